@@ -1,0 +1,3 @@
+// What tests need besides common.h.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
