@@ -54,3 +54,9 @@ function(lumex_add_program target)
   target_link_libraries(${target} PRIVATE lumex_app)
   lumex_use_precompiled_headers(${ARGN})
 endfunction()
+
+# Number crunching that is too slow to bear without the optimiser gets it in every build. The precompiled headers were
+# made for the build's own level, so these sources do without them.
+function(lumex_always_optimise)
+  set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS -O2)
+endfunction()

@@ -1,0 +1,98 @@
+#include "engine/mesh/mesh.h"
+
+#include <optional>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace Tavrin {
+namespace {
+
+constexpr float SmallestArea = 1e-8f;
+constexpr float StraightDown = -0.95f;
+
+// The face's normal, twice as long as the face is large.
+glm::vec3 AreaNormal(std::span<const Vertex> corners) {
+  glm::vec3 sum(0);
+  for (std::size_t index = 2; index < corners.size(); ++index) {
+    const glm::vec3 origin = corners.front().Position;
+    sum += glm::cross(corners[index - 1].Position - origin, corners[index].Position - origin);
+  }
+  return sum;
+}
+
+}  // namespace
+
+void Mesh::AddFace(std::span<const glm::vec3> corners, glm::vec3 outwards, Rgb colour) {
+  std::vector<Vertex> distinct;
+  distinct.reserve(corners.size());
+  for (std::size_t index = 0; index < corners.size(); ++index) {
+    if (corners[index] != corners[(index + 1) % corners.size()]) {
+      distinct.push_back({.Position = corners[index], .Colour = colour});
+    }
+  }
+  AddFace(distinct, outwards);
+}
+
+void Mesh::AddFace(std::span<const Vertex> corners, glm::vec3 outwards) {
+  const glm::vec3 area = AreaNormal(corners);
+  if (glm::length(area) < SmallestArea) {
+    return;
+  }
+
+  const bool isReversed = glm::dot(area, outwards) < 0;
+  const glm::vec3 normal = glm::normalize(isReversed ? -area : area);
+  const auto first = static_cast<std::uint32_t>(vertices.size());
+  for (std::size_t index = 0; index < corners.size(); ++index) {
+    const Vertex& corner = corners[isReversed ? corners.size() - 1 - index : index];
+    AddVertex({corner.Position, normal, corner.Colour});
+  }
+  for (std::uint32_t index = 2; index < corners.size(); ++index) {
+    indices.insert(indices.end(), {first, first + index - 1, first + index});
+  }
+}
+
+void Mesh::Append(const Mesh& other, const glm::mat4& placement, Rgb tint) {
+  const glm::mat3 linear(placement);
+  const glm::mat3 normalPlacement = glm::transpose(glm::inverse(linear));
+  const auto first = static_cast<std::uint32_t>(vertices.size());
+  for (const Vertex& vertex : other.vertices) {
+    const glm::vec3 position = placement * glm::vec4(vertex.Position, 1);
+    AddVertex({position, glm::normalize(normalPlacement * vertex.Normal), vertex.Colour * tint});
+  }
+
+  // A mirror turns every triangle inside out, which swapping two corners undoes.
+  const std::size_t swap = glm::determinant(linear) < 0 ? 1 : 0;
+  for (std::size_t index = 0; index < other.indices.size(); index += 3) {
+    indices.push_back(first + other.indices[index]);
+    indices.push_back(first + other.indices[index + 1 + swap]);
+    indices.push_back(first + other.indices[index + 2 - swap]);
+  }
+}
+
+Mesh Mesh::WithoutUndersides() const {
+  Mesh result;
+  std::vector<std::optional<std::uint32_t>> copies(vertices.size());
+  for (const std::uint32_t index : indices) {
+    if (vertices[index].Normal.y < StraightDown) {
+      continue;
+    }
+    if (!copies[index]) {
+      copies[index] = result.AddVertex(vertices[index]);
+    }
+    result.indices.push_back(*copies[index]);
+  }
+  return result;
+}
+
+std::uint32_t Mesh::AddVertex(const Vertex& vertex) {
+  vertices.push_back(vertex);
+  bounds.Include(vertex.Position);
+  return static_cast<std::uint32_t>(vertices.size() - 1);
+}
+
+glm::mat4 Placed(glm::vec3 position, float degrees, glm::vec3 scale) {
+  const glm::mat4 moved = glm::translate(glm::mat4(1), position);
+  return glm::scale(glm::rotate(moved, glm::radians(degrees), glm::vec3(0, 1, 0)), scale);
+}
+
+}  // namespace Tavrin

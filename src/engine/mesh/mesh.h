@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "engine/mesh/bounds.h"
+#include "engine/mesh/rgb.h"
+
+namespace Tavrin {
+
+struct Vertex {
+  glm::vec3 Position{0};
+  glm::vec3 Normal{0, 1, 0};
+  Rgb Colour{1};
+};
+
+// Flat-shaded, vertex-coloured triangles. The front of a triangle a, b, c is the side that (b - a) x (c - a) points to.
+class Mesh {
+ public:
+  // Adds a flat convex face whose front is the side that `outwards` points to. A face without area adds nothing.
+  void AddFace(std::span<const glm::vec3> corners, glm::vec3 outwards, Rgb colour);
+
+  // The same for corners that bring their own colours; their normals are replaced by the face's.
+  void AddFace(std::span<const Vertex> corners, glm::vec3 outwards);
+
+  // Adds a copy of another mesh, which the placement may also stretch or mirror, with its colours multiplied by a tint.
+  void Append(const Mesh& other, const glm::mat4& placement = glm::mat4(1), Rgb tint = Rgb(1));
+
+  // A copy without the faces that look straight down, for things that are only ever seen from above.
+  Mesh WithoutUndersides() const;
+
+  const std::vector<Vertex>& Vertices() const { return vertices; }
+  const std::vector<std::uint32_t>& Indices() const { return indices; }
+  const Bounds& GetBounds() const { return bounds; }
+  std::size_t TriangleCount() const { return indices.size() / 3; }
+  bool IsEmpty() const { return indices.empty(); }
+
+ private:
+  std::uint32_t AddVertex(const Vertex& vertex);
+
+  std::vector<Vertex> vertices;
+  std::vector<std::uint32_t> indices;
+  Bounds bounds;
+};
+
+// Moves by `position` after turning `degrees` about the upright axis (+z towards +x) and scaling.
+glm::mat4 Placed(glm::vec3 position, float degrees = 0, glm::vec3 scale = glm::vec3(1));
+
+}  // namespace Tavrin
