@@ -1,0 +1,144 @@
+#include "base/json.h"
+
+#include <gmock/gmock.h>
+
+#include "base/id.h"
+#include "base/ordered_map.h"
+#include "base/type_registry.h"
+
+namespace Tavrin {
+namespace {
+
+using testing::HasSubstr;
+using testing::ThrowsMessage;
+
+enum class Fuel : std::uint8_t { Coal, Diesel };
+BOOST_DESCRIBE_ENUM(Fuel, Coal, Diesel)
+
+struct Stored {
+  Tavrin::Id Id = 0;
+};
+BOOST_DESCRIBE_STRUCT(Stored, (), (Id))
+
+struct Engine : Stored {
+  std::string Name = "unnamed";
+  Fuel Burns = Fuel::Coal;
+  float Speed = 0;
+  double Wear = 0;
+  DateTime Built;
+  std::optional<int> default_;
+  std::vector<bool> Doors;
+  OrderedMap<Tavrin::Id, std::shared_ptr<Engine>> Pulled;
+
+  int TimesRead = 0;
+  void OnDeserialize() { ++TimesRead; }
+};
+BOOST_DESCRIBE_STRUCT(Engine, (Stored), (Name, Burns, Speed, Wear, Built, default_, Doors, Pulled))
+
+struct ICargo {
+  virtual ~ICargo() = default;
+};
+
+struct Labelled {
+  virtual ~Labelled() = default;
+  std::string Label;
+};
+BOOST_DESCRIBE_STRUCT(Labelled, (), (Label))
+
+// ICargo is not the first base, so a wrong cast would show.
+struct Timber : Labelled, ICargo {
+  int Logs = 0;
+};
+BOOST_DESCRIBE_STRUCT(Timber, (Labelled), (Logs))
+
+using Load = std::vector<std::shared_ptr<ICargo>>;
+
+TEST(Json, WritesMembersInOrderAndReadsThemBackExactly) {
+  const std::string text =
+      R"({"Id":9007199254740993,"Name":"Ém \"x\"\n\u0001","Burns":1,"Speed":0.1,"Wear":0.30000000000000004,)"
+      R"("Built":"2027-01-04T12:00:00.25Z","default":null,"Doors":[true,false],"Pulled":{"9":null,"2":null}})";
+
+  const auto engine = FromJson<Engine>(text);
+
+  EXPECT_EQ(engine.Id, 9007199254740993);
+  EXPECT_EQ(engine.TimesRead, 1);
+  EXPECT_EQ(ToJson(engine), text);
+}
+
+TEST(Json, KeepsDefaultsAndPassesOverUnknownMembersUnlessToldNotTo) {
+  constexpr std::string_view Text = R"({"Burns":"Diesel","Pulled":{"3":{"Colour":1}}})";
+
+  const auto engine = FromJson<Engine>(Text);
+
+  EXPECT_EQ(engine.Burns, Fuel::Diesel);
+  EXPECT_EQ(engine.Pulled.at(3)->Name, "unnamed");
+  EXPECT_THAT([&] { FromJson<Engine>(Text, UnknownMembers::Refuse); },
+              ThrowsMessage<JsonError>("Engine has no such member (at Pulled.3.Colour)"));
+}
+
+TEST(Json, RefusesWhatDoesNotFit) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"", "empty"},
+      {"null", "Expected an object"},
+      {"{}\n x", "line 2"},
+      {R"({"Id":)", "Malformed"},
+      {std::string(1000, '['), "Malformed"},
+      {R"({"Id":1.5})", "at Id"},
+      {R"({"Id":9223372036854775808})", "at Id"},
+      {R"({"Burns":256})", "from 0 to 255"},
+      {R"({"Burns":-1})", "from 0 to 255"},
+      {R"({"Doors":[true,3]})", "at Doors[1]"},
+      {R"({"Built":"2027-02-30"})", "a date"},
+      {R"({"Pulled":{"x":null}})", "at Pulled.x"},
+  };
+  for (const auto& [text, message] : cases) {
+    EXPECT_THAT([&] { FromJson<Engine>(text); }, ThrowsMessage<JsonError>(HasSubstr(message))) << text;
+  }
+}
+
+TEST(Json, WritesNothingThatItCouldNotReadBack) {
+  auto engine = std::make_shared<Engine>();
+  engine->Name = "bad \xFF byte";
+  engine->Speed = -std::numeric_limits<float>::infinity();
+
+  const auto copy = FromJson<Engine>(ToJson(engine));
+  EXPECT_EQ(copy.Name, "bad \uFFFD byte");
+  EXPECT_EQ(copy.Speed, engine->Speed);
+
+  engine->Pulled[1] = engine;
+  EXPECT_THROW(ToJson(engine), JsonError);
+  engine->Pulled.clear();
+}
+
+TEST(Json, DerivedRecordsKeepTheirClass) {
+  TypeRegistry::Global().Add<Timber, ICargo>();
+  constexpr std::string_view Known = R"({"Label":"oak","Logs":4,"poly_type":"Timber"})";
+
+  const auto load = FromJson<Load>(fmt::format(R"([{{"poly_type":"Sand"}},{}])", Known));
+
+  EXPECT_EQ(ToJson(load), fmt::format("[{}]", Known));
+  EXPECT_THAT([] { FromJson<Load>("[{}]"); }, ThrowsMessage<JsonError>(HasSubstr("Missing the 'poly_type'")));
+  EXPECT_EQ(FromJson<std::shared_ptr<Labelled>>(Known), nullptr) << "it is not registered as a Labelled";
+}
+
+TEST(Json, IndentsByTwo) {
+  EXPECT_EQ(ToJson(ParseJson(R"({"a":[1,{}],"b":2.0})"), JsonLayout::Indented),
+            "{\n  \"a\": [\n    1,\n    {}\n  ],\n  \"b\": 2.0\n}");
+}
+
+struct Signal : Lifetime {};
+struct Lamp : Lifetime {};
+
+TEST(TypeInfo, BindsAReferenceOnlyToItsOwnType) {
+  Signal signal;
+  Lamp lamp;
+  Ref<Signal> reference;
+  const ReferenceAccess& access = TypeOf<Ref<Signal>>().Reference;
+
+  EXPECT_FALSE(access.TryAssign(&reference, &lamp));
+  EXPECT_TRUE(access.TryAssign(&reference, &signal));
+  EXPECT_EQ(reference.Get(), &signal);
+}
+
+}  // namespace
+}  // namespace Tavrin
