@@ -1,0 +1,148 @@
+#include "base/task.h"
+
+#include <gmock/gmock.h>
+
+#include "base/executor.h"
+#include "base/scope_guard.h"
+#include "support/reported_errors.h"
+
+namespace Tavrin {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+Task<int> Double(Task<int> number) {
+  co_return 2 * co_await number;
+}
+
+Task<> FailAfter(Task<> delay, std::string message) {
+  co_await delay;
+  throw std::runtime_error(message);
+}
+
+struct Screen : Lifetime {
+  explicit Screen(std::vector<std::string>& journal) : Steps(journal) {}
+  ~Screen() override { EndLifetime(); }
+
+  Task<> Show(Task<> loading) {
+    const ScopeGuard release([this] { Steps.push_back("released"); });
+    try {
+      co_await loading;
+    } catch (const std::exception&) {
+      Steps.push_back("failed");
+    }
+    Steps.push_back("shown");
+  }
+
+  Task<> ShowOn(IExecutor* executor) {
+    co_await SwitchTo(*executor);
+    Steps.push_back("shown");
+  }
+
+  std::vector<std::string>& Steps;
+};
+
+TEST(Task, FinishesAtOnceWhenNothingIsPending) {
+  EXPECT_EQ(Double(CompletedTask(21)).Result(), 42);
+}
+
+TEST(Task, ResumesEveryWaiterWithTheFirstOutcome) {
+  const TaskSource<int> source;
+  const auto all = WhenAll(std::vector{Double(source.GetTask()), source.GetTask()});
+  EXPECT_FALSE(all.IsDone());
+
+  EXPECT_TRUE(source.SetResult(4));
+  EXPECT_FALSE(source.SetResult(5));
+  EXPECT_THAT(all.Result(), ElementsAre(8, 4));
+}
+
+TEST(Task, ReportsOnlyTheFailuresThatNobodySaw) {
+  Testing::ReportedErrors errors;
+  const TaskSource<> delay;
+  const auto watched = FailAfter(delay.GetTask(), "seen");
+  Detach(FailAfter(delay.GetTask(), "unseen"));
+  Detach(FailAfter(TaskSource<>().GetTask(), "cancelled"));
+
+  delay.SetResult();
+
+  EXPECT_THROW(watched.Result(), std::runtime_error);
+  EXPECT_THAT(errors.Take(), ElementsAre(HasSubstr("unseen")));
+}
+
+TEST(Task, WhenAllWaitsForTheRestAfterAFailure) {
+  const TaskSource<> slow;
+  const auto all = WhenAll(FailAfter({}, "first"), slow.GetTask());
+  const auto any = WhenAny({slow.GetTask(), CompletedTask()});
+  EXPECT_FALSE(all.IsDone());
+  EXPECT_EQ(any.Result(), 1u);
+
+  slow.SetResult();
+  EXPECT_THROW(all.Result(), std::runtime_error);
+}
+
+TEST(Task, UnwindsWhenItsOwnerDiesAndNeverRunsOn) {
+  std::vector<std::string> steps;
+  const TaskSource<> loading;
+  auto screen = std::make_unique<Screen>(steps);
+  const auto showing = screen->Show(loading.GetTask());
+
+  screen.reset();
+  EXPECT_THROW(showing.Result(), TaskCancelled);
+
+  loading.SetResult();
+  EXPECT_THAT(steps, ElementsAre("released"));
+}
+
+TEST(Task, AnOwnerThatCancelledItsTasksCanStartNewOnes) {
+  std::vector<std::string> steps;
+  QueueExecutor frames;
+  Screen screen(steps);
+  Detach(screen.ShowOn(&frames));
+
+  screen.CancelTasks();
+  frames.RunPending();
+  EXPECT_THAT(steps, IsEmpty());
+
+  Detach(screen.ShowOn(&frames));
+  frames.RunPending();
+  EXPECT_THAT(steps, ElementsAre("shown"));
+}
+
+TEST(Task, IsCancelledByItsTokenOrByAnExecutorThatDropsIt) {
+  const TaskSource<int> never;
+  CancellationSource cancellation;
+  const auto waiting = WithCancellation(never.GetTask(), cancellation.Token());
+  cancellation.Cancel();
+  EXPECT_THROW(waiting.Result(), TaskCancelled);
+
+  std::vector<std::string> steps;
+  Screen screen(steps);
+  auto frames = std::make_unique<QueueExecutor>();
+  const auto showing = screen.ShowOn(frames.get());
+  frames.reset();
+  EXPECT_THROW(showing.Result(), TaskCancelled);
+}
+
+Task<std::thread::id> ThreadOf(IExecutor* executor) {
+  co_await SwitchTo(*executor);
+  co_return std::this_thread::get_id();
+}
+
+TEST(Task, ResumesOnceWhenCompletionRacesCancellation) {
+  ThreadExecutor worker;
+  for (int round = 0; round < 2000; ++round) {
+    CancellationSource cancellation;
+    const auto waiting = WithCancellation(ThreadOf(&worker), cancellation.Token());
+    cancellation.Cancel();
+    try {
+      EXPECT_NE(waiting.Wait(), std::this_thread::get_id());
+    } catch (const TaskCancelled&) {
+      // Either side may win.
+    }
+  }
+}
+
+}  // namespace
+}  // namespace Tavrin
