@@ -1,0 +1,135 @@
+#include "platform/preferences.h"
+
+#include <charconv>
+#include <limits>
+
+#include <boost/json/serialize.hpp>
+#include <fmt/format.h>
+
+#include "base/json.h"
+#include "base/report.h"
+
+namespace Tavrin {
+namespace {
+
+// A float is kept as the double with the same shortest text, so that the file reads 0.1 and not 0.10000000149.
+double WidenForText(float value) {
+  char text[32];
+  const auto end = std::to_chars(text, text + sizeof(text), value).ptr;
+  double widened = 0;
+  std::from_chars(text, end, widened);
+  return widened;
+}
+
+}  // namespace
+
+Preferences::Preferences(std::filesystem::path file, IFileSystem& files) : file(std::move(file)), files(&files) {
+  Load();
+}
+
+void Preferences::Load() {
+  std::optional<std::string> text;
+  try {
+    text = files->Read(file);
+  } catch (const FileError& error) {
+    ReportError(fmt::format("The preferences cannot be read, so they start empty: {}", error.what()));
+    return;
+  }
+  if (!text) {
+    return;
+  }
+
+  try {
+    const JsonValue parsed = ParseJson(*text);
+    if (!parsed.is_object()) {
+      throw JsonError("the file does not hold an object");
+    }
+    values = parsed.get_object();
+  } catch (const JsonError& error) {
+    auto damaged = file;
+    damaged += ".damaged";
+    ReportError(fmt::format("The preferences in {} are damaged ({}); they start empty and the file is kept as {}",
+                            file.string(), error.what(), damaged.string()));
+    try {
+      files->Rename(file, damaged);
+    } catch (const FileError& renameError) {
+      ReportError(renameError.what());
+    }
+  }
+}
+
+std::string Preferences::GetString(std::string_view key, std::string_view fallback) const {
+  const std::scoped_lock lock(mutex);
+  const auto* value = values.if_contains(key);
+  return value && value->is_string() ? std::string(value->get_string()) : std::string(fallback);
+}
+
+int Preferences::GetInt(std::string_view key, int fallback) const {
+  const std::scoped_lock lock(mutex);
+  const auto* value = values.if_contains(key);
+  if (!value || !value->is_int64()) {
+    return fallback;
+  }
+  const std::int64_t number = value->get_int64();
+  if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max()) {
+    return fallback;
+  }
+  return static_cast<int>(number);
+}
+
+float Preferences::GetFloat(std::string_view key, float fallback) const {
+  const std::scoped_lock lock(mutex);
+  const auto* value = values.if_contains(key);
+  return value && value->is_double() ? static_cast<float>(value->get_double()) : fallback;
+}
+
+void Preferences::SetString(std::string_view key, std::string_view value) {
+  const std::scoped_lock lock(mutex);
+  values[key] = value;
+}
+
+void Preferences::SetInt(std::string_view key, int value) {
+  const std::scoped_lock lock(mutex);
+  values[key] = static_cast<std::int64_t>(value);
+}
+
+void Preferences::SetFloat(std::string_view key, float value) {
+  const std::scoped_lock lock(mutex);
+  values[key] = WidenForText(value);
+}
+
+bool Preferences::HasKey(std::string_view key) const {
+  const std::scoped_lock lock(mutex);
+  return values.contains(key);
+}
+
+void Preferences::DeleteKey(std::string_view key) {
+  const std::scoped_lock lock(mutex);
+  values.erase(key);
+}
+
+void Preferences::DeleteAll() {
+  const std::scoped_lock lock(mutex);
+  values.clear();
+}
+
+bool Preferences::Save() {
+  if (!files) {
+    return true;
+  }
+  const std::scoped_lock saveLock(saving);
+  std::string text;
+  {
+    const std::scoped_lock lock(mutex);
+    text = boost::json::serialize(values);
+  }
+  try {
+    files->ReplaceAtomically(file, text);
+    return true;
+  } catch (const FileError& error) {
+    ReportError(fmt::format("The preferences were not saved: {}", error.what()));
+    return false;
+  }
+}
+
+}  // namespace Tavrin

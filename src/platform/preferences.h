@@ -1,0 +1,60 @@
+// The game's key-value preferences: texts, whole numbers and fractions under text keys, such as the volumes of the
+// settings dialog and the keys of the login token. They live in memory and in one JSON file of the data folder; Save
+// replaces that file in one step, so that a crash leaves either the old preferences or all of the new ones.
+#pragma once
+
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+#include <boost/json/object.hpp>
+
+#include "base/file_system.h"
+
+namespace Tavrin {
+
+class Preferences {
+ public:
+  // Keeps the preferences in memory only.
+  Preferences() = default;
+
+  // Reads the file if there is one. A damaged file is reported and set aside beside itself as "<name>.damaged", and
+  // the preferences start empty.
+  explicit Preferences(std::filesystem::path file, IFileSystem& files = RealFileSystem());
+
+  Preferences(const Preferences&) = delete;
+  Preferences& operator=(const Preferences&) = delete;
+
+  // A key that is missing, or holds a value of another kind, gives the fallback.
+  std::string GetString(std::string_view key, std::string_view fallback = {}) const;
+  int GetInt(std::string_view key, int fallback = 0) const;
+  float GetFloat(std::string_view key, float fallback = 0) const;
+
+  // Replaces the key's value, whatever its kind was.
+  void SetString(std::string_view key, std::string_view value);
+  void SetInt(std::string_view key, int value);
+  void SetFloat(std::string_view key, float value);
+
+  bool HasKey(std::string_view key) const;
+  void DeleteKey(std::string_view key);
+  void DeleteAll();
+
+  // Writes the file. False, with the reason reported, when it cannot be written; the values stay in memory and the
+  // next Save tries again.
+  bool Save();
+
+  const std::filesystem::path& File() const { return file; }
+
+ private:
+  void Load();
+
+  mutable std::mutex mutex;
+  // One save at a time, since all of them write through the same file aside.
+  std::mutex saving;
+  boost::json::object values;
+  std::filesystem::path file;
+  IFileSystem* files = nullptr;
+};
+
+}  // namespace Tavrin
