@@ -1,0 +1,17 @@
+// The Qt clients of HTTP and WebSocket. They live on Qt's thread, which is the game's main thread, and hand every
+// answer to the given main-thread queue rather than answer from inside Qt's signals, so that awaiting code resumes at
+// the point of the frame where that queue is drained.
+#pragma once
+
+#include <memory>
+
+#include "base/executor.h"
+#include "platform/http_client.h"
+#include "platform/web_socket.h"
+
+namespace Tavrin {
+
+std::unique_ptr<IHttpClient> MakeQtHttpClient(IExecutor& mainThread);
+std::unique_ptr<IWebSocketFactory> MakeQtWebSocketFactory(IExecutor& mainThread);
+
+}  // namespace Tavrin

@@ -1,0 +1,224 @@
+#include <deque>
+#include <optional>
+#include <stdexcept>
+
+#include <QNetworkRequest>
+#include <QUrl>
+#include <QWebSocket>
+#include <fmt/format.h>
+
+#include "platform/qt/network.h"
+
+namespace Tavrin {
+namespace {
+
+class QtWebSocket final : public IWebSocket {
+ public:
+  explicit QtWebSocket(IExecutor& mainThread) : mainThread(mainThread) {
+    QObject::connect(&socket, &QWebSocket::connected, &socket, [this] { OnConnected(); });
+    QObject::connect(&socket, &QWebSocket::disconnected, &socket, [this] { OnDisconnected(); });
+    QObject::connect(&socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), &socket,
+                     [this](auto) { OnError(); });
+    QObject::connect(&socket, &QWebSocket::binaryMessageReceived, &socket, [this](const QByteArray& bytes) {
+      Arrive({.Type = WebSocketMessageType::Binary, .Bytes = bytes.toStdString()});
+    });
+    QObject::connect(&socket, &QWebSocket::textMessageReceived, &socket, [this](const QString& text) {
+      Arrive({.Type = WebSocketMessageType::Text, .Bytes = text.toStdString()});
+    });
+  }
+
+  ~QtWebSocket() override {
+    // Nobody is left to hear of the end.
+    socket.disconnect();
+    socket.abort();
+  }
+
+  void SetHeader(std::string name, std::string value) override {
+    headers.emplace_back(std::move(name), std::move(value));
+  }
+
+  Task<std::string> Connect(std::string url, CancellationToken cancellation) override {
+    if (state != WebSocketState::None) {
+      throw std::logic_error("A WebSocket connects only once");
+    }
+    const QUrl address(QString::fromStdString(url), QUrl::StrictMode);
+    if (!address.isValid() || (address.scheme() != "ws" && address.scheme() != "wss")) {
+      return CompletedTask(fmt::format("\"{}\" is not a ws or wss address", url));
+    }
+    QNetworkRequest request(address);
+    for (const auto& [name, value] : headers) {
+      request.setRawHeader(QByteArray::fromStdString(name), QByteArray::fromStdString(value));
+    }
+    state = WebSocketState::Connecting;
+    connecting.emplace();
+    connectCancelled = cancellation.OnCancel([this, source = *connecting] {
+      source.Cancel();
+      QMetaObject::invokeMethod(&socket, [this] { Abort(); }, Qt::QueuedConnection);
+    });
+    auto task = connecting->GetTask();
+    socket.open(request);
+    return task;
+  }
+
+  Task<std::string> Send(std::string bytes, WebSocketMessageType type) override {
+    if (state != WebSocketState::Open) {
+      return CompletedTask(std::string("The connection is not open"));
+    }
+    const QByteArray payload = QByteArray::fromStdString(bytes);
+    qint64 sent = 0;
+    switch (type) {
+      case WebSocketMessageType::Binary:
+        sent = socket.sendBinaryMessage(payload);
+        break;
+      case WebSocketMessageType::Text:
+        sent = socket.sendTextMessage(QString::fromUtf8(payload));
+        break;
+      case WebSocketMessageType::Close:
+        throw std::logic_error("A close message is sent by Close");
+    }
+    return CompletedTask(sent == payload.size()
+                             ? std::string()
+                             : fmt::format("The message was not sent: {}", socket.errorString().toStdString()));
+  }
+
+  Task<WebSocketMessage> Receive(CancellationToken cancellation) override {
+    if (receiving && !receiving->IsDone()) {
+      throw std::logic_error("Only one receive may wait at a time");
+    }
+    if (!inbox->empty()) {
+      auto message = std::move(inbox->front());
+      inbox->pop_front();
+      return CompletedTask(std::move(message));
+    }
+    if (IsOver()) {
+      return CompletedTask(WebSocketMessage{.Error = "The connection is closed"});
+    }
+    receiving.emplace();
+    receiveCancelled = cancellation.OnCancel([source = *receiving] { source.Cancel(); });
+    return receiving->GetTask();
+  }
+
+  Task<std::string> Close(int status, std::string description, CancellationToken cancellation) override {
+    if (state != WebSocketState::Open && state != WebSocketState::CloseSent) {
+      if (state == WebSocketState::Connecting) {
+        Abort();
+      }
+      return CompletedTask(std::string());
+    }
+    if (!closing) {
+      closing.emplace();
+      state = WebSocketState::CloseSent;
+      socket.close(static_cast<QWebSocketProtocol::CloseCode>(status), QString::fromStdString(description));
+    }
+    closeCancelled = cancellation.OnCancel([this, source = *closing] {
+      source.Cancel();
+      QMetaObject::invokeMethod(&socket, [this] { Abort(); }, Qt::QueuedConnection);
+    });
+    return closing->GetTask();
+  }
+
+  void Abort() override {
+    if (IsOver()) {
+      return;
+    }
+    state = WebSocketState::Aborted;
+    socket.abort();
+  }
+
+  WebSocketState State() const override { return state; }
+
+ private:
+  bool IsOver() const { return state == WebSocketState::Closed || state == WebSocketState::Aborted; }
+
+  void OnConnected() {
+    state = WebSocketState::Open;
+    Answer(connecting, std::string());
+  }
+
+  void OnError() {
+    if (state == WebSocketState::Connecting) {
+      failure = socket.errorString().toStdString();
+    }
+  }
+
+  void OnDisconnected() {
+    const bool wasConnecting = state == WebSocketState::Connecting;
+    const bool wasClosing = state == WebSocketState::CloseSent;
+    if (state != WebSocketState::Aborted) {
+      state = WebSocketState::Closed;
+    }
+    if (wasConnecting) {
+      Answer(connecting, failure.empty() ? socket.errorString().toStdString() : failure);
+      return;
+    }
+
+    const auto code = socket.closeCode();
+    const bool abnormal = code == QWebSocketProtocol::CloseCodeAbnormalDisconnection;
+    if (wasClosing) {
+      Answer(closing,
+             abnormal ? fmt::format("The connection ended without a handshake: {}", socket.errorString().toStdString())
+                      : std::string());
+    }
+    if (abnormal) {
+      Arrive({.Error = fmt::format("The connection was lost: {}", socket.errorString().toStdString())});
+    } else {
+      Arrive({.Type = WebSocketMessageType::Close,
+              .CloseStatus = static_cast<int>(code),
+              .CloseDescription = socket.closeReason().toStdString()});
+    }
+  }
+
+  void Arrive(WebSocketMessage message) {
+    if (!receiving || receiving->IsDone()) {
+      inbox->push_back(std::move(message));
+      return;
+    }
+    const auto source = *std::exchange(receiving, std::nullopt);
+    receiveCancelled.reset();
+    // A receive cancelled meanwhile hands the message back, ahead of any that came later.
+    mainThread.Post([source, kept = std::weak_ptr(inbox), message = std::move(message)]() mutable {
+      if (const auto held = kept.lock(); !source.SetResult(message) && held) {
+        held->push_front(std::move(message));
+      }
+    });
+  }
+
+  void Answer(std::optional<TaskSource<std::string>>& waiting, std::string outcome) {
+    if (waiting) {
+      mainThread.Post([source = *waiting, outcome = std::move(outcome)] { source.SetResult(outcome); });
+    }
+  }
+
+  IExecutor& mainThread;
+  QWebSocket socket;
+  HttpHeaders headers;
+  WebSocketState state = WebSocketState::None;
+  std::string failure;
+  // Messages that came while nobody was receiving. Shared with the work posted to the main thread, which may outlive
+  // the connection.
+  std::shared_ptr<std::deque<WebSocketMessage>> inbox = std::make_shared<std::deque<WebSocketMessage>>();
+  std::optional<TaskSource<std::string>> connecting;
+  std::optional<TaskSource<std::string>> closing;
+  std::optional<TaskSource<WebSocketMessage>> receiving;
+  CancellationRegistration connectCancelled;
+  CancellationRegistration receiveCancelled;
+  CancellationRegistration closeCancelled;
+};
+
+class QtWebSocketFactory final : public IWebSocketFactory {
+ public:
+  explicit QtWebSocketFactory(IExecutor& mainThread) : mainThread(mainThread) {}
+
+  std::unique_ptr<IWebSocket> Create() override { return std::make_unique<QtWebSocket>(mainThread); }
+
+ private:
+  IExecutor& mainThread;
+};
+
+}  // namespace
+
+std::unique_ptr<IWebSocketFactory> MakeQtWebSocketFactory(IExecutor& mainThread) {
+  return std::make_unique<QtWebSocketFactory>(mainThread);
+}
+
+}  // namespace Tavrin

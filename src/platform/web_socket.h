@@ -1,0 +1,66 @@
+// One WebSocket connection, for the game server's remote transport: request frames go out as binary messages, and
+// whole messages come back one Receive at a time. Answers come back on the main thread. A connection belongs to the
+// thread that made it.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "base/cancellation.h"
+#include "base/task.h"
+
+namespace Tavrin {
+
+enum class WebSocketState { None, Connecting, Open, CloseSent, Closed, Aborted };
+
+enum class WebSocketMessageType { Binary, Text, Close };
+
+inline constexpr int NormalClosure = 1000;
+
+struct WebSocketMessage {
+  WebSocketMessageType Type = WebSocketMessageType::Binary;
+  std::string Bytes;
+  // Set when the connection failed instead; the other fields then mean nothing.
+  std::string Error;
+  // What the peer's close message said.
+  int CloseStatus = 0;
+  std::string CloseDescription;
+
+  bool HasError() const { return !Error.empty(); }
+};
+
+class IWebSocket {
+ public:
+  virtual ~IWebSocket() = default;
+
+  // A header of the opening request. Only before Connect.
+  virtual void SetHeader(std::string name, std::string value) = 0;
+
+  // Empty when connected, else the reason it failed. Cancelling aborts the attempt.
+  virtual Task<std::string> Connect(std::string url, CancellationToken cancellation = {}) = 0;
+
+  // Queues one whole message. Empty when it was queued, else the reason it was not.
+  virtual Task<std::string> Send(std::string bytes, WebSocketMessageType type = WebSocketMessageType::Binary) = 0;
+
+  // The next whole message, in the order they came. Once the connection is over every receive fails. Only one receive
+  // may wait at a time; cancelling it loses no message.
+  virtual Task<WebSocketMessage> Receive(CancellationToken cancellation = {}) = 0;
+
+  // Runs the closing handshake. Empty when it ended cleanly. Cancelling aborts the connection.
+  virtual Task<std::string> Close(int status = NormalClosure, std::string description = {},
+                                  CancellationToken cancellation = {}) = 0;
+
+  // Drops the connection without a handshake.
+  virtual void Abort() = 0;
+
+  virtual WebSocketState State() const = 0;
+};
+
+class IWebSocketFactory {
+ public:
+  virtual ~IWebSocketFactory() = default;
+
+  virtual std::unique_ptr<IWebSocket> Create() = 0;
+};
+
+}  // namespace Tavrin

@@ -1,0 +1,198 @@
+#include "platform/qt/network.h"
+
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QWebSocket>
+#include <QWebSocketServer>
+#include <gmock/gmock.h>
+
+#include "qt_loop.h"
+
+namespace Tavrin {
+namespace {
+
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::Not;
+
+// Answers every HTTP request on the loopback interface with one canned answer, and keeps what it was sent.
+class CannedHttpServer {
+ public:
+  explicit CannedHttpServer(QByteArray answer) : answer(std::move(answer)) {
+    server.listen(QHostAddress::LocalHost);
+    QObject::connect(&server, &QTcpServer::newConnection, [this] {
+      QTcpSocket* peer = server.nextPendingConnection();
+      QObject::connect(peer, &QTcpSocket::readyRead, [this, peer] {
+        received += peer->readAll();
+        if (received.contains("\r\n\r\n") && received.endsWith(expectedEnd)) {
+          peer->write(this->answer);
+          peer->disconnectFromHost();
+        }
+      });
+    });
+  }
+
+  std::string Address(std::string_view path) const {
+    return "http://127.0.0.1:" + std::to_string(server.serverPort()) + std::string(path);
+  }
+
+  QByteArray expectedEnd;
+  QByteArray received;
+
+ private:
+  QTcpServer server;
+  QByteArray answer;
+};
+
+class Network : public testing::Test {
+ protected:
+  Network() { Testing::EnsureQtApplication(); }
+
+  QueueExecutor mainThread;
+};
+
+TEST_F(Network, SendsARequestAndReadsAnAnswerThatIsNoSuccess) {
+  CannedHttpServer server(
+      "HTTP/1.1 401 Unauthorized\r\nWWW-Authenticate: Bearer\r\nContent-Length: 11\r\nConnection: close\r\n\r\n"
+      "who are you");
+  server.expectedEnd = "{\"Id\":\"guest\"}";
+  const auto client = MakeQtHttpClient(mainThread);
+
+  const auto task = client->Send({.Method = "POST",
+                                  .Url = server.Address("/login"),
+                                  .Headers = {{"ClientVersion", "1.0.0"}},
+                                  .ContentType = "application/json",
+                                  .Body = "{\"Id\":\"guest\"}"});
+  const HttpResponse response = Testing::RunUntilDone(task, mainThread);
+
+  EXPECT_EQ(response.Failure, "");
+  EXPECT_EQ(response.StatusCode, 401);
+  EXPECT_EQ(response.Reason, "Unauthorized");
+  EXPECT_FALSE(response.IsSuccess());
+  EXPECT_THAT(response.HeaderValues("www-authenticate"), testing::ElementsAre("Bearer"));
+  EXPECT_EQ(response.Body, "who are you");
+  EXPECT_TRUE(server.received.startsWith("POST /login HTTP/1.1\r\n"));
+  EXPECT_TRUE(server.received.contains("ClientVersion: 1.0.0\r\n"));
+  EXPECT_TRUE(server.received.contains("Content-Type: application/json\r\n"));
+}
+
+TEST_F(Network, TellsWhyNoAnswerCame) {
+  const auto client = MakeQtHttpClient(mainThread);
+  QTcpServer closed;
+  closed.listen(QHostAddress::LocalHost);
+  const std::string unused = "http://127.0.0.1:" + std::to_string(closed.serverPort()) + "/";
+  closed.close();
+
+  for (const std::string& address : {std::string("file:///etc/passwd"), std::string("not an address"), unused}) {
+    const HttpResponse response = Testing::RunUntilDone(client->Send({.Url = address}), mainThread);
+    EXPECT_THAT(response.Failure, Not(IsEmpty())) << address;
+    EXPECT_EQ(response.StatusCode, 0);
+  }
+}
+
+TEST_F(Network, ACancelledRequestEndsAtOnce) {
+  CannedHttpServer silent("");
+  silent.expectedEnd = "never";
+  const auto client = MakeQtHttpClient(mainThread);
+  CancellationSource cancellation;
+
+  const auto task = client->Send({.Url = silent.Address("/slow")}, cancellation.Token());
+  cancellation.Cancel();
+
+  EXPECT_TRUE(task.IsDone());
+  EXPECT_THROW(task.Result(), TaskCancelled);
+}
+
+// Echoes binary messages, says hello in text after the first, and closes when told "bye".
+class EchoServer {
+ public:
+  EchoServer() : server("echo", QWebSocketServer::NonSecureMode) {
+    server.listen(QHostAddress::LocalHost);
+    QObject::connect(&server, &QWebSocketServer::newConnection, [this] {
+      QWebSocket* peer = server.nextPendingConnection();
+      authorization = peer->request().rawHeader("Authorization").toStdString();
+      QObject::connect(peer, &QWebSocket::binaryMessageReceived, [peer](const QByteArray& bytes) {
+        if (bytes == "bye") {
+          peer->close(QWebSocketProtocol::CloseCodeGoingAway, "server stops");
+          return;
+        }
+        peer->sendBinaryMessage(bytes);
+        peer->sendTextMessage("hello");
+      });
+    });
+  }
+
+  std::string Address() const { return "ws://127.0.0.1:" + std::to_string(server.serverPort()); }
+
+  std::string authorization;
+
+ private:
+  QWebSocketServer server;
+};
+
+TEST_F(Network, ExchangesMessagesOverAWebSocketUntilThePeerCloses) {
+  EchoServer server;
+  const auto socket = MakeQtWebSocketFactory(mainThread)->Create();
+  socket->SetHeader("Authorization", "Bearer token");
+
+  ASSERT_EQ(Testing::RunUntilDone(socket->Connect(server.Address()), mainThread), "");
+  EXPECT_EQ(socket->State(), WebSocketState::Open);
+  EXPECT_EQ(server.authorization, "Bearer token");
+
+  EXPECT_EQ(Testing::RunUntilDone(socket->Send(std::string("\x01\x00\x02", 3)), mainThread), "");
+  const WebSocketMessage echo = Testing::RunUntilDone(socket->Receive(), mainThread);
+  EXPECT_EQ(echo.Type, WebSocketMessageType::Binary);
+  EXPECT_EQ(echo.Bytes, std::string("\x01\x00\x02", 3));
+  const WebSocketMessage hello = Testing::RunUntilDone(socket->Receive(), mainThread);
+  EXPECT_EQ(hello.Type, WebSocketMessageType::Text);
+  EXPECT_EQ(hello.Bytes, "hello");
+
+  EXPECT_EQ(Testing::RunUntilDone(socket->Send("bye"), mainThread), "");
+  const WebSocketMessage closing = Testing::RunUntilDone(socket->Receive(), mainThread);
+  EXPECT_EQ(closing.Type, WebSocketMessageType::Close);
+  EXPECT_EQ(closing.CloseStatus, 1001);
+  EXPECT_EQ(closing.CloseDescription, "server stops");
+  EXPECT_EQ(socket->State(), WebSocketState::Closed);
+
+  EXPECT_THAT(Testing::RunUntilDone(socket->Receive(), mainThread).Error, HasSubstr("closed"));
+  EXPECT_THAT(Testing::RunUntilDone(socket->Send("late"), mainThread), HasSubstr("not open"));
+}
+
+TEST_F(Network, ClosesAWebSocketWithAHandshake) {
+  EchoServer server;
+  const auto socket = MakeQtWebSocketFactory(mainThread)->Create();
+  ASSERT_EQ(Testing::RunUntilDone(socket->Connect(server.Address()), mainThread), "");
+
+  EXPECT_EQ(Testing::RunUntilDone(socket->Close(), mainThread), "");
+  EXPECT_EQ(socket->State(), WebSocketState::Closed);
+}
+
+TEST_F(Network, AWaitingReceiveThatIsCancelledLosesNoMessage) {
+  EchoServer server;
+  const auto socket = MakeQtWebSocketFactory(mainThread)->Create();
+  ASSERT_EQ(Testing::RunUntilDone(socket->Connect(server.Address()), mainThread), "");
+  CancellationSource cancellation;
+  const auto cancelled = socket->Receive(cancellation.Token());
+  cancellation.Cancel();
+  EXPECT_THROW(cancelled.Result(), TaskCancelled);
+
+  static_cast<void>(Testing::RunUntilDone(socket->Send("ping"), mainThread));
+
+  EXPECT_EQ(Testing::RunUntilDone(socket->Receive(), mainThread).Bytes, "ping");
+}
+
+TEST_F(Network, AWebSocketThatCannotConnectSaysWhy) {
+  QTcpServer closed;
+  closed.listen(QHostAddress::LocalHost);
+  const std::string unused = "ws://127.0.0.1:" + std::to_string(closed.serverPort());
+  closed.close();
+
+  for (const std::string& address : {std::string("http://example.invalid/"), unused}) {
+    const auto socket = MakeQtWebSocketFactory(mainThread)->Create();
+    EXPECT_THAT(Testing::RunUntilDone(socket->Connect(address), mainThread), Not(IsEmpty())) << address;
+    EXPECT_NE(socket->State(), WebSocketState::Open);
+  }
+}
+
+}  // namespace
+}  // namespace Tavrin

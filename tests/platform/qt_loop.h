@@ -1,0 +1,34 @@
+// Runs Qt's events and the main-thread queue until a task is done, for tests of the Qt backends.
+#pragma once
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QTimer>
+
+#include "base/executor.h"
+#include "base/task.h"
+
+namespace Tavrin::Testing {
+
+inline void EnsureQtApplication() {
+  static int argumentCount = 1;
+  static char name[] = "platform_tests";
+  static char* arguments[] = {name, nullptr};
+  static auto* application = new QCoreApplication(argumentCount, arguments);
+  static_cast<void>(application);
+}
+
+// Waits on Qt's events, woken every few milliseconds, and gives up after ten seconds.
+template <typename T>
+T RunUntilDone(const Task<T>& task, QueueExecutor& mainThread) {
+  QTimer waker;
+  waker.start(5);
+  const QDeadlineTimer deadline(10'000);
+  while (!task.IsDone() && !deadline.hasExpired()) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    mainThread.RunPending();
+  }
+  return task.Result();
+}
+
+}  // namespace Tavrin::Testing
