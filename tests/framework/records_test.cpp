@@ -1,0 +1,60 @@
+#include "framework/records.h"
+
+#include <gmock/gmock.h>
+
+#include "base/json.h"
+#include "test_records.h"
+
+namespace Tavrin {
+namespace {
+
+using Testing::CountChanged;
+using Testing::LoadResult;
+using Testing::WagonSold;
+
+TEST(Result, SucceedsUnlessItsErrorHoldsText) {
+  EXPECT_FALSE(Result().HasError());
+  EXPECT_TRUE(Result().ContextData.empty());
+  EXPECT_FALSE(Result(" \t").HasError());
+  EXPECT_TRUE(Result("General/Communication/TooManyRequests").HasError());
+
+  EXPECT_TRUE(DataResult<int>::Failure("").HasError);
+  const auto first = DataResult<int>::Success(1);
+  const auto second = DataResult<int>::Success(2);
+  EXPECT_EQ(first.Data, 1);
+  EXPECT_EQ(second.Data, 2);
+  EXPECT_FALSE(first.HasError);
+}
+
+TEST(Result, TravelsWithItsContextDataInTheirOwnClasses) {
+  Testing::RegisterTestRecords();
+  LoadResult result;
+  result.Total = 3;
+  auto changed = std::make_shared<CountChanged>();
+  changed->Name = "Coal";
+  changed->Change = 2;
+  auto sold = std::make_shared<WagonSold>();
+  sold->WagonId = 7;
+  result.ContextData = {changed, sold};
+
+  const auto json = ToJson(result);
+  EXPECT_EQ(json, R"({"Error":"","ContextData":[{"Name":"Coal","Change":2,"poly_type":"CountChanged"},)"
+                  R"({"WagonId":7,"poly_type":"WagonSold"}],"Total":3})");
+
+  const auto copy = FromJson<LoadResult>(json);
+  ASSERT_EQ(copy.ContextData.size(), 2);
+  EXPECT_EQ(dynamic_cast<CountChanged&>(*copy.ContextData[0]).Change, 2);
+  EXPECT_EQ(dynamic_cast<WagonSold&>(*copy.ContextData[1]).WagonId, 7);
+
+  const auto unknown = FromJson<LoadResult>(R"({"ContextData":[{"poly_type":"Nobody"},{"poly_type":"WagonSold"}]})");
+  EXPECT_EQ(unknown.ContextData.size(), 1) << "an unknown class is left out";
+}
+
+TEST(AssetKeys, AreEmptyOnlyWithoutText) {
+  EXPECT_TRUE(Asset2DKeyDefinition().IsEmpty());
+  EXPECT_FALSE(Asset3DKeyDefinition{" "}.IsEmpty());
+  EXPECT_EQ(ToJson(AssetKeyDefinition{"Mine"}), R"({"AssetKey":"Mine"})");
+}
+
+}  // namespace
+}  // namespace Tavrin

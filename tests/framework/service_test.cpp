@@ -1,0 +1,165 @@
+#include <gmock/gmock.h>
+
+#include "framework/service_dispatcher.h"
+#include "support/reported_errors.h"
+#include "test_records.h"
+
+namespace Tavrin {
+namespace {
+
+using Testing::CountChanged;
+using testing::HasSubstr;
+using Testing::LoadRequest;
+using Testing::LoadResult;
+using testing::ThrowsMessage;
+
+struct DepotSession : ServiceSession {
+  int Calls = 0;
+};
+
+struct OtherSession : ServiceSession {};
+
+std::shared_ptr<CountChanged> Changed(std::string name) {
+  auto changed = std::make_shared<CountChanged>();
+  changed->Name = std::move(name);
+  return changed;
+}
+
+class DepotService final : public AService<DepotSession> {
+ public:
+  DepotService() : AService(41) {
+    Register(1, &DepotService::Load);
+    Register(2, &DepotService::Count);
+    Register(3, &DepotService::Touch);
+    Register(4, &DepotService::Reset);
+    Register(5, &DepotService::LoadWithContext);
+    Register(6, &DepotService::Report);
+  }
+
+  int total = 0;
+
+ private:
+  LoadResult Load(DepotSession& session, const LoadRequest& request) {
+    ++session.Calls;
+    total += request.Count;
+    LoadResult result;
+    result.Total = total;
+    return result;
+  }
+  LoadResult Count(DepotSession&) const {
+    LoadResult result;
+    result.Total = total;
+    return result;
+  }
+  void Touch(DepotSession& session, const LoadRequest&) { ++session.Calls; }
+  void Reset(DepotSession&) { total = 0; }
+  LoadResult LoadWithContext(Context& context, const LoadRequest& request) {
+    context.Add(Changed("first"));
+    context.Add(Changed("second"));
+    LoadResult result;
+    result.Total = request.Count;
+    result.ContextData.push_back(Changed("own"));
+    return result;
+  }
+  LoadResult Report(Context&) { return LoadResult(); }
+};
+
+class TwiceRegistered final : public AService<DepotSession> {
+ public:
+  TwiceRegistered() : AService(42) {
+    Register(1, &TwiceRegistered::Reset);
+    Register(1, &TwiceRegistered::Reset);
+  }
+
+ private:
+  void Reset(DepotSession&) {}
+};
+
+class Dispatch : public testing::Test {
+ protected:
+  Dispatch() {
+    Testing::RegisterTestRecords();
+    dispatcher.Add(depot).Add(std::make_shared<DepotService>());
+  }
+
+  BinaryResponse Run(ActionId action, const std::optional<LoadRequest>& request = std::nullopt,
+                     CommunicationMessageFormat format = CommunicationMessageFormat::Json) {
+    auto frame = request ? BinaryRequest::WithPayload(++number, 41, action, EncodeModel(*request, format))
+                         : BinaryRequest::WithoutPayload(++number, 41, action, format);
+    return dispatcher.RunAction(session, std::make_shared<BinaryRequest>(std::move(frame)));
+  }
+
+  std::shared_ptr<DepotService> depot = std::make_shared<DepotService>();
+  ServiceDispatcher dispatcher;
+  DepotSession session;
+  std::int64_t number = 0;
+};
+
+TEST_F(Dispatch, RunsEachShapeOfAction) {
+  const auto loaded = Run(1, LoadRequest{2, 5});
+  EXPECT_EQ(loaded.ResponseCode, 200);
+  EXPECT_EQ(loaded.RequestId, 1);
+  EXPECT_EQ(DecodeModel<LoadResult>(loaded.Body()).Total, 5);
+  EXPECT_EQ(DecodeModel<LoadResult>(Run(2).Body()).Total, 5) << "the first service of its class was kept";
+
+  const auto touched = Run(3, LoadRequest{});
+  EXPECT_EQ(touched.Format, CommunicationMessageFormat::None);
+  EXPECT_TRUE(touched.Message.empty());
+  EXPECT_EQ(session.Calls, 2);
+
+  Run(4);
+  EXPECT_EQ(depot->total, 0);
+}
+
+TEST_F(Dispatch, AppendsTheContextsRecordsAfterTheAnswersOwn) {
+  const auto answer = DecodeModel<LoadResult>(Run(5, LoadRequest{0, 3}).Body());
+  std::vector<std::string> names;
+  for (const auto& record : answer.ContextData) {
+    names.push_back(dynamic_cast<CountChanged&>(*record).Name);
+  }
+  EXPECT_THAT(names, testing::ElementsAre("own", "first", "second"));
+  EXPECT_TRUE(DecodeModel<LoadResult>(Run(6).Body()).ContextData.empty());
+}
+
+TEST_F(Dispatch, AnswersInTheRequestsFormat) {
+  EXPECT_EQ(Run(1, LoadRequest{}, CommunicationMessageFormat::Json | CommunicationMessageFormat::Gzip).Format,
+            CommunicationMessageFormat::Json | CommunicationMessageFormat::Gzip);
+  EXPECT_EQ(Run(2).Format, CommunicationMessageFormat::Json);
+}
+
+TEST_F(Dispatch, ThrowsForWhatItCannotRun) {
+  EXPECT_THAT([&] { Run(7); }, ThrowsMessage<std::out_of_range>(
+                                   HasSubstr("Method action with id 7 doesn't exist in service 'DepotService'")));
+  EXPECT_THROW(Run(1), PayloadError) << "an action with a request needs its payload";
+
+  OtherSession other;
+  const auto frame = std::make_shared<BinaryRequest>(BinaryRequest::WithoutPayload(1, 41, 2, {}));
+  EXPECT_THAT(
+      [&] { dispatcher.RunAction(other, frame); },
+      ThrowsMessage<std::invalid_argument>(HasSubstr("Incorrect session data type OtherSession for action ID 2")));
+
+  Testing::ReportedErrors errors;
+  const auto unknown = std::make_shared<BinaryRequest>(BinaryRequest::WithoutPayload(1, 250, 1, {}));
+  EXPECT_EQ(dispatcher.TryGetSessionType(*unknown), nullptr);
+  EXPECT_THAT(errors.Take(), testing::ElementsAre(HasSubstr("Missing service with ID: 250")));
+  EXPECT_THAT([&] { dispatcher.RunAction(session, unknown); },
+              ThrowsMessage<std::invalid_argument>(HasSubstr("Missing service with ID: 250")));
+  EXPECT_EQ(*dispatcher.TryGetSessionType(*frame), typeid(DepotSession));
+}
+
+TEST(Services, RefuseTakenIds) {
+  EXPECT_THAT([] { TwiceRegistered(); },
+              ThrowsMessage<MethodActionException>(HasSubstr("Exception during automatic method registration: ")));
+
+  class Impostor final : public AService<DepotSession> {
+   public:
+    Impostor() : AService(41) {}
+  };
+  ServiceDispatcher dispatcher;
+  dispatcher.Add(std::make_shared<DepotService>());
+  EXPECT_THROW(dispatcher.Add(std::make_shared<Impostor>()), std::invalid_argument);
+  EXPECT_THAT(dispatcher.RegisteredServiceIds(), testing::ElementsAre(41));
+}
+
+}  // namespace
+}  // namespace Tavrin
