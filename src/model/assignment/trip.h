@@ -1,0 +1,81 @@
+// The steps that every destination kind takes to send, check, finish early and release a train's trip. Each service
+// calls them in its own order with its own texts; none of them saves, logs or looks at anything but its arguments.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <boost/describe.hpp>
+
+#include "base/date_time.h"
+#include "base/id.h"
+#include "framework/records.h"
+#include "model/assignment/assignment.h"
+#include "model/train/train.h"
+
+namespace Tavrin::Lumex {
+
+// A destination seen by the trip steps: its id, its kind and its trips.
+struct TripDestination {
+  Id DestinationId = 0;
+  std::string_view DestinationType;
+  Assignments& Entries;
+};
+
+template <typename Destination>
+TripDestination TripsOf(Destination& destination) {
+  return {destination.Id, Destination::DestinationType, destination.Assignment};
+}
+
+struct CreateAssignmentResult : Result {
+  std::optional<Lumex::Assignment> Assignment;
+
+  using Result::Result;
+  explicit CreateAssignmentResult(Lumex::Assignment created) : Assignment(std::move(created)) {}
+};
+BOOST_DESCRIBE_STRUCT(CreateAssignmentResult, (Result), (Assignment))
+
+// The base of every claim and speed-up answer.
+struct ClaimAssignmentResult : Result {
+  Lumex::RewardTable RewardTable;
+  Id TrainId = 0;
+
+  using Result::Result;
+};
+BOOST_DESCRIBE_STRUCT(ClaimAssignmentResult, (Result), (RewardTable, TrainId))
+
+std::string TrainAlreadyAssigned(Id trainId);
+std::string TrainCantBeFound(Id trainId);
+std::string TrainNotAssigned(Id trainId);
+std::string DestinationStillAssigned(Id destinationId);
+std::string NoFreeDispatchers(Id centerId);
+
+// How a trip is scaled: by the train's star level, and by the tester's speed-up, which must be positive.
+struct TripPace {
+  float TimeMultiplier = 1;
+  float SpeedMultiplier = 1;
+};
+
+// The timer of a trip that starts now.
+AssignmentTimerData TimeTrip(const TripTimes& times, TripPace pace, DateTime now);
+
+// Refuses a train that is still out, or back and not claimed. On success the destination holds the new trip under the
+// train's id and the train points at it; `PreviousAssigneeData` is cleared.
+CreateAssignmentResult CreateAssignment(TripDestination destination, Train& train, const TripTimes& times,
+                                        TripPace pace, RewardTable reward, bool isClaimable, DateTime now);
+
+// What a claim without speed-up asks first: refuses a trip still running at this destination, or a train that is not
+// assigned at all.
+Result PreReleaseAssignmentCheck(TripDestination destination, const Train& train, DateTime now);
+
+// Drops the destination's entry for the train, if any, and keeps the train's trip as its previous one.
+void ReleaseAssignment(TripDestination destination, Train& train);
+
+// A finish moved by a speed-up, written into both copies of the timer.
+void MoveStopTime(TripDestination destination, Train& train, DateTime stop);
+
+// The destination entry of the train's current trip, when the train's trip is at a destination of this kind and id.
+Assignment* FindTripOf(TripDestination destination, const Train& train);
+
+}  // namespace Tavrin::Lumex

@@ -1,0 +1,111 @@
+#include "model/dispatcher/dispatching_center.h"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+namespace Tavrin::Lumex {
+
+TrainDispatcher* TrainDispatchingCenter::DispatcherAt(std::int32_t definitionIndex) {
+  const auto found = std::ranges::find(ObtainedDispatchers, definitionIndex, &TrainDispatcher::DefinitionIndex);
+  return found == ObtainedDispatchers.end() ? nullptr : &*found;
+}
+
+TrainDispatcher* TrainDispatchingCenter::DispatcherOf(Tavrin::Id trainId) {
+  const auto found = std::ranges::find(ObtainedDispatchers, trainId, &TrainDispatcher::TrainId);
+  return found == ObtainedDispatchers.end() ? nullptr : &*found;
+}
+
+bool TrainDispatchingCenter::AssignDispatcher(const DispatcherAssignmentRequest& request) {
+  TrainDispatcher* dispatcher = DispatcherAt(request.DisptacherDefinitionIndex);
+  if (dispatcher == nullptr) {
+    return false;
+  }
+  dispatcher->Assign(request.TrainId);
+  return true;
+}
+
+bool TrainDispatchingCenter::ReleaseDispatcher(const DispatcherReleaseRequest& request) {
+  TrainDispatcher* dispatcher = DispatcherOf(request.TrainId);
+  if (dispatcher == nullptr) {
+    return false;
+  }
+  dispatcher->Release();
+  return true;
+}
+
+int TrainDispatchingCenter::OccupiedDispatchers() const {
+  return static_cast<int>(
+      std::ranges::count_if(ObtainedDispatchers, [](const auto& each) { return !each.IsAvailable(); }));
+}
+
+bool TrainDispatchingCenter::HasAvailableDispatcher() const {
+  return std::ranges::any_of(ObtainedDispatchers, &TrainDispatcher::IsAvailable);
+}
+
+const TrainDispatcherDefinition* TrainDispatchingCenterDefinition::DispatcherDefinition(std::int32_t index) const {
+  if (index < 0 || static_cast<std::size_t>(index) >= Dispatchers.size()) {
+    return nullptr;
+  }
+  return &Dispatchers[static_cast<std::size_t>(index)];
+}
+
+std::string DispatcherIndexDoesNotExist(std::int32_t index, Id centerDefinitionId) {
+  return fmt::format("Dispatcher with index {} doesn't exist in center with definition id {}", index,
+                     centerDefinitionId);
+}
+
+namespace {
+
+// A purchase whose option index is outside the definition counts for nothing.
+const TrainDispatcherPurchaseOption* OptionOf(const TrainDispatcherPurchase& purchase,
+                                              const TrainDispatcherDefinition& definition) {
+  if (purchase.PurchaseIndex < 0 ||
+      static_cast<std::size_t>(purchase.PurchaseIndex) >= definition.PurchaseOptions.size()) {
+    return nullptr;
+  }
+  return &definition.PurchaseOptions[static_cast<std::size_t>(purchase.PurchaseIndex)];
+}
+
+}  // namespace
+
+bool IsPermanent(const TrainDispatcher& dispatcher, const TrainDispatcherDefinition& definition) {
+  return std::ranges::any_of(dispatcher.Purchases, [&](const TrainDispatcherPurchase& purchase) {
+    const TrainDispatcherPurchaseOption* option = OptionOf(purchase, definition);
+    return option != nullptr && option->ExpirationType == ExpirationType::Permanent;
+  });
+}
+
+DateTime ExpirationTime(const TrainDispatcher& dispatcher, const TrainDispatcherDefinition& definition) {
+  if (IsPermanent(dispatcher, definition)) {
+    return DateTime::MaxValue();
+  }
+  double minutes = 0;
+  for (const TrainDispatcherPurchase& purchase : dispatcher.Purchases) {
+    if (const TrainDispatcherPurchaseOption* option = OptionOf(purchase, definition)) {
+      minutes += option->ExpirationTimeMinutes;
+    }
+  }
+  const double minutesLeftInCalendar = (DateTime::MaxValue() - dispatcher.ObtainedAt).TotalMinutes();
+  return minutes >= minutesLeftInCalendar ? DateTime::MaxValue() : dispatcher.ObtainedAt.AddMinutes(minutes);
+}
+
+bool IsExpired(const TrainDispatcher& dispatcher, const TrainDispatcherDefinition& definition, DateTime now) {
+  return now > ExpirationTime(dispatcher, definition);
+}
+
+std::int32_t FindFreeDispatcher(const TrainDispatchingCenter& center,
+                                const TrainDispatchingCenterDefinition* definition, DateTime now) {
+  if (definition == nullptr) {
+    return -1;
+  }
+  for (const TrainDispatcher& dispatcher : center.ObtainedDispatchers) {
+    const TrainDispatcherDefinition* slot = definition->DispatcherDefinition(dispatcher.DefinitionIndex);
+    if (slot != nullptr && dispatcher.IsAvailable() && !IsExpired(dispatcher, *slot, now)) {
+      return dispatcher.DefinitionIndex;
+    }
+  }
+  return -1;
+}
+
+}  // namespace Tavrin::Lumex

@@ -1,0 +1,170 @@
+// What the mine client and the mine service say to each other: ids, requests, results and the texts of refusals.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <boost/describe.hpp>
+
+#include "base/date_time.h"
+#include "base/id.h"
+#include "framework/records.h"
+#include "model/assignment/trip.h"
+#include "model/currency/currency.h"
+#include "model/dispatcher/dispatching_center.h"
+#include "model/mine/mine.h"
+#include "model/statistics/statistic.h"
+#include "model/train/train.h"
+
+namespace Tavrin::Lumex {
+
+namespace MineActions {
+inline constexpr std::uint8_t ServiceId = 3;
+inline constexpr std::uint8_t LoadMines = 1;
+inline constexpr std::uint8_t CreateAssignment = 2;
+inline constexpr std::uint8_t ClaimAssignment = 3;
+inline constexpr std::uint8_t ClaimAllAssignments = 4;
+inline constexpr std::uint8_t Unlock = 5;
+inline constexpr std::uint8_t ClaimAllTrainsAssignments = 6;
+inline constexpr std::uint8_t Upgrade = 7;
+inline constexpr std::uint8_t Replenish = 8;
+}  // namespace MineActions
+
+namespace MineTexts {
+inline constexpr std::string_view CurrencyDefinitionNotFound = "UI/Toasts/Mine/CurrencyDefinitionNotFound";
+inline constexpr std::string_view NotFound = "UI/Toasts/Mine/NotFound";
+inline constexpr std::string_view DefinitionNotFound = "UI/Toasts/Mine/DefinitionNotFound";
+// Also the answer to an upgrade beyond the last level row.
+inline constexpr std::string_view AlreadyUnlocked = "UI/Toasts/Mine/AlreadyUnlocked";
+inline constexpr std::string_view NotEnoughResource = "UI/Toasts/Mine/NotEnoughResource";
+inline constexpr std::string_view ReplenishAdPlacement = "RV_Replenish_Mine";
+
+std::string MineNotFound(Id mineId);
+std::string MineDefinitionNotFound(Id definitionId);
+std::string FullWarehouse(Id mapId);
+std::string AlreadyFinishedAssignment(std::string_view trainName);
+std::string NoAssigneeData(Id trainId);
+std::string NotAMineTrip(Id trainId);
+}  // namespace MineTexts
+
+struct LoadMinesRequest {};
+BOOST_DESCRIBE_STRUCT(LoadMinesRequest, (), ())
+
+struct MineCreateAssignmentRequest {
+  Id TrainId = 0;
+  Id MineId = 0;
+};
+BOOST_DESCRIBE_STRUCT(MineCreateAssignmentRequest, (), (TrainId, MineId))
+
+struct MineClaimAssignmentRequest {
+  Id TrainId = 0;
+  // Finish now.
+  bool Speedup = false;
+  // Finished by a rewarded video instead of a payment; read only with `Speedup`.
+  bool IsVideoAd = false;
+};
+BOOST_DESCRIBE_STRUCT(MineClaimAssignmentRequest, (), (TrainId, Speedup, IsVideoAd))
+
+struct MineClaimAllAssignmentsRequest {
+  Id MineId = 0;
+};
+BOOST_DESCRIBE_STRUCT(MineClaimAllAssignmentsRequest, (), (MineId))
+
+struct MineUnlockRequest {
+  Id MineId = 0;
+};
+BOOST_DESCRIBE_STRUCT(MineUnlockRequest, (), (MineId))
+
+struct MineClaimAllTrainsAssignmentsRequest {
+  std::vector<Id> TrainIds;
+};
+BOOST_DESCRIBE_STRUCT(MineClaimAllTrainsAssignmentsRequest, (), (TrainIds))
+
+struct MineUpgradeRequest {
+  Id MineId = 0;
+};
+BOOST_DESCRIBE_STRUCT(MineUpgradeRequest, (), (MineId))
+
+struct MineReplenishRequest {
+  Id MineId = 0;
+  // Paid by a rewarded video instead of currency.
+  bool IsVideo = false;
+};
+BOOST_DESCRIBE_STRUCT(MineReplenishRequest, (), (MineId, IsVideo))
+
+struct LoadMinesResult : Result {
+  std::vector<std::shared_ptr<Mine>> Mines;
+
+  using Result::Result;
+};
+BOOST_DESCRIBE_STRUCT(LoadMinesResult, (Result), (Mines))
+
+struct MineCreateAssignmentResult : Result {
+  std::optional<Lumex::Assignment> Assignment;
+  // The mine's stock and production clock after the send.
+  std::int32_t LastAmount = 0;
+  DateTime LastIncrementation;
+  Lumex::DispatcherAssignmentRequest DispatcherAssignmentRequest;
+  CurrencyTransactionDefinition BattlePassReward;
+
+  using Result::Result;
+};
+BOOST_DESCRIBE_STRUCT(MineCreateAssignmentResult, (Result),
+                      (Assignment, LastAmount, LastIncrementation, DispatcherAssignmentRequest, BattlePassReward))
+
+struct MineClaimAssignmentResult : ClaimAssignmentResult {
+  std::shared_ptr<Lumex::Train> Train;
+  std::shared_ptr<Lumex::Mine> Mine;
+  StatisticChangeData StatisticsChange;
+  // Empty unless the claim paid to finish early.
+  SpeedupResult SpeedupPrice;
+  Lumex::DispatcherReleaseRequest DispatcherReleaseRequest;
+
+  using ClaimAssignmentResult::ClaimAssignmentResult;
+};
+BOOST_DESCRIBE_STRUCT(MineClaimAssignmentResult, (ClaimAssignmentResult),
+                      (Train, Mine, StatisticsChange, SpeedupPrice, DispatcherReleaseRequest))
+
+struct MineClaimAllAssignmentsResult : ClaimAssignmentResult {
+  std::vector<std::shared_ptr<Lumex::Train>> Trains;
+  std::vector<DispatcherReleaseRequest> DispatcherReleaseRequests;
+  std::shared_ptr<Lumex::Mine> Mine;
+
+  using ClaimAssignmentResult::ClaimAssignmentResult;
+};
+BOOST_DESCRIBE_STRUCT(MineClaimAllAssignmentsResult, (ClaimAssignmentResult), (Trains, DispatcherReleaseRequests, Mine))
+
+struct MineUnlockResult : Result {
+  using Result::Result;
+};
+BOOST_DESCRIBE_STRUCT(MineUnlockResult, (Result), ())
+
+// Carries an error of its own only when the dispatching centre cannot be found; each train's fate is in its result.
+struct MineClaimAllTrainsAssignmentResult : ClaimAssignmentResult {
+  std::vector<MineClaimAssignmentResult> TrainResults;
+
+  using ClaimAssignmentResult::ClaimAssignmentResult;
+};
+BOOST_DESCRIBE_STRUCT(MineClaimAllTrainsAssignmentResult, (ClaimAssignmentResult), (TrainResults))
+
+struct MineUpgradeResult : Result {
+  std::int32_t Level = 0;
+  std::int32_t LastAmount = 0;
+  DateTime LastIncrementation;
+
+  using Result::Result;
+};
+BOOST_DESCRIBE_STRUCT(MineUpgradeResult, (Result), (Level, LastAmount, LastIncrementation))
+
+struct MineReplenishResult : Result {
+  std::shared_ptr<Lumex::Mine> Mine;
+
+  using Result::Result;
+};
+BOOST_DESCRIBE_STRUCT(MineReplenishResult, (Result), (Mine))
+
+}  // namespace Tavrin::Lumex

@@ -1,0 +1,57 @@
+// The player's counters. A change travels back to the client as the counter's new total, never as the amount added, so
+// that a change that arrives twice does no harm: the receiver sets, never adds.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include <boost/describe.hpp>
+
+#include "base/id.h"
+#include "base/ordered_map.h"
+
+namespace Tavrin::Lumex {
+
+// Statistic that counts the rewarded videos watched; the destinations name it unless authored otherwise.
+inline constexpr Id AdWatchStatisticId = 17;
+
+struct Statistic {
+  Tavrin::Id Id = 0;
+  Tavrin::Id StatisticDefinitionId = 0;
+  std::int64_t Value = 0;
+  Tavrin::Id UserId = 0;
+
+  friend bool operator==(const Statistic&, const Statistic&) = default;
+};
+BOOST_DESCRIBE_STRUCT(Statistic, (), (Id, StatisticDefinitionId, Value, UserId))
+
+struct StatisticDefinition {
+  Tavrin::Id Id = 0;
+  std::string Name;
+  std::string Asset2DKey;
+};
+BOOST_DESCRIBE_STRUCT(StatisticDefinition, (), (Id, Name, Asset2DKey))
+
+// The new totals of the counters that one action changed, by statistic definition id.
+struct StatisticChangeData {
+  OrderedMap<Tavrin::Id, Statistic> Data;
+
+  bool empty() const { return Data.empty(); }
+
+  // A later total of the same counter replaces the earlier one.
+  void Merge(const StatisticChangeData& later) {
+    for (const auto& [id, statistic] : later.Data) {
+      Data.insert_or_assign(id, statistic);
+    }
+  }
+
+  void Set(const Statistic& statistic) { Data.insert_or_assign(statistic.StatisticDefinitionId, statistic); }
+
+  friend bool operator==(const StatisticChangeData&, const StatisticChangeData&) = default;
+};
+BOOST_DESCRIBE_STRUCT(StatisticChangeData, (), (Data))
+
+inline constexpr std::uint8_t StatisticsServiceId = 13;
+inline constexpr std::uint8_t LoadStatisticsAction = 1;
+
+}  // namespace Tavrin::Lumex
