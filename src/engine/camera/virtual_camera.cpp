@@ -1,0 +1,70 @@
+#include "engine/camera/virtual_camera.h"
+
+#include <algorithm>
+
+#include "engine/scene/frame_loop.h"
+
+namespace Tavrin {
+
+CameraView VirtualCamera::View() const {
+  CameraView view;
+  view.FieldOfView = FieldOfView;
+  view.Placement.Rotation = Object().WorldRotation();
+  view.Placement.Position =
+      Follow ? Follow->WorldPosition() + view.Placement.Rotation * FollowOffset : Object().WorldPosition();
+  if (LookAt) {
+    const glm::vec3 towards = LookAt->WorldPosition() - view.Placement.Position;
+    if (glm::length(towards) > 1e-4f) {
+      view.Placement.Rotation = Pose::Facing(view.Placement.Position, towards).Rotation;
+    }
+  }
+  return view;
+}
+
+void VirtualCamera::OnEnable() {
+  static std::uint64_t activations = 0;
+  activationOrder = ++activations;
+}
+
+void CameraBrain::LateUpdate() {
+  Refresh(Time().DeltaTime);
+}
+
+VirtualCamera* CameraBrain::ChooseLive() const {
+  VirtualCamera* best = nullptr;
+  for (VirtualCamera* camera : Loop().FindAll<VirtualCamera>()) {
+    if (!best || camera->Priority > best->Priority ||
+        (camera->Priority == best->Priority && camera->ActivationOrder() > best->ActivationOrder())) {
+      best = camera;
+    }
+  }
+  return best;
+}
+
+void CameraBrain::Refresh(float seconds) {
+  VirtualCamera* chosen = ChooseLive();
+  if (!chosen) {
+    live = nullptr;
+    return;
+  }
+  if (chosen != live.Get()) {
+    live = chosen;
+    blending = hasOutput && DefaultBlend.Style == BlendStyle::EaseInOut && DefaultBlend.Seconds > 0;
+    blendFrom = output;
+    blendElapsed = 0;
+    blendSeconds = DefaultBlend.Seconds;
+  }
+
+  const CameraView target = chosen->View();
+  hasOutput = true;
+  if (!blending) {
+    output = target;
+    return;
+  }
+  blendElapsed += seconds;
+  const float share = std::clamp(blendElapsed / blendSeconds, 0.0f, 1.0f);
+  output = Mix(blendFrom, target, share * share * (3 - 2 * share));
+  blending = share < 1;
+}
+
+}  // namespace Tavrin
