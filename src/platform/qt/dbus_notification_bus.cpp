@@ -1,0 +1,111 @@
+#include "platform/qt/dbus_notification_bus.h"
+
+#include <QDBusConnection>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QTimer>
+
+#include "platform/qt/desktop.h"
+
+namespace Tavrin {
+namespace {
+
+const QString ServiceName = QStringLiteral("org.freedesktop.Notifications");
+const QString ServicePath = QStringLiteral("/org/freedesktop/Notifications");
+// The action that clicking a notification's body invokes.
+const QString DefaultAction = QStringLiteral("default");
+
+}  // namespace
+
+DbusNotificationBus::DbusNotificationBus()
+    : service(ServiceName, ServicePath, ServiceName, QDBusConnection::sessionBus()) {
+  QDBusConnection::sessionBus().connect(ServiceName, ServicePath, ServiceName, QStringLiteral("ActionInvoked"), this,
+                                        SLOT(OnActionInvoked(uint, QString)));
+}
+
+void DbusNotificationBus::Show(int key, const PlatformNotification& notification) {
+  if (!service.isValid()) {
+    return;
+  }
+  const QList<QVariant> arguments = {
+      QStringLiteral("Lumex"),
+      0U,
+      QString::fromStdString(notification.SmallIcon),
+      QString::fromStdString(notification.Title),
+      QString::fromStdString(notification.Text),
+      QStringList{DefaultAction, QStringLiteral("Open")},
+      QVariantMap(),
+      -1,
+  };
+  auto* watcher =
+      new QDBusPendingCallWatcher(service.asyncCallWithArgumentList(QStringLiteral("Notify"), arguments), this);
+  connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, key](QDBusPendingCallWatcher* call) {
+    call->deleteLater();
+    const QDBusPendingReply<uint> reply = *call;
+    if (reply.isError()) {
+      return;
+    }
+    if (hiddenEarly.remove(key)) {
+      service.asyncCall(QStringLiteral("CloseNotification"), reply.value());
+      return;
+    }
+    shown.insert(key, reply.value());
+  });
+}
+
+void DbusNotificationBus::Hide(int key) {
+  if (const auto found = shown.find(key); found != shown.end()) {
+    service.asyncCall(QStringLiteral("CloseNotification"), found.value());
+    shown.erase(found);
+  } else if (service.isValid()) {
+    hiddenEarly.insert(key);
+  }
+}
+
+void DbusNotificationBus::OnActionInvoked(uint id, const QString& action) {
+  if (action != DefaultAction || !activated) {
+    return;
+  }
+  for (auto each = shown.cbegin(); each != shown.cend(); ++each) {
+    if (each.value() == id) {
+      activated(each.key());
+      return;
+    }
+  }
+}
+
+namespace {
+
+// Owns the bus and ticks the schedule once a second.
+class DesktopNotificationService final : public INotificationService {
+ public:
+  explicit DesktopNotificationService(const IClock& clock) : notifications(clock, bus) {
+    QObject::connect(&ticker, &QTimer::timeout, [this] { notifications.Update(); });
+    ticker.start(1000);
+  }
+
+  void Initialize(const NotificationChannel& channel) override { notifications.Initialize(channel); }
+  NotificationPermission Permission() const override { return notifications.Permission(); }
+  Task<PermissionRequestStatus> RequestPermission() override { return notifications.RequestPermission(); }
+  void OpenSettings() override { notifications.OpenSettings(); }
+  void Send(PlatformNotification notification) override { notifications.Send(std::move(notification)); }
+  void CancelAllScheduled() override { notifications.CancelAllScheduled(); }
+  void CancelAllDelivered() override { notifications.CancelAllDelivered(); }
+  std::optional<PlatformNotification> LastResponded() const override { return notifications.LastResponded(); }
+  void SetArrivedInForeground(std::function<void(const PlatformNotification&)> listener) override {
+    notifications.SetArrivedInForeground(std::move(listener));
+  }
+
+ private:
+  DbusNotificationBus bus;
+  DesktopNotifications notifications;
+  QTimer ticker;
+};
+
+}  // namespace
+
+std::unique_ptr<INotificationService> MakeDesktopNotificationService(const IClock& clock) {
+  return std::make_unique<DesktopNotificationService>(clock);
+}
+
+}  // namespace Tavrin
