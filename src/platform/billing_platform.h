@@ -1,0 +1,87 @@
+// The store's billing: products for real money, bought and then finished once granted. The desktop has no store, so
+// it offers no products and every purchase fails with the reason.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/task.h"
+
+namespace Tavrin {
+
+struct StoreProduct {
+  std::string Id;
+  // Formatted for the player, such as "€1.99".
+  std::string Price;
+  std::int64_t PriceMicros = 0;
+  std::string CurrencyCode;
+};
+
+enum class PurchaseStatus { Purchased, Canceled, Failed };
+
+struct PurchaseOutcome {
+  PurchaseStatus Status = PurchaseStatus::Failed;
+  std::string ProductId;
+  std::string TransactionId;
+  // What the store signed, for the server to verify.
+  std::string Receipt;
+  std::string Error;
+};
+
+inline constexpr std::string_view NoStoreRefusal = "Purchases are not available on this computer";
+
+class IBillingPlatform {
+ public:
+  virtual ~IBillingPlatform() = default;
+
+  // The products the store knows among those asked for.
+  virtual Task<std::vector<StoreProduct>> Initialize(std::vector<std::string> productIds) = 0;
+  virtual Task<PurchaseOutcome> Purchase(std::string productId) = 0;
+
+  // Tells the store the purchase was granted, so that it is not offered again.
+  virtual void Finish(std::string transactionId) = 0;
+};
+
+class DesktopBillingPlatform final : public IBillingPlatform {
+ public:
+  Task<std::vector<StoreProduct>> Initialize(std::vector<std::string>) override {
+    return CompletedTask(std::vector<StoreProduct>());
+  }
+  Task<PurchaseOutcome> Purchase(std::string productId) override {
+    return CompletedTask(PurchaseOutcome{
+        .Status = PurchaseStatus::Failed, .ProductId = std::move(productId), .Error = std::string(NoStoreRefusal)});
+  }
+  void Finish(std::string) override {}
+};
+
+// Knows the products it is given and answers every purchase with `Outcome`, under a fresh transaction id.
+class RecordingBillingPlatform final : public IBillingPlatform {
+ public:
+  Task<std::vector<StoreProduct>> Initialize(std::vector<std::string> productIds) override {
+    std::vector<StoreProduct> known;
+    for (const StoreProduct& product : Products) {
+      if (std::ranges::find(productIds, product.Id) != productIds.end()) {
+        known.push_back(product);
+      }
+    }
+    return CompletedTask(std::move(known));
+  }
+  Task<PurchaseOutcome> Purchase(std::string productId) override {
+    Purchases.push_back(productId);
+    PurchaseOutcome outcome = Outcome;
+    outcome.ProductId = std::move(productId);
+    outcome.TransactionId = "transaction-" + std::to_string(Purchases.size());
+    return CompletedTask(std::move(outcome));
+  }
+  void Finish(std::string transactionId) override { Finished.push_back(std::move(transactionId)); }
+
+  std::vector<StoreProduct> Products;
+  PurchaseOutcome Outcome = {.Status = PurchaseStatus::Purchased, .Receipt = "recorded-receipt"};
+  std::vector<std::string> Purchases;
+  std::vector<std::string> Finished;
+};
+
+}  // namespace Tavrin
