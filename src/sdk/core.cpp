@@ -1,0 +1,585 @@
+#include "sdk/core.h"
+
+#include <algorithm>
+#include <set>
+
+#include <fmt/format.h>
+
+#include "base/report.h"
+#include "sdk/config_tools.h"
+#include "sdk/exceptions.h"
+
+namespace Ombrel {
+
+namespace {
+
+struct Initializer {
+  const ServiceDeclaration* Declaration = nullptr;
+  std::string Identity;
+  bool FailCoreOnFailure = false;
+  std::shared_ptr<ICoreService> Instance;
+  bool IsServiceInitialized = false;
+  std::vector<Tavrin::Subscription> Subscriptions;
+  std::function<void(bool)> PendingStart;
+  std::function<void()> PendingStop;
+
+  const std::string& ClassName() const { return Declaration->ClassName; }
+  std::string Text() const { return ClassName() + " - Initializer"; }
+
+  bool Matches(std::string_view name) const {
+    return name == ClassName() || name == Identity ||
+           std::ranges::find(Declaration->FormerNames, name) != Declaration->FormerNames.end();
+  }
+};
+
+struct CoreState {
+  ServiceCatalog catalog;
+  std::shared_ptr<Ombrel::Config> config;
+  std::shared_ptr<ServicesFacadeConfigNode> facadeNode;
+  std::unique_ptr<IRemoteConfigHandler> handler;
+  std::vector<std::unique_ptr<Initializer>> initializers;
+  std::vector<std::shared_ptr<ICoreService>> services;
+  std::function<void(bool)> initializationCallback;
+  std::function<void()> deinitializationCallback;
+  bool initialized = false;
+  bool initializing = false;
+  bool deinitializing = false;
+  bool facadeDeinitializing = false;
+  bool shuttingDown = false;
+
+  Tavrin::Event<> willInitialize;
+  Tavrin::Event<> initializationSucceeded;
+  Tavrin::Event<> initializationFailed;
+  Tavrin::Event<> willDeinitialize;
+  Tavrin::Event<> deinitialized;
+};
+
+CoreState& State() {
+  static CoreState state;
+  return state;
+}
+
+const ServiceDeclaration* FindClass(std::string_view name) {
+  for (const ServiceDeclaration& declaration : State().catalog.Services) {
+    if (declaration.ClassName == name ||
+        std::ranges::find(declaration.FormerNames, name) != declaration.FormerNames.end()) {
+      return &declaration;
+    }
+  }
+  return nullptr;
+}
+
+void LoadLocalConfig() {
+  CoreState& state = State();
+  if (state.config) {
+    return;
+  }
+  state.config = ConfigTools::LoadConfig();
+  ConfigTools::SetLiveConfig(state.config);
+}
+
+ServicesFacadeConfigNode& FacadeNode() {
+  CoreState& state = State();
+  if (!state.facadeNode) {
+    state.facadeNode = state.config->GetConfigNode<ServicesFacadeConfigNode>();
+  }
+  return *state.facadeNode;
+}
+
+void Finish(bool succeeded) {
+  CoreState& state = State();
+  Log::Info(fmt::format("'Core' initialization finished with {}.", succeeded ? "success" : "failure"));
+  state.initializing = false;
+  state.initialized = succeeded;
+  if (auto callback = std::exchange(state.initializationCallback, nullptr)) {
+    callback(succeeded);
+  }
+}
+
+std::optional<std::string> ResolveSlot(const ServiceSlot& slot) {
+  const std::string path = fmt::format("{}/{}", ServicesFacadeConfigNode::CoreServicesConfigPath, slot.TypeKey);
+  const auto configured = State().config->GetProperty(path);
+  if (configured && !configured->Value().empty() && !configured->IsNull()) {
+    if (!FindClass(configured->Value())) {
+      Log::Error(fmt::format(
+          "The reflected type {} was not found in Assembly. This might have happened because of namespace change. "
+          "Please verify your 'Services Facade Config'",
+          configured->Value()));
+      return std::nullopt;
+    }
+    return configured->Value();
+  }
+  if (!slot.DefaultType.empty() && FindClass(slot.DefaultType)) {
+    return slot.DefaultType;
+  }
+  return std::nullopt;
+}
+
+// The initializers that `service` waits for, in order; an empty result with `failed` set when a required service
+// is missing or has more than one implementation.
+std::vector<Initializer*> DependenciesOf(const Initializer& service, const std::vector<Initializer*>& run,
+                                         bool& failed) {
+  const ServiceDeclaration& declaration = *service.Declaration;
+  std::vector<std::string> required;
+  if (declaration.RequiredServices) {
+    required = *declaration.RequiredServices;
+  } else {
+    for (const ServiceSlot& slot : State().catalog.Slots) {
+      required.push_back(slot.InterfaceName);
+    }
+  }
+
+  std::vector<Initializer*> dependencies;
+  if (declaration.InitializeAfterServices) {
+    for (Initializer* other : run) {
+      for (const std::string& after : *declaration.InitializeAfterServices) {
+        if (other->Matches(after)) {
+          dependencies.push_back(other);
+        }
+      }
+    }
+    if (!declaration.RequiredServices) {
+      return dependencies;
+    }
+  }
+  for (Initializer* other : run) {
+    for (const std::string& name : required) {
+      if (other->Matches(name)) {
+        dependencies.push_back(other);
+      }
+    }
+  }
+
+  if (declaration.RequiredServices) {
+    std::vector<std::string> missing;
+    std::vector<std::pair<std::string, std::vector<std::string>>> redundant;
+    for (const std::string& name : required) {
+      std::vector<std::string> implementations;
+      for (const Initializer* other : run) {
+        if (other->Matches(name)) {
+          implementations.push_back(other->ClassName());
+        }
+      }
+      if (implementations.empty()) {
+        missing.push_back(name);
+      } else if (implementations.size() > 1) {
+        redundant.emplace_back(name, implementations);
+      }
+    }
+    if (!missing.empty() || !redundant.empty()) {
+      failed = true;
+      std::string text =
+          "Cannot Initialize Core. Services required by '" + declaration.ClassName + "' are not set up correctly.";
+      if (!missing.empty()) {
+        text += "\nMissing required services: ";
+        for (std::size_t index = 0; index < missing.size(); ++index) {
+          text += (index ? ", '" : "'") + missing[index] + "'";
+        }
+        text += ".";
+      }
+      if (!redundant.empty()) {
+        text += "\nRedundant implementations found of required service types:";
+        for (const auto& [name, implementations] : redundant) {
+          text += "\n'" + name + "': ";
+          for (const std::string& implementation : implementations) {
+            text += "'" + implementation + "', ";
+          }
+        }
+      }
+      text +=
+          "\nCheck Service Facade Config Node, install missing services or remove redundant implementations of "
+          "services.";
+      Log::Error(text);
+    }
+  }
+  return dependencies;
+}
+
+void StartAt(std::size_t index);
+
+void OnServiceResult(std::size_t index, bool succeeded) {
+  CoreState& state = State();
+  if (index >= state.initializers.size()) {
+    return;
+  }
+  const Initializer& service = *state.initializers[index];
+  Log::Info(fmt::format("Initialize service of type '{}'", service.ClassName()));
+  const auto& ignored = FacadeNode().ignoredInitializationFailureTypes;
+  const bool counts =
+      succeeded || !service.FailCoreOnFailure || std::ranges::find(ignored, service.ClassName()) != ignored.end();
+  if (!counts) {
+    Log::Error(
+        fmt::format("Core initialization failed. Service that failed to initialize is '{}'", service.ClassName()));
+    Finish(false);
+    return;
+  }
+  StartAt(index + 1);
+}
+
+void StartAt(std::size_t index) {
+  CoreState& state = State();
+  if (index == state.initializers.size()) {
+    Finish(true);
+    return;
+  }
+  Initializer& service = *state.initializers[index];
+  if (service.IsServiceInitialized) {
+    OnServiceResult(index, true);
+    return;
+  }
+  try {
+    if (auto* async = dynamic_cast<IAsyncCoreService*>(service.Instance.get())) {
+      Log::Info(fmt::format("Will initialize service asynchronously: {}", service.Identity));
+      service.PendingStart = [index](bool succeeded) { OnServiceResult(index, succeeded); };
+      async->Initialize();
+      return;
+    }
+    if (!service.Instance) {
+      OnServiceResult(index, false);
+      return;
+    }
+    Log::Info(fmt::format("Will initialize service synchronously: {}", service.Identity));
+    service.Instance->Initialize();
+    service.IsServiceInitialized = service.Instance->IsInitialized();
+  } catch (const std::exception& error) {
+    // A service that throws ends the start as failed, rather than leaving it in progress for good.
+    Log::Error(fmt::format("Exception while initializing services:\n{}", error.what()));
+    Finish(false);
+    return;
+  }
+  OnServiceResult(index, service.IsServiceInitialized);
+}
+
+void Subscribe(Initializer& service) {
+  auto* async = dynamic_cast<IAsyncCoreService*>(service.Instance.get());
+  if (!async) {
+    return;
+  }
+  const auto complete = [&service](bool succeeded) {
+    service.IsServiceInitialized = succeeded;
+    if (auto pending = std::exchange(service.PendingStart, nullptr)) {
+      pending(succeeded);
+    }
+  };
+  service.Subscriptions.push_back(async->InitializationSucceeded.Subscribe([complete] { complete(true); }));
+  service.Subscriptions.push_back(async->InitializationFailed.Subscribe([complete] { complete(false); }));
+  service.Subscriptions.push_back(async->Deinitialized.Subscribe([&service] {
+    service.IsServiceInitialized = false;
+    if (auto pending = std::exchange(service.PendingStop, nullptr)) {
+      pending();
+    }
+  }));
+}
+
+void InitializeServices() {
+  CoreState& state = State();
+  Exceptions::Initialize(state.config->GetPropertyTree("diagnostics"));
+
+  std::vector<std::unique_ptr<Initializer>> direct;
+  std::vector<std::unique_ptr<Initializer>> slots;
+  for (const ServiceDeclaration& declaration : state.catalog.Services) {
+    const bool fillsSlot = std::ranges::any_of(
+        state.catalog.Slots, [&](const ServiceSlot& slot) { return slot.InterfaceName == declaration.Identity; });
+    if (!fillsSlot) {
+      auto service = std::make_unique<Initializer>();
+      service->Declaration = &declaration;
+      service->Identity = declaration.Identity.empty() ? declaration.ClassName : declaration.Identity;
+      service->FailCoreOnFailure = declaration.FailCoreOnFailure;
+      direct.push_back(std::move(service));
+    }
+  }
+  for (const ServiceSlot& slot : state.catalog.Slots) {
+    const auto className = ResolveSlot(slot);
+    if (!className) {
+      continue;
+    }
+    const ServiceDeclaration* declaration = FindClass(*className);
+    if (declaration->Identity != slot.InterfaceName) {
+      Exceptions::Throw(std::invalid_argument(fmt::format(
+          "'{}' is not an implementation of '{}'. Invalid 'Services Facade Config'.", *className, slot.InterfaceName)));
+      continue;
+    }
+    auto service = std::make_unique<Initializer>();
+    service->Declaration = declaration;
+    service->Identity = slot.InterfaceName;
+    service->FailCoreOnFailure = slot.FailCoreOnFailure;
+    slots.push_back(std::move(service));
+  }
+  std::vector<std::unique_ptr<Initializer>> all = std::move(direct);
+  std::ranges::move(slots, std::back_inserter(all));
+  std::vector<Initializer*> run;
+  for (const auto& service : all) {
+    run.push_back(service.get());
+  }
+
+  // A depth-first walk that places each service after its dependencies.
+  bool failed = false;
+  std::vector<Initializer*> ordered;
+  std::set<Initializer*> visited;
+  std::function<void(Initializer*)> visit = [&](Initializer* service) {
+    if (visited.contains(service)) {
+      if (std::ranges::find(ordered, service) == ordered.end()) {
+        throw std::logic_error(fmt::format("Cyclic dependency found on item '{}'", service->Text()));
+      }
+      return;
+    }
+    visited.insert(service);
+    for (Initializer* dependency : DependenciesOf(*service, run, failed)) {
+      visit(dependency);
+    }
+    ordered.push_back(service);
+  };
+  try {
+    for (Initializer* service : run) {
+      visit(service);
+    }
+  } catch (const std::logic_error& cycle) {
+    // Ends the start as failed rather than leaving it in progress for good.
+    Log::Error(
+        fmt::format("Core initialization failed. Cyclic dependency between services found. Details can be "
+                    "found in inner exception:\n'{}'",
+                    cycle.what()));
+    Finish(false);
+    return;
+  }
+  if (failed) {
+    Finish(false);
+    return;
+  }
+
+  for (Initializer* service : ordered) {
+    const auto found = std::ranges::find_if(all, [&](const auto& owned) { return owned.get() == service; });
+    state.initializers.push_back(std::move(*found));
+  }
+  try {
+    for (const auto& service : state.initializers) {
+      service->Instance = service->Declaration->Create();
+      state.services.push_back(service->Instance);
+      Subscribe(*service);
+    }
+  } catch (const std::exception& error) {
+    Log::Error(fmt::format("Exception while initializing services:\n{}", error.what()));
+    Finish(false);
+    return;
+  }
+  StartAt(0);
+}
+
+void StartRemoteConfigHandler() {
+  CoreState& state = State();
+  const ServicesFacadeConfigNode& node = FacadeNode();
+  for (const auto& [name, make] : state.catalog.Handlers) {
+    if (name == node.remoteConfigHandlerTypeName) {
+      state.handler = make();
+    }
+  }
+  if (!state.handler) {
+    InitializeServices();
+    return;
+  }
+  if (state.handler->IsAwaitable() && node.waitForRemoteConfig) {
+    state.handler->Initialize([] { InitializeServices(); });
+    return;
+  }
+  state.handler->Initialize(nullptr);
+  InitializeServices();
+}
+
+void StopFrom(std::size_t remaining, bool clear);
+
+void FinishStop(bool clear) {
+  CoreState& state = State();
+  if (clear) {
+    state.services.clear();
+  }
+  if (state.config) {
+    state.config->ClearWeakReferences();
+  }
+  ConfigTools::SetLiveConfig(nullptr);
+  state.config.reset();
+  state.facadeNode.reset();
+  state.initializers.clear();
+  Exceptions::Deinitialize();
+  state.initialized = false;
+  state.deinitializing = false;
+  if (auto callback = std::exchange(state.deinitializationCallback, nullptr)) {
+    callback();
+  }
+}
+
+void StopFrom(std::size_t remaining, bool clear) {
+  CoreState& state = State();
+  if (remaining == 0) {
+    if (state.handler) {
+      state.handler->Deinitialize([clear] {
+        State().handler.reset();
+        FinishStop(clear);
+      });
+      return;
+    }
+    FinishStop(clear);
+    return;
+  }
+  Initializer& service = *state.initializers[remaining - 1];
+  Log::Info(fmt::format("Deinitialize service of type '{}'", service.ClassName()));
+  const auto next = [remaining, clear] { StopFrom(remaining - 1, clear); };
+  if (dynamic_cast<IAsyncCoreService*>(service.Instance.get())) {
+    service.PendingStop = next;
+    service.Instance->Deinitialize();
+    return;
+  }
+  if (service.Instance) {
+    try {
+      service.Instance->Deinitialize();
+    } catch (const std::exception& error) {
+      Tavrin::ReportException("Stopping " + service.ClassName());
+    }
+  }
+  next();
+}
+
+void StopInitializer(bool clear, std::function<void()> done) {
+  CoreState& state = State();
+  if (!state.initialized) {
+    Log::Warning("Cannot start deinitialization process until Core is initialized.");
+    if (done) {
+      done();
+    }
+    return;
+  }
+  if (state.deinitializing) {
+    Log::Warning(
+        "Core is being deinitialized. Cannot start another deinitialization process until current one is "
+        "finished.");
+    if (done) {
+      done();
+    }
+    return;
+  }
+  state.deinitializationCallback = std::move(done);
+  state.deinitializing = true;
+  Log::Info("Deinitializing Core class of type 'Ombrel.Core'");
+  StopFrom(state.initializers.size(), clear);
+}
+
+}  // namespace
+
+void Core::Setup(ServiceCatalog catalog) {
+  State().catalog = std::move(catalog);
+  LoadLocalConfig();
+  if (FacadeNode().initializeCoreAutomatically) {
+    Initialize();
+  }
+}
+
+void Core::Initialize(std::function<void(bool)> done) {
+  CoreState& state = State();
+  if (state.initialized || state.initializing) {
+    return;
+  }
+  state.willInitialize.Raise();
+  LoadLocalConfig();
+  state.initializationCallback = [done = std::move(done)](bool succeeded) {
+    (succeeded ? State().initializationSucceeded : State().initializationFailed).Raise();
+    if (done) {
+      done(succeeded);
+    }
+  };
+  state.initializing = true;
+  state.initializers.clear();
+  state.services.clear();
+  StartRemoteConfigHandler();
+}
+
+void Core::Deinitialize(std::function<void()> done) {
+  CoreState& state = State();
+  state.willDeinitialize.Raise();
+  state.facadeDeinitializing = true;
+  StopInitializer(true, [done = std::move(done)] {
+    State().facadeDeinitializing = false;
+    State().deinitialized.Raise();
+    if (done) {
+      done();
+    }
+  });
+}
+
+void Core::ShutDown(bool clear, std::function<void()> done) {
+  CoreState& state = State();
+  state.shuttingDown = true;
+  state.willDeinitialize.Raise();
+  state.facadeDeinitializing = true;
+  StopInitializer(clear, [done = std::move(done)] {
+    State().facadeDeinitializing = false;
+    State().shuttingDown = false;
+    State().deinitialized.Raise();
+    if (done) {
+      done();
+    }
+  });
+}
+
+bool Core::IsInitialized() {
+  return State().initialized;
+}
+
+bool Core::IsInitializing() {
+  return State().initializing;
+}
+
+bool Core::IsDeinitializing() {
+  return State().facadeDeinitializing || State().deinitializing;
+}
+
+bool Core::IsShuttingDown() {
+  return State().shuttingDown;
+}
+
+std::shared_ptr<Config> Core::Config() {
+  return State().config;
+}
+
+IRemoteConfigHandler* Core::RemoteConfigHandler() {
+  return State().handler.get();
+}
+
+std::vector<std::shared_ptr<ICoreService>> Core::Services() {
+  return State().services;
+}
+
+Tavrin::Event<>& Core::WillInitialize() {
+  return State().willInitialize;
+}
+
+Tavrin::Event<>& Core::InitializationSucceeded() {
+  return State().initializationSucceeded;
+}
+
+Tavrin::Event<>& Core::InitializationFailed() {
+  return State().initializationFailed;
+}
+
+Tavrin::Event<>& Core::WillDeinitialize() {
+  return State().willDeinitialize;
+}
+
+Tavrin::Event<>& Core::Deinitialized() {
+  return State().deinitialized;
+}
+
+void Core::Reset() {
+  CoreState& state = State();
+  state.initializers.clear();
+  state.services.clear();
+  state.handler.reset();
+  state.config.reset();
+  state.facadeNode.reset();
+  state.catalog = {};
+  state.initialized = state.initializing = state.deinitializing = state.facadeDeinitializing = false;
+  state.shuttingDown = false;
+  state.initializationCallback = nullptr;
+  state.deinitializationCallback = nullptr;
+  ConfigTools::SetLiveConfig(nullptr);
+}
+
+}  // namespace Ombrel

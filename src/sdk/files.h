@@ -1,0 +1,48 @@
+// The library's file access: every path is relative to one of the application's folders. Shipped assets are read
+// only. Writes replace a file in one step, so that a failure leaves the old file whole, and report the failure.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/file_system.h"
+
+namespace Ombrel {
+
+enum class TargetDirectory { Global = 0, DataPath = 1, PersistentDataPath = 2, Cache = 3, StreamingAssets = 4 };
+
+// The application's folders. Set once at start, read from any thread.
+struct ApplicationPaths {
+  std::filesystem::path DataPath;
+  std::filesystem::path PersistentDataPath;
+  std::filesystem::path TemporaryCachePath;
+  std::filesystem::path StreamingAssetsPath;
+};
+
+class FileUtility {
+ public:
+  static void SetPaths(ApplicationPaths paths);
+  static const ApplicationPaths& Paths();
+
+  // For tests that fail file operations one at a time.
+  static void SetFileSystem(Tavrin::IFileSystem* files);
+
+  static std::filesystem::path GetGlobalPathToFile(std::string_view relativePath, TargetDirectory target);
+  static bool FileExists(std::string_view relativePath, TargetDirectory target);
+
+  // None when there is no such file, or it cannot be read.
+  static std::optional<std::string> ReadTextFile(std::string_view relativePath, TargetDirectory target);
+
+  // False, with the reason logged, when the file could not be written; it then keeps its old bytes.
+  static bool WriteTextFile(std::string_view relativePath, std::string_view text, TargetDirectory target);
+  static bool DeleteFile(std::string_view relativePath, TargetDirectory target);
+  static bool MoveFile(std::string_view from, std::string_view to, TargetDirectory target);
+
+  // Joins the non-empty parts with "/", adding none after a part that ends with one.
+  static std::string CombinePath(std::initializer_list<std::string_view> parts);
+  static std::string FixPathFileProtocol(std::string_view path);
+};
+
+}  // namespace Ombrel
