@@ -1,0 +1,23 @@
+// A map's landscape, generated whole from its description: the meshes that the world draws under its destinations.
+#pragma once
+
+#include "engine/mesh/mesh.h"
+#include "world/landscape/map_description.h"
+
+namespace Tavrin {
+class ModelLibrary;
+}
+
+namespace Tavrin::Lumex {
+
+struct Landscape {
+  Mesh Ground;
+  Mesh Water;
+  Mesh Track;
+  Mesh Scenery;
+};
+
+// Models that the description names and the library lacks are reported and left out.
+Landscape BuildLandscape(const MapDescription& map, ModelLibrary& library);
+
+}  // namespace Tavrin::Lumex

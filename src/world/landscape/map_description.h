@@ -1,0 +1,121 @@
+// What a map's landscape is made of, as its author writes it in content/world/<map>.json: the lie of the land, its
+// water, the track, where the destinations stand, its zones and its scenery. Every mesh of the map is generated from
+// this, so that a map is a short file to read and to change.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <boost/describe.hpp>
+#include <glm/glm.hpp>
+
+#include "base/json.h"
+#include "engine/mesh/statement.h"
+
+namespace Tavrin::Lumex {
+
+// A point on the ground, written as [x, z]. The ground is the x-z plane and y points up.
+struct MapPoint {
+  float X = 0;
+  float Z = 0;
+
+  glm::vec2 Ground() const { return {X, Z}; }
+  void ReadJson(const JsonValue& json);
+  void WriteJson(JsonValue& json) const;
+};
+
+// The colours of a landscape, as "#rrggbb".
+struct MapPalette {
+  std::string Grass = "#8cba5c";
+  std::string Meadow = "#9cc468";
+  std::string Sand = "#e3cf9a";
+  std::string Rock = "#aaa396";
+  std::string Water = "#4fb3d4";
+  std::string Ballast = "#b8ab93";
+};
+BOOST_DESCRIBE_STRUCT(MapPalette, (), (Grass, Meadow, Sand, Rock, Water, Ballast))
+
+// A rounded rise of the land; where hills overlap, the higher one wins.
+struct MapHill {
+  MapPoint At;
+  float Radius = 20;
+  float Height = 8;
+};
+BOOST_DESCRIBE_STRUCT(MapHill, (), (At, Radius, Height))
+
+// A river along a line of points, or a lake round one point when it has a single point.
+struct MapWater {
+  std::vector<MapPoint> Points;
+  float Width = 12;
+};
+BOOST_DESCRIBE_STRUCT(MapWater, (), (Points, Width))
+
+// One line of track through its points. It tunnels where the land stands high above it and bridges water.
+struct MapTrack {
+  std::string Name;
+  std::vector<MapPoint> Points;
+};
+BOOST_DESCRIBE_STRUCT(MapTrack, (), (Name, Points))
+
+// Where a destination stands: a spawn definition of the same name places its destination here. `Turn` is in degrees;
+// a destination's front looks along -z before it is turned.
+struct MapSpawn {
+  std::string Name;
+  MapPoint At;
+  float Turn = 0;
+};
+BOOST_DESCRIBE_STRUCT(MapSpawn, (), (Name, At, Turn))
+
+// The ground that one zone covers, as the corners of its outline.
+struct MapZone {
+  std::int64_t Id = 0;
+  std::vector<MapPoint> Outline;
+};
+BOOST_DESCRIBE_STRUCT(MapZone, (), (Id, Outline))
+
+// Trees scattered round a point, keeping clear of track, water and destinations.
+struct MapWood {
+  MapPoint At;
+  float Radius = 15;
+  int Count = 20;
+  std::vector<std::string> Models;
+};
+BOOST_DESCRIBE_STRUCT(MapWood, (), (At, Radius, Count, Models))
+
+// One model set down by hand, such as a house of a village.
+struct MapProp {
+  std::string Model;
+  MapPoint At;
+  float Turn = 0;
+  float Scale = 1;
+};
+BOOST_DESCRIBE_STRUCT(MapProp, (), (Model, At, Turn, Scale))
+
+struct MapDescription {
+  std::string Name;
+  // The extent of the ground in x and z, centred on the origin.
+  float Width = 320;
+  float Depth = 200;
+  // The side of one cell of the ground's grid.
+  float CellSize = 4;
+  int Seed = 1;
+  MapPalette Palette;
+  std::vector<MapHill> Hills;
+  std::vector<MapWater> Water;
+  std::vector<MapTrack> Track;
+  std::vector<MapSpawn> Spawns;
+  std::vector<MapZone> Zones;
+  std::vector<MapWood> Woods;
+  std::vector<MapProp> Props;
+
+  const MapSpawn* FindSpawn(std::string_view name) const;
+};
+BOOST_DESCRIBE_STRUCT(MapDescription, (),
+                      (Name, Width, Depth, CellSize, Seed, Palette, Hills, Water, Track, Spawns, Zones, Woods, Props))
+
+// Both throw DescriptionError, whose message names the file and what in it is wrong.
+MapDescription ReadMapDescription(std::string_view text, const std::string& fileName);
+MapDescription LoadMapDescription(const std::filesystem::path& file);
+
+}  // namespace Tavrin::Lumex

@@ -1,0 +1,50 @@
+// The ground of a map: heights on a grid, raised by hills, levelled under track and destinations and carved by water,
+// and the flat-shaded mesh of coloured triangles that shows it.
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "engine/mesh/mesh.h"
+#include "world/landscape/map_description.h"
+
+namespace Tavrin::Lumex {
+
+class Terrain {
+ public:
+  // The surface of all water, and the bed of the track, which runs level across the map.
+  static constexpr float WaterLevel = -0.8f;
+  static constexpr float TrackBed = 0.3f;
+  // Track passes through a hill in a tunnel where the hill stands this far above the bed.
+  static constexpr float TunnelClearance = 4.5f;
+
+  explicit Terrain(const MapDescription& map);
+
+  // The height of the ground as the mesh draws it.
+  float HeightAt(glm::vec2 point) const;
+
+  // The height of the land before track and destinations level it.
+  float NaturalHeightAt(glm::vec2 point) const;
+
+  // How far a point lies from the nearest water; large where there is none.
+  float DistanceToWater(glm::vec2 point) const;
+
+  bool IsInTunnel(glm::vec2 point) const { return NaturalHeightAt(point) > TrackBed + TunnelClearance; }
+
+  Mesh BuildGround() const;
+  Mesh BuildWater() const;
+
+ private:
+  float ShapedHeightAt(glm::vec2 point) const;
+  glm::vec2 CornerPoint(int column, int row) const;
+  float CornerHeight(int column, int row) const { return heights[row * (columns + 1) + column]; }
+  Rgb GroundColour(const std::array<glm::vec3, 3>& corners, int cell) const;
+
+  MapDescription map;
+  int columns = 0;
+  int rows = 0;
+  glm::vec2 origin{0};
+  std::vector<float> heights;
+};
+
+}  // namespace Tavrin::Lumex

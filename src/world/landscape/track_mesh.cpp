@@ -1,0 +1,179 @@
+#include "world/landscape/track_mesh.h"
+
+#include <array>
+
+#include "engine/mesh/model_library.h"
+#include "engine/mesh/shapes.h"
+
+namespace Tavrin::Lumex {
+namespace {
+
+constexpr float RailHeight = 0.16f;
+constexpr float RailWidth = 0.14f;
+constexpr float SleeperTop = -RailHeight;
+constexpr float BallastTop = SleeperTop - 0.12f;
+constexpr float BallastHalfWidth = 1.7f;
+constexpr float BallastFoot = 2.3f;
+constexpr float SleeperSpacing = 1.1f;
+constexpr float PierSpacing = 7;
+
+const Rgb RailColour = RgbFromHex(0x7d8590);
+const Rgb SleeperColour = RgbFromHex(0x7a5234);
+const Rgb GirderColour = RgbFromHex(0xc2573f);
+const Rgb PierColour = RgbFromHex(0xaaa396);
+
+glm::vec3 Side(glm::vec3 direction) {
+  return glm::normalize(glm::vec3(direction.z, 0, -direction.x));
+}
+
+void AddQuad(Mesh& mesh, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec3 outwards, Rgb colour) {
+  const std::array<glm::vec3, 4> corners{a, b, c, d};
+  mesh.AddFace(corners, outwards, colour);
+}
+
+// A bar of constant cross-section between two points: its top and both sides.
+void AddBar(Mesh& mesh, glm::vec3 from, glm::vec3 to, glm::vec3 side, float halfWidth, float height, Rgb colour) {
+  const glm::vec3 up(0, height, 0);
+  const glm::vec3 across = side * halfWidth;
+  AddQuad(mesh, from - across + up, from + across + up, to + across + up, to - across + up, glm::vec3(0, 1, 0), colour);
+  AddQuad(mesh, from + across, from + across + up, to + across + up, to + across, side, colour);
+  AddQuad(mesh, from - across, from - across + up, to - across + up, to - across, -side, colour);
+}
+
+struct TrackPiece {
+  glm::vec3 From;
+  glm::vec3 To;
+  glm::vec3 Side;
+};
+
+void AddBallast(Mesh& mesh, const TrackPiece& piece, Rgb colour) {
+  const glm::vec3 top(0, BallastTop, 0);
+  const glm::vec3 foot(0, BallastTop - 0.45f, 0);
+  const glm::vec3 inner = piece.Side * BallastHalfWidth;
+  const glm::vec3 outer = piece.Side * BallastFoot;
+  AddQuad(mesh, piece.From - inner + top, piece.From + inner + top, piece.To + inner + top, piece.To - inner + top,
+          glm::vec3(0, 1, 0), colour);
+  AddQuad(mesh, piece.From + inner + top, piece.From + outer + foot, piece.To + outer + foot, piece.To + inner + top,
+          piece.Side + glm::vec3(0, 1, 0), colour * 0.92f);
+  AddQuad(mesh, piece.From - inner + top, piece.From - outer + foot, piece.To - outer + foot, piece.To - inner + top,
+          -piece.Side + glm::vec3(0, 1, 0), colour * 0.92f);
+}
+
+void AddRails(Mesh& mesh, const TrackPiece& piece) {
+  for (const float offset : {-RailOffset, RailOffset}) {
+    const glm::vec3 shift = piece.Side * offset + glm::vec3(0, -RailHeight, 0);
+    AddBar(mesh, piece.From + shift, piece.To + shift, piece.Side, RailWidth / 2, RailHeight, RailColour);
+  }
+}
+
+void AddSleeper(Mesh& mesh, glm::vec3 centre, glm::vec3 direction, glm::vec3 side) {
+  const glm::vec3 base = centre + glm::vec3(0, SleeperTop - 0.14f, 0);
+  AddBar(mesh, base - side * 1.3f, base + side * 1.3f, direction, 0.22f, 0.14f, SleeperColour);
+}
+
+// A deck on two red girders with diagonal bracing, and stone piers down to the river bed.
+void AddBridgePiece(Mesh& mesh, const TrackPiece& piece, const Terrain& terrain, bool pier) {
+  const glm::vec3 deck(0, BallastTop, 0);
+  AddBar(mesh, piece.From + deck - glm::vec3(0, 0.5f, 0), piece.To + deck - glm::vec3(0, 0.5f, 0), piece.Side,
+         BallastHalfWidth, 0.5f, PierColour * 0.8f);
+  for (const float offset : {-BallastHalfWidth, BallastHalfWidth}) {
+    const glm::vec3 shift = piece.Side * offset;
+    mesh.Append(MakeBeam(piece.From + shift + glm::vec3(0, 0.9f, 0), piece.To + shift + glm::vec3(0, 0.9f, 0), 0.18f,
+                         GirderColour));
+    mesh.Append(MakeBeam(piece.From + shift + deck, piece.To + shift + glm::vec3(0, 0.9f, 0), 0.12f, GirderColour));
+  }
+  if (pier) {
+    const glm::vec2 ground(piece.From.x, piece.From.z);
+    const float bed = terrain.HeightAt(ground) - 0.3f;
+    const float top = piece.From.y + BallastTop - 0.5f;
+    if (top > bed) {
+      Shape shape{.Kind = ShapeKind::Box, .Size = glm::vec3(BallastHalfWidth * 2, top - bed, 1.2f)};
+      const float turn = glm::degrees(std::atan2(piece.Side.x, piece.Side.z)) - 90;
+      Mesh column = MakeShape(shape, PierColour);
+      mesh.Append(column, Placed(glm::vec3(piece.From.x, bed + (top - bed) / 2, piece.From.z), turn));
+    }
+  }
+}
+
+void AddPortal(Mesh& mesh, ModelLibrary& library, glm::vec3 at, glm::vec3 facing) {
+  const float turn = glm::degrees(std::atan2(facing.x, facing.z));
+  mesh.Append(library.Get("TunnelPortal")->Geometry, Placed(at + glm::vec3(0, BallastTop, 0), turn));
+}
+
+glm::vec3 CatmullRom(glm::vec3 p0, glm::vec3 p1, glm::vec3 p2, glm::vec3 p3, float t) {
+  const float t2 = t * t;
+  const float t3 = t2 * t;
+  return 0.5f * (2.0f * p1 + (p2 - p0) * t + (2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3) * t2 +
+                 (3.0f * p1 - p0 - 3.0f * p2 + p3) * t3);
+}
+
+}  // namespace
+
+std::vector<glm::vec3> SampleTrack(const MapTrack& track, float step) {
+  std::vector<glm::vec3> points;
+  for (const MapPoint& point : track.Points) {
+    points.emplace_back(point.X, Terrain::TrackBed + RailHeight + 0.28f, point.Z);
+  }
+  std::vector<glm::vec3> path;
+  for (std::size_t index = 0; index + 1 < points.size(); ++index) {
+    const glm::vec3 p0 = points[index == 0 ? 0 : index - 1];
+    const glm::vec3 p1 = points[index];
+    const glm::vec3 p2 = points[index + 1];
+    const glm::vec3 p3 = points[std::min(index + 2, points.size() - 1)];
+    const int steps = std::max(1, static_cast<int>(glm::distance(p1, p2) / step));
+    for (int part = 0; part < steps; ++part) {
+      path.push_back(CatmullRom(p0, p1, p2, p3, static_cast<float>(part) / static_cast<float>(steps)));
+    }
+  }
+  path.push_back(points.back());
+  return path;
+}
+
+Mesh BuildTrackMesh(std::span<const glm::vec3> path, const Terrain& terrain, const MapPalette& palette,
+                    ModelLibrary& library) {
+  Mesh mesh;
+  const Rgb ballast = ParseRgb(palette.Ballast).value_or(Rgb(0.7f));
+  float sinceSleeper = SleeperSpacing;
+  float sincePier = PierSpacing;
+  bool wasInTunnel = false;
+  for (std::size_t index = 1; index < path.size(); ++index) {
+    const glm::vec3 from = path[index - 1];
+    const glm::vec3 to = path[index];
+    const glm::vec3 along = to - from;
+    const float length = glm::length(along);
+    if (length < 1e-4f) {
+      continue;
+    }
+    const glm::vec3 direction = along / length;
+    const TrackPiece piece{from, to, Side(direction)};
+    const glm::vec2 ground(from.x, from.z);
+
+    const bool inTunnel = terrain.IsInTunnel(ground);
+    if (inTunnel != wasInTunnel && index > 1) {
+      AddPortal(mesh, library, from, inTunnel ? direction : -direction);
+    }
+    wasInTunnel = inTunnel;
+    if (inTunnel) {
+      continue;
+    }
+
+    if (terrain.HeightAt(ground) < Terrain::TrackBed - 0.6f) {
+      sincePier += length;
+      AddBridgePiece(mesh, piece, terrain, sincePier >= PierSpacing);
+      if (sincePier >= PierSpacing) {
+        sincePier = 0;
+      }
+    } else {
+      AddBallast(mesh, piece, ballast);
+      sincePier = PierSpacing;
+    }
+    for (sinceSleeper += length; sinceSleeper >= SleeperSpacing; sinceSleeper -= SleeperSpacing) {
+      const float back = (sinceSleeper - SleeperSpacing) / length;
+      AddSleeper(mesh, to - along * std::min(back, 1.0f), direction, piece.Side);
+    }
+    AddRails(mesh, piece);
+  }
+  return mesh;
+}
+
+}  // namespace Tavrin::Lumex

@@ -1,0 +1,142 @@
+#include "world/landscape/landscape.h"
+
+#include <gtest/gtest.h>
+
+#include "base/paths.h"
+#include "engine/mesh/model_library.h"
+#include "world/landscape/scenery.h"
+#include "world/landscape/terrain.h"
+#include "world/landscape/track_mesh.h"
+
+namespace Tavrin::Lumex {
+namespace {
+
+// A small map with everything that shapes the land: a hill the track tunnels through, a river that it bridges, a
+// yard and a wood.
+constexpr std::string_view SmallMap = R"({
+  "Name": "Test",
+  "Width": 160,
+  "Depth": 100,
+  "Hills": [{ "At": [-40, 0], "Radius": 30, "Height": 14 }],
+  "Water": [{ "Points": [[30, -50], [30, 50]], "Width": 16 }],
+  "Track": [{ "Name": "Line", "Points": [[-70, 0], [0, 0], [60, 0]] }],
+  "Spawns": [{ "Name": "Yard", "At": [60, 30] }],
+  "Woods": [{ "At": [0, 30], "Radius": 20, "Count": 30, "Models": ["Tree"] }]
+})";
+
+ModelLibrary SmallLibrary() {
+  ModelLibrary library;
+  library.AddFile("test.model",
+                  "model Tree\n  cone #3f8553 2 4 2\n"
+                  "model TunnelPortal\n  box #aaa396 5 4 1\n");
+  return library;
+}
+
+TEST(MapDescription, MistakesNameTheFileAndWhatIsWrong) {
+  const struct {
+    std::string_view Text;
+    std::string_view Expected;
+  } cases[] = {
+      {R"({ "Name": "A", "Hils": [] })", "Hils"},
+      {R"({ "Name": "A", "Palette": { "Grass": "green" } })", "Palette.Grass"},
+      {R"({ "Name": "A", "Spawns": [{ "Name": "Mine" }, { "Name": "Mine" }] })", "\"Mine\" is named twice"},
+      {R"({ "Name": "A", "Track": [{ "Name": "T", "Points": [[0, 0]] }] })", "Track[0]"},
+      {R"({ "Name": "A", "Hills": [{ "At": [1, 2, 3] }] })", "[x, z]"},
+      {R"({ "Name": "A", "CellSize": 0.01 })", "CellSize"},
+  };
+  for (const auto& test : cases) {
+    try {
+      ReadMapDescription(test.Text, "maps/a.json");
+      ADD_FAILURE() << test.Text << " was accepted";
+    } catch (const DescriptionError& error) {
+      EXPECT_NE(std::string_view(error.what()).find("maps/a.json"), std::string_view::npos) << error.what();
+      EXPECT_NE(std::string_view(error.what()).find(test.Expected), std::string_view::npos) << error.what();
+    }
+  }
+}
+
+TEST(Terrain, LevelsYardsAndTrackAndCarvesWater) {
+  const MapDescription map = ReadMapDescription(SmallMap, "test.json");
+  const Terrain terrain(map);
+
+  EXPECT_NEAR(terrain.HeightAt({60, 30}), 0, 0.05f) << "a destination stands on a level yard";
+  EXPECT_NEAR(terrain.HeightAt({-5, 0}), Terrain::TrackBed - 0.1f, 0.1f) << "the track runs on a level bed";
+  EXPECT_LT(terrain.HeightAt({30, 20}), Terrain::WaterLevel - 0.5f) << "the river's bed lies under its water";
+  EXPECT_GT(terrain.HeightAt({30, 20}), Terrain::WaterLevel - 2) << "and not much deeper";
+  EXPECT_GT(terrain.HeightAt({-40, 12}), 5) << "the hill stands beside the track";
+  EXPECT_TRUE(terrain.IsInTunnel({-40, 0}));
+  EXPECT_FALSE(terrain.IsInTunnel({-5, 0}));
+}
+
+TEST(Terrain, HeightsMatchTheDrawnTriangles) {
+  const MapDescription map = ReadMapDescription(SmallMap, "test.json");
+  const Terrain terrain(map);
+  const Mesh ground = terrain.BuildGround();
+  ASSERT_FALSE(ground.IsEmpty());
+  for (std::size_t index = 0; index < ground.Vertices().size(); index += 97) {
+    const glm::vec3 corner = ground.Vertices()[index].Position;
+    EXPECT_NEAR(terrain.HeightAt({corner.x, corner.z}), corner.y, 1e-3f);
+  }
+}
+
+TEST(Track, BridgesWaterAndHidesInsideHills) {
+  const MapDescription map = ReadMapDescription(SmallMap, "test.json");
+  const Terrain terrain(map);
+  ModelLibrary library = SmallLibrary();
+  const std::vector<glm::vec3> path = SampleTrack(map.Track[0]);
+  ASSERT_GT(path.size(), 120u);
+  EXPECT_NEAR(glm::distance(path.front(), glm::vec3(-70, path.front().y, 0)), 0, 1e-3f);
+  EXPECT_NEAR(glm::distance(path.back(), glm::vec3(60, path.back().y, 0)), 0, 1e-3f);
+
+  const Mesh track = BuildTrackMesh(path, terrain, map.Palette, library);
+  bool overHill = false;
+  bool overRiver = false;
+  for (const Vertex& vertex : track.Vertices()) {
+    overHill |= std::abs(vertex.Position.x + 40) < 2 && vertex.Position.y > 0;
+    overRiver |= std::abs(vertex.Position.x - 30) < 2 && vertex.Position.y < Terrain::WaterLevel;
+  }
+  EXPECT_FALSE(overHill) << "no track is drawn inside the hill";
+  EXPECT_TRUE(overRiver) << "a pier stands in the river";
+}
+
+TEST(Scenery, TreesKeepClearOfTrackWaterAndYards) {
+  const MapDescription map = ReadMapDescription(SmallMap, "test.json");
+  const Terrain terrain(map);
+  const std::vector<SceneryPlacement> trees = PlaceScenery(map, terrain);
+  EXPECT_GT(trees.size(), 15u);
+  EXPECT_EQ(trees.size(), PlaceScenery(map, terrain).size()) << "the same map grows the same wood";
+  for (const SceneryPlacement& tree : trees) {
+    const glm::vec3 at = tree.Placement[3];
+    EXPECT_GT(std::abs(at.z), 4.9f) << "clear of the track";
+    EXPECT_GT(terrain.DistanceToWater({at.x, at.z}), 2.9f);
+    EXPECT_GT(glm::distance(glm::vec2(at.x, at.z), glm::vec2(60, 30)), 13.9f);
+  }
+}
+
+TEST(Landscape, EveryShippedMapBuilds) {
+  ModelLibrary library;
+  library.AddFolder(ContentFolder() / "models");
+  int maps = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(ContentFolder() / "world")) {
+    if (entry.path().extension() != ".json") {
+      continue;
+    }
+    const MapDescription map = LoadMapDescription(entry.path());
+    const Landscape landscape = BuildLandscape(map, library);
+    EXPECT_FALSE(landscape.Ground.IsEmpty()) << entry.path();
+    EXPECT_FALSE(landscape.Track.IsEmpty()) << entry.path();
+    for (const MapWood& wood : map.Woods) {
+      for (const std::string& model : wood.Models) {
+        EXPECT_TRUE(library.Contains(model)) << entry.path() << ": " << model;
+      }
+    }
+    for (const MapProp& prop : map.Props) {
+      EXPECT_TRUE(library.Contains(prop.Model)) << entry.path() << ": " << prop.Model;
+    }
+    ++maps;
+  }
+  EXPECT_GE(maps, 1);
+}
+
+}  // namespace
+}  // namespace Tavrin::Lumex
