@@ -1,0 +1,119 @@
+#include <cmath>
+#include <numbers>
+
+#include <gmock/gmock.h>
+
+#include "base/paths.h"
+#include "engine/audio/audio_device.h"
+#include "engine/audio/audio_source.h"
+
+namespace Tavrin {
+namespace {
+
+constexpr int Rate = 44100;
+
+std::shared_ptr<AudioClip> Tone(float seconds, float frequency = 440) {
+  std::vector<std::int16_t> samples(static_cast<std::size_t>(seconds * Rate));
+  for (std::size_t index = 0; index < samples.size(); ++index) {
+    const float phase = 2 * std::numbers::pi_v<float> * frequency * static_cast<float>(index) / Rate;
+    samples[index] = static_cast<std::int16_t>(12000 * std::sin(phase));
+  }
+  return std::make_shared<AudioClip>("Tone", std::move(samples), 1, Rate);
+}
+
+// The loudness of one channel (0 left, 1 right) of interleaved stereo.
+float Loudness(const std::vector<float>& mixed, int channel) {
+  double sum = 0;
+  for (std::size_t index = static_cast<std::size_t>(channel); index < mixed.size(); index += 2) {
+    sum += mixed[index] * mixed[index];
+  }
+  return static_cast<float>(std::sqrt(sum / static_cast<double>(mixed.size() / 2)));
+}
+
+struct AudioTest : testing::Test {
+  std::unique_ptr<AudioDevice> device = AudioDevice::OpenRecorder(Rate);
+
+  float Listen(float seconds) {
+    const auto mixed = device->Render(static_cast<int>(seconds * Rate));
+    return (Loudness(mixed, 0) + Loudness(mixed, 1)) / 2;
+  }
+};
+
+TEST_F(AudioTest, PlaysAtItsVolumeAndIsSilentWhenMuted) {
+  ASSERT_FALSE(device->IsSilent());
+  AudioSource source;
+  source.Play(Tone(2));
+  const float full = Listen(0.2f);
+  EXPECT_GT(full, 0.05f);
+  EXPECT_TRUE(source.IsPlaying());
+
+  source.SetVolume(0.5f);
+  Listen(0.05f);
+  EXPECT_NEAR(Listen(0.2f) / full, 0.5f, 0.05f);
+
+  source.SetMuted(true);
+  Listen(0.05f);
+  EXPECT_LT(Listen(0.2f), 1e-4f);
+  EXPECT_TRUE(source.IsPlaying()) << "a muted sound plays on unheard";
+
+  source.SetMuted(false);
+  source.Stop();
+  EXPECT_FALSE(source.IsPlaying());
+  EXPECT_LT(Listen(0.2f), 1e-4f);
+}
+
+TEST_F(AudioTest, PitchShortensAClipAndALoopGoesOn) {
+  AudioSource source;
+  source.SetPitch(2);
+  source.Play(Tone(0.4f));
+  Listen(0.25f);
+  EXPECT_FALSE(source.IsPlaying());
+
+  source.SetLooping(true);
+  source.Play(Tone(0.4f));
+  Listen(1);
+  EXPECT_TRUE(source.IsPlaying());
+  EXPECT_GT(Listen(0.2f), 0.05f);
+}
+
+TEST_F(AudioTest, OneShotsPlayOverEachOtherAndOverTheClip) {
+  AudioSource source;
+  source.PlayOneShot(Tone(1));
+  const float one = Listen(0.1f);
+  source.PlayOneShot(Tone(1), 1);
+  // The second tone starts a tenth of a second later, 44 whole waves, in step with the first.
+  EXPECT_NEAR(Listen(0.1f) / one, 2, 0.2f);
+}
+
+TEST_F(AudioTest, ASpatialSoundIsHeardFromWhereItStands) {
+  AudioSource source;
+  source.SetSpatial(true);
+  source.SetPosition({20, 0, 0});
+  source.SetLooping(true);
+  source.Play(Tone(1));
+  const auto mixed = device->Render(Rate / 5);
+  EXPECT_GT(Loudness(mixed, 1), 2 * Loudness(mixed, 0)) << "to the listener's right";
+}
+
+TEST(Audio, ReadsSoundFilesAndNamesOneItCannotRead) {
+  const auto click = AudioClip::Load(ContentFolder() / "sounds" / "Sfx_Click.wav");
+  EXPECT_EQ(click->Name(), "Sfx_Click");
+  EXPECT_GT(click->Seconds(), 0.01f);
+  EXPECT_THAT([] { AudioClip::Load("missing/Sfx_None.wav"); },
+              testing::ThrowsMessage<AudioError>(testing::HasSubstr("missing/Sfx_None.wav")));
+}
+
+TEST(Audio, WithoutADeviceEverythingWorksAndNothingIsHeard) {
+  ASSERT_EQ(AudioDevice::Current(), nullptr);
+  AudioSource source;
+  source.SetVolume(0.3f);
+  source.Play(Tone(0.1f));
+  source.PlayOneShot(Tone(0.1f));
+  EXPECT_TRUE(source.IsPlaying());
+  EXPECT_EQ(source.Volume(), 0.3f);
+  source.Stop();
+  EXPECT_FALSE(source.IsPlaying());
+}
+
+}  // namespace
+}  // namespace Tavrin
