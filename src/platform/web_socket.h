@@ -3,8 +3,12 @@
 // thread that made it.
 #pragma once
 
+#include <deque>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "base/cancellation.h"
 #include "base/task.h"
@@ -61,6 +65,45 @@ class IWebSocketFactory {
   virtual ~IWebSocketFactory() = default;
 
   virtual std::unique_ptr<IWebSocket> Create() = 0;
+};
+
+// A connection that a test plays the peer of: it keeps what is sent and hands out what the test delivers.
+class RecordingWebSocket final : public IWebSocket {
+ public:
+  void SetHeader(std::string name, std::string value) override;
+  Task<std::string> Connect(std::string url, CancellationToken cancellation = {}) override;
+  Task<std::string> Send(std::string bytes, WebSocketMessageType type = WebSocketMessageType::Binary) override;
+  Task<WebSocketMessage> Receive(CancellationToken cancellation = {}) override;
+  Task<std::string> Close(int status = NormalClosure, std::string description = {},
+                          CancellationToken cancellation = {}) override;
+  void Abort() override;
+  WebSocketState State() const override { return state; }
+
+  // Hands a message to the waiting receive, or keeps it for the next.
+  void Deliver(WebSocketMessage message);
+
+  // Why Connect fails; empty to let it succeed.
+  std::string ConnectRefusal;
+  std::vector<std::pair<std::string, std::string>> Headers;
+  std::string Url;
+  std::vector<std::string> Sent;
+  int CloseStatus = 0;
+
+ private:
+  WebSocketState state = WebSocketState::None;
+  std::deque<WebSocketMessage> inbox;
+  std::optional<TaskSource<WebSocketMessage>> receiving;
+  CancellationRegistration receiveCancelled;
+};
+
+// Makes recording connections and keeps a pointer to each, which lives as long as its owner keeps it.
+class RecordingWebSocketFactory final : public IWebSocketFactory {
+ public:
+  std::unique_ptr<IWebSocket> Create() override;
+
+  // Set on each connection before it is handed out.
+  std::string ConnectRefusal;
+  std::vector<RecordingWebSocket*> Created;
 };
 
 }  // namespace Tavrin

@@ -110,6 +110,7 @@ class EchoServer {
     server.listen(QHostAddress::LocalHost);
     QObject::connect(&server, &QWebSocketServer::newConnection, [this] {
       QWebSocket* peer = server.nextPendingConnection();
+      peer->setParent(&server);
       authorization = peer->request().rawHeader("Authorization").toStdString();
       QObject::connect(peer, &QWebSocket::binaryMessageReceived, [peer](const QByteArray& bytes) {
         if (bytes == "bye") {
@@ -192,6 +193,26 @@ TEST_F(Network, AWebSocketThatCannotConnectSaysWhy) {
     EXPECT_THAT(Testing::RunUntilDone(socket->Connect(address), mainThread), Not(IsEmpty())) << address;
     EXPECT_NE(socket->State(), WebSocketState::Open);
   }
+}
+
+TEST(RecordingWebSocket, PlaysThePeerForTestsOfTheTransport) {
+  RecordingWebSocketFactory factory;
+  const auto socket = factory.Create();
+  socket->SetHeader("Authorization", "Bearer token");
+  EXPECT_THAT(socket->Send("early").Result(), HasSubstr("not open"));
+  ASSERT_EQ(socket->Connect("ws://game").Result(), "");
+  const auto waiting = socket->Receive();
+  EXPECT_FALSE(waiting.IsDone());
+
+  factory.Created[0]->Deliver({.Bytes = "answer"});
+  factory.Created[0]->Deliver({.Bytes = "later"});
+  EXPECT_EQ(socket->Send("request").Result(), "");
+
+  EXPECT_EQ(waiting.Result().Bytes, "answer");
+  EXPECT_EQ(socket->Receive().Result().Bytes, "later");
+  EXPECT_THAT(factory.Created[0]->Sent, testing::ElementsAre("request"));
+  EXPECT_EQ(socket->Close().Result(), "");
+  EXPECT_TRUE(socket->Receive().Result().HasError());
 }
 
 }  // namespace
