@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 #include <sys/utsname.h>
+#include <time.h>
 #include <unistd.h>
 
 #include "base/crypto.h"
@@ -26,13 +27,35 @@ bool IsLetters(std::string_view text) {
   return std::ranges::all_of(text, [](char letter) { return std::isalpha(static_cast<unsigned char>(letter)); });
 }
 
-std::string ReadFirstLine(const std::filesystem::path& file) {
+std::string ReadSystemFile(const std::filesystem::path& file) {
   try {
-    const auto text = RealFileSystem().Read(file);
-    return text ? std::string(Trim(Split(*text, '\n').front())) : std::string();
+    return RealFileSystem().Read(file).value_or("");
   } catch (const FileError&) {
     return {};
   }
+}
+
+// The value of the first "name : value" line of that name.
+std::string ValueOf(std::string_view text, std::string_view name) {
+  for (const std::string& line : Split(text, '\n')) {
+    const std::string_view whole = line;
+    const auto colon = whole.find(':');
+    if (colon != std::string_view::npos && Trim(whole.substr(0, colon)) == name) {
+      return std::string(Trim(whole.substr(colon + 1)));
+    }
+  }
+  return {};
+}
+
+int WholeNumberAtStart(std::string_view text) {
+  const auto end = text.find_first_not_of("0123456789");
+  return ParseNumber<int>(text.substr(0, end)).value_or(0);
+}
+
+int StandardOffsetMinutes() {
+  ::tzset();
+  // POSIX keeps the standard offset in seconds west of UTC.
+  return static_cast<int>(-::timezone / 60);
 }
 
 }  // namespace
@@ -74,6 +97,14 @@ LocaleRegion ParseLocaleName(std::string_view name) {
   return region;
 }
 
+ProcessorFacts ParseProcessorFacts(std::string_view cpuInfo) {
+  return {std::string(ValueOf(cpuInfo, "model name")), WholeNumberAtStart(ValueOf(cpuInfo, "cpu MHz"))};
+}
+
+int ParseMemoryMegabytes(std::string_view memoryInfo) {
+  return WholeNumberAtStart(ValueOf(memoryInfo, "MemTotal")) / 1024;
+}
+
 LocaleRegion ReadLocaleRegion(const Environment& environment) {
   for (const std::string_view variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
     if (const auto value = environment(variable); value && !value->empty()) {
@@ -91,7 +122,7 @@ DeviceInfo ReadDeviceInfo(std::string uniqueIdentifier, const Environment& envir
   if (::gethostname(hostName.data(), hostName.size() - 1) == 0) {
     info.Name = hostName.data();
   }
-  info.Model = ReadFirstLine("/sys/class/dmi/id/product_name");
+  info.Model = std::string(Trim(Split(ReadSystemFile("/sys/class/dmi/id/product_name"), '\n').front()));
   if (info.Model.empty()) {
     info.Model = "Desktop";
   }
@@ -101,7 +132,14 @@ DeviceInfo ReadDeviceInfo(std::string uniqueIdentifier, const Environment& envir
   const LocaleRegion region = ReadLocaleRegion(environment);
   info.Country = region.Country;
   info.Language = region.Language;
+  const ProcessorFacts processor = ParseProcessorFacts(ReadSystemFile("/proc/cpuinfo"));
+  info.ProcessorType = processor.Type;
   info.ProcessorCount = static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
+  const int fastestKhz =
+      WholeNumberAtStart(Trim(ReadSystemFile("/sys/devices/system/cpu/cpu0/cpufreq/cpuinfo_max_freq")));
+  info.ProcessorFrequencyMhz = fastestKhz > 0 ? fastestKhz / 1000 : processor.FrequencyMhz;
+  info.MemoryMegabytes = ParseMemoryMegabytes(ReadSystemFile("/proc/meminfo"));
+  info.StandardUtcOffsetMinutes = StandardOffsetMinutes();
   return info;
 }
 

@@ -57,5 +57,22 @@ TEST(DeviceInfo, TakesLanguageAndCountryFromTheLocale) {
   EXPECT_GE(info.ProcessorCount, 1);
 }
 
+TEST(DeviceInfo, ReadsTheProcessorAndMemoryFromTheSystemsReports) {
+  const ProcessorFacts processor = ParseProcessorFacts(
+      "processor\t: 0\nvendor_id\t: GenuineIntel\nmodel name\t: Intel(R) Xeon(R) CPU @ 2.20GHz\ncpu MHz\t\t: "
+      "2199.998\n\nprocessor\t: 1\nmodel name\t: second\n");
+  EXPECT_EQ(processor.Type, "Intel(R) Xeon(R) CPU @ 2.20GHz");
+  EXPECT_EQ(processor.FrequencyMhz, 2199);
+  EXPECT_EQ(ParseProcessorFacts("").Type, "");
+
+  EXPECT_EQ(ParseMemoryMegabytes("MemTotal:       16318496 kB\nMemFree:         1000 kB\n"), 15936);
+  EXPECT_EQ(ParseMemoryMegabytes("MemFree: 1000 kB\n"), 0);
+
+  const DeviceInfo info = ReadDeviceInfo("id");
+  EXPECT_GT(info.MemoryMegabytes, 0);
+  EXPECT_GE(info.StandardUtcOffsetMinutes, -12 * 60);
+  EXPECT_LE(info.StandardUtcOffsetMinutes, 14 * 60);
+}
+
 }  // namespace
 }  // namespace Tavrin
