@@ -3,10 +3,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
-#include <thread>
 
 #include <fmt/format.h>
-#include <sys/utsname.h>
 #include <unistd.h>
 
 #include "base/strings.h"
@@ -33,13 +31,6 @@ std::string FirstLineStartingWith(const char* file, std::string_view prefix) {
   return {};
 }
 
-std::string WholeFile(const char* file) {
-  std::ifstream stream(file);
-  std::string text;
-  std::getline(stream, text);
-  return std::string(Tavrin::Trim(text));
-}
-
 }  // namespace
 
 std::string FormatTimezone(std::int32_t offsetMinutes) {
@@ -47,16 +38,13 @@ std::string FormatTimezone(std::int32_t offsetMinutes) {
   return fmt::format("{}{:02}:{:02}", offsetMinutes < 0 ? '-' : '+', size / 60, size % 60);
 }
 
-DeviceInfo ReadDeviceInfo(std::string systemLanguage) {
+DeviceInfo ReadDeviceInfo(const Tavrin::DeviceInfo& platform, std::string systemLanguage) {
   DeviceInfo device;
-  utsname system{};
-  if (uname(&system) == 0) {
-    device.OS = fmt::format("{} {}", system.sysname, system.release);
-    device.DeviceModel = system.machine;
-  }
-  device.DeviceId = WholeFile("/etc/machine-id");
+  device.OS = platform.OperatingSystem;
+  device.DeviceModel = platform.Model;
+  device.DeviceId = platform.UniqueIdentifier;
   device.CPUType = FirstLineStartingWith("/proc/cpuinfo", "model name");
-  device.CPUCount = static_cast<std::int32_t>(std::thread::hardware_concurrency());
+  device.CPUCount = static_cast<std::int32_t>(platform.ProcessorCount);
   const auto megahertz = Tavrin::ParseNumber<double>(FirstLineStartingWith("/proc/cpuinfo", "cpu MHz"));
   device.CPUFrequency = megahertz ? static_cast<std::int32_t>(*megahertz) : 0;
   const long pages = sysconf(_SC_PHYS_PAGES);

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/device_info.h"
 #include "sdk/analytics_event.h"
 
 namespace Kestro {
@@ -28,8 +29,9 @@ BOOST_DESCRIBE_STRUCT(DeviceInfo, (),
                       (OS, DeviceId, DeviceModel, GPUName, GPUMemoryMb, ShaderLevel, CPUType, CPUCount, CPUFrequency,
                        MemoryMb, Language, Timezone))
 
-// This machine, as far as it tells without a window: the graphics members stay empty.
-DeviceInfo ReadDeviceInfo(std::string systemLanguage);
+// The platform's description of this machine, with what analytics add to it. Without a window the graphics members
+// stay empty. The language is the name of the system language, such as "English".
+DeviceInfo ReadDeviceInfo(const Tavrin::DeviceInfo& platform, std::string systemLanguage);
 
 // "+01:00", "-05:30": the standard offset from UTC, without daylight saving.
 std::string FormatTimezone(std::int32_t offsetMinutes);

@@ -66,8 +66,12 @@ void ReadValue(const TypeInfo& type, void* object, const Tavrin::JsonValue& json
 
 }  // namespace
 
-void ApplyTree(const TypeInfo& type, void* object, const PropertyTree& tree) {
+void ApplyTree(const TypeInfo& type, void* object, const PropertyTree& tree,
+               std::span<const std::string_view> skipped) {
   const auto findField = [&](const std::string& name) -> const FieldInfo* {
+    if (std::ranges::find(skipped, name) != skipped.end()) {
+      return nullptr;
+    }
     const FieldInfo* field = type.FindField(name);
     if (!field) {
       Log::Error(fmt::format("Could not find field `{}` for object of type <{}>", name, type.Name()));
@@ -121,7 +125,7 @@ std::shared_ptr<ConfigNode> Config::GetNode(const TypeInfo& type, std::string_vi
         type.Name(), alive->Type().Name()));
   }
   std::shared_ptr<ConfigNode> node = make();
-  ApplyTree(type, node->Record(), *subtree);
+  ApplyTree(type, node->Record(), *subtree, node->KeysReadElsewhere());
   cached = node;
   return node;
 }
@@ -151,7 +155,7 @@ void Config::Update(const PropertyTree& patch) {
     if (!node || !node->WantsExternalUpdates()) {
       continue;
     }
-    ApplyTree(node->Type(), node->Record(), *child);
+    ApplyTree(node->Type(), node->Record(), *child, node->KeysReadElsewhere());
     node->NotifyUpdatedExternally();
   }
 }

@@ -5,6 +5,7 @@
 
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,8 @@ class ConfigNode {
   // This node as the record that `Type` describes.
   virtual void* Record() = 0;
   virtual bool WantsExternalUpdates() const { return true; }
+  // Keys of the node's subtree that its module reads from the tree itself.
+  virtual std::span<const std::string_view> KeysReadElsewhere() const { return {}; }
   virtual bool IsValid() const { return true; }
   // True when it fixed something.
   virtual bool Validate() { return false; }
@@ -51,7 +54,8 @@ class ConfigNodeOf : public ConfigNode {
 
 // Writes a tree into a described object, field by field. A key without a field is logged and passed over; the value
 // null gives a field its type's default. Used for nodes and for their live updates alike.
-void ApplyTree(const Tavrin::TypeInfo& type, void* object, const PropertyTree& tree);
+void ApplyTree(const Tavrin::TypeInfo& type, void* object, const PropertyTree& tree,
+               std::span<const std::string_view> skipped = {});
 
 // Gives the object the default of its type: zero, empty, or none.
 void ResetToDefault(const Tavrin::TypeInfo& type, void* object);

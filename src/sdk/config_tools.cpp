@@ -13,7 +13,7 @@ namespace Ombrel {
 namespace {
 
 std::filesystem::path resourceFolder;
-IPreferences* preferences = nullptr;
+Tavrin::Preferences* preferences = nullptr;
 std::shared_ptr<Config> lastLoadedConfig;
 std::weak_ptr<Config> liveConfig;
 bool configFileUnchanged = false;
@@ -21,7 +21,7 @@ bool configFileUnchanged = false;
 constexpr auto Persistent = TargetDirectory::PersistentDataPath;
 
 std::string Preference(std::string_view key) {
-  return preferences ? preferences->GetString(key).value_or("") : "";
+  return preferences ? preferences->GetString(key) : "";
 }
 
 void SetPreferences(std::string patchId, std::string hash) {
@@ -89,7 +89,7 @@ bool Store(std::string_view patchText, const PropertyTree& counterPatch, const s
 
 }  // namespace
 
-void ConfigTools::Setup(std::filesystem::path resources, IPreferences* store) {
+void ConfigTools::Setup(std::filesystem::path resources, Tavrin::Preferences* store) {
   resourceFolder = std::move(resources);
   preferences = store;
   lastLoadedConfig.reset();

@@ -12,8 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/preferences.h"
 #include "sdk/config.h"
-#include "sdk/preferences.h"
 
 namespace Ombrel {
 
@@ -39,7 +39,7 @@ class ConfigTools {
   static constexpr std::string_view PatchedConfigHashKey = "Core_PatchedConfigHash";
 
   // The folder that holds the shipped "Core/" files, and the store of the patch's id and hash. Forgets the cache.
-  static void Setup(std::filesystem::path resources, IPreferences* preferences);
+  static void Setup(std::filesystem::path resources, Tavrin::Preferences* preferences);
 
   // The cached configuration, loading it the first time or when forced.
   static std::shared_ptr<Config> LoadConfig(bool force = false);

@@ -90,6 +90,10 @@ std::int32_t CategoryConfig::EvaluateSeverityFilter(bool info, bool warning, boo
   return (info ? 1 : 0) | (warning ? 2 : 0) | (error ? 4 : 0);
 }
 
+std::shared_ptr<ILoggerOutputConfigLoader> BuiltInLoader() {
+  return std::make_shared<BuiltInOutputConfigLoader>();
+}
+
 OutputFactory FindOutput(std::string_view name) {
   if (name == EngineLogOutputName || name == "EngineLogOutput") {
     return [] { return std::make_shared<EngineLogOutput>(); };

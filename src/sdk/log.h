@@ -76,6 +76,9 @@ inline constexpr std::string_view ConsoleOutputName = "Ombrel.FilteredLogger.Con
 // Null for a name that is no output.
 OutputFactory FindOutput(std::string_view name);
 
+// The loader of the one output that is there without configuration: the program's report sink.
+std::shared_ptr<ILoggerOutputConfigLoader> BuiltInLoader();
+
 // The code that logs, as its category: "Ombrel.Core.Initialize" for a member of Ombrel::Core.
 std::string CallerCategory(const std::source_location& caller);
 

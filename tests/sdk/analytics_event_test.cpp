@@ -109,7 +109,7 @@ TEST(DeviceInfo, WritesTheTimezoneWithItsSign) {
   EXPECT_EQ(FormatTimezone(0), "+00:00");
   EXPECT_EQ(FormatTimezone(345), "+05:45");
 
-  const DeviceInfo device = ReadDeviceInfo("English");
+  const DeviceInfo device = ReadDeviceInfo(Tavrin::DeviceInfo{.ProcessorCount = 3}, "English");
   const GameStartupEvent event = GameStartupEvent::FromDeviceInfo(device);
   EXPECT_EQ(event.CPUCount, device.CPUCount);
   EXPECT_EQ(event.Language, "English");

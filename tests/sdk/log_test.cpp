@@ -18,7 +18,13 @@ class Filter final : public ILoggerOutputConfig {
   bool DisableBuiltInOutput() const override { return disableBuiltIn; }
 };
 
-using LogTest = Testing::SdkTest;
+class LogTest : public Testing::SdkTest {
+ protected:
+  LogTest() {
+    Log::Reset();
+    Log::UseLoaders({});
+  }
+};
 
 TEST_F(LogTest, WithoutLoadersNothingIsWrittenAndEverythingCouldBe) {
   Log::Error("dropped");

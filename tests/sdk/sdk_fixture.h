@@ -12,11 +12,11 @@
 #include "base/crypto.h"
 #include "base/file_system.h"
 #include "base/report.h"
+#include "platform/preferences.h"
 #include "sdk/config_tools.h"
 #include "sdk/core.h"
 #include "sdk/files.h"
 #include "sdk/log.h"
-#include "sdk/preferences.h"
 #include "support/temporary_folder.h"
 
 namespace Ombrel::Testing {
@@ -52,7 +52,7 @@ class SdkTest : public ::testing::Test {
   SdkTest() {
     Core::Reset();
     Log::Reset();
-    Log::UseLoaders({});
+    Log::UseLoaders({BuiltInLoader()});
     FileUtility::SetPaths({.PersistentDataPath = folder.Path() / "data"});
     ConfigTools::Setup(folder.Path() / "resources", &preferences);
   }
@@ -81,7 +81,7 @@ class SdkTest : public ::testing::Test {
   std::filesystem::path DataFile(std::string_view name) const { return folder.Path() / "data" / name; }
 
   Tavrin::Testing::TemporaryFolder folder;
-  MemoryPreferences preferences;
+  Tavrin::Preferences preferences;
   LoggedLines logged;
 };
 

@@ -1,0 +1,135 @@
+#include "sdk/core.h"
+
+#include "sdk_fixture.h"
+
+namespace Ombrel {
+namespace {
+
+std::vector<std::string> journal;
+
+class IRecorded : public virtual ICoreService {};
+
+template <int Number>
+class Recorded : public CoreService, public IRecorded {
+ protected:
+  void OnInitialize() override { journal.push_back("start " + std::to_string(Number)); }
+  void OnDeinitialize() override { journal.push_back("stop " + std::to_string(Number)); }
+};
+
+class Throwing final : public CoreService {
+ protected:
+  void OnInitialize() override { throw std::runtime_error("broken"); }
+};
+
+// Reports when the test says so.
+class Later final : public AsyncCoreService {
+ public:
+  static inline std::function<void(bool)> pending;
+
+ protected:
+  void OnInitialize(std::function<void(bool)> done) override { pending = std::move(done); }
+  void OnDeinitialize(std::function<void()> done) override { done(); }
+};
+
+using Names = std::vector<std::string>;
+
+class CoreTest : public Testing::SdkTest {
+ protected:
+  CoreTest() {
+    journal.clear();
+    Ship(R"({"servicesFacade":{"initializeCoreAutomatically":false,"servicesConfig":{"slotType":""}}})");
+  }
+
+  ServiceCatalog catalog;
+
+  std::optional<bool> Start() {
+    std::optional<bool> result;
+    Core::Setup(catalog);
+    Core::Initialize([&](bool succeeded) { result = succeeded; });
+    return result;
+  }
+};
+
+TEST_F(CoreTest, StartsEachServiceAfterWhatItNeedsAndStopsInReverse) {
+  catalog.Slots = {{.InterfaceName = "Test.ISlot", .TypeKey = "slotType", .DefaultType = "Test.Slotted"}};
+  catalog.Services = {DeclareService<Recorded<1>>("Test.One", "", Names{"Test.ISlot", "Test.Two"}),
+                      DeclareService<Recorded<2>>("Test.Two", "", Names{}),
+                      DeclareService<Recorded<3>>("Test.Slotted", "Test.ISlot", Names{}, Names{"Test.Absent"})};
+
+  EXPECT_EQ(Start(), true);
+  EXPECT_TRUE(Core::IsInitialized());
+  EXPECT_THAT(journal, testing::ElementsAre("start 2", "start 3", "start 1"));
+  EXPECT_NE(Core::GetService<IRecorded>(), nullptr);
+  EXPECT_NE(Core::GetService<Recorded<2>>(), nullptr);
+
+  Core::Initialize([](bool) { ADD_FAILURE() << "a second start calls nobody back"; });
+  bool stopped = false;
+  Core::Deinitialize([&] { stopped = true; });
+  EXPECT_TRUE(stopped);
+  EXPECT_THAT(journal, testing::ElementsAre("start 2", "start 3", "start 1", "stop 1", "stop 3", "stop 2"));
+  EXPECT_EQ(Core::GetService<IRecorded>(), nullptr);
+  EXPECT_EQ(Core::Config(), nullptr);
+}
+
+TEST_F(CoreTest, NamesMissingAndRedundantRequirements) {
+  catalog.Services = {DeclareService<Recorded<1>>("Test.One", "Test.IShared", Names{}),
+                      DeclareService<Recorded<2>>("Test.Two", "Test.IShared", Names{}),
+                      DeclareService<Recorded<3>>("Test.Three", "", Names{"Test.IShared", "Test.Nowhere"})};
+
+  EXPECT_EQ(Start(), false);
+  EXPECT_TRUE(journal.empty());
+  EXPECT_TRUE(
+      logged.Contains("Cannot Initialize Core. Services required by 'Test.Three' are not set up correctly.\n"
+                      "Missing required services: 'Test.Nowhere'.\n"
+                      "Redundant implementations found of required service types:\n"
+                      "'Test.IShared': 'Test.One', 'Test.Two', \n"
+                      "Check Service Facade Config Node"));
+}
+
+TEST_F(CoreTest, ACycleOrAThrowingServiceEndsTheStartAsFailed) {
+  catalog.Services = {DeclareService<Recorded<1>>("Test.One", "", Names{"Test.Two"}),
+                      DeclareService<Recorded<2>>("Test.Two", "", Names{"Test.One"})};
+  EXPECT_EQ(Start(), false);
+  EXPECT_FALSE(Core::IsInitializing());
+  EXPECT_TRUE(logged.Contains("Cyclic dependency between services found."));
+
+  Core::Reset();
+  catalog.Services = {DeclareService<Throwing>("Test.Throwing", "", Names{})};
+  catalog.Services.back().FailCoreOnFailure = true;
+  EXPECT_EQ(Start(), false);
+  EXPECT_FALSE(Core::IsInitializing());
+  EXPECT_TRUE(logged.Contains("Exception while initializing services:\nbroken"));
+}
+
+TEST_F(CoreTest, WaitsForAnAsynchronousServiceAndMayIgnoreItsFailure) {
+  catalog.Slots = {{.InterfaceName = "Test.ISlot", .TypeKey = "slotType", .DefaultType = "Test.Later"}};
+  catalog.Services = {DeclareService<Later>("Test.Later", "Test.ISlot", Names{}),
+                      DeclareService<Recorded<1>>("Test.One", "", Names{"Test.ISlot"})};
+
+  EXPECT_EQ(Start(), std::nullopt);
+  EXPECT_TRUE(Core::IsInitializing());
+  Later::pending(false);
+  EXPECT_FALSE(Core::IsInitialized());
+  EXPECT_TRUE(journal.empty());
+
+  Core::Reset();
+  Ship(
+      R"({"servicesFacade":{"initializeCoreAutomatically":false,"ignoredInitializationFailureTypes":["Test.Later"]}})");
+  EXPECT_EQ(Start(), std::nullopt);
+  Later::pending(false);
+  EXPECT_TRUE(Core::IsInitialized());
+  EXPECT_THAT(journal, testing::ElementsAre("start 1"));
+}
+
+TEST_F(CoreTest, AMisspeltClassLeavesItsSlotEmpty) {
+  Ship(R"({"servicesFacade":{"initializeCoreAutomatically":false,"servicesConfig":{"slotType":"Test.Typo"}}})");
+  catalog.Slots = {{.InterfaceName = "Test.ISlot", .TypeKey = "slotType", .DefaultType = "Test.One"}};
+  catalog.Services = {DeclareService<Recorded<1>>("Test.One", "Test.ISlot", Names{})};
+
+  EXPECT_EQ(Start(), true);
+  EXPECT_TRUE(journal.empty());
+  EXPECT_TRUE(logged.Contains("The reflected type Test.Typo was not found in Assembly."));
+}
+
+}  // namespace
+}  // namespace Ombrel
