@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/scene/frame_loop.h"
+#include "engine/world/world_stage.h"
 
 namespace Tavrin {
 
@@ -28,6 +29,9 @@ void VirtualCamera::OnEnable() {
 
 void CameraBrain::LateUpdate() {
   Refresh(Time().DeltaTime);
+  if (Stage && live) {
+    Stage->SetCamera(output);
+  }
 }
 
 VirtualCamera* CameraBrain::ChooseLive() const {

@@ -9,6 +9,8 @@
 
 namespace Tavrin {
 
+class IWorldStage;
+
 // A place to film from. The camera brain shows the live one: of those that are active, the one of the highest
 // priority, and of equals the one activated last. Its object's rotation turns it; with a follow target it keeps its
 // offset from that target, measured in its own axes, and with a look-at target it turns to face it.
@@ -40,11 +42,14 @@ struct CameraBlend {
   float Seconds = 1;
 };
 
-// Sits on the camera that draws the world and follows the live virtual camera, blending when that changes. The
-// world's backend draws from its Output.
+// Sits on the camera that draws the world and follows the live virtual camera, blending when that changes. Its
+// stage draws from its output.
 class CameraBrain : public Behaviour {
  public:
   CameraBlend DefaultBlend;
+
+  // Where the output goes after each refresh; none for a brain that only computes.
+  IWorldStage* Stage = nullptr;
 
   const CameraView& Output() const { return output; }
   VirtualCamera* LiveCamera() const { return live.Get(); }

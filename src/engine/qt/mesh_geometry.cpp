@@ -1,0 +1,78 @@
+#include "engine/qt/mesh_geometry.h"
+
+#include <cmath>
+#include <cstring>
+
+#include <QQuaternion>
+#include <QVector3D>
+
+namespace Tavrin {
+namespace {
+
+struct PackedVertex {
+  float Position[3];
+  float Normal[3];
+  float Colour[4];
+};
+
+}  // namespace
+
+QVector3D ToQt(glm::vec3 point) {
+  return {point.x, point.y, -point.z};
+}
+
+// Mirroring z turns a rotation about x or y the other way, and one about z the same way.
+QQuaternion ToQt(glm::quat rotation) {
+  return {rotation.w, -rotation.x, -rotation.y, rotation.z};
+}
+
+glm::vec3 FromQt(QVector3D point) {
+  return {point.x(), point.y(), -point.z()};
+}
+
+glm::quat FromQt(QQuaternion rotation) {
+  return {rotation.scalar(), -rotation.x(), -rotation.y(), rotation.z()};
+}
+
+glm::vec3 LinearFromSrgb(Rgb colour) {
+  const auto channel = [](float value) {
+    return value <= 0.04045f ? value / 12.92f : std::pow((value + 0.055f) / 1.055f, 2.4f);
+  };
+  return {channel(colour.r), channel(colour.g), channel(colour.b)};
+}
+
+MeshGeometry::MeshGeometry(const Mesh& mesh, QQuick3DObject* parent) : QQuick3DGeometry(parent) {
+  QByteArray vertices(static_cast<qsizetype>(mesh.Vertices().size() * sizeof(PackedVertex)), Qt::Uninitialized);
+  auto* packed = reinterpret_cast<PackedVertex*>(vertices.data());
+  for (const Vertex& vertex : mesh.Vertices()) {
+    const glm::vec3 colour = LinearFromSrgb(vertex.Colour);
+    *packed++ = {{vertex.Position.x, vertex.Position.y, -vertex.Position.z},
+                 {vertex.Normal.x, vertex.Normal.y, -vertex.Normal.z},
+                 {colour.r, colour.g, colour.b, 1}};
+  }
+
+  // The mirror turns every triangle over, so each is wound the other way round to keep its front.
+  QByteArray indices(static_cast<qsizetype>(mesh.Indices().size() * sizeof(std::uint32_t)), Qt::Uninitialized);
+  auto* index = reinterpret_cast<std::uint32_t*>(indices.data());
+  for (std::size_t corner = 0; corner + 2 < mesh.Indices().size(); corner += 3) {
+    *index++ = mesh.Indices()[corner];
+    *index++ = mesh.Indices()[corner + 2];
+    *index++ = mesh.Indices()[corner + 1];
+  }
+
+  setVertexData(vertices);
+  setIndexData(indices);
+  setStride(sizeof(PackedVertex));
+  setPrimitiveType(PrimitiveType::Triangles);
+  addAttribute(Attribute::PositionSemantic, offsetof(PackedVertex, Position), Attribute::F32Type);
+  addAttribute(Attribute::NormalSemantic, offsetof(PackedVertex, Normal), Attribute::F32Type);
+  addAttribute(Attribute::ColorSemantic, offsetof(PackedVertex, Colour), Attribute::F32Type);
+  addAttribute(Attribute::IndexSemantic, 0, Attribute::U32Type);
+  const Bounds& bounds = mesh.GetBounds();
+  if (!bounds.IsEmpty()) {
+    setBounds(QVector3D(bounds.Min.x, bounds.Min.y, -bounds.Max.z),
+              QVector3D(bounds.Max.x, bounds.Max.y, -bounds.Min.z));
+  }
+}
+
+}  // namespace Tavrin

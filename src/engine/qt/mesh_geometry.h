@@ -1,0 +1,24 @@
+// A mesh as Qt Quick 3D geometry. Qt's z points the other way than the game's, and its vertex colours are linear.
+#pragma once
+
+#include <QQuick3DGeometry>
+
+#include "engine/mesh/mesh.h"
+
+namespace Tavrin {
+
+class MeshGeometry final : public QQuick3DGeometry {
+ public:
+  explicit MeshGeometry(const Mesh& mesh, QQuick3DObject* parent = nullptr);
+};
+
+// The game's axes to Qt's and back: z is mirrored.
+QVector3D ToQt(glm::vec3 point);
+QQuaternion ToQt(glm::quat rotation);
+glm::vec3 FromQt(QVector3D point);
+glm::quat FromQt(QQuaternion rotation);
+
+// A written colour as the light it stands for.
+glm::vec3 LinearFromSrgb(Rgb colour);
+
+}  // namespace Tavrin

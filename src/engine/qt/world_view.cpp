@@ -1,0 +1,222 @@
+#include "engine/qt/world_view.h"
+
+#include <QColor>
+#include <QQmlComponent>
+#include <QQuaternion>
+#include <QQuick3DObject>
+#include <QVector3D>
+
+#include "base/report.h"
+#include "engine/qt/mesh_geometry.h"
+
+namespace Tavrin {
+namespace {
+
+constexpr const char* ViewQml = R"(
+import QtQuick
+import QtQuick3D
+
+View3D {
+    anchors.fill: parent
+    camera: camera
+    environment: SceneEnvironment {
+        objectName: "environment"
+        backgroundMode: SceneEnvironment.Color
+        clearColor: "#9cc9de"
+        antialiasingMode: SceneEnvironment.NoAA
+        antialiasingQuality: SceneEnvironment.High
+    }
+    PerspectiveCamera {
+        id: camera
+        objectName: "camera"
+        fieldOfViewOrientation: PerspectiveCamera.Vertical
+    }
+    DirectionalLight {
+        objectName: "sun"
+        shadowMapQuality: Light.ShadowMapQualityHigh
+        shadowFactor: 35
+    }
+    Node { objectName: "world" }
+}
+)";
+
+constexpr const char* NodeQml = "import QtQuick3D\nNode {}\n";
+
+constexpr const char* ModelQml = R"(
+import QtQuick3D
+Model {
+    castsShadows: true
+    receivesShadows: true
+    materials: DefaultMaterial {
+        vertexColorsEnabled: true
+        specularAmount: 0
+    }
+}
+)";
+
+QColor ToColour(Rgb colour) {
+  return QColor::fromRgbF(colour.r, colour.g, colour.b);
+}
+
+// A 3D node of the view as a scene object's node.
+class WorldNode : public ModelNode {
+ public:
+  WorldNode(QQuick3DObject* made, QQuick3DObject* worldRoot) : node(made), root(worldRoot) {}
+  ~WorldNode() override { delete node.data(); }
+
+  glm::vec3 LocalPosition() const override {
+    return node ? FromQt(node->property("position").value<QVector3D>()) : glm::vec3(0);
+  }
+  void SetLocalPosition(glm::vec3 value) override {
+    if (node) {
+      node->setProperty("position", ToQt(value));
+    }
+  }
+  glm::quat LocalRotation() const override {
+    return node ? FromQt(node->property("rotation").value<QQuaternion>()) : glm::quat(1, 0, 0, 0);
+  }
+  void SetLocalRotation(glm::quat value) override {
+    if (node) {
+      node->setProperty("rotation", ToQt(value));
+    }
+  }
+  glm::vec3 LocalScale() const override {
+    if (!node) {
+      return glm::vec3(1);
+    }
+    const auto scale = node->property("scale").value<QVector3D>();
+    return {scale.x(), scale.y(), scale.z()};
+  }
+  void SetLocalScale(glm::vec3 value) override {
+    if (node) {
+      node->setProperty("scale", QVector3D(value.x, value.y, value.z));
+    }
+  }
+  void SetShown(bool shown) override {
+    if (node) {
+      node->setProperty("visible", shown);
+    }
+  }
+  void Attach(SceneNode* parent, std::size_t) override {
+    auto* parentNode = dynamic_cast<WorldNode*>(parent);
+    if (node) {
+      node->setParentItem(parentNode && parentNode->node ? parentNode->node.data() : root);
+    }
+  }
+
+  void SetLook(const ModelLook& value) override {
+    ModelNode::SetLook(value);
+    if (!node) {
+      return;
+    }
+    const auto materials = node->property("materials").value<QQmlListReference>();
+    for (qsizetype index = 0; index < materials.count(); ++index) {
+      QObject* material = materials.at(index);
+      material->setProperty("diffuseColor", ToColour(value.Tint));
+      material->setProperty("opacity", value.Opacity);
+    }
+  }
+
+ private:
+  QPointer<QQuick3DObject> node;
+  QQuick3DObject* root;
+};
+
+}  // namespace
+
+WorldView::WorldView(QQmlEngine& qmlEngine, QQuickItem& host) : engine(qmlEngine) {
+  QQmlComponent component(&engine);
+  component.setData(ViewQml, QUrl::fromLocalFile("world_view.qml"));
+  QObject* made = component.create();
+  view = qobject_cast<QQuickItem*>(made);
+  if (!view) {
+    throw std::runtime_error("The world view cannot be made: " + component.errorString().toStdString());
+  }
+  view->setParent(&host);
+  view->setParentItem(&host);
+  camera = view->findChild<QObject*>("camera");
+  sun = view->findChild<QObject*>("sun");
+  environment = view->findChild<QObject*>("environment");
+  root = view->findChild<QQuick3DObject*>("world");
+  SetLighting({});
+  SetQuality(QualityLevel::Medium);
+}
+
+WorldView::~WorldView() {
+  delete view.data();
+}
+
+QQuick3DObject* WorldView::Create(const char* qml) {
+  QQmlComponent component(&engine);
+  component.setData(qml, QUrl::fromLocalFile("world_node.qml"));
+  auto* made = qobject_cast<QQuick3DObject*>(component.create());
+  if (!made) {
+    throw std::runtime_error("A world node cannot be made: " + component.errorString().toStdString());
+  }
+  made->setParent(view);
+  made->setParentItem(root);
+  return made;
+}
+
+std::unique_ptr<SceneNode> WorldView::MakeNode() {
+  return std::make_unique<WorldNode>(Create(NodeQml), root);
+}
+
+std::unique_ptr<ModelNode> WorldView::MakeModel(std::shared_ptr<const Mesh> mesh) {
+  QQuick3DObject* model = Create(ModelQml);
+  if (mesh) {
+    auto* geometry = new MeshGeometry(*mesh, model);
+    model->setProperty("geometry", QVariant::fromValue(static_cast<QQuick3DGeometry*>(geometry)));
+  }
+  return std::make_unique<WorldNode>(model, root);
+}
+
+void WorldView::SetCamera(const CameraView& cameraView) {
+  if (!camera) {
+    return;
+  }
+  camera->setProperty("position", ToQt(cameraView.Placement.Position));
+  camera->setProperty("rotation", ToQt(cameraView.Placement.Rotation));
+  camera->setProperty("fieldOfView", cameraView.FieldOfView);
+  camera->setProperty("clipNear", cameraView.Near);
+  camera->setProperty("clipFar", cameraView.Far);
+}
+
+void WorldView::SetSky(Rgb colour) {
+  if (environment) {
+    environment->setProperty("clearColor", ToColour(colour));
+  }
+}
+
+void WorldView::SetLighting(const Lighting& lighting) {
+  if (!sun) {
+    return;
+  }
+  // The light shines the way its node faces: from the sun down to the ground.
+  const glm::quat facing = Pose::Facing({}, -lighting.TowardsSun).Rotation;
+  sun->setProperty("rotation", ToQt(facing));
+  const float sunStrength = std::max({lighting.Sun.r, lighting.Sun.g, lighting.Sun.b, 0.001f});
+  sun->setProperty("color", ToColour(lighting.Sun / sunStrength));
+  sun->setProperty("brightness", sunStrength);
+  sun->setProperty("ambientColor", ToColour(lighting.Ambient));
+}
+
+void WorldView::SetQuality(QualityLevel level) {
+  const DrawingQuality quality = QualityOf(level);
+  if (sun) {
+    sun->setProperty("castsShadow", quality.Shadows);
+  }
+  if (environment) {
+    // SceneEnvironment counts NoAA 0 and MSAA 2; of the qualities, Medium 0 takes two samples and High 1 four.
+    environment->setProperty("antialiasingMode", quality.Samples > 1 ? 2 : 0);
+    environment->setProperty("antialiasingQuality", quality.Samples >= 4 ? 1 : 0);
+  }
+}
+
+void WorldView::SetShown(bool shown) {
+  if (view) {
+    view->setVisible(shown);
+  }
+}
+
+}  // namespace Tavrin

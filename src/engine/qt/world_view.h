@@ -1,0 +1,44 @@
+// The world drawn by Qt Quick 3D: a 3D view that fills an interface item, with its camera, sun, sky and the nodes of
+// the world's scene objects. The main map fills the window; a second view inside a card shows a scene of its own.
+#pragma once
+
+#include <memory>
+
+#include <QPointer>
+#include <QQmlEngine>
+#include <QQuickItem>
+
+#include "engine/world/world_stage.h"
+
+class QQuick3DObject;
+
+namespace Tavrin {
+
+class WorldView final : public IWorldStage {
+ public:
+  // Puts a view into `host`, filling it.
+  WorldView(QQmlEngine& engine, QQuickItem& host);
+  ~WorldView() override;
+
+  std::unique_ptr<SceneNode> MakeNode() override;
+  std::unique_ptr<ModelNode> MakeModel(std::shared_ptr<const Mesh> mesh) override;
+  void SetCamera(const CameraView& view) override;
+  void SetSky(Rgb colour) override;
+  void SetLighting(const Lighting& lighting) override;
+  void SetQuality(QualityLevel level) override;
+  void SetShown(bool shown) override;
+
+  QQuickItem* View() const { return view; }
+
+ private:
+  QQuick3DObject* Create(const char* qml);
+
+  QQmlEngine& engine;
+  QPointer<QQuickItem> view;
+  QPointer<QObject> camera;
+  QPointer<QObject> sun;
+  QPointer<QObject> environment;
+  QQuick3DObject* root = nullptr;
+};
+
+}  // namespace Tavrin

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/camera/projection.h"
+#include "engine/mesh/lighting.h"
+#include "engine/mesh/mesh.h"
+#include "engine/scene/scene_node.h"
+
+namespace Tavrin {
+
+// How finely the world is drawn. Shadows and multisampling belong to the higher levels.
+enum class QualityLevel { Low = 0, Medium = 1, High = 2 };
+
+struct DrawingQuality {
+  bool Shadows = false;
+  // Samples a pixel: 1 means no multisampling.
+  int Samples = 1;
+};
+
+DrawingQuality QualityOf(QualityLevel level);
+
+// The values one model of the world is drawn with, on top of its own colours.
+struct ModelLook {
+  Rgb Tint{1};
+  float Opacity = 1;
+
+  bool operator==(const ModelLook&) const = default;
+};
+
+// The node of a scene object that shows a mesh. Without a window it only remembers its look.
+class ModelNode : public SceneNode {
+ public:
+  const ModelLook& Look() const { return look; }
+  virtual void SetLook(const ModelLook& value) { look = value; }
+
+ private:
+  ModelLook look;
+};
+
+// Whatever the world is drawn on: a window's 3D view, a second view inside an interface image, or nothing at all.
+// Scene objects of the world take their nodes from it.
+class IWorldStage {
+ public:
+  virtual ~IWorldStage() = default;
+
+  // An empty node, to group and place others.
+  virtual std::unique_ptr<SceneNode> MakeNode() = 0;
+  virtual std::unique_ptr<ModelNode> MakeModel(std::shared_ptr<const Mesh> mesh) = 0;
+
+  virtual void SetCamera(const CameraView& view) = 0;
+  virtual void SetSky(Rgb colour) = 0;
+  virtual void SetLighting(const Lighting& lighting) = 0;
+  virtual void SetQuality(QualityLevel level) = 0;
+
+  // Whether the world is drawn at all; full-screen interfaces switch it off.
+  virtual void SetShown(bool shown) = 0;
+};
+
+// A stage with no window: nodes keep their placement in memory and nothing is drawn. The game runs on it in tests
+// and in lumex-drive.
+class UndrawnStage final : public IWorldStage {
+ public:
+  std::unique_ptr<SceneNode> MakeNode() override { return std::make_unique<SceneNode>(); }
+  std::unique_ptr<ModelNode> MakeModel(std::shared_ptr<const Mesh>) override { return std::make_unique<ModelNode>(); }
+  void SetCamera(const CameraView& view) override { Camera = view; }
+  void SetSky(Rgb colour) override { Sky = colour; }
+  void SetLighting(const Lighting& lighting) override { Light = lighting; }
+  void SetQuality(QualityLevel level) override { Quality = level; }
+  void SetShown(bool shown) override { IsShown = shown; }
+
+  CameraView Camera;
+  Rgb Sky{0};
+  Lighting Light;
+  QualityLevel Quality = QualityLevel::Medium;
+  bool IsShown = true;
+};
+
+}  // namespace Tavrin

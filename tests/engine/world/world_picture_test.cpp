@@ -1,0 +1,146 @@
+#include <cmath>
+#include <numbers>
+#include <set>
+
+#include <gmock/gmock.h>
+
+#include "base/paths.h"
+#include "engine/camera/virtual_camera.h"
+#include "engine/mesh/model_library.h"
+#include "engine/mesh/shapes.h"
+#include "engine/qt/world_window.h"
+#include "engine/rail/locomotive.h"
+#include "engine/scene/frame_loop.h"
+
+namespace Tavrin {
+namespace {
+
+constexpr glm::ivec2 Size{1280, 720};
+constexpr float TrackRadius = 34;
+
+std::shared_ptr<Mesh> Ground() {
+  auto ground = std::make_shared<Mesh>(MakeShape({.Size = {420, 1, 300}}, RgbFromHex(0x8cba5c)));
+  Mesh yard = MakeShape({.Size = {60, 0.2f, 26}}, RgbFromHex(0xe3cf9a));
+  ground->Append(yard, Placed({0, 0.5f, 46}));
+  ground->Append(yard, Placed({-46, 0.5f, -40}));
+  return ground;
+}
+
+// Two rails on sleepers along a spline.
+std::shared_ptr<Mesh> Track(const Spline& spline) {
+  auto track = std::make_shared<Mesh>();
+  const Mesh sleeper = MakeShape({.Size = {2.6f, 0.2f, 0.5f}}, RgbFromHex(0x7a5a3c));
+  for (float along = 0; along < spline.Length(); along += 1.1f) {
+    const Pose pose = Pose::Facing(spline.PointAtDistance(along), spline.DirectionAtDistance(along));
+    track->Append(sleeper, pose.Matrix());
+  }
+  for (const float side : {-0.8f, 0.8f}) {
+    for (float along = 0; along < spline.Length(); along += 2) {
+      const auto at = [&](float distance) {
+        const Pose pose = Pose::Facing(spline.PointAtDistance(distance), spline.DirectionAtDistance(distance));
+        return glm::vec3(pose.Matrix() * glm::vec4(side, 0.25f, 0, 1));
+      };
+      track->Append(MakeBeam(at(along), at(std::min(along + 2, spline.Length())), 0.18f, RgbFromHex(0x6b6e73)));
+    }
+  }
+  return track;
+}
+
+Rgb PixelAt(const Picture& picture, glm::vec2 screenPoint) {
+  const int x = static_cast<int>(screenPoint.x);
+  const int y = picture.Size.y - 1 - static_cast<int>(screenPoint.y);
+  const std::uint8_t* pixel = &picture.Bytes[(static_cast<std::size_t>(y) * picture.Size.x + x) * 4];
+  return Rgb(pixel[0], pixel[1], pixel[2]) / 255.0f;
+}
+
+TEST(WorldPicture, ShowsAModelSceneThroughTheLiveCamera) {
+  auto window = WorldWindow::Open(Size);
+  if (!window) {
+    GTEST_SKIP() << "No display: run under Xvfb to draw the world";
+  }
+  IWorldStage& stage = window->Stage();
+  stage.SetQuality(QualityLevel::High);
+  FrameLoop loop;
+  Scene& scene = loop.ActiveScene();
+  ModelLibrary models;
+  models.AddFolder(ContentFolder() / "models");
+  const auto place = [&](std::string_view name, glm::vec3 at, float degrees = 0) -> SceneObject& {
+    const auto model = models.Get(name);
+    auto& object = scene.CreateObject(std::string(name), stage.MakeModel({model, &model->Geometry}));
+    object.SetLocalPosition(at);
+    object.SetLocalRotation(glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0)));
+    return object;
+  };
+
+  scene.CreateObject("Ground", stage.MakeModel(Ground())).SetLocalPosition({0, -0.5f, 0});
+  std::vector<glm::vec3> ring;
+  for (int step = 0; step <= 16; ++step) {
+    const float angle = 2 * std::numbers::pi_v<float> * static_cast<float>(step) / 16;
+    ring.emplace_back(TrackRadius * std::cos(angle), 0, 0.7f * TrackRadius * std::sin(angle));
+  }
+  const auto spline = std::make_shared<Spline>("Loop", ring);
+  scene.CreateObject("Track", stage.MakeModel(Track(*spline)));
+  place("Mine_Coal", {-46, 0, -40}, 20);
+  place("Refinery_Steel", {0, 0, 46}, 180);
+  place("Depot", {62, 0, -6}, -90);
+  for (int index = 0; index < 40; ++index) {
+    const float angle = static_cast<float>(index) * 2.4f;
+    const float reach = 70 + static_cast<float>(index % 7) * 9;
+    place(index % 3 == 0 ? "Oak" : "Pine", {reach * std::cos(angle) * 1.4f, 0, reach * std::sin(angle)});
+  }
+
+  Locomotive engine(6);
+  std::vector<Wagon> wagons(3);
+  std::vector<SceneObject*> wagonModels;
+  for (Wagon& wagon : wagons) {
+    engine.AddWagon(wagon);
+    wagonModels.push_back(&place("WagonCoal", {}));
+  }
+  SceneObject& engineModel = place("Loco_Bluebird", {});
+  engine.AssignRoute(Route{"Loop", "loop", {spline}}, 0.1f);
+  engine.IsInitialised = true;
+  engine.EnginesOn = true;
+  engine.Acceleration = 1;
+
+  auto& rig = scene.CreateObject("Camera");
+  auto& brain = rig.AddBehaviour<CameraBrain>();
+  brain.Stage = &stage;
+  auto& target = scene.CreateObject("FollowTarget");
+  auto& mapCamera = scene.CreateObject("MapCamera").AddBehaviour<VirtualCamera>();
+  mapCamera.Object().SetLocalRotation(glm::angleAxis(glm::radians(52.0f), glm::vec3(1, 0, 0)));
+  mapCamera.Follow = target;
+  mapCamera.FollowOffset = {0, 0, -150};
+  mapCamera.FieldOfView = 38;
+
+  for (int frame = 0; frame < 90; ++frame) {
+    engine.Update(1.0f / 30);
+    engineModel.SetLocalPosition(engine.Placement().Position);
+    engineModel.SetLocalRotation(engine.Placement().Rotation);
+    for (std::size_t index = 0; index < wagons.size(); ++index) {
+      wagonModels[index]->SetLocalPosition(wagons[index].Placement.Position);
+      wagonModels[index]->SetLocalRotation(wagons[index].Placement.Rotation);
+    }
+    loop.RunFrame(TimeSpan::FromMilliseconds(33));
+  }
+
+  const Picture picture = window->Grab();
+  ASSERT_EQ(picture.Size, Size);
+  EXPECT_TRUE(window->SavePicture(GeneratedFolder() / "world_scene.png"));
+
+  // Grass fills the view; the train stands out from it where the camera says it is.
+  const auto onScreen =
+      WorldToScreen(brain.Output(), glm::vec2(Size), engine.Placement().Position + glm::vec3(0, 1.5f, 0));
+  ASSERT_TRUE(onScreen);
+  const Rgb grass = PixelAt(picture, glm::vec2(Size) / 2.0f);
+  EXPECT_GT(grass.g, grass.r);
+  EXPECT_GT(grass.g, grass.b);
+  EXPECT_GT(glm::distance(PixelAt(picture, *onScreen), grass), 0.15f);
+  std::set<std::uint32_t> colours;
+  for (std::size_t index = 0; index < picture.Bytes.size(); index += 4 * 97) {
+    colours.insert(picture.Bytes[index] << 16 | picture.Bytes[index + 1] << 8 | picture.Bytes[index + 2]);
+  }
+  EXPECT_GT(colours.size(), 200u);
+}
+
+}  // namespace
+}  // namespace Tavrin
