@@ -12,6 +12,7 @@
 
 #include "base/id.h"
 #include "model/common/selection.h"
+#include "model/currency/currency.h"
 
 namespace Tavrin::Lumex {
 
@@ -113,5 +114,8 @@ inline RewardTable MakeCurrencyReward(Id currency, std::string name, std::int32_
   table.RewardInfo = Lumex::RewardInfo{.Name = std::move(name)};
   return table;
 }
+
+// The currency rows of a rolled table as the transactions that grant them, each counting the given statistics.
+Price CurrencyGrantOf(const RewardTable& reward, const std::vector<Id>& statisticIds = {});
 
 }  // namespace Tavrin::Lumex

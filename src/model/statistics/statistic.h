@@ -4,11 +4,13 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include <boost/describe.hpp>
 
 #include "base/id.h"
 #include "base/ordered_map.h"
+#include "framework/records.h"
 
 namespace Tavrin::Lumex {
 
@@ -32,8 +34,9 @@ struct StatisticDefinition {
 };
 BOOST_DESCRIBE_STRUCT(StatisticDefinition, (), (Id, Name, Asset2DKey))
 
-// The new totals of the counters that one action changed, by statistic definition id.
-struct StatisticChangeData {
+// The new totals of the counters that one action changed, by statistic definition id. Answers carry it back as context
+// data.
+struct StatisticChangeData : ContextData {
   OrderedMap<Tavrin::Id, Statistic> Data;
 
   bool empty() const { return Data.empty(); }
@@ -47,9 +50,26 @@ struct StatisticChangeData {
 
   void Set(const Statistic& statistic) { Data.insert_or_assign(statistic.StatisticDefinitionId, statistic); }
 
-  friend bool operator==(const StatisticChangeData&, const StatisticChangeData&) = default;
+  friend bool operator==(const StatisticChangeData& left, const StatisticChangeData& right) {
+    return left.Data == right.Data;
+  }
 };
-BOOST_DESCRIBE_STRUCT(StatisticChangeData, (), (Data))
+BOOST_DESCRIBE_STRUCT(StatisticChangeData, (ContextData), (Data))
+
+// The answer of the teller's session forms: what its grants and payments did to the counters.
+struct StatisticChangeResult : Result {
+  StatisticChangeData StatisticsChange;
+
+  using Result::Result;
+};
+BOOST_DESCRIBE_STRUCT(StatisticChangeResult, (Result), (StatisticsChange))
+
+struct LoadStatisticsResult : Result {
+  std::vector<Statistic> Statistics;
+
+  using Result::Result;
+};
+BOOST_DESCRIBE_STRUCT(LoadStatisticsResult, (Result), (Statistics))
 
 inline constexpr std::uint8_t StatisticsServiceId = 13;
 inline constexpr std::uint8_t LoadStatisticsAction = 1;

@@ -1,0 +1,14 @@
+#include "model/common/context_types.h"
+
+#include "model/statistics/statistic.h"
+#include "model/train/train.h"
+
+namespace Tavrin::Lumex {
+
+void RegisterContextDataTypes(TypeRegistry& registry) {
+  registry.Add<StatisticChangeData, ContextData>();
+  registry.Add<TrainChangeData, ContextData>();
+  registry.Add<TrainGachaGuaranteedData, ContextData>();
+}
+
+}  // namespace Tavrin::Lumex

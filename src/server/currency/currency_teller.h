@@ -1,0 +1,86 @@
+// The balances on the server and the one teller through which every feature pays and grants currencies and resources.
+// A payment is all or nothing: it is refused with "UI/Toasts/Currency/NotEnough" before anything changes. Every call
+// raises the currencies' received or spend statistics, reports each non-zero change and saves the table once. The
+// warehouse ledger is not the teller's business: whoever moves resources moves the ledger.
+#pragma once
+
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "framework/data_repository.h"
+#include "framework/log_manager.h"
+#include "model/common/definition_set.h"
+#include "model/currency/currency.h"
+#include "server/analytics/game_analytics.h"
+#include "server/session/session.h"
+#include "server/statistics/statistics.h"
+
+namespace Tavrin::Lumex {
+
+class CurrencyRepository final : public ADataRepository<Currency> {
+ public:
+  using ADataRepository::ADataRepository;
+
+  // One entry per id, in order: the user's balance of that currency or null.
+  std::vector<Pointer> GetCurrenciesByDefinition(Id userId, std::span<const Id> currencyIds) const;
+  Pointer GetCurrencyByDefinition(Id userId, Id currencyId) const;
+  std::vector<Pointer> GetCurrenciesByUserId(Id userId) const;
+  void RemoveByDefinitionId(Id userId, std::span<const Id> currencyIds);
+};
+
+class CurrencyTeller {
+ public:
+  CurrencyTeller(CurrencyRepository& currencies, StatisticsCollector& statistics, IGameAnalytics& analytics,
+                 const DefinitionSet& definitions)
+      : currencies(currencies), statistics(statistics), analytics(analytics), definitions(definitions) {}
+
+  // The test that a payment makes first, for actions that check everything before they change anything. Rows of one
+  // currency are tested together.
+  Result CanPay(const Session& session, const Price& price) const;
+
+  // Grants are never refused. The session forms answer the statistics they changed; the context forms put them into
+  // the answer and run the statistic triggers.
+  StatisticChangeResult Add(const Session& session, const Price& grant, const TransactionCauseAnalyticData* cause = {});
+  Result Add(Context& context, const Price& grant, const TransactionCauseAnalyticData* cause = {});
+
+  StatisticChangeResult Subtract(const Session& session, const Price& price,
+                                 const TransactionCauseAnalyticData* cause = {});
+  Result Subtract(Context& context, const Price& price, const TransactionCauseAnalyticData* cause = {});
+
+  // Drops the player's balances of these currencies.
+  Result Remove(const Session& session, std::span<const Id> currencyIds);
+
+ private:
+  enum class Direction { Income, Payment };
+
+  CurrencyRepository::Pointer BalanceFor(const Session& session, Id currencyId);
+  void Apply(const Session& session, Context* context, const Price& transactions, Direction direction,
+             const TransactionCauseAnalyticData* cause, StatisticChangeData& changed);
+
+  CurrencyRepository& currencies;
+  StatisticsCollector& statistics;
+  IGameAnalytics& analytics;
+  const DefinitionSet& definitions;
+  Logger logger = LogManager::GetLogger("CurrencyTeller");
+};
+
+struct LoadCurrenciesResult : Result {
+  std::vector<Currency> Currencies;
+
+  using Result::Result;
+};
+BOOST_DESCRIBE_STRUCT(LoadCurrenciesResult, (Result), (Currencies))
+
+// Loads all balances, merging any duplicate records of one currency into the first.
+class CurrencyService final : public AService<Session> {
+ public:
+  explicit CurrencyService(CurrencyRepository& currencies);
+
+  LoadCurrenciesResult LoadCurrencies(Session& session);
+
+ private:
+  CurrencyRepository& currencies;
+};
+
+}  // namespace Tavrin::Lumex

@@ -1,0 +1,74 @@
+#include "server/dispatcher/dispatcher_service.h"
+
+#include <fmt/format.h>
+
+namespace Tavrin::Lumex {
+
+DispatchingCenterRepository::Pointer DispatchingCenterRepository::GetByContinentId(Id continentId) const {
+  return Table().FirstOrDefault(
+      [&](Id, const TrainDispatchingCenter& center) { return center.ContinentId == continentId; });
+}
+
+TrainDispatcherService::TrainDispatcherService(DispatchingCenterRepository& centers, TrainRepository& trains,
+                                               const DefinitionSet& definitions, const IClock& clock)
+    : AService(TrainDispatcherServiceId), centers(centers), trains(trains), definitions(definitions), clock(clock) {
+  Register(LoadTrainDispatchingCenterAction, &TrainDispatcherService::Load);
+}
+
+DataResult<std::shared_ptr<TrainDispatchingCenter>> TrainDispatcherService::GetCurrentDispatchingCenter(
+    const Session& session) const {
+  if (auto center = centers.GetByContinentId(session.ActiveContinentId)) {
+    return DataResult<std::shared_ptr<TrainDispatchingCenter>>::Success(std::move(center));
+  }
+  return DataResult<std::shared_ptr<TrainDispatchingCenter>>::Failure(
+      fmt::format("Error obtaining train dispatching centre with ID {}", session.UserId));
+}
+
+void TrainDispatcherService::UpdateAssignments(TrainDispatchingCenter& center) const {
+  const DateTime now = clock.UtcNow();
+  for (TrainDispatcher& dispatcher : center.ObtainedDispatchers) {
+    if (dispatcher.IsAvailable()) {
+      continue;
+    }
+    const auto train = trains.Get(dispatcher.TrainId);
+    if (!train || !train->AssigneeData ||
+        (!train->AssigneeData->IsClaimable && train->AssigneeData->HasAssignmentEnded(now))) {
+      dispatcher.Release();
+    }
+  }
+}
+
+std::int32_t TrainDispatcherService::TryGetFreeDispatcher(const TrainDispatchingCenter& center) const {
+  return FindFreeDispatcher(center, definitions.Find(center.Definition), clock.UtcNow());
+}
+
+Result TrainDispatcherService::AssignDispatcher(TrainDispatchingCenter& center,
+                                                const DispatcherAssignmentRequest& request) {
+  if (!center.AssignDispatcher(request)) {
+    return Result(fmt::format("Dispatcher at center {} with definition index {} doesn't exist", center.Id,
+                              request.DisptacherDefinitionIndex));
+  }
+  centers.Save();
+  return {};
+}
+
+Result TrainDispatcherService::ReleaseDispatcher(TrainDispatchingCenter& center,
+                                                 const DispatcherReleaseRequest& request) {
+  if (!center.ReleaseDispatcher(request)) {
+    return Result(fmt::format("Dispatcher for train id {} couldn't be released", request.TrainId));
+  }
+  centers.Save();
+  return {};
+}
+
+LoadTrainDispatchingCentersResult TrainDispatcherService::Load(Session& session) {
+  auto found = GetCurrentDispatchingCenter(session);
+  if (found.HasError) {
+    return LoadTrainDispatchingCentersResult(found.Error);
+  }
+  LoadTrainDispatchingCentersResult result;
+  result.TrainDispatchingCenter = *found.Data;
+  return result;
+}
+
+}  // namespace Tavrin::Lumex

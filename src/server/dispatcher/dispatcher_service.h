@@ -1,0 +1,56 @@
+// The continent's dispatching centre on the server: its load action, and what the destination services ask of it when
+// they send and claim trains.
+#pragma once
+
+#include <memory>
+
+#include "base/clock.h"
+#include "framework/data_repository.h"
+#include "model/common/definition_set.h"
+#include "model/dispatcher/dispatching_center.h"
+#include "server/session/session.h"
+#include "server/train/train_repository.h"
+
+namespace Tavrin::Lumex {
+
+class DispatchingCenterRepository final : public ADataRepository<TrainDispatchingCenter> {
+ public:
+  using ADataRepository::ADataRepository;
+
+  Pointer GetByContinentId(Id continentId) const;
+};
+
+struct LoadTrainDispatchingCentersResult : Result {
+  std::shared_ptr<Lumex::TrainDispatchingCenter> TrainDispatchingCenter;
+
+  using Result::Result;
+};
+BOOST_DESCRIBE_STRUCT(LoadTrainDispatchingCentersResult, (Result), (TrainDispatchingCenter))
+
+class TrainDispatcherService final : public AService<Session> {
+ public:
+  TrainDispatcherService(DispatchingCenterRepository& centers, TrainRepository& trains,
+                         const DefinitionSet& definitions, const IClock& clock);
+
+  // The centre of the active continent.
+  DataResult<std::shared_ptr<TrainDispatchingCenter>> GetCurrentDispatchingCenter(const Session& session) const;
+
+  // Frees the dispatchers of trains whose trip needs no claim and is over, and of trains that no longer exist.
+  void UpdateAssignments(TrainDispatchingCenter& center) const;
+
+  // The definition index of a free dispatcher that has not expired, or -1.
+  std::int32_t TryGetFreeDispatcher(const TrainDispatchingCenter& center) const;
+
+  Result AssignDispatcher(TrainDispatchingCenter& center, const DispatcherAssignmentRequest& request);
+  Result ReleaseDispatcher(TrainDispatchingCenter& center, const DispatcherReleaseRequest& request);
+
+ private:
+  LoadTrainDispatchingCentersResult Load(Session& session);
+
+  DispatchingCenterRepository& centers;
+  TrainRepository& trains;
+  const DefinitionSet& definitions;
+  const IClock& clock;
+};
+
+}  // namespace Tavrin::Lumex

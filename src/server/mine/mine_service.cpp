@@ -1,0 +1,463 @@
+#include "server/mine/mine_service.h"
+
+#include "model/currency/currency_analytics.h"
+#include "model/level/level_helper.h"
+#include "model/mine/mine_analytics.h"
+
+namespace Tavrin::Lumex {
+
+std::vector<MineRepository::Pointer> MineRepository::GetByContinentId(Id continentId) const {
+  std::vector<Pointer> found;
+  for (const Pointer& mine : GetAll()) {
+    if (mine->ContinentId == continentId) {
+      found.push_back(mine);
+    }
+  }
+  return found;
+}
+
+std::vector<MineRepository::Pointer> MineRepository::GetByMapId(Id mapId) const {
+  std::vector<Pointer> found;
+  for (const Pointer& mine : GetAll()) {
+    if (mine->MapId == mapId) {
+      found.push_back(mine);
+    }
+  }
+  return found;
+}
+
+// A trip at a mine that an action is about to claim.
+struct MineService::Claim {
+  std::shared_ptr<Train> Train;
+  std::shared_ptr<Mine> Mine;
+  const MineDefinition* Definition = nullptr;
+  RewardTable Reward;
+};
+
+MineService::MineService(MineServiceParts parts) : AService(MineActions::ServiceId), parts(parts) {
+  Register(MineActions::LoadMines, &MineService::LoadMines);
+  Register(MineActions::CreateAssignment, &MineService::CreateAssignment);
+  Register(MineActions::ClaimAssignment, &MineService::ClaimAssignment);
+  Register(MineActions::ClaimAllAssignments, &MineService::ClaimAllAssignments);
+  Register(MineActions::Unlock, &MineService::Unlock);
+  Register(MineActions::ClaimAllTrainsAssignments, &MineService::ClaimAllTrainsAssignments);
+  Register(MineActions::Upgrade, &MineService::Upgrade);
+  Register(MineActions::Replenish, &MineService::Replenish);
+}
+
+template <typename Answer>
+Answer MineService::Refuse(std::string_view action, std::string error) const {
+  logger.Error("{Action}: {Error}", action, error);
+  return Answer(std::move(error));
+}
+
+LoadMinesResult MineService::LoadMines(Session& session, const LoadMinesRequest& /*request*/) {
+  LoadMinesResult result;
+  result.Mines = parts.Mines.GetByContinentId(session.ActiveContinentId);
+  return result;
+}
+
+MineCreateAssignmentResult MineService::CreateAssignment(Context& context, const MineCreateAssignmentRequest& request) {
+  using Answer = MineCreateAssignmentResult;
+  constexpr std::string_view Action = "CreateAssignment";
+  Session& session = context.Session;
+  const DateTime now = parts.Clock.UtcNow();
+
+  const auto mine = parts.Mines.Get(request.MineId);
+  if (!mine) {
+    return Refuse<Answer>(Action, MineTexts::MineNotFound(request.MineId));
+  }
+  const auto train = parts.Trains.Get(request.TrainId);
+  if (!train) {
+    return Refuse<Answer>(Action, TrainCantBeFound(request.TrainId));
+  }
+  if (train->HasActiveAssignment(now)) {
+    return Answer(TrainAlreadyAssigned(train->Id));
+  }
+  const auto center = parts.Dispatchers.GetCurrentDispatchingCenter(session);
+  if (center.HasError) {
+    return Refuse<Answer>(Action, center.Error);
+  }
+  TrainDispatchingCenter updatedCenter = **center.Data;
+  parts.Dispatchers.UpdateAssignments(updatedCenter);
+  const std::int32_t dispatcherIndex = parts.Dispatchers.TryGetFreeDispatcher(updatedCenter);
+  if (dispatcherIndex < 0) {
+    return Refuse<Answer>(Action, NoFreeDispatchers(updatedCenter.Id));
+  }
+  const MineDefinition* definition = parts.Definitions.Find(mine->Definition);
+  if (definition == nullptr) {
+    return Refuse<Answer>(Action, MineTexts::MineDefinitionNotFound(mine->Definition.DefinitionId));
+  }
+  const MineLevelDefinition* level = definition->LevelRow(mine->Level);
+  if (level == nullptr) {
+    return Refuse<Answer>(Action, LevelDoesNotExist(mine->Level));
+  }
+  Mine settled = *mine;
+  SettleMine(settled, *level, now);
+  if (settled.LastAmount <= 0) {
+    return Refuse<Answer>(Action, std::string(MineTexts::NotEnoughResource));
+  }
+  const auto warehouse = parts.Warehouses.GetWarehouse(session);
+  if (warehouse.HasError) {
+    return Refuse<Answer>(Action, warehouse.Error);
+  }
+  const std::int32_t bonus = parts.Warehouses.CapacityBonus(session);
+  if (!HasCapacity(**warehouse.Data, bonus)) {
+    return Refuse<Answer>(Action, MineTexts::FullWarehouse(mine->MapId));
+  }
+  const StarLevelDefinition* starLevel = StarLevelOf(*train, parts.Definitions);
+  const TrainDefinition* trainDefinition = parts.Definitions.Find(train->Definition);
+  if (starLevel == nullptr || trainDefinition == nullptr) {
+    return Refuse<Answer>(Action, LevelDoesNotExist(train->StarLevel));
+  }
+  const std::int32_t cargo = MineCargo(settled, *starLevel, **warehouse.Data, bonus);
+
+  // Everything holds: from here on the send changes the records.
+  *mine = std::move(settled);
+  const TripPace pace{.TimeMultiplier = starLevel->GetTimeMultiplier(),
+                      .SpeedMultiplier = parts.Settings.GetTrainSpeedMultiplier(session)};
+  CreateAssignmentResult trip = Lumex::CreateAssignment(
+      TripsOf(*mine), *train, mine->Times(), pace,
+      MakeCurrencyReward(definition->CurrencyDefinitionId.DefinitionId, definition->Name, cargo), true, now);
+  const DispatcherAssignmentRequest dispatcher{.DisptacherDefinitionIndex = dispatcherIndex, .TrainId = train->Id};
+
+  const CurrencyTransactionDefinition battlePass =
+      MakeTransaction(BattlePassPointsCurrencyId, BattlePassPointsFor(cargo));
+  const TransactionCauseAnalyticData cause = MakeCause("SendTrain", "Mine_" + definition->Name);
+  parts.Stock.Teller().Add(context, {battlePass}, &cause);
+
+  ReserveCapacity(**warehouse.Data, cargo);
+  mine->LastAmount -= cargo;
+  parts.Mines.Save();
+  parts.Trains.Save();
+  parts.Warehouses.Save();
+
+  **center.Data = std::move(updatedCenter);
+  parts.Dispatchers.AssignDispatcher(**center.Data, dispatcher);
+  parts.Statistics.UpdateStatistic(context, trainDefinition->SendTrainStatistic.DefinitionId, 1);
+  parts.Analytics.Send(CreateMineAssignmentAnalyticsEvent{{.MineId = mine->Id,
+                                                           .MineDefinitionId = definition->Id,
+                                                           .TrainId = train->Id,
+                                                           .TrainDefinitionId = trainDefinition->Id}});
+
+  Answer result;
+  result.Assignment = std::move(trip.Assignment);
+  result.LastAmount = mine->LastAmount;
+  result.LastIncrementation = mine->LastIncrementation;
+  result.DispatcherAssignmentRequest = dispatcher;
+  result.BattlePassReward = battlePass;
+  return result;
+}
+
+MineClaimAssignmentResult MineService::ClaimAssignment(Context& context, const MineClaimAssignmentRequest& request) {
+  using Answer = MineClaimAssignmentResult;
+  constexpr std::string_view Action = "ClaimAssignment";
+  Session& session = context.Session;
+  const DateTime now = parts.Clock.UtcNow();
+
+  const auto train = parts.Trains.Get(request.TrainId);
+  if (!train) {
+    return Refuse<Answer>(Action, TrainCantBeFound(request.TrainId));
+  }
+  if (!train->HasActiveAssignment(now)) {
+    const TrainDefinition* trainDefinition = parts.Definitions.Find(train->Definition);
+    return Answer(MineTexts::AlreadyFinishedAssignment(trainDefinition ? trainDefinition->Name : ""));
+  }
+  if (train->AssigneeData->DestinationType != Mine::DestinationType) {
+    return Refuse<Answer>(Action, MineTexts::NotAMineTrip(train->Id));
+  }
+  const auto mine = parts.Mines.Get(train->AssigneeData->DestinationId);
+  if (!mine) {
+    return Refuse<Answer>(Action, MineTexts::MineNotFound(train->AssigneeData->DestinationId));
+  }
+  const Assignment* trip = FindTripOf(TripsOf(*mine), *train);
+  if (trip == nullptr) {
+    return Refuse<Answer>(Action, TrainNotAssigned(train->Id));
+  }
+  const MineDefinition* definition = parts.Definitions.Find(mine->Definition);
+  if (definition == nullptr) {
+    return Refuse<Answer>(Action, MineTexts::MineDefinitionNotFound(mine->Definition.DefinitionId));
+  }
+  const auto center = parts.Dispatchers.GetCurrentDispatchingCenter(session);
+  if (center.HasError) {
+    return Refuse<Answer>(Action, center.Error);
+  }
+  const bool paid = request.Speedup && !request.IsVideoAd;
+  const bool byVideo = request.Speedup && request.IsVideoAd;
+  SpeedupResult price;
+  if (paid) {
+    price = GetSpeedupPrice(train->AssigneeData->TimerData, now);
+    if (Result check = parts.Stock.CanPay(session, {MakeTransaction(price.CurrencyDefinitionId, price.Amount)});
+        check.HasError()) {
+      return Refuse<Answer>(Action, check.Error);
+    }
+  } else if (!request.Speedup) {
+    if (Result check = PreReleaseAssignmentCheck(TripsOf(*mine), *train, now); check.HasError()) {
+      return Refuse<Answer>(Action, check.Error);
+    }
+  }
+
+  if (paid && price.Amount > 0) {
+    parts.Stock.Pay(context, {MakeTransaction(price.CurrencyDefinitionId, price.Amount)});
+  }
+  if (byVideo) {
+    parts.Statistics.UpdateStatistic(context, definition->AdWatchStatistic.DefinitionId, 1);
+  }
+  Claim claim{.Train = train, .Mine = mine, .Definition = definition, .Reward = trip->RewardTable};
+  parts.Stock.Teller().Add(context, CurrencyGrantOf(claim.Reward, definition->StatisticDefinitionIds));
+  ReleaseAssignment(TripsOf(*claim.Mine), *claim.Train);
+  parts.Mines.Save();
+  parts.Trains.Save();
+  parts.Dispatchers.ReleaseDispatcher(**center.Data, {.TrainId = train->Id});
+  SendClaimEvent(*mine, *train);
+
+  Answer result;
+  result.RewardTable = std::move(claim.Reward);
+  result.TrainId = train->Id;
+  result.Train = train;
+  result.Mine = mine;
+  result.SpeedupPrice = paid ? price : SpeedupResult();
+  result.DispatcherReleaseRequest = {.TrainId = train->Id};
+  return result;
+}
+
+DataResult<MineService::Claim> MineService::FindFinishedTrip(Id trainId) const {
+  const DateTime now = parts.Clock.UtcNow();
+  const auto train = parts.Trains.Get(trainId);
+  if (!train) {
+    return DataResult<Claim>::Failure(TrainCantBeFound(trainId));
+  }
+  if (!train->AssigneeData) {
+    return DataResult<Claim>::Failure(MineTexts::NoAssigneeData(trainId));
+  }
+  if (train->AssigneeData->DestinationType != Mine::DestinationType) {
+    return DataResult<Claim>::Failure(MineTexts::NotAMineTrip(trainId));
+  }
+  const auto mine = parts.Mines.Get(train->AssigneeData->DestinationId);
+  if (!mine) {
+    return DataResult<Claim>::Failure(MineTexts::MineNotFound(train->AssigneeData->DestinationId));
+  }
+  const MineDefinition* definition = parts.Definitions.Find(mine->Definition);
+  if (definition == nullptr) {
+    return DataResult<Claim>::Failure(MineTexts::MineDefinitionNotFound(mine->Definition.DefinitionId));
+  }
+  if (Result check = PreReleaseAssignmentCheck(TripsOf(*mine), *train, now); check.HasError()) {
+    return DataResult<Claim>::Failure(check.Error);
+  }
+  const Assignment* trip = FindTripOf(TripsOf(*mine), *train);
+  if (trip == nullptr) {
+    return DataResult<Claim>::Failure(TrainNotAssigned(trainId));
+  }
+  return DataResult<Claim>::Success(
+      {.Train = train, .Mine = mine, .Definition = definition, .Reward = trip->RewardTable});
+}
+
+void MineService::SendClaimEvent(const Mine& mine, const Train& train) {
+  parts.Analytics.Send(ClaimMineAssignmentAnalyticsEvent{{.MineId = mine.Id,
+                                                          .MineDefinitionId = mine.Definition.DefinitionId,
+                                                          .TrainId = train.Id,
+                                                          .TrainDefinitionId = train.Definition.DefinitionId}});
+}
+
+MineClaimAllAssignmentsResult MineService::ClaimAllAssignments(Context& context,
+                                                               const MineClaimAllAssignmentsRequest& request) {
+  using Answer = MineClaimAllAssignmentsResult;
+  constexpr std::string_view Action = "ClaimAllAssignments";
+  Session& session = context.Session;
+  const DateTime now = parts.Clock.UtcNow();
+
+  const auto mine = parts.Mines.Get(request.MineId);
+  if (!mine) {
+    return Refuse<Answer>(Action, MineTexts::MineNotFound(request.MineId));
+  }
+  const MineDefinition* definition = parts.Definitions.Find(mine->Definition);
+  if (definition == nullptr) {
+    return Refuse<Answer>(Action, MineTexts::MineDefinitionNotFound(mine->Definition.DefinitionId));
+  }
+  const auto center = parts.Dispatchers.GetCurrentDispatchingCenter(session);
+  if (center.HasError) {
+    return Refuse<Answer>(Action, center.Error);
+  }
+  const auto trainsHere = parts.Trains.GetTrainsOfMap(session.UserId, session.ActiveMapId);
+  std::vector<Claim> claims;
+  for (const auto& [trainId, trip] : mine->Assignment) {
+    if (!trip.HasAssignmentEnded(now)) {
+      continue;
+    }
+    const auto train = std::ranges::find(trainsHere, trainId, &Train::Id);
+    if (train == trainsHere.end()) {
+      logger.Error("{Action}: Train with id {TrainId} was not found", Action, trainId);
+      continue;
+    }
+    if (Result check = PreReleaseAssignmentCheck(TripsOf(*mine), **train, now); check.HasError()) {
+      logger.Error("{Action}: {Error}", Action, check.Error);
+      continue;
+    }
+    claims.push_back({.Train = *train, .Mine = mine, .Definition = definition, .Reward = trip.RewardTable});
+  }
+
+  Answer result;
+  result.Mine = mine;
+  for (const Claim& claim : claims) {
+    result.RewardTable.AddRange(claim.Reward);
+  }
+  parts.Stock.Teller().Add(context, CurrencyGrantOf(result.RewardTable, definition->StatisticDefinitionIds));
+  for (Claim& claim : claims) {
+    ReleaseAssignment(TripsOf(*claim.Mine), *claim.Train);
+    result.Trains.push_back(claim.Train);
+    result.DispatcherReleaseRequests.push_back({.TrainId = claim.Train->Id});
+  }
+  parts.Mines.Save();
+  parts.Trains.Save();
+  for (const DispatcherReleaseRequest& release : result.DispatcherReleaseRequests) {
+    parts.Dispatchers.ReleaseDispatcher(**center.Data, release);
+  }
+  for (const Claim& claim : claims) {
+    SendClaimEvent(*mine, *claim.Train);
+  }
+  return result;
+}
+
+MineClaimAllTrainsAssignmentResult MineService::ClaimAllTrainsAssignments(
+    Context& context, const MineClaimAllTrainsAssignmentsRequest& request) {
+  using Answer = MineClaimAllTrainsAssignmentResult;
+  constexpr std::string_view Action = "ClaimAllTrainsAssignments";
+  const auto center = parts.Dispatchers.GetCurrentDispatchingCenter(context.Session);
+  if (center.HasError) {
+    return Refuse<Answer>(Action, center.Error);
+  }
+  Answer result;
+  for (const Id trainId : request.TrainIds) {
+    auto found = FindFinishedTrip(trainId);
+    if (found.HasError) {
+      result.TrainResults.push_back(Refuse<MineClaimAssignmentResult>(Action, found.Error));
+      continue;
+    }
+    Claim& claim = *found.Data;
+    parts.Stock.Teller().Add(context, CurrencyGrantOf(claim.Reward, claim.Definition->StatisticDefinitionIds));
+    ReleaseAssignment(TripsOf(*claim.Mine), *claim.Train);
+    parts.Dispatchers.ReleaseDispatcher(**center.Data, {.TrainId = trainId});
+
+    MineClaimAssignmentResult claimed;
+    claimed.RewardTable = claim.Reward;
+    claimed.TrainId = trainId;
+    claimed.Train = claim.Train;
+    claimed.Mine = claim.Mine;
+    claimed.DispatcherReleaseRequest = {.TrainId = trainId};
+    result.TrainResults.push_back(std::move(claimed));
+    SendClaimEvent(*claim.Mine, *claim.Train);
+  }
+  parts.Mines.Save();
+  parts.Trains.Save();
+  return result;
+}
+
+MineUnlockResult MineService::Unlock(Context& context, const MineUnlockRequest& request) {
+  using Answer = MineUnlockResult;
+  const auto mine = parts.Mines.Get(request.MineId);
+  if (!mine) {
+    logger.Error("Unlock Error getting mine {MineId}", request.MineId);
+    return Answer(std::string(MineTexts::NotFound));
+  }
+  if (mine->Unlocked) {
+    logger.Error("Mine {MineId} is already unlocked", request.MineId);
+    return Answer(std::string(MineTexts::AlreadyUnlocked));
+  }
+  const MineDefinition* definition = parts.Definitions.Find(mine->Definition);
+  if (definition == nullptr) {
+    logger.Error("Could not find mine definition with id: {DefinitionId}", mine->Definition.DefinitionId);
+    return Answer(std::string(MineTexts::DefinitionNotFound));
+  }
+  if (Result paid = parts.Stock.Pay(context, definition->UnlockPrice); paid.HasError()) {
+    return Answer(paid.Error);
+  }
+  mine->Unlocked = true;
+  parts.Mines.Save();
+  parts.Analytics.Send(UnlockMineAnalyticsEvent{
+      .MineId = mine->Id, .MineDefinitionId = definition->Id, .MineDefinitionName = definition->Name});
+  return {};
+}
+
+MineUpgradeResult MineService::Upgrade(Context& context, const MineUpgradeRequest& request) {
+  using Answer = MineUpgradeResult;
+  constexpr std::string_view Action = "Upgrade";
+  const auto mine = parts.Mines.Get(request.MineId);
+  if (!mine) {
+    return Refuse<Answer>(Action, std::string(MineTexts::NotFound));
+  }
+  const MineDefinition* definition = parts.Definitions.Find(mine->Definition);
+  if (definition == nullptr) {
+    logger.Error("Could not find mine definition with id: {DefinitionId}", mine->Definition.DefinitionId);
+    return Answer(std::string(MineTexts::DefinitionNotFound));
+  }
+  const MineLevelDefinition* current = definition->LevelRow(mine->Level);
+  const MineLevelDefinition* next = FindNextLevel(definition->Levels, mine->Level);
+  if (next == nullptr) {
+    logger.Error("Mine with id {DefinitionId} already reached maximal level", definition->Id);
+    return Answer(std::string(MineTexts::AlreadyUnlocked));
+  }
+  if (current == nullptr) {
+    return Refuse<Answer>(Action, LevelDoesNotExist(mine->Level));
+  }
+  const TransactionCauseAnalyticData cause = MakeCause("MineUpgrades", definition->Name);
+  if (Result paid = parts.Stock.Pay(context, {next->BuyPrice}, &cause); paid.HasError()) {
+    return Answer(paid.Error);
+  }
+  SettleMine(*mine, *current, parts.Clock.UtcNow());
+  ++mine->Level;
+  parts.Mines.Save();
+  parts.Analytics.Send(UpgradeMineAnalyticsEvent{
+      .MineId = mine->Id, .MineDefinitionId = definition->Id, .MineLevel = mine->Level, .MineName = definition->Name});
+
+  Answer result;
+  result.Level = mine->Level;
+  result.LastAmount = mine->LastAmount;
+  result.LastIncrementation = mine->LastIncrementation;
+  return result;
+}
+
+MineReplenishResult MineService::Replenish(Context& context, const MineReplenishRequest& request) {
+  using Answer = MineReplenishResult;
+  constexpr std::string_view Action = "Replenish";
+  const auto mine = parts.Mines.Get(request.MineId);
+  if (!mine) {
+    return Refuse<Answer>(Action, std::string(MineTexts::NotFound));
+  }
+  const MineDefinition* definition = parts.Definitions.Find(mine->Definition);
+  if (definition == nullptr) {
+    return Refuse<Answer>(Action, std::string(MineTexts::DefinitionNotFound));
+  }
+  const MineLevelDefinition* level = definition->LevelRow(mine->Level);
+  if (level == nullptr) {
+    return Refuse<Answer>(Action, LevelDoesNotExist(mine->Level));
+  }
+  if (request.IsVideo) {
+    parts.Statistics.UpdateStatistic(context, definition->AdWatchStatistic.DefinitionId, 1);
+  } else {
+    const TransactionCauseAnalyticData cause = MakeCause("MineRestock", definition->Name);
+    if (Result paid = parts.Stock.Pay(context, definition->ReplenishPrice, &cause); paid.HasError()) {
+      return Answer(paid.Error);
+    }
+  }
+  ReplenishMine(*mine, *level, parts.Clock.UtcNow());
+  parts.Mines.Save();
+  parts.Analytics.Send(ReplenishMineAnalyticsEvent{.MineId = mine->Id,
+                                                   .MineDefinitionId = definition->Id,
+                                                   .MineLevel = mine->Level,
+                                                   .MineName = definition->Name,
+                                                   .IsVideo = request.IsVideo});
+  Answer result;
+  result.Mine = mine;
+  return result;
+}
+
+void MineService::OnStepCompleted(Session& session, Id stepId) {
+  for (const auto& mine : parts.Mines.GetByContinentId(session.ActiveContinentId)) {
+    if (const MineDefinition* definition = parts.Definitions.Find(mine->Definition)) {
+      ApplyOnboardingTimes(*mine, *definition, stepId);
+    }
+  }
+  parts.Mines.Save();
+}
+
+}  // namespace Tavrin::Lumex

@@ -1,0 +1,74 @@
+// The game server's mines: load, send a train, claim one trip, all finished trips at a mine or a list of trains,
+// unlock, upgrade and replenish, and the journey times that onboarding steps change. Each action tests everything it
+// needs first, then changes, then answers; a refusal changes nothing.
+#pragma once
+
+#include <vector>
+
+#include "base/clock.h"
+#include "framework/data_repository.h"
+#include "framework/log_manager.h"
+#include "model/common/definition_set.h"
+#include "model/mine/mine_messages.h"
+#include "server/analytics/game_analytics.h"
+#include "server/dispatcher/dispatcher_service.h"
+#include "server/session/session.h"
+#include "server/settings/debug_settings_service.h"
+#include "server/statistics/statistics.h"
+#include "server/train/train_repository.h"
+#include "server/warehouse/stock.h"
+
+namespace Tavrin::Lumex {
+
+class MineRepository final : public ADataRepository<Mine> {
+ public:
+  using ADataRepository::ADataRepository;
+
+  std::vector<Pointer> GetByContinentId(Id continentId) const;
+  std::vector<Pointer> GetByMapId(Id mapId) const;
+};
+
+struct MineServiceParts {
+  MineRepository& Mines;
+  TrainRepository& Trains;
+  const DefinitionSet& Definitions;
+  Lumex::Stock& Stock;
+  StatisticsCollector& Statistics;
+  TrainDispatcherService& Dispatchers;
+  DebugSettingsService& Settings;
+  WarehouseKeeper& Warehouses;
+  IGameAnalytics& Analytics;
+  const IClock& Clock;
+};
+
+class MineService final : public AService<Session> {
+ public:
+  explicit MineService(MineServiceParts parts);
+
+  LoadMinesResult LoadMines(Session& session, const LoadMinesRequest& request);
+  MineCreateAssignmentResult CreateAssignment(Context& context, const MineCreateAssignmentRequest& request);
+  MineClaimAssignmentResult ClaimAssignment(Context& context, const MineClaimAssignmentRequest& request);
+  MineClaimAllAssignmentsResult ClaimAllAssignments(Context& context, const MineClaimAllAssignmentsRequest& request);
+  MineUnlockResult Unlock(Context& context, const MineUnlockRequest& request);
+  MineClaimAllTrainsAssignmentResult ClaimAllTrainsAssignments(Context& context,
+                                                               const MineClaimAllTrainsAssignmentsRequest& request);
+  MineUpgradeResult Upgrade(Context& context, const MineUpgradeRequest& request);
+  MineReplenishResult Replenish(Context& context, const MineReplenishRequest& request);
+
+  // Retimes the journeys of the active continent's mines once an onboarding step is completed.
+  void OnStepCompleted(Session& session, Id stepId);
+
+ private:
+  struct Claim;
+
+  // Finds the train's mine trip and checks that it may be claimed now, without a speed-up.
+  DataResult<Claim> FindFinishedTrip(Id trainId) const;
+  template <typename Answer>
+  Answer Refuse(std::string_view action, std::string error) const;
+  void SendClaimEvent(const Mine& mine, const Train& train);
+
+  MineServiceParts parts;
+  Logger logger = LogManager::GetLogger("Packages/com.tavrin.lumex.mine-package/Runtime/Server/MineService");
+};
+
+}  // namespace Tavrin::Lumex

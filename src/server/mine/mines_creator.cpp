@@ -1,0 +1,80 @@
+#include "server/mine/mines_creator.h"
+
+#include <fmt/format.h>
+
+#include "model/level/level_helper.h"
+#include "model/mine/mine_analytics.h"
+
+namespace Tavrin::Lumex {
+
+Mine NewMine(const MineDefinition& definition, const SpawnDefinition& spawn, Id mapId, Id continentId) {
+  Mine mine;
+  mine.Unlocked = definition.UnlockPrice.empty();
+  mine.Definition = definition.Id;
+  mine.MapId = mapId;
+  mine.ContinentId = continentId;
+  mine.SpawnInfo.SpawnDefinitionSelection = spawn.Id;
+  const MineLevelDefinition* first = definition.LevelRow(1);
+  mine.LastAmount = first == nullptr ? 0 : first->ResourceCapacity;
+  mine.OnRailsTime = definition.OnRailsTime;
+  mine.SumTime = definition.SumTime;
+  return mine;
+}
+
+std::vector<std::shared_ptr<Mine>> MinesCreator::Create(const std::vector<const SpawnDefinition*>& spawns, Id mapId,
+                                                        Id continentId) {
+  std::vector<std::shared_ptr<Mine>> created;
+  for (const SpawnDefinition* spawn : spawns) {
+    const MineDefinition* definition = definitions.Find<MineDefinition>(spawn->Selection.DefinitionId);
+    if (definition != nullptr) {
+      created.push_back(mines.Add(std::make_shared<Mine>(NewMine(*definition, *spawn, mapId, continentId))));
+    }
+  }
+  if (created.empty()) {
+    return created;
+  }
+  mines.Save();
+  for (const auto& mine : created) {
+    const MineDefinition* definition = definitions.Find(mine->Definition);
+    analytics.Send(CreateMineAnalyticsEvent{.MineId = mine->Id,
+                                            .MineDefinitionId = definition->Id,
+                                            .MineLevel = mine->Level,
+                                            .MineName = definition->Name,
+                                            .MapId = mapId});
+  }
+  return created;
+}
+
+Result MinesCreator::Delete(const Session& session) {
+  const auto onMap = mines.GetByMapId(session.ActiveMapId);
+  if (onMap.empty()) {
+    return Result(fmt::format("Mines under map Id {} was not found", session.ActiveMapId));
+  }
+  for (const auto& mine : onMap) {
+    bool allReleased = true;
+    std::vector<Id> trainIds;
+    for (const auto& [trainId, trip] : mine->Assignment) {
+      trainIds.push_back(trainId);
+    }
+    for (const Id trainId : trainIds) {
+      const auto train = trains.Get(trainId);
+      if (!train) {
+        logger.Error("ReleaseAssignmentAndRemove: Train with id {trainId} cant be found", trainId);
+        allReleased = false;
+        break;
+      }
+      ReleaseAssignment(TripsOf(*mine), *train);
+    }
+    if (allReleased) {
+      mines.Remove(mine->Id);
+    }
+  }
+  trains.Save();
+  mines.Save();
+  for (const auto& mine : onMap) {
+    analytics.Send(DeleteMineAnalyticsEvent{.MineId = mine->Id});
+  }
+  return {};
+}
+
+}  // namespace Tavrin::Lumex

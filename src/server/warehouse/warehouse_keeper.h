@@ -1,0 +1,38 @@
+// The one way the server's features reach the warehouse of the player's active continent.
+#pragma once
+
+#include <memory>
+
+#include "framework/data_repository.h"
+#include "model/warehouse/warehouse.h"
+#include "server/session/session.h"
+#include "server/settings/debug_settings_service.h"
+
+namespace Tavrin::Lumex {
+
+class WarehouseRepository final : public ADataRepository<Warehouse> {
+ public:
+  using ADataRepository::ADataRepository;
+
+  Pointer GetByContinentId(Id continentId) const;
+};
+
+class WarehouseKeeper {
+ public:
+  WarehouseKeeper(WarehouseRepository& warehouses, const DebugSettingsService& settings)
+      : warehouses(warehouses), settings(settings) {}
+
+  // Errs with "Warehouse for map {0} was not found", naming the active map.
+  DataResult<std::shared_ptr<Warehouse>> GetWarehouse(const Session& session) const;
+  std::int32_t CapacityBonus(Session& session) const { return settings.GetWarehouseCapacityBonus(session); }
+  void Save() { warehouses.Save(); }
+
+  // Books room for granted resources, or refuses with "Not enough space in warehouse" and changes nothing.
+  Result Reserve(Session& session, std::int64_t amount);
+
+ private:
+  WarehouseRepository& warehouses;
+  const DebugSettingsService& settings;
+};
+
+}  // namespace Tavrin::Lumex

@@ -1,0 +1,221 @@
+#include "server/mine/mine_service.h"
+
+#include <gmock/gmock.h>
+
+#include "server_world.h"
+
+namespace Tavrin::Lumex {
+namespace {
+
+using Testing::Coal;
+using Testing::Gems;
+using Testing::Gold;
+
+class MineServiceTest : public testing::Test {
+ protected:
+  MineCreateAssignmentResult Send(int train) {
+    Context context = world.NewContext();
+    return world.mineService.CreateAssignment(context, {.TrainId = world.trainIds.at(train), .MineId = world.mineId});
+  }
+  MineClaimAssignmentResult Claim(int train, bool speedup = false, bool video = false) {
+    Context context = world.NewContext();
+    return world.mineService.ClaimAssignment(
+        context, {.TrainId = world.trainIds.at(train), .Speedup = speedup, .IsVideoAd = video});
+  }
+  // Everything a refusal must leave as it was.
+  std::string Snapshot() {
+    std::string all;
+    for (const auto& currency : world.currencies.GetAll()) {
+      all += ToJson(*currency);
+    }
+    return all + ToJson(world.TheMine()) + ToJson(world.TheWarehouse()) + ToJson(world.trains.GetAll()) +
+           ToJson(world.centers.GetAll());
+  }
+
+  Testing::ServerWorld world;
+};
+
+TEST_F(MineServiceTest, ANewMineStandsFullAndUncounted) {
+  const Mine& mine = world.TheMine();
+  EXPECT_EQ(mine.LastAmount, 60);
+  EXPECT_EQ(mine.LastIncrementation, DateTime::MinValue());
+  EXPECT_FALSE(mine.Unlocked);
+  EXPECT_EQ(mine.SpawnInfo.SpawnDefinitionSelection.DefinitionId, 500);
+}
+
+TEST_F(MineServiceTest, ASendTakesTheLeastOfStockCargoAndRoomAndBooksIt) {
+  world.TheWarehouse().ReservedCapacity = 70;
+  const MineCreateAssignmentResult sent = Send(0);
+  ASSERT_FALSE(sent.HasError()) << sent.Error;
+  EXPECT_EQ(sent.Assignment->RewardTable.Rewards.at(0).Amount, 30);
+  EXPECT_EQ(sent.LastAmount, 30);
+  EXPECT_EQ(world.TheWarehouse().ReservedCapacity, 100);
+  EXPECT_EQ(sent.BattlePassReward, MakeTransaction(BattlePassPointsCurrencyId, 15));
+  EXPECT_EQ(world.Balance(BattlePassPointsCurrencyId), 15);
+  EXPECT_EQ(sent.DispatcherAssignmentRequest.DisptacherDefinitionIndex, 0);
+  EXPECT_EQ(world.centers.GetAll().at(0)->ObtainedDispatchers[0].TrainId, world.trainIds[0]);
+  EXPECT_EQ(world.collector.GetUserStatistic(world.session, 5).Value, 1);
+  EXPECT_THAT(world.analytics.Names, testing::Contains("CreateMineAssignment"));
+}
+
+TEST_F(MineServiceTest, RefusalsOfASendChangeNothing) {
+  ASSERT_FALSE(Send(0).HasError());
+
+  // One refusal after another on the same world, each compared with the state just before it.
+  world.TheWarehouse().ReservedCapacity = 100;
+  std::string before = Snapshot();
+  EXPECT_EQ(Send(1).Error, "This map with id:21 have full warehouse capacity");
+  EXPECT_EQ(Snapshot(), before);
+
+  world.TheWarehouse().ReservedCapacity = 0;
+  world.TheMine().LastAmount = 0;
+  world.clock.Advance(TimeSpan::FromSeconds(5));
+  before = Snapshot();
+  EXPECT_EQ(Send(1).Error, "UI/Toasts/Mine/NotEnoughResource");
+  EXPECT_EQ(Snapshot(), before);
+
+  world.TheMine().LastAmount = 10;
+  world.centers.GetAll().at(0)->ObtainedDispatchers[1].TrainId = world.trainIds[2];
+  world.TrainAt(2).AssigneeData =
+      AssigneeData{.IsClaimable = true, .TimerData = {.StopJourneyTime = DateTime::MaxValue()}};
+  before = Snapshot();
+  EXPECT_THAT(Send(1).Error, testing::StartsWith("No free dispatchers left in dispatching center with id"));
+  EXPECT_EQ(Snapshot(), before);
+
+  before = Snapshot();
+  EXPECT_EQ(Send(0).Error, "Train with id " + std::to_string(world.trainIds[0]) + " is already assigned");
+  EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(MineServiceTest, AClaimGrantsTheBookedCargoWithoutTouchingTheLedger) {
+  ASSERT_FALSE(Send(0).HasError());
+  EXPECT_THAT(Claim(0).Error, testing::StartsWith("Destination with id"));
+
+  world.clock.Advance(TimeSpan::FromSeconds(10));
+  const std::int32_t reserved = world.TheWarehouse().ReservedCapacity;
+  const MineClaimAssignmentResult claimed = Claim(0);
+  ASSERT_FALSE(claimed.HasError()) << claimed.Error;
+  EXPECT_EQ(world.Balance(Coal), 50);
+  EXPECT_EQ(world.TheWarehouse().ReservedCapacity, reserved);
+  EXPECT_FALSE(world.TrainAt(0).AssigneeData);
+  EXPECT_TRUE(world.TheMine().Assignment.empty());
+  EXPECT_EQ(claimed.SpeedupPrice, SpeedupResult());
+  EXPECT_TRUE(world.centers.GetAll().at(0)->ObtainedDispatchers[0].IsAvailable());
+  EXPECT_EQ(Claim(0).Error, "Rocket already finished assignment");
+}
+
+TEST_F(MineServiceTest, APaidSpeedUpChargesTheTimeLeftAndAShortBalanceChangesNothing) {
+  ASSERT_FALSE(Send(0).HasError());
+  const std::string before = Snapshot();
+  EXPECT_EQ(Claim(0, true).Error, "UI/Toasts/Currency/NotEnough");
+  EXPECT_EQ(Snapshot(), before);
+
+  world.SetBalance(Gems, 10);
+  const MineClaimAssignmentResult claimed = Claim(0, true);
+  ASSERT_FALSE(claimed.HasError()) << claimed.Error;
+  EXPECT_EQ(claimed.SpeedupPrice.Amount, 1);
+  EXPECT_EQ(world.Balance(Gems), 9);
+  EXPECT_EQ(world.Balance(Coal), 50);
+}
+
+TEST_F(MineServiceTest, ASpeedUpAfterTheTripIsOverIsFree) {
+  ASSERT_FALSE(Send(0).HasError());
+  world.clock.Advance(TimeSpan::FromHours(2));
+  const MineClaimAssignmentResult claimed = Claim(0, true);
+  ASSERT_FALSE(claimed.HasError()) << claimed.Error;
+  EXPECT_EQ(claimed.SpeedupPrice.Amount, 0);
+  EXPECT_EQ(world.Balance(Gems), 0);
+}
+
+TEST_F(MineServiceTest, AVideoSpeedUpCountsTheVideoAndPaysNothing) {
+  ASSERT_FALSE(Send(0).HasError());
+  ASSERT_FALSE(Claim(0, true, true).HasError());
+  EXPECT_EQ(world.collector.GetUserStatistic(world.session, 17).Value, 1);
+  EXPECT_EQ(world.Balance(Gems), 0);
+}
+
+TEST_F(MineServiceTest, AClaimChecksTheKindOfTheTripsDestination) {
+  ASSERT_FALSE(Send(0).HasError());
+  world.TrainAt(0).AssigneeData->DestinationType = "Refinery";
+  world.SetBalance(Gems, 10);
+  const std::string before = Snapshot();
+  EXPECT_THAT(Claim(0, true).Error, testing::HasSubstr("is not on a trip to a mine"));
+  EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(MineServiceTest, ClaimAllAtAMineJoinsTheFinishedTrips) {
+  ASSERT_FALSE(Send(0).HasError());
+  world.TheMine().LastAmount = 60;
+  ASSERT_FALSE(Send(1).HasError());
+  world.clock.Advance(TimeSpan::FromSeconds(10));
+  Context context = world.NewContext();
+  const MineClaimAllAssignmentsResult claimed =
+      world.mineService.ClaimAllAssignments(context, {.MineId = world.mineId});
+  ASSERT_FALSE(claimed.HasError());
+  EXPECT_EQ(claimed.RewardTable.Rewards.size(), 2);
+  EXPECT_EQ(claimed.Trains.size(), 2);
+  EXPECT_EQ(world.Balance(Coal), 50 + 50);
+  EXPECT_EQ(world.centers.GetAll().at(0)->OccupiedDispatchers(), 0);
+}
+
+TEST_F(MineServiceTest, ClaimAllTrainsAnswersEachTrainApart) {
+  ASSERT_FALSE(Send(0).HasError());
+  world.clock.Advance(TimeSpan::FromSeconds(10));
+  Context context = world.NewContext();
+  const MineClaimAllTrainsAssignmentResult claimed =
+      world.mineService.ClaimAllTrainsAssignments(context, {.TrainIds = {world.trainIds[0], 999, world.trainIds[1]}});
+  EXPECT_FALSE(claimed.HasError());
+  ASSERT_EQ(claimed.TrainResults.size(), 3);
+  EXPECT_FALSE(claimed.TrainResults[0].HasError());
+  EXPECT_EQ(claimed.TrainResults[1].Error, "Train with id 999 cant be found");
+  EXPECT_THAT(claimed.TrainResults[2].Error, testing::HasSubstr("could not find assignee data"));
+  EXPECT_EQ(world.Balance(Coal), 50);
+}
+
+TEST_F(MineServiceTest, UnlockUpgradeAndReplenishPayTheirPrices) {
+  Context context = world.NewContext();
+  EXPECT_EQ(world.mineService.Unlock(context, {.MineId = world.mineId}).Error, "UI/Toasts/Currency/NotEnough");
+  world.SetBalance(Gold, 1000);
+  EXPECT_FALSE(world.mineService.Unlock(context, {.MineId = world.mineId}).HasError());
+  EXPECT_EQ(world.mineService.Unlock(context, {.MineId = world.mineId}).Error, "UI/Toasts/Mine/AlreadyUnlocked");
+  EXPECT_EQ(world.mineService.Unlock(context, {.MineId = 999}).Error, "UI/Toasts/Mine/NotFound");
+
+  const MineUpgradeResult upgraded = world.mineService.Upgrade(context, {.MineId = world.mineId});
+  ASSERT_FALSE(upgraded.HasError());
+  EXPECT_EQ(upgraded.Level, 2);
+  EXPECT_EQ(world.Balance(Gold), 1000 - 50 - 200);
+  ASSERT_FALSE(world.mineService.Upgrade(context, {.MineId = world.mineId}).HasError());
+  const std::string before = Snapshot();
+  EXPECT_EQ(world.mineService.Upgrade(context, {.MineId = world.mineId}).Error, "UI/Toasts/Mine/AlreadyUnlocked");
+  EXPECT_EQ(Snapshot(), before);
+
+  world.TheMine().LastAmount = 10;
+  EXPECT_EQ(world.mineService.Replenish(context, {.MineId = world.mineId}).Error, "UI/Toasts/Currency/NotEnough");
+  const MineReplenishResult replenished =
+      world.mineService.Replenish(context, {.MineId = world.mineId, .IsVideo = true});
+  ASSERT_FALSE(replenished.HasError());
+  EXPECT_EQ(replenished.Mine->LastAmount, 40);
+}
+
+TEST_F(MineServiceTest, APricePaidInResourcesFreesItsRoom) {
+  MineDefinition definition = *world.definitions.Find<MineDefinition>(Testing::CoalMineDefinition);
+  definition.ReplenishPrice = {MakeTransaction(Coal, 20), MakeTransaction(Gold, 5)};
+  world.definitions.Put(definition);
+  world.SetBalance(Coal, 30);
+  world.SetBalance(Gold, 5);
+  world.TheWarehouse().ReservedCapacity = 30;
+  Context context = world.NewContext();
+  ASSERT_FALSE(world.mineService.Replenish(context, {.MineId = world.mineId}).HasError());
+  EXPECT_EQ(world.TheWarehouse().ReservedCapacity, 10);
+}
+
+TEST_F(MineServiceTest, ActionsAreReachedByTheirIds) {
+  const Payload answer = world.mineService.RunAction(MineActions::LoadMines, world.session,
+                                                     EncodeModel(LoadMinesRequest(), CommunicationMessageFormat::Json));
+  const auto loaded = FromJson<LoadMinesResult>(DecodeJsonPayload(answer));
+  ASSERT_EQ(loaded.Mines.size(), 1);
+  EXPECT_EQ(loaded.Mines[0]->Id, world.mineId);
+}
+
+}  // namespace
+}  // namespace Tavrin::Lumex

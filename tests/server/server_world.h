@@ -1,0 +1,94 @@
+// A small game server for the rules' tests: the tables in memory, a handful of definitions, a player on continent 11,
+// map 21, with a warehouse, a dispatching centre of two dispatchers, one mine and two trains.
+#pragma once
+
+#include <any>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/clock.h"
+#include "server/mine/mine_service.h"
+#include "server/mine/mines_creator.h"
+
+namespace Tavrin::Lumex::Testing {
+
+class MemoryTable final : public ITableSource {
+ public:
+  explicit MemoryTable(std::string name) : name(std::move(name)) {}
+  const std::string& Name() const override { return name; }
+  std::optional<std::string> Read() override { return text; }
+  void Save(std::string json) override {
+    text = std::move(json);
+    ++Saves;
+  }
+
+  int Saves = 0;
+
+ private:
+  std::string name;
+  std::optional<std::string> text;
+};
+
+class RecordedAnalytics final : public IGameAnalytics {
+ public:
+  using IGameAnalytics::Send;
+  void Send(std::string_view eventName, std::any event) override {
+    Names.emplace_back(eventName);
+    Events.push_back(std::move(event));
+  }
+
+  std::vector<std::string> Names;
+  std::vector<std::any> Events;
+};
+
+inline constexpr Id Gold = 1;
+inline constexpr Id Coal = 3;
+inline constexpr Id Gems = SpeedupCurrencyId;
+inline constexpr Id CoalMineDefinition = 100;
+inline constexpr Id TrainDefinitionId = 200;
+
+struct ServerWorld {
+  ServerWorld();
+
+  Context NewContext() { return Context{session, {}}; }
+  std::int32_t Balance(Id currency) const;
+  void SetBalance(Id currency, std::int32_t amount);
+  Warehouse& TheWarehouse() { return *warehouses.GetByContinentId(11); }
+  Mine& TheMine() { return *mines.Get(mineId); }
+  Train& TrainAt(int index) { return *trains.Get(trainIds.at(static_cast<std::size_t>(index))); }
+
+  ManualClock clock;
+  DefinitionSet definitions;
+  Session session;
+  RecordedAnalytics analytics;
+  std::map<std::string, std::shared_ptr<MemoryTable>> tables;
+
+  StatisticsRepository statistics;
+  CurrencyRepository currencies;
+  DebugSettingsRepository debugSettings;
+  WarehouseRepository warehouses;
+  TrainRepository trains;
+  DispatchingCenterRepository centers;
+  MineRepository mines;
+
+  StatisticsCollector collector{statistics};
+  CurrencyTeller teller{currencies, collector, analytics, definitions};
+  DebugSettingsService settings{debugSettings, clock};
+  WarehouseKeeper keeper{warehouses, settings};
+  Stock stock{teller, keeper, definitions};
+  TrainDispatcherService dispatchers{centers, trains, definitions, clock};
+  MineService mineService{
+      {mines, trains, definitions, stock, collector, dispatchers, settings, keeper, analytics, clock}};
+  MinesCreator minesCreator{mines, trains, definitions, analytics};
+
+  Id mineId = 0;
+  std::vector<Id> trainIds;
+
+ private:
+  std::shared_ptr<MemoryTable> Table(std::string name);
+};
+
+}  // namespace Tavrin::Lumex::Testing
