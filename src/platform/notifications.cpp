@@ -13,6 +13,10 @@ DesktopNotifications::DesktopNotifications(const IClock& clock, INotificationBus
   });
 }
 
+DesktopNotifications::~DesktopNotifications() {
+  bus.SetActivated({});
+}
+
 void DesktopNotifications::Initialize(const NotificationChannel&) {}
 
 Task<PermissionRequestStatus> DesktopNotifications::RequestPermission() {

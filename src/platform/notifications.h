@@ -82,6 +82,9 @@ class INotificationBus {
 class DesktopNotifications final : public INotificationService {
  public:
   DesktopNotifications(const IClock& clock, INotificationBus& bus);
+  DesktopNotifications(const DesktopNotifications&) = delete;
+  DesktopNotifications& operator=(const DesktopNotifications&) = delete;
+  ~DesktopNotifications() override;
 
   void Initialize(const NotificationChannel& channel) override;
   NotificationPermission Permission() const override { return NotificationPermission::Allowed; }

@@ -1,6 +1,6 @@
 #include "platform/qt/dbus_notification_bus.h"
 
-#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QTimer>
@@ -17,14 +17,21 @@ const QString DefaultAction = QStringLiteral("default");
 
 }  // namespace
 
-DbusNotificationBus::DbusNotificationBus()
-    : service(ServiceName, ServicePath, ServiceName, QDBusConnection::sessionBus()) {
-  QDBusConnection::sessionBus().connect(ServiceName, ServicePath, ServiceName, QStringLiteral("ActionInvoked"), this,
-                                        SLOT(OnActionInvoked(uint, QString)));
+DbusNotificationBus::DbusNotificationBus() : bus(QDBusConnection::sessionBus()) {
+  if (bus.isConnected()) {
+    bus.connect(ServiceName, ServicePath, ServiceName, QStringLiteral("ActionInvoked"), this,
+                SLOT(OnActionInvoked(uint, QString)));
+  }
+}
+
+void DbusNotificationBus::Call(const QString& method, const QList<QVariant>& arguments) {
+  QDBusMessage message = QDBusMessage::createMethodCall(ServiceName, ServicePath, ServiceName, method);
+  message.setArguments(arguments);
+  bus.asyncCall(message);
 }
 
 void DbusNotificationBus::Show(int key, const PlatformNotification& notification) {
-  if (!service.isValid()) {
+  if (!bus.isConnected()) {
     return;
   }
   const QList<QVariant> arguments = {
@@ -37,8 +44,10 @@ void DbusNotificationBus::Show(int key, const PlatformNotification& notification
       QVariantMap(),
       -1,
   };
-  auto* watcher =
-      new QDBusPendingCallWatcher(service.asyncCallWithArgumentList(QStringLiteral("Notify"), arguments), this);
+  QDBusMessage message =
+      QDBusMessage::createMethodCall(ServiceName, ServicePath, ServiceName, QStringLiteral("Notify"));
+  message.setArguments(arguments);
+  auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(message), this);
   connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, key](QDBusPendingCallWatcher* call) {
     call->deleteLater();
     const QDBusPendingReply<uint> reply = *call;
@@ -46,7 +55,7 @@ void DbusNotificationBus::Show(int key, const PlatformNotification& notification
       return;
     }
     if (hiddenEarly.remove(key)) {
-      service.asyncCall(QStringLiteral("CloseNotification"), reply.value());
+      Call(QStringLiteral("CloseNotification"), {reply.value()});
       return;
     }
     shown.insert(key, reply.value());
@@ -55,9 +64,9 @@ void DbusNotificationBus::Show(int key, const PlatformNotification& notification
 
 void DbusNotificationBus::Hide(int key) {
   if (const auto found = shown.find(key); found != shown.end()) {
-    service.asyncCall(QStringLiteral("CloseNotification"), found.value());
+    Call(QStringLiteral("CloseNotification"), {found.value()});
     shown.erase(found);
-  } else if (service.isValid()) {
+  } else if (bus.isConnected()) {
     hiddenEarly.insert(key);
   }
 }

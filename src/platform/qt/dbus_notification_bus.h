@@ -1,10 +1,11 @@
-// The desktop's notification service, reached over the session's D-Bus. Without a session bus, or without the service
-// on it, nothing is shown and nothing fails.
+// The desktop's notification service, reached over the session's D-Bus. Every call is sent without waiting for the
+// service, so a slow or missing one never holds up a frame. Without a session bus nothing is shown and nothing fails.
 #pragma once
 
-#include <QDBusInterface>
+#include <QDBusConnection>
 #include <QHash>
 #include <QObject>
+#include <QSet>
 
 #include "platform/notifications.h"
 
@@ -24,7 +25,9 @@ class DbusNotificationBus final : public QObject, public INotificationBus {
   void OnActionInvoked(uint id, const QString& action);
 
  private:
-  QDBusInterface service;
+  void Call(const QString& method, const QList<QVariant>& arguments);
+
+  QDBusConnection bus;
   // The service's numbers for ours; a key hidden before its number came waits in `hiddenEarly`.
   QHash<int, uint> shown;
   QSet<int> hiddenEarly;
