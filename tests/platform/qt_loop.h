@@ -31,4 +31,17 @@ T RunUntilDone(const Task<T>& task, QueueExecutor& mainThread) {
   return task.Result();
 }
 
+// The same for any condition; false when it did not come true in time.
+template <typename Condition>
+bool RunUntil(Condition condition, QueueExecutor& mainThread) {
+  QTimer waker;
+  waker.start(5);
+  const QDeadlineTimer deadline(10'000);
+  while (!condition() && !deadline.hasExpired()) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    mainThread.RunPending();
+  }
+  return condition();
+}
+
 }  // namespace Tavrin::Testing

@@ -17,7 +17,7 @@ const QString DefaultAction = QStringLiteral("default");
 
 }  // namespace
 
-DbusNotificationBus::DbusNotificationBus() : bus(QDBusConnection::sessionBus()) {
+DbusNotificationBus::DbusNotificationBus(const QDBusConnection& connection) : bus(connection) {
   if (bus.isConnected()) {
     bus.connect(ServiceName, ServicePath, ServiceName, QStringLiteral("ActionInvoked"), this,
                 SLOT(OnActionInvoked(uint, QString)));

@@ -15,7 +15,7 @@ class DbusNotificationBus final : public QObject, public INotificationBus {
   Q_OBJECT
 
  public:
-  DbusNotificationBus();
+  explicit DbusNotificationBus(const QDBusConnection& connection = QDBusConnection::sessionBus());
 
   void Show(int key, const PlatformNotification& notification) override;
   void Hide(int key) override;
