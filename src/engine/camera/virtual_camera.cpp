@@ -37,6 +37,9 @@ void CameraBrain::LateUpdate() {
 VirtualCamera* CameraBrain::ChooseLive() const {
   VirtualCamera* best = nullptr;
   for (VirtualCamera* camera : Loop().FindAll<VirtualCamera>()) {
+    if (camera->Channel != Channel) {
+      continue;
+    }
     if (!best || camera->Priority > best->Priority ||
         (camera->Priority == best->Priority && camera->ActivationOrder() > best->ActivationOrder())) {
       best = camera;

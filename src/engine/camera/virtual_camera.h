@@ -17,6 +17,8 @@ class IWorldStage;
 class VirtualCamera : public Behaviour {
  public:
   int Priority = 10;
+  // Only the brain of the same channel shows this camera, so that a second view films its own scene.
+  int Channel = 0;
   Ref<SceneObject> Follow;
   // Right, up and forward of the camera: a negative z stands back from the target.
   glm::vec3 FollowOffset{0};
@@ -47,6 +49,7 @@ struct CameraBlend {
 class CameraBrain : public Behaviour {
  public:
   CameraBlend DefaultBlend;
+  int Channel = 0;
 
   // Where the output goes after each refresh; none for a brain that only computes.
   IWorldStage* Stage = nullptr;

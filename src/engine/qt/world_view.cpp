@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QQmlComponent>
+#include <QQmlListReference>
 #include <QQuaternion>
 #include <QQuick3DObject>
 #include <QVector3D>
@@ -109,7 +110,7 @@ class WorldNode : public ModelNode {
     if (!node) {
       return;
     }
-    const auto materials = node->property("materials").value<QQmlListReference>();
+    const QQmlListReference materials(node, "materials");
     for (qsizetype index = 0; index < materials.count(); ++index) {
       QObject* material = materials.at(index);
       material->setProperty("diffuseColor", ToColour(value.Tint));
@@ -134,6 +135,8 @@ WorldView::WorldView(QQmlEngine& qmlEngine, QQuickItem& host) : engine(qmlEngine
   }
   view->setParent(&host);
   view->setParentItem(&host);
+  // The world lies under whatever interface the host shows.
+  view->setZ(-1);
   camera = view->findChild<QObject*>("camera");
   sun = view->findChild<QObject*>("sun");
   environment = view->findChild<QObject*>("environment");
@@ -162,11 +165,21 @@ std::unique_ptr<SceneNode> WorldView::MakeNode() {
   return std::make_unique<WorldNode>(Create(NodeQml), root);
 }
 
+QQuick3DObject* WorldView::GeometryOf(const std::shared_ptr<const Mesh>& mesh) {
+  SharedGeometry& shared = geometries[mesh.get()];
+  if (!shared.Geometry) {
+    auto* geometry = new MeshGeometry(*mesh);
+    geometry->setParent(view);
+    geometry->setParentItem(root);
+    shared = {mesh, geometry};
+  }
+  return shared.Geometry;
+}
+
 std::unique_ptr<ModelNode> WorldView::MakeModel(std::shared_ptr<const Mesh> mesh) {
   QQuick3DObject* model = Create(ModelQml);
-  if (mesh) {
-    auto* geometry = new MeshGeometry(*mesh, model);
-    model->setProperty("geometry", QVariant::fromValue(static_cast<QQuick3DGeometry*>(geometry)));
+  if (mesh && !mesh->IsEmpty()) {
+    model->setProperty("geometry", QVariant::fromValue(static_cast<QQuick3DGeometry*>(GeometryOf(mesh))));
   }
   return std::make_unique<WorldNode>(model, root);
 }

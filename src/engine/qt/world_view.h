@@ -2,6 +2,7 @@
 // the world's scene objects. The main map fills the window; a second view inside a card shows a scene of its own.
 #pragma once
 
+#include <map>
 #include <memory>
 
 #include <QPointer>
@@ -32,6 +33,7 @@ class WorldView final : public IWorldStage {
 
  private:
   QQuick3DObject* Create(const char* qml);
+  QQuick3DObject* GeometryOf(const std::shared_ptr<const Mesh>& mesh);
 
   QQmlEngine& engine;
   QPointer<QQuickItem> view;
@@ -39,6 +41,13 @@ class WorldView final : public IWorldStage {
   QPointer<QObject> sun;
   QPointer<QObject> environment;
   QQuick3DObject* root = nullptr;
+
+  // Models of one mesh share its geometry, and so its buffers on the graphics card.
+  struct SharedGeometry {
+    std::shared_ptr<const Mesh> Source;
+    QPointer<QQuick3DObject> Geometry;
+  };
+  std::map<const Mesh*, SharedGeometry> geometries;
 };
 
 }  // namespace Tavrin

@@ -94,6 +94,17 @@ TEST_F(CameraTest, OfEqualPrioritiesTheLastActivatedIsLive) {
   EXPECT_EQ(brain.LiveCamera(), &first);
 }
 
+TEST_F(CameraTest, ABrainShowsOnlyTheCamerasOfItsChannel) {
+  VirtualCamera& map = AddCamera("Map", {0, 50, -50}, 10);
+  VirtualCamera& depot = AddCamera("Depot", {0, 2, -6}, 50);
+  depot.Channel = 1;
+  auto& depotBrain = loop.ActiveScene().CreateObject("DepotCamera").AddBehaviour<CameraBrain>();
+  depotBrain.Channel = 1;
+  Run(1);
+  EXPECT_EQ(brain.LiveCamera(), &map);
+  EXPECT_EQ(depotBrain.LiveCamera(), &depot);
+}
+
 TEST_F(CameraTest, FollowsItsTargetAtItsOffsetAndLooksAtItsAim) {
   auto& target = loop.ActiveScene().CreateObject("FollowTarget");
   target.SetLocalPosition({5, 0, 5});

@@ -82,7 +82,8 @@ TEST(WorldPicture, ShowsAModelSceneThroughTheLiveCamera) {
   scene.CreateObject("Track", stage.MakeModel(Track(*spline)));
   place("Mine_Coal", {-46, 0, -40}, 20);
   place("Refinery_Steel", {0, 0, 46}, 180);
-  place("Depot", {62, 0, -6}, -90);
+  SceneObject& depot = place("Depot", {62, 0, -6}, -90);
+  dynamic_cast<ModelNode&>(depot.Node()).SetLook({.Tint = {0.35f, 0.55f, 1}});
   for (int index = 0; index < 40; ++index) {
     const float angle = static_cast<float>(index) * 2.4f;
     const float reach = 70 + static_cast<float>(index % 7) * 9;
@@ -140,6 +141,14 @@ TEST(WorldPicture, ShowsAModelSceneThroughTheLiveCamera) {
     colours.insert(picture.Bytes[index] << 16 | picture.Bytes[index + 1] << 8 | picture.Bytes[index + 2]);
   }
   EXPECT_GT(colours.size(), 200u);
+
+  // Each model takes its own material values.
+  const Rgb tinted = PixelAt(picture, *WorldToScreen(brain.Output(), glm::vec2(Size), {62, 3, -6}));
+  EXPECT_GT(tinted.b, tinted.r);
+
+  stage.SetShown(false);
+  const Rgb hidden = PixelAt(window->Grab(), glm::vec2(Size) / 2.0f);
+  EXPECT_GT(glm::distance(hidden, grass), 0.2f) << "with the world switched off only the window's ground shows";
 }
 
 }  // namespace
