@@ -1,0 +1,241 @@
+#include "kernel/application_main.h"
+
+#include <fmt/format.h>
+
+#include "kernel/application_error.h"
+#include "kernel/config_helper.h"
+#include "kernel/dispatcher.h"
+#include "kernel/exception_text.h"
+#include "kernel/instance_provider.h"
+#include "kernel/log_console.h"
+#include "kernel/performance_monitor.h"
+#include "kernel/principal.h"
+#include "kernel/task_awaiters.h"
+#include "kernel/text_builder.h"
+#include "kernel/version_info.h"
+#include "kernel/worker.h"
+
+namespace Tavrin {
+namespace {
+
+DateTime StartOfHour(DateTime moment) {
+  return moment.Date() + TimeSpan::FromHours(moment.Hour());
+}
+
+// What nobody caught (base/report.h) goes into the log once an application runs.
+void ReportToLog(ReportLevel level, std::string_view text) {
+  const auto type = level == ReportLevel::Error     ? LogMessageType::Error
+                    : level == ReportLevel::Warning ? LogMessageType::Warning
+                                                    : LogMessageType::Debug;
+  Log::Write(type, "Report", text);
+}
+
+}  // namespace
+
+ApplicationMain::ApplicationMain(ApplicationFlags applicationFlags, const IClock& timeSource)
+    : flags(applicationFlags), clock(timeSource), lastHourlyTime(StartOfHour(timeSource.UtcNow())) {}
+
+const IClock& ApplicationMain::DefaultClock() {
+  static const SystemClock system;
+  return system;
+}
+
+void ApplicationMain::ChangeStatus(ApplicationStatus next) {
+  const auto previous = status.exchange(next, std::memory_order_acq_rel);
+  Worker::NotifyApplicationStatus();
+  OnChangeStatus(previous, next);
+}
+
+std::shared_ptr<ApplicationContext> ApplicationMain::Create() {
+  {
+    const auto segment = PerformanceMonitor::Start("OnCreate");
+    InstanceProvider::Destroy();
+    context = OnCreate();
+    if (!context) {
+      context = std::make_shared<ApplicationContext>();
+    }
+    RegisterLibraryServices(*context);
+    cts = std::make_unique<CancellationSource>();
+  }
+  ChangeStatus(ApplicationStatus::Create);
+  return context;
+}
+
+void ApplicationMain::RegisterLibraryServices(ApplicationContext& target) {
+  // The registry lives no longer than the application: Close destroys it. So it holds the application unowned.
+  target.RegisterSingleton<IApplication, ApplicationMain>(
+      [this] { return std::shared_ptr<ApplicationMain>(std::shared_ptr<ApplicationMain>(), this); });
+  target.RegisterSingleton<IVersionInfo, VersionInfo>([] { return std::make_shared<VersionInfo>(1); });
+  target.RegisterPoolable<TextBuilder>();
+  target.Register<IPerformanceMonitor, PerformanceTree>();
+  target.RegisterSingleton<IWaiter, Waiter>();
+}
+
+void ApplicationMain::Prepare(ApplicationContext& target) {
+  {
+    const auto segment = PerformanceMonitor::Start();
+    {
+      const auto hook = PerformanceMonitor::Start("OnPrepare");
+      OnPrepare(target);
+    }
+    for (const auto& feature : target.Features()) {
+      const auto featureSegment = PerformanceMonitor::Start("feature." + feature->Key());
+      feature->OnPrepare(target);
+      ChangeStatus(ApplicationStatus::Prepare);
+    }
+  }
+  InstanceProvider::SetLocator(target.Locator());
+  Build();
+  {
+    const auto segment = PerformanceMonitor::Start("InitializeProcessors");
+    StartProcessors(target);
+  }
+  ChangeStatus(ApplicationStatus::Prepare);
+}
+
+void ApplicationMain::StartProcessors(ApplicationContext& target) {
+  auto options = InstanceProvider::TryGet<AnalyticsMessagesOptions>();
+  Log::Create(options ? std::move(options) : std::make_shared<AnalyticsMessagesOptions>());
+
+  std::vector<std::shared_ptr<IAnalyticsProcessor>> processors;
+  for (const auto& [name, processor] : target.AnalyticsProcessors()) {
+    processors.push_back(processor);
+  }
+  AnalyticsLog::Create(std::move(processors));
+
+  if (!reportsTaken) {
+    previousReportSink = SetReportSink(&ReportToLog);
+    reportsTaken = true;
+  }
+}
+
+void ApplicationMain::Build() {
+  const auto interval = context ? context->AppTimerInterval() : TimeSpan::Zero();
+  if (interval > TimeSpan::Zero()) {
+    WorkerFactory::CreateTimer("Runtime", [this] { return OnTimerElapsedAsync(); }, interval);
+  }
+}
+
+void ApplicationMain::Prepared() {
+  {
+    const auto segment = PerformanceMonitor::Start();
+    {
+      const auto hook = PerformanceMonitor::Start("OnPrepared");
+      OnPrepared();
+    }
+    if (context) {
+      for (const auto& feature : context->Features()) {
+        const auto featureSegment = PerformanceMonitor::Start("feature." + feature->Key());
+        feature->OnPrepared();
+        ChangeStatus(ApplicationStatus::Prepared);
+      }
+    }
+  }
+  ChangeStatus(ApplicationStatus::Prepared);
+}
+
+Task<> ApplicationMain::InitializeAsync() {
+  {
+    const auto segment = PerformanceMonitor::Start();
+    co_await Continue(OnInitializeAsync());
+  }
+  ChangeStatus(ApplicationStatus::Initialize);
+}
+
+Task<> ApplicationMain::ReadyAsync(std::vector<std::string> listenerUris) {
+  co_await ConfigHelper::RegisterAsync([this](std::optional<std::string> key) { return OnConfigChanged(key); });
+  {
+    const auto segment = PerformanceMonitor::Start();
+    co_await Continue(OnReadyAsync(std::move(listenerUris)));
+  }
+  ChangeStatus(ApplicationStatus::Ready);
+}
+
+void ApplicationMain::Stop() {
+  try {
+    if (cts) {
+      cts->Cancel();
+      cts.reset();
+    }
+  } catch (...) {
+    Log::Error(std::current_exception());
+  }
+  if (context) {
+    for (const auto& feature : context->Features()) {
+      feature->Dispose();
+      ChangeStatus(ApplicationStatus::Stop);
+    }
+    context->Features().clear();
+  }
+  OnStop();
+  ChangeStatus(ApplicationStatus::Stop);
+}
+
+void ApplicationMain::Close() {
+  try {
+    OnClose();
+    InstanceProvider::Destroy();
+  } catch (...) {
+    Log::Error(std::current_exception());
+  }
+  if (reportsTaken) {
+    SetReportSink(std::move(previousReportSink));
+    reportsTaken = false;
+  }
+  ChangeStatus(ApplicationStatus::Close);
+}
+
+Task<> ApplicationMain::OnTimerElapsedAsync() {
+  const auto now = clock.UtcNow();
+  if (now - lastHourlyTime >= TimeSpan::FromHours(1)) {
+    InstanceProvider::Clear(30);
+    lastHourlyTime = StartOfHour(now);
+  }
+  OnTimer();
+  return CompletedTask();
+}
+
+void ApplicationClient::OnPrepared() {
+  if (!InstanceProvider::TryGet<IDeviceInfo>()) {
+    throw ApplicationError("Register instance of IDeviceInfo!");
+  }
+  if (!InstanceProvider::TryGet<IGameContext>()) {
+    throw ApplicationError("Register instance of IGameContext!");
+  }
+  if (!InstanceProvider::TryGet<IBuildConfig>()) {
+    throw ApplicationError("Register instance of IBuildConfig!");
+  }
+  if (!InstanceProvider::TryGet<IDispatcher>()) {
+    throw ApplicationError("Register instance of IDispatcher!");
+  }
+}
+
+ApplicationEngine::ApplicationEngine(ApplicationFlags applicationFlags, std::vector<std::string> sections,
+                                     const IClock& timeSource)
+    : ApplicationClient(applicationFlags, timeSource), traceSections(std::move(sections)) {}
+
+void ApplicationEngine::OnPrepare(ApplicationContext& target) {
+  ApplicationClient::OnPrepare(target);
+  target.RegisterSingleton<AnalyticsMessagesOptions>([sections = traceSections] {
+    return std::make_shared<AnalyticsMessagesOptions>(sections,
+                                                      std::vector{LogMessageType::Error, LogMessageType::Warning});
+  });
+  target.RegisterSingleton<IDispatcher, Dispatcher>();
+  // One writer for the whole process, however many applications come and go.
+  static const auto* console = new LogSubscription(Log::Subscribe(&LogConsole::Write));
+  static_cast<void>(console);
+}
+
+void ApplicationEngine::OnClose() {
+  // Callers that still wait for the main thread are let go.
+  if (const auto dispatcher = InstanceProvider::TryGet<Dispatcher>()) {
+    dispatcher->Shutdown();
+  }
+}
+
+void ApplicationEngine::OnUnhandledException(const std::string& source, const std::exception_ptr& failure) {
+  Log::Error(fmt::format("Unhandled exception! Source: {}\n{}\n{}", source, ExceptionMessage(failure),
+                         ExceptionTrace(failure)));
+}
+
+}  // namespace Tavrin

@@ -1,0 +1,224 @@
+#include "kernel/application_manager.h"
+
+#include <gmock/gmock.h>
+
+#include "kernel/application_error.h"
+#include "kernel/exception_text.h"
+#include "kernel/instance_provider.h"
+#include "kernel/text_builder.h"
+#include "kernel/worker.h"
+#include "kernel_fixtures.h"
+
+namespace Tavrin {
+namespace {
+
+using ::testing::HasSubstr;
+using Testing::TestApplication;
+using FailAt = TestApplication::FailAt;
+
+struct Reported {
+  std::vector<std::string> Sources;
+  std::vector<std::string> Messages;
+
+  UnhandledExceptionCallback Callback() {
+    return [this](const std::string& source, const std::exception_ptr& failure) {
+      Sources.push_back(source);
+      Messages.push_back(failure ? ExceptionMessage(failure) : "");
+    };
+  }
+};
+
+class ApplicationManagerTest : public testing::Test {
+ protected:
+  std::shared_ptr<IApplication> Load(std::shared_ptr<IApplication> host, std::optional<std::string> name = "game",
+                                     ApplicationCreatorMode mode = ApplicationCreatorMode::Default) {
+    testing::internal::CaptureStdout();
+    auto loaded = ApplicationManager::LoadAsync(reported.Callback(), std::move(host), std::move(name), {}, mode).Wait();
+    output = testing::internal::GetCapturedStdout();
+    return loaded;
+  }
+
+  Testing::UnloadsApplication unloads;
+  Reported reported;
+  std::string output;
+};
+
+TEST_F(ApplicationManagerTest, LoadRunsEveryStepUpToReady) {
+  const auto host = std::make_shared<TestApplication>();
+  EXPECT_EQ(Load(host, "  game  "), host);
+
+  EXPECT_EQ(ApplicationManager::Status(), ApplicationStatus::Ready);
+  EXPECT_EQ(ApplicationManager::Current(), host);
+  EXPECT_EQ(ApplicationManager::Name(), "game");
+  EXPECT_EQ(host->Statuses,
+            (std::vector{ApplicationStatus::Create, ApplicationStatus::Prepare, ApplicationStatus::Prepared,
+                         ApplicationStatus::Initialize, ApplicationStatus::Ready}));
+  EXPECT_TRUE(InstanceProvider::IsReady());
+  EXPECT_NE(InstanceProvider::TryGet<IApplication>(), nullptr);
+  EXPECT_TRUE(reported.Sources.empty());
+}
+
+TEST_F(ApplicationManagerTest, WithoutANameTheMachineAndProgramNameIt) {
+  Load(std::make_shared<TestApplication>(), std::nullopt);
+  EXPECT_THAT(ApplicationManager::Name(), HasSubstr("-kernel_tests"));
+}
+
+TEST_F(ApplicationManagerTest, MissingHostFailsTheTask) {
+  EXPECT_THROW(ApplicationManager::LoadAsync({}, nullptr, "game").Wait(), ArgumentNullError);
+  EXPECT_EQ(ApplicationManager::Current(), nullptr);
+}
+
+TEST_F(ApplicationManagerTest, FailedStepStopsTheStartUpReportsItAndUnloads) {
+  struct Case {
+    FailAt Step;
+    std::string Source;
+    std::string Message;
+  };
+  const Case cases[] = {
+      {FailAt::Prepare, "ApplicationManager.Load-Create", "#1 step failed\n#2 Prepare"},
+      {FailAt::Prepared, "ApplicationManager.Load-Prepare", "#1 step failed\n#2 Prepared"},
+      {FailAt::Initialize, "ApplicationManager.Load-Prepared", "#1 step failed\n#2 InitializeAsync"},
+      {FailAt::Ready, "ApplicationManager.Load-Initialize", "step failed"},
+  };
+  for (const auto& entry : cases) {
+    reported = {};
+    const auto host = std::make_shared<TestApplication>(entry.Step);
+
+    EXPECT_EQ(Load(host), nullptr);
+
+    EXPECT_EQ(reported.Sources, std::vector{entry.Source});
+    EXPECT_EQ(reported.Messages, std::vector{entry.Message});
+    EXPECT_THAT(output, HasSubstr("[FATAL_ERROR] sender: " + entry.Source));
+    EXPECT_EQ(ApplicationManager::Current(), nullptr);
+    // Stopped and closed, and never made ready after the failure.
+    EXPECT_EQ(host->Statuses.back(), ApplicationStatus::Close);
+    EXPECT_EQ(std::count(host->Statuses.begin(), host->Statuses.end(), ApplicationStatus::Ready), 0);
+  }
+}
+
+TEST_F(ApplicationManagerTest, MissingClientServiceFailsPreparedOnAClient) {
+  const auto host = std::make_shared<TestApplication>();
+  host->Registrations = [](ApplicationContext& context) {
+    context.RegisterSingleton<IDeviceInfo, Testing::TestDeviceInfo>();
+  };
+  EXPECT_EQ(Load(host), nullptr);
+  EXPECT_EQ(reported.Messages, std::vector<std::string>{"#1 Register instance of IGameContext!\n#2 Prepared"});
+}
+
+TEST_F(ApplicationManagerTest, OnAServerAFailedStepIsLoggedAndStartUpGoesOn) {
+  Testing::LogRecords records;
+  const auto host = std::make_shared<TestApplication>(FailAt::Prepared, ApplicationFlags::Server);
+  EXPECT_EQ(Load(host), host);
+  EXPECT_EQ(ApplicationManager::Status(), ApplicationStatus::Ready);
+  const auto errors = records.Errors();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_THAT(errors[0].Header, testing::StartsWith("application_manager::ProcessException.Prepared-"));
+  EXPECT_THAT(errors[0].Message, HasSubstr("user 42"));
+}
+
+TEST_F(ApplicationManagerTest, RefusedSecondLoadLeavesTheRunningApplicationAlone) {
+  const auto running = std::make_shared<TestApplication>();
+  Load(running);
+  const auto second = std::make_shared<TestApplication>();
+
+  EXPECT_EQ(Load(second), nullptr);
+
+  // The running load's callback and the refused one's.
+  EXPECT_EQ(reported.Sources, std::vector<std::string>(2, "ApplicationManager.Load-Ready"));
+  EXPECT_THAT(reported.Messages[0], HasSubstr("Application 'Tavrin::Testing::TestApplication' already exists!"));
+  EXPECT_EQ(ApplicationManager::Current(), running);
+  EXPECT_EQ(running->Status(), ApplicationStatus::Ready);
+  EXPECT_TRUE(second->Statuses.empty());
+}
+
+TEST_F(ApplicationManagerTest, SecondLoadMayUseTheExistingOrForceANewOne) {
+  const auto running = std::make_shared<TestApplication>();
+  Load(running);
+
+  EXPECT_EQ(Load(std::make_shared<TestApplication>(), "game", ApplicationCreatorMode::CanUseExisting), running);
+  EXPECT_EQ(running->Status(), ApplicationStatus::Ready);
+
+  const auto forced = std::make_shared<TestApplication>();
+  EXPECT_EQ(Load(forced, "game", ApplicationCreatorMode::Force), forced);
+  EXPECT_EQ(running->Status(), ApplicationStatus::Close);
+  EXPECT_EQ(ApplicationManager::Current(), forced);
+}
+
+TEST_F(ApplicationManagerTest, UnloadWithoutApplicationDoesNothingAndCloseForgetsIt) {
+  EXPECT_EQ(ApplicationManager::StopListening(), nullptr);
+  EXPECT_EQ(ApplicationManager::Close(), nullptr);
+  EXPECT_EQ(ApplicationManager::Unload(), nullptr);
+
+  const auto host = std::make_shared<TestApplication>();
+  Load(host);
+  EXPECT_EQ(ApplicationManager::Close(), host);
+  EXPECT_EQ(ApplicationManager::Status(), ApplicationStatus::Undefined);
+  EXPECT_FALSE(InstanceProvider::IsReady());
+}
+
+TEST_F(ApplicationManagerTest, FeaturesPrepareWithTheApplicationAndAreDisposedWhenItStops) {
+  struct Feature : IFeature {
+    explicit Feature(std::vector<std::string>& calls, std::string name) : log(calls), key(std::move(name)) {}
+    std::string Key() const override { return key; }
+    void OnPrepare(ApplicationContext&) override { log.push_back(key + " prepare"); }
+    void OnPrepared() override { log.push_back(key + " prepared"); }
+    void Dispose() override { log.push_back(key + " dispose"); }
+    std::vector<std::string>& log;
+    std::string key;
+  };
+  std::vector<std::string> calls;
+  const auto host = std::make_shared<TestApplication>();
+  const auto registrations = host->Registrations;
+  host->Registrations = [&, registrations](ApplicationContext& context) {
+    registrations(context);
+    context.Features().push_back(std::make_shared<Feature>(calls, "a"));
+    context.Features().push_back(std::make_shared<Feature>(calls, "b"));
+  };
+  Load(host);
+  ApplicationManager::Unload();
+
+  EXPECT_EQ(calls,
+            (std::vector<std::string>{"a prepare", "b prepare", "a prepared", "b prepared", "a dispose", "b dispose"}));
+  EXPECT_EQ(std::count(host->Statuses.begin(), host->Statuses.end(), ApplicationStatus::Prepare), 3);
+  EXPECT_EQ(std::count(host->Statuses.begin(), host->Statuses.end(), ApplicationStatus::Stop), 3);
+  EXPECT_TRUE(host->Context()->Features().empty());
+}
+
+TEST_F(ApplicationManagerTest, RuntimeTimerRunsTheHourlyStepAfterEachHourBoundary) {
+  ManualClock clock(DateTime::FromDate(2027, 1, 4, 10, 20));
+  const auto host = std::make_shared<TestApplication>(FailAt::Nowhere, ApplicationFlags::Android, clock);
+  host->TimerInterval = TimeSpan::FromSeconds(10);
+  Load(host);
+  EXPECT_NE(WorkerFactory::Find("Runtime"), nullptr);
+
+  const auto& pool = *InstanceProvider::Locator()->RecordFor(typeid(TextBuilder));
+  std::vector<std::shared_ptr<TextBuilder>> builders(5);
+  for (auto& builder : builders) {
+    builder = InstanceProvider::Get<TextBuilder>();
+  }
+  for (auto& builder : builders) {
+    builder->Dispose();
+  }
+  EXPECT_EQ(pool.PoolCount(), 5u);
+
+  host->OnTimerElapsedAsync().Wait();
+  EXPECT_EQ(pool.PoolCount(), 5u);
+  clock.Set(DateTime::FromDate(2027, 1, 4, 11, 0, 5));
+  host->OnTimerElapsedAsync().Wait();
+  EXPECT_EQ(pool.PoolCount(), 3u);
+  clock.Set(DateTime::FromDate(2027, 1, 4, 11, 59, 59));
+  host->OnTimerElapsedAsync().Wait();
+  EXPECT_EQ(pool.PoolCount(), 3u);
+  clock.Set(DateTime::FromDate(2027, 1, 4, 12, 0, 1));
+  host->OnTimerElapsedAsync().Wait();
+  EXPECT_EQ(pool.PoolCount(), 2u);
+  EXPECT_GE(host->Timers, 4);
+}
+
+TEST_F(ApplicationManagerTest, WithoutATimerIntervalThereIsNoRuntimeTimer) {
+  Load(std::make_shared<TestApplication>());
+  EXPECT_EQ(WorkerFactory::Find("Runtime"), nullptr);
+}
+
+}  // namespace
+}  // namespace Tavrin

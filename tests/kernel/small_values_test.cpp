@@ -1,0 +1,102 @@
+#include <gmock/gmock.h>
+
+#include "base/json.h"
+#include "kernel/application_context.h"
+#include "kernel/instance_provider.h"
+#include "kernel/performance_monitor.h"
+#include "kernel/raw_json.h"
+#include "kernel/text_builder.h"
+#include "kernel/version_info.h"
+#include "kernel_fixtures.h"
+
+namespace Tavrin {
+namespace {
+
+TEST(RawJson, UnknownIsCarriedAsItsTextAndEqualByIt) {
+  EXPECT_TRUE(Unknown::Empty().IsEmpty());
+  EXPECT_FALSE(Unknown::Void().IsEmpty());
+  EXPECT_EQ(Unknown::Void().ToString(), "{}");
+  EXPECT_FALSE(Unknown::Null().ToString());
+  EXPECT_EQ(Unknown(std::string("[1]")), Unknown(std::string("[1]")));
+
+  EXPECT_EQ(ToJson(Unknown(std::string("{\"a\":[1,2]}"))), "{\"a\":[1,2]}");
+  EXPECT_EQ(FromJson<Unknown>("{\"b\":true}"), Unknown(std::string("{\"b\":true}")));
+}
+
+TEST(RawJson, VoidAndItemAsJson) {
+  EXPECT_EQ(ToJson(Void()), "{}");
+  EXPECT_EQ(ToJson(Item{"a", "b"}), "{\"name\":\"a\",\"value\":\"b\"}");
+  EXPECT_EQ(ToJson(Item{std::nullopt, "b"}), "{\"value\":\"b\"}");
+  EXPECT_EQ(FromJson<Item>("{\"name\":\"a\",\"value\":\"b\"}"), (Item{"a", "b"}));
+  EXPECT_GT((Item{"x", "b"}), (Item{"y", "a"}));
+}
+
+TEST(PerformanceMonitor, NestedSegmentsKeepOneNodeAPathHoldingTheLastRun) {
+  PerformanceTree tree;
+  tree.StartSegment("A");
+  tree.StartSegment("B");
+  tree.EndSegment();
+  tree.EndSegment();
+  const auto* first = tree.Find({"A", "B"});
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(tree.Find({"A"}), nullptr);
+  EXPECT_TRUE(first->Elapsed);
+
+  tree.StartSegment("A");
+  tree.StartSegment("B");
+  EXPECT_EQ(tree.Find({"A", "B"}), first);
+  EXPECT_FALSE(first->Elapsed);
+  tree.EndSegment();
+  tree.EndSegment();
+  EXPECT_TRUE(first->Elapsed);
+}
+
+TEST(PerformanceMonitor, SegmentIsNamedAsALogHeader) {
+  struct Recording : IPerformanceMonitor {
+    std::string Id() const override { return "recording"; }
+    void StartSegment(const std::string& name) override { names.push_back(name); }
+    void EndSegment() override { names.push_back("end"); }
+    std::vector<std::string> names;
+  } monitor;
+  {
+    const auto guard = PerformanceMonitor::Start(monitor, "load");
+  }
+  EXPECT_EQ(monitor.names, (std::vector<std::string>{"small_values_test::TestBody.load", "end"}));
+}
+
+TEST(VersionInfo, AcceptsOnlyItsVersions) {
+  Testing::LogRecords records;
+  VersionInfo info(1);
+  EXPECT_EQ(info.CurrentVersion(), 1);
+  EXPECT_EQ(info.ConfigVersion(), 0);
+  EXPECT_TRUE(info.SetVersion(1));
+  EXPECT_FALSE(info.SetVersion(2));
+  EXPECT_FALSE(info.SetVersion(-1));
+  const auto seen = records.Take();
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].Message, "Required version '2' doesn't supported!");
+}
+
+TEST(TextBuilder, HandedBackUnlessItGrewTooLarge) {
+  const auto locator = std::make_shared<InstanceLocator>();
+  const auto& pool = locator->Register<TextBuilder>(
+      CreationMode::Pool, [] { return std::make_shared<TextBuilder>(); },
+      [](TextBuilder& builder) { builder.Reset(); });
+  InstanceProvider::SetLocator(locator);
+
+  auto builder = TextBuilder::Take();
+  builder->Append("ab").Append('c').Append(7).Append("xyz", 1, 1).AppendLine();
+  EXPECT_EQ(builder->ToString(), "abc7y\n");
+  builder->Dispose();
+  EXPECT_EQ(pool.PoolCount(), 1u);
+  EXPECT_EQ(TextBuilder::Take(), builder);
+  EXPECT_EQ(builder->Length(), 0u);
+
+  builder->SetLength(TextBuilder::MaxReusableCapacity + 1);
+  builder->Dispose();
+  EXPECT_EQ(pool.PoolCount(), 0u);
+  InstanceProvider::Reset();
+}
+
+}  // namespace
+}  // namespace Tavrin
