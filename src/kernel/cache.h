@@ -22,6 +22,7 @@
 #include "base/date_time.h"
 #include "base/report.h"
 #include "kernel/heap_queue.h"
+#include "kernel/sync_table.h"
 #include "kernel/text_keys.h"
 
 namespace Tavrin {
@@ -48,6 +49,18 @@ struct CacheOptions {
 
 // Whole seconds since 2000-01-01 00:00:00 UTC, cut toward zero; positive until 2068.
 std::int32_t CacheSeconds(DateTime utc);
+
+// What every cache is to the cache factory.
+class ICache {
+ public:
+  virtual ~ICache() = default;
+
+  virtual const std::string& Name() const = 0;
+  virtual std::size_t Count() const = 0;
+};
+
+// Every cache that was registered by name; names ignore letter case.
+using CacheFactory = SyncTable<std::string, std::shared_ptr<ICache>>;
 
 namespace Detail {
 
@@ -84,7 +97,7 @@ void DisposeValue(const Value& value) {
 }  // namespace Detail
 
 template <typename TKey, typename TValue, typename Hash = DefaultKeyHash<TKey>, typename Equal = DefaultKeyEqual<TKey>>
-class Cache final : public std::enable_shared_from_this<Cache<TKey, TValue, Hash, Equal>> {
+class Cache final : public ICache, public std::enable_shared_from_this<Cache<TKey, TValue, Hash, Equal>> {
  public:
   using RemovedHandler = std::function<void(const TKey& key, const TValue& value, CacheEntryReason reason)>;
 
@@ -155,10 +168,10 @@ class Cache final : public std::enable_shared_from_this<Cache<TKey, TValue, Hash
     queue = std::move(built);
   }
 
-  const std::string& Name() const { return name; }
+  const std::string& Name() const override { return name; }
   const CacheOptions& Options() const { return options; }
 
-  std::size_t Count() const {
+  std::size_t Count() const override {
     const std::scoped_lock lock(mutex);
     return table.size();
   }
