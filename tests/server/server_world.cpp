@@ -85,10 +85,13 @@ ServerWorld::ServerWorld()
   centers.Load();
   mines.Load();
 
-  Warehouse warehouse;
-  warehouse.ContinentId = 11;
-  warehouse.ResourceCapacity = 100;
-  warehouses.Add(std::make_shared<Warehouse>(warehouse));
+  WarehouseDefinition store;
+  store.Id = 600;
+  store.Name = "Depot";
+  store.WarehouseLevelDefinitions = {
+      {.ResourceCapacity = 100, .Level = 1},
+      {.ResourceCapacity = 250, .Level = 2, .UpgradePrice = {MakeTransaction(Gold, 40)}}};
+  definitions.Put(store);
 
   TrainDispatchingCenter dispatching;
   dispatching.UserId = 1;
@@ -97,6 +100,11 @@ ServerWorld::ServerWorld()
   dispatching.ObtainedDispatchers = {{.DefinitionIndex = 0, .ObtainedAt = clock.UtcNow(), .Purchases = {{0}}},
                                      {.DefinitionIndex = 1, .ObtainedAt = clock.UtcNow(), .Purchases = {{0}}}};
   centers.Add(std::make_shared<TrainDispatchingCenter>(dispatching));
+
+  SpawnDefinition warehouseSpawn;
+  warehouseSpawn.Id = 501;
+  warehouseSpawn.Selection = 600;
+  WarehouseCreator(warehouses, teller, definitions).Create(session, warehouseSpawn, 11);
 
   SpawnDefinition spawn;
   spawn.Id = 500;

@@ -12,6 +12,7 @@
 #include "base/clock.h"
 #include "server/mine/mine_service.h"
 #include "server/mine/mines_creator.h"
+#include "server/warehouse/warehouse_service.h"
 
 namespace Tavrin::Lumex::Testing {
 
@@ -83,6 +84,7 @@ struct ServerWorld {
   MineService mineService{
       {mines, trains, definitions, stock, collector, dispatchers, settings, keeper, analytics, clock}};
   MinesCreator minesCreator{mines, trains, definitions, analytics};
+  WarehouseService warehouseService{warehouses, definitions, stock, analytics};
 
   Id mineId = 0;
   std::vector<Id> trainIds;

@@ -1,0 +1,60 @@
+// What the warehouse client and the warehouse service say to each other.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <boost/describe.hpp>
+
+#include "framework/records.h"
+#include "model/currency/currency.h"
+#include "model/warehouse/warehouse.h"
+
+namespace Tavrin::Lumex {
+
+struct LevelUpWarehouseRequest {
+  Id WarehouseId = 0;
+};
+BOOST_DESCRIBE_STRUCT(LevelUpWarehouseRequest, (), (WarehouseId))
+
+struct SellResourceRequest {
+  std::optional<CurrencyTransactionDefinition> SellingResource;
+  Id WarehouseId = 0;
+};
+BOOST_DESCRIBE_STRUCT(SellResourceRequest, (), (SellingResource, WarehouseId))
+
+struct DiscardResourceRequest {
+  std::optional<CurrencyTransactionDefinition> DiscardingResource;
+  Id WarehouseId = 0;
+};
+BOOST_DESCRIBE_STRUCT(DiscardResourceRequest, (), (DiscardingResource, WarehouseId))
+
+// The answer of the load and the level-up: the warehouse, absent on error or when the continent has none.
+struct WarehouseResult : Result {
+  std::shared_ptr<Lumex::Warehouse> Warehouse;
+
+  using Result::Result;
+};
+BOOST_DESCRIBE_STRUCT(WarehouseResult, (Result), (Warehouse))
+
+using LoadWarehouseResult = WarehouseResult;
+using LevelUpWarehouseResult = WarehouseResult;
+using SellResourceResult = Result;
+using DiscardResourceResult = Result;
+
+struct LevelUpWarehouseAnalyticsEvent {
+  static constexpr std::string_view EventName = "LevelUpWarehouse";
+  std::int32_t Level = 0;
+  std::int32_t ReservedCapacity = 0;
+};
+BOOST_DESCRIBE_STRUCT(LevelUpWarehouseAnalyticsEvent, (), (Level, ReservedCapacity))
+
+struct SellResourceAnalyticsEvent {
+  static constexpr std::string_view EventName = "TrashResource";
+  std::int32_t Amount = 0;
+  Id CurrencyId = 0;
+  std::int32_t PlayerLevel = 0;
+};
+BOOST_DESCRIBE_STRUCT(SellResourceAnalyticsEvent, (), (Amount, CurrencyId, PlayerLevel))
+
+}  // namespace Tavrin::Lumex
