@@ -1,0 +1,140 @@
+// Remote configuration: text values under text keys that the publisher may change without a new build. One fetching
+// object holds the latest values and runs one fetch at a time, however many wait for it; the service hands it to the
+// rest of the game, and the handler takes the library's own patch from it ("CORE_CONFIG_DIFF").
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/ordered_map.h"
+#include "platform/remote_config_platform.h"
+#include "sdk/config.h"
+#include "sdk/consent.h"
+#include "sdk/core.h"
+#include "sdk/core_service.h"
+
+namespace Ombrel {
+
+using RemoteConfigValues = Tavrin::OrderedMap<std::string, std::string>;
+
+struct FirebaseRemoteConfigConfigNode final : ConfigNodeOf<FirebaseRemoteConfigConfigNode> {
+  static constexpr std::string_view ConfigKey = "core_firebaseRemoteConfig";
+
+  bool delayFetchUntilConsent = false;
+  std::string coreDiffKey = "CORE_CONFIG_DIFF";
+};
+BOOST_DESCRIBE_STRUCT(FirebaseRemoteConfigConfigNode, (), (delayFetchUntilConsent, coreDiffKey))
+
+enum class FetchStatus { Ready, Running, Success, Fail, Canceled };
+
+class FirebaseRemoteConfig {
+ public:
+  // The consumer whose consent a fetch may wait for, looked up when the object starts.
+  using ConsentSource = std::function<IConsentConsumer*()>;
+
+  FirebaseRemoteConfig(Tavrin::IRemoteConfigPlatform& platform, ConsentSource consent);
+
+  Tavrin::Event<> InitializedSuccessfully;
+  Tavrin::Event<const RemoteConfigValues&> RemoteConfigLoadingSucceeded;
+  Tavrin::Event<> RemoteConfigLoadingFailed;
+  // The values, and the keys that changed or went.
+  Tavrin::Event<const RemoteConfigValues&, const std::vector<std::string>&> RemoteConfigUpdated;
+
+  bool IsInitialized() const { return initialized; }
+  bool IsRemoteConfigLoaded() const { return !values.empty(); }
+  bool IsFetching() const;
+  const RemoteConfigValues& RemoteConfig() const { return values; }
+
+  void Initialize();
+  void Deinitialize();
+
+  // One fetch at a time: a call while one runs waits for that one. None when it failed or was cancelled.
+  Tavrin::Task<std::optional<RemoteConfigValues>> FetchRemoteConfigAsync();
+  void FetchRemoteConfig(std::function<void(const RemoteConfigValues&)> succeeded, std::function<void()> failed);
+  void FetchRemoteConfig();
+  // Ends the running fetch without a result, as quitting does.
+  void Cancel();
+
+ private:
+  struct Operation {
+    FetchStatus Status = FetchStatus::Ready;
+    Tavrin::TaskSource<std::optional<RemoteConfigValues>> Token;
+    std::vector<std::function<void(const RemoteConfigValues&)>> Succeeded;
+    std::vector<std::function<void()>> Failed;
+  };
+
+  std::shared_ptr<Operation> Prepare();
+  void Start(const std::shared_ptr<Operation>& operation);
+  void Signal(const std::shared_ptr<Operation>& operation, FetchStatus status);
+  bool Parse(const Tavrin::RemoteConfigFetch& fetch);
+  void OnValuesUpdated(const Tavrin::RemoteConfigFetch& update);
+
+  Tavrin::IRemoteConfigPlatform& platform;
+  ConsentSource consentSource;
+  IConsentConsumer* consent = nullptr;
+  bool delayFetchUntilConsent = false;
+  std::optional<Tavrin::TaskSource<>> consentWait;
+  Tavrin::Subscription consentChanges;
+  std::shared_ptr<Operation> current;
+  RemoteConfigValues values;
+  bool initialized = false;
+};
+
+class IFirebaseRemoteConfigService : public virtual ICoreService {
+ public:
+  virtual FirebaseRemoteConfig& Fetcher() = 0;
+};
+
+class FirebaseRemoteConfigService final : public CoreService, public IFirebaseRemoteConfigService {
+ public:
+  explicit FirebaseRemoteConfigService(std::shared_ptr<FirebaseRemoteConfig> fetcher) : fetcher(std::move(fetcher)) {}
+
+  FirebaseRemoteConfig& Fetcher() override { return *fetcher; }
+
+ protected:
+  void OnInitialize() override { fetcher->Initialize(); }
+  void OnDeinitialize() override { fetcher->Deinitialize(); }
+
+ private:
+  std::shared_ptr<FirebaseRemoteConfig> fetcher;
+};
+
+// Takes the library's configuration patch from remote configuration and stores it for later starts.
+class FirebaseRemoteConfigHandler final : public IRemoteConfigHandler {
+ public:
+  static constexpr std::string_view ClassName = "Ombrel.Firebase.FirebaseRemoteConfigHandler";
+
+  explicit FirebaseRemoteConfigHandler(std::shared_ptr<FirebaseRemoteConfig> fetcher) : fetcher(std::move(fetcher)) {}
+
+  // Not while a fetch waits for consent, which may never come.
+  bool IsAwaitable() const override;
+  void Initialize(std::function<void()> done) override;
+  void Deinitialize(std::function<void()> done) override;
+
+ private:
+  void Fetch();
+
+  std::shared_ptr<FirebaseRemoteConfig> fetcher;
+  std::function<void()> patchingCompleted;
+  std::string coreDiffKey;
+  Tavrin::Subscription afterStart;
+  Tavrin::Subscription afterFetcherStart;
+};
+
+// The handler of a build without a plugins service: it has nothing to patch from, and says so at once.
+class PluginsRemoteConfigHandler final : public IRemoteConfigHandler {
+ public:
+  static constexpr std::string_view ClassName = "Ombrel.Initialization.PluginsRemoteConfigHandler";
+
+  bool IsAwaitable() const override { return false; }
+  void Initialize(std::function<void()> done) override;
+  void Deinitialize(std::function<void()> done) override;
+};
+
+// The desktop's remote values: a JSON object of texts, such as content/config/remote_config.json.
+Tavrin::RemoteConfigEntries ReadRemoteConfigSettings(const std::filesystem::path& file);
+
+}  // namespace Ombrel

@@ -1,0 +1,95 @@
+#include "sdk/services.h"
+
+#include "sdk/consent_service.h"
+#include "sdk/firebase.h"
+#include "sdk/localization.h"
+#include "sdk/logger_configurator.h"
+#include "sdk/remote_config.h"
+
+namespace Ombrel {
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+ServiceSlot Slot(std::string interfaceName, std::string typeKey, std::string defaultType, bool failCore = true) {
+  return {.InterfaceName = std::move(interfaceName),
+          .TypeKey = std::move(typeKey),
+          .DefaultType = std::move(defaultType),
+          .FailCoreOnFailure = failCore};
+}
+
+}  // namespace
+
+ServiceCatalog ShippedServices(const SdkPlatforms& platforms) {
+  ServiceCatalog catalog;
+  // The slots of the library. Those whose class this build lacks stay empty.
+  catalog.Slots = {
+      Slot("Ombrel.IActivityService", "activityModuleType", "Ombrel.ActivityService"),
+      Slot("Ombrel.Data.IDataService", "dataServiceType", "Ombrel.Data.DataService"),
+      Slot("Ombrel.Engine.IFrameHostService", "frameHostServiceType", "Ombrel.Engine.FrameHostService"),
+      Slot("Ombrel.Input.IInputService", "inputServiceType", "Ombrel.Input.InputService"),
+      Slot("Ombrel.Localization.ILocalizationService", "localizationServiceType",
+           "Ombrel.Localization.LocalizationService"),
+      Slot("Ombrel.Logging.ILoggerConfiguratorService", "loggerConfiguratorServiceType",
+           "Ombrel.FilteredLoggerConfigurator.LoggerConfiguratorService"),
+      Slot("Ombrel.Assets.IAssetsService", "assetsServiceType", "Ombrel.Assets.AssetsService"),
+      Slot("Ombrel.States.IStateService", "stateServiceType", ""),
+      Slot("Ombrel.UI.IUIService", "uiModuleType", ""),
+      Slot("Ombrel.Audio.IAudioService", "audioServiceType", ""),
+      Slot("Ombrel.Advertisements.IAdvertsService", "advertsServiceType", ""),
+      Slot("Ombrel.Plugins.IPluginsService", "pluginsServiceType", "", false),
+      Slot("Ombrel.Store.IStoreService", "storeServiceType", ""),
+      Slot("Ombrel.IDateTimeProviderService", "dateTimeServiceType", "", false),
+  };
+
+  const auto fetcher = std::make_shared<FirebaseRemoteConfig>(*platforms.RemoteConfig, [] {
+    return static_cast<IConsentConsumer*>(Core::GetService<IFirebaseService>().get());
+  });
+
+  catalog.Services = {
+      {.ClassName = "Ombrel.FilteredLoggerConfigurator.LoggerConfiguratorService",
+       .Identity = "Ombrel.Logging.ILoggerConfiguratorService",
+       .Create = [] { return std::make_shared<LoggerConfiguratorService>(); },
+       .RequiredServices = Names{}},
+      {.ClassName = "Ombrel.Privacy.ConsentService",
+       .Identity = "Ombrel.Privacy.IConsentService",
+       .Create =
+           [consent = platforms.Consent] {
+             std::map<std::string, ConsentViewFactory, std::less<>> views;
+             views.emplace(PlatformLegalConsentView::ClassName,
+                           [consent] { return std::make_unique<PlatformLegalConsentView>(*consent); });
+             return std::make_shared<ConsentService>(std::move(views));
+           },
+       .RequiredServices = Names{}},
+      {.ClassName = "Ombrel.Firebase.FirebaseService",
+       .Identity = "Ombrel.Firebase.IFirebaseService",
+       .Create =
+           [platforms] { return std::make_shared<FirebaseService>(*platforms.Analytics, *platforms.Preferences); },
+       .RequiredServices = Names{},
+       .InitializeAfterServices = Names{"Ombrel.Privacy.IConsentService"},
+       .FailCoreOnFailure = true},
+      {.ClassName = "Ombrel.Firebase.FirebaseRemoteConfigService",
+       .Identity = "Ombrel.Firebase.IFirebaseRemoteConfigService",
+       .Create = [fetcher] { return std::make_shared<FirebaseRemoteConfigService>(fetcher); },
+       .RequiredServices = Names{},
+       .InitializeAfterServices = Names{"Ombrel.Firebase.IFirebaseService"},
+       .FailCoreOnFailure = true},
+      {.ClassName = "Ombrel.Localization.LocalizationService",
+       .FormerNames = {"Ombrel.Localization.LocaleService", "Ombrel.Localization.Locale"},
+       .Identity = "Ombrel.Localization.ILocalizationService",
+       .Create = [language = platforms.SystemLanguage] { return std::make_shared<LocalizationService>(language); },
+       .RequiredServices = Names{},
+       .InitializeAfterServices = Names{"Ombrel.Data.IDataService"}},
+  };
+
+  catalog.Handlers = {
+      {std::string(PluginsRemoteConfigHandler::ClassName),
+       [] { return std::make_unique<PluginsRemoteConfigHandler>(); }},
+      {std::string(FirebaseRemoteConfigHandler::ClassName),
+       [fetcher] { return std::make_unique<FirebaseRemoteConfigHandler>(fetcher); }},
+  };
+  return catalog;
+}
+
+}  // namespace Ombrel

@@ -1,0 +1,27 @@
+// The library's services as this game ships them, over the platform's outside services.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/analytics_platform.h"
+#include "platform/consent_platform.h"
+#include "platform/preferences.h"
+#include "platform/remote_config_platform.h"
+#include "sdk/core.h"
+
+namespace Ombrel {
+
+struct SdkPlatforms {
+  Tavrin::IAnalyticsPlatform* Analytics = nullptr;
+  Tavrin::IRemoteConfigPlatform* RemoteConfig = nullptr;
+  Tavrin::IConsentPlatform* Consent = nullptr;
+  Tavrin::Preferences* Preferences = nullptr;
+  // The system language by its English name, such as "German"; empty when the system does not say.
+  std::string SystemLanguage;
+};
+
+// The slots, services and remote-configuration handlers, in start order. The platforms must outlive the services.
+ServiceCatalog ShippedServices(const SdkPlatforms& platforms);
+
+}  // namespace Ombrel

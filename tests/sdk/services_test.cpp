@@ -1,0 +1,88 @@
+#include "sdk/services.h"
+
+#include "base/paths.h"
+#include "sdk/analytics_events.h"
+#include "sdk/consent_service.h"
+#include "sdk/firebase.h"
+#include "sdk/localization.h"
+#include "sdk/remote_config.h"
+#include "sdk/texts.h"
+#include "sdk_fixture.h"
+
+namespace Ombrel {
+namespace {
+
+class ShippedServicesTest : public Testing::SdkTest {
+ protected:
+  ShippedServicesTest() { Start(); }
+
+  void Start() {
+    Core::Reset();
+    ConfigTools::Setup(Tavrin::GeneratedFolder(), &preferences);
+    Core::Setup(ShippedServices({.Analytics = &analytics,
+                                 .RemoteConfig = &remoteConfig,
+                                 .Consent = &consent,
+                                 .Preferences = &preferences,
+                                 .SystemLanguage = "English"}));
+  }
+
+  Tavrin::RecordingAnalyticsPlatform analytics;
+  Tavrin::RecordingRemoteConfigPlatform remoteConfig;
+  Tavrin::RecordingConsentPlatform consent;
+};
+
+TEST_F(ShippedServicesTest, StartsFromTheShippedConfigurationWithEnglishTexts) {
+  ASSERT_TRUE(Core::IsInitialized());
+  const auto localization = Core::GetService<ILocalizationService>();
+  ASSERT_NE(localization, nullptr);
+  EXPECT_EQ(localization->ActiveLanguage()->name, "English");
+  Tavrin::TextsApi texts(*localization, preferences);
+  texts.Load().Result();
+  EXPECT_EQ(texts.FormatTimeFull(Tavrin::TimeSpan::FromDays(2)), "2 days");
+  EXPECT_EQ(texts.GetText("General/Communication/TooManyRequests").find('<'), std::string::npos);
+  EXPECT_TRUE(ConfigTools::IsConfigFileUnchanged());
+  EXPECT_EQ(Core::Config()->GetConfigNode<ServicesFacadeConfigNode>()->remoteConfigHandlerTypeName,
+            FirebaseRemoteConfigHandler::ClassName);
+}
+
+TEST_F(ShippedServicesTest, ARemotePatchIsAppliedAndSurvivesARestart) {
+  remoteConfig.Answer = Tavrin::RemoteConfigFetch{
+      .ChangedEntries = {{"CORE_CONFIG_DIFF", R"({"localization":{"returnDebugInfoInLocalizedStrings":true}})"},
+                         {"VERSION_FORCE_MIN", "0.0.0"}}};
+  Core::Deinitialize();
+  Core::Initialize();
+
+  const auto fetcher = Core::GetService<IFirebaseRemoteConfigService>();
+  ASSERT_NE(fetcher, nullptr);
+  EXPECT_EQ(*fetcher->Fetcher().RemoteConfig().Find("VERSION_FORCE_MIN"), "0.0.0");
+  EXPECT_EQ(Core::Config()->GetProperty("localization/returnDebugInfoInLocalizedStrings")->Value(), "true");
+
+  Start();
+  EXPECT_EQ(Core::Config()->GetProperty("localization/returnDebugInfoInLocalizedStrings")->Value(), "true");
+  EXPECT_EQ(Core::GetService<ILocalizationService>()->GetString("No/Such/Key"),
+            "key not found in lang English / No/Such/Key");
+}
+
+TEST_F(ShippedServicesTest, AnalyticsWaitForTheVendorsConsent) {
+  const auto firebase = Core::GetService<FirebaseService>();
+  Kestro::AnalyticsService service(
+      {.Clock = nullptr,
+       .Consent = [] { return static_cast<const IConsentService*>(Core::GetService<IConsentService>().get()); },
+       .Sinks = {firebase}},
+      {.ConsentServiceIdentifier = "analytics-vendor"});
+
+  service.Send(Kestro::TestEvent());
+  EXPECT_TRUE(analytics.Events.empty());
+
+  consent.Answer.Consents = {{.ServiceIdentifier = "analytics-vendor", .Granted = true}};
+  const ConsentViewResult answer = Core::GetService<IConsentService>()->AskForConsentAsync(ConsentType::Legal).Result();
+  EXPECT_TRUE(answer.Succeeded());
+  service.Send(Kestro::TestEvent());
+  ASSERT_EQ(analytics.Events.size(), 2u);
+  EXPECT_EQ(analytics.Events[0].Name, "TestEvent");
+  EXPECT_FALSE(analytics.Events[0].Parameters.contains("EventName"));
+  EXPECT_TRUE(analytics.Events[0].Parameters.contains("SessionId"));
+}
+
+}  // namespace
+}  // namespace Ombrel

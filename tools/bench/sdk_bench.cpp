@@ -1,0 +1,43 @@
+// How long the publisher's library takes to start from the shipped configuration and stop again.
+#include <benchmark/benchmark.h>
+
+#include "base/paths.h"
+#include "platform/analytics_platform.h"
+#include "platform/consent_platform.h"
+#include "platform/preferences.h"
+#include "platform/remote_config_platform.h"
+#include "sdk/config_tools.h"
+#include "sdk/core.h"
+#include "sdk/log.h"
+#include "sdk/remote_config.h"
+#include "sdk/services.h"
+
+namespace {
+
+void SdkStartsFromTheShippedConfiguration(benchmark::State& state) {
+  Tavrin::DesktopAnalyticsPlatform analytics;
+  Tavrin::DesktopRemoteConfigPlatform remoteConfig(
+      Ombrel::ReadRemoteConfigSettings(Tavrin::ContentFolder() / "config" / "remote_config.json"));
+  Tavrin::DesktopConsentPlatform consent;
+  Tavrin::Preferences preferences;
+  const Ombrel::SdkPlatforms platforms{.Analytics = &analytics,
+                                       .RemoteConfig = &remoteConfig,
+                                       .Consent = &consent,
+                                       .Preferences = &preferences,
+                                       .SystemLanguage = "English"};
+  for (auto _ : state) {
+    // Everything from reading the files on, as at a start of the game.
+    Ombrel::Core::Reset();
+    Ombrel::Log::Reset();
+    Ombrel::ConfigTools::Setup(Tavrin::GeneratedFolder(), &preferences);
+    Ombrel::Core::Setup(Ombrel::ShippedServices(platforms));
+    if (!Ombrel::Core::IsInitialized()) {
+      state.SkipWithError("The library did not start");
+      break;
+    }
+  }
+  Ombrel::Core::Reset();
+}
+BENCHMARK(SdkStartsFromTheShippedConfiguration)->Unit(benchmark::kMillisecond);
+
+}  // namespace
