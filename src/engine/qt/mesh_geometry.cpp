@@ -41,6 +41,13 @@ glm::vec3 LinearFromSrgb(Rgb colour) {
   return {channel(colour.r), channel(colour.g), channel(colour.b)};
 }
 
+Rgb SrgbFromLinear(glm::vec3 light) {
+  const auto channel = [](float value) {
+    return value <= 0.0031308f ? value * 12.92f : 1.055f * std::pow(value, 1 / 2.4f) - 0.055f;
+  };
+  return {channel(light.r), channel(light.g), channel(light.b)};
+}
+
 MeshGeometry::MeshGeometry(const Mesh& mesh, QQuick3DObject* parent) : QQuick3DGeometry(parent) {
   QByteArray vertices(static_cast<qsizetype>(mesh.Vertices().size() * sizeof(PackedVertex)), Qt::Uninitialized);
   auto* packed = reinterpret_cast<PackedVertex*>(vertices.data());

@@ -20,5 +20,6 @@ glm::quat FromQt(QQuaternion rotation);
 
 // A written colour as the light it stands for.
 glm::vec3 LinearFromSrgb(Rgb colour);
+Rgb SrgbFromLinear(glm::vec3 light);
 
 }  // namespace Tavrin

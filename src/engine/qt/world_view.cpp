@@ -206,11 +206,16 @@ void WorldView::SetLighting(const Lighting& lighting) {
     return;
   }
   // The light shines the way its node faces: from the sun down to the ground.
-  const glm::quat facing = Pose::Facing({}, -lighting.TowardsSun).Rotation;
-  sun->setProperty("rotation", ToQt(facing));
-  const float sunStrength = std::max({lighting.Sun.r, lighting.Sun.g, lighting.Sun.b, 0.001f});
-  sun->setProperty("color", ToColour(lighting.Sun / sunStrength));
-  sun->setProperty("brightness", sunStrength);
+  sun->setProperty("rotation", ToQt(Pose::Facing({}, -lighting.TowardsSun).Rotation));
+
+  // Model pictures multiply a face's written colour by ambient + sun x facing; Qt adds light in linear terms. The
+  // sun is made as strong in linear terms as the two lights together are in written ones, so that a face turned
+  // away shows the ambient alone and one turned full to the sun the sum of both, as in the pictures.
+  const glm::vec3 ambient = LinearFromSrgb(lighting.Ambient);
+  const glm::vec3 sunLight = glm::max(LinearFromSrgb(lighting.Ambient + lighting.Sun) - ambient, glm::vec3(0));
+  const float strength = std::max({sunLight.r, sunLight.g, sunLight.b, 0.001f});
+  sun->setProperty("color", ToColour(SrgbFromLinear(sunLight / strength)));
+  sun->setProperty("brightness", strength);
   sun->setProperty("ambientColor", ToColour(lighting.Ambient));
 }
 
