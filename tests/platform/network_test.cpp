@@ -103,6 +103,18 @@ TEST_F(Network, ACancelledRequestEndsAtOnce) {
   EXPECT_THROW(task.Result(), TaskCancelled);
 }
 
+TEST_F(Network, WhatIsInFlightWhenAClientGoesEndsCancelled) {
+  CannedHttpServer silent("");
+  silent.expectedEnd = "never";
+  auto client = MakeQtHttpClient(mainThread);
+  const auto request = client->Send({.Url = silent.Address("/slow")});
+  client.reset();
+  mainThread.RunPending();
+
+  ASSERT_TRUE(request.IsDone());
+  EXPECT_THROW(request.Result(), TaskCancelled);
+}
+
 // Echoes binary messages, says hello in text after the first, and closes when told "bye".
 class EchoServer {
  public:
@@ -180,6 +192,18 @@ TEST_F(Network, AWaitingReceiveThatIsCancelledLosesNoMessage) {
   static_cast<void>(Testing::RunUntilDone(socket->Send("ping"), mainThread));
 
   EXPECT_EQ(Testing::RunUntilDone(socket->Receive(), mainThread).Bytes, "ping");
+}
+
+TEST_F(Network, AReceiveWaitingWhenTheWebSocketGoesEndsCancelled) {
+  EchoServer server;
+  auto socket = MakeQtWebSocketFactory(mainThread)->Create();
+  ASSERT_EQ(Testing::RunUntilDone(socket->Connect(server.Address()), mainThread), "");
+  const auto receive = socket->Receive();
+
+  socket.reset();
+
+  ASSERT_TRUE(receive.IsDone());
+  EXPECT_THROW(receive.Result(), TaskCancelled);
 }
 
 TEST_F(Network, AWebSocketThatCannotConnectSaysWhy) {
