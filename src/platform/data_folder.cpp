@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <fmt/format.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Tavrin {
@@ -20,6 +21,22 @@ std::optional<std::filesystem::path> AbsoluteVariable(const Environment& environ
     return std::nullopt;
   }
   return std::filesystem::path(*value);
+}
+
+// Makes the missing folders of the path readable by the player alone, as the desktop's rules for data folders ask:
+// the preferences hold the keys of the stored login. Folders that exist keep their permissions.
+std::error_code CreatePrivateFolders(const std::filesystem::path& folder) {
+  std::filesystem::path partial;
+  for (const auto& component : folder) {
+    partial /= component;
+    if (::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) {
+      return {errno, std::generic_category()};
+    }
+  }
+  if (!std::filesystem::is_directory(folder)) {
+    return std::make_error_code(std::errc::not_a_directory);
+  }
+  return {};
 }
 
 }  // namespace
@@ -46,9 +63,7 @@ std::optional<std::filesystem::path> ChooseDataFolder(const std::optional<std::f
 }
 
 DataFolderLock::DataFolderLock(std::filesystem::path folder) : folder(std::move(folder)) {
-  std::error_code error;
-  std::filesystem::create_directories(this->folder, error);
-  if (error) {
+  if (const std::error_code error = CreatePrivateFolders(this->folder)) {
     refusal = fmt::format("The data folder {} cannot be made: {}.", this->folder.string(), error.message());
     return;
   }

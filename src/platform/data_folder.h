@@ -23,7 +23,7 @@ std::optional<std::filesystem::path> ChooseDataFolder(const std::optional<std::f
 // process however that ends.
 class DataFolderLock {
  public:
-  // Creates the folder if need be.
+  // Creates the folder if need be, readable by the player alone.
   explicit DataFolderLock(std::filesystem::path folder);
   DataFolderLock(const DataFolderLock&) = delete;
   DataFolderLock& operator=(const DataFolderLock&) = delete;

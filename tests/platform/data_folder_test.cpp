@@ -49,6 +49,10 @@ TEST(DataFolder, IsHeldByOneInstanceAtATime) {
     EXPECT_THAT(second.Refusal(), HasSubstr("already running with the data folder " + data.string()));
   }
   EXPECT_TRUE(DataFolderLock(data).IsHeld());
+  using std::filesystem::perms;
+  for (const auto& made : {data, data.parent_path()}) {
+    EXPECT_EQ(std::filesystem::status(made).permissions() & (perms::group_all | perms::others_all), perms::none);
+  }
 }
 
 TEST(DataFolder, ThatCannotBeMadeIsRefusedWithTheReason) {
