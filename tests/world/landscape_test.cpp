@@ -102,9 +102,10 @@ TEST(Track, BridgesWaterAndHidesInsideHills) {
 TEST(Scenery, TreesKeepClearOfTrackWaterAndYards) {
   const MapDescription map = ReadMapDescription(SmallMap, "test.json");
   const Terrain terrain(map);
-  const std::vector<SceneryPlacement> trees = PlaceScenery(map, terrain);
+  ModelLibrary library = SmallLibrary();
+  const std::vector<SceneryPlacement> trees = PlaceScenery(map, terrain, library);
   EXPECT_GT(trees.size(), 15u);
-  EXPECT_EQ(trees.size(), PlaceScenery(map, terrain).size()) << "the same map grows the same wood";
+  EXPECT_EQ(trees.size(), PlaceScenery(map, terrain, library).size()) << "the same map grows the same wood";
   for (const SceneryPlacement& tree : trees) {
     const glm::vec3 at = tree.Placement[3];
     EXPECT_GT(std::abs(at.z), 4.9f) << "clear of the track";

@@ -12,7 +12,7 @@ Landscape BuildLandscape(const MapDescription& map, ModelLibrary& library) {
   for (const MapTrack& track : map.Track) {
     landscape.Track.Append(BuildTrackMesh(SampleTrack(track), terrain, map.Palette, library));
   }
-  landscape.Scenery = BuildScenery(PlaceScenery(map, terrain), library);
+  landscape.Scenery = BuildScenery(PlaceScenery(map, terrain, library), library);
   return landscape;
 }
 

@@ -14,7 +14,29 @@ constexpr float ClearOfTrack = 5;
 constexpr float ClearOfWater = 3;
 constexpr float ClearOfYard = 14;
 
-bool IsClear(const MapDescription& map, const Terrain& terrain, glm::vec2 point) {
+// The ground that a prop covers, as a circle round it.
+struct Footprint {
+  glm::vec2 Centre{0};
+  float Radius = 0;
+};
+
+std::vector<Footprint> PropFootprints(const MapDescription& map, ModelLibrary& library) {
+  std::vector<Footprint> footprints;
+  for (const MapProp& prop : map.Props) {
+    if (library.Contains(prop.Model)) {
+      const glm::vec3 size = library.Get(prop.Model)->Geometry.GetBounds().Size();
+      footprints.push_back({prop.At.Ground(), glm::length(glm::vec2(size.x, size.z)) / 2 * prop.Scale + 1});
+    }
+  }
+  return footprints;
+}
+
+bool IsClear(const MapDescription& map, const Terrain& terrain, std::span<const Footprint> props, glm::vec2 point) {
+  for (const Footprint& prop : props) {
+    if (glm::distance(point, prop.Centre) < prop.Radius) {
+      return false;
+    }
+  }
   for (const MapTrack& track : map.Track) {
     if (DistanceToLine(point, track.Points) < ClearOfTrack) {
       return false;
@@ -28,8 +50,8 @@ bool IsClear(const MapDescription& map, const Terrain& terrain, glm::vec2 point)
   return terrain.DistanceToWater(point) > ClearOfWater && terrain.HeightAt(point) < 9;
 }
 
-void ScatterWood(const MapDescription& map, const Terrain& terrain, const MapWood& wood, int woodIndex,
-                 std::vector<SceneryPlacement>& placements) {
+void ScatterWood(const MapDescription& map, const Terrain& terrain, std::span<const Footprint> props,
+                 const MapWood& wood, int woodIndex, std::vector<SceneryPlacement>& placements) {
   if (wood.Models.empty()) {
     return;
   }
@@ -39,11 +61,11 @@ void ScatterWood(const MapDescription& map, const Terrain& terrain, const MapWoo
     const float angle = Scatter(attempt, 1, seed) * 6.2831853f;
     const float reach = std::sqrt(Scatter(attempt, 2, seed)) * wood.Radius;
     const glm::vec2 point = wood.At.Ground() + glm::vec2(std::cos(angle), std::sin(angle)) * reach;
-    if (!IsClear(map, terrain, point)) {
+    if (!IsClear(map, terrain, props, point)) {
       continue;
     }
     const auto choice = static_cast<std::size_t>(Scatter(attempt, 3, seed) * static_cast<float>(wood.Models.size()));
-    const float size = 0.8f + 0.45f * Scatter(attempt, 4, seed);
+    const float size = 1.25f + 0.6f * Scatter(attempt, 4, seed);
     const float turn = Scatter(attempt, 5, seed) * 360;
     const glm::vec3 position(point.x, terrain.HeightAt(point) - 0.1f, point.y);
     placements.push_back(
@@ -54,10 +76,11 @@ void ScatterWood(const MapDescription& map, const Terrain& terrain, const MapWoo
 
 }  // namespace
 
-std::vector<SceneryPlacement> PlaceScenery(const MapDescription& map, const Terrain& terrain) {
+std::vector<SceneryPlacement> PlaceScenery(const MapDescription& map, const Terrain& terrain, ModelLibrary& library) {
   std::vector<SceneryPlacement> placements;
+  const std::vector<Footprint> props = PropFootprints(map, library);
   for (std::size_t index = 0; index < map.Woods.size(); ++index) {
-    ScatterWood(map, terrain, map.Woods[index], static_cast<int>(index), placements);
+    ScatterWood(map, terrain, props, map.Woods[index], static_cast<int>(index), placements);
   }
   for (const MapProp& prop : map.Props) {
     const glm::vec3 position(prop.At.X, terrain.HeightAt(prop.At.Ground()), prop.At.Z);

@@ -2,6 +2,7 @@
 // same every time, and keep clear of track, water and the yards of destinations.
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,8 @@ struct SceneryPlacement {
   glm::mat4 Placement{1};
 };
 
-std::vector<SceneryPlacement> PlaceScenery(const MapDescription& map, const Terrain& terrain);
+// Woods keep clear of the props, whose sizes the library knows.
+std::vector<SceneryPlacement> PlaceScenery(const MapDescription& map, const Terrain& terrain, ModelLibrary& library);
 
 // All of them merged into one mesh. A model that the library lacks is reported and left out.
 Mesh BuildScenery(std::span<const SceneryPlacement> placements, ModelLibrary& library);

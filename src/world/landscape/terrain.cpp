@@ -43,9 +43,9 @@ float WaterProfile(float share) {
 
 Terrain::Terrain(const MapDescription& description)
     : map(description),
-      columns(static_cast<int>(std::ceil(description.Width / description.CellSize))),
-      rows(static_cast<int>(std::ceil(description.Depth / description.CellSize))),
-      origin(-description.Width / 2, -description.Depth / 2) {
+      columns(static_cast<int>(std::ceil((description.Width + 2 * Margin) / description.CellSize))),
+      rows(static_cast<int>(std::ceil((description.Depth + 2 * Margin) / description.CellSize))),
+      origin(-description.Width / 2 - Margin, -description.Depth / 2 - Margin) {
   heights.resize(static_cast<std::size_t>((columns + 1) * (rows + 1)));
   for (int row = 0; row <= rows; ++row) {
     for (int column = 0; column <= columns; ++column) {
@@ -59,7 +59,9 @@ glm::vec2 Terrain::CornerPoint(int column, int row) const {
 }
 
 float Terrain::NaturalHeightAt(glm::vec2 point) const {
-  float height = Undulation(point, map.Seed);
+  // Beyond the edge of the map the land rises a little, so that the map lies in a shallow dish.
+  const glm::vec2 beyond = glm::max(glm::abs(point) - glm::vec2(map.Width, map.Depth) / 2.0f, glm::vec2(0));
+  float height = Undulation(point, map.Seed) + 0.12f * glm::length(beyond) * (1 + SmoothNoise(point / 19.0f, map.Seed));
   for (const MapHill& hill : map.Hills) {
     height = std::max(height, HillHeight(hill, point, map.Seed));
   }

@@ -17,6 +17,8 @@ class Terrain {
   static constexpr float TrackBed = 0.3f;
   // Track passes through a hill in a tunnel where the hill stands this far above the bed.
   static constexpr float TunnelClearance = 4.5f;
+  // The ground reaches this far beyond the map on every side, so that the camera never looks over its edge.
+  static constexpr float Margin = 40;
 
   explicit Terrain(const MapDescription& map);
 
