@@ -154,14 +154,19 @@ TEST(MineMessages, SpellTheDispatcherIndexAsTheWireDoes) {
 }
 
 TEST(MineAnalytics, FillsTheCoreLogSlots) {
-  const ReplenishMineAnalyticsEvent replenish{
-      .MineId = 1, .MineDefinitionId = 2, .MineLevel = 3, .MineName = "Coal", .IsVideo = true};
-  const AnalyticsSlots slots = replenish.Slots();
-  EXPECT_EQ(std::tie(slots.V1, slots.V2, slots.V3, slots.V4), std::make_tuple(1, 2, 3, 0));
-  EXPECT_EQ(slots.S1, "Coal");
-  EXPECT_EQ(slots.S2, "true");
-  EXPECT_FALSE(UnlockMineAnalyticsEvent().Slots().WithSessionId);
-  EXPECT_EQ(ClaimMineAssignmentAnalyticsEvent::EventName, "ClaimMineAssignment");
+  ReplenishMineAnalyticsEvent replenish(1, 2, 3, "Coal", true);
+  replenish.SessionId = "S";
+  const Kestro::InternalAnalyticsEvent logged = *replenish.ToInternalEvent();
+  EXPECT_EQ(std::tie(logged.Category, logged.Subcategory, logged.Action),
+            std::make_tuple("Lumex", "MineGroup", "ReplenishMine"));
+  EXPECT_EQ(std::tie(logged.V1, logged.V2, logged.V3, logged.V4), std::make_tuple(1, 2, 3, 0));
+  EXPECT_EQ(std::tie(logged.S1, logged.S2, logged.S3, logged.S4), std::make_tuple("Coal", "true", "", "S"));
+
+  UnlockMineAnalyticsEvent unlock(1, 2, "Coal");
+  unlock.SessionId = "S";
+  EXPECT_EQ(unlock.ToInternalEvent()->S4, "");
+  EXPECT_EQ(ClaimMineAssignmentAnalyticsEvent(1, 2, 3, 4).EventName(), "ClaimMineAssignment");
+  EXPECT_EQ(ClaimMineAssignmentAnalyticsEvent(1, 2, 3, 4).ToInternalEvent()->V4, 4);
 }
 
 }  // namespace

@@ -51,7 +51,7 @@ TEST_F(CurrencyTellerTest, GrantsCreateOneBalanceAndCountTheirStatistics) {
   const StatisticChangeResult paid = world.teller.Subtract(world.session, {MakeTransaction(Gold, 4)});
   EXPECT_EQ(paid.StatisticsChange.Data.at(31).Value, 4);
   EXPECT_EQ(world.analytics.Names, (std::vector<std::string>{"CurrencyChanged", "CurrencyChanged", "CurrencyChanged"}));
-  const auto& payment = std::any_cast<const CurrencyChangedAnalyticEvent&>(world.analytics.Events.back());
+  const auto& payment = dynamic_cast<const CurrencyChangedAnalyticEvent&>(*world.analytics.Events.back());
   EXPECT_FALSE(payment.Source);
   EXPECT_EQ(payment.Balance, 8);
   EXPECT_EQ(payment.Type, "Gold");

@@ -2,7 +2,6 @@
 // map 21, with a warehouse, a dispatching centre of two dispatchers, one mine and two trains.
 #pragma once
 
-#include <any>
 #include <map>
 #include <memory>
 #include <optional>
@@ -35,14 +34,13 @@ class MemoryTable final : public ITableSource {
 
 class RecordedAnalytics final : public IGameAnalytics {
  public:
-  using IGameAnalytics::Send;
-  void Send(std::string_view eventName, std::any event) override {
-    Names.emplace_back(eventName);
+  void SendEvent(std::shared_ptr<Kestro::AAnalyticsEvent> event) override {
+    Names.emplace_back(event->EventName());
     Events.push_back(std::move(event));
   }
 
   std::vector<std::string> Names;
-  std::vector<std::any> Events;
+  std::vector<std::shared_ptr<Kestro::AAnalyticsEvent>> Events;
 };
 
 inline constexpr Id Gold = 1;

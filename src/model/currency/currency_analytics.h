@@ -9,11 +9,12 @@
 #include <boost/describe.hpp>
 
 #include "model/currency/currency.h"
+#include "sdk/analytics_event.h"
 
 namespace Tavrin::Lumex {
 
-struct CurrencyChangedAnalyticEvent {
-  static constexpr std::string_view EventName = "CurrencyChanged";
+struct CurrencyChangedAnalyticEvent : Kestro::AnalyticsEventOf<CurrencyChangedAnalyticEvent> {
+  static constexpr std::string_view Name = "CurrencyChanged";
 
   std::optional<std::string> Cause;
   std::optional<std::string> CauseSubcategory;
@@ -24,7 +25,8 @@ struct CurrencyChangedAnalyticEvent {
   std::int32_t Amount = 0;
   std::int32_t Balance = 0;
 };
-BOOST_DESCRIBE_STRUCT(CurrencyChangedAnalyticEvent, (), (Cause, CauseSubcategory, Type, Source, Amount, Balance))
+BOOST_DESCRIBE_STRUCT(CurrencyChangedAnalyticEvent, (Kestro::AAnalyticsEvent),
+                      (Cause, CauseSubcategory, Type, Source, Amount, Balance))
 
 // The cause given to a whole call overrides, text by text, the cause stored with a transaction. An empty text counts as
 // given.

@@ -1,108 +1,141 @@
-// The events the mine service sends. Each also goes to the core event log under "Lumex" / "MineGroup", with its ids in
-// the numeric slots and its names in the text slots that `Slots` gives.
+// The events that the mine service sends.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include <boost/describe.hpp>
 
-#include "base/id.h"
+#include "model/common/lumex_event.h"
 
 namespace Tavrin::Lumex {
 
 inline constexpr std::string_view MineAnalyticsSubcategory = "MineGroup";
 
-// The core log's form of an event: four numbers and four texts. The session id goes in the fourth text where the event
-// carries it.
-struct AnalyticsSlots {
-  std::int64_t V1 = 0;
-  std::int64_t V2 = 0;
-  std::int64_t V3 = 0;
-  std::int64_t V4 = 0;
-  std::string S1;
-  std::string S2;
-  std::string S3;
-  bool WithSessionId = true;
-};
+struct CreateMineAnalyticsEvent : LumexEvent<CreateMineAnalyticsEvent> {
+  static constexpr std::string_view Name = "CreateMine";
+  static constexpr std::string_view Subcategory = MineAnalyticsSubcategory;
 
-struct CreateMineAnalyticsEvent {
-  static constexpr std::string_view EventName = "CreateMine";
+  CreateMineAnalyticsEvent() = default;
+  CreateMineAnalyticsEvent(std::int64_t mineId, std::int64_t definitionId, std::int64_t level, std::string name,
+                           std::int64_t mapId)
+      : MineId(mineId), MineDefinitionId(definitionId), MineLevel(level), MineName(std::move(name)), MapId(mapId) {}
+
   std::int64_t MineId = 0;
   std::int64_t MineDefinitionId = 0;
   std::int64_t MineLevel = 0;
   std::string MineName;
   std::int64_t MapId = 0;
 
-  AnalyticsSlots Slots() const { return {MineId, MineDefinitionId, MapId, MineLevel, MineName}; }
+  LogSlots Slots() const { return {MineId, MineDefinitionId, MapId, MineLevel, MineName}; }
 };
-BOOST_DESCRIBE_STRUCT(CreateMineAnalyticsEvent, (), (MineId, MineDefinitionId, MineLevel, MineName, MapId))
+BOOST_DESCRIBE_STRUCT(CreateMineAnalyticsEvent, (Kestro::AAnalyticsEvent),
+                      (MineId, MineDefinitionId, MineLevel, MineName, MapId))
 
-struct DeleteMineAnalyticsEvent {
-  static constexpr std::string_view EventName = "DeleteMine";
+struct DeleteMineAnalyticsEvent : LumexEvent<DeleteMineAnalyticsEvent> {
+  static constexpr std::string_view Name = "DeleteMine";
+  static constexpr std::string_view Subcategory = MineAnalyticsSubcategory;
+
+  DeleteMineAnalyticsEvent() = default;
+  explicit DeleteMineAnalyticsEvent(std::int64_t mineId) : MineId(mineId) {}
+
   std::int64_t MineId = 0;
 
-  AnalyticsSlots Slots() const { return {.V1 = MineId}; }
+  LogSlots Slots() const { return {.V1 = MineId}; }
 };
-BOOST_DESCRIBE_STRUCT(DeleteMineAnalyticsEvent, (), (MineId))
+BOOST_DESCRIBE_STRUCT(DeleteMineAnalyticsEvent, (Kestro::AAnalyticsEvent), (MineId))
 
-struct UnlockMineAnalyticsEvent {
-  static constexpr std::string_view EventName = "UnlockMine";
+struct UnlockMineAnalyticsEvent : LumexEvent<UnlockMineAnalyticsEvent> {
+  static constexpr std::string_view Name = "UnlockMine";
+  static constexpr std::string_view Subcategory = MineAnalyticsSubcategory;
+
+  UnlockMineAnalyticsEvent() = default;
+  UnlockMineAnalyticsEvent(std::int64_t mineId, std::int64_t definitionId, std::string definitionName)
+      : MineId(mineId), MineDefinitionId(definitionId), MineDefinitionName(std::move(definitionName)) {}
+
   std::int64_t MineId = 0;
   std::int64_t MineDefinitionId = 0;
   std::string MineDefinitionName;
 
-  AnalyticsSlots Slots() const {
+  LogSlots Slots() const {
     return {.V1 = MineId, .V2 = MineDefinitionId, .S2 = MineDefinitionName, .WithSessionId = false};
   }
 };
-BOOST_DESCRIBE_STRUCT(UnlockMineAnalyticsEvent, (), (MineId, MineDefinitionId, MineDefinitionName))
+BOOST_DESCRIBE_STRUCT(UnlockMineAnalyticsEvent, (Kestro::AAnalyticsEvent),
+                      (MineId, MineDefinitionId, MineDefinitionName))
 
-struct UpgradeMineAnalyticsEvent {
-  static constexpr std::string_view EventName = "UpgradeMine";
+struct UpgradeMineAnalyticsEvent : LumexEvent<UpgradeMineAnalyticsEvent> {
+  static constexpr std::string_view Name = "UpgradeMine";
+  static constexpr std::string_view Subcategory = MineAnalyticsSubcategory;
+
+  UpgradeMineAnalyticsEvent() = default;
+  UpgradeMineAnalyticsEvent(std::int64_t mineId, std::int64_t definitionId, std::int64_t level, std::string name)
+      : MineId(mineId), MineDefinitionId(definitionId), MineLevel(level), MineName(std::move(name)) {}
+
   std::int64_t MineId = 0;
   std::int64_t MineDefinitionId = 0;
   std::int64_t MineLevel = 0;
   std::string MineName;
 
-  AnalyticsSlots Slots() const { return {.V1 = MineId, .V2 = MineDefinitionId, .V3 = MineLevel, .S1 = MineName}; }
+  LogSlots Slots() const { return {.V1 = MineId, .V2 = MineDefinitionId, .V3 = MineLevel, .S1 = MineName}; }
 };
-BOOST_DESCRIBE_STRUCT(UpgradeMineAnalyticsEvent, (), (MineId, MineDefinitionId, MineLevel, MineName))
+BOOST_DESCRIBE_STRUCT(UpgradeMineAnalyticsEvent, (Kestro::AAnalyticsEvent),
+                      (MineId, MineDefinitionId, MineLevel, MineName))
 
-struct ReplenishMineAnalyticsEvent {
-  static constexpr std::string_view EventName = "ReplenishMine";
+struct ReplenishMineAnalyticsEvent : LumexEvent<ReplenishMineAnalyticsEvent> {
+  static constexpr std::string_view Name = "ReplenishMine";
+  static constexpr std::string_view Subcategory = MineAnalyticsSubcategory;
+
+  ReplenishMineAnalyticsEvent() = default;
+  ReplenishMineAnalyticsEvent(std::int64_t mineId, std::int64_t definitionId, std::int64_t level, std::string name,
+                              bool isVideo)
+      : MineId(mineId), MineDefinitionId(definitionId), MineLevel(level), MineName(std::move(name)), IsVideo(isVideo) {}
+
   std::int64_t MineId = 0;
   std::int64_t MineDefinitionId = 0;
   std::int64_t MineLevel = 0;
   std::string MineName;
   bool IsVideo = false;
 
-  AnalyticsSlots Slots() const {
+  LogSlots Slots() const {
     return {.V1 = MineId, .V2 = MineDefinitionId, .V3 = MineLevel, .S1 = MineName, .S2 = IsVideo ? "true" : "false"};
   }
 };
-BOOST_DESCRIBE_STRUCT(ReplenishMineAnalyticsEvent, (), (MineId, MineDefinitionId, MineLevel, MineName, IsVideo))
+BOOST_DESCRIBE_STRUCT(ReplenishMineAnalyticsEvent, (Kestro::AAnalyticsEvent),
+                      (MineId, MineDefinitionId, MineLevel, MineName, IsVideo))
 
 // A train sent to, or claimed from, a mine.
-struct MineTripAnalyticsEvent {
+template <typename Self>
+struct MineTripAnalyticsEvent : LumexEvent<Self> {
+  static constexpr std::string_view Subcategory = MineAnalyticsSubcategory;
+
+  MineTripAnalyticsEvent() = default;
+  MineTripAnalyticsEvent(std::int64_t mineId, std::int64_t definitionId, std::int64_t trainId,
+                         std::int64_t trainDefinitionId)
+      : MineId(mineId), MineDefinitionId(definitionId), TrainId(trainId), TrainDefinitionId(trainDefinitionId) {}
+
   std::int64_t MineId = 0;
   std::int64_t MineDefinitionId = 0;
   std::int64_t TrainId = 0;
   std::int64_t TrainDefinitionId = 0;
 
-  AnalyticsSlots Slots() const { return {MineId, MineDefinitionId, TrainId, TrainDefinitionId}; }
+  LogSlots Slots() const { return {MineId, MineDefinitionId, TrainId, TrainDefinitionId}; }
 };
-BOOST_DESCRIBE_STRUCT(MineTripAnalyticsEvent, (), (MineId, MineDefinitionId, TrainId, TrainDefinitionId))
 
-struct CreateMineAssignmentAnalyticsEvent : MineTripAnalyticsEvent {
-  static constexpr std::string_view EventName = "CreateMineAssignment";
+struct CreateMineAssignmentAnalyticsEvent : MineTripAnalyticsEvent<CreateMineAssignmentAnalyticsEvent> {
+  static constexpr std::string_view Name = "CreateMineAssignment";
+  using MineTripAnalyticsEvent::MineTripAnalyticsEvent;
 };
-BOOST_DESCRIBE_STRUCT(CreateMineAssignmentAnalyticsEvent, (MineTripAnalyticsEvent), ())
+BOOST_DESCRIBE_STRUCT(CreateMineAssignmentAnalyticsEvent, (Kestro::AAnalyticsEvent),
+                      (MineId, MineDefinitionId, TrainId, TrainDefinitionId))
 
-struct ClaimMineAssignmentAnalyticsEvent : MineTripAnalyticsEvent {
-  static constexpr std::string_view EventName = "ClaimMineAssignment";
+struct ClaimMineAssignmentAnalyticsEvent : MineTripAnalyticsEvent<ClaimMineAssignmentAnalyticsEvent> {
+  static constexpr std::string_view Name = "ClaimMineAssignment";
+  using MineTripAnalyticsEvent::MineTripAnalyticsEvent;
 };
-BOOST_DESCRIBE_STRUCT(ClaimMineAssignmentAnalyticsEvent, (MineTripAnalyticsEvent), ())
+BOOST_DESCRIBE_STRUCT(ClaimMineAssignmentAnalyticsEvent, (Kestro::AAnalyticsEvent),
+                      (MineId, MineDefinitionId, TrainId, TrainDefinitionId))
 
 }  // namespace Tavrin::Lumex

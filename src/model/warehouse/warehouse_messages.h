@@ -7,6 +7,7 @@
 #include <boost/describe.hpp>
 
 #include "framework/records.h"
+#include "model/common/lumex_event.h"
 #include "model/currency/currency.h"
 #include "model/warehouse/warehouse.h"
 
@@ -42,19 +43,35 @@ using LevelUpWarehouseResult = WarehouseResult;
 using SellResourceResult = Result;
 using DiscardResourceResult = Result;
 
-struct LevelUpWarehouseAnalyticsEvent {
-  static constexpr std::string_view EventName = "LevelUpWarehouse";
+struct LevelUpWarehouseAnalyticsEvent : LumexEvent<LevelUpWarehouseAnalyticsEvent> {
+  static constexpr std::string_view Name = "LevelUpWarehouse";
+  static constexpr std::string_view Subcategory = "WarehouseGroup";
+
+  LevelUpWarehouseAnalyticsEvent() = default;
+  LevelUpWarehouseAnalyticsEvent(std::int32_t level, std::int32_t reserved)
+      : Level(level), ReservedCapacity(reserved) {}
+
   std::int32_t Level = 0;
   std::int32_t ReservedCapacity = 0;
-};
-BOOST_DESCRIBE_STRUCT(LevelUpWarehouseAnalyticsEvent, (), (Level, ReservedCapacity))
 
-struct SellResourceAnalyticsEvent {
-  static constexpr std::string_view EventName = "TrashResource";
+  LogSlots Slots() const { return {.V3 = ReservedCapacity, .V4 = Level, .Version = 1}; }
+};
+BOOST_DESCRIBE_STRUCT(LevelUpWarehouseAnalyticsEvent, (Kestro::AAnalyticsEvent), (Level, ReservedCapacity))
+
+struct SellResourceAnalyticsEvent : LumexEvent<SellResourceAnalyticsEvent> {
+  static constexpr std::string_view Name = "TrashResource";
+  static constexpr std::string_view Subcategory = "WarehouseGroup";
+
+  SellResourceAnalyticsEvent() = default;
+  SellResourceAnalyticsEvent(std::int32_t amount, Id currencyId, std::int32_t playerLevel)
+      : Amount(amount), CurrencyId(currencyId), PlayerLevel(playerLevel) {}
+
   std::int32_t Amount = 0;
   Id CurrencyId = 0;
   std::int32_t PlayerLevel = 0;
+
+  LogSlots Slots() const { return {.V1 = Amount, .V2 = CurrencyId, .V4 = PlayerLevel}; }
 };
-BOOST_DESCRIBE_STRUCT(SellResourceAnalyticsEvent, (), (Amount, CurrencyId, PlayerLevel))
+BOOST_DESCRIBE_STRUCT(SellResourceAnalyticsEvent, (Kestro::AAnalyticsEvent), (Amount, CurrencyId, PlayerLevel))
 
 }  // namespace Tavrin::Lumex

@@ -1,10 +1,10 @@
-// Where the game server's rules send their typed analytics events. The host puts the publisher's analytics service
-// behind it; tests record what was sent.
+// Where the game server's rules send their analytics events. The host puts the publisher's analytics service behind
+// it; tests record what was sent.
 #pragma once
 
-#include <any>
-#include <string_view>
-#include <vector>
+#include <memory>
+
+#include "sdk/analytics_event.h"
 
 namespace Tavrin::Lumex {
 
@@ -12,20 +12,18 @@ class IGameAnalytics {
  public:
   virtual ~IGameAnalytics() = default;
 
-  // `event` holds one of the event records, which name themselves with `EventName`.
-  virtual void Send(std::string_view eventName, std::any event) = 0;
+  virtual void SendEvent(std::shared_ptr<Kestro::AAnalyticsEvent> event) = 0;
 
   template <typename Event>
   void Send(Event event) {
-    Send(Event::EventName, std::any(std::move(event)));
+    SendEvent(std::make_shared<Event>(std::move(event)));
   }
 };
 
 // Drops everything.
 class NoAnalytics final : public IGameAnalytics {
  public:
-  using IGameAnalytics::Send;
-  void Send(std::string_view /*eventName*/, std::any /*event*/) override {}
+  void SendEvent(std::shared_ptr<Kestro::AAnalyticsEvent> /*event*/) override {}
 };
 
 }  // namespace Tavrin::Lumex

@@ -86,14 +86,14 @@ void CurrencyTeller::Apply(const Session& session, Context* context, const Price
 
     if (transaction.Amount != 0) {
       const TransactionCauseAnalyticData resolved = ResolveCause(cause, transaction.Cause);
-      analytics.Send(CurrencyChangedAnalyticEvent{
-          .Cause = resolved.Cause,
-          .CauseSubcategory = resolved.CauseSubcategory,
-          .Type = definition == nullptr ? std::nullopt : std::optional(definition->Name),
-          .Source = direction == Direction::Income,
-          .Amount = transaction.Amount,
-          .Balance = balance->Amount,
-      });
+      CurrencyChangedAnalyticEvent event;
+      event.Cause = resolved.Cause;
+      event.CauseSubcategory = resolved.CauseSubcategory;
+      event.Type = definition == nullptr ? std::nullopt : std::optional(definition->Name);
+      event.Source = direction == Direction::Income;
+      event.Amount = transaction.Amount;
+      event.Balance = balance->Amount;
+      analytics.Send(std::move(event));
     }
   }
   currencies.Save();

@@ -135,10 +135,7 @@ MineCreateAssignmentResult MineService::CreateAssignment(Context& context, const
   **center.Data = std::move(updatedCenter);
   parts.Dispatchers.AssignDispatcher(**center.Data, dispatcher);
   parts.Statistics.UpdateStatistic(context, trainDefinition->SendTrainStatistic.DefinitionId, 1);
-  parts.Analytics.Send(CreateMineAssignmentAnalyticsEvent{{.MineId = mine->Id,
-                                                           .MineDefinitionId = definition->Id,
-                                                           .TrainId = train->Id,
-                                                           .TrainDefinitionId = trainDefinition->Id}});
+  parts.Analytics.Send(CreateMineAssignmentAnalyticsEvent(mine->Id, definition->Id, train->Id, trainDefinition->Id));
 
   Answer result;
   result.Assignment = std::move(trip.Assignment);
@@ -253,10 +250,8 @@ DataResult<MineService::Claim> MineService::FindFinishedTrip(Id trainId) const {
 }
 
 void MineService::SendClaimEvent(const Mine& mine, const Train& train) {
-  parts.Analytics.Send(ClaimMineAssignmentAnalyticsEvent{{.MineId = mine.Id,
-                                                          .MineDefinitionId = mine.Definition.DefinitionId,
-                                                          .TrainId = train.Id,
-                                                          .TrainDefinitionId = train.Definition.DefinitionId}});
+  parts.Analytics.Send(ClaimMineAssignmentAnalyticsEvent(mine.Id, mine.Definition.DefinitionId, train.Id,
+                                                         train.Definition.DefinitionId));
 }
 
 MineClaimAllAssignmentsResult MineService::ClaimAllAssignments(Context& context,
@@ -373,8 +368,7 @@ MineUnlockResult MineService::Unlock(Context& context, const MineUnlockRequest& 
   }
   mine->Unlocked = true;
   parts.Mines.Save();
-  parts.Analytics.Send(UnlockMineAnalyticsEvent{
-      .MineId = mine->Id, .MineDefinitionId = definition->Id, .MineDefinitionName = definition->Name});
+  parts.Analytics.Send(UnlockMineAnalyticsEvent(mine->Id, definition->Id, definition->Name));
   return {};
 }
 
@@ -406,8 +400,7 @@ MineUpgradeResult MineService::Upgrade(Context& context, const MineUpgradeReques
   SettleMine(*mine, *current, parts.Clock.UtcNow());
   ++mine->Level;
   parts.Mines.Save();
-  parts.Analytics.Send(UpgradeMineAnalyticsEvent{
-      .MineId = mine->Id, .MineDefinitionId = definition->Id, .MineLevel = mine->Level, .MineName = definition->Name});
+  parts.Analytics.Send(UpgradeMineAnalyticsEvent(mine->Id, definition->Id, mine->Level, definition->Name));
 
   Answer result;
   result.Level = mine->Level;
@@ -441,11 +434,8 @@ MineReplenishResult MineService::Replenish(Context& context, const MineReplenish
   }
   ReplenishMine(*mine, *level, parts.Clock.UtcNow());
   parts.Mines.Save();
-  parts.Analytics.Send(ReplenishMineAnalyticsEvent{.MineId = mine->Id,
-                                                   .MineDefinitionId = definition->Id,
-                                                   .MineLevel = mine->Level,
-                                                   .MineName = definition->Name,
-                                                   .IsVideo = request.IsVideo});
+  parts.Analytics.Send(
+      ReplenishMineAnalyticsEvent(mine->Id, definition->Id, mine->Level, definition->Name, request.IsVideo));
   Answer result;
   result.Mine = mine;
   return result;

@@ -36,11 +36,7 @@ std::vector<std::shared_ptr<Mine>> MinesCreator::Create(const std::vector<const 
   mines.Save();
   for (const auto& mine : created) {
     const MineDefinition* definition = definitions.Find(mine->Definition);
-    analytics.Send(CreateMineAnalyticsEvent{.MineId = mine->Id,
-                                            .MineDefinitionId = definition->Id,
-                                            .MineLevel = mine->Level,
-                                            .MineName = definition->Name,
-                                            .MapId = mapId});
+    analytics.Send(CreateMineAnalyticsEvent(mine->Id, definition->Id, mine->Level, definition->Name, mapId));
   }
   return created;
 }
@@ -72,7 +68,7 @@ Result MinesCreator::Delete(const Session& session) {
   trains.Save();
   mines.Save();
   for (const auto& mine : onMap) {
-    analytics.Send(DeleteMineAnalyticsEvent{.MineId = mine->Id});
+    analytics.Send(DeleteMineAnalyticsEvent(mine->Id));
   }
   return {};
 }

@@ -49,8 +49,7 @@ LevelUpWarehouseResult WarehouseService::LevelUpWarehouse(Context& context, cons
   warehouse->Level = next->Level;
   warehouse->ResourceCapacity = next->ResourceCapacity;
   warehouses.Save();
-  analytics.Send(
-      LevelUpWarehouseAnalyticsEvent{.Level = warehouse->Level, .ReservedCapacity = warehouse->ReservedCapacity});
+  analytics.Send(LevelUpWarehouseAnalyticsEvent(warehouse->Level, warehouse->ReservedCapacity));
   LevelUpWarehouseResult result;
   result.Warehouse = warehouse;
   return result;
@@ -95,8 +94,7 @@ SellResourceResult WarehouseService::SellResource(Context& context, const SellRe
     ReleaseCapacity(*checked.Data->Warehouse, sold.Amount);
   }
   warehouses.Save();
-  analytics.Send(SellResourceAnalyticsEvent{
-      .Amount = sold.Amount, .CurrencyId = sold.DefinitionId(), .PlayerLevel = context.Session.PlayerLevel});
+  analytics.Send(SellResourceAnalyticsEvent(sold.Amount, sold.DefinitionId(), context.Session.PlayerLevel));
   return {};
 }
 

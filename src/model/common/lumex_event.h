@@ -1,0 +1,48 @@
+// The game's analytics events that the core event log keeps too: each fills the log's four numbers and four texts, in
+// the category "Lumex" and the sub-category of its package.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "sdk/analytics_event.h"
+
+namespace Tavrin::Lumex {
+
+struct LogSlots {
+  std::int64_t V1 = 0;
+  std::int64_t V2 = 0;
+  std::int64_t V3 = 0;
+  std::int64_t V4 = 0;
+  std::string S1;
+  std::string S2;
+  std::string S3;
+  // The session id goes in the fourth text unless the event leaves it out.
+  bool WithSessionId = true;
+  std::int16_t Version = 0;
+};
+
+template <typename Self>
+class LumexEvent : public Kestro::AnalyticsEventOf<Self> {
+ public:
+  std::optional<Kestro::InternalAnalyticsEvent> ToInternalEvent() const override {
+    const LogSlots slots = static_cast<const Self&>(*this).Slots();
+    return Kestro::InternalAnalyticsEvent{
+        .Category = "Lumex",
+        .Subcategory = std::string(Self::Subcategory),
+        .Action = std::string(Self::Name),
+        .V1 = slots.V1,
+        .V2 = slots.V2,
+        .V3 = slots.V3,
+        .V4 = slots.V4,
+        .S1 = slots.S1,
+        .S2 = slots.S2,
+        .S3 = slots.S3,
+        .S4 = slots.WithSessionId ? this->SessionId : std::string(),
+        .Version = slots.Version,
+    };
+  }
+};
+
+}  // namespace Tavrin::Lumex
