@@ -26,6 +26,7 @@
 #include "base/json.h"
 #include "base/ordered_map.h"
 #include "base/type_info.h"
+#include "kernel/analytics_log.h"
 
 namespace Kestro {
 
@@ -35,25 +36,6 @@ using Tavrin::DateTime;
 using AnalyticsValue = std::variant<std::monostate, bool, std::int32_t, std::int64_t, float, double, std::string,
                                     DateTime, Tavrin::JsonValue>;
 using AnalyticsParameters = Tavrin::OrderedMap<std::string, AnalyticsValue>;
-
-// The core event log's record of one event: where it belongs, and four numbers and four texts.
-struct InternalAnalyticsEvent {
-  std::string Category;
-  std::string Subcategory;
-  std::string Action;
-  std::int64_t V1 = 0;
-  std::int64_t V2 = 0;
-  std::int64_t V3 = 0;
-  std::int64_t V4 = 0;
-  std::string S1;
-  std::string S2;
-  std::string S3;
-  std::string S4;
-  Tavrin::JsonValue Data;
-  std::int16_t Version = 0;
-};
-BOOST_DESCRIBE_STRUCT(InternalAnalyticsEvent, (),
-                      (Category, Subcategory, Action, V1, V2, V3, V4, S1, S2, S3, S4, Data, Version))
 
 struct StandardHeaderData {
   std::string ClientVersion;
@@ -75,7 +57,7 @@ class AAnalyticsEvent {
   virtual const Tavrin::TypeInfo& Type() const = 0;
 
   // The form that the core event log keeps; none for an event that it does not keep.
-  virtual std::optional<InternalAnalyticsEvent> ToInternalEvent() const { return std::nullopt; }
+  virtual std::optional<Tavrin::AnalyticsEvent> ToInternalEvent() const { return std::nullopt; }
 
   std::int32_t SchemaVersion = 0;
   std::string UserId;

@@ -62,7 +62,7 @@ bool AnalyticsService::IsReady() const {
 void AnalyticsService::SendEvent(std::shared_ptr<AAnalyticsEvent> event) {
   Stamp(*event);
   if (settings.UseInternal && dependencies.CoreLog) {
-    std::optional<InternalAnalyticsEvent> internal = event->ToInternalEvent();
+    std::optional<Tavrin::AnalyticsEvent> internal = event->ToInternalEvent();
     if (!internal && translator) {
       internal = translator(*event);
     }

@@ -1,0 +1,112 @@
+#include "sdk/analytics_service.h"
+
+#include "base/clock.h"
+#include "sdk/analytics_events.h"
+#include "sdk_fixture.h"
+
+namespace Kestro {
+namespace {
+
+class FixedConsent final : public Ombrel::IConsentService {
+ public:
+  Ombrel::ConsentStatus Status = Ombrel::ConsentStatus::Unknown;
+
+  std::vector<Ombrel::Consent> GetConsents(Ombrel::ConsentType) const override { return {}; }
+  Ombrel::ConsentStatus GetConsentStatus(std::string_view) const override { return Status; }
+  bool DidAskForConsent(Ombrel::ConsentType) const override { return false; }
+  Tavrin::Task<Ombrel::ConsentViewResult> AskForConsentAsync(Ombrel::ConsentType) override { co_return {}; }
+  Tavrin::Task<Ombrel::ConsentViewResult> OpenConsentManagementAsync() override { co_return {}; }
+};
+
+class Recorder final : public IAnalyticsSink {
+ public:
+  void LogEvent(std::string_view name, const AnalyticsParameters& parameters) override {
+    Events.emplace_back(name);
+    Times.push_back(std::get<DateTime>(parameters.at("UtcTime")));
+  }
+  void Tutorial(std::int32_t step) override { Steps.push_back(step); }
+
+  std::vector<std::string> Events;
+  std::vector<DateTime> Times;
+  std::vector<std::int32_t> Steps;
+};
+
+struct NamedEvent : AnalyticsEventOf<NamedEvent> {
+  static constexpr std::string_view Name = "named";
+};
+BOOST_DESCRIBE_STRUCT(NamedEvent, (AAnalyticsEvent), ())
+
+class AnalyticsServiceTest : public Ombrel::Testing::SdkTest {
+ protected:
+  AnalyticsService MakeService() {
+    return AnalyticsService(
+        {.Clock = &clock,
+         .CoreLog = [this](const Tavrin::AnalyticsEvent& event) { internal.push_back(*event.Action); },
+         .Consent = [this] { return &consent; },
+         .Sinks = {recorder},
+         .ActiveMapId = [this] { return mapId; }},
+        {.ConsentServiceIdentifier = "vendor"});
+  }
+
+  Tavrin::ManualClock clock;
+  FixedConsent consent;
+  std::shared_ptr<Recorder> recorder = std::make_shared<Recorder>();
+  std::vector<std::string> internal;
+  std::optional<std::int64_t> mapId = 1;
+};
+
+TEST_F(AnalyticsServiceTest, HoldsEventsUntilConsentAndReleasesThemInOrder) {
+  AnalyticsService service = MakeService();
+  service.SetStandardData({.ClientVersion = "1.0", .UserId = "u", .SessionId = "s"});
+  service.Send(TestEvent());
+  service.Send(NamedEvent());
+  service.Send(TestEvent());
+  EXPECT_TRUE(recorder->Events.empty());
+  EXPECT_THAT(internal, testing::ElementsAre("TestEvent", "TestEvent"));
+
+  clock.Advance(Tavrin::TimeSpan::FromMinutes(1));
+  consent.Status = Ombrel::ConsentStatus::Granted;
+  service.Send(NamedEvent());
+
+  EXPECT_THAT(recorder->Events, testing::ElementsAre("TestEvent", "named", "TestEvent", "named"));
+  EXPECT_EQ(recorder->Times.front(), clock.UtcNow());
+  EXPECT_EQ(internal.size(), 2u);
+}
+
+TEST_F(AnalyticsServiceTest, PushingTheHeldEventsEndsTheWaitForGood) {
+  AnalyticsService service = MakeService();
+  for (int count = 0; count < 5; ++count) {
+    service.Send(NamedEvent());
+  }
+  EXPECT_EQ(service.PushDelayedEvents(), 5);
+  consent.Status = Ombrel::ConsentStatus::Denied;
+  service.Send(NamedEvent());
+  EXPECT_EQ(recorder->Events.size(), 6u);
+}
+
+TEST_F(AnalyticsServiceTest, ReportsEachExceptionOnceWhateverItsFileAndLine) {
+  AnalyticsService service = MakeService();
+  service.PushDelayedEvents();
+  service.HandleLog("broken", "A.B.C.D.E.F:M (x) (at Assets/One.cs:10)", LogEntryType::Exception);
+  service.HandleLog("broken", "A.B.C.D.E.F:M (x) (at Assets/Two.cs:99)", LogEntryType::Exception);
+  service.HandleLog("warned", "elsewhere", LogEntryType::Warning);
+  service.HandleLog("errored", "elsewhere", LogEntryType::Error);
+
+  EXPECT_THAT(recorder->Events, testing::ElementsAre("exception"));
+  EXPECT_EQ(AnalyticsService::CleanStackTrace("A.B.C.D.E.F:M (x) (at Assets/One.cs:10)"), "D.E.F:M (x) ");
+}
+
+TEST_F(AnalyticsServiceTest, ReportsTheTutorialOnTheFirstMapOnly) {
+  AnalyticsService service = MakeService();
+  service.OnSpawnOnboardingStep(1, true);
+  service.OnCompleteOnboardingStep(58, false);
+  service.OnCompleteOnboardingStep(7, true);
+  EXPECT_THAT(recorder->Steps, testing::ElementsAre(-1, 1, 58, -2));
+
+  mapId = 2;
+  service.OnSpawnOnboardingStep(1, true);
+  EXPECT_EQ(recorder->Steps.size(), 4u);
+}
+
+}  // namespace
+}  // namespace Kestro

@@ -1,0 +1,138 @@
+#include "sdk/consent_service.h"
+
+#include "sdk/firebase.h"
+#include "sdk/remote_config.h"
+#include "sdk_fixture.h"
+
+namespace Ombrel {
+namespace {
+
+class ConsentTest : public Testing::SdkTest {
+ protected:
+  void Start(std::string_view consentNode) {
+    Ship(fmt::format(R"({{"servicesFacade":{{"initializeCoreAutomatically":false}}{}}})", consentNode));
+    ServiceCatalog catalog;
+    catalog.Services = {{.ClassName = "Ombrel.Privacy.ConsentService",
+                         .Create =
+                             [this] {
+                               std::map<std::string, ConsentViewFactory, std::less<>> views;
+                               views.emplace(PlatformLegalConsentView::ClassName,
+                                             [this] { return std::make_unique<PlatformLegalConsentView>(platform); });
+                               return std::make_shared<ConsentService>(std::move(views));
+                             },
+                         .RequiredServices = std::vector<std::string>{}}};
+    Core::Setup(catalog);
+    Core::Initialize();
+    service = Core::GetService<ConsentService>();
+  }
+
+  Tavrin::RecordingConsentPlatform platform;
+  std::shared_ptr<ConsentService> service;
+};
+
+constexpr std::string_view LegalView = R"(,"consent":{"consentTypeViewConfigurations":[{"consentType":1,)"
+                                       R"("consentViewTypeName":"Ombrel.Privacy.PlatformLegalConsentView"}]})";
+
+TEST_F(ConsentTest, KeepsTheAnswersAndTellsOfEveryOne) {
+  Start(LegalView);
+  platform.Answer.Consents = {{"vendor", true}, {"other", false}};
+  std::vector<std::string> changes;
+  const auto statuses =
+      service->ConsentStatusChanged.Subscribe([&](ConsentType, const std::string& id, ConsentStatus status) {
+        changes.push_back(id + " " + std::string(ConsentStatusName(status)));
+      });
+  int changed = 0;
+  const auto types = service->ConsentChanged.Subscribe([&](ConsentType) { ++changed; });
+
+  EXPECT_TRUE(service->AskForConsentAsync(ConsentType::None).Result().Succeeded());
+  EXPECT_EQ(platform.Banners, 0);
+  EXPECT_TRUE(service->AskForConsentAsync(ConsentType::Legal).Result().Succeeded());
+  EXPECT_TRUE(service->OpenConsentManagementAsync().Result().Succeeded());
+
+  EXPECT_THAT(changes, testing::ElementsAre("vendor Granted", "other Denied", "vendor Granted", "other Denied"));
+  EXPECT_EQ(changed, 2);
+  EXPECT_EQ(service->GetConsentStatus("vendor"), ConsentStatus::Granted);
+  EXPECT_EQ(service->GetConsentStatus("never heard of"), ConsentStatus::Unknown);
+  EXPECT_TRUE(service->DidAskForConsent(ConsentType::Legal));
+  EXPECT_FALSE(service->DidAskForConsent(ConsentType::All));
+  EXPECT_EQ(service->GetConsents(ConsentType::Legal).size(), 2u);
+  EXPECT_EQ(service->GetConsents(ConsentType::AdvertisingIdentifier).size(), 1u);
+  EXPECT_TRUE(service->GetConsents(ConsentType::All).empty());
+}
+
+TEST_F(ConsentTest, RefusesWhatNoViewCanAskAndMarksAFailedViewAsAsked) {
+  Start(LegalView);
+  std::vector<std::string> failures;
+  const auto failing =
+      service->AskForConsentFailed.Subscribe([&](const std::string& error) { failures.push_back(error); });
+
+  EXPECT_EQ(service->AskForConsentAsync(ConsentType::All).Result().Error,
+            "Unable to ask for consent. Unsupported consent type.");
+  EXPECT_EQ(platform.Banners, 0);
+
+  platform.Answer.Error = "the banner broke";
+  const ConsentViewResult result = service->AskForConsentAsync(ConsentType::Legal).Result();
+  EXPECT_EQ(result.Error, "Error while showing consents in at least one consent view.");
+  EXPECT_EQ(result.ConsentErrors.at(ConsentType::Legal), "the banner broke");
+  EXPECT_TRUE(service->DidAskForConsent(ConsentType::Legal));
+  EXPECT_THAT(failures,
+              testing::ElementsAre("Unable to ask for consent. Unsupported consent type.", "the banner broke"));
+}
+
+TEST_F(ConsentTest, WithoutItsNodeItHasNoViews) {
+  Start("");
+  EXPECT_TRUE(logged.Contains("'ConsentConfigNode' is not set up. This is required for ConsentService to work."));
+  EXPECT_EQ(service->OpenConsentManagementAsync().Result().Error,
+            "Unable to open consent management: legal consent view is not configured.");
+}
+
+class FixedConsumer final : public IConsentConsumer {
+ public:
+  bool HasConsent() const override { return consent; }
+  void Grant() {
+    consent = true;
+    HasConsentChanged.Raise(true);
+  }
+
+ private:
+  bool consent = false;
+};
+
+TEST_F(ConsentTest, ARemoteFetchMayWaitForConsentAndRunsOnceForAllWhoAsk) {
+  Ship(R"({"core_firebaseRemoteConfig":{"delayFetchUntilConsent":true}})");
+  Core::Setup({});
+  Tavrin::RecordingRemoteConfigPlatform platform;
+  platform.Waiting = true;
+  FixedConsumer consumer;
+  FirebaseRemoteConfig fetcher(platform, [&] { return &consumer; });
+  fetcher.Initialize();
+
+  int succeeded = 0;
+  for (int count = 0; count < 3; ++count) {
+    fetcher.FetchRemoteConfig([&](const RemoteConfigValues& values) { succeeded += static_cast<int>(values.size()); },
+                              [] { ADD_FAILURE(); });
+  }
+  EXPECT_EQ(platform.Fetches, 0);
+  consumer.Grant();
+  EXPECT_EQ(platform.Fetches, 1);
+  platform.Pending.front().SetResult(Tavrin::RemoteConfigFetch{.ChangedEntries = {{"a", "1"}, {"b", "2"}}});
+  EXPECT_EQ(succeeded, 6);
+  EXPECT_TRUE(fetcher.IsRemoteConfigLoaded());
+
+  // Nothing fetched anew keeps the values; an empty fetch that did fetch fails.
+  platform.Waiting = false;
+  platform.Answer = Tavrin::RemoteConfigFetch{.Fetched = false};
+  EXPECT_TRUE(fetcher.FetchRemoteConfigAsync().Result().has_value());
+  platform.Answer = Tavrin::RemoteConfigFetch{};
+  EXPECT_FALSE(fetcher.FetchRemoteConfigAsync().Result().has_value());
+  EXPECT_FALSE(fetcher.IsRemoteConfigLoaded());
+
+  std::vector<std::string> changedKeys;
+  const auto updates = fetcher.RemoteConfigUpdated.Subscribe(
+      [&](const RemoteConfigValues&, const std::vector<std::string>& keys) { changedKeys = keys; });
+  platform.Updated(Tavrin::RemoteConfigFetch{.ChangedEntries = {{"c", "3"}}, .RemovedKeys = {"a", "c"}});
+  EXPECT_THAT(changedKeys, testing::ElementsAre("c", "a"));
+}
+
+}  // namespace
+}  // namespace Ombrel
