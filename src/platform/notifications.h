@@ -40,6 +40,7 @@ struct PlatformNotification {
   std::optional<std::string> BigPicture;
   // Given back with the notification that the player opened the game through.
   std::string IntentData;
+  // In UTC.
   DateTime FireTime;
   std::string Channel;
 };

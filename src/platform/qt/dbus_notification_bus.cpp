@@ -85,20 +85,33 @@ void DbusNotificationBus::OnActionInvoked(uint id, const QString& action) {
 
 namespace {
 
-// Owns the bus and ticks the schedule once a second.
+// Owns the bus, and ticks the schedule once a second while anything waits in it, so that an idle game stays asleep.
 class DesktopNotificationService final : public INotificationService {
  public:
   explicit DesktopNotificationService(const IClock& clock) : notifications(clock, bus) {
-    QObject::connect(&ticker, &QTimer::timeout, [this] { notifications.Update(); });
-    ticker.start(1000);
+    ticker.setInterval(1000);
+    QObject::connect(&ticker, &QTimer::timeout, [this] {
+      notifications.Update();
+      if (notifications.ScheduledCount() == 0) {
+        ticker.stop();
+      }
+    });
   }
 
   void Initialize(const NotificationChannel& channel) override { notifications.Initialize(channel); }
   NotificationPermission Permission() const override { return notifications.Permission(); }
   Task<PermissionRequestStatus> RequestPermission() override { return notifications.RequestPermission(); }
   void OpenSettings() override { notifications.OpenSettings(); }
-  void Send(PlatformNotification notification) override { notifications.Send(std::move(notification)); }
-  void CancelAllScheduled() override { notifications.CancelAllScheduled(); }
+  void Send(PlatformNotification notification) override {
+    notifications.Send(std::move(notification));
+    if (!ticker.isActive()) {
+      ticker.start();
+    }
+  }
+  void CancelAllScheduled() override {
+    notifications.CancelAllScheduled();
+    ticker.stop();
+  }
   void CancelAllDelivered() override { notifications.CancelAllDelivered(); }
   std::optional<PlatformNotification> LastResponded() const override { return notifications.LastResponded(); }
   void SetArrivedInForeground(std::function<void(const PlatformNotification&)> listener) override {
