@@ -3,13 +3,16 @@
 #include <fmt/format.h>
 
 #include "kernel/application_error.h"
+#include "kernel/cache.h"
 #include "kernel/config_helper.h"
 #include "kernel/dispatcher.h"
 #include "kernel/exception_text.h"
 #include "kernel/instance_provider.h"
+#include "kernel/job_manager.h"
 #include "kernel/log_console.h"
 #include "kernel/performance_monitor.h"
 #include "kernel/principal.h"
+#include "kernel/scheduler.h"
 #include "kernel/task_awaiters.h"
 #include "kernel/text_builder.h"
 #include "kernel/version_info.h"
@@ -66,6 +69,13 @@ void ApplicationMain::RegisterLibraryServices(ApplicationContext& target) {
   target.RegisterSingleton<IApplication, ApplicationMain>(
       [this] { return std::shared_ptr<ApplicationMain>(std::shared_ptr<ApplicationMain>(), this); });
   target.RegisterSingleton<IVersionInfo, VersionInfo>([] { return std::make_shared<VersionInfo>(1); });
+  target.RegisterSingleton<JobManager>();
+  target.RegisterSingleton<CustomCache>([&clock = clock] {
+    auto cache = std::make_shared<CustomCache>("default", clock);
+    cache->Initialize(Scheduler::Default().get());
+    return cache;
+  });
+  target.RegisterSingleton<Scheduler>([] { return Scheduler::Create("default", TimeSpan::FromMilliseconds(10)); });
   target.RegisterPoolable<TextBuilder>();
   target.Register<IPerformanceMonitor, PerformanceTree>();
   target.RegisterSingleton<IWaiter, Waiter>();
@@ -190,6 +200,9 @@ Task<> ApplicationMain::OnTimerElapsedAsync() {
   if (now - lastHourlyTime >= TimeSpan::FromHours(1)) {
     InstanceProvider::Clear(30);
     lastHourlyTime = StartOfHour(now);
+    if (const auto cache = InstanceProvider::TryGet<CustomCache>()) {
+      cache->Add("app-hourly", lastHourlyTime, TimeSpan::Zero(), CacheExpiration::None);
+    }
   }
   OnTimer();
   return CompletedTask();

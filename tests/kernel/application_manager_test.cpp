@@ -3,8 +3,10 @@
 #include <gmock/gmock.h>
 
 #include "kernel/application_error.h"
+#include "kernel/cache.h"
 #include "kernel/exception_text.h"
 #include "kernel/instance_provider.h"
+#include "kernel/scheduler.h"
 #include "kernel/text_builder.h"
 #include "kernel/worker.h"
 #include "kernel_fixtures.h"
@@ -38,6 +40,8 @@ class ApplicationManagerTest : public testing::Test {
     return loaded;
   }
 
+  // Outlives the application that reads it.
+  ManualClock clock{DateTime::FromDate(2027, 1, 4, 10, 20)};
   Testing::UnloadsApplication unloads;
   Reported reported;
   std::string output;
@@ -185,7 +189,6 @@ TEST_F(ApplicationManagerTest, FeaturesPrepareWithTheApplicationAndAreDisposedWh
 }
 
 TEST_F(ApplicationManagerTest, RuntimeTimerRunsTheHourlyStepAfterEachHourBoundary) {
-  ManualClock clock(DateTime::FromDate(2027, 1, 4, 10, 20));
   const auto host = std::make_shared<TestApplication>(FailAt::Nowhere, ApplicationFlags::Android, clock);
   host->TimerInterval = TimeSpan::FromSeconds(10);
   Load(host);
@@ -206,6 +209,8 @@ TEST_F(ApplicationManagerTest, RuntimeTimerRunsTheHourlyStepAfterEachHourBoundar
   clock.Set(DateTime::FromDate(2027, 1, 4, 11, 0, 5));
   host->OnTimerElapsedAsync().Wait();
   EXPECT_EQ(pool.PoolCount(), 3u);
+  // The hour's start, kept in the default cache.
+  EXPECT_EQ(InstanceProvider::Get<CustomCache>()->Count(), 1u);
   clock.Set(DateTime::FromDate(2027, 1, 4, 11, 59, 59));
   host->OnTimerElapsedAsync().Wait();
   EXPECT_EQ(pool.PoolCount(), 3u);
@@ -218,6 +223,35 @@ TEST_F(ApplicationManagerTest, RuntimeTimerRunsTheHourlyStepAfterEachHourBoundar
 TEST_F(ApplicationManagerTest, WithoutATimerIntervalThereIsNoRuntimeTimer) {
   Load(std::make_shared<TestApplication>());
   EXPECT_EQ(WorkerFactory::Find("Runtime"), nullptr);
+}
+
+}  // namespace
+}  // namespace Tavrin
+
+namespace Tavrin {
+namespace {
+
+TEST_F(ApplicationManagerTest, SchedulerDrivesTheDefaultCachesExpiry) {
+  Load(std::make_shared<TestApplication>(FailAt::Nowhere, ApplicationFlags::Android, clock));
+  const auto cache = InstanceProvider::Get<CustomCache>();
+  EXPECT_EQ(Scheduler::Default(), InstanceProvider::Get<Scheduler>());
+
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::optional<CacheEntryReason> removed;
+  cache->Add("key", std::any(1), TimeSpan::FromSeconds(5), CacheExpiration::Absolute,
+             [&](const std::string&, const std::any&, CacheEntryReason reason) {
+               {
+                 const std::scoped_lock lock(mutex);
+                 removed = reason;
+               }
+               changed.notify_all();
+             });
+  clock.Advance(TimeSpan::FromSeconds(6));
+
+  std::unique_lock lock(mutex);
+  ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(20), [&] { return removed.has_value(); }));
+  EXPECT_EQ(removed, CacheEntryReason::Expired);
 }
 
 }  // namespace
