@@ -62,6 +62,23 @@ JsonValue JsonOf(const AnalyticsValue& value) {
 
 }  // namespace
 
+Tavrin::AnalyticsEvent InternalAnalyticsEvent::ToCoreLogEvent() const {
+  auto event = Tavrin::AnalyticsEvent::Make(Category, Subcategory, Action);
+  event.V1 = V1;
+  event.V2 = V2;
+  event.V3 = V3;
+  event.V4 = V4;
+  event.S1 = S1;
+  event.S2 = S2;
+  event.S3 = S3;
+  event.S4 = S4;
+  if (!Data.is_null()) {
+    event.Data = Data;
+  }
+  event.Version = Version;
+  return event;
+}
+
 AnalyticsParameters ToParameters(const AAnalyticsEvent& event) {
   AnalyticsParameters parameters;
   for (const FieldInfo& field : event.Type().Fields) {

@@ -37,6 +37,28 @@ using AnalyticsValue = std::variant<std::monostate, bool, std::int32_t, std::int
                                     DateTime, Tavrin::JsonValue>;
 using AnalyticsParameters = Tavrin::OrderedMap<std::string, AnalyticsValue>;
 
+// An event's form for the core event log: where it belongs, and four numbers and four texts.
+struct InternalAnalyticsEvent {
+  std::string Category;
+  std::string Subcategory;
+  std::string Action;
+  std::int64_t V1 = 0;
+  std::int64_t V2 = 0;
+  std::int64_t V3 = 0;
+  std::int64_t V4 = 0;
+  std::string S1;
+  std::string S2;
+  std::string S3;
+  std::string S4;
+  Tavrin::JsonValue Data;
+  std::int16_t Version = 0;
+
+  // The kernel's record of it, stamped with the local time of now.
+  Tavrin::AnalyticsEvent ToCoreLogEvent() const;
+};
+BOOST_DESCRIBE_STRUCT(InternalAnalyticsEvent, (),
+                      (Category, Subcategory, Action, V1, V2, V3, V4, S1, S2, S3, S4, Data, Version))
+
 struct StandardHeaderData {
   std::string ClientVersion;
   std::string UserId;
@@ -57,7 +79,7 @@ class AAnalyticsEvent {
   virtual const Tavrin::TypeInfo& Type() const = 0;
 
   // The form that the core event log keeps; none for an event that it does not keep.
-  virtual std::optional<Tavrin::AnalyticsEvent> ToInternalEvent() const { return std::nullopt; }
+  virtual std::optional<InternalAnalyticsEvent> ToInternalEvent() const { return std::nullopt; }
 
   std::int32_t SchemaVersion = 0;
   std::string UserId;

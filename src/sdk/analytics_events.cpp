@@ -82,19 +82,19 @@ ExceptionEvent::ExceptionEvent(std::string_view text, std::string_view stackTrac
   }
 }
 
-std::optional<Tavrin::AnalyticsEvent> ExceptionEvent::ToInternalEvent() const {
-  auto internal = Tavrin::AnalyticsEvent::Make("System", "Debug", std::string(Name));
-  internal.S1 = message;
-  internal.S2 = stacktrace;
-  internal.S3 = stacktrace2;
-  internal.S4 = SessionId;
-  return internal;
+std::optional<InternalAnalyticsEvent> ExceptionEvent::ToInternalEvent() const {
+  return InternalAnalyticsEvent{.Category = "System",
+                                .Subcategory = "Debug",
+                                .Action = std::string(Name),
+                                .S1 = message,
+                                .S2 = stacktrace,
+                                .S3 = stacktrace2,
+                                .S4 = SessionId};
 }
 
-std::optional<Tavrin::AnalyticsEvent> TestEvent::ToInternalEvent() const {
-  auto internal = Tavrin::AnalyticsEvent::Make("System", "Debug", std::string(Name));
-  internal.S4 = SessionId;
-  return internal;
+std::optional<InternalAnalyticsEvent> TestEvent::ToInternalEvent() const {
+  return InternalAnalyticsEvent{
+      .Category = "System", .Subcategory = "Debug", .Action = std::string(Name), .S4 = SessionId};
 }
 
 }  // namespace Kestro

@@ -50,7 +50,7 @@ struct ExceptionEvent : AnalyticsEventOf<ExceptionEvent> {
   ExceptionEvent() = default;
   ExceptionEvent(std::string_view message, std::string_view stackTrace);
 
-  std::optional<Tavrin::AnalyticsEvent> ToInternalEvent() const override;
+  std::optional<InternalAnalyticsEvent> ToInternalEvent() const override;
 
   std::string message;
   std::string stacktrace;
@@ -63,7 +63,7 @@ struct TestEvent : AnalyticsEventOf<TestEvent> {
   static constexpr std::string_view Name = "TestEvent";
   static constexpr std::string_view EVENT_NAME = Name;
 
-  std::optional<Tavrin::AnalyticsEvent> ToInternalEvent() const override;
+  std::optional<InternalAnalyticsEvent> ToInternalEvent() const override;
 };
 BOOST_DESCRIBE_STRUCT(TestEvent, (AAnalyticsEvent), ())
 

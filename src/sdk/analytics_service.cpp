@@ -61,13 +61,17 @@ bool AnalyticsService::IsReady() const {
 
 void AnalyticsService::SendEvent(std::shared_ptr<AAnalyticsEvent> event) {
   Stamp(*event);
-  if (settings.UseInternal && dependencies.CoreLog) {
-    std::optional<Tavrin::AnalyticsEvent> internal = event->ToInternalEvent();
+  if (settings.UseInternal) {
+    std::optional<InternalAnalyticsEvent> internal = event->ToInternalEvent();
     if (!internal && translator) {
       internal = translator(*event);
     }
     if (internal) {
-      dependencies.CoreLog(*internal);
+      if (dependencies.CoreLog) {
+        dependencies.CoreLog(*internal);
+      } else {
+        Tavrin::AnalyticsLog::Event(internal->ToCoreLogEvent());
+      }
     }
   }
 

@@ -115,8 +115,8 @@ class AnalyticsService final : public IAnalyticsService {
     // Where vendor delivery runs; events from that thread are delivered on the spot.
     Tavrin::IExecutor* MainThread = nullptr;
     std::function<bool()> IsMainThread;
-    // The core event log. It may throw for an event that it refuses.
-    std::function<void(const Tavrin::AnalyticsEvent&)> CoreLog;
+    // The core event log; the kernel's AnalyticsLog when none is given. It throws for an event that it refuses.
+    std::function<void(const InternalAnalyticsEvent&)> CoreLog;
     std::function<const Ombrel::IConsentService*()> Consent;
     std::vector<std::shared_ptr<IAnalyticsSink>> Sinks;
     std::function<IServerAnalyticsCalls*()> ServerCalls;
@@ -156,7 +156,7 @@ class AnalyticsService final : public IAnalyticsService {
   void UpdateDevToDevId(std::int64_t id);
 
   // The internal form of events that have none of their own; none, for a class it does not know.
-  using Translator = std::function<std::optional<Tavrin::AnalyticsEvent>(const AAnalyticsEvent&)>;
+  using Translator = std::function<std::optional<InternalAnalyticsEvent>(const AAnalyticsEvent&)>;
   void RegisterTranslator(Translator translator);
 
   // Releases the held events for good and returns how many there were. From then on nothing waits for consent.

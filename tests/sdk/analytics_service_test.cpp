@@ -41,7 +41,7 @@ class AnalyticsServiceTest : public Ombrel::Testing::SdkTest {
   AnalyticsService MakeService() {
     return AnalyticsService(
         {.Clock = &clock,
-         .CoreLog = [this](const Tavrin::AnalyticsEvent& event) { internal.push_back(*event.Action); },
+         .CoreLog = [this](const InternalAnalyticsEvent& event) { internal.push_back(event.Action); },
          .Consent = [this] { return &consent; },
          .Sinks = {recorder},
          .ActiveMapId = [this] { return mapId; }},
