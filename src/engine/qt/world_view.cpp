@@ -170,7 +170,6 @@ QQuick3DObject* WorldView::GeometryOf(const std::shared_ptr<const Mesh>& mesh) {
   if (!shared.Geometry) {
     auto* geometry = new MeshGeometry(*mesh);
     geometry->setParent(view);
-    geometry->setParentItem(root);
     shared = {mesh, geometry};
   }
   return shared.Geometry;

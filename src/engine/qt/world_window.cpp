@@ -15,7 +15,6 @@
 namespace Tavrin {
 
 struct WorldWindow::Parts {
-  std::unique_ptr<QGuiApplication> application;
   std::unique_ptr<QQmlEngine> engine;
   std::unique_ptr<QQuickWindow> window;
   std::unique_ptr<WorldView> view;
@@ -35,10 +34,12 @@ std::unique_ptr<WorldWindow> WorldWindow::Open(glm::ivec2 size) {
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
       return nullptr;
     }
+    // One application serves every window the program opens, and lives as long as the program.
     static int argumentCount = 1;
     static char name[] = "lumex";
     static char* arguments[] = {name, nullptr};
-    parts->application = std::make_unique<QGuiApplication>(argumentCount, arguments);
+    static auto* const application = new QGuiApplication(argumentCount, arguments);
+    static_cast<void>(application);
   }
   if (QGuiApplication::platformName() == "offscreen" || QGuiApplication::platformName() == "minimal") {
     return nullptr;

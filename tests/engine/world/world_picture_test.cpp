@@ -12,6 +12,12 @@
 #include "engine/rail/locomotive.h"
 #include "engine/scene/frame_loop.h"
 
+// What Qt leaves behind of its own when its windows close: Quick 3D of Qt 6.4 forgets the geometry it copied for the
+// graphics card, and the desktop bus keeps a buffer.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:QQuick3DGeometry::updateSpatialNode\nleak:libdbus-1.so\n";
+}
+
 namespace Tavrin {
 namespace {
 
