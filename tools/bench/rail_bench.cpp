@@ -1,10 +1,11 @@
-// Trains running on the rails, alone and in a frame with the game's other behaviours. A frame of the game has
-// 0.5 ms for all of this, drawing aside.
+// Trains running on the rails, alone and in a frame with the map's camera and the game's other behaviours. A frame of
+// the game has 0.5 ms for all of this, drawing aside.
 #include <cmath>
 #include <numbers>
 
 #include <benchmark/benchmark.h>
 
+#include "engine/camera/virtual_camera.h"
 #include "engine/rail/locomotive.h"
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/scene_object.h"
@@ -112,6 +113,10 @@ void FrameWithThirtyTrainsAndAThousandBehaviours(benchmark::State& state) {
   }
   for (int index = 0; index < 1000; ++index) {
     scene.CreateObject("Pin").AddBehaviour<Bobbing>();
+  }
+  scene.CreateObject("MainCamera").AddBehaviour<CameraBrain>();
+  for (int index = 0; index < 3; ++index) {
+    scene.CreateObject("MapCamera").AddBehaviour<VirtualCamera>().Priority = index;
   }
   loop.RunFrame(TimeSpan::FromMilliseconds(16));
   for (auto _ : state) {

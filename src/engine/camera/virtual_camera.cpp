@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/scene/frame_loop.h"
+#include "engine/world/loop_registry.h"
 #include "engine/world/world_stage.h"
 
 namespace Tavrin {
@@ -22,9 +23,26 @@ CameraView VirtualCamera::View() const {
   return view;
 }
 
+VirtualCamera::~VirtualCamera() {
+  Leave();
+}
+
 void VirtualCamera::OnEnable() {
   static std::uint64_t activations = 0;
   activationOrder = ++activations;
+  registeredIn = &Loop();
+  LoopRegistry<VirtualCamera>::Enter(*registeredIn, *this);
+}
+
+void VirtualCamera::OnDisable() {
+  Leave();
+}
+
+void VirtualCamera::Leave() {
+  if (registeredIn) {
+    LoopRegistry<VirtualCamera>::Leave(*registeredIn, *this);
+    registeredIn = nullptr;
+  }
 }
 
 void CameraBrain::LateUpdate() {
@@ -36,7 +54,7 @@ void CameraBrain::LateUpdate() {
 
 VirtualCamera* CameraBrain::ChooseLive() const {
   VirtualCamera* best = nullptr;
-  for (VirtualCamera* camera : Loop().FindAll<VirtualCamera>()) {
+  for (VirtualCamera* camera : LoopRegistry<VirtualCamera>::Of(Loop())) {
     if (camera->Channel != Channel) {
       continue;
     }

@@ -30,11 +30,17 @@ class VirtualCamera : public Behaviour {
   // Which camera became active later, for choosing between equal priorities.
   std::uint64_t ActivationOrder() const { return activationOrder; }
 
+  ~VirtualCamera() override;
+
  protected:
   void OnEnable() override;
+  void OnDisable() override;
 
  private:
+  void Leave();
+
   std::uint64_t activationOrder = 0;
+  const FrameLoop* registeredIn = nullptr;
 };
 
 enum class BlendStyle { Cut, EaseInOut };

@@ -1,18 +1,13 @@
 #include "engine/world/collider.h"
 
 #include <algorithm>
-#include <map>
 
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/scene_object.h"
+#include "engine/world/loop_registry.h"
 
 namespace Tavrin {
 namespace {
-
-std::map<const FrameLoop*, std::vector<Collider*>>& Registry() {
-  static std::map<const FrameLoop*, std::vector<Collider*>> colliders;
-  return colliders;
-}
 
 // A sphere round the shape, to pass over pairs that are far apart cheaply.
 Sphere Enclosing(const std::variant<OrientedBox, Sphere>& shape) {
@@ -25,7 +20,7 @@ Sphere Enclosing(const std::variant<OrientedBox, Sphere>& shape) {
 }  // namespace
 
 const std::vector<Collider*>& CollidersOf(const FrameLoop& loop) {
-  return Registry()[&loop];
+  return LoopRegistry<Collider>::Of(loop);
 }
 
 Collider::~Collider() {
@@ -34,7 +29,7 @@ Collider::~Collider() {
 
 void Collider::OnEnable() {
   registeredIn = &Loop();
-  Registry()[registeredIn].push_back(this);
+  LoopRegistry<Collider>::Enter(*registeredIn, *this);
 }
 
 void Collider::OnDisable() {
@@ -46,11 +41,7 @@ void Collider::Leave() {
   if (!registeredIn) {
     return;
   }
-  auto& colliders = Registry()[registeredIn];
-  std::erase(colliders, this);
-  if (colliders.empty()) {
-    Registry().erase(registeredIn);
-  }
+  LoopRegistry<Collider>::Leave(*registeredIn, *this);
   registeredIn = nullptr;
 }
 
