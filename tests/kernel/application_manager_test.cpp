@@ -241,10 +241,9 @@ TEST_F(ApplicationManagerTest, SchedulerDrivesTheDefaultCachesExpiry) {
   std::optional<CacheEntryReason> removed;
   cache->Add("key", std::any(1), TimeSpan::FromSeconds(5), CacheExpiration::Absolute,
              [&](const std::string&, const std::any&, CacheEntryReason reason) {
-               {
-                 const std::scoped_lock lock(mutex);
-                 removed = reason;
-               }
+               // Under the lock: the test, once woken, ends and takes the condition with it.
+               const std::scoped_lock lock(mutex);
+               removed = reason;
                changed.notify_all();
              });
   clock.Advance(TimeSpan::FromSeconds(6));

@@ -110,17 +110,15 @@ TEST(Dispatcher, ShutdownLetsAWaitingCallerGo) {
   EXPECT_TRUE(threw);
 }
 
+Task<> ResumeOnMain(Dispatcher* dispatcher, std::thread::id* resumedOn) {
+  co_await SwitchTo(*dispatcher);
+  *resumedOn = std::this_thread::get_id();
+}
+
 TEST(Dispatcher, CoroutineSwitchesToTheMainThread) {
   Dispatcher dispatcher;
   std::thread::id resumedOn;
-  std::atomic<bool> posted = false;
-  std::thread worker([&] {
-    Detach([&]() -> Task<> {
-      co_await SwitchTo(dispatcher);
-      resumedOn = std::this_thread::get_id();
-    }());
-    posted = true;
-  });
+  std::thread worker([&] { Detach(ResumeOnMain(&dispatcher, &resumedOn)); });
   worker.join();
   dispatcher.Dispatch();
   EXPECT_EQ(resumedOn, std::this_thread::get_id());

@@ -16,10 +16,8 @@ using Testing::TestApplication;
 class Runs {
  public:
   void Add(ApplicationStatus status) {
-    {
-      const std::scoped_lock lock(mutex);
-      statuses.push_back(status);
-    }
+    const std::scoped_lock lock(mutex);
+    statuses.push_back(status);
     changed.notify_all();
   }
 
