@@ -97,7 +97,9 @@ void DisposeValue(const Value& value) {
 }  // namespace Detail
 
 template <typename TKey, typename TValue, typename Hash = DefaultKeyHash<TKey>, typename Equal = DefaultKeyEqual<TKey>>
-class Cache final : public ICache, public std::enable_shared_from_this<Cache<TKey, TValue, Hash, Equal>> {
+class Cache final : public ICache,
+                    public ISerializable,
+                    public std::enable_shared_from_this<Cache<TKey, TValue, Hash, Equal>> {
  public:
   using RemovedHandler = std::function<void(const TKey& key, const TValue& value, CacheEntryReason reason)>;
 
@@ -219,6 +221,31 @@ class Cache final : public ICache, public std::enable_shared_from_this<Cache<TKe
   // Removes the entry of the key. Only the entry that the table holds is removed: a stale one that was replaced
   // meanwhile leaves its replacement alone. The cache's own value is released; the entry's callback runs with it.
   bool Remove(const TKey& key) { return RemoveInternal(key, nullptr, CacheEntryReason::Removed, false); }
+
+  // Such as {"count":2,"queue":{"capacity":2048}}; without a queue the comma stays before the closing brace.
+  std::string ToString() const {
+    const auto expiryQueue = Queue();
+    return "{\"count\":" + std::to_string(Count()) + "," + (expiryQueue ? "\"queue\":" + expiryQueue->ToString() : "") +
+           "}";
+  }
+
+  // The dump: the count alone until there is a queue or an expiration, else also those and the sliding flag.
+  void OnSerialization(Serializer& s) override {
+    auto count = static_cast<std::int32_t>(Count());
+    s.Int32("count", count);
+    const auto expiryQueue = Queue();
+    if (!expiryQueue && options.Expiration == TimeSpan::Zero()) {
+      return;
+    }
+    auto expire = options.Expiration;
+    auto sliding = options.SlidingExpiration;
+    s.TimeSpan("expire", expire);
+    s.Boolean("sliding", sliding);
+    if (expiryQueue) {
+      auto dump = expiryQueue->Dump();
+      s.Entity("queue", dump);
+    }
+  }
 
   // Null until the cache is initialised.
   std::shared_ptr<HeapQueue<std::int32_t, CacheEntry>> Queue() const {

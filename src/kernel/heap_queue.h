@@ -23,6 +23,7 @@
 #include "base/clock.h"
 #include "base/date_time.h"
 #include "base/report.h"
+#include "kernel/serializer.h"
 
 namespace Tavrin {
 
@@ -61,6 +62,20 @@ class IHeapQueuePoller {
   virtual ~IHeapQueuePoller() = default;
 
   virtual void Register(std::shared_ptr<IHeapQueue> queue) = 0;
+};
+
+// What a queue shows of itself: how many entries fit before it grows, how long until the first is due, and how long
+// the last poll took.
+struct HeapQueueDump final : ISerializable {
+  std::int32_t Capacity = 0;
+  TimeSpan First;
+  TimeSpan Duration;
+
+  void OnSerialization(Serializer& s) override {
+    s.Int32("capacity", Capacity);
+    s.TimeSpan("first", First);
+    s.TimeSpan("duration", Duration);
+  }
 };
 
 // The unit of a queue's priorities, for PeakExpire.
@@ -142,6 +157,16 @@ class HeapQueue final : public IHeapQueue {
   int Capacity() const { return publishedCapacity.load(); }
   // How long the last poll took.
   TimeSpan Duration() const { return TimeSpan::FromTicks(duration.load()); }
+
+  HeapQueueDump Dump() const {
+    HeapQueueDump dump;
+    dump.Capacity = Capacity();
+    dump.First = PeakExpire();
+    dump.Duration = Duration();
+    return dump;
+  }
+  // Such as {"capacity":2048,"first":"00:00:05"}.
+  std::string ToString() const { return Serialization::ToJson(Dump()); }
 
   // Checks the heap's layout: every cell in order within itself and within its parent, and every entry's position
   // naming a slot that holds it (an entry queued twice names only one of them). Only the poller's thread may ask.

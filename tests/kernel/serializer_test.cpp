@@ -1,0 +1,203 @@
+#include "kernel/serializer.h"
+
+#include <cmath>
+#include <limits>
+
+#include <gmock/gmock.h>
+
+#include "kernel/cache.h"
+#include "kernel/custom_collections.h"
+
+namespace Tavrin {
+namespace {
+
+using Serialization::ToJson;
+
+struct Nothing final : ISerializable {
+  void OnSerialization(Serializer&) override {}
+};
+
+struct Profile final : ISerializable {
+  std::optional<std::string> Name;
+  std::int32_t Level = 0;
+  bool Active = false;
+  TimeSpan Cooldown;
+  TimePrecision Precision = TimePrecision::Auto;
+  std::vector<int> Scores;
+  std::shared_ptr<Profile> Friend;
+
+  void OnSerialization(Serializer& s) override {
+    s.String("name", Name);
+    s.Int32("level", Level);
+    s.Boolean("active", Active);
+    s.TimeSpan("cooldown", Cooldown);
+    s.Enum("precision", Precision);
+    s.Value("scores", Scores);
+    s.Entity("friend", Friend);
+  }
+};
+
+struct Described {
+  int A = 1;
+  std::optional<std::string> B;
+  std::vector<double> Values;
+  TimeSpan Span;
+};
+BOOST_DESCRIBE_STRUCT(Described, (), (A, B, Values, Span))
+
+TEST(Serializer, WritesMembersAndOmitsWhatIsUnsetUnlessNullsAreIncluded) {
+  EXPECT_EQ(ToJson(Nothing()), "{}");
+  EXPECT_EQ(ToJson(std::shared_ptr<Nothing>()), "");
+
+  Profile profile;
+  profile.Level = 3;
+  EXPECT_EQ(ToJson(profile), R"({"level":3,"active":false,"scores":[]})");
+  EXPECT_EQ(ToJson(profile, 0, {.IncludeNulls = true}),
+            R"({"name":null,"level":3,"active":false,"cooldown":"null","precision":0,"scores":[],"friend":null})");
+
+  profile.Name = "Ann";
+  profile.Cooldown = TimeSpan::FromMinutes(90);
+  profile.Precision = TimePrecision::Seconds;
+  profile.Scores = {1, 2};
+  profile.Friend = std::make_shared<Profile>();
+  EXPECT_EQ(ToJson(profile),
+            R"({"name":"Ann","level":3,"active":false,"cooldown":"01:30:00","precision":2,"scores":[1,2],)"
+            R"("friend":{"level":0,"active":false,"scores":[]}})");
+  EXPECT_THAT(ToJson(profile, 0, {.EnumAsString = true}), testing::HasSubstr(R"("precision":"~Seconds")"));
+
+  EXPECT_EQ(
+      ToJson(Described{.B = std::nullopt, .Values = {std::nan(""), std::numeric_limits<double>::infinity(), 0.5}}),
+      R"({"A":1,"Values":[null,Infinity,0.5]})");
+}
+
+TEST(Serializer, EscapesTextPerCodeUnit) {
+  EXPECT_EQ(QuoteJsonText("\"\\\t\x01/"), R"("\"\\\t\u0001/")");
+  EXPECT_EQ(QuoteJsonText("é€"), "\"é€\"");
+  EXPECT_EQ(QuoteJsonText("e\u0301²"), R"("e\u0301\u00b2")");
+  EXPECT_EQ(QuoteJsonText("😀"), R"("\ud83d\ude00")");
+}
+
+TEST(Serializer, ReadsBackWhatItWrote) {
+  Profile written;
+  written.Name = "Ann \"the\" \\ é 😀";
+  written.Level = -7;
+  written.Active = true;
+  written.Cooldown = TimeSpan::FromSeconds(1.5);
+  written.Precision = TimePrecision::Minutes;
+  written.Scores = {4, 5};
+  written.Friend = std::make_shared<Profile>();
+  written.Friend->Level = 9;
+  for (const bool names : {false, true}) {
+    const SerializationOptions options{.EnumAsString = names};
+    Profile read;
+    Serializer().Deserialize(ToJson(written, 0, options), read, 0, options);
+    EXPECT_EQ(read.Name, written.Name);
+    EXPECT_EQ(read.Level, -7);
+    EXPECT_TRUE(read.Active);
+    EXPECT_EQ(read.Cooldown, TimeSpan::FromSeconds(1.5));
+    EXPECT_EQ(read.Precision, TimePrecision::Minutes);
+    EXPECT_THAT(read.Scores, testing::ElementsAre(4, 5));
+    ASSERT_NE(read.Friend, nullptr);
+    EXPECT_EQ(read.Friend->Level, 9);
+  }
+}
+
+TEST(Serializer, ReadsTolerantlyWithDefaultsForWhatIsAbsent) {
+  Profile read;
+  read.Level = 5;
+  Serializer().Deserialize(R"( {"NAME":"a\u0041\u0001","Active":TRUE,"scores":[1,2,],} )", read);
+  EXPECT_EQ(read.Name, "aA");
+  EXPECT_EQ(read.Level, 0) << "an absent number reads as zero";
+  EXPECT_TRUE(read.Active);
+  EXPECT_THAT(read.Scores, testing::ElementsAre(1, 2));
+
+  Profile keywords;
+  Serializer().Deserialize(R"({"name":NULL,"Active":False,"scores":Undefined})", keywords);
+  EXPECT_EQ(keywords.Name, std::nullopt);
+  EXPECT_FALSE(keywords.Active);
+}
+
+TEST(Serializer, RefusesMalformedDeepOrOutOfOrderText) {
+  Profile read;
+  EXPECT_THROW(Serializer().Deserialize(R"({"level":1,"name":"a"})", read), SerializationException);
+  EXPECT_THROW(Serializer().Deserialize(R"({"name":"open)", read), SerializationException);
+  EXPECT_THROW(Serializer().Deserialize(R"({"level":"2"})", read), std::invalid_argument);
+
+  const std::string deep = R"({"scores":)" + std::string(100, '[') + std::string(100, ']') + "}";
+  try {
+    Serializer().Deserialize(deep, read);
+    ADD_FAILURE();
+  } catch (const SerializationException& error) {
+    EXPECT_THAT(error.what(), testing::HasSubstr("nests deeper than 64"));
+    ASSERT_NE(error.Find("JSON"), nullptr);
+  }
+  const std::string long_ = R"({"name":")" + std::string(600, 'x');
+  try {
+    Serializer().Deserialize(long_, read);
+    ADD_FAILURE();
+  } catch (const SerializationException& error) {
+    EXPECT_EQ(error.Find("JSON"), nullptr);
+    ASSERT_NE(error.Find("JSON_CONTEXT"), nullptr);
+    EXPECT_THAT(*error.Find("JSON_CONTEXT"), testing::HasSubstr(">>>"));
+  }
+}
+
+TEST(CustomCollections, PrintAndCompareTheirValues) {
+  CustomList list;
+  list.Add(1);
+  list.Add(std::monostate());
+  list.Add(std::string("a"));
+  EXPECT_EQ(list.ToString(), R"([1,null,"a"])");
+  EXPECT_EQ(CustomList().ToString(), "[]");
+  EXPECT_EQ(list.GetString(0, "none"), "none");
+  EXPECT_EQ(list.GetString(1, "none"), "none");
+  EXPECT_EQ(list.GetString(2), "a");
+  EXPECT_THROW(list.GetString(3), std::out_of_range);
+
+  CustomList numbers;
+  numbers.Add(300);
+  numbers.Add(std::monostate());
+  EXPECT_THROW(numbers.GetEnum<TimePrecision>(0), std::out_of_range);
+  EXPECT_EQ(numbers.GetEnum<TimePrecision>(1), TimePrecision::Auto);
+
+  CustomList same;
+  same.Add(1);
+  same.Add(std::monostate());
+  same.Add(std::string("a"));
+  EXPECT_EQ(list, same);
+  EXPECT_FALSE(list == numbers);
+
+  CustomTable table;
+  table.Add("a", 1);
+  table.Add("A", 2);
+  EXPECT_EQ(table.Count(), 1u);
+  EXPECT_EQ(table.ToString(), R"({"a":2})");
+  EXPECT_TRUE(std::holds_alternative<std::monostate>(table["missing"]));
+  auto nested = std::make_shared<CustomList>(same);
+  table.Add("list", nested);
+  CustomTable other;
+  other.Add("LIST", std::make_shared<CustomList>(same));
+  other.Add("a", 2);
+  EXPECT_EQ(table, other);
+
+  CustomTable readOnly(true);
+  EXPECT_THROW(readOnly.Add("a", 1), ReadOnlyException);
+}
+
+TEST(Serializer, DumpsQueuesAndCaches) {
+  ManualClock clock;
+  auto cache = std::make_shared<CustomCache>("default", clock);
+  EXPECT_EQ(cache->ToString(), R"({"count":0,})");
+  EXPECT_EQ(ToJson(*cache), R"({"count":0})");
+  cache->Initialize(nullptr);
+  cache->Add("key", 1, TimeSpan::FromSeconds(5), CacheExpiration::Absolute);
+  std::vector<std::any> due;
+  cache->Queue()->OnProcess(due);
+  // The poll's own duration follows, as long as the poll took.
+  EXPECT_THAT(cache->ToString(), testing::StartsWith(R"({"count":1,"queue":{"capacity":2048,"first":"00:00:05")"));
+  EXPECT_THAT(ToJson(*cache),
+              testing::StartsWith(R"({"count":1,"sliding":true,"queue":{"capacity":2048,"first":"00:00:05")"));
+}
+
+}  // namespace
+}  // namespace Tavrin
