@@ -57,7 +57,10 @@ Spline* Locomotive::NextSpline() const {
     return nullptr;
   }
   const std::size_t next = Locate(distance).Index + 1;
-  return next < route.Splines.size() ? route.Splines[next].get() : nullptr;
+  if (next < route.Splines.size()) {
+    return route.Splines[next].get();
+  }
+  return AtRouteEnd == FollowerBehaviour::Loop ? route.Splines.front().get() : nullptr;
 }
 
 float Locomotive::DistanceOnSpline() const {

@@ -70,7 +70,8 @@ class Locomotive : public Lifetime {
   const Route& CurrentRoute() const { return route; }
   float DistanceOnRoute() const { return distance; }
 
-  // The spline under the locomotive and the one after it on the route; null past either end.
+  // The spline under the locomotive and the one after it on the route, which for a looping train after the last is
+  // the first; null past the end otherwise.
   Spline* CurrentSpline() const;
   Spline* NextSpline() const;
   float DistanceOnSpline() const;

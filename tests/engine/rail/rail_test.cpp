@@ -142,7 +142,10 @@ TEST(Locomotive, AtTheEndOfItsRouteStopsOrGoesRoundAgain) {
   EXPECT_EQ(train.Engine.DistanceOnRoute(), 20);
   EXPECT_EQ(train.Engine.CurrentSpeed(), 0);
 
+  EXPECT_EQ(train.Engine.NextSpline(), nullptr);
+
   train.Engine.AtRouteEnd = FollowerBehaviour::Loop;
+  EXPECT_EQ(train.Engine.NextSpline(), line.get());
   train.Run(0.5f);
   EXPECT_LT(train.Engine.DistanceOnRoute(), 5);
 }

@@ -152,6 +152,20 @@ TEST(WorldPicture, ShowsAModelSceneThroughTheLiveCamera) {
   const Rgb tinted = PixelAt(picture, *WorldToScreen(brain.Output(), glm::vec2(Size), {62, 3, -6}));
   EXPECT_GT(tinted.b, tinted.r);
 
+  // A close camera of a higher priority follows the train round its curve, wagons and all.
+  auto& closeCamera = scene.CreateObject("CloseCamera").AddBehaviour<VirtualCamera>();
+  closeCamera.Priority = 20;
+  closeCamera.Follow = engineModel;
+  closeCamera.LookAt = wagonModels[1];
+  closeCamera.FollowOffset = {14, 9, 10};
+  brain.DefaultBlend.Style = BlendStyle::Cut;
+  loop.RunFrame(TimeSpan::FromMilliseconds(33));
+  EXPECT_TRUE(window->SavePicture(GeneratedFolder() / "world_train.png"));
+  const auto wagonOnScreen = WorldToScreen(brain.Output(), glm::vec2(Size), wagons[1].Placement.Position);
+  ASSERT_TRUE(wagonOnScreen);
+  EXPECT_NEAR(wagonOnScreen->x, Size.x / 2.0f, 1);
+  EXPECT_GT(glm::distance(PixelAt(window->Grab(), *wagonOnScreen + glm::vec2(0, 10)), grass), 0.15f);
+
   stage.SetShown(false);
   const Rgb hidden = PixelAt(window->Grab(), glm::vec2(Size) / 2.0f);
   EXPECT_GT(glm::distance(hidden, grass), 0.2f) << "with the world switched off only the window's ground shows";
