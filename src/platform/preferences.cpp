@@ -27,6 +27,17 @@ Preferences::Preferences(std::filesystem::path file, IFileSystem& files) : file(
   Load();
 }
 
+Preferences::~Preferences() {
+  if (HasUnsavedChanges()) {
+    Save();
+  }
+}
+
+bool Preferences::HasUnsavedChanges() const {
+  const std::scoped_lock lock(mutex);
+  return changed;
+}
+
 void Preferences::Load() {
   std::optional<std::string> text;
   try {
@@ -86,16 +97,19 @@ float Preferences::GetFloat(std::string_view key, float fallback) const {
 void Preferences::SetString(std::string_view key, std::string_view value) {
   const std::scoped_lock lock(mutex);
   values[key] = value;
+  changed = true;
 }
 
 void Preferences::SetInt(std::string_view key, int value) {
   const std::scoped_lock lock(mutex);
   values[key] = static_cast<std::int64_t>(value);
+  changed = true;
 }
 
 void Preferences::SetFloat(std::string_view key, float value) {
   const std::scoped_lock lock(mutex);
   values[key] = WidenForText(value);
+  changed = true;
 }
 
 bool Preferences::HasKey(std::string_view key) const {
@@ -106,15 +120,19 @@ bool Preferences::HasKey(std::string_view key) const {
 void Preferences::DeleteKey(std::string_view key) {
   const std::scoped_lock lock(mutex);
   values.erase(key);
+  changed = true;
 }
 
 void Preferences::DeleteAll() {
   const std::scoped_lock lock(mutex);
   values.clear();
+  changed = true;
 }
 
 bool Preferences::Save() {
   if (!files) {
+    const std::scoped_lock lock(mutex);
+    changed = false;
     return true;
   }
   const std::scoped_lock saveLock(saving);
@@ -122,12 +140,15 @@ bool Preferences::Save() {
   {
     const std::scoped_lock lock(mutex);
     text = boost::json::serialize(values);
+    changed = false;
   }
   try {
     files->ReplaceAtomically(file, text);
     return true;
   } catch (const FileError& error) {
     ReportError(fmt::format("The preferences were not saved: {}", error.what()));
+    const std::scoped_lock lock(mutex);
+    changed = true;
     return false;
   }
 }

@@ -26,6 +26,9 @@ class Preferences {
   Preferences(const Preferences&) = delete;
   Preferences& operator=(const Preferences&) = delete;
 
+  // Saves what changed since the last save, as the game quits.
+  ~Preferences();
+
   // A key that is missing, or holds a value of another kind, gives the fallback.
   std::string GetString(std::string_view key, std::string_view fallback = {}) const;
   int GetInt(std::string_view key, int fallback = 0) const;
@@ -44,6 +47,8 @@ class Preferences {
   // next Save tries again.
   bool Save();
 
+  bool HasUnsavedChanges() const;
+
   const std::filesystem::path& File() const { return file; }
 
  private:
@@ -53,6 +58,7 @@ class Preferences {
   // One save at a time, since all of them write through the same file aside.
   std::mutex saving;
   boost::json::object values;
+  bool changed = false;
   std::filesystem::path file;
   IFileSystem* files = nullptr;
 };

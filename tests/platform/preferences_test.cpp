@@ -54,6 +54,23 @@ TEST(Preferences, KeepsEachKindOfValueAcrossASave) {
   EXPECT_FALSE(reloaded.HasKey("gone"));
 }
 
+TEST(Preferences, SaveWhatChangedWhenTheyGo) {
+  const Testing::TemporaryFolder folder;
+  const auto file = folder.Path() / "preferences.json";
+  {
+    Preferences preferences(file);
+    preferences.SetString("accountID", "player");
+    EXPECT_TRUE(preferences.HasUnsavedChanges());
+  }
+  Preferences reloaded(file);
+  EXPECT_EQ(reloaded.GetString("accountID"), "player");
+  EXPECT_FALSE(reloaded.HasUnsavedChanges());
+  reloaded.DeleteKey("accountID");
+  EXPECT_TRUE(reloaded.HasUnsavedChanges());
+  EXPECT_TRUE(reloaded.Save());
+  EXPECT_FALSE(reloaded.HasUnsavedChanges());
+}
+
 TEST(Preferences, AnswersTheFallbackForAMissingKeyOrAnotherKind) {
   Preferences preferences;
   preferences.SetString("text", "7");
@@ -84,6 +101,7 @@ TEST(Preferences, AFailedSaveLeavesTheFileAsItWasAndTriesAgainLater) {
   preferences.SetInt("saved", 2);
   files.Failing = true;
   EXPECT_FALSE(preferences.Save());
+  EXPECT_TRUE(preferences.HasUnsavedChanges());
   EXPECT_THAT(errors.Take(), testing::ElementsAre(HasSubstr("no space left")));
   EXPECT_EQ(Preferences(file).GetInt("saved"), 1);
   EXPECT_EQ(preferences.GetInt("saved"), 2);
