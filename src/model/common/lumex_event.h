@@ -26,12 +26,21 @@ struct LogSlots {
 template <typename Self>
 class LumexEvent : public Kestro::AnalyticsEventOf<Self> {
  public:
+  // The log's action is the event's name unless the event gives one of its own.
+  static constexpr std::string_view ActionOf() {
+    if constexpr (requires { Self::LogAction; }) {
+      return Self::LogAction;
+    } else {
+      return Self::Name;
+    }
+  }
+
   std::optional<Kestro::InternalAnalyticsEvent> ToInternalEvent() const override {
     const LogSlots slots = static_cast<const Self&>(*this).Slots();
     return Kestro::InternalAnalyticsEvent{
         .Category = "Lumex",
         .Subcategory = std::string(Self::Subcategory),
-        .Action = std::string(Self::Name),
+        .Action = std::string(ActionOf()),
         .V1 = slots.V1,
         .V2 = slots.V2,
         .V3 = slots.V3,

@@ -34,6 +34,10 @@ struct TransactionCauseAnalyticData {
 };
 BOOST_DESCRIBE_STRUCT(TransactionCauseAnalyticData, (), (Cause, CauseSubcategory))
 
+inline TransactionCauseAnalyticData MakeCause(std::string cause, std::optional<std::string> subcategory = {}) {
+  return {.Cause = std::move(cause), .CauseSubcategory = std::move(subcategory)};
+}
+
 // One amount of one currency, to pay or to grant.
 struct CurrencyTransactionDefinition {
   // Statistics that the feature building the transaction counts with it.

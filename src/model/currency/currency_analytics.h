@@ -42,8 +42,4 @@ inline TransactionCauseAnalyticData ResolveCause(const TransactionCauseAnalyticD
   return resolved;
 }
 
-inline TransactionCauseAnalyticData MakeCause(std::string cause, std::optional<std::string> subcategory = {}) {
-  return {.Cause = std::move(cause), .CauseSubcategory = std::move(subcategory)};
-}
-
 }  // namespace Tavrin::Lumex

@@ -13,6 +13,7 @@
 
 #include "base/date_time.h"
 #include "base/id.h"
+#include "base/json.h"
 #include "framework/records.h"
 #include "model/assignment/assignment.h"
 #include "model/common/selection.h"
@@ -197,5 +198,19 @@ struct TrainGachaGuaranteedData : ContextData {
   std::vector<Selection<TrainDefinition>> DefinitionGachaGuaranteedTrains;
 };
 BOOST_DESCRIBE_STRUCT(TrainGachaGuaranteedData, (ContextData), (DefinitionGachaGuaranteedTrains))
+
+// What a claim of a reward granted.
+struct Reward {
+  Price CurrencyTransactionDefinitions;
+  std::vector<TrainReceiveResult> TrainReceiveResults;
+  std::vector<JsonValue> DispatcherPurchases;
+  std::vector<JsonValue> Chests;
+  std::int32_t Experience = 0;
+  // Warehouse room booked for the reward's resource units.
+  std::int32_t ResourcesReserved = 0;
+};
+BOOST_DESCRIBE_STRUCT(Reward, (),
+                      (CurrencyTransactionDefinitions, TrainReceiveResults, DispatcherPurchases, Chests, Experience,
+                       ResourcesReserved))
 
 }  // namespace Tavrin::Lumex

@@ -1,0 +1,127 @@
+// The player's experience and level. The record keeps only the experience total; the level follows from it and the
+// definition's chart, whose thresholds are cumulative and listed in ascending order.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <boost/describe.hpp>
+
+#include "base/id.h"
+#include "base/ordered_map.h"
+#include "framework/records.h"
+#include "model/common/lumex_event.h"
+#include "model/common/selection.h"
+#include "model/reward/reward_table.h"
+#include "model/statistics/statistic.h"
+#include "model/train/train.h"
+
+namespace Tavrin::Lumex {
+
+struct PlayerLevelDefinition;
+
+struct PlayerLevel {
+  Tavrin::Id Id = 0;
+  Tavrin::Id UserId = 0;
+  Selection<PlayerLevelDefinition> DefinitionId;
+  // Everything earned since the record was made; a level-up does not reset it.
+  std::int32_t Experience = 0;
+  // Whether the reward of the last level reached was claimed; a new record has none to claim.
+  bool RewardReceived = true;
+  std::optional<RewardTable> Reward;
+
+  friend bool operator==(const PlayerLevel&, const PlayerLevel&) = default;
+};
+BOOST_DESCRIBE_STRUCT(PlayerLevel, (), (Id, UserId, DefinitionId, Experience, RewardReceived, Reward))
+
+struct LevelDescriptor {
+  // The total experience at which the level is reached.
+  std::int32_t Experience = 0;
+  RewardTableDefinition RewardDefinition;
+  // Granted after a rewarded video at this level.
+  RewardTableDefinition AdBonusRewardDefinition;
+  Selection<StatisticDefinition> AdWatchStatistic = AdWatchStatisticId;
+};
+BOOST_DESCRIBE_STRUCT(LevelDescriptor, (), (Experience, RewardDefinition, AdBonusRewardDefinition, AdWatchStatistic))
+
+struct PlayerLevelDefinition {
+  Tavrin::Id Id = 0;
+  std::string Name;
+  std::string Asset2DKey;
+  // By level number, in the authored order.
+  OrderedMap<std::int32_t, LevelDescriptor> Levels;
+};
+BOOST_DESCRIBE_STRUCT(PlayerLevelDefinition, (), (Id, Name, Asset2DKey, Levels))
+
+// The highest level whose threshold the experience reaches, walking the chart in order; 1 before the first threshold.
+std::int32_t LevelForExperience(const PlayerLevelDefinition& chart, std::int64_t experience);
+
+// The top level of the chart, which shows as full.
+std::int32_t HighestLevel(const PlayerLevelDefinition& chart);
+
+namespace PlayerLevelActions {
+inline constexpr std::uint8_t ServiceId = 101;
+inline constexpr std::uint8_t Load = 1;
+// Reserved: nothing answers or sends it.
+inline constexpr std::uint8_t IncreaseExperience = 2;
+inline constexpr std::uint8_t ClaimLevelUpReward = 3;
+inline constexpr std::uint8_t ClaimLevelUpBonusReward = 4;
+}  // namespace PlayerLevelActions
+
+inline constexpr std::string_view RewardAlreadyReceived = "Reward already received";
+inline constexpr std::string_view RewardNotDefined = "Reward not defined!";
+
+struct LoadPlayerLevelRequest {};
+BOOST_DESCRIBE_STRUCT(LoadPlayerLevelRequest, (), ())
+
+struct LoadPlayerLevelResult : Result {
+  std::shared_ptr<Lumex::PlayerLevel> PlayerLevel;
+
+  using Result::Result;
+};
+BOOST_DESCRIBE_STRUCT(LoadPlayerLevelResult, (Result), (PlayerLevel))
+
+// The answer of both claims: the reward granted.
+struct ClaimLevelUpRewardResult : Result {
+  std::optional<Lumex::Reward> Reward;
+
+  using Result::Result;
+};
+BOOST_DESCRIBE_STRUCT(ClaimLevelUpRewardResult, (Result), (Reward))
+
+using ClaimLevelUpBonusRewardResult = ClaimLevelUpRewardResult;
+
+struct ExperienceGainedAnalyticsEvent : LumexEvent<ExperienceGainedAnalyticsEvent> {
+  static constexpr std::string_view Name = "XP_gained";
+  static constexpr std::string_view Subcategory = "PlayerLevelGroup";
+
+  ExperienceGainedAnalyticsEvent() = default;
+  ExperienceGainedAnalyticsEvent(std::int32_t amount, std::string trigger, std::int32_t level)
+      : Amount(amount), Trigger(std::move(trigger)), PlayerLevel(level) {}
+
+  std::int32_t Amount = 0;
+  std::string Trigger;
+  std::int32_t PlayerLevel = 0;
+
+  // The core log names it apart from the vendors.
+  static constexpr std::string_view LogAction = "XPGained";
+  LogSlots Slots() const { return {.V1 = Amount, .V4 = PlayerLevel, .S1 = Trigger}; }
+};
+BOOST_DESCRIBE_STRUCT(ExperienceGainedAnalyticsEvent, (Kestro::AAnalyticsEvent), (Amount, Trigger, PlayerLevel))
+
+struct LevelUpAnalyticsEvent : LumexEvent<LevelUpAnalyticsEvent> {
+  static constexpr std::string_view Name = "LevelUp";
+  static constexpr std::string_view Subcategory = "PlayerLevelGroup";
+
+  LevelUpAnalyticsEvent() = default;
+  explicit LevelUpAnalyticsEvent(std::int32_t level) : Level(level) {}
+
+  std::int32_t Level = 0;
+
+  LogSlots Slots() const { return {.V4 = Level}; }
+};
+BOOST_DESCRIBE_STRUCT(LevelUpAnalyticsEvent, (Kestro::AAnalyticsEvent), (Level))
+
+}  // namespace Tavrin::Lumex
