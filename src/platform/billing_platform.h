@@ -37,6 +37,9 @@ class IBillingPlatform {
  public:
   virtual ~IBillingPlatform() = default;
 
+  // False where there is no store, so that screens can leave out what only money buys.
+  virtual bool IsAvailable() const = 0;
+
   // The products the store knows among those asked for.
   virtual Task<std::vector<StoreProduct>> Initialize(std::vector<std::string> productIds) = 0;
   virtual Task<PurchaseOutcome> Purchase(std::string productId) = 0;
@@ -47,6 +50,7 @@ class IBillingPlatform {
 
 class DesktopBillingPlatform final : public IBillingPlatform {
  public:
+  bool IsAvailable() const override { return false; }
   Task<std::vector<StoreProduct>> Initialize(std::vector<std::string>) override {
     return CompletedTask(std::vector<StoreProduct>());
   }
@@ -60,6 +64,7 @@ class DesktopBillingPlatform final : public IBillingPlatform {
 // Knows the products it is given and answers every purchase with `Outcome`, under a fresh transaction id.
 class RecordingBillingPlatform final : public IBillingPlatform {
  public:
+  bool IsAvailable() const override { return true; }
   Task<std::vector<StoreProduct>> Initialize(std::vector<std::string> productIds) override {
     std::vector<StoreProduct> known;
     for (const StoreProduct& product : Products) {

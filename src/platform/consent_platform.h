@@ -27,6 +27,9 @@ class IConsentPlatform {
  public:
   virtual ~IConsentPlatform() = default;
 
+  // False where no platform asks, so that screens can leave out the way to change one's choices.
+  virtual bool IsAvailable() const = 0;
+
   // Shows the banner when the player has not chosen yet; answers their choices.
   virtual Task<ConsentAnswer> ShowBanner() = 0;
 
@@ -38,6 +41,7 @@ class DesktopConsentPlatform final : public IConsentPlatform {
  public:
   explicit DesktopConsentPlatform(std::vector<ServiceConsent> consents = {}) : consents(std::move(consents)) {}
 
+  bool IsAvailable() const override { return false; }
   Task<ConsentAnswer> ShowBanner() override { return CompletedTask(ConsentAnswer{.Consents = consents}); }
   Task<ConsentAnswer> ShowManagement() override { return CompletedTask(ConsentAnswer{.Consents = consents}); }
 
@@ -47,6 +51,7 @@ class DesktopConsentPlatform final : public IConsentPlatform {
 
 class RecordingConsentPlatform final : public IConsentPlatform {
  public:
+  bool IsAvailable() const override { return true; }
   Task<ConsentAnswer> ShowBanner() override {
     ++Banners;
     return CompletedTask(Answer);

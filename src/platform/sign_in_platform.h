@@ -21,6 +21,8 @@ class ISignInPlatform {
  public:
   virtual ~ISignInPlatform() = default;
 
+  // False where there are no platform accounts, so that screens can leave out what only signing in offers.
+  virtual bool IsAvailable() const = 0;
   // The kind of account, such as "Computer".
   virtual std::string PlatformType() const = 0;
   virtual bool Init() = 0;
@@ -30,6 +32,7 @@ class ISignInPlatform {
 
 class DesktopSignInPlatform final : public ISignInPlatform {
  public:
+  bool IsAvailable() const override { return false; }
   std::string PlatformType() const override { return "Computer"; }
   bool Init() override { return true; }
   Task<SignInResult> Login() override { return CompletedTask(SignInResult{SignInStatus::Canceled, "Cancelled"}); }
@@ -38,6 +41,7 @@ class DesktopSignInPlatform final : public ISignInPlatform {
 
 class RecordingSignInPlatform final : public ISignInPlatform {
  public:
+  bool IsAvailable() const override { return Available; }
   std::string PlatformType() const override { return "Recorded"; }
   bool Init() override {
     ++Inits;
@@ -52,6 +56,7 @@ class RecordingSignInPlatform final : public ISignInPlatform {
     return CompletedTask(true);
   }
 
+  bool Available = true;
   int Inits = 0;
   int Logins = 0;
   int Logouts = 0;

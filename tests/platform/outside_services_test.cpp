@@ -20,6 +20,7 @@ T AtOnce(const Task<T>& task) {
 
 TEST(DesktopServices, SignInIsCancelledSoThePlayerBecomesAGuest) {
   DesktopSignInPlatform signIn;
+  EXPECT_FALSE(signIn.IsAvailable());
   EXPECT_TRUE(signIn.Init());
   const SignInResult result = AtOnce(signIn.Login());
   EXPECT_EQ(result.Status, SignInStatus::Canceled);
@@ -37,6 +38,7 @@ TEST(DesktopServices, AdsEndAsWatchedAndPurchasesAreRefused) {
   EXPECT_FALSE(AtOnce(ads.Show(AdFormat::Interstitial, "interstitial")).WasRewarded);
 
   DesktopBillingPlatform billing;
+  EXPECT_FALSE(billing.IsAvailable());
   EXPECT_THAT(AtOnce(billing.Initialize({"gems_small"})), testing::IsEmpty());
   const PurchaseOutcome purchase = AtOnce(billing.Purchase("gems_small"));
   EXPECT_EQ(purchase.Status, PurchaseStatus::Failed);
@@ -55,6 +57,7 @@ TEST(DesktopServices, ConfigurationAndConsentAnswerWhatTheyWereGiven) {
   EXPECT_THAT(fetched->ChangedEntries,
               testing::ElementsAre(std::pair<std::string, std::string>("interstitial_cd", "90")));
 
+  EXPECT_FALSE(DesktopConsentPlatform().IsAvailable());
   EXPECT_THAT(AtOnce(DesktopConsentPlatform().ShowBanner()).Consents, testing::IsEmpty());
   const ConsentAnswer granted = AtOnce(DesktopConsentPlatform({{"analytics-1", true}}).ShowManagement());
   EXPECT_EQ(granted.Error, "");
