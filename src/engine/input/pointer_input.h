@@ -1,0 +1,69 @@
+// Turns pointers into the gestures that the world answers: tap, drag, pinch and wheel, the same for mouse and touch;
+// and the back key. The interface's own controls take their presses first; what reaches here fell through them.
+// Positions are in canvas units, y up.
+#pragma once
+
+#include <map>
+
+#include <glm/glm.hpp>
+
+#include "base/event.h"
+
+namespace Tavrin {
+
+struct DragGesture {
+  glm::vec2 Start{0};
+  glm::vec2 Position{0};
+  // Since the last report, and since the drag began.
+  glm::vec2 Delta{0};
+  glm::vec2 Distance{0};
+};
+
+struct PinchGesture {
+  glm::vec2 Centre{0};
+  // The spread of the fingers now over their spread at the last report.
+  float Scale = 1;
+};
+
+class PointerInput {
+ public:
+  // How far a pointer moves before a press becomes a drag.
+  static constexpr float DragThreshold = 12;
+
+  Event<glm::vec2> Pressed;
+  Event<glm::vec2> Tapped;
+  Event<const DragGesture&> DragStarted;
+  Event<const DragGesture&> Dragged;
+  Event<const DragGesture&> DragEnded;
+  Event<const PinchGesture&> Pinched;
+  // Steps of the wheel, positive away from the player.
+  Event<float> Wheeled;
+  Event<> BackPressed;
+
+  void Press(int pointer, glm::vec2 position);
+  void Move(int pointer, glm::vec2 position);
+  void Release(int pointer, glm::vec2 position);
+  // The pointers went elsewhere, as when a dialog took them: no tap, and a drag ends where it was.
+  void Cancel();
+  void Wheel(float steps) { Wheeled.Raise(steps); }
+  void Back() { BackPressed.Raise(); }
+
+  bool IsDragging() const { return dragging; }
+  std::size_t PointerCount() const { return pointers.size(); }
+
+ private:
+  struct Pointer {
+    glm::vec2 Start;
+    glm::vec2 Position;
+  };
+
+  float Spread() const;
+  glm::vec2 Centre() const;
+
+  std::map<int, Pointer> pointers;
+  bool dragging = false;
+  bool pinching = false;
+  DragGesture drag;
+};
+
+}  // namespace Tavrin
