@@ -45,8 +45,9 @@ class Thrower : public Behaviour {
 };
 
 struct SceneTest : testing::Test {
-  FrameLoop loop;
+  // The journal outlives the loop, whose end the recorders write down too.
   std::vector<std::string> journal;
+  FrameLoop loop;
 
   std::vector<std::string> Take() { return std::exchange(journal, {}); }
 };

@@ -1,0 +1,52 @@
+import QtQuick
+
+// The game's button: a label on a raised face that sinks when pressed and greys when it takes no input.
+Item {
+    id: button
+    readonly property string kind: "Button"
+    property alias text: caption.text
+    property color colour: Theme.go
+    property alias caption: caption
+    readonly property bool pressed: touch.pressed
+    signal clicked()
+
+    implicitWidth: Math.max(220, caption.implicitWidth + 2 * Theme.spacing)
+    implicitHeight: Theme.controlHeight
+
+    Rectangle {
+        anchors.fill: parent
+        anchors.topMargin: Theme.lipHeight
+        radius: Theme.radius
+        color: Qt.darker(button.enabled ? button.colour : Theme.disabled, 1.35)
+    }
+    Rectangle {
+        id: face
+        width: parent.width
+        height: parent.height - Theme.lipHeight
+        y: button.pressed ? Theme.lipHeight / 2 : 0
+        radius: Theme.radius
+        color: button.enabled ? button.colour : Theme.disabled
+        Behavior on y { NumberAnimation { duration: 80 } }
+
+        Text {
+            id: caption
+            anchors.fill: parent
+            anchors.margins: 12
+            color: "white"
+            font.family: Theme.font
+            font.weight: Font.Black
+            font.pixelSize: Theme.textSize
+            textFormat: Text.RichText
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            fontSizeMode: Text.Fit
+            minimumPixelSize: 22
+        }
+    }
+    MouseArea {
+        id: touch
+        anchors.fill: parent
+        enabled: button.enabled
+        onClicked: button.clicked()
+    }
+}

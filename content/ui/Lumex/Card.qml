@@ -1,0 +1,25 @@
+import QtQuick
+
+// A cream card on a darker lip. What it holds is declared inside it, over the face.
+Item {
+    id: card
+    readonly property string kind: "Card"
+    property color colour: Theme.card
+    implicitWidth: 640
+    implicitHeight: 480
+
+    Rectangle {
+        z: -2
+        anchors.fill: parent
+        anchors.topMargin: Theme.lipHeight
+        radius: Theme.radius
+        color: Theme.lip
+    }
+    Rectangle {
+        z: -1
+        anchors.fill: parent
+        anchors.bottomMargin: Theme.lipHeight
+        radius: Theme.radius
+        color: card.colour
+    }
+}

@@ -1,0 +1,5 @@
+import QtQuick
+
+Label {
+    font.pixelSize: Theme.headingSize
+}

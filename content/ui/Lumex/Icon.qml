@@ -1,0 +1,40 @@
+import QtQuick
+
+// An image by asset key. `fill` shows part of it from the left, for bars and timers; `grey` and `tint` recolour it.
+Item {
+    id: icon
+    readonly property string kind: "Image"
+    property string source: ""
+    property var variants: []
+    property color tint: "white"
+    property real fill: 1
+    property bool grey: false
+    property alias fillMode: picture.fillMode
+
+    implicitWidth: 64
+    implicitHeight: 64
+
+    Item {
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        anchors.left: parent.left
+        width: parent.width * Math.max(0, Math.min(1, icon.fill))
+        clip: icon.fill < 1
+
+        Image {
+            id: picture
+            width: icon.width
+            height: icon.height
+            source: icon.source
+            sourceSize: Qt.size(Math.max(1, icon.width), Math.max(1, icon.height))
+            fillMode: Image.PreserveAspectFit
+            smooth: true
+            layer.enabled: icon.grey || icon.tint != Qt.color("white")
+            layer.effect: ShaderEffect {
+                property color tint: icon.tint
+                property real grey: icon.grey ? 1 : 0
+                fragmentShader: "shaders/recolour.frag.qsb"
+            }
+        }
+    }
+}

@@ -1,0 +1,31 @@
+pragma Singleton
+import QtQuick
+
+// The one place that names the interface's colours, sizes and type.
+QtObject {
+    readonly property color card: "#fff8ea"
+    readonly property color lip: "#d9c7a5"
+    readonly property color tray: "#24384a"
+    readonly property color ink: "#2b2f36"
+    readonly property color muted: "#75664a"
+    readonly property color go: "#3aa757"
+    readonly property color premium: "#2f8fd8"
+    readonly property color collect: "#f08c1e"
+    readonly property color stop: "#e2503c"
+    readonly property color gold: "#f0b429"
+    readonly property color disabled: "#b9b2a4"
+
+    readonly property int radius: 22
+    readonly property int lipHeight: 8
+    readonly property int controlHeight: 84
+    readonly property int spacing: 24
+
+    readonly property string font: "Lato"
+    readonly property int textSize: 30
+    readonly property int smallTextSize: 24
+    readonly property int headingSize: 44
+
+    // Motion: quick, eased.
+    readonly property int shortMotion: 150
+    readonly property int motion: 250
+}

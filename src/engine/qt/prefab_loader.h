@@ -1,0 +1,40 @@
+// Makes scene objects of prefabs: QML files found by asset key. Every item of a prefab becomes an object, named by its
+// objectName or its id; a control's kind brings its widget; Script attaches a behaviour and fills its fields; Animator
+// and Timeline attach theirs. Whatever is wrong with a prefab is one PrefabError that names key, file and field.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include <QPointer>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+
+// Qt's keyword `slots` would turn an event's member of that name into an access specifier.
+#undef slots
+#include "engine/assets/asset_catalog.h"
+#include "engine/scene/behaviour_types.h"
+#include "engine/scene/frame_loop.h"
+
+namespace Tavrin {
+
+class PrefabLoader final : public IPrefabSource {
+ public:
+  PrefabLoader(QQmlEngine& engine, QQuickItem& canvas, const AssetCatalog& catalog, const BehaviourTypes& behaviours);
+  ~PrefabLoader() override;
+
+  SceneObject& Instantiate(std::string_view key, Scene& scene, SceneObject* parent) override;
+
+ private:
+  QQmlComponent& ComponentOf(const std::string& key, const std::filesystem::path& file);
+
+  QQmlEngine& engine;
+  QPointer<QQuickItem> canvas;
+  const AssetCatalog& catalog;
+  const BehaviourTypes& behaviours;
+  std::map<std::filesystem::path, std::unique_ptr<QQmlComponent>> components;
+};
+
+}  // namespace Tavrin

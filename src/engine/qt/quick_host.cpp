@@ -1,0 +1,337 @@
+#include "engine/qt/quick_host.h"
+
+#include <algorithm>
+#include <atomic>
+#include <csignal>
+#include <cstdlib>
+#include <functional>
+
+#include <QAnimationDriver>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTimer>
+#include <QWheelEvent>
+#include <fmt/format.h>
+
+#include "base/paths.h"
+#include "base/report.h"
+#include "engine/qt/prefab_loader.h"
+#include "engine/qt/qml_types.h"
+#include "engine/qt/quick_node.h"
+
+namespace Tavrin {
+
+namespace {
+
+std::atomic<bool> stopAsked = false;
+
+void AskToStop(int) {
+  stopAsked = true;
+}
+
+// Moves the look's animations by the frame loop's time rather than the wall clock's.
+class SteppedAnimationDriver final : public QAnimationDriver {
+ public:
+  void Step(qint64 milliseconds) {
+    now += milliseconds;
+    advance();
+  }
+  qint64 elapsed() const override { return now; }
+
+ private:
+  qint64 now = 0;
+};
+
+QGuiApplication& Application(Display shown) {
+  if (auto* existing = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+    return *existing;
+  }
+  if (shown == Display::Window) {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+      throw NoDisplayError("There is no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+    }
+  } else {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+  }
+  // Frames are drawn on this thread, in step with the frame loop.
+  qputenv("QSG_RENDER_LOOP", "basic");
+  static int argumentCount = 1;
+  static char name[] = "lumex";
+  static char* arguments[] = {name, nullptr};
+  // It lives as long as the process: destroyed among the statics at exit, it would outlive some of Qt's own.
+  static auto* application = new QGuiApplication(argumentCount, arguments);
+  return *application;
+}
+
+}  // namespace
+
+struct QuickHost::Private : QObject {
+  FrameLoop& loop;
+  const AssetCatalog& catalog;
+  HostOptions options;
+  PointerInput pointer;
+  InputBlocker blocker;
+  QQmlEngine engine;
+  std::unique_ptr<QQuickWindow> window;
+  QQuickItem* canvas = nullptr;
+  PointerSurface* surface = nullptr;
+  InputShield* shield = nullptr;
+  SteppedAnimationDriver* driver = nullptr;
+  std::unique_ptr<PrefabLoader> prefabs;
+  std::uint64_t frames = 0;
+  Subscription blockerChanged;
+
+  Private(FrameLoop& frameLoop, const AssetCatalog& assets, HostOptions chosen)
+      : loop(frameLoop), catalog(assets), options(std::move(chosen)) {}
+
+  double Scale() const { return window->height() / static_cast<double>(CanvasHeight); }
+
+  void Fit() {
+    const auto scale = Scale();
+    canvas->setScale(scale);
+    canvas->setSize(QSizeF(window->width() / scale, CanvasHeight));
+    surface->setSize(canvas->size());
+    shield->setSize(canvas->size());
+  }
+
+  QPointF ToWindow(glm::vec2 point) const {
+    const auto scale = Scale();
+    return {point.x * scale, (CanvasHeight - point.y) * scale};
+  }
+
+  void SendMouse(QEvent::Type type, glm::vec2 point, Qt::MouseButtons buttons) {
+    const auto at = ToWindow(point);
+    QMouseEvent event(type, at, at, window->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(window.get(), &event);
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == window.get()) {
+      if (event->type() == QEvent::KeyPress) {
+        const auto key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Escape || key == Qt::Key_Back) {
+          pointer.Back();
+          return true;
+        }
+      } else if (event->type() == QEvent::Close) {
+        loop.Quit();
+      }
+    }
+    return QObject::eventFilter(watched, event);
+  }
+};
+
+QuickHost::QuickHost(FrameLoop& loop, const AssetCatalog& catalog, const BehaviourTypes& behaviours,
+                     HostOptions options) {
+  Application(options.Shown);
+  RegisterQmlTypes();
+  self = std::make_unique<Private>(loop, catalog, std::move(options));
+  auto& host = *self;
+
+  const auto controls = host.options.Controls.empty() ? ContentFolder() / "ui" : host.options.Controls;
+  host.engine.addImportPath(QString::fromStdString(controls.string()));
+  QObject::connect(&host.engine, &QQmlEngine::warnings, &host, [](const QList<QQmlError>& warnings) {
+    for (const auto& warning : warnings) {
+      ReportWarning(warning.toString().toStdString());
+    }
+  });
+
+  host.window = std::make_unique<QQuickWindow>();
+  host.window->setTitle(QString::fromStdString(host.options.Title));
+  host.window->setColor(QColor("#24384a"));
+  host.window->resize(host.options.WindowSize.x, host.options.WindowSize.y);
+  host.window->installEventFilter(&host);
+  QObject::connect(host.window.get(), &QQuickWindow::frameSwapped, &host, [&host] { ++host.frames; });
+  QObject::connect(host.window.get(), &QWindow::visibilityChanged, &host, [&host](QWindow::Visibility visibility) {
+    host.loop.SetPaused(visibility == QWindow::Minimized || visibility == QWindow::Hidden);
+  });
+  QObject::connect(host.window.get(), &QWindow::activeChanged, &host,
+                   [&host] { host.loop.SetFocused(host.window->isActive()); });
+
+  host.canvas = new QQuickItem(host.window->contentItem());
+  host.canvas->setTransformOrigin(QQuickItem::TopLeft);
+  host.canvas->setObjectName("Canvas");
+  host.surface = new PointerSurface(host.canvas);
+  host.surface->setZ(-1000000);
+  host.surface->Input = &host.pointer;
+  host.shield = new InputShield(host.canvas);
+  host.shield->setZ(1000000);
+  host.shield->setVisible(false);
+  host.blockerChanged = host.blocker.Changed.Subscribe([&host](bool blocked) {
+    host.shield->setVisible(blocked);
+    if (blocked) {
+      host.pointer.Cancel();
+    }
+  });
+  QObject::connect(host.window.get(), &QWindow::widthChanged, &host, [&host] { host.Fit(); });
+  QObject::connect(host.window.get(), &QWindow::heightChanged, &host, [&host] { host.Fit(); });
+  host.Fit();
+
+  host.prefabs = std::make_unique<PrefabLoader>(host.engine, *host.canvas, catalog, behaviours);
+  loop.SetPrefabSource(host.prefabs.get());
+
+  host.driver = new SteppedAnimationDriver();
+  host.driver->setParent(&host);
+  host.driver->install();
+  host.window->show();
+  QCoreApplication::processEvents();
+}
+
+QuickHost::~QuickHost() {
+  self->loop.SetPrefabSource(nullptr);
+  // The scenes' items belong to the window, so the scenes go first.
+  for (auto* scene : self->loop.Scenes()) {
+    if (scene != &self->loop.PersistentScene()) {
+      self->loop.UnloadScene(*scene);
+    }
+  }
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  self->driver->uninstall();
+}
+
+FrameLoop& QuickHost::Loop() const {
+  return self->loop;
+}
+
+PointerInput& QuickHost::Pointer() {
+  return self->pointer;
+}
+
+InputBlocker& QuickHost::Blocker() {
+  return self->blocker;
+}
+
+glm::vec2 QuickHost::CanvasSize() const {
+  return {self->canvas->width(), self->canvas->height()};
+}
+
+void QuickHost::Step(TimeSpan elapsed) {
+  auto& host = *self;
+  if (!host.loop.IsPaused()) {
+    host.driver->Step(static_cast<qint64>(elapsed.TotalMilliseconds()));
+    host.loop.RunFrame(elapsed);
+  }
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QCoreApplication::processEvents();
+  // The frame is drawn now, as a display would ask for it; a window with nothing changed draws nothing.
+  QEvent request(QEvent::UpdateRequest);
+  QCoreApplication::sendEvent(host.window.get(), &request);
+}
+
+void QuickHost::Advance(TimeSpan span) {
+  const auto frame = TimeSpan::FromSeconds(1.0 / 60);
+  for (auto passed = TimeSpan(); passed < span; passed += frame) {
+    Step(frame);
+  }
+}
+
+int QuickHost::Run() {
+  auto& host = *self;
+  std::signal(SIGINT, AskToStop);
+  std::signal(SIGTERM, AskToStop);
+  QTimer timer;
+  QElapsedTimer clock;
+  clock.start();
+  QEventLoop events;
+  QObject::connect(&timer, &QTimer::timeout, &host, [&] {
+    if (stopAsked) {
+      host.loop.Quit();
+    }
+    if (host.loop.IsQuitting()) {
+      events.quit();
+      return;
+    }
+    const auto rate = host.loop.TargetFrameRate() > 0 ? host.loop.TargetFrameRate() : 60;
+    timer.setInterval(1000 / rate);
+    Step(TimeSpan::FromMilliseconds(static_cast<double>(clock.restart())));
+  });
+  timer.start(0);
+  events.exec();
+  return 0;
+}
+
+void QuickHost::Tap(glm::vec2 point) {
+  self->SendMouse(QEvent::MouseButtonPress, point, Qt::LeftButton);
+  self->SendMouse(QEvent::MouseButtonRelease, point, Qt::NoButton);
+  QCoreApplication::processEvents();
+}
+
+void QuickHost::Drag(glm::vec2 from, glm::vec2 to, int steps) {
+  self->SendMouse(QEvent::MouseButtonPress, from, Qt::LeftButton);
+  const auto count = std::max(steps, 1);
+  for (int step = 1; step <= count; ++step) {
+    self->SendMouse(QEvent::MouseMove, glm::mix(from, to, static_cast<float>(step) / count), Qt::LeftButton);
+    Step(TimeSpan::FromSeconds(1.0 / 60));
+  }
+  self->SendMouse(QEvent::MouseButtonRelease, to, Qt::NoButton);
+  QCoreApplication::processEvents();
+}
+
+void QuickHost::Wheel(float steps) {
+  const auto at = self->ToWindow(CanvasSize() / 2.0f);
+  QWheelEvent event(at, self->window->mapToGlobal(at), QPoint(), QPoint(0, static_cast<int>(steps * 120)), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+  QCoreApplication::sendEvent(self->window.get(), &event);
+}
+
+void QuickHost::Back() {
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QCoreApplication::sendEvent(self->window.get(), &press);
+}
+
+SceneObject* QuickHost::HitTest(glm::vec2 point) const {
+  const auto scenePoint = self->ToWindow(point);
+  // As the window delivers presses: the topmost item that holds the point, looking inside every item that does not
+  // clip, whatever its own size.
+  const std::function<QQuickItem*(QQuickItem*)> topmost = [&](QQuickItem* item) -> QQuickItem* {
+    const auto local = item->mapFromScene(scenePoint);
+    const bool holds = item->contains(local);
+    if (!holds && item->clip()) {
+      return nullptr;
+    }
+    // Painted in order of z, and of sibling order among equals; the last painted is on top.
+    std::vector<std::pair<qreal, qsizetype>> order;
+    const auto children = item->childItems();
+    for (qsizetype index = 0; index < children.size(); ++index) {
+      order.emplace_back(children[index]->z(), index);
+    }
+    std::sort(order.begin(), order.end());
+    for (auto entry = order.rbegin(); entry != order.rend(); ++entry) {
+      auto* child = children[entry->second];
+      if (child->isVisible() && child != self->surface && child != self->shield) {
+        if (auto* found = topmost(child)) {
+          return found;
+        }
+      }
+    }
+    return holds && item != self->canvas ? item : nullptr;
+  };
+  auto* item = topmost(self->canvas);
+  return item ? QuickNode::ObjectOf(item) : nullptr;
+}
+
+bool QuickHost::SavePicture(const std::filesystem::path& file) {
+  QCoreApplication::processEvents();
+  const auto image = self->window->grabWindow();
+  if (image.isNull()) {
+    ReportError(fmt::format("The window could not be drawn for {}", file.string()));
+    return false;
+  }
+  if (!image.save(QString::fromStdString(file.string()), "PNG")) {
+    ReportError(fmt::format("The picture {} could not be written", file.string()));
+    return false;
+  }
+  return true;
+}
+
+std::uint64_t QuickHost::FramesDrawn() const {
+  return self->frames;
+}
+
+}  // namespace Tavrin

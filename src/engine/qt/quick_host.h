@@ -1,0 +1,82 @@
+// The window of the game, or the stand-in for one: it holds the interface's canvas, makes prefabs, runs the frame loop
+// with the look's animations in step, takes the player's input and draws. Without a window the same happens on an
+// offscreen surface, so tests and tools see the game as a player would. Game code never sees what lies beneath.
+//
+// The canvas is laid out at a height of 1080 units and scaled to the window; its width follows the window's shape.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include <glm/glm.hpp>
+
+// Qt's keyword `slots` would turn an event's member of that name into an access specifier.
+#undef slots
+#include "base/date_time.h"
+#include "engine/assets/asset_catalog.h"
+#include "engine/input/input_blocker.h"
+#include "engine/input/pointer_input.h"
+#include "engine/scene/behaviour_types.h"
+#include "engine/scene/frame_loop.h"
+
+namespace Tavrin {
+
+// Asked for a window where there is no display.
+class NoDisplayError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+enum class Display { Offscreen, Window };
+
+struct HostOptions {
+  Display Shown = Display::Offscreen;
+  glm::ivec2 WindowSize{1280, 720};
+  std::string Title = "Lumex";
+  // Where the module of interface controls lies; content/ui/ when empty.
+  std::filesystem::path Controls;
+};
+
+class QuickHost {
+ public:
+  static constexpr float CanvasHeight = 1080;
+
+  // Throws NoDisplayError when a window is asked for and no display is there.
+  QuickHost(FrameLoop& loop, const AssetCatalog& catalog, const BehaviourTypes& behaviours, HostOptions options = {});
+  ~QuickHost();
+
+  FrameLoop& Loop() const;
+  PointerInput& Pointer();
+  InputBlocker& Blocker();
+  glm::vec2 CanvasSize() const;
+
+  // One frame that lasted `elapsed`: the loop runs, the look's animations move on as much, and events are handled.
+  void Step(TimeSpan elapsed);
+  // Steps frames of 1/60 s until that much time has passed.
+  void Advance(TimeSpan span);
+  // Runs in real time at the loop's target frame rate until the game quits; minimising pauses, closing the window,
+  // SIGINT and SIGTERM quit. Returns the exit code.
+  int Run();
+
+  // Input as the player gives it, at canvas points (y up), through the same hit test as a real pointer.
+  void Tap(glm::vec2 point);
+  void Drag(glm::vec2 from, glm::vec2 to, int steps = 8);
+  void Wheel(float steps);
+  void Back();
+  // The object of the topmost item at the point; null over the bare canvas.
+  SceneObject* HitTest(glm::vec2 point) const;
+
+  // Draws the window now and writes a PNG. False, with the reason reported, when that fails.
+  bool SavePicture(const std::filesystem::path& file);
+  // How many frames the window has drawn.
+  std::uint64_t FramesDrawn() const;
+
+ private:
+  struct Private;
+  std::unique_ptr<Private> self;
+};
+
+}  // namespace Tavrin

@@ -1,0 +1,79 @@
+// An interface item of Qt Quick as a scene object's node. Placement is converted here between the game's axes (y up,
+// centres relative to the parent's centre) and Qt's (y down, corners relative to the parent's corner).
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include <QObject>
+#include <QPointer>
+#include <QQuickItem>
+
+// Qt's keyword `slots` would turn an event's member of that name into an access specifier.
+#undef slots
+#include "engine/ui/interface_node.h"
+
+namespace Tavrin {
+
+class SceneObject;
+
+// Raises an event when the signal it is connected to is emitted.
+class SignalRelay : public QObject {
+  Q_OBJECT
+
+ public:
+  Event<> Raised;
+
+ public Q_SLOTS:
+  void Fire() { Raised.Raise(); }
+};
+
+class QuickNode final : public InterfaceNode {
+ public:
+  // `canvas` is where the item goes when its object has no parent.
+  QuickNode(QQuickItem* item, QQuickItem* canvas, const AssetCatalog* catalog);
+  ~QuickNode() override;
+
+  QQuickItem* Item() const { return item; }
+
+  // The scene object of an item, or of the nearest item above it that has one.
+  static SceneObject* ObjectOf(const QQuickItem* item);
+  void Bind(SceneObject& object);
+
+  glm::vec3 LocalPosition() const override;
+  void SetLocalPosition(glm::vec3 value) override;
+  glm::quat LocalRotation() const override;
+  void SetLocalRotation(glm::quat value) override;
+  glm::vec3 LocalScale() const override;
+  void SetLocalScale(glm::vec3 value) override;
+  void SetShown(bool shown) override;
+  void Attach(SceneNode* parent, std::size_t index) override;
+
+  std::string Kind() const override;
+  PropertyValue Property(std::string_view name) const override;
+  void SetProperty(std::string_view name, const PropertyValue& value) override;
+  Event<>& Signal(std::string_view name) override;
+  void Invoke(std::string_view function, const std::vector<PropertyValue>& arguments) override;
+  glm::vec2 Size() const override;
+  void SetSize(glm::vec2 size) override;
+  void ForceLayout() override;
+  const AssetCatalog* Catalog() const override { return catalog; }
+
+ private:
+  std::string Describe() const;
+  // The rectangle that positions are measured in: the parent item's, or the canvas's for an object at the top.
+  QSizeF ReferenceSize() const;
+  bool IsTop() const { return top; }
+
+  QPointer<QQuickItem> item;
+  QPointer<QQuickItem> canvas;
+  const AssetCatalog* catalog;
+  bool top = true;
+  std::map<std::string, std::unique_ptr<SignalRelay>, std::less<>> signalRelays;
+};
+
+QVariant ToVariant(const PropertyValue& value);
+PropertyValue FromVariant(const QVariant& value);
+
+}  // namespace Tavrin

@@ -1,0 +1,158 @@
+// The interface controls that game code drives: labels, images, buttons, toggles, sliders, drop-downs, text fields,
+// scroll views, groups and particles. Each is a behaviour on the object of a control in a prefab, put there by the
+// prefab for the control's kind; QML says how it looks, these say what it holds and tell what the player did.
+//
+// A value set by code tells its listeners as the player's changes do, unless asked not to.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/event.h"
+#include "engine/scene/behaviour.h"
+#include "engine/ui/interface_node.h"
+
+namespace Tavrin {
+
+enum class Notify { Yes, No };
+
+class Widget : public Behaviour {
+ public:
+  // Throws when the object is no interface item.
+  InterfaceNode& Item() const;
+
+  glm::vec2 Size() const { return Item().Size(); }
+  void SetSize(glm::vec2 size) { Item().SetSize(size); }
+  float Opacity() const;
+  void SetOpacity(float opacity);
+  // Whether the control and those inside it take input.
+  bool Interactable() const;
+  void SetInteractable(bool interactable);
+  void ForceLayout() { Item().ForceLayout(); }
+};
+
+class Label : public Widget {
+ public:
+  // The text as it was set, tags and all.
+  const std::string& Text() const { return text; }
+  void SetText(std::string value);
+  Colour TextColour() const;
+  void SetTextColour(Colour colour);
+  float FontSize() const;
+  void SetFontSize(float pixels);
+
+ private:
+  std::string text;
+};
+
+class Image : public Widget {
+ public:
+  // Shows the image of the key. An unknown key is reported, naming it, and leaves the image empty.
+  bool SetImage(std::string_view key);
+  void Clear();
+  const std::string& Key() const { return key; }
+  void SetTint(Colour colour);
+  Colour Tint() const;
+  // How much of the image shows, 0 to 1, for bars and timers.
+  void SetFill(float amount);
+  float Fill() const;
+  void SetGrey(bool grey);
+
+ private:
+  std::string key;
+};
+
+class Button : public Widget {
+ public:
+  Event<> Clicked;
+
+  // Acts as a press by the player would, when the button takes input.
+  void Click();
+
+ protected:
+  void Awake() override;
+};
+
+class Toggle : public Widget {
+ public:
+  Event<bool> Changed;
+
+  bool IsOn() const;
+  void SetIsOn(bool on, Notify notify = Notify::Yes);
+
+ protected:
+  void Awake() override;
+};
+
+class Slider : public Widget {
+ public:
+  Event<float> Changed;
+
+  float Value() const;
+  void SetValue(float value, Notify notify = Notify::Yes);
+  float Minimum() const;
+  float Maximum() const;
+
+ protected:
+  void Awake() override;
+};
+
+class Dropdown : public Widget {
+ public:
+  Event<int> Changed;
+
+  std::vector<std::string> Options() const;
+  void SetOptions(std::vector<std::string> options);
+  int Index() const;
+  void SetIndex(int index, Notify notify = Notify::Yes);
+
+ protected:
+  void Awake() override;
+};
+
+class TextField : public Widget {
+ public:
+  Event<std::string> Changed;
+  Event<std::string> Submitted;
+
+  std::string Text() const;
+  void SetText(std::string text, Notify notify = Notify::Yes);
+
+ protected:
+  void Awake() override;
+};
+
+class ScrollView : public Widget {
+ public:
+  // Where the content stands, 0 to 1 on each axis: x from the left, y from the bottom as the game's axes go.
+  glm::vec2 NormalizedPosition() const;
+  void SetNormalizedPosition(glm::vec2 position);
+  // Canvas units a second, y up.
+  glm::vec2 Velocity() const;
+  void StopMovement();
+  glm::vec2 ContentSize() const;
+};
+
+// A group fades the controls inside it as one, and can keep them from taking input or make them swallow it.
+class Group : public Widget {
+ public:
+  float Alpha() const { return Opacity(); }
+  void SetAlpha(float alpha) { SetOpacity(alpha); }
+  bool BlocksInput() const;
+  void SetBlocksInput(bool blocks);
+};
+
+class Particles : public Widget {
+ public:
+  void Play();
+  void Stop();
+  void Emit(int count);
+  bool IsPlaying() const;
+};
+
+// The widget for a control's kind, in the order they are tried; null for a kind that needs none.
+std::unique_ptr<Widget> MakeWidget(std::string_view kind);
+
+}  // namespace Tavrin

@@ -1,0 +1,228 @@
+#include <gmock/gmock.h>
+
+#include "base/paths.h"
+#include "engine/animation/animator.h"
+#include "engine/qt/quick_host.h"
+#include "engine/ui/game_text.h"
+#include "engine/ui/widgets.h"
+#include "support/reported_errors.h"
+#include "support/temporary_folder.h"
+
+namespace Tavrin {
+
+// The behaviour of the test card, as a screen's widget would be.
+class TestCard : public Behaviour {
+ public:
+  Ref<Label> title;
+  Ref<Button> upgrade;
+  Ref<Animator> animator;
+  int stock = 0;
+  std::vector<Ref<Image>> icons;
+  Ref<SceneObject> badge;
+
+  int Upgrades = 0;
+  std::vector<std::string> Events;
+
+ protected:
+  void Start() override {
+    title->SetText("<b>Coal</b> mine");
+    icons[0]->SetImage("Icon_Coins");
+    icons[1]->SetImage("Icon_Gem_Stroke");
+    upgrade->Clicked.Subscribe(*this, [this] {
+      ++Upgrades;
+      animator->SetTrigger("Upgrade");
+    });
+    animator->EventReached.Subscribe(*this, [this](const std::string& name) { Events.push_back(name); });
+  }
+};
+BOOST_DESCRIBE_STRUCT(TestCard, (), (title, upgrade, animator, stock, icons, badge))
+
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+struct InterfaceTest : testing::Test {
+  InterfaceTest() {
+    catalog.AddFolder(ContentFolder());
+    catalog.AddFolder(Testing::FixtureFolder() / "engine" / "fixtures");
+    behaviours.Add<TestCard>("TestCard", {"badge"});
+  }
+
+  SceneObject& Make(std::string_view key) { return loop.Instantiate(key); }
+
+  FrameLoop loop;
+  AssetCatalog catalog;
+  BehaviourTypes behaviours;
+  QuickHost host{loop, catalog, behaviours};
+};
+
+glm::vec2 Centre(const SceneObject& object) {
+  return glm::vec2(object.WorldPosition());
+}
+
+TEST_F(InterfaceTest, ACardIsBuiltBoundTappedAndAnimated) {
+  auto& card = Make("TestCard");
+  auto& script = card.Require<TestCard>();
+  EXPECT_EQ(script.stock, 3);
+  ASSERT_EQ(script.icons.size(), 2u);
+  EXPECT_FALSE(script.badge);
+  EXPECT_EQ(&script.title->Object(), card.FindDescendant("title"));
+  EXPECT_EQ(card.FindDescendant("Icons")->Children().size(), 2u);
+
+  host.Step(TimeSpan::FromSeconds(1.0 / 60));
+  EXPECT_EQ(script.title->Item().Text("text"), "<b>Coal</b> mine");
+  EXPECT_EQ(script.icons[0]->Key(), "Icon_Coins");
+  EXPECT_THAT(script.icons[1]->Item().Property("variants"),
+              testing::VariantWith<std::vector<std::string>>(ElementsAre("Stroke")));
+
+  // The card stands where its prefab put it, in canvas units with y up.
+  const auto canvas = host.CanvasSize();
+  EXPECT_FLOAT_EQ(canvas.y, 1080);
+  const auto centre = Centre(card);
+  EXPECT_FLOAT_EQ(centre.x, 100 + 320);
+  EXPECT_FLOAT_EQ(centre.y, 1080 - (80 + 210));
+
+  const auto button = Centre(script.upgrade->Object());
+  ASSERT_NE(host.HitTest(button), nullptr);
+  EXPECT_TRUE(host.HitTest(button)->IsDescendantOf(script.upgrade->Object()) ||
+              host.HitTest(button) == &script.upgrade->Object());
+  host.Tap(button);
+  EXPECT_EQ(script.Upgrades, 1);
+  host.Step(TimeSpan::FromSeconds(1.0 / 60));
+  EXPECT_TRUE(script.animator->CurrentState().IsTag("busy"));
+
+  host.Advance(TimeSpan::FromSeconds(0.5));
+  EXPECT_TRUE(script.animator->CurrentState().IsName("Idle"));
+  EXPECT_THAT(script.Events, ElementsAre("RedrawValues"));
+
+  // Nothing moves now, so nothing is drawn.
+  const auto drawn = host.FramesDrawn();
+  host.Advance(TimeSpan::FromSeconds(0.5));
+  EXPECT_EQ(host.FramesDrawn(), drawn);
+
+  // A button that takes no input ignores the tap.
+  script.upgrade->SetInteractable(false);
+  host.Tap(button);
+  EXPECT_EQ(script.Upgrades, 1);
+
+  // Moving the object moves the item.
+  card.SetWorldPosition({600, 500, 0});
+  EXPECT_FLOAT_EQ(Centre(card).x, 600);
+  EXPECT_FLOAT_EQ(Centre(card).y, 500);
+  EXPECT_FLOAT_EQ(Centre(script.upgrade->Object()).x, 600);
+}
+
+TEST_F(InterfaceTest, APrefabThatCannotBeMadeNamesKeyFileAndField) {
+  struct Case {
+    std::string Key;
+    std::vector<std::string> Named;
+  };
+  const Case cases[] = {
+      {"NoSuchPrefab", {"\"NoSuchPrefab\""}},
+      {"Broken", {"\"Broken\"", "Broken.qml"}},
+      {"UnknownBehaviour", {"UnknownBehaviour.qml", "\"NoSuchBehaviour\""}},
+      {"UnknownField", {"UnknownField.qml", "TestCard", "\"titel\""}},
+      {"UnfilledField", {"UnfilledField.qml", "\"upgrade\""}},
+      {"WrongKind", {"WrongKind.qml", "\"TestCard.title\"", "Label"}},
+      {"BadAnimator", {"BadAnimator.qml", "\"Gone\""}},
+  };
+  for (const auto& [key, named] : cases) {
+    try {
+      Make(key);
+      ADD_FAILURE() << key << " was made";
+    } catch (const PrefabError& failure) {
+      for (const auto& part : named) {
+        EXPECT_THAT(failure.what(), HasSubstr(part)) << key;
+      }
+    }
+  }
+  // What was begun is gone by the end of the frame, and the game goes on.
+  host.Step(TimeSpan::FromSeconds(1.0 / 60));
+  EXPECT_TRUE(loop.ActiveScene().Roots().empty());
+  EXPECT_NO_THROW(Make("TestCard"));
+}
+
+TEST_F(InterfaceTest, ValuesSetByCodeNotifyUnlessAskedNot) {
+  auto& controls = Make("Controls");
+  auto& toggle = controls.FindDescendant("toggle")->Require<Toggle>();
+  auto& slider = controls.FindDescendant("slider")->Require<Slider>();
+  auto& dropdown = controls.FindDescendant("dropdown")->Require<Dropdown>();
+  auto& field = controls.FindDescendant("field")->Require<TextField>();
+  std::vector<std::string> heard;
+  auto toggled = toggle.Changed.Subscribe([&](bool on) { heard.push_back(on ? "on" : "off"); });
+  auto slid = slider.Changed.Subscribe([&](float value) { heard.push_back(std::to_string(static_cast<int>(value))); });
+  auto picked = dropdown.Changed.Subscribe([&](int index) { heard.push_back("#" + std::to_string(index)); });
+  auto typed = field.Changed.Subscribe([&](const std::string& text) { heard.push_back(text); });
+
+  toggle.SetIsOn(true);
+  toggle.SetIsOn(true);
+  toggle.SetIsOn(false, Notify::No);
+  slider.SetValue(4);
+  slider.SetValue(40);
+  slider.SetValue(2, Notify::No);
+  dropdown.SetIndex(2);
+  dropdown.SetIndex(1, Notify::No);
+  field.SetText("Rosa");
+  EXPECT_THAT(heard, ElementsAre("on", "4", "10", "#2", "Rosa"));
+  EXPECT_FLOAT_EQ(slider.Value(), 2);
+  EXPECT_EQ(dropdown.Index(), 1);
+  EXPECT_THAT(dropdown.Options(), ElementsAre("Low", "Medium", "High"));
+
+  // The player's own changes are heard as well.
+  heard.clear();
+  host.Step(TimeSpan::FromSeconds(1.0 / 60));
+  host.Tap(Centre(toggle.Object()));
+  EXPECT_THAT(heard, ElementsAre("on"));
+}
+
+TEST_F(InterfaceTest, LayoutCanBeForcedAndScrollViewsMoveByShare) {
+  auto& controls = Make("Controls");
+  auto& scroll = controls.FindDescendant("scroll")->Require<ScrollView>();
+  scroll.ForceLayout();
+  EXPECT_FLOAT_EQ(scroll.ContentSize().y, 1200);
+  // At the top of the content, which is the end of the game's y axis.
+  EXPECT_FLOAT_EQ(scroll.NormalizedPosition().y, 1);
+  scroll.SetNormalizedPosition({0, 0});
+  EXPECT_FLOAT_EQ(scroll.Item().Number("contentY"), 1000);
+  EXPECT_FLOAT_EQ(scroll.NormalizedPosition().y, 0);
+}
+
+TEST_F(InterfaceTest, GroupsAndBlockersKeepInputAway) {
+  auto& controls = Make("Controls");
+  auto& group = controls.FindDescendant("group")->Require<Group>();
+  auto& inner = controls.FindDescendant("inner")->Require<Button>();
+  int clicks = 0;
+  auto clicked = inner.Clicked.Subscribe([&] { ++clicks; });
+  host.Step(TimeSpan::FromSeconds(1.0 / 60));
+  host.Tap(Centre(inner.Object()));
+  EXPECT_EQ(clicks, 1);
+
+  group.SetInteractable(false);
+  host.Tap(Centre(inner.Object()));
+  EXPECT_EQ(clicks, 1);
+  group.SetInteractable(true);
+
+  int worldTaps = 0;
+  auto tapped = host.Pointer().Tapped.Subscribe([&](glm::vec2) { ++worldTaps; });
+  {
+    auto block = host.Blocker().Block();
+    host.Tap(Centre(inner.Object()));
+    host.Tap({1800, 100});
+  }
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(worldTaps, 0);
+  host.Tap({1800, 100});
+  EXPECT_EQ(worldTaps, 1);
+}
+
+TEST_F(InterfaceTest, AMissingImageIsReportedByKey) {
+  Testing::ReportedErrors errors;
+  auto& icon = Make("Controls").FindDescendant("icon")->Require<Image>();
+  EXPECT_FALSE(icon.SetImage("Icon_Nowhere"));
+  EXPECT_THAT(errors.Take(), ElementsAre(HasSubstr("\"Icon_Nowhere\"")));
+  EXPECT_EQ(icon.Item().Text("source"), "");
+}
+
+}  // namespace
+}  // namespace Tavrin
