@@ -13,9 +13,9 @@
 #include "engine/scene/frame_loop.h"
 
 // What Qt leaves behind of its own when its windows close: Quick 3D of Qt 6.4 forgets the geometry it copied for the
-// graphics card, and the desktop bus keeps a buffer.
+// graphics card, the desktop bus keeps a buffer, and font matching keeps a cache.
 extern "C" const char* __lsan_default_suppressions() {
-  return "leak:QQuick3DGeometry::updateSpatialNode\nleak:libdbus-1.so\n";
+  return "leak:QQuick3DGeometry::updateSpatialNode\nleak:libdbus-1.so\nleak:libfontconfig.so\n";
 }
 
 namespace Tavrin {
