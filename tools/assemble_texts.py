@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Builds the library's configuration: content/config/sdk.json with the texts of content/texts/<language>/*.json
-under localization/languageTranslationsCollection, written as Core/config.json with its MD5 beside it."""
+"""Builds the library's shipped files: content/config/sdk.json with the texts of content/texts/<language>/*.json
+under localization/languageTranslationsCollection, written as Core/config.json with its MD5 beside it; the list of the
+library's modules; and the platform the build is for."""
 
 import argparse
 import hashlib
@@ -24,6 +25,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--config", required=True, type=pathlib.Path)
     parser.add_argument("--texts", required=True, type=pathlib.Path)
+    parser.add_argument("--modules", required=True, type=pathlib.Path)
     parser.add_argument("--output", required=True, type=pathlib.Path)
     arguments = parser.parse_args()
 
@@ -52,6 +54,10 @@ def main():
     core.mkdir(parents=True, exist_ok=True)
     (core / "config.json").write_text(text, encoding="utf-8")
     (core / "config_hash.txt").write_text(hashlib.md5(text.encode("utf-8")).hexdigest(), encoding="utf-8")
+    (core / "CoreModuleVersions.json").write_text(json.dumps(load(arguments.modules)), encoding="utf-8")
+    (core / "BuildDefines").mkdir(exist_ok=True)
+    # The build's platform by the library's number for it: Linux.
+    (core / "BuildDefines" / "platformInfo").write_text("9", encoding="utf-8")
 
 
 if __name__ == "__main__":

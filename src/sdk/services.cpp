@@ -4,6 +4,7 @@
 #include "sdk/firebase.h"
 #include "sdk/localization.h"
 #include "sdk/logger_configurator.h"
+#include "sdk/metadata.h"
 #include "sdk/remote_config.h"
 
 namespace Ombrel {
@@ -82,6 +83,15 @@ ServiceCatalog ShippedServices(const SdkPlatforms& platforms) {
        .RequiredServices = Names{},
        .InitializeAfterServices = Names{"Ombrel.Data.IDataService"}},
   };
+
+  catalog.Services.push_back({.ClassName = "Ombrel.Metadata.ApplicationMetadataService",
+                              .Identity = "Ombrel.Metadata.IApplicationMetadataService",
+                              .Create =
+                                  [platforms] {
+                                    return std::make_shared<ApplicationMetadataService>(platforms.ApplicationIdentifier,
+                                                                                        platforms.DeviceLanguage);
+                                  },
+                              .RequiredServices = Names{}});
 
   catalog.Handlers = {
       {std::string(PluginsRemoteConfigHandler::ClassName),

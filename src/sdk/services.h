@@ -19,6 +19,9 @@ struct SdkPlatforms {
   Tavrin::Preferences* Preferences = nullptr;
   // The system language by its English name, such as "German"; empty when the system does not say.
   std::string SystemLanguage;
+  // Two letters of ISO 639, such as "fr"; empty when the system does not say.
+  std::string DeviceLanguage;
+  std::string ApplicationIdentifier;
 };
 
 // The slots, services and remote-configuration handlers, in start order. The platforms must outlive the services.

@@ -1,0 +1,52 @@
+// The library's modules and their versions, as the build lists them in "Core/CoreModuleVersions.json", and the platform
+// the build was made for.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <boost/describe.hpp>
+
+namespace Ombrel {
+
+struct CoreModuleData {
+  std::string id;
+  // A version, optionally followed by "/" and a release stream, such as "3.2.1/beta".
+  std::string version;
+  std::string displayName;
+
+  // Two to four numbers; 0.0.0 for a text that is no version.
+  std::vector<int> Version() const;
+  std::optional<std::string> Stream() const;
+};
+BOOST_DESCRIBE_STRUCT(CoreModuleData, (), (id, version, displayName))
+
+class CoreModuleInfo {
+ public:
+  static constexpr std::string_view RelativeFilePath = "Core/CoreModuleVersions.json";
+
+  // The folder that holds "Core/". Forgets what was read.
+  static void Setup(std::filesystem::path resources);
+
+  static const std::map<std::string, CoreModuleData>& Modules();
+  static const std::map<std::string, std::string>& Versions();
+  static std::vector<CoreModuleData> ModulesSorted();
+  static bool HasKey(std::string_view moduleId);
+};
+
+class Platform {
+ public:
+  static constexpr std::int32_t MissingPlatformFile = -2;
+  static constexpr std::int32_t Linux = 9;
+  static constexpr std::string_view PlatformFileResourcePath = "Core/BuildDefines/platformInfo";
+
+  // The platform of the build, read from its resource: -2 when it is missing, 0 when it holds no number.
+  static std::int32_t Current();
+  static std::string GetPlatformName(std::int32_t platform);
+};
+
+}  // namespace Ombrel
