@@ -1,15 +1,10 @@
 #include "kernel/application_main.h"
 
-#include <fmt/format.h>
-
 #include "kernel/application_error.h"
 #include "kernel/cache.h"
 #include "kernel/config_helper.h"
-#include "kernel/dispatcher.h"
-#include "kernel/exception_text.h"
 #include "kernel/instance_provider.h"
 #include "kernel/job_manager.h"
-#include "kernel/log_console.h"
 #include "kernel/performance_monitor.h"
 #include "kernel/principal.h"
 #include "kernel/scheduler.h"
@@ -25,12 +20,16 @@ DateTime StartOfHour(DateTime moment) {
   return moment.Date() + TimeSpan::FromHours(moment.Hour());
 }
 
-// What nobody caught (base/report.h) goes into the log once an application runs.
+// What the engine and the base library report (base/report.h) goes into the log once an application runs; plain
+// messages only while the trace section "engine" is on.
 void ReportToLog(ReportLevel level, std::string_view text) {
   const auto type = level == ReportLevel::Error     ? LogMessageType::Error
                     : level == ReportLevel::Warning ? LogMessageType::Warning
-                                                    : LogMessageType::Debug;
-  Log::Write(type, "Report", text);
+                                                    : LogMessageType::Trace;
+  if (type == LogMessageType::Trace && !Log::IsTraceEnabled("engine")) {
+    return;
+  }
+  Log::Write(type, "[Engine]Log" + std::string(LogMessageTypeName(type)), text);
 }
 
 }  // namespace
@@ -221,34 +220,6 @@ void ApplicationClient::OnPrepared() {
   if (!InstanceProvider::TryGet<IDispatcher>()) {
     throw ApplicationError("Register instance of IDispatcher!");
   }
-}
-
-ApplicationEngine::ApplicationEngine(ApplicationFlags applicationFlags, std::vector<std::string> sections,
-                                     const IClock& timeSource)
-    : ApplicationClient(applicationFlags, timeSource), traceSections(std::move(sections)) {}
-
-void ApplicationEngine::OnPrepare(ApplicationContext& target) {
-  ApplicationClient::OnPrepare(target);
-  target.RegisterSingleton<AnalyticsMessagesOptions>([sections = traceSections] {
-    return std::make_shared<AnalyticsMessagesOptions>(sections,
-                                                      std::vector{LogMessageType::Error, LogMessageType::Warning});
-  });
-  target.RegisterSingleton<IDispatcher, Dispatcher>();
-  // One writer for the whole process, however many applications come and go.
-  static const auto* console = new LogSubscription(Log::Subscribe(&LogConsole::Write));
-  static_cast<void>(console);
-}
-
-void ApplicationEngine::OnClose() {
-  // Callers that still wait for the main thread are let go.
-  if (const auto dispatcher = InstanceProvider::TryGet<Dispatcher>()) {
-    dispatcher->Shutdown();
-  }
-}
-
-void ApplicationEngine::OnUnhandledException(const std::string& source, const std::exception_ptr& failure) {
-  Log::Error(fmt::format("Unhandled exception! Source: {}\n{}\n{}", source, ExceptionMessage(failure),
-                         ExceptionTrace(failure)));
 }
 
 }  // namespace Tavrin

@@ -4,8 +4,7 @@
 // sink; stopping and closing take it all down again.
 //
 // ApplicationClient is the base of a game's client: it will not finish preparing without the device, game context,
-// build configuration and dispatcher registered. ApplicationEngine adds the trace options and the dispatcher, and
-// writes the library's log records as lines on standard error.
+// build configuration and dispatcher registered.
 #pragma once
 
 #include <atomic>
@@ -87,23 +86,6 @@ class ApplicationClient : public ApplicationMain {
   void OnPrepare(ApplicationContext&) override {}
   // The missing service, of those a client needs, is an ApplicationError.
   void OnPrepared() override;
-};
-
-class ApplicationEngine : public ApplicationClient {
- public:
-  ApplicationEngine(ApplicationFlags flags, std::vector<std::string> traceSections,
-                    const IClock& clock = DefaultClock());
-
-  // The callback that the game gives LoadAsync: the failure goes to the error log.
-  static void OnUnhandledException(const std::string& source, const std::exception_ptr& failure);
-
- protected:
-  void OnPrepare(ApplicationContext& context) override;
-  void OnClose() override;
-
- private:
-  std::vector<std::string> traceSections;
-  LogSubscription console;
 };
 
 }  // namespace Tavrin
