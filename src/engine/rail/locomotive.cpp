@@ -18,10 +18,39 @@ constexpr float KeptGap = 3;
 
 }  // namespace
 
+Wagon::~Wagon() {
+  if (pulledBy) {
+    pulledBy->RemoveWagon(*this);
+  }
+}
+
 Locomotive::Locomotive(float bodyLength) : length(bodyLength) {}
 
 Locomotive::~Locomotive() {
+  RemoveAllWagons();
   UnlistEverywhere();
+}
+
+void Locomotive::RemoveAllWagons() {
+  for (Wagon* wagon : wagons) {
+    wagon->pulledBy = nullptr;
+  }
+  wagons.clear();
+}
+
+void Locomotive::AddWagon(Wagon& wagon) {
+  if (wagon.pulledBy) {
+    wagon.pulledBy->RemoveWagon(wagon);
+  }
+  wagon.pulledBy = this;
+  wagons.push_back(&wagon);
+}
+
+void Locomotive::RemoveWagon(Wagon& wagon) {
+  if (wagon.pulledBy == this) {
+    std::erase(wagons, &wagon);
+    wagon.pulledBy = nullptr;
+  }
 }
 
 Locomotive::Located Locomotive::Locate(float routeDistance) const {

@@ -14,11 +14,26 @@ namespace Tavrin {
 
 enum class FollowerBehaviour { Stop, Loop };
 
-// A car pulled behind a locomotive. The locomotive places it; the game copies its pose to the wagon's model.
+class Locomotive;
+
+// A car pulled behind a locomotive. The locomotive places it; the game copies its pose to the wagon's model. A wagon
+// that goes is uncoupled from its locomotive first.
 struct Wagon {
+  Wagon() = default;
+  explicit Wagon(float length) : Length(length) {}
+  Wagon(const Wagon&) = delete;
+  Wagon& operator=(const Wagon&) = delete;
+  ~Wagon();
+
   // From coupling to coupling, in world units.
   float Length = 4.2f;
   Pose Placement;
+
+  Locomotive* PulledBy() const { return pulledBy; }
+
+ private:
+  friend class Locomotive;
+  Locomotive* pulledBy = nullptr;
 };
 
 // The engine of a train. It runs along its route under its controls, stops at station stop triggers, keeps the
@@ -79,8 +94,10 @@ class Locomotive : public Lifetime {
   // The trigger it is standing at, if any.
   const StationStopTrigger* StoppedAt() const { return stoppedAt; }
 
-  void RemoveAllWagons() { wagons.clear(); }
-  void AddWagon(Wagon& wagon) { wagons.push_back(&wagon); }
+  void RemoveAllWagons();
+  // Couples a wagon at the end of the train, taking it from any other train first.
+  void AddWagon(Wagon& wagon);
+  void RemoveWagon(Wagon& wagon);
   std::span<Wagon* const> Wagons() const { return wagons; }
 
   // Places the wagons behind the locomotive again, after the set of wagons changed.

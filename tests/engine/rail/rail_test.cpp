@@ -5,7 +5,9 @@
 
 #include <gmock/gmock.h>
 
-#include "engine/rail/locomotive.h"
+#include "engine/rail/rail_behaviours.h"
+#include "engine/scene/frame_loop.h"
+#include "engine/scene/scene_object.h"
 
 namespace Tavrin {
 namespace {
@@ -273,6 +275,38 @@ TEST(Locomotive, BrakesForATrainAheadAndObeysTheLineRule) {
   };
   behind.Run(3);
   EXPECT_GT(behind.Engine.CurrentSpeed(), 0);
+}
+
+TEST(RailBehaviours, MoveTheModelsOfATrainAndUncoupleAWagonThatGoes) {
+  const Ring ring;
+  FrameLoop loop;
+  auto& engineObject = loop.ActiveScene().CreateObject("Locomotive");
+  auto& engine = engineObject.AddBehaviour<LocomotiveBehaviour>();
+  std::vector<WagonBehaviour*> cars;
+  for (int index = 0; index < 2; ++index) {
+    // Wagons hang under the locomotive's object, as the spawner puts them.
+    cars.push_back(&engineObject.CreateChild("Wagon").AddBehaviour<WagonBehaviour>());
+    engine.Engine.AddWagon(cars.back()->Car);
+  }
+  engine.Engine.AssignRoute(ring.Whole, 0);
+  engine.Engine.IsInitialised = true;
+  engine.Engine.EnginesOn = true;
+  engine.Engine.Acceleration = 1;
+  for (int frame = 0; frame < 100; ++frame) {
+    loop.RunFrame(TimeSpan::FromMilliseconds(20));
+  }
+
+  EXPECT_GT(engine.Engine.DistanceOnRoute(), 5);
+  EXPECT_LT(glm::distance(engineObject.WorldPosition(), engine.Engine.Placement().Position), 1e-3f);
+  for (const WagonBehaviour* car : cars) {
+    EXPECT_LT(glm::distance(car->Object().WorldPosition(), car->Car.Placement.Position), 1e-3f);
+  }
+
+  cars.front()->Object().Destroy();
+  loop.RunFrame(TimeSpan::FromMilliseconds(20));
+  ASSERT_EQ(engine.Engine.Wagons().size(), 1u);
+  EXPECT_EQ(engine.Engine.Wagons().front(), &cars.back()->Car);
+  loop.RunFrame(TimeSpan::FromMilliseconds(20));
 }
 
 TEST(RouteManager, BindsDestinationsToRoutes) {
