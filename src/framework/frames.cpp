@@ -88,7 +88,7 @@ void SetFrameTimeSource(const IClock* clock) {
   timeSource = clock;
 }
 
-UnixTimestamp FrameTimeNow() {
+std::int64_t FrameTimeNow() {
   static const SystemClock system;
   const IClock* clock = timeSource.load();
   return (clock ? clock : &system)->UtcNow().ToUnixMilliseconds();

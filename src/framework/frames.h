@@ -22,7 +22,6 @@ namespace Tavrin {
 
 using ServiceId = std::uint8_t;
 using ActionId = std::uint8_t;
-using UnixTimestamp = std::int64_t;
 
 // A frame shorter than its fields or its stated payload.
 class FrameError : public std::out_of_range {
@@ -32,7 +31,7 @@ class FrameError : public std::out_of_range {
 
 // The clock by which frames stamp their times: the server-synchronised one once it is set, else the system's.
 void SetFrameTimeSource(const IClock* clock);
-UnixTimestamp FrameTimeNow();
+std::int64_t FrameTimeNow();
 
 struct BinaryRequest {
   static constexpr std::uint8_t CurrentBinaryVersion = 4;
@@ -42,8 +41,8 @@ struct BinaryRequest {
   ServiceId Service = 0;
   ActionId Action = 0;
   std::int64_t RequestId = 0;
-  UnixTimestamp SentTimestamp = 0;
-  UnixTimestamp ReceivedTimestamp = 0;
+  std::int64_t SentTimestamp = 0;
+  std::int64_t ReceivedTimestamp = 0;
   CommunicationMessageFormat Format = CommunicationMessageFormat::None;
   std::string Message;
 
@@ -88,9 +87,9 @@ struct BinaryResponse {
 
   std::uint16_t ResponseCode = OkResponseCode;
   std::int64_t RequestId = 0;
-  UnixTimestamp ReceivedTimestamp = 0;
-  UnixTimestamp SentTimestamp = 0;
-  UnixTimestamp ClientReceivedTimestamp = 0;
+  std::int64_t ReceivedTimestamp = 0;
+  std::int64_t SentTimestamp = 0;
+  std::int64_t ClientReceivedTimestamp = 0;
   CommunicationMessageFormat Format = CommunicationMessageFormat::None;
   std::string Message;
 

@@ -1,0 +1,239 @@
+#include "framework/communication_hub.h"
+
+#include <gmock/gmock.h>
+
+#include "manual_delay.h"
+#include "support/reported_errors.h"
+#include "test_records.h"
+
+namespace Tavrin {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+// A transport whose server can be made to stay away, answer later, or drop the line.
+class ScriptedTransport final : public IClientCommunicationLayer {
+ public:
+  bool Reachable = true;
+  std::optional<MaintenanceLog> Maintenance;
+  int MaintenanceQueries = 0;
+  int Connects = 0;
+  std::vector<std::shared_ptr<BinaryRequest>> Sent;
+  ICommunicationListener* Listener = nullptr;
+  std::atomic<ConnectionState> State = ConnectionState::NotConnected;
+
+  void SetListener(ICommunicationListener* listener) override { Listener = listener; }
+  ConnectionState CurrentConnectionState() const override { return State; }
+  bool HasValidLogin() const override { return State != ConnectionState::NotConnected; }
+  Task<> Login(LoginModel, CancellationToken) override {
+    State = ConnectionState::LoggedIn;
+    co_return;
+  }
+  Task<ServerConnectionResult> ConnectToServer(CancellationToken) override {
+    ++Connects;
+    if (!Reachable) {
+      co_return ServerConnectionResult::Error("unreachable");
+    }
+    State = ConnectionState::Connected;
+    co_return ServerConnectionResult::Ok();
+  }
+  Task<std::optional<MaintenanceLog>> AskForMaintenance(CancellationToken) override {
+    ++MaintenanceQueries;
+    co_return Maintenance;
+  }
+  Task<> StartListening(CancellationToken) override { co_return; }
+  Task<bool> TryCloseConnection(CancellationToken) override {
+    State = ConnectionState::Closed;
+    co_return true;
+  }
+  Task<bool> SendRequest(std::shared_ptr<BinaryRequest> request, CancellationToken) override {
+    Sent.push_back(std::move(request));
+    co_return true;
+  }
+
+  void Answer(std::size_t index, Payload payload) {
+    Listener->OnMessage(BinaryResponse::Ok(Sent.at(index), std::move(payload)));
+  }
+  void Drop() {
+    State = ConnectionState::LostConnection;
+    Listener->OnConnectionStateChanged(State, "");
+  }
+};
+
+class Hub : public testing::Test {
+ protected:
+  Hub() {
+    hub.AddStateHandler([this](ConnectionState state, const std::string&) { states.push_back(state); });
+  }
+
+  Task<std::optional<Testing::LoadResult>> Send() { return SendMessage<Testing::LoadResult>(hub, 60, 3); }
+
+  ManualClock clock;
+  Testing::ManualDelay delay{clock};
+  DispatcherThreading mainThread;
+  ScriptedTransport& transport = *new ScriptedTransport;
+  CommunicationHub hub{clock, mainThread, delay.AsDelay(), std::unique_ptr<ScriptedTransport>(&transport)};
+  std::vector<ConnectionState> states;
+  Testing::ReportedErrors errors;
+};
+
+TEST_F(Hub, RetriesWithAGrowingPauseAndAsksOnceForMaintenance) {
+  transport.Reachable = false;
+  const auto started = hub.StartCommunication(LoginRequestModel{"player"});
+  delay.Advance(TimeSpan::FromSeconds(2 + 4 + 6 + 6));
+  EXPECT_EQ(transport.Connects, 5);
+  EXPECT_EQ(transport.MaintenanceQueries, 1);
+  EXPECT_THAT(states, ElementsAre(ConnectionState::MissingServer));
+  EXPECT_THAT(delay.Asked, ElementsAre(2000, 4000, 6000, 6000, 6000));
+
+  EXPECT_EQ(hub.StartCommunication(LoginRequestModel{"player"}).IsDone(), false) << "it joins the running series";
+  transport.Reachable = true;
+  delay.Advance(TimeSpan::FromSeconds(6));
+  ASSERT_TRUE(started.IsDone());
+  EXPECT_EQ(started.Result().Message, "Communication started");
+  EXPECT_EQ(hub.StartCommunication(LoginRequestModel{"player"}).Result().Message, "Communication still active");
+  EXPECT_EQ(hub.StopCommunication().Result().Message, "Communication stopped");
+}
+
+TEST_F(Hub, EndsTheSeriesDuringMaintenance) {
+  transport.Reachable = false;
+  transport.Maintenance = MaintenanceLog{clock.UtcNow(), clock.UtcNow().AddHours(1), "Back at noon"};
+  const auto started = hub.StartCommunication(LoginRequestModel{"player"});
+  delay.Advance(TimeSpan::FromSeconds(6));
+  ASSERT_TRUE(started.IsDone());
+  EXPECT_EQ(started.Result().Message, "Maintenance is currently in progress");
+  EXPECT_THAT(states, ElementsAre(ConnectionState::Maintenance));
+}
+
+TEST_F(Hub, MatchesAnswersByNumberAndReportsSlowOnes) {
+  ASSERT_TRUE(hub.StartCommunication(LoginRequestModel{"player"}).Result().IsOk);
+  const auto first = Send();
+  const auto second = Send();
+  ASSERT_EQ(transport.Sent.size(), 2);
+  EXPECT_EQ(transport.Sent[0]->RequestId, 1);
+
+  Testing::LoadResult result;
+  result.Total = 2;
+  transport.Answer(1, EncodeModel(result));
+  EXPECT_FALSE(first.IsDone());
+  EXPECT_EQ(second.Result()->Total, 2);
+
+  delay.Advance(TimeSpan::FromMilliseconds(1600));
+  EXPECT_THAT(states, ElementsAre(ConnectionState::SlowResponse));
+  delay.Advance(TimeSpan::FromMilliseconds(5600));
+  EXPECT_THAT(states, ElementsAre(ConnectionState::SlowResponse, ConnectionState::SuperSlowResponse));
+
+  transport.Answer(0, EncodeModel(result));
+  EXPECT_TRUE(first.Result().has_value());
+  delay.Advance(TimeSpan::FromMilliseconds(400));
+  EXPECT_THAT(states, ElementsAre(ConnectionState::SlowResponse, ConnectionState::SuperSlowResponse,
+                                  ConnectionState::Connected));
+
+  errors.Take();
+  transport.Listener->OnMessage(BinaryResponse::Ok(transport.Sent[0], EncodeModel(result)));
+  EXPECT_THAT(errors.Take(), testing::IsEmpty()) << "an unknown number is dropped with a warning";
+}
+
+TEST_F(Hub, GivesUpWaitingRequestsWhenTheLineDrops) {
+  ASSERT_TRUE(hub.StartCommunication(LoginRequestModel{"player"}).Result().IsOk);
+  const auto waiting = Send();
+  transport.Drop();
+  ASSERT_TRUE(waiting.IsDone());
+  EXPECT_EQ(waiting.Result(), std::nullopt);
+  EXPECT_EQ(transport.Connects, 2) << "it connected again";
+  EXPECT_EQ(hub.CurrentConnectionState(), ConnectionState::Connected);
+}
+
+TEST_F(Hub, WaitsForTheConnectionBeforeItSends) {
+  transport.Reachable = false;
+  const auto started = hub.StartCommunication(LoginRequestModel{"player"});
+  const auto waiting = Send();
+  EXPECT_TRUE(transport.Sent.empty());
+  transport.Reachable = true;
+  delay.Advance(TimeSpan::FromSeconds(2));
+  ASSERT_EQ(transport.Sent.size(), 1);
+  transport.Answer(0, EncodeModel(Testing::LoadResult()));
+  EXPECT_TRUE(waiting.Result().has_value());
+}
+
+class FailingProcessor final : public IMessageProcessor {
+ public:
+  void Process(const BinaryRequest&, const BinaryResponse&, const Result*) override {
+    throw std::runtime_error("processor broke");
+  }
+};
+
+TEST(ContextData, GoesToTheActionsOfItsExactClassInOrder) {
+  Testing::RegisterTestRecords();
+  const Testing::ReportedErrors errors;
+  ContextDataMessageProcessor processor;
+  std::vector<std::string> calls;
+  processor.RegisterContextDataAction<Testing::CountChanged>([&](const Testing::CountChanged& changed) {
+    calls.push_back("first " + changed.Name);
+    throw std::runtime_error("first action broke");
+  });
+  processor.RegisterContextDataAction<Testing::CountChanged>(
+      [&](const Testing::CountChanged& changed) { calls.push_back("second " + changed.Name); });
+  processor.RegisterContextDataAction<ContextData>([&](const ContextData&) { calls.push_back("base"); });
+
+  Result answer;
+  auto coal = std::make_shared<Testing::CountChanged>();
+  coal->Name = "coal";
+  auto ore = std::make_shared<Testing::CountChanged>();
+  ore->Name = "ore";
+  answer.ContextData = {coal, std::make_shared<Testing::WagonSold>(), ore};
+  processor.Process({}, {}, &answer);
+  processor.Process({}, {}, nullptr);
+
+  EXPECT_THAT(calls, ElementsAre("first coal", "second coal", "first ore", "second ore"));
+}
+
+TEST(CallStats, CountsCallsAndTheirTimePerAction) {
+  StatsMessageProcessor stats;
+  BinaryRequest request{.Service = 41, .Action = 2, .SentTimestamp = 1000};
+  BinaryResponse response{.ClientReceivedTimestamp = 1250};
+  stats.Process(request, response, nullptr);
+  const auto report = stats.GetReportAndReset();
+  ASSERT_EQ(report.size(), 1);
+  EXPECT_EQ(report[0], (CallStats{41, 2, 1, TimeSpan::FromMilliseconds(250)}));
+  EXPECT_THAT(report[0].ToString(), HasSubstr("CallStats { Service = 41, Action = 2, Count = 1, Duration = "));
+  EXPECT_TRUE(stats.GetReportAndReset().empty());
+}
+
+TEST(ServerMessages, GoToTheHandlerOfTheirService) {
+  struct Handler final : ISubMessageHandler {
+    explicit Handler(int id) : id(id) {}
+    int ServiceId() const override { return id; }
+    Task<> HandleMessage(std::string message) override {
+      received.push_back(std::move(message));
+      co_return;
+    }
+    int id;
+    std::vector<std::string> received;
+  };
+  MasterMessageHandler master;
+  const auto zero = std::make_shared<Handler>(0);
+  const auto seven = std::make_shared<Handler>(7);
+  EXPECT_TRUE(master.TryRegisterSubHandler(zero));
+  EXPECT_TRUE(master.TryRegisterSubHandler(seven));
+  EXPECT_FALSE(master.TryRegisterSubHandler(std::make_shared<Handler>(7)));
+
+  master
+      .HandleMessage(BinaryResponse::OkWithoutRequest(
+          Payload::Make(CommunicationMessageFormat::Json, R"({"ServiceId":7,"Message":"hi"})")))
+      .Result();
+  master.HandleMessage(BinaryResponse{}).Result();
+  Testing::ReportedErrors errors;
+  master
+      .HandleMessage(BinaryResponse::OkWithoutRequest(
+          Payload::Make(CommunicationMessageFormat::Json, R"({"ServiceId":3,"Message":"x"})")))
+      .Result();
+
+  EXPECT_THAT(seven->received, ElementsAre("hi"));
+  EXPECT_THAT(zero->received, ElementsAre(""));
+  EXPECT_THAT(errors.Take(), ElementsAre(HasSubstr("Current service with Id 3 is not registered")));
+}
+
+}  // namespace
+}  // namespace Tavrin

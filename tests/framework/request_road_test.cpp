@@ -1,0 +1,198 @@
+#include <gmock/gmock.h>
+
+#include "faulty_file_system.h"
+#include "framework/local_server.h"
+#include "framework/service_facade.h"
+#include "manual_delay.h"
+#include "support/reported_errors.h"
+#include "support/temporary_folder.h"
+#include "test_records.h"
+
+namespace Tavrin {
+namespace {
+
+using Testing::CountChanged;
+using testing::HasSubstr;
+using Testing::LoadRequest;
+using Testing::LoadResult;
+using Testing::Wagon;
+
+struct PlayerSession : ServiceSession {};
+
+// A service that loads wagons, stores them, and can be made to fail after it changed its table.
+class YardService final : public AService<PlayerSession> {
+ public:
+  explicit YardService(ADataRepository<Wagon>& wagons) : AService(60), wagons(wagons) {
+    Register(1, &YardService::Load);
+    Register(2, &YardService::Break);
+    Register(3, &YardService::Count);
+  }
+
+  int calls = 0;
+
+ private:
+  LoadResult Load(Context& context, const LoadRequest& request) {
+    ++calls;
+    LoadResult result;
+    if (request.Count <= 0) {
+      result.Error = "Yard/NothingToLoad";
+      return result;
+    }
+    wagons.Add(std::make_shared<Wagon>(Wagon{0, "coal", request.Count}));
+    wagons.Save();
+    auto changed = std::make_shared<CountChanged>();
+    changed->Name = "coal";
+    changed->Change = request.Count;
+    context.Add(changed);
+    result.Total = static_cast<int>(wagons.GetAll().size());
+    return result;
+  }
+
+  LoadResult Break(PlayerSession&, const LoadRequest& request) {
+    ++calls;
+    wagons.Add(std::make_shared<Wagon>(Wagon{0, "lost", request.Count}));
+    wagons.Save();
+    throw std::runtime_error("The yard is on fire");
+  }
+
+  LoadResult Count(PlayerSession&) {
+    LoadResult result;
+    result.Total = static_cast<int>(wagons.GetAll().size());
+    return result;
+  }
+
+  ADataRepository<Wagon>& wagons;
+};
+
+class YardServiceFacade final : public AServiceFacade {
+ public:
+  explicit YardServiceFacade(ClientServices services, DuplicateFilterSettings filter = {})
+      : AServiceFacade(std::move(services), filter) {}
+
+  Task<LoadResult> Load(LoadRequest request) { return Send<LoadResult>(60, 1, request); }
+  Task<LoadResult> Break(LoadRequest request) { return Send<LoadResult>(60, 2, request); }
+  Task<LoadResult> Count() { return Send<LoadResult>(60, 3); }
+  Task<LoadResult> Unknown() { return Send<LoadResult>(99, 1); }
+};
+
+class RequestRoad : public testing::Test {
+ protected:
+  RequestRoad() {
+    Testing::RegisterTestRecords();
+    dispatcher.Add(yard);
+    server.AddSession(std::make_shared<PlayerSession>());
+    server.AddRepository(wagons);
+  }
+
+  CommunicationReturnStatus Start() { return hub.StartCommunication(LoginRequestModel{"player"}).Result(); }
+
+  Testing::TemporaryFolder folder;
+  Testing::FaultyFileSystem files;
+  TableStore store{files, folder.Path()};
+  ADataRepository<Wagon> wagons{store.Table("WagonsTable")};
+  std::shared_ptr<YardService> yard = std::make_shared<YardService>(wagons);
+  ServiceDispatcher dispatcher;
+  InlineExecutor worker;
+  LocalServer server{dispatcher, store, worker};
+
+  ManualClock clock;
+  Testing::ManualDelay delay{clock};
+  DispatcherThreading mainThread;
+  CommunicationHub hub{clock, mainThread, delay.AsDelay(), std::make_unique<InProcessCommunicationLayer>(server)};
+  ClientServices services{hub, clock, mainThread, delay.AsDelay()};
+  YardServiceFacade facade{services};
+};
+
+TEST_F(RequestRoad, CarriesARequestToItsActionAndItsChangesBack) {
+  std::vector<int> changes;
+  facade.RegisterContextDataAction<CountChanged>(
+      [&](const CountChanged& changed) { changes.push_back(changed.Change); });
+  ASSERT_TRUE(Start().IsOk);
+
+  const auto loaded = facade.Load(LoadRequest{0, 4}).Result();
+  EXPECT_FALSE(loaded.HasError());
+  EXPECT_EQ(loaded.Total, 1);
+  EXPECT_THAT(changes, testing::ElementsAre(4));
+  EXPECT_THAT(ReadFile(store.FileOf("WagonsTable")), HasSubstr(R"("Cargo":"coal","Count":4)"));
+
+  const auto refused = facade.Load(LoadRequest{0, 0}).Result();
+  EXPECT_EQ(refused.Error, "Yard/NothingToLoad");
+
+  const auto operations = files.Operations();
+  EXPECT_EQ(facade.Count().Result().Total, 1);
+  EXPECT_EQ(files.Operations(), operations) << "a request that saves nothing touches no file";
+}
+
+TEST_F(RequestRoad, AnswersAFailedActionOnceWithAnErrorAndKeepsNothingOfIt) {
+  ASSERT_TRUE(Start().IsOk);
+  facade.Load(LoadRequest{0, 1}).Result();
+
+  Testing::ReportedErrors errors;
+  const auto broken = facade.Break(LoadRequest{0, 9}).Result();
+
+  EXPECT_EQ(broken.Error, "The yard is on fire");
+  EXPECT_EQ(yard->calls, 2) << "it is not sent again";
+  EXPECT_EQ(wagons.GetAll().size(), 1) << "the table was read again from its file";
+  EXPECT_EQ(facade.Count().Result().Total, 1);
+  EXPECT_THAT(errors.Take(), testing::Contains(HasSubstr("The yard is on fire")));
+}
+
+TEST_F(RequestRoad, AnswersAFailedSaveWithAnErrorAndTheTablesAsBefore) {
+  ASSERT_TRUE(Start().IsOk);
+  facade.Load(LoadRequest{0, 1}).Result();
+
+  files.FaultAt(files.Operations() + 1, Testing::FaultyFileSystem::Fault::FailTheCall);
+  const Testing::ReportedErrors errors;
+  EXPECT_THAT(facade.Load(LoadRequest{0, 2}).Result().Error, HasSubstr("injected fault"));
+  EXPECT_EQ(facade.Count().Result().Total, 1);
+}
+
+TEST_F(RequestRoad, TurnsAnErrorFrameIntoAnError) {
+  ASSERT_TRUE(Start().IsOk);
+  const Testing::ReportedErrors errors;
+  EXPECT_EQ(facade.Unknown().Result().Error, "Unable to determine session type");
+}
+
+TEST_F(RequestRoad, AnswersNothingBeforeTheStart) {
+  Testing::ReportedErrors errors;
+  EXPECT_EQ(facade.Count().Result().Error, NoAnswerError);
+  EXPECT_THAT(errors.Take(), testing::ElementsAre(HasSubstr("Did you forget to call `StartCommunication`")));
+  EXPECT_EQ(hub.StopCommunication().Result().Message, "Nothing to stop");
+}
+
+TEST_F(RequestRoad, ShowsWhichTableIsDamagedAndLeavesItAlone) {
+  RealFileSystem().CreateFolders(folder.Path());
+  RealFileSystem().Write(store.FileOf("WagonsTable"), "{\"Data\":");
+  std::vector<std::string> messages;
+  hub.AddStateHandler([&](ConnectionState state, const std::string& message) {
+    if (state == ConnectionState::LogInFailed) {
+      messages.push_back(message);
+    }
+  });
+
+  const Testing::ReportedErrors errors;
+  const auto started = hub.StartCommunication(LoginRequestModel{"player"});
+  EXPECT_FALSE(started.IsDone()) << "it keeps trying";
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_THAT(messages[0], HasSubstr("WagonsTable.json is damaged"));
+  EXPECT_EQ(ReadFile(store.FileOf("WagonsTable")), "{\"Data\":");
+  EXPECT_EQ(hub.StopCommunication().Result().Message, "Communication stopped");
+}
+
+TEST_F(RequestRoad, RefusesARepeatedKindOfRequestWithinItsPeriod) {
+  ASSERT_TRUE(Start().IsOk);
+  clock.Set(DateTime::FromUnixMilliseconds(1'800'000'000'000 - 5));
+  YardServiceFacade filtered(services, {.ForceEnable = true, .FilterPeriod = TimeSpan::FromSeconds(1)});
+
+  const Testing::ReportedErrors errors;
+  EXPECT_FALSE(filtered.Load(LoadRequest{0, 1}).Result().HasError());
+  clock.Advance(TimeSpan::FromMilliseconds(10));
+  EXPECT_FALSE(filtered.Load(LoadRequest{0, 2}).Result().HasError()) << "another second";
+  EXPECT_EQ(filtered.Load(LoadRequest{0, 3}).Result().Error, TooManyRequestsError) << "even with another wagon";
+  EXPECT_EQ(filtered.Load(LoadRequest{0, 3}).Result().Error, TooManyRequestsError) << "a refusal is remembered";
+  EXPECT_FALSE(filtered.Count().Result().HasError()) << "another kind";
+  EXPECT_EQ(yard->calls, 2);
+}
+
+}  // namespace
+}  // namespace Tavrin
