@@ -3,6 +3,7 @@
 #include "model/currency/currency_analytics.h"
 #include "model/level/level_helper.h"
 #include "model/mine/mine_analytics.h"
+#include "server/assignment/early_finish.h"
 
 namespace Tavrin::Lumex {
 
@@ -180,25 +181,20 @@ MineClaimAssignmentResult MineService::ClaimAssignment(Context& context, const M
     return Refuse<Answer>(Action, center.Error);
   }
   const bool paid = request.Speedup && !request.IsVideoAd;
-  const bool byVideo = request.Speedup && request.IsVideoAd;
-  SpeedupResult price;
-  if (paid) {
-    price = GetSpeedupPrice(train->AssigneeData->TimerData, now);
-    if (Result check = parts.Stock.CanPay(session, {MakeTransaction(price.CurrencyDefinitionId, price.Amount)});
-        check.HasError()) {
+  const SpeedupResult price = paid ? GetSpeedupPrice(train->AssigneeData->TimerData, now) : SpeedupResult();
+  const EarlyFinish finish{.By = request.IsVideoAd ? PaidBy::Video : PaidBy::Currency,
+                           .Cost = SpeedupCost(price),
+                           .AdWatchStatistic = definition->AdWatchStatistic.DefinitionId};
+  if (request.Speedup) {
+    if (Result check = CheckEarlyFinish(parts.Stock, session, finish); check.HasError()) {
       return Refuse<Answer>(Action, check.Error);
     }
-  } else if (!request.Speedup) {
-    if (Result check = PreReleaseAssignmentCheck(TripsOf(*mine), *train, now); check.HasError()) {
-      return Refuse<Answer>(Action, check.Error);
-    }
+  } else if (Result check = PreReleaseAssignmentCheck(TripsOf(*mine), *train, now); check.HasError()) {
+    return Refuse<Answer>(Action, check.Error);
   }
 
-  if (paid && price.Amount > 0) {
-    parts.Stock.Pay(context, {MakeTransaction(price.CurrencyDefinitionId, price.Amount)});
-  }
-  if (byVideo) {
-    parts.Statistics.UpdateStatistic(context, definition->AdWatchStatistic.DefinitionId, 1);
+  if (request.Speedup) {
+    ApplyEarlyFinish(context, parts.Stock, parts.Statistics, finish);
   }
   Claim claim{.Train = train, .Mine = mine, .Definition = definition, .Reward = trip->RewardTable};
   parts.Stock.Teller().Add(context, CurrencyGrantOf(claim.Reward, definition->StatisticDefinitionIds));
@@ -213,7 +209,7 @@ MineClaimAssignmentResult MineService::ClaimAssignment(Context& context, const M
   result.TrainId = train->Id;
   result.Train = train;
   result.Mine = mine;
-  result.SpeedupPrice = paid ? price : SpeedupResult();
+  result.SpeedupPrice = price;
   result.DispatcherReleaseRequest = {.TrainId = train->Id};
   return result;
 }
@@ -424,14 +420,14 @@ MineReplenishResult MineService::Replenish(Context& context, const MineReplenish
   if (level == nullptr) {
     return Refuse<Answer>(Action, LevelDoesNotExist(mine->Level));
   }
-  if (request.IsVideo) {
-    parts.Statistics.UpdateStatistic(context, definition->AdWatchStatistic.DefinitionId, 1);
-  } else {
-    const TransactionCauseAnalyticData cause = MakeCause("MineRestock", definition->Name);
-    if (Result paid = parts.Stock.Pay(context, definition->ReplenishPrice, &cause); paid.HasError()) {
-      return Answer(paid.Error);
-    }
+  const EarlyFinish finish{.By = request.IsVideo ? PaidBy::Video : PaidBy::Currency,
+                           .Cost = definition->ReplenishPrice,
+                           .AdWatchStatistic = definition->AdWatchStatistic.DefinitionId,
+                           .Cause = MakeCause("MineRestock", definition->Name)};
+  if (Result check = CheckEarlyFinish(parts.Stock, context.Session, finish); check.HasError()) {
+    return Answer(check.Error);
   }
+  ApplyEarlyFinish(context, parts.Stock, parts.Statistics, finish);
   ReplenishMine(*mine, *level, parts.Clock.UtcNow());
   parts.Mines.Save();
   parts.Analytics.Send(
