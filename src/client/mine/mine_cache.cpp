@@ -1,0 +1,185 @@
+#include "client/mine/mine_cache.h"
+
+#include <fmt/format.h>
+
+#include "model/level/level_helper.h"
+
+namespace Tavrin::Lumex {
+
+std::string MineNotOnApiLevel(Id mineId) {
+  return fmt::format("mine with id {} was not found on api level", mineId);
+}
+
+void MineCache::Replace(const std::vector<std::shared_ptr<Mine>>& loaded) {
+  mines.clear();
+  for (const auto& mine : loaded) {
+    mines.insert_or_assign(mine->Id, *mine);
+  }
+}
+
+std::vector<Mine> MineCache::All() const {
+  std::vector<Mine> all;
+  for (const auto& [id, mine] : mines) {
+    all.push_back(mine);
+  }
+  return all;
+}
+
+Result MineCache::CheckClaim(Id trainId, bool speedup, bool video, DateTime now) {
+  const Train* train = trains.Find(trainId);
+  if (train == nullptr) {
+    return Result(std::string(TrainDoesNotExist));
+  }
+  if (speedup && !video && train->AssigneeData) {
+    return stock.HasEnough(Price{
+        MakeTransaction(SpeedupCurrencyId, std::max(0, GetSpeedupPrice(train->AssigneeData->TimerData, now).Amount))});
+  }
+  return {};
+}
+
+Result MineCache::CheckUnlock(Id mineId) {
+  const Mine* mine = Find(mineId);
+  const MineDefinition* definition = mine ? DefinitionOf(*mine) : nullptr;
+  if (definition == nullptr) {
+    return Result(std::string(MineTexts::CurrencyDefinitionNotFound));
+  }
+  return stock.HasEnough(definition->UnlockPrice);
+}
+
+Result MineCache::CheckUpgrade(Id mineId) {
+  const Mine* mine = Find(mineId);
+  const MineDefinition* definition = mine ? DefinitionOf(*mine) : nullptr;
+  if (definition == nullptr) {
+    return Result(std::string(MineTexts::DefinitionNotFound));
+  }
+  const MineLevelDefinition* next = FindNextLevel(definition->Levels, mine->Level);
+  if (next == nullptr) {
+    return Result(std::string(MineTexts::AlreadyUnlocked));
+  }
+  return stock.HasEnough({next->BuyPrice});
+}
+
+Result MineCache::CheckReplenish(Id mineId, bool video) {
+  const Mine* mine = Find(mineId);
+  const MineDefinition* definition = mine ? DefinitionOf(*mine) : nullptr;
+  if (definition == nullptr) {
+    return Result(std::string(MineTexts::DefinitionNotFound));
+  }
+  return video ? Result() : stock.HasEnough(definition->ReplenishPrice);
+}
+
+Result MineCache::MirrorSend(const MineCreateAssignmentResult& answer, Id trainId, Id mineId, DateTime now) {
+  Train* train = trains.Find(trainId);
+  if (train == nullptr) {
+    return Result(std::string(TrainDoesNotExist));
+  }
+  if (!train->IsAvailable(now)) {
+    return Result(std::string(TrainNotAvailable));
+  }
+  Mine* mine = Find(mineId);
+  if (mine == nullptr) {
+    return Result(MineNotOnApiLevel(mineId));
+  }
+  const Price cargo = CurrencyGrantOf(answer.Assignment->RewardTable);
+  stock.Balances().ProceedIncome({answer.BattlePassReward});
+  stock.Reserve(cargo.empty() ? 0 : cargo.front().Amount);
+  mine->Assignment.insert_or_assign(trainId, *answer.Assignment);
+  mine->LastAmount = answer.LastAmount;
+  mine->LastIncrementation = answer.LastIncrementation;
+  trains.Center.AssignDispatcher(answer.DispatcherAssignmentRequest);
+  train->AssigneeData = AssigneeData{.DestinationType = std::string(Mine::DestinationType),
+                                     .DestinationId = mineId,
+                                     .IsClaimable = true,
+                                     .TimerData = answer.Assignment->TimerData};
+  train->PreviousAssigneeData.reset();
+  if (DefinitionOf(*mine) == nullptr) {
+    return Result("Mine definition not found");
+  }
+  return {};
+}
+
+Result MineCache::MirrorClaimedTrip(const MineClaimAssignmentResult& answer) {
+  Mine* mine = answer.Mine ? Find(answer.Mine->Id) : nullptr;
+  if (mine == nullptr) {
+    return Result(MineNotOnApiLevel(answer.Mine ? answer.Mine->Id : 0));
+  }
+  mine->Assignment = answer.Mine->Assignment;
+  if (answer.Train) {
+    trains.TakeAssignments(*answer.Train);
+  }
+  trains.Center.ReleaseDispatcher(answer.DispatcherReleaseRequest);
+  stock.GrantedBooked(CurrencyGrantOf(answer.RewardTable));
+  return {};
+}
+
+Result MineCache::MirrorClaim(const MineClaimAssignmentResult& answer, bool paidSpeedup) {
+  Result mirrored = MirrorClaimedTrip(answer);
+  if (!mirrored.HasError() && paidSpeedup && answer.SpeedupPrice.Amount > 0) {
+    stock.Paid({MakeTransaction(answer.SpeedupPrice.CurrencyDefinitionId, answer.SpeedupPrice.Amount)});
+  }
+  return mirrored;
+}
+
+Result MineCache::MirrorClaimAll(const MineClaimAllAssignmentsResult& answer) {
+  Mine* mine = answer.Mine ? Find(answer.Mine->Id) : nullptr;
+  if (mine == nullptr) {
+    return Result(MineNotOnApiLevel(answer.Mine ? answer.Mine->Id : 0));
+  }
+  mine->Assignment = answer.Mine->Assignment;
+  for (const auto& train : answer.Trains) {
+    trains.TakeAssignments(*train);
+  }
+  stock.GrantedBooked(CurrencyGrantOf(answer.RewardTable));
+  for (const DispatcherReleaseRequest& release : answer.DispatcherReleaseRequests) {
+    trains.Center.ReleaseDispatcher(release);
+  }
+  return {};
+}
+
+void MineCache::MirrorClaimAllTrains(MineClaimAllTrainsAssignmentResult& answer) {
+  for (MineClaimAssignmentResult& entry : answer.TrainResults) {
+    if (entry.HasError()) {
+      continue;
+    }
+    if (trains.Find(entry.TrainId) == nullptr) {
+      entry.Error = TrainDoesNotExist;
+      continue;
+    }
+    if (Result mirrored = MirrorClaimedTrip(entry); mirrored.HasError()) {
+      entry.Error = mirrored.Error;
+    }
+  }
+}
+
+void MineCache::MirrorUnlock(Id mineId) {
+  Mine* mine = Find(mineId);
+  stock.Paid(DefinitionOf(*mine)->UnlockPrice);
+  mine->Unlocked = true;
+}
+
+void MineCache::MirrorUpgrade(Id mineId, const MineUpgradeResult& answer) {
+  Mine* mine = Find(mineId);
+  stock.Paid({FindNextLevel(DefinitionOf(*mine)->Levels, mine->Level)->BuyPrice});
+  mine->Level = answer.Level;
+  mine->LastAmount = answer.LastAmount;
+  mine->LastIncrementation = answer.LastIncrementation;
+}
+
+void MineCache::MirrorReplenish(Id mineId, bool video, const MineReplenishResult& answer) {
+  Mine* mine = Find(mineId);
+  if (!video) {
+    stock.Paid(DefinitionOf(*mine)->ReplenishPrice);
+  }
+  mine->LastAmount = answer.Mine->LastAmount;
+  mine->LastIncrementation = answer.Mine->LastIncrementation;
+}
+
+void MineCache::OnStepCompleted(Id stepId) {
+  for (auto& [id, mine] : mines) {
+    if (const MineDefinition* definition = DefinitionOf(mine)) {
+      ApplyOnboardingTimes(mine, *definition, stepId);
+    }
+  }
+}
+
+}  // namespace Tavrin::Lumex

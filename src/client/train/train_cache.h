@@ -1,0 +1,36 @@
+// The client's copies of the player's trains and of the active continent's dispatching centre, which every
+// destination's mirror updates after a send or a claim.
+#pragma once
+
+#include <vector>
+
+#include "base/ordered_map.h"
+#include "model/dispatcher/dispatching_center.h"
+#include "model/train/train.h"
+
+namespace Tavrin::Lumex {
+
+inline constexpr std::string_view TrainDoesNotExist = "This train doesn't exist";
+
+struct TrainCache {
+  OrderedMap<Id, Train> Trains;
+  TrainDispatchingCenter Center;
+
+  void Replace(const std::vector<Train>& loaded) {
+    Trains.clear();
+    for (const Train& train : loaded) {
+      Trains.insert_or_assign(train.Id, train);
+    }
+  }
+  Train* Find(Id trainId) { return Trains.Find(trainId); }
+
+  // Takes the server's side of a train's trips.
+  void TakeAssignments(const Train& answered) {
+    if (Train* cached = Find(answered.Id)) {
+      cached->AssigneeData = answered.AssigneeData;
+      cached->PreviousAssigneeData = answered.PreviousAssigneeData;
+    }
+  }
+};
+
+}  // namespace Tavrin::Lumex
