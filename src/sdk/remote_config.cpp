@@ -4,6 +4,7 @@
 
 #include "base/json.h"
 #include "sdk/config_tools.h"
+#include "sdk/frame_host.h"
 #include "sdk/log.h"
 
 namespace Ombrel {
@@ -39,6 +40,18 @@ void FirebaseRemoteConfig::Initialize() {
   if (initialized) {
     return;
   }
+  // Quitting ends a running fetch without a result.
+  const auto followQuit = [this] {
+    afterStart.Reset();
+    if (const auto host = Core::GetService<IFrameHostService>()) {
+      quitting = host->ApplicationQuit.Subscribe([this] { Cancel(); });
+    }
+  };
+  if (Core::IsInitialized()) {
+    followQuit();
+  } else {
+    afterStart = Core::InitializationSucceeded().Subscribe(followQuit);
+  }
   consent = consentSource ? consentSource() : nullptr;
   if (const auto config = Core::Config()) {
     delayFetchUntilConsent = config->GetConfigNode<FirebaseRemoteConfigConfigNode>()->delayFetchUntilConsent;
@@ -58,6 +71,8 @@ void FirebaseRemoteConfig::Deinitialize() {
   Cancel();
   platform.SetUpdateListener(nullptr);
   consentChanges.Reset();
+  afterStart.Reset();
+  quitting.Reset();
   initialized = false;
 }
 

@@ -78,6 +78,8 @@ class FirebaseRemoteConfig {
   bool delayFetchUntilConsent = false;
   std::optional<Tavrin::TaskSource<>> consentWait;
   Tavrin::Subscription consentChanges;
+  Tavrin::Subscription afterStart;
+  Tavrin::Subscription quitting;
   std::shared_ptr<Operation> current;
   RemoteConfigValues values;
   bool initialized = false;

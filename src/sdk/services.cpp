@@ -2,6 +2,7 @@
 
 #include "sdk/consent_service.h"
 #include "sdk/firebase.h"
+#include "sdk/frame_host.h"
 #include "sdk/localization.h"
 #include "sdk/logger_configurator.h"
 #include "sdk/metadata.h"
@@ -84,6 +85,15 @@ ServiceCatalog ShippedServices(const SdkPlatforms& platforms) {
        .InitializeAfterServices = Names{"Ombrel.Data.IDataService"}},
   };
 
+  if (platforms.Frames) {
+    catalog.Services.push_back(
+        {.ClassName = "Ombrel.Engine.FrameHostService",
+         .FormerNames = {"Ombrel.Engine.FrameHost"},
+         .Identity = "Ombrel.Engine.IFrameHostService",
+         .Create = [loop = platforms.Frames] { return std::make_shared<FrameHostService>(*loop); },
+         .RequiredServices = Names{},
+         .InitializeAfterServices = Names{"Ombrel.Logging.ILoggerConfiguratorService"}});
+  }
   catalog.Services.push_back({.ClassName = "Ombrel.Metadata.ApplicationMetadataService",
                               .Identity = "Ombrel.Metadata.IApplicationMetadataService",
                               .Create =

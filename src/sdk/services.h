@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/scene/frame_loop.h"
 #include "platform/analytics_platform.h"
 #include "platform/consent_platform.h"
 #include "platform/preferences.h"
@@ -17,6 +18,8 @@ struct SdkPlatforms {
   Tavrin::IRemoteConfigPlatform* RemoteConfig = nullptr;
   Tavrin::IConsentPlatform* Consent = nullptr;
   Tavrin::Preferences* Preferences = nullptr;
+  // The frame loop that the frame host service lives in; none where nothing draws frames.
+  Tavrin::FrameLoop* Frames = nullptr;
   // The system language by its English name, such as "German"; empty when the system does not say.
   std::string SystemLanguage;
   // Two letters of ISO 639, such as "fr"; empty when the system does not say.

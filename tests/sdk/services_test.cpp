@@ -4,6 +4,7 @@
 #include "sdk/analytics_events.h"
 #include "sdk/consent_service.h"
 #include "sdk/firebase.h"
+#include "sdk/frame_host.h"
 #include "sdk/localization.h"
 #include "sdk/remote_config.h"
 #include "sdk/texts.h"
@@ -23,9 +24,11 @@ class ShippedServicesTest : public Testing::SdkTest {
                                  .RemoteConfig = &remoteConfig,
                                  .Consent = &consent,
                                  .Preferences = &preferences,
+                                 .Frames = &loop,
                                  .SystemLanguage = "English"}));
   }
 
+  Tavrin::FrameLoop loop;
   Tavrin::RecordingAnalyticsPlatform analytics;
   Tavrin::RecordingRemoteConfigPlatform remoteConfig;
   Tavrin::RecordingConsentPlatform consent;
@@ -41,6 +44,7 @@ TEST_F(ShippedServicesTest, StartsFromTheShippedConfigurationWithEnglishTexts) {
   EXPECT_EQ(texts.FormatTimeFull(Tavrin::TimeSpan::FromDays(2)), "2 days");
   EXPECT_EQ(texts.GetText("General/Communication/TooManyRequests").find('<'), std::string::npos);
   EXPECT_TRUE(ConfigTools::IsConfigFileUnchanged());
+  EXPECT_NE(Core::GetService<IFrameHostService>(), nullptr);
   EXPECT_EQ(Core::Config()->GetConfigNode<ServicesFacadeConfigNode>()->remoteConfigHandlerTypeName,
             FirebaseRemoteConfigHandler::ClassName);
 }

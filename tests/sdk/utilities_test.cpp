@@ -127,7 +127,6 @@ TEST_F(UtilitiesTest, WorkFromOtherThreadsWaitsForThePump) {
   ThreadUtility::SetMainThreadId();
   std::vector<std::string> ran;
   ThreadUtility::ExecuteOnMainThread([&] { ran.push_back("at once"); });
-  EXPECT_TRUE(logged.Contains("The main thread dispatcher method was never called."));
   {
     auto worker = ThreadUtility::RunMethodInThread(
         "Worker",

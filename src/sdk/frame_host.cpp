@@ -1,0 +1,86 @@
+#include "sdk/frame_host.h"
+
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_object.h"
+#include "sdk/log.h"
+#include "sdk/threads.h"
+
+namespace Ombrel {
+
+class FrameHostService::HostFrameObject final : public Tavrin::Behaviour {
+ public:
+  explicit HostFrameObject(FrameHostService& owner) : service(owner) {}
+
+  void Update() override {
+    service.Update.Raise();
+    ThreadUtility::InvokeAwaitingCallbacks();
+  }
+  void LateUpdate() override { service.LateFrameUpdate.Raise(); }
+  void OnPause(bool paused) override { service.ApplicationPause.Raise(paused); }
+  void OnFocus(bool focused) override { service.ApplicationFocus.Raise(focused); }
+  void OnQuit() override { service.ApplicationQuit.Raise(); }
+  void OnDisable() override { service.Disable.Raise(); }
+
+ private:
+  FrameHostService& service;
+};
+
+FrameHostService::FrameHostService(Tavrin::FrameLoop& frameLoop) : loop(frameLoop) {
+  // Work queued before the host existed runs now.
+  ThreadUtility::InvokeAwaitingCallbacks();
+}
+
+FrameHostService::~FrameHostService() {
+  EndLifetime();
+}
+
+void FrameHostService::OnInitialize() {
+  host = &loop.PersistentScene().CreateObject("FrameHost");
+  host->AddBehaviour<HostFrameObject>(*this);
+}
+
+void FrameHostService::OnDeinitialize() {
+  for (auto& [call, cancellation] : pending) {
+    cancellation.Cancel();
+  }
+  pending.clear();
+  if (host) {
+    host->Destroy();
+    host = nullptr;
+  }
+}
+
+DelayedCallId FrameHostService::InvokeAfterRealtime(std::function<void()> callback, double seconds) {
+  return Schedule(std::move(callback), seconds, Tavrin::TimeKind::Real);
+}
+
+DelayedCallId FrameHostService::InvokeAfter(std::function<void()> callback, double seconds) {
+  return Schedule(std::move(callback), seconds, Tavrin::TimeKind::Scaled);
+}
+
+DelayedCallId FrameHostService::Schedule(std::function<void()> callback, double seconds, Tavrin::TimeKind kind) {
+  const DelayedCallId call = ++lastCall;
+  pending.emplace(call, Tavrin::CancellationSource());
+  Wait(call, Tavrin::TimeSpan::FromSeconds(seconds), kind, std::move(callback)).Detach();
+  return call;
+}
+
+Tavrin::Task<> FrameHostService::Wait(DelayedCallId call, Tavrin::TimeSpan span, Tavrin::TimeKind kind,
+                                      std::function<void()> callback) {
+  const Tavrin::CancellationToken token = pending.at(call).Token();
+  co_await loop.Delay(span, kind).AwaitUnless(token);
+  pending.erase(call);
+  callback();
+}
+
+void FrameHostService::CancelInvokeAfter(DelayedCallId call) {
+  const auto found = pending.find(call);
+  if (found == pending.end()) {
+    Log::Warning("Could not find delegate. Impossible to cancel invokation.");
+    return;
+  }
+  found->second.Cancel();
+  pending.erase(found);
+}
+
+}  // namespace Ombrel
