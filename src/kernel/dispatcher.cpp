@@ -57,11 +57,16 @@ void Dispatcher::MainThreadExecute(const std::function<void()>& function) {
     }
     functions.push_back({function, StackTrace::Capture(1), done});
   }
-  std::unique_lock lock(done->Mutex);
-  done->Changed.wait(lock, [&] { return done->Finished; });
-  if (done->Failure) {
-    const auto inner = InnerException(done->Failure);
-    std::rethrow_exception(inner ? inner : done->Failure);
+  std::exception_ptr failure;
+  {
+    std::unique_lock lock(done->Mutex);
+    done->Changed.wait(lock, [&] { return done->Finished; });
+    // Taken out, so that the failure ends on this thread, which alone goes on using it.
+    failure = std::move(done->Failure);
+  }
+  if (failure) {
+    const auto inner = InnerException(failure);
+    std::rethrow_exception(inner ? inner : failure);
   }
 }
 
