@@ -52,6 +52,7 @@ void FrameLoop::RunFrame(TimeSpan elapsed) {
       Guard(Describe(*behaviour, "Update"), [&] { behaviour->Update(); });
     }
   }
+  Updating.Raise(time);
   ResumeWaits();
   const auto lateCount = updating.size();
   for (std::size_t index = 0; index < lateCount; ++index) {

@@ -1,9 +1,9 @@
 // The frame loop: the open scenes, the clock of frames, and the waits that game code awaits. It runs the same with and
 // without a window: the backend calls RunFrame at the target frame rate, tests call it with the time they choose.
 //
-// One frame: behaviours that awaited their Start start; Update; the waits for the next frame and for delays resume;
-// LateUpdate; objects destroyed during the frame go; the waits for the end of the frame resume. Whatever a step
-// throws is reported and the frame goes on.
+// One frame: behaviours that awaited their Start start; Update, then Updating; the waits for the next frame and for
+// delays resume; LateUpdate; objects destroyed during the frame go; the waits for the end of the frame resume. Whatever
+// a step throws is reported and the frame goes on.
 #pragma once
 
 #include <cstddef>
@@ -129,6 +129,8 @@ class FrameLoop final : public Lifetime {
   void Quit();
   bool IsQuitting() const { return quitting; }
   Event<> Quitting;
+  // Raised every frame after the behaviours' Update, for what runs beside them, such as tweens.
+  Event<const FrameTime&> Updating;
 
   // Starts every behaviour that awaits its Start.
   void StartPending();
