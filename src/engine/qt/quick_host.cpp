@@ -4,6 +4,7 @@
 #include <atomic>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 
 #include <QAnimationDriver>
@@ -23,6 +24,7 @@
 #include "engine/qt/prefab_loader.h"
 #include "engine/qt/qml_types.h"
 #include "engine/qt/quick_node.h"
+#include "engine/qt/world_view.h"
 
 namespace Tavrin {
 
@@ -49,6 +51,9 @@ class SteppedAnimationDriver final : public QAnimationDriver {
 
 QGuiApplication& Application(Display shown) {
   if (auto* existing = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+    if (shown == Display::Window && QGuiApplication::platformName() == "offscreen") {
+      throw NoDisplayError("This program already runs without a display, so it cannot open a window");
+    }
     return *existing;
   }
   if (shown == Display::Window) {
@@ -79,6 +84,8 @@ struct QuickHost::Private : QObject {
   InputBlocker blocker;
   QQmlEngine engine;
   std::unique_ptr<QQuickWindow> window;
+  QQuickItem* worldItem = nullptr;
+  std::unique_ptr<IWorldStage> world;
   QQuickItem* canvas = nullptr;
   PointerSurface* surface = nullptr;
   InputShield* shield = nullptr;
@@ -98,6 +105,7 @@ struct QuickHost::Private : QObject {
     canvas->setSize(QSizeF(window->width() / scale, CanvasHeight));
     surface->setSize(canvas->size());
     shield->setSize(canvas->size());
+    worldItem->setSize(QSizeF(window->width(), window->height()));
   }
 
   QPointF ToWindow(glm::vec2 point) const {
@@ -154,6 +162,8 @@ QuickHost::QuickHost(FrameLoop& loop, const AssetCatalog& catalog, const Behavio
   QObject::connect(host.window.get(), &QWindow::activeChanged, &host,
                    [&host] { host.loop.SetFocused(host.window->isActive()); });
 
+  host.worldItem = new QQuickItem(host.window->contentItem());
+  host.worldItem->setObjectName("World");
   host.canvas = new QQuickItem(host.window->contentItem());
   host.canvas->setTransformOrigin(QQuickItem::TopLeft);
   host.canvas->setObjectName("Canvas");
@@ -172,6 +182,16 @@ QuickHost::QuickHost(FrameLoop& loop, const AssetCatalog& catalog, const Behavio
   QObject::connect(host.window.get(), &QWindow::widthChanged, &host, [&host] { host.Fit(); });
   QObject::connect(host.window.get(), &QWindow::heightChanged, &host, [&host] { host.Fit(); });
   host.Fit();
+  if (host.options.Shown == Display::Window) {
+    try {
+      host.world = std::make_unique<WorldView>(host.engine, *host.worldItem);
+    } catch (const std::exception& failure) {
+      ReportError(fmt::format("The world cannot be drawn: {}", failure.what()));
+    }
+  }
+  if (!host.world) {
+    host.world = std::make_unique<UndrawnStage>();
+  }
 
   host.prefabs = std::make_unique<PrefabLoader>(host.engine, *host.canvas, catalog, behaviours);
   loop.SetPrefabSource(host.prefabs.get());
@@ -193,10 +213,15 @@ QuickHost::~QuickHost() {
   }
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   self->driver->uninstall();
+  self->world.reset();
 }
 
 FrameLoop& QuickHost::Loop() const {
   return self->loop;
+}
+
+IWorldStage& QuickHost::World() {
+  return *self->world;
 }
 
 PointerInput& QuickHost::Pointer() {
@@ -314,6 +339,23 @@ SceneObject* QuickHost::HitTest(glm::vec2 point) const {
   };
   auto* item = topmost(self->canvas);
   return item ? QuickNode::ObjectOf(item) : nullptr;
+}
+
+Picture QuickHost::Grab() {
+  QCoreApplication::processEvents();
+  const auto image = self->window->grabWindow().convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+  Picture picture;
+  if (image.isNull()) {
+    ReportError("The window could not be drawn");
+    return picture;
+  }
+  picture.Size = {image.width(), image.height()};
+  const auto rowBytes = static_cast<std::size_t>(image.width()) * 4;
+  picture.Bytes.resize(rowBytes * static_cast<std::size_t>(image.height()));
+  for (int row = 0; row < image.height(); ++row) {
+    std::memcpy(picture.Bytes.data() + rowBytes * static_cast<std::size_t>(row), image.constScanLine(row), rowBytes);
+  }
+  return picture;
 }
 
 bool QuickHost::SavePicture(const std::filesystem::path& file) {

@@ -3,6 +3,7 @@
 // offscreen surface, so tests and tools see the game as a player would. Game code never sees what lies beneath.
 //
 // The canvas is laid out at a height of 1080 units and scaled to the window; its width follows the window's shape.
+// The world lies under it and fills the window.
 #pragma once
 
 #include <cstdint>
@@ -19,8 +20,10 @@
 #include "engine/assets/asset_catalog.h"
 #include "engine/input/input_blocker.h"
 #include "engine/input/pointer_input.h"
+#include "engine/mesh/model_picture.h"
 #include "engine/scene/behaviour_types.h"
 #include "engine/scene/frame_loop.h"
+#include "engine/world/world_stage.h"
 
 namespace Tavrin {
 
@@ -49,6 +52,8 @@ class QuickHost {
   ~QuickHost();
 
   FrameLoop& Loop() const;
+  // What the world is drawn on, under the interface: a 3D view in a window, and nothing without one.
+  IWorldStage& World();
   PointerInput& Pointer();
   InputBlocker& Blocker();
   glm::vec2 CanvasSize() const;
@@ -69,6 +74,8 @@ class QuickHost {
   // The object of the topmost item at the point; null over the bare canvas.
   SceneObject* HitTest(glm::vec2 point) const;
 
+  // Draws the window now and hands the picture over; empty when that fails.
+  Picture Grab();
   // Draws the window now and writes a PNG. False, with the reason reported, when that fails.
   bool SavePicture(const std::filesystem::path& file);
   // How many frames the window has drawn.

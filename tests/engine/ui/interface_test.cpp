@@ -37,6 +37,14 @@ class TestCard : public Behaviour {
 };
 BOOST_DESCRIBE_STRUCT(TestCard, (), (title, upgrade, animator, stock, icons, badge))
 
+void AddTestCard(BehaviourTypes& types) {
+  types.Add<TestCard>("TestCard", {"badge"});
+}
+
+int UpgradesOf(const SceneObject& card) {
+  return card.Require<TestCard>().Upgrades;
+}
+
 namespace {
 
 using testing::ElementsAre;
@@ -46,7 +54,7 @@ struct InterfaceTest : testing::Test {
   InterfaceTest() {
     catalog.AddFolder(ContentFolder());
     catalog.AddFolder(Testing::FixtureFolder() / "engine" / "fixtures");
-    behaviours.Add<TestCard>("TestCard", {"badge"});
+    AddTestCard(behaviours);
   }
 
   SceneObject& Make(std::string_view key) { return loop.Instantiate(key); }
