@@ -45,6 +45,14 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 24> CultureI
 
 constexpr std::array<std::string_view, 1> ReadElsewhere{LocalizationConfigNode::TranslationsKey};
 
+std::string Utf8Of(char32_t code) {
+  char bytes[4] = {};
+  std::int32_t length = 0;
+  UBool failed = false;
+  U8_APPEND(bytes, length, 4, static_cast<UChar32>(code), failed);
+  return failed ? std::string() : std::string(bytes, static_cast<std::size_t>(length));
+}
+
 constexpr std::string_view NullLanguage =
     "Language to set is null, or the used language identifier is incorrect and the language is not defined in Config";
 
@@ -188,6 +196,10 @@ std::string LocalizationService::GetString(std::string_view key, const Language*
 
 std::string LocalizationService::GetStringFormat(std::string_view key, std::span<const std::string> values) const {
   std::string text;
+  if (!activeLanguage) {
+    Log::Warning("Language passed to 'TryGetStringFormat' is null.");
+    return std::string(key);
+  }
   if (!TryGetString(key, activeLanguage, text)) {
     return text;
   }
@@ -262,6 +274,88 @@ std::vector<std::string> LocalizationService::GetAllStrings(const Language* lang
     }
   }
   return strings;
+}
+
+bool LocalizationService::FontSupportsLanguage(std::string_view fontName,
+                                               const std::function<bool(char32_t)>& hasCharacter,
+                                               const Language* language) {
+  if (!language) {
+    Exceptions::Throw(std::invalid_argument("Language cannot be null"));
+    return false;
+  }
+  if (node) {
+    for (const FontConfiguration& font : node->fontsConfiguration) {
+      if (font.fontName == fontName &&
+          std::ranges::find(font.unsupportedLanguages, language->name) != font.unsupportedLanguages.end()) {
+        return false;
+      }
+    }
+  }
+  FontValidationData& data = fontSupport[std::string(fontName)];
+  if (data.checkedLanguages.contains(language->name)) {
+    return data.supportedLanguages.contains(language->name);
+  }
+  data.checkedLanguages.insert(language->name);
+
+  // Always drawn, whatever the font says.
+  const auto has = [&](char32_t code) {
+    return code == U'\t' || code == U'\n' || code == U'\r' || code == 0x7F || code == 0xA0 || code == 0x2019 ||
+           hasCharacter(code);
+  };
+  const auto warnBraces = [](const std::string& text) {
+    Log::Warning(fmt::format("Incorrect curly brackets sequence in phrase '{}'", text));
+  };
+  for (const std::string& text : GetAllStrings(language)) {
+    std::vector<char32_t> codes;
+    std::int32_t offset = 0;
+    const auto length = static_cast<std::int32_t>(text.size());
+    while (offset < length) {
+      UChar32 code = 0;
+      U8_NEXT(text.data(), offset, length, code);
+      codes.push_back(code < 0 ? 0xFFFD : static_cast<char32_t>(code));
+    }
+    bool inPlaceholder = false;
+    for (std::size_t index = 0; index < codes.size(); ++index) {
+      const char32_t code = codes[index];
+      const bool doubled = index + 1 < codes.size() && codes[index + 1] == code;
+      char32_t tested = 0;
+      if (code == U'}') {
+        if (doubled && !inPlaceholder) {
+          ++index;
+          tested = code;
+        } else {
+          if (doubled || !inPlaceholder) {
+            warnBraces(text);
+          }
+          inPlaceholder = doubled && inPlaceholder;
+          continue;
+        }
+      } else if (code == U'{') {
+        if (inPlaceholder) {
+          warnBraces(text);
+          continue;
+        }
+        if (!doubled) {
+          inPlaceholder = true;
+          continue;
+        }
+        ++index;
+        tested = code;
+      } else if (inPlaceholder) {
+        continue;
+      } else {
+        tested = code;
+      }
+      if (!has(tested)) {
+        Log::Warning(fmt::format("Unsupported character '{}' ({}) in text \"{}\"", Utf8Of(tested),
+                                 static_cast<std::uint32_t>(tested), text));
+        return false;
+      }
+      inPlaceholder = false;
+    }
+  }
+  data.supportedLanguages.insert(language->name);
+  return true;
 }
 
 void LocalizationService::RegisterILanguageChangeObserver(ILanguageChangeObserver& observer) {

@@ -3,6 +3,8 @@
 // "localization/languageTranslationsCollection/<language in lower case>/<key>".
 #pragma once
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -100,6 +102,11 @@ class ILocalizationService : public virtual ICoreService {
   // The language's own translations, in order.
   virtual std::vector<std::string> GetAllStrings(const Language* language) const = 0;
 
+  // Whether the font can draw every character of the language's translations; placeholders such as "{0}" are
+  // passed over. `hasCharacter` asks the font; the answer is kept for the font's name and the language.
+  virtual bool FontSupportsLanguage(std::string_view fontName, const std::function<bool(char32_t)>& hasCharacter,
+                                    const Language* language) = 0;
+
   virtual void RegisterILanguageChangeObserver(ILanguageChangeObserver& observer) = 0;
   virtual void UnregisterILanguageChangeObserver(ILanguageChangeObserver& observer) = 0;
 };
@@ -121,6 +128,8 @@ class LocalizationService final : public AsyncCoreService, public ILocalizationS
   std::vector<const Language*> GetAllLanguages() const override;
   std::vector<std::string> GetAllLanguageNames() const override;
   std::vector<std::string> GetAllStrings(const Language* language) const override;
+  bool FontSupportsLanguage(std::string_view fontName, const std::function<bool(char32_t)>& hasCharacter,
+                            const Language* language) override;
   void RegisterILanguageChangeObserver(ILanguageChangeObserver& observer) override;
   void UnregisterILanguageChangeObserver(ILanguageChangeObserver& observer) override;
 
@@ -139,6 +148,11 @@ class LocalizationService final : public AsyncCoreService, public ILocalizationS
   std::vector<const Language*> languages;
   const Language* activeLanguage = nullptr;
   SmartProperty<std::string> activeLanguageProperty;
+  struct FontValidationData {
+    std::set<std::string> supportedLanguages;
+    std::set<std::string> checkedLanguages;
+  };
+  std::map<std::string, FontValidationData, std::less<>> fontSupport;
   mutable std::recursive_mutex observersLock;
   std::set<ILanguageChangeObserver*> observers;
 };

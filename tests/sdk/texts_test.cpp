@@ -145,3 +145,25 @@ TEST_F(TextsTest, ALocalizedTextFollowsItsParametersAndBatches) {
 
 }  // namespace
 }  // namespace Tavrin
+
+namespace Tavrin {
+namespace {
+
+TEST_F(TextsTest, AFontMustDrawEveryCharacterButThePlaceholders) {
+  const Ombrel::Language* english = localization->GetLanguage("English");
+  std::string asked;
+  const auto latin = [&](char32_t code) {
+    asked += static_cast<char>(code);
+    return code < 0x80 && code != U'{' && code != U'}';
+  };
+  EXPECT_TRUE(localization->FontSupportsLanguage("Lato", latin, english));
+  EXPECT_EQ(asked.find('0'), std::string::npos);
+  EXPECT_TRUE(localization->FontSupportsLanguage("Lato", [](char32_t) { return false; }, english));
+
+  const auto noLetterD = [](char32_t code) { return code != U'd'; };
+  EXPECT_FALSE(localization->FontSupportsLanguage("Thin", noLetterD, english));
+  EXPECT_TRUE(logged.Contains("Unsupported character 'd' (100) in text \"d\""));
+}
+
+}  // namespace
+}  // namespace Tavrin
