@@ -85,9 +85,18 @@ int AsyncSemaphore::CurrentCount() const {
   return count;
 }
 
+namespace {
+
+// The owner keeps the semaphore alive while anyone waits on it.
+Task<SemaphoreAutoRelease> WaitThenHold(AsyncSemaphore* semaphore, CancellationToken cancellation) {
+  co_await semaphore->WaitAsync(std::move(cancellation));
+  co_return SemaphoreAutoRelease(*semaphore);
+}
+
+}  // namespace
+
 Task<SemaphoreAutoRelease> UsingWaitAsync(AsyncSemaphore& semaphore, CancellationToken cancellation) {
-  co_await semaphore.WaitAsync(std::move(cancellation));
-  co_return SemaphoreAutoRelease(semaphore);
+  return WaitThenHold(&semaphore, std::move(cancellation));
 }
 
 AsyncThreadLimit::AsyncThreadLimit(int maximumThreads) {

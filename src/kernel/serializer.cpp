@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <boost/json.hpp>
 #include <fmt/format.h>
@@ -629,6 +630,49 @@ JsonValue ToJsonValue(const JsonNode& node) {
   return nullptr;
 }
 
+// An untyped value: a number with a point or an exponent is a double, other numbers are 32-bit when they lie strictly
+// between the 32-bit bounds and 64-bit otherwise; arrays and objects become lists and tables.
+CustomValue ToCustomValue(const JsonNode& node) {
+  switch (node.Kind) {
+    case JsonNode::Kinds::Null:
+      return std::monostate();
+    case JsonNode::Kinds::Bool:
+      return node.Flag;
+    case JsonNode::Kinds::Number: {
+      if (node.Text.find_first_of(".,eE") != std::string::npos) {
+        if (const auto real = ParseNumber<double>(node.Text)) {
+          return *real;
+        }
+      } else if (const auto integer = ParseNumber<std::int64_t>(node.Text)) {
+        if (*integer > std::numeric_limits<std::int32_t>::min() &&
+            *integer < std::numeric_limits<std::int32_t>::max()) {
+          return static_cast<std::int32_t>(*integer);
+        }
+        return *integer;
+      }
+      throw std::invalid_argument("'" + node.Text + "' is no number");
+    }
+    case JsonNode::Kinds::Text:
+    case JsonNode::Kinds::Raw:
+      return node.Text;
+    case JsonNode::Kinds::Array: {
+      auto list = std::make_shared<CustomList>();
+      for (const auto& item : node.Items) {
+        list->Add(ToCustomValue(item));
+      }
+      return list;
+    }
+    case JsonNode::Kinds::Object: {
+      auto table = std::make_shared<CustomTable>();
+      for (std::size_t index = 0; index < node.Names.size(); ++index) {
+        table->Add(node.Names[index], ToCustomValue(node.Members[index]));
+      }
+      return table;
+    }
+  }
+  return std::monostate();
+}
+
 }  // namespace Detail
 
 struct Serializer::ReadFrame {
@@ -801,6 +845,27 @@ bool Serializer::ReadMember(std::string_view name, const TypeInfo& type, void* v
   const auto* node = TakeMember(name);
   if (node == nullptr || node->Kind == Detail::JsonNode::Kinds::Null) {
     return false;
+  }
+  if (type.Is<CustomValue>()) {
+    As<CustomValue>(value) = Detail::ToCustomValue(*node);
+    return true;
+  }
+  if (type.Is<CustomList>() || type.Is<CustomTable>()) {
+    auto read = Detail::ToCustomValue(*node);
+    if (type.Is<CustomList>()) {
+      const auto* list = std::get_if<std::shared_ptr<CustomList>>(&read);
+      if (list == nullptr) {
+        throw std::invalid_argument("The member " + std::string(name) + " is no list");
+      }
+      As<CustomList>(value) = **list;
+    } else {
+      const auto* table = std::get_if<std::shared_ptr<CustomTable>>(&read);
+      if (table == nullptr) {
+        throw std::invalid_argument("The member " + std::string(name) + " is no table");
+      }
+      As<CustomTable>(value) = **table;
+    }
+    return true;
   }
   ReadJson(type, value, Detail::ToJsonValue(*node));
   return true;

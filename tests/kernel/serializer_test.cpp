@@ -142,6 +142,29 @@ TEST(Serializer, RefusesMalformedDeepOrOutOfOrderText) {
   }
 }
 
+struct Loose final : ISerializable {
+  CustomValue Any;
+  CustomList List;
+
+  void OnSerialization(Serializer& s) override {
+    s.Value("any", Any);
+    s.Value("list", List);
+  }
+};
+
+TEST(Serializer, ReadsValuesOfNoKnownTypeIntoLists) {
+  Loose loose;
+  Serializer().Deserialize(R"({"any":{"a":[5,2147483647,1.5,1e3,"t",true]},"list":[1,null]})", loose);
+  const auto& table = *std::get<std::shared_ptr<CustomTable>>(loose.Any);
+  const auto& numbers = *std::get<std::shared_ptr<CustomList>>(table["A"]);
+  EXPECT_TRUE(std::holds_alternative<std::int32_t>(numbers[0]));
+  EXPECT_TRUE(std::holds_alternative<std::int64_t>(numbers[1]));
+  EXPECT_EQ(std::get<double>(numbers[2]), 1.5);
+  EXPECT_EQ(std::get<double>(numbers[3]), 1000.0);
+  EXPECT_EQ(loose.List.ToString(), "[1,null]");
+  EXPECT_EQ(ToJson(loose), R"({"any":{"a":[5,2147483647,1.5,1000,"t",true]},"list":[1,null]})");
+}
+
 TEST(CustomCollections, PrintAndCompareTheirValues) {
   CustomList list;
   list.Add(1);
