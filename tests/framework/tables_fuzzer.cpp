@@ -1,0 +1,35 @@
+// Table files as they may be found after any damage: reading one either says that it is damaged or gives a table that
+// writes and reads back the same.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include <boost/describe.hpp>
+
+#include "framework/data_repository.h"
+
+namespace {
+
+struct Depot {
+  Tavrin::Id Id = 0;
+  std::string Name;
+  std::vector<Tavrin::Id> Trains;
+  Tavrin::OrderedMap<std::string, int> Slots;
+};
+BOOST_DESCRIBE_STRUCT(Depot, (), (Id, Name, Trains, Slots))
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  try {
+    auto table = Tavrin::ReadTable<Depot>("DepotsTable", text);
+    const auto written = Tavrin::ToJson(table);
+    if (Tavrin::ToJson(Tavrin::ReadTable<Depot>("DepotsTable", written)) != written) {
+      std::abort();
+    }
+    table.Add(std::make_shared<Depot>());
+  } catch (const Tavrin::DamagedTableError&) {
+  }
+  return 0;
+}
