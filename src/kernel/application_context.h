@@ -15,6 +15,14 @@ namespace Tavrin {
 
 class ApplicationContext;
 
+// A feature and one of its stages, as "feature-stage".
+struct FeatureStage {
+  std::string FeatureKey;
+  std::string StageKey;
+
+  std::string ToString() const { return FeatureKey + "-" + StageKey; }
+};
+
 // A part of the application that prepares with it and is disposed when it stops.
 class IFeature : public IDisposable {
  public:

@@ -6,6 +6,7 @@
 #include "kernel/dispatcher.h"
 #include "kernel/exception_text.h"
 #include "kernel/log_console.h"
+#include "kernel/request_processor.h"
 #include "kernel/runtime_dispatcher.h"
 
 namespace Tavrin {
@@ -20,6 +21,7 @@ void ApplicationEngine::OnPrepare(ApplicationContext& target) {
     return std::make_shared<AnalyticsMessagesOptions>(sections,
                                                       std::vector{LogMessageType::Error, LogMessageType::Warning});
   });
+  target.RegisterSingleton<RequestProcessor>();
   // Made on the main thread, which the client's prepared step asks for it on.
   target.RegisterSingleton<IDispatcher, Dispatcher>([this] {
     auto made = std::make_shared<Dispatcher>();

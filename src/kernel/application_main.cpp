@@ -3,11 +3,13 @@
 #include "kernel/application_error.h"
 #include "kernel/cache.h"
 #include "kernel/config_helper.h"
+#include "kernel/custom_collections.h"
 #include "kernel/instance_provider.h"
 #include "kernel/job_manager.h"
 #include "kernel/performance_monitor.h"
 #include "kernel/principal.h"
 #include "kernel/scheduler.h"
+#include "kernel/serializer.h"
 #include "kernel/task_awaiters.h"
 #include "kernel/text_builder.h"
 #include "kernel/version_info.h"
@@ -77,6 +79,9 @@ void ApplicationMain::RegisterLibraryServices(ApplicationContext& target) {
   target.RegisterSingleton<Scheduler>([] { return Scheduler::Create("default", TimeSpan::FromMilliseconds(10)); });
   target.RegisterPoolable<TextBuilder>();
   target.Register<IPerformanceMonitor, PerformanceTree>();
+  target.Register<Serializer>();
+  target.Register<CustomList>();
+  target.Register<CustomTable>();
   target.RegisterSingleton<IWaiter, Waiter>();
 }
 
