@@ -1,8 +1,9 @@
-// Ad mediation: interstitial, rewarded and banner ads, loaded and shown by placement. The desktop has no ads: each
-// is ready at once and ends at once as though watched, so a reward offered for an ad is simply given.
+// Ad mediation: interstitial, rewarded and banner ads, loaded and shown by placement. The desktop has no ads: none is
+// ever ready and showing one fails at once, so nothing in the game waits for a video or is given for one.
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -32,13 +33,15 @@ class IAdsPlatform {
   virtual void HideBanner() = 0;
 };
 
+inline constexpr std::string_view NoAdsReason = "Ads are not available on this computer";
+
 class DesktopAdsPlatform final : public IAdsPlatform {
  public:
-  Task<bool> Initialize(std::string, std::string) override { return CompletedTask(true); }
-  Task<std::string> Load(AdFormat) override { return CompletedTask(std::string()); }
-  bool IsReady(AdFormat) const override { return true; }
-  Task<AdShowOutcome> Show(AdFormat format, std::string) override {
-    return CompletedTask(AdShowOutcome{.WasSuccess = true, .WasRewarded = format == AdFormat::Rewarded});
+  Task<bool> Initialize(std::string, std::string) override { return CompletedTask(false); }
+  Task<std::string> Load(AdFormat) override { return CompletedTask(std::string(NoAdsReason)); }
+  bool IsReady(AdFormat) const override { return false; }
+  Task<AdShowOutcome> Show(AdFormat, std::string) override {
+    return CompletedTask(AdShowOutcome{.WasSuccess = false, .WasRewarded = false, .Error = std::string(NoAdsReason)});
   }
   void HideBanner() override {}
 };

@@ -28,14 +28,15 @@ TEST(DesktopServices, SignInIsCancelledSoThePlayerBecomesAGuest) {
   EXPECT_TRUE(AtOnce(signIn.Logout()));
 }
 
-TEST(DesktopServices, AdsEndAsWatchedAndPurchasesAreRefused) {
+TEST(DesktopServices, NoAdIsEverReadyOrRewardedAndPurchasesAreRefused) {
   DesktopAdsPlatform ads;
-  EXPECT_TRUE(AtOnce(ads.Initialize("", "")));
-  EXPECT_EQ(AtOnce(ads.Load(AdFormat::Rewarded)), "");
-  EXPECT_TRUE(ads.IsReady(AdFormat::Rewarded));
+  EXPECT_FALSE(AtOnce(ads.Initialize("", "")));
+  EXPECT_EQ(AtOnce(ads.Load(AdFormat::Rewarded)), NoAdsReason);
+  EXPECT_FALSE(ads.IsReady(AdFormat::Rewarded));
   const AdShowOutcome rewarded = AtOnce(ads.Show(AdFormat::Rewarded, "RV_MineSpeedup"));
-  EXPECT_TRUE(rewarded.WasSuccess && rewarded.WasRewarded);
-  EXPECT_FALSE(AtOnce(ads.Show(AdFormat::Interstitial, "interstitial")).WasRewarded);
+  EXPECT_FALSE(rewarded.WasSuccess || rewarded.WasRewarded);
+  EXPECT_EQ(rewarded.Error, NoAdsReason);
+  EXPECT_FALSE(AtOnce(ads.Show(AdFormat::Interstitial, "interstitial")).WasSuccess);
 
   DesktopBillingPlatform billing;
   EXPECT_FALSE(billing.IsAvailable());
