@@ -86,6 +86,10 @@ std::shared_ptr<void> CreateEmpty(const std::type_info& type, bool server) {
 
 }  // namespace
 
+void InstanceFactory::ThrowAbstract(const std::type_info& type) {
+  throw ArgumentError("Cannot create instance of abstract or interface '" + FullTypeName(type) + "' type!", "type");
+}
+
 void InstanceFactory::Add(const std::type_info& type, std::vector<const std::type_info*> parameters,
                           Constructor construct) {
   auto& table = Table();

@@ -21,8 +21,12 @@ class InstanceFactory {
   // "TYPE" and the stack that asked.
   static std::shared_ptr<void> Create(const std::type_info* type, std::span<const std::any> args = {});
 
+  // An abstract T is an ArgumentError naming the parameter "type".
   template <typename T>
   static std::shared_ptr<T> Create(std::span<const std::any> args = {}) {
+    if constexpr (std::is_abstract_v<T>) {
+      ThrowAbstract(typeid(T));
+    }
     return std::static_pointer_cast<T>(Create(&typeid(T), args));
   }
 
@@ -42,6 +46,7 @@ class InstanceFactory {
     return std::make_shared<T>(std::any_cast<const Parameters&>(args[Index])...);
   }
 
+  [[noreturn]] static void ThrowAbstract(const std::type_info& type);
   static void Add(const std::type_info& type, std::vector<const std::type_info*> parameters, Constructor construct);
 };
 

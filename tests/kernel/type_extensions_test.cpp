@@ -48,6 +48,18 @@ TEST(InstanceFactory, ClientMakesRegisteredTypesWithoutArgumentsOnly) {
   }
   const std::any args[] = {1};
   EXPECT_THROW(InstanceFactory::Create<Derived>(args), NotSupportedError);
+
+  struct Abstract {
+    virtual ~Abstract() = default;
+    virtual void Work() = 0;
+  };
+  try {
+    InstanceFactory::Create<Abstract>();
+    ADD_FAILURE();
+  } catch (const ArgumentError& error) {
+    EXPECT_EQ(error.Parameter(), "type");
+    EXPECT_FALSE(error.Data().contains("TYPE"));
+  }
 }
 
 TEST(InstanceFactory, ServerChoosesTheConstructorByTheArgumentsAndKeepsIt) {
