@@ -1,5 +1,5 @@
 // The game's analytics events that the core event log keeps too: each fills the log's four numbers and four texts, in
-// the category "Lumex" and the sub-category of its package.
+// the category "Lumex" (or the one it names) and the sub-category of its package.
 #pragma once
 
 #include <optional>
@@ -26,6 +26,15 @@ struct LogSlots {
 template <typename Self>
 class LumexEvent : public Kestro::AnalyticsEventOf<Self> {
  public:
+  // "Lumex" unless the event belongs to the publisher's core.
+  static constexpr std::string_view CategoryOf() {
+    if constexpr (requires { Self::Category; }) {
+      return Self::Category;
+    } else {
+      return "Lumex";
+    }
+  }
+
   // The log's action is the event's name unless the event gives one of its own.
   static constexpr std::string_view ActionOf() {
     if constexpr (requires { Self::LogAction; }) {
@@ -38,7 +47,7 @@ class LumexEvent : public Kestro::AnalyticsEventOf<Self> {
   std::optional<Kestro::InternalAnalyticsEvent> ToInternalEvent() const override {
     const LogSlots slots = static_cast<const Self&>(*this).Slots();
     return Kestro::InternalAnalyticsEvent{
-        .Category = "Lumex",
+        .Category = std::string(CategoryOf()),
         .Subcategory = std::string(Self::Subcategory),
         .Action = std::string(ActionOf()),
         .V1 = slots.V1,

@@ -1,5 +1,7 @@
 #include "server/dispatcher/dispatcher_service.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 namespace Tavrin::Lumex {
@@ -59,6 +61,29 @@ Result TrainDispatcherService::ReleaseDispatcher(TrainDispatchingCenter& center,
   }
   centers.Save();
   return {};
+}
+
+std::shared_ptr<TrainDispatchingCenter> TrainDispatcherService::Create(const Session& session, Id definitionId,
+                                                                       Id continentId) {
+  auto center = std::make_shared<TrainDispatchingCenter>();
+  center->UserId = session.UserId;
+  center->Definition = definitionId;
+  center->ContinentId = continentId;
+  if (const TrainDispatchingCenterDefinition* definition =
+          definitions.Find<TrainDispatchingCenterDefinition>(definitionId)) {
+    for (std::size_t index = 0; index < definition->Dispatchers.size(); ++index) {
+      const auto& options = definition->Dispatchers[index].PurchaseOptions;
+      const auto initial = std::ranges::find_if(options, &TrainDispatcherPurchaseOption::IsInitial);
+      if (initial != options.end()) {
+        center->ObtainedDispatchers.push_back({.DefinitionIndex = static_cast<std::int32_t>(index),
+                                               .ObtainedAt = clock.UtcNow(),
+                                               .Purchases = {{static_cast<std::int32_t>(initial - options.begin())}}});
+      }
+    }
+  }
+  centers.Add(center);
+  centers.Save();
+  return center;
 }
 
 LoadTrainDispatchingCentersResult TrainDispatcherService::Load(Session& session) {

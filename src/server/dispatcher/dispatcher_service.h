@@ -44,6 +44,9 @@ class TrainDispatcherService final : public AService<Session> {
   Result AssignDispatcher(TrainDispatchingCenter& center, const DispatcherAssignmentRequest& request);
   Result ReleaseDispatcher(TrainDispatchingCenter& center, const DispatcherReleaseRequest& request);
 
+  // A continent's new centre, with the dispatchers that the definition grants at once.
+  std::shared_ptr<TrainDispatchingCenter> Create(const Session& session, Id definitionId, Id continentId);
+
  private:
   LoadTrainDispatchingCentersResult Load(Session& session);
 

@@ -1,0 +1,90 @@
+// The player's account on the game server: found by its unique identifier, made at the first login from an initial
+// definition picked by weight.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include <boost/describe.hpp>
+
+#include "base/date_time.h"
+#include "base/id.h"
+#include "framework/records.h"
+#include "model/common/lumex_event.h"
+#include "model/common/selection.h"
+#include "model/level/player_level.h"
+#include "model/map/continent.h"
+
+namespace Tavrin::Lumex {
+
+struct User {
+  Tavrin::Id Id = 0;
+  std::string UserUniqueIdentifier;
+  DateTime JoinTime;
+  DateTime LastLoginTime;
+  std::string LastUsedClientVersion = "0.0.0";
+  std::int32_t LastUsedBuildNumber = 0;
+};
+BOOST_DESCRIBE_STRUCT(User, (),
+                      (Id, UserUniqueIdentifier, JoinTime, LastLoginTime, LastUsedClientVersion, LastUsedBuildNumber))
+
+struct UserInitialDefinition {
+  Tavrin::Id Id = 0;
+  std::int32_t Weight = 0;
+  std::string Name;
+  Selection<Lumex::PlayerLevelDefinition> PlayerLevelDefinition;
+  Selection<ContinentDefinition> ContinentDefinitionSelection;
+};
+BOOST_DESCRIBE_STRUCT(UserInitialDefinition, (),
+                      (Id, Weight, Name, PlayerLevelDefinition, ContinentDefinitionSelection))
+
+struct UserClientData {
+  Tavrin::Id Id = 0;
+  Tavrin::Id UserId = 0;
+  std::string VendorId;
+  std::string Platform;
+  std::string Country;
+};
+BOOST_DESCRIBE_STRUCT(UserClientData, (), (Id, UserId, VendorId, Platform, Country))
+
+namespace UserActions {
+inline constexpr std::uint8_t ServiceId = 7;
+inline constexpr std::uint8_t GetUser = 1;
+inline constexpr std::uint8_t DeleteUser = 2;
+inline constexpr std::uint8_t SetUserClientData = 10;
+inline constexpr std::uint8_t GetAccountProfile = 11;
+inline constexpr std::uint8_t MoveAccount = 12;
+}  // namespace UserActions
+
+struct GetUserResult : Result {
+  std::shared_ptr<Lumex::User> User;
+  std::string SessionId;
+
+  using Result::Result;
+};
+BOOST_DESCRIBE_STRUCT(GetUserResult, (Result), (User, SessionId))
+
+struct UserClientDataRequest {
+  std::string VendorId;
+  std::string Platform;
+  std::string Country;
+};
+BOOST_DESCRIBE_STRUCT(UserClientDataRequest, (), (VendorId, Platform, Country))
+
+struct UserCreatedAnalyticsEvent : LumexEvent<UserCreatedAnalyticsEvent> {
+  static constexpr std::string_view Name = "UserCreated";
+  static constexpr std::string_view Category = "Core";
+  static constexpr std::string_view Subcategory = "User";
+
+  UserCreatedAnalyticsEvent() = default;
+  explicit UserCreatedAnalyticsEvent(std::string uniqueUserId) : UniqueUserId(std::move(uniqueUserId)) {}
+
+  std::string UniqueUserId;
+
+  LogSlots Slots() const { return {.S1 = UniqueUserId}; }
+};
+BOOST_DESCRIBE_STRUCT(UserCreatedAnalyticsEvent, (Kestro::AAnalyticsEvent), (UniqueUserId))
+
+}  // namespace Tavrin::Lumex

@@ -1,0 +1,96 @@
+// The player's continent and maps on the server: making a map with its zones and destinations, opening zones as the
+// player's level rises and mini-zones as sites finish, making the continent of a new player, and the continent
+// service that loads it and moves the player between maps.
+#pragma once
+
+#include "framework/data_repository.h"
+#include "model/common/definition_set.h"
+#include "model/map/continent.h"
+#include "server/dispatcher/dispatcher_service.h"
+#include "server/mine/mines_creator.h"
+#include "server/session/session.h"
+#include "server/warehouse/warehouse_service.h"
+
+namespace Tavrin::Lumex {
+
+class MapRepository final : public ADataRepository<Map> {
+ public:
+  using ADataRepository::ADataRepository;
+
+  Pointer GetMapByDefinition(Id userId, Id mapDefinitionId) const;
+};
+
+class ContinentRepository final : public ADataRepository<Continent> {
+ public:
+  using ADataRepository::ADataRepository;
+
+  Pointer GetContinentByUserId(Id userId) const;
+};
+
+class MapCreator {
+ public:
+  MapCreator(MapRepository& maps, const DefinitionSet& definitions, MinesCreator& mines)
+      : maps(maps), definitions(definitions), mines(mines) {}
+
+  // The player's map of that definition, made with its zones and mines when it is new; null when the definitions lack
+  // it, in which case nothing is made.
+  std::shared_ptr<Map> CreateMap(const Session& session, Id mapDefinitionId, Id continentId);
+
+ private:
+  MapRepository& maps;
+  const DefinitionSet& definitions;
+  MinesCreator& mines;
+};
+
+// Opens the zones of the active map whose level the player has reached; the level rules run it for every level.
+class ZoneUnlocker {
+ public:
+  ZoneUnlocker(MapRepository& maps, const DefinitionSet& definitions) : maps(maps), definitions(definitions) {}
+
+  void LevelIncreased(const Session& session);
+  // Errs with "Map with id: {0} does not exist.", "Already Unlocked" or "Could not find MiniZone".
+  Result UnlockMiniZone(const Session& session, std::string_view zone, std::string_view miniZone);
+
+ private:
+  MapRepository& maps;
+  const DefinitionSet& definitions;
+};
+
+class ContinentCreator {
+ public:
+  ContinentCreator(ContinentRepository& continents, const DefinitionSet& definitions, MapCreator& maps,
+                   TrainDispatcherService& dispatchers, WarehouseCreator& warehouses)
+      : continents(continents),
+        definitions(definitions),
+        maps(maps),
+        dispatchers(dispatchers),
+        warehouses(warehouses) {}
+
+  // Checks every definition it needs before it makes anything.
+  Result CreateContinent(Session& session, Id continentDefinitionId);
+
+ private:
+  ContinentRepository& continents;
+  const DefinitionSet& definitions;
+  MapCreator& maps;
+  TrainDispatcherService& dispatchers;
+  WarehouseCreator& warehouses;
+};
+
+class ContinentService final : public AService<Session> {
+ public:
+  ContinentService(ContinentRepository& continents, MapRepository& maps, MapCreator& creator,
+                   const DefinitionSet& definitions);
+
+  LoadContinentResult LoadContinent(Session& session, const LoadContinentRequest& request);
+  Result SelectMap(Session& session, const SelectMapRequest& request);
+  UnlockedMapResult UnlockAndSelectMap(Context& context, const SelectAndUnlockMapRequest& request);
+
+ private:
+  ContinentRepository& continents;
+  MapRepository& maps;
+  MapCreator& creator;
+  const DefinitionSet& definitions;
+};
+
+}  // namespace Tavrin::Lumex

@@ -1,0 +1,56 @@
+// The player's account on the server. The first get-user of an identifier makes the user, the player's level and the
+// continent with its first map, dispatching centre and warehouse; when any of them cannot be made, nothing is kept.
+#pragma once
+
+#include "kernel/random.h"
+#include "model/user/user.h"
+#include "server/analytics/game_analytics.h"
+#include "server/level/player_level_service.h"
+#include "server/map/continent_service.h"
+
+namespace Tavrin::Lumex {
+
+class UserRepository final : public ADataRepository<User> {
+ public:
+  using ADataRepository::ADataRepository;
+
+  Pointer GetByUniqueIdentifier(std::string_view identifier) const;
+};
+
+class UserClientDataRepository final : public ADataRepository<UserClientData> {
+ public:
+  using ADataRepository::ADataRepository;
+
+  Pointer GetByUserId(Id userId) const;
+};
+
+struct UserServiceParts {
+  UserRepository& Users;
+  UserClientDataRepository& ClientData;
+  PlayerLevelRepository& Levels;
+  ContinentCreator& Continents;
+  const DefinitionSet& Definitions;
+  IRandom& Random;
+  IGameAnalytics& Analytics;
+  const IClock& Clock;
+};
+
+class UserService final : public AService<Session> {
+ public:
+  explicit UserService(UserServiceParts parts);
+
+  GetUserResult GetUser(Context& context);
+  // Nothing is deleted from the player's own server, and it says so.
+  Result DeleteUser(Session& session);
+  Result SetUserClientData(Session& session, const UserClientDataRequest& request);
+
+ private:
+  // Null when no definition has weight.
+  const UserInitialDefinition* PickInitialDefinition();
+  void Configure(Session& session, User& user) const;
+  void RecordClientData(const Session& session, const User& user);
+
+  UserServiceParts parts;
+};
+
+}  // namespace Tavrin::Lumex
