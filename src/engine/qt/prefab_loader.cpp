@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 
 #include "base/json.h"
+#include "base/report.h"
 #include "engine/animation/animator.h"
 #include "engine/animation/timeline.h"
 #include "engine/qt/qml_types.h"
@@ -43,8 +44,9 @@ JsonValue ToJson(const QVariant& value) {
 // Builds the objects of one prefab, then attaches what its Scripts, Animators and Timelines ask for.
 class Builder {
  public:
-  Builder(std::string where, QQuickItem* canvas, const AssetCatalog& catalog, const BehaviourTypes& behaviours)
-      : where(std::move(where)), canvas(canvas), catalog(catalog), behaviours(behaviours) {}
+  Builder(std::string where, QQuickItem* canvas, const AssetCatalog& catalog, const BehaviourTypes& behaviours,
+          bool skipUnknown)
+      : where(std::move(where)), canvas(canvas), catalog(catalog), behaviours(behaviours), skipUnknown(skipUnknown) {}
 
   SceneObject& Build(QQuickItem& rootItem, Scene& scene, SceneObject* parent) {
     const bool shown = rootItem.isVisible();
@@ -173,20 +175,26 @@ class Builder {
 
   void AttachScripts() {
     std::vector<std::pair<const BehaviourType*, std::size_t>> bindings;
+    std::vector<ScriptObject*> known;
     for (auto [object, script] : scripts) {
       const auto name = script->type.toStdString();
       const auto* type = behaviours.Find(name);
+      if (!type && skipUnknown) {
+        ReportWarning(fmt::format("{}: the Script on {} names \"{}\", which is left out", where, object->Path(), name));
+        continue;
+      }
       if (!type) {
         Fail(fmt::format("the Script on {} names \"{}\", which is no behaviour", object->Path(), name));
       }
+      known.push_back(script);
       auto behaviour = type->Make();
       made[script] = behaviour.get();
       bindings.emplace_back(type, pending.size());
       pending.push_back({object, std::move(behaviour)});
     }
-    for (std::size_t index = 0; index < scripts.size(); ++index) {
+    for (std::size_t index = 0; index < known.size(); ++index) {
       const auto& [type, place] = bindings[index];
-      Bind(*type, *pending[place].Made, scripts[index].second->fields);
+      Bind(*type, *pending[place].Made, known[index]->fields);
     }
   }
 
@@ -274,6 +282,7 @@ class Builder {
   QQuickItem* canvas;
   const AssetCatalog& catalog;
   const BehaviourTypes& behaviours;
+  bool skipUnknown;
   std::map<QQuickItem*, SceneObject*> objects;
   std::set<QQuickItem*> hidden;
   std::map<QObject*, Behaviour*> made;
@@ -286,8 +295,12 @@ class Builder {
 }  // namespace
 
 PrefabLoader::PrefabLoader(QQmlEngine& qmlEngine, QQuickItem& canvasItem, const AssetCatalog& assets,
-                           const BehaviourTypes& types)
-    : engine(qmlEngine), canvas(&canvasItem), catalog(assets), behaviours(types) {}
+                           const BehaviourTypes& types, bool skipUnknownScripts)
+    : engine(qmlEngine),
+      canvas(&canvasItem),
+      catalog(assets),
+      behaviours(types),
+      skipUnknownScripts(skipUnknownScripts) {}
 
 PrefabLoader::~PrefabLoader() = default;
 
@@ -332,7 +345,7 @@ SceneObject& PrefabLoader::Instantiate(std::string_view key, Scene& scene, Scene
   auto* parentNode = parent ? dynamic_cast<QuickNode*>(&parent->Node()) : nullptr;
   item->setParentItem(parentNode ? parentNode->Item() : canvas.data());
 
-  auto& root = Builder(where, canvas, catalog, behaviours).Build(*item, scene, parent);
+  auto& root = Builder(where, canvas, catalog, behaviours, skipUnknownScripts).Build(*item, scene, parent);
   root.SetPrefabKey(std::string(key));
   return root;
 }

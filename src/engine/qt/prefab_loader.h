@@ -22,7 +22,9 @@ namespace Tavrin {
 
 class PrefabLoader final : public IPrefabSource {
  public:
-  PrefabLoader(QQmlEngine& engine, QQuickItem& canvas, const AssetCatalog& catalog, const BehaviourTypes& behaviours);
+  // With `skipUnknownScripts`, a Script that names no known behaviour is left out with a warning.
+  PrefabLoader(QQmlEngine& engine, QQuickItem& canvas, const AssetCatalog& catalog, const BehaviourTypes& behaviours,
+               bool skipUnknownScripts = false);
   ~PrefabLoader() override;
 
   SceneObject& Instantiate(std::string_view key, Scene& scene, SceneObject* parent) override;
@@ -34,6 +36,7 @@ class PrefabLoader final : public IPrefabSource {
   QPointer<QQuickItem> canvas;
   const AssetCatalog& catalog;
   const BehaviourTypes& behaviours;
+  bool skipUnknownScripts;
   std::map<std::filesystem::path, std::unique_ptr<QQmlComponent>> components;
 };
 

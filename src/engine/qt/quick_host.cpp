@@ -193,7 +193,8 @@ QuickHost::QuickHost(FrameLoop& loop, const AssetCatalog& catalog, const Behavio
     host.world = std::make_unique<UndrawnStage>();
   }
 
-  host.prefabs = std::make_unique<PrefabLoader>(host.engine, *host.canvas, catalog, behaviours);
+  host.prefabs = std::make_unique<PrefabLoader>(host.engine, *host.canvas, catalog, behaviours,
+                                                host.options.Scripts == UnknownScripts::Skip);
   loop.SetPrefabSource(host.prefabs.get());
 
   host.driver = new SteppedAnimationDriver();
@@ -253,6 +254,14 @@ void QuickHost::Advance(TimeSpan span) {
   const auto frame = TimeSpan::FromSeconds(1.0 / 60);
   for (auto passed = TimeSpan(); passed < span; passed += frame) {
     Step(frame);
+  }
+}
+
+void QuickHost::Idle(TimeSpan realTime) {
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.elapsed() < static_cast<qint64>(realTime.TotalMilliseconds())) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   }
 }
 

@@ -35,12 +35,17 @@ class NoDisplayError : public std::runtime_error {
 
 enum class Display { Offscreen, Window };
 
+// What a prefab's Script that names no known behaviour does: stop the prefab, or, for a viewer that lacks the game's
+// behaviours, leave the Script out with a warning.
+enum class UnknownScripts { Refuse, Skip };
+
 struct HostOptions {
   Display Shown = Display::Offscreen;
   glm::ivec2 WindowSize{1280, 720};
   std::string Title = "Lumex";
   // Where the module of interface controls lies; content/ui/ when empty.
   std::filesystem::path Controls;
+  UnknownScripts Scripts = UnknownScripts::Refuse;
 };
 
 class QuickHost {
@@ -62,6 +67,9 @@ class QuickHost {
   void Step(TimeSpan elapsed);
   // Steps frames of 1/60 s until that much time has passed.
   void Advance(TimeSpan span);
+  // Lets the window handle its events in real time for that long without running frames of the game, so that what it
+  // draws meanwhile it draws of itself.
+  void Idle(TimeSpan realTime);
   // Runs in real time at the loop's target frame rate until the game quits; minimising pauses, closing the window,
   // SIGINT and SIGTERM quit. Returns the exit code.
   int Run();
