@@ -32,6 +32,10 @@ void FrameLoop::Guard(std::string_view context, const std::function<void()>& ste
   }
 }
 
+void FrameLoop::ReportStepFailure(const Behaviour& behaviour, std::string_view step) {
+  ReportException(Describe(behaviour, step));
+}
+
 std::string FrameLoop::Describe(const Behaviour& behaviour, std::string_view step) {
   return fmt::format("{} {}.{}", behaviour.owner ? behaviour.owner->Path() : "?", behaviour.TypeName(), step);
 }
@@ -49,7 +53,7 @@ void FrameLoop::RunFrame(TimeSpan elapsed) {
   const auto count = updating.size();
   for (std::size_t index = 0; index < count; ++index) {
     if (auto* behaviour = updating[index]) {
-      Guard(Describe(*behaviour, "Update"), [&] { behaviour->Update(); });
+      Call(*behaviour, "Update", [&] { behaviour->Update(); });
     }
   }
   Updating.Raise(time);
@@ -57,7 +61,7 @@ void FrameLoop::RunFrame(TimeSpan elapsed) {
   const auto lateCount = updating.size();
   for (std::size_t index = 0; index < lateCount; ++index) {
     if (auto* behaviour = updating[index]) {
-      Guard(Describe(*behaviour, "LateUpdate"), [&] { behaviour->LateUpdate(); });
+      Call(*behaviour, "LateUpdate", [&] { behaviour->LateUpdate(); });
     }
   }
   DestroyPending();
@@ -144,7 +148,7 @@ void FrameLoop::Awaken(Behaviour& behaviour) {
     return;
   }
   behaviour.awoken = true;
-  Guard(Describe(behaviour, "Awake"), [&] { behaviour.Awake(); });
+  Call(behaviour, "Awake", [&] { behaviour.Awake(); });
 }
 
 void FrameLoop::Enable(Behaviour& behaviour) {
@@ -152,7 +156,7 @@ void FrameLoop::Enable(Behaviour& behaviour) {
     return;
   }
   behaviour.live = true;
-  Guard(Describe(behaviour, "OnEnable"), [&] { behaviour.OnEnable(); });
+  Call(behaviour, "OnEnable", [&] { behaviour.OnEnable(); });
   if (!behaviour.live) {
     return;
   }
@@ -170,7 +174,7 @@ void FrameLoop::Disable(Behaviour& behaviour) {
   }
   behaviour.live = false;
   Forget(behaviour);
-  Guard(Describe(behaviour, "OnDisable"), [&] { behaviour.OnDisable(); });
+  Call(behaviour, "OnDisable", [&] { behaviour.OnDisable(); });
 }
 
 void FrameLoop::Forget(Behaviour& behaviour) {
@@ -189,7 +193,7 @@ void FrameLoop::StartPending() {
         continue;
       }
       behaviour->started = true;
-      Guard(Describe(*behaviour, "Start"), [&] { behaviour->Start(); });
+      Call(*behaviour, "Start", [&] { behaviour->Start(); });
       if (behaviour->live && behaviour->updateSlot == Behaviour::NoSlot) {
         behaviour->updateSlot = updating.size();
         updating.push_back(behaviour);
@@ -233,7 +237,7 @@ void FrameLoop::EndBehaviour(Behaviour& behaviour) {
   Disable(behaviour);
   behaviour.doomed = true;
   if (behaviour.awoken) {
-    Guard(Describe(behaviour, "OnDestroy"), [&] { behaviour.OnDestroy(); });
+    Call(behaviour, "OnDestroy", [&] { behaviour.OnDestroy(); });
   }
   Forget(behaviour);
   behaviour.EndLifetime();
@@ -375,12 +379,12 @@ void FrameLoop::SetPaused(bool value) {
     return;
   }
   paused = value;
-  ForEachLive([&](Behaviour& behaviour) { Guard(Describe(behaviour, "OnPause"), [&] { behaviour.OnPause(value); }); });
+  ForEachLive([&](Behaviour& behaviour) { Call(behaviour, "OnPause", [&] { behaviour.OnPause(value); }); });
 }
 
 void FrameLoop::SetFocused(bool focused) {
   ForEachLive(
-      [&](Behaviour& behaviour) { Guard(Describe(behaviour, "OnFocus"), [&] { behaviour.OnFocus(focused); }); });
+      [&](Behaviour& behaviour) { Call(behaviour, "OnFocus", [&] { behaviour.OnFocus(focused); }); });
 }
 
 void FrameLoop::Quit() {
@@ -388,7 +392,7 @@ void FrameLoop::Quit() {
     return;
   }
   quitting = true;
-  ForEachLive([&](Behaviour& behaviour) { Guard(Describe(behaviour, "OnQuit"), [&] { behaviour.OnQuit(); }); });
+  ForEachLive([&](Behaviour& behaviour) { Call(behaviour, "OnQuit", [&] { behaviour.OnQuit(); }); });
   Quitting.Raise();
 }
 

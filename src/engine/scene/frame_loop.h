@@ -164,6 +164,17 @@ class FrameLoop final : public Lifetime {
   void ResumeWaits();
   void Compact();
   void ForEachLive(const std::function<void(Behaviour&)>& call);
+  // Runs a step of a behaviour, reporting what it throws with the behaviour's place. The place is put into words only
+  // then, since that costs more than most steps.
+  template <typename Step>
+  static void Call(Behaviour& behaviour, std::string_view step, Step&& call) {
+    try {
+      call();
+    } catch (...) {
+      ReportStepFailure(behaviour, step);
+    }
+  }
+  static void ReportStepFailure(const Behaviour& behaviour, std::string_view step);
   SceneObject& Instantiate(std::string_view key, SceneObject* parent, Scene& scene);
   static std::string Describe(const Behaviour& behaviour, std::string_view step);
 

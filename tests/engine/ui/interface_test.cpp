@@ -224,6 +224,29 @@ TEST_F(InterfaceTest, GroupsAndBlockersKeepInputAway) {
   EXPECT_EQ(worldTaps, 1);
 }
 
+TEST_F(InterfaceTest, TheWorldGetsTheDragsWheelsAndBackKeyThatNoControlTakes) {
+  auto& pointer = host.Pointer();
+  std::vector<std::string> heard;
+  auto dragged = pointer.DragEnded.Subscribe([&](const DragGesture& drag) {
+    heard.push_back("drag " + std::to_string(static_cast<int>(drag.Distance.x)) + "," +
+                    std::to_string(static_cast<int>(drag.Distance.y)));
+  });
+  auto wheeled = pointer.Wheeled.Subscribe([&](float steps) { heard.push_back("wheel " + std::to_string(steps)); });
+  auto back = pointer.BackPressed.Subscribe([&] { heard.push_back("back"); });
+  host.Drag({1000, 500}, {1200, 400});
+  host.Wheel(-1);
+  host.Back();
+  EXPECT_THAT(heard, ElementsAre("drag 200,-100", "wheel -1.000000", "back"));
+
+  // A drag that begins on a control is the control's.
+  heard.clear();
+  auto& card = Make("TestCard");
+  host.Step(TimeSpan::FromSeconds(1.0 / 60));
+  const auto button = Centre(*card.FindDescendant("upgrade"));
+  host.Drag(button, button + glm::vec2(300, 0));
+  EXPECT_THAT(heard, ElementsAre());
+}
+
 TEST_F(InterfaceTest, AMissingImageIsReportedByKey) {
   Testing::ReportedErrors errors;
   auto& icon = Make("Controls").FindDescendant("icon")->Require<Image>();
