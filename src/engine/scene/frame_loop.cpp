@@ -383,8 +383,7 @@ void FrameLoop::SetPaused(bool value) {
 }
 
 void FrameLoop::SetFocused(bool focused) {
-  ForEachLive(
-      [&](Behaviour& behaviour) { Call(behaviour, "OnFocus", [&] { behaviour.OnFocus(focused); }); });
+  ForEachLive([&](Behaviour& behaviour) { Call(behaviour, "OnFocus", [&] { behaviour.OnFocus(focused); }); });
 }
 
 void FrameLoop::Quit() {
