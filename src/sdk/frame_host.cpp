@@ -7,22 +7,33 @@
 
 namespace Ombrel {
 
+// The scene object may outlive the service by a frame, until the loop destroys it; it then relays nothing.
 class FrameHostService::HostFrameObject final : public Tavrin::Behaviour {
  public:
-  explicit HostFrameObject(FrameHostService& owner) : service(owner) {}
+  explicit HostFrameObject(FrameHostService& owner) : service(owner), watch(owner.Watch()) {}
 
   void Update() override {
-    service.Update.Raise();
+    if (watch.IsAlive()) {
+      service.Update.Raise();
+    }
     ThreadUtility::InvokeAwaitingCallbacks();
   }
-  void LateUpdate() override { service.LateFrameUpdate.Raise(); }
-  void OnPause(bool paused) override { service.ApplicationPause.Raise(paused); }
-  void OnFocus(bool focused) override { service.ApplicationFocus.Raise(focused); }
-  void OnQuit() override { service.ApplicationQuit.Raise(); }
-  void OnDisable() override { service.Disable.Raise(); }
+  void LateUpdate() override { Relay(service.LateFrameUpdate); }
+  void OnPause(bool paused) override { Relay(service.ApplicationPause, paused); }
+  void OnFocus(bool focused) override { Relay(service.ApplicationFocus, focused); }
+  void OnQuit() override { Relay(service.ApplicationQuit); }
+  void OnDisable() override { Relay(service.Disable); }
 
  private:
+  template <typename... Args>
+  void Relay(const Tavrin::Event<Args...>& event, Args... args) const {
+    if (watch.IsAlive()) {
+      event.Raise(args...);
+    }
+  }
+
   FrameHostService& service;
+  Tavrin::LifetimeWatch watch;
 };
 
 FrameHostService::FrameHostService(Tavrin::FrameLoop& frameLoop) : loop(frameLoop) {

@@ -41,9 +41,10 @@ class CoreTest : public Testing::SdkTest {
   }
 
   ServiceCatalog catalog;
+  std::optional<bool> result;
 
   std::optional<bool> Start() {
-    std::optional<bool> result;
+    result.reset();
     Core::Setup(catalog);
     Core::Initialize([&](bool succeeded) { result = succeeded; });
     return result;
