@@ -6,9 +6,12 @@
 #include <QQuaternion>
 #include <QQuick3DObject>
 #include <QVector3D>
+#include <fmt/format.h>
 
 #include "base/report.h"
 #include "engine/qt/mesh_geometry.h"
+#include "engine/qt/quick_node.h"
+#include "engine/scene/scene_object.h"
 
 namespace Tavrin {
 namespace {
@@ -63,6 +66,8 @@ QColor ToColour(Rgb colour) {
 class WorldNode : public ModelNode {
  public:
   WorldNode(QQuick3DObject* made, QQuick3DObject* worldRoot) : node(made), root(worldRoot) {}
+  WorldNode(const WorldNode&) = delete;
+  WorldNode& operator=(const WorldNode&) = delete;
   ~WorldNode() override { delete node.data(); }
 
   glm::vec3 LocalPosition() const override {
@@ -101,7 +106,7 @@ class WorldNode : public ModelNode {
   void Attach(SceneNode* parent, std::size_t) override {
     auto* parentNode = dynamic_cast<WorldNode*>(parent);
     if (node) {
-      node->setParentItem(parentNode && parentNode->node ? parentNode->node.data() : root);
+      node->setParentItem(parentNode && parentNode->node ? parentNode->node.data() : root.data());
     }
   }
 
@@ -120,12 +125,12 @@ class WorldNode : public ModelNode {
 
  private:
   QPointer<QQuick3DObject> node;
-  QQuick3DObject* root;
+  QPointer<QQuick3DObject> root;
 };
 
 }  // namespace
 
-WorldView::WorldView(QQmlEngine& qmlEngine, QQuickItem& host) : engine(qmlEngine) {
+WorldView::WorldView(QQmlEngine& qmlEngine, QQuickItem& host, Layer layer) : engine(qmlEngine) {
   QQmlComponent component(&engine);
   component.setData(ViewQml, QUrl::fromLocalFile("world_view.qml"));
   QObject* made = component.create();
@@ -135,8 +140,7 @@ WorldView::WorldView(QQmlEngine& qmlEngine, QQuickItem& host) : engine(qmlEngine
   }
   view->setParent(&host);
   view->setParentItem(&host);
-  // The world lies under whatever interface the host shows.
-  view->setZ(-1);
+  view->setZ(layer == Layer::Under ? -1 : 0);
   camera = view->findChild<QObject*>("camera");
   sun = view->findChild<QObject*>("sun");
   environment = view->findChild<QObject*>("environment");
@@ -150,6 +154,9 @@ WorldView::~WorldView() {
 }
 
 QQuick3DObject* WorldView::Create(const char* qml) {
+  if (!view || !root) {
+    return nullptr;
+  }
   QQmlComponent component(&engine);
   component.setData(qml, QUrl::fromLocalFile("world_node.qml"));
   auto* made = qobject_cast<QQuick3DObject*>(component.create());
@@ -162,7 +169,11 @@ QQuick3DObject* WorldView::Create(const char* qml) {
 }
 
 std::unique_ptr<SceneNode> WorldView::MakeNode() {
-  return std::make_unique<WorldNode>(Create(NodeQml), root);
+  QQuick3DObject* node = Create(NodeQml);
+  if (!node) {
+    return std::make_unique<SceneNode>();
+  }
+  return std::make_unique<WorldNode>(node, root);
 }
 
 QQuick3DObject* WorldView::GeometryOf(const std::shared_ptr<const Mesh>& mesh) {
@@ -177,6 +188,9 @@ QQuick3DObject* WorldView::GeometryOf(const std::shared_ptr<const Mesh>& mesh) {
 
 std::unique_ptr<ModelNode> WorldView::MakeModel(std::shared_ptr<const Mesh> mesh) {
   QQuick3DObject* model = Create(ModelQml);
+  if (!model) {
+    return std::make_unique<ModelNode>();
+  }
   if (mesh && !mesh->IsEmpty()) {
     model->setProperty("geometry", QVariant::fromValue(static_cast<QQuick3DGeometry*>(GeometryOf(mesh))));
   }
@@ -233,6 +247,21 @@ void WorldView::SetQuality(QualityLevel level) {
 void WorldView::SetShown(bool shown) {
   if (view) {
     view->setVisible(shown);
+  }
+}
+
+std::unique_ptr<IWorldStage> MakeStageInside(SceneObject& interfaceObject) {
+  auto* node = dynamic_cast<QuickNode*>(&interfaceObject.Node());
+  QQuickItem* item = node ? node->Item() : nullptr;
+  QQmlEngine* engine = item ? qmlEngine(item) : nullptr;
+  if (!engine) {
+    return std::make_unique<UndrawnStage>();
+  }
+  try {
+    return std::make_unique<WorldView>(*engine, *item, WorldView::Layer::Over);
+  } catch (const std::exception& failure) {
+    ReportError(fmt::format("{} cannot show a scene: {}", interfaceObject.Name(), failure.what()));
+    return std::make_unique<UndrawnStage>();
   }
 }
 

@@ -17,8 +17,12 @@ namespace Tavrin {
 
 class WorldView final : public IWorldStage {
  public:
+  // Whether the view lies under the host's own look and other children, as the map does under the interface, or
+  // over its background, as a picture on a card.
+  enum class Layer { Under, Over };
+
   // Puts a view into `host`, filling it.
-  WorldView(QQmlEngine& engine, QQuickItem& host);
+  WorldView(QQmlEngine& engine, QQuickItem& host, Layer layer = Layer::Under);
   ~WorldView() override;
 
   std::unique_ptr<SceneNode> MakeNode() override;
@@ -40,7 +44,7 @@ class WorldView final : public IWorldStage {
   QPointer<QObject> camera;
   QPointer<QObject> sun;
   QPointer<QObject> environment;
-  QQuick3DObject* root = nullptr;
+  QPointer<QQuick3DObject> root;
 
   // Models of one mesh share its geometry, and so its buffers on the graphics card.
   struct SharedGeometry {

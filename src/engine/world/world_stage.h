@@ -76,4 +76,11 @@ class UndrawnStage final : public IWorldStage {
   bool IsShown = true;
 };
 
+class SceneObject;
+
+// A stage of its own that draws inside an interface object, filling it and over its background: a card that shows
+// the depot, say. The scene it draws needs a camera brain with a channel apart from the map's. Where the object is
+// not drawn, the stage draws nothing either.
+std::unique_ptr<IWorldStage> MakeStageInside(SceneObject& interfaceObject);
+
 }  // namespace Tavrin

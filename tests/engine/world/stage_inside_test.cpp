@@ -1,0 +1,96 @@
+// A second scene drawn inside an interface object, with its own camera, over the map's world.
+#include <cstdlib>
+
+#include <gmock/gmock.h>
+
+#include "base/paths.h"
+#include "engine/camera/virtual_camera.h"
+#include "engine/mesh/model_library.h"
+#include "engine/mesh/shapes.h"
+#include "engine/qt/quick_host.h"
+#include "support/temporary_folder.h"
+
+namespace Tavrin {
+namespace {
+
+const Rgb Grass = RgbFromHex(0x8cba5c);
+const Rgb DepotSky = RgbFromHex(0x24384a);
+
+const AssetCatalog& Catalog() {
+  static const AssetCatalog catalog = [] {
+    AssetCatalog made;
+    made.AddFolder(ContentFolder());
+    made.AddFolder(Testing::FixtureFolder() / "engine" / "fixtures");
+    return made;
+  }();
+  return catalog;
+}
+
+CameraBrain& Film(Scene& scene, IWorldStage& stage, int channel, glm::vec3 from, glm::vec3 towards) {
+  auto& brain = scene.CreateObject("Camera").AddBehaviour<CameraBrain>();
+  brain.Stage = &stage;
+  brain.Channel = channel;
+  auto& camera = scene.CreateObject("VirtualCamera").AddBehaviour<VirtualCamera>();
+  camera.Channel = channel;
+  camera.Object().SetLocalPosition(from);
+  camera.Object().SetLocalRotation(Pose::Facing(from, towards - from).Rotation);
+  return brain;
+}
+
+Rgb PixelAt(const Picture& picture, glm::vec2 pointFromBottom) {
+  const int x = static_cast<int>(pointFromBottom.x);
+  const int y = picture.Size.y - 1 - static_cast<int>(pointFromBottom.y);
+  const auto* pixel = &picture.Bytes[(static_cast<std::size_t>(y) * picture.Size.x + x) * 4];
+  return Rgb(pixel[0], pixel[1], pixel[2]) / 255.0f;
+}
+
+TEST(StageInside, ACardShowsASceneOfItsOwnOverTheMap) {
+  if (!std::getenv("DISPLAY")) {
+    GTEST_SKIP() << "No display: run under Xvfb to draw the scenes";
+  }
+  FrameLoop loop;
+  const BehaviourTypes behaviours;
+  std::unique_ptr<QuickHost> host;
+  try {
+    host = std::make_unique<QuickHost>(loop, Catalog(), behaviours, HostOptions{.Shown = Display::Window});
+  } catch (const NoDisplayError& failure) {
+    GTEST_SKIP() << failure.what();
+  }
+
+  Scene& map = loop.ActiveScene();
+  IWorldStage& world = host->World();
+  map.CreateObject("Ground", world.MakeModel(std::make_shared<Mesh>(MakeShape({.Size = {500, 1, 500}}, Grass))))
+      .SetLocalPosition({0, -0.5f, 0});
+  Film(map, world, 0, {0, 80, -80}, {0, 0, 0});
+
+  SceneObject& card = loop.Instantiate("ScenePicture");
+  const auto stage = MakeStageInside(*card.FindDescendant("picture"));
+  Scene& depot = loop.CreateScene("Depot");
+  stage->SetSky(DepotSky);
+  ModelLibrary models;
+  models.AddFolder(ContentFolder() / "models");
+  const auto engine = models.Get("Loco_GoldenEmber");
+  depot.CreateObject("Train", stage->MakeModel({engine, &engine->Geometry}));
+  Film(depot, *stage, 1, {9, 4, -6}, {0, 1.5f, 0});
+  host->Advance(TimeSpan::FromSeconds(0.2));
+
+  const Picture picture = host->Grab();
+  EXPECT_TRUE(host->SavePicture(GeneratedFolder() / "stage_inside.png"));
+  const float scale = static_cast<float>(picture.Size.y) / QuickHost::CanvasHeight;
+  const glm::vec2 cardCentre = glm::vec2(card.WorldPosition()) * scale;
+  // The depot's sky in the corner of the card's picture, its train in the middle, the map's grass beside the card.
+  EXPECT_LT(glm::distance(PixelAt(picture, cardCentre + glm::vec2(-260, 170) * scale), DepotSky), 0.05f);
+  const Rgb middle = PixelAt(picture, cardCentre);
+  EXPECT_GT(glm::distance(middle, DepotSky), 0.1f);
+  EXPECT_GT(glm::distance(middle, Grass), 0.1f);
+  EXPECT_LT(glm::distance(PixelAt(picture, {40, 40}), Grass), 0.15f);
+}
+
+TEST(StageInside, AnObjectThatIsNotDrawnGetsAStageThatDrawsNothing) {
+  FrameLoop loop;
+  auto stage = MakeStageInside(loop.ActiveScene().CreateObject("Plain"));
+  EXPECT_NE(dynamic_cast<UndrawnStage*>(stage.get()), nullptr);
+}
+
+}  // namespace
+}  // namespace Tavrin
