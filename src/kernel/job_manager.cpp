@@ -83,18 +83,26 @@ void JobManager::Elapsed(const std::weak_ptr<Queue>& queue, const std::shared_pt
     entry->priority.exchange(-1);
     if (entry->IsAsync()) {
       // The poll goes on at the job's first wait; the job is queued again once it has finished.
-      const auto running = entry->RunAsync();
-      running.WhenDone([queue, entry, running, suffix] {
-        if (const auto failure = running.Failure()) {
-          Log::Error(failure, {}, {.HeaderSuffix = suffix});
-        }
-        RequeueIfDue(queue, entry);
-      });
+      Detach(FinishAsync(queue, entry, entry->RunAsync(), suffix));
       return;
     }
     entry->Run();
   } catch (...) {
     Log::Error(std::current_exception(), {}, {.HeaderSuffix = suffix});
+  }
+  RequeueIfDue(queue, entry);
+}
+
+Task<> JobManager::FinishAsync(std::weak_ptr<Queue> queue, std::shared_ptr<JobOneTimeModel> entry, Task<> running,
+                               std::string suffix) {
+  std::exception_ptr failure;
+  try {
+    co_await running;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (failure && !IsCancellation(failure)) {
+    Log::Error(failure, {}, {.HeaderSuffix = suffix});
   }
   RequeueIfDue(queue, entry);
 }

@@ -96,6 +96,8 @@ class JobManager final : public IDisposable {
 
   // Needs only the queue, so that a job still running when its manager goes has somewhere to return.
   static void Elapsed(const std::weak_ptr<Queue>& queue, const std::shared_ptr<JobOneTimeModel>& entry);
+  static Task<> FinishAsync(std::weak_ptr<Queue> queue, std::shared_ptr<JobOneTimeModel> entry, Task<> running,
+                            std::string suffix);
   static void RequeueIfDue(const std::weak_ptr<Queue>& queue, const std::shared_ptr<JobOneTimeModel>& entry);
 
   mutable std::mutex mutex;

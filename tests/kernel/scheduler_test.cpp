@@ -218,6 +218,7 @@ TEST_F(JobManagerTest, AsyncJobIsQueuedAgainWhenItFinishes) {
   scheduler->Poll();
   EXPECT_EQ(job->Runs, 2);
   job->Dispose();
+  job->Release.SetResult();
 }
 
 TEST_F(JobManagerTest, PeriodicJobNamesIgnoreCase) {
