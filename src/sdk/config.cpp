@@ -86,6 +86,8 @@ void ApplyTree(const TypeInfo& type, void* object, const PropertyTree& tree,
     const TypeInfo& fieldType = field->Type();
     if (fieldType.Kind == TypeKind::Record) {
       ApplyTree(fieldType, field->In(object), *child);
+    } else if (fieldType.Kind == TypeKind::List) {
+      ReadValue(fieldType, field->In(object), Json::ToJsonArray(*child), name);
     } else {
       ReadValue(fieldType, field->In(object), Json::ToJsonValue(*child), name);
     }
@@ -155,7 +157,8 @@ void Config::Update(const PropertyTree& patch) {
     if (!node || !node->WantsExternalUpdates()) {
       continue;
     }
-    ApplyTree(node->Type(), node->Record(), *child, node->KeysReadElsewhere());
+    // The merged subtree, not the patch alone, so that a list that the patch extends comes out whole.
+    ApplyTree(node->Type(), node->Record(), *mine, node->KeysReadElsewhere());
     node->NotifyUpdatedExternally();
   }
 }

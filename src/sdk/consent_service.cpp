@@ -255,26 +255,26 @@ bool ConsentService::DidAskForConsent(ConsentType mask) const {
   return true;
 }
 
-Tavrin::Task<ConsentViewResult> PlatformLegalConsentView::Show() {
-  const Tavrin::ConsentAnswer answer = co_await platform.ShowBanner();
+namespace {
+
+ConsentViewResult LegalConsentsOf(const Tavrin::ConsentAnswer& answer) {
   ConsentViewResult result{.Error = answer.Error};
   for (const auto& consent : answer.Consents) {
     result.Consents.push_back({.Type = ConsentType::Legal,
                                .ServiceIdentifier = consent.ServiceIdentifier,
                                .Status = consent.Granted ? ConsentStatus::Granted : ConsentStatus::Denied});
   }
-  co_return result;
+  return result;
+}
+
+}  // namespace
+
+Tavrin::Task<ConsentViewResult> PlatformLegalConsentView::Show() {
+  co_return LegalConsentsOf(co_await platform.ShowBanner());
 }
 
 Tavrin::Task<ConsentViewResult> PlatformLegalConsentView::ShowLegalConsentManagement() {
-  const Tavrin::ConsentAnswer answer = co_await platform.ShowManagement();
-  ConsentViewResult result{.Error = answer.Error};
-  for (const auto& consent : answer.Consents) {
-    result.Consents.push_back({.Type = ConsentType::Legal,
-                               .ServiceIdentifier = consent.ServiceIdentifier,
-                               .Status = consent.Granted ? ConsentStatus::Granted : ConsentStatus::Denied});
-  }
-  co_return result;
+  co_return LegalConsentsOf(co_await platform.ShowManagement());
 }
 
 }  // namespace Ombrel

@@ -307,23 +307,41 @@ Tavrin::JsonValue ToJsonValue(const JsonProperty& property) {
   }
 }
 
+Tavrin::JsonArray ToJsonArray(const PropertyTree& tree) {
+  // Elements are placed by their index, whether they were added as values or as trees; a gap holds null. Positions
+  // from MaximumPosition on are left out, so that a patch cannot make a list of any length.
+  constexpr std::size_t MaximumPosition = 4096;
+  std::size_t length = 0;
+  const auto reach = [&](const std::string& key) {
+    if (const auto index = Tavrin::ParseNumber<std::size_t>(key); index && *index < MaximumPosition) {
+      length = std::max(length, *index + 1);
+    }
+  };
+  for (const auto& [key, property] : tree.Properties()) {
+    reach(key);
+  }
+  for (const auto& [key, child] : tree.PropertyTrees()) {
+    reach(key);
+  }
+  Tavrin::JsonArray array(length);
+  const auto place = [&](const std::string& key, Tavrin::JsonValue value) {
+    const auto index = Tavrin::ParseNumber<std::size_t>(key);
+    if (index && *index < array.size()) {
+      array[*index] = std::move(value);
+    }
+  };
+  for (const auto& [key, property] : tree.Properties()) {
+    place(key, ToJsonValue(*property));
+  }
+  for (const auto& [key, child] : tree.PropertyTrees()) {
+    place(key, ToJsonValue(*child));
+  }
+  return array;
+}
+
 Tavrin::JsonValue ToJsonValue(const PropertyTree& tree) {
   if (tree.HasSequentialLayout) {
-    // Elements are placed by their index, whether they were added as values or as trees.
-    Tavrin::JsonArray array(tree.Properties().size() + tree.PropertyTrees().size());
-    const auto place = [&](const std::string& key, Tavrin::JsonValue value) {
-      const auto index = Tavrin::ParseNumber<std::size_t>(key);
-      if (index && *index < array.size()) {
-        array[*index] = std::move(value);
-      }
-    };
-    for (const auto& [key, property] : tree.Properties()) {
-      place(key, ToJsonValue(*property));
-    }
-    for (const auto& [key, child] : tree.PropertyTrees()) {
-      place(key, ToJsonValue(*child));
-    }
-    return array;
+    return ToJsonArray(tree);
   }
   Tavrin::JsonObject object;
   for (const auto& [key, property] : tree.Properties()) {

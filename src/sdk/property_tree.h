@@ -98,6 +98,8 @@ void Fill(PropertyTree& tree, const Tavrin::JsonValue& json);
 std::string GetJsonFromPropertyTree(const PropertyTree& tree, bool prettyPrint = false);
 
 Tavrin::JsonValue ToJsonValue(const PropertyTree& tree);
+// The tree's members placed at the positions that their keys name, whether or not it is an array.
+Tavrin::JsonArray ToJsonArray(const PropertyTree& tree);
 Tavrin::JsonValue ToJsonValue(const JsonProperty& property);
 
 std::string Enquote(std::string_view text);

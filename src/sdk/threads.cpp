@@ -19,10 +19,6 @@ std::atomic<bool> wasDispatched = false;
 std::mutex queueMutex;
 std::vector<std::function<void()>> awaitingCallbacks;
 
-void LogOutcome(const std::string& name, const std::string& result) {
-  Log::Info(fmt::format("[Thread / {}] Result: {}", name, result));
-}
-
 }  // namespace
 
 void ThreadUtility::SetMainThreadId() {
@@ -66,10 +62,12 @@ void ThreadUtility::InvokeAwaitingCallbacks() {
   }
 }
 
-std::jthread ThreadUtility::RunMethodInThread(std::string name, std::function<void()> work,
-                                              std::function<void()> callback) {
-  return std::jthread([name = std::move(name), work = std::move(work), callback = std::move(callback)] {
-    if (!work) {
+namespace {
+
+// Runs the work, logs how it ended, then calls back, all on a new thread. Nothing escapes the thread.
+std::jthread RunLogged(std::string name, bool hasWork, std::function<void()> work, std::function<void()> callback) {
+  return std::jthread([name = std::move(name), hasWork, work = std::move(work), callback = std::move(callback)] {
+    if (!hasWork) {
       Log::Error("Target method passed to the thread is null");
       return;
     }
@@ -77,39 +75,31 @@ std::jthread ThreadUtility::RunMethodInThread(std::string name, std::function<vo
     std::string result = "Success";
     try {
       work();
-    } catch (const std::exception& error) {
-      Log::Error(fmt::format("Exception while executing thread:\n{}", error.what()));
-      result = "Unexpected error";
-    }
-    LogOutcome(name, result);
-    if (callback) {
-      callback();
-    }
-  });
-}
-
-std::jthread ThreadUtility::RunMethodInThreadAsync(std::string name, std::function<Tavrin::Task<>()> work,
-                                                   std::function<void()> callback) {
-  return std::jthread([name = std::move(name), work = std::move(work), callback = std::move(callback)] {
-    if (!work) {
-      Log::Error("Target method passed to the thread is null");
-      return;
-    }
-    Log::Info(fmt::format("[Thread / {}] Started", name));
-    std::string result = "Success";
-    try {
-      work().Wait();
     } catch (const Tavrin::TaskCancelled&) {
       result = "Async task cancelled.";
     } catch (const std::exception& error) {
       Log::Error(fmt::format("Exception while executing thread:\n{}", error.what()));
       result = "Unexpected error";
     }
-    LogOutcome(name, result);
+    Log::Info(fmt::format("[Thread / {}] Result: {}", name, result));
     if (callback) {
       callback();
     }
   });
+}
+
+}  // namespace
+
+std::jthread ThreadUtility::RunMethodInThread(std::string name, std::function<void()> work,
+                                              std::function<void()> callback) {
+  const bool hasWork = static_cast<bool>(work);
+  return RunLogged(std::move(name), hasWork, std::move(work), std::move(callback));
+}
+
+std::jthread ThreadUtility::RunMethodInThreadAsync(std::string name, std::function<Tavrin::Task<>()> work,
+                                                   std::function<void()> callback) {
+  const bool hasWork = static_cast<bool>(work);
+  return RunLogged(std::move(name), hasWork, [work = std::move(work)] { work().Wait(); }, std::move(callback));
 }
 
 }  // namespace Ombrel

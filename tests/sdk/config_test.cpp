@@ -79,6 +79,10 @@ TEST_F(ConfigTest, APatchReachesTheHeldNodeOnce) {
   EXPECT_FALSE(node->flag);
   EXPECT_EQ(node->inner.depth, 5);
   EXPECT_EQ(stubborn->count, 1);
+
+  config->Update(*Json::GetPropertyTreeFromJson(R"({"sample":{"items":{"3":"d"}}})"));
+  EXPECT_EQ(node->items, (std::vector<std::string>{"", "", "", "d"}));
+  EXPECT_EQ(node->count, 8);
   EXPECT_EQ(config->GetProperty("stubborn/count")->Value(), "2");
 }
 
