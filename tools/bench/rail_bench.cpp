@@ -6,7 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/camera/virtual_camera.h"
-#include "engine/rail/locomotive.h"
+#include "engine/rail/rail_behaviours.h"
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/scene_object.h"
 
@@ -31,42 +31,18 @@ Route MakeRing(glm::vec3 centre, float radius) {
   return {"Ring", "ring", {arc(-Pi / 2, Pi / 2, "East"), arc(Pi / 2, 3 * Pi / 2, "West")}};
 }
 
-// A train as the game holds it: its locomotive runs, and its models follow.
-class TrainRunner : public Behaviour {
- public:
-  explicit TrainRunner(const Route& route, float start) {
-    for (Wagon& wagon : wagons) {
-      engine.AddWagon(wagon);
-    }
-    engine.AssignRoute(route, start);
-    engine.RecalculateWagonPositions();
-    engine.IsInitialised = true;
-    engine.EnginesOn = true;
-    engine.Acceleration = 1;
+// A train as the game holds it: the locomotive's object runs it, and its wagons' objects follow.
+void AddTrain(Scene& scene, const Route& route) {
+  auto& engineObject = scene.CreateObject("Train");
+  auto& engine = engineObject.AddBehaviour<LocomotiveBehaviour>();
+  for (int index = 0; index < WagonsEach; ++index) {
+    engine.Engine.AddWagon(engineObject.CreateChild("Wagon").AddBehaviour<WagonBehaviour>().Car);
   }
-
- protected:
-  void Start() override {
-    for (int index = 0; index < WagonsEach; ++index) {
-      models.emplace_back(Object().CreateChild("Wagon"));
-    }
-  }
-
-  void Update() override {
-    engine.Update(Time().DeltaTime);
-    Object().SetLocalPosition(engine.Placement().Position);
-    Object().SetLocalRotation(engine.Placement().Rotation);
-    for (std::size_t index = 0; index < models.size(); ++index) {
-      models[index]->SetWorldPosition(wagons[index].Placement.Position);
-      models[index]->SetWorldRotation(wagons[index].Placement.Rotation);
-    }
-  }
-
- private:
-  Locomotive engine{6};
-  std::array<Wagon, WagonsEach> wagons;
-  std::vector<Ref<SceneObject>> models;
-};
+  engine.Engine.AssignRoute(route, 0.3f);
+  engine.Engine.IsInitialised = true;
+  engine.Engine.EnginesOn = true;
+  engine.Engine.Acceleration = 1;
+}
 
 // Stands for the game's many small per-frame jobs: a widget's timer, a pin that bobs.
 class Bobbing : public Behaviour {
@@ -109,7 +85,7 @@ void FrameWithThirtyTrainsAndAThousandBehaviours(benchmark::State& state) {
   std::vector<Route> rings;
   for (int index = 0; index < Trains; ++index) {
     rings.push_back(MakeRing({static_cast<float>(index % 6) * 80, 0, static_cast<float>(index / 6) * 80}, 30));
-    scene.CreateObject("Train").AddBehaviour<TrainRunner>(rings.back(), 0.3f);
+    AddTrain(scene, rings.back());
   }
   for (int index = 0; index < 1000; ++index) {
     scene.CreateObject("Pin").AddBehaviour<Bobbing>();
