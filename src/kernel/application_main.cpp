@@ -1,5 +1,8 @@
 #include "kernel/application_main.h"
 
+#include <cstdio>
+
+#include "base/scope_guard.h"
 #include "kernel/application_error.h"
 #include "kernel/cache.h"
 #include "kernel/config_helper.h"
@@ -23,8 +26,15 @@ DateTime StartOfHour(DateTime moment) {
 }
 
 // What the engine and the base library report (base/report.h) goes into the log once an application runs; plain
-// messages only while the trace section "engine" is on.
+// messages only while the trace section "engine" is on. With nobody listening to the log, or when a log handler
+// reports in turn, the text goes to standard error rather than nowhere.
 void ReportToLog(ReportLevel level, std::string_view text) {
+  thread_local bool reporting = false;
+  if (reporting || !Log::HasHandlers()) {
+    std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
+    return;
+  }
+  const ScopedFlag inside(reporting);
   const auto type = level == ReportLevel::Error     ? LogMessageType::Error
                     : level == ReportLevel::Warning ? LogMessageType::Warning
                                                     : LogMessageType::Trace;

@@ -112,6 +112,10 @@ LogSubscription Log::Subscribe(LogHandler handler) {
   return LogSubscription(id);
 }
 
+bool Log::HasHandlers() {
+  return !CurrentHandlers()->empty();
+}
+
 void Log::Unsubscribe(std::uint64_t id) {
   auto& state = State();
   const std::scoped_lock lock(state.Mutex);

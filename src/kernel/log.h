@@ -157,6 +157,7 @@ class Log {
 
   // Handlers run on the logging thread, in the order they were added. One that throws ends that record's delivery.
   static LogSubscription Subscribe(LogHandler handler);
+  static bool HasHandlers();
 
  private:
   friend class LogSubscription;

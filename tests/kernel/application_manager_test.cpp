@@ -255,3 +255,25 @@ TEST_F(ApplicationManagerTest, SchedulerDrivesTheDefaultCachesExpiry) {
 
 }  // namespace
 }  // namespace Tavrin
+
+namespace Tavrin {
+namespace {
+
+TEST_F(ApplicationManagerTest, ReportsOfTheEngineGoIntoTheLogWhileAnApplicationRuns) {
+  Load(std::make_shared<TestApplication>());
+  {
+    Testing::LogRecords records;
+    ReportError("frame failed");
+    ReportInfo("plain");
+    const auto seen = records.Take();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].Header, "[Engine]LogError");
+    EXPECT_EQ(seen[0].Message, "frame failed");
+  }
+  testing::internal::CaptureStderr();
+  ReportError("nobody listens");
+  EXPECT_THAT(testing::internal::GetCapturedStderr(), HasSubstr("nobody listens"));
+}
+
+}  // namespace
+}  // namespace Tavrin
