@@ -27,6 +27,8 @@ Task<> LocalServer::Initialize() {
       for (IRepository* repository : repositories) {
         repository->Load();
       }
+      // What the repositories put right as they loaded.
+      store.Commit();
       std::vector<std::string> ids;
       for (const ServiceId id : dispatcher.RegisteredServiceIds()) {
         ids.push_back(std::to_string(id));
