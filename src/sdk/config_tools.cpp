@@ -163,7 +163,7 @@ std::shared_ptr<Config> ConfigTools::LoadConfigFromText(std::optional<std::strin
   }
   try {
     config->Update(*Json::GetPropertyTreeFromJson(*patchText));
-  } catch (const InvalidJsonFormat& error) {
+  } catch (const std::exception& error) {
     // Parsed before it is applied, so a damaged patch changes nothing; it is dropped for good.
     Log::Error(fmt::format("The stored configuration patch is damaged and was dropped: {}", error.what()));
     DropStoredPatch();
@@ -206,7 +206,8 @@ PatchOutcome ConfigTools::ApplyPatch(std::string_view patchText, bool save) {
       live->Update(*patch);
     }
     return stored ? PatchOutcome::Stored : PatchOutcome::Applied;
-  } catch (const InvalidJsonFormat& error) {
+  } catch (const std::exception& error) {
+    // Malformed text, or a key that it names twice.
     Log::Error(fmt::format("Unable to apply patch. Invalid json format. Details in exception:\n{}", error.what()));
     return PatchOutcome::Refused;
   }

@@ -33,8 +33,15 @@ TEST_F(PropertyTreeTest, KeepsTheIndexOrderOfMixedArraysAsValues) {
 }
 
 TEST_F(PropertyTreeTest, RefusesMalformedTextAndDuplicateKeys) {
-  for (const std::string_view text : {R"({"a":})", R"([1,])", R"({"a":01})", R"({"a")", "\"text\""}) {
+  for (const std::string_view text : {R"({"a":})", R"([1,])", R"({"a")", "\"text\"", R"({"a":"b)", R"({:1})",
+                                      R"({"a":1 "b":2})", R"({"a":x"y"})", R"({"a":"\q"})", R"({"a":"\u00zz"})"}) {
     EXPECT_THROW(Json::GetPropertyTreeFromJson(text), InvalidJsonFormat) << text;
+  }
+  EXPECT_THROW(Json::GetPropertyTreeFromJson(std::string(100, '[') + std::string(100, ']')), InvalidJsonFormat);
+  try {
+    Json::GetPropertyTreeFromJson(R"({"a":"\q"})");
+  } catch (const InvalidJsonFormat& error) {
+    EXPECT_STREQ(error.what(), "The incoming character 'q' (113) is not a valid escaped character!");
   }
   Exceptions::Initialize(nullptr);
   PropertyTree tree;
@@ -42,6 +49,16 @@ TEST_F(PropertyTreeTest, RefusesMalformedTextAndDuplicateKeys) {
   EXPECT_THROW(tree.AddProperty("a", "2"), std::invalid_argument);
   EXPECT_THROW(tree.AddPropertyTree("a", std::make_shared<PropertyTree>()), std::invalid_argument);
   Exceptions::Deinitialize();
+}
+
+TEST_F(PropertyTreeTest, TakesUnquotedValuesThatAreNoLiteralsAsTexts) {
+  const auto tree = Json::GetPropertyTreeFromJson(R"( {"a":01, "b":1e+, "c":-0.5e3, "d":"x\u0041\ud83d\ude00"} tail)");
+
+  EXPECT_EQ(tree->GetProperty("a")->ObjectType, JsonObjectType::String);
+  EXPECT_EQ(tree->GetProperty("b")->Value(), "1e+");
+  EXPECT_EQ(tree->GetProperty("c")->ObjectType, JsonObjectType::Number);
+  EXPECT_EQ(tree->GetProperty("d")->Value(), "xA\U0001F600");
+  EXPECT_TRUE(logged.Contains("The value 01 is not a proper unescaped value in JSON."));
 }
 
 TEST_F(PropertyTreeTest, EscapesControlAndInvisibleCharacters) {
