@@ -288,6 +288,7 @@ class Cache final : public ICache,
     TValue value;
     RemovedHandler removed;
     std::shared_ptr<HeapQueue<std::int32_t, CacheEntry>> expiryQueue;
+    bool stale = false;
     {
       const std::scoped_lock lock(mutex);
       const auto found = table.find(key);
@@ -301,18 +302,23 @@ class Cache final : public ICache,
         return false;
       }
       if (found->second != entry) {
-        ReportInfo("Cache::RemoveInternal." + name + ": key: " + KeyText(key) +
-                   " accessTime: " + std::to_string(entry->AccessTime()));
-        return false;
+        stale = true;
+      } else {
+        table.erase(found);
+        entry->Cancel();
+        if (reason == CacheEntryReason::Removed && entry->Queued) {
+          expiryQueue = queue;
+        }
+        entry->Queued = false;
+        value = std::exchange(entry->Value, TValue());
+        removed = std::exchange(entry->Removed, {});
       }
-      table.erase(found);
-      entry->Cancel();
-      if (reason == CacheEntryReason::Removed && entry->Queued) {
-        expiryQueue = queue;
-      }
-      entry->Queued = false;
-      value = std::exchange(entry->Value, TValue());
-      removed = std::exchange(entry->Removed, {});
+    }
+    if (stale) {
+      // A replacement holds the key now; it stays.
+      ReportInfo("Cache::RemoveInternal." + name + ": key: " + KeyText(key) +
+                 " accessTime: " + std::to_string(entry->AccessTime()));
+      return false;
     }
     if (expiryQueue) {
       expiryQueue->Remove(entry);
