@@ -23,7 +23,8 @@ endif()
 
 add_compile_options(${LUMEX_CODE_FLAGS}
   -Wall -Wextra -Werror -Wnon-virtual-dtor -Wimplicit-fallthrough -Wno-missing-field-initializers)
-add_link_options(-fuse-ld=mold -Wl,--as-needed)
+# Function names in the stack traces that log records carry come from the dynamic symbol table.
+add_link_options(-fuse-ld=mold -Wl,--as-needed -rdynamic)
 
 # Paths are made relative to the checkout, so that one cache serves every checkout on the machine.
 find_program(CCACHE_PROGRAM ccache)
