@@ -26,7 +26,7 @@ const std::vector<std::string>& DefaultFrames() {
       "libc.so",
       "start_thread",
       "__libc_start",
-      "_start+",
+      "at _start",
   };
   return frames;
 }
