@@ -295,8 +295,9 @@ Task<std::optional<BinaryResponse>> CommunicationHub::Exchange(ServiceId service
     const std::scoped_lock lock(handlersMutex);
     handlers = timeHandlers;
   }
-  const TimeSynchronizationPacket packet{request->SentTimestamp, response->ReceivedTimestamp, response->SentTimestamp,
-                                         response->ClientReceivedTimestamp};
+  const TimeSynchronizationPacket packet{
+      UnixTimestamp(request->SentTimestamp), UnixTimestamp(response->ReceivedTimestamp),
+      UnixTimestamp(response->SentTimestamp), UnixTimestamp(response->ClientReceivedTimestamp)};
   for (const auto& handler : handlers) {
     handler(packet);
   }

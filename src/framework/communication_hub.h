@@ -18,19 +18,12 @@
 #include "framework/communication.h"
 #include "framework/dispatcher_threading.h"
 #include "framework/message_processing.h"
+#include "kernel/synchronized_time.h"
 
 namespace Tavrin {
 
 // Waits that long, or until the token is cancelled; either way it completes without failing.
 using Delay = std::function<Task<>(TimeSpan span, CancellationToken cancellation)>;
-
-// The four times of one answered request, in Unix milliseconds: sent, received by the server, sent back, received.
-struct TimeSynchronizationPacket {
-  std::int64_t T1 = 0;
-  std::int64_t T2 = 0;
-  std::int64_t T3 = 0;
-  std::int64_t T4 = 0;
-};
 
 class ICommunicationHub {
  public:
