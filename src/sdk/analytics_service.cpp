@@ -17,15 +17,15 @@ constexpr std::int32_t LastTutorialStep = 58;
 
 }  // namespace
 
-AnalyticsService::AnalyticsService(Dependencies given, AnalyticsServiceSettings chosen)
+KsAnalyticsService::KsAnalyticsService(Dependencies given, KsAnalyticsServiceSettings chosen)
     : dependencies(std::move(given)), settings(std::move(chosen)) {}
 
-bool AnalyticsService::StandardDataExists() const {
+bool KsAnalyticsService::StandardDataExists() const {
   const std::scoped_lock lock(mutex);
   return header.has_value();
 }
 
-void AnalyticsService::SetStandardData(StandardHeaderData data) {
+void KsAnalyticsService::SetStandardData(StandardHeaderData data) {
   {
     const std::scoped_lock lock(mutex);
     header = data;
@@ -33,11 +33,11 @@ void AnalyticsService::SetStandardData(StandardHeaderData data) {
   ForEachSink([&](IAnalyticsSink& sink) { sink.SetUserId(data.UserId); });
 }
 
-void AnalyticsService::RegisterTranslator(Translator function) {
+void KsAnalyticsService::RegisterTranslator(Translator function) {
   translator = std::move(function);
 }
 
-void AnalyticsService::Stamp(AAnalyticsEvent& event) const {
+void KsAnalyticsService::Stamp(AAnalyticsEvent& event) const {
   const std::scoped_lock lock(mutex);
   if (!header) {
     return;
@@ -48,7 +48,7 @@ void AnalyticsService::Stamp(AAnalyticsEvent& event) const {
   event.UtcTime = dependencies.Clock->UtcNow();
 }
 
-bool AnalyticsService::IsReady() const {
+bool KsAnalyticsService::IsReady() const {
   {
     const std::scoped_lock lock(mutex);
     if (overrideDelayingEvents) {
@@ -59,7 +59,7 @@ bool AnalyticsService::IsReady() const {
   return consent && consent->GetConsentStatus(settings.ConsentServiceIdentifier) == Ombrel::ConsentStatus::Granted;
 }
 
-void AnalyticsService::SendEvent(std::shared_ptr<AAnalyticsEvent> event) {
+void KsAnalyticsService::SendEvent(std::shared_ptr<AAnalyticsEvent> event) {
   Stamp(*event);
   if (settings.UseInternal) {
     std::optional<InternalAnalyticsEvent> internal = event->ToInternalEvent();
@@ -85,7 +85,7 @@ void AnalyticsService::SendEvent(std::shared_ptr<AAnalyticsEvent> event) {
   Deliver(std::move(event));
 }
 
-void AnalyticsService::ReleaseHeld() {
+void KsAnalyticsService::ReleaseHeld() {
   std::vector<std::shared_ptr<AAnalyticsEvent>> held;
   {
     const std::scoped_lock lock(mutex);
@@ -97,7 +97,7 @@ void AnalyticsService::ReleaseHeld() {
   }
 }
 
-std::int32_t AnalyticsService::PushDelayedEvents() {
+std::int32_t KsAnalyticsService::PushDelayedEvents() {
   std::int32_t count = 0;
   {
     const std::scoped_lock lock(mutex);
@@ -108,7 +108,7 @@ std::int32_t AnalyticsService::PushDelayedEvents() {
   return count;
 }
 
-void AnalyticsService::Deliver(std::shared_ptr<AAnalyticsEvent> event) {
+void KsAnalyticsService::Deliver(std::shared_ptr<AAnalyticsEvent> event) {
   if (!dependencies.MainThread || !dependencies.IsMainThread || dependencies.IsMainThread()) {
     DeliverHere(*event);
     return;
@@ -116,18 +116,18 @@ void AnalyticsService::Deliver(std::shared_ptr<AAnalyticsEvent> event) {
   dependencies.MainThread->Post([this, event = std::move(event)] { DeliverHere(*event); });
 }
 
-void AnalyticsService::DeliverHere(const AAnalyticsEvent& event) {
+void KsAnalyticsService::DeliverHere(const AAnalyticsEvent& event) {
   AnalyticsParameters parameters = ToParameters(event);
   ForEachSink([&](IAnalyticsSink& sink) { sink.LogEvent(event.EventName(), parameters); });
 }
 
-void AnalyticsService::ForEachSink(const std::function<void(IAnalyticsSink&)>& call) {
+void KsAnalyticsService::ForEachSink(const std::function<void(IAnalyticsSink&)>& call) {
   for (const auto& sink : dependencies.Sinks) {
     call(*sink);
   }
 }
 
-std::string AnalyticsService::CleanStackTrace(std::string_view stackTrace) {
+std::string KsAnalyticsService::CleanStackTrace(std::string_view stackTrace) {
   static const std::regex Locations(R"(\(at.*?\))");
   static const std::regex Namespaces(R"(([.\w]*?\.){1,4})");
   std::string text(stackTrace);
@@ -140,7 +140,7 @@ std::string AnalyticsService::CleanStackTrace(std::string_view stackTrace) {
   return text;
 }
 
-void AnalyticsService::HandleLog(std::string_view message, std::string_view stackTrace, LogEntryType type) {
+void KsAnalyticsService::HandleLog(std::string_view message, std::string_view stackTrace, LogEntryType type) {
   if (type != LogEntryType::Exception && type != LogEntryType::Assert) {
     return;
   }
@@ -155,7 +155,7 @@ void AnalyticsService::HandleLog(std::string_view message, std::string_view stac
   Send(ExceptionEvent(message, cleaned));
 }
 
-std::string AnalyticsService::GetFirebaseAppInstanceId() const {
+std::string KsAnalyticsService::GetFirebaseAppInstanceId() const {
   for (const auto& sink : dependencies.Sinks) {
     if (std::string id = sink->AppInstanceId(); !id.empty()) {
       return id;
@@ -164,81 +164,81 @@ std::string AnalyticsService::GetFirebaseAppInstanceId() const {
   return {};
 }
 
-void AnalyticsService::RealCurrencyPayment(std::string orderId, double price, std::string productId,
-                                           std::string currencyCode) {
+void KsAnalyticsService::RealCurrencyPayment(std::string orderId, double price, std::string productId,
+                                             std::string currencyCode) {
   ForEachSink([&](IAnalyticsSink& sink) { sink.RealCurrencyPayment(orderId, price, productId, currencyCode); });
 }
 
-void AnalyticsService::StartProgressionEvent(std::string eventName, std::int32_t difficulty, std::string source) {
+void KsAnalyticsService::StartProgressionEvent(std::string eventName, std::int32_t difficulty, std::string source) {
   ForEachSink([&](IAnalyticsSink& sink) { sink.StartProgressionEvent(eventName, difficulty, source); });
 }
 
-void AnalyticsService::EndProgressionEvent(std::string eventName, bool successful, std::int32_t duration, Amounts spent,
-                                           Amounts earned) {
+void KsAnalyticsService::EndProgressionEvent(std::string eventName, bool successful, std::int32_t duration,
+                                             Amounts spent, Amounts earned) {
   ForEachSink([&](IAnalyticsSink& sink) { sink.EndProgressionEvent(eventName, successful, duration, spent, earned); });
 }
 
-void AnalyticsService::VirtualCurrencyPayment(std::string purchaseId, std::string purchaseType,
-                                              std::int32_t purchaseAmount, std::int32_t purchasePrice,
-                                              std::string purchaseCurrency) {
+void KsAnalyticsService::VirtualCurrencyPayment(std::string purchaseId, std::string purchaseType,
+                                                std::int32_t purchaseAmount, std::int32_t purchasePrice,
+                                                std::string purchaseCurrency) {
   VirtualCurrencyPayment(std::move(purchaseId), std::move(purchaseType), purchaseAmount,
                          Resources{{std::move(purchaseCurrency), purchasePrice}});
 }
 
-void AnalyticsService::VirtualCurrencyPayment(std::string purchaseId, std::string purchaseType,
-                                              std::int32_t purchaseAmount, Resources resources) {
+void KsAnalyticsService::VirtualCurrencyPayment(std::string purchaseId, std::string purchaseType,
+                                                std::int32_t purchaseAmount, Resources resources) {
   ForEachSink(
       [&](IAnalyticsSink& sink) { sink.VirtualCurrencyPayment(purchaseId, purchaseType, purchaseAmount, resources); });
 }
 
-void AnalyticsService::AdImpression(std::string network, double revenue, std::string placement, std::string unit) {
+void KsAnalyticsService::AdImpression(std::string network, double revenue, std::string placement, std::string unit) {
   ForEachSink([&](IAnalyticsSink& sink) { sink.AdImpression(network, revenue, placement, unit); });
 }
 
-void AnalyticsService::UpdateTrackingAvailability(bool available) {
+void KsAnalyticsService::UpdateTrackingAvailability(bool available) {
   ForEachSink([&](IAnalyticsSink& sink) { sink.SetTrackingAvailability(available); });
 }
 
-void AnalyticsService::ClaimBattlePassStage(std::int32_t stageIndex) {
+void KsAnalyticsService::ClaimBattlePassStage(std::int32_t stageIndex) {
   ForEachSink([&](IAnalyticsSink& sink) { sink.ClaimBattlePassStage(stageIndex); });
 }
 
-void AnalyticsService::LevelUp(std::int32_t level) {
+void KsAnalyticsService::LevelUp(std::int32_t level) {
   ForEachSink([&](IAnalyticsSink& sink) { sink.LevelUp(level); });
 }
 
-void AnalyticsService::SendTrain() {
+void KsAnalyticsService::SendTrain() {
   ForEachSink([](IAnalyticsSink& sink) { sink.SendTrain(); });
 }
 
-void AnalyticsService::SendServerSideTestEvent(bool value) {
+void KsAnalyticsService::SendServerSideTestEvent(bool value) {
   if (IServerAnalyticsCalls* calls = dependencies.ServerCalls ? dependencies.ServerCalls() : nullptr) {
     calls->SendServerSideTestEvent(value).Detach();
   }
 }
 
-void AnalyticsService::ThrowServerSideException(std::string message) {
+void KsAnalyticsService::ThrowServerSideException(std::string message) {
   if (IServerAnalyticsCalls* calls = dependencies.ServerCalls ? dependencies.ServerCalls() : nullptr) {
     calls->ThrowServerSideException(std::move(message)).Detach();
   }
 }
 
-void AnalyticsService::UpdateDevToDevId(std::int64_t id) {
+void KsAnalyticsService::UpdateDevToDevId(std::int64_t id) {
   if (IServerAnalyticsCalls* calls = dependencies.ServerCalls ? dependencies.ServerCalls() : nullptr) {
     calls->UpdateDevToDevId(id).Detach();
   }
 }
 
-bool AnalyticsService::IsOnFirstMap() const {
+bool KsAnalyticsService::IsOnFirstMap() const {
   const auto map = dependencies.ActiveMapId ? dependencies.ActiveMapId() : std::nullopt;
   return map == FirstMapId;
 }
 
-void AnalyticsService::Tutorial(std::int32_t step) {
+void KsAnalyticsService::Tutorial(std::int32_t step) {
   ForEachSink([&](IAnalyticsSink& sink) { sink.Tutorial(step); });
 }
 
-void AnalyticsService::OnSpawnOnboardingStep(std::int32_t stepId, bool sendOnStart) {
+void KsAnalyticsService::OnSpawnOnboardingStep(std::int32_t stepId, bool sendOnStart) {
   if (!IsOnFirstMap()) {
     return;
   }
@@ -250,7 +250,7 @@ void AnalyticsService::OnSpawnOnboardingStep(std::int32_t stepId, bool sendOnSta
   }
 }
 
-void AnalyticsService::OnCompleteOnboardingStep(std::int32_t stepId, bool sendOnStart) {
+void KsAnalyticsService::OnCompleteOnboardingStep(std::int32_t stepId, bool sendOnStart) {
   if (!IsOnFirstMap()) {
     return;
   }

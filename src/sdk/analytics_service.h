@@ -102,13 +102,13 @@ class IServerAnalyticsCalls {
   virtual Tavrin::Task<> UpdateDevToDevId(std::int64_t id) = 0;
 };
 
-struct AnalyticsServiceSettings {
+struct KsAnalyticsServiceSettings {
   // The consent platform's name of the analytics vendor, whose consent releases events.
   std::string ConsentServiceIdentifier;
   bool UseInternal = true;
 };
 
-class AnalyticsService final : public IAnalyticsService {
+class KsAnalyticsService final : public IAnalyticsService {
  public:
   struct Dependencies {
     const Tavrin::IClock* Clock = nullptr;
@@ -124,7 +124,7 @@ class AnalyticsService final : public IAnalyticsService {
     std::function<std::optional<std::int64_t>()> ActiveMapId;
   };
 
-  AnalyticsService(Dependencies dependencies, AnalyticsServiceSettings settings);
+  KsAnalyticsService(Dependencies dependencies, KsAnalyticsServiceSettings settings);
 
   bool StandardDataExists() const override;
   bool IsFirstSession() const override { return firstSession; }
@@ -176,7 +176,7 @@ class AnalyticsService final : public IAnalyticsService {
   bool IsOnFirstMap() const;
 
   Dependencies dependencies;
-  AnalyticsServiceSettings settings;
+  KsAnalyticsServiceSettings settings;
   mutable std::mutex mutex;
   std::optional<StandardHeaderData> header;
   std::vector<std::shared_ptr<AAnalyticsEvent>> delayedEvents;

@@ -1,13 +1,13 @@
 #include "sdk/core.h"
 
 #include <algorithm>
-#include <set>
 
 #include <fmt/format.h>
 
 #include "base/report.h"
 #include "sdk/config_tools.h"
 #include "sdk/exceptions.h"
+#include "sdk/utilities.h"
 
 namespace Ombrel {
 
@@ -312,27 +312,13 @@ void InitializeServices() {
     run.push_back(service.get());
   }
 
-  // A depth-first walk that places each service after its dependencies.
+  // Each service after its dependencies.
   bool failed = false;
   std::vector<Initializer*> ordered;
-  std::set<Initializer*> visited;
-  std::function<void(Initializer*)> visit = [&](Initializer* service) {
-    if (visited.contains(service)) {
-      if (std::ranges::find(ordered, service) == ordered.end()) {
-        throw std::logic_error(fmt::format("Cyclic dependency found on item '{}'", service->Text()));
-      }
-      return;
-    }
-    visited.insert(service);
-    for (Initializer* dependency : DependenciesOf(*service, run, failed)) {
-      visit(dependency);
-    }
-    ordered.push_back(service);
-  };
   try {
-    for (Initializer* service : run) {
-      visit(service);
-    }
+    ordered = TopologicalSort<Initializer*>(
+        run, [&](Initializer* service) { return DependenciesOf(*service, run, failed); }, true,
+        [](Initializer* service) { return service->Text(); });
   } catch (const std::logic_error& cycle) {
     // Ends the start as failed rather than leaving it in progress for good.
     Log::Error(

@@ -36,10 +36,10 @@ struct NamedEvent : AnalyticsEventOf<NamedEvent> {
 };
 BOOST_DESCRIBE_STRUCT(NamedEvent, (AAnalyticsEvent), ())
 
-class AnalyticsServiceTest : public Ombrel::Testing::SdkTest {
+class KsAnalyticsServiceTest : public Ombrel::Testing::SdkTest {
  protected:
-  AnalyticsService MakeService() {
-    return AnalyticsService(
+  KsAnalyticsService MakeService() {
+    return KsAnalyticsService(
         {.Clock = &clock,
          .CoreLog = [this](const InternalAnalyticsEvent& event) { internal.push_back(event.Action); },
          .Consent = [this] { return &consent; },
@@ -55,8 +55,8 @@ class AnalyticsServiceTest : public Ombrel::Testing::SdkTest {
   std::optional<std::int64_t> mapId = 1;
 };
 
-TEST_F(AnalyticsServiceTest, HoldsEventsUntilConsentAndReleasesThemInOrder) {
-  AnalyticsService service = MakeService();
+TEST_F(KsAnalyticsServiceTest, HoldsEventsUntilConsentAndReleasesThemInOrder) {
+  KsAnalyticsService service = MakeService();
   service.SetStandardData({.ClientVersion = "1.0", .UserId = "u", .SessionId = "s"});
   service.Send(TestEvent());
   service.Send(NamedEvent());
@@ -73,8 +73,8 @@ TEST_F(AnalyticsServiceTest, HoldsEventsUntilConsentAndReleasesThemInOrder) {
   EXPECT_EQ(internal.size(), 2u);
 }
 
-TEST_F(AnalyticsServiceTest, PushingTheHeldEventsEndsTheWaitForGood) {
-  AnalyticsService service = MakeService();
+TEST_F(KsAnalyticsServiceTest, PushingTheHeldEventsEndsTheWaitForGood) {
+  KsAnalyticsService service = MakeService();
   for (int count = 0; count < 5; ++count) {
     service.Send(NamedEvent());
   }
@@ -84,8 +84,8 @@ TEST_F(AnalyticsServiceTest, PushingTheHeldEventsEndsTheWaitForGood) {
   EXPECT_EQ(recorder->Events.size(), 6u);
 }
 
-TEST_F(AnalyticsServiceTest, ReportsEachExceptionOnceWhateverItsFileAndLine) {
-  AnalyticsService service = MakeService();
+TEST_F(KsAnalyticsServiceTest, ReportsEachExceptionOnceWhateverItsFileAndLine) {
+  KsAnalyticsService service = MakeService();
   service.PushDelayedEvents();
   service.HandleLog("broken", "A.B.C.D.E.F:M (x) (at Assets/One.cs:10)", LogEntryType::Exception);
   service.HandleLog("broken", "A.B.C.D.E.F:M (x) (at Assets/Two.cs:99)", LogEntryType::Exception);
@@ -93,11 +93,11 @@ TEST_F(AnalyticsServiceTest, ReportsEachExceptionOnceWhateverItsFileAndLine) {
   service.HandleLog("errored", "elsewhere", LogEntryType::Error);
 
   EXPECT_THAT(recorder->Events, testing::ElementsAre("exception"));
-  EXPECT_EQ(AnalyticsService::CleanStackTrace("A.B.C.D.E.F:M (x) (at Assets/One.cs:10)"), "D.E.F:M (x) ");
+  EXPECT_EQ(KsAnalyticsService::CleanStackTrace("A.B.C.D.E.F:M (x) (at Assets/One.cs:10)"), "D.E.F:M (x) ");
 }
 
-TEST_F(AnalyticsServiceTest, ReportsTheTutorialOnTheFirstMapOnly) {
-  AnalyticsService service = MakeService();
+TEST_F(KsAnalyticsServiceTest, ReportsTheTutorialOnTheFirstMapOnly) {
+  KsAnalyticsService service = MakeService();
   service.OnSpawnOnboardingStep(1, true);
   service.OnCompleteOnboardingStep(58, false);
   service.OnCompleteOnboardingStep(7, true);

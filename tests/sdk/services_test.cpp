@@ -69,7 +69,7 @@ TEST_F(ShippedServicesTest, ARemotePatchIsAppliedAndSurvivesARestart) {
 
 TEST_F(ShippedServicesTest, AnalyticsWaitForTheVendorsConsent) {
   const auto firebase = Core::GetService<FirebaseService>();
-  Kestro::AnalyticsService service(
+  Kestro::KsAnalyticsService service(
       {.Clock = nullptr,
        .Consent = [] { return static_cast<const IConsentService*>(Core::GetService<IConsentService>().get()); },
        .Sinks = {firebase}},
