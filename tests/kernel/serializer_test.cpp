@@ -165,6 +165,46 @@ TEST(Serializer, ReadsValuesOfNoKnownTypeIntoLists) {
   EXPECT_EQ(ToJson(loose), R"({"any":{"a":[5,2147483647,1.5,1000,"t",true]},"list":[1,null]})");
 }
 
+// Mutations of valid text either read or fail with an error; under the sanitizers nothing else may happen.
+TEST(Serializer, ReadsMutatedTextOrRefusesIt) {
+  Profile profile;
+  profile.Name = "Ann é";
+  profile.Scores = {1, 2, 3};
+  profile.Friend = std::make_shared<Profile>();
+  const std::string valid = ToJson(profile, 0, {.IncludeNulls = true});
+  std::uint64_t state = 12345;
+  const auto next = [&state] {
+    state = state * 6364136223846793005u + 1442695040888963407u;
+    return static_cast<std::size_t>(state >> 33);
+  };
+  const std::string alphabet = "{}[]\",:\\u0123abcdefnulltrue -.e9";
+  int refused = 0;
+  for (int round = 0; round < 3000; ++round) {
+    std::string text = valid;
+    for (std::size_t edit = 0, edits = 1 + next() % 4; edit < edits && !text.empty(); ++edit) {
+      const std::size_t at = next() % text.size();
+      switch (next() % 3) {
+        case 0:
+          text.erase(at, 1 + next() % 3);
+          break;
+        case 1:
+          text.insert(at, 1, alphabet[next() % alphabet.size()]);
+          break;
+        default:
+          text[at] = alphabet[next() % alphabet.size()];
+          break;
+      }
+    }
+    Profile read;
+    try {
+      Serializer().Deserialize(text, read);
+    } catch (const std::exception&) {
+      ++refused;
+    }
+  }
+  EXPECT_GT(refused, 0);
+}
+
 TEST(CustomCollections, PrintAndCompareTheirValues) {
   CustomList list;
   list.Add(1);
