@@ -6,6 +6,9 @@
 #include "base/paths.h"
 #include "engine/audio/audio_device.h"
 #include "engine/audio/audio_source.h"
+#include "engine/audio/sound_behaviours.h"
+#include "engine/scene/frame_loop.h"
+#include "engine/scene/scene_object.h"
 
 namespace Tavrin {
 namespace {
@@ -93,6 +96,29 @@ TEST_F(AudioTest, ASpatialSoundIsHeardFromWhereItStands) {
   source.Play(Tone(1));
   const auto mixed = device->Render(Rate / 5);
   EXPECT_GT(Loudness(mixed, 1), 2 * Loudness(mixed, 0)) << "to the listener's right";
+}
+
+TEST_F(AudioTest, ASoundOnAnObjectIsHeardFromWhereItGoes) {
+  FrameLoop loop;
+  auto& ears = loop.ActiveScene().CreateObject("Camera");
+  ears.AddBehaviour<SoundListener>();
+  auto& horn = loop.ActiveScene().CreateObject("Horn").AddBehaviour<SoundSource>();
+  horn.Source.SetSpatial(true);
+  horn.Source.SetLooping(true);
+  horn.Source.Play(Tone(1));
+
+  const auto balance = [&](glm::vec3 where) {
+    horn.Object().SetLocalPosition(where);
+    loop.RunFrame(TimeSpan::FromMilliseconds(20));
+    const auto mixed = device->Render(Rate / 10);
+    return Loudness(mixed, 1) / Loudness(mixed, 0);
+  };
+  EXPECT_GT(balance({20, 0, 0}), 2);
+  EXPECT_LT(balance({-20, 0, 0}), 0.5f);
+
+  // Turned about, the listener hears on its left what lies to the world's right.
+  ears.SetLocalRotation(glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0)));
+  EXPECT_LT(balance({20, 0, 0}), 0.5f);
 }
 
 TEST(Audio, ReadsSoundFilesAndNamesOneItCannotRead) {
