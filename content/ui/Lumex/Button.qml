@@ -7,6 +7,8 @@ Item {
     property alias text: caption.text
     property color colour: Theme.go
     property alias caption: caption
+    // An icon after the caption, such as the currency of a price.
+    property string iconKey: ""
     readonly property bool pressed: touch.pressed
     signal clicked()
 
@@ -32,7 +34,8 @@ Item {
             id: caption
             anchors.fill: parent
             anchors.margins: 12
-            color: "white"
+            anchors.rightMargin: 12 + (button.iconKey ? priceIcon.width + 8 : 0)
+            color: Theme.onColour
             font.family: Theme.font
             font.weight: Font.Black
             font.pixelSize: Theme.textSize
@@ -41,6 +44,15 @@ Item {
             verticalAlignment: Text.AlignVCenter
             fontSizeMode: Text.Fit
             minimumPixelSize: 22
+        }
+        Icon {
+            id: priceIcon
+            key: button.iconKey
+            visible: button.iconKey !== ""
+            width: Theme.textSize * 1.25
+            height: width
+            anchors.verticalCenter: parent.verticalCenter
+            x: caption.x + (caption.width + Math.min(caption.implicitWidth, caption.width)) / 2 + 8
         }
     }
     MouseArea {

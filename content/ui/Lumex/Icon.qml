@@ -4,7 +4,9 @@ import QtQuick
 Item {
     id: icon
     readonly property string kind: "Image"
-    property string source: ""
+    // Code sets `source` through the image widget; a prefab may name a fixed icon by `key` instead.
+    property string key: ""
+    property string source: Theme.icon(key)
     property var variants: []
     property color tint: "white"
     property real fill: 1

@@ -14,18 +14,43 @@ QtObject {
     readonly property color stop: "#e2503c"
     readonly property color gold: "#f0b429"
     readonly property color disabled: "#b9b2a4"
+    readonly property color neutral: "#8f98a3"
+    readonly property color onColour: "#ffffff"
+    readonly property color trayLip: "#1a2936"
+    readonly property color track: "#e8dcc4"
+    readonly property color shade: "#66000000"
+
+    // Rarities, from the most common.
+    readonly property var rarities: ["#9aa3ad", "#2f8fd8", "#9b59d0", "#f0b429"]
 
     readonly property int radius: 22
     readonly property int lipHeight: 8
     readonly property int controlHeight: 84
     readonly property int spacing: 24
+    readonly property int gap: 16
+    readonly property int smallRadius: 14
 
     readonly property string font: "Lato"
     readonly property int textSize: 30
     readonly property int smallTextSize: 24
     readonly property int headingSize: 44
+    readonly property int largeTextSize: 34
 
     // Motion: quick, eased.
     readonly property int shortMotion: 150
     readonly property int motion: 250
+
+    function rarityColour(index) {
+        return rarities[Math.max(0, Math.min(rarities.length - 1, index))]
+    }
+
+    // The darker edge under a raised surface of this colour.
+    function lipOf(colour) {
+        return Qt.darker(colour, 1.35)
+    }
+
+    // The file of an icon that a prefab names itself, such as a close button's cross.
+    function icon(key) {
+        return key ? Qt.resolvedUrl("../../icons/" + key + ".svg") : ""
+    }
 }

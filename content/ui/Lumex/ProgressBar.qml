@@ -1,6 +1,6 @@
-// A rounded bar that fills from the left. `value` runs from 0 to 1; changes glide.
 import QtQuick
 
+// A rounded bar that fills from the left. `value` runs from 0 to 1; changes glide.
 Rectangle {
     id: bar
     property real value: 0
@@ -15,6 +15,6 @@ Rectangle {
         visible: bar.value > 0
         radius: parent.radius
         color: bar.fill
-        Behavior on width { NumberAnimation { duration: Theme.normal; easing.type: Easing.OutCubic } }
+        Behavior on width { NumberAnimation { duration: Theme.motion; easing.type: Easing.OutCubic } }
     }
 }

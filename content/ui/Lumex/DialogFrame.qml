@@ -1,14 +1,14 @@
-// A dialog's card over a dimmed map: a title, a close button and whatever the dialog puts inside.
 import QtQuick
 
+// A dialog's card over the dimmed game: a title, a close button and whatever the dialog holds.
 Item {
     id: frame
-    property string title: ""
+    property alias title: heading.text
     property bool closable: true
     property real cardWidth: 960
     property real cardHeight: 640
+    property alias closeButton: close
     default property alias content: inside.data
-    signal closeRequested()
 
     anchors.fill: parent
 
@@ -19,32 +19,31 @@ Item {
     }
     Card {
         id: card
-        width: Math.min(frame.cardWidth, frame.width - Theme.padding * 2)
-        height: Math.min(frame.cardHeight, frame.height - Theme.padding * 2)
+        width: Math.min(frame.cardWidth, frame.width - 2 * Theme.spacing)
+        height: Math.min(frame.cardHeight, frame.height - 2 * Theme.spacing)
         anchors.centerIn: parent
 
         Heading {
             id: heading
-            text: frame.title
             anchors.top: parent.top
-            anchors.topMargin: Theme.padding
+            anchors.topMargin: Theme.spacing
             anchors.horizontalCenter: parent.horizontalCenter
-            width: parent.width - Theme.controlHeight * 2 - Theme.padding * 2
+            width: parent.width - 2 * (Theme.controlHeight + Theme.spacing)
             horizontalAlignment: Text.AlignHCenter
         }
         Item {
             id: inside
             anchors.fill: parent
             anchors.topMargin: heading.y + heading.height + Theme.gap
-            anchors.margins: Theme.padding
+            anchors.margins: Theme.spacing
         }
     }
     IconButton {
+        id: close
         visible: frame.closable
         anchors.right: card.right
         anchors.top: card.top
         anchors.rightMargin: -Theme.gap
         anchors.topMargin: -Theme.gap
-        onClicked: frame.closeRequested()
     }
 }
