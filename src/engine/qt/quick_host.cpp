@@ -267,8 +267,9 @@ void QuickHost::Idle(TimeSpan realTime) {
 
 int QuickHost::Run() {
   auto& host = *self;
-  std::signal(SIGINT, AskToStop);
-  std::signal(SIGTERM, AskToStop);
+  stopAsked = false;
+  const auto previousInterrupt = std::signal(SIGINT, AskToStop);
+  const auto previousTerminate = std::signal(SIGTERM, AskToStop);
   QTimer timer;
   QElapsedTimer clock;
   clock.start();
@@ -287,6 +288,8 @@ int QuickHost::Run() {
   });
   timer.start(0);
   events.exec();
+  std::signal(SIGINT, previousInterrupt);
+  std::signal(SIGTERM, previousTerminate);
   return 0;
 }
 

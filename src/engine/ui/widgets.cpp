@@ -102,6 +102,15 @@ void Image::SetGrey(bool grey) {
   Item().SetProperty("grey", grey);
 }
 
+std::string Button::Text() const {
+  return caption ? GameTextToPlain(*caption) : Item().Text("text");
+}
+
+void Button::SetText(const std::string& text) {
+  Item().SetProperty("text", GameTextToMarkup(text));
+  caption = text;
+}
+
 void Button::Awake() {
   Item().Signal("clicked").Subscribe(*this, [this] { Clicked.Raise(); });
 }

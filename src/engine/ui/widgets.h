@@ -6,6 +6,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -68,11 +69,18 @@ class Button : public Widget {
  public:
   Event<> Clicked;
 
+  // The caption, without its tags; empty for a button that has none.
+  std::string Text() const;
+  void SetText(const std::string& text);
+
   // Acts as a press by the player would, when the button takes input.
   void Click();
 
  protected:
   void Awake() override;
+
+ private:
+  std::optional<std::string> caption;
 };
 
 class Toggle : public Widget {

@@ -1,3 +1,5 @@
+#include <csignal>
+
 #include <gmock/gmock.h>
 
 #include "base/paths.h"
@@ -245,6 +247,55 @@ TEST_F(InterfaceTest, TheWorldGetsTheDragsWheelsAndBackKeyThatNoControlTakes) {
   const auto button = Centre(*card.FindDescendant("upgrade"));
   host.Drag(button, button + glm::vec2(300, 0));
   EXPECT_THAT(heard, ElementsAre());
+}
+
+TEST_F(InterfaceTest, ImagesParticlesAndCaptionsTakeWhatCodeSets) {
+  auto& controls = Make("Controls");
+  auto& icon = controls.FindDescendant("icon")->Require<Image>();
+  icon.SetFill(1.5f);
+  EXPECT_FLOAT_EQ(icon.Fill(), 1);
+  icon.SetFill(0.25f);
+  EXPECT_FLOAT_EQ(icon.Fill(), 0.25f);
+  icon.SetTint({1, 0, 0, 1});
+  EXPECT_EQ(icon.Tint(), Colour(1, 0, 0, 1));
+  icon.SetGrey(true);
+  EXPECT_TRUE(icon.Item().Flag("grey"));
+
+  auto& particles = controls.FindDescendant("particles")->Require<Particles>();
+  particles.Play();
+  EXPECT_TRUE(particles.IsPlaying());
+  particles.Emit(12);
+  particles.Stop();
+  EXPECT_FALSE(particles.IsPlaying());
+
+  auto& button = controls.FindDescendant("inner")->Require<Button>();
+  button.SetText("<b>Claim</b> <i>now</i>");
+  EXPECT_EQ(button.Text(), "Claim <i>now</i>");
+  EXPECT_THROW(button.Item().SetProperty("noSuchProperty", true), std::logic_error);
+  EXPECT_THROW(button.Item().Invoke("noSuchFunction"), std::logic_error);
+  EXPECT_THROW(button.Item().Signal("noSuchSignal"), std::logic_error);
+}
+
+// Asks the game to stop as a terminal's Ctrl+C would, once it runs.
+class Interrupter : public Behaviour {
+ protected:
+  void Update() override {
+    if (++frames == 3) {
+      std::raise(SIGINT);
+    }
+  }
+
+ private:
+  int frames = 0;
+};
+
+TEST_F(InterfaceTest, AnInterruptIsACleanQuit) {
+  loop.ActiveScene().CreateObject("Interrupter").AddBehaviour<Interrupter>();
+  std::vector<std::string> heard;
+  auto quitting = loop.Quitting.Subscribe([&] { heard.push_back("quitting"); });
+  EXPECT_EQ(host.Run(), 0);
+  EXPECT_TRUE(loop.IsQuitting());
+  EXPECT_THAT(heard, ElementsAre("quitting"));
 }
 
 TEST_F(InterfaceTest, AMissingImageIsReportedByKey) {
