@@ -12,6 +12,7 @@ Item {
     property real fill: 1
     property bool grey: false
     property alias fillMode: picture.fillMode
+    signal failed()
 
     implicitWidth: 64
     implicitHeight: 64
@@ -31,6 +32,11 @@ Item {
             sourceSize: Qt.size(Math.max(1, icon.width), Math.max(1, icon.height))
             fillMode: Image.PreserveAspectFit
             smooth: true
+            onStatusChanged: {
+                if (status === Image.Error) {
+                    icon.failed()
+                }
+            }
             layer.enabled: icon.grey || icon.tint != Qt.color("white")
             layer.effect: ShaderEffect {
                 property color tint: icon.tint

@@ -144,9 +144,11 @@ QuickHost::QuickHost(FrameLoop& loop, const AssetCatalog& catalog, const Behavio
 
   const auto controls = host.options.Controls.empty() ? ContentFolder() / "ui" : host.options.Controls;
   host.engine.addImportPath(QString::fromStdString(controls.string()));
+  host.engine.setOutputWarningsToStandardError(false);
   QObject::connect(&host.engine, &QQmlEngine::warnings, &host, [](const QList<QQmlError>& warnings) {
     for (const auto& warning : warnings) {
-      ReportWarning(warning.toString().toStdString());
+      const auto text = warning.toString().toStdString();
+      warning.messageType() >= QtCriticalMsg ? ReportError(text) : ReportWarning(text);
     }
   });
 

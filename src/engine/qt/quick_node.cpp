@@ -76,14 +76,12 @@ PropertyValue FromVariant(const QVariant& value) {
     default:
       break;
   }
-  if (value.canConvert<QVariantList>() && value.typeId() != QMetaType::QString) {
+  if (value.typeId() == QMetaType::QVariantList) {
     std::vector<std::string> list;
     for (const auto& entry : value.toList()) {
       list.push_back(entry.toString().toStdString());
     }
-    if (value.typeId() == QMetaType::QVariantList) {
-      return list;
-    }
+    return list;
   }
   bool isNumber = false;
   const auto number = value.toDouble(&isNumber);
@@ -97,7 +95,7 @@ QuickNode::QuickNode(QQuickItem* quickItem, QQuickItem* canvasItem, const AssetC
     : item(quickItem), canvas(canvasItem), catalog(assets) {}
 
 QuickNode::~QuickNode() {
-  Objects().remove(item.data());
+  Objects().remove(key);
   signalRelays.clear();
   if (!item) {
     return;
@@ -121,11 +119,14 @@ SceneObject* QuickNode::ObjectOf(const QQuickItem* item) {
 }
 
 void QuickNode::Bind(SceneObject& object) {
-  Objects().insert(item.data(), &object);
+  key = item.data();
+  Objects().insert(key, &object);
+  // An item that Qt deletes first, as a closing window does, must not leave its address behind for a new one.
+  QObject::connect(item.data(), &QObject::destroyed, [gone = key] { Objects().remove(gone); });
 }
 
 std::string QuickNode::Describe() const {
-  auto* object = Objects().value(item.data());
+  auto* object = Objects().value(key);
   return object ? object->Path() : (item ? item->objectName().toStdString() : std::string("(gone)"));
 }
 

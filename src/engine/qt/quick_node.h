@@ -67,6 +67,8 @@ class QuickNode final : public InterfaceNode {
   bool IsTop() const { return top; }
 
   QPointer<QQuickItem> item;
+  // The item's address as the table of objects knows it, which outlives the item.
+  const QQuickItem* key = nullptr;
   QPointer<QQuickItem> canvas;
   const AssetCatalog* catalog;
   bool top = true;

@@ -69,15 +69,23 @@ bool Image::SetImage(std::string_view newKey) {
     return false;
   }
   key = std::string(newKey);
-  Item().SetProperty("source", "file://" + found->Entry->File.string());
+  file = found->Entry->File.string();
+  Item().SetProperty("source", "file://" + file);
   Item().SetProperty("variants", found->Variants);
   return true;
 }
 
 void Image::Clear() {
   key.clear();
+  file.clear();
   Item().SetProperty("source", std::string());
   Item().SetProperty("variants", std::vector<std::string>());
+}
+
+void Image::Awake() {
+  Item().Signal("failed").Subscribe(*this, [this] {
+    ReportError(fmt::format("{}: the image \"{}\" ({}) cannot be read", Object().Path(), key, file));
+  });
 }
 
 void Image::SetTint(Colour colour) {

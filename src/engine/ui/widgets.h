@@ -50,7 +50,8 @@ class Label : public Widget {
 
 class Image : public Widget {
  public:
-  // Shows the image of the key. An unknown key is reported, naming it, and leaves the image empty.
+  // Shows the image of the key. An unknown key is reported, naming it, and leaves the image empty; so is a file that
+  // cannot be read, once that shows.
   bool SetImage(std::string_view key);
   void Clear();
   const std::string& Key() const { return key; }
@@ -61,8 +62,12 @@ class Image : public Widget {
   float Fill() const;
   void SetGrey(bool grey);
 
+ protected:
+  void Awake() override;
+
  private:
   std::string key;
+  std::string file;
 };
 
 class Button : public Widget {

@@ -304,6 +304,14 @@ TEST_F(InterfaceTest, AMissingImageIsReportedByKey) {
   EXPECT_FALSE(icon.SetImage("Icon_Nowhere"));
   EXPECT_THAT(errors.Take(), ElementsAre(HasSubstr("\"Icon_Nowhere\"")));
   EXPECT_EQ(icon.Item().Text("source"), "");
+
+  // A file that is there but cannot be read is one error too, with key and file.
+  EXPECT_TRUE(icon.SetImage("Icon_Broken"));
+  host.Step(TimeSpan::FromSeconds(1.0 / 60));
+  const auto reported = errors.Take();
+  ASSERT_EQ(reported.size(), 1u);
+  EXPECT_THAT(reported[0], HasSubstr("\"Icon_Broken\""));
+  EXPECT_THAT(reported[0], HasSubstr("Icon_Broken.svg"));
 }
 
 }  // namespace
