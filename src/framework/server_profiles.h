@@ -1,0 +1,121 @@
+// Which game server the client talks to. The build's server type picks one of six profiles; a profile names the
+// remote endpoints or selects the in-process server. The factory builds the hub with the profile's transport, and the
+// server manager connects it at start and on every restart.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <boost/describe.hpp>
+
+#include "framework/communication_hub.h"
+#include "framework/local_server.h"
+#include "framework/web_socket_transport.h"
+
+namespace Tavrin {
+
+namespace ServerTypes {
+inline constexpr std::string_view Offline = "offline";
+inline constexpr std::string_view Local = "localhost";
+inline constexpr std::string_view Develop = "develop";
+inline constexpr std::string_view Stage = "stage";
+inline constexpr std::string_view Preproduction = "preproduction";
+inline constexpr std::string_view Production = "production";
+}  // namespace ServerTypes
+
+struct ServerProfile {
+  bool useDevelopmentServices = false;
+  std::string apiUrl;
+  std::string loginUrl;
+  // Blank for none.
+  std::string maintenanceUrl;
+};
+BOOST_DESCRIBE_STRUCT(ServerProfile, (), (useDevelopmentServices, apiUrl, loginUrl, maintenanceUrl))
+
+struct ServerProfileSetup {
+  std::string EnvironmentId;
+  std::optional<Tavrin::ServerProfile> ServerProfile;
+};
+BOOST_DESCRIBE_STRUCT(ServerProfileSetup, (), (EnvironmentId, ServerProfile))
+
+// One profile per server type; a setting of the build.
+struct ServerProfiles {
+  ServerProfileSetup offlineProfile;
+  ServerProfileSetup localServerProfile;
+  ServerProfileSetup developmentProfile;
+  ServerProfileSetup stagingProfile;
+  ServerProfileSetup preproductionProfile;
+  ServerProfileSetup productionProfile;
+};
+BOOST_DESCRIBE_STRUCT(ServerProfiles, (),
+                      (offlineProfile, localServerProfile, developmentProfile, stagingProfile, preproductionProfile,
+                       productionProfile))
+
+// The offline profile for a server type that is none of the six.
+const ServerProfileSetup& GetProfile(const ServerProfiles& profiles, std::string_view serverType);
+
+// What the hub and its transports are built from. The in-process server and the network clients may be missing
+// where their profiles are not used.
+struct HubEnvironment {
+  const IClock& Clock;
+  DispatcherThreading& MainThread;
+  Delay Wait;
+  LocalServer* DevelopmentServer = nullptr;
+  LocalStorageHelper* Storage = nullptr;
+  IHttpClient* Http = nullptr;
+  IWebSocketFactory* Sockets = nullptr;
+  ClientIdentity Identity;
+};
+
+class ServerProfileFactory {
+ public:
+  ServerProfileFactory(ServerProfiles profiles, std::string serverType, HubEnvironment environment);
+
+  // Throws std::invalid_argument when the current profile is missing or cannot be built.
+  std::unique_ptr<CommunicationHub> GetCommunicationHub(std::shared_ptr<IServerMessageHandler> handler = nullptr);
+  std::string GetEnvironmentId() const;
+
+  // The call statistics of a remote connection; null for the in-process one.
+  std::shared_ptr<StatsMessageProcessor> CallStats() const { return callStats; }
+
+ private:
+  const ServerProfile& EnsureProfile() const;
+
+  ServerProfiles profiles;
+  std::string serverType;
+  HubEnvironment environment;
+  Logger logger = LogManager::GetLogger("ServerProfileFactory");
+  std::shared_ptr<StatsMessageProcessor> callStats;
+};
+
+// Connects the hub with a fresh login: the account login when a provider is given, else the guest login by the user
+// id kept for the server type.
+class ServerManager {
+ public:
+  using AccountLoginProvider = std::function<Task<AccountLoginRequestModel>()>;
+
+  ServerManager(ICommunicationHub& hub, LocalStorageHelper& storage, std::string serverType,
+                AccountLoginProvider accountLogin = nullptr, ITimeSynchronized* time = nullptr);
+
+  const std::string& CurrentServerDefinition() const { return serverType; }
+
+  // Whether communication started.
+  Task<bool> ConnectServer();
+
+  // Reconnects, and then reloads the game when asked, whatever became of the connection.
+  Task<> RestartServer(bool reloadGame, std::function<void()> reload);
+
+ private:
+  ICommunicationHub& hub;
+  LocalStorageHelper& storage;
+  std::string serverType;
+  AccountLoginProvider accountLogin;
+  ITimeSynchronized* time;
+  bool isTimeSynchronizationSet = false;
+  Logger logger = LogManager::GetLogger("ServerManager");
+};
+
+}  // namespace Tavrin

@@ -1,0 +1,69 @@
+#include "framework/server_profiles.h"
+
+#include <gmock/gmock.h>
+
+#include "manual_delay.h"
+#include "support/reported_errors.h"
+#include "support/temporary_folder.h"
+
+namespace Tavrin {
+namespace {
+
+ServerProfiles Profiles() {
+  ServerProfiles profiles;
+  profiles.offlineProfile = {"offline", ServerProfile{.useDevelopmentServices = true}};
+  profiles.productionProfile = {"prod",
+                                ServerProfile{false, "wss://game.example.com/api", "https://login.example.com", "  "}};
+  profiles.stagingProfile = {"stage", std::nullopt};
+  return profiles;
+}
+
+class ServerProfilesTest : public testing::Test {
+ protected:
+  Testing::TemporaryFolder folder;
+  TableStore store{RealFileSystem(), folder.Path()};
+  ServiceDispatcher dispatcher;
+  InlineExecutor worker;
+  LocalServer server{dispatcher, store, worker};
+  ManualClock clock;
+  Testing::ManualDelay delay{clock};
+  DispatcherThreading mainThread;
+  Preferences preferences;
+  LocalStorageHelper storage{preferences, {"device-1", "com.tavrin.lumex", "a-22-character-setting"}, clock};
+  RecordingHttpClient http;
+  RecordingWebSocketFactory sockets;
+  HubEnvironment environment{clock, mainThread, delay.AsDelay(), &server, &storage, &http, &sockets, {"production"}};
+};
+
+TEST_F(ServerProfilesTest, PickTheTransportOfTheBuildsServerType) {
+  EXPECT_EQ(GetProfile(Profiles(), "nonsense").EnvironmentId, "offline");
+
+  ServerProfileFactory offline(Profiles(), "unknown", environment);
+  const auto local = offline.GetCommunicationHub();
+  EXPECT_EQ(offline.CallStats(), nullptr);
+  ServerManager manager(*local, storage, "offline");
+  EXPECT_TRUE(manager.ConnectServer().Result());
+  EXPECT_EQ(storage.TryGetUserId("offline"), "device-1") << "a first start stores the guest id";
+  EXPECT_TRUE(manager.ConnectServer().Result()) << "it stops and starts again";
+  local->StopCommunication().Result();
+
+  std::vector<std::string> warnings;
+  const auto previous = LogManager::SetOutput([&](LogLevel level, std::string_view, std::string_view line) {
+    if (level >= LogLevel::Warning) {
+      warnings.emplace_back(line);
+    }
+  });
+  ServerProfileFactory production(Profiles(), "production", environment);
+  EXPECT_EQ(production.GetEnvironmentId(), "prod");
+  const auto remote = production.GetCommunicationHub();
+  EXPECT_NE(production.CallStats(), nullptr);
+  EXPECT_THROW(ServerProfileFactory(Profiles(), "stage", environment).GetCommunicationHub(), std::invalid_argument);
+  environment.DevelopmentServer = nullptr;
+  EXPECT_THROW(ServerProfileFactory(Profiles(), "offline", environment).GetCommunicationHub(), std::invalid_argument);
+  LogManager::SetOutput(previous);
+  EXPECT_THAT(warnings, testing::ElementsAre(testing::HasSubstr("Missing Maintenance url"),
+                                             testing::HasSubstr("Need to assign ServerProfile to stage to run")));
+}
+
+}  // namespace
+}  // namespace Tavrin
