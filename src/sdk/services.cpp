@@ -1,12 +1,16 @@
 #include "sdk/services.h"
 
+#include "sdk/config_tools.h"
 #include "sdk/consent_service.h"
+#include "sdk/files.h"
 #include "sdk/firebase.h"
 #include "sdk/frame_host.h"
 #include "sdk/localization.h"
 #include "sdk/logger_configurator.h"
 #include "sdk/metadata.h"
+#include "sdk/module_info.h"
 #include "sdk/remote_config.h"
+#include "sdk/threads.h"
 
 namespace Ombrel {
 
@@ -110,6 +114,15 @@ ServiceCatalog ShippedServices(const SdkPlatforms& platforms) {
        [fetcher] { return std::make_unique<FirebaseRemoteConfigHandler>(fetcher); }},
   };
   return catalog;
+}
+
+void StartShippedLibrary(const SdkPlatforms& platforms, const std::filesystem::path& dataFolder,
+                         const std::filesystem::path& resources) {
+  ThreadUtility::SetMainThreadId();
+  FileUtility::SetPaths({.DataPath = resources, .PersistentDataPath = dataFolder});
+  ConfigTools::Setup(resources, platforms.Preferences);
+  CoreModuleInfo::Setup(resources);
+  Core::Setup(ShippedServices(platforms));
 }
 
 }  // namespace Ombrel

@@ -1,6 +1,7 @@
 // The library's services as this game ships them, over the platform's outside services.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -29,5 +30,10 @@ struct SdkPlatforms {
 
 // The slots, services and remote-configuration handlers, in start order. The platforms must outlive the services.
 ServiceCatalog ShippedServices(const SdkPlatforms& platforms);
+
+// Starts the library as the game does, on the calling thread, which becomes its main thread: the player's files live
+// in `dataFolder`, and the shipped "Core/" files in `resources`.
+void StartShippedLibrary(const SdkPlatforms& platforms, const std::filesystem::path& dataFolder,
+                         const std::filesystem::path& resources);
 
 }  // namespace Ombrel

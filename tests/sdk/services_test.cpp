@@ -19,13 +19,13 @@ class ShippedServicesTest : public Testing::SdkTest {
 
   void Start() {
     Core::Reset();
-    ConfigTools::Setup(Tavrin::GeneratedFolder(), &preferences);
-    Core::Setup(ShippedServices({.Analytics = &analytics,
-                                 .RemoteConfig = &remoteConfig,
-                                 .Consent = &consent,
-                                 .Preferences = &preferences,
-                                 .Frames = &loop,
-                                 .SystemLanguage = "English"}));
+    StartShippedLibrary({.Analytics = &analytics,
+                         .RemoteConfig = &remoteConfig,
+                         .Consent = &consent,
+                         .Preferences = &preferences,
+                         .Frames = &loop,
+                         .SystemLanguage = "English"},
+                        folder.Path() / "data", Tavrin::GeneratedFolder());
   }
 
   Tavrin::FrameLoop loop;
@@ -86,6 +86,35 @@ TEST_F(ShippedServicesTest, AnalyticsWaitForTheVendorsConsent) {
   EXPECT_EQ(analytics.Events[0].Name, "TestEvent");
   EXPECT_FALSE(analytics.Events[0].Parameters.contains("EventName"));
   EXPECT_TRUE(analytics.Events[0].Parameters.contains("SessionId"));
+}
+
+}  // namespace
+}  // namespace Ombrel
+
+namespace Ombrel {
+namespace {
+
+TEST_F(ShippedServicesTest, WaitingForRemoteConfigurationHoldsTheStartUntilTheFetchEnds) {
+  Core::Deinitialize();
+  ConfigTools::ApplyPatch(R"({"servicesFacade":{"waitForRemoteConfig":true}})", true);
+  remoteConfig.Waiting = true;
+  remoteConfig.Answer = Tavrin::RemoteConfigFetch{.ChangedEntries = {{"CORE_CONFIG_DIFF", ""}}};
+  Start();
+
+  EXPECT_TRUE(Core::IsInitializing());
+  EXPECT_EQ(Core::GetService<ILocalizationService>(), nullptr);
+  ASSERT_EQ(remoteConfig.Pending.size(), 1u);
+  remoteConfig.Pending.front().SetResult(Tavrin::RemoteConfigFetch{.ChangedEntries = {{"VERSION_FORCE_MIN", "0.0.0"}}});
+
+  EXPECT_TRUE(Core::IsInitialized());
+  EXPECT_TRUE(
+      logged.Contains("Cannot apply remote diff from Firebase Remote Config. No Core Config diff with key: "
+                      "CORE_CONFIG_DIFF"));
+
+  bool stopped = false;
+  Core::ShutDown(false, [&] { stopped = true; });
+  EXPECT_TRUE(stopped);
+  EXPECT_NE(Core::GetService<ILocalizationService>(), nullptr);
 }
 
 }  // namespace

@@ -6,11 +6,11 @@
 #include "platform/consent_platform.h"
 #include "platform/preferences.h"
 #include "platform/remote_config_platform.h"
-#include "sdk/config_tools.h"
 #include "sdk/core.h"
 #include "sdk/log.h"
 #include "sdk/remote_config.h"
 #include "sdk/services.h"
+#include "support/temporary_folder.h"
 
 namespace {
 
@@ -20,6 +20,7 @@ void SdkStartsFromTheShippedConfiguration(benchmark::State& state) {
       Ombrel::ReadRemoteConfigSettings(Tavrin::ContentFolder() / "config" / "remote_config.json"));
   Tavrin::DesktopConsentPlatform consent;
   Tavrin::Preferences preferences;
+  const Tavrin::Testing::TemporaryFolder data;
   const Ombrel::SdkPlatforms platforms{.Analytics = &analytics,
                                        .RemoteConfig = &remoteConfig,
                                        .Consent = &consent,
@@ -29,8 +30,7 @@ void SdkStartsFromTheShippedConfiguration(benchmark::State& state) {
     // Everything from reading the files on, as at a start of the game.
     Ombrel::Core::Reset();
     Ombrel::Log::Reset();
-    Ombrel::ConfigTools::Setup(Tavrin::GeneratedFolder(), &preferences);
-    Ombrel::Core::Setup(Ombrel::ShippedServices(platforms));
+    Ombrel::StartShippedLibrary(platforms, data.Path(), Tavrin::GeneratedFolder());
     if (!Ombrel::Core::IsInitialized()) {
       state.SkipWithError("The library did not start");
       break;
