@@ -171,8 +171,6 @@ Task<std::shared_ptr<IApplication>> ApplicationManager::CreateAsync(UnhandledExc
   const auto segment = PerformanceMonitor::Start();
   std::exception_ptr failure;
   try {
-    SetName(name ? std::string(Trim(*name)) : DefaultName());
-
     if (const auto existing = Current()) {
       if (creatorMode != ApplicationCreatorMode::Force) {
         // The running application is left alone; only the new one is refused.
@@ -186,6 +184,7 @@ Task<std::shared_ptr<IApplication>> ApplicationManager::CreateAsync(UnhandledExc
       Unload();
     }
 
+    SetName(name ? std::string(Trim(*name)) : DefaultName());
     {
       const std::scoped_lock lock(State().Mutex);
       State().Application = host;

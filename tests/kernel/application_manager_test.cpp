@@ -125,7 +125,8 @@ TEST_F(ApplicationManagerTest, RefusedSecondLoadLeavesTheRunningApplicationAlone
   Load(running);
   const auto second = std::make_shared<TestApplication>();
 
-  EXPECT_EQ(Load(second), nullptr);
+  EXPECT_EQ(Load(second, "other"), nullptr);
+  EXPECT_EQ(ApplicationManager::Name(), "game");
 
   // The running load's callback and the refused one's.
   EXPECT_EQ(reported.Sources, std::vector<std::string>(2, "ApplicationManager.Load-Ready"));
