@@ -101,6 +101,37 @@ bool FileUtility::DeleteFile(std::string_view relativePath, TargetDirectory targ
   }
 }
 
+bool FileUtility::DirectoryExists(std::string_view relativePath, TargetDirectory target) {
+  std::error_code error;
+  return std::filesystem::is_directory(GetGlobalPathToFile(relativePath, target), error);
+}
+
+bool FileUtility::CreateDirectory(std::string_view relativePath, TargetDirectory target) {
+  if (RefuseShipped(target, "You can't modify Streaming Assets in runtime!")) {
+    return false;
+  }
+  try {
+    Files().CreateFolders(GetGlobalPathToFile(relativePath, target));
+    return true;
+  } catch (const Tavrin::FileError& error) {
+    Log::Error(error.what());
+    return false;
+  }
+}
+
+bool FileUtility::DeleteDirectory(std::string_view relativePath, TargetDirectory target) {
+  if (RefuseShipped(target, "You can't modify Streaming Assets in runtime!")) {
+    return false;
+  }
+  std::error_code error;
+  std::filesystem::remove_all(GetGlobalPathToFile(relativePath, target), error);
+  if (error) {
+    Log::Error(fmt::format("Cannot delete the folder {}: {}", relativePath, error.message()));
+    return false;
+  }
+  return true;
+}
+
 bool FileUtility::MoveFile(std::string_view from, std::string_view to, TargetDirectory target) {
   if (RefuseShipped(target, "You can't modify Streaming Assets in runtime!")) {
     return false;

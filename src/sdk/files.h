@@ -38,6 +38,10 @@ class FileUtility {
   // False, with the reason logged, when the file could not be written; it then keeps its old bytes.
   static bool WriteTextFile(std::string_view relativePath, std::string_view text, TargetDirectory target);
   static bool DeleteFile(std::string_view relativePath, TargetDirectory target);
+  static bool DirectoryExists(std::string_view relativePath, TargetDirectory target);
+  static bool CreateDirectory(std::string_view relativePath, TargetDirectory target);
+  // With everything in it.
+  static bool DeleteDirectory(std::string_view relativePath, TargetDirectory target);
   static bool MoveFile(std::string_view from, std::string_view to, TargetDirectory target);
 
   // Joins the non-empty parts with "/", adding none after a part that ends with one.
