@@ -38,6 +38,9 @@ class InterfaceNode : public SceneNode {
   // Calls a function of the control. Calling one it lacks is an error that names item and function.
   virtual void Invoke(std::string_view function, const std::vector<PropertyValue>& arguments = {}) = 0;
 
+  // Whether the item is drawn: it and every item above it are visible, whatever sets that.
+  virtual bool IsDrawn() const = 0;
+
   virtual glm::vec2 Size() const = 0;
   virtual void SetSize(glm::vec2 size) = 0;
 

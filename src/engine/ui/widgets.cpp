@@ -34,7 +34,11 @@ bool Widget::Interactable() const {
 }
 
 void Widget::SetInteractable(bool interactable) {
+  if (interactable == Interactable()) {
+    return;
+  }
   Item().SetProperty("enabled", interactable);
+  InteractableChanged.Raise(interactable);
 }
 
 void Label::SetText(std::string value) {

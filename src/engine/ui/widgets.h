@@ -21,6 +21,9 @@ enum class Notify { Yes, No };
 
 class Widget : public Behaviour {
  public:
+  // Raised when code changes whether the control takes input, so that a look that follows it can follow.
+  Event<bool> InteractableChanged;
+
   // Throws when the object is no interface item.
   InterfaceNode& Item() const;
 

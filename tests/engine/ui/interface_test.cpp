@@ -6,6 +6,7 @@
 #include "engine/animation/animator.h"
 #include "engine/qt/quick_host.h"
 #include "engine/ui/game_text.h"
+#include "engine/ui/interface_survey.h"
 #include "engine/ui/widgets.h"
 #include "support/reported_errors.h"
 #include "support/temporary_folder.h"
@@ -112,7 +113,12 @@ TEST_F(InterfaceTest, ACardIsBuiltBoundTappedAndAnimated) {
   EXPECT_EQ(host.FramesDrawn(), drawn);
 
   // A button that takes no input ignores the tap.
+  std::vector<bool> changes;
+  auto changed =
+      script.upgrade->InteractableChanged.Subscribe([&](bool interactable) { changes.push_back(interactable); });
   script.upgrade->SetInteractable(false);
+  script.upgrade->SetInteractable(false);
+  EXPECT_THAT(changes, ElementsAre(false));
   host.Tap(button);
   EXPECT_EQ(script.Upgrades, 1);
 
@@ -121,6 +127,23 @@ TEST_F(InterfaceTest, ACardIsBuiltBoundTappedAndAnimated) {
   EXPECT_FLOAT_EQ(Centre(card).x, 600);
   EXPECT_FLOAT_EQ(Centre(card).y, 500);
   EXPECT_FLOAT_EQ(Centre(script.upgrade->Object()).x, 600);
+}
+
+TEST_F(InterfaceTest, TheScreenIsSurveyedAsAPlayerSeesIt) {
+  auto& card = Make("TestCard");
+  host.Step(TimeSpan::FromSeconds(1.0 / 60));
+  EXPECT_THAT(ListTexts(loop), ElementsAre("Coal mine"));
+  const auto targets = ListTargets(loop);
+  ASSERT_EQ(targets.size(), 1u);
+  EXPECT_EQ(targets[0].Name, "upgrade");
+  EXPECT_EQ(targets[0].Text, "Upgrade");
+  EXPECT_TRUE(targets[0].Enabled);
+  EXPECT_EQ(targets[0].Position, Centre(*card.FindDescendant("upgrade")));
+
+  card.FindDescendant("upgrade")->SetActive(false);
+  EXPECT_TRUE(ListTargets(loop).empty());
+  card.Require<TestCard>().title->SetOpacity(0);
+  EXPECT_TRUE(ListTexts(loop).empty());
 }
 
 TEST_F(InterfaceTest, APrefabThatCannotBeMadeNamesKeyFileAndField) {

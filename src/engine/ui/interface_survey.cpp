@@ -1,0 +1,54 @@
+#include "engine/ui/interface_survey.h"
+
+#include "engine/scene/frame_loop.h"
+#include "engine/ui/game_text.h"
+#include "engine/ui/widgets.h"
+
+namespace Tavrin {
+
+namespace {
+
+bool IsDrawn(const Widget& widget) {
+  const auto* item = dynamic_cast<const InterfaceNode*>(&widget.Object().Node());
+  return widget.IsActiveAndEnabled() && item && item->IsDrawn();
+}
+
+InterfaceTarget TargetOf(const Widget& widget, std::string text) {
+  return {widget.Object().Name(), std::move(text), glm::vec2(widget.Object().WorldPosition()), widget.Interactable()};
+}
+
+}  // namespace
+
+std::vector<InterfaceTarget> ListTargets(const FrameLoop& loop) {
+  std::vector<InterfaceTarget> targets;
+  for (auto* scene : loop.Scenes()) {
+    for (const auto& root : scene->Roots()) {
+      root->VisitTree(Inactive::Skip, [&](const SceneObject& object) {
+        for (const auto& behaviour : object.Behaviours()) {
+          if (const auto* button = dynamic_cast<const Button*>(behaviour.get()); button && IsDrawn(*button)) {
+            targets.push_back(TargetOf(*button, button->Text()));
+          } else if (const auto* toggle = dynamic_cast<const Toggle*>(behaviour.get()); toggle && IsDrawn(*toggle)) {
+            targets.push_back(TargetOf(*toggle, toggle->IsOn() ? "on" : "off"));
+          }
+        }
+        return true;
+      });
+    }
+  }
+  return targets;
+}
+
+std::vector<std::string> ListTexts(const FrameLoop& loop) {
+  std::vector<std::string> texts;
+  for (auto* label : loop.FindAll<Label>()) {
+    if (IsDrawn(*label)) {
+      const auto shown = label->Text().empty() ? label->Item().Text("text") : GameTextToPlain(label->Text());
+      if (!shown.empty()) {
+        texts.push_back(shown);
+      }
+    }
+  }
+  return texts;
+}
+
+}  // namespace Tavrin

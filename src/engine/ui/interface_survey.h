@@ -1,0 +1,28 @@
+// What the interface shows a player now: the texts that can be read and the controls that can be pressed, with their
+// places on the canvas. Play tests and lumex-drive see the screen through it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace Tavrin {
+
+class FrameLoop;
+
+struct InterfaceTarget {
+  std::string Name;
+  std::string Text;
+  // The control's centre, in canvas units with y up.
+  glm::vec2 Position{0};
+  bool Enabled = false;
+};
+
+// Buttons and toggles that are drawn, in scene order.
+std::vector<InterfaceTarget> ListTargets(const FrameLoop& loop);
+
+// The texts of the labels that are drawn, without their tags, in scene order.
+std::vector<std::string> ListTexts(const FrameLoop& loop);
+
+}  // namespace Tavrin
