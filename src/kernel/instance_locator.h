@@ -327,14 +327,14 @@ class InstanceLocator {
   template <typename T>
   void Release(const std::shared_ptr<T>& instance) {
     if (instance) {
-      RecordOf(instance, "release")->Release(MostDerived(instance));
+      RecordOf(instance, "' cannot release!")->Release(MostDerived(instance));
     }
   }
 
   template <typename T>
   void Remove(const std::shared_ptr<T>& instance) {
     if (instance) {
-      RecordOf(instance, "remove")->Remove(MostDerived(instance));
+      RecordOf(instance, "' cannot remove!")->Remove(MostDerived(instance));
     }
   }
 
@@ -382,11 +382,11 @@ class InstanceLocator {
   }
 
   template <typename T>
-  std::shared_ptr<IInstanceContext> RecordOf(const std::shared_ptr<T>& instance, std::string_view verb) {
+  std::shared_ptr<IInstanceContext> RecordOf(const std::shared_ptr<T>& instance, std::string_view refusal) {
     const auto& type = DynamicType(instance);
     const auto entry = Find(type);
     if (!entry) {
-      throw ApplicationError("Unregistered type '" + FullTypeName(type) + "' cannot " + std::string(verb) + "!");
+      throw ApplicationError("Unregistered type '" + FullTypeName(type) + std::string(refusal));
     }
     return entry->Record;
   }

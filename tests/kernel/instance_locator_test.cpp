@@ -107,7 +107,12 @@ TEST(InstanceLocator, HandingBackGoesByTheObjectsOwnClass) {
   locator.Register<Reusable>(CreationMode::Pool, [] { return std::make_shared<Reusable>(); });
   std::shared_ptr<Reusable> derived = std::make_shared<DerivedReusable>();
 
-  EXPECT_THROW(locator.Release(derived), ApplicationError);
+  try {
+    locator.Release(derived);
+    ADD_FAILURE();
+  } catch (const ApplicationError& error) {
+    EXPECT_THAT(error.what(), testing::EndsWith("DerivedReusable' cannot release!"));
+  }
   EXPECT_THROW(locator.Remove(derived), ApplicationError);
 }
 
