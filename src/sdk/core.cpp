@@ -7,6 +7,9 @@
 #include "base/report.h"
 #include "sdk/config_tools.h"
 #include "sdk/exceptions.h"
+#include "sdk/frame_host.h"
+#include "sdk/localization.h"
+#include "sdk/logger_configurator.h"
 #include "sdk/utilities.h"
 
 namespace Ombrel {
@@ -527,6 +530,18 @@ std::shared_ptr<Config> Core::Config() {
 
 IRemoteConfigHandler* Core::RemoteConfigHandler() {
   return State().handler.get();
+}
+
+std::shared_ptr<IFrameHostService> Core::FrameHost() {
+  return GetService<IFrameHostService>();
+}
+
+std::shared_ptr<ILocalizationService> Core::Localization() {
+  return GetService<ILocalizationService>();
+}
+
+std::shared_ptr<ILoggerConfiguratorService> Core::LoggerConfigurator() {
+  return GetService<ILoggerConfiguratorService>();
 }
 
 std::vector<std::shared_ptr<ICoreService>> Core::Services() {

@@ -18,6 +18,10 @@
 
 namespace Ombrel {
 
+class IFrameHostService;
+class ILocalizationService;
+class ILoggerConfiguratorService;
+
 class IRemoteConfigHandler {
  public:
   virtual ~IRemoteConfigHandler() = default;
@@ -119,6 +123,11 @@ class Core {
   // None before the configuration is loaded and after a stop.
   static std::shared_ptr<Ombrel::Config> Config();
   static IRemoteConfigHandler* RemoteConfigHandler();
+
+  // The services that the library's own modules reach most; none while there is no such service.
+  static std::shared_ptr<IFrameHostService> FrameHost();
+  static std::shared_ptr<ILocalizationService> Localization();
+  static std::shared_ptr<ILoggerConfiguratorService> LoggerConfigurator();
 
   // The first service in start order that is a T, started or starting; none before a start and after a stop.
   template <typename T>

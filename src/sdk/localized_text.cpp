@@ -3,6 +3,7 @@
 #include <fmt/args.h>
 #include <fmt/format.h>
 
+#include "sdk/core.h"
 #include "sdk/log.h"
 
 namespace Ombrel {
@@ -14,8 +15,15 @@ std::string LocalizedEntry::Value(const ILocalizationService* localization) cons
   return localization ? localization->GetString(localizedStringKey) : localizedStringKey;
 }
 
-LocalizedText::LocalizedText(ServiceSource source, LocalizedEntry entry, std::vector<LocalizedEntry> parameters)
-    : service(std::move(source)), localizedEntry(std::move(entry)), localizedTextParams(std::move(parameters)) {}
+LocalizedText::LocalizedText(LocalizedEntry entry, std::vector<LocalizedEntry> parameters, ServiceSource source)
+    : service(std::move(source)), localizedEntry(std::move(entry)), localizedTextParams(std::move(parameters)) {
+  if (!service) {
+    // Held, not owned: the library keeps its services for as long as it runs.
+    service = []() -> const ILocalizationService* {
+      return Core::IsInitialized() ? Core::Localization().get() : nullptr;
+    };
+  }
+}
 
 const std::string& LocalizedText::Value() {
   if (isDirty) {

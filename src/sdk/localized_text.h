@@ -23,10 +23,12 @@ BOOST_DESCRIBE_STRUCT(LocalizedEntry, (), (isValueLocalizedStringKey, localizedS
 
 class LocalizedText {
  public:
-  // The localisation service is asked at every recompute, since it may come and go.
+  // The localisation service is asked at every recompute, since it may come and go. By default it is the library's
+  // while the library runs.
   using ServiceSource = std::function<const ILocalizationService*()>;
 
-  explicit LocalizedText(ServiceSource source, LocalizedEntry entry = {}, std::vector<LocalizedEntry> parameters = {});
+  explicit LocalizedText(LocalizedEntry entry = {}, std::vector<LocalizedEntry> parameters = {},
+                         ServiceSource source = nullptr);
 
   Tavrin::Event<> BecameDirty;
   Tavrin::Event<> ValueUpdated;

@@ -117,7 +117,7 @@ TEST_F(TextsTest, MarksTextThatBeginsRightToLeft) {
 }
 
 TEST_F(TextsTest, ALocalizedTextFollowsItsParametersAndBatches) {
-  Ombrel::LocalizedText text([this] { return localization.get(); }, {.localizedStringKey = "Count"});
+  Ombrel::LocalizedText text({.localizedStringKey = "Count"});
   int updates = 0;
   const auto counting = text.ValueUpdated.Subscribe([&] { ++updates; });
 
@@ -137,7 +137,7 @@ TEST_F(TextsTest, ALocalizedTextFollowsItsParametersAndBatches) {
   EXPECT_EQ(updates, 1);
   EXPECT_EQ(text.Value(), "ba");
 
-  Ombrel::LocalizedText offline(nullptr, {.localizedStringKey = "Count"});
+  Ombrel::LocalizedText offline({.localizedStringKey = "Count"}, {}, [] { return nullptr; });
   offline.SetRawStringParameter(2, "x");
   EXPECT_EQ(offline.Value(), "Count");
   EXPECT_EQ(offline.Parameters(), (std::vector<std::string>{"", "", "x"}));
