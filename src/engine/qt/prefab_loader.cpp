@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include <QJSValue>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonValue>
@@ -36,6 +37,9 @@ std::string NameOf(const QQuickItem& item) {
 }
 
 JsonValue ToJson(const QVariant& value) {
+  if (value.typeId() == qMetaTypeId<QJSValue>()) {
+    return ToJson(value.value<QJSValue>().toVariant());
+  }
   const auto wrapped = QJsonArray{QJsonValue::fromVariant(value)};
   const auto text = QJsonDocument(wrapped).toJson(QJsonDocument::Compact).toStdString();
   return ParseJson(text).as_array().at(0);
@@ -333,7 +337,7 @@ SceneObject& PrefabLoader::Instantiate(std::string_view key, Scene& scene, Scene
     for (const auto& variant : found->Variants) {
       variants.push_back(QString::fromStdString(variant));
     }
-    made->setProperty("variants", variants);
+    component.setInitialProperties(made, {{"variants", variants}});
   }
   component.completeCreate();
   auto* item = qobject_cast<QQuickItem*>(made);

@@ -4,6 +4,7 @@
 
 #include "base/paths.h"
 #include "engine/animation/animator.h"
+#include "engine/animation/timeline.h"
 #include "engine/qt/quick_host.h"
 #include "engine/ui/game_text.h"
 #include "engine/ui/interface_survey.h"
@@ -102,6 +103,9 @@ TEST_F(InterfaceTest, ACardIsBuiltBoundTappedAndAnimated) {
   EXPECT_EQ(script.Upgrades, 1);
   host.Step(TimeSpan::FromSeconds(1.0 / 60));
   EXPECT_TRUE(script.animator->CurrentState().IsTag("busy"));
+  // The card's look follows the animator's state and progress.
+  host.Advance(TimeSpan::FromSeconds(0.1));
+  EXPECT_GT(card.LocalScale().x, 1.01f);
 
   host.Advance(TimeSpan::FromSeconds(0.5));
   EXPECT_TRUE(script.animator->CurrentState().IsName("Idle"));
@@ -319,6 +323,27 @@ TEST_F(InterfaceTest, AnInterruptIsACleanQuit) {
   EXPECT_EQ(host.Run(), 0);
   EXPECT_TRUE(loop.IsQuitting());
   EXPECT_THAT(heard, ElementsAre("quitting"));
+}
+
+TEST_F(InterfaceTest, KeysOfOneFileShowTheirVariant) {
+  auto& epic = Make("RarityBadgeEpic");
+  EXPECT_EQ(epic.PrefabKey(), "RarityBadgeEpic");
+  EXPECT_EQ(epic.FindDescendant("rarity")->Require<Label>().Item().Text("text"), "Epic");
+  EXPECT_EQ(Make("RarityBadge").FindDescendant("rarity")->Require<Label>().Item().Text("text"), "");
+}
+
+TEST_F(InterfaceTest, ATimelineDeclaredInAPrefabDrivesItsLook) {
+  auto& reveal = Make("Reveal");
+  auto& timeline = reveal.Require<Timeline>();
+  std::vector<std::string> heard;
+  timeline.MarkerReached.Subscribe(timeline, [&](const TimelineMarker& marker) { heard.push_back(marker.Name); });
+  auto& platform = *reveal.FindDescendant("platform");
+  const auto low = platform.LocalPosition().y;
+  timeline.Play();
+  host.Advance(TimeSpan::FromSeconds(1.1));
+  EXPECT_FALSE(timeline.IsPlaying());
+  EXPECT_THAT(heard, ElementsAre("Switch"));
+  EXPECT_NEAR(platform.LocalPosition().y - low, 200, 1);
 }
 
 TEST_F(InterfaceTest, AMissingImageIsReportedByKey) {
