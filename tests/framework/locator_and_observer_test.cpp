@@ -1,0 +1,102 @@
+#include <gmock/gmock.h>
+
+#include "framework/common_locator.h"
+#include "framework/observer.h"
+#include "support/reported_errors.h"
+
+namespace Tavrin {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+struct IShop {
+  virtual ~IShop() = default;
+};
+struct Shop final : IShop {};
+
+TEST(CommonLocator, KeepsTheFirstObjectOfEachTypeAndFindsItOnlyUnderThatType) {
+  CommonLocator locator;
+  const auto shop = std::make_shared<Shop>();
+  locator.Register<IShop>(shop);
+  Testing::ReportedErrors errors;
+  locator.Register<IShop>(std::make_shared<Shop>());
+  EXPECT_EQ(locator.Get<IShop>(), shop);
+  EXPECT_EQ(locator.Get<Shop>(), nullptr);
+  EXPECT_THAT(errors.Take(), ElementsAre(HasSubstr("IShop already exist"), HasSubstr("Locator does not contain Shop")));
+
+  int calls = 0;
+  EXPECT_FALSE(locator.TryRegister<IShop>([&] {
+    ++calls;
+    return std::make_shared<Shop>();
+  }));
+  EXPECT_FALSE(locator.TryRegister<Shop>([&]() -> std::shared_ptr<Shop> {
+    ++calls;
+    return nullptr;
+  }));
+  EXPECT_TRUE(locator.TryRegister<Shop>([&] {
+    ++calls;
+    return std::make_shared<Shop>();
+  }));
+  EXPECT_EQ(calls, 2);
+  EXPECT_THAT(errors.Take(), ElementsAre(HasSubstr("Factory function returned null")));
+  EXPECT_THROW(locator.Register<IShop>(std::shared_ptr<IShop>()), std::invalid_argument);
+}
+
+struct Pressed {
+  int Button = 0;
+};
+struct Released {};
+
+class Screen {
+ public:
+  explicit Screen(std::vector<std::string>& calls) : calls(calls) {}
+  void First(const Pressed& event) { calls.push_back("first " + std::to_string(event.Button)); }
+  void Second(const Pressed&) {
+    calls.push_back("second");
+    throw std::runtime_error("second broke");
+  }
+  void Third(const Pressed&) { calls.push_back("third"); }
+  void Gone(const Released&) { calls.push_back("released"); }
+
+ private:
+  std::vector<std::string>& calls;
+};
+
+TEST(Observer, CallsTheLastAddedFirstAndDropsBySource) {
+  DispatcherThreading mainThread;
+  Observer observer(mainThread);
+  std::vector<std::string> calls;
+  Screen screen(calls);
+  Screen other(calls);
+
+  observer.AddListener(screen, &Screen::First);
+  observer.AddListener(screen, &Screen::Second);
+  observer.AddListener(screen, &Screen::Third);
+  observer.AddListener(screen, &Screen::Gone);
+  observer.AddListener(other, &Screen::Third);
+  observer.AddListener(screen, &Screen::First);
+  EXPECT_TRUE(observer.HasListener(screen, &Screen::Third));
+
+  Testing::ReportedErrors errors;
+  observer.FireEvent(Pressed{7});
+  EXPECT_THAT(calls, ElementsAre("third", "second", "first 7", "third"));
+  EXPECT_THAT(errors.Take(), ElementsAre(HasSubstr("Error when reacting to event ex: second broke")));
+
+  calls.clear();
+  observer.RemoveListener(screen, &Screen::Second);
+  observer.RemoveListenersBySource(&other);
+  observer.FireEvent(Pressed{1});
+  observer.FireEvent(Released{});
+  EXPECT_THAT(calls, ElementsAre("third", "first 1", "released"));
+
+  std::thread worker([&] { observer.FireEvent(Released{}); });
+  while (calls.size() < 4) {
+    mainThread.MainThreadUpdate();
+  }
+  worker.join();
+  EXPECT_EQ(calls.back(), "released");
+}
+
+}  // namespace
+}  // namespace Tavrin
