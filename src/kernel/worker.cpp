@@ -178,7 +178,15 @@ void Worker::RunTimer() {
   try {
     auto period = Interval();
     while (WaitFor(period)) {
-      if (!IsPrepared() || !runtime->HasWork()) {
+      if (!IsPrepared()) {
+        // A tick before the application has prepared does nothing; a short period must not turn that into a spin.
+        std::unique_lock lock(mutex);
+        if (!cancelled) {
+          changed.wait_for(lock, StatusPoll);
+        }
+        continue;
+      }
+      if (!runtime->HasWork()) {
         continue;
       }
       const auto elapsed = RunOnce("OnProcessTimerAsync");
