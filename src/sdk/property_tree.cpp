@@ -237,13 +237,38 @@ void WriteTree(const PropertyTree& tree, std::string& out) {
       out += ':';
     }
   };
-  for (const auto& [key, property] : tree.Properties()) {
-    member(key);
-    out += property->EnquoteValue ? Enquote(Escape(property->Value())) : property->Value();
-  }
-  for (const auto& [key, child] : tree.PropertyTrees()) {
-    member(key);
-    WriteTree(*child, out);
+  const auto writeProperty = [&](const JsonProperty& property) {
+    out += property.EnquoteValue ? Enquote(Escape(property.Value())) : property.Value();
+  };
+  if (tree.HasSequentialLayout) {
+    // An array keeps its elements' places, whether they are values or trees.
+    // By index, then in insertion order.
+    std::vector<std::tuple<std::size_t, std::size_t, std::function<void()>>> elements;
+    const auto indexOf = [](const std::string& key) {
+      return Tavrin::ParseNumber<std::size_t>(key).value_or(std::numeric_limits<std::size_t>::max());
+    };
+    for (const auto& [key, property] : tree.Properties()) {
+      elements.emplace_back(indexOf(key), elements.size(), [&writeProperty, &property] { writeProperty(*property); });
+    }
+    for (const auto& [key, child] : tree.PropertyTrees()) {
+      elements.emplace_back(indexOf(key), elements.size(), [&out, &child] { WriteTree(*child, out); });
+    }
+    std::ranges::sort(elements, [](const auto& left, const auto& right) {
+      return std::tie(std::get<0>(left), std::get<1>(left)) < std::tie(std::get<0>(right), std::get<1>(right));
+    });
+    for (const auto& [index, order, write] : elements) {
+      member({});
+      write();
+    }
+  } else {
+    for (const auto& [key, property] : tree.Properties()) {
+      member(key);
+      writeProperty(*property);
+    }
+    for (const auto& [key, child] : tree.PropertyTrees()) {
+      member(key);
+      WriteTree(*child, out);
+    }
   }
   out += tree.HasSequentialLayout ? ']' : '}';
 }

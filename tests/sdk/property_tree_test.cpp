@@ -24,12 +24,11 @@ TEST_F(PropertyTreeTest, ReadsAndWritesTheSameCompactText) {
   EXPECT_EQ(Json::GetJsonFromPropertyTree(*tree), text);
 }
 
-TEST_F(PropertyTreeTest, KeepsTheIndexOrderOfMixedArraysAsValues) {
-  const auto tree = Json::GetPropertyTreeFromJson(R"([{"x":1},2])");
+TEST_F(PropertyTreeTest, KeepsTheIndexOrderOfMixedArrays) {
+  const auto tree = Json::GetPropertyTreeFromJson(R"([{"x":1},2,[3],"four"])");
 
-  // The tree's own text lists values first; as a value the elements keep their places.
-  EXPECT_EQ(Json::GetJsonFromPropertyTree(*tree), R"([2,{"x":1}])");
-  EXPECT_EQ(boost::json::serialize(Json::ToJsonValue(*tree)), R"([{"x":1},2])");
+  EXPECT_EQ(Json::GetJsonFromPropertyTree(*tree), R"([{"x":1},2,[3],"four"])");
+  EXPECT_EQ(boost::json::serialize(Json::ToJsonValue(*tree)), R"([{"x":1},2,[3],"four"])");
 }
 
 TEST_F(PropertyTreeTest, RefusesMalformedTextAndDuplicateKeys) {
