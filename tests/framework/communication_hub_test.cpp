@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "framework/maintenance.h"
 #include "manual_delay.h"
 #include "support/reported_errors.h"
 #include "test_records.h"
@@ -233,6 +234,39 @@ TEST(ServerMessages, GoToTheHandlerOfTheirService) {
   EXPECT_THAT(seven->received, ElementsAre("hi"));
   EXPECT_THAT(zero->received, ElementsAre(""));
   EXPECT_THAT(errors.Take(), ElementsAre(HasSubstr("Current service with Id 3 is not registered")));
+}
+
+}  // namespace
+}  // namespace Tavrin
+
+namespace Tavrin {
+namespace {
+
+TEST(Maintenance, LogsTheAnnouncementsOfItsService) {
+  std::vector<std::string> warnings;
+  const auto previous = LogManager::SetOutput([&](LogLevel level, std::string_view, std::string_view line) {
+    if (level == LogLevel::Warning) {
+      warnings.emplace_back(line);
+    }
+  });
+  MasterMessageHandler master;
+  const auto handler = std::make_shared<MaintenanceMessageHandler>();
+  master.TryRegisterSubHandler(handler);
+  master
+      .HandleMessage(BinaryResponse::OkWithoutRequest(
+          Payload::Make(CommunicationMessageFormat::Json, R"({"ServiceId":33,"Message":"Down at noon"})")))
+      .Result();
+  handler
+      ->HandleMessage(BinaryResponse::OkWithoutRequest(
+          Payload::Make(CommunicationMessageFormat::Json, R"({"ServiceId":33,"Message":"Back at one"})")))
+      .Result();
+  LogManager::SetOutput(previous);
+  EXPECT_THAT(warnings, ElementsAre(HasSubstr("\nDown at noon"), HasSubstr("\nBack at one")));
+
+  const MaintenanceLogEntry entry{7, DateTime::FromDate(2027, 1, 4, 12), DateTime::FromDate(2027, 1, 4, 13), "M", "A"};
+  EXPECT_EQ(entry.ToString(),
+            "ID: 7 Author: A Starting at: 2027-01-04T12:00:00Z Ending at: 2027-01-04T13:00:00Z\n"
+            "Message: M");
 }
 
 }  // namespace
