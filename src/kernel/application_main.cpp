@@ -7,6 +7,7 @@
 #include "kernel/cache.h"
 #include "kernel/config_helper.h"
 #include "kernel/custom_collections.h"
+#include "kernel/engine_log_collector.h"
 #include "kernel/instance_provider.h"
 #include "kernel/job_manager.h"
 #include "kernel/performance_monitor.h"
@@ -23,25 +24,6 @@ namespace {
 
 DateTime StartOfHour(DateTime moment) {
   return moment.Date() + TimeSpan::FromHours(moment.Hour());
-}
-
-// What the engine and the base library report (base/report.h) goes into the log once an application runs; plain
-// messages only while the trace section "engine" is on. With nobody listening to the log, or when a log handler
-// reports in turn, the text goes to standard error rather than nowhere.
-void ReportToLog(ReportLevel level, std::string_view text) {
-  thread_local bool reporting = false;
-  if (reporting || !Log::HasHandlers()) {
-    std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
-    return;
-  }
-  const ScopedFlag inside(reporting);
-  const auto type = level == ReportLevel::Error     ? LogMessageType::Error
-                    : level == ReportLevel::Warning ? LogMessageType::Warning
-                                                    : LogMessageType::Trace;
-  if (type == LogMessageType::Trace && !Log::IsTraceEnabled("engine")) {
-    return;
-  }
-  Log::Write(type, "[Engine]Log" + std::string(LogMessageTypeName(type)), text);
 }
 
 }  // namespace
@@ -128,7 +110,7 @@ void ApplicationMain::StartProcessors(ApplicationContext& target) {
   AnalyticsLog::Create(std::move(processors));
 
   if (!reportsTaken) {
-    previousReportSink = SetReportSink(&ReportToLog);
+    previousReportSink = SetReportSink(&EngineLogCollector::OnReport);
     reportsTaken = true;
   }
 }

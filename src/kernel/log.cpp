@@ -92,13 +92,14 @@ LogSubscription& LogSubscription::operator=(LogSubscription&& other) noexcept {
   if (this != &other) {
     Reset();
     id = std::exchange(other.id, 0);
+    remove = std::exchange(other.remove, nullptr);
   }
   return *this;
 }
 
 void LogSubscription::Reset() {
-  if (id != 0) {
-    Log::Unsubscribe(std::exchange(id, 0));
+  if (id != 0 && remove) {
+    std::exchange(remove, nullptr)(std::exchange(id, 0));
   }
 }
 
@@ -109,7 +110,7 @@ LogSubscription Log::Subscribe(LogHandler handler) {
   const auto id = state.NextId++;
   handlers->push_back({id, std::move(handler)});
   state.Handlers = std::move(handlers);
-  return LogSubscription(id);
+  return LogSubscription(id, &Log::Unsubscribe);
 }
 
 bool Log::HasHandlers() {

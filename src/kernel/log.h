@@ -105,9 +105,12 @@ using LogHandler = std::function<void(const LogMessage&)>;
 // Keeps a handler subscribed while it is held.
 class [[nodiscard]] LogSubscription {
  public:
+  using Unsubscribe = void (*)(std::uint64_t id);
+
   LogSubscription() = default;
-  explicit LogSubscription(std::uint64_t handlerId) : id(handlerId) {}
-  LogSubscription(LogSubscription&& other) noexcept : id(std::exchange(other.id, 0)) {}
+  LogSubscription(std::uint64_t handlerId, Unsubscribe unsubscribe) : id(handlerId), remove(unsubscribe) {}
+  LogSubscription(LogSubscription&& other) noexcept
+      : id(std::exchange(other.id, 0)), remove(std::exchange(other.remove, nullptr)) {}
   LogSubscription& operator=(LogSubscription&& other) noexcept;
   ~LogSubscription() { Reset(); }
 
@@ -115,6 +118,7 @@ class [[nodiscard]] LogSubscription {
 
  private:
   std::uint64_t id = 0;
+  Unsubscribe remove = nullptr;
 };
 
 class Log {
@@ -160,7 +164,6 @@ class Log {
   static bool HasHandlers();
 
  private:
-  friend class LogSubscription;
   static void Unsubscribe(std::uint64_t id);
   static void Write(LogMessageType type, std::string_view message, const std::exception_ptr& failure,
                     const LogDetails& details, const std::string& header);

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "kernel/application_error.h"
+#include "kernel/engine_log_collector.h"
 #include "kernel/instance_provider.h"
 #include "kernel_fixtures.h"
 
@@ -161,6 +162,32 @@ TEST(Log, FailingHandlerEndsThatRecordsDeliveryAndLoggingGoesOn) {
 
   EXPECT_EQ(calls, std::vector<std::string>{"failing"});
   EXPECT_THAT(output, HasSubstr("handler broke"));
+}
+
+}  // namespace
+}  // namespace Tavrin
+
+namespace Tavrin {
+namespace {
+
+TEST(EngineLogCollector, EngineMessagesBecomeRecordsAndReachTheListeners) {
+  Testing::LogRecords records;
+  std::vector<std::string> heard;
+  const auto listening = EngineLogCollector::Subscribe(
+      [&](std::string_view message, std::string_view, EngineLogType) { heard.emplace_back(message); });
+  const auto before = Log::Options();
+  Log::Create(std::make_shared<AnalyticsMessagesOptions>());
+
+  EngineLogCollector::OnEngineLog("boom", "  at frame\n", EngineLogType::Exception);
+  EngineLogCollector::OnEngineLog("plain", {}, EngineLogType::Log);
+  EngineLogCollector::OnEngineLog("[TV][12:00:00.0000] mine", {}, EngineLogType::Error);
+  Log::Create(before);
+
+  const auto seen = records.Take();
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].Header, "[Engine]LogError");
+  EXPECT_EQ(seen[0].Trace, "  at frame\n");
+  EXPECT_EQ(heard, (std::vector<std::string>{"boom", "plain"}));
 }
 
 }  // namespace
