@@ -84,6 +84,36 @@ Task<std::optional<TResponse>> SendMessage(ICommunicationHub& hub, ServiceId ser
   co_return response ? hub.Decode<TResponse>(*response) : std::nullopt;
 }
 
+// The sends that hand the answer to a callback; a failed send is logged and answered with nothing.
+template <typename TResponse, typename TRequest>
+Task<> SendMessageThen(ICommunicationHub& hub, ServiceId service, ActionId action, TRequest request,
+                       std::function<void(std::optional<TResponse>)> callback,
+                       CommunicationMessageFormat format = CommunicationMessageFormat::Json) {
+  std::optional<TResponse> answer;
+  try {
+    answer = co_await SendMessage<TResponse>(hub, service, action, std::move(request), format);
+  } catch (const std::exception&) {
+    hub.GetLogger().Error("Sending websocket message with callback failed", std::current_exception());
+  }
+  callback(std::move(answer));
+}
+
+template <typename TResponse>
+void SendMessageThen(ICommunicationHub& hub, ServiceId service, ActionId action,
+                     std::function<void(std::optional<TResponse>)> callback,
+                     CommunicationMessageFormat format = CommunicationMessageFormat::Json) {
+  Detach([](ICommunicationHub& hub, ServiceId service, ActionId action,
+            std::function<void(std::optional<TResponse>)> callback, CommunicationMessageFormat format) -> Task<> {
+    std::optional<TResponse> answer;
+    try {
+      answer = co_await SendMessage<TResponse>(hub, service, action, format);
+    } catch (const std::exception&) {
+      hub.GetLogger().Error("Sending websocket message with callback failed", std::current_exception());
+    }
+    callback(std::move(answer));
+  }(hub, service, action, std::move(callback), format));
+}
+
 template <typename T>
 std::optional<T> ICommunicationHub::Decode(const BinaryResponse& response) {
   std::optional<T> model;

@@ -62,6 +62,35 @@ std::unique_ptr<CommunicationHub> ServerProfileFactory::GetCommunicationHub(
                                             std::move(transport), std::move(handler));
 }
 
+CommunicationHubManager::CommunicationHubManager(ServerProfileFactory& factory,
+                                                 std::vector<std::shared_ptr<ISubMessageHandler>> handlers,
+                                                 CommonLocator& locator)
+    : factory(factory) {
+  logger.Trace("Registering server message handlers");
+  std::shared_ptr<IServerMessageHandler> handler;
+  if (handlers.empty()) {
+    logger.Error("There are no sub message handlers in ServerManager specified. Starting with SimpleMessageHandler");
+  } else {
+    auto master = std::make_shared<MasterMessageHandler>();
+    int count = 0;
+    for (auto& sub : handlers) {
+      if (sub && master->TryRegisterSubHandler(std::move(sub))) {
+        ++count;
+      }
+    }
+    logger.Trace("{Count} handler(s) were/was registered", count);
+    handler = std::move(master);
+  }
+  hub = factory.GetCommunicationHub(std::move(handler));
+  logger.Trace("Registering communication hub");
+  locator.Register<ICommunicationHub>(hub);
+}
+
+void CommunicationHubManager::OnQuit() {
+  hub->NotifyQuitting();
+  Detach(hub->StopCommunication());
+}
+
 ServerManager::ServerManager(ICommunicationHub& hub, LocalStorageHelper& storage, std::string serverType,
                              AccountLoginProvider accountLogin, ITimeSynchronized* time)
     : hub(hub),

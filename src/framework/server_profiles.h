@@ -11,6 +11,7 @@
 
 #include <boost/describe.hpp>
 
+#include "framework/common_locator.h"
 #include "framework/communication_hub.h"
 #include "framework/local_server.h"
 #include "framework/web_socket_transport.h"
@@ -89,6 +90,25 @@ class ServerProfileFactory {
   HubEnvironment environment;
   Logger logger = LogManager::GetLogger("ServerProfileFactory");
   std::shared_ptr<StatsMessageProcessor> callStats;
+};
+
+// Builds the hub at start-up with the server's broadcast handlers, makes it findable as ICommunicationHub, and stops
+// it when the game quits.
+class CommunicationHubManager {
+ public:
+  CommunicationHubManager(ServerProfileFactory& factory, std::vector<std::shared_ptr<ISubMessageHandler>> handlers,
+                          CommonLocator& locator);
+
+  ICommunicationHub& CommunicationHub() { return *hub; }
+  std::string EnvironmentId() const { return factory.GetEnvironmentId(); }
+
+  // Nothing waits for the stop.
+  void OnQuit();
+
+ private:
+  ServerProfileFactory& factory;
+  Logger logger = LogManager::GetLogger("CommunicationHubManager");
+  std::shared_ptr<Tavrin::CommunicationHub> hub;
 };
 
 // Connects the hub with a fresh login: the account login when a provider is given, else the guest login by the user

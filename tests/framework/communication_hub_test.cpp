@@ -136,6 +136,16 @@ TEST_F(Hub, MatchesAnswersByNumberAndReportsSlowOnes) {
   EXPECT_THAT(errors.Take(), testing::IsEmpty()) << "an unknown number is dropped with a warning";
 }
 
+TEST_F(Hub, HandsAFailedSendToTheCallbackAsNothing) {
+  ASSERT_TRUE(hub.StartCommunication(LoginRequestModel{"player"}).Result().IsOk);
+  std::vector<bool> answered;
+  SendMessageThen<Testing::LoadResult>(
+      hub, 60, 3, [&](std::optional<Testing::LoadResult> answer) { answered.push_back(answer.has_value()); });
+  transport.Answer(0, Payload::Make(CommunicationMessageFormat::Json, "not json"));
+  EXPECT_THAT(errors.Take(), testing::Contains(HasSubstr("Sending websocket message with callback failed")));
+  EXPECT_THAT(answered, ElementsAre(false));
+}
+
 TEST_F(Hub, GivesUpWaitingRequestsWhenTheLineDrops) {
   ASSERT_TRUE(hub.StartCommunication(LoginRequestModel{"player"}).Result().IsOk);
   const auto waiting = Send();

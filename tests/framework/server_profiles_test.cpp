@@ -65,5 +65,18 @@ TEST_F(ServerProfilesTest, PickTheTransportOfTheBuildsServerType) {
                                              testing::HasSubstr("Need to assign ServerProfile to stage to run")));
 }
 
+TEST_F(ServerProfilesTest, HubManagerRegistersTheHubItBuilt) {
+  ServerProfileFactory factory(Profiles(), "offline", environment);
+  CommonLocator locator;
+  Testing::ReportedErrors errors;
+  CommunicationHubManager manager(factory, {}, locator);
+  EXPECT_EQ(locator.Get<ICommunicationHub>().get(), &manager.CommunicationHub());
+  EXPECT_EQ(manager.EnvironmentId(), "offline");
+  EXPECT_THAT(errors.Take(), testing::ElementsAre(testing::HasSubstr("Starting with SimpleMessageHandler")));
+  EXPECT_TRUE(manager.CommunicationHub().StartCommunication(LoginRequestModel{"p"}).Result().IsOk);
+  manager.OnQuit();
+  EXPECT_EQ(manager.CommunicationHub().CurrentConnectionState(), ConnectionState::Closed);
+}
+
 }  // namespace
 }  // namespace Tavrin
