@@ -76,7 +76,7 @@ void KsAnalyticsService::SendEvent(std::shared_ptr<AAnalyticsEvent> event) {
   }
 
   if (!IsReady()) {
-    Ombrel::Log::Info(fmt::format("Analytics service is not ready, posponing event {}", event->EventName()));
+    Ombrel::Log::InfoFormat("Analytics service is not ready, posponing event {}", event->EventName());
     const std::scoped_lock lock(mutex);
     delayedEvents.push_back(std::move(event));
     return;

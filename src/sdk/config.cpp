@@ -59,8 +59,8 @@ void ReadValue(const TypeInfo& type, void* object, const Tavrin::JsonValue& json
   try {
     Tavrin::ReadJson(type, object, json);
   } catch (const Tavrin::JsonError&) {
-    Log::Error(fmt::format("Can't parse and match type for field: {} with value '{}'", name,
-                           json.is_string() ? std::string(json.get_string()) : boost::json::serialize(json)));
+    Log::ErrorFormat("Can't parse and match type for field: {} with value '{}'", name,
+                     json.is_string() ? std::string(json.get_string()) : boost::json::serialize(json));
   }
 }
 
@@ -74,7 +74,7 @@ void ApplyTree(const TypeInfo& type, void* object, const PropertyTree& tree,
     }
     const FieldInfo* field = type.FindField(name);
     if (!field) {
-      Log::Error(fmt::format("Could not find field `{}` for object of type <{}>", name, type.Name()));
+      Log::ErrorFormat("Could not find field `{}` for object of type <{}>", name, type.Name());
     }
     return field;
   };
@@ -120,11 +120,11 @@ std::shared_ptr<ConfigNode> Config::GetNode(const TypeInfo& type, std::string_vi
     if (alive->Type().Identity == type.Identity) {
       return alive;
     }
-    Log::Error(fmt::format(
+    Log::ErrorFormat(
         "Requested property tree as type '{}' is incompatible with instance cache (type '{}'). This error might be "
         "caused because an incorrect type or property tree key was selected for getting a deserialized property "
         "tree from Config.",
-        type.Name(), alive->Type().Name()));
+        type.Name(), alive->Type().Name());
   }
   std::shared_ptr<ConfigNode> node = make();
   ApplyTree(type, node->Record(), *subtree, node->KeysReadElsewhere());
@@ -139,7 +139,7 @@ std::shared_ptr<ConfigNode> Config::DefaultNode(std::string_view key, Factory ma
       return alive;
     }
   }
-  Log::Info(fmt::format("Could not find property tree data under {}. Defaulting values!", key));
+  Log::InfoFormat("Could not find property tree data under {}. Defaulting values!", key);
   std::shared_ptr<ConfigNode> node = make();
   defaultObjects.insert_or_assign(std::string(key), node);
   return node;

@@ -129,7 +129,7 @@ std::optional<std::string> ConfigTools::LoadConfigText() {
     try {
       text = Tavrin::GzipDecompress(*compressed);
     } catch (const Tavrin::CodecError& error) {
-      Log::Error(fmt::format("Corrupted config file. Check config.json. {}", error.what()));
+      Log::ErrorFormat("Corrupted config file. Check config.json. {}", error.what());
       return std::nullopt;
     }
     Log::Info("Loaded local config from compressed file.");
@@ -165,7 +165,7 @@ std::shared_ptr<Config> ConfigTools::LoadConfigFromText(std::optional<std::strin
     config->Update(*Json::GetPropertyTreeFromJson(*patchText));
   } catch (const std::exception& error) {
     // Parsed before it is applied, so a damaged patch changes nothing; it is dropped for good.
-    Log::Error(fmt::format("The stored configuration patch is damaged and was dropped: {}", error.what()));
+    Log::ErrorFormat("The stored configuration patch is damaged and was dropped: {}", error.what());
     DropStoredPatch();
   }
   return config;
@@ -208,7 +208,7 @@ PatchOutcome ConfigTools::ApplyPatch(std::string_view patchText, bool save) {
     return stored ? PatchOutcome::Stored : PatchOutcome::Applied;
   } catch (const std::exception& error) {
     // Malformed text, or a key that it names twice.
-    Log::Error(fmt::format("Unable to apply patch. Invalid json format. Details in exception:\n{}", error.what()));
+    Log::ErrorFormat("Unable to apply patch. Invalid json format. Details in exception:\n{}", error.what());
     return PatchOutcome::Refused;
   }
 }

@@ -84,8 +84,8 @@ void ConsentService::OnInitialize() {
     if (info == infos.end()) {
       const auto known = knownViews.find(entry.consentViewTypeName);
       if (known == knownViews.end()) {
-        Log::Error(fmt::format("{} consent view type '{}' not found. Check '{}'.", "ConsentService",
-                               entry.consentViewTypeName, "ConsentConfigNode"));
+        Log::ErrorFormat("{} consent view type '{}' not found. Check '{}'.", "ConsentService",
+                         entry.consentViewTypeName, "ConsentConfigNode");
         continue;
       }
       infos.push_back({.ClassName = entry.consentViewTypeName, .Create = known->second});
@@ -141,8 +141,8 @@ Tavrin::Task<ConsentViewResult> ConsentService::AskForConsentAsync(ConsentType m
     if ((info.Type & mask) == ConsentType::None) {
       continue;
     }
-    Log::Info(fmt::format("ConsentService AskForConsentAsync for type {} using view {}.", ConsentTypeName(info.Type),
-                          info.ClassName));
+    Log::InfoFormat("ConsentService AskForConsentAsync for type {} using view {}.", ConsentTypeName(info.Type),
+                    info.ClassName);
     const std::unique_ptr<IConsentView> view = info.Create();
     if (!Covers(view->SupportedConsentTypes(), info.Type)) {
       Log::Error(
@@ -230,8 +230,8 @@ std::vector<Consent> ConsentService::GetConsents(ConsentType type) const {
                                                        : ConsentStatus::Unknown;
     return {Consent{.Type = ConsentType::AdvertisingIdentifier, .Status = status}};
   }
-  Log::Warning(fmt::format("{} {} invalid '{}'. {} method does not support '{}' parameter in form of bitmask.",
-                           "ConsentService", "GetConsents", "consentType", "GetConsents", "consentType"));
+  Log::WarningFormat("{} {} invalid '{}'. {} method does not support '{}' parameter in form of bitmask.",
+                     "ConsentService", "GetConsents", "consentType", "GetConsents", "consentType");
   return {};
 }
 

@@ -91,7 +91,7 @@ ServicesFacadeConfigNode& FacadeNode() {
 
 void Finish(bool succeeded) {
   CoreState& state = State();
-  Log::Info(fmt::format("'Core' initialization finished with {}.", succeeded ? "success" : "failure"));
+  Log::InfoFormat("'Core' initialization finished with {}.", succeeded ? "success" : "failure");
   state.initializing = false;
   state.initialized = succeeded;
   if (auto callback = std::exchange(state.initializationCallback, nullptr)) {
@@ -104,10 +104,10 @@ std::optional<std::string> ResolveSlot(const ServiceSlot& slot) {
   const auto configured = State().config->GetProperty(path);
   if (configured && !configured->Value().empty() && !configured->IsNull()) {
     if (!FindClass(configured->Value())) {
-      Log::Error(fmt::format(
+      Log::ErrorFormat(
           "The reflected type {} was not found in Assembly. This might have happened because of namespace change. "
           "Please verify your 'Services Facade Config'",
-          configured->Value()));
+          configured->Value());
       return std::nullopt;
     }
     return configured->Value();
@@ -206,7 +206,7 @@ void OnServiceResult(std::size_t index, bool succeeded) {
     return;
   }
   const Initializer& service = *state.initializers[index];
-  Log::Info(fmt::format("Initialize service of type '{}'", service.ClassName()));
+  Log::InfoFormat("Initialize service of type '{}'", service.ClassName());
   const auto& ignored = FacadeNode().ignoredInitializationFailureTypes;
   const bool counts =
       succeeded || !service.FailCoreOnFailure || std::ranges::find(ignored, service.ClassName()) != ignored.end();
@@ -232,7 +232,7 @@ void StartAt(std::size_t index) {
   }
   try {
     if (auto* async = dynamic_cast<IAsyncCoreService*>(service.Instance.get())) {
-      Log::Info(fmt::format("Will initialize service asynchronously: {}", service.Identity));
+      Log::InfoFormat("Will initialize service asynchronously: {}", service.Identity);
       service.PendingStart = [index](bool succeeded) { OnServiceResult(index, succeeded); };
       async->Initialize();
       return;
@@ -241,12 +241,12 @@ void StartAt(std::size_t index) {
       OnServiceResult(index, false);
       return;
     }
-    Log::Info(fmt::format("Will initialize service synchronously: {}", service.Identity));
+    Log::InfoFormat("Will initialize service synchronously: {}", service.Identity);
     service.Instance->Initialize();
     service.IsServiceInitialized = service.Instance->IsInitialized();
   } catch (const std::exception& error) {
     // A service that throws ends the start as failed, rather than leaving it in progress for good.
-    Log::Error(fmt::format("Exception while initializing services:\n{}", error.what()));
+    Log::ErrorFormat("Exception while initializing services:\n{}", error.what());
     Finish(false);
     return;
   }
@@ -347,7 +347,7 @@ void InitializeServices() {
       Subscribe(*service);
     }
   } catch (const std::exception& error) {
-    Log::Error(fmt::format("Exception while initializing services:\n{}", error.what()));
+    Log::ErrorFormat("Exception while initializing services:\n{}", error.what());
     Finish(false);
     return;
   }
@@ -410,7 +410,7 @@ void StopFrom(std::size_t remaining, bool clear) {
     return;
   }
   Initializer& service = *state.initializers[remaining - 1];
-  Log::Info(fmt::format("Deinitialize service of type '{}'", service.ClassName()));
+  Log::InfoFormat("Deinitialize service of type '{}'", service.ClassName());
   const auto next = [remaining, clear] { StopFrom(remaining - 1, clear); };
   if (dynamic_cast<IAsyncCoreService*>(service.Instance.get())) {
     service.PendingStop = next;

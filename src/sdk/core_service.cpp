@@ -14,7 +14,7 @@ std::string ICoreService::ServiceTypeName() const {
 
 void CoreService::Initialize() {
   if (initialized) {
-    Log::Warning(fmt::format("Cannot initialize service of type '{}'. It's already initialized.", ServiceTypeName()));
+    Log::WarningFormat("Cannot initialize service of type '{}'. It's already initialized.", ServiceTypeName());
     return;
   }
   OnInitialize();
@@ -23,7 +23,7 @@ void CoreService::Initialize() {
 
 void CoreService::Deinitialize() {
   if (!initialized) {
-    Log::Warning(fmt::format("Cannot deinitialize service of type '{}'. It is not initialized.", ServiceTypeName()));
+    Log::WarningFormat("Cannot deinitialize service of type '{}'. It is not initialized.", ServiceTypeName());
     return;
   }
   OnDeinitialize();
@@ -32,7 +32,7 @@ void CoreService::Deinitialize() {
 
 void AsyncCoreService::Initialize() {
   if (initialized) {
-    Log::Warning(fmt::format("Cannot initialize service of type '{}'. It's already initialized.", ServiceTypeName()));
+    Log::WarningFormat("Cannot initialize service of type '{}'. It's already initialized.", ServiceTypeName());
     return;
   }
   WillInitialize.Raise();
@@ -44,7 +44,7 @@ void AsyncCoreService::Initialize() {
 
 void AsyncCoreService::Deinitialize() {
   if (!initialized) {
-    Log::Warning(fmt::format("Cannot deinitialize service of type '{}'. It is not initialized.", ServiceTypeName()));
+    Log::WarningFormat("Cannot deinitialize service of type '{}'. It is not initialized.", ServiceTypeName());
     Deinitialized.Raise();
     return;
   }

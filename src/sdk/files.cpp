@@ -126,7 +126,7 @@ bool FileUtility::DeleteDirectory(std::string_view relativePath, TargetDirectory
   std::error_code error;
   std::filesystem::remove_all(GetGlobalPathToFile(relativePath, target), error);
   if (error) {
-    Log::Error(fmt::format("Cannot delete the folder {}: {}", relativePath, error.message()));
+    Log::ErrorFormat("Cannot delete the folder {}: {}", relativePath, error.message());
     return false;
   }
   return true;

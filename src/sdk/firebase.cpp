@@ -97,7 +97,7 @@ void FirebaseService::SetConsent(bool consent) {
 void FirebaseService::LogEvent(std::string_view name, const Tavrin::JsonObject& parameters) {
   const ConsentStatus status = StatusOf(node ? node->usercentricsId : "");
   if (status != ConsentStatus::Granted) {
-    Log::Warning(fmt::format("Firebase Consent Status is '{}'. Won't log Firebase events.", ConsentStatusName(status)));
+    Log::WarningFormat("Firebase Consent Status is '{}'. Won't log Firebase events.", ConsentStatusName(status));
   }
   platform.LogEvent(name, parameters);
 }
@@ -126,7 +126,7 @@ void FirebaseService::SetUserId(std::string_view userId) {
 
 void FirebaseService::SetUserPropertyString(std::string_view name, std::string_view value) {
   if (value.empty()) {
-    Log::Warning(fmt::format("User-property '{}' received a null value – passing null (clears property).", name));
+    Log::WarningFormat("User-property '{}' received a null value – passing null (clears property).", name);
   } else if (value.size() > UserPropertyValueMaxLength) {
     const std::string_view cut = value.substr(0, UserPropertyValueMaxLength);
     Log::Info(

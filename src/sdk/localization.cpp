@@ -110,11 +110,11 @@ void LocalizationService::OnInitialize(std::function<void(bool)> done) {
 
   const std::string initial =
       node->forceDefaultLanguage || systemLanguage.empty() ? node->defaultLanguage : systemLanguage;
-  Log::Info(fmt::format("Resolved initial language identifier: '{}'.", initial));
+  Log::InfoFormat("Resolved initial language identifier: '{}'.", initial);
   if (activeLanguageProperty.Value().empty()) {
     activeLanguageProperty.SetValue(initial);
   }
-  Log::Info(fmt::format("Language identifier after save: '{}'.", activeLanguageProperty.Value()));
+  Log::InfoFormat("Language identifier after save: '{}'.", activeLanguageProperty.Value());
   if (!GetLanguage(activeLanguageProperty.Value())) {
     activeLanguageProperty.SetValue(node->defaultLanguage);
     if (!GetLanguage(node->defaultLanguage)) {
@@ -125,9 +125,9 @@ void LocalizationService::OnInitialize(std::function<void(bool)> done) {
                                       : languages.empty()        ? std::string()
                                                                  : languages.front()->name);
     }
-    Log::Info(fmt::format("Language identifier after fallback: '{}'.", activeLanguageProperty.Value()));
+    Log::InfoFormat("Language identifier after fallback: '{}'.", activeLanguageProperty.Value());
   }
-  Log::Info(fmt::format("Starting localization with language identifier '{}'.", activeLanguageProperty.Value()));
+  Log::InfoFormat("Starting localization with language identifier '{}'.", activeLanguageProperty.Value());
   if (const Language* start = GetLanguage(activeLanguageProperty.Value())) {
     SetActiveLanguage(start);
   } else {
@@ -155,12 +155,12 @@ const Language* LocalizationService::GetLanguage(std::string_view name) const {
         if (language.isSupported) {
           return &language;
         }
-        Log::Warning(fmt::format("Language `{}` is in config, but is unsupported.", name));
+        Log::WarningFormat("Language `{}` is in config, but is unsupported.", name);
         return nullptr;
       }
     }
   }
-  Log::Error(fmt::format("There's no language with identifier: '{}' in the Localization Config Node.", name));
+  Log::ErrorFormat("There's no language with identifier: '{}' in the Localization Config Node.", name);
   return nullptr;
 }
 
@@ -183,7 +183,7 @@ bool LocalizationService::TryGetString(std::string_view key, const Language* lan
       }
     }
   }
-  Log::Warning(fmt::format("Key '{}' not found in localization data for '{}'", key, language->name));
+  Log::WarningFormat("Key '{}' not found in localization data for '{}'", key, language->name);
   text = debug ? fmt::format("key not found in lang {} / {}", language->name, key) : std::string(key);
   return false;
 }
@@ -236,7 +236,7 @@ bool LocalizationService::SetActiveLanguage(const Language* language) {
     return true;
   }
   if (std::ranges::find(languages, language) == languages.end()) {
-    Log::Error(fmt::format("Attempting to set language '{}' but it is not defined in Config", language->name));
+    Log::ErrorFormat("Attempting to set language '{}' but it is not defined in Config", language->name);
     return false;
   }
   activeLanguage = language;
@@ -303,7 +303,7 @@ bool LocalizationService::FontSupportsLanguage(std::string_view fontName,
            hasCharacter(code);
   };
   const auto warnBraces = [](const std::string& text) {
-    Log::Warning(fmt::format("Incorrect curly brackets sequence in phrase '{}'", text));
+    Log::WarningFormat("Incorrect curly brackets sequence in phrase '{}'", text);
   };
   for (const std::string& text : GetAllStrings(language)) {
     std::vector<char32_t> codes;
@@ -347,8 +347,8 @@ bool LocalizationService::FontSupportsLanguage(std::string_view fontName,
         tested = code;
       }
       if (!has(tested)) {
-        Log::Warning(fmt::format("Unsupported character '{}' ({}) in text \"{}\"", Utf8Of(tested),
-                                 static_cast<std::uint32_t>(tested), text));
+        Log::WarningFormat("Unsupported character '{}' ({}) in text \"{}\"", Utf8Of(tested),
+                           static_cast<std::uint32_t>(tested), text);
         return false;
       }
       inPlaceholder = false;

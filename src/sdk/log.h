@@ -17,6 +17,7 @@
 #include <vector>
 
 #include <boost/describe.hpp>
+#include <fmt/format.h>
 
 #include "base/event.h"
 
@@ -99,6 +100,33 @@ class Log {
   // The builder runs once for each output that takes the message, and not at all when none does.
   static void Write(Severity severity, std::uint32_t priority, const std::function<std::string()>& builder,
                     Caller caller = {});
+
+  // A format text with the place that logs it.
+  struct Format {
+    template <typename Text>
+    Format(const Text& text, std::source_location where = std::source_location::current())  // NOLINT
+        : Text_(text), Where(where) {}
+    std::string_view Text_;
+    std::source_location Where;
+  };
+
+  // "{0}", "{1}" ... take the arguments; the text is made only for an output that takes it.
+  template <typename... Arguments>
+  static void InfoFormat(Format format, const Arguments&... arguments) {
+    WriteFormat(Severity::Info, format, arguments...);
+  }
+  template <typename... Arguments>
+  static void WarningFormat(Format format, const Arguments&... arguments) {
+    WriteFormat(Severity::Warning, format, arguments...);
+  }
+  template <typename... Arguments>
+  static void ErrorFormat(Format format, const Arguments&... arguments) {
+    WriteFormat(Severity::Error, format, arguments...);
+  }
+  template <typename... Arguments>
+  static void WriteFormat(Severity severity, Format format, const Arguments&... arguments) {
+    Write(severity, 0, [&] { return fmt::format(fmt::runtime(format.Text_), arguments...); }, Caller(format.Where));
+  }
 
   // False while the logger is being made.
   static bool IsCreated();

@@ -55,7 +55,7 @@ const std::map<std::string, CoreModuleData>& CoreModuleInfo::Modules() {
   try {
     const auto text = Tavrin::RealFileSystem().Read(resourceFolder / RelativeFilePath);
     if (!text) {
-      Log::Error(fmt::format("[{}] Could not load resource {}", "CoreModuleInfo", "Core/CoreModuleVersions"));
+      Log::ErrorFormat("[{}] Could not load resource {}", "CoreModuleInfo", "Core/CoreModuleVersions");
       return *modules;
     }
     for (CoreModuleData& module : Tavrin::FromJson<std::vector<CoreModuleData>>(*text)) {

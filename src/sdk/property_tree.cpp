@@ -63,7 +63,7 @@ PropertyTree::TreePointer PropertyTree::GetPropertyTree(std::string_view key) co
   const auto [first, rest] = SplitFirst(key);
   const TreePointer* child = trees.Find(std::string(first));
   if (!child) {
-    Log::Warning(fmt::format("Requested path {} cannot be resolved in property tree ", key));
+    Log::WarningFormat("Requested path {} cannot be resolved in property tree ", key);
     return nullptr;
   }
   return (*child)->GetPropertyTree(rest);

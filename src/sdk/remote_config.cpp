@@ -138,7 +138,7 @@ bool FirebaseRemoteConfig::Parse(const Tavrin::RemoteConfigFetch& fetch) {
 
 void FirebaseRemoteConfig::Signal(const std::shared_ptr<Operation>& operation, FetchStatus status) {
   operation->Status = status;
-  Log::Info(fmt::format("Fetching status change: '{}'.", StatusName(status)));
+  Log::InfoFormat("Fetching status change: '{}'.", StatusName(status));
   const bool first = operation->Token.SetResult(
       status == FetchStatus::Success ? std::optional<RemoteConfigValues>(values) : std::nullopt);
   if (!first) {
@@ -300,7 +300,7 @@ Tavrin::RemoteConfigEntries ReadRemoteConfigSettings(const std::filesystem::path
       entries.emplace_back(key, value);
     }
   } catch (const std::exception& error) {
-    Log::Error(fmt::format("Could not read the remote configuration settings {}: {}", file.string(), error.what()));
+    Log::ErrorFormat("Could not read the remote configuration settings {}: {}", file.string(), error.what());
   }
   return entries;
 }

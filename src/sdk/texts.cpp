@@ -16,7 +16,7 @@ std::string TextsApi::GetText(std::string_view textId) const {
   if (localization.TryGetString(textId, lookup, text)) {
     return text;
   }
-  Ombrel::Log::Warning(fmt::format("Localized string not found: {}", textId));
+  Ombrel::Log::WarningFormat("Localized string not found: {}", textId);
   return tagMissingTexts ? fmt::format("<color=#FF0099>{}</color>", textId) : std::string(textId);
 }
 
@@ -91,7 +91,7 @@ Task<> TextsApi::SelectUserLanguage(std::string name) {
   // An unknown name would leave the texts without a language; it is refused before anything changes.
   const Ombrel::Language* chosen = localization.GetLanguage(name);
   if (!chosen) {
-    Ombrel::Log::Warning(fmt::format("Cannot select the unknown language '{}'", name));
+    Ombrel::Log::WarningFormat("Cannot select the unknown language '{}'", name);
     co_return;
   }
   languageName = name;

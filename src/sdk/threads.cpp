@@ -71,17 +71,17 @@ std::jthread RunLogged(std::string name, bool hasWork, std::function<void()> wor
       Log::Error("Target method passed to the thread is null");
       return;
     }
-    Log::Info(fmt::format("[Thread / {}] Started", name));
+    Log::InfoFormat("[Thread / {}] Started", name);
     std::string result = "Success";
     try {
       work();
     } catch (const Tavrin::TaskCancelled&) {
       result = "Async task cancelled.";
     } catch (const std::exception& error) {
-      Log::Error(fmt::format("Exception while executing thread:\n{}", error.what()));
+      Log::ErrorFormat("Exception while executing thread:\n{}", error.what());
       result = "Unexpected error";
     }
-    Log::Info(fmt::format("[Thread / {}] Result: {}", name, result));
+    Log::InfoFormat("[Thread / {}] Result: {}", name, result);
     if (callback) {
       callback();
     }
