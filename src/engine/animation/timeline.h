@@ -26,9 +26,11 @@ BOOST_DESCRIBE_STRUCT(TimelineClip, (), (Name, Start, Duration))
 
 struct TimelineTrack {
   std::string Name;
+  // What the track drives, such as "Signal", "Animation" or a kind of the game's own; code binds tracks by it.
+  std::string Kind;
   std::vector<TimelineClip> Clips;
 };
-BOOST_DESCRIBE_STRUCT(TimelineTrack, (), (Name, Clips))
+BOOST_DESCRIBE_STRUCT(TimelineTrack, (), (Name, Kind, Clips))
 
 struct TimelineMarker {
   std::string Name;
