@@ -325,6 +325,28 @@ TEST_F(InterfaceTest, AnInterruptIsACleanQuit) {
   EXPECT_THAT(heard, ElementsAre("quitting"));
 }
 
+TEST_F(InterfaceTest, TurnsAndScalesInTheGamesAxesAreWhereTheInterfaceDrawsThem) {
+  auto& pivot = Make("Pivot");
+  auto& arm = *pivot.FindDescendant("arm");
+  EXPECT_EQ(pivot.WorldPosition(), glm::vec3(900, 1080 - 500, 0));
+  EXPECT_EQ(arm.LocalPosition(), glm::vec3(150, 0, 0));
+
+  // A quarter turn the game's way (counter-clockwise, y up) puts the arm above the centre, at half the size.
+  pivot.SetLocalRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1)));
+  pivot.SetLocalScale(glm::vec3(0.5f));
+  const auto armAt = glm::vec2(arm.WorldPosition());
+  EXPECT_NEAR(armAt.x, 900, 0.01);
+  EXPECT_NEAR(armAt.y, 580 + 75, 0.01);
+  EXPECT_EQ(host.HitTest(armAt), &arm);
+  EXPECT_EQ(host.HitTest({900 + 75, 580}), &pivot);
+
+  // Moving it under another object keeps it where it is drawn.
+  auto& card = Make("TestCard");
+  arm.SetParent(&card);
+  EXPECT_NEAR(glm::distance(glm::vec2(arm.WorldPosition()), armAt), 0, 0.01);
+  EXPECT_EQ(host.HitTest(armAt), &arm);
+}
+
 TEST_F(InterfaceTest, KeysOfOneFileShowTheirVariant) {
   auto& epic = Make("RarityBadgeEpic");
   EXPECT_EQ(epic.PrefabKey(), "RarityBadgeEpic");
