@@ -96,6 +96,13 @@ struct Currency {
 };
 BOOST_DESCRIBE_STRUCT(Currency, (), (Id, Amount, CurrencyDefinitionId, UserId))
 
+struct LoadCurrenciesResult : Result {
+  std::vector<Currency> Currencies;
+
+  using Result::Result;
+};
+BOOST_DESCRIBE_STRUCT(LoadCurrenciesResult, (Result), (Currencies))
+
 inline constexpr std::uint8_t CurrencyServiceId = 15;
 inline constexpr std::uint8_t LoadCurrenciesAction = 1;
 // Declared, and bound to no action.

@@ -65,13 +65,6 @@ class CurrencyTeller {
   Logger logger = LogManager::GetLogger("CurrencyTeller");
 };
 
-struct LoadCurrenciesResult : Result {
-  std::vector<Currency> Currencies;
-
-  using Result::Result;
-};
-BOOST_DESCRIBE_STRUCT(LoadCurrenciesResult, (Result), (Currencies))
-
 // Loads all balances, merging any duplicate records of one currency into the first.
 class CurrencyService final : public AService<Session> {
  public:

@@ -1,0 +1,14 @@
+#include "client/currency/currency_api.h"
+
+namespace Tavrin::Lumex {
+
+Task<Result> CurrencyApi::Load() {
+  const LoadCurrenciesResult answer = co_await serviceFacade.LoadCurrencies();
+  if (answer.HasError()) {
+    co_return Result(answer.Error);
+  }
+  balances.Replace(answer.Currencies);
+  co_return Result();
+}
+
+}  // namespace Tavrin::Lumex

@@ -1,0 +1,34 @@
+// The client's balances: loaded once, consulted before every paying request, and mirrored by each feature after its
+// answer.
+#pragma once
+
+#include "base/task.h"
+#include "client/currency/currency_cache.h"
+#include "framework/api.h"
+#include "framework/service_facade.h"
+
+namespace Tavrin::Lumex {
+
+class CurrencyServiceFacade final : public AServiceFacade {
+ public:
+  explicit CurrencyServiceFacade(ClientServices services) : AServiceFacade(std::move(services)) {}
+
+  Task<LoadCurrenciesResult> LoadCurrencies() {
+    return Send<LoadCurrenciesResult>(CurrencyServiceId, LoadCurrenciesAction);
+  }
+};
+
+class CurrencyApi final : public AApi<CurrencyServiceFacade> {
+ public:
+  explicit CurrencyApi(ClientServices services) : AApi(std::move(services)) {}
+
+  // A failed load keeps the balances it had.
+  Task<Result> Load();
+
+  CurrencyCache& Balances() { return balances; }
+
+ private:
+  CurrencyCache balances;
+};
+
+}  // namespace Tavrin::Lumex

@@ -1,0 +1,95 @@
+// The client APIs of currencies, the warehouse and mines over the real request road: facade, hub, in-process server,
+// dispatcher and service.
+#include <gmock/gmock.h>
+
+#include "client/currency/currency_api.h"
+#include "client/mine/mine_api.h"
+#include "client/warehouse/warehouse_api.h"
+#include "framework/local_server.h"
+#include "framework/manual_delay.h"
+#include "model/common/context_types.h"
+#include "server_world.h"
+#include "support/temporary_folder.h"
+
+namespace Tavrin::Lumex {
+namespace {
+
+class ClientRoad : public testing::Test {
+ protected:
+  ClientRoad() {
+    RegisterContextDataTypes(TypeRegistry::Global());
+    dispatcher.Add(std::shared_ptr<IService>(&world.mineService, [](IService*) {}));
+    dispatcher.Add(std::shared_ptr<IService>(&world.warehouseService, [](IService*) {}));
+    dispatcher.Add(std::make_shared<CurrencyService>(world.currencies));
+    server.AddSession(std::shared_ptr<Session>(&world.session, [](Session*) {}));
+    EXPECT_TRUE(hub.StartCommunication(LoginRequestModel{"player"}).Result().IsOk);
+    EXPECT_FALSE(currencyApi.Load().Result().HasError());
+    EXPECT_FALSE(warehouseApi.Load().Result().HasError());
+    EXPECT_FALSE(mineApi.Load().Result().HasError());
+    for (const auto& train : world.trains.GetAll()) {
+      trains.Trains.insert_or_assign(train->Id, *train);
+    }
+    trains.Center = *world.centers.GetAll().at(0);
+  }
+
+  Testing::ServerWorld world;
+  Tavrin::Testing::TemporaryFolder folder;
+  TableStore store{RealFileSystem(), folder.Path()};
+  ServiceDispatcher dispatcher;
+  InlineExecutor worker;
+  LocalServer server{dispatcher, store, worker};
+  DispatcherThreading mainThread;
+  Tavrin::Testing::ManualDelay delay{world.clock};
+  CommunicationHub hub{world.clock, mainThread, delay.AsDelay(), std::make_unique<InProcessCommunicationLayer>(server)};
+  ClientServices services{hub, world.clock, mainThread, delay.AsDelay()};
+
+  CurrencyApi currencyApi{services};
+  ClientStock stock{currencyApi.Balances(), world.definitions};
+  TrainCache trains;
+  WarehouseApi warehouseApi{services, stock, world.definitions};
+  MineApi mineApi{services, stock, trains, world.definitions};
+};
+
+TEST_F(ClientRoad, SendsClaimsAndUpgradesThroughTheApis) {
+  const Id train = world.trainIds[0];
+  const Result sent = mineApi.CreateAssignment(train, world.mineId).Result();
+  ASSERT_FALSE(sent.HasError()) << sent.Error;
+  EXPECT_EQ(stock.TheWarehouse()->ReservedCapacity, 50);
+  EXPECT_EQ(trains.Find(train)->AssigneeData->DestinationId, world.mineId);
+
+  world.clock.Advance(TimeSpan::FromSeconds(10));
+  ASSERT_FALSE(mineApi.ClaimAssignment(train, false, false).Result().HasError());
+  EXPECT_EQ(currencyApi.Balances().Get(Testing::Coal).Amount, 50);
+
+  // Refused on the client, before anything is sent.
+  EXPECT_EQ(mineApi.Upgrade(world.mineId).Result().Error, "UI/Toasts/Currency/NotEnough");
+  world.teller.Add(world.session, {MakeTransaction(Testing::Gold, 200)});
+  ASSERT_FALSE(currencyApi.Load().Result().HasError());
+  ASSERT_FALSE(mineApi.Upgrade(world.mineId).Result().HasError());
+  EXPECT_EQ(mineApi.Mines().Find(world.mineId)->Level, 2);
+  EXPECT_EQ(currencyApi.Balances().Get(Testing::Gold).Amount, 0);
+  EXPECT_EQ(world.Balance(Testing::Gold), 0);
+
+  // A refusal of the server comes back as it is.
+  EXPECT_EQ(mineApi.ClaimAssignment(train, false, false).Result().Error, "Rocket already finished assignment");
+}
+
+TEST_F(ClientRoad, SellsOnlyResourcesAndMirrorsTheLedger) {
+  CurrencyDefinition coal = *world.definitions.Find<CurrencyDefinition>(Testing::Coal);
+  coal.SellPrice = MakeTransaction(Testing::Gold, 2);
+  world.definitions.Put(coal);
+  world.SetBalance(Testing::Coal, 10);
+  world.TheWarehouse().ReservedCapacity = 10;
+  ASSERT_FALSE(currencyApi.Load().Result().HasError());
+  ASSERT_FALSE(warehouseApi.Load().Result().HasError());
+
+  EXPECT_THAT(warehouseApi.Sell(MakeTransaction(Testing::Gold, 1)).Result().Error,
+              testing::StartsWith("Could not find a currency definition"));
+  ASSERT_FALSE(warehouseApi.Sell(MakeTransaction(Testing::Coal, 4)).Result().HasError());
+  EXPECT_EQ(currencyApi.Balances().Get(Testing::Gold).Amount, 8);
+  EXPECT_EQ(stock.TheWarehouse()->ReservedCapacity, 6);
+  EXPECT_EQ(world.TheWarehouse().ReservedCapacity, 6);
+}
+
+}  // namespace
+}  // namespace Tavrin::Lumex
