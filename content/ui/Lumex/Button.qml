@@ -6,6 +6,12 @@ Item {
     readonly property string kind: "Button"
     property alias text: caption.text
     property color colour: Theme.go
+    // Looks disabled and still takes input.
+    property bool dimmed: false
+    // A colour variant that stands in for `colour`: "collect" or "premium"; empty for none.
+    property string variant: ""
+    readonly property color shownColour: !button.enabled || button.dimmed ? Theme.disabled
+        : variant === "collect" ? Theme.collect : variant === "premium" ? Theme.premium : colour
     property alias caption: caption
     // An icon after the caption, such as the currency of a price.
     property string iconKey: ""
@@ -19,7 +25,7 @@ Item {
         anchors.fill: parent
         anchors.topMargin: Theme.lipHeight
         radius: Theme.radius
-        color: Qt.darker(button.enabled ? button.colour : Theme.disabled, 1.35)
+        color: Theme.lipOf(button.shownColour)
     }
     Rectangle {
         id: face
@@ -27,7 +33,7 @@ Item {
         height: parent.height - Theme.lipHeight
         y: button.pressed ? Theme.lipHeight / 2 : 0
         radius: Theme.radius
-        color: button.enabled ? button.colour : Theme.disabled
+        color: button.shownColour
         Behavior on y { NumberAnimation { duration: 80 } }
 
         Text {

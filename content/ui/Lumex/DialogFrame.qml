@@ -8,6 +8,7 @@ Item {
     property real cardWidth: 960
     property real cardHeight: 640
     property alias closeButton: close
+    property alias heading: heading
     default property alias content: inside.data
 
     anchors.fill: parent

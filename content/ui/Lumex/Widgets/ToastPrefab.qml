@@ -1,0 +1,72 @@
+import QtQuick
+import Lumex
+
+// A toast near the top of the screen: it drops in, waits, and rises away; "Hide" sends it away early. The simple style
+// is the message alone; the full one carries the kind's icon and colour.
+Item {
+    id: root
+    // "default", "success", "warning" or "error".
+    property string toastKind: "default"
+    property bool simple: false
+    readonly property color accent: toastKind === "success" ? Theme.go
+        : toastKind === "warning" ? Theme.collect : toastKind === "error" ? Theme.stop : Theme.tray
+    readonly property string iconKey: toastKind === "success" ? "Icon_Check"
+        : toastKind === "warning" ? "Icon_Exclamation" : toastKind === "error" ? "Icon_Close" : "Icon_Info"
+
+    anchors.horizontalCenter: parent ? parent.horizontalCenter : undefined
+    y: 150
+    width: pill.width
+    height: pill.height
+
+    Script { type: "ToastMessage"; fields: ({ text: message, animator: animator }) }
+    StateAnimator {
+        id: animator
+        parameters: [{ Name: "Hide", Kind: "Trigger" }]
+        layers: [{
+            Name: "Toast", Entry: "Show",
+            States: [
+                { Name: "Show", Tag: "show", Duration: 0.25, Next: "Wait" },
+                { Name: "Wait", Tag: "wait", Duration: 2.2, Next: "Hide" },
+                { Name: "Hide", Tag: "hide", Duration: 0.25 }
+            ],
+            Transitions: [{ From: "Any", To: "Hide", Trigger: "Hide" }]
+        }]
+        events: [{ State: "Hide", Time: 1, Name: "AnimationCompleted" }]
+    }
+    opacity: animator.state === "Show" ? animator.progress : animator.state === "Hide" ? 1 - animator.progress : 1
+    transform: Translate {
+        y: animator.state === "Show" ? -40 * (1 - animator.progress) : animator.state === "Hide" ? -40 * animator.progress : 0
+    }
+
+    Rectangle {
+        id: pill
+        width: Math.min(row.implicitWidth + 2 * Theme.spacing, 1200)
+        height: Theme.controlHeight
+        radius: height / 2
+        color: Theme.tray
+        border.width: root.simple ? 0 : 4
+        border.color: root.accent
+
+        Row {
+            id: row
+            anchors.centerIn: parent
+            spacing: Theme.gap
+            Rectangle {
+                visible: !root.simple
+                width: 52
+                height: 52
+                radius: 26
+                color: root.accent
+                anchors.verticalCenter: parent.verticalCenter
+                Icon { key: root.iconKey; anchors.centerIn: parent; width: 36; height: 36 }
+            }
+            Label {
+                id: message
+                anchors.verticalCenter: parent.verticalCenter
+                color: Theme.onColour
+                font.pixelSize: Theme.smallTextSize
+                wrapMode: Text.NoWrap
+            }
+        }
+    }
+}

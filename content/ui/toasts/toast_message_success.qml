@@ -1,0 +1,3 @@
+import Lumex.Widgets
+
+ToastPrefab { toastKind: "success"; simple: false }

@@ -1,0 +1,3 @@
+import Lumex.Widgets
+
+ToastPrefab { toastKind: "warning"; simple: false }

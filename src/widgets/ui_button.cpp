@@ -1,0 +1,164 @@
+#include "widgets/ui_button.h"
+
+#include <algorithm>
+
+#include "base/report.h"
+#include "engine/scene/scene_object.h"
+
+namespace Tavrin::Lumex {
+
+UIButton& UIButton::Of(Button& control) {
+  if (auto* found = control.Object().Get<UIButton>()) {
+    return *found;
+  }
+  return control.Object().AddBehaviour<UIButton>();
+}
+
+Button& UIButton::Control() const {
+  return Object().Require<Button>();
+}
+
+void UIButton::AddEventTrigger(std::function<void()> action, ActionRegister* actions) {
+  RemoveEventTrigger();
+  register_ = actions;
+  if (register_) {
+    register_->RegisterUIAction(*this);
+  }
+  click = Control().Clicked.Subscribe([this, action = std::move(action)] {
+    if (register_ && IsKeyed()) {
+      register_->OnButtonAction(*this);
+    }
+    if (action) {
+      action();
+    }
+  });
+}
+
+void UIButton::RemoveEventTrigger() {
+  click.Reset();
+}
+
+void UIButton::SetState(UIButtonState state) {
+  desiredState = state;
+  Apply();
+}
+
+void UIButton::SetColour(ButtonColour value) {
+  colour = value;
+  Apply();
+}
+
+void UIButton::Apply() {
+  auto& control = Control();
+  const auto state = locked ? UIButtonState::Disabled : desiredState;
+  control.SetInteractable(state != UIButtonState::Disabled);
+  control.Item().SetProperty("dimmed", state == UIButtonState::DisabledWithInteraction);
+  const char* variant = colour == ButtonColour::Orange ? "collect" : colour == ButtonColour::Blue ? "premium" : "";
+  control.Item().SetProperty("variant", std::string(variant));
+}
+
+void UIButton::SetLabel(std::string text) {
+  if (label) {
+    label->SetText(std::move(text));
+  } else {
+    Control().Item().SetProperty("text", std::move(text));
+  }
+}
+
+std::string UIButton::LabelText() const {
+  return label ? label->Text() : Control().Item().Text("text");
+}
+
+bool UIButton::IsKeyed() const {
+  return key.find_first_not_of(" \t\r\n") != std::string::npos;
+}
+
+void UIButton::DisableAction() {
+  locked = true;
+  Apply();
+}
+
+void UIButton::EnableAction() {
+  locked = false;
+  Apply();
+}
+
+void UIButton::OnDestroy() {
+  if (register_) {
+    register_->UnregisterUIAction(*this);
+  }
+}
+
+void ActionRegister::OnButtonAction(UIButton& button) {
+  const auto snapshot = listeners;
+  for (const auto& [subscriber, listener] : snapshot) {
+    listener(button);
+  }
+}
+
+void ActionRegister::OnButtonSubscribe(const void* subscriber, std::function<void(UIButton&)> listener) {
+  const auto known =
+      std::any_of(listeners.begin(), listeners.end(), [&](const auto& entry) { return entry.first == subscriber; });
+  if (!known) {
+    listeners.emplace_back(subscriber, std::move(listener));
+  }
+}
+
+void ActionRegister::RegisterUIAction(UIButton& button) {
+  const auto known =
+      std::any_of(buttons.begin(), buttons.end(), [&](const Ref<UIButton>& entry) { return entry.Get() == &button; });
+  if (!known) {
+    buttons.emplace_back(button);
+  }
+  if (isOnboardingLockedControls) {
+    Lock(button);
+  }
+}
+
+void ActionRegister::UnregisterUIAction(UIButton& button) {
+  std::erase_if(buttons, [&](const Ref<UIButton>& entry) { return !entry || entry.Get() == &button; });
+}
+
+void ActionRegister::Lock(UIButton& button) const {
+  if (std::find(enabledOnboardingKeys.begin(), enabledOnboardingKeys.end(), button.Key()) !=
+      enabledOnboardingKeys.end()) {
+    button.EnableAction();
+  } else {
+    button.DisableAction();
+  }
+}
+
+void ActionRegister::DisableButtons(std::vector<std::string> keys) {
+  enabledOnboardingKeys = std::move(keys);
+  isOnboardingLockedControls = true;
+  std::erase_if(buttons, [](const Ref<UIButton>& entry) { return !entry; });
+  for (const auto& button : std::vector(buttons)) {
+    try {
+      Lock(*button);
+    } catch (const std::exception& failure) {
+      ReportWarning(std::string("A control could not be locked: ") + failure.what());
+      UnregisterUIAction(*button);
+    }
+  }
+}
+
+void ActionRegister::EnableButtons() {
+  std::erase_if(buttons, [](const Ref<UIButton>& entry) { return !entry; });
+  for (const auto& button : std::vector(buttons)) {
+    try {
+      button->EnableAction();
+    } catch (const std::exception& failure) {
+      ReportWarning(std::string("A control could not be unlocked: ") + failure.what());
+      UnregisterUIAction(*button);
+    }
+  }
+  enabledOnboardingKeys.clear();
+  isOnboardingLockedControls = false;
+}
+
+bool ActionRegister::IsButtonEnabled(const std::string& key) const {
+  return !isOnboardingLockedControls ||
+         std::find(enabledOnboardingKeys.begin(), enabledOnboardingKeys.end(), key) != enabledOnboardingKeys.end();
+}
+
+}  // namespace Tavrin::Lumex

@@ -1,0 +1,16 @@
+#include "widgets/widget_types.h"
+
+#include "widgets/confirmation_dialog.h"
+#include "widgets/toast_manager.h"
+#include "widgets/ui_button.h"
+
+namespace Tavrin::Lumex {
+
+void AddWidgetBehaviours(BehaviourTypes& types) {
+  types.Add<UIButton>("UIButton", {"label"});
+  types.Add<ConfirmationDialog>("ConfirmationDialog", {"cancel", "headerText"});
+  types.Add<WaitingDialog>("WaitingDialog", {"cancel", "headerText"});
+  types.Add<ToastMessage>("ToastMessage");
+}
+
+}  // namespace Tavrin::Lumex

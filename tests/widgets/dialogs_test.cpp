@@ -1,0 +1,177 @@
+#include <gmock/gmock.h>
+
+#include "interface_fixture.h"
+
+namespace Tavrin::Lumex {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+struct DialogTest : testing::Test {
+  std::shared_ptr<ConfirmationDialogData> Question(std::string message, std::vector<std::string>* log) {
+    auto data = std::make_shared<ConfirmationDialogData>();
+    data->MessageText = std::move(message);
+    data->HeaderText = "Sell the train?";
+    data->PositiveAction = ConfirmationDialogActionData{true, "Sell", [log] { log->push_back("sell"); }};
+    return data;
+  }
+
+  ConfirmationDialog* Open(std::shared_ptr<ConfirmationDialogData> data, bool hideActive = false) {
+    auto task = ui.dialogs.Show<ConfirmationDialog>(std::move(data), hideActive);
+    ui.Frames();
+    return task.IsDone() ? task.Result() : nullptr;
+  }
+
+  Testing::Interface ui;
+};
+
+TEST_F(DialogTest, ShowsOnlyTheAnswersItIsGivenAndRunsTheNewestAction) {
+  std::vector<std::string> log;
+  auto data = Question("Sell the train?", &log);
+  data->NegativeAction = ConfirmationDialogActionData{true, "Keep", [&] { log.push_back("keep"); }};
+  auto* dialog = Open(data);
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->headerText->Text(), "Sell the train?");
+  EXPECT_TRUE(dialog->negativeButton->Object().ActiveSelf());
+  EXPECT_FALSE(dialog->neutralButton->Object().ActiveSelf());
+  EXPECT_EQ(dialog->positiveButton->LabelText(), "Sell");
+  ui.dialogs.Hide();
+  ui.Frames();
+
+  // The pooled dialog comes back with the newer answers alone.
+  auto* again = Open(Question("Sell it now?", &log));
+  EXPECT_EQ(again, dialog);
+  EXPECT_FALSE(again->negativeButton->Object().ActiveSelf());
+  again->positiveButton->Click();
+  EXPECT_THAT(log, ElementsAre("sell"));
+  EXPECT_EQ(ui.dialogs.OpenCount(), 1u);
+  EXPECT_THAT(ui.problems.Take(), IsEmpty());
+}
+
+TEST_F(DialogTest, OnePressOfCloseClosesItsOwnDialogOnly) {
+  std::vector<std::string> log;
+  auto first = Question("First", &log);
+  bool closedByCaller = false;
+  first->OnCancelAction = [&] {
+    closedByCaller = true;
+    log.push_back("cancelled");
+  };
+  auto* lower = Open(first);
+  auto* upper = Open(Question("Second", &log));
+  ASSERT_NE(upper, nullptr);
+  ASSERT_NE(lower, upper);
+  // The caller's record now holds the wrapped action.
+  EXPECT_TRUE(first->OnCancelAction);
+
+  // Pressing the lower dialog's close button closes that one, not the newest.
+  lower->cancel->Click();
+  EXPECT_TRUE(closedByCaller);
+  EXPECT_EQ(ui.dialogs.OpenCount(), 1u);
+  EXPECT_EQ(ui.dialogs.Top(), upper);
+
+  // The back key closes the newest dialog, through its close button.
+  ui.host.Back();
+  EXPECT_EQ(ui.dialogs.OpenCount(), 0u);
+  EXPECT_THAT(log, ElementsAre("cancelled"));
+}
+
+TEST_F(DialogTest, HidesTheCloseButtonWhenAskedAndThenIgnoresTheBackKey) {
+  std::vector<std::string> log;
+  auto data = Question("Stay", &log);
+  data->HideCloseButton = true;
+  auto* dialog = Open(data);
+  EXPECT_FALSE(dialog->cancel->Object().ActiveSelf());
+  ui.host.Back();
+  EXPECT_EQ(ui.dialogs.OpenCount(), 1u);
+}
+
+TEST_F(DialogTest, RefusesASecondDialogWhileOneLoadsAndHonoursTheValidator) {
+  std::vector<std::string> log;
+  // Nothing waits in the pool, but spawning is immediate here; a refused key answers null at once.
+  struct NoQuestions : IDialogValidation {
+    bool CanShowDialog(const std::string& key) const override { return key != "ConfirmationDialog"; }
+  } validator;
+  ui.dialogs.SetValidator(&validator);
+  EXPECT_EQ(Open(Question("Refused", &log)), nullptr);
+  ui.dialogs.SetValidator(nullptr);
+
+  Open(Question("One", &log));
+  Open(Question("Two", &log));
+  EXPECT_EQ(ui.dialogs.OpenCount(), 2u);
+  Open(Question("Alone", &log), true);
+  EXPECT_EQ(ui.dialogs.OpenCount(), 1u);
+  ui.dialogs.HideAll();
+  EXPECT_EQ(ui.dialogs.OpenCount(), 0u);
+}
+
+TEST_F(DialogTest, ADialogThatCannotBeMadeLeavesTheManagerAndTheBackKeyWorking) {
+  std::vector<std::string> log;
+  auto broken = Question("Broken", &log);
+  broken->DialogAssetKey = "NoSuchDialog";
+  auto task = ui.dialogs.Show<ConfirmationDialog>(broken);
+  ui.Frames();
+  ASSERT_TRUE(task.IsDone());
+  EXPECT_NE(task.Failure(), nullptr);
+  EXPECT_FALSE(ui.dialogs.IsLoading());
+  EXPECT_FALSE(ui.backButtons.IsBlocked());
+  EXPECT_NE(Open(Question("Works", &log)), nullptr);
+}
+
+TEST_F(DialogTest, TheWaitingDialogShowsItsOverlayOnlyAfterTheDelay) {
+  WaitingDialogHelper helper;
+  auto task = helper.ShowWaitingDialog(ui.dialogs);
+  ui.Frames();
+  auto* dialog = task.Result();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_FALSE(dialog->IsOverlayShown());
+  ui.host.Advance(TimeSpan::FromSeconds(0.6));
+  EXPECT_TRUE(dialog->IsOverlayShown());
+  helper.HideWaitingDialogIfNeeded(ui.dialogs);
+  EXPECT_EQ(ui.dialogs.OpenCount(), 0u);
+
+  // A quick answer: it closes before the delay and its overlay never shows, also when it is reused.
+  auto quick = helper.ShowWaitingDialog(ui.dialogs);
+  ui.Frames();
+  helper.HideWaitingDialogIfNeeded(ui.dialogs);
+  ui.host.Advance(TimeSpan::FromSeconds(1));
+  EXPECT_FALSE(quick.Result()->IsOverlayShown());
+
+  // It never closes another dialog.
+  std::vector<std::string> log;
+  Open(Question("Other", &log));
+  helper.HideWaitingDialogIfNeeded(ui.dialogs);
+  EXPECT_EQ(ui.dialogs.OpenCount(), 1u);
+}
+
+TEST(Toasts, NameTheirPrefabsByKindAndStyle) {
+  EXPECT_EQ(ToastAssetKey(ToastType::Warning, true), "toast_message_warning_simple");
+  EXPECT_EQ(ToastAssetKey(ToastType::Default, false), "toast_message_default");
+}
+
+TEST_F(DialogTest, ANewerToastSendsTheOlderAwayAndEachGoesBackToThePool) {
+  ui.toasts.ShowToast("Not enough coins", ToastType::Warning, true);
+  ui.Frames();
+  auto* first = ui.toasts.ActiveToast();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->Message(), "Not enough coins");
+  EXPECT_EQ(first->AssignedKey(), "toast_message_warning_simple");
+
+  ui.toasts.ShowToast("Mine upgraded", ToastType::Success);
+  ui.Frames();
+  auto* second = ui.toasts.ActiveToast();
+  EXPECT_NE(second, first);
+  EXPECT_TRUE(first->animator->CurrentState().IsName("Hide"));
+  ui.host.Advance(TimeSpan::FromSeconds(0.5));
+  EXPECT_FALSE(first->IsSpawned());
+  EXPECT_TRUE(second->IsSpawned());
+
+  // Left alone, a toast goes by itself at the end of its animation.
+  ui.host.Advance(TimeSpan::FromSeconds(3));
+  EXPECT_FALSE(second->IsSpawned());
+  EXPECT_EQ(ui.pool.IdleCount("toast_message_success"), 1u);
+  EXPECT_THAT(ui.problems.Take(), IsEmpty());
+}
+
+}  // namespace
+}  // namespace Tavrin::Lumex

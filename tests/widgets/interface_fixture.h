@@ -1,0 +1,79 @@
+// The interface of a screen without a window: the host, the pool, the back key and the managers of dialogs and toasts,
+// with everything the game reports kept for the test to read.
+#pragma once
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "base/paths.h"
+#include "base/report.h"
+#include "engine/qt/quick_host.h"
+#include "widgets/confirmation_dialog.h"
+#include "widgets/dialog_manager.h"
+#include "widgets/toast_manager.h"
+#include "widgets/widget_types.h"
+
+namespace Tavrin::Lumex::Testing {
+
+// Keeps warnings and errors while it lives.
+class ReportedProblems {
+ public:
+  ReportedProblems()
+      : previous(SetReportSink([this](ReportLevel level, std::string_view text) { Add(level, text); })) {}
+  ~ReportedProblems() { SetReportSink(std::move(previous)); }
+
+  std::vector<std::string> Take() {
+    const std::scoped_lock lock(mutex);
+    return std::exchange(problems, {});
+  }
+
+ private:
+  void Add(ReportLevel level, std::string_view text) {
+    const std::scoped_lock lock(mutex);
+    if (level != ReportLevel::Info) {
+      problems.emplace_back(text);
+    }
+  }
+
+  std::mutex mutex;
+  std::vector<std::string> problems;
+  ReportSink previous;
+};
+
+inline BehaviourTypes WidgetBehaviours() {
+  BehaviourTypes types;
+  AddWidgetBehaviours(types);
+  return types;
+}
+
+inline AssetCatalog ContentCatalog() {
+  AssetCatalog catalog;
+  catalog.AddFolder(ContentFolder());
+  return catalog;
+}
+
+struct Interface {
+  explicit Interface(HostOptions options = {}) : host(loop, catalog, behaviours, std::move(options)) {
+    dialogs.Initialize();
+  }
+
+  void Frames(int count = 2) {
+    for (int index = 0; index < count; ++index) {
+      host.Step(TimeSpan::FromSeconds(1.0 / 60));
+    }
+  }
+
+  ReportedProblems problems;
+  FrameLoop loop;
+  AssetCatalog catalog = ContentCatalog();
+  BehaviourTypes behaviours = WidgetBehaviours();
+  QuickHost host;
+  SceneObject& canvas = loop.ActiveScene().CreateObject("Interface");
+  Pooling::PoolManager pool{loop, loop.ActiveScene().CreateObject("Pool")};
+  BackButtonManager backButtons{host.Pointer().BackPressed};
+  DialogManager dialogs{loop, pool, loop.Instantiate("DialogLayer", &canvas), &backButtons};
+  ToastManager toasts{pool, loop.Instantiate("ToastLayer", &canvas)};
+};
+
+}  // namespace Tavrin::Lumex::Testing
