@@ -11,6 +11,7 @@
 #include "engine/qt/world_window.h"
 #include "engine/rail/locomotive.h"
 #include "engine/scene/frame_loop.h"
+#include "engine/world/smoke_plume.h"
 
 // What Qt leaves behind of its own when its windows close: Quick 3D of Qt 6.4 forgets the geometry it copied for the
 // graphics card, the desktop bus keeps a buffer, and font matching keeps a cache.
@@ -104,6 +105,11 @@ TEST(WorldPicture, ShowsAModelSceneThroughTheLiveCamera) {
     wagonModels.push_back(&place("WagonCoal", {}));
   }
   SceneObject& engineModel = place("Loco_Bluebird", {});
+  for (const ModelMark& mark : models.Get("Loco_Bluebird")->Marks) {
+    if (mark.Name == "smoke") {
+      engineModel.AddBehaviour<SmokePlume>(stage, mark.Position);
+    }
+  }
   engine.AssignRoute(Route{"Loop", "loop", {spline}}, 0.1f);
   engine.IsInitialised = true;
   engine.EnginesOn = true;
