@@ -347,6 +347,20 @@ TEST_F(InterfaceTest, TurnsAndScalesInTheGamesAxesAreWhereTheInterfaceDrawsThem)
   EXPECT_EQ(host.HitTest(armAt), &arm);
 }
 
+TEST_F(InterfaceTest, SiblingOrderIsLayoutOrder) {
+  auto& card = Make("TestCard");
+  auto& row = *card.FindDescendant("Icons");
+  auto& coin = *row.FindDescendant("coin");
+  auto& gem = *row.FindDescendant("gem");
+  dynamic_cast<InterfaceNode&>(row.Node()).ForceLayout();
+  EXPECT_LT(coin.WorldPosition().x, gem.WorldPosition().x);
+
+  gem.SetAsFirstSibling();
+  dynamic_cast<InterfaceNode&>(row.Node()).ForceLayout();
+  EXPECT_EQ(row.Children()[0].get(), &gem);
+  EXPECT_LT(gem.WorldPosition().x, coin.WorldPosition().x);
+}
+
 TEST_F(InterfaceTest, KeysOfOneFileShowTheirVariant) {
   auto& epic = Make("RarityBadgeEpic");
   EXPECT_EQ(epic.PrefabKey(), "RarityBadgeEpic");
