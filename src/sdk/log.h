@@ -88,7 +88,8 @@ class Logger;
 class Log {
  public:
   struct Caller {
-    Caller(std::source_location where = std::source_location::current()) : Where(where) {}  // NOLINT
+    // Implicit, so that the place of each call is taken where the call is written.
+    Caller(std::source_location where = std::source_location::current()) : Where(where) {}
     std::source_location Where;
   };
 
@@ -103,10 +104,11 @@ class Log {
 
   // A format text with the place that logs it.
   struct Format {
+    // Implicit, so that a format text passes for one.
     template <typename Text>
-    Format(const Text& text, std::source_location where = std::source_location::current())  // NOLINT
-        : Text_(text), Where(where) {}
-    std::string_view Text_;
+    Format(const Text& text, std::source_location where = std::source_location::current())
+        : Pattern(text), Where(where) {}
+    std::string_view Pattern;
     std::source_location Where;
   };
 
@@ -125,7 +127,7 @@ class Log {
   }
   template <typename... Arguments>
   static void WriteFormat(Severity severity, Format format, const Arguments&... arguments) {
-    Write(severity, 0, [&] { return fmt::format(fmt::runtime(format.Text_), arguments...); }, Caller(format.Where));
+    Write(severity, 0, [&] { return fmt::format(fmt::runtime(format.Pattern), arguments...); }, Caller(format.Where));
   }
 
   // False while the logger is being made.
