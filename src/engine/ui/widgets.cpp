@@ -282,6 +282,19 @@ bool Particles::IsPlaying() const {
   return Item().Flag("playing");
 }
 
+void TouchArea::Awake() {
+  Item().Signal("pointerDown").Subscribe(*this, [this] { PointerDown.Raise(Pointer()); });
+  Item().Signal("pointerDragged").Subscribe(*this, [this] { PointerDragged.Raise(Pointer()); });
+  Item().Signal("pointerUp").Subscribe(*this, [this] { PointerUp.Raise(Pointer()); });
+}
+
+glm::vec2 TouchArea::Pointer() const {
+  // The area reports its pointer from its top left corner, y down; its object is placed by its centre, y up.
+  const auto size = Size();
+  const auto local = glm::vec4(Item().Number("mouseX") - size.x / 2, size.y / 2 - Item().Number("mouseY"), 0, 1);
+  return glm::vec2(Object().WorldMatrix() * local);
+}
+
 std::unique_ptr<Widget> MakeWidget(std::string_view kind) {
   using Maker = std::function<std::unique_ptr<Widget>()>;
   static const std::pair<std::string_view, Maker> Kinds[] = {
@@ -295,6 +308,7 @@ std::unique_ptr<Widget> MakeWidget(std::string_view kind) {
       {"ScrollView", [] { return std::make_unique<ScrollView>(); }},
       {"Group", [] { return std::make_unique<Group>(); }},
       {"Particles", [] { return std::make_unique<Particles>(); }},
+      {"TouchArea", [] { return std::make_unique<TouchArea>(); }},
   };
   for (const auto& [name, make] : Kinds) {
     if (name == kind) {

@@ -1,6 +1,7 @@
 // The interface controls that game code drives: labels, images, buttons, toggles, sliders, drop-downs, text fields,
-// scroll views, groups and particles. Each is a behaviour on the object of a control in a prefab, put there by the
-// prefab for the control's kind; QML says how it looks, these say what it holds and tell what the player did.
+// scroll views, groups, particles and touch areas. Each is a behaviour on the object of a control in a prefab, put
+// there by the prefab for the control's kind; QML says how it looks, these say what it holds and tell what the player
+// did.
 //
 // A value set by code tells its listeners as the player's changes do, unless asked not to.
 #pragma once
@@ -166,6 +167,20 @@ class Particles : public Widget {
   void Stop();
   void Emit(int count);
   bool IsPlaying() const;
+};
+
+// Presses and drags on an area of the interface, at canvas points (y up), for views that the player turns by hand.
+class TouchArea : public Widget {
+ public:
+  Event<glm::vec2> PointerDown;
+  Event<glm::vec2> PointerDragged;
+  Event<glm::vec2> PointerUp;
+
+ protected:
+  void Awake() override;
+
+ private:
+  glm::vec2 Pointer() const;
 };
 
 // The widget for a control's kind, in the order they are tried; null for a kind that needs none.

@@ -266,6 +266,23 @@ TEST_F(InterfaceTest, TheWorldGetsTheDragsWheelsAndBackKeyThatNoControlTakes) {
   host.Wheel(-1);
   host.Back();
   EXPECT_THAT(heard, ElementsAre("drag 200,-100", "wheel -1.000000", "back"));
+  heard.clear();
+
+  // A touch area hears the drag that begins on it, at canvas points.
+  auto& controls = Make("Controls");
+  auto& turntable = controls.FindDescendant("turntable")->Require<TouchArea>();
+  std::vector<glm::vec2> points;
+  auto down = turntable.PointerDown.Subscribe([&](glm::vec2 at) { points.push_back(at); });
+  auto moved = turntable.PointerDragged.Subscribe([&](glm::vec2 at) { points.push_back(at); });
+  host.Step(TimeSpan::FromSeconds(1.0 / 60));
+  const auto middle = Centre(turntable.Object());
+  host.Drag(middle, middle + glm::vec2(150, 0), 3);
+  ASSERT_GE(points.size(), 2u);
+  EXPECT_NEAR(points.front().x, middle.x, 2);
+  EXPECT_NEAR(points.front().y, middle.y, 2);
+  EXPECT_NEAR(points.back().x, middle.x + 150, 2);
+  EXPECT_THAT(heard, ElementsAre());
+  controls.Destroy();
 
   // A drag that begins on a control is the control's.
   heard.clear();
