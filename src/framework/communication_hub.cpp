@@ -30,7 +30,7 @@ std::string FormatBytes(double value) {
   return fmt::format("{:.0f}>TB", value / 1024);
 }
 
-Task<> EndTask(std::optional<Task<>> task, const Logger& logger, std::string name) {
+Task<> EndTask(std::optional<Task<>> task, Logger logger, std::string name) {
   if (!task) {
     co_return;
   }

@@ -69,49 +69,64 @@ class ICommunicationHub {
   virtual void Process(const BinaryResponse& response, const Result* answer) = 0;
 };
 
+namespace Detail {
+
+template <typename TResponse>
+Task<std::optional<TResponse>> Exchange(ICommunicationHub* hub, ServiceId service, ActionId action,
+                                        std::optional<Payload> payload, CommunicationMessageFormat format) {
+  const auto response = co_await hub->Exchange(service, action, std::move(payload), format);
+  co_return response ? hub->Decode<TResponse>(*response) : std::nullopt;
+}
+
+template <typename TResponse>
+Task<> ExchangeThen(ICommunicationHub* hub, ServiceId service, ActionId action, std::optional<Payload> payload,
+                    CommunicationMessageFormat format, std::function<void(std::optional<TResponse>)> callback) {
+  std::optional<TResponse> answer;
+  try {
+    answer = co_await Exchange<TResponse>(hub, service, action, std::move(payload), format);
+  } catch (const std::exception&) {
+    hub->GetLogger().Error("Sending websocket message with callback failed", std::current_exception());
+  }
+  callback(std::move(answer));
+}
+
+}  // namespace Detail
+
 // The typed sends of facades.
 template <typename TResponse, typename TRequest>
-Task<std::optional<TResponse>> SendMessage(ICommunicationHub& hub, ServiceId service, ActionId action, TRequest request,
+Task<std::optional<TResponse>> SendMessage(ICommunicationHub& hub, ServiceId service, ActionId action,
+                                           const TRequest& request,
                                            CommunicationMessageFormat format = CommunicationMessageFormat::Json) {
-  const auto response = co_await hub.Exchange(service, action, EncodeModel(request, format), format);
-  co_return response ? hub.Decode<TResponse>(*response) : std::nullopt;
+  return Detail::Exchange<TResponse>(&hub, service, action, EncodeModel(request, format), format);
 }
 
 template <typename TResponse>
 Task<std::optional<TResponse>> SendMessage(ICommunicationHub& hub, ServiceId service, ActionId action,
                                            CommunicationMessageFormat format = CommunicationMessageFormat::Json) {
-  const auto response = co_await hub.Exchange(service, action, std::nullopt, format);
-  co_return response ? hub.Decode<TResponse>(*response) : std::nullopt;
+  return Detail::Exchange<TResponse>(&hub, service, action, std::nullopt, format);
 }
 
 // The sends that hand the answer to a callback; a failed send is logged and answered with nothing.
 template <typename TResponse, typename TRequest>
-Task<> SendMessageThen(ICommunicationHub& hub, ServiceId service, ActionId action, TRequest request,
+Task<> SendMessageThen(ICommunicationHub& hub, ServiceId service, ActionId action, const TRequest& request,
                        std::function<void(std::optional<TResponse>)> callback,
                        CommunicationMessageFormat format = CommunicationMessageFormat::Json) {
-  std::optional<TResponse> answer;
+  std::optional<Payload> payload;
   try {
-    answer = co_await SendMessage<TResponse>(hub, service, action, std::move(request), format);
+    payload = EncodeModel(request, format);
   } catch (const std::exception&) {
     hub.GetLogger().Error("Sending websocket message with callback failed", std::current_exception());
+    callback(std::nullopt);
+    return CompletedTask();
   }
-  callback(std::move(answer));
+  return Detail::ExchangeThen<TResponse>(&hub, service, action, std::move(payload), format, std::move(callback));
 }
 
 template <typename TResponse>
 void SendMessageThen(ICommunicationHub& hub, ServiceId service, ActionId action,
                      std::function<void(std::optional<TResponse>)> callback,
                      CommunicationMessageFormat format = CommunicationMessageFormat::Json) {
-  Detach([](ICommunicationHub& hub, ServiceId service, ActionId action,
-            std::function<void(std::optional<TResponse>)> callback, CommunicationMessageFormat format) -> Task<> {
-    std::optional<TResponse> answer;
-    try {
-      answer = co_await SendMessage<TResponse>(hub, service, action, format);
-    } catch (const std::exception&) {
-      hub.GetLogger().Error("Sending websocket message with callback failed", std::current_exception());
-    }
-    callback(std::move(answer));
-  }(hub, service, action, std::move(callback), format));
+  Detach(Detail::ExchangeThen<TResponse>(&hub, service, action, std::nullopt, format, std::move(callback)));
 }
 
 template <typename T>
