@@ -82,7 +82,7 @@ void ViewControllerBase::OnTimerTick() {
 
 Displayable::Displayable(ViewVortexManager& navigation, std::unique_ptr<ViewControllerBase> controller)
     : manager(navigation), eventBuilder(navigation.Events()), viewController(std::move(controller)) {
-  viewController->InitializeEventBuilder(eventBuilder);
+  viewController->InitializeEventBuilder(eventBuilder, navigation.Loop());
 }
 
 Displayable::~Displayable() {

@@ -15,8 +15,10 @@
 #include <typeinfo>
 #include <vector>
 
+#include "base/report.h"
 #include "base/task.h"
 #include "base/type_table.h"
+#include "framework/common_locator.h"
 #include "framework/navigation/back_button_manager.h"
 #include "framework/navigation/event_builder.h"
 #include "framework/navigation/navigation_records.h"
@@ -50,7 +52,10 @@ class ViewControllerBase : public Lifetime, public IBackButtonHandler {
   // Hides the view and gives it back to the provider.
   void DespawnView(const TransitionInfo& info);
   virtual void OnTimerTick();
-  void InitializeEventBuilder(EventBuilder& events) { eventBuilder = &events; }
+  void InitializeEventBuilder(EventBuilder& events, FrameLoop& frameLoop) {
+    eventBuilder = &events;
+    loop = &frameLoop;
+  }
 
   void OnBackButton() override {}
 
@@ -66,10 +71,12 @@ class ViewControllerBase : public Lifetime, public IBackButtonHandler {
   virtual Task<GameView*> GetView(ViewProvider& provider, std::string key) = 0;
 
   EventBuilder& Events() const { return *eventBuilder; }
+  FrameLoop& Loop() const { return *loop; }
 
  private:
   Ref<GameView> view;
   EventBuilder* eventBuilder = nullptr;
+  FrameLoop* loop = nullptr;
   ViewProvider* displayableViewProvider = nullptr;
 };
 
@@ -117,6 +124,12 @@ class Displayable : public Lifetime {
 
   EventBuilder& Events() const { return eventBuilder; }
   ViewVortexManager& Navigation() const { return manager; }
+
+  // The service of that type from the common locator; null, with an error line, when there is none.
+  template <typename T>
+  std::shared_ptr<T> ResolveDependency() const {
+    return CommonLocator::Global().Get<T>();
+  }
 
   virtual Task<> OnSetup() { co_return; }
   virtual void OnEventRegister(EventBuilder& events) = 0;

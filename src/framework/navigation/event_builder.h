@@ -1,16 +1,15 @@
 // The event bus of the screens: view controllers and widgets fire interface events, and the displayable that listens
-// for an event's type reacts. Every listener belongs to a source, so that a displayable leaving the screen or losing
-// focus can take all of its own away at once. An event reaches the listeners of its exact type only.
+// for an event's type reacts. It is a front of an observer of its own. Every listener belongs to a source, so that a
+// displayable leaving the screen or losing focus takes all of its own away at once. An event reaches the listeners of
+// its exact type only.
 #pragma once
 
-#include <cstdint>
-#include <functional>
 #include <memory>
-#include <typeindex>
+#include <utility>
 #include <vector>
 
-#include "base/report.h"
 #include "base/task.h"
+#include "framework/observer.h"
 
 namespace Tavrin {
 
@@ -18,49 +17,60 @@ namespace Tavrin {
 struct GoBackEvent {};
 struct GoFirstCheckpointEvent {};
 
-using ListenerId = std::uint64_t;
-
 class EventBuilder {
  public:
-  template <typename T>
-  ListenerId AddListener(const void* source, std::function<void(const T&)> handler) {
-    return Add(typeid(T), source,
-               [handler = std::move(handler)](const void* event) { handler(*static_cast<const T*>(event)); });
+  explicit EventBuilder(DispatcherThreading& mainThread) : localObserver(mainThread) {}
+
+  // The owner is the listener's source; the same method is added once per event type and source.
+  template <typename T, typename Owner>
+  void AddListener(Owner& owner, void (Owner::*method)(const T&)) {
+    localObserver.AddListener(owner, method);
   }
 
-  // The handler is started and not waited for; what it fails with is reported, not passed to whoever fired.
-  template <typename T>
-  ListenerId AddListenerAsync(const void* source, std::function<Task<>(T)> handler) {
-    return Add(typeid(T), source,
-               [handler = std::move(handler)](const void* event) { Detach(handler(*static_cast<const T*>(event))); });
+  // The handler is started and not waited for; what it fails with is reported, not passed to whoever fired. It goes
+  // with its source or with RemoveListeners.
+  template <typename T, typename Owner>
+  void AddListenerAsync(Owner& owner, Task<> (Owner::*method)(T)) {
+    auto adapter = std::make_unique<AsyncListener<T>>();
+    adapter->Call = [&owner, method](T event) { return (owner.*method)(std::move(event)); };
+    localObserver.AddListener(*adapter, &AsyncListener<T>::Run, static_cast<const void*>(&owner));
+    asyncListeners.emplace_back(&owner, std::move(adapter));
   }
 
-  void RemoveListener(ListenerId id);
-  void RemoveListenersBySource(const void* source);
-  void RemoveListeners();
+  template <typename T, typename Owner>
+  void RemoveListener(Owner& owner, void (Owner::*method)(const T&)) {
+    localObserver.RemoveListener(owner, method);
+  }
 
-  // Calls the listeners of T registered when it was fired, in the order they came. One that throws is reported.
+  // Calls the listeners on the main thread, waiting for them there.
   template <typename T>
   void FireEvent(const T& event) {
-    Fire(typeid(T), &event);
+    localObserver.FireEvent(event);
   }
 
-  std::size_t ListenerCount() const;
+  void RemoveListeners() {
+    localObserver.Reset();
+    asyncListeners.clear();
+  }
+
+  void RemoveListenersBySource(const void* source) {
+    localObserver.RemoveListenersBySource(source);
+    std::erase_if(asyncListeners, [&](const auto& entry) { return entry.first == source; });
+  }
 
  private:
-  struct Listener {
-    ListenerId Id = 0;
-    std::type_index Type;
-    const void* Source = nullptr;
-    std::function<void(const void*)> Call;
-    bool Removed = false;
+  struct AsyncListenerBase {
+    virtual ~AsyncListenerBase() = default;
   };
 
-  ListenerId Add(std::type_index type, const void* source, std::function<void(const void*)> call);
-  void Fire(std::type_index type, const void* event);
+  template <typename T>
+  struct AsyncListener : AsyncListenerBase {
+    std::function<Task<>(T)> Call;
+    void Run(const T& event) { Detach(Call(event)); }
+  };
 
-  std::vector<std::shared_ptr<Listener>> listeners;
-  ListenerId lastId = 0;
+  Observer localObserver;
+  std::vector<std::pair<const void*, std::unique_ptr<AsyncListenerBase>>> asyncListeners;
 };
 
 }  // namespace Tavrin

@@ -52,9 +52,13 @@ bool DisplayableQueue::CheckAndShowDisplayable() {
   return false;
 }
 
-ViewVortexManager::ViewVortexManager(FrameLoop& frameLoop, ViewProvider* screens, ViewProvider* windows,
-                                     BackButtonManager* backButtonManager)
-    : loop(frameLoop), screenViewProvider(screens), windowViewProvider(windows), backButtons(backButtonManager) {}
+ViewVortexManager::ViewVortexManager(FrameLoop& frameLoop, DispatcherThreading& mainThread, ViewProvider* screens,
+                                     ViewProvider* windows, BackButtonManager* backButtonManager)
+    : loop(frameLoop),
+      screenViewProvider(screens),
+      windowViewProvider(windows),
+      backButtons(backButtonManager),
+      eventBuilder(mainThread) {}
 
 ViewVortexManager::~ViewVortexManager() {
   EndLifetime();

@@ -32,8 +32,8 @@ std::string_view ViewVortexStateName(ViewVortexState state);
 class ViewVortexManager final : public Lifetime {
  public:
   // The providers spawn the views of screens and of windows; the back-button manager may be null.
-  ViewVortexManager(FrameLoop& loop, ViewProvider* screenViewProvider, ViewProvider* windowViewProvider,
-                    BackButtonManager* backButtons);
+  ViewVortexManager(FrameLoop& loop, DispatcherThreading& mainThread, ViewProvider* screenViewProvider,
+                    ViewProvider* windowViewProvider, BackButtonManager* backButtons);
   ~ViewVortexManager() override;
 
   // Starts the tick.

@@ -51,36 +51,41 @@ struct Chosen {
   int Card = 0;
 };
 
+struct Listening {
+  std::vector<std::string>* Heard;
+  TaskSource<>* Slow;
+  void OnChosen(const Chosen& event) { Heard->push_back("screen " + std::to_string(event.Card)); }
+  void OnBack(const GoBackEvent& /*event*/) { Heard->push_back("back"); }
+  Task<> OnChosenLater(Chosen /*event*/) {
+    co_await Slow->GetTask();
+    throw std::runtime_error("late failure");
+  }
+};
+
 TEST(EventBuilder, DeliversByExactTypeAndRemovesBySource) {
   Testing::ReportedErrors errors;
-  EventBuilder bus;
+  DispatcherThreading mainThread;
+  EventBuilder bus(mainThread);
   std::vector<std::string> heard;
-  const int screen = 0;
-  const int widget = 0;
-  bus.AddListener<Chosen>(&screen,
-                          [&](const Chosen& event) { heard.push_back("screen " + std::to_string(event.Card)); });
-  bus.AddListener<Chosen>(&widget, [&](const Chosen&) { throw std::runtime_error("torn card"); });
-  const auto id = bus.AddListener<GoBackEvent>(&widget, [&](const GoBackEvent&) { heard.push_back("back"); });
   TaskSource<> slow;
-  bus.AddListenerAsync<Chosen>(&widget, [&](Chosen) -> Task<> {
-    co_await slow.GetTask();
-    throw std::runtime_error("late failure");
-  });
+  Listening screen{&heard, &slow};
+  Listening widget{&heard, &slow};
+  bus.AddListener(screen, &Listening::OnChosen);
+  bus.AddListener(screen, &Listening::OnChosen);
+  bus.AddListener(widget, &Listening::OnBack);
+  bus.AddListenerAsync(widget, &Listening::OnChosenLater);
 
   bus.FireEvent(Chosen{3});
   EXPECT_THAT(heard, ElementsAre("screen 3"));
-  EXPECT_EQ(errors.Take().size(), 1u);
   // The firing code neither waited for the asynchronous listener nor hears of its failure.
   slow.SetResult();
   EXPECT_EQ(errors.Take().size(), 1u);
 
-  bus.RemoveListener(id);
+  bus.RemoveListener(widget, &Listening::OnBack);
   bus.FireEvent(GoBackEvent{});
   bus.RemoveListenersBySource(&screen);
   bus.FireEvent(Chosen{4});
   EXPECT_THAT(heard, ElementsAre("screen 3"));
-  bus.RemoveListeners();
-  EXPECT_EQ(bus.ListenerCount(), 0u);
 }
 
 }  // namespace

@@ -77,9 +77,8 @@ class TestDisplayable : public Displayable {
     static_cast<TestController&>(Controller()).Owner = Name();
     return Step("Setup");
   }
-  void OnEventRegister(EventBuilder& events) override {
-    events.AddListener<GoBackEvent>(this, [this](const GoBackEvent&) { Write("Heard"); });
-  }
+  void OnEventRegister(EventBuilder& events) override { events.AddListener(*this, &TestDisplayable::OnGoBack); }
+  void OnGoBack(const GoBackEvent& /*event*/) { Write("Heard"); }
   Task<> OnForwardTransition(TransitionInfoPtr /*info*/) override { return Step("Forward"); }
   Task<> OnTransitionIn(TransitionInfoPtr /*info*/) override { return Step("In"); }
   Task<> OnTransitionOut(TransitionInfoPtr /*info*/) override { return Step("Out"); }
@@ -184,7 +183,8 @@ struct NavigationTest : testing::Test {
   ViewProvider screens{pool, loop.ActiveScene().CreateObject("Screens")};
   ViewProvider windows{pool, loop.ActiveScene().CreateObject("Windows")};
   BackButtonManager backButtons;
-  ViewVortexManager manager{loop, &screens, &windows, &backButtons};
+  DispatcherThreading mainThread;
+  ViewVortexManager manager{loop, mainThread, &screens, &windows, &backButtons};
 };
 
 TEST_F(NavigationTest, RegistersEachNameOnceAndNoWindowAsFirstCheckpoint) {
@@ -460,7 +460,8 @@ TEST_F(NavigationTest, ReturnsToTheFirstCheckpoint) {
 
 TEST(DisplayableQueue, KeepsOnlyTheLatestRequest) {
   FrameLoop loop;
-  ViewVortexManager manager{loop, nullptr, nullptr, nullptr};
+  DispatcherThreading mainThread;
+  ViewVortexManager manager{loop, mainThread, nullptr, nullptr, nullptr};
   auto& queue = manager.Queue();
   EXPECT_FALSE(queue.CheckAndShowDisplayable());
   queue.QueueDisplayable("MineState", {});

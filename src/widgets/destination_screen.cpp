@@ -1,0 +1,52 @@
+#include "widgets/destination_screen.h"
+
+namespace Tavrin::Lumex {
+
+using namespace DestinationAnimation;
+
+void ADestinationGameView::Setup() {
+  if (auto* card = animator.Get()) {
+    card->Evaluate(0);
+  }
+}
+
+void DestinationCard::ShowAnimation(Animator& animator, bool isLocked) {
+  animator.SetBool(LockedParameter, isLocked);
+  if (animator.CurrentState(CardLayer).IsTag(ShowStaticTag)) {
+    animator.SetTrigger(ShowTrainsTrigger);
+  } else {
+    animator.SetTrigger(ShowTrigger);
+  }
+}
+
+void DestinationCard::OnDrag(Animator& animator, glm::vec2 dragDistance, bool isLocked, float threshold) {
+  animator.SetSpeed(0);
+  const float squared = dragDistance.x * dragDistance.x + dragDistance.y * dragDistance.y;
+  const float time = std::pow(squared / threshold, 0.33333334f);
+  for (std::size_t layer = 0; layer < animator.LayerCount(); ++layer) {
+    if (isLocked && layer >= TrainLayer) {
+      break;
+    }
+    animator.Play(HideState, layer, time);
+  }
+}
+
+void DestinationCard::OnCancelDrag(Animator& animator, bool isLocked) {
+  animator.SetSpeed(1);
+  const auto time = animator.CurrentState(CardLayer).NormalizedTime;
+  for (std::size_t layer = 0; layer < animator.LayerCount(); ++layer) {
+    if (isLocked && layer >= TrainLayer) {
+      break;
+    }
+    animator.Play(ShowState, layer, 1 - time);
+  }
+}
+
+Task<> DestinationCard::WaitForAnimatorComplete(FrameLoop& loop, Ref<Animator> animator, std::string tag) {
+  co_await loop.NextFrame();
+  while (animator && animator->CurrentState(CardLayer).IsTag(tag)) {
+    co_await loop.NextFrame();
+  }
+}
+
+}  // namespace Tavrin::Lumex

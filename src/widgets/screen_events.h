@@ -1,0 +1,60 @@
+// The interface events that widgets fire on a screen's bus and that open or close screens.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "base/id.h"
+#include "model/train/train.h"
+
+namespace Tavrin::Lumex {
+
+// A screen's close button.
+struct ScreenCloseEvent {};
+
+// The train list's buttons.
+struct TrainWidgetSendEvent {
+  std::shared_ptr<Lumex::Train> Train;
+  glm::vec2 Position{0};
+};
+
+struct TrainWidgetOnCollectEvent {
+  std::shared_ptr<Lumex::Train> Train;
+  glm::vec2 Position{0};
+};
+
+struct TrainWidgetSpeedupEvent {
+  std::shared_ptr<Lumex::Train> Train;
+  glm::vec2 Position{0};
+  bool SeenVideo = false;
+  std::string ConfirmButtonBottomText;
+  std::string ConfirmAdsButtonBottomText;
+  std::string ConfirmAdsButtonAmountText;
+};
+
+struct WarehouseScreenOpenEvent {
+  Tavrin::Id Id = 0;
+  glm::vec2 StartingPosition{0};
+};
+
+struct ShopScreenOpenEvent {
+  std::string ScreenType;
+  std::string DefinitionName;
+  std::string SourceKey;
+};
+
+// What the shop screen is opened with.
+struct ShopScreenArguments {
+  std::string ShopScreenType;
+  std::string StoreItemDefinitionName;
+};
+
+// The map interaction's drag while a screen is open.
+struct DragEnvironmentEvent {
+  glm::vec2 DragDistance{0};
+  bool IsDraggingDone = false;
+};
+
+}  // namespace Tavrin::Lumex
