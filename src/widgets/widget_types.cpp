@@ -1,6 +1,8 @@
 #include "widgets/widget_types.h"
 
+#include "sdk/localized_label.h"
 #include "widgets/confirmation_dialog.h"
+#include "widgets/destination_screen.h"
 #include "widgets/toast_manager.h"
 #include "widgets/ui_button.h"
 
@@ -11,6 +13,11 @@ void AddWidgetBehaviours(BehaviourTypes& types) {
   types.Add<ConfirmationDialog>("ConfirmationDialog", {"cancel", "headerText"});
   types.Add<WaitingDialog>("WaitingDialog", {"cancel", "headerText"});
   types.Add<ToastMessage>("ToastMessage");
+}
+
+void AddInterfaceBehaviours(BehaviourTypes& types) {
+  Ombrel::AddLocalizationBehaviours(types);
+  AddWidgetBehaviours(types);
 }
 
 }  // namespace Tavrin::Lumex

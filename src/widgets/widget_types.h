@@ -7,4 +7,7 @@ namespace Tavrin::Lumex {
 
 void AddWidgetBehaviours(BehaviourTypes& types);
 
+// Those of the interface with those of the library's localised labels.
+void AddInterfaceBehaviours(BehaviourTypes& types);
+
 }  // namespace Tavrin::Lumex

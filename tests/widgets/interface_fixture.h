@@ -43,7 +43,7 @@ class ReportedProblems {
 
 inline BehaviourTypes WidgetBehaviours() {
   BehaviourTypes types;
-  AddWidgetBehaviours(types);
+  AddInterfaceBehaviours(types);
   return types;
 }
 

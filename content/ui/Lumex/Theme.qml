@@ -19,6 +19,7 @@ QtObject {
     readonly property color trayLip: "#1a2936"
     readonly property color track: "#e8dcc4"
     readonly property color shade: "#66000000"
+    readonly property color grass: "#8cba5c"
 
     // Rarities, from the most common.
     readonly property var rarities: ["#9aa3ad", "#2f8fd8", "#9b59d0", "#f0b429"]

@@ -1,0 +1,58 @@
+// Every prefab that the game ships is made once, as the game makes it, and must come out whole: no QML warning, every
+// field bound, and no text key left where a player would read it.
+#include <filesystem>
+#include <regex>
+
+#include <gmock/gmock.h>
+
+#include "interface_fixture.h"
+
+namespace Tavrin::Lumex {
+namespace {
+
+// The keys of every prefab below content/, passing over the folders of interface modules.
+std::vector<std::string> ShippedPrefabs() {
+  std::vector<std::string> keys;
+  const auto root = ContentFolder();
+  for (auto entry = std::filesystem::recursive_directory_iterator(root);
+       entry != std::filesystem::recursive_directory_iterator(); ++entry) {
+    if (entry->is_directory() && std::filesystem::exists(entry->path() / "qmldir")) {
+      entry.disable_recursion_pending();
+      continue;
+    }
+    if (entry->is_regular_file() && AssetKindOf(entry->path()) == AssetKind::Prefab) {
+      keys.push_back(entry->path().stem().string());
+    }
+  }
+  std::sort(keys.begin(), keys.end());
+  return keys;
+}
+
+// A label that shows a text key ("UI/Toasts/Currency/NotEnough") instead of a text.
+bool LooksLikeTextKey(const std::string& text) {
+  static const std::regex key(R"(^[A-Za-z0-9_]+(/[A-Za-z0-9_]+)+$)");
+  return std::regex_match(text, key);
+}
+
+TEST(Prefabs, EveryShippedPrefabIsMadeWhole) {
+  Testing::Interface ui;
+  const auto keys = ShippedPrefabs();
+  ASSERT_FALSE(keys.empty());
+  for (const auto& key : keys) {
+    SCOPED_TRACE(key);
+    auto& made = ui.loop.Instantiate(key, &ui.canvas);
+    ui.Frames();
+    EXPECT_THAT(ui.problems.Take(), testing::IsEmpty());
+    made.VisitTree(Inactive::Include, [&](const SceneObject& object) {
+      if (const auto* label = object.Get<Label>()) {
+        EXPECT_FALSE(LooksLikeTextKey(label->Item().Text("text"))) << object.Path();
+      }
+      return true;
+    });
+    made.Destroy();
+    ui.Frames(1);
+  }
+}
+
+}  // namespace
+}  // namespace Tavrin::Lumex
