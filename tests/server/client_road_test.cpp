@@ -3,11 +3,14 @@
 #include <gmock/gmock.h>
 
 #include "client/currency/currency_api.h"
+#include "client/level/player_level_api.h"
 #include "client/mine/mine_api.h"
+#include "client/statistics/statistics_api.h"
 #include "client/warehouse/warehouse_api.h"
 #include "framework/local_server.h"
 #include "framework/manual_delay.h"
 #include "model/common/context_types.h"
+#include "server/reward/reward_distributor.h"
 #include "server_world.h"
 #include "support/temporary_folder.h"
 
@@ -21,11 +24,24 @@ class ClientRoad : public testing::Test {
     dispatcher.Add(std::shared_ptr<IService>(&world.mineService, [](IService*) {}));
     dispatcher.Add(std::shared_ptr<IService>(&world.warehouseService, [](IService*) {}));
     dispatcher.Add(std::make_shared<CurrencyService>(world.currencies));
+    dispatcher.Add(std::shared_ptr<IService>(&levelService, [](IService*) {}));
+    PlayerLevelDefinition chart;
+    chart.Id = 700;
+    chart.Levels.insert_or_assign(1, LevelDescriptor{});
+    LevelDescriptor second{.Experience = 100};
+    RewardRowDefinition coal{.Min = 20, .Max = 20, .Probability = 1};
+    coal.Reference.Type = CurrencyRewardType;
+    coal.Reference.SetDefinition(Testing::Coal);
+    second.RewardDefinition.RewardRowDefinitions = {coal};
+    chart.Levels.insert_or_assign(2, second);
+    world.definitions.Put(chart);
+    CreatePlayerLevel(levels, world.session, 700);
     server.AddSession(std::shared_ptr<Session>(&world.session, [](Session*) {}));
     EXPECT_TRUE(hub.StartCommunication(LoginRequestModel{"player"}).Result().IsOk);
     EXPECT_FALSE(currencyApi.Load().Result().HasError());
     EXPECT_FALSE(warehouseApi.Load().Result().HasError());
     EXPECT_FALSE(mineApi.Load().Result().HasError());
+    EXPECT_FALSE(levelApi.Load().Result().HasError());
     for (const auto& train : world.trains.GetAll()) {
       trains.Trains.insert_or_assign(train->Id, *train);
     }
@@ -48,7 +64,67 @@ class ClientRoad : public testing::Test {
   TrainCache trains;
   WarehouseApi warehouseApi{services, stock, world.definitions};
   MineApi mineApi{services, stock, trains, world.definitions};
+  StatisticsApi statisticsApi{services};
+
+  PlayerLevelRepository levels{std::make_shared<Testing::MemoryTable>("PlayerLevelTable")};
+  Xoshiro256p random{3};
+  ExperienceDistributor experience{levels, world.trains, world.definitions, random};
+  RewardDistributor rewards{world.teller, world.keeper, experience, world.definitions};
+  PlayerLevelService levelService{experience, rewards, world.collector};
+  PlayerLevelApi levelApi{services, stock, world.definitions, world.analytics};
 };
+
+// Remembers what it heard, and who heard first.
+class HeardValues final : public ClientStatisticListener {
+ public:
+  HeardValues(Id statistic, std::vector<std::string>& order, std::string name)
+      : ClientStatisticListener(statistic), order(order), name(std::move(name)) {}
+  void Update(const Statistic& statistic) override {
+    values.push_back(statistic.Value);
+    order.push_back(name);
+  }
+
+  std::vector<std::int64_t> values;
+
+ private:
+  std::vector<std::string>& order;
+  std::string name;
+};
+
+TEST_F(ClientRoad, StatisticsArriveAsTotalsThatMaySafelyComeTwice) {
+  std::vector<std::string> order;
+  HeardValues first(5, order, "first");
+  HeardValues second(5, order, "second");
+  statisticsApi.RegisterListener(first);
+  statisticsApi.RegisterListener(second);
+  ASSERT_FALSE(mineApi.CreateAssignment(world.trainIds[0], world.mineId).Result().HasError());
+  ASSERT_NE(statisticsApi.Find(5), nullptr);
+  EXPECT_EQ(statisticsApi.Find(5)->Value, 1);
+  EXPECT_EQ(order, (std::vector<std::string>{"second", "first"}));
+
+  StatisticChangeData again;
+  again.Set(*statisticsApi.Find(5));
+  statisticsApi.UpdateStatistics(again);
+  EXPECT_EQ(statisticsApi.Find(5)->Value, 1);
+  EXPECT_TRUE(statisticsApi.DoesStatisticExist(5));
+  EXPECT_FALSE(statisticsApi.DoesStatisticExist(6));
+}
+
+TEST_F(ClientRoad, ALevelUpRewardIsMirroredWithItsRoom) {
+  std::vector<std::int32_t> reached;
+  levelApi.RegisterLevelHandler([&](std::int32_t level) { reached.push_back(level); });
+  EXPECT_EQ(levelApi.ClaimLevelUpReward().Result().Error, "Reward already received");
+
+  ASSERT_TRUE(experience.IncreaseExperience(world.session, 150));
+  levelApi.IncreaseExperience(150, "Mine");
+  EXPECT_EQ(reached, (std::vector<std::int32_t>{2}));
+  EXPECT_EQ(levelApi.CurrentLevelProgress(), 1) << "the top level shows as full";
+
+  ASSERT_FALSE(levelApi.ClaimLevelUpReward().Result().HasError());
+  EXPECT_EQ(currencyApi.Balances().Get(Testing::Coal).Amount, 20);
+  EXPECT_EQ(stock.TheWarehouse()->ReservedCapacity, 20);
+  EXPECT_EQ(world.TheWarehouse().ReservedCapacity, 20);
+}
 
 TEST_F(ClientRoad, SendsClaimsAndUpgradesThroughTheApis) {
   const Id train = world.trainIds[0];

@@ -12,7 +12,7 @@
 #include "framework/log_manager.h"
 #include "model/common/definition_set.h"
 #include "model/currency/currency.h"
-#include "server/analytics/game_analytics.h"
+#include "model/common/game_analytics.h"
 #include "server/session/session.h"
 #include "server/statistics/statistics.h"
 

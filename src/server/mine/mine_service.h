@@ -10,7 +10,7 @@
 #include "framework/log_manager.h"
 #include "model/common/definition_set.h"
 #include "model/mine/mine_messages.h"
-#include "server/analytics/game_analytics.h"
+#include "model/common/game_analytics.h"
 #include "server/dispatcher/dispatcher_service.h"
 #include "server/session/session.h"
 #include "server/settings/debug_settings_service.h"

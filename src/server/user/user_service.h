@@ -4,7 +4,7 @@
 
 #include "kernel/random.h"
 #include "model/user/user.h"
-#include "server/analytics/game_analytics.h"
+#include "model/common/game_analytics.h"
 #include "server/level/player_level_service.h"
 #include "server/map/continent_service.h"
 

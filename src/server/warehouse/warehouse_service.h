@@ -4,7 +4,7 @@
 
 #include "model/common/definition_set.h"
 #include "model/warehouse/warehouse_messages.h"
-#include "server/analytics/game_analytics.h"
+#include "model/common/game_analytics.h"
 #include "server/warehouse/stock.h"
 #include "server/warehouse/warehouse_keeper.h"
 

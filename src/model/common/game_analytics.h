@@ -1,5 +1,5 @@
-// Where the game server's rules send their analytics events. The host puts the publisher's analytics service behind
-// it; tests record what was sent.
+// Where the game's rules, on the server and in the client, send their analytics events. The program puts the
+// publisher's analytics service behind it; tests record what was sent.
 #pragma once
 
 #include <memory>

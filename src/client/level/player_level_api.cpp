@@ -1,0 +1,81 @@
+#include "client/level/player_level_api.h"
+
+#include "model/common/bounded.h"
+
+namespace Tavrin::Lumex {
+
+Task<Result> PlayerLevelApi::Load() {
+  const LoadPlayerLevelResult answer = co_await serviceFacade.Load();
+  if (answer.HasError()) {
+    co_return Result(answer.Error);
+  }
+  record = answer.PlayerLevel ? std::optional(*answer.PlayerLevel) : std::nullopt;
+  const PlayerLevelDefinition* chart = Chart();
+  level = chart && record ? LevelForExperience(*chart, record->Experience) : 1;
+  co_return Result();
+}
+
+void PlayerLevelApi::IncreaseExperience(std::int32_t gained, std::string source) {
+  if (gained == 0 || !record) {
+    return;
+  }
+  record->Experience = BoundedAdd(record->Experience, gained);
+  if (const PlayerLevelDefinition* chart = Chart()) {
+    const std::int32_t reached = LevelForExperience(*chart, record->Experience);
+    while (level < reached) {
+      ++level;
+      for (const ClientLevelHandler& handler : handlers) {
+        handler(level);
+      }
+    }
+  }
+  analytics.Send(ExperienceGainedAnalyticsEvent(gained, std::move(source), level));
+}
+
+void PlayerLevelApi::MirrorReward(const Reward& reward, std::string source) {
+  stock.GrantedWithRoom(reward.CurrencyTransactionDefinitions);
+  if (reward.Experience > 0) {
+    IncreaseExperience(reward.Experience, std::move(source));
+  }
+}
+
+Task<Result> PlayerLevelApi::ClaimLevelUpReward() {
+  const ClaimLevelUpRewardResult answer = co_await serviceFacade.ClaimLevelUpReward();
+  if (answer.HasError()) {
+    co_return Result(answer.Error);
+  }
+  if (record) {
+    record->RewardReceived = true;
+  }
+  if (answer.Reward) {
+    MirrorReward(*answer.Reward, "level_up_reward");
+  }
+  co_return Result();
+}
+
+Task<Result> PlayerLevelApi::ClaimLevelUpBonusReward() {
+  const ClaimLevelUpBonusRewardResult answer = co_await serviceFacade.ClaimLevelUpBonusReward();
+  if (answer.HasError()) {
+    co_return Result(answer.Error);
+  }
+  if (answer.Reward) {
+    MirrorReward(*answer.Reward, "level_up_bonus_reward");
+  }
+  co_return Result();
+}
+
+float PlayerLevelApi::CurrentLevelProgress() const {
+  const PlayerLevelDefinition* chart = Chart();
+  if (chart == nullptr || !record) {
+    return 0;
+  }
+  const LevelDescriptor* current = chart->Levels.Find(level);
+  const LevelDescriptor* next = chart->Levels.Find(level + 1);
+  if (current == nullptr || next == nullptr || next->Experience <= current->Experience) {
+    return 1;
+  }
+  return static_cast<float>(record->Experience - current->Experience) /
+         static_cast<float>(next->Experience - current->Experience);
+}
+
+}  // namespace Tavrin::Lumex

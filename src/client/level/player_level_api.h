@@ -1,0 +1,68 @@
+// The client's copy of the player's level record. The level follows from the experience and the chart; a gain that
+// passes several thresholds tells the level handlers of every level reached, in order.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "base/task.h"
+#include "client/warehouse/client_stock.h"
+#include "framework/api.h"
+#include "framework/service_facade.h"
+#include "model/common/game_analytics.h"
+#include "model/level/player_level.h"
+
+namespace Tavrin::Lumex {
+
+class PlayerLevelServiceFacade final : public AServiceFacade {
+ public:
+  explicit PlayerLevelServiceFacade(ClientServices services) : AServiceFacade(std::move(services)) {}
+
+  Task<LoadPlayerLevelResult> Load() {
+    return Send<LoadPlayerLevelResult>(PlayerLevelActions::ServiceId, PlayerLevelActions::Load,
+                                       LoadPlayerLevelRequest());
+  }
+  Task<ClaimLevelUpRewardResult> ClaimLevelUpReward() {
+    return Send<ClaimLevelUpRewardResult>(PlayerLevelActions::ServiceId, PlayerLevelActions::ClaimLevelUpReward);
+  }
+  Task<ClaimLevelUpBonusRewardResult> ClaimLevelUpBonusReward() {
+    return Send<ClaimLevelUpBonusRewardResult>(PlayerLevelActions::ServiceId,
+                                               PlayerLevelActions::ClaimLevelUpBonusReward);
+  }
+};
+
+using ClientLevelHandler = std::function<void(std::int32_t level)>;
+
+class PlayerLevelApi final : public AApi<PlayerLevelServiceFacade> {
+ public:
+  PlayerLevelApi(ClientServices services, ClientStock& stock, const DefinitionSet& definitions,
+                 IGameAnalytics& analytics)
+      : AApi(std::move(services)), stock(stock), definitions(definitions), analytics(analytics) {}
+
+  Task<Result> Load();
+  // Mirrors experience that an answer granted.
+  void IncreaseExperience(std::int32_t gained, std::string source);
+  Task<Result> ClaimLevelUpReward();
+  Task<Result> ClaimLevelUpBonusReward();
+
+  void RegisterLevelHandler(ClientLevelHandler handler) { handlers.push_back(std::move(handler)); }
+
+  std::int32_t Level() const { return level; }
+  const std::optional<Lumex::PlayerLevel>& Record() const { return record; }
+  // Towards the next level, from 0 to 1; the top level of the chart shows as full.
+  float CurrentLevelProgress() const;
+
+ private:
+  const PlayerLevelDefinition* Chart() const { return record ? definitions.Find(record->DefinitionId) : nullptr; }
+  // Applies a reward that the server granted: its currencies, whose resources took room, and its experience.
+  void MirrorReward(const Reward& reward, std::string source);
+
+  ClientStock& stock;
+  const DefinitionSet& definitions;
+  IGameAnalytics& analytics;
+  std::optional<Lumex::PlayerLevel> record;
+  std::int32_t level = 1;
+  std::vector<ClientLevelHandler> handlers;
+};
+
+}  // namespace Tavrin::Lumex

@@ -1,0 +1,25 @@
+#include "client/settings/debug_settings_api.h"
+
+namespace Tavrin::Lumex {
+
+Result DebugSettingsApi::Take(const DebugSettingsResult& answer) {
+  if (answer.HasError()) {
+    return Result(answer.Error);
+  }
+  settings = answer.DebugSettings ? ReadDebugSettings(answer.DebugSettings->Json) : LumexDebugSettings();
+  return {};
+}
+
+Task<Result> DebugSettingsApi::Load() {
+  co_return Take(co_await serviceFacade.Load());
+}
+
+Task<Result> DebugSettingsApi::SetTrainSpeedUpMultiplier(float multiplier) {
+  co_return Take(co_await serviceFacade.SetTrainSpeedMultiplier(multiplier));
+}
+
+Task<Result> DebugSettingsApi::SetWarehouseCapacityBonus(std::int32_t bonus) {
+  co_return Take(co_await serviceFacade.SetWarehouseCapacityBonus(bonus));
+}
+
+}  // namespace Tavrin::Lumex

@@ -1,0 +1,44 @@
+// The client's copy of the tester's tuning values, so that screens count the extra warehouse room without asking.
+#pragma once
+
+#include "base/task.h"
+#include "framework/api.h"
+#include "framework/service_facade.h"
+#include "model/settings/debug_settings.h"
+
+namespace Tavrin::Lumex {
+
+class DebugSettingsServiceFacade final : public AServiceFacade {
+ public:
+  explicit DebugSettingsServiceFacade(ClientServices services) : AServiceFacade(std::move(services)) {}
+
+  Task<DebugSettingsResult> Load() {
+    return Send<DebugSettingsResult>(DebugSettingsActions::ServiceId, DebugSettingsActions::LoadDebugSettings,
+                                     LoadDebugSettingsRequest());
+  }
+  Task<DebugSettingsResult> SetTrainSpeedMultiplier(float multiplier) {
+    return Send<DebugSettingsResult>(DebugSettingsActions::ServiceId, DebugSettingsActions::SetSpeedMultiplier,
+                                     SetTrainSpeedMultiplierRequest{multiplier});
+  }
+  Task<DebugSettingsResult> SetWarehouseCapacityBonus(std::int32_t bonus) {
+    return Send<DebugSettingsResult>(DebugSettingsActions::ServiceId, DebugSettingsActions::SetWarehouseCapacityBonus,
+                                     SetWarehouseCapacityBonusRequest{bonus});
+  }
+};
+
+class DebugSettingsApi final : public AApi<DebugSettingsServiceFacade> {
+ public:
+  explicit DebugSettingsApi(ClientServices services) : AApi(std::move(services)) {}
+
+  Task<Result> Load();
+  Task<Result> SetTrainSpeedUpMultiplier(float multiplier);
+  Task<Result> SetWarehouseCapacityBonus(std::int32_t bonus);
+  std::int32_t GetWarehouseCapacityBonus() const { return settings.WarehouseCapacityBonus; }
+
+ private:
+  Result Take(const DebugSettingsResult& answer);
+
+  LumexDebugSettings settings;
+};
+
+}  // namespace Tavrin::Lumex
