@@ -6,11 +6,13 @@
 #include "client/level/player_level_api.h"
 #include "client/mine/mine_api.h"
 #include "client/statistics/statistics_api.h"
+#include "client/train/train_api.h"
 #include "client/warehouse/warehouse_api.h"
 #include "framework/local_server.h"
 #include "framework/manual_delay.h"
 #include "model/common/context_types.h"
 #include "server/reward/reward_distributor.h"
+#include "server/train/train_service.h"
 #include "server_world.h"
 #include "support/temporary_folder.h"
 
@@ -25,6 +27,8 @@ class ClientRoad : public testing::Test {
     dispatcher.Add(std::shared_ptr<IService>(&world.warehouseService, [](IService*) {}));
     dispatcher.Add(std::make_shared<CurrencyService>(world.currencies));
     dispatcher.Add(std::shared_ptr<IService>(&levelService, [](IService*) {}));
+    dispatcher.Add(std::shared_ptr<IService>(&world.dispatchers, [](IService*) {}));
+    dispatcher.Add(std::shared_ptr<IService>(&trainService, [](IService*) {}));
     PlayerLevelDefinition chart;
     chart.Id = 700;
     chart.Levels.insert_or_assign(1, LevelDescriptor{});
@@ -42,10 +46,7 @@ class ClientRoad : public testing::Test {
     EXPECT_FALSE(warehouseApi.Load().Result().HasError());
     EXPECT_FALSE(mineApi.Load().Result().HasError());
     EXPECT_FALSE(levelApi.Load().Result().HasError());
-    for (const auto& train : world.trains.GetAll()) {
-      trains.Trains.insert_or_assign(train->Id, *train);
-    }
-    trains.Center = *world.centers.GetAll().at(0);
+    EXPECT_FALSE(trainApi.Load().Result().HasError());
   }
 
   Testing::ServerWorld world;
@@ -65,6 +66,8 @@ class ClientRoad : public testing::Test {
   WarehouseApi warehouseApi{services, stock, world.definitions};
   MineApi mineApi{services, stock, trains, world.definitions};
   StatisticsApi statisticsApi{services};
+  TrainService trainService{world.trains, world.definitions, world.stock, world.collector};
+  TrainApi trainApi{services, trains, stock, world.definitions};
 
   PlayerLevelRepository levels{std::make_shared<Testing::MemoryTable>("PlayerLevelTable")};
   Xoshiro256p random{3};
@@ -165,6 +168,33 @@ TEST_F(ClientRoad, SellsOnlyResourcesAndMirrorsTheLedger) {
   EXPECT_EQ(currencyApi.Balances().Get(Testing::Gold).Amount, 8);
   EXPECT_EQ(stock.TheWarehouse()->ReservedCapacity, 6);
   EXPECT_EQ(world.TheWarehouse().ReservedCapacity, 6);
+}
+
+TEST_F(ClientRoad, RaisesATrainsStarLevelWhenItsEvolutionAllows) {
+  TrainDefinition definition = *world.definitions.Find<TrainDefinition>(Testing::TrainDefinitionId);
+  definition.StatusDefinitionId = 310;
+  world.definitions.Put(definition);
+  TrainStatusDefinition status;
+  status.Id = 310;
+  status.UpgradeLevelPriceDefinitions = {{.Level = 1},
+                                         {.Level = 2, .UpgradeSoftPrice = {MakeTransaction(Testing::Gold, 30)}}};
+  world.definitions.Put(status);
+  StarLevelChartDefinition chart = *world.definitions.Find<StarLevelChartDefinition>(300);
+  chart.StarLevels[1].RequiredEvolutionLevel = 1;
+  world.definitions.Put(chart);
+  const Id train = world.trainIds[0];
+
+  EXPECT_EQ(trainApi.UpgradeStarLevel(train, true).Result().Error, "Can't upgrade to level 2 at evolution level 0");
+  world.TrainAt(0).Evolution.Level = 1;
+  trains.Find(train)->Evolution.Level = 1;
+  EXPECT_EQ(trainApi.UpgradeStarLevel(train, true).Result().Error, "UI/Toasts/Currency/NotEnough");
+  world.teller.Add(world.session, {MakeTransaction(Testing::Gold, 30)});
+  ASSERT_FALSE(currencyApi.Load().Result().HasError());
+  ASSERT_FALSE(trainApi.UpgradeStarLevel(train, true).Result().HasError());
+  EXPECT_EQ(trains.Find(train)->StarLevel, 2);
+  EXPECT_EQ(world.TrainAt(0).StarLevel, 2);
+  EXPECT_EQ(currencyApi.Balances().Get(Testing::Gold).Amount, 0);
+  EXPECT_EQ(trainApi.UpgradeStarLevel(train, true).Result().Error, "UI/Toasts/LevelUp/NextLevelDoesNotExist");
 }
 
 }  // namespace

@@ -11,8 +11,8 @@
 #include "framework/data_repository.h"
 #include "framework/log_manager.h"
 #include "model/common/definition_set.h"
-#include "model/currency/currency.h"
 #include "model/common/game_analytics.h"
+#include "model/currency/currency.h"
 #include "server/session/session.h"
 #include "server/statistics/statistics.h"
 

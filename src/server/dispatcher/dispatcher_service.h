@@ -8,6 +8,7 @@
 #include "framework/data_repository.h"
 #include "model/common/definition_set.h"
 #include "model/dispatcher/dispatching_center.h"
+#include "model/train/train_messages.h"
 #include "server/session/session.h"
 #include "server/train/train_repository.h"
 
@@ -19,13 +20,6 @@ class DispatchingCenterRepository final : public ADataRepository<TrainDispatchin
 
   Pointer GetByContinentId(Id continentId) const;
 };
-
-struct LoadTrainDispatchingCentersResult : Result {
-  std::shared_ptr<Lumex::TrainDispatchingCenter> TrainDispatchingCenter;
-
-  using Result::Result;
-};
-BOOST_DESCRIBE_STRUCT(LoadTrainDispatchingCentersResult, (Result), (TrainDispatchingCenter))
 
 class TrainDispatcherService final : public AService<Session> {
  public:

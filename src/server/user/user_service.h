@@ -3,8 +3,8 @@
 #pragma once
 
 #include "kernel/random.h"
-#include "model/user/user.h"
 #include "model/common/game_analytics.h"
+#include "model/user/user.h"
 #include "server/level/player_level_service.h"
 #include "server/map/continent_service.h"
 

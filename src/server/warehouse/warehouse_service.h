@@ -3,8 +3,8 @@
 #pragma once
 
 #include "model/common/definition_set.h"
-#include "model/warehouse/warehouse_messages.h"
 #include "model/common/game_analytics.h"
+#include "model/warehouse/warehouse_messages.h"
 #include "server/warehouse/stock.h"
 #include "server/warehouse/warehouse_keeper.h"
 

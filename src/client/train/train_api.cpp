@@ -1,0 +1,69 @@
+#include "client/train/train_api.h"
+
+#include "model/level/level_helper.h"
+
+namespace Tavrin::Lumex {
+
+Task<Result> TrainApi::Load() {
+  const LoadTrainsResult loaded = co_await serviceFacade.LoadTrains();
+  if (loaded.HasError()) {
+    co_return Result(loaded.Error);
+  }
+  const LoadTrainDispatchingCentersResult center = co_await serviceFacade.LoadTrainDispatchingCenter();
+  if (center.HasError()) {
+    co_return Result(center.Error);
+  }
+  trains.Replace(loaded.Trains);
+  trains.Center = *center.TrainDispatchingCenter;
+  co_return Result();
+}
+
+Task<Result> TrainApi::UpgradeStarLevel(Id trainId, bool softPrice) {
+  Train* train = trains.Find(trainId);
+  const TrainDefinition* definition = train ? definitions.Find(train->Definition) : nullptr;
+  if (definition == nullptr) {
+    co_return Result(std::string(TrainDoesNotExist));
+  }
+  const StarLevelStep step = NextStarLevel(*train, *definition, definitions.Find(definition->StatusDefinitionId),
+                                           definitions.Find(definition->StarLevelChartDefinitionId));
+  if (!step.Error.empty()) {
+    co_return Result(step.Error);
+  }
+  const Price price = step.Price->GetPrice(softPrice);
+  if (Result check = stock.HasEnough(price); check.HasError()) {
+    co_return check;
+  }
+  const std::int32_t level = step.Price->Level;
+  const Result answer = co_await serviceFacade.UpgradeTrainStarLevel({.TrainId = trainId, .SoftPrice = softPrice});
+  if (answer.HasError()) {
+    co_return answer;
+  }
+  stock.Paid(price);
+  trains.Find(trainId)->StarLevel = level;
+  co_return Result();
+}
+
+Task<Result> TrainApi::Evolve(Id trainId) {
+  Train* train = trains.Find(trainId);
+  const TrainDefinition* definition = train ? definitions.Find(train->Definition) : nullptr;
+  const TrainRarityDefinition* rarity = definition ? definitions.Find(definition->RarityDefinitionId) : nullptr;
+  const TrainEvolutionLevelDefinition* next =
+      rarity ? FindNextLevel(rarity->EvolutionLevels, train->Evolution.Level) : nullptr;
+  if (next == nullptr) {
+    co_return Result(std::string(NextLevelDoesNotExist));
+  }
+  if (Result check = stock.HasEnough(next->UpgradePrice); check.HasError()) {
+    co_return check;
+  }
+  const Price price = next->UpgradePrice;
+  const std::int32_t level = next->Level;
+  const Result answer = co_await serviceFacade.EvolveTrain({.TrainId = trainId});
+  if (answer.HasError()) {
+    co_return answer;
+  }
+  stock.Paid(price);
+  trains.Find(trainId)->Evolution.Level = level;
+  co_return Result();
+}
+
+}  // namespace Tavrin::Lumex

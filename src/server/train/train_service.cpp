@@ -1,0 +1,94 @@
+#include "server/train/train_service.h"
+
+#include <fmt/format.h>
+
+#include "model/level/level_helper.h"
+
+namespace Tavrin::Lumex {
+
+namespace {
+
+std::string MissingTrain(Id trainId) {
+  return fmt::format("Missing Train with id: {}", trainId);
+}
+
+std::string MissingDefinition(std::string_view kind, Id definitionId, Id trainId) {
+  return fmt::format("Can't find {} with id {} for train with id {}", kind, definitionId, trainId);
+}
+
+}  // namespace
+
+TrainService::TrainService(TrainRepository& trains, const DefinitionSet& definitions, Stock& stock,
+                           StatisticsCollector& statistics)
+    : AService(TrainActions::ServiceId),
+      trains(trains),
+      definitions(definitions),
+      stock(stock),
+      statistics(statistics) {
+  Register(TrainActions::LoadTrains, &TrainService::LoadTrains);
+  Register(TrainActions::UpgradeTrainStarLevel, &TrainService::UpgradeTrainStarLevel);
+  Register(TrainActions::EvolveTrain, &TrainService::EvolveTrain);
+}
+
+LoadTrainsResult TrainService::LoadTrains(Session& session) {
+  LoadTrainsResult result;
+  for (const auto& train : trains.GetAll()) {
+    if (train->UserId == session.UserId && train->ContinentId == session.ActiveContinentId) {
+      result.Trains.push_back(*train);
+    }
+  }
+  return result;
+}
+
+Result TrainService::UpgradeTrainStarLevel(Context& context, const UpgradeTrainStarLevelRequest& request) {
+  const auto train = trains.Get(request.TrainId);
+  if (!train) {
+    return Result(MissingTrain(request.TrainId));
+  }
+  const TrainDefinition* definition = definitions.Find(train->Definition);
+  if (definition == nullptr) {
+    return Result(MissingDefinition("ITrainDefinition", train->Definition.DefinitionId, train->Id));
+  }
+  const StarLevelStep step = NextStarLevel(*train, *definition, definitions.Find(definition->StatusDefinitionId),
+                                           definitions.Find(definition->StarLevelChartDefinitionId));
+  if (!step.Error.empty()) {
+    return Result(step.Error);
+  }
+  const TransactionCauseAnalyticData cause = MakeCause("TrainUpgrades", definition->Name);
+  if (Result paid = stock.Pay(context, step.Price->GetPrice(request.SoftPrice), &cause); paid.HasError()) {
+    return paid;
+  }
+  train->StarLevel = step.Price->Level;
+  trains.Save();
+  statistics.UpdateStatistic(context, definition->UpgradeTrainStatistic.DefinitionId, 1);
+  return {};
+}
+
+Result TrainService::EvolveTrain(Context& context, const EvolveTrainRequest& request) {
+  const auto train = trains.Get(request.TrainId);
+  if (!train) {
+    return Result(MissingTrain(request.TrainId));
+  }
+  const TrainDefinition* definition = definitions.Find(train->Definition);
+  if (definition == nullptr) {
+    return Result(MissingDefinition("ITrainDefinition", train->Definition.DefinitionId, train->Id));
+  }
+  const TrainRarityDefinition* rarity = definitions.Find(definition->RarityDefinitionId);
+  if (rarity == nullptr) {
+    return Result(MissingDefinition("ITrainRarityDefinition", definition->RarityDefinitionId.DefinitionId, train->Id));
+  }
+  const TrainEvolutionLevelDefinition* next = FindNextLevel(rarity->EvolutionLevels, train->Evolution.Level);
+  if (next == nullptr) {
+    return Result(fmt::format("Can't evolve train with id {}, it already reached maximum level: {}", train->Id,
+                              train->Evolution.Level));
+  }
+  const TransactionCauseAnalyticData cause = MakeCause("TrainEvolves", definition->Name);
+  if (Result paid = stock.Pay(context, next->UpgradePrice, &cause); paid.HasError()) {
+    return paid;
+  }
+  train->Evolution.Level = next->Level;
+  trains.Save();
+  return {};
+}
+
+}  // namespace Tavrin::Lumex
