@@ -55,3 +55,6 @@ foreach(fuzzer IN LISTS fuzzers)
   endif()
   target_link_libraries(${name} PRIVATE lumex_framework)
 endforeach()
+
+# The remote transport is tested against a peer of its own on the loopback interface.
+target_link_libraries(framework_tests PRIVATE Qt6::Network Qt6::WebSockets)
