@@ -1,0 +1,165 @@
+// The game's music and sound effects: one music player that plays playlists through a queue of timed fades, plays and
+// stops, and one effects player that plays clips over each other. Their volumes and switches are the player's
+// settings, kept in the preferences and saved when the game is paused or quits.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "base/task.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
+#include "engine/scene/frame_loop.h"
+#include "platform/preferences.h"
+
+namespace Tavrin::Audio {
+
+namespace AudioConstants {
+inline constexpr const char* MusicKey = "Settings_MusicVolume";
+inline constexpr const char* MusicToggleKey = "Settings_MusicToggle";
+inline constexpr const char* SoundsKey = "Settings_SoundsVolume";
+inline constexpr const char* SoundsToggleKey = "Settings_SoundsToggle";
+inline constexpr const char* DefaultPlayListName = "DummyPlaylistPleaseCreateYourOwn";
+}  // namespace AudioConstants
+
+struct SfxSetting {
+  std::shared_ptr<AudioClip> AudioClip;
+  float Volume = 1;
+};
+
+struct MusicSetting {
+  std::shared_ptr<Tavrin::AudioClip> AudioClip;
+  float Volume = 1;
+  bool UseFade = true;
+  // Seconds; negative for the player's own fade.
+  float FadeInDuration = -1;
+  float FadeOutDuration = -1;
+};
+
+// Picks an index below the count, for playlists that shuffle.
+using PickIndex = std::function<int(int count)>;
+
+class Playlist {
+ public:
+  explicit Playlist(std::string name, bool randomize = false) : name(std::move(name)), randomize(randomize) {}
+
+  const std::string& Name() const { return name; }
+  void Add(MusicSetting setting) { clips.push_back(std::move(setting)); }
+  // The one clip; a drawn one when shuffling; else the next in order, round again after the last.
+  std::optional<MusicSetting> GetNextMusic(const PickIndex& pick);
+
+ private:
+  std::string name;
+  bool randomize;
+  std::vector<MusicSetting> clips;
+  int currentSong = -1;
+};
+
+class AudioPlayer {
+ public:
+  explicit AudioPlayer(Preferences& preferences) : preferences(preferences) {}
+  virtual ~AudioPlayer() = default;
+
+  // Reads the setting under the keys; a missing one keeps what the source was set to.
+  void Initialize(std::string volumeKey, std::string toggleKey);
+  // The player's switch: unmutes when true, mutes when false, and remembers it.
+  void SetEnabled(bool enabled);
+  // Mutes or unmutes for now, leaving the switch as the player set it.
+  void SetTemporaryEnabled(bool enabled) { audioSource.SetMuted(!enabled); }
+  bool GetSavedEnabled() const { return savedEnabledState; }
+  bool IsEnabled() const { return !audioSource.IsMuted(); }
+  virtual void SetVolume(float volume) { audioSource.SetVolume(volume); }
+  // The source's volume now, which a fade may be moving.
+  float GetVolume() const { return audioSource.Volume(); }
+  // Writes the player's own setting under its keys.
+  void Save() const;
+
+  AudioSource& Source() { return audioSource; }
+
+ protected:
+  // The volume the player chose, which is what is saved.
+  virtual float SettingVolume() const { return audioSource.Volume(); }
+
+  Preferences& preferences;
+  AudioSource audioSource;
+  float maxVolume = 1;
+  bool savedEnabledState = true;
+  std::string volumeKey;
+  std::string toggleKey;
+};
+
+class SfxPlayer final : public AudioPlayer {
+ public:
+  using AudioPlayer::AudioPlayer;
+
+  // Once, over whatever plays.
+  void Play(const SfxSetting& setting);
+};
+
+class MusicPlayer final : public AudioPlayer, public Lifetime {
+ public:
+  MusicPlayer(Preferences& preferences, FrameLoop& loop, PickIndex pick);
+  ~MusicPlayer() override;
+
+  // Empties the queue and starts the command loop.
+  void Start();
+  // A playlist of the name that plays already is left alone.
+  void Play(std::shared_ptr<Playlist> playlist);
+  void Stop(bool useFade = true, float fadeDuration = -1);
+  void SetVolume(float volume) override;
+
+  float FadeDuration = 1;
+  bool IsIdle() const { return commands.empty(); }
+
+ protected:
+  float SettingVolume() const override { return maxVolume; }
+
+ private:
+  struct PlayClipCommand {
+    std::shared_ptr<AudioClip> Clip;
+  };
+  struct SetVolumeCommand {
+    float TargetVolume = 0;
+    float Duration = 0;
+  };
+  struct StopSourceCommand {};
+  using Command = std::variant<PlayClipCommand, SetVolumeCommand, StopSourceCommand>;
+
+  void PlayInternal(std::optional<MusicSetting> setting);
+  void UpdatePlaylist();
+  Task<> Perform(Command command);
+  Task<> CommandLoop(std::uint64_t generation);
+
+  FrameLoop& loop;
+  PickIndex pick;
+  std::shared_ptr<Playlist> currentPlaylist;
+  std::deque<Command> commands;
+  MusicSetting currentMusicSetting;
+  // One command loop runs, the one of the last start.
+  std::uint64_t loops = 0;
+};
+
+class AudioManager final {
+ public:
+  AudioManager(FrameLoop& loop, Preferences& preferences, PickIndex pick);
+
+  void Initialize();
+  MusicPlayer& Music() { return music; }
+  SfxPlayer& Sfx() { return sfx; }
+
+  // Keeps the settings; on resume reads them back.
+  void SaveAudio();
+  void OnPause(bool paused);
+
+ private:
+  MusicPlayer music;
+  SfxPlayer sfx;
+  bool initialized = false;
+};
+
+}  // namespace Tavrin::Audio

@@ -1,0 +1,125 @@
+// Music and effects heard through a recording sound device, on a frame loop driven by the test.
+#include "framework/audio_manager.h"
+
+#include <cmath>
+#include <numbers>
+
+#include <gmock/gmock.h>
+
+#include "engine/audio/audio_device.h"
+
+namespace Tavrin::Audio {
+namespace {
+
+constexpr int Rate = 44100;
+constexpr auto Frame = TimeSpan::FromMilliseconds(20);
+
+std::shared_ptr<AudioClip> Tone(std::string name, float seconds, float frequency = 440) {
+  std::vector<std::int16_t> samples(static_cast<std::size_t>(seconds * Rate));
+  for (std::size_t index = 0; index < samples.size(); ++index) {
+    const float phase = 2 * std::numbers::pi_v<float> * frequency * static_cast<float>(index) / Rate;
+    samples[index] = static_cast<std::int16_t>(12000 * std::sin(phase));
+  }
+  return std::make_shared<AudioClip>(std::move(name), std::move(samples), 1, Rate);
+}
+
+struct AudioManagerTest : testing::Test {
+  // Mixes as much sound as the frames took.
+  float Run(double seconds) {
+    double sum = 0;
+    std::size_t count = 0;
+    for (double passed = 0; passed < seconds; passed += Frame.TotalSeconds()) {
+      loop.RunFrame(Frame);
+      for (const auto sample : device->Render(static_cast<int>(Frame.TotalSeconds() * Rate))) {
+        sum += sample * sample;
+        ++count;
+      }
+    }
+    return count ? static_cast<float>(std::sqrt(sum / static_cast<double>(count))) : 0;
+  }
+
+  std::unique_ptr<AudioDevice> device = AudioDevice::OpenRecorder(Rate);
+  FrameLoop loop;
+  Preferences preferences;
+  AudioManager audio{loop, preferences, [](int) { return 0; }};
+};
+
+TEST_F(AudioManagerTest, EffectsAreHeardAndSilentWhenSwitchedOff) {
+  ASSERT_FALSE(device->IsSilent());
+  audio.Initialize();
+  audio.Sfx().Play({Tone("Click", 1), 1});
+  EXPECT_GT(Run(0.2), 0.05f);
+
+  audio.Sfx().SetEnabled(false);
+  audio.Sfx().Play({Tone("Click", 1), 1});
+  Run(0.05);
+  EXPECT_LT(Run(0.2), 1e-4f);
+  // For now only: the switch as the player set it stays off.
+  audio.Sfx().SetTemporaryEnabled(true);
+  EXPECT_TRUE(audio.Sfx().IsEnabled());
+  EXPECT_FALSE(audio.Sfx().GetSavedEnabled());
+}
+
+TEST_F(AudioManagerTest, MusicFadesInAndPlaysItsPlaylistInOrder) {
+  audio.Initialize();
+  auto playlist = std::make_shared<Playlist>("Main");
+  playlist->Add({.AudioClip = Tone("First", 0.5f), .FadeInDuration = 0.2f});
+  playlist->Add({.AudioClip = Tone("Second", 0.5f, 660), .UseFade = false});
+  audio.Music().Play(playlist);
+  Run(0.1);
+  EXPECT_EQ(audio.Music().Source().Clip()->Name(), "First");
+  EXPECT_LT(audio.Music().GetVolume(), 1);
+  EXPECT_GT(Run(0.2), 0.05f);
+  EXPECT_FLOAT_EQ(audio.Music().GetVolume(), 1);
+
+  // The same playlist again changes nothing; the next track follows when one ends.
+  audio.Music().Play(std::make_shared<Playlist>("Main"));
+  Run(0.4);
+  EXPECT_EQ(audio.Music().Source().Clip()->Name(), "Second");
+  Run(0.6);
+  EXPECT_EQ(audio.Music().Source().Clip()->Name(), "First");
+
+  audio.Music().Stop(false);
+  Run(0.1);
+  audio.Music().SetEnabled(false);
+  Run(0.05);
+  EXPECT_LT(Run(0.2), 1e-4f);
+}
+
+TEST_F(AudioManagerTest, SavesThePlayersSettingsAndNotAFadeOfTheMoment) {
+  audio.Initialize();
+  EXPECT_FALSE(preferences.HasKey(AudioConstants::MusicKey));
+  audio.Music().SetVolume(0.8f);
+  audio.Sfx().SetVolume(0.6f);
+  audio.Sfx().SetEnabled(false);
+  auto playlist = std::make_shared<Playlist>("Main");
+  playlist->Add({.AudioClip = Tone("Long", 3), .FadeInDuration = 1});
+  audio.Music().Play(playlist);
+  Run(0.3);
+  ASSERT_LT(audio.Music().GetVolume(), 0.5f) << "still fading in";
+
+  audio.OnPause(true);
+  EXPECT_FLOAT_EQ(preferences.GetFloat(AudioConstants::MusicKey), 0.8f);
+  EXPECT_FLOAT_EQ(preferences.GetFloat(AudioConstants::SoundsKey), 0.6f);
+  EXPECT_EQ(preferences.GetInt(AudioConstants::MusicToggleKey), 1);
+  EXPECT_EQ(preferences.GetInt(AudioConstants::SoundsToggleKey), 0);
+
+  // A later start reads them back.
+  AudioManager again{loop, preferences, [](int) { return 0; }};
+  again.Initialize();
+  EXPECT_FLOAT_EQ(again.Music().GetVolume(), 0.8f);
+  EXPECT_FALSE(again.Sfx().IsEnabled());
+}
+
+TEST(Playlist, ShufflesByTheInjectedChanceAndHasNothingWhenEmpty) {
+  Playlist empty("Empty");
+  EXPECT_FALSE(empty.GetNextMusic([](int) { return 0; }));
+  Playlist shuffled("Shuffled", true);
+  for (const auto* name : {"A", "B", "C"}) {
+    shuffled.Add({.AudioClip = std::make_shared<AudioClip>(name, std::vector<std::int16_t>{0}, 1, Rate)});
+  }
+  EXPECT_EQ(shuffled.GetNextMusic([](int count) { return count - 1; })->AudioClip->Name(), "C");
+}
+
+}  // namespace
+}  // namespace Tavrin::Audio
