@@ -47,10 +47,15 @@ AudioSource::~AudioSource() {
 }
 
 void AudioSource::Play(std::shared_ptr<AudioClip> played) {
+  if (!played) {
+    Stop();
+    clip.reset();
+    return;
+  }
   clip = std::move(played);
   main.Playing = clip;
   AudioDevice* device = LiveDevice(deviceSerial);
-  if (!device || !clip) {
+  if (!device) {
     return;
   }
   alSourceStop(main.Id);
@@ -60,12 +65,18 @@ void AudioSource::Play(std::shared_ptr<AudioClip> played) {
 }
 
 void AudioSource::Stop() {
-  main.Playing.reset();
-  if (LiveDevice(deviceSerial)) {
-    alSourceStop(main.Id);
-    for (const Voice& shot : shots) {
-      alSourceStop(shot.Id);
+  const bool isLive = LiveDevice(deviceSerial) != nullptr;
+  // A stopped voice lets go of its clip's buffer, so that the clip may go.
+  const auto silence = [&](Voice& voice) {
+    if (isLive) {
+      alSourceStop(voice.Id);
+      alSourcei(voice.Id, AL_BUFFER, 0);
     }
+    voice.Playing.reset();
+  };
+  silence(main);
+  for (Voice& shot : shots) {
+    silence(shot);
   }
 }
 

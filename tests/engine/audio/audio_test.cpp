@@ -1,6 +1,7 @@
 #include <cmath>
 #include <numbers>
 
+#include <AL/al.h>
 #include <gmock/gmock.h>
 
 #include "base/paths.h"
@@ -63,6 +64,14 @@ TEST_F(AudioTest, PlaysAtItsVolumeAndIsSilentWhenMuted) {
   source.Stop();
   EXPECT_FALSE(source.IsPlaying());
   EXPECT_LT(Listen(0.2f), 1e-4f);
+
+  // A clip that nobody plays any longer may go while its source lives on.
+  std::weak_ptr<AudioClip> played = source.Clip();
+  alGetError();
+  source.Play(nullptr);
+  EXPECT_TRUE(played.expired());
+  EXPECT_EQ(alGetError(), AL_NO_ERROR) << "its buffer was still fastened to the source";
+  EXPECT_FALSE(source.IsPlaying());
 }
 
 TEST_F(AudioTest, PitchShortensAClipAndALoopGoesOn) {
