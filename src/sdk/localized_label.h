@@ -1,7 +1,7 @@
 // A label whose text is a localised text value: it shows the value in the active language and follows the language
 // and the value's parameters as they change. It sits on the object of a label in a prefab:
 //
-//   Script { type: "LocalizedUiText"; fields: ({ localizedStringKey: "UI/Shop/Title" }) }
+//   Script { type: "LocalizedUiText"; fields: ({ localizedStringKey: "UI/Time/Singular/Day" }) }
 #pragma once
 
 #include <memory>
