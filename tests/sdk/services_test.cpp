@@ -1,5 +1,7 @@
 #include "sdk/services.h"
 
+#include <regex>
+
 #include "base/paths.h"
 #include "sdk/analytics_events.h"
 #include "sdk/consent_service.h"
@@ -115,6 +117,37 @@ TEST_F(ShippedServicesTest, WaitingForRemoteConfigurationHoldsTheStartUntilTheFe
   Core::ShutDown(false, [&] { stopped = true; });
   EXPECT_TRUE(stopped);
   EXPECT_NE(Core::GetService<ILocalizationService>(), nullptr);
+}
+
+}  // namespace
+}  // namespace Ombrel
+
+namespace Ombrel {
+namespace {
+
+// Every text key that the game's code names as a constant has its English text.
+TEST_F(ShippedServicesTest, EnglishHasATextForEveryKeyTheCodeNames) {
+  const auto localization = Core::GetService<ILocalizationService>();
+  const std::regex key(R"re(= "((UI|General)/[A-Za-z0-9/]+)")re");
+  const auto sources = std::filesystem::canonical(Tavrin::Testing::FixtureFolder()).parent_path() / "src";
+  std::vector<std::string> missing;
+  std::size_t checked = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(sources)) {
+    const auto extension = entry.path().extension();
+    if (!entry.is_regular_file() || (extension != ".h" && extension != ".cpp")) {
+      continue;
+    }
+    const std::string text = Tavrin::ReadFile(entry.path());
+    for (auto match = std::sregex_iterator(text.begin(), text.end(), key); match != std::sregex_iterator(); ++match) {
+      std::string translation;
+      ++checked;
+      if (!localization->TryGetString((*match)[1].str(), localization->ActiveLanguage(), translation)) {
+        missing.push_back(std::filesystem::relative(entry.path(), sources).string() + ": " + (*match)[1].str());
+      }
+    }
+  }
+  EXPECT_GT(checked, 10u);
+  EXPECT_THAT(missing, testing::IsEmpty());
 }
 
 }  // namespace
