@@ -196,3 +196,48 @@ TEST_F(RequestRoad, RefusesARepeatedKindOfRequestWithinItsPeriod) {
 
 }  // namespace
 }  // namespace Tavrin
+
+namespace Tavrin {
+namespace {
+
+TEST(RequestRoadOffTheMainThread, SavesOnTheServersThreadAndAnswersOnTheMainThread) {
+  Testing::RegisterTestRecords();
+  const Testing::TemporaryFolder folder;
+  TableStore store(RealFileSystem(), folder.Path());
+  ADataRepository<Wagon> wagons(store.Table("WagonsTable"));
+  auto yard = std::make_shared<YardService>(wagons);
+  ServiceDispatcher dispatcher;
+  dispatcher.Add(yard);
+  ManualClock clock;
+  Testing::ManualDelay delay(clock);
+  DispatcherThreading mainThread;
+  {
+    ThreadExecutor worker;
+    LocalServer server(dispatcher, store, worker);
+    server.AddSession(std::make_shared<PlayerSession>());
+    server.AddRepository(wagons);
+    CommunicationHub hub(clock, mainThread, delay.AsDelay(), std::make_unique<InProcessCommunicationLayer>(server));
+    YardServiceFacade facade(ClientServices{hub, clock, mainThread, delay.AsDelay()});
+
+    const auto pump = [&](const auto& task) {
+      while (!task.IsDone()) {
+        mainThread.MainThreadUpdate();
+      }
+      return task.Result();
+    };
+    ASSERT_TRUE(pump(hub.StartCommunication(LoginRequestModel{"player"})).IsOk);
+    std::thread::id answeredOn;
+    const auto answer = [&]() -> Task<LoadResult> {
+      auto result = co_await facade.Load(LoadRequest{0, 3});
+      answeredOn = std::this_thread::get_id();
+      co_return result;
+    }();
+    EXPECT_EQ(pump(answer).Total, 1);
+    EXPECT_EQ(answeredOn, std::this_thread::get_id());
+    EXPECT_THAT(ReadFile(store.FileOf("WagonsTable")), HasSubstr(R"("Count":3)"));
+    pump(hub.StopCommunication());
+  }
+}
+
+}  // namespace
+}  // namespace Tavrin
