@@ -249,8 +249,12 @@ void FirebaseRemoteConfigHandler::Fetch() {
   afterStart.Reset();
   afterFetcherStart.Reset();
   Log::Info("Fetching remote config.");
+  const std::weak_ptr<bool> alive = listening;
   fetcher->FetchRemoteConfig(
-      [this](const RemoteConfigValues& values) {
+      [this, alive](const RemoteConfigValues& values) {
+        if (alive.expired()) {
+          return;
+        }
         if (const std::string* patch = values.Find(coreDiffKey)) {
           if (!patch->empty()) {
             ConfigTools::ApplyPatch(*patch, true);
@@ -264,7 +268,10 @@ void FirebaseRemoteConfigHandler::Fetch() {
           callback();
         }
       },
-      [this] {
+      [this, alive] {
+        if (alive.expired()) {
+          return;
+        }
         Log::Error("Downloading Firebase Remote Config failed.");
         if (auto callback = std::exchange(patchingCompleted, nullptr)) {
           callback();
@@ -275,6 +282,7 @@ void FirebaseRemoteConfigHandler::Fetch() {
 void FirebaseRemoteConfigHandler::Deinitialize(std::function<void()> done) {
   afterStart.Reset();
   afterFetcherStart.Reset();
+  listening = std::make_shared<bool>(true);
   if (done) {
     done();
   }

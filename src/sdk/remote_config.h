@@ -124,6 +124,8 @@ class FirebaseRemoteConfigHandler final : public IRemoteConfigHandler {
   std::string coreDiffKey;
   Tavrin::Subscription afterStart;
   Tavrin::Subscription afterFetcherStart;
+  // A fetch may end after the handler is stopped or gone; its answer is then dropped.
+  std::shared_ptr<bool> listening = std::make_shared<bool>(true);
 };
 
 // The handler of a build without a plugins service: it has nothing to patch from, and says so at once.
