@@ -346,6 +346,8 @@ SceneObject& PrefabLoader::Instantiate(std::string_view key, Scene& scene, Scene
     throw PrefabError(fmt::format("{} makes no item: {}", where, component.errorString().trimmed().toStdString()));
   }
   QQmlEngine::setObjectOwnership(item, QQmlEngine::CppOwnership);
+  // The canvas owns every prefab, wherever its object stands, so that none outlives the window.
+  item->setParent(canvas.data());
   auto* parentNode = parent ? dynamic_cast<QuickNode*>(&parent->Node()) : nullptr;
   item->setParentItem(parentNode ? parentNode->Item() : canvas.data());
 
