@@ -3,8 +3,10 @@
 #include "sdk/localized_label.h"
 #include "widgets/confirmation_dialog.h"
 #include "widgets/destination_screen.h"
+#include "widgets/images.h"
 #include "widgets/toast_manager.h"
 #include "widgets/ui_button.h"
+#include "widgets/value_widgets.h"
 
 namespace Tavrin::Lumex {
 
@@ -13,6 +15,12 @@ void AddWidgetBehaviours(BehaviourTypes& types) {
   types.Add<ConfirmationDialog>("ConfirmationDialog", {"cancel", "headerText"});
   types.Add<WaitingDialog>("WaitingDialog", {"cancel", "headerText"});
   types.Add<ToastMessage>("ToastMessage");
+  types.Add<UIAddressableImage>("UIAddressableImage");
+  types.Add<UIIconStrokeGroup>("UIIconStrokeGroup");
+  types.Add<CurrencyWidget>("CurrencyWidget");
+  types.Add<ResourceWidget>("ResourceWidget", {"enoughResourceIndicator"});
+  types.Add<TimerGroup>("TimerGroup");
+  types.Add<ProgressBar>("ProgressBar");
 }
 
 void AddInterfaceBehaviours(BehaviourTypes& types) {

@@ -1,0 +1,29 @@
+#include "widgets/formatting.h"
+
+#include <array>
+#include <cstdint>
+
+#include <fmt/format.h>
+
+namespace Tavrin::Lumex {
+
+std::string FormatTimer(TimeSpan remaining) {
+  const auto hours = remaining.Ticks() / TimeSpan::TicksPerHour;
+  if (hours != 0) {
+    return fmt::format("{:02}:{:02}", hours, remaining.Minutes());
+  }
+  return fmt::format("{:02}:{:02}", remaining.Minutes(), remaining.Seconds());
+}
+
+bool ToastConstants::IsIgnoredMessage(std::string_view message) {
+  static constexpr std::array<std::string_view, 3> IgnoredMessages = {
+      "General/Communication/TooManyRequests", "UI/Toasts/Mine/AlreadyUnlocked", "Construction with id"};
+  for (const auto ignored : IgnoredMessages) {
+    if (message == ignored) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace Tavrin::Lumex

@@ -1,0 +1,141 @@
+#include "widgets/value_widgets.h"
+
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "base/scope_guard.h"
+#include "engine/animation/tween.h"
+#include "engine/scene/frame_loop.h"
+#include "engine/scene/scene_object.h"
+#include "widgets/formatting.h"
+
+namespace Tavrin::Lumex {
+
+namespace AmountFormat {
+
+std::string Single(int amount) {
+  return fmt::format("{}", amount);
+}
+std::string OfTotal(int amount, int total) {
+  return fmt::format("{}/{}", amount, total);
+}
+std::string ColouredOfTotal(int amount, int total) {
+  return fmt::format("<#{}>{}<#22A5FE>/{}", amount < total ? "FF0057" : "7CC800", amount, total);
+}
+std::string DeliveredOf(int left, int right) {
+  return fmt::format("<color=#D17A00>{}</color>/{}", left, right);
+}
+std::string DeliveredWithComingOf(int left, int additional, int right) {
+  return fmt::format("<color=#D17A00>{}</color><color=#149B1F>+{}</color>/{}", left, additional, right);
+}
+std::string Increased(int amount, int increase) {
+  return fmt::format("{}<color=#15971C>+{}</color>", amount, increase);
+}
+std::string Increase(int amount) {
+  return fmt::format("+{}", amount);
+}
+std::string HaveOfNeed(int left, int right) {
+  return fmt::format("<#F09E1B>{}<#CFDCF1>/{}", left, right);
+}
+
+}  // namespace AmountFormat
+
+void CurrencyWidget::Write(int value, bool withMaxAmount, int maxAmount) {
+  amount->SetText(withMaxAmount ? AmountFormat::OfTotal(value, maxAmount) : AmountFormat::Single(value));
+}
+
+Task<> CurrencyWidget::Setup(int shown, std::string iconKey, bool withMaxAmount, int maxAmount) {
+  ++requests;
+  fadeGroup->SetAlpha(1);
+  currentTargetAmount = shown;
+  maxTargetAmount = maxAmount;
+  Write(shown, withMaxAmount, maxAmount);
+  co_await uiIconStrokeGroup->LoadIconStrokeImage(std::move(iconKey));
+}
+
+Task<> CurrencyWidget::LoadIconImage(int shown, std::string iconKey, bool withMaxAmount, int maxAmount) {
+  ++requests;
+  fadeGroup->SetAlpha(0);
+  currentTargetAmount = shown;
+  maxTargetAmount = maxAmount;
+  Write(shown, withMaxAmount, maxAmount);
+  co_await uiIconStrokeGroup->LoadIconImage(std::move(iconKey));
+}
+
+Task<> CurrencyWidget::Setup(int originalAmount, int newAmount, std::string iconKey, bool withMaxAmount,
+                             int maxAmount) {
+  const auto request = ++requests;
+  fadeGroup->SetAlpha(1);
+  Write(originalAmount, withMaxAmount, maxAmount);
+  co_await uiIconStrokeGroup->LoadIconStrokeImage(std::move(iconKey));
+  if (request != requests || newAmount == currentTargetAmount) {
+    co_return;
+  }
+  currentTargetAmount = newAmount;
+  maxTargetAmount = maxAmount;
+  if (newAmount == originalAmount) {
+    co_return;
+  }
+  const float delay = originalAmount < newAmount ? CountUpDelay : 0;
+  Detach(Count(originalAmount, newAmount, withMaxAmount, maxAmount, delay, request));
+}
+
+Task<> CurrencyWidget::Count(int from, int to, bool withMaxAmount, int maxAmount, float delay, std::uint64_t request) {
+  counting = true;
+  ScopeGuard done([this, request] {
+    if (request == requests) {
+      counting = false;
+    }
+  });
+  auto& loop = Loop();
+  if (delay > 0) {
+    co_await loop.Delay(TimeSpan::FromSeconds(delay), TimeKind::Real);
+  }
+  for (float elapsed = 0; request == requests; elapsed += loop.Time().DeltaTime) {
+    const float share = std::min(elapsed / CountDuration, 1.0f);
+    const auto eased = ApplyEase(Ease::InOutCubic, share);
+    Write(static_cast<int>(std::lround(from + (to - from) * eased)), withMaxAmount, maxAmount);
+    if (share >= 1) {
+      break;
+    }
+    co_await loop.NextFrame();
+  }
+}
+
+void CurrencyWidget::Clear() {
+  uiIconStrokeGroup->Clear();
+}
+
+glm::vec2 CurrencyWidget::GetPosition() const {
+  const auto& group = uiIconStrokeGroup->Object();
+  const auto children = group.Children();
+  return glm::vec2(children.empty() ? group.WorldPosition() : children.front()->WorldPosition());
+}
+
+void ResourceWidget::SetupEnoughResourceIndicator(bool enough) {
+  if (auto* indicator = enoughResourceIndicator.Get()) {
+    indicator->Object().SetActive(enough);
+  }
+}
+
+Task<> TimerGroup::SetTimerGroup(int value, std::string iconKey) {
+  amount->SetText(AmountFormat::Single(value));
+  co_await icon->LoadIconStrokeImage(std::move(iconKey));
+}
+
+void TimerGroup::Clear() {
+  icon->Clear();
+  amount->SetText({});
+}
+
+void ProgressBar::ShowTimeLeft(TimeSpan remaining) {
+  timerGroup->UpdateTimer(FormatTimer(remaining));
+}
+
+void ProgressBar::IsTimerActive(bool active) {
+  timerGroup->Object().SetActive(active);
+  fill->SetActive(!active);
+}
+
+}  // namespace Tavrin::Lumex

@@ -1,0 +1,116 @@
+// The small widgets that show an amount of a currency or resource beside its icon, and the timers and bars beside
+// them. They own no game state: their owners hand them amounts, keys and times, and they format, load and animate.
+// Amounts are plain decimal digits with no separators; colours travel as the text's own tags.
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include <boost/describe.hpp>
+#include <glm/glm.hpp>
+
+#include "base/date_time.h"
+#include "base/ref.h"
+#include "base/task.h"
+#include "engine/ui/widgets.h"
+#include "framework/object_pool.h"
+#include "widgets/images.h"
+
+namespace Tavrin::Lumex {
+
+// The texts of amounts, as the widgets write them.
+namespace AmountFormat {
+std::string Single(int amount);
+std::string OfTotal(int amount, int total);
+// Pink when short of the total, green at or above it; the slash and total blue.
+std::string ColouredOfTotal(int amount, int total);
+// The resource widget's forms.
+std::string DeliveredOf(int left, int right);
+std::string DeliveredWithComingOf(int left, int additional, int right);
+std::string Increased(int amount, int increase);
+std::string Increase(int amount);
+std::string HaveOfNeed(int left, int right);
+}  // namespace AmountFormat
+
+// The counter of the top bar and of tiles. A change counts up after a pause, or down at once; the newest request
+// always wins over a count still waiting or running.
+class CurrencyWidget : public Pooling::Poolable {
+ public:
+  static constexpr float CountUpDelay = 1.5f;
+  static constexpr float CountDuration = 1.0f;
+  static constexpr int NoTarget = std::numeric_limits<std::int32_t>::min();
+
+  Ref<UIIconStrokeGroup> uiIconStrokeGroup;
+  Ref<Label> amount;
+  Ref<Group> fadeGroup;
+
+  Task<> Setup(int shown, std::string iconKey, bool withMaxAmount = false, int maxAmount = 0);
+  // Shows `originalAmount` and counts towards `newAmount`.
+  Task<> Setup(int originalAmount, int newAmount, std::string iconKey, bool withMaxAmount = false, int maxAmount = 0);
+  // As the plain Setup, hidden, with the icon alone.
+  Task<> LoadIconImage(int shown, std::string iconKey, bool withMaxAmount = false, int maxAmount = 0);
+  void Clear();
+  // Where the icon stands on the canvas: the end point of fly-to effects.
+  glm::vec2 GetPosition() const;
+
+  int CurrentTargetAmount() const { return currentTargetAmount; }
+  int MaxTargetAmount() const { return maxTargetAmount; }
+  bool IsCounting() const { return counting; }
+
+ private:
+  void Write(int value, bool withMaxAmount, int maxAmount);
+  Task<> Count(int from, int to, bool withMaxAmount, int maxAmount, float delay, std::uint64_t request);
+
+  int currentTargetAmount = NoTarget;
+  int maxTargetAmount = NoTarget;
+  std::uint64_t requests = 0;
+  bool counting = false;
+};
+BOOST_DESCRIBE_STRUCT(CurrencyWidget, (), (uiIconStrokeGroup, amount, fadeGroup))
+
+class ResourceWidget : public Behaviour {
+ public:
+  Ref<UIAddressableImage> uiIcon;
+  Ref<Label> amount;
+  Ref<Image> enoughResourceIndicator;
+
+  void SetupAmount(int value) { amount->SetText(AmountFormat::Single(value)); }
+  void SetupAmount(int left, int right) { amount->SetText(AmountFormat::DeliveredOf(left, right)); }
+  void SetupAmount(int left, int additional, int right) {
+    amount->SetText(AmountFormat::DeliveredWithComingOf(left, additional, right));
+  }
+  void SetupIncreasedAmount(int value, int increase) { amount->SetText(AmountFormat::Increased(value, increase)); }
+  void SetupIncreaseAmount(int value) { amount->SetText(AmountFormat::Increase(value)); }
+  void SetupColorAmount(int left, int right) { amount->SetText(AmountFormat::HaveOfNeed(left, right)); }
+  void SetupText(std::string text) { amount->SetText(std::move(text)); }
+  void SetupEnoughResourceIndicator(bool enough);
+};
+BOOST_DESCRIBE_STRUCT(ResourceWidget, (), (uiIcon, amount, enoughResourceIndicator))
+
+// An amount or a remaining time beside an icon, and a bar whose fill the timer replaces while it runs.
+class TimerGroup : public Behaviour {
+ public:
+  Ref<Label> amount;
+  Ref<UIIconStrokeGroup> icon;
+
+  Task<> SetTimerGroup(int value, std::string iconKey);
+  void UpdateTimer(std::string text) { amount->SetText(std::move(text)); }
+  void Clear();
+};
+BOOST_DESCRIBE_STRUCT(TimerGroup, (), (amount, icon))
+
+class ProgressBar : public Behaviour {
+ public:
+  Ref<TimerGroup> timerGroup;
+  Ref<Slider> progressBar;
+  Ref<SceneObject> fill;
+
+  void ShowTimeLeft(TimeSpan remaining);
+  void ShowProgressLeft(float progress) { progressBar->SetValue(progress, Notify::No); }
+  void IsTimerActive(bool active);
+  void OnDespawn() { timerGroup->Clear(); }
+};
+BOOST_DESCRIBE_STRUCT(ProgressBar, (), (timerGroup, progressBar, fill))
+
+}  // namespace Tavrin::Lumex

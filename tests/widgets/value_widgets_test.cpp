@@ -1,0 +1,102 @@
+#include "widgets/value_widgets.h"
+
+#include <gmock/gmock.h>
+
+#include "interface_fixture.h"
+#include "widgets/formatting.h"
+
+namespace Tavrin::Lumex {
+namespace {
+
+TEST(Formats, WriteAmountsAndTimesAsTheWidgetsShowThem) {
+  EXPECT_EQ(AmountFormat::ColouredOfTotal(3, 5), "<#FF0057>3<#22A5FE>/5");
+  EXPECT_EQ(AmountFormat::ColouredOfTotal(5, 5), "<#7CC800>5<#22A5FE>/5");
+  EXPECT_EQ(AmountFormat::DeliveredWithComingOf(3, 2, 10), "<color=#D17A00>3</color><color=#149B1F>+2</color>/10");
+  EXPECT_EQ(AmountFormat::DeliveredOf(-4, 10), "<color=#D17A00>-4</color>/10");
+  EXPECT_EQ(AmountFormat::Increased(120, 30), "120<color=#15971C>+30</color>");
+  EXPECT_EQ(FormatTimer(TimeSpan::FromMinutes(90)), "01:30");
+  EXPECT_EQ(FormatTimer(TimeSpan::FromSeconds(59)), "00:59");
+  // Every hour counts: a day and two hours is not two hours.
+  EXPECT_EQ(FormatTimer(TimeSpan::FromHours(26)), "26:00");
+  EXPECT_TRUE(ToastConstants::IsIgnoredMessage("General/Communication/TooManyRequests"));
+  EXPECT_FALSE(ToastConstants::IsIgnoredMessage("General/Communication/TooManyRequests "));
+}
+
+struct CurrencyWidgetTest : testing::Test {
+  CurrencyWidget& Spawn() {
+    auto task = ui.pool.SpawnUnderParentAsync<CurrencyWidget>("CurrencyGroup", &ui.canvas);
+    ui.Frames();
+    return *task.Result();
+  }
+  std::string Shown(const CurrencyWidget& widget) const { return widget.amount->Text(); }
+
+  Testing::Interface ui;
+};
+
+TEST_F(CurrencyWidgetTest, CountsUpAfterAPauseAndDownAtOnce) {
+  auto& widget = Spawn();
+  Detach(widget.Setup(0, 50, "Icon_Coins", true, 200));
+  ui.Frames();
+  EXPECT_EQ(Shown(widget), "0/200");
+  EXPECT_EQ(widget.uiIconStrokeGroup->icon->AssignedKey(), "Icon_Coins");
+  EXPECT_EQ(widget.uiIconStrokeGroup->iconStroke->AssignedKey(), "Icon_Coins_Stroke");
+  ui.host.Advance(TimeSpan::FromSeconds(1.4));
+  EXPECT_EQ(Shown(widget), "0/200");
+  ui.host.Advance(TimeSpan::FromSeconds(0.6));
+  const auto halfway = std::stoi(Shown(widget));
+  EXPECT_GT(halfway, 0);
+  EXPECT_LT(halfway, 50);
+  ui.host.Advance(TimeSpan::FromSeconds(1));
+  EXPECT_EQ(Shown(widget), "50/200");
+
+  Detach(widget.Setup(50, 20, "Icon_Coins"));
+  ui.host.Advance(TimeSpan::FromSeconds(1.1));
+  EXPECT_EQ(Shown(widget), "20");
+  EXPECT_THAT(ui.problems.Take(), testing::IsEmpty());
+}
+
+TEST_F(CurrencyWidgetTest, TheNewestRequestWinsOverAnOlderCount) {
+  auto& widget = Spawn();
+  // A count-up still waiting, then a plain amount: the count never overwrites it.
+  Detach(widget.Setup(0, 500, "Icon_Gem"));
+  Detach(widget.Setup(70, "Icon_Gem"));
+  ui.host.Advance(TimeSpan::FromSeconds(3));
+  EXPECT_EQ(Shown(widget), "70");
+
+  // A count-down running, then a count-up to another amount: only the newer one moves the label.
+  Detach(widget.Setup(70, 10, "Icon_Gem"));
+  ui.host.Advance(TimeSpan::FromSeconds(0.3));
+  Detach(widget.Setup(40, 90, "Icon_Gem"));
+  ui.host.Advance(TimeSpan::FromSeconds(0.8));
+  EXPECT_EQ(Shown(widget), "40");
+  ui.host.Advance(TimeSpan::FromSeconds(2));
+  EXPECT_EQ(Shown(widget), "90");
+  EXPECT_EQ(widget.CurrentTargetAmount(), 90);
+
+  // The same target again only writes its starting amount and starts nothing.
+  Detach(widget.Setup(85, 90, "Icon_Gem"));
+  ui.host.Advance(TimeSpan::FromSeconds(3));
+  EXPECT_EQ(Shown(widget), "85");
+}
+
+TEST_F(CurrencyWidgetTest, ItsIconIsLoadedOnceAndReleasedWhenCleared) {
+  auto& widget = Spawn();
+  Detach(widget.LoadIconImage(5, "Icon_Coins"));
+  ui.Frames();
+  EXPECT_EQ(widget.fadeGroup->Alpha(), 0);
+  EXPECT_EQ(widget.uiIconStrokeGroup->canvasGroup->Alpha(), 0);
+  auto& icon = *widget.uiIconStrokeGroup->icon;
+  EXPECT_TRUE(icon.Object().ActiveSelf());
+  Detach(icon.SetImage(""));
+  EXPECT_FALSE(icon.Object().ActiveSelf());
+  EXPECT_THAT(ui.problems.Take(),
+              testing::ElementsAre("AssetKey is null or empty to load image for UIAddressableImage"));
+  Detach(icon.SetImage("Icon_NoSuchIcon"));
+  EXPECT_FALSE(icon.Object().ActiveSelf());
+  EXPECT_THAT(ui.problems.Take(), testing::Contains("No Sprite was loaded for asset Key: Icon_NoSuchIcon"));
+  widget.Clear();
+  EXPECT_TRUE(icon.AssignedKey().empty());
+}
+
+}  // namespace
+}  // namespace Tavrin::Lumex
