@@ -1,0 +1,40 @@
+// The client end of the user service: the logged-in user and the session id, and the client's data that goes with
+// them.
+#pragma once
+
+#include "base/task.h"
+#include "framework/api.h"
+#include "framework/service_facade.h"
+#include "model/user/user.h"
+
+namespace Tavrin::Lumex {
+
+class UserServiceFacade final : public AServiceFacade {
+ public:
+  explicit UserServiceFacade(ClientServices services) : AServiceFacade(std::move(services)) {}
+
+  Task<GetUserResult> GetUser() { return Send<GetUserResult>(UserActions::ServiceId, UserActions::GetUser); }
+  Task<Result> DeleteUser() { return Send<Result>(UserActions::ServiceId, UserActions::DeleteUser); }
+  Task<Result> SetUserClientData(UserClientDataRequest request) {
+    return Send<Result>(UserActions::ServiceId, UserActions::SetUserClientData, request);
+  }
+};
+
+class UserApi final : public AApi<UserServiceFacade> {
+ public:
+  explicit UserApi(ClientServices services) : AApi(std::move(services)) {}
+
+  // A failed answer keeps the user and session id from before.
+  Task<GetUserResult> GetUser();
+  Task<Result> DeleteUser() { return serviceFacade.DeleteUser(); }
+  Task<Result> SetUserClientData(UserClientDataRequest request) { return serviceFacade.SetUserClientData(request); }
+
+  const std::shared_ptr<Lumex::User>& User() const { return user; }
+  const std::string& SessionId() const { return sessionId; }
+
+ private:
+  std::shared_ptr<Lumex::User> user;
+  std::string sessionId;
+};
+
+}  // namespace Tavrin::Lumex
