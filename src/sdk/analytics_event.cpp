@@ -107,6 +107,25 @@ TypeHint GetTypeHint(const TypeInfo& type) {
   }
 }
 
+const TypeInfo& GetTypeFromHint(TypeHint hint) {
+  switch (hint) {
+    case TypeHint::String:
+      return Tavrin::TypeOf<std::string>();
+    case TypeHint::Int:
+      return Tavrin::TypeOf<std::int32_t>();
+    case TypeHint::Int64:
+      return Tavrin::TypeOf<std::int64_t>();
+    case TypeHint::Double:
+    case TypeHint::Decimal:
+      return Tavrin::TypeOf<double>();
+    case TypeHint::Bool:
+      return Tavrin::TypeOf<bool>();
+    case TypeHint::DateTime:
+      return Tavrin::TypeOf<DateTime>();
+  }
+  throw std::out_of_range("typeHint");
+}
+
 void CheckRequiredProperties(const TypeInfo& type, const void* data, std::span<const std::string_view> required) {
   for (const std::string_view name : required) {
     const FieldInfo* field = type.FindField(name);

@@ -117,6 +117,10 @@ BOOST_DESCRIBE_ENUM(TypeHint, String, Int, Int64, Double, Bool, Decimal, DateTim
 
 TypeHint GetTypeHint(const Tavrin::TypeInfo& type);
 
+// The type that a hint stands for; decimals are doubles here. Throws std::out_of_range ("typeHint") for a number
+// that is no hint.
+const Tavrin::TypeInfo& GetTypeFromHint(TypeHint hint);
+
 // The form that the in-house collector takes: member names with their type hints and values.
 struct UntypedAnalyticsEvent {
   std::int32_t SchemaVersion = 0;

@@ -65,6 +65,8 @@ TEST(AnalyticsEvent, UntypedFormHintsEachMemberAndLeavesOutTheSchemaVersion) {
   EXPECT_EQ(untyped.TypeHint.at("Tint"), static_cast<int>(TypeHint::Int));
   EXPECT_EQ(untyped.TypeHint.at("UtcTime"), static_cast<int>(TypeHint::DateTime));
   EXPECT_EQ(untyped.ValueStore.at("EventName"), "sample_event");
+  EXPECT_TRUE(GetTypeFromHint(TypeHint::Int64).Is<std::int64_t>());
+  EXPECT_THROW(GetTypeFromHint(static_cast<TypeHint>(7)), std::out_of_range);
   EXPECT_EQ(Tavrin::ToJson(untyped).find("{\"SchemaVersion\":1,\"DataSet\":\"set\",\"EventName\""), 0u);
 }
 
