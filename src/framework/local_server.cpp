@@ -18,12 +18,19 @@ void LocalServer::AddRepository(IRepository& repository) {
   repositories.push_back(&repository);
 }
 
+void LocalServer::AddStartStep(std::function<void()> step) {
+  startSteps.push_back(std::move(step));
+}
+
 Task<> LocalServer::Initialize() {
   const TaskSource<> done;
   worker.Post([this, done] {
     try {
       const std::scoped_lock lock(mutex);
       store.Recover();
+      for (const auto& step : startSteps) {
+        step();
+      }
       for (IRepository* repository : repositories) {
         repository->Load();
       }

@@ -26,6 +26,9 @@ class LocalServer {
   // The one session of its type. Sessions and repositories are added before the server starts.
   void AddSession(std::shared_ptr<ServiceSession> session);
   void AddRepository(IRepository& repository);
+  // Work that the start-up does before the tables load, such as reading the game definitions. A step that throws fails
+  // the start, and a later start runs every step again.
+  void AddStartStep(std::function<void()> step);
 
   // Finishes or discards an interrupted save and loads every repository. A damaged table fails it and stays as it is.
   Task<> Initialize();
@@ -43,6 +46,7 @@ class LocalServer {
   std::mutex mutex;
   std::map<std::type_index, std::shared_ptr<ServiceSession>> sessions;
   std::vector<IRepository*> repositories;
+  std::vector<std::function<void()>> startSteps;
 };
 
 // Hands each request frame to the local server, without turning it into bytes, and passes every answer on.
