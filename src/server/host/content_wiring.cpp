@@ -1,0 +1,57 @@
+#include "server/host/content_wiring.h"
+
+#include "model/currency/currency.h"
+#include "model/dispatcher/dispatching_center.h"
+#include "model/level/player_level.h"
+#include "model/map/continent.h"
+#include "model/map/spawn_info.h"
+#include "model/mine/mine.h"
+#include "model/reward/reward_table.h"
+#include "model/statistics/statistic.h"
+#include "model/train/train.h"
+#include "model/user/user.h"
+#include "model/warehouse/warehouse.h"
+
+namespace Tavrin::Lumex {
+
+DefinitionCatalog GameDefinitions(const DefinitionFolders& folders) {
+  DefinitionCatalog catalog(folders);
+  catalog.Add<TrainDefinition>("TrainDefinitions")
+      .Add<MineDefinition>("MineDefinitions")
+      .Add<CurrencyDefinition>("CurrencyDefinitions")
+      .Add<WarehouseDefinition>("WarehouseDefinitions")
+      .Add<UserInitialDefinition>("UserInitialDefinitions")
+      .Add<ContinentDefinition>("RegionMapDefinitions")
+      .Add<MapDefinition>("MapDefinitions")
+      .Add<RewardTableDefinition>("RewardTableDefinitions")
+      .Add<TrainClassDefinition>("TrainClassDefinitions")
+      .Add<ContentEditionDefinition>("ContentEditionDefinitions")
+      .Add<TrainRarityDefinition>("TrainRarityDefinitions")
+      .Add<TrainStatusDefinition>("TrainStatusDefinitions")
+      .Add<StarLevelChartDefinition>("StarLevelChartDefinitions")
+      .Add<TrainEraDefinition>("TrainEraDefinitions")
+      .Add<PlayerLevelDefinition>("PlayerLevelDefinitions")
+      .Add<SpawnDefinition>("SpawnDefinitions")
+      .Add<TrainDispatchingCenterDefinition>("TrainDispatchingCenterDefinitions")
+      .Add<TrainDispatcherPurchaseDefinition>("TrainDispatcherPurchaseDefinitions")
+      .Add<StatisticDefinition>("StatisticDefinitions")
+      .Add<UiConfigDefinition>("UiConfigDefinitions")
+      .Add<GeneralConfigDefinition>("GeneralConfigDefinitions");
+  return catalog;
+}
+
+ContentWiring::ContentWiring(ServerParts& parts)
+    : Catalog(GameDefinitions(parts.Folders)),
+      Versions(parts.Table("VersionTable"), parts.Environment.ClientVersion, Catalog.ContentVersion(),
+               parts.Environment.MachineName, parts.Environment.Clock),
+      VersionContent(Catalog.Sources(), Versions),
+      GeneralConfig(Catalog.Find<GeneralConfigDefinition>()),
+      UiConfig(Catalog.Find<UiConfigDefinition>()) {
+  parts.Server.AddStartStep([this, &parts] { Catalog.LoadInto(parts.Definitions); });
+  parts.Keep(Versions);
+  parts.Serve(VersionContent);
+  parts.Serve(GeneralConfig);
+  parts.Serve(UiConfig);
+}
+
+}  // namespace Tavrin::Lumex

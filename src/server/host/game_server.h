@@ -1,0 +1,47 @@
+// The game's own server, inside the program: the player's tables in the save folder, the definitions of the content and
+// every feature's service, behind the request loop that the in-process transport reaches. All requests of a run share
+// one session, made as the server is built: user 1, the device's user id, and a new session id each run.
+#pragma once
+
+#include <memory>
+
+#include "server/host/content_wiring.h"
+#include "server/host/economy_wiring.h"
+#include "server/host/level_wiring.h"
+#include "server/host/map_wiring.h"
+#include "server/host/mine_wiring.h"
+#include "server/host/server_parts.h"
+#include "server/host/train_wiring.h"
+#include "server/host/user_wiring.h"
+
+namespace Tavrin::Lumex {
+
+class GameServer {
+ public:
+  explicit GameServer(const ServerEnvironment& environment);
+
+  GameServer(const GameServer&) = delete;
+  GameServer& operator=(const GameServer&) = delete;
+
+  // What the transport calls: Initialize reads the definitions and the tables, and fails, naming the file, when one is
+  // damaged; ReceiveMessage answers one request after the tables it saved are written.
+  LocalServer& Server() { return parts.Server; }
+  const Lumex::Session& Session() const { return *session; }
+  const DefinitionSet& Definitions() const { return parts.Definitions; }
+  const ServiceDispatcher& Dispatcher() const { return parts.Dispatcher; }
+
+ private:
+  ServerParts parts;
+  std::shared_ptr<Lumex::Session> session;
+
+ public:
+  ContentWiring Content{parts};
+  EconomyWiring Economy{parts};
+  TrainWiring Trains{parts};
+  MineWiring Mines{parts, Economy, Trains};
+  MapWiring Maps{parts, Economy, Trains, Mines};
+  LevelWiring Levels{parts, Economy, Trains, Maps};
+  UserWiring Users{parts, Levels, Maps};
+};
+
+}  // namespace Tavrin::Lumex

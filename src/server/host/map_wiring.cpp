@@ -1,0 +1,17 @@
+#include "server/host/map_wiring.h"
+
+namespace Tavrin::Lumex {
+
+MapWiring::MapWiring(ServerParts& parts, EconomyWiring& economy, TrainWiring& trains, MineWiring& mines)
+    : Maps(parts.Table("MapTable")),
+      Continents(parts.Table("ContinentTable")),
+      Creator(Maps, parts.Definitions, mines.Creator),
+      Zones(Maps, parts.Definitions),
+      Continent(Continents, parts.Definitions, Creator, trains.Dispatchers, economy.Warehouse),
+      Service(Continents, Maps, Creator, parts.Definitions) {
+  parts.Keep(Maps);
+  parts.Keep(Continents);
+  parts.Serve(Service);
+}
+
+}  // namespace Tavrin::Lumex

@@ -1,0 +1,23 @@
+// The continents and maps: the creators that make a player's continent with its maps, zones, mines, warehouse and
+// dispatching centre, the unlocker that opens zones as the player levels up, and the continent service.
+#pragma once
+
+#include "server/host/economy_wiring.h"
+#include "server/host/mine_wiring.h"
+#include "server/host/train_wiring.h"
+#include "server/map/continent_service.h"
+
+namespace Tavrin::Lumex {
+
+struct MapWiring {
+  MapWiring(ServerParts& parts, EconomyWiring& economy, TrainWiring& trains, MineWiring& mines);
+
+  MapRepository Maps;
+  ContinentRepository Continents;
+  MapCreator Creator;
+  ZoneUnlocker Zones;
+  ContinentCreator Continent;
+  ContinentService Service;
+};
+
+}  // namespace Tavrin::Lumex

@@ -1,0 +1,18 @@
+// The player's account: the user service finds or makes it, with its level and first continent.
+#pragma once
+
+#include "server/host/level_wiring.h"
+#include "server/host/map_wiring.h"
+#include "server/user/user_service.h"
+
+namespace Tavrin::Lumex {
+
+struct UserWiring {
+  UserWiring(ServerParts& parts, LevelWiring& levels, MapWiring& maps);
+
+  UserRepository Users;
+  UserClientDataRepository ClientData;
+  UserService Service;
+};
+
+}  // namespace Tavrin::Lumex

@@ -1,0 +1,146 @@
+// The game definitions as the server reads them: one read-only table per kind, from the file "<DataKey>.json" of the
+// content's definitions folder, in the table form of the player's tables. A file that is missing or does not read fails
+// the load with an error that names the file and, through the path of the value, the record and the field.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "base/file_system.h"
+#include "framework/data_repository.h"
+#include "framework/log_manager.h"
+#include "framework/version_content_service.h"
+#include "model/common/definition_set.h"
+
+namespace Tavrin::Lumex {
+
+// Where the definitions are found: the folders are tried in order, so that a file of an earlier one takes the place of
+// the same file in a later one.
+class DefinitionFolders {
+ public:
+  DefinitionFolders(IFileSystem& files, std::vector<std::filesystem::path> folders)
+      : files(files), folders(std::move(folders)) {}
+
+  // The first folder's path when no folder has the file.
+  std::filesystem::path FileOf(const std::string& dataKey) const;
+  std::optional<std::string> Read(const std::string& dataKey) const;
+
+ private:
+  IFileSystem& files;
+  std::vector<std::filesystem::path> folders;
+};
+
+// One definitions file. Its text is read once, when the source is made, so that the content version can be told
+// before the tables load.
+class DefinitionFile final : public ITableSource {
+ public:
+  DefinitionFile(const DefinitionFolders& folders, std::string dataKey);
+
+  const std::string& Name() const override { return dataKey; }
+  const std::filesystem::path& File() const { return file; }
+  // Empty when there is no file.
+  const std::string& Text() const { return text ? *text : empty; }
+
+  // Throws std::runtime_error, naming the file, when there is none.
+  std::optional<std::string> Read() override;
+  // Definitions are never written: the call is logged and changes nothing.
+  void Save(std::string json) override;
+
+ private:
+  std::string dataKey;
+  std::filesystem::path file;
+  std::optional<std::string> text;
+  std::string empty;
+  Logger logger = LogManager::GetLogger("DefinitionFile");
+};
+
+// The loadable side of a definitions table, for the list that the host loads.
+class IDefinitionRepository : public IRepository {
+ public:
+  virtual const DefinitionFile& Source() const = 0;
+};
+
+template <StoredRecord T>
+class DefinitionRepository final : public IDefinitionRepository {
+ public:
+  DefinitionRepository(const DefinitionFolders& folders, std::string dataKey)
+      : source(std::make_shared<DefinitionFile>(folders, std::move(dataKey))), table(source) {}
+
+  const std::string& TableName() const override { return source->Name(); }
+  const DefinitionFile& Source() const override { return *source; }
+
+  void Load() override {
+    try {
+      table.Load();
+    } catch (const DamagedTableError& error) {
+      throw std::runtime_error(
+          fmt::format("The definitions file {} does not read: {}", source->File().string(), ReasonOf(error.what())));
+    }
+  }
+
+  const ADataRepository<T>& Table() const { return table; }
+
+ private:
+  // What the table's own error says after its prefix.
+  static std::string ReasonOf(std::string_view message) {
+    const auto colon = message.find(": ");
+    return std::string(colon == std::string_view::npos ? message : message.substr(colon + 2));
+  }
+
+  std::shared_ptr<DefinitionFile> source;
+  ADataRepository<T> table;
+};
+
+// Every definitions table of the game, in an explicit list: one line each.
+class DefinitionCatalog {
+ public:
+  explicit DefinitionCatalog(const DefinitionFolders& folders) : folders(folders) {}
+
+  template <StoredRecord T>
+  DefinitionCatalog& Add(std::string dataKey) {
+    auto repository = std::make_unique<DefinitionRepository<T>>(folders, std::move(dataKey));
+    const auto& table = repository->Table();
+    kinds.push_back({typeid(T), repository.get(),
+                     [&table](DefinitionSet& definitions) { definitions.SetTable(table.Table()); },
+                     DefinitionSource::Of<T>([&table] { return table.GetAll(); })});
+    repositories.push_back(std::move(repository));
+    return *this;
+  }
+
+  // The table of a kind in the list; a kind that is not there is a broken contract.
+  template <StoredRecord T>
+  const ADataRepository<T>& Find() const {
+    for (const auto& kind : kinds) {
+      if (kind.Type == typeid(T)) {
+        return static_cast<const DefinitionRepository<T>*>(kind.Repository)->Table();
+      }
+    }
+    throw std::logic_error("No definitions of " + DefinitionName<T>() + " are listed");
+  }
+
+  // Of the files as they are now: the same files give the same number, changed ones another.
+  std::int64_t ContentVersion() const;
+  std::vector<DefinitionSource> Sources() const;
+
+  // Reads every table and puts it into the set; the first file that is missing or does not read throws.
+  void LoadInto(DefinitionSet& definitions);
+
+ private:
+  struct Kind {
+    std::type_index Type;
+    IDefinitionRepository* Repository = nullptr;
+    std::function<void(DefinitionSet& definitions)> CopyTo;
+    DefinitionSource Source;
+  };
+
+  const DefinitionFolders& folders;
+  std::vector<std::unique_ptr<IDefinitionRepository>> repositories;
+  std::vector<Kind> kinds;
+};
+
+}  // namespace Tavrin::Lumex

@@ -1,0 +1,235 @@
+// The game server as the program starts it: over a save folder and the content's definitions files, answering requests
+// through the dispatcher, and started again over the same folder.
+#include "server/host/game_server.h"
+
+#include <gmock/gmock.h>
+
+#include "base/file_system.h"
+#include "kernel/random.h"
+#include "model/currency/currency.h"
+#include "model/dispatcher/dispatching_center.h"
+#include "model/level/player_level.h"
+#include "model/map/continent.h"
+#include "model/mine/mine_messages.h"
+#include "model/settings/debug_settings.h"
+#include "model/statistics/statistic.h"
+#include "model/user/user.h"
+#include "model/warehouse/warehouse.h"
+#include "support/temporary_folder.h"
+
+namespace Tavrin::Lumex {
+namespace {
+
+using testing::HasSubstr;
+
+class GameServerTest : public testing::Test {
+ protected:
+  // A server over the save folder, with `overrides` in front of the shipped test content.
+  std::unique_ptr<GameServer> Start(bool expectStarted = true) {
+    auto server = std::make_unique<GameServer>(environment);
+    const auto started = server->Server().Initialize();
+    if (expectStarted) {
+      EXPECT_FALSE(started.Failure()) << DescribeFailure(started);
+    } else {
+      failure = DescribeFailure(started);
+      EXPECT_FALSE(failure.empty());
+    }
+    return server;
+  }
+
+  static std::string DescribeFailure(const Task<>& started) {
+    try {
+      started.Result();
+    } catch (const std::exception& error) {
+      return error.what();
+    }
+    return {};
+  }
+
+  BinaryResponse Send(GameServer& server, ServiceId service, ActionId action, std::string_view json = "{}") {
+    auto request = std::make_shared<BinaryRequest>(BinaryRequest::WithPayload(
+        ++requestId, service, action, EncodeJsonPayload(json, CommunicationMessageFormat::Json)));
+    return server.Server().ReceiveMessage(std::move(request)).Result();
+  }
+
+  // The body of an answer that must have succeeded.
+  std::string Answer(GameServer& server, ServiceId service, ActionId action, std::string_view json = "{}") {
+    const BinaryResponse response = Send(server, service, action, json);
+    EXPECT_EQ(response.ResponseCode, 200) << DecodeJsonPayload(response.Body());
+    const std::string body = response.Message.empty() ? "" : DecodeJsonPayload(response.Body());
+    if (!body.empty()) {
+      const auto error = ParseJson(body).as_object().if_contains("Error");
+      EXPECT_TRUE(!error || error->is_null() || error->as_string().empty()) << body;
+    }
+    return body;
+  }
+
+  // Every saved table, by file name.
+  std::map<std::string, std::string> SavedFiles() {
+    std::map<std::string, std::string> saved;
+    for (const std::string& name : files.List(save.Path())) {
+      saved[name] = files.Read(save.Path() / name).value_or("");
+    }
+    return saved;
+  }
+
+  void Override(const std::string& dataKey, std::string_view text) {
+    files.CreateFolders(overrides.Path());
+    files.Write(overrides.Path() / (dataKey + ".json"), text);
+  }
+
+  Tavrin::Testing::TemporaryFolder save;
+  Tavrin::Testing::TemporaryFolder overrides;
+  IFileSystem& files = RealFileSystem();
+  ManualClock clock;
+  Xoshiro256p random{11};
+  NoAnalytics analytics;
+  InlineExecutor worker;
+  ServerEnvironment environment{
+      .Files = files,
+      .SaveFolder = save.Path(),
+      .DefinitionFolders = {overrides.Path(), Tavrin::Testing::FixtureFolder() / "server/content/definitions"},
+      .Clock = clock,
+      .Random = random,
+      .Analytics = analytics,
+      .Worker = worker,
+      .UserUniqueId = "device-7",
+      .ClientVersion = "1.2.0",
+      .ApplicationVersion = "1.2.0",
+      .MachineName = "bench"};
+  std::int64_t requestId = 0;
+  std::string failure;
+};
+
+TEST_F(GameServerTest, AFirstStartWritesOnlyTheVersionOfTheRunningClient) {
+  const auto server = Start();
+  const auto saved = SavedFiles();
+  ASSERT_EQ(saved.size(), 1);
+  EXPECT_THAT(saved.begin()->first, "VersionTable.json");
+  const auto version = server->Content.Versions.Get("1.2.0");
+  ASSERT_TRUE(version);
+  EXPECT_EQ(version->ContentVersion, server->Content.Catalog.ContentVersion());
+  EXPECT_EQ(version->Author, "bench");
+  EXPECT_EQ(server->Definitions().Find<MineDefinition>(100)->Name, "Coal");
+
+  EXPECT_EQ(server->Session().UserId, 1);
+  EXPECT_EQ(server->Session().UserUniqueId, "device-7");
+  EXPECT_EQ(server->Session().DataVersion, -1);
+  EXPECT_THAT(server->Session().SessionId, testing::MatchesRegex("[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-"
+                                                                 "[0-9a-f]{12}"));
+  EXPECT_THAT(server->Content.VersionContent.GetServiceId(), 8);
+}
+
+TEST_F(GameServerTest, AnswersEveryWiredServiceAndRefusesTheOthersOnce) {
+  const auto server = Start();
+  EXPECT_THAT(server->Dispatcher().RegisteredServiceIds(),
+              testing::ElementsAre(3, 4, 7, 8, 11, 13, 15, 51, 101, 104, 105, 106));
+
+  struct Case {
+    ServiceId Service;
+    ActionId Action;
+    std::string Error;
+  };
+  for (const Case& each :
+       {Case{1, 1, "Unable to determine session type"}, Case{10, 1, "Unable to determine session type"},
+        Case{UserActions::ServiceId, 99, "Method action with id 99 doesn't exist in service"}}) {
+    const BinaryResponse response = Send(*server, each.Service, each.Action);
+    EXPECT_EQ(response.ResponseCode, 500) << int(each.Service);
+    EXPECT_EQ(response.RequestId, requestId);
+    EXPECT_THAT(DecodeJsonPayload(response.Body()), HasSubstr(each.Error));
+  }
+}
+
+TEST_F(GameServerTest, FindsEveryTableAsTheLastAnsweredRequestLeftIt) {
+  // What every load answers, which between them read every table.
+  const auto loads = [this](GameServer& server) {
+    std::vector<std::string> answers;
+    const auto user = ParseJson(Answer(server, UserActions::ServiceId, UserActions::GetUser));
+    answers.push_back(ToJson(user.at("User")));
+    for (const auto [service, action] : std::initializer_list<std::pair<ServiceId, ActionId>>{
+             {ContinentActions::ServiceId, ContinentActions::LoadRegionMap},
+             {CurrencyServiceId, LoadCurrenciesAction},
+             {WarehouseServiceId, LoadWarehouseAction},
+             {MineActions::ServiceId, MineActions::LoadMines},
+             {TrainDispatcherServiceId, LoadTrainDispatchingCenterAction},
+             {PlayerLevelActions::ServiceId, PlayerLevelActions::Load},
+             {StatisticsServiceId, LoadStatisticsAction},
+             {DebugSettingsActions::ServiceId, DebugSettingsActions::LoadDebugSettings}}) {
+      answers.push_back(Answer(server, service, action));
+    }
+    return answers;
+  };
+
+  std::vector<std::string> before;
+  std::map<std::string, std::string> savedBefore;
+  std::string sessionBefore;
+  {
+    const auto server = Start();
+    sessionBefore = server->Session().SessionId;
+    loads(*server);
+    Answer(*server, DebugSettingsActions::ServiceId, DebugSettingsActions::SetSpeedMultiplier,
+           R"({"TrainSpeedMultiplier":4})");
+    before = loads(*server);
+    savedBefore = SavedFiles();
+  }
+  EXPECT_THAT(savedBefore, testing::Contains(testing::Key("UserTable.json")));
+  EXPECT_THAT(savedBefore, testing::Contains(testing::Key("MinesTable.json")));
+  EXPECT_THAT(savedBefore, testing::Contains(testing::Key("DebugSettingsTable.json")));
+
+  const auto restarted = Start();
+  EXPECT_NE(restarted->Session().SessionId, sessionBefore);
+  EXPECT_EQ(SavedFiles(), savedBefore);
+  EXPECT_EQ(loads(*restarted), before);
+  EXPECT_EQ(SavedFiles(), savedBefore);
+}
+
+TEST_F(GameServerTest, ADamagedTableFailsTheStartNamesItsFileAndStaysUntouched) {
+  files.CreateFolders(save.Path());
+  const std::string damaged = R"({"lastId":2,"version":-1,"Data":{"2":{"Id":2,"Amount":"lots"}}})";
+  files.Write(save.Path() / "CurrenciesTable.json", damaged);
+  const auto server = Start(false);
+  EXPECT_THAT(failure, HasSubstr("CurrenciesTable.json"));
+  EXPECT_EQ(files.Read(save.Path() / "CurrenciesTable.json"), damaged);
+
+  // Mended by hand, it starts.
+  files.Remove(save.Path() / "CurrenciesTable.json");
+  EXPECT_FALSE(server->Server().Initialize().Failure());
+}
+
+TEST_F(GameServerTest, ADefinitionsFileThatIsMissingOrWrongFailsTheStartNamingFileRecordAndField) {
+  Override("MineDefinitions", R"({"lastId":100,"version":-1,"Data":{"100":{"Id":100,"MaxLevel":"many"}}})");
+  Start(false);
+  EXPECT_THAT(failure, HasSubstr((overrides.Path() / "MineDefinitions.json").string()));
+  EXPECT_THAT(failure, HasSubstr("100"));
+  EXPECT_THAT(failure, HasSubstr("MaxLevel"));
+  EXPECT_TRUE(SavedFiles().empty());
+
+  environment.DefinitionFolders = {overrides.Path()};
+  Start(false);
+  EXPECT_THAT(failure, HasSubstr("is missing"));
+  EXPECT_THAT(failure, HasSubstr(".json"));
+}
+
+TEST_F(GameServerTest, ChangedContentGivesTheClientVersionANewContentVersion) {
+  std::int64_t shipped = 0;
+  {
+    const auto server = Start();
+    shipped = server->Content.Versions.Get("1.2.0")->ContentVersion;
+  }
+  const auto mines = Tavrin::Testing::FixtureFolder() / "server/content/definitions/MineDefinitions.json";
+  std::string text = files.Read(mines).value();
+  text.replace(text.find("\"Coal\""), 6, "\"Iron\"");
+  Override("MineDefinitions", text);
+
+  const auto server = Start();
+  const auto version = server->Content.Versions.Get("1.2.0");
+  EXPECT_NE(version->ContentVersion, shipped);
+  EXPECT_EQ(server->Content.Versions.GetAll().size(), 1);
+  EXPECT_EQ(server->Definitions().Find<MineDefinition>(100)->Name, "Iron");
+  const auto checked =
+      ParseJson(Answer(*server, VersionContentServiceId, CheckVersionAction, R"({"Version":"1.2.0"})"));
+  EXPECT_EQ(checked.at("Version").at("ContentVersion").as_int64(), version->ContentVersion);
+}
+
+}  // namespace
+}  // namespace Tavrin::Lumex
