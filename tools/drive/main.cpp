@@ -2,6 +2,7 @@
 // Runs the game for play tests and for looking at screens: one command a line on standard input, one line of JSON
 // on standard output for each, and logs on standard error. Commands that the game does not provide yet answer so.
 #include <iostream>
+#include <memory>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "platform/drive/drive_commands.h"
 #include "platform/drive/drive_error_log.h"
 #include "platform/drive/drive_options.h"
+#include "server_only.h"
 
 namespace Tavrin {
 namespace {
@@ -36,6 +38,17 @@ int Drive(std::span<const std::string_view> arguments) {
     }
     return DriveResult::Success({{"errors", std::move(errors)}});
   });
+
+  std::unique_ptr<DriveServer> server;
+  if (parsed.Options.ServerOnly) {
+    try {
+      server = std::make_unique<DriveServer>(parsed.Options);
+    } catch (const std::exception& error) {
+      fmt::print(stderr, "lumex-drive: {}\n", error.what());
+      return 2;
+    }
+    server->RegisterCommands(commands);
+  }
 
   std::ios::sync_with_stdio(false);
   commands.Serve(std::cin, std::cout);
