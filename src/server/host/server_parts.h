@@ -16,7 +16,7 @@
 #include "framework/table_store.h"
 #include "kernel/random.h"
 #include "model/common/definition_set.h"
-#include "server/analytics/game_analytics.h"
+#include "model/common/game_analytics.h"
 #include "server/repositories/definition_repository.h"
 
 namespace Tavrin::Lumex {
