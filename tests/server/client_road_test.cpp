@@ -2,80 +2,12 @@
 // dispatcher and service.
 #include <gmock/gmock.h>
 
-#include "client/currency/currency_api.h"
-#include "client/level/player_level_api.h"
-#include "client/mine/mine_api.h"
-#include "client/statistics/statistics_api.h"
-#include "client/train/train_api.h"
-#include "client/warehouse/warehouse_api.h"
-#include "framework/local_server.h"
-#include "framework/manual_delay.h"
-#include "model/common/context_types.h"
-#include "server/reward/reward_distributor.h"
-#include "server/train/train_service.h"
-#include "server_world.h"
-#include "support/temporary_folder.h"
+#include "client_world.h"
 
 namespace Tavrin::Lumex {
 namespace {
 
-class ClientRoad : public testing::Test {
- protected:
-  ClientRoad() {
-    RegisterContextDataTypes(TypeRegistry::Global());
-    dispatcher.Add(std::shared_ptr<IService>(&world.mineService, [](IService*) {}));
-    dispatcher.Add(std::shared_ptr<IService>(&world.warehouseService, [](IService*) {}));
-    dispatcher.Add(std::make_shared<CurrencyService>(world.currencies));
-    dispatcher.Add(std::shared_ptr<IService>(&levelService, [](IService*) {}));
-    dispatcher.Add(std::shared_ptr<IService>(&world.dispatchers, [](IService*) {}));
-    dispatcher.Add(std::shared_ptr<IService>(&trainService, [](IService*) {}));
-    PlayerLevelDefinition chart;
-    chart.Id = 700;
-    chart.Levels.insert_or_assign(1, LevelDescriptor{});
-    LevelDescriptor second{.Experience = 100};
-    RewardRowDefinition coal{.Min = 20, .Max = 20, .Probability = 1};
-    coal.Reference.Type = CurrencyRewardType;
-    coal.Reference.SetDefinition(Testing::Coal);
-    second.RewardDefinition.RewardRowDefinitions = {coal};
-    chart.Levels.insert_or_assign(2, second);
-    world.definitions.Put(chart);
-    CreatePlayerLevel(levels, world.session, 700);
-    server.AddSession(std::shared_ptr<Session>(&world.session, [](Session*) {}));
-    EXPECT_TRUE(hub.StartCommunication(LoginRequestModel{"player"}).Result().IsOk);
-    EXPECT_FALSE(currencyApi.Load().Result().HasError());
-    EXPECT_FALSE(warehouseApi.Load().Result().HasError());
-    EXPECT_FALSE(mineApi.Load().Result().HasError());
-    EXPECT_FALSE(levelApi.Load().Result().HasError());
-    EXPECT_FALSE(trainApi.Load().Result().HasError());
-  }
-
-  Testing::ServerWorld world;
-  Tavrin::Testing::TemporaryFolder folder;
-  TableStore store{RealFileSystem(), folder.Path()};
-  ServiceDispatcher dispatcher;
-  InlineExecutor worker;
-  LocalServer server{dispatcher, store, worker};
-  DispatcherThreading mainThread;
-  Tavrin::Testing::ManualDelay delay{world.clock};
-  CommunicationHub hub{world.clock, mainThread, delay.AsDelay(), std::make_unique<InProcessCommunicationLayer>(server)};
-  ClientServices services{hub, world.clock, mainThread, delay.AsDelay()};
-
-  CurrencyApi currencyApi{services};
-  ClientStock stock{currencyApi.Balances(), world.definitions};
-  TrainCache trains;
-  WarehouseApi warehouseApi{services, stock, world.definitions};
-  MineApi mineApi{services, stock, trains, world.definitions};
-  StatisticsApi statisticsApi{services};
-  TrainService trainService{world.trains, world.definitions, world.stock, world.collector};
-  TrainApi trainApi{services, trains, stock, world.definitions};
-
-  PlayerLevelRepository levels{std::make_shared<Testing::MemoryTable>("PlayerLevelTable")};
-  Xoshiro256p random{3};
-  ExperienceDistributor experience{levels, world.trains, world.definitions, random};
-  RewardDistributor rewards{world.teller, world.keeper, experience, world.definitions};
-  PlayerLevelService levelService{experience, rewards, world.collector};
-  PlayerLevelApi levelApi{services, stock, world.definitions, world.analytics};
-};
+class ClientRoad : public testing::Test, public Testing::ClientWorld {};
 
 // Remembers what it heard, and who heard first.
 class HeardValues final : public ClientStatisticListener {
