@@ -1,8 +1,12 @@
 #include "framework/audio_manager.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "base/report.h"
+#include "engine/scene/scene_object.h"
+#include "engine/ui/interface_node.h"
+#include "framework/common_locator.h"
 
 namespace Tavrin::Audio {
 
@@ -145,8 +149,93 @@ Task<> MusicPlayer::CommandLoop(std::uint64_t generation) {
   }
 }
 
-AudioManager::AudioManager(FrameLoop& loop, Preferences& preferences, PickIndex pick)
-    : music(preferences, loop, std::move(pick)), sfx(preferences) {}
+AudioManager::AudioManager(FrameLoop& loop, Preferences& preferences, PickIndex chance)
+    : music(preferences, loop, chance), sfx(preferences), pick(std::move(chance)) {}
+
+std::shared_ptr<AudioClip> AudioManager::LoadClip(const AssetCatalog& catalog, const std::string& key) {
+  if (const auto found = clips.find(key); found != clips.end()) {
+    return found->second;
+  }
+  const auto asset = catalog.Find(key, AssetKind::Sound);
+  if (!asset) {
+    ReportError("There is no sound \"" + key + "\"");
+    return nullptr;
+  }
+  try {
+    auto clip = AudioClip::Load(asset->Entry->File);
+    clips.emplace(key, clip);
+    return clip;
+  } catch (const AudioError& failure) {
+    ReportError(failure.what());
+    return nullptr;
+  }
+}
+
+AudioManager* SfxTrigger::Manager() const {
+  return audio ? audio : CommonLocator::Global().TryGet<AudioManager>().get();
+}
+
+const AssetCatalog* SfxTrigger::Catalog() const {
+  if (assets) {
+    return assets;
+  }
+  const auto* item = dynamic_cast<const InterfaceNode*>(&Object().Node());
+  return item ? item->Catalog() : nullptr;
+}
+
+void SfxTrigger::Awake() {
+  if (audioTriggerType == AudioTriggerType::Awake) {
+    PerformTrigger();
+  }
+}
+
+void SfxTrigger::OnEnable() {
+  if (audioTriggerType == AudioTriggerType::Enable) {
+    PerformTrigger();
+  }
+}
+
+void SfxTrigger::OnDisable() {
+  if (audioTriggerType == AudioTriggerType::Disable) {
+    PerformTrigger();
+  }
+}
+
+void SfxTrigger::OnDestroy() {
+  if (audioTriggerType == AudioTriggerType::Destroy) {
+    PerformTrigger();
+  }
+}
+
+void SfxTrigger::PerformTrigger() {
+  auto* manager = Manager();
+  const auto* catalog = Catalog();
+  if (!manager || !catalog || clipKey.empty()) {
+    return;
+  }
+  const auto clip = manager->LoadClip(*catalog, clipKey);
+  if (!clip) {
+    return;
+  }
+  if (!spatial) {
+    manager->Sfx().Play({clip, volume});
+    return;
+  }
+  if (!ownSource) {
+    ownSource = std::make_unique<AudioSource>();
+    ownSource->SetSpatial(true);
+    basePitch = ownSource->Pitch();
+  }
+  if (randomPitch) {
+    static constexpr int PentatonicSemitones[] = {0, 2, 4, 7, 9};
+    const auto step = PentatonicSemitones[manager->Chance()(5)];
+    ownSource->SetPitch(basePitch * std::pow(1.059463f, static_cast<float>(step)));
+  }
+  ownSource->SetPosition(Object().WorldPosition());
+  ownSource->SetVolume(manager->Sfx().GetVolume() * volume);
+  ownSource->SetMuted(!manager->Sfx().IsEnabled());
+  ownSource->Play(clip);
+}
 
 void AudioManager::Initialize() {
   music.Start();

@@ -3,17 +3,23 @@
 // settings, kept in the preferences and saved when the game is paused or quits.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <variant>
 #include <vector>
 
+#include <boost/describe.hpp>
+
 #include "base/task.h"
+#include "engine/assets/asset_catalog.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
+#include "engine/scene/behaviour.h"
 #include "engine/scene/frame_loop.h"
 #include "platform/preferences.h"
 
@@ -151,6 +157,10 @@ class AudioManager final {
   void Initialize();
   MusicPlayer& Music() { return music; }
   SfxPlayer& Sfx() { return sfx; }
+  const PickIndex& Chance() const { return pick; }
+
+  // The clip of a sound asset, read once and kept; null, with an error line, when there is none or it cannot be read.
+  std::shared_ptr<AudioClip> LoadClip(const AssetCatalog& catalog, const std::string& key);
 
   // Keeps the settings; on resume reads them back.
   void SaveAudio();
@@ -159,7 +169,48 @@ class AudioManager final {
  private:
   MusicPlayer music;
   SfxPlayer sfx;
+  PickIndex pick;
+  std::map<std::string, std::shared_ptr<AudioClip>, std::less<>> clips;
   bool initialized = false;
 };
+
+enum class AudioTriggerType : std::int32_t { Awake = 0, Enable = 1, Disable = 2, Destroy = 3, Manual = 4 };
+BOOST_DESCRIBE_ENUM(AudioTriggerType, Awake, Enable, Disable, Destroy, Manual)
+
+// Plays a sound when its object comes, goes, or is told to: the click of a button, the chime of a chest. Its clip is
+// a sound asset named by key, found through the interface item it sits on or the catalog it is given.
+class SfxTrigger : public Behaviour {
+ public:
+  std::string clipKey;
+  float volume = 1;
+  AudioTriggerType audioTriggerType = AudioTriggerType::Manual;
+  // Heard from where the object stands, through a voice of its own.
+  bool spatial = false;
+  // Shifted by a step of the pentatonic scale each time.
+  bool randomPitch = false;
+
+  void PerformTrigger();
+  // The manager and catalog to play through, where the object is no interface item.
+  void Use(AudioManager& manager, const AssetCatalog& catalog) {
+    audio = &manager;
+    assets = &catalog;
+  }
+
+ protected:
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+ private:
+  AudioManager* Manager() const;
+  const AssetCatalog* Catalog() const;
+
+  AudioManager* audio = nullptr;
+  const AssetCatalog* assets = nullptr;
+  std::unique_ptr<AudioSource> ownSource;
+  float basePitch = 1;
+};
+BOOST_DESCRIBE_STRUCT(SfxTrigger, (), (clipKey, volume, audioTriggerType, spatial, randomPitch))
 
 }  // namespace Tavrin::Audio

@@ -4,6 +4,7 @@
 
 #include "base/report.h"
 #include "engine/scene/scene_object.h"
+#include "framework/audio_manager.h"
 
 namespace Tavrin::Lumex {
 
@@ -27,6 +28,9 @@ void UIButton::AddEventTrigger(std::function<void()> action, ActionRegister* act
   click = Control().Clicked.Subscribe([this, action = std::move(action)] {
     if (register_ && IsKeyed()) {
       register_->OnButtonAction(*this);
+    }
+    if (auto* click = Object().Get<Audio::SfxTrigger>()) {
+      click->PerformTrigger();
     }
     if (action) {
       action();

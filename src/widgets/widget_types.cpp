@@ -1,5 +1,6 @@
 #include "widgets/widget_types.h"
 
+#include "framework/audio_manager.h"
 #include "sdk/localized_label.h"
 #include "widgets/confirmation_dialog.h"
 #include "widgets/destination_screen.h"
@@ -11,6 +12,7 @@
 namespace Tavrin::Lumex {
 
 void AddWidgetBehaviours(BehaviourTypes& types) {
+  types.Add<Audio::SfxTrigger>("SfxTrigger");
   types.Add<UIButton>("UIButton", {"label"});
   types.Add<ConfirmationDialog>("ConfirmationDialog", {"cancel", "headerText"});
   types.Add<WaitingDialog>("WaitingDialog", {"cancel", "headerText"});

@@ -1,5 +1,9 @@
+#include <cmath>
+
 #include <gmock/gmock.h>
 
+#include "engine/audio/audio_device.h"
+#include "framework/audio_manager.h"
 #include "interface_fixture.h"
 
 namespace Tavrin::Lumex {
@@ -171,6 +175,34 @@ TEST_F(DialogTest, ANewerToastSendsTheOlderAwayAndEachGoesBackToThePool) {
   EXPECT_FALSE(second->IsSpawned());
   EXPECT_EQ(ui.pool.IdleCount("toast_message_success"), 1u);
   EXPECT_THAT(ui.problems.Take(), IsEmpty());
+}
+
+}  // namespace
+}  // namespace Tavrin::Lumex
+
+namespace Tavrin::Lumex {
+namespace {
+
+TEST_F(DialogTest, AButtonClicksAudiblyWhenPressed) {
+  auto device = AudioDevice::OpenRecorder(44100);
+  Preferences preferences;
+  Audio::AudioManager audio(ui.loop, preferences, [](int) { return 0; });
+  audio.Initialize();
+  std::vector<std::string> log;
+  auto* dialog = Open(Question("Sell?", &log));
+  dialog->positiveButton->Object().Require<Audio::SfxTrigger>().Use(audio, ui.catalog);
+  const auto loudness = [&] {
+    double sum = 0;
+    const auto mixed = device->Render(4410);
+    for (const auto sample : mixed) {
+      sum += sample * sample;
+    }
+    return std::sqrt(sum / static_cast<double>(mixed.size()));
+  };
+  EXPECT_LT(loudness(), 1e-4);
+  dialog->positiveButton->Click();
+  EXPECT_GT(loudness(), 1e-3);
+  EXPECT_THAT(log, ElementsAre("sell"));
 }
 
 }  // namespace
