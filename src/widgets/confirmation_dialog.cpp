@@ -54,10 +54,10 @@ void WaitingDialog::OnClear() {
   }
 }
 
-Task<WaitingDialog*> WaitingDialogHelper::ShowWaitingDialog(DialogManager& manager, float overlayDelayOverride) {
+Task<WaitingDialog*> WaitingDialogHelper::ShowWaitingDialog(DialogManager* manager, float overlayDelayOverride) {
   auto data = std::make_shared<WaitingDialogData>();
   data->OverlayDelayOverride = overlayDelayOverride;
-  auto* dialog = co_await manager.Show<WaitingDialog>(std::move(data));
+  auto* dialog = co_await manager->Show<WaitingDialog>(std::move(data));
   cached = dialog;
   co_return dialog;
 }

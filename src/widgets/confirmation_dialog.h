@@ -73,7 +73,7 @@ BOOST_DESCRIBE_STRUCT(WaitingDialog, (ADialog), (overlay))
 // Shows the waiting dialog and closes that one again, never another.
 class WaitingDialogHelper {
  public:
-  Task<WaitingDialog*> ShowWaitingDialog(DialogManager& manager, float overlayDelayOverride = -1);
+  Task<WaitingDialog*> ShowWaitingDialog(DialogManager* manager, float overlayDelayOverride = -1);
   void HideWaitingDialogIfNeeded(DialogManager& manager);
 
  private:

@@ -42,10 +42,10 @@ void DestinationCard::OnCancelDrag(Animator& animator, bool isLocked) {
   }
 }
 
-Task<> DestinationCard::WaitForAnimatorComplete(FrameLoop& loop, Ref<Animator> animator, std::string tag) {
-  co_await loop.NextFrame();
+Task<> DestinationCard::WaitForAnimatorComplete(FrameLoop* loop, Ref<Animator> animator, std::string tag) {
+  co_await loop->NextFrame();
   while (animator && animator->CurrentState(CardLayer).IsTag(tag)) {
-    co_await loop.NextFrame();
+    co_await loop->NextFrame();
   }
 }
 

@@ -65,7 +65,7 @@ class DestinationCard {
   // Lets the card slide back from where the drag left it.
   static void OnCancelDrag(Animator& animator, bool isLocked);
   // Waits a frame, then as long as the card layer's state carries the tag.
-  static Task<> WaitForAnimatorComplete(FrameLoop& loop, Ref<Animator> animator, std::string tag);
+  static Task<> WaitForAnimatorComplete(FrameLoop* loop, Ref<Animator> animator, std::string tag);
 };
 
 template <std::derived_from<ADestinationGameView> TView>
@@ -98,7 +98,7 @@ class ADestinationViewController : public ViewController<TView> {
   Task<> OnTransitionIn(TransitionInfoPtr /*info*/) override {
     co_await this->Loop().NextFrame();
     if (auto* animator = Card()) {
-      co_await DestinationCard::WaitForAnimatorComplete(this->Loop(), *animator, DestinationAnimation::ShowingTag);
+      co_await DestinationCard::WaitForAnimatorComplete(&this->Loop(), *animator, DestinationAnimation::ShowingTag);
     }
     if (environment) {
       environment->RegisterEvents(this->Events(), true);
@@ -109,7 +109,7 @@ class ADestinationViewController : public ViewController<TView> {
     if (auto* animator = Card()) {
       animator->SetSpeed(1);
       animator->SetTrigger(DestinationAnimation::HideTrigger);
-      co_await DestinationCard::WaitForAnimatorComplete(this->Loop(), *animator, DestinationAnimation::HidingTag);
+      co_await DestinationCard::WaitForAnimatorComplete(&this->Loop(), *animator, DestinationAnimation::HidingTag);
     }
   }
 

@@ -28,8 +28,8 @@ void ADialog::Clear() {
   OnClear();
 }
 
-Task<> ADialog::ShowBase(std::shared_ptr<ADialogData> data, DialogManager& owner) {
-  manager = &owner;
+Task<> ADialog::ShowBase(std::shared_ptr<ADialogData> data, DialogManager* owner) {
+  manager = owner;
   Clear();
   if (auto* close = CloseButton()) {
     close->Object().SetActive(data->OnCancelAction && !data->HideCloseButton);
@@ -40,7 +40,7 @@ Task<> ADialog::ShowBase(std::shared_ptr<ADialogData> data, DialogManager& owner
     header->SetText(data->HeaderText);
   }
   co_await OnShowData(data);
-  if (auto* backButtons = owner.BackButtons()) {
+  if (auto* backButtons = owner->BackButtons()) {
     backButtons->RegisterHandler(*this);
   }
 }
@@ -72,14 +72,14 @@ void DialogManager::Initialize() {
   ticking = TickLoop();
 }
 
-Task<> DialogManager::Set(ADialog& dialog, std::shared_ptr<ADialogData> data, bool hideActiveDialog) {
-  const auto block = backButtons ? backButtons->Block(&dialog) : BackButtonBlock();
+Task<> DialogManager::Set(ADialog* dialog, std::shared_ptr<ADialogData> data, bool hideActiveDialog) {
+  const auto block = backButtons ? backButtons->Block(dialog) : BackButtonBlock();
   if (hideActiveDialog && !openedDialogs.empty()) {
     HideAll();
   }
-  openedDialogs.emplace_back(dialog);
+  openedDialogs.emplace_back(*dialog);
   // The close button closes its own dialog, whichever is newest, and then runs what the caller asked for.
-  Ref<ADialog> own(dialog);
+  Ref<ADialog> own(*dialog);
   data->OnCancelAction = [this, own, callerAction = std::move(data->OnCancelAction)] {
     if (auto* closing = own.Get()) {
       Hide(*closing);
@@ -94,7 +94,7 @@ Task<> DialogManager::Set(ADialog& dialog, std::shared_ptr<ADialogData> data, bo
       Hide(*broken);
     }
   });
-  co_await dialog.ShowBase(std::move(data), *this);
+  co_await dialog->ShowBase(std::move(data), this);
   failed.Dismiss();
 }
 

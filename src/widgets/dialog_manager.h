@@ -63,7 +63,7 @@ class ADialog : public Pooling::Poolable, public IBackButtonHandler {
  protected:
   friend class DialogManager;
 
-  Task<> ShowBase(std::shared_ptr<ADialogData> data, DialogManager& manager);
+  Task<> ShowBase(std::shared_ptr<ADialogData> data, DialogManager* manager);
   void Clear();
   virtual Task<> OnShowData(std::shared_ptr<ADialogData> data) = 0;
   virtual void OnClear() = 0;
@@ -118,12 +118,12 @@ class DialogManager final : public Lifetime {
       const auto block = backButtons ? backButtons->Block(this) : BackButtonBlock();
       dialog = co_await pool.SpawnUnderParentAsync<TDialog>(data->DialogAssetKey, container.Get());
     }
-    co_await Set(*dialog, std::move(data), hideActiveDialog);
+    co_await Set(dialog, std::move(data), hideActiveDialog);
     co_return dialog;
   }
 
   // Puts a spawned dialog on the stack and shows it.
-  Task<> Set(ADialog& dialog, std::shared_ptr<ADialogData> data, bool hideActiveDialog);
+  Task<> Set(ADialog* dialog, std::shared_ptr<ADialogData> data, bool hideActiveDialog);
 
   // Closes the newest dialog.
   void Hide();

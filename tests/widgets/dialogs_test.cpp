@@ -124,7 +124,7 @@ TEST_F(DialogTest, ADialogThatCannotBeMadeLeavesTheManagerAndTheBackKeyWorking) 
 
 TEST_F(DialogTest, TheWaitingDialogShowsItsOverlayOnlyAfterTheDelay) {
   WaitingDialogHelper helper;
-  auto task = helper.ShowWaitingDialog(ui.dialogs);
+  auto task = helper.ShowWaitingDialog(&ui.dialogs);
   ui.Frames();
   auto* dialog = task.Result();
   ASSERT_NE(dialog, nullptr);
@@ -135,7 +135,7 @@ TEST_F(DialogTest, TheWaitingDialogShowsItsOverlayOnlyAfterTheDelay) {
   EXPECT_EQ(ui.dialogs.OpenCount(), 0u);
 
   // A quick answer: it closes before the delay and its overlay never shows, also when it is reused.
-  auto quick = helper.ShowWaitingDialog(ui.dialogs);
+  auto quick = helper.ShowWaitingDialog(&ui.dialogs);
   ui.Frames();
   helper.HideWaitingDialogIfNeeded(ui.dialogs);
   ui.host.Advance(TimeSpan::FromSeconds(1));

@@ -58,7 +58,7 @@ TEST_P(Gallery, ShowsEveryWidgetAndDialog) {
 
   ui.dialogs.HideAll();
   WaitingDialogHelper waiting;
-  auto wait = waiting.ShowWaitingDialog(ui.dialogs, 0);
+  auto wait = waiting.ShowWaitingDialog(&ui.dialogs, 0);
   ui.toasts.ShowToast("Mine upgraded", ToastType::Success, true);
   ui.host.Advance(TimeSpan::FromSeconds(0.6));
   EXPECT_TRUE(ui.host.SavePicture(folder / fmt::format("widgets_waiting_{}x{}.png", size.Width, size.Height)));

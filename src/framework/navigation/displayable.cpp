@@ -47,7 +47,7 @@ Task<> ViewControllerBase::InstantiateView() {
   if (view || !displayableViewProvider) {
     co_return;
   }
-  auto* spawned = co_await GetView(*displayableViewProvider, OnGetViewKey());
+  auto* spawned = co_await GetView(displayableViewProvider, OnGetViewKey());
   view = spawned;
   spawned->Setup();
 }

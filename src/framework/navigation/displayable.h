@@ -68,7 +68,7 @@ class ViewControllerBase : public Lifetime, public IBackButtonHandler {
   virtual Task<> OnTransitionIn(TransitionInfoPtr info) = 0;
   virtual Task<> OnTransitionOut(TransitionInfoPtr info) = 0;
   // Asks the provider for a view of the controller's own type.
-  virtual Task<GameView*> GetView(ViewProvider& provider, std::string key) = 0;
+  virtual Task<GameView*> GetView(ViewProvider* provider, std::string key) = 0;
 
   EventBuilder& Events() const { return *eventBuilder; }
   FrameLoop& Loop() const { return *loop; }
@@ -166,8 +166,8 @@ class ViewController : public ViewControllerBase {
   }
 
  protected:
-  Task<GameView*> GetView(ViewProvider& provider, std::string key) override {
-    co_return co_await provider.Get<TView>(std::move(key));
+  Task<GameView*> GetView(ViewProvider* provider, std::string key) override {
+    co_return co_await provider->Get<TView>(std::move(key));
   }
 };
 

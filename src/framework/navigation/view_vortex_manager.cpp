@@ -177,7 +177,7 @@ Task<> ViewVortexManager::Transition(std::string name, std::any data, bool parse
   co_await screenSubsystem.DisplayAcknowledgedScreen(info);
   co_await windowSubsystem.DisplayAcknowledgedWindows(info);
   release.Dismiss();
-  co_await Finish(flow, *displayable);
+  co_await Finish(flow, displayable.get());
 }
 
 void ViewVortexManager::Forward(FlowId flow, ForwardTarget target) {
@@ -189,13 +189,13 @@ void ViewVortexManager::Forward(FlowId flow, ForwardTarget target) {
   }
 }
 
-Task<> ViewVortexManager::Finish(FlowId flow, Displayable& shown) {
+Task<> ViewVortexManager::Finish(FlowId flow, Displayable* shown) {
   ScopeGuard release([this, flow] { SetStateOf(flow, ViewVortexState::Idle); });
   SetStateOf(flow, ViewVortexState::PostTransitioning);
   if (displayableQueue.CheckAndShowDisplayable()) {
     co_return;
   }
-  co_await shown.PostTransitionIn();
+  co_await shown->PostTransitionIn();
 }
 
 void ViewVortexManager::ShowDisplayableUrl(std::string url) {
@@ -280,7 +280,7 @@ Task<> ViewVortexManager::ReturnToLast(std::any data) {
     co_await returnedTo->GainFocus(info);
   }
   release.Dismiss();
-  co_await Finish(flow, *returnedTo);
+  co_await Finish(flow, returnedTo.get());
 }
 
 void ViewVortexManager::ReturnToFirstCheckpoint(std::any data) {
@@ -314,7 +314,7 @@ Task<> ViewVortexManager::ReturnToFirst(std::any data) {
   co_await screenSubsystem.DisplayAcknowledgedScreen(info);
   co_await windowSubsystem.DisplayAcknowledgedWindows(info);
   release.Dismiss();
-  co_await Finish(flow, *returnedTo);
+  co_await Finish(flow, returnedTo.get());
 }
 
 void ViewVortexManager::Reload() {

@@ -97,7 +97,7 @@ class ViewVortexManager final : public Lifetime {
   // Goes on to a forward target; the manager is then forward-transitioning.
   void Forward(FlowId flow, ForwardTarget target);
   // The queue's request, if one waits; else the displayable's last step, and idle.
-  Task<> Finish(FlowId flow, Displayable& shown);
+  Task<> Finish(FlowId flow, Displayable* shown);
 
   Task<> ReturnToLast(std::any data);
   Task<> ReturnToFirst(std::any data);
