@@ -28,6 +28,22 @@ Task<> ConfirmationDialog::OnShow(std::shared_ptr<ConfirmationDialogData> data) 
   co_return;
 }
 
+Task<> UnlockDialog::OnShow(std::shared_ptr<UnlockDialogData> data) {
+  if (data->ButtonKey.find_first_not_of(" \t\r\n") != std::string::npos) {
+    confirm->SetOnboardingKey(data->ButtonKey);
+  }
+  confirm->AddEventTrigger(data->OnConfirmAction);
+  confirm->amountText->SetText(data->ConfirmLabelText);
+  confirm->SetState(data->ConfirmButtonState);
+  co_await confirm->SetupIconStrokeButton(data->ConfirmButtonIconKey);
+}
+
+void UnlockDialog::OnClear() {
+  if (confirm) {
+    confirm->RemoveEventTrigger();
+  }
+}
+
 Task<> WaitingDialog::OnShow(std::shared_ptr<WaitingDialogData> data) {
   const auto delay = data->OverlayDelayOverride;
   ++shows;

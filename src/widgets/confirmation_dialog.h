@@ -70,6 +70,22 @@ class WaitingDialog : public ADialogOf<WaitingDialogData> {
 };
 BOOST_DESCRIBE_STRUCT(WaitingDialog, (ADialog), (overlay))
 
+// Asks the player to unlock a locked destination for its price.
+struct UnlockDialogData : ADialogData {
+  static constexpr const char* Key = "Popup_Overlay_Unlock_Dialog";
+  std::string AssetKey() const override { return Key; }
+};
+
+class UnlockDialog : public ADialogOf<UnlockDialogData> {
+ public:
+  Ref<UIIconStrokeAmountButton> confirm;
+
+ protected:
+  Task<> OnShow(std::shared_ptr<UnlockDialogData> data) override;
+  void OnClear() override;
+};
+BOOST_DESCRIBE_STRUCT(UnlockDialog, (ADialog), (confirm))
+
 // Shows the waiting dialog and closes that one again, never another.
 class WaitingDialogHelper {
  public:

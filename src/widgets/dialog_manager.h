@@ -26,6 +26,9 @@ namespace Tavrin::Lumex {
 struct ADialogData {
   virtual ~ADialogData() = default;
 
+  // The key of the dialog's prefab; a kind of dialog may fix it whatever is assigned.
+  virtual std::string AssetKey() const { return DialogAssetKey; }
+
   std::string DialogAssetKey;
   // What the close button does; replaced, when the dialog opens, by an action that first closes the dialog.
   std::function<void()> OnCancelAction;
@@ -108,7 +111,7 @@ class DialogManager final : public Lifetime {
   // or to show reaches the caller, and leaves the manager and the back key as they were.
   template <std::derived_from<ADialog> TDialog>
   Task<TDialog*> Show(std::shared_ptr<typename TDialog::Data> data, bool hideActiveDialog = false) {
-    if ((validator && !validator->CanShowDialog(data->DialogAssetKey)) || isDialogLoading) {
+    if ((validator && !validator->CanShowDialog(data->AssetKey())) || isDialogLoading) {
       co_return nullptr;
     }
     TDialog* dialog = nullptr;
@@ -116,7 +119,7 @@ class DialogManager final : public Lifetime {
       isDialogLoading = true;
       ScopeGuard loaded([this] { isDialogLoading = false; });
       const auto block = backButtons ? backButtons->Block(this) : BackButtonBlock();
-      dialog = co_await pool.SpawnUnderParentAsync<TDialog>(data->DialogAssetKey, container.Get());
+      dialog = co_await pool.SpawnUnderParentAsync<TDialog>(data->AssetKey(), container.Get());
     }
     co_await Set(dialog, std::move(data), hideActiveDialog);
     co_return dialog;

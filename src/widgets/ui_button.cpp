@@ -93,6 +93,26 @@ void UIButton::OnDestroy() {
   }
 }
 
+Task<> UIIconStrokeAmountButton::SetupButton(std::string text, std::string iconKey, int amount) {
+  amountText->SetText(std::to_string(amount));
+  co_await SetupIconStrokeButton(std::move(text), std::move(iconKey));
+}
+
+Task<> UIIconStrokeAmountButton::SetupButton(std::string iconKey, std::string amount) {
+  amountText->SetText(std::move(amount));
+  co_await SetupIconStrokeButton(std::move(iconKey));
+}
+
+Task<> UIIconStrokeAmountButton::SetupIconStrokeButton(std::string text, std::string iconKey) {
+  SetLabel(std::move(text));
+  co_await SetupIconStrokeButton(std::move(iconKey));
+}
+
+Task<> UIIconStrokeAmountButton::SetupIconStrokeButton(std::string iconKey) {
+  iconStrokeGroup->Object().SetActive(true);
+  co_await iconStrokeGroup->LoadIconStrokeImage(std::move(iconKey));
+}
+
 void ActionRegister::OnButtonAction(UIButton& button) {
   const auto snapshot = listeners;
   for (const auto& [subscriber, listener] : snapshot) {

@@ -13,6 +13,7 @@
 #include "base/ref.h"
 #include "engine/scene/behaviour.h"
 #include "engine/ui/widgets.h"
+#include "widgets/images.h"
 
 namespace Tavrin::Lumex {
 
@@ -69,6 +70,20 @@ class UIButton : public Behaviour {
   ActionRegister* register_ = nullptr;
 };
 BOOST_DESCRIBE_STRUCT(UIButton, (), (label))
+
+// A button with a currency's icon and an amount, as prices show.
+class UIIconStrokeAmountButton : public UIButton {
+ public:
+  Ref<UIIconStrokeGroup> iconStrokeGroup;
+  Ref<Label> amountText;
+
+  Task<> SetupButton(std::string text, std::string iconKey, int amount);
+  Task<> SetupButton(std::string iconKey, std::string amount);
+  Task<> SetupIconStrokeButton(std::string text, std::string iconKey);
+  Task<> SetupIconStrokeButton(std::string iconKey);
+  void Clear() { iconStrokeGroup->Clear(); }
+};
+BOOST_DESCRIBE_STRUCT(UIIconStrokeAmountButton, (UIButton), (iconStrokeGroup, amountText))
 
 // The press listeners and the onboarding's lock over every registered control: while locked, only the controls whose
 // keys it lists take input.

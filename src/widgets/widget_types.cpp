@@ -16,6 +16,8 @@ void AddWidgetBehaviours(BehaviourTypes& types) {
   types.Add<UIButton>("UIButton", {"label"});
   types.Add<ConfirmationDialog>("ConfirmationDialog", {"cancel", "headerText"});
   types.Add<WaitingDialog>("WaitingDialog", {"cancel", "headerText"});
+  types.Add<UnlockDialog>("UnlockDialog", {"cancel", "headerText"});
+  types.Add<UIIconStrokeAmountButton>("UIIconStrokeAmountButton", {"label"});
   types.Add<ToastMessage>("ToastMessage");
   types.Add<UIAddressableImage>("UIAddressableImage");
   types.Add<UIIconStrokeGroup>("UIIconStrokeGroup");

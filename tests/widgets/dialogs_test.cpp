@@ -207,3 +207,37 @@ TEST_F(DialogTest, AButtonClicksAudiblyWhenPressed) {
 
 }  // namespace
 }  // namespace Tavrin::Lumex
+
+namespace Tavrin::Lumex {
+namespace {
+
+TEST_F(DialogTest, TheUnlockDialogShowsItsPriceAndStaysTappableWhenShort) {
+  auto data = std::make_shared<UnlockDialogData>();
+  data->DialogAssetKey = "SomethingElse";
+  data->HeaderText = "Unlock the mine?";
+  data->ConfirmLabelText = "500";
+  data->ConfirmButtonIconKey = "Icon_Coins";
+  data->ConfirmButtonState = UIButtonState::DisabledWithInteraction;
+  data->ButtonKey = "RavenHill_UnlockButton";
+  int confirmed = 0;
+  data->OnConfirmAction = [&] { ++confirmed; };
+  auto task = ui.dialogs.Show<UnlockDialog>(data);
+  ui.Frames();
+  auto* dialog = task.Result();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->AssignedKey(), "Popup_Overlay_Unlock_Dialog");
+  EXPECT_EQ(dialog->confirm->amountText->Text(), "500");
+  EXPECT_EQ(dialog->confirm->iconStrokeGroup->icon->AssignedKey(), "Icon_Coins");
+  EXPECT_EQ(dialog->confirm->Key(), "RavenHill_UnlockButton");
+  dialog->confirm->Click();
+  EXPECT_EQ(confirmed, 1);
+
+  // Once cleared, the price button does nothing until it is shown again.
+  ui.dialogs.Hide();
+  dialog->confirm->Click();
+  EXPECT_EQ(confirmed, 1);
+  EXPECT_THAT(ui.problems.Take(), IsEmpty());
+}
+
+}  // namespace
+}  // namespace Tavrin::Lumex

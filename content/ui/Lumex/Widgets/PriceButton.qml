@@ -1,0 +1,30 @@
+import QtQuick
+import Lumex
+
+// A button that shows a price: the amount and its currency's icon, after an optional caption.
+Button {
+    id: button
+    implicitWidth: Math.max(260, price.implicitWidth + 2 * Theme.spacing)
+
+    Script { type: "UIIconStrokeAmountButton"; fields: ({ iconStrokeGroup: icon, amountText: amount }) }
+    Script { type: "SfxTrigger"; fields: ({ clipKey: "Sfx_Click" }) }
+
+    Row {
+        id: price
+        anchors.centerIn: parent
+        anchors.verticalCenterOffset: (button.pressed ? Theme.lipHeight / 2 : 0) - Theme.lipHeight / 2
+        spacing: Theme.gap / 2
+        Label {
+            id: amount
+            anchors.verticalCenter: parent.verticalCenter
+            color: Theme.onColour
+            font.pixelSize: Theme.textSize
+        }
+        IconStrokeGroup {
+            id: icon
+            width: 52
+            height: 52
+            anchors.verticalCenter: parent.verticalCenter
+        }
+    }
+}
