@@ -30,6 +30,8 @@
 #include <vector>
 
 #include <boost/describe.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 
 #include "base/id.h"
 #include "base/strings.h"
@@ -101,6 +103,19 @@ struct Vector3Serializable {
   float Z = 0;
 };
 BOOST_DESCRIBE_STRUCT(Vector3Serializable, (), (X, Y, Z))
+
+inline glm::vec2 TranslateToVector2(const Vector2Serializable& vector) {
+  return {vector.X, vector.Y};
+}
+inline glm::vec3 TranslateToVector3(const Vector3Serializable& vector) {
+  return {vector.X, vector.Y, vector.Z};
+}
+inline Vector2Serializable TranslateToVector2Serializable(glm::vec2 vector) {
+  return {vector.x, vector.y};
+}
+inline Vector3Serializable TranslateToVector3Serializable(glm::vec3 vector) {
+  return {vector.x, vector.y, vector.z};
+}
 
 enum class WeightedModeSerializable { None = 0, In = 1, Out = 2, Both = 3 };
 BOOST_DESCRIBE_ENUM(WeightedModeSerializable, None, In, Out, Both)

@@ -90,6 +90,15 @@ class VersionContent {
     return table ? table->Get(id) : nullptr;
   }
 
+  // By a selection: anything that holds a DefinitionId. Its data version takes no part.
+  template <StoredRecord T, typename Selection>
+    requires requires(const Selection& selection) {
+      { selection.DefinitionId } -> std::convertible_to<Id>;
+    }
+  std::shared_ptr<const T> TryGet(const Selection& selection) const {
+    return TryGet<T>(static_cast<Id>(selection.DefinitionId));
+  }
+
   // Empty when there is no table of the kind.
   template <StoredRecord T>
   std::vector<std::shared_ptr<T>> GetAll() const {

@@ -35,6 +35,10 @@ TEST(VersionContent, FindsDefinitionsByKindAndId) {
   EXPECT_EQ(content.TryGet<MineDefinition>(12)->Name, "Coal");
   EXPECT_EQ(content.TryGet<TrainDefinition>(12), nullptr) << "the id belongs to another kind";
   EXPECT_EQ(content.TryGet<MineDefinition>(0), nullptr);
+  struct MineSelection {
+    Tavrin::Id DefinitionId = 3;
+  };
+  EXPECT_EQ(content.TryGet<MineDefinition>(MineSelection())->Name, "Ore");
   EXPECT_TRUE(content.GetAll<TrainDefinition>().empty());
   EXPECT_TRUE(content.GetAll<Testing::Wagon>().empty());
   EXPECT_FALSE(content.Has<Testing::Wagon>());
