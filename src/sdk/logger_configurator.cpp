@@ -9,6 +9,8 @@ namespace {
 
 // One node for the whole process, whichever loader holds it.
 std::shared_ptr<LoggerConfiguratorConfigNode> sharedNode;
+// The loader that the logger was made with.
+LoggerConfiguratorOutputLoader* currentLoader = nullptr;
 
 }  // namespace
 
@@ -31,11 +33,38 @@ bool LoggerConfiguratorOutputLoader::AutogenerateCategories() const {
   return sharedNode && sharedNode->releaseBuildFilterSettings.autogenerateCategories;
 }
 
+LoggerConfiguratorOutputLoader::~LoggerConfiguratorOutputLoader() {
+  if (currentLoader == this) {
+    currentLoader = nullptr;
+  }
+}
+
 std::shared_ptr<ILoggerOutputConfig> LoggerConfiguratorOutputLoader::Load() {
+  currentLoader = this;
   following.Reset();
   sharedNode = ConfigTools::LoadConfig()->GetConfigNode<LoggerConfiguratorConfigNode>();
   following = sharedNode->UpdatedExternally.Subscribe([this] { ConfigChangedFrom.Raise(sharedNode, sharedNode); });
   return sharedNode;
+}
+
+void LoggerConfiguratorOutputLoader::FollowConfig(const std::shared_ptr<Config>& config) {
+  if (!currentLoader || !config) {
+    return;
+  }
+  auto node = config->GetConfigNode<LoggerConfiguratorConfigNode>();
+  if (node == sharedNode) {
+    return;
+  }
+  LoggerConfiguratorOutputLoader& loader = *currentLoader;
+  const auto previous = std::exchange(sharedNode, node);
+  loader.following =
+      sharedNode->UpdatedExternally.Subscribe([&loader] { loader.ConfigChangedFrom.Raise(sharedNode, sharedNode); });
+  loader.ConfigChangedFrom.Raise(sharedNode, previous);
+}
+
+void LoggerConfiguratorService::OnInitialize(std::function<void(bool)> done) {
+  LoggerConfiguratorOutputLoader::FollowConfig(Core::Config());
+  done(true);
 }
 
 std::shared_ptr<ILoggerOutputConfig> LoggerConfiguratorService::LoggerOutputConfig() const {

@@ -55,11 +55,17 @@ BOOST_DESCRIBE_STRUCT(LoggerConfiguratorConfigNode, (),
 
 class LoggerConfiguratorOutputLoader final : public ILoggerOutputConfigLoader {
  public:
+  ~LoggerConfiguratorOutputLoader() override;
+
   bool AutogenerateCategories() const override;
   std::shared_ptr<ILoggerOutputConfig> Load() override;
 
   // The node that the loader holds, shared by every loader of the process.
   static std::shared_ptr<LoggerConfiguratorConfigNode> Node();
+
+  // Hands the logger the node of this configuration, when the logger was made from another one: whatever logs before
+  // the library has loaded its own configuration makes the logger from an empty one.
+  static void FollowConfig(const std::shared_ptr<Config>& config);
 
  private:
   Tavrin::Subscription following;
@@ -75,7 +81,7 @@ class LoggerConfiguratorService final : public AsyncCoreService, public ILoggerC
   std::shared_ptr<ILoggerOutputConfig> LoggerOutputConfig() const override;
 
  protected:
-  void OnInitialize(std::function<void(bool)> done) override { done(true); }
+  void OnInitialize(std::function<void(bool)> done) override;
   void OnDeinitialize(std::function<void()> done) override { done(); }
 };
 

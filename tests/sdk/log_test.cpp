@@ -96,6 +96,19 @@ TEST_F(LogTest, TheConfiguratorFollowsPatchesOfItsNode) {
   EXPECT_THAT(logged.Take(), testing::Contains("now written"));
 }
 
+TEST_F(LogTest, TheConfiguratorTakesUpTheLibrarysConfigurationOnceItIsLoaded) {
+  Log::Reset();
+  Log::UseLoaders({std::make_shared<LoggerConfiguratorOutputLoader>()});
+  Log::Error("made from an empty configuration");
+  logged.Take();
+
+  Ship(R"({"Ombrel.FilteredLoggerConfigurator.LoggerConfiguratorConfigNode, Ombrel.FilteredLoggerConfigurator":)"
+       R"({"releaseBuildFilterSettings":{"typeFilter":7}}})");
+  LoggerConfiguratorOutputLoader::FollowConfig(ConfigTools::LoadConfig());
+  Log::Info("now written");
+  EXPECT_THAT(logged.Take(), testing::Contains("now written"));
+}
+
 TEST(CallerCategory, IsTheQualifiedFunctionName) {
   EXPECT_EQ(CallerCategory(std::source_location::current()),
             "Ombrel.CallerCategory_IsTheQualifiedFunctionName_Test.TestBody");
