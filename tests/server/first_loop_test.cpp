@@ -13,6 +13,7 @@
 #include "framework/local_server.h"
 #include "framework/manual_delay.h"
 #include "model/common/context_types.h"
+#include "server/depot/train_station_service.h"
 #include "server/reward/reward_distributor.h"
 #include "server/train/train_service.h"
 #include "server/user/user_service.h"
@@ -35,8 +36,14 @@ DefinitionSet Content() {
   definitions.Put(*sample.definitions.Find<WarehouseDefinition>(600));
   definitions.Put(SpawnDefinition{.Id = 500, .Type = "Mine", .Selection = Testing::CoalMineDefinition});
   definitions.Put(SpawnDefinition{.Id = 501, .Selection = 600});
+  TrainStationDefinition depot;
+  depot.Id = 320;
+  depot.StartingTrainDefinitionIds = {Testing::TrainDefinitionId};
+  definitions.Put(depot);
+  definitions.Put(SpawnDefinition{.Id = 502, .Selection = 320});
   MapDefinition map;
   map.Id = 800;
+  map.TrainStationSelection = 502;
   map.ZoneDefinitions = {{.Name = "Valley",
                           .IsUnlocked = true,
                           .MiniZoneDefinitions = {{.Name = "Pit", .IsUnlocked = true, .Mines = {500}}}},
@@ -136,7 +143,9 @@ struct Game {
   WarehouseService warehouseService{warehouses, definitions, serverStock, analytics};
   CurrencyService currencyService{currencies};
   TrainService trainService{trains, definitions, serverStock, collector};
-  MapCreator mapCreator{maps, definitions, minesCreator};
+  TrainStationRepository stations{store.Table("TrainStationTable")};
+  TrainStationService depots{stations, trains, centers, definitions, serverStock, analytics, clock};
+  MapCreator mapCreator{maps, definitions, minesCreator, &depots};
   ZoneUnlocker zones{maps, definitions};
   ContinentCreator continentCreator{continents, definitions, mapCreator, dispatchers, warehouseCreator};
   ContinentService continentService{continents, maps, mapCreator, definitions};
@@ -177,15 +186,10 @@ TEST(FirstLoop, ANewPlayerSendsClaimsUpgradesLevelsUpAndFindsItAllAfterARestart)
     EXPECT_FALSE(game.continentApi.ActiveMap()->Zones[1].IsUnlocked);
     EXPECT_EQ(game.levelApi.Level(), 1);
 
-    // The tutorial's first train and some gold, granted by the server on its own.
+    // The depot gave the first train. Gold comes as a reward would give it.
     Session& player = *game.session;
-    game.trains.Add(std::make_shared<Train>(Train{.UserId = player.UserId,
-                                                  .MapId = player.ActiveMapId,
-                                                  .ContinentId = player.ActiveContinentId,
-                                                  .Definition = Testing::TrainDefinitionId}));
-    game.trains.Save();
+    ASSERT_EQ(game.trainCache.Trains.size(), 1);
     game.teller.Add(player, {MakeTransaction(Testing::Gold, 500)});
-    ASSERT_FALSE(game.trainApi.Load().Result().HasError());
     ASSERT_FALSE(game.currencyApi.Load().Result().HasError());
     const Id train = game.trainCache.Trains.begin()->first;
     const Id mine = game.mineApi.Mines().All().at(0).Id;

@@ -42,6 +42,9 @@ std::shared_ptr<Map> MapCreator::CreateMap(const Session& session, Id mapDefinit
   maps.Add(map);
   maps.Save();
   mines.Create(mineSpawns, map->Id, continentId);
+  if (const SpawnDefinition* depot = definitions.Find(definition->TrainStationSelection); depot && depots) {
+    depots->Create(session, *depot, map->Id, continentId);
+  }
   return map;
 }
 

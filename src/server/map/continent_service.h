@@ -6,6 +6,7 @@
 #include "framework/data_repository.h"
 #include "model/common/definition_set.h"
 #include "model/map/continent.h"
+#include "server/depot/train_station_service.h"
 #include "server/dispatcher/dispatcher_service.h"
 #include "server/mine/mines_creator.h"
 #include "server/session/session.h"
@@ -29,17 +30,19 @@ class ContinentRepository final : public ADataRepository<Continent> {
 
 class MapCreator {
  public:
-  MapCreator(MapRepository& maps, const DefinitionSet& definitions, MinesCreator& mines)
-      : maps(maps), definitions(definitions), mines(mines) {}
+  MapCreator(MapRepository& maps, const DefinitionSet& definitions, MinesCreator& mines,
+             TrainStationService* depots = nullptr)
+      : maps(maps), definitions(definitions), mines(mines), depots(depots) {}
 
-  // The player's map of that definition, made with its zones and mines when it is new; null when the definitions lack
-  // it, in which case nothing is made.
+  // The player's map of that definition, made with its zones, mines and depot when it is new; null when the definitions
+  // lack it, in which case nothing is made.
   std::shared_ptr<Map> CreateMap(const Session& session, Id mapDefinitionId, Id continentId);
 
  private:
   MapRepository& maps;
   const DefinitionSet& definitions;
   MinesCreator& mines;
+  TrainStationService* depots;
 };
 
 // Opens the zones of the active map whose level the player has reached; the level rules run it for every level.

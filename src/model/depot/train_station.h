@@ -1,0 +1,119 @@
+// A map's depot: numbered slots that hold the player's trains, more of which can be bought.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <boost/describe.hpp>
+
+#include "base/id.h"
+#include "framework/records.h"
+#include "model/common/lumex_event.h"
+#include "model/currency/currency.h"
+#include "model/map/spawn_info.h"
+
+namespace Tavrin::Lumex {
+
+struct TrainSlot {
+  std::uint16_t SlotIndex = 0;
+  // Negative when the slot is empty.
+  Id TrainId = -1;
+
+  bool IsOccupied() const { return TrainId >= 0; }
+  friend bool operator==(const TrainSlot&, const TrainSlot&) = default;
+};
+BOOST_DESCRIBE_STRUCT(TrainSlot, (), (SlotIndex, TrainId))
+
+struct TrainStation {
+  Tavrin::Id Id = 0;
+  Tavrin::Id DefinitionId = 0;
+  Tavrin::Id MapId = 0;
+  // The number of slots.
+  std::int32_t Level = 0;
+  // Numbered from 0 without gaps.
+  std::vector<TrainSlot> TrainSlots;
+  Lumex::SpawnInfo SpawnInfo;
+  // Never given; stored as null.
+  std::optional<std::string> Name;
+
+  bool IsTrainEquipped(Tavrin::Id trainId) const;
+  // Empties the first slot that holds the train, if any.
+  void UnequipTrain(Tavrin::Id trainId);
+  TrainSlot* GetTrainSlot(std::uint16_t index);
+  // A new empty slot at the end; the level rises with it.
+  TrainSlot& AddFreeSlot();
+  int FreeSlotCount() const;
+  int OccupiedSlotCount() const;
+
+  friend bool operator==(const TrainStation&, const TrainStation&) = default;
+};
+BOOST_DESCRIBE_STRUCT(TrainStation, (), (Id, DefinitionId, MapId, Level, TrainSlots, SpawnInfo, Name))
+
+struct TrainStationSlotPriceDefinition {
+  // The slot count that buying this slot reaches.
+  std::int32_t Level = 0;
+  Price CurrencyTransactionDefinitions;
+};
+BOOST_DESCRIBE_STRUCT(TrainStationSlotPriceDefinition, (), (Level, CurrencyTransactionDefinitions))
+
+struct TrainStationDefinition {
+  Tavrin::Id Id = 0;
+  std::string Name;
+  std::string Asset2DKey;
+  std::string Asset3DKey;
+  std::int32_t InitialSlotCount = 10;
+  // The trains of the depot's map.
+  std::vector<Tavrin::Id> TrainDefinitionIds;
+  // Given when the depot is made, into slots 0, 1, 2, ...
+  std::vector<Tavrin::Id> StartingTrainDefinitionIds;
+  std::vector<TrainStationSlotPriceDefinition> LevelDefinitions;
+};
+BOOST_DESCRIBE_STRUCT(TrainStationDefinition, (),
+                      (Id, Name, Asset2DKey, Asset3DKey, InitialSlotCount, TrainDefinitionIds,
+                       StartingTrainDefinitionIds, LevelDefinitions))
+
+namespace TrainStationActions {
+inline constexpr std::uint8_t ServiceId = 21;
+inline constexpr std::uint8_t LoadTrainStation = 1;
+inline constexpr std::uint8_t SellTrain = 2;
+inline constexpr std::uint8_t BuyTrainSlot = 3;
+inline constexpr std::uint8_t SelectTrain = 4;
+}  // namespace TrainStationActions
+
+struct LoadTrainStationResult : Result {
+  std::shared_ptr<Lumex::TrainStation> TrainStation;
+
+  using Result::Result;
+};
+BOOST_DESCRIBE_STRUCT(LoadTrainStationResult, (Result), (TrainStation))
+
+struct SellTrainRequest {
+  Id TrainId = 0;
+};
+BOOST_DESCRIBE_STRUCT(SellTrainRequest, (), (TrainId))
+
+struct EquipTrainRequest {
+  Id TrainId = 0;
+  std::uint16_t SlotIndex = 0;
+};
+BOOST_DESCRIBE_STRUCT(EquipTrainRequest, (), (TrainId, SlotIndex))
+
+struct SelectTrainSlotAnalyticsEvent : LumexEvent<SelectTrainSlotAnalyticsEvent> {
+  static constexpr std::string_view Name = "SelectTrainSlot";
+  static constexpr std::string_view Subcategory = "TrainStationGroup";
+
+  SelectTrainSlotAnalyticsEvent() = default;
+  SelectTrainSlotAnalyticsEvent(std::int64_t trainId, std::int64_t definitionId)
+      : TrainId(trainId), TrainDefinitionId(definitionId) {}
+
+  std::int64_t TrainId = 0;
+  std::int64_t TrainDefinitionId = 0;
+
+  LogSlots Slots() const { return {.V1 = TrainId, .V2 = TrainDefinitionId}; }
+};
+BOOST_DESCRIBE_STRUCT(SelectTrainSlotAnalyticsEvent, (Kestro::AAnalyticsEvent), (TrainId, TrainDefinitionId))
+
+}  // namespace Tavrin::Lumex

@@ -1,0 +1,162 @@
+#include "server/depot/train_station_service.h"
+
+#include <fmt/format.h>
+
+#include "model/level/level_helper.h"
+
+namespace Tavrin::Lumex {
+
+TrainStationRepository::Pointer TrainStationRepository::GetByMapId(Id mapId) const {
+  return Table().FirstOrDefault([&](Id, const TrainStation& station) { return station.MapId == mapId; });
+}
+
+std::vector<std::shared_ptr<Train>> CreateTrains(TrainRepository& trains, const DefinitionSet& definitions,
+                                                 const Session& session, const std::vector<Id>& definitionIds, Id mapId,
+                                                 Id continentId) {
+  std::vector<std::shared_ptr<Train>> created;
+  for (const Id definitionId : definitionIds) {
+    const TrainDefinition* definition = definitions.Find<TrainDefinition>(definitionId);
+    if (definition == nullptr) {
+      continue;
+    }
+    created.push_back(trains.Add(std::make_shared<Train>(
+        Train{.UserId = session.UserId,
+              .MapId = definition->MapDefinitionId == IndependentMapId ? IndependentMapId : mapId,
+              .ContinentId = continentId,
+              .Definition = definitionId})));
+  }
+  trains.Save();
+  return created;
+}
+
+TrainStationService::TrainStationService(TrainStationRepository& stations, TrainRepository& trains,
+                                         DispatchingCenterRepository& centers, const DefinitionSet& definitions,
+                                         Stock& stock, IGameAnalytics& analytics, const IClock& clock)
+    : AService(TrainStationActions::ServiceId),
+      stations(stations),
+      trains(trains),
+      centers(centers),
+      definitions(definitions),
+      stock(stock),
+      analytics(analytics),
+      clock(clock) {
+  Register(TrainStationActions::LoadTrainStation, &TrainStationService::LoadTrainStation);
+  Register(TrainStationActions::SellTrain, &TrainStationService::SellTrain);
+  Register(TrainStationActions::BuyTrainSlot, &TrainStationService::BuyGarageSlot);
+  Register(TrainStationActions::SelectTrain, &TrainStationService::AddTrainToSlot);
+}
+
+LoadTrainStationResult TrainStationService::LoadTrainStation(Session& session) {
+  LoadTrainStationResult result;
+  result.TrainStation = stations.GetByMapId(session.ActiveMapId);
+  return result;
+}
+
+Result TrainStationService::SellTrain(Context& context, const SellTrainRequest& request) {
+  const Session& session = context.Session;
+  const auto train = trains.Get(request.TrainId);
+  if (!train || train->UserId != session.UserId) {
+    return Result(fmt::format("Missing Train with id: {}", request.TrainId));
+  }
+  if (!train->IsAvailable(clock.UtcNow())) {
+    return Result(fmt::format("Train with Id: {} is not available", train->Id));
+  }
+  if (trains.GetTrainsOfMap(session.UserId, session.ActiveMapId).size() < 2) {
+    return Result("Cannot sell last train");
+  }
+  const TrainDefinition* definition = definitions.Find(train->Definition);
+  if (definition == nullptr) {
+    return Result(fmt::format("TrainDefinition with Id: {} doesn't exist", train->Definition.DefinitionId));
+  }
+  const TrainStatusDefinition* status = definitions.Find(definition->StatusDefinitionId);
+  const StarLevelPriceDefinition* row =
+      status ? FindLevel(status->UpgradeLevelPriceDefinitions, train->StarLevel) : nullptr;
+  if (row == nullptr) {
+    return Result(LevelDoesNotExist(train->StarLevel));
+  }
+  stock.Teller().Add(context, row->SellTrainPrice);
+  trains.Remove(train->Id);
+  // Nothing may go on pointing at a train that is gone: not a slot of any depot, nor a dispatcher.
+  for (const auto& station : stations.GetAll()) {
+    station->UnequipTrain(train->Id);
+  }
+  for (const auto& center : centers.GetAll()) {
+    center->ReleaseDispatcher({.TrainId = train->Id});
+  }
+  trains.Save();
+  stations.Save();
+  centers.Save();
+  return {};
+}
+
+Result TrainStationService::BuyGarageSlot(Context& context) {
+  const auto station = stations.GetByMapId(context.Session.ActiveMapId);
+  const TrainStationDefinition* definition =
+      station ? definitions.Find<TrainStationDefinition>(station->DefinitionId) : nullptr;
+  if (definition == nullptr) {
+    return Result(fmt::format("Missing TrainStation with id: {}", context.Session.ActiveMapId));
+  }
+  const TrainStationSlotPriceDefinition* next = FindNextLevel(definition->LevelDefinitions, station->Level);
+  if (next == nullptr) {
+    return Result(std::string(NextLevelDoesNotExist));
+  }
+  if (stock.Pay(context, next->CurrencyTransactionDefinitions).HasError()) {
+    return Result(std::string(GarageFailedTransaction));
+  }
+  station->AddFreeSlot();
+  stations.Save();
+  return {};
+}
+
+Result TrainStationService::AddTrainToSlot(Session& session, const EquipTrainRequest& request) {
+  const auto train = trains.Get(request.TrainId);
+  if (!train) {
+    return Result(fmt::format("Missing Train with id: {}", request.TrainId));
+  }
+  const auto station = stations.GetByMapId(session.ActiveMapId);
+  if (!station) {
+    return Result(fmt::format("Missing TrainStation with id: {}", session.ActiveMapId));
+  }
+  TrainSlot* slot = station->GetTrainSlot(request.SlotIndex);
+  if (slot == nullptr) {
+    return Result(fmt::format("Missing TrainSlot with index: {}", request.SlotIndex));
+  }
+  if (slot->IsOccupied()) {
+    const auto standing = trains.Get(slot->TrainId);
+    if (!standing) {
+      return Result(fmt::format("Assigned a train in TrainStation that is not existing Id: {}", slot->TrainId));
+    }
+    if (!standing->IsAvailable(clock.UtcNow())) {
+      return Result(fmt::format("Cannot replace train with id: {} because it is not available", slot->TrainId));
+    }
+  }
+  station->UnequipTrain(train->Id);
+  slot->TrainId = train->Id;
+  stations.Save();
+  analytics.Send(SelectTrainSlotAnalyticsEvent(train->Id, train->Definition.DefinitionId));
+  return {};
+}
+
+Result TrainStationService::Create(const Session& session, const SpawnDefinition& spawn, Id mapId, Id continentId) {
+  const TrainStationDefinition* definition = definitions.Find<TrainStationDefinition>(spawn.Selection.DefinitionId);
+  if (definition == nullptr) {
+    return Result(fmt::format("Missing Garage Definition id: {} while creation", spawn.Id));
+  }
+  const auto starting =
+      CreateTrains(trains, definitions, session, definition->StartingTrainDefinitionIds, mapId, continentId);
+  auto station = std::make_shared<TrainStation>();
+  station->SpawnInfo.SpawnDefinitionSelection = spawn.Id;
+  station->DefinitionId = definition->Id;
+  station->MapId = mapId;
+  for (std::int32_t index = 0; index < definition->InitialSlotCount; ++index) {
+    TrainSlot& slot = station->AddFreeSlot();
+    if (static_cast<std::size_t>(index) < starting.size()) {
+      slot.TrainId = starting[static_cast<std::size_t>(index)]->Id;
+    }
+  }
+  stations.Add(station);
+  stations.Save();
+  return {};
+}
+
+}  // namespace Tavrin::Lumex

@@ -1,0 +1,93 @@
+#include <gmock/gmock.h>
+
+#include "server/depot/train_station_service.h"
+#include "server_world.h"
+
+namespace Tavrin::Lumex {
+namespace {
+
+using Testing::Gold;
+
+class TrainStationTest : public testing::Test {
+ protected:
+  TrainStationTest() {
+    TrainDefinition train = *world.definitions.Find<TrainDefinition>(Testing::TrainDefinitionId);
+    train.StatusDefinitionId = 310;
+    world.definitions.Put(train);
+    TrainStatusDefinition status;
+    status.Id = 310;
+    status.UpgradeLevelPriceDefinitions = {{.Level = 1, .SellTrainPrice = {MakeTransaction(Gold, 40)}}};
+    world.definitions.Put(status);
+    TrainStationDefinition depot;
+    depot.Id = 320;
+    depot.InitialSlotCount = 3;
+    depot.StartingTrainDefinitionIds = {Testing::TrainDefinitionId, Testing::TrainDefinitionId};
+    depot.LevelDefinitions = {{.Level = 4, .CurrencyTransactionDefinitions = {MakeTransaction(Gold, 10)}}};
+    world.definitions.Put(depot);
+    const auto created = service.Create(world.session, SpawnDefinition{.Id = 330, .Selection = 320}, 21, 11);
+    EXPECT_FALSE(created.HasError()) << created.Error;
+  }
+
+  TrainStation& Depot() { return *stations.GetByMapId(21); }
+
+  Testing::ServerWorld world;
+  TrainStationRepository stations{std::make_shared<Testing::MemoryTable>("TrainStationTable")};
+  TrainStationService service{stations,    world.trains,    world.centers, world.definitions,
+                              world.stock, world.analytics, world.clock};
+  Context context = world.NewContext();
+};
+
+TEST_F(TrainStationTest, ANewDepotHoldsItsStartingTrainsInTheFirstSlots) {
+  ASSERT_EQ(Depot().TrainSlots.size(), 3);
+  EXPECT_EQ(Depot().Level, 3);
+  EXPECT_TRUE(Depot().TrainSlots[0].IsOccupied());
+  EXPECT_TRUE(Depot().TrainSlots[1].IsOccupied());
+  EXPECT_FALSE(Depot().TrainSlots[2].IsOccupied());
+  EXPECT_EQ(world.trains.GetAll().size(), 3 + 2);
+  EXPECT_EQ(service.Create(world.session, SpawnDefinition{.Id = 331, .Selection = 999}, 22, 11).Error,
+            "Missing Garage Definition id: 331 while creation");
+}
+
+TEST_F(TrainStationTest, ASoldTrainLeavesNoSlotOrDispatcherPointingAtIt) {
+  const Id sold = Depot().TrainSlots[0].TrainId;
+  world.centers.GetAll().at(0)->ObtainedDispatchers[1].TrainId = sold;
+  ASSERT_FALSE(service.SellTrain(context, {.TrainId = sold}).HasError());
+  EXPECT_FALSE(world.trains.Get(sold));
+  EXPECT_FALSE(Depot().IsTrainEquipped(sold));
+  EXPECT_EQ(world.centers.GetAll().at(0)->OccupiedDispatchers(), 0);
+  EXPECT_EQ(world.Balance(Gold), 40);
+}
+
+TEST_F(TrainStationTest, RefusesToSellATrainOnItsWayOrTheLastOne) {
+  ASSERT_FALSE(
+      world.mineService.CreateAssignment(context, {.TrainId = world.trainIds[0], .MineId = world.mineId}).HasError());
+  EXPECT_EQ(service.SellTrain(context, {.TrainId = world.trainIds[0]}).Error,
+            "Train with Id: " + std::to_string(world.trainIds[0]) + " is not available");
+  EXPECT_EQ(service.SellTrain(context, {.TrainId = 999}).Error, "Missing Train with id: 999");
+
+  for (const auto& train : world.trains.GetAll()) {
+    if (train->Id != world.trainIds[1]) {
+      train->MapId = 77;
+    }
+  }
+  EXPECT_EQ(service.SellTrain(context, {.TrainId = world.trainIds[1]}).Error, "Cannot sell last train");
+}
+
+TEST_F(TrainStationTest, BuysTheNextSlotAndMovesATrainBetweenSlots) {
+  EXPECT_EQ(service.BuyGarageSlot(context).Error, "UI/Toasts/Train/GarageFailedTransaction");
+  world.SetBalance(Gold, 10);
+  ASSERT_FALSE(service.BuyGarageSlot(context).HasError());
+  EXPECT_EQ(Depot().Level, 4);
+  EXPECT_EQ(Depot().TrainSlots.back().SlotIndex, 3);
+  EXPECT_EQ(service.BuyGarageSlot(context).Error, "UI/Toasts/LevelUp/NextLevelDoesNotExist");
+
+  const Id moving = Depot().TrainSlots[0].TrainId;
+  ASSERT_FALSE(service.AddTrainToSlot(world.session, {.TrainId = moving, .SlotIndex = 3}).HasError());
+  EXPECT_FALSE(Depot().TrainSlots[0].IsOccupied());
+  EXPECT_EQ(Depot().TrainSlots[3].TrainId, moving);
+  EXPECT_EQ(service.AddTrainToSlot(world.session, {.TrainId = moving, .SlotIndex = 9}).Error,
+            "Missing TrainSlot with index: 9");
+}
+
+}  // namespace
+}  // namespace Tavrin::Lumex
