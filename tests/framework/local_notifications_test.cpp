@@ -1,0 +1,125 @@
+#include "framework/local_notifications.h"
+
+#include <fmt/format.h>
+#include <gmock/gmock.h>
+
+#include "support/reported_errors.h"
+
+namespace Tavrin::LocalNotifications {
+namespace {
+
+using testing::ElementsAre;
+
+// The system's side, as the test decides it.
+struct FakeService : INotificationService {
+  NotificationPermission Status = NotificationPermission::NotRequested;
+  PermissionRequestStatus Answer = PermissionRequestStatus::Granted;
+  std::vector<PlatformNotification> Sent;
+  int Requests = 0;
+  int SettingsOpened = 0;
+  int Cleared = 0;
+
+  void Initialize(const NotificationChannel&) override {}
+  NotificationPermission Permission() const override { return Status; }
+  Task<PermissionRequestStatus> RequestPermission() override {
+    ++Requests;
+    if (Answer == PermissionRequestStatus::Granted) {
+      Status = NotificationPermission::Allowed;
+    }
+    co_return Answer;
+  }
+  void OpenSettings() override { ++SettingsOpened; }
+  void Send(PlatformNotification notification) override { Sent.push_back(std::move(notification)); }
+  void CancelAllScheduled() override { ++Cleared; }
+  void CancelAllDelivered() override {}
+  std::optional<PlatformNotification> LastResponded() const override { return std::nullopt; }
+  void SetArrivedInForeground(std::function<void(const PlatformNotification&)>) override {}
+};
+
+struct Handler : ILocalNotificationHandler {
+  std::vector<std::string> Heard;
+  void AppWillSuspendOrQuit(LocalNotificationsManager& manager) override {
+    Heard.push_back("suspend");
+    manager.ScheduleNotificationAfter(
+        LocalNotification::CreateNew("Trains are back", "Collect your coal").AppendData("id", "7"),
+        TimeSpan::FromHours(2));
+  }
+  void AppStartedOrResumedThroughNotification(const LocalNotification& notification) override {
+    Heard.push_back("opened " + notification.Title());
+  }
+  void AppPermissionSet(bool byApp, bool bySystem, const std::string& place) override {
+    Heard.push_back(fmt::format("permission {} {} {}", byApp, bySystem, place));
+  }
+};
+
+struct NotificationsTest : testing::Test {
+  LocalNotificationsManager Make(LocalNotificationsSettings settings = {}) {
+    return LocalNotificationsManager(service, preferences, clock, settings, &handler);
+  }
+
+  FakeService service;
+  Preferences preferences;
+  ManualClock clock;
+  Handler handler;
+};
+
+TEST_F(NotificationsTest, SchedulesOnPauseAndClearsOnResume) {
+  service.Status = NotificationPermission::Allowed;
+  auto manager = Make();
+  manager.ScheduleNotificationAfter(LocalNotification::CreateNew("a", "b"), TimeSpan::FromHours(1));
+  EXPECT_TRUE(service.Sent.empty()) << "dropped before initialisation";
+  Detach(manager.Initialize());
+  EXPECT_EQ(service.Cleared, 1);
+  manager.OnPause(true);
+  ASSERT_EQ(service.Sent.size(), 1u);
+  EXPECT_EQ(service.Sent[0].Title, "Trains are back");
+  EXPECT_EQ(service.Sent[0].FireTime, clock.UtcNow() + TimeSpan::FromHours(2));
+  EXPECT_EQ(service.Sent[0].IntentData, R"({"id":"7"})");
+  EXPECT_EQ(service.Sent[0].Channel, "default");
+  manager.OnPause(false);
+  EXPECT_EQ(service.Cleared, 2);
+}
+
+TEST_F(NotificationsTest, AsksOnceThroughTheGamesOwnRequestAndRemembersARefusal) {
+  auto manager = Make({.NumberOfCustomPrequestDialogDisplayes = 1});
+  Detach(manager.Initialize());
+  bool agreed = false;
+  const auto request = [&]() -> Task<bool> { co_return agreed; };
+  Detach(manager.RunPermissionFlow(request, true, "permissionPlaceSettings"));
+  EXPECT_THAT(handler.Heard, ElementsAre("permission false false permissionPlaceSettings"));
+  EXPECT_TRUE(manager.IsDisabled());
+  EXPECT_EQ(preferences.GetInt(LocalNotificationsManager::EnabledKey, -1), 0);
+  EXPECT_EQ(preferences.GetInt(LocalNotificationsManager::AskedKey), 1);
+  EXPECT_TRUE(manager.HasPermissionFlowAlreadyStartedFrom("permissionPlaceSettings"));
+
+  // The limit of one ask is reached: nothing more is asked.
+  agreed = true;
+  Detach(manager.RunPermissionFlow(request, true, {}));
+  EXPECT_EQ(service.Requests, 0);
+
+  // The settings' switch asks the system and clears the refusal even when the player says no there.
+  service.Answer = PermissionRequestStatus::Denied;
+  auto enabled = manager.SetEnabled(true, "permissionPlaceSettings");
+  EXPECT_FALSE(enabled.Result());
+  EXPECT_FALSE(manager.IsDisabled());
+  EXPECT_EQ(service.Requests, 1);
+}
+
+TEST_F(NotificationsTest, ReadsTheSwitchAndTheNotificationsData) {
+  preferences.SetInt(LocalNotificationsManager::EnabledKey, 0);
+  EXPECT_TRUE(Make().IsDisabled());
+  preferences.SetInt(LocalNotificationsManager::EnabledKey, 5);
+  EXPECT_FALSE(Make().IsDisabled());
+
+  Testing::ReportedErrors errors;
+  auto notification = LocalNotification::CreateNew("t", "x");
+  EXPECT_EQ(notification.GetData("id"), "");
+  notification.AppendData("id", "1").AppendData("id", "2");
+  EXPECT_EQ(notification.GetData("id"), "1");
+  EXPECT_THAT(errors.Take(),
+              ElementsAre("No data associated with notification", "Key id already present inside notification data"));
+  EXPECT_EQ(LocalNotification::CreateNew("t", "x").SetData(R"({"id":"9"})").GetData("id"), "9");
+}
+
+}  // namespace
+}  // namespace Tavrin::LocalNotifications
