@@ -301,6 +301,18 @@ void QuickNode::Invoke(std::string_view function, const std::vector<PropertyValu
   }
 }
 
+bool QuickNode::IsDrawn() const {
+  if (!item || !item->isVisible()) {
+    return false;
+  }
+  for (const auto* shown = item.data(); shown; shown = shown->parentItem()) {
+    if (shown->opacity() <= 0) {
+      return false;
+    }
+  }
+  return true;
+}
+
 glm::vec2 QuickNode::Size() const {
   return item ? glm::vec2(item->width(), item->height()) : glm::vec2(0);
 }

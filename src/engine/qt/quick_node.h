@@ -55,7 +55,7 @@ class QuickNode final : public InterfaceNode {
   void SetProperty(std::string_view name, const PropertyValue& value) override;
   Event<>& Signal(std::string_view name) override;
   void Invoke(std::string_view function, const std::vector<PropertyValue>& arguments) override;
-  bool IsDrawn() const override { return item && item->isVisible() && item->opacity() > 0; }
+  bool IsDrawn() const override;
   glm::vec2 Size() const override;
   void SetSize(glm::vec2 size) override;
   void ForceLayout() override;

@@ -144,6 +144,13 @@ TEST_F(InterfaceTest, TheScreenIsSurveyedAsAPlayerSeesIt) {
   EXPECT_TRUE(targets[0].Enabled);
   EXPECT_EQ(targets[0].Position, Centre(*card.FindDescendant("upgrade")));
 
+  // A faded card shows neither its texts nor its controls.
+  auto& look = dynamic_cast<InterfaceNode&>(card.Node());
+  look.SetProperty("opacity", 0.0);
+  EXPECT_TRUE(ListTexts(loop).empty());
+  EXPECT_TRUE(ListTargets(loop).empty());
+  look.SetProperty("opacity", 1.0);
+
   card.FindDescendant("upgrade")->SetActive(false);
   EXPECT_TRUE(ListTargets(loop).empty());
   card.Require<TestCard>().title->SetOpacity(0);
