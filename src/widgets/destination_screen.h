@@ -14,7 +14,9 @@
 #include <boost/describe.hpp>
 
 #include "base/report.h"
+#include "base/scope_guard.h"
 #include "engine/animation/animator.h"
+#include "framework/frame_rate.h"
 #include "framework/navigation/displayable.h"
 #include "widgets/dialog_manager.h"
 #include "widgets/screen_events.h"
@@ -92,13 +94,17 @@ class ADestinationViewController : public ViewController<TView> {
  protected:
   Task<> OnSetup() override {
     environment = CommonLocator::Global().TryGet<IEnvironmentComponent>();
+    framerateManager = CommonLocator::Global().TryGet<FramerateManager>();
     co_return;
   }
 
   Task<> OnTransitionIn(TransitionInfoPtr /*info*/) override {
     co_await this->Loop().NextFrame();
-    if (auto* animator = Card()) {
-      co_await DestinationCard::WaitForAnimatorComplete(&this->Loop(), *animator, DestinationAnimation::ShowingTag);
+    {
+      const auto smooth = SmoothWhileCardMoves();
+      if (auto* animator = Card()) {
+        co_await DestinationCard::WaitForAnimatorComplete(&this->Loop(), *animator, DestinationAnimation::ShowingTag);
+      }
     }
     if (environment) {
       environment->RegisterEvents(this->Events(), true);
@@ -106,6 +112,7 @@ class ADestinationViewController : public ViewController<TView> {
   }
 
   Task<> OnTransitionOut(TransitionInfoPtr /*info*/) override {
+    const auto smooth = SmoothWhileCardMoves();
     if (auto* animator = Card()) {
       animator->SetSpeed(1);
       animator->SetTrigger(DestinationAnimation::HideTrigger);
@@ -119,7 +126,20 @@ class ADestinationViewController : public ViewController<TView> {
     return view ? view->animator.Get() : nullptr;
   }
 
+  // Asks for the smooth frame rate until the scope ends.
+  auto SmoothWhileCardMoves() {
+    if (framerateManager) {
+      framerateManager->RequestSmoothMode(this);
+    }
+    return ScopeGuard([manager = framerateManager, self = this] {
+      if (manager) {
+        manager->ReleaseSmoothMode(self);
+      }
+    });
+  }
+
   std::shared_ptr<IEnvironmentComponent> environment;
+  std::shared_ptr<FramerateManager> framerateManager;
 };
 
 template <typename TViewController>
