@@ -1,0 +1,574 @@
+#include "content/content_check.h"
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <typeindex>
+
+#include <fmt/format.h>
+
+#include "base/file_system.h"
+#include "base/json.h"
+#include "base/type_info.h"
+#include "framework/data_table.h"
+#include "framework/game_configuration.h"
+#include "model/currency/currency.h"
+#include "model/dispatcher/dispatching_center.h"
+#include "model/level/player_level.h"
+#include "model/map/continent.h"
+#include "model/map/spawn_info.h"
+#include "model/mine/mine.h"
+#include "model/reward/reward_table.h"
+#include "model/statistics/statistic.h"
+#include "model/train/train.h"
+#include "model/user/user.h"
+#include "model/warehouse/warehouse.h"
+
+namespace Tavrin::Lumex::Testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// What the shipped folders hold, by key.
+struct Shipped {
+  std::set<std::string> Icons;
+  std::set<std::string> Models;
+  std::set<std::string> Sounds;
+  std::set<std::string> Texts;
+  // Anchor names by lower-case map name.
+  std::map<std::string, std::set<std::string>> Anchors;
+};
+
+std::set<std::string> StemsIn(const fs::path& folder, std::string_view extension = {}) {
+  std::set<std::string> stems;
+  if (!fs::is_directory(folder)) {
+    return stems;
+  }
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    if (entry.is_regular_file() && (extension.empty() || entry.path().extension() == extension)) {
+      stems.insert(entry.path().stem().string());
+    }
+  }
+  return stems;
+}
+
+Shipped ReadShipped(const fs::path& content) {
+  Shipped shipped;
+  shipped.Icons = StemsIn(content / "icons", ".svg");
+  if (fs::exists(content / "icons" / "aliases.json")) {
+    const JsonValue aliases = ParseJson(ReadFile(content / "icons" / "aliases.json"));
+    for (const auto& [alias, target] : aliases.as_object()) {
+      shipped.Icons.insert(std::string(alias));
+    }
+  }
+  const std::regex modelLine(R"(^\s*model\s+(\S+))");
+  if (fs::is_directory(content / "models")) {
+    for (const auto& entry : fs::recursive_directory_iterator(content / "models")) {
+      if (entry.path().extension() != ".model") {
+        continue;
+      }
+      std::istringstream text(ReadFile(entry.path()));
+      std::smatch match;
+      for (std::string line; std::getline(text, line);) {
+        if (std::regex_search(line, match, modelLine)) {
+          shipped.Models.insert(match[1].str());
+        }
+      }
+    }
+  }
+  shipped.Sounds = StemsIn(content / "sounds");
+  if (fs::is_directory(content / "texts" / "en")) {
+    for (const auto& entry : fs::directory_iterator(content / "texts" / "en")) {
+      if (entry.path().extension() == ".json") {
+        const JsonValue texts = ParseJson(ReadFile(entry.path()));
+        for (const auto& [key, text] : texts.as_object()) {
+          shipped.Texts.insert(std::string(key));
+        }
+      }
+    }
+  }
+  if (fs::is_directory(content / "world")) {
+    for (const auto& entry : fs::directory_iterator(content / "world")) {
+      if (entry.path().extension() != ".json") {
+        continue;
+      }
+      auto& anchors = shipped.Anchors[entry.path().stem().string()];
+      const JsonValue world = ParseJson(ReadFile(entry.path()));
+      if (const auto* spawns = world.as_object().if_contains("Spawns")) {
+        for (const auto& spawn : spawns->as_array()) {
+          anchors.insert(std::string(spawn.at("Name").as_string()));
+        }
+      }
+    }
+  }
+  return shipped;
+}
+
+std::string Lower(std::string text) {
+  std::ranges::transform(text, text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
+}
+
+class ContentChecker {
+ public:
+  explicit ContentChecker(const fs::path& content) : folder(content / "definitions"), shipped(ReadShipped(content)) {}
+
+  std::vector<std::string> Run() {
+    // The tables that the game server loads, by data key.
+    Load<CurrencyDefinition>("CurrencyDefinitions");
+    Load<StatisticDefinition>("StatisticDefinitions");
+    Load<PlayerLevelDefinition>("PlayerLevelDefinitions");
+    Load<UserInitialDefinition>("UserInitialDefinitions");
+    Load<ContinentDefinition>("RegionMapDefinitions");
+    Load<MapDefinition>("MapDefinitions");
+    Load<SpawnDefinition>("SpawnDefinitions");
+    Load<MineDefinition>("MineDefinitions");
+    Load<WarehouseDefinition>("WarehouseDefinitions");
+    Load<RewardTableDefinition>("RewardTableDefinitions");
+    Load<TrainDefinition>("TrainDefinitions");
+    Load<TrainClassDefinition>("TrainClassDefinitions");
+    Load<TrainEraDefinition>("TrainEraDefinitions");
+    Load<TrainRarityDefinition>("TrainRarityDefinitions");
+    Load<TrainStatusDefinition>("TrainStatusDefinitions");
+    Load<StarLevelChartDefinition>("StarLevelChartDefinitions");
+    Load<ContentEditionDefinition>("ContentEditionDefinitions");
+    Load<TrainDispatchingCenterDefinition>("TrainDispatchingCenterDefinitions");
+    Load<TrainDispatcherPurchaseDefinition>("TrainDispatcherPurchaseDefinitions");
+    Load<GeneralConfigDefinition>("GeneralConfigDefinitions");
+    Load<UiConfigDefinition>("UiConfigDefinitions");
+    // Resolved by the record that holds them, whose `Type` says the kind.
+    resolvedByHolder.insert(typeid(Selection<AnyDefinition>));
+    resolvedByHolder.insert(typeid(Selection<SpawnDestination>));
+
+    for (const auto& record : records) {
+      Walk(*record.Type, record.Address, "", {}, record);
+    }
+    CheckAssumptions();
+    return std::move(errors);
+  }
+
+ private:
+  struct Loaded {
+    std::string File;
+    Id RecordId = 0;
+    const TypeInfo* Type = nullptr;
+    const void* Address = nullptr;
+  };
+
+  struct Kind {
+    std::string DataKey;
+    std::string Name;
+    std::set<Id> Ids;
+    // A table that did not read is reported once, not again by everything that names it.
+    bool Unread = false;
+  };
+
+  template <typename Definition>
+  void Load(const std::string& dataKey) {
+    const std::string file = dataKey + ".json";
+    auto& kind = kinds[typeid(Definition)];
+    kind.DataKey = dataKey;
+    kind.Name = ShortTypeName(typeid(Definition));
+    selections.insert_or_assign(typeid(Selection<Definition>), typeid(Definition));
+    if (!fs::exists(folder / file)) {
+      errors.push_back(file + ": the file is missing");
+      kind.Unread = true;
+      return;
+    }
+    const std::string text = ReadFile(folder / file);
+    auto table = std::make_shared<SerializableDataTable<Definition>>();
+    try {
+      ReadJson(TypeOf<SerializableDataTable<Definition>>(), table.get(), ParseJson(text), UnknownMembers::Refuse);
+    } catch (const std::exception& error) {
+      errors.push_back(fmt::format("{}: {}", file, error.what()));
+      kind.Unread = true;
+      return;
+    }
+    ReportRepeatedKeys(file, text);
+    for (const auto& [key, record] : table->Entries()) {
+      if (record->Id != key) {
+        errors.push_back(fmt::format("{}, record {}, Id: the record is filed under the id {}", file, record->Id, key));
+      }
+      kind.Ids.insert(record->Id);
+      records.push_back({file, record->Id, &TypeOf<Definition>(), record.get()});
+    }
+    tables[typeid(Definition)] = table;
+  }
+
+  // A JSON object keeps one of two members of the same name, so a repeated id would vanish unseen.
+  void ReportRepeatedKeys(const std::string& file, const std::string& text) {
+    const auto data = text.find("\"Data\"");
+    if (data == std::string::npos) {
+      return;
+    }
+    const std::regex recordKey(R"re(\n    "(-?\d+)": \{)re");
+    std::set<std::string> seen;
+    for (auto match = std::sregex_iterator(text.begin() + static_cast<std::ptrdiff_t>(data), text.end(), recordKey);
+         match != std::sregex_iterator(); ++match) {
+      if (!seen.insert((*match)[1].str()).second) {
+        errors.push_back(fmt::format("{}, record {}: the id is used twice", file, (*match)[1].str()));
+      }
+    }
+  }
+
+  template <typename Definition>
+  const SerializableDataTable<Definition>* Table() const {
+    const auto found = tables.find(typeid(Definition));
+    return found == tables.end() ? nullptr
+                                 : std::static_pointer_cast<SerializableDataTable<Definition>>(found->second).get();
+  }
+
+  template <typename Definition>
+  std::vector<std::shared_ptr<Definition>> All() const {
+    const auto* table = Table<Definition>();
+    return table ? table->GetAll() : std::vector<std::shared_ptr<Definition>>();
+  }
+
+  template <typename Definition>
+  const Definition* Find(Id id) const {
+    const auto* table = Table<Definition>();
+    return table ? table->Get(id).get() : nullptr;
+  }
+
+  void Report(const Loaded& record, const std::string& path, const std::string& message) {
+    errors.push_back(fmt::format("{}, record {}, {}: {}", record.File, record.RecordId, path, message));
+  }
+
+  void Expect(const Loaded& record, const std::string& path, std::type_index kind, Id id) {
+    const auto found = kinds.find(kind);
+    if (found == kinds.end()) {
+      Report(record, path, fmt::format("names {} {}, a kind of definition that is not shipped", kind.name(), id));
+    } else if (!found->second.Unread && !found->second.Ids.contains(id)) {
+      Report(record, path, fmt::format("there is no {} {} in {}.json", found->second.Name, id, found->second.DataKey));
+    }
+  }
+
+  void Walk(const TypeInfo& type, const void* value, const std::string& path, std::string_view member,
+            const Loaded& record) {
+    switch (type.Kind) {
+      case TypeKind::Record:
+        WalkRecord(type, value, path, record);
+        break;
+      case TypeKind::List: {
+        int index = 0;
+        type.Collection.ForEach(value, [&](const void* /*key*/, const void* element) {
+          Walk(type.Element(), element, fmt::format("{}[{}]", path, index++), member, record);
+        });
+        break;
+      }
+      case TypeKind::Map:
+        type.Collection.ForEach(value, [&](const void* key, const void* element) {
+          const TypeInfo& keyType = type.Key();
+          const std::string keyText = keyType.Kind == TypeKind::Text ? *static_cast<const std::string*>(key)
+                                                                     : std::to_string(keyType.Integer.Get(key));
+          Walk(type.Element(), element, fmt::format("{}[{}]", path, keyText), member, record);
+        });
+        break;
+      case TypeKind::Nullable:
+        if (const void* element = type.Nullable.Get(value)) {
+          Walk(type.Element(), element, path, member, record);
+        }
+        break;
+      case TypeKind::Text:
+        CheckKey(member, *static_cast<const std::string*>(value), path, record);
+        break;
+      case TypeKind::Integer:
+        CheckBareId(member, type.Integer.Get(value), path, record);
+        break;
+      default:
+        break;
+    }
+  }
+
+  void WalkRecord(const TypeInfo& type, const void* value, const std::string& path, const Loaded& record) {
+    const std::type_index identity = *type.Identity;
+    if (const auto selected = selections.find(identity); selected != selections.end()) {
+      const Id id = type.Fields[0].Type().Integer.Get(type.Fields[0].In(value));
+      if (id != 0) {
+        Expect(record, path, selected->second, id);
+      }
+      return;
+    }
+    if (resolvedByHolder.contains(identity)) {
+      return;
+    }
+    if (type.Fields.size() == 1 && type.Fields[0].Name == "DefinitionId" &&
+        identity != typeid(WarehouseDefinitionSelection)) {
+      const Id id = type.Fields[0].Type().Integer.Get(type.Fields[0].In(value));
+      if (id != 0) {
+        Report(record, path, fmt::format("names definition {} of a kind that is not shipped", id));
+      }
+      return;
+    }
+    if (identity == typeid(RewardTypeReference)) {
+      CheckRewardReference(*static_cast<const RewardTypeReference*>(value), path, record);
+    } else if (identity == typeid(SpawnDefinition)) {
+      CheckSpawnTarget(*static_cast<const SpawnDefinition*>(value), record);
+    } else if (identity == typeid(TrainDispatcherReference)) {
+      const auto& reference = *static_cast<const TrainDispatcherReference*>(value);
+      CheckDispatcher(reference.DefinitionId, reference.DispatcherDefinitionIndex, path, record);
+      return;
+    } else if (identity == typeid(TrainDispatcherPurchaseOptionReference)) {
+      const auto& reference = *static_cast<const TrainDispatcherPurchaseOptionReference*>(value);
+      CheckDispatcher(reference.DefinitionId, reference.DispatcherDefinitionIndex, path, record);
+      const auto* center = Find<TrainDispatchingCenterDefinition>(reference.DefinitionId);
+      const auto* dispatcher = center ? center->DispatcherDefinition(reference.DispatcherDefinitionIndex) : nullptr;
+      if (dispatcher != nullptr && (reference.PurchaseIndex < 0 || static_cast<std::size_t>(reference.PurchaseIndex) >=
+                                                                       dispatcher->PurchaseOptions.size())) {
+        Report(record, path + ".PurchaseIndex", "the dispatcher has no such purchase option");
+      }
+      return;
+    }
+    for (const FieldInfo& field : type.Fields) {
+      const std::string fieldPath = path.empty() ? std::string(field.Name) : path + "." + std::string(field.Name);
+      Walk(field.Type(), field.In(value), fieldPath, field.Name, record);
+    }
+  }
+
+  void CheckDispatcher(Id center, std::int32_t index, const std::string& path, const Loaded& record) {
+    const auto* definition = Find<TrainDispatchingCenterDefinition>(center);
+    if (definition == nullptr) {
+      Expect(record, path + ".DefinitionId", typeid(TrainDispatchingCenterDefinition), center);
+    } else if (definition->DispatcherDefinition(index) == nullptr) {
+      Report(record, path + ".DispatcherDefinitionIndex", fmt::format("centre {} has no dispatcher {}", center, index));
+    }
+  }
+
+  void CheckRewardReference(const RewardTypeReference& reference, const std::string& path, const Loaded& record) {
+    const Id id = reference.SelectionDefinition.DefinitionId;
+    const std::string where = path + ".SelectionDefinition";
+    if (reference.Type == CurrencyRewardType) {
+      Expect(record, where, typeid(CurrencyDefinition), id);
+    } else if (reference.Type == TrainRewardType) {
+      Expect(record, where, typeid(TrainDefinition), id);
+    } else if (reference.Type == TrainRarityRewardType || reference.Type == GlobalTrainRarityRewardType ||
+               reference.Type == PrerolledGlobalTrainRarityRewardType) {
+      Expect(record, where, typeid(TrainRarityDefinition), id);
+    } else if (reference.Type == DispatcherRewardType) {
+      Expect(record, where, typeid(TrainDispatchingCenterDefinition), id);
+    } else if (reference.Type != ExperienceRewardType) {
+      Report(record, path + ".Type", fmt::format("\"{}\" is no kind of reward that is shipped", reference.Type));
+    }
+    if (reference.DefinitionId != id) {
+      Report(record, path + ".DefinitionId", "differs from the selection's id");
+    }
+  }
+
+  void CheckSpawnTarget(const SpawnDefinition& spawn, const Loaded& record) {
+    if (spawn.Type == DestinationTypes::Mine) {
+      Expect(record, "Selection", typeid(MineDefinition), spawn.Selection.DefinitionId);
+    } else if (spawn.Type == "Warehouse") {
+      Expect(record, "Selection", typeid(WarehouseDefinition), spawn.Selection.DefinitionId);
+    } else {
+      Report(record, "Type", fmt::format("no definitions of the kind \"{}\" are shipped", spawn.Type));
+    }
+  }
+
+  void CheckBareId(std::string_view member, std::int64_t id, const std::string& path, const Loaded& record) {
+    static const std::map<std::string_view, std::type_index> namedIds = {
+        {"ClassDefinitionId", typeid(TrainClassDefinition)},
+        {"ContentEditionDefinitionId", typeid(ContentEditionDefinition)},
+        {"EraDefinitionId", typeid(TrainEraDefinition)},
+        {"MapDefinitionId", typeid(MapDefinition)},
+        {"StatisticDefinitionIds", typeid(StatisticDefinition)},
+    };
+    const auto found = namedIds.find(member);
+    if (found == namedIds.end() || (member == "MapDefinitionId" && id == IndependentMapId)) {
+      return;
+    }
+    Expect(record, path, found->second, id);
+  }
+
+  void CheckKey(std::string_view member, const std::string& key, const std::string& path, const Loaded& record) {
+    if (key.empty()) {
+      return;
+    }
+    static const std::set<std::string_view> pictures = {"Asset2DKey", "Large2DAssetKey"};
+    static const std::set<std::string_view> models = {"Asset3DKey", "Model3DAssetKey", "HighPolyModel3DAssetKey",
+                                                      "TenderAssetKey", "WagonAssetKey"};
+    if (pictures.contains(member)) {
+      if (!shipped.Icons.contains(key) && !shipped.Models.contains(key)) {
+        Report(record, path, fmt::format("no icon or model is called \"{}\"", key));
+      }
+    } else if (models.contains(member)) {
+      if (!shipped.Models.contains(key)) {
+        Report(record, path, fmt::format("no model is called \"{}\"", key));
+      }
+    } else if (member == "AudioKey") {
+      if (!shipped.Sounds.contains(key)) {
+        Report(record, path, fmt::format("no sound is called \"{}\"", key));
+      }
+    } else if (member.ends_with("DescriptionKey")) {
+      if (!shipped.Texts.contains(key)) {
+        Report(record, path, fmt::format("English has no text \"{}\"", key));
+      }
+    } else if (member.ends_with("Key") && member != "AddressableLabel") {
+      Report(record, path, fmt::format("\"{}\" is a kind of key that nothing checks", key));
+    }
+  }
+
+  void Fail(const std::string& file, const std::string& message) { errors.push_back(file + ": " + message); }
+
+  template <typename Definition>
+  void ExpectIds(const std::string& file, std::initializer_list<Id> ids) {
+    for (const Id id : ids) {
+      if (Find<Definition>(id) == nullptr) {
+        Fail(file, fmt::format("the game's code needs the record {}", id));
+      }
+    }
+  }
+
+  // Rows numbered by `level` must run 1, 2, 3 ... in order.
+  template <typename Rows, typename LevelOf>
+  void ExpectUnbroken(const std::string& where, const Rows& rows, LevelOf levelOf) {
+    std::int64_t expected = 1;
+    for (const auto& row : rows) {
+      if (levelOf(row) != expected) {
+        Fail(where, fmt::format("level {} comes where level {} belongs", levelOf(row), expected));
+        return;
+      }
+      ++expected;
+    }
+  }
+
+  void CheckAssumptions() {
+    ExpectIds<CurrencyDefinition>("CurrencyDefinitions.json", {9, 10, 43, 44, 45, 46, 83, 60, 61, 62, 63, 66, 72});
+    ExpectIds<StatisticDefinition>("StatisticDefinitions.json", {1, 4, 5, AdWatchStatisticId});
+    ExpectIds<TrainDefinition>("TrainDefinitions.json", {58});
+    ExpectIds<GeneralConfigDefinition>("GeneralConfigDefinitions.json", {});
+
+    for (const auto& currency : All<CurrencyDefinition>()) {
+      const auto* sell = Find<CurrencyDefinition>(currency->SellPrice.DefinitionId());
+      if (currency->IsResource() && (sell == nullptr || sell->IsResource() || currency->SellPrice.Amount <= 0)) {
+        Fail(fmt::format("CurrencyDefinitions.json, record {}, SellPrice", currency->Id),
+             "a resource sells for a positive amount of a currency that is not a resource");
+      }
+      if (currency->Asset2DKey.IsEmpty()) {
+        Fail(fmt::format("CurrencyDefinitions.json, record {}, Asset2DKey", currency->Id), "a currency needs an icon");
+      }
+    }
+    for (const auto& chart : All<PlayerLevelDefinition>()) {
+      const std::string where = fmt::format("PlayerLevelDefinitions.json, record {}, Levels", chart->Id);
+      ExpectUnbroken(where, chart->Levels, [](const auto& entry) { return entry.first; });
+      std::int32_t previous = -1;
+      for (const auto& [level, descriptor] : chart->Levels) {
+        if (descriptor.Experience <= previous) {
+          Fail(fmt::format("{}[{}].Experience", where, level), "thresholds must rise from level to level");
+        }
+        previous = descriptor.Experience;
+      }
+    }
+    for (const auto& rarity : All<TrainRarityDefinition>()) {
+      if (std::ranges::find(rarity->EvolutionLevels, 0, &TrainEvolutionLevelDefinition::Level) ==
+          rarity->EvolutionLevels.end()) {
+        Fail(fmt::format("TrainRarityDefinitions.json, record {}, EvolutionLevels", rarity->Id),
+             "every rarity needs an evolution row of level 0");
+      }
+    }
+    for (const auto& chart : All<StarLevelChartDefinition>()) {
+      ExpectUnbroken(fmt::format("StarLevelChartDefinitions.json, record {}, StarLevels", chart->Id), chart->StarLevels,
+                     [](const auto& row) { return row.Level; });
+    }
+    for (const auto& mine : All<MineDefinition>()) {
+      const std::string where = fmt::format("MineDefinitions.json, record {}, Levels", mine->Id);
+      ExpectUnbroken(where, mine->Levels, [](const auto& row) { return row.Level; });
+      if (static_cast<std::size_t>(mine->MaxLevel) != mine->Levels.size()) {
+        Fail(where, "MaxLevel differs from the number of levels");
+      }
+      for (const auto& level : mine->Levels) {
+        if (level.ResourceReplenishTime <= 0) {
+          Fail(fmt::format("{}[{}].ResourceReplenishTime", where, level.Level), "must be positive");
+        }
+      }
+    }
+    for (const auto& warehouse : All<WarehouseDefinition>()) {
+      ExpectUnbroken(fmt::format("WarehouseDefinitions.json, record {}, WarehouseLevelDefinitions", warehouse->Id),
+                     warehouse->WarehouseLevelDefinitions, [](const auto& row) { return row.Level; });
+    }
+    CheckContinents();
+    CheckSpawns();
+  }
+
+  void CheckContinents() {
+    for (const auto& continent : All<ContinentDefinition>()) {
+      const std::string where = fmt::format("RegionMapDefinitions.json, record {}, MapDefinitions", continent->Id);
+      Id previousId = 0;
+      std::int64_t previousLevel = 0;
+      for (const auto& selection : continent->MapDefinitions) {
+        const auto* map = Find<MapDefinition>(selection.DefinitionId);
+        if (map == nullptr) {
+          continue;
+        }
+        if (map->Id <= previousId || map->RequiredLevel < previousLevel) {
+          Fail(where, fmt::format("map {} must come after the maps before it, in id and in level", map->Id));
+        }
+        previousId = map->Id;
+        previousLevel = map->RequiredLevel;
+      }
+    }
+    for (const auto& map : All<MapDefinition>()) {
+      const std::string where = fmt::format("MapDefinitions.json, record {}, ZoneDefinitions", map->Id);
+      if (map->ZoneDefinitions.empty() || !map->ZoneDefinitions.front().IsUnlocked) {
+        Fail(where, "a map opens with its first zone unlocked");
+      }
+      if (!shipped.Anchors.contains(Lower(map->Name))) {
+        Fail(fmt::format("MapDefinitions.json, record {}, Name", map->Id),
+             fmt::format("there is no landscape world/{}.json", Lower(map->Name)));
+      }
+    }
+  }
+
+  // A spawn's name is the name of its anchor in the landscape of the map whose mini-zone it belongs to.
+  void CheckSpawns() {
+    std::map<std::string, const MapDefinition*> mapOfMiniZone;
+    for (const auto& map : All<MapDefinition>()) {
+      for (const auto& zone : map->ZoneDefinitions) {
+        for (const auto& miniZone : zone.MiniZoneDefinitions) {
+          if (!mapOfMiniZone.emplace(miniZone.Name, map.get()).second) {
+            Fail(fmt::format("MapDefinitions.json, record {}, ZoneDefinitions", map->Id),
+                 fmt::format("the mini-zone name \"{}\" is used twice", miniZone.Name));
+          }
+          for (const auto& spawn : miniZone.Mines) {
+            const auto* found = Find<SpawnDefinition>(spawn.DefinitionId);
+            if (found != nullptr && (found->Type != DestinationTypes::Mine || found->MiniZoneName != miniZone.Name)) {
+              Fail(fmt::format("MapDefinitions.json, record {}, mini-zone {}", map->Id, miniZone.Name),
+                   fmt::format("spawn {} is not a mine of this mini-zone", spawn.DefinitionId));
+            }
+          }
+        }
+      }
+    }
+    for (const auto& spawn : All<SpawnDefinition>()) {
+      const std::string where = fmt::format("SpawnDefinitions.json, record {}", spawn->Id);
+      const auto map = mapOfMiniZone.find(spawn->MiniZoneName);
+      if (map == mapOfMiniZone.end()) {
+        Fail(where + ", MiniZoneName", fmt::format("no map has the mini-zone \"{}\"", spawn->MiniZoneName));
+        continue;
+      }
+      const auto anchors = shipped.Anchors.find(Lower(map->second->Name));
+      if (anchors != shipped.Anchors.end() && !anchors->second.contains(spawn->Name)) {
+        Fail(where + ", Name", fmt::format("world/{}.json has no spawn point \"{}\"", anchors->first, spawn->Name));
+      }
+    }
+  }
+
+  fs::path folder;
+  Shipped shipped;
+  std::vector<std::string> errors;
+  std::vector<Loaded> records;
+  std::map<std::type_index, Kind> kinds;
+  std::map<std::type_index, std::type_index> selections;
+  std::set<std::type_index> resolvedByHolder;
+  std::map<std::type_index, std::shared_ptr<void>> tables;
+};
+
+}  // namespace
+
+std::vector<std::string> CheckContent(const fs::path& contentFolder) {
+  return ContentChecker(contentFolder).Run();
+}
+
+}  // namespace Tavrin::Lumex::Testing

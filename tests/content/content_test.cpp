@@ -1,0 +1,94 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "base/file_system.h"
+#include "base/paths.h"
+#include "content/content_check.h"
+#include "support/temporary_folder.h"
+
+namespace Tavrin::Lumex::Testing {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+TEST(ShippedContent, HasNoFaults) {
+  EXPECT_THAT(CheckContent(ContentFolder()), IsEmpty());
+}
+
+// A copy of the shipped definitions beside the shipped art, texts and landscapes.
+void CopyContent(const fs::path& folder) {
+  fs::copy(ContentFolder() / "definitions", folder / "definitions");
+  for (const char* part : {"icons", "models", "sounds", "texts", "world"}) {
+    fs::create_directory_symlink(fs::canonical(ContentFolder() / part), folder / part);
+  }
+}
+
+void Replace(const fs::path& file, const std::string& from, const std::string& to) {
+  std::string text = ReadFile(file);
+  const auto at = text.find(from);
+  ASSERT_NE(at, std::string::npos) << from;
+  text.replace(at, from.size(), to);
+  RealFileSystem().ReplaceAtomically(file, text);
+}
+
+std::string ErrorsIn(const fs::path& folder) {
+  std::string all;
+  for (const auto& error : CheckContent(folder)) {
+    all += error + "\n";
+  }
+  return all;
+}
+
+TEST(BrokenContent, NamesFileRecordAndFieldOfEachFault) {
+  struct Case {
+    std::string File, From, To, Expected;
+  };
+  const std::vector<Case> cases = {
+      {"MineDefinitions.json", R"("MaxLevel": 10,)", R"("MaxLevel": 10, "MaxLevels": 3,)",
+       "MineDefinitions.json: MineDefinition has no such member (at Data.501.MaxLevels)"},
+      {"MineDefinitions.json", "\"DefinitionId\": 101", "\"DefinitionId\": 777",
+       "MineDefinitions.json, record 501, CurrencyDefinitionId: there is no CurrencyDefinition 777"},
+      {"MineDefinitions.json", R"("AudioKey": "Sfx_Mine")", R"("AudioKey": "Sfx_Nowhere")",
+       "MineDefinitions.json, record 501, AudioKey: no sound is called \"Sfx_Nowhere\""},
+      {"MineDefinitions.json", R"("ResourceReplenishTime": 6,)", R"("ResourceReplenishTime": 0,)",
+       "MineDefinitions.json, record 501, Levels[1].ResourceReplenishTime: must be positive"},
+      {"TrainDefinitions.json", R"("Model3DAssetKey": "Loco_Juniper")", R"("Model3DAssetKey": "Loco_Missing")",
+       "TrainDefinitions.json, record 58, Model3DAssetKey: no model is called \"Loco_Missing\""},
+      {"TrainDefinitions.json", R"("EraDefinitionId": 1,)", R"("EraDefinitionId": 9,)",
+       "TrainDefinitions.json, record 51, EraDefinitionId: there is no TrainEraDefinition 9"},
+      {"SpawnDefinitions.json", R"("Name": "Mine_Coal_1")", R"("Name": "Mine_Coal_9")",
+       "SpawnDefinitions.json, record 1002, Name: world/colorado.json has no spawn point \"Mine_Coal_9\""},
+      {"CurrencyDefinitions.json", R"("Id": 9,)", R"("Id": 11,)",
+       "CurrencyDefinitions.json, record 11, Id: the record is filed under the id 9"},
+      {"CurrencyDefinitions.json", "\"DefinitionId\": 10\n        },\n        \"Amount\": 4,",
+       "\"DefinitionId\": 102\n        },\n        \"Amount\": 4,",
+       "CurrencyDefinitions.json, record 101, SellPrice: a resource sells for"},
+      {"StatisticDefinitions.json", R"("2": {)", R"("1": {)",
+       "StatisticDefinitions.json, record 1: the id is used twice"},
+      {"PlayerLevelDefinitions.json", R"("3": {)", R"("33": {)",
+       "PlayerLevelDefinitions.json, record 1, Levels: level 33 comes where level 3 belongs"},
+      {"TrainRarityDefinitions.json", R"("Level": 0,)", R"("Level": 7,)",
+       "TrainRarityDefinitions.json, record 1, EvolutionLevels: every rarity needs an evolution row of level 0"},
+      {"RewardTableDefinitions.json", R"("Type": "Currency")", R"("Type": "Coupon")",
+       "RewardTableDefinitions.json, record 1, RewardRowDefinitions[0].Reference.Type: \"Coupon\" is no kind"},
+  };
+  for (const auto& fault : cases) {
+    SCOPED_TRACE(fault.Expected);
+    Tavrin::Testing::TemporaryFolder folder;
+    CopyContent(folder.Path());
+    Replace(folder.Path() / "definitions" / fault.File, fault.From, fault.To);
+    EXPECT_THAT(ErrorsIn(folder.Path()), HasSubstr(fault.Expected));
+  }
+}
+
+TEST(BrokenContent, AMissingTableIsNamed) {
+  Tavrin::Testing::TemporaryFolder folder;
+  CopyContent(folder.Path());
+  fs::remove(folder.Path() / "definitions" / "MapDefinitions.json");
+  EXPECT_THAT(ErrorsIn(folder.Path()), HasSubstr("MapDefinitions.json: the file is missing"));
+}
+
+}  // namespace
+}  // namespace Tavrin::Lumex::Testing
