@@ -16,6 +16,7 @@
 #include "framework/data_table.h"
 #include "framework/game_configuration.h"
 #include "model/currency/currency.h"
+#include "model/depot/train_station.h"
 #include "model/dispatcher/dispatching_center.h"
 #include "model/level/player_level.h"
 #include "model/map/continent.h"
@@ -139,6 +140,7 @@ class ContentChecker {
     Load<TrainDispatcherPurchaseDefinition>("TrainDispatcherPurchaseDefinitions");
     Load<GeneralConfigDefinition>("GeneralConfigDefinitions");
     Load<UiConfigDefinition>("UiConfigDefinitions");
+    Load<TrainStationDefinition>("TrainStationDefinitions");
     // Resolved by the record that holds them, whose `Type` says the kind.
     resolvedByHolder.insert(typeid(Selection<AnyDefinition>));
     resolvedByHolder.insert(typeid(Selection<SpawnDestination>));
@@ -360,6 +362,8 @@ class ContentChecker {
   void CheckSpawnTarget(const SpawnDefinition& spawn, const Loaded& record) {
     if (spawn.Type == DestinationTypes::Mine) {
       Expect(record, "Selection", typeid(MineDefinition), spawn.Selection.DefinitionId);
+    } else if (spawn.Type == "TrainStation") {
+      Expect(record, "Selection", typeid(TrainStationDefinition), spawn.Selection.DefinitionId);
     } else if (spawn.Type == "Warehouse") {
       Expect(record, "Selection", typeid(WarehouseDefinition), spawn.Selection.DefinitionId);
     } else {
@@ -374,6 +378,8 @@ class ContentChecker {
         {"EraDefinitionId", typeid(TrainEraDefinition)},
         {"MapDefinitionId", typeid(MapDefinition)},
         {"StatisticDefinitionIds", typeid(StatisticDefinition)},
+        {"TrainDefinitionIds", typeid(TrainDefinition)},
+        {"StartingTrainDefinitionIds", typeid(TrainDefinition)},
     };
     const auto found = namedIds.find(member);
     if (found == namedIds.end() || (member == "MapDefinitionId" && id == IndependentMapId)) {
@@ -513,6 +519,21 @@ class ContentChecker {
       const std::string where = fmt::format("MapDefinitions.json, record {}, ZoneDefinitions", map->Id);
       if (map->ZoneDefinitions.empty() || !map->ZoneDefinitions.front().IsUnlocked) {
         Fail(where, "a map opens with its first zone unlocked");
+      }
+      const auto* depot = Find<TrainStationDefinition>(map->TrainStationDefinitionSelection.DefinitionId);
+      const auto* depotSpawn = Find<SpawnDefinition>(map->TrainStationSelection.DefinitionId);
+      if (depot == nullptr || depotSpawn == nullptr || depotSpawn->Selection.DefinitionId != depot->Id ||
+          depot->StartingTrainDefinitionIds.empty()) {
+        Fail(fmt::format("MapDefinitions.json, record {}, TrainStationSelection", map->Id),
+             "every map has a depot, at a spawn point, with starting trains");
+      }
+      for (const Id train : depot ? depot->StartingTrainDefinitionIds : std::vector<Id>()) {
+        const auto* definition = Find<TrainDefinition>(train);
+        if (definition != nullptr && definition->MapDefinitionId != map->Id &&
+            definition->MapDefinitionId != IndependentMapId) {
+          Fail(fmt::format("TrainStationDefinitions.json, record {}, StartingTrainDefinitionIds", depot->Id),
+               fmt::format("train {} belongs to another map", train));
+        }
       }
       if (!shipped.Anchors.contains(Lower(map->Name))) {
         Fail(fmt::format("MapDefinitions.json, record {}, Name", map->Id),

@@ -59,7 +59,7 @@ TEST(BrokenContent, NamesFileRecordAndFieldOfEachFault) {
       {"TrainDefinitions.json", R"("EraDefinitionId": 1,)", R"("EraDefinitionId": 9,)",
        "TrainDefinitions.json, record 51, EraDefinitionId: there is no TrainEraDefinition 9"},
       {"SpawnDefinitions.json", R"("Name": "Mine_Coal_1")", R"("Name": "Mine_Coal_9")",
-       "SpawnDefinitions.json, record 1002, Name: world/colorado.json has no spawn point \"Mine_Coal_9\""},
+       "SpawnDefinitions.json, record 1003, Name: world/colorado.json has no spawn point \"Mine_Coal_9\""},
       {"CurrencyDefinitions.json", R"("Id": 9,)", R"("Id": 11,)",
        "CurrencyDefinitions.json, record 11, Id: the record is filed under the id 9"},
       {"CurrencyDefinitions.json", "\"DefinitionId\": 10\n        },\n        \"Amount\": 4,",
