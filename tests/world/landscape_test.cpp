@@ -7,6 +7,7 @@
 #include "world/landscape/scenery.h"
 #include "world/landscape/terrain.h"
 #include "world/landscape/track_mesh.h"
+#include "world/rails/track_network.h"
 
 namespace Tavrin::Lumex {
 namespace {
@@ -83,7 +84,9 @@ TEST(Track, BridgesWaterAndHidesInsideHills) {
   const MapDescription map = ReadMapDescription(SmallMap, "test.json");
   const Terrain terrain(map);
   ModelLibrary library = SmallLibrary();
-  const std::vector<glm::vec3> path = SampleTrack(map.Track[0]);
+  const Spline line(
+      "Line", {OnRails(map.Track[0].Points[0]), OnRails(map.Track[0].Points[1]), OnRails(map.Track[0].Points[2])});
+  const std::vector<glm::vec3> path = SampleSpline(line);
   ASSERT_GT(path.size(), 120u);
   EXPECT_NEAR(glm::distance(path.front(), glm::vec3(-70, path.front().y, 0)), 0, 1e-3f);
   EXPECT_NEAR(glm::distance(path.back(), glm::vec3(60, path.back().y, 0)), 0, 1e-3f);

@@ -3,16 +3,22 @@
 #include "world/landscape/scenery.h"
 #include "world/landscape/terrain.h"
 #include "world/landscape/track_mesh.h"
+#include "world/rails/track_network.h"
 
 namespace Tavrin::Lumex {
 
 Landscape BuildLandscape(const MapDescription& map, ModelLibrary& library) {
-  const Terrain terrain(map);
+  // The ground is levelled and the woods cleared under the track as it is laid, loops and all.
+  MapDescription laid = map;
+  laid.Track = LayTrack(map);
+  const Terrain terrain(laid);
   Landscape landscape{.Ground = terrain.BuildGround(), .Water = terrain.BuildWater()};
-  for (const MapTrack& track : map.Track) {
-    landscape.Track.Append(BuildTrackMesh(SampleTrack(track), terrain, map.Palette, library));
+  TrackNetwork network(laid.Track);
+  for (std::size_t stretch = 0; stretch < network.Stretches().size(); ++stretch) {
+    const auto spline = network.SplineOf(static_cast<int>(stretch), false);
+    landscape.Track.Append(BuildTrackMesh(SampleSpline(*spline), terrain, map.Palette, library));
   }
-  landscape.Scenery = BuildScenery(PlaceScenery(map, terrain, library), library);
+  landscape.Scenery = BuildScenery(PlaceScenery(laid, terrain, library), library);
   return landscape;
 }
 

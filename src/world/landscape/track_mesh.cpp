@@ -4,6 +4,7 @@
 
 #include "engine/mesh/model_library.h"
 #include "engine/mesh/shapes.h"
+#include "engine/rail/spline.h"
 
 namespace Tavrin::Lumex {
 namespace {
@@ -100,32 +101,14 @@ void AddPortal(Mesh& mesh, ModelLibrary& library, glm::vec3 at, glm::vec3 facing
   mesh.Append(library.Get("TunnelPortal")->Geometry, Placed(at + glm::vec3(0, BallastTop, 0), turn));
 }
 
-glm::vec3 CatmullRom(glm::vec3 p0, glm::vec3 p1, glm::vec3 p2, glm::vec3 p3, float t) {
-  const float t2 = t * t;
-  const float t3 = t2 * t;
-  return 0.5f * (2.0f * p1 + (p2 - p0) * t + (2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3) * t2 +
-                 (3.0f * p1 - p0 - 3.0f * p2 + p3) * t3);
-}
-
 }  // namespace
 
-std::vector<glm::vec3> SampleTrack(const MapTrack& track, float step) {
-  std::vector<glm::vec3> points;
-  for (const MapPoint& point : track.Points) {
-    points.emplace_back(point.X, Terrain::TrackBed + RailHeight + 0.28f, point.Z);
-  }
+std::vector<glm::vec3> SampleSpline(const Spline& spline, float step) {
   std::vector<glm::vec3> path;
-  for (std::size_t index = 0; index + 1 < points.size(); ++index) {
-    const glm::vec3 p0 = points[index == 0 ? 0 : index - 1];
-    const glm::vec3 p1 = points[index];
-    const glm::vec3 p2 = points[index + 1];
-    const glm::vec3 p3 = points[std::min(index + 2, points.size() - 1)];
-    const int steps = std::max(1, static_cast<int>(glm::distance(p1, p2) / step));
-    for (int part = 0; part < steps; ++part) {
-      path.push_back(CatmullRom(p0, p1, p2, p3, static_cast<float>(part) / static_cast<float>(steps)));
-    }
+  const int steps = std::max(1, static_cast<int>(spline.Length() / step));
+  for (int part = 0; part <= steps; ++part) {
+    path.push_back(spline.PointAt(static_cast<float>(part) / static_cast<float>(steps)));
   }
-  path.push_back(points.back());
   return path;
 }
 

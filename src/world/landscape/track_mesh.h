@@ -9,7 +9,8 @@
 
 namespace Tavrin {
 class ModelLibrary;
-}
+class Spline;
+}  // namespace Tavrin
 
 namespace Tavrin::Lumex {
 
@@ -20,7 +21,7 @@ inline constexpr float RailOffset = 0.9f;
 Mesh BuildTrackMesh(std::span<const glm::vec3> path, const Terrain& terrain, const MapPalette& palette,
                     ModelLibrary& library);
 
-// Points a unit or so apart along a smooth curve through the track's points, at the height of the rails.
-std::vector<glm::vec3> SampleTrack(const MapTrack& track, float step = 1);
+// Points a unit or so apart along the spline that trains run on, so that the rails are drawn where the wheels go.
+std::vector<glm::vec3> SampleSpline(const Spline& spline, float step = 1);
 
 }  // namespace Tavrin::Lumex

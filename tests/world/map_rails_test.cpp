@@ -1,0 +1,138 @@
+#include "world/rails/map_rails.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "base/paths.h"
+#include "engine/mesh/statement.h"
+
+namespace Tavrin::Lumex {
+namespace {
+
+// A depot of two rails that pass through their shed, a line out to a mine with a branch to a quarry, and a loop that
+// brings trains back round into the depot from behind.
+constexpr std::string_view LoopMap = R"({
+  "Name": "Test",
+  "Track": [
+    {"Name": "DepotSlot1", "Points": [[-80, 0], [-70, -2], [-50, -2], [-40, 0]]},
+    {"Name": "DepotSlot2", "Points": [[-80, 0], [-70, 2], [-50, 2], [-40, 0]]},
+    {"Name": "Main", "Points": [[-40, 0], [0, 0], [40, 0], [60, 0]]},
+    {"Name": "ToQuarry", "Points": [[0, 0], [20, 20], [30, 40]]},
+    {"Name": "DepotReturn", "Points": [[-20, 0], [-45, -20], [-80, -25], [-100, -12], [-90, 0], [-80, 0]]}
+  ],
+  "Spawns": [{"Name": "Mine_Coal_1", "At": [72, 0]}, {"Name": "Quarry_1", "At": [34, 52]}]
+})";
+
+MapDescription Read(std::string_view text) {
+  return ReadMapDescription(text, "test.json");
+}
+
+// Every spline of a route starts where the one before ends, and no train turns back on itself where two meet.
+void ExpectRunnable(const Route& route, const Spline* then) {
+  ASSERT_FALSE(route.IsEmpty()) << route.Name;
+  std::vector<const Spline*> splines;
+  for (const auto& spline : route.Splines) {
+    splines.push_back(spline.get());
+  }
+  if (then) {
+    splines.push_back(then);
+  }
+  for (std::size_t index = 1; index < splines.size(); ++index) {
+    const Spline& before = *splines[index - 1];
+    const Spline& after = *splines[index];
+    EXPECT_LT(glm::distance(before.End(), after.Start()), 1e-3f)
+        << route.Name << ": " << before.Name() << " to " << after.Name();
+    EXPECT_GT(glm::dot(before.DirectionAt(1), after.DirectionAt(0)), 0.0f)
+        << route.Name << " turns sharply from " << before.Name() << " onto " << after.Name();
+  }
+}
+
+TEST(MapRails, RunsFromEachDepotRailToEachDestinationAndBackRound) {
+  MapRails rails(Read(LoopMap));
+  ASSERT_EQ(rails.DepotRails().size(), 2u);
+  EXPECT_THAT(rails.Reached(), testing::ElementsAre("Depot", "Mine_Coal_1", "Quarry_1"));
+
+  const Route& slot = *rails.Routes().RouteAt(rails.DepotRails()[1].RouteIndex);
+  EXPECT_EQ(slot.Name, "DepotSlot2");
+  for (const std::string& name : rails.Reached()) {
+    const Route& route = *rails.Routes().RouteAt(rails.RouteTo(name));
+    // The rail's route and then the destination's is a circuit: it ends where the rail begins.
+    ExpectRunnable(JoinRoutes(slot, route), slot.Splines.front().get());
+  }
+
+  const Route& quarry = *rails.Routes().RouteAt(rails.RouteTo("Quarry_1"));
+  const auto passes = [&](std::string_view name) {
+    return std::ranges::any_of(quarry.Splines, [&](const auto& spline) { return spline->Name() == name; });
+  };
+  EXPECT_TRUE(passes("Quarry_1Loop")) << "a train turns on the loop round the quarry";
+  EXPECT_TRUE(passes("ToQuarry_Back")) << "and comes back down the branch it went up";
+  EXPECT_TRUE(passes("DepotReturn")) << "and round into the depot from behind";
+  EXPECT_FALSE(passes("Mine_Coal_1Loop"));
+}
+
+TEST(MapRails, LoopsWrapRoundTheDestinationBeyondATerminus) {
+  const MapDescription map = Read(LoopMap);
+  const std::vector<MapTrack> laid = LayTrack(map);
+  ASSERT_EQ(laid.size(), map.Track.size() + 2);
+  const MapTrack& loop = laid[map.Track.size()];
+  EXPECT_EQ(loop.Name, "Mine_Coal_1Loop");
+  for (std::size_t index = 2; index + 2 < loop.Points.size(); ++index) {
+    const float distance = glm::distance(loop.Points[index].Ground(), glm::vec2(72, 0));
+    EXPECT_NEAR(distance, 0.62f * 12, 1e-3f) << "round the mine, clear of its yard's centre";
+  }
+}
+
+TEST(MapRails, BindsSpawnDefinitionsToTheRoutesOfTheirSpawnPoints) {
+  MapRails rails(Read(LoopMap));
+  const std::vector<SpawnDefinition> spawns{
+      {.Id = 1, .Name = "Mine_Coal_1", .Type = "Mine", .Selection = 41},
+      {.Id = 2, .Name = "Warehouse", .Type = "Warehouse", .Selection = 7},
+  };
+  EXPECT_THAT(rails.BindDestinations(spawns), testing::ElementsAre("Warehouse"));
+  const std::vector<int>* routes = rails.Routes().DestinationRoutes("Mine", 41);
+  ASSERT_NE(routes, nullptr);
+  EXPECT_EQ(rails.Routes().RouteAt(routes->front())->Name, "Mine_Coal_1");
+}
+
+TEST(MapRails, AMapThatTrainsCannotRunOnNamesWhatIsWrong) {
+  const struct {
+    std::string_view Text;
+    std::string_view Expected;
+  } cases[] = {
+      {R"({"Name": "A", "Track": [{"Name": "Main", "Points": [[0, 0], [10, 0]]}]})", "no rails"},
+      {R"({"Name": "A", "Track": [{"Name": "DepotSlot1", "Points": [[0, 0], [10, 0]]},
+           {"Name": "Main", "Points": [[10, 0], [40, 0]]}], "Spawns": [{"Name": "Mine_1", "At": [50, 0]}]})",
+       "round into its rails"},
+  };
+  for (const auto& test : cases) {
+    try {
+      MapRails rails(Read(test.Text));
+      ADD_FAILURE() << test.Text << " was accepted";
+    } catch (const DescriptionError& error) {
+      EXPECT_THAT(error.what(), testing::HasSubstr(test.Expected));
+    }
+  }
+}
+
+// Trains run to every destination of the shipped maps that takes deliveries by train.
+TEST(MapRails, EveryShippedMapReachesItsDestinations) {
+  for (const std::string_view file : {"colorado.json", "ohio.json", "california.json"}) {
+    const MapDescription map = LoadMapDescription(ContentFolder() / "world" / file);
+    MapRails rails(map);
+    EXPECT_GE(rails.DepotRails().size(), 2u) << file;
+    const Route& slot = *rails.Routes().RouteAt(rails.DepotRails()[0].RouteIndex);
+    for (const MapSpawn& spawn : map.Spawns) {
+      const bool takesTrains = !spawn.Name.starts_with("Depot") && !spawn.Name.starts_with("Warehouse") &&
+                               !spawn.Name.starts_with("ResourceGenerator") &&
+                               !spawn.Name.starts_with("BranchOffice") && !spawn.Name.starts_with("Factory");
+      const int route = rails.RouteTo(spawn.Name);
+      EXPECT_TRUE(route >= 0 || !takesTrains) << file << ": " << spawn.Name;
+      if (route >= 0) {
+        ExpectRunnable(JoinRoutes(slot, *rails.Routes().RouteAt(route)), slot.Splines.front().get());
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace Tavrin::Lumex
