@@ -144,7 +144,8 @@ struct Game {
   CurrencyService currencyService{currencies};
   TrainService trainService{trains, definitions, serverStock, collector};
   TrainStationRepository stations{store.Table("TrainStationTable")};
-  TrainStationService depots{stations, trains, centers, definitions, serverStock, analytics, clock};
+  TrainCreator trainCreator{trains, definitions, random};
+  TrainStationService depots{stations, trains, centers, definitions, serverStock, trainCreator, analytics, clock};
   MapCreator mapCreator{maps, definitions, minesCreator, &depots};
   ZoneUnlocker zones{maps, definitions};
   ContinentCreator continentCreator{continents, definitions, mapCreator, dispatchers, warehouseCreator};

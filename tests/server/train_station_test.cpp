@@ -18,10 +18,15 @@ class TrainStationTest : public testing::Test {
     status.Id = 310;
     status.UpgradeLevelPriceDefinitions = {{.Level = 1, .SellTrainPrice = {MakeTransaction(Gold, 40)}}};
     world.definitions.Put(status);
+    for (const Id id : {Id{220}, Id{221}}) {
+      TrainDefinition starting = train;
+      starting.Id = id;
+      world.definitions.Put(starting);
+    }
     TrainStationDefinition depot;
     depot.Id = 320;
     depot.InitialSlotCount = 3;
-    depot.StartingTrainDefinitionIds = {Testing::TrainDefinitionId, Testing::TrainDefinitionId};
+    depot.StartingTrainDefinitionIds = {220, 221};
     depot.LevelDefinitions = {{.Level = 4, .CurrencyTransactionDefinitions = {MakeTransaction(Gold, 10)}}};
     world.definitions.Put(depot);
     const auto created = service.Create(world.session, SpawnDefinition{.Id = 330, .Selection = 320}, 21, 11);
@@ -32,8 +37,10 @@ class TrainStationTest : public testing::Test {
 
   Testing::ServerWorld world;
   TrainStationRepository stations{std::make_shared<Testing::MemoryTable>("TrainStationTable")};
-  TrainStationService service{stations,    world.trains,    world.centers, world.definitions,
-                              world.stock, world.analytics, world.clock};
+  Xoshiro256p random{9};
+  TrainCreator creator{world.trains, world.definitions, random};
+  TrainStationService service{stations,    world.trains, world.centers,   world.definitions,
+                              world.stock, creator,      world.analytics, world.clock};
   Context context = world.NewContext();
 };
 

@@ -10,34 +10,17 @@ TrainStationRepository::Pointer TrainStationRepository::GetByMapId(Id mapId) con
   return Table().FirstOrDefault([&](Id, const TrainStation& station) { return station.MapId == mapId; });
 }
 
-std::vector<std::shared_ptr<Train>> CreateTrains(TrainRepository& trains, const DefinitionSet& definitions,
-                                                 const Session& session, const std::vector<Id>& definitionIds, Id mapId,
-                                                 Id continentId) {
-  std::vector<std::shared_ptr<Train>> created;
-  for (const Id definitionId : definitionIds) {
-    const TrainDefinition* definition = definitions.Find<TrainDefinition>(definitionId);
-    if (definition == nullptr) {
-      continue;
-    }
-    created.push_back(trains.Add(std::make_shared<Train>(
-        Train{.UserId = session.UserId,
-              .MapId = definition->MapDefinitionId == IndependentMapId ? IndependentMapId : mapId,
-              .ContinentId = continentId,
-              .Definition = definitionId})));
-  }
-  trains.Save();
-  return created;
-}
-
 TrainStationService::TrainStationService(TrainStationRepository& stations, TrainRepository& trains,
                                          DispatchingCenterRepository& centers, const DefinitionSet& definitions,
-                                         Stock& stock, IGameAnalytics& analytics, const IClock& clock)
+                                         Stock& stock, TrainCreator& creator, IGameAnalytics& analytics,
+                                         const IClock& clock)
     : AService(TrainStationActions::ServiceId),
       stations(stations),
       trains(trains),
       centers(centers),
       definitions(definitions),
       stock(stock),
+      creator(creator),
       analytics(analytics),
       clock(clock) {
   Register(TrainStationActions::LoadTrainStation, &TrainStationService::LoadTrainStation);
@@ -137,13 +120,13 @@ Result TrainStationService::AddTrainToSlot(Session& session, const EquipTrainReq
   return {};
 }
 
-Result TrainStationService::Create(const Session& session, const SpawnDefinition& spawn, Id mapId, Id continentId) {
+Result TrainStationService::Create(Session& session, const SpawnDefinition& spawn, Id mapId, Id continentId) {
   const TrainStationDefinition* definition = definitions.Find<TrainStationDefinition>(spawn.Selection.DefinitionId);
   if (definition == nullptr) {
     return Result(fmt::format("Missing Garage Definition id: {} while creation", spawn.Id));
   }
   const auto starting =
-      CreateTrains(trains, definitions, session, definition->StartingTrainDefinitionIds, mapId, continentId);
+      creator.Create(Context{session, {}}, definition->StartingTrainDefinitionIds, mapId, continentId, true);
   auto station = std::make_shared<TrainStation>();
   station->SpawnInfo.SpawnDefinitionSelection = spawn.Id;
   station->DefinitionId = definition->Id;
@@ -151,7 +134,7 @@ Result TrainStationService::Create(const Session& session, const SpawnDefinition
   for (std::int32_t index = 0; index < definition->InitialSlotCount; ++index) {
     TrainSlot& slot = station->AddFreeSlot();
     if (static_cast<std::size_t>(index) < starting.size()) {
-      slot.TrainId = starting[static_cast<std::size_t>(index)]->Id;
+      slot.TrainId = starting[static_cast<std::size_t>(index)].Train->Id;
     }
   }
   stations.Add(station);

@@ -6,6 +6,7 @@
 #include "model/depot/train_station.h"
 #include "server/dispatcher/dispatcher_service.h"
 #include "server/session/session.h"
+#include "server/train/train_creator.h"
 #include "server/train/train_repository.h"
 #include "server/warehouse/stock.h"
 
@@ -26,7 +27,8 @@ std::vector<std::shared_ptr<Train>> CreateTrains(TrainRepository& trains, const 
 class TrainStationService final : public AService<Session> {
  public:
   TrainStationService(TrainStationRepository& stations, TrainRepository& trains, DispatchingCenterRepository& centers,
-                      const DefinitionSet& definitions, Stock& stock, IGameAnalytics& analytics, const IClock& clock);
+                      const DefinitionSet& definitions, Stock& stock, TrainCreator& creator, IGameAnalytics& analytics,
+                      const IClock& clock);
 
   LoadTrainStationResult LoadTrainStation(Session& session);
   Result SellTrain(Context& context, const SellTrainRequest& request);
@@ -34,7 +36,7 @@ class TrainStationService final : public AService<Session> {
   Result AddTrainToSlot(Session& session, const EquipTrainRequest& request);
 
   // Errs, making nothing, when the spawn point names no depot definition.
-  Result Create(const Session& session, const SpawnDefinition& spawn, Id mapId, Id continentId);
+  Result Create(Session& session, const SpawnDefinition& spawn, Id mapId, Id continentId);
 
  private:
   TrainStationRepository& stations;
@@ -42,6 +44,7 @@ class TrainStationService final : public AService<Session> {
   DispatchingCenterRepository& centers;
   const DefinitionSet& definitions;
   Stock& stock;
+  TrainCreator& creator;
   IGameAnalytics& analytics;
   const IClock& clock;
 };

@@ -15,7 +15,7 @@ ContinentRepository::Pointer ContinentRepository::GetContinentByUserId(Id userId
   return Table().FirstOrDefault([&](Id, const Continent& continent) { return continent.UserId == userId; });
 }
 
-std::shared_ptr<Map> MapCreator::CreateMap(const Session& session, Id mapDefinitionId, Id continentId) {
+std::shared_ptr<Map> MapCreator::CreateMap(Session& session, Id mapDefinitionId, Id continentId) {
   if (auto existing = maps.GetMapByDefinition(session.UserId, mapDefinitionId)) {
     return existing;
   }

@@ -36,7 +36,7 @@ class MapCreator {
 
   // The player's map of that definition, made with its zones, mines and depot when it is new; null when the definitions
   // lack it, in which case nothing is made.
-  std::shared_ptr<Map> CreateMap(const Session& session, Id mapDefinitionId, Id continentId);
+  std::shared_ptr<Map> CreateMap(Session& session, Id mapDefinitionId, Id continentId);
 
  private:
   MapRepository& maps;

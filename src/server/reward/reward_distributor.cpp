@@ -1,5 +1,8 @@
 #include "server/reward/reward_distributor.h"
 
+#include <algorithm>
+
+#include "model/common/bounded.h"
 #include "model/warehouse/warehouse.h"
 
 namespace Tavrin::Lumex {
@@ -7,10 +10,13 @@ namespace Tavrin::Lumex {
 DataResult<Reward> RewardDistributor::Distribute(Context& context, const RewardTable& table,
                                                  const TransactionCauseAnalyticData* cause) {
   Reward reward;
+  std::vector<Id> trainIds;
   for (const RewardRow& row : table.Rewards) {
+    const Id id = row.Reference.SelectionDefinition.DefinitionId;
     if (row.Reference.Type == CurrencyRewardType) {
-      reward.CurrencyTransactionDefinitions.push_back(
-          MakeTransaction(row.Reference.SelectionDefinition.DefinitionId, row.Amount));
+      reward.CurrencyTransactionDefinitions.push_back(MakeTransaction(id, row.Amount));
+    } else if (row.Reference.Type == TrainRewardType) {
+      trainIds.insert(trainIds.end(), static_cast<std::size_t>(std::max(0, row.Amount)), id);
     } else if (row.Reference.Type == ExperienceRewardType) {
       reward.Experience = row.Amount;
     }
@@ -22,9 +28,51 @@ DataResult<Reward> RewardDistributor::Distribute(Context& context, const RewardT
     return DataResult<Reward>::Failure(reserved.Error);
   }
   reward.ResourcesReserved = static_cast<std::int32_t>(resources);
-  teller.Add(context, reward.CurrencyTransactionDefinitions, cause);
+  GiveTrains(context, trainIds, reward);
+
+  // The reward's own currencies and the sell prices of duplicate trains, one transaction per currency.
+  Price paid;
+  const auto addUp = [&](const CurrencyTransactionDefinition& transaction) {
+    const auto same =
+        std::ranges::find_if(paid, [&](const auto& each) { return each.DefinitionId() == transaction.DefinitionId(); });
+    if (same == paid.end()) {
+      paid.push_back(MakeTransaction(transaction.DefinitionId(), transaction.Amount));
+    } else {
+      same->Amount = BoundedAdd(same->Amount, transaction.Amount);
+    }
+  };
+  std::ranges::for_each(reward.CurrencyTransactionDefinitions, addUp);
+  for (const TrainReceiveResult& given : reward.TrainReceiveResults) {
+    if (given.ConvertReward) {
+      std::ranges::for_each(*given.ConvertReward, addUp);
+    }
+  }
+  teller.Add(context, paid, cause);
   experience.IncreaseExperience(context.Session, reward.Experience);
   return DataResult<Reward>::Success(std::move(reward));
+}
+
+void RewardDistributor::GiveTrains(Context& context, const std::vector<Id>& trainIds, Reward& reward) {
+  if (trains == nullptr || maps == nullptr) {
+    return;
+  }
+  for (const Id id : trainIds) {
+    const TrainDefinition* definition = definitions.Find<TrainDefinition>(id);
+    if (definition == nullptr) {
+      continue;
+    }
+    Id mapId = IndependentMapId;
+    if (definition->MapDefinitionId != IndependentMapId) {
+      const auto map = maps->GetMapByDefinition(context.Session.UserId, definition->MapDefinitionId);
+      if (!map) {
+        continue;
+      }
+      mapId = map->Id;
+    }
+    for (TrainReceiveResult& given : trains->Create(context, {id}, mapId, context.Session.ActiveContinentId, false)) {
+      reward.TrainReceiveResults.push_back(std::move(given));
+    }
+  }
 }
 
 }  // namespace Tavrin::Lumex
