@@ -44,6 +44,121 @@ void UnlockDialog::OnClear() {
   }
 }
 
+namespace {
+
+bool IsBlank(const std::string& text) {
+  return text.find_first_not_of(" \t\r\n") == std::string::npos;
+}
+
+}  // namespace
+
+Task<> TextRowDialog::OnShow(std::shared_ptr<TextRowDialogData> data) {
+  if (data->HasConfirmButtonIcon) {
+    co_await confirmButtonWithIcon->SetupIconStrokeButton(data->ConfirmButtonIconKey);
+    confirm = confirmButtonWithIcon.Get();
+    hasConfirmButtonIcon = true;
+  } else {
+    confirm = confirmButtonWithoutIcon.Get();
+    hasConfirmButtonIcon = false;
+  }
+  confirm->Object().SetActive(true);
+  if (!IsBlank(data->ButtonKey)) {
+    confirm->SetOnboardingKey(data->ButtonKey);
+  }
+  confirm->AddEventTrigger(data->OnConfirmAction);
+  confirm->SetState(data->ConfirmButtonState);
+  std::vector<Task<>> filling;
+  if (data->TextUpgradeRows) {
+    filling.push_back(SpawnTextRows(*data->TextUpgradeRows, upgradeContainer.Get()));
+  }
+  if (data->TextUpgradeRowsWithIcons && !data->TextUpgradeRowsWithIcons->empty()) {
+    filling.push_back(SpawnTextRows(*data->TextUpgradeRowsWithIcons, upgradeContainer.Get()));
+  }
+  if (data->TextRequirementRows) {
+    filling.push_back(SpawnTextRows(*data->TextRequirementRows, requirementsContainer.Get()));
+  }
+  if (data->TextRequirementRowsWithIcons && !data->TextRequirementRowsWithIcons->empty()) {
+    filling.push_back(SpawnTextRows(*data->TextRequirementRowsWithIcons, requirementsContainer.Get()));
+  }
+  if (data->TextCurrencyGroup) {
+    filling.push_back(SpawnCurrencyGroup(*data->TextCurrencyGroup));
+  }
+  if (!data->ConfirmLabelText.empty()) {
+    confirm->SetLabel(data->ConfirmLabelText);
+  }
+  for (auto& step : filling) {
+    co_await step;
+  }
+}
+
+Task<> TextRowDialog::SpawnTextRows(std::vector<std::string> rows, SceneObject* container) {
+  for (const auto& text : rows) {
+    if (IsBlank(text)) {
+      continue;
+    }
+    auto* row = co_await Manager()->Pool().SpawnUnderParentAsync<TextRowPoolable>(RowKey, container);
+    row->icon->Object().SetActive(false);
+    row->textLeft->SetText(text);
+    textRowPoolables.emplace_back(*row);
+  }
+}
+
+Task<> TextRowDialog::SpawnTextRows(IconLines rows, SceneObject* container) {
+  for (const auto& [key, text] : rows) {
+    if (IsBlank(key) || IsBlank(text)) {
+      continue;
+    }
+    auto* row = co_await Manager()->Pool().SpawnUnderParentAsync<TextRowPoolable>(RowKey, container);
+    row->textLeft->SetText(text);
+    row->icon->Object().SetActive(true);
+    textRowPoolables.emplace_back(*row);
+    co_await row->icon->SetImage(key);
+  }
+}
+
+Task<> TextRowDialog::SpawnCurrencyGroup(Prices prices) {
+  std::vector<Task<>> icons;
+  for (const auto& [key, amount] : prices) {
+    if (IsBlank(key)) {
+      continue;
+    }
+    auto* price =
+        co_await Manager()->Pool().SpawnUnderParentAsync<ResourceStrokeWidget>(PriceKey, currencyContainer.Get());
+    icons.push_back(price->uiIcon->LoadIconImage(key));
+    price->SetupAmount(amount);
+    resourceStrokeWidgets.emplace_back(*price);
+  }
+  for (auto& icon : icons) {
+    co_await icon;
+  }
+}
+
+void TextRowDialog::OnClear() {
+  auto* manager = Manager();
+  for (const auto& entry : textRowPoolables) {
+    if (auto* row = entry.Get()) {
+      row->textLeft->SetText({});
+      row->icon->Clear();
+      if (manager && row->IsSpawned()) {
+        manager->Pool().Despawn(*row);
+      }
+    }
+  }
+  for (const auto& entry : resourceStrokeWidgets) {
+    if (auto* price = entry.Get(); price && manager && price->IsSpawned()) {
+      manager->Pool().Despawn(*price);
+    }
+  }
+  if (hasConfirmButtonIcon && confirmButtonWithIcon) {
+    confirmButtonWithIcon->Clear();
+  }
+  textRowPoolables.clear();
+  resourceStrokeWidgets.clear();
+  if (auto* chosen = confirm.Get()) {
+    chosen->Object().SetActive(false);
+  }
+}
+
 Task<> WaitingDialog::OnShow(std::shared_ptr<WaitingDialogData> data) {
   const auto delay = data->OverlayDelayOverride;
   ++shows;

@@ -4,8 +4,12 @@
 #pragma once
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "widgets/dialog_manager.h"
+#include "widgets/text_style_changer.h"
+#include "widgets/value_widgets.h"
 
 namespace Tavrin::Lumex {
 
@@ -85,6 +89,65 @@ class UnlockDialog : public ADialogOf<UnlockDialogData> {
   void OnClear() override;
 };
 BOOST_DESCRIBE_STRUCT(UnlockDialog, (ADialog), (confirm))
+
+// One line of a text-row dialog: an optional icon and one or two texts.
+class TextRowPoolable : public Pooling::Poolable {
+ public:
+  Ref<UIAddressableImage> icon;
+  Ref<Label> textLeft;
+  Ref<Label> textRight;
+  Ref<TextStyleChanger> textStyleChanger;
+};
+BOOST_DESCRIBE_STRUCT(TextRowPoolable, (), (icon, textLeft, textRight, textStyleChanger))
+
+// Lines given with an icon or a currency, in the order the caller gave them.
+using IconLines = std::vector<std::pair<std::string, std::string>>;
+using Prices = std::vector<std::pair<std::string, int>>;
+
+// The confirmation of an upgrade or purchase: what it brings, what it needs, its prices and one confirm button. The
+// caller names the dialog's prefab.
+struct TextRowDialogData : ADialogData {
+  std::optional<std::vector<std::string>> TextUpgradeRows;
+  std::optional<IconLines> TextUpgradeRowsWithIcons;
+  std::optional<std::vector<std::string>> TextRequirementRows;
+  std::optional<IconLines> TextRequirementRowsWithIcons;
+  std::optional<Prices> TextCurrencyGroup;
+  // Whether a confirm icon is given at all; an empty key still picks the button with an icon.
+  bool HasConfirmButtonIcon = false;
+};
+
+class TextRowDialog : public ADialogOf<TextRowDialogData> {
+ public:
+  static constexpr const char* RowKey = "Text_Row_Dialog";
+  static constexpr const char* PriceKey = "CurrencyGroup";
+
+  Ref<SceneObject> upgradeContainer;
+  Ref<SceneObject> requirementsContainer;
+  Ref<SceneObject> currencyContainer;
+  Ref<UIIconStrokeAmountButton> confirmButtonWithIcon;
+  Ref<UIButton> confirmButtonWithoutIcon;
+
+  std::size_t RowCount() const { return textRowPoolables.size(); }
+  std::size_t PriceCount() const { return resourceStrokeWidgets.size(); }
+  UIButton* Confirm() const { return confirm.Get(); }
+
+ protected:
+  Task<> OnShow(std::shared_ptr<TextRowDialogData> data) override;
+  void OnClear() override;
+
+ private:
+  Task<> SpawnTextRows(std::vector<std::string> rows, SceneObject* container);
+  Task<> SpawnTextRows(IconLines rows, SceneObject* container);
+  Task<> SpawnCurrencyGroup(Prices prices);
+
+  Ref<UIButton> confirm;
+  std::vector<Ref<TextRowPoolable>> textRowPoolables;
+  std::vector<Ref<ResourceStrokeWidget>> resourceStrokeWidgets;
+  bool hasConfirmButtonIcon = false;
+};
+BOOST_DESCRIBE_STRUCT(TextRowDialog, (ADialog),
+                      (upgradeContainer, requirementsContainer, currencyContainer, confirmButtonWithIcon,
+                       confirmButtonWithoutIcon))
 
 // Shows the waiting dialog and closes that one again, never another.
 class WaitingDialogHelper {

@@ -141,6 +141,7 @@ class DialogManager final : public Lifetime {
   const ITextsApi* Texts() const { return texts; }
   BackButtonManager* BackButtons() const { return backButtons; }
   FrameLoop& Loop() const { return loop; }
+  Pooling::PoolManager& Pool() const { return pool; }
 
  private:
   Task<> TickLoop();

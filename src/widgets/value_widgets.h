@@ -88,6 +88,16 @@ class ResourceWidget : public Behaviour {
 };
 BOOST_DESCRIBE_STRUCT(ResourceWidget, (), (uiIcon, amount, enoughResourceIndicator))
 
+// A price's amount beside its icon, pooled in cost rows.
+class ResourceStrokeWidget : public Pooling::Poolable {
+ public:
+  Ref<UIIconStrokeGroup> uiIcon;
+  Ref<Label> amount;
+
+  void SetupAmount(int value) { amount->SetText(AmountFormat::Single(value)); }
+};
+BOOST_DESCRIBE_STRUCT(ResourceStrokeWidget, (), (uiIcon, amount))
+
 // An amount or a remaining time beside an icon, and a bar whose fill the timer replaces while it runs.
 class TimerGroup : public Behaviour {
  public:

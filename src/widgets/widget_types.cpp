@@ -17,6 +17,10 @@ void AddWidgetBehaviours(BehaviourTypes& types) {
   types.Add<ConfirmationDialog>("ConfirmationDialog", {"cancel", "headerText"});
   types.Add<WaitingDialog>("WaitingDialog", {"cancel", "headerText"});
   types.Add<UnlockDialog>("UnlockDialog", {"cancel", "headerText"});
+  types.Add<TextRowDialog>("TextRowDialog", {"cancel", "headerText"});
+  types.Add<TextRowPoolable>("TextRowPoolable", {"icon", "textRight", "textStyleChanger"});
+  types.Add<ResourceStrokeWidget>("ResourceStrokeWidget");
+  types.Add<TextStyleChanger>("TextStyleChanger");
   types.Add<UIIconStrokeAmountButton>("UIIconStrokeAmountButton", {"label"});
   types.Add<ToastMessage>("ToastMessage");
   types.Add<UIAddressableImage>("UIAddressableImage");

@@ -241,3 +241,62 @@ TEST_F(DialogTest, TheUnlockDialogShowsItsPriceAndStaysTappableWhenShort) {
 
 }  // namespace
 }  // namespace Tavrin::Lumex
+
+namespace Tavrin::Lumex {
+namespace {
+
+TEST_F(DialogTest, TheTextRowDialogListsWhatAnUpgradeBringsAndCosts) {
+  auto data = std::make_shared<TextRowDialogData>();
+  data->DialogAssetKey = "Office_Popup_ConfirmPurchase_Flexible";
+  data->HeaderText = "Upgrade the office?";
+  data->TextUpgradeRows = std::vector<std::string>{"Level 3", "   ", "Two more slots"};
+  data->TextUpgradeRowsWithIcons = IconLines{{"Icon_Clock", "Trips 10% faster"}, {"Icon_Gem", "  "}};
+  data->TextCurrencyGroup = Prices{{"Icon_Coins", 1200}, {"Icon_Gem", 15}};
+  data->HasConfirmButtonIcon = true;
+  data->ConfirmButtonIconKey = "Icon_Upgrade";
+  data->ConfirmLabelText = "Upgrade";
+  int confirmed = 0;
+  data->OnConfirmAction = [&] { ++confirmed; };
+  auto task = ui.dialogs.Show<TextRowDialog>(data);
+  ui.Frames();
+  auto* dialog = task.Result();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->RowCount(), 3u);
+  EXPECT_EQ(dialog->PriceCount(), 2u);
+  EXPECT_EQ(dialog->Confirm(), dialog->confirmButtonWithIcon.Get());
+  EXPECT_FALSE(dialog->confirmButtonWithoutIcon->Object().ActiveSelf());
+  EXPECT_EQ(dialog->currencyContainer->Children().size(), 2u);
+  dialog->Confirm()->Click();
+  EXPECT_EQ(confirmed, 1);
+
+  // Cleared, it gives its lines back, and a showing without an icon takes the plain button.
+  ui.dialogs.Hide();
+  EXPECT_EQ(ui.pool.IdleCount(TextRowDialog::RowKey), 3u);
+  auto plain = std::make_shared<TextRowDialogData>();
+  plain->DialogAssetKey = "Office_Popup_ConfirmPurchase_Flexible";
+  plain->TextUpgradeRows = std::vector<std::string>{};
+  auto again = ui.dialogs.Show<TextRowDialog>(plain);
+  ui.Frames();
+  EXPECT_EQ(again.Result()->RowCount(), 0u);
+  EXPECT_EQ(again.Result()->Confirm(), again.Result()->confirmButtonWithoutIcon.Get());
+  EXPECT_FALSE(again.Result()->confirmButtonWithIcon->Object().ActiveSelf());
+  EXPECT_THAT(ui.problems.Take(), IsEmpty());
+}
+
+TEST_F(DialogTest, AStyleChangerDrawsAPriceByWhetherItCanBePaid) {
+  auto& row = *ui.pool.SpawnUnderParentAsync<TextRowPoolable>(TextRowDialog::RowKey, &ui.canvas).Result();
+  ui.Frames();
+  auto& style = *row.textStyleChanger;
+  style.SwitchColorState(TextStyleStates::Error);
+  EXPECT_EQ(row.textRight->Item().Text("textStyle"), "Error");
+  style.SwitchColorState(TextStyleStates::PrimaryDefault);
+  EXPECT_EQ(row.textRight->Item().Text("textStyle"), "Error");
+  EXPECT_THAT(ui.problems.Take(), ElementsAre(testing::HasSubstr("There is no colour state PrimaryDefault")));
+  style.stylesData.insert(style.stylesData.begin(), {"Sparkling", TextStyleStates::Success});
+  style.SwitchColorState(TextStyleStates::Success);
+  EXPECT_EQ(row.textRight->Item().Text("textStyle"), "Error");
+  EXPECT_THAT(ui.problems.Take(), ElementsAre(testing::HasSubstr("The name: Sparkling does not exist")));
+}
+
+}  // namespace
+}  // namespace Tavrin::Lumex

@@ -7,6 +7,7 @@
 
 #include "interface_fixture.h"
 #include "support/temporary_folder.h"
+#include "widgets/value_widgets.h"
 
 namespace Tavrin::Lumex {
 namespace {
@@ -62,6 +63,34 @@ TEST_P(Gallery, ShowsEveryWidgetAndDialog) {
   ui.toasts.ShowToast("Mine upgraded", ToastType::Success, true);
   ui.host.Advance(TimeSpan::FromSeconds(0.6));
   EXPECT_TRUE(ui.host.SavePicture(folder / fmt::format("widgets_waiting_{}x{}.png", size.Width, size.Height)));
+
+  waiting.HideWaitingDialogIfNeeded(ui.dialogs);
+  auto unlock = std::make_shared<UnlockDialogData>();
+  unlock->HeaderText = "Unlock Copper Creek?";
+  unlock->ConfirmLabelText = "500";
+  unlock->ConfirmButtonIconKey = "Icon_Coins";
+  unlock->ConfirmButtonState = UIButtonState::DisabledWithInteraction;
+  Detach(ui.dialogs.Show<UnlockDialog>(unlock));
+  ui.host.Advance(TimeSpan::FromSeconds(0.3));
+  EXPECT_TRUE(ui.host.SavePicture(folder / fmt::format("widgets_unlock_{}x{}.png", size.Width, size.Height)));
+
+  ui.dialogs.HideAll();
+  auto upgrade = std::make_shared<TextRowDialogData>();
+  upgrade->DialogAssetKey = "Office_Popup_ConfirmPurchase_Flexible";
+  upgrade->HeaderText = "Upgrade the office?";
+  upgrade->TextUpgradeRows = std::vector<std::string>{"Level 3", "Two more train slots"};
+  upgrade->TextUpgradeRowsWithIcons = IconLines{{"Icon_Clock", "Trips 10% faster"}};
+  upgrade->TextRequirementRowsWithIcons = IconLines{{"Icon_LevelStar_Gold", "Player level 12"}};
+  upgrade->TextCurrencyGroup = Prices{{"Icon_Coins", 1200}, {"Icon_Gem", 15}};
+  upgrade->HasConfirmButtonIcon = true;
+  upgrade->ConfirmButtonIconKey = "Icon_Hammer";
+  upgrade->ConfirmLabelText = "Upgrade";
+  Detach(ui.dialogs.Show<TextRowDialog>(upgrade));
+  auto* coins = ui.pool.SpawnUnderParentAsync<CurrencyWidget>("CurrencyGroup", &ui.canvas).Result();
+  coins->Object().SetLocalPosition({ui.host.CanvasSize().x - 300, 1040, 0});
+  Detach(coins->Setup(204, "Icon_Coins", true, 300));
+  ui.host.Advance(TimeSpan::FromSeconds(0.3));
+  EXPECT_TRUE(ui.host.SavePicture(folder / fmt::format("widgets_rows_{}x{}.png", size.Width, size.Height)));
   EXPECT_THAT(ui.problems.Take(), testing::IsEmpty());
 }
 

@@ -21,6 +21,12 @@ QtObject {
     readonly property color shade: "#66000000"
     readonly property color grass: "#8cba5c"
 
+    // The named styles of texts that change their look with their meaning, such as a price the player cannot pay.
+    readonly property var textStyles: ({
+        "PrimaryDefault": ink, "SecondaryDefault": muted, "Normal": ink, "Light": onColour,
+        "Success": go, "Error": stop
+    })
+
     // Rarities, from the most common.
     readonly property var rarities: ["#9aa3ad", "#2f8fd8", "#9b59d0", "#f0b429"]
 

@@ -9,6 +9,7 @@ Group {
     height: 72
 
     Script { type: "CurrencyWidget"; fields: ({ uiIconStrokeGroup: icon, amount: amount, fadeGroup: root }) }
+    Script { type: "ResourceStrokeWidget"; fields: ({ uiIcon: icon, amount: amount }) }
 
     Rectangle {
         anchors.fill: parent

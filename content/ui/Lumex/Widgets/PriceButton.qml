@@ -5,6 +5,7 @@ import Lumex
 Button {
     id: button
     implicitWidth: Math.max(260, price.implicitWidth + 2 * Theme.spacing)
+    caption.visible: false
 
     Script { type: "UIIconStrokeAmountButton"; fields: ({ iconStrokeGroup: icon, amountText: amount }) }
     Script { type: "SfxTrigger"; fields: ({ clipKey: "Sfx_Click" }) }
@@ -14,6 +15,13 @@ Button {
         anchors.centerIn: parent
         anchors.verticalCenterOffset: (button.pressed ? Theme.lipHeight / 2 : 0) - Theme.lipHeight / 2
         spacing: Theme.gap / 2
+        Label {
+            text: button.text
+            visible: text !== ""
+            anchors.verticalCenter: parent.verticalCenter
+            color: Theme.onColour
+            font.pixelSize: Theme.textSize
+        }
         Label {
             id: amount
             anchors.verticalCenter: parent.verticalCenter
