@@ -78,10 +78,30 @@ class ADataRepository : public IRepository {
   std::vector<Pointer> GetAll() const { return table.GetAll(); }
 
   // Gives the record its id.
-  const Pointer& Add(Pointer record) { return table.Add(std::move(record)); }
-  void Update(Pointer record) { table.Update(std::move(record)); }
-  void Remove(Id id) { table.Remove(id); }
-  void Remove(const T& record) { table.Remove(record.Id); }
+  const Pointer& Add(Pointer record) {
+    const Pointer& added = table.Add(std::move(record));
+    OnAdded(added);
+    return added;
+  }
+
+  void Update(Pointer record) {
+    const Pointer replaced = record ? table.Get(record->Id) : nullptr;
+    table.Update(record);
+    if (replaced && replaced != record) {
+      OnRemoved(*replaced);
+      OnAdded(record);
+    }
+  }
+
+  void Remove(Id id) {
+    const Pointer removed = table.Get(id);
+    table.Remove(id);
+    if (removed) {
+      OnRemoved(*removed);
+    }
+  }
+
+  void Remove(const T& record) { Remove(record.Id); }
 
   void Save() { source->Save(ToJson(table)); }
 
@@ -89,8 +109,10 @@ class ADataRepository : public IRepository {
   const SerializableDataTable<T>& Table() const { return table; }
 
  protected:
-  // Where a repository builds its indexes.
+  // Where a repository builds its indexes, and keeps them in step with the table.
   virtual void OnLoadCompleted() {}
+  virtual void OnAdded(const Pointer& /*record*/) {}
+  virtual void OnRemoved(const T& /*record*/) {}
 
  private:
   std::shared_ptr<ITableSource> source;
