@@ -18,19 +18,18 @@ std::vector<CurrencyRepository::Pointer> CurrencyRepository::GetCurrenciesByDefi
 }
 
 CurrencyRepository::Pointer CurrencyRepository::GetCurrencyByDefinition(Id userId, Id currencyId) const {
-  return Table().FirstOrDefault([&](Id, const Currency& currency) {
-    return currency.UserId == userId && currency.CurrencyDefinitionId == currencyId;
-  });
+  if (const Group* balances = FindGroup(userId)) {
+    for (const auto& [id, balance] : *balances) {
+      if (balance->CurrencyDefinitionId == currencyId) {
+        return balance;
+      }
+    }
+  }
+  return nullptr;
 }
 
 std::vector<CurrencyRepository::Pointer> CurrencyRepository::GetCurrenciesByUserId(Id userId) const {
-  std::vector<Pointer> found;
-  for (const Pointer& currency : GetAll()) {
-    if (currency->UserId == userId) {
-      found.push_back(currency);
-    }
-  }
-  return found;
+  return InGroup(userId);
 }
 
 void CurrencyRepository::RemoveByDefinitionId(Id userId, std::span<const Id> currencyIds) {

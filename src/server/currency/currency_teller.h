@@ -13,14 +13,17 @@
 #include "model/common/definition_set.h"
 #include "model/common/game_analytics.h"
 #include "model/currency/currency.h"
+#include "server/repositories/indexed_repository.h"
 #include "server/session/session.h"
 #include "server/statistics/statistics.h"
 
 namespace Tavrin::Lumex {
 
-class CurrencyRepository final : public ADataRepository<Currency> {
+// The balances, indexed by user.
+class CurrencyRepository final : public GroupedRepository<Currency, &Currency::UserId> {
  public:
-  using ADataRepository::ADataRepository;
+  explicit CurrencyRepository(std::shared_ptr<ITableSource> source)
+      : GroupedRepository(std::move(source), "currency", "User") {}
 
   // One entry per id, in order: the user's balance of that currency or null.
   std::vector<Pointer> GetCurrenciesByDefinition(Id userId, std::span<const Id> currencyIds) const;

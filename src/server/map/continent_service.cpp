@@ -11,10 +11,6 @@ MapRepository::Pointer MapRepository::GetMapByDefinition(Id userId, Id mapDefini
       [&](Id, const Map& map) { return map.UserId == userId && map.Definition.DefinitionId == mapDefinitionId; });
 }
 
-ContinentRepository::Pointer ContinentRepository::GetContinentByUserId(Id userId) const {
-  return Table().FirstOrDefault([&](Id, const Continent& continent) { return continent.UserId == userId; });
-}
-
 std::shared_ptr<Map> MapCreator::CreateMap(Session& session, Id mapDefinitionId, Id continentId) {
   if (auto existing = maps.GetMapByDefinition(session.UserId, mapDefinitionId)) {
     return existing;

@@ -9,6 +9,7 @@
 #include "server/depot/train_station_service.h"
 #include "server/dispatcher/dispatcher_service.h"
 #include "server/mine/mines_creator.h"
+#include "server/repositories/indexed_repository.h"
 #include "server/session/session.h"
 #include "server/warehouse/warehouse_service.h"
 
@@ -21,11 +22,13 @@ class MapRepository final : public ADataRepository<Map> {
   Pointer GetMapByDefinition(Id userId, Id mapDefinitionId) const;
 };
 
-class ContinentRepository final : public ADataRepository<Continent> {
+// The continents, one per user.
+class ContinentRepository final : public UniqueKeyRepository<Continent, &Continent::UserId> {
  public:
-  using ADataRepository::ADataRepository;
+  explicit ContinentRepository(std::shared_ptr<ITableSource> source)
+      : UniqueKeyRepository(std::move(source), "environment", "identifier") {}
 
-  Pointer GetContinentByUserId(Id userId) const;
+  Pointer GetContinentByUserId(Id userId) const { return ByKey(userId); }
 };
 
 class MapCreator {

@@ -17,16 +17,6 @@ std::vector<MineRepository::Pointer> MineRepository::GetByContinentId(Id contine
   return found;
 }
 
-std::vector<MineRepository::Pointer> MineRepository::GetByMapId(Id mapId) const {
-  std::vector<Pointer> found;
-  for (const Pointer& mine : GetAll()) {
-    if (mine->MapId == mapId) {
-      found.push_back(mine);
-    }
-  }
-  return found;
-}
-
 // A trip at a mine that an action is about to claim.
 struct MineService::Claim {
   std::shared_ptr<Train> Train;

@@ -12,6 +12,7 @@
 #include "model/common/game_analytics.h"
 #include "model/mine/mine_messages.h"
 #include "server/dispatcher/dispatcher_service.h"
+#include "server/repositories/indexed_repository.h"
 #include "server/session/session.h"
 #include "server/settings/debug_settings_service.h"
 #include "server/statistics/statistics.h"
@@ -20,12 +21,13 @@
 
 namespace Tavrin::Lumex {
 
-class MineRepository final : public ADataRepository<Mine> {
+// The mines, indexed by map.
+class MineRepository final : public GroupedRepository<Mine, &Mine::MapId> {
  public:
-  using ADataRepository::ADataRepository;
+  explicit MineRepository(std::shared_ptr<ITableSource> source) : GroupedRepository(std::move(source), "mine") {}
 
   std::vector<Pointer> GetByContinentId(Id continentId) const;
-  std::vector<Pointer> GetByMapId(Id mapId) const;
+  std::vector<Pointer> GetByMapId(Id mapId) const { return InGroup(mapId); }
 };
 
 struct MineServiceParts {

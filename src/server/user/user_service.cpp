@@ -4,10 +4,6 @@
 
 namespace Tavrin::Lumex {
 
-UserRepository::Pointer UserRepository::GetByUniqueIdentifier(std::string_view identifier) const {
-  return Table().FirstOrDefault([&](Id, const User& user) { return user.UserUniqueIdentifier == identifier; });
-}
-
 UserClientDataRepository::Pointer UserClientDataRepository::GetByUserId(Id userId) const {
   return Table().FirstOrDefault([&](Id, const UserClientData& data) { return data.UserId == userId; });
 }

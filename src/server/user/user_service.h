@@ -7,14 +7,20 @@
 #include "model/user/user.h"
 #include "server/level/player_level_service.h"
 #include "server/map/continent_service.h"
+#include "server/repositories/indexed_repository.h"
 
 namespace Tavrin::Lumex {
 
-class UserRepository final : public ADataRepository<User> {
+// The accounts, found by the unique identifier that the client logs in with.
+class UserRepository final : public UniqueKeyRepository<User, &User::UserUniqueIdentifier> {
  public:
-  using ADataRepository::ADataRepository;
+  explicit UserRepository(std::shared_ptr<ITableSource> source)
+      : UniqueKeyRepository(std::move(source), "user", "identifier") {}
 
-  Pointer GetByUniqueIdentifier(std::string_view identifier) const;
+  // Null for no identifier.
+  Pointer GetByUniqueIdentifier(std::string_view identifier) const {
+    return identifier.empty() ? nullptr : ByKey(std::string(identifier));
+  }
 };
 
 class UserClientDataRepository final : public ADataRepository<UserClientData> {

@@ -4,10 +4,6 @@
 
 namespace Tavrin::Lumex {
 
-WarehouseRepository::Pointer WarehouseRepository::GetByContinentId(Id continentId) const {
-  return Table().FirstOrDefault([&](Id, const Warehouse& warehouse) { return warehouse.ContinentId == continentId; });
-}
-
 DataResult<std::shared_ptr<Warehouse>> WarehouseKeeper::GetWarehouse(const Session& session) const {
   if (auto warehouse = warehouses.GetByContinentId(session.ActiveContinentId)) {
     return DataResult<std::shared_ptr<Warehouse>>::Success(std::move(warehouse));

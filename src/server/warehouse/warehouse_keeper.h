@@ -5,16 +5,19 @@
 
 #include "framework/data_repository.h"
 #include "model/warehouse/warehouse.h"
+#include "server/repositories/indexed_repository.h"
 #include "server/session/session.h"
 #include "server/settings/debug_settings_service.h"
 
 namespace Tavrin::Lumex {
 
-class WarehouseRepository final : public ADataRepository<Warehouse> {
+// The warehouses, one per continent.
+class WarehouseRepository final : public UniqueKeyRepository<Warehouse, &Warehouse::ContinentId> {
  public:
-  using ADataRepository::ADataRepository;
+  explicit WarehouseRepository(std::shared_ptr<ITableSource> source)
+      : UniqueKeyRepository(std::move(source), "warehouse", "continent id") {}
 
-  Pointer GetByContinentId(Id continentId) const;
+  Pointer GetByContinentId(Id continentId) const { return ByKey(continentId); }
 };
 
 class WarehouseKeeper {
