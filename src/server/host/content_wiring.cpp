@@ -1,6 +1,7 @@
 #include "server/host/content_wiring.h"
 
 #include "model/currency/currency.h"
+#include "model/depot/train_station.h"
 #include "model/dispatcher/dispatching_center.h"
 #include "model/level/player_level.h"
 #include "model/map/continent.h"
@@ -28,6 +29,7 @@ DefinitionCatalog GameDefinitions(const DefinitionFolders& folders) {
       .Add<ContentEditionDefinition>("ContentEditionDefinitions")
       .Add<TrainRarityDefinition>("TrainRarityDefinitions")
       .Add<TrainStatusDefinition>("TrainStatusDefinitions")
+      .Add<TrainStationDefinition>("TrainStationDefinitions")
       .Add<StarLevelChartDefinition>("StarLevelChartDefinitions")
       .Add<TrainEraDefinition>("TrainEraDefinitions")
       .Add<PlayerLevelDefinition>("PlayerLevelDefinitions")
