@@ -3,8 +3,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "base/file_system.h"
 #include "base/paths.h"
 #include "engine/mesh/statement.h"
+#include "framework/data_table.h"
+#include "model/map/continent.h"
 
 namespace Tavrin::Lumex {
 namespace {
@@ -131,6 +134,49 @@ TEST(MapRails, EveryShippedMapReachesItsDestinations) {
         ExpectRunnable(JoinRoutes(slot, *rails.Routes().RouteAt(route)), slot.Splines.front().get());
       }
     }
+  }
+}
+
+template <typename Definition>
+std::vector<std::shared_ptr<Definition>> Shipped(std::string_view table) {
+  const std::string text = ReadFile(ContentFolder() / "definitions" / (std::string(table) + ".json"));
+  return FromJson<SerializableDataTable<Definition>>(text).GetAll();
+}
+
+// Every spawn definition that a map definition places stands on an anchor of that map's scene, and each destination
+// that trains are sent to has a route there.
+TEST(MapRails, EverySpawnDefinitionStandsOnAnAnchorOfItsMapWithItsRoute) {
+  const auto spawns = Shipped<SpawnDefinition>("SpawnDefinitions");
+  const auto findSpawn = [&](Id id) -> const SpawnDefinition* {
+    const auto found = std::ranges::find(spawns, id, [](const auto& spawn) { return spawn->Id; });
+    return found == spawns.end() ? nullptr : found->get();
+  };
+  const std::vector<std::string_view> sentTo{"Mine", "Refinery", "QuestStation", "TradeDestination", "Construction"};
+  for (const auto& definition : Shipped<MapDefinition>("MapDefinitions")) {
+    std::string file = definition->Name;
+    std::ranges::transform(file, file.begin(), [](char letter) { return static_cast<char>(std::tolower(letter)); });
+    const MapDescription scene = LoadMapDescription(ContentFolder() / "world" / (file + ".json"));
+    MapRails rails(scene);
+
+    std::vector<Selection<SpawnDefinition>> placed{definition->TrainStationSelection};
+    for (const ZoneDefinition& zone : definition->ZoneDefinitions) {
+      for (const MiniZoneDefinition& miniZone : zone.MiniZoneDefinitions) {
+        for (const auto* list : {&miniZone.Mines, &miniZone.TradeDestinations, &miniZone.BranchOffices,
+                                 &miniZone.QuestStations, &miniZone.Constructions, &miniZone.Refineries}) {
+          placed.insert(placed.end(), list->begin(), list->end());
+        }
+      }
+    }
+    std::vector<SpawnDefinition> bound;
+    for (const auto& selection : placed) {
+      const SpawnDefinition* spawn = findSpawn(selection.DefinitionId);
+      ASSERT_NE(spawn, nullptr) << definition->Name << " places spawn " << selection.DefinitionId;
+      EXPECT_NE(scene.FindSpawn(spawn->Name), nullptr) << definition->Name << " has no anchor " << spawn->Name;
+      if (std::ranges::find(sentTo, spawn->Type) != sentTo.end()) {
+        bound.push_back(*spawn);
+      }
+    }
+    EXPECT_THAT(rails.BindDestinations(bound), testing::IsEmpty()) << definition->Name;
   }
 }
 
