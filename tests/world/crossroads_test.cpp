@@ -1,0 +1,131 @@
+#include "world/rails/crossroads.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace Tavrin::Lumex {
+namespace {
+
+constexpr float Frame = 1.0f / 60;
+
+std::shared_ptr<Spline> Straight(std::string name, glm::vec3 from, glm::vec3 to) {
+  return std::make_shared<Spline>(std::move(name), std::vector<glm::vec3>{from, to});
+}
+
+TEST(Crossroads, FormWhereThreeOrMoreEndsAndStartsMeet) {
+  const glm::vec3 origin(0);
+  const struct {
+    std::string_view Name;
+    std::vector<std::pair<glm::vec3, glm::vec3>> Splines;
+    int Crossroads;
+    int Count;
+  } cases[] = {
+      {"three ends", {{{-50, 0, 0}, origin}, {{0, 0, -50}, {1, 0, 0}}, {{50, 0, 0}, {0, 0, 1.5f}}}, 1, 2},
+      {"two ends and a start", {{{-50, 0, 0}, origin}, {{0, 0, -50}, origin}, {origin, {50, 0, 0}}}, 1, 2},
+      {"an end and a start", {{{-50, 0, 0}, origin}, {origin, {50, 0, 0}}}, 0, 0},
+      {"three ends too far apart", {{{-50, 0, 0}, origin}, {{0, 0, -50}, {0, 0, 2.5f}}, {{50, 0, 0}, {3, 0, 0}}}, 0, 0},
+  };
+  for (const auto& test : cases) {
+    RouteManager routes;
+    Route route{.Name = std::string(test.Name)};
+    for (const auto& [from, to] : test.Splines) {
+      route.Splines.push_back(Straight("S" + std::to_string(route.Splines.size()), from, to));
+    }
+    // A spline in a second route is the same piece of track, and adds nothing.
+    routes.AddRoute(route);
+    routes.AddRoute(route);
+    const Crossroads crossroads(routes);
+    ASSERT_EQ(crossroads.Checkers().size(), static_cast<std::size_t>(test.Crossroads)) << test.Name;
+    if (test.Crossroads == 1) {
+      EXPECT_EQ(crossroads.Checkers()[0]->Count, test.Count) << test.Name;
+      EXPECT_EQ(crossroads.At(*route.Splines[0]), crossroads.Checkers()[0].get());
+      EXPECT_EQ(crossroads.Checkers()[0]->Name, "S0_CrossroadCheckerEnd");
+    }
+  }
+}
+
+// Two lines that merge into one: a train on each, the western one nearer the points.
+struct Merge {
+  std::shared_ptr<Spline> West = Straight("West", {-40, 0, 0}, {0, 0, 0});
+  std::shared_ptr<Spline> South = Straight("South", {0, 0, -48}, {0, 0, 0});
+  std::shared_ptr<Spline> East = Straight("East", {0, 0, 0}, {400, 0, 0});
+  RouteManager routes;
+  Locomotive first{6};
+  Locomotive second{6};
+
+  Merge() {
+    routes.AddRoute({.Name = "FromWest", .Splines = {West, East}});
+    routes.AddRoute({.Name = "FromSouth", .Splines = {South, East}});
+  }
+
+  void Start(Crossroads& crossroads) {
+    for (auto [train, route] : {std::pair{&first, 0}, std::pair{&second, 1}}) {
+      train->AssignRoute(*routes.RouteAt(route), 0);
+      train->AtRouteEnd = FollowerBehaviour::Stop;
+      train->AutomaticBrakes = false;
+      train->IsInitialised = true;
+      train->EnginesOn = true;
+      train->Acceleration = 1;
+      train->LineRule = [&crossroads](Locomotive& self) { return crossroads.Rule(self); };
+    }
+  }
+
+  void Run(Crossroads& crossroads, float seconds) {
+    for (int frame = static_cast<int>(seconds / Frame); frame > 0; --frame) {
+      first.Update(Frame);
+      second.Update(Frame);
+      crossroads.Update();
+    }
+  }
+};
+
+TEST(Crossroads, LetOneTrainThroughAtATimeInTheOrderTheyCame) {
+  Merge merge;
+  Crossroads crossroads(merge.routes);
+  ASSERT_EQ(crossroads.Checkers().size(), 1u);
+  const CrossroadChecker& points = *crossroads.Checkers()[0];
+  merge.Start(crossroads);
+
+  merge.Run(crossroads, 5);
+  EXPECT_EQ(points.Holder(), &merge.first);
+  EXPECT_THAT(points.Waiting(), testing::ElementsAre(&merge.second)) << "queued once, however long it waits";
+  merge.Run(crossroads, 1);
+  const float waitedAt = merge.second.DistanceOnRoute();
+  EXPECT_FLOAT_EQ(merge.second.CurrentSpeed(), 0);
+  merge.Run(crossroads, 1);
+  EXPECT_FLOAT_EQ(merge.second.DistanceOnRoute(), waitedAt);
+  EXPECT_EQ(points.Waiting().size(), 1u);
+  EXPECT_GT(waitedAt, 48 - Crossroads::Range - 2) << "it stops short of the points";
+
+  // Ten units past the points, the first train hands them to the second, which starts again.
+  while (merge.first.Placement().Position.x < CrossroadChecker::ReleaseDistance - 0.5f) {
+    EXPECT_EQ(points.Holder(), &merge.first);
+    merge.Run(crossroads, Frame);
+  }
+  merge.Run(crossroads, 0.5f);
+  EXPECT_EQ(points.Holder(), &merge.second);
+  EXPECT_TRUE(points.Waiting().empty());
+  merge.Run(crossroads, 1);
+  EXPECT_GT(merge.second.DistanceOnRoute(), waitedAt);
+}
+
+TEST(Crossroads, ATrainTakenOffTheRailsLeavesEveryCrossroad) {
+  Merge merge;
+  Crossroads crossroads(merge.routes);
+  CrossroadChecker& points = *crossroads.Checkers()[0];
+  Locomotive third{6};
+  points.AssignTrain(merge.first);
+  points.AssignTrain(merge.second);
+  points.AssignTrain(third);
+
+  crossroads.Release(merge.second);
+  EXPECT_THAT(points.Waiting(), testing::ElementsAre(&third));
+  crossroads.Release(merge.first);
+  EXPECT_EQ(points.Holder(), &third);
+  EXPECT_TRUE(points.Waiting().empty());
+  EXPECT_FLOAT_EQ(merge.first.Acceleration, 1) << "a released train is no longer held back";
+  EXPECT_FLOAT_EQ(merge.first.Brake, 0);
+}
+
+}  // namespace
+}  // namespace Tavrin::Lumex
