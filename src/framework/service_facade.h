@@ -41,12 +41,16 @@ struct DuplicateFilterSettings {
   bool ForceEnable = false;
   int HashCacheCapacity = 10;
   std::optional<TimeSpan> FilterPeriod = TimeSpan::FromSeconds(2);
+
+  bool operator==(const DuplicateFilterSettings&) const = default;
 };
 
 // Sends again, after the delay, when no answer came; an answer with an error is an answer.
 struct RetrySendingSettings {
   int RetryAttempts = 0;
   std::optional<TimeSpan> RetryDelay = TimeSpan::FromSeconds(1);
+
+  bool operator==(const RetrySendingSettings&) const = default;
 };
 
 enum class FilterDuplicates { No, Yes };

@@ -227,11 +227,13 @@ TEST(RequestRoadOffTheMainThread, SavesOnTheServersThreadAndAnswersOnTheMainThre
     };
     ASSERT_TRUE(pump(hub.StartCommunication(LoginRequestModel{"player"})).IsOk);
     std::thread::id answeredOn;
-    const auto answer = [&]() -> Task<LoadResult> {
+    // Named, since the coroutine reaches its captures through the closure.
+    const auto load = [&]() -> Task<LoadResult> {
       auto result = co_await facade.Load(LoadRequest{0, 3});
       answeredOn = std::this_thread::get_id();
       co_return result;
-    }();
+    };
+    const auto answer = load();
     EXPECT_EQ(pump(answer).Total, 1);
     EXPECT_EQ(answeredOn, std::this_thread::get_id());
     EXPECT_THAT(ReadFile(store.FileOf("WagonsTable")), HasSubstr(R"("Count":3)"));
