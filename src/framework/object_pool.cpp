@@ -86,6 +86,8 @@ void PoolManager::Despawn(Poolable& instance, std::string category) {
     category = DefaultCategory;
   }
   instance.spawned = false;
+  // What the instance was doing belongs to the spawn that ends here.
+  instance.CancelTasks();
   instance.Object().SetLocalScale(glm::vec3(1));
   instance.OnDespawn();
   instance.Object().SetParent(home.Get(), Placement::KeepWorld);
@@ -94,6 +96,7 @@ void PoolManager::Despawn(Poolable& instance, std::string category) {
 
 void PoolManager::Park(Poolable& instance) {
   instance.spawned = false;
+  instance.CancelTasks();
   instance.OnDespawn();
 }
 

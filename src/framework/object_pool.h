@@ -76,7 +76,7 @@ class PoolManager final : public Lifetime {
     co_return &Component<T>(*instance);
   }
 
-  // Gives an instance back. One that is idle already, or was never spawned by a pool, is left alone with a warning.
+  // Gives an instance back, ending the coroutines it runs. One that is idle already is left alone with a warning.
   void Despawn(Poolable& instance, std::string category = DefaultCategory);
 
   // For holders that keep idle instances of their own: spawn one again, or park one without queueing it here.

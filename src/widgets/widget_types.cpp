@@ -3,6 +3,7 @@
 #include "framework/audio_manager.h"
 #include "sdk/localized_label.h"
 #include "widgets/confirmation_dialog.h"
+#include "widgets/currency_particles.h"
 #include "widgets/destination_screen.h"
 #include "widgets/images.h"
 #include "widgets/toast_manager.h"
@@ -21,6 +22,7 @@ void AddWidgetBehaviours(BehaviourTypes& types) {
   types.Add<TextRowPoolable>("TextRowPoolable", {"icon", "textRight", "textStyleChanger"});
   types.Add<ResourceStrokeWidget>("ResourceStrokeWidget");
   types.Add<TextStyleChanger>("TextStyleChanger");
+  types.Add<CurrencyParticlePoolable>("CurrencyParticlePoolable", {"sfxTrigger"});
   types.Add<UIIconStrokeAmountButton>("UIIconStrokeAmountButton", {"label"});
   types.Add<ToastMessage>("ToastMessage");
   types.Add<UIAddressableImage>("UIAddressableImage");
