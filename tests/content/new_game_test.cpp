@@ -1,0 +1,133 @@
+// A new game on the shipped content, through the game server as the program starts it: the first map, its zones,
+// mines, warehouse, dispatchers and starting balances, and the same game again after a restart.
+#include <gmock/gmock.h>
+
+#include "base/file_system.h"
+#include "base/paths.h"
+#include "kernel/random.h"
+#include "model/currency/currency.h"
+#include "model/dispatcher/dispatching_center.h"
+#include "model/map/continent.h"
+#include "model/mine/mine_messages.h"
+#include "model/train/train_messages.h"
+#include "model/user/user.h"
+#include "model/warehouse/warehouse.h"
+#include "model/warehouse/warehouse_messages.h"
+#include "server/host/game_server.h"
+#include "support/temporary_folder.h"
+
+namespace Tavrin::Lumex {
+namespace {
+
+constexpr Id Coins = 10;
+constexpr Id Gems = 9;
+constexpr Id CoalMine = 501;
+
+class NewGame : public testing::Test {
+ protected:
+  std::unique_ptr<GameServer> Start() {
+    auto server = std::make_unique<GameServer>(environment);
+    const auto started = server->Server().Initialize();
+    try {
+      started.Result();
+    } catch (const std::exception& error) {
+      ADD_FAILURE() << error.what();
+    }
+    return server;
+  }
+
+  // The answer of a request that must succeed.
+  template <typename Answer>
+  Answer Ask(GameServer& server, ServiceId service, ActionId action, std::string_view json = "{}") {
+    auto request = std::make_shared<BinaryRequest>(BinaryRequest::WithPayload(
+        ++requestId, service, action, EncodeJsonPayload(json, CommunicationMessageFormat::Json)));
+    const BinaryResponse response = server.Server().ReceiveMessage(std::move(request)).Result();
+    const std::string body = DecodeJsonPayload(response.Body());
+    EXPECT_EQ(response.ResponseCode, 200) << body;
+    auto answer = FromJson<Answer>(body);
+    EXPECT_FALSE(answer.HasError()) << body;
+    return answer;
+  }
+
+  Tavrin::Testing::TemporaryFolder save;
+  ManualClock clock;
+  Xoshiro256p random{5};
+  NoAnalytics analytics;
+  InlineExecutor worker;
+  ServerEnvironment environment{.Files = RealFileSystem(),
+                                .SaveFolder = save.Path(),
+                                .DefinitionFolders = {ContentFolder() / "definitions"},
+                                .Clock = clock,
+                                .Random = random,
+                                .Analytics = analytics,
+                                .Worker = worker,
+                                .UserUniqueId = "new-player",
+                                .ClientVersion = "1.0.0",
+                                .ApplicationVersion = "1.0.0",
+                                .MachineName = "content"};
+  std::int64_t requestId = 0;
+};
+
+TEST_F(NewGame, StartsOnColoradoWithItsFirstZoneOpenAndTheCoalMineReady) {
+  const auto server = Start();
+  Ask<GetUserResult>(*server, UserActions::ServiceId, UserActions::GetUser);
+
+  const auto continent =
+      Ask<LoadContinentResult>(*server, ContinentActions::ServiceId, ContinentActions::LoadRegionMap);
+  ASSERT_TRUE(continent.Continent);
+  ASSERT_EQ(continent.Maps.size(), 1);
+  const Map& map = *continent.Maps.front();
+  const auto* definition = server->Definitions().Find(map.Definition);
+  ASSERT_NE(definition, nullptr);
+  EXPECT_EQ(definition->Name, "Colorado");
+  std::vector<bool> open;
+  for (const Zone& zone : map.Zones) {
+    open.push_back(zone.IsUnlocked);
+  }
+  EXPECT_THAT(open, testing::ElementsAre(true, false, false));
+
+  const auto mines = Ask<LoadMinesResult>(*server, MineActions::ServiceId, MineActions::LoadMines);
+  const auto coal =
+      std::ranges::find(mines.Mines, CoalMine, [](const auto& mine) { return mine->Definition.DefinitionId; });
+  ASSERT_NE(coal, mines.Mines.end());
+  EXPECT_TRUE((*coal)->Unlocked);
+  EXPECT_GT((*coal)->LastAmount, 0) << "the first trip finds a load waiting";
+  EXPECT_LT((*coal)->SumTime, 20) << "the first trip is short";
+
+  const auto balances = Ask<LoadCurrenciesResult>(*server, CurrencyServiceId, LoadCurrenciesAction);
+  const auto balanceOf = [&](Id currency) {
+    const auto found = std::ranges::find(balances.Currencies, currency, &Currency::CurrencyDefinitionId);
+    return found == balances.Currencies.end() ? 0 : found->Amount;
+  };
+  EXPECT_GT(balanceOf(Coins), 0);
+  EXPECT_GT(balanceOf(Gems), 0);
+
+  const auto warehouse = Ask<WarehouseResult>(*server, WarehouseServiceId, LoadWarehouseAction);
+  ASSERT_TRUE(warehouse.Warehouse);
+  EXPECT_GT(warehouse.Warehouse->ResourceCapacity, 0);
+
+  const auto center =
+      Ask<LoadTrainDispatchingCentersResult>(*server, TrainDispatcherServiceId, LoadTrainDispatchingCenterAction);
+  ASSERT_TRUE(center.TrainDispatchingCenter);
+  EXPECT_EQ(center.TrainDispatchingCenter->ObtainedDispatchers.size(), 2);
+}
+
+TEST_F(NewGame, IsTheSameGameAfterARestart) {
+  {
+    const auto server = Start();
+    Ask<GetUserResult>(*server, UserActions::ServiceId, UserActions::GetUser);
+  }
+  const auto server = Start();
+  Ask<GetUserResult>(*server, UserActions::ServiceId, UserActions::GetUser);
+  const auto continent =
+      Ask<LoadContinentResult>(*server, ContinentActions::ServiceId, ContinentActions::LoadRegionMap);
+  ASSERT_TRUE(continent.Continent);
+  EXPECT_EQ(continent.Maps.size(), 1);
+  const auto balances = Ask<LoadCurrenciesResult>(*server, CurrencyServiceId, LoadCurrenciesAction);
+  const auto coins = std::ranges::find(balances.Currencies, Coins, &Currency::CurrencyDefinitionId);
+  ASSERT_NE(coins, balances.Currencies.end());
+  EXPECT_EQ(coins->Amount, 500) << "the starting coins are given once";
+}
+
+}  // namespace
+}  // namespace Tavrin::Lumex
