@@ -3,6 +3,7 @@
 #include "framework/audio_manager.h"
 #include "sdk/localized_label.h"
 #include "widgets/confirmation_dialog.h"
+#include "widgets/connection_error.h"
 #include "widgets/currency_particles.h"
 #include "widgets/destination_screen.h"
 #include "widgets/images.h"
@@ -22,6 +23,9 @@ void AddWidgetBehaviours(BehaviourTypes& types) {
   types.Add<TextRowPoolable>("TextRowPoolable", {"icon", "textRight", "textStyleChanger"});
   types.Add<ResourceStrokeWidget>("ResourceStrokeWidget");
   types.Add<TextStyleChanger>("TextStyleChanger");
+  types.Add<ConnectionNotification>("ConnectionNotification");
+  types.Add<ConnectionErrorDialog>("ConnectionErrorDialog", {"cancel", "headerText"});
+  types.Add<MaintenanceErrorDialog>("MaintenanceErrorDialog", {"cancel", "headerText"});
   types.Add<CurrencyParticlePoolable>("CurrencyParticlePoolable", {"sfxTrigger"});
   types.Add<UIIconStrokeAmountButton>("UIIconStrokeAmountButton", {"label"});
   types.Add<ToastMessage>("ToastMessage");

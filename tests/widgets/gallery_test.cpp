@@ -7,6 +7,7 @@
 
 #include "interface_fixture.h"
 #include "support/temporary_folder.h"
+#include "widgets/connection_error.h"
 #include "widgets/value_widgets.h"
 
 namespace Tavrin::Lumex {
@@ -91,6 +92,16 @@ TEST_P(Gallery, ShowsEveryWidgetAndDialog) {
   Detach(coins->Setup(204, "Icon_Coins", true, 300));
   ui.host.Advance(TimeSpan::FromSeconds(0.3));
   EXPECT_TRUE(ui.host.SavePicture(folder / fmt::format("widgets_rows_{}x{}.png", size.Width, size.Height)));
+
+  ui.dialogs.HideAll();
+  auto lost = std::make_shared<ConnectionErrorDialogData>();
+  lost->StateMessage = ConvertStateToMessage(ConnectionState::LostConnection);
+  Detach(ui.dialogs.Show<ConnectionErrorDialog>(lost));
+  auto& notice = ui.loop.Instantiate("ConnectionNotification", &ui.canvas).Require<ConnectionNotification>();
+  ui.Frames();
+  notice.ShowConnecting();
+  ui.host.Advance(TimeSpan::FromSeconds(0.5));
+  EXPECT_TRUE(ui.host.SavePicture(folder / fmt::format("widgets_connection_{}x{}.png", size.Width, size.Height)));
   EXPECT_THAT(ui.problems.Take(), testing::IsEmpty());
 }
 

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "interface_fixture.h"
+#include "widgets/building_upgraded_event.h"
 #include "widgets/formatting.h"
 
 namespace Tavrin::Lumex {
@@ -96,6 +97,33 @@ TEST_F(CurrencyWidgetTest, ItsIconIsLoadedOnceAndReleasedWhenCleared) {
   EXPECT_THAT(ui.problems.Take(), testing::Contains("No Sprite was loaded for asset Key: Icon_NoSuchIcon"));
   widget.Clear();
   EXPECT_TRUE(icon.AssignedKey().empty());
+}
+
+}  // namespace
+}  // namespace Tavrin::Lumex
+
+namespace Tavrin::Lumex {
+namespace {
+
+TEST(UpgradeBuildingAnalyticsEvent, KeepsTheSessionAndNotTheCapacityInTheCoreLog) {
+  UpgradeBuildingAnalyticsEvent event;
+  event.BuildingName = "Warehouse";
+  event.BuildingId = 4;
+  event.Level = 3;
+  event.Capacity = 500;
+  event.AmountSpent = 1200;
+  event.PlayerLevel = 9;
+  event.UserId = "u1";
+  event.SessionId = "s1";
+  EXPECT_EQ(event.EventName(), "building_upgraded");
+  const auto internal = *event.ToInternalEvent();
+  EXPECT_EQ(internal.Action, "BuildingUpgraded");
+  EXPECT_EQ((std::vector<std::int64_t>{internal.V1, internal.V2, internal.V3, internal.V4}),
+            (std::vector<std::int64_t>{4, 3, 1200, 9}));
+  EXPECT_EQ(internal.S1, "Warehouse");
+  EXPECT_EQ(internal.S4, "s1");
+  const auto parameters = Kestro::ToParameters(event);
+  EXPECT_FALSE(parameters.empty());
 }
 
 }  // namespace

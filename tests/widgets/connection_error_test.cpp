@@ -1,0 +1,122 @@
+#include "widgets/connection_error.h"
+
+#include <gmock/gmock.h>
+
+#include "interface_fixture.h"
+
+namespace Tavrin::Lumex {
+namespace {
+
+// A hub whose states the test raises.
+class StateHub final : public ICommunicationHub {
+ public:
+  std::vector<StateHandler> Handlers;
+  TimeSpan Slow;
+  TimeSpan SuperSlow;
+
+  const Logger& GetLogger() const override { return logger; }
+  void AddStateHandler(StateHandler handler) override { Handlers.push_back(std::move(handler)); }
+  void AddTimeSynchronization(TimeHandler) override {}
+  ConnectionState CurrentConnectionState() const override { return ConnectionState::Connected; }
+  void SetSlowNetworkTriggerTime(TimeSpan span) override { Slow = span; }
+  void SetSuperSlowNetworkTriggerTime(TimeSpan span) override { SuperSlow = span; }
+  Task<CommunicationReturnStatus> StartCommunication(LoginModel) override { co_return {}; }
+  Task<CommunicationReturnStatus> StopCommunication() override { co_return {}; }
+  Task<std::optional<BinaryResponse>> Exchange(ServiceId, ActionId, std::optional<Payload>,
+                                               CommunicationMessageFormat) override {
+    co_return std::nullopt;
+  }
+
+ private:
+  const std::vector<std::shared_ptr<IMessageProcessor>>& Processors() const override { return processors; }
+  void Process(const BinaryResponse&, const Result*) override {}
+
+  Logger logger{"StateHub"};
+  std::vector<std::shared_ptr<IMessageProcessor>> processors;
+};
+
+struct ConnectionErrorTest : testing::Test {
+  ConnectionErrorTest() {
+    errors.Initialize();
+    errors.EnableStateMonitoring({ConnectionState::LostConnection, ConnectionState::MissingServer,
+                                  ConnectionState::Maintenance, ConnectionState::SlowResponse});
+  }
+
+  void Raise(ConnectionState state) {
+    for (const auto& handler : hub.Handlers) {
+      handler(state, {});
+    }
+    mainThread.MainThreadUpdate();
+    ui.Frames();
+  }
+
+  Testing::Interface ui;
+  StateHub hub;
+  DispatcherThreading mainThread;
+  int restarts = 0;
+  int quits = 0;
+  ConnectionNotification& notification =
+      ui.loop.Instantiate("ConnectionNotification", &ui.canvas).Require<ConnectionNotification>();
+  ConnectionErrorManager errors{{.Dialogs = ui.dialogs,
+                                 .Hub = hub,
+                                 .MainThread = mainThread,
+                                 .Loop = ui.loop,
+                                 .RestartServer = [this]() -> Task<> {
+                                   ++restarts;
+                                   co_return;
+                                 },
+                                 .Quit = [this] { ++quits; }},
+                                &notification};
+};
+
+TEST_F(ConnectionErrorTest, ALostConnectionThatComesBackInTimeShowsNoDialog) {
+  EXPECT_EQ(hub.Slow, TimeSpan::FromSeconds(2));
+  Raise(ConnectionState::Connecting);
+  EXPECT_TRUE(notification.IsConnecting());
+  EXPECT_EQ(notification.ConnectionText->Text().rfind("Connecting", 0), 0u);
+  Raise(ConnectionState::LostConnection);
+  ui.host.Advance(TimeSpan::FromSeconds(2));
+  Raise(ConnectionState::Connected);
+  EXPECT_EQ(notification.ConnectionText->Text(), "Connected :)");
+  ui.host.Advance(TimeSpan::FromSeconds(3));
+  EXPECT_EQ(ui.dialogs.OpenCount(), 0u);
+  EXPECT_FALSE(notification.Object().ActiveSelf());
+}
+
+TEST_F(ConnectionErrorTest, AnErrorOpensOneDialogThatRestartsTheConnection) {
+  Raise(ConnectionState::LostConnection);
+  ui.host.Advance(TimeSpan::FromSeconds(4.2));
+  auto* dialog = dynamic_cast<ConnectionErrorDialog*>(errors.ActiveErrorDialog());
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->text->Text(), "Lost connection to server, reconnecting...");
+
+  // A second watched state updates the open dialog; a message without a button disables it.
+  Raise(ConnectionState::SlowResponse);
+  EXPECT_EQ(ui.dialogs.OpenCount(), 1u);
+  EXPECT_EQ(dialog->text->Text(), "Network connection is slow...");
+  EXPECT_FALSE(dialog->button->Control().Interactable());
+
+  Raise(ConnectionState::MissingServer);
+  dialog->button->Click();
+  ui.Frames();
+  EXPECT_EQ(restarts, 1);
+  EXPECT_EQ(ui.dialogs.OpenCount(), 0u);
+  EXPECT_THAT(ui.problems.Take(), testing::IsEmpty());
+}
+
+TEST_F(ConnectionErrorTest, MaintenanceClosesTheGameAndUnwatchedStatesShowNothing) {
+  errors.EnableStateMonitoring({ConnectionState::MissingServer});
+  Raise(ConnectionState::Maintenance);
+  EXPECT_EQ(ui.dialogs.OpenCount(), 0u);
+  errors.EnableStateMonitoring({ConnectionState::Maintenance});
+  Raise(ConnectionState::Maintenance);
+  auto* dialog = dynamic_cast<MaintenanceErrorDialog*>(errors.ActiveErrorDialog());
+  ASSERT_NE(dialog, nullptr);
+  dialog->button->Click();
+  EXPECT_EQ(quits, 1);
+  Raise(ConnectionState::Connected);
+  EXPECT_EQ(ui.dialogs.OpenCount(), 0u);
+}
+
+}  // namespace
+}  // namespace Tavrin::Lumex
