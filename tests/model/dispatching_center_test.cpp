@@ -57,5 +57,48 @@ TEST(DispatchingCenter, RefusesADispatcherIndexOutsideTheDefinition) {
   EXPECT_EQ(definition.DispatcherDefinition(-1), nullptr);
 }
 
+TEST(DispatcherPurchase, ObtainsLengthensOrRestartsADispatcher) {
+  TrainDispatchingCenterDefinition definition;
+  definition.Dispatchers = {Slot()};
+  TrainDispatchingCenter center;
+  const TrainDispatcherPurchaseOptionReference hour{.DispatcherDefinitionIndex = 0, .PurchaseIndex = 0};
+
+  ASSERT_FALSE(AddPurchaseToDispatcher(center, &definition, hour, TenOClock).HasError);
+  ASSERT_EQ(center.ObtainedDispatchers.size(), 1);
+  const TrainDispatcher& dispatcher = center.ObtainedDispatchers[0];
+  const DateTime eleven = TenOClock + TimeSpan::FromHours(1);
+  ASSERT_FALSE(AddPurchaseToDispatcher(center, &definition, hour, eleven).HasError);
+  EXPECT_EQ(ExpirationTime(dispatcher, Slot()), TenOClock + TimeSpan::FromHours(2));
+
+  const DateTime one = TenOClock + TimeSpan::FromHours(3);
+  ASSERT_FALSE(AddPurchaseToDispatcher(center, &definition, hour, one).HasError);
+  EXPECT_EQ(dispatcher.ObtainedAt, one);
+  EXPECT_EQ(dispatcher.Purchases.size(), 1);
+}
+
+TEST(DispatcherPurchase, RefusesAReferenceThatNamesNothingAndChangesNothing) {
+  TrainDispatchingCenterDefinition definition;
+  definition.Dispatchers = {Slot()};
+  TrainDispatchingCenter center;
+  struct Case {
+    const TrainDispatchingCenterDefinition* definition;
+    TrainDispatcherPurchaseOptionReference reference;
+    std::string error;
+  };
+  const std::vector<Case> cases{
+      {nullptr, {.DefinitionId = 4}, "Dispatching center definition with id 4 doesn't exist"},
+      {&definition,
+       {.DefinitionId = 4, .DispatcherDefinitionIndex = 1},
+       "Dispatcher definition in center with id 4 on dispatcher index 1 doesn't exist"},
+      {&definition,
+       {.DefinitionId = 4, .PurchaseIndex = 3},
+       "Purchase option on index 3 for definition in center with id 4 on dispatcher index 0 doesn't exist"},
+  };
+  for (const Case& each : cases) {
+    EXPECT_EQ(AddPurchaseToDispatcher(center, each.definition, each.reference, TenOClock).Error, each.error);
+  }
+  EXPECT_TRUE(center.ObtainedDispatchers.empty());
+}
+
 }  // namespace
 }  // namespace Tavrin::Lumex

@@ -43,7 +43,8 @@ class RewardDistributorTest : public testing::Test {
   Xoshiro256p random{5};
   ExperienceDistributor experience{levels, world.trains, world.definitions, random};
   TrainCreator creator{world.trains, world.definitions, random};
-  RewardDistributor rewards{world.teller, world.keeper, experience, world.definitions, &creator, &maps};
+  RewardDistributor rewards{world.teller, world.keeper, experience,        world.definitions,
+                            &creator,     &maps,        &world.dispatchers};
   Context context = world.NewContext();
 };
 
@@ -70,6 +71,24 @@ TEST_F(RewardDistributorTest, AStoresChangeListGivesAnotherTrainOfTheRarityInste
   EXPECT_EQ(granted.Data->TrainReceiveResults[0].TrainReceiveType, TrainReceiveType::Receive);
   EXPECT_EQ(granted.Data->TrainReceiveResults[0].Train->Definition.DefinitionId, 211);
   EXPECT_EQ(world.Balance(Gold), 0);
+}
+
+TEST_F(RewardDistributorTest, ADispatcherRowBuysAPurchaseForTheCentreOfItsDefinition) {
+  TrainDispatchingCenterDefinition center = *world.definitions.Find<TrainDispatchingCenterDefinition>(400);
+  center.Dispatchers.push_back(
+      {.PurchaseOptions = {{.ExpirationType = ExpirationType::Temporary, .ExpirationTimeMinutes = 60}}});
+  world.definitions.Put(center);
+  world.definitions.Put(TrainDispatcherPurchaseDefinition{
+      .Id = 450, .PurchaseOption = {.DefinitionId = 400, .DispatcherDefinitionIndex = 2, .PurchaseIndex = 0}});
+  RewardRow row;
+  row.Reference.Type = DispatcherRewardType;
+  row.Reference.SetDefinition(450);
+  row.Amount = 1;
+  const auto granted = rewards.Distribute(context, RewardTable{.Rewards = {row}}, nullptr);
+  ASSERT_FALSE(granted.HasError) << granted.Error;
+  ASSERT_EQ(granted.Data->DispatcherPurchases.size(), 1);
+  EXPECT_EQ(granted.Data->DispatcherPurchases[0].ExistingAssignmentTrainId, -1);
+  EXPECT_EQ(world.centers.GetAll().at(0)->ObtainedDispatchers.size(), 3);
 }
 
 }  // namespace

@@ -108,4 +108,47 @@ std::int32_t FindFreeDispatcher(const TrainDispatchingCenter& center,
   return -1;
 }
 
+DataResult<ResolvedPurchase> ResolvePurchase(const TrainDispatchingCenterDefinition* center,
+                                             const TrainDispatcherPurchaseOptionReference& reference) {
+  if (center == nullptr) {
+    return DataResult<ResolvedPurchase>::Failure(
+        fmt::format("Dispatching center definition with id {} doesn't exist", reference.DefinitionId));
+  }
+  const TrainDispatcherDefinition* dispatcher = center->DispatcherDefinition(reference.DispatcherDefinitionIndex);
+  if (dispatcher == nullptr) {
+    return DataResult<ResolvedPurchase>::Failure(
+        fmt::format("Dispatcher definition in center with id {} on dispatcher index {} doesn't exist",
+                    reference.DefinitionId, reference.DispatcherDefinitionIndex));
+  }
+  if (reference.PurchaseIndex < 0 ||
+      static_cast<std::size_t>(reference.PurchaseIndex) >= dispatcher->PurchaseOptions.size()) {
+    return DataResult<ResolvedPurchase>::Failure(fmt::format(
+        "Purchase option on index {} for definition in center with id {} on dispatcher index {} doesn't exist",
+        reference.PurchaseIndex, reference.DefinitionId, reference.DispatcherDefinitionIndex));
+  }
+  return DataResult<ResolvedPurchase>::Success(
+      {.Dispatcher = dispatcher,
+       .Option = &dispatcher->PurchaseOptions[static_cast<std::size_t>(reference.PurchaseIndex)]});
+}
+
+DataResult<TrainDispatcher*> AddPurchaseToDispatcher(TrainDispatchingCenter& center,
+                                                     const TrainDispatchingCenterDefinition* definition,
+                                                     const TrainDispatcherPurchaseOptionReference& reference,
+                                                     DateTime now) {
+  const auto resolved = ResolvePurchase(definition, reference);
+  if (resolved.HasError) {
+    return DataResult<TrainDispatcher*>::Failure(resolved.Error);
+  }
+  TrainDispatcher* dispatcher = center.DispatcherAt(reference.DispatcherDefinitionIndex);
+  if (dispatcher == nullptr) {
+    center.ObtainedDispatchers.push_back({.DefinitionIndex = reference.DispatcherDefinitionIndex, .ObtainedAt = now});
+    dispatcher = &center.ObtainedDispatchers.back();
+  } else if (IsExpired(*dispatcher, *resolved.Data->Dispatcher, now)) {
+    dispatcher->Purchases.clear();
+    dispatcher->ObtainedAt = now;
+  }
+  dispatcher->Purchases.push_back({reference.PurchaseIndex});
+  return DataResult<TrainDispatcher*>::Success(dispatcher);
+}
+
 }  // namespace Tavrin::Lumex

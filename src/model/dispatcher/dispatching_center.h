@@ -145,6 +145,24 @@ bool IsExpired(const TrainDispatcher& dispatcher, const TrainDispatcherDefinitio
 std::int32_t FindFreeDispatcher(const TrainDispatchingCenter& center,
                                 const TrainDispatchingCenterDefinition* definition, DateTime now);
 
+// The dispatcher definition and purchase option that a reference names.
+struct ResolvedPurchase {
+  const TrainDispatcherDefinition* Dispatcher = nullptr;
+  const TrainDispatcherPurchaseOption* Option = nullptr;
+};
+
+// Refuses, naming what is missing, a reference whose centre, dispatcher or option does not exist.
+DataResult<ResolvedPurchase> ResolvePurchase(const TrainDispatchingCenterDefinition* center,
+                                             const TrainDispatcherPurchaseOptionReference& reference);
+
+// Applies a purchase to the centre: a dispatcher it lacks is obtained now, an expired one starts a new period, a
+// running one is lengthened. The dispatcher's train is left as it is. A reference that does not resolve changes
+// nothing.
+DataResult<TrainDispatcher*> AddPurchaseToDispatcher(TrainDispatchingCenter& center,
+                                                     const TrainDispatchingCenterDefinition* definition,
+                                                     const TrainDispatcherPurchaseOptionReference& reference,
+                                                     DateTime now);
+
 inline constexpr std::uint8_t TrainDispatcherServiceId = 51;
 inline constexpr std::uint8_t LoadTrainDispatchingCenterAction = 1;
 

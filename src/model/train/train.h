@@ -18,6 +18,7 @@
 #include "model/assignment/assignment.h"
 #include "model/common/selection.h"
 #include "model/currency/currency.h"
+#include "model/dispatcher/dispatching_center.h"
 #include "model/statistics/statistic.h"
 
 namespace Tavrin::Lumex {
@@ -203,7 +204,7 @@ BOOST_DESCRIBE_STRUCT(TrainGachaGuaranteedData, (ContextData), (DefinitionGachaG
 struct Reward {
   Price CurrencyTransactionDefinitions;
   std::vector<TrainReceiveResult> TrainReceiveResults;
-  std::vector<JsonValue> DispatcherPurchases;
+  std::vector<TrainDispatcherPurchaseOptionReference> DispatcherPurchases;
   std::vector<JsonValue> Chests;
   std::int32_t Experience = 0;
   // Warehouse room booked for the reward's resource units.

@@ -86,6 +86,33 @@ std::shared_ptr<TrainDispatchingCenter> TrainDispatcherService::Create(const Ses
   return center;
 }
 
+std::vector<TrainDispatcherPurchaseOptionReference> TrainDispatcherService::BuyDispatcher(
+    const Session& session, const std::vector<Id>& purchaseDefinitionIds) {
+  std::vector<TrainDispatcherPurchaseOptionReference> bought;
+  for (const Id id : purchaseDefinitionIds) {
+    const auto* purchase = definitions.Find<TrainDispatcherPurchaseDefinition>(id);
+    if (purchase == nullptr) {
+      continue;
+    }
+    TrainDispatcherPurchaseOptionReference reference = purchase->PurchaseOption;
+    const auto center = centers.Table().FirstOrDefault([&](Id, const TrainDispatchingCenter& each) {
+      return each.UserId == session.UserId && each.Definition.DefinitionId == reference.DefinitionId;
+    });
+    if (!center) {
+      continue;
+    }
+    const auto applied = AddPurchaseToDispatcher(
+        *center, definitions.Find<TrainDispatchingCenterDefinition>(reference.DefinitionId), reference, clock.UtcNow());
+    if (applied.HasError) {
+      continue;
+    }
+    reference.ExistingAssignmentTrainId = (*applied.Data)->TrainId;
+    bought.push_back(reference);
+  }
+  centers.Save();
+  return bought;
+}
+
 LoadTrainDispatchingCentersResult TrainDispatcherService::Load(Session& session) {
   auto found = GetCurrentDispatchingCenter(session);
   if (found.HasError) {

@@ -38,6 +38,11 @@ class TrainDispatcherService final : public AService<Session> {
   Result AssignDispatcher(TrainDispatchingCenter& center, const DispatcherAssignmentRequest& request);
   Result ReleaseDispatcher(TrainDispatchingCenter& center, const DispatcherReleaseRequest& request);
 
+  // Applies each purchase definition's option to the player's centre of its definition; one answer per id that
+  // resolves, in order, telling which train the dispatcher serves afterwards.
+  std::vector<TrainDispatcherPurchaseOptionReference> BuyDispatcher(const Session& session,
+                                                                    const std::vector<Id>& purchaseDefinitionIds);
+
   // A continent's new centre, with the dispatchers that the definition grants at once.
   std::shared_ptr<TrainDispatchingCenter> Create(const Session& session, Id definitionId, Id continentId);
 

@@ -11,12 +11,15 @@ DataResult<Reward> RewardDistributor::Distribute(Context& context, const RewardT
                                                  const TransactionCauseAnalyticData* cause) {
   Reward reward;
   std::vector<Id> trainIds;
+  std::vector<Id> dispatcherIds;
   for (const RewardRow& row : table.Rewards) {
     const Id id = row.Reference.SelectionDefinition.DefinitionId;
     if (row.Reference.Type == CurrencyRewardType) {
       reward.CurrencyTransactionDefinitions.push_back(MakeTransaction(id, row.Amount));
     } else if (row.Reference.Type == TrainRewardType) {
       trainIds.insert(trainIds.end(), static_cast<std::size_t>(std::max(0, row.Amount)), id);
+    } else if (row.Reference.Type == DispatcherRewardType) {
+      dispatcherIds.insert(dispatcherIds.end(), static_cast<std::size_t>(std::max(0, row.Amount)), id);
     } else if (row.Reference.Type == ExperienceRewardType) {
       reward.Experience = row.Amount;
     }
@@ -29,6 +32,9 @@ DataResult<Reward> RewardDistributor::Distribute(Context& context, const RewardT
   }
   reward.ResourcesReserved = static_cast<std::int32_t>(resources);
   GiveTrains(context, trainIds, reward);
+  if (dispatchers != nullptr) {
+    reward.DispatcherPurchases = dispatchers->BuyDispatcher(context.Session, dispatcherIds);
+  }
 
   // The reward's own currencies and the sell prices of duplicate trains, one transaction per currency.
   Price paid;

@@ -1,6 +1,6 @@
 // Turns a rolled reward into what the player receives: currencies (the resources among them need warehouse room,
-// booked first, all or nothing), trains (a duplicate paid as its sell price) and experience. Chests, dispatchers and
-// battle-pass levels are not given yet.
+// booked first, all or nothing), trains (a duplicate paid as its sell price), dispatcher purchases and experience.
+// Gacha chests and battle-pass levels are not given yet.
 #pragma once
 
 #include "framework/log_manager.h"
@@ -16,15 +16,17 @@ namespace Tavrin::Lumex {
 
 class RewardDistributor {
  public:
-  // Without a train creator and the maps, train rows give nothing.
+  // Without a train creator and the maps, train rows give nothing; without the dispatchers, dispatcher rows.
   RewardDistributor(CurrencyTeller& teller, WarehouseKeeper& warehouses, ExperienceDistributor& experience,
-                    const DefinitionSet& definitions, TrainCreator* trains = nullptr, MapRepository* maps = nullptr)
+                    const DefinitionSet& definitions, TrainCreator* trains = nullptr, MapRepository* maps = nullptr,
+                    TrainDispatcherService* dispatchers = nullptr)
       : teller(teller),
         warehouses(warehouses),
         experience(experience),
         definitions(definitions),
         trains(trains),
-        maps(maps) {}
+        maps(maps),
+        dispatchers(dispatchers) {}
 
   // Refuses, granting nothing, when the warehouse has no room for the reward's resources.
   DataResult<Reward> Distribute(Context& context, const RewardTable& table, const TransactionCauseAnalyticData* cause);
@@ -38,6 +40,7 @@ class RewardDistributor {
   const DefinitionSet& definitions;
   TrainCreator* trains;
   MapRepository* maps;
+  TrainDispatcherService* dispatchers;
   Logger logger = LogManager::GetLogger("RewardDistributor");
 };
 
