@@ -27,6 +27,7 @@
 #include "model/train/train.h"
 #include "model/user/user.h"
 #include "model/warehouse/warehouse.h"
+#include "world/camera/camera_bounds.h"
 
 namespace Tavrin::Lumex::Testing {
 namespace {
@@ -41,6 +42,8 @@ struct Shipped {
   std::set<std::string> Texts;
   // Anchor names by lower-case map name.
   std::map<std::string, std::set<std::string>> Anchors;
+  // The rectangle round each zone's outline, in the landscape's order, by lower-case map name.
+  std::map<std::string, std::vector<CameraBoundaryDefinition>> ZoneBounds;
 };
 
 std::set<std::string> StemsIn(const fs::path& folder, std::string_view extension = {}) {
@@ -101,6 +104,19 @@ Shipped ReadShipped(const fs::path& content) {
       if (const auto* spawns = world.as_object().if_contains("Spawns")) {
         for (const auto& spawn : spawns->as_array()) {
           anchors.insert(std::string(spawn.at("Name").as_string()));
+        }
+      }
+      if (const auto* zones = world.as_object().if_contains("Zones")) {
+        auto& bounds = shipped.ZoneBounds[entry.path().stem().string()];
+        for (const auto& zone : zones->as_array()) {
+          CameraBoundaryDefinition box{.MinBounds = {.X = 1e9F, .Y = 1e9F}, .MaxBounds = {.X = -1e9F, .Y = -1e9F}};
+          for (const auto& corner : zone.at("Outline").as_array()) {
+            const auto x = static_cast<float>(corner.at(0).to_number<double>());
+            const auto z = static_cast<float>(corner.at(1).to_number<double>());
+            box.MinBounds = {.X = std::min(box.MinBounds.X, x), .Y = std::min(box.MinBounds.Y, z)};
+            box.MaxBounds = {.X = std::max(box.MaxBounds.X, x), .Y = std::max(box.MaxBounds.Y, z)};
+          }
+          bounds.push_back(box);
         }
       }
     }
@@ -535,9 +551,41 @@ class ContentChecker {
                fmt::format("train {} belongs to another map", train));
         }
       }
+      CheckZoneBounds(*map);
       if (!shipped.Anchors.contains(Lower(map->Name))) {
         Fail(fmt::format("MapDefinitions.json, record {}, Name", map->Id),
              fmt::format("there is no landscape world/{}.json", Lower(map->Name)));
+      }
+    }
+  }
+
+  // The camera keeps to a zone's boundary, which is the rectangle round the landscape's zone of the same place in
+  // order.
+  void CheckZoneBounds(const MapDefinition& map) {
+    const auto landscape = shipped.ZoneBounds.find(Lower(map.Name));
+    if (landscape == shipped.ZoneBounds.end()) {
+      return;
+    }
+    if (landscape->second.size() != map.ZoneDefinitions.size()) {
+      Fail(fmt::format("MapDefinitions.json, record {}, ZoneDefinitions", map.Id),
+           fmt::format("world/{}.json draws {} zones", landscape->first, landscape->second.size()));
+      return;
+    }
+    for (std::size_t index = 0; index < map.ZoneDefinitions.size(); ++index) {
+      const std::string where =
+          fmt::format("MapDefinitions.json, record {}, ZoneDefinitions[{}].BoundaryDefinition", map.Id, index);
+      CameraBoundaryDefinition boundary;
+      try {
+        ReadJson(TypeOf<CameraBoundaryDefinition>(), &boundary, map.ZoneDefinitions[index].BoundaryDefinition,
+                 UnknownMembers::Refuse);
+      } catch (const std::exception& error) {
+        Fail(where, error.what());
+        continue;
+      }
+      const auto& drawn = landscape->second[index];
+      if (boundary.MinBounds.X != drawn.MinBounds.X || boundary.MinBounds.Y != drawn.MinBounds.Y ||
+          boundary.MaxBounds.X != drawn.MaxBounds.X || boundary.MaxBounds.Y != drawn.MaxBounds.Y) {
+        Fail(where, fmt::format("differs from the rectangle round zone {} of world/{}.json", index, landscape->first));
       }
     }
   }

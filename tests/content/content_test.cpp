@@ -71,6 +71,8 @@ TEST(BrokenContent, NamesFileRecordAndFieldOfEachFault) {
        "PlayerLevelDefinitions.json, record 1, Levels: level 33 comes where level 3 belongs"},
       {"TrainRarityDefinitions.json", R"("Level": 0,)", R"("Level": 7,)",
        "TrainRarityDefinitions.json, record 1, EvolutionLevels: every rarity needs an evolution row of level 0"},
+      {"MapDefinitions.json", "\"X\": -160,", "\"X\": -150,",
+       "MapDefinitions.json, record 1, ZoneDefinitions[0].BoundaryDefinition: differs from the rectangle round zone 0"},
       {"RewardTableDefinitions.json", R"("Type": "Currency")", R"("Type": "Coupon")",
        "RewardTableDefinitions.json, record 1, RewardRowDefinitions[0].Reference.Type: \"Coupon\" is no kind"},
   };
