@@ -159,6 +159,86 @@ void TextRowDialog::OnClear() {
   }
 }
 
+Task<> NewTextRowDialog::OnShow(std::shared_ptr<NewTextRowDialogData> data) {
+  auto button = SetupConfirmButton(data);
+  auto left =
+      InitializePanel(data->LeftTitleText, data->LeftTextRowData, leftTextContainer.Get(), leftTitleLabel.Get());
+  auto right =
+      InitializePanel(data->RightTitleText, data->RightTextRowData, rightTextContainer.Get(), rightTitleLabel.Get());
+  co_await button;
+  co_await left;
+  co_await right;
+}
+
+Task<> NewTextRowDialog::SetupConfirmButton(std::shared_ptr<NewTextRowDialogData> data) {
+  if (!confirmButtonWithoutIcon && !confirmButtonWithIcon) {
+    co_return;
+  }
+  if (IsBlank(data->ConfirmButtonIconKey)) {
+    confirmButton = confirmButtonWithoutIcon.Get();
+  } else {
+    co_await confirmButtonWithIcon->SetupIconStrokeButton(data->ConfirmButtonIconKey);
+    confirmButton = confirmButtonWithIcon.Get();
+  }
+  auto& chosen = *confirmButton;
+  chosen.SetLabel(data->ConfirmLabelText);
+  chosen.AddEventTrigger(data->OnConfirmAction);
+  chosen.SetState(data->ConfirmButtonState);
+  chosen.Object().SetActive(true);
+}
+
+Task<> NewTextRowDialog::InitializePanel(std::string title, std::optional<std::vector<TextRowData>> rows,
+                                         SceneObject* container, Label* titleLabel) {
+  if (IsBlank(title)) {
+    co_return;
+  }
+  titleLabel->SetText(title);
+  if (!rows || rows->empty()) {
+    co_return;
+  }
+  std::vector<Task<>> spawning;
+  for (auto& row : *rows) {
+    spawning.push_back(SpawnTextRow(std::move(row), container));
+  }
+  for (auto& row : spawning) {
+    co_await row;
+  }
+}
+
+Task<> NewTextRowDialog::SpawnTextRow(TextRowData data, SceneObject* container) {
+  auto* row = co_await Manager()->Pool().SpawnUnderParentAsync<TextRowPoolable>(TextRowDialog::RowKey, container);
+  if (data.IconKey.empty()) {
+    row->icon->Object().SetActive(false);
+  } else {
+    co_await row->icon->SetImage(data.IconKey);
+    row->icon->Object().SetActive(true);
+  }
+  row->textLeft->SetText(data.TextLeft);
+  row->textRight->SetText(data.TextRight);
+  if (auto* style = row->textStyleChanger.Get()) {
+    style->SwitchColorState(data.ColorStateTextRight);
+  }
+  textRowPoolables.emplace_back(*row);
+}
+
+void NewTextRowDialog::OnClear() {
+  auto* manager = Manager();
+  for (const auto& entry : textRowPoolables) {
+    if (auto* row = entry.Get()) {
+      row->textLeft->SetText({});
+      row->textRight->SetText({});
+      row->icon->Clear();
+      if (manager && row->IsSpawned()) {
+        manager->Pool().Despawn(*row);
+      }
+    }
+  }
+  textRowPoolables.clear();
+  if (auto* chosen = confirmButton.Get()) {
+    chosen->Object().SetActive(false);
+  }
+}
+
 Task<> WaitingDialog::OnShow(std::shared_ptr<WaitingDialogData> data) {
   const auto delay = data->OverlayDelayOverride;
   ++shows;

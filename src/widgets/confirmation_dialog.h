@@ -149,6 +149,52 @@ BOOST_DESCRIBE_STRUCT(TextRowDialog, (ADialog),
                       (upgradeContainer, requirementsContainer, currencyContainer, confirmButtonWithIcon,
                        confirmButtonWithoutIcon))
 
+// One line of a two-column dialog; the right text takes the look of its state.
+struct TextRowData {
+  std::string IconKey;
+  std::string TextLeft;
+  std::string TextRight;
+  TextStyleStates ColorStateTextRight = TextStyleStates::Normal;
+};
+
+// An upgrade with two titled panels side by side, such as its requirements and its gains.
+struct NewTextRowDialogData : ADialogData {
+  std::string LeftTitleText;
+  std::optional<std::vector<TextRowData>> LeftTextRowData;
+  std::string RightTitleText;
+  std::optional<std::vector<TextRowData>> RightTextRowData;
+};
+
+class NewTextRowDialog : public ADialogOf<NewTextRowDialogData> {
+ public:
+  Ref<Label> leftTitleLabel;
+  Ref<SceneObject> leftTextContainer;
+  Ref<Label> rightTitleLabel;
+  Ref<SceneObject> rightTextContainer;
+  Ref<UIButton> confirmButtonWithoutIcon;
+  Ref<UIIconStrokeAmountButton> confirmButtonWithIcon;
+
+  std::size_t RowCount() const { return textRowPoolables.size(); }
+  UIButton* Confirm() const { return confirmButton.Get(); }
+  TextRowPoolable* Row(std::size_t index) const { return textRowPoolables.at(index).Get(); }
+
+ protected:
+  Task<> OnShow(std::shared_ptr<NewTextRowDialogData> data) override;
+  void OnClear() override;
+
+ private:
+  Task<> SetupConfirmButton(std::shared_ptr<NewTextRowDialogData> data);
+  Task<> InitializePanel(std::string title, std::optional<std::vector<TextRowData>> rows, SceneObject* container,
+                         Label* titleLabel);
+  Task<> SpawnTextRow(TextRowData data, SceneObject* container);
+
+  Ref<UIButton> confirmButton;
+  std::vector<Ref<TextRowPoolable>> textRowPoolables;
+};
+BOOST_DESCRIBE_STRUCT(NewTextRowDialog, (ADialog),
+                      (leftTitleLabel, leftTextContainer, rightTitleLabel, rightTextContainer, confirmButtonWithoutIcon,
+                       confirmButtonWithIcon))
+
 // Shows the waiting dialog and closes that one again, never another.
 class WaitingDialogHelper {
  public:

@@ -20,6 +20,8 @@ void AddWidgetBehaviours(BehaviourTypes& types) {
   types.Add<WaitingDialog>("WaitingDialog", {"cancel", "headerText"});
   types.Add<UnlockDialog>("UnlockDialog", {"cancel", "headerText"});
   types.Add<TextRowDialog>("TextRowDialog", {"cancel", "headerText"});
+  types.Add<NewTextRowDialog>("NewTextRowDialog",
+                              {"cancel", "headerText", "confirmButtonWithoutIcon", "confirmButtonWithIcon"});
   types.Add<TextRowPoolable>("TextRowPoolable", {"icon", "textRight", "textStyleChanger"});
   types.Add<ResourceStrokeWidget>("ResourceStrokeWidget");
   types.Add<TextStyleChanger>("TextStyleChanger");

@@ -300,3 +300,44 @@ TEST_F(DialogTest, AStyleChangerDrawsAPriceByWhetherItCanBePaid) {
 
 }  // namespace
 }  // namespace Tavrin::Lumex
+
+namespace Tavrin::Lumex {
+namespace {
+
+TEST_F(DialogTest, TheTwoColumnDialogFillsOnlyTitledPanelsAndStylesTheRightTexts) {
+  auto data = std::make_shared<NewTextRowDialogData>();
+  data->DialogAssetKey = "Warehouse_UpgradePopup";
+  data->LeftTitleText = "Needs";
+  data->LeftTextRowData = std::vector<TextRowData>{
+      {.IconKey = "Icon_LevelStar_Gold",
+       .TextLeft = "Player level",
+       .TextRight = "12",
+       .ColorStateTextRight = TextStyleStates::Error},
+      {.TextLeft = "Coal", .TextRight = "40/40", .ColorStateTextRight = TextStyleStates::Normal}};
+  data->RightTitleText = "  ";
+  data->RightTextRowData = std::vector<TextRowData>{{.TextLeft = "Capacity", .TextRight = "300 > 400"}};
+  data->ConfirmLabelText = "Upgrade";
+  int confirmed = 0;
+  data->OnConfirmAction = [&] { ++confirmed; };
+  auto task = ui.dialogs.Show<NewTextRowDialog>(data);
+  ui.Frames();
+  auto* dialog = task.Result();
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_EQ(dialog->RowCount(), 2u);
+  EXPECT_TRUE(dialog->rightTextContainer->Children().empty());
+  EXPECT_EQ(dialog->Row(0)->textRight->Item().Text("textStyle"), "Error");
+  EXPECT_TRUE(dialog->Row(0)->icon->Object().ActiveSelf());
+  EXPECT_FALSE(dialog->Row(1)->icon->Object().ActiveSelf());
+  EXPECT_EQ(dialog->Confirm(), dialog->confirmButtonWithoutIcon.Get());
+  EXPECT_EQ(dialog->Confirm()->LabelText(), "Upgrade");
+  dialog->Confirm()->Click();
+  EXPECT_EQ(confirmed, 1);
+  auto* first = dialog->Row(0);
+  ui.dialogs.Hide();
+  EXPECT_EQ(first->textLeft->Text(), "");
+  EXPECT_EQ(first->textRight->Text(), "");
+  EXPECT_THAT(ui.problems.Take(), IsEmpty());
+}
+
+}  // namespace
+}  // namespace Tavrin::Lumex
