@@ -22,7 +22,8 @@
 
 namespace Tavrin {
 
-// Waits that long, or until the token is cancelled; either way it completes without failing.
+// Waits that long, or until the token is cancelled; either way it completes without failing. It must really wait,
+// on the frame loop's clock: the watchdog and the connection retries loop on it.
 using Delay = std::function<Task<>(TimeSpan span, CancellationToken cancellation)>;
 
 class ICommunicationHub {

@@ -1,5 +1,7 @@
 // Hands work to the main thread from any thread, without waiting or waiting for it, and runs it once a frame. The
-// thread that makes the dispatcher is the main thread. `co_await SwitchTo(dispatcher)` moves a coroutine there.
+// thread that makes the dispatcher is the main thread, and the frame loop calls MainThreadUpdate once a frame: answers
+// that the server gives on its own thread reach their callers through it. `co_await EnterMainThread(dispatcher)` moves
+// a coroutine there.
 #pragma once
 
 #include <atomic>
