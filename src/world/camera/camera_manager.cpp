@@ -1,0 +1,153 @@
+#include "world/camera/camera_manager.h"
+
+#include <algorithm>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/scene/frame_loop.h"
+#include "engine/scene/scene_object.h"
+
+namespace Tavrin::Lumex {
+namespace {
+
+float Clamp01(float value) {
+  return std::clamp(value, 0.0f, 1.0f);
+}
+
+}  // namespace
+
+void CameraManager::Awake() {
+  movementState = CameraMovementStates::Smooth;
+  clampedZoom = MinZZoom;
+}
+
+void CameraManager::InitializeData(const CameraSettingsDefinition& settings, CameraManagerData data) {
+  cameraSmoothness = settings.Smoothness;
+  targetPosition = settings.StartingPosition.Vector();
+  targetRotation = glm::quat(1, 0, 0, 0);
+  Bounds.InitializeCustomData(std::move(data));
+  for (VirtualCameraRegisterer& registerer : SceneVirtualCameras) {
+    if (registerer.Camera) {
+      registerer.Camera->Object().SetActive(false);
+    }
+  }
+  current = 0;
+  if (VirtualCameraRegisterer* first = CurrentVirtualCamera()) {
+    first->Camera->Object().SetActive(true);
+  }
+  wasInitialized = true;
+}
+
+VirtualCameraRegisterer* CameraManager::CurrentVirtualCamera() {
+  if (current >= SceneVirtualCameras.size() || !SceneVirtualCameras[current].Camera) {
+    return nullptr;
+  }
+  return &SceneVirtualCameras[current];
+}
+
+void CameraManager::SetTrackingTarget(SceneObject& target) {
+  trackingTarget = target;
+  targetPosition = target.WorldPosition();
+  targetRotation = target.WorldRotation();
+  movementState = CameraMovementStates::Tracking;
+}
+
+void CameraManager::RemoveTrackingTarget() {
+  trackingTarget = nullptr;
+  movementState = CameraMovementStates::Smooth;
+}
+
+void CameraManager::OnDrag(glm::vec2 delta) {
+  if (movementState == CameraMovementStates::Tracking) {
+    trackingOffset += delta;
+  }
+}
+
+void CameraManager::OnDragEnd() {
+  if (movementState != CameraMovementStates::Tracking) {
+    return;
+  }
+  if (glm::dot(trackingOffset, trackingOffset) > TrackingCancelThreshold) {
+    movementState = CameraMovementStates::Smooth;
+  }
+  trackingOffset = glm::vec2(0);
+}
+
+float CameraManager::CurrentZoom() {
+  VirtualCameraRegisterer* camera = CurrentVirtualCamera();
+  return camera ? camera->Camera->FollowOffset.z : clampedZoom;
+}
+
+void CameraManager::AddToZoom(float difference) {
+  const float wanted = ZoomCurve(NormalizedZoom()) * ZoomSmoothness * difference + CurrentZoom();
+  clampedZoom = std::clamp(wanted, std::min(MinZZoom, MaxZZoom), std::max(MinZZoom, MaxZZoom));
+}
+
+float CameraManager::NormalizedZoom() const {
+  if (MinZZoom == MaxZZoom) {
+    return 0;
+  }
+  const auto* camera = current < SceneVirtualCameras.size() ? SceneVirtualCameras[current].Camera.Get() : nullptr;
+  const float zoom = camera ? camera->FollowOffset.z : clampedZoom;
+  return (zoom - MaxZZoom) / (MinZZoom - MaxZZoom);
+}
+
+void CameraManager::LateUpdate() {
+  if (!wasInitialized) {
+    return;
+  }
+  const float seconds = Time().DeltaTime;
+  const VirtualCameraRegisterer* camera = CurrentVirtualCamera();
+  const CameraFrame frame{.VirtualCameraKey = camera ? std::string_view(camera->VirtualCameraKey) : std::string_view(),
+                          .FppCameraEnabled = fppCameraEnabled,
+                          .ZoomRatio = zoomRatio};
+  Bounds.RunHandlers(targetPosition, frame);
+  MoveCamera(seconds);
+  Zoom(seconds);
+  Rotate();
+}
+
+void CameraManager::MoveCamera(float seconds) {
+  VirtualCameraRegisterer* camera = CurrentVirtualCamera();
+  SceneObject* follow = camera ? camera->Camera->Follow.Get() : nullptr;
+  if (!follow) {
+    return;
+  }
+  const float share = Clamp01(cameraSmoothness * seconds);
+  const auto ease = [&] {
+    const glm::vec3 position = follow->WorldPosition();
+    follow->SetWorldPosition(position + (targetPosition - position) * share);
+  };
+  if (movementState == CameraMovementStates::Smooth) {
+    ease();
+  } else if (SceneObject* tracked = trackingTarget.Get()) {
+    targetPosition += glm::vec3(trackingOffset.x, 0, trackingOffset.y);
+    ease();
+    follow->SetWorldRotation(glm::slerp(follow->WorldRotation(), targetRotation, share));
+    targetPosition = tracked->WorldPosition();
+    targetRotation = tracked->WorldRotation();
+  }
+}
+
+void CameraManager::Zoom(float seconds) {
+  SceneObject* tracked = trackingTarget.Get();
+  targetPosition.y = fppCameraEnabled && tracked ? tracked->WorldPosition().y : 0;
+  zoomRatio = MinZZoom == MaxZZoom ? 0 : Clamp01((clampedZoom - MinZZoom) / (MaxZZoom - MinZZoom));
+  if (VirtualCameraRegisterer* camera = CurrentVirtualCamera()) {
+    float& zoom = camera->Camera->FollowOffset.z;
+    zoom += (clampedZoom - zoom) * Clamp01(cameraSmoothness * seconds);
+  }
+}
+
+void CameraManager::Rotate() {
+  VirtualCameraRegisterer* camera = CurrentVirtualCamera();
+  if (!camera) {
+    return;
+  }
+  SceneObject& object = camera->Camera->Object();
+  const glm::vec3 angles = glm::eulerAngles(object.LocalRotation());
+  const float pitch = RotationMin + (RotationMax - RotationMin) * Clamp01(zoomRatio);
+  object.SetLocalRotation(glm::quat(glm::vec3(glm::radians(pitch), angles.y, angles.z)));
+}
+
+}  // namespace Tavrin::Lumex

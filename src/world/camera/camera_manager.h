@@ -1,0 +1,92 @@
+// The map camera: a target position that drags, zoom gestures and tracking change, towards which the live scene
+// camera's follow target eases every frame, kept inside the opened zones, with zoom turned into the camera's
+// distance and pitch. Scene virtual cameras film the map; a zoom distance is their follow offset along their own
+// forward axis, negative as they stand back, so that the zoomed-out end has the smaller value.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "base/ref.h"
+#include "engine/camera/virtual_camera.h"
+#include "world/camera/camera_bounds.h"
+
+namespace Tavrin::Lumex {
+
+enum class CameraMovementStates { Smooth = 0, Tracking = 1 };
+
+// A scene virtual camera and the key that zones' zoom levels name it by.
+struct VirtualCameraRegisterer {
+  std::string VirtualCameraKey;
+  Ref<VirtualCamera> Camera;
+};
+
+class CameraManager : public Behaviour {
+ public:
+  std::vector<VirtualCameraRegisterer> SceneVirtualCameras;
+  CameraBounds Bounds;
+
+  float MinZZoom = -220;
+  float MaxZZoom = -70;
+  float ZoomSmoothness = 0.1f;
+  // How strongly a zoom gesture acts at each normalised zoom; even by default.
+  std::function<float(float)> ZoomCurve = [](float) { return 1.0f; };
+  float RotationMin = 70;
+  float RotationMax = 40;
+  // A squared drag length that ends tracking.
+  float TrackingCancelThreshold = 40;
+
+  // Takes the settings and the zones of a newly loaded map's environment.
+  void InitializeData(const CameraSettingsDefinition& settings, CameraManagerData data);
+
+  void AddToTargetPosition(glm::vec3 offset) { targetPosition += offset; }
+  glm::vec3 TargetPosition() const { return targetPosition; }
+
+  void UnlockBoundary(std::string_view zone) { Bounds.UnlockBoundary(zone); }
+
+  void SetTrackingTarget(SceneObject& target);
+  void RemoveTrackingTarget();
+  SceneObject* TrackingTarget() const { return trackingTarget.Get(); }
+  CameraMovementStates MovementState() const { return movementState; }
+
+  // Dragging while tracking: a long enough drag lets the train go on alone.
+  void OnDrag(glm::vec2 delta);
+  void OnDragEnd();
+
+  // A wheel or pinch: the wanted zoom distance moves by that much, scaled, within its range.
+  void AddToZoom(float difference);
+  // 1 when fully zoomed out, 0 when fully zoomed in.
+  float NormalizedZoom() const;
+  float ZoomRatio() const { return zoomRatio; }
+  float ClampedZoom() const { return clampedZoom; }
+
+  bool FppCameraEnabled() const { return fppCameraEnabled; }
+  void EnableFppCamera(bool enable) { fppCameraEnabled = enable; }
+
+  VirtualCameraRegisterer* CurrentVirtualCamera();
+
+ protected:
+  void Awake() override;
+  void LateUpdate() override;
+
+ private:
+  void MoveCamera(float seconds);
+  void Zoom(float seconds);
+  void Rotate();
+  float CurrentZoom();
+
+  glm::vec3 targetPosition{0};
+  glm::quat targetRotation{1, 0, 0, 0};
+  float cameraSmoothness = 0;
+  float clampedZoom = 0;
+  float zoomRatio = 0;
+  CameraMovementStates movementState = CameraMovementStates::Smooth;
+  Ref<SceneObject> trackingTarget;
+  glm::vec2 trackingOffset{0};
+  bool fppCameraEnabled = false;
+  bool wasInitialized = false;
+  std::size_t current = 0;
+};
+
+}  // namespace Tavrin::Lumex

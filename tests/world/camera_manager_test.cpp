@@ -1,0 +1,96 @@
+#include "world/camera/camera_manager.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/scene/frame_loop.h"
+#include "engine/scene/scene_object.h"
+
+namespace Tavrin::Lumex {
+namespace {
+
+struct Rig {
+  FrameLoop loop;
+  SceneObject& follow = loop.ActiveScene().CreateObject("Follow");
+  VirtualCamera& camera = loop.ActiveScene().CreateObject("MapCamera").AddBehaviour<VirtualCamera>();
+  CameraManager& manager = loop.ActiveScene().CreateObject("CameraManager").AddBehaviour<CameraManager>();
+
+  Rig() {
+    camera.Follow = follow;
+    camera.FollowOffset = {0, 0, -220};
+    manager.SceneVirtualCameras = {{.VirtualCameraKey = "Map", .Camera = camera}};
+    CameraBoundary everywhere{.Name = "All", .IsAccessible = true};
+    everywhere.Definition = {.MinBounds = {-500, -500}, .MaxBounds = {500, 500}, .ZoomLevelDefinitions = {{"Map"}}};
+    manager.InitializeData({.StartingPosition = {100, 0, 50}, .Smoothness = 5}, {{everywhere}});
+  }
+
+  void Run(float seconds) {
+    for (int frame = static_cast<int>(seconds * 60); frame > 0; --frame) {
+      loop.RunFrame(TimeSpan::FromSeconds(1.0 / 60));
+    }
+  }
+
+  float Pitch() const { return glm::degrees(glm::eulerAngles(camera.Object().LocalRotation()).x); }
+};
+
+TEST(CameraManager, EasesTowardsItsTargetAndTurnsZoomIntoDistanceAndPitch) {
+  Rig rig;
+  rig.Run(0.1f);
+  const glm::vec3 early = rig.follow.WorldPosition();
+  EXPECT_GT(early.x, 10);
+  EXPECT_LT(early.x, 90) << "it eases rather than jumps";
+  rig.Run(3);
+  EXPECT_NEAR(glm::distance(rig.follow.WorldPosition(), glm::vec3(100, 0, 50)), 0, 0.1f);
+  EXPECT_NEAR(rig.Pitch(), 70, 0.01f) << "zoomed out, it looks down steeply";
+
+  rig.manager.AddToZoom(100000);
+  EXPECT_FLOAT_EQ(rig.manager.ClampedZoom(), rig.manager.MaxZZoom) << "never past the zoomed-in end";
+  rig.Run(3);
+  EXPECT_NEAR(rig.camera.FollowOffset.z, -70, 0.1f);
+  EXPECT_FLOAT_EQ(rig.manager.ZoomRatio(), 1);
+  EXPECT_NEAR(rig.manager.NormalizedZoom(), 0, 0.01f);
+  EXPECT_NEAR(rig.Pitch(), 40, 0.01f);
+  rig.manager.AddToZoom(-100000);
+  EXPECT_FLOAT_EQ(rig.manager.ClampedZoom(), rig.manager.MinZZoom);
+
+  // Dragged beyond the map's bounds, the target is held a margin inside them.
+  rig.manager.AddToTargetPosition({10000, 0, 0});
+  rig.Run(0.1f);
+  EXPECT_LE(rig.manager.TargetPosition().x, 500 - 20);
+}
+
+TEST(CameraManager, EqualZoomEndsKeepTheSteepestPitch) {
+  Rig rig;
+  rig.manager.MaxZZoom = rig.manager.MinZZoom;
+  rig.manager.AddToZoom(50);
+  rig.Run(0.5f);
+  EXPECT_FLOAT_EQ(rig.manager.ZoomRatio(), 0);
+  EXPECT_NEAR(rig.Pitch(), 70, 0.01f);
+}
+
+TEST(CameraManager, FollowsATrainUntilALongDragLetsItGo) {
+  Rig rig;
+  rig.manager.OnDrag({100, 100});
+  rig.manager.OnDragEnd();
+  EXPECT_EQ(rig.manager.MovementState(), CameraMovementStates::Smooth) << "a drag outside tracking changes nothing";
+
+  SceneObject& train = rig.loop.ActiveScene().CreateObject("Train");
+  train.SetWorldPosition({-40, 0, 30});
+  rig.manager.SetTrackingTarget(train);
+  for (int step = 0; step < 120; ++step) {
+    train.SetWorldPosition(train.WorldPosition() + glm::vec3(0.1f, 0, 0));
+    rig.Run(1.0f / 60);
+  }
+  EXPECT_NEAR(glm::distance(rig.follow.WorldPosition(), train.WorldPosition()), 0, 1.5f);
+
+  const glm::vec2 exactlyAtThreshold(std::sqrt(20.0f), std::sqrt(20.0f));
+  rig.manager.OnDrag(exactlyAtThreshold);
+  rig.manager.OnDragEnd();
+  EXPECT_EQ(rig.manager.MovementState(), CameraMovementStates::Tracking) << "a squared drag of 40 keeps tracking";
+  rig.manager.OnDrag(exactlyAtThreshold * 1.01f);
+  rig.manager.OnDragEnd();
+  EXPECT_EQ(rig.manager.MovementState(), CameraMovementStates::Smooth);
+  EXPECT_EQ(rig.manager.TrackingTarget(), &train) << "the train stays recorded";
+}
+
+}  // namespace
+}  // namespace Tavrin::Lumex
