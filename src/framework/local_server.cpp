@@ -43,6 +43,7 @@ Task<> LocalServer::Initialize() {
       logger.Debug("Service dispatcher IDs: {Ids}", fmt::format("{}", fmt::join(ids, ", ")));
       done.SetResult();
     } catch (...) {
+      logger.Error("Server initialization failed.", std::current_exception());
       done.SetException(std::current_exception());
     }
   });
