@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 
 #include "base/file_system.h"
+#include "base/paths.h"
 #include "kernel/random.h"
 #include "model/currency/currency.h"
 #include "model/dispatcher/dispatching_center.h"
@@ -120,6 +121,16 @@ TEST_F(GameServerTest, AFirstStartWritesOnlyTheVersionOfTheRunningClient) {
   EXPECT_THAT(server->Content.VersionContent.GetServiceId(), 8);
 }
 
+TEST_F(GameServerTest, StartsOverTheShippedContentAndMakesANewPlayer) {
+  environment.DefinitionFolders = {ContentFolder() / "definitions"};
+  const auto server = Start();
+  Answer(*server, UserActions::ServiceId, UserActions::GetUser);
+  const auto continent = ParseJson(Answer(*server, ContinentActions::ServiceId, ContinentActions::LoadRegionMap));
+  EXPECT_FALSE(continent.at("Maps").as_array().empty());
+  const auto mines = ParseJson(Answer(*server, MineActions::ServiceId, MineActions::LoadMines));
+  EXPECT_FALSE(mines.at("Mines").as_array().empty());
+}
+
 TEST_F(GameServerTest, AnswersEveryWiredServiceAndRefusesTheOthersOnce) {
   const auto server = Start();
   EXPECT_THAT(server->Dispatcher().RegisteredServiceIds(),
@@ -187,7 +198,16 @@ TEST_F(GameServerTest, ADamagedTableFailsTheStartNamesItsFileAndStaysUntouched) 
   files.CreateFolders(save.Path());
   const std::string damaged = R"({"lastId":2,"version":-1,"Data":{"2":{"Id":2,"Amount":"lots"}}})";
   files.Write(save.Path() / "CurrenciesTable.json", damaged);
+  std::vector<std::string> errors;
+  const LogOutput previous = LogManager::SetOutput([&errors](LogLevel level, std::string_view, std::string_view line) {
+    if (level == LogLevel::Error) {
+      errors.emplace_back(line);
+    }
+  });
   const auto server = Start(false);
+  LogManager::SetOutput(previous);
+  EXPECT_THAT(errors, testing::Contains(testing::AllOf(HasSubstr("Server initialization failed."),
+                                                       HasSubstr("CurrenciesTable.json"))));
   EXPECT_THAT(failure, HasSubstr("CurrenciesTable.json"));
   EXPECT_EQ(files.Read(save.Path() / "CurrenciesTable.json"), damaged);
 
