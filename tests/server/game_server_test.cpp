@@ -59,7 +59,8 @@ class GameServerTest : public testing::Test {
     EXPECT_EQ(response.ResponseCode, 200) << DecodeJsonPayload(response.Body());
     const std::string body = response.Message.empty() ? "" : DecodeJsonPayload(response.Body());
     if (!body.empty()) {
-      const auto error = ParseJson(body).as_object().if_contains("Error");
+      const auto parsed = ParseJson(body);
+      const auto* error = parsed.as_object().if_contains("Error");
       EXPECT_TRUE(!error || error->is_null() || error->as_string().empty()) << body;
     }
     return body;
