@@ -7,6 +7,7 @@
 #include "widgets/currency_particles.h"
 #include "widgets/destination_screen.h"
 #include "widgets/images.h"
+#include "widgets/small_utilities.h"
 #include "widgets/toast_manager.h"
 #include "widgets/ui_button.h"
 #include "widgets/value_widgets.h"
@@ -26,6 +27,7 @@ void AddWidgetBehaviours(BehaviourTypes& types) {
   types.Add<ResourceStrokeWidget>("ResourceStrokeWidget");
   types.Add<TextStyleChanger>("TextStyleChanger");
   types.Add<ConnectionNotification>("ConnectionNotification");
+  types.Add<SimpleFPSCounter>("SimpleFPSCounter");
   types.Add<ConnectionErrorDialog>("ConnectionErrorDialog", {"cancel", "headerText"});
   types.Add<MaintenanceErrorDialog>("MaintenanceErrorDialog", {"cancel", "headerText"});
   types.Add<CurrencyParticlePoolable>("CurrencyParticlePoolable", {"sfxTrigger"});
