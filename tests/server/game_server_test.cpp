@@ -135,7 +135,7 @@ TEST_F(GameServerTest, StartsOverTheShippedContentAndMakesANewPlayer) {
 TEST_F(GameServerTest, AnswersEveryWiredServiceAndRefusesTheOthersOnce) {
   const auto server = Start();
   EXPECT_THAT(server->Dispatcher().RegisteredServiceIds(),
-              testing::ElementsAre(3, 4, 7, 8, 11, 13, 15, 51, 101, 104, 105, 106));
+              testing::ElementsAre(3, 4, 7, 8, 11, 13, 15, 51, 101, 104, 105, 106, 109));
 
   struct Case {
     ServiceId Service;
@@ -166,7 +166,8 @@ TEST_F(GameServerTest, FindsEveryTableAsTheLastAnsweredRequestLeftIt) {
              {TrainDispatcherServiceId, LoadTrainDispatchingCenterAction},
              {PlayerLevelActions::ServiceId, PlayerLevelActions::Load},
              {StatisticsServiceId, LoadStatisticsAction},
-             {DebugSettingsActions::ServiceId, DebugSettingsActions::LoadDebugSettings}}) {
+             {DebugSettingsActions::ServiceId, DebugSettingsActions::LoadDebugSettings},
+             {FortuneWheelActions::ServiceId, FortuneWheelActions::Load}}) {
       answers.push_back(Answer(server, service, action));
     }
     return answers;

@@ -3,6 +3,7 @@
 #include "model/currency/currency.h"
 #include "model/depot/train_station.h"
 #include "model/dispatcher/dispatching_center.h"
+#include "model/fortune_wheel/fortune_wheel.h"
 #include "model/level/player_level.h"
 #include "model/map/continent.h"
 #include "model/map/spawn_info.h"
@@ -38,7 +39,8 @@ DefinitionCatalog GameDefinitions(const DefinitionFolders& folders) {
       .Add<TrainDispatcherPurchaseDefinition>("TrainDispatcherPurchaseDefinitions")
       .Add<StatisticDefinition>("StatisticDefinitions")
       .Add<UiConfigDefinition>("UiConfigDefinitions")
-      .Add<GeneralConfigDefinition>("GeneralConfigDefinitions");
+      .Add<GeneralConfigDefinition>("GeneralConfigDefinitions")
+      .Add<FortuneWheelDefinition>("FortuneWheelDefinitions");
   return catalog;
 }
 

@@ -7,6 +7,7 @@
 
 #include "server/host/content_wiring.h"
 #include "server/host/economy_wiring.h"
+#include "server/host/fortune_wheel_wiring.h"
 #include "server/host/level_wiring.h"
 #include "server/host/map_wiring.h"
 #include "server/host/mine_wiring.h"
@@ -42,6 +43,7 @@ class GameServer {
   MapWiring Maps{parts, Economy, Trains, Mines};
   LevelWiring Levels{parts, Economy, Trains, Maps};
   UserWiring Users{parts, Levels, Maps};
+  FortuneWheelWiring FortuneWheels{parts, Economy, Levels};
 };
 
 }  // namespace Tavrin::Lumex
