@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "framework/log_manager.h"
 #include "model/level/level_helper.h"
 
 namespace Tavrin::Lumex {
@@ -81,6 +82,7 @@ Result TrainStationService::BuyGarageSlot(Context& context) {
   }
   const TrainStationSlotPriceDefinition* next = FindNextLevel(definition->LevelDefinitions, station->Level);
   if (next == nullptr) {
+    LogManager::GetLogger("TrainStationService").Error("Could not find Level: {Level}", station->Level + 1);
     return Result(std::string(NextLevelDoesNotExist));
   }
   if (stock.Pay(context, next->CurrencyTransactionDefinitions).HasError()) {

@@ -23,7 +23,7 @@ DataResult<std::shared_ptr<TrainDispatchingCenter>> TrainDispatcherService::GetC
     return DataResult<std::shared_ptr<TrainDispatchingCenter>>::Success(std::move(center));
   }
   return DataResult<std::shared_ptr<TrainDispatchingCenter>>::Failure(
-      fmt::format("Error obtaining train dispatching centre with ID {}", session.UserId));
+      fmt::format("Dispatching center for continent with id {} not found", session.ActiveContinentId));
 }
 
 void TrainDispatcherService::UpdateAssignments(TrainDispatchingCenter& center) const {
@@ -116,7 +116,8 @@ std::vector<TrainDispatcherPurchaseOptionReference> TrainDispatcherService::BuyD
 LoadTrainDispatchingCentersResult TrainDispatcherService::Load(Session& session) {
   auto found = GetCurrentDispatchingCenter(session);
   if (found.HasError) {
-    return LoadTrainDispatchingCentersResult(found.Error);
+    return LoadTrainDispatchingCentersResult(
+        fmt::format("Error obtaining train dispatching centre with ID {}", session.UserId));
   }
   LoadTrainDispatchingCentersResult result;
   result.TrainDispatchingCenter = *found.Data;
