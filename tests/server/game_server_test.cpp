@@ -6,6 +6,7 @@
 
 #include "base/file_system.h"
 #include "base/paths.h"
+#include "framework/faulty_file_system.h"
 #include "kernel/random.h"
 #include "model/currency/currency.h"
 #include "model/dispatcher/dispatching_center.h"
@@ -251,6 +252,77 @@ TEST_F(GameServerTest, ChangedContentGivesTheClientVersionANewContentVersion) {
   const auto checked =
       ParseJson(Answer(*server, VersionContentServiceId, CheckVersionAction, R"({"Version":"1.2.0"})"));
   EXPECT_EQ(checked.at("Version").at("ContentVersion").as_int64(), version->ContentVersion);
+}
+
+// A new player's first request saves eight tables together. Wherever a file operation of it fails or the program stops,
+// the next start finds the save as it was before the request or as it is after it, and nothing between.
+TEST_F(GameServerTest, SavesANewPlayerWhollyOrNotAtAllWhereverAFileOperationFails) {
+  using Fault = Tavrin::Testing::FaultyFileSystem::Fault;
+  // The save folder after the start and the request, with the operations that the request took; `operation` 0 never
+  // faults.
+  const auto play = [this](const std::filesystem::path& folder, std::size_t operation, Fault fault) {
+    Tavrin::Testing::FaultyFileSystem faulty;
+    Xoshiro256p seeded{11};
+    const ServerEnvironment overFaulty{.Files = faulty,
+                                       .SaveFolder = folder,
+                                       .DefinitionFolders = environment.DefinitionFolders,
+                                       .Clock = clock,
+                                       .Random = seeded,
+                                       .Analytics = analytics,
+                                       .Worker = worker,
+                                       .UserUniqueId = environment.UserUniqueId,
+                                       .ClientVersion = environment.ClientVersion,
+                                       .ApplicationVersion = environment.ApplicationVersion,
+                                       .MachineName = environment.MachineName};
+    GameServer server(overFaulty);
+    EXPECT_FALSE(server.Server().Initialize().Failure());
+    const std::size_t started = faulty.Operations();
+    if (operation > 0) {
+      faulty.FaultAt(started + operation, fault);
+    }
+    auto request = std::make_shared<BinaryRequest>(BinaryRequest::WithPayload(
+        1, UserActions::ServiceId, UserActions::GetUser, EncodeJsonPayload("{}", CommunicationMessageFormat::Json)));
+    const auto answer = server.Server().ReceiveMessage(std::move(request));
+    if (fault == Fault::FailTheCall) {
+      EXPECT_TRUE(answer.IsDone()) << operation;
+    }
+    return faulty.Operations() - started;
+  };
+  // What a folder holds once a server has started over it again.
+  const auto restartedOver = [this](const std::filesystem::path& folder) {
+    ServerEnvironment restarted = environment;
+    restarted.SaveFolder = folder;
+    GameServer server(restarted);
+    EXPECT_FALSE(server.Server().Initialize().Failure()) << folder;
+    std::map<std::string, std::string> saved;
+    for (const std::string& name : files.List(folder)) {
+      saved[name] = files.Read(folder / name).value_or("");
+    }
+    return saved;
+  };
+
+  const Tavrin::Testing::TemporaryFolder reference;
+  const std::size_t operations = play(reference.Path(), 0, Fault::FailTheCall);
+  const auto after = restartedOver(reference.Path());
+  ASSERT_GE(after.size(), 9);
+  // Each table of the request is written aside, synced and renamed, besides the mark.
+  ASSERT_GT(operations, 3 * (after.size() - 1));
+
+  for (const Fault fault : {Fault::FailTheCall, Fault::Stop}) {
+    bool sawBefore = false;
+    bool sawAfter = false;
+    for (std::size_t operation = 1; operation <= operations; ++operation) {
+      const Tavrin::Testing::TemporaryFolder folder;
+      play(folder.Path(), operation, fault);
+      const auto saved = restartedOver(folder.Path());
+      const bool before = saved.size() == 1 && saved.contains("VersionTable.json");
+      EXPECT_TRUE(before || saved == after) << "operation " << operation << " of " << operations;
+      sawBefore |= before;
+      sawAfter |= saved == after;
+    }
+    EXPECT_TRUE(sawBefore);
+    EXPECT_TRUE(sawAfter);
+  }
 }
 
 }  // namespace
