@@ -47,6 +47,11 @@ Task<> EndTask(std::optional<Task<>> task, Logger logger, std::string name) {
   }
 }
 
+Task<> CancelAfter(Delay delay, TimeSpan span, CancellationSource source) {
+  co_await delay(span, source.Token());
+  source.Cancel();
+}
+
 }  // namespace
 
 CommunicationHub::CommunicationHub(const IClock& clock, DispatcherThreading& mainThread, Delay delay,
@@ -482,6 +487,13 @@ Task<CommunicationReturnStatus> CommunicationHub::StopCommunication() {
                  "connectionCancellationSource");
     status = CommunicationReturnStatus::Failed("Nothing to stop");
   } else {
+    // A close that hangs is given up when the connection would count as very slow.
+    CancellationSource closing;
+    {
+      const std::scoped_lock lock(startMutex);
+      closing = connectionSource;
+    }
+    Detach(CancelAfter(delay, TimeSpan::FromMilliseconds(static_cast<double>(superSlowMs.load())), closing));
     co_await EndTask(Task<>(transport->TryCloseConnection(connection)), logger, "Communication layer");
     {
       const std::scoped_lock lock(startMutex);

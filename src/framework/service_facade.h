@@ -90,6 +90,24 @@ class AServiceFacade {
     return SendWithRetry<TResponse>(service, action, std::optional<Result>(), format);
   }
 
+  // Sends once, without retries, and hands the answer to the callback where it arrives; a duplicate is refused there
+  // and then.
+  template <typename TResponse, typename TRequest>
+  void SendThen(ServiceId service, ActionId action, TRequest request, std::function<void(TResponse)> callback,
+                CommunicationMessageFormat format = CommunicationMessageFormat::Json,
+                FilterDuplicates filter = FilterDuplicates::No) {
+    if (IsFiltered(filter) && IsDuplicate(KindHash(service, action, typeid(TRequest), typeid(TResponse)))) {
+      callback(DuplicateAnswer<TResponse>(service, action));
+      return;
+    }
+    Detach(SendMessageThen<TResponse>(services.Hub, service, action, request,
+                                      std::function<void(std::optional<TResponse>)>(
+                                          [callback = std::move(callback)](std::optional<TResponse> answer) {
+                                            callback(answer ? std::move(*answer) : WithError<TResponse>(NoAnswerError));
+                                          }),
+                                      format));
+  }
+
   // Under the concrete facade's name.
   Logger Log() const { return LogManager::GetLogger(ShortTypeName(typeid(*this))); }
 

@@ -44,10 +44,15 @@ class ScriptedTransport final : public IClientCommunicationLayer {
     co_return Maintenance;
   }
   Task<> StartListening(CancellationToken) override { co_return; }
-  Task<bool> TryCloseConnection(CancellationToken) override {
+  Task<bool> TryCloseConnection(CancellationToken cancellation) override {
+    if (HangOnClose) {
+      co_await WithCancellation(TaskSource<>().GetTask(), cancellation);
+    }
     State = ConnectionState::Closed;
     co_return true;
   }
+
+  bool HangOnClose = false;
   Task<bool> SendRequest(std::shared_ptr<BinaryRequest> request, CancellationToken) override {
     Sent.push_back(std::move(request));
     co_return true;
@@ -144,6 +149,17 @@ TEST_F(Hub, HandsAFailedSendToTheCallbackAsNothing) {
   transport.Answer(0, Payload::Make(CommunicationMessageFormat::Json, "not json"));
   EXPECT_THAT(errors.Take(), testing::Contains(HasSubstr("Sending websocket message with callback failed")));
   EXPECT_THAT(answered, ElementsAre(false));
+}
+
+TEST_F(Hub, GivesUpAHangingCloseWhenTheConnectionWouldCountAsVerySlow) {
+  ASSERT_TRUE(hub.StartCommunication(LoginRequestModel{"player"}).Result().IsOk);
+  transport.HangOnClose = true;
+  const auto stopped = hub.StopCommunication();
+  delay.Advance(TimeSpan::FromMilliseconds(6900));
+  EXPECT_FALSE(stopped.IsDone());
+  delay.Advance(TimeSpan::FromMilliseconds(200));
+  ASSERT_TRUE(stopped.IsDone());
+  EXPECT_EQ(stopped.Result().Message, "Communication stopped");
 }
 
 TEST_F(Hub, GivesUpWaitingRequestsWhenTheLineDrops) {

@@ -73,6 +73,9 @@ class YardServiceFacade final : public AServiceFacade {
   Task<LoadResult> Break(LoadRequest request) { return Send<LoadResult>(60, 2, request); }
   Task<LoadResult> Count() { return Send<LoadResult>(60, 3); }
   Task<LoadResult> Unknown() { return Send<LoadResult>(99, 1); }
+  void LoadThen(LoadRequest request, std::function<void(LoadResult)> callback) {
+    SendThen<LoadResult>(60, 1, request, std::move(callback), CommunicationMessageFormat::Json, FilterDuplicates::Yes);
+  }
 };
 
 class RequestRoad : public testing::Test {
@@ -151,6 +154,18 @@ TEST_F(RequestRoad, TurnsAnErrorFrameIntoAnError) {
   ASSERT_TRUE(Start().IsOk);
   const Testing::ReportedErrors errors;
   EXPECT_EQ(facade.Unknown().Result().Error, "Unable to determine session type");
+}
+
+TEST_F(RequestRoad, HandsAnswersToCallbacks) {
+  ASSERT_TRUE(Start().IsOk);
+  std::vector<std::string> answers;
+  const auto keep = [&](const LoadResult& result) {
+    answers.push_back(result.HasError() ? result.Error : std::to_string(result.Total));
+  };
+  const Testing::ReportedErrors errors;
+  facade.LoadThen(LoadRequest{0, 2}, keep);
+  facade.LoadThen(LoadRequest{0, 2}, keep);
+  EXPECT_THAT(answers, testing::ElementsAre("1", std::string(TooManyRequestsError)));
 }
 
 TEST_F(RequestRoad, AnswersNothingBeforeTheStart) {
