@@ -18,6 +18,7 @@
 #include "model/currency/currency.h"
 #include "model/depot/train_station.h"
 #include "model/dispatcher/dispatching_center.h"
+#include "model/fortune_wheel/fortune_wheel.h"
 #include "model/level/player_level.h"
 #include "model/map/continent.h"
 #include "model/map/spawn_info.h"
@@ -157,6 +158,8 @@ class ContentChecker {
     Load<GeneralConfigDefinition>("GeneralConfigDefinitions");
     Load<UiConfigDefinition>("UiConfigDefinitions");
     Load<TrainStationDefinition>("TrainStationDefinitions");
+    Load<FortuneWheelDefinition>("FortuneWheelDefinitions");
+    ReportUncheckedTables();
     // Resolved by the record that holds them, whose `Type` says the kind.
     resolvedByHolder.insert(typeid(Selection<AnyDefinition>));
     resolvedByHolder.insert(typeid(Selection<SpawnDestination>));
@@ -214,6 +217,19 @@ class ContentChecker {
       records.push_back({file, record->Id, &TypeOf<Definition>(), record.get()});
     }
     tables[typeid(Definition)] = table;
+  }
+
+  // A table that no check reads would go unchecked, so every file of the folder must be one of the list above.
+  void ReportUncheckedTables() {
+    std::set<std::string> checked;
+    for (const auto& [type, kind] : kinds) {
+      checked.insert(kind.DataKey + ".json");
+    }
+    for (const auto& file : StemsIn(folder, ".json")) {
+      if (!checked.contains(file + ".json")) {
+        errors.push_back(file + ".json: no check reads this table; add its record type to the content check");
+      }
+    }
   }
 
   // A JSON object keeps one of two members of the same name, so a repeated id would vanish unseen.
@@ -460,6 +476,13 @@ class ContentChecker {
     ExpectIds<CurrencyDefinition>("CurrencyDefinitions.json", {9, 10, 43, 44, 45, 46, 83, 60, 61, 62, 63, 66, 72});
     ExpectIds<StatisticDefinition>("StatisticDefinitions.json", {1, 4, 5, AdWatchStatisticId});
     ExpectIds<TrainDefinition>("TrainDefinitions.json", {58});
+    for (const auto& [id, name] :
+         {std::pair{PremiumWheelDefinitionId, PremiumWheelName}, std::pair{FreeWheelDefinitionId, FreeWheelName}}) {
+      const auto* wheel = Find<FortuneWheelDefinition>(id);
+      if (wheel == nullptr || wheel->Name != name) {
+        Fail("FortuneWheelDefinitions.json", fmt::format("the game's code knows wheel {} as \"{}\"", id, name));
+      }
+    }
     ExpectIds<GeneralConfigDefinition>("GeneralConfigDefinitions.json", {});
 
     for (const auto& currency : All<CurrencyDefinition>()) {

@@ -73,6 +73,8 @@ TEST(BrokenContent, NamesFileRecordAndFieldOfEachFault) {
        "TrainRarityDefinitions.json, record 1, EvolutionLevels: every rarity needs an evolution row of level 0"},
       {"MapDefinitions.json", "\"X\": -160,", "\"X\": -150,",
        "MapDefinitions.json, record 1, ZoneDefinitions[0].BoundaryDefinition: differs from the rectangle round zone 0"},
+      {"FortuneWheelDefinitions.json", R"("Name": "free")", R"("Name": "Free")",
+       "FortuneWheelDefinitions.json: the game's code knows wheel 2 as \"free\""},
       {"RewardTableDefinitions.json", R"("Type": "Currency")", R"("Type": "Coupon")",
        "RewardTableDefinitions.json, record 1, RewardRowDefinitions[0].Reference.Type: \"Coupon\" is no kind"},
   };
@@ -85,11 +87,14 @@ TEST(BrokenContent, NamesFileRecordAndFieldOfEachFault) {
   }
 }
 
-TEST(BrokenContent, AMissingTableIsNamed) {
+TEST(BrokenContent, AMissingTableAndAnUncheckedOneAreNamed) {
   Tavrin::Testing::TemporaryFolder folder;
   CopyContent(folder.Path());
-  fs::remove(folder.Path() / "definitions" / "MapDefinitions.json");
-  EXPECT_THAT(ErrorsIn(folder.Path()), HasSubstr("MapDefinitions.json: the file is missing"));
+  fs::rename(folder.Path() / "definitions" / "MapDefinitions.json",
+             folder.Path() / "definitions" / "MapDefinition.json");
+  const std::string errors = ErrorsIn(folder.Path());
+  EXPECT_THAT(errors, HasSubstr("MapDefinitions.json: the file is missing"));
+  EXPECT_THAT(errors, HasSubstr("MapDefinition.json: no check reads this table"));
 }
 
 }  // namespace
