@@ -1,0 +1,50 @@
+// What advertising reports: a rewarded video watched to the end, and an interstitial shown and closed.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include <boost/describe.hpp>
+
+#include "model/common/lumex_event.h"
+
+namespace Tavrin::Lumex {
+
+struct AdSuccessAnalyticsEvent : LumexEvent<AdSuccessAnalyticsEvent> {
+  static constexpr std::string_view Name = "Rewarded";
+  static constexpr std::string_view Category = "Payments";
+  static constexpr std::string_view Subcategory = "Ads";
+
+  std::string Placement;
+  std::int64_t PlayerLevel = 0;
+
+  LogSlots Slots() const { return {.V4 = PlayerLevel, .S1 = Placement}; }
+};
+BOOST_DESCRIBE_STRUCT(AdSuccessAnalyticsEvent, (Kestro::AAnalyticsEvent), (Placement, PlayerLevel))
+
+struct InterstitialDisplayAnalyticsEvent : LumexEvent<InterstitialDisplayAnalyticsEvent> {
+  static constexpr std::string_view Name = "InterstitialStart";
+  static constexpr std::string_view Category = "Payments";
+  static constexpr std::string_view Subcategory = "Ads";
+
+  std::string Placement;
+  std::string PlacementSource;
+
+  LogSlots Slots() const { return {.S1 = Placement, .S2 = PlacementSource}; }
+};
+BOOST_DESCRIBE_STRUCT(InterstitialDisplayAnalyticsEvent, (Kestro::AAnalyticsEvent), (Placement, PlacementSource))
+
+struct InterstitialCloseAnalyticsEvent : LumexEvent<InterstitialCloseAnalyticsEvent> {
+  static constexpr std::string_view Name = "InterstitialClose";
+  static constexpr std::string_view Category = "Payments";
+  static constexpr std::string_view Subcategory = "Ads";
+
+  std::string Placement;
+  std::string PlacementSource;
+
+  LogSlots Slots() const { return {.S1 = Placement, .S2 = PlacementSource}; }
+};
+BOOST_DESCRIBE_STRUCT(InterstitialCloseAnalyticsEvent, (Kestro::AAnalyticsEvent), (Placement, PlacementSource))
+
+}  // namespace Tavrin::Lumex
