@@ -1,8 +1,9 @@
 // lumex-landscape MAP.json MODELS-FOLDER PICTURE.png [WIDTH]
-// lumex-landscape MAP.json MODELS-FOLDER PICTURE.png --view X Z DISTANCE
+// lumex-landscape MAP.json MODELS-FOLDER PICTURE.png --view X Z DISTANCE [low|medium|high]
 // Generates a map's landscape from its description and sets the model whose name begins its spawn's name on each
 // spawn point. The first form draws the whole from above the map's near edge and needs no display; the second draws
-// it in 3D as the map camera would see it, looking at X, Z from DISTANCE away, and needs one (run it under Xvfb).
+// it in 3D as the map camera would see it, looking at X, Z from DISTANCE away, at a quality level (high unless
+// given), and needs one (run it under Xvfb).
 #include <span>
 #include <string>
 
@@ -58,7 +59,10 @@ int DrawInWorld(Mesh whole, std::span<const std::string> view, const std::string
   const float down = glm::radians(52.0f);
   const glm::vec3 eye = target + glm::vec3(0, std::sin(down), -std::cos(down)) * distance;
   IWorldStage& stage = window->Stage();
-  stage.SetQuality(QualityLevel::High);
+  const std::string quality = view.size() > 3 ? view[3] : "high";
+  stage.SetQuality(quality == "low"      ? QualityLevel::Low
+                   : quality == "medium" ? QualityLevel::Medium
+                                         : QualityLevel::High);
   stage.SetCamera({.Placement = Pose::Facing(eye, target - eye), .FieldOfView = 38});
   const auto model = stage.MakeModel(std::make_shared<const Mesh>(std::move(whole)));
   if (!window->SavePicture(file)) {
@@ -69,10 +73,11 @@ int DrawInWorld(Mesh whole, std::span<const std::string> view, const std::string
 }
 
 int Draw(std::span<const std::string> arguments) {
-  if (arguments.size() < 3 || (arguments.size() > 3 && arguments[3] == "--view" && arguments.size() != 7)) {
+  if (arguments.size() < 3 ||
+      (arguments.size() > 3 && arguments[3] == "--view" && arguments.size() != 7 && arguments.size() != 8)) {
     fmt::print(stderr,
                "Usage: lumex-landscape MAP.json MODELS-FOLDER PICTURE.png [WIDTH]\n"
-               "       lumex-landscape MAP.json MODELS-FOLDER PICTURE.png --view X Z DISTANCE\n");
+               "       lumex-landscape MAP.json MODELS-FOLDER PICTURE.png --view X Z DISTANCE [low|medium|high]\n");
     return 2;
   }
   try {
