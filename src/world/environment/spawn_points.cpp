@@ -1,0 +1,105 @@
+#include "world/environment/spawn_points.h"
+
+#include <fmt/format.h>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_object.h"
+
+namespace Tavrin::Lumex {
+
+SceneObject& SpawnPointComponent::LoadModel(WorldModels& models, std::string_view key) {
+  if (model && modelKey == key) {
+    return *model;
+  }
+  ReleaseModel();
+  SceneObject& made = models.Spawn(key, Object().OwnerScene(), &Object());
+  model = made;
+  modelKey = std::string(key);
+  return made;
+}
+
+void SpawnPointComponent::ReleaseModel() {
+  if (modelKey.empty()) {
+    return;
+  }
+  if (SceneObject* standing = model.Get()) {
+    standing->Destroy();
+  }
+  model = nullptr;
+  modelKey.clear();
+}
+
+glm::vec3 SpawnPointComponent::PinPosition() const {
+  return Object().WorldPosition() + PopupOffset;
+}
+
+void SpawnPointComponent::Start() {
+  if (!Camera) {
+    Camera = Object().Get<VirtualCamera>();
+  }
+  if (Locator) {
+    Locator->RegisterSpawnPoint(Object().Name(), *this);
+  }
+}
+
+std::string FullEntityId(std::string_view kind, Id id) {
+  return fmt::format("{}_{}", kind, id);
+}
+
+void SpawnPointLocator::RegisterSpawnPoint(const std::string& key, SpawnPointComponent& spawnPoint) {
+  const auto [found, added] = spawnPoints.try_emplace(key, spawnPoint);
+  if (!added && found->second.Get() != &spawnPoint) {
+    log.Error("This TargetLocation: " + key + " is already registered");
+  }
+}
+
+bool SpawnPointLocator::DoesSpawnPointExist(std::string_view key) const {
+  const auto found = spawnPoints.find(key);
+  return found != spawnPoints.end() && found->second;
+}
+
+SpawnPointComponent& SpawnPointLocator::GetSpawnPoint(const std::string& key) {
+  if (const auto found = spawnPoints.find(key); found != spawnPoints.end() && found->second) {
+    return *found->second;
+  }
+  log.Error("This TargetLocation: " + key + " doesnt exist");
+  auto& stand = scene.CreateObject(key).AddBehaviour<SpawnPointComponent>();
+  spawnPoints.insert_or_assign(key, stand);
+  return stand;
+}
+
+void SpawnPointLocator::RegisterEntityWithSpawnPoint(std::string_view kind, Id id, SpawnPointComponent& spawnPoint) {
+  entities.insert_or_assign(FullEntityId(kind, id), spawnPoint);
+}
+
+SpawnPointComponent* SpawnPointLocator::GetSpawnPointByEntity(std::string_view kind, Id id) const {
+  const std::string entity = FullEntityId(kind, id);
+  const auto found = entities.find(entity);
+  if (found == entities.end() || !found->second) {
+    log.Error("Spawn point for entity " + entity + " doesnt exist");
+    return nullptr;
+  }
+  return found->second.Get();
+}
+
+void SpawnPointLocator::Clear() {
+  for (auto& [key, spawnPoint] : spawnPoints) {
+    if (SpawnPointComponent* standing = spawnPoint.Get()) {
+      standing->ReleaseModel();
+    }
+  }
+  spawnPoints.clear();
+  entities.clear();
+}
+
+void PlaceSpawnPoints(const MapDescription& map, Scene& scene, SpawnPointLocator& locator) {
+  for (const MapSpawn& spawn : map.Spawns) {
+    SceneObject& anchor = scene.CreateObject(spawn.Name);
+    anchor.SetWorldPosition({spawn.At.X, 0, spawn.At.Z});
+    anchor.SetWorldRotation(glm::angleAxis(glm::radians(spawn.Turn), glm::vec3(0, 1, 0)));
+    anchor.AddBehaviour<SpawnPointComponent>().Locator = &locator;
+  }
+}
+
+}  // namespace Tavrin::Lumex

@@ -1,0 +1,82 @@
+// The places of a map where destinations stand. Each anchor of the map's scene carries a spawn point, registered
+// under its object's name, the key that the spawn definition placed there names; the environment finds a spawn point
+// by that key to set its destination's model down on it, and by the destination it bound there.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "base/ref.h"
+#include "engine/camera/virtual_camera.h"
+#include "engine/scene/behaviour.h"
+#include "engine/world/world_models.h"
+#include "framework/log_manager.h"
+#include "model/map/spawn_info.h"
+#include "world/landscape/map_description.h"
+
+namespace Tavrin::Lumex {
+
+class SpawnPointLocator;
+
+class SpawnPointComponent : public Behaviour {
+ public:
+  // From the spawn point to where its pin stands.
+  glm::vec3 PopupOffset{0, 0, 15};
+  // What the environment placed here; null before.
+  const Lumex::SpawnDefinition* SpawnDefinition = nullptr;
+  // The camera that frames this place when the player focuses it.
+  Ref<VirtualCamera> Camera;
+  // The locator that the spawn point registers with when it starts.
+  SpawnPointLocator* Locator = nullptr;
+
+  // Sets the destination's model down here; the same key keeps the model that stands, another replaces it.
+  SceneObject& LoadModel(WorldModels& models, std::string_view modelKey);
+  void ReleaseModel();
+  SceneObject* Model() const { return model.Get(); }
+  const std::string& ModelKey() const { return modelKey; }
+
+  glm::vec3 PinPosition() const;
+
+ protected:
+  void Start() override;
+
+ private:
+  Ref<SceneObject> model;
+  std::string modelKey;
+};
+
+// The text by which a destination is bound to its spawn point: its record's kind and id, such as "Mine_12".
+std::string FullEntityId(std::string_view kind, Id id);
+
+class SpawnPointLocator {
+ public:
+  explicit SpawnPointLocator(Scene& scene) : scene(scene) {}
+
+  // The first spawn point of a key keeps it; a second is refused with an error.
+  void RegisterSpawnPoint(const std::string& key, SpawnPointComponent& spawnPoint);
+  bool DoesSpawnPointExist(std::string_view key) const;
+
+  // Never null: an unknown key is reported and given a new spawn point at the scene's origin, so that a destination
+  // without a place still loads; the same key then finds that one.
+  SpawnPointComponent& GetSpawnPoint(const std::string& key);
+  const std::map<std::string, Ref<SpawnPointComponent>, std::less<>>& GetSpawnPoints() const { return spawnPoints; }
+
+  // Binds a destination to its spawn point, replacing an earlier binding; null, with an error, when unbound.
+  void RegisterEntityWithSpawnPoint(std::string_view kind, Id id, SpawnPointComponent& spawnPoint);
+  SpawnPointComponent* GetSpawnPointByEntity(std::string_view kind, Id id) const;
+
+  // Before another map's environment: every model goes and the tables are emptied.
+  void Clear();
+
+ private:
+  Scene& scene;
+  std::map<std::string, Ref<SpawnPointComponent>, std::less<>> spawnPoints;
+  std::map<std::string, Ref<SpawnPointComponent>, std::less<>> entities;
+  Logger log{"SpawnPointLocator"};
+};
+
+// Makes an anchor for every spawn of the map's description, turned as its author turned it, each with its spawn
+// point that registers with the locator when it starts.
+void PlaceSpawnPoints(const MapDescription& map, Scene& scene, SpawnPointLocator& locator);
+
+}  // namespace Tavrin::Lumex

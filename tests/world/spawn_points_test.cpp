@@ -1,0 +1,93 @@
+#include "world/environment/spawn_points.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/mesh/model_library.h"
+#include "engine/scene/frame_loop.h"
+#include "engine/scene/scene_object.h"
+#include "engine/world/world_stage.h"
+#include "support/reported_errors.h"
+
+namespace Tavrin::Lumex {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+struct Environment {
+  FrameLoop loop;
+  Scene& scene = loop.ActiveScene();
+  SpawnPointLocator locator{scene};
+
+  Environment() {
+    const MapDescription map = ReadMapDescription(
+        R"({"Name": "Test", "Spawns": [{"Name": "Mine_Coal_1", "At": [12, -30], "Turn": 90}, {"Name": "Depot", "At": [0, 0]}]})",
+        "test.json");
+    PlaceSpawnPoints(map, scene, locator);
+    loop.RunFrame(TimeSpan::FromSeconds(1.0 / 60));
+  }
+};
+
+TEST(SpawnPoints, StandOnTheirAnchorsAndAreFoundByTheirSpawnKey) {
+  Testing::ReportedErrors errors;
+  Environment environment;
+  ASSERT_TRUE(environment.locator.DoesSpawnPointExist("Mine_Coal_1"));
+  SpawnPointComponent& mine = environment.locator.GetSpawnPoint("Mine_Coal_1");
+  EXPECT_EQ(mine.Object().WorldPosition(), glm::vec3(12, 0, -30));
+  EXPECT_NEAR(glm::dot(mine.Object().WorldRotation() * glm::vec3(0, 0, 1), glm::vec3(1, 0, 0)), 1, 1e-5f);
+  EXPECT_EQ(mine.PinPosition(), glm::vec3(12, 0, -15));
+
+  // A second anchor of the same name is refused; the first keeps its key.
+  auto& twin = environment.scene.CreateObject("Mine_Coal_1").AddBehaviour<SpawnPointComponent>();
+  twin.Locator = &environment.locator;
+  environment.loop.RunFrame(TimeSpan::FromSeconds(1.0 / 60));
+  EXPECT_EQ(&environment.locator.GetSpawnPoint("Mine_Coal_1"), &mine);
+  const auto reported = errors.Take();
+  ASSERT_EQ(reported.size(), 1u);
+  EXPECT_THAT(reported[0], HasSubstr("This TargetLocation: Mine_Coal_1 is already registered"));
+
+  // An unknown key gets a spawn point of its own, reported once.
+  SpawnPointComponent& nowhere = environment.locator.GetSpawnPoint("Factory_1");
+  EXPECT_EQ(&environment.locator.GetSpawnPoint("Factory_1"), &nowhere);
+  const auto missing = errors.Take();
+  ASSERT_EQ(missing.size(), 1u);
+  EXPECT_THAT(missing[0], HasSubstr("This TargetLocation: Factory_1 doesnt exist"));
+}
+
+TEST(SpawnPoints, HoldOneModelAndTheDestinationsBoundToThem) {
+  Testing::ReportedErrors errors;
+  Environment environment;
+  ModelLibrary library;
+  library.AddFile("test.model", "model Mine\n  box #aaa396 4 4 4\nmodel MineBig\n  box #aaa396 8 4 8\n");
+  UndrawnStage stage;
+  WorldModels models(library, stage);
+  SpawnPointComponent& mine = environment.locator.GetSpawnPoint("Mine_Coal_1");
+
+  SceneObject& first = mine.LoadModel(models, "Mine");
+  EXPECT_EQ(&mine.LoadModel(models, "Mine"), &first) << "the same model stays";
+  EXPECT_EQ(first.Parent(), &mine.Object());
+  const Ref<SceneObject> firstModel = first;
+  const Ref<SceneObject> bigger = mine.LoadModel(models, "MineBig");
+  EXPECT_NE(bigger.Get(), &first);
+  EXPECT_EQ(mine.ModelKey(), "MineBig");
+  environment.loop.RunFrame(TimeSpan::FromSeconds(1.0 / 60));
+  EXPECT_FALSE(firstModel) << "another model takes the place of the first";
+  EXPECT_TRUE(bigger);
+
+  environment.locator.RegisterEntityWithSpawnPoint("Mine", 12, mine);
+  EXPECT_EQ(FullEntityId("Mine", 12), "Mine_12");
+  EXPECT_EQ(environment.locator.GetSpawnPointByEntity("Mine", 12), &mine);
+  EXPECT_EQ(environment.locator.GetSpawnPointByEntity("Mine", 13), nullptr);
+  EXPECT_THAT(errors.Take(), ElementsAre(HasSubstr("Spawn point for entity Mine_13 doesnt exist")));
+
+  environment.locator.Clear();
+  environment.loop.RunFrame(TimeSpan::FromSeconds(1.0 / 60));
+  EXPECT_FALSE(bigger);
+  EXPECT_TRUE(mine.ModelKey().empty());
+  EXPECT_FALSE(environment.locator.DoesSpawnPointExist("Mine_Coal_1"));
+  mine.ReleaseModel();  // nothing stands: nothing happens
+}
+
+}  // namespace
+}  // namespace Tavrin::Lumex
