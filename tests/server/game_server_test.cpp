@@ -9,12 +9,14 @@
 #include "framework/faulty_file_system.h"
 #include "kernel/random.h"
 #include "model/currency/currency.h"
+#include "model/depot/train_station.h"
 #include "model/dispatcher/dispatching_center.h"
 #include "model/level/player_level.h"
 #include "model/map/continent.h"
 #include "model/mine/mine_messages.h"
 #include "model/settings/debug_settings.h"
 #include "model/statistics/statistic.h"
+#include "model/train/train_messages.h"
 #include "model/user/user.h"
 #include "model/warehouse/warehouse.h"
 #include "support/temporary_folder.h"
@@ -131,12 +133,16 @@ TEST_F(GameServerTest, StartsOverTheShippedContentAndMakesANewPlayer) {
   EXPECT_FALSE(continent.at("Maps").as_array().empty());
   const auto mines = ParseJson(Answer(*server, MineActions::ServiceId, MineActions::LoadMines));
   EXPECT_FALSE(mines.at("Mines").as_array().empty());
+  const auto trains = ParseJson(Answer(*server, TrainActions::ServiceId, TrainActions::LoadTrains));
+  EXPECT_FALSE(trains.at("Trains").as_array().empty());
+  const auto depot = ParseJson(Answer(*server, TrainStationActions::ServiceId, TrainStationActions::LoadTrainStation));
+  EXPECT_FALSE(depot.at("TrainStation").is_null());
 }
 
 TEST_F(GameServerTest, AnswersEveryWiredServiceAndRefusesTheOthersOnce) {
   const auto server = Start();
   EXPECT_THAT(server->Dispatcher().RegisteredServiceIds(),
-              testing::ElementsAre(3, 4, 7, 8, 11, 13, 15, 51, 101, 104, 105, 106, 109));
+              testing::ElementsAre(3, 4, 6, 7, 8, 11, 13, 15, 21, 51, 101, 104, 105, 106, 109));
 
   struct Case {
     ServiceId Service;
@@ -164,6 +170,8 @@ TEST_F(GameServerTest, FindsEveryTableAsTheLastAnsweredRequestLeftIt) {
              {CurrencyServiceId, LoadCurrenciesAction},
              {WarehouseServiceId, LoadWarehouseAction},
              {MineActions::ServiceId, MineActions::LoadMines},
+             {TrainActions::ServiceId, TrainActions::LoadTrains},
+             {TrainStationActions::ServiceId, TrainStationActions::LoadTrainStation},
              {TrainDispatcherServiceId, LoadTrainDispatchingCenterAction},
              {PlayerLevelActions::ServiceId, PlayerLevelActions::Load},
              {StatisticsServiceId, LoadStatisticsAction},

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "server/host/content_wiring.h"
+#include "server/host/depot_wiring.h"
 #include "server/host/economy_wiring.h"
 #include "server/host/fortune_wheel_wiring.h"
 #include "server/host/level_wiring.h"
@@ -38,9 +39,10 @@ class GameServer {
  public:
   ContentWiring Content{parts};
   EconomyWiring Economy{parts};
-  TrainWiring Trains{parts};
+  TrainWiring Trains{parts, Economy};
+  DepotWiring Depots{parts, Economy, Trains};
   MineWiring Mines{parts, Economy, Trains};
-  MapWiring Maps{parts, Economy, Trains, Mines};
+  MapWiring Maps{parts, Economy, Trains, Mines, Depots};
   LevelWiring Levels{parts, Economy, Trains, Maps};
   UserWiring Users{parts, Levels, Maps};
   FortuneWheelWiring FortuneWheels{parts, Economy, Levels};

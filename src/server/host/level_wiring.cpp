@@ -6,7 +6,8 @@ LevelWiring::LevelWiring(ServerParts& parts, EconomyWiring& economy, TrainWiring
     : Levels(parts.Table("PlayerLevelTable")),
       Experience(Levels, trains.Trains, parts.Definitions, parts.Environment.Random,
                  [&zones = maps.Zones](Session& session) { zones.LevelIncreased(session); }),
-      Rewards(economy.Teller, economy.Keeper, Experience, parts.Definitions),
+      Rewards(economy.Teller, economy.Keeper, Experience, parts.Definitions, &trains.Creator, &maps.Maps,
+              &trains.Dispatchers),
       Service(Experience, Rewards, economy.Collector) {
   parts.Keep(Levels);
   parts.Serve(Service);

@@ -2,10 +2,11 @@
 
 namespace Tavrin::Lumex {
 
-MapWiring::MapWiring(ServerParts& parts, EconomyWiring& economy, TrainWiring& trains, MineWiring& mines)
+MapWiring::MapWiring(ServerParts& parts, EconomyWiring& economy, TrainWiring& trains, MineWiring& mines,
+                     DepotWiring& depots)
     : Maps(parts.Table("MapTable")),
       Continents(parts.Table("ContinentTable")),
-      Creator(Maps, parts.Definitions, mines.Creator),
+      Creator(Maps, parts.Definitions, mines.Creator, &depots.Service),
       Zones(Maps, parts.Definitions),
       Continent(Continents, parts.Definitions, Creator, trains.Dispatchers, economy.Warehouse),
       Service(Continents, Maps, Creator, parts.Definitions) {

@@ -1,7 +1,8 @@
-// The continents and maps: the creators that make a player's continent with its maps, zones, mines, warehouse and
-// dispatching centre, the unlocker that opens zones as the player levels up, and the continent service.
+// The continents and maps: the creators that make a player's continent with its maps, zones, mines, depots, warehouse
+// and dispatching centre, the unlocker that opens zones as the player levels up, and the continent service.
 #pragma once
 
+#include "server/host/depot_wiring.h"
 #include "server/host/economy_wiring.h"
 #include "server/host/mine_wiring.h"
 #include "server/host/train_wiring.h"
@@ -10,7 +11,7 @@
 namespace Tavrin::Lumex {
 
 struct MapWiring {
-  MapWiring(ServerParts& parts, EconomyWiring& economy, TrainWiring& trains, MineWiring& mines);
+  MapWiring(ServerParts& parts, EconomyWiring& economy, TrainWiring& trains, MineWiring& mines, DepotWiring& depots);
 
   MapRepository Maps;
   ContinentRepository Continents;

@@ -2,12 +2,15 @@
 
 namespace Tavrin::Lumex {
 
-TrainWiring::TrainWiring(ServerParts& parts)
+TrainWiring::TrainWiring(ServerParts& parts, EconomyWiring& economy)
     : Trains(parts.Table("TrainsTable")),
       Centers(parts.Table("TrainDispatchingCentersTable")),
+      Creator(Trains, parts.Definitions, parts.Environment.Random),
+      Service(Trains, parts.Definitions, economy.Stock, economy.Collector),
       Dispatchers(Centers, Trains, parts.Definitions, parts.Environment.Clock) {
   parts.Keep(Trains);
   parts.Keep(Centers);
+  parts.Serve(Service);
   parts.Serve(Dispatchers);
 }
 

@@ -1,17 +1,22 @@
-// The player's trains and the dispatching centre whose dispatchers send them out.
+// The player's trains, the creator that gives them and the train service, and the dispatching centre whose dispatchers
+// send them out.
 #pragma once
 
 #include "server/dispatcher/dispatcher_service.h"
-#include "server/host/server_parts.h"
+#include "server/host/economy_wiring.h"
+#include "server/train/train_creator.h"
 #include "server/train/train_repository.h"
+#include "server/train/train_service.h"
 
 namespace Tavrin::Lumex {
 
 struct TrainWiring {
-  explicit TrainWiring(ServerParts& parts);
+  TrainWiring(ServerParts& parts, EconomyWiring& economy);
 
   TrainRepository Trains;
   DispatchingCenterRepository Centers;
+  TrainCreator Creator;
+  TrainService Service;
   TrainDispatcherService Dispatchers;
 };
 
