@@ -22,12 +22,12 @@ Button& UIButton::Control() const {
 void UIButton::AddEventTrigger(std::function<void()> action, ActionRegister* actions) {
   RemoveEventTrigger();
   register_ = actions;
-  if (register_) {
-    register_->RegisterUIAction(*this);
+  if (actions) {
+    actions->RegisterUIAction(*this);
   }
   click = Control().Clicked.Subscribe([this, action = std::move(action)] {
-    if (register_ && IsKeyed()) {
-      register_->OnButtonAction(*this);
+    if (auto* actions = register_.Get(); actions && IsKeyed()) {
+      actions->OnButtonAction(*this);
     }
     if (auto* click = Object().Get<Audio::SfxTrigger>()) {
       click->PerformTrigger();
@@ -88,8 +88,8 @@ void UIButton::EnableAction() {
 }
 
 void UIButton::OnDestroy() {
-  if (register_) {
-    register_->UnregisterUIAction(*this);
+  if (auto* actions = register_.Get()) {
+    actions->UnregisterUIAction(*this);
   }
 }
 

@@ -67,7 +67,7 @@ class UIButton : public Behaviour {
   ButtonColour colour = ButtonColour::Own;
   bool locked = false;
   Subscription click;
-  ActionRegister* register_ = nullptr;
+  Ref<ActionRegister> register_;
 };
 BOOST_DESCRIBE_STRUCT(UIButton, (), (label))
 
@@ -87,7 +87,7 @@ BOOST_DESCRIBE_STRUCT(UIIconStrokeAmountButton, (UIButton), (iconStrokeGroup, am
 
 // The press listeners and the onboarding's lock over every registered control: while locked, only the controls whose
 // keys it lists take input.
-class ActionRegister {
+class ActionRegister final : public Lifetime {
  public:
   void OnButtonAction(UIButton& button);
   // One listener per subscriber; a second subscription of the same subscriber is ignored.

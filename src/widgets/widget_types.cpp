@@ -9,6 +9,7 @@
 #include "widgets/images.h"
 #include "widgets/small_utilities.h"
 #include "widgets/toast_manager.h"
+#include "widgets/tooltips.h"
 #include "widgets/ui_button.h"
 #include "widgets/value_widgets.h"
 
@@ -28,6 +29,8 @@ void AddWidgetBehaviours(BehaviourTypes& types) {
   types.Add<TextStyleChanger>("TextStyleChanger");
   types.Add<ConnectionNotification>("ConnectionNotification");
   types.Add<SimpleFPSCounter>("SimpleFPSCounter");
+  types.Add<LocalizableTooltipPoolable>("LocalizableTooltipPoolable");
+  types.Add<UITooltipButtonWidget>("UITooltipButtonWidget", {"label", "forcedParent"});
   types.Add<ConnectionErrorDialog>("ConnectionErrorDialog", {"cancel", "headerText"});
   types.Add<MaintenanceErrorDialog>("MaintenanceErrorDialog", {"cancel", "headerText"});
   types.Add<CurrencyParticlePoolable>("CurrencyParticlePoolable", {"sfxTrigger"});

@@ -8,6 +8,7 @@
 #include "interface_fixture.h"
 #include "support/temporary_folder.h"
 #include "widgets/connection_error.h"
+#include "widgets/tooltips.h"
 #include "widgets/value_widgets.h"
 
 namespace Tavrin::Lumex {
@@ -44,6 +45,14 @@ TEST_P(Gallery, ShowsEveryWidgetAndDialog) {
   button("Buy").SetColour(ButtonColour::Blue);
   button("Short").SetState(UIButtonState::DisabledWithInteraction);
   button("Locked").SetState(UIButtonState::Disabled);
+  TooltipManager tooltips;
+  auto& info = gallery.FindDescendant("Info")->Require<UITooltipButtonWidget>();
+  info.Use(tooltips, ui.pool, nullptr);
+  info.tooltipArrowPosition = TooltipArrowPosition::LeftTop;
+  info.textId = "Coal piles up here until a train fetches it.";
+  info.forcedWidth = true;
+  info.forcedWidthSize = 420;
+  info.Click();
 
   auto question = std::make_shared<ConfirmationDialogData>();
   question->HeaderText = "Sell the train?";

@@ -1,0 +1,66 @@
+import QtQuick
+import Lumex
+
+// A bubble of text with an arrow pointing at its origin, which is where the button that opened it stands. The arrow
+// sits on the side and at the place its name says: "BottomCenter" puts it under the bubble, in the middle.
+Item {
+    id: root
+    property string arrowPosition: "BottomCenter"
+    readonly property string side: arrowPosition.startsWith("Bottom") ? "bottom" : arrowPosition.startsWith("Top") ? "top"
+        : arrowPosition.startsWith("Left") ? "left" : "right"
+    readonly property string place: arrowPosition.endsWith("Left") ? "start" : arrowPosition.endsWith("Right") ? "end"
+        : arrowPosition.endsWith("Top") ? "start" : arrowPosition.endsWith("Bottom") ? "end" : "middle"
+    readonly property real arrow: 22
+    readonly property real along: place === "start" ? 0.15 : place === "end" ? 0.85 : 0.5
+
+    width: 0
+    height: 0
+    opacity: animator.state === "Hidden" ? 0 : animator.state === "Show" ? animator.progress : 1
+
+    Script { type: "LocalizableTooltipPoolable"; fields: ({ animator: animator, tooltipTxt: text }) }
+    StateAnimator {
+        id: animator
+        parameters: [{ Name: "Show", Kind: "Trigger" }, { Name: "Hide", Kind: "Trigger" }]
+        layers: [{
+            Name: "Bubble", Entry: "Hidden",
+            States: [
+                { Name: "Hidden", Tag: "", Duration: 1, Loop: true },
+                { Name: "Show", Tag: "show", Duration: 0.15, Next: "Shown" },
+                { Name: "Shown", Tag: "", Duration: 1, Loop: true }
+            ],
+            Transitions: [{ From: "Any", To: "Show", Trigger: "Show" }, { From: "Any", To: "Hidden", Trigger: "Hide" }]
+        }]
+    }
+
+    Rectangle {
+        id: bubble
+        width: text.width + 2 * Theme.spacing
+        height: text.height + 2 * Theme.gap
+        radius: Theme.smallRadius
+        color: Theme.card
+        border.width: 3
+        border.color: Theme.lip
+        x: root.side === "left" ? root.arrow : root.side === "right" ? -width - root.arrow : -width * root.along
+        y: root.side === "top" ? root.arrow : root.side === "bottom" ? -height - root.arrow : -height * root.along
+
+        Label {
+            id: text
+            property bool wrapText: false
+            property real wrapWidth: 0
+            x: Theme.spacing
+            y: Theme.gap
+            width: wrapText ? wrapWidth : implicitWidth
+            wrapMode: wrapText ? Text.WordWrap : Text.NoWrap
+            font.pixelSize: Theme.smallTextSize
+        }
+    }
+    Rectangle {
+        width: root.arrow * 1.2
+        height: width
+        rotation: 45
+        color: Theme.card
+        x: -width / 2 + (root.side === "left" ? root.arrow * 0.9 : root.side === "right" ? -root.arrow * 0.9 : 0)
+        y: -height / 2 + (root.side === "top" ? root.arrow * 0.9 : root.side === "bottom" ? -root.arrow * 0.9 : 0)
+        z: -1
+    }
+}

@@ -1,0 +1,3 @@
+import Lumex.Widgets
+
+TooltipBubble { arrowPosition: "BottomRight" }
