@@ -167,6 +167,7 @@ MapRails::MapRails(const MapDescription& map) : network(LayTrack(map)) {
     fail("no track leads from the depot's throat round into its rails from their far side");
   }
   reached.emplace_back(DepotRoute);
+  legs.emplace_back();
   reachedRoutes.push_back(
       routes.AddRoute({.Name = std::string(DepotRoute), .Key = std::string(DepotRoute), .Splines = splinesOf(home)}));
 
@@ -187,9 +188,16 @@ MapRails::MapRails(const MapDescription& map) : network(LayTrack(map)) {
       fail(fmt::format("no track leads from \"{}\" back into the depot", spawn.Name));
     }
     Route route{.Name = spawn.Name, .Key = spawn.Name, .Splines = splinesOf(out)};
+    TripLegs parts;
+    for (std::size_t index = 0; index + 1 < route.Splines.size(); ++index) {
+      parts.Out += route.Splines[index]->Length();
+    }
+    parts.Loop = route.Splines.back()->Length();
     for (auto& spline : splinesOf(back)) {
+      parts.Back += spline->Length();
       route.Splines.push_back(std::move(spline));
     }
+    legs.push_back(parts);
     reached.push_back(spawn.Name);
     reachedRoutes.push_back(routes.AddRoute(std::move(route)));
   }
@@ -198,6 +206,14 @@ MapRails::MapRails(const MapDescription& map) : network(LayTrack(map)) {
 int MapRails::RouteTo(std::string_view spawn) const {
   const auto found = std::ranges::find(reached, spawn);
   return found == reached.end() ? -1 : reachedRoutes[static_cast<std::size_t>(found - reached.begin())];
+}
+
+const TripLegs* MapRails::LegsTo(std::string_view spawn) const {
+  const auto found = std::ranges::find(reached, spawn);
+  if (found == reached.end() || found == reached.begin()) {
+    return nullptr;
+  }
+  return &legs[static_cast<std::size_t>(found - reached.begin())];
 }
 
 std::vector<std::string> MapRails::BindDestinations(std::span<const SpawnDefinition> spawns) {

@@ -23,6 +23,14 @@ struct DepotRail {
   float StartingPoint = 0.6f;
 };
 
+// The lengths of a destination route's parts: out from the depot's throat, round the destination's loop, and back
+// into the depot.
+struct TripLegs {
+  float Out = 0;
+  float Loop = 0;
+  float Back = 0;
+};
+
 class MapRails {
  public:
   // The name under which the route from the throat back onto the depot's rails is kept.
@@ -43,6 +51,8 @@ class MapRails {
   // The route of a spawn point's destination, or of the depot under DepotRoute; -1 when it has none.
   int RouteTo(std::string_view spawn) const;
   const std::vector<std::string>& Reached() const { return reached; }
+  // The parts of the route to a destination; null for one without a route, and for the depot's own.
+  const TripLegs* LegsTo(std::string_view spawn) const;
 
   // Binds each spawn definition's destination, by its kind and definition id, to the route of the spawn point of its
   // name. Answers the names of the definitions whose spawn point has no route.
@@ -54,6 +64,7 @@ class MapRails {
   std::vector<DepotRail> depotRails;
   std::vector<std::string> reached;
   std::vector<int> reachedRoutes;
+  std::vector<TripLegs> legs;
 };
 
 }  // namespace Tavrin::Lumex

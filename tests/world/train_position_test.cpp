@@ -1,0 +1,100 @@
+#include "world/rails/train_position.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/scene/frame_loop.h"
+#include "engine/scene/scene_object.h"
+
+namespace Tavrin::Lumex {
+namespace {
+
+constexpr std::string_view LoopMap = R"({
+  "Name": "Test",
+  "Track": [
+    {"Name": "DepotSlot1", "Points": [[-80, 0], [-70, -2], [-50, -2], [-40, 0]]},
+    {"Name": "DepotSlot2", "Points": [[-80, 0], [-70, 2], [-50, 2], [-40, 0]]},
+    {"Name": "Main", "Points": [[-40, 0], [0, 0], [40, 0], [60, 0]]},
+    {"Name": "DepotReturn", "Points": [[-20, 0], [-45, -20], [-80, -25], [-100, -12], [-90, 0], [-80, 0]]}
+  ],
+  "Spawns": [{"Name": "Mine_Coal_1", "At": [72, 0]}]
+})";
+
+const DateTime Start = DateTime::FromDate(2027, 1, 4, 12);
+const AssignmentTimerData Timer{.StartJourneyTime = Start,
+                                .StopJourneyTime = Start + TimeSpan::FromSeconds(130),
+                                .OnRailsTime = 60,
+                                .StopDestinationTime = 10};
+
+TEST(TrainPosition, TellsTheLegOfATripByItsTimer) {
+  const struct {
+    double Elapsed;
+    TrainStatus Status;
+    double Travelled;
+  } cases[] = {
+      {0, TrainStatus::OnWayToDestination, 0}, {60, TrainStatus::OnWayToDestination, 60},
+      {61, TrainStatus::InDestination, 61},    {70, TrainStatus::InDestination, 70},
+      {100, TrainStatus::OnWayToHQ, 30},       {130, TrainStatus::EndRide, 130},
+      {5000, TrainStatus::EndRide, 5000},
+  };
+  for (const auto& test : cases) {
+    const TrainStatus status = GetTrainStatus(test.Elapsed, Timer);
+    EXPECT_EQ(status, test.Status) << test.Elapsed;
+    EXPECT_DOUBLE_EQ(GetTrainTravelSeconds(status, Timer, test.Elapsed), test.Travelled) << test.Elapsed;
+  }
+}
+
+// A train on its trip to the mine, as the game made it, and a clock that the test moves.
+struct Trip {
+  MapRails rails{ReadMapDescription(LoopMap, "test.json")};
+  ManualClock clock{Start};
+  FrameLoop loop;
+  SceneObject& train = loop.ActiveScene().CreateObject("Train");
+  LocomotiveBehaviour& engine = train.AddBehaviour<LocomotiveBehaviour>();
+  TrainPositionAdjuster& adjuster = train.AddBehaviour<TrainPositionAdjuster>();
+  const DepotRail& rail = rails.DepotRails()[0];
+  int removed = 0;
+
+  Trip() {
+    const Route& slot = *rails.Routes().RouteAt(rail.RouteIndex);
+    engine.Engine.AssignRoute(JoinRoutes(slot, *rails.Routes().RouteAt(rails.RouteTo("Mine_Coal_1"))), 0);
+    engine.Engine.IsInitialised = true;
+    adjuster.Clock = &clock;
+    adjuster.Timer = Timer;
+    adjuster.Legs = *rails.LegsTo("Mine_Coal_1");
+    adjuster.RailLength = slot.Length();
+    adjuster.StartPoint = rail.StartingPoint;
+    adjuster.RemoveLocomotiveAction = [this] { ++removed; };
+  }
+
+  glm::vec3 At() const { return engine.Engine.Placement().Position; }
+};
+
+TEST(TrainPosition, PlacesATrainWhereItsTimerSaysWhenItStartsAndAfterASuspend) {
+  Trip trip;
+  trip.loop.RunFrame(TimeSpan::FromSeconds(1.0 / 60));
+  const float railLength = trip.adjuster.RailLength;
+  EXPECT_NEAR(trip.engine.Engine.DistanceOnRoute(), railLength * trip.rail.StartingPoint, 0.5f)
+      << "a train that has just set out stands where it stood on its rail";
+
+  // The game is suspended, and comes back while the train stands at the mine: it is on the loop round the mine.
+  trip.loop.SetPaused(true);
+  trip.clock.Advance(TimeSpan::FromSeconds(65));
+  trip.loop.SetPaused(false);
+  EXPECT_NEAR(glm::distance(glm::vec2(trip.At().x, trip.At().z), glm::vec2(72, 0)), 0.62f * 12, 1.0f);
+
+  // Half way home: further along than the loop, and nearer the depot than the mine.
+  trip.clock.Advance(TimeSpan::FromSeconds(35));
+  trip.loop.SetFocused(false);
+  trip.loop.SetFocused(true);
+  const TripLegs& legs = trip.adjuster.Legs;
+  EXPECT_NEAR(trip.engine.Engine.DistanceOnRoute(), railLength + legs.Out + legs.Loop + legs.Back / 2, 0.5f);
+  EXPECT_LT(trip.At().x, 40);
+
+  EXPECT_EQ(trip.removed, 0);
+  trip.clock.Advance(TimeSpan::FromSeconds(30));
+  trip.adjuster.AdjustTrain();
+  EXPECT_EQ(trip.removed, 1) << "a train whose trip is over goes home";
+}
+
+}  // namespace
+}  // namespace Tavrin::Lumex
