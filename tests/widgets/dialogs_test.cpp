@@ -341,3 +341,42 @@ TEST_F(DialogTest, TheTwoColumnDialogFillsOnlyTitledPanelsAndStylesTheRightTexts
 
 }  // namespace
 }  // namespace Tavrin::Lumex
+
+namespace Tavrin::Lumex {
+namespace {
+
+TEST_F(DialogTest, TheOnboardingLocksEveryButtonButTheOnesItNames) {
+  std::vector<std::string> log;
+  auto data = Question("Sell?", &log);
+  data->NegativeAction = ConfirmationDialogActionData{true, "Keep", [&] { log.push_back("keep"); }};
+  auto* dialog = Open(data);
+  ActionRegister actions;
+  std::vector<std::string> pressed;
+  const int onboarding = 0;
+  actions.OnButtonSubscribe(&onboarding, [&](UIButton& button) { pressed.push_back(button.Key()); });
+  actions.OnButtonSubscribe(&onboarding, [&](UIButton&) { pressed.push_back("second listener"); });
+  auto& sell = *dialog->positiveButton;
+  auto& keep = *dialog->negativeButton;
+  sell.SetOnboardingKey("sell_train");
+  sell.AddEventTrigger([&] { log.push_back("sell"); }, &actions);
+
+  actions.DisableButtons({"sell_train"});
+  EXPECT_TRUE(actions.IsButtonEnabled("sell_train"));
+  EXPECT_FALSE(actions.IsButtonEnabled("keep_train"));
+  // A control registered under the lock takes it at once.
+  keep.AddEventTrigger([&] { log.push_back("keep"); }, &actions);
+  EXPECT_FALSE(keep.Control().Interactable());
+  keep.Click();
+  sell.Click();
+  EXPECT_THAT(log, ElementsAre("sell"));
+  EXPECT_THAT(pressed, ElementsAre("sell_train"));
+
+  actions.EnableButtons();
+  EXPECT_TRUE(keep.Control().Interactable());
+  keep.Click();
+  EXPECT_THAT(log, ElementsAre("sell", "keep"));
+  EXPECT_TRUE(actions.IsButtonEnabled("keep_train"));
+}
+
+}  // namespace
+}  // namespace Tavrin::Lumex
