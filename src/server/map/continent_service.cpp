@@ -11,6 +11,21 @@ MapRepository::Pointer MapRepository::GetMapByDefinition(Id userId, Id mapDefini
       [&](Id, const Map& map) { return map.UserId == userId && map.Definition.DefinitionId == mapDefinitionId; });
 }
 
+std::vector<const SpawnDefinition*> SpawnsOf(const MapDefinition& map, const DefinitionSet& definitions,
+                                             std::vector<Selection<SpawnDefinition>> MiniZoneDefinition::* list) {
+  std::vector<const SpawnDefinition*> spawns;
+  for (const ZoneDefinition& zone : map.ZoneDefinitions) {
+    for (const MiniZoneDefinition& miniZone : zone.MiniZoneDefinitions) {
+      for (const auto& spawn : miniZone.*list) {
+        if (const SpawnDefinition* found = definitions.Find(spawn)) {
+          spawns.push_back(found);
+        }
+      }
+    }
+  }
+  return spawns;
+}
+
 std::shared_ptr<Map> MapCreator::CreateMap(Session& session, Id mapDefinitionId, Id continentId) {
   if (auto existing = maps.GetMapByDefinition(session.UserId, mapDefinitionId)) {
     return existing;
@@ -40,6 +55,9 @@ std::shared_ptr<Map> MapCreator::CreateMap(Session& session, Id mapDefinitionId,
   mines.Create(mineSpawns, map->Id, continentId);
   if (const SpawnDefinition* depot = definitions.Find(definition->TrainStationSelection); depot && depots) {
     depots->Create(session, *depot, map->Id, continentId);
+  }
+  for (IMapDestinations* kind : kinds) {
+    kind->CreateOn(session, *definition, *map, continentId);
   }
   return map;
 }

@@ -31,6 +31,19 @@ class ContinentRepository final : public UniqueKeyRepository<Continent, &Contine
   Pointer GetContinentByUserId(Id userId) const { return ByKey(userId); }
 };
 
+// A kind of destination that stands on a map's spawn points; the map creator hands it every new map, in the order
+// the kinds were added.
+class IMapDestinations {
+ public:
+  virtual ~IMapDestinations() = default;
+  virtual void CreateOn(const Session& session, const MapDefinition& definition, const Map& map, Id continentId) = 0;
+};
+
+// The spawn points that a map's mini-zones list in one of their lists, such as `MiniZoneDefinition::Refineries`, in
+// zone order; those the definitions lack are skipped.
+std::vector<const SpawnDefinition*> SpawnsOf(const MapDefinition& map, const DefinitionSet& definitions,
+                                             std::vector<Selection<SpawnDefinition>> MiniZoneDefinition::* list);
+
 class MapCreator {
  public:
   MapCreator(MapRepository& maps, const DefinitionSet& definitions, MinesCreator& mines,
@@ -41,11 +54,14 @@ class MapCreator {
   // lack it, in which case nothing is made.
   std::shared_ptr<Map> CreateMap(Session& session, Id mapDefinitionId, Id continentId);
 
+  void AddDestinations(IMapDestinations& kind) { kinds.push_back(&kind); }
+
  private:
   MapRepository& maps;
   const DefinitionSet& definitions;
   MinesCreator& mines;
   TrainStationService* depots;
+  std::vector<IMapDestinations*> kinds;
 };
 
 // Opens the zones of the active map whose level the player has reached; the level rules run it for every level.
