@@ -8,6 +8,7 @@
 #include "model/map/continent.h"
 #include "model/map/spawn_info.h"
 #include "model/mine/mine.h"
+#include "model/refinery/refinery.h"
 #include "model/reward/reward_table.h"
 #include "model/statistics/statistic.h"
 #include "model/train/train.h"
@@ -20,6 +21,7 @@ DefinitionCatalog GameDefinitions(const DefinitionFolders& folders) {
   DefinitionCatalog catalog(folders);
   catalog.Add<TrainDefinition>("TrainDefinitions")
       .Add<MineDefinition>("MineDefinitions")
+      .Add<RefineryDefinition>("RefineryDefinitions")
       .Add<CurrencyDefinition>("CurrencyDefinitions")
       .Add<WarehouseDefinition>("WarehouseDefinitions")
       .Add<UserInitialDefinition>("UserInitialDefinitions")

@@ -12,6 +12,7 @@
 #include "server/host/level_wiring.h"
 #include "server/host/map_wiring.h"
 #include "server/host/mine_wiring.h"
+#include "server/host/refinery_wiring.h"
 #include "server/host/server_parts.h"
 #include "server/host/train_wiring.h"
 #include "server/host/user_wiring.h"
@@ -43,6 +44,7 @@ class GameServer {
   DepotWiring Depots{parts, Economy, Trains};
   MineWiring Mines{parts, Economy, Trains};
   MapWiring Maps{parts, Economy, Trains, Mines, Depots};
+  RefineryWiring Refineries{parts, Economy, Trains, Maps};
   LevelWiring Levels{parts, Economy, Trains, Maps};
   UserWiring Users{parts, Levels, Maps};
   FortuneWheelWiring FortuneWheels{parts, Economy, Levels};

@@ -1,0 +1,74 @@
+// The events that the refinery service and its creator send.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include <boost/describe.hpp>
+
+#include "model/common/lumex_event.h"
+
+namespace Tavrin::Lumex {
+
+inline constexpr std::string_view RefineryAnalyticsSubcategory = "RefineryGroup";
+
+// A delivery or pick-up train sent to a refinery.
+struct CreateRefineryAssignmentAnalyticsEvent : LumexEvent<CreateRefineryAssignmentAnalyticsEvent> {
+  static constexpr std::string_view Name = "CreateRefineryAssignment";
+  static constexpr std::string_view Subcategory = RefineryAnalyticsSubcategory;
+
+  CreateRefineryAssignmentAnalyticsEvent() = default;
+  CreateRefineryAssignmentAnalyticsEvent(std::int64_t refineryId, std::int64_t definitionId, std::int64_t trainId,
+                                         std::int64_t trainDefinitionId)
+      : RefineryId(refineryId),
+        RefineryDefinitionId(definitionId),
+        TrainId(trainId),
+        TrainDefinitionId(trainDefinitionId) {}
+
+  std::int64_t RefineryId = 0;
+  std::int64_t RefineryDefinitionId = 0;
+  std::int64_t TrainId = 0;
+  std::int64_t TrainDefinitionId = 0;
+
+  LogSlots Slots() const { return {RefineryId, RefineryDefinitionId, TrainId, TrainDefinitionId}; }
+};
+BOOST_DESCRIBE_STRUCT(CreateRefineryAssignmentAnalyticsEvent, (Kestro::AAnalyticsEvent),
+                      (RefineryId, RefineryDefinitionId, TrainId, TrainDefinitionId))
+
+// A delivery or pick-up train claimed at a refinery.
+struct ClaimRefineryAssignmentAnalyticsEvent : LumexEvent<ClaimRefineryAssignmentAnalyticsEvent> {
+  static constexpr std::string_view Name = "ClaimRefineryAssignment";
+  static constexpr std::string_view Subcategory = RefineryAnalyticsSubcategory;
+
+  ClaimRefineryAssignmentAnalyticsEvent() = default;
+  ClaimRefineryAssignmentAnalyticsEvent(std::int64_t refineryId, std::int64_t definitionId, std::int64_t trainId,
+                                        std::int64_t trainDefinitionId)
+      : RefineryId(refineryId),
+        RefineryDefinitionId(definitionId),
+        TrainId(trainId),
+        TrainDefinitionId(trainDefinitionId) {}
+
+  std::int64_t RefineryId = 0;
+  std::int64_t RefineryDefinitionId = 0;
+  std::int64_t TrainId = 0;
+  std::int64_t TrainDefinitionId = 0;
+
+  LogSlots Slots() const { return {RefineryId, RefineryDefinitionId, TrainId, TrainDefinitionId}; }
+};
+BOOST_DESCRIBE_STRUCT(ClaimRefineryAssignmentAnalyticsEvent, (Kestro::AAnalyticsEvent),
+                      (RefineryId, RefineryDefinitionId, TrainId, TrainDefinitionId))
+
+struct DeleteRefineryAnalyticsEvent : LumexEvent<DeleteRefineryAnalyticsEvent> {
+  static constexpr std::string_view Name = "DeleteRefinery";
+  static constexpr std::string_view Subcategory = RefineryAnalyticsSubcategory;
+
+  DeleteRefineryAnalyticsEvent() = default;
+  explicit DeleteRefineryAnalyticsEvent(std::int64_t refineryId) : RefineryId(refineryId) {}
+
+  std::int64_t RefineryId = 0;
+
+  LogSlots Slots() const { return {.V1 = RefineryId}; }
+};
+BOOST_DESCRIBE_STRUCT(DeleteRefineryAnalyticsEvent, (Kestro::AAnalyticsEvent), (RefineryId))
+
+}  // namespace Tavrin::Lumex

@@ -1,0 +1,237 @@
+// What the refinery client and the refinery service say to each other: ids, requests, results and the texts of
+// refusals.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <boost/describe.hpp>
+
+#include "base/id.h"
+#include "framework/records.h"
+#include "model/assignment/trip.h"
+#include "model/currency/currency.h"
+#include "model/dispatcher/dispatching_center.h"
+#include "model/refinery/refinery.h"
+#include "model/train/train.h"
+
+namespace Tavrin::Lumex {
+
+namespace RefineryActions {
+inline constexpr std::uint8_t ServiceId = 40;
+inline constexpr std::uint8_t LoadRefineries = 1;
+inline constexpr std::uint8_t CreateSendAssignment = 2;
+inline constexpr std::uint8_t CreateFetchAssignment = 3;
+inline constexpr std::uint8_t StartProduction = 4;
+inline constexpr std::uint8_t FinishProduction = 5;
+// Declared for the client, but the server has no action for it.
+inline constexpr std::uint8_t Unlock = 6;
+inline constexpr std::uint8_t ClaimFetchAssignment = 7;
+// Declared for the client, but the server has no action for it.
+inline constexpr std::uint8_t ClaimAllFetchAssignment = 8;
+inline constexpr std::uint8_t BuyProductionSlot = 9;
+inline constexpr std::uint8_t Upgrade = 10;
+inline constexpr std::uint8_t ClaimSendAssignment = 11;
+inline constexpr std::uint8_t SpeedUpProductionAds = 12;
+}  // namespace RefineryActions
+
+namespace RefineryTexts {
+inline constexpr std::string_view CurrencyDefinitionNotFound = "UI/Toasts/Mine/CurrencyDefinitionNotFound";
+inline constexpr std::string_view AdPlacement = "RV_RefineryProductionSpeedup";
+inline constexpr std::string_view NotFound = "UI/Toasts/Mine/NotFound";
+inline constexpr std::string_view DefinitionNotFound = "UI/Toasts/Mine/DefinitionNotFound";
+inline constexpr std::string_view AlreadyUnlocked = "UI/Toasts/Mine/AlreadyUnlocked";
+inline constexpr std::string_view SlotProduced = "Refinery/Production/Card/Produced";
+inline constexpr std::string_view ProductionSlotToastText = "Refinery/Production/Slot/Toast/Text";
+inline constexpr std::string_view FailedToGetWarehouse = "Failed to get warehouse";
+inline constexpr std::string_view NotEnoughWarehouseCapacity = "Warehouse doesn't have enough capacity";
+
+std::string RefineryNotFound(Id refineryId);
+// Capital D: the production, slot and claim actions.
+std::string RefineryDefinitionNotFound(Id definitionId);
+// Lower-case d: the pick-up send.
+std::string PickUpDefinitionNotFound(Id definitionId);
+std::string RecipeSlotNotFound(Id currencyId);
+std::string NoBalance(Id currencyId);
+std::string MissingInput(Id refineryId, Id currencyId);
+std::string NotEnoughInput(Id refineryId, Id currencyId);
+std::string NoSuchSlot(Id refineryId, std::int64_t slotIndex);
+std::string SlotNotFound(std::int64_t slotIndex);
+std::string SlotNotClaimable(std::int64_t slotIndex);
+std::string SlotLocked(std::int64_t slotIndex);
+std::string SlotRunning(std::int64_t slotIndex);
+std::string SlotNotRunning(std::int64_t slotIndex);
+std::string NoFreeSlots(Id refineryId);
+std::string NoSlotPrice(Id definitionId, std::int64_t slotIndex);
+std::string NotARefineryTrip(Id trainId);
+std::string NotADelivery(Id trainId);
+std::string NotAPickUp(Id trainId);
+}  // namespace RefineryTexts
+
+struct LoadRefineriesRequest {};
+BOOST_DESCRIBE_STRUCT(LoadRefineriesRequest, (), ())
+
+struct RefineryCreateSendAssignmentRequest {
+  Id TrainId = 0;
+  // The recipe input the train carries.
+  Id CurrencyDefinitionId = 0;
+  Id RefineryId = 0;
+};
+BOOST_DESCRIBE_STRUCT(RefineryCreateSendAssignmentRequest, (), (TrainId, CurrencyDefinitionId, RefineryId))
+
+struct RefineryCreateFetchAssignmentRequest {
+  Id TrainId = 0;
+  Id RefineryId = 0;
+};
+BOOST_DESCRIBE_STRUCT(RefineryCreateFetchAssignmentRequest, (), (TrainId, RefineryId))
+
+struct RefineryStartProductionRequest {
+  Id RefineryId = 0;
+  std::int64_t RefinerySlotIndex = 0;
+};
+BOOST_DESCRIBE_STRUCT(RefineryStartProductionRequest, (), (RefineryId, RefinerySlotIndex))
+
+struct RefineryFinishProductionRequest {
+  Id RefineryId = 0;
+  std::int64_t SlotIndex = 0;
+};
+BOOST_DESCRIBE_STRUCT(RefineryFinishProductionRequest, (), (RefineryId, SlotIndex))
+
+struct RefineryUnlockRequest {
+  Id RefineryId = 0;
+};
+BOOST_DESCRIBE_STRUCT(RefineryUnlockRequest, (), (RefineryId))
+
+struct RefineryClaimFetchAssignmentRequest {
+  Id TrainId = 0;
+  // Claim before arrival.
+  bool Speedup = false;
+  // The early claim was paid by a rewarded video.
+  bool SeenVideo = false;
+};
+BOOST_DESCRIBE_STRUCT(RefineryClaimFetchAssignmentRequest, (), (TrainId, Speedup, SeenVideo))
+
+struct RefineryClaimAllAssignmentsRequest {
+  Id RefineryId = 0;
+};
+BOOST_DESCRIBE_STRUCT(RefineryClaimAllAssignmentsRequest, (), (RefineryId))
+
+struct RefineryBuyProductionSlotRequest {
+  Id RefineryId = 0;
+};
+BOOST_DESCRIBE_STRUCT(RefineryBuyProductionSlotRequest, (), (RefineryId))
+
+struct RefineryUpgradeRequest {
+  Id RefineryId = 0;
+};
+BOOST_DESCRIBE_STRUCT(RefineryUpgradeRequest, (), (RefineryId))
+
+struct RefineryClaimSendAssignmentRequest {
+  Id TrainId = 0;
+  bool Speedup = false;
+  bool SeenVideo = false;
+};
+BOOST_DESCRIBE_STRUCT(RefineryClaimSendAssignmentRequest, (), (TrainId, Speedup, SeenVideo))
+
+struct RefineryProductionSpeedupRequest {
+  Id RefineryId = 0;
+  std::int32_t SlotIndex = 0;
+  // Sped up by a rewarded video instead of paid.
+  bool IsVideo = false;
+};
+BOOST_DESCRIBE_STRUCT(RefineryProductionSpeedupRequest, (), (RefineryId, SlotIndex, IsVideo))
+
+struct LoadRefineriesResult : Result {
+  std::vector<std::shared_ptr<Refinery>> Refineries;
+
+  using Result::Result;
+};
+BOOST_DESCRIBE_STRUCT(LoadRefineriesResult, (Result), (Refineries))
+
+struct RefineryCreateAssignmentResult : Result {
+  std::shared_ptr<Lumex::Refinery> Refinery;
+  std::shared_ptr<Lumex::Train> Train;
+  Lumex::DispatcherAssignmentRequest DispatcherAssignmentRequest;
+  CurrencyTransactionDefinition BattlePassReward;
+
+  using Result::Result;
+};
+BOOST_DESCRIBE_STRUCT(RefineryCreateAssignmentResult, (Result),
+                      (Refinery, Train, DispatcherAssignmentRequest, BattlePassReward))
+
+struct RefineryStartProductionResult : Result {
+  RefineryProductionSlot Production;
+
+  using Result::Result;
+};
+BOOST_DESCRIBE_STRUCT(RefineryStartProductionResult, (Result), (Production))
+
+// The answer of a claim (the emptied slot and what it paid) and of a speed-up (the moved slot, the seconds skipped and
+// the price, none when a video paid).
+struct RefineryFinishProductionResult : Result {
+  Lumex::RefineryProductionSlot RefineryProductionSlot;
+  CurrencyTransactionDefinition ProductionReward;
+  double TimeSpeedUp = 0;
+  SpeedupResult SpeedupPrice;
+
+  using Result::Result;
+};
+BOOST_DESCRIBE_STRUCT(RefineryFinishProductionResult, (Result),
+                      (RefineryProductionSlot, ProductionReward, TimeSpeedUp, SpeedupPrice))
+
+struct RefineryUnlockResult : Result {
+  using Result::Result;
+};
+BOOST_DESCRIBE_STRUCT(RefineryUnlockResult, (Result), ())
+
+struct RefineryClaimFetchAssignmentResult : ClaimAssignmentResult {
+  std::shared_ptr<Lumex::Train> Train;
+  std::shared_ptr<Lumex::Refinery> Refinery;
+  // Empty unless the claim paid to finish early.
+  SpeedupResult SpeedupPrice;
+  Lumex::DispatcherReleaseRequest DispatcherReleaseRequest;
+
+  using ClaimAssignmentResult::ClaimAssignmentResult;
+};
+BOOST_DESCRIBE_STRUCT(RefineryClaimFetchAssignmentResult, (ClaimAssignmentResult),
+                      (Train, Refinery, SpeedupPrice, DispatcherReleaseRequest))
+
+struct RefineryClaimAllAssignmentsResult : ClaimAssignmentResult {
+  std::vector<std::shared_ptr<Lumex::Train>> Trains;
+  std::vector<DispatcherReleaseRequest> DispatcherReleaseRequests;
+  std::shared_ptr<Lumex::Refinery> Refinery;
+
+  using ClaimAssignmentResult::ClaimAssignmentResult;
+};
+BOOST_DESCRIBE_STRUCT(RefineryClaimAllAssignmentsResult, (ClaimAssignmentResult),
+                      (Trains, DispatcherReleaseRequests, Refinery))
+
+struct RefineryBuyProductionSlotResult : Result {
+  // The `SlotIndex` of the slot bought.
+  std::int64_t UnlockedSlotId = 0;
+  CurrencyTransactionDefinition UnlockPrice;
+
+  using Result::Result;
+};
+BOOST_DESCRIBE_STRUCT(RefineryBuyProductionSlotResult, (Result), (UnlockedSlotId, UnlockPrice))
+
+struct RefineryUpgradeResult : Result {
+  using Result::Result;
+};
+BOOST_DESCRIBE_STRUCT(RefineryUpgradeResult, (Result), ())
+
+struct RefineryClaimSendAssignmentResult : Result {
+  std::shared_ptr<Lumex::Train> Train;
+  std::shared_ptr<Lumex::Refinery> Refinery;
+  SpeedupResult SpeedupPrice;
+  Lumex::DispatcherReleaseRequest DispatcherReleaseRequest;
+
+  using Result::Result;
+};
+BOOST_DESCRIBE_STRUCT(RefineryClaimSendAssignmentResult, (Result),
+                      (Train, Refinery, SpeedupPrice, DispatcherReleaseRequest))
+
+}  // namespace Tavrin::Lumex

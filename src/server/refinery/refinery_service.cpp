@@ -1,0 +1,538 @@
+#include "server/refinery/refinery_service.h"
+
+#include "model/common/bounded.h"
+#include "model/level/level_helper.h"
+#include "model/mine/mine.h"
+#include "model/mine/mine_messages.h"
+#include "model/refinery/refinery_analytics.h"
+#include "server/assignment/early_finish.h"
+
+namespace Tavrin::Lumex {
+
+std::vector<RefineryRepository::Pointer> RefineryRepository::GetByContinentId(Id continentId) const {
+  std::vector<Pointer> found;
+  for (const Pointer& refinery : GetAll()) {
+    if (refinery->ContinentId == continentId) {
+      found.push_back(refinery);
+    }
+  }
+  return found;
+}
+
+// A train's trip at a refinery that a claim is about to finish, with the early finish it pays, if any.
+struct RefineryService::Claim {
+  std::shared_ptr<Lumex::Train> Train;
+  std::shared_ptr<Lumex::Refinery> Refinery;
+  const RefineryDefinition* Definition = nullptr;
+  Lumex::Assignment Trip;
+  std::shared_ptr<TrainDispatchingCenter> Center;
+  bool Speedup = false;
+  SpeedupResult Price;
+  EarlyFinish Finish;
+};
+
+// What both sends have found before they differ.
+struct RefineryService::Send {
+  std::shared_ptr<Lumex::Refinery> Refinery;
+  const RefineryDefinition* Definition = nullptr;
+  std::shared_ptr<Lumex::Train> Train;
+  const TrainDefinition* TrainDefinition = nullptr;
+  const StarLevelDefinition* StarLevel = nullptr;
+  std::shared_ptr<TrainDispatchingCenter> Center;
+  TrainDispatchingCenter UpdatedCenter;
+  std::int32_t DispatcherIndex = -1;
+  std::shared_ptr<Warehouse> Warehouse;
+};
+
+RefineryService::RefineryService(RefineryServiceParts parts) : AService(RefineryActions::ServiceId), parts(parts) {
+  Register(RefineryActions::LoadRefineries, &RefineryService::LoadRefineries);
+  Register(RefineryActions::CreateSendAssignment, &RefineryService::CreateSendAssignment);
+  Register(RefineryActions::CreateFetchAssignment, &RefineryService::CreateFetchAssignment);
+  Register(RefineryActions::StartProduction, &RefineryService::StartProduction);
+  Register(RefineryActions::FinishProduction, &RefineryService::FinishProduction);
+  Register(RefineryActions::ClaimFetchAssignment, &RefineryService::ClaimFetchAssignment);
+  Register(RefineryActions::BuyProductionSlot, &RefineryService::BuyProductionSlot);
+  Register(RefineryActions::Upgrade, &RefineryService::UpgradeRefinery);
+  Register(RefineryActions::ClaimSendAssignment, &RefineryService::ClaimSendAssignment);
+  Register(RefineryActions::SpeedUpProductionAds, &RefineryService::SpeedUpProduction);
+}
+
+template <typename Answer>
+Answer RefineryService::Refuse(std::string_view action, std::string error) const {
+  logger.Error("{Action}: {Error}", action, error);
+  return Answer(std::move(error));
+}
+
+LoadRefineriesResult RefineryService::LoadRefineries(Session& session, const LoadRefineriesRequest& /*request*/) {
+  LoadRefineriesResult result;
+  result.Refineries = parts.Refineries.GetByContinentId(session.ActiveContinentId);
+  return result;
+}
+
+template <typename Request>
+DataResult<RefineryService::Send> RefineryService::PrepareSend(const Session& session, const Request& request) const {
+  using Found = DataResult<Send>;
+  Send send;
+  send.Refinery = parts.Refineries.Get(request.RefineryId);
+  if (!send.Refinery) {
+    return Found::Failure(RefineryTexts::RefineryNotFound(request.RefineryId));
+  }
+  send.Train = parts.Trains.Get(request.TrainId);
+  if (!send.Train) {
+    return Found::Failure(TrainCantBeFound(request.TrainId));
+  }
+  if (send.Train->HasActiveAssignment(parts.Clock.UtcNow())) {
+    return Found::Failure(TrainAlreadyAssigned(send.Train->Id));
+  }
+  send.Definition = parts.Definitions.Find(send.Refinery->Definition);
+  if (send.Definition == nullptr) {
+    return Found::Failure(RefineryTexts::PickUpDefinitionNotFound(send.Refinery->Definition.DefinitionId));
+  }
+  send.StarLevel = StarLevelOf(*send.Train, parts.Definitions);
+  send.TrainDefinition = parts.Definitions.Find(send.Train->Definition);
+  if (send.StarLevel == nullptr || send.TrainDefinition == nullptr) {
+    return Found::Failure(LevelDoesNotExist(send.Train->StarLevel));
+  }
+  auto center = parts.Dispatchers.GetCurrentDispatchingCenter(session);
+  if (center.HasError) {
+    return Found::Failure(center.Error);
+  }
+  send.Center = *center.Data;
+  send.UpdatedCenter = *send.Center;
+  parts.Dispatchers.UpdateAssignments(send.UpdatedCenter);
+  send.DispatcherIndex = parts.Dispatchers.TryGetFreeDispatcher(send.UpdatedCenter);
+  if (send.DispatcherIndex < 0) {
+    return Found::Failure(NoFreeDispatchers(send.UpdatedCenter.Id));
+  }
+  auto warehouse = parts.Warehouses.GetWarehouse(session);
+  if (warehouse.HasError) {
+    return Found::Failure(warehouse.Error);
+  }
+  send.Warehouse = *warehouse.Data;
+  return Found::Success(std::move(send));
+}
+
+RefineryCreateAssignmentResult RefineryService::FinishSend(Context& context, Send& send, RewardTable load,
+                                                           TrainKind kind, std::int32_t battlePassPoints) {
+  Session& session = context.Session;
+  const TripPace pace{.TimeMultiplier = send.StarLevel->GetTimeMultiplier(),
+                      .SpeedMultiplier = parts.Settings.GetTrainSpeedMultiplier(session)};
+  Lumex::CreateAssignment(TripsOf(*send.Refinery), *send.Train, send.Definition->Times(), pace, std::move(load),
+                          kind == TrainKind::PickUp, parts.Clock.UtcNow());
+  (kind == TrainKind::Delivery ? send.Refinery->SendAssignments : send.Refinery->FetchAssignments)
+      .push_back(send.Train->Id);
+
+  const CurrencyTransactionDefinition battlePass = MakeTransaction(BattlePassPointsCurrencyId, battlePassPoints);
+  const TransactionCauseAnalyticData cause = MakeCause("SendTrain", "Refinery_" + send.Definition->Name);
+  parts.Stock.Teller().Add(context, {battlePass}, &cause);
+
+  parts.Refineries.Save();
+  parts.Trains.Save();
+  parts.Warehouses.Save();
+
+  const DispatcherAssignmentRequest dispatcher{.DisptacherDefinitionIndex = send.DispatcherIndex,
+                                               .TrainId = send.Train->Id};
+  *send.Center = std::move(send.UpdatedCenter);
+  parts.Dispatchers.AssignDispatcher(*send.Center, dispatcher);
+  parts.Statistics.UpdateStatistic(context, send.TrainDefinition->SendTrainStatistic.DefinitionId, 1);
+  parts.Analytics.Send(CreateRefineryAssignmentAnalyticsEvent(send.Refinery->Id, send.Definition->Id, send.Train->Id,
+                                                              send.TrainDefinition->Id));
+
+  RefineryCreateAssignmentResult result;
+  result.Refinery = send.Refinery;
+  result.Train = send.Train;
+  result.DispatcherAssignmentRequest = dispatcher;
+  result.BattlePassReward = battlePass;
+  return result;
+}
+
+RefineryCreateAssignmentResult RefineryService::CreateSendAssignment(
+    Context& context, const RefineryCreateSendAssignmentRequest& request) {
+  using Answer = RefineryCreateAssignmentResult;
+  constexpr std::string_view Action = "CreateSendAssignment";
+  auto found = PrepareSend(context.Session, request);
+  if (found.HasError) {
+    return Refuse<Answer>(Action, found.Error);
+  }
+  Send& send = *found.Data;
+  const Id currencyId = request.CurrencyDefinitionId;
+  const RefineryCurrencyDefinition* row = send.Definition->RecipeRow(currencyId);
+  if (row == nullptr) {
+    return Refuse<Answer>(Action, RefineryTexts::RecipeSlotNotFound(currencyId));
+  }
+  Refinery settled = *send.Refinery;
+  SettleDeliveries(settled, parts.Clock.UtcNow());
+  if (!settled.CurrencyAmounts.contains(currencyId)) {
+    return Refuse<Answer>(Action, RefineryTexts::RecipeSlotNotFound(currencyId));
+  }
+  const auto balance = parts.Currencies.GetCurrencyByDefinition(context.Session.UserId, currencyId);
+  if (!balance) {
+    return Refuse<Answer>(Action, RefineryTexts::NoBalance(currencyId));
+  }
+  const std::int32_t fill = DeliveryLoad(settled, *row, send.StarLevel->Cargo, balance->Amount);
+
+  // Everything holds: from here on the send changes the records.
+  *send.Refinery = std::move(settled);
+  SubtractAmount(*balance, fill);
+  const auto definitionOf = [&](Id id) { return parts.Definitions.Find<CurrencyDefinition>(id); };
+  ReleaseResources(*send.Warehouse, {MakeTransaction(currencyId, fill)}, definitionOf);
+  parts.Currencies.Save();
+  return FinishSend(context, send, MakeCurrencyReward(currencyId, send.Definition->Name, fill), TrainKind::Delivery,
+                    BattlePassPointsFor(fill));
+}
+
+RefineryCreateAssignmentResult RefineryService::CreateFetchAssignment(
+    Context& context, const RefineryCreateFetchAssignmentRequest& request) {
+  using Answer = RefineryCreateAssignmentResult;
+  constexpr std::string_view Action = "CreateFetchAssignment";
+  auto found = PrepareSend(context.Session, request);
+  if (found.HasError) {
+    return Refuse<Answer>(Action, found.Error);
+  }
+  Send& send = *found.Data;
+  const std::int32_t bonus = parts.Warehouses.CapacityBonus(context.Session);
+  if (!HasCapacity(*send.Warehouse, bonus)) {
+    return Refuse<Answer>(Action, MineTexts::FullWarehouse(send.Refinery->MapId));
+  }
+  Refinery settled = *send.Refinery;
+  SettleDeliveries(settled, parts.Clock.UtcNow());
+  const Id product = send.Definition->ResultSlotDefinition.CurrencyDefinitionSelection.DefinitionId;
+  const std::int32_t reserve =
+      PickUpLoad(settled, *send.Definition, send.StarLevel->Cargo, CapacityLeft(*send.Warehouse, bonus));
+
+  *send.Refinery = std::move(settled);
+  if (std::int32_t* stored = send.Refinery->CurrencyAmounts.Find(product)) {
+    *stored -= reserve;
+  }
+  const auto definitionOf = [&](Id id) { return parts.Definitions.Find<CurrencyDefinition>(id); };
+  ReserveResources(*send.Warehouse, {MakeTransaction(product, reserve)}, definitionOf);
+  return FinishSend(context, send, MakeCurrencyReward(product, send.Definition->Name, reserve), TrainKind::PickUp,
+                    reserve);
+}
+
+template <typename Request>
+DataResult<RefineryService::Claim> RefineryService::FindClaim(const Session& session, const Request& request,
+                                                              TrainKind kind) const {
+  using Found = DataResult<Claim>;
+  const DateTime now = parts.Clock.UtcNow();
+  Claim claim;
+  claim.Train = parts.Trains.Get(request.TrainId);
+  if (!claim.Train) {
+    return Found::Failure(TrainCantBeFound(request.TrainId));
+  }
+  if (!claim.Train->HasActiveAssignment(now)) {
+    const TrainDefinition* trainDefinition = parts.Definitions.Find(claim.Train->Definition);
+    return Found::Failure(MineTexts::AlreadyFinishedAssignment(trainDefinition ? trainDefinition->Name : ""));
+  }
+  if (claim.Train->AssigneeData->DestinationType != Refinery::DestinationType) {
+    return Found::Failure(RefineryTexts::NotARefineryTrip(claim.Train->Id));
+  }
+  claim.Refinery = parts.Refineries.Get(claim.Train->AssigneeData->DestinationId);
+  if (!claim.Refinery) {
+    return Found::Failure(RefineryTexts::RefineryNotFound(claim.Train->AssigneeData->DestinationId));
+  }
+  claim.Definition = parts.Definitions.Find(claim.Refinery->Definition);
+  if (claim.Definition == nullptr) {
+    return Found::Failure(RefineryTexts::RefineryDefinitionNotFound(claim.Refinery->Definition.DefinitionId));
+  }
+  const Assignment* trip = FindTripOf(TripsOf(*claim.Refinery), *claim.Train);
+  if (trip == nullptr) {
+    return Found::Failure(TrainNotAssigned(claim.Train->Id));
+  }
+  if (kind == TrainKind::Delivery && !claim.Refinery->IsDelivery(claim.Train->Id)) {
+    return Found::Failure(RefineryTexts::NotADelivery(claim.Train->Id));
+  }
+  if (kind == TrainKind::PickUp && !claim.Refinery->IsPickUp(claim.Train->Id)) {
+    return Found::Failure(RefineryTexts::NotAPickUp(claim.Train->Id));
+  }
+  claim.Trip = *trip;
+  auto center = parts.Dispatchers.GetCurrentDispatchingCenter(session);
+  if (center.HasError) {
+    return Found::Failure(center.Error);
+  }
+  claim.Center = *center.Data;
+  claim.Speedup = request.Speedup;
+  const bool paid = request.Speedup && !request.SeenVideo;
+  claim.Price = paid ? GetSpeedupPrice(claim.Train->AssigneeData->TimerData, now) : SpeedupResult();
+  claim.Finish = {.By = request.SeenVideo ? PaidBy::Video : PaidBy::Currency,
+                  .Cost = SpeedupCost(claim.Price),
+                  .AdWatchStatistic = claim.Definition->AdWatchStatistic.DefinitionId};
+  if (request.Speedup) {
+    if (Result check = CheckEarlyFinish(parts.Stock, session, claim.Finish); check.HasError()) {
+      return Found::Failure(check.Error);
+    }
+  } else if (Result check = PreReleaseAssignmentCheck(TripsOf(*claim.Refinery), *claim.Train, now); check.HasError()) {
+    return Found::Failure(check.Error);
+  }
+  return Found::Success(std::move(claim));
+}
+
+void RefineryService::SendClaimEvent(const Refinery& refinery, const Train& train) {
+  parts.Analytics.Send(ClaimRefineryAssignmentAnalyticsEvent(refinery.Id, refinery.Definition.DefinitionId, train.Id,
+                                                             train.Definition.DefinitionId));
+}
+
+RefineryClaimSendAssignmentResult RefineryService::ClaimSendAssignment(
+    Context& context, const RefineryClaimSendAssignmentRequest& request) {
+  using Answer = RefineryClaimSendAssignmentResult;
+  constexpr std::string_view Action = "ClaimSendAssignment";
+  auto found = FindClaim(context.Session, request, TrainKind::Delivery);
+  if (found.HasError) {
+    return Refuse<Answer>(Action, found.Error);
+  }
+  Claim& claim = *found.Data;
+  if (claim.Speedup) {
+    ApplyEarlyFinish(context, parts.Stock, parts.Statistics, claim.Finish);
+  }
+  Refinery& refinery = *claim.Refinery;
+  std::erase(refinery.SendAssignments, claim.Train->Id);
+  if (const std::optional<Load> load = LoadOf(claim.Trip)) {
+    std::int32_t& stored = refinery.CurrencyAmounts[load->CurrencyId];
+    stored = BoundedAdd(stored, load->Amount);
+  }
+  ReleaseAssignment(TripsOf(refinery), *claim.Train);
+  parts.Refineries.Save();
+  parts.Trains.Save();
+  parts.Dispatchers.ReleaseDispatcher(*claim.Center, {.TrainId = claim.Train->Id});
+  SendClaimEvent(refinery, *claim.Train);
+
+  Answer result;
+  result.Train = claim.Train;
+  result.Refinery = claim.Refinery;
+  result.SpeedupPrice = claim.Price;
+  result.DispatcherReleaseRequest = {.TrainId = claim.Train->Id};
+  return result;
+}
+
+RefineryClaimFetchAssignmentResult RefineryService::ClaimFetchAssignment(
+    Context& context, const RefineryClaimFetchAssignmentRequest& request) {
+  using Answer = RefineryClaimFetchAssignmentResult;
+  constexpr std::string_view Action = "ClaimFetchAssignment";
+  auto found = FindClaim(context.Session, request, TrainKind::PickUp);
+  if (found.HasError) {
+    return Refuse<Answer>(Action, found.Error);
+  }
+  Claim& claim = *found.Data;
+  // The load's room was booked when the train left, so the grant leaves the warehouse alone.
+  if (Result granted = parts.Stock.Teller().Add(
+          context, CurrencyGrantOf(claim.Trip.RewardTable, claim.Definition->StatisticDefinitionIds));
+      granted.HasError()) {
+    return Refuse<Answer>(Action, granted.Error);
+  }
+  if (claim.Speedup) {
+    ApplyEarlyFinish(context, parts.Stock, parts.Statistics, claim.Finish);
+  }
+  ReleaseAssignment(TripsOf(*claim.Refinery), *claim.Train);
+  std::erase(claim.Refinery->FetchAssignments, claim.Train->Id);
+  parts.Refineries.Save();
+  parts.Trains.Save();
+  parts.Dispatchers.ReleaseDispatcher(*claim.Center, {.TrainId = claim.Train->Id});
+  SendClaimEvent(*claim.Refinery, *claim.Train);
+
+  Answer result;
+  result.TrainId = claim.Train->Id;
+  result.RewardTable = claim.Trip.RewardTable;
+  result.Train = claim.Train;
+  result.Refinery = claim.Refinery;
+  result.SpeedupPrice = claim.Price;
+  result.DispatcherReleaseRequest = {.TrainId = claim.Train->Id};
+  return result;
+}
+
+RefineryStartProductionResult RefineryService::StartProduction(Context& /*context*/,
+                                                               const RefineryStartProductionRequest& request) {
+  using Answer = RefineryStartProductionResult;
+  constexpr std::string_view Action = "StartProduction";
+  const auto refinery = parts.Refineries.Get(request.RefineryId);
+  if (!refinery) {
+    return Refuse<Answer>(Action, RefineryTexts::RefineryNotFound(request.RefineryId));
+  }
+  const RefineryDefinition* definition = parts.Definitions.Find(refinery->Definition);
+  if (definition == nullptr) {
+    return Refuse<Answer>(Action, RefineryTexts::RefineryDefinitionNotFound(refinery->Definition.DefinitionId));
+  }
+  const DateTime now = parts.Clock.UtcNow();
+  Refinery settled = *refinery;
+  SettleDeliveries(settled, now);
+  for (const RefineryCurrencyDefinition& row : definition->RecipeSlotDefinitions) {
+    const Id currencyId = row.CurrencyDefinitionSelection.DefinitionId;
+    const std::int32_t* stored = settled.CurrencyAmounts.Find(currencyId);
+    if (stored == nullptr) {
+      return Refuse<Answer>(Action, RefineryTexts::MissingInput(request.RefineryId, currencyId));
+    }
+    if (*stored < row.Amount) {
+      return Refuse<Answer>(Action, RefineryTexts::NotEnoughInput(request.RefineryId, currencyId));
+    }
+  }
+  RefineryProductionSlot* slot = settled.Slot(request.RefinerySlotIndex);
+  if (slot == nullptr) {
+    return Refuse<Answer>(Action, RefineryTexts::NoSuchSlot(request.RefineryId, request.RefinerySlotIndex));
+  }
+  // Starting a locked slot, or restarting a running one, would burn the inputs and any output not yet claimed.
+  if (!slot->Unlocked) {
+    return Refuse<Answer>(Action, RefineryTexts::SlotLocked(request.RefinerySlotIndex));
+  }
+  if (slot->IsActive) {
+    return Refuse<Answer>(Action, RefineryTexts::SlotRunning(request.RefinerySlotIndex));
+  }
+  const RefineryLevelDefinition* level = definition->LevelRow(settled.Level);
+  if (level == nullptr) {
+    return Refuse<Answer>(Action, LevelDoesNotExist(settled.Level));
+  }
+  StartSlot(settled, *slot, *definition, *level, now);
+  *refinery = std::move(settled);
+  parts.Refineries.Save();
+
+  Answer result;
+  result.Production = *refinery->Slot(request.RefinerySlotIndex);
+  return result;
+}
+
+RefineryFinishProductionResult RefineryService::FinishProduction(Context& context,
+                                                                 const RefineryFinishProductionRequest& request) {
+  using Answer = RefineryFinishProductionResult;
+  constexpr std::string_view Action = "FinishProduction";
+  const auto warehouse = parts.Warehouses.GetWarehouse(context.Session);
+  if (warehouse.HasError) {
+    return Answer(std::string(RefineryTexts::FailedToGetWarehouse));
+  }
+  const auto refinery = parts.Refineries.Get(request.RefineryId);
+  if (!refinery) {
+    return Refuse<Answer>(Action, RefineryTexts::RefineryNotFound(request.RefineryId));
+  }
+  const RefineryDefinition* definition = parts.Definitions.Find(refinery->Definition);
+  if (definition == nullptr) {
+    return Refuse<Answer>(Action, RefineryTexts::RefineryDefinitionNotFound(refinery->Definition.DefinitionId));
+  }
+  RefineryProductionSlot* slot = refinery->Slot(request.SlotIndex);
+  if (slot == nullptr) {
+    return Refuse<Answer>(Action, RefineryTexts::SlotNotFound(request.SlotIndex));
+  }
+  if (!slot->IsClaimable(parts.Clock.UtcNow())) {
+    return Refuse<Answer>(Action, RefineryTexts::SlotNotClaimable(request.SlotIndex));
+  }
+  CurrencyTransactionDefinition reward = MakeTransaction(
+      definition->ResultSlotDefinition.CurrencyDefinitionSelection.DefinitionId, ProductionOutput(*definition, *slot));
+  reward.Cause = MakeCause("refinery_production", definition->Name);
+  const auto definitionOf = [&](Id id) { return parts.Definitions.Find<CurrencyDefinition>(id); };
+  const std::int64_t units = ResourceUnits({reward}, definitionOf);
+  if (!HasCapacityToClaim(**warehouse.Data, units, parts.Warehouses.CapacityBonus(context.Session))) {
+    return Refuse<Answer>(Action, std::string(RefineryTexts::NotEnoughWarehouseCapacity));
+  }
+  if (Result granted = parts.Stock.Teller().Add(context, {reward}); granted.HasError()) {
+    return Refuse<Answer>(Action, granted.Error);
+  }
+  ReserveResources(**warehouse.Data, {reward}, definitionOf);
+  parts.Warehouses.Save();
+  slot->IsActive = false;
+  slot->AdditionalProdution = 0;
+  parts.Refineries.Save();
+
+  Answer result;
+  result.RefineryProductionSlot = *slot;
+  result.ProductionReward = std::move(reward);
+  return result;
+}
+
+RefineryFinishProductionResult RefineryService::SpeedUpProduction(Context& context,
+                                                                  const RefineryProductionSpeedupRequest& request) {
+  using Answer = RefineryFinishProductionResult;
+  constexpr std::string_view Action = "SpeedUpProduction";
+  const auto refinery = parts.Refineries.Get(request.RefineryId);
+  if (!refinery) {
+    return Refuse<Answer>(Action, RefineryTexts::RefineryNotFound(request.RefineryId));
+  }
+  const RefineryDefinition* definition = parts.Definitions.Find(refinery->Definition);
+  if (definition == nullptr) {
+    return Refuse<Answer>(Action, RefineryTexts::RefineryDefinitionNotFound(refinery->Definition.DefinitionId));
+  }
+  RefineryProductionSlot* slot = refinery->Slot(request.SlotIndex);
+  if (slot == nullptr) {
+    return Refuse<Answer>(Action, RefineryTexts::SlotNotFound(request.SlotIndex));
+  }
+  if (!slot->Unlocked || !slot->IsActive) {
+    return Refuse<Answer>(Action, RefineryTexts::SlotNotRunning(request.SlotIndex));
+  }
+  const double timeLeft = slot->GetTimeLeft(parts.Clock.UtcNow());
+  const SpeedupResult price = request.IsVideo ? SpeedupResult() : GetSpeedupPrice(timeLeft);
+  const EarlyFinish finish{.By = request.IsVideo ? PaidBy::Video : PaidBy::Currency,
+                           .Cost = SpeedupCost(price),
+                           .AdWatchStatistic = definition->AdWatchStatistic.DefinitionId,
+                           .Cause = MakeCause("RefinerySlotSpeedups", definition->Name)};
+  if (Result check = CheckEarlyFinish(parts.Stock, context.Session, finish); check.HasError()) {
+    return Refuse<Answer>(Action, check.Error);
+  }
+  ApplyEarlyFinish(context, parts.Stock, parts.Statistics, finish);
+  OffsetAwaitingProductionSlots(*refinery, timeLeft, request.SlotIndex);
+  parts.Refineries.Save();
+
+  Answer result;
+  result.RefineryProductionSlot = *slot;
+  result.TimeSpeedUp = timeLeft;
+  if (!request.IsVideo) {
+    result.SpeedupPrice = price;
+  }
+  return result;
+}
+
+RefineryBuyProductionSlotResult RefineryService::BuyProductionSlot(Context& context,
+                                                                   const RefineryBuyProductionSlotRequest& request) {
+  using Answer = RefineryBuyProductionSlotResult;
+  constexpr std::string_view Action = "BuyProductionSlot";
+  const auto refinery = parts.Refineries.Get(request.RefineryId);
+  if (!refinery) {
+    return Refuse<Answer>(Action, RefineryTexts::RefineryNotFound(request.RefineryId));
+  }
+  const RefineryDefinition* definition = parts.Definitions.Find(refinery->Definition);
+  if (definition == nullptr) {
+    return Refuse<Answer>(Action, RefineryTexts::RefineryDefinitionNotFound(refinery->Definition.DefinitionId));
+  }
+  const auto slot = std::ranges::find(refinery->ProductionSlots, false, &RefineryProductionSlot::Unlocked);
+  if (slot == refinery->ProductionSlots.end()) {
+    return Refuse<Answer>(Action, RefineryTexts::NoFreeSlots(refinery->Id));
+  }
+  const auto& rows = definition->ProductionSlotBuyDefinitions;
+  const auto row = std::ranges::find(rows, slot->SlotIndex, &ProductionSlotBuyDefinition::SlotIndex);
+  if (row == rows.end()) {
+    return Refuse<Answer>(Action, RefineryTexts::NoSlotPrice(definition->Id, slot->SlotIndex));
+  }
+  const TransactionCauseAnalyticData cause = MakeCause("RefinerySlotPurchase", definition->Name);
+  if (Result paid = parts.Stock.Pay(context, row->PriceDefinitions, &cause); paid.HasError()) {
+    return Refuse<Answer>(Action, paid.Error);
+  }
+  slot->Unlocked = true;
+  parts.Refineries.Save();
+
+  Answer result;
+  result.UnlockedSlotId = slot->SlotIndex;
+  if (!row->PriceDefinitions.empty()) {
+    result.UnlockPrice = row->PriceDefinitions.front();
+  }
+  return result;
+}
+
+RefineryUpgradeResult RefineryService::UpgradeRefinery(Context& context, const RefineryUpgradeRequest& request) {
+  using Answer = RefineryUpgradeResult;
+  constexpr std::string_view Action = "UpgradeRefinery";
+  const auto refinery = parts.Refineries.Get(request.RefineryId);
+  if (!refinery) {
+    return Refuse<Answer>(Action, RefineryTexts::RefineryNotFound(request.RefineryId));
+  }
+  const RefineryDefinition* definition = parts.Definitions.Find(refinery->Definition);
+  if (definition == nullptr) {
+    return Refuse<Answer>(Action, RefineryTexts::RefineryDefinitionNotFound(refinery->Definition.DefinitionId));
+  }
+  const RefineryLevelDefinition* next = FindNextLevel(definition->LevelDefinitions, refinery->Level);
+  if (next == nullptr) {
+    logger.Error("{Action}: Could not find Level: {Level}", Action, refinery->Level + 1);
+    return Answer(std::string(NextLevelDoesNotExist));
+  }
+  if (Result paid = parts.Stock.Pay(context, next->CurrencyTransactionDefinitions); paid.HasError()) {
+    return Refuse<Answer>(Action, paid.Error);
+  }
+  ++refinery->Level;
+  parts.Refineries.Save();
+  return {};
+}
+
+}  // namespace Tavrin::Lumex

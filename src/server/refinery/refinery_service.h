@@ -1,0 +1,89 @@
+// The game server's refineries: load, send delivery and pick-up trains, claim them, and run the production slots
+// (start, finish, speed up, buy a slot, upgrade). Each action tests everything it needs first, then changes, then
+// answers; a refusal changes nothing.
+#pragma once
+
+#include <vector>
+
+#include "base/clock.h"
+#include "framework/data_repository.h"
+#include "framework/log_manager.h"
+#include "model/common/definition_set.h"
+#include "model/common/game_analytics.h"
+#include "model/refinery/refinery_messages.h"
+#include "server/currency/currency_teller.h"
+#include "server/dispatcher/dispatcher_service.h"
+#include "server/repositories/indexed_repository.h"
+#include "server/session/session.h"
+#include "server/settings/debug_settings_service.h"
+#include "server/statistics/statistics.h"
+#include "server/train/train_repository.h"
+#include "server/warehouse/stock.h"
+
+namespace Tavrin::Lumex {
+
+// The refineries, indexed by map.
+class RefineryRepository final : public GroupedRepository<Refinery, &Refinery::MapId> {
+ public:
+  explicit RefineryRepository(std::shared_ptr<ITableSource> source)
+      : GroupedRepository(std::move(source), "refinery") {}
+
+  std::vector<Pointer> GetByContinentId(Id continentId) const;
+  std::vector<Pointer> GetByMapId(Id mapId) const { return InGroup(mapId); }
+};
+
+struct RefineryServiceParts {
+  RefineryRepository& Refineries;
+  TrainRepository& Trains;
+  CurrencyRepository& Currencies;
+  const DefinitionSet& Definitions;
+  Lumex::Stock& Stock;
+  StatisticsCollector& Statistics;
+  TrainDispatcherService& Dispatchers;
+  DebugSettingsService& Settings;
+  WarehouseKeeper& Warehouses;
+  IGameAnalytics& Analytics;
+  const IClock& Clock;
+};
+
+class RefineryService final : public AService<Session> {
+ public:
+  explicit RefineryService(RefineryServiceParts parts);
+
+  LoadRefineriesResult LoadRefineries(Session& session, const LoadRefineriesRequest& request);
+  RefineryCreateAssignmentResult CreateSendAssignment(Context& context,
+                                                      const RefineryCreateSendAssignmentRequest& request);
+  RefineryCreateAssignmentResult CreateFetchAssignment(Context& context,
+                                                       const RefineryCreateFetchAssignmentRequest& request);
+  RefineryClaimSendAssignmentResult ClaimSendAssignment(Context& context,
+                                                        const RefineryClaimSendAssignmentRequest& request);
+  RefineryClaimFetchAssignmentResult ClaimFetchAssignment(Context& context,
+                                                          const RefineryClaimFetchAssignmentRequest& request);
+  RefineryStartProductionResult StartProduction(Context& context, const RefineryStartProductionRequest& request);
+  RefineryFinishProductionResult FinishProduction(Context& context, const RefineryFinishProductionRequest& request);
+  RefineryFinishProductionResult SpeedUpProduction(Context& context, const RefineryProductionSpeedupRequest& request);
+  RefineryBuyProductionSlotResult BuyProductionSlot(Context& context, const RefineryBuyProductionSlotRequest& request);
+  RefineryUpgradeResult UpgradeRefinery(Context& context, const RefineryUpgradeRequest& request);
+
+ private:
+  struct Claim;
+  enum class TrainKind { Delivery, PickUp };
+
+  template <typename Answer>
+  Answer Refuse(std::string_view action, std::string error) const;
+  // The train's trip of that kind at a refinery, tested, with the early finish it asks for checked.
+  template <typename Request>
+  DataResult<Claim> FindClaim(const Session& session, const Request& request, TrainKind kind) const;
+  // The start of both sends: the refinery, a free train and a free dispatcher.
+  struct Send;
+  template <typename Request>
+  DataResult<Send> PrepareSend(const Session& session, const Request& request) const;
+  RefineryCreateAssignmentResult FinishSend(Context& context, Send& send, RewardTable load, TrainKind kind,
+                                            std::int32_t battlePassPoints);
+  void SendClaimEvent(const Refinery& refinery, const Train& train);
+
+  RefineryServiceParts parts;
+  Logger logger = LogManager::GetLogger("Packages/com.tavrin.lumex.refinery-package/Runtime/Server/RefineryService");
+};
+
+}  // namespace Tavrin::Lumex
