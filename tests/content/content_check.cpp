@@ -23,6 +23,7 @@
 #include "model/map/continent.h"
 #include "model/map/spawn_info.h"
 #include "model/mine/mine.h"
+#include "model/refinery/refinery.h"
 #include "model/reward/reward_table.h"
 #include "model/statistics/statistic.h"
 #include "model/train/train.h"
@@ -144,6 +145,7 @@ class ContentChecker {
     Load<MapDefinition>("MapDefinitions");
     Load<SpawnDefinition>("SpawnDefinitions");
     Load<MineDefinition>("MineDefinitions");
+    Load<RefineryDefinition>("RefineryDefinitions");
     Load<WarehouseDefinition>("WarehouseDefinitions");
     Load<RewardTableDefinition>("RewardTableDefinitions");
     Load<TrainDefinition>("TrainDefinitions");
@@ -394,6 +396,8 @@ class ContentChecker {
   void CheckSpawnTarget(const SpawnDefinition& spawn, const Loaded& record) {
     if (spawn.Type == DestinationTypes::Mine) {
       Expect(record, "Selection", typeid(MineDefinition), spawn.Selection.DefinitionId);
+    } else if (spawn.Type == DestinationTypes::Refinery) {
+      Expect(record, "Selection", typeid(RefineryDefinition), spawn.Selection.DefinitionId);
     } else if (spawn.Type == "TrainStation") {
       Expect(record, "Selection", typeid(TrainStationDefinition), spawn.Selection.DefinitionId);
     } else if (spawn.Type == "Warehouse") {
@@ -528,6 +532,10 @@ class ContentChecker {
           Fail(fmt::format("{}[{}].ResourceReplenishTime", where, level.Level), "must be positive");
         }
       }
+    }
+    for (const auto& refinery : All<RefineryDefinition>()) {
+      ExpectUnbroken(fmt::format("RefineryDefinitions.json, record {}, LevelDefinitions", refinery->Id),
+                     refinery->LevelDefinitions, [](const auto& row) { return row.Level; });
     }
     for (const auto& warehouse : All<WarehouseDefinition>()) {
       ExpectUnbroken(fmt::format("WarehouseDefinitions.json, record {}, WarehouseLevelDefinitions", warehouse->Id),
