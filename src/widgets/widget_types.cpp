@@ -12,6 +12,7 @@
 #include "widgets/tooltips.h"
 #include "widgets/ui_button.h"
 #include "widgets/value_widgets.h"
+#include "widgets/watch_ad_button.h"
 
 namespace Tavrin::Lumex {
 
@@ -29,6 +30,7 @@ void AddWidgetBehaviours(BehaviourTypes& types) {
   types.Add<TextStyleChanger>("TextStyleChanger");
   types.Add<ConnectionNotification>("ConnectionNotification");
   types.Add<SimpleFPSCounter>("SimpleFPSCounter");
+  types.Add<WatchAdButtonComponent>("WatchAdButtonComponent", {"watchAdTimer"});
   types.Add<LocalizableTooltipPoolable>("LocalizableTooltipPoolable");
   types.Add<UITooltipButtonWidget>("UITooltipButtonWidget", {"label", "forcedParent"});
   types.Add<ConnectionErrorDialog>("ConnectionErrorDialog", {"cancel", "headerText"});
