@@ -631,11 +631,14 @@ class ContentChecker {
             Fail(fmt::format("MapDefinitions.json, record {}, ZoneDefinitions", map->Id),
                  fmt::format("the mini-zone name \"{}\" is used twice", miniZone.Name));
           }
-          for (const auto& spawn : miniZone.Mines) {
-            const auto* found = Find<SpawnDefinition>(spawn.DefinitionId);
-            if (found != nullptr && (found->Type != DestinationTypes::Mine || found->MiniZoneName != miniZone.Name)) {
-              Fail(fmt::format("MapDefinitions.json, record {}, mini-zone {}", map->Id, miniZone.Name),
-                   fmt::format("spawn {} is not a mine of this mini-zone", spawn.DefinitionId));
+          for (const auto& [spawns, kind] : {std::pair{&miniZone.Mines, DestinationTypes::Mine},
+                                             std::pair{&miniZone.Refineries, DestinationTypes::Refinery}}) {
+            for (const auto& spawn : *spawns) {
+              const auto* found = Find<SpawnDefinition>(spawn.DefinitionId);
+              if (found != nullptr && (found->Type != kind || found->MiniZoneName != miniZone.Name)) {
+                Fail(fmt::format("MapDefinitions.json, record {}, mini-zone {}", map->Id, miniZone.Name),
+                     fmt::format("spawn {} is no {} of this mini-zone", spawn.DefinitionId, kind));
+              }
             }
           }
         }

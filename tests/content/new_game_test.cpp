@@ -1,5 +1,5 @@
 // A new game on the shipped content, through the game server as the program starts it: the first map, its zones,
-// mines, warehouse, dispatchers and starting balances, and the same game again after a restart.
+// mines, refinery, warehouse, dispatchers and starting balances, and the same game again after a restart.
 #include <gmock/gmock.h>
 
 #include "base/file_system.h"
@@ -9,6 +9,7 @@
 #include "model/dispatcher/dispatching_center.h"
 #include "model/map/continent.h"
 #include "model/mine/mine_messages.h"
+#include "model/refinery/refinery_messages.h"
 #include "model/train/train_messages.h"
 #include "model/user/user.h"
 #include "model/warehouse/warehouse.h"
@@ -93,6 +94,10 @@ TEST_F(NewGame, StartsOnColoradoWithItsFirstZoneOpenAndTheCoalMineReady) {
   EXPECT_TRUE((*coal)->Unlocked);
   EXPECT_GT((*coal)->LastAmount, 0) << "the first trip finds a load waiting";
   EXPECT_LT((*coal)->SumTime, 20) << "the first trip is short";
+
+  const auto refineries =
+      Ask<LoadRefineriesResult>(*server, RefineryActions::ServiceId, RefineryActions::LoadRefineries);
+  EXPECT_EQ(refineries.Refineries.size(), 1) << "the steel refinery stands in Colorado's last zone";
 
   const auto balances = Ask<LoadCurrenciesResult>(*server, CurrencyServiceId, LoadCurrenciesAction);
   const auto balanceOf = [&](Id currency) {
