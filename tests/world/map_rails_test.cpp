@@ -8,6 +8,8 @@
 #include "engine/mesh/statement.h"
 #include "framework/data_table.h"
 #include "model/map/continent.h"
+#include "world/landscape/ground_shapes.h"
+#include "world/landscape/terrain.h"
 
 namespace Tavrin::Lumex {
 namespace {
@@ -133,6 +135,36 @@ TEST(MapRails, EveryShippedMapReachesItsDestinations) {
       if (route >= 0) {
         ExpectRunnable(JoinRoutes(slot, *rails.Routes().RouteAt(route)), slot.Splines.front().get());
       }
+    }
+  }
+}
+
+// Every map has its warehouse and factory anchors and chest markers, each on dry, open ground off the track.
+TEST(MapRails, EveryShippedMapHasItsWarehouseFactoryAndChestPlacesOnOpenGround) {
+  for (const std::string_view file : {"colorado.json", "ohio.json", "california.json"}) {
+    MapDescription map = LoadMapDescription(ContentFolder() / "world" / file);
+    map.Track = LayTrack(map);
+    const Terrain terrain(map);
+    EXPECT_NE(map.FindSpawn("Warehouse"), nullptr) << file;
+    EXPECT_TRUE(std::ranges::any_of(map.Spawns, [](const MapSpawn& spawn) {
+      return spawn.Name.starts_with("Factory_");
+    })) << file;
+    EXPECT_GE(map.Chests.size(), 3u) << file;
+    const float halfWidth = map.Width / 2;
+    const float halfDepth = map.Depth / 2;
+    for (const MapPoint& chest : map.Chests) {
+      const glm::vec2 at = chest.Ground();
+      EXPECT_TRUE(std::abs(at.x) < halfWidth - 10 && std::abs(at.y) < halfDepth - 10) << file << " chest off the map";
+      EXPECT_GT(terrain.DistanceToWater(at), 5) << file << " chest in water at " << at.x << ", " << at.y;
+      for (const MapTrack& track : map.Track) {
+        EXPECT_GT(DistanceToLine(at, track.Points), 6) << file << " chest on " << track.Name;
+      }
+      for (const MapSpawn& spawn : map.Spawns) {
+        EXPECT_GT(glm::distance(spawn.At.Ground(), at), 14) << file << " chest in the yard of " << spawn.Name;
+      }
+    }
+    for (const MapSpawn& spawn : map.Spawns) {
+      EXPECT_GT(terrain.DistanceToWater(spawn.At.Ground()), 8) << file << ": " << spawn.Name << " stands in water";
     }
   }
 }

@@ -108,11 +108,14 @@ struct MapDescription {
   std::vector<MapZone> Zones;
   std::vector<MapWood> Woods;
   std::vector<MapProp> Props;
+  // Where a map chest may be set down, one of them at a time.
+  std::vector<MapPoint> Chests;
 
   const MapSpawn* FindSpawn(std::string_view name) const;
 };
 BOOST_DESCRIBE_STRUCT(MapDescription, (),
-                      (Name, Width, Depth, CellSize, Seed, Palette, Hills, Water, Track, Spawns, Zones, Woods, Props))
+                      (Name, Width, Depth, CellSize, Seed, Palette, Hills, Water, Track, Spawns, Zones, Woods, Props,
+                       Chests))
 
 // Both throw DescriptionError, whose message names the file and what in it is wrong.
 MapDescription ReadMapDescription(std::string_view text, const std::string& fileName);

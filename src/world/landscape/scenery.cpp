@@ -13,6 +13,7 @@ namespace {
 constexpr float ClearOfTrack = 5;
 constexpr float ClearOfWater = 3;
 constexpr float ClearOfYard = 14;
+constexpr float ClearOfChest = 4;
 
 // The ground that a prop covers, as a circle round it.
 struct Footprint {
@@ -44,6 +45,11 @@ bool IsClear(const MapDescription& map, const Terrain& terrain, std::span<const 
   }
   for (const MapSpawn& spawn : map.Spawns) {
     if (glm::distance(point, spawn.At.Ground()) < ClearOfYard) {
+      return false;
+    }
+  }
+  for (const MapPoint& chest : map.Chests) {
+    if (glm::distance(point, chest.Ground()) < ClearOfChest) {
       return false;
     }
   }
