@@ -8,6 +8,7 @@
 #include "widgets/destination_screen.h"
 #include "widgets/images.h"
 #include "widgets/small_utilities.h"
+#include "widgets/speedup_dialog.h"
 #include "widgets/toast_manager.h"
 #include "widgets/tooltips.h"
 #include "widgets/ui_button.h"
@@ -30,6 +31,8 @@ void AddWidgetBehaviours(BehaviourTypes& types) {
   types.Add<TextStyleChanger>("TextStyleChanger");
   types.Add<ConnectionNotification>("ConnectionNotification");
   types.Add<SimpleFPSCounter>("SimpleFPSCounter");
+  types.Add<SpeedupConfirmDialog>("SpeedupConfirmDialog",
+                                  {"cancel", "headerText", "confirmButtonBottomText", "confirmAdsButtonBottomText"});
   types.Add<WatchAdButtonComponent>("WatchAdButtonComponent", {"watchAdTimer"});
   types.Add<LocalizableTooltipPoolable>("LocalizableTooltipPoolable");
   types.Add<UITooltipButtonWidget>("UITooltipButtonWidget", {"label", "forcedParent"});

@@ -5,6 +5,8 @@
 #include "engine/audio/audio_device.h"
 #include "framework/audio_manager.h"
 #include "interface_fixture.h"
+#include "model/assignment/assignment.h"
+#include "widgets/speedup_dialog.h"
 
 namespace Tavrin::Lumex {
 namespace {
@@ -376,6 +378,50 @@ TEST_F(DialogTest, TheOnboardingLocksEveryButtonButTheOnesItNames) {
   keep.Click();
   EXPECT_THAT(log, ElementsAre("sell", "keep"));
   EXPECT_TRUE(actions.IsButtonEnabled("keep_train"));
+}
+
+}  // namespace
+}  // namespace Tavrin::Lumex
+
+namespace Tavrin::Lumex {
+namespace {
+
+TEST_F(DialogTest, TheSpeedUpDialogPricesTheTripAndStylesWhatCannotBePaid) {
+  ManualClock clock;
+  VersionContent definitions(1);
+  auto gems = std::make_shared<CurrencyDefinition>();
+  gems->Id = SpeedupCurrencyId;
+  gems->Asset2DKey.Asset2DKey = "Icon_Gem";
+  definitions.Add(std::vector{gems});
+  CurrencyCache currencies;
+  currencies.Get(SpeedupCurrencyId).Amount = 3;
+  auto train = std::make_shared<Train>();
+  train->AssigneeData = AssigneeData{};
+  train->AssigneeData->TimerData.StopJourneyTime = clock.UtcNow() + TimeSpan::FromSeconds(95);
+
+  auto data = std::make_shared<SpeedupConfirmDialogData>();
+  data->Train = train;
+  data->ShowAds = false;
+  data->Services = {.Definitions = &definitions, .Currencies = &currencies, .Clock = &clock};
+  int paid = 0;
+  data->OnConfirmAction = [&] { ++paid; };
+  auto task = ui.dialogs.Show<SpeedupConfirmDialog>(data);
+  ui.Frames();
+  auto* dialog = task.Result();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_FALSE(dialog->confirmAdsButtonWithIcon->Object().ActiveSelf());
+  EXPECT_EQ(dialog->speedupText->Text(), "UI/Popup/SpeedupTextNoAds");
+  EXPECT_EQ(dialog->confirmButtonWithIcon->amountText->Text(), "4");
+  EXPECT_EQ(dialog->confirmButtonWithIcon->iconStrokeGroup->icon->AssignedKey(), "Icon_Gem");
+  EXPECT_EQ(dialog->confirmButtonWithIcon->amountText->Item().Text("textStyle"), "Error");
+  dialog->confirmButtonWithIcon->Click();
+  EXPECT_EQ(paid, 1);
+  ui.dialogs.Hide();
+
+  currencies.Get(SpeedupCurrencyId).Amount = 4;
+  auto again = ui.dialogs.Show<SpeedupConfirmDialog>(data);
+  ui.Frames();
+  EXPECT_EQ(again.Result()->confirmButtonWithIcon->amountText->Item().Text("textStyle"), "Light");
 }
 
 }  // namespace

@@ -7,6 +7,9 @@ Button {
     implicitWidth: Math.max(260, price.implicitWidth + 2 * Theme.spacing)
     caption.visible: false
 
+    // The style of the amount, by whether the price can be paid.
+    property alias priceStyle: style
+
     Script { type: "UIIconStrokeAmountButton"; fields: ({ iconStrokeGroup: icon, amountText: amount }) }
     Script { type: "SfxTrigger"; fields: ({ clipKey: "Sfx_Click" }) }
 
@@ -22,11 +25,17 @@ Button {
             color: Theme.onColour
             font.pixelSize: Theme.textSize
         }
-        Label {
+        StyledLabel {
             id: amount
             anchors.verticalCenter: parent.verticalCenter
-            color: Theme.onColour
+            textStyle: "Light"
             font.pixelSize: Theme.textSize
+            Script {
+                id: style
+                type: "TextStyleChanger"
+                fields: ({ textComponent: amount, stylesData: [{ StyleName: "Light", ColorState: "Normal" },
+                                                               { StyleName: "Error", ColorState: "Error" }] })
+            }
         }
         IconStrokeGroup {
             id: icon
