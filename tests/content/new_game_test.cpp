@@ -5,6 +5,7 @@
 #include "base/file_system.h"
 #include "base/paths.h"
 #include "kernel/random.h"
+#include "model/common/context_types.h"
 #include "model/currency/currency.h"
 #include "model/dispatcher/dispatching_center.h"
 #include "model/map/continent.h"
@@ -26,6 +27,9 @@ constexpr Id CoalMine = 501;
 
 class NewGame : public testing::Test {
  protected:
+  // Answers carry the counters' changes as context data, whose types the program registers as it starts.
+  void SetUp() override { RegisterContextDataTypes(TypeRegistry::Global()); }
+
   std::unique_ptr<GameServer> Start() {
     auto server = std::make_unique<GameServer>(environment);
     const auto started = server->Server().Initialize();
@@ -115,6 +119,33 @@ TEST_F(NewGame, StartsOnColoradoWithItsFirstZoneOpenAndTheCoalMineReady) {
       Ask<LoadTrainDispatchingCentersResult>(*server, TrainDispatcherServiceId, LoadTrainDispatchingCenterAction);
   ASSERT_TRUE(center.TrainDispatchingCenter);
   EXPECT_EQ(center.TrainDispatchingCenter->ObtainedDispatchers.size(), 2);
+}
+
+// The first thing a new player does: send a starting train to the coal mine and bring its load in.
+TEST_F(NewGame, TheFirstTripToTheCoalMineTakesUnderTwentySecondsAndFillsTheWarehouse) {
+  const auto server = Start();
+  Ask<GetUserResult>(*server, UserActions::ServiceId, UserActions::GetUser);
+  Ask<LoadContinentResult>(*server, ContinentActions::ServiceId, ContinentActions::LoadRegionMap);
+  const auto trains = Ask<LoadTrainsResult>(*server, TrainActions::ServiceId, TrainActions::LoadTrains);
+  ASSERT_FALSE(trains.Trains.empty()) << "the depot gives starting trains";
+  const auto mines = Ask<LoadMinesResult>(*server, MineActions::ServiceId, MineActions::LoadMines);
+  const auto coal =
+      std::ranges::find(mines.Mines, CoalMine, [](const auto& mine) { return mine->Definition.DefinitionId; });
+  ASSERT_NE(coal, mines.Mines.end());
+
+  const Id train = trains.Trains.front().Id;
+  const DateTime sent = clock.UtcNow();
+  Ask<MineCreateAssignmentResult>(*server, MineActions::ServiceId, MineActions::CreateAssignment,
+                                  ToJson(MineCreateAssignmentRequest{.TrainId = train, .MineId = (*coal)->Id}));
+  clock.Advance(TimeSpan::FromSeconds((*coal)->SumTime));
+  Ask<MineClaimAssignmentResult>(*server, MineActions::ServiceId, MineActions::ClaimAssignment,
+                                 ToJson(MineClaimAssignmentRequest{.TrainId = train}));
+  EXPECT_LT((clock.UtcNow() - sent).TotalSeconds(), 20);
+
+  const auto balances = Ask<LoadCurrenciesResult>(*server, CurrencyServiceId, LoadCurrenciesAction);
+  const auto coalBalance = std::ranges::find(balances.Currencies, Id{101}, &Currency::CurrencyDefinitionId);
+  ASSERT_NE(coalBalance, balances.Currencies.end());
+  EXPECT_GT(coalBalance->Amount, 0);
 }
 
 TEST_F(NewGame, IsTheSameGameAfterARestart) {
