@@ -7,6 +7,7 @@
 #include "model/level/player_level.h"
 #include "model/map/continent.h"
 #include "model/map/spawn_info.h"
+#include "model/mega_box/mega_box.h"
 #include "model/mine/mine.h"
 #include "model/refinery/refinery.h"
 #include "model/reward/reward_table.h"
@@ -42,7 +43,8 @@ DefinitionCatalog GameDefinitions(const DefinitionFolders& folders) {
       .Add<StatisticDefinition>("StatisticDefinitions")
       .Add<UiConfigDefinition>("UiConfigDefinitions")
       .Add<GeneralConfigDefinition>("GeneralConfigDefinitions")
-      .Add<FortuneWheelDefinition>("FortuneWheelDefinitions");
+      .Add<FortuneWheelDefinition>("FortuneWheelDefinitions")
+      .Add<MegaBoxDefinition>("MegaBoxDefinitions");
   return catalog;
 }
 

@@ -11,6 +11,7 @@
 #include "server/host/fortune_wheel_wiring.h"
 #include "server/host/level_wiring.h"
 #include "server/host/map_wiring.h"
+#include "server/host/mega_box_wiring.h"
 #include "server/host/mine_wiring.h"
 #include "server/host/refinery_wiring.h"
 #include "server/host/server_parts.h"
@@ -48,6 +49,7 @@ class GameServer {
   LevelWiring Levels{parts, Economy, Trains, Maps};
   UserWiring Users{parts, Levels, Maps};
   FortuneWheelWiring FortuneWheels{parts, Economy, Levels};
+  MegaBoxWiring MegaBoxes{parts, Economy, Levels, Maps};
 };
 
 }  // namespace Tavrin::Lumex

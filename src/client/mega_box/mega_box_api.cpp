@@ -1,0 +1,138 @@
+#include "client/mega_box/mega_box_api.h"
+
+namespace Tavrin::Lumex {
+
+MegaBoxStatisticListener::MegaBoxStatisticListener(Lumex::MegaBox box, const DefinitionSet& definitions)
+    : ClientStatisticListener([&] {
+        const MegaBoxDefinition* definition = MegaBoxRules::Definition(box, definitions);
+        return definition ? definition->StatisticDefinition.DefinitionId : Id(0);
+      }()),
+      box(std::move(box)),
+      definitions(definitions) {}
+
+void MegaBoxStatisticListener::Update(const Statistic& value) {
+  statistic = value;
+  if (state == MegaBoxState::Completed) {
+    return;
+  }
+  if (onUpdated) {
+    onUpdated(*this);
+  }
+  if (IsCompleted()) {
+    state = MegaBoxState::Completed;
+    if (onCompleted) {
+      onCompleted(*this);
+    }
+  }
+}
+
+std::int32_t MegaBoxStatisticListener::GetCurrentProgress() const {
+  return MegaBoxRules::GetCurrentProgress(box, definitions, statistic ? &*statistic : nullptr);
+}
+
+bool MegaBoxStatisticListener::IsCompleted() const {
+  return MegaBoxRules::IsCompleted(box, definitions, statistic ? &*statistic : nullptr);
+}
+
+MegaBoxApi::MegaBoxApi(ClientServices services, ClientStock& stock, StatisticsApi& statistics,
+                       const DefinitionSet& definitions, PlayerLevelApi* levels)
+    : AApi(services),
+      clock(services.Clock),
+      stock(stock),
+      statistics(statistics),
+      definitions(definitions),
+      levels(levels) {}
+
+MegaBoxApi::~MegaBoxApi() {
+  if (listener) {
+    statistics.RemoveListener(*listener);
+  }
+}
+
+void MegaBoxApi::RefreshMegaBox() {
+  if (listener) {
+    statistics.RemoveListener(*listener);
+    listener.reset();
+  }
+  if (box) {
+    listener = std::make_unique<MegaBoxStatisticListener>(*box, definitions);
+    statistics.RegisterListener(*listener);
+  }
+}
+
+void MegaBoxApi::FinishLoad() {
+  const DateTime now = clock.UtcNow();
+  if (box && !MegaBoxRules::IsTimeLimited(*box, definitions)) {
+    nextLoad.reset();
+  } else if (box && MegaBoxRules::GetExpirationDate(*box, definitions) > now) {
+    nextLoad = MegaBoxRules::GetExpirationDate(*box, definitions);
+  } else {
+    // No box yet, or one the server still answered at its expiry: asked for again a moment later, not every frame.
+    nextLoad = now + RetryPause;
+  }
+  loading = false;
+  MegaBoxLoadFinished.Raise();
+}
+
+Task<Result> MegaBoxApi::Load() {
+  loading = true;
+  MegaBoxLoadStarted.Raise();
+  LoadMegaBoxResult answer;
+  try {
+    answer = co_await serviceFacade.LoadMegaBox();
+  } catch (...) {
+    // Finished whatever the load ends with, so that a screen waiting on it is never left hanging.
+    FinishLoad();
+    throw;
+  }
+  if (!answer.HasError() && answer.MegaBox) {
+    box = answer.MegaBox;
+    RefreshMegaBox();
+  }
+  FinishLoad();
+  co_return Result(answer.Error);
+}
+
+void MegaBoxApi::OnUpdate() {
+  if (loading || !nextLoad || clock.UtcNow() < *nextLoad) {
+    return;
+  }
+  Detach(ReloadInBackground());
+}
+
+Task<> MegaBoxApi::ReloadInBackground() {
+  co_await Load();
+}
+
+Task<ClaimMegaBoxStageResult> MegaBoxApi::CollectMegaBoxStage(Id megaBoxId, std::string adToken) {
+  ClaimMegaBoxStageResult answer = co_await serviceFacade.CollectMegaBoxStage(megaBoxId, std::move(adToken));
+  if (answer.HasError()) {
+    co_return answer;
+  }
+  if (box && box->Id == megaBoxId) {
+    box->LastStageClaimed = clock.UtcNow();
+    box->Stage = answer.NextStage;
+  }
+  stock.Balances().ProceedIncome({answer.Reward});
+  co_return answer;
+}
+
+Task<ClaimMegaBoxResult> MegaBoxApi::CollectMegaBox(Id megaBoxId, std::string adToken) {
+  ClaimMegaBoxResult answer = co_await serviceFacade.CollectMegaBox(megaBoxId);
+  if (answer.HasError()) {
+    co_return answer;
+  }
+  if (answer.Reward) {
+    stock.GrantedWithRoom(answer.Reward->CurrencyTransactionDefinitions);
+    if (levels != nullptr && answer.Reward->Experience > 0) {
+      levels->IncreaseExperience(answer.Reward->Experience, adToken);
+    }
+  }
+  if (answer.MegaBox) {
+    box = answer.MegaBox;
+    RefreshMegaBox();
+  }
+  co_return answer;
+}
+
+}  // namespace Tavrin::Lumex

@@ -1,0 +1,114 @@
+// The client's copy of the player's mega box, the listener that follows its statistic towards the final reward, and
+// the reload at the box's expiry, when the server hands out the next day's box.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "base/event.h"
+#include "base/lifetime.h"
+#include "base/task.h"
+#include "client/level/player_level_api.h"
+#include "client/statistics/statistics_api.h"
+#include "client/warehouse/client_stock.h"
+#include "framework/api.h"
+#include "framework/service_facade.h"
+#include "model/mega_box/mega_box.h"
+
+namespace Tavrin::Lumex {
+
+class MegaBoxServiceFacade final : public AServiceFacade {
+ public:
+  explicit MegaBoxServiceFacade(ClientServices services) : AServiceFacade(std::move(services)) {}
+
+  Task<LoadMegaBoxResult> LoadMegaBox() {
+    return Send<LoadMegaBoxResult>(MegaBoxActions::ServiceId, MegaBoxActions::LoadMegaBox, LoadMegaBoxsRequest());
+  }
+  Task<ClaimMegaBoxStageResult> CollectMegaBoxStage(Id megaBoxId, std::string adToken) {
+    return Send<ClaimMegaBoxStageResult>(MegaBoxActions::ServiceId, MegaBoxActions::CollectMegaBoxStage,
+                                         ClaimMegaBoxStageRequest{megaBoxId, std::move(adToken)});
+  }
+  Task<ClaimMegaBoxResult> CollectMegaBox(Id megaBoxId) {
+    return Send<ClaimMegaBoxResult>(MegaBoxActions::ServiceId, MegaBoxActions::CollectMegaBox,
+                                    ClaimMegaBoxRequest{megaBoxId});
+  }
+};
+
+enum class MegaBoxState { InProgress = 0, Completed = 10 };
+
+// Tells the screen of every change of the box's statistic while the box is in progress, and once when it is completed.
+class MegaBoxStatisticListener final : public ClientStatisticListener {
+ public:
+  using Callback = std::function<void(MegaBoxStatisticListener&)>;
+
+  MegaBoxStatisticListener(Lumex::MegaBox box, const DefinitionSet& definitions);
+
+  void Update(const Statistic& statistic) override;
+
+  const Lumex::MegaBox& MegaBox() const { return box; }
+  MegaBoxState State() const { return state; }
+  void SubscribeOnCompleted(Callback callback) { onCompleted = std::move(callback); }
+  void SubscribeOnUpdated(Callback callback) { onUpdated = std::move(callback); }
+  void UnSubscribe() {
+    onCompleted = {};
+    onUpdated = {};
+  }
+  std::int32_t GetCurrentProgress() const;
+  bool IsCompleted() const;
+
+ private:
+  Lumex::MegaBox box;
+  const DefinitionSet& definitions;
+  MegaBoxState state = MegaBoxState::InProgress;
+  Callback onCompleted;
+  Callback onUpdated;
+  std::optional<Statistic> statistic;
+};
+
+class MegaBoxApi final : public AApi<MegaBoxServiceFacade>, public Lifetime {
+ public:
+  // Loads that found no box of the day yet, or a box already past its expiry, are tried again after this long.
+  static constexpr TimeSpan RetryPause = TimeSpan::FromMinutes(1);
+
+  // Without the level API, experience that a final reward grants reaches the client's level at its next load.
+  MegaBoxApi(ClientServices services, ClientStock& stock, StatisticsApi& statistics, const DefinitionSet& definitions,
+             PlayerLevelApi* levels = nullptr);
+  ~MegaBoxApi() override;
+
+  // Around every load, whoever started it.
+  Event<> MegaBoxLoadStarted;
+  Event<> MegaBoxLoadFinished;
+
+  const std::optional<Lumex::MegaBox>& MegaBox() const { return box; }
+  MegaBoxStatisticListener* StatisticListener() const { return listener.get(); }
+
+  Task<Result> Load();
+  Task<ClaimMegaBoxStageResult> CollectMegaBoxStage(Id megaBoxId, std::string adToken);
+  // The token is the source of the reward's analytics.
+  Task<ClaimMegaBoxResult> CollectMegaBox(Id megaBoxId, std::string adToken);
+
+  bool IsLoading() const { return loading; }
+
+ protected:
+  // Reloads once the box has expired; a load already running is not doubled.
+  void OnUpdate() override;
+
+ private:
+  void RefreshMegaBox();
+  void FinishLoad();
+  Task<> ReloadInBackground();
+
+  const IClock& clock;
+  ClientStock& stock;
+  StatisticsApi& statistics;
+  const DefinitionSet& definitions;
+  PlayerLevelApi* levels;
+  std::optional<Lumex::MegaBox> box;
+  std::unique_ptr<MegaBoxStatisticListener> listener;
+  bool loading = false;
+  // When the next reload is due; none before the first load and while the box never expires.
+  std::optional<DateTime> nextLoad;
+};
+
+}  // namespace Tavrin::Lumex
