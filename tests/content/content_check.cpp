@@ -22,6 +22,7 @@
 #include "model/level/player_level.h"
 #include "model/map/continent.h"
 #include "model/map/spawn_info.h"
+#include "model/mega_box/mega_box.h"
 #include "model/mine/mine.h"
 #include "model/refinery/refinery.h"
 #include "model/reward/reward_table.h"
@@ -161,6 +162,7 @@ class ContentChecker {
     Load<UiConfigDefinition>("UiConfigDefinitions");
     Load<TrainStationDefinition>("TrainStationDefinitions");
     Load<FortuneWheelDefinition>("FortuneWheelDefinitions");
+    Load<MegaBoxDefinition>("MegaBoxDefinitions");
     ReportUncheckedTables();
     // Resolved by the record that holds them, whose `Type` says the kind.
     resolvedByHolder.insert(typeid(Selection<AnyDefinition>));
@@ -488,6 +490,17 @@ class ContentChecker {
       }
     }
     ExpectIds<GeneralConfigDefinition>("GeneralConfigDefinitions.json", {});
+    for (const auto& box : All<MegaBoxDefinition>()) {
+      const std::string where = fmt::format("MegaBoxDefinitions.json, record {}", box->Id);
+      if (box->Order < 1 || box->Order > 7) {
+        Fail(where + ", Order", "a box is given on a day of the week, 1 (Sunday) to 7 (Saturday)");
+      }
+      for (const BoxStageDefinition& stage : box->Stages) {
+        if (stage.RewardDefinition.MinAmount > stage.RewardDefinition.MaxAmount) {
+          Fail(where + ", Stages", "a stage's least amount is above its most");
+        }
+      }
+    }
 
     for (const auto& currency : All<CurrencyDefinition>()) {
       const auto* sell = Find<CurrencyDefinition>(currency->SellPrice.DefinitionId());
