@@ -1,0 +1,216 @@
+// A player bot: a new game on the shipped content, played through the game server's requests on a virtual clock, with
+// no cheats, videos or purchases, and the server restarted over its save folder now and then. It plays what the game
+// has so far: trains sent to the open mines and claimed, resources sold when the warehouse fills, and coins spent on
+// the mines and the warehouse.
+#include <gmock/gmock.h>
+
+#include "base/file_system.h"
+#include "base/paths.h"
+#include "kernel/random.h"
+#include "model/common/context_types.h"
+#include "model/currency/currency.h"
+#include "model/map/continent.h"
+#include "model/mine/mine_messages.h"
+#include "model/train/train_messages.h"
+#include "model/user/user.h"
+#include "model/warehouse/warehouse.h"
+#include "model/warehouse/warehouse_messages.h"
+#include "server/host/game_server.h"
+#include "support/temporary_folder.h"
+
+namespace Tavrin::Lumex {
+namespace {
+
+constexpr Id Coins = 10;
+
+class PlayBot {
+ public:
+  PlayBot() {
+    RegisterContextDataTypes(TypeRegistry::Global());
+    Restart();
+  }
+
+  // A new server over the same save folder, as when the game is closed and opened again.
+  void Restart() {
+    server.reset();
+    server = std::make_unique<GameServer>(environment);
+    server->Server().Initialize().Result();
+    Ask<GetUserResult>(UserActions::ServiceId, UserActions::GetUser);
+    Ask<LoadContinentResult>(ContinentActions::ServiceId, ContinentActions::LoadRegionMap);
+  }
+
+  // One second of play: claims what has come back, sends what is free, then sells and spends.
+  void Play() {
+    const DateTime now = clock.UtcNow();
+    const auto trains = Ask<LoadTrainsResult>(TrainActions::ServiceId, TrainActions::LoadTrains).Trains;
+    const auto mines = Ask<LoadMinesResult>(MineActions::ServiceId, MineActions::LoadMines).Mines;
+    for (const Train& train : trains) {
+      if (train.AssigneeData && train.AssigneeData->HasAssignmentEnded(now)) {
+        Ask<MineClaimAssignmentResult>(MineActions::ServiceId, MineActions::ClaimAssignment,
+                                       ToJson(MineClaimAssignmentRequest{.TrainId = train.Id}));
+        ++Trips;
+        if (!FirstClaim) {
+          FirstClaim = now - start;
+        }
+      } else if (!train.AssigneeData) {
+        Send(train, mines);
+      }
+    }
+    SellWhenFull();
+    Spend();
+    clock.Advance(TimeSpan::FromSeconds(1));
+  }
+
+  std::int32_t Balance(Id currency) {
+    for (const Currency& balance : Ask<LoadCurrenciesResult>(CurrencyServiceId, LoadCurrenciesAction).Currencies) {
+      if (balance.CurrencyDefinitionId == currency) {
+        return balance.Amount;
+      }
+    }
+    return 0;
+  }
+
+  std::int32_t MineLevel(Id definition) {
+    for (const auto& mine : Ask<LoadMinesResult>(MineActions::ServiceId, MineActions::LoadMines).Mines) {
+      if (mine->Definition.DefinitionId == definition) {
+        return mine->Level;
+      }
+    }
+    return 0;
+  }
+
+  TimeSpan Elapsed() const { return clock.UtcNow() - start; }
+
+  std::optional<TimeSpan> FirstClaim;
+  int Trips = 0;
+  // What was bought, with when.
+  std::vector<std::string> Purchases;
+
+ private:
+  template <typename Answer>
+  Answer Ask(ServiceId service, ActionId action, std::string_view json = "{}", std::string_view allowedRefusal = {}) {
+    auto request = std::make_shared<BinaryRequest>(BinaryRequest::WithPayload(
+        ++requestId, service, action, EncodeJsonPayload(json, CommunicationMessageFormat::Json)));
+    const BinaryResponse response = server->Server().ReceiveMessage(std::move(request)).Result();
+    const std::string body = DecodeJsonPayload(response.Body());
+    EXPECT_EQ(response.ResponseCode, 200) << service << "." << action << " " << body;
+    auto answer = response.ResponseCode == 200 ? FromJson<Answer>(body) : Answer();
+    if (answer.HasError() && (allowedRefusal.empty() || answer.Error != allowedRefusal)) {
+      ADD_FAILURE() << service << "." << action << " " << json << ": " << answer.Error;
+    }
+    return answer;
+  }
+
+  // To the open mine with the most lying there.
+  void Send(const Train& train, const std::vector<std::shared_ptr<Mine>>& mines) {
+    const Mine* best = nullptr;
+    std::int32_t most = 0;
+    for (const auto& mine : mines) {
+      Mine settled = *mine;
+      const auto* definition = server->Definitions().Find(mine->Definition);
+      const auto* level = definition ? definition->LevelRow(mine->Level) : nullptr;
+      if (!mine->Unlocked || level == nullptr) {
+        continue;
+      }
+      SettleMine(settled, *level, clock.UtcNow());
+      if (settled.LastAmount > most) {
+        most = settled.LastAmount;
+        best = mine.get();
+      }
+    }
+    if (best != nullptr) {
+      Ask<MineCreateAssignmentResult>(MineActions::ServiceId, MineActions::CreateAssignment,
+                                      ToJson(MineCreateAssignmentRequest{.TrainId = train.Id, .MineId = best->Id}));
+    }
+  }
+
+  void SellWhenFull() {
+    const auto warehouse = Ask<WarehouseResult>(WarehouseServiceId, LoadWarehouseAction).Warehouse;
+    if (!warehouse || warehouse->ReservedCapacity * 10 < warehouse->ResourceCapacity * 7) {
+      return;
+    }
+    for (const Currency& balance : Ask<LoadCurrenciesResult>(CurrencyServiceId, LoadCurrenciesAction).Currencies) {
+      const auto* definition = server->Definitions().Find<CurrencyDefinition>(balance.CurrencyDefinitionId);
+      if (definition != nullptr && definition->IsResource() && balance.Amount > 0) {
+        SellResourceRequest sale{.SellingResource = MakeTransaction(definition->Id, balance.Amount),
+                                 .WarehouseId = warehouse->Id};
+        Ask<WarehouseResult>(WarehouseServiceId, SellResourceAction, ToJson(sale));
+      }
+    }
+  }
+
+  // The cheapest of the next mine levels and the next warehouse level, when the coins cover it.
+  void Spend() {
+    const std::int32_t coins = Balance(Coins);
+    for (const auto& mine : Ask<LoadMinesResult>(MineActions::ServiceId, MineActions::LoadMines).Mines) {
+      const auto* definition = server->Definitions().Find(mine->Definition);
+      const auto* next = definition && mine->Unlocked ? definition->LevelRow(mine->Level + 1) : nullptr;
+      if (next != nullptr && next->BuyPrice.Amount <= coins / 2) {
+        Ask<MineUpgradeResult>(MineActions::ServiceId, MineActions::Upgrade,
+                               ToJson(MineUpgradeRequest{.MineId = mine->Id}));
+        Purchases.push_back(
+            fmt::format("{:.0f}s {} level {}", Elapsed().TotalSeconds(), definition->Name, mine->Level + 1));
+        return;
+      }
+    }
+    const auto warehouse = Ask<WarehouseResult>(WarehouseServiceId, LoadWarehouseAction).Warehouse;
+    const auto* definition = warehouse ? server->Definitions().Find(warehouse->DefinitionId) : nullptr;
+    if (definition == nullptr ||
+        static_cast<std::size_t>(warehouse->Level) >= definition->WarehouseLevelDefinitions.size()) {
+      return;
+    }
+    const auto& next = definition->WarehouseLevelDefinitions[static_cast<std::size_t>(warehouse->Level)];
+    if (!next.UpgradePrice.empty() && next.UpgradePrice.front().Amount <= coins / 2) {
+      Ask<WarehouseResult>(WarehouseServiceId, LevelUpWarehouseAction,
+                           ToJson(LevelUpWarehouseRequest{.WarehouseId = warehouse->Id}));
+      Purchases.push_back(fmt::format("{:.0f}s warehouse level {}", Elapsed().TotalSeconds(), warehouse->Level + 1));
+    }
+  }
+
+  Tavrin::Testing::TemporaryFolder save;
+  ManualClock clock;
+  DateTime start = clock.UtcNow();
+  Xoshiro256p random{3};
+  NoAnalytics analytics;
+  InlineExecutor worker;
+  ServerEnvironment environment{.Files = RealFileSystem(),
+                                .SaveFolder = save.Path(),
+                                .DefinitionFolders = {ContentFolder() / "definitions"},
+                                .Clock = clock,
+                                .Random = random,
+                                .Analytics = analytics,
+                                .Worker = worker,
+                                .UserUniqueId = "bot",
+                                .ClientVersion = "1.0.0",
+                                .ApplicationVersion = "1.0.0",
+                                .MachineName = "play"};
+  std::unique_ptr<GameServer> server;
+  std::int64_t requestId = 0;
+};
+
+TEST(PlayBot, GrowsColoradosMinesAndWarehouseForFifteenMinutesWithoutGettingStuck) {
+  PlayBot bot;
+  const std::int32_t startingCoins = bot.Balance(Coins);
+  for (int second = 1; second <= 15 * 60; ++second) {
+    bot.Play();
+    if (second % 300 == 0) {
+      bot.Restart();
+    }
+    if (testing::Test::HasFailure()) {
+      break;
+    }
+  }
+  ASSERT_TRUE(bot.FirstClaim);
+  EXPECT_LT(bot.FirstClaim->TotalSeconds(), 20);
+  EXPECT_GT(bot.Trips, 50);
+  EXPECT_GE(bot.MineLevel(501), 3) << testing::PrintToString(bot.Purchases);
+  RecordProperty("first_claim_seconds", std::to_string(bot.FirstClaim->TotalSeconds()));
+  std::cout << "first claim after " << bot.FirstClaim->TotalSeconds() << " s, " << bot.Trips << " trips, coins "
+            << startingCoins << " -> " << bot.Balance(Coins) << "\n";
+  for (const auto& purchase : bot.Purchases) {
+    std::cout << "  " << purchase << "\n";
+  }
+}
+
+}  // namespace
+}  // namespace Tavrin::Lumex
