@@ -12,6 +12,7 @@
 #include "base/date_time.h"
 #include "base/id.h"
 #include "base/ordered_map.h"
+#include "model/currency/currency.h"
 #include "model/reward/reward_table.h"
 
 namespace Tavrin::Lumex {
@@ -100,5 +101,8 @@ SpeedupResult GetSpeedupPrice(double secondsLeft);
 SpeedupResult GetSpeedupPrice(const AssignmentTimerData& timer, DateTime now);
 // Production finish times, whose seconds are taken in single precision first.
 SpeedupResult GetSpeedupPriceUntil(DateTime finish, DateTime now);
+
+// The price of a speed-up as the teller takes it; a finish already passed costs nothing.
+Price SpeedupCost(const SpeedupResult& price);
 
 }  // namespace Tavrin::Lumex

@@ -20,4 +20,8 @@ SpeedupResult GetSpeedupPriceUntil(DateTime finish, DateTime now) {
   return GetSpeedupPrice(static_cast<float>((finish - now).TotalSeconds()));
 }
 
+Price SpeedupCost(const SpeedupResult& price) {
+  return price.Amount > 0 ? Price{MakeTransaction(price.CurrencyDefinitionId, price.Amount)} : Price{};
+}
+
 }  // namespace Tavrin::Lumex

@@ -14,8 +14,4 @@ void ApplyEarlyFinish(Context& context, Stock& stock, StatisticsCollector& stati
   }
 }
 
-Price SpeedupCost(const SpeedupResult& price) {
-  return price.Amount > 0 ? Price{MakeTransaction(price.CurrencyDefinitionId, price.Amount)} : Price{};
-}
-
 }  // namespace Tavrin::Lumex

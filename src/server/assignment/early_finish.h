@@ -27,7 +27,4 @@ Result CheckEarlyFinish(const Stock& stock, const Session& session, const EarlyF
 // Pays or counts the video. Call it only after `CheckEarlyFinish` passed.
 void ApplyEarlyFinish(Context& context, Stock& stock, StatisticsCollector& statistics, const EarlyFinish& finish);
 
-// The price of a speed-up as the teller takes it; a finish already passed costs nothing.
-Price SpeedupCost(const SpeedupResult& price);
-
 }  // namespace Tavrin::Lumex
