@@ -1,0 +1,78 @@
+// The client end of the refinery service: each call tests what it can on the client's copies, sends, and mirrors a
+// successful answer into the refineries, trains, dispatchers, balances and warehouse ledger.
+#pragma once
+
+#include "base/clock.h"
+#include "base/task.h"
+#include "client/refinery/refinery_cache.h"
+#include "framework/api.h"
+#include "framework/service_facade.h"
+
+namespace Tavrin::Lumex {
+
+class RefineryServiceFacade final : public AServiceFacade {
+ public:
+  explicit RefineryServiceFacade(ClientServices services) : AServiceFacade(std::move(services)) {}
+
+  Task<LoadRefineriesResult> LoadRefineries() {
+    return Ask<LoadRefineriesResult>(RefineryActions::LoadRefineries, LoadRefineriesRequest());
+  }
+  Task<RefineryCreateAssignmentResult> CreateSendAssignment(RefineryCreateSendAssignmentRequest request) {
+    return Ask<RefineryCreateAssignmentResult>(RefineryActions::CreateSendAssignment, request);
+  }
+  Task<RefineryCreateAssignmentResult> CreateFetchAssignment(RefineryCreateFetchAssignmentRequest request) {
+    return Ask<RefineryCreateAssignmentResult>(RefineryActions::CreateFetchAssignment, request);
+  }
+  Task<RefineryStartProductionResult> StartProduction(RefineryStartProductionRequest request) {
+    return Ask<RefineryStartProductionResult>(RefineryActions::StartProduction, request);
+  }
+  Task<RefineryFinishProductionResult> FinishProduction(RefineryFinishProductionRequest request) {
+    return Ask<RefineryFinishProductionResult>(RefineryActions::FinishProduction, request);
+  }
+  Task<RefineryClaimFetchAssignmentResult> ClaimFetchAssignment(RefineryClaimFetchAssignmentRequest request) {
+    return Ask<RefineryClaimFetchAssignmentResult>(RefineryActions::ClaimFetchAssignment, request);
+  }
+  Task<RefineryBuyProductionSlotResult> BuyProductionSlot(RefineryBuyProductionSlotRequest request) {
+    return Ask<RefineryBuyProductionSlotResult>(RefineryActions::BuyProductionSlot, request);
+  }
+  Task<RefineryUpgradeResult> UpgradeRefinery(RefineryUpgradeRequest request) {
+    return Ask<RefineryUpgradeResult>(RefineryActions::Upgrade, request);
+  }
+  Task<RefineryClaimSendAssignmentResult> ClaimSendAssignment(RefineryClaimSendAssignmentRequest request) {
+    return Ask<RefineryClaimSendAssignmentResult>(RefineryActions::ClaimSendAssignment, request);
+  }
+  Task<RefineryFinishProductionResult> SpeedUpProduction(RefineryProductionSpeedupRequest request) {
+    return Ask<RefineryFinishProductionResult>(RefineryActions::SpeedUpProductionAds, request);
+  }
+
+ private:
+  template <typename Answer, typename Request>
+  Task<Answer> Ask(std::uint8_t action, Request request) {
+    return Send<Answer>(RefineryActions::ServiceId, action, std::move(request));
+  }
+};
+
+class RefineryApi final : public AApi<RefineryServiceFacade> {
+ public:
+  RefineryApi(ClientServices services, ClientStock& stock, TrainCache& trains, const DefinitionSet& definitions)
+      : AApi(services), clock(services.Clock), refineries(stock, trains, definitions) {}
+
+  RefineryCache& Refineries() { return refineries; }
+
+  Task<Result> Load();
+  Task<Result> CreateSendAssignment(Id trainId, Id refineryId, Id currencyDefinitionId);
+  Task<Result> CreateFetchAssignment(Id trainId, Id refineryId);
+  Task<Result> ClaimSendAssignment(Id trainId, bool speedup, bool seenVideo);
+  Task<Result> ClaimFetchAssignment(Id trainId, bool speedup, bool seenVideo);
+  Task<Result> StartProduction(Id refineryId, std::int32_t slotIndex);
+  Task<Result> FinishProduction(Id refineryId, std::int32_t slotIndex);
+  Task<Result> SpeedUpProduction(Id refineryId, std::int32_t slotIndex, bool isVideo);
+  Task<Result> BuyProductionSlot(Id refineryId);
+  Task<Result> UpgradeRefinery(Id refineryId);
+
+ private:
+  const IClock& clock;
+  RefineryCache refineries;
+};
+
+}  // namespace Tavrin::Lumex
