@@ -4,6 +4,7 @@
 
 #include "base/paths.h"
 #include "engine/mesh/model_library.h"
+#include "world/landscape/ground_shapes.h"
 #include "world/landscape/scenery.h"
 #include "world/landscape/terrain.h"
 #include "world/landscape/track_mesh.h"
@@ -127,6 +128,7 @@ TEST(Landscape, EveryShippedMapBuilds) {
     }
     const MapDescription map = LoadMapDescription(entry.path());
     const Landscape landscape = BuildLandscape(map, library);
+    const Terrain terrain(map);
     EXPECT_FALSE(landscape.Ground.IsEmpty()) << entry.path();
     EXPECT_FALSE(landscape.Track.IsEmpty()) << entry.path();
     for (const MapWood& wood : map.Woods) {
@@ -135,7 +137,15 @@ TEST(Landscape, EveryShippedMapBuilds) {
       }
     }
     for (const MapProp& prop : map.Props) {
-      EXPECT_TRUE(library.Contains(prop.Model)) << entry.path() << ": " << prop.Model;
+      ASSERT_TRUE(library.Contains(prop.Model)) << entry.path() << ": " << prop.Model;
+      // No house or field stands on the track or in the water.
+      const glm::vec3 size = library.Get(prop.Model)->Geometry.GetBounds().Size() * prop.Scale;
+      EXPECT_GT(terrain.DistanceToWater(prop.At.Ground()), std::min(size.x, size.z) / 2)
+          << entry.path() << ": " << prop.Model << " at " << prop.At.X << ", " << prop.At.Z << " is in the water";
+      for (const MapTrack& track : map.Track) {
+        EXPECT_GT(DistanceToLine(prop.At.Ground(), track.Points), std::min(size.x, size.z) / 2 + 2)
+            << entry.path() << ": " << prop.Model << " at " << prop.At.X << ", " << prop.At.Z << " on " << track.Name;
+      }
     }
     ++maps;
   }
