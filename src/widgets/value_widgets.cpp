@@ -8,6 +8,7 @@
 #include "engine/animation/tween.h"
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/scene_object.h"
+#include "framework/common_locator.h"
 #include "widgets/formatting.h"
 
 namespace Tavrin::Lumex {
@@ -127,6 +128,105 @@ Task<> TimerGroup::SetTimerGroup(int value, std::string iconKey) {
 void TimerGroup::Clear() {
   icon->Clear();
   amount->SetText({});
+}
+
+Task<> TimerGroupIcon::SetTimerGroup(int value, std::string iconKey, std::string second, std::string timeRemaining) {
+  amount->SetText(AmountFormat::Single(value));
+  text->SetText(std::move(second));
+  time->SetText(std::move(timeRemaining));
+  co_await icon->LoadIconStrokeImage(std::move(iconKey));
+}
+
+void TimerGroupIcon::UpdateAmount(int first, int second) {
+  amount->SetText(AmountFormat::Single(first));
+  text->SetText(AmountFormat::Single(second));
+  amount->Object().SetActive(true);
+  text->Object().SetActive(true);
+  slash->SetActive(true);
+  time->Object().SetActive(false);
+  icon->Object().SetActive(false);
+}
+
+void TimerGroupIcon::UpdateTimer(std::string remaining) {
+  time->SetText(std::move(remaining));
+  amount->Object().SetActive(false);
+  text->Object().SetActive(false);
+  slash->SetActive(false);
+  time->Object().SetActive(true);
+  icon->Object().SetActive(true);
+}
+
+void TimerGroupIcon::Clear() {
+  icon->Clear();
+  amount->SetText({});
+  text->SetText({});
+  time->SetText({});
+}
+
+std::string ProgressBarIcon::FormatTimerText(TimeSpan remaining) {
+  return FormatTimer(remaining);
+}
+
+void ProgressBarIcon::IsTimerActive(bool active) {
+  timerGroupIcon->Object().SetActive(active);
+  fill->SetActive(!active);
+}
+
+void Segment::SetupSegment(bool isSegmentActive, bool isSeparatorActive) {
+  animator->SetBool("SegmentActive", isSegmentActive);
+  animator->SetBool("SeparatorActive", isSeparatorActive);
+}
+
+Task<Segment*> ProgressBarSegment::Spawn() {
+  auto* pool = poolManager.Get();
+  if (!pool) {
+    pool = CommonLocator::Global().Get<Pooling::PoolManager>().get();
+  }
+  auto* segment = co_await pool->SpawnUnderParentAsync<Segment>(SegmentPoolable, container.Get());
+  segment->SetColor(segmentsColor);
+  wearSegments.emplace_back(*segment);
+  co_return segment;
+}
+
+Task<> ProgressBarSegment::Setup(std::int16_t segmentAmount, std::int32_t currentSegment) {
+  Clear();
+  for (int index = 0; index <= segmentAmount; ++index) {
+    auto* segment = co_await Spawn();
+    if (index == 0) {
+      segment->SetupSegment(true, false);
+    }
+    if (index > currentSegment) {
+      segment->SetupSegment(false, false);
+    }
+  }
+}
+
+Task<> ProgressBarSegment::SetupWearOut(std::int16_t segmentAmount, std::int32_t currentSegment) {
+  Clear();
+  if (currentSegment == 0) {
+    (co_await Spawn())->SetupSegment(true, false);
+    co_return;
+  }
+  for (int index = 0; index <= segmentAmount; ++index) {
+    auto* segment = co_await Spawn();
+    if (index == 0) {
+      segment->SetupSegment(true, false);
+    } else if (index < currentSegment) {
+      segment->SetupSegment(true, true);
+    } else {
+      segment->SetupSegment(false, false);
+    }
+  }
+}
+
+void ProgressBarSegment::Clear() {
+  auto* pool = poolManager.Get();
+  for (const auto& entry : wearSegments) {
+    if (auto* segment = entry.Get(); segment && pool && segment->IsSpawned()) {
+      pool->Despawn(*segment);
+    }
+  }
+  wearSegments.clear();
 }
 
 void ProgressBar::ShowTimeLeft(TimeSpan remaining) {

@@ -13,6 +13,7 @@
 #include "base/date_time.h"
 #include "base/ref.h"
 #include "base/task.h"
+#include "engine/animation/animator.h"
 #include "engine/ui/widgets.h"
 #include "framework/object_pool.h"
 #include "widgets/images.h"
@@ -122,5 +123,81 @@ class ProgressBar : public Behaviour {
   void OnDespawn() { timerGroup->Clear(); }
 };
 BOOST_DESCRIBE_STRUCT(ProgressBar, (), (timerGroup, progressBar, fill))
+
+// Two amounts with a slash, or a remaining time, beside an icon.
+class TimerGroupIcon : public Behaviour {
+ public:
+  Ref<Label> amount;
+  Ref<SceneObject> slash;
+  Ref<UIIconStrokeGroup> icon;
+  Ref<Label> text;
+  Ref<Label> time;
+
+  Task<> SetTimerGroup(int value, std::string iconKey, std::string second, std::string timeRemaining);
+  // "first / second", without time or icon.
+  void UpdateAmount(int first, int second);
+  // The time and icon alone.
+  void UpdateTimer(std::string remaining);
+  void Clear();
+};
+BOOST_DESCRIBE_STRUCT(TimerGroupIcon, (), (amount, slash, icon, text, time))
+
+class ProgressBarIcon : public Behaviour {
+ public:
+  Ref<TimerGroupIcon> timerGroupIcon;
+  Ref<Slider> progressBar;
+  Ref<SceneObject> fill;
+
+  void ShowTimeLeft(TimeSpan remaining) { timerGroupIcon->UpdateTimer(FormatTimerText(remaining)); }
+  void ShowTimeLeft(std::string remaining) { timerGroupIcon->UpdateTimer(std::move(remaining)); }
+  void ShowAmountLeft(int first, int second) { timerGroupIcon->UpdateAmount(first, second); }
+  void ShowProgressLeft(float progress) { progressBar->SetValue(progress, Notify::No); }
+  void IsTimerActive(bool active);
+  void OnDespawn() { timerGroupIcon->Clear(); }
+
+ private:
+  static std::string FormatTimerText(TimeSpan remaining);
+};
+BOOST_DESCRIBE_STRUCT(ProgressBarIcon, (), (timerGroupIcon, progressBar, fill))
+
+// One segment of a staged or wearing bar.
+class Segment : public Pooling::Poolable {
+ public:
+  Ref<Animator> animator;
+  Ref<Image> image;
+
+  void SetupSegment(bool isSegmentActive, bool isSeparatorActive);
+  void SetColor(Colour colour) { image->SetTint(colour); }
+  // A segment taken from the pool starts as its controller does, lit and without a separator.
+  void OnSpawn() override {
+    Poolable::OnSpawn();
+    SetupSegment(true, false);
+  }
+};
+BOOST_DESCRIBE_STRUCT(Segment, (), (animator, image))
+
+// A row of pooled segments for a value in stages, or one that wears out.
+class ProgressBarSegment : public Behaviour {
+ public:
+  static constexpr const char* SegmentPoolable = "segment_poolable";
+
+  Ref<SceneObject> container;
+  Colour segmentsColor{1, 1, 1, 1};
+
+  // `segmentAmount` + 1 segments: the first lit, those past `currentSegment` dark.
+  Task<> Setup(std::int16_t segmentAmount, std::int32_t currentSegment);
+  // Lit up to `currentSegment`, with separators between the lit ones.
+  Task<> SetupWearOut(std::int16_t segmentAmount, std::int32_t currentSegment);
+  void Clear();
+  void Use(Pooling::PoolManager& pool) { poolManager = pool; }
+  const std::vector<Ref<Segment>>& Segments() const { return wearSegments; }
+
+ private:
+  Task<Segment*> Spawn();
+
+  Ref<Pooling::PoolManager> poolManager;
+  std::vector<Ref<Segment>> wearSegments;
+};
+BOOST_DESCRIBE_STRUCT(ProgressBarSegment, (), (container, segmentsColor))
 
 }  // namespace Tavrin::Lumex

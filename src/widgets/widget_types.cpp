@@ -47,6 +47,10 @@ void AddWidgetBehaviours(BehaviourTypes& types) {
   types.Add<ResourceWidget>("ResourceWidget", {"enoughResourceIndicator"});
   types.Add<TimerGroup>("TimerGroup");
   types.Add<ProgressBar>("ProgressBar");
+  types.Add<TimerGroupIcon>("TimerGroupIcon");
+  types.Add<ProgressBarIcon>("ProgressBarIcon");
+  types.Add<Segment>("Segment");
+  types.Add<ProgressBarSegment>("ProgressBarSegment");
 }
 
 void AddInterfaceBehaviours(BehaviourTypes& types) {

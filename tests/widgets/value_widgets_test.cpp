@@ -128,3 +128,40 @@ TEST(UpgradeBuildingAnalyticsEvent, KeepsTheSessionAndNotTheCapacityInTheCoreLog
 
 }  // namespace
 }  // namespace Tavrin::Lumex
+
+namespace Tavrin::Lumex {
+namespace {
+
+struct SegmentTest : testing::Test {
+  SegmentTest() {
+    bar.container = ui.canvas;
+    bar.Use(ui.pool);
+  }
+
+  std::vector<std::string> States() {
+    ui.Frames();
+    std::vector<std::string> states;
+    for (const auto& segment : bar.Segments()) {
+      states.push_back(segment->animator->CurrentState(0).Name +
+                       (segment->animator->GetBool("SeparatorActive") ? "|" : ""));
+    }
+    return states;
+  }
+
+  Testing::Interface ui;
+  ProgressBarSegment& bar = ui.loop.ActiveScene().CreateObject("Bar").AddBehaviour<ProgressBarSegment>();
+};
+
+TEST_F(SegmentTest, LightsTheStagesReachedAndWearsOutFromTheEnd) {
+  bar.SetupWearOut(4, 0).Result();
+  EXPECT_THAT(States(), testing::ElementsAre("Lit"));
+  bar.SetupWearOut(4, 2).Result();
+  EXPECT_THAT(States(), testing::ElementsAre("Lit", "Lit|", "Dark", "Dark", "Dark"));
+  bar.Setup(3, 1).Result();
+  EXPECT_THAT(States(), testing::ElementsAre("Lit", "Lit", "Dark", "Dark"));
+  EXPECT_EQ(ui.pool.IdleCount(ProgressBarSegment::SegmentPoolable), 1u);
+  EXPECT_THAT(ui.problems.Take(), testing::IsEmpty());
+}
+
+}  // namespace
+}  // namespace Tavrin::Lumex
