@@ -164,20 +164,31 @@ Task<> ViewVortexManager::Transition(std::string name, std::any data, bool parse
   const auto info = std::make_shared<TransitionInfo>(source, name, data);
   co_await displayable->Setup(ProviderOf(*definition));
   Acknowledge({definition, displayable}, data);
-  if (auto forward = co_await displayable->ForwardTransition(info)) {
+  release.Dismiss();
+  const auto overScreen = definition->Options.DisplayableType == DisplayableType::Window;
+  co_await Arrive(flow, displayable, info, overScreen ? Arrival::OverWhatIsShown : Arrival::InPlace);
+}
+
+Task<> ViewVortexManager::Arrive(FlowId flow, std::shared_ptr<Displayable> arriving, TransitionInfoPtr info,
+                                 Arrival arrival) {
+  ScopeGuard release([this, flow] { SetStateOf(flow, ViewVortexState::Idle); });
+  if (auto forward = co_await arriving->ForwardTransition(info)) {
     release.Dismiss();
     Forward(flow, std::move(*forward));
     co_return;
   }
-  if (definition->Options.DisplayableType == DisplayableType::Window) {
+  if (arrival == Arrival::OverWhatIsShown) {
     if (auto* shown = DisplayedDisplayable()) {
       co_await shown->LoseFocus(info);
     }
   }
   co_await screenSubsystem.DisplayAcknowledgedScreen(info);
   co_await windowSubsystem.DisplayAcknowledgedWindows(info);
+  if (arrival == Arrival::RegainingFocus) {
+    co_await arriving->GainFocus(info);
+  }
   release.Dismiss();
-  co_await Finish(flow, displayable.get());
+  co_await Finish(flow, arriving.get());
 }
 
 void ViewVortexManager::Forward(FlowId flow, ForwardTarget target) {
@@ -269,18 +280,8 @@ Task<> ViewVortexManager::ReturnToLast(std::any data) {
     screenSubsystem.AcknowledgeScreen(screen->Binding, screen->Data, screen->OpenedWindows, true);
   }
   info->SetData(transitionData);
-  if (auto forward = co_await returnedTo->ForwardTransition(info)) {
-    release.Dismiss();
-    Forward(flow, std::move(*forward));
-    co_return;
-  }
-  co_await screenSubsystem.DisplayAcknowledgedScreen(info);
-  co_await windowSubsystem.DisplayAcknowledgedWindows(info);
-  if (!transitionedIn) {
-    co_await returnedTo->GainFocus(info);
-  }
   release.Dismiss();
-  co_await Finish(flow, returnedTo.get());
+  co_await Arrive(flow, returnedTo, info, transitionedIn ? Arrival::InPlace : Arrival::RegainingFocus);
 }
 
 void ViewVortexManager::ReturnToFirstCheckpoint(std::any data) {
@@ -306,15 +307,8 @@ Task<> ViewVortexManager::ReturnToFirst(std::any data) {
   screenSubsystem.AcknowledgeScreen(first->Binding, data, {}, true);
   const auto info =
       std::make_shared<TransitionInfo>(source, first->Binding.Definition->Name, data.has_value() ? data : first->Data);
-  if (auto forward = co_await returnedTo->ForwardTransition(info)) {
-    release.Dismiss();
-    Forward(flow, std::move(*forward));
-    co_return;
-  }
-  co_await screenSubsystem.DisplayAcknowledgedScreen(info);
-  co_await windowSubsystem.DisplayAcknowledgedWindows(info);
   release.Dismiss();
-  co_await Finish(flow, returnedTo.get());
+  co_await Arrive(flow, returnedTo, info, Arrival::InPlace);
 }
 
 void ViewVortexManager::Reload() {

@@ -96,6 +96,11 @@ class ViewVortexManager final : public Lifetime {
   void Acknowledge(DisplayableInstanceBinding binding, std::any data);
   // Goes on to a forward target; the manager is then forward-transitioning.
   void Forward(FlowId flow, ForwardTarget target);
+  // How the displayable that a flow ends on comes in: replacing what is shown, opening over it, or shown again
+  // under a window that went.
+  enum class Arrival { InPlace, OverWhatIsShown, RegainingFocus };
+  // Its forward step, then the display of what is acknowledged, then the end of the flow.
+  Task<> Arrive(FlowId flow, std::shared_ptr<Displayable> arriving, TransitionInfoPtr info, Arrival arrival);
   // The queue's request, if one waits; else the displayable's last step, and idle.
   Task<> Finish(FlowId flow, Displayable* shown);
 
