@@ -16,6 +16,7 @@
 #include "framework/data_table.h"
 #include "framework/game_configuration.h"
 #include "model/currency/currency.h"
+#include "model/daily_login/daily_login.h"
 #include "model/depot/train_station.h"
 #include "model/dispatcher/dispatching_center.h"
 #include "model/fortune_wheel/fortune_wheel.h"
@@ -163,6 +164,7 @@ class ContentChecker {
     Load<TrainStationDefinition>("TrainStationDefinitions");
     Load<FortuneWheelDefinition>("FortuneWheelDefinitions");
     Load<MegaBoxDefinition>("MegaBoxDefinitions");
+    Load<DailyLoginDefinition>("DailyLoginDefinitions");
     ReportUncheckedTables();
     // Resolved by the record that holds them, whose `Type` says the kind.
     resolvedByHolder.insert(typeid(Selection<AnyDefinition>));

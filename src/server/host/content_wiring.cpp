@@ -1,6 +1,7 @@
 #include "server/host/content_wiring.h"
 
 #include "model/currency/currency.h"
+#include "model/daily_login/daily_login.h"
 #include "model/depot/train_station.h"
 #include "model/dispatcher/dispatching_center.h"
 #include "model/fortune_wheel/fortune_wheel.h"
@@ -44,7 +45,8 @@ DefinitionCatalog GameDefinitions(const DefinitionFolders& folders) {
       .Add<UiConfigDefinition>("UiConfigDefinitions")
       .Add<GeneralConfigDefinition>("GeneralConfigDefinitions")
       .Add<FortuneWheelDefinition>("FortuneWheelDefinitions")
-      .Add<MegaBoxDefinition>("MegaBoxDefinitions");
+      .Add<MegaBoxDefinition>("MegaBoxDefinitions")
+      .Add<DailyLoginDefinition>("DailyLoginDefinitions");
   return catalog;
 }
 

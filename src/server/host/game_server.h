@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "server/host/content_wiring.h"
+#include "server/host/daily_login_wiring.h"
 #include "server/host/depot_wiring.h"
 #include "server/host/economy_wiring.h"
 #include "server/host/fortune_wheel_wiring.h"
@@ -50,6 +51,7 @@ class GameServer {
   UserWiring Users{parts, Levels, Maps};
   FortuneWheelWiring FortuneWheels{parts, Economy, Levels};
   MegaBoxWiring MegaBoxes{parts, Economy, Levels, Maps};
+  DailyLoginWiring DailyLogins{parts, Economy, Levels};
 };
 
 }  // namespace Tavrin::Lumex

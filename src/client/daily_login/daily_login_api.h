@@ -1,0 +1,52 @@
+// The client's copy of the player's daily login track: whether the tab should open by itself, and the claim of
+// today's stage, whose reward the client mirrors.
+#pragma once
+
+#include <optional>
+
+#include "base/task.h"
+#include "client/level/player_level_api.h"
+#include "client/warehouse/client_stock.h"
+#include "framework/api.h"
+#include "framework/service_facade.h"
+#include "model/daily_login/daily_login.h"
+
+namespace Tavrin::Lumex {
+
+class DailyLoginServiceFacade final : public AServiceFacade {
+ public:
+  explicit DailyLoginServiceFacade(ClientServices services) : AServiceFacade(std::move(services)) {}
+
+  Task<LoadDailyLoginsResult> LoadDailyLogin() {
+    return Send<LoadDailyLoginsResult>(DailyLoginActions::ServiceId, DailyLoginActions::Load, LoadDailyLoginsRequest());
+  }
+  Task<ClaimDailyLoginResult> ClaimStage(std::int64_t stage) {
+    return Send<ClaimDailyLoginResult>(DailyLoginActions::ServiceId, DailyLoginActions::Claim,
+                                       ClaimDailyLoginRequest{stage});
+  }
+};
+
+class DailyLoginApi final : public AApi<DailyLoginServiceFacade> {
+ public:
+  // Without the level API, experience that a stage grants reaches the client's level at its next load.
+  DailyLoginApi(ClientServices services, ClientStock& stock, const DefinitionSet& definitions,
+                PlayerLevelApi* levels = nullptr)
+      : AApi(services), clock(services.Clock), stock(stock), definitions(definitions), levels(levels) {}
+
+  Task<Result> Load();
+  const std::optional<Lumex::DailyLogin>& DailyLogin() const { return track; }
+  // True after a load that found today's stage the next to claim, until the tab was shown.
+  bool IsAutoPopupAvailable() const { return autoPopup; }
+  void SetAutoPopupSeen() { autoPopup = false; }
+  Task<ClaimDailyLoginResult> ClaimStage(std::int64_t stage);
+
+ private:
+  const IClock& clock;
+  ClientStock& stock;
+  const DefinitionSet& definitions;
+  PlayerLevelApi* levels;
+  std::optional<Lumex::DailyLogin> track;
+  bool autoPopup = false;
+};
+
+}  // namespace Tavrin::Lumex
