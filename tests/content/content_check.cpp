@@ -26,6 +26,7 @@
 #include "model/mega_box/mega_box.h"
 #include "model/mine/mine.h"
 #include "model/refinery/refinery.h"
+#include "model/resource_generator/resource_generator.h"
 #include "model/reward/reward_table.h"
 #include "model/statistics/statistic.h"
 #include "model/train/train.h"
@@ -148,6 +149,7 @@ class ContentChecker {
     Load<SpawnDefinition>("SpawnDefinitions");
     Load<MineDefinition>("MineDefinitions");
     Load<RefineryDefinition>("RefineryDefinitions");
+    Load<ResourceGeneratorDefinition>("ResourceGeneratorDefinitions");
     Load<WarehouseDefinition>("WarehouseDefinitions");
     Load<RewardTableDefinition>("RewardTableDefinitions");
     Load<TrainDefinition>("TrainDefinitions");

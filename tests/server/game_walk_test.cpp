@@ -3,7 +3,9 @@
 // the resources held plus those under way, and a refusal changed nothing. Each feature adds its actions here.
 #include <gmock/gmock.h>
 
+#include "client/resource_generator/resource_generator_api.h"
 #include "client_world.h"
+#include "server/resource_generator/resource_generator_creator.h"
 
 namespace Tavrin::Lumex {
 namespace {
@@ -18,7 +20,19 @@ class GameWalk : public Testing::ClientWorld {
     coal.SellPrice = MakeTransaction(Gold, 1);
     world.definitions.Put(coal);
     world.teller.Add(world.session, {MakeTransaction(Gold, 500)});
+    world.definitions.Put(ResourceGeneratorDefinition{.Id = 800,
+                                                      .CurrencyDefinitionId = Coal,
+                                                      .ResourceCapacity = 30,
+                                                      .ProductionInSeconds = 20,
+                                                      .ProductionAmount = 3});
+    generators.Load();
+    SpawnDefinition spawn;
+    spawn.Id = 520;
+    spawn.Selection = 800;
+    generatorId = generatorCreator.Create(spawn, 21)->Id;
+    dispatcher.Add(std::shared_ptr<IService>(&generatorService, [](IService*) {}));
     LoadAll();
+    EXPECT_FALSE(generatorApi.Load().Result().HasError());
   }
 
   // The server's state as its files would hold it.
@@ -28,11 +42,11 @@ class GameWalk : public Testing::ClientWorld {
       state += ToJson(*currency);
     }
     return state + ToJson(world.mines.Table()) + ToJson(world.trains.Table()) + ToJson(world.warehouses.Table()) +
-           ToJson(world.centers.Table()) + ToJson(world.statistics.Table());
+           ToJson(world.centers.Table()) + ToJson(world.statistics.Table()) + ToJson(generators.Table());
   }
 
   void Step() {
-    const int action = walk.Next(13);
+    const int action = walk.Next(14);
     const Id train = world.trainIds.at(static_cast<std::size_t>(walk.Next(3)));
     // Now and then a mine or train that does not exist.
     const Id mine = walk.Next(10) == 0 ? 999 : world.mineId;
@@ -76,6 +90,9 @@ class GameWalk : public Testing::ClientWorld {
         done = trainApi.UpgradeStarLevel(train, either).Result();
         break;
       case 11:
+        done = Result(generatorApi.ClaimResource(walk.Next(10) == 0 ? 999 : generatorId).Result().Error);
+        break;
+      case 12:
         world.clock.Advance(TimeSpan::FromSeconds(walk.Next(1, 40)));
         return;
       default: {
@@ -112,6 +129,8 @@ class GameWalk : public Testing::ClientWorld {
     }
     ASSERT_EQ(ToJson(*world.centers.GetAll().at(0)), ToJson(trains.Center));
     ASSERT_EQ(ToJson(world.TheWarehouse()), ToJson(*stock.TheWarehouse()));
+    ASSERT_EQ(ToJson(generatorService.LoadResourceGenerators(world.session, {}).Mines),
+              ToJson(generatorApi.Generators().All()));
 
     std::int64_t underWay = 0;
     for (const auto& [trainId, trip] : world.TheMine().Assignment) {
@@ -122,6 +141,11 @@ class GameWalk : public Testing::ClientWorld {
     ASSERT_EQ(world.TheWarehouse().ReservedCapacity, world.Balance(Coal) + underWay);
   }
 
+  ResourceGeneratorRepository generators{std::make_shared<Testing::MemoryTable>("ResourceGeneratorsTable")};
+  ResourceGeneratorCreator generatorCreator{generators, world.definitions, world.analytics, world.clock};
+  ResourceGeneratorService generatorService{{generators, world.definitions, world.teller, world.keeper, world.clock}};
+  ResourceGeneratorApi generatorApi{services, stock, world.definitions};
+  Id generatorId = 0;
   Xoshiro256p walk;
   int refusals = 0;
   int successes = 0;

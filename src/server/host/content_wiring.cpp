@@ -11,6 +11,7 @@
 #include "model/mega_box/mega_box.h"
 #include "model/mine/mine.h"
 #include "model/refinery/refinery.h"
+#include "model/resource_generator/resource_generator.h"
 #include "model/reward/reward_table.h"
 #include "model/statistics/statistic.h"
 #include "model/train/train.h"
@@ -24,6 +25,7 @@ DefinitionCatalog GameDefinitions(const DefinitionFolders& folders) {
   catalog.Add<TrainDefinition>("TrainDefinitions")
       .Add<MineDefinition>("MineDefinitions")
       .Add<RefineryDefinition>("RefineryDefinitions")
+      .Add<ResourceGeneratorDefinition>("ResourceGeneratorDefinitions")
       .Add<CurrencyDefinition>("CurrencyDefinitions")
       .Add<WarehouseDefinition>("WarehouseDefinitions")
       .Add<UserInitialDefinition>("UserInitialDefinitions")

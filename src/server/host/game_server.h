@@ -15,6 +15,7 @@
 #include "server/host/mega_box_wiring.h"
 #include "server/host/mine_wiring.h"
 #include "server/host/refinery_wiring.h"
+#include "server/host/resource_generator_wiring.h"
 #include "server/host/server_parts.h"
 #include "server/host/train_wiring.h"
 #include "server/host/user_wiring.h"
@@ -52,6 +53,7 @@ class GameServer {
   FortuneWheelWiring FortuneWheels{parts, Economy, Levels};
   MegaBoxWiring MegaBoxes{parts, Economy, Levels, Maps};
   DailyLoginWiring DailyLogins{parts, Economy, Levels};
+  ResourceGeneratorWiring ResourceGenerators{parts, Economy};
 };
 
 }  // namespace Tavrin::Lumex

@@ -1,0 +1,43 @@
+// The client end of the resource generator service: loads the active map's generators and claims one, mirroring the
+// claim into the balances and the warehouse ledger.
+#pragma once
+
+#include "base/task.h"
+#include "client/resource_generator/resource_generator_cache.h"
+#include "framework/api.h"
+#include "framework/service_facade.h"
+
+namespace Tavrin::Lumex {
+
+class ResourceGeneratorServiceFacade final : public AServiceFacade {
+ public:
+  explicit ResourceGeneratorServiceFacade(ClientServices services) : AServiceFacade(std::move(services)) {}
+
+  Task<LoadResourceGeneratorsResult> Load() {
+    return Send<LoadResourceGeneratorsResult>(ResourceGeneratorActions::ServiceId,
+                                              ResourceGeneratorActions::LoadResourceGenerators,
+                                              LoadResourceGeneratorsRequest());
+  }
+  Task<ResourceGeneratorClaimResult> Claim(Id resourceGeneratorId) {
+    return Send<ResourceGeneratorClaimResult>(
+        ResourceGeneratorActions::ServiceId, ResourceGeneratorActions::ClaimResource,
+        ResourceGeneratorClaimRequest{.ResourceGeneratorId = resourceGeneratorId});
+  }
+};
+
+class ResourceGeneratorApi final : public AApi<ResourceGeneratorServiceFacade> {
+ public:
+  ResourceGeneratorApi(ClientServices services, ClientStock& stock, const DefinitionSet& definitions)
+      : AApi(services), generators(stock, definitions) {}
+
+  ResourceGeneratorCache& Generators() { return generators; }
+
+  // An error answer keeps the generators cached before.
+  Task<Result> Load();
+  Task<ClaimResourceGeneratorResult> ClaimResource(Id resourceGeneratorId);
+
+ private:
+  ResourceGeneratorCache generators;
+};
+
+}  // namespace Tavrin::Lumex

@@ -1,0 +1,54 @@
+// The events that the resource generator creator sends.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include <boost/describe.hpp>
+
+#include "model/common/lumex_event.h"
+
+namespace Tavrin::Lumex {
+
+inline constexpr std::string_view ResourceGeneratorAnalyticsSubcategory = "ResourceGeneratorGroup";
+
+struct CreateResourceGeneratorAnalyticsEvent : LumexEvent<CreateResourceGeneratorAnalyticsEvent> {
+  static constexpr std::string_view Name = "CreateResourceGenerator";
+  static constexpr std::string_view Subcategory = ResourceGeneratorAnalyticsSubcategory;
+
+  CreateResourceGeneratorAnalyticsEvent() = default;
+  CreateResourceGeneratorAnalyticsEvent(std::int64_t generatorId, std::int64_t definitionId, std::string name,
+                                        std::int64_t mapId)
+      : ResourceGeneratorId(generatorId),
+        ResourceGeneratorDefinitionId(definitionId),
+        ResourceGeneratorName(std::move(name)),
+        MapId(mapId) {}
+
+  std::int64_t ResourceGeneratorId = 0;
+  std::int64_t ResourceGeneratorDefinitionId = 0;
+  std::string ResourceGeneratorName;
+  std::int64_t MapId = 0;
+
+  LogSlots Slots() const {
+    return {.V1 = ResourceGeneratorId, .V2 = ResourceGeneratorDefinitionId, .V3 = MapId, .S1 = ResourceGeneratorName};
+  }
+};
+BOOST_DESCRIBE_STRUCT(CreateResourceGeneratorAnalyticsEvent, (Kestro::AAnalyticsEvent),
+                      (ResourceGeneratorId, ResourceGeneratorDefinitionId, ResourceGeneratorName, MapId))
+
+struct DeleteResourceGeneratorAnalyticsEvent : LumexEvent<DeleteResourceGeneratorAnalyticsEvent> {
+  static constexpr std::string_view Name = "DeleteResourceGenerator";
+  static constexpr std::string_view Subcategory = ResourceGeneratorAnalyticsSubcategory;
+
+  DeleteResourceGeneratorAnalyticsEvent() = default;
+  explicit DeleteResourceGeneratorAnalyticsEvent(std::int64_t generatorId) : ResourceGeneratorId(generatorId) {}
+
+  std::int64_t ResourceGeneratorId = 0;
+
+  LogSlots Slots() const { return {.V1 = ResourceGeneratorId}; }
+};
+BOOST_DESCRIBE_STRUCT(DeleteResourceGeneratorAnalyticsEvent, (Kestro::AAnalyticsEvent), (ResourceGeneratorId))
+
+}  // namespace Tavrin::Lumex

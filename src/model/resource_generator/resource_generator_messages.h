@@ -1,0 +1,61 @@
+// What the resource generator client and service say to each other: ids, requests, results and refusals.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <boost/describe.hpp>
+
+#include "base/date_time.h"
+#include "base/id.h"
+#include "framework/records.h"
+#include "model/resource_generator/resource_generator.h"
+
+namespace Tavrin::Lumex {
+
+namespace ResourceGeneratorActions {
+inline constexpr std::uint8_t ServiceId = 50;
+inline constexpr std::uint8_t LoadResourceGenerators = 1;
+inline constexpr std::uint8_t ClaimResource = 2;
+}  // namespace ResourceGeneratorActions
+
+namespace ResourceGeneratorTexts {
+inline constexpr std::string_view ClaimCause = "ResourceGenerators";
+
+std::string NotFound(Id generatorId);
+std::string DefinitionNotFound(Id definitionId);
+std::string CurrencyNotFound(Id currencyId);
+std::string NoneOnMap(Id mapId);
+std::string NotOnApiLevel(Id generatorId);
+std::string DefinitionNotOnApiLevel(Id generatorId);
+}  // namespace ResourceGeneratorTexts
+
+struct LoadResourceGeneratorsRequest {};
+BOOST_DESCRIBE_STRUCT(LoadResourceGeneratorsRequest, (), ())
+
+struct LoadResourceGeneratorsResult : Result {
+  // Carries the generators under this name.
+  std::vector<std::shared_ptr<ResourceGenerator>> Mines;
+
+  using Result::Result;
+};
+BOOST_DESCRIBE_STRUCT(LoadResourceGeneratorsResult, (Result), (Mines))
+
+struct ResourceGeneratorClaimRequest {
+  Id ResourceGeneratorId = 0;
+};
+BOOST_DESCRIBE_STRUCT(ResourceGeneratorClaimRequest, (), (ResourceGeneratorId))
+
+struct ResourceGeneratorClaimResult : Result {
+  DateTime LastClaimed;
+  std::int32_t ClaimedAmount = 0;
+
+  using Result::Result;
+  ResourceGeneratorClaimResult(DateTime lastClaimed, std::int32_t claimedAmount)
+      : LastClaimed(lastClaimed), ClaimedAmount(claimedAmount) {}
+};
+BOOST_DESCRIBE_STRUCT(ResourceGeneratorClaimResult, (Result), (LastClaimed, ClaimedAmount))
+
+}  // namespace Tavrin::Lumex

@@ -1,0 +1,65 @@
+#include "server/resource_generator/resource_generator_creator.h"
+
+#include "model/resource_generator/resource_generator_analytics.h"
+
+namespace Tavrin::Lumex {
+
+std::shared_ptr<ResourceGenerator> ResourceGeneratorCreator::Place(const SpawnDefinition& spawn, Id mapId) {
+  const auto* definition = definitions.Find<ResourceGeneratorDefinition>(spawn.Selection.DefinitionId);
+  if (definition == nullptr) {
+    return nullptr;
+  }
+  auto generator = std::make_shared<ResourceGenerator>();
+  generator->DefinitionId = definition->Id;
+  generator->MapId = mapId;
+  generator->LastClaimed = clock.UtcNow() - TimeSpan::FromDays(10);
+  generator->SpawnInfo.SpawnDefinitionSelection = spawn.Id;
+  return generators.Add(std::move(generator));
+}
+
+void ResourceGeneratorCreator::Announce(const std::vector<std::shared_ptr<ResourceGenerator>>& created) {
+  for (const auto& generator : created) {
+    const ResourceGeneratorDefinition* definition = definitions.Find(generator->DefinitionId);
+    analytics.Send(
+        CreateResourceGeneratorAnalyticsEvent(generator->Id, definition->Id, definition->Name, generator->MapId));
+  }
+}
+
+std::shared_ptr<ResourceGenerator> ResourceGeneratorCreator::Create(const SpawnDefinition& spawn, Id mapId) {
+  auto generator = Place(spawn, mapId);
+  if (generator) {
+    generators.Save();
+    Announce({generator});
+  }
+  return generator;
+}
+
+std::vector<std::shared_ptr<ResourceGenerator>> ResourceGeneratorCreator::Create(
+    const std::vector<const SpawnDefinition*>& spawns, Id mapId) {
+  std::vector<std::shared_ptr<ResourceGenerator>> created;
+  for (const SpawnDefinition* spawn : spawns) {
+    if (auto generator = Place(*spawn, mapId)) {
+      created.push_back(std::move(generator));
+    }
+  }
+  generators.Save();
+  Announce(created);
+  return created;
+}
+
+Result ResourceGeneratorCreator::Delete(const Session& session) {
+  const auto onMap = generators.GetByMapId(session.ActiveMapId);
+  if (onMap.empty()) {
+    return Result(ResourceGeneratorTexts::NoneOnMap(session.ActiveMapId));
+  }
+  for (const auto& generator : onMap) {
+    generators.Remove(generator->Id);
+  }
+  generators.Save();
+  for (const auto& generator : onMap) {
+    analytics.Send(DeleteResourceGeneratorAnalyticsEvent(generator->Id));
+  }
+  return {};
+}
+
+}  // namespace Tavrin::Lumex

@@ -1,0 +1,52 @@
+// The game server's resource generators: load those of the active map, and claim what one has produced, capped by the
+// warehouse's room when it produces a resource. A refusal changes nothing.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "base/clock.h"
+#include "framework/data_repository.h"
+#include "framework/log_manager.h"
+#include "model/common/definition_set.h"
+#include "model/resource_generator/resource_generator_messages.h"
+#include "server/currency/currency_teller.h"
+#include "server/repositories/indexed_repository.h"
+#include "server/session/session.h"
+#include "server/warehouse/warehouse_keeper.h"
+
+namespace Tavrin::Lumex {
+
+// The generators, indexed by map.
+class ResourceGeneratorRepository final : public GroupedRepository<ResourceGenerator, &ResourceGenerator::MapId> {
+ public:
+  explicit ResourceGeneratorRepository(std::shared_ptr<ITableSource> source)
+      : GroupedRepository(std::move(source), "resource generator") {}
+
+  std::vector<Pointer> GetByMapId(Id mapId) const { return InGroup(mapId); }
+};
+
+struct ResourceGeneratorServiceParts {
+  ResourceGeneratorRepository& Generators;
+  const DefinitionSet& Definitions;
+  CurrencyTeller& Teller;
+  WarehouseKeeper& Warehouses;
+  const IClock& Clock;
+};
+
+class ResourceGeneratorService final : public AService<Session> {
+ public:
+  explicit ResourceGeneratorService(ResourceGeneratorServiceParts parts);
+
+  LoadResourceGeneratorsResult LoadResourceGenerators(Session& session, const LoadResourceGeneratorsRequest& request);
+  ResourceGeneratorClaimResult ClaimResource(Context& context, const ResourceGeneratorClaimRequest& request);
+
+ private:
+  ResourceGeneratorClaimResult Refuse(std::string error) const;
+
+  ResourceGeneratorServiceParts parts;
+  Logger logger = LogManager::GetLogger(
+      "Packages/com.tavrin.lumex.resource-generator-package/Runtime/Server/ResourceGeneratorService");
+};
+
+}  // namespace Tavrin::Lumex
