@@ -494,16 +494,26 @@ class ContentChecker {
       }
     }
     ExpectIds<GeneralConfigDefinition>("GeneralConfigDefinitions.json", {});
+    std::set<std::int64_t> weekdays;
     for (const auto& box : All<MegaBoxDefinition>()) {
       const std::string where = fmt::format("MegaBoxDefinitions.json, record {}", box->Id);
       if (box->Order < 1 || box->Order > 7) {
         Fail(where + ", Order", "a box is given on a day of the week, 1 (Sunday) to 7 (Saturday)");
+      }
+      weekdays.insert(box->Order);
+      if (box->ExpirationInHours < 24) {
+        Fail(where + ", ExpirationInHours", "a box lasts the whole of its day, 24 hours at least");
       }
       for (const BoxStageDefinition& stage : box->Stages) {
         if (stage.RewardDefinition.MinAmount > stage.RewardDefinition.MaxAmount) {
           Fail(where + ", Stages", "a stage's least amount is above its most");
         }
       }
+    }
+
+    if (Table<MegaBoxDefinition>() != nullptr && weekdays.size() != 7) {
+      Fail("MegaBoxDefinitions.json",
+           fmt::format("every day of the week has its box; {} days have one", weekdays.size()));
     }
 
     for (const auto& currency : All<CurrencyDefinition>()) {

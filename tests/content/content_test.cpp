@@ -75,6 +75,10 @@ TEST(BrokenContent, NamesFileRecordAndFieldOfEachFault) {
        "MapDefinitions.json, record 1, ZoneDefinitions[0].BoundaryDefinition: differs from the rectangle round zone 0"},
       {"FortuneWheelDefinitions.json", R"("Name": "free")", R"("Name": "Free")",
        "FortuneWheelDefinitions.json: the game's code knows wheel 2 as \"free\""},
+      {"MegaBoxDefinitions.json", R"("ExpirationInHours": 24,)", R"("ExpirationInHours": 12,)",
+       "MegaBoxDefinitions.json, record 1, ExpirationInHours: a box lasts the whole of its day"},
+      {"MegaBoxDefinitions.json", "\"Order\": 7\n", "\"Order\": 6\n",
+       "MegaBoxDefinitions.json: every day of the week has its box; 6 days have one"},
       {"RewardTableDefinitions.json", R"("Type": "Currency")", R"("Type": "Coupon")",
        "RewardTableDefinitions.json, record 1, RewardRowDefinitions[0].Reference.Type: \"Coupon\" is no kind"},
   };
