@@ -15,6 +15,7 @@
 #include "base/type_info.h"
 #include "framework/data_table.h"
 #include "framework/game_configuration.h"
+#include "model/branch_office/branch_office.h"
 #include "model/currency/currency.h"
 #include "model/daily_login/daily_login.h"
 #include "model/depot/train_station.h"
@@ -150,6 +151,7 @@ class ContentChecker {
     Load<MineDefinition>("MineDefinitions");
     Load<RefineryDefinition>("RefineryDefinitions");
     Load<ResourceGeneratorDefinition>("ResourceGeneratorDefinitions");
+    Load<BranchOfficeDefinition>("BranchOfficeDefinitions");
     Load<WarehouseDefinition>("WarehouseDefinitions");
     Load<RewardTableDefinition>("RewardTableDefinitions");
     Load<TrainDefinition>("TrainDefinitions");
@@ -404,6 +406,8 @@ class ContentChecker {
       Expect(record, "Selection", typeid(MineDefinition), spawn.Selection.DefinitionId);
     } else if (spawn.Type == DestinationTypes::Refinery) {
       Expect(record, "Selection", typeid(RefineryDefinition), spawn.Selection.DefinitionId);
+    } else if (spawn.Type == "BranchOffice") {
+      Expect(record, "Selection", typeid(BranchOfficeDefinition), spawn.Selection.DefinitionId);
     } else if (spawn.Type == "TrainStation") {
       Expect(record, "Selection", typeid(TrainStationDefinition), spawn.Selection.DefinitionId);
     } else if (spawn.Type == "Warehouse") {

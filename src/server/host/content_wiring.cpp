@@ -1,5 +1,6 @@
 #include "server/host/content_wiring.h"
 
+#include "model/branch_office/branch_office.h"
 #include "model/currency/currency.h"
 #include "model/daily_login/daily_login.h"
 #include "model/depot/train_station.h"
@@ -26,6 +27,7 @@ DefinitionCatalog GameDefinitions(const DefinitionFolders& folders) {
       .Add<MineDefinition>("MineDefinitions")
       .Add<RefineryDefinition>("RefineryDefinitions")
       .Add<ResourceGeneratorDefinition>("ResourceGeneratorDefinitions")
+      .Add<BranchOfficeDefinition>("BranchOfficeDefinitions")
       .Add<CurrencyDefinition>("CurrencyDefinitions")
       .Add<WarehouseDefinition>("WarehouseDefinitions")
       .Add<UserInitialDefinition>("UserInitialDefinitions")

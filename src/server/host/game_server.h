@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "server/host/branch_office_wiring.h"
 #include "server/host/content_wiring.h"
 #include "server/host/daily_login_wiring.h"
 #include "server/host/depot_wiring.h"
@@ -48,6 +49,7 @@ class GameServer {
   MineWiring Mines{parts, Economy, Trains};
   MapWiring Maps{parts, Economy, Trains, Mines, Depots};
   RefineryWiring Refineries{parts, Economy, Trains, Maps};
+  BranchOfficeWiring BranchOffices{parts, Economy, Maps};
   LevelWiring Levels{parts, Economy, Trains, Maps};
   UserWiring Users{parts, Levels, Maps};
   FortuneWheelWiring FortuneWheels{parts, Economy, Levels};

@@ -1,0 +1,49 @@
+// The client end of the branch office service: the offices of the active map, and their unlock, tested against the
+// balances before it is sent and mirrored into the balances and the office after it.
+#pragma once
+
+#include <vector>
+
+#include "base/ordered_map.h"
+#include "base/task.h"
+#include "client/warehouse/client_stock.h"
+#include "framework/api.h"
+#include "framework/service_facade.h"
+#include "model/branch_office/branch_office.h"
+
+namespace Tavrin::Lumex {
+
+class BranchOfficeServiceFacade final : public AServiceFacade {
+ public:
+  explicit BranchOfficeServiceFacade(ClientServices services) : AServiceFacade(std::move(services)) {}
+
+  Task<LoadBranchOfficesResult> LoadBranchOffices() {
+    return Send<LoadBranchOfficesResult>(BranchOfficeActions::ServiceId, BranchOfficeActions::LoadBranchOffices,
+                                         LoadBranchOfficesRequest());
+  }
+  Task<BranchOfficeUnlockResult> Unlock(BranchOfficeUnlockRequest request) {
+    return Send<BranchOfficeUnlockResult>(BranchOfficeActions::ServiceId, BranchOfficeActions::Unlock, request);
+  }
+};
+
+class BranchOfficeApi final : public AApi<BranchOfficeServiceFacade> {
+ public:
+  BranchOfficeApi(ClientServices services, ClientStock& stock, const DefinitionSet& definitions)
+      : AApi(services), stock(stock), definitions(definitions) {}
+
+  // Null, with an error logged, when the office is not cached.
+  const BranchOffice* GetBranchOffice(Id officeId) const;
+  std::vector<BranchOffice> GetBranchOfficesByMapId(Id mapId) const;
+
+  Task<Result> Load();
+  // After a successful unlock the player stands on the continent's next map, which the caller loads.
+  Task<BranchOfficeUnlockResult> Unlock(Id officeId);
+
+ private:
+  ClientStock& stock;
+  const DefinitionSet& definitions;
+  OrderedMap<Id, BranchOffice> offices;
+  Logger logger = LogManager::GetLogger("BranchOfficeApi");
+};
+
+}  // namespace Tavrin::Lumex

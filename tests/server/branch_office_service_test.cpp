@@ -1,0 +1,151 @@
+#include "server/branch_office/branch_office_service.h"
+
+#include <gmock/gmock.h>
+
+#include "server_world.h"
+
+namespace Tavrin::Lumex {
+namespace {
+
+using Testing::Gold;
+constexpr Id OfficeDefinition = 800;
+constexpr Id FreeOfficeDefinition = 801;
+constexpr Id FirstMap = 900;
+constexpr Id SecondMap = 901;
+
+// Continent 11 of two maps; the player stands on the first, whose last mini-zone holds an office of 40 gold. The
+// second map has a free office of its own.
+class BranchOfficeServiceTest : public testing::Test {
+ protected:
+  BranchOfficeServiceTest() {
+    BranchOfficeDefinition office;
+    office.Id = OfficeDefinition;
+    office.Name = "Colorado office";
+    office.UnlockPrice = {MakeTransaction(Gold, 40)};
+    world.definitions.Put(office);
+    BranchOfficeDefinition free;
+    free.Id = FreeOfficeDefinition;
+    world.definitions.Put(free);
+    for (const auto& [spawnId, officeId] : {std::pair{520, OfficeDefinition}, {521, FreeOfficeDefinition}}) {
+      SpawnDefinition spawn;
+      spawn.Id = spawnId;
+      spawn.Type = "BranchOffice";
+      spawn.Selection = officeId;
+      world.definitions.Put(spawn);
+    }
+    for (const auto& [mapId, spawnId] : {std::pair{FirstMap, 520}, {SecondMap, 521}}) {
+      MapDefinition map;
+      map.Id = mapId;
+      ZoneDefinition zone{.Name = "Zone", .IsUnlocked = true};
+      zone.MiniZoneDefinitions = {MiniZoneDefinition{.Name = "End", .BranchOffices = {spawnId}}};
+      map.ZoneDefinitions = {zone};
+      world.definitions.Put(map);
+    }
+    ContinentDefinition continent;
+    continent.Id = 950;
+    continent.MapDefinitions = {FirstMap, SecondMap};
+    world.definitions.Put(continent);
+
+    maps.Load();
+    continents.Load();
+    offices.Load();
+    mapCreator.AddDestinations(creator);
+    const auto first = mapCreator.CreateMap(world.session, FirstMap, 11);
+    world.session.ActiveMapId = first->Id;
+    SerializableDataTable<Continent>::Records records;
+    records.insert_or_assign(
+        11, std::make_shared<Continent>(
+                Continent{.Id = 11, .UserId = 1, .Definition = 950, .Maps = {first->Id}, .ActiveMap = first->Id}));
+    continents.Table() = SerializableDataTable<Continent>(std::move(records), 11, -1);
+    world.SetBalance(Gold, 100);
+  }
+
+  BranchOfficeUnlockResult Unlock(Id officeId) {
+    Context context = world.NewContext();
+    return service.Unlock(context, {.BranchOfficeId = officeId});
+  }
+  Id OfficeOnMap(Id mapId) { return offices.GetBranchOfficesByMapId(mapId).at(0)->Id; }
+  std::string Snapshot() {
+    return ToJson(offices.GetAll()) + ToJson(continents.GetAll()) + ToJson(maps.GetAll()) +
+           std::to_string(world.Balance(Gold)) + std::to_string(world.session.ActiveMapId);
+  }
+
+  Testing::ServerWorld world;
+  MapRepository maps{std::make_shared<Testing::MemoryTable>("MapTable")};
+  ContinentRepository continents{std::make_shared<Testing::MemoryTable>("ContinentTable")};
+  BranchOfficeRepository offices{std::make_shared<Testing::MemoryTable>("BranchOfficesTable")};
+  MapCreator mapCreator{maps, world.definitions, world.minesCreator};
+  BranchOfficeCreator creator{offices, world.definitions};
+  BranchOfficeCompleter completer{continents, maps, mapCreator, world.definitions};
+  BranchOfficeService service{{offices, world.keeper, world.definitions, completer, world.stock, world.analytics}};
+};
+
+TEST_F(BranchOfficeServiceTest, ANewMapPlacesItsOfficesLockedUnlessTheyAreFree) {
+  const Id first = world.session.ActiveMapId;
+  ASSERT_EQ(offices.GetBranchOfficesByMapId(first).size(), 1U);
+  const BranchOffice& office = *offices.Get(OfficeOnMap(first));
+  EXPECT_FALSE(office.Unlocked);
+  EXPECT_EQ(office.DefinitionId, OfficeDefinition);
+  EXPECT_EQ(office.SpawnInfo.SpawnDefinitionSelection.DefinitionId, 520);
+
+  Session session = world.session;
+  LoadBranchOfficesResult loaded = service.LoadBranchOffices(session, {});
+  EXPECT_EQ(loaded.BranchOffices.size(), 1U);
+  session.ActiveMapId = 12345;
+  EXPECT_TRUE(service.LoadBranchOffices(session, {}).BranchOffices.empty());
+  EXPECT_TRUE(creator.Create({}, 77).empty());
+  EXPECT_EQ(creator.Delete(77).Error, "Branch Offices under map Id 77 was not found");
+}
+
+TEST_F(BranchOfficeServiceTest, UnlockingPaysCompletesTheMapAndMovesThePlayerToTheNext) {
+  const Id first = world.session.ActiveMapId;
+  const Id officeId = OfficeOnMap(first);
+  const BranchOfficeUnlockResult unlocked = Unlock(officeId);
+  ASSERT_FALSE(unlocked.HasError()) << unlocked.Error;
+  EXPECT_EQ(world.Balance(Gold), 60);
+  EXPECT_TRUE(offices.Get(officeId)->Unlocked);
+
+  const Continent& continent = *continents.Get(11);
+  ASSERT_EQ(continent.Maps.size(), 2U);
+  EXPECT_EQ(continent.ActiveMap, continent.Maps[1]);
+  EXPECT_EQ(world.session.ActiveMapId, continent.Maps[1]);
+  EXPECT_EQ(maps.Get(continent.Maps[1])->Definition.DefinitionId, SecondMap);
+  EXPECT_TRUE(maps.Get(first)) << "the completed map keeps its records";
+  EXPECT_TRUE(offices.Get(OfficeOnMap(continent.Maps[1]))->Unlocked);
+  EXPECT_THAT(world.analytics.Names, testing::Contains("UnlockBranchOffice"));
+
+  EXPECT_EQ(Unlock(officeId).Error, "UI/Toasts/BranchOffice/AlreadyUnlocked");
+  EXPECT_EQ(Unlock(OfficeOnMap(continent.Maps[1])).Error, "UI/Toasts/BranchOffice/AlreadyUnlocked");
+}
+
+TEST_F(BranchOfficeServiceTest, ARefusedUnlockChargesNothingAndStaysOnTheMap) {
+  const Id officeId = OfficeOnMap(world.session.ActiveMapId);
+  world.SetBalance(Gold, 39);
+  std::string before = Snapshot();
+  EXPECT_EQ(Unlock(officeId).Error, "UI/Toasts/Currency/NotEnough");
+  EXPECT_EQ(Snapshot(), before);
+
+  // The last map has no map after it: the completion fails, and the price is not taken.
+  world.SetBalance(Gold, 100);
+  ContinentDefinition single = *world.definitions.Find<ContinentDefinition>(950);
+  single.MapDefinitions = {FirstMap};
+  world.definitions.Put(single);
+  before = Snapshot();
+  EXPECT_EQ(Unlock(officeId).Error, "There is no map after map 900 on continent 950");
+  EXPECT_EQ(Snapshot(), before);
+  EXPECT_FALSE(offices.Get(officeId)->Unlocked);
+  EXPECT_EQ(Unlock(999).Error, "UI/Toasts/BranchOffice/NotFound");
+  EXPECT_THAT(world.analytics.Names, testing::Not(testing::Contains("UnlockBranchOffice")));
+}
+
+TEST(BranchOfficeAnalytics, AnUnlockIsLoggedInTheStoreGroup) {
+  const auto logged = UnlockBranchOfficeAnalyticsEvent(800, "Colorado office", 21).ToInternalEvent();
+  ASSERT_TRUE(logged);
+  EXPECT_EQ(logged->Category, "Core");
+  EXPECT_EQ(logged->Subcategory, "StoreGroup");
+  EXPECT_EQ(std::tuple(logged->V1, logged->V2, logged->V3, logged->V4), std::tuple(800, 21, 0, 0));
+  EXPECT_EQ(logged->S1, "Colorado office");
+}
+
+}  // namespace
+}  // namespace Tavrin::Lumex
