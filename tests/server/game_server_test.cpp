@@ -150,7 +150,7 @@ TEST_F(GameServerTest, AnswersEveryWiredServiceAndRefusesTheOthersOnce) {
     std::string Error;
   };
   for (const Case& each :
-       {Case{1, 1, "Unable to determine session type"}, Case{10, 1, "Unable to determine session type"},
+       {Case{2, 1, "Unable to determine session type"}, Case{10, 1, "Unable to determine session type"},
         Case{UserActions::ServiceId, 99, "Method action with id 99 doesn't exist in service"}}) {
     const BinaryResponse response = Send(*server, each.Service, each.Action);
     EXPECT_EQ(response.ResponseCode, 500) << int(each.Service);
