@@ -1,0 +1,538 @@
+#include "world/trains/train_manager.h"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "engine/scene/scene_object.h"
+#include "kernel/log.h"
+
+namespace Tavrin::Lumex {
+
+bool TrainBinding::HasAssignmentEnded(DateTime now) {
+  if (AssignmentTimer > now) {
+    return false;
+  }
+  IsTimeRunning = false;
+  return true;
+}
+
+std::vector<WagonBehaviour*> TrainBinding::GetAllWagons() const {
+  std::vector<WagonBehaviour*> all;
+  if (Models.Tender != nullptr) {
+    all.push_back(Models.Tender);
+  }
+  all.insert(all.end(), Models.WagonPrefabs.begin(), Models.WagonPrefabs.end());
+  all.insert(all.end(), Models.InvisibleWagonPrefabs.begin(), Models.InvisibleWagonPrefabs.end());
+  return all;
+}
+
+void TrainBinding::UpdateRoute(TrainStationRailRoute& rail, const Route* toDestination) {
+  StartingRoute = &rail;
+  OnUpdateRoute = nullptr;
+  Engine().AssignRoute(toDestination != nullptr ? JoinRoutes(rail.RailRoute, *toDestination) : rail.RailRoute, 0.5f);
+}
+
+TrainManager::TrainManager(MapRails& rails, Crossroads* crossroads, const IClock& clock, ITrainSpawner& spawner,
+                           TrainFacts facts, std::uint64_t seed)
+    : rails(rails), crossroads(crossroads), clock(clock), spawner(spawner), facts(std::move(facts)), rng(seed) {
+  BuildRails();
+}
+
+// The models go with their scene.
+TrainManager::~TrainManager() = default;
+
+void TrainManager::BuildRails() {
+  for (const DepotRail& depotRail : rails.DepotRails()) {
+    const Route* route = rails.Routes().RouteAt(depotRail.RouteIndex);
+    if (route == nullptr || !depotRail.StartingSpline) {
+      continue;
+    }
+    TrainStationRailRoute& rail = railRoutes[depotRail.SlotIndex];
+    rail.RailId = depotRail.SlotIndex;
+    rail.RailRoute = *route;
+    rail.StartingSpline = depotRail.StartingSpline.get();
+    rail.StartingPoint = depotRail.StartingPoint;
+    rail.StopTrigger = &depotRail.StartingSpline->AddStopTrigger(depotRail.StartingPoint);
+  }
+}
+
+int TrainManager::DefaultRailId() const {
+  return railRoutes.empty() ? std::numeric_limits<std::int32_t>::max() : railRoutes.begin()->first;
+}
+
+TrainStationRailRoute* TrainManager::GetDefaultRoute() {
+  const auto found = railRoutes.find(DefaultRailId());
+  if (found == railRoutes.end()) {
+    Log::Error(fmt::format("Rail with id {} doesn't exist", DefaultRailId()));
+    return nullptr;
+  }
+  return &found->second;
+}
+
+std::vector<int> TrainManager::GetActiveRails() const {
+  std::vector<int> active;
+  for (const auto& [id, rail] : railRoutes) {
+    if (id != DefaultRailId()) {
+      active.push_back(id);
+    }
+  }
+  return active;
+}
+
+std::vector<TrainBinding*> TrainManager::OnRails() {
+  std::vector<TrainBinding*> all;
+  for (auto& [id, binding] : onStationRails) {
+    all.push_back(binding.get());
+  }
+  for (auto& binding : onDefaultRail) {
+    all.push_back(binding.get());
+  }
+  return all;
+}
+
+TrainBinding* TrainManager::GetBinding(Id trainId) {
+  for (TrainBinding* binding : OnRails()) {
+    if (binding->TrainModel.Id == trainId) {
+      return binding;
+    }
+  }
+  return nullptr;
+}
+
+TrainBinding* TrainManager::FindByLocomotive(const Locomotive& locomotive) {
+  for (TrainBinding* binding : OnRails()) {
+    if (&binding->Engine() == &locomotive) {
+      return binding;
+    }
+  }
+  return nullptr;
+}
+
+bool TrainManager::IsInDefaultRail(const TrainBinding& binding) const {
+  return std::ranges::any_of(onDefaultRail, [&](const auto& held) { return held.get() == &binding; });
+}
+
+bool TrainManager::IsBlockingRail(const TrainBinding& binding, const TrainStationRailRoute& rail) const {
+  return binding.EndingRoute == &rail || (binding.StartingRoute == &rail && binding.State != TrainState::EnRoute);
+}
+
+TrainStationRailRoute* TrainManager::TryGetEmptyActiveRail() {
+  for (const int id : GetActiveRails()) {
+    TrainStationRailRoute& rail = railRoutes.at(id);
+    const bool blocked =
+        std::ranges::any_of(onStationRails, [&](const auto& held) { return IsBlockingRail(*held.second, rail); });
+    if (!blocked) {
+      return &rail;
+    }
+  }
+  return nullptr;
+}
+
+void TrainManager::SetStationRailStopBehaviour(TrainStationRailRoute* rail, StationBehaviour behaviour) {
+  if (rail == nullptr || rail->RailId == DefaultRailId()) {
+    return;
+  }
+  rail->StopTrigger->Behaviour = behaviour;
+  rail->StopTrigger->HasNextRoute = behaviour == StationBehaviour::LeaveAfterTime;
+}
+
+const Route* TrainManager::GetRandomRoute(const std::string& kind, Id id) {
+  const std::vector<int>* routes = rails.Routes().DestinationRoutes(kind, id);
+  if (routes == nullptr || routes->empty()) {
+    return nullptr;
+  }
+  std::uniform_int_distribution<std::size_t> pick(0, routes->size() - 1);
+  return rails.Routes().RouteAt((*routes)[pick(rng)]);
+}
+
+TrainManager::Spawned TrainManager::SpawnTrain(const Train& train, int railId) {
+  const auto found = railRoutes.find(railId);
+  if (found == railRoutes.end()) {
+    return {nullptr, fmt::format("SpawnTrain Error: railRoutes missing railId {}", railId)};
+  }
+  TrainStationRailRoute& rail = found->second;
+  if (rail.StartingSpline == nullptr) {
+    return {nullptr, "SpawnTrain Error: trainStationRailRoute is null"};
+  }
+  std::optional<TrainModels> models = spawner.SpawnTrainOnTrainStation(train, rail);
+  if (!models || models->Locomotive == nullptr) {
+    return {nullptr, "SpawnTrain Error: trainBinding is null"};
+  }
+  auto binding = std::make_unique<TrainBinding>();
+  binding->TrainModel = train;
+  binding->StartingRoute = &rail;
+  binding->Models = std::move(*models);
+  binding->State = TrainState::Spawning;
+  Locomotive& engine = binding->Engine();
+  engine.AssignRoute(rail.RailRoute, 0);
+  engine.PlaceAt(rail.RailRoute.StartOf(*rail.StartingSpline) / std::max(rail.RailRoute.Length(), 1.0f) +
+                 rail.StartingPoint * rail.StartingSpline->Length() / std::max(rail.RailRoute.Length(), 1.0f));
+  engine.ListOn(*rail.StartingSpline);
+  engine.TopSpeed = static_cast<float>(facts.StarLevel(train).Speed);
+  engine.AutomaticBrakes = false;
+  engine.AtRouteEnd = FollowerBehaviour::Loop;
+  engine.CanHitStartingStopStation = true;
+  engine.IsInitialised = true;
+  if (crossroads != nullptr) {
+    engine.LineRule = [this](Locomotive& locomotive) { return crossroads->Rule(locomotive); };
+  }
+  binding->HasHitStartingStopStation = false;
+  SetStationRailStopBehaviour(&rail, StationBehaviour::StopForever);
+  return {std::move(binding), "SpawnTrain Success"};
+}
+
+void TrainManager::SpawnTrainsOnRails(const std::vector<Train>& trains, Id mapId) {
+  const DateTime now = clock.UtcNow();
+  std::vector<Train> candidates;
+  for (const Train& train : trains) {
+    const bool elsewhere = train.HasActiveAssignment(now) && facts.AssignmentMapId(train) != mapId;
+    const bool placed = std::ranges::any_of(onStationRails, [&](const auto& held) { return held.first == train.Id; });
+    if (!elsewhere && !placed) {
+      candidates.push_back(train);
+    }
+  }
+  // Largest cargo first; equal cargo keeps the depot's order.
+  std::vector<std::pair<std::int32_t, std::size_t>> byCargo;
+  for (std::size_t i = 0; i < candidates.size(); ++i) {
+    byCargo.emplace_back(-facts.StarLevel(candidates[i]).Cargo, i);
+  }
+  std::ranges::sort(byCargo);
+  std::vector<int> freeRails;
+  for (const int id : GetActiveRails()) {
+    const bool taken = std::ranges::any_of(
+        onStationRails, [&](const auto& held) { return held.second->StartingRoute == &railRoutes.at(id); });
+    if (!taken) {
+      freeRails.push_back(id);
+    }
+  }
+  const std::size_t pairs = std::min(candidates.size(), freeRails.size());
+  for (std::size_t i = 0; i < pairs; ++i) {
+    const Train& train = candidates[byCargo[i].second];
+    Spawned spawned = SpawnTrain(train, freeRails[i]);
+    if (!spawned.Binding) {
+      Log::Error(spawned.Message);
+      continue;
+    }
+    spawned.Binding->FinishedInStationTime = now;
+    spawned.Binding->State = TrainState::StandingInStationFirstTime;
+    onStationRails.emplace_back(train.Id, std::move(spawned.Binding));
+  }
+  if (TrainStationRailRoute* defaultRail = GetDefaultRoute()) {
+    defaultRail->StopTrigger->HasNextRoute = true;
+    defaultRail->StopTrigger->Behaviour = StationBehaviour::LeaveAfterTime;
+  }
+  HookStopTriggers();
+}
+
+void TrainManager::HookStopTriggers() {
+  hooks.clear();
+  for (auto& [id, rail] : railRoutes) {
+    StationStopTrigger& trigger = *rail.StopTrigger;
+    hooks.push_back(trigger.UpdateRoute.Subscribe([this](Locomotive& locomotive) {
+      TrainBinding* binding = FindByLocomotive(locomotive);
+      if (binding != nullptr && locomotive.CanHitStartingStopStation && binding->OnUpdateRoute) {
+        const auto action = binding->OnUpdateRoute;
+        action();
+      }
+    }));
+    hooks.push_back(trigger.RouteEnded.Subscribe([this](Locomotive& locomotive) {
+      TrainBinding* binding = FindByLocomotive(locomotive);
+      if (binding != nullptr && locomotive.CanHitStartingStopStation && binding->OnRouteEnd) {
+        const auto action = binding->OnRouteEnd;
+        action();
+        // The action may have put the train away.
+        if (TrainBinding* still = FindByLocomotive(locomotive)) {
+          still->OnRouteEnd = nullptr;
+        }
+      }
+    }));
+    hooks.push_back(trigger.AssignNextRoute.Subscribe([this](Locomotive& locomotive) {
+      TrainBinding* binding = FindByLocomotive(locomotive);
+      if (binding == nullptr || !locomotive.CanHitStartingStopStation) {
+        return;
+      }
+      if (binding->OnAssignNextRoute) {
+        const auto action = binding->OnAssignNextRoute;
+        action();
+        binding->OnAssignNextRoute = nullptr;
+      }
+      binding->HasHitStartingStopStation = true;
+      locomotive.CanHitStartingStopStation = false;
+    }));
+  }
+}
+
+void TrainManager::SendTrainToDestination(const Train& train, const std::string& destinationKind, Id destinationId) {
+  const Route* found = GetRandomRoute(destinationKind, destinationId);
+  if (found == nullptr) {
+    Log::Debug(fmt::format("Route is missing for {}", destinationId));
+    return;
+  }
+  const Route route = *found;
+  const DateTime now = clock.UtcNow();
+  TrainBinding* binding = GetBinding(train.Id);
+  const bool justSpawned = binding == nullptr;
+  if (justSpawned) {
+    Spawned spawned = SpawnTrain(train, DefaultRailId());
+    if (!spawned.Binding) {
+      Log::Error(fmt::format(
+          "For some unknown reason trainBinding is still null after SpawnTrain. Skip sending train. TrainId: {} | {}",
+          train.Id, spawned.Message));
+      return;
+    }
+    if (!train.HasActiveAssignment(now)) {
+      UnAssignFromRails(spawned.Binding->Engine());
+      spawner.DespawnTrain(spawned.Binding->Models);
+      return;
+    }
+    onDefaultRail.push_back(std::move(spawned.Binding));
+    binding = onDefaultRail.back().get();
+  }
+  binding->TrainModel = train;
+  if (train.AssigneeData) {
+    binding->SetTimer(train.AssigneeData->TimerData.StopJourneyTime);
+  }
+  if (binding->State == TrainState::EnRoute) {
+    if (!IsInDefaultRail(*binding) || binding->StartingRoute == GetDefaultRoute() ||
+        binding->HasHitStartingStopStation) {
+      SendTrain(*binding, route);
+    } else {
+      binding->OnAssignNextRoute = [this, binding, route] { SendTrain(*binding, route); };
+    }
+    return;
+  }
+  TrainStationRailRoute* empty = justSpawned ? TryGetEmptyActiveRail() : nullptr;
+  if (empty == nullptr) {
+    binding->EndingRoute = binding->StartingRoute;
+    SendTrain(*binding, route);
+    return;
+  }
+  const auto held = std::ranges::find_if(onDefaultRail, [&](const auto& each) { return each.get() == binding; });
+  onStationRails.emplace_back(train.Id, std::move(*held));
+  onDefaultRail.erase(held);
+  binding->EndingRoute = empty;
+  binding->OnUpdateRoute = [binding, empty, route] {
+    binding->OnUpdateRoute = [binding, empty, route] { binding->UpdateRoute(*empty, &route); };
+  };
+  SendTrain(*binding, JoinRoutes(route, empty->RailRoute));
+  SetStationRailStopBehaviour(empty, StationBehaviour::LeaveAfterTime);
+}
+
+void TrainManager::Depart(TrainBinding& binding, const Route& route) {
+  Locomotive& engine = binding.Engine();
+  const bool standing = engine.StoppedAt() != nullptr;
+  engine.AssignRoute(JoinRoutes(binding.StartingRoute->RailRoute, route), 0);
+  // A train held at its rail's stop is let go where it stands.
+  if (standing && engine.CurrentRoute().Length() > 0) {
+    engine.PlaceAt(engine.DistanceOnRoute() / engine.CurrentRoute().Length());
+  }
+  engine.EnginesOn = true;
+  engine.Acceleration = 1;
+  engine.Brake = 0;
+}
+
+void TrainManager::SendTrain(TrainBinding& binding, Route route) {
+  binding.FinishedInStationTime = DateTime::MaxValue();
+  binding.Engine().TopSpeed = static_cast<float>(facts.StarLevel(binding.TrainModel).Speed);
+  if (binding.State != TrainState::EnRoute) {
+    binding.State = TrainState::EnRoute;
+    Depart(binding, route);
+    return;
+  }
+  SetStationRailStopBehaviour(binding.EndingRoute, StationBehaviour::LeaveAfterTime);
+  TrainBinding* held = &binding;
+  binding.OnAssignNextRoute = [this, held, route] {
+    if (held->HasAssignmentEnded(clock.UtcNow())) {
+      return;
+    }
+    SetStationRailStopBehaviour(held->EndingRoute, StationBehaviour::LeaveAfterTime);
+    held->State = TrainState::EnRoute;
+    Depart(*held, route);
+  };
+}
+
+void TrainManager::SendTrainToDepot(TrainBinding& binding) {
+  const Route* found = rails.Routes().RouteAt(rails.RouteTo(MapRails::DepotRoute));
+  TrainStationRailRoute* defaultRail = GetDefaultRoute();
+  if (found == nullptr || defaultRail == nullptr) {
+    Log::Debug(fmt::format("Route is missing for {}", MapRails::DepotRoute));
+    return;
+  }
+  const Route route = *found;
+  binding.EndingRoute = defaultRail;
+  TrainBinding* held = &binding;
+  auto update = [held, defaultRail, route] { held->UpdateRoute(*defaultRail, &route); };
+  if (binding.State == TrainState::StandingInStationFirstTime) {
+    binding.OnUpdateRoute = [held, update] { held->OnUpdateRoute = update; };
+  } else {
+    binding.OnUpdateRoute = update;
+  }
+  binding.SetTimer(clock.UtcNow() + TimeSpan::FromSeconds(10));
+  SendTrain(binding, JoinRoutes(route, defaultRail->RailRoute));
+}
+
+void TrainManager::TeleportTrainV2(const Train& train) {
+  TrainBinding* binding = GetBinding(train.Id);
+  if (binding == nullptr) {
+    return;
+  }
+  const DateTime now = clock.UtcNow();
+  binding->TrainModel = train;
+  if (!train.HasActiveAssignment(now)) {
+    binding->SetTimer(now);
+  }
+  TrainStationRailRoute* home = binding->EndingRoute;
+  if (home == nullptr) {
+    return;
+  }
+  SetStationRailStopBehaviour(home, StationBehaviour::StopForever);
+  Locomotive& engine = binding->Engine();
+  const auto& others = home->StartingSpline->Followers();
+  if (std::ranges::any_of(others, [&](const Locomotive* other) { return other != &engine; })) {
+    DespawnTrain(train.Id);
+    return;
+  }
+  UnAssignFromRails(engine);
+  binding->UpdateRoute(*home, nullptr);
+  const float length = std::max(home->RailRoute.Length(), 1.0f);
+  engine.PlaceAt(
+      (home->RailRoute.StartOf(*home->StartingSpline) + home->StartingPoint * home->StartingSpline->Length()) / length);
+  engine.ListOn(*home->StartingSpline);
+  engine.CanHitStartingStopStation = true;
+}
+
+void TrainManager::UnAssignFromRails(Locomotive& locomotive) {
+  locomotive.Unassign();
+  locomotive.UnlistEverywhere();
+  if (crossroads != nullptr) {
+    crossroads->Release(locomotive);
+  }
+}
+
+void TrainManager::ResetRouteThenDespawn(TrainBinding& binding) {
+  if (binding.EndingRoute != nullptr) {
+    binding.Engine().AssignRoute(binding.EndingRoute->RailRoute, 0.5f);
+    binding.Engine().UnlistFrom(*binding.EndingRoute->StartingSpline);
+  }
+  DespawnTrain(binding.TrainModel.Id);
+}
+
+std::unique_ptr<TrainBinding> TrainManager::Take(Id trainId) {
+  std::unique_ptr<TrainBinding> taken;
+  const auto station = std::ranges::find_if(onStationRails, [&](const auto& held) { return held.first == trainId; });
+  if (station != onStationRails.end()) {
+    taken = std::move(station->second);
+    onStationRails.erase(station);
+    return taken;
+  }
+  const auto onDefault =
+      std::ranges::find_if(onDefaultRail, [&](const auto& held) { return held->TrainModel.Id == trainId; });
+  if (onDefault != onDefaultRail.end()) {
+    taken = std::move(*onDefault);
+    onDefaultRail.erase(onDefault);
+  }
+  return taken;
+}
+
+void TrainManager::Remove(TrainBinding& binding) {
+  UnAssignFromRails(binding.Engine());
+  spawner.DespawnTrain(binding.Models);
+}
+
+void TrainManager::DespawnTrain(Id trainId) {
+  if (trainId < 0) {
+    return;
+  }
+  std::unique_ptr<TrainBinding> binding = Take(trainId);
+  if (!binding) {
+    Log::Error(fmt::format("Trying to despawn train with id {}, but it is not on rails!", trainId));
+    return;
+  }
+  Remove(*binding);
+  // Kept until the stop trigger that may have led here has finished with it.
+  retired.push_back(std::move(binding));
+}
+
+void TrainManager::Clear() {
+  try {
+    for (TrainBinding* binding : OnRails()) {
+      Remove(*binding);
+    }
+  } catch (...) {
+    Log::Error(std::current_exception(), "Clearing the trains failed");
+  }
+  hooks.clear();
+  onStationRails.clear();
+  onDefaultRail.clear();
+  retired.clear();
+  railRoutes.clear();
+}
+
+void TrainManager::Update() {
+  retired.clear();
+  const DateTime now = clock.UtcNow();
+  for (TrainBinding* binding : OnRails()) {
+    if (binding->State == TrainState::Spawning) {
+      continue;
+    }
+    Locomotive& engine = binding->Engine();
+    const auto listedOn = [&](const TrainStationRailRoute* rail) {
+      return rail != nullptr && std::ranges::find(engine.ListedOn(), rail->StartingSpline) != engine.ListedOn().end();
+    };
+    if (!listedOn(binding->StartingRoute) && !listedOn(binding->EndingRoute)) {
+      engine.CanHitStartingStopStation = true;
+    }
+    if (binding->IsTimeRunning && binding->EndingRoute != nullptr && binding->HasAssignmentEnded(now)) {
+      SetStationRailStopBehaviour(binding->EndingRoute, StationBehaviour::StopForever);
+      binding->OnRouteEnd = [this, binding] {
+        binding->State = TrainState::StandingInStation;
+        if (!binding->HasAssignmentEnded(clock.UtcNow())) {
+          return;
+        }
+        if (IsInDefaultRail(*binding)) {
+          binding->Engine().UnlistEverywhere();
+          ResetRouteThenDespawn(*binding);
+          return;
+        }
+        Locomotive& locomotive = binding->Engine();
+        for (Spline* spline : std::vector<Spline*>(locomotive.ListedOn())) {
+          const auto& own = binding->StartingRoute->RailRoute.Splines;
+          if (std::ranges::none_of(own, [&](const auto& mine) { return mine.get() == spline; })) {
+            locomotive.UnlistFrom(*spline);
+          }
+        }
+        binding->FinishedInStationTime = clock.UtcNow();
+      };
+    }
+  }
+  if (onStationRails.size() < GetActiveRails().size() || onStationRails.empty()) {
+    return;
+  }
+  if (trainLastSentBackTime + TimeSpan::FromSeconds(DelayBetweenSendingBack) >= now) {
+    return;
+  }
+  std::vector<std::size_t> standing;
+  for (std::size_t i = 0; i < onStationRails.size(); ++i) {
+    if (onStationRails[i].second->FinishedInStationTime < now) {
+      standing.push_back(i);
+    }
+  }
+  std::ranges::sort(standing, [&](std::size_t a, std::size_t b) {
+    const DateTime first = onStationRails[a].second->FinishedInStationTime;
+    const DateTime second = onStationRails[b].second->FinishedInStationTime;
+    return first != second ? first < second : a < b;
+  });
+  for (const std::size_t i : standing) {
+    if (onStationRails[i].second->FinishedInStationTime + TimeSpan::FromSeconds(WaitInStationSeconds) < now) {
+      trainLastSentBackTime = now;
+      std::unique_ptr<TrainBinding> binding = std::move(onStationRails[i].second);
+      onStationRails.erase(onStationRails.begin() + static_cast<std::ptrdiff_t>(i));
+      onDefaultRail.push_back(std::move(binding));
+      SendTrainToDepot(*onDefaultRail.back());
+      return;
+    }
+  }
+}
+
+}  // namespace Tavrin::Lumex

@@ -1,0 +1,166 @@
+// The player's trains as models on the map's rails: they stand on the depot's station rails, run out to their
+// destinations when a trip begins, come back to a free station rail or are put away on the default rail when it
+// ends, go home at once when a trip is sped up, and make room when every station rail is taken. The trip itself is the
+// assignment's; the models only follow its timer.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "base/clock.h"
+#include "base/ref.h"
+#include "engine/rail/rail_behaviours.h"
+#include "engine/scene/behaviour.h"
+#include "model/train/train.h"
+#include "world/rails/crossroads.h"
+#include "world/rails/map_rails.h"
+
+namespace Tavrin::Lumex {
+
+enum class TrainState : std::int32_t {
+  Spawning = 0,
+  StandingInStationFirstTime = 1,
+  StandingInStation = 2,
+  EnRoute = 3,
+};
+
+// One rail of the depot, as trains are sent from and onto it; its id is the depot slot's index.
+struct TrainStationRailRoute {
+  int RailId = 0;
+  Route RailRoute;
+  Spline* StartingSpline = nullptr;
+  float StartingPoint = 0.6f;
+  StationStopTrigger* StopTrigger = nullptr;
+};
+
+// The models of one train on the rails.
+struct TrainModels {
+  Ref<SceneObject> Object;
+  LocomotiveBehaviour* Locomotive = nullptr;
+  WagonBehaviour* Tender = nullptr;
+  std::vector<WagonBehaviour*> WagonPrefabs;
+  std::vector<WagonBehaviour*> InvisibleWagonPrefabs;
+};
+
+// Makes and removes the models of a train.
+class ITrainSpawner {
+ public:
+  virtual ~ITrainSpawner() = default;
+  // The train's models standing at the rail's starting point, or none when they cannot be made.
+  virtual std::optional<TrainModels> SpawnTrainOnTrainStation(const Train& train,
+                                                              const TrainStationRailRoute& rail) = 0;
+  virtual void DespawnTrain(TrainModels& models) = 0;
+};
+
+struct TrainBinding {
+  Train TrainModel;
+  TrainStationRailRoute* StartingRoute = nullptr;
+  TrainStationRailRoute* EndingRoute = nullptr;
+  TrainModels Models;
+  DateTime AssignmentTimer;
+  bool IsTimeRunning = false;
+  DateTime FinishedInStationTime = DateTime::MaxValue();
+  TrainState State = TrainState::Spawning;
+  bool HasHitStartingStopStation = false;
+  std::function<void()> OnRouteEnd;
+  std::function<void()> OnAssignNextRoute;
+  std::function<void()> OnUpdateRoute;
+
+  Locomotive& Engine() const { return Models.Locomotive->Engine; }
+
+  // True once the timer has run out, which also disarms it.
+  bool HasAssignmentEnded(DateTime now);
+  void SetTimer(DateTime at) {
+    IsTimeRunning = true;
+    AssignmentTimer = at;
+  }
+  std::vector<WagonBehaviour*> GetAllWagons() const;
+  // Makes the rail the train's own, and gives it the rail's route, followed by the one to its destination if any.
+  void UpdateRoute(TrainStationRailRoute& rail, const Route* toDestination);
+};
+
+// What the manager needs to know of a train beyond its record.
+struct TrainFacts {
+  // The top speed and cargo of the train's present star level.
+  std::function<StarLevelDefinition(const Train&)> StarLevel;
+  // The map of the train's running trip; 0 when it has none.
+  std::function<Id(const Train&)> AssignmentMapId;
+};
+
+class TrainManager : public Behaviour {
+ public:
+  TrainManager(MapRails& rails, Crossroads* crossroads, const IClock& clock, ITrainSpawner& spawner, TrainFacts facts,
+               std::uint64_t seed);
+  ~TrainManager() override;
+
+  // Seconds a train must have stood on its station rail before it may be sent back to the depot.
+  int WaitInStationSeconds = 5;
+  // Seconds between two send-backs.
+  int DelayBetweenSendingBack = 0;
+
+  // Takes every train model off the map and forgets the rails.
+  void Clear();
+  // Places the trains of this map's depot on free station rails, those with the largest cargo first.
+  void SpawnTrainsOnRails(const std::vector<Train>& trains, Id mapId);
+  // Runs the train's model out along a route to the destination of its new trip.
+  void SendTrainToDestination(const Train& train, const std::string& destinationKind, Id destinationId);
+  // The trip was sped up: the model goes home at once.
+  void TeleportTrainV2(const Train& train);
+  void DespawnTrain(Id trainId);
+
+  TrainBinding* GetBinding(Id trainId);
+  // The station-rail bindings in rail order, then the default-rail ones.
+  std::vector<TrainBinding*> OnRails();
+  const std::map<int, TrainStationRailRoute>& RailRoutes() const { return railRoutes; }
+  int DefaultRailId() const;
+  TrainStationRailRoute* GetDefaultRoute();
+  std::vector<int> GetActiveRails() const;
+  int GetActiveRailsCount() const { return static_cast<int>(GetActiveRails().size()); }
+
+ protected:
+  void Update() override;
+
+ private:
+  struct Spawned {
+    std::unique_ptr<TrainBinding> Binding;
+    std::string Message;
+  };
+
+  Spawned SpawnTrain(const Train& train, int railId);
+  void BuildRails();
+  void HookStopTriggers();
+  void SetStationRailStopBehaviour(TrainStationRailRoute* rail, StationBehaviour behaviour);
+  TrainStationRailRoute* TryGetEmptyActiveRail();
+  bool IsBlockingRail(const TrainBinding& binding, const TrainStationRailRoute& rail) const;
+  void SendTrain(TrainBinding& binding, Route route);
+  void Depart(TrainBinding& binding, const Route& route);
+  void SendTrainToDepot(TrainBinding& binding);
+  void UnAssignFromRails(Locomotive& locomotive);
+  void ResetRouteThenDespawn(TrainBinding& binding);
+  const Route* GetRandomRoute(const std::string& kind, Id id);
+  TrainBinding* FindByLocomotive(const Locomotive& locomotive);
+  bool IsInDefaultRail(const TrainBinding& binding) const;
+  std::unique_ptr<TrainBinding> Take(Id trainId);
+  void Remove(TrainBinding& binding);
+
+  MapRails& rails;
+  Crossroads* crossroads;
+  const IClock& clock;
+  ITrainSpawner& spawner;
+  TrainFacts facts;
+  std::mt19937_64 rng;
+  DateTime trainLastSentBackTime = DateTime::MinValue();
+  std::map<int, TrainStationRailRoute> railRoutes;
+  std::vector<std::pair<Id, std::unique_ptr<TrainBinding>>> onStationRails;
+  std::vector<std::unique_ptr<TrainBinding>> onDefaultRail;
+  std::vector<Subscription> hooks;
+  // Bindings taken off the rails this frame, freed at the next.
+  std::vector<std::unique_ptr<TrainBinding>> retired;
+};
+
+}  // namespace Tavrin::Lumex

@@ -1,0 +1,193 @@
+#include "world/trains/train_manager.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/scene/frame_loop.h"
+#include "engine/scene/scene_object.h"
+
+namespace Tavrin::Lumex {
+namespace {
+
+// A depot of three slots: slot 0 is the default rail, slots 1 and 2 are station rails.
+constexpr std::string_view DepotMap = R"({
+  "Name": "Test",
+  "Track": [
+    {"Name": "DepotSlot1", "Points": [[-80, 0], [-70, -4], [-50, -4], [-40, 0]]},
+    {"Name": "DepotSlot2", "Points": [[-80, 0], [-70, 0], [-50, 0], [-40, 0]]},
+    {"Name": "DepotSlot3", "Points": [[-80, 0], [-70, 4], [-50, 4], [-40, 0]]},
+    {"Name": "Main", "Points": [[-40, 0], [0, 0], [40, 0], [60, 0]]},
+    {"Name": "DepotReturn", "Points": [[-20, 0], [-45, -20], [-80, -25], [-100, -12], [-90, 0], [-80, 0]]}
+  ],
+  "Spawns": [{"Name": "Mine_Coal_1", "At": [72, 0]}]
+})";
+
+const DateTime Start = DateTime::FromDate(2027, 1, 4, 12);
+constexpr Id MineId = 7;
+constexpr Id MapId = 1;
+
+// Makes a locomotive and one wagon for each train, and counts what it made and removed.
+struct CountingSpawner final : ITrainSpawner {
+  Scene* scene = nullptr;
+  int spawned = 0;
+  int despawned = 0;
+
+  std::optional<TrainModels> SpawnTrainOnTrainStation(const Train& train, const TrainStationRailRoute&) override {
+    ++spawned;
+    SceneObject& object = scene->CreateObject("Train" + std::to_string(train.Id));
+    TrainModels models;
+    models.Object = object;
+    models.Locomotive = &object.AddBehaviour<LocomotiveBehaviour>();
+    models.WagonPrefabs.push_back(&scene->CreateObject("Wagon").AddBehaviour<WagonBehaviour>());
+    models.Locomotive->Engine.AddWagon(models.WagonPrefabs.back()->Car);
+    return models;
+  }
+  void DespawnTrain(TrainModels& models) override {
+    ++despawned;
+    for (WagonBehaviour* wagon : models.WagonPrefabs) {
+      wagon->Object().Destroy();
+    }
+    models.Object->Destroy();
+  }
+};
+
+Train MakeTrain(Id id, DateTime stop = DateTime::MinValue(), Id assignmentMap = MapId) {
+  Train train{.Id = id, .MapId = assignmentMap, .StarLevel = static_cast<std::int32_t>(id)};
+  if (stop != DateTime::MinValue()) {
+    train.AssigneeData = AssigneeData{.DestinationType = "Mine",
+                                      .DestinationId = MineId,
+                                      .TimerData = {.StartJourneyTime = Start, .StopJourneyTime = stop}};
+  }
+  return train;
+}
+
+struct Depot {
+  MapRails rails{ReadMapDescription(DepotMap, "test.json")};
+  ManualClock clock{Start};
+  FrameLoop loop;
+  CountingSpawner spawner;
+  // The star level stands for the cargo, so that a larger id carries more.
+  TrainFacts facts{[](const Train& train) { return StarLevelDefinition{.Speed = 20, .Cargo = train.StarLevel}; },
+                   [](const Train& train) { return train.MapId; }};
+  TrainManager* manager = nullptr;
+
+  Depot() {
+    rails.BindDestinations(
+        std::vector<SpawnDefinition>{{.Id = 1, .Name = "Mine_Coal_1", .Type = "Mine", .Selection = MineId}});
+    spawner.scene = &loop.ActiveScene();
+    manager =
+        &loop.ActiveScene().CreateObject("Trains").AddBehaviour<TrainManager>(rails, nullptr, clock, spawner, facts, 1);
+  }
+
+  void Run(double seconds) {
+    for (double passed = 0; passed < seconds; passed += 0.1) {
+      clock.Advance(TimeSpan::FromSeconds(0.1));
+      loop.RunFrame(TimeSpan::FromSeconds(0.1));
+    }
+  }
+  int StartingRail(Id trainId) { return manager->GetBinding(trainId)->StartingRoute->RailId; }
+};
+
+TEST(TrainManager, PlacesTheTrainsWithTheLargestCargoOnTheStationRails) {
+  Depot depot;
+  EXPECT_EQ(depot.manager->DefaultRailId(), 0);
+  EXPECT_EQ(depot.manager->GetActiveRails(), (std::vector<int>{1, 2}));
+
+  // Train 9 is out on another map; of the others, 4 and 3 carry most.
+  depot.manager->SpawnTrainsOnRails(
+      {MakeTrain(2), MakeTrain(4), MakeTrain(9, Start + TimeSpan::FromHours(1), 5), MakeTrain(3)}, MapId);
+  EXPECT_EQ(depot.StartingRail(4), 1);
+  EXPECT_EQ(depot.StartingRail(3), 2);
+  EXPECT_EQ(depot.manager->GetBinding(2), nullptr);
+  EXPECT_EQ(depot.manager->GetBinding(9), nullptr);
+  EXPECT_EQ(depot.manager->GetBinding(4)->State, TrainState::StandingInStationFirstTime);
+
+  // A second load places nothing twice.
+  depot.manager->SpawnTrainsOnRails({MakeTrain(4), MakeTrain(3)}, MapId);
+  EXPECT_EQ(depot.spawner.spawned, 2);
+}
+
+TEST(TrainManager, ATrainSentFromTheDefaultRailTakesAFreeStationRailAndStandsThereAfterItsTrip) {
+  Depot depot;
+  depot.manager->SpawnTrainsOnRails({}, MapId);
+  const Train train = MakeTrain(5, Start + TimeSpan::FromSeconds(60));
+  depot.manager->SendTrainToDestination(train, "Mine", MineId);
+  TrainBinding* binding = depot.manager->GetBinding(5);
+  ASSERT_NE(binding, nullptr);
+  EXPECT_EQ(binding->State, TrainState::EnRoute);
+  EXPECT_EQ(binding->EndingRoute->RailId, 1);
+  EXPECT_TRUE(binding->Engine().EnginesOn);
+
+  depot.Run(120);
+  binding = depot.manager->GetBinding(5);
+  ASSERT_NE(binding, nullptr) << "a train on a station rail stays on the map";
+  EXPECT_EQ(binding->State, TrainState::StandingInStation);
+  EXPECT_EQ(binding->StartingRoute->RailId, 1);
+  EXPECT_NEAR(binding->Engine().CurrentSpeed(), 0, 1e-3);
+  EXPECT_FALSE(binding->IsTimeRunning);
+}
+
+TEST(TrainManager, ATripThatIsOverBeforeItsModelIsMadeMakesNone) {
+  Depot depot;
+  depot.manager->SpawnTrainsOnRails({}, MapId);
+  depot.clock.Advance(TimeSpan::FromHours(1));
+  depot.manager->SendTrainToDestination(MakeTrain(5, Start + TimeSpan::FromSeconds(60)), "Mine", MineId);
+  EXPECT_EQ(depot.manager->GetBinding(5), nullptr);
+  EXPECT_EQ(depot.spawner.spawned, depot.spawner.despawned);
+
+  // Nor does a destination without a route move anything.
+  depot.manager->SendTrainToDestination(MakeTrain(6, Start + TimeSpan::FromHours(2)), "Mine", 99);
+  EXPECT_EQ(depot.manager->GetBinding(6), nullptr);
+}
+
+TEST(TrainManager, ASpedUpTrainGoesHomeAtOnceOrIsRemovedWhenAnotherStandsThere) {
+  Depot depot;
+  depot.manager->SpawnTrainsOnRails({MakeTrain(4)}, MapId);
+  // Train 5 takes rail 2, the last free one; train 6 has none left and runs from and back to the default rail.
+  depot.manager->SendTrainToDestination(MakeTrain(5, Start + TimeSpan::FromHours(1)), "Mine", MineId);
+  depot.manager->SendTrainToDestination(MakeTrain(6, Start + TimeSpan::FromHours(1)), "Mine", MineId);
+  EXPECT_EQ(depot.manager->GetBinding(5)->EndingRoute->RailId, 2);
+  EXPECT_EQ(depot.manager->GetBinding(6)->EndingRoute->RailId, 0);
+  depot.Run(3);
+
+  depot.manager->TeleportTrainV2(MakeTrain(5));
+  TrainBinding* five = depot.manager->GetBinding(5);
+  ASSERT_NE(five, nullptr) << "rail 2 is free, so the train goes there at once";
+  EXPECT_EQ(five->StartingRoute->RailId, 2);
+  EXPECT_NEAR(five->Engine().Placement().Position.z, 4, 1.0f);
+
+  // Train 7 is made on the default rail, where train 6 is to end: speeding 6 up removes its model.
+  depot.manager->SendTrainToDestination(MakeTrain(7, Start + TimeSpan::FromHours(1)), "Mine", MineId);
+  depot.manager->TeleportTrainV2(MakeTrain(6));
+  EXPECT_EQ(depot.manager->GetBinding(6), nullptr);
+  EXPECT_EQ(depot.spawner.despawned, 1);
+
+  depot.manager->DespawnTrain(42);
+  EXPECT_EQ(depot.spawner.despawned, 1) << "a train that is not on the rails is left alone";
+}
+
+TEST(TrainManager, SendsTheLongestStandingTrainBackWhenEveryStationRailIsTaken) {
+  Depot depot;
+  depot.manager->WaitInStationSeconds = 5;
+  depot.manager->DelayBetweenSendingBack = 3;
+  depot.manager->SpawnTrainsOnRails({MakeTrain(4), MakeTrain(3)}, MapId);
+  depot.clock.Advance(TimeSpan::FromSeconds(1));
+  depot.loop.RunFrame(TimeSpan::FromSeconds(0.1));
+  EXPECT_EQ(depot.manager->GetBinding(4)->State, TrainState::StandingInStationFirstTime) << "not stood long enough";
+
+  depot.clock.Advance(TimeSpan::FromSeconds(5));
+  depot.loop.RunFrame(TimeSpan::FromSeconds(0.1));
+  const int sent = (depot.manager->GetBinding(4)->State == TrainState::EnRoute) +
+                   (depot.manager->GetBinding(3)->State == TrainState::EnRoute);
+  EXPECT_EQ(sent, 1) << "one train a frame at most";
+  depot.loop.RunFrame(TimeSpan::FromSeconds(0.1));
+  EXPECT_EQ(depot.manager->GetBinding(3)->State, TrainState::StandingInStationFirstTime)
+      << "the next waits for the delay between send-backs";
+
+  // The sent train drives round onto the default rail and is put away there.
+  depot.Run(60);
+  EXPECT_EQ(depot.manager->GetBinding(4), nullptr);
+  EXPECT_EQ(depot.spawner.despawned, 1);
+}
+
+}  // namespace
+}  // namespace Tavrin::Lumex
