@@ -114,6 +114,35 @@ glm::vec2 CurrencyWidget::GetPosition() const {
   return glm::vec2(children.empty() ? group.WorldPosition() : children.front()->WorldPosition());
 }
 
+Task<> ValueWidget::LoadIconStrokeImage(int value, std::string iconKey) {
+  canvasGroup->SetAlpha(1);
+  SetupAmount(value);
+  co_await uiIconStrokeGroup->LoadIconStrokeImage(std::move(iconKey));
+}
+
+Task<> ValueWidget::LoadIconImage(int value, std::string iconKey) {
+  canvasGroup->SetAlpha(1);
+  SetupAmount(value);
+  co_await uiIconStrokeGroup->LoadIconImage(std::move(iconKey));
+}
+
+glm::vec2 ValueWidget::GetPosition() const {
+  const auto& group = uiIconStrokeGroup->Object();
+  const auto children = group.Children();
+  return glm::vec2(children.empty() ? group.WorldPosition() : children.front()->WorldPosition());
+}
+
+Task<> WidgetIconLeft::Setup(int value, std::string iconKey) {
+  amount->SetText(AmountFormat::Single(value));
+  co_await uiIconStrokeGroup->LoadIconStrokeImage(std::move(iconKey));
+}
+
+Task<> TextWidgetIconTop::UpdateWidget(std::string currencyName, std::string asset2DKey, int currencyAmount) {
+  resourceName->SetText(std::move(currencyName));
+  resourceWidget->SetupAmount(currencyAmount);
+  co_await resourceWidget->uiIcon->SetImage(std::move(asset2DKey));
+}
+
 void ResourceWidget::SetupEnoughResourceIndicator(bool enough) {
   if (auto* indicator = enoughResourceIndicator.Get()) {
     indicator->Object().SetActive(enough);

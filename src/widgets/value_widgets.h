@@ -89,6 +89,64 @@ class ResourceWidget : public Behaviour {
 };
 BOOST_DESCRIBE_STRUCT(ResourceWidget, (), (uiIcon, amount, enoughResourceIndicator))
 
+// A pooled value beside its icon, with a fade of its own.
+class ValueWidget : public Pooling::Poolable {
+ public:
+  Ref<UIIconStrokeGroup> uiIconStrokeGroup;
+  Ref<Label> amount;
+  Ref<Group> canvasGroup;
+
+  virtual Task<> LoadIconStrokeImage(int value, std::string iconKey);
+  // The icon without its outline.
+  virtual Task<> LoadIconImage(int value, std::string iconKey);
+  void SetupAmount(int value) { amount->SetText(AmountFormat::Single(value)); }
+  void SetupAmount(int left, int right) { amount->SetText(AmountFormat::OfTotal(left, right)); }
+  void SetupText(std::string text) { amount->SetText(std::move(text)); }
+  void SetupColorAmount(int left, int right) { amount->SetText(AmountFormat::ColouredOfTotal(left, right)); }
+  // Where the icon stands on the canvas, for fly-to effects.
+  glm::vec2 GetPosition() const;
+  void Clear() { uiIconStrokeGroup->Clear(); }
+};
+BOOST_DESCRIBE_STRUCT(ValueWidget, (), (uiIconStrokeGroup, amount, canvasGroup))
+
+// A pooled amount with its icon on the left.
+class WidgetIconLeft : public Pooling::Poolable {
+ public:
+  Ref<UIIconStrokeGroup> uiIconStrokeGroup;
+  Ref<Label> amount;
+
+  Task<> Setup(int value, std::string iconKey);
+  void Clear() { uiIconStrokeGroup->Clear(); }
+};
+BOOST_DESCRIBE_STRUCT(WidgetIconLeft, (), (uiIconStrokeGroup, amount))
+
+// An amount with a plain icon above it.
+class WidgetIconTop : public Behaviour {
+ public:
+  Ref<UIAddressableImage> uiIcon;
+  Ref<Label> amount;
+
+  void SetupAmount(int value) { amount->SetText(AmountFormat::Single(value)); }
+  void SetupAmount(int left, int right) { amount->SetText(AmountFormat::OfTotal(left, right)); }
+  void SetupColorAmount(int left, int right) { amount->SetText(AmountFormat::ColouredOfTotal(left, right)); }
+};
+BOOST_DESCRIBE_STRUCT(WidgetIconTop, (), (uiIcon, amount))
+
+// A pooled named entry: a currency's name over its icon and amount. It lets go of its picture when despawned.
+class TextWidgetIconTop : public Pooling::Poolable {
+ public:
+  Ref<WidgetIconTop> resourceWidget;
+  Ref<Label> resourceName;
+
+  Task<> UpdateWidget(std::string currencyName, std::string asset2DKey, int currencyAmount);
+  void Clear() { resourceWidget->uiIcon->Clear(); }
+  void OnDespawn() override {
+    Poolable::OnDespawn();
+    Clear();
+  }
+};
+BOOST_DESCRIBE_STRUCT(TextWidgetIconTop, (), (resourceWidget, resourceName))
+
 // A price's amount beside its icon, pooled in cost rows.
 class ResourceStrokeWidget : public Pooling::Poolable {
  public:

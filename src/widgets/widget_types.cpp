@@ -45,6 +45,10 @@ void AddWidgetBehaviours(BehaviourTypes& types) {
   types.Add<UIIconStrokeGroup>("UIIconStrokeGroup");
   types.Add<CurrencyWidget>("CurrencyWidget");
   types.Add<ResourceWidget>("ResourceWidget", {"enoughResourceIndicator"});
+  types.Add<ValueWidget>("ValueWidget");
+  types.Add<WidgetIconLeft>("WidgetIconLeft");
+  types.Add<WidgetIconTop>("WidgetIconTop");
+  types.Add<TextWidgetIconTop>("TextWidgetIconTop");
   types.Add<TimerGroup>("TimerGroup");
   types.Add<ProgressBar>("ProgressBar");
   types.Add<TimerGroupIcon>("TimerGroupIcon");

@@ -165,3 +165,30 @@ TEST_F(SegmentTest, LightsTheStagesReachedAndWearsOutFromTheEnd) {
 
 }  // namespace
 }  // namespace Tavrin::Lumex
+
+namespace Tavrin::Lumex {
+namespace {
+
+TEST(ValueWidgets, ShowAmountsBesideTheirIconsAndLetGoOfThemWhenPooled) {
+  Testing::Interface ui;
+  auto& value = *ui.pool.SpawnUnderParentAsync<ValueWidget>("CurrencyGroup", &ui.canvas).Result();
+  ui.Frames();
+  value.LoadIconImage(12, "Icon_Rsc_Coal").Result();
+  EXPECT_EQ(value.canvasGroup->Alpha(), 1);
+  EXPECT_EQ(value.uiIconStrokeGroup->canvasGroup->Alpha(), 0);
+  value.SetupColorAmount(3, 5);
+  EXPECT_EQ(value.amount->Text(), "<#FF0057>3<#22A5FE>/5");
+
+  auto& entry = *ui.pool.SpawnUnderParentAsync<TextWidgetIconTop>("TextWidgetIconTop", &ui.canvas).Result();
+  ui.Frames();
+  entry.UpdateWidget("Coal", "Icon_Rsc_Coal", 40).Result();
+  EXPECT_EQ(entry.resourceName->Text(), "Coal");
+  EXPECT_EQ(entry.resourceWidget->amount->Text(), "40");
+  EXPECT_EQ(entry.resourceWidget->uiIcon->AssignedKey(), "Icon_Rsc_Coal");
+  ui.pool.Despawn(entry);
+  EXPECT_TRUE(entry.resourceWidget->uiIcon->AssignedKey().empty());
+  EXPECT_THAT(ui.problems.Take(), testing::IsEmpty());
+}
+
+}  // namespace
+}  // namespace Tavrin::Lumex

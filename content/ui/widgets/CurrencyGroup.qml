@@ -10,6 +10,8 @@ Group {
 
     Script { type: "CurrencyWidget"; fields: ({ uiIconStrokeGroup: icon, amount: amount, fadeGroup: root }) }
     Script { type: "ResourceStrokeWidget"; fields: ({ uiIcon: icon, amount: amount }) }
+    Script { type: "ValueWidget"; fields: ({ uiIconStrokeGroup: icon, amount: amount, canvasGroup: root }) }
+    Script { type: "WidgetIconLeft"; fields: ({ uiIconStrokeGroup: icon, amount: amount }) }
 
     Rectangle {
         anchors.fill: parent
