@@ -15,6 +15,7 @@
 #include "base/type_info.h"
 #include "framework/data_table.h"
 #include "framework/game_configuration.h"
+#include "model/achievements/achievement.h"
 #include "model/branch_office/branch_office.h"
 #include "model/currency/currency.h"
 #include "model/daily_login/daily_login.h"
@@ -169,6 +170,7 @@ class ContentChecker {
     Load<FortuneWheelDefinition>("FortuneWheelDefinitions");
     Load<MegaBoxDefinition>("MegaBoxDefinitions");
     Load<DailyLoginDefinition>("DailyLoginDefinitions");
+    Load<AchievementDefinition>("AchievementDefinitions");
     ReportUncheckedTables();
     // Resolved by the record that holds them, whose `Type` says the kind.
     resolvedByHolder.insert(typeid(Selection<AnyDefinition>));

@@ -1,5 +1,6 @@
 #include "server/host/content_wiring.h"
 
+#include "model/achievements/achievement.h"
 #include "model/branch_office/branch_office.h"
 #include "model/currency/currency.h"
 #include "model/daily_login/daily_login.h"
@@ -50,7 +51,8 @@ DefinitionCatalog GameDefinitions(const DefinitionFolders& folders) {
       .Add<GeneralConfigDefinition>("GeneralConfigDefinitions")
       .Add<FortuneWheelDefinition>("FortuneWheelDefinitions")
       .Add<MegaBoxDefinition>("MegaBoxDefinitions")
-      .Add<DailyLoginDefinition>("DailyLoginDefinitions");
+      .Add<DailyLoginDefinition>("DailyLoginDefinitions")
+      .Add<AchievementDefinition>("AchievementDefinitions");
   return catalog;
 }
 

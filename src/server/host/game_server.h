@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "server/host/achievement_wiring.h"
 #include "server/host/branch_office_wiring.h"
 #include "server/host/content_wiring.h"
 #include "server/host/daily_login_wiring.h"
@@ -56,6 +57,7 @@ class GameServer {
   MegaBoxWiring MegaBoxes{parts, Economy, Levels, Maps};
   DailyLoginWiring DailyLogins{parts, Economy, Levels};
   ResourceGeneratorWiring ResourceGenerators{parts, Economy};
+  AchievementWiring Achievements{parts, Economy};
 };
 
 }  // namespace Tavrin::Lumex

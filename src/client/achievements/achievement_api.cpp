@@ -1,0 +1,94 @@
+#include "client/achievements/achievement_api.h"
+
+namespace Tavrin::Lumex {
+
+namespace {
+
+Id StatisticOf(const Achievement& achievement, const DefinitionSet& definitions) {
+  const AchievementDefinition* definition = definitions.Find(achievement.Definition);
+  return definition ? definition->StatisticDefinition.DefinitionId : Id(0);
+}
+
+}  // namespace
+
+AchievementStatisticListener::AchievementStatisticListener(Lumex::Achievement achievement,
+                                                           const DefinitionSet& definitions)
+    : ClientStatisticListener(StatisticOf(achievement, definitions)),
+      achievement(std::move(achievement)),
+      definitions(definitions) {}
+
+void AchievementStatisticListener::Update(const Statistic& value) {
+  statistic = value;
+  if (state == AchievementState::Completed) {
+    return;
+  }
+  if (onUpdated) {
+    onUpdated(*this);
+  }
+  if (IsCompleted()) {
+    state = AchievementState::Completed;
+    if (onCompleted) {
+      onCompleted(*this);
+    }
+  }
+}
+
+std::int32_t AchievementStatisticListener::GetCurrentProgress() const {
+  return AchievementRules::GetCurrentProgress(achievement, statistic ? &*statistic : nullptr);
+}
+
+bool AchievementStatisticListener::IsCompleted() const {
+  const AchievementDefinition* definition = definitions.Find(achievement.Definition);
+  return definition != nullptr &&
+         AchievementRules::IsCompleted(achievement, *definition, statistic ? &*statistic : nullptr);
+}
+
+void AchievementApi::Forget() {
+  for (const auto& [id, listener] : listeners) {
+    statistics.RemoveListener(*listener);
+  }
+  listeners.clear();
+}
+
+Task<Result> AchievementApi::Load() {
+  const LoadAchievementsResult answer = co_await serviceFacade.LoadAchievement();
+  if (answer.HasError()) {
+    co_return Result(answer.Error);
+  }
+  Forget();
+  for (const Achievement& record : answer.Achievements) {
+    auto listener = std::make_unique<AchievementStatisticListener>(record, definitions);
+    statistics.RegisterListener(*listener);
+    listeners.insert_or_assign(record.Id, std::move(listener));
+  }
+  co_return Result();
+}
+
+Task<ClaimAchievementResult> AchievementApi::CollectAchievement(Id achievementId) {
+  if (!listeners.contains(achievementId)) {
+    co_return ClaimAchievementResult(std::string(AchievementNotFound));
+  }
+  ClaimAchievementResult answer = co_await serviceFacade.CollectAchievement(achievementId);
+  if (answer.HasError()) {
+    co_return answer;
+  }
+  // Looked up again: a load while the claim was on its way replaces the listeners.
+  if (const auto found = listeners.find(achievementId); found != listeners.end() && answer.Achievement) {
+    found->second->Achievement().Stage = answer.Achievement->Stage;
+  }
+  if (answer.Reward.Amount != 0) {
+    balances.ProceedIncome({answer.Reward});
+  }
+  co_return answer;
+}
+
+bool AchievementApi::HasUnclaimedAchievements() const {
+  for (const auto& [id, listener] : listeners) {
+    if (listener->IsCompleted()) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace Tavrin::Lumex

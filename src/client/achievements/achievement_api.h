@@ -1,0 +1,92 @@
+// The client's copy of the player's achievements: one listener per achievement that follows its statistic and tells
+// the cards of progress and completion, and the collection of a completed stage.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+
+#include "base/task.h"
+#include "client/currency/currency_cache.h"
+#include "client/statistics/statistics_api.h"
+#include "framework/api.h"
+#include "framework/service_facade.h"
+#include "model/achievements/achievement.h"
+#include "model/common/definition_set.h"
+
+namespace Tavrin::Lumex {
+
+class AchievementServiceFacade final : public AServiceFacade {
+ public:
+  explicit AchievementServiceFacade(ClientServices services) : AServiceFacade(std::move(services)) {}
+
+  Task<LoadAchievementsResult> LoadAchievement() {
+    return Send<LoadAchievementsResult>(AchievementActions::ServiceId, AchievementActions::LoadAchievements,
+                                        LoadAchievementsRequest());
+  }
+  Task<ClaimAchievementResult> CollectAchievement(Id achievementId) {
+    return Send<ClaimAchievementResult>(AchievementActions::ServiceId, AchievementActions::CollectAchievements,
+                                        ClaimAchievementRequest{achievementId});
+  }
+};
+
+enum class AchievementState { InProgress = 0, Completed = 10 };
+
+// Once it has reported completion it reports nothing more, also after the stage was collected.
+class AchievementStatisticListener final : public ClientStatisticListener {
+ public:
+  using Callback = std::function<void(AchievementStatisticListener&)>;
+
+  AchievementStatisticListener(Lumex::Achievement achievement, const DefinitionSet& definitions);
+
+  void Update(const Statistic& statistic) override;
+
+  Lumex::Achievement& Achievement() { return achievement; }
+  const Lumex::Achievement& Achievement() const { return achievement; }
+  AchievementState State() const { return state; }
+  void SubscribeOnCompleted(Callback callback) { onCompleted = std::move(callback); }
+  void SubscribeOnUpdated(Callback callback) { onUpdated = std::move(callback); }
+  void UnSubscribe() {
+    onCompleted = {};
+    onUpdated = {};
+  }
+  std::int32_t GetCurrentProgress() const;
+  bool IsCompleted() const;
+
+ private:
+  Lumex::Achievement achievement;
+  const DefinitionSet& definitions;
+  AchievementState state = AchievementState::InProgress;
+  Callback onCompleted;
+  Callback onUpdated;
+  std::optional<Statistic> statistic;
+};
+
+class AchievementApi final : public AApi<AchievementServiceFacade> {
+ public:
+  AchievementApi(ClientServices services, CurrencyCache& balances, StatisticsApi& statistics,
+                 const DefinitionSet& definitions)
+      : AApi(std::move(services)), balances(balances), statistics(statistics), definitions(definitions) {}
+  ~AchievementApi() override { Forget(); }
+
+  // By record id; empty before the first load.
+  const std::map<Id, std::unique_ptr<AchievementStatisticListener>>& AchievementStatisticListeners() const {
+    return listeners;
+  }
+  Task<Result> Load();
+  // Refused at once, sending nothing, for an achievement the client does not hold.
+  Task<ClaimAchievementResult> CollectAchievement(Id achievementId);
+  bool HasUnclaimedAchievements() const;
+
+ private:
+  // The statistics stop telling the listeners of a replaced load.
+  void Forget();
+
+  CurrencyCache& balances;
+  StatisticsApi& statistics;
+  const DefinitionSet& definitions;
+  std::map<Id, std::unique_ptr<AchievementStatisticListener>> listeners;
+};
+
+}  // namespace Tavrin::Lumex

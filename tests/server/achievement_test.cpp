@@ -1,0 +1,96 @@
+// Achievements through their client API over the request road.
+#include <gmock/gmock.h>
+
+#include "client/achievements/achievement_api.h"
+#include "client_world.h"
+#include "server/achievements/achievement_service.h"
+
+namespace Tavrin::Lumex {
+namespace {
+
+constexpr Id TrainsSent = 5;
+
+class AchievementRoad : public testing::Test, public Testing::ClientWorld {
+ protected:
+  AchievementRoad() {
+    world.definitions.Put(AchievementDefinition{.Id = 1,
+                                                .Name = "Dispatcher",
+                                                .CurrencyRewardSelections = {{Testing::Gold}},
+                                                .Amounts = {100, 200},
+                                                .StatisticDefinition = TrainsSent,
+                                                .Stages = {2, 5},
+                                                .IncrementAfterLastStage = 5});
+    Raise(3);
+    dispatcher.Add(std::shared_ptr<IService>(&service, [](IService*) {}));
+  }
+
+  void Raise(std::int64_t by) {
+    statisticsApi.UpdateStatistics(world.collector.UpdateStatistic(world.session, TrainsSent, by));
+  }
+  Achievement& Stored() { return *achievements.InGroup(1).front(); }
+  AchievementStatisticListener& Listener() { return *api.AchievementStatisticListeners().begin()->second; }
+
+  AchievementRepository achievements{std::make_shared<Testing::MemoryTable>("AchievementTable")};
+  AchievementService service{achievements, world.teller, world.collector, world.definitions};
+  AchievementApi api{services, currencyApi.Balances(), statisticsApi, world.definitions};
+};
+
+TEST_F(AchievementRoad, StagesCountFromTheRecordsCreationAndPayOncePerStage) {
+  EXPECT_FALSE(api.HasUnclaimedAchievements());
+  EXPECT_EQ(api.CollectAchievement(1).Result().Error, "Achievement not found");
+  ASSERT_FALSE(api.Load().Result().HasError());
+  EXPECT_EQ(Stored().InitialStatisticValue, 3);
+  const Id id = Stored().Id;
+  EXPECT_EQ(api.CollectAchievement(id).Result().Error, "Achievement is not completed");
+
+  int completions = 0;
+  int updates = 0;
+  Listener().SubscribeOnCompleted([&](AchievementStatisticListener&) { ++completions; });
+  Listener().SubscribeOnUpdated([&](AchievementStatisticListener&) { ++updates; });
+  Raise(2);
+  EXPECT_EQ(completions, 1);
+  EXPECT_TRUE(api.HasUnclaimedAchievements());
+  const std::int32_t gold = world.Balance(Testing::Gold);
+  const auto claimed = api.CollectAchievement(id).Result();
+  ASSERT_FALSE(claimed.HasError()) << claimed.Error;
+  EXPECT_EQ(world.Balance(Testing::Gold), gold + 100);
+  EXPECT_EQ(currencyApi.Balances().Get(Testing::Gold).Amount, world.Balance(Testing::Gold));
+  EXPECT_EQ(Listener().Achievement(), Stored());
+  EXPECT_FALSE(api.HasUnclaimedAchievements());
+  EXPECT_EQ(api.CollectAchievement(id).Result().Error, "Achievement is not completed");
+
+  Raise(10);
+  EXPECT_EQ(updates, 1);
+  EXPECT_EQ(completions, 1);
+  ASSERT_FALSE(api.CollectAchievement(id).Result().HasError());
+  ASSERT_FALSE(api.CollectAchievement(id).Result().HasError());
+  EXPECT_EQ(world.Balance(Testing::Gold), gold + 500);
+  EXPECT_EQ(Stored().Stage, 3);
+}
+
+TEST_F(AchievementRoad, AReloadKeepsRecordsInStepWithTheDefinitionsAndForgetsOldListeners) {
+  ASSERT_FALSE(api.Load().Result().HasError());
+  const Id first = Stored().Id;
+  ASSERT_FALSE(api.Load().Result().HasError());
+  EXPECT_EQ(achievements.GetAll().size(), 1);
+  EXPECT_EQ(Stored().Id, first);
+
+  int heardByOld = 0;
+  Listener().SubscribeOnUpdated([&](AchievementStatisticListener&) { ++heardByOld; });
+  world.definitions.SetTable(SerializableDataTable<AchievementDefinition>());
+  world.definitions.Put(AchievementDefinition{.Id = 2, .StatisticDefinition = TrainsSent, .Stages = {1}});
+  ASSERT_FALSE(api.Load().Result().HasError());
+  ASSERT_EQ(achievements.GetAll().size(), 1);
+  EXPECT_EQ(Stored().Definition.DefinitionId, 2);
+  Raise(1);
+  EXPECT_EQ(heardByOld, 0);
+  EXPECT_TRUE(api.HasUnclaimedAchievements());
+
+  const Id id = Stored().Id;
+  Stored().UserId = 9;
+  auto context = world.NewContext();
+  EXPECT_EQ(service.CollectAchievement(context, ClaimAchievementRequest{id}).Error, "Achievement not found");
+}
+
+}  // namespace
+}  // namespace Tavrin::Lumex
