@@ -1,0 +1,124 @@
+// lumex [--data DIR]: the game. Opens its window, holds the player's folder against a second copy of the game, and
+// starts the game in its fixed order.
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "app/root.h"
+#include "app/root_behaviour.h"
+#include "app/trains_application.h"
+#include "base/paths.h"
+#include "engine/assets/asset_catalog.h"
+#include "engine/qt/quick_host.h"
+#include "engine/scene/frame_loop.h"
+#include "engine/scene/scene.h"
+#include "platform/data_folder.h"
+#include "platform/device_info.h"
+#include "platform/preferences.h"
+
+namespace Tavrin::Lumex {
+namespace {
+
+constexpr std::string_view Usage =
+    "Usage: lumex [--data DIR]\n"
+    "  --data DIR   keep the save, preferences and device id in DIR (default $XDG_DATA_HOME/lumex,\n"
+    "               else ~/.local/share/lumex)\n"
+    "  --help       show this and leave\n"
+    "  --version    show the version and leave\n";
+
+// Exit codes: 2 for a wrong command line, 3 without a display, 4 when the player's folder cannot be had.
+enum ExitCode : int { Done = 0, WrongUse = 2, NoDisplay = 3, FolderRefused = 4 };
+
+struct Options {
+  std::optional<std::filesystem::path> Data;
+  bool Help = false;
+  bool Version = false;
+};
+
+std::optional<Options> Parse(const std::vector<std::string_view>& arguments, std::string& error) {
+  Options options;
+  for (std::size_t index = 0; index < arguments.size(); ++index) {
+    const std::string_view argument = arguments[index];
+    if (argument == "--help" || argument == "-h") {
+      options.Help = true;
+    } else if (argument == "--version") {
+      options.Version = true;
+    } else if (argument == "--data") {
+      if (index + 1 == arguments.size()) {
+        error = "--data takes a folder";
+        return std::nullopt;
+      }
+      options.Data = std::filesystem::path(arguments[++index]);
+    } else {
+      error = fmt::format("There is no option {}", argument);
+      return std::nullopt;
+    }
+  }
+  return options;
+}
+
+int Play(const Options& options) {
+  const auto folder = ChooseDataFolder(options.Data, ProcessEnvironment());
+  if (!folder) {
+    fmt::print(stderr, "lumex: there is no folder for the save: give --data DIR, or set HOME\n");
+    return FolderRefused;
+  }
+  // The folder first, so that a second copy of the game touches nothing in it.
+  const DataFolderLock lock(*folder);
+  if (!lock.IsHeld()) {
+    fmt::print(stderr, "lumex: {}\n", lock.Refusal());
+    return FolderRefused;
+  }
+  const std::string deviceId = LoadDeviceIdentifier(*folder);
+  Preferences preferences(*folder / "preferences.json");
+
+  AssetCatalog catalog;
+  catalog.AddFolder(ContentFolder());
+  const BehaviourTypes behaviours = GameBehaviours();
+  FrameLoop loop;
+  QuickHost host(loop, catalog, behaviours, {.Shown = Display::Window});
+
+  SystemClock clock;
+  SceneObject& rootObject = loop.PersistentScene().CreateObject("Root");
+  auto& driver = rootObject.AddBehaviour<RootBehaviour>(RootSettings{.Loop = loop,
+                                                                     .Preferences = preferences,
+                                                                     .Device = ReadDeviceInfo(deviceId),
+                                                                     .DataFolder = *folder,
+                                                                     .Clock = clock});
+  static_cast<void>(driver);
+  const int code = host.Run();
+  preferences.Save();
+  return code;
+}
+
+}  // namespace
+}  // namespace Tavrin::Lumex
+
+int main(int argumentCount, char** arguments) {
+  using namespace Tavrin::Lumex;
+  const std::vector<std::string_view> given(arguments + 1, arguments + argumentCount);
+  std::string error;
+  const auto options = Parse(given, error);
+  if (!options) {
+    fmt::print(stderr, "lumex: {}\n{}", error, Usage);
+    return WrongUse;
+  }
+  if (options->Help) {
+    fmt::print("{}", Usage);
+    return Done;
+  }
+  if (options->Version) {
+    fmt::print("lumex {}\n", ApplicationVersion);
+    return Done;
+  }
+  try {
+    return Play(*options);
+  } catch (const Tavrin::NoDisplayError& failure) {
+    fmt::print(stderr, "lumex: {}\n", failure.what());
+    return NoDisplay;
+  }
+}

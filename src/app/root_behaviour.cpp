@@ -1,0 +1,44 @@
+#include "app/root_behaviour.h"
+
+#include "engine/scene/frame_loop.h"
+#include "platform/preferences.h"
+#include "widgets/widget_types.h"
+
+namespace Tavrin::Lumex {
+
+RootBehaviour::RootBehaviour(RootSettings settings)
+    : settings(settings), root(std::make_unique<Root>(CommonLocator::Global(), std::move(settings), mainThread)) {}
+
+RootBehaviour::~RootBehaviour() = default;
+
+bool RootBehaviour::Started() const {
+  return start && start->IsDone();
+}
+
+void RootBehaviour::Awake() {
+  start.emplace(root->Start());
+}
+
+void RootBehaviour::Update() {
+  mainThread.MainThreadUpdate();
+  root->OnFrame(TimeSpan::FromSeconds(Time().UnscaledDeltaTime));
+}
+
+void RootBehaviour::OnPause(bool paused) {
+  root->OnPause(paused);
+  if (paused) {
+    settings.Preferences.Save();
+  }
+}
+
+void RootBehaviour::OnQuit() {
+  root->OnQuit();
+}
+
+BehaviourTypes GameBehaviours() {
+  BehaviourTypes types;
+  AddInterfaceBehaviours(types);
+  return types;
+}
+
+}  // namespace Tavrin::Lumex

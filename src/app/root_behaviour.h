@@ -1,0 +1,41 @@
+// What ties the scene root to the frame loop: it starts the root when its object wakes, drains the main-thread queue
+// and gives the root its frame every update, and tells it of pauses and the quit. A pause also saves the preferences,
+// as a paused game may be closed without warning.
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "app/root.h"
+#include "engine/scene/behaviour.h"
+#include "engine/scene/behaviour_types.h"
+
+namespace Tavrin::Lumex {
+
+class RootBehaviour final : public Behaviour {
+ public:
+  explicit RootBehaviour(RootSettings settings);
+  ~RootBehaviour() override;
+
+  Root& GameRoot() { return *root; }
+  DispatcherThreading& MainThread() { return mainThread; }
+  // Done once the start-up has run all its phases.
+  bool Started() const;
+
+ protected:
+  void Awake() override;
+  void Update() override;
+  void OnPause(bool paused) override;
+  void OnQuit() override;
+
+ private:
+  RootSettings settings;
+  DispatcherThreading mainThread;
+  std::unique_ptr<Root> root;
+  std::optional<Task<>> start;
+};
+
+// Every behaviour that the game's prefabs attach by name, in one list.
+BehaviourTypes GameBehaviours();
+
+}  // namespace Tavrin::Lumex

@@ -1,0 +1,60 @@
+#include "app/trains_application.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "kernel/instance_provider.h"
+#include "platform/preferences.h"
+
+namespace Tavrin::Lumex {
+
+void GameContext::SetCountry(std::optional<std::string> code) {
+  if (code) {
+    std::ranges::transform(*code, code->begin(), [](unsigned char letter) { return std::toupper(letter); });
+  }
+  country = std::move(code);
+}
+
+TrainsApplication::TrainsApplication(ApplicationFlags flags, std::vector<std::string> traceSections, FrameLoop* loop,
+                                     Preferences& preferences, DeviceInfo device, const IClock& clock)
+    : ApplicationEngine(flags, std::move(traceSections), loop, clock),
+      preferences(preferences),
+      device(std::move(device)) {}
+
+void TrainsApplication::OnPrepare(ApplicationContext& context) {
+  ApplicationEngine::OnPrepare(context);
+  context.RegisterSingleton<IDeviceInfo, DeviceInformation>(
+      [facts = device] { return std::make_shared<DeviceInformation>(facts); });
+  context.RegisterSingleton<IGameContext, GameContext>([identifier = device.UniqueIdentifier] {
+    return std::make_shared<GameContext>(identifier, std::string(ApplicationIdentifier),
+                                         std::string(ApplicationVersion));
+  });
+  context.RegisterSingleton<IBuildConfig, BuildConfig>();
+}
+
+Task<> TrainsApplication::OnInitializeAsync() {
+  co_await ApplicationEngine::OnInitializeAsync();
+  const auto context = Game();
+  if (const int stored = preferences.GetInt(UserIdPreference, -1); stored != -1) {
+    context->SetUserID(stored);
+  }
+  const auto information = std::dynamic_pointer_cast<DeviceInformation>(InstanceProvider::Get<IDeviceInfo>());
+  const std::string& country = information->Facts().Country;
+  context->SetCountry(country.empty() ? std::nullopt : std::optional(country));
+}
+
+void TrainsApplication::OnGetUser(std::int64_t userId) {
+  const int stored = preferences.GetInt(UserIdPreference, -1);
+  // The preference holds 32 bits: a larger id is kept as its low half, while the context keeps the whole id.
+  const auto lowHalf = static_cast<std::int32_t>(static_cast<std::uint32_t>(userId & 0xFFFF'FFFF));
+  if (stored == -1 || stored != userId) {
+    preferences.SetInt(UserIdPreference, lowHalf);
+  }
+  Game()->SetUserID(userId);
+}
+
+std::shared_ptr<GameContext> TrainsApplication::Game() const {
+  return std::dynamic_pointer_cast<GameContext>(InstanceProvider::Get<IGameContext>());
+}
+
+}  // namespace Tavrin::Lumex

@@ -1,0 +1,63 @@
+#include "app/trains_application.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/scene/frame_loop.h"
+#include "kernel/application_manager.h"
+#include "kernel/instance_provider.h"
+#include "platform/preferences.h"
+
+namespace Tavrin::Lumex {
+namespace {
+
+class TrainsApplicationTest : public testing::Test {
+ protected:
+  ~TrainsApplicationTest() override { ApplicationManager::Unload(); }
+
+  std::shared_ptr<TrainsApplication> Load(std::string country) {
+    DeviceInfo device{.UniqueIdentifier = "device-7", .Country = std::move(country)};
+    auto made = std::make_shared<TrainsApplication>(ApplicationFlags::Android, std::vector<std::string>{"*"}, &loop,
+                                                    preferences, device);
+    testing::internal::CaptureStderr();
+    const auto loaded = ApplicationManager::LoadAsync(ApplicationEngine::OnUnhandledException, made, "android").Wait();
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(loaded, made);
+    return made;
+  }
+
+  FrameLoop loop;
+  Preferences preferences;
+};
+
+TEST_F(TrainsApplicationTest, FirstStartKnowsTheDeviceAndNoUserUntilTheLoadingScreenHasOne) {
+  const auto application = Load("de");
+  const auto context = application->Game();
+  ASSERT_EQ(std::dynamic_pointer_cast<GameContext>(InstanceProvider::Get<IGameContext>()), context);
+  EXPECT_NE(InstanceProvider::TryGet<IBuildConfig>(), nullptr);
+  EXPECT_EQ(context->UserID(), 0);
+  EXPECT_EQ(context->VendorID(), "device-7");
+  EXPECT_EQ(context->Country(), "DE");
+  EXPECT_EQ(context->ClientVersion(), std::string(ApplicationVersion));
+  EXPECT_EQ(GameContext::Platform(), PlatformType::Android);
+  EXPECT_FALSE(preferences.HasKey(UserIdPreference));
+
+  application->OnGetUser(42);
+  EXPECT_EQ(context->UserID(), 42);
+  EXPECT_EQ(preferences.GetInt(UserIdPreference), 42);
+}
+
+TEST_F(TrainsApplicationTest, StoredUserIsRestoredAndALargeIdIsKeptAsItsLowHalf) {
+  preferences.SetInt(UserIdPreference, 77);
+  const auto application = Load("");
+  const auto context = application->Game();
+  EXPECT_EQ(context->UserID(), 77);
+  EXPECT_EQ(context->Country(), std::nullopt);
+
+  const std::int64_t large = 0x1'8000'0005;
+  application->OnGetUser(large);
+  EXPECT_EQ(context->UserID(), large);
+  EXPECT_EQ(preferences.GetInt(UserIdPreference), static_cast<std::int32_t>(0x8000'0005U));
+}
+
+}  // namespace
+}  // namespace Tavrin::Lumex
