@@ -1,0 +1,114 @@
+#include "world/environment/environment_manager.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/scene/frame_loop.h"
+#include "engine/scene/scene_object.h"
+
+namespace Tavrin::Lumex {
+
+void EnvironmentComponent::AddSubSystem(const std::string& destinationType,
+                                        std::unique_ptr<IEnvironmentSubSystem> subsystem) {
+  environmentSubSystems.insert_or_assign(destinationType, std::move(subsystem));
+}
+
+IEnvironmentSubSystem& EnvironmentComponent::SubSystem(std::string_view destinationType) {
+  const std::string key(destinationType);
+  if (!environmentSubSystems.contains(key)) {
+    throw std::out_of_range(fmt::format("No environment subsystem for destination type {}", destinationType));
+  }
+  return *environmentSubSystems.at(key);
+}
+
+void EnvironmentComponent::LoadEnvironment(Id mapId) {
+  loaded = true;
+  for (auto& [type, subsystem] : environmentSubSystems) {
+    subsystem->LoadAll(mapId);
+  }
+}
+
+void EnvironmentComponent::UnloadEnvironment() {
+  if (!loaded) {
+    return;
+  }
+  for (auto& [type, subsystem] : environmentSubSystems) {
+    subsystem->Unload();
+  }
+  spawnPoints.Clear();
+  validator.Clear();
+  // The building sites' locked pins went with the scene.
+  lockedPinsList.clear();
+  loaded = false;
+}
+
+void EnvironmentComponent::RegisterEvents(EventBuilder& events, bool enableTapEnvironment) {
+  for (auto& [type, subsystem] : environmentSubSystems) {
+    subsystem->RegisterEvents(events, enableTapEnvironment);
+  }
+}
+
+void EnvironmentComponent::HideEnvironmentSubsystem() {
+  for (auto& [type, subsystem] : environmentSubSystems) {
+    subsystem->Hide();
+  }
+  for (const Ref<SceneObject>& pin : lockedPinsList) {
+    if (pin) {
+      pin->SetActive(false);
+    }
+  }
+  shown = false;
+}
+
+void EnvironmentComponent::ShowEnvironmentSubsystem() {
+  for (auto& [type, subsystem] : environmentSubSystems) {
+    subsystem->Show();
+  }
+  for (const Ref<SceneObject>& pin : lockedPinsList) {
+    if (pin) {
+      pin->SetActive(true);
+    }
+  }
+  shown = true;
+}
+
+void EnvironmentComponent::RegisterLockedPin(SceneObject& lockedPin) {
+  lockedPinsList.emplace_back(lockedPin);
+  if (!shown) {
+    lockedPin.SetActive(false);
+  }
+}
+
+void EnvironmentComponent::UnregisterLockedPin(SceneObject& lockedPin) {
+  std::erase_if(lockedPinsList, [&](const Ref<SceneObject>& pin) { return pin.Get() == &lockedPin; });
+}
+
+void EnvironmentComponent::AddDestination(std::string_view destinationType, Id destinationId) {
+  SubSystem(destinationType).Load(destinationId);
+}
+
+void EnvironmentComponent::RemoveDestination(std::string_view destinationType, Id destinationId) {
+  SubSystem(destinationType).Remove(destinationId);
+}
+
+void EnvironmentComponent::UpdateSubSystems() {
+  for (auto& [type, subsystem] : environmentSubSystems) {
+    try {
+      subsystem->Update();
+    } catch (...) {
+      Log::Error(std::current_exception(), fmt::format("The {} environment failed to update", type));
+    }
+  }
+}
+
+void EnvironmentComponent::Update() {
+  sinceLastPass += Object().Loop().Time().DeltaTime;
+  if (sinceLastPass < UpdateInterval) {
+    return;
+  }
+  // A long frame makes one pass, not several.
+  sinceLastPass = std::fmod(sinceLastPass, UpdateInterval);
+  UpdateSubSystems();
+}
+
+}  // namespace Tavrin::Lumex

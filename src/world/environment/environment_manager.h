@@ -1,0 +1,64 @@
+// The 3D environment of the active map: every kind of destination placed through its subsystem, kept fresh by a pass
+// every 100 ms, hidden and shown while other screens are open, destinations added and removed during play, and all
+// of it taken down before another map is loaded.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/ordered_map.h"
+#include "base/ref.h"
+#include "engine/scene/behaviour.h"
+#include "world/environment/environment_subsystem.h"
+
+namespace Tavrin::Lumex {
+
+class EnvironmentComponent : public Behaviour {
+ public:
+  // Seconds of game time between two passes over the subsystems.
+  static constexpr float UpdateInterval = 0.1f;
+
+  EnvironmentComponent(SpawnPointLocator& spawnPoints, DestinationDependencyValidator& validator)
+      : spawnPoints(spawnPoints), validator(validator) {}
+
+  // Kinds are passed over in the order they are added.
+  void AddSubSystem(const std::string& destinationType, std::unique_ptr<IEnvironmentSubSystem> subsystem);
+  IEnvironmentSubSystem& SubSystem(std::string_view destinationType);
+
+  // Places every kind's destinations of the map.
+  void LoadEnvironment(Id mapId);
+  void UnloadEnvironment();
+  bool IsLoaded() const { return loaded; }
+
+  void RegisterEvents(EventBuilder& events, bool enableTapEnvironment);
+  void HideEnvironmentSubsystem();
+  void ShowEnvironmentSubsystem();
+  bool AreEnvironmentSubsystemsShown() const { return shown; }
+
+  // The locked pins of building sites, hidden and shown with the destinations' pins.
+  void RegisterLockedPin(SceneObject& lockedPin);
+  void UnregisterLockedPin(SceneObject& lockedPin);
+  std::size_t LockedPinCount() const { return lockedPinsList.size(); }
+
+  void AddDestination(std::string_view destinationType, Id destinationId);
+  // The destination's pin goes with it; its model stays.
+  void RemoveDestination(std::string_view destinationType, Id destinationId);
+
+  // One pass over the subsystems. A subsystem that fails is reported and the others go on, as do later passes.
+  void UpdateSubSystems();
+
+ protected:
+  void Update() override;
+
+ private:
+  SpawnPointLocator& spawnPoints;
+  DestinationDependencyValidator& validator;
+  OrderedMap<std::string, std::unique_ptr<IEnvironmentSubSystem>> environmentSubSystems;
+  std::vector<Ref<SceneObject>> lockedPinsList;
+  bool shown = true;
+  bool loaded = false;
+  float sinceLastPass = 0;
+};
+
+}  // namespace Tavrin::Lumex

@@ -1,0 +1,185 @@
+// Each kind of destination is set down on the map by its environment subsystem: it places the player's destinations
+// of that kind on their spawn points, keeps their pins up to date, hides and shows them with the map and routes taps
+// on a pin or a model to the screen event of its kind. What every kind shares is here once; a kind adds its loading
+// and its pin states.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+#include <glm/glm.hpp>
+
+#include "base/clock.h"
+#include "base/ordered_map.h"
+#include "base/ref.h"
+#include "framework/navigation/event_builder.h"
+#include "kernel/log.h"
+#include "world/environment/destination_dependencies.h"
+#include "world/environment/spawn_points.h"
+
+namespace Tavrin::Lumex {
+
+// What a destination's pin shows.
+struct PinState {
+  enum class Kind { Hidden, Locked, Default, Timer, Collect };
+
+  Kind Shows = Kind::Default;
+  std::int32_t Current = 0;
+  std::int32_t Max = 0;
+  DateTime Start;
+  DateTime Stop;
+
+  // A tap on a pin in this state collects rather than opens.
+  bool IsSecondaryClickEventState() const { return Shows == Kind::Collect; }
+  friend bool operator==(const PinState&, const PinState&) = default;
+};
+
+// A destination's pin as its subsystem keeps it.
+struct DestinationPin {
+  PinState State;
+  bool Visible = true;
+  // The trains on their way, for the pin's assignment badge.
+  int Assignments = 0;
+};
+
+// What the subsystems share of the loaded map.
+struct EnvironmentContext {
+  SpawnPointLocator* SpawnPoints = nullptr;
+  WorldModels* Models = nullptr;
+  DestinationDependencyValidator* Validator = nullptr;
+  const IClock* Clock = nullptr;
+  // The map's drag and zoom, read at the moment of a tap.
+  std::function<bool()> IsDragging;
+  std::function<bool()> IsZooming;
+  std::function<void(SpawnPointComponent&)> SetCameraTarget;
+  // Where a spawn point's pin is on the screen, in pixels.
+  std::function<glm::vec2(const SpawnPointComponent&)> PinScreenPosition;
+};
+
+class IEnvironmentSubSystem {
+ public:
+  virtual ~IEnvironmentSubSystem() = default;
+
+  // Places every destination of the kind that the map shows.
+  virtual void LoadAll(Id mapId) = 0;
+  virtual void RegisterEvents(EventBuilder& events, bool enableTapEnvironment) = 0;
+  virtual void Unload() = 0;
+  // Refreshes every placed destination's pin.
+  virtual void Update() = 0;
+  virtual void Hide() = 0;
+  virtual void Show() = 0;
+  virtual void Remove(Id id) = 0;
+  // Places the one destination of that id, added during play.
+  virtual void Load(Id id) = 0;
+};
+
+struct EnvironmentDestination {
+  Ref<SpawnPointComponent> SpawnPoint;
+  DestinationPin Pin;
+};
+
+// The table of the destinations a kind has placed, by their key, and the taps on them. `TClickEvent` opens the
+// destination's screen; `TSecondaryClickEvent` collects while the pin shows a collect state.
+template <typename TClickEvent, typename TSecondaryClickEvent>
+class AEnvironmentSubSystem : public IEnvironmentSubSystem {
+ public:
+  explicit AEnvironmentSubSystem(EnvironmentContext context) : context(std::move(context)) {}
+
+  void RegisterEvents(EventBuilder& events, bool enableTapEnvironment) override {
+    eventBuilder = &events;
+    tapEnvironment = enableTapEnvironment;
+  }
+
+  // A tap on the pin of a placed destination.
+  void TapPin(Id key) {
+    EnvironmentDestination* placed = destinations.Find(key);
+    if (placed == nullptr || eventBuilder == nullptr || IsTapFiltered() || !placed->SpawnPoint) {
+      return;
+    }
+    if (!placed->Pin.State.IsSecondaryClickEventState()) {
+      Open(key, *placed->SpawnPoint);
+      return;
+    }
+    TSecondaryClickEvent event;
+    event.Id = key;
+    if (context.PinScreenPosition) {
+      event.StartingPosition = context.PinScreenPosition(*placed->SpawnPoint);
+    }
+    eventBuilder->FireEvent(event);
+  }
+
+  // A tap on the model of a placed destination: it opens only a destination the player can reach.
+  void TapModel(Id key) {
+    EnvironmentDestination* placed = destinations.Find(key);
+    if (placed == nullptr || eventBuilder == nullptr || IsTapFiltered() || !placed->SpawnPoint) {
+      return;
+    }
+    const SpawnDefinition* spawn = placed->SpawnPoint->SpawnDefinition;
+    if (spawn != nullptr && context.Validator->IsDestinationAvailable(*spawn)) {
+      Open(key, *placed->SpawnPoint);
+    }
+  }
+
+  void Hide() override { SetPinVisibility(false); }
+  void Show() override { SetPinVisibility(true); }
+
+  void Unload() override {
+    for (auto& [key, placed] : destinations) {
+      if (placed.SpawnPoint) {
+        placed.SpawnPoint->ReleaseModel();
+      }
+    }
+    destinations.clear();
+  }
+
+  void Remove(Id id) override { destinations.erase(id); }
+
+  const OrderedMap<Id, EnvironmentDestination>& Destinations() const { return destinations; }
+
+ protected:
+  // Sets the destination's model down on the spawn point of its spawn definition and adds it to the table. False,
+  // with an error, when the key is placed already.
+  bool Place(Id key, const SpawnDefinition& spawn, std::string_view modelKey) {
+    if (destinations.Find(key) != nullptr) {
+      Log::Error(fmt::format("Destination {} is placed already", key));
+      return false;
+    }
+    SpawnPointComponent& point = context.SpawnPoints->GetSpawnPoint(spawn.Name);
+    point.SpawnDefinition = &spawn;
+    if (context.Models != nullptr) {
+      point.LoadModel(*context.Models, modelKey);
+    }
+    destinations.insert_or_assign(key, EnvironmentDestination{.SpawnPoint = point});
+    return true;
+  }
+
+  EnvironmentContext context;
+  OrderedMap<Id, EnvironmentDestination> destinations;
+
+ private:
+  bool IsTapFiltered() const {
+    return tapEnvironment || (context.IsDragging && context.IsDragging()) || (context.IsZooming && context.IsZooming());
+  }
+
+  void Open(Id key, SpawnPointComponent& point) {
+    if (context.SetCameraTarget) {
+      context.SetCameraTarget(point);
+    }
+    TClickEvent event;
+    event.Id = key;
+    eventBuilder->FireEvent(event);
+  }
+
+  void SetPinVisibility(bool visible) {
+    for (auto& [key, placed] : destinations) {
+      placed.Pin.Visible = visible;
+    }
+  }
+
+  EventBuilder* eventBuilder = nullptr;
+  bool tapEnvironment = false;
+};
+
+}  // namespace Tavrin::Lumex

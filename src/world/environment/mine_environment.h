@@ -1,0 +1,46 @@
+// The player's mines on the map: each on its spawn point, its pin showing the stock lying there and the trains on
+// their way, a tap opening the mine, or collecting while a train waits there.
+#pragma once
+
+#include "client/mine/mine_cache.h"
+#include "model/common/definition_set.h"
+#include "model/mine/mine.h"
+#include "world/environment/environment_subsystem.h"
+
+namespace Tavrin::Lumex {
+
+// Opens the mine screen for the mine of `Id`.
+struct MineScreenOpenEvent {
+  Tavrin::Id Id = 0;
+  glm::vec2 StartingPosition{0, 0};
+};
+
+// Collects at the mine of `Id`, from the pin's point on the screen.
+struct PinMineCollectEvent {
+  Tavrin::Id Id = 0;
+  glm::vec2 StartingPosition{0, 0};
+};
+
+class MineEnvironmentSubSystem final : public AEnvironmentSubSystem<MineScreenOpenEvent, PinMineCollectEvent> {
+ public:
+  static constexpr std::string_view AssetKey = "Pin_Simple_Mine";
+
+  MineEnvironmentSubSystem(EnvironmentContext context, MineCache& mines, const DefinitionSet& definitions)
+      : AEnvironmentSubSystem(std::move(context)), mines(mines), definitions(definitions) {}
+
+  void LoadAll(Id mapId) override;
+  void Load(Id id) override;
+  void Update() override;
+
+  // What the mine's pin shows, tested in order: hidden while it cannot be reached, locked, collect once a train has
+  // arrived, the first arrival while trains are on their way, and otherwise the stock.
+  static PinState GetMapPinState(const Mine& mine, const MineLevelDefinition& level, bool available, DateTime now);
+
+ private:
+  void LoadMine(const Mine& mine);
+
+  MineCache& mines;
+  const DefinitionSet& definitions;
+};
+
+}  // namespace Tavrin::Lumex
