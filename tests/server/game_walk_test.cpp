@@ -3,8 +3,16 @@
 // the resources held plus those under way, and a refusal changed nothing. Each feature adds its actions here.
 #include <gmock/gmock.h>
 
+#include "client/achievements/achievement_api.h"
+#include "client/daily_login/daily_login_api.h"
+#include "client/fortune_wheel/fortune_wheel_api.h"
+#include "client/mega_box/mega_box_api.h"
 #include "client/resource_generator/resource_generator_api.h"
 #include "client_world.h"
+#include "server/achievements/achievement_service.h"
+#include "server/daily_login/daily_login_service.h"
+#include "server/fortune_wheel/fortune_wheel_service.h"
+#include "server/mega_box/mega_box_service.h"
 #include "server/resource_generator/resource_generator_creator.h"
 
 namespace Tavrin::Lumex {
@@ -12,6 +20,65 @@ namespace {
 
 using Testing::Coal;
 using Testing::Gold;
+
+constexpr Id FreeToken = 20;
+constexpr Id PremiumToken = 21;
+constexpr Id TrainsSent = 5;
+
+RewardRowDefinition GoldRow(std::int32_t amount) {
+  RewardRowDefinition row{.Min = amount, .Max = amount, .Probability = 1};
+  row.Reference.Type = CurrencyRewardType;
+  row.Reference.SetDefinition(Gold);
+  return row;
+}
+
+// A wheel, a daily login track, a mega box for every day and an achievement, all paying gold.
+void PutLoopDefinitions(DefinitionSet& definitions) {
+  for (const auto& [id, name] : {std::pair{FreeToken, "FreeSpinToken"}, std::pair{PremiumToken, "PremiumSpinToken"}}) {
+    CurrencyDefinition token;
+    token.Id = id;
+    token.Name = name;
+    definitions.Put(token);
+  }
+  definitions.Put(RewardTableDefinition{.Id = 900, .Name = "Gold", .RewardRowDefinitions = {GoldRow(50)}});
+  for (const auto& [id, name, token] : {std::tuple{PremiumWheelDefinitionId, "premium", PremiumToken},
+                                        std::tuple{FreeWheelDefinitionId, "free", FreeToken}}) {
+    FortuneWheelDefinition wheel{
+        .Id = id, .Name = name, .SpinCurrencyDefinition = token, .SpinsForBonus = 3, .BonusRewardDefinition = 900};
+    for (const std::int32_t amount : {5, 10, 20}) {
+      FortuneWheelRewardDefinition tile{.Chance = 1, .RewardIndex = static_cast<std::int32_t>(wheel.rewards.size())};
+      tile.RewardDefinition.RewardRowDefinitions = {GoldRow(amount)};
+      wheel.rewards.push_back(tile);
+    }
+    definitions.Put(wheel);
+  }
+  definitions.Put(DailyLoginDefinition{.Id = 1,
+                                       .Name = "Week",
+                                       .StatisticDefinition = 61,
+                                       .Rewards = {GoldRow(10), GoldRow(20), GoldRow(30)},
+                                       .MaxLevelRequirement = 100,
+                                       .ExpirationTime = TimeSpan::FromDays(5)});
+  for (std::int32_t day = 1; day <= 7; ++day) {
+    MegaBoxDefinition box{.Id = day,
+                          .Name = "Box",
+                          .ExpirationInHours = 24,
+                          .StatisticDefinition = TrainsSent,
+                          .StatisticTarget = 2,
+                          .RequiredPlayerLevel = 0,
+                          .Order = day};
+    box.FinalReward.RewardTable = 900;
+    box.Stages = {{.RewardDefinition = {.Reward = Gold, .MinAmount = 1, .MaxAmount = 9}},
+                  {.RewardDefinition = {.Reward = Gold, .MinAmount = 5, .MaxAmount = 5}}};
+    definitions.Put(box);
+  }
+  definitions.Put(AchievementDefinition{.Id = 1,
+                                        .Name = "Dispatcher",
+                                        .CurrencyRewardSelections = {{Gold}},
+                                        .Amounts = {15},
+                                        .StatisticDefinition = TrainsSent,
+                                        .Stages = {1, 2},
+                                        .IncrementAfterLastStage = 2});
+}
 
 class GameWalk : public Testing::ClientWorld {
  public:
@@ -26,6 +93,11 @@ class GameWalk : public Testing::ClientWorld {
                                                       .ProductionInSeconds = 20,
                                                       .ProductionAmount = 3});
     generators.Load();
+    PutLoopDefinitions(world.definitions);
+    for (const auto& service :
+         std::initializer_list<IService*>{&wheelService, &loginService, &boxService, &achievementService}) {
+      dispatcher.Add(std::shared_ptr<IService>(service, [](IService*) {}));
+    }
     SpawnDefinition spawn;
     spawn.Id = 520;
     spawn.Selection = 800;
@@ -33,6 +105,9 @@ class GameWalk : public Testing::ClientWorld {
     dispatcher.Add(std::shared_ptr<IService>(&generatorService, [](IService*) {}));
     LoadAll();
     EXPECT_FALSE(generatorApi.Load().Result().HasError());
+    for (Task<Result> load : {wheelApi.Load(), loginApi.Load(), boxApi.Load(), achievementApi.Load()}) {
+      EXPECT_FALSE(load.Result().HasError());
+    }
   }
 
   // The server's state as its files would hold it.
@@ -42,11 +117,12 @@ class GameWalk : public Testing::ClientWorld {
       state += ToJson(*currency);
     }
     return state + ToJson(world.mines.Table()) + ToJson(world.trains.Table()) + ToJson(world.warehouses.Table()) +
-           ToJson(world.centers.Table()) + ToJson(world.statistics.Table()) + ToJson(generators.Table());
+           ToJson(world.centers.Table()) + ToJson(world.statistics.Table()) + ToJson(generators.Table()) +
+           ToJson(wheels.Table()) + ToJson(tracks.Table()) + ToJson(boxes.Table()) + ToJson(achievements.Table());
   }
 
   void Step() {
-    const int action = walk.Next(14);
+    const int action = walk.Next(22);
     const Id train = world.trainIds.at(static_cast<std::size_t>(walk.Next(3)));
     // Now and then a mine or train that does not exist.
     const Id mine = walk.Next(10) == 0 ? 999 : world.mineId;
@@ -95,6 +171,39 @@ class GameWalk : public Testing::ClientWorld {
       case 12:
         world.clock.Advance(TimeSpan::FromSeconds(walk.Next(1, 40)));
         return;
+      case 13:
+        // Days and hours forward, or the clock set back.
+        world.clock.Advance(TimeSpan::FromHours(walk.Next(-30, 60)));
+        boxApi.Update();
+        return;
+      case 14:
+        done = Result(either ? wheelApi.SpinTheWheel(other).Result().Error
+                             : wheelApi.FreeTokenClaim(other).Result().Error);
+        break;
+      case 15:
+        done = Result(wheelApi.ReceiveGuaranteedFortuneWheelReward(either).Result().Error);
+        break;
+      case 16:
+        done = either ? loginApi.Load().Result() : Result(loginApi.ClaimStage(0).Result().Error);
+        break;
+      case 17:
+        done = boxApi.Load().Result();
+        break;
+      case 18: {
+        const Id box = walk.Next(10) == 0 ? 999 : (boxApi.MegaBox() ? boxApi.MegaBox()->Id : 0);
+        done = Result((either ? boxApi.CollectMegaBoxStage(box, "token").Result().Error
+                              : boxApi.CollectMegaBox(box, "token").Result().Error));
+        break;
+      }
+      case 19: {
+        const auto& listeners = achievementApi.AchievementStatisticListeners();
+        const Id achievement = listeners.empty() || walk.Next(10) == 0 ? 999 : listeners.begin()->first;
+        done = Result(achievementApi.CollectAchievement(achievement).Result().Error);
+        break;
+      }
+      case 20:
+        statisticsApi.UpdateStatistics(world.collector.UpdateStatistic(world.session, TrainsSent, 1));
+        return;
       default: {
         // Gems, as a store or a reward would give them.
         const Price gems{MakeTransaction(Testing::Gems, walk.Next(1, 5))};
@@ -132,6 +241,18 @@ class GameWalk : public Testing::ClientWorld {
     ASSERT_EQ(ToJson(generatorService.LoadResourceGenerators(world.session, {}).Mines),
               ToJson(generatorApi.Generators().All()));
 
+    const auto wheel = wheels.GetByUserId(1);
+    ASSERT_TRUE(wheel && wheelApi.FortuneWheelModel());
+    ASSERT_EQ(wheelApi.FortuneWheelModel()->FreeSpins, wheel->FreeSpins);
+    ASSERT_EQ(wheelApi.FortuneWheelModel()->PremiumSpins, wheel->PremiumSpins);
+    ASSERT_EQ(ToJson(*loginApi.DailyLogin()), ToJson(*tracks.GetDailyLoginByUserId(1)));
+    if (const auto box = boxes.GetMegaBoxByUserId(1)) {
+      ASSERT_EQ(ToJson(*boxApi.MegaBox()), ToJson(*box));
+    }
+    for (const auto& [id, listener] : achievementApi.AchievementStatisticListeners()) {
+      ASSERT_EQ(ToJson(listener->Achievement()), ToJson(*achievements.Get(id)));
+    }
+
     std::int64_t underWay = 0;
     for (const auto& [trainId, trip] : world.TheMine().Assignment) {
       for (const auto& transaction : CurrencyGrantOf(trip.RewardTable)) {
@@ -147,6 +268,35 @@ class GameWalk : public Testing::ClientWorld {
   ResourceGeneratorApi generatorApi{services, stock, world.definitions};
   Id generatorId = 0;
   Xoshiro256p walk;
+
+  FortuneWheelRepository wheels{std::make_shared<Testing::MemoryTable>("FortuneWheelTable")};
+  FortuneWheelService wheelService{{.Wheels = wheels,
+                                    .Teller = world.teller,
+                                    .Rewards = rewards,
+                                    .Roller = experience,
+                                    .Definitions = world.definitions,
+                                    .Clock = world.clock,
+                                    .Random = walk}};
+  FortuneWheelApi wheelApi{services, stock, world.definitions, world.analytics, &levelApi};
+  DailyLoginRepository tracks{std::make_shared<Testing::MemoryTable>("DailyLoginTable")};
+  DailyLoginCreator loginCreator{tracks, world.definitions, walk, world.clock};
+  DailyLoginService loginService{tracks, world.collector, world.clock, loginCreator, rewards, world.definitions};
+  DailyLoginApi loginApi{services, stock, world.definitions, &levelApi};
+  MegaBoxRepository boxes{std::make_shared<Testing::MemoryTable>("MegaBoxTable")};
+  MapRepository maps{std::make_shared<Testing::MemoryTable>("MapsTable")};
+  MegaBoxService boxService{{.Boxes = boxes,
+                             .Teller = world.teller,
+                             .Statistics = world.collector,
+                             .Rewards = rewards,
+                             .Roller = experience,
+                             .Maps = maps,
+                             .Definitions = world.definitions,
+                             .Clock = world.clock,
+                             .Random = walk}};
+  MegaBoxApi boxApi{services, stock, statisticsApi, world.definitions, &levelApi};
+  AchievementRepository achievements{std::make_shared<Testing::MemoryTable>("AchievementTable")};
+  AchievementService achievementService{achievements, world.teller, world.collector, world.definitions};
+  AchievementApi achievementApi{services, currencyApi.Balances(), statisticsApi, world.definitions};
   int refusals = 0;
   int successes = 0;
 };
