@@ -6,3 +6,13 @@ add_test(NAME drive.ServerOnlyAnswersRequests
 set_tests_properties(drive.ServerOnlyAnswersRequests PROPERTIES LABELS server
   PASS_REGULAR_EXPRESSION "\"UserUniqueIdentifier\":\"drive-player\".*\"Currencies\":\\[\\].*\"code\":500"
   FAIL_REGULAR_EXPRESSION "\"ok\":false")
+
+# Over the shipped content, a new player's first train goes to the first mine, and the answer carries the counters
+# that the trip moved back to the client.
+set(driveShippedSave ${CMAKE_CURRENT_BINARY_DIR}/drive-shipped-save)
+add_test(NAME drive.ServerOnlySendsTheFirstTrainOverTheShippedContent
+  COMMAND sh -c "rm -rf '${driveShippedSave}' && printf 'request 7 1\\nrequest 11 1\\nrequest 3 2 {\"TrainId\":2,\"MineId\":2}\\n' | \
+'$<TARGET_FILE:lumex-drive>' --server-only --data '${driveShippedSave}'")
+set_tests_properties(drive.ServerOnlySendsTheFirstTrainOverTheShippedContent PROPERTIES LABELS server
+  PASS_REGULAR_EXPRESSION "\"poly_type\":\"StatisticChangeData\".*\"Assignment\":\\{\"Id\""
+  FAIL_REGULAR_EXPRESSION "\"ok\":false|\"code\":500")

@@ -1,6 +1,7 @@
 #include "server/host/game_server.h"
 
 #include "base/crypto.h"
+#include "model/common/context_types.h"
 
 namespace Tavrin::Lumex {
 
@@ -20,6 +21,8 @@ std::shared_ptr<Session> NewSession(const ServerEnvironment& environment) {
 }  // namespace
 
 GameServer::GameServer(const ServerEnvironment& environment) : parts(environment), session(NewSession(environment)) {
+  // Answers carry these records back to the client; an answer cannot be written without knowing their classes.
+  RegisterContextDataTypes(TypeRegistry::Global());
   parts.Server.AddSession(session);
 }
 
