@@ -80,6 +80,7 @@ Result MineCache::MirrorSend(const MineCreateAssignmentResult& answer, Id trainI
   if (mine == nullptr) {
     return Result(MineNotOnApiLevel(mineId));
   }
+  trains.FreeArrivedDispatchers(now);
   const Price cargo = CurrencyGrantOf(answer.Assignment->RewardTable);
   stock.Balances().ProceedIncome({answer.BattlePassReward});
   stock.Reserve(cargo.empty() ? 0 : cargo.front().Amount);

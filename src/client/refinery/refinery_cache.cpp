@@ -144,6 +144,7 @@ Result RefineryCache::MirrorSend(const RefineryCreateAssignmentResult& answer, I
   }
   const Price cargo = CurrencyGrantOf(answer.Refinery->Assignment.at(trainId).RewardTable);
   const bool delivery = answer.Refinery->IsDelivery(trainId);
+  trains.FreeArrivedDispatchers(now);
   if (Result taken = TakeAnswered(answer.Refinery, answer.Train); taken.HasError()) {
     return taken;
   }

@@ -24,6 +24,21 @@ struct TrainCache {
   }
   Train* Find(Id trainId) { return Trains.Find(trainId); }
 
+  // What the server does before every send books a dispatcher: trains back from a trip that needs no claim, such as a
+  // refinery delivery, and trains without a trip free theirs. Run it before the send's own train is mirrored.
+  void FreeArrivedDispatchers(DateTime now) {
+    for (TrainDispatcher& dispatcher : Center.ObtainedDispatchers) {
+      if (dispatcher.IsAvailable()) {
+        continue;
+      }
+      const Train* train = Find(dispatcher.TrainId);
+      if (train == nullptr || !train->AssigneeData ||
+          (!train->AssigneeData->IsClaimable && train->AssigneeData->HasAssignmentEnded(now))) {
+        dispatcher.Release();
+      }
+    }
+  }
+
   // Takes the server's side of a train's trips.
   void TakeAssignments(const Train& answered) {
     if (Train* cached = Find(answered.Id)) {
