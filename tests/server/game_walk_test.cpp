@@ -7,12 +7,14 @@
 #include "client/daily_login/daily_login_api.h"
 #include "client/fortune_wheel/fortune_wheel_api.h"
 #include "client/mega_box/mega_box_api.h"
+#include "client/refinery/refinery_api.h"
 #include "client/resource_generator/resource_generator_api.h"
 #include "client_world.h"
 #include "server/achievements/achievement_service.h"
 #include "server/daily_login/daily_login_service.h"
 #include "server/fortune_wheel/fortune_wheel_service.h"
 #include "server/mega_box/mega_box_service.h"
+#include "server/refinery/refinery_creator.h"
 #include "server/resource_generator/resource_generator_creator.h"
 
 namespace Tavrin::Lumex {
@@ -20,6 +22,7 @@ namespace {
 
 using Testing::Coal;
 using Testing::Gold;
+constexpr Id Steel = 7;
 
 constexpr Id FreeToken = 20;
 constexpr Id PremiumToken = 21;
@@ -103,10 +106,61 @@ class GameWalk : public Testing::ClientWorld {
     spawn.Selection = 800;
     generatorId = generatorCreator.Create(spawn, 21)->Id;
     dispatcher.Add(std::shared_ptr<IService>(&generatorService, [](IService*) {}));
+    PlaceRefinery();
     LoadAll();
     EXPECT_FALSE(generatorApi.Load().Result().HasError());
+    EXPECT_FALSE(refineryApi.Load().Result().HasError());
     for (Task<Result> load : {wheelApi.Load(), loginApi.Load(), boxApi.Load(), achievementApi.Load()}) {
       EXPECT_FALSE(load.Result().HasError());
+    }
+  }
+
+  // A smelter that makes 5 steel of 10 coal in a minute, with a second slot to buy and a second level.
+  void PlaceRefinery() {
+    CurrencyDefinition steel;
+    steel.Id = Steel;
+    steel.Name = "Steel";
+    steel.Type = CurrencyType::Resource;
+    world.definitions.Put(steel);
+    RefineryDefinition smelter;
+    smelter.Id = 810;
+    smelter.Name = "Smelter";
+    smelter.RecipeSlotDefinitions = {{.CurrencyDefinitionSelection = Coal, .Amount = 10, .Capacity = 30}};
+    smelter.ResultSlotDefinition = {.CurrencyDefinitionSelection = Steel, .Amount = 5, .Capacity = 50};
+    smelter.LevelDefinitions = {
+        {.Level = 1, .ProductionTime = 60},
+        {.Level = 2, .ProductionTime = 30, .CurrencyTransactionDefinitions = {MakeTransaction(Gold, 20)}}};
+    smelter.ProductionSlotBuyDefinitions = {{.SlotIndex = 0},
+                                            {.SlotIndex = 1, .PriceDefinitions = {MakeTransaction(Gold, 15)}}};
+    world.definitions.Put(smelter);
+    refineries.Load();
+    SpawnDefinition spawn;
+    spawn.Id = 530;
+    spawn.Selection = 810;
+    refineryId = refineryCreator.Create(spawn, 21, 11)->Id;
+    dispatcher.Add(std::shared_ptr<IService>(&refineryService, [](IService*) {}));
+  }
+
+  Result RefineryStep(int action, Id train, bool either, bool other) {
+    const Id refinery = walk.Next(10) == 0 ? 999 : refineryId;
+    const auto slot = static_cast<std::int32_t>(walk.Next(3));
+    switch (action) {
+      case 0:
+        return refineryApi.CreateSendAssignment(train, refinery, other ? Coal : Gold).Result();
+      case 1:
+        return refineryApi.CreateFetchAssignment(train, refinery).Result();
+      case 2:
+        return refineryApi.ClaimSendAssignment(train, either, other).Result();
+      case 3:
+        return refineryApi.ClaimFetchAssignment(train, either, other).Result();
+      case 4:
+        return refineryApi.StartProduction(refinery, slot).Result();
+      case 5:
+        return refineryApi.FinishProduction(refinery, slot).Result();
+      case 6:
+        return refineryApi.SpeedUpProduction(refinery, slot, either).Result();
+      default:
+        return (either ? refineryApi.BuyProductionSlot(refinery) : refineryApi.UpgradeRefinery(refinery)).Result();
     }
   }
 
@@ -118,11 +172,12 @@ class GameWalk : public Testing::ClientWorld {
     }
     return state + ToJson(world.mines.Table()) + ToJson(world.trains.Table()) + ToJson(world.warehouses.Table()) +
            ToJson(world.centers.Table()) + ToJson(world.statistics.Table()) + ToJson(generators.Table()) +
-           ToJson(wheels.Table()) + ToJson(tracks.Table()) + ToJson(boxes.Table()) + ToJson(achievements.Table());
+           ToJson(wheels.Table()) + ToJson(tracks.Table()) + ToJson(boxes.Table()) + ToJson(achievements.Table()) +
+           ToJson(refineries.Table());
   }
 
   void Step() {
-    const int action = walk.Next(22);
+    const int action = walk.Next(24);
     const Id train = world.trainIds.at(static_cast<std::size_t>(walk.Next(3)));
     // Now and then a mine or train that does not exist.
     const Id mine = walk.Next(10) == 0 ? 999 : world.mineId;
@@ -204,6 +259,10 @@ class GameWalk : public Testing::ClientWorld {
       case 20:
         statisticsApi.UpdateStatistics(world.collector.UpdateStatistic(world.session, TrainsSent, 1));
         return;
+      case 21:
+      case 22:
+        done = RefineryStep(static_cast<int>(walk.Next(8)), train, either, other);
+        break;
       default: {
         // Gems, as a store or a reward would give them.
         const Price gems{MakeTransaction(Testing::Gems, walk.Next(1, 5))};
@@ -253,13 +312,22 @@ class GameWalk : public Testing::ClientWorld {
       ASSERT_EQ(ToJson(listener->Achievement()), ToJson(*achievements.Get(id)));
     }
 
+    ASSERT_EQ(ToJson(refineryService.LoadRefineries(world.session, {}).Refineries),
+              ToJson(refineryApi.Refineries().All()));
+
+    // Deliveries carry coal out of the warehouse; pick-ups carry steel into it.
     std::int64_t underWay = 0;
-    for (const auto& [trainId, trip] : world.TheMine().Assignment) {
-      for (const auto& transaction : CurrencyGrantOf(trip.RewardTable)) {
-        underWay += transaction.Amount;
+    const auto addLoads = [&](const Assignments& trips, auto counts) {
+      for (const auto& [trainId, trip] : trips) {
+        for (const auto& transaction : CurrencyGrantOf(trip.RewardTable)) {
+          underWay += counts(trainId) ? transaction.Amount : 0;
+        }
       }
-    }
-    ASSERT_EQ(world.TheWarehouse().ReservedCapacity, world.Balance(Coal) + underWay);
+    };
+    addLoads(world.TheMine().Assignment, [](Id) { return true; });
+    const Refinery& refinery = *refineries.Get(refineryId);
+    addLoads(refinery.Assignment, [&](Id trainId) { return refinery.IsPickUp(trainId); });
+    ASSERT_EQ(world.TheWarehouse().ReservedCapacity, world.Balance(Coal) + world.Balance(Steel) + underWay);
   }
 
   ResourceGeneratorRepository generators{std::make_shared<Testing::MemoryTable>("ResourceGeneratorsTable")};
@@ -297,6 +365,13 @@ class GameWalk : public Testing::ClientWorld {
   AchievementRepository achievements{std::make_shared<Testing::MemoryTable>("AchievementTable")};
   AchievementService achievementService{achievements, world.teller, world.collector, world.definitions};
   AchievementApi achievementApi{services, currencyApi.Balances(), statisticsApi, world.definitions};
+  RefineryRepository refineries{std::make_shared<Testing::MemoryTable>("RefinerysTable")};
+  RefineryCreator refineryCreator{refineries, world.trains, world.dispatchers, world.definitions, world.analytics};
+  RefineryService refineryService{{refineries, world.trains, world.currencies, world.definitions, world.stock,
+                                   world.collector, world.dispatchers, world.settings, world.keeper, world.analytics,
+                                   world.clock}};
+  RefineryApi refineryApi{services, stock, trains, world.definitions};
+  Id refineryId = 0;
   int refusals = 0;
   int successes = 0;
 };
