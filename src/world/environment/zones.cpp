@@ -1,0 +1,113 @@
+#include "world/environment/zones.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "engine/scene/scene_object.h"
+#include "world/environment/environment_manager.h"
+
+namespace Tavrin::Lumex {
+namespace {
+
+bool IsBlank(std::string_view text) {
+  return std::ranges::all_of(text, [](unsigned char c) { return std::isspace(c) != 0; });
+}
+
+}  // namespace
+
+void MiniZoneStageComponent::UnlockMiniZone() {
+  if (Container) {
+    Container->SetActive(false);
+  }
+}
+
+void ZoneComponent::OnEnable() {
+  if (IsBlank(zoneTarget)) {
+    return;
+  }
+  for (const Ref<MiniZoneStageComponent>& miniZone : MiniZoneComponents) {
+    if (!miniZone) {
+      continue;
+    }
+    if (isMiniZoneUnlocked && isMiniZoneUnlocked(zoneTarget, miniZone->MiniZoneTarget)) {
+      miniZone->UnlockMiniZone();
+    } else {
+      miniZones.try_emplace(miniZone->MiniZoneTarget, miniZone);
+    }
+  }
+  manager.RegisterZoneTargetComponent(*this);
+}
+
+void ZoneComponent::SetZoneTarget(const std::string& value) {
+  if (IsBlank(value)) {
+    return;
+  }
+  if (!zoneTarget.empty()) {
+    manager.UnRegisterZoneTargetComponent(*this);
+  }
+  zoneTarget = value;
+  manager.RegisterZoneTargetComponent(*this);
+}
+
+void ZoneComponent::ClearZoneTarget() {
+  if (!zoneTarget.empty()) {
+    manager.UnRegisterZoneTargetComponent(*this);
+  }
+  miniZones.clear();
+  zoneTarget.clear();
+}
+
+void ZoneComponent::UnlockMiniZone(const std::string& miniZone) {
+  const auto found = miniZones.find(miniZone);
+  if (found != miniZones.end() && found->second) {
+    found->second->UnlockMiniZone();
+  }
+}
+
+void ZoneComponent::SetTrigger(ZoneState state) {
+  static constexpr std::string_view Triggers[] = {"Default", "Hide", "Hidden"};
+  if (AnimatorTrigger) {
+    AnimatorTrigger(Triggers[static_cast<int>(state)]);
+  }
+}
+
+void ZoneManager::RegisterZoneTargetComponent(ZoneComponent& zone) {
+  const auto found = zoneComponents.find(zone.ZoneTarget());
+  if (found != zoneComponents.end() && found->second) {
+    return;
+  }
+  zoneComponents.insert_or_assign(zone.ZoneTarget(), Ref<ZoneComponent>(zone));
+}
+
+void ZoneManager::UnRegisterZoneTargetComponent(const ZoneComponent& zone) {
+  const auto found = zoneComponents.find(zone.ZoneTarget());
+  if (found != zoneComponents.end() && found->second.Get() == &zone) {
+    zoneComponents.erase(found);
+  }
+}
+
+ZoneComponent* ZoneManager::Find(std::string_view zone) const {
+  const auto found = zoneComponents.find(zone);
+  return found != zoneComponents.end() ? found->second.Get() : nullptr;
+}
+
+void ZoneManager::UnlockMiniZone(const std::string& zone, const std::string& miniZone) {
+  if (ZoneComponent* component = Find(zone)) {
+    component->UnlockMiniZone(miniZone);
+  }
+}
+
+void PinStageComponent::RunVFX(bool /*showParticle*/) {
+  if (ActiveStage() >= EnabledStage && !lockedPin) {
+    SceneObject& pin = spawnLockedPin(Object().WorldPosition());
+    lockedPin = pin;
+    environment.RegisterLockedPin(pin);
+  }
+  if (ActiveStage() >= DisabledStage && lockedPin) {
+    environment.UnregisterLockedPin(*lockedPin);
+    lockedPin->Destroy();
+    lockedPin = {};
+  }
+}
+
+}  // namespace Tavrin::Lumex

@@ -1,0 +1,113 @@
+// The scene side of a map's zones: covers over the mini-zones the player has not unlocked, taken away as each is
+// unlocked, and the markers that follow the stages of a building site, such as a locked pin shown between two stages.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "base/ref.h"
+#include "engine/scene/behaviour.h"
+
+namespace Tavrin::Lumex {
+
+class EnvironmentComponent;
+
+// A part of the scene that follows the stage of its building site: set up at the site's stage when it is placed,
+// and run its effect when the site completes a stage.
+class AStageComponent : public Behaviour {
+ public:
+  std::string StageComponentKey;
+  int ActiveStage() const { return activeStage; }
+  void SetStage(int stage) { activeStage = stage; }
+
+  virtual void Initialize(int stage) = 0;
+  virtual void RunVFX(bool showParticle) = 0;
+
+ private:
+  int activeStage = 0;
+};
+
+// The cover over one mini-zone while it is locked.
+class MiniZoneStageComponent : public AStageComponent {
+ public:
+  std::string MiniZoneTarget;
+  Ref<SceneObject> Container;
+
+  void UnlockMiniZone();
+  void Initialize(int stage) override { SetStage(stage); }
+  void RunVFX(bool /*showParticle*/) override {}
+};
+
+enum class ZoneState { Default = 0, Hide = 1, Hidden = 2 };
+
+class ZoneManager;
+
+// A zone of the map and the covers of its mini-zones. When it starts it takes away the covers of the mini-zones
+// unlocked already and keeps the others until the zone manager hands their unlocking on.
+class ZoneComponent : public Behaviour {
+ public:
+  ZoneComponent(ZoneManager& manager, std::function<bool(std::string_view zone, std::string_view miniZone)> isUnlocked)
+      : manager(manager), isMiniZoneUnlocked(std::move(isUnlocked)) {}
+
+  std::vector<Ref<MiniZoneStageComponent>> MiniZoneComponents;
+  // Raised with the animator's trigger: "Default", "Hide" or "Hidden".
+  std::function<void(std::string_view)> AnimatorTrigger;
+
+  const std::string& ZoneTarget() const { return zoneTarget; }
+  // An empty or blank name is ignored; another moves the zone's registration to it.
+  void SetZoneTarget(const std::string& value);
+  void ClearZoneTarget();
+  void UnlockMiniZone(const std::string& miniZone);
+  void SetTrigger(ZoneState state);
+  // The mini-zones still locked, by name.
+  const std::map<std::string, Ref<MiniZoneStageComponent>, std::less<>>& MiniZones() const { return miniZones; }
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override { ClearZoneTarget(); }
+
+ private:
+  ZoneManager& manager;
+  std::function<bool(std::string_view, std::string_view)> isMiniZoneUnlocked;
+  std::string zoneTarget;
+  std::map<std::string, Ref<MiniZoneStageComponent>, std::less<>> miniZones;
+};
+
+// Finds the zone component of a zone by name, so that a mini-zone unlocked during play reaches the scene.
+class ZoneManager {
+ public:
+  // The first component of a name keeps it.
+  void RegisterZoneTargetComponent(ZoneComponent& zone);
+  void UnRegisterZoneTargetComponent(const ZoneComponent& zone);
+  void UnlockMiniZone(const std::string& zone, const std::string& miniZone);
+  ZoneComponent* Find(std::string_view zone) const;
+
+ private:
+  std::map<std::string, Ref<ZoneComponent>, std::less<>> zoneComponents;
+};
+
+// Shows a locked pin over its place from one stage of its building site until a later one.
+class PinStageComponent : public AStageComponent {
+ public:
+  PinStageComponent(EnvironmentComponent& environment, std::function<SceneObject&(glm::vec3)> spawnLockedPin)
+      : environment(environment), spawnLockedPin(std::move(spawnLockedPin)) {}
+
+  int EnabledStage = 0;
+  int DisabledStage = 1;
+
+  void Initialize(int stage) override {
+    SetStage(stage);
+    RunVFX(false);
+  }
+  void RunVFX(bool showParticle) override;
+  SceneObject* LockedPin() const { return lockedPin.Get(); }
+
+ private:
+  EnvironmentComponent& environment;
+  std::function<SceneObject&(glm::vec3)> spawnLockedPin;
+  Ref<SceneObject> lockedPin;
+};
+
+}  // namespace Tavrin::Lumex

@@ -1,0 +1,100 @@
+#include "world/environment/zones.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/scene/frame_loop.h"
+#include "engine/scene/scene_object.h"
+#include "world/environment/environment_manager.h"
+
+namespace Tavrin::Lumex {
+namespace {
+
+struct ZoneScene {
+  // Outlives the zones, as the permanent scene's manager does.
+  ZoneManager manager;
+  FrameLoop loop;
+  std::vector<std::string> unlocked{"B"};
+  SceneObject& coverA = loop.ActiveScene().CreateObject("CoverA");
+  SceneObject& coverB = loop.ActiveScene().CreateObject("CoverB");
+
+  MiniZoneStageComponent& MiniZone(const std::string& name, SceneObject& cover) {
+    auto& miniZone = loop.ActiveScene().CreateObject("MiniZone" + name).AddBehaviour<MiniZoneStageComponent>();
+    miniZone.MiniZoneTarget = name;
+    miniZone.Container = cover;
+    return miniZone;
+  }
+
+  ZoneComponent& Zone(const std::string& name) {
+    SceneObject& object = loop.ActiveScene().CreateObject("Zone");
+    object.SetActive(false);
+    auto& zone = object.AddBehaviour<ZoneComponent>(manager, [this](std::string_view, std::string_view miniZone) {
+      return std::ranges::find(unlocked, miniZone) != unlocked.end();
+    });
+    zone.MiniZoneComponents = {MiniZone("A", coverA), MiniZone("B", coverB)};
+    zone.SetZoneTarget(name);
+    object.SetActive(true);
+    return zone;
+  }
+};
+
+TEST(Zones, TakeAwayTheCoversOfUnlockedMiniZonesAtOnceAndOfTheOthersWhenUnlocked) {
+  ZoneScene scene;
+  ZoneComponent& zone = scene.Zone("North");
+  EXPECT_FALSE(scene.coverB.ActiveSelf()) << "B was unlocked before the zone started";
+  EXPECT_TRUE(scene.coverA.ActiveSelf());
+  EXPECT_EQ(zone.MiniZones().size(), 1u);
+  EXPECT_EQ(scene.manager.Find("North"), &zone);
+
+  scene.manager.UnlockMiniZone("South", "A");
+  scene.manager.UnlockMiniZone("North", "C");
+  EXPECT_TRUE(scene.coverA.ActiveSelf()) << "unknown zones and mini-zones change nothing";
+  scene.manager.UnlockMiniZone("North", "A");
+  EXPECT_FALSE(scene.coverA.ActiveSelf());
+
+  // A second zone of the same name is not registered; a disabled zone leaves the manager and forgets its name.
+  ZoneComponent& twin = scene.Zone("North");
+  EXPECT_EQ(scene.manager.Find("North"), &zone);
+  zone.Object().SetActive(false);
+  EXPECT_EQ(scene.manager.Find("North"), nullptr);
+  EXPECT_TRUE(zone.ZoneTarget().empty());
+  twin.SetZoneTarget("North");
+  EXPECT_EQ(scene.manager.Find("North"), &twin);
+
+  std::string fired;
+  zone.AnimatorTrigger = [&](std::string_view trigger) { fired = trigger; };
+  zone.SetTrigger(ZoneState::Hidden);
+  EXPECT_EQ(fired, "Hidden");
+}
+
+TEST(Zones, ShowALockedPinFromItsEnabledStageUntilItsDisabledStage) {
+  FrameLoop loop;
+  SpawnPointLocator spawnPoints(loop.ActiveScene());
+  DestinationDependencyValidator validator;
+  auto& environment =
+      loop.ActiveScene().CreateObject("Environment").AddBehaviour<EnvironmentComponent>(spawnPoints, validator);
+  const auto spawnPin = [&](glm::vec3) -> SceneObject& { return loop.ActiveScene().CreateObject("Locked_Pin"); };
+  auto& marker = loop.ActiveScene().CreateObject("Marker").AddBehaviour<PinStageComponent>(environment, spawnPin);
+  marker.EnabledStage = 1;
+  marker.DisabledStage = 3;
+
+  const struct {
+    int Stage;
+    bool Shown;
+  } stages[] = {{0, false}, {1, true}, {2, true}, {3, false}};
+  for (const auto& step : stages) {
+    marker.SetStage(step.Stage);
+    marker.RunVFX(true);
+    EXPECT_EQ(marker.LockedPin() != nullptr, step.Shown) << step.Stage;
+    EXPECT_EQ(environment.LockedPinCount(), step.Shown ? 1u : 0u) << step.Stage;
+  }
+
+  auto& late = loop.ActiveScene().CreateObject("Late").AddBehaviour<PinStageComponent>(environment, spawnPin);
+  late.EnabledStage = 1;
+  late.DisabledStage = 3;
+  late.Initialize(4);
+  EXPECT_EQ(late.LockedPin(), nullptr) << "a site past the marker's stages shows no pin";
+  EXPECT_EQ(environment.LockedPinCount(), 0u);
+}
+
+}  // namespace
+}  // namespace Tavrin::Lumex
