@@ -88,7 +88,8 @@ int Play(const Options& options) {
                                                                      .Preferences = preferences,
                                                                      .Device = ReadDeviceInfo(deviceId),
                                                                      .DataFolder = *folder,
-                                                                     .Clock = clock});
+                                                                     .Clock = clock,
+                                                                     .World = host.World()});
   static_cast<void>(driver);
   const int code = host.Run();
   preferences.Save();

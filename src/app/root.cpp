@@ -57,6 +57,10 @@ Root::Root(CommonLocator& locator, RootSettings settings, DispatcherThreading& m
     : ARoot(locator, {&communication}),
       settings(std::move(settings)),
       performance(this->settings.Clock),
+      quality(this->settings.Preferences, ShippedQualityRules(), QualityDevice::From(this->settings.Device),
+              [&world = this->settings.World](DynamicQualityLevel level) {
+                world.SetQuality(static_cast<QualityLevel>(level));
+              }),
       communication(locator, this->settings, mainThread),
       remoteConfigPlatform(Ombrel::ReadRemoteConfigSettings(ContentFolder() / "config" / "remote_config.json")) {}
 
@@ -75,6 +79,9 @@ Task<> Root::PreInitialize() {
     performance.StartCold();
     performance.Start();
     co_await LoadApplication();
+    RegisterDependency<DynamicQualitySettings>(
+        std::shared_ptr<DynamicQualitySettings>(std::shared_ptr<void>(), &quality));
+    quality.Initialize();
     StartPublisherLibrary();
     LoadSelectedLanguageFromPreferences();
     performance.Add("InitializeManagers");

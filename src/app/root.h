@@ -8,9 +8,11 @@
 #include <memory>
 #include <optional>
 
+#include "app/dynamic_quality_settings.h"
 #include "app/performance_logger.h"
 #include "app/trains_application.h"
 #include "base/executor.h"
+#include "engine/world/world_stage.h"
 #include "framework/communication_hub.h"
 #include "framework/log_manager.h"
 #include "framework/scene_root.h"
@@ -35,6 +37,8 @@ struct RootSettings {
   // The player's folder, held by this process.
   std::filesystem::path DataFolder;
   const IClock& Clock;
+  // What the map is drawn on; its quality follows the level in force.
+  IWorldStage& World;
 };
 
 // Builds the game server and the communication hub in front of it, and registers the hub for the client.
@@ -68,6 +72,7 @@ class Root final : public ARoot {
   PerformanceLogger& Performance() { return performance; }
   const std::shared_ptr<TrainsApplication>& Application() const { return application; }
   CommunicationHubManager& Communication() { return communication; }
+  DynamicQualitySettings& Quality() { return quality; }
 
   // True once the start-up has come to the hand-over to the loading screen.
   bool ReachedLoadingScreen() const { return reachedLoadingScreen; }
@@ -89,6 +94,7 @@ class Root final : public ARoot {
   Logger logger = LogManager::GetLogger("Root");
   RootSettings settings;
   PerformanceLogger performance;
+  DynamicQualitySettings quality;
   CommunicationHubManager communication;
   std::shared_ptr<TrainsApplication> application;
   DesktopAnalyticsPlatform analyticsPlatform;

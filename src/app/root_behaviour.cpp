@@ -21,6 +21,7 @@ void RootBehaviour::Awake() {
 
 void RootBehaviour::Update() {
   mainThread.MainThreadUpdate();
+  root->Quality().Update(Time().UnscaledDeltaTime);
   root->OnFrame(TimeSpan::FromSeconds(Time().UnscaledDeltaTime));
 }
 
