@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include "client/branch_office/branch_office_api.h"
+#include "client_world.h"
 #include "server_world.h"
 
 namespace Tavrin::Lumex {
@@ -15,9 +17,8 @@ constexpr Id SecondMap = 901;
 
 // Continent 11 of two maps; the player stands on the first, whose last mini-zone holds an office of 40 gold. The
 // second map has a free office of its own.
-class BranchOfficeServiceTest : public testing::Test {
- protected:
-  BranchOfficeServiceTest() {
+struct OfficeWorld {
+  explicit OfficeWorld(Testing::ServerWorld& world) : world(world) {
     BranchOfficeDefinition office;
     office.Id = OfficeDefinition;
     office.Name = "Colorado office";
@@ -60,17 +61,9 @@ class BranchOfficeServiceTest : public testing::Test {
     world.SetBalance(Gold, 100);
   }
 
-  BranchOfficeUnlockResult Unlock(Id officeId) {
-    Context context = world.NewContext();
-    return service.Unlock(context, {.BranchOfficeId = officeId});
-  }
-  Id OfficeOnMap(Id mapId) { return offices.GetBranchOfficesByMapId(mapId).at(0)->Id; }
-  std::string Snapshot() {
-    return ToJson(offices.GetAll()) + ToJson(continents.GetAll()) + ToJson(maps.GetAll()) +
-           std::to_string(world.Balance(Gold)) + std::to_string(world.session.ActiveMapId);
-  }
+  Id OfficeOnMap(Id mapId) const { return offices.GetBranchOfficesByMapId(mapId).at(0)->Id; }
 
-  Testing::ServerWorld world;
+  Testing::ServerWorld& world;
   MapRepository maps{std::make_shared<Testing::MemoryTable>("MapTable")};
   ContinentRepository continents{std::make_shared<Testing::MemoryTable>("ContinentTable")};
   BranchOfficeRepository offices{std::make_shared<Testing::MemoryTable>("BranchOfficesTable")};
@@ -78,6 +71,27 @@ class BranchOfficeServiceTest : public testing::Test {
   BranchOfficeCreator creator{offices, world.definitions};
   BranchOfficeCompleter completer{continents, maps, mapCreator, world.definitions};
   BranchOfficeService service{{offices, world.keeper, world.definitions, completer, world.stock, world.analytics}};
+};
+
+class BranchOfficeServiceTest : public testing::Test {
+ protected:
+  BranchOfficeUnlockResult Unlock(Id officeId) {
+    Context context = world.NewContext();
+    return service.Unlock(context, {.BranchOfficeId = officeId});
+  }
+  Id OfficeOnMap(Id mapId) const { return here.OfficeOnMap(mapId); }
+  std::string Snapshot() {
+    return ToJson(offices.GetAll()) + ToJson(continents.GetAll()) + ToJson(maps.GetAll()) +
+           std::to_string(world.Balance(Gold)) + std::to_string(world.session.ActiveMapId);
+  }
+
+  Testing::ServerWorld world;
+  OfficeWorld here{world};
+  MapRepository& maps = here.maps;
+  ContinentRepository& continents = here.continents;
+  BranchOfficeRepository& offices = here.offices;
+  BranchOfficeCreator& creator = here.creator;
+  BranchOfficeService& service = here.service;
 };
 
 TEST_F(BranchOfficeServiceTest, ANewMapPlacesItsOfficesLockedUnlessTheyAreFree) {
@@ -136,6 +150,45 @@ TEST_F(BranchOfficeServiceTest, ARefusedUnlockChargesNothingAndStaysOnTheMap) {
   EXPECT_FALSE(offices.Get(officeId)->Unlocked);
   EXPECT_EQ(Unlock(999).Error, "UI/Toasts/BranchOffice/NotFound");
   EXPECT_THAT(world.analytics.Names, testing::Not(testing::Contains("UnlockBranchOffice")));
+}
+
+class BranchOfficeRoad : public testing::Test, public Testing::ClientWorld {
+ protected:
+  BranchOfficeRoad() {
+    dispatcher.Add(std::shared_ptr<IService>(&here.service, [](IService*) {}));
+    LoadAll();
+    EXPECT_FALSE(api.Load().Result().HasError());
+  }
+
+  OfficeWorld here{world};
+  BranchOfficeApi api{services, stock, world.definitions};
+};
+
+TEST_F(BranchOfficeRoad, TheClientPaysWhatTheServerTookAndSendsNothingItCannotAfford) {
+  const Id first = world.session.ActiveMapId;
+  const Id officeId = here.OfficeOnMap(first);
+  ASSERT_NE(api.GetBranchOffice(officeId), nullptr);
+  EXPECT_EQ(api.GetBranchOfficesByMapId(first).size(), 1U);
+  EXPECT_EQ(api.GetBranchOffice(999), nullptr);
+
+  // The client's copy is short while the server could pay: a request sent would have moved the player.
+  world.SetBalance(Gold, 10);
+  ASSERT_FALSE(currencyApi.Load().Result().HasError());
+  world.SetBalance(Gold, 100);
+  EXPECT_EQ(api.Unlock(officeId).Result().Error, "UI/Toasts/Currency/NotEnough");
+  EXPECT_EQ(world.session.ActiveMapId, first);
+  ASSERT_FALSE(currencyApi.Load().Result().HasError());
+
+  const BranchOfficeUnlockResult unlocked = api.Unlock(officeId).Result();
+  ASSERT_FALSE(unlocked.HasError()) << unlocked.Error;
+  EXPECT_EQ(currencyApi.Balances().Get(Gold).Amount, world.Balance(Gold));
+  EXPECT_EQ(world.Balance(Gold), 60);
+  EXPECT_TRUE(api.GetBranchOffice(officeId)->Unlocked);
+  EXPECT_NE(world.session.ActiveMapId, first);
+
+  // The next map's offices come with its load.
+  ASSERT_FALSE(api.Load().Result().HasError());
+  EXPECT_EQ(api.GetBranchOfficesByMapId(world.session.ActiveMapId).size(), 1U);
 }
 
 TEST(BranchOfficeAnalytics, AnUnlockIsLoggedInTheStoreGroup) {
