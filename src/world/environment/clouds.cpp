@@ -1,0 +1,140 @@
+#include "world/environment/clouds.h"
+
+#include <fmt/format.h>
+
+#include "engine/animation/tween.h"
+#include "engine/scene/frame_loop.h"
+#include "engine/scene/scene_object.h"
+
+namespace Tavrin::Lumex {
+namespace {
+
+ModelNode* ModelOf(SceneObject& object) {
+  return dynamic_cast<ModelNode*>(&object.Node());
+}
+
+}  // namespace
+
+QualityLevel QualitySettings::FromStored(int stored) {
+  if (stored < static_cast<int>(QualityLevel::Low) || stored > static_cast<int>(QualityLevel::High)) {
+    return DefaultLevel;
+  }
+  return static_cast<QualityLevel>(stored);
+}
+
+void QualitySettings::SetQualityLevel(QualityLevel value) {
+  if (value == level) {
+    return;
+  }
+  level = value;
+  QualityLevelChanged.Raise(value);
+}
+
+std::optional<ModelLook> LookForLevel(const std::vector<ModelLook>& looks, QualityLevel level) {
+  if (looks.empty()) {
+    return std::nullopt;
+  }
+  const auto index = std::min(static_cast<std::size_t>(level), looks.size() - 1);
+  return looks[index];
+}
+
+ModelLook AnimatedCloud::Material() const {
+  const ModelNode* model = ModelOf(Object());
+  return model != nullptr ? model->Look() : ModelLook{};
+}
+
+void AnimatedCloud::SetMaterial(const ModelLook& look) {
+  if (ModelNode* model = ModelOf(Object())) {
+    model->SetLook(look);
+  }
+}
+
+void CloudParent::Initialize(int stage) {
+  SetStage(stage);
+  if (stage > UnlockStage) {
+    Object().SetActive(false);
+  } else if (stage < UnlockStage) {
+    Object().SetActive(true);
+    if (!sharedMaterial) {
+      sharedMaterial = LookForLevel(Materials, settings.SelectedQualityLevel());
+      ApplyMaterial();
+    }
+  }
+}
+
+void CloudParent::ApplyMaterial() {
+  if (!sharedMaterial) {
+    return;
+  }
+  for (const Ref<AnimatedCloud>& cloud : Clouds) {
+    if (cloud) {
+      cloud->SetMaterial(*sharedMaterial);
+    }
+  }
+}
+
+void CloudParent::OnEnable() {
+  qualityChanged = settings.QualityLevelChanged.Subscribe([this](QualityLevel level) { OnQualityLevelChanged(level); });
+}
+
+void CloudParent::OnQualityLevelChanged(QualityLevel level) {
+  if (ActiveStage() >= UnlockStage) {
+    return;
+  }
+  sharedMaterial = LookForLevel(Materials, level);
+  ApplyMaterial();
+}
+
+void CloudParent::RunVFX(bool /*showParticle*/) {
+  Log::Trace(fmt::format("RunVFX ActiveStage {} unlockStage {}", ActiveStage(), UnlockStage));
+  if (ActiveStage() == UnlockStage && sharedMaterial) {
+    fadeFor = 0;
+    return;
+  }
+  if (ActiveStage() != UnlockStage) {
+    Log::Trace(fmt::format("RunVFX skipped: ActiveStage {} != unlockStage {}", ActiveStage(), UnlockStage));
+  }
+  if (!sharedMaterial) {
+    Log::Warning("RunVFX skipped: sharedMaterial is null");
+    Object().SetActive(false);
+  }
+}
+
+void CloudParent::Update() {
+  if (fadeFor < 0 || !sharedMaterial) {
+    return;
+  }
+  fadeFor += Object().Loop().Time().DeltaTime;
+  const float share = ApplyEase(Ease::InOutCubic, std::min(fadeFor / FadeSeconds, 1.0f));
+  sharedMaterial->Opacity = 1 - share;
+  ApplyMaterial();
+  if (fadeFor >= FadeSeconds) {
+    fadeFor = -1;
+    Object().SetActive(false);
+    Log::Trace("Cloud deactivated via RunVFX animation complete");
+  }
+}
+
+void DynamicQualityMaterialSwitcher::OnEnable() {
+  if (!applied) {
+    applied = true;
+    OnQualityLevelChanged(settings.SelectedQualityLevel());
+  }
+  qualityChanged = settings.QualityLevelChanged.Subscribe([this](QualityLevel level) { OnQualityLevelChanged(level); });
+}
+
+void DynamicQualityMaterialSwitcher::OnQualityLevelChanged(QualityLevel level) {
+  const std::optional<ModelLook> look = LookForLevel(Materials, level);
+  if (!look) {
+    return;
+  }
+  for (const Ref<SceneObject>& renderer : MeshRenderers) {
+    if (renderer) {
+      if (ModelNode* model = ModelOf(*renderer)) {
+        model->SetLook(*look);
+      }
+    }
+  }
+}
+
+}  // namespace Tavrin::Lumex
