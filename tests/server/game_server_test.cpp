@@ -8,12 +8,14 @@
 #include "base/paths.h"
 #include "framework/faulty_file_system.h"
 #include "kernel/random.h"
+#include "model/branch_office/branch_office.h"
 #include "model/currency/currency.h"
 #include "model/depot/train_station.h"
 #include "model/dispatcher/dispatching_center.h"
 #include "model/level/player_level.h"
 #include "model/map/continent.h"
 #include "model/mine/mine_messages.h"
+#include "model/refinery/refinery_messages.h"
 #include "model/settings/debug_settings.h"
 #include "model/statistics/statistic.h"
 #include "model/train/train_messages.h"
@@ -176,7 +178,9 @@ TEST_F(GameServerTest, FindsEveryTableAsTheLastAnsweredRequestLeftIt) {
              {PlayerLevelActions::ServiceId, PlayerLevelActions::Load},
              {StatisticsServiceId, LoadStatisticsAction},
              {DebugSettingsActions::ServiceId, DebugSettingsActions::LoadDebugSettings},
-             {FortuneWheelActions::ServiceId, FortuneWheelActions::Load}}) {
+             {FortuneWheelActions::ServiceId, FortuneWheelActions::Load},
+             {RefineryActions::ServiceId, RefineryActions::LoadRefineries},
+             {BranchOfficeActions::ServiceId, BranchOfficeActions::LoadBranchOffices}}) {
       answers.push_back(Answer(server, service, action));
     }
     return answers;
@@ -196,6 +200,8 @@ TEST_F(GameServerTest, FindsEveryTableAsTheLastAnsweredRequestLeftIt) {
   }
   EXPECT_THAT(savedBefore, testing::Contains(testing::Key("UserTable.json")));
   EXPECT_THAT(savedBefore, testing::Contains(testing::Key("MinesTable.json")));
+  EXPECT_THAT(savedBefore, testing::Contains(testing::Key("RefinerysTable.json")));
+  EXPECT_THAT(savedBefore, testing::Contains(testing::Key("BranchOfficesTable.json")));
   EXPECT_THAT(savedBefore, testing::Contains(testing::Key("DebugSettingsTable.json")));
 
   const auto restarted = Start();
