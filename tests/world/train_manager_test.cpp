@@ -4,6 +4,9 @@
 
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/scene_object.h"
+#include "engine/world/smoke_plume.h"
+#include "support/reported_errors.h"
+#include "world/trains/train_spawner.h"
 
 namespace Tavrin::Lumex {
 namespace {
@@ -187,6 +190,40 @@ TEST(TrainManager, SendsTheLongestStandingTrainBackWhenEveryStationRailIsTaken) 
   depot.Run(60);
   EXPECT_EQ(depot.manager->GetBinding(4), nullptr);
   EXPECT_EQ(depot.spawner.despawned, 1);
+}
+
+TEST(TrainSpawner, MakesTheEngineItsTenderAndTheWagonsOfItsStarLevelWithSmoke) {
+  FrameLoop loop;
+  ModelLibrary library;
+  library.AddFile("test.model",
+                  "model Engine\n  box #333333 2 3 6\n  mark smoke at 0 3 2\nmodel Tender\n  box #333333 2 2 3\n"
+                  "model Wagon\n  box #884422 2 2 4\n");
+  UndrawnStage stage;
+  WorldModels models(library, stage);
+  DefinitionSet definitions;
+  definitions.Put(
+      StarLevelChartDefinition{.Id = 2, .StarLevels = {{.Level = 1, .WagonCount = 2}, {.Level = 2, .WagonCount = 4}}});
+  definitions.Put(TrainDefinition{.Id = 6,
+                                  .StarLevelChartDefinitionId = 2,
+                                  .TenderAssetKey = "Tender",
+                                  .WagonAssetKey = "Wagon",
+                                  .Model3DAssetKey = "Engine"});
+  ModelTrainSpawner spawner(loop.ActiveScene(), library, models, definitions);
+
+  std::optional<TrainModels> train =
+      spawner.SpawnTrainOnTrainStation(Train{.Id = 1, .StarLevel = 2, .Definition = 6}, {});
+  ASSERT_TRUE(train);
+  EXPECT_NE(train->Tender, nullptr);
+  EXPECT_EQ(train->WagonPrefabs.size(), 4u);
+  EXPECT_EQ(train->Locomotive->Engine.Wagons().size(), 5u) << "the tender and the wagons follow the engine";
+  EXPECT_NE(train->Object->Get<SmokePlume>(), nullptr);
+  EXPECT_EQ(spawner.WagonCount(Train{.StarLevel = 9, .Definition = 6}), 2) << "an unknown level pulls the first row's";
+
+  Testing::ReportedErrors errors;
+  EXPECT_FALSE(spawner.SpawnTrainOnTrainStation(Train{.Id = 2, .Definition = 99}, {}));
+  spawner.DespawnTrain(*train);
+  loop.RunFrame(TimeSpan::FromSeconds(0.1));
+  EXPECT_EQ(loop.ActiveScene().Roots().size(), 0u);
 }
 
 }  // namespace

@@ -1,0 +1,84 @@
+#include "world/trains/train_spawner.h"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "engine/scene/scene_object.h"
+#include "engine/world/smoke_plume.h"
+#include "kernel/log.h"
+
+namespace Tavrin::Lumex {
+namespace {
+
+// A train's star-level row; the first row when its level has none.
+StarLevelDefinition StarLevelRow(const Train& train, const DefinitionSet& definitions) {
+  const TrainDefinition* definition = definitions.Find(train.Definition);
+  const StarLevelChartDefinition* chart =
+      definition != nullptr ? definitions.Find(definition->StarLevelChartDefinitionId) : nullptr;
+  if (chart == nullptr || chart->StarLevels.empty()) {
+    return {};
+  }
+  const auto row = std::ranges::find(chart->StarLevels, train.StarLevel, &StarLevelDefinition::Level);
+  return row != chart->StarLevels.end() ? *row : chart->StarLevels.front();
+}
+
+}  // namespace
+
+int ModelTrainSpawner::WagonCount(const Train& train) const {
+  return std::max(1, StarLevelRow(train, definitions).WagonCount);
+}
+
+WagonBehaviour& ModelTrainSpawner::AddCar(TrainModels& trainModels, std::string_view key) {
+  SceneObject& car = models.Spawn(key, scene);
+  auto& wagon = car.AddBehaviour<WagonBehaviour>();
+  trainModels.Locomotive->Engine.AddWagon(wagon.Car);
+  return wagon;
+}
+
+std::optional<TrainModels> ModelTrainSpawner::SpawnTrainOnTrainStation(const Train& train,
+                                                                       const TrainStationRailRoute& /*rail*/) {
+  const TrainDefinition* definition = definitions.Find(train.Definition);
+  if (definition == nullptr) {
+    Log::Error(fmt::format("Could not find train definition with id: {}", train.Definition.DefinitionId));
+    return std::nullopt;
+  }
+  TrainModels trainModels;
+  SceneObject& engine = models.Spawn(definition->Model3DAssetKey, scene);
+  engine.SetName(fmt::format("Train_{}", train.Id));
+  trainModels.Object = engine;
+  trainModels.Locomotive = &engine.AddBehaviour<LocomotiveBehaviour>();
+  if (library.Contains(definition->Model3DAssetKey)) {
+    const auto& marks = library.Get(definition->Model3DAssetKey)->Marks;
+    const auto smoke = std::ranges::find(marks, std::string("smoke"), &ModelMark::Name);
+    if (smoke != marks.end()) {
+      engine.AddBehaviour<SmokePlume>(models.Stage(), smoke->Position);
+    }
+  }
+  if (!definition->TenderAssetKey.empty()) {
+    trainModels.Tender = &AddCar(trainModels, definition->TenderAssetKey);
+  }
+  for (int i = 0; i < WagonCount(train); ++i) {
+    trainModels.WagonPrefabs.push_back(&AddCar(trainModels, definition->WagonAssetKey));
+  }
+  trainModels.Locomotive->Engine.RecalculateWagonPositions();
+  return trainModels;
+}
+
+void ModelTrainSpawner::DespawnTrain(TrainModels& trainModels) {
+  if (trainModels.Tender != nullptr) {
+    trainModels.Tender->Object().Destroy();
+  }
+  for (WagonBehaviour* wagon : trainModels.WagonPrefabs) {
+    wagon->Object().Destroy();
+  }
+  for (WagonBehaviour* wagon : trainModels.InvisibleWagonPrefabs) {
+    wagon->Object().Destroy();
+  }
+  if (trainModels.Object) {
+    trainModels.Object->Destroy();
+  }
+  trainModels = {};
+}
+
+}  // namespace Tavrin::Lumex

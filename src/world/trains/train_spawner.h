@@ -1,0 +1,33 @@
+// Makes a train's models on the map: its locomotive, the tender of a steam engine and as many wagons as its star
+// level pulls, each following the locomotive along the rails, with smoke from the engine's chimney.
+#pragma once
+
+#include "engine/mesh/model_library.h"
+#include "engine/world/world_models.h"
+#include "model/common/definition_set.h"
+#include "world/trains/train_manager.h"
+
+namespace Tavrin::Lumex {
+
+class ModelTrainSpawner final : public ITrainSpawner {
+ public:
+  ModelTrainSpawner(Scene& scene, ModelLibrary& library, WorldModels& models, const DefinitionSet& definitions)
+      : scene(scene), library(library), models(models), definitions(definitions) {}
+
+  // None, with an error, for a train without a definition.
+  std::optional<TrainModels> SpawnTrainOnTrainStation(const Train& train, const TrainStationRailRoute& rail) override;
+  void DespawnTrain(TrainModels& trainModels) override;
+
+  // The wagons the train's star level pulls; at least one.
+  int WagonCount(const Train& train) const;
+
+ private:
+  WagonBehaviour& AddCar(TrainModels& trainModels, std::string_view key);
+
+  Scene& scene;
+  ModelLibrary& library;
+  WorldModels& models;
+  const DefinitionSet& definitions;
+};
+
+}  // namespace Tavrin::Lumex
