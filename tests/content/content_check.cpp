@@ -29,6 +29,7 @@
 #include "model/mine/mine.h"
 #include "model/refinery/refinery.h"
 #include "model/resource_generator/resource_generator.h"
+#include "model/reward/gatcha_chest.h"
 #include "model/reward/reward_table.h"
 #include "model/statistics/statistic.h"
 #include "model/train/train.h"
@@ -155,6 +156,7 @@ class ContentChecker {
     Load<BranchOfficeDefinition>("BranchOfficeDefinitions");
     Load<WarehouseDefinition>("WarehouseDefinitions");
     Load<RewardTableDefinition>("RewardTableDefinitions");
+    Load<GatchaChestDefinition>("GatchaChestDefinitions");
     Load<TrainDefinition>("TrainDefinitions");
     Load<TrainClassDefinition>("TrainClassDefinitions");
     Load<TrainEraDefinition>("TrainEraDefinitions");

@@ -19,6 +19,7 @@
 #include "model/common/selection.h"
 #include "model/currency/currency.h"
 #include "model/dispatcher/dispatching_center.h"
+#include "model/reward/gatcha_chest.h"
 #include "model/statistics/statistic.h"
 
 namespace Tavrin::Lumex {
@@ -205,7 +206,7 @@ struct Reward {
   Price CurrencyTransactionDefinitions;
   std::vector<TrainReceiveResult> TrainReceiveResults;
   std::vector<TrainDispatcherPurchaseOptionReference> DispatcherPurchases;
-  std::vector<JsonValue> Chests;
+  std::vector<GatchaChest> Chests;
   std::int32_t Experience = 0;
   // Warehouse room booked for the reward's resource units.
   std::int32_t ResourcesReserved = 0;

@@ -14,6 +14,7 @@
 #include "model/mine/mine.h"
 #include "model/refinery/refinery.h"
 #include "model/resource_generator/resource_generator.h"
+#include "model/reward/gatcha_chest.h"
 #include "model/reward/reward_table.h"
 #include "model/statistics/statistic.h"
 #include "model/train/train.h"
@@ -35,6 +36,7 @@ DefinitionCatalog GameDefinitions(const DefinitionFolders& folders) {
       .Add<ContinentDefinition>("RegionMapDefinitions")
       .Add<MapDefinition>("MapDefinitions")
       .Add<RewardTableDefinition>("RewardTableDefinitions")
+      .Add<GatchaChestDefinition>("GatchaChestDefinitions")
       .Add<TrainClassDefinition>("TrainClassDefinitions")
       .Add<ContentEditionDefinition>("ContentEditionDefinitions")
       .Add<TrainRarityDefinition>("TrainRarityDefinitions")

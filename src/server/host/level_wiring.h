@@ -1,5 +1,5 @@
 // The player's level and the rewards: experience takes levels and opens the zones they reach, and the distributor
-// grants reward tables through the teller, the warehouse and the experience.
+// grants reward tables through the teller, the warehouse and the experience, and the gacha chests they hold.
 #pragma once
 
 #include "server/host/economy_wiring.h"
@@ -15,8 +15,11 @@ struct LevelWiring {
 
   PlayerLevelRepository Levels;
   ExperienceDistributor Experience;
+  GatchaChestRepository Chests;
+  GatchaChestCreator ChestCreator;
   RewardDistributor Rewards;
   PlayerLevelService Service;
+  GatchaChestService ChestService;
 };
 
 }  // namespace Tavrin::Lumex

@@ -12,6 +12,7 @@ DataResult<Reward> RewardDistributor::Distribute(Context& context, const RewardT
   Reward reward;
   std::vector<Id> trainIds;
   std::vector<Id> dispatcherIds;
+  std::vector<Id> chestIds;
   for (const RewardRow& row : table.Rewards) {
     const Id id = row.Reference.SelectionDefinition.DefinitionId;
     if (row.Reference.Type == CurrencyRewardType) {
@@ -20,6 +21,8 @@ DataResult<Reward> RewardDistributor::Distribute(Context& context, const RewardT
       trainIds.insert(trainIds.end(), static_cast<std::size_t>(std::max(0, row.Amount)), id);
     } else if (row.Reference.Type == DispatcherRewardType) {
       dispatcherIds.insert(dispatcherIds.end(), static_cast<std::size_t>(std::max(0, row.Amount)), id);
+    } else if (row.Reference.Type == GatchaChestRewardType) {
+      chestIds.insert(chestIds.end(), static_cast<std::size_t>(std::max(0, row.Amount)), id);
     } else if (row.Reference.Type == ExperienceRewardType) {
       reward.Experience = row.Amount;
     }
@@ -34,6 +37,9 @@ DataResult<Reward> RewardDistributor::Distribute(Context& context, const RewardT
   GiveTrains(context, trainIds, reward);
   if (dispatchers != nullptr) {
     reward.DispatcherPurchases = dispatchers->BuyDispatcher(context.Session, dispatcherIds);
+  }
+  if (chests != nullptr && !chestIds.empty()) {
+    reward.Chests = chests->Create(context.Session, chestIds);
   }
 
   // The reward's own currencies and the sell prices of duplicate trains, one transaction per currency.

@@ -1,6 +1,6 @@
 // Turns a rolled reward into what the player receives: currencies (the resources among them need warehouse room,
 // booked first, all or nothing), trains (a duplicate paid as its sell price), dispatcher purchases and experience.
-// Gacha chests and battle-pass levels are not given yet.
+// gacha chests with their content rolled. Battle-pass levels are not given yet.
 #pragma once
 
 #include "framework/log_manager.h"
@@ -9,6 +9,7 @@
 #include "server/currency/currency_teller.h"
 #include "server/level/player_level_service.h"
 #include "server/map/continent_service.h"
+#include "server/reward/gatcha_chests.h"
 #include "server/train/train_creator.h"
 #include "server/warehouse/warehouse_keeper.h"
 
@@ -16,17 +17,19 @@ namespace Tavrin::Lumex {
 
 class RewardDistributor {
  public:
-  // Without a train creator and the maps, train rows give nothing; without the dispatchers, dispatcher rows.
+  // Without a train creator and the maps, train rows give nothing; without the dispatchers, dispatcher rows; without
+  // the chest creator, gacha chest rows.
   RewardDistributor(CurrencyTeller& teller, WarehouseKeeper& warehouses, ExperienceDistributor& experience,
                     const DefinitionSet& definitions, TrainCreator* trains = nullptr, MapRepository* maps = nullptr,
-                    TrainDispatcherService* dispatchers = nullptr)
+                    TrainDispatcherService* dispatchers = nullptr, GatchaChestCreator* chests = nullptr)
       : teller(teller),
         warehouses(warehouses),
         experience(experience),
         definitions(definitions),
         trains(trains),
         maps(maps),
-        dispatchers(dispatchers) {}
+        dispatchers(dispatchers),
+        chests(chests) {}
 
   // Refuses, granting nothing, when the warehouse has no room for the reward's resources.
   DataResult<Reward> Distribute(Context& context, const RewardTable& table, const TransactionCauseAnalyticData* cause);
@@ -41,6 +44,7 @@ class RewardDistributor {
   TrainCreator* trains;
   MapRepository* maps;
   TrainDispatcherService* dispatchers;
+  GatchaChestCreator* chests;
   Logger logger = LogManager::GetLogger("RewardDistributor");
 };
 

@@ -1,0 +1,55 @@
+// What the gacha chest client and service say to each other.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <boost/describe.hpp>
+
+#include "framework/records.h"
+#include "model/reward/gatcha_chest.h"
+#include "model/train/train.h"
+
+namespace Tavrin::Lumex {
+
+namespace GatchaChestActions {
+inline constexpr std::uint8_t ServiceId = 17;
+inline constexpr std::uint8_t LoadGatchaChests = 1;
+inline constexpr std::uint8_t ClaimGatchaChest = 2;
+}  // namespace GatchaChestActions
+
+namespace GatchaChestTexts {
+// Claims from the chest screen carry this cause, followed by the chest definition's name.
+inline constexpr std::string_view ClaimCausePrefix = "Gatcha_";
+
+std::string NotFound(Id chestId);
+std::string NoChestsOf(Id userId);
+}  // namespace GatchaChestTexts
+
+struct LoadGatchaChestRequest {};
+BOOST_DESCRIBE_STRUCT(LoadGatchaChestRequest, (), ())
+
+struct LoadGatchaChestResult : Result {
+  // A list, under a singular name.
+  std::vector<std::shared_ptr<Lumex::GatchaChest>> GatchaChest;
+
+  using Result::Result;
+};
+BOOST_DESCRIBE_STRUCT(LoadGatchaChestResult, (Result), (GatchaChest))
+
+struct ClaimGatchaChestRequest {
+  Id GatchaChestId = 0;
+};
+BOOST_DESCRIBE_STRUCT(ClaimGatchaChestRequest, (), (GatchaChestId))
+
+struct ClaimGatchaChestResult : Result {
+  Lumex::Reward Reward;
+
+  using Result::Result;
+};
+BOOST_DESCRIBE_STRUCT(ClaimGatchaChestResult, (Result), (Reward))
+
+}  // namespace Tavrin::Lumex
