@@ -1,5 +1,6 @@
 #include "app/root.h"
 
+#include "app/start_events.h"
 #include "base/file_system.h"
 #include "base/paths.h"
 #include "engine/scene/frame_loop.h"
@@ -62,6 +63,7 @@ Root::Root(CommonLocator& locator, RootSettings settings, DispatcherThreading& m
                 world.SetQuality(static_cast<QualityLevel>(level));
               }),
       communication(locator, this->settings, mainThread),
+      mainThread(mainThread),
       remoteConfigPlatform(Ombrel::ReadRemoteConfigSettings(ContentFolder() / "config" / "remote_config.json")) {}
 
 Root::~Root() {
@@ -72,6 +74,37 @@ Root::~Root() {
 
 void Root::ReportStartIssue(std::string_view step, const std::exception_ptr& failure) const {
   logger.Error(std::string(step) + " failed", failure);
+  std::string message;
+  try {
+    std::rethrow_exception(failure);
+  } catch (const std::exception& error) {
+    message = error.what();
+  }
+  // Before the analytics service exists the failure is only logged.
+  if (analyticsService) {
+    analyticsService->Send(AppStartIssueEvent("Root", std::string(step), message, std::string_view()));
+  }
+}
+
+void Root::OnConnectionChanged(ConnectionState state, const std::string& messageKey) const {
+  if (!analyticsService) {
+    return;
+  }
+  if (state == ConnectionState::LogInFailed) {
+    analyticsService->Send(ConnectivityIssueEvent("LogInFailed", "", messageKey));
+  } else if (state == ConnectionState::LostConnection) {
+    analyticsService->Send(ConnectivityIssueEvent("LostConnection", "", messageKey));
+  }
+}
+
+void Root::CreateAnalyticsService() {
+  analyticsService = std::make_shared<Kestro::KsAnalyticsService>(
+      Kestro::KsAnalyticsService::Dependencies{.Clock = &settings.Clock,
+                                               .MainThread = &mainThread,
+                                               .IsMainThread = [this] { return mainThread.IsMainThread(); }},
+      Kestro::KsAnalyticsServiceSettings{});
+  analyticsService->SetFirstSession(!settings.Preferences.HasKey(TextsApi::LanguagePreferenceKey));
+  RegisterDependency<Kestro::IAnalyticsService>(analyticsService);
 }
 
 Task<> Root::PreInitialize() {
@@ -82,6 +115,7 @@ Task<> Root::PreInitialize() {
     RegisterDependency<DynamicQualitySettings>(
         std::shared_ptr<DynamicQualitySettings>(std::shared_ptr<void>(), &quality));
     quality.Initialize();
+    CreateAnalyticsService();
     StartPublisherLibrary();
     LoadSelectedLanguageFromPreferences();
     performance.Add("InitializeManagers");
@@ -143,8 +177,15 @@ Task<> Root::RegisterApis() {
 }
 
 Task<> Root::InitializePlatformServices() {
-  // The publisher's library started with the application, since the texts need it; what remains is the analytics
-  // session and remote configuration, which come with the analytics service.
+  // The publisher's library started with the application, since the texts need it.
+  try {
+    if (const auto hub = Locator().TryGet<ICommunicationHub>()) {
+      hub->AddStateHandler(
+          [this](ConnectionState state, const std::string& messageKey) { OnConnectionChanged(state, messageKey); });
+    }
+  } catch (const std::exception&) {
+    ReportStartIssue("InitializePlatformServices", std::current_exception());
+  }
   return CompletedTask();
 }
 

@@ -21,6 +21,7 @@
 #include "platform/analytics_platform.h"
 #include "platform/consent_platform.h"
 #include "platform/remote_config_platform.h"
+#include "sdk/analytics_service.h"
 #include "server/host/game_server.h"
 
 namespace Tavrin {
@@ -73,6 +74,11 @@ class Root final : public ARoot {
   const std::shared_ptr<TrainsApplication>& Application() const { return application; }
   CommunicationHubManager& Communication() { return communication; }
   DynamicQualitySettings& Quality() { return quality; }
+  // Null until the first phase has made it.
+  const std::shared_ptr<Kestro::KsAnalyticsService>& Analytics() const { return analyticsService; }
+
+  // A failed or lost login goes to analytics; the other states are the connection's own business.
+  void OnConnectionChanged(ConnectionState state, const std::string& messageKey) const;
 
   // True once the start-up has come to the hand-over to the loading screen.
   bool ReachedLoadingScreen() const { return reachedLoadingScreen; }
@@ -86,9 +92,11 @@ class Root final : public ARoot {
  private:
   Task<> LoadApplication();
   void StartPublisherLibrary();
+  void CreateAnalyticsService();
   void LoadSelectedLanguageFromPreferences();
   void InitializeFsm();
-  // Logs a failed step under its name; the step's remaining work is skipped and the start-up goes on.
+  // Logs a failed step under its name and reports it to analytics when it can; the step's remaining work is skipped
+  // and the start-up goes on.
   void ReportStartIssue(std::string_view step, const std::exception_ptr& failure) const;
 
   Logger logger = LogManager::GetLogger("Root");
@@ -96,7 +104,9 @@ class Root final : public ARoot {
   PerformanceLogger performance;
   DynamicQualitySettings quality;
   CommunicationHubManager communication;
+  DispatcherThreading& mainThread;
   std::shared_ptr<TrainsApplication> application;
+  std::shared_ptr<Kestro::KsAnalyticsService> analyticsService;
   DesktopAnalyticsPlatform analyticsPlatform;
   DesktopRemoteConfigPlatform remoteConfigPlatform;
   DesktopConsentPlatform consentPlatform;

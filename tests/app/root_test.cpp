@@ -45,6 +45,10 @@ TEST(Root, StartsEveryPhaseInOrderAndStopsBeforeTheLoadingScreen) {
     EXPECT_NE(locator.TryGet<ICommunicationHub>(), nullptr);
     EXPECT_NE(locator.TryGet<ITextsApi>(), nullptr);
     EXPECT_EQ(locator.TryGet<DynamicQualitySettings>().get(), &root.Quality());
+    ASSERT_NE(root.Analytics(), nullptr);
+    EXPECT_EQ(locator.TryGet<Kestro::IAnalyticsService>(), root.Analytics());
+    // No language has been chosen yet.
+    EXPECT_TRUE(root.Analytics()->IsFirstSession());
     // Start-up and loading run at the lowest level.
     EXPECT_EQ(world.Quality, QualityLevel::Low);
 
