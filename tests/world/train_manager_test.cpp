@@ -114,6 +114,8 @@ TEST(TrainManager, ATrainSentFromTheDefaultRailTakesAFreeStationRailAndStandsThe
   depot.manager->SpawnTrainsOnRails({}, MapId);
   const Train train = MakeTrain(5, Start + TimeSpan::FromSeconds(60));
   depot.manager->SendTrainToDestination(train, "Mine", MineId);
+  EXPECT_EQ(depot.manager->GetBinding(5), nullptr) << "the model is made once the default rail has been clear a while";
+  depot.Run(1.6);
   TrainBinding* binding = depot.manager->GetBinding(5);
   ASSERT_NE(binding, nullptr);
   EXPECT_EQ(binding->State, TrainState::EnRoute);
@@ -134,23 +136,39 @@ TEST(TrainManager, ATripThatIsOverBeforeItsModelIsMadeMakesNone) {
   depot.manager->SpawnTrainsOnRails({}, MapId);
   depot.clock.Advance(TimeSpan::FromHours(1));
   depot.manager->SendTrainToDestination(MakeTrain(5, Start + TimeSpan::FromSeconds(60)), "Mine", MineId);
+  depot.Run(2);
   EXPECT_EQ(depot.manager->GetBinding(5), nullptr);
-  EXPECT_EQ(depot.spawner.spawned, depot.spawner.despawned);
+  EXPECT_EQ(depot.spawner.spawned, 0);
 
   // Nor does a destination without a route move anything.
   depot.manager->SendTrainToDestination(MakeTrain(6, Start + TimeSpan::FromHours(2)), "Mine", 99);
+  depot.Run(2);
   EXPECT_EQ(depot.manager->GetBinding(6), nullptr);
 }
 
 TEST(TrainManager, ASpedUpTrainGoesHomeAtOnceOrIsRemovedWhenAnotherStandsThere) {
   Depot depot;
+  // Train 4 keeps rail 1 throughout.
+  depot.manager->WaitInStationSeconds = 1000;
   depot.manager->SpawnTrainsOnRails({MakeTrain(4)}, MapId);
   // Train 5 takes rail 2, the last free one; train 6 has none left and runs from and back to the default rail.
+  // Sent twice before its model is made, train 6 still gets one model.
   depot.manager->SendTrainToDestination(MakeTrain(5, Start + TimeSpan::FromHours(1)), "Mine", MineId);
   depot.manager->SendTrainToDestination(MakeTrain(6, Start + TimeSpan::FromHours(1)), "Mine", MineId);
+  depot.manager->SendTrainToDestination(MakeTrain(6, Start + TimeSpan::FromHours(1)), "Mine", MineId);
+  const auto runUntilMade = [&](Id trainId) {
+    for (int step = 0; step < 300 && depot.manager->GetBinding(trainId) == nullptr; ++step) {
+      depot.Run(0.1);
+    }
+    return depot.manager->GetBinding(trainId);
+  };
+  ASSERT_NE(runUntilMade(5), nullptr);
   EXPECT_EQ(depot.manager->GetBinding(5)->EndingRoute->RailId, 2);
+  EXPECT_EQ(depot.manager->GetBinding(6), nullptr) << "one train at a time on the default rail";
+  ASSERT_NE(runUntilMade(6), nullptr);
   EXPECT_EQ(depot.manager->GetBinding(6)->EndingRoute->RailId, 0);
-  depot.Run(3);
+  depot.Run(10);
+  EXPECT_EQ(depot.spawner.spawned, 3);
 
   depot.manager->TeleportTrainV2(MakeTrain(5));
   TrainBinding* five = depot.manager->GetBinding(5);
@@ -158,8 +176,9 @@ TEST(TrainManager, ASpedUpTrainGoesHomeAtOnceOrIsRemovedWhenAnotherStandsThere) 
   EXPECT_EQ(five->StartingRoute->RailId, 2);
   EXPECT_NEAR(five->Engine().Placement().Position.z, 4, 1.0f);
 
-  // Train 7 is made on the default rail, where train 6 is to end: speeding 6 up removes its model.
+  // Train 7 is made on the default rail, where train 6 is to end: speeding 6 up then removes its model.
   depot.manager->SendTrainToDestination(MakeTrain(7, Start + TimeSpan::FromHours(1)), "Mine", MineId);
+  ASSERT_NE(runUntilMade(7), nullptr);
   depot.manager->TeleportTrainV2(MakeTrain(6));
   EXPECT_EQ(depot.manager->GetBinding(6), nullptr);
   EXPECT_EQ(depot.spawner.despawned, 1);

@@ -269,11 +269,36 @@ void TrainManager::SendTrainToDestination(const Train& train, const std::string&
     Log::Debug(fmt::format("Route is missing for {}", destinationId));
     return;
   }
-  const Route route = *found;
-  const DateTime now = clock.UtcNow();
   TrainBinding* binding = GetBinding(train.Id);
-  const bool justSpawned = binding == nullptr;
-  if (justSpawned) {
+  if (binding == nullptr) {
+    // Made on the default rail once it is clear, one train at a time.
+    waitingSpawns.push_back({train, *found});
+    return;
+  }
+  Dispatch(*binding, train, *found, false);
+}
+
+void TrainManager::SpawnWaitingTrain(DateTime now) {
+  TrainStationRailRoute* defaultRail = waitingSpawns.empty() ? nullptr : GetDefaultRoute();
+  if (defaultRail == nullptr || !defaultRail->StartingSpline->Followers().empty()) {
+    defaultRailClearSince.reset();
+    return;
+  }
+  if (!defaultRailClearSince) {
+    defaultRailClearSince = now;
+  }
+  if (now - *defaultRailClearSince < SpawnDelay) {
+    return;
+  }
+  defaultRailClearSince.reset();
+  const WaitingSpawn waiting = std::move(waitingSpawns.front());
+  waitingSpawns.pop_front();
+  const Train& train = waiting.TrainModel;
+  // Another request placed the train meanwhile, or its trip is over: no second model.
+  if (GetBinding(train.Id) != nullptr || !train.HasActiveAssignment(now)) {
+    return;
+  }
+  {
     Spawned spawned = SpawnTrain(train, DefaultRailId());
     if (!spawned.Binding) {
       Log::Error(fmt::format(
@@ -281,14 +306,13 @@ void TrainManager::SendTrainToDestination(const Train& train, const std::string&
           train.Id, spawned.Message));
       return;
     }
-    if (!train.HasActiveAssignment(now)) {
-      UnAssignFromRails(spawned.Binding->Engine());
-      spawner.DespawnTrain(spawned.Binding->Models);
-      return;
-    }
     onDefaultRail.push_back(std::move(spawned.Binding));
-    binding = onDefaultRail.back().get();
   }
+  Dispatch(*onDefaultRail.back(), train, waiting.ToDestination, true);
+}
+
+void TrainManager::Dispatch(TrainBinding& bound, const Train& train, const Route& route, bool justSpawned) {
+  TrainBinding* binding = &bound;
   binding->TrainModel = train;
   if (train.AssigneeData) {
     binding->SetTimer(train.AssigneeData->TimerData.StopJourneyTime);
@@ -465,6 +489,8 @@ void TrainManager::Clear() {
   hooks.clear();
   onStationRails.clear();
   onDefaultRail.clear();
+  waitingSpawns.clear();
+  defaultRailClearSince.reset();
   retired.clear();
   railRoutes.clear();
 }
@@ -472,6 +498,7 @@ void TrainManager::Clear() {
 void TrainManager::Update() {
   retired.clear();
   const DateTime now = clock.UtcNow();
+  SpawnWaitingTrain(now);
   for (TrainBinding* binding : OnRails()) {
     if (binding->State == TrainState::Spawning) {
       continue;

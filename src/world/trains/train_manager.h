@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <optional>
@@ -102,12 +103,15 @@ class TrainManager : public Behaviour {
   int WaitInStationSeconds = 5;
   // Seconds between two send-backs.
   int DelayBetweenSendingBack = 0;
+  // A train sent out without a model is made on the default rail this long after the rail is clear.
+  static constexpr TimeSpan SpawnDelay = TimeSpan::FromMilliseconds(1500);
 
   // Takes every train model off the map and forgets the rails.
   void Clear();
   // Places the trains of this map's depot on free station rails, those with the largest cargo first.
   void SpawnTrainsOnRails(const std::vector<Train>& trains, Id mapId);
-  // Runs the train's model out along a route to the destination of its new trip.
+  // Runs the train's model out along a route to the destination of its new trip. A train without a model is made on
+  // the default rail first, once that is clear.
   void SendTrainToDestination(const Train& train, const std::string& destinationKind, Id destinationId);
   // The trip was sped up: the model goes home at once.
   void TeleportTrainV2(const Train& train);
@@ -131,7 +135,14 @@ class TrainManager : public Behaviour {
     std::string Message;
   };
 
+  struct WaitingSpawn {
+    Train TrainModel;
+    Route ToDestination;
+  };
+
   Spawned SpawnTrain(const Train& train, int railId);
+  void SpawnWaitingTrain(DateTime now);
+  void Dispatch(TrainBinding& binding, const Train& train, const Route& route, bool justSpawned);
   void BuildRails();
   void HookStopTriggers();
   void SetStationRailStopBehaviour(TrainStationRailRoute* rail, StationBehaviour behaviour);
@@ -159,6 +170,8 @@ class TrainManager : public Behaviour {
   std::vector<std::pair<Id, std::unique_ptr<TrainBinding>>> onStationRails;
   std::vector<std::unique_ptr<TrainBinding>> onDefaultRail;
   std::vector<Subscription> hooks;
+  std::deque<WaitingSpawn> waitingSpawns;
+  std::optional<DateTime> defaultRailClearSince;
   // Bindings taken off the rails this frame, freed at the next.
   std::vector<std::unique_ptr<TrainBinding>> retired;
 };
