@@ -55,7 +55,7 @@ TEST_F(AchievementRoad, StagesCountFromTheRecordsCreationAndPayOncePerStage) {
   ASSERT_FALSE(claimed.HasError()) << claimed.Error;
   EXPECT_EQ(world.Balance(Testing::Gold), gold + 100);
   EXPECT_EQ(currencyApi.Balances().Get(Testing::Gold).Amount, world.Balance(Testing::Gold));
-  EXPECT_EQ(Listener().Achievement(), Stored());
+  EXPECT_EQ(Listener().Followed(), Stored());
   EXPECT_FALSE(api.HasUnclaimedAchievements());
   EXPECT_EQ(api.CollectAchievement(id).Result().Error, "Achievement is not completed");
 

@@ -309,7 +309,7 @@ class GameWalk : public Testing::ClientWorld {
       ASSERT_EQ(ToJson(*boxApi.MegaBox()), ToJson(*box));
     }
     for (const auto& [id, listener] : achievementApi.AchievementStatisticListeners()) {
-      ASSERT_EQ(ToJson(listener->Achievement()), ToJson(*achievements.Get(id)));
+      ASSERT_EQ(ToJson(listener->Followed()), ToJson(*achievements.Get(id)));
     }
 
     ASSERT_EQ(ToJson(refineryService.LoadRefineries(world.session, {}).Refineries),

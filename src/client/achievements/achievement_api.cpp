@@ -2,45 +2,20 @@
 
 namespace Tavrin::Lumex {
 
-namespace {
-
-Id StatisticOf(const Achievement& achievement, const DefinitionSet& definitions) {
+Id AchievementListening::StatisticOf(const Achievement& achievement, const DefinitionSet& definitions) {
   const AchievementDefinition* definition = definitions.Find(achievement.Definition);
   return definition ? definition->StatisticDefinition.DefinitionId : Id(0);
 }
 
-}  // namespace
-
-AchievementStatisticListener::AchievementStatisticListener(Lumex::Achievement achievement,
-                                                           const DefinitionSet& definitions)
-    : ClientStatisticListener(StatisticOf(achievement, definitions)),
-      achievement(std::move(achievement)),
-      definitions(definitions) {}
-
-void AchievementStatisticListener::Update(const Statistic& value) {
-  statistic = value;
-  if (state == AchievementState::Completed) {
-    return;
-  }
-  if (onUpdated) {
-    onUpdated(*this);
-  }
-  if (IsCompleted()) {
-    state = AchievementState::Completed;
-    if (onCompleted) {
-      onCompleted(*this);
-    }
-  }
+std::int32_t AchievementListening::Progress(const Achievement& achievement, const DefinitionSet& /*definitions*/,
+                                            const Statistic* statistic) {
+  return AchievementRules::GetCurrentProgress(achievement, statistic);
 }
 
-std::int32_t AchievementStatisticListener::GetCurrentProgress() const {
-  return AchievementRules::GetCurrentProgress(achievement, statistic ? &*statistic : nullptr);
-}
-
-bool AchievementStatisticListener::IsCompleted() const {
+bool AchievementListening::Completed(const Achievement& achievement, const DefinitionSet& definitions,
+                                     const Statistic* statistic) {
   const AchievementDefinition* definition = definitions.Find(achievement.Definition);
-  return definition != nullptr &&
-         AchievementRules::IsCompleted(achievement, *definition, statistic ? &*statistic : nullptr);
+  return definition != nullptr && AchievementRules::IsCompleted(achievement, *definition, statistic);
 }
 
 void AchievementApi::Forget() {
@@ -74,7 +49,7 @@ Task<ClaimAchievementResult> AchievementApi::CollectAchievement(Id achievementId
   }
   // Looked up again: a load while the claim was on its way replaces the listeners.
   if (const auto found = listeners.find(achievementId); found != listeners.end() && answer.Achievement) {
-    found->second->Achievement().Stage = answer.Achievement->Stage;
+    found->second->Followed().Stage = answer.Achievement->Stage;
   }
   if (answer.Reward.Amount != 0) {
     balances.ProceedIncome({answer.Reward});

@@ -2,7 +2,6 @@
 // the cards of progress and completion, and the collection of a completed stage.
 #pragma once
 
-#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -10,6 +9,7 @@
 #include "base/task.h"
 #include "client/currency/currency_cache.h"
 #include "client/statistics/statistics_api.h"
+#include "client/statistics/target_listener.h"
 #include "framework/api.h"
 #include "framework/service_facade.h"
 #include "model/achievements/achievement.h"
@@ -31,37 +31,16 @@ class AchievementServiceFacade final : public AServiceFacade {
   }
 };
 
-enum class AchievementState { InProgress = 0, Completed = 10 };
-
-// Once it has reported completion it reports nothing more, also after the stage was collected.
-class AchievementStatisticListener final : public ClientStatisticListener {
- public:
-  using Callback = std::function<void(AchievementStatisticListener&)>;
-
-  AchievementStatisticListener(Lumex::Achievement achievement, const DefinitionSet& definitions);
-
-  void Update(const Statistic& statistic) override;
-
-  Lumex::Achievement& Achievement() { return achievement; }
-  const Lumex::Achievement& Achievement() const { return achievement; }
-  AchievementState State() const { return state; }
-  void SubscribeOnCompleted(Callback callback) { onCompleted = std::move(callback); }
-  void SubscribeOnUpdated(Callback callback) { onUpdated = std::move(callback); }
-  void UnSubscribe() {
-    onCompleted = {};
-    onUpdated = {};
-  }
-  std::int32_t GetCurrentProgress() const;
-  bool IsCompleted() const;
-
- private:
-  Lumex::Achievement achievement;
-  const DefinitionSet& definitions;
-  AchievementState state = AchievementState::InProgress;
-  Callback onCompleted;
-  Callback onUpdated;
-  std::optional<Statistic> statistic;
+// The rules by which an achievement's listener follows its current stage.
+struct AchievementListening {
+  static Id StatisticOf(const Achievement& achievement, const DefinitionSet& definitions);
+  static std::int32_t Progress(const Achievement& achievement, const DefinitionSet& definitions,
+                               const Statistic* statistic);
+  static bool Completed(const Achievement& achievement, const DefinitionSet& definitions, const Statistic* statistic);
 };
+
+using AchievementStatisticListener = TargetStatisticListener<Achievement, AchievementListening>;
+using AchievementState = TargetState;
 
 class AchievementApi final : public AApi<AchievementServiceFacade> {
  public:

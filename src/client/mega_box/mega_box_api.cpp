@@ -2,36 +2,9 @@
 
 namespace Tavrin::Lumex {
 
-MegaBoxStatisticListener::MegaBoxStatisticListener(Lumex::MegaBox box, const DefinitionSet& definitions)
-    : ClientStatisticListener([&] {
-        const MegaBoxDefinition* definition = MegaBoxRules::Definition(box, definitions);
-        return definition ? definition->StatisticDefinition.DefinitionId : Id(0);
-      }()),
-      box(std::move(box)),
-      definitions(definitions) {}
-
-void MegaBoxStatisticListener::Update(const Statistic& value) {
-  statistic = value;
-  if (state == MegaBoxState::Completed) {
-    return;
-  }
-  if (onUpdated) {
-    onUpdated(*this);
-  }
-  if (IsCompleted()) {
-    state = MegaBoxState::Completed;
-    if (onCompleted) {
-      onCompleted(*this);
-    }
-  }
-}
-
-std::int32_t MegaBoxStatisticListener::GetCurrentProgress() const {
-  return MegaBoxRules::GetCurrentProgress(box, definitions, statistic ? &*statistic : nullptr);
-}
-
-bool MegaBoxStatisticListener::IsCompleted() const {
-  return MegaBoxRules::IsCompleted(box, definitions, statistic ? &*statistic : nullptr);
+Id MegaBoxListening::StatisticOf(const MegaBox& box, const DefinitionSet& definitions) {
+  const MegaBoxDefinition* definition = MegaBoxRules::Definition(box, definitions);
+  return definition ? definition->StatisticDefinition.DefinitionId : Id(0);
 }
 
 MegaBoxApi::MegaBoxApi(ClientServices services, ClientStock& stock, StatisticsApi& statistics,

@@ -2,7 +2,6 @@
 // the reload at the box's expiry, when the server hands out the next day's box.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -11,6 +10,7 @@
 #include "base/task.h"
 #include "client/level/player_level_api.h"
 #include "client/statistics/statistics_api.h"
+#include "client/statistics/target_listener.h"
 #include "client/warehouse/client_stock.h"
 #include "framework/api.h"
 #include "framework/service_facade.h"
@@ -35,36 +35,19 @@ class MegaBoxServiceFacade final : public AServiceFacade {
   }
 };
 
-enum class MegaBoxState { InProgress = 0, Completed = 10 };
-
-// Tells the screen of every change of the box's statistic while the box is in progress, and once when it is completed.
-class MegaBoxStatisticListener final : public ClientStatisticListener {
- public:
-  using Callback = std::function<void(MegaBoxStatisticListener&)>;
-
-  MegaBoxStatisticListener(Lumex::MegaBox box, const DefinitionSet& definitions);
-
-  void Update(const Statistic& statistic) override;
-
-  const Lumex::MegaBox& MegaBox() const { return box; }
-  MegaBoxState State() const { return state; }
-  void SubscribeOnCompleted(Callback callback) { onCompleted = std::move(callback); }
-  void SubscribeOnUpdated(Callback callback) { onUpdated = std::move(callback); }
-  void UnSubscribe() {
-    onCompleted = {};
-    onUpdated = {};
+// The rules by which a box's listener follows its statistic towards the final reward.
+struct MegaBoxListening {
+  static Id StatisticOf(const MegaBox& box, const DefinitionSet& definitions);
+  static std::int32_t Progress(const MegaBox& box, const DefinitionSet& definitions, const Statistic* statistic) {
+    return MegaBoxRules::GetCurrentProgress(box, definitions, statistic);
   }
-  std::int32_t GetCurrentProgress() const;
-  bool IsCompleted() const;
-
- private:
-  Lumex::MegaBox box;
-  const DefinitionSet& definitions;
-  MegaBoxState state = MegaBoxState::InProgress;
-  Callback onCompleted;
-  Callback onUpdated;
-  std::optional<Statistic> statistic;
+  static bool Completed(const MegaBox& box, const DefinitionSet& definitions, const Statistic* statistic) {
+    return MegaBoxRules::IsCompleted(box, definitions, statistic);
+  }
 };
+
+using MegaBoxStatisticListener = TargetStatisticListener<MegaBox, MegaBoxListening>;
+using MegaBoxState = TargetState;
 
 class MegaBoxApi final : public AApi<MegaBoxServiceFacade>, public Lifetime {
  public:
