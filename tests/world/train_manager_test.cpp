@@ -51,6 +51,7 @@ struct CountingSpawner final : ITrainSpawner {
     }
     models.Object->Destroy();
   }
+  void UpdateWagonCount(TrainModels&, const Train&) override {}
 };
 
 Train MakeTrain(Id id, DateTime stop = DateTime::MinValue(), Id assignmentMap = MapId) {
@@ -237,6 +238,9 @@ TEST(TrainSpawner, MakesTheEngineItsTenderAndTheWagonsOfItsStarLevelWithSmoke) {
   EXPECT_EQ(train->Locomotive->Engine.Wagons().size(), 5u) << "the tender and the wagons follow the engine";
   EXPECT_NE(train->Object->Get<SmokePlume>(), nullptr);
   EXPECT_EQ(spawner.WagonCount(Train{.StarLevel = 9, .Definition = 6}), 2) << "an unknown level pulls the first row's";
+  spawner.UpdateWagonCount(*train, Train{.Id = 1, .StarLevel = 1, .Definition = 6});
+  EXPECT_EQ(train->WagonPrefabs.size(), 2u);
+  EXPECT_EQ(train->Locomotive->Engine.Wagons().size(), 3u) << "the wagons that go are uncoupled";
 
   Testing::ReportedErrors errors;
   EXPECT_FALSE(spawner.SpawnTrainOnTrainStation(Train{.Id = 2, .Definition = 99}, {}));

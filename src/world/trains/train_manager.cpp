@@ -478,6 +478,19 @@ void TrainManager::DespawnTrain(Id trainId) {
   retired.push_back(std::move(binding));
 }
 
+void TrainManager::UpdateTrainWagonCount(const Train& train) {
+  TrainBinding* binding = GetBinding(train.Id);
+  if (binding == nullptr) {
+    Log::Error(fmt::format("Trying to update train with id {}, but it is not on rails!", train.Id));
+    return;
+  }
+  binding->TrainModel = train;
+  spawner.UpdateWagonCount(binding->Models, train);
+  for (WagonBehaviour* wagon : binding->Models.WagonPrefabs) {
+    wagon->Object().SetActive(true);
+  }
+}
+
 void TrainManager::Clear() {
   try {
     for (TrainBinding* binding : OnRails()) {

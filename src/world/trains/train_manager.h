@@ -17,6 +17,7 @@
 #include "base/ref.h"
 #include "engine/rail/rail_behaviours.h"
 #include "engine/scene/behaviour.h"
+#include "framework/navigation/event_builder.h"
 #include "model/train/train.h"
 #include "world/rails/crossroads.h"
 #include "world/rails/map_rails.h"
@@ -56,6 +57,8 @@ class ITrainSpawner {
   virtual std::optional<TrainModels> SpawnTrainOnTrainStation(const Train& train,
                                                               const TrainStationRailRoute& rail) = 0;
   virtual void DespawnTrain(TrainModels& models) = 0;
+  // Gives the train the visible wagons of its present star level.
+  virtual void UpdateWagonCount(TrainModels& models, const Train& train) = 0;
 };
 
 struct TrainBinding {
@@ -116,6 +119,12 @@ class TrainManager : public Behaviour {
   // The trip was sped up: the model goes home at once.
   void TeleportTrainV2(const Train& train);
   void DespawnTrain(Id trainId);
+  // The train's star level changed: its model pulls that level's wagons.
+  void UpdateTrainWagonCount(const Train& train);
+
+  // The main map's event bus, which a tap on a train's model reports to.
+  void RegisterTrainFollowInfo(EventBuilder& events) { registeredEventBuilder = &events; }
+  EventBuilder* GetRegisteredEventBuilder() const { return registeredEventBuilder; }
 
   TrainBinding* GetBinding(Id trainId);
   // The station-rail bindings in rail order, then the default-rail ones.
@@ -170,6 +179,7 @@ class TrainManager : public Behaviour {
   std::vector<std::pair<Id, std::unique_ptr<TrainBinding>>> onStationRails;
   std::vector<std::unique_ptr<TrainBinding>> onDefaultRail;
   std::vector<Subscription> hooks;
+  EventBuilder* registeredEventBuilder = nullptr;
   std::deque<WaitingSpawn> waitingSpawns;
   std::optional<DateTime> defaultRailClearSince;
   // Bindings taken off the rails this frame, freed at the next.

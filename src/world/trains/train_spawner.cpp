@@ -65,6 +65,23 @@ std::optional<TrainModels> ModelTrainSpawner::SpawnTrainOnTrainStation(const Tra
   return trainModels;
 }
 
+void ModelTrainSpawner::UpdateWagonCount(TrainModels& trainModels, const Train& train) {
+  const TrainDefinition* definition = definitions.Find(train.Definition);
+  if (definition == nullptr || trainModels.Locomotive == nullptr) {
+    return;
+  }
+  const auto wanted = static_cast<std::size_t>(WagonCount(train));
+  while (trainModels.WagonPrefabs.size() > wanted) {
+    trainModels.Locomotive->Engine.RemoveWagon(trainModels.WagonPrefabs.back()->Car);
+    trainModels.WagonPrefabs.back()->Object().Destroy();
+    trainModels.WagonPrefabs.pop_back();
+  }
+  while (trainModels.WagonPrefabs.size() < wanted) {
+    trainModels.WagonPrefabs.push_back(&AddCar(trainModels, definition->WagonAssetKey));
+  }
+  trainModels.Locomotive->Engine.RecalculateWagonPositions();
+}
+
 void ModelTrainSpawner::DespawnTrain(TrainModels& trainModels) {
   if (trainModels.Tender != nullptr) {
     trainModels.Tender->Object().Destroy();

@@ -17,6 +17,7 @@ class ModelTrainSpawner final : public ITrainSpawner {
   // None, with an error, for a train without a definition.
   std::optional<TrainModels> SpawnTrainOnTrainStation(const Train& train, const TrainStationRailRoute& rail) override;
   void DespawnTrain(TrainModels& trainModels) override;
+  void UpdateWagonCount(TrainModels& trainModels, const Train& train) override;
 
   // The wagons the train's star level pulls; at least one.
   int WagonCount(const Train& train) const;
