@@ -28,16 +28,11 @@ struct ItemReceivedAnalyticsEvent : LumexEvent<ItemReceivedAnalyticsEvent> {
   std::string Source;
 
   LogSlots Slots() const {
-    return {.V1 = ItemId.value_or(-1),
-            .V2 = Amount,
-            .S1 = ItemName,
-            .S2 = ItemType,
-            .S3 = Rarity.value_or("")};
+    return {.V1 = ItemId.value_or(-1), .V2 = Amount, .S1 = ItemName, .S2 = ItemType, .S3 = Rarity.value_or("")};
   }
 
   // The log record also carries the source in its data table.
-  std::optional<Kestro::InternalAnalyticsEvent>
-  ToInternalEvent() const override {
+  std::optional<Kestro::InternalAnalyticsEvent> ToInternalEvent() const override {
     auto internal = LumexEvent::ToInternalEvent();
     internal->Data = Tavrin::JsonObject{{"Source", Source}};
     return internal;
@@ -46,4 +41,4 @@ struct ItemReceivedAnalyticsEvent : LumexEvent<ItemReceivedAnalyticsEvent> {
 BOOST_DESCRIBE_STRUCT(ItemReceivedAnalyticsEvent, (Kestro::AAnalyticsEvent),
                       (ItemId, ItemName, ItemType, Amount, Rarity, Source))
 
-} // namespace Tavrin::Lumex
+}  // namespace Tavrin::Lumex

@@ -20,39 +20,36 @@ inline constexpr Id Rare = 44;
 inline constexpr Id Epic = 45;
 inline constexpr Id Legendary = 46;
 inline constexpr Id Mythic = 83;
-} // namespace GearCurrencies
+}  // namespace GearCurrencies
 
 // "Common" for any currency that is not a gear.
 std::string GetCurrencyRarity(Id currencyDefinitionId);
 // The wagon's key and the unlock's key of a gear; the mythic gear shares the
 // legendary wagon.
-std::pair<std::string, std::string>
-GetGearAssetKey(const CurrencyTransactionDefinition &transaction);
+std::pair<std::string, std::string> GetGearAssetKey(const CurrencyTransactionDefinition& transaction);
 
 // No currencies, trains or chests; experience and dispatchers do not count.
-bool IsRewardEmpty(const Reward &reward);
+bool IsRewardEmpty(const Reward& reward);
 // Currencies, and no trains or chests.
-bool IsCurrencyOnly(const Reward &reward);
+bool IsCurrencyOnly(const Reward& reward);
 
 enum class MergeCurrencies : bool { No, Yes };
 // Folds `added` into `into`: trains, chests, experience and booked room;
 // currencies merged by id or appended. Dispatcher purchases are not carried
 // over.
-void AddReward(Reward &into, const Reward &added, MergeCurrencies merge);
+void AddReward(Reward& into, const Reward& added, MergeCurrencies merge);
 
 // One transaction per currency, in order of first appearance: the reward's own
 // and the sell prices of its duplicate trains, added up.
-Price AllCurrencyTransactionDefinitions(const Reward &reward);
+Price AllCurrencyTransactionDefinitions(const Reward& reward);
 
 // The 2D asset key, and the row's kind; two empty texts for another kind or a
 // missing definition.
-std::pair<std::string, std::string>
-GetRewardAssetKey(const RewardTypeReference &reference,
-                  const DefinitionSet &definitions);
+std::pair<std::string, std::string> GetRewardAssetKey(const RewardTypeReference& reference,
+                                                      const DefinitionSet& definitions);
 // The name, and the row's kind; two empty texts for another kind or a missing
 // definition.
-std::pair<std::string, std::string>
-GetRewardName(const RewardTypeReference &reference,
-              const DefinitionSet &definitions);
+std::pair<std::string, std::string> GetRewardName(const RewardTypeReference& reference,
+                                                  const DefinitionSet& definitions);
 
-} // namespace Tavrin::Lumex
+}  // namespace Tavrin::Lumex
