@@ -177,5 +177,23 @@ TEST(RefineryAnalytics, ADeleteFillsOnlyItsFirstNumber) {
   EXPECT_EQ(logged->S1, "");
 }
 
+TEST(RefineryAnalytics, TrainEventsHoldTheirIdsInOrderUnderTheirOwnNames) {
+  const CreateRefineryAssignmentAnalyticsEvent sent(1, 2, 3, 4);
+  const ClaimRefineryAssignmentAnalyticsEvent claimed(5, 6, 7, 8);
+  EXPECT_EQ(sent.ToInternalEvent()->Action, "CreateRefineryAssignment");
+  EXPECT_EQ(claimed.ToInternalEvent()->Action, "ClaimRefineryAssignment");
+  EXPECT_EQ(claimed.ToInternalEvent()->V4, 8);
+
+  const Kestro::AnalyticsParameters parameters = Kestro::ToParameters(sent);
+  std::vector<std::string> names;
+  for (const auto& [name, value] : parameters) {
+    names.push_back(name);
+  }
+  EXPECT_THAT(names, testing::IsSupersetOf(
+                         {"SessionId", "RefineryId", "RefineryDefinitionId", "TrainId", "TrainDefinitionId"}));
+  EXPECT_LT(std::find(names.begin(), names.end(), "SessionId"), std::find(names.begin(), names.end(), "RefineryId"));
+  EXPECT_THAT(ToJson(sent), testing::HasSubstr(R"("TrainId":3)"));
+}
+
 }  // namespace
 }  // namespace Tavrin::Lumex

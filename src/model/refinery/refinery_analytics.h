@@ -12,51 +12,42 @@ namespace Tavrin::Lumex {
 
 inline constexpr std::string_view RefineryAnalyticsSubcategory = "RefineryGroup";
 
+// What the events of a train sent to, or claimed at, a refinery hold: the two differ in their name only.
+struct RefineryTrainEventData {
+  RefineryTrainEventData() = default;
+  RefineryTrainEventData(std::int64_t refineryId, std::int64_t definitionId, std::int64_t trainId,
+                         std::int64_t trainDefinitionId)
+      : RefineryId(refineryId),
+        RefineryDefinitionId(definitionId),
+        TrainId(trainId),
+        TrainDefinitionId(trainDefinitionId) {}
+
+  std::int64_t RefineryId = 0;
+  std::int64_t RefineryDefinitionId = 0;
+  std::int64_t TrainId = 0;
+  std::int64_t TrainDefinitionId = 0;
+
+  LogSlots Slots() const { return {RefineryId, RefineryDefinitionId, TrainId, TrainDefinitionId}; }
+};
+BOOST_DESCRIBE_STRUCT(RefineryTrainEventData, (), (RefineryId, RefineryDefinitionId, TrainId, TrainDefinitionId))
+
 // A delivery or pick-up train sent to a refinery.
-struct CreateRefineryAssignmentAnalyticsEvent : LumexEvent<CreateRefineryAssignmentAnalyticsEvent> {
+struct CreateRefineryAssignmentAnalyticsEvent : LumexEvent<CreateRefineryAssignmentAnalyticsEvent>,
+                                                RefineryTrainEventData {
   static constexpr std::string_view Name = "CreateRefineryAssignment";
   static constexpr std::string_view Subcategory = RefineryAnalyticsSubcategory;
-
-  CreateRefineryAssignmentAnalyticsEvent() = default;
-  CreateRefineryAssignmentAnalyticsEvent(std::int64_t refineryId, std::int64_t definitionId, std::int64_t trainId,
-                                         std::int64_t trainDefinitionId)
-      : RefineryId(refineryId),
-        RefineryDefinitionId(definitionId),
-        TrainId(trainId),
-        TrainDefinitionId(trainDefinitionId) {}
-
-  std::int64_t RefineryId = 0;
-  std::int64_t RefineryDefinitionId = 0;
-  std::int64_t TrainId = 0;
-  std::int64_t TrainDefinitionId = 0;
-
-  LogSlots Slots() const { return {RefineryId, RefineryDefinitionId, TrainId, TrainDefinitionId}; }
+  using RefineryTrainEventData::RefineryTrainEventData;
 };
-BOOST_DESCRIBE_STRUCT(CreateRefineryAssignmentAnalyticsEvent, (Kestro::AAnalyticsEvent),
-                      (RefineryId, RefineryDefinitionId, TrainId, TrainDefinitionId))
+BOOST_DESCRIBE_STRUCT(CreateRefineryAssignmentAnalyticsEvent, (Kestro::AAnalyticsEvent, RefineryTrainEventData), ())
 
 // A delivery or pick-up train claimed at a refinery.
-struct ClaimRefineryAssignmentAnalyticsEvent : LumexEvent<ClaimRefineryAssignmentAnalyticsEvent> {
+struct ClaimRefineryAssignmentAnalyticsEvent : LumexEvent<ClaimRefineryAssignmentAnalyticsEvent>,
+                                               RefineryTrainEventData {
   static constexpr std::string_view Name = "ClaimRefineryAssignment";
   static constexpr std::string_view Subcategory = RefineryAnalyticsSubcategory;
-
-  ClaimRefineryAssignmentAnalyticsEvent() = default;
-  ClaimRefineryAssignmentAnalyticsEvent(std::int64_t refineryId, std::int64_t definitionId, std::int64_t trainId,
-                                        std::int64_t trainDefinitionId)
-      : RefineryId(refineryId),
-        RefineryDefinitionId(definitionId),
-        TrainId(trainId),
-        TrainDefinitionId(trainDefinitionId) {}
-
-  std::int64_t RefineryId = 0;
-  std::int64_t RefineryDefinitionId = 0;
-  std::int64_t TrainId = 0;
-  std::int64_t TrainDefinitionId = 0;
-
-  LogSlots Slots() const { return {RefineryId, RefineryDefinitionId, TrainId, TrainDefinitionId}; }
+  using RefineryTrainEventData::RefineryTrainEventData;
 };
-BOOST_DESCRIBE_STRUCT(ClaimRefineryAssignmentAnalyticsEvent, (Kestro::AAnalyticsEvent),
-                      (RefineryId, RefineryDefinitionId, TrainId, TrainDefinitionId))
+BOOST_DESCRIBE_STRUCT(ClaimRefineryAssignmentAnalyticsEvent, (Kestro::AAnalyticsEvent, RefineryTrainEventData), ())
 
 struct DeleteRefineryAnalyticsEvent : LumexEvent<DeleteRefineryAnalyticsEvent> {
   static constexpr std::string_view Name = "DeleteRefinery";
