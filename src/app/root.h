@@ -8,7 +8,6 @@
 #include <memory>
 #include <optional>
 
-#include "app/dynamic_quality_settings.h"
 #include "app/performance_logger.h"
 #include "app/trains_application.h"
 #include "base/executor.h"
@@ -23,6 +22,7 @@
 #include "platform/remote_config_platform.h"
 #include "sdk/analytics_service.h"
 #include "server/host/game_server.h"
+#include "widgets/dynamic_quality_settings.h"
 
 namespace Tavrin {
 class FrameLoop;

@@ -1,4 +1,4 @@
-#include "app/dynamic_quality_settings.h"
+#include "widgets/dynamic_quality_settings.h"
 
 #include <algorithm>
 #include <cctype>
