@@ -138,7 +138,7 @@ struct Game {
   TrainDispatcherService dispatchers{centers, trains, definitions, clock};
   MineService mineService{
       {mines, trains, definitions, serverStock, collector, dispatchers, settings, keeper, analytics, clock}};
-  MinesCreator minesCreator{mines, trains, definitions, analytics};
+  MinesCreator minesCreator{mines, trains, dispatchers, definitions, analytics};
   WarehouseCreator warehouseCreator{warehouses, teller, definitions};
   WarehouseService warehouseService{warehouses, definitions, serverStock, analytics};
   CurrencyService currencyService{currencies};

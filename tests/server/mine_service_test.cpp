@@ -217,5 +217,28 @@ TEST_F(MineServiceTest, ActionsAreReachedByTheirIds) {
   EXPECT_EQ(loaded.Mines[0]->Id, world.mineId);
 }
 
+TEST_F(MineServiceTest, DeletingAMapsMinesReleasesTheirTrainsAndDispatchers) {
+  ASSERT_FALSE(Send(0).HasError());
+  ASSERT_FALSE(Send(1).HasError());
+  EXPECT_FALSE(world.minesCreator.Delete(world.session).HasError());
+  EXPECT_TRUE(world.mines.GetAll().empty());
+  EXPECT_FALSE(world.TrainAt(0).AssigneeData);
+  EXPECT_TRUE(world.TrainAt(1).PreviousAssigneeData);
+  for (const auto& dispatcher : world.centers.GetAll().at(0)->ObtainedDispatchers) {
+    EXPECT_EQ(dispatcher.TrainId, -1);
+  }
+  EXPECT_THAT(world.analytics.Names, testing::Contains("DeleteMine"));
+  EXPECT_EQ(world.minesCreator.Delete(world.session).Error, "Mines under map Id 21 was not found");
+}
+
+TEST_F(MineServiceTest, AMineWhoseTrainIsMissingIsKeptAndNamed) {
+  ASSERT_FALSE(Send(0).HasError());
+  world.trains.Remove(world.trainIds[0]);
+  EXPECT_EQ(world.minesCreator.Delete(world.session).Error,
+            "Mines " + std::to_string(world.mineId) + " keep trains that cant be found");
+  EXPECT_EQ(world.mines.GetAll().size(), 1);
+  EXPECT_THAT(world.analytics.Names, testing::Not(testing::Contains("DeleteMine")));
+}
+
 }  // namespace
 }  // namespace Tavrin::Lumex

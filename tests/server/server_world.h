@@ -81,7 +81,7 @@ struct ServerWorld {
   TrainDispatcherService dispatchers{centers, trains, definitions, clock};
   MineService mineService{
       {mines, trains, definitions, stock, collector, dispatchers, settings, keeper, analytics, clock}};
-  MinesCreator minesCreator{mines, trains, definitions, analytics};
+  MinesCreator minesCreator{mines, trains, dispatchers, definitions, analytics};
   WarehouseService warehouseService{warehouses, definitions, stock, analytics};
 
   Id mineId = 0;

@@ -4,6 +4,7 @@
 
 #include "model/level/level_helper.h"
 #include "model/mine/mine_analytics.h"
+#include "server/assignment/map_removal.h"
 
 namespace Tavrin::Lumex {
 
@@ -42,35 +43,16 @@ std::vector<std::shared_ptr<Mine>> MinesCreator::Create(const std::vector<const 
 }
 
 Result MinesCreator::Delete(const Session& session) {
-  const auto onMap = mines.GetByMapId(session.ActiveMapId);
-  if (onMap.empty()) {
+  const MapRemoval removal = RemoveFromActiveMap(mines, trains, dispatchers, session);
+  if (removal.FoundNone()) {
     return Result(fmt::format("Mines under map Id {} was not found", session.ActiveMapId));
-  }
-  for (const auto& mine : onMap) {
-    bool allReleased = true;
-    std::vector<Id> trainIds;
-    for (const auto& [trainId, trip] : mine->Assignment) {
-      trainIds.push_back(trainId);
-    }
-    for (const Id trainId : trainIds) {
-      const auto train = trains.Get(trainId);
-      if (!train) {
-        logger.Error("ReleaseAssignmentAndRemove: Train with id {trainId} cant be found", trainId);
-        allReleased = false;
-        break;
-      }
-      ReleaseAssignment(TripsOf(*mine), *train);
-    }
-    if (allReleased) {
-      mines.Remove(mine->Id);
-    }
   }
   trains.Save();
   mines.Save();
-  for (const auto& mine : onMap) {
-    analytics.Send(DeleteMineAnalyticsEvent(mine->Id));
+  for (const Id mineId : removal.Removed) {
+    analytics.Send(DeleteMineAnalyticsEvent(mineId));
   }
-  return {};
+  return AnswerRemoval(removal, "Mines");
 }
 
 }  // namespace Tavrin::Lumex

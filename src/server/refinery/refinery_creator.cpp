@@ -4,6 +4,7 @@
 #include <fmt/ranges.h>
 
 #include "model/refinery/refinery_analytics.h"
+#include "server/assignment/map_removal.h"
 
 namespace Tavrin::Lumex {
 
@@ -59,45 +60,16 @@ void RefineryCreator::CreateOn(const Session& /*session*/, const MapDefinition& 
 }
 
 Result RefineryCreator::Delete(const Session& session) {
-  const auto onMap = refineries.GetByMapId(session.ActiveMapId);
-  if (onMap.empty()) {
+  const MapRemoval removal = RemoveFromActiveMap(refineries, trains, dispatchers, session);
+  if (removal.FoundNone()) {
     return Result(fmt::format("Refineries under map Id {} was not found", session.ActiveMapId));
-  }
-  const auto center = dispatchers.GetCurrentDispatchingCenter(session);
-  std::vector<Id> kept;
-  for (const auto& refinery : onMap) {
-    std::vector<Id> trainIds;
-    for (const auto& [trainId, trip] : refinery->Assignment) {
-      trainIds.push_back(trainId);
-    }
-    bool allReleased = true;
-    for (const Id trainId : trainIds) {
-      const auto train = trains.Get(trainId);
-      if (!train) {
-        logger.Error("ReleaseAssignmentAndRemove: Train with id {TrainId} cant be found", trainId);
-        allReleased = false;
-        break;
-      }
-      ReleaseAssignment(TripsOf(*refinery), *train);
-      if (!center.HasError) {
-        dispatchers.ReleaseDispatcher(**center.Data, {.TrainId = trainId});
-      }
-    }
-    if (allReleased) {
-      refineries.Remove(refinery->Id);
-    } else {
-      kept.push_back(refinery->Id);
-    }
   }
   trains.Save();
   refineries.Save();
-  for (const auto& refinery : onMap) {
-    analytics.Send(DeleteRefineryAnalyticsEvent(refinery->Id));
+  for (const Id refineryId : removal.Removed) {
+    analytics.Send(DeleteRefineryAnalyticsEvent(refineryId));
   }
-  if (!kept.empty()) {
-    return Result(fmt::format("Refineries {} keep trains that cant be found", fmt::join(kept, ", ")));
-  }
-  return {};
+  return AnswerRemoval(removal, "Refineries");
 }
 
 }  // namespace Tavrin::Lumex

@@ -1,0 +1,60 @@
+// What deleting a map's destinations of one kind shares: every trip to them is released with its dispatcher, and a
+// destination is removed only when each train sent to it was found. The caller saves, reports and answers.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "base/id.h"
+#include "framework/log_manager.h"
+#include "framework/records.h"
+#include "model/assignment/trip.h"
+#include "server/dispatcher/dispatcher_service.h"
+#include "server/session/session.h"
+#include "server/train/train_repository.h"
+
+namespace Tavrin::Lumex {
+
+struct MapRemoval {
+  std::vector<Id> Removed;
+  // Destinations that still hold a trip of a train that cannot be found.
+  std::vector<Id> Kept;
+
+  bool FoundNone() const { return Removed.empty() && Kept.empty(); }
+};
+
+class TripReleaser {
+ public:
+  TripReleaser(TrainRepository& trains, TrainDispatcherService& dispatchers, const Session& session);
+
+  // Releases each train sent to the destination and frees its dispatcher. False when one of the trains cannot be
+  // found; those before it stay released.
+  bool ReleaseAll(TripDestination destination);
+
+ private:
+  TrainRepository& trains;
+  TrainDispatcherService& dispatchers;
+  std::shared_ptr<TrainDispatchingCenter> center;
+  Logger logger = LogManager::GetLogger("Packages/com.tavrin.lumex.assignment-package/Runtime/Server/TripReleaser");
+};
+
+template <typename Repository>
+MapRemoval RemoveFromActiveMap(Repository& destinations, TrainRepository& trains, TrainDispatcherService& dispatchers,
+                               const Session& session) {
+  TripReleaser releaser(trains, dispatchers, session);
+  MapRemoval removal;
+  for (const auto& destination : destinations.GetByMapId(session.ActiveMapId)) {
+    if (releaser.ReleaseAll(TripsOf(*destination))) {
+      destinations.Remove(destination->Id);
+      removal.Removed.push_back(destination->Id);
+    } else {
+      removal.Kept.push_back(destination->Id);
+    }
+  }
+  return removal;
+}
+
+// Success, or an error that names the kept destinations: "{kind} {ids} keep trains that cant be found".
+Result AnswerRemoval(const MapRemoval& removal, std::string_view kind);
+
+}  // namespace Tavrin::Lumex
