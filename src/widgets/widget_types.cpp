@@ -11,6 +11,7 @@
 #include "widgets/speedup_dialog.h"
 #include "widgets/toast_manager.h"
 #include "widgets/tooltips.h"
+#include "widgets/top_bar/top_bar_behaviours.h"
 #include "widgets/ui_button.h"
 #include "widgets/value_widgets.h"
 #include "widgets/watch_ad_button.h"
@@ -55,6 +56,7 @@ void AddWidgetBehaviours(BehaviourTypes& types) {
   types.Add<ProgressBarIcon>("ProgressBarIcon");
   types.Add<Segment>("Segment");
   types.Add<ProgressBarSegment>("ProgressBarSegment");
+  AddTopBarBehaviours(types);
 }
 
 void AddInterfaceBehaviours(BehaviourTypes& types) {

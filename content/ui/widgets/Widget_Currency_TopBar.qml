@@ -1,0 +1,4 @@
+import QtQuick
+
+// A counter of a top-bar currency row.
+CurrencyGroup {}

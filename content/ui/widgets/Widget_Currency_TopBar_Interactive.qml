@@ -1,0 +1,50 @@
+import QtQuick
+import Lumex
+import Lumex.Widgets
+
+// A counter of the top bar that opens the shop, or the warehouse, when tapped.
+Group {
+    id: root
+    width: 250
+    height: 72
+
+    Script {
+        type: "CurrencyInteractiveWidget"
+        fields: ({ uiIconStrokeGroup: icon, amount: amount, fadeGroup: root, button: press })
+    }
+
+    Item {
+        id: face
+        anchors.fill: parent
+
+        Rectangle {
+            anchors.fill: parent
+            anchors.leftMargin: root.height * 0.45
+            anchors.topMargin: 8
+            anchors.bottomMargin: 8
+            radius: height / 2
+            color: Theme.tray
+            opacity: 0.92
+        }
+        Label {
+            id: amount
+            anchors.right: parent.right
+            anchors.rightMargin: Theme.spacing
+            anchors.verticalCenter: parent.verticalCenter
+            width: parent.width - root.height - Theme.spacing
+            horizontalAlignment: Text.AlignRight
+            color: Theme.onColour
+            font.pixelSize: Theme.smallTextSize
+        }
+        IconStrokeGroup {
+            id: icon
+            width: root.height
+            height: root.height
+        }
+    }
+    Pressable {
+        id: press
+        anchors.fill: parent
+        target: face
+    }
+}

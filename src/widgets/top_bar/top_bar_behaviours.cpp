@@ -1,0 +1,16 @@
+#include "widgets/top_bar/top_bar_behaviours.h"
+
+#include "widgets/top_bar/warehouse_widget.h"
+#include "widgets/top_bar/widget_controller.h"
+
+namespace Tavrin::Lumex {
+
+void AddTopBarBehaviours(BehaviourTypes& types) {
+  types.Add<CurrencyWidgetController>("CurrencyWidgetController");
+  types.Add<CurrencyInteractiveWidgetController>("CurrencyInteractiveWidgetController");
+  types.Add<CurrencyInteractiveWidget>("CurrencyInteractiveWidget");
+  types.Add<ProgressBarAmount>("ProgressBarAmount");
+  types.Add<WarehouseWidgetController>("WarehouseWidgetController", {"emptyText", "collapseButton"});
+}
+
+}  // namespace Tavrin::Lumex

@@ -1,0 +1,179 @@
+// The rows of counters in a screen's top bar. Each screen's view holds its own lists; a list spawns one pooled counter
+// per currency it shows, counts each from the amount last shown anywhere in the game to the balance of the moment, and
+// reads only the client's cached balances, warehouse and definitions. The currency lists show the currencies their view
+// names, plus those a screen adds while it runs; the warehouse list (warehouse_widget.h) shows the resources held.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <boost/describe.hpp>
+#include <glm/glm.hpp>
+
+#include "base/id.h"
+#include "base/ref.h"
+#include "base/task.h"
+#include "client/currency/currency_cache.h"
+#include "client/warehouse/client_stock.h"
+#include "engine/scene/behaviour.h"
+#include "framework/log_manager.h"
+#include "framework/navigation/event_builder.h"
+#include "framework/object_pool.h"
+#include "model/common/definition_set.h"
+#include "model/currency/currency.h"
+#include "widgets/ui_button.h"
+#include "widgets/value_widgets.h"
+
+namespace Tavrin::Lumex {
+
+// What the lists read. Unset members are taken from the common locator at the next update.
+struct TopBarServices {
+  CurrencyCache* Balances = nullptr;
+  ClientStock* Stock = nullptr;
+  const DefinitionSet* Definitions = nullptr;
+  Pooling::PoolManager* Pool = nullptr;
+  // Whether the tutorial still has steps below the given one to do; none means no tutorial runs.
+  std::function<bool(std::int32_t step)> IsOnboardingInProgress;
+
+  void FillFromLocator();
+};
+
+// One listed currency: the player's balance (a zero one when the player has none) and its definition.
+struct CurrencyBinding {
+  Currency Currency;
+  const CurrencyDefinition* CurrencyDefinition = nullptr;
+};
+
+// The amount last handed to a counter of each currency, by any list: a balance that changed while no list showed it
+// counts from there the next time one does.
+using ShownAmounts = std::map<Id, std::int32_t>;
+
+class WidgetController : public Behaviour {
+ public:
+  Ref<SceneObject> container;
+
+  // Fills the list the first time, updates it in place after that.
+  Task<> UpdateWidgets();
+  // The first fill: spawned hidden one after another in weight order, then all shown at once.
+  Task<> GetWidgetsSorted(std::vector<CurrencyBinding> bindings);
+  // Makes sure the currency has a counter, binds it and starts its count. A failure is logged.
+  virtual Task<> SpawnWidget(CurrencyBinding binding, bool show);
+  void Despawn(Id currencyId);
+  // Gives every counter back to the pool.
+  void Clear();
+  bool ContainsWidget(Id currencyId) const { return Widget(currencyId) != nullptr; }
+  // Whether the amount differs from the one last shown; `previous` is where its count starts.
+  virtual bool EvaluateValueChanged(Id currencyId, std::int32_t newAmount, std::int32_t& previous);
+  void Setup(EventBuilder& events) { eventBuilder = &events; }
+  void Use(TopBarServices value) { services = std::move(value); }
+  void UseShownAmounts(ShownAmounts& amounts) { lastAnimatedValues = &amounts; }
+
+  virtual std::string GetWidgetKey() const = 0;
+  virtual CurrencyType GetWidgetType() const = 0;
+  // Where a fly-to of the currency ends, on the canvas.
+  virtual Task<glm::vec2> GetPosition(const CurrencyDefinition& definition) = 0;
+
+  CurrencyWidget* Widget(Id currencyId) const;
+  const CurrencyBinding* Binding(Id currencyId) const;
+  // In the order they stand in the container.
+  std::vector<CurrencyWidget*> Widgets() const;
+
+ protected:
+  virtual void OnClear() {}
+  virtual Task<> OnUpdate() = 0;
+  virtual Task<> Spawn() = 0;
+  virtual void OnSetup(CurrencyWidget& /*widget*/, Id /*currencyId*/) {}
+
+  // Points a counter at the binding's amount, as every update does.
+  Task<> Recount(CurrencyWidget& widget, const CurrencyBinding& binding);
+  // The player's balance, or a zero placeholder.
+  Currency BalanceOf(Id currencyId) const;
+  EventBuilder* Events() const { return eventBuilder; }
+  const TopBarServices& Services() const { return services; }
+  const Logger& Log() const { return logger; }
+
+ private:
+  Logger logger = LogManager::GetLogger("WidgetController");
+  TopBarServices services;
+  EventBuilder* eventBuilder = nullptr;
+  std::map<Id, Ref<CurrencyWidget>> currencyWidgets;
+  std::map<Id, CurrencyBinding> bindings;
+  std::map<Id, Task<CurrencyWidget*>> spawnTasks;
+  ShownAmounts ownAmounts;
+  ShownAmounts* lastAnimatedValues = &ownAmounts;
+};
+BOOST_DESCRIBE_STRUCT(WidgetController, (), (container))
+
+class CurrencyWidgetController : public WidgetController {
+ public:
+  static constexpr const char* WidgetKey = "Widget_Currency_TopBar";
+
+  // The currencies the view names, in that order.
+  std::vector<Id> includeCurrencies;
+
+  // Replaces the currencies added at run time; those no longer named lose their counters.
+  void SetDynamicCurrency(std::vector<Id> currencies);
+  std::vector<CurrencyBinding> GetCurrencies();
+  // Lists each id once, skipping those listed before and those without a definition.
+  std::vector<CurrencyBinding> CreateDataBinding(std::set<Id>& listed, const std::vector<Id>& ids);
+  Task<> UpdateWidget(CurrencyBinding binding);
+  // Removes a currency shown for a fly-to three seconds later.
+  void DelayCurrencyDespawn(Id currencyId);
+
+  std::string GetWidgetKey() const override { return WidgetKey; }
+  CurrencyType GetWidgetType() const override { return CurrencyType::Currency; }
+  // Shows the currency for a moment when the list lacks it.
+  Task<glm::vec2> GetPosition(const CurrencyDefinition& definition) override;
+
+  const std::vector<Id>& DynamicCurrencies() const { return dynamicCurrencies; }
+
+ protected:
+  Task<> Spawn() override { return GetWidgetsSorted(GetCurrencies()); }
+  Task<> OnUpdate() override;
+  void OnClear() override { dynamicCurrencies.clear(); }
+
+ private:
+  Task<> DespawnLater(Id currencyId);
+
+  std::vector<Id> dynamicCurrencies;
+};
+BOOST_DESCRIBE_STRUCT(CurrencyWidgetController, (WidgetController), (includeCurrencies))
+
+// A top-bar counter with a button over it.
+class CurrencyInteractiveWidget : public CurrencyWidget {
+ public:
+  Ref<UIButton> button;
+};
+BOOST_DESCRIBE_STRUCT(CurrencyInteractiveWidget, (CurrencyWidget), (button))
+
+namespace ShopTabs {
+inline constexpr const char* Offers = "Offers";
+inline constexpr const char* Gold = "Gold";
+inline constexpr const char* Gems = "Gems";
+inline constexpr const char* Gacha = "Gacha";
+}  // namespace ShopTabs
+
+// The top bar's counters that open the shop on a tab that sells the currency, or the warehouse for any other.
+class CurrencyInteractiveWidgetController : public CurrencyWidgetController {
+ public:
+  static constexpr const char* InteractiveWidgetKey = "Widget_Currency_TopBar_Interactive";
+  // Before this tutorial step a tap on a counter does nothing.
+  static constexpr std::int32_t OnboardingStep = 58;
+
+  std::string GetWidgetKey() const override { return InteractiveWidgetKey; }
+  // The shop tab of a currency's name; empty for those the shop does not sell.
+  static std::string ShopTabOf(const std::string& currencyName);
+  // What a tap on the currency's counter does.
+  void OnTap(Id currencyId);
+
+ protected:
+  void OnSetup(CurrencyWidget& widget, Id currencyId) override;
+};
+BOOST_DESCRIBE_STRUCT(CurrencyInteractiveWidgetController, (CurrencyWidgetController), ())
+
+}  // namespace Tavrin::Lumex
