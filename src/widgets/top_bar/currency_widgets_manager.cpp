@@ -47,7 +47,7 @@ WidgetController* CurrencyWidgetsManager::FirstOfType(CurrencyType type) const {
   return nullptr;
 }
 
-Task<std::optional<glm::vec2>> CurrencyWidgetsManager::GetWidgetPosition(const CurrencyDefinition& definition) {
+Task<std::optional<glm::vec2>> CurrencyWidgetsManager::GetWidgetPosition(CurrencyDefinition definition) {
   // A plain currency list found first means that there is no list to fly to.
   auto* interactive = dynamic_cast<CurrencyInteractiveWidgetController*>(FirstOfType(CurrencyType::Currency));
   if (interactive && interactive->ContainsWidget(definition.Id)) {

@@ -30,7 +30,7 @@ class CurrencyWidgetsManager {
   void Clear();
   // Where a fly-to of the currency ends: its counter in the interactive currency list, else the warehouse for a
   // resource it lists, else the interactive list showing it for a moment; none without an interactive list first.
-  Task<std::optional<glm::vec2>> GetWidgetPosition(const CurrencyDefinition& definition);
+  Task<std::optional<glm::vec2>> GetWidgetPosition(CurrencyDefinition definition);
   WidgetController* GetController(const std::string& name) const;
 
   const TopBarServices& Services() const { return services; }

@@ -22,7 +22,7 @@ std::string WarehouseBarText::Held(std::int64_t held, std::int64_t reserved) {
   return text;
 }
 
-Task<glm::vec2> WarehouseWidgetController::GetPosition(const CurrencyDefinition& /*definition*/) {
+Task<glm::vec2> WarehouseWidgetController::GetPosition(CurrencyDefinition /*definition*/) {
   co_return glm::vec2(warehouseBtn->Control().Object().WorldPosition());
 }
 
@@ -95,7 +95,7 @@ Task<> WarehouseWidgetController::OnUpdate() {
 
 Task<> WarehouseWidgetController::UpdateWidget(CurrencyBinding binding) {
   if (auto* widget = Widget(binding.CurrencyDefinition->Id)) {
-    co_await Recount(*widget, binding);
+    co_await Recount(widget, binding);
   } else {
     co_await GetWidgetsSorted({binding});
   }

@@ -46,7 +46,7 @@ class WarehouseWidgetController : public WidgetController {
   std::string GetWidgetKey() const override { return WidgetKey; }
   CurrencyType GetWidgetType() const override { return CurrencyType::Resource; }
   // The warehouse button, whatever the resource.
-  Task<glm::vec2> GetPosition(const CurrencyDefinition& definition) override;
+  Task<glm::vec2> GetPosition(CurrencyDefinition definition) override;
 
   // Every resource with at least one unit, in the order of the balances; those run out lose their counters.
   std::vector<CurrencyBinding> GetCurrencies(const std::vector<Id>& excluded);

@@ -82,7 +82,7 @@ Task<> WidgetController::SpawnWidget(CurrencyBinding binding, bool show) {
     }
     bindings.insert_or_assign(id, binding);
     widget->Object().SetActive(show);
-    co_await Recount(*widget, binding);
+    co_await Recount(widget, binding);
     OnSetup(*widget, id);
   } catch (const TaskCancelled&) {
     throw;
@@ -91,10 +91,10 @@ Task<> WidgetController::SpawnWidget(CurrencyBinding binding, bool show) {
   }
 }
 
-Task<> WidgetController::Recount(CurrencyWidget& widget, const CurrencyBinding& binding) {
+Task<> WidgetController::Recount(CurrencyWidget* widget, CurrencyBinding binding) {
   std::int32_t previous = 0;
   EvaluateValueChanged(binding.CurrencyDefinition->Id, binding.Currency.Amount, previous);
-  co_await widget.Setup(previous, binding.Currency.Amount, binding.CurrencyDefinition->Asset2DKey.Asset2DKey);
+  co_await widget->Setup(previous, binding.Currency.Amount, binding.CurrencyDefinition->Asset2DKey.Asset2DKey);
 }
 
 void WidgetController::Despawn(Id currencyId) {
@@ -209,13 +209,13 @@ Task<> CurrencyWidgetController::OnUpdate() {
 
 Task<> CurrencyWidgetController::UpdateWidget(CurrencyBinding binding) {
   if (auto* widget = Widget(binding.CurrencyDefinition->Id)) {
-    co_await Recount(*widget, binding);
+    co_await Recount(widget, binding);
   } else {
     co_await SpawnWidget(binding, true);
   }
 }
 
-Task<glm::vec2> CurrencyWidgetController::GetPosition(const CurrencyDefinition& definition) {
+Task<glm::vec2> CurrencyWidgetController::GetPosition(CurrencyDefinition definition) {
   if (!ContainsWidget(definition.Id)) {
     if (std::find(dynamicCurrencies.begin(), dynamicCurrencies.end(), definition.Id) == dynamicCurrencies.end()) {
       dynamicCurrencies.push_back(definition.Id);

@@ -76,7 +76,7 @@ class WidgetController : public Behaviour {
   virtual std::string GetWidgetKey() const = 0;
   virtual CurrencyType GetWidgetType() const = 0;
   // Where a fly-to of the currency ends, on the canvas.
-  virtual Task<glm::vec2> GetPosition(const CurrencyDefinition& definition) = 0;
+  virtual Task<glm::vec2> GetPosition(CurrencyDefinition definition) = 0;
 
   CurrencyWidget* Widget(Id currencyId) const;
   const CurrencyBinding* Binding(Id currencyId) const;
@@ -90,7 +90,7 @@ class WidgetController : public Behaviour {
   virtual void OnSetup(CurrencyWidget& /*widget*/, Id /*currencyId*/) {}
 
   // Points a counter at the binding's amount, as every update does.
-  Task<> Recount(CurrencyWidget& widget, const CurrencyBinding& binding);
+  Task<> Recount(CurrencyWidget* widget, CurrencyBinding binding);
   // The player's balance, or a zero placeholder.
   Currency BalanceOf(Id currencyId) const;
   EventBuilder* Events() const { return eventBuilder; }
@@ -128,7 +128,7 @@ class CurrencyWidgetController : public WidgetController {
   std::string GetWidgetKey() const override { return WidgetKey; }
   CurrencyType GetWidgetType() const override { return CurrencyType::Currency; }
   // Shows the currency for a moment when the list lacks it.
-  Task<glm::vec2> GetPosition(const CurrencyDefinition& definition) override;
+  Task<glm::vec2> GetPosition(CurrencyDefinition definition) override;
 
   const std::vector<Id>& DynamicCurrencies() const { return dynamicCurrencies; }
 
