@@ -1,6 +1,8 @@
 // lumex-drive [--data DIR] [--content DIR] [--seed N] [--clock ISO-TIME] [--window] [--server-only]
 // Runs the game for play tests and for looking at screens: one command a line on standard input, one line of JSON
-// on standard output for each, and logs on standard error. Commands that the game does not provide yet answer so.
+// on standard output for each, and logs on standard error. With --server-only it runs the game server alone and
+// answers requests; else it runs the whole game and plays it through its window.
+#include <cstdio>
 #include <iostream>
 #include <memory>
 #include <span>
@@ -8,8 +10,12 @@
 #include <vector>
 
 #include <boost/json/array.hpp>
+#include <ext/stdio_filebuf.h>
 #include <fmt/format.h>
+#include <unistd.h>
 
+#include "drive_game.h"
+#include "kernel/log.h"
 #include "platform/drive/drive_commands.h"
 #include "platform/drive/drive_error_log.h"
 #include "platform/drive/drive_options.h"
@@ -17,6 +23,17 @@
 
 namespace Tavrin {
 namespace {
+
+// Answers go to what standard output was when the tool started; whatever else writes there, such as a library's
+// own log, goes to standard error instead, so that every line on standard output is an answer.
+int TakeStandardOutput() {
+  std::fflush(stdout);
+  const int answers = dup(STDOUT_FILENO);
+  if (answers < 0 || dup2(STDERR_FILENO, STDOUT_FILENO) < 0) {
+    return STDOUT_FILENO;
+  }
+  return answers;
+}
 
 int Drive(std::span<const std::string_view> arguments) {
   const ParsedDriveOptions parsed = ParseDriveOptions(arguments);
@@ -29,7 +46,15 @@ int Drive(std::span<const std::string_view> arguments) {
     return 2;
   }
 
+  __gnu_cxx::stdio_filebuf<char> answerBuffer(TakeStandardOutput(), std::ios::out);
+  std::ostream answers(&answerBuffer);
   DriveErrorLog errorLog;
+  // While the game's application runs, reports reach its log rather than the report sink.
+  const LogSubscription gameErrors = Log::Subscribe([&errorLog](const LogMessage& message) {
+    if (message.Type == LogMessageType::Error) {
+      errorLog.Add(message.Header.empty() ? message.Message : message.Header + " " + message.Message);
+    }
+  });
   DriveCommandTable commands;
   commands.Register("errors", [&errorLog](const DriveCommand&) {
     JsonArray errors;
@@ -40,18 +65,28 @@ int Drive(std::span<const std::string_view> arguments) {
   });
 
   std::unique_ptr<DriveServer> server;
-  if (parsed.Options.ServerOnly) {
-    try {
+  std::unique_ptr<DriveGame> game;
+  try {
+    if (parsed.Options.ServerOnly) {
       server = std::make_unique<DriveServer>(parsed.Options);
-    } catch (const std::exception& error) {
-      fmt::print(stderr, "lumex-drive: {}\n", error.what());
-      return 2;
+      server->RegisterCommands(commands);
+    } else {
+      game = std::make_unique<DriveGame>(parsed.Options);
+      game->RegisterCommands(commands);
+      commands.Register("request", [](const DriveCommand&) {
+        return DriveResult::Failure("Requests go to the server alone: start lumex-drive with --server-only");
+      });
     }
-    server->RegisterCommands(commands);
+  } catch (const NoDisplayError& error) {
+    fmt::print(stderr, "lumex-drive: {}\n", error.what());
+    return 3;
+  } catch (const std::exception& error) {
+    fmt::print(stderr, "lumex-drive: {}\n", error.what());
+    return 2;
   }
 
   std::ios::sync_with_stdio(false);
-  commands.Serve(std::cin, std::cout);
+  commands.Serve(std::cin, answers);
   return 0;
 }
 

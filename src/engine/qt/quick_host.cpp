@@ -99,6 +99,10 @@ struct QuickHost::Private : QObject {
 
   double Scale() const { return window->height() / static_cast<double>(CanvasHeight); }
 
+  // Whether any item counts, or only those that take presses, the world's surface and the input shield among them.
+  enum class Presses { Any, Taken };
+  QQuickItem* Topmost(glm::vec2 point, Presses presses) const;
+
   void Fit() {
     const auto scale = Scale();
     canvas->setScale(scale);
@@ -324,8 +328,11 @@ void QuickHost::Back() {
   QCoreApplication::sendEvent(self->window.get(), &press);
 }
 
-SceneObject* QuickHost::HitTest(glm::vec2 point) const {
-  const auto scenePoint = self->ToWindow(point);
+QQuickItem* QuickHost::Private::Topmost(glm::vec2 point, Presses presses) const {
+  const auto scenePoint = ToWindow(point);
+  const auto takes = [&](const QQuickItem* item) {
+    return presses == Presses::Any || (item->acceptedMouseButtons() & Qt::LeftButton) || item->acceptTouchEvents();
+  };
   // As the window delivers presses: the topmost item that holds the point, looking inside every item that does not
   // clip, whatever its own size.
   const std::function<QQuickItem*(QQuickItem*)> topmost = [&](QQuickItem* item) -> QQuickItem* {
@@ -343,16 +350,26 @@ SceneObject* QuickHost::HitTest(glm::vec2 point) const {
     std::sort(order.begin(), order.end());
     for (auto entry = order.rbegin(); entry != order.rend(); ++entry) {
       auto* child = children[entry->second];
-      if (child->isVisible() && child != self->surface && child != self->shield) {
+      const bool own = child == surface || child == shield;
+      if (child->isVisible() && (!own || presses == Presses::Taken)) {
         if (auto* found = topmost(child)) {
           return found;
         }
       }
     }
-    return holds && item != self->canvas ? item : nullptr;
+    return holds && item != canvas && takes(item) ? item : nullptr;
   };
-  auto* item = topmost(self->canvas);
+  return topmost(canvas);
+}
+
+SceneObject* QuickHost::HitTest(glm::vec2 point) const {
+  auto* item = self->Topmost(point, Private::Presses::Any);
   return item ? QuickNode::ObjectOf(item) : nullptr;
+}
+
+SceneObject* QuickHost::PressTarget(glm::vec2 point) const {
+  auto* item = self->Topmost(point, Private::Presses::Taken);
+  return item && item != self->surface && item != self->shield ? QuickNode::ObjectOf(item) : nullptr;
 }
 
 Picture QuickHost::Grab() {

@@ -81,6 +81,9 @@ class QuickHost {
   void Back();
   // The object of the topmost item at the point; null over the bare canvas.
   SceneObject* HitTest(glm::vec2 point) const;
+  // The object of the topmost item at the point that takes presses, which is where a press there goes; null when it
+  // falls through to the world or input is blocked.
+  SceneObject* PressTarget(glm::vec2 point) const;
 
   // Draws the window now and hands the picture over; empty when that fails.
   Picture Grab();

@@ -14,7 +14,8 @@ bool IsDrawn(const Widget& widget) {
 }
 
 InterfaceTarget TargetOf(const Widget& widget, std::string text) {
-  return {widget.Object().Name(), std::move(text), glm::vec2(widget.Object().WorldPosition()), widget.Interactable()};
+  return {&widget.Object(), widget.Object().Name(), std::move(text), glm::vec2(widget.Object().WorldPosition()),
+          widget.Interactable()};
 }
 
 }  // namespace
@@ -42,7 +43,8 @@ std::vector<std::string> ListTexts(const FrameLoop& loop) {
   std::vector<std::string> texts;
   for (auto* label : loop.FindAll<Label>()) {
     if (IsDrawn(*label)) {
-      const auto shown = label->Text().empty() ? label->Item().Text("text") : GameTextToPlain(label->Text());
+      // A text that the prefab gave is in the game's tags as much as one that code set.
+      const auto shown = GameTextToPlain(label->Text().empty() ? label->Item().Text("text") : label->Text());
       if (!shown.empty()) {
         texts.push_back(shown);
       }

@@ -10,8 +10,11 @@
 namespace Tavrin {
 
 class FrameLoop;
+class SceneObject;
 
 struct InterfaceTarget {
+  // The control's object, valid until the scene next changes.
+  const SceneObject* Object = nullptr;
   std::string Name;
   std::string Text;
   // The control's centre, in canvas units with y up.

@@ -36,6 +36,11 @@ DriveErrorLog::~DriveErrorLog() {
   SetReportSink(std::move(previous));
 }
 
+void DriveErrorLog::Add(std::string error) {
+  const std::scoped_lock lock(mutex);
+  errors.push_back(std::move(error));
+}
+
 std::vector<std::string> DriveErrorLog::Take() {
   const std::scoped_lock lock(mutex);
   return std::exchange(errors, {});

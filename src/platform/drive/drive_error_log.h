@@ -17,6 +17,9 @@ class DriveErrorLog {
   DriveErrorLog& operator=(const DriveErrorLog&) = delete;
   ~DriveErrorLog();
 
+  // Keeps an error that reached the tool some other way than as a report, such as through the game's log.
+  void Add(std::string error);
+
   // The errors since the last call.
   std::vector<std::string> Take();
 

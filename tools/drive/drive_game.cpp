@@ -1,0 +1,61 @@
+#include "drive_game.h"
+
+#include <stdexcept>
+
+#include "app/root_behaviour.h"
+#include "base/paths.h"
+#include "platform/device_info.h"
+
+namespace Tavrin {
+namespace {
+
+std::filesystem::path SaveFolderOf(const DriveOptions& options) {
+  const auto folder = ChooseDataFolder(options.Data, ProcessEnvironment());
+  if (!folder) {
+    throw std::runtime_error("No save folder: give --data DIR, or set HOME");
+  }
+  return *folder;
+}
+
+}  // namespace
+
+DriveGame::DriveGame(const DriveOptions& options)
+    : clock(options.Clock.value_or(DateTime::FromDate(2027, 1, 4, 12))), folder(SaveFolderOf(options)) {
+  // The folder first, so that a second copy of the game touches nothing in it.
+  lock = std::make_unique<DataFolderLock>(folder);
+  if (!lock->IsHeld()) {
+    throw std::runtime_error(lock->Refusal());
+  }
+  const std::string deviceId = LoadDeviceIdentifier(folder);
+  preferences = std::make_unique<Preferences>(folder / "preferences.json");
+
+  catalog.AddFolder(ContentFolder());
+  if (options.Content) {
+    catalog.AddFolder(*options.Content);
+  }
+  behaviours = Lumex::GameBehaviours();
+  const Display shown = options.Window ? Display::Window : Display::Offscreen;
+  host = std::make_unique<QuickHost>(loop, catalog, behaviours, HostOptions{.Shown = shown});
+  drive = std::make_unique<DriveHost>(*host, clock, shown);
+  drive->SetNavigation(&navigation);
+
+  SceneObject& rootObject = loop.PersistentScene().CreateObject("Root");
+  rootObject.AddBehaviour<Lumex::RootBehaviour>(Lumex::RootSettings{.Loop = loop,
+                                                                    .Preferences = *preferences,
+                                                                    .Device = ReadDeviceInfo(deviceId),
+                                                                    .DataFolder = folder,
+                                                                    .Clock = clock,
+                                                                    .World = host->World()});
+}
+
+DriveGame::~DriveGame() {
+  loop.Quit();
+  preferences->Save();
+  // The root goes while everything it was given still stands.
+  for (auto* root : loop.FindAll<Lumex::RootBehaviour>(Inactive::Include)) {
+    root->Object().Destroy();
+  }
+  loop.DestroyPending();
+}
+
+}  // namespace Tavrin

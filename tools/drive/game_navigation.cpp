@@ -1,0 +1,75 @@
+#include "game_navigation.h"
+
+#include <algorithm>
+
+#include "framework/common_locator.h"
+#include "framework/navigation/view_vortex_manager.h"
+#include "widgets/dialog_manager.h"
+
+namespace Tavrin {
+namespace {
+
+using Lumex::ADialog;
+using Lumex::DialogManager;
+
+std::shared_ptr<ViewVortexManager> Navigation() {
+  return CommonLocator::Global().TryGet<ViewVortexManager>();
+}
+
+std::string NameOf(const DisplayableInstanceBinding& binding) {
+  if (binding.Definition) {
+    return binding.Definition->Name;
+  }
+  return binding.Instance ? binding.Instance->Name() : std::string();
+}
+
+bool IsIdle(const DisplayableInstanceBinding& binding) {
+  return binding.Instance && binding.Instance->State() == DisplayableState::Idle;
+}
+
+}  // namespace
+
+DriveScreen GameNavigation::Shown() const {
+  DriveScreen shown;
+  if (const auto navigation = Navigation()) {
+    if (const auto& screen = navigation->Screens().CurrentlyDisplayedScreen()) {
+      shown.Screen = NameOf(screen->Binding);
+    }
+    for (const auto& window : navigation->Windows().CurrentlyDisplayedWindows()) {
+      shown.Windows.push_back(NameOf(window->Binding));
+    }
+  }
+  const auto dialogs = CommonLocator::Global().TryGet<DialogManager>();
+  for (const ADialog* dialog : loop.FindAll<ADialog>()) {
+    if (!dialogs || dialogs->HasOpenThisDialog(*dialog)) {
+      shown.Dialogs.push_back(dialog->Object().Name());
+    }
+  }
+  return shown;
+}
+
+bool GameNavigation::IsIdleOn(const std::string& name) const {
+  const auto navigation = Navigation();
+  if (!navigation || navigation->State() != ViewVortexState::Idle) {
+    return false;
+  }
+  if (const auto& screen = navigation->Screens().CurrentlyDisplayedScreen();
+      screen && NameOf(screen->Binding) == name && IsIdle(screen->Binding)) {
+    return true;
+  }
+  const auto& windows = navigation->Windows().CurrentlyDisplayedWindows();
+  return std::any_of(windows.begin(), windows.end(), [&name](const std::shared_ptr<WindowData>& window) {
+    return NameOf(window->Binding) == name && IsIdle(window->Binding);
+  });
+}
+
+std::string GameNavigation::OpenLink(const std::string& url) {
+  const auto navigation = Navigation();
+  if (!navigation) {
+    return "The game has no navigation yet to open a link with";
+  }
+  navigation->ShowDisplayableUrl(url);
+  return {};
+}
+
+}  // namespace Tavrin
