@@ -1,0 +1,144 @@
+#include "play/drive_session.h"
+
+#include <cerrno>
+#include <deque>
+#include <fstream>
+#include <regex>
+#include <stdexcept>
+
+#include <fcntl.h>
+#include <fmt/format.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "base/paths.h"
+
+extern char** environ;
+
+namespace Tavrin::Testing {
+namespace {
+
+void Check(int result, std::string_view what) {
+  if (result != 0) {
+    throw std::runtime_error(fmt::format("{} failed: {}", what, std::strerror(result)));
+  }
+}
+
+}  // namespace
+
+DriveSession::DriveSession(const std::filesystem::path& saveFolder, std::vector<std::string> options)
+    : log(saveFolder.parent_path() / (saveFolder.filename().string() + "-drive.log")) {
+  int input[2];
+  int output[2];
+  if (pipe2(input, O_CLOEXEC) != 0 || pipe2(output, O_CLOEXEC) != 0) {
+    throw std::runtime_error("No pipes for lumex-drive");
+  }
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+
+  const std::string program = (InstallFolder() / "bin" / "lumex-drive").string();
+  std::vector<std::string> words{program, "--data", saveFolder.string()};
+  words.insert(words.end(), options.begin(), options.end());
+  std::vector<char*> arguments;
+  for (std::string& word : words) {
+    arguments.push_back(word.data());
+  }
+  arguments.push_back(nullptr);
+  const int spawned = posix_spawn(&process, program.c_str(), &actions, nullptr, arguments.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(input[0]);
+  close(output[1]);
+  commands = fdopen(input[1], "w");
+  answers = output[0];
+  Check(spawned, "Starting " + program);
+}
+
+DriveSession::~DriveSession() {
+  if (process > 0) {
+    Quit();
+  }
+  if (answers >= 0) {
+    close(answers);
+  }
+}
+
+JsonObject DriveSession::Send(std::string_view command) {
+  if (!commands) {
+    throw std::runtime_error("lumex-drive has quit");
+  }
+  fmt::print(commands, "{}\n", command);
+  std::fflush(commands);
+  const auto deadline = std::chrono::steady_clock::now() + AnswerLimit;
+  std::size_t end = std::string::npos;
+  while ((end = pending.find('\n')) == std::string::npos) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    pollfd ready{.fd = answers, .events = POLLIN, .revents = 0};
+    const int polled = left.count() > 0 ? poll(&ready, 1, static_cast<int>(left.count())) : 0;
+    if (polled == 0) {
+      throw std::runtime_error(
+          fmt::format("lumex-drive gave no answer to \"{}\" in {} s", command, AnswerLimit.count()));
+    }
+    if (polled < 0 && errno == EINTR) {
+      continue;
+    }
+    char buffer[4096];
+    const ssize_t read = ::read(answers, buffer, sizeof buffer);
+    if (read <= 0) {
+      throw std::runtime_error(fmt::format("lumex-drive ended before it answered \"{}\"", command));
+    }
+    pending.append(buffer, static_cast<std::size_t>(read));
+  }
+  const std::string line = pending.substr(0, end);
+  pending.erase(0, end + 1);
+  return ParseJson(line).as_object();
+}
+
+std::vector<std::string> DriveSession::Errors() {
+  std::vector<std::string> errors;
+  for (const JsonValue& error : Send("errors").at("errors").as_array()) {
+    errors.emplace_back(error.as_string());
+  }
+  return errors;
+}
+
+int DriveSession::Quit() {
+  if (commands) {
+    std::fclose(commands);
+    commands = nullptr;
+  }
+  int status = 0;
+  while (waitpid(process, &status, 0) < 0 && errno == EINTR) {
+  }
+  process = -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string DriveSession::LogTail(std::size_t lines) const {
+  std::ifstream file(log);
+  std::deque<std::string> tail;
+  for (std::string line; std::getline(file, line);) {
+    tail.push_back(std::move(line));
+    if (tail.size() > lines) {
+      tail.pop_front();
+    }
+  }
+  std::string text;
+  for (const std::string& line : tail) {
+    text += line + "\n";
+  }
+  return text;
+}
+
+bool LooksLikeTextKey(std::string_view text) {
+  static const std::regex key(R"(^[A-Z][A-Za-z0-9_]*(/[A-Za-z0-9_.\-]+)+$)");
+  return std::regex_match(text.begin(), text.end(), key);
+}
+
+}  // namespace Tavrin::Testing

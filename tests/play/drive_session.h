@@ -1,0 +1,52 @@
+// A running lumex-drive for a play test: commands go in one a line and each answer comes back parsed, with the tool's
+// log kept in the save folder for when a test fails.
+#pragma once
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <sys/types.h>
+
+#include "base/json.h"
+
+namespace Tavrin::Testing {
+
+class DriveSession {
+ public:
+  // How long an answer may take before the tool is taken for stuck.
+  static constexpr std::chrono::seconds AnswerLimit{300};
+
+  // Starts the game over that save folder; `options` come after --data, such as "--clock" and a time.
+  explicit DriveSession(const std::filesystem::path& saveFolder, std::vector<std::string> options = {});
+  DriveSession(const DriveSession&) = delete;
+  DriveSession& operator=(const DriveSession&) = delete;
+  // Ends the tool as Quit does, unless a test did.
+  ~DriveSession();
+
+  // The answer to one command. Throws when the tool gives no answer in time, or ended.
+  JsonObject Send(std::string_view command);
+  // What `errors` answers: the errors logged since it was last asked.
+  std::vector<std::string> Errors();
+  // Closes the tool's input, as a player closes the game, and waits for it to leave; its exit status, or -1 when it
+  // was ended by a signal (such as a sanitizer's abort).
+  int Quit();
+
+  // The end of the tool's log, for a failure's message.
+  std::string LogTail(std::size_t lines = 40) const;
+
+ private:
+  std::filesystem::path log;
+  pid_t process = -1;
+  std::FILE* commands = nullptr;
+  int answers = -1;
+  std::string pending;
+};
+
+// Whether a text shown to the player is still a key of the texts, such as "UI/Mine/Send".
+bool LooksLikeTextKey(std::string_view text);
+
+}  // namespace Tavrin::Testing

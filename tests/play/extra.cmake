@@ -1,0 +1,2 @@
+# The play tests run the game through lumex-drive, so it must be built before them.
+add_dependencies(play_tests lumex-drive)
