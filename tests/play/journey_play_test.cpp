@@ -4,7 +4,7 @@
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 
-#include "play/drive_session.h"
+#include "support/drive_session.h"
 #include "support/temporary_folder.h"
 
 namespace Tavrin::Testing {

@@ -9,7 +9,7 @@
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 
-#include "play/drive_session.h"
+#include "support/drive_session.h"
 #include "support/temporary_folder.h"
 
 namespace Tavrin::Testing {

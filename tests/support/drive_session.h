@@ -38,6 +38,9 @@ class DriveSession {
   // The end of the tool's log, for a failure's message.
   std::string LogTail(std::size_t lines = 40) const;
 
+  // The tool's process, whose main thread runs the game, for measures taken from outside it.
+  pid_t Process() const { return process; }
+
  private:
   std::filesystem::path log;
   pid_t process = -1;

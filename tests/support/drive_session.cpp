@@ -1,4 +1,4 @@
-#include "play/drive_session.h"
+#include "support/drive_session.h"
 
 #include <cerrno>
 #include <deque>

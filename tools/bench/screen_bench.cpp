@@ -1,0 +1,122 @@
+// The real game, played through lumex-drive: what reopening a screen costs the main thread, from the tap to the screen
+// standing idle, and whether the game's memory grows as screens open again and again. With a display the game draws
+// into a window (under Xvfb, the software renderer); without one it runs offscreen.
+//
+//   xvfb-run -a -s '-screen 0 1280x720x24' build/release/bin/lumex-bench --benchmark_filter=Reopen
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+#include <benchmark/benchmark.h>
+#include <boost/json/serialize.hpp>
+#include <fmt/format.h>
+
+#include "support/drive_session.h"
+#include "support/temporary_folder.h"
+
+namespace Tavrin::Testing {
+namespace {
+
+constexpr int Openings = 200;
+
+// Nanoseconds that the thread has run on a processor.
+std::int64_t RunTimeOf(pid_t process) {
+  std::ifstream file(fmt::format("/proc/{0}/task/{0}/schedstat", process));
+  std::int64_t nanoseconds = 0;
+  file >> nanoseconds;
+  return nanoseconds;
+}
+
+double ResidentMegabytesOf(pid_t process) {
+  std::ifstream file(fmt::format("/proc/{}/status", process));
+  for (std::string line; std::getline(file, line);) {
+    if (line.starts_with("VmRSS:")) {
+      std::istringstream words(line.substr(6));
+      double kilobytes = 0;
+      words >> kilobytes;
+      return kilobytes / 1024;
+    }
+  }
+  return 0;
+}
+
+// The name of the first target on the screen whose name or text holds the word.
+std::optional<std::string> TargetWith(const JsonObject& screen, std::string_view word) {
+  for (const JsonValue& value : screen.at("targets").as_array()) {
+    const JsonObject& target = value.as_object();
+    const std::string name(target.at("name").as_string());
+    const std::string text(target.at("text").as_string());
+    if (name.find(word) != std::string::npos || text.find(word) != std::string::npos) {
+      return name;
+    }
+  }
+  return std::nullopt;
+}
+
+struct Reopening {
+  // The screen that opens, and a word of the target on the main map that opens it.
+  std::string_view Screen;
+  std::string_view Opener;
+};
+
+void Reopen(benchmark::State& state, Reopening reopening) {
+  TemporaryFolder folder;
+  std::vector<std::string> options{"--clock", "2027-01-04T12:00:00Z"};
+  if (std::getenv("DISPLAY")) {
+    options.emplace_back("--window");
+  }
+  DriveSession drive(folder.Path() / "save", options);
+  const auto main = drive.Send("until MainState");
+  if (main.at("ok") != true) {
+    state.SkipWithError(fmt::format("The main map was not reached: {}", boost::json::serialize(main)).c_str());
+    return;
+  }
+  const auto opener = TargetWith(drive.Send("screen"), reopening.Opener);
+  if (!opener) {
+    state.SkipWithError(fmt::format("Nothing on the main map opens {}", reopening.Screen).c_str());
+    return;
+  }
+  const std::string tap = "tap " + *opener;
+  const std::string until = fmt::format("until {}", reopening.Screen);
+  const pid_t game = drive.Process();
+
+  double firstMegabytes = 0;
+  std::int64_t frames = 0;
+  std::int64_t opened = 0;
+  for (auto _ : state) {
+    const std::int64_t before = RunTimeOf(game);
+    drive.Send(tap);
+    const JsonObject shown = drive.Send(until);
+    const std::int64_t after = RunTimeOf(game);
+    if (shown.at("ok") != true) {
+      state.SkipWithError(fmt::format("{} did not open: {}", reopening.Screen, boost::json::serialize(shown)).c_str());
+      break;
+    }
+    state.SetIterationTime(static_cast<double>(after - before) * 1e-9);
+    frames += 1 + shown.at("frames").to_number<std::int64_t>();
+    drive.Send("back");
+    drive.Send("until MainState");
+    if (++opened == 10) {
+      firstMegabytes = ResidentMegabytesOf(game);
+    }
+  }
+  const double lastMegabytes = ResidentMegabytesOf(game);
+  state.counters["frames"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
+  state.counters["MB"] = lastMegabytes;
+  state.counters["MB_growth_after_10"] = lastMegabytes - firstMegabytes;
+  if (!drive.Errors().empty()) {
+    state.SkipWithError("The game logged errors");
+  }
+}
+BENCHMARK_CAPTURE(Reopen, Mine, Reopening{"MineState", "Mine"})
+    ->UseManualTime()
+    ->Iterations(Openings)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Reopen, Warehouse, Reopening{"WarehouseState", "arehouse"})
+    ->UseManualTime()
+    ->Iterations(Openings)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace Tavrin::Testing
