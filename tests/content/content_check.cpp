@@ -17,6 +17,7 @@
 #include "framework/game_configuration.h"
 #include "model/achievements/achievement.h"
 #include "model/branch_office/branch_office.h"
+#include "model/construction/construction.h"
 #include "model/currency/currency.h"
 #include "model/daily_login/daily_login.h"
 #include "model/depot/train_station.h"
@@ -27,6 +28,7 @@
 #include "model/map/spawn_info.h"
 #include "model/mega_box/mega_box.h"
 #include "model/mine/mine.h"
+#include "model/quest_station/quest_station.h"
 #include "model/refinery/refinery.h"
 #include "model/resource_generator/resource_generator.h"
 #include "model/reward/gatcha_chest.h"
@@ -173,6 +175,8 @@ class ContentChecker {
     Load<MegaBoxDefinition>("MegaBoxDefinitions");
     Load<DailyLoginDefinition>("DailyLoginDefinitions");
     Load<AchievementDefinition>("AchievementDefinitions");
+    Load<QuestStationDefinition>("QuestStationDefinitions");
+    Load<ConstructionDefinition>("ConstructionDefinitions");
     ReportUncheckedTables();
     // Resolved by the record that holds them, whose `Type` says the kind.
     resolvedByHolder.insert(typeid(Selection<AnyDefinition>));
@@ -410,6 +414,10 @@ class ContentChecker {
       Expect(record, "Selection", typeid(MineDefinition), spawn.Selection.DefinitionId);
     } else if (spawn.Type == DestinationTypes::Refinery) {
       Expect(record, "Selection", typeid(RefineryDefinition), spawn.Selection.DefinitionId);
+    } else if (spawn.Type == DestinationTypes::QuestStation) {
+      Expect(record, "Selection", typeid(QuestStationDefinition), spawn.Selection.DefinitionId);
+    } else if (spawn.Type == DestinationTypes::Construction) {
+      Expect(record, "Selection", typeid(ConstructionDefinition), spawn.Selection.DefinitionId);
     } else if (spawn.Type == "BranchOffice") {
       Expect(record, "Selection", typeid(BranchOfficeDefinition), spawn.Selection.DefinitionId);
     } else if (spawn.Type == "TrainStation") {
@@ -442,7 +450,7 @@ class ContentChecker {
     if (key.empty()) {
       return;
     }
-    static const std::set<std::string_view> pictures = {"Asset2DKey", "Large2DAssetKey"};
+    static const std::set<std::string_view> pictures = {"Asset2DKey", "Small2DAssetKey", "Large2DAssetKey"};
     static const std::set<std::string_view> models = {"Asset3DKey", "Model3DAssetKey", "HighPolyModel3DAssetKey",
                                                       "TenderAssetKey", "WagonAssetKey"};
     if (pictures.contains(member)) {
@@ -457,7 +465,7 @@ class ContentChecker {
       if (!shipped.Sounds.contains(key)) {
         Report(record, path, fmt::format("no sound is called \"{}\"", key));
       }
-    } else if (member.ends_with("DescriptionKey")) {
+    } else if (member.ends_with("DescriptionKey") || member == "NpcNameKey" || member == "DestinationNameKey") {
       if (!shipped.Texts.contains(key)) {
         Report(record, path, fmt::format("English has no text \"{}\"", key));
       }
@@ -578,6 +586,45 @@ class ContentChecker {
     }
     CheckContinents();
     CheckSpawns();
+    CheckDeliveryTasks();
+  }
+
+  // Every task asks for units of a currency that exists, and a finished site becomes a destination that exists.
+  void CheckDeliveryTasks() {
+    const auto checkTasks = [&](const std::string& where, const auto& tasks) {
+      if (tasks.empty()) {
+        Fail(where, "a quest needs at least one task");
+      }
+      for (std::size_t index = 0; index < tasks.size(); ++index) {
+        if (tasks[index].Amount <= 0 || tasks[index].SumTime <= 2 * tasks[index].OnRailsTime) {
+          Fail(fmt::format("{}[{}]", where, index), "a task asks for units and the trip stops at the destination");
+        }
+      }
+    };
+    for (const auto& station : All<QuestStationDefinition>()) {
+      checkTasks(fmt::format("QuestStationDefinitions.json, record {}, TaskDefinitions", station->Id),
+                 station->TaskDefinitions);
+    }
+    for (const auto& site : All<ConstructionDefinition>()) {
+      checkTasks(fmt::format("ConstructionDefinitions.json, record {}, TaskDefinitions", site->Id),
+                 site->TaskDefinitions);
+      const ConstructionCompletedDefinition& completed = site->CompletedDefinition;
+      const std::string where = fmt::format("ConstructionDefinitions.json, record {}, CompletedDefinition", site->Id);
+      const Id id = completed.DefinitionId;
+      bool found = id == 0;
+      if (completed.Type == DestinationTypes::Mine) {
+        found = Find<MineDefinition>(id) != nullptr;
+      } else if (completed.Type == DestinationTypes::Refinery) {
+        found = Find<RefineryDefinition>(id) != nullptr;
+      } else if (completed.Type == DestinationTypes::QuestStation) {
+        found = Find<QuestStationDefinition>(id) != nullptr;
+      } else if (completed.Type == DestinationTypes::ResourceGenerator) {
+        found = Find<ResourceGeneratorDefinition>(id) != nullptr;
+      }
+      if (!found) {
+        Fail(where + ".DefinitionId", fmt::format("there is no {} {}", completed.Type, completed.DefinitionId));
+      }
+    }
   }
 
   void CheckContinents() {
@@ -667,7 +714,9 @@ class ContentChecker {
                  fmt::format("the mini-zone name \"{}\" is used twice", miniZone.Name));
           }
           for (const auto& [spawns, kind] : {std::pair{&miniZone.Mines, DestinationTypes::Mine},
-                                             std::pair{&miniZone.Refineries, DestinationTypes::Refinery}}) {
+                                             std::pair{&miniZone.Refineries, DestinationTypes::Refinery},
+                                             std::pair{&miniZone.QuestStations, DestinationTypes::QuestStation},
+                                             std::pair{&miniZone.Constructions, DestinationTypes::Construction}}) {
             for (const auto& spawn : *spawns) {
               const auto* found = Find<SpawnDefinition>(spawn.DefinitionId);
               if (found != nullptr && (found->Type != kind || found->MiniZoneName != miniZone.Name)) {

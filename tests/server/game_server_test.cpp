@@ -9,12 +9,14 @@
 #include "framework/faulty_file_system.h"
 #include "kernel/random.h"
 #include "model/branch_office/branch_office.h"
+#include "model/construction/construction_messages.h"
 #include "model/currency/currency.h"
 #include "model/depot/train_station.h"
 #include "model/dispatcher/dispatching_center.h"
 #include "model/level/player_level.h"
 #include "model/map/continent.h"
 #include "model/mine/mine_messages.h"
+#include "model/quest_station/quest_station_messages.h"
 #include "model/refinery/refinery_messages.h"
 #include "model/settings/debug_settings.h"
 #include "model/statistics/statistic.h"
@@ -143,9 +145,9 @@ TEST_F(GameServerTest, StartsOverTheShippedContentAndMakesANewPlayer) {
 
 TEST_F(GameServerTest, AnswersEveryWiredServiceAndRefusesTheOthersOnce) {
   const auto server = Start();
-  EXPECT_THAT(
-      server->Dispatcher().RegisteredServiceIds(),
-      testing::ElementsAre(1, 3, 4, 6, 7, 8, 11, 13, 15, 17, 21, 24, 25, 26, 40, 50, 51, 101, 104, 105, 106, 109));
+  EXPECT_THAT(server->Dispatcher().RegisteredServiceIds(),
+              testing::ElementsAre(1, 3, 4, 6, 7, 8, 11, 13, 15, 17, 21, 22, 24, 25, 26, 33, 40, 50, 51, 101, 104, 105,
+                                   106, 109));
 
   struct Case {
     ServiceId Service;
@@ -181,7 +183,9 @@ TEST_F(GameServerTest, FindsEveryTableAsTheLastAnsweredRequestLeftIt) {
              {DebugSettingsActions::ServiceId, DebugSettingsActions::LoadDebugSettings},
              {FortuneWheelActions::ServiceId, FortuneWheelActions::Load},
              {RefineryActions::ServiceId, RefineryActions::LoadRefineries},
-             {BranchOfficeActions::ServiceId, BranchOfficeActions::LoadBranchOffices}}) {
+             {BranchOfficeActions::ServiceId, BranchOfficeActions::LoadBranchOffices},
+             {QuestStationActions::ServiceId, QuestStationActions::LoadQuestStations},
+             {ConstructionActions::ServiceId, ConstructionActions::LoadConstructions}}) {
       answers.push_back(Answer(server, service, action));
     }
     return answers;
@@ -202,6 +206,8 @@ TEST_F(GameServerTest, FindsEveryTableAsTheLastAnsweredRequestLeftIt) {
   EXPECT_THAT(savedBefore, testing::Contains(testing::Key("UserTable.json")));
   EXPECT_THAT(savedBefore, testing::Contains(testing::Key("MinesTable.json")));
   EXPECT_THAT(savedBefore, testing::Contains(testing::Key("RefinerysTable.json")));
+  EXPECT_THAT(savedBefore, testing::Contains(testing::Key("QuestStationsTable.json")));
+  EXPECT_THAT(savedBefore, testing::Contains(testing::Key("ConstructionsTable.json")));
   EXPECT_THAT(savedBefore, testing::Contains(testing::Key("BranchOfficesTable.json")));
   EXPECT_THAT(savedBefore, testing::Contains(testing::Key("DebugSettingsTable.json")));
 

@@ -2,6 +2,7 @@
 
 #include "model/achievements/achievement.h"
 #include "model/branch_office/branch_office.h"
+#include "model/construction/construction.h"
 #include "model/currency/currency.h"
 #include "model/daily_login/daily_login.h"
 #include "model/depot/train_station.h"
@@ -12,6 +13,7 @@
 #include "model/map/spawn_info.h"
 #include "model/mega_box/mega_box.h"
 #include "model/mine/mine.h"
+#include "model/quest_station/quest_station.h"
 #include "model/refinery/refinery.h"
 #include "model/resource_generator/resource_generator.h"
 #include "model/reward/gatcha_chest.h"
@@ -54,7 +56,9 @@ DefinitionCatalog GameDefinitions(const DefinitionFolders& folders) {
       .Add<FortuneWheelDefinition>("FortuneWheelDefinitions")
       .Add<MegaBoxDefinition>("MegaBoxDefinitions")
       .Add<DailyLoginDefinition>("DailyLoginDefinitions")
-      .Add<AchievementDefinition>("AchievementDefinitions");
+      .Add<AchievementDefinition>("AchievementDefinitions")
+      .Add<QuestStationDefinition>("QuestStationDefinitions")
+      .Add<ConstructionDefinition>("ConstructionDefinitions");
   return catalog;
 }
 

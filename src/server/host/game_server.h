@@ -7,6 +7,7 @@
 
 #include "server/host/achievement_wiring.h"
 #include "server/host/branch_office_wiring.h"
+#include "server/host/construction_wiring.h"
 #include "server/host/content_wiring.h"
 #include "server/host/daily_login_wiring.h"
 #include "server/host/depot_wiring.h"
@@ -16,6 +17,7 @@
 #include "server/host/map_wiring.h"
 #include "server/host/mega_box_wiring.h"
 #include "server/host/mine_wiring.h"
+#include "server/host/quest_station_wiring.h"
 #include "server/host/refinery_wiring.h"
 #include "server/host/resource_generator_wiring.h"
 #include "server/host/server_parts.h"
@@ -58,6 +60,8 @@ class GameServer {
   DailyLoginWiring DailyLogins{parts, Economy, Levels};
   ResourceGeneratorWiring ResourceGenerators{parts, Economy};
   AchievementWiring Achievements{parts, Economy};
+  QuestStationWiring QuestStations{parts, Economy, Trains, Maps, Levels};
+  ConstructionWiring Constructions{parts, Maps, Levels, Mines, Refineries, QuestStations, ResourceGenerators};
 };
 
 }  // namespace Tavrin::Lumex

@@ -1,0 +1,134 @@
+// What the construction client and the construction service say to each other: ids, requests, results and the texts
+// of refusals.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <boost/describe.hpp>
+
+#include "framework/records.h"
+#include "model/assignment/trip.h"
+#include "model/construction/construction.h"
+#include "model/dispatcher/dispatching_center.h"
+#include "model/level/player_level.h"
+#include "model/mine/mine.h"
+#include "model/quest_station/quest_station.h"
+#include "model/refinery/refinery.h"
+#include "model/resource_generator/resource_generator.h"
+
+namespace Tavrin::Lumex {
+
+namespace ConstructionActions {
+inline constexpr std::uint8_t ServiceId = 33;
+inline constexpr std::uint8_t LoadConstructions = 1;
+inline constexpr std::uint8_t CreateAssignment = 2;
+inline constexpr std::uint8_t CompleteConstruction = 3;
+inline constexpr std::uint8_t Speedup = 4;
+inline constexpr std::uint8_t ClaimBonusRewardForConstruction = 5;
+}  // namespace ConstructionActions
+
+namespace ConstructionTexts {
+inline constexpr std::string_view CompletedAfterTrainRoute = "construction will be completed after train end route";
+inline constexpr std::string_view StationDoesNotExist = "construction station doesnt exist";
+inline constexpr std::string_view DefinitionMissing = "construction definition not found";
+
+std::string NotFound(Id constructionId);
+std::string DefinitionNotFound(Id definitionId);
+std::string AlreadyCompleted(Id constructionId);
+std::string NotCompletedYet(Id constructionId);
+std::string CantUnlockMiniZone(Id constructionId, std::string_view zone, std::string_view miniZone);
+std::string NoSuchStage(Id constructionId, std::int64_t stageIndex);
+std::string StageNotCompleted(Id constructionId, std::int64_t stageIndex);
+std::string TrainAlreadyCompleted(std::string_view trainName);
+std::string NotAConstructionTrip(Id trainId);
+std::string NotOnApiLevel(Id constructionId);
+}  // namespace ConstructionTexts
+
+struct LoadConstructionsRequest {};
+BOOST_DESCRIBE_STRUCT(LoadConstructionsRequest, (), ())
+
+struct ConstructionCreateAssignmentRequest {
+  Id TrainId = 0;
+  Id ConstructionId = 0;
+};
+BOOST_DESCRIBE_STRUCT(ConstructionCreateAssignmentRequest, (), (TrainId, ConstructionId))
+
+struct ConstructionCompleteRequest {
+  Id ConstructionId = 0;
+};
+BOOST_DESCRIBE_STRUCT(ConstructionCompleteRequest, (), (ConstructionId))
+
+struct ConstructionSpeedupAssignmentRequest {
+  Id TrainId = 0;
+  bool SeenVideo = false;
+};
+BOOST_DESCRIBE_STRUCT(ConstructionSpeedupAssignmentRequest, (), (TrainId, SeenVideo))
+
+struct ConstructionBonusRewardRequest {
+  Id ConstructionId = 0;
+  std::int32_t TaskDefinitionIndex = 0;
+};
+BOOST_DESCRIBE_STRUCT(ConstructionBonusRewardRequest, (), (ConstructionId, TaskDefinitionIndex))
+
+struct ConstructionsLoadResult : Result {
+  std::vector<std::shared_ptr<Construction>> Constructions;
+
+  using Result::Result;
+};
+BOOST_DESCRIBE_STRUCT(ConstructionsLoadResult, (Result), (Constructions))
+
+struct ConstructionCreateAssignmentResult : Result {
+  std::optional<Lumex::Assignment> Assignment;
+  // Units taken from the player and loaded.
+  std::int32_t CurrencyChange = 0;
+  Lumex::DispatcherAssignmentRequest DispatcherAssignmentRequest;
+  CurrencyTransactionDefinition BattlePassReward;
+
+  using Result::Result;
+};
+BOOST_DESCRIBE_STRUCT(ConstructionCreateAssignmentResult, (Result),
+                      (Assignment, CurrencyChange, DispatcherAssignmentRequest, BattlePassReward))
+
+struct ConstructionCompleteResult : Result {
+  // After the last stage: the kind of destination made, or "Zone".
+  std::optional<std::string> CreatedType;
+  std::shared_ptr<Mine> CreatedMineDestination;
+  std::shared_ptr<Refinery> CreatedRefineryDestination;
+  std::shared_ptr<QuestStation> CreatedQuestStation;
+  std::shared_ptr<ResourceGenerator> CreatedResourceGenerator;
+  // The new current stage, -1 after the last.
+  std::int32_t NewConstructionStageIndex = 0;
+  std::optional<Lumex::Reward> Reward;
+  std::optional<Lumex::PlayerLevel> PlayerLevel;
+
+  using Result::Result;
+};
+BOOST_DESCRIBE_STRUCT(ConstructionCompleteResult, (Result),
+                      (CreatedType, CreatedMineDestination, CreatedRefineryDestination, CreatedQuestStation,
+                       CreatedResourceGenerator, NewConstructionStageIndex, Reward, PlayerLevel))
+
+struct ConstructionSpeedupAssignmentResult : ClaimAssignmentResult {
+  std::shared_ptr<Lumex::Train> Train;
+  // Empty after a video.
+  SpeedupResult SpeedupPrice;
+  Lumex::DispatcherReleaseRequest DispatcherReleaseRequest;
+
+  using ClaimAssignmentResult::ClaimAssignmentResult;
+};
+BOOST_DESCRIBE_STRUCT(ConstructionSpeedupAssignmentResult, (ClaimAssignmentResult),
+                      (Train, SpeedupPrice, DispatcherReleaseRequest))
+
+struct ConstructionBonusRewardResult : Result {
+  // None when the stage has no video reward.
+  std::optional<Lumex::Reward> Reward;
+
+  using Result::Result;
+};
+BOOST_DESCRIBE_STRUCT(ConstructionBonusRewardResult, (Result), (Reward))
+
+}  // namespace Tavrin::Lumex

@@ -1,0 +1,61 @@
+// The events of quest stations: a train sent and a task claimed on the server, a task completed on the client.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include <boost/describe.hpp>
+
+#include "model/common/lumex_event.h"
+
+namespace Tavrin::Lumex {
+
+inline constexpr std::string_view QuestStationAnalyticsSubcategory = "QuestStationGroup";
+
+// A claimed task; the train fields stay 0.
+struct ClaimQuestStationAssignmentAnalyticsEvent : LumexEvent<ClaimQuestStationAssignmentAnalyticsEvent> {
+  static constexpr std::string_view Name = "ClaimQuestStationAssignment";
+  static constexpr std::string_view Subcategory = QuestStationAnalyticsSubcategory;
+
+  std::int64_t QuestStationId = 0;
+  std::int64_t QuestStationDefinitionId = 0;
+  std::int64_t TrainId = 0;
+  std::int64_t TrainDefinitionId = 0;
+
+  LogSlots Slots() const { return {QuestStationId, QuestStationDefinitionId, TrainId, TrainDefinitionId}; }
+};
+BOOST_DESCRIBE_STRUCT(ClaimQuestStationAssignmentAnalyticsEvent, (Kestro::AAnalyticsEvent),
+                      (QuestStationId, QuestStationDefinitionId, TrainId, TrainDefinitionId))
+
+struct CreateQuestStationAssignmentAnalyticsEvent : LumexEvent<CreateQuestStationAssignmentAnalyticsEvent> {
+  static constexpr std::string_view Name = "CreateQuestStationAssignment";
+  static constexpr std::string_view Subcategory = QuestStationAnalyticsSubcategory;
+
+  std::int64_t QuestStationId = 0;
+  std::int64_t TrainId = 0;
+  std::int64_t TrainDefinitionId = 0;
+
+  LogSlots Slots() const { return {.V1 = QuestStationId, .V3 = TrainId, .V4 = TrainDefinitionId}; }
+};
+BOOST_DESCRIBE_STRUCT(CreateQuestStationAssignmentAnalyticsEvent, (Kestro::AAnalyticsEvent),
+                      (QuestStationId, TrainId, TrainDefinitionId))
+
+struct QuestCompletedAnalyticsEvent : LumexEvent<QuestCompletedAnalyticsEvent> {
+  static constexpr std::string_view Name = "quest_completed";
+  static constexpr std::string_view LogAction = "QuestCompleted";
+  static constexpr std::string_view Subcategory = QuestStationAnalyticsSubcategory;
+
+  std::string QuestStationName;
+  std::int64_t QuestStationId = 0;
+  std::int32_t QuestIndex = 0;
+  std::int32_t PlayerLevel = 0;
+  // A parameter only; the core event log leaves it out.
+  std::string Rarity;
+
+  LogSlots Slots() const { return {.V1 = QuestStationId, .V2 = QuestIndex, .V4 = PlayerLevel, .S1 = QuestStationName}; }
+};
+BOOST_DESCRIBE_STRUCT(QuestCompletedAnalyticsEvent, (Kestro::AAnalyticsEvent),
+                      (QuestStationName, QuestStationId, QuestIndex, PlayerLevel, Rarity))
+
+}  // namespace Tavrin::Lumex

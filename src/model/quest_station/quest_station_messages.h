@@ -1,0 +1,108 @@
+// What the quest station client and the quest station service say to each other: ids, requests, results and the
+// texts of refusals.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <boost/describe.hpp>
+
+#include "framework/records.h"
+#include "model/assignment/trip.h"
+#include "model/dispatcher/dispatching_center.h"
+#include "model/level/player_level.h"
+#include "model/quest_station/quest_station.h"
+
+namespace Tavrin::Lumex {
+
+namespace QuestStationActions {
+inline constexpr std::uint8_t ServiceId = 22;
+inline constexpr std::uint8_t LoadQuestStations = 1;
+inline constexpr std::uint8_t CreateAssignment = 2;
+inline constexpr std::uint8_t ClaimQuest = 3;
+inline constexpr std::uint8_t Speedup = 4;
+}  // namespace QuestStationActions
+
+namespace QuestStationTexts {
+inline constexpr std::string_view CompletedAfterTrainRoute = "Quest will be completed after train end route";
+inline constexpr std::string_view TrainAlreadyCompleted = "Train already completed its task";
+inline constexpr std::string_view StationDoesNotExist = "Quest station doesnt exist";
+inline constexpr std::string_view AllTasksDone = "QuestStation has no current task";
+inline constexpr std::string_view AdPlacement = "RV_Speed_Up";
+
+std::string NotFound(Id stationId);
+std::string DefinitionNotFound(Id definitionId);
+std::string NotCompletedYet(Id stationId);
+std::string NotOnApiLevel(Id stationId);
+std::string NotAQuestStationTrip(Id trainId);
+std::string NoBalance(Id currencyId);
+}  // namespace QuestStationTexts
+
+struct LoadQuestStationsRequest {};
+BOOST_DESCRIBE_STRUCT(LoadQuestStationsRequest, (), ())
+
+struct QuestStationCreateAssignmentRequest {
+  Id TrainId = 0;
+  Id QuestStationId = 0;
+};
+BOOST_DESCRIBE_STRUCT(QuestStationCreateAssignmentRequest, (), (TrainId, QuestStationId))
+
+struct QuestStationClaimQuestRequest {
+  Id QuestStationId = 0;
+};
+BOOST_DESCRIBE_STRUCT(QuestStationClaimQuestRequest, (), (QuestStationId))
+
+struct QuestStationSpeedupAssignmentRequest {
+  Id TrainId = 0;
+  // The player watched a rewarded video instead of paying.
+  bool SeenVideo = false;
+};
+BOOST_DESCRIBE_STRUCT(QuestStationSpeedupAssignmentRequest, (), (TrainId, SeenVideo))
+
+struct LoadQuestStationsResult : Result {
+  std::vector<std::shared_ptr<QuestStation>> QuestStations;
+
+  using Result::Result;
+};
+BOOST_DESCRIBE_STRUCT(LoadQuestStationsResult, (Result), (QuestStations))
+
+struct QuestStationCreateAssignmentResult : Result {
+  std::optional<Lumex::Assignment> Assignment;
+  // Units taken from the player and loaded.
+  std::int32_t CurrencyChange = 0;
+  Lumex::DispatcherAssignmentRequest DispatcherAssignmentRequest;
+  CurrencyTransactionDefinition BattlePassReward;
+
+  using Result::Result;
+};
+BOOST_DESCRIBE_STRUCT(QuestStationCreateAssignmentResult, (Result),
+                      (Assignment, CurrencyChange, DispatcherAssignmentRequest, BattlePassReward))
+
+struct QuestStationClaimQuestResult : Result {
+  // The task index after the claim, or -1 when the station completed.
+  std::int32_t NewQuestIndex = 0;
+  std::optional<Lumex::Reward> Reward;
+  std::optional<Lumex::PlayerLevel> PlayerLevel;
+
+  using Result::Result;
+};
+BOOST_DESCRIBE_STRUCT(QuestStationClaimQuestResult, (Result), (NewQuestIndex, Reward, PlayerLevel))
+
+struct QuestStationSpeedupAssignmentResult : ClaimAssignmentResult {
+  std::shared_ptr<Lumex::Train> Train;
+  // Empty after a video.
+  SpeedupResult SpeedupPrice;
+  Lumex::DispatcherReleaseRequest DispatcherReleaseRequest;
+  // The trip is over now, so its dispatcher was freed.
+  bool ShouldReleaseDispatcher = false;
+
+  using ClaimAssignmentResult::ClaimAssignmentResult;
+};
+BOOST_DESCRIBE_STRUCT(QuestStationSpeedupAssignmentResult, (ClaimAssignmentResult),
+                      (Train, SpeedupPrice, DispatcherReleaseRequest, ShouldReleaseDispatcher))
+
+}  // namespace Tavrin::Lumex

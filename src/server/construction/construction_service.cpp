@@ -1,0 +1,311 @@
+#include "server/construction/construction_service.h"
+
+#include "model/common/bounded.h"
+#include "model/construction/construction_analytics.h"
+#include "server/assignment/early_finish.h"
+
+namespace Tavrin::Lumex {
+
+std::vector<ConstructionRepository::Pointer> ConstructionRepository::GetConstructionByContinentId(
+    Id continentId) const {
+  std::vector<Pointer> found;
+  for (const Pointer& site : GetAll()) {
+    if (site->ContinentId == continentId) {
+      found.push_back(site);
+    }
+  }
+  return found;
+}
+
+ConstructionService::ConstructionService(ConstructionServiceParts parts)
+    : AService(ConstructionActions::ServiceId), parts(parts) {
+  Register(ConstructionActions::LoadConstructions, &ConstructionService::LoadConstructions);
+  Register(ConstructionActions::CreateAssignment, &ConstructionService::CreateAssignment);
+  Register(ConstructionActions::CompleteConstruction, &ConstructionService::CompleteConstruction);
+  Register(ConstructionActions::Speedup, &ConstructionService::Speedup);
+  Register(ConstructionActions::ClaimBonusRewardForConstruction, &ConstructionService::ClaimBonusRewardForConstruction);
+}
+
+template <typename Answer>
+Answer ConstructionService::Refuse(std::string_view action, std::string error) const {
+  logger.Error("{Action}: {Error}", action, error);
+  return Answer(std::move(error));
+}
+
+std::shared_ptr<Construction> ConstructionService::Find(const Session& session, Id constructionId) const {
+  auto site = parts.Constructions.Get(constructionId);
+  if (!site || site->ContinentId != session.ActiveContinentId) {
+    return nullptr;
+  }
+  return site;
+}
+
+ConstructionsLoadResult ConstructionService::LoadConstructions(Session& session,
+                                                               const LoadConstructionsRequest& /*request*/) {
+  ConstructionsLoadResult result;
+  result.Constructions = parts.Constructions.GetConstructionByContinentId(session.ActiveContinentId);
+  return result;
+}
+
+ConstructionCreateAssignmentResult ConstructionService::CreateAssignment(
+    Context& context, const ConstructionCreateAssignmentRequest& request) {
+  using Answer = ConstructionCreateAssignmentResult;
+  constexpr std::string_view Action = "CreateAssignment";
+  const DeliveryTrainParts& trains = parts.Trains.Parts();
+  const auto site = Find(context.Session, request.ConstructionId);
+  if (!site) {
+    return Refuse<Answer>(Action, ConstructionTexts::NotFound(request.ConstructionId));
+  }
+  if (site->IsCompleted) {
+    return Refuse<Answer>(Action, ConstructionTexts::AlreadyCompleted(site->Id));
+  }
+  const ConstructionDefinition* definition = trains.Definitions.Find(site->DefinitionId);
+  if (definition == nullptr) {
+    return Refuse<Answer>(Action, ConstructionTexts::DefinitionNotFound(site->DefinitionId.DefinitionId));
+  }
+  const std::int32_t index = site->CurrentConstructionTask.DefinitionIndex;
+  const ConstructionTaskDefinition* stage = definition->Task(index);
+  if (stage == nullptr) {
+    return Refuse<Answer>(Action, ConstructionTexts::NoSuchStage(site->Id, index));
+  }
+  if (site->CurrentConstructionTask.IncomingAmount >= stage->Amount) {
+    return Answer(std::string(ConstructionTexts::CompletedAfterTrainRoute));
+  }
+  const Id currencyId = stage->CurrencyDefinitionId.DefinitionId;
+  auto found = parts.Trains.Prepare(context.Session, request.TrainId, currencyId);
+  if (found.HasError) {
+    return Refuse<Answer>(Action, found.Error);
+  }
+  DeliverySend& send = *found.Data;
+
+  // Everything holds: from here on the send changes the records.
+  const std::int32_t delivered = GetCurrentTaskProgress(*site, trains.Clock.UtcNow());
+  const std::int32_t booked = BoundedAdd(delivered, site->CurrentConstructionTask.IncomingAmount);
+  const std::int32_t fill = DeliveryFill(stage->Amount, booked, send.StarLevel->Cargo, send.Balance->Amount);
+  const DeliveryCargo load{.CurrencyId = currencyId,
+                           .Fill = fill,
+                           .BattlePassPoints = fill,
+                           .Cause = MakeCause("SendTrain", "Construction_" + definition->Name),
+                           .Name = definition->Name};
+  Answer result;
+  result.Assignment =
+      parts.Trains.Send(context, send, TripsOf(*site), site->CurrentConstructionTask, stage->Times(), load);
+  parts.Constructions.Save();
+
+  CreateConstructionAssignmentAnalyticsEvent event;
+  event.ConstructionId = site->Id;
+  event.TrainId = send.Train->Id;
+  event.TrainDefinitionId = send.TrainDefinition->Id;
+  event.PlayerLevel = context.Session.PlayerLevel;
+  trains.Analytics.Send(std::move(event));
+
+  result.CurrencyChange = fill;
+  result.DispatcherAssignmentRequest = {.DisptacherDefinitionIndex = send.DispatcherIndex, .TrainId = send.Train->Id};
+  result.BattlePassReward = MakeTransaction(BattlePassPointsCurrencyId, load.BattlePassPoints);
+  return result;
+}
+
+ConstructionSpeedupAssignmentResult ConstructionService::Speedup(Context& context,
+                                                                 const ConstructionSpeedupAssignmentRequest& request) {
+  using Answer = ConstructionSpeedupAssignmentResult;
+  constexpr std::string_view Action = "Speedup";
+  const DeliveryTrainParts& trains = parts.Trains.Parts();
+  const DateTime now = trains.Clock.UtcNow();
+  const auto train = parts.Trains.FindOwnedTrain(context.Session, request.TrainId);
+  if (!train) {
+    return Refuse<Answer>(Action, TrainCantBeFound(request.TrainId));
+  }
+  if (!train->HasActiveAssignment(now)) {
+    const TrainDefinition* trainDefinition = trains.Definitions.Find(train->Definition);
+    return Refuse<Answer>(Action,
+                          ConstructionTexts::TrainAlreadyCompleted(trainDefinition ? trainDefinition->Name : ""));
+  }
+  if (train->AssigneeData->DestinationType != Construction::DestinationType) {
+    return Refuse<Answer>(Action, ConstructionTexts::NotAConstructionTrip(train->Id));
+  }
+  const auto site = Find(context.Session, train->AssigneeData->DestinationId);
+  if (!site) {
+    return Refuse<Answer>(Action, ConstructionTexts::NotFound(train->AssigneeData->DestinationId));
+  }
+  const ConstructionDefinition* definition = trains.Definitions.Find(site->DefinitionId);
+  if (definition == nullptr) {
+    return Refuse<Answer>(Action, ConstructionTexts::DefinitionNotFound(site->DefinitionId.DefinitionId));
+  }
+  auto center = trains.Dispatchers.GetCurrentDispatchingCenter(context.Session);
+  if (center.HasError) {
+    return Refuse<Answer>(Action, center.Error);
+  }
+  const SpeedupResult price =
+      request.SeenVideo ? SpeedupResult() : GetSpeedupPrice(train->AssigneeData->TimerData, now);
+  const EarlyFinish finish{.By = request.SeenVideo ? PaidBy::Video : PaidBy::Currency,
+                           .Cost = SpeedupCost(price),
+                           .AdWatchStatistic = definition->AdWatchStatistic.DefinitionId,
+                           .Cause = MakeCause("TrainSpeedups", definition->Name)};
+  if (Result check = CheckEarlyFinish(trains.Stock, context.Session, finish); check.HasError()) {
+    return Refuse<Answer>(Action, check.Error);
+  }
+
+  ApplyEarlyFinish(context, trains.Stock, trains.Statistics, finish);
+  // The cargo is booked by the next read of the progress. A train whose stage was completed while it travelled has
+  // no entry at the site any more; only its own trip ends.
+  MoveStopTime(TripsOf(*site), *train, now);
+  parts.Constructions.Save();
+  trains.Trains.Save();
+  Answer result;
+  result.DispatcherReleaseRequest = {.TrainId = train->Id};
+  trains.Dispatchers.ReleaseDispatcher(**center.Data, result.DispatcherReleaseRequest);
+  result.Train = train;
+  result.SpeedupPrice = price;
+  return result;
+}
+
+void ConstructionService::CreateOutcome(const Construction& site, const ConstructionCompletedDefinition& completed,
+                                        ConstructionCompleteResult& result) {
+  const std::string& type = completed.Type;
+  const bool known = type == DestinationTypes::Mine || type == DestinationTypes::Refinery ||
+                     type == DestinationTypes::ResourceGenerator || type == DestinationTypes::QuestStation;
+  if (type == DestinationTypes::Factory) {
+    logger.Error("CompleteConstruction: construction {Id} should become a factory, which cannot be built yet", site.Id);
+  }
+  if (!known) {
+    return;
+  }
+  result.CreatedType = type;
+  // The new destination stands at the site's own spawn point.
+  SpawnDefinition spawn;
+  if (const SpawnDefinition* authored =
+          parts.Trains.Parts().Definitions.Find(site.SpawnInfo.SpawnDefinitionSelection)) {
+    spawn.Name = authored->Name;
+    spawn.MiniZoneName = authored->MiniZoneName;
+  }
+  spawn.Id = site.SpawnInfo.SpawnDefinitionSelection.DefinitionId;
+  spawn.Type = type;
+  spawn.Selection = completed.DefinitionId;
+  ConstructionOutcomes& outcomes = parts.Outcomes;
+  if (type == DestinationTypes::Mine) {
+    const auto mines = outcomes.Mines.Create({&spawn}, site.MapId, site.ContinentId);
+    result.CreatedMineDestination = mines.empty() ? nullptr : mines.front();
+  } else if (type == DestinationTypes::Refinery) {
+    result.CreatedRefineryDestination = outcomes.Refineries.Create(spawn, site.MapId, site.ContinentId);
+  } else if (type == DestinationTypes::ResourceGenerator) {
+    result.CreatedResourceGenerator = outcomes.ResourceGenerators.Create(spawn, site.MapId);
+  } else {
+    result.CreatedQuestStation = outcomes.QuestStations.Create(spawn, site.MapId, site.ContinentId);
+  }
+}
+
+ConstructionCompleteResult ConstructionService::CompleteConstruction(Context& context,
+                                                                     const ConstructionCompleteRequest& request) {
+  using Answer = ConstructionCompleteResult;
+  constexpr std::string_view Action = "CompleteConstruction";
+  const DeliveryTrainParts& trains = parts.Trains.Parts();
+  const auto site = Find(context.Session, request.ConstructionId);
+  if (!site) {
+    return Refuse<Answer>(Action, ConstructionTexts::NotFound(request.ConstructionId));
+  }
+  if (site->IsCompleted) {
+    return Refuse<Answer>(Action, ConstructionTexts::AlreadyCompleted(site->Id));
+  }
+  const ConstructionDefinition* definition = trains.Definitions.Find(site->DefinitionId);
+  if (definition == nullptr) {
+    return Refuse<Answer>(Action, ConstructionTexts::DefinitionNotFound(site->DefinitionId.DefinitionId));
+  }
+  const std::int32_t index = site->CurrentConstructionTask.DefinitionIndex;
+  const ConstructionTaskDefinition* stage = definition->Task(index);
+  if (stage == nullptr) {
+    return Refuse<Answer>(Action, ConstructionTexts::NoSuchStage(site->Id, index));
+  }
+  Construction settled = *site;
+  if (GetCurrentTaskProgress(settled, trains.Clock.UtcNow()) < stage->Amount) {
+    return Refuse<Answer>(Action, ConstructionTexts::NotCompletedYet(site->Id));
+  }
+  const bool last = index + 1 >= static_cast<std::int32_t>(definition->TaskDefinitions.size());
+  const ConstructionCompletedDefinition& completed = definition->CompletedDefinition;
+  std::optional<RewardTable> rolled;
+  if (stage->Reward) {
+    rolled = parts.Roller.Roll(context.Session, *stage->Reward);
+    if (Result room = parts.Trains.CanTake(context.Session, *rolled); room.HasError()) {
+      return Refuse<Answer>(Action, room.Error);
+    }
+  }
+  // The mini-zone opens first: its refusal leaves the site, its reward and the zone as they were.
+  if (last && completed.Type == ConstructionConstants::ZoneConstruction) {
+    if (Result unlocked =
+            parts.Outcomes.Zones.UnlockMiniZone(context.Session, completed.ZoneName, completed.MiniZoneName);
+        unlocked.HasError()) {
+      logger.Error("{Action}: {Error}", Action, unlocked.Error);
+      return Refuse<Answer>(
+          Action, ConstructionTexts::CantUnlockMiniZone(site->Id, completed.ZoneName, completed.MiniZoneName));
+    }
+  }
+  Answer result;
+  if (rolled) {
+    const TransactionCauseAnalyticData cause = MakeCause("Construction", fmt::format("{}_{}", definition->Name, index));
+    auto granted = parts.Rewards.Distribute(context, *rolled, &cause);
+    if (granted.HasError) {
+      return Refuse<Answer>(Action, granted.Error);
+    }
+    result.Reward = std::move(granted.Data);
+  }
+
+  settled.CurrentConstructionTask =
+      CurrentConstructionTask{.DefinitionIndex = last ? ConstructionConstants::AllConstructionsCompleted : index + 1};
+  settled.Assignment.clear();
+  settled.IsCompleted = last;
+  *site = std::move(settled);
+  parts.Constructions.Save();
+  result.NewConstructionStageIndex = site->CurrentConstructionTask.DefinitionIndex;
+  if (last) {
+    if (completed.Type == ConstructionConstants::ZoneConstruction) {
+      result.CreatedType = completed.Type;
+    } else {
+      CreateOutcome(*site, completed, result);
+    }
+    if (!definition->OnCompletedStatistic.IsEmpty()) {
+      trains.Statistics.UpdateStatistic(context, definition->OnCompletedStatistic.DefinitionId, 1);
+    }
+  }
+  if (const auto level = parts.Levels.GetPlayerLevelByUserId(context.Session.UserId)) {
+    result.PlayerLevel = *level;
+  }
+  return result;
+}
+
+ConstructionBonusRewardResult ConstructionService::ClaimBonusRewardForConstruction(
+    Context& context, const ConstructionBonusRewardRequest& request) {
+  using Answer = ConstructionBonusRewardResult;
+  constexpr std::string_view Action = "ClaimBonusRewardForConstruction";
+  const DeliveryTrainParts& trains = parts.Trains.Parts();
+  const auto site = Find(context.Session, request.ConstructionId);
+  if (!site) {
+    return Refuse<Answer>(Action, ConstructionTexts::NotFound(request.ConstructionId));
+  }
+  const ConstructionDefinition* definition = trains.Definitions.Find(site->DefinitionId);
+  if (definition == nullptr) {
+    return Refuse<Answer>(Action, ConstructionTexts::DefinitionNotFound(site->DefinitionId.DefinitionId));
+  }
+  const ConstructionTaskDefinition* stage = definition->Task(request.TaskDefinitionIndex);
+  if (stage == nullptr) {
+    return Refuse<Answer>(Action, ConstructionTexts::NoSuchStage(site->Id, request.TaskDefinitionIndex));
+  }
+  // Only a stage already completed pays its bonus.
+  if (!site->IsCompleted && request.TaskDefinitionIndex >= site->CurrentConstructionTask.DefinitionIndex) {
+    return Refuse<Answer>(Action, ConstructionTexts::StageNotCompleted(site->Id, request.TaskDefinitionIndex));
+  }
+  Answer result;
+  if (!stage->VideoAdReward) {
+    return result;
+  }
+  const RewardTable rolled = parts.Roller.Roll(context.Session, *stage->VideoAdReward);
+  const TransactionCauseAnalyticData cause =
+      MakeCause("Construction_Bonus", fmt::format("{}_{}", definition->Name, request.TaskDefinitionIndex));
+  auto granted = parts.Rewards.Distribute(context, rolled, &cause);
+  if (granted.HasError) {
+    return Refuse<Answer>(Action, granted.Error);
+  }
+  trains.Statistics.UpdateStatistic(context, definition->AdWatchStatistic.DefinitionId, 1);
+  result.Reward = std::move(granted.Data);
+  return result;
+}
+
+}  // namespace Tavrin::Lumex

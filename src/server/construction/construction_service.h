@@ -1,0 +1,78 @@
+// The game server's construction sites: load them, send a train with part of the current stage's resource, speed a
+// train up, complete a stage (paying its reward and, after the last, turning the site into another destination or
+// opening a mini-zone) and pay the bonus of a completed stage after a rewarded video. Each action tests everything
+// first, then changes, then answers; a refusal changes nothing.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "model/construction/construction_messages.h"
+#include "server/level/player_level_service.h"
+#include "server/map/continent_service.h"
+#include "server/mine/mines_creator.h"
+#include "server/quest_station/delivery_trains.h"
+#include "server/quest_station/quest_station_creator.h"
+#include "server/refinery/refinery_creator.h"
+#include "server/repositories/indexed_repository.h"
+#include "server/resource_generator/resource_generator_creator.h"
+#include "server/reward/reward_distributor.h"
+
+namespace Tavrin::Lumex {
+
+// The construction sites, indexed by map.
+class ConstructionRepository final : public GroupedRepository<Construction, &Construction::MapId> {
+ public:
+  explicit ConstructionRepository(std::shared_ptr<ITableSource> source)
+      : GroupedRepository(std::move(source), "construction") {}
+
+  std::vector<Pointer> GetConstructionByContinentId(Id continentId) const;
+  std::vector<Pointer> GetConstructionsByMapId(Id mapId) const { return InGroup(mapId); }
+};
+
+// The destinations a finished site can turn into, and the mini-zones it can open.
+struct ConstructionOutcomes {
+  MinesCreator& Mines;
+  RefineryCreator& Refineries;
+  QuestStationCreator& QuestStations;
+  ResourceGeneratorCreator& ResourceGenerators;
+  ZoneUnlocker& Zones;
+};
+
+struct ConstructionServiceParts {
+  ConstructionRepository& Constructions;
+  DeliveryTrains& Trains;
+  RewardDistributor& Rewards;
+  ExperienceDistributor& Roller;
+  PlayerLevelRepository& Levels;
+  ConstructionOutcomes Outcomes;
+};
+
+class ConstructionService final : public AService<Session> {
+ public:
+  explicit ConstructionService(ConstructionServiceParts parts);
+
+  ConstructionsLoadResult LoadConstructions(Session& session, const LoadConstructionsRequest& request);
+  ConstructionCreateAssignmentResult CreateAssignment(Context& context,
+                                                      const ConstructionCreateAssignmentRequest& request);
+  ConstructionSpeedupAssignmentResult Speedup(Context& context, const ConstructionSpeedupAssignmentRequest& request);
+  ConstructionCompleteResult CompleteConstruction(Context& context, const ConstructionCompleteRequest& request);
+  ConstructionBonusRewardResult ClaimBonusRewardForConstruction(Context& context,
+                                                                const ConstructionBonusRewardRequest& request);
+
+ private:
+  template <typename Answer>
+  Answer Refuse(std::string_view action, std::string error) const;
+  // The player's site, on the active continent.
+  std::shared_ptr<Construction> Find(const Session& session, Id constructionId) const;
+  // Makes the destination that the finished site becomes, where it stood.
+  void CreateOutcome(const Construction& site, const ConstructionCompletedDefinition& completed,
+                     ConstructionCompleteResult& result);
+
+  ConstructionServiceParts parts;
+  Logger logger = LogManager::GetLogger(
+      "Packages/com.tavrin.lumex.construction-destination-package/Runtime/Server/"
+      "ConstructionService");
+};
+
+}  // namespace Tavrin::Lumex

@@ -1,0 +1,26 @@
+// The construction sites: the service that takes their deliveries and completes their stages, turning a finished site
+// into a mine, refinery, quest station or resource generator, or opening a mini-zone, and the creator that places a
+// map's sites.
+#pragma once
+
+#include "server/construction/construction_creator.h"
+#include "server/construction/construction_service.h"
+#include "server/host/level_wiring.h"
+#include "server/host/map_wiring.h"
+#include "server/host/mine_wiring.h"
+#include "server/host/quest_station_wiring.h"
+#include "server/host/refinery_wiring.h"
+#include "server/host/resource_generator_wiring.h"
+
+namespace Tavrin::Lumex {
+
+struct ConstructionWiring {
+  ConstructionWiring(ServerParts& parts, MapWiring& maps, LevelWiring& levels, MineWiring& mines,
+                     RefineryWiring& refineries, QuestStationWiring& stations, ResourceGeneratorWiring& generators);
+
+  ConstructionRepository Constructions;
+  ConstructionCreator Creator;
+  ConstructionService Service;
+};
+
+}  // namespace Tavrin::Lumex

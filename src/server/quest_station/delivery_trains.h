@@ -1,0 +1,87 @@
+// The trains of destinations that take deliveries task by task, quest stations and construction sites: what a send
+// must find before it changes anything, and the send itself, which takes the units from the player's stock (not
+// through the teller, so no spend is counted), frees their room in the warehouse, grants the battle-pass points and
+// books a dispatcher. Each destination tests its own task and texts around these steps.
+#pragma once
+
+#include <memory>
+
+#include "base/clock.h"
+#include "framework/log_manager.h"
+#include "model/assignment/trip.h"
+#include "model/common/definition_set.h"
+#include "model/common/game_analytics.h"
+#include "model/quest_station/delivery_task.h"
+#include "server/currency/currency_teller.h"
+#include "server/dispatcher/dispatcher_service.h"
+#include "server/session/session.h"
+#include "server/settings/debug_settings_service.h"
+#include "server/statistics/statistics.h"
+#include "server/train/train_repository.h"
+#include "server/warehouse/stock.h"
+
+namespace Tavrin::Lumex {
+
+struct DeliveryTrainParts {
+  TrainRepository& Trains;
+  CurrencyRepository& Currencies;
+  const DefinitionSet& Definitions;
+  Lumex::Stock& Stock;
+  StatisticsCollector& Statistics;
+  TrainDispatcherService& Dispatchers;
+  DebugSettingsService& Settings;
+  WarehouseKeeper& Warehouses;
+  IGameAnalytics& Analytics;
+  const IClock& Clock;
+};
+
+// Everything a send has found, not yet changed.
+struct DeliverySend {
+  std::shared_ptr<Lumex::Train> Train;
+  const TrainDefinition* TrainDefinition = nullptr;
+  const StarLevelDefinition* StarLevel = nullptr;
+  std::shared_ptr<TrainDispatchingCenter> Center;
+  // The centre with the dispatchers of trains back freed, kept apart until the send goes ahead.
+  TrainDispatchingCenter UpdatedCenter;
+  std::int32_t DispatcherIndex = -1;
+  std::shared_ptr<Lumex::Warehouse> Warehouse;
+  std::shared_ptr<Currency> Balance;
+};
+
+// What the destination adds to a send.
+struct DeliveryCargo {
+  Id CurrencyId = 0;
+  std::int32_t Fill = 0;
+  std::int32_t BattlePassPoints = 0;
+  TransactionCauseAnalyticData Cause;
+  // The name of the cargo's reward info.
+  std::string Name;
+};
+
+class DeliveryTrains {
+ public:
+  explicit DeliveryTrains(DeliveryTrainParts parts) : parts(parts) {}
+
+  const DeliveryTrainParts& Parts() const { return parts; }
+
+  // The player's train, free, its star level, a free dispatcher of the current centre, the warehouse and the
+  // player's balance of the currency to carry; the first of them missing is the refusal.
+  DataResult<DeliverySend> Prepare(const Session& session, Id trainId, Id currencyId) const;
+
+  // The player's train, and it must be travelling now.
+  std::shared_ptr<Lumex::Train> FindOwnedTrain(const Session& session, Id trainId) const;
+
+  // Sends the train: the trip at the destination, the units counted as incoming on the task, taken from the balance
+  // and out of the warehouse's booked room, the battle-pass points, the dispatcher and the train's send statistic.
+  // Saves the currencies, trains and warehouse; the destination saves its own table.
+  Assignment Send(Context& context, DeliverySend& send, TripDestination destination, DeliveryTask& task,
+                  const TripTimes& times, const DeliveryCargo& load);
+
+  // Whether the warehouse can take the resources of a rolled reward, as the distributor will ask.
+  Result CanTake(Session& session, const RewardTable& reward) const;
+
+ private:
+  DeliveryTrainParts parts;
+};
+
+}  // namespace Tavrin::Lumex

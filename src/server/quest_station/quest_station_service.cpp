@@ -1,0 +1,222 @@
+#include "server/quest_station/quest_station_service.h"
+
+#include "model/common/bounded.h"
+#include "model/mine/mine.h"
+#include "model/quest_station/quest_station_analytics.h"
+#include "server/assignment/early_finish.h"
+
+namespace Tavrin::Lumex {
+
+std::vector<QuestStationRepository::Pointer> QuestStationRepository::GetQuestStationsByContinentId(
+    Id continentId) const {
+  std::vector<Pointer> found;
+  for (const Pointer& station : GetAll()) {
+    if (station->ContinentId == continentId) {
+      found.push_back(station);
+    }
+  }
+  return found;
+}
+
+QuestStationService::QuestStationService(QuestStationServiceParts parts)
+    : AService(QuestStationActions::ServiceId), parts(parts) {
+  Register(QuestStationActions::LoadQuestStations, &QuestStationService::LoadQuestStations);
+  Register(QuestStationActions::CreateAssignment, &QuestStationService::CreateAssignment);
+  Register(QuestStationActions::ClaimQuest, &QuestStationService::ClaimQuest);
+  Register(QuestStationActions::Speedup, &QuestStationService::Speedup);
+}
+
+template <typename Answer>
+Answer QuestStationService::Refuse(std::string_view action, std::string error) const {
+  logger.Error("{Action}: {Error}", action, error);
+  return Answer(std::move(error));
+}
+
+std::shared_ptr<QuestStation> QuestStationService::Find(const Session& session, Id stationId) const {
+  auto station = parts.Stations.Get(stationId);
+  if (!station || station->ContinentId != session.ActiveContinentId) {
+    return nullptr;
+  }
+  return station;
+}
+
+LoadQuestStationsResult QuestStationService::LoadQuestStations(Session& session,
+                                                               const LoadQuestStationsRequest& /*request*/) {
+  LoadQuestStationsResult result;
+  result.QuestStations = parts.Stations.GetQuestStationsByContinentId(session.ActiveContinentId);
+  return result;
+}
+
+QuestStationCreateAssignmentResult QuestStationService::CreateAssignment(
+    Context& context, const QuestStationCreateAssignmentRequest& request) {
+  using Answer = QuestStationCreateAssignmentResult;
+  constexpr std::string_view Action = "CreateAssignment";
+  const auto station = Find(context.Session, request.QuestStationId);
+  if (!station) {
+    return Refuse<Answer>(Action, QuestStationTexts::NotFound(request.QuestStationId));
+  }
+  const auto& definitions = parts.Trains.Parts().Definitions;
+  const QuestStationDefinition* definition = definitions.Find(station->DefinitionId);
+  if (definition == nullptr) {
+    return Refuse<Answer>(Action, QuestStationTexts::DefinitionNotFound(station->DefinitionId.DefinitionId));
+  }
+  const QuestStationTaskDefinition* task =
+      station->CurrentQuestTask ? definition->Task(station->CurrentQuestTask->DefinitionIndex) : nullptr;
+  if (task == nullptr) {
+    return Refuse<Answer>(Action, std::string(QuestStationTexts::AllTasksDone));
+  }
+  // Only units still incoming count here, before any arrival is booked.
+  if (station->CurrentQuestTask->IncomingAmount >= task->Amount) {
+    return Answer(std::string(QuestStationTexts::CompletedAfterTrainRoute));
+  }
+  const Id currencyId = task->CurrencyDefinitionId.DefinitionId;
+  auto found = parts.Trains.Prepare(context.Session, request.TrainId, currencyId);
+  if (found.HasError) {
+    return Refuse<Answer>(Action, found.Error);
+  }
+  DeliverySend& send = *found.Data;
+
+  // Everything holds: from here on the send changes the records.
+  const DateTime now = parts.Trains.Parts().Clock.UtcNow();
+  const std::int32_t delivered = GetCurrentTaskProgress(*station, now);
+  const std::int32_t booked = BoundedAdd(delivered, station->CurrentQuestTask->IncomingAmount);
+  const std::int32_t fill = DeliveryFill(task->Amount, booked, send.StarLevel->Cargo, send.Balance->Amount);
+  const DeliveryCargo load{.CurrencyId = currencyId,
+                           .Fill = fill,
+                           .BattlePassPoints = QuestStationBattlePassPoints(fill),
+                           .Cause = MakeCause("SendTrain", "QuestStation_" + definition->Name),
+                           .Name = definition->Name};
+  Answer result;
+  result.Assignment =
+      parts.Trains.Send(context, send, TripsOf(*station), *station->CurrentQuestTask, task->Times(), load);
+  parts.Stations.Save();
+
+  CreateQuestStationAssignmentAnalyticsEvent event;
+  event.QuestStationId = station->Id;
+  event.TrainId = send.Train->Id;
+  event.TrainDefinitionId = send.TrainDefinition->Id;
+  parts.Trains.Parts().Analytics.Send(std::move(event));
+
+  result.CurrencyChange = fill;
+  result.DispatcherAssignmentRequest = {.DisptacherDefinitionIndex = send.DispatcherIndex, .TrainId = send.Train->Id};
+  result.BattlePassReward = MakeTransaction(BattlePassPointsCurrencyId, load.BattlePassPoints);
+  return result;
+}
+
+QuestStationClaimQuestResult QuestStationService::ClaimQuest(Context& context,
+                                                             const QuestStationClaimQuestRequest& request) {
+  using Answer = QuestStationClaimQuestResult;
+  constexpr std::string_view Action = "ClaimQuest";
+  const auto station = Find(context.Session, request.QuestStationId);
+  if (!station) {
+    return Refuse<Answer>(Action, QuestStationTexts::NotFound(request.QuestStationId));
+  }
+  const QuestStationDefinition* definition = parts.Trains.Parts().Definitions.Find(station->DefinitionId);
+  if (definition == nullptr) {
+    return Refuse<Answer>(Action, QuestStationTexts::DefinitionNotFound(station->DefinitionId.DefinitionId));
+  }
+  const QuestStationTaskDefinition* task =
+      station->CurrentQuestTask ? definition->Task(station->CurrentQuestTask->DefinitionIndex) : nullptr;
+  if (task == nullptr) {
+    return Refuse<Answer>(Action, std::string(QuestStationTexts::AllTasksDone));
+  }
+  QuestStation settled = *station;
+  if (GetCurrentTaskProgress(settled, parts.Trains.Parts().Clock.UtcNow()) < task->Amount) {
+    return Refuse<Answer>(Action, QuestStationTexts::NotCompletedYet(station->Id));
+  }
+  // The reward is granted before the station moves on, so that a warehouse without room keeps the task claimable.
+  const RewardTable rolled = parts.Roller.Roll(context.Session, task->Reward);
+  auto granted = parts.Rewards.Distribute(context, rolled, nullptr);
+  if (granted.HasError) {
+    return Refuse<Answer>(Action, granted.Error);
+  }
+
+  Answer result;
+  const std::int32_t claimed = settled.CurrentQuestTask->DefinitionIndex;
+  if (claimed + 1 < static_cast<std::int32_t>(definition->TaskDefinitions.size())) {
+    settled.CurrentQuestTask = CurrentQuestTask{.DefinitionIndex = claimed + 1};
+    result.NewQuestIndex = claimed + 1;
+  } else if (definition->RepeatLast) {
+    settled.CurrentQuestTask = CurrentQuestTask{.DefinitionIndex = claimed};
+    result.NewQuestIndex = claimed;
+  } else {
+    settled.CurrentQuestTask.reset();
+    settled.IsCompleted = true;
+    result.NewQuestIndex = QuestStationConstants::AllQuestsCompleted;
+  }
+  settled.Assignment.clear();
+  *station = std::move(settled);
+  parts.Stations.Save();
+  if (const auto level = parts.Levels.GetPlayerLevelByUserId(context.Session.UserId)) {
+    result.PlayerLevel = *level;
+  }
+  ClaimQuestStationAssignmentAnalyticsEvent event;
+  event.QuestStationId = station->Id;
+  event.QuestStationDefinitionId = definition->Id;
+  parts.Trains.Parts().Analytics.Send(std::move(event));
+  result.Reward = std::move(granted.Data);
+  return result;
+}
+
+QuestStationSpeedupAssignmentResult QuestStationService::Speedup(Context& context,
+                                                                 const QuestStationSpeedupAssignmentRequest& request) {
+  using Answer = QuestStationSpeedupAssignmentResult;
+  constexpr std::string_view Action = "Speedup";
+  const DeliveryTrainParts& trains = parts.Trains.Parts();
+  const DateTime now = trains.Clock.UtcNow();
+  const auto train = parts.Trains.FindOwnedTrain(context.Session, request.TrainId);
+  if (!train) {
+    return Refuse<Answer>(Action, TrainCantBeFound(request.TrainId));
+  }
+  if (!train->HasActiveAssignment(now)) {
+    return Answer(std::string(QuestStationTexts::TrainAlreadyCompleted));
+  }
+  if (train->AssigneeData->DestinationType != QuestStation::DestinationType) {
+    return Refuse<Answer>(Action, QuestStationTexts::NotAQuestStationTrip(train->Id));
+  }
+  const auto station = Find(context.Session, train->AssigneeData->DestinationId);
+  if (!station) {
+    return Refuse<Answer>(Action, QuestStationTexts::NotFound(train->AssigneeData->DestinationId));
+  }
+  const QuestStationDefinition* definition = trains.Definitions.Find(station->DefinitionId);
+  if (definition == nullptr) {
+    return Refuse<Answer>(Action, QuestStationTexts::DefinitionNotFound(station->DefinitionId.DefinitionId));
+  }
+  auto center = trains.Dispatchers.GetCurrentDispatchingCenter(context.Session);
+  if (center.HasError) {
+    return Refuse<Answer>(Action, center.Error);
+  }
+  const AssignmentTimerData& timer = train->AssigneeData->TimerData;
+  const SpeedupResult price = request.SeenVideo ? SpeedupResult() : GetSpeedupPrice(timer, now);
+  const EarlyFinish finish{.By = request.SeenVideo ? PaidBy::Video : PaidBy::Currency,
+                           .Cost = SpeedupCost(price),
+                           .AdWatchStatistic = definition->AdWatchStatistic.DefinitionId};
+  if (Result check = CheckEarlyFinish(trains.Stock, context.Session, finish); check.HasError()) {
+    return Refuse<Answer>(Action, check.Error);
+  }
+  // A video takes the task's own time off the trip; the time of the task the train was sent for is not kept, so the
+  // current one stands for it.
+  DateTime stop = now;
+  if (request.SeenVideo) {
+    const QuestStationTaskDefinition* task =
+        station->CurrentQuestTask ? definition->Task(station->CurrentQuestTask->DefinitionIndex) : nullptr;
+    const double seconds = task != nullptr ? task->RvSpeedUpTime : 0.0;
+    stop = timer.StopJourneyTime - TimeSpan::FromSeconds(seconds);
+  }
+
+  ApplyEarlyFinish(context, trains.Stock, trains.Statistics, finish);
+  MoveStopTime(TripsOf(*station), *train, stop);
+  Answer result;
+  result.ShouldReleaseDispatcher = stop <= now;
+  result.DispatcherReleaseRequest = {.TrainId = train->Id};
+  parts.Stations.Save();
+  trains.Trains.Save();
+  if (result.ShouldReleaseDispatcher) {
+    trains.Dispatchers.ReleaseDispatcher(**center.Data, result.DispatcherReleaseRequest);
+  }
+  result.Train = train;
+  result.SpeedupPrice = price;
+  return result;
+}
+
+}  // namespace Tavrin::Lumex

@@ -1,0 +1,56 @@
+// The game server's quest stations: load them, send a train with the current task's currency, claim a finished task's
+// reward and move on, and speed a travelling train up. Each action tests everything first, then changes, then
+// answers; a refusal changes nothing.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "model/quest_station/quest_station_messages.h"
+#include "server/level/player_level_service.h"
+#include "server/quest_station/delivery_trains.h"
+#include "server/repositories/indexed_repository.h"
+#include "server/reward/reward_distributor.h"
+
+namespace Tavrin::Lumex {
+
+// The quest stations, indexed by map.
+class QuestStationRepository final : public GroupedRepository<QuestStation, &QuestStation::MapId> {
+ public:
+  explicit QuestStationRepository(std::shared_ptr<ITableSource> source)
+      : GroupedRepository(std::move(source), "quest station") {}
+
+  std::vector<Pointer> GetQuestStationsByContinentId(Id continentId) const;
+  std::vector<Pointer> GetQuestStationsByMapId(Id mapId) const { return InGroup(mapId); }
+};
+
+struct QuestStationServiceParts {
+  QuestStationRepository& Stations;
+  DeliveryTrains& Trains;
+  RewardDistributor& Rewards;
+  ExperienceDistributor& Roller;
+  PlayerLevelRepository& Levels;
+};
+
+class QuestStationService final : public AService<Session> {
+ public:
+  explicit QuestStationService(QuestStationServiceParts parts);
+
+  LoadQuestStationsResult LoadQuestStations(Session& session, const LoadQuestStationsRequest& request);
+  QuestStationCreateAssignmentResult CreateAssignment(Context& context,
+                                                      const QuestStationCreateAssignmentRequest& request);
+  QuestStationClaimQuestResult ClaimQuest(Context& context, const QuestStationClaimQuestRequest& request);
+  QuestStationSpeedupAssignmentResult Speedup(Context& context, const QuestStationSpeedupAssignmentRequest& request);
+
+ private:
+  template <typename Answer>
+  Answer Refuse(std::string_view action, std::string error) const;
+  // The player's station, on the active continent.
+  std::shared_ptr<QuestStation> Find(const Session& session, Id stationId) const;
+
+  QuestStationServiceParts parts;
+  Logger logger = LogManager::GetLogger(
+      "Packages/com.tavrin.lumex.quest-station-destination-package/Runtime/Server/QuestStationService");
+};
+
+}  // namespace Tavrin::Lumex
