@@ -3,6 +3,7 @@
 #include "engine/scene/frame_loop.h"
 #include "platform/preferences.h"
 #include "widgets/widget_types.h"
+#include "world/pins/pin_types.h"
 
 namespace Tavrin::Lumex {
 
@@ -39,6 +40,7 @@ void RootBehaviour::OnQuit() {
 BehaviourTypes GameBehaviours() {
   BehaviourTypes types;
   AddInterfaceBehaviours(types);
+  AddPinBehaviours(types);
   return types;
 }
 

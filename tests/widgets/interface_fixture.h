@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/root_behaviour.h"
 #include "base/paths.h"
 #include "base/report.h"
 #include "engine/qt/quick_host.h"
@@ -41,10 +42,9 @@ class ReportedProblems {
   ReportSink previous;
 };
 
+// The behaviours as the game registers them, so that prefabs are made as the game makes them.
 inline BehaviourTypes WidgetBehaviours() {
-  BehaviourTypes types;
-  AddInterfaceBehaviours(types);
-  return types;
+  return GameBehaviours();
 }
 
 inline AssetCatalog ContentCatalog() {

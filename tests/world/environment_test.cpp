@@ -22,29 +22,36 @@ Assignment Trip(Id trainId, int arrivesInMinutes) {
 
 TEST(MineEnvironment, ChoosesThePinOfAMine) {
   const MineLevelDefinition level{.ResourceCapacity = 80};
+  const ManualClock clock(Now);
   Mine mine{.Id = 3, .Unlocked = true, .LastAmount = 25};
   const auto shows = [&](bool available) {
-    return MineEnvironmentSubSystem::GetMapPinState(mine, level, available, Now);
+    return MineEnvironmentSubSystem::GetMapPinState(mine, level, available, clock);
   };
 
-  EXPECT_EQ(shows(true), (PinState{.Shows = PinState::Kind::Default, .Current = 25, .Max = 80}));
-  EXPECT_EQ(shows(false).Shows, PinState::Kind::Hidden) << "a mine out of reach hides before anything else";
+  const auto stock = shows(true);
+  const auto* idle = dynamic_cast<const DefaultMinePinState*>(stock.get());
+  ASSERT_NE(idle, nullptr);
+  EXPECT_EQ(idle->CurrentAmount(), 25);
+  EXPECT_EQ(idle->MaxAmount(), 80);
+  EXPECT_NE(dynamic_cast<const HidePinState*>(shows(false).get()), nullptr)
+      << "a mine out of reach hides before anything else";
 
   // Two trains on their way, arriving at 10:05 and 10:02: the pin counts down to the first.
   mine.Assignment.insert_or_assign(1, Trip(1, 5));
   mine.Assignment.insert_or_assign(2, Trip(2, 2));
-  const PinState timer = shows(true);
-  EXPECT_EQ(timer.Shows, PinState::Kind::Timer);
-  EXPECT_EQ(timer.Stop, Now + TimeSpan::FromMinutes(2));
-  EXPECT_FALSE(timer.IsSecondaryClickEventState());
+  const auto shown = shows(true);
+  const auto* timer = dynamic_cast<const TimerMinePinState*>(shown.get());
+  ASSERT_NE(timer, nullptr);
+  EXPECT_EQ(timer->EndTime(), Now + TimeSpan::FromMinutes(2));
+  EXPECT_FALSE(timer->IsCollectState());
 
   // One has arrived: there is something to collect.
   mine.Assignment.insert_or_assign(4, Trip(4, -1));
-  EXPECT_EQ(shows(true).Shows, PinState::Kind::Collect);
-  EXPECT_TRUE(shows(true).IsSecondaryClickEventState());
+  EXPECT_NE(dynamic_cast<const CollectMinePinState*>(shows(true).get()), nullptr);
+  EXPECT_TRUE(shows(true)->IsCollectState());
 
   mine.Unlocked = false;
-  EXPECT_EQ(shows(true).Shows, PinState::Kind::Locked);
+  EXPECT_NE(dynamic_cast<const LockedPinState*>(shows(true).get()), nullptr);
 }
 
 // A map with one mine on its spawn point, the screens' event bus and what the taps fired.
@@ -109,7 +116,9 @@ TEST(MineEnvironment, PlacesTheMapsMinesAndTurnsTapsIntoTheirEvents) {
   // The stock grows with the clock; 20 s is two steps of 10.
   map.clock.Advance(TimeSpan::FromSeconds(20));
   map.subsystem->Update();
-  EXPECT_EQ(map.subsystem->Destinations().at(3).Pin.State.Current, 40);
+  const auto* stock = dynamic_cast<const IMinePinState*>(map.subsystem->Destinations().at(3).PinState());
+  ASSERT_NE(stock, nullptr);
+  EXPECT_EQ(stock->CurrentAmount(), 40);
 
   map.dragging = true;
   map.subsystem->TapPin(3);
@@ -133,7 +142,7 @@ TEST(MineEnvironment, PlacesTheMapsMinesAndTurnsTapsIntoTheirEvents) {
   // Out of reach, the model takes no taps and the pin hides; a screen that takes taps on the map takes none here.
   map.zoneUnlocked = false;
   map.subsystem->Update();
-  EXPECT_EQ(map.subsystem->Destinations().at(3).Pin.State.Shows, PinState::Kind::Hidden);
+  EXPECT_NE(dynamic_cast<const HidePinState*>(map.subsystem->Destinations().at(3).PinState()), nullptr);
   map.subsystem->TapModel(3);
   map.zoneUnlocked = true;
   map.subsystem->RegisterEvents(map.bus, true);

@@ -26,7 +26,7 @@ void PointerInput::Move(int pointer, glm::vec2 position) {
     found->second.Position = position;
     const auto after = Spread();
     if (before > 0 && after > 0) {
-      Pinched.Raise({Centre(), after / before});
+      Pinched.Raise({Centre(), after / before, after});
     }
     return;
   }

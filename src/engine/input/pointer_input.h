@@ -23,6 +23,8 @@ struct PinchGesture {
   glm::vec2 Centre{0};
   // The spread of the fingers now over their spread at the last report.
   float Scale = 1;
+  // How far apart the fingers are now.
+  float Spread = 0;
 };
 
 class PointerInput {

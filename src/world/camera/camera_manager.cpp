@@ -45,6 +45,13 @@ VirtualCameraRegisterer* CameraManager::CurrentVirtualCamera() {
   return &SceneVirtualCameras[current];
 }
 
+void CameraManager::SyncPositions() {
+  VirtualCameraRegisterer* camera = CurrentVirtualCamera();
+  if (SceneObject* follow = camera ? camera->Camera->Follow.Get() : nullptr) {
+    targetPosition = follow->WorldPosition();
+  }
+}
+
 void CameraManager::SetTrackingTarget(SceneObject& target) {
   trackingTarget = target;
   targetPosition = target.WorldPosition();

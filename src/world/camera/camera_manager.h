@@ -36,11 +36,17 @@ class CameraManager : public Behaviour {
   float RotationMax = 40;
   // A squared drag length that ends tracking.
   float TrackingCancelThreshold = 40;
+  // Set by the map's interaction while the player touches the map.
+  bool IsManualModeActive = false;
+  // Whether the last zoom gesture could zoom, as the map's interaction found.
+  bool CanZoom = false;
 
   // Takes the settings and the zones of a newly loaded map's environment.
   void InitializeData(const CameraSettingsDefinition& settings, CameraManagerData data);
 
   void AddToTargetPosition(glm::vec3 offset) { targetPosition += offset; }
+  // The target jumps to where the live camera's follow target stands, so that a drag starts from what is shown.
+  void SyncPositions();
   glm::vec3 TargetPosition() const { return targetPosition; }
 
   void UnlockBoundary(std::string_view zone) { Bounds.UnlockBoundary(zone); }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,31 +19,9 @@
 #include "kernel/log.h"
 #include "world/environment/destination_dependencies.h"
 #include "world/environment/spawn_points.h"
+#include "world/pins/pin_states.h"
 
 namespace Tavrin::Lumex {
-
-// What a destination's pin shows.
-struct PinState {
-  enum class Kind { Hidden, Locked, Default, Timer, Collect };
-
-  Kind Shows = Kind::Default;
-  std::int32_t Current = 0;
-  std::int32_t Max = 0;
-  DateTime Start;
-  DateTime Stop;
-
-  // A tap on a pin in this state collects rather than opens.
-  bool IsSecondaryClickEventState() const { return Shows == Kind::Collect; }
-  friend bool operator==(const PinState&, const PinState&) = default;
-};
-
-// A destination's pin as its subsystem keeps it.
-struct DestinationPin {
-  PinState State;
-  bool Visible = true;
-  // The trains on their way, for the pin's assignment badge.
-  int Assignments = 0;
-};
 
 // What the subsystems share of the loaded map.
 struct EnvironmentContext {
@@ -56,6 +35,8 @@ struct EnvironmentContext {
   std::function<void(SpawnPointComponent&)> SetCameraTarget;
   // Where a spawn point's pin is on the screen, in pixels.
   std::function<glm::vec2(const SpawnPointComponent&)> PinScreenPosition;
+  // Where pins come from and stand; without it pins keep their states undrawn.
+  PinDisplay Pins;
 };
 
 class IEnvironmentSubSystem {
@@ -77,7 +58,21 @@ class IEnvironmentSubSystem {
 
 struct EnvironmentDestination {
   Ref<SpawnPointComponent> SpawnPoint;
-  DestinationPin Pin;
+
+  // The pin's controller; null once the spawn point is gone.
+  DestinationPinController* Pin() const { return SpawnPoint ? &SpawnPoint->MapPinController() : nullptr; }
+  const APinState* PinState() const {
+    DestinationPinController* pin = Pin();
+    return pin != nullptr ? pin->CurrentPinState() : nullptr;
+  }
+};
+
+// How a destination's pin looks before its first state: its prefab, picture, recipes and name.
+struct PinLook {
+  std::string AssetKey;
+  std::string ImageKey;
+  bool HasIconStroke = false;
+  std::vector<std::string> Recipes;
 };
 
 // The table of the destinations a kind has placed, by their key, and the taps on them. `TClickEvent` opens the
@@ -98,7 +93,7 @@ class AEnvironmentSubSystem : public IEnvironmentSubSystem {
     if (placed == nullptr || eventBuilder == nullptr || IsTapFiltered() || !placed->SpawnPoint) {
       return;
     }
-    if (!placed->Pin.State.IsSecondaryClickEventState()) {
+    if (!placed->SpawnPoint->IsSecondaryClickEventState()) {
       Open(key, *placed->SpawnPoint);
       return;
     }
@@ -129,19 +124,27 @@ class AEnvironmentSubSystem : public IEnvironmentSubSystem {
     for (auto& [key, placed] : destinations) {
       if (placed.SpawnPoint) {
         placed.SpawnPoint->ReleaseModel();
+        placed.SpawnPoint->HideImagePopup();
+        placed.SpawnPoint->UnregisterClickActionHandler();
       }
     }
     destinations.clear();
   }
 
-  void Remove(Id id) override { destinations.erase(id); }
+  // The destination's pin goes; its model stays.
+  void Remove(Id id) override {
+    if (EnvironmentDestination* placed = destinations.Find(id); placed != nullptr && placed->SpawnPoint) {
+      placed->SpawnPoint->HideImagePopup();
+    }
+    destinations.erase(id);
+  }
 
   const OrderedMap<Id, EnvironmentDestination>& Destinations() const { return destinations; }
 
  protected:
-  // Sets the destination's model down on the spawn point of its spawn definition and adds it to the table. False,
-  // with an error, when the key is placed already.
-  bool Place(Id key, const SpawnDefinition& spawn, std::string_view modelKey) {
+  // Sets the destination's model down on the spawn point of its spawn definition, shows its pin named `name`, binds
+  // the taps on both and adds it to the table. False, with an error, when the key is placed already.
+  bool Place(Id key, const SpawnDefinition& spawn, std::string_view modelKey, const std::string& name, PinLook look) {
     if (destinations.Find(key) != nullptr) {
       Log::Error(fmt::format("Destination {} is placed already", key));
       return false;
@@ -149,10 +152,39 @@ class AEnvironmentSubSystem : public IEnvironmentSubSystem {
     SpawnPointComponent& point = context.SpawnPoints->GetSpawnPoint(spawn.Name);
     point.SpawnDefinition = &spawn;
     if (context.Models != nullptr) {
-      point.LoadModel(*context.Models, modelKey);
+      point.LoadModel(*context.Models, modelKey, spawn.Name);
+    }
+    point.RegisterClickActionHandler([this, key] { TapPin(key); }, [this, key] { TapModel(key); });
+    point.MapPinController(context.Pins.Pool);
+    if (context.Pins.Pool != nullptr) {
+      Detach(point.ShowImagePopup(context.Pins, PinData{.AssetKey = std::move(look.AssetKey),
+                                                        .Key = name,
+                                                        .ImageKey = std::move(look.ImageKey),
+                                                        .HasIconStroke = look.HasIconStroke,
+                                                        .Recipes = std::move(look.Recipes)}));
     }
     destinations.insert_or_assign(key, EnvironmentDestination{.SpawnPoint = point});
     return true;
+  }
+
+  // Offers every placed destination's pin the state that `choose` builds for its key, and lets the pin refresh. A
+  // destination whose choice fails is reported and the others go on; `choose` may answer null to leave a pin as it is.
+  void OfferPinStates(const std::function<std::unique_ptr<APinState>(Id key, SpawnPointComponent& point)>& choose) {
+    for (auto& [key, placed] : destinations) {
+      SpawnPointComponent* point = placed.SpawnPoint.Get();
+      if (point == nullptr) {
+        continue;
+      }
+      try {
+        if (std::unique_ptr<APinState> state = choose(key, *point)) {
+          DestinationPinController& pin = point->MapPinController();
+          pin.SetMapPinState(std::move(state));
+          pin.Update();
+        }
+      } catch (...) {
+        Log::Error(std::current_exception(), fmt::format("The pin of destination {} failed to update", key));
+      }
+    }
   }
 
   EnvironmentContext context;
@@ -174,7 +206,9 @@ class AEnvironmentSubSystem : public IEnvironmentSubSystem {
 
   void SetPinVisibility(bool visible) {
     for (auto& [key, placed] : destinations) {
-      placed.Pin.Visible = visible;
+      if (placed.SpawnPoint) {
+        placed.SpawnPoint->MapPinController().SetPinVisibility(visible);
+      }
     }
   }
 

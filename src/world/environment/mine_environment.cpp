@@ -30,7 +30,8 @@ void MineEnvironmentSubSystem::LoadMine(const Mine& mine) {
     Log::Error(fmt::format("Could not find mine definition with id: {}", mine.Definition.DefinitionId));
     return;
   }
-  if (!Place(mine.Id, *spawn, definition->Asset3DKey)) {
+  if (!Place(mine.Id, *spawn, definition->Asset3DKey, definition->Name,
+             {.AssetKey = std::string(AssetKey), .ImageKey = definition->Asset2DKeyDefinitionPinPoint.Asset2DKey})) {
     return;
   }
   context.SpawnPoints->RegisterEntityWithSpawnPoint(Mine::DestinationType, mine.Id,
@@ -38,25 +39,23 @@ void MineEnvironmentSubSystem::LoadMine(const Mine& mine) {
   context.Validator->AddDestination(std::string(Mine::DestinationType), definition->Id);
 }
 
-PinState MineEnvironmentSubSystem::GetMapPinState(const Mine& mine, const MineLevelDefinition& level, bool available,
-                                                  DateTime now) {
-  PinState state{.Current = mine.LastAmount, .Max = level.ResourceCapacity};
+std::unique_ptr<APinState> MineEnvironmentSubSystem::GetMapPinState(const Mine& mine, const MineLevelDefinition& level,
+                                                                    bool available, const IClock& clock) {
   if (!available) {
-    state.Shows = PinState::Kind::Hidden;
-    return state;
+    return std::make_unique<HidePinState>();
   }
   if (!mine.Unlocked) {
-    state.Shows = PinState::Kind::Locked;
-    return state;
+    return std::make_unique<LockedPinState>();
   }
   const Assignments& trips = mine.Assignment;
+  const std::int32_t stock = mine.LastAmount;
+  const std::int32_t capacity = level.ResourceCapacity;
   if (trips.empty()) {
-    state.Shows = PinState::Kind::Default;
-    return state;
+    return std::make_unique<DefaultMinePinState>(stock, capacity);
   }
+  const DateTime now = clock.UtcNow();
   if (std::ranges::any_of(trips, [now](const auto& trip) { return trip.second.HasAssignmentEnded(now); })) {
-    state.Shows = PinState::Kind::Collect;
-    return state;
+    return std::make_unique<CollectMinePinState>(stock, capacity);
   }
   // The first to arrive; of two arriving together, the later in the table.
   const Assignment* shown = nullptr;
@@ -65,27 +64,25 @@ PinState MineEnvironmentSubSystem::GetMapPinState(const Mine& mine, const MineLe
       shown = &trip;
     }
   }
-  state.Shows = PinState::Kind::Timer;
-  state.Start = shown->TimerData.StartJourneyTime;
-  state.Stop = shown->TimerData.StopJourneyTime;
-  return state;
+  return std::make_unique<TimerMinePinState>(stock, capacity, shown->TimerData.StartJourneyTime,
+                                             shown->TimerData.StopJourneyTime, false, true, clock);
 }
 
 void MineEnvironmentSubSystem::Update() {
   const DateTime now = context.Clock->UtcNow();
-  for (auto& [id, placed] : destinations) {
+  OfferPinStates([&](Id id, SpawnPointComponent& point) -> std::unique_ptr<APinState> {
     Mine* mine = mines.Find(id);
     const MineDefinition* definition = mine != nullptr ? definitions.Find(mine->Definition) : nullptr;
     const MineLevelDefinition* level = definition != nullptr ? definition->LevelRow(mine->Level) : nullptr;
-    if (level == nullptr || !placed.SpawnPoint) {
-      continue;
+    if (level == nullptr) {
+      return nullptr;
     }
     SettleMine(*mine, *level, now);
-    const SpawnDefinition* spawn = placed.SpawnPoint->SpawnDefinition;
+    const SpawnDefinition* spawn = point.SpawnDefinition;
     const bool available = spawn != nullptr && context.Validator->IsDestinationAvailable(*spawn);
-    placed.Pin.State = GetMapPinState(*mine, *level, available, now);
-    placed.Pin.Assignments = static_cast<int>(mine->Assignment.size());
-  }
+    point.MapPinController().UpdateAssignmentWidget(static_cast<int>(mine->Assignment.size()));
+    return GetMapPinState(*mine, *level, available, *context.Clock);
+  });
 }
 
 }  // namespace Tavrin::Lumex

@@ -34,7 +34,8 @@ class MineEnvironmentSubSystem final : public AEnvironmentSubSystem<MineScreenOp
 
   // What the mine's pin shows, tested in order: hidden while it cannot be reached, locked, collect once a train has
   // arrived, the first arrival while trains are on their way, and otherwise the stock.
-  static PinState GetMapPinState(const Mine& mine, const MineLevelDefinition& level, bool available, DateTime now);
+  static std::unique_ptr<APinState> GetMapPinState(const Mine& mine, const MineLevelDefinition& level, bool available,
+                                                   const IClock& clock);
 
  private:
   void LoadMine(const Mine& mine);

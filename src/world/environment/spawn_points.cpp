@@ -5,10 +5,18 @@
 
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
+#include "engine/world/collider.h"
 
 namespace Tavrin::Lumex {
 
-SceneObject& SpawnPointComponent::LoadModel(WorldModels& models, std::string_view key) {
+namespace {
+
+// Where taps find a destination's model: a box about the size of a destination's yard.
+constexpr glm::vec3 TapBoxSize{22, 16, 22};
+
+}  // namespace
+
+SceneObject& SpawnPointComponent::LoadModel(WorldModels& models, std::string_view key, std::string_view tapKey) {
   if (model && modelKey == key) {
     return *model;
   }
@@ -16,7 +24,64 @@ SceneObject& SpawnPointComponent::LoadModel(WorldModels& models, std::string_vie
   SceneObject& made = models.Spawn(key, Object().OwnerScene(), &Object());
   model = made;
   modelKey = std::string(key);
+  auto& box = made.AddBehaviour<Collider>();
+  box.Size = TapBoxSize;
+  box.Centre = {0, TapBoxSize.y / 2, 0};
+  auto& tappable = made.AddBehaviour<TappableObjectComponent>();
+  tappable.Key = tapKey.empty() ? std::string() : std::string(tapKey) + "_tappable";
+  tappable.RegisterClickActionHandler([this] {
+    if (onModelClick) {
+      onModelClick();
+    }
+  });
   return made;
+}
+
+TappableObjectComponent* SpawnPointComponent::GetTappable() const {
+  SceneObject* standing = model.Get();
+  return standing != nullptr ? standing->Get<TappableObjectComponent>() : nullptr;
+}
+
+Task<> SpawnPointComponent::ShowImagePopup(PinDisplay display, PinData data) {
+  DestinationPinController& controller = MapPinController(display.Pool);
+  data.Position = PinPosition();
+  if (WorldPinsManager* pins = display.Pins.Get()) {
+    data.ParentTransform = pins->GetContentParent();
+  }
+  data.OnClickAction = [this] {
+    if (onClick) {
+      onClick();
+    }
+  };
+  co_await controller.Show(std::move(data));
+}
+
+void SpawnPointComponent::HideImagePopup() {
+  if (mapPinController) {
+    mapPinController->Hide();
+  }
+}
+
+DestinationPinController& SpawnPointComponent::MapPinController(Pooling::PoolManager* pool) {
+  if (!mapPinController) {
+    mapPinController = std::make_unique<DestinationPinController>(pool);
+  }
+  return *mapPinController;
+}
+
+bool SpawnPointComponent::IsSecondaryClickEventState() const {
+  const APinState* state = mapPinController ? mapPinController->CurrentPinState() : nullptr;
+  return state != nullptr && state->IsCollectState();
+}
+
+void SpawnPointComponent::RegisterClickActionHandler(std::function<void()> popupAction,
+                                                     std::function<void()> tappableAction) {
+  onClick = std::move(popupAction);
+  onModelClick = std::move(tappableAction);
+}
+
+void SpawnPointComponent::UnregisterClickActionHandler() {
+  onModelClick = nullptr;
 }
 
 void SpawnPointComponent::ReleaseModel() {
@@ -87,6 +152,7 @@ void SpawnPointLocator::Clear() {
   for (auto& [key, spawnPoint] : spawnPoints) {
     if (SpawnPointComponent* standing = spawnPoint.Get()) {
       standing->ReleaseModel();
+      standing->HideImagePopup();
     }
   }
   spawnPoints.clear();

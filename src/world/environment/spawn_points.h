@@ -3,8 +3,11 @@
 // by that key to set its destination's model down on it, and by the destination it bound there.
 #pragma once
 
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "base/ref.h"
 #include "engine/camera/virtual_camera.h"
@@ -12,11 +15,21 @@
 #include "engine/world/world_models.h"
 #include "framework/log_manager.h"
 #include "model/map/spawn_info.h"
+#include "world/interaction/tappable_object.h"
 #include "world/landscape/map_description.h"
+#include "world/pins/pin_controller.h"
+#include "world/pins/world_pins_manager.h"
 
 namespace Tavrin::Lumex {
 
 class SpawnPointLocator;
+
+// What a spawn point shows its pin with: the pool the pin comes from and the layer it stands on. Without them the
+// pin's states are kept but nothing is drawn.
+struct PinDisplay {
+  Pooling::PoolManager* Pool = nullptr;
+  Ref<WorldPinsManager> Pins;
+};
 
 class SpawnPointComponent : public Behaviour {
  public:
@@ -29,13 +42,28 @@ class SpawnPointComponent : public Behaviour {
   // The locator that the spawn point registers with when it starts.
   SpawnPointLocator* Locator = nullptr;
 
-  // Sets the destination's model down here; the same key keeps the model that stands, another replaces it.
-  SceneObject& LoadModel(WorldModels& models, std::string_view modelKey);
+  // Sets the destination's model down here, tappable under the name `key` + "_tappable"; the same model key keeps
+  // the model that stands, another replaces it.
+  SceneObject& LoadModel(WorldModels& models, std::string_view modelKey, std::string_view key = {});
   void ReleaseModel();
   SceneObject* Model() const { return model.Get(); }
   const std::string& ModelKey() const { return modelKey; }
+  TappableObjectComponent* GetTappable() const;
 
   glm::vec3 PinPosition() const;
+
+  // Shows the destination's pin over the spawn point: the data's place, parent and tap are the spawn point's.
+  Task<> ShowImagePopup(PinDisplay display, PinData data);
+  void HideImagePopup();
+  // The pin's controller, made on first use.
+  DestinationPinController& MapPinController(Pooling::PoolManager* pool = nullptr);
+  const DestinationPinController* PinController() const { return mapPinController.get(); }
+  // The pin shows a collect state, so that a tap on it collects.
+  bool IsSecondaryClickEventState() const;
+
+  // A tap on the pin runs the first, a tap on the model the second.
+  void RegisterClickActionHandler(std::function<void()> popupAction, std::function<void()> tappableAction);
+  void UnregisterClickActionHandler();
 
  protected:
   void Start() override;
@@ -43,6 +71,9 @@ class SpawnPointComponent : public Behaviour {
  private:
   Ref<SceneObject> model;
   std::string modelKey;
+  std::function<void()> onClick;
+  std::function<void()> onModelClick;
+  std::unique_ptr<DestinationPinController> mapPinController;
 };
 
 // The text by which a destination is bound to its spawn point: its record's kind and id, such as "Mine_12".

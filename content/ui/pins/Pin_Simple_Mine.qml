@@ -1,0 +1,73 @@
+import QtQuick
+import Lumex
+import Lumex.Widgets
+import "parts"
+
+// A mine's pin: what it yields, the stock lying there of what it can hold, the time of the next train, and a
+// checkmark once a train waits to be collected. The pin stands with its tip on the mine.
+Item {
+    id: pin
+    Script { type: "DestinationPinView"; fields: ({ animationWidget: body, pinType: "Destination" }) }
+
+    Item {
+        id: body
+        Script {
+            type: "MineAnimationWidget"
+            fields: ({ visibilityGroup: fade, root: body, IndicatorCheckmark: checkmark, IndicatorDelivery: delivery })
+        }
+
+        Group {
+            id: fade
+            PinFace {
+                id: face
+                AddressableIcon {
+                    objectName: "PinImage"
+                    anchors.centerIn: parent
+                    width: 64
+                    height: 64
+                }
+                PinBadge {
+                    id: checkmark
+                    key: "Icon_Check"
+                    visible: false
+                    x: parent.width - width * 0.8
+                    y: -height * 0.2
+                }
+                PinBadge {
+                    id: delivery
+                    key: "Icon_Wagon"
+                    color: Theme.premium
+                    visible: false
+                    x: parent.width - width * 0.8
+                    y: -height * 0.2
+                }
+            }
+            PinPill {
+                id: pill
+                anchors.horizontalCenter: face.horizontalCenter
+                y: face.y + face.diameter - height * 0.55
+                label.objectName: "ResourceCounter"
+                PinBar {
+                    objectName: "ResourceFillBar"
+                    tint: Theme.gold
+                    width: parent.width - 24
+                    height: 6
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    anchors.bottom: parent.bottom
+                    anchors.bottomMargin: 5
+                }
+            }
+            Item {
+                objectName: "PinTimerComponent"
+                Script { type: "PinTimerComponent"; fields: ({ timerText: timer.label }) }
+                anchors.fill: pill
+                visible: delivery.visible
+                PinPill {
+                    id: timer
+                    anchors.centerIn: parent
+                    color: Theme.premium
+                }
+            }
+        }
+    }
+}

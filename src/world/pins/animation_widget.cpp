@@ -1,0 +1,413 @@
+#include "world/pins/animation_widget.h"
+
+#include <algorithm>
+#include <utility>
+
+#include <fmt/format.h>
+#include <glm/gtc/quaternion.hpp>
+
+#include "base/report.h"
+
+namespace Tavrin::Lumex {
+namespace {
+
+constexpr float PoppedScale = 1.2f;
+constexpr float RaisedIconScale = 1.3f;
+constexpr float PoppedIconScale = 1.6f;
+
+}  // namespace
+
+AnimationWidget::~AnimationWidget() {
+  if (tweens) {
+    tweens->KillAll();
+  }
+}
+
+void AnimationWidget::Awake() {
+  Motion();
+}
+
+Tweens& AnimationWidget::Motion() {
+  if (!tweens) {
+    tweens = std::make_unique<Tweens>(Loop());
+  }
+  return *tweens;
+}
+
+void AnimationWidget::SetScale(SceneObject& object, float scale) {
+  object.SetLocalScale(glm::vec3(scale));
+}
+
+Tween AnimationWidget::ScaleTo(SceneObject& object, float scale, float seconds, Ease ease) {
+  const float from = object.LocalScale().x;
+  Ref<SceneObject> target = object;
+  return Motion()
+      .Make(seconds,
+            [target, from, scale](float share) {
+              if (SceneObject* shown = target.Get()) {
+                SetScale(*shown, from + (scale - from) * share);
+              }
+            })
+      .SetEase(ease);
+}
+
+void AnimationWidget::SetActive(const Ref<SceneObject>& object, bool active) {
+  if (SceneObject* shown = object.Get()) {
+    shown->SetActive(active);
+  }
+}
+
+void AnimationWidget::SetTrigger(std::string_view triggerName) {
+  if (triggerName == ShowTrigger) {
+    Show();
+  } else if (triggerName == DefaultTrigger) {
+    Shown();
+  } else if (triggerName == HideTrigger) {
+    Hide();
+  } else if (triggerName == HiddenTrigger) {
+    Hidden();
+  }
+  SetTriggerOverride(triggerName);
+}
+
+void AnimationWidget::SetTriggerOverride(std::string_view triggerName) {
+  if (triggerName != ShowTrigger && triggerName != HideTrigger && triggerName != DefaultTrigger &&
+      triggerName != HiddenTrigger) {
+    ReportWarning(fmt::format("[AnimationWidget] triggerName={} not handled!", triggerName));
+  }
+}
+
+void AnimationWidget::SetVisibility(bool visible) {
+  if (!isHidden && visibilityGroup) {
+    visibilityGroup->SetAlpha(visible ? 1 : 0);
+  }
+}
+
+void AnimationWidget::StopVisibilityAnimation(bool complete) {
+  // The handle is let go of first: completing a hide runs Hidden, which comes back here.
+  Tween running = std::exchange(visibilitySequence, {});
+  complete ? running.Complete() : running.Kill();
+}
+
+void AnimationWidget::Show() {
+  StopVisibilityAnimation(true);
+  if (visibilityGroup) {
+    visibilityGroup->SetAlpha(1);
+  }
+  isHidden = false;
+  ShowStateChanged.Raise(true);
+  if (root) {
+    visibilitySequence = ScaleTo(*root, 1, visibilityTransitionTime).OnComplete([this] { visibilitySequence = {}; });
+  }
+}
+
+void AnimationWidget::Shown() {
+  StopVisibilityAnimation(true);
+  if (visibilityGroup) {
+    visibilityGroup->SetAlpha(1);
+  }
+  isHidden = false;
+  if (root) {
+    SetScale(*root, 1);
+  }
+  ShowStateChanged.Raise(true);
+}
+
+void AnimationWidget::Hide() {
+  StopVisibilityAnimation(true);
+  if (!root) {
+    Hidden();
+    return;
+  }
+  visibilitySequence = ScaleTo(*root, 0, visibilityTransitionTime).OnComplete([this] {
+    visibilitySequence = {};
+    Hidden();
+  });
+}
+
+void AnimationWidget::Hidden() {
+  StopVisibilityAnimation(true);
+  if (visibilityGroup) {
+    visibilityGroup->SetAlpha(0);
+  }
+  isHidden = true;
+  if (root) {
+    SetScale(*root, 0);
+  }
+  ShowStateChanged.Raise(false);
+}
+
+void PopLoop::Stop() {
+  // Completing the show applies its static look and starts the loop, which the kill then ends.
+  Tween showing = std::exchange(Showing, {});
+  showing.Complete();
+  Sequence looping = std::exchange(Looping, {});
+  looping.Kill();
+}
+
+void BonusAnimationWidget::ApplyLook(bool checkmark, float checkmarkScale, float iconScale, bool rays, float bodyAlpha,
+                                     bool timer) {
+  SetActive(Checkmark, checkmark);
+  if (Checkmark) {
+    SetScale(*Checkmark, checkmarkScale);
+  }
+  if (Icon) {
+    SetScale(*Icon, iconScale);
+  }
+  SetActive(RaysParticles, rays);
+  if (PinCanvasGroup) {
+    PinCanvasGroup->SetAlpha(bodyAlpha);
+  }
+  SetActive(Timer, timer);
+}
+
+void BonusAnimationWidget::StartLoop(bool withCheckmark) {
+  Sequence loop = Motion().MakeSequence();
+  loop.AppendInterval(collectLoopInterval);
+  for (int pop = 0; pop < popoutCollectCount; ++pop) {
+    if (Icon) {
+      loop.Append(ScaleTo(*Icon, PoppedIconScale, popoutCollectAnimationTime));
+      if (withCheckmark && Checkmark) {
+        loop.Join(ScaleTo(*Checkmark, PoppedScale, popoutCollectAnimationTime));
+      }
+      // The pops run from the static look, not from wherever the icon stood when the loop was built.
+      Ref<SceneObject> icon = Icon;
+      Ref<SceneObject> checkmark = withCheckmark ? Checkmark : Ref<SceneObject>();
+      loop.Append(Motion()
+                      .Make(popoutCollectAnimationTime,
+                            [icon, checkmark](float share) {
+                              if (SceneObject* shown = icon.Get()) {
+                                SetScale(*shown, PoppedIconScale + (RaisedIconScale - PoppedIconScale) * share);
+                              }
+                              if (SceneObject* shown = checkmark.Get()) {
+                                SetScale(*shown, PoppedScale + (1 - PoppedScale) * share);
+                              }
+                            })
+                      .SetEase(Ease::OutQuad));
+    }
+  }
+  loop.SetLoops(-1);
+  collect.Looping = loop;
+}
+
+void BonusAnimationWidget::SetTriggerOverride(std::string_view triggerName) {
+  collect.Stop();
+  if (triggerName == "Default") {
+    ApplyLook(false, 1, 1, false, 1, false);
+  } else if (triggerName == "Timer") {
+    ApplyLook(false, 0, 1, false, 1, true);
+  } else if (triggerName == "Collect") {
+    ApplyLook(true, 0, 1, false, 1, false);
+    Sequence show = Motion().MakeSequence();
+    if (Checkmark) {
+      show.Join(ScaleTo(*Checkmark, 1, collectAnimationTime, Ease::OutBack));
+    }
+    if (Icon) {
+      show.Join(ScaleTo(*Icon, RaisedIconScale, collectAnimationTime));
+    }
+    if (PinCanvasGroup) {
+      Ref<Group> body = PinCanvasGroup;
+      show.Join(Motion().Make(collectAnimationTime * 0.33f, [body](float share) {
+        if (Group* group = body.Get()) {
+          group->SetAlpha(1 - share);
+        }
+      }));
+    }
+    show.OnComplete([this] {
+      collect.Showing = {};
+      ApplyLook(true, 1, RaisedIconScale, true, 0, false);
+      StartLoop(true);
+    });
+    collect.Showing = show;
+  } else if (triggerName == "Collect_Static") {
+    ApplyLook(true, 1, RaisedIconScale, true, 0, false);
+    StartLoop(true);
+  } else if (triggerName == "CollectNoCheckmark") {
+    ApplyLook(false, 0, RaisedIconScale, true, 0, false);
+    StartLoop(false);
+  } else {
+    AnimationWidget::SetTriggerOverride(triggerName);
+  }
+}
+
+void DestinationAnimationWidget::StartLoop() {
+  if (!UpgradeIcon) {
+    return;
+  }
+  SetScale(*UpgradeIcon, 1);
+  Sequence loop = Motion().MakeSequence();
+  loop.AppendInterval(upgradeLoopInterval);
+  Ref<SceneObject> icon = UpgradeIcon;
+  for (int pop = 0; pop < popoutUpgradeCount; ++pop) {
+    loop.Append(Motion().Make(popoutUpgradeAnimationTime, [icon](float share) {
+      if (SceneObject* shown = icon.Get()) {
+        SetScale(*shown, 1 + (PoppedScale - 1) * share);
+      }
+    }));
+    loop.Append(Motion().Make(popoutUpgradeAnimationTime, [icon](float share) {
+      if (SceneObject* shown = icon.Get()) {
+        SetScale(*shown, PoppedScale + (1 - PoppedScale) * share);
+      }
+    }));
+  }
+  loop.SetLoops(-1);
+  upgrade.Looping = loop;
+}
+
+void DestinationAnimationWidget::SetTriggerOverride(std::string_view triggerName) {
+  upgrade.Stop();
+  if (triggerName == "Default") {
+    if (UpgradeIcon) {
+      SetScale(*UpgradeIcon, 0);
+    }
+  } else if (triggerName == "Upgrade") {
+    if (UpgradeIcon) {
+      upgrade.Showing = ScaleTo(*UpgradeIcon, 1, upgradeAnimationTime, Ease::OutBack).OnComplete([this] {
+        upgrade.Showing = {};
+        StartLoop();
+      });
+    }
+  } else if (triggerName == "Upgrade_Static") {
+    StartLoop();
+  } else {
+    AnimationWidget::SetTriggerOverride(triggerName);
+  }
+}
+
+void MineAnimationWidget::SetTriggerOverride(std::string_view triggerName) {
+  const auto indicate = [this](bool checkmark, bool delivery) {
+    SetActive(IndicatorCheckmark, checkmark);
+    SetActive(IndicatorDelivery, delivery);
+  };
+  if (triggerName == "Default" || triggerName == "InProgress") {
+    indicate(false, false);
+  } else if (triggerName == "EnRoute") {
+    indicate(false, true);
+  } else if (triggerName == "Collect") {
+    indicate(true, false);
+  } else {
+    AnimationWidget::SetTriggerOverride(triggerName);
+  }
+}
+
+void QuestAnimationWidget::SetPortrait(Portrait place) {
+  if (SceneObject* avatar = Avatar.Get()) {
+    glm::vec3 at = avatar->LocalPosition();
+    at.y = place == Portrait::Up ? -20.0f : -50.0f;
+    avatar->SetLocalPosition(at);
+  }
+}
+
+void QuestAnimationWidget::StartLoop() {
+  Sequence loop = Motion().MakeSequence();
+  loop.AppendInterval(collectLoopInterval);
+  Ref<SceneObject> circle = Circle;
+  Ref<SceneObject> checkmark = IndicatorCheckmarkBig;
+  const auto pop = [circle, checkmark](float from, float to) {
+    return [circle, checkmark, from, to](float share) {
+      for (const Ref<SceneObject>* each : {&circle, &checkmark}) {
+        if (SceneObject* shown = each->Get()) {
+          SetScale(*shown, from + (to - from) * share);
+        }
+      }
+    };
+  };
+  for (int count = 0; count < popoutCollectCount; ++count) {
+    loop.Append(Motion().Make(popoutCollectAnimationTime, pop(1, PoppedScale)));
+    loop.Append(Motion().Make(popoutCollectAnimationTime, pop(PoppedScale, 1)));
+  }
+  loop.SetLoops(-1);
+  collect.Looping = loop;
+}
+
+void QuestAnimationWidget::SetTriggerOverride(std::string_view triggerName) {
+  collect.Stop();
+  const auto scale = [](const Ref<SceneObject>& object, float value) {
+    if (SceneObject* shown = object.Get()) {
+      SetScale(*shown, value);
+    }
+  };
+  // The settings every row of a "plain" look shares: the circle shown, no big checkmark.
+  const auto plain = [&](float lock, bool indicators, bool ribbon, float progress) {
+    scale(Circle, 1);
+    scale(IndicatorCheckmarkBig, 0);
+    scale(IndicatorLockedBig, lock);
+    SetActive(Indicators, indicators);
+    SetActive(PinRibbon, ribbon);
+    scale(ProgressBar, progress);
+  };
+  const auto progressRow = [&](bool indicators, bool delivery, bool timer) {
+    plain(0, indicators, false, 1);
+    SetActive(IndicatorCheckmark, false);
+    SetActive(IndicatorDelivery, delivery);
+    SetActive(Timer, timer);
+    SetActive(ValueLabel, !timer);
+    SetPortrait(Portrait::Down);
+  };
+  if (triggerName == "New") {
+    plain(0, false, true, 0);
+    SetPortrait(Portrait::Up);
+  } else if (triggerName == "Locked") {
+    plain(1, false, false, 0);
+    SetPortrait(Portrait::Up);
+  } else if (triggerName == "InProgress") {
+    progressRow(false, false, false);
+  } else if (triggerName == "EnRoute") {
+    progressRow(true, true, false);
+  } else if (triggerName == "LastDelivery") {
+    progressRow(true, true, true);
+  } else if (triggerName == "Collect") {
+    SetActive(IndicatorCheckmarkBig, true);
+    scale(IndicatorLockedBig, 0);
+    SetActive(Indicators, false);
+    SetActive(PinRibbon, false);
+    Sequence show = Motion().MakeSequence();
+    if (IndicatorCheckmarkBig) {
+      show.Join(ScaleTo(*IndicatorCheckmarkBig, 1, collectAnimationTime, Ease::OutBack));
+    }
+    if (ProgressBar) {
+      show.Join(ScaleTo(*ProgressBar, 0, collectAnimationTime * 0.3f));
+    }
+    show.OnComplete([this] {
+      collect.Showing = {};
+      SetTriggerOverride("Collect_Static");
+    });
+    collect.Showing = show;
+  } else if (triggerName == "Collect_Static") {
+    scale(Circle, 1);
+    SetActive(IndicatorCheckmarkBig, true);
+    scale(IndicatorCheckmarkBig, 1);
+    scale(IndicatorLockedBig, 0);
+    SetActive(Indicators, false);
+    SetActive(PinRibbon, false);
+    scale(ProgressBar, 0);
+    SetPortrait(Portrait::Up);
+    StartLoop();
+  } else {
+    AnimationWidget::SetTriggerOverride(triggerName);
+  }
+}
+
+void RefineryAnimationWidget::Update() {
+  if (!isRefining) {
+    return;
+  }
+  if (SceneObject* cog = RefiningCog.Get()) {
+    const float degrees = refiningCogRotationSpeed * Time().DeltaTime;
+    cog->SetLocalRotation(cog->LocalRotation() * glm::angleAxis(glm::radians(degrees), glm::vec3(0, 0, 1)));
+  }
+}
+
+void RefineryAnimationWidget::SetTriggerOverride(std::string_view triggerName) {
+  if (triggerName == "Refining" || triggerName == "NotRefining") {
+    isRefining = triggerName == "Refining";
+  } else if (triggerName == "EnRoute" || triggerName == "LastDelivery") {
+    SetActive(DeliveryIndicator, triggerName == "EnRoute");
+  } else if (triggerName == "Collect" || triggerName == "CollectDefault") {
+    SetActive(Checkmark, triggerName == "Collect");
+  } else {
+    AnimationWidget::SetTriggerOverride(triggerName);
+  }
+}
+
+}  // namespace Tavrin::Lumex

@@ -1,0 +1,169 @@
+#include "world/pins/pin_view.h"
+
+#include <fmt/format.h>
+
+#include "engine/scene/frame_loop.h"
+#include "world/pins/world_pins_manager.h"
+
+namespace Tavrin::Lumex {
+
+std::string PinParts::RecipeSlot(std::size_t number) {
+  return fmt::format("RecipeSlot{}", number);
+}
+
+void PinView::OnSpawn() {
+  Poolable::OnSpawn();
+  if (auto* manager = Object().FindInParents<WorldPinsManager>()) {
+    worldPinsManager = *manager;
+    manager->RegisterPin(*this);
+  }
+}
+
+void PinView::OnDespawn() {
+  Poolable::OnDespawn();
+  if (auto* manager = worldPinsManager.Get()) {
+    manager->UnregisterPin(*this);
+  }
+  worldPinsManager = nullptr;
+  pinDefinition = nullptr;
+}
+
+void DestinationPinView::OnDespawn() {
+  PinView::OnDespawn();
+  // A pin faded out comes back from the pool faded in; one hidden by its state stays hidden until a state shows it.
+  SetVisible(true);
+}
+
+void PinView::SetVisible(bool visible) {
+  if (animationWidget) {
+    animationWidget->SetVisibility(visible);
+  }
+}
+
+bool PinView::IsVisible() const {
+  return !animationWidget || animationWidget->IsVisible();
+}
+
+void PinView::SetTrigger(std::string_view triggerName) {
+  if (animator) {
+    animator->SetTrigger(triggerName);
+  } else if (animationWidget) {
+    animationWidget->SetTrigger(triggerName);
+  }
+}
+
+UIButton* PinView::Button() const {
+  return GetPinComponent<UIButton>();
+}
+
+void PinView::SetButtonKey(const std::string& key) {
+  if (UIButton* button = Button()) {
+    button->SetOnboardingKey(key);
+  }
+}
+
+void PinView::SetOnboardingKey(const std::string& key) {
+  currentOnboardingKey = key;
+  SetButtonKey(key);
+}
+
+void PinView::SetOnboardingKeyPostfix(std::string_view postfix) {
+  SetButtonKey(currentOnboardingKey + std::string(postfix));
+}
+
+void PinView::ClearOnboardingKeyPostfix() {
+  SetButtonKey(currentOnboardingKey);
+}
+
+void PinView::ClearOnboardingKey() {
+  currentOnboardingKey.clear();
+  SetButtonKey({});
+}
+
+void PinTimerComponent::SetText(std::string text) {
+  timerText->SetText(std::move(text));
+}
+
+void PinTimerComponent::SetFill(float fraction) {
+  timerFill->SetFill(fraction);
+}
+
+void PinTimerComponent::SetFill(float fraction, std::string_view /*text*/) {
+  SetFill(fraction);
+}
+
+void QuestProgressComponent::UpdateWidget(int current, int max) {
+  number->SetText(fmt::format("{}/{}", current, max));
+  if (max != 0) {
+    fill->SetFill(static_cast<float>(current) / static_cast<float>(max));
+  }
+}
+
+void QuestProgressComponent::UpdateAdditionalWidget(int current, int additional, int max) {
+  if (additional > 0) {
+    number->SetText(fmt::format("{}<color=#35DF39>+{}</color>/{}", current, additional, max));
+  }
+  if (max != 0 && fillAdditional) {
+    fillAdditional->SetFill(static_cast<float>(current + additional) / static_cast<float>(max));
+  }
+}
+
+void ScrollingAnimationComponent::Update() {
+  if (animationLength <= 0 || !animationTransform) {
+    return;
+  }
+  animationTimer += Time().DeltaTime;
+  if (animationTimer >= animationLength) {
+    animationTimer -= animationLength;
+  }
+  const glm::vec2 at =
+      startAnchorPosition + (endAnchorPosition - startAnchorPosition) * animationTimer / animationLength;
+  animationTransform->SetLocalPosition({at, 0});
+}
+
+Task<> PinRecipe::Show(std::string iconKey) {
+  if (cashedIconKey == iconKey) {
+    co_return;
+  }
+  co_await uiIconStrokeGroup->LoadIconImage(iconKey);
+  cashedIconKey = std::move(iconKey);
+  Object().SetActive(true);
+}
+
+void PinRecipe::Hide() {
+  cashedIconKey.clear();
+  Object().SetActive(false);
+  uiIconStrokeGroup->Clear();
+}
+
+void PinRecipe::SetRecipeState(bool hasEnough) {
+  uiProgressImage->SetTint(hasEnough ? colorEnoughResource : colorNotEnoughResource);
+}
+
+Task<> PinRecipeGroup::Show(std::vector<std::string> iconKeys) {
+  Object().SetActive(true);
+  // The slots are copied: a slot the group loses while an icon loads is passed over, not touched.
+  const std::vector<Ref<PinRecipe>> slots = pinRecipes;
+  for (std::size_t index = 0; index < slots.size(); ++index) {
+    PinRecipe* recipe = slots[index].Get();
+    if (recipe == nullptr) {
+      continue;
+    }
+    if (index < iconKeys.size()) {
+      co_await recipe->Show(iconKeys[index]);
+    } else {
+      recipe->Hide();
+    }
+  }
+}
+
+void PinRecipeGroup::Hide() {
+  for (const Ref<PinRecipe>& recipe : pinRecipes) {
+    if (PinRecipe* shown = recipe.Get()) {
+      shown->Hide();
+    }
+  }
+  Object().SetActive(false);
+}
+
+}  // namespace Tavrin::Lumex

@@ -1,0 +1,146 @@
+// The layer of pins over the 3D map. Every spawned pin registers with it; after each camera update that changed the
+// camera or the pins, it puts each shown pin where its world point lies within the visible ground, keeps it inside
+// the screen's margins, lifts it near the edges and shrinks (or hides) it as its point leaves the screen, all by its
+// pin type's visibility configuration.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <boost/describe.hpp>
+#include <glm/glm.hpp>
+
+#include "base/event.h"
+#include "base/id.h"
+#include "base/ref.h"
+#include "engine/camera/virtual_camera.h"
+#include "engine/scene/behaviour.h"
+#include "framework/log_manager.h"
+
+namespace Tavrin::Lumex {
+
+class PinView;
+
+// How the pins of one type behave at the screen's edges.
+struct WorldPinsVisibilityConfigDefinition {
+  Tavrin::Id Id = 0;
+  // The pin type, such as "Destination".
+  std::string Name;
+  // Whether a pin whose point is off screen stays at the edge, in the default mode.
+  bool DisplayedOutOfScreen = true;
+  // How fast a pin shrinks per viewport width or height off screen.
+  float DistanceToScaleFactor = 1;
+  float MinPinScale = 4;
+  float MaxPinScale = 10;
+  // The shares of the width and height kept free at the edges, half on each side.
+  float ScreenMarginX = 0.1f;
+  float ScreenMarginY = 0.2f;
+};
+BOOST_DESCRIBE_STRUCT(WorldPinsVisibilityConfigDefinition, (),
+                      (Id, Name, DisplayedOutOfScreen, DistanceToScaleFactor, MinPinScale, MaxPinScale, ScreenMarginX,
+                       ScreenMarginY))
+
+// The game's pin types: the pins are drawn at their own size on screen and shrink to 60% off it.
+std::vector<WorldPinsVisibilityConfigDefinition> DefaultPinVisibility();
+
+enum class PinScaleMode {
+  // Pins of types shown out of screen stay at the screen's edge.
+  Default = 0,
+  // Every pin off screen is hidden.
+  OnlyVisible = 1,
+};
+
+// Where the visible ground lies at one height: the ground points under the screen's four corners.
+struct GroundCorners {
+  glm::vec3 BottomLeft{0};
+  glm::vec3 BottomRight{0};
+  glm::vec3 TopLeft{0};
+  glm::vec3 TopRight{0};
+};
+
+// The directions of the camera's rays through the four corners of a screen of that size.
+struct CornerRays {
+  glm::vec3 Camera{0};
+  glm::vec3 BottomLeft{0, 0, 1};
+  glm::vec3 BottomRight{0, 0, 1};
+  glm::vec3 TopLeft{0, 0, 1};
+  glm::vec3 TopRight{0, 0, 1};
+
+  static CornerRays Through(const CameraView& view, glm::vec2 screenSize);
+  GroundCorners AtHeight(float height) const;
+};
+
+struct PinPlacementSettings {
+  float TopAnchorOffset = -105;
+  float BottomAnchorOffset = -60;
+  float BreakingPointViewportY = 0.35f;
+  float ScalingFactorViewportY = 0.5f;
+};
+
+struct PinPlacement {
+  // Relative to the centre of the pins' layer, in canvas units.
+  glm::vec2 Position{0};
+  float Scale = 0;
+};
+
+// A raw viewport height bent so that pins spread over the near ground; values outside 0 to 1 stay.
+float AdjustViewportY(float rawY, const PinPlacementSettings& settings);
+// Where a world point lies in the visible ground: 0 to 1 on screen on each axis, beyond that off it.
+glm::vec2 NormalizedViewportPosition(const CornerRays& rays, glm::vec3 point, const PinPlacementSettings& settings);
+PinPlacement PlacePin(glm::vec2 viewport, const WorldPinsVisibilityConfigDefinition& config, PinScaleMode mode,
+                      glm::vec2 layerSize, const PinPlacementSettings& settings);
+
+class WorldPinsManager : public Behaviour {
+ public:
+  PinPlacementSettings Settings;
+  // The camera that draws the map; pins stay where they are without one.
+  Ref<CameraBrain> mainCamera;
+
+  // Pins are spawned under it.
+  SceneObject& GetContentParent() const { return Object(); }
+
+  // The configurations by pin type; a pin's type that none names keeps the pin hidden.
+  void SetVisibilityConfigs(std::vector<WorldPinsVisibilityConfigDefinition> configs);
+  const WorldPinsVisibilityConfigDefinition* FindConfig(const std::string& pinType) const;
+
+  // A pin registered twice is placed twice; unregistering removes its first entry.
+  void RegisterPin(PinView& pin);
+  void UnregisterPin(PinView& pin);
+  std::size_t RegisteredCount() const { return registeredPinViews.size(); }
+
+  PinScaleMode GetPinScaleMode() const { return pinScaleMode; }
+  // Places every pin at once by the new mode.
+  void SetPinScaleMode(PinScaleMode mode);
+
+  // Places the pins when the camera or the pins changed since the last placement. The manager does this itself at
+  // the end of every frame, after the camera has moved.
+  void OnCameraUpdated();
+
+ protected:
+  void Start() override;
+
+ private:
+  Task<> PlaceAfterEveryFrame();
+  bool HasCameraChanged(const CameraView& view);
+  void PlaceAll();
+  void Place(PinView& pin) const;
+  glm::vec2 LayerSize() const;
+
+  std::vector<WorldPinsVisibilityConfigDefinition> visibilityConfigs = DefaultPinVisibility();
+  struct RegisteredPin {
+    Ref<PinView> Pin;
+    // A pin shown again is placed at the next camera update, moved or not.
+    Subscription ShowState;
+  };
+
+  std::vector<RegisteredPin> registeredPinViews;
+  PinScaleMode pinScaleMode = PinScaleMode::Default;
+  CornerRays corners;
+  // A pin came, went, or was shown again since the last placement.
+  bool pinsChanged = true;
+  bool hasLastCamera = false;
+  CameraView lastCamera;
+  Logger log{"WorldPinsManager"};
+};
+
+}  // namespace Tavrin::Lumex

@@ -1,0 +1,152 @@
+#include "world/interaction/map_interaction.h"
+
+#include <glm/gtc/quaternion.hpp>
+#include <gmock/gmock.h>
+
+#include "engine/scene/frame_loop.h"
+#include "engine/scene/scene_object.h"
+#include "engine/world/collider.h"
+#include "world/interaction/tappable_object.h"
+
+namespace Tavrin::Lumex {
+namespace {
+
+// The map's interaction over a camera that looks down on the ground, with the events it fires.
+struct InteractiveMap {
+  InteractiveMap() {
+    SceneObject& filming = loop.ActiveScene().CreateObject("MapCamera");
+    filming.SetWorldPosition({0, 100, -100});
+    filming.SetWorldRotation(glm::quat(glm::vec3(glm::radians(45.0f), 0, 0)));
+    filming.AddBehaviour<VirtualCamera>();
+    brain = loop.ActiveScene().CreateObject("MainCamera").AddBehaviour<CameraBrain>();
+    camera = loop.ActiveScene().CreateObject("CameraManager").AddBehaviour<CameraManager>();
+    interaction = loop.ActiveScene().CreateObject("Map").AddBehaviour<MapInteractionComponent>();
+    interaction->Setup({.Camera = camera.Get(),
+                        .Brain = brain,
+                        .ScreenSize = [] { return glm::vec2(1920, 1080); },
+                        .SendZoomEvent = [this](const ZoomAnalyticsEvent& event) { zooms.push_back(event.ZoomType); }});
+    interaction->BindInput(pointer);
+    interaction->RegisterEvents(bus, true);
+    bus.AddListener(*this, &InteractiveMap::OnTap);
+    bus.AddListener(*this, &InteractiveMap::OnDrag);
+    Run(0.1f);
+  }
+
+  void OnTap(const TapEnvironmentEvent&) { ++taps; }
+  void OnDrag(const DragEnvironmentEvent& event) { drags.push_back(event); }
+  void Run(float seconds) {
+    for (float passed = 0; passed < seconds; passed += 1.0f / 60) {
+      loop.RunFrame(TimeSpan::FromSeconds(1.0 / 60));
+    }
+  }
+  void Step(InputPhase phase, glm::vec2 at) { interaction->OnMove({.Phase = phase, .Position = at}); }
+  // Two fingers on the screen, the second moved to `spread` units from the first.
+  void Pinch(float spread) {
+    if (pointer.PointerCount() < 2) {
+      pointer.Press(1, {700, 500});
+      pointer.Press(2, {1000, 500});
+    }
+    pointer.Move(2, {700 + spread, 500});
+  }
+
+  FrameLoop loop;
+  PointerInput pointer;
+  DispatcherThreading mainThread;
+  EventBuilder bus{mainThread};
+  Ref<CameraBrain> brain;
+  Ref<CameraManager> camera;
+  Ref<MapInteractionComponent> interaction;
+  int taps = 0;
+  std::vector<DragEnvironmentEvent> drags;
+  std::vector<std::string> zooms;
+};
+
+TEST(MapInteraction, ADragStartsPastThreeUnitsAndKeepsTheGroundUnderTheFinger) {
+  InteractiveMap map;
+  map.Step(InputPhase::Started, {960, 540});
+  map.Step(InputPhase::Performed, {963, 540});
+  EXPECT_FALSE(map.interaction->IsDragging()) << "a step of exactly three units is still a tap";
+  map.Step(InputPhase::Performed, {966.01f, 540});
+  EXPECT_TRUE(map.interaction->IsDragging());
+  const glm::vec3 before = map.camera->TargetPosition();
+  map.Step(InputPhase::Performed, {1060, 540});
+  EXPECT_LT(map.camera->TargetPosition().x, before.x) << "dragging right moves the camera's target left";
+  map.Step(InputPhase::Cancelled, {1060, 540});
+  ASSERT_FALSE(map.drags.empty());
+  EXPECT_TRUE(map.drags.back().IsDraggingDone);
+
+  // Let go, the momentum carries the target on until it dies away.
+  const glm::vec3 released = map.camera->TargetPosition();
+  map.Run(0.2f);
+  EXPECT_LT(map.camera->TargetPosition().x, released.x);
+  EXPECT_FALSE(map.interaction->IsDragging()) << "a drag counts for 100 ms after its last step";
+  map.Run(5);
+  const glm::vec3 settled = map.camera->TargetPosition();
+  map.Run(1);
+  EXPECT_EQ(map.camera->TargetPosition(), settled);
+  EXPECT_LE(glm::dot(map.interaction->Momentum(), map.interaction->Momentum()), 0.001f);
+}
+
+TEST(MapInteraction, APinchZoomsPastOneUnitAndReportsAtMostEveryFiveSeconds) {
+  InteractiveMap map;
+  const float zoom = map.camera->ClampedZoom();
+  map.Pinch(300);
+  map.Pinch(301);
+  map.Pinch(300);
+  EXPECT_EQ(map.camera->ClampedZoom(), zoom) << "the first step only records the spread; one unit is no zoom";
+  EXPECT_TRUE(map.interaction->IsZooming());
+  map.Pinch(340);
+  EXPECT_GT(map.camera->ClampedZoom(), zoom);
+  map.Run(4);
+  map.Pinch(320);
+  map.Run(1.05f);
+  map.Pinch(300);
+  EXPECT_THAT(map.zooms, testing::ElementsAre("ZoomIn", "ZoomOut"));
+
+  // A move that starts while zooming is ignored until the next gesture starts.
+  map.Step(InputPhase::Started, {960, 540});
+  map.Pinch(330);
+  map.Step(InputPhase::Performed, {1100, 540});
+  EXPECT_FALSE(map.interaction->IsDragging());
+  map.pointer.Release(1, {700, 500});
+  map.pointer.Release(2, {1000, 500});
+
+  // One notch of the wheel asks the camera for a zoom of 20 units.
+  map.Run(0.5f);
+  const float before = map.camera->ClampedZoom();
+  map.pointer.Wheel(1);
+  EXPECT_NEAR(map.camera->ClampedZoom() - before, 20 * map.camera->ZoomSmoothness, 1e-4);
+}
+
+TEST(MapInteraction, TapsReachTheMapOnlyForScreensThatTakeThemAndModelsUnderThePointer) {
+  InteractiveMap map;
+  SceneObject& model = map.loop.ActiveScene().CreateObject("Mine");
+  model.AddBehaviour<Collider>().Size = glm::vec3(20);
+  auto& tappable = model.AddBehaviour<TappableObjectComponent>();
+  int modelTaps = 0;
+  tappable.RegisterClickActionHandler([&] { ++modelTaps; });
+  const auto tapAt = [&](glm::vec2 at) {
+    if (auto* hit = FindTappable(map.loop, map.brain->Output(), {1920, 1080}, at)) {
+      hit->OnPointerClick();
+    }
+  };
+  map.Run(0.1f);
+  tapAt({960, 540});
+  EXPECT_EQ(modelTaps, 1) << "the ray through the middle of the screen meets the model at the origin";
+  tapAt({100, 100});
+  EXPECT_EQ(modelTaps, 1);
+  tappable.DisableAction();
+  tapAt({960, 540});
+  EXPECT_EQ(modelTaps, 1) << "the onboarding holds the model";
+
+  map.pointer.Press(0, {500, 500});
+  map.pointer.Release(0, {500, 500});
+  EXPECT_EQ(map.taps, 1);
+  map.interaction->RegisterEvents(map.bus, false);
+  map.pointer.Press(0, {500, 500});
+  map.pointer.Release(0, {500, 500});
+  EXPECT_EQ(map.taps, 1) << "the main map hears no taps on the map itself";
+}
+
+}  // namespace
+}  // namespace Tavrin::Lumex

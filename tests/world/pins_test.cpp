@@ -1,0 +1,281 @@
+#include <gmock/gmock.h>
+
+#include "pins_fixture.h"
+#include "world/pins/animation_widget.h"
+#include "world/pins/pin_states.h"
+
+namespace Tavrin::Lumex {
+namespace {
+
+using testing::ElementsAre;
+
+const DateTime Now = DateTime::FromDate(2027, 1, 4, 10);
+
+// Writes down what is done to it, sharing one log across its kind.
+struct RecordedState : APinState {
+  RecordedState(std::vector<std::string>& log, int value) : log(log), value(value) {}
+  void EnterState(PinView& view, const APinState* previous) override {
+    APinState::EnterState(view, previous);
+    log.push_back(fmt::format("enter {} after {}", value, previous ? "another" : "none"));
+  }
+  void UpdateState(PinView&, const APinState& offered) override {
+    log.push_back(fmt::format("update {} with {}", value, static_cast<const RecordedState&>(offered).value));
+  }
+  void LeaveState(PinView&) override { log.push_back(fmt::format("leave {}", value)); }
+  std::vector<std::string>& log;
+  int value;
+};
+struct OtherRecordedState final : RecordedState {
+  using RecordedState::RecordedState;
+};
+
+TEST(PinController, EntersAStateOnlyWhenItsClassOrValuesChange) {
+  Testing::PinsLayer layer;
+  DestinationPinController controller(&layer.pool);
+  EXPECT_FALSE(controller.Hide()) << "nothing to hide before the pin is shown";
+
+  std::vector<std::string> log;
+  controller.SetMapPinState(std::make_unique<RecordedState>(log, 1));
+  EXPECT_TRUE(log.empty()) << "a state offered before the pin shows is entered when it does";
+  layer.ShowMinePin(controller);
+  controller.SetMapPinState(std::make_unique<RecordedState>(log, 2));
+  controller.SetMapPinState(std::make_unique<OtherRecordedState>(log, 3));
+  EXPECT_THAT(log, ElementsAre("enter 1 after none", "update 1 with 2", "leave 1", "enter 3 after another"));
+
+  // Shown again on a fresh view, the pin enters its state again so that the view shows it.
+  log.clear();
+  EXPECT_TRUE(controller.Hide());
+  EXPECT_EQ(controller.View(), nullptr);
+  layer.ShowMinePin(controller);
+  EXPECT_THAT(log, ElementsAre("leave 3", "enter 3 after none"));
+  EXPECT_THAT(layer.problems.Take(), testing::IsEmpty());
+}
+
+TEST(PinController, ShowsAMinePinWithItsPictureNameAndTap) {
+  Testing::PinsLayer layer;
+  DestinationPinController controller(&layer.pool);
+  PinView& view = layer.ShowMinePin(controller, {0, 0, 0}, "Coal Mine");
+  EXPECT_EQ(view.GetPinComponent<UIAddressableImage>(PinParts::Image)->AssignedKey(), "Icon_Rsc_Coal");
+  ASSERT_NE(view.Button(), nullptr);
+  EXPECT_EQ(view.Button()->Object().Name(), "Coal Mine") << "a play test taps the pin by the destination's name";
+  EXPECT_EQ(view.OnboardingKey(), "Coal Mine");
+  view.Button()->Click();
+  EXPECT_EQ(layer.taps, 1);
+  EXPECT_EQ(layer.manager->RegisteredCount(), 1u);
+  controller.Hide();
+  EXPECT_EQ(layer.manager->RegisteredCount(), 0u) << "a pin back in the pool is placed no more";
+}
+
+TEST(PinStates, DrawAMinesStockAndCollectLook) {
+  Testing::PinsLayer layer;
+  DestinationPinController controller(&layer.pool);
+  PinView& view = layer.ShowMinePin(controller);
+  auto& widget = dynamic_cast<MineAnimationWidget&>(*view.animationWidget);
+  Label& counter = *view.GetPinComponent<Label>(PinParts::ResourceCounter);
+  Image& bar = *view.GetPinComponent<Image>(PinParts::ResourceFillBar);
+
+  controller.SetMapPinState(std::make_unique<DefaultMinePinState>(20, 80));
+  EXPECT_EQ(counter.Text(), "20/80");
+  EXPECT_FLOAT_EQ(bar.Fill(), 0.25f);
+  // The stock grows while the state stays: the labels follow, the indicators are left alone.
+  widget.IndicatorDelivery->SetActive(true);
+  controller.SetMapPinState(std::make_unique<DefaultMinePinState>(40, 80));
+  EXPECT_EQ(counter.Text(), "40/80");
+  EXPECT_TRUE(widget.IndicatorDelivery->ActiveSelf()) << "no trigger replayed for new amounts";
+
+  controller.SetMapPinState(std::make_unique<CollectMinePinState>(40, 80));
+  EXPECT_TRUE(controller.CurrentPinState()->IsCollectState());
+  EXPECT_TRUE(widget.IndicatorCheckmark->ActiveSelf());
+  EXPECT_FALSE(widget.IndicatorDelivery->ActiveSelf());
+  EXPECT_EQ(view.Button()->Key(), "Coal_collect") << "the onboarding can point at the collect tap";
+  controller.SetMapPinState(std::make_unique<LockedPinState>());
+  EXPECT_EQ(view.Button()->Key(), "Coal");
+  EXPECT_THAT(layer.problems.Take(), ElementsAre(testing::HasSubstr("triggerName=Locked not handled!")))
+      << "a mine's pin has no locked look of its own";
+}
+
+TEST(PinStates, HideAndShowTheirPinAndTakeNoTapsWhileHidden) {
+  Testing::PinsLayer layer;
+  DestinationPinController controller(&layer.pool);
+  PinView& view = layer.ShowMinePin(controller);
+  controller.SetMapPinState(std::make_unique<HidePinState>());
+  layer.Frames(10);
+  EXPECT_FALSE(view.IsVisible());
+  view.Button()->Click();
+  EXPECT_EQ(layer.taps, 0);
+  controller.SetMapPinState(std::make_unique<DefaultMinePinState>(1, 2));
+  EXPECT_TRUE(view.IsVisible()) << "the pin grows back in";
+  layer.Frames(10);
+  EXPECT_FLOAT_EQ(view.animationWidget->root->LocalScale().x, 1);
+  view.Button()->Click();
+  EXPECT_EQ(layer.taps, 1);
+}
+
+TEST(PinStates, CountDownToTheTrainNowOnItsWay) {
+  EXPECT_EQ(FormatRemainingTime(TimeSpan::FromMinutes(65)), "1h 5m 0s");
+  EXPECT_EQ(FormatRemainingTime(TimeSpan::FromSeconds(250)), "4m 10s");
+  EXPECT_EQ(FormatRemainingTime(TimeSpan::FromSeconds(59)), "59s");
+  EXPECT_EQ(FormatRemainingTime(TimeSpan::FromHours(25)), "25h 0m 0s") << "whole days count";
+  EXPECT_EQ(FormatRemainingTime(TimeSpan::FromSeconds(-5)), "0s") << "a trip past its end does not count below zero";
+
+  Testing::PinsLayer layer;
+  ManualClock clock(Now);
+  DestinationPinController controller(&layer.pool);
+  PinView& view = layer.ShowMinePin(controller);
+  const auto offer = [&](int minutes) {
+    controller.SetMapPinState(std::make_unique<TimerMinePinState>(
+        10, 80, Now - TimeSpan::FromMinutes(1), Now + TimeSpan::FromMinutes(minutes), false, true, clock));
+    controller.Update();
+  };
+  offer(2);
+  Label& shown = *view.GetPinComponent<PinTimerComponent>(PinParts::TimerComponent)->timerText;
+  EXPECT_EQ(shown.Text(), "2m 0s");
+  // The first train arrived and was collected; the pin counts down to the next one, not to the first.
+  clock.Advance(TimeSpan::FromMinutes(3));
+  offer(5);
+  EXPECT_EQ(shown.Text(), "2m 0s");
+  EXPECT_TRUE(view.GetPinComponent<MineAnimationWidget>()->IndicatorDelivery->ActiveSelf());
+}
+
+TEST(PinStates, RedrawARefineryOnlyWhenItsAmountsChange) {
+  const auto data = [](std::int64_t held, bool producing) {
+    return RefineryPinStateData({10, 5}, {20, 10}, {held, 5}, false, producing);
+  };
+  ManualClock clock(Now);
+  const TimerRefineryPinState state(data(4, true), Now, Now, false, true, clock);
+  EXPECT_TRUE(
+      state.HasSameValues(TimerRefineryPinState(data(4, true), Now, Now + TimeSpan::FromHours(1), true, false, clock)))
+      << "another trip is not another look";
+  EXPECT_FALSE(state.HasSameValues(TimerRefineryPinState(data(6, true), Now, Now, false, true, clock)));
+  EXPECT_FALSE(state.HasSameValues(TimerRefineryPinState(data(4, false), Now, Now, false, true, clock)));
+  EXPECT_FALSE(state.HasSameValues(TimerPinState(Now, Now, false, true, clock)));
+}
+
+// A widget on objects of its own, without prefab or window.
+struct WidgetOnObjects {
+  template <typename Widget>
+  Widget& Make() {
+    SceneObject& body = loop.ActiveScene().CreateObject("Body");
+    auto& widget = body.AddBehaviour<Widget>();
+    widget.root = body;
+    widget.ShowStateChanged.Subscribe(widget, [this](bool shown) { shows.push_back(shown); });
+    return widget;
+  }
+  Ref<SceneObject> Part(const char* name) { return loop.ActiveScene().CreateObject(name); }
+  void Run(float seconds) {
+    for (float passed = 0; passed < seconds; passed += 1.0f / 60) {
+      loop.RunFrame(TimeSpan::FromSeconds(1.0 / 60));
+    }
+  }
+
+  FrameLoop loop;
+  std::vector<bool> shows;
+};
+
+TEST(AnimationWidgets, AHideCutShortEndsHiddenBeforeThePinGrowsBack) {
+  WidgetOnObjects scene;
+  auto& widget = scene.Make<MineAnimationWidget>();
+  widget.SetTrigger("Hide");
+  scene.Run(0.05f);
+  EXPECT_TRUE(widget.IsVisible()) << "visible until the hide completes";
+  widget.SetTrigger("Show");
+  EXPECT_THAT(scene.shows, ElementsAre(false, true));
+  scene.Run(0.2f);
+  EXPECT_TRUE(widget.IsVisible());
+  EXPECT_FLOAT_EQ(widget.root->LocalScale().x, 1);
+}
+
+TEST(AnimationWidgets, ACollectCutShortSettlesInItsStaticLookWithoutALoop) {
+  WidgetOnObjects scene;
+  auto& widget = scene.Make<QuestAnimationWidget>();
+  widget.IndicatorCheckmarkBig = scene.Part("Checkmark");
+  widget.ProgressBar = scene.Part("Progress");
+  widget.Circle = scene.Part("Circle");
+  widget.SetTrigger("Collect");
+  widget.SetTrigger("Default");
+  EXPECT_FLOAT_EQ(widget.IndicatorCheckmarkBig->LocalScale().x, 1);
+  EXPECT_FLOAT_EQ(widget.ProgressBar->LocalScale().x, 0);
+  scene.Run(4);
+  EXPECT_FLOAT_EQ(widget.Circle->LocalScale().x, 1) << "no loop pops the circle";
+}
+
+TEST(AnimationWidgets, ARefineryCogTurnsUntilItStopsRefining) {
+  WidgetOnObjects scene;
+  auto& widget = scene.Make<RefineryAnimationWidget>();
+  widget.RefiningCog = scene.Part("Cog");
+  widget.DeliveryIndicator = scene.Part("Delivery");
+  widget.SetTrigger("Refining");
+  widget.SetTrigger("EnRoute");
+  widget.SetTrigger("Collect");
+  scene.Run(1);
+  const float turned = glm::degrees(glm::angle(widget.RefiningCog->LocalRotation()));
+  EXPECT_NEAR(turned, 30, 1);
+  widget.SetTrigger("NotRefining");
+  scene.Run(1);
+  EXPECT_NEAR(glm::degrees(glm::angle(widget.RefiningCog->LocalRotation())), turned, 1e-3);
+}
+
+TEST(WorldPins, BendTheViewportAndScaleAndHoldPinsAtTheEdges) {
+  const PinPlacementSettings settings;
+  for (const auto [raw, bent] : {std::pair{0.35f, 0.525f}, {0.0f, 0.0f}, {1.0f, 1.0f}, {-0.2f, -0.2f}}) {
+    EXPECT_NEAR(AdjustViewportY(raw, settings), bent, 1e-5) << raw;
+  }
+  const WorldPinsVisibilityConfigDefinition config{.Name = "Destination", .DistanceToScaleFactor = 2};
+  const glm::vec2 layer{1920, 1080};
+  EXPECT_EQ(PlacePin({0.5f, 0.5f}, config, PinScaleMode::Default, layer, settings).Scale, config.MaxPinScale);
+  EXPECT_EQ(PlacePin({0, 0.5f}, config, PinScaleMode::OnlyVisible, layer, settings).Scale, config.MaxPinScale)
+      << "the very edge is on screen";
+  // 0.1 off the left edge: s = 0.2 x 2, held at the margin, a share of the way to the smallest scale.
+  const PinPlacement left = PlacePin({-0.1f, 0.5f}, config, PinScaleMode::Default, layer, settings);
+  EXPECT_NEAR(left.Scale, 10 + 0.4f * (4 - 10), 1e-5);
+  EXPECT_NEAR(left.Position.x, -1920 * 0.5f * 0.9f, 1e-3);
+  EXPECT_EQ(PlacePin({-0.1f, 0.5f}, config, PinScaleMode::OnlyVisible, layer, settings).Scale, 0);
+  EXPECT_EQ(PlacePin({-2, 0.5f}, config, PinScaleMode::Default, layer, settings).Scale, config.MinPinScale);
+  const WorldPinsVisibilityConfigDefinition stays{.DisplayedOutOfScreen = false};
+  EXPECT_EQ(PlacePin({-0.1f, 0.5f}, stays, PinScaleMode::Default, layer, settings).Scale, 0);
+}
+
+TEST(WorldPins, FindAPointWithinTheVisibleGround) {
+  CameraView above{
+      .Placement = {.Position = {0, 100, -100}, .Rotation = glm::quat(glm::vec3(glm::radians(45.0f), 0, 0))}};
+  const CornerRays rays = CornerRays::Through(above, {1920, 1080});
+  const PinPlacementSettings straight{.ScalingFactorViewportY = 0};
+  const glm::vec2 middle = NormalizedViewportPosition(rays, {0, 0, 0}, straight);
+  EXPECT_NEAR(middle.x, 0.5f, 1e-4);
+  EXPECT_GT(middle.y, 0.3f);
+  EXPECT_LT(middle.y, 0.7f);
+  const glm::vec2 right = NormalizedViewportPosition(rays, {30, 0, 0}, straight);
+  EXPECT_GT(right.x, 0.5f);
+  EXPECT_NEAR(right.y, middle.y, 1e-4) << "a point across the screen stays in its row";
+  EXPECT_LT(NormalizedViewportPosition(rays, {0, 0, -200}, straight).y, 0) << "behind the bottom edge";
+}
+
+TEST(WorldPins, PlaceAPinShownAgainOrSwappedWhileTheCameraStandsStill) {
+  Testing::PinsLayer layer;
+  DestinationPinController first(&layer.pool);
+  PinView& shown = layer.ShowMinePin(first, {0, 0, 0});
+  const glm::vec3 centre = shown.Object().LocalPosition();
+  EXPECT_FLOAT_EQ(shown.Object().LocalScale().x, 1);
+
+  // Hidden and put back in the pool, then shown for a point elsewhere: placed there though the camera never moved.
+  first.Hide();
+  DestinationPinController second(&layer.pool);
+  PinView& again = layer.ShowMinePin(second, {40, 0, 0}, "Iron");
+  EXPECT_EQ(&again, &shown) << "the pool hands the same view back";
+  EXPECT_GT(again.Object().LocalPosition().x, centre.x + 1);
+
+  second.SetMapPinState(std::make_unique<HidePinState>());
+  layer.Frames(12);
+  again.SetOriginalPosition({-40, 0, 0});
+  second.SetMapPinState(std::make_unique<DefaultPinState>());
+  layer.Frames(1);
+  EXPECT_LT(again.Object().LocalPosition().x, centre.x - 1) << "a pin shown again is placed where it now stands";
+
+  layer.manager->SetVisibilityConfigs({});
+  layer.Frames(1);
+  EXPECT_EQ(again.Object().LocalScale().x, 0) << "a pin type without a configuration stays hidden";
+  EXPECT_THAT(layer.problems.Take(), testing::Contains(testing::HasSubstr("doesn't have pinType defined")));
+}
+
+}  // namespace
+}  // namespace Tavrin::Lumex
