@@ -5,6 +5,7 @@
 #include "app/root_behaviour.h"
 #include "base/paths.h"
 #include "platform/device_info.h"
+#include "server_only.h"
 
 namespace Tavrin {
 namespace {
@@ -46,6 +47,20 @@ DriveGame::DriveGame(const DriveOptions& options)
                                                                     .DataFolder = folder,
                                                                     .Clock = clock,
                                                                     .World = host->World()});
+}
+
+void DriveGame::RegisterCommands(DriveCommandTable& commands) {
+  drive->RegisterCommands(commands);
+  commands.Register("request", [this](const DriveCommand& command) { return Request(command); });
+}
+
+DriveResult DriveGame::Request(const DriveCommand& command) {
+  for (auto* root : loop.FindAll<Lumex::RootBehaviour>()) {
+    if (Lumex::GameServer* server = root->GameRoot().Communication().Server()) {
+      return SendDriveRequest(server->Server(), ++requestId, command);
+    }
+  }
+  return DriveResult::Failure("The game's server has not started yet");
 }
 
 DriveGame::~DriveGame() {

@@ -2,6 +2,7 @@
 // that only frames and skips move, with or without a window.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 
@@ -28,9 +29,12 @@ class DriveGame {
   // Quits the game as closing its window does.
   ~DriveGame();
 
-  void RegisterCommands(DriveCommandTable& commands) { drive->RegisterCommands(commands); }
+  void RegisterCommands(DriveCommandTable& commands);
 
  private:
+  // Straight to the game's own server, past the client, whose copies do not see what it changes.
+  DriveResult Request(const DriveCommand& command);
+
   ManualClock clock;
   std::filesystem::path folder;
   std::unique_ptr<DataFolderLock> lock;
@@ -41,6 +45,8 @@ class DriveGame {
   std::unique_ptr<QuickHost> host;
   GameNavigation navigation{loop};
   std::unique_ptr<DriveHost> drive;
+  // Apart from the numbers that the game's own requests take.
+  std::int64_t requestId = std::int64_t{1} << 40;
 };
 
 }  // namespace Tavrin

@@ -73,9 +73,6 @@ int Drive(std::span<const std::string_view> arguments) {
     } else {
       game = std::make_unique<DriveGame>(parsed.Options);
       game->RegisterCommands(commands);
-      commands.Register("request", [](const DriveCommand&) {
-        return DriveResult::Failure("Requests go to the server alone: start lumex-drive with --server-only");
-      });
     }
   } catch (const NoDisplayError& error) {
     fmt::print(stderr, "lumex-drive: {}\n", error.what());

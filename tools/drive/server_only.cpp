@@ -79,25 +79,29 @@ std::optional<std::string> DriveServer::EnsureStarted() {
   return std::nullopt;
 }
 
-DriveResult DriveServer::Request(const DriveCommand& command) {
+DriveResult SendDriveRequest(LocalServer& server, std::int64_t requestId, const DriveCommand& command) {
   const auto service = ByteAt(command, 0);
   const auto action = ByteAt(command, 1);
   if (!service || !action) {
     return DriveResult::Failure("SERVICE and ACTION are numbers from 0 to 255");
   }
-  if (const auto failure = EnsureStarted()) {
-    return DriveResult::Failure(*failure);
-  }
   const std::string_view given = command.TextAfter(2);
   const std::string json = given.empty() ? std::string("{}") : std::string(given);
   auto request = std::make_shared<BinaryRequest>(BinaryRequest::WithPayload(
-      ++requestId, *service, *action, EncodeJsonPayload(json, CommunicationMessageFormat::Json)));
-  const BinaryResponse response = server.Server().ReceiveMessage(std::move(request)).Result();
+      requestId, *service, *action, EncodeJsonPayload(json, CommunicationMessageFormat::Json)));
+  const BinaryResponse response = server.ReceiveMessage(std::move(request)).Wait();
   JsonValue body;
   if (HasMessage(response.Format)) {
     body = ParseJson(DecodeJsonPayload(response.Body()));
   }
   return DriveResult::Success({{"code", response.ResponseCode}, {"body", std::move(body)}});
+}
+
+DriveResult DriveServer::Request(const DriveCommand& command) {
+  if (const auto failure = EnsureStarted()) {
+    return DriveResult::Failure(*failure);
+  }
+  return SendDriveRequest(server.Server(), ++requestId, command);
 }
 
 DriveResult DriveServer::Skip(const DriveCommand& command) {

@@ -15,6 +15,12 @@
 
 namespace Tavrin {
 
+class LocalServer;
+
+// One request as `request SERVICE ACTION [JSON]` gives it, to a server that has started: the answer's code and body.
+// Waits for the answer.
+DriveResult SendDriveRequest(LocalServer& server, std::int64_t requestId, const DriveCommand& command);
+
 class DriveServer {
  public:
   // Throws std::runtime_error when no save folder can be chosen.
