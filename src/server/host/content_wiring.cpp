@@ -7,6 +7,8 @@
 #include "model/daily_login/daily_login.h"
 #include "model/depot/train_station.h"
 #include "model/dispatcher/dispatching_center.h"
+#include "model/episode/graph.h"
+#include "model/episode/quest.h"
 #include "model/fortune_wheel/fortune_wheel.h"
 #include "model/level/player_level.h"
 #include "model/map/continent.h"
@@ -58,7 +60,9 @@ DefinitionCatalog GameDefinitions(const DefinitionFolders& folders) {
       .Add<DailyLoginDefinition>("DailyLoginDefinitions")
       .Add<AchievementDefinition>("AchievementDefinitions")
       .Add<QuestStationDefinition>("QuestStationDefinitions")
-      .Add<ConstructionDefinition>("ConstructionDefinitions");
+      .Add<ConstructionDefinition>("ConstructionDefinitions")
+      .Add<EpisodeDefinition>("EpisodeDefinitions")
+      .Add<QuestDefinition>("QuestDefinitions");
   return catalog;
 }
 

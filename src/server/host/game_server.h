@@ -12,6 +12,7 @@
 #include "server/host/daily_login_wiring.h"
 #include "server/host/depot_wiring.h"
 #include "server/host/economy_wiring.h"
+#include "server/host/episode_wiring.h"
 #include "server/host/fortune_wheel_wiring.h"
 #include "server/host/level_wiring.h"
 #include "server/host/map_wiring.h"
@@ -62,6 +63,7 @@ class GameServer {
   AchievementWiring Achievements{parts, Economy};
   QuestStationWiring QuestStations{parts, Economy, Trains, Maps, Levels};
   ConstructionWiring Constructions{parts, Maps, Levels, Mines, Refineries, QuestStations, ResourceGenerators};
+  EpisodeWiring Episodes{parts, Economy, Maps, Mines};
 };
 
 }  // namespace Tavrin::Lumex

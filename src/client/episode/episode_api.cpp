@@ -1,0 +1,75 @@
+#include "client/episode/episode_api.h"
+
+#include <vector>
+
+namespace Tavrin::Lumex {
+
+EpisodeApi::EpisodeApi(ClientServices services, StatisticsApi& statistics, const DefinitionSet& definitions)
+    : AApi(std::move(services)), definitions(definitions) {
+  quests = RegisterPlugin(std::make_unique<QuestClientGraphPlugin>(*this, statistics, definitions));
+  onboarding = RegisterPlugin(std::make_unique<OnboardingClientGraphPlugin>(*this));
+}
+
+template <typename Plugin>
+Plugin* EpisodeApi::RegisterPlugin(std::unique_ptr<Plugin> plugin) {
+  Plugin* registered = plugin.get();
+  plugins.try_emplace(std::string(plugin->GetPluginType()), std::move(plugin));
+  return registered;
+}
+
+const EpisodeDefinition* EpisodeApi::DefinitionOf(Id definitionId) const {
+  const EpisodeDefinition* definition = definitions.Find<EpisodeDefinition>(definitionId);
+  if (definition == nullptr) {
+    logger.Error("There is no episode definition with id {DefinitionId}", definitionId);
+  }
+  return definition;
+}
+
+Task<LoadGraphResponseData> EpisodeApi::LoadGraph(Id graphId) {
+  LoadGraphResponseData answer = co_await serviceFacade.LoadGraph(graphId);
+  if (answer.HasError()) {
+    logger.Error(answer.Error);
+  }
+  for (auto& [type, plugin] : plugins) {
+    plugin->Clear();
+  }
+  if (answer.HasError() || answer.GraphObject == nullptr) {
+    activeGraph.reset();
+    co_return answer;
+  }
+  activeGraph = *answer.GraphObject;
+  const EpisodeDefinition* definition = DefinitionOf(activeGraph->DefinitionId);
+  std::vector<Task<>> deliveries;
+  for (const auto& [type, nodes] : activeGraph->Data) {
+    const auto plugin = plugins.find(type);
+    if (plugin == plugins.end()) {
+      logger.Error("Missing Plugin type : {Type} while loading Graph with id: {Id}", type, activeGraph->Id);
+      continue;
+    }
+    const std::vector<PluginData>* records = answer.PluginData ? answer.PluginData->Find(type) : nullptr;
+    deliveries.push_back(plugin->second->LoadData(records ? *records : std::vector<PluginData>(), definition));
+  }
+  co_await WhenAll(std::move(deliveries));
+  co_return answer;
+}
+
+Task<PluginResponseData> EpisodeApi::StepEndRequest(PluginData data) {
+  PluginResponseData answer = co_await serviceFacade.StepEndRequest(std::move(data));
+  if (answer.HasError() || !answer.PluginDatas) {
+    co_return answer;
+  }
+  const EpisodeDefinition* definition = activeGraph ? DefinitionOf(activeGraph->DefinitionId) : nullptr;
+  std::vector<Task<>> deliveries;
+  for (const PluginData& record : *answer.PluginDatas) {
+    const auto plugin = plugins.find(record.Type);
+    if (plugin == plugins.end()) {
+      logger.Error("A step end spawned a {Type} node, which has no plugin here", record.Type);
+      continue;
+    }
+    deliveries.push_back(plugin->second->LoadData({record}, definition));
+  }
+  co_await WhenAll(std::move(deliveries));
+  co_return answer;
+}
+
+}  // namespace Tavrin::Lumex

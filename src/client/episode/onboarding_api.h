@@ -1,0 +1,80 @@
+// The tutorial on the client: the onboarding plugin keeps the pending steps of the active episode and completes them
+// with their end key; the onboarding API answers what the rest of the game asks of the tutorial (the next step, whether
+// a gate is still closed, whether start-of-play popups may show); the helper adds the main tutorial's gates. With no
+// pending step the tutorial is over and every gate is open.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/event.h"
+#include "client/episode/graph_plugin.h"
+#include "model/episode/onboarding.h"
+
+namespace Tavrin::Lumex {
+
+class OnboardingClientGraphPlugin final : public AClientGraphPlugin<OnboardingStep> {
+ public:
+  // Mirrors what the server does when a step is completed (the mines' journey times).
+  using StepHandler = std::function<void(const OnboardingStep& step)>;
+
+  explicit OnboardingClientGraphPlugin(IClientPluginRequestSender& sender);
+
+  std::string_view GetPluginType() const override { return OnboardingPluginType; }
+
+  void RegisterOnboardingStepHandler(StepHandler handler) { handlers.push_back(std::move(handler)); }
+  // Refused at once, sending nothing, for a step the plugin does not hold.
+  Task<PluginResponseData> CompleteOnboardingStep(Id stepId, std::string key);
+  // The authored node of a pending step, when the episode's definition has it.
+  std::optional<OnboardingStepNodeDefinition> NodeOf(const OnboardingStep& step) const;
+
+  // After the last pending step was completed.
+  Event<> OnboardingEnd;
+
+ private:
+  Task<> OnEntityReceived(const OnboardingStep& step) override;
+  void OnClear() override {}
+
+  std::vector<StepHandler> handlers;
+};
+
+struct OnboardingStepModel {
+  OnboardingStep Step;
+  Lumex::OnboardingStepNodeDefinition OnboardingStepNodeDefinition;
+};
+
+class OnboardingApi {
+ public:
+  explicit OnboardingApi(OnboardingClientGraphPlugin& plugin) : plugin(plugin) {}
+
+  void Clear() { plugin.Clear(); }
+  // The pending step whose node definition has the lowest id.
+  std::optional<OnboardingStepModel> GetNextStep() const;
+  // The next step's node-definition id, or -1.
+  Id GetNextStepId() const;
+  // A step is pending whose node-definition id is below the given one.
+  bool IsOnboardingInProgress(Id lastStepId) const;
+  bool CanShowStartPopups() const;
+  // The screen of an interrupted step, or empty.
+  std::string RestoreStep() const;
+  Task<> SkipOnboardingStep();
+
+  Event<>& OnboardingEndEvent() { return plugin.OnboardingEnd; }
+
+ private:
+  OnboardingClientGraphPlugin& plugin;
+  Logger logger = LogManager::GetLogger("OnboardingApi");
+};
+
+// The main tutorial runs on the first map and lasts while its step 58 is still ahead.
+namespace OnboardingHelper {
+inline constexpr Id MainOnboardingMapDefinitionId = 1;
+inline constexpr Id MainOnboardingLastStepId = 58;
+
+bool IsMainOnboardingInProgress(const OnboardingApi& onboarding, Id activeMapDefinitionId);
+bool IsPastMainOnboardingStep(const OnboardingApi& onboarding, Id activeMapDefinitionId, Id stepDefinitionId);
+}  // namespace OnboardingHelper
+
+}  // namespace Tavrin::Lumex

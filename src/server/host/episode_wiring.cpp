@@ -1,0 +1,25 @@
+#include "server/host/episode_wiring.h"
+
+namespace Tavrin::Lumex {
+
+EpisodeWiring::EpisodeWiring(ServerParts& parts, EconomyWiring& economy, MapWiring& maps, MineWiring& mines)
+    : Episodes(parts.Table("EpisodesTable")),
+      Quests(parts.Table("QuestTable")),
+      OnboardingSteps(parts.Table("OnboardingStepTable")),
+      Service(Episodes, parts.Definitions),
+      QuestPlugin(Quests, economy.Collector, parts.Definitions, parts.Environment.Analytics),
+      OnboardingPlugin(OnboardingSteps, Episodes, parts.Definitions, parts.Environment.Analytics,
+                       {[&mines](Session& session, const OnboardingStep& step) {
+                         mines.Service.OnStepCompleted(session, step.StepId);
+                       }}),
+      Creator(Service, maps.Maps) {
+  parts.Keep(Episodes);
+  parts.Keep(Quests);
+  parts.Keep(OnboardingSteps);
+  Service.RegisterPlugin(QuestPlugin);
+  Service.RegisterPlugin(OnboardingPlugin);
+  parts.Serve(Service);
+  maps.Creator.AddDestinations(Creator);
+}
+
+}  // namespace Tavrin::Lumex

@@ -1,0 +1,26 @@
+// The episodes: the graph service with its quest and onboarding plugins, and the creator that gives each new map its
+// episode.
+#pragma once
+
+#include "server/episode/episode_service.h"
+#include "server/episode/onboarding_plugin.h"
+#include "server/episode/quest_plugin.h"
+#include "server/host/economy_wiring.h"
+#include "server/host/map_wiring.h"
+#include "server/host/mine_wiring.h"
+
+namespace Tavrin::Lumex {
+
+struct EpisodeWiring {
+  EpisodeWiring(ServerParts& parts, EconomyWiring& economy, MapWiring& maps, MineWiring& mines);
+
+  EpisodeRepository Episodes;
+  QuestRepository Quests;
+  OnboardingStepRepository OnboardingSteps;
+  EpisodeService Service;
+  QuestServerPlugin QuestPlugin;
+  OnboardingServerPlugin OnboardingPlugin;
+  EpisodeCreator Creator;
+};
+
+}  // namespace Tavrin::Lumex
