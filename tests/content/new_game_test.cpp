@@ -8,6 +8,7 @@
 #include "model/common/context_types.h"
 #include "model/currency/currency.h"
 #include "model/dispatcher/dispatching_center.h"
+#include "model/episode/quest.h"
 #include "model/map/continent.h"
 #include "model/mine/mine_messages.h"
 #include "model/refinery/refinery_messages.h"
@@ -146,6 +147,51 @@ TEST_F(NewGame, TheFirstTripToTheCoalMineTakesUnderTwentySecondsAndFillsTheWareh
   const auto coalBalance = std::ranges::find(balances.Currencies, Id{101}, &Currency::CurrencyDefinitionId);
   ASSERT_NE(coalBalance, balances.Currencies.end());
   EXPECT_GT(coalBalance->Amount, 0);
+}
+
+// Colorado's episode opens with its quests; one counts trips from the moment it began and completes once they are made.
+TEST_F(NewGame, ColoradosQuestsCountTheTripsMadeSinceTheyBegan) {
+  const auto server = Start();
+  Ask<GetUserResult>(*server, UserActions::ServiceId, UserActions::GetUser);
+  const auto continent =
+      Ask<LoadContinentResult>(*server, ContinentActions::ServiceId, ContinentActions::LoadRegionMap);
+  ASSERT_EQ(continent.Maps.size(), 1);
+  ASSERT_TRUE(continent.Maps.front()->EpisodeId.has_value());
+  const auto episode = Ask<LoadGraphResponseData>(*server, EpisodeActions::ServiceId, EpisodeActions::LoadGraph,
+                                                  ToJson(LoadGraphRequestData{*continent.Maps.front()->EpisodeId}));
+  ASSERT_TRUE(episode.PluginData.has_value());
+  const auto* quests = episode.PluginData->Find(std::string(QuestPluginType));
+  ASSERT_NE(quests, nullptr);
+  EXPECT_EQ(quests->size(), 5U);
+  const auto firstRun = FromJson<Quest>(quests->front().Data);
+  ASSERT_EQ(firstRun.QuestTarget.size(), 1U);
+  EXPECT_EQ(firstRun.QuestTarget.front().StatisticDefinitionId, 5) << "trains sent";
+
+  const auto complete = [&] {
+    const PluginRequestData request{{.Type = std::string(QuestPluginType),
+                                     .Data = ToJson(CompleteQuestRequestData{firstRun.Id}),
+                                     .Action = CompleteQuestAction}};
+    auto payload = EncodeJsonPayload(ToJson(request), CommunicationMessageFormat::Json);
+    auto message = std::make_shared<BinaryRequest>(BinaryRequest::WithPayload(
+        ++requestId, EpisodeActions::ServiceId, EpisodeActions::StepEndRequest, std::move(payload)));
+    return FromJson<PluginResponseData>(DecodeJsonPayload(server->Server().ReceiveMessage(message).Result().Body()));
+  };
+  EXPECT_EQ(complete().Error, "Quest is not finished");
+  const auto trains = Ask<LoadTrainsResult>(*server, TrainActions::ServiceId, TrainActions::LoadTrains);
+  const auto mines = Ask<LoadMinesResult>(*server, MineActions::ServiceId, MineActions::LoadMines);
+  const auto coal =
+      std::ranges::find(mines.Mines, CoalMine, [](const auto& mine) { return mine->Definition.DefinitionId; });
+  ASSERT_NE(coal, mines.Mines.end());
+  for (int trip = 0; trip < firstRun.QuestTarget.front().TargetValue; ++trip) {
+    const Id train = trains.Trains.front().Id;
+    Ask<MineCreateAssignmentResult>(*server, MineActions::ServiceId, MineActions::CreateAssignment,
+                                    ToJson(MineCreateAssignmentRequest{.TrainId = train, .MineId = (*coal)->Id}));
+    clock.Advance(TimeSpan::FromSeconds((*coal)->SumTime));
+    Ask<MineClaimAssignmentResult>(*server, MineActions::ServiceId, MineActions::ClaimAssignment,
+                                   ToJson(MineClaimAssignmentRequest{.TrainId = train}));
+  }
+  const PluginResponseData completed = complete();
+  EXPECT_FALSE(completed.HasError()) << completed.Error;
 }
 
 TEST_F(NewGame, IsTheSameGameAfterARestart) {
