@@ -87,8 +87,8 @@ TEST_F(EpisodeRoad, AQuestFollowsItsStatisticAndTheServerDecidesItsCompletion) {
 
   std::vector<std::string> order;
   api.Quests().Subscribe([&](Id removed) { order.push_back("removed " + std::to_string(removed)); },
-                         [&](QuestStatisticListener& added) -> Task<> {
-                           order.push_back("added " + std::to_string(added.Quest().StepId));
+                         [&](QuestStatisticListener* added) -> Task<> {
+                           order.push_back("added " + std::to_string(added->Quest().StepId));
                            co_return;
                          });
   const PluginResponseData answer = api.Quests().CompleteQuest(quest).Result();

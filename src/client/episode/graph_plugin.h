@@ -69,7 +69,7 @@ class AClientGraphPlugin : public IClientGraphPlugin {
   AClientGraphPlugin(IClientPluginRequestSender& sender, Logger logger) : logger(std::move(logger)), sender(sender) {}
 
   // Reacts to a new entity, after it was stored.
-  virtual Task<> OnEntityReceived(const Entity& entity) = 0;
+  virtual Task<> OnEntityReceived(Entity entity) = 0;
   // Drops the plugin's own state when every entity is dropped.
   virtual void OnClear() = 0;
 

@@ -5,7 +5,7 @@ namespace Tavrin::Lumex {
 OnboardingClientGraphPlugin::OnboardingClientGraphPlugin(IClientPluginRequestSender& sender)
     : AClientGraphPlugin(sender, LogManager::GetLogger("OnboardingClientGraphPlugin")) {}
 
-Task<> OnboardingClientGraphPlugin::OnEntityReceived(const OnboardingStep& /*step*/) {
+Task<> OnboardingClientGraphPlugin::OnEntityReceived(OnboardingStep /*step*/) {
   co_return;
 }
 

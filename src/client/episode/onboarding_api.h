@@ -34,7 +34,7 @@ class OnboardingClientGraphPlugin final : public AClientGraphPlugin<OnboardingSt
   Event<> OnboardingEnd;
 
  private:
-  Task<> OnEntityReceived(const OnboardingStep& step) override;
+  Task<> OnEntityReceived(OnboardingStep step) override;
   void OnClear() override {}
 
   std::vector<StepHandler> handlers;

@@ -72,14 +72,14 @@ void QuestClientGraphPlugin::Unsubscribe() {
   loadQuestAction = {};
 }
 
-Task<> QuestClientGraphPlugin::OnEntityReceived(const Lumex::Quest& quest) {
+Task<> QuestClientGraphPlugin::OnEntityReceived(Lumex::Quest quest) {
   auto listener = std::make_unique<QuestStatisticListener>(quest, definitions);
   if (listener->HasTarget()) {
     statistics.RegisterListener(*listener);
   }
   QuestStatisticListener& added = *quests.insert_or_assign(quest.Id, std::move(listener)).first->second;
   if (loadQuestAction) {
-    co_await loadQuestAction(added);
+    co_await loadQuestAction(&added);
   }
 }
 

@@ -53,7 +53,8 @@ class QuestStatisticListener final : public ClientStatisticListener {
 class QuestClientGraphPlugin final : public AClientGraphPlugin<Quest> {
  public:
   using RemoveQuestAction = std::function<void(Id questId)>;
-  using LoadQuestAction = std::function<Task<>(QuestStatisticListener& listener)>;
+  // Given the listener of the quest that arrived, which the plugin keeps.
+  using LoadQuestAction = std::function<Task<>(QuestStatisticListener* listener)>;
 
   QuestClientGraphPlugin(IClientPluginRequestSender& sender, StatisticsApi& statistics,
                          const DefinitionSet& definitions);
@@ -72,7 +73,7 @@ class QuestClientGraphPlugin final : public AClientGraphPlugin<Quest> {
   Task<PluginResponseData> CompleteQuest(Id questId);
 
  private:
-  Task<> OnEntityReceived(const Lumex::Quest& quest) override;
+  Task<> OnEntityReceived(Lumex::Quest quest) override;
   // The statistics stop telling the dropped listeners.
   void OnClear() override;
 
