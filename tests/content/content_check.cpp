@@ -629,184 +629,187 @@ class ContentChecker {
       if (!found) {
         Fail(where + ".DefinitionId", fmt::format("there is no {} {}", completed.Type, completed.DefinitionId));
       }
+    }
+  }
 
-      // Every map has an episode whose node texts read as their plugin's nodes and whose connections lead to authored
-      // nodes. No screen completes a quest, so nothing may wait behind one.
-      void CheckEpisodes() {
-        for (const auto& map : All<MapDefinition>()) {
-          if (Find<EpisodeDefinition>(map->EpisodeSelection.DefinitionId) == nullptr) {
-            Fail(fmt::format("MapDefinitions.json, record {}, EpisodeSelection", map->Id), "every map has an episode");
-          }
-        }
-        for (const auto& episode : All<EpisodeDefinition>()) {
-          const std::string file = fmt::format("EpisodeDefinitions.json, record {}", episode->Id);
-          const auto checkConnections = [&](const std::string& where,
-                                            const std::vector<GraphStepConnectionDefinition>& connections) {
-            for (const GraphStepConnectionDefinition& connection : connections) {
-              if (connection.PluginType != EndPluginType &&
-                  FindNodeText(*episode, connection.PluginType, connection.StepId) == nullptr) {
-                Fail(where, fmt::format("leads to {} step {}, which is not authored", connection.PluginType,
-                                        connection.StepId));
-              }
-            }
-          };
-          checkConnections(file + ", StartNodeDefinition", episode->StartNodeDefinition.StepConnections);
-          for (const auto& [type, nodes] : episode->Data) {
-            for (const auto& [stepId, text] : nodes) {
-              const std::string where = fmt::format("{}, Data[{}][{}]", file, type, stepId);
-              try {
-                if (type == QuestPluginType) {
-                  const auto node = FromJson<QuestNodeDefinition>(text, UnknownMembers::Refuse);
-                  if (Find<QuestDefinition>(node.QuestDefinitionId) == nullptr) {
-                    Fail(where, fmt::format("there is no QuestDefinition {} in QuestDefinitions.json",
-                                            node.QuestDefinitionId));
-                  }
-                  if (!node.StepConnections.empty()) {
-                    Fail(where, "no screen completes a quest, so nothing may follow one");
-                  }
-                  checkConnections(where, node.StepConnections);
-                } else if (type == OnboardingPluginType) {
-                  checkConnections(
-                      where, FromJson<OnboardingStepNodeDefinition>(text, UnknownMembers::Refuse).StepConnections);
-                } else {
-                  Fail(where, fmt::format("no plugin serves nodes of the type \"{}\"", type));
-                }
-              } catch (const JsonError& error) {
-                Fail(where, error.what());
-              }
-            }
-          }
-        }
+  // Every map has an episode whose node texts read as their plugin's nodes and whose connections lead to authored
+  // nodes. No screen completes a quest, so nothing may wait behind one.
+  void CheckEpisodes() {
+    for (const auto& map : All<MapDefinition>()) {
+      if (Find<EpisodeDefinition>(map->EpisodeSelection.DefinitionId) == nullptr) {
+        Fail(fmt::format("MapDefinitions.json, record {}, EpisodeSelection", map->Id), "every map has an episode");
       }
-
-      void CheckContinents() {
-        for (const auto& continent : All<ContinentDefinition>()) {
-          const std::string where = fmt::format("RegionMapDefinitions.json, record {}, MapDefinitions", continent->Id);
-          Id previousId = 0;
-          std::int64_t previousLevel = 0;
-          for (const auto& selection : continent->MapDefinitions) {
-            const auto* map = Find<MapDefinition>(selection.DefinitionId);
-            if (map == nullptr) {
-              continue;
-            }
-            if (map->Id <= previousId || map->RequiredLevel < previousLevel) {
-              Fail(where, fmt::format("map {} must come after the maps before it, in id and in level", map->Id));
-            }
-            previousId = map->Id;
-            previousLevel = map->RequiredLevel;
-          }
-        }
-        for (const auto& map : All<MapDefinition>()) {
-          const std::string where = fmt::format("MapDefinitions.json, record {}, ZoneDefinitions", map->Id);
-          if (map->ZoneDefinitions.empty() || !map->ZoneDefinitions.front().IsUnlocked) {
-            Fail(where, "a map opens with its first zone unlocked");
-          }
-          const auto* depot = Find<TrainStationDefinition>(map->TrainStationDefinitionSelection.DefinitionId);
-          const auto* depotSpawn = Find<SpawnDefinition>(map->TrainStationSelection.DefinitionId);
-          if (depot == nullptr || depotSpawn == nullptr || depotSpawn->Selection.DefinitionId != depot->Id ||
-              depot->StartingTrainDefinitionIds.empty()) {
-            Fail(fmt::format("MapDefinitions.json, record {}, TrainStationSelection", map->Id),
-                 "every map has a depot, at a spawn point, with starting trains");
-          }
-          for (const Id train : depot ? depot->StartingTrainDefinitionIds : std::vector<Id>()) {
-            const auto* definition = Find<TrainDefinition>(train);
-            if (definition != nullptr && definition->MapDefinitionId != map->Id &&
-                definition->MapDefinitionId != IndependentMapId) {
-              Fail(fmt::format("TrainStationDefinitions.json, record {}, StartingTrainDefinitionIds", depot->Id),
-                   fmt::format("train {} belongs to another map", train));
-            }
-          }
-          CheckZoneBounds(*map);
-          if (!shipped.Anchors.contains(Lower(map->Name))) {
-            Fail(fmt::format("MapDefinitions.json, record {}, Name", map->Id),
-                 fmt::format("there is no landscape world/{}.json", Lower(map->Name)));
-          }
-        }
-      }
-
-      // The camera keeps to a zone's boundary, which is the rectangle round the landscape's zone of the same place in
-      // order.
-      void CheckZoneBounds(const MapDefinition& map) {
-        const auto landscape = shipped.ZoneBounds.find(Lower(map.Name));
-        if (landscape == shipped.ZoneBounds.end()) {
-          return;
-        }
-        if (landscape->second.size() != map.ZoneDefinitions.size()) {
-          Fail(fmt::format("MapDefinitions.json, record {}, ZoneDefinitions", map.Id),
-               fmt::format("world/{}.json draws {} zones", landscape->first, landscape->second.size()));
-          return;
-        }
-        for (std::size_t index = 0; index < map.ZoneDefinitions.size(); ++index) {
-          const std::string where =
-              fmt::format("MapDefinitions.json, record {}, ZoneDefinitions[{}].BoundaryDefinition", map.Id, index);
-          CameraBoundaryDefinition boundary;
-          try {
-            ReadJson(TypeOf<CameraBoundaryDefinition>(), &boundary, map.ZoneDefinitions[index].BoundaryDefinition,
-                     UnknownMembers::Refuse);
-          } catch (const std::exception& error) {
-            Fail(where, error.what());
-            continue;
-          }
-          const auto& drawn = landscape->second[index];
-          if (boundary.MinBounds.X != drawn.MinBounds.X || boundary.MinBounds.Y != drawn.MinBounds.Y ||
-              boundary.MaxBounds.X != drawn.MaxBounds.X || boundary.MaxBounds.Y != drawn.MaxBounds.Y) {
+    }
+    for (const auto& episode : All<EpisodeDefinition>()) {
+      const std::string file = fmt::format("EpisodeDefinitions.json, record {}", episode->Id);
+      const auto checkConnections = [&](const std::string& where,
+                                        const std::vector<GraphStepConnectionDefinition>& connections) {
+        for (const GraphStepConnectionDefinition& connection : connections) {
+          if (connection.PluginType != EndPluginType &&
+              FindNodeText(*episode, connection.PluginType, connection.StepId) == nullptr) {
             Fail(where,
-                 fmt::format("differs from the rectangle round zone {} of world/{}.json", index, landscape->first));
+                 fmt::format("leads to {} step {}, which is not authored", connection.PluginType, connection.StepId));
+          }
+        }
+      };
+      checkConnections(file + ", StartNodeDefinition", episode->StartNodeDefinition.StepConnections);
+      for (const auto& [type, nodes] : episode->Data) {
+        for (const auto& [stepId, text] : nodes) {
+          const std::string where = fmt::format("{}, Data[{}][{}]", file, type, stepId);
+          try {
+            if (type == QuestPluginType) {
+              const auto node = FromJson<QuestNodeDefinition>(text, UnknownMembers::Refuse);
+              if (Find<QuestDefinition>(node.QuestDefinitionId) == nullptr) {
+                Fail(where,
+                     fmt::format("there is no QuestDefinition {} in QuestDefinitions.json", node.QuestDefinitionId));
+              }
+              if (!node.StepConnections.empty()) {
+                Fail(where, "no screen completes a quest, so nothing may follow one");
+              }
+              checkConnections(where, node.StepConnections);
+            } else if (type == OnboardingPluginType) {
+              checkConnections(where,
+                               FromJson<OnboardingStepNodeDefinition>(text, UnknownMembers::Refuse).StepConnections);
+            } else {
+              Fail(where, fmt::format("no plugin serves nodes of the type \"{}\"", type));
+            }
+          } catch (const JsonError& error) {
+            Fail(where, error.what());
           }
         }
       }
+    }
+  }
 
-      // A spawn's name is the name of its anchor in the landscape of the map whose mini-zone it belongs to.
-      void CheckSpawns() {
-        std::map<std::string, const MapDefinition*> mapOfMiniZone;
-        for (const auto& map : All<MapDefinition>()) {
-          for (const auto& zone : map->ZoneDefinitions) {
-            for (const auto& miniZone : zone.MiniZoneDefinitions) {
-              if (!mapOfMiniZone.emplace(miniZone.Name, map.get()).second) {
-                Fail(fmt::format("MapDefinitions.json, record {}, ZoneDefinitions", map->Id),
-                     fmt::format("the mini-zone name \"{}\" is used twice", miniZone.Name));
-              }
-              for (const auto& [spawns, kind] : {std::pair{&miniZone.Mines, DestinationTypes::Mine},
-                                                 std::pair{&miniZone.Refineries, DestinationTypes::Refinery},
-                                                 std::pair{&miniZone.QuestStations, DestinationTypes::QuestStation},
-                                                 std::pair{&miniZone.Constructions, DestinationTypes::Construction}}) {
-                for (const auto& spawn : *spawns) {
-                  const auto* found = Find<SpawnDefinition>(spawn.DefinitionId);
-                  if (found != nullptr && (found->Type != kind || found->MiniZoneName != miniZone.Name)) {
-                    Fail(fmt::format("MapDefinitions.json, record {}, mini-zone {}", map->Id, miniZone.Name),
-                         fmt::format("spawn {} is no {} of this mini-zone", spawn.DefinitionId, kind));
-                  }
-                }
+  void CheckContinents() {
+    for (const auto& continent : All<ContinentDefinition>()) {
+      const std::string where = fmt::format("RegionMapDefinitions.json, record {}, MapDefinitions", continent->Id);
+      Id previousId = 0;
+      std::int64_t previousLevel = 0;
+      for (const auto& selection : continent->MapDefinitions) {
+        const auto* map = Find<MapDefinition>(selection.DefinitionId);
+        if (map == nullptr) {
+          continue;
+        }
+        if (map->Id <= previousId || map->RequiredLevel < previousLevel) {
+          Fail(where, fmt::format("map {} must come after the maps before it, in id and in level", map->Id));
+        }
+        previousId = map->Id;
+        previousLevel = map->RequiredLevel;
+      }
+    }
+    for (const auto& map : All<MapDefinition>()) {
+      const std::string where = fmt::format("MapDefinitions.json, record {}, ZoneDefinitions", map->Id);
+      if (map->ZoneDefinitions.empty() || !map->ZoneDefinitions.front().IsUnlocked) {
+        Fail(where, "a map opens with its first zone unlocked");
+      }
+      const auto* depot = Find<TrainStationDefinition>(map->TrainStationDefinitionSelection.DefinitionId);
+      const auto* depotSpawn = Find<SpawnDefinition>(map->TrainStationSelection.DefinitionId);
+      if (depot == nullptr || depotSpawn == nullptr || depotSpawn->Selection.DefinitionId != depot->Id ||
+          depot->StartingTrainDefinitionIds.empty()) {
+        Fail(fmt::format("MapDefinitions.json, record {}, TrainStationSelection", map->Id),
+             "every map has a depot, at a spawn point, with starting trains");
+      }
+      for (const Id train : depot ? depot->StartingTrainDefinitionIds : std::vector<Id>()) {
+        const auto* definition = Find<TrainDefinition>(train);
+        if (definition != nullptr && definition->MapDefinitionId != map->Id &&
+            definition->MapDefinitionId != IndependentMapId) {
+          Fail(fmt::format("TrainStationDefinitions.json, record {}, StartingTrainDefinitionIds", depot->Id),
+               fmt::format("train {} belongs to another map", train));
+        }
+      }
+      CheckZoneBounds(*map);
+      if (!shipped.Anchors.contains(Lower(map->Name))) {
+        Fail(fmt::format("MapDefinitions.json, record {}, Name", map->Id),
+             fmt::format("there is no landscape world/{}.json", Lower(map->Name)));
+      }
+    }
+  }
+
+  // The camera keeps to a zone's boundary, which is the rectangle round the landscape's zone of the same place in
+  // order.
+  void CheckZoneBounds(const MapDefinition& map) {
+    const auto landscape = shipped.ZoneBounds.find(Lower(map.Name));
+    if (landscape == shipped.ZoneBounds.end()) {
+      return;
+    }
+    if (landscape->second.size() != map.ZoneDefinitions.size()) {
+      Fail(fmt::format("MapDefinitions.json, record {}, ZoneDefinitions", map.Id),
+           fmt::format("world/{}.json draws {} zones", landscape->first, landscape->second.size()));
+      return;
+    }
+    for (std::size_t index = 0; index < map.ZoneDefinitions.size(); ++index) {
+      const std::string where =
+          fmt::format("MapDefinitions.json, record {}, ZoneDefinitions[{}].BoundaryDefinition", map.Id, index);
+      CameraBoundaryDefinition boundary;
+      try {
+        ReadJson(TypeOf<CameraBoundaryDefinition>(), &boundary, map.ZoneDefinitions[index].BoundaryDefinition,
+                 UnknownMembers::Refuse);
+      } catch (const std::exception& error) {
+        Fail(where, error.what());
+        continue;
+      }
+      const auto& drawn = landscape->second[index];
+      if (boundary.MinBounds.X != drawn.MinBounds.X || boundary.MinBounds.Y != drawn.MinBounds.Y ||
+          boundary.MaxBounds.X != drawn.MaxBounds.X || boundary.MaxBounds.Y != drawn.MaxBounds.Y) {
+        Fail(where, fmt::format("differs from the rectangle round zone {} of world/{}.json", index, landscape->first));
+      }
+    }
+  }
+
+  // A spawn's name is the name of its anchor in the landscape of the map whose mini-zone it belongs to.
+  void CheckSpawns() {
+    std::map<std::string, const MapDefinition*> mapOfMiniZone;
+    for (const auto& map : All<MapDefinition>()) {
+      for (const auto& zone : map->ZoneDefinitions) {
+        for (const auto& miniZone : zone.MiniZoneDefinitions) {
+          if (!mapOfMiniZone.emplace(miniZone.Name, map.get()).second) {
+            Fail(fmt::format("MapDefinitions.json, record {}, ZoneDefinitions", map->Id),
+                 fmt::format("the mini-zone name \"{}\" is used twice", miniZone.Name));
+          }
+          for (const auto& [spawns, kind] : {std::pair{&miniZone.Mines, DestinationTypes::Mine},
+                                             std::pair{&miniZone.Refineries, DestinationTypes::Refinery},
+                                             std::pair{&miniZone.QuestStations, DestinationTypes::QuestStation},
+                                             std::pair{&miniZone.Constructions, DestinationTypes::Construction}}) {
+            for (const auto& spawn : *spawns) {
+              const auto* found = Find<SpawnDefinition>(spawn.DefinitionId);
+              if (found != nullptr && (found->Type != kind || found->MiniZoneName != miniZone.Name)) {
+                Fail(fmt::format("MapDefinitions.json, record {}, mini-zone {}", map->Id, miniZone.Name),
+                     fmt::format("spawn {} is no {} of this mini-zone", spawn.DefinitionId, kind));
               }
             }
           }
         }
-        for (const auto& spawn : All<SpawnDefinition>()) {
-          const std::string where = fmt::format("SpawnDefinitions.json, record {}", spawn->Id);
-          const auto map = mapOfMiniZone.find(spawn->MiniZoneName);
-          if (map == mapOfMiniZone.end()) {
-            Fail(where + ", MiniZoneName", fmt::format("no map has the mini-zone \"{}\"", spawn->MiniZoneName));
-            continue;
-          }
-          const auto anchors = shipped.Anchors.find(Lower(map->second->Name));
-          if (anchors != shipped.Anchors.end() && !anchors->second.contains(spawn->Name)) {
-            Fail(where + ", Name", fmt::format("world/{}.json has no spawn point \"{}\"", anchors->first, spawn->Name));
-          }
-        }
       }
+    }
+    for (const auto& spawn : All<SpawnDefinition>()) {
+      const std::string where = fmt::format("SpawnDefinitions.json, record {}", spawn->Id);
+      const auto map = mapOfMiniZone.find(spawn->MiniZoneName);
+      if (map == mapOfMiniZone.end()) {
+        Fail(where + ", MiniZoneName", fmt::format("no map has the mini-zone \"{}\"", spawn->MiniZoneName));
+        continue;
+      }
+      const auto anchors = shipped.Anchors.find(Lower(map->second->Name));
+      if (anchors != shipped.Anchors.end() && !anchors->second.contains(spawn->Name)) {
+        Fail(where + ", Name", fmt::format("world/{}.json has no spawn point \"{}\"", anchors->first, spawn->Name));
+      }
+    }
+  }
 
-      fs::path folder;
-      Shipped shipped;
-      std::vector<std::string> errors;
-      std::vector<Loaded> records;
-      std::map<std::type_index, Kind> kinds;
-      std::map<std::type_index, std::type_index> selections;
-      std::set<std::type_index> resolvedByHolder;
-      std::map<std::type_index, std::shared_ptr<void>> tables;
-    };
+  fs::path folder;
+  Shipped shipped;
+  std::vector<std::string> errors;
+  std::vector<Loaded> records;
+  std::map<std::type_index, Kind> kinds;
+  std::map<std::type_index, std::type_index> selections;
+  std::set<std::type_index> resolvedByHolder;
+  std::map<std::type_index, std::shared_ptr<void>> tables;
+};
 
-  }  // namespace
+}  // namespace
 
-  std::vector<std::string> CheckContent(const fs::path& contentFolder) { return ContentChecker(contentFolder).Run(); }
+std::vector<std::string> CheckContent(const fs::path& contentFolder) {
+  return ContentChecker(contentFolder).Run();
+}
 
 }  // namespace Tavrin::Lumex::Testing
