@@ -87,33 +87,24 @@ class AEnvironmentSubSystem : public IEnvironmentSubSystem {
     tapEnvironment = enableTapEnvironment;
   }
 
-  // A tap on the pin of a placed destination.
-  void TapPin(Id key) {
-    EnvironmentDestination* placed = destinations.Find(key);
-    if (placed == nullptr || eventBuilder == nullptr || IsTapFiltered() || !placed->SpawnPoint) {
+  // A tap on the pin of a placed destination: it collects while the pin shows a collect state, and opens otherwise.
+  virtual void TapPin(Id key) {
+    SpawnPointComponent* point = TappedPoint(key);
+    if (point == nullptr) {
       return;
     }
-    if (!placed->SpawnPoint->IsSecondaryClickEventState()) {
-      Open(key, *placed->SpawnPoint);
-      return;
+    if (point->IsSecondaryClickEventState()) {
+      FireSecondary(key, *point);
+    } else {
+      Open(key, *point);
     }
-    TSecondaryClickEvent event;
-    event.Id = key;
-    if (context.PinScreenPosition) {
-      event.StartingPosition = context.PinScreenPosition(*placed->SpawnPoint);
-    }
-    eventBuilder->FireEvent(event);
   }
 
   // A tap on the model of a placed destination: it opens only a destination the player can reach.
-  void TapModel(Id key) {
-    EnvironmentDestination* placed = destinations.Find(key);
-    if (placed == nullptr || eventBuilder == nullptr || IsTapFiltered() || !placed->SpawnPoint) {
-      return;
-    }
-    const SpawnDefinition* spawn = placed->SpawnPoint->SpawnDefinition;
-    if (spawn != nullptr && context.Validator->IsDestinationAvailable(*spawn)) {
-      Open(key, *placed->SpawnPoint);
+  virtual void TapModel(Id key) {
+    SpawnPointComponent* point = TappedPoint(key);
+    if (point != nullptr && IsAvailable(*point)) {
+      Open(key, *point);
     }
   }
 
@@ -190,11 +181,32 @@ class AEnvironmentSubSystem : public IEnvironmentSubSystem {
   EnvironmentContext context;
   OrderedMap<Id, EnvironmentDestination> destinations;
 
- private:
-  bool IsTapFiltered() const {
-    return tapEnvironment || (context.IsDragging && context.IsDragging()) || (context.IsZooming && context.IsZooming());
+  // The spawn point of a tapped destination, when the tap is to be heard: a screen listens, and the map is neither
+  // dragged nor zoomed nor taking taps itself.
+  SpawnPointComponent* TappedPoint(Id key) {
+    EnvironmentDestination* placed = destinations.Find(key);
+    if (placed == nullptr || eventBuilder == nullptr || IsTapFiltered()) {
+      return nullptr;
+    }
+    return placed->SpawnPoint.Get();
   }
 
+  bool IsAvailable(const SpawnPointComponent& point) const {
+    const SpawnDefinition* spawn = point.SpawnDefinition;
+    return spawn != nullptr && context.Validator->IsDestinationAvailable(*spawn);
+  }
+
+  // Collects, from where the pin stands on the screen; the camera stays.
+  void FireSecondary(Id key, const SpawnPointComponent& point) {
+    TSecondaryClickEvent event;
+    event.Id = key;
+    if (context.PinScreenPosition) {
+      event.StartingPosition = context.PinScreenPosition(point);
+    }
+    eventBuilder->FireEvent(event);
+  }
+
+  // Turns the camera to the destination and opens it.
   void Open(Id key, SpawnPointComponent& point) {
     if (context.SetCameraTarget) {
       context.SetCameraTarget(point);
@@ -202,6 +214,11 @@ class AEnvironmentSubSystem : public IEnvironmentSubSystem {
     TClickEvent event;
     event.Id = key;
     eventBuilder->FireEvent(event);
+  }
+
+ private:
+  bool IsTapFiltered() const {
+    return tapEnvironment || (context.IsDragging && context.IsDragging()) || (context.IsZooming && context.IsZooming());
   }
 
   void SetPinVisibility(bool visible) {

@@ -19,18 +19,13 @@
 #include "framework/frame_rate.h"
 #include "framework/navigation/event_builder.h"
 #include "sdk/analytics_event.h"
+#include "widgets/screen_events.h"
 #include "world/camera/camera_manager.h"
 
 namespace Tavrin::Lumex {
 
 // The player tapped the map itself.
 struct TapEnvironmentEvent {};
-
-// The map is being dragged: how far since the gesture began, in world x and z, and whether it has ended.
-struct DragEnvironmentEvent {
-  glm::vec2 DragDistance{0};
-  bool IsDraggingDone = false;
-};
 
 struct ZoomAnalyticsEvent : Kestro::AnalyticsEventOf<ZoomAnalyticsEvent> {
   static constexpr const char* Name = "ZoomLevelChanged";

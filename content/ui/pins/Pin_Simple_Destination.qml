@@ -1,0 +1,45 @@
+import QtQuick
+import Lumex
+import Lumex.Widgets
+import "parts"
+
+// The pin of the warehouse, the depot and factories: the building's picture, and an arrow that pops while an upgrade
+// can be bought. The pin stands with its tip on the building.
+Item {
+    id: pin
+    Script { type: "DestinationPinView"; fields: ({ animationWidget: body, pinType: "Destination" }) }
+
+    Item {
+        id: body
+        Script {
+            type: "DestinationAnimationWidget"
+            fields: ({ visibilityGroup: fade, root: body, UpgradeIcon: upgrade })
+        }
+
+        Group {
+            id: fade
+            PinFace {
+                id: face
+                AddressableIcon {
+                    objectName: "PinImage"
+                    anchors.centerIn: parent
+                    width: 64
+                    height: 64
+                }
+                PinBadge {
+                    id: upgrade
+                    key: "Icon_ArrowUp"
+                    x: parent.width - width * 0.8
+                    y: -height * 0.2
+                    scale: 0
+                }
+            }
+            PinPill {
+                anchors.horizontalCenter: face.horizontalCenter
+                y: face.y + face.diameter - height * 0.55
+                label.objectName: "ResourceCounter"
+                visible: label.text !== ""
+            }
+        }
+    }
+}

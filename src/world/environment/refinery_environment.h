@@ -1,0 +1,49 @@
+// The map's refineries: each on its spawn point, its pin showing how much of each recipe input it holds against what a
+// production takes, whether it refines or is done, and the time of the last train on its way; a tap opens it.
+#pragma once
+
+#include "client/refinery/refinery_cache.h"
+#include "model/common/definition_set.h"
+#include "model/refinery/refinery.h"
+#include "world/environment/environment_subsystem.h"
+
+namespace Tavrin::Lumex {
+
+// Opens the refinery screen for the refinery of `Id`.
+struct RefineryScreenOpenEvent {
+  Tavrin::Id Id = 0;
+  glm::vec2 StartingPosition{0, 0};
+};
+
+// Sent while a refinery's pin shows a collect state; the main screen opens the refinery for it as well.
+struct PinRefineryCollectEvent {
+  Tavrin::Id Id = 0;
+  glm::vec2 StartingPosition{0, 0};
+};
+
+class RefineryEnvironmentSubSystem final
+    : public AEnvironmentSubSystem<RefineryScreenOpenEvent, PinRefineryCollectEvent> {
+ public:
+  static constexpr std::string_view AssetKey = "Pin_Simple_Refinery";
+
+  RefineryEnvironmentSubSystem(EnvironmentContext context, RefineryCache& refineries, const DefinitionSet& definitions)
+      : AEnvironmentSubSystem(std::move(context)), refineries(refineries), definitions(definitions) {}
+
+  void LoadAll(Id mapId) override;
+  void Load(Id id) override;
+  void Update() override;
+
+  static RefineryPinStateData GetPinStateData(const Refinery& refinery, const RefineryDefinition& definition,
+                                              DateTime now);
+  // Hidden while out of reach; otherwise the inputs, with the last train still on its way, or a finished timer.
+  static std::unique_ptr<APinState> GetMapPinState(const Refinery& refinery, const RefineryDefinition& definition,
+                                                   bool available, const IClock& clock);
+
+ private:
+  void LoadRefinery(const Refinery& refinery);
+
+  RefineryCache& refineries;
+  const DefinitionSet& definitions;
+};
+
+}  // namespace Tavrin::Lumex
