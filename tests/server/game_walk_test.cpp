@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include "client/achievements/achievement_api.h"
+#include "client/construction/construction_api.h"
 #include "client/daily_login/daily_login_api.h"
 #include "client/fortune_wheel/fortune_wheel_api.h"
 #include "client/mega_box/mega_box_api.h"
@@ -11,9 +12,11 @@
 #include "client/resource_generator/resource_generator_api.h"
 #include "client_world.h"
 #include "server/achievements/achievement_service.h"
+#include "server/construction/construction_creator.h"
 #include "server/daily_login/daily_login_service.h"
 #include "server/fortune_wheel/fortune_wheel_service.h"
 #include "server/mega_box/mega_box_service.h"
+#include "server/quest_station/quest_station_creator.h"
 #include "server/refinery/refinery_creator.h"
 #include "server/resource_generator/resource_generator_creator.h"
 
@@ -28,11 +31,19 @@ constexpr Id FreeToken = 20;
 constexpr Id PremiumToken = 21;
 constexpr Id TrainsSent = 5;
 
-RewardRowDefinition GoldRow(std::int32_t amount) {
+RewardRowDefinition CurrencyRow(Id currency, std::int32_t amount) {
   RewardRowDefinition row{.Min = amount, .Max = amount, .Probability = 1};
   row.Reference.Type = CurrencyRewardType;
-  row.Reference.SetDefinition(Gold);
+  row.Reference.SetDefinition(currency);
   return row;
+}
+
+RewardRowDefinition GoldRow(std::int32_t amount) {
+  return CurrencyRow(Gold, amount);
+}
+
+RewardRowDefinition CoalRow(std::int32_t amount) {
+  return CurrencyRow(Coal, amount);
 }
 
 // A wheel, a daily login track, a mega box for every day and an achievement, all paying gold.
@@ -107,9 +118,12 @@ class GameWalk : public Testing::ClientWorld {
     generatorId = generatorCreator.Create(spawn, 21)->Id;
     dispatcher.Add(std::shared_ptr<IService>(&generatorService, [](IService*) {}));
     PlaceRefinery();
+    PlaceDeliveries();
     LoadAll();
     EXPECT_FALSE(generatorApi.Load().Result().HasError());
     EXPECT_FALSE(refineryApi.Load().Result().HasError());
+    EXPECT_FALSE(stationApi.Load().Result().HasError());
+    EXPECT_FALSE(constructionApi.Load().Result().HasError());
     for (Task<Result> load : {wheelApi.Load(), loginApi.Load(), boxApi.Load(), achievementApi.Load()}) {
       EXPECT_FALSE(load.Result().HasError());
     }
@@ -139,6 +153,63 @@ class GameWalk : public Testing::ClientWorld {
     spawn.Selection = 810;
     refineryId = refineryCreator.Create(spawn, 21, 11)->Id;
     dispatcher.Add(std::shared_ptr<IService>(&refineryService, [](IService*) {}));
+  }
+
+  // A quest station that wants coal for gold and coal, again and again, and a site of two coal stages that pays gold
+  // and coal and becomes a second coal mine.
+  void PlaceDeliveries() {
+    const RewardTableDefinition reward{.Name = "Pay", .RewardRowDefinitions = {GoldRow(20), CoalRow(15)}};
+    QuestStationDefinition station{.Id = 820, .Name = "Farmer", .RepeatLast = true};
+    for (const std::int32_t amount : {15, 25}) {
+      station.TaskDefinitions.push_back(
+          {.CurrencyDefinitionId = Coal, .Amount = amount, .Reward = reward, .OnRailsTime = 4, .SumTime = 10});
+    }
+    world.definitions.Put(station);
+    ConstructionDefinition site{.Id = 830, .Name = "Shed"};
+    site.CompletedDefinition = {.Type = "Mine", .DefinitionId = Testing::CoalMineDefinition};
+    site.TaskDefinitions = {{.Amount = 10,
+                             .CurrencyDefinitionId = Coal,
+                             .Reward = reward,
+                             .VideoAdReward = reward,
+                             .OnRailsTime = 4,
+                             .SumTime = 10},
+                            {.Amount = 5, .CurrencyDefinitionId = Coal, .OnRailsTime = 4, .SumTime = 10}};
+    world.definitions.Put(site);
+    stations.Load();
+    constructions.Load();
+    SpawnDefinition stationSpawn{.Id = 540, .Selection = 820};
+    stationId = stationCreator.Create(stationSpawn, 21, 11)->Id;
+    SpawnDefinition siteSpawn{.Id = 550, .Name = "Shed_1", .Selection = 830};
+    world.definitions.Put(siteSpawn);
+    siteId = constructionCreator.Create({&siteSpawn}, 21, 11).at(0);
+    for (IService* service : std::initializer_list<IService*>{&stationService, &constructionService}) {
+      dispatcher.Add(std::shared_ptr<IService>(service, [](IService*) {}));
+    }
+  }
+
+  Result DeliveryStep(int action, Id train, bool either) {
+    const bool missing = walk.Next(10) == 0;
+    const Id station = missing ? 999 : stationId;
+    const Id site = missing ? 999 : siteId;
+    switch (action) {
+      case 0:
+      case 1:
+        return stationApi.CreateAssignment(train, station).Result();
+      case 2:
+        return stationApi.ClaimQuest(station).Result();
+      case 3:
+        return stationApi.SpeedupAssignment(train, either).Result();
+      case 4:
+      case 5:
+        return constructionApi.CreateAssignment(train, site).Result();
+      case 6:
+        return constructionApi.CompleteConstruction(site).Result();
+      case 7:
+        return constructionApi.SpeedupAssignment(train, either).Result();
+      default:
+        return constructionApi.ClaimBonusRewardForConstruction(site, static_cast<std::int32_t>(walk.Next(-1, 3)))
+            .Result();
+    }
   }
 
   Result RefineryStep(int action, Id train, bool either, bool other) {
@@ -173,11 +244,12 @@ class GameWalk : public Testing::ClientWorld {
     return state + ToJson(world.mines.Table()) + ToJson(world.trains.Table()) + ToJson(world.warehouses.Table()) +
            ToJson(world.centers.Table()) + ToJson(world.statistics.Table()) + ToJson(generators.Table()) +
            ToJson(wheels.Table()) + ToJson(tracks.Table()) + ToJson(boxes.Table()) + ToJson(achievements.Table()) +
-           ToJson(refineries.Table());
+           ToJson(refineries.Table()) + ToJson(stations.Table()) + ToJson(constructions.Table()) +
+           ToJson(levels.Table());
   }
 
   void Step() {
-    const int action = walk.Next(24);
+    const int action = walk.Next(27);
     const Id train = world.trainIds.at(static_cast<std::size_t>(walk.Next(3)));
     // Now and then a mine or train that does not exist.
     const Id mine = walk.Next(10) == 0 ? 999 : world.mineId;
@@ -263,6 +335,11 @@ class GameWalk : public Testing::ClientWorld {
       case 22:
         done = RefineryStep(static_cast<int>(walk.Next(8)), train, either, other);
         break;
+      case 24:
+      case 25:
+      case 26:
+        done = DeliveryStep(static_cast<int>(walk.Next(9)), train, either);
+        break;
       default: {
         // Gems, as a store or a reward would give them.
         const Price gems{MakeTransaction(Testing::Gems, walk.Next(1, 5))};
@@ -314,6 +391,11 @@ class GameWalk : public Testing::ClientWorld {
 
     ASSERT_EQ(ToJson(refineryService.LoadRefineries(world.session, {}).Refineries),
               ToJson(refineryApi.Refineries().All()));
+
+    ASSERT_EQ(ToJson(stationService.LoadQuestStations(world.session, {}).QuestStations),
+              ToJson(stationApi.Stations().All()));
+    ASSERT_EQ(ToJson(constructionService.LoadConstructions(world.session, {}).Constructions),
+              ToJson(constructionApi.All()));
 
     // Deliveries carry coal out of the warehouse; pick-ups carry steel into it.
     std::int64_t underWay = 0;
@@ -372,6 +454,35 @@ class GameWalk : public Testing::ClientWorld {
                                    world.clock}};
   RefineryApi refineryApi{services, stock, trains, world.definitions};
   Id refineryId = 0;
+
+  DeliveryTrains deliveries{{world.trains, world.currencies, world.definitions, world.stock, world.collector,
+                             world.dispatchers, world.settings, world.keeper, world.analytics, world.clock}};
+  QuestStationRepository stations{std::make_shared<Testing::MemoryTable>("QuestStationsTable")};
+  QuestStationCreator stationCreator{stations, world.definitions};
+  QuestStationService stationService{{stations, deliveries, rewards, experience, levels}};
+  QuestStationApi stationApi{services, stock, trains, world.definitions, world.analytics, &levelApi};
+  ZoneUnlocker zones{maps, world.definitions};
+  ConstructionRepository constructions{std::make_shared<Testing::MemoryTable>("ConstructionsTable")};
+  ConstructionCreator constructionCreator{constructions, world.definitions};
+  ConstructionService constructionService{
+      {constructions,
+       deliveries,
+       rewards,
+       experience,
+       levels,
+       {world.minesCreator, refineryCreator, stationCreator, generatorCreator, zones}}};
+  ConstructionApi constructionApi{services,
+                                  stock,
+                                  trains,
+                                  world.definitions,
+                                  world.analytics,
+                                  {.Mines = &mineApi.Mines(),
+                                   .Refineries = &refineryApi.Refineries(),
+                                   .QuestStations = &stationApi.Stations(),
+                                   .Generators = &generatorApi.Generators()},
+                                  &levelApi};
+  Id stationId = 0;
+  Id siteId = 0;
   int refusals = 0;
   int successes = 0;
 };

@@ -1,0 +1,284 @@
+#include "client/construction/construction_api.h"
+
+#include "client/quest_station/delivery_mirror.h"
+#include "model/construction/construction_analytics.h"
+
+namespace Tavrin::Lumex {
+
+Construction* ConstructionApi::GetConstruction(Id constructionId) {
+  Construction* site = constructions.Find(constructionId);
+  if (site == nullptr) {
+    logger.Error("Construction with id {Id} does not exist", constructionId);
+  }
+  return site;
+}
+
+Construction* ConstructionApi::GetConstructionByDefinitionId(Id definitionId, Id mapId) {
+  for (auto& [id, site] : constructions) {
+    if (site.DefinitionId.DefinitionId == definitionId && site.MapId == mapId) {
+      return &site;
+    }
+  }
+  return nullptr;
+}
+
+std::vector<Construction> ConstructionApi::GetConstructionsByMapId(Id mapId) const {
+  std::vector<Construction> found;
+  for (const auto& [id, site] : constructions) {
+    if (site.MapId == mapId) {
+      found.push_back(site);
+    }
+  }
+  return found;
+}
+
+std::vector<Construction> ConstructionApi::All() const {
+  std::vector<Construction> all;
+  for (const auto& [id, site] : constructions) {
+    all.push_back(site);
+  }
+  return all;
+}
+
+std::int32_t ConstructionApi::GetCurrentTaskIndex(const Construction& site) const {
+  const ConstructionDefinition* definition = DefinitionOf(site);
+  if (site.IsCompleted) {
+    return definition ? static_cast<std::int32_t>(definition->TaskDefinitions.size()) - 1 : -1;
+  }
+  return site.CurrentConstructionTask.DefinitionIndex;
+}
+
+const ConstructionTaskDefinition* ConstructionApi::GetCurrentTaskDefinition(const Construction& site) const {
+  const ConstructionDefinition* definition = DefinitionOf(site);
+  return definition ? definition->Task(GetCurrentTaskIndex(site)) : nullptr;
+}
+
+std::pair<std::int32_t, std::int32_t> ConstructionApi::GetStage(const Construction& site) const {
+  const ConstructionDefinition* definition = DefinitionOf(site);
+  return {GetCurrentTaskIndex(site) + 1,
+          definition ? static_cast<std::int32_t>(definition->TaskDefinitions.size()) : 0};
+}
+
+bool ConstructionApi::IsCurrentTaskFinished(Construction& site, DateTime now) const {
+  const ConstructionTaskDefinition* task = GetCurrentTaskDefinition(site);
+  return task != nullptr && GetCurrentTaskProgress(site, now) >= task->Amount;
+}
+
+Task<Result> ConstructionApi::Load() {
+  const ConstructionsLoadResult answer = co_await serviceFacade.LoadConstructions();
+  if (answer.HasError()) {
+    co_return Result(answer.Error);
+  }
+  constructions.clear();
+  for (const auto& site : answer.Constructions) {
+    if (DefinitionOf(*site) == nullptr) {
+      logger.Error("Could not find construction definition with id: {Id}", site->DefinitionId.DefinitionId);
+      continue;
+    }
+    constructions.insert_or_assign(site->Id, *site);
+  }
+  co_return Result();
+}
+
+Task<ConstructionCreateAssignmentResult> ConstructionApi::CreateAssignment(Id trainId, Id constructionId) {
+  using Answer = ConstructionCreateAssignmentResult;
+  const DateTime now = clock.UtcNow();
+  if (Result train = CheckDeliveryTrain(trains, trainId, now); train.HasError()) {
+    co_return Answer(train.Error);
+  }
+  const Construction* cached = constructions.Find(constructionId);
+  if (cached == nullptr) {
+    co_return Answer(std::string(ConstructionTexts::StationDoesNotExist));
+  }
+  const ConstructionDefinition* definition = DefinitionOf(*cached);
+  const ConstructionTaskDefinition* stage =
+      definition ? definition->Task(cached->CurrentConstructionTask.DefinitionIndex) : nullptr;
+  if (stage != nullptr && cached->CurrentConstructionTask.IncomingAmount >= stage->Amount) {
+    co_return Answer(std::string(ConstructionTexts::CompletedAfterTrainRoute));
+  }
+  Answer answer = co_await serviceFacade.CreateAssignment({.TrainId = trainId, .ConstructionId = constructionId});
+  Construction* site = constructions.Find(constructionId);
+  if (answer.HasError() || site == nullptr) {
+    co_return answer;
+  }
+  definition = DefinitionOf(*site);
+  stage = definition ? definition->Task(site->CurrentConstructionTask.DefinitionIndex) : nullptr;
+  if (stage == nullptr) {
+    co_return Answer(std::string(ConstructionTexts::DefinitionMissing));
+  }
+  MirrorDeliverySend(stock, trains, TripsOf(*site), site->CurrentConstructionTask,
+                     stage->CurrencyDefinitionId.DefinitionId,
+                     {.Trip = answer.Assignment,
+                      .CurrencyChange = answer.CurrencyChange,
+                      .Dispatcher = answer.DispatcherAssignmentRequest,
+                      .BattlePassReward = answer.BattlePassReward},
+                     clock.UtcNow());
+  co_return answer;
+}
+
+std::string ConstructionApi::StageKey(const Construction& site) const {
+  const SpawnDefinition* spawn = definitions.Find(site.SpawnInfo.SpawnDefinitionSelection);
+  return spawn ? spawn->Name : std::string();
+}
+
+void ConstructionApi::SetStage(const std::string& key, std::int32_t stage) {
+  IStageComponent* component = map.Stages ? map.Stages->GetStageComponent(key) : nullptr;
+  if (component == nullptr) {
+    logger.Error("Could not find stage component with key: {Key}", key);
+    return;
+  }
+  component->SetStage(stage);
+}
+
+void ConstructionApi::MirrorReward(const std::optional<Reward>& reward, const ConstructionDefinition* definition,
+                                   std::int32_t stageIndex) {
+  if (!reward) {
+    return;
+  }
+  stock.GrantedWithRoom(reward->CurrencyTransactionDefinitions);
+  if (levels != nullptr && reward->Experience > 0) {
+    levels->IncreaseExperience(reward->Experience,
+                               fmt::format("{}_{}_{}", RewardSource, definition ? definition->Name : "", stageIndex));
+  }
+}
+
+void ConstructionApi::SendBuilt(std::optional<Id> buildingId, std::optional<Id> definitionId, std::string name,
+                                std::int32_t playerLevel, std::string rarity) {
+  ClaimConstructionAssignmentAnalyticsEvent event;
+  event.BuildingId = buildingId;
+  event.DefinitionId = definitionId;
+  event.BuildingName = std::move(name);
+  event.PlayerLevel = playerLevel;
+  event.Rarity = std::move(rarity);
+  analytics.Send(std::move(event));
+}
+
+Task<> ConstructionApi::PlaceOutcome(ConstructionCompleteResult answer, const ConstructionDefinition* definition,
+                                     std::int32_t playerLevel, std::string rarity) {
+  const std::string type = answer.CreatedType.value_or("");
+  if (type == ConstructionConstants::ZoneConstruction && definition != nullptr) {
+    const ConstructionCompletedDefinition& completed = definition->CompletedDefinition;
+    SendBuilt({}, {}, completed.ZoneName + "-" + completed.MiniZoneName, playerLevel, rarity);
+    if (map.Zones != nullptr) {
+      map.Zones->UnlockMiniZone(completed.ZoneName, completed.MiniZoneName);
+    }
+    co_return;
+  }
+  // Each kind joins its copies, is placed on the map, and is announced with the name of its definition.
+  if (const auto& mine = answer.CreatedMineDestination; mine && outcomes.Mines != nullptr) {
+    std::vector<std::shared_ptr<Mine>> all;
+    for (const Mine& each : outcomes.Mines->All()) {
+      all.push_back(std::make_shared<Mine>(each));
+    }
+    all.push_back(std::make_shared<Mine>(*mine));
+    outcomes.Mines->Replace(all);
+    co_await Place(std::string(DestinationTypes::Mine), mine->Id);
+    const MineDefinition* built = definitions.Find(mine->Definition);
+    SendBuilt(mine->Id, mine->Definition.DefinitionId, built ? built->Name : "", playerLevel, rarity);
+  }
+  if (const auto& refinery = answer.CreatedRefineryDestination; refinery && outcomes.Refineries != nullptr) {
+    outcomes.Refineries->Add(*refinery);
+    co_await Place(std::string(DestinationTypes::Refinery), refinery->Id);
+    const RefineryDefinition* built = definitions.Find(refinery->Definition);
+    SendBuilt(refinery->Id, refinery->Definition.DefinitionId, built ? built->Name : "", playerLevel, rarity);
+  }
+  if (const auto& station = answer.CreatedQuestStation; station && outcomes.QuestStations != nullptr) {
+    outcomes.QuestStations->Add(*station);
+    co_await Place(std::string(DestinationTypes::QuestStation), station->Id);
+  }
+  if (const auto& generator = answer.CreatedResourceGenerator; generator && outcomes.Generators != nullptr) {
+    outcomes.Generators->Add(*generator);
+    co_await Place(std::string(DestinationTypes::ResourceGenerator), generator->Id);
+    const ResourceGeneratorDefinition* built = definitions.Find(generator->DefinitionId);
+    SendBuilt(generator->Id, generator->DefinitionId.DefinitionId, built ? built->Name : "", playerLevel, rarity);
+  }
+}
+
+Task<> ConstructionApi::Place(std::string kind, Id destinationId) {
+  if (map.Destinations != nullptr) {
+    co_await map.Destinations->AddDestination(std::move(kind), destinationId);
+  }
+}
+
+Task<ConstructionCompleteResult> ConstructionApi::CompleteConstruction(Id constructionId) {
+  using Answer = ConstructionCompleteResult;
+  if (constructions.Find(constructionId) == nullptr) {
+    co_return Answer(ConstructionTexts::NotOnApiLevel(constructionId));
+  }
+  Answer answer = co_await serviceFacade.ClaimConstruction({.ConstructionId = constructionId});
+  Construction* site = constructions.Find(constructionId);
+  if (answer.HasError() || site == nullptr) {
+    co_return answer;
+  }
+  const ConstructionDefinition* definition = DefinitionOf(*site);
+  const std::string key = StageKey(*site);
+  const std::int32_t completedIndex = site->CurrentConstructionTask.DefinitionIndex;
+  site->CurrentConstructionTask = CurrentConstructionTask{.DefinitionIndex = answer.NewConstructionStageIndex};
+  site->Assignment.clear();
+  const std::string rarity = definition ? FirstRarityName(definition->RarityDefinitions, definitions) : "";
+  const std::int32_t playerLevel = levels ? levels->Level() : 0;
+  const Id siteId = site->Id;
+  // The reward comes first: placing the new destination may wait for the map.
+  MirrorReward(answer.Reward, definition, completedIndex);
+  if (answer.NewConstructionStageIndex == ConstructionConstants::AllConstructionsCompleted) {
+    site->IsCompleted = true;
+    SetStage(key, definition ? static_cast<std::int32_t>(definition->TaskDefinitions.size()) : 0);
+    if (map.Destinations != nullptr) {
+      map.Destinations->RemoveDestination(DestinationTypes::Construction, siteId, key);
+    }
+    co_await PlaceOutcome(answer, definition, playerLevel, rarity);
+  } else {
+    SetStage(key, answer.NewConstructionStageIndex);
+    ConstructionStageCompletedAnalyticsEvent event;
+    if (definition != nullptr) {
+      event.ConstructionName =
+          definition->CompletedDefinition.ZoneName + "-" + definition->CompletedDefinition.MiniZoneName;
+      event.DefinitionId = definition->Id;
+    }
+    event.ConstructionId = siteId;
+    event.StageIndex = answer.NewConstructionStageIndex - 1;
+    event.PlayerLevel = playerLevel;
+    event.Rarity = rarity;
+    analytics.Send(std::move(event));
+  }
+  co_return answer;
+}
+
+Task<ConstructionBonusRewardResult> ConstructionApi::ClaimBonusRewardForConstruction(Id constructionId,
+                                                                                     std::int32_t taskDefinitionIndex) {
+  using Answer = ConstructionBonusRewardResult;
+  if (constructions.Find(constructionId) == nullptr) {
+    co_return Answer(ConstructionTexts::NotOnApiLevel(constructionId));
+  }
+  Answer answer = co_await serviceFacade.ClaimBonusRewardForConstruction(
+      {.ConstructionId = constructionId, .TaskDefinitionIndex = taskDefinitionIndex});
+  const Construction* site = constructions.Find(constructionId);
+  if (!answer.HasError()) {
+    MirrorReward(answer.Reward, site ? DefinitionOf(*site) : nullptr, taskDefinitionIndex);
+  }
+  co_return answer;
+}
+
+Task<ConstructionSpeedupAssignmentResult> ConstructionApi::SpeedupAssignment(Id trainId, bool seenVideo) {
+  using Answer = ConstructionSpeedupAssignmentResult;
+  const Train* train = trains.Find(trainId);
+  if (train == nullptr) {
+    co_return Answer(std::string(TrainDoesNotExist));
+  }
+  if (Result price = CheckDeliverySpeedup(stock, *train, seenVideo, clock.UtcNow()); price.HasError()) {
+    co_return Answer(price.Error);
+  }
+  const Id siteId = train->AssigneeData ? train->AssigneeData->DestinationId : 0;
+  if (!constructions.contains(siteId)) {
+    co_return Answer(ConstructionTexts::NotOnApiLevel(siteId));
+  }
+  Answer answer = co_await serviceFacade.SpeedupAssignment({.TrainId = trainId, .SeenVideo = seenVideo});
+  Construction* site = constructions.Find(siteId);
+  if (!answer.HasError() && site != nullptr && answer.Train) {
+    MirrorDeliverySpeedup(stock, trains, TripsOf(*site), *answer.Train, true,
+                          seenVideo ? SpeedupResult() : answer.SpeedupPrice);
+  }
+  co_return answer;
+}
+
+}  // namespace Tavrin::Lumex

@@ -1,0 +1,166 @@
+// The client end of the construction service: the player's sites of the active continent, the tests before a send, a
+// completion, a bonus claim and a speed-up, and the mirror of each answer into the sites, trains, dispatchers,
+// balances and warehouse ledger, the stage shown on the map, and the destination a finished site becomes.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "base/clock.h"
+#include "base/ordered_map.h"
+#include "base/task.h"
+#include "client/level/player_level_api.h"
+#include "client/mine/mine_cache.h"
+#include "client/quest_station/quest_station_api.h"
+#include "client/refinery/refinery_cache.h"
+#include "client/resource_generator/resource_generator_cache.h"
+#include "client/train/train_cache.h"
+#include "client/warehouse/client_stock.h"
+#include "framework/api.h"
+#include "framework/log_manager.h"
+#include "framework/service_facade.h"
+#include "model/common/game_analytics.h"
+#include "model/construction/construction_messages.h"
+
+namespace Tavrin::Lumex {
+
+// What the map shows of a site's stage: its model and visuals, found by the site's spawn point name.
+class IStageComponent {
+ public:
+  virtual ~IStageComponent() = default;
+  virtual void SetStage(std::int32_t stage) = 0;
+};
+
+class IStageComponentLocator {
+ public:
+  virtual ~IStageComponentLocator() = default;
+  // Null when no component is registered under the key.
+  virtual IStageComponent* GetStageComponent(std::string_view key) = 0;
+};
+
+// The map's destinations, as the map environment places them.
+class IDestinationManager {
+ public:
+  virtual ~IDestinationManager() = default;
+  virtual void RemoveDestination(std::string_view destinationType, Id destinationId,
+                                 std::string_view spawnPointKey) = 0;
+  // Completes once the destination stands on the map.
+  virtual Task<> AddDestination(std::string destinationType, Id destinationId) = 0;
+};
+
+// Opens a mini-zone on the map.
+class IZoneUnlocker {
+ public:
+  virtual ~IZoneUnlocker() = default;
+  virtual Result UnlockMiniZone(std::string_view zoneName, std::string_view miniZoneName) = 0;
+};
+
+// The map around the sites; any part may be missing, as before a map is loaded.
+struct ConstructionMap {
+  IStageComponentLocator* Stages = nullptr;
+  IDestinationManager* Destinations = nullptr;
+  IZoneUnlocker* Zones = nullptr;
+};
+
+// The client copies that a finished site's destination joins.
+struct ConstructionOutcomeCaches {
+  MineCache* Mines = nullptr;
+  RefineryCache* Refineries = nullptr;
+  QuestStationCache* QuestStations = nullptr;
+  ResourceGeneratorCache* Generators = nullptr;
+};
+
+class ConstructionServiceFacade final : public AServiceFacade {
+ public:
+  explicit ConstructionServiceFacade(ClientServices services) : AServiceFacade(std::move(services)) {}
+
+  Task<ConstructionsLoadResult> LoadConstructions() {
+    return Ask<ConstructionsLoadResult>(ConstructionActions::LoadConstructions, LoadConstructionsRequest());
+  }
+  Task<ConstructionCreateAssignmentResult> CreateAssignment(ConstructionCreateAssignmentRequest request) {
+    return Ask<ConstructionCreateAssignmentResult>(ConstructionActions::CreateAssignment, request);
+  }
+  Task<ConstructionCompleteResult> ClaimConstruction(ConstructionCompleteRequest request) {
+    return Ask<ConstructionCompleteResult>(ConstructionActions::CompleteConstruction, request);
+  }
+  Task<ConstructionSpeedupAssignmentResult> SpeedupAssignment(ConstructionSpeedupAssignmentRequest request) {
+    return Ask<ConstructionSpeedupAssignmentResult>(ConstructionActions::Speedup, request);
+  }
+  Task<ConstructionBonusRewardResult> ClaimBonusRewardForConstruction(ConstructionBonusRewardRequest request) {
+    return Ask<ConstructionBonusRewardResult>(ConstructionActions::ClaimBonusRewardForConstruction, request);
+  }
+
+ private:
+  template <typename Answer, typename Request>
+  Task<Answer> Ask(std::uint8_t action, Request request) {
+    return Send<Answer>(ConstructionActions::ServiceId, action, std::move(request));
+  }
+};
+
+class ConstructionApi final : public AApi<ConstructionServiceFacade> {
+ public:
+  static constexpr std::string_view RewardSource = "construction_step_completed";
+
+  ConstructionApi(ClientServices services, ClientStock& stock, TrainCache& trains, const DefinitionSet& definitions,
+                  IGameAnalytics& analytics, ConstructionOutcomeCaches outcomes, PlayerLevelApi* levels = nullptr)
+      : AApi(services),
+        clock(services.Clock),
+        stock(stock),
+        trains(trains),
+        definitions(definitions),
+        analytics(analytics),
+        outcomes(outcomes),
+        levels(levels) {}
+
+  // The map that a loaded map's environment offers; cleared with the map.
+  void SetMap(ConstructionMap onMap) { map = onMap; }
+
+  // Null, after logging, when it is not cached.
+  Construction* GetConstruction(Id constructionId);
+  Construction* GetConstructionByDefinitionId(Id definitionId, Id mapId);
+  std::vector<Construction> GetConstructionsByMapId(Id mapId) const;
+  std::vector<Construction> All() const;
+  const ConstructionDefinition* DefinitionOf(const Construction& site) const {
+    return definitions.Find(site.DefinitionId);
+  }
+  // The stage in hand; a completed site points at its last.
+  std::int32_t GetCurrentTaskIndex(const Construction& site) const;
+  const ConstructionTaskDefinition* GetCurrentTaskDefinition(const Construction& site) const;
+  // The stage counted from 1, and the number of stages.
+  std::pair<std::int32_t, std::int32_t> GetStage(const Construction& site) const;
+  bool IsCurrentTaskFinished(Construction& site, DateTime now) const;
+
+  // An error answer keeps the sites cached before.
+  Task<Result> Load();
+  Task<ConstructionCreateAssignmentResult> CreateAssignment(Id trainId, Id constructionId);
+  Task<ConstructionCompleteResult> CompleteConstruction(Id constructionId);
+  Task<ConstructionBonusRewardResult> ClaimBonusRewardForConstruction(Id constructionId,
+                                                                      std::int32_t taskDefinitionIndex);
+  Task<ConstructionSpeedupAssignmentResult> SpeedupAssignment(Id trainId, bool seenVideo);
+
+ private:
+  // The spawn point name that keys the site's stage components.
+  std::string StageKey(const Construction& site) const;
+  void SetStage(const std::string& key, std::int32_t stage);
+  void MirrorReward(const std::optional<Reward>& reward, const ConstructionDefinition* definition,
+                    std::int32_t stageIndex);
+  // Adds the destination the site became to its client copies and places it on the map.
+  Task<> PlaceOutcome(ConstructionCompleteResult answer, const ConstructionDefinition* definition,
+                      std::int32_t playerLevel, std::string rarity);
+  Task<> Place(std::string kind, Id destinationId);
+  void SendBuilt(std::optional<Id> buildingId, std::optional<Id> definitionId, std::string name,
+                 std::int32_t playerLevel, std::string rarity);
+
+  const IClock& clock;
+  ClientStock& stock;
+  TrainCache& trains;
+  const DefinitionSet& definitions;
+  IGameAnalytics& analytics;
+  ConstructionOutcomeCaches outcomes;
+  PlayerLevelApi* levels;
+  ConstructionMap map;
+  OrderedMap<Id, Construction> constructions;
+  Logger logger = LogManager::GetLogger("ConstructionApi");
+};
+
+}  // namespace Tavrin::Lumex

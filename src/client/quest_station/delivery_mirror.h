@@ -1,0 +1,39 @@
+// The client's side of the trains of delivery destinations, quest stations and construction sites: the tests before a
+// send or a speed-up, and the mirror of their answers, moved exactly as the server moved them.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "client/train/train_cache.h"
+#include "client/warehouse/client_stock.h"
+#include "model/assignment/trip.h"
+#include "model/quest_station/delivery_task.h"
+
+namespace Tavrin::Lumex {
+
+// What a send's answer says, whatever its destination.
+struct AnsweredSend {
+  const std::optional<Assignment>& Trip;
+  std::int32_t CurrencyChange = 0;
+  const DispatcherAssignmentRequest& Dispatcher;
+  const CurrencyTransactionDefinition& BattlePassReward;
+};
+
+// The train, free now; the answer names the refusal.
+Result CheckDeliveryTrain(TrainCache& trains, Id trainId, DateTime now);
+
+// The price test of a paid speed-up of the train's trip; a video is not tested.
+Result CheckDeliverySpeedup(ClientStock& stock, const Train& train, bool video, DateTime now);
+
+// After a send: the arrived trips booked as the server booked them, the new trip counted as incoming, its units paid
+// out of the balance and the warehouse's booked room, the battle-pass points, the dispatcher and the train's trip.
+void MirrorDeliverySend(ClientStock& stock, TrainCache& trains, TripDestination destination, DeliveryTask& task,
+                        Id currencyId, const AnsweredSend& answer, DateTime now);
+
+// After a speed-up: the answered finish in both copies of the timer, the dispatcher freed when the trip is over, and
+// the price paid.
+void MirrorDeliverySpeedup(ClientStock& stock, TrainCache& trains, TripDestination destination, const Train& answered,
+                           bool releaseDispatcher, const SpeedupResult& price);
+
+}  // namespace Tavrin::Lumex

@@ -1,0 +1,221 @@
+#include "client/quest_station/quest_station_api.h"
+
+#include "client/quest_station/delivery_mirror.h"
+#include "framework/log_manager.h"
+#include "model/quest_station/quest_station_analytics.h"
+
+namespace Tavrin::Lumex {
+
+std::string FirstRarityName(const std::vector<Selection<TrainRarityDefinition>>& rarities,
+                            const DefinitionSet& definitions) {
+  const TrainRarityDefinition* rarity = rarities.empty() ? nullptr : definitions.Find(rarities.front());
+  return rarity != nullptr ? rarity->Name : std::string();
+}
+
+void QuestStationCache::Replace(const std::vector<std::shared_ptr<QuestStation>>& loaded) {
+  stations.clear();
+  for (const auto& station : loaded) {
+    Add(*station);
+  }
+}
+
+void QuestStationCache::Add(const QuestStation& station) {
+  if (DefinitionOf(station) == nullptr) {
+    logger.Error("CreateQuestStationModel: definition {Id} was not found", station.DefinitionId.DefinitionId);
+  }
+  if (!stations.contains(station.Id)) {
+    stations.insert_or_assign(station.Id, station);
+  }
+}
+
+QuestStation* QuestStationCache::Find(Id stationId) {
+  QuestStation* station = stations.Find(stationId);
+  if (station == nullptr) {
+    logger.Error("QuestStation with id {Id} does not exist", stationId);
+  }
+  return station;
+}
+
+QuestStation* QuestStationCache::FindByDefinition(Id definitionId, Id mapId) {
+  for (auto& [id, station] : stations) {
+    if (station.DefinitionId.DefinitionId == definitionId && station.MapId == mapId) {
+      return &station;
+    }
+  }
+  return nullptr;
+}
+
+std::vector<QuestStation> QuestStationCache::OnMap(Id mapId) const {
+  std::vector<QuestStation> found;
+  for (const auto& [id, station] : stations) {
+    if (station.MapId == mapId) {
+      found.push_back(station);
+    }
+  }
+  return found;
+}
+
+std::vector<QuestStation> QuestStationCache::All() const {
+  std::vector<QuestStation> all;
+  for (const auto& [id, station] : stations) {
+    all.push_back(station);
+  }
+  return all;
+}
+
+const QuestStationTaskDefinition* QuestStationCache::CurrentTask(const QuestStation& station) const {
+  const QuestStationDefinition* definition = DefinitionOf(station);
+  if (definition == nullptr || !station.CurrentQuestTask) {
+    return nullptr;
+  }
+  return definition->Task(station.CurrentQuestTask->DefinitionIndex);
+}
+
+std::pair<std::int32_t, std::int32_t> QuestStationCache::GetStage(const QuestStation& station) const {
+  const QuestStationDefinition* definition = DefinitionOf(station);
+  const auto count = definition ? static_cast<std::int32_t>(definition->TaskDefinitions.size()) : 0;
+  const std::int32_t index = station.CurrentQuestTask ? station.CurrentQuestTask->DefinitionIndex : count - 1;
+  return {index + 1, count};
+}
+
+bool QuestStationCache::IsCurrentTaskFinished(QuestStation& station, DateTime now) const {
+  const QuestStationTaskDefinition* task = CurrentTask(station);
+  return task != nullptr && GetCurrentTaskProgress(station, now) >= task->Amount;
+}
+
+Result QuestStationCache::CheckSend(Id trainId, Id stationId, DateTime now) {
+  if (Result train = CheckDeliveryTrain(trains, trainId, now); train.HasError()) {
+    return train;
+  }
+  const QuestStation* station = stations.Find(stationId);
+  if (station == nullptr) {
+    return Result(std::string(QuestStationTexts::StationDoesNotExist));
+  }
+  const QuestStationTaskDefinition* task = CurrentTask(*station);
+  if (task != nullptr && station->CurrentQuestTask->IncomingAmount >= task->Amount) {
+    return Result(std::string(QuestStationTexts::CompletedAfterTrainRoute));
+  }
+  return {};
+}
+
+Result QuestStationCache::CheckSpeedup(Id trainId, bool video, DateTime now) {
+  const Train* train = trains.Find(trainId);
+  if (train == nullptr) {
+    return Result(std::string(TrainDoesNotExist));
+  }
+  if (Result price = CheckDeliverySpeedup(stock, *train, video, now); price.HasError()) {
+    return price;
+  }
+  const Id stationId = train->AssigneeData ? train->AssigneeData->DestinationId : 0;
+  if (!stations.contains(stationId)) {
+    return Result(QuestStationTexts::NotOnApiLevel(stationId));
+  }
+  return {};
+}
+
+void QuestStationCache::MirrorSend(const QuestStationCreateAssignmentResult& answer, Id stationId, DateTime now) {
+  QuestStation* station = stations.Find(stationId);
+  const QuestStationTaskDefinition* task = station ? CurrentTask(*station) : nullptr;
+  if (task == nullptr) {
+    return;
+  }
+  MirrorDeliverySend(stock, trains, TripsOf(*station), *station->CurrentQuestTask,
+                     task->CurrencyDefinitionId.DefinitionId,
+                     {.Trip = answer.Assignment,
+                      .CurrencyChange = answer.CurrencyChange,
+                      .Dispatcher = answer.DispatcherAssignmentRequest,
+                      .BattlePassReward = answer.BattlePassReward},
+                     now);
+}
+
+void QuestStationCache::MirrorClaim(const QuestStationClaimQuestResult& answer, QuestStation& station,
+                                    PlayerLevelApi* levels) {
+  if (answer.NewQuestIndex == QuestStationConstants::AllQuestsCompleted) {
+    station.IsCompleted = true;
+    station.CurrentQuestTask.reset();
+  } else {
+    station.CurrentQuestTask = CurrentQuestTask{.DefinitionIndex = answer.NewQuestIndex};
+  }
+  station.Assignment.clear();
+  if (answer.Reward) {
+    stock.GrantedWithRoom(answer.Reward->CurrencyTransactionDefinitions);
+    if (levels != nullptr && answer.Reward->Experience > 0) {
+      const QuestStationDefinition* definition = DefinitionOf(station);
+      levels->IncreaseExperience(
+          answer.Reward->Experience,
+          fmt::format("quest_station_completed_{}_{}", definition ? definition->Name : "",
+                      station.CurrentQuestTask ? station.CurrentQuestTask->DefinitionIndex : -1));
+    }
+  }
+}
+
+void QuestStationCache::MirrorSpeedup(const QuestStationSpeedupAssignmentResult& answer, bool video) {
+  const Train* train = answer.Train ? trains.Find(answer.Train->Id) : nullptr;
+  QuestStation* station = train && train->AssigneeData ? stations.Find(train->AssigneeData->DestinationId) : nullptr;
+  if (station == nullptr) {
+    return;
+  }
+  MirrorDeliverySpeedup(stock, trains, TripsOf(*station), *answer.Train, answer.ShouldReleaseDispatcher,
+                        video ? SpeedupResult() : answer.SpeedupPrice);
+}
+
+Task<Result> QuestStationApi::Load() {
+  const LoadQuestStationsResult answer = co_await serviceFacade.LoadQuestStations();
+  if (answer.HasError()) {
+    co_return Result(answer.Error);
+  }
+  stations.Replace(answer.QuestStations);
+  co_return Result();
+}
+
+Task<QuestStationCreateAssignmentResult> QuestStationApi::CreateAssignment(Id trainId, Id stationId) {
+  using Answer = QuestStationCreateAssignmentResult;
+  if (Result check = stations.CheckSend(trainId, stationId, clock.UtcNow()); check.HasError()) {
+    co_return Answer(check.Error);
+  }
+  Answer answer = co_await serviceFacade.CreateAssignment({.TrainId = trainId, .QuestStationId = stationId});
+  if (!answer.HasError()) {
+    stations.MirrorSend(answer, stationId, clock.UtcNow());
+  }
+  co_return answer;
+}
+
+void QuestStationApi::SendCompleted(const QuestStation& station) {
+  const QuestStationDefinition* definition = stations.DefinitionOf(station);
+  QuestCompletedAnalyticsEvent event;
+  event.QuestStationName = definition ? definition->Name : "";
+  event.QuestStationId = station.Id;
+  event.QuestIndex = station.CurrentQuestTask ? station.CurrentQuestTask->DefinitionIndex : 0;
+  event.PlayerLevel = levels ? levels->Level() : 0;
+  event.Rarity = definition ? FirstRarityName(definition->RarityDefinitions, definitions) : "";
+  analytics.Send(std::move(event));
+}
+
+Task<QuestStationClaimQuestResult> QuestStationApi::ClaimQuest(Id stationId) {
+  using Answer = QuestStationClaimQuestResult;
+  if (stations.Find(stationId) == nullptr) {
+    co_return Answer(QuestStationTexts::NotOnApiLevel(stationId));
+  }
+  Answer answer = co_await serviceFacade.ClaimQuest({.QuestStationId = stationId});
+  // The station is looked up again: the cache may have been reloaded while the claim was on its way.
+  QuestStation* station = stations.Find(stationId);
+  if (!answer.HasError() && station != nullptr) {
+    SendCompleted(*station);
+    stations.MirrorClaim(answer, *station, levels);
+  }
+  co_return answer;
+}
+
+Task<QuestStationSpeedupAssignmentResult> QuestStationApi::SpeedupAssignment(Id trainId, bool seenVideo) {
+  using Answer = QuestStationSpeedupAssignmentResult;
+  if (Result check = stations.CheckSpeedup(trainId, seenVideo, clock.UtcNow()); check.HasError()) {
+    co_return Answer(check.Error);
+  }
+  Answer answer = co_await serviceFacade.SpeedupAssignment({.TrainId = trainId, .SeenVideo = seenVideo});
+  if (!answer.HasError()) {
+    stations.MirrorSpeedup(answer, seenVideo);
+  }
+  co_return answer;
+}
+
+}  // namespace Tavrin::Lumex

@@ -1,0 +1,118 @@
+// The client end of the quest station service: the player's stations of the active continent, the tests before a
+// send, a claim and a speed-up, and the mirror of each answer into the stations, trains, dispatchers, balances and
+// warehouse ledger.
+#pragma once
+
+#include <vector>
+
+#include "base/clock.h"
+#include "base/ordered_map.h"
+#include "base/task.h"
+#include "client/level/player_level_api.h"
+#include "client/train/train_cache.h"
+#include "client/warehouse/client_stock.h"
+#include "framework/api.h"
+#include "framework/log_manager.h"
+#include "framework/service_facade.h"
+#include "model/common/game_analytics.h"
+#include "model/quest_station/quest_station_messages.h"
+
+namespace Tavrin::Lumex {
+
+class QuestStationServiceFacade final : public AServiceFacade {
+ public:
+  explicit QuestStationServiceFacade(ClientServices services) : AServiceFacade(std::move(services)) {}
+
+  Task<LoadQuestStationsResult> LoadQuestStations() {
+    return Ask<LoadQuestStationsResult>(QuestStationActions::LoadQuestStations, LoadQuestStationsRequest());
+  }
+  Task<QuestStationCreateAssignmentResult> CreateAssignment(QuestStationCreateAssignmentRequest request) {
+    return Ask<QuestStationCreateAssignmentResult>(QuestStationActions::CreateAssignment, request);
+  }
+  Task<QuestStationClaimQuestResult> ClaimQuest(QuestStationClaimQuestRequest request) {
+    return Ask<QuestStationClaimQuestResult>(QuestStationActions::ClaimQuest, request);
+  }
+  Task<QuestStationSpeedupAssignmentResult> SpeedupAssignment(QuestStationSpeedupAssignmentRequest request) {
+    return Ask<QuestStationSpeedupAssignmentResult>(QuestStationActions::Speedup, request);
+  }
+
+ private:
+  template <typename Answer, typename Request>
+  Task<Answer> Ask(std::uint8_t action, Request request) {
+    return Send<Answer>(QuestStationActions::ServiceId, action, std::move(request));
+  }
+};
+
+// The client's copies of the stations, and the rules run on them before and after each request.
+class QuestStationCache {
+ public:
+  QuestStationCache(ClientStock& stock, TrainCache& trains, const DefinitionSet& definitions)
+      : stock(stock), trains(trains), definitions(definitions) {}
+
+  void Replace(const std::vector<std::shared_ptr<QuestStation>>& loaded);
+  // A station placed since the load, as a finished construction site's; a station already cached is kept.
+  void Add(const QuestStation& station);
+
+  // Null, after logging, when it is not cached.
+  QuestStation* Find(Id stationId);
+  QuestStation* FindByDefinition(Id definitionId, Id mapId);
+  std::vector<QuestStation> OnMap(Id mapId) const;
+  std::vector<QuestStation> All() const;
+  const QuestStationDefinition* DefinitionOf(const QuestStation& station) const {
+    return definitions.Find(station.DefinitionId);
+  }
+  // The task in hand, or null for a completed station.
+  const QuestStationTaskDefinition* CurrentTask(const QuestStation& station) const;
+  // The stage counted from 1, and the number of stages.
+  std::pair<std::int32_t, std::int32_t> GetStage(const QuestStation& station) const;
+  bool IsCurrentTaskFinished(QuestStation& station, DateTime now) const;
+
+  Result CheckSend(Id trainId, Id stationId, DateTime now);
+  Result CheckSpeedup(Id trainId, bool video, DateTime now);
+  void MirrorSend(const QuestStationCreateAssignmentResult& answer, Id stationId, DateTime now);
+  void MirrorClaim(const QuestStationClaimQuestResult& answer, QuestStation& station, PlayerLevelApi* levels);
+  void MirrorSpeedup(const QuestStationSpeedupAssignmentResult& answer, bool video);
+
+ private:
+  ClientStock& stock;
+  TrainCache& trains;
+  const DefinitionSet& definitions;
+  OrderedMap<Id, QuestStation> stations;
+  Logger logger = LogManager::GetLogger("QuestStationApi");
+};
+
+class QuestStationApi final : public AApi<QuestStationServiceFacade> {
+ public:
+  // Without a level API the claims send no player level and mirror no experience.
+  QuestStationApi(ClientServices services, ClientStock& stock, TrainCache& trains, const DefinitionSet& definitions,
+                  IGameAnalytics& analytics, PlayerLevelApi* levels = nullptr)
+      : AApi(services),
+        clock(services.Clock),
+        definitions(definitions),
+        analytics(analytics),
+        levels(levels),
+        stations(stock, trains, definitions) {}
+
+  QuestStationCache& Stations() { return stations; }
+
+  // An error answer keeps the stations cached before.
+  Task<Result> Load();
+  Task<QuestStationCreateAssignmentResult> CreateAssignment(Id trainId, Id stationId);
+  Task<QuestStationClaimQuestResult> ClaimQuest(Id stationId);
+  Task<QuestStationSpeedupAssignmentResult> SpeedupAssignment(Id trainId, bool seenVideo);
+
+ private:
+  void SendCompleted(const QuestStation& station);
+
+  const IClock& clock;
+  const DefinitionSet& definitions;
+  IGameAnalytics& analytics;
+  PlayerLevelApi* levels;
+  QuestStationCache stations;
+};
+
+// The first rarity a destination lists, by name, for analytics; empty when it lists none.
+std::string FirstRarityName(const std::vector<Selection<TrainRarityDefinition>>& rarities,
+                            const DefinitionSet& definitions);
+
+}  // namespace Tavrin::Lumex

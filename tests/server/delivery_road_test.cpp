@@ -1,0 +1,221 @@
+// The quest station and construction client APIs over the real request road, their copies checked against the
+// server's records after every step, and a finished site's destination placed on the map.
+#include <gmock/gmock.h>
+
+#include "client/construction/construction_api.h"
+#include "client/refinery/refinery_api.h"
+#include "client/resource_generator/resource_generator_api.h"
+#include "client_world.h"
+#include "server/construction/construction_creator.h"
+#include "server/quest_station/quest_station_creator.h"
+
+namespace Tavrin::Lumex {
+namespace {
+
+using Testing::Coal;
+using Testing::Gems;
+using Testing::Gold;
+
+RewardTableDefinition GoldAndCoal() {
+  RewardTableDefinition reward{.Name = "Pay"};
+  for (const auto& [currency, amount] : {std::pair{Gold, 25}, std::pair{Coal, 5}}) {
+    RewardRowDefinition row{.Min = amount, .Max = amount, .Probability = 1};
+    row.Reference.Type = CurrencyRewardType;
+    row.Reference.SetDefinition(currency);
+    reward.RewardRowDefinitions.push_back(row);
+  }
+  return reward;
+}
+
+// What the map was asked to do, in order.
+class RecordedMap final : public IStageComponentLocator, public IDestinationManager, public IZoneUnlocker {
+ public:
+  class Stage final : public IStageComponent {
+   public:
+    explicit Stage(std::vector<std::string>& calls) : calls(calls) {}
+    void SetStage(std::int32_t stage) override { calls.push_back(fmt::format("stage {}", stage)); }
+
+   private:
+    std::vector<std::string>& calls;
+  };
+
+  IStageComponent* GetStageComponent(std::string_view key) override { return key == "Shed_1" ? &stage : nullptr; }
+  void RemoveDestination(std::string_view type, Id id, std::string_view key) override {
+    Calls.push_back(fmt::format("remove {} {} {}", type, id, key));
+  }
+  Task<> AddDestination(std::string type, Id id) override {
+    Calls.push_back(fmt::format("add {} {}", type, id));
+    co_return;
+  }
+  Result UnlockMiniZone(std::string_view zone, std::string_view miniZone) override {
+    Calls.push_back(fmt::format("unlock {} {}", zone, miniZone));
+    return {};
+  }
+
+  std::vector<std::string> Calls;
+
+ private:
+  Stage stage{Calls};
+};
+
+class DeliveryRoad : public testing::Test, public Testing::ClientWorld {
+ protected:
+  DeliveryRoad() {
+    QuestStationDefinition farmer{.Id = 820, .Name = "Farmer"};
+    for (const std::int32_t amount : {10, 30}) {
+      farmer.TaskDefinitions.push_back({.CurrencyDefinitionId = Coal,
+                                        .Amount = amount,
+                                        .Reward = GoldAndCoal(),
+                                        .OnRailsTime = 4,
+                                        .SumTime = 10,
+                                        .RvSpeedUpTime = 4});
+    }
+    world.definitions.Put(farmer);
+    ConstructionDefinition shed{.Id = 830, .Name = "Shed"};
+    shed.CompletedDefinition = {.Type = "QuestStation", .DefinitionId = 820};
+    shed.TaskDefinitions = {
+        {.Amount = 10, .CurrencyDefinitionId = Coal, .Reward = GoldAndCoal(), .OnRailsTime = 4, .SumTime = 10},
+        {.Amount = 5, .CurrencyDefinitionId = Coal, .VideoAdReward = GoldAndCoal(), .OnRailsTime = 4, .SumTime = 10}};
+    world.definitions.Put(shed);
+    stations.Load();
+    constructions.Load();
+    stationId = stationCreator.Create(SpawnDefinition{.Id = 540, .Selection = 820}, 21, 11)->Id;
+    const SpawnDefinition siteSpawn{.Id = 550, .Name = "Shed_1", .Selection = 830};
+    world.definitions.Put(siteSpawn);
+    siteId = constructionCreator.Create({&siteSpawn}, 21, 11).at(0);
+    for (IService* service : std::initializer_list<IService*>{&stationService, &constructionService}) {
+      dispatcher.Add(std::shared_ptr<IService>(service, [](IService*) {}));
+    }
+    world.SetBalance(Coal, 60);
+    world.SetBalance(Gems, 20);
+    world.TheWarehouse().ReservedCapacity = 60;
+    LoadAll();
+    constructionApi.SetMap({.Stages = &map, .Destinations = &map, .Zones = &map});
+    EXPECT_FALSE(stationApi.Load().Result().HasError());
+    EXPECT_FALSE(constructionApi.Load().Result().HasError());
+  }
+
+  void ExpectMirrored(std::string_view step) {
+    SCOPED_TRACE(step);
+    EXPECT_EQ(ToJson(stationApi.Stations().All()), ToJson(stations.GetAll()));
+    EXPECT_EQ(ToJson(constructionApi.All()), ToJson(constructions.GetAll()));
+    for (const Id currency : {Coal, Gold, Gems, BattlePassPointsCurrencyId}) {
+      EXPECT_EQ(currencyApi.Balances().Get(currency).Amount, world.Balance(currency)) << "currency " << currency;
+    }
+    EXPECT_EQ(stock.TheWarehouse()->ReservedCapacity, world.TheWarehouse().ReservedCapacity);
+    EXPECT_EQ(ToJson(trains.Center), ToJson(*world.centers.GetAll().at(0)));
+    for (int index = 0; index < 3; ++index) {
+      EXPECT_EQ(trains.Find(world.trainIds[index])->AssigneeData, world.TrainAt(index).AssigneeData);
+    }
+  }
+
+  template <typename Answer>
+  void Expect(Task<Answer> step, std::string_view name) {
+    const Answer done = step.Result();
+    EXPECT_FALSE(done.HasError()) << name << ": " << done.Error;
+    ExpectMirrored(name);
+  }
+  void Arrive() { world.clock.Advance(TimeSpan::FromSeconds(11)); }
+
+  Id Train(int index) const { return world.trainIds.at(static_cast<std::size_t>(index)); }
+
+  DeliveryTrains deliveries{{world.trains, world.currencies, world.definitions, world.stock, world.collector,
+                             world.dispatchers, world.settings, world.keeper, world.analytics, world.clock}};
+  QuestStationRepository stations{std::make_shared<Testing::MemoryTable>("QuestStationsTable")};
+  QuestStationCreator stationCreator{stations, world.definitions};
+  QuestStationService stationService{{stations, deliveries, rewards, experience, levels}};
+  QuestStationApi stationApi{services, stock, trains, world.definitions, world.analytics, &levelApi};
+  MapRepository maps{std::make_shared<Testing::MemoryTable>("MapTable")};
+  ZoneUnlocker zones{maps, world.definitions};
+  RefineryRepository refineries{std::make_shared<Testing::MemoryTable>("RefinerysTable")};
+  RefineryCreator refineryCreator{refineries, world.trains, world.dispatchers, world.definitions, world.analytics};
+  ResourceGeneratorRepository generators{std::make_shared<Testing::MemoryTable>("ResourceGeneratorsTable")};
+  ResourceGeneratorCreator generatorCreator{generators, world.definitions, world.analytics, world.clock};
+  ConstructionRepository constructions{std::make_shared<Testing::MemoryTable>("ConstructionsTable")};
+  ConstructionCreator constructionCreator{constructions, world.definitions};
+  ConstructionService constructionService{
+      {constructions,
+       deliveries,
+       rewards,
+       experience,
+       levels,
+       {world.minesCreator, refineryCreator, stationCreator, generatorCreator, zones}}};
+  RecordedMap map;
+  ConstructionApi constructionApi{services,          stock,           trains,
+                                  world.definitions, world.analytics, {.QuestStations = &stationApi.Stations()},
+                                  &levelApi};
+  Id stationId = 0;
+  Id siteId = 0;
+};
+
+TEST_F(DeliveryRoad, AQuestStationRunsThroughSendsSpeedUpsAndClaimsWithTheClientInStep) {
+  ExpectMirrored("load");
+  world.SetBalance(Coal, 4);
+  ASSERT_FALSE(currencyApi.Load().Result().HasError());
+  world.TheWarehouse().ReservedCapacity = 4;
+  ASSERT_FALSE(warehouseApi.Load().Result().HasError());
+  Expect(stationApi.CreateAssignment(Train(0), stationId), "send 4");
+  world.SetBalance(Coal, 30);
+  world.TheWarehouse().ReservedCapacity = 30;
+  ASSERT_FALSE(currencyApi.Load().Result().HasError());
+  ASSERT_FALSE(warehouseApi.Load().Result().HasError());
+  Expect(stationApi.CreateAssignment(Train(1), stationId), "send the 6 missing");
+  EXPECT_EQ(stationApi.CreateAssignment(Train(2), stationId).Result().Error,
+            "Quest will be completed after train end route");
+  Expect(stationApi.SpeedupAssignment(Train(0), true), "a video shortens the first trip");
+  Expect(stationApi.SpeedupAssignment(Train(1), false), "paying ends the second");
+  EXPECT_EQ(stationApi.ClaimQuest(stationId).Result().Error,
+            fmt::format("QuestStation with id {} doesnt have completed quest yet", stationId));
+  Arrive();
+  Expect(stationApi.ClaimQuest(stationId), "claim");
+  EXPECT_EQ(stationApi.Stations().Find(stationId)->CurrentQuestTask, CurrentQuestTask{.DefinitionIndex = 1});
+  Expect(stationApi.CreateAssignment(Train(2), stationId), "send for the next task");
+  // All the coal left: 30, less the 6 sent, and 5 of the reward.
+  EXPECT_EQ(stationApi.Stations().Find(stationId)->CurrentQuestTask->IncomingAmount, 29);
+  EXPECT_THAT(world.analytics.Names, testing::Contains("quest_completed"));
+}
+
+TEST_F(DeliveryRoad, AFinishedSiteBecomesAQuestStationOnTheMapAndInItsCopies) {
+  Expect(constructionApi.CreateAssignment(Train(0), siteId), "send");
+  EXPECT_EQ(constructionApi.CreateAssignment(Train(1), siteId).Result().Error,
+            "construction will be completed after train end route");
+  Expect(constructionApi.SpeedupAssignment(Train(0), false), "speed up");
+  Expect(constructionApi.CompleteConstruction(siteId), "the first stage");
+  EXPECT_EQ(map.Calls, std::vector<std::string>{"stage 1"});
+  Expect(constructionApi.ClaimBonusRewardForConstruction(siteId, 0), "the first stage's bonus has no video reward");
+  Expect(constructionApi.CreateAssignment(Train(1), siteId), "send for the last stage");
+  Arrive();
+  Expect(constructionApi.CompleteConstruction(siteId), "the last stage");
+  const auto made = stations.GetQuestStationsByMapId(21);
+  ASSERT_EQ(made.size(), 2U);
+  EXPECT_EQ(map.Calls,
+            (std::vector<std::string>{"stage 1", "stage 2", fmt::format("remove Construction {} Shed_1", siteId),
+                                      fmt::format("add QuestStation {}", made.back()->Id)}));
+  EXPECT_TRUE(constructionApi.GetConstruction(siteId)->IsCompleted);
+  EXPECT_EQ(constructionApi.GetStage(*constructionApi.GetConstruction(siteId)), std::make_pair(2, 2));
+  EXPECT_THAT(world.analytics.Names, testing::Contains("construction_stage_completed"));
+  Expect(constructionApi.ClaimBonusRewardForConstruction(siteId, 1), "the last stage's bonus");
+  EXPECT_EQ(constructionApi.CompleteConstruction(siteId).Result().Error,
+            fmt::format("Construction with id {} is already completed", siteId));
+  ExpectMirrored("refused");
+}
+
+TEST_F(DeliveryRoad, TheClientsRefusalsSendNothing) {
+  const int saves = static_cast<int>(world.trains.GetAll().size());
+  EXPECT_EQ(stationApi.CreateAssignment(Train(0), 999).Result().Error, "Quest station doesnt exist");
+  EXPECT_EQ(stationApi.ClaimQuest(999).Result().Error, "questStation with id 999 was not found on api level");
+  EXPECT_EQ(constructionApi.CreateAssignment(777, siteId).Result().Error, "This train doesn't exist");
+  EXPECT_EQ(constructionApi.CompleteConstruction(999).Result().Error,
+            "construction with id 999 was not found on api level");
+  EXPECT_EQ(constructionApi.SpeedupAssignment(Train(0), false).Result().Error,
+            "construction with id 0 was not found on api level");
+  ASSERT_FALSE(stationApi.CreateAssignment(Train(0), stationId).Result().HasError());
+  world.SetBalance(Gems, 0);
+  ASSERT_FALSE(currencyApi.Load().Result().HasError());
+  EXPECT_EQ(stationApi.SpeedupAssignment(Train(0), false).Result().Error, "UI/Toasts/Currency/NotEnough");
+  EXPECT_EQ(static_cast<int>(world.trains.GetAll().size()), saves);
+  ExpectMirrored("refusals");
+}
+
+}  // namespace
+}  // namespace Tavrin::Lumex
