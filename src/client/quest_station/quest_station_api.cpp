@@ -182,7 +182,7 @@ Task<QuestStationCreateAssignmentResult> QuestStationApi::CreateAssignment(Id tr
 
 void QuestStationApi::SendCompleted(const QuestStation& station) {
   const QuestStationDefinition* definition = stations.DefinitionOf(station);
-  QuestCompletedAnalyticsEvent event;
+  QuestStationGroup::QuestCompletedAnalyticsEvent event;
   event.QuestStationName = definition ? definition->Name : "";
   event.QuestStationId = station.Id;
   event.QuestIndex = station.CurrentQuestTask ? station.CurrentQuestTask->DefinitionIndex : 0;

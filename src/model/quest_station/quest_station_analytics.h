@@ -41,6 +41,9 @@ struct CreateQuestStationAssignmentAnalyticsEvent : LumexEvent<CreateQuestStatio
 BOOST_DESCRIBE_STRUCT(CreateQuestStationAssignmentAnalyticsEvent, (Kestro::AAnalyticsEvent),
                       (QuestStationId, TrainId, TrainDefinitionId))
 
+// The episode's quests have an event of this name too.
+namespace QuestStationGroup {
+
 struct QuestCompletedAnalyticsEvent : LumexEvent<QuestCompletedAnalyticsEvent> {
   static constexpr std::string_view Name = "quest_completed";
   static constexpr std::string_view LogAction = "QuestCompleted";
@@ -57,5 +60,7 @@ struct QuestCompletedAnalyticsEvent : LumexEvent<QuestCompletedAnalyticsEvent> {
 };
 BOOST_DESCRIBE_STRUCT(QuestCompletedAnalyticsEvent, (Kestro::AAnalyticsEvent),
                       (QuestStationName, QuestStationId, QuestIndex, PlayerLevel, Rarity))
+
+}  // namespace QuestStationGroup
 
 }  // namespace Tavrin::Lumex
