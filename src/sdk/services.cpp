@@ -6,6 +6,7 @@
 #include "sdk/firebase.h"
 #include "sdk/frame_host.h"
 #include "sdk/localization.h"
+#include "sdk/localization_extension.h"
 #include "sdk/logger_configurator.h"
 #include "sdk/metadata.h"
 #include "sdk/module_info.h"
@@ -97,6 +98,16 @@ ServiceCatalog ShippedServices(const SdkPlatforms& platforms) {
          .Create = [loop = platforms.Frames] { return std::make_shared<FrameHostService>(*loop); },
          .RequiredServices = Names{},
          .InitializeAfterServices = Names{"Ombrel.Logging.ILoggerConfiguratorService"}});
+  }
+  if (platforms.Fonts && platforms.Assets) {
+    catalog.Services.push_back({.ClassName = "Ombrel.Localization.LocalizationExtensionService",
+                                .Identity = "Ombrel.Localization.ILocalizationExtensionService",
+                                .Create =
+                                    [fonts = platforms.Fonts, assets = platforms.Assets] {
+                                      return std::make_shared<LocalizationExtensionService>(*fonts, *assets);
+                                    },
+                                .RequiredServices = Names{},
+                                .InitializeAfterServices = Names{"Ombrel.Localization.ILocalizationService"}});
   }
   catalog.Services.push_back({.ClassName = "Ombrel.Metadata.ApplicationMetadataService",
                               .Identity = "Ombrel.Metadata.IApplicationMetadataService",

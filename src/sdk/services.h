@@ -5,7 +5,9 @@
 #include <memory>
 #include <string>
 
+#include "engine/assets/asset_catalog.h"
 #include "engine/scene/frame_loop.h"
+#include "engine/ui/fonts.h"
 #include "platform/analytics_platform.h"
 #include "platform/consent_platform.h"
 #include "platform/preferences.h"
@@ -21,6 +23,9 @@ struct SdkPlatforms {
   Tavrin::Preferences* Preferences = nullptr;
   // The frame loop that the frame host service lives in; none where nothing draws frames.
   Tavrin::FrameLoop* Frames = nullptr;
+  // The text engine's fonts and the content that fallback fonts are read from; without both no fonts join.
+  Tavrin::IFontLibrary* Fonts = nullptr;
+  const Tavrin::AssetCatalog* Assets = nullptr;
   // The system language by its English name, such as "German"; empty when the system does not say.
   std::string SystemLanguage;
   // Two letters of ISO 639, such as "fr"; empty when the system does not say.

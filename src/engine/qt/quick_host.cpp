@@ -21,6 +21,7 @@
 
 #include "base/paths.h"
 #include "base/report.h"
+#include "engine/qt/font_library.h"
 #include "engine/qt/prefab_loader.h"
 #include "engine/qt/qml_types.h"
 #include "engine/qt/quick_node.h"
@@ -82,6 +83,7 @@ struct QuickHost::Private : QObject {
   HostOptions options;
   PointerInput pointer;
   InputBlocker blocker;
+  std::unique_ptr<QtFontLibrary> fonts;
   QQmlEngine engine;
   std::unique_ptr<QQuickWindow> window;
   QQuickItem* worldItem = nullptr;
@@ -95,7 +97,10 @@ struct QuickHost::Private : QObject {
   Subscription blockerChanged;
 
   Private(FrameLoop& frameLoop, const AssetCatalog& assets, HostOptions chosen)
-      : loop(frameLoop), catalog(assets), options(std::move(chosen)) {}
+      : loop(frameLoop),
+        catalog(assets),
+        options(std::move(chosen)),
+        fonts(std::make_unique<QtFontLibrary>(options.FontFamily)) {}
 
   double Scale() const { return window->height() / static_cast<double>(CanvasHeight); }
 
@@ -237,6 +242,10 @@ PointerInput& QuickHost::Pointer() {
 
 InputBlocker& QuickHost::Blocker() {
   return self->blocker;
+}
+
+IFontLibrary& QuickHost::Fonts() {
+  return *self->fonts;
 }
 
 glm::vec2 QuickHost::CanvasSize() const {

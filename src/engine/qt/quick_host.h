@@ -23,6 +23,7 @@
 #include "engine/mesh/model_picture.h"
 #include "engine/scene/behaviour_types.h"
 #include "engine/scene/frame_loop.h"
+#include "engine/ui/fonts.h"
 #include "engine/world/world_stage.h"
 
 namespace Tavrin {
@@ -43,6 +44,8 @@ struct HostOptions {
   Display Shown = Display::Offscreen;
   glm::ivec2 WindowSize{1280, 720};
   std::string Title = "Lumex";
+  // The family that the interface's labels are set in, as the theme names it.
+  std::string FontFamily = "Lato";
   // Where the module of interface controls lies; content/ui/ when empty.
   std::filesystem::path Controls;
   UnknownScripts Scripts = UnknownScripts::Refuse;
@@ -61,6 +64,7 @@ class QuickHost {
   IWorldStage& World();
   PointerInput& Pointer();
   InputBlocker& Blocker();
+  IFontLibrary& Fonts();
   glm::vec2 CanvasSize() const;
 
   // One frame that lasted `elapsed`: the loop runs, the look's animations move on as much, and events are handled.

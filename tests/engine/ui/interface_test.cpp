@@ -422,5 +422,14 @@ TEST_F(InterfaceTest, AMissingImageIsReportedByKey) {
   EXPECT_THAT(reported[0], HasSubstr("Icon_Broken.svg"));
 }
 
+TEST_F(InterfaceTest, AFallbackFontJoinsTheListFromItsFileAndLeavesItByName) {
+  IFontLibrary& fonts = host.Fonts();
+  fonts.AppendFallbackFont("Lato", "/usr/share/fonts/truetype/lato/Lato-Regular.ttf");
+  EXPECT_THAT(fonts.FallbackFonts(), ElementsAre("Lato"));
+  EXPECT_THROW(fonts.AppendFallbackFont("Controls", ContentFolder() / "ui" / "Lumex" / "qmldir"), std::runtime_error);
+  fonts.RemoveFallbackFont("Lato");
+  EXPECT_THAT(fonts.FallbackFonts(), testing::IsEmpty());
+}
+
 }  // namespace
 }  // namespace Tavrin
