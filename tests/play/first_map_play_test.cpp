@@ -1,7 +1,12 @@
 // A player bot: a new game on the shipped content, played through the game server's requests on a virtual clock, with
 // no cheats, videos or purchases, and the server restarted over its save folder now and then. It plays what the game
-// has so far: trains sent to the open mines and claimed, resources sold when the warehouse fills, and coins spent on
-// the mines and the warehouse.
+// has so far: it follows the quests (the quest stations' deliveries, claimed for their rewards and experience, and the
+// episode's quests, completed once their counters are reached), sends the other trains to the open mines, sells
+// resources that no quest asks for when the warehouse fills, spends coins on the mines and the warehouse, and takes
+// each level's reward.
+#include <map>
+#include <set>
+
 #include <gmock/gmock.h>
 
 #include "base/file_system.h"
@@ -9,8 +14,12 @@
 #include "kernel/random.h"
 #include "model/common/context_types.h"
 #include "model/currency/currency.h"
+#include "model/episode/quest.h"
+#include "model/level/player_level.h"
 #include "model/map/continent.h"
 #include "model/mine/mine_messages.h"
+#include "model/quest_station/quest_station_messages.h"
+#include "model/statistics/statistic.h"
 #include "model/train/train_messages.h"
 #include "model/user/user.h"
 #include "model/warehouse/warehouse.h"
@@ -36,28 +45,40 @@ class PlayBot {
     server = std::make_unique<GameServer>(environment);
     server->Server().Initialize().Result();
     Ask<GetUserResult>(UserActions::ServiceId, UserActions::GetUser);
-    Ask<LoadContinentResult>(ContinentActions::ServiceId, ContinentActions::LoadRegionMap);
+    const auto continent = Ask<LoadContinentResult>(ContinentActions::ServiceId, ContinentActions::LoadRegionMap);
+    activeMap = continent.Continent ? continent.Continent->ActiveMap : 0;
+    episodeId.reset();
+    for (const auto& map : continent.Maps) {
+      if (map->Id == activeMap) {
+        episodeId = map->EpisodeId;
+      }
+    }
   }
 
   // One second of play: claims what has come back, sends what is free, then sells and spends.
   void Play() {
     const DateTime now = clock.UtcNow();
+    FollowQuests();
     const auto trains = Ask<LoadTrainsResult>(TrainActions::ServiceId, TrainActions::LoadTrains).Trains;
     const auto mines = Ask<LoadMinesResult>(MineActions::ServiceId, MineActions::LoadMines).Mines;
     for (const Train& train : trains) {
-      if (train.AssigneeData && train.AssigneeData->HasAssignmentEnded(now)) {
+      const bool toMine = train.AssigneeData && train.AssigneeData->DestinationType == DestinationTypes::Mine;
+      if (toMine && train.AssigneeData->HasAssignmentEnded(now)) {
         Ask<MineClaimAssignmentResult>(MineActions::ServiceId, MineActions::ClaimAssignment,
                                        ToJson(MineClaimAssignmentRequest{.TrainId = train.Id}));
         ++Trips;
         if (!FirstClaim) {
           FirstClaim = now - start;
         }
-      } else if (!train.AssigneeData) {
-        Send(train, mines);
+      } else if (!train.AssigneeData || train.AssigneeData->HasAssignmentEnded(now)) {
+        if (!Deliver(train)) {
+          Send(train, mines);
+        }
       }
     }
     SellWhenFull();
     Spend();
+    TakeLevels();
     clock.Advance(TimeSpan::FromSeconds(1));
   }
 
@@ -83,10 +104,26 @@ class PlayBot {
 
   std::optional<TimeSpan> FirstClaim;
   int Trips = 0;
+  int Deliveries = 0;
+  // When each level was reached, by level.
+  std::map<std::int32_t, TimeSpan> Levels;
+  // The quests followed to their end, with when.
+  std::vector<std::string> Quests;
   // What was bought, with when.
   std::vector<std::string> Purchases;
 
  private:
+  // The answer of a request that a rule may refuse; the game server must still answer it.
+  template <typename Answer>
+  Answer Try(ServiceId service, ActionId action, std::string_view json) {
+    auto request = std::make_shared<BinaryRequest>(BinaryRequest::WithPayload(
+        ++requestId, service, action, EncodeJsonPayload(json, CommunicationMessageFormat::Json)));
+    const BinaryResponse response = server->Server().ReceiveMessage(std::move(request)).Result();
+    const std::string body = DecodeJsonPayload(response.Body());
+    EXPECT_EQ(response.ResponseCode, 200) << service << "." << action << " " << body;
+    return response.ResponseCode == 200 ? FromJson<Answer>(body) : Answer("no answer");
+  }
+
   template <typename Answer>
   Answer Ask(ServiceId service, ActionId action, std::string_view json = "{}", std::string_view allowedRefusal = {}) {
     auto request = std::make_shared<BinaryRequest>(BinaryRequest::WithPayload(
@@ -99,6 +136,108 @@ class PlayBot {
       ADD_FAILURE() << service << "." << action << " " << json << ": " << answer.Error;
     }
     return answer;
+  }
+
+  // The quest stations' tasks of the active map that still wait for deliveries.
+  std::vector<std::shared_ptr<QuestStation>> OpenStations() {
+    std::vector<std::shared_ptr<QuestStation>> open;
+    for (const auto& station :
+         Ask<LoadQuestStationsResult>(QuestStationActions::ServiceId, QuestStationActions::LoadQuestStations)
+             .QuestStations) {
+      if (station->MapId == activeMap && station->CurrentQuestTask && !station->IsCompleted) {
+        open.push_back(station);
+      }
+    }
+    return open;
+  }
+
+  const QuestStationTaskDefinition* TaskOf(const QuestStation& station) const {
+    const auto* definition = server->Definitions().Find(station.DefinitionId);
+    return definition ? definition->Task(station.CurrentQuestTask->DefinitionIndex) : nullptr;
+  }
+
+  // Claims the tasks whose deliveries are in, and completes the episode's quests whose counters are reached.
+  void FollowQuests() {
+    for (const auto& station : OpenStations()) {
+      QuestStation settled = *station;
+      const auto* task = TaskOf(settled);
+      if (task != nullptr && GetCurrentTaskProgress(settled, clock.UtcNow()) >= task->Amount) {
+        Ask<QuestStationClaimQuestResult>(QuestStationActions::ServiceId, QuestStationActions::ClaimQuest,
+                                          ToJson(QuestStationClaimQuestRequest{.QuestStationId = station->Id}));
+        Quests.push_back(fmt::format("{:.0f}s {} task {}", Elapsed().TotalSeconds(), task->Name,
+                                     station->CurrentQuestTask->DefinitionIndex + 1));
+      }
+    }
+    if (!episodeId) {
+      return;
+    }
+    const auto episode = Ask<LoadGraphResponseData>(EpisodeActions::ServiceId, EpisodeActions::LoadGraph,
+                                                    ToJson(LoadGraphRequestData{*episodeId}));
+    const auto* quests = episode.PluginData ? episode.PluginData->Find(std::string(QuestPluginType)) : nullptr;
+    if (quests == nullptr || quests->empty()) {
+      return;
+    }
+    std::map<Id, std::int64_t> counters;
+    for (const Statistic& statistic : Ask<LoadStatisticsResult>(StatisticsServiceId, LoadStatisticsAction).Statistics) {
+      counters[statistic.StatisticDefinitionId] = statistic.Value;
+    }
+    for (const PluginData& record : *quests) {
+      const auto quest = FromJson<Quest>(record.Data);
+      if (!AreQuestTargetsMet(quest, [&](Id statistic) { return counters[statistic]; })) {
+        continue;
+      }
+      const PluginRequestData completion{{.Type = std::string(QuestPluginType),
+                                          .Data = ToJson(CompleteQuestRequestData{quest.Id}),
+                                          .Action = CompleteQuestAction}};
+      Ask<PluginResponseData>(EpisodeActions::ServiceId, EpisodeActions::StepEndRequest, ToJson(completion));
+      const auto* definition = server->Definitions().Find<QuestDefinition>(quest.QuestDefinitionId);
+      Quests.push_back(fmt::format("{:.0f}s {}", Elapsed().TotalSeconds(), definition ? definition->Name : "?"));
+    }
+  }
+
+  // To a quest station whose task wants what the player holds.
+  bool Deliver(const Train& train) {
+    for (const auto& station : OpenStations()) {
+      const auto* task = TaskOf(*station);
+      QuestStation settled = *station;
+      const std::int32_t progress = GetCurrentTaskProgress(settled, clock.UtcNow());
+      if (task == nullptr || Balance(task->CurrencyDefinitionId.DefinitionId) <= 0 ||
+          progress + settled.CurrentQuestTask->IncomingAmount >= task->Amount) {
+        continue;
+      }
+      const auto sent = Try<QuestStationCreateAssignmentResult>(
+          QuestStationActions::ServiceId, QuestStationActions::CreateAssignment,
+          ToJson(QuestStationCreateAssignmentRequest{.TrainId = train.Id, .QuestStationId = station->Id}));
+      if (!sent.HasError()) {
+        ++Deliveries;
+        return true;
+      }
+    }
+    return false;
+  }
+
+  // Notes each level when it is reached, and takes its reward.
+  void TakeLevels() {
+    const auto record = Ask<LoadPlayerLevelResult>(PlayerLevelActions::ServiceId, PlayerLevelActions::Load).PlayerLevel;
+    const auto* chart = record ? server->Definitions().Find(record->DefinitionId) : nullptr;
+    if (chart == nullptr) {
+      return;
+    }
+    Levels.try_emplace(LevelForExperience(*chart, record->Experience), Elapsed());
+    if (!record->RewardReceived) {
+      Try<ClaimLevelUpRewardResult>(PlayerLevelActions::ServiceId, PlayerLevelActions::ClaimLevelUpReward, "{}");
+    }
+  }
+
+  // The currencies that an open quest task asks for.
+  std::set<Id> Wanted() {
+    std::set<Id> wanted;
+    for (const auto& station : OpenStations()) {
+      if (const auto* task = TaskOf(*station)) {
+        wanted.insert(task->CurrencyDefinitionId.DefinitionId);
+      }
+    }
+    return wanted;
   }
 
   // To the open mine with the most lying there.
@@ -129,9 +268,10 @@ class PlayBot {
     if (!warehouse || warehouse->ReservedCapacity * 10 < warehouse->ResourceCapacity * 7) {
       return;
     }
+    const std::set<Id> wanted = Wanted();
     for (const Currency& balance : Ask<LoadCurrenciesResult>(CurrencyServiceId, LoadCurrenciesAction).Currencies) {
       const auto* definition = server->Definitions().Find<CurrencyDefinition>(balance.CurrencyDefinitionId);
-      if (definition != nullptr && definition->IsResource() && balance.Amount > 0) {
+      if (definition != nullptr && definition->IsResource() && balance.Amount > 0 && !wanted.contains(definition->Id)) {
         SellResourceRequest sale{.SellingResource = MakeTransaction(definition->Id, balance.Amount),
                                  .WarehouseId = warehouse->Id};
         Ask<WarehouseResult>(WarehouseServiceId, SellResourceAction, ToJson(sale));
@@ -186,6 +326,8 @@ class PlayBot {
                                 .MachineName = "play"};
   std::unique_ptr<GameServer> server;
   std::int64_t requestId = 0;
+  Id activeMap = 0;
+  std::optional<Id> episodeId;
 };
 
 TEST(PlayBot, GrowsColoradosMinesAndWarehouseForFifteenMinutesWithoutGettingStuck) {
@@ -210,6 +352,14 @@ TEST(PlayBot, GrowsColoradosMinesAndWarehouseForFifteenMinutesWithoutGettingStuc
   for (const auto& purchase : bot.Purchases) {
     std::cout << "  " << purchase << "\n";
   }
+  std::cout << bot.Deliveries << " deliveries to quest stations\n";
+  for (const auto& quest : bot.Quests) {
+    std::cout << "  quest " << quest << "\n";
+  }
+  for (const auto& [level, when] : bot.Levels) {
+    std::cout << "  level " << level << " at " << when.TotalSeconds() << " s\n";
+  }
+  EXPECT_GE(bot.Levels.rbegin()->first, 2) << "the quests give experience";
 }
 
 }  // namespace
