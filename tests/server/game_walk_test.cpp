@@ -6,11 +6,13 @@
 #include "client/achievements/achievement_api.h"
 #include "client/construction/construction_api.h"
 #include "client/daily_login/daily_login_api.h"
+#include "client/episode/episode_api.h"
 #include "client/fortune_wheel/fortune_wheel_api.h"
 #include "client/mega_box/mega_box_api.h"
 #include "client/refinery/refinery_api.h"
 #include "client/resource_generator/resource_generator_api.h"
 #include "client_world.h"
+#include "episode_world.h"
 #include "server/achievements/achievement_service.h"
 #include "server/construction/construction_creator.h"
 #include "server/daily_login/daily_login_service.h"
@@ -119,7 +121,10 @@ class GameWalk : public Testing::ClientWorld {
     dispatcher.Add(std::shared_ptr<IService>(&generatorService, [](IService*) {}));
     PlaceRefinery();
     PlaceDeliveries();
+    dispatcher.Add(std::shared_ptr<IService>(&episodeParts.service, [](IService*) {}));
+    episodeId = episodeParts.service.CreateGraph(world.session, Testing::EpisodeDefinitionId).value_or(0);
     LoadAll();
+    EXPECT_FALSE(episodeApi.LoadGraph(episodeId).Result().HasError());
     EXPECT_FALSE(generatorApi.Load().Result().HasError());
     EXPECT_FALSE(refineryApi.Load().Result().HasError());
     EXPECT_FALSE(stationApi.Load().Result().HasError());
@@ -245,11 +250,36 @@ class GameWalk : public Testing::ClientWorld {
            ToJson(world.centers.Table()) + ToJson(world.statistics.Table()) + ToJson(generators.Table()) +
            ToJson(wheels.Table()) + ToJson(tracks.Table()) + ToJson(boxes.Table()) + ToJson(achievements.Table()) +
            ToJson(refineries.Table()) + ToJson(stations.Table()) + ToJson(constructions.Table()) +
-           ToJson(levels.Table());
+           ToJson(levels.Table()) + ToJson(episodeParts.episodes.Table()) + ToJson(episodeParts.questRecords.Table()) +
+           ToJson(episodeParts.steps.Table());
+  }
+
+  Result Counted(Result result) {
+    episodeCompletions += result.HasError() ? 0 : 1;
+    return result;
+  }
+
+  // Completes a quest or a tutorial step the client holds, now and then one it does not, or loads the episode again.
+  Result EpisodeStep(bool either, bool other) {
+    const bool unknown = walk.Next(10) == 0;
+    if (either) {
+      const auto& quests = episodeApi.Quests().Quests();
+      const Id quest = quests.empty() || unknown
+                           ? 999
+                           : std::next(quests.begin(), walk.Next(static_cast<std::int64_t>(quests.size())))->first;
+      return Counted(episodeApi.Quests().CompleteQuest(quest).Result());
+    }
+    if (other) {
+      const auto& steps = episodeApi.Onboarding().Entities();
+      const Id step = steps.empty() || unknown ? 999 : steps.begin()->first;
+      return Counted(
+          episodeApi.Onboarding().CompleteOnboardingStep(step, walk.Next(2) == 0 ? "Mine" : "Skip").Result());
+    }
+    return episodeApi.LoadGraph(unknown ? 999 : episodeId).Result();
   }
 
   void Step() {
-    const int action = walk.Next(27);
+    const int action = walk.Next(29);
     const Id train = world.trainIds.at(static_cast<std::size_t>(walk.Next(3)));
     // Now and then a mine or train that does not exist.
     const Id mine = walk.Next(10) == 0 ? 999 : world.mineId;
@@ -340,6 +370,10 @@ class GameWalk : public Testing::ClientWorld {
       case 26:
         done = DeliveryStep(static_cast<int>(walk.Next(9)), train, either);
         break;
+      case 27:
+      case 28:
+        done = EpisodeStep(either, other);
+        break;
       default: {
         // Gems, as a store or a reward would give them.
         const Price gems{MakeTransaction(Testing::Gems, walk.Next(1, 5))};
@@ -391,6 +425,32 @@ class GameWalk : public Testing::ClientWorld {
 
     ASSERT_EQ(ToJson(refineryService.LoadRefineries(world.session, {}).Refineries),
               ToJson(refineryApi.Refineries().All()));
+
+    // The episode's plugins hold the entities of the active nodes, no more and no less; a failed load holds none.
+    if (episodeApi.ActiveGraph() != nullptr) {
+      const auto fresh = episodeParts.service.LoadGraph(world.session, {episodeId});
+      std::map<Id, std::string> quests;
+      std::map<Id, std::string> steps;
+      for (const auto& [type, records] : *fresh.PluginData) {
+        for (const PluginData& record : records) {
+          auto& into = type == "Quest" ? quests : steps;
+          into.emplace(ParseJson(record.Data).at("Id").to_number<Id>(), record.Data);
+        }
+      }
+      std::map<Id, std::string> heldQuests;
+      for (const auto& [id, quest] : episodeApi.Quests().Entities()) {
+        heldQuests.emplace(id, ToJson(quest));
+      }
+      std::map<Id, std::string> heldSteps;
+      for (const auto& [id, step] : episodeApi.Onboarding().Entities()) {
+        heldSteps.emplace(id, ToJson(step));
+      }
+      ASSERT_EQ(heldQuests, quests);
+      ASSERT_EQ(heldSteps, steps);
+      ASSERT_EQ(episodeApi.Quests().Quests().size(), quests.size());
+    } else {
+      ASSERT_TRUE(episodeApi.Quests().Quests().empty());
+    }
 
     ASSERT_EQ(ToJson(stationService.LoadQuestStations(world.session, {}).QuestStations),
               ToJson(stationApi.Stations().All()));
@@ -483,6 +543,10 @@ class GameWalk : public Testing::ClientWorld {
                                   &levelApi};
   Id stationId = 0;
   Id siteId = 0;
+  Testing::EpisodeParts episodeParts{world};
+  EpisodeApi episodeApi{services, statisticsApi, world.definitions};
+  Id episodeId = 0;
+  int episodeCompletions = 0;
   int refusals = 0;
   int successes = 0;
 };
@@ -497,6 +561,7 @@ TEST(GameWalk, KeepsClientAndServerInStepThroughValidAndInvalidActions) {
     // The walk must have gone down both roads.
     EXPECT_GT(game.successes, 40) << seed;
     EXPECT_GT(game.refusals, 40) << seed;
+    EXPECT_GT(game.episodeCompletions, 1) << seed;
   }
 }
 
