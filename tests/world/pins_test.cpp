@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 
+#include "client/currency/currency_cache.h"
 #include "pins_fixture.h"
+#include "world/environment/mine_environment.h"
+#include "world/interaction/map_input.h"
 #include "world/pins/animation_widget.h"
 #include "world/pins/pin_states.h"
 
@@ -275,6 +278,78 @@ TEST(WorldPins, PlaceAPinShownAgainOrSwappedWhileTheCameraStandsStill) {
   layer.Frames(1);
   EXPECT_EQ(again.Object().LocalScale().x, 0) << "a pin type without a configuration stays hidden";
   EXPECT_THAT(layer.problems.Take(), testing::Contains(testing::HasSubstr("doesn't have pinType defined")));
+}
+
+}  // namespace
+}  // namespace Tavrin::Lumex
+
+namespace Tavrin::Lumex {
+namespace {
+
+// The road of one tap: a mine placed through its environment shows its pin on the layer, and a tap on the pin, by the
+// mine's name, opens the mine; while the map is dragged it does nothing.
+struct MineOnTheLayer {
+  void OnOpen(const MineScreenOpenEvent& event) { opened.push_back(event.Id); }
+
+  Testing::PinsLayer layer;
+  ManualClock clock{Now};
+  DefinitionSet definitions;
+  CurrencyCache balances;
+  ClientStock stock{balances, definitions};
+  TrainCache trains;
+  MineCache mines{stock, trains, definitions};
+  SpawnPointLocator spawnPoints{layer.loop.ActiveScene()};
+  DestinationDependencyValidator validator;
+  DispatcherThreading mainThread;
+  EventBuilder bus{mainThread};
+  std::vector<Id> opened;
+};
+
+TEST(MapInput, TurnsATapOnAMinesPinIntoTheEventThatOpensIt) {
+  MineOnTheLayer map;
+  map.definitions.Put(SpawnDefinition{.Id = 5, .Name = "Mine_Coal_1", .Type = "Mine"});
+  map.definitions.Put(MineDefinition{.Id = 8,
+                                     .Levels = {{.Level = 1, .ResourceCapacity = 80}},
+                                     .Asset2DKeyDefinitionPinPoint = {.Asset2DKey = "Icon_Rsc_Coal"},
+                                     .Name = "CoalMine"});
+  map.mines.Replace({std::make_shared<Mine>(
+      Mine{.Id = 3, .Unlocked = true, .Definition = 8, .MapId = 1, .SpawnInfo = {5}, .LastIncrementation = Now})});
+  SceneObject& anchor = map.layer.loop.ActiveScene().CreateObject("Mine_Coal_1");
+  map.spawnPoints.RegisterSpawnPoint("Mine_Coal_1", anchor.AddBehaviour<SpawnPointComponent>());
+  auto& camera = map.layer.loop.ActiveScene().CreateObject("CameraManager").AddBehaviour<CameraManager>();
+  map.validator.IsMiniZoneUnlocked = [](std::string_view) { return true; };
+
+  EnvironmentContext context{.SpawnPoints = &map.spawnPoints, .Validator = &map.validator, .Clock = &map.clock};
+  const MapInput input = SetUpMapInput({.Canvas = &map.layer.canvas,
+                                        .Host = &map.layer.loop.ActiveScene().CreateObject("Map"),
+                                        .Pool = &map.layer.pool,
+                                        .Pointer = &map.layer.host.Pointer(),
+                                        .Camera = &camera,
+                                        .Brain = map.layer.brain.Get()},
+                                       context);
+  MineEnvironmentSubSystem mines(context, map.mines, map.definitions);
+  mines.LoadAll(1);
+  mines.RegisterEvents(map.bus, false);
+  input.Interaction->RegisterEvents(map.bus, false);
+  map.bus.AddListener(map, &MineOnTheLayer::OnOpen);
+  mines.Update();
+  map.layer.Frames();
+
+  EXPECT_THAT(map.layer.problems.Take(), testing::IsEmpty());
+  const PinView* view = map.spawnPoints.GetSpawnPoint("Mine_Coal_1").PinController()->View();
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->GetPinComponent<Label>(PinParts::ResourceCounter)->Text(), "0/80");
+  UIButton& button = *view->Button();
+  EXPECT_EQ(button.Object().Name(), "CoalMine");
+  button.Click();
+  EXPECT_THAT(map.opened, ElementsAre(3));
+
+  input.Interaction->OnMove({.Phase = InputPhase::Started, .Position = {900, 500}});
+  input.Interaction->OnMove({.Phase = InputPhase::Performed, .Position = {960, 500}});
+  ASSERT_TRUE(input.Interaction->IsDragging());
+  button.Click();
+  EXPECT_EQ(map.opened.size(), 1u) << "a tap while the map is dragged is no tap on the mine";
+  EXPECT_THAT(map.layer.problems.Take(), testing::IsEmpty());
 }
 
 }  // namespace

@@ -39,12 +39,30 @@ void EnvironmentComponent::UnloadEnvironment() {
   validator.Clear();
   // The building sites' locked pins went with the scene.
   lockedPinsList.clear();
+  if (chest != nullptr) {
+    chest->ClearMarkers();
+  }
   loaded = false;
 }
 
 void EnvironmentComponent::RegisterEvents(EventBuilder& events, bool enableTapEnvironment) {
+  if (MapInteractionComponent* interaction = mapInteraction.Get()) {
+    interaction->RegisterEvents(events, enableTapEnvironment);
+  }
   for (auto& [type, subsystem] : environmentSubSystems) {
     subsystem->RegisterEvents(events, enableTapEnvironment);
+  }
+}
+
+void EnvironmentComponent::EnableMapInteraction() {
+  if (MapInteractionComponent* interaction = mapInteraction.Get()) {
+    interaction->EnableInteraction();
+  }
+}
+
+void EnvironmentComponent::DisableMapInteraction() {
+  if (MapInteractionComponent* interaction = mapInteraction.Get()) {
+    interaction->DisableInteraction();
   }
 }
 
@@ -57,6 +75,9 @@ void EnvironmentComponent::HideEnvironmentSubsystem() {
       pin->SetActive(false);
     }
   }
+  if (chest != nullptr) {
+    chest->SetPinVisibility(false);
+  }
   shown = false;
 }
 
@@ -68,6 +89,9 @@ void EnvironmentComponent::ShowEnvironmentSubsystem() {
     if (pin) {
       pin->SetActive(true);
     }
+  }
+  if (chest != nullptr) {
+    chest->SetPinVisibility(true);
   }
   shown = true;
 }
@@ -97,6 +121,13 @@ void EnvironmentComponent::UpdateSubSystems() {
       subsystem->Update();
     } catch (...) {
       Log::Error(std::current_exception(), fmt::format("The {} environment failed to update", type));
+    }
+  }
+  if (chest != nullptr) {
+    try {
+      chest->Update();
+    } catch (...) {
+      Log::Error(std::current_exception(), "The map's chest failed to update");
     }
   }
 }

@@ -11,6 +11,8 @@
 #include "base/ref.h"
 #include "engine/scene/behaviour.h"
 #include "world/environment/environment_subsystem.h"
+#include "world/environment/map_chest.h"
+#include "world/interaction/map_interaction.h"
 
 namespace Tavrin::Lumex {
 
@@ -31,7 +33,17 @@ class EnvironmentComponent : public Behaviour {
   void UnloadEnvironment();
   bool IsLoaded() const { return loaded; }
 
+  // The map's drag, zoom and taps, which the environment hands the screens' buses and switches on and off.
+  void SetMapInteraction(MapInteractionComponent& interaction) { mapInteraction = interaction; }
+  MapInteractionComponent* MapInteraction() const { return mapInteraction.Get(); }
+  // The bus goes to the map's interaction first, then to every kind.
   void RegisterEvents(EventBuilder& events, bool enableTapEnvironment);
+  void EnableMapInteraction();
+  void DisableMapInteraction();
+
+  // The map's chest, placed by the passes when its time has come and hidden with the pins.
+  void SetChest(MapChest& mapChest) { chest = &mapChest; }
+  MapChest* Chest() const { return chest; }
   void HideEnvironmentSubsystem();
   void ShowEnvironmentSubsystem();
   bool AreEnvironmentSubsystemsShown() const { return shown; }
@@ -56,6 +68,8 @@ class EnvironmentComponent : public Behaviour {
   DestinationDependencyValidator& validator;
   OrderedMap<std::string, std::unique_ptr<IEnvironmentSubSystem>> environmentSubSystems;
   std::vector<Ref<SceneObject>> lockedPinsList;
+  Ref<MapInteractionComponent> mapInteraction;
+  MapChest* chest = nullptr;
   bool shown = true;
   bool loaded = false;
   float sinceLastPass = 0;

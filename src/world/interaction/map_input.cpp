@@ -37,6 +37,9 @@ MapInput SetUpMapInput(const MapInputSettings& settings, EnvironmentContext& con
                      }});
   interaction.BindInput(*settings.Pointer);
 
+  if (settings.Environment != nullptr) {
+    settings.Environment->SetMapInteraction(interaction);
+  }
   Ref<MapInteractionComponent> held = interaction;
   context.Pins = {.Pool = settings.Pool, .Pins = pins};
   context.IsDragging = [held] { return held && held->IsDragging(); };

@@ -12,6 +12,7 @@
 #include "engine/input/pointer_input.h"
 #include "framework/object_pool.h"
 #include "world/camera/camera_manager.h"
+#include "world/environment/environment_manager.h"
 #include "world/environment/environment_subsystem.h"
 #include "world/interaction/map_interaction.h"
 #include "world/pins/world_pins_manager.h"
@@ -36,6 +37,8 @@ struct MapInputSettings {
   std::function<glm::vec2()> ScreenSize;
   FramerateManager* Framerate = nullptr;
   std::function<void(ZoomAnalyticsEvent)> SendZoomEvent;
+  // The environment that hands the screens' buses to the interaction and switches it on and off; none in tests.
+  EnvironmentComponent* Environment = nullptr;
 };
 
 // Makes the pins' layer and the map's interaction, and fills in what `context` needs of them: the pins' display, the

@@ -1,0 +1,94 @@
+// The chest that lies on the map now and then: after a wait it is placed at one of the map's chest markers, drawn at
+// random, with its pin over it; a tap claims it, with a video first when its reward asks for one, and the wait starts
+// again. A claim the server refuses leaves the chest where it is, so that the player can try once there is room.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "base/clock.h"
+#include "base/event.h"
+#include "base/lifetime.h"
+#include "base/task.h"
+#include "engine/world/world_models.h"
+#include "framework/log_manager.h"
+#include "framework/records.h"
+#include "kernel/random.h"
+#include "world/environment/spawn_points.h"
+
+namespace Tavrin::Lumex {
+
+// What the map needs of the player's chest; the chest feature's client API stands behind it.
+class IMapChestSource {
+ public:
+  virtual ~IMapChestSource() = default;
+
+  // How long until the next chest is placed; none while the player has no chest.
+  virtual std::optional<TimeSpan> SpawnWait() = 0;
+  // The chest's reward asks for a video that can be watched now.
+  virtual bool WantsVideo() = 0;
+  // Offers the video; true once it was watched.
+  virtual Task<bool> OfferVideo() = 0;
+  virtual Task<Result> Collect() = 0;
+  virtual Task<Result> Cancel() = 0;
+};
+
+class MapChest final : public Lifetime {
+ public:
+  static constexpr std::string_view ModelKey = "Chest_Wood";
+  static constexpr std::string_view PinAssetKey = "Pin_Chest";
+  static constexpr std::string_view PinKey = "MapChest";
+  // How high over its marker the chest's pin stands.
+  static constexpr float PinHeight = 10;
+
+  struct Services {
+    IMapChestSource* Source = nullptr;
+    IRandom* Random = nullptr;
+    const IClock* Clock = nullptr;
+    Scene* Scene = nullptr;
+    WorldModels* Models = nullptr;
+    PinDisplay Pins;
+  };
+
+  explicit MapChest(Services services);
+  ~MapChest() override;
+
+  // The loaded map's markers; none for a map without any, which is reported and places no chest.
+  void SetMarkers(std::vector<glm::vec3> markers);
+  void ClearMarkers();
+
+  void StartChestSpawnTimer();
+  std::optional<DateTime> SpawnDate() const { return chestSpawnDate; }
+  // Places the chest once its date has come; the environment calls it on every pass.
+  void Update();
+
+  // A second tap while a claim runs does nothing.
+  Task<> ClaimChest();
+  void DespawnChest();
+  void SetPinVisibility(bool visible);
+
+  bool IsStanding() const { return chest.Get() != nullptr; }
+  SceneObject* Chest() const { return chest.Get(); }
+  // The claim went through, from the chest's point in the world.
+  Event<glm::vec3> Collected;
+  // The server refused the claim, with its text.
+  Event<const std::string&> Refused;
+
+ private:
+  void Spawn();
+
+  Services services;
+  std::vector<glm::vec3> chests;
+  std::optional<DateTime> chestSpawnDate;
+  Ref<SceneObject> chest;
+  std::unique_ptr<DestinationPinController> chestPin;
+  bool claiming = false;
+  Logger log{"MapChest"};
+};
+
+}  // namespace Tavrin::Lumex

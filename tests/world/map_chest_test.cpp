@@ -1,0 +1,117 @@
+#include "world/environment/map_chest.h"
+
+#include <gmock/gmock.h>
+
+#include "base/report.h"
+#include "engine/scene/frame_loop.h"
+#include "engine/scene/scene_object.h"
+#include "support/reported_errors.h"
+
+namespace Tavrin::Lumex {
+namespace {
+
+const DateTime Now = DateTime::FromDate(2027, 1, 4, 10);
+
+// A chest whose claims answer when the test says so.
+struct HeldChest final : IMapChestSource {
+  std::optional<TimeSpan> SpawnWait() override { return TimeSpan::FromSeconds(60); }
+  bool WantsVideo() override { return video; }
+  Task<bool> OfferVideo() override { return CompletedTask(watched); }
+  Task<Result> Collect() override {
+    ++collects;
+    return answer.GetTask();
+  }
+  Task<Result> Cancel() override {
+    ++cancels;
+    return CompletedTask(Result());
+  }
+
+  bool video = false;
+  bool watched = false;
+  int collects = 0;
+  int cancels = 0;
+  TaskSource<Result> answer;
+};
+
+struct ChestMap {
+  ChestMap() {
+    chest.Refused.Subscribe(chest, [this](const std::string& error) { refusals.push_back(error); });
+    chest.Collected.Subscribe(chest, [this](glm::vec3) { ++collected; });
+  }
+
+  Testing::ReportedErrors errors;
+  FrameLoop loop;
+  ManualClock clock{Now};
+  Xoshiro256ss random{7};
+  HeldChest source;
+  MapChest chest{{.Source = &source, .Random = &random, .Clock = &clock, .Scene = &loop.ActiveScene()}};
+  std::vector<std::string> refusals;
+  int collected = 0;
+};
+
+TEST(MapChest, IsPlacedOnceItsTimeHasComeAtOneOfTheMarkers) {
+  ChestMap map;
+  map.chest.SetMarkers({{10, 0, 20}, {-30, 0, 5}});
+  map.chest.StartChestSpawnTimer();
+  EXPECT_EQ(map.chest.SpawnDate(), Now + TimeSpan::FromSeconds(60));
+  map.clock.Advance(TimeSpan::FromSeconds(59));
+  map.chest.Update();
+  EXPECT_FALSE(map.chest.IsStanding());
+  map.clock.Advance(TimeSpan::FromSeconds(120));
+  map.chest.Update();
+  ASSERT_TRUE(map.chest.IsStanding()) << "a date in the past places the chest at the next pass";
+  const glm::vec3 at = map.chest.Chest()->WorldPosition();
+  EXPECT_TRUE(at == glm::vec3(10, 0, 20) || at == glm::vec3(-30, 0, 5));
+  EXPECT_FALSE(map.chest.SpawnDate().has_value()) << "one date places one chest";
+
+  map.chest.DespawnChest();
+  map.chest.DespawnChest();
+  EXPECT_FALSE(map.chest.IsStanding());
+
+  // A map without markers says so and places nothing.
+  map.chest.SetMarkers({});
+  EXPECT_THAT(map.errors.Take(), testing::Contains(testing::HasSubstr("Could not find any chest spawn locations")));
+  map.chest.StartChestSpawnTimer();
+  map.clock.Advance(TimeSpan::FromSeconds(61));
+  map.chest.Update();
+  EXPECT_FALSE(map.chest.IsStanding());
+}
+
+TEST(MapChest, ClaimsOnceAndKeepsAChestTheServerRefused) {
+  ChestMap map;
+  map.chest.SetMarkers({{10, 0, 20}});
+  map.chest.StartChestSpawnTimer();
+  map.clock.Advance(TimeSpan::FromSeconds(60));
+  map.chest.Update();
+
+  Detach(map.chest.ClaimChest());
+  Detach(map.chest.ClaimChest());
+  EXPECT_EQ(map.source.collects, 1) << "a second tap while the claim runs does nothing";
+  map.source.answer.SetResult(Result("UI/Toasts/Warehouse/Full"));
+  EXPECT_THAT(map.refusals, testing::ElementsAre("UI/Toasts/Warehouse/Full"));
+  EXPECT_TRUE(map.chest.IsStanding()) << "a refused chest stays for another try";
+
+  map.source.answer = {};
+  Detach(map.chest.ClaimChest());
+  map.source.answer.SetResult(Result());
+  EXPECT_EQ(map.collected, 1);
+  EXPECT_FALSE(map.chest.IsStanding());
+  EXPECT_EQ(map.chest.SpawnDate(), Now + TimeSpan::FromSeconds(120)) << "the wait starts again";
+}
+
+TEST(MapChest, ADeclinedVideoCancelsTheChestAndStartsTheWaitAgain) {
+  ChestMap map;
+  map.chest.SetMarkers({{10, 0, 20}});
+  map.chest.StartChestSpawnTimer();
+  map.clock.Advance(TimeSpan::FromSeconds(60));
+  map.chest.Update();
+  map.source.video = true;
+  Detach(map.chest.ClaimChest());
+  EXPECT_EQ(map.source.cancels, 1);
+  EXPECT_EQ(map.source.collects, 0);
+  EXPECT_FALSE(map.chest.IsStanding());
+  EXPECT_TRUE(map.chest.SpawnDate().has_value());
+}
+
+}  // namespace
+}  // namespace Tavrin::Lumex
