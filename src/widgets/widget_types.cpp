@@ -7,6 +7,7 @@
 #include "widgets/currency_particles.h"
 #include "widgets/destination_screen.h"
 #include "widgets/images.h"
+#include "widgets/player_level_widget.h"
 #include "widgets/small_utilities.h"
 #include "widgets/speedup_dialog.h"
 #include "widgets/toast_manager.h"
@@ -56,6 +57,8 @@ void AddWidgetBehaviours(BehaviourTypes& types) {
   types.Add<ProgressBarIcon>("ProgressBarIcon");
   types.Add<Segment>("Segment");
   types.Add<ProgressBarSegment>("ProgressBarSegment");
+  types.Add<PlayerLevelWidget>("PlayerLevelWidget");
+  types.Add<PlayerLevelInfoWidget>("PlayerLevelInfoWidget");
   AddTopBarBehaviours(types);
 }
 
