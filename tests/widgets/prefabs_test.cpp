@@ -2,10 +2,14 @@
 // field bound, and no text key left where a player would read it.
 #include <filesystem>
 #include <regex>
+#include <set>
 
 #include <gmock/gmock.h>
 
+#include "base/file_system.h"
+#include "base/json.h"
 #include "interface_fixture.h"
+#include "sdk/localized_label.h"
 
 namespace Tavrin::Lumex {
 namespace {
@@ -34,8 +38,23 @@ bool LooksLikeTextKey(const std::string& text) {
   return std::regex_match(text, key);
 }
 
+// Every key that has an English text.
+std::set<std::string> EnglishTextKeys() {
+  std::set<std::string> keys;
+  for (const auto& entry : std::filesystem::directory_iterator(ContentFolder() / "texts" / "en")) {
+    if (entry.path().extension() == ".json") {
+      const auto parsed = ParseJson(ReadFile(entry.path()));
+      for (const auto& [key, text] : parsed.as_object()) {
+        keys.insert(std::string(key));
+      }
+    }
+  }
+  return keys;
+}
+
 TEST(Prefabs, EveryShippedPrefabIsMadeWhole) {
   Testing::Interface ui;
+  const auto texts = EnglishTextKeys();
   const auto keys = ShippedPrefabs();
   ASSERT_FALSE(keys.empty());
   for (const auto& key : keys) {
@@ -44,7 +63,11 @@ TEST(Prefabs, EveryShippedPrefabIsMadeWhole) {
     ui.Frames();
     EXPECT_THAT(ui.problems.Take(), testing::IsEmpty());
     made.VisitTree(Inactive::Include, [&](const SceneObject& object) {
-      if (const auto* label = object.Get<Label>()) {
+      // A localised label shows its key until the library's texts are started, which these tests do not do: its
+      // key must have a text instead.
+      if (const auto* localized = object.Get<Ombrel::LocalizedUiText>()) {
+        EXPECT_TRUE(texts.contains(localized->localizedStringKey)) << object.Path();
+      } else if (const auto* label = object.Get<Label>()) {
         EXPECT_FALSE(LooksLikeTextKey(label->Item().Text("text"))) << object.Path();
       }
       return true;
