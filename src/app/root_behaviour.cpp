@@ -2,6 +2,7 @@
 
 #include "engine/scene/frame_loop.h"
 #include "platform/preferences.h"
+#include "screens/main_map/main_state.h"
 #include "widgets/widget_types.h"
 #include "world/pins/pin_types.h"
 
@@ -41,6 +42,7 @@ BehaviourTypes GameBehaviours() {
   BehaviourTypes types;
   AddInterfaceBehaviours(types);
   AddPinBehaviours(types);
+  AddMainMapBehaviours(types);
   return types;
 }
 

@@ -10,15 +10,16 @@
 namespace Tavrin::Lumex {
 
 PlayerLevelReading ReadPlayerLevelFromLocator() {
-  PlayerLevelReading reading;
   const auto levels = CommonLocator::Global().TryGet<PlayerLevelApi>();
   const auto definitions = CommonLocator::Global().TryGet<DefinitionSet>();
-  if (!levels) {
-    return reading;
-  }
-  reading.Level = levels->Level();
-  reading.Progress = levels->CurrentLevelProgress();
-  const auto& record = levels->Record();
+  return levels ? ReadPlayerLevel(*levels, definitions.get()) : PlayerLevelReading();
+}
+
+PlayerLevelReading ReadPlayerLevel(const PlayerLevelApi& levels, const DefinitionSet* definitions) {
+  PlayerLevelReading reading;
+  reading.Level = levels.Level();
+  reading.Progress = levels.CurrentLevelProgress();
+  const auto& record = levels.Record();
   if (!record) {
     return reading;
   }

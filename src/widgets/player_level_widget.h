@@ -30,6 +30,10 @@ struct PlayerLevelReading {
 };
 using PlayerLevelSource = std::function<PlayerLevelReading()>;
 
+class PlayerLevelApi;
+class DefinitionSet;
+
+PlayerLevelReading ReadPlayerLevel(const PlayerLevelApi& levels, const DefinitionSet* definitions);
 // Reads the player level API and the definitions in the common locator; a default reading while they are missing.
 PlayerLevelReading ReadPlayerLevelFromLocator();
 

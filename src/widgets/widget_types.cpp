@@ -6,7 +6,9 @@
 #include "widgets/connection_error.h"
 #include "widgets/currency_particles.h"
 #include "widgets/destination_screen.h"
+#include "widgets/exit_game_dialog.h"
 #include "widgets/images.h"
+#include "widgets/notification_button.h"
 #include "widgets/player_level_widget.h"
 #include "widgets/small_utilities.h"
 #include "widgets/speedup_dialog.h"
@@ -58,6 +60,8 @@ void AddWidgetBehaviours(BehaviourTypes& types) {
   types.Add<Segment>("Segment");
   types.Add<ProgressBarSegment>("ProgressBarSegment");
   types.Add<PlayerLevelWidget>("PlayerLevelWidget");
+  types.Add<ExitGameDialog>("ExitGameDialog", {"cancel", "headerText"});
+  types.Add<UINotificationButton>("UINotificationButton", {"label", "notification", "animator", "amountText"});
   types.Add<PlayerLevelInfoWidget>("PlayerLevelInfoWidget");
   AddTopBarBehaviours(types);
 }

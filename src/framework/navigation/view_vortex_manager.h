@@ -55,6 +55,8 @@ class ViewVortexManager final : public Lifetime {
   }
 
   void SetGlobalNavigationSettings(GlobalNavigationSettings settings);
+  // Whether a displayable of that name was registered, for callers that offer only what the game has.
+  bool IsRegistered(const std::string& name) const { return Find(name) != nullptr; }
 
   template <std::derived_from<Displayable> T>
   void ShowDisplayable(std::any data = {}) {

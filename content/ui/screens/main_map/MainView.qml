@@ -1,0 +1,106 @@
+import QtQuick
+import Lumex
+import Lumex.Widgets
+
+// The main map's interface over the world: the level top left, the warehouse and the currencies top right, the
+// tracked quest bottom left and the way to the other screens bottom right. Taps between them reach the map.
+Item {
+    id: root
+    anchors.fill: parent
+
+    Script {
+        type: "MainView"
+        fields: ({ btnShop: shop, btnSettings: settings, btnQuestLog: questLog, btnAchievements: achievements,
+                   btnMegaBox: megaBox, btnDepotPreview: depot, currencyWidgetController: currencies,
+                   warehouseWidgetController: warehouse, gatchaChestWidget: chests, questWidgetContainer: quest,
+                   switchMapButton: continent, playerLevelWidget: level })
+    }
+
+    PlayerLevelBadge {
+        id: level
+        x: Theme.spacing
+        y: Theme.spacing
+    }
+    IconButton {
+        id: settings
+        iconName: "Icon_Settings"
+        colour: Theme.neutral
+        x: Theme.spacing
+        y: level.y + level.height + Theme.gap
+        Script { type: "UIButton" }
+    }
+
+    Row {
+        anchors.right: parent.right
+        anchors.rightMargin: Theme.spacing
+        y: Theme.spacing + 12
+        spacing: Theme.gap
+        layoutDirection: Qt.RightToLeft
+
+        CurrencyBar {
+            id: currencies
+            objectName: "MainCurrencyWidgets"
+            currencies: [10, 9]
+        }
+        WarehouseBar {
+            id: warehouse
+            objectName: "MainWarehouseWidget"
+        }
+    }
+
+    Item {
+        id: quest
+        anchors.left: parent.left
+        anchors.leftMargin: Theme.spacing
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: Theme.spacing
+        width: 560
+        height: 170
+    }
+
+    Item {
+        id: chests
+        anchors.left: parent.left
+        anchors.leftMargin: Theme.spacing
+        anchors.bottom: quest.top
+        anchors.bottomMargin: Theme.gap
+        width: 150
+        height: 150
+        Script { type: "GatchaChestWidget"; fields: ({ gatchaAmountText: chestCount, gatchaChestButton: chestButton }) }
+
+        NotificationTile {
+            id: chestButton
+            anchors.fill: parent
+            iconName: "Icon_Chest_Gold"
+            variant: "premium"
+            captionKey: "UI/States/MainScreen/Chests"
+        }
+        Label {
+            id: chestCount
+            anchors.right: parent.right
+            anchors.top: parent.top
+            anchors.margins: 10
+            color: Theme.onColour
+            font.pixelSize: Theme.smallTextSize
+        }
+    }
+
+    Row {
+        anchors.right: parent.right
+        anchors.rightMargin: Theme.spacing
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: Theme.spacing
+        spacing: Theme.gap
+
+        NotificationTile { id: shop; iconName: "Icon_Shop"; captionKey: "UI/States/MainScreen/Shop" }
+        NotificationTile { id: megaBox; iconName: "Icon_MegaBox"; captionKey: "UI/States/MainScreen/MegaBox" }
+        NotificationTile {
+            id: achievements
+            iconName: "Icon_Trophy"
+            captionKey: "UI/States/MainScreen/Achievements"
+        }
+        NotificationTile { id: questLog; iconName: "Icon_Quests"; captionKey: "UI/States/MainScreen/Quests" }
+        NotificationTile { id: depot; iconName: "Icon_Depot"; captionKey: "UI/States/MainScreen/Depot" }
+        NotificationTile { id: continent; iconName: "Icon_Continent"; captionKey: "UI/States/MainScreen/Continent" }
+    }
+}

@@ -1,0 +1,136 @@
+#include "screens/main_map/main_state.h"
+
+#include "client/ads/ads_manager.h"
+#include "framework/common_locator.h"
+#include "framework/log_manager.h"
+#include "framework/navigation/view_vortex_manager.h"
+#include "widgets/exit_game_dialog.h"
+
+namespace Tavrin::Lumex {
+
+void MainStateServices::FillFromLocator() {
+  auto& locator = CommonLocator::Global();
+  if (!GatchaChests) {
+    GatchaChests = locator.TryGet<GatchaChestApi>();
+  }
+  if (!PlayerLevel) {
+    PlayerLevel = locator.TryGet<PlayerLevelApi>();
+  }
+  if (!DailyLogin) {
+    DailyLogin = locator.TryGet<DailyLoginApi>();
+  }
+  if (!Ads) {
+    Ads = locator.TryGet<AdsManager>();
+  }
+  if (!Toasts) {
+    Toasts = locator.TryGet<ToastManager>();
+  }
+}
+
+MainState::MainState(ViewVortexManager& manager, MainStateServices stateServices, MainViewServices viewServices)
+    : Displayable(manager,
+                  [&manager, &viewServices] {
+                    if (!viewServices.HasScreen) {
+                      viewServices.HasScreen = [&manager](const std::string& screen) {
+                        return manager.IsRegistered(screen);
+                      };
+                    }
+                    return std::make_unique<MainViewController>(std::move(viewServices));
+                  }()),
+      services(std::move(stateServices)) {
+  services.FillFromLocator();
+}
+
+bool MainState::HasScreen(const std::string& screen) const {
+  return Navigation().IsRegistered(screen);
+}
+
+bool MainState::Open(const std::string& screen, std::any data) {
+  if (!HasScreen(screen)) {
+    logger.Debug("{Screen} is not in this game", screen);
+    return false;
+  }
+  ShowDisplayable(screen, std::move(data));
+  return true;
+}
+
+void MainState::OnEventRegister(EventBuilder& events) {
+  events.AddListener(*this, &MainState::OnOpenMineWindow);
+  events.AddListener(*this, &MainState::OnOpenCollectionScreen);
+  events.AddListener(*this, &MainState::OnOpenWarehouseEventHandler);
+  events.AddListener(*this, &MainState::OnOpenDebugMenuEventHandler);
+  events.AddListener(*this, &MainState::OnMineCollect);
+  events.AddListener(*this, &MainState::OnOpenContinentEventHandler);
+  events.AddListener(*this, &MainState::OnGatchaChestClaim);
+  events.AddListener(*this, &MainState::OnOpenShopWindow);
+  events.AddListener(*this, &MainState::OnOpenQuestLogHandler);
+  events.AddListener(*this, &MainState::OnOpenTrainDispatcherHandler);
+  events.AddListener(*this, &MainState::OnAchievementsOpenHandler);
+  events.AddListener(*this, &MainState::OnOpenMegaBoxEvent);
+  events.AddListener(*this, &MainState::OnOpenBattlePassEvent);
+}
+
+void MainState::OnMineCollect(const PinMineCollectEvent& event) {
+  Open(MainStateTargets::Mine, MineScreenOpenEvent{.Id = event.Id, .StartingPosition = event.StartingPosition});
+}
+
+void MainState::OnOpenShopWindow(const ShopScreenOpenEvent& event) {
+  Open(MainScreenTargets::Shop, ShopScreenArguments{event.ScreenType, event.DefinitionName});
+}
+
+Task<> MainState::OnForwardTransition(TransitionInfoPtr /*info*/) {
+  const bool startPopups = !services.CanShowStartPopups || services.CanShowStartPopups();
+  if (services.DailyLogin && services.DailyLogin->IsAutoPopupAvailable() && startPopups &&
+      Open(MainScreenTargets::Quests, OpenQuestScreenEvent{.SectionKey = MainStateTargets::DailyLoginTab})) {
+    co_return;
+  }
+  ReloadRewards();
+}
+
+void MainState::ReloadRewards() {
+  if (!services.PlayerLevel || !services.PlayerLevel->Record() || services.PlayerLevel->Record()->RewardReceived) {
+    return;
+  }
+  if (!HasScreen(MainStateTargets::LevelUpReward)) {
+    return;
+  }
+  logger.Debug("Show level up reward");
+  if (services.PlayerLevel->Level() == InterstitialResetLevel && services.Ads) {
+    services.Ads->ResetInterstitialsTimersToNow();
+  }
+  Open(MainStateTargets::LevelUpReward);
+}
+
+Task<> MainState::OnTransitionIn(TransitionInfoPtr /*info*/) {
+  auto& controller = ViewController();
+  co_await controller.UpdateWidgets();
+  if (services.GatchaChests) {
+    controller.ShowGatchaChestButton(services.GatchaChests->AreAnyChestsAvailable(),
+                                     services.GatchaChests->GetAmountOfChestsInStack());
+  } else {
+    controller.ShowGatchaChestButton(false, 0);
+  }
+}
+
+Task<> MainState::OnTransitionOut(TransitionInfoPtr /*info*/) {
+  co_return;
+}
+
+Task<> MainState::OnFocusLost(TransitionInfoPtr /*info*/) {
+  co_return;
+}
+
+Task<> MainState::OnFocusGained(TransitionInfoPtr /*info*/) {
+  co_await ViewController().UpdateWidgets();
+}
+
+void RegisterMainMapScreens(ViewVortexManager& navigation) {
+  navigation.RegisterDisplayable<MainState>({.CheckpointOptions = {.IsFirstCheckpoint = true}});
+}
+
+void AddMainMapBehaviours(BehaviourTypes& types) {
+  types.Add<MainView>("MainView");
+  types.Add<GatchaChestWidget>("GatchaChestWidget");
+}
+
+}  // namespace Tavrin::Lumex

@@ -1,0 +1,97 @@
+// The main map, the hub of the game: every other screen opens from it and returns to it. It turns the events of the
+// map, its pins and its buttons into navigation with the data each screen expects, runs what comes first at the start
+// of play (the daily login's tab, the level-up reward), and collects resource generators and finished quests on the
+// spot. A screen the game does not have is never opened.
+#pragma once
+
+#include <any>
+#include <memory>
+#include <string>
+
+#include "client/daily_login/daily_login_api.h"
+#include "client/level/player_level_api.h"
+#include "client/reward/gatcha_chest_api.h"
+#include "engine/scene/behaviour_types.h"
+#include "framework/log_manager.h"
+#include "framework/navigation/displayable.h"
+#include "screens/main_map/main_view_controller.h"
+#include "widgets/main_screen_events.h"
+#include "widgets/screen_events.h"
+#include "widgets/toast_manager.h"
+#include "world/environment/mine_environment.h"
+
+namespace Tavrin::Lumex {
+
+class AdsManager;
+
+// What the state asks of the rest of the game; unset members are taken from the common locator.
+struct MainStateServices {
+  std::shared_ptr<GatchaChestApi> GatchaChests;
+  std::shared_ptr<PlayerLevelApi> PlayerLevel;
+  std::shared_ptr<DailyLoginApi> DailyLogin;
+  std::shared_ptr<AdsManager> Ads;
+  std::shared_ptr<ToastManager> Toasts;
+  // Whether the tutorial lets the start-of-play popups show; no tutorial lets them.
+  std::function<bool()> CanShowStartPopups;
+
+  void FillFromLocator();
+};
+
+namespace MainStateTargets {
+inline constexpr const char* Mine = "MineState";
+inline constexpr const char* Warehouse = "WarehouseState";
+inline constexpr const char* Debug = "DebugState";
+inline constexpr const char* LevelUpReward = "LevelUpRewardScreenState";
+inline constexpr const char* BattlePass = "BattlePassState";
+inline constexpr const char* DailyLoginTab = "DailyLoginTab";
+}  // namespace MainStateTargets
+
+class MainState : public Displayable {
+ public:
+  // The player level at which the interstitials' timers start again from the level-up reward.
+  static constexpr std::int32_t InterstitialResetLevel = 3;
+
+  explicit MainState(ViewVortexManager& manager, MainStateServices services = {}, MainViewServices viewServices = {});
+
+  MainViewController& ViewController() const { return static_cast<MainViewController&>(Controller()); }
+  const MainStateServices& Services() const { return services; }
+
+ protected:
+  void OnEventRegister(EventBuilder& events) override;
+  Task<> OnTransitionIn(TransitionInfoPtr info) override;
+  Task<> OnTransitionOut(TransitionInfoPtr info) override;
+  Task<> OnFocusLost(TransitionInfoPtr info) override;
+  Task<> OnFocusGained(TransitionInfoPtr info) override;
+  Task<> OnForwardTransition(TransitionInfoPtr info) override;
+
+ private:
+  // Opens the screen when the game has it; otherwise nothing happens.
+  bool Open(const std::string& screen, std::any data = {});
+  bool HasScreen(const std::string& screen) const;
+  void ReloadRewards();
+
+  void OnOpenMineWindow(const MineScreenOpenEvent& event) { Open(MainStateTargets::Mine, event); }
+  void OnMineCollect(const PinMineCollectEvent& event);
+  void OnOpenCollectionScreen(const TrainStationOpenEvent& /*event*/) { Open(MainScreenTargets::Depot); }
+  void OnOpenWarehouseEventHandler(const WarehouseScreenOpenEvent& event) { Open(MainStateTargets::Warehouse, event); }
+  void OnOpenDebugMenuEventHandler(const OpenDebugMenuEvent& /*event*/) { Open(MainStateTargets::Debug); }
+  void OnOpenContinentEventHandler(const OpenContinentEvent& /*event*/) { Open(MainScreenTargets::Continent); }
+  void OnGatchaChestClaim(const OpenGatchaChestEvent& /*event*/) { Open(MainScreenTargets::GatchaReward); }
+  void OnOpenShopWindow(const ShopScreenOpenEvent& event);
+  void OnOpenQuestLogHandler(const OpenQuestLogEvent& /*event*/) { Open(MainScreenTargets::QuestLog); }
+  void OnOpenTrainDispatcherHandler(const OpenTrainDispatcherEvent& /*event*/) {
+    Open(MainScreenTargets::TrainDispatcher);
+  }
+  void OnAchievementsOpenHandler(const OpenQuestScreenEvent& event) { Open(MainScreenTargets::Quests, event); }
+  void OnOpenMegaBoxEvent(const OpenMegaBoxEvent& /*event*/) { Open(MainScreenTargets::MegaBox); }
+  void OnOpenBattlePassEvent(const BattlePassOpenEvent& /*event*/) { Open(MainStateTargets::BattlePass); }
+
+  MainStateServices services;
+  Logger logger = LogManager::GetLogger("MainState");
+};
+
+// Registers the main map and what it opens of its own with the navigation.
+void RegisterMainMapScreens(ViewVortexManager& navigation);
+void AddMainMapBehaviours(BehaviourTypes& types);
+
+}  // namespace Tavrin::Lumex

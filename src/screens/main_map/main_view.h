@@ -1,0 +1,48 @@
+// The main map's interface over the world: the player's level, the top bar, the tracked quest, the chest button and the
+// buttons to the other screens. Its parts are placed by its prefab; code reaches them through these fields.
+#pragma once
+
+#include <boost/describe.hpp>
+
+#include "framework/navigation/view_provider.h"
+#include "widgets/notification_button.h"
+#include "widgets/player_level_widget.h"
+#include "widgets/top_bar/warehouse_widget.h"
+#include "widgets/top_bar/widget_controller.h"
+#include "widgets/ui_button.h"
+
+namespace Tavrin::Lumex {
+
+// The button of the gacha chests waiting to be opened, with their count.
+class GatchaChestWidget : public Behaviour {
+ public:
+  Ref<Label> gatchaAmountText;
+  Ref<UIButton> gatchaChestButton;
+
+  // "3x".
+  void SetAmountText(std::int32_t amount);
+};
+BOOST_DESCRIBE_STRUCT(GatchaChestWidget, (), (gatchaAmountText, gatchaChestButton))
+
+class MainView : public GameView {
+ public:
+  Ref<UINotificationButton> btnShop;
+  Ref<UIButton> btnSettings;
+  Ref<UINotificationButton> btnQuestLog;
+  Ref<UINotificationButton> btnAchievements;
+  Ref<UINotificationButton> btnMegaBox;
+  Ref<UINotificationButton> btnDepotPreview;
+  Ref<CurrencyWidgetController> currencyWidgetController;
+  Ref<WarehouseWidgetController> warehouseWidgetController;
+  Ref<GatchaChestWidget> gatchaChestWidget;
+  // Where the tracked quest's widget is spawned.
+  Ref<SceneObject> questWidgetContainer;
+  Ref<UINotificationButton> switchMapButton;
+  Ref<PlayerLevelWidget> playerLevelWidget;
+};
+BOOST_DESCRIBE_STRUCT(MainView, (),
+                      (btnShop, btnSettings, btnQuestLog, btnAchievements, btnMegaBox, btnDepotPreview,
+                       currencyWidgetController, warehouseWidgetController, gatchaChestWidget, questWidgetContainer,
+                       switchMapButton, playerLevelWidget))
+
+}  // namespace Tavrin::Lumex

@@ -1,0 +1,192 @@
+#include "screens/main_map/main_view_controller.h"
+
+#include <fmt/format.h>
+
+#include "engine/scene/frame_loop.h"
+#include "framework/common_locator.h"
+#include "widgets/exit_game_dialog.h"
+#include "widgets/main_screen_events.h"
+#include "widgets/screen_events.h"
+#include "world/trains/train_manager.h"
+
+namespace Tavrin::Lumex {
+
+void MainViewServices::FillFromLocator() {
+  auto& locator = CommonLocator::Global();
+  if (!Environment) {
+    Environment = locator.TryGet<IEnvironmentComponent>();
+  }
+  if (!CurrencyWidgets) {
+    locator.TryRegister<CurrencyWidgetsManager>([] { return std::make_shared<CurrencyWidgetsManager>(); });
+    CurrencyWidgets = locator.TryGet<CurrencyWidgetsManager>();
+  }
+  if (!Particles) {
+    Particles = locator.TryGet<ParticleManager>();
+  }
+  if (!Trains) {
+    Trains = locator.TryGet<TrainManager>();
+  }
+  if (!MegaBoxes) {
+    MegaBoxes = locator.TryGet<MegaBoxApi>();
+  }
+  if (!Achievements) {
+    Achievements = locator.TryGet<AchievementApi>();
+  }
+  if (!Dialogs) {
+    Dialogs = locator.TryGet<DialogManager>();
+  }
+  if (!PlayerLevel) {
+    PlayerLevel = locator.TryGet<PlayerLevelApi>();
+  }
+  if (!Definitions) {
+    Definitions = locator.TryGet<DefinitionSet>().get();
+  }
+}
+
+void GatchaChestWidget::SetAmountText(std::int32_t amount) {
+  gatchaAmountText->SetText(fmt::format("{}x", amount));
+}
+
+Task<> MainViewController::OnSetup() {
+  services.FillFromLocator();
+  co_return;
+}
+
+Task<> MainViewController::OnTransitionIn(TransitionInfoPtr /*info*/) {
+  auto* view = View();
+  if (services.Environment) {
+    services.Environment->RegisterEvents(Events(), false);
+  }
+  if (services.CurrencyWidgets) {
+    services.CurrencyWidgets->RegisterWidgetController(*view->currencyWidgetController, Events());
+    services.CurrencyWidgets->RegisterWidgetController(*view->warehouseWidgetController, Events());
+  }
+  if (services.Trains) {
+    services.Trains->RegisterTrainFollowInfo(Events());
+  }
+  if (services.PlayerLevel) {
+    view->playerLevelWidget->UseSource([levels = services.PlayerLevel, definitions = services.Definitions] {
+      return ReadPlayerLevel(*levels, definitions);
+    });
+    view->playerLevelWidget->UpdateWidget();
+  }
+  view->btnAchievements->notification->SetActive(IsAchievementsRewardClaimable());
+  BindButtons();
+  SetItemsEnabledDuringOnboarding();
+  co_return;
+}
+
+void MainViewController::BindButtons() {
+  auto* view = View();
+  auto& events = Events();
+  const auto fire = [&events](auto event) { return [&events, event] { events.FireEvent(event); }; };
+  view->btnDepotPreview->AddEventTrigger(fire(TrainStationOpenEvent{}));
+  view->btnAchievements->AddEventTrigger(fire(OpenQuestScreenEvent{}));
+  view->btnMegaBox->AddEventTrigger(fire(OpenMegaBoxEvent{}));
+  view->btnShop->AddEventTrigger(
+      fire(ShopScreenOpenEvent{.ScreenType = ShopTabs::Offers, .SourceKey = view->btnShop->Key()}));
+  view->gatchaChestWidget->gatchaChestButton->AddEventTrigger(fire(OpenGatchaChestEvent{}));
+  view->btnSettings->AddEventTrigger(fire(OpenSettingsEvent{}));
+  view->btnQuestLog->AddEventTrigger(fire(OpenQuestLogEvent{}));
+  view->switchMapButton->AddEventTrigger(fire(OpenContinentEvent{}));
+}
+
+Task<> MainViewController::OnTransitionOut(TransitionInfoPtr /*info*/) {
+  if (services.CurrencyWidgets) {
+    auto* view = View();
+    services.CurrencyWidgets->Clear();
+    services.CurrencyWidgets->UnregisterWidgetController(*view->currencyWidgetController);
+    services.CurrencyWidgets->UnregisterWidgetController(*view->warehouseWidgetController);
+  }
+  co_return;
+}
+
+Task<> MainViewController::UpdateWidgets() {
+  if (services.CurrencyWidgets) {
+    co_await services.CurrencyWidgets->Refresh();
+  }
+}
+
+void MainViewController::ShowGatchaChestButton(bool show, std::int32_t amount) {
+  auto& widget = *View()->gatchaChestWidget;
+  // Opened chests show on the reward screen; without it the button would lead nowhere.
+  widget.Object().SetActive(show && HasScreen(MainScreenTargets::GatchaReward));
+  if (show) {
+    widget.SetAmountText(amount);
+  }
+}
+
+Task<> MainViewController::AnimateCollect(glm::vec2 startingPosition, Reward reward, bool useCanvasSize,
+                                          bool allAtOnce) {
+  if (!services.Particles || !services.Definitions) {
+    co_return;
+  }
+  std::vector<AnimationCurrencyCollectData> entries;
+  for (const auto& transaction : reward.CurrencyTransactionDefinitions) {
+    const auto* definition = services.Definitions->Find<CurrencyDefinition>(transaction.DefinitionId());
+    if (!definition || transaction.Amount <= 0) {
+      continue;
+    }
+    AnimationCurrencyCollectData entry{.TransactionDefinition = transaction};
+    if (services.CurrencyWidgets) {
+      if (const auto end = co_await services.CurrencyWidgets->GetWidgetPosition(*definition)) {
+        entry.EndPosition = *end;
+      }
+    }
+    entries.push_back(std::move(entry));
+  }
+  if (!entries.empty()) {
+    services.Particles->AnimateCurrencyCollect(std::move(entries), startingPosition, useCanvasSize, {}, allAtOnce);
+  }
+}
+
+void MainViewController::SetItemsEnabledDuringOnboarding() {
+  auto* view = View();
+  view->btnAchievements->Object().SetActive(IsPast(QuestButtonsStep) && HasScreen(MainScreenTargets::Quests));
+  view->btnQuestLog->Object().SetActive(IsPast(QuestButtonsStep) && HasScreen(MainScreenTargets::QuestLog));
+  view->switchMapButton->Object().SetActive(IsPast(QuestButtonsStep) && HasScreen(MainScreenTargets::Continent));
+  view->btnShop->Object().SetActive(IsPast(ShopButtonStep) && HasScreen(MainScreenTargets::Shop));
+  view->btnDepotPreview->Object().SetActive(IsPast(DepotButtonStep) && HasScreen(MainScreenTargets::Depot));
+  // The settings dialog belongs to the start-up's screens; the button shows once it is there.
+  view->btnSettings->Object().SetActive(false);
+  RefreshMegaBoxButton();
+}
+
+bool MainViewController::IsAchievementsRewardClaimable() const {
+  return services.Achievements && services.Achievements->HasUnclaimedAchievements();
+}
+
+void MainViewController::RefreshMegaBoxButton() {
+  auto* view = View();
+  const bool shown = services.MegaBoxes && services.MegaBoxes->MegaBox() && HasScreen(MainScreenTargets::MegaBox) &&
+                     IsPast(MegaBoxButtonStep);
+  view->btnMegaBox->Object().SetActive(shown);
+  if (!shown) {
+    return;
+  }
+  const auto* listener = services.MegaBoxes->StatisticListener();
+  const bool claimable = listener && listener->IsCompleted() && !services.MegaBoxes->MegaBox()->IsClaimed;
+  view->btnMegaBox->SetState(claimable);
+}
+
+void MainViewController::OnTimerTick() {
+  ViewController::OnTimerTick();
+  if (SpawnedView()) {
+    RefreshMegaBoxButton();
+  }
+}
+
+void MainViewController::OnBackButton() {
+  if (!services.Dialogs) {
+    return;
+  }
+  auto data = std::make_shared<ExitGameDialogData>();
+  data->DialogAssetKey = ExitGameDialog::AssetKey;
+  const auto* texts = services.Dialogs->Texts();
+  data->HeaderText = texts ? texts->GetText(ExitGameDialog::TitleText) : std::string();
+  data->OnConfirmAction = [loop = &Loop()] { loop->Quit(); };
+  data->OnCancelAction = [dialogs = services.Dialogs] { dialogs->Hide(); };
+  Detach(services.Dialogs->Show<ExitGameDialog>(std::move(data), true));
+}
+
+}  // namespace Tavrin::Lumex

@@ -1,0 +1,99 @@
+// Drives the main map's interface: binds its buttons to the events that open the other screens, shows only the buttons
+// whose screens the game has and the tutorial allows, keeps the badges and the top bar fresh, plays the fly-to of
+// collected currencies, and asks before the back key leaves the game.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "client/achievements/achievement_api.h"
+#include "client/level/player_level_api.h"
+#include "client/mega_box/mega_box_api.h"
+#include "framework/navigation/displayable.h"
+#include "model/train/train.h"
+#include "screens/main_map/main_view.h"
+#include "widgets/currency_particles.h"
+#include "widgets/destination_screen.h"
+#include "widgets/dialog_manager.h"
+#include "widgets/top_bar/currency_widgets_manager.h"
+
+namespace Tavrin::Lumex {
+
+class TrainManager;
+
+// The screens the main map's buttons open.
+namespace MainScreenTargets {
+inline constexpr const char* Depot = "TrainStationState";
+inline constexpr const char* Quests = "QuestState";
+inline constexpr const char* MegaBox = "MegaBoxState";
+inline constexpr const char* Shop = "ShopScreenState";
+inline constexpr const char* QuestLog = "QuestLogState";
+inline constexpr const char* Continent = "ContinentState";
+inline constexpr const char* GatchaReward = "GatchaBasicRewardScreenState";
+inline constexpr const char* TrainDispatcher = "TrainDispatcherState";
+}  // namespace MainScreenTargets
+
+// What the view controller asks of the rest of the game. Unset members are taken from the common locator at set-up;
+// those still missing leave their part of the screen out.
+struct MainViewServices {
+  std::shared_ptr<IEnvironmentComponent> Environment;
+  std::shared_ptr<CurrencyWidgetsManager> CurrencyWidgets;
+  std::shared_ptr<ParticleManager> Particles;
+  std::shared_ptr<TrainManager> Trains;
+  std::shared_ptr<MegaBoxApi> MegaBoxes;
+  std::shared_ptr<AchievementApi> Achievements;
+  std::shared_ptr<DialogManager> Dialogs;
+  std::shared_ptr<PlayerLevelApi> PlayerLevel;
+  const DefinitionSet* Definitions = nullptr;
+  // Whether the game has the screen of that name.
+  std::function<bool(const std::string& screen)> HasScreen;
+  // Whether the tutorial has come past the step of that id; no tutorial counts as past every step.
+  std::function<bool(std::int32_t step)> IsPastMainOnboardingStep;
+
+  void FillFromLocator();
+};
+
+class MainViewController : public ViewController<MainView> {
+ public:
+  // The tutorial steps after which the buttons show.
+  static constexpr std::int32_t QuestButtonsStep = 50;
+  static constexpr std::int32_t ShopButtonStep = 23;
+  static constexpr std::int32_t DepotButtonStep = 35;
+  static constexpr std::int32_t MegaBoxButtonStep = 34;
+
+  explicit MainViewController(MainViewServices services = {}) : services(std::move(services)) {}
+
+  // The live-ops, battle pass, dispatcher and currency widgets.
+  Task<> UpdateWidgets();
+  void ShowGatchaChestButton(bool show, std::int32_t amount);
+  // Flies the reward's currencies from the point into their counters; ends once they have started.
+  Task<> AnimateCollect(glm::vec2 startingPosition, Reward reward, bool useCanvasSize, bool allAtOnce);
+  // Shows or hides each button: its screen must exist and the tutorial must have come far enough.
+  void SetItemsEnabledDuringOnboarding();
+  bool IsAchievementsRewardClaimable() const;
+  void RefreshMegaBoxButton();
+
+  const MainViewServices& Services() const { return services; }
+
+ protected:
+  std::string OnGetViewKey() const override { return "MainView"; }
+  Task<> OnSetup() override;
+  Task<> OnTransitionIn(TransitionInfoPtr info) override;
+  Task<> OnTransitionOut(TransitionInfoPtr info) override;
+  void OnTimerTick() override;
+  void OnBackButton() override;
+
+ private:
+  bool HasScreen(const char* screen) const { return services.HasScreen && services.HasScreen(screen); }
+  bool IsPast(std::int32_t step) const {
+    return !services.IsPastMainOnboardingStep || services.IsPastMainOnboardingStep(step);
+  }
+  void BindButtons();
+
+  MainViewServices services;
+};
+
+}  // namespace Tavrin::Lumex

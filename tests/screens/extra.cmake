@@ -1,0 +1,4 @@
+# Screens are tried against the client APIs over the in-process server of the server tests.
+target_sources(screens_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../server/server_world.cpp
+                                     ${CMAKE_CURRENT_LIST_DIR}/../server/client_world.cpp)
+target_include_directories(screens_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../server)

@@ -1,0 +1,198 @@
+// The main map over the client APIs of a small in-process game, without a window: what it shows, what its buttons and
+// the map's events open, and what comes before it at the start of play.
+#include "screens/main_map/main_state.h"
+
+#include <gmock/gmock.h>
+
+#include "client_world.h"
+#include "framework/navigation/view_vortex_manager.h"
+#include "widgets/exit_game_dialog.h"
+#include "widgets/interface_fixture.h"
+
+namespace Tavrin::Lumex {
+namespace {
+
+constexpr Id Coins = 10;
+
+class StandInView : public GameView {};
+
+class StandInController : public ViewController<StandInView> {
+ protected:
+  std::string OnGetViewKey() const override { return "MainMapTestScreen"; }
+  Task<> OnTransitionIn(TransitionInfoPtr /*info*/) override { co_return; }
+  Task<> OnTransitionOut(TransitionInfoPtr /*info*/) override { co_return; }
+};
+
+// Stands for a screen the main map opens, and keeps what it was opened with.
+class StandIn : public Displayable {
+ public:
+  StandIn(ViewVortexManager& manager, std::vector<std::pair<std::string, std::any>>& opened)
+      : Displayable(manager, std::make_unique<StandInController>()), opened(opened) {}
+
+ protected:
+  void OnEventRegister(EventBuilder& /*events*/) override {}
+  Task<> OnTransitionIn(TransitionInfoPtr info) override {
+    opened.emplace_back(info->TargetState, info->Data());
+    co_return;
+  }
+  Task<> OnTransitionOut(TransitionInfoPtr /*info*/) override { co_return; }
+
+ private:
+  std::vector<std::pair<std::string, std::any>>& opened;
+};
+
+struct MainStateTest : testing::Test {
+  MainStateTest() {
+    CurrencyDefinition coins;
+    coins.Id = Coins;
+    coins.Name = "Coins";
+    coins.Weight = 100;
+    coins.Asset2DKey.Asset2DKey = "Icon_Coins";
+    game.world.definitions.Put(coins);
+    auto gems = *game.world.definitions.Find<CurrencyDefinition>(Testing::Gems);
+    gems.Asset2DKey.Asset2DKey = "Icon_Gem";
+    game.world.definitions.Put(gems);
+    ui.behaviours.Add<StandInView>("MainMapTestView");
+    ui.catalog.AddFolder(Tavrin::Testing::FixtureFolder() / "screens" / "main_map" / "fixtures");
+    game.world.SetBalance(Coins, 480);
+    game.LoadAll();
+    manager.Initialize();
+    manager.RegisterDisplayable(
+        DisplayableDefinition{.Name = "MainState",
+                              .Options = {.CheckpointOptions = {.IsFirstCheckpoint = true}},
+                              .Make = [this](ViewVortexManager& navigation) -> std::unique_ptr<Displayable> {
+                                MainStateServices services{.PlayerLevel = levels};
+                                MainViewServices view{.CurrencyWidgets = widgets,
+                                                      .Dialogs = dialogs,
+                                                      .PlayerLevel = levels,
+                                                      .Definitions = &game.world.definitions};
+                                return std::make_unique<MainState>(navigation, services, view);
+                              }});
+  }
+
+  void AddScreen(std::string name, DisplayableType type = DisplayableType::Screen) {
+    manager.RegisterDisplayable(
+        DisplayableDefinition{.Name = name,
+                              .Options = {.DisplayableType = type},
+                              .Make = [this](ViewVortexManager& navigation) -> std::unique_ptr<Displayable> {
+                                return std::make_unique<StandIn>(navigation, opened);
+                              }});
+  }
+
+  void Run(double seconds = 0.3) { ui.host.Advance(TimeSpan::FromSeconds(seconds)); }
+
+  MainView& View() const {
+    return *dynamic_cast<MainView*>(manager.DisplayedDisplayable()->Controller().SpawnedView());
+  }
+  // The main map, or the screen it last opened in its place.
+  std::string Shown() const {
+    const auto name = manager.DisplayedDisplayable()->Name();
+    return name == "StandIn" ? opened.back().first : name;
+  }
+
+  Testing::ClientWorld game;
+  Testing::Interface ui;
+  std::shared_ptr<PlayerLevelApi> levels{&game.levelApi, [](PlayerLevelApi*) {}};
+  std::shared_ptr<DialogManager> dialogs{&ui.dialogs, [](DialogManager*) {}};
+  std::shared_ptr<CurrencyWidgetsManager> widgets =
+      std::make_shared<CurrencyWidgetsManager>(TopBarServices{.Balances = &game.currencyApi.Balances(),
+                                                              .Stock = &game.stock,
+                                                              .Definitions = &game.world.definitions,
+                                                              .Pool = &ui.pool});
+  DispatcherThreading mainThread;
+  ViewProvider screens{ui.pool, ui.canvas};
+  ViewVortexManager manager{ui.loop, mainThread, &screens, &screens, &ui.backButtons};
+  std::vector<std::pair<std::string, std::any>> opened;
+};
+
+TEST_F(MainStateTest, ShowsTheTopBarAndOnlyTheButtonsOfScreensTheGameHas) {
+  AddScreen("TrainStationState");
+  manager.ShowDisplayable("MainState", {});
+  Run();
+  ASSERT_EQ(Shown(), "MainState");
+  auto& view = View();
+  const auto* coins = view.currencyWidgetController->Widget(Coins);
+  ASSERT_NE(coins, nullptr);
+  EXPECT_EQ(coins->amount->Text(), "480");
+  EXPECT_TRUE(view.warehouseWidgetController->Object().ActiveSelf());
+  EXPECT_EQ(view.playerLevelWidget->number->Text(), "1");
+
+  // The depot is there; the quests, the shop, the continent and the chests are not, so nothing shows for them.
+  EXPECT_TRUE(view.btnDepotPreview->Object().ActiveSelf());
+  for (const auto* hidden : {view.btnQuestLog.Get(), view.btnAchievements.Get(), view.btnShop.Get(),
+                             view.switchMapButton.Get(), view.btnMegaBox.Get()}) {
+    EXPECT_FALSE(hidden->Object().ActiveSelf()) << hidden->Object().Name();
+  }
+  EXPECT_FALSE(view.gatchaChestWidget->Object().ActiveSelf());
+
+  view.btnDepotPreview->Click();
+  Run();
+  EXPECT_EQ(Shown(), "TrainStationState");
+  EXPECT_THAT(ui.problems.Take(), testing::IsEmpty());
+}
+
+TEST_F(MainStateTest, TheMapsEventsOpenTheirScreensWithTheirDataAndNothingForScreensTheGameLacks) {
+  AddScreen("MineState");
+  manager.ShowDisplayable("MainState", {});
+  Run();
+
+  // A screen the game does not have: the event is dropped quietly and the map stays.
+  manager.Events().FireEvent(OpenContinentEvent{});
+  manager.Events().FireEvent(WarehouseScreenOpenEvent{});
+  Run();
+  EXPECT_EQ(Shown(), "MainState");
+  EXPECT_THAT(opened, testing::IsEmpty());
+
+  // A collect on a mine's pin opens the mine at the pin.
+  manager.Events().FireEvent(PinMineCollectEvent{.Id = 7, .StartingPosition = {300, 400}});
+  Run();
+  ASSERT_EQ(Shown(), "MineState");
+  ASSERT_EQ(opened.size(), 1);
+  const auto* event = std::any_cast<MineScreenOpenEvent>(&opened[0].second);
+  ASSERT_NE(event, nullptr);
+  EXPECT_EQ(event->Id, 7);
+  EXPECT_EQ(event->StartingPosition, glm::vec2(300, 400));
+  EXPECT_THAT(ui.problems.Take(), testing::IsEmpty());
+}
+
+TEST_F(MainStateTest, APendingLevelUpRewardComesBeforeTheMap) {
+  AddScreen("LevelUpRewardScreenState");
+  // A level passed with its reward not taken yet.
+  auto context = game.world.NewContext();
+  ASSERT_TRUE(game.experience.IncreaseExperience(context.Session, 150));
+  game.LoadAll();
+  ASSERT_FALSE(game.levelApi.Record()->RewardReceived);
+
+  manager.ShowDisplayable("MainState", {});
+  Run();
+  EXPECT_EQ(Shown(), "LevelUpRewardScreenState");
+
+  // Taken, the map comes in.
+  ASSERT_FALSE(game.levelApi.ClaimLevelUpReward().Result().HasError());
+  manager.ShowDisplayable("MainState", {});
+  Run();
+  EXPECT_EQ(Shown(), "MainState");
+  EXPECT_EQ(View().playerLevelWidget->number->Text(), "2");
+}
+
+TEST_F(MainStateTest, TheBackKeyAsksBeforeLeavingTheGame) {
+  manager.ShowDisplayable("MainState", {});
+  Run();
+  ui.host.Pointer().BackPressed.Raise();
+  Run();
+  auto* dialog = dynamic_cast<ExitGameDialog*>(ui.dialogs.Top());
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_TRUE(dialog->cancelButton->Object().ActiveSelf());
+  dialog->cancelButton->Click();
+  Run();
+  EXPECT_EQ(ui.dialogs.OpenCount(), 0);
+  EXPECT_FALSE(ui.loop.IsQuitting());
+
+  ui.host.Pointer().BackPressed.Raise();
+  Run();
+  dynamic_cast<ExitGameDialog*>(ui.dialogs.Top())->confirmButton->Click();
+  EXPECT_TRUE(ui.loop.IsQuitting());
+}
+
+}  // namespace
+}  // namespace Tavrin::Lumex
