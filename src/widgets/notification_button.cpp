@@ -10,6 +10,7 @@ void UINotificationButton::SetState(bool active) {
     return;
   }
   if (animator) {
+    animator->ResetTrigger(target == NotificationState::Show ? "Hide" : "Show");
     animator->SetTrigger(target == NotificationState::Show ? "Show" : "Hide");
   }
   currentState = target;

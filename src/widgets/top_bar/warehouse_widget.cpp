@@ -109,11 +109,14 @@ void WarehouseWidgetController::Start() {
 
 void WarehouseWidgetController::Open() {
   animator->SetEnabled(true);
+  // A trigger the animator could not take yet would undo this one later.
+  animator->ResetTrigger(CollapseTrigger);
   animator->SetTrigger(ExpandTrigger);
   isShown = true;
 }
 
 void WarehouseWidgetController::Close() {
+  animator->ResetTrigger(ExpandTrigger);
   animator->SetTrigger(CollapseTrigger);
   isShown = false;
   Detach(DisableAfterHide());
