@@ -10,6 +10,7 @@
 #include "widgets/images.h"
 #include "widgets/notification_button.h"
 #include "widgets/player_level_widget.h"
+#include "widgets/quest_widget.h"
 #include "widgets/small_utilities.h"
 #include "widgets/speedup_dialog.h"
 #include "widgets/toast_manager.h"
@@ -60,6 +61,7 @@ void AddWidgetBehaviours(BehaviourTypes& types) {
   types.Add<Segment>("Segment");
   types.Add<ProgressBarSegment>("ProgressBarSegment");
   types.Add<PlayerLevelWidget>("PlayerLevelWidget");
+  types.Add<QuestWidget>("QuestWidget");
   types.Add<ExitGameDialog>("ExitGameDialog", {"cancel", "headerText"});
   types.Add<UINotificationButton>("UINotificationButton", {"label", "notification", "animator", "amountText"});
   types.Add<PlayerLevelInfoWidget>("PlayerLevelInfoWidget");
