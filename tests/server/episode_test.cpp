@@ -81,6 +81,16 @@ TEST_F(EpisodeTest, ANewGraphHoldsTheStartNodesThatHavePlugins) {
   EXPECT_GE(episodeTable->Saves, 1);
 }
 
+TEST_F(EpisodeTest, ANodeWhoseEntityCannotBeMadeIsNotRecorded) {
+  EpisodeDefinition broken = Testing::TestEpisode();
+  broken.Data["Quest"].insert_or_assign(1, Testing::QuestNode(1, 4040, 2));
+  definitions.Put(broken);
+  const Id graph = Create();
+  EXPECT_THAT(ActiveSteps(graph, "Quest"), ElementsAre());
+  EXPECT_TRUE(questRecords.GetAll().empty());
+  EXPECT_THAT(ActiveSteps(graph, "Onboarding"), ElementsAre(2)) << "the other start nodes are spawned";
+}
+
 TEST_F(EpisodeTest, AQuestIsCompletedOnlyWhenTheServersStatisticsReachItsTargets) {
   const Id graph = Create();
   const Id quest = EntityAt(graph, "Quest", 1);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -76,6 +77,32 @@ class AClientGraphPlugin : public IClientGraphPlugin {
   template <typename Request>
   Task<PluginResponseData> StepEndRequest(std::uint8_t action, const Request& request) {
     return sender.StepEndRequest({.Type = std::string(GetPluginType()), .Data = ToJson(request), .Action = action});
+  }
+
+  struct EndedStep {
+    PluginResponseData Answer;
+    // The entity dropped once the server accepted its end; none when it was refused.
+    std::optional<Entity> Ended;
+  };
+
+  // Ends the step of a held entity and drops the entity once the server accepts. A refusal is logged and keeps the
+  // entity; an entity that a load replaced while the answer was on its way is reported as `missing`.
+  template <typename Request>
+  Task<EndedStep> EndStep(Id entityId, std::uint8_t action, Request request, std::string missing) {
+    EndedStep result{.Answer = co_await StepEndRequest(action, request)};
+    if (result.Answer.HasError()) {
+      logger.Error(result.Answer.Error);
+      co_return result;
+    }
+    const auto found = data.find(entityId);
+    if (found == data.end()) {
+      logger.Error(missing);
+      result.Answer = PluginResponseData(std::move(missing));
+      co_return result;
+    }
+    result.Ended = std::move(found->second);
+    data.erase(found);
+    co_return result;
   }
 
   // A plugin removes the entity its own step end completed.

@@ -22,27 +22,19 @@ Task<PluginResponseData> OnboardingClientGraphPlugin::CompleteOnboardingStep(Id 
   if (!data.contains(stepId)) {
     co_return PluginResponseData(OnboardingTexts::NotHeld(stepId));
   }
-  PluginResponseData answer = co_await StepEndRequest(
-      CompleteOnboardingStepAction, CompleteOnboardingStepRequestData{.OnboardingStepId = stepId, .Key = key});
-  if (answer.HasError()) {
-    logger.Error(answer.Error);
-    co_return answer;
+  EndedStep ended = co_await EndStep(stepId, CompleteOnboardingStepAction,
+                                     CompleteOnboardingStepRequestData{.OnboardingStepId = stepId, .Key = key},
+                                     OnboardingTexts::Missing(stepId));
+  if (!ended.Ended) {
+    co_return ended.Answer;
   }
-  const auto found = data.find(stepId);
-  if (found == data.end()) {
-    std::string missing = OnboardingTexts::Missing(stepId);
-    logger.Error(missing);
-    co_return PluginResponseData(std::move(missing));
-  }
-  const OnboardingStep completed = found->second;
-  data.erase(found);
   for (const StepHandler& handler : handlers) {
-    handler(completed);
+    handler(*ended.Ended);
   }
   if (data.empty()) {
     OnboardingEnd.Raise();
   }
-  co_return answer;
+  co_return ended.Answer;
 }
 
 std::optional<OnboardingStepModel> OnboardingApi::GetNextStep() const {

@@ -94,25 +94,17 @@ Task<PluginResponseData> QuestClientGraphPlugin::CompleteQuest(Id questId) {
   if (!quests.contains(questId)) {
     co_return PluginResponseData(QuestTexts::NotHeld(questId));
   }
-  PluginResponseData answer = co_await StepEndRequest(CompleteQuestAction, CompleteQuestRequestData{questId});
-  if (answer.HasError()) {
-    logger.Error(answer.Error);
-    co_return answer;
-  }
+  EndedStep ended =
+      co_await EndStep(questId, CompleteQuestAction, CompleteQuestRequestData{questId}, QuestTexts::Missing(questId));
   // Looked up again: a load while the completion was on its way replaces the quests.
-  const auto found = quests.find(questId);
-  if (found == quests.end()) {
-    std::string missing = QuestTexts::Missing(questId);
-    logger.Error(missing);
-    co_return PluginResponseData(std::move(missing));
+  if (const auto found = quests.find(questId); ended.Ended && found != quests.end()) {
+    statistics.RemoveListener(*found->second);
+    quests.erase(found);
+    if (removeQuestsAction) {
+      removeQuestsAction(questId);
+    }
   }
-  statistics.RemoveListener(*found->second);
-  quests.erase(found);
-  data.erase(questId);
-  if (removeQuestsAction) {
-    removeQuestsAction(questId);
-  }
-  co_return answer;
+  co_return ended.Answer;
 }
 
 }  // namespace Tavrin::Lumex
