@@ -88,11 +88,14 @@ TEST(RandomInput, LeavesTheGameWholeAndSettled) {
       }
     }
 
-    // Settled: whatever the game shows now, it finishes showing.
+    // Settled: whatever the game shows now, it finishes showing, and the player can press something on it, which a
+    // blocker left behind would prevent.
     const JsonObject screen = drive.Send("screen");
     if (const std::string shown(screen.at("screen").as_string()); !shown.empty()) {
       const JsonObject settled = drive.Send("until " + shown);
       EXPECT_EQ(settled.at("ok"), true) << boost::json::serialize(settled);
+      drive.Send("wait 5");
+      EXPECT_FALSE(drive.Send("screen").at("targets").as_array().empty()) << "nothing to press on " << shown;
     }
     EXPECT_EQ(drive.Quit(), 0) << "lumex-drive did not leave cleanly; its log ends:\n" << drive.LogTail();
   }

@@ -102,7 +102,8 @@ JsonObject DriveSession::Send(std::string_view command) {
 
 std::vector<std::string> DriveSession::Errors() {
   std::vector<std::string> errors;
-  for (const JsonValue& error : Send("errors").at("errors").as_array()) {
+  const JsonObject answer = Send("errors");
+  for (const JsonValue& error : answer.at("errors").as_array()) {
     errors.emplace_back(error.as_string());
   }
   return errors;
