@@ -74,9 +74,8 @@ void DriveHost::RegisterCommands(DriveCommandTable& commands) {
   add("wheel", &DriveHost::Wheel);
   add("link", &DriveHost::Link);
   add("shot", &DriveHost::Shot);
-  commands.Register("screen",
-                    [this](const DriveCommand&) { return DriveResult::Success(DriveSurveyToJson(Survey())); });
-  commands.Register("back", [this](const DriveCommand&) { return Back(); });
+  add("screen", &DriveHost::Screen);
+  add("back", &DriveHost::Back);
 }
 
 void DriveHost::Frame() {
@@ -229,7 +228,11 @@ DriveResult DriveHost::Wheel(const DriveCommand& command) {
   return DriveResult::Success();
 }
 
-DriveResult DriveHost::Back() {
+DriveResult DriveHost::Screen(const DriveCommand&) {
+  return DriveResult::Success(DriveSurveyToJson(Survey()));
+}
+
+DriveResult DriveHost::Back(const DriveCommand&) {
   host.Back();
   Frame();
   return DriveResult::Success();

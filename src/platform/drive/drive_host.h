@@ -69,7 +69,8 @@ class DriveHost {
   DriveResult Tap(const DriveCommand& command);
   DriveResult Drag(const DriveCommand& command);
   DriveResult Wheel(const DriveCommand& command);
-  DriveResult Back();
+  DriveResult Screen(const DriveCommand& command);
+  DriveResult Back(const DriveCommand& command);
   DriveResult Link(const DriveCommand& command);
   DriveResult Shot(const DriveCommand& command);
 
