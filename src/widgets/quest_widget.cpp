@@ -75,6 +75,32 @@ void QuestWidget::Clear() {
   taskAmount = 0;
 }
 
+std::shared_ptr<QuestWidgetManager> QuestWidgetManager::Make(QuestStationCache& stations,
+                                                             const DefinitionSet& definitions, Preferences& preferences,
+                                                             Pooling::PoolManager& pool, const IClock& clock) {
+  struct Held {
+    Held(QuestStationCache& stations, const DefinitionSet& definitions, Preferences& preferences,
+         Pooling::PoolManager& pool, const IClock& clock)
+        : prefs(preferences),
+          manager(
+              prefs, pool,
+              [&stations, &definitions](Id id) -> std::optional<QuestStationModel> {
+                auto* station = stations.Find(id);
+                if (!station) {
+                  return std::nullopt;
+                }
+                // The cache keeps the record; the model only borrows it for the moment.
+                return QuestStationModel{stations.DefinitionOf(*station),
+                                         std::shared_ptr<QuestStation>(std::shared_ptr<void>(), station), &definitions};
+              },
+              clock) {}
+    PlayerPrefsUtils prefs;
+    QuestWidgetManager manager;
+  };
+  auto held = std::make_shared<Held>(stations, definitions, preferences, pool, clock);
+  return std::shared_ptr<QuestWidgetManager>(held, &held->manager);
+}
+
 std::int32_t QuestWidgetManager::TrackedId() const {
   return prefs.LoadInt(QuestWidgetConstants::QUEST_LOG_CURRENT_ID, QuestWidgetConstants::NotTracked);
 }

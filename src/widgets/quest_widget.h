@@ -13,6 +13,7 @@
 
 #include "base/clock.h"
 #include "base/ref.h"
+#include "client/quest_station/quest_station_api.h"
 #include "engine/animation/animator.h"
 #include "engine/ui/widgets.h"
 #include "framework/log_manager.h"
@@ -20,6 +21,7 @@
 #include "framework/object_pool.h"
 #include "model/common/definition_set.h"
 #include "model/quest_station/quest_station.h"
+#include "platform/preferences.h"
 #include "widgets/images.h"
 #include "widgets/player_prefs.h"
 #include "widgets/ui_button.h"
@@ -101,6 +103,11 @@ class QuestWidgetManager {
   void RefreshQuestData();
 
   QuestWidget* Widget() const { return currentQuestWidget.Get(); }
+
+  // The manager over the client's quest stations, keeping the tracked id in the device's preferences.
+  static std::shared_ptr<QuestWidgetManager> Make(QuestStationCache& stations, const DefinitionSet& definitions,
+                                                  Preferences& preferences, Pooling::PoolManager& pool,
+                                                  const IClock& clock);
 
  private:
   std::int32_t TrackedId() const;

@@ -25,6 +25,15 @@ void MainStateServices::FillFromLocator() {
   if (!Toasts) {
     Toasts = locator.TryGet<ToastManager>();
   }
+  if (!ResourceGenerators) {
+    ResourceGenerators = locator.TryGet<ResourceGeneratorApi>();
+  }
+  if (!QuestStations) {
+    QuestStations = locator.TryGet<QuestStationApi>();
+  }
+  if (!Texts) {
+    Texts = locator.TryGet<ITextsApi>();
+  }
 }
 
 MainState::MainState(ViewVortexManager& manager, MainStateServices stateServices, MainViewServices viewServices)
@@ -68,6 +77,48 @@ void MainState::OnEventRegister(EventBuilder& events) {
   events.AddListener(*this, &MainState::OnAchievementsOpenHandler);
   events.AddListener(*this, &MainState::OnOpenMegaBoxEvent);
   events.AddListener(*this, &MainState::OnOpenBattlePassEvent);
+  events.AddListener(*this, &MainState::OnRefineryOpenEvent);
+  events.AddListener(*this, &MainState::OnRefineryCollect);
+  events.AddListenerAsync(*this, &MainState::OnResourceGeneratorCollect);
+  events.AddListenerAsync(*this, &MainState::OnQuestCompletedEvent);
+}
+
+void MainState::OnRefineryCollect(const PinRefineryCollectEvent& event) {
+  Open(MainStateTargets::Refinery, RefineryScreenOpenEvent{.Id = event.Id, .StartingPosition = event.StartingPosition});
+}
+
+Task<> MainState::OnResourceGeneratorCollect(PinResourceGeneratorCollectEvent event) {
+  if (!services.ResourceGenerators) {
+    co_return;
+  }
+  const auto claimed = co_await services.ResourceGenerators->ClaimResource(event.Id);
+  if (claimed.HasError()) {
+    co_return;
+  }
+  Reward reward;
+  reward.CurrencyTransactionDefinitions.push_back(
+      MakeTransaction(claimed.ClaimedCurrencyDefinition.DefinitionId, claimed.ClaimedAmount));
+  Detach(ViewController().AnimateCollect(event.StartingPosition, reward, true, false));
+  co_await ViewController().UpdateWidgets();
+}
+
+Task<> MainState::OnQuestCompletedEvent(QuestCompletedEvent event) {
+  if (!services.QuestStations) {
+    co_return;
+  }
+  const auto claimed = co_await services.QuestStations->ClaimQuest(event.QuestStationId);
+  if (claimed.HasError()) {
+    if (services.Toasts) {
+      services.Toasts->ShowToast(services.Texts ? services.Texts->GetText(claimed.Error) : claimed.Error,
+                                 ToastType::Error);
+    }
+    co_return;
+  }
+  // The reward is the player's already; it flies from the quest to its counters.
+  if (claimed.Reward) {
+    Detach(ViewController().AnimateCollect(ViewController().QuestWidgetPosition(), *claimed.Reward, false, true));
+  }
+  co_await ViewController().UpdateWidgets();
 }
 
 void MainState::OnMineCollect(const PinMineCollectEvent& event) {

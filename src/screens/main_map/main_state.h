@@ -10,6 +10,8 @@
 
 #include "client/daily_login/daily_login_api.h"
 #include "client/level/player_level_api.h"
+#include "client/quest_station/quest_station_api.h"
+#include "client/resource_generator/resource_generator_api.h"
 #include "client/reward/gatcha_chest_api.h"
 #include "engine/scene/behaviour_types.h"
 #include "framework/log_manager.h"
@@ -19,6 +21,8 @@
 #include "widgets/screen_events.h"
 #include "widgets/toast_manager.h"
 #include "world/environment/mine_environment.h"
+#include "world/environment/refinery_environment.h"
+#include "world/environment/resource_generator_environment.h"
 
 namespace Tavrin::Lumex {
 
@@ -31,6 +35,9 @@ struct MainStateServices {
   std::shared_ptr<DailyLoginApi> DailyLogin;
   std::shared_ptr<AdsManager> Ads;
   std::shared_ptr<ToastManager> Toasts;
+  std::shared_ptr<ResourceGeneratorApi> ResourceGenerators;
+  std::shared_ptr<QuestStationApi> QuestStations;
+  std::shared_ptr<ITextsApi> Texts;
   // Whether the tutorial lets the start-of-play popups show; no tutorial lets them.
   std::function<bool()> CanShowStartPopups;
 
@@ -39,6 +46,7 @@ struct MainStateServices {
 
 namespace MainStateTargets {
 inline constexpr const char* Mine = "MineState";
+inline constexpr const char* Refinery = "RefineryState";
 inline constexpr const char* Warehouse = "WarehouseState";
 inline constexpr const char* Debug = "DebugState";
 inline constexpr const char* LevelUpReward = "LevelUpRewardScreenState";
@@ -72,6 +80,12 @@ class MainState : public Displayable {
 
   void OnOpenMineWindow(const MineScreenOpenEvent& event) { Open(MainStateTargets::Mine, event); }
   void OnMineCollect(const PinMineCollectEvent& event);
+  void OnRefineryOpenEvent(const RefineryScreenOpenEvent& event) { Open(MainStateTargets::Refinery, event); }
+  void OnRefineryCollect(const PinRefineryCollectEvent& event);
+  // Claims on the spot, without leaving the map; a refused claim shows nothing.
+  Task<> OnResourceGeneratorCollect(PinResourceGeneratorCollectEvent event);
+  // Claims the tracked quest; a refusal shows as an error toast.
+  Task<> OnQuestCompletedEvent(QuestCompletedEvent event);
   void OnOpenCollectionScreen(const TrainStationOpenEvent& /*event*/) { Open(MainScreenTargets::Depot); }
   void OnOpenWarehouseEventHandler(const WarehouseScreenOpenEvent& event) { Open(MainStateTargets::Warehouse, event); }
   void OnOpenDebugMenuEventHandler(const OpenDebugMenuEvent& /*event*/) { Open(MainStateTargets::Debug); }

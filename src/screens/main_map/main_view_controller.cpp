@@ -7,6 +7,7 @@
 #include "widgets/exit_game_dialog.h"
 #include "widgets/main_screen_events.h"
 #include "widgets/screen_events.h"
+#include "world/interaction/map_interaction.h"
 #include "world/trains/train_manager.h"
 
 namespace Tavrin::Lumex {
@@ -38,6 +39,22 @@ void MainViewServices::FillFromLocator() {
   if (!PlayerLevel) {
     PlayerLevel = locator.TryGet<PlayerLevelApi>();
   }
+  if (!QuestWidgets) {
+    // One manager for the game, made with the first main map when the game has what it needs.
+    const auto stations = locator.TryGet<QuestStationApi>();
+    const auto definitions = locator.TryGet<DefinitionSet>();
+    const auto preferences = locator.TryGet<Preferences>();
+    const auto pool = locator.TryGet<Pooling::PoolManager>();
+    const auto clock = locator.TryGet<IClock>();
+    if (stations && definitions && preferences && pool && clock) {
+      locator.TryRegister<QuestWidgetManager>(
+          [&] { return QuestWidgetManager::Make(stations->Stations(), *definitions, *preferences, *pool, *clock); });
+    }
+    QuestWidgets = locator.TryGet<QuestWidgetManager>();
+  }
+  if (!MapInteraction) {
+    MapInteraction = locator.TryGet<MapInteractionComponent>();
+  }
   if (!Definitions) {
     Definitions = locator.TryGet<DefinitionSet>().get();
   }
@@ -57,6 +74,10 @@ Task<> MainViewController::OnTransitionIn(TransitionInfoPtr /*info*/) {
   if (services.Environment) {
     services.Environment->RegisterEvents(Events(), false);
   }
+  if (services.MapInteraction) {
+    services.MapInteraction->RegisterEvents(Events(), false);
+    services.MapInteraction->EnableInteraction();
+  }
   if (services.CurrencyWidgets) {
     services.CurrencyWidgets->RegisterWidgetController(*view->currencyWidgetController, Events());
     services.CurrencyWidgets->RegisterWidgetController(*view->warehouseWidgetController, Events());
@@ -73,7 +94,9 @@ Task<> MainViewController::OnTransitionIn(TransitionInfoPtr /*info*/) {
   view->btnAchievements->notification->SetActive(IsAchievementsRewardClaimable());
   BindButtons();
   SetItemsEnabledDuringOnboarding();
-  co_return;
+  if (services.QuestWidgets) {
+    co_await services.QuestWidgets->Load(view->questWidgetContainer.Get(), &Events());
+  }
 }
 
 void MainViewController::BindButtons() {
@@ -91,7 +114,15 @@ void MainViewController::BindButtons() {
   view->switchMapButton->AddEventTrigger(fire(OpenContinentEvent{}));
 }
 
+glm::vec2 MainViewController::QuestWidgetPosition() const {
+  const auto* widget = services.QuestWidgets ? services.QuestWidgets->Widget() : nullptr;
+  return glm::vec2(widget ? widget->Object().WorldPosition() : View()->questWidgetContainer->WorldPosition());
+}
+
 Task<> MainViewController::OnTransitionOut(TransitionInfoPtr /*info*/) {
+  if (services.QuestWidgets) {
+    services.QuestWidgets->Clear();
+  }
   if (services.CurrencyWidgets) {
     auto* view = View();
     services.CurrencyWidgets->Clear();
@@ -171,9 +202,14 @@ void MainViewController::RefreshMegaBoxButton() {
 
 void MainViewController::OnTimerTick() {
   ViewController::OnTimerTick();
-  if (SpawnedView()) {
-    RefreshMegaBoxButton();
+  if (!SpawnedView()) {
+    return;
   }
+  if (services.QuestWidgets) {
+    services.QuestWidgets->RefreshQuestState();
+    services.QuestWidgets->RefreshQuestData();
+  }
+  RefreshMegaBoxButton();
 }
 
 void MainViewController::OnBackButton() {

@@ -18,11 +18,13 @@
 #include "widgets/currency_particles.h"
 #include "widgets/destination_screen.h"
 #include "widgets/dialog_manager.h"
+#include "widgets/quest_widget.h"
 #include "widgets/top_bar/currency_widgets_manager.h"
 
 namespace Tavrin::Lumex {
 
 class TrainManager;
+class MapInteractionComponent;
 
 // The screens the main map's buttons open.
 namespace MainScreenTargets {
@@ -47,6 +49,8 @@ struct MainViewServices {
   std::shared_ptr<AchievementApi> Achievements;
   std::shared_ptr<DialogManager> Dialogs;
   std::shared_ptr<PlayerLevelApi> PlayerLevel;
+  std::shared_ptr<QuestWidgetManager> QuestWidgets;
+  std::shared_ptr<MapInteractionComponent> MapInteraction;
   const DefinitionSet* Definitions = nullptr;
   // Whether the game has the screen of that name.
   std::function<bool(const std::string& screen)> HasScreen;
@@ -75,6 +79,8 @@ class MainViewController : public ViewController<MainView> {
   void SetItemsEnabledDuringOnboarding();
   bool IsAchievementsRewardClaimable() const;
   void RefreshMegaBoxButton();
+  // Where the tracked quest stands, on the canvas: where a claimed quest's reward starts.
+  glm::vec2 QuestWidgetPosition() const;
 
   const MainViewServices& Services() const { return services; }
 
