@@ -3,6 +3,7 @@
 #include "engine/scene/frame_loop.h"
 #include "platform/preferences.h"
 #include "screens/main_map/main_state.h"
+#include "screens/mine/mine_screen.h"
 #include "widgets/widget_types.h"
 #include "world/pins/pin_types.h"
 
@@ -43,6 +44,7 @@ BehaviourTypes GameBehaviours() {
   AddInterfaceBehaviours(types);
   AddPinBehaviours(types);
   AddMainMapBehaviours(types);
+  AddMineScreenBehaviours(types);
   return types;
 }
 

@@ -14,8 +14,12 @@ void DestinationCard::ShowAnimation(Animator& animator, bool isLocked) {
   animator.SetBool(LockedParameter, isLocked);
   if (animator.CurrentState(CardLayer).IsTag(ShowStaticTag)) {
     animator.SetTrigger(ShowTrainsTrigger);
-  } else {
-    animator.SetTrigger(ShowTrigger);
+    return;
+  }
+  animator.SetTrigger(ShowTrigger);
+  // The card layer uses up "Show"; the train list comes in with it unless the destination is locked.
+  if (!isLocked && animator.HasParameter(ShowTrainsTrigger)) {
+    animator.SetTrigger(ShowTrainsTrigger);
   }
 }
 

@@ -60,7 +60,8 @@ class DestinationCard {
  public:
   static constexpr float DefaultDragThreshold = 5000;
 
-  // "Locked" first, then "ShowTrains" when the card already rests shown, else "Show".
+  // "Locked" first, then "ShowTrains" when the card already rests shown, else "Show", with "ShowTrains" for an
+  // unlocked destination.
   static void ShowAnimation(Animator& animator, bool isLocked);
   // Scrubs the card towards hidden by the squared drag length; a locked card moves its card layer alone.
   static void OnDrag(Animator& animator, glm::vec2 dragDistance, bool isLocked, float threshold = DefaultDragThreshold);
@@ -149,6 +150,12 @@ class ADestinationState : public Displayable {
       : Displayable(manager, std::make_unique<TViewController>()),
         dialogManager(ResolveDependency<DialogManager>()),
         environmentComponent(CommonLocator::Global().TryGet<IEnvironmentComponent>()) {}
+  // With the dialog manager and the map's environment given rather than looked up; either may be null.
+  ADestinationState(ViewVortexManager& manager, std::unique_ptr<TViewController> controller, DialogManager* dialogs,
+                    IEnvironmentComponent* environment)
+      : Displayable(manager, std::move(controller)),
+        dialogManager(std::shared_ptr<void>(), dialogs),
+        environmentComponent(std::shared_ptr<void>(), environment) {}
 
   TViewController& ViewController() const { return static_cast<TViewController&>(Controller()); }
 

@@ -39,6 +39,14 @@ struct WarehouseScreenOpenEvent {
   glm::vec2 StartingPosition{0};
 };
 
+// Opens the screen of one mine: from its pin (with where the tap began, which the screen does not read), from the
+// continent or a resource's source without the map under it, or from a deep link.
+struct MineScreenOpenEvent {
+  Tavrin::Id Id = 0;
+  glm::vec2 StartingPosition{0};
+  bool DisableEnvironment = false;
+};
+
 struct ShopScreenOpenEvent {
   std::string ScreenType;
   std::string DefinitionName;

@@ -5,17 +5,21 @@
 #include "widgets/confirmation_dialog.h"
 #include "widgets/connection_error.h"
 #include "widgets/currency_particles.h"
+#include "widgets/destination_cards.h"
 #include "widgets/destination_screen.h"
+#include "widgets/destination_top_bar.h"
 #include "widgets/exit_game_dialog.h"
 #include "widgets/images.h"
 #include "widgets/notification_button.h"
 #include "widgets/player_level_widget.h"
 #include "widgets/quest_widget.h"
+#include "widgets/shown_by_tag.h"
 #include "widgets/small_utilities.h"
 #include "widgets/speedup_dialog.h"
 #include "widgets/toast_manager.h"
 #include "widgets/tooltips.h"
 #include "widgets/top_bar/top_bar_behaviours.h"
+#include "widgets/train_list/trains_scroll_sub_view.h"
 #include "widgets/ui_button.h"
 #include "widgets/value_widgets.h"
 #include "widgets/watch_ad_button.h"
@@ -66,6 +70,14 @@ void AddWidgetBehaviours(BehaviourTypes& types) {
   types.Add<UINotificationButton>("UINotificationButton", {"label", "notification", "animator", "amountText"});
   types.Add<PlayerLevelInfoWidget>("PlayerLevelInfoWidget");
   AddTopBarBehaviours(types);
+  types.Add<Pooling::Poolable>("Poolable");
+  types.Add<DestinationTopBar>("DestinationTopBar");
+  types.Add<ShownByTag>("ShownByTag");
+  types.Add<CardPoolable>("CardPoolable");
+  types.Add<TrainsScrollSubView>("TrainsScrollSubView", {"actionDescription", "scrollContainer", "visitShopSection",
+                                                         "visitShopButton", "visitShopText"});
+  AddTrainListBehaviours(types);
+  AddDestinationCardBehaviours(types);
 }
 
 void AddInterfaceBehaviours(BehaviourTypes& types) {

@@ -1,0 +1,39 @@
+import QtQuick
+import Lumex
+import Lumex.Widgets
+
+// The offer at the head of the train list that leads to getting more of a resource.
+Item {
+    width: 400
+    height: 310
+    Script { type: "CardPoolable"; fields: ({ trainBtn: offer, trainText: caption }) }
+
+    Card {
+        anchors.fill: parent
+        Icon {
+            key: "Icon_Plus"
+            width: 110
+            height: 110
+            anchors.horizontalCenter: parent.horizontalCenter
+            y: Theme.spacing
+        }
+        Label {
+            id: caption
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.margins: Theme.spacing
+            y: 140
+            height: 60
+            horizontalAlignment: Text.AlignHCenter
+        }
+        GameButton {
+            id: offer
+            iconKey: "Icon_Shop"
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            anchors.margins: Theme.spacing
+            anchors.bottomMargin: Theme.spacing + Theme.lipHeight
+        }
+    }
+}

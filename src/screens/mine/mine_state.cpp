@@ -1,0 +1,364 @@
+#include "screens/mine/mine_state.h"
+
+#include <charconv>
+
+#include <fmt/format.h>
+
+#include "engine/scene/scene_object.h"
+#include "kernel/log.h"
+#include "widgets/formatting.h"
+
+namespace Tavrin::Lumex {
+
+MineState::MineState(ViewVortexManager& manager, MineScreenServices screenServices)
+    : ADestinationState(manager, std::make_unique<MineViewController>(screenServices), screenServices.Common.Dialogs,
+                        screenServices.Common.Environment),
+      services(std::move(screenServices)) {}
+
+MineState::~MineState() {
+  EndLifetime();
+}
+
+Mine* MineState::TheMine() const {
+  return services.Mines->Mines().Find(mineId);
+}
+
+TripAnalytics MineState::Trip() const {
+  return {.DestinationId = mineId,
+          .DestinationName = mineDefinition ? mineDefinition->Name : std::string(),
+          .Trigger = Trigger};
+}
+
+void MineState::OnEventRegister(EventBuilder& events) {
+  ADestinationState::OnEventRegister(events);
+  events.AddListenerAsync(*this, &MineState::OnUpgrade);
+  events.AddListenerAsync(*this, &MineState::OnReplenish);
+  events.AddListener(*this, &MineState::OnVideoReplenish);
+}
+
+std::shared_ptr<MineDestinationTrainSubControllerData> MineState::ListData() const {
+  const Mine* mine = TheMine();
+  auto data = std::make_shared<MineDestinationTrainSubControllerData>();
+  data->WidgetKey = MineDestinationTrainSubControllerData::WidgetKeyOfMine;
+  data->DefaultDestinationTimer = mine->Times();
+  data->DestinationId = mine->Id;
+  data->DestinationType = std::string(Mine::DestinationType);
+  data->MapId = mine->MapId;
+  data->MineProcess = mineProcess;
+  if (const auto* resource = services.Common.Definitions->Find(mineDefinition->CurrencyDefinitionId)) {
+    data->CurrencyRewardAsset2DKey = resource->Asset2DKey.Asset2DKey;
+  }
+  return data;
+}
+
+Task<> MineState::OnTransitionIn(TransitionInfoPtr info) {
+  co_await ADestinationState::OnTransitionIn(info);
+  co_await Open(std::move(info));
+}
+
+Task<> MineState::Open(TransitionInfoPtr info) {
+  const auto* opened = info->GetData<MineScreenOpenEvent>();
+  const Mine* mine = opened ? services.Mines->Mines().Find(opened->Id) : nullptr;
+  if (!mine) {
+    Log::Error(MineNotOnApiLevel(opened ? opened->Id : 0));
+    co_return;
+  }
+  mineId = mine->Id;
+  useEnvironment = !opened->DisableEnvironment;
+  if (useEnvironment && services.Common.World) {
+    services.Common.World->FocusOn(mine->SpawnInfo);
+  }
+  MineViewController& controller = ViewController();
+  controller.TheView().background->SetActive(!useEnvironment);
+
+  const MineDefinition* definition = services.Common.Definitions->Find(mine->Definition);
+  if (!definition) {
+    Log::Error(fmt::format("Could not find mine definition with id: {}", mine->Definition.DefinitionId));
+    co_return;
+  }
+  mineDefinition = *definition;
+  auto process = std::make_shared<MineProcess>(services.Mines->Mines(), mineId, *definition, *services.Common.Clock,
+                                               [this] { Detach(RefreshTrainList()); });
+  const auto* resource = services.Common.Definitions->Find(definition->CurrencyDefinitionId);
+  if (!resource) {
+    Log::Error(
+        fmt::format("Could not find currency definition with id: {}", definition->CurrencyDefinitionId.DefinitionId));
+    co_return;
+  }
+  if (!trainScrollSubStateController) {
+    trainScrollSubStateController = std::make_unique<TrainScrollSubStateController>(controller.TrainList());
+  }
+  co_await controller.UpdateCardForProcess(process);
+  controller.SetRestingAnimation(mine->Level == definition->MaxLevel);
+
+  mineProcess = process;
+  auto& view = controller.TheView();
+  if (auto* sound = view.sfxTrigger.Get(); sound && !definition->AudioKey.empty()) {
+    sound->clipKey = definition->AudioKey;
+    sound->PerformTrigger();
+  }
+  trainScrollSubStateController->SetDescription(fmt::format(
+      "{} {}", services.Common.Text(MineScreenTexts::TrainsHeader), services.Common.Text(definition->Name)));
+  const bool locked = !mine->Unlocked;
+  co_await WhenAll(controller.ShowTopBar(resource->Id), trainScrollSubStateController->CreateTrains(ListData()));
+  if (locked) {
+    co_await ShowUnlockDialog();
+  }
+  ShowAnimation(locked);
+}
+
+Task<> MineState::OnTransitionOut(TransitionInfoPtr info) {
+  co_await ADestinationState::OnTransitionOut(std::move(info));
+  if (trainScrollSubStateController) {
+    trainScrollSubStateController->Clear();
+  }
+  if (auto* dialog = unlockDialog.Get(); dialog && Dialogs() && Dialogs()->HasOpenThisDialog(*dialog)) {
+    Dialogs()->Hide(*dialog);
+  }
+}
+
+void MineState::OnTimerTick() {
+  ADestinationState::OnTimerTick();
+  if (State() != DisplayableState::Idle || !mineProcess) {
+    return;
+  }
+  if (auto* watchAd = ViewController().Card().watchAdButtonComponent.Get()) {
+    watchAd->OnTimerTick();
+  }
+  if (!ticking) {
+    Detach(Tick());
+  }
+}
+
+Task<> MineState::Tick() {
+  ticking = true;
+  ScopeGuard done([this] { ticking = false; });
+  if (Mine* mine = TheMine()) {
+    if (const MineLevelDefinition* level = mineProcess->LevelDefinition()) {
+      SettleMine(*mine, *level, services.Common.Clock->UtcNow());
+    }
+  }
+  mineProcess->Update();
+  if (trainScrollSubStateController) {
+    co_await trainScrollSubStateController->OnTimerTick();
+  }
+}
+
+Task<> MineState::RefreshTrainList() {
+  if (trainScrollSubStateController && State() != DisplayableState::TransitionOut) {
+    co_await trainScrollSubStateController->UpdateWidgets();
+  }
+}
+
+void MineState::OnTrainSend(const TrainWidgetSendEvent& event) {
+  Detach(ProtectedTask(SendTrain(event)));
+}
+
+Task<> MineState::SendTrain(TrainWidgetSendEvent event) {
+  if (!mineProcess || !event.Train) {
+    co_return;
+  }
+  if (mineProcess->CurrentAmount == 0) {
+    Log::Error(MineScreenTexts::ZeroResources);
+    if (services.Common.Toasts) {
+      services.Common.Toasts->ShowToast(services.Common.Text(MineScreenTexts::ZeroResources), ToastType::Warning);
+    }
+    co_await RefreshTrainList();
+    co_return;
+  }
+  const Id trainId = event.Train->Id;
+  const Result sent = co_await services.Mines->CreateAssignment(trainId, mineId);
+  if (sent.HasError()) {
+    Log::Error(sent.Error);
+    // The tap took the card's send button away: give it back as the list now sees the train.
+    co_await RefreshTrainList();
+    co_return;
+  }
+  const Train* train = services.Common.Trains->Find(trainId);
+  if (!train) {
+    co_return;
+  }
+  SendTrainSentAnalytics(services.Common, *train, Trip());
+  mineProcess->UpdateProcess();
+  if (services.Common.World) {
+    services.Common.World->SendTrain(*train, Mine::DestinationType, mineId);
+  }
+  co_await ViewController().RefreshTopBar();
+  co_await trainScrollSubStateController->OnTrainSent(trainId);
+}
+
+void MineState::OnTrainCollect(const TrainWidgetOnCollectEvent& event) {
+  Detach(CollectTrain(event));
+}
+
+Task<> MineState::CollectTrain(TrainWidgetOnCollectEvent event) {
+  if (!event.Train) {
+    co_return;
+  }
+  const Id trainId = event.Train->Id;
+  const Mine* mine = TheMine();
+  const Assignment* trip = mine ? mine->Assignment.Find(trainId) : nullptr;
+  const Price reward = trip ? RewardCurrencies(trip->RewardTable) : Price();
+  const Result claimed = co_await services.Mines->ClaimAssignment(trainId, false, false);
+  if (claimed.HasError()) {
+    co_return;
+  }
+  SendTrainFinishedAnalytics(services.Common, *event.Train, Trip(), false, false);
+  co_await FlyOutReward(services.Common, reward, event.Position,
+                        [this](Id currencyId) { return ViewController().TopBarPositionOf(currencyId); });
+  co_await ViewController().RefreshTopBar();
+  mineProcess->UpdateProcess();
+  co_await trainScrollSubStateController->OnTrainCollect(trainId, false);
+}
+
+void MineState::OnTrainSpeedupHandler(const TrainWidgetSpeedupEvent& event) {
+  Detach(ShowSpeedup(event));
+}
+
+Task<> MineState::ShowSpeedup(TrainWidgetSpeedupEvent event) {
+  const Train* train = event.Train ? services.Common.Trains->Find(event.Train->Id) : nullptr;
+  DialogManager* dialogs = Dialogs();
+  if (!train || !train->HasActiveAssignment(services.Common.Clock->UtcNow()) || !dialogs) {
+    co_return;
+  }
+  auto data = std::make_shared<SpeedupConfirmDialogData>();
+  data->Train = std::make_shared<Train>(*train);
+  data->ConfirmButtonBottomText = event.ConfirmButtonBottomText;
+  data->ConfirmAdsButtonBottomText = event.ConfirmAdsButtonBottomText;
+  data->ConfirmAdsButtonAmountText = event.ConfirmAdsButtonAmountText;
+  data->Services = {.Definitions = services.Common.Content,
+                    .Currencies = services.Common.Stock ? &services.Common.Stock->Balances() : nullptr,
+                    .Ads = services.Common.Ads,
+                    .Clock = services.Common.Clock};
+  data->OnCancelAction = [this] {
+    if (auto* dialog = speedupDialog.Get(); dialog && Dialogs()) {
+      Dialogs()->Hide(*dialog);
+    }
+  };
+  data->OnConfirmAction = [this, event] { Detach(ConfirmSpeedup(event, false)); };
+  data->OnVideoConfirmAction = [this, event] {
+    if (!services.Common.Ads) {
+      return;
+    }
+    services.Common.Ads->ShowAd(SpeedupPlacement, [this, event] { Detach(ConfirmSpeedup(event, true)); });
+  };
+  speedupDialog = co_await dialogs->Show<SpeedupConfirmDialog>(data);
+}
+
+Task<> MineState::ConfirmSpeedup(TrainWidgetSpeedupEvent event, bool seenVideo) {
+  if (auto* dialog = speedupDialog.Get(); dialog && Dialogs() && Dialogs()->HasOpenThisDialog(*dialog)) {
+    Dialogs()->Hide(*dialog);
+  }
+  const Id trainId = event.Train->Id;
+  const Mine* mine = TheMine();
+  const Assignment* trip = mine ? mine->Assignment.Find(trainId) : nullptr;
+  const Price reward = trip ? RewardCurrencies(trip->RewardTable) : Price();
+  const Result claimed = co_await services.Mines->ClaimAssignment(trainId, true, seenVideo);
+  if (claimed.HasError()) {
+    if (services.Common.Toasts) {
+      services.Common.Toasts->ShowToast(services.Common.Text(claimed.Error), ToastType::Warning);
+    }
+    co_await RefreshTrainList();
+    co_return;
+  }
+  SendTrainFinishedAnalytics(services.Common, *event.Train, Trip(), true, seenVideo);
+  if (services.Common.World) {
+    if (const Train* train = services.Common.Trains->Find(trainId)) {
+      services.Common.World->FinishTripAtOnce(*train);
+    }
+  }
+  co_await FlyOutReward(services.Common, reward, event.Position,
+                        [this](Id currencyId) { return ViewController().TopBarPositionOf(currencyId); });
+  co_await ViewController().RefreshTopBar();
+  mineProcess->UpdateProcess();
+  co_await trainScrollSubStateController->OnTrainCollect(trainId, true);
+}
+
+Task<> MineState::OnUpgrade(MineUpgradeEvent /*event*/) {
+  const Result upgraded = co_await services.Mines->Upgrade(mineId);
+  if (upgraded.HasError()) {
+    if (!ToastConstants::IsIgnoredMessage(upgraded.Error) && services.Common.Toasts) {
+      services.Common.Toasts->ShowToast(services.Common.Text(upgraded.Error), ToastType::Error);
+    }
+    co_return;
+  }
+  mineProcess->UpdateProcess();
+  const Mine* mine = TheMine();
+  co_await ViewController().PlayUpgrade(mine && mineDefinition && mine->Level == mineDefinition->MaxLevel);
+  co_await ViewController().RefreshTopBar();
+}
+
+Task<> MineState::OnReplenish(MineReplenishEvent event) {
+  const Result replenished = co_await services.Mines->Replenish(mineId, event.SeenVideoAd);
+  if (replenished.HasError()) {
+    if (services.Common.Toasts) {
+      services.Common.Toasts->ShowToast(services.Common.Text(replenished.Error), ToastType::Error);
+    }
+    co_return;
+  }
+  mineProcess->UpdateProcess();
+  const Mine* mine = TheMine();
+  co_await WhenAll(ViewController().PlayUpgrade(mine && mineDefinition && mine->Level == mineDefinition->MaxLevel),
+                   ViewController().RefreshTopBar(), RefreshTrainList());
+}
+
+void MineState::OnVideoReplenish(const MineVideoReplenishEvent& event) {
+  if (!services.Common.Ads) {
+    return;
+  }
+  MineReplenishEvent replenish{.SeenVideoAd = event.SeenVideoAd};
+  services.Common.Ads->ShowAd(
+      std::string(MineTexts::ReplenishAdPlacement), [this, replenish] { Detach(OnReplenish(replenish)); },
+      fmt::format("_{}", mineId));
+  if (auto* watchAd = ViewController().Card().watchAdButtonComponent.Get()) {
+    watchAd->UpdateResetTime();
+  }
+}
+
+Task<> MineState::ShowUnlockDialog() {
+  DialogManager* dialogs = Dialogs();
+  if (!dialogs || !mineDefinition) {
+    co_return;
+  }
+  auto data = GetUnlockDialogData(services.Common, mineDefinition->UnlockPrice, mineDefinition->Name);
+  data->HeaderText = services.Common.Text(mineDefinition->Name);
+  data->OnConfirmAction = [this] { Detach(OnUnlockClick()); };
+  data->OnCancelAction = [this] { SwitchToFirstCheckpoint(); };
+  unlockDialog = co_await dialogs->Show<UnlockDialog>(data);
+}
+
+Task<> MineState::OnUnlockClick() {
+  const Result unlocked = co_await services.Mines->Unlock(mineId);
+  if (unlocked.HasError()) {
+    if (services.Common.Toasts) {
+      services.Common.Toasts->ShowToast(services.Common.Text(unlocked.Error), ToastType::Warning);
+    }
+    co_return;
+  }
+  ShowAnimation(false);
+  ViewController().TheView().closeButton->Object().SetActive(true);
+  co_await ViewController().RefreshTopBar();
+  co_await RefreshTrainList();
+  if (auto* dialog = unlockDialog.Get(); dialog && Dialogs() && Dialogs()->HasOpenThisDialog(*dialog)) {
+    Dialogs()->Hide(*dialog);
+  }
+}
+
+std::any MineState::ParseDeeplinkData(std::string text) {
+  std::int64_t definitionId = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), definitionId);
+  if (error != std::errc() || end != text.data() + text.size()) {
+    Log::Error("Could not parse mineId from args: " + text);
+    definitionId = 0;
+  }
+  const Map* active = services.Continent ? services.Continent->ActiveMap() : nullptr;
+  for (const Mine& mine : services.Mines->Mines().All()) {
+    if (mine.Definition.DefinitionId == definitionId && (!active || mine.MapId == active->Id)) {
+      return MineScreenOpenEvent{.Id = mine.Id};
+    }
+  }
+  Log::Error(fmt::format("Mine with definition id {} does not exist", definitionId));
+  return {};
+}
+
+}  // namespace Tavrin::Lumex

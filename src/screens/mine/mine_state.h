@@ -1,0 +1,73 @@
+// The destination screen of one mine. From it the player sends idle trains to load the resource, collects trains that
+// are back, finishes trips early for gems or a video, upgrades the mine, refills it at once, and buys it when it is
+// still locked. All of it goes through the mine client API; the screen advances the cached mine every tick, so that
+// the map sees the same stock.
+#pragma once
+
+#include <any>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "screens/mine/mine_view_controller.h"
+#include "widgets/destination_steps.h"
+#include "widgets/speedup_dialog.h"
+#include "widgets/train_list/train_scroll_sub_state_controller.h"
+
+namespace Tavrin::Lumex {
+
+class MineState final : public ADestinationState<MineViewController> {
+ public:
+  static constexpr const char* Trigger = "MineScreen";
+  static constexpr const char* SpeedupPlacement = "RV_Speed_Up";
+
+  MineState(ViewVortexManager& manager, MineScreenServices services);
+  ~MineState() override;
+
+  void OnTimerTick() override;
+  std::any ParseDeeplinkData(std::string text) override;
+
+  // What the screen shows, for the tick and for tests.
+  const std::shared_ptr<MineProcess>& Process() const { return mineProcess; }
+  TrainScrollSubStateController* TrainList() const { return trainScrollSubStateController.get(); }
+  bool UseEnvironment() const { return useEnvironment; }
+
+ protected:
+  void OnEventRegister(EventBuilder& events) override;
+  Task<> OnTransitionIn(TransitionInfoPtr info) override;
+  Task<> OnTransitionOut(TransitionInfoPtr info) override;
+  void OnTrainSend(const TrainWidgetSendEvent& event) override;
+  void OnTrainCollect(const TrainWidgetOnCollectEvent& event) override;
+  void OnTrainSpeedupHandler(const TrainWidgetSpeedupEvent& event) override;
+
+ private:
+  Task<> Open(TransitionInfoPtr info);
+  Task<> SendTrain(TrainWidgetSendEvent event);
+  Task<> CollectTrain(TrainWidgetOnCollectEvent event);
+  Task<> ShowSpeedup(TrainWidgetSpeedupEvent event);
+  // The flag travels with each request: a video that was offered and not watched leaves a later paid speed-up paid.
+  Task<> ConfirmSpeedup(TrainWidgetSpeedupEvent event, bool seenVideo);
+  Task<> OnUpgrade(MineUpgradeEvent event);
+  Task<> OnReplenish(MineReplenishEvent event);
+  void OnVideoReplenish(const MineVideoReplenishEvent& event);
+  Task<> ShowUnlockDialog();
+  Task<> OnUnlockClick();
+  Task<> Tick();
+  Task<> RefreshTrainList();
+
+  Mine* TheMine() const;
+  TripAnalytics Trip() const;
+  std::shared_ptr<MineDestinationTrainSubControllerData> ListData() const;
+
+  MineScreenServices services;
+  std::shared_ptr<MineProcess> mineProcess;
+  std::unique_ptr<TrainScrollSubStateController> trainScrollSubStateController;
+  Id mineId = 0;
+  std::optional<MineDefinition> mineDefinition;
+  bool useEnvironment = true;
+  bool ticking = false;
+  Ref<SpeedupConfirmDialog> speedupDialog;
+  Ref<UnlockDialog> unlockDialog;
+};
+
+}  // namespace Tavrin::Lumex

@@ -1,0 +1,78 @@
+#include "screens/mine/mine_train_list.h"
+
+#include <algorithm>
+
+#include "engine/scene/scene_object.h"
+#include "model/warehouse/warehouse.h"
+
+namespace Tavrin::Lumex {
+
+void MineTrainScrollSubViewController::Initialize(std::shared_ptr<TrainSubControllerData> data) {
+  mineData = std::dynamic_pointer_cast<MineDestinationTrainSubControllerData>(data);
+  TrainDestinationScrollSubViewController::Initialize(std::move(data));
+}
+
+Result MineTrainScrollSubViewController::CanSendTrain(const TrainViewDataModel& /*model*/) {
+  if (!mineData || !mineData->MineProcess || mineData->MineProcess->CurrentAmount == 0) {
+    return Result(MineTrainTexts::EmptyMine);
+  }
+  const auto& warehouse = services.Stock->TheWarehouse();
+  if (!warehouse || !HasCapacity(*warehouse, services.Stock->CapacityBonus())) {
+    return Result(MineTrainTexts::FullWarehouse);
+  }
+  return Result();
+}
+
+MineCargoPreview MineTrainScrollSubViewController::Preview(const TrainViewDataModel& model) const {
+  const auto& warehouse = services.Stock->TheWarehouse();
+  const std::int64_t room = warehouse ? CapacityLeft(*warehouse, services.Stock->CapacityBonus()) : 0;
+  const std::int64_t stock = mineData && mineData->MineProcess ? mineData->MineProcess->CurrentAmount : 0;
+  const std::int64_t units =
+      std::max<std::int64_t>(0, std::min(stock, std::min<std::int64_t>(model.ResourceCapacity, room)));
+  const auto cargo = static_cast<std::int32_t>(units);
+  return {.Units = cargo, .Points = BattlePassPointsFor(cargo)};
+}
+
+void MineTrainScrollSubViewController::SetCurrencyAmount(TrainWidget& widget, const TrainViewDataModel& model) const {
+  const MineCargoPreview preview = Preview(model);
+  widget.currencyWidget->amount->SetText(AmountFormat::Increase(preview.Units));
+  if (auto* points = widget.battlePassCurrencyWidget.Get()) {
+    points->amount->SetText(AmountFormat::Increase(preview.Points));
+  }
+}
+
+Task<> MineTrainScrollSubViewController::SetCurrencyWidget(TrainWidget& widget, Id trainId) {
+  const TrainViewDataModel* model = GetTrainViewDataModel(trainId);
+  if (!model || !mineData) {
+    co_return;
+  }
+  widget.currencyWidget->fadeGroup->SetAlpha(1);
+  SetCurrencyAmount(widget, *model);
+  co_await widget.currencyWidget->uiIconStrokeGroup->LoadIconStrokeImage(mineData->CurrencyRewardAsset2DKey);
+  if (auto* points = widget.battlePassCurrencyWidget.Get()) {
+    // No battle pass runs in this game yet, so the points a trip would earn stay hidden.
+    points->Object().SetActive(false);
+  }
+}
+
+Task<> MineTrainScrollSubViewController::OnUpdate(Id trainId) {
+  TrainViewDataModel* model = GetTrainViewDataModel(trainId);
+  const Train* train = TrainOf(trainId);
+  if (!model || !train) {
+    co_return;
+  }
+  if (auto* card = view->GetTrainWidget<ATrainDestinationWidget>(trainId)) {
+    card->SetTime(model->TimeOnRails, services.Texts);
+  }
+  co_await WhenAll(SetupSendTrainButton(trainId), SetupSpeedupTrainButton(trainId));
+}
+
+Task<> MineTrainScrollSubViewController::OnValueChange(Id trainId) {
+  auto* card = view->GetTrainWidget<TrainWidget>(trainId);
+  if (!card) {
+    co_return;
+  }
+  co_await SetCurrencyWidget(*card, trainId);
+}
+
+}  // namespace Tavrin::Lumex

@@ -1,0 +1,39 @@
+// The mine screen's events and view: the card of the mine over the map, the top bar, the train list below, and a
+// still backdrop for when the map is not under the screen.
+#pragma once
+
+#include <boost/describe.hpp>
+
+#include "framework/audio_manager.h"
+#include "widgets/destination_cards.h"
+#include "widgets/destination_screen.h"
+#include "widgets/destination_top_bar.h"
+#include "widgets/train_list/trains_scroll_sub_view.h"
+#include "widgets/ui_button.h"
+
+namespace Tavrin::Lumex {
+
+struct MineUpgradeEvent {};
+
+struct MineReplenishEvent {
+  bool SeenVideoAd = false;
+};
+
+// Reaches only its own listener, though it carries what a replenish carries.
+struct MineVideoReplenishEvent : MineReplenishEvent {};
+
+class MineView : public ADestinationGameView {
+ public:
+  Ref<UIButton> closeButton;
+  Ref<MineWidget> mineWidget;
+  Ref<TrainsScrollSubView> trainsScrollSubView;
+  Ref<DestinationTopBar> topBar;
+  Ref<SceneObject> background;
+  Ref<Audio::SfxTrigger> sfxTrigger;
+
+  void TransitionOut(const TransitionInfo& /*info*/) override { trainsScrollSubView->Clear(); }
+};
+BOOST_DESCRIBE_STRUCT(MineView, (ADestinationGameView),
+                      (closeButton, mineWidget, trainsScrollSubView, topBar, background, sfxTrigger))
+
+}  // namespace Tavrin::Lumex

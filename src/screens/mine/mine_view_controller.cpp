@@ -1,0 +1,215 @@
+#include "screens/mine/mine_view_controller.h"
+
+#include <fmt/format.h>
+
+#include "engine/scene/scene_object.h"
+#include "widgets/destination_steps.h"
+#include "widgets/formatting.h"
+
+namespace Tavrin::Lumex {
+MineViewController::~MineViewController() {
+  EndLifetime();
+}
+
+const CurrencyDefinition* MineViewController::ResourceOf(const MineDefinition& definition) const {
+  return services.Common.Definitions->Find(definition.CurrencyDefinitionId);
+}
+
+MineTrainScrollSubViewController& MineViewController::TrainList() {
+  if (!trainScrollSubViewController) {
+    trainScrollSubViewController =
+        std::make_unique<MineTrainScrollSubViewController>(*View()->trainsScrollSubView, Events(), services.Common);
+  }
+  return *trainScrollSubViewController;
+}
+
+Task<> MineViewController::OnTransitionIn(TransitionInfoPtr info) {
+  MineView& view = *View();
+  const auto* opened = info->GetData<MineScreenOpenEvent>();
+  const Id mineId = opened ? opened->Id : 0;
+  view.trainsScrollSubView->Use(*services.Common.Pool, services.Common.Texts);
+  view.closeButton->AddEventTrigger([this] { Events().FireEvent(ScreenCloseEvent{}); });
+  MineWidget& card = *view.mineWidget;
+  // The tutorial that would hold the upgrade controls back until its fiftieth step does not run here.
+  card.upgradeGroup->SetActive(true);
+  card.upgradePriceButton->AddEventTrigger([this] { Events().FireEvent(MineUpgradeEvent{}); });
+  card.replenishPriceButton->AddEventTrigger([this] { Events().FireEvent(MineReplenishEvent{.SeenVideoAd = false}); });
+  if (auto* watchAd = card.watchAdButtonComponent.Get()) {
+    watchAd->watchAdButton->AddEventTrigger([this] {
+      MineVideoReplenishEvent event;
+      event.SeenVideoAd = true;
+      Events().FireEvent(event);
+    });
+    if (services.Common.Ads && services.Common.Clock) {
+      watchAd->Initialize(*services.Common.Ads, *services.Common.Clock, std::string(MineTexts::ReplenishAdPlacement),
+                          fmt::format("_{}", mineId), services.Common.Texts);
+    }
+  }
+  card.AnimationUpdateWidgetEventHandlerFunc = [this] { return UpdateUpgradeValues(); };
+  co_await ADestinationViewController::OnTransitionIn(std::move(info));
+}
+
+Task<> MineViewController::OnTransitionOut(TransitionInfoPtr info) {
+  View()->topBar->Clear();
+  co_await ADestinationViewController::OnTransitionOut(std::move(info));
+}
+
+void MineViewController::OnBackButton() {
+  auto* view = dynamic_cast<MineView*>(SpawnedView());
+  auto* close = view ? view->closeButton.Get() : nullptr;
+  if (close && close->Object().ActiveInHierarchy() && close->State() != UIButtonState::Disabled) {
+    close->Click();
+  }
+}
+
+void MineViewController::OnTimerTick() {
+  ADestinationViewController::OnTimerTick();
+  auto* view = dynamic_cast<MineView*>(SpawnedView());
+  const MineLevelDefinition* level = mineProcess ? mineProcess->LevelDefinition() : nullptr;
+  if (!view || !level) {
+    return;
+  }
+  MineWidget& card = *view->mineWidget;
+  card.replenishVideoContainer->SetActive(mineProcess->IsBelowPercentageThreshold());
+  card.replenishProgress->Object().SetActive(mineProcess->IsGeneratingGoods());
+  card.replenishProgress->amount->SetText(AmountFormat::Increase(level->ResourceReplenishAmount));
+  card.replenishProgress->time->SetText(services.Common.Texts
+                                            ? services.Common.Texts->FormatTime(mineProcess->TimeLeft())
+                                            : FormatTimer(mineProcess->TimeLeft()));
+  card.resourceWidget->SetupAmount(mineProcess->CurrentAmount);
+  if (auto* stock = card.stockBar.Get()) {
+    stock->SetValue(level->ResourceCapacity > 0
+                        ? static_cast<float>(mineProcess->CurrentAmount) / static_cast<float>(level->ResourceCapacity)
+                        : 0.0f,
+                    Notify::No);
+  }
+  if (auto* step = card.stepBar.Get()) {
+    const double whole = level->ResourceReplenishTime;
+    step->SetValue(whole > 0 ? static_cast<float>(mineProcess->CurrentProgress.TotalSeconds() / whole) : 0.0f,
+                   Notify::No);
+  }
+}
+
+void MineViewController::ShowPrice(UIIconStrokeAmountButton& button, TextStyleChanger* style, const Price& price,
+                                   std::string text) {
+  const auto shown = Lumex::ShowPrice(services.Common, price);
+  if (!shown) {
+    button.Object().SetActive(false);
+    return;
+  }
+  button.Object().SetActive(true);
+  if (style) {
+    style->SwitchColorState(shown->Affordable ? TextStyleStates::Normal : TextStyleStates::Error);
+  }
+  Detach(button.SetupButton(std::move(text), shown->IconKey, shown->Entry.Amount));
+}
+
+Task<> MineViewController::UpdateCardForProcess(std::shared_ptr<MineProcess> process) {
+  const MineDefinition& definition = process->Definition();
+  const CurrencyDefinition* resource = ResourceOf(definition);
+  const Mine* mine = process->TheMine();
+  if (!resource || !mine) {
+    co_return;
+  }
+  mineProcess = process;
+  MineView& view = *View();
+  MineWidget& card = *view.mineWidget;
+  view.closeButton->Object().SetActive(mine->Unlocked);
+  card.cardDescription->SetText(services.Common.Text(definition.Name));
+  ShowPrice(*card.replenishPriceButton, card.replenishPriceStyleChanger.Get(), definition.ReplenishPrice,
+            services.Common.Text("UI/States/Mine/Refill"));
+  co_await card.LoadImages(definition.Asset2DKeyDefinitionThumbnail.Asset2DKey, resource->Asset2DKey.Asset2DKey);
+  co_await card.resourceWidget->uiIcon->SetImage(resource->Asset2DKey.Asset2DKey);
+  co_await UpdateUpgradeValues();
+  OnTimerTick();
+}
+
+Task<> MineViewController::UpdateUpgradeValues() {
+  auto* view = dynamic_cast<MineView*>(SpawnedView());
+  const Mine* mine = mineProcess ? mineProcess->TheMine() : nullptr;
+  if (!view || !mine) {
+    co_return;
+  }
+  const MineDefinition& definition = mineProcess->Definition();
+  MineWidget& card = *view->mineWidget;
+  card.levelWidget->SetupText(fmt::format("{} {}", services.Common.Text(MineScreenTexts::Level), mine->Level));
+  const MineLevelDefinition* current = definition.LevelRow(mine->Level);
+  const MineLevelDefinition* next = definition.LevelRow(mine->Level + 1);
+  if (auto* maxLevel = card.infoMaxLevel.Get()) {
+    maxLevel->Object().SetActive(next == nullptr);
+  }
+  if (!current) {
+    co_return;
+  }
+  if (!next) {
+    card.upgradePriceButton->Object().SetActive(false);
+    card.replenishAmountUpgrade->Object().SetActive(false);
+    card.replenishTimeUpgrade->Object().SetActive(false);
+    card.maxResourceWidget->SetupText(fmt::format("/{}", current->ResourceCapacity));
+    co_return;
+  }
+  const std::int32_t gain = next->ResourceCapacity - current->ResourceCapacity;
+  card.maxResourceWidget->SetupText(
+      fmt::format("/{}{}", current->ResourceCapacity, gain != 0 ? AmountFormat::Increase(gain) : std::string()));
+  card.replenishAmountUpgrade->Object().SetActive(true);
+  card.replenishTimeUpgrade->Object().SetActive(true);
+  card.replenishAmountUpgrade->amount->SetText(AmountFormat::Increase(gain));
+  card.replenishTimeUpgrade->amount->SetText(
+      fmt::format("{}", next->ResourceReplenishTime - current->ResourceReplenishTime));
+  if (services.Common.Definitions->Find(next->BuyPrice.CurrencyDefinitionId)) {
+    ShowPrice(*card.upgradePriceButton, card.upgradePriceStyleChanger.Get(), {next->BuyPrice},
+              services.Common.Text(MineScreenTexts::Upgrade));
+  }
+}
+
+void MineViewController::SetRestingAnimation(bool isMaxLevel) {
+  if (auto* animator = Card().animator.Get()) {
+    animator->SetTrigger(isMaxLevel ? MineCardAnimation::UpgradeMaxStatic : MineCardAnimation::Default);
+  }
+}
+
+Task<> MineViewController::PlayUpgrade(bool isMaxLevel) {
+  auto* animator = Card().animator.Get();
+  if (!animator) {
+    co_await UpdateUpgradeValues();
+    co_return;
+  }
+  animator->SetTrigger(isMaxLevel ? MineCardAnimation::UpgradeMax : MineCardAnimation::Upgrade);
+  co_await Loop().NextFrame();
+  co_await animator->WaitWhileTag(MineCardAnimation::UpgradingTag);
+  // A card whose animation never raises its redraw event still shows the new level.
+  co_await UpdateUpgradeValues();
+}
+
+Task<> MineViewController::ShowTopBar(Id resourceId) {
+  // The resource, and what its upgrades and refills are paid with.
+  std::vector<Id> shown{resourceId};
+  const auto add = [&shown](Id currency) {
+    if (currency != 0 && std::ranges::find(shown, currency) == shown.end()) {
+      shown.push_back(currency);
+    }
+  };
+  if (mineProcess) {
+    const MineDefinition& definition = mineProcess->Definition();
+    if (!definition.Levels.empty()) {
+      add(definition.Levels.back().BuyPrice.DefinitionId());
+    }
+    if (!definition.ReplenishPrice.empty()) {
+      add(definition.ReplenishPrice.front().DefinitionId());
+    }
+  }
+  co_await View()->topBar->Show(services.Common, std::move(shown));
+}
+
+Task<> MineViewController::RefreshTopBar() {
+  if (auto* view = dynamic_cast<MineView*>(SpawnedView())) {
+    co_await view->topBar->Refresh();
+  }
+}
+
+glm::vec2 MineViewController::TopBarPositionOf(Id currencyId) const {
+  auto* view = dynamic_cast<MineView*>(SpawnedView());
+  return view ? view->topBar->PositionOf(currencyId) : glm::vec2(0);
+}
+
+}  // namespace Tavrin::Lumex

@@ -1,0 +1,77 @@
+// The mine screen's view controller: it fills the mine card from the production model, binds the card's buttons to
+// the screen's events, keeps the card's figures ticking, and owns the train list's view side.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "client/map/continent_api.h"
+#include "client/mine/mine_api.h"
+#include "screens/mine/mine_process.h"
+#include "screens/mine/mine_train_list.h"
+#include "screens/mine/mine_view.h"
+
+namespace Tavrin::Lumex {
+
+// What the mine screen works with besides what every destination screen does.
+struct MineScreenServices {
+  DestinationServices Common;
+  MineApi* Mines = nullptr;
+  ContinentApi* Continent = nullptr;
+};
+
+namespace MineScreenTexts {
+inline constexpr const char* Level = "UI/States/Mine/Level";
+inline constexpr const char* Upgrade = "UI/States/Mine/Upgrade";
+inline constexpr const char* ZeroResources = "UI/Toasts/Mine/ZeroResources";
+inline constexpr const char* TrainsHeader = "UI/States/Destination/TrainsHeader/ResourceFrom";
+}  // namespace MineScreenTexts
+
+namespace MineCardAnimation {
+inline constexpr const char* Default = "Default";
+inline constexpr const char* UpgradeMaxStatic = "UpgradeMax_Static";
+inline constexpr const char* Upgrade = "Upgrade";
+inline constexpr const char* UpgradeMax = "UpgradeMax";
+inline constexpr const char* UpgradingTag = "upgrade";
+}  // namespace MineCardAnimation
+
+class MineViewController final : public ADestinationViewController<MineView> {
+ public:
+  explicit MineViewController(MineScreenServices services) : services(std::move(services)) {}
+  ~MineViewController() override;
+
+  void OnBackButton() override;
+  void OnTimerTick() override;
+
+  // Fills the card for a new production model.
+  Task<> UpdateCardForProcess(std::shared_ptr<MineProcess> process);
+  Task<> UpdateUpgradeValues();
+  // Plays the card's upgrade, or its top-level upgrade, and waits for it.
+  Task<> PlayUpgrade(bool isMaxLevel);
+  void SetRestingAnimation(bool isMaxLevel);
+
+  // Shows the resource in the top bar, beside what the mine's upgrades and refills cost.
+  Task<> ShowTopBar(Id resourceId);
+  Task<> RefreshTopBar();
+  glm::vec2 TopBarPositionOf(Id currencyId) const;
+
+  // The train list's view side, made over the view's list on first use.
+  MineTrainScrollSubViewController& TrainList();
+  MineWidget& Card() const { return *View()->mineWidget; }
+  MineView& TheView() const { return *View(); }
+
+ protected:
+  std::string OnGetViewKey() const override { return "MineView"; }
+  Task<> OnTransitionIn(TransitionInfoPtr info) override;
+  Task<> OnTransitionOut(TransitionInfoPtr info) override;
+
+ private:
+  const CurrencyDefinition* ResourceOf(const MineDefinition& definition) const;
+  void ShowPrice(UIIconStrokeAmountButton& button, TextStyleChanger* style, const Price& price, std::string text);
+
+  MineScreenServices services;
+  std::shared_ptr<MineProcess> mineProcess;
+  std::unique_ptr<MineTrainScrollSubViewController> trainScrollSubViewController;
+};
+
+}  // namespace Tavrin::Lumex

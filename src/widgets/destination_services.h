@@ -1,0 +1,71 @@
+// What a destination screen and its train list work with: the client's copies, the definitions, the clock and texts,
+// the managers of dialogs, toasts, pools, ads and fly-outs, and what it asks of the 3D map. The app fills one and hands
+// it to each destination screen's registration; tests fill their own. A manager left null is not used.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+#include "base/clock.h"
+#include "base/id.h"
+#include "client/ads/ads_manager.h"
+#include "client/train/train_cache.h"
+#include "client/warehouse/client_stock.h"
+#include "framework/object_pool.h"
+#include "framework/version_content.h"
+#include "model/common/definition_set.h"
+#include "model/common/game_analytics.h"
+#include "model/map/spawn_info.h"
+#include "sdk/texts.h"
+#include "widgets/currency_particles.h"
+#include "widgets/dialog_manager.h"
+#include "widgets/toast_manager.h"
+
+namespace Tavrin::Lumex {
+
+class IEnvironmentComponent;
+
+// The trains on the map's rails and the map's camera, as destination screens move them.
+class IDestinationWorld {
+ public:
+  virtual ~IDestinationWorld() = default;
+  // A train just sent runs out to its destination.
+  virtual void SendTrain(const Train& train, std::string_view destinationType, Id destinationId) = 0;
+  // A trip finished early: the train goes home at once.
+  virtual void FinishTripAtOnce(const Train& train) = 0;
+  // Points the map camera at a destination's spawn point.
+  virtual void FocusOn(const SpawnInfo& spawn) = 0;
+};
+
+// The destination's side of a train's trip, found from the train's side of it.
+using AssignmentLookup = std::function<const Assignment*(const AssigneeData& trip, Id trainId)>;
+
+struct DestinationServices {
+  ClientStock* Stock = nullptr;
+  TrainCache* Trains = nullptr;
+  const DefinitionSet* Definitions = nullptr;
+  // The same definitions as the shared dialogs read them.
+  const VersionContent* Content = nullptr;
+  const IClock* Clock = nullptr;
+  const ITextsApi* Texts = nullptr;
+  ToastManager* Toasts = nullptr;
+  DialogManager* Dialogs = nullptr;
+  Pooling::PoolManager* Pool = nullptr;
+  AdsManager* Ads = nullptr;
+  IGameAnalytics* Analytics = nullptr;
+  // The analytics service's count of trains sent.
+  std::function<void()> CountSentTrain;
+  ParticleManager* Particles = nullptr;
+  IEnvironmentComponent* Environment = nullptr;
+  IDestinationWorld* World = nullptr;
+  std::function<std::int32_t()> PlayerLevel;
+  // Whether the shop is there to lead to; its offers stay hidden until it is.
+  bool ShopAvailable = false;
+  AssignmentLookup Assignments;
+
+  // The text of a key; the key itself without texts, so that a text that is no key shows unchanged.
+  std::string Text(std::string_view key) const { return Texts ? Texts->GetText(key) : std::string(key); }
+};
+
+}  // namespace Tavrin::Lumex

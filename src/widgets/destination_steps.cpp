@@ -1,0 +1,88 @@
+#include "widgets/destination_steps.h"
+
+#include <fmt/format.h>
+
+namespace Tavrin::Lumex {
+
+void SendTrainSentAnalytics(const DestinationServices& services, const Train& train, const TripAnalytics& trip) {
+  const TrainDefinition* definition = services.Definitions->Find(train.Definition);
+  if (!services.Analytics || !definition) {
+    return;
+  }
+  SendTrainAnalyticsEvent event;
+  event.TrainId = train.Id;
+  event.TrainName = definition->Name;
+  event.DestinationId = trip.DestinationId;
+  event.DestinationName = trip.DestinationName;
+  event.Trigger = trip.Trigger;
+  event.PlayerLevel = services.PlayerLevel ? services.PlayerLevel() : 0;
+  services.Analytics->Send(std::move(event));
+  if (services.CountSentTrain) {
+    services.CountSentTrain();
+  }
+}
+
+void SendTrainFinishedAnalytics(const DestinationServices& services, const Train& train, const TripAnalytics& trip,
+                                bool speedUp, bool seenAd) {
+  const TrainDefinition* definition = services.Definitions->Find(train.Definition);
+  if (!services.Analytics || !definition) {
+    return;
+  }
+  FinishTrainAnalyticsEvent event;
+  event.TrainId = train.Id;
+  event.TrainName = definition->Name;
+  event.DestinationId = trip.DestinationId;
+  event.DestinationName = trip.DestinationName;
+  event.Trigger = trip.Trigger;
+  event.SpeedUp = speedUp;
+  event.SeenAd = seenAd;
+  services.Analytics->Send(std::move(event));
+}
+
+std::optional<PriceShown> ShowPrice(const DestinationServices& services, const Price& price) {
+  if (price.empty()) {
+    return std::nullopt;
+  }
+  PriceShown shown{.Entry = price.front()};
+  if (const auto* currency = services.Definitions->Find(shown.Entry.CurrencyDefinitionId)) {
+    shown.IconKey = currency->Asset2DKey.Asset2DKey;
+  }
+  shown.Affordable = !services.Stock->HasEnough({shown.Entry}).HasError();
+  return shown;
+}
+
+std::shared_ptr<UnlockDialogData> GetUnlockDialogData(const DestinationServices& services, const Price& unlockPrice,
+                                                      std::string buttonKey) {
+  auto data = std::make_shared<UnlockDialogData>();
+  if (const auto price = ShowPrice(services, unlockPrice)) {
+    data->ConfirmLabelText = fmt::format("{}", price->Entry.Amount);
+    data->ConfirmButtonIconKey = price->IconKey;
+    data->ConfirmButtonState = price->Affordable ? UIButtonState::Default : UIButtonState::DisabledWithInteraction;
+  }
+  data->ButtonKey = std::move(buttonKey);
+  return data;
+}
+
+Price RewardCurrencies(const RewardTable& reward) {
+  Price currencies;
+  for (const RewardRow& row : reward.Rewards) {
+    if (row.Reference.Type == CurrencyRewardType && row.Amount > 0) {
+      currencies.push_back(MakeTransaction(row.Reference.DefinitionId, row.Amount));
+    }
+  }
+  return currencies;
+}
+
+Task<> FlyOutReward(DestinationServices services, Price reward, glm::vec2 from,
+                    std::function<glm::vec2(Id currencyId)> endOf) {
+  if (!services.Particles || reward.empty()) {
+    co_return;
+  }
+  std::vector<AnimationCurrencyCollectData> entries;
+  for (const CurrencyTransactionDefinition& entry : reward) {
+    entries.push_back({.TransactionDefinition = entry, .EndPosition = endOf(entry.DefinitionId())});
+  }
+  co_await services.Particles->AnimateCurrencyCollectAwait(std::move(entries), from);
+}
+
+}  // namespace Tavrin::Lumex

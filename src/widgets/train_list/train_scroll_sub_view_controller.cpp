@@ -1,0 +1,515 @@
+#include "widgets/train_list/train_scroll_sub_view_controller.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include <fmt/format.h>
+
+#include "engine/scene/scene_object.h"
+#include "kernel/log.h"
+#include "model/assignment/trip.h"
+#include "widgets/screen_events.h"
+
+namespace Tavrin::Lumex {
+namespace {
+
+bool IsTimerFace(TrainWidgetState state) {
+  using enum TrainWidgetState;
+  return state == Timer || state == TimerStatic || state == FixingStatic || state == BrokenStatic;
+}
+
+// The first row of a trip's reward: what the card shows it brings.
+const RewardRow* FirstReward(const std::optional<Assignment>& assignment) {
+  if (!assignment || assignment->RewardTable.Rewards.empty()) {
+    return nullptr;
+  }
+  return &assignment->RewardTable.Rewards.front();
+}
+
+}  // namespace
+
+TrainScrollSubViewController::TrainScrollSubViewController(TrainsScrollSubView& view, EventBuilder& events,
+                                                           DestinationServices services)
+    : view(view), events(events), services(std::move(services)) {}
+
+TrainScrollSubViewController::~TrainScrollSubViewController() {
+  EndLifetime();
+}
+
+TrainViewDataModel* TrainScrollSubViewController::GetTrainViewDataModel(Id trainId) const {
+  return rows->Find(trainId);
+}
+
+const TrainDefinition* TrainScrollSubViewController::DefinitionOf(const Train& train) const {
+  return services.Definitions->Find(train.Definition);
+}
+
+std::string TrainScrollSubViewController::CardKey(const TrainViewDataModel& model) const {
+  std::string key = model.Data ? model.Data->WidgetKey : std::string();
+  if (const Train* train = TrainOf(model.TrainId)) {
+    if (const TrainDefinition* definition = DefinitionOf(*train)) {
+      if (const auto* rarity = services.Definitions->Find(definition->RarityDefinitionId)) {
+        key += rarity->Name;
+      }
+    }
+  }
+  return key;
+}
+
+void TrainScrollSubViewController::ReportCardMissing(Id trainId) {
+  Log::Error(fmt::format("Train Widget with id: {} was not found", trainId));
+}
+
+Task<> TrainScrollSubViewController::CreateTrainWidgets(std::shared_ptr<TrainRows> models) {
+  rows = std::move(models);
+  view->trainsContainer->SetActive(false);
+  std::vector<Task<>> made;
+  std::size_t index = 0;
+  for (const auto& [trainId, row] : *rows) {
+    made.push_back(CreateTrainWidget(trainId, index++));
+  }
+  co_await WhenAll(std::move(made));
+  view->trainsContainer->SetActive(true);
+  std::vector<Task<>> states;
+  for (const auto& [trainId, row] : *rows) {
+    states.push_back(SetTrainWidgetState(trainId));
+  }
+  co_await WhenAll(std::move(states));
+}
+
+Task<> TrainScrollSubViewController::CreateTrainWidget(Id trainId, std::size_t index) {
+  const TrainViewDataModel* model = rows->Find(trainId);
+  const Train* train = TrainOf(trainId);
+  const TrainDefinition* definition = train ? DefinitionOf(*train) : nullptr;
+  if (!model || !definition) {
+    co_return;
+  }
+  auto* card = co_await view->GetTrainWidget<TrainWidget>(CardKey(*model), trainId);
+  if (!card) {
+    ReportCardMissing(trainId);
+    co_return;
+  }
+  card->SetTrainName(services.Text(definition->Name));
+  card->SetOnboardingTarget(fmt::format(fmt::runtime(TrainSlotName), index));
+  card->collectButton->SetLabel(services.Text(CollectKey));
+  card->collectButton->AddEventTrigger([this, trainId] {
+    if (auto* widget = view->GetTrainWidget<TrainWidget>(trainId)) {
+      if (Train* collected = TrainOf(trainId)) {
+        events.FireEvent(TrainWidgetOnCollectEvent{std::make_shared<Train>(*collected), widget->GetPosition()});
+      }
+    }
+  });
+  if (const auto* rarity = services.Definitions->Find(definition->RarityDefinitionId)) {
+    card->trainRarityHeaderComponent->SetRarityHeaderColor(rarity->HexColor);
+  }
+  std::vector<Task<>> steps;
+  steps.push_back(card->LoadTrainImage(definition->Large2DAssetKey));
+  steps.push_back(OnCreateWidget(*card, trainId));
+  if (model->Assignment) {
+    steps.push_back(SetTrainWidgetCollectState(*card, trainId));
+    steps.push_back(SetCurrencyWidgetReward(*card, trainId));
+  } else {
+    steps.push_back(SetCurrencyWidget(*card, trainId));
+  }
+  co_await WhenAll(std::move(steps));
+}
+
+Task<> TrainScrollSubViewController::SetTrainWidgetState(Id trainId) {
+  const TrainViewDataModel* model = rows->Find(trainId);
+  if (!model) {
+    co_return;
+  }
+  if (auto* card = CardOf(trainId)) {
+    card->SetStateNew(model->TrainWidgetState);
+  }
+}
+
+Task<> TrainScrollSubViewController::SetTrainWidgetCollectState(Id trainId) {
+  auto* card = CardOf(trainId);
+  if (!card) {
+    co_return;
+  }
+  co_await SetTrainWidgetCollectState(*card, trainId);
+  co_await SetCurrencyWidgetReward(*card, trainId);
+}
+
+Task<> TrainScrollSubViewController::SetTrainWidgetCollectState(TrainWidget& widget, Id trainId) {
+  const TrainViewDataModel* model = rows->Find(trainId);
+  auto* collect = widget.collectCurrencyWidget.Get();
+  const RewardRow* reward = model ? FirstReward(model->Assignment) : nullptr;
+  if (!collect || !reward) {
+    co_return;
+  }
+  co_await collect->Setup(reward->Amount, model->AssignmentRewardKey);
+}
+
+Task<> TrainScrollSubViewController::SetCurrencyWidgetReward(TrainWidget& widget, Id trainId) {
+  const TrainViewDataModel* model = rows->Find(trainId);
+  const RewardRow* reward = model ? FirstReward(model->Assignment) : nullptr;
+  if (!reward) {
+    co_return;
+  }
+  co_await widget.currencyWidget->Setup(reward->Amount, model->AssignmentRewardKey);
+}
+
+TrainUsage TrainScrollSubViewController::GetTrainUsage(const TrainViewDataModel& model) {
+  const Train* train = TrainOf(model.TrainId);
+  const DateTime now = Now();
+  if (!train || !train->HasActiveAssignment(now)) {
+    return CanSendTrain(model).HasError() ? TrainUsage::Unavailable : TrainUsage::Available;
+  }
+  if (model.Assignment && model.Assignment->HasAssignmentEnded(now)) {
+    return TrainUsage::Complete;
+  }
+  return TrainUsage::Active;
+}
+
+bool TrainScrollSubViewController::ShouldShowDispatcherOffer() const {
+  return services.ShopAvailable && !services.Trains->Center.HasAvailableDispatcher();
+}
+
+void TrainScrollSubViewController::MoveToIndex(SceneObject& card, SceneObject* placeholder, std::size_t index) const {
+  if (placeholder) {
+    placeholder->SetSiblingIndex(std::min(index, placeholder->Parent()->Children().size() - 1));
+  }
+  card.SetSiblingIndex(std::min(index, card.Parent()->Children().size() - 1));
+}
+
+Task<> TrainScrollSubViewController::ReorderTrainWidgets() {
+  struct Sorted {
+    Id TrainId;
+    TrainUsage Usage;
+    std::int32_t Capacity;
+    // Rows equal in both keys keep the order they were made in.
+    std::size_t Made;
+  };
+  std::vector<Sorted> sorted;
+  for (const auto& [trainId, model] : *rows) {
+    sorted.push_back({trainId, GetTrainUsage(model), model.ResourceCapacity, sorted.size()});
+  }
+  std::ranges::sort(sorted, [](const Sorted& left, const Sorted& right) {
+    if (left.Usage != right.Usage) {
+      return left.Usage < right.Usage;
+    }
+    if (left.Capacity != right.Capacity) {
+      return left.Capacity > right.Capacity;
+    }
+    return left.Made < right.Made;
+  });
+  std::size_t next = 0;
+  if (ShouldShowDispatcherOffer()) {
+    if (auto* offer = view->DispatcherOfferCard()) {
+      auto* position = view->DispatcherOfferCardPosition();
+      MoveToIndex(offer->Object(), position ? &position->Object() : nullptr, next++);
+    }
+  } else if (ShouldShowResourceOffer()) {
+    if (auto* offer = view->ResourceOfferCard()) {
+      auto* position = view->ResourceOfferCardPosition();
+      MoveToIndex(offer->Object(), position ? &position->Object() : nullptr, next++);
+    }
+  }
+  for (const Sorted& each : sorted) {
+    auto* card = view->GetTrainWidget<TrainWidget>(each.TrainId);
+    if (!card || !card->Object().ActiveSelf()) {
+      continue;
+    }
+    auto* position = card->TrainWidgetPosition.Get();
+    MoveToIndex(card->Object(), position ? &position->Object() : nullptr, next++);
+  }
+  view->StartSortAnimation();
+  co_return;
+}
+
+Task<> TrainScrollSubViewController::FilterTrainWidgets() {
+  const TrainDispatchingCenter& center = services.Trains->Center;
+  const bool dispatcherFree = center.HasAvailableDispatcher();
+  std::set<Id> dispatched;
+  for (const TrainDispatcher& dispatcher : center.ObtainedDispatchers) {
+    if (!dispatcher.IsAvailable()) {
+      dispatched.insert(dispatcher.TrainId);
+    }
+  }
+  for (const auto& [trainId, model] : *rows) {
+    auto* card = view->GetTrainWidget<TrainWidget>(trainId);
+    if (!card) {
+      continue;
+    }
+    const bool shown = dispatcherFree || dispatched.contains(trainId);
+    card->Object().SetActive(shown);
+    if (auto* position = card->TrainWidgetPosition.Get()) {
+      position->Object().SetActive(shown);
+    }
+  }
+  const bool dispatcherOffer = ShouldShowDispatcherOffer();
+  if (dispatcherOffer || view->DispatcherOfferCard()) {
+    auto* offer = co_await view->GetDispatcherOfferCard();
+    offer->Object().SetActive(dispatcherOffer);
+    if (auto* position = view->DispatcherOfferCardPosition()) {
+      position->Object().SetActive(dispatcherOffer);
+    }
+  }
+  const bool resourceOffer = ShouldShowResourceOffer() && !dispatcherOffer;
+  if (auto* offer = view->ResourceOfferCard()) {
+    offer->Object().SetActive(resourceOffer);
+    if (auto* position = view->ResourceOfferCardPosition()) {
+      position->Object().SetActive(resourceOffer);
+    }
+  }
+}
+
+Task<> TrainScrollSubViewController::TimerTick() {
+  for (const auto& [trainId, model] : *rows) {
+    using enum TrainWidgetState;
+    const auto state = model.TrainWidgetState;
+    if (state != Timer && state != TimerStatic && state != Fixing && state != FixingStatic) {
+      continue;
+    }
+    if (auto* card = view->GetTrainWidget<TrainWidget>(trainId)) {
+      OnWidgetTimerTick(*card, model);
+    }
+  }
+  view->FitContentWidth();
+  co_return;
+}
+
+void TrainScrollSubViewController::OnWidgetTimerTick(TrainWidget& widget, const TrainViewDataModel& model) {
+  if (!model.Assignment || !widget.progressBar) {
+    return;
+  }
+  const auto& timer = model.Assignment->TimerData;
+  const double left = std::max(0.0, (timer.StopJourneyTime - Now()).TotalSeconds());
+  const double whole = (timer.StopJourneyTime - timer.StartJourneyTime).TotalSeconds();
+  widget.progressBar->ShowTimeLeft(services.Texts ? services.Texts->FormatTime(TimeSpan::FromSeconds(std::ceil(left)))
+                                                  : fmt::format("{}s", std::ceil(left)));
+  widget.progressBar->ShowProgressLeft(whole > 0 ? static_cast<float>(left / whole) : 0.0f);
+}
+
+Task<> TrainScrollSubViewController::CreateBuyDispatcherCard() {
+  if (!ShouldShowDispatcherOffer()) {
+    co_return;
+  }
+  auto* card = co_await view->GetDispatcherOfferCard();
+  card->trainBtn->AddEventTrigger([this, key = card->trainBtn->Key()] {
+    events.FireEvent(ShopScreenOpenEvent{.ScreenType = "Dispatchers", .SourceKey = key});
+  });
+  card->trainText->SetText(services.Text(TrainScrollSubViewConstants::GetMoreDispatchersKey));
+}
+
+Task<> TrainScrollSubViewController::CreateGetResourceCard() {
+  if (!ShouldShowResourceOffer()) {
+    co_return;
+  }
+  co_await view->GetResourceOfferCard();
+  co_await InitializeResourceOffer();
+}
+
+void TrainScrollSubViewController::SetDescription(const std::string& actionDescription) {
+  if (auto* line = view->actionDescription.Get()) {
+    line->SetText(actionDescription);
+  }
+}
+
+void TrainScrollSubViewController::EnableVisitShopSection(bool enable) {
+  auto* section = view->visitShopSection.Get();
+  if (!section) {
+    return;
+  }
+  section->SetActive(enable && services.ShopAvailable);
+  if (auto* button = view->visitShopButton.Get()) {
+    button->AddEventTrigger([this, key = button->Key()] {
+      events.FireEvent(ShopScreenOpenEvent{.ScreenType = "Gacha", .SourceKey = key});
+    });
+  }
+  if (auto* text = view->visitShopText.Get()) {
+    text->SetText(services.Text(TrainScrollSubViewConstants::VisitShopKey));
+  }
+}
+
+AvailableTrains TrainScrollSubViewController::GetDestinationsAvailableTrains(const std::vector<const Train*>& allTrains,
+                                                                             DateTime now,
+                                                                             const std::string& destinationType,
+                                                                             Id destinationId) {
+  AvailableTrains available;
+  for (const Train* train : allTrains) {
+    const bool idle = !train->HasActiveAssignment(now);
+    const bool here = train->AssigneeData && train->AssigneeData->DestinationType == destinationType &&
+                      train->AssigneeData->DestinationId == destinationId;
+    if (idle || here) {
+      available.TrainIds.push_back(train->Id);
+    }
+  }
+  if (available.TrainIds.empty()) {
+    available.EmptyReason = TrainScrollSubViewConstants::AllEnRoute;
+  }
+  return available;
+}
+
+std::int32_t TrainScrollSubViewController::CargoOf(const Train& train) const {
+  const TrainDefinition* definition = DefinitionOf(train);
+  const auto* chart = definition ? services.Definitions->Find(definition->StarLevelChartDefinitionId) : nullptr;
+  if (!chart || chart->StarLevels.empty()) {
+    return 0;
+  }
+  const auto row = std::ranges::find(chart->StarLevels, train.StarLevel, &StarLevelDefinition::Level);
+  return (row != chart->StarLevels.end() ? *row : chart->StarLevels.front()).Cargo;
+}
+
+std::int32_t TrainScrollSubViewController::TripSeconds(const Train& /*train*/) const {
+  // Every star level travels at the same pace, so the destination's whole trip time is every train's.
+  const AssignmentTimerData timer = TimeTrip(Data->DefaultDestinationTimer, TripPace{}, DateTime());
+  return static_cast<std::int32_t>(std::lround((timer.StopJourneyTime - timer.StartJourneyTime).TotalSeconds()));
+}
+
+Task<> TrainDestinationScrollSubViewController::OnCreateWidget(TrainWidget& widget, Id trainId) {
+  TrainViewDataModel* model = GetTrainViewDataModel(trainId);
+  const Train* train = TrainOf(trainId);
+  auto* card = dynamic_cast<ATrainDestinationWidget*>(&widget);
+  if (!model || !train || !card) {
+    co_return;
+  }
+  model->TimeOnRails = TripSeconds(*train);
+  card->SetTime(model->TimeOnRails, services.Texts);
+  co_await SetupSpeedupTrainButton(trainId);
+  co_await SetupSendTrainButton(trainId);
+}
+
+Task<> TrainDestinationScrollSubViewController::SetupSpeedupTrainButton(Id trainId) {
+  const TrainViewDataModel* model = GetTrainViewDataModel(trainId);
+  if (!model || !model->Assignment || model->Assignment->HasAssignmentEnded(Now())) {
+    co_return;
+  }
+  auto* card = CardOf<ATrainDestinationWidget>(trainId);
+  if (!card) {
+    co_return;
+  }
+  UpdateSpeedupButton(*card, *model);
+  card->speedupTrainButton->AddEventTrigger([this, trainId] {
+    auto* widget = view->GetTrainWidget<TrainWidget>(trainId);
+    const Train* train = TrainOf(trainId);
+    if (widget && train) {
+      events.FireEvent(
+          TrainWidgetSpeedupEvent{.Train = std::make_shared<Train>(*train), .Position = widget->GetPosition()});
+    }
+  });
+  card->trainWidgetButton->AddEventTrigger([this, trainId] { OnSpeedupTap(trainId); });
+}
+
+Task<> TrainDestinationScrollSubViewController::SetupSendTrainButton(Id trainId) {
+  const TrainViewDataModel* model = GetTrainViewDataModel(trainId);
+  if (!model) {
+    co_return;
+  }
+  const bool endedUnclaimable =
+      model->Assignment && !model->Assignment->IsClaimable && model->Assignment->HasAssignmentEnded(Now());
+  if (model->Assignment && !endedUnclaimable) {
+    co_return;
+  }
+  auto* card = CardOf<ATrainDestinationWidget>(trainId);
+  if (!card) {
+    co_return;
+  }
+  const Result permission = CanSendTrain(*model);
+  if (permission.HasError()) {
+    const std::string text = services.Text(permission.Error);
+    card->sendTrain->SetLabel(text);
+    card->sendTrain->SetState(UIButtonState::DisabledWithInteraction);
+    card->sendTrain->AddEventTrigger([toasts = services.Toasts, text] {
+      if (toasts) {
+        toasts->ShowToast(text, ToastType::Warning);
+      }
+    });
+  } else {
+    card->sendTrain->AddEventTrigger([this, trainId] {
+      auto* widget = view->GetTrainWidget<ATrainDestinationWidget>(trainId);
+      const Train* train = TrainOf(trainId);
+      if (!widget || !train) {
+        return;
+      }
+      if (auto* points = widget->battlePassCurrencyWidget.Get()) {
+        points->Object().SetActive(false);
+      }
+      widget->sendTrain->RemoveEventTrigger();
+      // The send may be handled at once, and re-arm the card for its trip; nothing of the old face may stay.
+      widget->trainWidgetButton->RemoveEventTrigger();
+      events.FireEvent(TrainWidgetSendEvent{std::make_shared<Train>(*train), widget->GetPosition()});
+    });
+    card->sendTrain->SetState(UIButtonState::Default);
+    card->sendTrain->SetLabel(services.Text(SendTrainKey));
+  }
+  card->trainWidgetButton->AddEventTrigger([this, trainId] { OnSendTap(trainId); });
+}
+
+void TrainDestinationScrollSubViewController::OnSendTap(Id trainId) {
+  TrainViewDataModel* model = GetTrainViewDataModel(trainId);
+  auto* card = model ? CardOf(trainId) : nullptr;
+  if (!card || IsTimerFace(model->TrainWidgetState)) {
+    return;
+  }
+  using enum TrainWidgetState;
+  if (model->TrainWidgetState == Default || model->TrainWidgetState == CollectToDefault) {
+    card->SetStateNew(Confirm);
+    model->TrainWidgetState = ConfirmStatic;
+  } else {
+    card->SetStateNew(DeliveryDecline);
+    model->TrainWidgetState = Default;
+  }
+  for (auto& [otherId, other] : *Rows()) {
+    if (otherId == trainId || other.TrainWidgetState != ConfirmStatic) {
+      continue;
+    }
+    if (auto* otherCard = view->GetTrainWidget<TrainWidget>(otherId)) {
+      otherCard->SetStateNew(DeliveryDecline);
+    }
+    other.TrainWidgetState = Default;
+  }
+}
+
+void TrainDestinationScrollSubViewController::OnSpeedupTap(Id trainId) {
+  TrainViewDataModel* model = GetTrainViewDataModel(trainId);
+  auto* card = model ? CardOf(trainId) : nullptr;
+  if (!card) {
+    return;
+  }
+  using enum TrainWidgetState;
+  if (IsTimerFace(model->TrainWidgetState)) {
+    card->SetStateNew(Speedup);
+    model->TrainWidgetState = SpeedupStatic;
+  } else {
+    card->SetStateNew(SpeedupDecline);
+    model->TrainWidgetState = TimerStatic;
+  }
+  for (auto& [otherId, other] : *Rows()) {
+    if (otherId == trainId || other.TrainWidgetState != SpeedupStatic) {
+      continue;
+    }
+    if (auto* otherCard = view->GetTrainWidget<TrainWidget>(otherId)) {
+      otherCard->SetStateNew(SpeedupDecline);
+    }
+    other.TrainWidgetState = TimerStatic;
+  }
+}
+
+void TrainDestinationScrollSubViewController::UpdateSpeedupButton(ATrainDestinationWidget& widget,
+                                                                  const TrainViewDataModel& model) {
+  if (!model.Assignment) {
+    return;
+  }
+  const SpeedupResult price = GetSpeedupPrice(model.Assignment->TimerData, Now());
+  const Result enough = services.Stock->HasEnough({MakeTransaction(price.CurrencyDefinitionId, price.Amount)});
+  if (auto* style = widget.textStyleChanger.Get()) {
+    style->SwitchColorState(enough.HasError() ? TextStyleStates::Error : TextStyleStates::Normal);
+  }
+  widget.speedupTrainButton->SetLabel(services.Text(SpeedupLabelKey));
+  widget.speedupTrainButton->amountText->SetText({});
+  widget.speedupTrainButton->iconStrokeGroup->Object().SetActive(false);
+}
+
+void TrainDestinationScrollSubViewController::OnWidgetTimerTick(TrainWidget& widget, const TrainViewDataModel& model) {
+  TrainScrollSubViewController::OnWidgetTimerTick(widget, model);
+  if (auto* card = dynamic_cast<ATrainDestinationWidget*>(&widget)) {
+    UpdateSpeedupButton(*card, model);
+  }
+}
+
+}  // namespace Tavrin::Lumex

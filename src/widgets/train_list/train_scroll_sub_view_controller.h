@@ -1,0 +1,135 @@
+// The view side of a destination's train list. The base builds one card per row, fills it, decides which cards and
+// offer cards show, sorts them and ticks their timers. The destination class adds what every destination screen
+// shares: the trip time, the send button with the destination's refusal, the speed-up button and the taps that turn
+// a card to its send or speed-up face. Each destination derives one controller and says what an idle card carries,
+// whether the destination takes a train now, and what changes when its own values change.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/lifetime.h"
+#include "base/ref.h"
+#include "base/task.h"
+#include "framework/navigation/event_builder.h"
+#include "framework/records.h"
+#include "widgets/destination_services.h"
+#include "widgets/train_list/train_list_records.h"
+#include "widgets/train_list/trains_scroll_sub_view.h"
+
+namespace Tavrin::Lumex {
+
+// The trains that belong in a list, and why there are none when there are none.
+struct AvailableTrains {
+  std::vector<Id> TrainIds;
+  std::string EmptyReason;
+};
+
+class TrainScrollSubViewController : public Lifetime {
+ public:
+  // Below this step of the tutorial the dispatcher offer stays hidden.
+  static constexpr Id DispatcherOfferOnboardingStep = 58;
+  static constexpr const char* TrainSlotName = "train_slot_{}";
+  static constexpr const char* CollectKey = "UI/Buttons/Collect";
+
+  TrainScrollSubViewController(TrainsScrollSubView& view, EventBuilder& events, DestinationServices services);
+  ~TrainScrollSubViewController() override;
+
+  virtual void Initialize(std::shared_ptr<TrainSubControllerData> data) { Data = std::move(data); }
+  TrainViewDataModel* GetTrainViewDataModel(Id trainId) const;
+
+  Task<> CreateBuyDispatcherCard();
+  Task<> CreateGetResourceCard();
+  Task<> CreateTrainWidgets(std::shared_ptr<TrainRows> models);
+  Task<> FilterTrainWidgets();
+  Task<> ReorderTrainWidgets();
+  Task<> TimerTick();
+  Task<> SetTrainWidgetState(Id trainId);
+  Task<> SetTrainWidgetCollectState(Id trainId);
+
+  void SetDescription(const std::string& actionDescription);
+  void SetAvailableTrainsText(bool visible) { view->SetAvailableTrainsText(visible); }
+  void EnableVisitShopSection(bool enable);
+
+  // Of all trains given: the idle ones and those out at this very destination, in the given order.
+  virtual AvailableTrains GetDestinationsAvailableTrains(const std::vector<const Train*>& allTrains, DateTime now,
+                                                         const std::string& destinationType, Id destinationId);
+  virtual bool ShouldShowResourceOffer() { return false; }
+  virtual Task<> InitializeResourceOffer() { co_return; }
+
+  // What an idle card carries.
+  virtual Task<> SetCurrencyWidget(TrainWidget& widget, Id trainId) = 0;
+  // Refreshes a card from the destination's values and re-arms its buttons.
+  virtual Task<> OnUpdate(Id trainId) = 0;
+  // Refreshes what an idle card shows after the destination's values changed.
+  virtual Task<> OnValueChange(Id trainId) = 0;
+  // No error when the destination takes the train now; otherwise the text key of the refusal.
+  virtual Result CanSendTrain(const TrainViewDataModel& model) = 0;
+
+  TrainUsage GetTrainUsage(const TrainViewDataModel& model);
+  // The trip time of this train to this destination, in whole seconds.
+  std::int32_t TripSeconds(const Train& train) const;
+  // Units a train carries at its present star level.
+  std::int32_t CargoOf(const Train& train) const;
+  const DestinationServices& Services() const { return services; }
+  bool ShouldShowDispatcherOffer() const;
+
+  std::shared_ptr<TrainSubControllerData> Data;
+
+ protected:
+  virtual Task<> OnCreateWidget(TrainWidget& widget, Id trainId) = 0;
+  virtual void OnWidgetTimerTick(TrainWidget& widget, const TrainViewDataModel& model);
+
+  // The card of the row, by its key and train id; none, with an error line, when it is missing or of another kind.
+  template <std::derived_from<TrainWidget> T = TrainWidget>
+  T* CardOf(Id trainId) const {
+    auto* card = view->GetTrainWidget<T>(trainId);
+    if (!card) {
+      ReportCardMissing(trainId);
+    }
+    return card;
+  }
+  std::string CardKey(const TrainViewDataModel& model) const;
+  Train* TrainOf(Id trainId) const { return services.Trains->Find(trainId); }
+  const TrainDefinition* DefinitionOf(const Train& train) const;
+  DateTime Now() const { return services.Clock->UtcNow(); }
+  std::shared_ptr<TrainRows> Rows() const { return rows; }
+
+  Ref<TrainsScrollSubView> view;
+  EventBuilder& events;
+  DestinationServices services;
+
+ private:
+  Task<> CreateTrainWidget(Id trainId, std::size_t index);
+  Task<> SetTrainWidgetCollectState(TrainWidget& widget, Id trainId);
+  Task<> SetCurrencyWidgetReward(TrainWidget& widget, Id trainId);
+  static void ReportCardMissing(Id trainId);
+  void MoveToIndex(SceneObject& card, SceneObject* placeholder, std::size_t index) const;
+
+  std::shared_ptr<TrainRows> rows = std::make_shared<TrainRows>();
+};
+
+class TrainDestinationScrollSubViewController : public TrainScrollSubViewController {
+ public:
+  static constexpr const char* SpeedupLabelKey = "UI/Buttons/Speedup";
+  static constexpr const char* SendTrainKey = "UI/States/TradeDestination/SendTrain";
+
+  using TrainScrollSubViewController::TrainScrollSubViewController;
+
+  Task<> SetupSpeedupTrainButton(Id trainId);
+  Task<> SetupSendTrainButton(Id trainId);
+
+  // The card taps: open the card's send face, or its speed-up face, closing any other card's.
+  void OnSendTap(Id trainId);
+  void OnSpeedupTap(Id trainId);
+
+ protected:
+  Task<> OnCreateWidget(TrainWidget& widget, Id trainId) override;
+  void OnWidgetTimerTick(TrainWidget& widget, const TrainViewDataModel& model) override;
+
+ private:
+  void UpdateSpeedupButton(ATrainDestinationWidget& widget, const TrainViewDataModel& model);
+};
+
+}  // namespace Tavrin::Lumex

@@ -1,0 +1,381 @@
+// The mine screen without a window, over the client APIs and the in-process server: it opens on a mine, sends trains,
+// finishes one early, collects, upgrades and refills, refuses what the player cannot do, and unlocks a locked mine.
+#include "screens/mine/mine_screen.h"
+
+#include <gmock/gmock.h>
+
+#include "../../widgets/interface_fixture.h"
+#include "client_world.h"
+#include "framework/navigation/view_vortex_manager.h"
+
+namespace Tavrin::Lumex {
+namespace {
+
+using Testing::Coal;
+using Testing::Gems;
+using Testing::Gold;
+
+// The map's screen, with an empty view of its own.
+class MapViewController final : public ViewController<EmptyView> {
+ protected:
+  std::string OnGetViewKey() const override { return "Map"; }
+  Task<> OnTransitionIn(TransitionInfoPtr /*info*/) override { co_return; }
+  Task<> OnTransitionOut(TransitionInfoPtr /*info*/) override { co_return; }
+  Task<GameView*> GetView(ViewProvider* /*provider*/, std::string key) override {
+    co_return &Loop().ActiveScene().CreateObject(key).AddBehaviour<EmptyView>();
+  }
+};
+
+class MainState : public Displayable {
+ public:
+  explicit MainState(ViewVortexManager& manager) : Displayable(manager, std::make_unique<MapViewController>()) {}
+
+ protected:
+  void OnEventRegister(EventBuilder& /*events*/) override {}
+  Task<> OnTransitionIn(TransitionInfoPtr /*info*/) override { co_return; }
+  Task<> OnTransitionOut(TransitionInfoPtr /*info*/) override { co_return; }
+};
+
+// Counts the sends that the train list raises.
+struct SendCounter {
+  int Sends = 0;
+  void OnSend(const TrainWidgetSendEvent& /*event*/) { ++Sends; }
+};
+
+// Records where trains were sent on the map and what the camera was pointed at.
+struct RecordedWorld final : IDestinationWorld {
+  void SendTrain(const Train& train, std::string_view /*type*/, Id /*destination*/) override {
+    Sent.push_back(train.Id);
+  }
+  void FinishTripAtOnce(const Train& train) override { Finished.push_back(train.Id); }
+  void FocusOn(const SpawnInfo& /*spawn*/) override { ++Focused; }
+  std::vector<Id> Sent;
+  std::vector<Id> Finished;
+  int Focused = 0;
+};
+
+// The small world's definitions with the pictures that the shipped ones have.
+void GiveIcons(DefinitionSet& definitions) {
+  for (const auto& [currency, icon] : {std::pair{Gold, "Icon_Coins"}, {Coal, "Icon_Rsc_Coal"}, {Gems, "Icon_Gem"}}) {
+    CurrencyDefinition definition = *definitions.Find<CurrencyDefinition>(currency);
+    definition.Asset2DKey.Asset2DKey = icon;
+    definitions.Put(definition);
+  }
+  MineDefinition mine = *definitions.Find<MineDefinition>(Testing::CoalMineDefinition);
+  mine.Asset2DKeyDefinitionThumbnail.Asset2DKey = "Icon_Mine";
+  mine.MaxLevel = 3;
+  definitions.Put(mine);
+}
+
+struct MineScreenTest : testing::Test {
+  MineScreenTest() {
+    GiveIcons(client.world.definitions);
+    client.world.SetBalance(Gold, 1000);
+    client.world.SetBalance(Gems, 100);
+    client.LoadAll();
+    screensRoot.SetAsFirstSibling();
+    navigation.Initialize();
+    navigation.RegisterDisplayable<MainState>({.CheckpointOptions = {.IsFirstCheckpoint = true}});
+    MineScreenServices services;
+    services.Common = {.Stock = &client.stock,
+                       .Trains = &client.trains,
+                       .Definitions = &client.world.definitions,
+                       .Clock = &client.world.clock,
+                       .Toasts = &ui.toasts,
+                       .Dialogs = &ui.dialogs,
+                       .Pool = &ui.pool,
+                       .Ads = &ads,
+                       .Analytics = &analytics,
+                       .CountSentTrain = [this] { ++trainsCounted; },
+                       .World = &world,
+                       .PlayerLevel = [] { return 4; },
+                       .Assignments = [this](const AssigneeData& trip, Id trainId) -> const Assignment* {
+                         Mine* mine = client.mineApi.Mines().Find(trip.DestinationId);
+                         return mine ? mine->Assignment.Find(trainId) : nullptr;
+                       }};
+    services.Mines = &client.mineApi;
+    RegisterMineScreen(navigation, services);
+    navigation.Events().AddListener(sends, &SendCounter::OnSend);
+    navigation.ShowDisplayable<MainState>();
+    Run(0.2);
+  }
+
+  void Run(double seconds) {
+    for (double passed = 0; passed < seconds; passed += 1.0 / 60) {
+      ui.host.Step(TimeSpan::FromSeconds(1.0 / 60));
+    }
+  }
+
+  void Unlock() { ASSERT_FALSE(client.mineApi.Unlock(MineId()).Result().HasError()); }
+  // Puts that many units at the mine, counted from now, on both sides. A new mine starts full.
+  void SetStock(std::int32_t units) {
+    client.world.TheMine().LastAmount = units;
+    client.world.TheMine().LastIncrementation = client.world.clock.UtcNow();
+    client.LoadAll();
+  }
+
+  MineState& Open(MineScreenOpenEvent event = {}) {
+    if (event.Id == 0) {
+      event.Id = MineId();
+    }
+    navigation.ShowDisplayable("MineState", event);
+    Run(1);
+    EXPECT_EQ(navigation.DisplayedDisplayable()->Name(), "MineState");
+    return static_cast<MineState&>(*navigation.DisplayedDisplayable());
+  }
+
+  Id MineId() const { return client.world.mineId; }
+  Id TrainId(int index) const { return client.world.trainIds.at(static_cast<std::size_t>(index)); }
+  MineView& View(MineState& state) const { return state.ViewController().TheView(); }
+  ATrainDestinationWidget* CardOf(MineState& state, int index) const {
+    return View(state).trainsScrollSubView->GetTrainWidget<ATrainDestinationWidget>(TrainId(index));
+  }
+  Mine& ClientMine() { return *client.mineApi.Mines().Find(MineId()); }
+
+  Testing::ClientWorld client;
+  Testing::Interface ui;
+  SceneObject& screensRoot = ui.canvas.CreateChild("Screens");
+  ViewProvider screens{ui.pool, screensRoot};
+  DispatcherThreading mainThread;
+  ViewVortexManager navigation{ui.loop, mainThread, &screens, &screens, &ui.backButtons};
+  RecordedWorld world;
+  SendCounter sends;
+  Testing::RecordedAnalytics analytics;
+  int trainsCounted = 0;
+  RecordingAdsPlatform adsPlatform;
+  Preferences adsStore;
+  std::vector<std::string> adToasts;
+  AdsManager ads{{.Ads = adsPlatform,
+                  .Store = adsStore,
+                  .Clock = client.world.clock,
+                  .Analytics = analytics,
+                  .RemoteValue = [](std::string_view) -> std::optional<std::string> { return std::nullopt; },
+                  .Toast = [this](std::string_view text, AdToast) { adToasts.emplace_back(text); },
+                  .PlayerLevel = [] { return 4; },
+                  .IsPayer = [] { return false; }}};
+};
+
+TEST_F(MineScreenTest, OpensOnTheMineWithItsCardTopBarAndTrains) {
+  Unlock();
+  SetStock(20);
+  auto& state = Open({.DisableEnvironment = false});
+  MineView& view = View(state);
+  MineWidget& card = *view.mineWidget;
+  EXPECT_EQ(card.cardDescription->Text(), "Coal");
+  EXPECT_EQ(card.levelWidget->amount->Text(), "UI/States/Mine/Level 1");
+  EXPECT_EQ(card.resourceWidget->amount->Text(), "20");
+  EXPECT_THAT(card.maxResourceWidget->amount->Text(), testing::StartsWith("/60"));
+  EXPECT_EQ(card.replenishProgress->amount->Text(), "+10");
+  EXPECT_TRUE(card.replenishVideoContainer->ActiveSelf()) << "20 of 60 is below half";
+  EXPECT_EQ(world.Focused, 1);
+  EXPECT_FALSE(view.background->ActiveSelf());
+  EXPECT_TRUE(view.closeButton->Object().ActiveSelf());
+
+  // Every train of the map is listed, idle, promising what it would load: the stock, under its cargo of 50.
+  for (int index = 0; index < 3; ++index) {
+    auto* train = CardOf(state, index);
+    ASSERT_NE(train, nullptr);
+    EXPECT_EQ(train->CurrentState(), TrainWidgetState::Default);
+    EXPECT_EQ(train->currencyWidget->amount->Text(), "+20");
+    EXPECT_EQ(train->sendTrain->LabelText(), "UI/States/TradeDestination/SendTrain");
+    EXPECT_FALSE(train->battlePassCurrencyWidget->Object().ActiveSelf());
+  }
+  EXPECT_EQ(view.trainsScrollSubView->actionDescription->Text(),
+            "UI/States/Destination/TrainsHeader/ResourceFrom Coal");
+  EXPECT_EQ(view.topBar->currencyWidgets.at(0)->amount->Text(), "0");
+  EXPECT_EQ(view.topBar->currencyWidgets.at(1)->amount->Text(), "950") << "the unlock cost 50";
+
+  // Without the map under it the screen shows its backdrop and leaves the camera alone.
+  view.closeButton->Click();
+  Run(1);
+  auto& again = Open({.DisableEnvironment = true});
+  EXPECT_TRUE(View(again).background->ActiveSelf());
+  EXPECT_EQ(world.Focused, 1);
+}
+
+TEST_F(MineScreenTest, SendsTwoTrainsFinishesOneEarlyAndCollectsTheOther) {
+  Unlock();
+  auto& state = Open();
+  CardOf(state, 0)->sendTrain->Click();
+  Run(0.3);
+  CardOf(state, 1)->sendTrain->Click();
+  Run(0.3);
+  EXPECT_THAT(world.Sent, testing::ElementsAre(TrainId(0), TrainId(1)));
+  EXPECT_EQ(CardOf(state, 0)->CurrentState(), TrainWidgetState::Timer);
+  EXPECT_EQ(CardOf(state, 1)->CurrentState(), TrainWidgetState::Timer);
+  EXPECT_EQ(ClientMine().LastAmount, 0) << "the first took 50 of the 60, the second the 10 left";
+  EXPECT_EQ(client.stock.TheWarehouse()->ReservedCapacity, 60);
+  // Both dispatchers are out, so the idle train leaves the list until one comes back.
+  EXPECT_FALSE(CardOf(state, 2)->Object().ActiveSelf());
+
+  // A tap on a card under way opens its speed-up face; its button asks to finish the trip for gems.
+  CardOf(state, 0)->trainWidgetButton->Click();
+  EXPECT_EQ(CardOf(state, 0)->CurrentState(), TrainWidgetState::SpeedupStatic);
+  CardOf(state, 0)->speedupTrainButton->Click();
+  Run(0.5);
+  auto* dialog = dynamic_cast<SpeedupConfirmDialog*>(ui.dialogs.Top());
+  ASSERT_NE(dialog, nullptr);
+  const int gems = client.currencyApi.Balances().Get(Gems).Amount;
+  dialog->confirmButtonWithIcon->Click();
+  Run(1);
+  EXPECT_LT(client.currencyApi.Balances().Get(Gems).Amount, gems);
+  EXPECT_EQ(client.currencyApi.Balances().Get(Coal).Amount, 50);
+  EXPECT_THAT(world.Finished, testing::ElementsAre(TrainId(0)));
+  EXPECT_EQ(CardOf(state, 0)->CurrentState(), TrainWidgetState::Default);
+  EXPECT_TRUE(CardOf(state, 2)->Object().ActiveSelf());
+
+  // The other comes back on its own and waits to be collected.
+  client.world.clock.Advance(TimeSpan::FromSeconds(30));
+  Run(0.5);
+  EXPECT_EQ(CardOf(state, 1)->CurrentState(), TrainWidgetState::Collect);
+  CardOf(state, 1)->collectButton->Click();
+  Run(1);
+  EXPECT_EQ(client.currencyApi.Balances().Get(Coal).Amount, 60);
+  EXPECT_EQ(CardOf(state, 1)->CurrentState(), TrainWidgetState::Default);
+  EXPECT_EQ(View(state).topBar->currencyWidgets.at(0)->amount->Text(), "60");
+
+  EXPECT_EQ(trainsCounted, 2);
+  EXPECT_THAT(analytics.Names, testing::ElementsAre("send_train_started", "send_train_started", "send_train_finished",
+                                                    "send_train_finished"));
+  const auto& sped = static_cast<const FinishTrainAnalyticsEvent&>(*analytics.Events.at(2));
+  EXPECT_TRUE(sped.SpeedUp);
+  EXPECT_FALSE(sped.SeenAd);
+  EXPECT_EQ(sped.Trigger, "MineScreen");
+  EXPECT_EQ(sped.DestinationName, "Coal");
+  EXPECT_EQ(static_cast<const SendTrainAnalyticsEvent&>(*analytics.Events.at(0)).PlayerLevel, 4);
+}
+
+TEST_F(MineScreenTest, UpgradesAndRefillsTheMineAndSaysWhatItCannotDo) {
+  Unlock();
+  auto& state = Open();
+  MineWidget& card = *View(state).mineWidget;
+  card.upgradePriceButton->Click();
+  Run(1);
+  EXPECT_EQ(ClientMine().Level, 2);
+  EXPECT_EQ(card.levelWidget->amount->Text(), "UI/States/Mine/Level 2");
+  EXPECT_EQ(client.currencyApi.Balances().Get(Gold).Amount, 1000 - 50 - 200);
+
+  card.replenishPriceButton->Click();
+  Run(1);
+  EXPECT_EQ(ClientMine().LastAmount, 60 + 30);
+  EXPECT_EQ(client.currencyApi.Balances().Get(Gems).Amount, 95);
+
+  // At the top level the upgrade makes way for its label, and the capacity shows no gain.
+  card.upgradePriceButton->Click();
+  Run(1);
+  EXPECT_EQ(ClientMine().Level, 3);
+  EXPECT_FALSE(card.upgradePriceButton->Object().ActiveSelf());
+  EXPECT_TRUE(card.infoMaxLevel->Object().ActiveSelf());
+  EXPECT_EQ(card.maxResourceWidget->amount->Text(), "/180");
+}
+
+TEST_F(MineScreenTest, ARefusedUpgradeIsToastedAndTheTopLevelHidesTheUpgrade) {
+  Unlock();
+  client.world.SetBalance(Gold, 0);
+  client.LoadAll();
+  auto& state = Open();
+  MineWidget& card = *View(state).mineWidget;
+  card.upgradePriceButton->Click();
+  Run(1);
+  EXPECT_EQ(ClientMine().Level, 1);
+  ASSERT_NE(ui.toasts.ActiveToast(), nullptr);
+  EXPECT_EQ(ui.toasts.ActiveToast()->Message(), "UI/Toasts/Currency/NotEnough");
+}
+
+TEST_F(MineScreenTest, AnEmptyMineAndAFullWarehouseKeepTrainsHome) {
+  Unlock();
+  SetStock(0);
+  auto& state = Open();
+  auto* card = CardOf(state, 0);
+  EXPECT_EQ(card->sendTrain->LabelText(), "UI/States/Mine/EmptyMine");
+  EXPECT_EQ(card->sendTrain->State(), UIButtonState::DisabledWithInteraction);
+  card->sendTrain->Click();
+  Run(0.3);
+  EXPECT_EQ(sends.Sends, 0);
+  ASSERT_NE(ui.toasts.ActiveToast(), nullptr);
+  EXPECT_EQ(ui.toasts.ActiveToast()->Message(), "UI/States/Mine/EmptyMine");
+
+  // Produce, fill the warehouse, and the same card explains the other refusal; the cargo row promises nothing.
+  View(state).closeButton->Click();
+  Run(1);
+  SetStock(40);
+  client.stock.TheWarehouse()->ReservedCapacity = client.stock.TheWarehouse()->ResourceCapacity;
+  auto& again = Open();
+  EXPECT_EQ(CardOf(again, 0)->sendTrain->LabelText(), "UI/States/Mine/FullWarehouse");
+  EXPECT_EQ(CardOf(again, 0)->currencyWidget->amount->Text(), "+0");
+}
+
+TEST_F(MineScreenTest, ARefusedSendGivesTheCardItsButtonBack) {
+  Unlock();
+  auto& state = Open();
+  // The client believes in stock that the server does not have, so the server refuses the send.
+  client.world.TheMine().LastAmount = 0;
+  client.world.TheMine().LastIncrementation = client.world.clock.UtcNow();
+  CardOf(state, 0)->sendTrain->Click();
+  Run(0.5);
+  EXPECT_EQ(sends.Sends, 1);
+  EXPECT_TRUE(world.Sent.empty());
+  EXPECT_EQ(CardOf(state, 0)->CurrentState(), TrainWidgetState::Default);
+  CardOf(state, 0)->sendTrain->Click();
+  Run(0.5);
+  EXPECT_EQ(sends.Sends, 2) << "the send button was armed again";
+}
+
+TEST_F(MineScreenTest, AVideoOfferedAndNotWatchedLeavesAPaidSpeedupPaid) {
+  Unlock();
+  auto& state = Open();
+  CardOf(state, 0)->sendTrain->Click();
+  Run(0.3);
+  CardOf(state, 0)->speedupTrainButton->Click();
+  Run(0.5);
+  auto* dialog = dynamic_cast<SpeedupConfirmDialog*>(ui.dialogs.Top());
+  ASSERT_NE(dialog, nullptr);
+  // The player closes the video before its end: no reward, and the offer is spent.
+  adsPlatform.Outcome = {.WasSuccess = true, .WasRewarded = false};
+  dialog->confirmAdsButtonWithIcon->Click();
+  Run(0.3);
+  EXPECT_EQ(adsPlatform.Shows.size(), 1U);
+  EXPECT_EQ(CardOf(state, 0)->CurrentState(), TrainWidgetState::Timer);
+  const int gems = client.currencyApi.Balances().Get(Gems).Amount;
+  dialog->confirmButtonWithIcon->Click();
+  Run(1);
+  EXPECT_LT(client.currencyApi.Balances().Get(Gems).Amount, gems);
+  EXPECT_EQ(client.world.Balance(Gems), client.currencyApi.Balances().Get(Gems).Amount);
+}
+
+TEST_F(MineScreenTest, ALockedMineAsksToBeBoughtAndLeavesWhenDeclined) {
+  auto& state = Open();
+  auto* dialog = dynamic_cast<UnlockDialog*>(ui.dialogs.Top());
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_FALSE(View(state).closeButton->Object().ActiveSelf());
+  EXPECT_EQ(dialog->confirm->amountText->Text(), "50");
+  dialog->confirm->Click();
+  Run(1);
+  EXPECT_TRUE(ClientMine().Unlocked);
+  EXPECT_EQ(client.currencyApi.Balances().Get(Gold).Amount, 950);
+  EXPECT_EQ(ui.dialogs.OpenCount(), 0U);
+  EXPECT_TRUE(View(state).closeButton->Object().ActiveSelf());
+}
+
+TEST_F(MineScreenTest, DecliningTheUnlockReturnsToTheMap) {
+  Open();
+  auto* dialog = dynamic_cast<UnlockDialog*>(ui.dialogs.Top());
+  ASSERT_NE(dialog, nullptr);
+  dialog->cancel->Click();
+  Run(1);
+  EXPECT_EQ(navigation.DisplayedDisplayable()->Name(), "MainState");
+  EXPECT_FALSE(ClientMine().Unlocked);
+}
+
+TEST_F(MineScreenTest, ADeepLinkNamesTheMineByItsDefinition) {
+  Unlock();
+  navigation.ShowDisplayableUrl("MineState=100");
+  Run(1);
+  ASSERT_EQ(navigation.DisplayedDisplayable()->Name(), "MineState");
+  auto& state = static_cast<MineState&>(*navigation.DisplayedDisplayable());
+  EXPECT_EQ(state.ParseDeeplinkData("abc").has_value(), false);
+  EXPECT_EQ(state.ParseDeeplinkData("999").has_value(), false);
+}
+
+}  // namespace
+}  // namespace Tavrin::Lumex
