@@ -21,6 +21,7 @@
 #include "widgets/currency_particles.h"
 #include "widgets/dialog_manager.h"
 #include "widgets/toast_manager.h"
+#include "widgets/top_bar/currency_widgets_manager.h"
 
 namespace Tavrin::Lumex {
 
@@ -57,6 +58,7 @@ struct DestinationServices {
   // The analytics service's count of trains sent.
   std::function<void()> CountSentTrain;
   ParticleManager* Particles = nullptr;
+  CurrencyWidgetsManager* TopBar = nullptr;
   IEnvironmentComponent* Environment = nullptr;
   IDestinationWorld* World = nullptr;
   std::function<std::int32_t()> PlayerLevel;

@@ -73,14 +73,17 @@ Price RewardCurrencies(const RewardTable& reward) {
   return currencies;
 }
 
-Task<> FlyOutReward(DestinationServices services, Price reward, glm::vec2 from,
-                    std::function<glm::vec2(Id currencyId)> endOf) {
-  if (!services.Particles || reward.empty()) {
+Task<> FlyOutReward(DestinationServices services, Price reward, glm::vec2 from) {
+  if (!services.Particles || !services.TopBar || reward.empty()) {
     co_return;
   }
   std::vector<AnimationCurrencyCollectData> entries;
   for (const CurrencyTransactionDefinition& entry : reward) {
-    entries.push_back({.TransactionDefinition = entry, .EndPosition = endOf(entry.DefinitionId())});
+    const auto* definition = services.Definitions->Find(entry.CurrencyDefinitionId);
+    const auto end = definition ? co_await services.TopBar->GetWidgetPosition(*definition) : std::nullopt;
+    if (end) {
+      entries.push_back({.TransactionDefinition = entry, .EndPosition = *end});
+    }
   }
   co_await services.Particles->AnimateCurrencyCollectAwait(std::move(entries), from);
 }

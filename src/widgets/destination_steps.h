@@ -99,9 +99,8 @@ std::optional<PriceShown> ShowPrice(const DestinationServices& services, const P
 // The currencies a trip's reward table gives.
 Price RewardCurrencies(const RewardTable& reward);
 
-// Flies what was won from a point on the canvas to where `endOf` says each currency's counter stands, and ends when it
-// has landed. Without a particle manager it ends at once.
-Task<> FlyOutReward(DestinationServices services, Price reward, glm::vec2 from,
-                    std::function<glm::vec2(Id currencyId)> endOf);
+// Flies what was won from a point on the canvas to each currency's counter in the top bar, and ends when it has
+// landed. Without a particle manager or a top bar it ends at once.
+Task<> FlyOutReward(DestinationServices services, Price reward, glm::vec2 from);
 
 }  // namespace Tavrin::Lumex

@@ -7,7 +7,6 @@
 #include "widgets/currency_particles.h"
 #include "widgets/destination_cards.h"
 #include "widgets/destination_screen.h"
-#include "widgets/destination_top_bar.h"
 #include "widgets/exit_game_dialog.h"
 #include "widgets/images.h"
 #include "widgets/notification_button.h"
@@ -71,7 +70,6 @@ void AddWidgetBehaviours(BehaviourTypes& types) {
   types.Add<PlayerLevelInfoWidget>("PlayerLevelInfoWidget");
   AddTopBarBehaviours(types);
   types.Add<Pooling::Poolable>("Poolable");
-  types.Add<DestinationTopBar>("DestinationTopBar");
   types.Add<ShownByTag>("ShownByTag");
   types.Add<CardPoolable>("CardPoolable");
   types.Add<TrainsScrollSubView>("TrainsScrollSubView", {"actionDescription", "scrollContainer", "visitShopSection",

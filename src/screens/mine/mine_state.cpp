@@ -204,8 +204,7 @@ Task<> MineState::CollectTrain(TrainWidgetOnCollectEvent event) {
     co_return;
   }
   SendTrainFinishedAnalytics(services.Common, *event.Train, Trip(), false, false);
-  co_await FlyOutReward(services.Common, reward, event.Position,
-                        [this](Id currencyId) { return ViewController().TopBarPositionOf(currencyId); });
+  co_await FlyOutReward(services.Common, reward, event.Position);
   co_await ViewController().RefreshTopBar();
   mineProcess->UpdateProcess();
   co_await trainScrollSubStateController->OnTrainCollect(trainId, false);
@@ -267,8 +266,7 @@ Task<> MineState::ConfirmSpeedup(TrainWidgetSpeedupEvent event, bool seenVideo) 
       services.Common.World->FinishTripAtOnce(*train);
     }
   }
-  co_await FlyOutReward(services.Common, reward, event.Position,
-                        [this](Id currencyId) { return ViewController().TopBarPositionOf(currencyId); });
+  co_await FlyOutReward(services.Common, reward, event.Position);
   co_await ViewController().RefreshTopBar();
   mineProcess->UpdateProcess();
   co_await trainScrollSubStateController->OnTrainCollect(trainId, true);

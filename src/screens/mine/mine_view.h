@@ -7,7 +7,8 @@
 #include "framework/audio_manager.h"
 #include "widgets/destination_cards.h"
 #include "widgets/destination_screen.h"
-#include "widgets/destination_top_bar.h"
+#include "widgets/top_bar/warehouse_widget.h"
+#include "widgets/top_bar/widget_controller.h"
 #include "widgets/train_list/trains_scroll_sub_view.h"
 #include "widgets/ui_button.h"
 
@@ -27,13 +28,15 @@ class MineView : public ADestinationGameView {
   Ref<UIButton> closeButton;
   Ref<MineWidget> mineWidget;
   Ref<TrainsScrollSubView> trainsScrollSubView;
-  Ref<DestinationTopBar> topBar;
+  Ref<CurrencyWidgetController> currencyWidgetController;
+  Ref<WarehouseWidgetController> warehouseWidgetController;
   Ref<SceneObject> background;
   Ref<Audio::SfxTrigger> sfxTrigger;
 
   void TransitionOut(const TransitionInfo& /*info*/) override { trainsScrollSubView->Clear(); }
 };
 BOOST_DESCRIBE_STRUCT(MineView, (ADestinationGameView),
-                      (closeButton, mineWidget, trainsScrollSubView, topBar, background, sfxTrigger))
+                      (closeButton, mineWidget, trainsScrollSubView, currencyWidgetController,
+                       warehouseWidgetController, background, sfxTrigger))
 
 }  // namespace Tavrin::Lumex

@@ -25,6 +25,10 @@ MineTrainScrollSubViewController& MineViewController::TrainList() {
 
 Task<> MineViewController::OnTransitionIn(TransitionInfoPtr info) {
   MineView& view = *View();
+  if (auto* topBar = services.Common.TopBar) {
+    topBar->RegisterWidgetController(*view.currencyWidgetController, Events());
+    topBar->RegisterWidgetController(*view.warehouseWidgetController, Events());
+  }
   const auto* opened = info->GetData<MineScreenOpenEvent>();
   const Id mineId = opened ? opened->Id : 0;
   view.trainsScrollSubView->Use(*services.Common.Pool, services.Common.Texts);
@@ -50,7 +54,11 @@ Task<> MineViewController::OnTransitionIn(TransitionInfoPtr info) {
 }
 
 Task<> MineViewController::OnTransitionOut(TransitionInfoPtr info) {
-  View()->topBar->Clear();
+  if (auto* topBar = services.Common.TopBar) {
+    topBar->Clear();
+    topBar->UnregisterWidgetController(*View()->currencyWidgetController);
+    topBar->UnregisterWidgetController(*View()->warehouseWidgetController);
+  }
   co_await ADestinationViewController::OnTransitionOut(std::move(info));
 }
 
@@ -198,18 +206,14 @@ Task<> MineViewController::ShowTopBar(Id resourceId) {
       add(definition.ReplenishPrice.front().DefinitionId());
     }
   }
-  co_await View()->topBar->Show(services.Common, std::move(shown));
+  View()->currencyWidgetController->SetDynamicCurrency(std::move(shown));
+  co_await RefreshTopBar();
 }
 
 Task<> MineViewController::RefreshTopBar() {
-  if (auto* view = dynamic_cast<MineView*>(SpawnedView())) {
-    co_await view->topBar->Refresh();
+  if (services.Common.TopBar) {
+    co_await services.Common.TopBar->Refresh();
   }
-}
-
-glm::vec2 MineViewController::TopBarPositionOf(Id currencyId) const {
-  auto* view = dynamic_cast<MineView*>(SpawnedView());
-  return view ? view->topBar->PositionOf(currencyId) : glm::vec2(0);
 }
 
 }  // namespace Tavrin::Lumex

@@ -53,7 +53,6 @@ class MineViewController final : public ADestinationViewController<MineView> {
   // Shows the resource in the top bar, beside what the mine's upgrades and refills cost.
   Task<> ShowTopBar(Id resourceId);
   Task<> RefreshTopBar();
-  glm::vec2 TopBarPositionOf(Id currencyId) const;
 
   // The train list's view side, made over the view's list on first use.
   MineTrainScrollSubViewController& TrainList();

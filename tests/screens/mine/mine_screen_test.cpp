@@ -87,6 +87,7 @@ struct MineScreenTest : testing::Test {
                        .Ads = &ads,
                        .Analytics = &analytics,
                        .CountSentTrain = [this] { ++trainsCounted; },
+                       .TopBar = &topBar,
                        .World = &world,
                        .PlayerLevel = [] { return 4; },
                        .Assignments = [this](const AssigneeData& trip, Id trainId) -> const Assignment* {
@@ -134,6 +135,11 @@ struct MineScreenTest : testing::Test {
 
   Testing::ClientWorld client;
   Testing::Interface ui;
+  CurrencyWidgetsManager topBar{{.Balances = &client.currencyApi.Balances(),
+                                 .Stock = &client.stock,
+                                 .Definitions = &client.world.definitions,
+                                 .Pool = &ui.pool,
+                                 .IsOnboardingInProgress = [](std::int32_t) { return false; }}};
   SceneObject& screensRoot = ui.canvas.CreateChild("Screens");
   ViewProvider screens{ui.pool, screensRoot};
   DispatcherThreading mainThread;
@@ -182,8 +188,7 @@ TEST_F(MineScreenTest, OpensOnTheMineWithItsCardTopBarAndTrains) {
   }
   EXPECT_EQ(view.trainsScrollSubView->actionDescription->Text(),
             "UI/States/Destination/TrainsHeader/ResourceFrom Coal");
-  EXPECT_EQ(view.topBar->currencyWidgets.at(0)->amount->Text(), "0");
-  EXPECT_EQ(view.topBar->currencyWidgets.at(1)->amount->Text(), "950") << "the unlock cost 50";
+  EXPECT_THAT(view.currencyWidgetController->DynamicCurrencies(), testing::ElementsAre(Coal, Gold, Gems));
 
   // Without the map under it the screen shows its backdrop and leaves the camera alone.
   view.closeButton->Click();
@@ -232,7 +237,6 @@ TEST_F(MineScreenTest, SendsTwoTrainsFinishesOneEarlyAndCollectsTheOther) {
   Run(1);
   EXPECT_EQ(client.currencyApi.Balances().Get(Coal).Amount, 60);
   EXPECT_EQ(CardOf(state, 1)->CurrentState(), TrainWidgetState::Default);
-  EXPECT_EQ(View(state).topBar->currencyWidgets.at(0)->amount->Text(), "60");
 
   EXPECT_EQ(trainsCounted, 2);
   EXPECT_THAT(analytics.Names, testing::ElementsAre("send_train_started", "send_train_started", "send_train_finished",

@@ -11,7 +11,8 @@ Item {
     Script {
         type: "MineView"
         fields: ({ animator: animator, closeButton: close, mineWidget: mineCard, trainsScrollSubView: trains,
-                   topBar: bar, background: backdrop, sfxTrigger: sound })
+                   currencyWidgetController: currencies,
+                   warehouseWidgetController: warehouse, background: backdrop, sfxTrigger: sound })
     }
     Script { id: sound; type: "SfxTrigger" }
 
@@ -64,40 +65,6 @@ Item {
         signal moved()
         height: 18
         ProgressBar { anchors.fill: parent; value: meter.value; fill: meter.fill }
-    }
-
-    // A counter of the top bar.
-    component Counter: Item {
-        id: counter
-        property alias amountLabel: amount
-        width: 250
-        height: 64
-        Script { type: "CurrencyWidget"; fields: ({ uiIconStrokeGroup: icon, amount: amount, fadeGroup: fade }) }
-        Rectangle {
-            anchors.fill: parent
-            anchors.leftMargin: counter.height * 0.45
-            anchors.topMargin: 6
-            anchors.bottomMargin: 6
-            radius: height / 2
-            color: Theme.tray
-            opacity: 0.92
-        }
-        Group {
-            id: fade
-            anchors.fill: parent
-            IconStrokeGroup { id: icon; width: counter.height; height: counter.height }
-            Label {
-                id: amount
-                anchors.right: parent.right
-                anchors.rightMargin: Theme.spacing
-                width: parent.width - counter.height - Theme.spacing
-                height: parent.height
-                horizontalAlignment: Text.AlignRight
-                color: Theme.onColour
-                font.pixelSize: Theme.smallTextSize
-                wrapMode: Text.NoWrap
-            }
-        }
     }
 
     // A small figure beside an icon: a gain, or the time a step takes.
@@ -306,28 +273,15 @@ Item {
         }
     }
 
-    // The top bar.
+    // The top bar: the warehouse, the resource and what the mine's upgrades and refills cost, and the way out.
     Row {
         id: topRow
         anchors.right: parent.right
         anchors.rightMargin: Theme.spacing
         y: Theme.spacing
         spacing: Theme.gap
-        Item {
-            id: bar
-            width: barRow.width
-            height: Theme.controlHeight
-            Script { type: "DestinationTopBar"; fields: ({ warehouseWidget: warehouse, currencyWidgets: [resource, coins, gems] }) }
-            Row {
-                id: barRow
-                spacing: Theme.gap
-                anchors.verticalCenter: parent.verticalCenter
-                Counter { id: warehouse; width: 270 }
-                Counter { id: resource; width: 210 }
-                Counter { id: coins }
-                Counter { id: gems; width: 200 }
-            }
-        }
+        WarehouseBar { id: warehouse; anchors.verticalCenter: parent.verticalCenter }
+        CurrencyBar { id: currencies; anchors.verticalCenter: parent.verticalCenter }
         IconButton { id: close; Script { type: "UIButton" } }
     }
 
