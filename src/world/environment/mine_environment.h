@@ -5,15 +5,10 @@
 #include "client/mine/mine_cache.h"
 #include "model/common/definition_set.h"
 #include "model/mine/mine.h"
+#include "widgets/screen_events.h"
 #include "world/environment/environment_subsystem.h"
 
 namespace Tavrin::Lumex {
-
-// Opens the mine screen for the mine of `Id`.
-struct MineScreenOpenEvent {
-  Tavrin::Id Id = 0;
-  glm::vec2 StartingPosition{0, 0};
-};
 
 // Collects at the mine of `Id`, from the pin's point on the screen.
 struct PinMineCollectEvent {
