@@ -41,15 +41,15 @@ void MineTrainScrollSubViewController::SetCurrencyAmount(TrainWidget& widget, co
   }
 }
 
-Task<> MineTrainScrollSubViewController::SetCurrencyWidget(TrainWidget& widget, Id trainId) {
+Task<> MineTrainScrollSubViewController::SetCurrencyWidget(TrainWidget* widget, Id trainId) {
   const TrainViewDataModel* model = GetTrainViewDataModel(trainId);
   if (!model || !mineData) {
     co_return;
   }
-  widget.currencyWidget->fadeGroup->SetAlpha(1);
-  SetCurrencyAmount(widget, *model);
-  co_await widget.currencyWidget->uiIconStrokeGroup->LoadIconStrokeImage(mineData->CurrencyRewardAsset2DKey);
-  if (auto* points = widget.battlePassCurrencyWidget.Get()) {
+  widget->currencyWidget->fadeGroup->SetAlpha(1);
+  SetCurrencyAmount(*widget, *model);
+  co_await widget->currencyWidget->uiIconStrokeGroup->LoadIconStrokeImage(mineData->CurrencyRewardAsset2DKey);
+  if (auto* points = widget->battlePassCurrencyWidget.Get()) {
     // No battle pass runs in this game yet, so the points a trip would earn stay hidden.
     points->Object().SetActive(false);
   }
@@ -72,7 +72,7 @@ Task<> MineTrainScrollSubViewController::OnValueChange(Id trainId) {
   if (!card) {
     co_return;
   }
-  co_await SetCurrencyWidget(*card, trainId);
+  co_await SetCurrencyWidget(card, trainId);
 }
 
 }  // namespace Tavrin::Lumex

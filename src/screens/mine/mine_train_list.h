@@ -36,7 +36,7 @@ class MineTrainScrollSubViewController final : public TrainDestinationScrollSubV
 
   void Initialize(std::shared_ptr<TrainSubControllerData> data) override;
 
-  Task<> SetCurrencyWidget(TrainWidget& widget, Id trainId) override;
+  Task<> SetCurrencyWidget(TrainWidget* widget, Id trainId) override;
   Task<> OnUpdate(Id trainId) override;
   Task<> OnValueChange(Id trainId) override;
   Result CanSendTrain(const TrainViewDataModel& model) override;

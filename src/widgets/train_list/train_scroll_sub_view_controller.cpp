@@ -105,12 +105,12 @@ Task<> TrainScrollSubViewController::CreateTrainWidget(Id trainId, std::size_t i
   }
   std::vector<Task<>> steps;
   steps.push_back(card->LoadTrainImage(definition->Large2DAssetKey));
-  steps.push_back(OnCreateWidget(*card, trainId));
+  steps.push_back(OnCreateWidget(card, trainId));
   if (model->Assignment) {
-    steps.push_back(SetTrainWidgetCollectState(*card, trainId));
-    steps.push_back(SetCurrencyWidgetReward(*card, trainId));
+    steps.push_back(SetTrainWidgetCollectState(card, trainId));
+    steps.push_back(SetCurrencyWidgetReward(card, trainId));
   } else {
-    steps.push_back(SetCurrencyWidget(*card, trainId));
+    steps.push_back(SetCurrencyWidget(card, trainId));
   }
   co_await WhenAll(std::move(steps));
 }
@@ -130,13 +130,13 @@ Task<> TrainScrollSubViewController::SetTrainWidgetCollectState(Id trainId) {
   if (!card) {
     co_return;
   }
-  co_await SetTrainWidgetCollectState(*card, trainId);
-  co_await SetCurrencyWidgetReward(*card, trainId);
+  co_await SetTrainWidgetCollectState(card, trainId);
+  co_await SetCurrencyWidgetReward(card, trainId);
 }
 
-Task<> TrainScrollSubViewController::SetTrainWidgetCollectState(TrainWidget& widget, Id trainId) {
+Task<> TrainScrollSubViewController::SetTrainWidgetCollectState(TrainWidget* widget, Id trainId) {
   const TrainViewDataModel* model = rows->Find(trainId);
-  auto* collect = widget.collectCurrencyWidget.Get();
+  auto* collect = widget->collectCurrencyWidget.Get();
   const RewardRow* reward = model ? FirstReward(model->Assignment) : nullptr;
   if (!collect || !reward) {
     co_return;
@@ -144,13 +144,13 @@ Task<> TrainScrollSubViewController::SetTrainWidgetCollectState(TrainWidget& wid
   co_await collect->Setup(reward->Amount, model->AssignmentRewardKey);
 }
 
-Task<> TrainScrollSubViewController::SetCurrencyWidgetReward(TrainWidget& widget, Id trainId) {
+Task<> TrainScrollSubViewController::SetCurrencyWidgetReward(TrainWidget* widget, Id trainId) {
   const TrainViewDataModel* model = rows->Find(trainId);
   const RewardRow* reward = model ? FirstReward(model->Assignment) : nullptr;
   if (!reward) {
     co_return;
   }
-  co_await widget.currencyWidget->Setup(reward->Amount, model->AssignmentRewardKey);
+  co_await widget->currencyWidget->Setup(reward->Amount, model->AssignmentRewardKey);
 }
 
 TrainUsage TrainScrollSubViewController::GetTrainUsage(const TrainViewDataModel& model) {
@@ -361,10 +361,10 @@ std::int32_t TrainScrollSubViewController::TripSeconds(const Train& /*train*/) c
   return static_cast<std::int32_t>(std::lround((timer.StopJourneyTime - timer.StartJourneyTime).TotalSeconds()));
 }
 
-Task<> TrainDestinationScrollSubViewController::OnCreateWidget(TrainWidget& widget, Id trainId) {
+Task<> TrainDestinationScrollSubViewController::OnCreateWidget(TrainWidget* widget, Id trainId) {
   TrainViewDataModel* model = GetTrainViewDataModel(trainId);
   const Train* train = TrainOf(trainId);
-  auto* card = dynamic_cast<ATrainDestinationWidget*>(&widget);
+  auto* card = dynamic_cast<ATrainDestinationWidget*>(widget);
   if (!model || !train || !card) {
     co_return;
   }

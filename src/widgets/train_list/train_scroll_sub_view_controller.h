@@ -59,7 +59,7 @@ class TrainScrollSubViewController : public Lifetime {
   virtual Task<> InitializeResourceOffer() { co_return; }
 
   // What an idle card carries.
-  virtual Task<> SetCurrencyWidget(TrainWidget& widget, Id trainId) = 0;
+  virtual Task<> SetCurrencyWidget(TrainWidget* widget, Id trainId) = 0;
   // Refreshes a card from the destination's values and re-arms its buttons.
   virtual Task<> OnUpdate(Id trainId) = 0;
   // Refreshes what an idle card shows after the destination's values changed.
@@ -78,7 +78,7 @@ class TrainScrollSubViewController : public Lifetime {
   std::shared_ptr<TrainSubControllerData> Data;
 
  protected:
-  virtual Task<> OnCreateWidget(TrainWidget& widget, Id trainId) = 0;
+  virtual Task<> OnCreateWidget(TrainWidget* widget, Id trainId) = 0;
   virtual void OnWidgetTimerTick(TrainWidget& widget, const TrainViewDataModel& model);
 
   // The card of the row, by its key and train id; none, with an error line, when it is missing or of another kind.
@@ -102,8 +102,8 @@ class TrainScrollSubViewController : public Lifetime {
 
  private:
   Task<> CreateTrainWidget(Id trainId, std::size_t index);
-  Task<> SetTrainWidgetCollectState(TrainWidget& widget, Id trainId);
-  Task<> SetCurrencyWidgetReward(TrainWidget& widget, Id trainId);
+  Task<> SetTrainWidgetCollectState(TrainWidget* widget, Id trainId);
+  Task<> SetCurrencyWidgetReward(TrainWidget* widget, Id trainId);
   static void ReportCardMissing(Id trainId);
   void MoveToIndex(SceneObject& card, SceneObject* placeholder, std::size_t index) const;
 
@@ -125,7 +125,7 @@ class TrainDestinationScrollSubViewController : public TrainScrollSubViewControl
   void OnSpeedupTap(Id trainId);
 
  protected:
-  Task<> OnCreateWidget(TrainWidget& widget, Id trainId) override;
+  Task<> OnCreateWidget(TrainWidget* widget, Id trainId) override;
   void OnWidgetTimerTick(TrainWidget& widget, const TrainViewDataModel& model) override;
 
  private:

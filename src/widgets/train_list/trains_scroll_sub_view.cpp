@@ -30,26 +30,27 @@ Task<TrainWidget*> TrainsScrollSubView::GetOrSpawn(std::string widgetKey, Id tra
   co_return card;
 }
 
-Task<CardPoolable*> TrainsScrollSubView::GetOfferCard(std::string key, Ref<CardPoolable>& card,
-                                                      Ref<Pooling::Poolable>& position) {
-  if (auto* existing = card.Get()) {
+Task<CardPoolable*> TrainsScrollSubView::GetOfferCard(Offer offer) {
+  const bool dispatcher = offer == Offer::Dispatcher;
+  if (auto* existing = (dispatcher ? dispatcherOfferCard : resourceOfferCard).Get()) {
     co_return existing;
   }
-  auto* made = co_await pool->SpawnUnderParentAsync<CardPoolable>(std::move(key), trainsContainer.Get());
+  auto* made = co_await pool->SpawnUnderParentAsync<CardPoolable>(
+      dispatcher ? GetDispatcherCardKey : GetResourceCardKey, trainsContainer.Get());
   auto* placeholder = co_await SpawnPosition();
   made->Object().SetLocalPosition(placeholder->Object().LocalPosition());
-  card = *made;
-  position = *placeholder;
+  (dispatcher ? dispatcherOfferCard : resourceOfferCard) = *made;
+  (dispatcher ? dispatcherOfferCardPosition : resourceOfferCardPosition) = *placeholder;
   StartSortAnimation();
   co_return made;
 }
 
 Task<CardPoolable*> TrainsScrollSubView::GetDispatcherOfferCard() {
-  return GetOfferCard(GetDispatcherCardKey, dispatcherOfferCard, dispatcherOfferCardPosition);
+  return GetOfferCard(Offer::Dispatcher);
 }
 
 Task<CardPoolable*> TrainsScrollSubView::GetResourceOfferCard() {
-  return GetOfferCard(GetResourceCardKey, resourceOfferCard, resourceOfferCardPosition);
+  return GetOfferCard(Offer::Resource);
 }
 
 void TrainsScrollSubView::Clear() {

@@ -88,7 +88,8 @@ class TrainsScrollSubView : public Behaviour {
 
  private:
   Task<TrainWidget*> GetOrSpawn(std::string widgetKey, Id trainId);
-  Task<CardPoolable*> GetOfferCard(std::string key, Ref<CardPoolable>& card, Ref<Pooling::Poolable>& position);
+  enum class Offer { Dispatcher, Resource };
+  Task<CardPoolable*> GetOfferCard(Offer offer);
   Task<Pooling::Poolable*> SpawnPosition();
   Task<> SortAnimation();
 
