@@ -13,6 +13,47 @@
 namespace Tavrin::Lumex {
 namespace {
 
+struct PinLookOf {
+  std::string Asset;
+  std::string Image;
+  std::vector<std::string> Recipes;
+};
+
+// Each kind of destination with the pin it shows, in a state that shows its look.
+PinLookOf LookOf(const std::string& spawn) {
+  if (spawn.starts_with("Mine")) {
+    return {"Pin_Simple_Mine", "Icon_Rsc_Coal", {}};
+  }
+  if (spawn.starts_with("Refinery")) {
+    return {"Pin_Simple_Refinery", "Icon_Rsc_Steel", {"Icon_Rsc_IronOre", "Icon_Rsc_Coal"}};
+  }
+  if (spawn.starts_with("Warehouse") || spawn.starts_with("Depot") || spawn.starts_with("Factory")) {
+    return {"Pin_Simple_Destination", spawn.starts_with("Depot") ? "Icon_Depot" : "Icon_Warehouse", {}};
+  }
+  return {"Pin_Simple_Bonus", "Icon_Coins", {}};
+}
+
+std::unique_ptr<APinState> StateOf(const std::string& spawn, const IClock& clock) {
+  const DateTime now = clock.UtcNow();
+  if (spawn.starts_with("Mine_Coal")) {
+    return std::make_unique<TimerMinePinState>(30, 80, now, now + TimeSpan::FromSeconds(130), false, true, clock);
+  }
+  if (spawn.starts_with("Mine")) {
+    return std::make_unique<CollectMinePinState>(80, 80);
+  }
+  if (spawn.starts_with("Refinery")) {
+    return std::make_unique<TimerRefineryPinState>(RefineryPinStateData({10, 5}, {40, 20}, {25, 2}, false, true), now,
+                                                   now + TimeSpan::FromMinutes(4), false, true, clock);
+  }
+  if (spawn.starts_with("Warehouse")) {
+    return std::make_unique<UpgradeWarehousePinState>();
+  }
+  if (spawn.starts_with("Depot") || spawn.starts_with("Factory")) {
+    return std::make_unique<DefaultWarehousePinState>();
+  }
+  return std::make_unique<CollectPinNoCheckmarkState>(120);
+}
+
 struct MapInAWindow {
   explicit MapInAWindow(const std::string& mapFile) : map(LoadMapDescription(ContentFolder() / "world" / mapFile)) {
     library.AddFolder(ContentFolder() / "models");
@@ -67,6 +108,7 @@ struct MapInAWindow {
   Pooling::PoolManager pool{loop, loop.ActiveScene().CreateObject("Pool")};
   Ref<WorldPinsManager> pins = loop.Instantiate("WorldPinsLayer", &canvas).Require<WorldPinsManager>();
   Ref<CameraBrain> filmed;
+  ManualClock clock;
 };
 
 TEST(PinsOnTheMap, StandOverTheirDestinationsAsTheCameraSeesThem) {
@@ -81,12 +123,16 @@ TEST(PinsOnTheMap, StandOverTheirDestinationsAsTheCameraSeesThem) {
     std::vector<std::unique_ptr<DestinationPinController>> controllers;
     for (const MapSpawn& spawn : scene.map.Spawns) {
       auto& controller = *controllers.emplace_back(std::make_unique<DestinationPinController>(&scene.pool));
-      Detach(controller.Show({.AssetKey = "Pin_Simple_Mine",
+      const auto [asset, image, recipes] = LookOf(spawn.Name);
+      Detach(controller.Show({.AssetKey = asset,
                               .Position = glm::vec3(spawn.At.X, 16, spawn.At.Z),
                               .ParentTransform = scene.pins->GetContentParent(),
                               .Key = spawn.Name,
-                              .ImageKey = "Icon_Rsc_Coal"}));
-      controller.SetMapPinState(std::make_unique<DefaultMinePinState>(25, 80));
+                              .ImageKey = image,
+                              .HasIconStroke = asset == "Pin_Simple_Bonus",
+                              .Recipes = recipes}));
+      controller.SetMapPinState(StateOf(spawn.Name, scene.clock));
+      controller.Update();
     }
     scene.Frames(20);
 

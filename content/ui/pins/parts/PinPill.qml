@@ -18,5 +18,7 @@ Rectangle {
         color: Theme.onColour
         font.pixelSize: Theme.smallTextSize
         font.weight: Font.Black
+        wrapMode: Text.NoWrap
+        fontSizeMode: Text.FixedSize
     }
 }
