@@ -36,7 +36,7 @@ TEST(SpawnPoints, StandOnTheirAnchorsAndAreFoundByTheirSpawnKey) {
   SpawnPointComponent& mine = environment.locator.GetSpawnPoint("Mine_Coal_1");
   EXPECT_EQ(mine.Object().WorldPosition(), glm::vec3(12, 0, -30));
   EXPECT_NEAR(glm::dot(mine.Object().WorldRotation() * glm::vec3(0, 0, 1), glm::vec3(1, 0, 0)), 1, 1e-5f);
-  EXPECT_EQ(mine.PinPosition(), glm::vec3(12, 0, -15));
+  EXPECT_EQ(mine.PinPosition(), glm::vec3(12, 16, -30)) << "the pin stands over the roof";
 
   // A second anchor of the same name is refused; the first keeps its key.
   auto& twin = environment.scene.CreateObject("Mine_Coal_1").AddBehaviour<SpawnPointComponent>();

@@ -185,3 +185,39 @@ TEST(RefineryEnvironment, CountsDownToTheLastTrainAndShowsWhatItHoldsAndDoes) {
 
 }  // namespace
 }  // namespace Tavrin::Lumex
+
+namespace Tavrin::Lumex {
+namespace {
+
+// Two destinations, the first of which fails to choose its pin.
+struct FailingKind final : AEnvironmentSubSystem<WarehouseScreenOpenEvent, WarehouseScreenOpenEvent> {
+  using AEnvironmentSubSystem::AEnvironmentSubSystem;
+  void LoadAll(Id) override {
+    Place(1, first, "", "First", {});
+    Place(2, second, "", "Second", {});
+  }
+  void Load(Id) override {}
+  void Update() override {
+    OfferPinStates([](Id key, SpawnPointComponent&) -> std::unique_ptr<APinState> {
+      if (key == 1) {
+        throw std::runtime_error("a broken record");
+      }
+      return std::make_unique<LockedPinState>();
+    });
+  }
+  SpawnDefinition first{.Id = 1, .Name = "One"};
+  SpawnDefinition second{.Id = 2, .Name = "Two"};
+};
+
+TEST(EnvironmentSubSystem, ADestinationWhosePinFailsLeavesTheOthersAndLaterPassesAlone) {
+  StorageMap map;
+  FailingKind kind(map.Context());
+  kind.LoadAll(1);
+  kind.Update();
+  kind.Update();
+  EXPECT_EQ(kind.Destinations().at(1).PinState(), nullptr);
+  EXPECT_NE(dynamic_cast<const LockedPinState*>(kind.Destinations().at(2).PinState()), nullptr);
+}
+
+}  // namespace
+}  // namespace Tavrin::Lumex

@@ -33,8 +33,8 @@ struct PinDisplay {
 
 class SpawnPointComponent : public Behaviour {
  public:
-  // From the spawn point to where its pin stands.
-  glm::vec3 PopupOffset{0, 0, 15};
+  // From the spawn point to where its pin stands: over the roof of what stands there.
+  glm::vec3 PopupOffset{0, 16, 0};
   // What the environment placed here; null before.
   const Lumex::SpawnDefinition* SpawnDefinition = nullptr;
   // The camera that frames this place when the player focuses it.
