@@ -10,13 +10,14 @@
 #include "base/ordered_map.h"
 #include "base/ref.h"
 #include "engine/scene/behaviour.h"
+#include "widgets/destination_screen.h"
 #include "world/environment/environment_subsystem.h"
 #include "world/environment/map_chest.h"
 #include "world/interaction/map_interaction.h"
 
 namespace Tavrin::Lumex {
 
-class EnvironmentComponent : public Behaviour {
+class EnvironmentComponent : public Behaviour, public IEnvironmentComponent {
  public:
   // Seconds of game time between two passes over the subsystems.
   static constexpr float UpdateInterval = 0.1f;
@@ -37,15 +38,15 @@ class EnvironmentComponent : public Behaviour {
   void SetMapInteraction(MapInteractionComponent& interaction) { mapInteraction = interaction; }
   MapInteractionComponent* MapInteraction() const { return mapInteraction.Get(); }
   // The bus goes to the map's interaction first, then to every kind.
-  void RegisterEvents(EventBuilder& events, bool enableTapEnvironment);
+  void RegisterEvents(EventBuilder& events, bool enableTapEnvironment) override;
   void EnableMapInteraction();
   void DisableMapInteraction();
 
   // The map's chest, placed by the passes when its time has come and hidden with the pins.
   void SetChest(MapChest& mapChest) { chest = &mapChest; }
   MapChest* Chest() const { return chest; }
-  void HideEnvironmentSubsystem();
-  void ShowEnvironmentSubsystem();
+  void HideEnvironmentSubsystem() override;
+  void ShowEnvironmentSubsystem() override;
   bool AreEnvironmentSubsystemsShown() const { return shown; }
 
   // The locked pins of building sites, hidden and shown with the destinations' pins.
