@@ -34,10 +34,10 @@ struct OtherRecordedState final : RecordedState {
 
 TEST(PinController, EntersAStateOnlyWhenItsClassOrValuesChange) {
   Testing::PinsLayer layer;
+  std::vector<std::string> log;
   DestinationPinController controller(&layer.pool);
   EXPECT_FALSE(controller.Hide()) << "nothing to hide before the pin is shown";
 
-  std::vector<std::string> log;
   controller.SetMapPinState(std::make_unique<RecordedState>(log, 1));
   EXPECT_TRUE(log.empty()) << "a state offered before the pin shows is entered when it does";
   layer.ShowMinePin(controller);
