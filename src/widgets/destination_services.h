@@ -66,6 +66,11 @@ struct DestinationServices {
   bool ShopAvailable = false;
   AssignmentLookup Assignments;
 
+  // Takes from the common locator every member left unset.
+  void FillFromLocator();
+  // Whether the members that no destination screen works without are there.
+  bool HasEssentials() const { return Stock && Trains && Definitions && Clock && Pool; }
+
   // The text of a key; the key itself without texts, so that a text that is no key shows unchanged.
   std::string Text(std::string_view key) const { return Texts ? Texts->GetText(key) : std::string(key); }
 };

@@ -1,13 +1,35 @@
 #include "screens/mine/mine_screen.h"
 
 #include "engine/scene/scene_object.h"
+#include "framework/common_locator.h"
 
 namespace Tavrin::Lumex {
+
+void MineScreenServices::FillFromLocator() {
+  Common.FillFromLocator();
+  if (!Mines) {
+    Mines = CommonLocator::Global().TryGet<MineApi>().get();
+  }
+  if (!Continent) {
+    Continent = CommonLocator::Global().TryGet<ContinentApi>().get();
+  }
+  if (!Common.Assignments && Mines) {
+    Common.Assignments = [mines = Mines](const AssigneeData& trip, Id trainId) -> const Assignment* {
+      if (trip.DestinationType != DestinationTypes::Mine) {
+        return nullptr;
+      }
+      Mine* mine = mines->Mines().Find(trip.DestinationId);
+      return mine ? mine->Assignment.Find(trainId) : nullptr;
+    };
+  }
+}
 
 void RegisterMineScreen(ViewVortexManager& navigation, MineScreenServices services) {
   navigation.RegisterDisplayable(DisplayableDefinition{
       .Name = "MineState", .Make = [services](ViewVortexManager& manager) -> std::unique_ptr<Displayable> {
-        return std::make_unique<MineState>(manager, services);
+        MineScreenServices made = services;
+        made.FillFromLocator();
+        return std::make_unique<MineState>(manager, std::move(made));
       }});
 }
 

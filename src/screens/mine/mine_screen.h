@@ -12,7 +12,8 @@
 namespace Tavrin::Lumex {
 
 // Registers "MineState", which opens with a MineScreenOpenEvent or the deep link "MineState=<mine definition id>".
-void RegisterMineScreen(ViewVortexManager& navigation, MineScreenServices services);
+// What the services leave unset each new screen takes from the common locator.
+void RegisterMineScreen(ViewVortexManager& navigation, MineScreenServices services = {});
 
 void AddMineScreenBehaviours(BehaviourTypes& types);
 

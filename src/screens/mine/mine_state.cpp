@@ -57,6 +57,10 @@ Task<> MineState::OnTransitionIn(TransitionInfoPtr info) {
 }
 
 Task<> MineState::Open(TransitionInfoPtr info) {
+  if (!services.Mines || !services.Common.HasEssentials()) {
+    Log::Error("The mine screen lacks the client's mines, trains, stock, definitions, clock or pool");
+    co_return;
+  }
   const auto* opened = info->GetData<MineScreenOpenEvent>();
   const Mine* mine = opened ? services.Mines->Mines().Find(opened->Id) : nullptr;
   if (!mine) {

@@ -18,6 +18,9 @@ struct MineScreenServices {
   DestinationServices Common;
   MineApi* Mines = nullptr;
   ContinentApi* Continent = nullptr;
+
+  // Takes what is unset from the common locator; a trip's side at a mine is found in the mine API's cache.
+  void FillFromLocator();
 };
 
 namespace MineScreenTexts {

@@ -1,0 +1,50 @@
+#include "widgets/destination_services.h"
+
+#include "client/level/player_level_api.h"
+#include "framework/common_locator.h"
+#include "widgets/destination_screen.h"
+
+namespace Tavrin::Lumex {
+namespace {
+
+// The object the locator holds for that type; the locator keeps it alive for as long as the game runs.
+template <typename T>
+void Take(T*& member) {
+  if (!member) {
+    member = CommonLocator::Global().TryGet<T>().get();
+  }
+}
+
+template <typename T>
+void Take(const T*& member) {
+  if (!member) {
+    member = CommonLocator::Global().TryGet<T>().get();
+  }
+}
+
+}  // namespace
+
+void DestinationServices::FillFromLocator() {
+  Take(Stock);
+  Take(Trains);
+  Take(Definitions);
+  Take(Content);
+  Take(Clock);
+  Take(Texts);
+  Take(Toasts);
+  Take(Dialogs);
+  Take(Pool);
+  Take(Ads);
+  Take(Analytics);
+  Take(Particles);
+  Take(TopBar);
+  Take(Environment);
+  Take(World);
+  if (!PlayerLevel) {
+    if (const auto levels = CommonLocator::Global().TryGet<PlayerLevelApi>()) {
+      PlayerLevel = [levels] { return levels->Level(); };
+    }
+  }
+}
+
+}  // namespace Tavrin::Lumex
