@@ -22,6 +22,7 @@
 #include "model/daily_login/daily_login.h"
 #include "model/depot/train_station.h"
 #include "model/dispatcher/dispatching_center.h"
+#include "model/episode/graph_reward.h"
 #include "model/episode/onboarding.h"
 #include "model/episode/quest.h"
 #include "model/fortune_wheel/fortune_wheel.h"
@@ -665,6 +666,13 @@ class ContentChecker {
               }
               if (!node.StepConnections.empty()) {
                 Fail(where, "no screen completes a quest, so nothing may follow one");
+              }
+              checkConnections(where, node.StepConnections);
+            } else if (type == RewardPluginType) {
+              const auto node = FromJson<RewardNodeDefinition>(text, UnknownMembers::Refuse);
+              if (Find<RewardTableDefinition>(node.RewardTableDefinitionId) == nullptr) {
+                Fail(where, fmt::format("there is no RewardTableDefinition {} in RewardTableDefinitions.json",
+                                        node.RewardTableDefinitionId));
               }
               checkConnections(where, node.StepConnections);
             } else if (type == OnboardingPluginType) {

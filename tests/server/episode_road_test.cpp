@@ -32,8 +32,8 @@ class EpisodeRoad : public testing::Test, public Testing::ClientWorld {
     ASSERT_FALSE(mineApi.CreateAssignment(world.trainIds.at(index), world.mineId).Result().HasError());
   }
 
-  Testing::EpisodeParts parts{world};
-  EpisodeApi api{services, statisticsApi, world.definitions};
+  Testing::EpisodeParts parts{world, &rewards, &experience};
+  EpisodeApi api{services, statisticsApi, stock, &levelApi, world.definitions};
   OnboardingApi onboarding{api.Onboarding()};
   Id graph = 0;
 };
@@ -131,6 +131,43 @@ TEST_F(EpisodeRoad, ASkippedTutorialEndsAndOpensEveryGate) {
   EXPECT_FALSE(api.Quests().CompleteQuest(free.Quest().Id).Result().HasError());
   onboarding.SkipOnboardingStep().Result();
   EXPECT_EQ(ended, 1) << "nothing was pending";
+}
+
+TEST_F(EpisodeRoad, AClaimedRewardNodeGrantsItsTableAndMovesOn) {
+  Load();
+  std::vector<Id> shown;
+  api.Rewards().OnShowRewardSubscribe([&](const GraphReward& reward) { shown.push_back(reward.Id); });
+  EXPECT_FALSE(api.Rewards().IsRewardAvailable());
+  for (const char* key : {"Mine", "Skip"}) {
+    const Id step = api.Onboarding().Entities().begin()->first;
+    ASSERT_FALSE(api.Onboarding().CompleteOnboardingStep(step, key).Result().HasError());
+  }
+  ASSERT_TRUE(api.Rewards().IsRewardAvailable());
+  const GraphReward reward = *api.Rewards().GetReward();
+  EXPECT_THAT(shown, ElementsAre(reward.Id));
+  EXPECT_EQ(reward, *parts.rewardRecords.Get(reward.Id));
+  EXPECT_EQ(api.Rewards().ClaimReward(reward.Id + 5).Result().Error,
+            "AReward with id: " + std::to_string(reward.Id + 5) + " doesnt exist");
+
+  // A full warehouse refuses the claim and keeps the reward.
+  const std::int32_t booked = world.TheWarehouse().ReservedCapacity;
+  world.TheWarehouse().ReservedCapacity = world.TheWarehouse().ResourceCapacity;
+  EXPECT_TRUE(api.Rewards().ClaimReward(reward.Id).Result().HasError());
+  EXPECT_TRUE(api.Rewards().IsRewardAvailable());
+  EXPECT_NE(parts.rewardRecords.Get(reward.Id), nullptr);
+  world.TheWarehouse().ReservedCapacity = booked;
+
+  const std::int32_t coal = currencyApi.Balances().Get(Testing::Coal).Amount;
+  const std::int32_t experienceBefore = levelApi.Record()->Experience;
+  const PluginResponseData claimed = api.Rewards().ClaimReward(reward.Id).Result();
+  ASSERT_FALSE(claimed.HasError()) << claimed.Error;
+  EXPECT_FALSE(api.Rewards().IsRewardAvailable());
+  EXPECT_EQ(parts.rewardRecords.Get(reward.Id), nullptr);
+  EXPECT_EQ(currencyApi.Balances().Get(Testing::Coal).Amount, coal + 20);
+  EXPECT_EQ(world.Balance(Testing::Coal), coal + 20);
+  EXPECT_EQ(stock.TheWarehouse()->ReservedCapacity, world.TheWarehouse().ReservedCapacity);
+  EXPECT_EQ(levelApi.Record()->Experience, experienceBefore + 30);
+  EXPECT_EQ(levels.Get(levelApi.Record()->Id)->Experience, experienceBefore + 30);
 }
 
 TEST_F(EpisodeRoad, AFailedLoadLeavesThePluginsEmpty) {

@@ -251,7 +251,7 @@ class GameWalk : public Testing::ClientWorld {
            ToJson(wheels.Table()) + ToJson(tracks.Table()) + ToJson(boxes.Table()) + ToJson(achievements.Table()) +
            ToJson(refineries.Table()) + ToJson(stations.Table()) + ToJson(constructions.Table()) +
            ToJson(levels.Table()) + ToJson(episodeParts.episodes.Table()) + ToJson(episodeParts.questRecords.Table()) +
-           ToJson(episodeParts.steps.Table());
+           ToJson(episodeParts.steps.Table()) + ToJson(episodeParts.rewardRecords.Table());
   }
 
   Result Counted(Result result) {
@@ -274,6 +274,10 @@ class GameWalk : public Testing::ClientWorld {
       const Id step = steps.empty() || unknown ? 999 : steps.begin()->first;
       return Counted(
           episodeApi.Onboarding().CompleteOnboardingStep(step, walk.Next(2) == 0 ? "Mine" : "Skip").Result());
+    }
+    if (walk.Next(2) == 0) {
+      const GraphReward* reward = episodeApi.Rewards().GetReward();
+      return Counted(episodeApi.Rewards().ClaimReward(reward == nullptr || unknown ? 999 : reward->Id).Result());
     }
     return episodeApi.LoadGraph(unknown ? 999 : episodeId).Result();
   }
@@ -429,14 +433,13 @@ class GameWalk : public Testing::ClientWorld {
     // The episode's plugins hold the entities of the active nodes, no more and no less; a failed load holds none.
     if (episodeApi.ActiveGraph() != nullptr) {
       const auto fresh = episodeParts.service.LoadGraph(world.session, {episodeId});
-      std::map<Id, std::string> quests;
-      std::map<Id, std::string> steps;
+      std::map<std::string, std::map<Id, std::string>> entities;
       for (const auto& [type, records] : *fresh.PluginData) {
         for (const PluginData& record : records) {
-          auto& into = type == "Quest" ? quests : steps;
-          into.emplace(ParseJson(record.Data).at("Id").to_number<Id>(), record.Data);
+          entities[type].emplace(ParseJson(record.Data).at("Id").to_number<Id>(), record.Data);
         }
       }
+      const auto& quests = entities["Quest"];
       std::map<Id, std::string> heldQuests;
       for (const auto& [id, quest] : episodeApi.Quests().Entities()) {
         heldQuests.emplace(id, ToJson(quest));
@@ -445,8 +448,13 @@ class GameWalk : public Testing::ClientWorld {
       for (const auto& [id, step] : episodeApi.Onboarding().Entities()) {
         heldSteps.emplace(id, ToJson(step));
       }
+      std::map<Id, std::string> heldRewards;
+      for (const auto& [id, reward] : episodeApi.Rewards().Entities()) {
+        heldRewards.emplace(id, ToJson(reward));
+      }
       ASSERT_EQ(heldQuests, quests);
-      ASSERT_EQ(heldSteps, steps);
+      ASSERT_EQ(heldSteps, entities["Onboarding"]);
+      ASSERT_EQ(heldRewards, entities["Reward"]);
       ASSERT_EQ(episodeApi.Quests().Quests().size(), quests.size());
     } else {
       ASSERT_TRUE(episodeApi.Quests().Quests().empty());
@@ -543,8 +551,8 @@ class GameWalk : public Testing::ClientWorld {
                                   &levelApi};
   Id stationId = 0;
   Id siteId = 0;
-  Testing::EpisodeParts episodeParts{world};
-  EpisodeApi episodeApi{services, statisticsApi, world.definitions};
+  Testing::EpisodeParts episodeParts{world, &rewards, &experience};
+  EpisodeApi episodeApi{services, statisticsApi, stock, &levelApi, world.definitions};
   Id episodeId = 0;
   int episodeCompletions = 0;
   int refusals = 0;

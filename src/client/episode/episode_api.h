@@ -1,6 +1,6 @@
 // The client's episode of the active map: it loads the graph, hands the entities of its active nodes to the plugin of
-// each node type ("Quest", "Onboarding"), and carries every step end that a plugin sends. Other features work with the
-// plugins' entities, never with the graph itself.
+// each node type ("Quest", "Onboarding", "Reward"), and carries every step end that a plugin sends. Other features work
+// with the plugins' entities, never with the graph itself.
 #pragma once
 
 #include <memory>
@@ -12,6 +12,7 @@
 #include "client/episode/graph_plugin.h"
 #include "client/episode/onboarding_api.h"
 #include "client/episode/quest_plugin.h"
+#include "client/episode/reward_plugin.h"
 #include "framework/api.h"
 #include "framework/service_facade.h"
 #include "model/common/definition_set.h"
@@ -34,7 +35,9 @@ class EpisodeServiceFacade final : public AServiceFacade {
 
 class EpisodeApi final : public AApi<EpisodeServiceFacade>, public IClientPluginRequestSender {
  public:
-  EpisodeApi(ClientServices services, StatisticsApi& statistics, const DefinitionSet& definitions);
+  // Without the player level API, the experience of graph rewards is not mirrored.
+  EpisodeApi(ClientServices services, StatisticsApi& statistics, ClientStock& stock, PlayerLevelApi* levels,
+             const DefinitionSet& definitions);
 
   // Replaces the whole picture: every plugin is cleared and refilled from the answer.
   Task<LoadGraphResponseData> LoadGraph(Id graphId);
@@ -54,6 +57,7 @@ class EpisodeApi final : public AApi<EpisodeServiceFacade>, public IClientPlugin
 
   QuestClientGraphPlugin& Quests() const { return *quests; }
   OnboardingClientGraphPlugin& Onboarding() const { return *onboarding; }
+  RewardClientGraphPlugin& Rewards() const { return *rewards; }
   // Null before the first load.
   const Episode* ActiveGraph() const { return activeGraph ? &*activeGraph : nullptr; }
 
@@ -66,6 +70,7 @@ class EpisodeApi final : public AApi<EpisodeServiceFacade>, public IClientPlugin
   OrderedMap<std::string, std::unique_ptr<IClientGraphPlugin>> plugins;
   QuestClientGraphPlugin* quests = nullptr;
   OnboardingClientGraphPlugin* onboarding = nullptr;
+  RewardClientGraphPlugin* rewards = nullptr;
   std::optional<Episode> activeGraph;
   Logger logger = LogManager::GetLogger("EpisodeApi");
 };

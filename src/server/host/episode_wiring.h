@@ -1,25 +1,29 @@
-// The episodes: the graph service with its quest and onboarding plugins, and the creator that gives each new map its
-// episode.
+// The episodes: the graph service with its quest, onboarding and reward plugins, and the creator that gives each new
+// map its episode.
 #pragma once
 
 #include "server/episode/episode_service.h"
 #include "server/episode/onboarding_plugin.h"
 #include "server/episode/quest_plugin.h"
+#include "server/episode/reward_plugin.h"
 #include "server/host/economy_wiring.h"
+#include "server/host/level_wiring.h"
 #include "server/host/map_wiring.h"
 #include "server/host/mine_wiring.h"
 
 namespace Tavrin::Lumex {
 
 struct EpisodeWiring {
-  EpisodeWiring(ServerParts& parts, EconomyWiring& economy, MapWiring& maps, MineWiring& mines);
+  EpisodeWiring(ServerParts& parts, EconomyWiring& economy, MapWiring& maps, MineWiring& mines, LevelWiring& levels);
 
   EpisodeRepository Episodes;
   QuestRepository Quests;
   OnboardingStepRepository OnboardingSteps;
+  GraphRewardRepository GraphRewards;
   EpisodeService Service;
   QuestServerPlugin QuestPlugin;
   OnboardingServerPlugin OnboardingPlugin;
+  RewardServerPlugin RewardPlugin;
   EpisodeCreator Creator;
 };
 

@@ -63,7 +63,7 @@ class GameServer {
   AchievementWiring Achievements{parts, Economy};
   QuestStationWiring QuestStations{parts, Economy, Trains, Maps, Levels};
   ConstructionWiring Constructions{parts, Maps, Levels, Mines, Refineries, QuestStations, ResourceGenerators};
-  EpisodeWiring Episodes{parts, Economy, Maps, Mines};
+  EpisodeWiring Episodes{parts, Economy, Maps, Mines, Levels};
 };
 
 }  // namespace Tavrin::Lumex

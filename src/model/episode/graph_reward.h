@@ -1,0 +1,51 @@
+// Reward nodes of an episode: when the episode reaches one, the server rolls the node's reward table for the player and
+// keeps it as a pending graph reward until the player claims it, which grants the table and moves the episode on.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include <boost/describe.hpp>
+
+#include "base/id.h"
+#include "model/episode/graph.h"
+#include "model/reward/reward_table.h"
+
+namespace Tavrin::Lumex {
+
+inline constexpr std::string_view RewardPluginType = "Reward";
+inline constexpr std::uint8_t ClaimRewardAction = 1;
+// The cause under which the client reports what a graph reward gave.
+inline constexpr std::string_view GraphRewardSource = "episode_reward";
+
+struct RewardNodeDefinition : GraphNodeDefinition {
+  Tavrin::Id RewardTableDefinitionId = 0;
+};
+BOOST_DESCRIBE_STRUCT(RewardNodeDefinition, (GraphNodeDefinition), (RewardTableDefinitionId))
+
+// The entity of a spawned reward node, a row of "GraphRewardTable": its table, rolled at the spawn.
+struct GraphReward {
+  Tavrin::Id Id = 0;
+  Tavrin::Id GraphId = 0;
+  Lumex::RewardTable RewardTable;
+
+  friend bool operator==(const GraphReward&, const GraphReward&) = default;
+};
+BOOST_DESCRIBE_STRUCT(GraphReward, (), (Id, GraphId, RewardTable))
+
+// The payload of a claim; the name is spelled as stored and sent.
+struct ClaimRewardRerewardData {
+  Tavrin::Id RewardId = 0;
+};
+BOOST_DESCRIBE_STRUCT(ClaimRewardRerewardData, (), (RewardId))
+
+namespace GraphRewardTexts {
+std::string NotFound(Id rewardId);
+std::string TableNotFound(Id tableId);
+// The client's refusal of a reward it does not hold.
+std::string NotHeld(Id rewardId);
+std::string Missing(Id rewardId);
+}  // namespace GraphRewardTexts
+
+}  // namespace Tavrin::Lumex
