@@ -57,17 +57,17 @@ struct MainStateTest : testing::Test {
     game.world.SetBalance(Coins, 480);
     game.LoadAll();
     manager.Initialize();
-    manager.RegisterDisplayable(
-        DisplayableDefinition{.Name = "MainState",
-                              .Options = {.CheckpointOptions = {.IsFirstCheckpoint = true}},
-                              .Make = [this](ViewVortexManager& navigation) -> std::unique_ptr<Displayable> {
-                                MainStateServices services{.PlayerLevel = levels};
-                                MainViewServices view{.CurrencyWidgets = widgets,
-                                                      .Dialogs = dialogs,
-                                                      .PlayerLevel = levels,
-                                                      .Definitions = &game.world.definitions};
-                                return std::make_unique<MainState>(navigation, services, view);
-                              }});
+    manager.RegisterDisplayable(DisplayableDefinition{
+        .Name = "MainState",
+        .Options = {.CheckpointOptions = {.IsFirstCheckpoint = true}},
+        .Make = [this](ViewVortexManager& navigation) -> std::unique_ptr<Displayable> {
+          MainStateServices services{.PlayerLevel = levels, .Toasts = toasts, .QuestStations = questStations};
+          MainViewServices view{.CurrencyWidgets = widgets,
+                                .Dialogs = dialogs,
+                                .PlayerLevel = levels,
+                                .Definitions = &game.world.definitions};
+          return std::make_unique<MainState>(navigation, services, view);
+        }});
   }
 
   void AddScreen(std::string name, DisplayableType type = DisplayableType::Screen) {
@@ -94,6 +94,9 @@ struct MainStateTest : testing::Test {
   Testing::Interface ui;
   std::shared_ptr<PlayerLevelApi> levels{&game.levelApi, [](PlayerLevelApi*) {}};
   std::shared_ptr<DialogManager> dialogs{&ui.dialogs, [](DialogManager*) {}};
+  std::shared_ptr<ToastManager> toasts{&ui.toasts, [](ToastManager*) {}};
+  std::shared_ptr<QuestStationApi> questStations = std::make_shared<QuestStationApi>(
+      game.services, game.stock, game.trains, game.world.definitions, game.world.analytics, &game.levelApi);
   std::shared_ptr<CurrencyWidgetsManager> widgets =
       std::make_shared<CurrencyWidgetsManager>(TopBarServices{.Balances = &game.currencyApi.Balances(),
                                                               .Stock = &game.stock,
@@ -173,6 +176,16 @@ TEST_F(MainStateTest, APendingLevelUpRewardComesBeforeTheMap) {
   Run();
   EXPECT_EQ(Shown(), "MainState");
   EXPECT_EQ(View().playerLevelWidget->number->Text(), "2");
+}
+
+TEST_F(MainStateTest, ARefusedQuestClaimShowsWhyAndStaysOnTheMap) {
+  manager.ShowDisplayable("MainState", {});
+  Run();
+  manager.Events().FireEvent(QuestCompletedEvent{.QuestStationId = 77, .QuestStationAsset2DKey = "Portrait_Mabel"});
+  Run();
+  EXPECT_EQ(Shown(), "MainState");
+  ASSERT_NE(ui.toasts.ActiveToast(), nullptr);
+  EXPECT_THAT(ui.toasts.ActiveToast()->text->Text(), testing::HasSubstr("77"));
 }
 
 TEST_F(MainStateTest, TheBackKeyAsksBeforeLeavingTheGame) {
