@@ -1,9 +1,9 @@
 // A player bot: a new game on the shipped content, played through the game server's requests on a virtual clock, with
 // no cheats, videos or purchases, and the server restarted over its save folder now and then. It plays what the game
-// has so far: it follows the quests (the quest stations' deliveries, claimed for their rewards and experience, and the
-// episode's quests, completed once their counters are reached), sends the other trains to the open mines, sells
-// resources that no quest asks for when the warehouse fills, spends coins on the mines and the warehouse, and takes
-// each level's reward.
+// has so far: it follows the quests (the quest stations' deliveries, claimed for their rewards and experience, the
+// episode's gifts, claimed, and its quests, completed once their counters are reached), sends the other trains to the
+// open mines, sells resources that no quest asks for when the warehouse fills, spends coins on the mines and the
+// warehouse, and takes each level's reward.
 #include <map>
 #include <set>
 
@@ -14,6 +14,7 @@
 #include "kernel/random.h"
 #include "model/common/context_types.h"
 #include "model/currency/currency.h"
+#include "model/episode/graph_reward.h"
 #include "model/episode/quest.h"
 #include "model/level/player_level.h"
 #include "model/map/continent.h"
@@ -173,6 +174,15 @@ class PlayBot {
     }
     const auto episode = Ask<LoadGraphResponseData>(EpisodeActions::ServiceId, EpisodeActions::LoadGraph,
                                                     ToJson(LoadGraphRequestData{*episodeId}));
+    const auto* rewards = episode.PluginData ? episode.PluginData->Find(std::string(RewardPluginType)) : nullptr;
+    for (const PluginData& record : rewards ? *rewards : std::vector<PluginData>()) {
+      const auto reward = FromJson<GraphReward>(record.Data);
+      const PluginRequestData claim{{.Type = std::string(RewardPluginType),
+                                     .Data = ToJson(ClaimRewardRerewardData{reward.Id}),
+                                     .Action = ClaimRewardAction}};
+      Ask<PluginResponseData>(EpisodeActions::ServiceId, EpisodeActions::StepEndRequest, ToJson(claim));
+      Quests.push_back(fmt::format("{:.0f}s {} claimed", Elapsed().TotalSeconds(), "the episode's gift"));
+    }
     const auto* quests = episode.PluginData ? episode.PluginData->Find(std::string(QuestPluginType)) : nullptr;
     if (quests == nullptr || quests->empty()) {
       return;
