@@ -74,7 +74,7 @@ Item {
             Script { type: "UIButton" }
         }
 
-        Icon { id: tint; visible: false; Script { id: rarity; type: "TrainRarityHeaderComponent"; fields: ({ headerImage: tint }) } }
+        Icon { id: tint; visible: false; tint: Theme.neutral; Script { id: rarity; type: "TrainRarityHeaderComponent"; fields: ({ headerImage: tint }) } }
         Rectangle {
             id: header
             width: parent.width
@@ -226,15 +226,39 @@ Item {
             anchors.margins: Theme.spacing
             anchors.bottomMargin: Theme.spacing + Theme.lipHeight
         }
-        PriceButton {
+        // Finishing the trip at once; its price is the dialog's to show.
+        Button {
             id: speedup
-            Script { type: "ShownByTag"; fields: ({ animator: animator, tags: ["timer", "speedup"] }) }
             variant: "premium"
+            caption.visible: false
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.bottom: parent.bottom
             anchors.margins: Theme.spacing
             anchors.bottomMargin: Theme.spacing + Theme.lipHeight
+            property alias priceStyle: speedupStyle
+            Script { type: "ShownByTag"; fields: ({ animator: animator, tags: ["timer", "speedup"] }) }
+            Script { type: "UIIconStrokeAmountButton"; fields: ({ label: speedupCaption, iconStrokeGroup: speedupIcon, amountText: speedupAmount }) }
+            Script { type: "SfxTrigger"; fields: ({ clipKey: "Sfx_Click" }) }
+            Row {
+                anchors.centerIn: parent
+                anchors.verticalCenterOffset: (speedup.pressed ? Theme.lipHeight / 2 : 0) - Theme.lipHeight / 2
+                spacing: Theme.gap / 2
+                StyledLabel {
+                    id: speedupCaption
+                    anchors.verticalCenter: parent.verticalCenter
+                    textStyle: "Light"
+                    wrapMode: Text.NoWrap
+                    Script {
+                        id: speedupStyle
+                        type: "TextStyleChanger"
+                        fields: ({ textComponent: speedupCaption, stylesData: [{ StyleName: "Light", ColorState: "Normal" },
+                                                                               { StyleName: "Error", ColorState: "Error" }] })
+                    }
+                }
+                Label { id: speedupAmount; visible: text !== ""; color: Theme.onColour; wrapMode: Text.NoWrap }
+                IconStrokeGroup { id: speedupIcon; width: 44; height: 44; anchors.verticalCenter: parent.verticalCenter }
+            }
         }
         GameButton {
             id: collect

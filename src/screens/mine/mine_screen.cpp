@@ -34,7 +34,7 @@ void RegisterMineScreen(ViewVortexManager& navigation, MineScreenServices servic
 }
 
 void AddMineScreenBehaviours(BehaviourTypes& types) {
-  types.Add<MineView>("MineView", {"sfxTrigger"});
+  types.Add<MineView>("MineView", {"sfxTrigger", "stockCaption", "stepCaption"});
 }
 
 void MapDestinationWorld::SendTrain(const Train& train, std::string_view destinationType, Id destinationId) {

@@ -32,11 +32,14 @@ class MineView : public ADestinationGameView {
   Ref<WarehouseWidgetController> warehouseWidgetController;
   Ref<SceneObject> background;
   Ref<Audio::SfxTrigger> sfxTrigger;
+  // The captions of the stock and of the running step.
+  Ref<Label> stockCaption;
+  Ref<Label> stepCaption;
 
   void TransitionOut(const TransitionInfo& /*info*/) override { trainsScrollSubView->Clear(); }
 };
 BOOST_DESCRIBE_STRUCT(MineView, (ADestinationGameView),
                       (closeButton, mineWidget, trainsScrollSubView, currencyWidgetController,
-                       warehouseWidgetController, background, sfxTrigger))
+                       warehouseWidgetController, background, sfxTrigger, stockCaption, stepCaption))
 
 }  // namespace Tavrin::Lumex

@@ -50,6 +50,15 @@ Task<> MineViewController::OnTransitionIn(TransitionInfoPtr info) {
     }
   }
   card.AnimationUpdateWidgetEventHandlerFunc = [this] { return UpdateUpgradeValues(); };
+  for (const auto& [caption, key] : {std::pair{view.stockCaption.Get(), MineScreenTexts::InStock},
+                                     std::pair{view.stepCaption.Get(), MineScreenTexts::NextStep}}) {
+    if (caption) {
+      caption->SetText(services.Common.Text(key));
+    }
+  }
+  if (auto* maxLevel = card.infoMaxLevel.Get()) {
+    maxLevel->label->SetText(services.Common.Text(MineScreenTexts::MaxLevel));
+  }
   co_await ADestinationViewController::OnTransitionIn(std::move(info));
 }
 
@@ -125,7 +134,7 @@ Task<> MineViewController::UpdateCardForProcess(std::shared_ptr<MineProcess> pro
   view.closeButton->Object().SetActive(mine->Unlocked);
   card.cardDescription->SetText(services.Common.Text(definition.Name));
   ShowPrice(*card.replenishPriceButton, card.replenishPriceStyleChanger.Get(), definition.ReplenishPrice,
-            services.Common.Text("UI/States/Mine/Refill"));
+            services.Common.Text(MineScreenTexts::Refill));
   co_await card.LoadImages(definition.Asset2DKeyDefinitionThumbnail.Asset2DKey, resource->Asset2DKey.Asset2DKey);
   co_await card.resourceWidget->uiIcon->SetImage(resource->Asset2DKey.Asset2DKey);
   co_await UpdateUpgradeValues();
@@ -153,14 +162,15 @@ Task<> MineViewController::UpdateUpgradeValues() {
     card.upgradePriceButton->Object().SetActive(false);
     card.replenishAmountUpgrade->Object().SetActive(false);
     card.replenishTimeUpgrade->Object().SetActive(false);
-    card.maxResourceWidget->SetupText(fmt::format("/{}", current->ResourceCapacity));
+    card.maxResourceWidget->SetupText(fmt::format("/ {}", current->ResourceCapacity));
     co_return;
   }
   const std::int32_t gain = next->ResourceCapacity - current->ResourceCapacity;
-  card.maxResourceWidget->SetupText(
-      fmt::format("/{}{}", current->ResourceCapacity, gain != 0 ? AmountFormat::Increase(gain) : std::string()));
+  card.maxResourceWidget->SetupText("/ " + (gain != 0 ? AmountFormat::Increased(current->ResourceCapacity, gain)
+                                                      : AmountFormat::Single(current->ResourceCapacity)));
   card.replenishAmountUpgrade->Object().SetActive(true);
-  card.replenishTimeUpgrade->Object().SetActive(true);
+  // A step that takes as long at the next level is not worth a line.
+  card.replenishTimeUpgrade->Object().SetActive(next->ResourceReplenishTime != current->ResourceReplenishTime);
   card.replenishAmountUpgrade->amount->SetText(AmountFormat::Increase(gain));
   card.replenishTimeUpgrade->amount->SetText(
       fmt::format("{}", next->ResourceReplenishTime - current->ResourceReplenishTime));

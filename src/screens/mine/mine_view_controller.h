@@ -28,6 +28,10 @@ inline constexpr const char* Level = "UI/States/Mine/Level";
 inline constexpr const char* Upgrade = "UI/States/Mine/Upgrade";
 inline constexpr const char* ZeroResources = "UI/Toasts/Mine/ZeroResources";
 inline constexpr const char* TrainsHeader = "UI/States/Destination/TrainsHeader/ResourceFrom";
+inline constexpr const char* InStock = "UI/States/Mine/InStock";
+inline constexpr const char* NextStep = "UI/States/Mine/NextStep";
+inline constexpr const char* Refill = "UI/States/Mine/Refill";
+inline constexpr const char* MaxLevel = "UI/States/Mine/MaxLevel";
 }  // namespace MineScreenTexts
 
 namespace MineCardAnimation {

@@ -87,7 +87,8 @@ std::optional<Colour> ParseHexColour(const std::string& text) {
 }  // namespace
 
 void TrainRarityHeaderComponent::SetRarityHeaderColor(const std::string& hexColor) {
-  headerImage->SetTint(ParseHexColour(hexColor).value_or(Colour{1, 1, 1, 1}));
+  // A colour that does not parse shows as the most common rarity's grey.
+  headerImage->SetTint(ParseHexColour(hexColor).value_or(Colour{0.54f, 0.60f, 0.66f, 1}));
 }
 
 void TrainWidget::SetStateNew(TrainWidgetState state) {

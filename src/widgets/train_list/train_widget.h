@@ -53,7 +53,7 @@ class TrainRarityHeaderComponent : public Behaviour {
  public:
   Ref<Image> headerImage;
 
-  // "#RRGGBB" or "#RRGGBBAA"; a text that does not parse tints the header white.
+  // "#RRGGBB" or "#RRGGBBAA"; a text that does not parse tints the header grey.
   void SetRarityHeaderColor(const std::string& hexColor);
 };
 BOOST_DESCRIBE_STRUCT(TrainRarityHeaderComponent, (), (headerImage))

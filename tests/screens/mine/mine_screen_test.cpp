@@ -5,6 +5,8 @@
 #include <gmock/gmock.h>
 
 #include "../../widgets/interface_fixture.h"
+#include "base/file_system.h"
+#include "base/json.h"
 #include "client_world.h"
 #include "framework/navigation/view_vortex_manager.h"
 
@@ -65,10 +67,20 @@ void GiveIcons(DefinitionSet& definitions) {
   mine.Asset2DKeyDefinitionThumbnail.Asset2DKey = "Icon_Mine";
   mine.MaxLevel = 3;
   definitions.Put(mine);
+  TrainRarityDefinition rare;
+  rare.Id = 2;
+  rare.Name = "Rare";
+  rare.HexColor = "#3f8fd8";
+  definitions.Put(rare);
+  TrainDefinition train = *definitions.Find<TrainDefinition>(Testing::TrainDefinitionId);
+  train.RarityDefinitionId = rare.Id;
+  definitions.Put(train);
 }
 
 struct MineScreenTest : testing::Test {
-  MineScreenTest() {
+  // Without texts the screen shows each text's key, which the tests read.
+  explicit MineScreenTest(HostOptions options = {}, std::unique_ptr<ITextsApi> textsApi = nullptr)
+      : texts(std::move(textsApi)), ui(std::move(options)) {
     GiveIcons(client.world.definitions);
     client.world.SetBalance(Gold, 1000);
     client.world.SetBalance(Gems, 100);
@@ -81,6 +93,7 @@ struct MineScreenTest : testing::Test {
                        .Trains = &client.trains,
                        .Definitions = &client.world.definitions,
                        .Clock = &client.world.clock,
+                       .Texts = texts.get(),
                        .Toasts = &ui.toasts,
                        .Dialogs = &ui.dialogs,
                        .Pool = &ui.pool,
@@ -133,6 +146,7 @@ struct MineScreenTest : testing::Test {
   }
   Mine& ClientMine() { return *client.mineApi.Mines().Find(MineId()); }
 
+  std::unique_ptr<ITextsApi> texts;
   Testing::ClientWorld client;
   Testing::Interface ui;
   CurrencyWidgetsManager topBar{{.Balances = &client.currencyApi.Balances(),
@@ -170,7 +184,7 @@ TEST_F(MineScreenTest, OpensOnTheMineWithItsCardTopBarAndTrains) {
   EXPECT_EQ(card.cardDescription->Text(), "Coal");
   EXPECT_EQ(card.levelWidget->amount->Text(), "UI/States/Mine/Level 1");
   EXPECT_EQ(card.resourceWidget->amount->Text(), "20");
-  EXPECT_THAT(card.maxResourceWidget->amount->Text(), testing::StartsWith("/60"));
+  EXPECT_THAT(card.maxResourceWidget->amount->Text(), testing::StartsWith("/ 60"));
   EXPECT_EQ(card.replenishProgress->amount->Text(), "+10");
   EXPECT_TRUE(card.replenishVideoContainer->ActiveSelf()) << "20 of 60 is below half";
   EXPECT_EQ(world.Focused, 1);
@@ -270,7 +284,7 @@ TEST_F(MineScreenTest, UpgradesAndRefillsTheMineAndSaysWhatItCannotDo) {
   EXPECT_EQ(ClientMine().Level, 3);
   EXPECT_FALSE(card.upgradePriceButton->Object().ActiveSelf());
   EXPECT_TRUE(card.infoMaxLevel->Object().ActiveSelf());
-  EXPECT_EQ(card.maxResourceWidget->amount->Text(), "/180");
+  EXPECT_EQ(card.maxResourceWidget->amount->Text(), "/ 180");
 }
 
 TEST_F(MineScreenTest, ARefusedUpgradeIsToastedAndTheTopLevelHidesTheUpgrade) {
@@ -379,6 +393,63 @@ TEST_F(MineScreenTest, ADeepLinkNamesTheMineByItsDefinition) {
   auto& state = static_cast<MineState&>(*navigation.DisplayedDisplayable());
   EXPECT_EQ(state.ParseDeeplinkData("abc").has_value(), false);
   EXPECT_EQ(state.ParseDeeplinkData("999").has_value(), false);
+}
+
+// The English texts of content/, read straight from their files, for pictures that a person reads.
+class EnglishTexts final : public ITextsApi {
+ public:
+  EnglishTexts() {
+    for (const auto& entry : std::filesystem::directory_iterator(ContentFolder() / "texts" / "en")) {
+      const auto parsed = ParseJson(ReadFile(entry.path()));
+      for (const auto& [key, text] : parsed.as_object()) {
+        texts.insert_or_assign(std::string(key), std::string(text.as_string()));
+      }
+    }
+  }
+  std::string LanguageName() const override { return "English"; }
+  Task<> SelectUserLanguage(std::string /*languageName*/) override { co_return; }
+  std::string GetText(std::string_view textId) const override {
+    const auto found = texts.find(std::string(textId));
+    return found == texts.end() ? std::string(textId) : found->second;
+  }
+  std::string GetText(std::string_view textId, std::span<const TextParameter> /*parameters*/) const override {
+    return GetText(textId);
+  }
+  std::string GetText(std::string_view textId, std::span<const std::string> /*values*/) const override {
+    return GetText(textId);
+  }
+  std::string FormatTime(TimeSpan span) const override {
+    const auto seconds = static_cast<std::int64_t>(span.TotalSeconds());
+    return seconds >= 60 ? fmt::format("{}m {}s", seconds / 60, seconds % 60) : fmt::format("{}s", seconds);
+  }
+  std::string FormatTimeFull(TimeSpan span) const override { return FormatTime(span); }
+  Task<> Load() override { co_return; }
+
+ private:
+  std::map<std::string, std::string> texts;
+};
+
+// The screen in a window at the game's size, written beside the build for a person to look at; it needs a display.
+struct MineScreenPicture : MineScreenTest {
+  MineScreenPicture()
+      : MineScreenTest(
+            std::getenv("DISPLAY") ? HostOptions{.Shown = Display::Window, .WindowSize = {1280, 720}} : HostOptions{},
+            std::make_unique<EnglishTexts>()) {}
+};
+
+TEST_F(MineScreenPicture, ShowsTheCardTheTopBarAndTheTrains) {
+  if (!std::getenv("DISPLAY")) {
+    GTEST_SKIP() << "No display: run under Xvfb to draw the mine screen";
+  }
+  Unlock();
+  SetStock(40);
+  auto& state = Open({.DisableEnvironment = true});
+  CardOf(state, 0)->sendTrain->Click();
+  Run(1);
+  client.world.clock.Advance(TimeSpan::FromSeconds(3));
+  Run(1);
+  const auto file = std::filesystem::path(ContentFolder()).parent_path() / "mine_screen.png";
+  ASSERT_TRUE(ui.host.SavePicture(file)) << file;
 }
 
 }  // namespace

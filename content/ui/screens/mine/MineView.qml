@@ -12,7 +12,8 @@ Item {
         type: "MineView"
         fields: ({ animator: animator, closeButton: close, mineWidget: mineCard, trainsScrollSubView: trains,
                    currencyWidgetController: currencies,
-                   warehouseWidgetController: warehouse, background: backdrop, sfxTrigger: sound })
+                   warehouseWidgetController: warehouse, background: backdrop,
+                   stockCaption: stockCaption, stepCaption: stepCaption, sfxTrigger: sound })
     }
     Script { id: sound; type: "SfxTrigger" }
 
@@ -158,11 +159,11 @@ Item {
                     width: column.width
                     height: 40
                     Label {
+                        id: stockCaption
                         height: parent.height
                         color: Theme.muted
                         font.pixelSize: Theme.smallTextSize
                         wrapMode: Text.NoWrap
-                        Script { type: "LocalizedUiText"; fields: ({ localizedStringKey: "UI/States/Mine/InStock" }) }
                     }
                     Row {
                         anchors.right: parent.right
@@ -192,11 +193,11 @@ Item {
                     width: column.width
                     height: 40
                     Label {
+                        id: stepCaption
                         height: parent.height
                         color: Theme.muted
                         font.pixelSize: Theme.smallTextSize
                         wrapMode: Text.NoWrap
-                        Script { type: "LocalizedUiText"; fields: ({ localizedStringKey: "UI/States/Mine/NextStep" }) }
                     }
                     Figure { id: nextStep; anchors.right: parent.right; anchors.verticalCenter: parent.verticalCenter }
                 }
@@ -226,7 +227,6 @@ Item {
                             anchors.fill: parent
                             horizontalAlignment: Text.AlignHCenter
                             color: Theme.muted
-                            Script { type: "LocalizedUiText"; fields: ({ localizedStringKey: "UI/States/Mine/MaxLevel" }) }
                         }
                     }
                 }
@@ -251,8 +251,7 @@ Item {
                                 id: watch
                                 anchors.fill: parent
                                 variant: "premium"
-                                iconKey: "Icon_WatchAds"
-                                text: "+"
+                                iconKey: "Icon_Camera"
                             }
                             Item {
                                 id: countdown
@@ -322,8 +321,8 @@ Item {
                     readonly property string kind: "Group"
                     width: places.width
                     height: scroll.height
-                    Row { id: places; readonly property string kind: "Group"; spacing: Theme.spacing; y: 14 }
-                    Item { id: cards; y: 14 }
+                    Row { id: places; readonly property string kind: "Group"; spacing: Theme.spacing; y: 14; height: 310 }
+                    Item { id: cards; y: 14; width: places.width; height: 310 }
                 }
             }
             Label {
