@@ -25,6 +25,7 @@
 #include "model/episode/graph_reward.h"
 #include "model/episode/onboarding.h"
 #include "model/episode/quest.h"
+#include "model/factory/factory.h"
 #include "model/fortune_wheel/fortune_wheel.h"
 #include "model/level/player_level.h"
 #include "model/map/continent.h"
@@ -180,6 +181,8 @@ class ContentChecker {
     Load<AchievementDefinition>("AchievementDefinitions");
     Load<QuestStationDefinition>("QuestStationDefinitions");
     Load<ConstructionDefinition>("ConstructionDefinitions");
+    Load<FactoryDefinition>("FactoryDefinitions");
+    Load<FactoryRecipeDefinition>("FactoryRecipeDefinitions");
     Load<EpisodeDefinition>("EpisodeDefinitions");
     Load<QuestDefinition>("QuestDefinitions");
     ReportUncheckedTables();
@@ -626,6 +629,8 @@ class ContentChecker {
         found = Find<QuestStationDefinition>(id) != nullptr;
       } else if (completed.Type == DestinationTypes::ResourceGenerator) {
         found = Find<ResourceGeneratorDefinition>(id) != nullptr;
+      } else if (completed.Type == DestinationTypes::Factory) {
+        found = Find<FactoryDefinition>(id) != nullptr;
       }
       if (!found) {
         Fail(where + ".DefinitionId", fmt::format("there is no {} {}", completed.Type, completed.DefinitionId));

@@ -57,6 +57,7 @@ class ConstructionServiceTest : public testing::Test, public Testing::DeliveryWo
 
     constructions.Load();
     stations.Load();
+    factories.Load();
     refineries.Load();
     generators.Load();
     SpawnDefinition spawn;
@@ -105,6 +106,8 @@ class ConstructionServiceTest : public testing::Test, public Testing::DeliveryWo
 
   MapRepository maps{std::make_shared<Testing::MemoryTable>("MapTable")};
   ZoneUnlocker zones{maps, world.definitions};
+  FactoryRepository factories{std::make_shared<Testing::MemoryTable>("FactoryTable")};
+  FactoryCreator factoryCreator{factories, world.definitions};
   ConstructionRepository constructions{std::make_shared<Testing::MemoryTable>("ConstructionsTable")};
   QuestStationRepository stations{std::make_shared<Testing::MemoryTable>("QuestStationsTable")};
   QuestStationCreator stationCreator{stations, world.definitions};
@@ -113,12 +116,13 @@ class ConstructionServiceTest : public testing::Test, public Testing::DeliveryWo
   ResourceGeneratorRepository generators{std::make_shared<Testing::MemoryTable>("ResourceGeneratorsTable")};
   ResourceGeneratorCreator generatorCreator{generators, world.definitions, world.analytics, world.clock};
   ConstructionCreator creator{constructions, world.definitions};
-  ConstructionService service{{constructions,
-                               deliveries,
-                               rewards,
-                               experience,
-                               levels,
-                               {world.minesCreator, refineryCreator, stationCreator, generatorCreator, zones}}};
+  ConstructionService service{
+      {constructions,
+       deliveries,
+       rewards,
+       experience,
+       levels,
+       {world.minesCreator, refineryCreator, stationCreator, generatorCreator, factoryCreator, zones}}};
   Id siteId = 0;
 };
 
@@ -183,6 +187,7 @@ TEST_F(ConstructionServiceTest, EachKindOfOutcomeIsMadeAtTheSitesSpawnPoint) {
   smelter.Id = 740;
   world.definitions.Put(smelter);
   world.definitions.Put(ResourceGeneratorDefinition{.Id = 750, .CurrencyDefinitionId = Gold});
+  world.definitions.Put(FactoryDefinition{.Id = 780});
   struct Case {
     ConstructionCompletedDefinition Completed;
     std::function<bool(const ConstructionCompleteResult&)> Made;
@@ -194,6 +199,8 @@ TEST_F(ConstructionServiceTest, EachKindOfOutcomeIsMadeAtTheSitesSpawnPoint) {
        [](const ConstructionCompleteResult& done) { return done.CreatedQuestStation != nullptr; }},
       {{.Type = "ResourceGenerator", .DefinitionId = 750},
        [](const ConstructionCompleteResult& done) { return done.CreatedResourceGenerator != nullptr; }},
+      {{.Type = "Factory", .DefinitionId = 780},
+       [](const ConstructionCompleteResult& done) { return done.CreatedFactory != nullptr; }},
       {{.Type = "Landmark"}, [](const ConstructionCompleteResult& done) { return !done.CreatedType; }},
   };
   for (const Case& each : cases) {

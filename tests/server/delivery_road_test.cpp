@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "client/construction/construction_api.h"
+#include "client/factory/factory_api.h"
 #include "client/refinery/refinery_api.h"
 #include "client/resource_generator/resource_generator_api.h"
 #include "client_world.h"
@@ -79,6 +80,7 @@ class DeliveryRoad : public testing::Test, public Testing::ClientWorld {
     world.definitions.Put(shed);
     stations.Load();
     constructions.Load();
+    factories.Load();
     stationId = stationCreator.Create(SpawnDefinition{.Id = 540, .Selection = 820}, 21, 11)->Id;
     const SpawnDefinition siteSpawn{.Id = 550, .Name = "Shed_1", .Selection = 830};
     world.definitions.Put(siteSpawn);
@@ -131,6 +133,8 @@ class DeliveryRoad : public testing::Test, public Testing::ClientWorld {
   RefineryCreator refineryCreator{refineries, world.trains, world.dispatchers, world.definitions, world.analytics};
   ResourceGeneratorRepository generators{std::make_shared<Testing::MemoryTable>("ResourceGeneratorsTable")};
   ResourceGeneratorCreator generatorCreator{generators, world.definitions, world.analytics, world.clock};
+  FactoryRepository factories{std::make_shared<Testing::MemoryTable>("FactoryTable")};
+  FactoryCreator factoryCreator{factories, world.definitions};
   ConstructionRepository constructions{std::make_shared<Testing::MemoryTable>("ConstructionsTable")};
   ConstructionCreator constructionCreator{constructions, world.definitions};
   ConstructionService constructionService{
@@ -139,7 +143,7 @@ class DeliveryRoad : public testing::Test, public Testing::ClientWorld {
        rewards,
        experience,
        levels,
-       {world.minesCreator, refineryCreator, stationCreator, generatorCreator, zones}}};
+       {world.minesCreator, refineryCreator, stationCreator, generatorCreator, factoryCreator, zones}}};
   RecordedMap map;
   ConstructionApi constructionApi{services,          stock,           trains,
                                   world.definitions, world.analytics, {.QuestStations = &stationApi.Stations()},
@@ -215,6 +219,81 @@ TEST_F(DeliveryRoad, TheClientsRefusalsSendNothing) {
   EXPECT_EQ(stationApi.SpeedupAssignment(Train(0), false).Result().Error, "UI/Toasts/Currency/NotEnough");
   EXPECT_EQ(static_cast<int>(world.trains.GetAll().size()), saves);
   ExpectMirrored("refusals");
+}
+
+}  // namespace
+}  // namespace Tavrin::Lumex
+
+namespace Tavrin::Lumex {
+namespace {
+
+// The factory client API over the request road: each answer taken whole, balances and warehouse moved alike.
+class FactoryRoad : public testing::Test, public Testing::ClientWorld {
+ protected:
+  FactoryRoad() {
+    CurrencyDefinition tools;
+    tools.Id = 8;
+    tools.Name = "Tools";
+    tools.Type = CurrencyType::Resource;
+    world.definitions.Put(tools);
+    world.definitions.Put(FactoryRecipeDefinition{.Id = 840,
+                                                  .ProductionTime = 600,
+                                                  .Price = {MakeTransaction(Coal, 10), MakeTransaction(Gold, 5)},
+                                                  .Reward = MakeTransaction(8, 4)});
+    FactoryDefinition works{.Id = 850, .Name = "Works"};
+    works.FactoryQueueSlotPriceDefinitions = {{.Unlocked = true}, {.Price = MakeTransaction(Gold, 20)}};
+    works.FactoryStorageSlotPriceDefinitions = {{.Unlocked = true}, {.Price = MakeTransaction(Gems, 3)}};
+    world.definitions.Put(works);
+    factories.Load();
+    creator.Create(SpawnDefinition{.Id = 560, .Selection = 850}, 11);
+    dispatcher.Add(std::shared_ptr<IService>(&service, [](IService*) {}));
+    world.SetBalance(Coal, 60);
+    world.SetBalance(Gold, 100);
+    world.SetBalance(Gems, 20);
+    world.TheWarehouse().ReservedCapacity = 60;
+    LoadAll();
+    EXPECT_FALSE(api.Load().Result().HasError());
+  }
+
+  template <typename Answer>
+  void Expect(Task<Answer> step, std::string_view name) {
+    SCOPED_TRACE(name);
+    const Answer done = step.Result();
+    EXPECT_FALSE(done.HasError()) << done.Error;
+    EXPECT_EQ(ToJson(*api.CurrentFactory()), ToJson(*factories.GetAll().at(0)));
+    for (const Id currency : {Coal, Gold, Gems, Id{8}}) {
+      EXPECT_EQ(currencyApi.Balances().Get(currency).Amount, world.Balance(currency)) << "currency " << currency;
+    }
+    EXPECT_EQ(stock.TheWarehouse()->ReservedCapacity, world.TheWarehouse().ReservedCapacity);
+  }
+
+  FactoryRepository factories{std::make_shared<Testing::MemoryTable>("FactoryTable")};
+  FactoryCreator creator{factories, world.definitions};
+  FactoryService service{
+      {factories, world.definitions, world.stock, world.keeper, world.collector, world.analytics, world.clock}};
+  FactoryApi api{services, stock, world.definitions};
+};
+
+TEST_F(FactoryRoad, AFactoryRunsFromStartToClaimWithTheClientInStep) {
+  Expect(api.StartProduction(840), "start");
+  EXPECT_EQ(world.TheWarehouse().ReservedCapacity, 50) << "the coal's room is freed, the gold had none";
+  Expect(api.BuyQueueSlot(), "buy a queue place");
+  Expect(api.StartProduction(840), "queue a second");
+  world.clock.Advance(TimeSpan::FromSeconds(590));
+  Expect(api.SpeedUpProduction(), "finish the first for a gem");
+  EXPECT_EQ(world.Balance(Gems), 19);
+  EXPECT_EQ(api.SpeedUpForAds().Result().Error, "All storage slots are occupied");
+  const FactoryClaimStorageSlotResult claimed = api.FinishProduction(0).Result();
+  ASSERT_FALSE(claimed.HasError()) << claimed.Error;
+  EXPECT_EQ(claimed.Reward, MakeTransaction(8, 4));
+  EXPECT_EQ(world.Balance(8), 4);
+  EXPECT_EQ(stock.TheWarehouse()->ReservedCapacity, world.TheWarehouse().ReservedCapacity);
+  Expect(api.SpeedUpForAds(), "take ten minutes off the second");
+  Expect(api.BuyStorageSlot(1), "buy a storage slot");
+  EXPECT_EQ(api.FinishProduction(1).Result().Error, "Factory storage slot with index 1 have no reward");
+  world.SetBalance(Coal, 0);
+  ASSERT_FALSE(currencyApi.Load().Result().HasError());
+  EXPECT_EQ(api.StartProduction(840).Result().Error, "Not enough resources to start production");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "client/construction/construction_api.h"
 #include "client/daily_login/daily_login_api.h"
 #include "client/episode/episode_api.h"
+#include "client/factory/factory_api.h"
 #include "client/fortune_wheel/fortune_wheel_api.h"
 #include "client/mega_box/mega_box_api.h"
 #include "client/refinery/refinery_api.h"
@@ -129,6 +130,7 @@ class GameWalk : public Testing::ClientWorld {
     EXPECT_FALSE(refineryApi.Load().Result().HasError());
     EXPECT_FALSE(stationApi.Load().Result().HasError());
     EXPECT_FALSE(constructionApi.Load().Result().HasError());
+    EXPECT_FALSE(factoryApi.Load().Result().HasError());
     for (Task<Result> load : {wheelApi.Load(), loginApi.Load(), boxApi.Load(), achievementApi.Load()}) {
       EXPECT_FALSE(load.Result().HasError());
     }
@@ -182,12 +184,23 @@ class GameWalk : public Testing::ClientWorld {
     world.definitions.Put(site);
     stations.Load();
     constructions.Load();
+    factories.Load();
     SpawnDefinition stationSpawn{.Id = 540, .Selection = 820};
     stationId = stationCreator.Create(stationSpawn, 21, 11)->Id;
     SpawnDefinition siteSpawn{.Id = 550, .Name = "Shed_1", .Selection = 830};
     world.definitions.Put(siteSpawn);
     siteId = constructionCreator.Create({&siteSpawn}, 21, 11).at(0);
-    for (IService* service : std::initializer_list<IService*>{&stationService, &constructionService}) {
+    // Works that make 2 steel of 5 coal and 3 gold in half a minute, with a queue place and a storage slot to buy.
+    world.definitions.Put(FactoryRecipeDefinition{.Id = 840,
+                                                  .ProductionTime = 30,
+                                                  .Price = {MakeTransaction(Coal, 5), MakeTransaction(Gold, 3)},
+                                                  .Reward = MakeTransaction(Steel, 2)});
+    FactoryDefinition works{.Id = 850, .Name = "Works"};
+    works.FactoryQueueSlotPriceDefinitions = {{.Unlocked = true}, {.Price = MakeTransaction(Gold, 25)}};
+    works.FactoryStorageSlotPriceDefinitions = {{.Unlocked = true}, {.Price = MakeTransaction(Testing::Gems, 2)}};
+    world.definitions.Put(works);
+    factoryCreator.Create(SpawnDefinition{.Id = 560, .Selection = 850}, 11);
+    for (IService* service : std::initializer_list<IService*>{&stationService, &constructionService, &factoryService}) {
       dispatcher.Add(std::shared_ptr<IService>(service, [](IService*) {}));
     }
   }
@@ -211,9 +224,18 @@ class GameWalk : public Testing::ClientWorld {
         return constructionApi.CompleteConstruction(site).Result();
       case 7:
         return constructionApi.SpeedupAssignment(train, either).Result();
-      default:
+      case 8:
         return constructionApi.ClaimBonusRewardForConstruction(site, static_cast<std::int32_t>(walk.Next(-1, 3)))
             .Result();
+      case 9:
+        return factoryApi.StartProduction(walk.Next(10) == 0 ? 999 : 840).Result();
+      case 10:
+        return factoryApi.FinishProduction(static_cast<std::int32_t>(walk.Next(3))).Result();
+      case 11:
+        return (either ? factoryApi.SpeedUpProduction() : factoryApi.SpeedUpForAds()).Result();
+      default:
+        return (either ? Result(factoryApi.BuyStorageSlot(static_cast<std::int32_t>(walk.Next(3))).Result().Error)
+                       : Result(factoryApi.BuyQueueSlot().Result().Error));
     }
   }
 
@@ -250,8 +272,9 @@ class GameWalk : public Testing::ClientWorld {
            ToJson(world.centers.Table()) + ToJson(world.statistics.Table()) + ToJson(generators.Table()) +
            ToJson(wheels.Table()) + ToJson(tracks.Table()) + ToJson(boxes.Table()) + ToJson(achievements.Table()) +
            ToJson(refineries.Table()) + ToJson(stations.Table()) + ToJson(constructions.Table()) +
-           ToJson(levels.Table()) + ToJson(episodeParts.episodes.Table()) + ToJson(episodeParts.questRecords.Table()) +
-           ToJson(episodeParts.steps.Table()) + ToJson(episodeParts.rewardRecords.Table());
+           ToJson(factories.Table()) + ToJson(levels.Table()) + ToJson(episodeParts.episodes.Table()) +
+           ToJson(episodeParts.questRecords.Table()) + ToJson(episodeParts.steps.Table()) +
+           ToJson(episodeParts.rewardRecords.Table());
   }
 
   Result Counted(Result result) {
@@ -372,7 +395,7 @@ class GameWalk : public Testing::ClientWorld {
       case 24:
       case 25:
       case 26:
-        done = DeliveryStep(static_cast<int>(walk.Next(9)), train, either);
+        done = DeliveryStep(static_cast<int>(walk.Next(13)), train, either);
         break;
       case 27:
       case 28:
@@ -464,6 +487,10 @@ class GameWalk : public Testing::ClientWorld {
               ToJson(stationApi.Stations().All()));
     ASSERT_EQ(ToJson(constructionService.LoadConstructions(world.session, {}).Constructions),
               ToJson(constructionApi.All()));
+    // Both copies brought up to now.
+    Factory cached = *factoryApi.CurrentFactory();
+    UpdateFactory(cached, world.clock.UtcNow(), world.definitions);
+    ASSERT_EQ(ToJson(*factoryService.LoadFactory(world.session, {}).CurrentFactory), ToJson(cached));
 
     // Deliveries carry coal out of the warehouse; pick-ups carry steel into it.
     std::int64_t underWay = 0;
@@ -530,6 +557,8 @@ class GameWalk : public Testing::ClientWorld {
   QuestStationService stationService{{stations, deliveries, rewards, experience, levels}};
   QuestStationApi stationApi{services, stock, trains, world.definitions, world.analytics, &levelApi};
   ZoneUnlocker zones{maps, world.definitions};
+  FactoryRepository factories{std::make_shared<Testing::MemoryTable>("FactoryTable")};
+  FactoryCreator factoryCreator{factories, world.definitions};
   ConstructionRepository constructions{std::make_shared<Testing::MemoryTable>("ConstructionsTable")};
   ConstructionCreator constructionCreator{constructions, world.definitions};
   ConstructionService constructionService{
@@ -538,7 +567,7 @@ class GameWalk : public Testing::ClientWorld {
        rewards,
        experience,
        levels,
-       {world.minesCreator, refineryCreator, stationCreator, generatorCreator, zones}}};
+       {world.minesCreator, refineryCreator, stationCreator, generatorCreator, factoryCreator, zones}}};
   ConstructionApi constructionApi{services,
                                   stock,
                                   trains,
@@ -547,8 +576,12 @@ class GameWalk : public Testing::ClientWorld {
                                   {.Mines = &mineApi.Mines(),
                                    .Refineries = &refineryApi.Refineries(),
                                    .QuestStations = &stationApi.Stations(),
-                                   .Generators = &generatorApi.Generators()},
+                                   .Generators = &generatorApi.Generators(),
+                                   .Factories = &factoryApi},
                                   &levelApi};
+  FactoryService factoryService{
+      {factories, world.definitions, world.stock, world.keeper, world.collector, world.analytics, world.clock}};
+  FactoryApi factoryApi{services, stock, world.definitions};
   Id stationId = 0;
   Id siteId = 0;
   Testing::EpisodeParts episodeParts{world, &rewards, &experience};

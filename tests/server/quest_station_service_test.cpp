@@ -107,6 +107,18 @@ TEST_F(QuestStationServiceTest, ASendCarriesWhatTheTaskStillMissesOutOfStockAndW
   EXPECT_EQ(TaskState().IncomingAmount, 7);
 }
 
+TEST_F(QuestStationServiceTest, APlainCurrencyLeavesTheWarehouseLedgerAlone) {
+  QuestStationDefinition farmer = *world.definitions.Find<QuestStationDefinition>(FarmerDefinition);
+  farmer.TaskDefinitions[0].CurrencyDefinitionId = Gold;
+  world.definitions.Put(farmer);
+  world.SetBalance(Gold, 8);
+  const QuestStationCreateAssignmentResult sent = Send(0);
+  ASSERT_FALSE(sent.HasError()) << sent.Error;
+  EXPECT_EQ(sent.CurrencyChange, 8);
+  EXPECT_EQ(world.Balance(Gold), 0);
+  EXPECT_EQ(world.TheWarehouse().ReservedCapacity, 60);
+}
+
 TEST_F(QuestStationServiceTest, ASendIsRefusedBeforeAnythingChanges) {
   SpawnDefinition elsewhere;
   elsewhere.Selection = FarmerDefinition;

@@ -186,6 +186,12 @@ Task<> ConstructionApi::PlaceOutcome(ConstructionCompleteResult answer, const Co
     outcomes.QuestStations->Add(*station);
     co_await Place(std::string(DestinationTypes::QuestStation), station->Id);
   }
+  if (const auto& factory = answer.CreatedFactory; factory && outcomes.Factories != nullptr) {
+    outcomes.Factories->AddFactory(*factory);
+    co_await Place(std::string(DestinationTypes::Factory), factory->Id);
+    const FactoryDefinition* built = definitions.Find(factory->DefinitionId);
+    SendBuilt(factory->Id, factory->DefinitionId.DefinitionId, built ? built->Name : "", playerLevel, rarity);
+  }
   if (const auto& generator = answer.CreatedResourceGenerator; generator && outcomes.Generators != nullptr) {
     outcomes.Generators->Add(*generator);
     co_await Place(std::string(DestinationTypes::ResourceGenerator), generator->Id);

@@ -9,6 +9,7 @@
 #include "base/clock.h"
 #include "base/ordered_map.h"
 #include "base/task.h"
+#include "client/factory/factory_api.h"
 #include "client/level/player_level_api.h"
 #include "client/mine/mine_cache.h"
 #include "client/quest_station/quest_station_api.h"
@@ -68,6 +69,7 @@ struct ConstructionOutcomeCaches {
   RefineryCache* Refineries = nullptr;
   QuestStationCache* QuestStations = nullptr;
   ResourceGeneratorCache* Generators = nullptr;
+  FactoryApi* Factories = nullptr;
 };
 
 class ConstructionServiceFacade final : public AServiceFacade {

@@ -15,6 +15,7 @@
 #include "model/assignment/trip.h"
 #include "model/construction/construction.h"
 #include "model/dispatcher/dispatching_center.h"
+#include "model/factory/factory.h"
 #include "model/level/player_level.h"
 #include "model/mine/mine.h"
 #include "model/quest_station/quest_station.h"
@@ -101,6 +102,7 @@ struct ConstructionCompleteResult : Result {
   std::shared_ptr<Refinery> CreatedRefineryDestination;
   std::shared_ptr<QuestStation> CreatedQuestStation;
   std::shared_ptr<ResourceGenerator> CreatedResourceGenerator;
+  std::shared_ptr<Factory> CreatedFactory;
   // The new current stage, -1 after the last.
   std::int32_t NewConstructionStageIndex = 0;
   std::optional<Lumex::Reward> Reward;
@@ -110,7 +112,7 @@ struct ConstructionCompleteResult : Result {
 };
 BOOST_DESCRIBE_STRUCT(ConstructionCompleteResult, (Result),
                       (CreatedType, CreatedMineDestination, CreatedRefineryDestination, CreatedQuestStation,
-                       CreatedResourceGenerator, NewConstructionStageIndex, Reward, PlayerLevel))
+                       CreatedResourceGenerator, CreatedFactory, NewConstructionStageIndex, Reward, PlayerLevel))
 
 struct ConstructionSpeedupAssignmentResult : ClaimAssignmentResult {
   std::shared_ptr<Lumex::Train> Train;

@@ -163,10 +163,8 @@ void ConstructionService::CreateOutcome(const Construction& site, const Construc
                                         ConstructionCompleteResult& result) {
   const std::string& type = completed.Type;
   const bool known = type == DestinationTypes::Mine || type == DestinationTypes::Refinery ||
-                     type == DestinationTypes::ResourceGenerator || type == DestinationTypes::QuestStation;
-  if (type == DestinationTypes::Factory) {
-    logger.Error("CompleteConstruction: construction {Id} should become a factory, which cannot be built yet", site.Id);
-  }
+                     type == DestinationTypes::ResourceGenerator || type == DestinationTypes::QuestStation ||
+                     type == DestinationTypes::Factory;
   if (!known) {
     return;
   }
@@ -189,6 +187,8 @@ void ConstructionService::CreateOutcome(const Construction& site, const Construc
     result.CreatedRefineryDestination = outcomes.Refineries.Create(spawn, site.MapId, site.ContinentId);
   } else if (type == DestinationTypes::ResourceGenerator) {
     result.CreatedResourceGenerator = outcomes.ResourceGenerators.Create(spawn, site.MapId);
+  } else if (type == DestinationTypes::Factory) {
+    result.CreatedFactory = outcomes.Factories.Create(spawn, site.ContinentId);
   } else {
     result.CreatedQuestStation = outcomes.QuestStations.Create(spawn, site.MapId, site.ContinentId);
   }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/construction/construction_messages.h"
+#include "server/factory/factory_creator.h"
 #include "server/level/player_level_service.h"
 #include "server/map/continent_service.h"
 #include "server/mine/mines_creator.h"
@@ -36,6 +37,7 @@ struct ConstructionOutcomes {
   RefineryCreator& Refineries;
   QuestStationCreator& QuestStations;
   ResourceGeneratorCreator& ResourceGenerators;
+  FactoryCreator& Factories;
   ZoneUnlocker& Zones;
 };
 

@@ -5,6 +5,7 @@
 
 #include "server/construction/construction_creator.h"
 #include "server/construction/construction_service.h"
+#include "server/host/factory_wiring.h"
 #include "server/host/level_wiring.h"
 #include "server/host/map_wiring.h"
 #include "server/host/mine_wiring.h"
@@ -16,7 +17,8 @@ namespace Tavrin::Lumex {
 
 struct ConstructionWiring {
   ConstructionWiring(ServerParts& parts, MapWiring& maps, LevelWiring& levels, MineWiring& mines,
-                     RefineryWiring& refineries, QuestStationWiring& stations, ResourceGeneratorWiring& generators);
+                     RefineryWiring& refineries, QuestStationWiring& stations, ResourceGeneratorWiring& generators,
+                     FactoryWiring& factories);
 
   ConstructionRepository Constructions;
   ConstructionCreator Creator;

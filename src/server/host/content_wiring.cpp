@@ -9,6 +9,7 @@
 #include "model/dispatcher/dispatching_center.h"
 #include "model/episode/graph.h"
 #include "model/episode/quest.h"
+#include "model/factory/factory.h"
 #include "model/fortune_wheel/fortune_wheel.h"
 #include "model/level/player_level.h"
 #include "model/map/continent.h"
@@ -61,6 +62,8 @@ DefinitionCatalog GameDefinitions(const DefinitionFolders& folders) {
       .Add<AchievementDefinition>("AchievementDefinitions")
       .Add<QuestStationDefinition>("QuestStationDefinitions")
       .Add<ConstructionDefinition>("ConstructionDefinitions")
+      .Add<FactoryDefinition>("FactoryDefinitions")
+      .Add<FactoryRecipeDefinition>("FactoryRecipeDefinitions")
       .Add<EpisodeDefinition>("EpisodeDefinitions")
       .Add<QuestDefinition>("QuestDefinitions");
   return catalog;

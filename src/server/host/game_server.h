@@ -13,6 +13,7 @@
 #include "server/host/depot_wiring.h"
 #include "server/host/economy_wiring.h"
 #include "server/host/episode_wiring.h"
+#include "server/host/factory_wiring.h"
 #include "server/host/fortune_wheel_wiring.h"
 #include "server/host/level_wiring.h"
 #include "server/host/map_wiring.h"
@@ -62,7 +63,9 @@ class GameServer {
   ResourceGeneratorWiring ResourceGenerators{parts, Economy};
   AchievementWiring Achievements{parts, Economy};
   QuestStationWiring QuestStations{parts, Economy, Trains, Maps, Levels};
-  ConstructionWiring Constructions{parts, Maps, Levels, Mines, Refineries, QuestStations, ResourceGenerators};
+  FactoryWiring Factories{parts, Economy};
+  ConstructionWiring Constructions{parts,    Maps, Levels, Mines, Refineries, QuestStations, ResourceGenerators,
+                                   Factories};
   EpisodeWiring Episodes{parts, Economy, Maps, Mines, Levels};
 };
 

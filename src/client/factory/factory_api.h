@@ -1,0 +1,85 @@
+// The client end of the factory service: the client's copy of the active continent's factory, the tests before each
+// action, and the mirror of each answer: the factory taken whole from the answer, and the balances and warehouse
+// ledger moved as the server moved them.
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "base/clock.h"
+#include "base/task.h"
+#include "client/warehouse/client_stock.h"
+#include "framework/api.h"
+#include "framework/log_manager.h"
+#include "framework/service_facade.h"
+#include "model/factory/factory_messages.h"
+
+namespace Tavrin::Lumex {
+
+class FactoryServiceFacade final : public AServiceFacade {
+ public:
+  explicit FactoryServiceFacade(ClientServices services) : AServiceFacade(std::move(services)) {}
+
+  Task<LoadFactoriesResult> LoadFactory() {
+    return Ask<LoadFactoriesResult>(FactoryActions::LoadFactory, LoadFactoriesRequest());
+  }
+  Task<FactoryStartProductionResult> StartProduction(FactoryStartProductionRequest request) {
+    return Ask<FactoryStartProductionResult>(FactoryActions::StartProduction, request);
+  }
+  Task<FactoryClaimStorageSlotResult> ClaimStorageSlot(FactoryClaimStorageSlotRequest request) {
+    return Ask<FactoryClaimStorageSlotResult>(FactoryActions::ClaimStorageSlot, request);
+  }
+  Task<FactorySpeedUpProductionResult> SpeedUpProductionSlot(FactorySpeedUpProductionRequest request) {
+    return Ask<FactorySpeedUpProductionResult>(FactoryActions::SpeedUpProduction, request);
+  }
+  Task<FactorySpeedUpProductionResult> SpeedUpForAdsProductionSlot(FactorySpeedUpProductionRequest request) {
+    return Ask<FactorySpeedUpProductionResult>(FactoryActions::SpeedUpProductionAds, request);
+  }
+  Task<FactoryBuyStorageSlotResult> BuyStorageSlot(FactoryBuyStorageSlotRequest request) {
+    return Ask<FactoryBuyStorageSlotResult>(FactoryActions::BuyStorageSlot, request);
+  }
+  Task<FactoryBuyQueueSlotResult> BuyQueueSlot(FactoryBuyQueueSlotRequest request) {
+    return Ask<FactoryBuyQueueSlotResult>(FactoryActions::BuyQueueSlot, request);
+  }
+
+ private:
+  template <typename Answer, typename Request>
+  Task<Answer> Ask(std::uint8_t action, Request request) {
+    return Send<Answer>(FactoryActions::ServiceId, action, std::move(request));
+  }
+};
+
+class FactoryApi final : public AApi<FactoryServiceFacade> {
+ public:
+  FactoryApi(ClientServices services, ClientStock& stock, const DefinitionSet& definitions)
+      : AApi(services), clock(services.Clock), stock(stock), definitions(definitions) {}
+
+  // None before the first load, and on a continent without a factory.
+  const std::optional<Factory>& CurrentFactory() const { return factory; }
+
+  // An error answer keeps the factory cached before.
+  Task<Result> Load();
+  Task<FactoryStartProductionResult> StartProduction(Selection<FactoryRecipeDefinition> recipe);
+  Task<FactoryClaimStorageSlotResult> FinishProduction(std::int32_t slotIndex);
+  Task<FactorySpeedUpProductionResult> SpeedUpProduction();
+  Task<FactorySpeedUpProductionResult> SpeedUpForAds();
+  // A factory that a finished construction site became.
+  void AddFactory(const Factory& added) { factory = added; }
+  Task<FactoryBuyStorageSlotResult> BuyStorageSlot(std::int32_t slotIndex);
+  Task<FactoryBuyQueueSlotResult> BuyQueueSlot();
+
+ private:
+  // The refusal of a speed-up the client can know of: no factory, nothing running, or storage full.
+  std::optional<std::string> CheckSpeedUp(DateTime now);
+  // The price row of a storage slot or queue place, or none.
+  std::optional<CurrencyTransactionDefinition> PriceOf(bool storage, std::int64_t row) const;
+  void TakeAnswered(const std::shared_ptr<Factory>& answered);
+
+  const IClock& clock;
+  ClientStock& stock;
+  const DefinitionSet& definitions;
+  std::optional<Factory> factory;
+  Logger logger = LogManager::GetLogger("FactoryApi");
+};
+
+}  // namespace Tavrin::Lumex

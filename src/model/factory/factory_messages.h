@@ -1,0 +1,164 @@
+// What the factory client and the factory service say to each other: ids, requests, results, the texts of refusals,
+// and the service's analytics events.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <boost/describe.hpp>
+
+#include "framework/records.h"
+#include "model/common/lumex_event.h"
+#include "model/factory/factory.h"
+
+namespace Tavrin::Lumex {
+
+namespace FactoryActions {
+inline constexpr std::uint8_t ServiceId = 41;
+inline constexpr std::uint8_t LoadFactory = 1;
+inline constexpr std::uint8_t StartProduction = 2;
+inline constexpr std::uint8_t ClaimStorageSlot = 3;
+inline constexpr std::uint8_t SpeedUpProduction = 4;
+// Declared; the service has no action for it.
+inline constexpr std::uint8_t Unlock = 5;
+inline constexpr std::uint8_t BuyStorageSlot = 6;
+inline constexpr std::uint8_t BuyQueueSlot = 7;
+inline constexpr std::uint8_t SpeedUpProductionAds = 8;
+}  // namespace FactoryActions
+
+namespace FactoryTexts {
+inline constexpr std::string_view NotEnoughCurrencies = "You don't have enough currencies";
+inline constexpr std::string_view AllProductionSlotsOccupied = "All production slots are occupied";
+inline constexpr std::string_view FailedToGetWarehouse = "Failed to get warehouse";
+inline constexpr std::string_view NotEnoughCapacity = "Warehouse doesn't have enough capacity";
+inline constexpr std::string_view AllStorageSlotsOccupied = "All storage slots are occupied";
+inline constexpr std::string_view NothingProducing = "Factory is not producing anything";
+inline constexpr std::string_view NoFactory = "There is no factory on this continent";
+// The client's own refusals.
+inline constexpr std::string_view NotEnoughResourcesToStart = "Not enough resources to start production";
+inline constexpr std::string_view NoRoomToClaim = "Insufficient capacity in Warehouse to claim reward";
+inline constexpr std::string_view NotEnoughCurrency = "Not enough currency";
+
+std::string FactoryNotFound(Id factoryId);
+std::string RecipeNotFound(Id recipeId);
+std::string LevelTooLow(std::int64_t level, std::int64_t required);
+std::string SlotNotFound(std::int64_t slotIndex);
+std::string SlotHasNoReward(std::int64_t slotIndex);
+std::string DefinitionNotFound(Id definitionId);
+std::string SlotAlreadyUnlocked(std::int64_t slotIndex);
+std::string NoSlotPrice(std::int64_t row);
+}  // namespace FactoryTexts
+
+struct LoadFactoriesRequest {};
+BOOST_DESCRIBE_STRUCT(LoadFactoriesRequest, (), ())
+
+struct FactoryStartProductionRequest {
+  Id FactoryId = 0;
+  Selection<FactoryRecipeDefinition> RecipeDefinitionId;
+};
+BOOST_DESCRIBE_STRUCT(FactoryStartProductionRequest, (), (FactoryId, RecipeDefinitionId))
+
+struct FactoryClaimStorageSlotRequest {
+  Id FactoryId = 0;
+  std::int64_t SlotIndex = 0;
+};
+BOOST_DESCRIBE_STRUCT(FactoryClaimStorageSlotRequest, (), (FactoryId, SlotIndex))
+
+struct FactorySpeedUpProductionRequest {
+  Id FactoryId = 0;
+};
+BOOST_DESCRIBE_STRUCT(FactorySpeedUpProductionRequest, (), (FactoryId))
+
+struct FactoryBuyStorageSlotRequest {
+  Id FactoryId = 0;
+  std::int32_t SlotIndex = 0;
+};
+BOOST_DESCRIBE_STRUCT(FactoryBuyStorageSlotRequest, (), (FactoryId, SlotIndex))
+
+struct FactoryBuyQueueSlotRequest {
+  Id FactoryId = 0;
+};
+BOOST_DESCRIBE_STRUCT(FactoryBuyQueueSlotRequest, (), (FactoryId))
+
+struct LoadFactoriesResult : Result {
+  // None when the continent has no factory.
+  std::shared_ptr<Factory> CurrentFactory;
+
+  using Result::Result;
+};
+BOOST_DESCRIBE_STRUCT(LoadFactoriesResult, (Result), (CurrentFactory))
+
+// The answer of every action but the load: the factory as the action left it.
+struct FactoryResult : Result {
+  std::shared_ptr<Lumex::Factory> Factory;
+
+  using Result::Result;
+};
+BOOST_DESCRIBE_STRUCT(FactoryResult, (Result), (Factory))
+
+using FactoryStartProductionResult = FactoryResult;
+using FactorySpeedUpProductionResult = FactoryResult;
+using FactoryBuyStorageSlotResult = FactoryResult;
+using FactoryBuyQueueSlotResult = FactoryResult;
+
+struct FactoryClaimStorageSlotResult : FactoryResult {
+  // Left empty by the server; the client fills in what it claimed.
+  std::optional<CurrencyTransactionDefinition> Reward;
+
+  using FactoryResult::FactoryResult;
+};
+BOOST_DESCRIBE_STRUCT(FactoryClaimStorageSlotResult, (FactoryResult), (Reward))
+
+inline constexpr std::string_view FactoryAnalyticsSubcategory = "FactoryGroup";
+
+// What every event of the factory service carries: the factory and its definition.
+struct FactoryEventData {
+  std::int64_t FactoryId = 0;
+  std::int64_t FactoryDefinitionId = 0;
+};
+BOOST_DESCRIBE_STRUCT(FactoryEventData, (), (FactoryId, FactoryDefinitionId))
+
+struct StartProductionAnalyticsEvent : LumexEvent<StartProductionAnalyticsEvent>, FactoryEventData {
+  static constexpr std::string_view Name = "StartProductionFactory";
+  static constexpr std::string_view Subcategory = FactoryAnalyticsSubcategory;
+  std::int64_t RecipeDefinitionId = 0;
+  LogSlots Slots() const { return {FactoryId, FactoryDefinitionId, RecipeDefinitionId}; }
+};
+BOOST_DESCRIBE_STRUCT(StartProductionAnalyticsEvent, (Kestro::AAnalyticsEvent, FactoryEventData), (RecipeDefinitionId))
+
+struct ClaimFactorySlotAnalyticsEvent : LumexEvent<ClaimFactorySlotAnalyticsEvent>, FactoryEventData {
+  static constexpr std::string_view Name = "ClaimFactorySlot";
+  static constexpr std::string_view Subcategory = FactoryAnalyticsSubcategory;
+  LogSlots Slots() const { return {FactoryId, FactoryDefinitionId}; }
+};
+BOOST_DESCRIBE_STRUCT(ClaimFactorySlotAnalyticsEvent, (Kestro::AAnalyticsEvent, FactoryEventData), ())
+
+struct SpeedupFactoryProductionAnalyticsEvent : LumexEvent<SpeedupFactoryProductionAnalyticsEvent>, FactoryEventData {
+  static constexpr std::string_view Name = "SpeedUpFactoryProductionSlot";
+  static constexpr std::string_view Subcategory = FactoryAnalyticsSubcategory;
+  LogSlots Slots() const { return {FactoryId, FactoryDefinitionId}; }
+};
+BOOST_DESCRIBE_STRUCT(SpeedupFactoryProductionAnalyticsEvent, (Kestro::AAnalyticsEvent, FactoryEventData), ())
+
+struct UnlockFactoryStorageSlotAnalyticsEvent : LumexEvent<UnlockFactoryStorageSlotAnalyticsEvent>, FactoryEventData {
+  static constexpr std::string_view Name = "UnlockFactoryStorageSlot";
+  static constexpr std::string_view Subcategory = FactoryAnalyticsSubcategory;
+  std::int32_t FactoryStorageSlotIndex = 0;
+  LogSlots Slots() const { return {FactoryId, FactoryDefinitionId, FactoryStorageSlotIndex}; }
+};
+BOOST_DESCRIBE_STRUCT(UnlockFactoryStorageSlotAnalyticsEvent, (Kestro::AAnalyticsEvent, FactoryEventData),
+                      (FactoryStorageSlotIndex))
+
+struct UnlockFactoryQueueSlotAnalyticsEvent : LumexEvent<UnlockFactoryQueueSlotAnalyticsEvent>, FactoryEventData {
+  static constexpr std::string_view Name = "UnlockFactoryQueueSlot";
+  static constexpr std::string_view Subcategory = FactoryAnalyticsSubcategory;
+  std::int32_t FactoryQueueSlotCount = 0;
+  LogSlots Slots() const { return {FactoryId, FactoryDefinitionId, FactoryQueueSlotCount}; }
+};
+BOOST_DESCRIBE_STRUCT(UnlockFactoryQueueSlotAnalyticsEvent, (Kestro::AAnalyticsEvent, FactoryEventData),
+                      (FactoryQueueSlotCount))
+
+}  // namespace Tavrin::Lumex

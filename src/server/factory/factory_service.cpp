@@ -1,0 +1,282 @@
+#include "server/factory/factory_service.h"
+
+#include "model/warehouse/warehouse.h"
+
+namespace Tavrin::Lumex {
+
+FactoryRepository::Pointer FactoryRepository::GetFactoryUsingContinentId(Id continentId) const {
+  return Table().FirstOrDefault([&](Id, const Factory& factory) { return factory.ContinentId == continentId; });
+}
+
+FactoryService::FactoryService(FactoryServiceParts parts) : AService(FactoryActions::ServiceId), parts(parts) {
+  Register(FactoryActions::LoadFactory, &FactoryService::LoadFactory);
+  Register(FactoryActions::StartProduction, &FactoryService::StartProduction);
+  Register(FactoryActions::ClaimStorageSlot, &FactoryService::FinishProduction);
+  Register(FactoryActions::SpeedUpProduction, &FactoryService::SpeedupProduction);
+  Register(FactoryActions::BuyStorageSlot, &FactoryService::BuyStorageSlot);
+  Register(FactoryActions::BuyQueueSlot, &FactoryService::BuyQueueSlot);
+  Register(FactoryActions::SpeedUpProductionAds, &FactoryService::SpeedupProductionForAds);
+}
+
+template <typename Answer>
+Answer FactoryService::Refuse(std::string_view action, std::string error) const {
+  logger.Error("{Action}: {Error}", action, error);
+  return Answer(std::move(error));
+}
+
+std::shared_ptr<Factory> FactoryService::Find(const Session& session, Id factoryId) const {
+  auto factory = parts.Factories.Get(factoryId);
+  if (!factory || factory->ContinentId != session.ActiveContinentId) {
+    return nullptr;
+  }
+  return factory;
+}
+
+template <typename Answer>
+Answer FactoryService::Commit(const std::shared_ptr<Factory>& factory, Factory worked) {
+  *factory = std::move(worked);
+  parts.Factories.Save();
+  Answer result;
+  result.Factory = factory;
+  return result;
+}
+
+TransactionCauseAnalyticData FactoryService::CauseOf(std::string cause, const Factory& factory) const {
+  const FactoryDefinition* definition = parts.Definitions.Find(factory.DefinitionId);
+  return MakeCause(std::move(cause), definition ? definition->Name : std::string());
+}
+
+template <typename Event>
+void FactoryService::Announce(Event event, const Factory& factory) {
+  event.FactoryId = factory.Id;
+  event.FactoryDefinitionId = factory.DefinitionId.DefinitionId;
+  parts.Analytics.Send(std::move(event));
+}
+
+LoadFactoriesResult FactoryService::LoadFactory(Session& session, const LoadFactoriesRequest& /*request*/) {
+  LoadFactoriesResult result;
+  result.CurrentFactory = parts.Factories.GetFactoryUsingContinentId(session.ActiveContinentId);
+  if (result.CurrentFactory) {
+    UpdateFactory(*result.CurrentFactory, parts.Clock.UtcNow(), parts.Definitions);
+    parts.Factories.Save();
+  }
+  return result;
+}
+
+FactoryStartProductionResult FactoryService::StartProduction(Context& context,
+                                                             const FactoryStartProductionRequest& request) {
+  using Answer = FactoryStartProductionResult;
+  constexpr std::string_view Action = "StartProduction";
+  const auto factory = Find(context.Session, request.FactoryId);
+  if (!factory) {
+    return Refuse<Answer>(Action, FactoryTexts::FactoryNotFound(request.FactoryId));
+  }
+  const FactoryRecipeDefinition* recipe = parts.Definitions.Find(request.RecipeDefinitionId);
+  if (recipe == nullptr) {
+    return Refuse<Answer>(Action, FactoryTexts::RecipeNotFound(request.RecipeDefinitionId.DefinitionId));
+  }
+  if (context.Session.PlayerLevel < recipe->PlayerLvRequired) {
+    return Refuse<Answer>(Action, FactoryTexts::LevelTooLow(context.Session.PlayerLevel, recipe->PlayerLvRequired));
+  }
+  if (parts.Stock.CanPay(context.Session, recipe->Price).HasError()) {
+    return Refuse<Answer>(Action, std::string(FactoryTexts::NotEnoughCurrencies));
+  }
+  const DateTime now = parts.Clock.UtcNow();
+  Factory worked = *factory;
+  UpdateFactory(worked, now, parts.Definitions);
+  // The slot is chosen, and a queue place taken, on the copy only: a refusal below leaves no empty slot behind.
+  const FreeProductionSlot free = GetFreeProductionSlot(worked);
+  if (free.Full) {
+    return Refuse<Answer>(Action, std::string(FactoryTexts::AllProductionSlotsOccupied));
+  }
+  if (parts.Warehouses.GetWarehouse(context.Session).HasError) {
+    return Answer(std::string(FactoryTexts::FailedToGetWarehouse));
+  }
+  // The inputs leave the stock, and the room of those that are resources is freed.
+  if (Result paid = parts.Stock.Pay(context, recipe->Price); paid.HasError()) {
+    return Answer(paid.Error);
+  }
+  StartProductionIn(*free.Slot, *recipe, free.Start, now);
+  auto result = Commit<Answer>(factory, std::move(worked));
+  StartProductionAnalyticsEvent event;
+  event.RecipeDefinitionId = recipe->Id;
+  Announce(std::move(event), *factory);
+  return result;
+}
+
+FactoryClaimStorageSlotResult FactoryService::FinishProduction(Context& context,
+                                                               const FactoryClaimStorageSlotRequest& request) {
+  using Answer = FactoryClaimStorageSlotResult;
+  constexpr std::string_view Action = "FinishProduction";
+  const auto warehouse = parts.Warehouses.GetWarehouse(context.Session);
+  if (warehouse.HasError) {
+    return Answer(std::string(FactoryTexts::FailedToGetWarehouse));
+  }
+  const auto factory = Find(context.Session, request.FactoryId);
+  if (!factory) {
+    return Refuse<Answer>(Action, FactoryTexts::FactoryNotFound(request.FactoryId));
+  }
+  const DateTime now = parts.Clock.UtcNow();
+  Factory worked = *factory;
+  UpdateFactory(worked, now, parts.Definitions);
+  FactoryStorageSlot* slot = worked.StorageSlot(request.SlotIndex);
+  if (slot == nullptr) {
+    return Refuse<Answer>(Action, FactoryTexts::SlotNotFound(request.SlotIndex));
+  }
+  if (!slot->HasReward()) {
+    return Refuse<Answer>(Action, FactoryTexts::SlotHasNoReward(request.SlotIndex));
+  }
+  const Price output{*slot->Reward};
+  const auto definitionOf = [&](Id id) { return parts.Definitions.Find<CurrencyDefinition>(id); };
+  // Only resources need room.
+  if (!HasCapacityToClaim(**warehouse.Data, ResourceUnits(output, definitionOf),
+                          parts.Warehouses.CapacityBonus(context.Session))) {
+    return Refuse<Answer>(Action, std::string(FactoryTexts::NotEnoughCapacity));
+  }
+  parts.Stock.Teller().Add(context, output);
+  ReserveResources(**warehouse.Data, output, definitionOf);
+  parts.Warehouses.Save();
+  slot->Reward.reset();
+  // A production held back by full storage carries on.
+  UpdateFactory(worked, now, parts.Definitions);
+  auto result = Commit<Answer>(factory, std::move(worked));
+  Announce(ClaimFactorySlotAnalyticsEvent(), *factory);
+  return result;
+}
+
+FactorySpeedUpProductionResult FactoryService::SpeedupProduction(Context& context,
+                                                                 const FactorySpeedUpProductionRequest& request) {
+  using Answer = FactorySpeedUpProductionResult;
+  constexpr std::string_view Action = "SpeedupProduction";
+  const auto factory = Find(context.Session, request.FactoryId);
+  if (!factory) {
+    return Refuse<Answer>(Action, FactoryTexts::FactoryNotFound(request.FactoryId));
+  }
+  const DateTime now = parts.Clock.UtcNow();
+  Factory worked = *factory;
+  UpdateFactory(worked, now, parts.Definitions);
+  if (HasAllStorageSlotsFull(worked)) {
+    return Refuse<Answer>(Action, std::string(FactoryTexts::AllStorageSlotsOccupied));
+  }
+  if (!worked.ProducingSlot.IsActive) {
+    return Refuse<Answer>(Action, std::string(FactoryTexts::NothingProducing));
+  }
+  const Price price = SpeedupCost(GetSpeedupPriceUntil(worked.ProducingSlot.FinishTime, now));
+  const TransactionCauseAnalyticData cause = CauseOf("FactorySlotSpeedup", worked);
+  if (Result paid = parts.Stock.Pay(context, price, &cause); paid.HasError()) {
+    return Answer(paid.Error);
+  }
+  worked.ProducingSlot.FinishTime = now;
+  UpdateFactory(worked, now, parts.Definitions);
+  UpdateAllProductionSlots(worked, now, parts.Definitions);
+  auto result = Commit<Answer>(factory, std::move(worked));
+  Announce(SpeedupFactoryProductionAnalyticsEvent(), *factory);
+  return result;
+}
+
+FactorySpeedUpProductionResult FactoryService::SpeedupProductionForAds(Context& context,
+                                                                       const FactorySpeedUpProductionRequest& request) {
+  using Answer = FactorySpeedUpProductionResult;
+  constexpr std::string_view Action = "SpeedupProductionForAds";
+  const auto factory = Find(context.Session, request.FactoryId);
+  if (!factory) {
+    return Refuse<Answer>(Action, FactoryTexts::FactoryNotFound(request.FactoryId));
+  }
+  const FactoryDefinition* definition = parts.Definitions.Find(factory->DefinitionId);
+  if (definition == nullptr) {
+    return Refuse<Answer>(Action, FactoryTexts::DefinitionNotFound(factory->DefinitionId.DefinitionId));
+  }
+  const DateTime now = parts.Clock.UtcNow();
+  Factory worked = *factory;
+  UpdateFactory(worked, now, parts.Definitions);
+  if (HasAllStorageSlotsFull(worked)) {
+    return Refuse<Answer>(Action, std::string(FactoryTexts::AllStorageSlotsOccupied));
+  }
+  if (!worked.ProducingSlot.IsActive) {
+    return Refuse<Answer>(Action, std::string(FactoryTexts::NothingProducing));
+  }
+  worked.ProducingSlot.FinishTime -= FactoryConstants::SpeedupTime;
+  UpdateFactory(worked, now, parts.Definitions);
+  if (worked.ProducingSlot.FinishTime <= now) {
+    UpdateAllProductionSlots(worked, now, parts.Definitions);
+  }
+  auto result = Commit<Answer>(factory, std::move(worked));
+  parts.Statistics.UpdateStatistic(context, definition->AdWatchStatistic.DefinitionId, 1);
+  Announce(SpeedupFactoryProductionAnalyticsEvent(), *factory);
+  return result;
+}
+
+FactoryBuyStorageSlotResult FactoryService::BuyStorageSlot(Context& context,
+                                                           const FactoryBuyStorageSlotRequest& request) {
+  using Answer = FactoryBuyStorageSlotResult;
+  constexpr std::string_view Action = "BuyStorageSlot";
+  const auto factory = Find(context.Session, request.FactoryId);
+  if (!factory) {
+    return Refuse<Answer>(Action, FactoryTexts::FactoryNotFound(request.FactoryId));
+  }
+  const FactoryStorageSlot* slot = factory->StorageSlot(request.SlotIndex);
+  if (slot == nullptr) {
+    return Refuse<Answer>(Action, FactoryTexts::SlotNotFound(request.SlotIndex));
+  }
+  if (slot->Unlocked) {
+    return Refuse<Answer>(Action, FactoryTexts::SlotAlreadyUnlocked(request.SlotIndex));
+  }
+  const FactoryDefinition* definition = parts.Definitions.Find(factory->DefinitionId);
+  if (definition == nullptr) {
+    return Refuse<Answer>(Action, FactoryTexts::DefinitionNotFound(factory->DefinitionId.DefinitionId));
+  }
+  const auto& rows = definition->FactoryStorageSlotPriceDefinitions;
+  if (request.SlotIndex < 0 || static_cast<std::size_t>(request.SlotIndex) >= rows.size()) {
+    return Refuse<Answer>(Action, FactoryTexts::NoSlotPrice(request.SlotIndex));
+  }
+  const Price price{rows[static_cast<std::size_t>(request.SlotIndex)].Price};
+  if (parts.Stock.CanPay(context.Session, price).HasError()) {
+    return Refuse<Answer>(Action, std::string(FactoryTexts::NotEnoughCurrencies));
+  }
+  const TransactionCauseAnalyticData cause = CauseOf("FactorySlotPurchase", *factory);
+  if (Result paid = parts.Stock.Pay(context, price, &cause); paid.HasError()) {
+    return Answer(paid.Error);
+  }
+  Factory worked = *factory;
+  UpdateFactory(worked, parts.Clock.UtcNow(), parts.Definitions);
+  worked.StorageSlot(request.SlotIndex)->Unlocked = true;
+  auto result = Commit<Answer>(factory, std::move(worked));
+  UnlockFactoryStorageSlotAnalyticsEvent event;
+  event.FactoryStorageSlotIndex = request.SlotIndex;
+  Announce(std::move(event), *factory);
+  return result;
+}
+
+FactoryBuyQueueSlotResult FactoryService::BuyQueueSlot(Context& context, const FactoryBuyQueueSlotRequest& request) {
+  using Answer = FactoryBuyQueueSlotResult;
+  constexpr std::string_view Action = "BuyQueueSlot";
+  const auto factory = Find(context.Session, request.FactoryId);
+  if (!factory) {
+    return Refuse<Answer>(Action, FactoryTexts::FactoryNotFound(request.FactoryId));
+  }
+  const FactoryDefinition* definition = parts.Definitions.Find(factory->DefinitionId);
+  if (definition == nullptr) {
+    return Refuse<Answer>(Action, FactoryTexts::DefinitionNotFound(factory->DefinitionId.DefinitionId));
+  }
+  const auto& rows = definition->FactoryQueueSlotPriceDefinitions;
+  if (factory->QueueSlotsCount < 0 || static_cast<std::size_t>(factory->QueueSlotsCount) >= rows.size()) {
+    return Refuse<Answer>(Action, FactoryTexts::NoSlotPrice(factory->QueueSlotsCount));
+  }
+  const Price price{rows[static_cast<std::size_t>(factory->QueueSlotsCount)].Price};
+  if (parts.Stock.CanPay(context.Session, price).HasError()) {
+    return Refuse<Answer>(Action, std::string(FactoryTexts::NotEnoughCurrencies));
+  }
+  const TransactionCauseAnalyticData cause = CauseOf("FactorySlotPurchase", *factory);
+  if (Result paid = parts.Stock.Pay(context, price, &cause); paid.HasError()) {
+    return Answer(paid.Error);
+  }
+  Factory worked = *factory;
+  ++worked.QueueSlotsCount;
+  auto result = Commit<Answer>(factory, std::move(worked));
+  UnlockFactoryQueueSlotAnalyticsEvent event;
+  event.FactoryQueueSlotCount = factory->QueueSlotsCount;
+  Announce(std::move(event), *factory);
+  return result;
+}
+
+}  // namespace Tavrin::Lumex
