@@ -17,6 +17,7 @@
 #include "widgets/speedup_dialog.h"
 #include "widgets/toast_manager.h"
 #include "widgets/tooltips.h"
+#include "widgets/train_dispatcher_widget.h"
 #include "widgets/top_bar/top_bar_behaviours.h"
 #include "widgets/train_list/trains_scroll_sub_view.h"
 #include "widgets/ui_button.h"
@@ -71,6 +72,7 @@ void AddWidgetBehaviours(BehaviourTypes& types) {
   AddTopBarBehaviours(types);
   types.Add<Pooling::Poolable>("Poolable");
   types.Add<ShownByTag>("ShownByTag");
+  types.Add<TrainDispatcherExpandableWidget>("TrainDispatcherExpandableWidget", {"dispatchersCountText"});
   types.Add<CardPoolable>("CardPoolable");
   types.Add<TrainsScrollSubView>("TrainsScrollSubView", {"actionDescription", "scrollContainer", "visitShopSection",
                                                          "visitShopButton", "visitShopText"});
