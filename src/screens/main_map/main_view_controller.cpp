@@ -86,9 +86,11 @@ Task<> MainViewController::OnTransitionIn(TransitionInfoPtr /*info*/) {
     services.Trains->RegisterTrainFollowInfo(Events());
   }
   if (services.PlayerLevel) {
-    view->playerLevelWidget->UseSource([levels = services.PlayerLevel, definitions = services.Definitions] {
+    const PlayerLevelSource source = [levels = services.PlayerLevel, definitions = services.Definitions] {
       return ReadPlayerLevel(*levels, definitions);
-    });
+    };
+    view->playerLevelWidget->UseSource(source);
+    view->playerLevelWidget->playerLevelInfoWidget->UseSource(source);
     view->playerLevelWidget->UpdateWidget();
   }
   view->btnAchievements->notification->SetActive(IsAchievementsRewardClaimable());

@@ -2,6 +2,9 @@
 // the map's events open, and what comes before it at the start of play.
 #include "screens/main_map/main_state.h"
 
+#include <cstdlib>
+
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include "client_world.h"
@@ -41,8 +44,9 @@ class StandIn : public Displayable {
   std::vector<std::pair<std::string, std::any>>& opened;
 };
 
-struct MainStateTest : testing::Test {
-  MainStateTest() {
+// A small game with the main map registered over it.
+struct MainMapGame {
+  explicit MainMapGame(HostOptions options = {}) : ui(std::move(options)) {
     CurrencyDefinition coins;
     coins.Id = Coins;
     coins.Name = "Coins";
@@ -79,7 +83,7 @@ struct MainStateTest : testing::Test {
                               }});
   }
 
-  void Run(double seconds = 0.3) { ui.host.Advance(TimeSpan::FromSeconds(seconds)); }
+  void Pass(double seconds = 0.3) { ui.host.Advance(TimeSpan::FromSeconds(seconds)); }
 
   MainView& View() const {
     return *dynamic_cast<MainView*>(manager.DisplayedDisplayable()->Controller().SpawnedView());
@@ -108,10 +112,12 @@ struct MainStateTest : testing::Test {
   std::vector<std::pair<std::string, std::any>> opened;
 };
 
+struct MainStateTest : testing::Test, MainMapGame {};
+
 TEST_F(MainStateTest, ShowsTheTopBarAndOnlyTheButtonsOfScreensTheGameHas) {
   AddScreen("TrainStationState");
   manager.ShowDisplayable("MainState", {});
-  Run();
+  Pass();
   ASSERT_EQ(Shown(), "MainState");
   auto& view = View();
   const auto* coins = view.currencyWidgetController->Widget(Coins);
@@ -129,7 +135,7 @@ TEST_F(MainStateTest, ShowsTheTopBarAndOnlyTheButtonsOfScreensTheGameHas) {
   EXPECT_FALSE(view.gatchaChestWidget->Object().ActiveSelf());
 
   view.btnDepotPreview->Click();
-  Run();
+  Pass();
   EXPECT_EQ(Shown(), "TrainStationState");
   EXPECT_THAT(ui.problems.Take(), testing::IsEmpty());
 }
@@ -137,18 +143,18 @@ TEST_F(MainStateTest, ShowsTheTopBarAndOnlyTheButtonsOfScreensTheGameHas) {
 TEST_F(MainStateTest, TheMapsEventsOpenTheirScreensWithTheirDataAndNothingForScreensTheGameLacks) {
   AddScreen("MineState");
   manager.ShowDisplayable("MainState", {});
-  Run();
+  Pass();
 
   // A screen the game does not have: the event is dropped quietly and the map stays.
   manager.Events().FireEvent(OpenContinentEvent{});
   manager.Events().FireEvent(WarehouseScreenOpenEvent{});
-  Run();
+  Pass();
   EXPECT_EQ(Shown(), "MainState");
   EXPECT_THAT(opened, testing::IsEmpty());
 
   // A collect on a mine's pin opens the mine at the pin.
   manager.Events().FireEvent(PinMineCollectEvent{.Id = 7, .StartingPosition = {300, 400}});
-  Run();
+  Pass();
   ASSERT_EQ(Shown(), "MineState");
   ASSERT_EQ(opened.size(), 1);
   const auto* event = std::any_cast<MineScreenOpenEvent>(&opened[0].second);
@@ -167,22 +173,22 @@ TEST_F(MainStateTest, APendingLevelUpRewardComesBeforeTheMap) {
   ASSERT_FALSE(game.levelApi.Record()->RewardReceived);
 
   manager.ShowDisplayable("MainState", {});
-  Run();
+  Pass();
   EXPECT_EQ(Shown(), "LevelUpRewardScreenState");
 
   // Taken, the map comes in.
   ASSERT_FALSE(game.levelApi.ClaimLevelUpReward().Result().HasError());
   manager.ShowDisplayable("MainState", {});
-  Run();
+  Pass();
   EXPECT_EQ(Shown(), "MainState");
   EXPECT_EQ(View().playerLevelWidget->number->Text(), "2");
 }
 
 TEST_F(MainStateTest, ARefusedQuestClaimShowsWhyAndStaysOnTheMap) {
   manager.ShowDisplayable("MainState", {});
-  Run();
+  Pass();
   manager.Events().FireEvent(QuestCompletedEvent{.QuestStationId = 77, .QuestStationAsset2DKey = "Portrait_Mabel"});
-  Run();
+  Pass();
   EXPECT_EQ(Shown(), "MainState");
   ASSERT_NE(ui.toasts.ActiveToast(), nullptr);
   EXPECT_THAT(ui.toasts.ActiveToast()->text->Text(), testing::HasSubstr("77"));
@@ -190,22 +196,62 @@ TEST_F(MainStateTest, ARefusedQuestClaimShowsWhyAndStaysOnTheMap) {
 
 TEST_F(MainStateTest, TheBackKeyAsksBeforeLeavingTheGame) {
   manager.ShowDisplayable("MainState", {});
-  Run();
+  Pass();
   ui.host.Pointer().BackPressed.Raise();
-  Run();
+  Pass();
   auto* dialog = dynamic_cast<ExitGameDialog*>(ui.dialogs.Top());
   ASSERT_NE(dialog, nullptr);
   EXPECT_TRUE(dialog->cancelButton->Object().ActiveSelf());
   dialog->cancelButton->Click();
-  Run();
+  Pass();
   EXPECT_EQ(ui.dialogs.OpenCount(), 0);
   EXPECT_FALSE(ui.loop.IsQuitting());
 
   ui.host.Pointer().BackPressed.Raise();
-  Run();
+  Pass();
   dynamic_cast<ExitGameDialog*>(ui.dialogs.Top())->confirmButton->Click();
   EXPECT_TRUE(ui.loop.IsQuitting());
 }
+
+struct Sized {
+  int Width;
+  int Height;
+};
+
+class MainMapPicture : public testing::TestWithParam<Sized> {};
+
+// Pictures of the map's interface, written beside the build for looking at; drawn only under a display.
+TEST_P(MainMapPicture, ShowsTheInterfaceAtEverySize) {
+  if (!std::getenv("DISPLAY")) {
+    GTEST_SKIP() << "No display: run under Xvfb to draw the main map";
+  }
+  const auto size = GetParam();
+  std::unique_ptr<MainMapGame> made;
+  try {
+    made =
+        std::make_unique<MainMapGame>(HostOptions{.Shown = Display::Window, .WindowSize = {size.Width, size.Height}});
+  } catch (const NoDisplayError& failure) {
+    GTEST_SKIP() << failure.what();
+  }
+  auto& game = *made;
+  game.AddScreen("TrainStationState");
+  game.AddScreen("QuestLogState");
+  game.AddScreen("ContinentState");
+  game.manager.ShowDisplayable("MainState", {});
+  game.Pass(1);
+  game.View().playerLevelWidget->playerLevelInfoWidget->Toggle();
+  game.Pass(0.5);
+  EXPECT_TRUE(game.ui.host.SavePicture(GeneratedFolder() / fmt::format("main_map_{}x{}.png", size.Width, size.Height)));
+  game.ui.host.Pointer().BackPressed.Raise();
+  game.Pass(0.6);
+  EXPECT_TRUE(
+      game.ui.host.SavePicture(GeneratedFolder() / fmt::format("main_map_exit_{}x{}.png", size.Width, size.Height)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, MainMapPicture, testing::Values(Sized{1280, 720}, Sized{1024, 768}, Sized{2560, 1080}),
+                         [](const testing::TestParamInfo<Sized>& size) {
+                           return fmt::format("{}x{}", size.param.Width, size.param.Height);
+                         });
 
 }  // namespace
 }  // namespace Tavrin::Lumex

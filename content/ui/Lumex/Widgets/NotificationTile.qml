@@ -62,6 +62,10 @@ Item {
             anchors.bottom: parent.bottom
             anchors.bottomMargin: Theme.lipHeight + 10
             horizontalAlignment: Text.AlignHCenter
+            // Plain, so that a long caption shrinks to the tile rather than running past it.
+            textFormat: Text.PlainText
+            wrapMode: Text.NoWrap
+            clip: true
             fontSizeMode: Text.HorizontalFit
             minimumPixelSize: 22
             font.pixelSize: Theme.smallTextSize

@@ -91,7 +91,12 @@ Item {
                 y: Theme.gap
                 spacing: Theme.gap / 2
                 Icon { key: "Icon_XP"; width: 40; height: 40 }
-                Label { id: experience; font.pixelSize: Theme.smallTextSize; anchors.verticalCenter: parent.verticalCenter }
+                Label {
+                    id: experience
+                    anchors.verticalCenter: parent.verticalCenter
+                    wrapMode: Text.NoWrap
+                    font.pixelSize: Theme.smallTextSize
+                }
             }
         }
     }
