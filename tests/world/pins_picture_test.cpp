@@ -27,6 +27,12 @@ PinLookOf LookOf(const std::string& spawn) {
   if (spawn.starts_with("Refinery")) {
     return {"Pin_Simple_Refinery", "Icon_Rsc_Steel", {"Icon_Rsc_IronOre", "Icon_Rsc_Coal"}};
   }
+  if (spawn.starts_with("QuestStation")) {
+    return {"Pin_Simple_Quest_Main", "Portrait_Amos", {}};
+  }
+  if (spawn.starts_with("Construction") || spawn.starts_with("BranchOffice")) {
+    return {"Pin_Simple_Quest_Contract", "Portrait_Gus", {}};
+  }
   if (spawn.starts_with("Warehouse") || spawn.starts_with("Depot") || spawn.starts_with("Factory")) {
     return {"Pin_Simple_Destination", spawn.starts_with("Depot") ? "Icon_Depot" : "Icon_Warehouse", {}};
   }
@@ -44,6 +50,12 @@ std::unique_ptr<APinState> StateOf(const std::string& spawn, const IClock& clock
   if (spawn.starts_with("Refinery")) {
     return std::make_unique<TimerRefineryPinState>(RefineryPinStateData({10, 5}, {40, 20}, {25, 2}, false, true), now,
                                                    now + TimeSpan::FromMinutes(4), false, true, clock);
+  }
+  if (spawn.starts_with("QuestStation")) {
+    return std::make_unique<InProgressQuestStationPinState>(3, 2, 10, "Icon_Rsc_Coal");
+  }
+  if (spawn.starts_with("Construction") || spawn.starts_with("BranchOffice")) {
+    return std::make_unique<CollectConstructionPinState>(10, 0, 10);
   }
   if (spawn.starts_with("Warehouse")) {
     return std::make_unique<UpgradeWarehousePinState>();

@@ -291,11 +291,20 @@ void MineAnimationWidget::SetTriggerOverride(std::string_view triggerName) {
 }
 
 void QuestAnimationWidget::SetPortrait(Portrait place) {
-  if (SceneObject* avatar = Avatar.Get()) {
-    glm::vec3 at = avatar->LocalPosition();
-    at.y = place == Portrait::Up ? -20.0f : -50.0f;
-    avatar->SetLocalPosition(at);
+  SceneObject* avatar = Avatar.Get();
+  if (avatar == nullptr) {
+    return;
   }
+  if (!portraitRest) {
+    portraitRest = avatar->LocalPosition();
+  }
+  // Down makes room for the progress under the portrait.
+  constexpr float Lowered = 12;
+  glm::vec3 at = *portraitRest;
+  if (place == Portrait::Down) {
+    at.y -= Lowered;
+  }
+  avatar->SetLocalPosition(at);
 }
 
 void QuestAnimationWidget::StartLoop() {

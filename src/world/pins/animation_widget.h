@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -166,6 +167,8 @@ class QuestAnimationWidget final : public AnimationWidget {
   void StartLoop();
 
   PopLoop collect;
+  // Where the portrait stands in the raised look.
+  std::optional<glm::vec3> portraitRest;
 };
 BOOST_DESCRIBE_STRUCT(QuestAnimationWidget, (AnimationWidget),
                       (Circle, IndicatorCheckmarkBig, IndicatorLockedBig, Indicators, IndicatorCheckmark,
