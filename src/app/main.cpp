@@ -19,6 +19,7 @@
 #include "platform/data_folder.h"
 #include "platform/device_info.h"
 #include "platform/preferences.h"
+#include "platform/qt/desktop.h"
 
 namespace Tavrin::Lumex {
 namespace {
@@ -83,13 +84,18 @@ int Play(const Options& options) {
   QuickHost host(loop, catalog, behaviours, {.Shown = Display::Window});
 
   SystemClock clock;
+  const auto links = MakeDesktopLinkOpener();
   SceneObject& rootObject = loop.PersistentScene().CreateObject("Root");
-  auto& driver = rootObject.AddBehaviour<RootBehaviour>(RootSettings{.Loop = loop,
-                                                                     .Preferences = preferences,
-                                                                     .Device = ReadDeviceInfo(deviceId),
-                                                                     .DataFolder = *folder,
-                                                                     .Clock = clock,
-                                                                     .World = host.World()});
+  auto& driver = rootObject.AddBehaviour<RootBehaviour>(
+      RootSettings{.Loop = loop,
+                   .Preferences = preferences,
+                   .Device = ReadDeviceInfo(deviceId),
+                   .DataFolder = *folder,
+                   .Clock = clock,
+                   .World = host.World(),
+                   .Pointer = &host.Pointer(),
+                   .HitTest = [&host](glm::vec2 point) { return host.HitTest(point); },
+                   .Links = links.get()});
   static_cast<void>(driver);
   const int code = host.Run();
   preferences.Save();

@@ -1,17 +1,22 @@
 #include "app/root.h"
 
-#include "app/start_events.h"
+#include "app/screen_registry.h"
 #include "base/file_system.h"
+#include "base/json.h"
 #include "base/paths.h"
 #include "engine/scene/frame_loop.h"
 #include "framework/local_server.h"
 #include "kernel/application_manager.h"
+#include "kernel/engine_log_collector.h"
 #include "platform/preferences.h"
+#include "screens/loading/loading_state.h"
+#include "sdk/analytics_events.h"
 #include "sdk/core.h"
 #include "sdk/localization.h"
 #include "sdk/remote_config.h"
 #include "sdk/services.h"
 #include "sdk/texts.h"
+#include "widgets/start_events.h"
 
 namespace Tavrin::Lumex {
 
@@ -20,11 +25,60 @@ namespace {
 // The platform the services are told of, whatever the machine.
 constexpr std::string_view PlatformName = "android";
 
+// The name the server gives the in-process game server.
+constexpr std::string_view ServerType = "offline";
+
 std::vector<std::filesystem::path> ShippedDefinitionFolders() {
   return {ContentFolder() / "definitions"};
 }
 
+std::string MessageOf(const std::exception_ptr& failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const std::exception& error) {
+    return error.what();
+  } catch (...) {
+    return "Unknown failure";
+  }
+}
+
+// The core log's form of the events that have none of their own.
+std::optional<Kestro::InternalAnalyticsEvent> TranslateAnalyticsEvent(const Kestro::AAnalyticsEvent& event,
+                                                                      const PerformanceLogger& performance) {
+  try {
+    if (const auto* startup = dynamic_cast<const Kestro::GameStartupEvent*>(&event)) {
+      JsonObject data;
+      data["Language"] = JsonValue(startup->Language);
+      data["Timezone"] = JsonValue(startup->Timezone);
+      return Kestro::InternalAnalyticsEvent{.Category = "System",
+                                            .Subcategory = "Startup",
+                                            .Action = std::string(startup->EventName()),
+                                            .V1 = performance.GetMillisecondsFromStart(),
+                                            .V2 = startup->CPUFrequency,
+                                            .V3 = startup->CPUCount,
+                                            .V4 = startup->MemoryMb,
+                                            .S1 = startup->DeviceModel,
+                                            .S2 = startup->GPUName,
+                                            .S3 = startup->OS,
+                                            .S4 = startup->SessionId,
+                                            .Data = JsonValue(std::move(data))};
+    }
+    LogManager::GetLogger("Root").Warning("AnalyticsEvent '" + ShortTypeName(typeid(event)) + "' not translated!");
+  } catch (const std::exception&) {
+    LogManager::GetLogger("Root").Error("Translating an analytics event failed", std::current_exception());
+  }
+  return std::nullopt;
+}
+
 }  // namespace
+
+ConnectionSettings ReadConnectionSettings(const std::filesystem::path& file) {
+  const auto text = RealFileSystem().Read(file);
+  if (!text) {
+    throw std::runtime_error("There are no connection settings in " + file.string());
+  }
+  return FromJson<ConnectionSettings>(*text, UnknownMembers::Refuse);
+}
 
 CommunicationHubManager::CommunicationHubManager(CommonLocator& locator, const RootSettings& settings,
                                                  DispatcherThreading& mainThread)
@@ -51,6 +105,16 @@ Task<> CommunicationHubManager::Initialize() {
   hub = std::make_shared<CommunicationHub>(settings.Clock, mainThread, std::move(delay),
                                            std::make_unique<InProcessCommunicationLayer>(server->Server()));
   locator.Register<ICommunicationHub>(hub);
+  const ConnectionSettings connectionSettings = ReadConnectionSettings(ContentFolder() / "config" / "connection.json");
+  storage =
+      std::make_unique<LocalStorageHelper>(settings.Preferences,
+                                           LocalStorageSettings{.DeviceIdentifier = settings.Device.UniqueIdentifier,
+                                                                .PackageIdentifier = std::string(ApplicationIdentifier),
+                                                                .StorageKeyText = connectionSettings.storageKeyText},
+                                           settings.Clock);
+  connection = std::make_unique<ServerManager>(*hub, *storage, std::string(ServerType),
+                                               [this] { return loginProvider.GetAccountLoginRequestModel(); });
+  connecting = connection->ConnectServer();
   return ASceneObjectManager::PostInitialize();
 }
 
@@ -74,12 +138,7 @@ Root::~Root() {
 
 void Root::ReportStartIssue(std::string_view step, const std::exception_ptr& failure) const {
   logger.Error(std::string(step) + " failed", failure);
-  std::string message;
-  try {
-    std::rethrow_exception(failure);
-  } catch (const std::exception& error) {
-    message = error.what();
-  }
+  const std::string message = MessageOf(failure);
   // Before the analytics service exists the failure is only logged.
   if (analyticsService) {
     analyticsService->Send(AppStartIssueEvent("Root", std::string(step), message, std::string_view()));
@@ -104,7 +163,14 @@ void Root::CreateAnalyticsService() {
                                                .IsMainThread = [this] { return mainThread.IsMainThread(); }},
       Kestro::KsAnalyticsServiceSettings{});
   analyticsService->SetFirstSession(!settings.Preferences.HasKey(TextsApi::LanguagePreferenceKey));
+  analyticsService->RegisterTranslator(
+      [this](const Kestro::AAnalyticsEvent& event) { return TranslateAnalyticsEvent(event, performance); });
   RegisterDependency<Kestro::IAnalyticsService>(analyticsService);
+  // What the engine logs reaches analytics, which reports the exceptions.
+  engineLog = EngineLogCollector::Subscribe(
+      [service = analyticsService](std::string_view message, std::string_view trace, EngineLogType type) {
+        service->HandleLog(message, trace, static_cast<Kestro::LogEntryType>(type));
+      });
 }
 
 Task<> Root::PreInitialize() {
@@ -116,6 +182,17 @@ Task<> Root::PreInitialize() {
         std::shared_ptr<DynamicQualitySettings>(std::shared_ptr<void>(), &quality));
     quality.Initialize();
     CreateAnalyticsService();
+    RegisterDependency<PerformanceLogger>(std::shared_ptr<PerformanceLogger>(std::shared_ptr<void>(), &performance));
+    gameInterface = std::make_unique<GameInterface>(settings.Loop, mainThread, settings.Pointer, Locator());
+    gameInterface->Overlay().Initialize(assets, analyticsService);
+    if (settings.Pointer != nullptr && settings.HitTest) {
+      screenClicks = settings.Pointer->Tapped.Subscribe(
+          [this](glm::vec2 point) { gameInterface->Tooltips().OnScreenClick(settings.HitTest(point)); });
+    }
+    LoadingOverlay& overlay = gameInterface->Overlay();
+    overlay.Show();
+    overlay.SetText("");
+    overlay.SetPercentage(5, 5);
     StartPublisherLibrary();
     LoadSelectedLanguageFromPreferences();
     performance.Add("InitializeManagers");
@@ -167,37 +244,146 @@ Task<> Root::RegisterApis() {
     performance.Add("InitializeManagers");
     logger.Debug("register apis");
     performance.Add("RegisterApis");
+    RegisterClientApis();
     auto texts = std::make_shared<TextsApi>(*Ombrel::Core::Localization(), settings.Preferences);
     co_await texts->Load();
     RegisterDependency<ITextsApi>(texts);
     performance.Add("RegisterApis");
+    SendPerformanceEvent("RegisterApis");
   } catch (const std::exception&) {
     ReportStartIssue("RegisterApis", std::current_exception());
   }
 }
 
-Task<> Root::InitializePlatformServices() {
-  // The publisher's library started with the application, since the texts need it.
+void Root::RegisterClientApis() {
+  const auto hub = Locator().Get<ICommunicationHub>();
+  FrameLoop& loop = settings.Loop;
+  const ClientServices services{
+      .Hub = *hub,
+      .Clock = settings.Clock,
+      .MainThread = mainThread,
+      .Wait = [&loop](TimeSpan span, CancellationToken) { return loop.Delay(span, TimeKind::Real); }};
+  versions = std::make_unique<ClientVersionHelper>(settings.Preferences, std::string(ApplicationVersion));
+  RegisterDependency<ClientVersionHelper>(
+      std::shared_ptr<ClientVersionHelper>(std::shared_ptr<void>(), versions.get()));
+  apis = std::make_unique<ClientApis>(services, *versions, *communication.Storage(),
+                                      settings.DataFolder / std::string(VersionContentApi::CacheFileName),
+                                      analyticsService, std::string(ApplicationVersion));
+  RegisterDependency<DefinitionSet>(apis->Definitions);
+  RegisterDependency<TrainCache>(apis->Trains);
+  RegisterDependency<ClientStock>(apis->Stock);
+  // The order of registration is the order of the updates, the pauses and the quit.
+  RegisterApi<VersionContentApi, VersionContentApi>(apis->VersionContent);
+  RegisterApi<DebugSettingsApi, DebugSettingsApi>(apis->DebugSettings);
+  RegisterApi<GeneralConfigApi, GeneralConfigApi>(apis->GeneralConfig);
+  RegisterApi<UiConfigApi, UiConfigApi>(apis->UiConfig);
+  RegisterApi<StatisticsApi, StatisticsApi>(apis->Statistics);
+  RegisterApi<CurrencyApi, CurrencyApi>(apis->Currency);
+  RegisterApi<TrainApi, TrainApi>(apis->TrainsApi);
+  RegisterApi<GatchaChestApi, GatchaChestApi>(apis->GatchaChests);
+  RegisterApi<PlayerLevelApi, PlayerLevelApi>(apis->PlayerLevel);
+  RegisterApi<WarehouseApi, WarehouseApi>(apis->Warehouse);
+  RegisterApi<UserApi, UserApi>(apis->User);
+  RegisterApi<ContinentApi, ContinentApi>(apis->Continent);
+  RegisterApi<MineApi, MineApi>(apis->Mines);
+  RegisterApi<RefineryApi, RefineryApi>(apis->Refineries);
+  RegisterApi<BranchOfficeApi, BranchOfficeApi>(apis->BranchOffices);
+  RegisterApi<ResourceGeneratorApi, ResourceGeneratorApi>(apis->ResourceGenerators);
+  RegisterApi<AchievementApi, AchievementApi>(apis->Achievements);
+  RegisterApi<MegaBoxApi, MegaBoxApi>(apis->MegaBoxes);
+  RegisterApi<DailyLoginApi, DailyLoginApi>(apis->DailyLogin);
+  RegisterApi<FortuneWheelApi, FortuneWheelApi>(apis->FortuneWheel);
+}
+
+void Root::SendPerformanceEvent(std::string_view step) const {
+  if (!analyticsService) {
+    return;
+  }
   try {
+    analyticsService->Send(PerformanceEvent(std::string(step), performance.GetTimeInMilliseconds(step)));
+  } catch (const std::exception&) {
+    logger.Error("SendPerformanceEvent failed", std::current_exception());
+  }
+}
+
+Task<> Root::InitializePlatformServices() {
+  // The publisher's library started with the application, since the texts need it. The install referrer is asked on
+  // phones only.
+  try {
+    StartAnalyticsSession();
+    performance.Add("InitializeKestroSdk");
+    performance.Add("InitializeKestroSdk");
+    SendPerformanceEvent("InitializeKestroSdk");
+    if (gameInterface) {
+      gameInterface->Overlay().SetText(LoadingOverlayConstants::CONNECTING_TO_SERVER_TEXT);
+      gameInterface->Overlay().SetPercentage(10, 4);
+    }
+    performance.Add("LoadRemoteConfig");
+    co_await LoadRemoteConfig();
+    performance.Add("LoadRemoteConfig");
+    SendPerformanceEvent("LoadRemoteConfig");
     if (const auto hub = Locator().TryGet<ICommunicationHub>()) {
       hub->AddStateHandler(
           [this](ConnectionState state, const std::string& messageKey) { OnConnectionChanged(state, messageKey); });
     }
+    SendPerformanceEvent("InitializeManagers");
   } catch (const std::exception&) {
     ReportStartIssue("InitializePlatformServices", std::current_exception());
   }
-  return CompletedTask();
+}
+
+void Root::StartAnalyticsSession() {
+  if (!analyticsService) {
+    return;
+  }
+  analyticsService->SetStandardData(Kestro::StandardHeaderData{.ClientVersion = std::string(ApplicationVersion)});
+  analyticsService->Send(
+      Kestro::GameStartupEvent::FromDeviceInfo(Kestro::ReadDeviceInfo(settings.Device, settings.Device.Language)));
+}
+
+Task<> Root::LoadRemoteConfig() {
+  try {
+    const auto service = Ombrel::Core::GetService<Ombrel::IFirebaseRemoteConfigService>();
+    if (!service) {
+      co_return;
+    }
+    Ombrel::FirebaseRemoteConfig& fetcher = service->Fetcher();
+    while (true) {
+      if (fetcher.IsInitialized() && fetcher.IsRemoteConfigLoaded()) {
+        co_return;
+      }
+      ++loadRemoteConfigAttempts;
+      const auto fetched = co_await fetcher.FetchRemoteConfigAsync();
+      if (fetched) {
+        logger.Debug("Firebase Remote Config loading succeeded");
+        co_return;
+      }
+      logger.Error("Firebase Remote Config loading failed");
+      logger.Error(fmt::format("Waiting for Firebase Remote Config has expired or failed. Retrying times: {}..",
+                               loadRemoteConfigAttempts));
+      co_await settings.Loop.Delay(TimeSpan::FromMilliseconds(5000), TimeKind::Real);
+      if (loadRemoteConfigAttempts > loadRemoteConfigMaxAttempts) {
+        logger.Error(fmt::format("Tried {} times. Skipping remote config", loadRemoteConfigAttempts));
+        loadRemoteConfigAttempts = 0;
+        co_return;
+      }
+    }
+  } catch (const std::exception&) {
+    ReportStartIssue("LoadRemoteConfig", std::current_exception());
+  }
 }
 
 Task<> Root::PostInitialize() {
   try {
     co_await ARoot::PostInitialize();
     performance.AddFunction([this] { InitializeFsm(); }, "InitializeFsm");
-    performance.AddFunction([this] { logger.Debug("setup environment"); }, "SetupEnvironment");
+    performance.AddFunction([this] { SetupEnvironment(); }, "SetupEnvironment");
     performance.AddFunction(
         [this] {
-          reachedLoadingScreen = true;
-          logger.Warning("The loading screen is not built yet: the start-up stops before it");
+          if (gameInterface) {
+            reachedLoadingScreen = true;
+            gameInterface->Navigation().ShowDisplayable<LoadingState>();
+          }
         },
         "Root_SwitchTo_LoadingState");
   } catch (const std::exception&) {
@@ -206,7 +392,79 @@ Task<> Root::PostInitialize() {
 }
 
 void Root::InitializeFsm() {
-  logger.Debug("register states");
+  try {
+    logger.Debug("register states");
+    if (gameInterface) {
+      mapScreen = RegisterScreens(gameInterface->Navigation());
+    }
+  } catch (const std::exception&) {
+    ReportStartIssue("InitializeFsm", std::current_exception());
+  }
+}
+
+void Root::SetupEnvironment() {
+  try {
+    logger.Debug("setup environment");
+    if (!apis || !gameInterface) {
+      throw std::logic_error("The environment needs the client and the interface");
+    }
+    mapWorld = std::make_shared<MapWorld>(MapWorld::Settings{.Loop = settings.Loop,
+                                                             .Stage = settings.World,
+                                                             .Clock = settings.Clock,
+                                                             .Definitions = *apis->Definitions,
+                                                             .Mines = apis->Mines->Mines(),
+                                                             .WorldFolder = ContentFolder() / "world",
+                                                             .ModelsFolder = ContentFolder() / "models",
+                                                             .Seed = 1});
+    RegisterDependency<MapWorld>(mapWorld);
+    RegisterDependency<IEnvironmentComponent>(mapWorld);
+    const auto hub = Locator().Get<ICommunicationHub>();
+    connectionErrors = std::make_shared<ConnectionErrorManager>(ConnectionErrorManager::Services{
+        .Dialogs = gameInterface->Dialogs(),
+        .Hub = *hub,
+        .MainThread = mainThread,
+        .Loop = settings.Loop,
+        .RestartServer = [this]() -> Task<> { return communication.Connection()->RestartServer(false, nullptr); },
+        .Quit = [this] { settings.Loop.Quit(); }});
+    connectionErrors->Initialize();
+    RegisterDependency<ConnectionErrorManager>(connectionErrors);
+    auto& connection = communication;
+    const auto game = application ? application->Game() : nullptr;
+    RegisterDependency<StartupServices>(std::make_shared<StartupServices>(StartupServices{
+        .Preferences = settings.Preferences,
+        .Storage = *connection.Storage(),
+        .SignIn = signIn,
+        .LoginProvider = connection.LoginProvider(),
+        .Server = *connection.Connection(),
+        .Performance = performance,
+        .Downloads = assets,
+        .Links = settings.Links != nullptr ? *settings.Links : noLinks,
+        .ServerType = std::string(ServerType),
+        .ApplicationVersion = std::string(ApplicationVersion),
+        .ApplicationIdentifier = std::string(ApplicationIdentifier),
+        .VendorId = settings.Device.UniqueIdentifier,
+        .Platform = "Android",
+        .Country = game && game->Country() ? *game->Country() : std::string(),
+        .OnGetUser =
+            [this](Id userId) {
+              if (application) {
+                application->OnGetUser(userId);
+              }
+            },
+        .ApplyContent = [this] { CopyDefinitions(apis->VersionContent->Content(), *apis->Definitions); },
+        .MapScreen = mapScreen,
+        .RemoteValue = [](std::string_view key) -> std::optional<std::string> {
+          const auto service = Ombrel::Core::GetService<Ombrel::IFirebaseRemoteConfigService>();
+          if (!service) {
+            return std::nullopt;
+          }
+          const auto& values = service->Fetcher().RemoteConfig();
+          const std::string* value = values.Find(std::string(key));
+          return value ? std::optional<std::string>(*value) : std::nullopt;
+        }}));
+  } catch (const std::exception&) {
+    ReportStartIssue("SetupEnvironment", std::current_exception());
+  }
 }
 
 }  // namespace Tavrin::Lumex

@@ -1,14 +1,16 @@
-// The game's scene root: its creation starts the whole game. It loads the application object, starts the publisher's
-// library and the texts, builds the game server inside the program and the communication hub in front of it,
-// registers the client APIs in their order, and hands over to the loading screen. Each phase catches its own failure,
-// logs it under its name and lets the start-up go on, so that the API updates always begin.
+// The game's scene root: its creation starts the whole game. It loads the application object, makes the interface,
+// starts the publisher's library and the texts, builds the game server inside the program and the communication hub
+// in front of it, registers the client APIs in their order, fetches the remote configuration, registers the screens,
+// makes the map's world and hands over to the loading screen. Each phase catches its own failure, logs it under its
+// name and lets the start-up go on, so that the API updates always begin.
 #pragma once
 
 #include <filesystem>
 #include <memory>
 #include <optional>
 
-#include "app/performance_logger.h"
+#include "app/client_apis.h"
+#include "app/game_interface.h"
 #include "app/trains_application.h"
 #include "base/executor.h"
 #include "engine/world/world_stage.h"
@@ -20,9 +22,15 @@
 #include "platform/analytics_platform.h"
 #include "platform/consent_platform.h"
 #include "platform/remote_config_platform.h"
+#include "screens/loading/account_manager.h"
+#include "screens/loading/asset_downloads.h"
+#include "screens/loading/startup_services.h"
+#include "screens/map_loading/map_world.h"
 #include "sdk/analytics_service.h"
 #include "server/host/game_server.h"
+#include "widgets/connection_error.h"
 #include "widgets/dynamic_quality_settings.h"
+#include "widgets/performance_logger.h"
 
 namespace Tavrin {
 class FrameLoop;
@@ -40,7 +48,24 @@ struct RootSettings {
   const IClock& Clock;
   // What the map is drawn on; its quality follows the level in force.
   IWorldStage& World;
+  // The player's taps and back key; none where nobody plays.
+  PointerInput* Pointer = nullptr;
+  // The interface object under a point of the canvas, for taps that close tooltips.
+  std::function<SceneObject*(glm::vec2)> HitTest;
+  // Opens web addresses; none leaves links unopened.
+  ILinkOpener* Links = nullptr;
 };
+
+// The settings of the connection to the game server, shipped in content/config/connection.json: the key that signs
+// the frames to a remote server, and the text that the device's stored logins are encrypted under.
+struct ConnectionSettings {
+  std::string signingKey;
+  std::string storageKeyText;
+};
+BOOST_DESCRIBE_STRUCT(ConnectionSettings, (), (signingKey, storageKeyText))
+
+// Throws when the file is missing or is no such settings.
+ConnectionSettings ReadConnectionSettings(const std::filesystem::path& file);
 
 // Builds the game server and the communication hub in front of it, and registers the hub for the client.
 class CommunicationHubManager final : public ASceneObjectManager {
@@ -51,6 +76,9 @@ class CommunicationHubManager final : public ASceneObjectManager {
   Task<> Initialize() override;
 
   GameServer* Server() const { return server.get(); }
+  ServerManager* Connection() const { return connection.get(); }
+  LocalStorageHelper* Storage() const { return storage.get(); }
+  LumexLoginProvider& LoginProvider() { return loginProvider; }
 
  private:
   CommonLocator& locator;
@@ -63,6 +91,11 @@ class CommunicationHubManager final : public ASceneObjectManager {
   std::optional<ServerEnvironment> environment;
   std::unique_ptr<GameServer> server;
   std::shared_ptr<CommunicationHub> hub;
+  std::unique_ptr<LocalStorageHelper> storage;
+  LumexLoginProvider loginProvider;
+  std::unique_ptr<ServerManager> connection;
+  // The first connection waits for the account that the loading screen chooses.
+  std::optional<Task<bool>> connecting;
 };
 
 class Root final : public ARoot {
@@ -82,6 +115,11 @@ class Root final : public ARoot {
 
   // True once the start-up has come to the hand-over to the loading screen.
   bool ReachedLoadingScreen() const { return reachedLoadingScreen; }
+  // Null before the phase that makes them.
+  GameInterface* Interface() const { return gameInterface.get(); }
+  ClientApis* Apis() const { return apis.get(); }
+  MapWorld* Map() const { return mapWorld.get(); }
+  int RemoteConfigAttempts() const { return loadRemoteConfigAttempts; }
 
  protected:
   Task<> PreInitialize() override;
@@ -94,7 +132,12 @@ class Root final : public ARoot {
   void StartPublisherLibrary();
   void CreateAnalyticsService();
   void LoadSelectedLanguageFromPreferences();
+  void RegisterClientApis();
+  void StartAnalyticsSession();
+  Task<> LoadRemoteConfig();
   void InitializeFsm();
+  void SetupEnvironment();
+  void SendPerformanceEvent(std::string_view step) const;
   // Logs a failed step under its name and reports it to analytics when it can; the step's remaining work is skipped
   // and the start-up goes on.
   void ReportStartIssue(std::string_view step, const std::exception_ptr& failure) const;
@@ -111,6 +154,19 @@ class Root final : public ARoot {
   DesktopRemoteConfigPlatform remoteConfigPlatform;
   DesktopConsentPlatform consentPlatform;
   bool reachedLoadingScreen = false;
+  std::unique_ptr<GameInterface> gameInterface;
+  std::unique_ptr<ClientVersionHelper> versions;
+  std::unique_ptr<ClientApis> apis;
+  std::shared_ptr<MapWorld> mapWorld;
+  std::shared_ptr<ConnectionErrorManager> connectionErrors;
+  DesktopSignInPlatform signIn;
+  ShippedAssets assets;
+  RecordingLinkOpener noLinks;
+  std::string mapScreen;
+  LogSubscription engineLog;
+  Subscription screenClicks;
+  int loadRemoteConfigAttempts = 0;
+  static constexpr int loadRemoteConfigMaxAttempts = 3;
 };
 
 }  // namespace Tavrin::Lumex

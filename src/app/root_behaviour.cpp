@@ -1,5 +1,6 @@
 #include "app/root_behaviour.h"
 
+#include "app/screen_registry.h"
 #include "engine/scene/frame_loop.h"
 #include "platform/preferences.h"
 #include "screens/main_map/main_state.h"
@@ -45,6 +46,7 @@ BehaviourTypes GameBehaviours() {
   AddPinBehaviours(types);
   AddMainMapBehaviours(types);
   AddMineScreenBehaviours(types);
+  AddScreenBehaviours(types);
   return types;
 }
 

@@ -2,65 +2,126 @@
 
 #include <gtest/gtest.h>
 
+#include "app/root_behaviour.h"
+#include "base/paths.h"
+#include "engine/qt/quick_host.h"
 #include "engine/scene/frame_loop.h"
 #include "kernel/application_manager.h"
 #include "platform/preferences.h"
+#include "screens/loading/loading_state.h"
+#include "screens/map_loading/map_loading_state.h"
 #include "sdk/core.h"
 #include "sdk/texts.h"
 #include "support/temporary_folder.h"
+#include "widgets/confirmation_dialog.h"
+#include "world/environment/mine_environment.h"
 
 namespace Tavrin::Lumex {
 namespace {
 
-TEST(Root, StartsEveryPhaseInOrderAndStopsBeforeTheLoadingScreen) {
-  Testing::TemporaryFolder folder;
+// The whole game on an offscreen canvas, from the scene root to the map, on a clock of its own. Screens find what they
+// need in the one locator that the game shares, so this program runs the game once.
+struct Game {
+  explicit Game(const std::filesystem::path& folder) : preferences(folder / "preferences.json"), folder(folder) {
+    catalog.AddFolder(ContentFolder());
+  }
+
+  void Start() {
+    root = std::make_unique<Root>(
+        locator,
+        RootSettings{.Loop = loop,
+                     .Preferences = preferences,
+                     .Device = DeviceInfo{.UniqueIdentifier = "device-1", .Name = "test", .Country = "fr"},
+                     .DataFolder = folder,
+                     .Clock = clock,
+                     .World = world,
+                     .Pointer = &host.Pointer()},
+        mainThread);
+    start.emplace(root->Start());
+  }
+
+  // Runs frames of a sixtieth of a second, the clock going with them, until the condition holds.
+  bool RunUntil(const std::function<bool()>& condition, int frames = 1200) {
+    for (int frame = 0; frame < frames; ++frame) {
+      if (condition()) {
+        return true;
+      }
+      mainThread.MainThreadUpdate();
+      clock.Advance(TimeSpan::FromMilliseconds(16));
+      root->OnFrame(TimeSpan::FromMilliseconds(16));
+      host.Step(TimeSpan::FromMilliseconds(16));
+    }
+    return condition();
+  }
+
+  Displayable* Shown() const { return root->Interface()->Navigation().DisplayedDisplayable(); }
+  bool Idle() const { return root->Interface()->Navigation().State() == ViewVortexState::Idle; }
+
   FrameLoop loop;
+  AssetCatalog catalog;
+  BehaviourTypes behaviours = GameBehaviours();
+  QuickHost host{loop, catalog, behaviours};
   Preferences preferences;
-  ManualClock clock;
+  std::filesystem::path folder;
+  ManualClock clock{DateTime::FromDate(2027, 1, 4, 12)};
   UndrawnStage world;
   DispatcherThreading mainThread;
-  CommonLocator locator;
+  CommonLocator& locator = CommonLocator::Global();
+  std::unique_ptr<Root> root;
+  std::optional<Task<>> start;
+};
+
+TEST(Root, StartsEveryPhaseInOrderAndReachesAnIdleMapWithItsTrains) {
+  Testing::TemporaryFolder folder;
   testing::internal::CaptureStderr();
   {
-    Root root(locator,
-              RootSettings{.Loop = loop,
-                           .Preferences = preferences,
-                           .Device = DeviceInfo{.UniqueIdentifier = "device-1", .Name = "test", .Country = "fr"},
-                           .DataFolder = folder.Path(),
-                           .Clock = clock,
-                           .World = world},
-              mainThread);
-    auto start = root.Start();
-    for (int frame = 0; frame < 600 && !start.IsDone(); ++frame) {
-      mainThread.MainThreadUpdate();
-      loop.RunFrame(TimeSpan::FromMilliseconds(16));
-    }
-    ASSERT_TRUE(start.IsDone());
+    Game game(folder.Path());
+    game.Start();
+    ASSERT_TRUE(game.RunUntil([&] { return game.start->IsDone(); }));
+    Root& root = *game.root;
     EXPECT_TRUE(root.ReachedLoadingScreen());
-
     ASSERT_NE(root.Application(), nullptr);
     EXPECT_EQ(ApplicationManager::Current(), root.Application());
     EXPECT_EQ(root.Application()->Game()->Country(), "FR");
     EXPECT_TRUE(Ombrel::Core::IsInitialized());
-    EXPECT_NE(locator.TryGet<ICommunicationHub>(), nullptr);
-    EXPECT_NE(locator.TryGet<ITextsApi>(), nullptr);
-    EXPECT_EQ(locator.TryGet<DynamicQualitySettings>().get(), &root.Quality());
+    EXPECT_NE(game.locator.TryGet<ICommunicationHub>(), nullptr);
+    EXPECT_NE(game.locator.TryGet<ITextsApi>(), nullptr);
+    EXPECT_EQ(game.locator.TryGet<DynamicQualitySettings>().get(), &root.Quality());
     ASSERT_NE(root.Analytics(), nullptr);
-    EXPECT_EQ(locator.TryGet<Kestro::IAnalyticsService>(), root.Analytics());
-    // No language has been chosen yet.
-    EXPECT_TRUE(root.Analytics()->IsFirstSession());
-    // Start-up and loading run at the lowest level.
-    EXPECT_EQ(world.Quality, QualityLevel::Low);
-
-    // Every step that the root times has both its marks.
-    for (const char* step :
-         {"InitializeManagers", "RegisterApis", "InitializeFsm", "SetupEnvironment", "Root_SwitchTo_LoadingState"}) {
+    EXPECT_EQ(game.locator.TryGet<Kestro::IAnalyticsService>(), root.Analytics());
+    EXPECT_TRUE(root.Analytics()->IsFirstSession()) << "no language has been chosen yet";
+    EXPECT_EQ(game.world.Quality, QualityLevel::Low) << "start-up and loading run at the lowest level";
+    EXPECT_EQ(root.RemoteConfigAttempts(), 0) << "the shipped remote configuration is in hand before the phase";
+    for (const char* step : {"InitializeManagers", "RegisterApis", "InitializeKestroSdk", "LoadRemoteConfig",
+                             "InitializeFsm", "SetupEnvironment", "Root_SwitchTo_LoadingState"}) {
       EXPECT_NO_THROW(root.Performance().GetTimeInMilliseconds(step)) << step;
     }
-    EXPECT_THROW(root.Performance().GetTimeInMilliseconds("LoadingTime"), std::out_of_range);
+
+    // The loading screen signs a silent guest in and hands over; the map-loading screen builds the map.
+    const bool reached = game.RunUntil([&] {
+      return game.Idle() && dynamic_cast<MapLoadingState*>(game.Shown()) != nullptr &&
+             !root.Interface()->Overlay().IsShown();
+    });
+    if (!reached) {
+      std::fputs(testing::internal::GetCapturedStderr().c_str(), stdout);
+      FAIL() << (game.Shown() ? game.Shown()->Name() : "nothing shown");
+    }
+    ASSERT_NE(root.Map(), nullptr);
+    ASSERT_TRUE(root.Map()->IsBuilt());
+    ASSERT_NE(root.Map()->Trains(), nullptr);
+    EXPECT_FALSE(root.Map()->Trains()->OnRails().empty()) << "the depot's starting trains stand on their rails";
+    const auto* mines = dynamic_cast<MineEnvironmentSubSystem*>(&root.Map()->Environment()->SubSystem("Mine"));
+    ASSERT_NE(mines, nullptr);
+    EXPECT_FALSE(mines->Destinations().empty()) << "the first map's open mine stands on its spawn point";
+    EXPECT_GT(root.Apis()->Definitions->All<MineDefinition>().size(), 0u) << "the client holds the definitions";
+    EXPECT_NE(root.Apis()->User->User(), nullptr);
+    EXPECT_EQ(root.Application()->Game()->UserID(), root.Apis()->User->User()->Id);
+    EXPECT_FLOAT_EQ(root.Interface()->Overlay().Target(), 1);
+    EXPECT_NO_THROW(root.Performance().GetTimeInMilliseconds("LoadingTime")) << "the whole start-up is timed";
+    EXPECT_EQ(root.Interface()->Dialogs().OpenCount(), 0u);
   }
   const std::string log = testing::internal::GetCapturedStderr();
-  EXPECT_NE(log.find("The loading screen is not built yet"), std::string::npos);
+  EXPECT_EQ(log.find("LogError"), std::string::npos) << log;
   EXPECT_EQ(log.find(" failed"), std::string::npos) << log;
   EXPECT_EQ(ApplicationManager::Current(), nullptr);
   Ombrel::Core::Reset();

@@ -13,6 +13,7 @@
 #include "framework/communication.h"
 #include "framework/log_manager.h"
 #include "platform/sign_in_platform.h"
+#include "sdk/analytics_event.h"
 
 namespace Tavrin {
 class LocalStorageHelper;
@@ -94,5 +95,30 @@ class LumexLoginProvider {
  private:
   std::shared_ptr<TaskSource<AccountLoginRequestModel>> source;
 };
+
+// One sign-in at start-up, retries included.
+struct LoginResultAnalyticsEvent : Kestro::AnalyticsEventOf<LoginResultAnalyticsEvent> {
+  static constexpr std::string_view Name = "LoginResultAnalyticsEvent";
+
+  // True when this start-up signed in with the platform account.
+  bool PlatformLogin = false;
+  std::string Result;
+  // The account id that was used.
+  std::string PlatformID;
+  std::string ErrorMessage;
+
+  std::optional<Kestro::InternalAnalyticsEvent> ToInternalEvent() const override {
+    return Kestro::InternalAnalyticsEvent{.Category = "Accounts",
+                                          .Subcategory = "Login",
+                                          .Action = "LoginResult",
+                                          .V1 = PlatformLogin ? 1 : 0,
+                                          .S1 = Result,
+                                          .S2 = PlatformID,
+                                          .S3 = ErrorMessage,
+                                          .S4 = SessionId};
+  }
+};
+BOOST_DESCRIBE_STRUCT(LoginResultAnalyticsEvent, (Kestro::AAnalyticsEvent),
+                      (PlatformLogin, Result, PlatformID, ErrorMessage))
 
 }  // namespace Tavrin::Lumex

@@ -1,4 +1,4 @@
-#include "app/account_manager.h"
+#include "screens/loading/account_manager.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,6 @@
-#include "app/start_events.h"
+#include "widgets/start_events.h"
+
+#include <cmath>
 
 namespace Tavrin::Lumex {
 
@@ -34,6 +36,25 @@ std::optional<Kestro::InternalAnalyticsEvent> ConnectivityIssueEvent::ToInternal
                                         .S1 = ConnectionState,
                                         .S2 = GameState,
                                         .S3 = Message};
+}
+
+void GameStarted::Fill(Kestro::InternalAnalyticsEvent& internal) const {
+  internal.V1 = Duration;
+  internal.V2 = static_cast<std::int64_t>(ConsentDisplayTime * 1000);
+  internal.V3 = static_cast<std::int64_t>(GameServicesLoginTime * 1000);
+  internal.V4 = PlayerLevel;
+  internal.S1 = FirstSession ? "True" : "False";
+  internal.Version = 1;
+}
+
+std::optional<Kestro::InternalAnalyticsEvent> PerformanceEvent::ToInternalEvent() const {
+  // Halves go to the even neighbour.
+  return Kestro::InternalAnalyticsEvent{.Category = "System",
+                                        .Subcategory = "Performace",
+                                        .Action = "PE." + FunctionName,
+                                        .V1 = static_cast<std::int64_t>(std::nearbyint(TimeInMilliseconds)),
+                                        .V4 = PlayerLevel,
+                                        .S4 = SessionId};
 }
 
 }  // namespace Tavrin::Lumex

@@ -1,4 +1,4 @@
-#include "app/performance_logger.h"
+#include "widgets/performance_logger.h"
 
 #include <fstream>
 #include <sstream>

@@ -1,4 +1,4 @@
-#include "app/start_events.h"
+#include "widgets/start_events.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,102 @@
+#include "app/client_apis.h"
+
+#include "model/achievements/achievement.h"
+#include "model/branch_office/branch_office.h"
+#include "model/daily_login/daily_login.h"
+#include "model/depot/train_station.h"
+#include "model/dispatcher/dispatching_center.h"
+#include "model/fortune_wheel/fortune_wheel.h"
+#include "model/map/continent.h"
+#include "model/map/spawn_info.h"
+#include "model/mega_box/mega_box.h"
+#include "model/refinery/refinery.h"
+#include "model/resource_generator/resource_generator.h"
+#include "model/reward/reward_table.h"
+#include "model/warehouse/warehouse.h"
+
+namespace Tavrin::Lumex {
+
+namespace {
+
+// Every kind the client reads, in the order that the content lists them. `Visit` runs on each kind as a type.
+template <typename Visit>
+void ForEachDefinitionType(Visit&& visit) {
+  visit.template operator()<GeneralConfigDefinition>();
+  visit.template operator()<CurrencyDefinition>();
+  visit.template operator()<BranchOfficeDefinition>();
+  visit.template operator()<MineDefinition>();
+  visit.template operator()<RefineryDefinition>();
+  visit.template operator()<MapDefinition>();
+  visit.template operator()<ContinentDefinition>();
+  visit.template operator()<GatchaChestDefinition>();
+  visit.template operator()<ContentEditionDefinition>();
+  visit.template operator()<TrainStationDefinition>();
+  visit.template operator()<StarLevelChartDefinition>();
+  visit.template operator()<TrainClassDefinition>();
+  visit.template operator()<TrainDefinition>();
+  visit.template operator()<TrainRarityDefinition>();
+  visit.template operator()<TrainStatusDefinition>();
+  visit.template operator()<TrainEraDefinition>();
+  visit.template operator()<WarehouseDefinition>();
+  visit.template operator()<PlayerLevelDefinition>();
+  visit.template operator()<SpawnDefinition>();
+  visit.template operator()<ResourceGeneratorDefinition>();
+  visit.template operator()<RewardTableDefinition>();
+  visit.template operator()<TrainDispatchingCenterDefinition>();
+  visit.template operator()<TrainDispatcherPurchaseDefinition>();
+  visit.template operator()<AchievementDefinition>();
+  visit.template operator()<StatisticDefinition>();
+  visit.template operator()<MegaBoxDefinition>();
+  visit.template operator()<DailyLoginDefinition>();
+  visit.template operator()<UiConfigDefinition>();
+  visit.template operator()<FortuneWheelDefinition>();
+}
+
+}  // namespace
+
+DefinitionTypes ClientDefinitionTypes() {
+  DefinitionTypes types;
+  ForEachDefinitionType([&types]<typename T>() { types.Add<T>(); });
+  return types;
+}
+
+void CopyDefinitions(const VersionContent& content, DefinitionSet& definitions) {
+  ForEachDefinitionType([&]<typename T>() {
+    typename SerializableDataTable<T>::Records records;
+    Id lastId = 0;
+    for (const auto& row : content.GetAll<T>()) {
+      lastId = std::max(lastId, row->Id);
+      records.insert_or_assign(row->Id, row);
+    }
+    definitions.SetTable<T>(SerializableDataTable<T>(std::move(records), lastId, content.DataVersion()));
+  });
+}
+
+ClientApis::ClientApis(ClientServices services, const ClientVersionHelper& versions, LocalStorageHelper& storage,
+                       std::filesystem::path contentCache, std::shared_ptr<Kestro::IAnalyticsService> analytics,
+                       std::string clientVersion)
+    : Analytics(std::move(analytics)),
+      VersionContent(std::make_shared<VersionContentApi>(services, versions, storage, ClientDefinitionTypes(),
+                                                         std::move(contentCache))),
+      DebugSettings(std::make_shared<DebugSettingsApi>(services)),
+      GeneralConfig(std::make_shared<GeneralConfigApi>(services, PlatformType::Android, std::move(clientVersion))),
+      UiConfig(std::make_shared<UiConfigApi>(services)),
+      Statistics(std::make_shared<StatisticsApi>(services)),
+      Currency(std::make_shared<CurrencyApi>(services)),
+      Stock(std::make_shared<ClientStock>(Currency->Balances(), *Definitions)),
+      TrainsApi(std::make_shared<TrainApi>(services, *Trains, *Stock, *Definitions)),
+      GatchaChests(std::make_shared<GatchaChestApi>(services)),
+      PlayerLevel(std::make_shared<PlayerLevelApi>(services, *Stock, *Definitions, Analytics)),
+      Warehouse(std::make_shared<WarehouseApi>(services, *Stock, *Definitions)),
+      User(std::make_shared<UserApi>(services)),
+      Continent(std::make_shared<ContinentApi>(services)),
+      Mines(std::make_shared<MineApi>(services, *Stock, *Trains, *Definitions)),
+      Refineries(std::make_shared<RefineryApi>(services, *Stock, *Trains, *Definitions)),
+      BranchOffices(std::make_shared<BranchOfficeApi>(services, *Stock, *Definitions)),
+      ResourceGenerators(std::make_shared<ResourceGeneratorApi>(services, *Stock, *Definitions)),
+      Achievements(std::make_shared<AchievementApi>(services, Currency->Balances(), *Statistics, *Definitions)),
+      MegaBoxes(std::make_shared<MegaBoxApi>(services, *Stock, *Statistics, *Definitions, PlayerLevel.get())),
+      DailyLogin(std::make_shared<DailyLoginApi>(services, *Stock, *Definitions, PlayerLevel.get())),
+      FortuneWheel(std::make_shared<FortuneWheelApi>(services, *Stock, *Definitions, Analytics, PlayerLevel.get())) {}
+
+}  // namespace Tavrin::Lumex

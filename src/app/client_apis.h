@@ -1,0 +1,83 @@
+// The client's side of every feature that the game has: the definitions in the client's hands, the copies of the
+// player's balances and trains, and one API per feature, made in the order in which they are registered, updated,
+// paused and told of the quit.
+#pragma once
+
+#include <memory>
+
+#include "client/achievements/achievement_api.h"
+#include "client/branch_office/branch_office_api.h"
+#include "client/currency/currency_api.h"
+#include "client/daily_login/daily_login_api.h"
+#include "client/fortune_wheel/fortune_wheel_api.h"
+#include "client/level/player_level_api.h"
+#include "client/map/continent_api.h"
+#include "client/mega_box/mega_box_api.h"
+#include "client/mine/mine_api.h"
+#include "client/refinery/refinery_api.h"
+#include "client/resource_generator/resource_generator_api.h"
+#include "client/reward/gatcha_chest_api.h"
+#include "client/settings/debug_settings_api.h"
+#include "client/statistics/statistics_api.h"
+#include "client/train/train_api.h"
+#include "client/user/user_api.h"
+#include "client/warehouse/warehouse_api.h"
+#include "framework/game_configuration.h"
+#include "framework/version_content_api.h"
+#include "model/common/game_analytics.h"
+#include "sdk/analytics_service.h"
+
+namespace Tavrin::Lumex {
+
+// The kinds of definitions that the client asks the server for, in their order.
+DefinitionTypes ClientDefinitionTypes();
+
+// Copies every table of the loaded content into the definitions that the client's features read.
+void CopyDefinitions(const VersionContent& content, DefinitionSet& definitions);
+
+// The features' analytics, through the publisher's analytics service.
+class ServiceAnalytics final : public IGameAnalytics {
+ public:
+  explicit ServiceAnalytics(std::shared_ptr<Kestro::IAnalyticsService> service) : service(std::move(service)) {}
+  void SendEvent(std::shared_ptr<Kestro::AAnalyticsEvent> event) override {
+    if (service) {
+      service->SendEvent(std::move(event));
+    }
+  }
+
+ private:
+  std::shared_ptr<Kestro::IAnalyticsService> service;
+};
+
+struct ClientApis {
+  ClientApis(ClientServices services, const ClientVersionHelper& versions, LocalStorageHelper& storage,
+             std::filesystem::path contentCache, std::shared_ptr<Kestro::IAnalyticsService> analytics,
+             std::string clientVersion);
+
+  std::shared_ptr<DefinitionSet> Definitions = std::make_shared<DefinitionSet>();
+  std::shared_ptr<TrainCache> Trains = std::make_shared<TrainCache>();
+  ServiceAnalytics Analytics;
+  std::shared_ptr<VersionContentApi> VersionContent;
+  std::shared_ptr<DebugSettingsApi> DebugSettings;
+  std::shared_ptr<GeneralConfigApi> GeneralConfig;
+  std::shared_ptr<UiConfigApi> UiConfig;
+  std::shared_ptr<StatisticsApi> Statistics;
+  std::shared_ptr<CurrencyApi> Currency;
+  std::shared_ptr<ClientStock> Stock;
+  std::shared_ptr<TrainApi> TrainsApi;
+  std::shared_ptr<GatchaChestApi> GatchaChests;
+  std::shared_ptr<PlayerLevelApi> PlayerLevel;
+  std::shared_ptr<WarehouseApi> Warehouse;
+  std::shared_ptr<UserApi> User;
+  std::shared_ptr<ContinentApi> Continent;
+  std::shared_ptr<MineApi> Mines;
+  std::shared_ptr<RefineryApi> Refineries;
+  std::shared_ptr<BranchOfficeApi> BranchOffices;
+  std::shared_ptr<ResourceGeneratorApi> ResourceGenerators;
+  std::shared_ptr<AchievementApi> Achievements;
+  std::shared_ptr<MegaBoxApi> MegaBoxes;
+  std::shared_ptr<DailyLoginApi> DailyLogin;
+  std::shared_ptr<FortuneWheelApi> FortuneWheel;
+};
+
+}  // namespace Tavrin::Lumex

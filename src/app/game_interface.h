@@ -1,0 +1,50 @@
+// The interface of the running game, made before the scene's managers start: the canvas and its layers (screens, then
+// windows, then the loading overlay, then dialogs and toasts over everything), the object pool, the back key, the
+// managers of dialogs, toasts and tooltips, and the navigation that shows screens in the first two layers. Each is
+// registered with the locator, where screens find them.
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "engine/input/pointer_input.h"
+#include "engine/scene/frame_loop.h"
+#include "framework/common_locator.h"
+#include "framework/dispatcher_threading.h"
+#include "framework/navigation/view_vortex_manager.h"
+#include "framework/object_pool.h"
+#include "screens/loading/loading_overlay.h"
+#include "widgets/dialog_manager.h"
+#include "widgets/toast_manager.h"
+#include "widgets/tooltips.h"
+
+namespace Tavrin::Lumex {
+
+class GameInterface {
+ public:
+  // Without pointer input, the back key is never pressed.
+  GameInterface(FrameLoop& loop, DispatcherThreading& mainThread, PointerInput* pointer, CommonLocator& locator);
+  ~GameInterface();
+
+  ViewVortexManager& Navigation() { return *navigation; }
+  DialogManager& Dialogs() { return *dialogs; }
+  ToastManager& Toasts() { return *toasts; }
+  TooltipManager& Tooltips() { return *tooltips; }
+  LoadingOverlay& Overlay() { return *overlay; }
+  Pooling::PoolManager& Pool() { return *pool; }
+  BackButtonManager& BackButtons() { return *backButtons; }
+
+ private:
+  Event<> noBackKey;
+  std::shared_ptr<Pooling::PoolManager> pool;
+  std::shared_ptr<BackButtonManager> backButtons;
+  std::optional<ViewProvider> screenViews;
+  std::optional<ViewProvider> windowViews;
+  std::shared_ptr<ViewVortexManager> navigation;
+  Ref<LoadingOverlay> overlay;
+  std::shared_ptr<DialogManager> dialogs;
+  std::shared_ptr<ToastManager> toasts;
+  std::shared_ptr<TooltipManager> tooltips;
+};
+
+}  // namespace Tavrin::Lumex

@@ -1,0 +1,27 @@
+#include "app/screen_registry.h"
+
+#include "screens/loading/loading_state.h"
+#include "screens/map_loading/map_loading_state.h"
+
+namespace Tavrin::Lumex {
+
+// The order of registration, which is also the order of the list of displayables: the loading screen, the
+// map-loading screen, the main map (the first checkpoint), the mine, the refinery, the warehouse and its resource
+// detail window, the trade destination, the branch office, the debug screen, the reward screens (never checkpoints),
+// the continent, long-distance travel, the depot, the train detail, the gacha reward, the shop, the train preview, the
+// quest station, the quest log, the level-up reward, the dispatcher window, the train follow screen, the building site,
+// the factory, the cut scene, the quests, the mega box, the battle pass, the live events and their quests, the rating
+// window and the fortune wheel. Each screen's folder offers its registration; a screen that is not built yet is not
+// registered, and nothing opens it.
+std::string RegisterScreens(ViewVortexManager& navigation) {
+  navigation.SetGlobalNavigationSettings({.PersistWindows = false});
+  RegisterLoadingScreens(navigation);
+  RegisterMapLoadingScreens(navigation);
+  return {};
+}
+
+void AddScreenBehaviours(BehaviourTypes& types) {
+  AddLoadingBehaviours(types);
+}
+
+}  // namespace Tavrin::Lumex

@@ -1,0 +1,464 @@
+#include "screens/loading/loading_state.h"
+
+#include <chrono>
+
+#include "client/achievements/achievement_api.h"
+#include "client/currency/currency_api.h"
+#include "client/daily_login/daily_login_api.h"
+#include "client/fortune_wheel/fortune_wheel_api.h"
+#include "client/level/player_level_api.h"
+#include "client/mega_box/mega_box_api.h"
+#include "client/reward/gatcha_chest_api.h"
+#include "client/settings/debug_settings_api.h"
+#include "client/statistics/statistics_api.h"
+#include "client/user/user_api.h"
+#include "framework/game_configuration.h"
+#include "framework/version_content_api.h"
+#include "screens/loading/force_update.h"
+#include "screens/map_loading/map_loading_state.h"
+#include "screens/map_loading/map_world.h"
+#include "sdk/core.h"
+#include "sdk/localization.h"
+#include "widgets/confirmation_dialog.h"
+#include "widgets/connection_error.h"
+#include "widgets/start_events.h"
+
+namespace Tavrin::Lumex {
+
+namespace {
+
+using namespace LoadingOverlayConstants;
+
+template <typename T>
+std::shared_ptr<T> Find() {
+  return CommonLocator::Global().TryGet<T>();
+}
+
+// Starts the load of an API that is there; a missing one is passed over.
+template <typename Api>
+void StartLoad(std::vector<Task<>>& loads) {
+  if (const auto api = Find<Api>()) {
+    loads.emplace_back(api->Load());
+  }
+}
+
+}  // namespace
+
+LoadingState::LoadingState(ViewVortexManager& manager)
+    : Displayable(manager, std::make_unique<LoadingViewController>()),
+      services(ResolveDependency<StartupServices>()),
+      dialogs(ResolveDependency<DialogManager>()),
+      toasts(ResolveDependency<ToastManager>()),
+      analytics(Find<Kestro::IAnalyticsService>()) {}
+
+Task<> LoadingState::OnTransitionIn(TransitionInfoPtr info) {
+  outcome = LoadingOutcome::Running;
+  try {
+    co_await Run(info);
+  } catch (const std::exception& error) {
+    const std::exception_ptr failure = std::current_exception();
+    if (analytics) {
+      analytics->Send(AppStartIssueEvent(std::string(State), "OnTransitionIn", error.what(), ""));
+    }
+    logger.Error("Loading failed", failure);
+    loadingOverlay = nullptr;
+    std::rethrow_exception(failure);
+  }
+}
+
+void LoadingState::Reset(const TransitionInfo& info) {
+  const bool reentering = !info.SourceState.empty();
+  // The map of the last run still updates: it goes before the pools let go of what it was made of.
+  if (reentering) {
+    if (const auto world = Find<MapWorld>()) {
+      world->Unload();
+    }
+  }
+  Navigation().Clear();
+  if (auto* backButtons = Navigation().BackButtons()) {
+    backButtons->Clear();
+  }
+  if (const auto pool = Find<Pooling::PoolManager>()) {
+    pool->ReleaseAll();
+  }
+  if (dialogs) {
+    dialogs->Hide();
+  }
+}
+
+Task<> LoadingState::Run(TransitionInfoPtr info) {
+  if (!services) {
+    throw std::logic_error("The loading screen has no start-up services");
+  }
+  PerformanceLogger& performance = services->Performance;
+  Reset(*info);
+  if (const auto overlay = Find<LoadingOverlay>()) {
+    loadingOverlay = *overlay;
+  }
+  if (!loadingOverlay) {
+    throw std::logic_error("The loading screen has no overlay");
+  }
+  const auto connectionErrors = Find<ConnectionErrorManager>();
+  if (connectionErrors) {
+    connectionErrors->EnableStateMonitoring(
+        {ConnectionState::LogInFailed, ConnectionState::LostConnection, ConnectionState::SuperSlowResponse});
+  }
+  if (!info->SourceState.empty()) {
+    performance.StartSoft();
+  }
+  loadingOverlay->Show();
+
+  if (const auto statistics = Find<StatisticsApi>()) {
+    statistics->Clear();
+  }
+  accountManager = std::make_shared<AccountManager>(services->SignIn, services->Preferences, services->Storage,
+                                                    services->ServerType);
+  CommonLocator::Global().TryRegister<AccountManager>([this] { return accountManager; });
+  accountManager->Initialize();
+
+  performance.Add("UserLogin");
+  co_await HandlePlatformLogin(true);
+  performance.Add("UserLogin");
+  SendPerformanceEvent("UserLogin");
+
+  const auto userApi = Find<UserApi>();
+  if (!userApi) {
+    throw std::logic_error("The loading screen has no user API");
+  }
+  performance.Add("UserTracingData");
+  co_await userApi->SetUserClientData(UserClientDataRequest{
+      .VendorId = services->VendorId, .Platform = services->Platform, .Country = services->Country});
+  performance.Add("UserTracingData");
+  SendPerformanceEvent("UserTracingData");
+  if (connectionErrors) {
+    connectionErrors->EnableStateMonitoring({ConnectionState::LogInFailed, ConnectionState::LostConnection,
+                                             ConnectionState::SuperSlowResponse, ConnectionState::Connecting});
+  }
+
+  loadingOverlay->SetText(FETCHING_PLAYER_DATA_TEXT);
+  performance.Add("GetUser");
+  loadingOverlay->SetPercentage(15, 1);
+  const auto versions = Find<VersionContentApi>();
+  if (!versions) {
+    throw std::logic_error("The loading screen has no version content API");
+  }
+  co_await versions->CheckVersionRequest();
+  const GetUserResult user = co_await userApi->GetUser();
+  // The answer is tested before anything of it is read: a refused load may carry no user.
+  if (user.HasError() || !user.User) {
+    performance.Add("GetUser");
+    const std::string reason = user.HasError() ? user.Error : std::string(LoadingTexts::UserLoadFailed);
+    if (toasts) {
+      toasts->ShowToast(reason, ToastType::Error, false);
+    }
+    logger.Error("Error during loading user");
+    outcome = LoadingOutcome::UserLoadFailed;
+    ShowStopped(std::string(LoadingTexts::UserLoadFailed));
+    co_return;
+  }
+  if (services->OnGetUser) {
+    services->OnGetUser(user.User->Id);
+  }
+  if (analytics) {
+    analytics->SetStandardData(Kestro::StandardHeaderData{.ClientVersion = services->ApplicationVersion,
+                                                          .UserId = user.User->UserUniqueIdentifier,
+                                                          .SessionId = user.SessionId});
+  }
+  performance.Add("GetUser");
+  SendPerformanceEvent("GetUser");
+
+  loadingOverlay->SetText(VERIFYING_DATA_TEXT);
+  loadingOverlay->SetPercentage(25, 3);
+  performance.Add("GetContent");
+  const bool content = co_await GetContent();
+  performance.Add("GetContent");
+  SendPerformanceEvent("GetContent");
+  if (!content) {
+    ShowStopped(std::string(outcome == LoadingOutcome::ContentUnsupported ? LoadingTexts::ContentUnsupported
+                                                                          : LoadingTexts::ContentLoadFailed));
+    co_return;
+  }
+
+  performance.Add("DownloadAddressableDependencies");
+  co_await loadingOverlay->DownloadCoreAddressables();
+  performance.Add("DownloadAddressableDependencies");
+  SendPerformanceEvent("DownloadAddressableDependencies");
+
+  performance.Add("LoadingStatePreload");
+  std::vector<Task<>> alongside;
+  if (const auto statistics = Find<StatisticsApi>()) {
+    alongside.emplace_back(statistics->Load());
+  }
+  StartLoad<GatchaChestApi>(alongside);
+  StartLoad<AchievementApi>(alongside);
+  StartLoad<DailyLoginApi>(alongside);
+
+  std::vector<Task<>> loads;
+  StartLoad<DebugSettingsApi>(loads);
+  StartLoad<GeneralConfigApi>(loads);
+  StartLoad<UiConfigApi>(loads);
+  StartLoad<CurrencyApi>(loads);
+  StartLoad<PlayerLevelApi>(loads);
+  StartLoad<ITextsApi>(loads);
+  StartLoad<FortuneWheelApi>(loads);
+  loadingOverlay->SetPercentage(60, 1);
+  co_await WhenAll(std::move(loads));
+
+  if (const auto texts = Find<ITextsApi>()) {
+    if (const auto* language = Ombrel::Core::Localization()->ActiveLanguage()) {
+      co_await texts->SelectUserLanguage(language->name);
+    }
+  }
+  loadingOverlay->SetText(VERSION_CHECK_TEXT);
+  loadingOverlay->SetPercentage(63, 1);
+  if (!co_await CheckForceUpdate()) {
+    outcome = LoadingOutcome::ForcedUpdate;
+    co_return;
+  }
+  StartLoad<MegaBoxApi>(alongside);
+  for (Task<>& load : alongside) {
+    load.Detach();
+  }
+  performance.Add("LoadingStatePreload");
+  SendPerformanceEvent("LoadingStatePreload");
+
+  if (analytics) {
+    const auto level = Find<PlayerLevelApi>();
+    analytics->Send(LoadedPlayerData(level ? level->Level() : 0));
+    if (auto* service = dynamic_cast<Kestro::KsAnalyticsService*>(analytics.get())) {
+      analytics->Send(DelayedEventsEvent(service->PushDelayedEvents()));
+    }
+  }
+  loadingOverlay = nullptr;
+  outcome = LoadingOutcome::Complete;
+}
+
+Task<> LoadingState::OnPostTransitionIn() {
+  // After an early end the loading screen stays, and says why.
+  if (outcome != LoadingOutcome::Complete) {
+    co_return;
+  }
+  services->Performance.AddFunction([this] { ShowDisplayable<MapLoadingState>(AppStartEvent{}); },
+                                    "LoadingState_SwitchTo_MapLoadingState");
+}
+
+Task<> LoadingState::OnTransitionOut(TransitionInfoPtr /*info*/) {
+  if (dialogs) {
+    dialogs->Hide();
+  }
+  co_return;
+}
+
+Task<> LoadingState::HandlePlatformLogin(bool firstTry) {
+  Task<> connection = CompletedTask();
+  const auto hub = Find<ICommunicationHub>();
+  if (hub && hub->CurrentConnectionState() != ConnectionState::NotConnected &&
+      hub->CurrentConnectionState() != ConnectionState::Closed) {
+    services->Storage.RemoveCachedLoginToken(services->ServerType);
+    connection = services->Server.RestartServer(false, nullptr);
+  }
+  LoginResultAnalyticsEvent event;
+  if (const auto stored = services->Storage.TryGetUserId(services->ServerType)) {
+    services->LoginProvider.Set(LumexLoginProvider::Guest(*stored));
+    event.PlatformID = *stored;
+    co_await connection;
+  } else {
+    const auto started = std::chrono::steady_clock::now();
+    const AccountManager::LoginResult login = co_await accountManager->LoginAsync(false);
+    if (analytics) {
+      analytics->CacheGameServicesLoginTime(
+          std::chrono::duration<float>(std::chrono::steady_clock::now() - started).count());
+    }
+    logger.Debug("Login " + std::string(NameOf(login.Status)) + " " + login.AccountID + " " +
+                 login.Message.value_or(""));
+    event.Result = std::string(NameOf(login.Status));
+    switch (login.Status) {
+      case AccountManager::LoginStatus::Success:
+        event.PlatformID = login.AccountID;
+        services->LoginProvider.Set(AccountLoginRequestModel{.AccountLinkId = login.AccountID,
+                                                             .AccountLinkType = accountManager->PlatformType()});
+        event.PlatformLogin = true;
+        co_await connection;
+        break;
+      case AccountManager::LoginStatus::Canceled:
+        event.PlatformID = CreateGuestAccount();
+        co_await connection;
+        break;
+      case AccountManager::LoginStatus::Failed: {
+        auto data = std::make_shared<ConfirmationDialogData>();
+        data->HeaderText = "Sign in failed";
+        data->MessageText = "Do you wish to continue with a new account?";
+        data->HideCloseButton = true;
+        data->PositiveAction = ConfirmationDialogActionData{
+            .AlreadyLocalized = true, .ButtonText = "Continue", .Action = [this] { CreateGuestAccount(); }};
+        data->NeutralAction = ConfirmationDialogActionData{
+            .AlreadyLocalized = true, .ButtonText = "Try Again", .Action = [this] {
+              if (dialogs) {
+                dialogs->Hide();
+              }
+              Detach([](LoadingState* self) -> Task<> {
+                co_await self->Navigation().Loop().Delay(TimeSpan::FromMilliseconds(100), TimeKind::Real);
+                co_await self->HandlePlatformLogin(false);
+              }(this));
+            }};
+        if (dialogs) {
+          co_await dialogs->Show<ConfirmationDialog>(data);
+        }
+        if (firstTry) {
+          co_await Navigation().Loop().WaitUntil([this] { return HasStoredAccountInfo(); });
+          if (dialogs) {
+            dialogs->Hide();
+          }
+        }
+        event.ErrorMessage = login.Message.value_or("").substr(0, 90);
+        break;
+      }
+    }
+  }
+  if (analytics) {
+    analytics->Send(event);
+  }
+}
+
+std::string LoadingState::CreateGuestAccount() {
+  std::string id = services->Storage.GetOrCreateUserId(services->ServerType);
+  services->LoginProvider.Set(LumexLoginProvider::Guest(id));
+  return id;
+}
+
+bool LoadingState::HasStoredAccountInfo() const {
+  return services->Storage.TryGetUserId(services->ServerType).has_value() ||
+         (accountManager && accountManager->IsPlatformLogin());
+}
+
+std::string LoadingState::GetRemoteVersionSuffix() const {
+  if (services->RemoteValue) {
+    if (auto suffix = services->RemoteValue("version_suffix"); suffix && !suffix->empty()) {
+      logger.Debug("Version suffix " + *suffix);
+      return *suffix;
+    }
+  }
+  return {};
+}
+
+Task<bool> LoadingState::GetContent() {
+  PerformanceLogger& performance = services->Performance;
+  const auto versions = Find<VersionContentApi>();
+  if (const auto helper = Find<ClientVersionHelper>()) {
+    helper->SetVersionSuffix(GetRemoteVersionSuffix());
+  }
+  performance.Add("GetContent_CheckVersion");
+  const auto [version, state] = co_await versions->CheckVersionRequest();
+  performance.Add("GetContent_CheckVersion");
+  if (version) {
+    const auto userApi = Find<UserApi>();
+    logger.Information("Requested Version Content: " + version->ClientVersion + ", " +
+                       std::to_string(version->ContentVersion) + ", " +
+                       (userApi && userApi->User() ? userApi->User()->UserUniqueIdentifier : std::string()));
+  }
+  SendPerformanceEvent("GetContent_CheckVersion");
+  if (state == VersionState::Unsupported || !version) {
+    outcome = LoadingOutcome::ContentUnsupported;
+    co_return false;
+  }
+  if (state == VersionState::Current) {
+    performance.Add("GetContent_LoadLocalData");
+    const bool restored = versions->LoadLocalData();
+    performance.Add("GetContent_LoadLocalData");
+    SendPerformanceEvent("GetContent_LoadLocalData");
+    if (restored) {
+      if (services->ApplyContent) {
+        services->ApplyContent();
+      }
+      co_return true;
+    }
+  }
+  performance.Add("GetContent_LoadVersionContent");
+  const bool loaded = co_await versions->LoadVersionContentRequest(*version);
+  performance.Add("GetContent_LoadVersionContent");
+  if (!loaded) {
+    outcome = LoadingOutcome::ContentLoadFailed;
+    co_return false;
+  }
+  versions->SaveLocalData();
+  SendPerformanceEvent("GetContent_LoadVersionContent");
+  if (services->ApplyContent) {
+    services->ApplyContent();
+  }
+  co_return true;
+}
+
+Task<bool> LoadingState::CheckForceUpdate() {
+  const std::optional<std::string> minimum =
+      services->RemoteValue ? services->RemoteValue("VERSION_FORCE_MIN") : std::nullopt;
+  switch (Lumex::CheckForceUpdate(services->ApplicationVersion, minimum)) {
+    case ForceUpdateVerdict::Pass:
+      co_return true;
+    case ForceUpdateVerdict::MissingMinimum:
+      logger.Error("Missing VERSION_FORCE_MIN in remote config, using default minimal version (0.0.0).");
+      co_return true;
+    case ForceUpdateVerdict::MalformedMinimum:
+      logger.Error("VERSION_FORCE_MIN in remote config is no version: \"" + *minimum + "\"; nothing is forced.");
+      co_return true;
+    case ForceUpdateVerdict::MalformedVersion:
+      logger.Error("The application's version is no version: \"" + services->ApplicationVersion + "\"");
+      co_return true;
+    case ForceUpdateVerdict::Update:
+      break;
+  }
+  auto data = std::make_shared<ForceUpdateDialogData>();
+  const auto texts = Find<ITextsApi>();
+  data->HeaderText = texts ? texts->GetText(LoadingTexts::ForceUpdateLabel) : std::string();
+  data->MessageText = std::string(LoadingTexts::ForceUpdateMessage);
+  data->HideCloseButton = true;
+  data->StoreAddress = ForceUpdateDialog::StoreAddressOf(services->ApplicationIdentifier);
+  data->Links = &services->Links;
+  if (dialogs) {
+    co_await dialogs->Show<ForceUpdateDialog>(data, true);
+  }
+  co_return false;
+}
+
+void LoadingState::ShowStopped(std::string messageKey) {
+  if (!dialogs) {
+    return;
+  }
+  auto data = std::make_shared<ConfirmationDialogData>();
+  const auto texts = Find<ITextsApi>();
+  data->HeaderText = texts ? texts->GetText(LoadingTexts::StoppedHeader) : std::string();
+  data->MessageText = std::move(messageKey);
+  data->HideCloseButton = true;
+  data->PositiveAction = ConfirmationDialogActionData{.ButtonText = std::string(LoadingTexts::Retry), .Action = [this] {
+                                                        if (dialogs) {
+                                                          dialogs->Hide();
+                                                        }
+                                                        Navigation().Reload();
+                                                      }};
+  Detach(dialogs->Show<ConfirmationDialog>(data, true));
+}
+
+void LoadingState::SendPerformanceEvent(std::string_view step) {
+  if (!analytics) {
+    return;
+  }
+  try {
+    analytics->Send(PerformanceEvent(std::string(step), services->Performance.GetTimeInMilliseconds(step)));
+  } catch (const std::exception&) {
+    logger.Error("SendPerformanceEvent failed", std::current_exception());
+  }
+}
+
+void AddLoadingBehaviours(BehaviourTypes& types) {
+  types.Add<LoadingOverlay>("LoadingOverlay", {"playerIdText"});
+  types.Add<VersionWidget>("VersionWidget");
+  types.Add<LoadingView>("LoadingView");
+  types.Add<MapLoadingView>("MapLoadingView");
+  types.Add<ForceUpdateDialog>("ForceUpdateDialog", {"messageText"});
+}
+
+void RegisterLoadingScreens(ViewVortexManager& navigation) {
+  navigation.RegisterLoadingDisplayable<LoadingState>();
+  navigation.RegisterDisplayable<LoadingState>();
+}
+
+}  // namespace Tavrin::Lumex

@@ -1,0 +1,50 @@
+// What the loading screens need of the program around them, handed over by the scene root through the locator: the
+// stores of the device, the sign-in, the connection to the game server, the application's identity, the timing log
+// and the asset downloads.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/id.h"
+#include "framework/local_storage.h"
+#include "framework/server_profiles.h"
+#include "platform/links.h"
+#include "platform/preferences.h"
+#include "platform/sign_in_platform.h"
+#include "screens/loading/account_manager.h"
+#include "screens/loading/asset_downloads.h"
+#include "widgets/performance_logger.h"
+
+namespace Tavrin::Lumex {
+
+struct StartupServices {
+  Tavrin::Preferences& Preferences;
+  LocalStorageHelper& Storage;
+  ISignInPlatform& SignIn;
+  LumexLoginProvider& LoginProvider;
+  ServerManager& Server;
+  PerformanceLogger& Performance;
+  IAssetDownloads& Downloads;
+  ILinkOpener& Links;
+  std::string ServerType;
+  std::string ApplicationVersion;
+  std::string ApplicationIdentifier;
+  // The client data that the server keeps of the user: the device's id, the platform's name and the country.
+  std::string VendorId;
+  std::string Platform;
+  std::string Country;
+  // Hands the loaded user's id to the application.
+  std::function<void(Id userId)> OnGetUser;
+  // Puts freshly loaded or restored definitions in the hands of the client.
+  std::function<void()> ApplyContent;
+  // The screen the map-loading screen opens once the map stands; empty to leave the map idle under no screen.
+  std::string MapScreen;
+  // A value of the remote configuration; none when it has no such key.
+  std::function<std::optional<std::string>(std::string_view key)> RemoteValue;
+};
+
+}  // namespace Tavrin::Lumex

@@ -1,0 +1,271 @@
+#include "screens/map_loading/map_loading_state.h"
+
+#include <chrono>
+
+#include "client/level/player_level_api.h"
+#include "client/map/continent_api.h"
+#include "client/mine/mine_api.h"
+#include "client/refinery/refinery_api.h"
+#include "client/resource_generator/resource_generator_api.h"
+#include "client/train/train_api.h"
+#include "client/warehouse/warehouse_api.h"
+#include "widgets/confirmation_dialog.h"
+#include "widgets/connection_error.h"
+
+namespace Tavrin::Lumex {
+
+namespace {
+
+using namespace LoadingOverlayConstants;
+
+template <typename T>
+std::shared_ptr<T> Find() {
+  return CommonLocator::Global().TryGet<T>();
+}
+
+template <typename Api>
+void StartLoad(std::vector<Task<>>& loads) {
+  if (const auto api = Find<Api>()) {
+    loads.emplace_back(api->Load());
+  }
+}
+
+}  // namespace
+
+MapLoadingState::MapLoadingState(ViewVortexManager& manager)
+    : Displayable(manager, std::make_unique<MapLoadingViewController>()),
+      services(ResolveDependency<StartupServices>()),
+      dialogs(ResolveDependency<DialogManager>()),
+      analytics(Find<Kestro::IAnalyticsService>()),
+      world(ResolveDependency<MapWorld>()) {}
+
+Task<> MapLoadingState::OnTransitionIn(TransitionInfoPtr info) {
+  built = false;
+  try {
+    co_await Run(info);
+  } catch (const std::exception& error) {
+    const std::exception_ptr failure = std::current_exception();
+    if (analytics) {
+      analytics->Send(AppStartIssueEvent(std::string(State), "OnTransitionIn", error.what(), ""));
+    }
+    logger.Error("Map loading failed", failure);
+    std::rethrow_exception(failure);
+  }
+}
+
+Task<> MapLoadingState::Run(TransitionInfoPtr info) {
+  if (!services || !world) {
+    throw std::logic_error("The map-loading screen lacks its services");
+  }
+  PerformanceLogger& performance = services->Performance;
+  if (const auto overlay = Find<LoadingOverlay>()) {
+    loadingOverlay = *overlay;
+  }
+  if (!loadingOverlay) {
+    throw std::logic_error("The map-loading screen has no overlay");
+  }
+  loadingOverlay->Show();
+
+  performance.Add("TrainManagerClear");
+  if (auto* trains = world->Trains()) {
+    trains->Clear();
+  }
+  performance.Add("TrainManagerClear");
+  performance.Add("UnloadEnvironment");
+  world->Unload();
+  performance.Add("UnloadEnvironment");
+
+  const auto continents = Find<ContinentApi>();
+  if (!continents) {
+    throw std::logic_error("The map-loading screen has no continent API");
+  }
+  performance.Add("RegionMapApiLoad");
+  const Result continent = co_await continents->Load();
+  performance.Add("RegionMapApiLoad");
+  const Map* activeMap = continents->ActiveMap();
+  if (continent.HasError() || activeMap == nullptr) {
+    throw std::runtime_error("The continent could not be loaded: " + continent.Error);
+  }
+  const Map map = *activeMap;
+
+  performance.Add("MapLoadingStatePreload");
+  std::vector<Task<>> loads;
+  StartLoad<MineApi>(loads);
+  StartLoad<RefineryApi>(loads);
+  StartLoad<TrainApi>(loads);
+  StartLoad<WarehouseApi>(loads);
+  StartLoad<ResourceGeneratorApi>(loads);
+  loadingOverlay->SetPercentage(65, 1);
+  co_await WhenAll(std::move(loads));
+  performance.Add("MapLoadingStatePreload");
+  if (analytics) {
+    analytics->Send(LoadedPlayerMapData(PlayerLevel()));
+  }
+  if (const auto connectionErrors = Find<ConnectionErrorManager>()) {
+    connectionErrors->EnableStateMonitoring({ConnectionState::LogInFailed, ConnectionState::LostConnection,
+                                             ConnectionState::UnknownState, ConnectionState::SlowResponse,
+                                             ConnectionState::SuperSlowResponse, ConnectionState::Connecting});
+  }
+  co_await loadingOverlay->IsProgressBarDone();
+
+  const DefinitionSet* definitions = Find<DefinitionSet>().get();
+  const MapDefinition* definition = definitions ? definitions->Find(map.Definition) : nullptr;
+  if (definition == nullptr) {
+    throw std::runtime_error("The active map has no definition");
+  }
+  const std::string label = definition->AddressableLabel;
+  if (!label.empty() && co_await services->Downloads.AddressableDownloadRequired({label})) {
+    const auto started = std::chrono::steady_clock::now();
+    if (analytics) {
+      analytics->Send(AssetDownloadStart(label));
+    }
+    const AddressableDownloadResult result = co_await HandleAddressableDownloadWithRetry(label);
+    if (analytics) {
+      analytics->Send(AssetDownloadFinish(
+          label,
+          std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count(),
+          result.Succeded(), result.ErrorMessage()));
+    }
+  }
+
+  loadingOverlay->SetText(LOADING_ENVIRONMENT_TEXT);
+  loadingOverlay->SetPercentage(85, 20);
+  performance.Add("LoadEnvironment");
+  world->Build(*definition, map);
+  // The spawn points take their places as they start, in the next frame.
+  co_await Navigation().Loop().NextFrame();
+  world->LoadEnvironment(map.Id);
+  loadingOverlay->SetPercentage(70, 1);
+  performance.Add("LoadEnvironment");
+  SendPerformanceEvent("LoadEnvironment");
+  if (analytics) {
+    analytics->Send(LoadedMap{});
+  }
+
+  performance.Add("CreateCrossroads");
+  world->CreateCrossroads();
+  loadingOverlay->SetPercentage(90, 1);
+  performance.Add("CreateCrossroads");
+
+  performance.Add("SpawnTrainsOnRails");
+  if (const auto trainCache = Find<TrainCache>()) {
+    std::vector<Train> trains;
+    for (const auto& [id, train] : trainCache->Trains) {
+      trains.push_back(train);
+    }
+    world->SpawnTrainsOnRails(trains, map.Id);
+  }
+  loadingOverlay->SetPercentage(95, 1);
+  performance.Add("SpawnTrainsOnRails");
+  SendPerformanceEvent("SpawnTrainsOnRails");
+
+  performance.Add("RespawnTrainsOnMission");
+  loadingOverlay->SetPercentage(100, 1);
+  performance.Add("RespawnTrainsOnMission");
+  co_await Navigation().Loop().Delay(TimeSpan::FromMilliseconds(100), TimeKind::Real);
+
+  appStartEvent.reset();
+  liveOpsEventQuestScreenOpenEvent.reset();
+  if (const auto* start = info->GetData<AppStartEvent>()) {
+    appStartEvent = *start;
+  }
+  if (const auto* quest = info->GetData<LiveOpsEventQuestScreenOpenEvent>()) {
+    liveOpsEventQuestScreenOpenEvent = *quest;
+  }
+  built = true;
+}
+
+Task<> MapLoadingState::OnPostTransitionIn() {
+  if (!built) {
+    co_return;
+  }
+  services->Performance.End();
+  auto& controller = static_cast<MapLoadingViewController&>(Controller());
+  if (!controller.IsLoadingTimeSent()) {
+    SendPerformanceEvent(PerformanceLogger::LoadingTime);
+    controller.SetLoadingTimeSent();
+  }
+  if (services->MapScreen.empty()) {
+    // No screen goes over the map yet: it stays, drawn and running, under nothing.
+    loadingOverlay->Hide();
+    logger.Information("The map is up");
+    co_return;
+  }
+  if (liveOpsEventQuestScreenOpenEvent) {
+    ShowDisplayableUrl(services->MapScreen +
+                       "/LiveOpsEventQuestState=" + std::to_string(liveOpsEventQuestScreenOpenEvent->Id));
+    co_return;
+  }
+  if (appStartEvent) {
+    ShowDisplayable(services->MapScreen, *appStartEvent);
+  } else {
+    ShowDisplayable(services->MapScreen, std::any());
+  }
+}
+
+Task<> MapLoadingState::OnTransitionOut(TransitionInfoPtr /*info*/) {
+  if (loadingOverlay) {
+    loadingOverlay->Hide();
+  }
+  co_return;
+}
+
+Task<AddressableDownloadResult> MapLoadingState::HandleAddressableDownloadWithRetry(std::string label) {
+  while (true) {
+    AddressableDownloadResult result =
+        co_await services->Downloads.DownloadAddressables({label}, [this](const AddressableDownloadProgress& progress) {
+          UpdateOverlayWithDownloadProgress(progress.bytes, progress.totalBytes);
+        });
+    if (result.Status != DownloadStatus::Failed) {
+      co_return result;
+    }
+    logger.Error("Error during addressables download");
+    if (!dialogs) {
+      co_return result;
+    }
+    auto data = std::make_shared<ConfirmationDialogData>();
+    data->HeaderText = "Error";
+    data->MessageText = "Cannot download Game Content. Check internet connection and retry.";
+    data->HideCloseButton = true;
+    data->PositiveAction = ConfirmationDialogActionData{
+        .AlreadyLocalized = true, .ButtonText = "Retry", .Action = [this] { dialogs->Hide(); }};
+    ADialog* shown = co_await dialogs->Show<ConfirmationDialog>(data);
+    if (shown != nullptr) {
+      co_await Navigation().Loop().WaitUntil([this, shown] { return !dialogs->HasOpenThisDialog(*shown); });
+    }
+    co_await Navigation().Loop().Delay(TimeSpan::FromMilliseconds(100), TimeKind::Real);
+  }
+}
+
+void MapLoadingState::UpdateOverlayWithDownloadProgress(std::int64_t downloaded, std::int64_t total) {
+  const AddressableDownloadProgress progress{.bytes = downloaded, .totalBytes = total};
+  const float percent = progress.GetPercent();
+  // The whole percent, halved as a whole number.
+  const int half = static_cast<int>(percent) / 2;
+  loadingOverlay->SetPercentage(static_cast<float>(half), 1);
+  loadingOverlay->SetText(DOWNLOADING_TEXT,
+                          FormatDownloadProgress(percent, progress.GetDownloadedMb(), progress.GetTotalMb()));
+}
+
+std::int32_t MapLoadingState::PlayerLevel() const {
+  const auto level = Find<PlayerLevelApi>();
+  return level ? level->Level() : 0;
+}
+
+void MapLoadingState::SendPerformanceEvent(std::string_view step) {
+  if (!analytics) {
+    return;
+  }
+  try {
+    analytics->Send(
+        PerformanceEvent(std::string(step), services->Performance.GetTimeInMilliseconds(step), PlayerLevel()));
+  } catch (const std::exception&) {
+    logger.Error("SendPerformanceEvent failed", std::current_exception());
+  }
+}
+
+void RegisterMapLoadingScreens(ViewVortexManager& navigation) {
+  navigation.RegisterDisplayable<MapLoadingState>();
+}
+
+}  // namespace Tavrin::Lumex

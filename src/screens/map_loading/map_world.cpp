@@ -1,0 +1,242 @@
+#include "screens/map_loading/map_world.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "client/mine/mine_cache.h"
+#include "engine/camera/virtual_camera.h"
+#include "engine/scene/scene_object.h"
+#include "model/level/level_helper.h"
+#include "world/environment/mine_environment.h"
+#include "world/environment/spawn_points.h"
+#include "world/landscape/landscape.h"
+
+namespace Tavrin::Lumex {
+
+namespace {
+
+// Keeps the map's crossroads once a frame, after the trains have moved.
+class CrossroadKeeper final : public Behaviour {
+ public:
+  explicit CrossroadKeeper(Crossroads& points) : points(points) {}
+
+ protected:
+  void LateUpdate() override { points.Update(); }
+
+ private:
+  Crossroads& points;
+};
+
+std::string FileNameOf(std::string name) {
+  std::ranges::transform(name, name.begin(), [](unsigned char letter) { return std::tolower(letter); });
+  return name + ".json";
+}
+
+}  // namespace
+
+// What belongs to the one map that stands.
+struct MapWorld::Part {
+  explicit Part(MapDescription description) : Description(std::move(description)), Rails(Description) {}
+
+  MapDescription Description;
+  MapRails Rails;
+  std::optional<Crossroads> Points;
+  std::vector<std::unique_ptr<ModelNode>> Landscape;
+  Scene* Stage = nullptr;
+  Ref<SceneObject> Root;
+  std::optional<SpawnPointLocator> SpawnPoints;
+  DestinationDependencyValidator Validator;
+  std::optional<ModelTrainSpawner> Spawner;
+  Ref<EnvironmentComponent> EnvironmentManager;
+  Ref<TrainManager> TrainModels;
+  Ref<CameraManager> CameraRig;
+  Ref<CameraBrain> Brain;
+  std::vector<Zone> Zones;
+};
+
+MapWorld::MapWorld(Settings settings) : settings(std::move(settings)), models(library, this->settings.Stage) {
+  library.AddFolder(this->settings.ModelsFolder);
+}
+
+MapWorld::~MapWorld() {
+  Unload();
+}
+
+void MapWorld::Unload() {
+  if (!part) {
+    return;
+  }
+  if (part->TrainModels) {
+    part->TrainModels->Clear();
+  }
+  if (part->EnvironmentManager) {
+    part->EnvironmentManager->UnloadEnvironment();
+  }
+  if (part->SpawnPoints) {
+    part->SpawnPoints->Clear();
+  }
+  // The map's objects end while what they point to still stands.
+  if (part->Stage != nullptr) {
+    settings.Loop.UnloadScene(*part->Stage);
+  }
+  part.reset();
+}
+
+void MapWorld::Build(const MapDefinition& definition, const Map& map) {
+  Unload();
+  auto built = std::make_unique<Part>(LoadMapDescription(settings.WorldFolder / FileNameOf(definition.Name)));
+  built->Zones = map.Zones;
+  Scene& scene = settings.Loop.CreateScene("Map");
+  built->Stage = &scene;
+  SceneObject& root = scene.CreateObject("Map");
+  built->Root = root;
+
+  Landscape landscape = BuildLandscape(built->Description, library);
+  for (Mesh* mesh : {&landscape.Ground, &landscape.Water, &landscape.Track, &landscape.Scenery}) {
+    built->Landscape.push_back(settings.Stage.MakeModel(std::make_shared<const Mesh>(std::move(*mesh))));
+  }
+
+  built->SpawnPoints.emplace(scene);
+  PlaceSpawnPoints(built->Description, scene, *built->SpawnPoints);
+  built->Validator.IsMiniZoneUnlocked = [zones = &built->Zones](std::string_view miniZone) {
+    for (const Zone& zone : *zones) {
+      for (const MiniZone& mini : zone.MiniZones) {
+        if (mini.Name == miniZone) {
+          return zone.IsUnlocked && mini.IsUnlocked;
+        }
+      }
+    }
+    return false;
+  };
+
+  // The camera: a brain that films for the stage, a virtual camera that follows the target the map camera moves.
+  SceneObject& target = root.CreateChild("CameraTarget");
+  built->Brain = root.CreateChild("MainCamera").AddBehaviour<CameraBrain>();
+  built->Brain->Stage = &settings.Stage;
+  auto& camera = root.CreateChild("MapCamera").AddBehaviour<VirtualCamera>();
+  camera.Follow = target;
+  camera.FollowOffset = {0, 0, -220};
+  auto& rig = root.CreateChild("CameraManager").AddBehaviour<CameraManager>();
+  rig.SceneVirtualCameras = {{.VirtualCameraKey = "Map", .Camera = camera}};
+  const MapDescription& shape = built->Description;
+  CameraBoundary everywhere{.Name = "Map", .IsAccessible = true};
+  everywhere.Definition = {.MinBounds = {-shape.Width / 2, -shape.Depth / 2},
+                           .MaxBounds = {shape.Width / 2, shape.Depth / 2},
+                           .ZoomLevelDefinitions = {{"Map"}}};
+  glm::vec3 start{0};
+  for (const MapSpawn& spawn : shape.Spawns) {
+    if (spawn.Name.starts_with("TrainStation") || spawn.Name.starts_with("Depot")) {
+      start = {spawn.At.X, 0, spawn.At.Z};
+    }
+  }
+  rig.InitializeData({.StartingPosition = {start.x, start.y, start.z}, .Smoothness = 5}, {{everywhere}});
+  built->CameraRig = rig;
+
+  // The destinations, each kind by its subsystem.
+  auto& environment =
+      root.CreateChild("Environment").AddBehaviour<EnvironmentComponent>(*built->SpawnPoints, built->Validator);
+  EnvironmentContext context{.SpawnPoints = &*built->SpawnPoints,
+                             .Models = &models,
+                             .Validator = &built->Validator,
+                             .Clock = &settings.Clock,
+                             .IsDragging = [] { return false; },
+                             .IsZooming = [] { return false; },
+                             .SetCameraTarget =
+                                 [rig = Ref<CameraManager>(rig)](SpawnPointComponent& spawn) {
+                                   if (rig) {
+                                     rig->AddToTargetPosition(spawn.Object().WorldPosition() - rig->TargetPosition());
+                                   }
+                                 },
+                             .PinScreenPosition = [](const SpawnPointComponent&) { return glm::vec2(0); }};
+  environment.AddSubSystem("Mine",
+                           std::make_unique<MineEnvironmentSubSystem>(context, settings.Mines, settings.Definitions));
+  built->EnvironmentManager = environment;
+
+  // The trains.
+  built->Spawner.emplace(scene, library, models, settings.Definitions);
+  const DefinitionSet& definitions = settings.Definitions;
+  MineCache& mines = settings.Mines;
+  TrainFacts facts{.StarLevel =
+                       [&definitions](const Train& train) {
+                         const TrainDefinition* trainDefinition = definitions.Find(train.Definition);
+                         const StarLevelChartDefinition* chart =
+                             trainDefinition ? definitions.Find(trainDefinition->StarLevelChartDefinitionId) : nullptr;
+                         const StarLevelDefinition* level =
+                             chart ? FindLevel(chart->StarLevels, train.StarLevel) : nullptr;
+                         return level ? *level : StarLevelDefinition{};
+                       },
+                   .AssignmentMapId = [&mines, mapId = map.Id](const Train& train) -> Id {
+                     if (!train.AssigneeData) {
+                       return 0;
+                     }
+                     if (train.AssigneeData->DestinationType == "Mine") {
+                       const Mine* mine = mines.Find(train.AssigneeData->DestinationId);
+                       return mine ? mine->MapId : 0;
+                     }
+                     return mapId;
+                   }};
+  built->TrainModels = root.CreateChild("Trains").AddBehaviour<TrainManager>(
+      built->Rails, nullptr, settings.Clock, *built->Spawner, std::move(facts), settings.Seed);
+  part = std::move(built);
+}
+
+void MapWorld::LoadEnvironment(Id mapId) {
+  if (part && part->EnvironmentManager) {
+    std::vector<SpawnDefinition> spawns;
+    for (const auto& spawn : settings.Definitions.All<SpawnDefinition>()) {
+      spawns.push_back(*spawn);
+    }
+    part->Rails.BindDestinations(spawns);
+    part->EnvironmentManager->LoadEnvironment(mapId);
+  }
+}
+
+void MapWorld::CreateCrossroads() {
+  if (!part || part->Points) {
+    return;
+  }
+  part->Points.emplace(part->Rails.Routes());
+  part->Root->CreateChild("Crossroads").AddBehaviour<CrossroadKeeper>(*part->Points);
+}
+
+void MapWorld::SpawnTrainsOnRails(const std::vector<Train>& trains, Id mapId) {
+  if (part && part->TrainModels) {
+    part->TrainModels->SpawnTrainsOnRails(trains, mapId);
+  }
+}
+
+TrainManager* MapWorld::Trains() const {
+  return part ? part->TrainModels.Get() : nullptr;
+}
+
+EnvironmentComponent* MapWorld::Environment() const {
+  return part ? part->EnvironmentManager.Get() : nullptr;
+}
+
+CameraManager* MapWorld::Camera() const {
+  return part ? part->CameraRig.Get() : nullptr;
+}
+
+const MapDescription* MapWorld::Description() const {
+  return part ? &part->Description : nullptr;
+}
+
+void MapWorld::HideEnvironmentSubsystem() {
+  if (auto* environment = Environment()) {
+    environment->HideEnvironmentSubsystem();
+  }
+}
+
+void MapWorld::ShowEnvironmentSubsystem() {
+  if (auto* environment = Environment()) {
+    environment->ShowEnvironmentSubsystem();
+  }
+}
+
+void MapWorld::RegisterEvents(EventBuilder& events, bool tappingEnabled) {
+  if (auto* environment = Environment()) {
+    environment->RegisterEvents(events, tappingEnabled);
+  }
+}
+
+}  // namespace Tavrin::Lumex

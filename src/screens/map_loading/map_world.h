@@ -1,0 +1,80 @@
+// The 3D world of the map being played: its landscape, its rails and their crossroads, the anchors of its
+// destinations, the environment that sets the player's destinations on them, the trains on the rails and the camera
+// over it all. One map stands at a time: building another takes the last one down first, and so does a reload of the
+// game before the pools let go of what the map was made of.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "base/clock.h"
+#include "engine/mesh/model_library.h"
+#include "engine/scene/frame_loop.h"
+#include "engine/world/world_models.h"
+#include "engine/world/world_stage.h"
+#include "model/common/definition_set.h"
+#include "model/map/continent.h"
+#include "widgets/destination_screen.h"
+#include "world/camera/camera_manager.h"
+#include "world/environment/environment_manager.h"
+#include "world/rails/crossroads.h"
+#include "world/rails/map_rails.h"
+#include "world/trains/train_manager.h"
+#include "world/trains/train_spawner.h"
+
+namespace Tavrin::Lumex {
+
+class MineCache;
+
+class MapWorld final : public IEnvironmentComponent {
+ public:
+  struct Settings {
+    FrameLoop& Loop;
+    IWorldStage& Stage;
+    const IClock& Clock;
+    const DefinitionSet& Definitions;
+    MineCache& Mines;
+    // Where the maps' descriptions and the models lie.
+    std::filesystem::path WorldFolder;
+    std::filesystem::path ModelsFolder;
+    std::uint64_t Seed = 1;
+  };
+
+  explicit MapWorld(Settings settings);
+  ~MapWorld() override;
+
+  // Takes the map that stands down: trains, destinations, rails, landscape and camera.
+  void Unload();
+  // Sets down the landscape, rails and camera of the map and readies its environment and trains. Throws
+  // DescriptionError when the map's description cannot be read.
+  void Build(const MapDefinition& definition, const Map& map);
+  bool IsBuilt() const { return part != nullptr; }
+
+  // Places the player's destinations of the map.
+  void LoadEnvironment(Id mapId);
+  // The crossroads of the rails, which trains wait at.
+  void CreateCrossroads();
+  void SpawnTrainsOnRails(const std::vector<Train>& trains, Id mapId);
+
+  // Null while no map stands.
+  TrainManager* Trains() const;
+  EnvironmentComponent* Environment() const;
+  CameraManager* Camera() const;
+  const MapDescription* Description() const;
+
+  void HideEnvironmentSubsystem() override;
+  void ShowEnvironmentSubsystem() override;
+  void RegisterEvents(EventBuilder& events, bool tappingEnabled) override;
+
+ private:
+  struct Part;
+
+  Settings settings;
+  ModelLibrary library;
+  WorldModels models;
+  std::unique_ptr<Part> part;
+};
+
+}  // namespace Tavrin::Lumex
