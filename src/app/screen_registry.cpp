@@ -1,6 +1,7 @@
 #include "app/screen_registry.h"
 
 #include "screens/loading/loading_state.h"
+#include "screens/main_map/main_state.h"
 #include "screens/map_loading/map_loading_state.h"
 
 namespace Tavrin::Lumex {
@@ -15,9 +16,12 @@ namespace Tavrin::Lumex {
 // registered, and nothing opens it.
 std::string RegisterScreens(ViewVortexManager& navigation) {
   navigation.SetGlobalNavigationSettings({.PersistWindows = false});
+  std::string mapScreen;
   RegisterLoadingScreens(navigation);
   RegisterMapLoadingScreens(navigation);
-  return {};
+  RegisterMainMapScreens(navigation);
+  mapScreen = "MainState";
+  return mapScreen;
 }
 
 void AddScreenBehaviours(BehaviourTypes& types) {

@@ -97,9 +97,10 @@ TEST(Root, StartsEveryPhaseInOrderAndReachesAnIdleMapWithItsTrains) {
       EXPECT_NO_THROW(root.Performance().GetTimeInMilliseconds(step)) << step;
     }
 
-    // The loading screen signs a silent guest in and hands over; the map-loading screen builds the map.
+    // The loading screen signs a silent guest in and hands over; the map-loading screen builds the map and opens
+    // the main map over it.
     const bool reached = game.RunUntil([&] {
-      return game.Idle() && dynamic_cast<MapLoadingState*>(game.Shown()) != nullptr &&
+      return game.Idle() && game.Shown() != nullptr && game.Shown()->Name() == "MainState" &&
              !root.Interface()->Overlay().IsShown();
     });
     if (!reached) {
