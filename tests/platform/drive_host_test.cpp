@@ -87,9 +87,12 @@ TEST_F(DriveHostTest, TheScreenListsWhatAPointerReaches) {
   EXPECT_EQ(screen.at("targets"),
             ParseJson(fmt::format(R"([{{"name":"send","text":"Send","x":{},"y":{},"enabled":true}},)"
                                   R"({{"name":"upgrade","text":"Upgrade","x":{},"y":{},"enabled":true}},)"
-                                  R"({{"name":"sound","text":"off","x":{},"y":{},"enabled":true}}])",
+                                  R"({{"name":"sound","text":"off","x":{},"y":{},"enabled":true}},)"
+                                  R"({{"name":"coins/press","text":"","x":1100,"y":{},"enabled":true}},)"
+                                  R"({{"name":"gems/press","text":"","x":1500,"y":{},"enabled":true}}])",
                                   std::lround(centre.x), std::lround(centre.y), std::lround(centre.x),
-                                  std::lround(centre.y - 200), 700 + 70, 1080 - (200 + 38))));
+                                  std::lround(centre.y - 200), 700 + 70, 1080 - (200 + 38), std::lround(centre.y - 700),
+                                  std::lround(centre.y - 700))));
 
   ButtonNamed("upgrade").SetInteractable(false);
   const JsonArray targets = Answer(commands, "screen").at("targets").as_array();
@@ -108,6 +111,13 @@ TEST_F(DriveHostTest, TapsGoThroughTheHitTestByNameTextOrPoint) {
   const auto centre = glm::vec2(ButtonNamed("send").Object().WorldPosition());
   const JsonObject byPoint = Answer(commands, fmt::format("tap {} {}", centre.x, centre.y));
   EXPECT_EQ(byPoint.at("hit"), "send");
+  // A name that several widgets share is tapped with its owner's, or as the first of them.
+  int gems = 0;
+  const Subscription gemsPressed =
+      board->FindDescendant("gems")->FindDescendant("press")->Require<Button>().Clicked.Subscribe([&] { ++gems; });
+  EXPECT_EQ(Answer(commands, "tap gems/press").at("hit"), "gems/press");
+  EXPECT_EQ(Answer(commands, "tap press").at("hit"), "coins/press");
+  EXPECT_EQ(gems, 1);
   EXPECT_EQ(sends, 2);
   EXPECT_EQ(upgrades, 1);
 

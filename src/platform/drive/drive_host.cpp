@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <optional>
 
 #include <fmt/format.h>
@@ -46,15 +48,46 @@ JsonArray ToJsonArray(const std::vector<std::string>& texts) {
   return array;
 }
 
-std::optional<InterfaceTarget> FindTarget(const DriveSurvey& survey, const std::string& nameOrText) {
-  const auto& targets = survey.Targets;
-  auto found = std::find_if(targets.begin(), targets.end(),
-                            [&nameOrText](const InterfaceTarget& target) { return target.Name == nameOrText; });
-  if (found == targets.end()) {
-    found = std::find_if(targets.begin(), targets.end(),
-                         [&nameOrText](const InterfaceTarget& target) { return target.Text == nameOrText; });
+// The nearest ancestor's name that tells one control of a prefab from another; empty when none does.
+std::string OwnerName(const SceneObject& object) {
+  for (const SceneObject* above = object.Parent(); above; above = above->Parent()) {
+    if (!above->Name().empty() && above->Name() != "root") {
+      return above->Name();
+    }
   }
-  return found == targets.end() ? std::nullopt : std::optional(*found);
+  return {};
+}
+
+// Controls are named in their prefabs, so that several prefabs on a screen may each have a "press": such names go
+// with their owner's, as "MainWarehouseWidget/press".
+void QualifySharedNames(std::vector<InterfaceTarget>& targets) {
+  std::map<std::string, int> uses;
+  for (const InterfaceTarget& target : targets) {
+    ++uses[target.Name];
+  }
+  for (InterfaceTarget& target : targets) {
+    if (uses[target.Name] > 1) {
+      if (const std::string owner = OwnerName(*target.Object); !owner.empty()) {
+        target.Name = owner + "/" + target.Name;
+      }
+    }
+  }
+}
+
+// The first target of that name, else the first whose name ends in it after a "/", else the first showing that text.
+std::optional<InterfaceTarget> FindTarget(const DriveSurvey& survey, const std::string& wanted) {
+  const std::string ending = "/" + wanted;
+  const std::function<bool(const InterfaceTarget&)> tests[] = {
+      [&](const InterfaceTarget& target) { return target.Name == wanted; },
+      [&](const InterfaceTarget& target) { return target.Name.ends_with(ending); },
+      [&](const InterfaceTarget& target) { return target.Text == wanted; }};
+  for (const auto& matches : tests) {
+    const auto found = std::find_if(survey.Targets.begin(), survey.Targets.end(), matches);
+    if (found != survey.Targets.end()) {
+      return *found;
+    }
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -105,6 +138,7 @@ DriveSurvey DriveHost::Survey() const {
       survey.Targets.push_back(std::move(target));
     }
   }
+  QualifySharedNames(survey.Targets);
   return survey;
 }
 
@@ -170,7 +204,7 @@ DriveResult DriveHost::TapAt(glm::vec2 point) {
   if (const SceneObject* hit = host.PressTarget(point)) {
     // Named as the survey names targets: a press on a button's caption is a press on the button.
     values["hit"] = hit->Name();
-    for (const InterfaceTarget& target : ListTargets(host.Loop())) {
+    for (const InterfaceTarget& target : Survey().Targets) {
       if (target.Object && (hit == target.Object || hit->IsDescendantOf(*target.Object))) {
         values["hit"] = target.Name;
       }
