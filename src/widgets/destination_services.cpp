@@ -2,6 +2,7 @@
 
 #include "client/level/player_level_api.h"
 #include "framework/common_locator.h"
+#include "sdk/analytics_service.h"
 #include "widgets/destination_screen.h"
 
 namespace Tavrin::Lumex {
@@ -40,6 +41,11 @@ void DestinationServices::FillFromLocator() {
   Take(TopBar);
   Take(Environment);
   Take(World);
+  if (!CountSentTrain) {
+    if (const auto analytics = CommonLocator::Global().TryGet<Kestro::IAnalyticsService>()) {
+      CountSentTrain = [analytics] { analytics->SendTrain(); };
+    }
+  }
   if (!PlayerLevel) {
     if (const auto levels = CommonLocator::Global().TryGet<PlayerLevelApi>()) {
       PlayerLevel = [levels] { return levels->Level(); };
