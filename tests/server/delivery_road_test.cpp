@@ -7,6 +7,7 @@
 #include "client/refinery/refinery_api.h"
 #include "client/resource_generator/resource_generator_api.h"
 #include "client_world.h"
+#include "model/quest_station/quest_station_analytics.h"
 #include "server/construction/construction_creator.h"
 #include "server/quest_station/quest_station_creator.h"
 
@@ -177,6 +178,22 @@ TEST_F(DeliveryRoad, AQuestStationRunsThroughSendsSpeedUpsAndClaimsWithTheClient
   // All the coal left: 30, less the 6 sent, and 5 of the reward.
   EXPECT_EQ(stationApi.Stations().Find(stationId)->CurrentQuestTask->IncomingAmount, 29);
   EXPECT_THAT(world.analytics.Names, testing::Contains("quest_completed"));
+}
+
+TEST_F(DeliveryRoad, TheLastClaimCompletesTheCachedStationAndReportsTheTaskClaimed) {
+  stations.Get(stationId)->CurrentQuestTask = CurrentQuestTask{.CurrentProgress = 30, .DefinitionIndex = 1};
+  ASSERT_FALSE(stationApi.Load().Result().HasError());
+  world.analytics.Events.clear();
+  Expect(stationApi.ClaimQuest(stationId), "the last claim");
+  const QuestStation& cached = *stationApi.Stations().Find(stationId);
+  EXPECT_TRUE(cached.IsCompleted);
+  EXPECT_FALSE(cached.CurrentQuestTask);
+  EXPECT_EQ(stationApi.Stations().GetStage(cached), std::make_pair(2, 2));
+  const auto completed = std::ranges::find_if(
+      world.analytics.Events, [](const auto& event) { return event->EventName() == "quest_completed"; });
+  ASSERT_NE(completed, world.analytics.Events.end());
+  EXPECT_EQ(static_cast<const QuestStationGroup::QuestCompletedAnalyticsEvent&>(**completed).QuestIndex, 1);
+  EXPECT_EQ(stationApi.ClaimQuest(stationId).Result().Error, "QuestStation has no current task");
 }
 
 TEST_F(DeliveryRoad, AFinishedSiteBecomesAQuestStationOnTheMapAndInItsCopies) {
