@@ -300,6 +300,56 @@ TEST_F(MineScreenTest, ARefusedUpgradeIsToastedAndTheTopLevelHidesTheUpgrade) {
   EXPECT_EQ(ui.toasts.ActiveToast()->Message(), "UI/Toasts/Currency/NotEnough");
 }
 
+// The places of the cards in the row, by train, from the left.
+std::vector<Id> RowOrder(TrainsScrollSubView& list) {
+  std::vector<std::pair<std::size_t, Id>> places;
+  for (const auto& [trainId, card] : list.TrainWidgets()) {
+    if (card->Object().ActiveSelf()) {
+      places.emplace_back(card->TrainWidgetPosition->Object().SiblingIndex(), trainId);
+    }
+  }
+  std::ranges::sort(places);
+  std::vector<Id> order;
+  for (const auto& [place, trainId] : places) {
+    order.push_back(trainId);
+  }
+  return order;
+}
+
+TEST_F(MineScreenTest, SortsFinishedTripsFirstThenTheLargestCargoAndKeepsTheOrderOfEquals) {
+  Unlock();
+  client.world.TrainAt(2).StarLevel = 2;
+  client.LoadAll();
+  auto& state = Open();
+  auto& list = *View(state).trainsScrollSubView;
+  EXPECT_THAT(RowOrder(list), testing::ElementsAre(TrainId(2), TrainId(0), TrainId(1))) << "80 before 50 and 50";
+
+  // The second train comes back first and waits to be collected: it leads; the one out stays behind the idle.
+  CardOf(state, 1)->sendTrain->Click();
+  Run(0.3);
+  CardOf(state, 2)->sendTrain->Click();
+  Run(0.3);
+  client.world.clock.Advance(TimeSpan::FromSeconds(30));
+  Run(0.5);
+  EXPECT_EQ(CardOf(state, 1)->CurrentState(), TrainWidgetState::Collect);
+  EXPECT_THAT(RowOrder(list), testing::ElementsAre(TrainId(2), TrainId(1)))
+      << "both dispatchers are out, so only their trains are listed, finished ones by cargo";
+}
+
+TEST_F(MineScreenTest, OneCardAtATimeShowsItsSendFace) {
+  Unlock();
+  auto& state = Open();
+  CardOf(state, 0)->trainWidgetButton->Click();
+  EXPECT_EQ(CardOf(state, 0)->CurrentState(), TrainWidgetState::ConfirmStatic);
+  CardOf(state, 1)->trainWidgetButton->Click();
+  EXPECT_EQ(CardOf(state, 1)->CurrentState(), TrainWidgetState::ConfirmStatic);
+  EXPECT_EQ(CardOf(state, 0)->CurrentState(), TrainWidgetState::Default) << "the other card declines";
+  CardOf(state, 1)->trainWidgetButton->Click();
+  EXPECT_EQ(CardOf(state, 1)->CurrentState(), TrainWidgetState::Default) << "a second tap closes it";
+  Run(0.5);
+  EXPECT_EQ(CardOf(state, 1)->widgetAnimator->CurrentState().Tag, "idle") << "the animator follows the newest face";
+}
+
 TEST_F(MineScreenTest, AnEmptyMineAndAFullWarehouseKeepTrainsHome) {
   Unlock();
   SetStock(0);
