@@ -34,6 +34,15 @@ void MainStateServices::FillFromLocator() {
   if (!Texts) {
     Texts = locator.TryGet<ITextsApi>();
   }
+  if (!Episodes) {
+    Episodes = locator.TryGet<EpisodeApi>();
+  }
+  if (!Onboarding) {
+    Onboarding = locator.TryGet<OnboardingApi>();
+  }
+  if (!CanShowStartPopups && Onboarding) {
+    CanShowStartPopups = [onboarding = Onboarding] { return onboarding->CanShowStartPopups(); };
+  }
 }
 
 MainState::MainState(ViewVortexManager& manager, MainStateServices stateServices, MainViewServices viewServices)
@@ -52,6 +61,23 @@ MainState::MainState(ViewVortexManager& manager, MainStateServices stateServices
 
 bool MainState::HasScreen(const std::string& screen) const {
   return Navigation().IsRegistered(screen);
+}
+
+bool MainState::HasScreens(const std::string& url) const {
+  std::size_t start = 0;
+  while (start <= url.size()) {
+    const auto end = std::min(url.find('/', start), url.size());
+    const auto part = url.substr(start, end - start);
+    if (!HasScreen(part.substr(0, part.find('=')))) {
+      return false;
+    }
+    start = end + 1;
+  }
+  return true;
+}
+
+bool MainState::CanShowStartPopups() const {
+  return !services.CanShowStartPopups || services.CanShowStartPopups();
 }
 
 bool MainState::Open(const std::string& screen, std::any data) {
@@ -126,12 +152,27 @@ void MainState::OnMineCollect(const PinMineCollectEvent& event) {
 }
 
 void MainState::OnOpenShopWindow(const ShopScreenOpenEvent& event) {
+  // The tutorial waits for this very button and answers its press itself.
+  if (!event.SourceKey.empty() && services.Onboarding) {
+    if (const auto next = services.Onboarding->GetNextStep()) {
+      for (const auto& action : next->OnboardingStepNodeDefinition.OnboardingButtonActionDefinitions) {
+        if (action.OnboardingButtonKey == event.SourceKey) {
+          return;
+        }
+      }
+    }
+  }
   Open(MainScreenTargets::Shop, ShopScreenArguments{event.ScreenType, event.DefinitionName});
 }
 
 Task<> MainState::OnForwardTransition(TransitionInfoPtr /*info*/) {
-  const bool startPopups = !services.CanShowStartPopups || services.CanShowStartPopups();
-  if (services.DailyLogin && services.DailyLogin->IsAutoPopupAvailable() && startPopups &&
+  if (services.Onboarding) {
+    if (const auto url = services.Onboarding->RestoreStep(); !url.empty() && HasScreens(url)) {
+      ShowDisplayableUrl(url);
+      co_return;
+    }
+  }
+  if (services.DailyLogin && services.DailyLogin->IsAutoPopupAvailable() && CanShowStartPopups() &&
       Open(MainScreenTargets::Quests, OpenQuestScreenEvent{.SectionKey = MainStateTargets::DailyLoginTab})) {
     co_return;
   }
@@ -139,6 +180,19 @@ Task<> MainState::OnForwardTransition(TransitionInfoPtr /*info*/) {
 }
 
 void MainState::ReloadRewards() {
+  if (services.Episodes) {
+    auto& rewards = services.Episodes->Rewards();
+    // A newer map screen may replace this one at any time: the action checks that it still lives.
+    rewards.OnShowRewardSubscribe([self = Ref<MainState>(this)](const Lumex::GraphReward& reward) {
+      if (self) {
+        self->OnShowReward(reward);
+      }
+    });
+    if (rewards.IsRewardAvailable() && HasScreen(MainStateTargets::GraphReward)) {
+      OnShowReward(*rewards.GetReward());
+      return;
+    }
+  }
   if (!services.PlayerLevel || !services.PlayerLevel->Record() || services.PlayerLevel->Record()->RewardReceived) {
     return;
   }
@@ -164,6 +218,9 @@ Task<> MainState::OnTransitionIn(TransitionInfoPtr /*info*/) {
 }
 
 Task<> MainState::OnTransitionOut(TransitionInfoPtr /*info*/) {
+  if (services.Episodes) {
+    services.Episodes->Rewards().OnShowRewardUnsubscribe();
+  }
   co_return;
 }
 

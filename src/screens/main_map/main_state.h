@@ -9,6 +9,8 @@
 #include <string>
 
 #include "client/daily_login/daily_login_api.h"
+#include "client/episode/episode_api.h"
+#include "client/episode/onboarding_api.h"
 #include "client/level/player_level_api.h"
 #include "client/quest_station/quest_station_api.h"
 #include "client/resource_generator/resource_generator_api.h"
@@ -38,6 +40,8 @@ struct MainStateServices {
   std::shared_ptr<ResourceGeneratorApi> ResourceGenerators;
   std::shared_ptr<QuestStationApi> QuestStations;
   std::shared_ptr<ITextsApi> Texts;
+  std::shared_ptr<EpisodeApi> Episodes;
+  std::shared_ptr<OnboardingApi> Onboarding;
   // Whether the tutorial lets the start-of-play popups show; no tutorial lets them.
   std::function<bool()> CanShowStartPopups;
 
@@ -50,6 +54,7 @@ inline constexpr const char* Refinery = "RefineryState";
 inline constexpr const char* Warehouse = "WarehouseState";
 inline constexpr const char* Debug = "DebugState";
 inline constexpr const char* LevelUpReward = "LevelUpRewardScreenState";
+inline constexpr const char* GraphReward = "GraphBasicRewardScreenState";
 inline constexpr const char* BattlePass = "BattlePassState";
 inline constexpr const char* DailyLoginTab = "DailyLoginTab";
 }  // namespace MainStateTargets
@@ -76,7 +81,11 @@ class MainState : public Displayable {
   // Opens the screen when the game has it; otherwise nothing happens.
   bool Open(const std::string& screen, std::any data = {});
   bool HasScreen(const std::string& screen) const;
+  // Whether every screen a deep link names is in this game.
+  bool HasScreens(const std::string& url) const;
+  bool CanShowStartPopups() const;
   void ReloadRewards();
+  void OnShowReward(const Lumex::GraphReward& reward) { Open(MainStateTargets::GraphReward, reward); }
 
   void OnOpenMineWindow(const MineScreenOpenEvent& event) { Open(MainStateTargets::Mine, event); }
   void OnMineCollect(const PinMineCollectEvent& event);

@@ -55,6 +55,18 @@ void MainViewServices::FillFromLocator() {
   if (!MapInteraction) {
     MapInteraction = locator.TryGet<MapInteractionComponent>();
   }
+  if (!Onboarding) {
+    Onboarding = locator.TryGet<OnboardingApi>();
+  }
+  if (!Continent) {
+    Continent = locator.TryGet<ContinentApi>();
+  }
+  if (!IsPastMainOnboardingStep && Onboarding) {
+    IsPastMainOnboardingStep = [onboarding = Onboarding, continent = Continent](std::int32_t step) {
+      const auto* map = continent ? continent->ActiveMap() : nullptr;
+      return OnboardingHelper::IsPastMainOnboardingStep(*onboarding, map ? map->Definition.DefinitionId : 0, step);
+    };
+  }
   if (!Definitions) {
     Definitions = locator.TryGet<DefinitionSet>().get();
   }
@@ -96,6 +108,9 @@ Task<> MainViewController::OnTransitionIn(TransitionInfoPtr /*info*/) {
   view->btnAchievements->notification->SetActive(IsAchievementsRewardClaimable());
   BindButtons();
   SetItemsEnabledDuringOnboarding();
+  if (services.Onboarding) {
+    onboardingEnd = services.Onboarding->OnboardingEndEvent().Subscribe([this] { SetItemsEnabledDuringOnboarding(); });
+  }
   if (services.QuestWidgets) {
     co_await services.QuestWidgets->Load(view->questWidgetContainer.Get(), &Events());
   }
@@ -122,6 +137,7 @@ glm::vec2 MainViewController::QuestWidgetPosition() const {
 }
 
 Task<> MainViewController::OnTransitionOut(TransitionInfoPtr /*info*/) {
+  onboardingEnd.Reset();
   if (services.QuestWidgets) {
     services.QuestWidgets->Clear();
   }

@@ -10,7 +10,9 @@
 #include <glm/glm.hpp>
 
 #include "client/achievements/achievement_api.h"
+#include "client/episode/onboarding_api.h"
 #include "client/level/player_level_api.h"
+#include "client/map/continent_api.h"
 #include "client/mega_box/mega_box_api.h"
 #include "framework/navigation/displayable.h"
 #include "model/train/train.h"
@@ -51,6 +53,8 @@ struct MainViewServices {
   std::shared_ptr<PlayerLevelApi> PlayerLevel;
   std::shared_ptr<QuestWidgetManager> QuestWidgets;
   std::shared_ptr<MapInteractionComponent> MapInteraction;
+  std::shared_ptr<OnboardingApi> Onboarding;
+  std::shared_ptr<ContinentApi> Continent;
   const DefinitionSet* Definitions = nullptr;
   // Whether the game has the screen of that name.
   std::function<bool(const std::string& screen)> HasScreen;
@@ -66,7 +70,8 @@ class MainViewController : public ViewController<MainView> {
   static constexpr std::int32_t QuestButtonsStep = 50;
   static constexpr std::int32_t ShopButtonStep = 23;
   static constexpr std::int32_t DepotButtonStep = 35;
-  static constexpr std::int32_t MegaBoxButtonStep = 34;
+  // Shown while the tutorial runs once its next step comes after 34.
+  static constexpr std::int32_t MegaBoxButtonStep = 35;
 
   explicit MainViewController(MainViewServices services = {}) : services(std::move(services)) {}
 
@@ -100,6 +105,7 @@ class MainViewController : public ViewController<MainView> {
   void BindButtons();
 
   MainViewServices services;
+  Subscription onboardingEnd;
 };
 
 }  // namespace Tavrin::Lumex

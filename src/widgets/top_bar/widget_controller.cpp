@@ -5,6 +5,7 @@
 
 #include "base/cancellation.h"
 #include "client/currency/currency_api.h"
+#include "client/episode/onboarding_api.h"
 #include "engine/scene/frame_loop.h"
 #include "framework/common_locator.h"
 #include "widgets/screen_events.h"
@@ -26,6 +27,11 @@ void TopBarServices::FillFromLocator() {
   }
   if (!Pool) {
     Pool = locator.TryGet<Pooling::PoolManager>().get();
+  }
+  if (!IsOnboardingInProgress) {
+    if (const auto onboarding = locator.TryGet<OnboardingApi>()) {
+      IsOnboardingInProgress = [onboarding](std::int32_t step) { return onboarding->IsOnboardingInProgress(step); };
+    }
   }
 }
 
