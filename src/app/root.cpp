@@ -28,8 +28,17 @@ constexpr std::string_view PlatformName = "android";
 // The name the server gives the in-process game server.
 constexpr std::string_view ServerType = "offline";
 
-std::vector<std::filesystem::path> ShippedDefinitionFolders() {
-  return {ContentFolder() / "definitions"};
+std::vector<std::filesystem::path> DefinitionFoldersOf(const RootSettings& settings) {
+  std::vector<std::filesystem::path> folders;
+  if (settings.Content) {
+    folders.push_back(*settings.Content / "definitions");
+  }
+  folders.push_back(ContentFolder() / "definitions");
+  return folders;
+}
+
+std::int64_t SeedOf(const RootSettings& settings) {
+  return settings.Seed ? static_cast<std::int64_t>(*settings.Seed) : settings.Clock.UtcNow().Ticks();
 }
 
 std::string MessageOf(const std::exception_ptr& failure) {
@@ -82,18 +91,18 @@ ConnectionSettings ReadConnectionSettings(const std::filesystem::path& file) {
 
 CommunicationHubManager::CommunicationHubManager(CommonLocator& locator, const RootSettings& settings,
                                                  DispatcherThreading& mainThread)
-    : locator(locator), settings(settings), mainThread(mainThread), random(settings.Clock.UtcNow().Ticks()) {}
+    : locator(locator), settings(settings), mainThread(mainThread), random(SeedOf(settings)) {}
 
 CommunicationHubManager::~CommunicationHubManager() = default;
 
 Task<> CommunicationHubManager::Initialize() {
   environment.emplace(ServerEnvironment{.Files = RealFileSystem(),
                                         .SaveFolder = settings.DataFolder,
-                                        .DefinitionFolders = ShippedDefinitionFolders(),
+                                        .DefinitionFolders = DefinitionFoldersOf(settings),
                                         .Clock = settings.Clock,
                                         .Random = random,
                                         .Analytics = serverAnalytics,
-                                        .Worker = serverWorker,
+                                        .Worker = settings.ServerWorker ? *settings.ServerWorker : serverWorker,
                                         .UserUniqueId = settings.Device.UniqueIdentifier,
                                         .ClientVersion = std::string(ApplicationVersion),
                                         .ApplicationVersion = std::string(ApplicationVersion),

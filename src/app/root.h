@@ -54,6 +54,13 @@ struct RootSettings {
   std::function<SceneObject*(glm::vec2)> HitTest;
   // Opens web addresses; none leaves links unopened.
   ILinkOpener* Links = nullptr;
+  // Where the game server answers requests; a thread of its own when none. A drive of the game on a virtual clock
+  // has them answered on the spot, so that no request outlasts the frames that wait for it.
+  IExecutor* ServerWorker = nullptr;
+  // The seed of the game server's chance; taken from the clock when none.
+  std::optional<std::uint64_t> Seed;
+  // A folder whose definitions take the place of the shipped ones of the same kind.
+  std::optional<std::filesystem::path> Content;
 };
 
 // The settings of the connection to the game server, shipped in content/config/connection.json: the key that signs

@@ -41,12 +41,18 @@ DriveGame::DriveGame(const DriveOptions& options)
   drive->SetNavigation(&navigation);
 
   SceneObject& rootObject = loop.PersistentScene().CreateObject("Root");
-  rootObject.AddBehaviour<Lumex::RootBehaviour>(Lumex::RootSettings{.Loop = loop,
-                                                                    .Preferences = *preferences,
-                                                                    .Device = ReadDeviceInfo(deviceId),
-                                                                    .DataFolder = folder,
-                                                                    .Clock = clock,
-                                                                    .World = host->World()});
+  rootObject.AddBehaviour<Lumex::RootBehaviour>(
+      Lumex::RootSettings{.Loop = loop,
+                          .Preferences = *preferences,
+                          .Device = ReadDeviceInfo(deviceId),
+                          .DataFolder = folder,
+                          .Clock = clock,
+                          .World = host->World(),
+                          .Pointer = &host->Pointer(),
+                          .HitTest = [this](glm::vec2 point) { return host->HitTest(point); },
+                          .ServerWorker = &serverWorker,
+                          .Seed = options.Seed,
+                          .Content = options.Content});
 }
 
 void DriveGame::RegisterCommands(DriveCommandTable& commands) {

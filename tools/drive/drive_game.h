@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "base/clock.h"
+#include "base/executor.h"
 #include "engine/assets/asset_catalog.h"
 #include "engine/qt/quick_host.h"
 #include "engine/scene/behaviour_types.h"
@@ -36,6 +37,8 @@ class DriveGame {
   DriveResult Request(const DriveCommand& command);
 
   ManualClock clock;
+  // Requests are answered as they are made, so that the game waits no frame for the server and a run repeats.
+  InlineExecutor serverWorker;
   std::filesystem::path folder;
   std::unique_ptr<DataFolderLock> lock;
   std::unique_ptr<Preferences> preferences;
