@@ -46,15 +46,19 @@ class Journey : public testing::Test {
   std::optional<DriveSession> drive;
 };
 
-TEST_F(Journey, TheGameStartsQuitsAndStartsAgainOverItsSave) {
+TEST_F(Journey, ANewPlayerReachesTheMapAndFindsItAgainAfterARestart) {
   Start();
-  Send("wait 5");
-  Look();
+  // The loading and map-loading screens run first; the map appears with the player's level and top bar.
+  Send("until MainState");
+  const JsonObject first = Look();
+  EXPECT_THAT(first.at("texts").as_array(),
+              testing::IsSupersetOf({JsonValue("500"), JsonValue("50"), JsonValue("150")}));
+  EXPECT_FALSE(first.at("targets").as_array().empty());
   Quit();
 
   Start();
-  Send("wait 5");
-  Look();
+  Send("until MainState");
+  EXPECT_EQ(Look().at("texts"), first.at("texts"));
   Quit();
 }
 
