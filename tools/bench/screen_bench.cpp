@@ -55,8 +55,9 @@ std::optional<std::string> TargetWith(const JsonObject& screen, std::string_view
 }
 
 struct Reopening {
-  // The screen that opens, and a word of the target on the main map that opens it.
   std::string_view Screen;
+  // The deep link that opens it, or a word of the target on the main map whose tap does.
+  std::string_view Link;
   std::string_view Opener;
 };
 
@@ -72,12 +73,16 @@ void Reopen(benchmark::State& state, Reopening reopening) {
     state.SkipWithError(fmt::format("The main map was not reached: {}", boost::json::serialize(main)).c_str());
     return;
   }
-  const auto opener = TargetWith(drive.Send("screen"), reopening.Opener);
-  if (!opener) {
-    state.SkipWithError(fmt::format("Nothing on the main map opens {}", reopening.Screen).c_str());
-    return;
+  std::string open = fmt::format("link {}", reopening.Link);
+  if (reopening.Link.empty()) {
+    const auto opener = TargetWith(drive.Send("screen"), reopening.Opener);
+    if (!opener) {
+      state.SkipWithError(fmt::format("Nothing on the main map opens {}", reopening.Screen).c_str());
+      return;
+    }
+    open = "tap " + *opener;
   }
-  const std::string tap = "tap " + *opener;
+  const bool onTheMap = reopening.Screen == "MainState";
   const std::string until = fmt::format("until {}", reopening.Screen);
   const pid_t game = drive.Process();
 
@@ -86,7 +91,7 @@ void Reopen(benchmark::State& state, Reopening reopening) {
   std::int64_t opened = 0;
   for (auto _ : state) {
     const std::int64_t before = RunTimeOf(game);
-    drive.Send(tap);
+    drive.Send(open);
     const JsonObject shown = drive.Send(until);
     const std::int64_t after = RunTimeOf(game);
     if (shown.at("ok") != true) {
@@ -95,8 +100,10 @@ void Reopen(benchmark::State& state, Reopening reopening) {
     }
     state.SetIterationTime(static_cast<double>(after - before) * 1e-9);
     frames += 1 + shown.at("frames").to_number<std::int64_t>();
-    drive.Send("back");
-    drive.Send("until MainState");
+    if (!onTheMap) {
+      drive.Send("back");
+      drive.Send("until MainState");
+    }
     if (++opened == 10) {
       firstMegabytes = ResidentMegabytesOf(game);
     }
@@ -109,11 +116,15 @@ void Reopen(benchmark::State& state, Reopening reopening) {
     state.SkipWithError("The game logged errors");
   }
 }
-BENCHMARK_CAPTURE(Reopen, Mine, Reopening{"MineState", "Mine"})
+BENCHMARK_CAPTURE(Reopen, MainMap, Reopening{"MainState", "MainState", ""})
     ->UseManualTime()
     ->Iterations(Openings)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Reopen, Warehouse, Reopening{"WarehouseState", "arehouse"})
+BENCHMARK_CAPTURE(Reopen, Mine, Reopening{"MineState", "", "Mine"})
+    ->UseManualTime()
+    ->Iterations(Openings)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Reopen, Warehouse, Reopening{"WarehouseState", "", "MainWarehouseWidget"})
     ->UseManualTime()
     ->Iterations(Openings)
     ->Unit(benchmark::kMillisecond);
