@@ -144,6 +144,17 @@ FactoryClaimStorageSlotResult FactoryService::FinishProduction(Context& context,
   return result;
 }
 
+std::optional<std::string> FactoryService::SpeedupRefusal(const Factory& worked) {
+  if (HasAllStorageSlotsFull(worked)) {
+    return std::string(FactoryTexts::AllStorageSlotsOccupied);
+  }
+  // A speed-up with nothing running would be paid, or a video counted, for nothing.
+  if (!worked.ProducingSlot.IsActive) {
+    return std::string(FactoryTexts::NothingProducing);
+  }
+  return std::nullopt;
+}
+
 FactorySpeedUpProductionResult FactoryService::SpeedupProduction(Context& context,
                                                                  const FactorySpeedUpProductionRequest& request) {
   using Answer = FactorySpeedUpProductionResult;
@@ -155,11 +166,8 @@ FactorySpeedUpProductionResult FactoryService::SpeedupProduction(Context& contex
   const DateTime now = parts.Clock.UtcNow();
   Factory worked = *factory;
   UpdateFactory(worked, now, parts.Definitions);
-  if (HasAllStorageSlotsFull(worked)) {
-    return Refuse<Answer>(Action, std::string(FactoryTexts::AllStorageSlotsOccupied));
-  }
-  if (!worked.ProducingSlot.IsActive) {
-    return Refuse<Answer>(Action, std::string(FactoryTexts::NothingProducing));
+  if (auto refusal = SpeedupRefusal(worked)) {
+    return Refuse<Answer>(Action, std::move(*refusal));
   }
   const Price price = SpeedupCost(GetSpeedupPriceUntil(worked.ProducingSlot.FinishTime, now));
   const TransactionCauseAnalyticData cause = CauseOf("FactorySlotSpeedup", worked);
@@ -189,11 +197,8 @@ FactorySpeedUpProductionResult FactoryService::SpeedupProductionForAds(Context& 
   const DateTime now = parts.Clock.UtcNow();
   Factory worked = *factory;
   UpdateFactory(worked, now, parts.Definitions);
-  if (HasAllStorageSlotsFull(worked)) {
-    return Refuse<Answer>(Action, std::string(FactoryTexts::AllStorageSlotsOccupied));
-  }
-  if (!worked.ProducingSlot.IsActive) {
-    return Refuse<Answer>(Action, std::string(FactoryTexts::NothingProducing));
+  if (auto refusal = SpeedupRefusal(worked)) {
+    return Refuse<Answer>(Action, std::move(*refusal));
   }
   worked.ProducingSlot.FinishTime -= FactoryConstants::SpeedupTime;
   UpdateFactory(worked, now, parts.Definitions);

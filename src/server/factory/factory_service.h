@@ -5,6 +5,8 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "base/clock.h"
@@ -58,6 +60,8 @@ class FactoryService final : public AService<Session> {
   // Keeps the worked copy, saves the table and answers the factory.
   template <typename Answer>
   Answer Commit(const std::shared_ptr<Factory>& factory, Factory worked);
+  // Why a speed-up of the factory, brought up to now, cannot go ahead: full storage or nothing running.
+  static std::optional<std::string> SpeedupRefusal(const Factory& worked);
   TransactionCauseAnalyticData CauseOf(std::string cause, const Factory& factory) const;
   template <typename Event>
   void Announce(Event event, const Factory& factory);
