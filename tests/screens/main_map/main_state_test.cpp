@@ -69,7 +69,8 @@ struct MainMapGame {
           MainViewServices view{.CurrencyWidgets = widgets,
                                 .Dialogs = dialogs,
                                 .PlayerLevel = levels,
-                                .Definitions = &game.world.definitions};
+                                .Definitions = &game.world.definitions,
+                                .IsPastMainOnboardingStep = [this](std::int32_t step) { return step <= tutorialAt; }};
           return std::make_unique<MainState>(navigation, services, view);
         }});
   }
@@ -110,9 +111,15 @@ struct MainMapGame {
   ViewProvider screens{ui.pool, ui.canvas};
   ViewVortexManager manager{ui.loop, mainThread, &screens, &screens, &ui.backButtons};
   std::vector<std::pair<std::string, std::any>> opened;
+  // The tutorial's next step: the buttons of later steps stay hidden.
+  std::int32_t tutorialAt = 1000;
 };
 
 struct MainStateTest : testing::Test, MainMapGame {};
+
+MainViewController& ViewControllerOf(const ViewVortexManager& manager) {
+  return static_cast<MainViewController&>(manager.DisplayedDisplayable()->Controller());
+}
 
 TEST_F(MainStateTest, ShowsTheTopBarAndOnlyTheButtonsOfScreensTheGameHas) {
   AddScreen("TrainStationState");
@@ -138,6 +145,25 @@ TEST_F(MainStateTest, ShowsTheTopBarAndOnlyTheButtonsOfScreensTheGameHas) {
   Pass();
   EXPECT_EQ(Shown(), "TrainStationState");
   EXPECT_THAT(ui.problems.Take(), testing::IsEmpty());
+}
+
+TEST_F(MainStateTest, TheTutorialShowsEachButtonOnlyOnceItHasComeFarEnough) {
+  for (const auto* screen : {"TrainStationState", "QuestLogState", "QuestState", "ContinentState", "ShopScreenState"}) {
+    AddScreen(screen);
+  }
+  tutorialAt = 35;
+  manager.ShowDisplayable("MainState", {});
+  Pass();
+  auto& view = View();
+  EXPECT_TRUE(view.btnDepotPreview->Object().ActiveSelf());
+  EXPECT_TRUE(view.btnShop->Object().ActiveSelf());
+  for (const auto* later : {view.btnQuestLog.Get(), view.btnAchievements.Get(), view.switchMapButton.Get()}) {
+    EXPECT_FALSE(later->Object().ActiveSelf()) << later->Object().Name();
+  }
+  tutorialAt = 50;
+  ViewControllerOf(manager).SetItemsEnabledDuringOnboarding();
+  EXPECT_TRUE(view.btnQuestLog->Object().ActiveSelf());
+  EXPECT_TRUE(view.switchMapButton->Object().ActiveSelf());
 }
 
 TEST_F(MainStateTest, TheMapsEventsOpenTheirScreensWithTheirDataAndNothingForScreensTheGameLacks) {
