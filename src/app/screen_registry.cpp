@@ -3,6 +3,7 @@
 #include "screens/loading/loading_state.h"
 #include "screens/main_map/main_state.h"
 #include "screens/map_loading/map_loading_state.h"
+#include "screens/mine/mine_screen.h"
 
 namespace Tavrin::Lumex {
 
@@ -21,6 +22,7 @@ std::string RegisterScreens(ViewVortexManager& navigation) {
   RegisterMapLoadingScreens(navigation);
   RegisterMainMapScreens(navigation);
   mapScreen = "MainState";
+  RegisterMineScreen(navigation);
   return mapScreen;
 }
 

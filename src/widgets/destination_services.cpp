@@ -38,7 +38,12 @@ void DestinationServices::FillFromLocator() {
   Take(Ads);
   Take(Analytics);
   Take(Particles);
-  Take(TopBar);
+  if (!TopBar) {
+    // The one registry of top-bar lists, shared with the map; made here when the map has not made it yet.
+    auto& locator = CommonLocator::Global();
+    locator.TryRegister<CurrencyWidgetsManager>([] { return std::make_shared<CurrencyWidgetsManager>(); });
+    TopBar = locator.TryGet<CurrencyWidgetsManager>().get();
+  }
   Take(Environment);
   Take(World);
   if (!CountSentTrain) {

@@ -47,6 +47,7 @@ class MineApi final : public AApi<MineServiceFacade> {
       : AApi(services), clock(services.Clock), mines(stock, trains, definitions) {}
 
   MineCache& Mines() { return mines; }
+  const IClock& Clock() const { return clock; }
 
   Task<Result> Load();
   Task<Result> CreateAssignment(Id trainId, Id mineId);

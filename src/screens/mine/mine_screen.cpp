@@ -13,6 +13,10 @@ void MineScreenServices::FillFromLocator() {
   if (!Continent) {
     Continent = CommonLocator::Global().TryGet<ContinentApi>().get();
   }
+  // The clock the mines are settled by.
+  if (!Common.Clock && Mines) {
+    Common.Clock = &Mines->Clock();
+  }
   if (!Common.Assignments && Mines) {
     Common.Assignments = [mines = Mines](const AssigneeData& trip, Id trainId) -> const Assignment* {
       if (trip.DestinationType != DestinationTypes::Mine) {
