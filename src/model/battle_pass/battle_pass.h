@@ -1,0 +1,252 @@
+// The battle pass: seasons of cumulative stages unlocked by pass points, each with a free and a premium reward, that
+// start on a repeating schedule. The player's one record follows the current season; the rules here decide when a
+// season runs, pauses and ends, and what each stage requires, for the server and the client alike.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <boost/describe.hpp>
+
+#include "base/date_time.h"
+#include "base/id.h"
+#include "framework/records.h"
+#include "model/common/definition_set.h"
+#include "model/common/selection.h"
+#include "model/currency/currency.h"
+#include "model/reward/reward_table.h"
+#include "model/statistics/statistic.h"
+#include "model/train/train.h"
+
+namespace Tavrin::Lumex {
+
+struct StoreItemDefinition;
+
+enum class BattlePassStatus : std::int32_t { Active = 0, Inactive = 1, Downtime = 2, Expired = 3 };
+BOOST_DESCRIBE_ENUM(BattlePassStatus, Active, Inactive, Downtime, Expired)
+
+enum class ClaimResultErrorType : std::int32_t {
+  None = 0,
+  NotActive = 1,
+  AlreadyClaimed = 2,
+  NotEnoughPoints = 3,
+  PremiumNotActive = 4,
+};
+BOOST_DESCRIBE_ENUM(ClaimResultErrorType, None, NotActive, AlreadyClaimed, NotEnoughPoints, PremiumNotActive)
+
+// What a player must have reached for a season to start: a level, or the last map of their continent by name.
+struct BattlePassRequirement {
+  // -1 switches the level test off; 0 is met by every player.
+  std::int32_t RequiredInt = 0;
+  // Carried, not tested.
+  std::int64_t RequiredLong = 0;
+  // Blank switches the map test off.
+  std::string RequiredString;
+};
+BOOST_DESCRIBE_STRUCT(BattlePassRequirement, (), (RequiredInt, RequiredLong, RequiredString))
+
+struct BattlePassStageReward {
+  // The claim may be doubled by a rewarded video.
+  bool HasVideo = false;
+  // True: the table `SelectionRewardDefinition` names; false: the inline `RewardDefinition`.
+  bool IsSelectionReward = false;
+  Selection<RewardTableDefinition> SelectionRewardDefinition;
+  RewardTableDefinition RewardDefinition;
+};
+BOOST_DESCRIBE_STRUCT(BattlePassStageReward, (),
+                      (HasVideo, IsSelectionReward, SelectionRewardDefinition, RewardDefinition))
+
+struct BattlePassStageDefinition {
+  // Added to the running total of the stages before it.
+  std::int32_t RequiredBattlePassPoints = 1;
+  // The price of all of this stage's points; a purchase pays the missing share of it.
+  CurrencyTransactionDefinition Price;
+  BattlePassStageReward FreeReward;
+  BattlePassStageReward PaidReward;
+};
+BOOST_DESCRIBE_STRUCT(BattlePassStageDefinition, (), (RequiredBattlePassPoints, Price, FreeReward, PaidReward))
+
+struct BattlePassDefinition {
+  Tavrin::Id Id = 0;
+  std::string Name;
+  Asset3DKeyDefinition Asset3DKey;
+  Asset2DKeyDefinition Asset2DKey;
+  Selection<BattlePassDefinition> NextBattlePassDefinition;
+  bool IsLastRewardClaimableMultipleTimes = false;
+  std::int32_t LastRewardClaimLimit = 0;
+  // Holding one unit of either unlocks the premium track.
+  Selection<CurrencyDefinition> PremiumBattlePassCurrencyDefinition;
+  Selection<CurrencyDefinition> PremiumPlusBattlePassCurrencyDefinition;
+  Selection<CurrencyDefinition> PointsCurrencyDefinition;
+  BattlePassRequirement Requirement;
+  std::vector<BattlePassStageDefinition> StageDefinitions;
+  // After `Duration`, the time in which stages can still be claimed.
+  TimeSpan DownTime;
+  TimeSpan Duration;
+  // What the premium offer says the premium-plus purchase gives at once.
+  std::int32_t PremiumPlusInitialStagesGain = 0;
+};
+BOOST_DESCRIBE_STRUCT(BattlePassDefinition, (),
+                      (Id, Name, Asset3DKey, Asset2DKey, NextBattlePassDefinition, IsLastRewardClaimableMultipleTimes,
+                       LastRewardClaimLimit, PremiumBattlePassCurrencyDefinition,
+                       PremiumPlusBattlePassCurrencyDefinition, PointsCurrencyDefinition, Requirement, StageDefinitions,
+                       DownTime, Duration, PremiumPlusInitialStagesGain))
+
+struct BattlePassSpeedupDefinition {
+  Tavrin::Id Id = 0;
+  std::string Name;
+  std::int32_t StageGain = 0;
+  // Authored, not tested.
+  std::int32_t SeasonUsageLimit = 0;
+  // A speed-up is offered only below this stage index.
+  std::int32_t StageUnlockedLimit = 0;
+  std::int32_t DialogStagesRemainingShowThreshold = 0;
+  // Authored, not read.
+  std::int32_t DialogLevelShowThreshold = 0;
+  TimeSpan DialogTimeShowThreshold;
+  // The share of the whole season that must have passed.
+  float DialogSeasonProgressShowThreshold = 0;
+  TimeSpan DialogRecurrenceThreshold;
+  Selection<StatisticDefinition> LevelReachedStatistic;
+  Selection<Lumex::StoreItemDefinition> StoreItemDefinition;
+  // Authored, not read.
+  Selection<Lumex::CurrencyDefinition> CurrencyDefinition;
+};
+BOOST_DESCRIBE_STRUCT(BattlePassSpeedupDefinition, (),
+                      (Id, Name, StageGain, SeasonUsageLimit, StageUnlockedLimit, DialogStagesRemainingShowThreshold,
+                       DialogLevelShowThreshold, DialogTimeShowThreshold, DialogSeasonProgressShowThreshold,
+                       DialogRecurrenceThreshold, LevelReachedStatistic, StoreItemDefinition, CurrencyDefinition))
+
+struct BattlePassScheduleDefinition {
+  Tavrin::Id Id = 0;
+  std::string Name;
+  DateTime InitialStartingDate;
+  // Between two season starts.
+  TimeSpan Interval;
+};
+BOOST_DESCRIBE_STRUCT(BattlePassScheduleDefinition, (), (Id, Name, InitialStartingDate, Interval))
+
+struct BattlePassStage {
+  std::int32_t DefinitionSlotIndex = 0;
+  bool ClaimedFree = false;
+  bool ClaimedPaid = false;
+
+  // The stage number the player sees.
+  std::int32_t Level() const { return DefinitionSlotIndex + 1; }
+  friend bool operator==(const BattlePassStage&, const BattlePassStage&) = default;
+};
+BOOST_DESCRIBE_STRUCT(BattlePassStage, (), (DefinitionSlotIndex, ClaimedFree, ClaimedPaid))
+
+struct BattlePass {
+  Tavrin::Id Id = 0;
+  Tavrin::Id UserId = 0;
+  bool IsPremiumPassActive = false;
+  Selection<BattlePassDefinition> DefinitionId;
+  // One for each stage definition of the current season, in order.
+  std::vector<BattlePassStage> Stages;
+  DateTime StartingDate;
+  BattlePassStatus Status = BattlePassStatus::Active;
+  // Each claim of the last stage raises what its next claim requires.
+  std::int32_t LastRewardClaimedCount = 0;
+  std::int32_t SpeedupsUsedCount = 0;
+  Selection<BattlePassSpeedupDefinition> SpeedupDefinition;
+  Selection<BattlePassScheduleDefinition> ScheduleDefinition;
+
+  friend bool operator==(const BattlePass&, const BattlePass&) = default;
+};
+BOOST_DESCRIBE_STRUCT(BattlePass, (),
+                      (Id, UserId, IsPremiumPassActive, DefinitionId, Stages, StartingDate, Status,
+                       LastRewardClaimedCount, SpeedupsUsedCount, SpeedupDefinition, ScheduleDefinition))
+
+// The pure rules of a season. Where a definition is passed it is the pass's own.
+namespace BattlePassRules {
+// The end of the season's down time.
+DateTime GetTotalDuration(const BattlePass& pass, const BattlePassDefinition& definition);
+// Active or in down time.
+bool IsBattlePassActive(const BattlePass& pass);
+// Moves an active pass into down time or expiry; the offset brings only the expiry forward.
+void UpdateStatus(BattlePass& pass, const BattlePassDefinition& definition, DateTime now, TimeSpan offset);
+// The most recent season start of the schedule, earlier ones before its first start.
+DateTime GetLatestTimePoint(const BattlePassScheduleDefinition& schedule, DateTime now);
+void CreateStages(BattlePass& pass, const BattlePassDefinition& definition);
+void ActivateBattlePass(BattlePass& pass, const BattlePassDefinition& definition,
+                        const BattlePassScheduleDefinition& schedule, DateTime now);
+// Parks the pass on a definition without stages, inactive.
+void ClearBattlePass(BattlePass& pass, const BattlePassDefinition& definition);
+// The stage that the points are working towards; the last once they cover every stage.
+std::int32_t GetCurrentStageIndex(const BattlePassDefinition& definition, std::int32_t points);
+std::int32_t GetTotalRequiredPoints(const BattlePassDefinition& definition);
+// The points a player must hold to claim the stage. An index outside the stages is a broken contract.
+std::int32_t GetRequiredAmount(const BattlePass& pass, const BattlePassDefinition& definition, std::int32_t stageIndex,
+                               bool& isLastStage);
+bool IsStageClaimed(const BattlePassStage& stage, bool premiumActive);
+// The last index when every stage is claimed.
+std::int32_t GetFirstNotClaimedStageIndex(const BattlePass& pass);
+}  // namespace BattlePassRules
+
+namespace BattlePassActions {
+inline constexpr std::uint8_t ServiceId = 88;
+inline constexpr std::uint8_t Load = 1;
+inline constexpr std::uint8_t ClaimStage = 2;
+inline constexpr std::uint8_t BuyStage = 3;
+}  // namespace BattlePassActions
+
+struct LoadBattlePassRequest {
+  // An expired pass may move on to the next season.
+  bool ShouldReloadExpired = false;
+};
+BOOST_DESCRIBE_STRUCT(LoadBattlePassRequest, (), (ShouldReloadExpired))
+
+struct BattlePassClaimRequest {
+  Tavrin::Id BattlePassId = 0;
+  std::int32_t StageIndex = 0;
+  bool IsFree = false;
+  bool IsPaid = false;
+  bool IsVideo = false;
+};
+BOOST_DESCRIBE_STRUCT(BattlePassClaimRequest, (), (BattlePassId, StageIndex, IsFree, IsPaid, IsVideo))
+
+struct BattlePassBuyStageRequest {
+  Tavrin::Id BattlePassId = 0;
+  std::int32_t StageIndex = 0;
+  // The missing points are granted without charging the price.
+  bool ForFree = false;
+};
+BOOST_DESCRIBE_STRUCT(BattlePassBuyStageRequest, (), (BattlePassId, StageIndex, ForFree))
+
+struct LoadBattlePassResult : Result {
+  std::optional<BattlePass> CurrentBattlePass;
+  // The season's points and premium balances were reset.
+  bool ResetCurrencies = false;
+
+  using Result::Result;
+};
+BOOST_DESCRIBE_STRUCT(LoadBattlePassResult, (Result), (CurrentBattlePass, ResetCurrencies))
+
+struct BattlePassClaimResult : Result {
+  // One for each claimed track.
+  std::vector<Reward> Rewards;
+  std::optional<Lumex::BattlePass> BattlePass;
+  // Set by the client's own refusals only.
+  ClaimResultErrorType ErrorType = ClaimResultErrorType::None;
+
+  using Result::Result;
+  BattlePassClaimResult(std::string error, ClaimResultErrorType type) : Result(std::move(error)), ErrorType(type) {}
+};
+BOOST_DESCRIBE_STRUCT(BattlePassClaimResult, (Result), (Rewards, BattlePass, ErrorType))
+
+struct BattlePassBuyStageResult : Result {
+  // The client refused: the price's balance is too low.
+  bool NotEnoughCurrency = false;
+  std::vector<Reward> Rewards;
+  CurrencyTransactionDefinition BattlePassPointsReward;
+  std::optional<Lumex::BattlePass> BattlePass;
+
+  using Result::Result;
+};
+BOOST_DESCRIBE_STRUCT(BattlePassBuyStageResult, (Result),
+                      (NotEnoughCurrency, Rewards, BattlePassPointsReward, BattlePass))
+
+}  // namespace Tavrin::Lumex
