@@ -97,6 +97,25 @@ TEST(BattlePassRules, StartSeasonsOnTheSchedulesLatestTimePoint) {
   EXPECT_EQ(pass.StartingDate, first + TimeSpan::FromDays(30));
 }
 
+TEST(BattlePassRules, PriceMissingPointsAtTheStagesRateRoundingHalvesToEven) {
+  BattlePassStageDefinition stage{.RequiredBattlePassPoints = 100};
+  stage.Price.Amount = 5;
+  const std::vector<std::pair<std::int32_t, std::int32_t>> cases = {{50, 2}, {150, 8}, {100, 5}, {0, 0}, {1, 0}};
+  for (const auto& [missing, price] : cases) {
+    EXPECT_EQ(BattlePassRules::GetMissingPointsPrice(stage, missing), price) << missing;
+  }
+  EXPECT_EQ(BattlePassRules::GetMissingPointsPrice({.RequiredBattlePassPoints = 0}, 10), 0);
+}
+
+TEST(BattlePassRules, KnowAStageOnlyWhenBothThePassAndItsDefinitionHaveIt) {
+  const BattlePassDefinition season = Season({10, 20});
+  const BattlePass pass{.Stages = {{0}}};
+  EXPECT_TRUE(BattlePassRules::HasStage(pass, season, 0));
+  EXPECT_FALSE(BattlePassRules::HasStage(pass, season, 1));
+  EXPECT_FALSE(BattlePassRules::HasStage(pass, season, -1));
+  EXPECT_FALSE(BattlePassRules::HasStage(pass, Season({}), 0));
+}
+
 TEST(BattlePassRules, FindTheFirstStageLeftToClaimOnEitherTrack) {
   BattlePass pass{.Stages = {{0, true, true}, {1, true, false}, {2, false, false}}};
   EXPECT_EQ(BattlePassRules::GetFirstNotClaimedStageIndex(pass), 2);

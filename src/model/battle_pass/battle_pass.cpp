@@ -101,6 +101,20 @@ std::int32_t GetRequiredAmount(const BattlePass& pass, const BattlePassDefinitio
   return required;
 }
 
+bool HasStage(const BattlePass& pass, const BattlePassDefinition& definition, std::int32_t stageIndex) {
+  return stageIndex >= 0 && static_cast<std::size_t>(stageIndex) < pass.Stages.size() &&
+         static_cast<std::size_t>(stageIndex) < definition.StageDefinitions.size();
+}
+
+std::int32_t GetMissingPointsPrice(const BattlePassStageDefinition& stage, std::int32_t missingPoints) {
+  if (stage.RequiredBattlePassPoints <= 0) {
+    return 0;
+  }
+  const float share = static_cast<float>(missingPoints) / static_cast<float>(stage.RequiredBattlePassPoints);
+  // The default rounding mode takes halves to the even neighbour.
+  return static_cast<std::int32_t>(std::nearbyint(share * static_cast<float>(stage.Price.Amount)));
+}
+
 bool IsStageClaimed(const BattlePassStage& stage, bool premiumActive) {
   return premiumActive ? stage.ClaimedFree && stage.ClaimedPaid : stage.ClaimedFree;
 }

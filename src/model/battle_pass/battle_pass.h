@@ -181,6 +181,10 @@ std::int32_t GetTotalRequiredPoints(const BattlePassDefinition& definition);
 // The points a player must hold to claim the stage. An index outside the stages is a broken contract.
 std::int32_t GetRequiredAmount(const BattlePass& pass, const BattlePassDefinition& definition, std::int32_t stageIndex,
                                bool& isLastStage);
+// Whether the index names a stage both of the pass and of its definition.
+bool HasStage(const BattlePass& pass, const BattlePassDefinition& definition, std::int32_t stageIndex);
+// The price of the missing points, all at this stage's rate, rounded half to even in single precision.
+std::int32_t GetMissingPointsPrice(const BattlePassStageDefinition& stage, std::int32_t missingPoints);
 bool IsStageClaimed(const BattlePassStage& stage, bool premiumActive);
 // The last index when every stage is claimed.
 std::int32_t GetFirstNotClaimedStageIndex(const BattlePass& pass);
