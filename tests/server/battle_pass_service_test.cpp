@@ -146,5 +146,43 @@ TEST_F(BattlePassServiceTest, SellOnlyTheMissingPointsOfAStageNotYetReached) {
   EXPECT_EQ(world.Balance(Testing::Gold), 1);
 }
 
+TEST_F(BattlePassServiceTest, StartTheFirstSeasonAndMoveOnToTheNextOnceExpired) {
+  world.definitions.Put(BattlePassSpeedupDefinition{.Id = 1});
+  const DateTime start = world.clock.UtcNow();
+  world.definitions.Put(
+      BattlePassScheduleDefinition{.Id = 1, .InitialStartingDate = start, .Interval = TimeSpan::FromDays(30)});
+  BattlePassDefinition second = *world.definitions.Find<BattlePassDefinition>(4);
+  second.Id = 5;
+  second.NextBattlePassDefinition = 4;
+  world.definitions.Put(second);
+  BattlePassDefinition first = *world.definitions.Find<BattlePassDefinition>(4);
+  first.NextBattlePassDefinition = 5;
+  world.definitions.Put(first);
+  passes.Remove(passId);
+
+  Context context = world.NewContext();
+  const auto loaded = service.LoadBattlePass(context, {});
+  ASSERT_FALSE(loaded.HasError()) << loaded.Error;
+  EXPECT_EQ(loaded.CurrentBattlePass->Status, BattlePassStatus::Active);
+  EXPECT_EQ(loaded.CurrentBattlePass->StartingDate, start);
+  EXPECT_EQ(loaded.CurrentBattlePass->Stages.size(), 3U);
+  passId = loaded.CurrentBattlePass->Id;
+  world.SetBalance(Points, 250);
+
+  world.clock.Advance(TimeSpan::FromDays(31));
+  const auto expired = service.LoadBattlePass(context, {});
+  EXPECT_EQ(expired.CurrentBattlePass->Status, BattlePassStatus::Expired);
+  EXPECT_FALSE(expired.ResetCurrencies);
+  // Claims on an expired pass stay allowed.
+  EXPECT_FALSE(Claim(0, true, false).HasError());
+
+  const auto renewed = service.LoadBattlePass(context, {.ShouldReloadExpired = true});
+  EXPECT_TRUE(renewed.ResetCurrencies);
+  EXPECT_EQ(renewed.CurrentBattlePass->DefinitionId, Selection<BattlePassDefinition>(5));
+  EXPECT_EQ(renewed.CurrentBattlePass->StartingDate, start + TimeSpan::FromDays(30));
+  EXPECT_EQ(renewed.CurrentBattlePass->Stages[0], BattlePassStage{0});
+  EXPECT_EQ(world.Balance(Points), 0);
+}
+
 }  // namespace
 }  // namespace Tavrin::Lumex

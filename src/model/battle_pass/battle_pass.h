@@ -190,6 +190,9 @@ bool IsStageClaimed(const BattlePassStage& stage, bool premiumActive);
 std::int32_t GetFirstNotClaimedStageIndex(const BattlePass& pass);
 }  // namespace BattlePassRules
 
+// A new player's first season.
+inline constexpr Id FirstBattlePassDefinitionId = 4;
+
 namespace BattlePassActions {
 inline constexpr std::uint8_t ServiceId = 88;
 inline constexpr std::uint8_t Load = 1;

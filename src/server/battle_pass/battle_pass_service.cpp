@@ -24,8 +24,107 @@ std::string_view StatusName(BattlePassStatus status) {
 
 BattlePassService::BattlePassService(BattlePassServiceParts parts)
     : AService(BattlePassActions::ServiceId), parts(parts) {
+  Register(BattlePassActions::Load, &BattlePassService::LoadBattlePass);
   Register(BattlePassActions::ClaimStage, &BattlePassService::ClaimStage);
   Register(BattlePassActions::BuyStage, &BattlePassService::BuyStage);
+}
+
+bool BattlePassService::IsRequirementSatisfied(const Session& session, const BattlePassRequirement& requirement) const {
+  return requirement.RequiredInt != -1 && session.PlayerLevel >= requirement.RequiredInt;
+}
+
+void BattlePassService::ResetAccumulatedPoints(const BattlePassDefinition& definition, const Session& session) {
+  for (const Id currency :
+       {definition.PointsCurrencyDefinition.DefinitionId, definition.PremiumBattlePassCurrencyDefinition.DefinitionId,
+        definition.PremiumPlusBattlePassCurrencyDefinition.DefinitionId}) {
+    if (const auto balance = parts.Currencies.GetCurrencyByDefinition(session.UserId, currency)) {
+      balance->Amount = 0;
+    }
+  }
+  parts.Currencies.Save();
+}
+
+bool BattlePassService::UpdateBattlePass(Context& context, BattlePass& pass, const BattlePassDefinition& current,
+                                         const BattlePassScheduleDefinition& schedule, bool reloadExpired) {
+  const DateTime now = parts.Clock.UtcNow();
+  if (pass.Status == BattlePassStatus::Inactive) {
+    if (!IsRequirementSatisfied(context.Session, current.Requirement)) {
+      return false;
+    }
+    BattlePassRules::ActivateBattlePass(pass, current, schedule, now);
+  } else if (pass.Status == BattlePassStatus::Expired && reloadExpired) {
+    const BattlePassDefinition* next = parts.Definitions.Find(current.NextBattlePassDefinition);
+    if (next == nullptr) {
+      return false;
+    }
+    const BattlePassDefinition* afterNext = parts.Definitions.Find(next->NextBattlePassDefinition);
+    if (IsRequirementSatisfied(context.Session, next->Requirement)) {
+      BattlePassRules::ActivateBattlePass(pass, *next, schedule, now);
+    } else if (afterNext != nullptr && IsRequirementSatisfied(context.Session, afterNext->Requirement)) {
+      BattlePassRules::ActivateBattlePass(pass, *afterNext, schedule, now);
+    } else {
+      BattlePassRules::ClearBattlePass(pass, *next);
+    }
+  } else {
+    return false;
+  }
+  ResetAccumulatedPoints(current, context.Session);
+  return true;
+}
+
+LoadBattlePassResult BattlePassService::LoadBattlePass(Context& context, const LoadBattlePassRequest& request) {
+  const auto speedups = parts.Definitions.All<BattlePassSpeedupDefinition>();
+  const auto schedules = parts.Definitions.All<BattlePassScheduleDefinition>();
+  auto pass = parts.Passes.GetByUserId(context.Session.UserId);
+  LoadBattlePassResult result;
+  if (!pass) {
+    const BattlePassDefinition* first = parts.Definitions.Find<BattlePassDefinition>(FirstBattlePassDefinitionId);
+    if (first == nullptr) {
+      return LoadBattlePassResult(std::string("BattlePass definition was not found"));
+    }
+    if (speedups.empty()) {
+      return LoadBattlePassResult(std::string("BattlePassSpeedup definition was not found"));
+    }
+    if (schedules.empty()) {
+      return LoadBattlePassResult(std::string("BattlePass Schedule definition was not found"));
+    }
+    BattlePass created{.UserId = context.Session.UserId,
+                       .DefinitionId = first->Id,
+                       .Status = BattlePassStatus::Inactive,
+                       .SpeedupDefinition = speedups.front()->Id,
+                       .ScheduleDefinition = schedules.front()->Id};
+    BattlePassRules::CreateStages(created, *first);
+    pass = parts.Passes.Add(std::make_shared<BattlePass>(created));
+    parts.Passes.Save();
+    if (IsRequirementSatisfied(context.Session, first->Requirement)) {
+      pass->StartingDate = BattlePassRules::GetLatestTimePoint(*schedules.front(), parts.Clock.UtcNow());
+      pass->Status = BattlePassStatus::Active;
+    }
+  } else {
+    const BattlePassDefinition* definition = parts.Definitions.Find(pass->DefinitionId);
+    if (definition == nullptr) {
+      return LoadBattlePassResult(
+          fmt::format("BattlePass definition with id {0} was not found", pass->DefinitionId.DefinitionId));
+    }
+    if (parts.Definitions.Find(pass->SpeedupDefinition) == nullptr && !speedups.empty()) {
+      pass->SpeedupDefinition = speedups.front()->Id;
+    }
+    const BattlePassScheduleDefinition* schedule = parts.Definitions.Find(pass->ScheduleDefinition);
+    if (schedule == nullptr && !schedules.empty()) {
+      schedule = schedules.front().get();
+      pass->ScheduleDefinition = schedule->Id;
+      pass->StartingDate = BattlePassRules::GetLatestTimePoint(*schedule, parts.Clock.UtcNow());
+    }
+    if (schedule == nullptr) {
+      return LoadBattlePassResult(std::string("BattlePass Schedule definition was not found"));
+    }
+    BattlePassRules::UpdateStatus(*pass, *definition, parts.Clock.UtcNow(), TimeSpan());
+    result.ResetCurrencies = UpdateBattlePass(context, *pass, *definition, *schedule, request.ShouldReloadExpired);
+  }
+  FindPass(context.Session, pass->Id);
+  parts.Passes.Save();
+  result.CurrentBattlePass = *pass;
+  return result;
 }
 
 std::int32_t BattlePassService::BalanceOf(const Session& session, Id currencyId) const {

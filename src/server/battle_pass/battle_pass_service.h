@@ -41,12 +41,20 @@ class BattlePassService final : public AService<Session> {
  public:
   explicit BattlePassService(BattlePassServiceParts parts);
 
+  // The player's pass, made on the first load, with its season brought up to date.
+  LoadBattlePassResult LoadBattlePass(Context& context, const LoadBattlePassRequest& request);
   BattlePassClaimResult ClaimStage(Context& context, const BattlePassClaimRequest& request);
   BattlePassBuyStageResult BuyStage(Context& context, const BattlePassBuyStageRequest& request);
 
  private:
   // The player's own pass with that id, its status brought up to date and its premium track checked.
   BattlePassRepository::Pointer FindPass(const Session& session, Id passId);
+  // Level first, then the last map's name; the map test is not made yet, so only the level can meet it.
+  bool IsRequirementSatisfied(const Session& session, const BattlePassRequirement& requirement) const;
+  // Activates, renews or clears the pass as its season allows; true when it did, with the season's balances reset.
+  bool UpdateBattlePass(Context& context, BattlePass& pass, const BattlePassDefinition& current,
+                        const BattlePassScheduleDefinition& schedule, bool reloadExpired);
+  void ResetAccumulatedPoints(const BattlePassDefinition& definition, const Session& session);
   std::int32_t BalanceOf(const Session& session, Id currencyId) const;
   // Rolls the track's table, doubled for a video, and grants it.
   DataResult<Reward> Grant(Context& context, const BattlePassStageReward& track, bool video);
