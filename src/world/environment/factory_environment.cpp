@@ -1,0 +1,50 @@
+#include "world/environment/factory_environment.h"
+
+namespace Tavrin::Lumex {
+
+void FactoryEnvironmentSubSystem::LoadAll(Id /*mapId*/) {
+  LoadFactory();
+}
+
+void FactoryEnvironmentSubSystem::Load(Id /*id*/) {
+  LoadFactory();
+}
+
+void FactoryEnvironmentSubSystem::LoadFactory() {
+  const Factory* factory = currentFactory ? currentFactory() : nullptr;
+  if (factory == nullptr) {
+    return;
+  }
+  const FactoryDefinition* definition = definitions.Find(factory->DefinitionId);
+  if (definition == nullptr) {
+    Log::Error(fmt::format("Could not find factory definition with id: {}", factory->DefinitionId.DefinitionId));
+    return;
+  }
+  const SpawnDefinition* spawn = definitions.Find(factory->SpawnInfo.SpawnDefinitionSelection);
+  if (spawn == nullptr) {
+    Log::Error(fmt::format("Could not find spawn definition with id: {}",
+                           factory->SpawnInfo.SpawnDefinitionSelection.DefinitionId));
+    return;
+  }
+  if (!Place(definition->Id, *spawn, definition->Asset3DKey, definition->Name,
+             {.AssetKey = std::string(AssetKey), .ImageKey = definition->Asset2DKeyDefinitionPinPoint.Asset2DKey})) {
+    return;
+  }
+  context.Validator->AddDestination(std::string(Factory::DestinationType), definition->Id);
+  context.SpawnPoints->RegisterEntityWithSpawnPoint(Factory::DestinationType, factory->Id,
+                                                    *destinations.at(definition->Id).SpawnPoint);
+}
+
+std::unique_ptr<APinState> FactoryEnvironmentSubSystem::GetMapPinState(std::string_view mapName, bool available) {
+  if (mapName != GatedMapName || available) {
+    return std::make_unique<DefaultFactoryPinState>();
+  }
+  return std::make_unique<HidePinState>();
+}
+
+void FactoryEnvironmentSubSystem::Update() {
+  const std::string mapName = activeMapName ? activeMapName() : std::string();
+  OfferPinStates([&](Id /*key*/, SpawnPointComponent& point) { return GetMapPinState(mapName, IsAvailable(point)); });
+}
+
+}  // namespace Tavrin::Lumex

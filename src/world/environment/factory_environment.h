@@ -1,0 +1,50 @@
+// The continent's factory on the map: its building on its spawn point with a plain pin, and a tap that opens it.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "model/common/definition_set.h"
+#include "model/factory/factory.h"
+#include "world/environment/environment_subsystem.h"
+
+namespace Tavrin::Lumex {
+
+// Opens the factory screen; `Id` is the factory definition's.
+struct FactoryScreenOpenEvent {
+  Tavrin::Id Id = 0;
+  glm::vec2 StartingPosition{0, 0};
+};
+
+class FactoryEnvironmentSubSystem final : public AEnvironmentSubSystem<FactoryScreenOpenEvent, FactoryScreenOpenEvent> {
+ public:
+  static constexpr std::string_view AssetKey = "Pin_Simple_Destination";
+  // The one map on which the factory's pin waits for its mini-zone and dependencies.
+  static constexpr std::string_view GatedMapName = "Ohio";
+
+  // `currentFactory` answers the factory API's one factory, or null; `activeMapName` the name of the active map's
+  // definition.
+  FactoryEnvironmentSubSystem(EnvironmentContext context, std::function<const Factory*()> currentFactory,
+                              const DefinitionSet& definitions, std::function<std::string()> activeMapName)
+      : AEnvironmentSubSystem(std::move(context)),
+        currentFactory(std::move(currentFactory)),
+        definitions(definitions),
+        activeMapName(std::move(activeMapName)) {}
+
+  void LoadAll(Id mapId) override;
+  // The factory API holds one factory, which is the one placed.
+  void Load(Id id) override;
+  void Update() override;
+
+  // The plain pin, but on the gated map hidden while the factory is out of reach.
+  static std::unique_ptr<APinState> GetMapPinState(std::string_view mapName, bool available);
+
+ private:
+  void LoadFactory();
+
+  std::function<const Factory*()> currentFactory;
+  const DefinitionSet& definitions;
+  std::function<std::string()> activeMapName;
+};
+
+}  // namespace Tavrin::Lumex
