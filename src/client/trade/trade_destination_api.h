@@ -1,0 +1,72 @@
+// The client end of the trade destination service: each call tests what it can on the client's copies, sends, and
+// mirrors a successful answer into the destinations, trains, balances and warehouse ledger.
+#pragma once
+
+#include "base/task.h"
+#include "client/trade/trade_destination_cache.h"
+#include "framework/api.h"
+#include "framework/service_facade.h"
+
+namespace Tavrin::Lumex {
+
+class TradeDestinationServiceFacade final : public AServiceFacade {
+ public:
+  explicit TradeDestinationServiceFacade(ClientServices services) : AServiceFacade(std::move(services)) {}
+
+  Task<LoadTradeDestinationsResult> LoadTradeDestinations() {
+    return Send<LoadTradeDestinationsResult>(TradeDestinationActions::ServiceId,
+                                             TradeDestinationActions::LoadTradeDestinations,
+                                             LoadTradeDestinationsRequest());
+  }
+  Task<TradeDestinationCreateAssignmentResult> CreateAssignment(TradeDestinationCreateAssignmentRequest request) {
+    return Send<TradeDestinationCreateAssignmentResult>(TradeDestinationActions::ServiceId,
+                                                        TradeDestinationActions::CreateAssignment, request);
+  }
+  Task<TradeDestinationClaimAssignmentResult> ClaimAssignment(TradeDestinationClaimAssignmentRequest request) {
+    return Send<TradeDestinationClaimAssignmentResult>(TradeDestinationActions::ServiceId,
+                                                       TradeDestinationActions::ClaimAssignment, request);
+  }
+  Task<TradeDestinationClaimAllAssignmentsResult> ClaimAllAssignments(
+      TradeDestinationClaimAllAssignmentsRequest request) {
+    return Send<TradeDestinationClaimAllAssignmentsResult>(TradeDestinationActions::ServiceId,
+                                                           TradeDestinationActions::ClaimAllAssignments, request);
+  }
+  Task<TradeDestinationUnlockResult> Unlock(TradeDestinationUnlockRequest request) {
+    return Send<TradeDestinationUnlockResult>(TradeDestinationActions::ServiceId, TradeDestinationActions::Unlock,
+                                              request);
+  }
+};
+
+// What a send paid, the destination's price scaled by the steps the server counted.
+struct CreateAssignmentTradeResult : Result {
+  Lumex::Price Price;
+
+  using Result::Result;
+};
+
+class TradeDestinationApi final : public AApi<TradeDestinationServiceFacade> {
+ public:
+  TradeDestinationApi(ClientServices services, ClientStock& stock, TrainCache& trains, const DefinitionSet& definitions)
+      : AApi(services), destinations(stock, trains, definitions) {}
+
+  TradeDestinationCache& Destinations() { return destinations; }
+
+  // Null, with an error logged, when the destination is not cached.
+  const TradeDestination* GetTradeDestination(Id destinationId);
+  const TradeDestination* GetTradeDestinationByDefinitionId(Id definitionId) const {
+    return destinations.FindByDefinition(definitionId);
+  }
+  std::vector<TradeDestination> GetTradeDestinationsByMapId(Id mapId) const { return destinations.OnMap(mapId); }
+
+  Task<Result> Load();
+  Task<CreateAssignmentTradeResult> CreateAssignment(Id trainId, Id destinationId);
+  Task<TradeDestinationClaimAssignmentResult> ClaimAssignment(Id trainId);
+  Task<TradeDestinationClaimAllAssignmentsResult> ClaimAllAssignments(Id destinationId);
+  Task<TradeDestinationUnlockResult> Unlock(Id destinationId);
+
+ private:
+  TradeDestinationCache destinations;
+  Logger logger = LogManager::GetLogger("TradeDestinationApi");
+};
+
+}  // namespace Tavrin::Lumex

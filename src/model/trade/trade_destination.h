@@ -1,0 +1,272 @@
+// A trade destination takes a train loaded from the player's stock and, when the trip is claimed, pays back goods.
+// Its unit is one trade step: the price lines of one step are paid, and the reward line (with an optional bonus in
+// thousandths) is earned, once per step the train carries. Records, messages, events and the step rules that both
+// the server and the client's preview run.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <boost/describe.hpp>
+
+#include "base/function_ref.h"
+#include "base/id.h"
+#include "framework/records.h"
+#include "model/assignment/trip.h"
+#include "model/common/lumex_event.h"
+#include "model/currency/currency.h"
+#include "model/map/spawn_info.h"
+#include "model/train/train.h"
+
+namespace Tavrin::Lumex {
+
+struct TradeDefinition {
+  std::string Description;
+  std::vector<Tavrin::Id> StatisticDefinitionIds;
+  // One step's reward; its statistics go with every grant of the trade's rewards.
+  CurrencyTransactionDefinition TradeReward;
+  // One step's bonus in thousandths (1500 = 1.5 a step); none when it names no currency.
+  CurrencyTransactionDefinition CurrencyReward;
+  // One step's price, each line with its own cause.
+  Price TradePrice;
+};
+BOOST_DESCRIBE_STRUCT(TradeDefinition, (),
+                      (Description, StatisticDefinitionIds, TradeReward, CurrencyReward, TradePrice))
+
+struct TradeDestinationDefinition {
+  Tavrin::Id Id = 0;
+  TradeDefinition Trade;
+  std::string Asset3DKey;
+  Asset2DKeyDefinition Asset2DKeyDefinitionPinPoint;
+  Asset2DKeyDefinition Asset2DKeyDefinitionThumbnail;
+  Asset2DKeyDefinition Asset2DSmallSnapshotAddressableKey;
+  Asset2DKeyDefinition Asset2DLargeSnapshotAddressableKey;
+  // A text key; also the name the creation event reports.
+  std::string Name;
+  // Empty: the destination starts unlocked.
+  Price UnlockPrice;
+  float OnRailsTime = 4;
+  float SumTime = 10;
+  std::string AudioKey;
+  std::string ProgressionDescriptionKey;
+
+  TripTimes Times() const { return {.OnRailsTime = OnRailsTime, .SumTime = SumTime}; }
+};
+BOOST_DESCRIBE_STRUCT(TradeDestinationDefinition, (),
+                      (Id, Trade, Asset3DKey, Asset2DKeyDefinitionPinPoint, Asset2DKeyDefinitionThumbnail,
+                       Asset2DSmallSnapshotAddressableKey, Asset2DLargeSnapshotAddressableKey, Name, UnlockPrice,
+                       OnRailsTime, SumTime, AudioKey, ProgressionDescriptionKey))
+
+struct TradeDestination {
+  static constexpr std::string_view DestinationType = DestinationTypes::TradeDestination;
+
+  Tavrin::Id Id = 0;
+  Lumex::SpawnInfo SpawnInfo;
+  bool Unlocked = false;
+  Tavrin::Id DefinitionId = 0;
+  Tavrin::Id MapId = 0;
+  // The trains sent here, by train id.
+  Assignments Assignment;
+
+  friend bool operator==(const TradeDestination&, const TradeDestination&) = default;
+};
+BOOST_DESCRIBE_STRUCT(TradeDestination, (), (Id, SpawnInfo, Unlocked, DefinitionId, MapId, Assignment))
+
+namespace TradeDestinationActions {
+inline constexpr std::uint8_t ServiceId = 5;
+inline constexpr std::uint8_t LoadTradeDestinations = 1;
+inline constexpr std::uint8_t CreateAssignment = 2;
+inline constexpr std::uint8_t ClaimAssignment = 3;
+inline constexpr std::uint8_t ClaimAllAssignments = 4;
+inline constexpr std::uint8_t Unlock = 5;
+}  // namespace TradeDestinationActions
+
+namespace TradeTexts {
+inline constexpr std::string_view MultiplierNotAboveZero = "Price multiplier is not higher than 0";
+std::string DestinationNotFound(Id destinationId);
+std::string DestinationNotOnApiLevel(Id destinationId);
+std::string DestinationNotOnApiLevelForClaimAll(Id destinationId);
+std::string DefinitionNotFound(Id definitionId);
+std::string ClaimDefinitionNotFound(Id definitionId);
+std::string ClaimAllDefinitionNotFound(Id definitionId);
+std::string ClientDefinitionNotFound(Id definitionId);
+std::string CurrencyDefinitionMissing(Id currencyId);
+std::string ClientCurrencyDefinitionMissing(Id currencyId);
+std::string NotEnoughCurrency(Id currencyId);
+std::string NoAssigneeData(Id trainId);
+std::string NoTradeTrip(Id trainId);
+std::string AlreadyUnlocked(Id destinationId);
+std::string FullWarehouse(Id mapId);
+}  // namespace TradeTexts
+
+struct LoadTradeDestinationsRequest {};
+BOOST_DESCRIBE_STRUCT(LoadTradeDestinationsRequest, (), ())
+
+struct TradeDestinationCreateAssignmentRequest {
+  Id TrainId = 0;
+  Id TradeDestinationId = 0;
+};
+BOOST_DESCRIBE_STRUCT(TradeDestinationCreateAssignmentRequest, (), (TrainId, TradeDestinationId))
+
+struct TradeDestinationClaimAssignmentRequest {
+  Id TrainId = 0;
+};
+BOOST_DESCRIBE_STRUCT(TradeDestinationClaimAssignmentRequest, (), (TrainId))
+
+struct TradeDestinationClaimAllAssignmentsRequest {
+  Id TradeDestinationId = 0;
+};
+BOOST_DESCRIBE_STRUCT(TradeDestinationClaimAllAssignmentsRequest, (), (TradeDestinationId))
+
+struct TradeDestinationUnlockRequest {
+  Id TradeDestinationId = 0;
+};
+BOOST_DESCRIBE_STRUCT(TradeDestinationUnlockRequest, (), (TradeDestinationId))
+
+struct LoadTradeDestinationsResult : Result {
+  std::vector<std::shared_ptr<TradeDestination>> TradeDestinations;
+
+  using Result::Result;
+};
+BOOST_DESCRIBE_STRUCT(LoadTradeDestinationsResult, (Result), (TradeDestinations))
+
+struct TradeDestinationCreateAssignmentResult : Result {
+  Lumex::Assignment Assignment;
+  // The trade steps the train carries.
+  std::int32_t Multiplier = 0;
+
+  using Result::Result;
+};
+BOOST_DESCRIBE_STRUCT(TradeDestinationCreateAssignmentResult, (Result), (Assignment, Multiplier))
+
+struct TradeDestinationClaimAssignmentResult : ClaimAssignmentResult {
+  std::shared_ptr<Lumex::Train> Train;
+  std::shared_ptr<Lumex::TradeDestination> TradeDestination;
+
+  using ClaimAssignmentResult::ClaimAssignmentResult;
+};
+BOOST_DESCRIBE_STRUCT(TradeDestinationClaimAssignmentResult, (ClaimAssignmentResult), (Train, TradeDestination))
+
+struct TradeDestinationClaimAllAssignmentsResult : ClaimAssignmentResult {
+  std::vector<std::shared_ptr<Lumex::Train>> Trains;
+  std::shared_ptr<Lumex::TradeDestination> TradeDestination;
+
+  using ClaimAssignmentResult::ClaimAssignmentResult;
+};
+BOOST_DESCRIBE_STRUCT(TradeDestinationClaimAllAssignmentsResult, (ClaimAssignmentResult), (Trains, TradeDestination))
+
+struct TradeDestinationUnlockResult : Result {
+  using Result::Result;
+};
+BOOST_DESCRIBE_STRUCT(TradeDestinationUnlockResult, (Result), ())
+
+// The trade steps a train carries, or the refusal.
+struct TradeMultiplier {
+  std::string Error;
+  std::int32_t Multiplier = 0;
+
+  bool HasError() const { return !Error.empty(); }
+};
+
+// Null when the player holds no balance of that currency.
+using BalanceLookup = FunctionRef<const std::int32_t*(Id)>;
+
+// The cargo bounds the steps by the price sum (or, for a resource reward worth more than the price, by the reward);
+// each balance then lowers them to what it pays for, in double precision and truncated, as the preview does. A missing
+// balance counts as none.
+TradeMultiplier CalculateRewardMultiplier(std::int32_t cargo, const TradeDefinition& trade, bool rewardIsCurrency,
+                                          BalanceLookup balanceOf);
+
+// The price of m steps: each line scaled, with its currency and cause.
+Price ScaledPrice(const TradeDefinition& trade, std::int32_t multiplier);
+
+// What the trip pays: m times the reward line, then the bonus rounded half away from zero when it names a currency.
+RewardTable CreateTradeReward(const TradeDefinition& trade, std::int32_t multiplier);
+
+struct TradeDestinationEventData {
+  std::int64_t TradeDestinationId = 0;
+  std::int64_t TrainId = 0;
+
+  LogSlots Slots() const { return {.V1 = TradeDestinationId, .V2 = TrainId}; }
+};
+BOOST_DESCRIBE_STRUCT(TradeDestinationEventData, (), (TradeDestinationId, TrainId))
+
+inline constexpr std::string_view TradeAnalyticsSubcategory = "TradeDestinationGroup";
+
+struct CreateTradeDestinationAnalyticsEvent : LumexEvent<CreateTradeDestinationAnalyticsEvent> {
+  static constexpr std::string_view Name = "CreateTradeDestination";
+  static constexpr std::string_view Subcategory = TradeAnalyticsSubcategory;
+
+  CreateTradeDestinationAnalyticsEvent() = default;
+  CreateTradeDestinationAnalyticsEvent(std::int64_t destinationId, std::int64_t definitionId, std::string name,
+                                       std::int64_t mapId)
+      : TradeDestinationId(destinationId),
+        TradeDestinationDefinitionId(definitionId),
+        TradeDestinationName(std::move(name)),
+        MapId(mapId) {}
+
+  std::int64_t TradeDestinationId = 0;
+  std::int64_t TradeDestinationDefinitionId = 0;
+  std::string TradeDestinationName;
+  std::int64_t MapId = 0;
+
+  LogSlots Slots() const {
+    return {.V1 = TradeDestinationId, .V2 = TradeDestinationDefinitionId, .V3 = MapId, .S1 = TradeDestinationName};
+  }
+};
+BOOST_DESCRIBE_STRUCT(CreateTradeDestinationAnalyticsEvent, (Kestro::AAnalyticsEvent),
+                      (TradeDestinationId, TradeDestinationDefinitionId, TradeDestinationName, MapId))
+
+struct DeleteTradeDestinationAnalyticsEvent : LumexEvent<DeleteTradeDestinationAnalyticsEvent> {
+  static constexpr std::string_view Name = "DeleteTradeDestination";
+  static constexpr std::string_view Subcategory = TradeAnalyticsSubcategory;
+
+  DeleteTradeDestinationAnalyticsEvent() = default;
+  explicit DeleteTradeDestinationAnalyticsEvent(std::int64_t destinationId) : TradeDestinationId(destinationId) {}
+
+  std::int64_t TradeDestinationId = 0;
+
+  LogSlots Slots() const { return {.V1 = TradeDestinationId}; }
+};
+BOOST_DESCRIBE_STRUCT(DeleteTradeDestinationAnalyticsEvent, (Kestro::AAnalyticsEvent), (TradeDestinationId))
+
+struct UnlockTradeDestinationAnalyticsEvent : LumexEvent<UnlockTradeDestinationAnalyticsEvent> {
+  static constexpr std::string_view Name = "UnlockTradeDestination";
+  static constexpr std::string_view Subcategory = TradeAnalyticsSubcategory;
+
+  UnlockTradeDestinationAnalyticsEvent() = default;
+  explicit UnlockTradeDestinationAnalyticsEvent(std::int64_t destinationId) : TradeDestinationId(destinationId) {}
+
+  std::int64_t TradeDestinationId = 0;
+
+  LogSlots Slots() const { return {.V1 = TradeDestinationId}; }
+};
+BOOST_DESCRIBE_STRUCT(UnlockTradeDestinationAnalyticsEvent, (Kestro::AAnalyticsEvent), (TradeDestinationId))
+
+// A train sent to trade.
+struct CreateTradeAssignmentAnalyticsEvent : LumexEvent<CreateTradeAssignmentAnalyticsEvent>,
+                                             TradeDestinationEventData {
+  static constexpr std::string_view Name = "CreateTradeDestinationAssignment";
+  static constexpr std::string_view Subcategory = TradeAnalyticsSubcategory;
+
+  CreateTradeAssignmentAnalyticsEvent() = default;
+  CreateTradeAssignmentAnalyticsEvent(std::int64_t destinationId, std::int64_t trainId)
+      : TradeDestinationEventData{destinationId, trainId} {}
+};
+BOOST_DESCRIBE_STRUCT(CreateTradeAssignmentAnalyticsEvent, (Kestro::AAnalyticsEvent, TradeDestinationEventData), ())
+
+// A trade claimed; train id 0 for a claim of every finished trade of a destination.
+struct ClaimTradeAssignmentAnalyticsEvent : LumexEvent<ClaimTradeAssignmentAnalyticsEvent>, TradeDestinationEventData {
+  static constexpr std::string_view Name = "ClaimTradeDestinationAssignment";
+  static constexpr std::string_view Subcategory = TradeAnalyticsSubcategory;
+
+  ClaimTradeAssignmentAnalyticsEvent() = default;
+  ClaimTradeAssignmentAnalyticsEvent(std::int64_t destinationId, std::int64_t trainId)
+      : TradeDestinationEventData{destinationId, trainId} {}
+};
+BOOST_DESCRIBE_STRUCT(ClaimTradeAssignmentAnalyticsEvent, (Kestro::AAnalyticsEvent, TradeDestinationEventData), ())
+
+}  // namespace Tavrin::Lumex

@@ -1,0 +1,60 @@
+#include "server/trade/trade_destination_creator.h"
+
+#include <fmt/format.h>
+
+#include "server/assignment/map_removal.h"
+
+namespace Tavrin::Lumex {
+
+TradeDestination NewTradeDestination(const TradeDestinationDefinition& definition, const SpawnDefinition& spawn,
+                                     Id mapId) {
+  TradeDestination destination;
+  destination.SpawnInfo.SpawnDefinitionSelection = spawn.Id;
+  destination.MapId = mapId;
+  destination.Unlocked = definition.UnlockPrice.empty();
+  destination.DefinitionId = definition.Id;
+  return destination;
+}
+
+std::vector<Id> TradeDestinationCreator::Create(const std::vector<const SpawnDefinition*>& spawns, Id mapId) {
+  std::vector<std::pair<Id, const TradeDestinationDefinition*>> created;
+  for (const SpawnDefinition* spawn : spawns) {
+    const auto* definition = definitions.Find<TradeDestinationDefinition>(spawn->Selection.DefinitionId);
+    if (definition == nullptr) {
+      continue;
+    }
+    const auto added =
+        destinations.Add(std::make_shared<TradeDestination>(NewTradeDestination(*definition, *spawn, mapId)));
+    created.emplace_back(added->Id, definition);
+  }
+  destinations.Save();
+  std::vector<Id> ids;
+  for (const auto& [id, definition] : created) {
+    analytics.Send(CreateTradeDestinationAnalyticsEvent(id, definition->Id, definition->Name, mapId));
+    ids.push_back(id);
+  }
+  return ids;
+}
+
+void TradeDestinationCreator::CreateOn(const Session& /*session*/, const MapDefinition& definition, const Map& map,
+                                       Id /*continentId*/) {
+  Create(SpawnsOf(definition, definitions, &MiniZoneDefinition::TradeDestinations), map.Id);
+}
+
+Result TradeDestinationCreator::Delete(const Session& session) {
+  const MapRemoval removal = RemoveFromActiveMap(destinations, trains, dispatchers, session);
+  if (removal.FoundNone()) {
+    return Result(fmt::format("Trade Destinations under map Id {} was not found", session.ActiveMapId));
+  }
+  trains.Save();
+  destinations.Save();
+  for (const Id id : removal.Removed) {
+    analytics.Send(DeleteTradeDestinationAnalyticsEvent(id));
+  }
+  for (const Id id : removal.Kept) {
+    analytics.Send(DeleteTradeDestinationAnalyticsEvent(id));
+  }
+  return AnswerRemoval(removal, "Trade destinations");
+}
+
+}  // namespace Tavrin::Lumex

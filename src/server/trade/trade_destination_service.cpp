@@ -1,0 +1,241 @@
+#include "server/trade/trade_destination_service.h"
+
+#include "model/level/level_helper.h"
+
+namespace Tavrin::Lumex {
+
+TradeDestinationService::TradeDestinationService(TradeDestinationServiceParts parts)
+    : AService(TradeDestinationActions::ServiceId), parts(parts) {
+  Register(TradeDestinationActions::LoadTradeDestinations, &TradeDestinationService::LoadTradeDestinations);
+  Register(TradeDestinationActions::CreateAssignment, &TradeDestinationService::CreateAssignment);
+  Register(TradeDestinationActions::ClaimAssignment, &TradeDestinationService::ClaimAssignment);
+  Register(TradeDestinationActions::ClaimAllAssignments, &TradeDestinationService::ClaimAllAssignments);
+  Register(TradeDestinationActions::Unlock, &TradeDestinationService::Unlock);
+}
+
+template <typename Answer>
+Answer TradeDestinationService::Refuse(std::string_view action, std::string error) const {
+  logger.Error("{Action}: {Error}", action, error);
+  return Answer(std::move(error));
+}
+
+LoadTradeDestinationsResult TradeDestinationService::LoadTradeDestinations(
+    Session& session, const LoadTradeDestinationsRequest& /*request*/) {
+  LoadTradeDestinationsResult result;
+  result.TradeDestinations = parts.Destinations.GetByMapId(session.ActiveMapId);
+  return result;
+}
+
+TradeDestinationCreateAssignmentResult TradeDestinationService::CreateAssignment(
+    Context& context, const TradeDestinationCreateAssignmentRequest& request) {
+  using Answer = TradeDestinationCreateAssignmentResult;
+  constexpr std::string_view Action = "CreateAssignment";
+  Session& session = context.Session;
+  const DateTime now = parts.Clock.UtcNow();
+  const auto destination = parts.Destinations.Get(request.TradeDestinationId);
+  if (!destination) {
+    return Refuse<Answer>(Action, TradeTexts::DestinationNotFound(request.TradeDestinationId));
+  }
+  const auto train = parts.Trains.Get(request.TrainId);
+  if (!train) {
+    return Refuse<Answer>(Action, TrainCantBeFound(request.TrainId));
+  }
+  if (train->HasActiveAssignment(now)) {
+    return Answer(TrainAlreadyAssigned(train->Id));
+  }
+  const auto* definition = parts.Definitions.Find<TradeDestinationDefinition>(destination->DefinitionId);
+  if (definition == nullptr) {
+    return Refuse<Answer>(Action, TradeTexts::DefinitionNotFound(destination->DefinitionId));
+  }
+  const auto warehouse = parts.Warehouses.GetWarehouse(session);
+  if (warehouse.HasError) {
+    return Refuse<Answer>(Action, warehouse.Error);
+  }
+  const StarLevelDefinition* starLevel = StarLevelOf(*train, parts.Definitions);
+  const TrainDefinition* trainDefinition = parts.Definitions.Find(train->Definition);
+  if (starLevel == nullptr || trainDefinition == nullptr) {
+    return Refuse<Answer>(Action, LevelDoesNotExist(train->StarLevel));
+  }
+  const TradeDefinition& trade = definition->Trade;
+  const CurrencyDefinition* rewardCurrency = CurrencyOf(trade.TradeReward.DefinitionId());
+  if (rewardCurrency == nullptr) {
+    return Refuse<Answer>(Action, TradeTexts::CurrencyDefinitionMissing(trade.TradeReward.DefinitionId()));
+  }
+  const auto balanceOf = [&](Id currencyId) -> const std::int32_t* {
+    const auto balance = parts.Currencies.GetCurrencyByDefinition(session.UserId, currencyId);
+    return balance ? &balance->Amount : nullptr;
+  };
+  const TradeMultiplier multiplier =
+      CalculateRewardMultiplier(starLevel->Cargo, trade, rewardCurrency->Type == CurrencyType::Currency, balanceOf);
+  if (multiplier.HasError()) {
+    return Refuse<Answer>(Action, multiplier.Error);
+  }
+  const std::int32_t steps = multiplier.Multiplier;
+  const Price price = ScaledPrice(trade, steps);
+  RewardTable reward = CreateTradeReward(trade, steps);
+
+  // The room test and the payment come before the trip is stored, so that a refused trade leaves nothing to claim.
+  // Only resources take room: those paid free theirs, those the trip brings back book theirs now.
+  const auto definitionOf = [&](Id id) { return CurrencyOf(id); };
+  const std::int64_t released = ResourceUnits(price, definitionOf);
+  const std::int64_t added = ResourceUnits(CurrencyGrantOf(reward), definitionOf);
+  if (!HasEnoughSpaceForTrade(**warehouse.Data, released, added, parts.Warehouses.CapacityBonus(session))) {
+    return Refuse<Answer>(Action, TradeTexts::FullWarehouse(destination->MapId));
+  }
+  if (Result check = parts.Stock.CanPay(session, price); check.HasError()) {
+    return Refuse<Answer>(Action, check.Error);
+  }
+  const TripPace pace{.TimeMultiplier = starLevel->GetTimeMultiplier(),
+                      .SpeedMultiplier = parts.Settings.GetTrainSpeedMultiplier(session)};
+  Assignments trips = destination->Assignment;
+  Train sent = *train;
+  CreateAssignmentResult created =
+      Lumex::CreateAssignment({destination->Id, TradeDestination::DestinationType, trips}, sent, definition->Times(),
+                              pace, std::move(reward), true, now);
+  if (created.HasError()) {
+    return Refuse<Answer>(Action, created.Error);
+  }
+  if (Result paid = parts.Stock.Pay(context, price); paid.HasError()) {
+    return Refuse<Answer>(Action, paid.Error);
+  }
+
+  destination->Assignment = std::move(trips);
+  *train = std::move(sent);
+  ReserveCapacity(**warehouse.Data, added);
+  parts.Destinations.Save();
+  parts.Trains.Save();
+  parts.Warehouses.Save();
+  parts.Statistics.UpdateStatistic(context, trainDefinition->SendTrainStatistic.DefinitionId, 1);
+  parts.Analytics.Send(CreateTradeAssignmentAnalyticsEvent(destination->Id, train->Id));
+
+  Answer result;
+  result.Assignment = std::move(*created.Assignment);
+  result.Multiplier = steps;
+  return result;
+}
+
+TradeDestinationClaimAssignmentResult TradeDestinationService::ClaimAssignment(
+    Context& context, const TradeDestinationClaimAssignmentRequest& request) {
+  using Answer = TradeDestinationClaimAssignmentResult;
+  constexpr std::string_view Action = "ClaimAssignment";
+  const auto train = parts.Trains.Get(request.TrainId);
+  if (!train) {
+    return Refuse<Answer>(Action, TrainCantBeFound(request.TrainId));
+  }
+  if (!train->AssigneeData) {
+    return Refuse<Answer>(Action, TradeTexts::NoAssigneeData(request.TrainId));
+  }
+  if (train->AssigneeData->DestinationType != TradeDestination::DestinationType) {
+    return Refuse<Answer>(Action, TradeTexts::NoTradeTrip(request.TrainId));
+  }
+  const auto destination = parts.Destinations.Get(train->AssigneeData->DestinationId);
+  if (!destination) {
+    return Refuse<Answer>(Action, TradeTexts::DestinationNotFound(train->AssigneeData->DestinationId));
+  }
+  const auto* definition = parts.Definitions.Find<TradeDestinationDefinition>(destination->DefinitionId);
+  if (definition == nullptr) {
+    return Refuse<Answer>(Action, TradeTexts::ClaimDefinitionNotFound(destination->DefinitionId));
+  }
+  const TripDestination trips = TripsOf(*destination);
+  if (Result check = PreReleaseAssignmentCheck(trips, *train, parts.Clock.UtcNow()); check.HasError()) {
+    return Refuse<Answer>(Action, check.Error);
+  }
+  const Assignment* trip = FindTripOf(trips, *train);
+  if (trip == nullptr) {
+    return Refuse<Answer>(Action, TradeTexts::NoTradeTrip(request.TrainId));
+  }
+  RewardTable reward = trip->RewardTable;
+  // The room of resources was booked when the train left, so the grant goes past the ledger.
+  const Price grant = CurrencyGrantOf(reward, definition->Trade.TradeReward.StatisticDefinitionIds);
+  if (Result granted = parts.Stock.Teller().Add(context, grant); granted.HasError()) {
+    return Refuse<Answer>(Action, granted.Error);
+  }
+  ReleaseAssignment(trips, *train);
+  parts.Destinations.Save();
+  parts.Trains.Save();
+  parts.Analytics.Send(ClaimTradeAssignmentAnalyticsEvent(destination->Id, train->Id));
+
+  Answer result;
+  result.TradeDestination = destination;
+  result.Train = train;
+  result.RewardTable = std::move(reward);
+  result.TrainId = train->Id;
+  return result;
+}
+
+TradeDestinationClaimAllAssignmentsResult TradeDestinationService::ClaimAllAssignments(
+    Context& context, const TradeDestinationClaimAllAssignmentsRequest& request) {
+  using Answer = TradeDestinationClaimAllAssignmentsResult;
+  constexpr std::string_view Action = "ClaimAllAssignments";
+  Session& session = context.Session;
+  const DateTime now = parts.Clock.UtcNow();
+  const auto destination = parts.Destinations.Get(request.TradeDestinationId);
+  if (!destination) {
+    return Refuse<Answer>(Action, TradeTexts::DestinationNotFound(request.TradeDestinationId));
+  }
+  const auto* definition = parts.Definitions.Find<TradeDestinationDefinition>(destination->DefinitionId);
+  if (definition == nullptr) {
+    return Refuse<Answer>(Action, TradeTexts::DefinitionNotFound(destination->DefinitionId));
+  }
+  const auto mapTrains = parts.Trains.GetTrainsOfMap(session.UserId, session.ActiveMapId);
+  const TripDestination trips = TripsOf(*destination);
+  std::vector<std::shared_ptr<Train>> chosen;
+  RewardTable total;
+  for (const auto& [trainId, trip] : destination->Assignment) {
+    if (!trip.HasAssignmentEnded(now)) {
+      continue;
+    }
+    const auto found = std::ranges::find(mapTrains, trainId, &Train::Id);
+    if (found == mapTrains.end()) {
+      logger.Error("{Action}: Train with id {TrainId} was not found", Action, trainId);
+      continue;
+    }
+    if (Result check = PreReleaseAssignmentCheck(trips, **found, now); check.HasError()) {
+      logger.Error("{Action}: {Error}", Action, check.Error);
+      continue;
+    }
+    chosen.push_back(*found);
+    total.AddRange(trip.RewardTable);
+  }
+  const Price grant = CurrencyGrantOf(total, definition->Trade.TradeReward.StatisticDefinitionIds);
+  if (Result granted = parts.Stock.Teller().Add(context, grant); granted.HasError()) {
+    return Refuse<Answer>(Action, granted.Error);
+  }
+  for (const auto& train : chosen) {
+    ReleaseAssignment(trips, *train);
+  }
+  parts.Destinations.Save();
+  parts.Trains.Save();
+  parts.Analytics.Send(ClaimTradeAssignmentAnalyticsEvent(destination->Id, 0));
+
+  Answer result;
+  result.TradeDestination = destination;
+  result.Trains = std::move(chosen);
+  result.RewardTable = std::move(total);
+  return result;
+}
+
+TradeDestinationUnlockResult TradeDestinationService::Unlock(Context& context,
+                                                             const TradeDestinationUnlockRequest& request) {
+  using Answer = TradeDestinationUnlockResult;
+  const auto destination = parts.Destinations.Get(request.TradeDestinationId);
+  if (!destination) {
+    return Answer(TradeTexts::DestinationNotFound(request.TradeDestinationId));
+  }
+  if (destination->Unlocked) {
+    return Answer(TradeTexts::AlreadyUnlocked(request.TradeDestinationId));
+  }
+  const auto* definition = parts.Definitions.Find<TradeDestinationDefinition>(destination->DefinitionId);
+  if (definition == nullptr) {
+    return Answer(TradeTexts::DefinitionNotFound(destination->DefinitionId));
+  }
+  if (Result paid = parts.Stock.Pay(context, definition->UnlockPrice); paid.HasError()) {
+    return Answer(paid.Error);
+  }
+  destination->Unlocked = true;
+  parts.Destinations.Save();
+  parts.Analytics.Send(UnlockTradeDestinationAnalyticsEvent(destination->Id));
+  return {};
+}
+
+}  // namespace Tavrin::Lumex

@@ -1,0 +1,71 @@
+// The game server's trade destinations: load those of the active map, send a train to trade, claim one finished trade
+// or every finished trade of a destination, and buy a locked destination. Each action tests everything first, then
+// changes, then answers; a refusal changes nothing.
+#pragma once
+
+#include <vector>
+
+#include "base/clock.h"
+#include "framework/data_repository.h"
+#include "framework/log_manager.h"
+#include "model/common/definition_set.h"
+#include "model/common/game_analytics.h"
+#include "model/trade/trade_destination.h"
+#include "server/currency/currency_teller.h"
+#include "server/repositories/indexed_repository.h"
+#include "server/session/session.h"
+#include "server/settings/debug_settings_service.h"
+#include "server/statistics/statistics.h"
+#include "server/train/train_repository.h"
+#include "server/warehouse/stock.h"
+
+namespace Tavrin::Lumex {
+
+// The trade destinations, indexed by map.
+class TradeDestinationRepository final : public GroupedRepository<TradeDestination, &TradeDestination::MapId> {
+ public:
+  explicit TradeDestinationRepository(std::shared_ptr<ITableSource> source)
+      : GroupedRepository(std::move(source), "trade destination") {}
+
+  std::vector<Pointer> GetByMapId(Id mapId) const { return InGroup(mapId); }
+};
+
+struct TradeDestinationServiceParts {
+  TradeDestinationRepository& Destinations;
+  TrainRepository& Trains;
+  CurrencyRepository& Currencies;
+  const DefinitionSet& Definitions;
+  Lumex::Stock& Stock;
+  StatisticsCollector& Statistics;
+  DebugSettingsService& Settings;
+  WarehouseKeeper& Warehouses;
+  IGameAnalytics& Analytics;
+  const IClock& Clock;
+};
+
+class TradeDestinationService final : public AService<Session> {
+ public:
+  explicit TradeDestinationService(TradeDestinationServiceParts parts);
+
+  LoadTradeDestinationsResult LoadTradeDestinations(Session& session, const LoadTradeDestinationsRequest& request);
+  TradeDestinationCreateAssignmentResult CreateAssignment(Context& context,
+                                                          const TradeDestinationCreateAssignmentRequest& request);
+  TradeDestinationClaimAssignmentResult ClaimAssignment(Context& context,
+                                                        const TradeDestinationClaimAssignmentRequest& request);
+  TradeDestinationClaimAllAssignmentsResult ClaimAllAssignments(
+      Context& context, const TradeDestinationClaimAllAssignmentsRequest& request);
+  TradeDestinationUnlockResult Unlock(Context& context, const TradeDestinationUnlockRequest& request);
+
+ private:
+  template <typename Answer>
+  Answer Refuse(std::string_view action, std::string error) const;
+  const CurrencyDefinition* CurrencyOf(Id currencyId) const {
+    return parts.Definitions.Find<CurrencyDefinition>(currencyId);
+  }
+
+  TradeDestinationServiceParts parts;
+  Logger logger = LogManager::GetLogger(
+      "Packages/com.tavrin.lumex.trade-destination-package/Runtime/Server/TradeDestinationService");
+};
+
+}  // namespace Tavrin::Lumex

@@ -1,0 +1,115 @@
+// The trade destination client API over the real request road, its copies checked against the server's records after
+// every step.
+#include <gmock/gmock.h>
+
+#include "client/trade/trade_destination_api.h"
+#include "client_world.h"
+#include "server/trade/trade_destination_creator.h"
+
+namespace Tavrin::Lumex {
+namespace {
+
+using Testing::Coal;
+using Testing::Gems;
+using Testing::Gold;
+
+class TradeRoad : public testing::Test, public Testing::ClientWorld {
+ protected:
+  TradeRoad() {
+    // 2 coal a step for 3 gold and half a gem; 1 gold a step for 2 coal, bought for 40 gold.
+    TradeDestinationDefinition buyer;
+    buyer.Id = 901;
+    buyer.Trade.TradePrice = {MakeTransaction(Coal, 2)};
+    buyer.Trade.TradeReward = MakeTransaction(Gold, 3);
+    buyer.Trade.CurrencyReward = MakeTransaction(Gems, 500);
+    world.definitions.Put(buyer);
+    TradeDestinationDefinition seller;
+    seller.Id = 902;
+    seller.Trade.TradePrice = {MakeTransaction(Gold, 1)};
+    seller.Trade.TradeReward = MakeTransaction(Coal, 2);
+    seller.UnlockPrice = {MakeTransaction(Gold, 40)};
+    world.definitions.Put(seller);
+    destinations.Load();
+    const SpawnDefinition buyerSpawn{.Id = 610, .Selection = 901};
+    const SpawnDefinition sellerSpawn{.Id = 611, .Selection = 902};
+    const std::vector<Id> created = creator.Create({&buyerSpawn, &sellerSpawn}, 21);
+    buyerId = created.at(0);
+    sellerId = created.at(1);
+    dispatcher.Add(std::shared_ptr<IService>(&service, [](IService*) {}));
+
+    world.SetBalance(Coal, 60);
+    world.SetBalance(Gold, 100);
+    world.SetBalance(Gems, 0);
+    world.TheWarehouse().ReservedCapacity = 60;
+    LoadAll();
+    EXPECT_FALSE(api.Load().Result().HasError());
+  }
+
+  // The client's copies equal the server's records.
+  void ExpectMirrored(std::string_view step) {
+    SCOPED_TRACE(step);
+    std::vector<TradeDestination> server;
+    for (const auto& destination : destinations.GetAll()) {
+      server.push_back(*destination);
+    }
+    EXPECT_EQ(ToJson(api.Destinations().All()), ToJson(server));
+    for (const Id currency : {Coal, Gold, Gems}) {
+      EXPECT_EQ(currencyApi.Balances().Get(currency).Amount, world.Balance(currency)) << "currency " << currency;
+    }
+    EXPECT_EQ(stock.TheWarehouse()->ReservedCapacity, world.TheWarehouse().ReservedCapacity);
+    for (int index = 0; index < 2; ++index) {
+      EXPECT_EQ(trains.Find(world.trainIds[index])->AssigneeData, world.TrainAt(index).AssigneeData);
+    }
+  }
+
+  TradeDestinationRepository destinations{std::make_shared<Testing::MemoryTable>("TradeDestinationsTable")};
+  TradeDestinationCreator creator{destinations, world.trains, world.dispatchers, world.definitions, world.analytics};
+  TradeDestinationService service{{destinations, world.trains, world.currencies, world.definitions, world.stock,
+                                   world.collector, world.settings, world.keeper, world.analytics, world.clock}};
+  TradeDestinationApi api{services, stock, trains, world.definitions};
+  Id buyerId = 0;
+  Id sellerId = 0;
+};
+
+TEST_F(TradeRoad, TradesRunFromSendToClaimWithTheClientInStep) {
+  const Id first = world.trainIds[0];
+  const Id second = world.trainIds[1];
+  EXPECT_EQ(api.GetTradeDestinationsByMapId(21).size(), 2U);
+  EXPECT_TRUE(api.GetTradeDestinationsByMapId(22).empty());
+
+  const CreateAssignmentTradeResult sold = api.CreateAssignment(first, buyerId).Result();
+  ASSERT_FALSE(sold.HasError()) << sold.Error;
+  ASSERT_EQ(sold.Price.size(), 1U);
+  EXPECT_EQ(sold.Price[0].Amount, 50);
+  ExpectMirrored("sell coal");
+
+  const CreateAssignmentTradeResult bought = api.CreateAssignment(second, sellerId).Result();
+  ASSERT_FALSE(bought.HasError()) << bought.Error;
+  ExpectMirrored("buy coal");
+
+  EXPECT_EQ(api.CreateAssignment(999, buyerId).Result().Error, "This train doesn't exist");
+  EXPECT_EQ(api.ClaimAssignment(first).Result().Error,
+            fmt::format("Destination with id {} is still assigned", buyerId));
+  ExpectMirrored("early claim");
+
+  world.clock.Advance(TimeSpan::FromSeconds(11));
+  ASSERT_FALSE(api.ClaimAssignment(first).Result().HasError());
+  ExpectMirrored("claim one");
+  ASSERT_FALSE(api.ClaimAllAssignments(sellerId).Result().HasError());
+  ExpectMirrored("claim all");
+  EXPECT_EQ(world.Balance(Gems), 13);
+}
+
+TEST_F(TradeRoad, UnlockIsTestedOnTheClientAndMirroredAfterTheServerAgrees) {
+  currencyApi.Balances().ProceedPayment({MakeTransaction(Gold, 70)});
+  EXPECT_EQ(api.Unlock(sellerId).Result().Error, "UI/Toasts/Currency/NotEnough") << "nothing is sent";
+  LoadAll();
+  ASSERT_FALSE(api.Unlock(sellerId).Result().HasError());
+  EXPECT_TRUE(api.GetTradeDestination(sellerId)->Unlocked);
+  ExpectMirrored("unlock");
+  EXPECT_FALSE(api.Unlock(sellerId).Result().Error.empty());
+  EXPECT_EQ(api.GetTradeDestination(999), nullptr);
+}
+
+}  // namespace
+}  // namespace Tavrin::Lumex
