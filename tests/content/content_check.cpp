@@ -38,6 +38,7 @@
 #include "model/reward/gatcha_chest.h"
 #include "model/reward/reward_table.h"
 #include "model/statistics/statistic.h"
+#include "model/trade/trade_destination.h"
 #include "model/train/train.h"
 #include "model/user/user.h"
 #include "model/warehouse/warehouse.h"
@@ -160,6 +161,7 @@ class ContentChecker {
     Load<RefineryDefinition>("RefineryDefinitions");
     Load<ResourceGeneratorDefinition>("ResourceGeneratorDefinitions");
     Load<BranchOfficeDefinition>("BranchOfficeDefinitions");
+    Load<TradeDestinationDefinition>("TradeDestinationDefinitions");
     Load<WarehouseDefinition>("WarehouseDefinitions");
     Load<RewardTableDefinition>("RewardTableDefinitions");
     Load<GatchaChestDefinition>("GatchaChestDefinitions");
@@ -426,6 +428,8 @@ class ContentChecker {
       Expect(record, "Selection", typeid(QuestStationDefinition), spawn.Selection.DefinitionId);
     } else if (spawn.Type == DestinationTypes::Construction) {
       Expect(record, "Selection", typeid(ConstructionDefinition), spawn.Selection.DefinitionId);
+    } else if (spawn.Type == DestinationTypes::TradeDestination) {
+      Expect(record, "Selection", typeid(TradeDestinationDefinition), spawn.Selection.DefinitionId);
     } else if (spawn.Type == "BranchOffice") {
       Expect(record, "Selection", typeid(BranchOfficeDefinition), spawn.Selection.DefinitionId);
     } else if (spawn.Type == "TrainStation") {
@@ -587,6 +591,20 @@ class ContentChecker {
     for (const auto& refinery : All<RefineryDefinition>()) {
       ExpectUnbroken(fmt::format("RefineryDefinitions.json, record {}, LevelDefinitions", refinery->Id),
                      refinery->LevelDefinitions, [](const auto& row) { return row.Level; });
+    }
+    // A trade names its destination with a text key, and every step takes something and pays something.
+    for (const auto& trade : All<TradeDestinationDefinition>()) {
+      const std::string where = fmt::format("TradeDestinationDefinitions.json, record {}", trade->Id);
+      if (!shipped.Texts.contains(trade->Name)) {
+        Fail(where + ", Name", fmt::format("English has no text \"{}\"", trade->Name));
+      }
+      if (trade->Trade.TradeReward.Amount <= 0) {
+        Fail(where + ", Trade.TradeReward.Amount", "must be positive");
+      }
+      if (trade->Trade.TradePrice.empty() ||
+          std::ranges::any_of(trade->Trade.TradePrice, [](const auto& line) { return line.Amount <= 0; })) {
+        Fail(where + ", Trade.TradePrice", "needs lines of positive amounts");
+      }
     }
     for (const auto& warehouse : All<WarehouseDefinition>()) {
       ExpectUnbroken(fmt::format("WarehouseDefinitions.json, record {}, WarehouseLevelDefinitions", warehouse->Id),
@@ -780,10 +798,12 @@ class ContentChecker {
             Fail(fmt::format("MapDefinitions.json, record {}, ZoneDefinitions", map->Id),
                  fmt::format("the mini-zone name \"{}\" is used twice", miniZone.Name));
           }
-          for (const auto& [spawns, kind] : {std::pair{&miniZone.Mines, DestinationTypes::Mine},
-                                             std::pair{&miniZone.Refineries, DestinationTypes::Refinery},
-                                             std::pair{&miniZone.QuestStations, DestinationTypes::QuestStation},
-                                             std::pair{&miniZone.Constructions, DestinationTypes::Construction}}) {
+          for (const auto& [spawns, kind] :
+               {std::pair{&miniZone.Mines, DestinationTypes::Mine},
+                std::pair{&miniZone.Refineries, DestinationTypes::Refinery},
+                std::pair{&miniZone.QuestStations, DestinationTypes::QuestStation},
+                std::pair{&miniZone.Constructions, DestinationTypes::Construction},
+                std::pair{&miniZone.TradeDestinations, DestinationTypes::TradeDestination}}) {
             for (const auto& spawn : *spawns) {
               const auto* found = Find<SpawnDefinition>(spawn.DefinitionId);
               if (found != nullptr && (found->Type != kind || found->MiniZoneName != miniZone.Name)) {

@@ -22,6 +22,7 @@
 #include "model/reward/gatcha_chest.h"
 #include "model/reward/reward_table.h"
 #include "model/statistics/statistic.h"
+#include "model/trade/trade_destination.h"
 #include "model/train/train.h"
 #include "model/user/user.h"
 #include "model/warehouse/warehouse.h"
@@ -35,6 +36,7 @@ DefinitionCatalog GameDefinitions(const DefinitionFolders& folders) {
       .Add<RefineryDefinition>("RefineryDefinitions")
       .Add<ResourceGeneratorDefinition>("ResourceGeneratorDefinitions")
       .Add<BranchOfficeDefinition>("BranchOfficeDefinitions")
+      .Add<TradeDestinationDefinition>("TradeDestinationDefinitions")
       .Add<CurrencyDefinition>("CurrencyDefinitions")
       .Add<WarehouseDefinition>("WarehouseDefinitions")
       .Add<UserInitialDefinition>("UserInitialDefinitions")

@@ -23,6 +23,7 @@
 #include "server/host/refinery_wiring.h"
 #include "server/host/resource_generator_wiring.h"
 #include "server/host/server_parts.h"
+#include "server/host/trade_wiring.h"
 #include "server/host/train_wiring.h"
 #include "server/host/user_wiring.h"
 
@@ -55,6 +56,7 @@ class GameServer {
   MapWiring Maps{parts, Economy, Trains, Mines, Depots};
   RefineryWiring Refineries{parts, Economy, Trains, Maps};
   BranchOfficeWiring BranchOffices{parts, Economy, Maps};
+  TradeWiring Trades{parts, Economy, Trains, Maps};
   LevelWiring Levels{parts, Economy, Trains, Maps};
   UserWiring Users{parts, Levels, Maps};
   FortuneWheelWiring FortuneWheels{parts, Economy, Levels};
