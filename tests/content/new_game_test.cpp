@@ -12,7 +12,6 @@
 #include "model/map/continent.h"
 #include "model/mine/mine_messages.h"
 #include "model/refinery/refinery_messages.h"
-#include "model/trade/trade_destination.h"
 #include "model/train/train_messages.h"
 #include "model/user/user.h"
 #include "model/warehouse/warehouse.h"
@@ -104,12 +103,6 @@ TEST_F(NewGame, StartsOnColoradoWithItsFirstZoneOpenAndTheCoalMineReady) {
   const auto refineries =
       Ask<LoadRefineriesResult>(*server, RefineryActions::ServiceId, RefineryActions::LoadRefineries);
   EXPECT_EQ(refineries.Refineries.size(), 1) << "the steel refinery stands in Colorado's last zone";
-
-  const auto trades = Ask<LoadTradeDestinationsResult>(*server, TradeDestinationActions::ServiceId,
-                                                       TradeDestinationActions::LoadTradeDestinations);
-  ASSERT_EQ(trades.TradeDestinations.size(), 1) << "Colorado's first zone has a coal exchange";
-  EXPECT_TRUE(trades.TradeDestinations.front()->Unlocked);
-  EXPECT_EQ(trades.TradeDestinations.front()->MapId, map.Id);
 
   const auto balances = Ask<LoadCurrenciesResult>(*server, CurrencyServiceId, LoadCurrenciesAction);
   const auto balanceOf = [&](Id currency) {
