@@ -120,7 +120,7 @@ BENCHMARK_CAPTURE(Reopen, MainMap, Reopening{"MainState", "MainState", ""})
     ->UseManualTime()
     ->Iterations(Openings)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Reopen, Mine, Reopening{"MineState", "", "Mine"})
+BENCHMARK_CAPTURE(Reopen, Mine, Reopening{"MineState", "MainState/MineState=501", ""})
     ->UseManualTime()
     ->Iterations(Openings)
     ->Unit(benchmark::kMillisecond);
