@@ -32,6 +32,13 @@ void PlayerLevelApi::IncreaseExperience(std::int32_t gained, std::string source)
   analytics.Send(ExperienceGainedAnalyticsEvent(gained, std::move(source), level));
 }
 
+void PlayerLevelApi::ReplaceRecord(const Lumex::PlayerLevel& answered) {
+  record = answered;
+  if (const PlayerLevelDefinition* chart = Chart()) {
+    level = LevelForExperience(*chart, record->Experience);
+  }
+}
+
 void PlayerLevelApi::MirrorReward(const Reward& reward, std::string source) {
   stock.GrantedWithRoom(reward.CurrencyTransactionDefinitions);
   if (reward.Experience > 0) {

@@ -42,6 +42,8 @@ class PlayerLevelApi final : public AApi<PlayerLevelServiceFacade> {
   Task<Result> Load();
   // Mirrors experience that an answer granted.
   void IncreaseExperience(std::int32_t gained, std::string source);
+  // Takes the server's record after its level handlers ran, with the reward it rolled.
+  void ReplaceRecord(const Lumex::PlayerLevel& answered);
   Task<Result> ClaimLevelUpReward();
   Task<Result> ClaimLevelUpBonusReward();
 

@@ -10,6 +10,7 @@
 #include "server/host/construction_wiring.h"
 #include "server/host/content_wiring.h"
 #include "server/host/daily_login_wiring.h"
+#include "server/host/debug_wiring.h"
 #include "server/host/depot_wiring.h"
 #include "server/host/economy_wiring.h"
 #include "server/host/episode_wiring.h"
@@ -69,6 +70,7 @@ class GameServer {
   ConstructionWiring Constructions{parts,    Maps, Levels, Mines, Refineries, QuestStations, ResourceGenerators,
                                    Factories};
   EpisodeWiring Episodes{parts, Economy, Maps, Mines, Levels};
+  DebugWiring Debug{parts, Economy, Trains, Levels, Constructions};
 };
 
 }  // namespace Tavrin::Lumex

@@ -1,0 +1,72 @@
+// The client end of the tester's cheats. It refuses at once what the client's copies show to be impossible, sends the
+// rest, and mirrors a success in the cached balances, warehouse, level and trains, so that screens show the change
+// without a reload.
+#pragma once
+
+#include "base/task.h"
+#include "client/level/player_level_api.h"
+#include "client/train/train_cache.h"
+#include "client/warehouse/client_stock.h"
+#include "framework/api.h"
+#include "framework/service_facade.h"
+#include "model/debug/debug_messages.h"
+
+namespace Tavrin::Lumex {
+
+class DebugServiceFacade final : public AServiceFacade {
+ public:
+  explicit DebugServiceFacade(ClientServices services) : AServiceFacade(std::move(services)) {}
+
+  Task<ProceedCurrencyTransactionResult> ProceedCurrencyTransaction(CurrencyTransactionDefinition transaction,
+                                                                    bool isPayment) {
+    return Send<ProceedCurrencyTransactionResult>(
+        DebugActions::ServiceId, DebugActions::ProceedCurrencyTransaction,
+        ProceedCurrencyTransactionRequest{.IsPayment = isPayment, .Transaction = std::move(transaction)});
+  }
+  Task<ProceedCurrencyTransactionResult> ProceedFakeIncome(CurrencyTransactionDefinition transaction, bool isPayment) {
+    return Send<ProceedCurrencyTransactionResult>(
+        DebugActions::ServiceId, DebugActions::ProceedFakeCurrencyTransaction,
+        ProceedCurrencyTransactionRequest{.IsPayment = isPayment, .Transaction = std::move(transaction)});
+  }
+  Task<ProceedExperienceResult> ProceedFakeExperience(std::int32_t amount) {
+    return Send<ProceedExperienceResult>(DebugActions::ServiceId, DebugActions::ProceedFakeExperience,
+                                         ProceedExperienceRequest{amount});
+  }
+  Task<UnlockAllResult> UnlockAll() {
+    return Send<UnlockAllResult>(DebugActions::ServiceId, DebugActions::UnlockAll, UnlockAllRequest());
+  }
+  Task<AddTrainResult> AddTrain(Selection<TrainDefinition> train) {
+    return Send<AddTrainResult>(DebugActions::ServiceId, DebugActions::AddTrain, AddTrainRequest{train});
+  }
+};
+
+inline constexpr std::string_view DebugFullWarehouse = "Full Warehouse";
+inline constexpr std::string_view DebugNotEnoughCurrency = "Not enough currency";
+
+class DebugApi final : public AApi<DebugServiceFacade> {
+ public:
+  DebugApi(ClientServices services, ClientStock& stock, TrainCache& trains, PlayerLevelApi& level,
+           const DefinitionSet& definitions)
+      : AApi(std::move(services)), stock(stock), trains(trains), level(level), definitions(definitions) {}
+
+  // Neither changes the cached balance: the server grants and takes the amount back.
+  Task<Result> ProceedFakeCurrencyTransaction(CurrencyTransactionDefinition transaction, bool isPayment);
+  // A payment larger than the cached balance takes the whole balance.
+  Task<Result> ProceedCurrencyTransaction(CurrencyTransactionDefinition transaction, bool isPayment);
+  Task<AddTrainResult> AddTrain(Selection<TrainDefinition> train);
+  Task<Result> ProceedExperienceIncrease(std::int32_t amount);
+  // Mirrors nothing: the map is reloaded afterwards.
+  Task<UnlockAllResult> UnlockAll() { return serviceFacade.UnlockAll(); }
+
+ private:
+  // The definition of the transaction's currency, or the error that refuses it.
+  const CurrencyDefinition* CurrencyOf(const CurrencyTransactionDefinition& transaction, Result& refusal) const;
+  bool WarehouseIsFull();
+
+  ClientStock& stock;
+  TrainCache& trains;
+  PlayerLevelApi& level;
+  const DefinitionSet& definitions;
+};
+
+}  // namespace Tavrin::Lumex

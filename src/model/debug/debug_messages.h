@@ -1,0 +1,78 @@
+// The tester's cheats, as both sides speak them: grant or take a currency, run a currency through a grant and a
+// payment that cancel out, add experience, finish every construction site of the map and give a train.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <boost/describe.hpp>
+
+#include "model/construction/construction_messages.h"
+#include "model/currency/currency.h"
+#include "model/level/player_level.h"
+#include "model/train/train.h"
+
+namespace Tavrin::Lumex {
+
+namespace DebugActions {
+inline constexpr std::uint8_t ServiceId = 9;
+inline constexpr std::uint8_t ProceedCurrencyTransaction = 1;
+inline constexpr std::uint8_t ProceedFakeCurrencyTransaction = 2;
+inline constexpr std::uint8_t ProceedFakeExperience = 3;
+inline constexpr std::uint8_t UnlockAll = 4;
+inline constexpr std::uint8_t AddTrain = 5;
+}  // namespace DebugActions
+
+inline constexpr std::string_view DebugCurrencyDefinitionNotFound = "Currency definition not found";
+inline constexpr std::string_view DebugNotEnoughCapacity = "Not Enough Capacity";
+
+struct ProceedCurrencyTransactionRequest {
+  // True takes the amount away, false grants it.
+  bool IsPayment = false;
+  CurrencyTransactionDefinition Transaction;
+};
+BOOST_DESCRIBE_STRUCT(ProceedCurrencyTransactionRequest, (), (IsPayment, Transaction))
+
+struct ProceedCurrencyTransactionResult : Result {
+  using Result::Result;
+};
+BOOST_DESCRIBE_STRUCT(ProceedCurrencyTransactionResult, (Result), ())
+
+struct ProceedExperienceRequest {
+  std::int32_t ExperienceAmount = 0;
+};
+BOOST_DESCRIBE_STRUCT(ProceedExperienceRequest, (), (ExperienceAmount))
+
+struct ProceedExperienceResult : Result {
+  // The player's level record after the grant.
+  std::shared_ptr<Lumex::PlayerLevel> PlayerLevel;
+
+  using Result::Result;
+};
+BOOST_DESCRIBE_STRUCT(ProceedExperienceResult, (Result), (PlayerLevel))
+
+struct UnlockAllRequest {};
+BOOST_DESCRIBE_STRUCT(UnlockAllRequest, (), ())
+
+struct UnlockAllResult : Result {
+  // One answer per site that was completed, in the map's order; a site's own refusal travels inside its answer.
+  std::vector<ConstructionCompleteResult> ConstructionResults;
+
+  using Result::Result;
+};
+BOOST_DESCRIBE_STRUCT(UnlockAllResult, (Result), (ConstructionResults))
+
+struct AddTrainRequest {
+  Selection<Lumex::TrainDefinition> TrainDefinition;
+};
+BOOST_DESCRIBE_STRUCT(AddTrainRequest, (), (TrainDefinition))
+
+struct AddTrainResult : Result {
+  std::vector<TrainReceiveResult> TrainReceiveResults;
+
+  using Result::Result;
+};
+BOOST_DESCRIBE_STRUCT(AddTrainResult, (Result), (TrainReceiveResults))
+
+}  // namespace Tavrin::Lumex
