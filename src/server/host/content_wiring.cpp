@@ -14,6 +14,7 @@
 #include "model/level/player_level.h"
 #include "model/map/continent.h"
 #include "model/map/spawn_info.h"
+#include "model/map/world_pins_visibility.h"
 #include "model/mega_box/mega_box.h"
 #include "model/mine/mine.h"
 #include "model/quest_station/quest_station.h"
@@ -67,7 +68,8 @@ DefinitionCatalog GameDefinitions(const DefinitionFolders& folders) {
       .Add<FactoryDefinition>("FactoryDefinitions")
       .Add<FactoryRecipeDefinition>("FactoryRecipeDefinitions")
       .Add<EpisodeDefinition>("EpisodeDefinitions")
-      .Add<QuestDefinition>("QuestDefinitions");
+      .Add<QuestDefinition>("QuestDefinitions")
+      .Add<WorldPinsVisibilityConfigDefinition>("WorldPinsVisibilityConfigDefinitions");
   return catalog;
 }
 

@@ -7,6 +7,7 @@
 #include "server/host/mine_wiring.h"
 #include "server/host/train_wiring.h"
 #include "server/map/continent_service.h"
+#include "server/map/world_pins_visibility_service.h"
 
 namespace Tavrin::Lumex {
 
@@ -19,6 +20,7 @@ struct MapWiring {
   ZoneUnlocker Zones;
   ContinentCreator Continent;
   ContinentService Service;
+  WorldPinsVisibilityService PinVisibility;
 };
 
 }  // namespace Tavrin::Lumex

@@ -7,6 +7,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "client/map/world_pins_visibility_api.h"
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/interface_node.h"
@@ -48,6 +49,15 @@ std::vector<WorldPinsVisibilityConfigDefinition> DefaultPinVisibility() {
                                                .ScreenMarginY = 0.1f};
   };
   return {type(1, "Default", false), type(2, "Destination", true), type(3, "Chest", false), type(4, "Locked", false)};
+}
+
+std::vector<WorldPinsVisibilityConfigDefinition> PinVisibilityFrom(const CommonLocator& locator) {
+  if (const auto api = locator.TryGet<WorldPinsVisibilityConfigApi>()) {
+    if (const auto& loaded = api->GetConfigDefinitions()) {
+      return *loaded;
+    }
+  }
+  return DefaultPinVisibility();
 }
 
 CornerRays CornerRays::Through(const CameraView& view, glm::vec2 screenSize) {
@@ -117,6 +127,7 @@ PinPlacement PlacePin(glm::vec2 viewport, const WorldPinsVisibilityConfigDefinit
 }
 
 void WorldPinsManager::Start() {
+  SetVisibilityConfigs(PinVisibilityFrom(CommonLocator::Global()));
   Detach(PlaceAfterEveryFrame());
 }
 

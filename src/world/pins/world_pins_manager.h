@@ -15,33 +15,19 @@
 #include "base/ref.h"
 #include "engine/camera/virtual_camera.h"
 #include "engine/scene/behaviour.h"
+#include "framework/common_locator.h"
 #include "framework/log_manager.h"
+#include "model/map/world_pins_visibility.h"
 
 namespace Tavrin::Lumex {
 
 class PinView;
 
-// How the pins of one type behave at the screen's edges.
-struct WorldPinsVisibilityConfigDefinition {
-  Tavrin::Id Id = 0;
-  // The pin type, such as "Destination".
-  std::string Name;
-  // Whether a pin whose point is off screen stays at the edge, in the default mode.
-  bool DisplayedOutOfScreen = true;
-  // How fast a pin shrinks per viewport width or height off screen.
-  float DistanceToScaleFactor = 1;
-  float MinPinScale = 4;
-  float MaxPinScale = 10;
-  // The shares of the width and height kept free at the edges, half on each side.
-  float ScreenMarginX = 0.1f;
-  float ScreenMarginY = 0.2f;
-};
-BOOST_DESCRIBE_STRUCT(WorldPinsVisibilityConfigDefinition, (),
-                      (Id, Name, DisplayedOutOfScreen, DistanceToScaleFactor, MinPinScale, MaxPinScale, ScreenMarginX,
-                       ScreenMarginY))
-
 // The game's pin types: the pins are drawn at their own size on screen and shrink to 60% off it.
 std::vector<WorldPinsVisibilityConfigDefinition> DefaultPinVisibility();
+// The configurations that the client loaded from the game's content, or the game's pin types where none were loaded
+// (as for a picture of a prefab, or before the loading screen ran).
+std::vector<WorldPinsVisibilityConfigDefinition> PinVisibilityFrom(const CommonLocator& locator);
 
 enum class PinScaleMode {
   // Pins of types shown out of screen stay at the screen's edge.

@@ -1,0 +1,41 @@
+// The client's copy of the world pins' visibility configurations, loaded with the game's other configuration and read
+// by the pins layer when it starts.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "base/task.h"
+#include "framework/api.h"
+#include "framework/service_facade.h"
+#include "model/map/world_pins_visibility.h"
+
+namespace Tavrin::Lumex {
+
+class WorldPinsVisibilityConfigServiceFacade final : public AServiceFacade {
+ public:
+  explicit WorldPinsVisibilityConfigServiceFacade(ClientServices services) : AServiceFacade(std::move(services)) {}
+
+  Task<LoadWorldPinsVisibilityConfigResponse> LoadWorldPinsVisibilityConfig() {
+    return Send<LoadWorldPinsVisibilityConfigResponse>(WorldPinsVisibilityActions::ServiceId,
+                                                       WorldPinsVisibilityActions::LoadWorldPinsVisibilityConfig,
+                                                       LoadWorldPinsVisibilityConfigRequest());
+  }
+};
+
+class WorldPinsVisibilityConfigApi final : public AApi<WorldPinsVisibilityConfigServiceFacade> {
+ public:
+  explicit WorldPinsVisibilityConfigApi(ClientServices services) : AApi(std::move(services)) {}
+
+  // A failed load answers the server's error and keeps what an earlier load cached.
+  Task<Result> Load();
+  // None before the first successful load.
+  const std::optional<std::vector<WorldPinsVisibilityConfigDefinition>>& GetConfigDefinitions() const {
+    return configs;
+  }
+
+ private:
+  std::optional<std::vector<WorldPinsVisibilityConfigDefinition>> configs;
+};
+
+}  // namespace Tavrin::Lumex
