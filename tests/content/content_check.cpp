@@ -30,6 +30,7 @@
 #include "model/level/player_level.h"
 #include "model/map/continent.h"
 #include "model/map/spawn_info.h"
+#include "model/map/world_pins_visibility.h"
 #include "model/mega_box/mega_box.h"
 #include "model/mine/mine.h"
 #include "model/quest_station/quest_station.h"
@@ -187,6 +188,7 @@ class ContentChecker {
     Load<FactoryRecipeDefinition>("FactoryRecipeDefinitions");
     Load<EpisodeDefinition>("EpisodeDefinitions");
     Load<QuestDefinition>("QuestDefinitions");
+    Load<WorldPinsVisibilityConfigDefinition>("WorldPinsVisibilityConfigDefinitions");
     ReportUncheckedTables();
     // Resolved by the record that holds them, whose `Type` says the kind.
     resolvedByHolder.insert(typeid(Selection<AnyDefinition>));
