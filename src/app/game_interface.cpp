@@ -8,6 +8,7 @@ GameInterface::GameInterface(FrameLoop& loop, DispatcherThreading& mainThread, P
                              CommonLocator& locator) {
   Scene& scene = loop.PersistentScene();
   SceneObject& canvas = scene.CreateObject("Interface");
+  this->canvas = canvas;
   SceneObject& screens = loop.Instantiate("ScreenLayer", &canvas);
   screens.SetName("Screens");
   SceneObject& windows = loop.Instantiate("ScreenLayer", &canvas);

@@ -33,9 +33,12 @@ class GameInterface {
   LoadingOverlay& Overlay() { return *overlay; }
   Pooling::PoolManager& Pool() { return *pool; }
   BackButtonManager& BackButtons() { return *backButtons; }
+  // The canvas that every layer stands on; the map's pins go first, under the screens.
+  SceneObject& Canvas() { return *canvas.Get(); }
 
  private:
   Event<> noBackKey;
+  Ref<SceneObject> canvas;
   std::shared_ptr<Pooling::PoolManager> pool;
   std::shared_ptr<BackButtonManager> backButtons;
   std::optional<ViewProvider> screenViews;

@@ -95,6 +95,7 @@ int Play(const Options& options) {
                    .World = host.World(),
                    .Pointer = &host.Pointer(),
                    .HitTest = [&host](glm::vec2 point) { return host.HitTest(point); },
+                   .CanvasSize = [&host] { return host.CanvasSize(); },
                    .Links = links.get()});
   static_cast<void>(driver);
   const int code = host.Run();

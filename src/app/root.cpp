@@ -279,6 +279,8 @@ void Root::RegisterClientApis() {
                                       settings.DataFolder / std::string(VersionContentApi::CacheFileName),
                                       analyticsService, std::string(ApplicationVersion));
   RegisterDependency<DefinitionSet>(apis->Definitions);
+  // The locator holds what it is given as changeable; screens take the clock back as const.
+  RegisterDependency<IClock>(std::shared_ptr<IClock>(std::shared_ptr<void>(), const_cast<IClock*>(&settings.Clock)));
   RegisterDependency<TrainCache>(apis->Trains);
   RegisterDependency<ClientStock>(apis->Stock);
   // The order of registration is the order of the updates, the pauses and the quit.
@@ -417,16 +419,26 @@ void Root::SetupEnvironment() {
     if (!apis || !gameInterface) {
       throw std::logic_error("The environment needs the client and the interface");
     }
-    mapWorld = std::make_shared<MapWorld>(MapWorld::Settings{.Loop = settings.Loop,
-                                                             .Stage = settings.World,
-                                                             .Clock = settings.Clock,
-                                                             .Definitions = *apis->Definitions,
-                                                             .Mines = apis->Mines->Mines(),
-                                                             .WorldFolder = ContentFolder() / "world",
-                                                             .ModelsFolder = ContentFolder() / "models",
-                                                             .Seed = 1});
+    mapWorld = std::make_shared<MapWorld>(
+        MapWorld::Settings{.Loop = settings.Loop,
+                           .Stage = settings.World,
+                           .Clock = settings.Clock,
+                           .Definitions = *apis->Definitions,
+                           .Mines = apis->Mines->Mines(),
+                           .Refineries = &apis->Refineries->Refineries(),
+                           .Generators = &apis->ResourceGenerators->Generators(),
+                           .Stock = apis->Stock.get(),
+                           .PlayerLevel = [level = apis->PlayerLevel] { return static_cast<int>(level->Level()); },
+                           .Pointer = settings.Pointer,
+                           .Canvas = &gameInterface->Canvas(),
+                           .Pool = &gameInterface->Pool(),
+                           .CanvasSize = settings.CanvasSize,
+                           .WorldFolder = ContentFolder() / "world",
+                           .ModelsFolder = ContentFolder() / "models",
+                           .Seed = 1});
     RegisterDependency<MapWorld>(mapWorld);
     RegisterDependency<IEnvironmentComponent>(mapWorld);
+    RegisterDependency<IDestinationWorld>(mapWorld);
     const auto hub = Locator().Get<ICommunicationHub>();
     connectionErrors = std::make_shared<ConnectionErrorManager>(ConnectionErrorManager::Services{
         .Dialogs = gameInterface->Dialogs(),

@@ -52,6 +52,8 @@ struct RootSettings {
   PointerInput* Pointer = nullptr;
   // The interface object under a point of the canvas, for taps that close tooltips.
   std::function<SceneObject*(glm::vec2)> HitTest;
+  // The canvas's size in its units, 1080 high; the reference 1920 x 1080 when not given.
+  std::function<glm::vec2()> CanvasSize;
   // Opens web addresses; none leaves links unopened.
   ILinkOpener* Links = nullptr;
   // Where the game server answers requests; a thread of its own when none. A drive of the game on a virtual clock

@@ -50,6 +50,7 @@ DriveGame::DriveGame(const DriveOptions& options)
                           .World = host->World(),
                           .Pointer = &host->Pointer(),
                           .HitTest = [this](glm::vec2 point) { return host->HitTest(point); },
+                          .CanvasSize = [this] { return host->CanvasSize(); },
                           .ServerWorker = &serverWorker,
                           .Seed = options.Seed,
                           .Content = options.Content});

@@ -7,8 +7,12 @@
 #include "engine/camera/virtual_camera.h"
 #include "engine/scene/scene_object.h"
 #include "model/level/level_helper.h"
+#include "screens/mine/mine_screen.h"
 #include "world/environment/mine_environment.h"
+#include "world/environment/refinery_environment.h"
+#include "world/environment/resource_generator_environment.h"
 #include "world/environment/spawn_points.h"
+#include "world/environment/warehouse_environment.h"
 #include "world/landscape/landscape.h"
 
 namespace Tavrin::Lumex {
@@ -51,6 +55,7 @@ struct MapWorld::Part {
   Ref<TrainManager> TrainModels;
   Ref<CameraManager> CameraRig;
   Ref<CameraBrain> Brain;
+  MapInput Input;
   std::vector<Zone> Zones;
 };
 
@@ -74,6 +79,10 @@ void MapWorld::Unload() {
   }
   if (part->SpawnPoints) {
     part->SpawnPoints->Clear();
+  }
+  // The pins' layer stands on the interface's canvas, outside the map's scene.
+  if (part->Input.Pins) {
+    part->Input.Pins->Object().Destroy();
   }
   // The map's objects end while what they point to still stands.
   if (part->Stage != nullptr) {
@@ -148,13 +157,35 @@ void MapWorld::Build(const MapDefinition& definition, const Map& map) {
                                    }
                                  },
                              .PinScreenPosition = [](const SpawnPointComponent&) { return glm::vec2(0); }};
-  environment.AddSubSystem("Mine",
-                           std::make_unique<MineEnvironmentSubSystem>(context, settings.Mines, settings.Definitions));
+  if (settings.Pointer != nullptr && settings.Canvas != nullptr && settings.Pool != nullptr) {
+    built->Input = SetUpMapInput({.Canvas = settings.Canvas,
+                                  .Host = &root,
+                                  .Pool = settings.Pool,
+                                  .Pointer = settings.Pointer,
+                                  .Camera = &rig,
+                                  .Brain = built->Brain.Get(),
+                                  .ScreenSize = settings.CanvasSize,
+                                  .Environment = &environment},
+                                 context);
+  }
+  const DefinitionSet& definitions = settings.Definitions;
+  environment.AddSubSystem("Mine", std::make_unique<MineEnvironmentSubSystem>(context, settings.Mines, definitions));
+  if (settings.Stock != nullptr) {
+    environment.AddSubSystem("Warehouse", std::make_unique<WarehouseEnvironmentSubSystem>(
+                                              context, *settings.Stock, definitions, settings.PlayerLevel));
+  }
+  if (settings.Generators != nullptr) {
+    environment.AddSubSystem("ResourceGenerator", std::make_unique<ResourceGeneratorEnvironmentSubSystem>(
+                                                      context, *settings.Generators, definitions));
+  }
+  if (settings.Refineries != nullptr) {
+    environment.AddSubSystem(
+        "Refinery", std::make_unique<RefineryEnvironmentSubSystem>(context, *settings.Refineries, definitions));
+  }
   built->EnvironmentManager = environment;
 
   // The trains.
   built->Spawner.emplace(scene, library, models, settings.Definitions);
-  const DefinitionSet& definitions = settings.Definitions;
   MineCache& mines = settings.Mines;
   TrainFacts facts{.StarLevel =
                        [&definitions](const Train& train) {
@@ -217,6 +248,10 @@ CameraManager* MapWorld::Camera() const {
   return part ? part->CameraRig.Get() : nullptr;
 }
 
+MapInteractionComponent* MapWorld::Interaction() const {
+  return part ? part->Input.Interaction.Get() : nullptr;
+}
+
 const MapDescription* MapWorld::Description() const {
   return part ? &part->Description : nullptr;
 }
@@ -237,6 +272,23 @@ void MapWorld::RegisterEvents(EventBuilder& events, bool tappingEnabled) {
   if (auto* environment = Environment()) {
     environment->RegisterEvents(events, tappingEnabled);
   }
+}
+
+MapDestinationWorld MapWorld::DestinationWorld() const {
+  return MapDestinationWorld(Trains(), Camera(), part && part->SpawnPoints ? &*part->SpawnPoints : nullptr,
+                             settings.Definitions);
+}
+
+void MapWorld::SendTrain(const Train& train, std::string_view destinationType, Id destinationId) {
+  DestinationWorld().SendTrain(train, destinationType, destinationId);
+}
+
+void MapWorld::FinishTripAtOnce(const Train& train) {
+  DestinationWorld().FinishTripAtOnce(train);
+}
+
+void MapWorld::FocusOn(const SpawnInfo& spawn) {
+  DestinationWorld().FocusOn(spawn);
 }
 
 }  // namespace Tavrin::Lumex

@@ -5,20 +5,25 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "base/clock.h"
+#include "engine/input/pointer_input.h"
 #include "engine/mesh/model_library.h"
 #include "engine/scene/frame_loop.h"
 #include "engine/world/world_models.h"
 #include "engine/world/world_stage.h"
+#include "framework/object_pool.h"
 #include "model/common/definition_set.h"
 #include "model/map/continent.h"
 #include "widgets/destination_screen.h"
+#include "widgets/destination_services.h"
 #include "world/camera/camera_manager.h"
 #include "world/environment/environment_manager.h"
+#include "world/interaction/map_input.h"
 #include "world/rails/crossroads.h"
 #include "world/rails/map_rails.h"
 #include "world/trains/train_manager.h"
@@ -27,8 +32,12 @@
 namespace Tavrin::Lumex {
 
 class MineCache;
+class MapDestinationWorld;
+class RefineryCache;
+class ResourceGeneratorCache;
+class ClientStock;
 
-class MapWorld final : public IEnvironmentComponent {
+class MapWorld final : public IEnvironmentComponent, public IDestinationWorld {
  public:
   struct Settings {
     FrameLoop& Loop;
@@ -36,6 +45,17 @@ class MapWorld final : public IEnvironmentComponent {
     const IClock& Clock;
     const DefinitionSet& Definitions;
     MineCache& Mines;
+    // The other destinations' copies; a kind without one is not placed.
+    RefineryCache* Refineries = nullptr;
+    ResourceGeneratorCache* Generators = nullptr;
+    ClientStock* Stock = nullptr;
+    std::function<int()> PlayerLevel;
+    // The player's hands on the map, and the canvas and pool that its pins are drawn from; without them the map
+    // shows no pins and takes no taps.
+    PointerInput* Pointer = nullptr;
+    SceneObject* Canvas = nullptr;
+    Pooling::PoolManager* Pool = nullptr;
+    std::function<glm::vec2()> CanvasSize;
     // Where the maps' descriptions and the models lie.
     std::filesystem::path WorldFolder;
     std::filesystem::path ModelsFolder;
@@ -62,14 +82,23 @@ class MapWorld final : public IEnvironmentComponent {
   TrainManager* Trains() const;
   EnvironmentComponent* Environment() const;
   CameraManager* Camera() const;
+  // Null while no map stands, or when the map takes no input.
+  MapInteractionComponent* Interaction() const;
   const MapDescription* Description() const;
 
   void HideEnvironmentSubsystem() override;
   void ShowEnvironmentSubsystem() override;
   void RegisterEvents(EventBuilder& events, bool tappingEnabled) override;
 
+  // The destination screens' hold on the map that stands; nothing happens while none does.
+  void SendTrain(const Train& train, std::string_view destinationType, Id destinationId) override;
+  void FinishTripAtOnce(const Train& train) override;
+  void FocusOn(const SpawnInfo& spawn) override;
+
  private:
   struct Part;
+
+  MapDestinationWorld DestinationWorld() const;
 
   Settings settings;
   ModelLibrary library;
