@@ -93,7 +93,10 @@ CommunicationHubManager::CommunicationHubManager(CommonLocator& locator, const R
                                                  DispatcherThreading& mainThread)
     : locator(locator), settings(settings), mainThread(mainThread), random(SeedOf(settings)) {}
 
-CommunicationHubManager::~CommunicationHubManager() = default;
+CommunicationHubManager::~CommunicationHubManager() {
+  // Requests still queued are answered, and their tables saved, while the server they reach still stands.
+  serverWorker.Stop();
+}
 
 Task<> CommunicationHubManager::Initialize() {
   environment.emplace(ServerEnvironment{.Files = RealFileSystem(),

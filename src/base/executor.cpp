@@ -78,12 +78,18 @@ std::deque<std::function<void()>> QueueExecutor::TakePending() {
 ThreadExecutor::ThreadExecutor() : thread([this] { Run(); }) {}
 
 ThreadExecutor::~ThreadExecutor() {
+  Stop();
+}
+
+void ThreadExecutor::Stop() {
   std::unique_lock lock(mutex);
   stopping = true;
   lock.unlock();
 
   changed.notify_one();
-  thread.join();
+  if (thread.joinable() && thread.get_id() != std::this_thread::get_id()) {
+    thread.join();
+  }
 }
 
 void ThreadExecutor::Post(std::function<void()> work) {

@@ -50,6 +50,9 @@ class ThreadExecutor final : public IExecutor {
   ~ThreadExecutor() override;
 
   void Post(std::function<void()> work) override;
+  // Does the work already posted, then ends the thread; what is posted after that is dropped. The destructor stops
+  // too, but an owner whose work reaches objects that die before the executor must stop it first.
+  void Stop();
 
  private:
   void Run();

@@ -18,6 +18,7 @@
 #include "engine/animation/animator.h"
 #include "framework/frame_rate.h"
 #include "framework/navigation/displayable.h"
+#include "framework/navigation/view_vortex_manager.h"
 #include "widgets/dialog_manager.h"
 #include "widgets/screen_events.h"
 
@@ -190,10 +191,16 @@ class ADestinationState : public Displayable {
   }
 
   virtual void OnDestinationCloseWindow(const ScreenCloseEvent& /*event*/) { SwitchToPreviousCheckpoint(); }
+  // A screen that this game does not have yet opens nothing.
   void OnOpenShopWindow(const ShopScreenOpenEvent& event) {
-    ShowDisplayable("ShopScreenState", ShopScreenArguments{event.ScreenType, event.DefinitionName});
+    ShowIfRegistered("ShopScreenState", ShopScreenArguments{event.ScreenType, event.DefinitionName});
   }
-  void OnWarehouseOpenEvent(const WarehouseScreenOpenEvent& event) { ShowDisplayable("WarehouseState", event); }
+  void OnWarehouseOpenEvent(const WarehouseScreenOpenEvent& event) { ShowIfRegistered("WarehouseState", event); }
+  void ShowIfRegistered(const std::string& screen, std::any data) {
+    if (Navigation().IsRegistered(screen)) {
+      ShowDisplayable(screen, std::move(data));
+    }
+  }
   virtual void OnTrainSend(const TrainWidgetSendEvent& event) = 0;
   virtual void OnTrainCollect(const TrainWidgetOnCollectEvent& event) = 0;
   virtual void OnTrainSpeedupHandler(const TrainWidgetSpeedupEvent& event) = 0;

@@ -1,5 +1,8 @@
 #include "base/task.h"
 
+#include <atomic>
+#include <thread>
+
 #include <gmock/gmock.h>
 
 #include "base/executor.h"
@@ -142,6 +145,27 @@ TEST(Task, ResumesOnceWhenCompletionRacesCancellation) {
       // Either side may win.
     }
   }
+}
+
+TEST(ThreadExecutor, AStopDoesThePostedWorkFirstAndNothingAfter) {
+  std::vector<int> done;
+  {
+    ThreadExecutor worker;
+    std::atomic<bool> go = false;
+    // The first piece of work waits, so that the others are still queued when the stop comes.
+    worker.Post([&] {
+      while (!go) {
+        std::this_thread::yield();
+      }
+      done.push_back(1);
+    });
+    worker.Post([&] { done.push_back(2); });
+    std::thread release([&] { go = true; });
+    worker.Stop();
+    release.join();
+    worker.Post([&] { done.push_back(3); });
+  }
+  EXPECT_EQ(done, (std::vector<int>{1, 2}));
 }
 
 }  // namespace

@@ -93,13 +93,13 @@ Task<> TrainScrollSubViewController::CreateTrainWidget(Id trainId, std::size_t i
   card->SetTrainName(services.Text(definition->Name));
   card->SetOnboardingTarget(fmt::format(fmt::runtime(TrainSlotName), index));
   card->collectButton->SetLabel(services.Text(CollectKey));
-  card->collectButton->AddEventTrigger([this, trainId] {
+  card->collectButton->AddEventTrigger(WhileAlive([this, trainId] {
     if (auto* widget = view->GetTrainWidget<TrainWidget>(trainId)) {
       if (Train* collected = TrainOf(trainId)) {
         events.FireEvent(TrainWidgetOnCollectEvent{std::make_shared<Train>(*collected), widget->GetPosition()});
       }
     }
-  });
+  }));
   if (const auto* rarity = services.Definitions->Find(definition->RarityDefinitionId)) {
     card->trainRarityHeaderComponent->SetRarityHeaderColor(rarity->HexColor);
   }
@@ -290,9 +290,9 @@ Task<> TrainScrollSubViewController::CreateBuyDispatcherCard() {
     co_return;
   }
   auto* card = co_await view->GetDispatcherOfferCard();
-  card->trainBtn->AddEventTrigger([this, key = card->trainBtn->Key()] {
+  card->trainBtn->AddEventTrigger(WhileAlive([this, key = card->trainBtn->Key()] {
     events.FireEvent(ShopScreenOpenEvent{.ScreenType = "Dispatchers", .SourceKey = key});
-  });
+  }));
   card->trainText->SetText(services.Text(TrainScrollSubViewConstants::GetMoreDispatchersKey));
 }
 
@@ -317,9 +317,9 @@ void TrainScrollSubViewController::EnableVisitShopSection(bool enable) {
   }
   section->SetActive(enable && services.ShopAvailable);
   if (auto* button = view->visitShopButton.Get()) {
-    button->AddEventTrigger([this, key = button->Key()] {
+    button->AddEventTrigger(WhileAlive([this, key = button->Key()] {
       events.FireEvent(ShopScreenOpenEvent{.ScreenType = "Gacha", .SourceKey = key});
-    });
+    }));
   }
   if (auto* text = view->visitShopText.Get()) {
     text->SetText(services.Text(TrainScrollSubViewConstants::VisitShopKey));
@@ -384,15 +384,15 @@ Task<> TrainDestinationScrollSubViewController::SetupSpeedupTrainButton(Id train
     co_return;
   }
   UpdateSpeedupButton(*card, *model);
-  card->speedupTrainButton->AddEventTrigger([this, trainId] {
+  card->speedupTrainButton->AddEventTrigger(WhileAlive([this, trainId] {
     auto* widget = view->GetTrainWidget<TrainWidget>(trainId);
     const Train* train = TrainOf(trainId);
     if (widget && train) {
       events.FireEvent(
           TrainWidgetSpeedupEvent{.Train = std::make_shared<Train>(*train), .Position = widget->GetPosition()});
     }
-  });
-  card->trainWidgetButton->AddEventTrigger([this, trainId] { OnSpeedupTap(trainId); });
+  }));
+  card->trainWidgetButton->AddEventTrigger(WhileAlive([this, trainId] { OnSpeedupTap(trainId); }));
 }
 
 Task<> TrainDestinationScrollSubViewController::SetupSendTrainButton(Id trainId) {
@@ -420,7 +420,7 @@ Task<> TrainDestinationScrollSubViewController::SetupSendTrainButton(Id trainId)
       }
     });
   } else {
-    card->sendTrain->AddEventTrigger([this, trainId] {
+    card->sendTrain->AddEventTrigger(WhileAlive([this, trainId] {
       auto* widget = view->GetTrainWidget<ATrainDestinationWidget>(trainId);
       const Train* train = TrainOf(trainId);
       if (!widget || !train) {
@@ -433,11 +433,11 @@ Task<> TrainDestinationScrollSubViewController::SetupSendTrainButton(Id trainId)
       // The send may be handled at once, and re-arm the card for its trip; nothing of the old face may stay.
       widget->trainWidgetButton->RemoveEventTrigger();
       events.FireEvent(TrainWidgetSendEvent{std::make_shared<Train>(*train), widget->GetPosition()});
-    });
+    }));
     card->sendTrain->SetState(UIButtonState::Default);
     card->sendTrain->SetLabel(services.Text(SendTrainKey));
   }
-  card->trainWidgetButton->AddEventTrigger([this, trainId] { OnSendTap(trainId); });
+  card->trainWidgetButton->AddEventTrigger(WhileAlive([this, trainId] { OnSendTap(trainId); }));
 }
 
 void TrainDestinationScrollSubViewController::OnSendTap(Id trainId) {

@@ -5,6 +5,7 @@
 // whether the destination takes a train now, and what changes when its own values change.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -78,6 +79,15 @@ class TrainScrollSubViewController : public Lifetime {
   std::shared_ptr<TrainSubControllerData> Data;
 
  protected:
+  // A card outlives the controller that armed it, in the pool: its buttons do nothing once the controller is gone.
+  std::function<void()> WhileAlive(std::function<void()> action) const {
+    return [watch = Watch(), action = std::move(action)] {
+      if (watch.IsAlive()) {
+        action();
+      }
+    };
+  }
+
   virtual Task<> OnCreateWidget(TrainWidget* widget, Id trainId) = 0;
   virtual void OnWidgetTimerTick(TrainWidget& widget, const TrainViewDataModel& model);
 
