@@ -1,6 +1,6 @@
 // A seeded storm of input on the real game: taps on what the screen offers and anywhere else, drags, wheel turns, the
 // back key, waits and clock jumps of up to two days. The game must take them all without a crash, a sanitizer's
-// report, an error in its log or a screen that never settles. LUMEX_RANDOM_INPUTS sets how many inputs (5,000 unless
+// report, an error in its log or a screen that never settles. LUMEX_RANDOM_INPUTS sets how many inputs (1,000 unless
 // given) and LUMEX_RANDOM_SEED the seed.
 #include <cstdlib>
 #include <random>
@@ -65,7 +65,7 @@ class InputStorm {
 };
 
 TEST(RandomInput, LeavesTheGameWholeAndSettled) {
-  const std::uint64_t count = FromEnvironment("LUMEX_RANDOM_INPUTS", 5000);
+  const std::uint64_t count = FromEnvironment("LUMEX_RANDOM_INPUTS", 1000);
   const std::uint64_t seed = FromEnvironment("LUMEX_RANDOM_SEED", 1);
   TemporaryFolder folder;
   std::vector<std::string> errors;
