@@ -74,6 +74,12 @@ class CommonLocator {
     return found;
   }
 
+  // Forgets every registration, as a test that builds its own game does first.
+  void Clear() {
+    const std::scoped_lock lock(mutex);
+    references.clear();
+  }
+
   // Null, silently, when there is none.
   template <typename T>
   std::shared_ptr<T> TryGet() const {
