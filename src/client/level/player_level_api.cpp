@@ -46,10 +46,10 @@ void PlayerLevelApi::MirrorReward(const Reward& reward, std::string source) {
   }
 }
 
-Task<Result> PlayerLevelApi::ClaimLevelUpReward() {
-  const ClaimLevelUpRewardResult answer = co_await serviceFacade.ClaimLevelUpReward();
+Task<ClaimLevelUpRewardResult> PlayerLevelApi::ClaimLevelUpReward() {
+  ClaimLevelUpRewardResult answer = co_await serviceFacade.ClaimLevelUpReward();
   if (answer.HasError()) {
-    co_return Result(answer.Error);
+    co_return ClaimLevelUpRewardResult(answer.Error);
   }
   if (record) {
     record->RewardReceived = true;
@@ -57,18 +57,18 @@ Task<Result> PlayerLevelApi::ClaimLevelUpReward() {
   if (answer.Reward) {
     MirrorReward(*answer.Reward, "level_up_reward");
   }
-  co_return Result();
+  co_return answer;
 }
 
-Task<Result> PlayerLevelApi::ClaimLevelUpBonusReward() {
-  const ClaimLevelUpBonusRewardResult answer = co_await serviceFacade.ClaimLevelUpBonusReward();
+Task<ClaimLevelUpBonusRewardResult> PlayerLevelApi::ClaimLevelUpBonusReward() {
+  ClaimLevelUpBonusRewardResult answer = co_await serviceFacade.ClaimLevelUpBonusReward();
   if (answer.HasError()) {
-    co_return Result(answer.Error);
+    co_return ClaimLevelUpBonusRewardResult(answer.Error);
   }
   if (answer.Reward) {
     MirrorReward(*answer.Reward, "level_up_bonus_reward");
   }
-  co_return Result();
+  co_return answer;
 }
 
 float PlayerLevelApi::CurrentLevelProgress() const {

@@ -44,8 +44,9 @@ class PlayerLevelApi final : public AApi<PlayerLevelServiceFacade> {
   void IncreaseExperience(std::int32_t gained, std::string source);
   // Takes the server's record after its level handlers ran, with the reward it rolled.
   void ReplaceRecord(const Lumex::PlayerLevel& answered);
-  Task<Result> ClaimLevelUpReward();
-  Task<Result> ClaimLevelUpBonusReward();
+  // Both answer the reward granted, which is already mirrored.
+  Task<ClaimLevelUpRewardResult> ClaimLevelUpReward();
+  Task<ClaimLevelUpBonusRewardResult> ClaimLevelUpBonusReward();
 
   void RegisterLevelHandler(ClientLevelHandler handler) { handlers.push_back(std::move(handler)); }
 

@@ -16,20 +16,27 @@ Task<Result> WarehouseApi::Load() {
   co_return Result();
 }
 
-Task<Result> WarehouseApi::LevelUp(std::int32_t playerLevel) {
+Result WarehouseApi::CanLevelUp(std::int32_t playerLevel) {
   const auto warehouse = stock.TheWarehouse();
   const WarehouseDefinition* definition = warehouse ? definitions.Find(warehouse->DefinitionId) : nullptr;
   const WarehouseLevelDefinition* next =
       definition ? FindNextLevel(definition->WarehouseLevelDefinitions, warehouse->Level) : nullptr;
   if (next == nullptr) {
-    co_return Result(std::string(NextLevelDoesNotExist));
+    return Result(std::string(NextLevelDoesNotExist));
   }
   if (playerLevel < next->PlayerLevelRequirement) {
-    co_return Result(fmt::format("Player level {} is needed", next->PlayerLevelRequirement));
+    return Result(fmt::format("Player level {} is needed", next->PlayerLevelRequirement));
   }
-  if (Result check = stock.HasEnough(next->UpgradePrice); check.HasError()) {
+  return stock.HasEnough(next->UpgradePrice);
+}
+
+Task<Result> WarehouseApi::LevelUp(std::int32_t playerLevel) {
+  if (Result check = CanLevelUp(playerLevel); check.HasError()) {
     co_return check;
   }
+  const auto warehouse = stock.TheWarehouse();
+  const WarehouseLevelDefinition* next =
+      FindNextLevel(definitions.Find(warehouse->DefinitionId)->WarehouseLevelDefinitions, warehouse->Level);
   const Price price = next->UpgradePrice;
   const LevelUpWarehouseResult answer = co_await serviceFacade.LevelUpWarehouse({.WarehouseId = warehouse->Id});
   if (answer.HasError()) {

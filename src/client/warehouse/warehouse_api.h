@@ -34,7 +34,10 @@ class WarehouseApi final : public AApi<WarehouseServiceFacade> {
       : AApi(std::move(services)), stock(stock), definitions(definitions) {}
 
   Task<Result> Load();
-  // Tests the next level's price (and the player's level) before sending.
+  ClientStock& Stock() { return stock; }
+  // Whether the next level exists, the player's level suffices and its price can be paid.
+  Result CanLevelUp(std::int32_t playerLevel);
+  // Tests as CanLevelUp before sending.
   Task<Result> LevelUp(std::int32_t playerLevel);
   // Only resources are offered for sale or discard.
   Task<Result> Sell(CurrencyTransactionDefinition resource);
