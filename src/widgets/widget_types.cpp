@@ -13,6 +13,7 @@
 #include "widgets/player_level_widget.h"
 #include "widgets/quest_widget.h"
 #include "widgets/shown_by_tag.h"
+#include "widgets/sections_button.h"
 #include "widgets/small_utilities.h"
 #include "widgets/speedup_dialog.h"
 #include "widgets/toast_manager.h"
@@ -49,6 +50,7 @@ void AddWidgetBehaviours(BehaviourTypes& types) {
   types.Add<MaintenanceErrorDialog>("MaintenanceErrorDialog", {"cancel", "headerText"});
   types.Add<CurrencyParticlePoolable>("CurrencyParticlePoolable", {"sfxTrigger"});
   types.Add<UIIconStrokeAmountButton>("UIIconStrokeAmountButton", {"label"});
+  types.Add<UIIconStrokeSectionsButton>("UIIconStrokeSectionsButton", {"label"});
   types.Add<ToastMessage>("ToastMessage");
   types.Add<UIAddressableImage>("UIAddressableImage");
   types.Add<UIIconStrokeGroup>("UIIconStrokeGroup");

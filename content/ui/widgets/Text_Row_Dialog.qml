@@ -37,7 +37,8 @@ Item {
             type: "TextStyleChanger"
             fields: ({ textComponent: right, stylesData: [{ StyleName: "Normal", ColorState: "Normal" },
                                                           { StyleName: "Error", ColorState: "Error" },
-                                                          { StyleName: "Success", ColorState: "Success" }] })
+                                                          { StyleName: "Success", ColorState: "Success" },
+                                                          { StyleName: "PrimaryDefault", ColorState: "PrimaryDefault" }] })
         }
     }
 }
