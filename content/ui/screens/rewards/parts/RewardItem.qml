@@ -1,0 +1,35 @@
+import QtQuick
+import Lumex
+
+// One part of a reward on its card, hidden until its animator's "Show" pops it in.
+Item {
+    id: item
+    property alias animator: animator
+    property alias card: card
+    default property alias content: card.data
+
+    width: 210
+    height: 250
+
+    StateAnimator {
+        id: animator
+        parameters: [{ Name: "Show" }]
+        layers: [{
+            Name: "Item", Entry: "Hidden",
+            States: [
+                { Name: "Hidden", Tag: "hide" },
+                { Name: "Show", Tag: "show", Duration: 0.25, Next: "Shown" },
+                { Name: "Shown", Tag: "ShowStatic" }
+            ],
+            Transitions: [{ From: "Any", To: "Show", Trigger: "Show" }]
+        }]
+    }
+    readonly property real shown: animator.state === "Hidden" ? 0 : animator.state === "Show" ? animator.progress : 1
+
+    Card {
+        id: card
+        anchors.fill: parent
+        opacity: item.shown
+        scale: 0.7 + 0.3 * item.shown
+    }
+}

@@ -1,0 +1,15 @@
+// How the game takes the reward screens in: the behaviours their prefabs attach, and the screens themselves.
+#pragma once
+
+#include "engine/scene/behaviour_types.h"
+#include "framework/navigation/view_vortex_manager.h"
+
+namespace Tavrin::Lumex {
+
+void AddRewardScreenBehaviours(BehaviourTypes& types);
+
+// Registers the basic, gacha chest, quest and level-up reward screens. None is ever a checkpoint, so going back from
+// one always leaves it.
+void RegisterRewardScreens(ViewVortexManager& navigation);
+
+}  // namespace Tavrin::Lumex

@@ -1,0 +1,342 @@
+#include "screens/rewards/reward_screens.h"
+
+#include <fmt/format.h>
+
+#include "engine/scene/frame_loop.h"
+#include "engine/scene/scene_object.h"
+#include "framework/common_locator.h"
+#include "kernel/log.h"
+#include "model/level/player_level.h"
+#include "model/reward/reward_extension.h"
+#include "model/warehouse/warehouse.h"
+
+namespace Tavrin::Lumex {
+
+bool HasNothingToShow(const Reward& reward) {
+  return IsRewardEmpty(reward) && reward.DispatcherPurchases.empty() && reward.Experience < 1;
+}
+
+// The basic screen.
+
+Task<> BasicRewardScreenView::Show() {
+  const auto items = SpawnedItems();
+  for (const auto& item : items) {
+    if (auto* shown = item.Get()) {
+      shown->Show();
+    }
+    co_await Loop().Delay(TimeSpan::FromMilliseconds(itemShowDelayInMilliseconds));
+  }
+  claimButton->SetState(UIButtonState::Default);
+}
+
+Task<> BasicRewardScreenViewController::OnTransitionIn(TransitionInfoPtr /*info*/) {
+  timeProvider = CommonLocator::Global().TryGet<IClock>();
+  auto* view = View();
+  if (view == nullptr) {
+    co_return;
+  }
+  view->claimButton->AddEventTrigger([this] { FireClaim(); });
+  if (view->title) {
+    view->title->SetText(Texts() ? Texts()->GetText(RewardScreenConstants::TEXT_BASIC_SCREEN_TITLE)
+                                 : RewardScreenConstants::TEXT_BASIC_SCREEN_TITLE);
+  }
+}
+
+Task<> BasicRewardScreenViewController::ShowChest() {
+  auto* item = co_await View()->GetItem<RewardGatchaChestPoolable>(RewardPoolableConstants::GATCHA);
+  co_await item->SetData({.IconKey = RewardPoolableConstants::GATCHA_PICTURE, .Text = {}});
+  item->Show();
+}
+
+Task<> BasicRewardScreenViewController::ShowNoRewardsScreen() {
+  auto* item = co_await View()->GetItem<NoRewardPoolable>(RewardPoolableConstants::NO_REWARD);
+  co_await item->SetData({.Text = RewardScreenConstants::NO_REWARDS_TEXT});
+  item->Show();
+}
+
+void BasicRewardScreenViewController::SetupChestClaimButtonEvent() {
+  if (auto* view = View()) {
+    view->claimButton->AddEventTrigger([this] { Events().FireEvent(ClaimChestEvent{}); });
+  }
+}
+
+std::optional<Reward> BasicRewardScreenState::RetrieveReward(TransitionInfo& info) {
+  if (const auto* reward = info.GetData<Reward>()) {
+    return *reward;
+  }
+  return std::nullopt;
+}
+
+Task<> BasicRewardScreenState::OnShowReward(Reward reward) {
+  if (HasNothingToShow(reward)) {
+    co_await BasicController().ShowNoRewardsScreen();
+  } else {
+    co_await BasicController().ShowReward(std::move(reward));
+  }
+}
+
+// The gacha chest screen.
+
+GatchaBasicRewardScreenState::GatchaBasicRewardScreenState(ViewVortexManager& manager)
+    : BasicRewardScreenState(manager),
+      gatchaChestApi(CommonLocator::Global().TryGet<GatchaChestApi>()),
+      stock(CommonLocator::Global().TryGet<ClientStock>()),
+      playerLevelApi(CommonLocator::Global().TryGet<PlayerLevelApi>()) {}
+
+void GatchaBasicRewardScreenState::OnEventRegister(EventBuilder& events) {
+  events.AddListenerAsync(*this, &GatchaBasicRewardScreenState::HandleClaim);
+  events.AddListener(*this, &GatchaBasicRewardScreenState::OnClaimChest);
+}
+
+Task<> GatchaBasicRewardScreenState::OnTransitionIn(TransitionInfoPtr /*info*/) {
+  opening = false;
+  co_await BasicController().ShowChest();
+  co_await BasicController().Show();
+}
+
+Task<> GatchaBasicRewardScreenState::OnClaimReward(ClaimRewardEvent /*event*/) {
+  if (opening) {
+    co_return;
+  }
+  opening = true;
+  BasicController().SetupChestClaimButtonEvent();
+  BasicController().Clear();
+  const GatchaChest* next = gatchaChestApi ? gatchaChestApi->GetNextGatchaChest() : nullptr;
+  if (next == nullptr) {
+    // Nothing to open: say so, and let the next press go back.
+    co_await BasicController().ShowNoRewardsScreen();
+    co_await BasicController().Show();
+    co_return;
+  }
+  const GatchaChest chest = *next;
+  const std::optional<Reward> reward = co_await gatchaChestApi->ClaimGatchaChest(chest.Id);
+  if (!reward) {
+    ShowErrorToast(GatchaChestTexts::NotFound(chest.Id));
+    SwitchToPreviousCheckpoint();
+    co_return;
+  }
+  const auto definitions = CommonLocator::Global().TryGet<DefinitionSet>();
+  const GatchaChestDefinition* definition = definitions ? definitions->Find(chest.Definition) : nullptr;
+  Mirror(*reward, std::string(GatchaChestTexts::ClaimCausePrefix) + (definition ? definition->Name : ""));
+  co_await ShowReward(*reward);
+}
+
+void GatchaBasicRewardScreenState::Mirror(const Reward& reward, const std::string& cause) const {
+  if (stock) {
+    stock->GrantedWithRoom(reward.CurrencyTransactionDefinitions);
+  }
+  if (playerLevelApi && reward.Experience > 0) {
+    playerLevelApi->IncreaseExperience(reward.Experience, cause);
+  }
+  if (gatchaChestApi) {
+    for (const GatchaChest& chest : reward.Chests) {
+      gatchaChestApi->Add(chest);
+    }
+  }
+}
+
+void GatchaBasicRewardScreenState::OnClaimChest(const ClaimChestEvent& /*event*/) {
+  SwitchToPreviousCheckpoint();
+}
+
+// The quest screen.
+
+void QuestRewardScreenView::TransitionOut(const TransitionInfo& info) {
+  ARewardScreenView::TransitionOut(info);
+  if (const auto ads = CommonLocator::Global().TryGet<AdsManager>()) {
+    ads->ShowInterstitial("interstitial", "quest_claim");
+  }
+  if (auto* image = questGiverImage.Get()) {
+    image->Clear();
+  }
+}
+
+Task<> QuestRewardScreenViewController::OnTransitionIn(TransitionInfoPtr info) {
+  const auto data = std::dynamic_pointer_cast<QuestRewardScreenData>(TakeRewardScreenData(*info));
+  if (!data) {
+    Log::Error("Could not find QuestRewardScreenData from ITransitionInfo");
+    co_return;
+  }
+  auto* view = View();
+  if (view == nullptr) {
+    co_return;
+  }
+  if (view->title) {
+    const ITextsApi* texts = Texts();
+    if (data->RewardsTiersCount > 1) {
+      const std::vector<TextParameter> values{{"value", fmt::format("{}", data->RewardTierIndex + 1)},
+                                              {"max", fmt::format("{}", data->RewardsTiersCount)}};
+      view->title->SetText(texts ? texts->GetText(RewardScreenConstants::TEXT_QUEST_SCREEN_TITLE_TIERS, values)
+                                 : RewardScreenConstants::TEXT_QUEST_SCREEN_TITLE_TIERS);
+    } else {
+      view->title->SetText(texts ? texts->GetText(RewardScreenConstants::TEXT_QUEST_SCREEN_TITLE)
+                                 : RewardScreenConstants::TEXT_QUEST_SCREEN_TITLE);
+    }
+  }
+  co_await view->questGiverImage->SetImage(data->QuestGiverIconKey);
+  Detach(ARewardShowScreenViewController::OnTransitionIn(std::move(info)));
+}
+
+std::optional<Reward> QuestRewardScreenState::RetrieveReward(TransitionInfo& info) {
+  const RewardScreenDataPtr data = TakeRewardScreenData(info);
+  return data ? data->Reward : std::nullopt;
+}
+
+Task<> QuestRewardScreenState::OnClaimReward(ClaimRewardEvent event) {
+  RewardController().Clear();
+  const auto data = std::dynamic_pointer_cast<QuestRewardScreenData>(TakeRewardScreenData(*CurrentTransition()));
+  RewardScreenResultPtr result;
+  if (data && data->ReturnRewardData) {
+    auto quest = std::make_shared<QuestRewardScreenResult>();
+    quest->Reward = data->Reward;
+    quest->AdRewardBonusClaimed = data->AdRewardBonusClaimed;
+    quest->RewardSourcePosition = RewardController().RewardSourcePosition();
+    quest->RewardTierIndex = data->RewardTierIndex;
+    quest->SourceTransitionData = data->SourceTransitionData;
+    result = quest;
+  }
+  const bool firstCheckpoint = data && data->SwitchToFirstCheckpoint;
+  std::any handedBack = result ? std::any(result) : std::any();
+  if (event.ShowTrainReward) {
+    OpenGachaReveal(GachaRewardOpenEvent{.Reward = event.Reward,
+                                         .SkipCurrenciesCollectAnimation = true,
+                                         .ReturnToPreviousScreenData = result,
+                                         .ReturnToFirstCheckpoint = firstCheckpoint},
+                    std::move(handedBack), firstCheckpoint);
+  } else if (firstCheckpoint) {
+    SwitchToFirstCheckpoint(std::move(handedBack));
+  } else {
+    SwitchToPreviousCheckpoint(std::move(handedBack));
+  }
+  co_return;
+}
+
+// The level-up screen.
+
+void LevelUpRewardScreenView::TransitionOut(const TransitionInfo& info) {
+  ARewardScreenView::TransitionOut(info);
+  if (auto* text = levelTxt.Get()) {
+    text->SetText({});
+  }
+}
+
+void LevelUpRewardScreenViewController::SetLevel(std::int32_t level) {
+  if (auto* view = View(); view && view->levelTxt) {
+    view->levelTxt->SetText(fmt::format("{}", level));
+  }
+}
+
+Task<> LevelUpRewardScreenViewController::OnTransitionIn(TransitionInfoPtr info) {
+  if (auto* view = View(); view && view->title) {
+    view->title->SetText(Texts() ? Texts()->GetText(RewardScreenConstants::TEXT_LEVEL_UP_SCREEN_TITLE)
+                                 : RewardScreenConstants::TEXT_LEVEL_UP_SCREEN_TITLE);
+  }
+  co_await ARewardShowScreenViewController::OnTransitionIn(std::move(info));
+}
+
+std::int64_t LevelUpRewardOffer::RoomLeft() const {
+  const auto& warehouse = stock.TheWarehouse();
+  return warehouse ? CapacityLeft(*warehouse, stock.CapacityBonus()) : 0;
+}
+
+bool LevelUpRewardOffer::IsDue() const {
+  const auto& record = levels.Record();
+  if (!record || record->RewardReceived) {
+    return false;
+  }
+  return !refusedLevel || *refusedLevel != levels.Level() || RoomLeft() > roomAtRefusal;
+}
+
+void LevelUpRewardOffer::Refused() {
+  refusedLevel = levels.Level();
+  roomAtRefusal = RoomLeft();
+}
+
+LevelUpRewardScreenState::LevelUpRewardScreenState(ViewVortexManager& manager)
+    : ARewardScreenState(manager, std::make_unique<LevelUpRewardScreenViewController>()),
+      playerLevelApi(CommonLocator::Global().Get<PlayerLevelApi>()) {}
+
+std::optional<RewardTableDefinition> LevelUpRewardScreenState::GetCurrentLevelAdRewards() const {
+  const auto definitions = CommonLocator::Global().TryGet<DefinitionSet>();
+  const auto& record = playerLevelApi->Record();
+  if (!definitions || !record) {
+    return std::nullopt;
+  }
+  const PlayerLevelDefinition* chart = definitions->Find(record->DefinitionId);
+  const LevelDescriptor* level = chart ? chart->Levels.Find(playerLevelApi->Level()) : nullptr;
+  if (level == nullptr || level->AdBonusRewardDefinition.RewardRowDefinitions.empty()) {
+    return std::nullopt;
+  }
+  return level->AdBonusRewardDefinition;
+}
+
+Task<> LevelUpRewardScreenState::OnTransitionIn(TransitionInfoPtr info) {
+  reward.reset();
+  if (playerLevelApi) {
+    ClaimLevelUpRewardResult answer = co_await playerLevelApi->ClaimLevelUpReward();
+    if (answer.HasError()) {
+      Log::Error("Error claiming level up reward: " + answer.Error);
+      // The reward stays waiting; the main screen offers it again once the player has made room.
+      if (const auto offer = CommonLocator::Global().TryGet<LevelUpRewardOffer>()) {
+        offer->Refused();
+      }
+      ShowErrorToast(answer.Error);
+    }
+    reward = std::move(answer.Reward);
+  }
+  auto data = std::dynamic_pointer_cast<LevelUpRewardScreenData>(TakeRewardScreenData(*info));
+  if (!data) {
+    data = std::make_shared<LevelUpRewardScreenData>();
+    info->SetData(RewardScreenDataPtr(data));
+  }
+  data->Reward = reward;
+  data->Level = playerLevelApi ? playerLevelApi->Level() : 0;
+  data->AdPlacement = RewardScreenConstants::LEVEL_UP_AD_PLACEMENT;
+  data->AdRewardBonusDefinition = playerLevelApi ? GetCurrentLevelAdRewards() : std::nullopt;
+  LevelController().SetLevel(data->Level);
+  co_await ARewardScreenState::OnTransitionIn(std::move(info));
+}
+
+std::optional<Reward> LevelUpRewardScreenState::RetrieveReward(TransitionInfo& /*info*/) {
+  return reward;
+}
+
+Task<> LevelUpRewardScreenState::OnClaimReward(ClaimRewardEvent event) {
+  RewardController().Clear();
+  const auto data = std::dynamic_pointer_cast<LevelUpRewardScreenData>(TakeRewardScreenData(*CurrentTransition()));
+  auto result = std::make_shared<RewardScreenResult>();
+  if (data) {
+    result->Reward = data->Reward;
+    result->AdRewardBonusClaimed = data->AdRewardBonusClaimed;
+  }
+  result->RewardSourcePosition = RewardController().RewardSourcePosition();
+  if (data && data->AdRewardBonusClaimed && playerLevelApi) {
+    const ClaimLevelUpBonusRewardResult bonus = co_await playerLevelApi->ClaimLevelUpBonusReward();
+    if (bonus.HasError()) {
+      // What was shown with the bonus is not what the player got: hand back the reward without it.
+      ShowErrorToast(bonus.Error);
+      result->Reward = reward;
+      result->AdRewardBonusClaimed = false;
+    }
+  }
+  const RewardScreenResultPtr handedBack = result;
+  if (event.ShowTrainReward) {
+    OpenGachaReveal(
+        GachaRewardOpenEvent{
+            .Reward = event.Reward, .SkipCurrenciesCollectAnimation = true, .ReturnToPreviousScreenData = handedBack},
+        handedBack, false);
+    co_return;
+  }
+  if (adsManager) {
+    Ref<LevelUpRewardScreenState> self = *this;
+    adsManager->ShowInterstitial("interstitial", "level_up", [self, handedBack](bool /*shown*/) {
+      if (auto* state = self.Get()) {
+        state->SwitchToPreviousCheckpoint(handedBack);
+      }
+    });
+  } else {
+    SwitchToPreviousCheckpoint(handedBack);
+  }
+}
+
+}  // namespace Tavrin::Lumex
