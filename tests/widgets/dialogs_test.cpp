@@ -291,9 +291,9 @@ TEST_F(DialogTest, AStyleChangerDrawsAPriceByWhetherItCanBePaid) {
   auto& style = *row.textStyleChanger;
   style.SwitchColorState(TextStyleStates::Error);
   EXPECT_EQ(row.textRight->Item().Text("textStyle"), "Error");
-  style.SwitchColorState(TextStyleStates::PrimaryDefault);
+  style.SwitchColorState(TextStyleStates::SecondaryDefault);
   EXPECT_EQ(row.textRight->Item().Text("textStyle"), "Error");
-  EXPECT_THAT(ui.problems.Take(), ElementsAre(testing::HasSubstr("There is no colour state PrimaryDefault")));
+  EXPECT_THAT(ui.problems.Take(), ElementsAre(testing::HasSubstr("There is no colour state SecondaryDefault")));
   style.stylesData.insert(style.stylesData.begin(), {"Sparkling", TextStyleStates::Success});
   style.SwitchColorState(TextStyleStates::Success);
   EXPECT_EQ(row.textRight->Item().Text("textStyle"), "Error");

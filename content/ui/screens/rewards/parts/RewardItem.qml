@@ -1,15 +1,16 @@
 import QtQuick
 import Lumex
 
-// One part of a reward on its card, hidden until its animator's "Show" pops it in.
+// One part of a reward on its card, hidden until its animator's "Show" pops it in. What an item declares inside it
+// stands on the card.
 Item {
     id: item
     property alias animator: animator
-    property alias card: card
-    default property alias content: card.data
 
     width: 210
     height: 250
+    opacity: shown
+    scale: 0.7 + 0.3 * shown
 
     StateAnimator {
         id: animator
@@ -27,9 +28,7 @@ Item {
     readonly property real shown: animator.state === "Hidden" ? 0 : animator.state === "Show" ? animator.progress : 1
 
     Card {
-        id: card
+        z: -1
         anchors.fill: parent
-        opacity: item.shown
-        scale: 0.7 + 0.3 * item.shown
     }
 }
