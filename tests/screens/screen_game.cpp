@@ -130,7 +130,6 @@ ScreenGame::ScreenGame(const SaveEdit& edit)
   locator.Register(ui.pool);
   locator.Register(ui.dialogs);
   locator.Register(ui.toasts);
-  locator.Register(std::make_shared<LevelUpRewardOffer>(*levelApi, *stock));
 
   screens = std::make_unique<ViewProvider>(ui.pool, ui.canvas.CreateChild("Screens"));
   windows = std::make_unique<ViewProvider>(ui.pool, ui.canvas.CreateChild("Windows"));

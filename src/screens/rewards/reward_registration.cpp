@@ -1,5 +1,6 @@
 #include "screens/rewards/reward_registration.h"
 
+#include "framework/common_locator.h"
 #include "screens/rewards/reward_screens.h"
 
 namespace Tavrin::Lumex {
@@ -24,6 +25,7 @@ void RegisterRewardScreens(ViewVortexManager& navigation) {
   navigation.RegisterDisplayable<GatchaBasicRewardScreenState>(options);
   navigation.RegisterDisplayable<QuestRewardScreenState>(options);
   navigation.RegisterDisplayable<LevelUpRewardScreenState>(options);
+  CommonLocator::Global().TryRegister<LevelUpRewardOffer>([] { return std::make_shared<LevelUpRewardOffer>(); });
 }
 
 }  // namespace Tavrin::Lumex

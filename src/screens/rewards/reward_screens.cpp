@@ -227,6 +227,10 @@ void LevelUpRewardScreenViewController::SetLevel(std::int32_t level) {
 }
 
 Task<> LevelUpRewardScreenViewController::OnTransitionIn(TransitionInfoPtr info) {
+  // Opened without data, the screen presents the waiting reward as it does with empty data.
+  if (!TakeRewardScreenData(*info)) {
+    info->SetData(RewardScreenDataPtr(std::make_shared<LevelUpRewardScreenData>()));
+  }
   if (auto* view = View(); view && view->title) {
     view->title->SetText(Texts() ? Texts()->GetText(RewardScreenConstants::TEXT_LEVEL_UP_SCREEN_TITLE)
                                  : RewardScreenConstants::TEXT_LEVEL_UP_SCREEN_TITLE);
@@ -235,20 +239,22 @@ Task<> LevelUpRewardScreenViewController::OnTransitionIn(TransitionInfoPtr info)
 }
 
 std::int64_t LevelUpRewardOffer::RoomLeft() const {
-  const auto& warehouse = stock.TheWarehouse();
-  return warehouse ? CapacityLeft(*warehouse, stock.CapacityBonus()) : 0;
+  const auto stock = CommonLocator::Global().TryGet<ClientStock>();
+  const auto& warehouse = stock ? stock->TheWarehouse() : nullptr;
+  return warehouse ? CapacityLeft(*warehouse, stock->CapacityBonus()) : 0;
 }
 
 bool LevelUpRewardOffer::IsDue() const {
-  const auto& record = levels.Record();
-  if (!record || record->RewardReceived) {
+  const auto levels = CommonLocator::Global().TryGet<PlayerLevelApi>();
+  if (!levels || !levels->Record() || levels->Record()->RewardReceived) {
     return false;
   }
-  return !refusedLevel || *refusedLevel != levels.Level() || RoomLeft() > roomAtRefusal;
+  return !refusedLevel || *refusedLevel != levels->Level() || RoomLeft() > roomAtRefusal;
 }
 
 void LevelUpRewardOffer::Refused() {
-  refusedLevel = levels.Level();
+  const auto levels = CommonLocator::Global().TryGet<PlayerLevelApi>();
+  refusedLevel = levels ? levels->Level() : 0;
   roomAtRefusal = RoomLeft();
 }
 

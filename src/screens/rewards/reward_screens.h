@@ -133,10 +133,11 @@ class LevelUpRewardScreenViewController : public RewardScreenViewController<Leve
 
 // Decides when the main screen opens the level-up reward: while the reached level's reward waits, unless the server
 // refused it (a full warehouse) and the warehouse has gained no room since, so that the player can make room first.
+// The reward screens register one in the common locator; it reads the player level and the stock from there.
+//
+//   if (const auto offer = CommonLocator::Global().TryGet<LevelUpRewardOffer>(); offer && offer->IsDue()) { ... }
 class LevelUpRewardOffer {
  public:
-  LevelUpRewardOffer(PlayerLevelApi& levels, ClientStock& stock) : levels(levels), stock(stock) {}
-
   bool IsDue() const;
   // The level-up screen tells of a refused claim.
   void Refused();
@@ -144,8 +145,6 @@ class LevelUpRewardOffer {
  private:
   std::int64_t RoomLeft() const;
 
-  PlayerLevelApi& levels;
-  ClientStock& stock;
   std::optional<std::int32_t> refusedLevel;
   std::int64_t roomAtRefusal = 0;
 };

@@ -43,8 +43,9 @@ ScreenGame::SaveEdit LevelReached(std::int32_t experience, boost::json::array ro
 }
 
 struct LevelUpReward : testing::Test {
-  void Open(std::shared_ptr<LevelUpRewardScreenData> data = std::make_shared<LevelUpRewardScreenData>()) {
-    game.navigation->ShowDisplayable("LevelUpRewardScreenState", RewardScreenDataPtr(data));
+  // As the main map opens it: without data.
+  void Open(std::any data = {}) {
+    game.navigation->ShowDisplayable("LevelUpRewardScreenState", std::move(data));
     game.Settle(90);
   }
   LevelUpRewardScreenView& View() {
@@ -98,7 +99,7 @@ TEST_F(LevelUpReward, AWatchedBonusIsClaimedOnClaimAndAFailedOneIsNotHandedBackA
   auto watched = std::make_shared<LevelUpRewardScreenData>();
   watched->AdRewardBonusClaimed = true;
   const std::int32_t coins = Balance(Coins);
-  Open(watched);
+  Open(RewardScreenDataPtr(watched));
   EXPECT_FALSE(View().watchAdButton->Object().ActiveSelf()) << "a bonus is taken once";
   game.Tap(*View().claimButton);
   EXPECT_EQ(Balance(Coins), coins + 200 + 100);
@@ -112,7 +113,7 @@ TEST(LevelUpRewardRefused, AFullWarehouseKeepsTheRewardWaitingAndItIsOfferedAgai
   ScreenGame game{LevelReached(0, {CurrencyRow(Coal, 50)}, 150)};
   LevelUpRewardOffer& offer = *CommonLocator::Global().Get<LevelUpRewardOffer>();
   ASSERT_TRUE(offer.IsDue());
-  game.navigation->ShowDisplayable("LevelUpRewardScreenState", LevelUpRewardScreenData{});
+  game.navigation->ShowDisplayable("LevelUpRewardScreenState", {});
   game.Settle(60);
   EXPECT_EQ(game.Displayed(), "MainMapStandIn") << "nothing to show, and back to the map";
   EXPECT_EQ(game.LastToast(), std::string(NotEnoughSpaceInWarehouse));
