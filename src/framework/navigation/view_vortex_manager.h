@@ -48,7 +48,6 @@ class ViewVortexManager final : public Lifetime {
                                               }});
   }
   void RegisterDisplayable(DisplayableDefinition definition);
-  bool IsRegistered(const std::string& name) const { return Find(name) != nullptr; }
 
   template <std::derived_from<Displayable> T>
   void RegisterLoadingDisplayable() {
