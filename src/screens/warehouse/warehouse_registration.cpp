@@ -7,7 +7,6 @@ namespace Tavrin::Lumex {
 void AddWarehouseScreenBehaviours(BehaviourTypes& types) {
   types.Add<WarehouseResourceWidget>("WarehouseResourceWidget");
   types.Add<WarehouseInventoryWidget>("WarehouseInventoryWidget");
-  types.Add<InfoMaxLevel>("InfoMaxLevel");
   types.Add<WarehouseInfoWidget>("WarehouseInfoWidget", {"upgradeButtonTextStyleChanger", "maxLevelInfoButton"});
   types.Add<WarehouseView>("WarehouseView");
   types.Add<ResourceDetailView>("ResourceDetailView");

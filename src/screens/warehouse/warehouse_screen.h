@@ -22,6 +22,7 @@
 #include "model/common/game_analytics.h"
 #include "sdk/texts.h"
 #include "widgets/confirmation_dialog.h"
+#include "widgets/destination_cards.h"
 #include "widgets/dialog_manager.h"
 #include "widgets/screen_events.h"
 #include "widgets/sections_button.h"
@@ -118,13 +119,6 @@ class WarehouseInventoryWidget : public Behaviour {
   std::map<Id, Ref<WarehouseResourceWidget>> resourceWidgets;
 };
 BOOST_DESCRIBE_STRUCT(WarehouseInventoryWidget, (), (currenciesInInventoryIds, resourcesContainer))
-
-// The note shown in place of the upgrade at the last level.
-class InfoMaxLevel : public Behaviour {
- public:
-  Ref<Label> label;
-};
-BOOST_DESCRIBE_STRUCT(InfoMaxLevel, (), (label))
 
 class WarehouseInfoWidget : public Behaviour {
  public:
