@@ -50,7 +50,7 @@ std::string EnglishTexts::FormatTime(TimeSpan span) const {
   return FormatTimer(span);
 }
 
-ScreenGame::ScreenGame(const SaveEdit& edit)
+ScreenGame::ScreenGame(const SaveEdit& edit, HostOptions options)
     : environment{.Files = RealFileSystem(),
                   .SaveFolder = save.Path(),
                   .DefinitionFolders = {ContentFolder() / "definitions"},
@@ -61,7 +61,8 @@ ScreenGame::ScreenGame(const SaveEdit& edit)
                   .UserUniqueId = "screens-player",
                   .ClientVersion = "1.0.0",
                   .ApplicationVersion = "1.0.0",
-                  .MachineName = "screens"} {
+                  .MachineName = "screens"},
+      ui(std::move(options)) {
   CommonLocator::Global().Clear();
   ui.behaviours.Add<StandInView>("StandInView");
   ui.catalog.AddFolder(Tavrin::Testing::FixtureFolder() / "screens" / "content");
@@ -131,8 +132,13 @@ ScreenGame::ScreenGame(const SaveEdit& edit)
   locator.Register(ui.dialogs);
   locator.Register(ui.toasts);
 
-  screens = std::make_unique<ViewProvider>(ui.pool, ui.canvas.CreateChild("Screens"));
-  windows = std::make_unique<ViewProvider>(ui.pool, ui.canvas.CreateChild("Windows"));
+  // Windows over screens, dialogs and toasts over both.
+  auto& windowLayer = ui.canvas.CreateChild("Windows");
+  auto& screenLayer = ui.canvas.CreateChild("Screens");
+  screenLayer.SetAsFirstSibling();
+  windowLayer.SetSiblingIndex(1);
+  screens = std::make_unique<ViewProvider>(ui.pool, screenLayer);
+  windows = std::make_unique<ViewProvider>(ui.pool, windowLayer);
   navigation = std::make_unique<ViewVortexManager>(ui.loop, mainThread, screens.get(), windows.get(), &ui.backButtons);
   navigation->Initialize();
   navigation->RegisterDisplayable<MainMapStandIn>({.CheckpointOptions = {.IsFirstCheckpoint = true}});

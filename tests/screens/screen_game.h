@@ -85,7 +85,7 @@ class ScreenGame {
   // Edits the new player's save before the game starts on it: each function gets one table's JSON.
   using SaveEdit = std::function<void(const std::string& table, boost::json::object& json)>;
 
-  explicit ScreenGame(const SaveEdit& edit = {});
+  explicit ScreenGame(const SaveEdit& edit = {}, HostOptions options = {});
   ~ScreenGame();
 
   // Runs frames until the navigation and the requests have settled.

@@ -8,7 +8,7 @@ void AddWarehouseScreenBehaviours(BehaviourTypes& types) {
   types.Add<WarehouseResourceWidget>("WarehouseResourceWidget");
   types.Add<WarehouseInventoryWidget>("WarehouseInventoryWidget");
   types.Add<WarehouseInfoWidget>("WarehouseInfoWidget", {"upgradeButtonTextStyleChanger", "maxLevelInfoButton"});
-  types.Add<WarehouseView>("WarehouseView");
+  types.Add<WarehouseView>("WarehouseView", {"currencyWidgetController"});
   types.Add<ResourceDetailView>("ResourceDetailView");
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/scene/scene_object.h"
 #include "framework/common_locator.h"
+#include "framework/navigation/view_vortex_manager.h"
 #include "kernel/log.h"
 #include "model/level/level_helper.h"
 #include "model/warehouse/warehouse.h"
@@ -285,6 +286,7 @@ std::vector<TextRowData> WarehouseDialogHelper::GetRightSideTextData(const Wareh
 
 Task<> WarehouseViewController::OnSetup() {
   services = WarehouseServices::Resolve();
+  currencyWidgetsManager = CommonLocator::Global().TryGet<CurrencyWidgetsManager>();
   co_return;
 }
 
@@ -298,6 +300,18 @@ Task<> WarehouseViewController::OnTransitionIn(TransitionInfoPtr /*info*/) {
   InitializeHelpers();
   WarehouseView* view = View();
   view->warehouseInventoryWidget->Init(Events(), services);
+  if (WidgetController* topBar = view->currencyWidgetController.Get()) {
+    co_await topBar->UpdateWidgets();
+    view = View();
+    if (view == nullptr) {
+      co_return;
+    }
+    if (currencyWidgetsManager) {
+      currencyWidgetsManager->RegisterWidgetController(*topBar, Events());
+    } else {
+      topBar->Setup(Events());
+    }
+  }
   EventBuilder* events = &Events();
   view->closeButton->AddEventTrigger([events] { events->FireEvent(ScreenCloseEvent{}); });
   view->infoWidget->upgradeButton->AddEventTrigger([events] { events->FireEvent(WarehouseScreenUpgradeEvent{}); });
@@ -308,8 +322,20 @@ Task<> WarehouseViewController::OnTransitionOut(TransitionInfoPtr /*info*/) {
   if (WarehouseView* view = View()) {
     view->warehouseInventoryWidget->ClearResourceWidgets();
     view->infoWidget->upgradeButton->Clear();
+    if (WidgetController* topBar = view->currencyWidgetController.Get(); topBar && currencyWidgetsManager) {
+      currencyWidgetsManager->Clear();
+      currencyWidgetsManager->UnregisterWidgetController(*topBar);
+    }
   }
   co_return;
+}
+
+Task<> WarehouseViewController::UpdateCurrencyWidgetManager() {
+  if (currencyWidgetsManager) {
+    co_await currencyWidgetsManager->Refresh();
+  } else if (WarehouseView* view = View(); view && view->currencyWidgetController) {
+    co_await view->currencyWidgetController->UpdateWidgets();
+  }
 }
 
 void WarehouseViewController::OnBackButton() {
@@ -388,6 +414,7 @@ Task<> WarehouseState::RefreshWidget(Id currencyDefinitionId) {
   }
   co_await ViewController().ShowResource(balance, *definition);
   ViewController().SetGeneralInfo();
+  co_await ViewController().UpdateCurrencyWidgetManager();
 }
 
 void WarehouseState::OnResourceDetailWindowOpenEvent(const ResourceDetailWindowOpenEvent& event) {
@@ -403,7 +430,16 @@ void WarehouseState::OnCloseEvent(const ScreenCloseEvent& /*event*/) {
 }
 
 void WarehouseState::OnShopScreenEvent(const ShopScreenOpenEvent& event) {
-  ShowDisplayable("ShopScreenState", ShopScreenArguments{event.ScreenType, event.DefinitionName});
+  OpenShop(ShopScreenArguments{event.ScreenType, event.DefinitionName}, {});
+}
+
+void WarehouseState::OpenShop(ShopScreenArguments arguments, const std::string& refusal) {
+  static constexpr const char* Shop = "ShopScreenState";
+  if (Navigation().IsRegistered(Shop)) {
+    ShowDisplayable(Shop, std::move(arguments));
+  } else if (!refusal.empty() && services.toastManager) {
+    services.toastManager->ShowToast(services.Text(refusal), ToastType::Default);
+  }
 }
 
 void WarehouseState::OnUpgradeWarehouseEvent(const WarehouseScreenUpgradeEvent& /*event*/) {
@@ -457,7 +493,7 @@ Task<> WarehouseState::OnUpgradeWarehouseConfirm() {
     if (services.dialogManager) {
       services.dialogManager->Hide();
     }
-    ShowDisplayable("ShopScreenState", ShopScreenArguments{.ShopScreenType = "Gold"});
+    OpenShop(ShopScreenArguments{.ShopScreenType = "Gold"}, answer.Error);
     co_return;
   }
   const auto& warehouse = services.warehouseApi->Stock().TheWarehouse();
@@ -477,6 +513,7 @@ Task<> WarehouseState::OnUpgradeWarehouseConfirm() {
     upgraded.PlayerLevel = services.PlayerLevel();
     services.analyticsService->Send(std::move(upgraded));
   }
+  co_await ViewController().UpdateCurrencyWidgetManager();
   for (const CurrencyTransactionDefinition& entry : row.UpgradePrice) {
     const Currency balance = services.currencyApi->Balances().Get(entry.DefinitionId());
     const CurrencyDefinition* currency = services.FindCurrency(balance.CurrencyDefinitionId);

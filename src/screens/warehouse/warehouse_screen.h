@@ -28,6 +28,7 @@
 #include "widgets/sections_button.h"
 #include "widgets/text_style_changer.h"
 #include "widgets/toast_manager.h"
+#include "widgets/top_bar/currency_widgets_manager.h"
 
 namespace Tavrin::Lumex {
 
@@ -187,11 +188,14 @@ class WarehouseView : public GameView {
  public:
   Ref<UIButton> closeButton;
   Ref<WarehouseInfoWidget> infoWidget;
+  // The screen's top-bar currencies.
+  Ref<WidgetController> currencyWidgetController;
   // Shown while the inventory holds no widget.
   Ref<SceneObject> generalInfo;
   Ref<WarehouseInventoryWidget> warehouseInventoryWidget;
 };
-BOOST_DESCRIBE_STRUCT(WarehouseView, (), (closeButton, infoWidget, generalInfo, warehouseInventoryWidget))
+BOOST_DESCRIBE_STRUCT(WarehouseView, (),
+                      (closeButton, infoWidget, currencyWidgetController, generalInfo, warehouseInventoryWidget))
 
 class WarehouseViewController : public ViewController<WarehouseView> {
  public:
@@ -199,6 +203,8 @@ class WarehouseViewController : public ViewController<WarehouseView> {
   Task<> ShowResource(Currency balance, CurrencyDefinition definition);
   void SetGeneralInfo();
   void InitializeHelpers();
+  // Brings the top bar's counters to the balances.
+  Task<> UpdateCurrencyWidgetManager();
   WarehouseInfoWidgetHelper* InfoWidgetHelper() const { return infoWidgetHelper.get(); }
 
   void OnBackButton() override;
@@ -211,6 +217,7 @@ class WarehouseViewController : public ViewController<WarehouseView> {
 
  private:
   WarehouseServices services;
+  std::shared_ptr<CurrencyWidgetsManager> currencyWidgetsManager;
   std::unique_ptr<WarehouseInfoWidgetHelper> infoWidgetHelper;
 };
 
@@ -239,6 +246,8 @@ class WarehouseState : public Displayable {
   Task<> RefreshWidget(Id currencyDefinitionId);
   Task<> ShowUpgradeDialog();
   Task<> OnUpgradeWarehouseConfirm();
+  // The shop's tab, or, while the shop is not part of the game, the refusal as a toast.
+  void OpenShop(ShopScreenArguments arguments, const std::string& refusal);
 
   WarehouseServices services;
   std::optional<ResourceDetailData> resourceDetailData;

@@ -10,7 +10,8 @@ Item {
 
     Script {
         type: "WarehouseView"
-        fields: ({ closeButton: close, infoWidget: info, generalInfo: empty, warehouseInventoryWidget: inventory })
+        fields: ({ closeButton: close, infoWidget: info, currencyWidgetController: topBar, generalInfo: empty,
+                   warehouseInventoryWidget: inventory })
     }
 
     Rectangle {
@@ -156,6 +157,7 @@ Item {
             id: holdingsTitle
             x: Theme.spacing
             y: Theme.spacing
+            width: parent.width - 2 * Theme.spacing
             text: "In store"
         }
         Flow {
@@ -180,6 +182,15 @@ Item {
             color: Theme.muted
             text: "The warehouse is empty. Send trains to the mines to fill it."
         }
+    }
+
+    CurrencyBar {
+        id: topBar
+        objectName: "CurrencyWidgets"
+        currencies: [10, 9]
+        anchors.right: close.left
+        anchors.rightMargin: Theme.spacing
+        anchors.verticalCenter: close.verticalCenter
     }
 
     IconButton {
