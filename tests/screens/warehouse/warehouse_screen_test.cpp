@@ -179,3 +179,24 @@ TEST(WarehouseScreenShort, AnUpgradeThePlayerCannotPayIsOfferedAndItsConfirmLead
 
 }  // namespace
 }  // namespace Tavrin::Lumex
+
+namespace Tavrin::Lumex {
+namespace {
+
+TEST(WarehouseScreenBack, TheBackKeyClosesTheWindowThenTheScreen) {
+  Testing::ScreenGame game{Holding(1000)};
+  game.navigation->ShowDisplayable("WarehouseState", WarehouseScreenOpenEvent{});
+  game.Settle();
+  auto& view = ViewOf(game.DisplayedAs<WarehouseState>());
+  game.Tap(*view.warehouseInventoryWidget->WidgetOf(Coal)->infoButton);
+  ASSERT_EQ(game.Displayed(), "ResourceDetailState");
+  game.ui.host.Pointer().Back();
+  game.Settle();
+  ASSERT_EQ(game.Displayed(), "WarehouseState");
+  game.ui.host.Pointer().Back();
+  game.Settle();
+  EXPECT_EQ(game.Displayed(), "MainMapStandIn");
+}
+
+}  // namespace
+}  // namespace Tavrin::Lumex
