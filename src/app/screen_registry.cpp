@@ -4,6 +4,8 @@
 #include "screens/main_map/main_state.h"
 #include "screens/map_loading/map_loading_state.h"
 #include "screens/mine/mine_screen.h"
+#include "screens/rewards/reward_registration.h"
+#include "screens/warehouse/warehouse_registration.h"
 
 namespace Tavrin::Lumex {
 
@@ -28,6 +30,8 @@ std::string RegisterScreens(ViewVortexManager& navigation) {
 
 void AddScreenBehaviours(BehaviourTypes& types) {
   AddLoadingBehaviours(types);
+  AddWarehouseScreenBehaviours(types);
+  AddRewardScreenBehaviours(types);
 }
 
 }  // namespace Tavrin::Lumex
