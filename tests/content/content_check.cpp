@@ -16,6 +16,7 @@
 #include "framework/data_table.h"
 #include "framework/game_configuration.h"
 #include "model/achievements/achievement.h"
+#include "model/battle_pass/battle_pass.h"
 #include "model/branch_office/branch_office.h"
 #include "model/construction/construction.h"
 #include "model/currency/currency.h"
@@ -181,6 +182,9 @@ class ContentChecker {
     Load<FortuneWheelDefinition>("FortuneWheelDefinitions");
     Load<MegaBoxDefinition>("MegaBoxDefinitions");
     Load<DailyLoginDefinition>("DailyLoginDefinitions");
+    Load<BattlePassDefinition>("BattlePassDefinitions");
+    Load<BattlePassScheduleDefinition>("BattlePassScheduleDefinitions");
+    Load<BattlePassSpeedupDefinition>("BattlePassSpeedupDefinitions");
     Load<AchievementDefinition>("AchievementDefinitions");
     Load<QuestStationDefinition>("QuestStationDefinitions");
     Load<ConstructionDefinition>("ConstructionDefinitions");
@@ -499,6 +503,45 @@ class ContentChecker {
     }
   }
 
+  // A new player starts on season 4; every season earns the points that trips grant, has stages to earn, and ends
+  // before the schedule starts the next one.
+  void CheckBattlePass() {
+    ExpectIds<BattlePassDefinition>("BattlePassDefinitions.json", {FirstBattlePassDefinitionId});
+    if (All<BattlePassScheduleDefinition>().empty() || All<BattlePassSpeedupDefinition>().empty()) {
+      Fail("BattlePassScheduleDefinitions.json", "the battle pass needs a schedule and a speed-up offer");
+    }
+    for (const auto& schedule : All<BattlePassScheduleDefinition>()) {
+      if (schedule->Interval <= TimeSpan()) {
+        Fail(fmt::format("BattlePassScheduleDefinitions.json, record {}, Interval", schedule->Id),
+             "seasons must repeat after a positive interval");
+      }
+      for (const auto& season : All<BattlePassDefinition>()) {
+        if (season->Duration + season->DownTime > schedule->Interval) {
+          Fail(fmt::format("BattlePassDefinitions.json, record {}, Duration", season->Id),
+               fmt::format("the season and its down time outlast schedule {}'s interval", schedule->Id));
+        }
+      }
+    }
+    for (const auto& season : All<BattlePassDefinition>()) {
+      const std::string where = fmt::format("BattlePassDefinitions.json, record {}", season->Id);
+      if (season->PointsCurrencyDefinition.DefinitionId != BattlePassPointsCurrencyId) {
+        Fail(where + ", PointsCurrencyDefinition",
+             fmt::format("trips grant pass points as currency {}", BattlePassPointsCurrencyId));
+      }
+      if (season->NextBattlePassDefinition.IsEmpty()) {
+        Fail(where + ", NextBattlePassDefinition", "every season leads to another, or the pass stops");
+      }
+      if (season->StageDefinitions.empty()) {
+        Fail(where + ", StageDefinitions", "a season needs stages");
+      }
+      for (const auto& stage : season->StageDefinitions) {
+        if (stage.RequiredBattlePassPoints < 1) {
+          Fail(where + ", StageDefinitions", "every stage takes at least one point");
+        }
+      }
+    }
+  }
+
   // Rows numbered by `level` must run 1, 2, 3 ... in order.
   template <typename Rows, typename LevelOf>
   void ExpectUnbroken(const std::string& where, const Rows& rows, LevelOf levelOf) {
@@ -546,6 +589,7 @@ class ContentChecker {
            fmt::format("every day of the week has its box; {} days have one", weekdays.size()));
     }
 
+    CheckBattlePass();
     for (const auto& currency : All<CurrencyDefinition>()) {
       const auto* sell = Find<CurrencyDefinition>(currency->SellPrice.DefinitionId());
       if (currency->IsResource() && (sell == nullptr || sell->IsResource() || currency->SellPrice.Amount <= 0)) {

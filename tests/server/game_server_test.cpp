@@ -8,6 +8,7 @@
 #include "base/paths.h"
 #include "framework/faulty_file_system.h"
 #include "kernel/random.h"
+#include "model/battle_pass/battle_pass.h"
 #include "model/branch_office/branch_office.h"
 #include "model/construction/construction_messages.h"
 #include "model/currency/currency.h"
@@ -147,7 +148,7 @@ TEST_F(GameServerTest, AnswersEveryWiredServiceAndRefusesTheOthersOnce) {
   const auto server = Start();
   EXPECT_THAT(server->Dispatcher().RegisteredServiceIds(),
               testing::ElementsAre(1, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 15, 17, 21, 22, 24, 25, 26, 33, 40, 41, 50, 51,
-                                   101, 104, 105, 106, 107, 109));
+                                   88, 101, 104, 105, 106, 107, 109));
 
   struct Case {
     ServiceId Service;
@@ -185,7 +186,8 @@ TEST_F(GameServerTest, FindsEveryTableAsTheLastAnsweredRequestLeftIt) {
              {RefineryActions::ServiceId, RefineryActions::LoadRefineries},
              {BranchOfficeActions::ServiceId, BranchOfficeActions::LoadBranchOffices},
              {QuestStationActions::ServiceId, QuestStationActions::LoadQuestStations},
-             {ConstructionActions::ServiceId, ConstructionActions::LoadConstructions}}) {
+             {ConstructionActions::ServiceId, ConstructionActions::LoadConstructions},
+             {BattlePassActions::ServiceId, BattlePassActions::Load}}) {
       answers.push_back(Answer(server, service, action));
     }
     return answers;
@@ -210,6 +212,7 @@ TEST_F(GameServerTest, FindsEveryTableAsTheLastAnsweredRequestLeftIt) {
   EXPECT_THAT(savedBefore, testing::Contains(testing::Key("ConstructionsTable.json")));
   EXPECT_THAT(savedBefore, testing::Contains(testing::Key("BranchOfficesTable.json")));
   EXPECT_THAT(savedBefore, testing::Contains(testing::Key("DebugSettingsTable.json")));
+  EXPECT_THAT(savedBefore, testing::Contains(testing::Key("BattlePassTable.json")));
 
   const auto restarted = Start();
   EXPECT_NE(restarted->Session().SessionId, sessionBefore);

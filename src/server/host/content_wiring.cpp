@@ -1,6 +1,7 @@
 #include "server/host/content_wiring.h"
 
 #include "model/achievements/achievement.h"
+#include "model/battle_pass/battle_pass.h"
 #include "model/branch_office/branch_office.h"
 #include "model/construction/construction.h"
 #include "model/currency/currency.h"
@@ -62,6 +63,9 @@ DefinitionCatalog GameDefinitions(const DefinitionFolders& folders) {
       .Add<FortuneWheelDefinition>("FortuneWheelDefinitions")
       .Add<MegaBoxDefinition>("MegaBoxDefinitions")
       .Add<DailyLoginDefinition>("DailyLoginDefinitions")
+      .Add<BattlePassDefinition>("BattlePassDefinitions")
+      .Add<BattlePassScheduleDefinition>("BattlePassScheduleDefinitions")
+      .Add<BattlePassSpeedupDefinition>("BattlePassSpeedupDefinitions")
       .Add<AchievementDefinition>("AchievementDefinitions")
       .Add<QuestStationDefinition>("QuestStationDefinitions")
       .Add<ConstructionDefinition>("ConstructionDefinitions")

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "server/host/achievement_wiring.h"
+#include "server/host/battle_pass_wiring.h"
 #include "server/host/branch_office_wiring.h"
 #include "server/host/construction_wiring.h"
 #include "server/host/content_wiring.h"
@@ -63,6 +64,7 @@ class GameServer {
   FortuneWheelWiring FortuneWheels{parts, Economy, Levels};
   MegaBoxWiring MegaBoxes{parts, Economy, Levels, Maps};
   DailyLoginWiring DailyLogins{parts, Economy, Levels};
+  BattlePassWiring BattlePasses{parts, Economy, Levels};
   ResourceGeneratorWiring ResourceGenerators{parts, Economy};
   AchievementWiring Achievements{parts, Economy};
   QuestStationWiring QuestStations{parts, Economy, Trains, Maps, Levels};
