@@ -1,5 +1,7 @@
 #include "server/reward/reward_distributor.h"
 
+#include <set>
+
 #include <gmock/gmock.h>
 
 #include "server_world.h"
@@ -43,8 +45,8 @@ class RewardDistributorTest : public testing::Test {
   Xoshiro256p random{5};
   ExperienceDistributor experience{levels, world.trains, world.definitions, random};
   TrainCreator creator{world.trains, world.definitions, random};
-  RewardDistributor rewards{world.teller, world.keeper, experience,        world.definitions,
-                            &creator,     &maps,        &world.dispatchers};
+  RewardDistributor rewards{world.teller,       world.keeper, experience, world.definitions, &creator, &maps,
+                            &world.dispatchers, nullptr,      &random};
   Context context = world.NewContext();
 };
 
@@ -73,6 +75,57 @@ TEST_F(RewardDistributorTest, AStoresChangeListGivesAnotherTrainOfTheRarityInste
   EXPECT_EQ(world.Balance(Gold), 0);
 }
 
+TEST_F(RewardDistributorTest, ARarityRowDrawsADroppableTrainOfThatRarityNameOnThePlayersMaps) {
+  world.definitions.Put(TrainRarityDefinition{.Id = 50, .Name = "Rare"});
+  world.definitions.Put(TrainRarityDefinition{.Id = 51, .Name = "Rare"});
+  for (auto [id, rarity, map, drop] :
+       {std::tuple{Id{210}, Id{50}, Id{800}, 1.0F}, std::tuple{Id{211}, Id{51}, Id{800}, 0.0F},
+        std::tuple{Id{212}, Id{51}, Id{800}, 0.5F}, std::tuple{Id{213}, Id{50}, Id{801}, 1.0F}}) {
+    TrainDefinition train;
+    train.Id = id;
+    train.MapDefinitionId = map;
+    train.RarityDefinitionId = rarity;
+    train.StatusDefinitionId = 310;
+    train.DropRateFromCrate = drop;
+    world.definitions.Put(train);
+  }
+  RewardRow row;
+  row.Reference.Type = GlobalTrainRarityRewardType;
+  row.Reference.SetDefinition(51);
+  row.Amount = 6;
+  const auto granted = rewards.Distribute(context, row, nullptr);
+  ASSERT_FALSE(granted.HasError) << granted.Error;
+  ASSERT_EQ(granted.Data->TrainReceiveResults.size(), 6);
+  std::set<Id> drawn;
+  for (const auto& given : granted.Data->TrainReceiveResults) {
+    drawn.insert(given.Train->Definition.DefinitionId);
+  }
+  // Not 211, which does not drop, nor 213, of a map the player does not have.
+  EXPECT_EQ(drawn, (std::set<Id>{210, 212}));
+
+  row.Reference.SetDefinition(99);
+  EXPECT_TRUE(rewards.Distribute(context, row, nullptr).Data->TrainReceiveResults.empty());
+}
+
+TEST_F(RewardDistributorTest, OneRowGivesWhatTheSameRowInATableGives) {
+  TrainDefinition independent = *world.definitions.Find<TrainDefinition>(210);
+  independent.Id = 215;
+  independent.MapDefinitionId = IndependentMapId;
+  world.definitions.Put(independent);
+  const auto train = rewards.Distribute(context, TrainsOf(215, 1).Rewards.at(0), nullptr);
+  ASSERT_FALSE(train.HasError) << train.Error;
+  ASSERT_EQ(train.Data->TrainReceiveResults.size(), 1);
+  EXPECT_EQ(train.Data->TrainReceiveResults[0].Train->MapId, IndependentMapId);
+
+  RewardRow missing;
+  missing.Reference.Type = CurrencyRewardType;
+  missing.Reference.SetDefinition(777);
+  missing.Amount = 5;
+  const std::string before = ToJson(world.trains.Table()) + ToJson(world.TheWarehouse());
+  EXPECT_TRUE(rewards.Distribute(context, missing, nullptr).HasError);
+  EXPECT_EQ(ToJson(world.trains.Table()) + ToJson(world.TheWarehouse()), before);
+}
+
 TEST_F(RewardDistributorTest, ADispatcherRowBuysAPurchaseForTheCentreOfItsDefinition) {
   TrainDispatchingCenterDefinition center = *world.definitions.Find<TrainDispatchingCenterDefinition>(400);
   center.Dispatchers.push_back(
@@ -84,7 +137,8 @@ TEST_F(RewardDistributorTest, ADispatcherRowBuysAPurchaseForTheCentreOfItsDefini
   row.Reference.Type = DispatcherRewardType;
   row.Reference.SetDefinition(450);
   row.Amount = 1;
-  const auto granted = rewards.Distribute(context, RewardTable{.Rewards = {row}}, nullptr);
+  // One row alone buys it too.
+  const auto granted = rewards.Distribute(context, row, nullptr);
   ASSERT_FALSE(granted.HasError) << granted.Error;
   ASSERT_EQ(granted.Data->DispatcherPurchases.size(), 1);
   EXPECT_EQ(granted.Data->DispatcherPurchases[0].ExistingAssignmentTrainId, -1);

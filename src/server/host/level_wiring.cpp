@@ -9,7 +9,7 @@ LevelWiring::LevelWiring(ServerParts& parts, EconomyWiring& economy, TrainWiring
       Chests(parts.Table("GatchaChestsTable")),
       ChestCreator(Chests, parts.Definitions, Experience),
       Rewards(economy.Teller, economy.Keeper, Experience, parts.Definitions, &trains.Creator, &maps.Maps,
-              &trains.Dispatchers, &ChestCreator),
+              &trains.Dispatchers, &ChestCreator, &parts.Environment.Random),
       Service(Experience, Rewards, economy.Collector),
       ChestService(Chests, Rewards) {
   parts.Keep(Levels);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
+
 #include "model/common/bounded.h"
 #include "model/warehouse/warehouse.h"
 
@@ -23,6 +25,13 @@ DataResult<Reward> RewardDistributor::Distribute(Context& context, const RewardT
       dispatcherIds.insert(dispatcherIds.end(), static_cast<std::size_t>(std::max(0, row.Amount)), id);
     } else if (row.Reference.Type == GatchaChestRewardType) {
       chestIds.insert(chestIds.end(), static_cast<std::size_t>(std::max(0, row.Amount)), id);
+    } else if (row.Reference.Type == TrainRarityRewardType || row.Reference.Type == GlobalTrainRarityRewardType) {
+      for (std::int32_t unit = 0; unit < row.Amount; ++unit) {
+        if (const auto drawn =
+                DrawTrainOfRarity(context.Session, row, row.Reference.Type == GlobalTrainRarityRewardType)) {
+          trainIds.push_back(*drawn);
+        }
+      }
     } else if (row.Reference.Type == ExperienceRewardType) {
       reward.Experience = row.Amount;
     }
@@ -62,6 +71,55 @@ DataResult<Reward> RewardDistributor::Distribute(Context& context, const RewardT
   teller.Add(context, paid, cause);
   experience.IncreaseExperience(context.Session, reward.Experience);
   return DataResult<Reward>::Success(std::move(reward));
+}
+
+DataResult<Reward> RewardDistributor::Distribute(Context& context, const RewardRow& row,
+                                                 const TransactionCauseAnalyticData* cause) {
+  if (row.Reference.Type == CurrencyRewardType &&
+      definitions.Find<CurrencyDefinition>(row.Reference.SelectionDefinition.DefinitionId) == nullptr) {
+    return DataResult<Reward>::Failure(
+        fmt::format("Currency definition {} does not exist", row.Reference.SelectionDefinition.DefinitionId));
+  }
+  return Distribute(context, RewardTable{.Rewards = {row}}, cause);
+}
+
+std::optional<Id> RewardDistributor::DrawTrainOfRarity(const Session& session, const RewardRow& row, bool everyMap) {
+  if (maps == nullptr || random == nullptr) {
+    return std::nullopt;
+  }
+  std::vector<Id> mapDefinitions;
+  for (const auto& map : maps->GetAll()) {
+    if (map->UserId == session.UserId) {
+      mapDefinitions.push_back(map->Definition.DefinitionId);
+    }
+  }
+  if (!everyMap && !mapDefinitions.empty()) {
+    mapDefinitions = {std::ranges::max(mapDefinitions)};
+  }
+  const Id rarityId = row.Reference.SelectionDefinition.DefinitionId;
+  const TrainRarityDefinition* rarity = definitions.Find<TrainRarityDefinition>(rarityId);
+  if (rarity == nullptr) {
+    logger.Error("GetTrainFromRarityReward: Cannot find rarity definition of {0}", rarityId);
+    return std::nullopt;
+  }
+  // Rarities are compared by name; the drop rate only admits a train, it weighs nothing.
+  std::vector<Id> candidates;
+  const auto& trains = definitions.All<TrainDefinition>();
+  for (const auto& train : trains) {
+    const TrainRarityDefinition* trainRarity = definitions.Find(train->RarityDefinitionId);
+    if (trainRarity != nullptr && trainRarity->Name == rarity->Name && train->DropRateFromCrate > 0 &&
+        std::ranges::find(mapDefinitions, train->MapDefinitionId) != mapDefinitions.end()) {
+      candidates.push_back(train->Id);
+    }
+  }
+  if (candidates.empty()) {
+    logger.Error(
+        "GetTrainFromRarityReward: Cannot find viable train for combination: userID: {0} rarity: {1} "
+        "mapDefinitionId.Count: {2} out of {3} definitions",
+        session.UserId, rarity->Name, mapDefinitions.size(), trains.size());
+    return std::nullopt;
+  }
+  return candidates.at(static_cast<std::size_t>(random->Next(static_cast<std::int32_t>(candidates.size()))));
 }
 
 void RewardDistributor::GiveTrains(Context& context, const std::vector<Id>& trainIds, Reward& reward) {

@@ -1,9 +1,13 @@
 // Turns a rolled reward into what the player receives: currencies (the resources among them need warehouse room,
-// booked first, all or nothing), trains (a duplicate paid as its sell price), dispatcher purchases and experience.
-// gacha chests with their content rolled. Battle-pass levels are not given yet.
+// booked first, all or nothing), trains (a duplicate paid as its sell price, a train of a rarity drawn among the
+// player's maps), dispatcher purchases, experience, and gacha chests with their content rolled. Battle-pass levels are
+// not given yet.
 #pragma once
 
+#include <optional>
+
 #include "framework/log_manager.h"
+#include "kernel/random.h"
 #include "model/common/definition_set.h"
 #include "model/train/train.h"
 #include "server/currency/currency_teller.h"
@@ -21,7 +25,8 @@ class RewardDistributor {
   // the chest creator, gacha chest rows.
   RewardDistributor(CurrencyTeller& teller, WarehouseKeeper& warehouses, ExperienceDistributor& experience,
                     const DefinitionSet& definitions, TrainCreator* trains = nullptr, MapRepository* maps = nullptr,
-                    TrainDispatcherService* dispatchers = nullptr, GatchaChestCreator* chests = nullptr)
+                    TrainDispatcherService* dispatchers = nullptr, GatchaChestCreator* chests = nullptr,
+                    IRandom* random = nullptr)
       : teller(teller),
         warehouses(warehouses),
         experience(experience),
@@ -29,13 +34,19 @@ class RewardDistributor {
         trains(trains),
         maps(maps),
         dispatchers(dispatchers),
-        chests(chests) {}
+        chests(chests),
+        random(random) {}
 
   // Refuses, granting nothing, when the warehouse has no room for the reward's resources.
   DataResult<Reward> Distribute(Context& context, const RewardTable& table, const TransactionCauseAnalyticData* cause);
+  // One row as a table of its own, so that it gives what the same row in a table gives. A currency that does not exist
+  // is refused.
+  DataResult<Reward> Distribute(Context& context, const RewardRow& row, const TransactionCauseAnalyticData* cause);
 
  private:
   void GiveTrains(Context& context, const std::vector<Id>& trainIds, Reward& reward);
+  // A train of the row's rarity among those of the highest map reached, or of every map of the player; none is logged.
+  std::optional<Id> DrawTrainOfRarity(const Session& session, const RewardRow& row, bool everyMap);
 
   CurrencyTeller& teller;
   WarehouseKeeper& warehouses;
@@ -45,6 +56,7 @@ class RewardDistributor {
   MapRepository* maps;
   TrainDispatcherService* dispatchers;
   GatchaChestCreator* chests;
+  IRandom* random;
   Logger logger = LogManager::GetLogger("RewardDistributor");
 };
 
