@@ -5,6 +5,7 @@
 #include "client/currency/currency_api.h"
 #include "client/level/player_level_api.h"
 #include "client/mine/mine_api.h"
+#include "client/reward/reward_api.h"
 #include "client/statistics/statistics_api.h"
 #include "client/train/train_api.h"
 #include "client/warehouse/warehouse_api.h"
@@ -49,6 +50,14 @@ struct ClientWorld {
   RewardDistributor rewards{world.teller, world.keeper, experience, world.definitions};
   PlayerLevelService levelService{experience, rewards, world.collector};
   PlayerLevelApi levelApi{services, stock, world.definitions, world.analytics};
+  GatchaChestApi gatchaChestApi{services};
+  RewardApi rewardApi{{.Stock = stock,
+                       .Trains = trains,
+                       .Definitions = world.definitions,
+                       .Analytics = world.analytics,
+                       .Clock = world.clock,
+                       .GatchaChests = &gatchaChestApi,
+                       .Levels = &levelApi}};
 };
 
 }  // namespace Tavrin::Lumex::Testing

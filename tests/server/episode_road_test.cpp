@@ -33,7 +33,7 @@ class EpisodeRoad : public testing::Test, public Testing::ClientWorld {
   }
 
   Testing::EpisodeParts parts{world, &rewards, &experience};
-  EpisodeApi api{services, statisticsApi, stock, &levelApi, world.definitions};
+  EpisodeApi api{services, statisticsApi, rewardApi, world.definitions};
   OnboardingApi onboarding{api.Onboarding()};
   Id graph = 0;
 };

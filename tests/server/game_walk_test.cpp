@@ -585,7 +585,7 @@ class GameWalk : public Testing::ClientWorld {
   Id stationId = 0;
   Id siteId = 0;
   Testing::EpisodeParts episodeParts{world, &rewards, &experience};
-  EpisodeApi episodeApi{services, statisticsApi, stock, &levelApi, world.definitions};
+  EpisodeApi episodeApi{services, statisticsApi, rewardApi, world.definitions};
   Id episodeId = 0;
   int episodeCompletions = 0;
   int refusals = 0;

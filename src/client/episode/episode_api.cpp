@@ -4,12 +4,12 @@
 
 namespace Tavrin::Lumex {
 
-EpisodeApi::EpisodeApi(ClientServices services, StatisticsApi& statistics, ClientStock& stock, PlayerLevelApi* levels,
+EpisodeApi::EpisodeApi(ClientServices services, StatisticsApi& statistics, RewardApi& rewardApi,
                        const DefinitionSet& definitions)
     : AApi(std::move(services)), definitions(definitions) {
   quests = RegisterPlugin(std::make_unique<QuestClientGraphPlugin>(*this, statistics, definitions));
   onboarding = RegisterPlugin(std::make_unique<OnboardingClientGraphPlugin>(*this));
-  rewards = RegisterPlugin(std::make_unique<RewardClientGraphPlugin>(*this, stock, levels));
+  rewards = RegisterPlugin(std::make_unique<RewardClientGraphPlugin>(*this, rewardApi));
 }
 
 template <typename Plugin>

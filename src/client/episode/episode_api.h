@@ -35,8 +35,8 @@ class EpisodeServiceFacade final : public AServiceFacade {
 
 class EpisodeApi final : public AApi<EpisodeServiceFacade>, public IClientPluginRequestSender {
  public:
-  // Without the player level API, the experience of graph rewards is not mirrored.
-  EpisodeApi(ClientServices services, StatisticsApi& statistics, ClientStock& stock, PlayerLevelApi* levels,
+  // Graph rewards are taken in through the reward API.
+  EpisodeApi(ClientServices services, StatisticsApi& statistics, RewardApi& rewardApi,
              const DefinitionSet& definitions);
 
   // Replaces the whole picture: every plugin is cleared and refilled from the answer.

@@ -2,9 +2,23 @@
 
 namespace Tavrin::Lumex {
 
-RewardClientGraphPlugin::RewardClientGraphPlugin(IClientPluginRequestSender& sender, ClientStock& stock,
-                                                 PlayerLevelApi* levels)
-    : AClientGraphPlugin(sender, LogManager::GetLogger("RewardClientGraphPlugin")), stock(stock), levels(levels) {}
+namespace {
+
+// The reward the server says it granted for this claim, if its answer carries it.
+const Reward* GrantedReward(const PluginResponseData& answer, Id rewardId) {
+  for (const auto& record : answer.ContextData) {
+    const auto* granted = dynamic_cast<const GraphRewardGrantedData*>(record.get());
+    if (granted != nullptr && granted->RewardId == rewardId) {
+      return &granted->Reward;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+RewardClientGraphPlugin::RewardClientGraphPlugin(IClientPluginRequestSender& sender, RewardApi& rewards)
+    : AClientGraphPlugin(sender, LogManager::GetLogger("RewardClientGraphPlugin")), rewards(rewards) {}
 
 Task<> RewardClientGraphPlugin::OnEntityReceived(GraphReward reward) {
   if (showRewardAction) {
@@ -22,16 +36,17 @@ Task<PluginResponseData> RewardClientGraphPlugin::ClaimReward(Id rewardId) {
   if (!ended.Ended) {
     co_return ended.Answer;
   }
-  // The server granted the whole table: its currencies, whose resources took room, and its experience.
-  stock.GrantedWithRoom(CurrencyGrantOf(ended.Ended->RewardTable));
-  std::int32_t experience = 0;
-  for (const RewardRow& row : ended.Ended->RewardTable.Rewards) {
-    if (row.Reference.Type == ExperienceRewardType) {
-      experience += row.Amount;
-    }
+  // The server granted the whole table, trains, dispatchers and chests included; without its record of that, only the
+  // table's currencies can be taken in.
+  const Reward* granted = GrantedReward(ended.Answer, rewardId);
+  const Reward converted = granted != nullptr ? Reward() : rewards.ConvertRewardTable(&ended.Ended->RewardTable);
+  if (granted == nullptr) {
+    logger.Error("The claim of reward {Id} did not say what it granted", rewardId);
   }
-  if (experience > 0 && levels != nullptr) {
-    levels->IncreaseExperience(experience, std::string(GraphRewardSource));
+  if (Result distributed =
+          rewards.Distribute(granted != nullptr ? *granted : converted, std::string(GraphRewardSource));
+      distributed.HasError()) {
+    co_return PluginResponseData(distributed.Error);
   }
   co_return ended.Answer;
 }

@@ -1,12 +1,11 @@
 // The client's pending rewards of the active episode: each reward node the episode reaches waits here with its rolled
-// table until the player claims it; the claim ends the node's step and mirrors what the table gave.
+// table until the player claims it; the claim ends the node's step and takes in what the server granted.
 #pragma once
 
 #include <functional>
 
 #include "client/episode/graph_plugin.h"
-#include "client/level/player_level_api.h"
-#include "client/warehouse/client_stock.h"
+#include "client/reward/reward_api.h"
 #include "model/episode/graph_reward.h"
 
 namespace Tavrin::Lumex {
@@ -15,8 +14,7 @@ class RewardClientGraphPlugin final : public AClientGraphPlugin<GraphReward> {
  public:
   using ShowRewardAction = std::function<void(const GraphReward& reward)>;
 
-  // Without the player level API, experience in a table is not mirrored.
-  RewardClientGraphPlugin(IClientPluginRequestSender& sender, ClientStock& stock, PlayerLevelApi* levels);
+  RewardClientGraphPlugin(IClientPluginRequestSender& sender, RewardApi& rewards);
 
   std::string_view GetPluginType() const override { return RewardPluginType; }
 
@@ -34,8 +32,7 @@ class RewardClientGraphPlugin final : public AClientGraphPlugin<GraphReward> {
   Task<> OnEntityReceived(GraphReward reward) override;
   void OnClear() override {}
 
-  ClientStock& stock;
-  PlayerLevelApi* levels;
+  RewardApi& rewards;
   ShowRewardAction showRewardAction;
 };
 

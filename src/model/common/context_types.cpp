@@ -1,5 +1,6 @@
 #include "model/common/context_types.h"
 
+#include "model/episode/graph_reward.h"
 #include "model/statistics/statistic.h"
 #include "model/train/train.h"
 
@@ -9,6 +10,7 @@ void RegisterContextDataTypes(TypeRegistry& registry) {
   registry.Add<StatisticChangeData, ContextData>();
   registry.Add<TrainChangeData, ContextData>();
   registry.Add<TrainGachaGuaranteedData, ContextData>();
+  registry.Add<GraphRewardGrantedData, ContextData>();
 }
 
 }  // namespace Tavrin::Lumex

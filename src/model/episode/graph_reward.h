@@ -9,8 +9,10 @@
 #include <boost/describe.hpp>
 
 #include "base/id.h"
+#include "framework/records.h"
 #include "model/episode/graph.h"
 #include "model/reward/reward_table.h"
+#include "model/train/train.h"
 
 namespace Tavrin::Lumex {
 
@@ -39,6 +41,14 @@ struct ClaimRewardRerewardData {
   Tavrin::Id RewardId = 0;
 };
 BOOST_DESCRIBE_STRUCT(ClaimRewardRerewardData, (), (RewardId))
+
+// What a claimed graph reward granted, trains and chests with the ids the server gave them; it travels back with the
+// claim's answer so that the client takes in all of it, not only what the table's currency rows say.
+struct GraphRewardGrantedData : ContextData {
+  Tavrin::Id RewardId = 0;
+  Lumex::Reward Reward;
+};
+BOOST_DESCRIBE_STRUCT(GraphRewardGrantedData, (ContextData), (RewardId, Reward))
 
 namespace GraphRewardTexts {
 std::string NotFound(Id rewardId);

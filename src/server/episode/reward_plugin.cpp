@@ -43,6 +43,10 @@ GraphStepResult RewardServerPlugin::OnClaim(Context& context, const std::string&
   if (granted.HasError) {
     return {.Error = granted.Error};
   }
+  auto grantedData = std::make_shared<GraphRewardGrantedData>();
+  grantedData->RewardId = reward->Id;
+  grantedData->Reward = *granted.Data;
+  context.Add(std::move(grantedData));
   repository.Remove(reward->Id);
   repository.Save();
   return {.GraphPluginEntity = GraphEntityKey{reward->Id, reward->GraphId}};

@@ -1,0 +1,67 @@
+// The one place where the client takes in a reward that the server has already granted: its currencies and the room
+// they booked, its trains (a duplicate as the currencies it turned into), dispatchers, gacha chests and experience,
+// with an analytics event for each item received. It also turns a rolled table into a reward for display, and adds up a
+// reward's currency lines. It sends no request of its own.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/clock.h"
+#include "client/level/player_level_api.h"
+#include "client/reward/gatcha_chest_api.h"
+#include "client/train/train_cache.h"
+#include "client/warehouse/client_stock.h"
+#include "framework/log_manager.h"
+#include "model/common/definition_set.h"
+#include "model/common/game_analytics.h"
+#include "model/reward/reward_table.h"
+#include "model/train/train.h"
+
+namespace Tavrin::Lumex {
+
+inline constexpr std::string_view CurrencyItemType = "Currency";
+inline constexpr std::string_view TrainItemType = "Train";
+inline constexpr std::string_view GatchaChestItemType = "GatchaChest";
+
+class RewardApi {
+ public:
+  struct Parts {
+    ClientStock& Stock;
+    TrainCache& Trains;
+    const DefinitionSet& Definitions;
+    IGameAnalytics& Analytics;
+    const IClock& Clock;
+    // Without it, gacha chests are not kept.
+    GatchaChestApi* GatchaChests = nullptr;
+    // Without it, experience is not mirrored.
+    PlayerLevelApi* Levels = nullptr;
+  };
+
+  explicit RewardApi(Parts parts) : parts(parts) {}
+
+  // The currency rows of a rolled table, in order; other kinds are left out. No table is logged and gives an empty
+  // reward.
+  Reward ConvertRewardTable(const RewardTable* table) const;
+  // One line per currency, with the amounts added up, in the order of each currency's first line.
+  static void AggregateCurrencies(Reward& reward);
+  // Mirrors a reward that the server has granted, under the cause the analytics report as its source.
+  Result Distribute(const Reward& reward, const std::string& cause);
+
+  // The experience and gacha chest APIs are registered after this one.
+  void SetLevels(PlayerLevelApi* levels) { parts.Levels = levels; }
+  void SetGatchaChests(GatchaChestApi* chests) { parts.GatchaChests = chests; }
+
+ private:
+  void SendItemReceived(std::optional<Id> id, std::string name, std::string_view type, std::int32_t amount,
+                        std::optional<std::string> rarity, const std::string& cause);
+  void SendCurrencyReceived(const CurrencyTransactionDefinition& transaction, const std::string& cause);
+  void SendTrainReceived(const Train& train, const std::string& cause);
+  void AddDispatchers(const std::vector<TrainDispatcherPurchaseOptionReference>& purchases);
+
+  Parts parts;
+  Logger logger = LogManager::GetLogger("RewardApi");
+};
+
+}  // namespace Tavrin::Lumex
