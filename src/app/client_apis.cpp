@@ -2,16 +2,23 @@
 
 #include "model/achievements/achievement.h"
 #include "model/branch_office/branch_office.h"
+#include "model/construction/construction.h"
 #include "model/daily_login/daily_login.h"
 #include "model/depot/train_station.h"
 #include "model/dispatcher/dispatching_center.h"
+#include "model/episode/graph.h"
+#include "model/episode/quest.h"
+#include "model/factory/factory.h"
 #include "model/fortune_wheel/fortune_wheel.h"
 #include "model/map/continent.h"
 #include "model/map/spawn_info.h"
+#include "model/map/world_pins_visibility.h"
 #include "model/mega_box/mega_box.h"
+#include "model/quest_station/quest_station.h"
 #include "model/refinery/refinery.h"
 #include "model/resource_generator/resource_generator.h"
 #include "model/reward/reward_table.h"
+#include "model/trade/trade_destination.h"
 #include "model/warehouse/warehouse.h"
 
 namespace Tavrin::Lumex {
@@ -23,12 +30,15 @@ template <typename Visit>
 void ForEachDefinitionType(Visit&& visit) {
   visit.template operator()<GeneralConfigDefinition>();
   visit.template operator()<CurrencyDefinition>();
+  visit.template operator()<QuestDefinition>();
   visit.template operator()<BranchOfficeDefinition>();
+  visit.template operator()<EpisodeDefinition>();
   visit.template operator()<MineDefinition>();
   visit.template operator()<RefineryDefinition>();
   visit.template operator()<MapDefinition>();
   visit.template operator()<ContinentDefinition>();
   visit.template operator()<GatchaChestDefinition>();
+  visit.template operator()<TradeDestinationDefinition>();
   visit.template operator()<ContentEditionDefinition>();
   visit.template operator()<TrainStationDefinition>();
   visit.template operator()<StarLevelChartDefinition>();
@@ -38,9 +48,13 @@ void ForEachDefinitionType(Visit&& visit) {
   visit.template operator()<TrainStatusDefinition>();
   visit.template operator()<TrainEraDefinition>();
   visit.template operator()<WarehouseDefinition>();
+  visit.template operator()<QuestStationDefinition>();
   visit.template operator()<PlayerLevelDefinition>();
+  visit.template operator()<ConstructionDefinition>();
   visit.template operator()<SpawnDefinition>();
   visit.template operator()<ResourceGeneratorDefinition>();
+  visit.template operator()<FactoryDefinition>();
+  visit.template operator()<FactoryRecipeDefinition>();
   visit.template operator()<RewardTableDefinition>();
   visit.template operator()<TrainDispatchingCenterDefinition>();
   visit.template operator()<TrainDispatcherPurchaseDefinition>();
@@ -49,6 +63,7 @@ void ForEachDefinitionType(Visit&& visit) {
   visit.template operator()<MegaBoxDefinition>();
   visit.template operator()<DailyLoginDefinition>();
   visit.template operator()<UiConfigDefinition>();
+  visit.template operator()<WorldPinsVisibilityConfigDefinition>();
   visit.template operator()<FortuneWheelDefinition>();
 }
 
@@ -58,6 +73,17 @@ DefinitionTypes ClientDefinitionTypes() {
   DefinitionTypes types;
   ForEachDefinitionType([&types]<typename T>() { types.Add<T>(); });
   return types;
+}
+
+void RenewContentOfOtherKinds(Preferences& preferences, LocalStorageHelper& storage) {
+  constexpr std::string_view Key = "ContentDefinitionKinds";
+  std::string kinds;
+  ForEachDefinitionType([&kinds]<typename T>() { kinds += DefinitionName<T>() + "\n"; });
+  if (preferences.GetString(Key) == kinds) {
+    return;
+  }
+  storage.ResetDataVersion();
+  preferences.SetString(Key, kinds);
 }
 
 void CopyDefinitions(const VersionContent& content, DefinitionSet& definitions) {
@@ -81,22 +107,46 @@ ClientApis::ClientApis(ClientServices services, const ClientVersionHelper& versi
       DebugSettings(std::make_shared<DebugSettingsApi>(services)),
       GeneralConfig(std::make_shared<GeneralConfigApi>(services, PlatformType::Android, std::move(clientVersion))),
       UiConfig(std::make_shared<UiConfigApi>(services)),
+      WorldPinsVisibility(std::make_shared<WorldPinsVisibilityConfigApi>(services)),
       Statistics(std::make_shared<StatisticsApi>(services)),
       Currency(std::make_shared<CurrencyApi>(services)),
       Stock(std::make_shared<ClientStock>(Currency->Balances(), *Definitions)),
       TrainsApi(std::make_shared<TrainApi>(services, *Trains, *Stock, *Definitions)),
       GatchaChests(std::make_shared<GatchaChestApi>(services)),
+      Rewards(std::make_shared<RewardApi>(RewardApi::Parts{.Stock = *Stock,
+                                                           .Trains = *Trains,
+                                                           .Definitions = *Definitions,
+                                                           .Analytics = Analytics,
+                                                           .Clock = services.Clock,
+                                                           .GatchaChests = GatchaChests.get()})),
       PlayerLevel(std::make_shared<PlayerLevelApi>(services, *Stock, *Definitions, Analytics)),
       Warehouse(std::make_shared<WarehouseApi>(services, *Stock, *Definitions)),
       User(std::make_shared<UserApi>(services)),
       Continent(std::make_shared<ContinentApi>(services)),
+      Episodes(std::make_shared<EpisodeApi>(services, *Statistics, *Rewards, *Definitions)),
       Mines(std::make_shared<MineApi>(services, *Stock, *Trains, *Definitions)),
       Refineries(std::make_shared<RefineryApi>(services, *Stock, *Trains, *Definitions)),
+      TradeDestinations(std::make_shared<TradeDestinationApi>(services, *Stock, *Trains, *Definitions)),
       BranchOffices(std::make_shared<BranchOfficeApi>(services, *Stock, *Definitions)),
+      Debug(std::make_shared<DebugApi>(services, *Stock, *Trains, *PlayerLevel, *Definitions)),
+      Onboarding(std::make_shared<OnboardingApi>(Episodes->Onboarding())),
+      QuestStations(
+          std::make_shared<QuestStationApi>(services, *Stock, *Trains, *Definitions, Analytics, PlayerLevel.get())),
       ResourceGenerators(std::make_shared<ResourceGeneratorApi>(services, *Stock, *Definitions)),
+      Factories(std::make_shared<FactoryApi>(services, *Stock, *Definitions)),
+      Constructions(
+          std::make_shared<ConstructionApi>(services, *Stock, *Trains, *Definitions, Analytics,
+                                            ConstructionOutcomeCaches{.Mines = &Mines->Mines(),
+                                                                      .Refineries = &Refineries->Refineries(),
+                                                                      .QuestStations = &QuestStations->Stations(),
+                                                                      .Generators = &ResourceGenerators->Generators(),
+                                                                      .Factories = Factories.get()},
+                                            PlayerLevel.get())),
       Achievements(std::make_shared<AchievementApi>(services, Currency->Balances(), *Statistics, *Definitions)),
       MegaBoxes(std::make_shared<MegaBoxApi>(services, *Stock, *Statistics, *Definitions, PlayerLevel.get())),
       DailyLogin(std::make_shared<DailyLoginApi>(services, *Stock, *Definitions, PlayerLevel.get())),
-      FortuneWheel(std::make_shared<FortuneWheelApi>(services, *Stock, *Definitions, Analytics, PlayerLevel.get())) {}
+      FortuneWheel(std::make_shared<FortuneWheelApi>(services, *Stock, *Definitions, Analytics, PlayerLevel.get())) {
+  Rewards->SetLevels(PlayerLevel.get());
+}
 
 }  // namespace Tavrin::Lumex

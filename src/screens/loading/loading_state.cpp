@@ -7,6 +7,7 @@
 #include "client/daily_login/daily_login_api.h"
 #include "client/fortune_wheel/fortune_wheel_api.h"
 #include "client/level/player_level_api.h"
+#include "client/map/world_pins_visibility_api.h"
 #include "client/mega_box/mega_box_api.h"
 #include "client/reward/gatcha_chest_api.h"
 #include "client/settings/debug_settings_api.h"
@@ -197,6 +198,7 @@ Task<> LoadingState::Run(TransitionInfoPtr info) {
   StartLoad<DebugSettingsApi>(loads);
   StartLoad<GeneralConfigApi>(loads);
   StartLoad<UiConfigApi>(loads);
+  StartLoad<WorldPinsVisibilityConfigApi>(loads);
   StartLoad<CurrencyApi>(loads);
   StartLoad<PlayerLevelApi>(loads);
   StartLoad<ITextsApi>(loads);

@@ -2,9 +2,13 @@
 
 #include <chrono>
 
+#include "client/construction/construction_api.h"
+#include "client/episode/episode_api.h"
+#include "client/factory/factory_api.h"
 #include "client/level/player_level_api.h"
 #include "client/map/continent_api.h"
 #include "client/mine/mine_api.h"
+#include "client/quest_station/quest_station_api.h"
 #include "client/refinery/refinery_api.h"
 #include "client/resource_generator/resource_generator_api.h"
 #include "client/train/train_api.h"
@@ -94,6 +98,17 @@ Task<> MapLoadingState::Run(TransitionInfoPtr info) {
   StartLoad<RefineryApi>(loads);
   StartLoad<TrainApi>(loads);
   StartLoad<WarehouseApi>(loads);
+  StartLoad<FactoryApi>(loads);
+  StartLoad<QuestStationApi>(loads);
+  StartLoad<ConstructionApi>(loads);
+  if (const auto episodes = Find<EpisodeApi>()) {
+    if (map.EpisodeId) {
+      loads.emplace_back(episodes->LoadGraph(*map.EpisodeId));
+    } else {
+      // The map still loads: it simply has no quests or tutorial.
+      logger.Warning("Map {MapId} has no episode", map.Id);
+    }
+  }
   StartLoad<ResourceGeneratorApi>(loads);
   loadingOverlay->SetPercentage(65, 1);
   co_await WhenAll(std::move(loads));
