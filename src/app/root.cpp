@@ -281,6 +281,7 @@ void Root::RegisterClientApis() {
   apis = std::make_unique<ClientApis>(services, *versions, *communication.Storage(),
                                       settings.DataFolder / std::string(VersionContentApi::CacheFileName),
                                       analyticsService, std::string(ApplicationVersion));
+  RenewContentOfOtherKinds(settings.Preferences, *communication.Storage());
   RegisterDependency<DefinitionSet>(apis->Definitions);
   // The locator holds what it is given as changeable; screens take the clock back as const.
   RegisterDependency<IClock>(std::shared_ptr<IClock>(std::shared_ptr<void>(), const_cast<IClock*>(&settings.Clock)));
@@ -291,18 +292,28 @@ void Root::RegisterClientApis() {
   RegisterApi<DebugSettingsApi, DebugSettingsApi>(apis->DebugSettings);
   RegisterApi<GeneralConfigApi, GeneralConfigApi>(apis->GeneralConfig);
   RegisterApi<UiConfigApi, UiConfigApi>(apis->UiConfig);
+  RegisterApi<WorldPinsVisibilityConfigApi, WorldPinsVisibilityConfigApi>(apis->WorldPinsVisibility);
   RegisterApi<StatisticsApi, StatisticsApi>(apis->Statistics);
   RegisterApi<CurrencyApi, CurrencyApi>(apis->Currency);
   RegisterApi<TrainApi, TrainApi>(apis->TrainsApi);
   RegisterApi<GatchaChestApi, GatchaChestApi>(apis->GatchaChests);
+  RegisterDependency<RewardApi>(apis->Rewards);
   RegisterApi<PlayerLevelApi, PlayerLevelApi>(apis->PlayerLevel);
   RegisterApi<WarehouseApi, WarehouseApi>(apis->Warehouse);
   RegisterApi<UserApi, UserApi>(apis->User);
   RegisterApi<ContinentApi, ContinentApi>(apis->Continent);
+  RegisterApi<EpisodeApi, EpisodeApi>(apis->Episodes);
   RegisterApi<MineApi, MineApi>(apis->Mines);
   RegisterApi<RefineryApi, RefineryApi>(apis->Refineries);
+  RegisterApi<TradeDestinationApi, TradeDestinationApi>(apis->TradeDestinations);
   RegisterApi<BranchOfficeApi, BranchOfficeApi>(apis->BranchOffices);
+  RegisterApi<DebugApi, DebugApi>(apis->Debug);
+  // The tutorial gets no updates of its own: it answers from the episode's steps.
+  RegisterDependency<OnboardingApi>(apis->Onboarding);
+  RegisterApi<QuestStationApi, QuestStationApi>(apis->QuestStations);
   RegisterApi<ResourceGeneratorApi, ResourceGeneratorApi>(apis->ResourceGenerators);
+  RegisterApi<FactoryApi, FactoryApi>(apis->Factories);
+  RegisterApi<ConstructionApi, ConstructionApi>(apis->Constructions);
   RegisterApi<AchievementApi, AchievementApi>(apis->Achievements);
   RegisterApi<MegaBoxApi, MegaBoxApi>(apis->MegaBoxes);
   RegisterApi<DailyLoginApi, DailyLoginApi>(apis->DailyLogin);
