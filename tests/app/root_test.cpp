@@ -14,7 +14,9 @@
 #include "sdk/texts.h"
 #include "support/temporary_folder.h"
 #include "widgets/confirmation_dialog.h"
+#include "world/environment/construction_environment.h"
 #include "world/environment/mine_environment.h"
+#include "world/environment/quest_station_environment.h"
 
 namespace Tavrin::Lumex {
 namespace {
@@ -114,7 +116,28 @@ TEST(Root, StartsEveryPhaseInOrderAndReachesAnIdleMapWithItsTrains) {
     const auto* mines = dynamic_cast<MineEnvironmentSubSystem*>(&root.Map()->Environment()->SubSystem("Mine"));
     ASSERT_NE(mines, nullptr);
     EXPECT_FALSE(mines->Destinations().empty()) << "the first map's open mine stands on its spawn point";
+    EnvironmentComponent& environment = *root.Map()->Environment();
+    for (const char* kind :
+         {"Mine", "Warehouse", "QuestStation", "Refinery", "ResourceGenerator", "Construction", "Factory"}) {
+      EXPECT_NO_THROW(environment.SubSystem(kind)) << kind;
+    }
+    const auto* stations = dynamic_cast<QuestStationEnvironmentSubSystem*>(&environment.SubSystem("QuestStation"));
+    ASSERT_NE(stations, nullptr);
+    EXPECT_EQ(stations->Destinations().size(), 1u) << "the first map's quest station stands on its spawn point";
+    const auto* sites = dynamic_cast<ConstructionEnvironmentSubSystem*>(&environment.SubSystem("Construction"));
+    ASSERT_NE(sites, nullptr);
+    EXPECT_EQ(sites->Destinations().size(), 1u) << "the first map's building site waits in its locked zone";
+    ASSERT_NE(root.Apis()->Episodes->ActiveGraph(), nullptr) << "the map's episode came with the map";
+    EXPECT_FALSE(root.Apis()->Episodes->Quests().Entities().empty()) << "the episode's first quests are under way";
+    EXPECT_TRUE(root.Apis()->WorldPinsVisibility->GetConfigDefinitions().has_value());
+    for (const bool registered :
+         {game.locator.TryGet<QuestStationApi>() != nullptr, game.locator.TryGet<ConstructionApi>() != nullptr,
+          game.locator.TryGet<FactoryApi>() != nullptr, game.locator.TryGet<TradeDestinationApi>() != nullptr,
+          game.locator.TryGet<DebugApi>() != nullptr, game.locator.TryGet<OnboardingApi>() != nullptr}) {
+      EXPECT_TRUE(registered);
+    }
     EXPECT_GT(root.Apis()->Definitions->All<MineDefinition>().size(), 0u) << "the client holds the definitions";
+    EXPECT_GT(root.Apis()->Definitions->All<QuestStationDefinition>().size(), 0u);
     EXPECT_NE(root.Apis()->User->User(), nullptr);
     EXPECT_EQ(root.Application()->Game()->UserID(), root.Apis()->User->User()->Id);
     EXPECT_FLOAT_EQ(root.Interface()->Overlay().Target(), 1);

@@ -7,8 +7,12 @@
 #include "engine/camera/virtual_camera.h"
 #include "engine/scene/scene_object.h"
 #include "model/level/level_helper.h"
+#include "platform/preferences.h"
 #include "screens/mine/mine_screen.h"
+#include "world/environment/construction_environment.h"
+#include "world/environment/factory_environment.h"
 #include "world/environment/mine_environment.h"
+#include "world/environment/quest_station_environment.h"
 #include "world/environment/refinery_environment.h"
 #include "world/environment/resource_generator_environment.h"
 #include "world/environment/spawn_points.h"
@@ -169,18 +173,42 @@ void MapWorld::Build(const MapDefinition& definition, const Map& map) {
                                  context);
   }
   const DefinitionSet& definitions = settings.Definitions;
+  const Preferences* marks = settings.Marks;
+  const auto wasVisited = [marks](const std::string& key) { return marks == nullptr || marks->GetInt(key) != 0; };
+  // Every pass over the kinds goes in this order.
   environment.AddSubSystem("Mine", std::make_unique<MineEnvironmentSubSystem>(context, settings.Mines, definitions));
   if (settings.Stock != nullptr) {
     environment.AddSubSystem("Warehouse", std::make_unique<WarehouseEnvironmentSubSystem>(
                                               context, *settings.Stock, definitions, settings.PlayerLevel));
   }
-  if (settings.Generators != nullptr) {
-    environment.AddSubSystem("ResourceGenerator", std::make_unique<ResourceGeneratorEnvironmentSubSystem>(
-                                                      context, *settings.Generators, definitions));
+  if (settings.QuestStations != nullptr) {
+    environment.AddSubSystem(
+        "QuestStation", std::make_unique<QuestStationEnvironmentSubSystem>(
+                            context, *settings.QuestStations, definitions,
+                            [wasVisited](const QuestStation& station) { return wasVisited(GetVisitedKey(station)); }));
   }
   if (settings.Refineries != nullptr) {
     environment.AddSubSystem(
         "Refinery", std::make_unique<RefineryEnvironmentSubSystem>(context, *settings.Refineries, definitions));
+  }
+  if (settings.Generators != nullptr) {
+    environment.AddSubSystem("ResourceGenerator", std::make_unique<ResourceGeneratorEnvironmentSubSystem>(
+                                                      context, *settings.Generators, definitions));
+  }
+  if (settings.Constructions != nullptr) {
+    environment.AddSubSystem("Construction",
+                             std::make_unique<ConstructionEnvironmentSubSystem>(
+                                 context, ConstructionSites::Of(*settings.Constructions), definitions,
+                                 [wasVisited](const Construction& site) { return wasVisited(GetVisitedKey(site)); }));
+  }
+  if (settings.Factories != nullptr) {
+    environment.AddSubSystem("Factory", std::make_unique<FactoryEnvironmentSubSystem>(
+                                            context,
+                                            [factories = settings.Factories]() -> const Factory* {
+                                              const auto& factory = factories->CurrentFactory();
+                                              return factory ? &*factory : nullptr;
+                                            },
+                                            definitions, [name = definition.Name] { return name; }));
   }
   built->EnvironmentManager = environment;
 

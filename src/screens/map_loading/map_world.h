@@ -29,6 +29,10 @@
 #include "world/trains/train_manager.h"
 #include "world/trains/train_spawner.h"
 
+namespace Tavrin {
+class Preferences;
+}  // namespace Tavrin
+
 namespace Tavrin::Lumex {
 
 class MineCache;
@@ -36,6 +40,9 @@ class MapDestinationWorld;
 class RefineryCache;
 class ResourceGeneratorCache;
 class ClientStock;
+class QuestStationCache;
+class ConstructionApi;
+class FactoryApi;
 
 class MapWorld final : public IEnvironmentComponent, public IDestinationWorld {
  public:
@@ -49,6 +56,11 @@ class MapWorld final : public IEnvironmentComponent, public IDestinationWorld {
     RefineryCache* Refineries = nullptr;
     ResourceGeneratorCache* Generators = nullptr;
     ClientStock* Stock = nullptr;
+    QuestStationCache* QuestStations = nullptr;
+    ConstructionApi* Constructions = nullptr;
+    FactoryApi* Factories = nullptr;
+    // The device's marks of the stations and sites the player has opened; without them every one counts as opened.
+    const Preferences* Marks = nullptr;
     std::function<int()> PlayerLevel;
     // The player's hands on the map, and the canvas and pool that its pins are drawn from; without them the map
     // shows no pins and takes no taps.
