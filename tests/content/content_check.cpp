@@ -29,6 +29,7 @@
 #include "model/factory/factory.h"
 #include "model/fortune_wheel/fortune_wheel.h"
 #include "model/level/player_level.h"
+#include "model/long_distance/long_distance.h"
 #include "model/map/continent.h"
 #include "model/map/spawn_info.h"
 #include "model/map/world_pins_visibility.h"
@@ -164,6 +165,8 @@ class ContentChecker {
     Load<ResourceGeneratorDefinition>("ResourceGeneratorDefinitions");
     Load<BranchOfficeDefinition>("BranchOfficeDefinitions");
     Load<TradeDestinationDefinition>("TradeDestinationDefinitions");
+    Load<LongDistanceDestinationDefinition>("LongDistanceDestinationDefinitions");
+    Load<LongDistanceDestinationSlotDefinition>("LongDistanceDestinationSlotDefinitions");
     Load<WarehouseDefinition>("WarehouseDefinitions");
     Load<RewardTableDefinition>("RewardTableDefinitions");
     Load<GatchaChestDefinition>("GatchaChestDefinitions");

@@ -13,6 +13,7 @@
 #include "model/factory/factory.h"
 #include "model/fortune_wheel/fortune_wheel.h"
 #include "model/level/player_level.h"
+#include "model/long_distance/long_distance.h"
 #include "model/map/continent.h"
 #include "model/map/spawn_info.h"
 #include "model/map/world_pins_visibility.h"
@@ -39,6 +40,8 @@ DefinitionCatalog GameDefinitions(const DefinitionFolders& folders) {
       .Add<ResourceGeneratorDefinition>("ResourceGeneratorDefinitions")
       .Add<BranchOfficeDefinition>("BranchOfficeDefinitions")
       .Add<TradeDestinationDefinition>("TradeDestinationDefinitions")
+      .Add<LongDistanceDestinationDefinition>("LongDistanceDestinationDefinitions")
+      .Add<LongDistanceDestinationSlotDefinition>("LongDistanceDestinationSlotDefinitions")
       .Add<CurrencyDefinition>("CurrencyDefinitions")
       .Add<WarehouseDefinition>("WarehouseDefinitions")
       .Add<UserInitialDefinition>("UserInitialDefinitions")

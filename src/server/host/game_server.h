@@ -18,6 +18,7 @@
 #include "server/host/factory_wiring.h"
 #include "server/host/fortune_wheel_wiring.h"
 #include "server/host/level_wiring.h"
+#include "server/host/long_distance_wiring.h"
 #include "server/host/map_wiring.h"
 #include "server/host/mega_box_wiring.h"
 #include "server/host/mine_wiring.h"
@@ -60,6 +61,7 @@ class GameServer {
   BranchOfficeWiring BranchOffices{parts, Economy, Maps};
   TradeWiring Trades{parts, Economy, Trains, Maps};
   LevelWiring Levels{parts, Economy, Trains, Maps};
+  LongDistanceWiring LongDistance{parts, Economy, Trains, Maps, Levels};
   UserWiring Users{parts, Levels, Maps};
   FortuneWheelWiring FortuneWheels{parts, Economy, Levels};
   MegaBoxWiring MegaBoxes{parts, Economy, Levels, Maps};

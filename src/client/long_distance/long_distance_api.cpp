@@ -1,0 +1,232 @@
+#include "client/long_distance/long_distance_api.h"
+
+namespace Tavrin::Lumex {
+
+void LongDistanceDestinationApi::AddSlot(const LongDistanceDestinationSlot& slot) {
+  slotsById.insert_or_assign(slot.Id, slot);
+  std::vector<Id>* list = slotsByDestinationId.Find(slot.LongDistanceDestinationId);
+  if (list == nullptr) {
+    slotsByDestinationId.insert_or_assign(slot.LongDistanceDestinationId, std::vector<Id>());
+    list = slotsByDestinationId.Find(slot.LongDistanceDestinationId);
+  }
+  list->push_back(slot.Id);
+}
+
+Task<Result> LongDistanceDestinationApi::Load() {
+  const LoadResult answer = co_await serviceFacade.Load();
+  if (answer.HasError()) {
+    logger.Error("{Error}", answer.Error);
+  }
+  destinations.clear();
+  destinationsByMapId.clear();
+  slotsByDestinationId.clear();
+  slotsById.clear();
+  for (const auto& destination : answer.Destinations) {
+    destinations.insert_or_assign(destination->Id, *destination);
+    destinationsByMapId.insert_or_assign(destination->MapId, destination->Id);
+  }
+  for (const auto& slot : answer.Slots) {
+    AddSlot(*slot);
+  }
+  co_return answer.HasError() ? Result(answer.Error) : Result();
+}
+
+const LongDistanceDestination* LongDistanceDestinationApi::GetByMapId(Id mapId) const {
+  const Id* id = destinationsByMapId.Find(mapId);
+  if (id == nullptr) {
+    logger.Error("Long Distance Destination for mapID {Id} doesn't exist", mapId);
+    return nullptr;
+  }
+  return destinations.Find(*id);
+}
+
+const LongDistanceDestination* LongDistanceDestinationApi::GetById(Id destinationId) const {
+  const LongDistanceDestination* destination = destinations.Find(destinationId);
+  if (destination == nullptr) {
+    logger.Error("Long Distance Destination for id {Id} doesn't exist", destinationId);
+  }
+  return destination;
+}
+
+const std::vector<Id>* LongDistanceDestinationApi::GetSlotsByLongDistanceDestinationId(Id destinationId) const {
+  const std::vector<Id>* slots = slotsByDestinationId.Find(destinationId);
+  if (slots == nullptr) {
+    logger.Error("Slots for Long Distance with id {Id} doesn't exist", destinationId);
+  }
+  return slots;
+}
+
+const LongDistanceDestinationSlot* LongDistanceDestinationApi::GetSlotById(Id slotId) const {
+  const LongDistanceDestinationSlot* slot = slotsById.Find(slotId);
+  if (slot == nullptr) {
+    logger.Error("Slots for Long Distance with id {Id} doesn't exist", slotId);
+  }
+  return slot;
+}
+
+const LongDistanceDestinationDefinition* LongDistanceDestinationApi::DefinitionOf(
+    const LongDistanceDestination& destination) const {
+  const auto* definition = definitions.Find<LongDistanceDestinationDefinition>(destination.DefinitionId);
+  if (definition == nullptr) {
+    logger.Error("Long Distance with id {Id} is missing definition with id {DefinitionId}", destination.Id,
+                 destination.DefinitionId);
+  }
+  return definition;
+}
+
+const LongDistanceDestinationLevelDefinition* LongDistanceDestinationApi::GetLongDistanceDestinationLevelDefinition(
+    Id destinationId) const {
+  const LongDistanceDestination* destination = destinations.Find(destinationId);
+  if (destination == nullptr) {
+    logger.Error("Long Distance with id {Id} doesn't exist", destinationId);
+    return nullptr;
+  }
+  const LongDistanceDestinationDefinition* definition = DefinitionOf(*destination);
+  if (definition == nullptr) {
+    return nullptr;
+  }
+  const LongDistanceDestinationLevelDefinition* row = definition->LevelRow(destination->CurrentLevel);
+  if (row == nullptr) {
+    logger.Error("Long Distance with id {Id} is missing level definition for level {Level}", destinationId,
+                 destination->CurrentLevel);
+  }
+  return row;
+}
+
+const LongDistanceDestinationLevelDefinition* LongDistanceDestinationApi::GetNextLevelDefinition(
+    Id destinationId) const {
+  const LongDistanceDestinationLevelDefinition* current = GetLongDistanceDestinationLevelDefinition(destinationId);
+  const LongDistanceDestination* destination = current == nullptr ? nullptr : GetById(destinationId);
+  const LongDistanceDestinationDefinition* definition = destination == nullptr ? nullptr : DefinitionOf(*destination);
+  if (definition == nullptr) {
+    return nullptr;
+  }
+  for (const auto& row : definition->LevelDefinitions) {
+    if (row.Level > current->Level) {
+      return &row;
+    }
+  }
+  return nullptr;
+}
+
+Task<Result> LongDistanceDestinationApi::CreateAssignment(Id /*destinationId*/, Id trainId, Id slotId) {
+  const Train* train = trains.Find(trainId);
+  if (train == nullptr) {
+    co_return Result(std::string(TrainDoesNotExist));
+  }
+  if (!train->IsAvailable(clock.UtcNow())) {
+    co_return Result(std::string(TrainNotAvailable));
+  }
+  const CreateLDDAssignmentResult answer = co_await serviceFacade.SendTrainToLDD(trainId, slotId);
+  if (answer.HasError()) {
+    logger.Error("{Error}", answer.Error);
+    co_return Result(answer.Error);
+  }
+  LongDistanceDestinationSlot* slot = slotsById.Find(slotId);
+  Train* sent = trains.Find(trainId);
+  if (slot == nullptr || sent == nullptr) {
+    co_return Result(LongDistanceTexts::SlotNotOnApiLevel(slotId));
+  }
+  // The server topped the queue up before it took the current entry; so does the copy, from the same rules, and the
+  // entry it keeps is the server's own trip reward.
+  slot->Assignment.insert_or_assign(trainId, answer.Assignment);
+  if (const LongDistanceDestinationSlotReward* entry = GetCurrentSlotReward(*slot, clock.UtcNow())) {
+    KeepOnlyTripReward(*slot, *entry);
+  }
+  sent->AssigneeData = AssigneeData{.DestinationType = std::string(LongDistanceDestinationSlot::DestinationType),
+                                    .DestinationId = slotId,
+                                    .IsClaimable = true,
+                                    .TimerData = answer.Assignment.TimerData};
+  sent->PreviousAssigneeData.reset();
+  co_return Result();
+}
+
+Task<LongDistanceDestinationClaimAssignmentResult> LongDistanceDestinationApi::ClaimReward(Id trainId, Id slotId) {
+  using Answer = LongDistanceDestinationClaimAssignmentResult;
+  Answer answer = co_await serviceFacade.ClaimReward(trainId);
+  if (answer.HasError()) {
+    logger.Error("{Error}", answer.Error);
+    co_return Answer(answer.Error);
+  }
+  if (trains.Find(trainId) == nullptr) {
+    co_return Answer(std::string(TrainDoesNotExist));
+  }
+  LongDistanceDestinationSlot* slot = slotsById.Find(slotId);
+  if (slot == nullptr) {
+    co_return Answer(LongDistanceTexts::SlotNotOnApiLevel(slotId));
+  }
+  if (answer.DestinationSlot) {
+    slot->Assignment = answer.DestinationSlot->Assignment;
+    slot->RewardSlots = answer.DestinationSlot->RewardSlots;
+  }
+  if (answer.Train) {
+    trains.TakeAssignments(*answer.Train);
+  }
+  if (answer.Reward) {
+    stock.GrantedWithRoom(answer.Reward->CurrencyTransactionDefinitions);
+    if (levels != nullptr && answer.Reward->Experience > 0) {
+      levels->IncreaseExperience(answer.Reward->Experience, std::string(LongDistanceTexts::RewardSource));
+    }
+  }
+  co_return answer;
+}
+
+Task<Result> LongDistanceDestinationApi::UpgradeLevel(Id destinationId) {
+  const UpgradeLDDLevelResult answer = co_await serviceFacade.UpgradeLDDLevel(destinationId);
+  if (answer.HasError()) {
+    co_return Result(answer.Error);
+  }
+  LongDistanceDestination* destination = destinations.Find(destinationId);
+  if (destination == nullptr) {
+    co_return Result(LongDistanceTexts::DestinationCantBeFound(destinationId));
+  }
+  // The server took the new level's price; the copy pays the same, resources freeing their room.
+  if (const LongDistanceDestinationDefinition* definition = DefinitionOf(*destination)) {
+    if (const auto* next = definition->LevelRow(destination->CurrentLevel + 1)) {
+      stock.Paid(next->UpgradePrice);
+    }
+  }
+  ++destination->CurrentLevel;
+  if (answer.Slots) {
+    for (const auto& slot : *answer.Slots) {
+      if (slotsByDestinationId.Find(slot->LongDistanceDestinationId) == nullptr) {
+        logger.Error("Could not find LDD with id {Id}", slot->LongDistanceDestinationId);
+      }
+      AddSlot(*slot);
+    }
+  }
+  co_return Result();
+}
+
+Task<Result> LongDistanceDestinationApi::RefreshRewards(std::vector<Id> slotIds) {
+  const RefreshRewardsResult answer = co_await serviceFacade.RefreshRewards(std::move(slotIds));
+  if (answer.HasError()) {
+    co_return Result(answer.Error);
+  }
+  for (const auto& answered : answer.Slots) {
+    if (LongDistanceDestinationSlot* slot = slotsById.Find(answered->Id)) {
+      slot->RewardSlots = answered->RewardSlots;
+    } else {
+      logger.Error("Slot with id {Id} could not be found!", answered->Id);
+    }
+  }
+  co_return Result();
+}
+
+std::vector<LongDistanceDestination> LongDistanceDestinationApi::AllDestinations() const {
+  std::vector<LongDistanceDestination> all;
+  for (const auto& [id, destination] : destinations) {
+    all.push_back(destination);
+  }
+  return all;
+}
+
+std::vector<LongDistanceDestinationSlot> LongDistanceDestinationApi::AllSlots() const {
+  std::vector<LongDistanceDestinationSlot> all;
+  for (const auto& [id, slot] : slotsById) {
+    all.push_back(slot);
+  }
+  return all;
+}
+
+}  // namespace Tavrin::Lumex

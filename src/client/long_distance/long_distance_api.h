@@ -1,0 +1,91 @@
+// The client end of long-distance travel: the player's destinations and their slots, the lookups of the screen, the
+// tests before a request, and the mirror of each successful answer into the slots, the train and the stock.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "base/clock.h"
+#include "base/ordered_map.h"
+#include "base/task.h"
+#include "client/level/player_level_api.h"
+#include "client/train/train_cache.h"
+#include "client/warehouse/client_stock.h"
+#include "framework/api.h"
+#include "framework/service_facade.h"
+#include "model/long_distance/long_distance.h"
+
+namespace Tavrin::Lumex {
+
+class LongDistanceDestinationServiceFacade final : public AServiceFacade {
+ public:
+  explicit LongDistanceDestinationServiceFacade(ClientServices services) : AServiceFacade(std::move(services)) {}
+
+  Task<LoadResult> Load() {
+    return Send<LoadResult>(LongDistanceActions::ServiceId, LongDistanceActions::Load, LoadRequest());
+  }
+  Task<CreateLDDAssignmentResult> SendTrainToLDD(Id trainId, Id slotId) {
+    return Send<CreateLDDAssignmentResult>(LongDistanceActions::ServiceId, LongDistanceActions::CreateAssignment,
+                                           CreateLDDAssignmentRequest{.TrainId = trainId, .SlotId = slotId});
+  }
+  Task<LongDistanceDestinationClaimAssignmentResult> ClaimReward(Id trainId) {
+    return Send<LongDistanceDestinationClaimAssignmentResult>(
+        LongDistanceActions::ServiceId, LongDistanceActions::ClaimAssignment, ClaimRewardRequest{.TrainId = trainId});
+  }
+  Task<UpgradeLDDLevelResult> UpgradeLDDLevel(Id destinationId) {
+    return Send<UpgradeLDDLevelResult>(LongDistanceActions::ServiceId, LongDistanceActions::UpgradeLevel,
+                                       UpgradeLDDLevelRequest{.LongDistanceDestinationId = destinationId});
+  }
+  Task<RefreshRewardsResult> RefreshRewards(std::vector<Id> slotIds) {
+    return Send<RefreshRewardsResult>(LongDistanceActions::ServiceId, LongDistanceActions::RefreshRewards,
+                                      RefreshRewardsRequest{.SlotIds = std::move(slotIds)});
+  }
+};
+
+class LongDistanceDestinationApi final : public AApi<LongDistanceDestinationServiceFacade> {
+ public:
+  // Without the level API, the experience of a reward is not mirrored.
+  LongDistanceDestinationApi(ClientServices services, ClientStock& stock, TrainCache& trains,
+                             const DefinitionSet& definitions, PlayerLevelApi* levels = nullptr)
+      : AApi(services), clock(services.Clock), stock(stock), trains(trains), definitions(definitions), levels(levels) {}
+
+  // An error answer is logged and leaves the caches empty.
+  Task<Result> Load();
+
+  // Each logs an error and answers null when the key is not cached.
+  const LongDistanceDestination* GetByMapId(Id mapId) const;
+  const LongDistanceDestination* GetById(Id destinationId) const;
+  const std::vector<Id>* GetSlotsByLongDistanceDestinationId(Id destinationId) const;
+  const LongDistanceDestinationSlot* GetSlotById(Id slotId) const;
+
+  const LongDistanceDestinationLevelDefinition* GetLongDistanceDestinationLevelDefinition(Id destinationId) const;
+  // The first row of the list above the current level, sorted or not.
+  const LongDistanceDestinationLevelDefinition* GetNextLevelDefinition(Id destinationId) const;
+  bool IsMaxLevel(Id destinationId) const { return GetNextLevelDefinition(destinationId) == nullptr; }
+
+  Task<Result> CreateAssignment(Id destinationId, Id trainId, Id slotId);
+  Task<LongDistanceDestinationClaimAssignmentResult> ClaimReward(Id trainId, Id slotId);
+  Task<Result> UpgradeLevel(Id destinationId);
+  Task<Result> RefreshRewards(std::vector<Id> slotIds);
+
+  // Every cached destination and slot, in load order.
+  std::vector<LongDistanceDestination> AllDestinations() const;
+  std::vector<LongDistanceDestinationSlot> AllSlots() const;
+
+ private:
+  const LongDistanceDestinationDefinition* DefinitionOf(const LongDistanceDestination& destination) const;
+  void AddSlot(const LongDistanceDestinationSlot& slot);
+
+  const IClock& clock;
+  ClientStock& stock;
+  TrainCache& trains;
+  const DefinitionSet& definitions;
+  PlayerLevelApi* levels;
+  OrderedMap<Id, LongDistanceDestination> destinations;
+  OrderedMap<Id, Id> destinationsByMapId;
+  OrderedMap<Id, std::vector<Id>> slotsByDestinationId;
+  OrderedMap<Id, LongDistanceDestinationSlot> slotsById;
+  Logger logger = LogManager::GetLogger("LongDistanceDestinationApi");
+};
+
+}  // namespace Tavrin::Lumex
