@@ -200,6 +200,9 @@ class ContentChecker {
     // Resolved by the record that holds them, whose `Type` says the kind.
     resolvedByHolder.insert(typeid(Selection<AnyDefinition>));
     resolvedByHolder.insert(typeid(Selection<SpawnDestination>));
+    // A line names its slots with a selection of its own.
+    selections.insert_or_assign(typeid(LongDistanceDestinationSlotDefinitionSelection),
+                                typeid(LongDistanceDestinationSlotDefinition));
 
     for (const auto& record : records) {
       Walk(*record.Type, record.Address, "", {}, record);
@@ -439,6 +442,8 @@ class ContentChecker {
       Expect(record, "Selection", typeid(ConstructionDefinition), spawn.Selection.DefinitionId);
     } else if (spawn.Type == DestinationTypes::TradeDestination) {
       Expect(record, "Selection", typeid(TradeDestinationDefinition), spawn.Selection.DefinitionId);
+    } else if (spawn.Type == DestinationTypes::LongDistanceDestination) {
+      Expect(record, "Selection", typeid(LongDistanceDestinationDefinition), spawn.Selection.DefinitionId);
     } else if (spawn.Type == "BranchOffice") {
       Expect(record, "Selection", typeid(BranchOfficeDefinition), spawn.Selection.DefinitionId);
     } else if (spawn.Type == "TrainStation") {
@@ -655,6 +660,7 @@ class ContentChecker {
         Fail(where + ", Trade.TradePrice", "needs lines of positive amounts");
       }
     }
+    CheckLongDistance();
     for (const auto& warehouse : All<WarehouseDefinition>()) {
       ExpectUnbroken(fmt::format("WarehouseDefinitions.json, record {}, WarehouseLevelDefinitions", warehouse->Id),
                      warehouse->WarehouseLevelDefinitions, [](const auto& row) { return row.Level; });
@@ -663,6 +669,40 @@ class ContentChecker {
     CheckSpawns();
     CheckDeliveryTasks();
     CheckEpisodes();
+  }
+
+  // A line's levels run from 1 without gaps with a slot definition for each slot they open, and every slot's trip stops
+  // at the far end and keeps a queue of rewards that expire in turn.
+  void CheckLongDistance() {
+    for (const auto& line : All<LongDistanceDestinationDefinition>()) {
+      const std::string where = fmt::format("LongDistanceDestinationDefinitions.json, record {}", line->Id);
+      if (!shipped.Texts.contains(line->Name)) {
+        Fail(where + ", Name", fmt::format("English has no text \"{}\"", line->Name));
+      }
+      ExpectUnbroken(where + ", LevelDefinitions", line->LevelDefinitions, [](const auto& row) { return row.Level; });
+      for (const auto& row : line->LevelDefinitions) {
+        const std::string level = fmt::format("{}, LevelDefinitions[{}]", where, row.Level);
+        if (row.TrainSlots < 1 || static_cast<std::size_t>(row.TrainSlots) > line->SlotDefinitionIds.size()) {
+          Fail(level + ".TrainSlots", "needs a slot definition for each of its slots");
+        }
+        if (row.RewardSlots < 1 || row.TaskTimeMultiplier <= 0) {
+          Fail(level, "a trip pays at least one table and takes time");
+        }
+      }
+    }
+    for (const auto& slot : All<LongDistanceDestinationSlotDefinition>()) {
+      const std::string where = fmt::format("LongDistanceDestinationSlotDefinitions.json, record {}", slot->Id);
+      if (!shipped.Texts.contains(slot->Name)) {
+        Fail(where + ", Name", fmt::format("English has no text \"{}\"", slot->Name));
+      }
+      if (slot->SumTime <= 2 * slot->OnRailsTime || slot->OnRailsTime <= 0) {
+        Fail(where, "a trip runs out and back and stops at the far end");
+      }
+      if (slot->PregeneratedRewardsAmount < 1 || slot->RewardDefinition.ExpirationInMinutes <= 0 ||
+          slot->RewardDefinition.CommonRewardTableIds.empty()) {
+        Fail(where + ", RewardDefinition", "a free slot shows rewards that expire one after another");
+      }
+    }
   }
 
   // Every task asks for units of a currency that exists, and a finished site becomes a destination that exists.

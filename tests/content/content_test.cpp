@@ -88,6 +88,13 @@ TEST(BrokenContent, NamesFileRecordAndFieldOfEachFault) {
        "ConstructionDefinitions.json, record 801, CompletedDefinition.DefinitionId: there is no Mine 599"},
       {"SpawnDefinitions.json", R"("DefinitionId": 801)", R"("DefinitionId": 899)",
        "SpawnDefinitions.json, record 1007, Selection: there is no ConstructionDefinition 899"},
+      {"LongDistanceDestinationDefinitions.json", R"("Level": 2,)", R"("Level": 4,)",
+       "LongDistanceDestinationDefinitions.json, record 1, LevelDefinitions: level 4 comes where level 2 belongs"},
+      {"LongDistanceDestinationDefinitions.json", "\"DefinitionId\": 1\n", "\"DefinitionId\": 9\n",
+       "LongDistanceDestinationDefinitions.json, record 1, SlotDefinitionIds[0]: there is no "
+       "LongDistanceDestinationSlotDefinition 9"},
+      {"LongDistanceDestinationSlotDefinitions.json", R"("SumTime": 900.0,)", R"("SumTime": 100.0,)",
+       "LongDistanceDestinationSlotDefinitions.json, record 1: a trip runs out and back"},
       {"RewardTableDefinitions.json", R"("Type": "Currency")", R"("Type": "Coupon")",
        "RewardTableDefinitions.json, record 1, RewardRowDefinitions[0].Reference.Type: \"Coupon\" is no kind"},
   };

@@ -1,5 +1,6 @@
 // A new game on the shipped content, through the game server as the program starts it: the first map, its zones,
-// mines, refinery, warehouse, dispatchers and starting balances, and the same game again after a restart.
+// mines, refinery, long-distance line, warehouse, dispatchers and starting balances, and the same game again after a
+// restart.
 #include <gmock/gmock.h>
 
 #include "base/file_system.h"
@@ -9,6 +10,7 @@
 #include "model/currency/currency.h"
 #include "model/dispatcher/dispatching_center.h"
 #include "model/episode/quest.h"
+#include "model/long_distance/long_distance.h"
 #include "model/map/continent.h"
 #include "model/mine/mine_messages.h"
 #include "model/refinery/refinery_messages.h"
@@ -103,6 +105,13 @@ TEST_F(NewGame, StartsOnColoradoWithItsFirstZoneOpenAndTheCoalMineReady) {
   const auto refineries =
       Ask<LoadRefineriesResult>(*server, RefineryActions::ServiceId, RefineryActions::LoadRefineries);
   EXPECT_EQ(refineries.Refineries.size(), 1) << "the steel refinery stands in Colorado's last zone";
+
+  const auto lines = Ask<LoadResult>(*server, LongDistanceActions::ServiceId, LongDistanceActions::Load);
+  ASSERT_EQ(lines.Destinations.size(), 1) << "the West Coast Line leaves from Colorado's last zone";
+  EXPECT_EQ(lines.Destinations.front()->MapId, map.Id);
+  EXPECT_EQ(lines.Destinations.front()->CurrentLevel, 1);
+  ASSERT_EQ(lines.Slots.size(), 2);
+  EXPECT_EQ(lines.Slots.front()->RewardSlots.size(), 3U);
 
   const auto balances = Ask<LoadCurrenciesResult>(*server, CurrencyServiceId, LoadCurrenciesAction);
   const auto balanceOf = [&](Id currency) {

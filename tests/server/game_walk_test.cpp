@@ -9,6 +9,7 @@
 #include "client/episode/episode_api.h"
 #include "client/factory/factory_api.h"
 #include "client/fortune_wheel/fortune_wheel_api.h"
+#include "client/long_distance/long_distance_api.h"
 #include "client/mega_box/mega_box_api.h"
 #include "client/refinery/refinery_api.h"
 #include "client/resource_generator/resource_generator_api.h"
@@ -18,6 +19,7 @@
 #include "server/construction/construction_creator.h"
 #include "server/daily_login/daily_login_service.h"
 #include "server/fortune_wheel/fortune_wheel_service.h"
+#include "server/long_distance/long_distance_service.h"
 #include "server/mega_box/mega_box_service.h"
 #include "server/quest_station/quest_station_creator.h"
 #include "server/refinery/refinery_creator.h"
@@ -122,6 +124,7 @@ class GameWalk : public Testing::ClientWorld {
     dispatcher.Add(std::shared_ptr<IService>(&generatorService, [](IService*) {}));
     PlaceRefinery();
     PlaceDeliveries();
+    PlaceLongDistance();
     dispatcher.Add(std::shared_ptr<IService>(&episodeParts.service, [](IService*) {}));
     episodeId = episodeParts.service.CreateGraph(world.session, Testing::EpisodeDefinitionId).value_or(0);
     LoadAll();
@@ -131,6 +134,7 @@ class GameWalk : public Testing::ClientWorld {
     EXPECT_FALSE(stationApi.Load().Result().HasError());
     EXPECT_FALSE(constructionApi.Load().Result().HasError());
     EXPECT_FALSE(factoryApi.Load().Result().HasError());
+    EXPECT_FALSE(lineApi.Load().Result().HasError());
     for (Task<Result> load : {wheelApi.Load(), loginApi.Load(), boxApi.Load(), achievementApi.Load()}) {
       EXPECT_FALSE(load.Result().HasError());
     }
@@ -205,6 +209,69 @@ class GameWalk : public Testing::ClientWorld {
     }
   }
 
+  // A line of one slot at level 1 and two at level 2 for 30 gold, whose trips of 20 seconds pay gold, then coal; a
+  // queue entry lasts an hour.
+  void PlaceLongDistance() {
+    world.definitions.Put(RewardTableDefinition{.Id = 861, .Name = "Fare", .RewardRowDefinitions = {GoldRow(12)}});
+    world.definitions.Put(RewardTableDefinition{.Id = 862, .Name = "Freight", .RewardRowDefinitions = {CoalRow(6)}});
+    LongDistanceDestinationSlotDefinition slot{.Id = 870, .Name = "Coast", .OnRailsTime = 4, .SumTime = 20};
+    slot.RewardDefinition.ExpirationInMinutes = 60;
+    slot.RewardDefinition.CommonRewardTableIds = {861, 862};
+    world.definitions.Put(slot);
+    LongDistanceDestinationDefinition line{.Id = 880, .Name = "Line"};
+    line.LevelDefinitions = {
+        {.Level = 1, .TrainSlots = 1, .RewardSlots = 1},
+        {.Level = 2, .TrainSlots = 2, .RewardSlots = 2, .UpgradePrice = {MakeTransaction(Gold, 30)}}};
+    line.SlotDefinitionIds = {{870}, {870}};
+    world.definitions.Put(line);
+    lineDestinations.Load();
+    lineSlots.Load();
+    EXPECT_FALSE(lineCreator.Create(world.session, 880, 21).HasError());
+    lineId = lineDestinations.GetAll().at(0)->Id;
+    dispatcher.Add(std::shared_ptr<IService>(&lineService, [](IService*) {}));
+  }
+
+  // Sends to a slot, claims a train at the slot it travels to (now and then another), upgrades, refreshes or loads.
+  Result LongDistanceStep(Id train, bool either) {
+    const bool missing = walk.Next(10) == 0;
+    const auto& slotIds = lineSlots.GetAll();
+    const Id slot =
+        missing ? 999 : slotIds.at(static_cast<std::size_t>(walk.Next(static_cast<std::int64_t>(slotIds.size()))))->Id;
+    switch (walk.Next(5)) {
+      case 0:
+      case 1: {
+        // Mostly a train that is free, as the slot's screen offers only those.
+        Id sent = train;
+        for (const Id each : world.trainIds) {
+          if (either && trains.Find(each)->IsAvailable(world.clock.UtcNow())) {
+            sent = each;
+          }
+        }
+        return lineApi.CreateAssignment(missing ? 999 : lineId, sent, slot).Result();
+      }
+      case 2: {
+        // Mostly a train that travels the line, at its own slot or at another.
+        Id claimed = train;
+        for (const Id each : world.trainIds) {
+          const Train* traveller = trains.Find(each);
+          if (!missing && traveller->AssigneeData &&
+              traveller->AssigneeData->DestinationType == DestinationTypes::LongDistanceDestination) {
+            claimed = each;
+          }
+        }
+        const Train* traveller = trains.Find(claimed);
+        const Id at = traveller->AssigneeData && either ? traveller->AssigneeData->DestinationId : slot;
+        Result answer = lineApi.ClaimReward(claimed, at).Result();
+        lineClaims += answer.HasError() ? 0 : 1;
+        return answer;
+      }
+      case 3:
+        return lineApi.UpgradeLevel(missing ? 999 : lineId).Result();
+      default:
+        return either ? lineApi.RefreshRewards({slot, 999}).Result() : lineApi.Load().Result();
+    }
+  }
+
   Result DeliveryStep(int action, Id train, bool either) {
     const bool missing = walk.Next(10) == 0;
     const Id station = missing ? 999 : stationId;
@@ -274,7 +341,7 @@ class GameWalk : public Testing::ClientWorld {
            ToJson(refineries.Table()) + ToJson(stations.Table()) + ToJson(constructions.Table()) +
            ToJson(factories.Table()) + ToJson(levels.Table()) + ToJson(episodeParts.episodes.Table()) +
            ToJson(episodeParts.questRecords.Table()) + ToJson(episodeParts.steps.Table()) +
-           ToJson(episodeParts.rewardRecords.Table());
+           ToJson(episodeParts.rewardRecords.Table()) + ToJson(lineDestinations.Table()) + ToJson(lineSlots.Table());
   }
 
   Result Counted(Result result) {
@@ -306,7 +373,7 @@ class GameWalk : public Testing::ClientWorld {
   }
 
   void Step() {
-    const int action = walk.Next(29);
+    const int action = walk.Next(32);
     const Id train = world.trainIds.at(static_cast<std::size_t>(walk.Next(3)));
     // Now and then a mine or train that does not exist.
     const Id mine = walk.Next(10) == 0 ? 999 : world.mineId;
@@ -401,6 +468,11 @@ class GameWalk : public Testing::ClientWorld {
       case 28:
         done = EpisodeStep(either, other);
         break;
+      case 29:
+      case 30:
+      case 31:
+        done = LongDistanceStep(train, either);
+        break;
       default: {
         // Gems, as a store or a reward would give them.
         const Price gems{MakeTransaction(Testing::Gems, walk.Next(1, 5))};
@@ -491,6 +563,18 @@ class GameWalk : public Testing::ClientWorld {
     Factory cached = *factoryApi.CurrentFactory();
     UpdateFactory(cached, world.clock.UtcNow(), world.definitions);
     ASSERT_EQ(ToJson(*factoryService.LoadFactory(world.session, {}).CurrentFactory), ToJson(cached));
+
+    // The line's records as the server holds them; a load would top up their queues.
+    std::vector<LongDistanceDestination> heldLines;
+    for (const auto& each : lineDestinations.GetAll()) {
+      heldLines.push_back(*each);
+    }
+    ASSERT_EQ(ToJson(heldLines), ToJson(lineApi.AllDestinations()));
+    std::vector<LongDistanceDestinationSlot> heldSlots;
+    for (const auto& each : lineSlots.GetAll()) {
+      heldSlots.push_back(*each);
+    }
+    ASSERT_EQ(ToJson(heldSlots), ToJson(lineApi.AllSlots()));
 
     // Deliveries carry coal out of the warehouse; pick-ups carry steel into it.
     std::int64_t underWay = 0;
@@ -584,6 +668,16 @@ class GameWalk : public Testing::ClientWorld {
   FactoryApi factoryApi{services, stock, world.definitions};
   Id stationId = 0;
   Id siteId = 0;
+  LongDistanceDestinationRepository lineDestinations{
+      std::make_shared<Testing::MemoryTable>("LongDistanceDestinationTable")};
+  LongDistanceDestinationSlotRepository lineSlots{std::make_shared<Testing::MemoryTable>("TrainSlotTable")};
+  LongDistanceDestinationSlotCreator lineSlotCreator{lineSlots, world.trains, world.definitions, random, world.clock};
+  LongDistanceDestinationCreator lineCreator{lineDestinations, lineSlotCreator, world.definitions};
+  LongDistanceDestinationService lineService{{lineDestinations, lineSlots, world.trains, lineSlotCreator, world.stock,
+                                              rewards, world.settings, world.definitions, world.clock}};
+  LongDistanceDestinationApi lineApi{services, stock, trains, world.definitions, &levelApi};
+  Id lineId = 0;
+  int lineClaims = 0;
   Testing::EpisodeParts episodeParts{world, &rewards, &experience};
   EpisodeApi episodeApi{services, statisticsApi, rewardApi, world.definitions};
   Id episodeId = 0;
@@ -595,6 +689,7 @@ class GameWalk : public Testing::ClientWorld {
 TEST(GameWalk, KeepsClientAndServerInStepThroughValidAndInvalidActions) {
   for (const std::uint64_t seed : {1U, 2U, 3U}) {
     GameWalk game(seed);
+
     for (int step = 0; step < 300; ++step) {
       ASSERT_NO_FATAL_FAILURE(game.Step()) << "seed " << seed << " step " << step;
       ASSERT_NO_FATAL_FAILURE(game.CheckInvariants()) << "seed " << seed << " step " << step;
@@ -603,6 +698,7 @@ TEST(GameWalk, KeepsClientAndServerInStepThroughValidAndInvalidActions) {
     EXPECT_GT(game.successes, 40) << seed;
     EXPECT_GT(game.refusals, 40) << seed;
     EXPECT_GT(game.episodeCompletions, 1) << seed;
+    EXPECT_GT(game.lineClaims, 0) << seed;
   }
 }
 

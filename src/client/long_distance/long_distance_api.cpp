@@ -127,17 +127,30 @@ Task<Result> LongDistanceDestinationApi::CreateAssignment(Id /*destinationId*/, 
   if (slot == nullptr || sent == nullptr) {
     co_return Result(LongDistanceTexts::SlotNotOnApiLevel(slotId));
   }
-  // The server topped the queue up before it took the current entry; so does the copy, from the same rules, and the
-  // entry it keeps is the server's own trip reward.
-  slot->Assignment.insert_or_assign(trainId, answer.Assignment);
-  if (const LongDistanceDestinationSlotReward* entry = GetCurrentSlotReward(*slot, clock.UtcNow())) {
-    KeepOnlyTripReward(*slot, *entry);
+  // The server dropped the expired entries and topped the queue up before it took the earliest entry left, so the
+  // cached queue's earliest unexpired entry is that same one. When every cached entry has expired, the trip's reward
+  // was rolled on the server alone, and the slot, now under way, is asked for it.
+  const DateTime now = clock.UtcNow();
+  std::optional<LongDistanceDestinationSlotReward> tripReward;
+  if (const LongDistanceDestinationSlotReward* entry = GetCurrentSlotReward(*slot, now)) {
+    tripReward = *entry;
   }
+  slot->Assignment.insert_or_assign(trainId, answer.Assignment);
   sent->AssigneeData = AssigneeData{.DestinationType = std::string(LongDistanceDestinationSlot::DestinationType),
                                     .DestinationId = slotId,
                                     .IsClaimable = true,
                                     .TimerData = answer.Assignment.TimerData};
   sent->PreviousAssigneeData.reset();
+  if (tripReward) {
+    KeepOnlyTripReward(*slot, std::move(*tripReward));
+    co_return Result();
+  }
+  const RefreshRewardsResult fetched = co_await serviceFacade.RefreshRewards({slotId});
+  for (const auto& answered : fetched.Slots) {
+    if (LongDistanceDestinationSlot* cached = slotsById.Find(answered->Id)) {
+      cached->RewardSlots = answered->RewardSlots;
+    }
+  }
   co_return Result();
 }
 
@@ -151,9 +164,12 @@ Task<LongDistanceDestinationClaimAssignmentResult> LongDistanceDestinationApi::C
   if (trains.Find(trainId) == nullptr) {
     co_return Answer(std::string(TrainDoesNotExist));
   }
-  LongDistanceDestinationSlot* slot = slotsById.Find(slotId);
+  // The server found the slot through the train's trip; the copy of that slot is the one to change, whichever slot
+  // the caller named.
+  const Id claimedSlot = answer.DestinationSlot ? answer.DestinationSlot->Id : slotId;
+  LongDistanceDestinationSlot* slot = slotsById.Find(claimedSlot);
   if (slot == nullptr) {
-    co_return Answer(LongDistanceTexts::SlotNotOnApiLevel(slotId));
+    co_return Answer(LongDistanceTexts::SlotNotOnApiLevel(claimedSlot));
   }
   if (answer.DestinationSlot) {
     slot->Assignment = answer.DestinationSlot->Assignment;
