@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "client/long_distance/long_distance_api.h"
 #include "client_world.h"
 
 namespace Tavrin::Lumex {
@@ -170,6 +171,58 @@ TEST_F(LongDistanceServiceTest, LoadAndRefreshTopUpFreeQueuesOnlyAndSaveOnlyOnRe
   ASSERT_EQ(refreshed.Slots.size(), 2U);
   EXPECT_EQ(Slots()[0]->RewardSlots.size(), 1U);
   EXPECT_EQ(Slots()[0]->RewardSlots[0].Expiration, DateTime::MaxValue());
+}
+
+// The client's copies over the real request road: the lookups of the line's screen, the refusal of a busy train, and
+// the mirror of each answer.
+TEST_F(LongDistanceServiceTest, TheClientMirrorsEachAnswerAndFindsLevelsInListOrder) {
+  dispatcher.Add(std::shared_ptr<IService>(&service, [](IService*) {}));
+  LoadAll();
+  LongDistanceDestinationApi api{services, stock, trains, world.definitions, &levelApi};
+  ASSERT_FALSE(api.Load().Result().HasError());
+  const auto expectMirrored = [&](std::string_view step) {
+    SCOPED_TRACE(step);
+    std::vector<LongDistanceDestinationSlot> held;
+    for (const auto& slot : Slots()) {
+      held.push_back(*slot);
+    }
+    EXPECT_EQ(ToJson(api.AllSlots()), ToJson(held));
+    EXPECT_EQ(api.GetById(destinationId)->CurrentLevel, destinations.Get(destinationId)->CurrentLevel);
+    EXPECT_EQ(ToJson(*trains.Find(TrainId(0))), ToJson(world.TrainAt(0)));
+    EXPECT_EQ(currencyApi.Balances().Get(Gold).Amount, world.Balance(Gold));
+  };
+  EXPECT_EQ(api.GetByMapId(21)->Id, destinationId);
+  EXPECT_EQ(api.GetSlotsByLongDistanceDestinationId(destinationId)->size(), 2U);
+  EXPECT_EQ(api.GetNextLevelDefinition(destinationId)->Level, 2);
+
+  // Every entry of the first slot's queue has expired: the trip's reward is the one the server rolled.
+  world.clock.Advance(TimeSpan::FromDays(4));
+  ASSERT_FALSE(api.CreateAssignment(destinationId, TrainId(0), SlotId(0)).Result().HasError());
+  expectMirrored("sent with an expired queue");
+  EXPECT_EQ(api.CreateAssignment(destinationId, TrainId(0), SlotId(1)).Result().Error, TrainNotAvailable);
+
+  world.clock.Advance(TimeSpan::FromSeconds(3600));
+  // Named at the wrong slot, the claim still changes the slot the train travelled to.
+  const auto claimed = api.ClaimReward(TrainId(0), SlotId(1)).Result();
+  ASSERT_FALSE(claimed.HasError()) << claimed.Error;
+  expectMirrored("claimed");
+
+  ASSERT_FALSE(api.UpgradeLevel(destinationId).Result().HasError());
+  expectMirrored("upgraded");
+  EXPECT_EQ(api.GetSlotsByLongDistanceDestinationId(destinationId)->back(), SlotId(2)) << "added after the others";
+  EXPECT_TRUE(api.IsMaxLevel(destinationId));
+  EXPECT_TRUE(api.IsMaxLevel(999));
+  EXPECT_FALSE(api.UpgradeLevel(destinationId).Result().Error.empty());
+
+  world.clock.Advance(TimeSpan::FromDays(2));
+  ASSERT_FALSE(api.RefreshRewards({SlotId(1), 999}).Result().HasError());
+  expectMirrored("refreshed");
+
+  // Rows are read in list order: the first row above the current level wins.
+  LongDistanceDestinationDefinition unsorted = *world.definitions.Find<LongDistanceDestinationDefinition>(1);
+  unsorted.LevelDefinitions = {{.Level = 2}, {.Level = 4}, {.Level = 3}};
+  world.definitions.Put(unsorted);
+  EXPECT_EQ(api.GetNextLevelDefinition(destinationId)->Level, 4);
 }
 
 }  // namespace
