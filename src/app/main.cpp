@@ -96,7 +96,8 @@ int Play(const Options& options) {
                    .Pointer = &host.Pointer(),
                    .HitTest = [&host](glm::vec2 point) { return host.HitTest(point); },
                    .CanvasSize = [&host] { return host.CanvasSize(); },
-                   .Links = links.get()});
+                   .Links = links.get(),
+                   .Assets = &catalog});
   static_cast<void>(driver);
   const int code = host.Run();
   preferences.Save();

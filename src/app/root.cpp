@@ -41,6 +41,22 @@ std::int64_t SeedOf(const RootSettings& settings) {
   return settings.Seed ? static_cast<std::int64_t>(*settings.Seed) : settings.Clock.UtcNow().Ticks();
 }
 
+// A value of the shipped or fetched remote configuration; none for a key it lacks.
+std::optional<std::string> RemoteConfigValue(std::string_view key) {
+  const auto service = Ombrel::Core::GetService<Ombrel::IFirebaseRemoteConfigService>();
+  if (!service) {
+    return std::nullopt;
+  }
+  const std::string* value = service->Fetcher().RemoteConfig().Find(std::string(key));
+  return value ? std::optional<std::string>(*value) : std::nullopt;
+}
+
+// The frame rates while something moves and while the game stands still.
+constexpr int SmoothFramerate = 60;
+constexpr int LowFramerate = 30;
+
+constexpr std::string_view MusicKey = "Music_Main";
+
 std::string MessageOf(const std::exception_ptr& failure) {
   try {
     std::rethrow_exception(failure);
@@ -140,7 +156,8 @@ Root::Root(CommonLocator& locator, RootSettings settings, DispatcherThreading& m
               }),
       communication(locator, this->settings, mainThread),
       mainThread(mainThread),
-      remoteConfigPlatform(Ombrel::ReadRemoteConfigSettings(ContentFolder() / "config" / "remote_config.json")) {}
+      remoteConfigPlatform(Ombrel::ReadRemoteConfigSettings(ContentFolder() / "config" / "remote_config.json")),
+      interfaceChance(SeedOf(this->settings) + 1) {}
 
 Root::~Root() {
   if (application) {
@@ -257,6 +274,7 @@ Task<> Root::RegisterApis() {
     logger.Debug("register apis");
     performance.Add("RegisterApis");
     RegisterClientApis();
+    CreateScreenManagers();
     auto texts = std::make_shared<TextsApi>(*Ombrel::Core::Localization(), settings.Preferences);
     co_await texts->Load();
     RegisterDependency<ITextsApi>(texts);
@@ -451,6 +469,13 @@ void Root::SetupEnvironment() {
                            .Canvas = &gameInterface->Canvas(),
                            .Pool = &gameInterface->Pool(),
                            .CanvasSize = settings.CanvasSize,
+                           .Framerate = framerate.get(),
+                           .SendZoomEvent =
+                               [service = analyticsService](const ZoomAnalyticsEvent& event) {
+                                 if (service) {
+                                   service->Send(event);
+                                 }
+                               },
                            .WorldFolder = ContentFolder() / "world",
                            .ModelsFolder = ContentFolder() / "models",
                            .Seed = 1});
@@ -492,18 +517,70 @@ void Root::SetupEnvironment() {
             },
         .ApplyContent = [this] { CopyDefinitions(apis->VersionContent->Content(), *apis->Definitions); },
         .MapScreen = mapScreen,
-        .RemoteValue = [](std::string_view key) -> std::optional<std::string> {
-          const auto service = Ombrel::Core::GetService<Ombrel::IFirebaseRemoteConfigService>();
-          if (!service) {
-            return std::nullopt;
-          }
-          const auto& values = service->Fetcher().RemoteConfig();
-          const std::string* value = values.Find(std::string(key));
-          return value ? std::optional<std::string>(*value) : std::nullopt;
-        }}));
+        .RemoteValue = [](std::string_view key) { return RemoteConfigValue(key); }}));
   } catch (const std::exception&) {
     ReportStartIssue("SetupEnvironment", std::current_exception());
   }
+}
+
+void Root::CreateScreenManagers() {
+  FrameLoop& loop = settings.Loop;
+  framerate = std::make_shared<FramerateManager>(loop, settings.Preferences, SmoothFramerate, LowFramerate);
+  framerate->Initialize();
+  RegisterDependency<FramerateManager>(framerate);
+  audio = std::make_shared<Audio::AudioManager>(
+      loop, settings.Preferences, [this](int count) { return count > 0 ? interfaceChance.Next(count) : 0; });
+  audio->Initialize();
+  RegisterDependency<Audio::AudioManager>(audio);
+  PlayMusic();
+  // The locator hands these out to the screens; they stay the root's.
+  RegisterDependency<Preferences>(std::shared_ptr<Preferences>(std::shared_ptr<void>(), &settings.Preferences));
+  RegisterDependency<IGameAnalytics>(std::shared_ptr<IGameAnalytics>(std::shared_ptr<void>(), &apis->Analytics));
+  RegisterDependency<VersionContent>(std::shared_ptr<VersionContent>(
+      apis->VersionContent, const_cast<VersionContent*>(&apis->VersionContent->Content())));
+  ads = std::make_shared<AdsManager>(AdsManagerParts{
+      .Ads = adsPlatform,
+      .Store = settings.Preferences,
+      .Clock = settings.Clock,
+      .Analytics = apis->Analytics,
+      .RemoteValue = [](std::string_view key) { return RemoteConfigValue(key); },
+      .Toast =
+          [this](std::string_view key, AdToast type) {
+            const auto texts = Locator().TryGet<ITextsApi>();
+            gameInterface->Toasts().ShowToast(texts ? texts->GetText(key) : std::string(key),
+                                              type == AdToast::Error ? ToastType::Error : ToastType::Default);
+          },
+      .PlayerLevel = [levels = apis->PlayerLevel] { return levels->Level(); },
+      // The desktop sells nothing, so nobody has paid.
+      .IsPayer = [] { return false; }});
+  RegisterDependency<AdsManager>(ads);
+  topBar = std::make_shared<CurrencyWidgetsManager>();
+  RegisterDependency<CurrencyWidgetsManager>(topBar);
+  if (gameInterface) {
+    // Rewards fly over the screens and windows, under the loading overlay and the dialogs.
+    SceneObject& flights = loop.Instantiate("ScreenLayer", &gameInterface->Canvas());
+    flights.SetName("Particles");
+    flights.SetSiblingIndex(2);
+    particleEmitter =
+        std::make_unique<ParticleEmitterComponent>(gameInterface->Pool(), flights, [this](float low, float high) {
+          return low + (high - low) * static_cast<float>(interfaceChance.NextDouble());
+        });
+    particles = std::make_shared<ParticleManager>(*particleEmitter, apis->VersionContent->Content());
+    RegisterDependency<ParticleManager>(particles);
+  }
+}
+
+void Root::PlayMusic() {
+  if (settings.Assets == nullptr) {
+    return;
+  }
+  auto clip = audio->LoadClip(*settings.Assets, std::string(MusicKey));
+  if (!clip) {
+    return;
+  }
+  auto playlist = std::make_shared<Audio::Playlist>(std::string(MusicKey));
+  playlist->Add({.AudioClip = std::move(clip), .UseFade = true});
+  audio->Music().Play(std::move(playlist));
 }
 
 }  // namespace Tavrin::Lumex

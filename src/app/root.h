@@ -13,12 +13,16 @@
 #include "app/game_interface.h"
 #include "app/trains_application.h"
 #include "base/executor.h"
+#include "client/ads/ads_manager.h"
 #include "engine/world/world_stage.h"
+#include "framework/audio_manager.h"
 #include "framework/communication_hub.h"
+#include "framework/frame_rate.h"
 #include "framework/log_manager.h"
 #include "framework/scene_root.h"
 #include "kernel/random.h"
 #include "model/common/game_analytics.h"
+#include "platform/ads_platform.h"
 #include "platform/analytics_platform.h"
 #include "platform/consent_platform.h"
 #include "platform/remote_config_platform.h"
@@ -29,8 +33,10 @@
 #include "sdk/analytics_service.h"
 #include "server/host/game_server.h"
 #include "widgets/connection_error.h"
+#include "widgets/currency_particles.h"
 #include "widgets/dynamic_quality_settings.h"
 #include "widgets/performance_logger.h"
+#include "widgets/top_bar/currency_widgets_manager.h"
 
 namespace Tavrin {
 class FrameLoop;
@@ -63,6 +69,8 @@ struct RootSettings {
   std::optional<std::uint64_t> Seed;
   // A folder whose definitions take the place of the shipped ones of the same kind.
   std::optional<std::filesystem::path> Content;
+  // Where the music is found; none plays no music.
+  const AssetCatalog* Assets = nullptr;
 };
 
 // The settings of the connection to the game server, shipped in content/config/connection.json: the key that signs
@@ -128,6 +136,8 @@ class Root final : public ARoot {
   GameInterface* Interface() const { return gameInterface.get(); }
   ClientApis* Apis() const { return apis.get(); }
   MapWorld* Map() const { return mapWorld.get(); }
+  // Null before the phase that makes it.
+  Audio::AudioManager* Audio() const { return audio.get(); }
   int RemoteConfigAttempts() const { return loadRemoteConfigAttempts; }
 
  protected:
@@ -142,6 +152,9 @@ class Root final : public ARoot {
   void CreateAnalyticsService();
   void LoadSelectedLanguageFromPreferences();
   void RegisterClientApis();
+  // The managers that the screens share: frame rate, sound, ads, the top bar's counters and flying rewards.
+  void CreateScreenManagers();
+  void PlayMusic();
   void StartAnalyticsSession();
   Task<> LoadRemoteConfig();
   void InitializeFsm();
@@ -168,6 +181,15 @@ class Root final : public ARoot {
   std::unique_ptr<ClientApis> apis;
   std::shared_ptr<MapWorld> mapWorld;
   std::shared_ptr<ConnectionErrorManager> connectionErrors;
+  // The chance of the interface: which song plays next, where a flying reward sets off.
+  Xoshiro256p interfaceChance;
+  std::shared_ptr<FramerateManager> framerate;
+  std::shared_ptr<Audio::AudioManager> audio;
+  DesktopAdsPlatform adsPlatform;
+  std::shared_ptr<AdsManager> ads;
+  std::shared_ptr<CurrencyWidgetsManager> topBar;
+  std::unique_ptr<ParticleEmitterComponent> particleEmitter;
+  std::shared_ptr<ParticleManager> particles;
   DesktopSignInPlatform signIn;
   ShippedAssets assets;
   RecordingLinkOpener noLinks;

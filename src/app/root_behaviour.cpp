@@ -31,6 +31,9 @@ void RootBehaviour::Update() {
 
 void RootBehaviour::OnPause(bool paused) {
   root->OnPause(paused);
+  if (auto* audio = root->Audio()) {
+    audio->OnPause(paused);
+  }
   if (paused) {
     settings.Preferences.Save();
   }
@@ -38,6 +41,9 @@ void RootBehaviour::OnPause(bool paused) {
 
 void RootBehaviour::OnQuit() {
   root->OnQuit();
+  if (auto* audio = root->Audio()) {
+    audio->SaveAudio();
+  }
 }
 
 BehaviourTypes GameBehaviours() {

@@ -14,6 +14,7 @@
 #include "sdk/texts.h"
 #include "support/temporary_folder.h"
 #include "widgets/confirmation_dialog.h"
+#include "widgets/quest_widget.h"
 #include "world/environment/construction_environment.h"
 #include "world/environment/mine_environment.h"
 #include "world/environment/quest_station_environment.h"
@@ -37,7 +38,8 @@ struct Game {
                      .DataFolder = folder,
                      .Clock = clock,
                      .World = world,
-                     .Pointer = &host.Pointer()},
+                     .Pointer = &host.Pointer(),
+                     .Assets = &catalog},
         mainThread);
     start.emplace(root->Start());
   }
@@ -136,6 +138,16 @@ TEST(Root, StartsEveryPhaseInOrderAndReachesAnIdleMapWithItsTrains) {
           game.locator.TryGet<DebugApi>() != nullptr, game.locator.TryGet<OnboardingApi>() != nullptr}) {
       EXPECT_TRUE(registered);
     }
+    // The screens share one of each manager, made before any screen opens.
+    for (const bool registered :
+         {game.locator.TryGet<FramerateManager>() != nullptr, game.locator.TryGet<AdsManager>() != nullptr,
+          game.locator.TryGet<CurrencyWidgetsManager>() != nullptr, game.locator.TryGet<ParticleManager>() != nullptr,
+          game.locator.TryGet<IGameAnalytics>() != nullptr, game.locator.TryGet<QuestWidgetManager>() != nullptr}) {
+      EXPECT_TRUE(registered);
+    }
+    ASSERT_NE(root.Audio(), nullptr);
+    EXPECT_EQ(game.locator.TryGet<Audio::AudioManager>().get(), root.Audio());
+    EXPECT_TRUE(root.Audio()->Music().Source().IsPlaying()) << "the game's music plays";
     EXPECT_GT(root.Apis()->Definitions->All<MineDefinition>().size(), 0u) << "the client holds the definitions";
     EXPECT_GT(root.Apis()->Definitions->All<QuestStationDefinition>().size(), 0u);
     EXPECT_NE(root.Apis()->User->User(), nullptr);

@@ -169,6 +169,8 @@ void MapWorld::Build(const MapDefinition& definition, const Map& map) {
                                   .Camera = &rig,
                                   .Brain = built->Brain.Get(),
                                   .ScreenSize = settings.CanvasSize,
+                                  .Framerate = settings.Framerate,
+                                  .SendZoomEvent = settings.SendZoomEvent,
                                   .Environment = &environment},
                                  context);
   }

@@ -68,6 +68,9 @@ class MapWorld final : public IEnvironmentComponent, public IDestinationWorld {
     SceneObject* Canvas = nullptr;
     Pooling::PoolManager* Pool = nullptr;
     std::function<glm::vec2()> CanvasSize;
+    // Smooth frames while the map moves; the zooms go to analytics.
+    FramerateManager* Framerate = nullptr;
+    std::function<void(ZoomAnalyticsEvent)> SendZoomEvent;
     // Where the maps' descriptions and the models lie.
     std::filesystem::path WorldFolder;
     std::filesystem::path ModelsFolder;
