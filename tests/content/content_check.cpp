@@ -29,6 +29,7 @@
 #include "model/factory/factory.h"
 #include "model/fortune_wheel/fortune_wheel.h"
 #include "model/level/player_level.h"
+#include "model/live_ops/live_ops.h"
 #include "model/long_distance/long_distance.h"
 #include "model/map/continent.h"
 #include "model/map/spawn_info.h"
@@ -196,6 +197,10 @@ class ContentChecker {
     Load<EpisodeDefinition>("EpisodeDefinitions");
     Load<QuestDefinition>("QuestDefinitions");
     Load<WorldPinsVisibilityConfigDefinition>("WorldPinsVisibilityConfigDefinitions");
+    Load<LiveOpsEventScheduleDefinition>("LiveOpsEventScheduleDefinitions");
+    Load<LiveOpsEventDefinition>("LiveOpsEventDefinitions");
+    Load<LiveOpsRewardScalingDefinition>("LiveOpsRewardScalingDefinitions");
+    Load<LiveOpsEventQuestDefinition>("LiveOpsEventQuestDefinitions");
     ReportUncheckedTables();
     // Resolved by the record that holds them, whose `Type` says the kind.
     resolvedByHolder.insert(typeid(Selection<AnyDefinition>));
@@ -491,12 +496,31 @@ class ContentChecker {
       if (!shipped.Sounds.contains(key)) {
         Report(record, path, fmt::format("no sound is called \"{}\"", key));
       }
-    } else if (member.ends_with("DescriptionKey") || member == "NpcNameKey" || member == "DestinationNameKey") {
+    } else if (member.ends_with("DescriptionKey") || member == "NpcNameKey" || member == "DestinationNameKey" ||
+               member == "EventNameKey" || member == "PhraseKey") {
       if (!shipped.Texts.contains(key)) {
         Report(record, path, fmt::format("English has no text \"{}\"", key));
       }
+    } else if (member == "Key" || member == "PinKey") {
+      CheckPinKey(key, path, record);
     } else if (member.ends_with("Key") && member != "AddressableLabel") {
       Report(record, path, fmt::format("\"{}\" is a kind of key that nothing checks", key));
+    }
+  }
+
+  // An event's quests show at the pins of its options: a quest chance for a pin key no option has never shows.
+  void CheckPinKey(const std::string& key, const std::string& path, const Loaded& record) {
+    const auto* event = record.Type == &TypeOf<LiveOpsEventDefinition>()
+                            ? static_cast<const LiveOpsEventDefinition*>(record.Address)
+                            : nullptr;
+    if (event == nullptr) {
+      Report(record, path, fmt::format("\"{}\" is a kind of key that nothing checks", key));
+      return;
+    }
+    const bool named = std::any_of(event->PinOptions.begin(), event->PinOptions.end(),
+                                   [&](const LiveOpsEventPinOptionDefinition& option) { return option.Key == key; });
+    if (!named) {
+      Report(record, path, fmt::format("no pin option has the key \"{}\"", key));
     }
   }
 

@@ -9,6 +9,7 @@
 #include "client/episode/episode_api.h"
 #include "client/factory/factory_api.h"
 #include "client/fortune_wheel/fortune_wheel_api.h"
+#include "client/live_ops/live_ops_api.h"
 #include "client/long_distance/long_distance_api.h"
 #include "client/mega_box/mega_box_api.h"
 #include "client/refinery/refinery_api.h"
@@ -19,6 +20,7 @@
 #include "server/construction/construction_creator.h"
 #include "server/daily_login/daily_login_service.h"
 #include "server/fortune_wheel/fortune_wheel_service.h"
+#include "server/live_ops/live_ops_service.h"
 #include "server/long_distance/long_distance_service.h"
 #include "server/mega_box/mega_box_service.h"
 #include "server/quest_station/quest_station_creator.h"
@@ -99,6 +101,35 @@ void PutLoopDefinitions(DefinitionSet& definitions) {
                                         .IncrementAfterLastStage = 2});
 }
 
+// A weekly event from the walk's first Monday whose ladder climbs with the trains sent, and a pin whose quests want
+// coal for gold.
+void PutLiveOpsDefinitions(DefinitionSet& definitions) {
+  LiveOpsEventScheduleDefinition schedule{.Id = 1, .Name = "Weekly", .EventStartDate = DateTime::FromDate(2027, 1, 4)};
+  schedule.LiveOpsEventDefinition = 2;
+  schedule.LiveOpsEventStates = {{LiveOpsEventStatus::Announced, TimeSpan::FromDays(1)},
+                                 {LiveOpsEventStatus::Active, TimeSpan::FromDays(3)},
+                                 {LiveOpsEventStatus::Ended, TimeSpan::FromDays(1)}};
+  schedule.RepetitionDefinition = LiveOpsEventRepetitionDefinition{1, LiveOpsRepetitionType::Week};
+  definitions.Put(schedule);
+  LiveOpsEventDefinition fair{.Id = 2, .Name = "Fair", .StatisticDefinition = TrainsSent};
+  fair.PinOptions = {{.Name = "A", .MinLevel = 0, .MaxLevel = 99, .Key = "A", .Spawn = "SpawnA", .MapDefinitionId = 1}};
+  fair.PinQuestChances = {{.PinKey = "A", .QuestChances = {{.Chance = 1, .QuestDefinition = 3}}}};
+  for (std::int32_t index = 0; index < 3; ++index) {
+    LiveOpsEventStageDefinition stage{.Index = index, .Target = index + 1};
+    stage.LiveOpsEventStageRewardDefinition.RewardDefinition.RewardRowDefinitions = {GoldRow(10 * (index + 1))};
+    fair.Stages.push_back(stage);
+  }
+  definitions.Put(fair);
+  LiveOpsEventQuestDefinition quest{.Id = 3, .Name = "Stoves", .TimeToComplete = TimeSpan::FromSeconds(30)};
+  quest.ResourceDefinitions = {{.Id = 1,
+                                .TargetMin = 20,
+                                .TargetMax = 60,
+                                .RequiredCurrency = Coal,
+                                .RewardCurrency = Gold,
+                                .RewardRatio = 0.5F}};
+  definitions.Put(quest);
+}
+
 class GameWalk : public Testing::ClientWorld {
  public:
   explicit GameWalk(std::uint64_t seed) : walk(static_cast<std::int64_t>(seed)) {
@@ -113,6 +144,8 @@ class GameWalk : public Testing::ClientWorld {
                                                       .ProductionAmount = 3});
     generators.Load();
     PutLoopDefinitions(world.definitions);
+    PutLiveOpsDefinitions(world.definitions);
+    dispatcher.Add(std::shared_ptr<IService>(&liveOpsService, [](IService*) {}));
     for (const auto& service :
          std::initializer_list<IService*>{&wheelService, &loginService, &boxService, &achievementService}) {
       dispatcher.Add(std::shared_ptr<IService>(service, [](IService*) {}));
@@ -137,6 +170,25 @@ class GameWalk : public Testing::ClientWorld {
     EXPECT_FALSE(lineApi.Load().Result().HasError());
     for (Task<Result> load : {wheelApi.Load(), loginApi.Load(), boxApi.Load(), achievementApi.Load()}) {
       EXPECT_FALSE(load.Result().HasError());
+    }
+    EXPECT_FALSE(liveOpsApi.Load().Result().HasError());
+  }
+
+  // Loads the event, claims a stage (now and then one outside the ladder, with or without a video), sends a train to
+  // the event's quest or claims it, now and then a quest that does not exist.
+  Result LiveOpsStep(Id train, bool either) {
+    const auto& quests = liveOpsApi.EventQuests();
+    const Id quest = quests.empty() || walk.Next(10) == 0 ? 999 : quests.begin()->first;
+    switch (walk.Next(5)) {
+      case 0:
+        return Result(liveOpsApi.Load().Result().Error);
+      case 1:
+        return Result(liveOpsApi.ClaimStage(walk.Next(-1, 4), either).Result().Error);
+      case 2:
+      case 3:
+        return Result(liveOpsApi.CreateAssignment(train, quest).Result().Error);
+      default:
+        return Result(liveOpsApi.ClaimQuest(quest).Result().Error);
     }
   }
 
@@ -341,7 +393,8 @@ class GameWalk : public Testing::ClientWorld {
            ToJson(refineries.Table()) + ToJson(stations.Table()) + ToJson(constructions.Table()) +
            ToJson(factories.Table()) + ToJson(levels.Table()) + ToJson(episodeParts.episodes.Table()) +
            ToJson(episodeParts.questRecords.Table()) + ToJson(episodeParts.steps.Table()) +
-           ToJson(episodeParts.rewardRecords.Table()) + ToJson(lineDestinations.Table()) + ToJson(lineSlots.Table());
+           ToJson(episodeParts.rewardRecords.Table()) + ToJson(lineDestinations.Table()) + ToJson(lineSlots.Table()) +
+           ToJson(liveOpsEvents.Table()) + ToJson(liveOpsQuests.Table());
   }
 
   Result Counted(Result result) {
@@ -373,7 +426,7 @@ class GameWalk : public Testing::ClientWorld {
   }
 
   void Step() {
-    const int action = walk.Next(32);
+    const int action = walk.Next(35);
     const Id train = world.trainIds.at(static_cast<std::size_t>(walk.Next(3)));
     // Now and then a mine or train that does not exist.
     const Id mine = walk.Next(10) == 0 ? 999 : world.mineId;
@@ -473,6 +526,12 @@ class GameWalk : public Testing::ClientWorld {
       case 31:
         done = LongDistanceStep(train, either);
         break;
+      case 32:
+      case 33:
+      case 34:
+        done = LiveOpsStep(train, either);
+        liveOpsSuccesses += done.HasError() ? 0 : 1;
+        break;
       default: {
         // Gems, as a store or a reward would give them.
         const Price gems{MakeTransaction(Testing::Gems, walk.Next(1, 5))};
@@ -520,6 +579,19 @@ class GameWalk : public Testing::ClientWorld {
     }
     for (const auto& [id, listener] : achievementApi.AchievementStatisticListeners()) {
       ASSERT_EQ(ToJson(listener->Followed()), ToJson(*achievements.Get(id)));
+    }
+
+    // The client's event and quests are the stored ones; a load alone ends or starts an event.
+    const auto event = liveOpsEvents.GetLiveOpsEventByUserId(1);
+    ASSERT_EQ(liveOpsApi.LiveOpsEvent().has_value(), event != nullptr);
+    if (event) {
+      ASSERT_EQ(ToJson(*liveOpsApi.LiveOpsEvent()), ToJson(*event));
+      const auto stored = liveOpsQuests.GetByEventId(event->Id);
+      ASSERT_EQ(liveOpsApi.EventQuests().size(), stored.size());
+      for (const auto& quest : stored) {
+        ASSERT_TRUE(liveOpsApi.EventQuests().contains(quest->Id));
+        ASSERT_EQ(ToJson(liveOpsApi.EventQuests().at(quest->Id)), ToJson(*quest));
+      }
     }
 
     ASSERT_EQ(ToJson(refineryService.LoadRefineries(world.session, {}).Refineries),
@@ -681,7 +753,20 @@ class GameWalk : public Testing::ClientWorld {
   Testing::EpisodeParts episodeParts{world, &rewards, &experience};
   EpisodeApi episodeApi{services, statisticsApi, rewardApi, world.definitions};
   Id episodeId = 0;
+  LiveOpsEventRepository liveOpsEvents{std::make_shared<Testing::MemoryTable>("LiveOpsEventTable")};
+  LiveOpsEventQuestRepository liveOpsQuests{std::make_shared<Testing::MemoryTable>("LiveOpsEventQuestTable")};
+  LiveOpsEventService liveOpsService{{.Events = liveOpsEvents,
+                                      .Quests = liveOpsQuests,
+                                      .Deliveries = deliveries,
+                                      .Statistics = world.collector,
+                                      .Rewards = rewards,
+                                      .Roller = experience,
+                                      .Maps = maps,
+                                      .Random = walk}};
+  Preferences preferences;
+  LiveOpsEventApi liveOpsApi{services, stock, trains, statisticsApi, world.definitions, &preferences, &levelApi};
   int episodeCompletions = 0;
+  int liveOpsSuccesses = 0;
   int refusals = 0;
   int successes = 0;
 };
@@ -699,6 +784,7 @@ TEST(GameWalk, KeepsClientAndServerInStepThroughValidAndInvalidActions) {
     EXPECT_GT(game.refusals, 40) << seed;
     EXPECT_GT(game.episodeCompletions, 1) << seed;
     EXPECT_GT(game.lineClaims, 0) << seed;
+    EXPECT_GT(game.liveOpsSuccesses, 2) << seed;
   }
 }
 

@@ -13,6 +13,7 @@
 #include "model/factory/factory.h"
 #include "model/fortune_wheel/fortune_wheel.h"
 #include "model/level/player_level.h"
+#include "model/live_ops/live_ops.h"
 #include "model/long_distance/long_distance.h"
 #include "model/map/continent.h"
 #include "model/map/spawn_info.h"
@@ -76,7 +77,11 @@ DefinitionCatalog GameDefinitions(const DefinitionFolders& folders) {
       .Add<FactoryRecipeDefinition>("FactoryRecipeDefinitions")
       .Add<EpisodeDefinition>("EpisodeDefinitions")
       .Add<QuestDefinition>("QuestDefinitions")
-      .Add<WorldPinsVisibilityConfigDefinition>("WorldPinsVisibilityConfigDefinitions");
+      .Add<WorldPinsVisibilityConfigDefinition>("WorldPinsVisibilityConfigDefinitions")
+      .Add<LiveOpsEventScheduleDefinition>("LiveOpsEventScheduleDefinitions")
+      .Add<LiveOpsEventDefinition>("LiveOpsEventDefinitions")
+      .Add<LiveOpsRewardScalingDefinition>("LiveOpsRewardScalingDefinitions")
+      .Add<LiveOpsEventQuestDefinition>("LiveOpsEventQuestDefinitions");
   return catalog;
 }
 

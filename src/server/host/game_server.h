@@ -18,6 +18,7 @@
 #include "server/host/factory_wiring.h"
 #include "server/host/fortune_wheel_wiring.h"
 #include "server/host/level_wiring.h"
+#include "server/host/live_ops_wiring.h"
 #include "server/host/long_distance_wiring.h"
 #include "server/host/map_wiring.h"
 #include "server/host/mega_box_wiring.h"
@@ -71,6 +72,7 @@ class GameServer {
   AchievementWiring Achievements{parts, Economy};
   QuestStationWiring QuestStations{parts, Economy, Trains, Maps, Levels};
   FactoryWiring Factories{parts, Economy};
+  LiveOpsWiring LiveOps{parts, Economy, Maps, Levels, QuestStations};
   ConstructionWiring Constructions{parts,    Maps, Levels, Mines, Refineries, QuestStations, ResourceGenerators,
                                    Factories};
   EpisodeWiring Episodes{parts, Economy, Maps, Mines, Levels};

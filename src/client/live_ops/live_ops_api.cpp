@@ -1,0 +1,271 @@
+#include "client/live_ops/live_ops_api.h"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "model/warehouse/warehouse.h"
+
+namespace Tavrin::Lumex {
+
+using namespace LiveOpsEventExtension;
+using namespace LiveOpsQuestExtension;
+
+LiveOpsEventStatisticListener::LiveOpsEventStatisticListener(const Lumex::LiveOpsEvent& event,
+                                                             const Lumex::LiveOpsEventDefinition& definition,
+                                                             const DefinitionSet& definitions)
+    : ClientStatisticListener(definition.StatisticDefinition.DefinitionId), event(event), definition(definition) {
+  if (const StatisticDefinition* found = definitions.Find(definition.StatisticDefinition)) {
+    statisticIcon.Asset2DKey = found->Asset2DKey;
+  }
+}
+
+void LiveOpsEventStatisticListener::Update(const Statistic& value) {
+  statistic = value;
+  if (state == LiveOpsEventState::Completed) {
+    return;
+  }
+  const std::int64_t progress = Progress();
+  const LiveOpsStageData stages = GetCurrentStageInProgress(definition, progress);
+  const auto count = static_cast<std::int32_t>(stages.SortedStages.size());
+  if (count > 0) {
+    const std::int32_t position = std::clamp(stages.CurrentStageInProgress, 0, count - 1);
+    const auto target = static_cast<float>(stages.SortedStages[static_cast<std::size_t>(position)].Target);
+    const float segment = 1.0F / static_cast<float>(count);
+    // A stage with no target of its own is full as soon as it is reached.
+    const float share =
+        target > 0
+            ? static_cast<float>(progress - stages.AccumulatedTargets + static_cast<std::int64_t>(target)) / target
+            : 1.0F;
+    currentProgressInPercentage =
+        std::clamp(static_cast<float>(position) / static_cast<float>(count) + segment * share, 0.0F, 1.0F);
+  } else {
+    currentProgressInPercentage = 1;
+  }
+  if (progress >= TotalTarget(definition)) {
+    state = LiveOpsEventState::Completed;
+  }
+}
+
+LiveOpsEventProgressData LiveOpsEventStatisticListener::GetCurrentProgress() const {
+  return {.Value = static_cast<std::int32_t>(Progress()),
+          .Percentage = currentProgressInPercentage,
+          .Asset2DKey = statisticIcon};
+}
+
+LiveOpsEventStageModel LiveOpsEventStatisticListener::GetStage(std::int32_t index) const {
+  if (!HasStage(definition, index)) {
+    return {};
+  }
+  return {.IsClaimable = IsClaimable(definition, index, Progress()), .IsClaimed = IsStageClaimed(event, index)};
+}
+
+std::int32_t LiveOpsEventStatisticListener::GetUnclaimedStagesCount() const {
+  std::int32_t count = 0;
+  const std::int64_t progress = Progress();
+  for (std::int32_t position = 0; HasStage(definition, position); ++position) {
+    if (IsClaimable(definition, position, progress) && !IsStageClaimed(event, position)) {
+      ++count;
+    }
+  }
+  return count;
+}
+
+LiveOpsEventApi::LiveOpsEventApi(ClientServices services, ClientStock& stock, TrainCache& trains,
+                                 StatisticsApi& statistics, const DefinitionSet& definitions, Preferences* preferences,
+                                 PlayerLevelApi* levels)
+    : AApi(services),
+      clock(services.Clock),
+      stock(stock),
+      trains(trains),
+      statistics(statistics),
+      definitions(definitions),
+      preferences(preferences),
+      levels(levels) {
+  if (levels != nullptr) {
+    // A level that now fits a pin option may start an event.
+    levels->RegisterLevelHandler([this, watch = Watch()](std::int32_t /*level*/) {
+      if (watch.IsAlive()) {
+        Detach(ReloadInBackground());
+      }
+    });
+  }
+}
+
+LiveOpsEventApi::~LiveOpsEventApi() {
+  if (listener) {
+    statistics.RemoveListener(*listener);
+  }
+}
+
+std::string LiveOpsEventApi::VisitedKey(Id eventId, LiveOpsEventStatus status) {
+  return fmt::format("LiveOpsEvent_{}_{}", eventId, NameOf(status));
+}
+
+Task<> LiveOpsEventApi::ReloadInBackground() {
+  co_await Load();
+}
+
+void LiveOpsEventApi::ReplaceListener() {
+  // The listener of an event replaced or gone stops hearing the statistic.
+  if (listener) {
+    statistics.RemoveListener(*listener);
+    listener.reset();
+  }
+  const Lumex::LiveOpsEventDefinition* definition = event ? DefinitionOf(*event, definitions) : nullptr;
+  if (definition != nullptr) {
+    listener = std::make_unique<LiveOpsEventStatisticListener>(*event, *definition, definitions);
+    statistics.RegisterListener(*listener);
+  }
+}
+
+Task<LoadLiveOpsEventsResult> LiveOpsEventApi::Load() {
+  LoadLiveOpsEventsResult answer = co_await serviceFacade.LoadLiveOpsEvent();
+  if (answer.HasError()) {
+    logger.Warning("Load: {Error}", answer.Error);
+    co_return answer;
+  }
+  event = answer.Event;
+  if (answer.EventQuests) {
+    quests.clear();
+    for (const LiveOpsEventQuest& quest : *answer.EventQuests) {
+      quests.insert_or_assign(quest.Id, quest);
+    }
+  }
+  ReplaceListener();
+  co_return answer;
+}
+
+bool LiveOpsEventApi::IsStatusVisited(const EventStateData& state) const {
+  if (!event || state.Status == LiveOpsEventStatus::None || preferences == nullptr) {
+    return false;
+  }
+  return preferences->GetInt(VisitedKey(event->Id, state.Status)) == 1;
+}
+
+EventWidgetData LiveOpsEventApi::GetWidgetData() const {
+  EventWidgetData data;
+  if (!event) {
+    return data;
+  }
+  data.EventStateData = GetLiveOpsEventStateData(*event, definitions, clock.UtcNow());
+  if (data.EventStateData.Status == LiveOpsEventStatus::None) {
+    return data;
+  }
+  data.UnclaimedStagesCount = listener ? listener->GetUnclaimedStagesCount() : 0;
+  data.Visited = IsStatusVisited(data.EventStateData);
+  if (const Lumex::LiveOpsEventDefinition* definition = DefinitionOf(*event, definitions)) {
+    data.Resources = {.WidgetIcon = definition->ButtonImage, .LocalizationKey = definition->EventNameKey};
+  }
+  return data;
+}
+
+void LiveOpsEventApi::MarkStatusVisited() {
+  if (!event || preferences == nullptr) {
+    return;
+  }
+  const LiveOpsEventStatus status = GetLiveOpsEventStateData(*event, definitions, clock.UtcNow()).Status;
+  if (status == LiveOpsEventStatus::None) {
+    return;
+  }
+  preferences->SetInt(VisitedKey(event->Id, status), 1);
+  preferences->Save();
+}
+
+void LiveOpsEventApi::MirrorReward(const std::optional<Reward>& reward, const std::string& source) {
+  if (!reward) {
+    return;
+  }
+  stock.GrantedWithRoom(reward->CurrencyTransactionDefinitions);
+  if (levels != nullptr && reward->Experience > 0) {
+    levels->IncreaseExperience(reward->Experience, source);
+  }
+}
+
+Task<ClaimLiveOpsEventStageResult> LiveOpsEventApi::ClaimStage(std::int32_t stageIndex, bool isVideo) {
+  const Lumex::LiveOpsEventDefinition* definition = event ? DefinitionOf(*event, definitions) : nullptr;
+  const std::int64_t progress = listener ? listener->Progress() : 0;
+  if (definition == nullptr || !HasStage(*definition, stageIndex) || !IsClaimable(*definition, stageIndex, progress)) {
+    co_return ClaimLiveOpsEventStageResult(LiveOpsTexts::ClientStageNotClaimable(event ? event->Id : 0, stageIndex));
+  }
+  const Id eventId = event->Id;
+  ClaimLiveOpsEventStageResult answer = co_await serviceFacade.ClaimStage(stageIndex, isVideo);
+  if (answer.HasError()) {
+    co_return answer;
+  }
+  if (event && event->Id == eventId) {
+    event->Stages.push_back({.Stage = stageIndex, .Claimed = true});
+  }
+  MirrorReward(answer.Reward, LiveOpsTexts::StageSource(stageIndex));
+  co_return answer;
+}
+
+Task<LiveOpsEventQuestCreateAssignmentResult> LiveOpsEventApi::CreateAssignment(Id trainId, Id questId) {
+  using Answer = LiveOpsEventQuestCreateAssignmentResult;
+  const DateTime asked = clock.UtcNow();
+  const Train* train = trains.Find(trainId);
+  if (train == nullptr) {
+    co_return Answer(std::string(TrainDoesNotExist));
+  }
+  if (!train->IsAvailable(asked)) {
+    co_return Answer(std::string(TrainNotAvailable));
+  }
+  const LiveOpsEventQuest* quest = quests.Find(questId);
+  if (quest == nullptr) {
+    co_return Answer(LiveOpsTexts::ClientQuestDoesNotExist(questId));
+  }
+  if (IsCurrentTaskFinished(*quest, asked)) {
+    co_return Answer(std::string(LiveOpsTexts::QuestCompletedAfterRoute));
+  }
+  Answer answer = co_await serviceFacade.CreateAssignment(trainId, questId);
+  if (answer.HasError()) {
+    co_return answer;
+  }
+  const DateTime now = clock.UtcNow();
+  LiveOpsEventQuest* sent = quests.Find(questId);
+  if (sent != nullptr) {
+    UpdateProgress(*sent, now);
+    if (answer.Assignment) {
+      sent->Assignment.insert_or_assign(trainId, *answer.Assignment);
+    }
+    if (const LiveOpsEventQuestResourceDefinition* row = GetQuestResourceDefinition(*sent, definitions)) {
+      // The units leave the balance and free their room in the warehouse.
+      stock.Paid({MakeTransaction(row->RequiredCurrency.DefinitionId, answer.CurrencyChange)});
+    }
+  }
+  trains.FreeArrivedDispatchers(now);
+  trains.Center.AssignDispatcher(answer.DispatcherAssignmentRequest);
+  if (Train* cached = trains.Find(trainId); cached != nullptr && answer.Assignment) {
+    cached->AssigneeData = AssigneeData{.DestinationType = std::string(LiveOpsEventQuest::DestinationType),
+                                        .DestinationId = questId,
+                                        .IsClaimable = false,
+                                        .TimerData = answer.Assignment->TimerData};
+    cached->PreviousAssigneeData.reset();
+  }
+  TrainSent.Raise(trainId, questId);
+  co_return answer;
+}
+
+Task<LiveOpsEventQuestClaimQuestResult> LiveOpsEventApi::ClaimQuest(Id questId) {
+  LiveOpsEventQuestClaimQuestResult answer = co_await serviceFacade.ClaimQuest(questId);
+  if (answer.HasError()) {
+    co_return answer;
+  }
+  MirrorReward(answer.Reward, std::string(LiveOpsTexts::QuestRewardSource));
+  if (const LiveOpsEventQuest* quest = quests.Find(questId)) {
+    const LiveOpsEventPinOptionDefinition* option = event ? GetSpawnKeyData(*event, *quest, definitions) : nullptr;
+    const std::string spawn = option ? option->Spawn : std::string();
+    quests.erase(questId);
+    if (option != nullptr) {
+      QuestRemoved.Raise(questId, spawn);
+    }
+  }
+  if (answer.RegeneratedQuest) {
+    const Id added = answer.RegeneratedQuest->Id;
+    quests.insert_or_assign(added, *answer.RegeneratedQuest);
+    QuestAdded.Raise(added);
+  }
+  co_return answer;
+}
+
+}  // namespace Tavrin::Lumex
