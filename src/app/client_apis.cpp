@@ -65,6 +65,10 @@ void ForEachDefinitionType(Visit&& visit) {
   visit.template operator()<UiConfigDefinition>();
   visit.template operator()<WorldPinsVisibilityConfigDefinition>();
   visit.template operator()<FortuneWheelDefinition>();
+  visit.template operator()<LiveOpsEventScheduleDefinition>();
+  visit.template operator()<LiveOpsEventDefinition>();
+  visit.template operator()<LiveOpsRewardScalingDefinition>();
+  visit.template operator()<LiveOpsEventQuestDefinition>();
 }
 
 }  // namespace
@@ -100,7 +104,7 @@ void CopyDefinitions(const VersionContent& content, DefinitionSet& definitions) 
 
 ClientApis::ClientApis(ClientServices services, const ClientVersionHelper& versions, LocalStorageHelper& storage,
                        std::filesystem::path contentCache, std::shared_ptr<Kestro::IAnalyticsService> analytics,
-                       std::string clientVersion)
+                       std::string clientVersion, Preferences* preferences)
     : Analytics(std::move(analytics)),
       VersionContent(std::make_shared<VersionContentApi>(services, versions, storage, ClientDefinitionTypes(),
                                                          std::move(contentCache))),
@@ -145,7 +149,9 @@ ClientApis::ClientApis(ClientServices services, const ClientVersionHelper& versi
       Achievements(std::make_shared<AchievementApi>(services, Currency->Balances(), *Statistics, *Definitions)),
       MegaBoxes(std::make_shared<MegaBoxApi>(services, *Stock, *Statistics, *Definitions, PlayerLevel.get())),
       DailyLogin(std::make_shared<DailyLoginApi>(services, *Stock, *Definitions, PlayerLevel.get())),
-      FortuneWheel(std::make_shared<FortuneWheelApi>(services, *Stock, *Definitions, Analytics, PlayerLevel.get())) {
+      FortuneWheel(std::make_shared<FortuneWheelApi>(services, *Stock, *Definitions, Analytics, PlayerLevel.get())),
+      LiveOps(std::make_shared<LiveOpsEventApi>(services, *Stock, *Trains, *Statistics, *Definitions, preferences,
+                                                PlayerLevel.get())) {
   Rewards->SetLevels(PlayerLevel.get());
 }
 

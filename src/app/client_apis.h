@@ -16,6 +16,7 @@
 #include "client/factory/factory_api.h"
 #include "client/fortune_wheel/fortune_wheel_api.h"
 #include "client/level/player_level_api.h"
+#include "client/live_ops/live_ops_api.h"
 #include "client/map/continent_api.h"
 #include "client/map/world_pins_visibility_api.h"
 #include "client/mega_box/mega_box_api.h"
@@ -67,7 +68,7 @@ class ServiceAnalytics final : public IGameAnalytics {
 struct ClientApis {
   ClientApis(ClientServices services, const ClientVersionHelper& versions, LocalStorageHelper& storage,
              std::filesystem::path contentCache, std::shared_ptr<Kestro::IAnalyticsService> analytics,
-             std::string clientVersion);
+             std::string clientVersion, Preferences* preferences = nullptr);
 
   std::shared_ptr<DefinitionSet> Definitions = std::make_shared<DefinitionSet>();
   std::shared_ptr<TrainCache> Trains = std::make_shared<TrainCache>();
@@ -104,6 +105,7 @@ struct ClientApis {
   std::shared_ptr<MegaBoxApi> MegaBoxes;
   std::shared_ptr<DailyLoginApi> DailyLogin;
   std::shared_ptr<FortuneWheelApi> FortuneWheel;
+  std::shared_ptr<LiveOpsEventApi> LiveOps;
 };
 
 }  // namespace Tavrin::Lumex

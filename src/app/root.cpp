@@ -298,7 +298,7 @@ void Root::RegisterClientApis() {
       std::shared_ptr<ClientVersionHelper>(std::shared_ptr<void>(), versions.get()));
   apis = std::make_unique<ClientApis>(services, *versions, *communication.Storage(),
                                       settings.DataFolder / std::string(VersionContentApi::CacheFileName),
-                                      analyticsService, std::string(ApplicationVersion));
+                                      analyticsService, std::string(ApplicationVersion), &settings.Preferences);
   RenewContentOfOtherKinds(settings.Preferences, *communication.Storage());
   RegisterDependency<DefinitionSet>(apis->Definitions);
   // The locator holds what it is given as changeable; screens take the clock back as const.
@@ -336,6 +336,7 @@ void Root::RegisterClientApis() {
   RegisterApi<MegaBoxApi, MegaBoxApi>(apis->MegaBoxes);
   RegisterApi<DailyLoginApi, DailyLoginApi>(apis->DailyLogin);
   RegisterApi<FortuneWheelApi, FortuneWheelApi>(apis->FortuneWheel);
+  RegisterApi<LiveOpsEventApi, LiveOpsEventApi>(apis->LiveOps);
 }
 
 void Root::SendPerformanceEvent(std::string_view step) const {
