@@ -42,6 +42,7 @@
 #include "model/reward/gatcha_chest.h"
 #include "model/reward/reward_table.h"
 #include "model/statistics/statistic.h"
+#include "model/store/store.h"
 #include "model/trade/trade_destination.h"
 #include "model/train/train.h"
 #include "model/user/user.h"
@@ -201,6 +202,8 @@ class ContentChecker {
     Load<LiveOpsEventDefinition>("LiveOpsEventDefinitions");
     Load<LiveOpsRewardScalingDefinition>("LiveOpsRewardScalingDefinitions");
     Load<LiveOpsEventQuestDefinition>("LiveOpsEventQuestDefinitions");
+    Load<StoreDefinition>("StoreDefinitions");
+    Load<StoreItemDefinition>("StoreItemDefinitions");
     ReportUncheckedTables();
     // Resolved by the record that holds them, whose `Type` says the kind.
     resolvedByHolder.insert(typeid(Selection<AnyDefinition>));
@@ -497,7 +500,7 @@ class ContentChecker {
         Report(record, path, fmt::format("no sound is called \"{}\"", key));
       }
     } else if (member.ends_with("DescriptionKey") || member == "NpcNameKey" || member == "DestinationNameKey" ||
-               member == "EventNameKey" || member == "PhraseKey") {
+               member == "EventNameKey" || member == "PhraseKey" || member == "ItemNameKey") {
       if (!shipped.Texts.contains(key)) {
         Report(record, path, fmt::format("English has no text \"{}\"", key));
       }

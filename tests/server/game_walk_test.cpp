@@ -14,6 +14,7 @@
 #include "client/mega_box/mega_box_api.h"
 #include "client/refinery/refinery_api.h"
 #include "client/resource_generator/resource_generator_api.h"
+#include "client/store/store_api.h"
 #include "client_world.h"
 #include "episode_world.h"
 #include "server/achievements/achievement_service.h"
@@ -26,6 +27,7 @@
 #include "server/quest_station/quest_station_creator.h"
 #include "server/refinery/refinery_creator.h"
 #include "server/resource_generator/resource_generator_creator.h"
+#include "server/store/store_service.h"
 
 namespace Tavrin::Lumex {
 namespace {
@@ -130,6 +132,23 @@ void PutLiveOpsDefinitions(DefinitionSet& definitions) {
   definitions.Put(quest);
 }
 
+// A store of a daily coal crate for gold or gems, twice a day, a free gift once, and gold for a video.
+void PutStoreDefinitions(DefinitionSet& definitions) {
+  definitions.Put(RewardTableDefinition{.Id = 960, .Name = "Crate", .RewardRowDefinitions = {CoalRow(10), GoldRow(5)}});
+  StoreItemDefinition crate{.Id = 1, .Name = "Crate", .PriceType = StoreItemPriceType::InGame, .RewardTable = 960};
+  crate.Prices = {{MakeTransaction(Gold, 30)}, {MakeTransaction(Testing::Gems, 2)}};
+  crate.AvailabilityDefinition = {.LimitedCount = 2, .DurationInSeconds = 43200, .RestockInSeconds = 86400};
+  definitions.Put(crate);
+  definitions.Put(StoreItemDefinition{.Id = 2,
+                                      .Name = "Gift",
+                                      .PriceType = StoreItemPriceType::Free,
+                                      .RewardTable = 900,
+                                      .AvailabilityDefinition = {.LimitedCount = 1}});
+  definitions.Put(
+      StoreItemDefinition{.Id = 3, .Name = "Video", .PriceType = StoreItemPriceType::Video, .RewardTable = 900});
+  definitions.Put(StoreDefinition{.Id = 1, .Name = "Offers", .StoreItems = {1, 2, 3}});
+}
+
 class GameWalk : public Testing::ClientWorld {
  public:
   explicit GameWalk(std::uint64_t seed) : walk(static_cast<std::int64_t>(seed)) {
@@ -145,6 +164,8 @@ class GameWalk : public Testing::ClientWorld {
     generators.Load();
     PutLoopDefinitions(world.definitions);
     PutLiveOpsDefinitions(world.definitions);
+    PutStoreDefinitions(world.definitions);
+    dispatcher.Add(std::shared_ptr<IService>(&storeService, [](IService*) {}));
     dispatcher.Add(std::shared_ptr<IService>(&liveOpsService, [](IService*) {}));
     for (const auto& service :
          std::initializer_list<IService*>{&wheelService, &loginService, &boxService, &achievementService}) {
@@ -172,6 +193,20 @@ class GameWalk : public Testing::ClientWorld {
       EXPECT_FALSE(load.Result().HasError());
     }
     EXPECT_FALSE(liveOpsApi.Load().Result().HasError());
+    EXPECT_FALSE(storeApi.Load().Result().HasError());
+  }
+
+  // Loads the store, or buys one of its items for a price that may not be on offer, or after a video.
+  Result StoreStep() {
+    const auto content = storeApi.GetStoreContent("Offers");
+    if (content.empty() || walk.Next(6) == 0) {
+      return storeApi.Load().Result();
+    }
+    const StoreItemModel& model =
+        content.at(static_cast<std::size_t>(walk.Next(static_cast<std::int32_t>(content.size()))));
+    const auto bought =
+        walk.Next(3) == 0 ? storeApi.WatchedAd(model).Result() : storeApi.Purchase(model, walk.Next(0, 3)).Result();
+    return Result(bought.Error);
   }
 
   // Loads the event, claims a stage (now and then one outside the ladder, with or without a video), sends a train to
@@ -394,7 +429,8 @@ class GameWalk : public Testing::ClientWorld {
            ToJson(factories.Table()) + ToJson(levels.Table()) + ToJson(episodeParts.episodes.Table()) +
            ToJson(episodeParts.questRecords.Table()) + ToJson(episodeParts.steps.Table()) +
            ToJson(episodeParts.rewardRecords.Table()) + ToJson(lineDestinations.Table()) + ToJson(lineSlots.Table()) +
-           ToJson(liveOpsEvents.Table()) + ToJson(liveOpsQuests.Table());
+           ToJson(liveOpsEvents.Table()) + ToJson(liveOpsQuests.Table()) + ToJson(storeItems.Table()) +
+           ToJson(stores.Table());
   }
 
   Result Counted(Result result) {
@@ -426,7 +462,7 @@ class GameWalk : public Testing::ClientWorld {
   }
 
   void Step() {
-    const int action = walk.Next(35);
+    const int action = walk.Next(36);
     const Id train = world.trainIds.at(static_cast<std::size_t>(walk.Next(3)));
     // Now and then a mine or train that does not exist.
     const Id mine = walk.Next(10) == 0 ? 999 : world.mineId;
@@ -532,6 +568,10 @@ class GameWalk : public Testing::ClientWorld {
         done = LiveOpsStep(train, either);
         liveOpsSuccesses += done.HasError() ? 0 : 1;
         break;
+      case 35:
+        done = StoreStep();
+        storeSuccesses += done.HasError() ? 0 : 1;
+        break;
       default: {
         // Gems, as a store or a reward would give them.
         const Price gems{MakeTransaction(Testing::Gems, walk.Next(1, 5))};
@@ -581,6 +621,9 @@ class GameWalk : public Testing::ClientWorld {
       ASSERT_EQ(ToJson(listener->Followed()), ToJson(*achievements.Get(id)));
     }
 
+    for (const StoreItemModel& model : storeApi.GetStoreContent("Offers")) {
+      ASSERT_EQ(ToJson(*model.Item), ToJson(*storeItems.Get(model.Item->Id)));
+    }
     // The client's event and quests are the stored ones; a load alone ends or starts an event.
     const auto event = liveOpsEvents.GetLiveOpsEventByUserId(1);
     ASSERT_EQ(liveOpsApi.LiveOpsEvent().has_value(), event != nullptr);
@@ -767,6 +810,22 @@ class GameWalk : public Testing::ClientWorld {
   LiveOpsEventApi liveOpsApi{services, stock, trains, statisticsApi, world.definitions, &preferences, &levelApi};
   int episodeCompletions = 0;
   int liveOpsSuccesses = 0;
+  StoreRepository stores{std::make_shared<Testing::MemoryTable>("StoresTable")};
+  StoreItemRepository storeItems{std::make_shared<Testing::MemoryTable>("StoreItemsTable")};
+  InAppReceiptRepository receipts{std::make_shared<Testing::MemoryTable>("InAppReceiptsTable")};
+  StoreParts storeParts{.Stores = stores,
+                        .Items = storeItems,
+                        .Receipts = receipts,
+                        .Stock = world.stock,
+                        .Statistics = world.collector,
+                        .Rewards = rewards,
+                        .Roller = experience,
+                        .Definitions = world.definitions,
+                        .Clock = world.clock};
+  StoreCreator storeCreator{storeParts};
+  StoreService storeService{storeParts, storeCreator};
+  StoreApi storeApi{services, stock, world.definitions, nullptr, &levelApi};
+  int storeSuccesses = 0;
   int refusals = 0;
   int successes = 0;
 };
@@ -785,6 +844,7 @@ TEST(GameWalk, KeepsClientAndServerInStepThroughValidAndInvalidActions) {
     EXPECT_GT(game.episodeCompletions, 1) << seed;
     EXPECT_GT(game.lineClaims, 0) << seed;
     EXPECT_GT(game.liveOpsSuccesses, 2) << seed;
+    EXPECT_GT(game.storeSuccesses, 0) << seed;
   }
 }
 

@@ -26,6 +26,7 @@
 #include "model/reward/gatcha_chest.h"
 #include "model/reward/reward_table.h"
 #include "model/statistics/statistic.h"
+#include "model/store/store.h"
 #include "model/trade/trade_destination.h"
 #include "model/train/train.h"
 #include "model/user/user.h"
@@ -81,7 +82,9 @@ DefinitionCatalog GameDefinitions(const DefinitionFolders& folders) {
       .Add<LiveOpsEventScheduleDefinition>("LiveOpsEventScheduleDefinitions")
       .Add<LiveOpsEventDefinition>("LiveOpsEventDefinitions")
       .Add<LiveOpsRewardScalingDefinition>("LiveOpsRewardScalingDefinitions")
-      .Add<LiveOpsEventQuestDefinition>("LiveOpsEventQuestDefinitions");
+      .Add<LiveOpsEventQuestDefinition>("LiveOpsEventQuestDefinitions")
+      .Add<StoreDefinition>("StoreDefinitions")
+      .Add<StoreItemDefinition>("StoreItemDefinitions");
   return catalog;
 }
 

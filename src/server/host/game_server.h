@@ -27,6 +27,7 @@
 #include "server/host/refinery_wiring.h"
 #include "server/host/resource_generator_wiring.h"
 #include "server/host/server_parts.h"
+#include "server/host/store_wiring.h"
 #include "server/host/trade_wiring.h"
 #include "server/host/train_wiring.h"
 #include "server/host/user_wiring.h"
@@ -73,6 +74,7 @@ class GameServer {
   QuestStationWiring QuestStations{parts, Economy, Trains, Maps, Levels};
   FactoryWiring Factories{parts, Economy};
   LiveOpsWiring LiveOps{parts, Economy, Maps, Levels, QuestStations};
+  StoreWiring Stores{parts, Economy, Levels};
   ConstructionWiring Constructions{parts,    Maps, Levels, Mines, Refineries, QuestStations, ResourceGenerators,
                                    Factories};
   EpisodeWiring Episodes{parts, Economy, Maps, Mines, Levels};

@@ -1,0 +1,193 @@
+#include "client/store/store_api.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "base/scope_guard.h"
+#include "client/ads/ads_manager.h"
+
+namespace Tavrin::Lumex {
+
+StoreApi::StoreApi(ClientServices services, ClientStock& stock, const DefinitionSet& definitions,
+                   IBillingPlatform* billing, PlayerLevelApi* levels)
+    : AApi(services), clock(services.Clock), stock(stock), definitions(definitions), billing(billing), levels(levels) {}
+
+Task<Result> StoreApi::Load() {
+  const LoadStoreResult answer = co_await serviceFacade.Load();
+  if (answer.HasError()) {
+    co_return Result(answer.Error);
+  }
+  stores = answer.Stores;
+  items.clear();
+  std::vector<std::string> productIds;
+  for (const StoreItem& item : answer.StoreItems) {
+    items.insert_or_assign(item.Id, std::make_shared<StoreItem>(item));
+    const StoreItemDefinition* definition = definitions.Find(item.Definition);
+    if (definition != nullptr && definition->PriceType == StoreItemPriceType::InApp && !definition->ProductId.empty()) {
+      productIds.push_back(definition->ProductId);
+    }
+  }
+  payer = answer.IsPayer;
+  loaded = true;
+  if (billing != nullptr && !productIds.empty()) {
+    for (const StoreProduct& product : co_await billing->Initialize(std::move(productIds))) {
+      products.insert_or_assign(product.Id, product);
+    }
+  }
+  co_return Result();
+}
+
+std::vector<StoreItemModel> StoreApi::GetStoreContent(std::string_view storeKey) const {
+  std::vector<StoreItemModel> content;
+  for (const Store& store : stores) {
+    const StoreDefinition* definition = definitions.Find(store.DefinitionId);
+    if (definition == nullptr || definition->Name != storeKey) {
+      continue;
+    }
+    for (const Selection<StoreItemDefinition>& selection : definition->StoreItems) {
+      for (const auto& [id, item] : items) {
+        if (item->StoreId != store.Id || item->Definition != selection) {
+          continue;
+        }
+        StoreItemModel model{.Definition = definitions.Find(selection), .Item = item};
+        if (model.Definition == nullptr) {
+          continue;
+        }
+        if (const auto product = products.find(model.Definition->ProductId); product != products.end()) {
+          model.IAPProduct = product->second;
+        }
+        content.push_back(std::move(model));
+      }
+    }
+    return content;
+  }
+  logger.Error("{Error}", StoreTexts::StoreNotFound(storeKey));
+  return content;
+}
+
+void StoreApi::Mirror(const StorePurchaseResult& answer, const std::string& source) {
+  stock.Paid(answer.Price);
+  if (answer.Reward) {
+    stock.GrantedWithRoom(answer.Reward->CurrencyTransactionDefinitions);
+    if (levels != nullptr && answer.Reward->Experience > 0) {
+      levels->IncreaseExperience(answer.Reward->Experience, source);
+    }
+  }
+  if (answer.StoreItem) {
+    if (const auto cached = items.find(answer.StoreItem->Id); cached != items.end()) {
+      *cached->second = *answer.StoreItem;
+    }
+  }
+}
+
+Task<StorePurchaseResult> StoreApi::Purchase(StoreItemModel model, std::int32_t priceIndex, std::string source) {
+  const StoreItemDefinition& definition = *model.Definition;
+  if (definition.PriceType == StoreItemPriceType::InApp) {
+    co_return co_await PurchaseInApp(std::move(model), std::move(source));
+  }
+  if (const auto refusal = StoreRules::CheckPurchase(
+          *model.Item, definition,
+          definition.PriceType == StoreItemPriceType::Free ? StoreItemPriceType::Free : StoreItemPriceType::InGame,
+          clock.UtcNow())) {
+    co_return StorePurchaseResult(*refusal);
+  }
+  if (definition.PriceType == StoreItemPriceType::InGame) {
+    if (priceIndex < 0 || static_cast<std::size_t>(priceIndex) >= definition.Prices.size()) {
+      co_return StorePurchaseResult(std::string(StoreTexts::WrongPrice));
+    }
+    const Result affordable = stock.HasEnough(definition.Prices[static_cast<std::size_t>(priceIndex)]);
+    if (affordable.HasError()) {
+      co_return StorePurchaseResult(affordable.Error);
+    }
+  }
+  StorePurchaseResult answer =
+      co_await serviceFacade.PurchaseInGame({.StoreItemId = model.Item->Id, .PriceIndex = priceIndex});
+  if (!answer.HasError()) {
+    Mirror(answer, source + "_" + definition.Name);
+  }
+  co_return answer;
+}
+
+Task<StorePurchaseResult> StoreApi::PurchaseInApp(StoreItemModel model, std::string source) {
+  const StoreItemDefinition& definition = *model.Definition;
+  if (const auto refusal =
+          StoreRules::CheckPurchase(*model.Item, definition, StoreItemPriceType::InApp, clock.UtcNow())) {
+    co_return StorePurchaseResult(*refusal);
+  }
+  if (billing == nullptr || !billing->IsAvailable()) {
+    co_return StorePurchaseResult(std::string(NoStoreRefusal));
+  }
+  const PurchaseOutcome outcome = co_await billing->Purchase(definition.ProductId);
+  if (outcome.Status != PurchaseStatus::Purchased) {
+    co_return StorePurchaseResult(outcome.Error.empty() ? std::string(NoStoreRefusal) : outcome.Error);
+  }
+  StorePurchaseResult answer = co_await serviceFacade.PurchaseInApp({.StoreItemId = model.Item->Id,
+                                                                     .ProductId = outcome.ProductId,
+                                                                     .TransactionId = outcome.TransactionId,
+                                                                     .Receipt = outcome.Receipt});
+  // A receipt the server has granted already is done with too.
+  if (!answer.HasError() || answer.Error == StoreTexts::ReceiptUsed) {
+    billing->Finish(outcome.TransactionId);
+  }
+  if (!answer.HasError()) {
+    payer = true;
+    Mirror(answer, source + "_" + definition.Name);
+  }
+  co_return answer;
+}
+
+Task<StorePurchaseResult> StoreApi::WatchedAd(StoreItemModel model, std::string source) {
+  if (const auto refusal =
+          StoreRules::CheckPurchase(*model.Item, *model.Definition, StoreItemPriceType::Video, clock.UtcNow())) {
+    co_return StorePurchaseResult(*refusal);
+  }
+  StorePurchaseResult answer = co_await serviceFacade.OnWatchAdFinished({.StoreItemId = model.Item->Id});
+  if (!answer.HasError()) {
+    Mirror(answer, source + "_" + model.Definition->Name);
+  }
+  co_return answer;
+}
+
+bool PurchaseHelper::IsGacha(const StoreItemDefinition& definition) {
+  std::string name = definition.Name;
+  std::transform(name.begin(), name.end(), name.begin(), [](unsigned char each) { return std::tolower(each); });
+  return name.find("gacha") != std::string::npos;
+}
+
+void PurchaseHelper::Buy(StoreItemModel model, std::string source, std::int32_t priceIndex) {
+  if (purchasing) {
+    logger.Warning(StoreTexts::PurchaseRunning);
+    return;
+  }
+  if (IsGacha(*model.Definition)) {
+    BuyGachaItem.Raise(model, priceIndex);
+    return;
+  }
+  if (model.Definition->PriceType == StoreItemPriceType::Video) {
+    const std::string placement = "RV_" + AdsManager::GetValidParameterName(model.Definition->ItemNameKey);
+    purchasing = true;
+    showVideo(placement, [this, watch = Watch(), model, source, priceIndex] {
+      if (watch.IsAlive()) {
+        Detach(Run(model, source, priceIndex, true));
+      }
+    });
+    // The video may never finish; the next purchase is not held up by it.
+    purchasing = false;
+    return;
+  }
+  Detach(Run(std::move(model), std::move(source), priceIndex, false));
+}
+
+Task<> PurchaseHelper::Run(StoreItemModel model, std::string source, std::int32_t priceIndex, bool watched) {
+  purchasing = true;
+  const ScopeGuard done([this] { purchasing = false; });
+  const StorePurchaseResult result =
+      watched ? co_await store.WatchedAd(model, source) : co_await store.Purchase(model, priceIndex, source);
+  if (result.HasError()) {
+    PurchaseFailed.Raise(result.Error);
+    co_return;
+  }
+  PurchaseCompleted.Raise(model, result, priceIndex);
+}
+
+}  // namespace Tavrin::Lumex

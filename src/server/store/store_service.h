@@ -1,0 +1,94 @@
+// The stores on the server: the players' stores, items and receipts, the creator that gives a player every authored
+// store and item it lacks, and the service that lists them and sells an item for its in-game price, a verified
+// receipt, a watched video or nothing, granting its reward table.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "base/clock.h"
+#include "model/store/store.h"
+#include "server/level/player_level_service.h"
+#include "server/repositories/indexed_repository.h"
+#include "server/reward/reward_distributor.h"
+#include "server/warehouse/stock.h"
+
+namespace Tavrin::Lumex {
+
+class StoreRepository final : public GroupedRepository<Store, &Store::UserId> {
+ public:
+  explicit StoreRepository(std::shared_ptr<ITableSource> source)
+      : GroupedRepository(std::move(source), "store", "user") {}
+
+  std::vector<Pointer> GetStoresByUserId(Id userId) const { return InGroup(userId); }
+  Pointer GetStoreByDefinitionId(Id userId, Id storeDefinitionId) const;
+};
+
+class StoreItemRepository final : public GroupedRepository<StoreItem, &StoreItem::StoreId> {
+ public:
+  explicit StoreItemRepository(std::shared_ptr<ITableSource> source)
+      : GroupedRepository(std::move(source), "store item", "store") {}
+
+  std::vector<Pointer> GetStoreItemsByStoreId(Id storeId) const { return InGroup(storeId); }
+};
+
+class InAppReceiptRepository final : public GroupedRepository<InAppReceipt, &InAppReceipt::UserId> {
+ public:
+  explicit InAppReceiptRepository(std::shared_ptr<ITableSource> source)
+      : GroupedRepository(std::move(source), "receipt", "user") {}
+
+  std::vector<Pointer> GetUserReceipts(Id userId) const { return InGroup(userId); }
+  bool HasReceiptWithTransactionId(std::string_view transactionId) const;
+};
+
+struct StoreParts {
+  StoreRepository& Stores;
+  StoreItemRepository& Items;
+  InAppReceiptRepository& Receipts;
+  Lumex::Stock& Stock;
+  StatisticsCollector& Statistics;
+  RewardDistributor& Rewards;
+  ExperienceDistributor& Roller;
+  const DefinitionSet& Definitions;
+  const IClock& Clock;
+};
+
+class StoreCreator {
+ public:
+  explicit StoreCreator(StoreParts parts) : parts(parts) {}
+
+  // Every authored store and item the player lacks, and the items whose window came round restocked; saves what
+  // changed.
+  void CreateStores(const Session& session);
+
+ private:
+  StoreParts parts;
+};
+
+class StoreService final : public AService<Session> {
+ public:
+  StoreService(StoreParts parts, StoreCreator& creator);
+
+  LoadStoreResult Load(Session& session, const LoadStoreRequest& request);
+  StorePurchaseResult PurchaseInGame(Context& context, const PurchaseInGameRequest& request);
+  StorePurchaseResult PurchaseInApp(Context& context, const PurchaseInAppRequest& request);
+  StorePurchaseResult OnWatchAdFinished(Context& context, const WatchAdFinishedRequest& request);
+
+ private:
+  struct Found {
+    std::shared_ptr<StoreItem> Item;
+    const StoreItemDefinition* Definition = nullptr;
+    // The item as it stands now, its window restocked if it came round.
+    StoreItem Current;
+  };
+  // The player's own item of that id, sold that way (or the alternative), with its definition; the refusal otherwise.
+  DataResult<Found> Find(const Session& session, Id itemId, StoreItemPriceType way,
+                         std::optional<StoreItemPriceType> alternative = {}) const;
+  // Grants the item's reward and counts the purchase; a refusal of the grant changes nothing.
+  StorePurchaseResult Grant(Context& context, Found& found, const Price& price);
+
+  StoreParts parts;
+  StoreCreator& creator;
+};
+
+}  // namespace Tavrin::Lumex
