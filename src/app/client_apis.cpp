@@ -69,6 +69,8 @@ void ForEachDefinitionType(Visit&& visit) {
   visit.template operator()<LiveOpsEventDefinition>();
   visit.template operator()<LiveOpsRewardScalingDefinition>();
   visit.template operator()<LiveOpsEventQuestDefinition>();
+  visit.template operator()<StoreDefinition>();
+  visit.template operator()<StoreItemDefinition>();
 }
 
 }  // namespace
@@ -151,7 +153,8 @@ ClientApis::ClientApis(ClientServices services, const ClientVersionHelper& versi
       DailyLogin(std::make_shared<DailyLoginApi>(services, *Stock, *Definitions, PlayerLevel.get())),
       FortuneWheel(std::make_shared<FortuneWheelApi>(services, *Stock, *Definitions, Analytics, PlayerLevel.get())),
       LiveOps(std::make_shared<LiveOpsEventApi>(services, *Stock, *Trains, *Statistics, *Definitions, preferences,
-                                                PlayerLevel.get())) {
+                                                PlayerLevel.get())),
+      Store(std::make_shared<StoreApi>(services, *Stock, *Definitions, Billing.get(), PlayerLevel.get())) {
   Rewards->SetLevels(PlayerLevel.get());
 }
 

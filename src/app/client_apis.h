@@ -28,6 +28,7 @@
 #include "client/reward/reward_api.h"
 #include "client/settings/debug_settings_api.h"
 #include "client/statistics/statistics_api.h"
+#include "client/store/store_api.h"
 #include "client/trade/trade_destination_api.h"
 #include "client/train/train_api.h"
 #include "client/user/user_api.h"
@@ -72,6 +73,8 @@ struct ClientApis {
 
   std::shared_ptr<DefinitionSet> Definitions = std::make_shared<DefinitionSet>();
   std::shared_ptr<TrainCache> Trains = std::make_shared<TrainCache>();
+  // The desktop has no store: no product loads and every real-money purchase is refused.
+  std::shared_ptr<IBillingPlatform> Billing = std::make_shared<DesktopBillingPlatform>();
   ServiceAnalytics Analytics;
   std::shared_ptr<VersionContentApi> VersionContent;
   std::shared_ptr<DebugSettingsApi> DebugSettings;
@@ -106,6 +109,7 @@ struct ClientApis {
   std::shared_ptr<DailyLoginApi> DailyLogin;
   std::shared_ptr<FortuneWheelApi> FortuneWheel;
   std::shared_ptr<LiveOpsEventApi> LiveOps;
+  std::shared_ptr<StoreApi> Store;
 };
 
 }  // namespace Tavrin::Lumex

@@ -337,6 +337,7 @@ void Root::RegisterClientApis() {
   RegisterApi<DailyLoginApi, DailyLoginApi>(apis->DailyLogin);
   RegisterApi<FortuneWheelApi, FortuneWheelApi>(apis->FortuneWheel);
   RegisterApi<LiveOpsEventApi, LiveOpsEventApi>(apis->LiveOps);
+  RegisterApi<StoreApi, StoreApi>(apis->Store);
 }
 
 void Root::SendPerformanceEvent(std::string_view step) const {
