@@ -31,8 +31,8 @@ class IEnvironmentComponent;
 class IDestinationWorld {
  public:
   virtual ~IDestinationWorld() = default;
-  // A train just sent runs out to its destination.
-  virtual void SendTrain(const Train& train, std::string_view destinationType, Id destinationId) = 0;
+  // A train just sent runs out along a route to its destination, found by the destination's definition.
+  virtual void SendTrain(const Train& train, std::string_view destinationType, Id destinationDefinitionId) = 0;
   // A trip finished early: the train goes home at once.
   virtual void FinishTripAtOnce(const Train& train) = 0;
   // Points the map camera at a destination's spawn point.

@@ -41,9 +41,9 @@ void AddMineScreenBehaviours(BehaviourTypes& types) {
   types.Add<MineView>("MineView", {"sfxTrigger", "stockCaption", "stepCaption"});
 }
 
-void MapDestinationWorld::SendTrain(const Train& train, std::string_view destinationType, Id destinationId) {
+void MapDestinationWorld::SendTrain(const Train& train, std::string_view destinationType, Id destinationDefinitionId) {
   if (trains) {
-    trains->SendTrainToDestination(train, std::string(destinationType), destinationId);
+    trains->SendTrainToDestination(train, std::string(destinationType), destinationDefinitionId);
   }
 }
 

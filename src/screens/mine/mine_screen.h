@@ -24,7 +24,7 @@ class MapDestinationWorld final : public IDestinationWorld {
                       const DefinitionSet& definitions)
       : trains(trains), camera(camera), spawnPoints(spawnPoints), definitions(definitions) {}
 
-  void SendTrain(const Train& train, std::string_view destinationType, Id destinationId) override;
+  void SendTrain(const Train& train, std::string_view destinationType, Id destinationDefinitionId) override;
   void FinishTripAtOnce(const Train& train) override;
   void FocusOn(const SpawnInfo& spawn) override;
 

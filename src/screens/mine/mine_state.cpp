@@ -184,8 +184,10 @@ Task<> MineState::SendTrain(TrainWidgetSendEvent event) {
   }
   SendTrainSentAnalytics(services.Common, *train, Trip());
   mineProcess->UpdateProcess();
-  if (services.Common.World) {
-    services.Common.World->SendTrain(*train, Mine::DestinationType, mineId);
+  const Mine* mine = TheMine();
+  if (services.Common.World && mine) {
+    // The map's routes lead to a destination's definition, which every mine of that kind shares.
+    services.Common.World->SendTrain(*train, Mine::DestinationType, mine->Definition.DefinitionId);
   }
   co_await ViewController().RefreshTopBar();
   co_await trainScrollSubStateController->OnTrainSent(trainId);

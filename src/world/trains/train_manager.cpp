@@ -263,10 +263,11 @@ void TrainManager::HookStopTriggers() {
   }
 }
 
-void TrainManager::SendTrainToDestination(const Train& train, const std::string& destinationKind, Id destinationId) {
-  const Route* found = GetRandomRoute(destinationKind, destinationId);
+void TrainManager::SendTrainToDestination(const Train& train, const std::string& destinationKind,
+                                          Id destinationDefinitionId) {
+  const Route* found = GetRandomRoute(destinationKind, destinationDefinitionId);
   if (found == nullptr) {
-    Log::Debug(fmt::format("Route is missing for {}", destinationId));
+    Log::Debug(fmt::format("Route is missing for {}", destinationDefinitionId));
     return;
   }
   TrainBinding* binding = GetBinding(train.Id);

@@ -115,7 +115,7 @@ class TrainManager : public Behaviour {
   void SpawnTrainsOnRails(const std::vector<Train>& trains, Id mapId);
   // Runs the train's model out along a route to the destination of its new trip. A train without a model is made on
   // the default rail first, once that is clear.
-  void SendTrainToDestination(const Train& train, const std::string& destinationKind, Id destinationId);
+  void SendTrainToDestination(const Train& train, const std::string& destinationKind, Id destinationDefinitionId);
   // The trip was sped up: the model goes home at once.
   void TeleportTrainV2(const Train& train);
   void DespawnTrain(Id trainId);

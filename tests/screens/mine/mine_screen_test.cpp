@@ -46,12 +46,15 @@ struct SendCounter {
 
 // Records where trains were sent on the map and what the camera was pointed at.
 struct RecordedWorld final : IDestinationWorld {
-  void SendTrain(const Train& train, std::string_view /*type*/, Id /*destination*/) override {
+  void SendTrain(const Train& train, std::string_view type, Id destinationDefinitionId) override {
     Sent.push_back(train.Id);
+    SentTo.emplace_back(type, destinationDefinitionId);
   }
   void FinishTripAtOnce(const Train& train) override { Finished.push_back(train.Id); }
   void FocusOn(const SpawnInfo& /*spawn*/) override { ++Focused; }
   std::vector<Id> Sent;
+  // The kind and definition that the map's routes are found by.
+  std::vector<std::pair<std::string, Id>> SentTo;
   std::vector<Id> Finished;
   int Focused = 0;
 };
@@ -220,6 +223,8 @@ TEST_F(MineScreenTest, SendsTwoTrainsFinishesOneEarlyAndCollectsTheOther) {
   CardOf(state, 1)->sendTrain->Click();
   Run(0.3);
   EXPECT_THAT(world.Sent, testing::ElementsAre(TrainId(0), TrainId(1)));
+  ASSERT_NE(MineId(), Testing::CoalMineDefinition);
+  EXPECT_THAT(world.SentTo, testing::Each(testing::Pair("Mine", Testing::CoalMineDefinition)));
   EXPECT_EQ(CardOf(state, 0)->CurrentState(), TrainWidgetState::Timer);
   EXPECT_EQ(CardOf(state, 1)->CurrentState(), TrainWidgetState::Timer);
   EXPECT_EQ(ClientMine().LastAmount, 0) << "the first took 50 of the 60, the second the 10 left";
