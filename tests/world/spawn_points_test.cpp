@@ -15,16 +15,35 @@ namespace {
 using testing::ElementsAre;
 using testing::HasSubstr;
 
+// A stage that remembers the nodes it made, so that a test sees what the drawn world would hold.
+struct NodeCountingStage final : IWorldStage {
+  std::unique_ptr<SceneNode> MakeNode() override {
+    auto node = std::make_unique<SceneNode>();
+    Made.push_back(node.get());
+    return node;
+  }
+  std::unique_ptr<ModelNode> MakeModel(std::shared_ptr<const Mesh> /*mesh*/) override {
+    return std::make_unique<ModelNode>();
+  }
+  void SetCamera(const CameraView& /*view*/) override {}
+  void SetSky(Rgb /*colour*/) override {}
+  void SetLighting(const Lighting& /*lighting*/) override {}
+  void SetQuality(QualityLevel /*level*/) override {}
+  void SetShown(bool /*shown*/) override {}
+  std::vector<const SceneNode*> Made;
+};
+
 struct Environment {
   FrameLoop loop;
   Scene& scene = loop.ActiveScene();
+  NodeCountingStage stage;
   SpawnPointLocator locator{scene};
 
   Environment() {
     const MapDescription map = ReadMapDescription(
         R"({"Name": "Test", "Spawns": [{"Name": "Mine_Coal_1", "At": [12, -30], "Turn": 90}, {"Name": "Depot", "At": [0, 0]}]})",
         "test.json");
-    PlaceSpawnPoints(map, scene, locator);
+    PlaceSpawnPoints(map, scene, stage, locator);
     loop.RunFrame(TimeSpan::FromSeconds(1.0 / 60));
   }
 };
@@ -36,7 +55,10 @@ TEST(SpawnPoints, StandOnTheirAnchorsAndAreFoundByTheirSpawnKey) {
   SpawnPointComponent& mine = environment.locator.GetSpawnPoint("Mine_Coal_1");
   EXPECT_EQ(mine.Object().WorldPosition(), glm::vec3(12, 0, -30));
   EXPECT_NEAR(glm::dot(mine.Object().WorldRotation() * glm::vec3(0, 0, 1), glm::vec3(1, 0, 0)), 1, 1e-5f);
-  EXPECT_EQ(mine.PinPosition(), glm::vec3(12, 16, -30)) << "the pin stands over the roof";
+  EXPECT_EQ(mine.PinPosition(), glm::vec3(12, 12, -30)) << "the pin stands over the roof";
+  // A model set down on an anchor is drawn under the anchor's node, so the anchor must be a node of the stage.
+  EXPECT_THAT(environment.stage.Made, testing::Contains(&mine.Object().Node()));
+  EXPECT_THAT(environment.stage.Made, testing::Contains(&environment.locator.GetSpawnPoint("Depot").Object().Node()));
 
   // A second anchor of the same name is refused; the first keeps its key.
   auto& twin = environment.scene.CreateObject("Mine_Coal_1").AddBehaviour<SpawnPointComponent>();

@@ -110,7 +110,7 @@ void MapWorld::Build(const MapDefinition& definition, const Map& map) {
   }
 
   built->SpawnPoints.emplace(scene);
-  PlaceSpawnPoints(built->Description, scene, *built->SpawnPoints);
+  PlaceSpawnPoints(built->Description, scene, settings.Stage, *built->SpawnPoints);
   built->Validator.IsMiniZoneUnlocked = [zones = &built->Zones](std::string_view miniZone) {
     for (const Zone& zone : *zones) {
       for (const MiniZone& mini : zone.MiniZones) {
@@ -128,8 +128,11 @@ void MapWorld::Build(const MapDefinition& definition, const Map& map) {
   built->Brain->Stage = &settings.Stage;
   auto& camera = root.CreateChild("MapCamera").AddBehaviour<VirtualCamera>();
   camera.Follow = target;
-  camera.FollowOffset = {0, 0, -220};
+  camera.FollowOffset = {0, 0, -165};
   auto& rig = root.CreateChild("CameraManager").AddBehaviour<CameraManager>();
+  // Zoomed out, the map is seen near enough for its destinations to read, at a slant that shows their sides.
+  rig.MinZZoom = camera.FollowOffset.z;
+  rig.RotationMin = 54;
   rig.SceneVirtualCameras = {{.VirtualCameraKey = "Map", .Camera = camera}};
   const MapDescription& shape = built->Description;
   CameraBoundary everywhere{.Name = "Map", .IsAccessible = true};
@@ -141,6 +144,9 @@ void MapWorld::Build(const MapDefinition& definition, const Map& map) {
     if (spawn.Name.starts_with("TrainStation") || spawn.Name.starts_with("Depot")) {
       start = {spawn.At.X, 0, spawn.At.Z};
     }
+  }
+  if (shape.CameraStart) {
+    start = {shape.CameraStart->X, 0, shape.CameraStart->Z};
   }
   rig.InitializeData({.StartingPosition = {start.x, start.y, start.z}, .Smoothness = 5}, {{everywhere}});
   built->CameraRig = rig;

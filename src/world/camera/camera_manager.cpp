@@ -18,6 +18,10 @@ float Clamp01(float value) {
 
 void CameraManager::Awake() {
   movementState = CameraMovementStates::Smooth;
+}
+
+// The zoom starts at the zoomed-out end that the map set once the manager was made.
+void CameraManager::Start() {
   clampedZoom = MinZZoom;
 }
 

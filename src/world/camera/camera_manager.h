@@ -74,6 +74,7 @@ class CameraManager : public Behaviour {
 
  protected:
   void Awake() override;
+  void Start() override;
   void LateUpdate() override;
 
  private:

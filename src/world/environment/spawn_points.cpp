@@ -159,9 +159,9 @@ void SpawnPointLocator::Clear() {
   entities.clear();
 }
 
-void PlaceSpawnPoints(const MapDescription& map, Scene& scene, SpawnPointLocator& locator) {
+void PlaceSpawnPoints(const MapDescription& map, Scene& scene, IWorldStage& stage, SpawnPointLocator& locator) {
   for (const MapSpawn& spawn : map.Spawns) {
-    SceneObject& anchor = scene.CreateObject(spawn.Name);
+    SceneObject& anchor = scene.CreateObject(spawn.Name, stage.MakeNode());
     anchor.SetWorldPosition({spawn.At.X, 0, spawn.At.Z});
     anchor.SetWorldRotation(glm::angleAxis(glm::radians(spawn.Turn), glm::vec3(0, 1, 0)));
     anchor.AddBehaviour<SpawnPointComponent>().Locator = &locator;

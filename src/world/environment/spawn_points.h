@@ -34,7 +34,7 @@ struct PinDisplay {
 class SpawnPointComponent : public Behaviour {
  public:
   // From the spawn point to where its pin stands: over the roof of what stands there.
-  glm::vec3 PopupOffset{0, 16, 0};
+  glm::vec3 PopupOffset{0, 12, 0};
   // What the environment placed here; null before.
   const Lumex::SpawnDefinition* SpawnDefinition = nullptr;
   // The camera that frames this place when the player focuses it.
@@ -107,7 +107,8 @@ class SpawnPointLocator {
 };
 
 // Makes an anchor for every spawn of the map's description, turned as its author turned it, each with its spawn
-// point that registers with the locator when it starts.
-void PlaceSpawnPoints(const MapDescription& map, Scene& scene, SpawnPointLocator& locator);
+// point that registers with the locator when it starts. The anchors are nodes of the stage, so that the models set
+// down on them stand where they do.
+void PlaceSpawnPoints(const MapDescription& map, Scene& scene, IWorldStage& stage, SpawnPointLocator& locator);
 
 }  // namespace Tavrin::Lumex
