@@ -58,7 +58,10 @@ void MapDestinationWorld::FocusOn(const SpawnInfo& spawn) {
   if (!camera || !spawnPoints || !definition || !spawnPoints->DoesSpawnPointExist(definition->Name)) {
     return;
   }
-  const glm::vec3 target = spawnPoints->GetSpawnPoint(definition->Name).Object().WorldPosition();
+  // The card covers the left and the trains the bottom of the screen: the camera looks a little nearer and to the
+  // left, so that the destination stands in the open part above the trains.
+  constexpr glm::vec3 Framing{-20, 0, -24};
+  const glm::vec3 target = spawnPoints->GetSpawnPoint(definition->Name).Object().WorldPosition() + Framing;
   camera->AddToTargetPosition(glm::vec3(target.x, camera->TargetPosition().y, target.z) - camera->TargetPosition());
 }
 

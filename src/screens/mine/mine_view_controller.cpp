@@ -1,5 +1,7 @@
 #include "screens/mine/mine_view_controller.h"
 
+#include <cmath>
+
 #include <fmt/format.h>
 
 #include "engine/scene/scene_object.h"
@@ -172,8 +174,12 @@ Task<> MineViewController::UpdateUpgradeValues() {
   // A step that takes as long at the next level is not worth a line.
   card.replenishTimeUpgrade->Object().SetActive(next->ResourceReplenishTime != current->ResourceReplenishTime);
   card.replenishAmountUpgrade->amount->SetText(AmountFormat::Increase(gain));
+  // The step's change in time, written as times are beside a clock: "-1s" where the next level is a second faster.
+  const auto stepChange = next->ResourceReplenishTime - current->ResourceReplenishTime;
+  const TimeSpan change = TimeSpan::FromSeconds(std::abs(static_cast<double>(stepChange)));
   card.replenishTimeUpgrade->amount->SetText(
-      fmt::format("{}", next->ResourceReplenishTime - current->ResourceReplenishTime));
+      (stepChange < 0 ? "-" : "+") +
+      (services.Common.Texts ? services.Common.Texts->FormatTime(change) : FormatTimer(change)));
   if (services.Common.Definitions->Find(next->BuyPrice.CurrencyDefinitionId)) {
     ShowPrice(*card.upgradePriceButton, card.upgradePriceStyleChanger.Get(), {next->BuyPrice},
               services.Common.Text(MineScreenTexts::Upgrade));

@@ -484,6 +484,22 @@ class EnglishTexts final : public ITextsApi {
   std::map<std::string, std::string> texts;
 };
 
+// The screen with the shipped English texts, as the player reads it.
+struct MineScreenInEnglish : MineScreenTest {
+  MineScreenInEnglish() : MineScreenTest({}, std::make_unique<EnglishTexts>()) {}
+};
+
+TEST_F(MineScreenInEnglish, WritesTheUpgradesGainsAsAmountAndTime) {
+  MineDefinition faster = *client.world.definitions.Find<MineDefinition>(Testing::CoalMineDefinition);
+  faster.Levels.at(1).ResourceReplenishTime = faster.Levels.at(0).ResourceReplenishTime - 3;
+  client.world.definitions.Put(faster);
+  Unlock();
+  MineWidget& card = *View(Open()).mineWidget;
+  EXPECT_EQ(card.replenishAmountUpgrade->amount->Text(), "+60");
+  ASSERT_TRUE(card.replenishTimeUpgrade->Object().ActiveSelf());
+  EXPECT_EQ(card.replenishTimeUpgrade->amount->Text(), "-3s") << "a step three seconds shorter, beside its clock";
+}
+
 // The screen in a window at the game's size, written beside the build for a person to look at; it needs a display.
 struct MineScreenPicture : MineScreenTest {
   MineScreenPicture()

@@ -5,7 +5,8 @@ import Lumex
 // expanded, a card under it lists the resources held.
 Item {
     id: root
-    width: 330
+    // Wide enough for the units on their way beside the amount.
+    width: Math.max(330, figures.width + root.height + 6 + 2 * Theme.spacing)
     height: 72
 
     Script {
@@ -45,14 +46,15 @@ Item {
             opacity: 0.92
         }
         Row {
+            id: figures
             anchors.right: parent.right
             anchors.rightMargin: Theme.spacing
             anchors.verticalCenter: parent.verticalCenter
             anchors.verticalCenterOffset: -5
             spacing: 6
-            Label { id: held; color: Theme.onColour; font.pixelSize: Theme.smallTextSize }
-            Label { text: "/"; color: Theme.onColour; font.pixelSize: Theme.smallTextSize }
-            Label { id: capacity; color: Theme.onColour; font.pixelSize: Theme.smallTextSize }
+            Label { id: held; color: Theme.onColour; font.pixelSize: Theme.smallTextSize; wrapMode: Text.NoWrap }
+            Label { text: "/"; color: Theme.onColour; font.pixelSize: Theme.smallTextSize; wrapMode: Text.NoWrap }
+            Label { id: capacity; color: Theme.onColour; font.pixelSize: Theme.smallTextSize; wrapMode: Text.NoWrap }
         }
         MeterBar {
             id: fill
