@@ -10,6 +10,7 @@
 #include "model/episode/quest.h"
 #include "model/factory/factory.h"
 #include "model/fortune_wheel/fortune_wheel.h"
+#include "model/long_distance/long_distance.h"
 #include "model/map/continent.h"
 #include "model/map/spawn_info.h"
 #include "model/map/world_pins_visibility.h"
@@ -33,6 +34,8 @@ void ForEachDefinitionType(Visit&& visit) {
   visit.template operator()<QuestDefinition>();
   visit.template operator()<BranchOfficeDefinition>();
   visit.template operator()<EpisodeDefinition>();
+  visit.template operator()<LongDistanceDestinationDefinition>();
+  visit.template operator()<LongDistanceDestinationSlotDefinition>();
   visit.template operator()<MineDefinition>();
   visit.template operator()<RefineryDefinition>();
   visit.template operator()<MapDefinition>();
@@ -136,6 +139,8 @@ ClientApis::ClientApis(ClientServices services, const ClientVersionHelper& versi
       BranchOffices(std::make_shared<BranchOfficeApi>(services, *Stock, *Definitions)),
       Debug(std::make_shared<DebugApi>(services, *Stock, *Trains, *PlayerLevel, *Definitions)),
       Onboarding(std::make_shared<OnboardingApi>(Episodes->Onboarding())),
+      LongDistance(
+          std::make_shared<LongDistanceDestinationApi>(services, *Stock, *Trains, *Definitions, PlayerLevel.get())),
       QuestStations(
           std::make_shared<QuestStationApi>(services, *Stock, *Trains, *Definitions, Analytics, PlayerLevel.get())),
       ResourceGenerators(std::make_shared<ResourceGeneratorApi>(services, *Stock, *Definitions)),

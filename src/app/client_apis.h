@@ -17,6 +17,7 @@
 #include "client/fortune_wheel/fortune_wheel_api.h"
 #include "client/level/player_level_api.h"
 #include "client/live_ops/live_ops_api.h"
+#include "client/long_distance/long_distance_api.h"
 #include "client/map/continent_api.h"
 #include "client/map/world_pins_visibility_api.h"
 #include "client/mega_box/mega_box_api.h"
@@ -100,6 +101,7 @@ struct ClientApis {
   std::shared_ptr<DebugApi> Debug;
   // The tutorial's questions, answered from the episode's onboarding steps.
   std::shared_ptr<OnboardingApi> Onboarding;
+  std::shared_ptr<LongDistanceDestinationApi> LongDistance;
   std::shared_ptr<QuestStationApi> QuestStations;
   std::shared_ptr<ResourceGeneratorApi> ResourceGenerators;
   std::shared_ptr<FactoryApi> Factories;

@@ -328,6 +328,7 @@ void Root::RegisterClientApis() {
   RegisterApi<DebugApi, DebugApi>(apis->Debug);
   // The tutorial gets no updates of its own: it answers from the episode's steps.
   RegisterDependency<OnboardingApi>(apis->Onboarding);
+  RegisterApi<LongDistanceDestinationApi, LongDistanceDestinationApi>(apis->LongDistance);
   RegisterApi<QuestStationApi, QuestStationApi>(apis->QuestStations);
   RegisterApi<ResourceGeneratorApi, ResourceGeneratorApi>(apis->ResourceGenerators);
   RegisterApi<FactoryApi, FactoryApi>(apis->Factories);

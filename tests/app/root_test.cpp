@@ -132,6 +132,7 @@ TEST(Root, StartsEveryPhaseInOrderAndReachesAnIdleMapWithItsTrains) {
     ASSERT_NE(root.Apis()->Episodes->ActiveGraph(), nullptr) << "the map's episode came with the map";
     EXPECT_FALSE(root.Apis()->Episodes->Quests().Entities().empty()) << "the episode's first quests are under way";
     EXPECT_TRUE(root.Apis()->WorldPinsVisibility->GetConfigDefinitions().has_value());
+    EXPECT_FALSE(root.Apis()->LongDistance->AllDestinations().empty()) << "the first map's long-distance line";
     for (const bool registered :
          {game.locator.TryGet<QuestStationApi>() != nullptr, game.locator.TryGet<ConstructionApi>() != nullptr,
           game.locator.TryGet<FactoryApi>() != nullptr, game.locator.TryGet<TradeDestinationApi>() != nullptr,

@@ -6,6 +6,7 @@
 #include "client/episode/episode_api.h"
 #include "client/factory/factory_api.h"
 #include "client/level/player_level_api.h"
+#include "client/long_distance/long_distance_api.h"
 #include "client/map/continent_api.h"
 #include "client/mine/mine_api.h"
 #include "client/quest_station/quest_station_api.h"
@@ -109,6 +110,7 @@ Task<> MapLoadingState::Run(TransitionInfoPtr info) {
       logger.Warning("Map {MapId} has no episode", map.Id);
     }
   }
+  StartLoad<LongDistanceDestinationApi>(loads);
   StartLoad<ResourceGeneratorApi>(loads);
   loadingOverlay->SetPercentage(65, 1);
   co_await WhenAll(std::move(loads));
