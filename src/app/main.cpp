@@ -93,11 +93,12 @@ int Play(const Options& options) {
                    .DataFolder = *folder,
                    .Clock = clock,
                    .World = host.World(),
+                   .Assets = catalog,
+                   .Fonts = &host.Fonts(),
                    .Pointer = &host.Pointer(),
                    .HitTest = [&host](glm::vec2 point) { return host.HitTest(point); },
                    .CanvasSize = [&host] { return host.CanvasSize(); },
-                   .Links = links.get(),
-                   .Assets = &catalog});
+                   .Links = links.get()});
   static_cast<void>(driver);
   const int code = host.Run();
   preferences.Save();

@@ -13,6 +13,7 @@
 #include "sdk/analytics_events.h"
 #include "sdk/core.h"
 #include "sdk/localization.h"
+#include "sdk/localization_extension.h"
 #include "sdk/remote_config.h"
 #include "sdk/services.h"
 #include "sdk/texts.h"
@@ -147,7 +148,7 @@ Task<> CommunicationHubManager::Initialize() {
 }
 
 Root::Root(CommonLocator& locator, RootSettings settings, DispatcherThreading& mainThread)
-    : ARoot(locator, {&communication}),
+    : ARoot(locator, {&communication, &catalogs}),
       settings(std::move(settings)),
       performance(this->settings.Clock),
       quality(this->settings.Preferences, ShippedQualityRules(), QualityDevice::From(this->settings.Device),
@@ -155,6 +156,7 @@ Root::Root(CommonLocator& locator, RootSettings settings, DispatcherThreading& m
                 world.SetQuality(static_cast<QualityLevel>(level));
               }),
       communication(locator, this->settings, mainThread),
+      catalogs(locator, this->settings.DataFolder / "Catalogs"),
       mainThread(mainThread),
       remoteConfigPlatform(Ombrel::ReadRemoteConfigSettings(ContentFolder() / "config" / "remote_config.json")),
       interfaceChance(SeedOf(this->settings) + 1) {}
@@ -207,6 +209,10 @@ Task<> Root::PreInitialize() {
     performance.StartCold();
     performance.Start();
     co_await LoadApplication();
+    // The managers that start next find the content's assets here.
+    assetManager = std::make_shared<AssetManager>(settings.Loop, settings.Assets,
+                                                  settings.Loop.PersistentScene().CreateObject("Assets"));
+    RegisterDependency<AssetManager>(assetManager);
     RegisterDependency<DynamicQualitySettings>(
         std::shared_ptr<DynamicQualitySettings>(std::shared_ptr<void>(), &quality));
     quality.Initialize();
@@ -224,6 +230,7 @@ Task<> Root::PreInitialize() {
     overlay.SetPercentage(5, 5);
     StartPublisherLibrary();
     LoadSelectedLanguageFromPreferences();
+    co_await SetupFallbackFonts();
     performance.Add("InitializeManagers");
   } catch (const std::exception&) {
     ReportStartIssue("PreInitialize", std::current_exception());
@@ -248,6 +255,8 @@ void Root::StartPublisherLibrary() {
                                        .Consent = &consentPlatform,
                                        .Preferences = &settings.Preferences,
                                        .Frames = &settings.Loop,
+                                       .Fonts = settings.Fonts,
+                                       .Assets = &settings.Assets,
                                        .SystemLanguage = {},
                                        .DeviceLanguage = settings.Device.Language,
                                        .ApplicationIdentifier = std::string(ApplicationIdentifier)};
@@ -265,6 +274,12 @@ void Root::LoadSelectedLanguageFromPreferences() {
   const std::string name = settings.Preferences.GetString(TextsApi::LanguagePreferenceKey);
   if (const Ombrel::Language* language = localization->GetLanguage(name)) {
     localization->SetActiveLanguage(language);
+  }
+}
+
+Task<> Root::SetupFallbackFonts() {
+  if (const auto fonts = Ombrel::Core::GetService<Ombrel::ILocalizationExtensionService>()) {
+    co_await fonts->SetupFallbackFonts(true, false);
   }
 }
 
@@ -574,10 +589,7 @@ void Root::CreateScreenManagers() {
 }
 
 void Root::PlayMusic() {
-  if (settings.Assets == nullptr) {
-    return;
-  }
-  auto clip = audio->LoadClip(*settings.Assets, std::string(MusicKey));
+  auto clip = audio->LoadClip(settings.Assets, std::string(MusicKey));
   if (!clip) {
     return;
   }

@@ -14,8 +14,11 @@
 #include "app/trains_application.h"
 #include "base/executor.h"
 #include "client/ads/ads_manager.h"
+#include "engine/ui/fonts.h"
 #include "engine/world/world_stage.h"
+#include "framework/asset_manager.h"
 #include "framework/audio_manager.h"
+#include "framework/catalogs_manager.h"
 #include "framework/communication_hub.h"
 #include "framework/frame_rate.h"
 #include "framework/log_manager.h"
@@ -54,6 +57,10 @@ struct RootSettings {
   const IClock& Clock;
   // What the map is drawn on; its quality follows the level in force.
   IWorldStage& World;
+  // The game's content, over which downloaded catalogs are laid; the music and fallback fonts come from there.
+  AssetCatalog& Assets;
+  // The text engine's fonts, which fallback fonts join; none adds no font.
+  IFontLibrary* Fonts = nullptr;
   // The player's taps and back key; none where nobody plays.
   PointerInput* Pointer = nullptr;
   // The interface object under a point of the canvas, for taps that close tooltips.
@@ -69,8 +76,6 @@ struct RootSettings {
   std::optional<std::uint64_t> Seed;
   // A folder whose definitions take the place of the shipped ones of the same kind.
   std::optional<std::filesystem::path> Content;
-  // Where the music is found; none plays no music.
-  const AssetCatalog* Assets = nullptr;
 };
 
 // The settings of the connection to the game server, shipped in content/config/connection.json: the key that signs
@@ -151,6 +156,8 @@ class Root final : public ARoot {
   void StartPublisherLibrary();
   void CreateAnalyticsService();
   void LoadSelectedLanguageFromPreferences();
+  // The text engine's fallback fonts for the active language.
+  Task<> SetupFallbackFonts();
   void RegisterClientApis();
   // The managers that the screens share: frame rate, sound, ads, the top bar's counters and flying rewards.
   void CreateScreenManagers();
@@ -169,6 +176,9 @@ class Root final : public ARoot {
   PerformanceLogger performance;
   DynamicQualitySettings quality;
   CommunicationHubManager communication;
+  // Lays the catalogs published after the build over the content.
+  CatalogsManager catalogs;
+  std::shared_ptr<AssetManager> assetManager;
   DispatcherThreading& mainThread;
   std::shared_ptr<TrainsApplication> application;
   std::shared_ptr<Kestro::KsAnalyticsService> analyticsService;

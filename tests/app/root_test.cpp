@@ -11,6 +11,7 @@
 #include "screens/loading/loading_state.h"
 #include "screens/map_loading/map_loading_state.h"
 #include "sdk/core.h"
+#include "sdk/localization_extension.h"
 #include "sdk/texts.h"
 #include "support/temporary_folder.h"
 #include "widgets/confirmation_dialog.h"
@@ -38,8 +39,9 @@ struct Game {
                      .DataFolder = folder,
                      .Clock = clock,
                      .World = world,
-                     .Pointer = &host.Pointer(),
-                     .Assets = &catalog},
+                     .Assets = catalog,
+                     .Fonts = &host.Fonts(),
+                     .Pointer = &host.Pointer()},
         mainThread);
     start.emplace(root->Start());
   }
@@ -143,7 +145,9 @@ TEST(Root, StartsEveryPhaseInOrderAndReachesAnIdleMapWithItsTrains) {
     for (const bool registered :
          {game.locator.TryGet<FramerateManager>() != nullptr, game.locator.TryGet<AdsManager>() != nullptr,
           game.locator.TryGet<CurrencyWidgetsManager>() != nullptr, game.locator.TryGet<ParticleManager>() != nullptr,
-          game.locator.TryGet<IGameAnalytics>() != nullptr, game.locator.TryGet<QuestWidgetManager>() != nullptr}) {
+          game.locator.TryGet<IGameAnalytics>() != nullptr, game.locator.TryGet<QuestWidgetManager>() != nullptr,
+          game.locator.TryGet<AssetManager>() != nullptr, game.locator.TryGet<ICatalogsManager>() != nullptr,
+          Ombrel::Core::GetService<Ombrel::ILocalizationExtensionService>() != nullptr}) {
       EXPECT_TRUE(registered);
     }
     ASSERT_NE(root.Audio(), nullptr);

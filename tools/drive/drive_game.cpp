@@ -48,6 +48,8 @@ DriveGame::DriveGame(const DriveOptions& options)
                           .DataFolder = folder,
                           .Clock = clock,
                           .World = host->World(),
+                          .Assets = catalog,
+                          .Fonts = &host->Fonts(),
                           .Pointer = &host->Pointer(),
                           .HitTest = [this](glm::vec2 point) { return host->HitTest(point); },
                           .CanvasSize = [this] { return host->CanvasSize(); },
