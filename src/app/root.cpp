@@ -500,6 +500,7 @@ void Root::SetupEnvironment() {
     RegisterDependency<MapWorld>(mapWorld);
     RegisterDependency<IEnvironmentComponent>(mapWorld);
     RegisterDependency<IDestinationWorld>(mapWorld);
+    apis->Constructions->SetMap({.Destinations = mapWorld.get(), .Zones = mapWorld.get()});
     const auto hub = Locator().Get<ICommunicationHub>();
     connectionErrors = std::make_shared<ConnectionErrorManager>(ConnectionErrorManager::Services{
         .Dialogs = gameInterface->Dialogs(),

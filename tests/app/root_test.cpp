@@ -128,6 +128,14 @@ TEST(Root, StartsEveryPhaseInOrderAndReachesAnIdleMapWithItsTrains) {
     const auto* stations = dynamic_cast<QuestStationEnvironmentSubSystem*>(&environment.SubSystem("QuestStation"));
     ASSERT_NE(stations, nullptr);
     EXPECT_EQ(stations->Destinations().size(), 1u) << "the first map's quest station stands on its spawn point";
+    // A finished building site takes its pin away and places what it became through the map that stands.
+    const Id stationId = stations->Destinations().begin()->first;
+    root.Map()->RemoveDestination("QuestStation", stationId, "");
+    EXPECT_TRUE(stations->Destinations().empty());
+    auto placed = root.Map()->AddDestination("QuestStation", stationId);
+    EXPECT_TRUE(game.RunUntil([&] { return placed.IsDone() && stations->Destinations().size() == 1; }));
+    EXPECT_FALSE(root.Map()->UnlockMiniZone("IronRidge", "IronRidge_1").HasError());
+    EXPECT_TRUE(root.Map()->UnlockMiniZone("IronRidge", "Nowhere").HasError());
     const auto* sites = dynamic_cast<ConstructionEnvironmentSubSystem*>(&environment.SubSystem("Construction"));
     ASSERT_NE(sites, nullptr);
     EXPECT_EQ(sites->Destinations().size(), 1u) << "the first map's building site waits in its locked zone";

@@ -310,6 +310,39 @@ void MapWorld::RegisterEvents(EventBuilder& events, bool tappingEnabled) {
   }
 }
 
+void MapWorld::RemoveDestination(std::string_view destinationType, Id destinationId,
+                                 std::string_view /*spawnPointKey*/) {
+  // The subsystem hides the pin of the spawn point it placed the destination on.
+  if (auto* environment = Environment()) {
+    environment->RemoveDestination(destinationType, destinationId);
+  }
+}
+
+Task<> MapWorld::AddDestination(std::string destinationType, Id destinationId) {
+  if (auto* environment = Environment()) {
+    environment->AddDestination(destinationType, destinationId);
+  }
+  co_return;
+}
+
+Result MapWorld::UnlockMiniZone(std::string_view zoneName, std::string_view miniZoneName) {
+  if (!part) {
+    return Result("No map stands");
+  }
+  for (Zone& zone : part->Zones) {
+    if (zone.Name != zoneName) {
+      continue;
+    }
+    for (MiniZone& mini : zone.MiniZones) {
+      if (mini.Name == miniZoneName) {
+        mini.IsUnlocked = true;
+        return {};
+      }
+    }
+  }
+  return Result(fmt::format("The map has no mini-zone {} in zone {}", miniZoneName, zoneName));
+}
+
 MapDestinationWorld MapWorld::DestinationWorld() const {
   return MapDestinationWorld(Trains(), Camera(), part && part->SpawnPoints ? &*part->SpawnPoints : nullptr,
                              settings.Definitions);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/clock.h"
+#include "client/construction/construction_api.h"
 #include "engine/input/pointer_input.h"
 #include "engine/mesh/model_library.h"
 #include "engine/scene/frame_loop.h"
@@ -44,7 +45,10 @@ class QuestStationCache;
 class ConstructionApi;
 class FactoryApi;
 
-class MapWorld final : public IEnvironmentComponent, public IDestinationWorld {
+class MapWorld final : public IEnvironmentComponent,
+                       public IDestinationWorld,
+                       public IDestinationManager,
+                       public IZoneUnlocker {
  public:
   struct Settings {
     FrameLoop& Loop;
@@ -109,6 +113,12 @@ class MapWorld final : public IEnvironmentComponent, public IDestinationWorld {
   void SendTrain(const Train& train, std::string_view destinationType, Id destinationId) override;
   void FinishTripAtOnce(const Train& train) override;
   void FocusOn(const SpawnInfo& spawn) override;
+
+  // What a finished building site changes on the map that stands: the site's pin goes, the destination it became is
+  // placed, or a mini-zone opens so that what waits in it shows. Nothing happens while no map stands.
+  void RemoveDestination(std::string_view destinationType, Id destinationId, std::string_view spawnPointKey) override;
+  Task<> AddDestination(std::string destinationType, Id destinationId) override;
+  Result UnlockMiniZone(std::string_view zoneName, std::string_view miniZoneName) override;
 
  private:
   struct Part;
