@@ -70,7 +70,12 @@ class WidgetController : public Behaviour {
   // Whether the amount differs from the one last shown; `previous` is where its count starts.
   virtual bool EvaluateValueChanged(Id currencyId, std::int32_t newAmount, std::int32_t& previous);
   void Setup(EventBuilder& events) { eventBuilder = &events; }
-  void Use(TopBarServices value) { services = std::move(value); }
+  // What the given services leave unset comes from the locator at once: counters spawned before must still find
+  // their pool when they are given back.
+  void Use(TopBarServices value) {
+    services = std::move(value);
+    services.FillFromLocator();
+  }
   void UseShownAmounts(ShownAmounts& amounts) { lastAnimatedValues = &amounts; }
 
   virtual std::string GetWidgetKey() const = 0;

@@ -1,9 +1,12 @@
 // The warehouse screen and its detail window over a new game on the shipped content, as a player uses them.
+#include <algorithm>
+
 #include <gmock/gmock.h>
 
 #include "screens/screen_game.h"
 #include "screens/warehouse/resource_detail.h"
 #include "widgets/building_upgraded_event.h"
+#include "widgets/top_bar/currency_widgets_manager.h"
 
 namespace Tavrin::Lumex {
 namespace {
@@ -196,6 +199,24 @@ TEST(WarehouseScreenBack, TheBackKeyClosesTheWindowThenTheScreen) {
   game.ui.host.Pointer().Back();
   game.Settle();
   EXPECT_EQ(game.Displayed(), "MainMapStandIn");
+}
+
+// Left and entered again and again, as a player does, the screen keeps one counter per currency of its top bar.
+TEST(WarehouseScreenAgain, EachEntryShowsTheTopBarsCountersOnce) {
+  Testing::ScreenGame game{Holding(1000)};
+  // As the game makes it with the first main map: without services of its own.
+  CommonLocator::Global().Register(std::make_shared<CurrencyWidgetsManager>());
+  for (int entry = 0; entry < 3; ++entry) {
+    game.navigation->ShowDisplayable("WarehouseState", WarehouseScreenOpenEvent{});
+    game.Settle();
+    ASSERT_EQ(game.Displayed(), "WarehouseState");
+    const auto& counters = ViewOf(game.DisplayedAs<WarehouseState>()).currencyWidgetController->container->Children();
+    const auto shown = std::ranges::count_if(counters, [](const auto& child) { return child->ActiveSelf(); });
+    EXPECT_EQ(shown, 2) << "entry " << entry;
+    game.ui.host.Pointer().Back();
+    game.Settle();
+    ASSERT_EQ(game.Displayed(), "MainMapStandIn");
+  }
 }
 
 }  // namespace
