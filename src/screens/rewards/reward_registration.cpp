@@ -22,6 +22,7 @@ void RegisterRewardScreens(ViewVortexManager& navigation) {
   const DisplayableOptions options{.DisplayableType = DisplayableType::Screen,
                                    .CheckpointOptions = {.IgnoreCheckpoint = true}};
   navigation.RegisterDisplayable<BasicRewardScreenState>(options);
+  navigation.RegisterDisplayable<GraphBasicRewardScreenState>(options);
   navigation.RegisterDisplayable<GatchaBasicRewardScreenState>(options);
   navigation.RegisterDisplayable<QuestRewardScreenState>(options);
   navigation.RegisterDisplayable<LevelUpRewardScreenState>(options);

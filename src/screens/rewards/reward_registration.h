@@ -8,8 +8,8 @@ namespace Tavrin::Lumex {
 
 void AddRewardScreenBehaviours(BehaviourTypes& types);
 
-// Registers the basic, gacha chest, quest and level-up reward screens, and the level-up reward's offer in the common
-// locator. None of the screens is ever a checkpoint, so going back from one always leaves it.
+// Registers the basic, reward graph, gacha chest, quest and level-up reward screens, and the level-up reward's offer in
+// the common locator. None of the screens is ever a checkpoint, so going back from one always leaves it.
 void RegisterRewardScreens(ViewVortexManager& navigation);
 
 }  // namespace Tavrin::Lumex

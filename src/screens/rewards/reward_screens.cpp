@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "base/scope_guard.h"
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/scene_object.h"
 #include "framework/common_locator.h"
@@ -139,6 +140,63 @@ void GatchaBasicRewardScreenState::OnClaimChest(const ClaimChestEvent& /*event*/
   SwitchToPreviousCheckpoint();
 }
 
+// The reward graph screen.
+
+GraphBasicRewardScreenState::GraphBasicRewardScreenState(ViewVortexManager& manager)
+    : BasicRewardScreenState(manager),
+      episodeApi(CommonLocator::Global().TryGet<EpisodeApi>()),
+      rewardApi(CommonLocator::Global().TryGet<RewardApi>()) {}
+
+Reward GraphBasicRewardScreenState::ToShow(const RewardTable& table) const {
+  Reward shown = rewardApi ? rewardApi->ConvertRewardTable(&table) : Reward();
+  for (const RewardRow& row : table.Rewards) {
+    if (row.Reference.Type == ExperienceRewardType) {
+      shown.Experience += row.Amount;
+    }
+  }
+  return shown;
+}
+
+Task<> GraphBasicRewardScreenState::OnTransitionIn(TransitionInfoPtr info) {
+  claiming = false;
+  if (!episodeApi) {
+    episodeApi = CommonLocator::Global().TryGet<EpisodeApi>();
+    rewardApi = CommonLocator::Global().TryGet<RewardApi>();
+  }
+  rewardClientGraphPlugin = episodeApi ? &episodeApi->Rewards() : nullptr;
+  const auto* reward = info->GetData<GraphReward>();
+  if (reward == nullptr || rewardClientGraphPlugin == nullptr) {
+    graphRewardToClaim.reset();
+    Log::Error(RewardScreenConstants::MISSING_GRAPH_REWARD);
+    SwitchToFirstCheckpoint();
+    co_return;
+  }
+  graphRewardToClaim = *reward;
+  co_await ShowReward(ToShow(graphRewardToClaim->RewardTable));
+}
+
+Task<> GraphBasicRewardScreenState::OnClaimReward(ClaimRewardEvent /*event*/) {
+  // A second press while the server answers the first would claim the same node twice.
+  if (claiming || !graphRewardToClaim) {
+    co_return;
+  }
+  const ScopedFlag claimed(claiming);
+  const PluginResponseData answer = co_await rewardClientGraphPlugin->ClaimReward(graphRewardToClaim->Id);
+  if (answer.HasError()) {
+    ShowErrorToast(answer.Error);
+    SwitchToFirstCheckpoint();
+    co_return;
+  }
+  if (const GraphReward* next = rewardClientGraphPlugin->GetReward()) {
+    graphRewardToClaim = *next;
+    BasicController().Clear();
+    co_await ShowReward(ToShow(graphRewardToClaim->RewardTable));
+    co_return;
+  }
+  graphRewardToClaim.reset();
+  co_await BasicRewardScreenState::OnClaimReward(ClaimRewardEvent{});
+}
+
 // The quest screen.
 
 void QuestRewardScreenView::TransitionOut(const TransitionInfo& info) {
@@ -244,17 +302,15 @@ std::int64_t LevelUpRewardOffer::RoomLeft() const {
   return warehouse ? CapacityLeft(*warehouse, stock->CapacityBonus()) : 0;
 }
 
-bool LevelUpRewardOffer::IsDue() const {
-  const auto levels = CommonLocator::Global().TryGet<PlayerLevelApi>();
-  if (!levels || !levels->Record() || levels->Record()->RewardReceived) {
+bool LevelUpRewardOffer::IsDue(const PlayerLevelApi& levels) const {
+  if (!levels.Record() || levels.Record()->RewardReceived) {
     return false;
   }
-  return !refusedLevel || *refusedLevel != levels->Level() || RoomLeft() > roomAtRefusal;
+  return !refusedLevel || *refusedLevel != levels.Level() || RoomLeft() > roomAtRefusal;
 }
 
-void LevelUpRewardOffer::Refused() {
-  const auto levels = CommonLocator::Global().TryGet<PlayerLevelApi>();
-  refusedLevel = levels ? levels->Level() : 0;
+void LevelUpRewardOffer::Refused(const PlayerLevelApi& levels) {
+  refusedLevel = levels.Level();
   roomAtRefusal = RoomLeft();
 }
 
@@ -284,7 +340,7 @@ Task<> LevelUpRewardScreenState::OnTransitionIn(TransitionInfoPtr info) {
       Log::Error("Error claiming level up reward: " + answer.Error);
       // The reward stays waiting; the main screen offers it again once the player has made room.
       if (const auto offer = CommonLocator::Global().TryGet<LevelUpRewardOffer>()) {
-        offer->Refused();
+        offer->Refused(*playerLevelApi);
       }
       ShowErrorToast(answer.Error);
     }

@@ -1,8 +1,8 @@
 // The concrete reward screens. The basic screen shows a reward another screen has already received and goes back on
-// claim. The gacha chest screen shows a closed chest, opens the player's next one on the first press and goes back on
-// the next. The quest screen shows a finished quest's or construction stage's reward under the quest giver. The
-// level-up screen claims the reward of the level just reached when it opens, offers the level's video bonus and claims
-// that bonus on claim.
+// claim. The reward graph screen claims the episode's pending reward nodes one after another. The gacha chest screen
+// shows a closed chest, opens the player's next one on the first press and goes back on the next. The quest screen
+// shows a finished quest's or construction stage's reward under the quest giver. The level-up screen claims the reward
+// of the level just reached when it opens, offers the level's video bonus and claims that bonus on claim.
 #pragma once
 
 #include <memory>
@@ -11,8 +11,10 @@
 
 #include <boost/describe.hpp>
 
+#include "client/episode/episode_api.h"
 #include "client/level/player_level_api.h"
 #include "client/reward/gatcha_chest_api.h"
+#include "client/reward/reward_api.h"
 #include "client/warehouse/client_stock.h"
 #include "screens/rewards/reward_screen.h"
 #include "widgets/images.h"
@@ -26,6 +28,7 @@ inline constexpr const char* TEXT_QUEST_SCREEN_TITLE_TIERS = "UI/States/Rewards/
 inline constexpr const char* TEXT_LEVEL_UP_SCREEN_TITLE = "UI/States/Rewards/LevelUp";
 inline constexpr const char* LEVEL_UP_AD_PLACEMENT = "RV_Level_Up_Claim";
 inline constexpr const char* NO_REWARDS_TEXT = "There are no rewards for you!";
+inline constexpr const char* MISSING_GRAPH_REWARD = "Missing Reward for Graph Reward Screen";
 }  // namespace RewardScreenConstants
 
 // Whether a reward gives nothing at all that a screen can show: no currency, train, chest, dispatcher or experience.
@@ -86,6 +89,27 @@ class GatchaBasicRewardScreenState : public BasicRewardScreenState {
   bool opening = false;
 };
 
+// The reward of an episode's reward node: claimed from the server on the claim press, then the next pending node's,
+// until none is left. Opened with the pending `GraphReward` as its data.
+class GraphBasicRewardScreenState : public BasicRewardScreenState {
+ public:
+  explicit GraphBasicRewardScreenState(ViewVortexManager& manager);
+
+ protected:
+  Task<> OnTransitionIn(TransitionInfoPtr info) override;
+  Task<> OnClaimReward(ClaimRewardEvent event) override;
+
+ private:
+  // The node's table as the reward API converts it, with the experience its rows give, which the server grants too.
+  Reward ToShow(const RewardTable& table) const;
+
+  std::shared_ptr<EpisodeApi> episodeApi;
+  std::shared_ptr<RewardApi> rewardApi;
+  RewardClientGraphPlugin* rewardClientGraphPlugin = nullptr;
+  std::optional<GraphReward> graphRewardToClaim;
+  bool claiming = false;
+};
+
 // The quest screen.
 
 class QuestRewardScreenView : public ARewardScreenView {
@@ -133,14 +157,14 @@ class LevelUpRewardScreenViewController : public RewardScreenViewController<Leve
 
 // Decides when the main screen opens the level-up reward: while the reached level's reward waits, unless the server
 // refused it (a full warehouse) and the warehouse has gained no room since, so that the player can make room first.
-// The reward screens register one in the common locator; it reads the player level and the stock from there.
+// The reward screens register one in the common locator; it reads the warehouse's room from the stock there.
 //
-//   if (const auto offer = CommonLocator::Global().TryGet<LevelUpRewardOffer>(); offer && offer->IsDue()) { ... }
+//   if (const auto offer = CommonLocator::Global().TryGet<LevelUpRewardOffer>(); offer && offer->IsDue(levels)) { ... }
 class LevelUpRewardOffer {
  public:
-  bool IsDue() const;
+  bool IsDue(const PlayerLevelApi& levels) const;
   // The level-up screen tells of a refused claim.
-  void Refused();
+  void Refused(const PlayerLevelApi& levels);
 
  private:
   std::int64_t RoomLeft() const;

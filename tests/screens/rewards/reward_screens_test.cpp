@@ -4,6 +4,9 @@
 
 #include <gmock/gmock.h>
 
+#include "client/episode/episode_api.h"
+#include "client/map/continent_api.h"
+#include "client/statistics/statistics_api.h"
 #include "screens/screen_game.h"
 
 namespace Tavrin::Lumex {
@@ -67,11 +70,11 @@ struct LevelUpReward : testing::Test {
 TEST_F(LevelUpReward, ClaimsTheWaitingRewardShowsItWithTheLevelAndGoesBackWithIt) {
   const std::int32_t coins = Balance(Coins);
   LevelUpRewardOffer& offer = *CommonLocator::Global().Get<LevelUpRewardOffer>();
-  EXPECT_TRUE(offer.IsDue());
+  EXPECT_TRUE(offer.IsDue(*game.levelApi));
   Open();
   ASSERT_EQ(game.Displayed(), "LevelUpRewardScreenState");
   EXPECT_EQ(Balance(Coins), coins + 200) << "claimed as the screen opens";
-  EXPECT_FALSE(offer.IsDue());
+  EXPECT_FALSE(offer.IsDue(*game.levelApi));
   EXPECT_EQ(View().title->Text(), "Level up!");
   EXPECT_EQ(View().levelTxt->Text(), "2");
   EXPECT_THAT(ItemTexts(), testing::ElementsAre("200", "5"));
@@ -112,17 +115,17 @@ TEST(LevelUpRewardRefused, AFullWarehouseKeepsTheRewardWaitingAndItIsOfferedAgai
   // The first level's reward of coal, with the warehouse full, at a level without a video bonus.
   ScreenGame game{LevelReached(0, {CurrencyRow(Coal, 50)}, 150)};
   LevelUpRewardOffer& offer = *CommonLocator::Global().Get<LevelUpRewardOffer>();
-  ASSERT_TRUE(offer.IsDue());
+  ASSERT_TRUE(offer.IsDue(*game.levelApi));
   game.navigation->ShowDisplayable("LevelUpRewardScreenState", {});
   game.Settle(60);
   EXPECT_EQ(game.Displayed(), "MainMapStandIn") << "nothing to show, and back to the map";
   EXPECT_EQ(game.LastToast(), std::string(NotEnoughSpaceInWarehouse));
   EXPECT_FALSE(game.levelApi->Record()->RewardReceived);
-  EXPECT_FALSE(offer.IsDue()) << "not offered again at once, so the player can make room";
+  EXPECT_FALSE(offer.IsDue(*game.levelApi)) << "not offered again at once, so the player can make room";
   EXPECT_THAT(game.TakeProblems(), testing::Contains(testing::HasSubstr("Error claiming level up reward")));
 
   game.stock->TheWarehouse()->ReservedCapacity = 90;
-  EXPECT_TRUE(offer.IsDue());
+  EXPECT_TRUE(offer.IsDue(*game.levelApi));
 }
 
 struct BasicReward : testing::Test {
@@ -175,6 +178,80 @@ TEST_F(BasicReward, TheChestScreenWithoutAChestSaysThereIsNothingAndGoesBack) {
   EXPECT_EQ(View().SpawnedItems().front()->rewardText->Text(), "There are no rewards for you!");
   game.Tap(*View().claimButton);
   EXPECT_EQ(game.Displayed(), "MainMapStandIn");
+}
+
+// The episode of the first map, whose welcome gift waits as a reward node.
+struct GraphReward : BasicReward {
+  GraphReward() {
+    CommonLocator::Global().Register(rewardApi);
+    CommonLocator::Global().Register(episodes);
+    ContinentApi continent(*game.services);
+    EXPECT_FALSE(continent.Load().Result().HasError());
+    const Map* map = continent.ActiveMap();
+    const auto loaded = episodes->LoadGraph(map && map->EpisodeId ? *map->EpisodeId : 0).Result();
+    EXPECT_FALSE(loaded.HasError()) << loaded.Error;
+    game.Settle();
+  }
+  void Open(std::any data) {
+    game.navigation->ShowDisplayable("GraphBasicRewardScreenState", std::move(data));
+    game.Settle(60);
+  }
+  std::vector<std::string> ItemTexts() {
+    std::vector<std::string> texts;
+    for (const auto& item : View().SpawnedItems()) {
+      texts.push_back(item->rewardText->Text());
+    }
+    return texts;
+  }
+
+  StatisticsApi statistics{*game.services};
+  std::shared_ptr<RewardApi> rewardApi = std::make_shared<RewardApi>(RewardApi::Parts{.Stock = *game.stock,
+                                                                                      .Trains = *game.trains,
+                                                                                      .Definitions = *game.definitions,
+                                                                                      .Analytics = *game.analytics,
+                                                                                      .Clock = game.clock,
+                                                                                      .Levels = game.levelApi.get()});
+  std::shared_ptr<EpisodeApi> episodes =
+      std::make_shared<EpisodeApi>(*game.services, statistics, *rewardApi, *game.definitions);
+};
+
+TEST_F(GraphReward, ClaimsTheWelcomeGiftOnThePressAndGoesBackWhenNoneIsLeft) {
+  RewardClientGraphPlugin& rewards = episodes->Rewards();
+  ASSERT_TRUE(rewards.IsRewardAvailable());
+  const Lumex::GraphReward gift = *rewards.GetReward();
+  // One item a row, the experience too.
+  std::vector<std::string> rows;
+  for (const RewardRow& row : gift.RewardTable.Rewards) {
+    rows.push_back(std::to_string(row.Amount));
+  }
+  const std::int32_t coins = game.currencyApi->Balances().Get(Coins).Amount;
+
+  Open(gift);
+  ASSERT_EQ(game.Displayed(), "GraphBasicRewardScreenState");
+  EXPECT_EQ(View().title->Text(), "Collected!");
+  EXPECT_THAT(ItemTexts(), testing::UnorderedElementsAreArray(rows));
+  EXPECT_EQ(game.currencyApi->Balances().Get(Coins).Amount, coins) << "nothing is granted before the press";
+
+  game.Tap(*View().claimButton);
+  EXPECT_EQ(game.Displayed(), "MainMapStandIn");
+  EXPECT_FALSE(rewards.IsRewardAvailable());
+  EXPECT_GT(game.currencyApi->Balances().Get(Coins).Amount, coins);
+  EXPECT_THAT(game.TakeProblems(), testing::IsEmpty());
+}
+
+TEST_F(GraphReward, ARefusedClaimShowsWhyAndWithoutANodeTheScreenSaysSoAndGoesBack) {
+  // A node the plugin does not hold is refused before anything is sent.
+  Lumex::GraphReward unknown = *episodes->Rewards().GetReward();
+  unknown.Id = 7;
+  Open(unknown);
+  game.Tap(*View().claimButton);
+  EXPECT_EQ(game.Displayed(), "MainMapStandIn");
+  EXPECT_EQ(game.LastToast(), "AReward with id: 7 doesnt exist");
+  EXPECT_TRUE(episodes->Rewards().IsRewardAvailable()) << "the gift still waits";
+
+  Open(std::string("not a reward"));
+  EXPECT_EQ(game.Displayed(), "MainMapStandIn");
+  EXPECT_THAT(game.TakeProblems(), testing::Contains(testing::HasSubstr("Missing Reward for Graph Reward Screen")));
 }
 
 }  // namespace
