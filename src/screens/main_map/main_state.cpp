@@ -40,6 +40,13 @@ void MainStateServices::FillFromLocator() {
   if (!Onboarding) {
     Onboarding = locator.TryGet<OnboardingApi>();
   }
+  if (!LevelUpOffer) {
+    LevelUpOffer = locator.TryGet<LevelUpRewardOffer>();
+  }
+  if (!LevelUpOffer) {
+    // No refusal is ever told to this one: it offers whatever reward waits.
+    LevelUpOffer = std::make_shared<LevelUpRewardOffer>();
+  }
   if (!CanShowStartPopups && Onboarding) {
     CanShowStartPopups = [onboarding = Onboarding] { return onboarding->CanShowStartPopups(); };
   }
@@ -140,11 +147,31 @@ Task<> MainState::OnQuestCompletedEvent(QuestCompletedEvent event) {
     }
     co_return;
   }
+  auto data = std::make_shared<QuestRewardScreenData>();
+  data->Reward = claimed.Reward;
+  data->QuestGiverIconKey = event.QuestStationAsset2DKey;
+  if (Open(MainStateTargets::QuestReward, RewardScreenDataPtr(data))) {
+    co_return;
+  }
   // The reward is the player's already; it flies from the quest to its counters.
   if (claimed.Reward) {
     Detach(ViewController().AnimateCollect(ViewController().QuestWidgetPosition(), *claimed.Reward, false, true));
   }
   co_await ViewController().UpdateWidgets();
+}
+
+Task<> MainState::OnPostTransitionIn() {
+  const auto& info = CurrentTransition();
+  const auto* result = info ? info->GetData<RewardScreenResultPtr>() : nullptr;
+  if (result && *result && (*result)->Reward && !(*result)->RewardParticlesAnimated) {
+    co_await AnimateReward(*result);
+  }
+}
+
+Task<> MainState::AnimateReward(RewardScreenResultPtr result) {
+  result->RewardParticlesAnimated = true;
+  co_await Navigation().Loop().Delay(TimeSpan::FromMilliseconds(200));
+  co_await ViewController().AnimateCollect(result->RewardSourcePosition, *result->Reward, false, true);
 }
 
 void MainState::OnMineCollect(const PinMineCollectEvent& event) {
@@ -193,10 +220,10 @@ void MainState::ReloadRewards() {
       return;
     }
   }
-  if (!services.PlayerLevel || !services.PlayerLevel->Record() || services.PlayerLevel->Record()->RewardReceived) {
-    return;
-  }
-  if (!HasScreen(MainStateTargets::LevelUpReward)) {
+  // A reward the server refused for want of room waits until the warehouse has more; offering it at once again would
+  // bring the player back here before any room could be made.
+  if (!services.PlayerLevel || !services.LevelUpOffer->IsDue(*services.PlayerLevel) ||
+      !HasScreen(MainStateTargets::LevelUpReward)) {
     return;
   }
   logger.Debug("Show level up reward");

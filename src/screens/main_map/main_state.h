@@ -19,6 +19,7 @@
 #include "framework/log_manager.h"
 #include "framework/navigation/displayable.h"
 #include "screens/main_map/main_view_controller.h"
+#include "screens/rewards/reward_screens.h"
 #include "widgets/main_screen_events.h"
 #include "widgets/screen_events.h"
 #include "widgets/toast_manager.h"
@@ -42,6 +43,8 @@ struct MainStateServices {
   std::shared_ptr<ITextsApi> Texts;
   std::shared_ptr<EpisodeApi> Episodes;
   std::shared_ptr<OnboardingApi> Onboarding;
+  // When the level-up reward is offered.
+  std::shared_ptr<LevelUpRewardOffer> LevelUpOffer;
   // Whether the tutorial lets the start-of-play popups show; no tutorial lets them.
   std::function<bool()> CanShowStartPopups;
 
@@ -55,6 +58,7 @@ inline constexpr const char* Warehouse = "WarehouseState";
 inline constexpr const char* Debug = "DebugState";
 inline constexpr const char* LevelUpReward = "LevelUpRewardScreenState";
 inline constexpr const char* GraphReward = "GraphBasicRewardScreenState";
+inline constexpr const char* QuestReward = "QuestRewardScreenState";
 inline constexpr const char* BattlePass = "BattlePassState";
 inline constexpr const char* DailyLoginTab = "DailyLoginTab";
 }  // namespace MainStateTargets
@@ -76,6 +80,8 @@ class MainState : public Displayable {
   Task<> OnFocusLost(TransitionInfoPtr info) override;
   Task<> OnFocusGained(TransitionInfoPtr info) override;
   Task<> OnForwardTransition(TransitionInfoPtr info) override;
+  // Back from a reward screen, its reward flies from the claim button into the counters, once.
+  Task<> OnPostTransitionIn() override;
 
  private:
   // Opens the screen when the game has it; otherwise nothing happens.
@@ -93,7 +99,8 @@ class MainState : public Displayable {
   void OnRefineryCollect(const PinRefineryCollectEvent& event);
   // Claims on the spot, without leaving the map; a refused claim shows nothing.
   Task<> OnResourceGeneratorCollect(PinResourceGeneratorCollectEvent event);
-  // Claims the tracked quest; a refusal shows as an error toast.
+  Task<> AnimateReward(RewardScreenResultPtr result);
+  // Claims the tracked quest and shows its reward; a refusal shows as an error toast.
   Task<> OnQuestCompletedEvent(QuestCompletedEvent event);
   void OnOpenCollectionScreen(const TrainStationOpenEvent& /*event*/) { Open(MainScreenTargets::Depot); }
   void OnOpenWarehouseEventHandler(const WarehouseScreenOpenEvent& event) { Open(MainStateTargets::Warehouse, event); }

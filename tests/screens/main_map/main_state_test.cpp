@@ -65,7 +65,8 @@ struct MainMapGame {
         .Name = "MainState",
         .Options = {.CheckpointOptions = {.IsFirstCheckpoint = true}},
         .Make = [this](ViewVortexManager& navigation) -> std::unique_ptr<Displayable> {
-          MainStateServices services{.PlayerLevel = levels, .Toasts = toasts, .QuestStations = questStations};
+          MainStateServices services{
+              .PlayerLevel = levels, .Toasts = toasts, .QuestStations = questStations, .LevelUpOffer = levelUpOffer};
           MainViewServices view{.CurrencyWidgets = widgets,
                                 .Dialogs = dialogs,
                                 .PlayerLevel = levels,
@@ -100,6 +101,7 @@ struct MainMapGame {
   std::shared_ptr<PlayerLevelApi> levels{&game.levelApi, [](PlayerLevelApi*) {}};
   std::shared_ptr<DialogManager> dialogs{&ui.dialogs, [](DialogManager*) {}};
   std::shared_ptr<ToastManager> toasts{&ui.toasts, [](ToastManager*) {}};
+  std::shared_ptr<LevelUpRewardOffer> levelUpOffer = std::make_shared<LevelUpRewardOffer>();
   std::shared_ptr<QuestStationApi> questStations = std::make_shared<QuestStationApi>(
       game.services, game.stock, game.trains, game.world.definitions, game.world.analytics, &game.levelApi);
   std::shared_ptr<CurrencyWidgetsManager> widgets =
@@ -202,12 +204,27 @@ TEST_F(MainStateTest, APendingLevelUpRewardComesBeforeTheMap) {
   Pass();
   EXPECT_EQ(Shown(), "LevelUpRewardScreenState");
 
+  // Refused for want of room, it is not offered again at once, or the player could never make room.
+  levelUpOffer->Refused(game.levelApi);
+  manager.ShowDisplayable("MainState", {});
+  Pass();
+  EXPECT_EQ(Shown(), "MainState");
+
   // Taken, the map comes in.
   ASSERT_FALSE(game.levelApi.ClaimLevelUpReward().Result().HasError());
   manager.ShowDisplayable("MainState", {});
   Pass();
   EXPECT_EQ(Shown(), "MainState");
   EXPECT_EQ(View().playerLevelWidget->number->Text(), "2");
+}
+
+TEST_F(MainStateTest, BackFromARewardScreenItsRewardFliesOnce) {
+  auto result = std::make_shared<RewardScreenResult>();
+  result->Reward = Reward{.CurrencyTransactionDefinitions = {MakeTransaction(Coins, 20)}};
+  manager.ShowDisplayable("MainState", RewardScreenResultPtr(result));
+  Pass();
+  EXPECT_EQ(Shown(), "MainState");
+  EXPECT_TRUE(result->RewardParticlesAnimated);
 }
 
 TEST_F(MainStateTest, ARefusedQuestClaimShowsWhyAndStaysOnTheMap) {
