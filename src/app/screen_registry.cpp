@@ -25,6 +25,8 @@ std::string RegisterScreens(ViewVortexManager& navigation) {
   RegisterMainMapScreens(navigation);
   mapScreen = "MainState";
   RegisterMineScreen(navigation);
+  RegisterWarehouseScreens(navigation);
+  RegisterRewardScreens(navigation);
   return mapScreen;
 }
 
