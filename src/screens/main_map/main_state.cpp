@@ -203,10 +203,10 @@ Task<> MainState::OnForwardTransition(TransitionInfoPtr /*info*/) {
       Open(MainScreenTargets::Quests, OpenQuestScreenEvent{.SectionKey = MainStateTargets::DailyLoginTab})) {
     co_return;
   }
-  ReloadRewards();
+  co_await ReloadRewards();
 }
 
-void MainState::ReloadRewards() {
+Task<> MainState::ReloadRewards() {
   if (services.Episodes) {
     auto& rewards = services.Episodes->Rewards();
     // A newer map screen may replace this one at any time: the action checks that it still lives.
@@ -217,14 +217,24 @@ void MainState::ReloadRewards() {
     });
     if (rewards.IsRewardAvailable() && HasScreen(MainStateTargets::GraphReward)) {
       OnShowReward(*rewards.GetReward());
-      return;
+      co_return;
+    }
+  }
+  if (!services.PlayerLevel || !HasScreen(MainStateTargets::LevelUpReward)) {
+    co_return;
+  }
+  // A level reached through a reward's experience has its reward rolled on the server; the record says so once loaded.
+  auto& offer = *services.LevelUpOffer;
+  if (offer.IsStale()) {
+    offer.Reloaded();
+    if (const Result loaded = co_await services.PlayerLevel->Load(); loaded.HasError()) {
+      logger.Warning("The player level could not be loaded: {Error}", loaded.Error);
     }
   }
   // A reward the server refused for want of room waits until the warehouse has more; offering it at once again would
   // bring the player back here before any room could be made.
-  if (!services.PlayerLevel || !services.LevelUpOffer->IsDue(*services.PlayerLevel) ||
-      !HasScreen(MainStateTargets::LevelUpReward)) {
-    return;
+  if (!offer.IsDue(*services.PlayerLevel)) {
+    co_return;
   }
   logger.Debug("Show level up reward");
   if (services.PlayerLevel->Level() == InterstitialResetLevel && services.Ads) {

@@ -90,7 +90,7 @@ class MainState : public Displayable {
   // Whether every screen a deep link names is in this game.
   bool HasScreens(const std::string& url) const;
   bool CanShowStartPopups() const;
-  void ReloadRewards();
+  Task<> ReloadRewards();
   void OnShowReward(const Lumex::GraphReward& reward) { Open(MainStateTargets::GraphReward, reward); }
 
   void OnOpenMineWindow(const MineScreenOpenEvent& event) { Open(MainStateTargets::Mine, event); }

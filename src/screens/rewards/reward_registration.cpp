@@ -26,7 +26,19 @@ void RegisterRewardScreens(ViewVortexManager& navigation) {
   navigation.RegisterDisplayable<GatchaBasicRewardScreenState>(options);
   navigation.RegisterDisplayable<QuestRewardScreenState>(options);
   navigation.RegisterDisplayable<LevelUpRewardScreenState>(options);
-  CommonLocator::Global().TryRegister<LevelUpRewardOffer>([] { return std::make_shared<LevelUpRewardOffer>(); });
+  auto& locator = CommonLocator::Global();
+  if (locator.TryGet<LevelUpRewardOffer>()) {
+    return;
+  }
+  const auto offer = std::make_shared<LevelUpRewardOffer>();
+  locator.Register(offer);
+  if (const auto levels = locator.TryGet<PlayerLevelApi>()) {
+    levels->RegisterLevelHandler([weak = std::weak_ptr<LevelUpRewardOffer>(offer)](std::int32_t /*level*/) {
+      if (const auto held = weak.lock()) {
+        held->LevelReached();
+      }
+    });
+  }
 }
 
 }  // namespace Tavrin::Lumex

@@ -157,20 +157,29 @@ class LevelUpRewardScreenViewController : public RewardScreenViewController<Leve
 
 // Decides when the main screen opens the level-up reward: while the reached level's reward waits, unless the server
 // refused it (a full warehouse) and the warehouse has gained no room since, so that the player can make room first.
-// The reward screens register one in the common locator; it reads the warehouse's room from the stock there.
+// Whether a reward waits is the server's to say: a level reached on the client, through the experience of a reward it
+// took in, makes the cached level record stale until it is loaded again. The reward screens register one in the
+// common locator; it reads the warehouse's room from the stock there.
 //
-//   if (const auto offer = CommonLocator::Global().TryGet<LevelUpRewardOffer>(); offer && offer->IsDue(levels)) { ... }
+//   if (offer.IsStale()) { co_await levels.Load(); offer.Reloaded(); }
+//   if (offer.IsDue(levels)) { ... }
 class LevelUpRewardOffer {
  public:
   bool IsDue(const PlayerLevelApi& levels) const;
   // The level-up screen tells of a refused claim.
   void Refused(const PlayerLevelApi& levels);
 
+  bool IsStale() const { return stale; }
+  // Told by the player level API of each level reached.
+  void LevelReached() { stale = true; }
+  void Reloaded() { stale = false; }
+
  private:
   std::int64_t RoomLeft() const;
 
   std::optional<std::int32_t> refusedLevel;
   std::int64_t roomAtRefusal = 0;
+  bool stale = false;
 };
 
 class LevelUpRewardScreenState : public ARewardScreenState {

@@ -218,6 +218,20 @@ TEST_F(MainStateTest, APendingLevelUpRewardComesBeforeTheMap) {
   EXPECT_EQ(View().playerLevelWidget->number->Text(), "2");
 }
 
+TEST_F(MainStateTest, ALevelReachedOnTheClientIsAskedOfTheServerBeforeTheMap) {
+  AddScreen("LevelUpRewardScreenState");
+  // The server rolled the level's reward; the client took the experience in and holds its older record.
+  auto context = game.world.NewContext();
+  ASSERT_TRUE(game.experience.IncreaseExperience(context.Session, 150));
+  ASSERT_TRUE(game.levelApi.Record()->RewardReceived);
+  levelUpOffer->LevelReached();
+
+  manager.ShowDisplayable("MainState", {});
+  Pass();
+  EXPECT_EQ(Shown(), "LevelUpRewardScreenState");
+  EXPECT_FALSE(levelUpOffer->IsStale());
+}
+
 TEST_F(MainStateTest, BackFromARewardScreenItsRewardFliesOnce) {
   auto result = std::make_shared<RewardScreenResult>();
   result->Reward = Reward{.CurrencyTransactionDefinitions = {MakeTransaction(Coins, 20)}};
