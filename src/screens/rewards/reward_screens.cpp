@@ -91,6 +91,10 @@ void GatchaBasicRewardScreenState::OnEventRegister(EventBuilder& events) {
 
 Task<> GatchaBasicRewardScreenState::OnTransitionIn(TransitionInfoPtr /*info*/) {
   opening = false;
+  // The chests' API may come after the screens.
+  if (!gatchaChestApi) {
+    gatchaChestApi = CommonLocator::Global().TryGet<GatchaChestApi>();
+  }
   co_await BasicController().ShowChest();
   co_await BasicController().Show();
 }

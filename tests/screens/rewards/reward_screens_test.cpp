@@ -111,6 +111,26 @@ TEST_F(LevelUpReward, AWatchedBonusIsClaimedOnClaimAndAFailedOneIsNotHandedBackA
   EXPECT_TRUE((*result)->AdRewardBonusClaimed);
 }
 
+TEST(LevelUpRewardBonus, AFailedBonusIsShownAsFailedAndNotHandedBackAsGranted) {
+  // The first level, whose chart has no bonus: the server refuses a bonus claim there.
+  ScreenGame game{LevelReached(0, {CurrencyRow(Coins, 50)})};
+  auto watched = std::make_shared<LevelUpRewardScreenData>();
+  watched->AdRewardBonusClaimed = true;
+  game.navigation->ShowDisplayable("LevelUpRewardScreenState", RewardScreenDataPtr(watched));
+  game.Settle(90);
+  auto& view = *dynamic_cast<LevelUpRewardScreenView*>(
+      game.DisplayedAs<LevelUpRewardScreenState>().RewardController().RewardView());
+  game.Tap(*view.claimButton);
+  ASSERT_EQ(game.Displayed(), "MainMapStandIn");
+  EXPECT_EQ(game.LastToast(), "Reward not defined!");
+  const auto* result = std::any_cast<RewardScreenResultPtr>(&game.DisplayedAs<Testing::MainMapStandIn>().Returned);
+  ASSERT_NE(result, nullptr);
+  EXPECT_FALSE((*result)->AdRewardBonusClaimed);
+  ASSERT_TRUE((*result)->Reward);
+  ASSERT_EQ((*result)->Reward->CurrencyTransactionDefinitions.size(), 1u);
+  EXPECT_EQ((*result)->Reward->CurrencyTransactionDefinitions[0].Amount, 50) << "the level's reward, without a bonus";
+}
+
 TEST(LevelUpRewardRefused, AFullWarehouseKeepsTheRewardWaitingAndItIsOfferedAgainOnceThereIsRoom) {
   // The first level's reward of coal, with the warehouse full, at a level without a video bonus.
   ScreenGame game{LevelReached(0, {CurrencyRow(Coal, 50)}, 150)};
@@ -178,6 +198,20 @@ TEST_F(BasicReward, TheChestScreenWithoutAChestSaysThereIsNothingAndGoesBack) {
   EXPECT_EQ(View().SpawnedItems().front()->rewardText->Text(), "There are no rewards for you!");
   game.Tap(*View().claimButton);
   EXPECT_EQ(game.Displayed(), "MainMapStandIn");
+}
+
+TEST_F(BasicReward, ARefusedChestShowsWhyAndGoesBack) {
+  auto chests = std::make_shared<GatchaChestApi>(*game.services);
+  CommonLocator::Global().Register(chests);
+  // A chest the client holds and the server does not know.
+  GatchaChest unknown;
+  unknown.Id = 4242;
+  chests->Add(unknown);
+  game.navigation->ShowDisplayable("GatchaBasicRewardScreenState", {});
+  game.Settle(60);
+  game.Tap(*View().claimButton);
+  EXPECT_EQ(game.Displayed(), "MainMapStandIn");
+  EXPECT_THAT(game.LastToast(), testing::HasSubstr("4242"));
 }
 
 // The episode of the first map, whose welcome gift waits as a reward node.
