@@ -104,9 +104,10 @@ TEST(Root, StartsEveryPhaseInOrderAndReachesAnIdleMapWithItsTrains) {
     }
 
     // The loading screen signs a silent guest in and hands over; the map-loading screen builds the map and opens
-    // the main map over it.
+    // the main map over it, or first the episode's welcome gift, which a new player is given before the map.
     const bool reached = game.RunUntil([&] {
-      return game.Idle() && game.Shown() != nullptr && game.Shown()->Name() == "MainState" &&
+      const std::string shown = game.Shown() != nullptr ? game.Shown()->Name() : "";
+      return game.Idle() && (shown == "MainState" || shown == "GraphBasicRewardScreenState") &&
              !root.Interface()->Overlay().IsShown();
     });
     if (!reached) {

@@ -1,6 +1,7 @@
-// A new player's first session, played as a person plays it through lumex-drive: the map appears, the first mine is
-// tapped, two trains go there and come back, their coal fills the warehouse, the mine is upgraded, and after a restart
-// over the same save it is all still there. Nothing is logged as an error and no text key shows on the way.
+// A new player's first session, played as a person plays it through lumex-drive: the welcome gift is taken and its
+// experience reaches the second level, whose reward is taken too; the map appears, the first mine is tapped, two trains
+// go there and come back, their coal fills the warehouse, the mine is upgraded, and after a restart over the same save
+// it is all still there. Nothing is logged as an error and no text key shows on the way.
 #include <algorithm>
 
 #include <boost/json/serialize.hpp>
@@ -45,15 +46,10 @@ class Journey : public testing::Test {
     return screen;
   }
 
-  // Taps the first mine's pin on the map. Where the map shows no pins, the mine opens by its deep link, as from a
-  // notification, and the test says so.
-  void OpenTheMine(const JsonObject& map) {
-    if (CountTargets(map, "CoalMine") > 0) {
-      Send("tap CoalMine");
-    } else {
-      RecordProperty("MinePin", "missing: opened by its link");
-      Send("link MainState/MineState=501");
-    }
+  // Taps the first mine's pin on the map, as a player reaches it.
+  void TapTheMine(const JsonObject& map) {
+    ASSERT_EQ(CountTargets(map, "CoalMine"), 1) << "the coal mine's pin is on the map";
+    Send("tap CoalMine");
     Send("until MineState");
   }
 
@@ -88,14 +84,29 @@ class Journey : public testing::Test {
   std::optional<DriveSession> drive;
 };
 
-TEST_F(Journey, ANewPlayersFirstTripsUpgradeAndRestart) {
+TEST_F(Journey, ANewPlayersGiftLevelUpTripsUpgradeAndRestart) {
   Start();
-  // The loading and map-loading screens run first; the map appears with the player's level, top bar and pins.
-  Send("until MainState");
-  const JsonObject map = Look();
-  EXPECT_TRUE(Shows(map, "500")) << "the starting coins";
+  // The loading and map-loading screens run first; before the map, the episode's welcome gift is given.
+  Send("until GraphBasicRewardScreenState");
+  JsonObject gift = Look();
+  EXPECT_TRUE(Shows(gift, "Collected!"));
+  EXPECT_TRUE(Shows(gift, "200")) << "coins";
+  EXPECT_TRUE(Shows(gift, "40")) << "experience";
+  Send("tap claim");
 
-  OpenTheMine(map);
+  // Its experience reaches the second level, whose reward comes next; taken, the map appears with it all.
+  Send("until LevelUpRewardScreenState");
+  JsonObject levelUp = Look();
+  EXPECT_TRUE(Shows(levelUp, "Level up!"));
+  EXPECT_TRUE(Shows(levelUp, "2"));
+  EXPECT_TRUE(Shows(levelUp, "200")) << "the level's coins";
+  Send("tap claim");
+  Send("until MainState");
+  JsonObject map = Look();
+  EXPECT_TRUE(Shows(map, "900")) << "500 starting coins, 200 from the gift and 200 from the level";
+  EXPECT_TRUE(Shows(map, "65")) << "50 starting gems, 10 and 5";
+
+  TapTheMine(map);
   JsonObject mine = WaitForTarget("send", 2);
   EXPECT_TRUE(Shows(mine, "Coal Mine"));
   ASSERT_EQ(CountTargets(mine, "send"), 2) << "two trains wait to be sent";
@@ -120,27 +131,43 @@ TEST_F(Journey, ANewPlayersFirstTripsUpgradeAndRestart) {
   EXPECT_EQ(CountTargets(mine, "collect"), 0);
   EXPECT_TRUE(Shows(mine, "16")) << "two loads of eight in the warehouse";
 
-  // The upgrade is paid from the starting coins.
+  // The upgrade is paid from the coins.
   Send("tap upgrade");
   Send("wait 2");
   mine = Look();
   EXPECT_TRUE(Shows(mine, "Level 2"));
-  EXPECT_TRUE(Shows(mine, "258")) << "500 coins less the upgrade's 242";
+  EXPECT_TRUE(Shows(mine, "658")) << "900 coins less the upgrade's 242";
 
+  Send("back");
+  Send("until MainState");
+  // The top bar's warehouse opens the warehouse, which holds the coal.
+  Send("tap MainWarehouseWidget/press");
+  Send("until WarehouseState");
+  const JsonObject warehouse = Look();
+  EXPECT_TRUE(Shows(warehouse, "Coal"));
+  EXPECT_TRUE(Shows(warehouse, "16"));
   Send("back");
   Send("until MainState");
   Look();
   Quit();
 
-  // Opened again, the game has kept it all.
+  // Opened again, the game has kept it all, and gives neither the gift nor the level's reward twice.
   Start();
   Send("until MainState");
-  OpenTheMine(Look());
+  map = Look();
+  EXPECT_TRUE(Shows(map, "658"));
+  EXPECT_TRUE(Shows(map, "65"));
+  TapTheMine(map);
   mine = WaitForTarget("upgrade", 2);
   EXPECT_TRUE(Shows(mine, "Level 2"));
   EXPECT_TRUE(Shows(mine, "16"));
-  EXPECT_TRUE(Shows(mine, "258"));
-  Look();
+  EXPECT_TRUE(Shows(mine, "658"));
+  Send("back");
+  Send("until MainState");
+  // The mine opens by its link as well, as from a notification.
+  Send("link MainState/MineState=501");
+  Send("until MineState");
+  EXPECT_TRUE(Shows(Look(), "Level 2"));
   Quit();
 }
 
