@@ -68,6 +68,12 @@ void Reopen(benchmark::State& state, Reopening reopening) {
     options.emplace_back("--window");
   }
   DriveSession drive(folder.Path() / "save", options);
+  // A new player is given the welcome gift and the level it reaches before the map: both are taken.
+  for (const char* reward : {"GraphBasicRewardScreenState", "LevelUpRewardScreenState"}) {
+    if (drive.Send(fmt::format("until {}", reward)).at("ok") == true) {
+      drive.Send("tap claim");
+    }
+  }
   const auto main = drive.Send("until MainState");
   if (main.at("ok") != true) {
     state.SkipWithError(fmt::format("The main map was not reached: {}", boost::json::serialize(main)).c_str());
