@@ -126,6 +126,171 @@ TEST(BattlePassRules, FindTheFirstStageLeftToClaimOnEitherTrack) {
   EXPECT_EQ(BattlePassRules::GetFirstNotClaimedStageIndex(BattlePass{}), 0);
 }
 
+TEST(BattlePassRules, MeetARequirementByLevelOrElseByTheLastMapsName) {
+  struct Case {
+    BattlePassRequirement Requirement;
+    std::int32_t Level;
+    std::string_view LastMap;
+    bool Met;
+  };
+  const std::vector<Case> cases = {
+      {{.RequiredInt = 0}, 1, "", true},
+      {{.RequiredInt = 5}, 4, "", false},
+      {{.RequiredInt = 5}, 5, "", true},
+      {{.RequiredInt = 5, .RequiredString = "Ohio"}, 4, "Ohio", true},
+      {{.RequiredInt = -1, .RequiredString = "Ohio"}, 30, "California", false},
+      {{.RequiredInt = -1, .RequiredString = "Ohio"}, 1, "Ohio", true},
+      // Both tests off: never met.
+      {{.RequiredInt = -1, .RequiredString = "  "}, 30, "  ", false},
+      {{.RequiredInt = -1}, 30, "", false},
+  };
+  for (const Case& each : cases) {
+    EXPECT_EQ(BattlePassRules::IsRequirementSatisfied(each.Requirement, each.Level, each.LastMap), each.Met)
+        << each.Requirement.RequiredInt << " '" << each.Requirement.RequiredString << "' at " << each.Level;
+  }
+}
+
+class BattlePassSeasons : public testing::Test {
+ protected:
+  BattlePassSeasons() {
+    for (const Id id : {4, 5, 6}) {
+      BattlePassDefinition season = Season({10, 20});
+      season.Id = id;
+      season.NextBattlePassDefinition = id == 6 ? 4 : id + 1;
+      season.Requirement.RequiredInt = static_cast<std::int32_t>(id);
+      definitions.Put(season);
+    }
+    pass.DefinitionId = 4;
+    BattlePassRules::CreateStages(pass, *Definition(4));
+    pass.Stages[0].ClaimedFree = true;
+  }
+
+  const BattlePassDefinition* Definition(Id id) const { return definitions.Find<BattlePassDefinition>(id); }
+  bool Update(std::int32_t level, bool reloadExpired) {
+    return BattlePassRules::UpdateBattlePass(
+        pass, *Definition(pass.DefinitionId.DefinitionId), schedule, definitions,
+        [level](const BattlePassRequirement& requirement) { return level >= requirement.RequiredInt; }, now,
+        reloadExpired);
+  }
+
+  DefinitionSet definitions;
+  const DateTime start = DateTime::FromDate(2027, 1, 4);
+  const BattlePassScheduleDefinition schedule{
+      .Id = 1, .InitialStartingDate = start, .Interval = TimeSpan::FromDays(30)};
+  DateTime now = start + TimeSpan::FromDays(45);
+  BattlePass pass{.IsPremiumPassActive = true, .Status = BattlePassStatus::Inactive, .LastRewardClaimedCount = 3};
+};
+
+TEST_F(BattlePassSeasons, StartAnInactivePassOnceItsRequirementIsMet) {
+  EXPECT_FALSE(Update(3, true));
+  EXPECT_EQ(pass.Status, BattlePassStatus::Inactive);
+  EXPECT_TRUE(Update(4, false));
+  EXPECT_EQ(pass.Status, BattlePassStatus::Active);
+  EXPECT_EQ(pass.StartingDate, start + TimeSpan::FromDays(30));
+  EXPECT_FALSE(pass.IsPremiumPassActive);
+  EXPECT_EQ(pass.LastRewardClaimedCount, 0);
+  EXPECT_THAT(pass.Stages, testing::ElementsAre(BattlePassStage{0}, BattlePassStage{1}));
+  // Running, it is left alone.
+  EXPECT_FALSE(Update(30, true));
+}
+
+TEST_F(BattlePassSeasons, RenewAnExpiredPassOnlyWhenAskedToAndAtMostTwoSeasonsAhead) {
+  struct Case {
+    std::int32_t Level;
+    Id Definition;
+    BattlePassStatus Status;
+    std::size_t Stages;
+  };
+  for (const Case& each : {Case{5, 5, BattlePassStatus::Active, 2}, Case{6, 5, BattlePassStatus::Active, 2},
+                           Case{4, 5, BattlePassStatus::Inactive, 0}}) {
+    pass.DefinitionId = 4;
+    pass.Status = BattlePassStatus::Expired;
+    EXPECT_FALSE(Update(each.Level, false));
+    EXPECT_EQ(pass.Status, BattlePassStatus::Expired);
+    EXPECT_TRUE(Update(each.Level, true)) << each.Level;
+    EXPECT_EQ(pass.Status, each.Status) << each.Level;
+    EXPECT_EQ(pass.Stages.size(), each.Stages) << each.Level;
+  }
+  // Level 6 meets only the second next season, which it skips to.
+  pass.DefinitionId = 4;
+  pass.Status = BattlePassStatus::Expired;
+  definitions.Put([&] {
+    BattlePassDefinition hard = *Definition(5);
+    hard.Requirement.RequiredInt = 9;
+    return hard;
+  }());
+  EXPECT_TRUE(Update(6, true));
+  EXPECT_EQ(pass.DefinitionId, Selection<BattlePassDefinition>(6));
+  // A next season that the definitions lack leaves the pass expired.
+  definitions.Put([&] {
+    BattlePassDefinition broken = *Definition(6);
+    broken.NextBattlePassDefinition = 99;
+    return broken;
+  }());
+  pass.Status = BattlePassStatus::Expired;
+  EXPECT_FALSE(Update(30, true));
+  EXPECT_EQ(pass.Status, BattlePassStatus::Expired);
+}
+
+TEST(BattlePassRules, SumASeasonsRewardsByNameInTheOrderTheyFirstAppear) {
+  DefinitionSet definitions;
+  for (const auto& [id, name] : {std::pair{Id{9}, "Gems"}, std::pair{Id{10}, "Coins"}}) {
+    CurrencyDefinition currency;
+    currency.Id = id;
+    currency.Name = name;
+    currency.Asset2DKey.Asset2DKey = std::string("Icon_") + name;
+    definitions.Put(currency);
+  }
+  definitions.Put(
+      RewardTableDefinition{.Id = 3, .Name = "Pouch", .RewardInfo = {.Name = "Pouch", .Asset2DKey = "Icon_Pouch"}});
+  const auto currency = [](Id id, std::int32_t max) {
+    BattlePassStageReward track;
+    RewardRowDefinition row{.Min = 1, .Max = max, .Probability = 1};
+    row.Reference.Type = CurrencyRewardType;
+    row.Reference.SetDefinition(id);
+    track.RewardDefinition.RewardRowDefinitions = {row};
+    return track;
+  };
+  BattlePassStageReward pouch{.IsSelectionReward = true, .SelectionRewardDefinition = 3};
+  BattlePassDefinition season = Season({10, 10, 10});
+  season.StageDefinitions[0].FreeReward = currency(10, 100);
+  season.StageDefinitions[0].PaidReward = currency(9, 5);
+  season.StageDefinitions[1].FreeReward = pouch;
+  season.StageDefinitions[1].PaidReward = currency(10, 50);
+  season.StageDefinitions[2].FreeReward = pouch;
+  EXPECT_THAT(BattlePassRules::GetAllRewardsList(season, definitions),
+              testing::ElementsAre(BattlePassRewardSummary{"Coins", "Icon_Coins", 150},
+                                   BattlePassRewardSummary{"Gems", "Icon_Gems", 5},
+                                   BattlePassRewardSummary{"Pouch", "Icon_Pouch", 2}));
+}
+
+TEST(BattlePassRules, OfferTheSpeedupLateInTheSeasonNearTheEndOfTheTrack) {
+  const BattlePassDefinition season = Season({10, 10, 10, 10, 10});
+  const DateTime start = DateTime::FromDate(2027, 1, 4);
+  const BattlePass pass{.StartingDate = start};
+  const BattlePassSpeedupDefinition speedup{.StageUnlockedLimit = 3,
+                                            .DialogStagesRemainingShowThreshold = 2,
+                                            .DialogSeasonProgressShowThreshold = 0.5F,
+                                            .DialogRecurrenceThreshold = TimeSpan::FromDays(1)};
+  const DateTime late = start + TimeSpan::FromDays(15);
+  const std::int64_t longAgo = 0;
+  EXPECT_TRUE(BattlePassRules::CanShowSpeedupDialog(pass, season, speedup, late, 3, longAgo, false));
+  // Too far from the end, too early in the season, shown too recently, or the level reached early.
+  EXPECT_FALSE(BattlePassRules::CanShowSpeedupDialog(pass, season, speedup, late, 2, longAgo, false));
+  EXPECT_FALSE(
+      BattlePassRules::CanShowSpeedupDialog(pass, season, speedup, late - TimeSpan::FromSeconds(1), 3, longAgo, false));
+  const std::int64_t shown = (late - TimeSpan::FromHours(23)).Ticks();
+  EXPECT_FALSE(BattlePassRules::CanShowSpeedupDialog(pass, season, speedup, late, 3, shown, false));
+  EXPECT_FALSE(BattlePassRules::CanShowSpeedupDialog(pass, season, speedup, late, 3, longAgo, true));
+  BattlePass used = pass;
+  used.SpeedupsUsedCount = 1;
+  EXPECT_FALSE(BattlePassRules::CanShowSpeedupDialog(used, season, speedup, late, 3, longAgo, false));
+
+  EXPECT_TRUE(BattlePassRules::IsSpeedupAvailable(speedup, 1, 2));
+  EXPECT_FALSE(BattlePassRules::IsSpeedupAvailable(speedup, 1, 3));
+  EXPECT_FALSE(BattlePassRules::IsSpeedupAvailable(speedup, 0, 0));
+}
+
 TEST(BattlePassRecord, StoresStatusesAsNumbersAndLeavesTheStageLevelOut) {
   const BattlePass pass{.Id = 7, .Stages = {{.DefinitionSlotIndex = 2}}, .Status = BattlePassStatus::Downtime};
   const std::string json = ToJson(pass);

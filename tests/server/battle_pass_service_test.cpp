@@ -1,9 +1,11 @@
-// The battle pass's claims and stage purchases on the server, with balances checked after each step.
+// The battle pass on the server: claims and stage purchases with balances checked after each step, the seasons' start
+// and renewal, the levels that rewards grant, and the level reached early.
 #include "server/battle_pass/battle_pass_service.h"
 
 #include <gmock/gmock.h>
 
 #include "client_world.h"
+#include "server/battle_pass/battle_pass_distributor.h"
 
 namespace Tavrin::Lumex {
 namespace {
@@ -60,16 +62,31 @@ class BattlePassServiceTest : public testing::Test, public Testing::ClientWorld 
     return service.BuyStage(context, {.BattlePassId = passId, .StageIndex = stage, .ForFree = forFree});
   }
 
+  Kestro::InternalAnalyticsEvent LastEvent(std::string_view name) const {
+    for (auto each = world.analytics.Events.rbegin(); each != world.analytics.Events.rend(); ++each) {
+      if ((*each)->EventName() == name) {
+        return *(*each)->ToInternalEvent();
+      }
+    }
+    ADD_FAILURE() << "no event " << name;
+    return {};
+  }
+
   Id passId = 0;
   std::shared_ptr<Testing::MemoryTable> table = std::make_shared<Testing::MemoryTable>("BattlePassTable");
   BattlePassRepository passes{table};
+  BattlePassCreator creator{passes};
+  BattlePassRequirementChecker requirements{world.definitions};
   BattlePassService service{{.Passes = passes,
+                             .Creator = creator,
+                             .Requirements = requirements,
                              .Currencies = world.currencies,
                              .Teller = world.teller,
                              .Rewards = rewards,
                              .Roller = experience,
                              .Statistics = world.collector,
                              .Definitions = world.definitions,
+                             .Analytics = world.analytics,
                              .Clock = world.clock}};
 };
 
@@ -182,6 +199,136 @@ TEST_F(BattlePassServiceTest, StartTheFirstSeasonAndMoveOnToTheNextOnceExpired) 
   EXPECT_EQ(renewed.CurrentBattlePass->StartingDate, start + TimeSpan::FromDays(30));
   EXPECT_EQ(renewed.CurrentBattlePass->Stages[0], BattlePassStage{0});
   EXPECT_EQ(world.Balance(Points), 0);
+}
+
+TEST_F(BattlePassServiceTest, TellTheEventLogWhatWasClaimedAndWhatAStagesPointsCost) {
+  world.SetBalance(Points, 150);
+  world.SetBalance(Premium, 1);
+  world.SetBalance(Testing::Gold, 100);
+  ASSERT_FALSE(Claim(0, true, false, true).HasError());
+  Kestro::InternalAnalyticsEvent claimed = LastEvent("ClaimBattlePassStage");
+  EXPECT_EQ(claimed.Subcategory, "BattlePassGroup");
+  EXPECT_EQ(std::tuple(claimed.V1, claimed.V2, claimed.V3, claimed.V4), std::tuple(4, 0, 0, 0));
+  EXPECT_EQ(std::tuple(claimed.S1, claimed.S2, claimed.S3), std::tuple("true", "false", "true"));
+  // Asked for both tracks, the free one claimed before: only the premium one counts as granted.
+  ASSERT_FALSE(Claim(0, true, true).HasError());
+  claimed = LastEvent("ClaimBattlePassStage");
+  EXPECT_EQ(std::tuple(claimed.S1, claimed.S2, claimed.S3), std::tuple("false", "true", "false"));
+  const std::size_t sent = world.analytics.Events.size();
+  EXPECT_TRUE(Claim(0, true, false).HasError());
+  EXPECT_EQ(world.analytics.Events.size(), sent);
+
+  ASSERT_FALSE(Buy(1).HasError());
+  const Kestro::InternalAnalyticsEvent bought = LastEvent("BuyBattlePassStage");
+  // 50 of 100 points missing at a price of 5.
+  EXPECT_EQ(std::tuple(bought.V1, bought.V2, bought.V3, bought.V4), std::tuple(0, 4, 1, 2));
+}
+
+TEST_F(BattlePassServiceTest, StartASeasonByTheLastMapOfTheContinentWhenTheLevelTestIsOff) {
+  MapRepository maps{std::make_shared<Testing::MemoryTable>("MapsTable")};
+  ContinentRepository continents{std::make_shared<Testing::MemoryTable>("ContinentTable")};
+  world.definitions.Put(MapDefinition{.Id = 2, .Name = "California"});
+  world.definitions.Put(MapDefinition{.Id = 3, .Name = "Ohio"});
+  const Id first = maps.Add(std::make_shared<Map>(Map{.UserId = world.session.UserId, .Definition = 2}))->Id;
+  continents.Add(std::make_shared<Continent>(Continent{.UserId = world.session.UserId, .Maps = {first}}));
+  const BattlePassRequirementChecker checker{world.definitions, &continents, &maps};
+  const BattlePassRequirement ohio{.RequiredInt = -1, .RequiredString = "Ohio"};
+  EXPECT_FALSE(checker.IsRequirementSatisfied(world.session, ohio));
+  const Id last = maps.Add(std::make_shared<Map>(Map{.UserId = world.session.UserId, .Definition = 3}))->Id;
+  continents.GetContinentByUserId(world.session.UserId)->Maps.push_back(last);
+  EXPECT_TRUE(checker.IsRequirementSatisfied(world.session, ohio));
+  // The continents of other players do not count.
+  Session stranger = world.session;
+  stranger.UserId = 77;
+  EXPECT_FALSE(checker.IsRequirementSatisfied(stranger, ohio));
+}
+
+class BattlePassLevels : public BattlePassServiceTest {
+ protected:
+  Price Converted(Price reward) {
+    distributor.AddLevels(world.session, reward);
+    return reward;
+  }
+
+  BattlePassDistributor distributor{passes, world.definitions, world.currencies};
+};
+
+TEST_F(BattlePassLevels, CompleteTheStageInProgressAndTheOnesAfterItButNeverPastTheLast) {
+  struct Case {
+    std::int32_t Points;
+    std::int32_t Levels;
+    std::int32_t Granted;
+  };
+  // Stages of 100 points each: 100, 200 and 300 in all.
+  for (const Case& each : {Case{50, 1, 50}, Case{100, 1, 100}, Case{50, 2, 150}, Case{50, 3, 250}, Case{50, 9, 250},
+                           Case{300, 1, 0}, Case{400, 2, 0}, Case{0, 0, 0}, Case{150, -3, 0}}) {
+    world.SetBalance(Points, each.Points);
+    EXPECT_THAT(
+        Converted({MakeTransaction(Testing::Gold, 5), MakeTransaction(BattlePassLevelsCurrencyId, each.Levels)}),
+        testing::ElementsAre(MakeTransaction(Testing::Gold, 5), MakeTransaction(Points, each.Granted)))
+        << each.Points << " points, " << each.Levels << " levels";
+  }
+  // Only the first levels are converted; a reward without levels is left alone.
+  world.SetBalance(Points, 0);
+  EXPECT_THAT(
+      Converted({MakeTransaction(BattlePassLevelsCurrencyId, 1), MakeTransaction(BattlePassLevelsCurrencyId, 2)}),
+      testing::ElementsAre(MakeTransaction(BattlePassLevelsCurrencyId, 2), MakeTransaction(Points, 100)));
+  EXPECT_THAT(Converted({MakeTransaction(Testing::Gold, 5)}), testing::ElementsAre(MakeTransaction(Testing::Gold, 5)));
+  // The repeats of a repeatable last stage count towards it.
+  BattlePassDefinition season = *world.definitions.Find<BattlePassDefinition>(4);
+  season.IsLastRewardClaimableMultipleTimes = true;
+  world.definitions.Put(season);
+  passes.Get(passId)->LastRewardClaimedCount = 2;
+  world.SetBalance(Points, 300);
+  EXPECT_THAT(Converted({MakeTransaction(BattlePassLevelsCurrencyId, 1)}),
+              testing::ElementsAre(MakeTransaction(Points, 200)));
+}
+
+TEST_F(BattlePassLevels, ARewardOfLevelsGrantsItsPointsWholeAndWithoutAPassStaysAPlainBalance) {
+  rewards.UseBattlePass(distributor);
+  world.SetBalance(Points, 120);
+  RewardRow levels{.Amount = 12};
+  levels.Reference.Type = CurrencyRewardType;
+  levels.Reference.SetDefinition(BattlePassLevelsCurrencyId);
+  Context context = world.NewContext();
+  const auto granted = rewards.Distribute(context, RewardTable{.Rewards = {levels}}, nullptr);
+  ASSERT_FALSE(granted.HasError) << granted.Error;
+  EXPECT_THAT(granted.Data->CurrencyTransactionDefinitions, testing::ElementsAre(MakeTransaction(Points, 180)));
+  EXPECT_EQ(world.Balance(Points), 300);
+  EXPECT_EQ(world.Balance(BattlePassLevelsCurrencyId), 0);
+
+  passes.Remove(passId);
+  ASSERT_FALSE(rewards.Distribute(context, RewardTable{.Rewards = {levels}}, nullptr).HasError);
+  EXPECT_EQ(world.Balance(BattlePassLevelsCurrencyId), 12);
+  EXPECT_EQ(world.Balance(Points), 300);
+}
+
+TEST_F(BattlePassLevels, ALevelReachedWithinTheOffersDaysOfJoiningCountsItsStatistic) {
+  constexpr Id Reached = 90;
+  world.definitions.Put(StatisticDefinition{.Id = Reached, .Name = "LevelReached_5_7"});
+  world.definitions.Put(BattlePassSpeedupDefinition{.Id = 1, .LevelReachedStatistic = Reached});
+  passes.Get(passId)->SpeedupDefinition = 1;
+  world.session.UserUniqueId = "player";
+  UserRepository users{std::make_shared<Testing::MemoryTable>("UserTable")};
+  users.Add(std::make_shared<User>(User{.UserUniqueIdentifier = "player", .JoinTime = world.clock.UtcNow()}));
+  BattlePassLevelHandler handler{world.collector, passes, users, world.definitions, world.clock};
+  const auto counted = [&] { return world.collector.GetUserStatistic(world.session, Reached).Value; };
+
+  world.session.PlayerLevel = 4;
+  handler.LevelIncreased(world.session);
+  EXPECT_EQ(counted(), 0);
+  world.session.PlayerLevel = 5;
+  world.clock.Advance(TimeSpan::FromDays(7));
+  handler.LevelIncreased(world.session);
+  EXPECT_EQ(counted(), 1);
+  world.clock.Advance(TimeSpan::FromSeconds(1));
+  handler.LevelIncreased(world.session);
+  EXPECT_EQ(counted(), 1);
+  // A name without its two numbers counts nothing.
+  world.definitions.Put(StatisticDefinition{.Id = Reached, .Name = "LevelReached_five"});
+  world.clock.Advance(TimeSpan::FromDays(-7));
+  handler.LevelIncreased(world.session);
+  EXPECT_EQ(counted(), 1);
 }
 
 }  // namespace

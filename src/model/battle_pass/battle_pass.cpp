@@ -1,10 +1,25 @@
 #include "model/battle_pass/battle_pass.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
 
+#include "model/common/bounded.h"
+#include "model/reward/reward_extension.h"
+
 namespace Tavrin::Lumex::BattlePassRules {
+
+bool IsRequirementSatisfied(const BattlePassRequirement& requirement, std::int32_t playerLevel,
+                            std::string_view lastMapName) {
+  if (requirement.RequiredInt != -1 && playerLevel >= requirement.RequiredInt) {
+    return true;
+  }
+  const bool blank =
+      std::ranges::all_of(requirement.RequiredString, [](unsigned char each) { return std::isspace(each) != 0; });
+  return !blank && requirement.RequiredString == lastMapName;
+}
 
 DateTime GetTotalDuration(const BattlePass& pass, const BattlePassDefinition& definition) {
   return pass.StartingDate + definition.Duration + definition.DownTime;
@@ -64,6 +79,36 @@ void ClearBattlePass(BattlePass& pass, const BattlePassDefinition& definition) {
   pass.Status = BattlePassStatus::Inactive;
 }
 
+bool UpdateBattlePass(BattlePass& pass, const BattlePassDefinition& current,
+                      const BattlePassScheduleDefinition& schedule, const DefinitionSet& definitions,
+                      const BattlePassRequirementCheck& isMet, DateTime now, bool reloadExpired) {
+  if (pass.Status == BattlePassStatus::Inactive) {
+    if (!isMet(current.Requirement)) {
+      return false;
+    }
+    ActivateBattlePass(pass, current, schedule, now);
+    return true;
+  }
+  if (pass.Status != BattlePassStatus::Expired || !reloadExpired) {
+    return false;
+  }
+  const BattlePassDefinition* next = definitions.Find(current.NextBattlePassDefinition);
+  if (next == nullptr) {
+    return false;
+  }
+  if (isMet(next->Requirement)) {
+    ActivateBattlePass(pass, *next, schedule, now);
+    return true;
+  }
+  const BattlePassDefinition* afterNext = definitions.Find(next->NextBattlePassDefinition);
+  if (afterNext != nullptr && isMet(afterNext->Requirement)) {
+    ActivateBattlePass(pass, *afterNext, schedule, now);
+  } else {
+    ClearBattlePass(pass, *next);
+  }
+  return true;
+}
+
 std::int32_t GetCurrentStageIndex(const BattlePassDefinition& definition, std::int32_t points) {
   const auto& stages = definition.StageDefinitions;
   std::int64_t total = 0;
@@ -113,6 +158,61 @@ std::int32_t GetMissingPointsPrice(const BattlePassStageDefinition& stage, std::
   const float share = static_cast<float>(missingPoints) / static_cast<float>(stage.RequiredBattlePassPoints);
   // The default rounding mode takes halves to the even neighbour.
   return static_cast<std::int32_t>(std::nearbyint(share * static_cast<float>(stage.Price.Amount)));
+}
+
+std::vector<BattlePassRewardSummary> GetAllRewardsList(const BattlePassDefinition& definition,
+                                                       const DefinitionSet& definitions) {
+  std::vector<BattlePassRewardSummary> summary;
+  const auto add = [&](const BattlePassStageReward& track) {
+    BattlePassRewardSummary line;
+    if (track.IsSelectionReward) {
+      const RewardTableDefinition* table = definitions.Find(track.SelectionRewardDefinition);
+      if (table == nullptr) {
+        return;
+      }
+      line = {table->RewardInfo.Name, table->RewardInfo.Asset2DKey, 1};
+    } else {
+      const auto& rows = track.RewardDefinition.RewardRowDefinitions;
+      if (rows.empty()) {
+        return;
+      }
+      line = {GetRewardName(rows.front().Reference, definitions).first,
+              GetRewardAssetKey(rows.front().Reference, definitions).first, rows.front().Max};
+    }
+    const auto same = std::ranges::find(summary, line.Name, &BattlePassRewardSummary::Name);
+    if (same == summary.end()) {
+      summary.push_back(std::move(line));
+    } else {
+      same->Max = BoundedAdd(same->Max, line.Max);
+    }
+  };
+  for (const BattlePassStageDefinition& stage : definition.StageDefinitions) {
+    add(stage.FreeReward);
+    add(stage.PaidReward);
+  }
+  return summary;
+}
+
+bool IsSpeedupAvailable(const BattlePassSpeedupDefinition& speedup, std::int32_t remainingCount,
+                        std::int32_t stageIndex) {
+  return remainingCount >= 1 && stageIndex < speedup.StageUnlockedLimit;
+}
+
+bool CanShowSpeedupDialog(const BattlePass& pass, const BattlePassDefinition& definition,
+                          const BattlePassSpeedupDefinition& speedup, DateTime now, std::int32_t stageIndex,
+                          std::int64_t lastShownTicks, bool levelStatisticExists) {
+  const auto stages = static_cast<std::int64_t>(definition.StageDefinitions.size());
+  if (stageIndex < stages - speedup.DialogStagesRemainingShowThreshold) {
+    return false;
+  }
+  const TimeSpan season = definition.Duration + definition.DownTime;
+  if (now < pass.StartingDate + season * static_cast<double>(speedup.DialogSeasonProgressShowThreshold)) {
+    return false;
+  }
+  if (now.Ticks() < lastShownTicks + speedup.DialogRecurrenceThreshold.Ticks()) {
+    return false;
+  }
+  return pass.SpeedupsUsedCount == 0 && !levelStatisticExists;
 }
 
 bool IsStageClaimed(const BattlePassStage& stage, bool premiumActive) {

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <boost/describe.hpp>
@@ -160,8 +162,23 @@ BOOST_DESCRIBE_STRUCT(BattlePass, (),
                       (Id, UserId, IsPremiumPassActive, DefinitionId, Stages, StartingDate, Status,
                        LastRewardClaimedCount, SpeedupsUsedCount, SpeedupDefinition, ScheduleDefinition))
 
+// One line of what a whole season gives: a reward's name, its picture and the amount of it over every stage.
+struct BattlePassRewardSummary {
+  std::string Name;
+  std::string AssetKey;
+  std::int32_t Max = 0;
+
+  friend bool operator==(const BattlePassRewardSummary&, const BattlePassRewardSummary&) = default;
+};
+
+// Whether the player meets a season's requirement, asked by each side of its own state.
+using BattlePassRequirementCheck = std::function<bool(const BattlePassRequirement&)>;
+
 // The pure rules of a season. Where a definition is passed it is the pass's own.
 namespace BattlePassRules {
+// Level first, then the name of the last map of the player's continent; a requirement with both tests off is never met.
+bool IsRequirementSatisfied(const BattlePassRequirement& requirement, std::int32_t playerLevel,
+                            std::string_view lastMapName);
 // The end of the season's down time.
 DateTime GetTotalDuration(const BattlePass& pass, const BattlePassDefinition& definition);
 // Active or in down time.
@@ -175,6 +192,12 @@ void ActivateBattlePass(BattlePass& pass, const BattlePassDefinition& definition
                         const BattlePassScheduleDefinition& schedule, DateTime now);
 // Parks the pass on a definition without stages, inactive.
 void ClearBattlePass(BattlePass& pass, const BattlePassDefinition& definition);
+// Starts an inactive pass once its season's requirement is met; with `reloadExpired`, moves an expired pass on to the
+// next season whose requirement is met, at most two ahead, or parks it on the next one. True when it did either, in
+// which case the caller zeroes the season's balances. A next season that the definitions lack leaves the pass alone.
+bool UpdateBattlePass(BattlePass& pass, const BattlePassDefinition& current,
+                      const BattlePassScheduleDefinition& schedule, const DefinitionSet& definitions,
+                      const BattlePassRequirementCheck& isMet, DateTime now, bool reloadExpired);
 // The stage that the points are working towards; the last once they cover every stage.
 std::int32_t GetCurrentStageIndex(const BattlePassDefinition& definition, std::int32_t points);
 std::int32_t GetTotalRequiredPoints(const BattlePassDefinition& definition);
@@ -185,6 +208,17 @@ std::int32_t GetRequiredAmount(const BattlePass& pass, const BattlePassDefinitio
 bool HasStage(const BattlePass& pass, const BattlePassDefinition& definition, std::int32_t stageIndex);
 // The price of the missing points, all at this stage's rate, rounded half to even in single precision.
 std::int32_t GetMissingPointsPrice(const BattlePassStageDefinition& stage, std::int32_t missingPoints);
+// What the season's free and premium tracks give, one line per reward name in order of first appearance.
+std::vector<BattlePassRewardSummary> GetAllRewardsList(const BattlePassDefinition& definition,
+                                                       const DefinitionSet& definitions);
+// The speed-up is on sale while its store item has some left, below the stage its offer stops at.
+bool IsSpeedupAvailable(const BattlePassSpeedupDefinition& speedup, std::int32_t remainingCount,
+                        std::int32_t stageIndex);
+// Near the end of the track, late enough in the season, not too soon after the last showing, and only to a player who
+// used no speed-up and did not reach the offer's level early.
+bool CanShowSpeedupDialog(const BattlePass& pass, const BattlePassDefinition& definition,
+                          const BattlePassSpeedupDefinition& speedup, DateTime now, std::int32_t stageIndex,
+                          std::int64_t lastShownTicks, bool levelStatisticExists);
 bool IsStageClaimed(const BattlePassStage& stage, bool premiumActive);
 // The last index when every stage is claimed.
 std::int32_t GetFirstNotClaimedStageIndex(const BattlePass& pass);

@@ -68,7 +68,7 @@ class GameServer {
   FortuneWheelWiring FortuneWheels{parts, Economy, Levels};
   MegaBoxWiring MegaBoxes{parts, Economy, Levels, Maps};
   DailyLoginWiring DailyLogins{parts, Economy, Levels};
-  BattlePassWiring BattlePasses{parts, Economy, Levels};
+  BattlePassWiring BattlePasses{parts, Economy, Levels, Maps};
   ResourceGeneratorWiring ResourceGenerators{parts, Economy};
   AchievementWiring Achievements{parts, Economy};
   QuestStationWiring QuestStations{parts, Economy, Trains, Maps, Levels};

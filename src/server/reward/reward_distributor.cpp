@@ -36,6 +36,9 @@ DataResult<Reward> RewardDistributor::Distribute(Context& context, const RewardT
       reward.Experience = row.Amount;
     }
   }
+  if (battlePass != nullptr) {
+    battlePass->AddLevels(context.Session, reward.CurrencyTransactionDefinitions);
+  }
   const std::int64_t resources = ResourceUnits(reward.CurrencyTransactionDefinitions,
                                                [&](Id id) { return definitions.Find<CurrencyDefinition>(id); });
   if (Result reserved = warehouses.Reserve(context.Session, resources); reserved.HasError()) {

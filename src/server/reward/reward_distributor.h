@@ -1,7 +1,7 @@
 // Turns a rolled reward into what the player receives: currencies (the resources among them need warehouse room,
 // booked first, all or nothing), trains (a duplicate paid as its sell price, a train of a rarity drawn among the
-// player's maps), dispatcher purchases, experience, and gacha chests with their content rolled. Battle-pass levels are
-// not given yet.
+// player's maps), dispatcher purchases, experience, and gacha chests with their content rolled. Battle-pass levels
+// become the points they are worth, where the battle pass takes them.
 #pragma once
 
 #include <optional>
@@ -18,6 +18,14 @@
 #include "server/warehouse/warehouse_keeper.h"
 
 namespace Tavrin::Lumex {
+
+// Turns the battle-pass levels among a reward's currencies into the points they are worth for the player now.
+class IBattlePassDistributor {
+ public:
+  virtual ~IBattlePassDistributor() = default;
+
+  virtual void AddLevels(const Session& session, Price& transactions) = 0;
+};
 
 class RewardDistributor {
  public:
@@ -36,6 +44,9 @@ class RewardDistributor {
         dispatchers(dispatchers),
         chests(chests),
         random(random) {}
+
+  // Battle-pass levels are handed to it before anything is granted; without it they are a plain balance.
+  void UseBattlePass(IBattlePassDistributor& distributor) { battlePass = &distributor; }
 
   // Refuses, granting nothing, when the warehouse has no room for the reward's resources.
   DataResult<Reward> Distribute(Context& context, const RewardTable& table, const TransactionCauseAnalyticData* cause);
@@ -57,6 +68,7 @@ class RewardDistributor {
   TrainDispatcherService* dispatchers;
   GatchaChestCreator* chests;
   IRandom* random;
+  IBattlePassDistributor* battlePass = nullptr;
   Logger logger = LogManager::GetLogger("RewardDistributor");
 };
 
