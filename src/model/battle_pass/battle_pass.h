@@ -286,6 +286,8 @@ struct BattlePassBuyStageResult : Result {
   std::optional<Lumex::BattlePass> BattlePass;
 
   using Result::Result;
+  BattlePassBuyStageResult(std::string error, bool notEnoughCurrency)
+      : Result(std::move(error)), NotEnoughCurrency(notEnoughCurrency) {}
 };
 BOOST_DESCRIBE_STRUCT(BattlePassBuyStageResult, (Result),
                       (NotEnoughCurrency, Rewards, BattlePassPointsReward, BattlePass))

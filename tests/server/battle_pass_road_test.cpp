@@ -1,0 +1,221 @@
+// The battle pass through its client API over the request road, on the virtual clock: a season started by a level,
+// claimed and bought into, seen to end ten seconds early on the client, renewed into the next season, and found the
+// same after a restart.
+#include <gmock/gmock.h>
+
+#include "base/json.h"
+#include "client/battle_pass/battle_pass_api.h"
+#include "client_world.h"
+#include "server/battle_pass/battle_pass_service.h"
+
+namespace Tavrin::Lumex {
+namespace {
+
+constexpr Id Points = 66;
+constexpr Id Premium = 67;
+constexpr Id PremiumPlus = 68;
+
+BattlePassStageReward Gold(std::int32_t amount) {
+  BattlePassStageReward track;
+  RewardRowDefinition row{.Min = amount, .Max = amount, .Probability = 1};
+  row.Reference.Type = CurrencyRewardType;
+  row.Reference.SetDefinition(Testing::Gold);
+  track.RewardDefinition.RewardRowDefinitions = {row};
+  return track;
+}
+
+class BattlePassRoad : public testing::Test, public Testing::ClientWorld {
+ protected:
+  BattlePassRoad() {
+    for (const Id id : {Points, Premium, PremiumPlus}) {
+      CurrencyDefinition currency;
+      currency.Id = id;
+      currency.Name = "Pass" + std::to_string(id);
+      world.definitions.Put(currency);
+    }
+    for (const Id id : {4, 5}) {
+      BattlePassDefinition season{.Id = id,
+                                  .Name = "Season" + std::to_string(id),
+                                  .NextBattlePassDefinition = id == 4 ? 5 : 4,
+                                  .IsLastRewardClaimableMultipleTimes = true,
+                                  .LastRewardClaimLimit = 2,
+                                  .PremiumBattlePassCurrencyDefinition = Premium,
+                                  .PremiumPlusBattlePassCurrencyDefinition = PremiumPlus,
+                                  .PointsCurrencyDefinition = Points,
+                                  .Requirement = {.RequiredInt = 2},
+                                  .DownTime = TimeSpan::FromDays(2),
+                                  .Duration = TimeSpan::FromDays(26)};
+      for (const std::int32_t amount : {10, 20, 30}) {
+        BattlePassStageDefinition stage{
+            .RequiredBattlePassPoints = 100, .FreeReward = Gold(amount), .PaidReward = Gold(amount * 10)};
+        stage.Price = MakeTransaction(Testing::Gems, 5);
+        season.StageDefinitions.push_back(stage);
+      }
+      world.definitions.Put(season);
+    }
+    world.definitions.Put(BattlePassSpeedupDefinition{.Id = 1, .Name = "Speedup"});
+    world.definitions.Put(
+        BattlePassScheduleDefinition{.Id = 1, .InitialStartingDate = start, .Interval = TimeSpan::FromDays(28)});
+    dispatcher.Add(std::shared_ptr<IService>(&service, [](IService*) {}));
+  }
+
+  void Give(Id currency, std::int32_t amount) {
+    world.teller.Add(world.session, {MakeTransaction(currency, amount)});
+    stock.GrantedWithRoom({MakeTransaction(currency, amount)});
+  }
+  void LevelUp() {
+    experience.IncreaseExperience(world.session, 100);
+    levelApi.IncreaseExperience(100, "test");
+  }
+  const BattlePass& Stored() const { return *passes.GetByUserId(world.session.UserId); }
+  void ExpectInStep() {
+    ASSERT_TRUE(api.BpModel());
+    EXPECT_EQ(ToJson(api.BpModel()->BattlePass), ToJson(Stored()));
+    for (const Id currency : {Points, Premium, PremiumPlus, Testing::Gold, Testing::Gems}) {
+      EXPECT_EQ(currencyApi.Balances().Get(currency).Amount, world.Balance(currency)) << currency;
+    }
+  }
+
+  const DateTime start = world.clock.UtcNow() - TimeSpan::FromDays(1);
+  std::shared_ptr<Testing::MemoryTable> table = std::make_shared<Testing::MemoryTable>("BattlePassTable");
+  BattlePassRepository passes{table};
+  BattlePassCreator creator{passes};
+  BattlePassRequirementChecker requirements{world.definitions};
+  BattlePassService service{{.Passes = passes,
+                             .Creator = creator,
+                             .Requirements = requirements,
+                             .Currencies = world.currencies,
+                             .Teller = world.teller,
+                             .Rewards = rewards,
+                             .Roller = experience,
+                             .Statistics = world.collector,
+                             .Definitions = world.definitions,
+                             .Analytics = world.analytics,
+                             .Clock = world.clock}};
+  Preferences preferences;
+  BattlePassClientParts parts{
+      .Stock = stock, .Definitions = world.definitions, .Store = preferences, .Levels = &levelApi, .Trains = &trains};
+  BattlePassApi api{services, parts};
+};
+
+TEST_F(BattlePassRoad, FollowsASeasonFromItsStartOverItsEndIntoTheNextAndAcrossARestart) {
+  EXPECT_FALSE(api.IsBattlePassActive());
+  EXPECT_EQ(api.ClaimStage(0, true, false, false).Result().ErrorType, ClaimResultErrorType::NotActive);
+  ASSERT_FALSE(api.Load(false).Result().HasError());
+  EXPECT_EQ(api.BpModel()->BattlePass.Status, BattlePassStatus::Inactive);
+  EXPECT_FALSE(api.IsBattlePassActive());
+  EXPECT_EQ(api.ClaimStage(0, true, false, false).Result().ErrorType, ClaimResultErrorType::NotActive);
+
+  // Points earned before the season starts are zeroed when it does, on both sides.
+  Give(Points, 150);
+  LevelUp();
+  api.Update();
+  EXPECT_EQ(Stored().Status, BattlePassStatus::Active);
+  EXPECT_EQ(Stored().StartingDate, start);
+  EXPECT_EQ(world.Balance(Points), 0);
+  ExpectInStep();
+
+  Give(Points, 150);
+  const auto free = api.ClaimStage(0, true, false, false).Result();
+  ASSERT_FALSE(free.HasError()) << free.Error;
+  EXPECT_EQ(free.Rewards.size(), 1U);
+  EXPECT_EQ(api.ClaimStage(0, false, true, false).Result().ErrorType, ClaimResultErrorType::PremiumNotActive);
+  EXPECT_EQ(api.ClaimStage(1, true, false, false).Result().ErrorType, ClaimResultErrorType::NotEnoughPoints);
+  EXPECT_THAT(api.ClaimStage(3, true, false, false).Result().Error, testing::HasSubstr("has no stage 3"));
+  ExpectInStep();
+
+  // The premium-plus pass opens the premium track on the client too.
+  Give(PremiumPlus, 1);
+  api.Update();
+  EXPECT_TRUE(api.BpModel()->BattlePass.IsPremiumPassActive);
+  ASSERT_FALSE(api.ClaimStage(0, false, true, true).Result().HasError());
+  EXPECT_EQ(api.ClaimStage(0, true, true, false).Result().ErrorType, ClaimResultErrorType::AlreadyClaimed);
+  EXPECT_EQ(world.Balance(Testing::Gold), 10 + 200);
+
+  // 50 points missing at 5 gems the stage: 2.5 rounds to 2.
+  world.SetBalance(Testing::Gems, 0);
+  currencyApi.Balances().Get(Testing::Gems).Amount = 0;
+  const auto refused = api.BuyStage(1, false).Result();
+  EXPECT_TRUE(refused.NotEnoughCurrency);
+  EXPECT_FALSE(api.BuyStage(1, true).Result().HasError());
+  EXPECT_EQ(world.Balance(Points), 200);
+  ASSERT_FALSE(api.ClaimStage(1, true, true, false).Result().HasError());
+  ExpectInStep();
+
+  // Ten seconds before the season's end the client sees it over; the server still takes claims.
+  const DateTime end = start + TimeSpan::FromDays(28);
+  world.clock.Advance(end - TimeSpan::FromSeconds(5) - world.clock.UtcNow());
+  api.Update();
+  EXPECT_EQ(api.BpModel()->BattlePass.Status, BattlePassStatus::Expired);
+  EXPECT_FALSE(api.IsBattlePassActive());
+  Give(Points, 100);
+  EXPECT_EQ(api.ClaimStage(2, true, false, false).Result().ErrorType, ClaimResultErrorType::NotActive);
+  ASSERT_FALSE(api.Load(false).Result().HasError());
+  EXPECT_EQ(api.BpModel()->BattlePass.Status, BattlePassStatus::Downtime);
+
+  // Past the end, an ordinary load keeps the expired season; the season-ended dialog's load renews it.
+  world.clock.Advance(TimeSpan::FromHours(1));
+  ASSERT_FALSE(api.Load(false).Result().HasError());
+  EXPECT_EQ(Stored().Status, BattlePassStatus::Expired);
+  EXPECT_EQ(world.Balance(Points), 300);
+  preferences.SetInt(BattlePassPreferenceKeys::SeasonVisited, 1);
+  ASSERT_FALSE(api.Load(true).Result().HasError());
+  EXPECT_EQ(Stored().DefinitionId, Selection<BattlePassDefinition>(5));
+  EXPECT_EQ(Stored().StartingDate, end);
+  EXPECT_EQ(Stored().Status, BattlePassStatus::Active);
+  EXPECT_FALSE(Stored().IsPremiumPassActive);
+  EXPECT_EQ(world.Balance(Points), 0);
+  EXPECT_EQ(world.Balance(PremiumPlus), 0);
+  EXPECT_FALSE(api.SeasonVisited());
+  ExpectInStep();
+  Give(Points, 100);
+  ASSERT_FALSE(api.ClaimStage(0, true, false, false).Result().HasError());
+
+  // Restarted: the table reads back the same, and a new client finds the same pass.
+  BattlePassRepository reloaded{table};
+  reloaded.Load();
+  EXPECT_EQ(*reloaded.GetByUserId(world.session.UserId), Stored());
+  BattlePassApi restarted{services, parts};
+  ASSERT_FALSE(restarted.Load(false).Result().HasError());
+  EXPECT_EQ(ToJson(restarted.BpModel()->BattlePass), ToJson(api.BpModel()->BattlePass));
+  EXPECT_EQ(restarted.BpModel()->Definition, world.definitions.Find<BattlePassDefinition>(5));
+}
+
+TEST_F(BattlePassRoad, TheLastStageRepeatsForMorePointsEachTimeUpToItsLimit) {
+  LevelUp();
+  ASSERT_FALSE(api.Load(false).Result().HasError());
+  Give(Points, 300);
+  ASSERT_FALSE(api.ClaimStage(2, true, false, false).Result().HasError());
+  EXPECT_EQ(api.ClaimStage(2, true, false, false).Result().ErrorType, ClaimResultErrorType::NotEnoughPoints);
+  // The last stage cannot be bought; its points come from play.
+  EXPECT_EQ(api.BuyStage(2, true).Result().Error, "You cannot buy last reward stage with currency!");
+  Give(Points, 100);
+  ASSERT_FALSE(api.ClaimStage(2, true, false, false).Result().HasError());
+  Give(Points, 100);
+  EXPECT_THAT(api.ClaimStage(2, true, false, false).Result().Error,
+              testing::HasSubstr("reached it's last reward claim limit"));
+  EXPECT_EQ(world.Balance(Testing::Gold), 60);
+  ExpectInStep();
+}
+
+TEST_F(BattlePassRoad, KeepsTheScreensValuesInThePreferences) {
+  EXPECT_EQ(api.OnboardingIndex(), 0);
+  EXPECT_FALSE(api.SeasonVisited());
+  EXPECT_EQ(api.SpeedupDialogLastShown(), DateTime::MinValue());
+  api.SetOnboardingIndex(3);
+  api.SetSeasonVisited(true);
+  api.SetOfferDialogLastShown(world.clock.UtcNow());
+  EXPECT_EQ(preferences.GetInt(BattlePassPreferenceKeys::SeasonVisited), 1);
+  EXPECT_EQ(preferences.GetString(BattlePassPreferenceKeys::OfferDialogLastShownTicks),
+            std::to_string(world.clock.UtcNow().Ticks()));
+  EXPECT_EQ(api.OfferDialogLastShown(), world.clock.UtcNow());
+  EXPECT_EQ(api.OnboardingIndex(), 3);
+  // Only a stored 1 is a visit; a damaged date counts as never.
+  preferences.SetInt(BattlePassPreferenceKeys::SeasonVisited, 2);
+  EXPECT_FALSE(api.SeasonVisited());
+  preferences.SetString(BattlePassPreferenceKeys::SpeedupDialogLastShownTicks, "soon");
+  EXPECT_EQ(api.SpeedupDialogLastShown(), DateTime::MinValue());
+}
+
+}  // namespace
+}  // namespace Tavrin::Lumex
