@@ -4,6 +4,7 @@
 #include "base/file_system.h"
 #include "base/json.h"
 #include "base/paths.h"
+#include "client/battle_pass/battle_pass_api.h"
 #include "engine/scene/frame_loop.h"
 #include "framework/local_server.h"
 #include "kernel/application_manager.h"
@@ -351,6 +352,14 @@ void Root::RegisterClientApis() {
   RegisterApi<AchievementApi, AchievementApi>(apis->Achievements);
   RegisterApi<MegaBoxApi, MegaBoxApi>(apis->MegaBoxes);
   RegisterApi<DailyLoginApi, DailyLoginApi>(apis->DailyLogin);
+  RegisterApi<IBattlePassApi, BattlePassApi>(
+      std::make_shared<BattlePassApi>(services, BattlePassClientParts{.Stock = *apis->Stock,
+                                                                      .Definitions = *apis->Definitions,
+                                                                      .Store = settings.Preferences,
+                                                                      .Levels = apis->PlayerLevel.get(),
+                                                                      .Continents = apis->Continent.get(),
+                                                                      .Trains = apis->Trains.get(),
+                                                                      .Analytics = analyticsService.get()}));
   RegisterApi<FortuneWheelApi, FortuneWheelApi>(apis->FortuneWheel);
   RegisterApi<LiveOpsEventApi, LiveOpsEventApi>(apis->LiveOps);
   RegisterApi<StoreApi, StoreApi>(apis->Store);
