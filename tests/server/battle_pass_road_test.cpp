@@ -93,8 +93,11 @@ class BattlePassRoad : public testing::Test, public Testing::ClientWorld {
                              .Analytics = world.analytics,
                              .Clock = world.clock}};
   Preferences preferences;
-  BattlePassClientParts parts{
-      .Stock = stock, .Definitions = world.definitions, .Store = preferences, .Levels = &levelApi, .Trains = &trains};
+  BattlePassClientParts parts{.Stock = stock,
+                              .Definitions = world.definitions,
+                              .Store = preferences,
+                              .Levels = &levelApi,
+                              .Rewards = &rewardApi};
   BattlePassApi api{services, parts};
 };
 

@@ -4,8 +4,6 @@
 
 #include <fmt/format.h>
 
-#include "model/reward/reward_extension.h"
-
 namespace Tavrin::Lumex {
 
 namespace {
@@ -79,27 +77,34 @@ Task<> BattlePassApi::RefreshFromServer() {
   co_await Load(false);
 }
 
-void BattlePassApi::UpdateSeason(Refresh refresh) {
+bool BattlePassApi::UpdateSeason(Refresh refresh) {
   if (!model || model->Definition == nullptr) {
-    return;
+    return false;
   }
   BattlePass& pass = model->BattlePass;
   BattlePassRules::UpdateStatus(pass, *model->Definition, clock.UtcNow(), TimeOffset);
   const BattlePassScheduleDefinition* schedule = parts.Definitions.Find(pass.ScheduleDefinition);
   if (schedule == nullptr) {
-    return;
+    return false;
   }
   const bool changed = BattlePassRules::UpdateBattlePass(
       pass, *model->Definition, *schedule, parts.Definitions,
       [this](const BattlePassRequirement& requirement) { return IsRequirementMet(requirement); }, clock.UtcNow(),
       false);
   if (!changed) {
-    return;
+    return false;
   }
   model->Definition = parts.Definitions.Find(pass.DefinitionId);
   ResetAccumulatedPoints();
   if (refresh == Refresh::Yes) {
     Detach(RefreshFromServer());
+  }
+  return true;
+}
+
+Task<> BattlePassApi::UpdateSeasonBeforeRequest() {
+  if (UpdateSeason(Refresh::No)) {
+    co_await Load(false);
   }
 }
 
@@ -132,25 +137,14 @@ std::int32_t BattlePassApi::PointsHeld() const {
   return parts.Stock.Balances().Get(model->Definition->PointsCurrencyDefinition.DefinitionId).Amount;
 }
 
-void BattlePassApi::MirrorReward(const Reward& reward, std::int32_t stageIndex) {
-  parts.Stock.GrantedWithRoom(AllCurrencyTransactionDefinitions(reward));
-  if (parts.Trains != nullptr) {
-    for (const TrainReceiveResult& given : reward.TrainReceiveResults) {
-      if (given.TrainReceiveType == TrainReceiveType::Receive && given.Train) {
-        parts.Trains->Trains.insert_or_assign(given.Train->Id, *given.Train);
-      }
-    }
-  }
-  if (parts.Levels != nullptr && reward.Experience > 0) {
-    parts.Levels->IncreaseExperience(reward.Experience, fmt::format("BattlePassStage_{0}", stageIndex));
-  }
-}
-
 Task<BattlePassClaimResult> BattlePassApi::ClaimStage(std::int32_t stageIndex, bool isFree, bool isPaid, bool isVideo) {
   if (!model || model->Definition == nullptr) {
     co_return BattlePassClaimResult("The battle pass is not loaded", ClaimResultErrorType::NotActive);
   }
-  UpdateSeason(Refresh::No);
+  co_await UpdateSeasonBeforeRequest();
+  if (!model || model->Definition == nullptr) {
+    co_return BattlePassClaimResult("The battle pass is not loaded", ClaimResultErrorType::NotActive);
+  }
   const BattlePass& pass = model->BattlePass;
   const Id id = pass.Id;
   if (!BattlePassRules::IsBattlePassActive(pass)) {
@@ -191,8 +185,10 @@ Task<BattlePassClaimResult> BattlePassApi::ClaimStage(std::int32_t stageIndex, b
   if (parts.Analytics != nullptr) {
     parts.Analytics->ClaimBattlePassStage(stageIndex);
   }
-  for (const Reward& reward : answer.Rewards) {
-    MirrorReward(reward, stageIndex);
+  if (parts.Rewards != nullptr) {
+    for (const Reward& reward : answer.Rewards) {
+      parts.Rewards->Distribute(reward, fmt::format("BattlePassStage_{0}", stageIndex));
+    }
   }
   if (answer.BattlePass && model) {
     model->BattlePass = *answer.BattlePass;
@@ -205,7 +201,10 @@ Task<BattlePassBuyStageResult> BattlePassApi::BuyStage(std::int32_t stageIndex, 
   if (!model || model->Definition == nullptr) {
     co_return BattlePassBuyStageResult(std::string("The battle pass is not loaded"));
   }
-  UpdateSeason(Refresh::No);
+  co_await UpdateSeasonBeforeRequest();
+  if (!model || model->Definition == nullptr) {
+    co_return BattlePassBuyStageResult(std::string("The battle pass is not loaded"));
+  }
   const BattlePass& pass = model->BattlePass;
   const BattlePassDefinition& definition = *model->Definition;
   if (!BattlePassRules::HasStage(pass, definition, stageIndex)) {

@@ -11,7 +11,7 @@
 #include "base/task.h"
 #include "client/level/player_level_api.h"
 #include "client/map/continent_api.h"
-#include "client/train/train_cache.h"
+#include "client/reward/reward_api.h"
 #include "client/warehouse/client_stock.h"
 #include "framework/api.h"
 #include "framework/log_manager.h"
@@ -87,8 +87,8 @@ struct BattlePassClientParts {
   // level 1 and no map.
   PlayerLevelApi* Levels = nullptr;
   const ContinentApi* Continents = nullptr;
-  // Where the trains that a stage grants join the player's; without it they arrive with the next load of the trains.
-  TrainCache* Trains = nullptr;
+  // Takes in what a stage grants; without it a stage's rewards reach the client's copies at their next load.
+  RewardApi* Rewards = nullptr;
   // Told of each claimed stage, for the attribution milestones.
   Kestro::IAnalyticsService* Analytics = nullptr;
 };
@@ -128,15 +128,17 @@ class BattlePassApi final : public AApi<BattlePassServiceFacade>, public IBattle
   enum class Refresh : bool { No, Yes };
   // Brings the copy's season up to date: the status with the lead, then a start of an inactive pass whose
   // requirement is now met, after which the season's balances are zeroed (and, with `Refresh::Yes`, the server's copy
-  // fetched).
-  void UpdateSeason(Refresh refresh);
+  // fetched in the background). True when the season started.
+  bool UpdateSeason(Refresh refresh);
+  // Before a claim or a purchase: a season that starts here is fetched from the server first, which starts it too, so
+  // that a refusal on the client leaves the two copies alike.
+  Task<> UpdateSeasonBeforeRequest();
   bool IsRequirementMet(const BattlePassRequirement& requirement) const;
   void ResetAccumulatedPoints();
   Task<> RefreshFromServer();
   std::int32_t PointsHeld() const;
   DateTime TicksAt(std::string_view key) const;
   void SetTicks(std::string_view key, DateTime value);
-  void MirrorReward(const Reward& reward, std::int32_t stageIndex);
 
   const IClock& clock;
   BattlePassClientParts parts;
