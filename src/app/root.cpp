@@ -358,7 +358,7 @@ void Root::RegisterClientApis() {
                                                                       .Store = settings.Preferences,
                                                                       .Levels = apis->PlayerLevel.get(),
                                                                       .Continents = apis->Continent.get(),
-                                                                      .Trains = apis->Trains.get(),
+                                                                      .Rewards = apis->Rewards.get(),
                                                                       .Analytics = analyticsService.get()}));
   RegisterApi<FortuneWheelApi, FortuneWheelApi>(apis->FortuneWheel);
   RegisterApi<LiveOpsEventApi, LiveOpsEventApi>(apis->LiveOps);
