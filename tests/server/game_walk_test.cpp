@@ -1,9 +1,12 @@
 // A seeded walk of valid and invalid actions through the client APIs, over the real request road to the game server.
 // After every step the client's copies equal a fresh load, no balance is negative, the warehouse's booked room equals
 // the resources held plus those under way, and a refusal changed nothing. Each feature adds its actions here.
+#include <set>
+
 #include <gmock/gmock.h>
 
 #include "client/achievements/achievement_api.h"
+#include "client/battle_pass/battle_pass_api.h"
 #include "client/construction/construction_api.h"
 #include "client/daily_login/daily_login_api.h"
 #include "client/episode/episode_api.h"
@@ -18,6 +21,7 @@
 #include "client_world.h"
 #include "episode_world.h"
 #include "server/achievements/achievement_service.h"
+#include "server/battle_pass/battle_pass_distributor.h"
 #include "server/construction/construction_creator.h"
 #include "server/daily_login/daily_login_service.h"
 #include "server/fortune_wheel/fortune_wheel_service.h"
@@ -149,6 +153,47 @@ void PutStoreDefinitions(DefinitionSet& definitions) {
   definitions.Put(StoreDefinition{.Id = 1, .Name = "Offers", .StoreItems = {1, 2, 3}});
 }
 
+constexpr Id PassPoints = BattlePassPointsCurrencyId;
+constexpr Id PassPremium = 67;
+constexpr Id PassPremiumPlus = 68;
+
+// Two short seasons that follow each other every week; the second wants level 2, which a player below it skips.
+void PutBattlePassDefinitions(DefinitionSet& definitions, DateTime start) {
+  for (const auto& [id, name] : {std::pair{PassPoints, "PassPoints"}, std::pair{PassPremium, "PremiumPass"},
+                                 std::pair{PassPremiumPlus, "PremiumPlusPass"}}) {
+    CurrencyDefinition currency;
+    currency.Id = id;
+    currency.Name = name;
+    definitions.Put(currency);
+  }
+  for (const Id id : {4, 5}) {
+    BattlePassDefinition season{.Id = id,
+                                .Name = id == 4 ? "Spring" : "Summer",
+                                .NextBattlePassDefinition = id == 4 ? 5 : 4,
+                                .IsLastRewardClaimableMultipleTimes = true,
+                                .LastRewardClaimLimit = 3,
+                                .PremiumBattlePassCurrencyDefinition = PassPremium,
+                                .PremiumPlusBattlePassCurrencyDefinition = PassPremiumPlus,
+                                .PointsCurrencyDefinition = PassPoints,
+                                .Requirement = {.RequiredInt = id == 4 ? 0 : 2},
+                                .DownTime = TimeSpan::FromDays(1),
+                                .Duration = TimeSpan::FromDays(6)};
+    for (const std::int32_t points : {10, 20, 30}) {
+      BattlePassStageDefinition stage{.RequiredBattlePassPoints = points};
+      stage.Price = MakeTransaction(Testing::Gems, 4);
+      stage.FreeReward.RewardDefinition.RewardRowDefinitions = {GoldRow(points)};
+      stage.FreeReward.HasVideo = true;
+      // A premium track of a pass level, which becomes the points of the stage after.
+      stage.PaidReward.RewardDefinition.RewardRowDefinitions = {CurrencyRow(BattlePassLevelsCurrencyId, 1)};
+      season.StageDefinitions.push_back(stage);
+    }
+    definitions.Put(season);
+  }
+  definitions.Put(BattlePassSpeedupDefinition{.Id = 1, .Name = "Speedup"});
+  definitions.Put(BattlePassScheduleDefinition{
+      .Id = 1, .Name = "Weekly", .InitialStartingDate = start, .Interval = TimeSpan::FromDays(7)});
+}
+
 class GameWalk : public Testing::ClientWorld {
  public:
   explicit GameWalk(std::uint64_t seed) : walk(static_cast<std::int64_t>(seed)) {
@@ -163,6 +208,9 @@ class GameWalk : public Testing::ClientWorld {
                                                       .ProductionAmount = 3});
     generators.Load();
     PutLoopDefinitions(world.definitions);
+    PutBattlePassDefinitions(world.definitions, world.clock.UtcNow() - TimeSpan::FromHours(5));
+    rewards.UseBattlePass(passDistributor);
+    dispatcher.Add(std::shared_ptr<IService>(&passService, [](IService*) {}));
     PutLiveOpsDefinitions(world.definitions);
     PutStoreDefinitions(world.definitions);
     dispatcher.Add(std::shared_ptr<IService>(&storeService, [](IService*) {}));
@@ -430,7 +478,7 @@ class GameWalk : public Testing::ClientWorld {
            ToJson(episodeParts.questRecords.Table()) + ToJson(episodeParts.steps.Table()) +
            ToJson(episodeParts.rewardRecords.Table()) + ToJson(lineDestinations.Table()) + ToJson(lineSlots.Table()) +
            ToJson(liveOpsEvents.Table()) + ToJson(liveOpsQuests.Table()) + ToJson(storeItems.Table()) +
-           ToJson(stores.Table());
+           ToJson(stores.Table()) + ToJson(passes.Table());
   }
 
   Result Counted(Result result) {
@@ -461,13 +509,49 @@ class GameWalk : public Testing::ClientWorld {
     return episodeApi.LoadGraph(unknown ? 999 : episodeId).Result();
   }
 
+  // Loads, now and then renewing an ended season; claims of a stage's tracks, with or without a video, and purchases of
+  // its missing points, now and then of a stage the pass does not have; points or a premium pass given; or days
+  // forward or back across a season's end.
+  Result BattlePassStep(bool either, bool other) {
+    const auto stage = static_cast<std::int32_t>(walk.Next(-1, 4));
+    switch (walk.Next(6)) {
+      case 0:
+        return passApi.Load(either).Result();
+      case 1:
+      case 2: {
+        Result claimed(passApi.ClaimStage(stage, either || !other, other, walk.Next(4) == 0).Result().Error);
+        passClaims += claimed.HasError() ? 0 : 1;
+        return claimed;
+      }
+      case 3:
+        return Result(passApi.BuyStage(stage, either).Result().Error);
+      case 4: {
+        // A premium pass or points, as a store or another feature would give them.
+        const Price given{other ? MakeTransaction(either ? PassPremium : PassPremiumPlus, 1)
+                                : MakeTransaction(PassPoints, static_cast<std::int32_t>(walk.Next(5, 40)))};
+        world.teller.Add(world.session, given);
+        stock.GrantedWithRoom(given);
+        return Result();
+      }
+      default:
+        world.clock.Advance(TimeSpan::FromHours(walk.Next(1, 72)));
+        passApi.Update();
+        return Result();
+    }
+  }
+
   void Step() {
-    const int action = walk.Next(36);
+    const int action = walk.Next(39);
     const Id train = world.trainIds.at(static_cast<std::size_t>(walk.Next(3)));
     // Now and then a mine or train that does not exist.
     const Id mine = walk.Next(10) == 0 ? 999 : world.mineId;
     const bool either = walk.Next(2) == 0;
     const bool other = walk.Next(2) == 0;
+    // The server brings the season up to date with every battle pass request, refused or not; a load first lets a
+    // refusal be seen to change nothing.
+    if (action >= 36) {
+      ASSERT_FALSE(passApi.Load(false).Result().HasError());
+    }
     const std::string before = ServerState();
 
     Result done;
@@ -572,6 +656,11 @@ class GameWalk : public Testing::ClientWorld {
         done = StoreStep();
         storeSuccesses += done.HasError() ? 0 : 1;
         break;
+      case 36:
+      case 37:
+      case 38:
+        done = BattlePassStep(either, other);
+        break;
       default: {
         // Gems, as a store or a reward would give them.
         const Price gems{MakeTransaction(Testing::Gems, walk.Next(1, 5))};
@@ -589,6 +678,20 @@ class GameWalk : public Testing::ClientWorld {
   }
 
   void CheckInvariants() {
+    // The client sees a season end ten seconds early, and a premium pass at its own next check.
+    if (const auto stored = passes.GetByUserId(world.session.UserId); stored && passApi.BpModel()) {
+      BattlePass cached = passApi.BpModel()->BattlePass;
+      BattlePass server = *stored;
+      cached.Status = server.Status;
+      cached.IsPremiumPassActive = server.IsPremiumPassActive;
+      ASSERT_EQ(ToJson(cached), ToJson(server));
+      passSeasons.insert(ToJson(server.DefinitionId) + server.StartingDate.ToString());
+      passEnded += server.Status == BattlePassStatus::Expired ? 1 : 0;
+      if (server.IsPremiumPassActive) {
+        passApi.PremiumCheck();
+        ASSERT_TRUE(passApi.BpModel()->BattlePass.IsPremiumPassActive);
+      }
+    }
     for (const auto& stored : world.currencies.GetAll()) {
       ASSERT_EQ(currencyApi.Balances().Get(stored->CurrencyDefinitionId).Amount, stored->Amount);
       ASSERT_GE(stored->Amount, 0);
@@ -808,6 +911,32 @@ class GameWalk : public Testing::ClientWorld {
                                       .Random = walk}};
   Preferences preferences;
   LiveOpsEventApi liveOpsApi{services, stock, trains, statisticsApi, world.definitions, &preferences, &levelApi};
+  BattlePassRepository passes{std::make_shared<Testing::MemoryTable>("BattlePassTable")};
+  BattlePassCreator passCreator{passes};
+  BattlePassRequirementChecker passRequirements{world.definitions};
+  BattlePassDistributor passDistributor{passes, world.definitions, world.currencies};
+  BattlePassService passService{{.Passes = passes,
+                                 .Creator = passCreator,
+                                 .Requirements = passRequirements,
+                                 .Currencies = world.currencies,
+                                 .Teller = world.teller,
+                                 .Rewards = rewards,
+                                 .Roller = experience,
+                                 .Statistics = world.collector,
+                                 .Definitions = world.definitions,
+                                 .Analytics = world.analytics,
+                                 .Clock = world.clock}};
+  Preferences passPreferences;
+  BattlePassApi passApi{services,
+                        {.Stock = stock,
+                         .Definitions = world.definitions,
+                         .Store = passPreferences,
+                         .Levels = &levelApi,
+                         .Rewards = &rewardApi}};
+  int passClaims = 0;
+  // The seasons the pass went through, and the steps after which one had ended.
+  std::set<std::string> passSeasons;
+  int passEnded = 0;
   int episodeCompletions = 0;
   int liveOpsSuccesses = 0;
   StoreRepository stores{std::make_shared<Testing::MemoryTable>("StoresTable")};
@@ -831,10 +960,11 @@ class GameWalk : public Testing::ClientWorld {
 };
 
 TEST(GameWalk, KeepsClientAndServerInStepThroughValidAndInvalidActions) {
+  std::size_t seasons = 0;
   for (const std::uint64_t seed : {1U, 2U, 3U}) {
     GameWalk game(seed);
 
-    for (int step = 0; step < 300; ++step) {
+    for (int step = 0; step < 400; ++step) {
       ASSERT_NO_FATAL_FAILURE(game.Step()) << "seed " << seed << " step " << step;
       ASSERT_NO_FATAL_FAILURE(game.CheckInvariants()) << "seed " << seed << " step " << step;
     }
@@ -845,7 +975,12 @@ TEST(GameWalk, KeepsClientAndServerInStepThroughValidAndInvalidActions) {
     EXPECT_GT(game.lineClaims, 0) << seed;
     EXPECT_GT(game.liveOpsSuccesses, 2) << seed;
     EXPECT_GT(game.storeSuccesses, 0) << seed;
+    EXPECT_GT(game.passClaims, 1) << seed;
+    EXPECT_GT(game.passEnded, 0) << seed;
+    seasons += game.passSeasons.size();
   }
+  // Some walk renewed an ended season into the next.
+  EXPECT_GT(seasons, 3U);
 }
 
 }  // namespace
