@@ -8,7 +8,9 @@
 #include "widgets/destination_cards.h"
 #include "widgets/destination_screen.h"
 #include "widgets/exit_game_dialog.h"
+#include "widgets/gradient_effects.h"
 #include "widgets/images.h"
+#include "widgets/infinite_scroll.h"
 #include "widgets/notification_button.h"
 #include "widgets/player_level_widget.h"
 #include "widgets/quest_widget.h"
@@ -39,6 +41,9 @@ void AddWidgetBehaviours(BehaviourTypes& types) {
   types.Add<TextRowPoolable>("TextRowPoolable", {"icon", "textRight", "textStyleChanger"});
   types.Add<ResourceStrokeWidget>("ResourceStrokeWidget");
   types.Add<TextStyleChanger>("TextStyleChanger");
+  types.Add<ShadowGradient>("ShadowGradient");
+  types.Add<OutlineGradient>("OutlineGradient");
+  types.Add<InfiniteScroll>("InfiniteScroll");
   types.Add<ConnectionNotification>("ConnectionNotification");
   types.Add<SimpleFPSCounter>("SimpleFPSCounter");
   types.Add<SpeedupConfirmDialog>("SpeedupConfirmDialog",

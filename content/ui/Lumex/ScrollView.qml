@@ -12,4 +12,10 @@ Flickable {
     function stopMovement() {
         view.cancelFlick()
     }
+
+    // Pixels a second, as the view reports its velocity.
+    function setVelocity(x, y) {
+        view.cancelFlick()
+        view.flick(-x, -y)
+    }
 }

@@ -19,6 +19,9 @@ QtObject {
     readonly property color trayLip: "#1a2936"
     readonly property color track: "#e8dcc4"
     readonly property color shade: "#66000000"
+    // A text's shadow, lighter at its top than at its foot.
+    readonly property color textShadowTop: "#402b2f36"
+    readonly property color textShadowBottom: "#a02b2f36"
     readonly property color grass: "#8cba5c"
 
     // The named styles of texts that change their look with their meaning, such as a price the player cannot pay.

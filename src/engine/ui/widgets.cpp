@@ -254,6 +254,19 @@ glm::vec2 ScrollView::Velocity() const {
   return {Item().Number("horizontalVelocity"), -Item().Number("verticalVelocity")};
 }
 
+void ScrollView::SetVelocity(glm::vec2 velocity) {
+  Item().Invoke("setVelocity", {static_cast<double>(velocity.x), static_cast<double>(-velocity.y)});
+}
+
+glm::vec2 ScrollView::ContentPosition() const {
+  return {-Item().Number("contentX"), Item().Number("contentY")};
+}
+
+void ScrollView::SetContentPosition(glm::vec2 position) {
+  Item().SetProperty("contentX", static_cast<double>(-position.x));
+  Item().SetProperty("contentY", static_cast<double>(position.y));
+}
+
 void ScrollView::StopMovement() {
   Item().Invoke("stopMovement");
 }

@@ -148,7 +148,13 @@ class ScrollView : public Widget {
   void SetNormalizedPosition(glm::vec2 position);
   // Canvas units a second, y up.
   glm::vec2 Velocity() const;
+  // Sets the content moving at that velocity, in the measure Velocity gives, as a flick does.
+  void SetVelocity(glm::vec2 velocity);
   void StopMovement();
+  // How far the content stands from its resting place, in canvas units: x grows as it is dragged to the right, y as
+  // it is dragged up. Setting it moves the content at once, wherever its bounds are.
+  glm::vec2 ContentPosition() const;
+  void SetContentPosition(glm::vec2 position);
   glm::vec2 ContentSize() const;
 };
 

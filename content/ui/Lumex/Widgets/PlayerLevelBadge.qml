@@ -42,6 +42,14 @@ Item {
             color: Theme.premium
             border.color: Theme.onColour
             border.width: 5
+            // A shadow that darkens towards the bottom, so the number stands off the disc.
+            GradientEffect {
+                source: number
+                distanceX: 0
+                distanceY: -4
+                topColour: Theme.textShadowTop
+                bottomColour: Theme.textShadowBottom
+            }
             Label {
                 id: number
                 anchors.centerIn: parent
