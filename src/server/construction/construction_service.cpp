@@ -8,13 +8,7 @@ namespace Tavrin::Lumex {
 
 std::vector<ConstructionRepository::Pointer> ConstructionRepository::GetConstructionByContinentId(
     Id continentId) const {
-  std::vector<Pointer> found;
-  for (const Pointer& site : GetAll()) {
-    if (site->ContinentId == continentId) {
-      found.push_back(site);
-    }
-  }
-  return found;
+  return RecordsWhere(*this, &Construction::ContinentId, continentId);
 }
 
 ConstructionService::ConstructionService(ConstructionServiceParts parts)
@@ -26,18 +20,8 @@ ConstructionService::ConstructionService(ConstructionServiceParts parts)
   Register(ConstructionActions::ClaimBonusRewardForConstruction, &ConstructionService::ClaimBonusRewardForConstruction);
 }
 
-template <typename Answer>
-Answer ConstructionService::Refuse(std::string_view action, std::string error) const {
-  logger.Error("{Action}: {Error}", action, error);
-  return Answer(std::move(error));
-}
-
 std::shared_ptr<Construction> ConstructionService::Find(const Session& session, Id constructionId) const {
-  auto site = parts.Constructions.Get(constructionId);
-  if (!site || site->ContinentId != session.ActiveContinentId) {
-    return nullptr;
-  }
-  return site;
+  return FindOnContinent(parts.Constructions, constructionId, session.ActiveContinentId);
 }
 
 ConstructionsLoadResult ConstructionService::LoadConstructions(Session& session,
@@ -54,19 +38,19 @@ ConstructionCreateAssignmentResult ConstructionService::CreateAssignment(
   const DeliveryTrainParts& trains = parts.Trains.Parts();
   const auto site = Find(context.Session, request.ConstructionId);
   if (!site) {
-    return Refuse<Answer>(Action, ConstructionTexts::NotFound(request.ConstructionId));
+    return Refuse<Answer>(logger, Action, ConstructionTexts::NotFound(request.ConstructionId));
   }
   if (site->IsCompleted) {
-    return Refuse<Answer>(Action, ConstructionTexts::AlreadyCompleted(site->Id));
+    return Refuse<Answer>(logger, Action, ConstructionTexts::AlreadyCompleted(site->Id));
   }
   const ConstructionDefinition* definition = trains.Definitions.Find(site->DefinitionId);
   if (definition == nullptr) {
-    return Refuse<Answer>(Action, ConstructionTexts::DefinitionNotFound(site->DefinitionId.DefinitionId));
+    return Refuse<Answer>(logger, Action, ConstructionTexts::DefinitionNotFound(site->DefinitionId.DefinitionId));
   }
   const std::int32_t index = site->CurrentConstructionTask.DefinitionIndex;
   const ConstructionTaskDefinition* stage = definition->Task(index);
   if (stage == nullptr) {
-    return Refuse<Answer>(Action, ConstructionTexts::NoSuchStage(site->Id, index));
+    return Refuse<Answer>(logger, Action, ConstructionTexts::NoSuchStage(site->Id, index));
   }
   if (site->CurrentConstructionTask.IncomingAmount >= stage->Amount) {
     return Answer(std::string(ConstructionTexts::CompletedAfterTrainRoute));
@@ -74,7 +58,7 @@ ConstructionCreateAssignmentResult ConstructionService::CreateAssignment(
   const Id currencyId = stage->CurrencyDefinitionId.DefinitionId;
   auto found = parts.Trains.Prepare(context.Session, request.TrainId, currencyId);
   if (found.HasError) {
-    return Refuse<Answer>(Action, found.Error);
+    return Refuse<Answer>(logger, Action, found.Error);
   }
   DeliverySend& send = *found.Data;
 
@@ -113,27 +97,27 @@ ConstructionSpeedupAssignmentResult ConstructionService::Speedup(Context& contex
   const DateTime now = trains.Clock.UtcNow();
   const auto train = parts.Trains.FindOwnedTrain(context.Session, request.TrainId);
   if (!train) {
-    return Refuse<Answer>(Action, TrainCantBeFound(request.TrainId));
+    return Refuse<Answer>(logger, Action, TrainCantBeFound(request.TrainId));
   }
   if (!train->HasActiveAssignment(now)) {
     const TrainDefinition* trainDefinition = trains.Definitions.Find(train->Definition);
-    return Refuse<Answer>(Action,
+    return Refuse<Answer>(logger, Action,
                           ConstructionTexts::TrainAlreadyCompleted(trainDefinition ? trainDefinition->Name : ""));
   }
   if (train->AssigneeData->DestinationType != Construction::DestinationType) {
-    return Refuse<Answer>(Action, ConstructionTexts::NotAConstructionTrip(train->Id));
+    return Refuse<Answer>(logger, Action, ConstructionTexts::NotAConstructionTrip(train->Id));
   }
   const auto site = Find(context.Session, train->AssigneeData->DestinationId);
   if (!site) {
-    return Refuse<Answer>(Action, ConstructionTexts::NotFound(train->AssigneeData->DestinationId));
+    return Refuse<Answer>(logger, Action, ConstructionTexts::NotFound(train->AssigneeData->DestinationId));
   }
   const ConstructionDefinition* definition = trains.Definitions.Find(site->DefinitionId);
   if (definition == nullptr) {
-    return Refuse<Answer>(Action, ConstructionTexts::DefinitionNotFound(site->DefinitionId.DefinitionId));
+    return Refuse<Answer>(logger, Action, ConstructionTexts::DefinitionNotFound(site->DefinitionId.DefinitionId));
   }
   auto center = trains.Dispatchers.GetCurrentDispatchingCenter(context.Session);
   if (center.HasError) {
-    return Refuse<Answer>(Action, center.Error);
+    return Refuse<Answer>(logger, Action, center.Error);
   }
   const SpeedupResult price =
       request.SeenVideo ? SpeedupResult() : GetSpeedupPrice(train->AssigneeData->TimerData, now);
@@ -142,7 +126,7 @@ ConstructionSpeedupAssignmentResult ConstructionService::Speedup(Context& contex
                            .AdWatchStatistic = definition->AdWatchStatistic.DefinitionId,
                            .Cause = MakeCause("TrainSpeedups", definition->Name)};
   if (Result check = CheckEarlyFinish(trains.Stock, context.Session, finish); check.HasError()) {
-    return Refuse<Answer>(Action, check.Error);
+    return Refuse<Answer>(logger, Action, check.Error);
   }
 
   ApplyEarlyFinish(context, trains.Stock, trains.Statistics, finish);
@@ -201,23 +185,23 @@ ConstructionCompleteResult ConstructionService::CompleteConstruction(Context& co
   const DeliveryTrainParts& trains = parts.Trains.Parts();
   const auto site = Find(context.Session, request.ConstructionId);
   if (!site) {
-    return Refuse<Answer>(Action, ConstructionTexts::NotFound(request.ConstructionId));
+    return Refuse<Answer>(logger, Action, ConstructionTexts::NotFound(request.ConstructionId));
   }
   if (site->IsCompleted) {
-    return Refuse<Answer>(Action, ConstructionTexts::AlreadyCompleted(site->Id));
+    return Refuse<Answer>(logger, Action, ConstructionTexts::AlreadyCompleted(site->Id));
   }
   const ConstructionDefinition* definition = trains.Definitions.Find(site->DefinitionId);
   if (definition == nullptr) {
-    return Refuse<Answer>(Action, ConstructionTexts::DefinitionNotFound(site->DefinitionId.DefinitionId));
+    return Refuse<Answer>(logger, Action, ConstructionTexts::DefinitionNotFound(site->DefinitionId.DefinitionId));
   }
   const std::int32_t index = site->CurrentConstructionTask.DefinitionIndex;
   const ConstructionTaskDefinition* stage = definition->Task(index);
   if (stage == nullptr) {
-    return Refuse<Answer>(Action, ConstructionTexts::NoSuchStage(site->Id, index));
+    return Refuse<Answer>(logger, Action, ConstructionTexts::NoSuchStage(site->Id, index));
   }
   Construction settled = *site;
   if (GetCurrentTaskProgress(settled, trains.Clock.UtcNow()) < stage->Amount) {
-    return Refuse<Answer>(Action, ConstructionTexts::NotCompletedYet(site->Id));
+    return Refuse<Answer>(logger, Action, ConstructionTexts::NotCompletedYet(site->Id));
   }
   const bool last = index + 1 >= static_cast<std::int32_t>(definition->TaskDefinitions.size());
   const ConstructionCompletedDefinition& completed = definition->CompletedDefinition;
@@ -225,7 +209,7 @@ ConstructionCompleteResult ConstructionService::CompleteConstruction(Context& co
   if (stage->Reward) {
     rolled = parts.Roller.Roll(context.Session, *stage->Reward);
     if (Result room = parts.Trains.CanTake(context.Session, *rolled); room.HasError()) {
-      return Refuse<Answer>(Action, room.Error);
+      return Refuse<Answer>(logger, Action, room.Error);
     }
   }
   // The mini-zone opens first: its refusal leaves the site, its reward and the zone as they were.
@@ -235,7 +219,7 @@ ConstructionCompleteResult ConstructionService::CompleteConstruction(Context& co
         unlocked.HasError()) {
       logger.Error("{Action}: {Error}", Action, unlocked.Error);
       return Refuse<Answer>(
-          Action, ConstructionTexts::CantUnlockMiniZone(site->Id, completed.ZoneName, completed.MiniZoneName));
+          logger, Action, ConstructionTexts::CantUnlockMiniZone(site->Id, completed.ZoneName, completed.MiniZoneName));
     }
   }
   Answer result;
@@ -243,7 +227,7 @@ ConstructionCompleteResult ConstructionService::CompleteConstruction(Context& co
     const TransactionCauseAnalyticData cause = MakeCause("Construction", fmt::format("{}_{}", definition->Name, index));
     auto granted = parts.Rewards.Distribute(context, *rolled, &cause);
     if (granted.HasError) {
-      return Refuse<Answer>(Action, granted.Error);
+      return Refuse<Answer>(logger, Action, granted.Error);
     }
     result.Reward = std::move(granted.Data);
   }
@@ -278,19 +262,19 @@ ConstructionBonusRewardResult ConstructionService::ClaimBonusRewardForConstructi
   const DeliveryTrainParts& trains = parts.Trains.Parts();
   const auto site = Find(context.Session, request.ConstructionId);
   if (!site) {
-    return Refuse<Answer>(Action, ConstructionTexts::NotFound(request.ConstructionId));
+    return Refuse<Answer>(logger, Action, ConstructionTexts::NotFound(request.ConstructionId));
   }
   const ConstructionDefinition* definition = trains.Definitions.Find(site->DefinitionId);
   if (definition == nullptr) {
-    return Refuse<Answer>(Action, ConstructionTexts::DefinitionNotFound(site->DefinitionId.DefinitionId));
+    return Refuse<Answer>(logger, Action, ConstructionTexts::DefinitionNotFound(site->DefinitionId.DefinitionId));
   }
   const ConstructionTaskDefinition* stage = definition->Task(request.TaskDefinitionIndex);
   if (stage == nullptr) {
-    return Refuse<Answer>(Action, ConstructionTexts::NoSuchStage(site->Id, request.TaskDefinitionIndex));
+    return Refuse<Answer>(logger, Action, ConstructionTexts::NoSuchStage(site->Id, request.TaskDefinitionIndex));
   }
   // Only a stage already completed pays its bonus.
   if (!site->IsCompleted && request.TaskDefinitionIndex >= site->CurrentConstructionTask.DefinitionIndex) {
-    return Refuse<Answer>(Action, ConstructionTexts::StageNotCompleted(site->Id, request.TaskDefinitionIndex));
+    return Refuse<Answer>(logger, Action, ConstructionTexts::StageNotCompleted(site->Id, request.TaskDefinitionIndex));
   }
   Answer result;
   if (!stage->VideoAdReward) {
@@ -301,7 +285,7 @@ ConstructionBonusRewardResult ConstructionService::ClaimBonusRewardForConstructi
       MakeCause("Construction_Bonus", fmt::format("{}_{}", definition->Name, request.TaskDefinitionIndex));
   auto granted = parts.Rewards.Distribute(context, rolled, &cause);
   if (granted.HasError) {
-    return Refuse<Answer>(Action, granted.Error);
+    return Refuse<Answer>(logger, Action, granted.Error);
   }
   trains.Statistics.UpdateStatistic(context, definition->AdWatchStatistic.DefinitionId, 1);
   result.Reward = std::move(granted.Data);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/construction/construction_messages.h"
+#include "server/assignment/destination_records.h"
 #include "server/factory/factory_creator.h"
 #include "server/level/player_level_service.h"
 #include "server/map/continent_service.h"
@@ -63,8 +64,6 @@ class ConstructionService final : public AService<Session> {
                                                                 const ConstructionBonusRewardRequest& request);
 
  private:
-  template <typename Answer>
-  Answer Refuse(std::string_view action, std::string error) const;
   // The player's site, on the active continent.
   std::shared_ptr<Construction> Find(const Session& session, Id constructionId) const;
   // Makes the destination that the finished site becomes, where it stood.

@@ -18,18 +18,8 @@ FactoryService::FactoryService(FactoryServiceParts parts) : AService(FactoryActi
   Register(FactoryActions::SpeedUpProductionAds, &FactoryService::SpeedupProductionForAds);
 }
 
-template <typename Answer>
-Answer FactoryService::Refuse(std::string_view action, std::string error) const {
-  logger.Error("{Action}: {Error}", action, error);
-  return Answer(std::move(error));
-}
-
 std::shared_ptr<Factory> FactoryService::Find(const Session& session, Id factoryId) const {
-  auto factory = parts.Factories.Get(factoryId);
-  if (!factory || factory->ContinentId != session.ActiveContinentId) {
-    return nullptr;
-  }
-  return factory;
+  return FindOnContinent(parts.Factories, factoryId, session.ActiveContinentId);
 }
 
 template <typename Answer>
@@ -69,17 +59,18 @@ FactoryStartProductionResult FactoryService::StartProduction(Context& context,
   constexpr std::string_view Action = "StartProduction";
   const auto factory = Find(context.Session, request.FactoryId);
   if (!factory) {
-    return Refuse<Answer>(Action, FactoryTexts::FactoryNotFound(request.FactoryId));
+    return Refuse<Answer>(logger, Action, FactoryTexts::FactoryNotFound(request.FactoryId));
   }
   const FactoryRecipeDefinition* recipe = parts.Definitions.Find(request.RecipeDefinitionId);
   if (recipe == nullptr) {
-    return Refuse<Answer>(Action, FactoryTexts::RecipeNotFound(request.RecipeDefinitionId.DefinitionId));
+    return Refuse<Answer>(logger, Action, FactoryTexts::RecipeNotFound(request.RecipeDefinitionId.DefinitionId));
   }
   if (context.Session.PlayerLevel < recipe->PlayerLvRequired) {
-    return Refuse<Answer>(Action, FactoryTexts::LevelTooLow(context.Session.PlayerLevel, recipe->PlayerLvRequired));
+    return Refuse<Answer>(logger, Action,
+                          FactoryTexts::LevelTooLow(context.Session.PlayerLevel, recipe->PlayerLvRequired));
   }
   if (parts.Stock.CanPay(context.Session, recipe->Price).HasError()) {
-    return Refuse<Answer>(Action, std::string(FactoryTexts::NotEnoughCurrencies));
+    return Refuse<Answer>(logger, Action, std::string(FactoryTexts::NotEnoughCurrencies));
   }
   const DateTime now = parts.Clock.UtcNow();
   Factory worked = *factory;
@@ -87,7 +78,7 @@ FactoryStartProductionResult FactoryService::StartProduction(Context& context,
   // The slot is chosen, and a queue place taken, on the copy only: a refusal below leaves no empty slot behind.
   const FreeProductionSlot free = GetFreeProductionSlot(worked);
   if (free.Full) {
-    return Refuse<Answer>(Action, std::string(FactoryTexts::AllProductionSlotsOccupied));
+    return Refuse<Answer>(logger, Action, std::string(FactoryTexts::AllProductionSlotsOccupied));
   }
   if (parts.Warehouses.GetWarehouse(context.Session).HasError) {
     return Answer(std::string(FactoryTexts::FailedToGetWarehouse));
@@ -114,24 +105,24 @@ FactoryClaimStorageSlotResult FactoryService::FinishProduction(Context& context,
   }
   const auto factory = Find(context.Session, request.FactoryId);
   if (!factory) {
-    return Refuse<Answer>(Action, FactoryTexts::FactoryNotFound(request.FactoryId));
+    return Refuse<Answer>(logger, Action, FactoryTexts::FactoryNotFound(request.FactoryId));
   }
   const DateTime now = parts.Clock.UtcNow();
   Factory worked = *factory;
   UpdateFactory(worked, now, parts.Definitions);
   FactoryStorageSlot* slot = worked.StorageSlot(request.SlotIndex);
   if (slot == nullptr) {
-    return Refuse<Answer>(Action, FactoryTexts::SlotNotFound(request.SlotIndex));
+    return Refuse<Answer>(logger, Action, FactoryTexts::SlotNotFound(request.SlotIndex));
   }
   if (!slot->HasReward()) {
-    return Refuse<Answer>(Action, FactoryTexts::SlotHasNoReward(request.SlotIndex));
+    return Refuse<Answer>(logger, Action, FactoryTexts::SlotHasNoReward(request.SlotIndex));
   }
   const Price output{*slot->Reward};
   const auto definitionOf = [&](Id id) { return parts.Definitions.Find<CurrencyDefinition>(id); };
   // Only resources need room.
   if (!HasCapacityToClaim(**warehouse.Data, ResourceUnits(output, definitionOf),
                           parts.Warehouses.CapacityBonus(context.Session))) {
-    return Refuse<Answer>(Action, std::string(FactoryTexts::NotEnoughCapacity));
+    return Refuse<Answer>(logger, Action, std::string(FactoryTexts::NotEnoughCapacity));
   }
   parts.Stock.Teller().Add(context, output);
   ReserveResources(**warehouse.Data, output, definitionOf);
@@ -161,13 +152,13 @@ FactorySpeedUpProductionResult FactoryService::SpeedupProduction(Context& contex
   constexpr std::string_view Action = "SpeedupProduction";
   const auto factory = Find(context.Session, request.FactoryId);
   if (!factory) {
-    return Refuse<Answer>(Action, FactoryTexts::FactoryNotFound(request.FactoryId));
+    return Refuse<Answer>(logger, Action, FactoryTexts::FactoryNotFound(request.FactoryId));
   }
   const DateTime now = parts.Clock.UtcNow();
   Factory worked = *factory;
   UpdateFactory(worked, now, parts.Definitions);
   if (auto refusal = SpeedupRefusal(worked)) {
-    return Refuse<Answer>(Action, std::move(*refusal));
+    return Refuse<Answer>(logger, Action, std::move(*refusal));
   }
   const Price price = SpeedupCost(GetSpeedupPriceUntil(worked.ProducingSlot.FinishTime, now));
   const TransactionCauseAnalyticData cause = CauseOf("FactorySlotSpeedup", worked);
@@ -188,17 +179,17 @@ FactorySpeedUpProductionResult FactoryService::SpeedupProductionForAds(Context& 
   constexpr std::string_view Action = "SpeedupProductionForAds";
   const auto factory = Find(context.Session, request.FactoryId);
   if (!factory) {
-    return Refuse<Answer>(Action, FactoryTexts::FactoryNotFound(request.FactoryId));
+    return Refuse<Answer>(logger, Action, FactoryTexts::FactoryNotFound(request.FactoryId));
   }
   const FactoryDefinition* definition = parts.Definitions.Find(factory->DefinitionId);
   if (definition == nullptr) {
-    return Refuse<Answer>(Action, FactoryTexts::DefinitionNotFound(factory->DefinitionId.DefinitionId));
+    return Refuse<Answer>(logger, Action, FactoryTexts::DefinitionNotFound(factory->DefinitionId.DefinitionId));
   }
   const DateTime now = parts.Clock.UtcNow();
   Factory worked = *factory;
   UpdateFactory(worked, now, parts.Definitions);
   if (auto refusal = SpeedupRefusal(worked)) {
-    return Refuse<Answer>(Action, std::move(*refusal));
+    return Refuse<Answer>(logger, Action, std::move(*refusal));
   }
   worked.ProducingSlot.FinishTime -= FactoryConstants::SpeedupTime;
   UpdateFactory(worked, now, parts.Definitions);
@@ -217,26 +208,26 @@ FactoryBuyStorageSlotResult FactoryService::BuyStorageSlot(Context& context,
   constexpr std::string_view Action = "BuyStorageSlot";
   const auto factory = Find(context.Session, request.FactoryId);
   if (!factory) {
-    return Refuse<Answer>(Action, FactoryTexts::FactoryNotFound(request.FactoryId));
+    return Refuse<Answer>(logger, Action, FactoryTexts::FactoryNotFound(request.FactoryId));
   }
   const FactoryStorageSlot* slot = factory->StorageSlot(request.SlotIndex);
   if (slot == nullptr) {
-    return Refuse<Answer>(Action, FactoryTexts::SlotNotFound(request.SlotIndex));
+    return Refuse<Answer>(logger, Action, FactoryTexts::SlotNotFound(request.SlotIndex));
   }
   if (slot->Unlocked) {
-    return Refuse<Answer>(Action, FactoryTexts::SlotAlreadyUnlocked(request.SlotIndex));
+    return Refuse<Answer>(logger, Action, FactoryTexts::SlotAlreadyUnlocked(request.SlotIndex));
   }
   const FactoryDefinition* definition = parts.Definitions.Find(factory->DefinitionId);
   if (definition == nullptr) {
-    return Refuse<Answer>(Action, FactoryTexts::DefinitionNotFound(factory->DefinitionId.DefinitionId));
+    return Refuse<Answer>(logger, Action, FactoryTexts::DefinitionNotFound(factory->DefinitionId.DefinitionId));
   }
   const auto& rows = definition->FactoryStorageSlotPriceDefinitions;
   if (request.SlotIndex < 0 || static_cast<std::size_t>(request.SlotIndex) >= rows.size()) {
-    return Refuse<Answer>(Action, FactoryTexts::NoSlotPrice(request.SlotIndex));
+    return Refuse<Answer>(logger, Action, FactoryTexts::NoSlotPrice(request.SlotIndex));
   }
   const Price price{rows[static_cast<std::size_t>(request.SlotIndex)].Price};
   if (parts.Stock.CanPay(context.Session, price).HasError()) {
-    return Refuse<Answer>(Action, std::string(FactoryTexts::NotEnoughCurrencies));
+    return Refuse<Answer>(logger, Action, std::string(FactoryTexts::NotEnoughCurrencies));
   }
   const TransactionCauseAnalyticData cause = CauseOf("FactorySlotPurchase", *factory);
   if (Result paid = parts.Stock.Pay(context, price, &cause); paid.HasError()) {
@@ -257,19 +248,19 @@ FactoryBuyQueueSlotResult FactoryService::BuyQueueSlot(Context& context, const F
   constexpr std::string_view Action = "BuyQueueSlot";
   const auto factory = Find(context.Session, request.FactoryId);
   if (!factory) {
-    return Refuse<Answer>(Action, FactoryTexts::FactoryNotFound(request.FactoryId));
+    return Refuse<Answer>(logger, Action, FactoryTexts::FactoryNotFound(request.FactoryId));
   }
   const FactoryDefinition* definition = parts.Definitions.Find(factory->DefinitionId);
   if (definition == nullptr) {
-    return Refuse<Answer>(Action, FactoryTexts::DefinitionNotFound(factory->DefinitionId.DefinitionId));
+    return Refuse<Answer>(logger, Action, FactoryTexts::DefinitionNotFound(factory->DefinitionId.DefinitionId));
   }
   const auto& rows = definition->FactoryQueueSlotPriceDefinitions;
   if (factory->QueueSlotsCount < 0 || static_cast<std::size_t>(factory->QueueSlotsCount) >= rows.size()) {
-    return Refuse<Answer>(Action, FactoryTexts::NoSlotPrice(factory->QueueSlotsCount));
+    return Refuse<Answer>(logger, Action, FactoryTexts::NoSlotPrice(factory->QueueSlotsCount));
   }
   const Price price{rows[static_cast<std::size_t>(factory->QueueSlotsCount)].Price};
   if (parts.Stock.CanPay(context.Session, price).HasError()) {
-    return Refuse<Answer>(Action, std::string(FactoryTexts::NotEnoughCurrencies));
+    return Refuse<Answer>(logger, Action, std::string(FactoryTexts::NotEnoughCurrencies));
   }
   const TransactionCauseAnalyticData cause = CauseOf("FactorySlotPurchase", *factory);
   if (Result paid = parts.Stock.Pay(context, price, &cause); paid.HasError()) {

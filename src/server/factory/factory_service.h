@@ -15,6 +15,7 @@
 #include "model/common/definition_set.h"
 #include "model/common/game_analytics.h"
 #include "model/factory/factory_messages.h"
+#include "server/assignment/destination_records.h"
 #include "server/session/session.h"
 #include "server/statistics/statistics.h"
 #include "server/warehouse/stock.h"
@@ -53,8 +54,6 @@ class FactoryService final : public AService<Session> {
   FactoryBuyQueueSlotResult BuyQueueSlot(Context& context, const FactoryBuyQueueSlotRequest& request);
 
  private:
-  template <typename Answer>
-  Answer Refuse(std::string_view action, std::string error) const;
   // The player's factory, on the active continent.
   std::shared_ptr<Factory> Find(const Session& session, Id factoryId) const;
   // Keeps the worked copy, saves the table and answers the factory.

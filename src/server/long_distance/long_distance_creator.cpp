@@ -1,18 +1,13 @@
 #include "server/long_distance/long_distance_creator.h"
 
 #include "model/reward/reward_roll.h"
+#include "server/assignment/destination_records.h"
 
 namespace Tavrin::Lumex {
 
 std::vector<LongDistanceDestinationRepository::Pointer> LongDistanceDestinationRepository::GetAllByUserId(
     Id userId) const {
-  std::vector<Pointer> found;
-  for (const Pointer& destination : GetAll()) {
-    if (destination->UserId == userId) {
-      found.push_back(destination);
-    }
-  }
-  return found;
+  return RecordsWhere(*this, &LongDistanceDestination::UserId, userId);
 }
 
 LongDistanceDestinationRepository::Pointer LongDistanceDestinationRepository::GetByMapId(Id mapId) const {
@@ -26,13 +21,7 @@ LongDistanceDestinationRepository::Pointer LongDistanceDestinationRepository::Ge
 
 std::vector<LongDistanceDestinationSlotRepository::Pointer> LongDistanceDestinationSlotRepository::GetAllByUserId(
     Id userId) const {
-  std::vector<Pointer> found;
-  for (const Pointer& slot : GetAll()) {
-    if (slot->UserId == userId) {
-      found.push_back(slot);
-    }
-  }
-  return found;
+  return RecordsWhere(*this, &LongDistanceDestinationSlot::UserId, userId);
 }
 
 RewardTable LongDistanceDestinationSlotCreator::Roll(const RewardTableDefinition& table, const Session& session) {

@@ -13,12 +13,6 @@ LongDistanceDestinationService::LongDistanceDestinationService(LongDistanceServi
   Register(LongDistanceActions::RefreshRewards, &LongDistanceDestinationService::RefreshRewards);
 }
 
-template <typename Answer>
-Answer LongDistanceDestinationService::Refuse(std::string_view action, std::string error) const {
-  logger.Error("{Action}: {Error}", action, error);
-  return Answer(std::move(error));
-}
-
 std::shared_ptr<Train> LongDistanceDestinationService::OwnTrain(const Session& session, Id trainId) const {
   auto train = parts.Trains.Get(trainId);
   return train && train->UserId == session.UserId ? train : nullptr;
@@ -68,42 +62,43 @@ CreateLDDAssignmentResult LongDistanceDestinationService::CreateAssignment(Conte
   const DateTime now = parts.Clock.UtcNow();
   const auto train = OwnTrain(session, request.TrainId);
   if (!train) {
-    return Refuse<Answer>(Action, TrainCantBeFound(request.TrainId));
+    return Refuse<Answer>(logger, Action, TrainCantBeFound(request.TrainId));
   }
   if (train->HasActiveAssignment(now)) {
-    return Refuse<Answer>(Action, LongDistanceTexts::TrainOnMission(request.TrainId));
+    return Refuse<Answer>(logger, Action, LongDistanceTexts::TrainOnMission(request.TrainId));
   }
   const auto slot = OwnSlot(session, request.SlotId);
   if (!slot) {
-    return Refuse<Answer>(Action, LongDistanceTexts::SlotCantBeFound(request.SlotId));
+    return Refuse<Answer>(logger, Action, LongDistanceTexts::SlotCantBeFound(request.SlotId));
   }
   if (slot->IsUnderWay()) {
-    return Refuse<Answer>(Action, LongDistanceTexts::SlotHasAssignment(slot->Id));
+    return Refuse<Answer>(logger, Action, LongDistanceTexts::SlotHasAssignment(slot->Id));
   }
   const auto* slotDefinition = parts.Definitions.Find<LongDistanceDestinationSlotDefinition>(slot->DefinitionId);
   if (slotDefinition == nullptr) {
-    return Refuse<Answer>(Action, LongDistanceTexts::SlotDefinitionCantBeFound(slot->DefinitionId));
+    return Refuse<Answer>(logger, Action, LongDistanceTexts::SlotDefinitionCantBeFound(slot->DefinitionId));
   }
   const auto destination = parts.Destinations.Get(slot->LongDistanceDestinationId);
   if (!destination || destination->UserId != session.UserId) {
-    return Refuse<Answer>(Action, LongDistanceTexts::DestinationCantBeFound(slot->LongDistanceDestinationId));
+    return Refuse<Answer>(logger, Action, LongDistanceTexts::DestinationCantBeFound(slot->LongDistanceDestinationId));
   }
   const auto* definition = parts.Definitions.Find<LongDistanceDestinationDefinition>(destination->DefinitionId);
   if (definition == nullptr) {
-    return Refuse<Answer>(Action, LongDistanceTexts::DefinitionCantBeFound(destination->DefinitionId));
+    return Refuse<Answer>(logger, Action, LongDistanceTexts::DefinitionCantBeFound(destination->DefinitionId));
   }
   const LongDistanceDestinationLevelDefinition* level = definition->LevelRow(destination->CurrentLevel);
   if (level == nullptr) {
-    return Refuse<Answer>(Action,
+    return Refuse<Answer>(logger, Action,
                           LongDistanceTexts::LevelRowCantBeFound(destination->CurrentLevel, destination->DefinitionId));
   }
   const TrainDefinition* trainDefinition = parts.Definitions.Find(train->Definition);
   if (trainDefinition == nullptr) {
-    return Refuse<Answer>(Action, LongDistanceTexts::TrainDefinitionCantBeFound(train->Definition.DefinitionId));
+    return Refuse<Answer>(logger, Action,
+                          LongDistanceTexts::TrainDefinitionCantBeFound(train->Definition.DefinitionId));
   }
   const StarLevelDefinition* starLevel = StarLevelOf(*train, parts.Definitions);
   if (starLevel == nullptr) {
-    return Refuse<Answer>(Action, LevelDoesNotExist(train->StarLevel));
+    return Refuse<Answer>(logger, Action, LevelDoesNotExist(train->StarLevel));
   }
 
   // The queue is topped up and the trip made on copies, so that a slot without a reward to earn keeps its queue.
@@ -111,7 +106,7 @@ CreateLDDAssignmentResult LongDistanceDestinationService::CreateAssignment(Conte
   ReplenishMissingRewards(sent, *slotDefinition, session);
   const LongDistanceDestinationSlotReward* entry = GetCurrentSlotReward(sent, now);
   if (entry == nullptr) {
-    return Refuse<Answer>(Action, LongDistanceTexts::NoCurrentReward(slot->Id));
+    return Refuse<Answer>(logger, Action, LongDistanceTexts::NoCurrentReward(slot->Id));
   }
   const LongDistanceDestinationSlotReward tripReward = *entry;
   const TripPace pace{.TimeMultiplier = starLevel->GetTimeMultiplier() * level->TaskTimeMultiplier,
@@ -121,7 +116,7 @@ CreateLDDAssignmentResult LongDistanceDestinationService::CreateAssignment(Conte
       Lumex::CreateAssignment(TripsOf(sent), traveller, slotDefinition->Times(), pace,
                               GetRewardTableByLevel(tripReward, level->RewardSlots), true, now);
   if (created.HasError()) {
-    return Refuse<Answer>(Action, created.Error);
+    return Refuse<Answer>(logger, Action, created.Error);
   }
   KeepOnlyTripReward(sent, tripReward);
   *slot = std::move(sent);
@@ -142,31 +137,31 @@ LongDistanceDestinationClaimAssignmentResult LongDistanceDestinationService::Cla
   const DateTime now = parts.Clock.UtcNow();
   const auto train = OwnTrain(session, request.TrainId);
   if (!train) {
-    return Refuse<Answer>(Action, TrainCantBeFound(request.TrainId));
+    return Refuse<Answer>(logger, Action, TrainCantBeFound(request.TrainId));
   }
   if (!train->AssigneeData || train->AssigneeData->DestinationType != LongDistanceDestinationSlot::DestinationType) {
-    return Refuse<Answer>(Action, LongDistanceTexts::NotOnThisSlot(request.TrainId));
+    return Refuse<Answer>(logger, Action, LongDistanceTexts::NotOnThisSlot(request.TrainId));
   }
   const auto slot = OwnSlot(session, train->AssigneeData->DestinationId);
   if (!slot) {
-    return Refuse<Answer>(Action, LongDistanceTexts::ClaimSlotNotFound(train->AssigneeData->DestinationId));
+    return Refuse<Answer>(logger, Action, LongDistanceTexts::ClaimSlotNotFound(train->AssigneeData->DestinationId));
   }
   const auto* slotDefinition = parts.Definitions.Find<LongDistanceDestinationSlotDefinition>(slot->DefinitionId);
   if (slotDefinition == nullptr) {
-    return Refuse<Answer>(Action, LongDistanceTexts::ClaimSlotDefinitionNotFound(slot->DefinitionId));
+    return Refuse<Answer>(logger, Action, LongDistanceTexts::ClaimSlotDefinitionNotFound(slot->DefinitionId));
   }
   const TripDestination trips = TripsOf(*slot);
   if (Result check = PreReleaseAssignmentCheck(trips, *train, now); check.HasError()) {
-    return Refuse<Answer>(Action, check.Error);
+    return Refuse<Answer>(logger, Action, check.Error);
   }
   const Assignment* trip = FindTripOf(trips, *train);
   if (trip == nullptr) {
-    return Refuse<Answer>(Action, LongDistanceTexts::NotOnThisSlot(request.TrainId));
+    return Refuse<Answer>(logger, Action, LongDistanceTexts::NotOnThisSlot(request.TrainId));
   }
   RewardTable reward = trip->RewardTable;
   DataResult<Reward> granted = parts.Rewards.Distribute(context, reward, nullptr);
   if (granted.HasError) {
-    return Refuse<Answer>(Action, granted.Error);
+    return Refuse<Answer>(logger, Action, granted.Error);
   }
   ReleaseAssignment(trips, *train);
   slot->RewardSlots =
@@ -189,25 +184,25 @@ UpgradeLDDLevelResult LongDistanceDestinationService::UpgradeLevel(Context& cont
   Session& session = context.Session;
   const auto destination = parts.Destinations.Get(request.LongDistanceDestinationId);
   if (!destination || destination->UserId != session.UserId) {
-    return Refuse<Answer>(Action, LongDistanceTexts::DestinationCantBeFound(request.LongDistanceDestinationId));
+    return Refuse<Answer>(logger, Action, LongDistanceTexts::DestinationCantBeFound(request.LongDistanceDestinationId));
   }
   const auto* definition = parts.Definitions.Find<LongDistanceDestinationDefinition>(destination->DefinitionId);
   if (definition == nullptr) {
-    return Refuse<Answer>(Action, LongDistanceTexts::DefinitionCantBeFound(destination->DefinitionId));
+    return Refuse<Answer>(logger, Action, LongDistanceTexts::DefinitionCantBeFound(destination->DefinitionId));
   }
   std::int32_t highest = 0;
   for (const auto& row : definition->LevelDefinitions) {
     highest = std::max(highest, row.Level);
   }
   if (destination->CurrentLevel >= highest) {
-    return Refuse<Answer>(Action, std::string(LongDistanceTexts::MaximumLevel));
+    return Refuse<Answer>(logger, Action, std::string(LongDistanceTexts::MaximumLevel));
   }
   const LongDistanceDestinationLevelDefinition* next = definition->LevelRow(destination->CurrentLevel + 1);
   if (next == nullptr) {
-    return Refuse<Answer>(Action, std::string(LongDistanceTexts::NoNewLevels));
+    return Refuse<Answer>(logger, Action, std::string(LongDistanceTexts::NoNewLevels));
   }
   if (definition->LevelRow(destination->CurrentLevel) == nullptr) {
-    return Refuse<Answer>(Action,
+    return Refuse<Answer>(logger, Action,
                           LongDistanceTexts::LevelDefinitionNotFound(destination->CurrentLevel + 1, definition->Id));
   }
   if (Result paid = parts.Stock.Pay(context, next->UpgradePrice); paid.HasError()) {

@@ -3,6 +3,7 @@
 // everything first, then changes, then answers; a refusal changes nothing.
 #pragma once
 
+#include "server/assignment/destination_records.h"
 #include "server/long_distance/long_distance_creator.h"
 #include "server/reward/reward_distributor.h"
 #include "server/settings/debug_settings_service.h"
@@ -33,8 +34,6 @@ class LongDistanceDestinationService final : public AService<Session> {
   RefreshRewardsResult RefreshRewards(Session& session, const RefreshRewardsRequest& request);
 
  private:
-  template <typename Answer>
-  Answer Refuse(std::string_view action, std::string error) const;
   // Drops a free slot's expired entries and rolls the missing ones after the last that is left.
   void ReplenishMissingRewards(LongDistanceDestinationSlot& slot,
                                const LongDistanceDestinationSlotDefinition& definition, const Session& session);

@@ -8,13 +8,7 @@
 namespace Tavrin::Lumex {
 
 std::vector<MineRepository::Pointer> MineRepository::GetByContinentId(Id continentId) const {
-  std::vector<Pointer> found;
-  for (const Pointer& mine : GetAll()) {
-    if (mine->ContinentId == continentId) {
-      found.push_back(mine);
-    }
-  }
-  return found;
+  return RecordsWhere(*this, &Mine::ContinentId, continentId);
 }
 
 // A trip at a mine that an action is about to claim.
@@ -36,12 +30,6 @@ MineService::MineService(MineServiceParts parts) : AService(MineActions::Service
   Register(MineActions::Replenish, &MineService::Replenish);
 }
 
-template <typename Answer>
-Answer MineService::Refuse(std::string_view action, std::string error) const {
-  logger.Error("{Action}: {Error}", action, error);
-  return Answer(std::move(error));
-}
-
 LoadMinesResult MineService::LoadMines(Session& session, const LoadMinesRequest& /*request*/) {
   LoadMinesResult result;
   result.Mines = parts.Mines.GetByContinentId(session.ActiveContinentId);
@@ -56,50 +44,50 @@ MineCreateAssignmentResult MineService::CreateAssignment(Context& context, const
 
   const auto mine = parts.Mines.Get(request.MineId);
   if (!mine) {
-    return Refuse<Answer>(Action, MineTexts::MineNotFound(request.MineId));
+    return Refuse<Answer>(logger, Action, MineTexts::MineNotFound(request.MineId));
   }
   const auto train = parts.Trains.Get(request.TrainId);
   if (!train) {
-    return Refuse<Answer>(Action, TrainCantBeFound(request.TrainId));
+    return Refuse<Answer>(logger, Action, TrainCantBeFound(request.TrainId));
   }
   if (train->HasActiveAssignment(now)) {
     return Answer(TrainAlreadyAssigned(train->Id));
   }
   const auto center = parts.Dispatchers.GetCurrentDispatchingCenter(session);
   if (center.HasError) {
-    return Refuse<Answer>(Action, center.Error);
+    return Refuse<Answer>(logger, Action, center.Error);
   }
   TrainDispatchingCenter updatedCenter = **center.Data;
   parts.Dispatchers.UpdateAssignments(updatedCenter);
   const std::int32_t dispatcherIndex = parts.Dispatchers.TryGetFreeDispatcher(updatedCenter);
   if (dispatcherIndex < 0) {
-    return Refuse<Answer>(Action, NoFreeDispatchers(updatedCenter.Id));
+    return Refuse<Answer>(logger, Action, NoFreeDispatchers(updatedCenter.Id));
   }
   const MineDefinition* definition = parts.Definitions.Find(mine->Definition);
   if (definition == nullptr) {
-    return Refuse<Answer>(Action, MineTexts::MineDefinitionNotFound(mine->Definition.DefinitionId));
+    return Refuse<Answer>(logger, Action, MineTexts::MineDefinitionNotFound(mine->Definition.DefinitionId));
   }
   const MineLevelDefinition* level = definition->LevelRow(mine->Level);
   if (level == nullptr) {
-    return Refuse<Answer>(Action, LevelDoesNotExist(mine->Level));
+    return Refuse<Answer>(logger, Action, LevelDoesNotExist(mine->Level));
   }
   Mine settled = *mine;
   SettleMine(settled, *level, now);
   if (settled.LastAmount <= 0) {
-    return Refuse<Answer>(Action, std::string(MineTexts::NotEnoughResource));
+    return Refuse<Answer>(logger, Action, std::string(MineTexts::NotEnoughResource));
   }
   const auto warehouse = parts.Warehouses.GetWarehouse(session);
   if (warehouse.HasError) {
-    return Refuse<Answer>(Action, warehouse.Error);
+    return Refuse<Answer>(logger, Action, warehouse.Error);
   }
   const std::int32_t bonus = parts.Warehouses.CapacityBonus(session);
   if (!HasCapacity(**warehouse.Data, bonus)) {
-    return Refuse<Answer>(Action, MineTexts::FullWarehouse(mine->MapId));
+    return Refuse<Answer>(logger, Action, MineTexts::FullWarehouse(mine->MapId));
   }
   const StarLevelDefinition* starLevel = StarLevelOf(*train, parts.Definitions);
   const TrainDefinition* trainDefinition = parts.Definitions.Find(train->Definition);
   if (starLevel == nullptr || trainDefinition == nullptr) {
-    return Refuse<Answer>(Action, LevelDoesNotExist(train->StarLevel));
+    return Refuse<Answer>(logger, Action, LevelDoesNotExist(train->StarLevel));
   }
   const std::int32_t cargo = MineCargo(settled, *starLevel, **warehouse.Data, bonus);
 
@@ -145,30 +133,30 @@ MineClaimAssignmentResult MineService::ClaimAssignment(Context& context, const M
 
   const auto train = parts.Trains.Get(request.TrainId);
   if (!train) {
-    return Refuse<Answer>(Action, TrainCantBeFound(request.TrainId));
+    return Refuse<Answer>(logger, Action, TrainCantBeFound(request.TrainId));
   }
   if (!train->HasActiveAssignment(now)) {
     const TrainDefinition* trainDefinition = parts.Definitions.Find(train->Definition);
     return Answer(MineTexts::AlreadyFinishedAssignment(trainDefinition ? trainDefinition->Name : ""));
   }
   if (train->AssigneeData->DestinationType != Mine::DestinationType) {
-    return Refuse<Answer>(Action, MineTexts::NotAMineTrip(train->Id));
+    return Refuse<Answer>(logger, Action, MineTexts::NotAMineTrip(train->Id));
   }
   const auto mine = parts.Mines.Get(train->AssigneeData->DestinationId);
   if (!mine) {
-    return Refuse<Answer>(Action, MineTexts::MineNotFound(train->AssigneeData->DestinationId));
+    return Refuse<Answer>(logger, Action, MineTexts::MineNotFound(train->AssigneeData->DestinationId));
   }
   const Assignment* trip = FindTripOf(TripsOf(*mine), *train);
   if (trip == nullptr) {
-    return Refuse<Answer>(Action, TrainNotAssigned(train->Id));
+    return Refuse<Answer>(logger, Action, TrainNotAssigned(train->Id));
   }
   const MineDefinition* definition = parts.Definitions.Find(mine->Definition);
   if (definition == nullptr) {
-    return Refuse<Answer>(Action, MineTexts::MineDefinitionNotFound(mine->Definition.DefinitionId));
+    return Refuse<Answer>(logger, Action, MineTexts::MineDefinitionNotFound(mine->Definition.DefinitionId));
   }
   const auto center = parts.Dispatchers.GetCurrentDispatchingCenter(session);
   if (center.HasError) {
-    return Refuse<Answer>(Action, center.Error);
+    return Refuse<Answer>(logger, Action, center.Error);
   }
   const bool paid = request.Speedup && !request.IsVideoAd;
   const SpeedupResult price = paid ? GetSpeedupPrice(train->AssigneeData->TimerData, now) : SpeedupResult();
@@ -177,10 +165,10 @@ MineClaimAssignmentResult MineService::ClaimAssignment(Context& context, const M
                            .AdWatchStatistic = definition->AdWatchStatistic.DefinitionId};
   if (request.Speedup) {
     if (Result check = CheckEarlyFinish(parts.Stock, session, finish); check.HasError()) {
-      return Refuse<Answer>(Action, check.Error);
+      return Refuse<Answer>(logger, Action, check.Error);
     }
   } else if (Result check = PreReleaseAssignmentCheck(TripsOf(*mine), *train, now); check.HasError()) {
-    return Refuse<Answer>(Action, check.Error);
+    return Refuse<Answer>(logger, Action, check.Error);
   }
 
   if (request.Speedup) {
@@ -249,15 +237,15 @@ MineClaimAllAssignmentsResult MineService::ClaimAllAssignments(Context& context,
 
   const auto mine = parts.Mines.Get(request.MineId);
   if (!mine) {
-    return Refuse<Answer>(Action, MineTexts::MineNotFound(request.MineId));
+    return Refuse<Answer>(logger, Action, MineTexts::MineNotFound(request.MineId));
   }
   const MineDefinition* definition = parts.Definitions.Find(mine->Definition);
   if (definition == nullptr) {
-    return Refuse<Answer>(Action, MineTexts::MineDefinitionNotFound(mine->Definition.DefinitionId));
+    return Refuse<Answer>(logger, Action, MineTexts::MineDefinitionNotFound(mine->Definition.DefinitionId));
   }
   const auto center = parts.Dispatchers.GetCurrentDispatchingCenter(session);
   if (center.HasError) {
-    return Refuse<Answer>(Action, center.Error);
+    return Refuse<Answer>(logger, Action, center.Error);
   }
   const auto trainsHere = parts.Trains.GetTrainsOfMap(session.UserId, session.ActiveMapId);
   std::vector<Claim> claims;
@@ -305,13 +293,13 @@ MineClaimAllTrainsAssignmentResult MineService::ClaimAllTrainsAssignments(
   constexpr std::string_view Action = "ClaimAllTrainsAssignments";
   const auto center = parts.Dispatchers.GetCurrentDispatchingCenter(context.Session);
   if (center.HasError) {
-    return Refuse<Answer>(Action, center.Error);
+    return Refuse<Answer>(logger, Action, center.Error);
   }
   Answer result;
   for (const Id trainId : request.TrainIds) {
     auto found = FindFinishedTrip(trainId);
     if (found.HasError) {
-      result.TrainResults.push_back(Refuse<MineClaimAssignmentResult>(Action, found.Error));
+      result.TrainResults.push_back(Refuse<MineClaimAssignmentResult>(logger, Action, found.Error));
       continue;
     }
     Claim& claim = *found.Data;
@@ -363,7 +351,7 @@ MineUpgradeResult MineService::Upgrade(Context& context, const MineUpgradeReques
   constexpr std::string_view Action = "Upgrade";
   const auto mine = parts.Mines.Get(request.MineId);
   if (!mine) {
-    return Refuse<Answer>(Action, std::string(MineTexts::NotFound));
+    return Refuse<Answer>(logger, Action, std::string(MineTexts::NotFound));
   }
   const MineDefinition* definition = parts.Definitions.Find(mine->Definition);
   if (definition == nullptr) {
@@ -377,7 +365,7 @@ MineUpgradeResult MineService::Upgrade(Context& context, const MineUpgradeReques
     return Answer(std::string(MineTexts::AlreadyUnlocked));
   }
   if (current == nullptr) {
-    return Refuse<Answer>(Action, LevelDoesNotExist(mine->Level));
+    return Refuse<Answer>(logger, Action, LevelDoesNotExist(mine->Level));
   }
   const TransactionCauseAnalyticData cause = MakeCause("MineUpgrades", definition->Name);
   if (Result paid = parts.Stock.Pay(context, {next->BuyPrice}, &cause); paid.HasError()) {
@@ -400,15 +388,15 @@ MineReplenishResult MineService::Replenish(Context& context, const MineReplenish
   constexpr std::string_view Action = "Replenish";
   const auto mine = parts.Mines.Get(request.MineId);
   if (!mine) {
-    return Refuse<Answer>(Action, std::string(MineTexts::NotFound));
+    return Refuse<Answer>(logger, Action, std::string(MineTexts::NotFound));
   }
   const MineDefinition* definition = parts.Definitions.Find(mine->Definition);
   if (definition == nullptr) {
-    return Refuse<Answer>(Action, std::string(MineTexts::DefinitionNotFound));
+    return Refuse<Answer>(logger, Action, std::string(MineTexts::DefinitionNotFound));
   }
   const MineLevelDefinition* level = definition->LevelRow(mine->Level);
   if (level == nullptr) {
-    return Refuse<Answer>(Action, LevelDoesNotExist(mine->Level));
+    return Refuse<Answer>(logger, Action, LevelDoesNotExist(mine->Level));
   }
   const EarlyFinish finish{.By = request.IsVideo ? PaidBy::Video : PaidBy::Currency,
                            .Cost = definition->ReplenishPrice,

@@ -11,6 +11,7 @@
 #include "model/common/definition_set.h"
 #include "model/common/game_analytics.h"
 #include "model/mine/mine_messages.h"
+#include "server/assignment/destination_records.h"
 #include "server/dispatcher/dispatcher_service.h"
 #include "server/repositories/indexed_repository.h"
 #include "server/session/session.h"
@@ -65,8 +66,6 @@ class MineService final : public AService<Session> {
 
   // Finds the train's mine trip and checks that it may be claimed now, without a speed-up.
   DataResult<Claim> FindFinishedTrip(Id trainId) const;
-  template <typename Answer>
-  Answer Refuse(std::string_view action, std::string error) const;
   void SendClaimEvent(const Mine& mine, const Train& train);
 
   MineServiceParts parts;

@@ -15,7 +15,7 @@ std::shared_ptr<Train> DeliveryTrains::FindOwnedTrain(const Session& session, Id
   return train;
 }
 
-DataResult<DeliverySend> DeliveryTrains::Prepare(const Session& session, Id trainId, Id currencyId) const {
+DataResult<DeliverySend> DeliveryTrains::PrepareTrain(const Session& session, Id trainId) const {
   using Found = DataResult<DeliverySend>;
   DeliverySend send;
   send.Train = FindOwnedTrain(session, trainId);
@@ -46,6 +46,16 @@ DataResult<DeliverySend> DeliveryTrains::Prepare(const Session& session, Id trai
     return Found::Failure(warehouse.Error);
   }
   send.Warehouse = *warehouse.Data;
+  return Found::Success(std::move(send));
+}
+
+DataResult<DeliverySend> DeliveryTrains::Prepare(const Session& session, Id trainId, Id currencyId) const {
+  using Found = DataResult<DeliverySend>;
+  auto found = PrepareTrain(session, trainId);
+  if (found.HasError) {
+    return found;
+  }
+  DeliverySend send = std::move(*found.Data);
   send.Balance = parts.Currencies.GetCurrencyByDefinition(session.UserId, currencyId);
   if (!send.Balance) {
     return Found::Failure(QuestStationTexts::NoBalance(currencyId));
@@ -53,29 +63,37 @@ DataResult<DeliverySend> DeliveryTrains::Prepare(const Session& session, Id trai
   return Found::Success(std::move(send));
 }
 
+DispatchedTrain DeliveryTrains::Dispatch(Context& context, DeliverySend& send, TripDestination destination,
+                                         const TripTimes& times, RewardTable load, bool isClaimable,
+                                         std::int32_t battlePassPoints, const TransactionCauseAnalyticData& cause) {
+  const TripPace pace{.TimeMultiplier = send.StarLevel->GetTimeMultiplier(),
+                      .SpeedMultiplier = parts.Settings.GetTrainSpeedMultiplier(context.Session)};
+  const CreateAssignmentResult created =
+      CreateAssignment(destination, *send.Train, times, pace, std::move(load), isClaimable, parts.Clock.UtcNow());
+  DispatchedTrain dispatched{
+      .Trip = *created.Assignment,
+      .Dispatcher = {.DisptacherDefinitionIndex = send.DispatcherIndex, .TrainId = send.Train->Id},
+      .BattlePassReward = MakeTransaction(BattlePassPointsCurrencyId, battlePassPoints)};
+  parts.Stock.Teller().Add(context, {dispatched.BattlePassReward}, &cause);
+  parts.Trains.Save();
+  *send.Center = std::move(send.UpdatedCenter);
+  parts.Dispatchers.AssignDispatcher(*send.Center, dispatched.Dispatcher);
+  parts.Statistics.UpdateStatistic(context, send.TrainDefinition->SendTrainStatistic.DefinitionId, 1);
+  return dispatched;
+}
+
 Assignment DeliveryTrains::Send(Context& context, DeliverySend& send, TripDestination destination, DeliveryTask& task,
                                 const TripTimes& times, const DeliveryCargo& load) {
-  Session& session = context.Session;
-  const TripPace pace{.TimeMultiplier = send.StarLevel->GetTimeMultiplier(),
-                      .SpeedMultiplier = parts.Settings.GetTrainSpeedMultiplier(session)};
-  const CreateAssignmentResult created =
-      CreateAssignment(destination, *send.Train, times, pace, MakeCurrencyReward(load.CurrencyId, load.Name, load.Fill),
-                       false, parts.Clock.UtcNow());
-  const CurrencyTransactionDefinition battlePass = MakeTransaction(BattlePassPointsCurrencyId, load.BattlePassPoints);
-  parts.Stock.Teller().Add(context, {battlePass}, &load.Cause);
+  const DispatchedTrain dispatched =
+      Dispatch(context, send, destination, times, MakeCurrencyReward(load.CurrencyId, load.Name, load.Fill), false,
+               load.BattlePassPoints, load.Cause);
   IncreaseTaskProgress(task, destination.Entries, send.Train->Id);
   SubtractAmount(*send.Balance, load.Fill);
   const auto definitionOf = [&](Id id) { return parts.Definitions.Find<CurrencyDefinition>(id); };
   ReleaseResources(*send.Warehouse, {MakeTransaction(load.CurrencyId, load.Fill)}, definitionOf);
   parts.Currencies.Save();
-  parts.Trains.Save();
   parts.Warehouses.Save();
-
-  *send.Center = std::move(send.UpdatedCenter);
-  parts.Dispatchers.AssignDispatcher(*send.Center,
-                                     {.DisptacherDefinitionIndex = send.DispatcherIndex, .TrainId = send.Train->Id});
-  parts.Statistics.UpdateStatistic(context, send.TrainDefinition->SendTrainStatistic.DefinitionId, 1);
-  return *created.Assignment;
+  return dispatched.Trip;
 }
 
 Result DeliveryTrains::CanTake(Session& session, const RewardTable& reward) const {

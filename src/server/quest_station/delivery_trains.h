@@ -1,7 +1,8 @@
-// The trains of destinations that take deliveries task by task, quest stations and construction sites: what a send
-// must find before it changes anything, and the send itself, which takes the units from the player's stock (not
-// through the teller, so no spend is counted), frees their room in the warehouse, grants the battle-pass points and
-// books a dispatcher. Each destination tests its own task and texts around these steps.
+// The trains that destinations send with a dispatcher: what a send must find before it changes anything, and the
+// steps every such send takes (the trip, the battle-pass points, the dispatcher and the train's send statistic). The
+// destinations that take deliveries task by task, quest stations and construction sites, also take the units from the
+// player's stock (not through the teller, so no spend is counted) and free their room in the warehouse. Each
+// destination tests its own records and texts around these steps.
 #pragma once
 
 #include <memory>
@@ -58,20 +59,35 @@ struct DeliveryCargo {
   std::string Name;
 };
 
+// What a send booked.
+struct DispatchedTrain {
+  Assignment Trip;
+  DispatcherAssignmentRequest Dispatcher;
+  CurrencyTransactionDefinition BattlePassReward;
+};
+
 class DeliveryTrains {
  public:
   explicit DeliveryTrains(DeliveryTrainParts parts) : parts(parts) {}
 
   const DeliveryTrainParts& Parts() const { return parts; }
 
-  // The player's train, free, its star level, a free dispatcher of the current centre, the warehouse and the
-  // player's balance of the currency to carry; the first of them missing is the refusal.
+  // The player's train, free, its star level, a free dispatcher of the current centre and the warehouse; the first
+  // of them missing is the refusal.
+  DataResult<DeliverySend> PrepareTrain(const Session& session, Id trainId) const;
+  // As `PrepareTrain`, and the player's balance of the currency to carry.
   DataResult<DeliverySend> Prepare(const Session& session, Id trainId, Id currencyId) const;
 
   // The player's train, and it must be travelling now.
   std::shared_ptr<Lumex::Train> FindOwnedTrain(const Session& session, Id trainId) const;
 
-  // Sends the train: the trip at the destination, the units counted as incoming on the task, taken from the balance
+  // Sends the train as every destination does: the trip at the destination with its load, the battle-pass points,
+  // the dispatcher and the train's send statistic. Saves the trains; the destination saves the rest.
+  DispatchedTrain Dispatch(Context& context, DeliverySend& send, TripDestination destination, const TripTimes& times,
+                           RewardTable load, bool isClaimable, std::int32_t battlePassPoints,
+                           const TransactionCauseAnalyticData& cause);
+
+  // Sends a delivery train: `Dispatch`, with the units counted as incoming on the task, taken from the balance
   // and out of the warehouse's booked room, the battle-pass points, the dispatcher and the train's send statistic.
   // Saves the currencies, trains and warehouse; the destination saves its own table.
   Assignment Send(Context& context, DeliverySend& send, TripDestination destination, DeliveryTask& task,

@@ -9,13 +9,7 @@ namespace Tavrin::Lumex {
 
 std::vector<QuestStationRepository::Pointer> QuestStationRepository::GetQuestStationsByContinentId(
     Id continentId) const {
-  std::vector<Pointer> found;
-  for (const Pointer& station : GetAll()) {
-    if (station->ContinentId == continentId) {
-      found.push_back(station);
-    }
-  }
-  return found;
+  return RecordsWhere(*this, &QuestStation::ContinentId, continentId);
 }
 
 QuestStationService::QuestStationService(QuestStationServiceParts parts)
@@ -26,18 +20,8 @@ QuestStationService::QuestStationService(QuestStationServiceParts parts)
   Register(QuestStationActions::Speedup, &QuestStationService::Speedup);
 }
 
-template <typename Answer>
-Answer QuestStationService::Refuse(std::string_view action, std::string error) const {
-  logger.Error("{Action}: {Error}", action, error);
-  return Answer(std::move(error));
-}
-
 std::shared_ptr<QuestStation> QuestStationService::Find(const Session& session, Id stationId) const {
-  auto station = parts.Stations.Get(stationId);
-  if (!station || station->ContinentId != session.ActiveContinentId) {
-    return nullptr;
-  }
-  return station;
+  return FindOnContinent(parts.Stations, stationId, session.ActiveContinentId);
 }
 
 LoadQuestStationsResult QuestStationService::LoadQuestStations(Session& session,
@@ -53,17 +37,17 @@ QuestStationCreateAssignmentResult QuestStationService::CreateAssignment(
   constexpr std::string_view Action = "CreateAssignment";
   const auto station = Find(context.Session, request.QuestStationId);
   if (!station) {
-    return Refuse<Answer>(Action, QuestStationTexts::NotFound(request.QuestStationId));
+    return Refuse<Answer>(logger, Action, QuestStationTexts::NotFound(request.QuestStationId));
   }
   const auto& definitions = parts.Trains.Parts().Definitions;
   const QuestStationDefinition* definition = definitions.Find(station->DefinitionId);
   if (definition == nullptr) {
-    return Refuse<Answer>(Action, QuestStationTexts::DefinitionNotFound(station->DefinitionId.DefinitionId));
+    return Refuse<Answer>(logger, Action, QuestStationTexts::DefinitionNotFound(station->DefinitionId.DefinitionId));
   }
   const QuestStationTaskDefinition* task =
       station->CurrentQuestTask ? definition->Task(station->CurrentQuestTask->DefinitionIndex) : nullptr;
   if (task == nullptr) {
-    return Refuse<Answer>(Action, std::string(QuestStationTexts::AllTasksDone));
+    return Refuse<Answer>(logger, Action, std::string(QuestStationTexts::AllTasksDone));
   }
   // Only units still incoming count here, before any arrival is booked.
   if (station->CurrentQuestTask->IncomingAmount >= task->Amount) {
@@ -72,7 +56,7 @@ QuestStationCreateAssignmentResult QuestStationService::CreateAssignment(
   const Id currencyId = task->CurrencyDefinitionId.DefinitionId;
   auto found = parts.Trains.Prepare(context.Session, request.TrainId, currencyId);
   if (found.HasError) {
-    return Refuse<Answer>(Action, found.Error);
+    return Refuse<Answer>(logger, Action, found.Error);
   }
   DeliverySend& send = *found.Data;
 
@@ -109,26 +93,26 @@ QuestStationClaimQuestResult QuestStationService::ClaimQuest(Context& context,
   constexpr std::string_view Action = "ClaimQuest";
   const auto station = Find(context.Session, request.QuestStationId);
   if (!station) {
-    return Refuse<Answer>(Action, QuestStationTexts::NotFound(request.QuestStationId));
+    return Refuse<Answer>(logger, Action, QuestStationTexts::NotFound(request.QuestStationId));
   }
   const QuestStationDefinition* definition = parts.Trains.Parts().Definitions.Find(station->DefinitionId);
   if (definition == nullptr) {
-    return Refuse<Answer>(Action, QuestStationTexts::DefinitionNotFound(station->DefinitionId.DefinitionId));
+    return Refuse<Answer>(logger, Action, QuestStationTexts::DefinitionNotFound(station->DefinitionId.DefinitionId));
   }
   const QuestStationTaskDefinition* task =
       station->CurrentQuestTask ? definition->Task(station->CurrentQuestTask->DefinitionIndex) : nullptr;
   if (task == nullptr) {
-    return Refuse<Answer>(Action, std::string(QuestStationTexts::AllTasksDone));
+    return Refuse<Answer>(logger, Action, std::string(QuestStationTexts::AllTasksDone));
   }
   QuestStation settled = *station;
   if (GetCurrentTaskProgress(settled, parts.Trains.Parts().Clock.UtcNow()) < task->Amount) {
-    return Refuse<Answer>(Action, QuestStationTexts::NotCompletedYet(station->Id));
+    return Refuse<Answer>(logger, Action, QuestStationTexts::NotCompletedYet(station->Id));
   }
   // The reward is granted before the station moves on, so that a warehouse without room keeps the task claimable.
   const RewardTable rolled = parts.Roller.Roll(context.Session, task->Reward);
   auto granted = parts.Rewards.Distribute(context, rolled, nullptr);
   if (granted.HasError) {
-    return Refuse<Answer>(Action, granted.Error);
+    return Refuse<Answer>(logger, Action, granted.Error);
   }
 
   Answer result;
@@ -166,25 +150,25 @@ QuestStationSpeedupAssignmentResult QuestStationService::Speedup(Context& contex
   const DateTime now = trains.Clock.UtcNow();
   const auto train = parts.Trains.FindOwnedTrain(context.Session, request.TrainId);
   if (!train) {
-    return Refuse<Answer>(Action, TrainCantBeFound(request.TrainId));
+    return Refuse<Answer>(logger, Action, TrainCantBeFound(request.TrainId));
   }
   if (!train->HasActiveAssignment(now)) {
     return Answer(std::string(QuestStationTexts::TrainAlreadyCompleted));
   }
   if (train->AssigneeData->DestinationType != QuestStation::DestinationType) {
-    return Refuse<Answer>(Action, QuestStationTexts::NotAQuestStationTrip(train->Id));
+    return Refuse<Answer>(logger, Action, QuestStationTexts::NotAQuestStationTrip(train->Id));
   }
   const auto station = Find(context.Session, train->AssigneeData->DestinationId);
   if (!station) {
-    return Refuse<Answer>(Action, QuestStationTexts::NotFound(train->AssigneeData->DestinationId));
+    return Refuse<Answer>(logger, Action, QuestStationTexts::NotFound(train->AssigneeData->DestinationId));
   }
   const QuestStationDefinition* definition = trains.Definitions.Find(station->DefinitionId);
   if (definition == nullptr) {
-    return Refuse<Answer>(Action, QuestStationTexts::DefinitionNotFound(station->DefinitionId.DefinitionId));
+    return Refuse<Answer>(logger, Action, QuestStationTexts::DefinitionNotFound(station->DefinitionId.DefinitionId));
   }
   auto center = trains.Dispatchers.GetCurrentDispatchingCenter(context.Session);
   if (center.HasError) {
-    return Refuse<Answer>(Action, center.Error);
+    return Refuse<Answer>(logger, Action, center.Error);
   }
   const AssignmentTimerData& timer = train->AssigneeData->TimerData;
   const SpeedupResult price = request.SeenVideo ? SpeedupResult() : GetSpeedupPrice(timer, now);
@@ -192,7 +176,7 @@ QuestStationSpeedupAssignmentResult QuestStationService::Speedup(Context& contex
                            .Cost = SpeedupCost(price),
                            .AdWatchStatistic = definition->AdWatchStatistic.DefinitionId};
   if (Result check = CheckEarlyFinish(trains.Stock, context.Session, finish); check.HasError()) {
-    return Refuse<Answer>(Action, check.Error);
+    return Refuse<Answer>(logger, Action, check.Error);
   }
   // A video takes the task's own time off the trip; the time of the task the train was sent for is not kept, so the
   // current one stands for it.

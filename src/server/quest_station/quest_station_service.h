@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/quest_station/quest_station_messages.h"
+#include "server/assignment/destination_records.h"
 #include "server/level/player_level_service.h"
 #include "server/quest_station/delivery_trains.h"
 #include "server/repositories/indexed_repository.h"
@@ -43,8 +44,6 @@ class QuestStationService final : public AService<Session> {
   QuestStationSpeedupAssignmentResult Speedup(Context& context, const QuestStationSpeedupAssignmentRequest& request);
 
  private:
-  template <typename Answer>
-  Answer Refuse(std::string_view action, std::string error) const;
   // The player's station, on the active continent.
   std::shared_ptr<QuestStation> Find(const Session& session, Id stationId) const;
 

@@ -10,13 +10,7 @@
 namespace Tavrin::Lumex {
 
 std::vector<RefineryRepository::Pointer> RefineryRepository::GetByContinentId(Id continentId) const {
-  std::vector<Pointer> found;
-  for (const Pointer& refinery : GetAll()) {
-    if (refinery->ContinentId == continentId) {
-      found.push_back(refinery);
-    }
-  }
-  return found;
+  return RecordsWhere(*this, &Refinery::ContinentId, continentId);
 }
 
 // A train's trip at a refinery that a claim is about to finish, with the early finish it pays, if any.
@@ -31,20 +25,17 @@ struct RefineryService::Claim {
   EarlyFinish Finish;
 };
 
-// What both sends have found before they differ.
-struct RefineryService::Send {
+// What both sends have found before they differ: the train's side, and the refinery.
+struct RefineryService::Send : DeliverySend {
   std::shared_ptr<Lumex::Refinery> Refinery;
   const RefineryDefinition* Definition = nullptr;
-  std::shared_ptr<Lumex::Train> Train;
-  const TrainDefinition* TrainDefinition = nullptr;
-  const StarLevelDefinition* StarLevel = nullptr;
-  std::shared_ptr<TrainDispatchingCenter> Center;
-  TrainDispatchingCenter UpdatedCenter;
-  std::int32_t DispatcherIndex = -1;
-  std::shared_ptr<Warehouse> Warehouse;
 };
 
-RefineryService::RefineryService(RefineryServiceParts parts) : AService(RefineryActions::ServiceId), parts(parts) {
+RefineryService::RefineryService(RefineryServiceParts parts)
+    : AService(RefineryActions::ServiceId),
+      parts(parts),
+      trains({parts.Trains, parts.Currencies, parts.Definitions, parts.Stock, parts.Statistics, parts.Dispatchers,
+              parts.Settings, parts.Warehouses, parts.Analytics, parts.Clock}) {
   Register(RefineryActions::LoadRefineries, &RefineryService::LoadRefineries);
   Register(RefineryActions::CreateSendAssignment, &RefineryService::CreateSendAssignment);
   Register(RefineryActions::CreateFetchAssignment, &RefineryService::CreateFetchAssignment);
@@ -55,12 +46,6 @@ RefineryService::RefineryService(RefineryServiceParts parts) : AService(Refinery
   Register(RefineryActions::Upgrade, &RefineryService::UpgradeRefinery);
   Register(RefineryActions::ClaimSendAssignment, &RefineryService::ClaimSendAssignment);
   Register(RefineryActions::SpeedUpProductionAds, &RefineryService::SpeedUpProduction);
-}
-
-template <typename Answer>
-Answer RefineryService::Refuse(std::string_view action, std::string error) const {
-  logger.Error("{Action}: {Error}", action, error);
-  return Answer(std::move(error));
 }
 
 LoadRefineriesResult RefineryService::LoadRefineries(Session& session, const LoadRefineriesRequest& /*request*/) {
@@ -77,72 +62,35 @@ DataResult<RefineryService::Send> RefineryService::PrepareSend(const Session& se
   if (!send.Refinery) {
     return Found::Failure(RefineryTexts::RefineryNotFound(request.RefineryId));
   }
-  send.Train = parts.Trains.Get(request.TrainId);
-  if (!send.Train) {
-    return Found::Failure(TrainCantBeFound(request.TrainId));
+  auto train = trains.PrepareTrain(session, request.TrainId);
+  if (train.HasError) {
+    return Found::Failure(train.Error);
   }
-  if (send.Train->HasActiveAssignment(parts.Clock.UtcNow())) {
-    return Found::Failure(TrainAlreadyAssigned(send.Train->Id));
-  }
+  static_cast<DeliverySend&>(send) = std::move(*train.Data);
   send.Definition = parts.Definitions.Find(send.Refinery->Definition);
   if (send.Definition == nullptr) {
     return Found::Failure(RefineryTexts::PickUpDefinitionNotFound(send.Refinery->Definition.DefinitionId));
   }
-  send.StarLevel = StarLevelOf(*send.Train, parts.Definitions);
-  send.TrainDefinition = parts.Definitions.Find(send.Train->Definition);
-  if (send.StarLevel == nullptr || send.TrainDefinition == nullptr) {
-    return Found::Failure(LevelDoesNotExist(send.Train->StarLevel));
-  }
-  auto center = parts.Dispatchers.GetCurrentDispatchingCenter(session);
-  if (center.HasError) {
-    return Found::Failure(center.Error);
-  }
-  send.Center = *center.Data;
-  send.UpdatedCenter = *send.Center;
-  parts.Dispatchers.UpdateAssignments(send.UpdatedCenter);
-  send.DispatcherIndex = parts.Dispatchers.TryGetFreeDispatcher(send.UpdatedCenter);
-  if (send.DispatcherIndex < 0) {
-    return Found::Failure(NoFreeDispatchers(send.UpdatedCenter.Id));
-  }
-  auto warehouse = parts.Warehouses.GetWarehouse(session);
-  if (warehouse.HasError) {
-    return Found::Failure(warehouse.Error);
-  }
-  send.Warehouse = *warehouse.Data;
   return Found::Success(std::move(send));
 }
 
 RefineryCreateAssignmentResult RefineryService::FinishSend(Context& context, Send& send, RewardTable load,
                                                            TrainKind kind, std::int32_t battlePassPoints) {
-  Session& session = context.Session;
-  const TripPace pace{.TimeMultiplier = send.StarLevel->GetTimeMultiplier(),
-                      .SpeedMultiplier = parts.Settings.GetTrainSpeedMultiplier(session)};
-  Lumex::CreateAssignment(TripsOf(*send.Refinery), *send.Train, send.Definition->Times(), pace, std::move(load),
-                          kind == TrainKind::PickUp, parts.Clock.UtcNow());
+  const TransactionCauseAnalyticData cause = MakeCause("SendTrain", "Refinery_" + send.Definition->Name);
+  DispatchedTrain dispatched = trains.Dispatch(context, send, TripsOf(*send.Refinery), send.Definition->Times(),
+                                               std::move(load), kind == TrainKind::PickUp, battlePassPoints, cause);
   (kind == TrainKind::Delivery ? send.Refinery->SendAssignments : send.Refinery->FetchAssignments)
       .push_back(send.Train->Id);
-
-  const CurrencyTransactionDefinition battlePass = MakeTransaction(BattlePassPointsCurrencyId, battlePassPoints);
-  const TransactionCauseAnalyticData cause = MakeCause("SendTrain", "Refinery_" + send.Definition->Name);
-  parts.Stock.Teller().Add(context, {battlePass}, &cause);
-
   parts.Refineries.Save();
-  parts.Trains.Save();
   parts.Warehouses.Save();
-
-  const DispatcherAssignmentRequest dispatcher{.DisptacherDefinitionIndex = send.DispatcherIndex,
-                                               .TrainId = send.Train->Id};
-  *send.Center = std::move(send.UpdatedCenter);
-  parts.Dispatchers.AssignDispatcher(*send.Center, dispatcher);
-  parts.Statistics.UpdateStatistic(context, send.TrainDefinition->SendTrainStatistic.DefinitionId, 1);
   parts.Analytics.Send(CreateRefineryAssignmentAnalyticsEvent(send.Refinery->Id, send.Definition->Id, send.Train->Id,
                                                               send.TrainDefinition->Id));
 
   RefineryCreateAssignmentResult result;
   result.Refinery = send.Refinery;
   result.Train = send.Train;
-  result.DispatcherAssignmentRequest = dispatcher;
-  result.BattlePassReward = battlePass;
+  result.DispatcherAssignmentRequest = dispatched.Dispatcher;
+  result.BattlePassReward = dispatched.BattlePassReward;
   return result;
 }
 
@@ -152,22 +100,22 @@ RefineryCreateAssignmentResult RefineryService::CreateSendAssignment(
   constexpr std::string_view Action = "CreateSendAssignment";
   auto found = PrepareSend(context.Session, request);
   if (found.HasError) {
-    return Refuse<Answer>(Action, found.Error);
+    return Refuse<Answer>(logger, Action, found.Error);
   }
   Send& send = *found.Data;
   const Id currencyId = request.CurrencyDefinitionId;
   const RefineryCurrencyDefinition* row = send.Definition->RecipeRow(currencyId);
   if (row == nullptr) {
-    return Refuse<Answer>(Action, RefineryTexts::RecipeSlotNotFound(currencyId));
+    return Refuse<Answer>(logger, Action, RefineryTexts::RecipeSlotNotFound(currencyId));
   }
   Refinery settled = *send.Refinery;
   SettleDeliveries(settled, parts.Clock.UtcNow());
   if (!settled.CurrencyAmounts.contains(currencyId)) {
-    return Refuse<Answer>(Action, RefineryTexts::RecipeSlotNotFound(currencyId));
+    return Refuse<Answer>(logger, Action, RefineryTexts::RecipeSlotNotFound(currencyId));
   }
   const auto balance = parts.Currencies.GetCurrencyByDefinition(context.Session.UserId, currencyId);
   if (!balance) {
-    return Refuse<Answer>(Action, RefineryTexts::NoBalance(currencyId));
+    return Refuse<Answer>(logger, Action, RefineryTexts::NoBalance(currencyId));
   }
   const std::int32_t fill = DeliveryLoad(settled, *row, send.StarLevel->Cargo, balance->Amount);
 
@@ -187,12 +135,12 @@ RefineryCreateAssignmentResult RefineryService::CreateFetchAssignment(
   constexpr std::string_view Action = "CreateFetchAssignment";
   auto found = PrepareSend(context.Session, request);
   if (found.HasError) {
-    return Refuse<Answer>(Action, found.Error);
+    return Refuse<Answer>(logger, Action, found.Error);
   }
   Send& send = *found.Data;
   const std::int32_t bonus = parts.Warehouses.CapacityBonus(context.Session);
   if (!HasCapacity(*send.Warehouse, bonus)) {
-    return Refuse<Answer>(Action, MineTexts::FullWarehouse(send.Refinery->MapId));
+    return Refuse<Answer>(logger, Action, MineTexts::FullWarehouse(send.Refinery->MapId));
   }
   Refinery settled = *send.Refinery;
   SettleDeliveries(settled, parts.Clock.UtcNow());
@@ -278,7 +226,7 @@ RefineryClaimSendAssignmentResult RefineryService::ClaimSendAssignment(
   constexpr std::string_view Action = "ClaimSendAssignment";
   auto found = FindClaim(context.Session, request, TrainKind::Delivery);
   if (found.HasError) {
-    return Refuse<Answer>(Action, found.Error);
+    return Refuse<Answer>(logger, Action, found.Error);
   }
   Claim& claim = *found.Data;
   if (claim.Speedup) {
@@ -310,14 +258,14 @@ RefineryClaimFetchAssignmentResult RefineryService::ClaimFetchAssignment(
   constexpr std::string_view Action = "ClaimFetchAssignment";
   auto found = FindClaim(context.Session, request, TrainKind::PickUp);
   if (found.HasError) {
-    return Refuse<Answer>(Action, found.Error);
+    return Refuse<Answer>(logger, Action, found.Error);
   }
   Claim& claim = *found.Data;
   // The load's room was booked when the train left, so the grant leaves the warehouse alone.
   if (Result granted = parts.Stock.Teller().Add(
           context, CurrencyGrantOf(claim.Trip.RewardTable, claim.Definition->StatisticDefinitionIds));
       granted.HasError()) {
-    return Refuse<Answer>(Action, granted.Error);
+    return Refuse<Answer>(logger, Action, granted.Error);
   }
   if (claim.Speedup) {
     ApplyEarlyFinish(context, parts.Stock, parts.Statistics, claim.Finish);
@@ -345,11 +293,11 @@ RefineryStartProductionResult RefineryService::StartProduction(Context& /*contex
   constexpr std::string_view Action = "StartProduction";
   const auto refinery = parts.Refineries.Get(request.RefineryId);
   if (!refinery) {
-    return Refuse<Answer>(Action, RefineryTexts::RefineryNotFound(request.RefineryId));
+    return Refuse<Answer>(logger, Action, RefineryTexts::RefineryNotFound(request.RefineryId));
   }
   const RefineryDefinition* definition = parts.Definitions.Find(refinery->Definition);
   if (definition == nullptr) {
-    return Refuse<Answer>(Action, RefineryTexts::RefineryDefinitionNotFound(refinery->Definition.DefinitionId));
+    return Refuse<Answer>(logger, Action, RefineryTexts::RefineryDefinitionNotFound(refinery->Definition.DefinitionId));
   }
   const DateTime now = parts.Clock.UtcNow();
   Refinery settled = *refinery;
@@ -358,26 +306,26 @@ RefineryStartProductionResult RefineryService::StartProduction(Context& /*contex
     const Id currencyId = row.CurrencyDefinitionSelection.DefinitionId;
     const std::int32_t* stored = settled.CurrencyAmounts.Find(currencyId);
     if (stored == nullptr) {
-      return Refuse<Answer>(Action, RefineryTexts::MissingInput(request.RefineryId, currencyId));
+      return Refuse<Answer>(logger, Action, RefineryTexts::MissingInput(request.RefineryId, currencyId));
     }
     if (*stored < row.Amount) {
-      return Refuse<Answer>(Action, RefineryTexts::NotEnoughInput(request.RefineryId, currencyId));
+      return Refuse<Answer>(logger, Action, RefineryTexts::NotEnoughInput(request.RefineryId, currencyId));
     }
   }
   RefineryProductionSlot* slot = settled.Slot(request.RefinerySlotIndex);
   if (slot == nullptr) {
-    return Refuse<Answer>(Action, RefineryTexts::NoSuchSlot(request.RefineryId, request.RefinerySlotIndex));
+    return Refuse<Answer>(logger, Action, RefineryTexts::NoSuchSlot(request.RefineryId, request.RefinerySlotIndex));
   }
   // Starting a locked slot, or restarting a running one, would burn the inputs and any output not yet claimed.
   if (!slot->Unlocked) {
-    return Refuse<Answer>(Action, RefineryTexts::SlotLocked(request.RefinerySlotIndex));
+    return Refuse<Answer>(logger, Action, RefineryTexts::SlotLocked(request.RefinerySlotIndex));
   }
   if (slot->IsActive) {
-    return Refuse<Answer>(Action, RefineryTexts::SlotRunning(request.RefinerySlotIndex));
+    return Refuse<Answer>(logger, Action, RefineryTexts::SlotRunning(request.RefinerySlotIndex));
   }
   const RefineryLevelDefinition* level = definition->LevelRow(settled.Level);
   if (level == nullptr) {
-    return Refuse<Answer>(Action, LevelDoesNotExist(settled.Level));
+    return Refuse<Answer>(logger, Action, LevelDoesNotExist(settled.Level));
   }
   StartSlot(settled, *slot, *definition, *level, now);
   *refinery = std::move(settled);
@@ -398,18 +346,18 @@ RefineryFinishProductionResult RefineryService::FinishProduction(Context& contex
   }
   const auto refinery = parts.Refineries.Get(request.RefineryId);
   if (!refinery) {
-    return Refuse<Answer>(Action, RefineryTexts::RefineryNotFound(request.RefineryId));
+    return Refuse<Answer>(logger, Action, RefineryTexts::RefineryNotFound(request.RefineryId));
   }
   const RefineryDefinition* definition = parts.Definitions.Find(refinery->Definition);
   if (definition == nullptr) {
-    return Refuse<Answer>(Action, RefineryTexts::RefineryDefinitionNotFound(refinery->Definition.DefinitionId));
+    return Refuse<Answer>(logger, Action, RefineryTexts::RefineryDefinitionNotFound(refinery->Definition.DefinitionId));
   }
   RefineryProductionSlot* slot = refinery->Slot(request.SlotIndex);
   if (slot == nullptr) {
-    return Refuse<Answer>(Action, RefineryTexts::SlotNotFound(request.SlotIndex));
+    return Refuse<Answer>(logger, Action, RefineryTexts::SlotNotFound(request.SlotIndex));
   }
   if (!slot->IsClaimable(parts.Clock.UtcNow())) {
-    return Refuse<Answer>(Action, RefineryTexts::SlotNotClaimable(request.SlotIndex));
+    return Refuse<Answer>(logger, Action, RefineryTexts::SlotNotClaimable(request.SlotIndex));
   }
   CurrencyTransactionDefinition reward = MakeTransaction(
       definition->ResultSlotDefinition.CurrencyDefinitionSelection.DefinitionId, ProductionOutput(*definition, *slot));
@@ -417,10 +365,10 @@ RefineryFinishProductionResult RefineryService::FinishProduction(Context& contex
   const auto definitionOf = [&](Id id) { return parts.Definitions.Find<CurrencyDefinition>(id); };
   const std::int64_t units = ResourceUnits({reward}, definitionOf);
   if (!HasCapacityToClaim(**warehouse.Data, units, parts.Warehouses.CapacityBonus(context.Session))) {
-    return Refuse<Answer>(Action, std::string(RefineryTexts::NotEnoughWarehouseCapacity));
+    return Refuse<Answer>(logger, Action, std::string(RefineryTexts::NotEnoughWarehouseCapacity));
   }
   if (Result granted = parts.Stock.Teller().Add(context, {reward}); granted.HasError()) {
-    return Refuse<Answer>(Action, granted.Error);
+    return Refuse<Answer>(logger, Action, granted.Error);
   }
   ReserveResources(**warehouse.Data, {reward}, definitionOf);
   parts.Warehouses.Save();
@@ -440,18 +388,18 @@ RefineryFinishProductionResult RefineryService::SpeedUpProduction(Context& conte
   constexpr std::string_view Action = "SpeedUpProduction";
   const auto refinery = parts.Refineries.Get(request.RefineryId);
   if (!refinery) {
-    return Refuse<Answer>(Action, RefineryTexts::RefineryNotFound(request.RefineryId));
+    return Refuse<Answer>(logger, Action, RefineryTexts::RefineryNotFound(request.RefineryId));
   }
   const RefineryDefinition* definition = parts.Definitions.Find(refinery->Definition);
   if (definition == nullptr) {
-    return Refuse<Answer>(Action, RefineryTexts::RefineryDefinitionNotFound(refinery->Definition.DefinitionId));
+    return Refuse<Answer>(logger, Action, RefineryTexts::RefineryDefinitionNotFound(refinery->Definition.DefinitionId));
   }
   RefineryProductionSlot* slot = refinery->Slot(request.SlotIndex);
   if (slot == nullptr) {
-    return Refuse<Answer>(Action, RefineryTexts::SlotNotFound(request.SlotIndex));
+    return Refuse<Answer>(logger, Action, RefineryTexts::SlotNotFound(request.SlotIndex));
   }
   if (!slot->Unlocked || !slot->IsActive) {
-    return Refuse<Answer>(Action, RefineryTexts::SlotNotRunning(request.SlotIndex));
+    return Refuse<Answer>(logger, Action, RefineryTexts::SlotNotRunning(request.SlotIndex));
   }
   const double timeLeft = slot->GetTimeLeft(parts.Clock.UtcNow());
   const SpeedupResult price = request.IsVideo ? SpeedupResult() : GetSpeedupPrice(timeLeft);
@@ -460,7 +408,7 @@ RefineryFinishProductionResult RefineryService::SpeedUpProduction(Context& conte
                            .AdWatchStatistic = definition->AdWatchStatistic.DefinitionId,
                            .Cause = MakeCause("RefinerySlotSpeedups", definition->Name)};
   if (Result check = CheckEarlyFinish(parts.Stock, context.Session, finish); check.HasError()) {
-    return Refuse<Answer>(Action, check.Error);
+    return Refuse<Answer>(logger, Action, check.Error);
   }
   ApplyEarlyFinish(context, parts.Stock, parts.Statistics, finish);
   OffsetAwaitingProductionSlots(*refinery, timeLeft, request.SlotIndex);
@@ -481,24 +429,24 @@ RefineryBuyProductionSlotResult RefineryService::BuyProductionSlot(Context& cont
   constexpr std::string_view Action = "BuyProductionSlot";
   const auto refinery = parts.Refineries.Get(request.RefineryId);
   if (!refinery) {
-    return Refuse<Answer>(Action, RefineryTexts::RefineryNotFound(request.RefineryId));
+    return Refuse<Answer>(logger, Action, RefineryTexts::RefineryNotFound(request.RefineryId));
   }
   const RefineryDefinition* definition = parts.Definitions.Find(refinery->Definition);
   if (definition == nullptr) {
-    return Refuse<Answer>(Action, RefineryTexts::RefineryDefinitionNotFound(refinery->Definition.DefinitionId));
+    return Refuse<Answer>(logger, Action, RefineryTexts::RefineryDefinitionNotFound(refinery->Definition.DefinitionId));
   }
   const auto slot = std::ranges::find(refinery->ProductionSlots, false, &RefineryProductionSlot::Unlocked);
   if (slot == refinery->ProductionSlots.end()) {
-    return Refuse<Answer>(Action, RefineryTexts::NoFreeSlots(refinery->Id));
+    return Refuse<Answer>(logger, Action, RefineryTexts::NoFreeSlots(refinery->Id));
   }
   const auto& rows = definition->ProductionSlotBuyDefinitions;
   const auto row = std::ranges::find(rows, slot->SlotIndex, &ProductionSlotBuyDefinition::SlotIndex);
   if (row == rows.end()) {
-    return Refuse<Answer>(Action, RefineryTexts::NoSlotPrice(definition->Id, slot->SlotIndex));
+    return Refuse<Answer>(logger, Action, RefineryTexts::NoSlotPrice(definition->Id, slot->SlotIndex));
   }
   const TransactionCauseAnalyticData cause = MakeCause("RefinerySlotPurchase", definition->Name);
   if (Result paid = parts.Stock.Pay(context, row->PriceDefinitions, &cause); paid.HasError()) {
-    return Refuse<Answer>(Action, paid.Error);
+    return Refuse<Answer>(logger, Action, paid.Error);
   }
   slot->Unlocked = true;
   parts.Refineries.Save();
@@ -516,11 +464,11 @@ RefineryUpgradeResult RefineryService::UpgradeRefinery(Context& context, const R
   constexpr std::string_view Action = "UpgradeRefinery";
   const auto refinery = parts.Refineries.Get(request.RefineryId);
   if (!refinery) {
-    return Refuse<Answer>(Action, RefineryTexts::RefineryNotFound(request.RefineryId));
+    return Refuse<Answer>(logger, Action, RefineryTexts::RefineryNotFound(request.RefineryId));
   }
   const RefineryDefinition* definition = parts.Definitions.Find(refinery->Definition);
   if (definition == nullptr) {
-    return Refuse<Answer>(Action, RefineryTexts::RefineryDefinitionNotFound(refinery->Definition.DefinitionId));
+    return Refuse<Answer>(logger, Action, RefineryTexts::RefineryDefinitionNotFound(refinery->Definition.DefinitionId));
   }
   const RefineryLevelDefinition* next = FindNextLevel(definition->LevelDefinitions, refinery->Level);
   if (next == nullptr) {
@@ -528,7 +476,7 @@ RefineryUpgradeResult RefineryService::UpgradeRefinery(Context& context, const R
     return Answer(std::string(NextLevelDoesNotExist));
   }
   if (Result paid = parts.Stock.Pay(context, next->CurrencyTransactionDefinitions); paid.HasError()) {
-    return Refuse<Answer>(Action, paid.Error);
+    return Refuse<Answer>(logger, Action, paid.Error);
   }
   ++refinery->Level;
   parts.Refineries.Save();

@@ -11,8 +11,10 @@
 #include "model/common/definition_set.h"
 #include "model/common/game_analytics.h"
 #include "model/refinery/refinery_messages.h"
+#include "server/assignment/destination_records.h"
 #include "server/currency/currency_teller.h"
 #include "server/dispatcher/dispatcher_service.h"
+#include "server/quest_station/delivery_trains.h"
 #include "server/repositories/indexed_repository.h"
 #include "server/session/session.h"
 #include "server/settings/debug_settings_service.h"
@@ -69,8 +71,6 @@ class RefineryService final : public AService<Session> {
   struct Claim;
   enum class TrainKind { Delivery, PickUp };
 
-  template <typename Answer>
-  Answer Refuse(std::string_view action, std::string error) const;
   // The train's trip of that kind at a refinery, tested, with the early finish it asks for checked.
   template <typename Request>
   DataResult<Claim> FindClaim(const Session& session, const Request& request, TrainKind kind) const;
@@ -83,6 +83,7 @@ class RefineryService final : public AService<Session> {
   void SendClaimEvent(const Refinery& refinery, const Train& train);
 
   RefineryServiceParts parts;
+  DeliveryTrains trains;
   Logger logger = LogManager::GetLogger("Packages/com.tavrin.lumex.refinery-package/Runtime/Server/RefineryService");
 };
 

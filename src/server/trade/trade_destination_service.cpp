@@ -13,12 +13,6 @@ TradeDestinationService::TradeDestinationService(TradeDestinationServiceParts pa
   Register(TradeDestinationActions::Unlock, &TradeDestinationService::Unlock);
 }
 
-template <typename Answer>
-Answer TradeDestinationService::Refuse(std::string_view action, std::string error) const {
-  logger.Error("{Action}: {Error}", action, error);
-  return Answer(std::move(error));
-}
-
 LoadTradeDestinationsResult TradeDestinationService::LoadTradeDestinations(
     Session& session, const LoadTradeDestinationsRequest& /*request*/) {
   LoadTradeDestinationsResult result;
@@ -34,32 +28,32 @@ TradeDestinationCreateAssignmentResult TradeDestinationService::CreateAssignment
   const DateTime now = parts.Clock.UtcNow();
   const auto destination = parts.Destinations.Get(request.TradeDestinationId);
   if (!destination) {
-    return Refuse<Answer>(Action, TradeTexts::DestinationNotFound(request.TradeDestinationId));
+    return Refuse<Answer>(logger, Action, TradeTexts::DestinationNotFound(request.TradeDestinationId));
   }
   const auto train = parts.Trains.Get(request.TrainId);
   if (!train) {
-    return Refuse<Answer>(Action, TrainCantBeFound(request.TrainId));
+    return Refuse<Answer>(logger, Action, TrainCantBeFound(request.TrainId));
   }
   if (train->HasActiveAssignment(now)) {
     return Answer(TrainAlreadyAssigned(train->Id));
   }
   const auto* definition = parts.Definitions.Find<TradeDestinationDefinition>(destination->DefinitionId);
   if (definition == nullptr) {
-    return Refuse<Answer>(Action, TradeTexts::DefinitionNotFound(destination->DefinitionId));
+    return Refuse<Answer>(logger, Action, TradeTexts::DefinitionNotFound(destination->DefinitionId));
   }
   const auto warehouse = parts.Warehouses.GetWarehouse(session);
   if (warehouse.HasError) {
-    return Refuse<Answer>(Action, warehouse.Error);
+    return Refuse<Answer>(logger, Action, warehouse.Error);
   }
   const StarLevelDefinition* starLevel = StarLevelOf(*train, parts.Definitions);
   const TrainDefinition* trainDefinition = parts.Definitions.Find(train->Definition);
   if (starLevel == nullptr || trainDefinition == nullptr) {
-    return Refuse<Answer>(Action, LevelDoesNotExist(train->StarLevel));
+    return Refuse<Answer>(logger, Action, LevelDoesNotExist(train->StarLevel));
   }
   const TradeDefinition& trade = definition->Trade;
   const CurrencyDefinition* rewardCurrency = CurrencyOf(trade.TradeReward.DefinitionId());
   if (rewardCurrency == nullptr) {
-    return Refuse<Answer>(Action, TradeTexts::CurrencyDefinitionMissing(trade.TradeReward.DefinitionId()));
+    return Refuse<Answer>(logger, Action, TradeTexts::CurrencyDefinitionMissing(trade.TradeReward.DefinitionId()));
   }
   const auto balanceOf = [&](Id currencyId) -> const std::int32_t* {
     const auto balance = parts.Currencies.GetCurrencyByDefinition(session.UserId, currencyId);
@@ -68,7 +62,7 @@ TradeDestinationCreateAssignmentResult TradeDestinationService::CreateAssignment
   const TradeMultiplier multiplier =
       CalculateRewardMultiplier(starLevel->Cargo, trade, rewardCurrency->Type == CurrencyType::Currency, balanceOf);
   if (multiplier.HasError()) {
-    return Refuse<Answer>(Action, multiplier.Error);
+    return Refuse<Answer>(logger, Action, multiplier.Error);
   }
   const std::int32_t steps = multiplier.Multiplier;
   const Price price = ScaledPrice(trade, steps);
@@ -80,10 +74,10 @@ TradeDestinationCreateAssignmentResult TradeDestinationService::CreateAssignment
   const std::int64_t released = ResourceUnits(price, definitionOf);
   const std::int64_t added = ResourceUnits(CurrencyGrantOf(reward), definitionOf);
   if (!HasEnoughSpaceForTrade(**warehouse.Data, released, added, parts.Warehouses.CapacityBonus(session))) {
-    return Refuse<Answer>(Action, TradeTexts::FullWarehouse(destination->MapId));
+    return Refuse<Answer>(logger, Action, TradeTexts::FullWarehouse(destination->MapId));
   }
   if (Result check = parts.Stock.CanPay(session, price); check.HasError()) {
-    return Refuse<Answer>(Action, check.Error);
+    return Refuse<Answer>(logger, Action, check.Error);
   }
   const TripPace pace{.TimeMultiplier = starLevel->GetTimeMultiplier(),
                       .SpeedMultiplier = parts.Settings.GetTrainSpeedMultiplier(session)};
@@ -93,10 +87,10 @@ TradeDestinationCreateAssignmentResult TradeDestinationService::CreateAssignment
       Lumex::CreateAssignment({destination->Id, TradeDestination::DestinationType, trips}, sent, definition->Times(),
                               pace, std::move(reward), true, now);
   if (created.HasError()) {
-    return Refuse<Answer>(Action, created.Error);
+    return Refuse<Answer>(logger, Action, created.Error);
   }
   if (Result paid = parts.Stock.Pay(context, price); paid.HasError()) {
-    return Refuse<Answer>(Action, paid.Error);
+    return Refuse<Answer>(logger, Action, paid.Error);
   }
 
   destination->Assignment = std::move(trips);
@@ -120,35 +114,35 @@ TradeDestinationClaimAssignmentResult TradeDestinationService::ClaimAssignment(
   constexpr std::string_view Action = "ClaimAssignment";
   const auto train = parts.Trains.Get(request.TrainId);
   if (!train) {
-    return Refuse<Answer>(Action, TrainCantBeFound(request.TrainId));
+    return Refuse<Answer>(logger, Action, TrainCantBeFound(request.TrainId));
   }
   if (!train->AssigneeData) {
-    return Refuse<Answer>(Action, TradeTexts::NoAssigneeData(request.TrainId));
+    return Refuse<Answer>(logger, Action, TradeTexts::NoAssigneeData(request.TrainId));
   }
   if (train->AssigneeData->DestinationType != TradeDestination::DestinationType) {
-    return Refuse<Answer>(Action, TradeTexts::NoTradeTrip(request.TrainId));
+    return Refuse<Answer>(logger, Action, TradeTexts::NoTradeTrip(request.TrainId));
   }
   const auto destination = parts.Destinations.Get(train->AssigneeData->DestinationId);
   if (!destination) {
-    return Refuse<Answer>(Action, TradeTexts::DestinationNotFound(train->AssigneeData->DestinationId));
+    return Refuse<Answer>(logger, Action, TradeTexts::DestinationNotFound(train->AssigneeData->DestinationId));
   }
   const auto* definition = parts.Definitions.Find<TradeDestinationDefinition>(destination->DefinitionId);
   if (definition == nullptr) {
-    return Refuse<Answer>(Action, TradeTexts::ClaimDefinitionNotFound(destination->DefinitionId));
+    return Refuse<Answer>(logger, Action, TradeTexts::ClaimDefinitionNotFound(destination->DefinitionId));
   }
   const TripDestination trips = TripsOf(*destination);
   if (Result check = PreReleaseAssignmentCheck(trips, *train, parts.Clock.UtcNow()); check.HasError()) {
-    return Refuse<Answer>(Action, check.Error);
+    return Refuse<Answer>(logger, Action, check.Error);
   }
   const Assignment* trip = FindTripOf(trips, *train);
   if (trip == nullptr) {
-    return Refuse<Answer>(Action, TradeTexts::NoTradeTrip(request.TrainId));
+    return Refuse<Answer>(logger, Action, TradeTexts::NoTradeTrip(request.TrainId));
   }
   RewardTable reward = trip->RewardTable;
   // The room of resources was booked when the train left, so the grant goes past the ledger.
   const Price grant = CurrencyGrantOf(reward, definition->Trade.TradeReward.StatisticDefinitionIds);
   if (Result granted = parts.Stock.Teller().Add(context, grant); granted.HasError()) {
-    return Refuse<Answer>(Action, granted.Error);
+    return Refuse<Answer>(logger, Action, granted.Error);
   }
   ReleaseAssignment(trips, *train);
   parts.Destinations.Save();
@@ -171,11 +165,11 @@ TradeDestinationClaimAllAssignmentsResult TradeDestinationService::ClaimAllAssig
   const DateTime now = parts.Clock.UtcNow();
   const auto destination = parts.Destinations.Get(request.TradeDestinationId);
   if (!destination) {
-    return Refuse<Answer>(Action, TradeTexts::DestinationNotFound(request.TradeDestinationId));
+    return Refuse<Answer>(logger, Action, TradeTexts::DestinationNotFound(request.TradeDestinationId));
   }
   const auto* definition = parts.Definitions.Find<TradeDestinationDefinition>(destination->DefinitionId);
   if (definition == nullptr) {
-    return Refuse<Answer>(Action, TradeTexts::DefinitionNotFound(destination->DefinitionId));
+    return Refuse<Answer>(logger, Action, TradeTexts::DefinitionNotFound(destination->DefinitionId));
   }
   const auto mapTrains = parts.Trains.GetTrainsOfMap(session.UserId, session.ActiveMapId);
   const TripDestination trips = TripsOf(*destination);
@@ -199,7 +193,7 @@ TradeDestinationClaimAllAssignmentsResult TradeDestinationService::ClaimAllAssig
   }
   const Price grant = CurrencyGrantOf(total, definition->Trade.TradeReward.StatisticDefinitionIds);
   if (Result granted = parts.Stock.Teller().Add(context, grant); granted.HasError()) {
-    return Refuse<Answer>(Action, granted.Error);
+    return Refuse<Answer>(logger, Action, granted.Error);
   }
   for (const auto& train : chosen) {
     ReleaseAssignment(trips, *train);

@@ -11,6 +11,7 @@
 #include "model/common/definition_set.h"
 #include "model/common/game_analytics.h"
 #include "model/trade/trade_destination.h"
+#include "server/assignment/destination_records.h"
 #include "server/currency/currency_teller.h"
 #include "server/repositories/indexed_repository.h"
 #include "server/session/session.h"
@@ -57,8 +58,6 @@ class TradeDestinationService final : public AService<Session> {
   TradeDestinationUnlockResult Unlock(Context& context, const TradeDestinationUnlockRequest& request);
 
  private:
-  template <typename Answer>
-  Answer Refuse(std::string_view action, std::string error) const;
   const CurrencyDefinition* CurrencyOf(Id currencyId) const {
     return parts.Definitions.Find<CurrencyDefinition>(currencyId);
   }
