@@ -1,7 +1,8 @@
 // A player bot: a new game on the shipped content, played through the game server's requests on a virtual clock, with
 // no cheats, videos or purchases, and the server restarted over its save folder now and then. It plays what the game
 // has so far: it follows the quests (the quest stations' deliveries, claimed for their rewards and experience, the
-// episode's gifts, claimed, and its quests, completed once their counters are reached), sends the other trains to the
+// episode's gifts, claimed, and its quests, completed once their counters are reached), supplies the building sites of
+// the open zones and claims their stages, sends a train along the long-distance line, sends the other trains to the
 // open mines, sells resources that no quest asks for when the warehouse fills, spends coins on the mines and the
 // warehouse, and takes each level's reward.
 #include <map>
@@ -12,11 +13,14 @@
 #include "base/file_system.h"
 #include "base/paths.h"
 #include "kernel/random.h"
+#include "model/branch_office/branch_office.h"
 #include "model/common/context_types.h"
+#include "model/construction/construction_messages.h"
 #include "model/currency/currency.h"
 #include "model/episode/graph_reward.h"
 #include "model/episode/quest.h"
 #include "model/level/player_level.h"
+#include "model/long_distance/long_distance.h"
 #include "model/map/continent.h"
 #include "model/mine/mine_messages.h"
 #include "model/quest_station/quest_station_messages.h"
@@ -49,9 +53,15 @@ class PlayBot {
     const auto continent = Ask<LoadContinentResult>(ContinentActions::ServiceId, ContinentActions::LoadRegionMap);
     activeMap = continent.Continent ? continent.Continent->ActiveMap : 0;
     episodeId.reset();
+    ReadMap(continent);
+  }
+
+  // The active map's zones, which open as the player's level rises.
+  void ReadMap(const LoadContinentResult& continent) {
     for (const auto& map : continent.Maps) {
       if (map->Id == activeMap) {
         episodeId = map->EpisodeId;
+        zones = map->Zones;
       }
     }
   }
@@ -59,12 +69,27 @@ class PlayBot {
   // One second of play: claims what has come back, sends what is free, then sells and spends.
   void Play() {
     const DateTime now = clock.UtcNow();
+    const auto continent = Ask<LoadContinentResult>(ContinentActions::ServiceId, ContinentActions::LoadRegionMap);
+    activeMap = continent.Continent ? continent.Continent->ActiveMap : 0;
+    ReadMap(continent);
     FollowQuests();
+    FollowSites();
+    bool lineBusy = false;
     const auto trains = Ask<LoadTrainsResult>(TrainActions::ServiceId, TrainActions::LoadTrains).Trains;
     const auto mines = Ask<LoadMinesResult>(MineActions::ServiceId, MineActions::LoadMines).Mines;
     for (const Train& train : trains) {
       const bool toMine = train.AssigneeData && train.AssigneeData->DestinationType == DestinationTypes::Mine;
-      if (toMine && train.AssigneeData->HasAssignmentEnded(now)) {
+      const bool onLine =
+          train.AssigneeData && train.AssigneeData->DestinationType == DestinationTypes::LongDistanceDestination;
+      if (onLine && train.AssigneeData->IsClaimable) {
+        lineBusy = true;
+        if (train.AssigneeData->HasAssignmentEnded(now)) {
+          Ask<LongDistanceDestinationClaimAssignmentResult>(LongDistanceActions::ServiceId,
+                                                            LongDistanceActions::ClaimAssignment,
+                                                            ToJson(ClaimRewardRequest{.TrainId = train.Id}));
+          ++LongTrips;
+        }
+      } else if (toMine && train.AssigneeData->HasAssignmentEnded(now)) {
         Ask<MineClaimAssignmentResult>(MineActions::ServiceId, MineActions::ClaimAssignment,
                                        ToJson(MineClaimAssignmentRequest{.TrainId = train.Id}));
         ++Trips;
@@ -72,12 +97,19 @@ class PlayBot {
           FirstClaim = now - start;
         }
       } else if (!train.AssigneeData || train.AssigneeData->HasAssignmentEnded(now)) {
-        if (!Deliver(train)) {
-          Send(train, mines);
+        // One train at a time travels the line: the others stay near, where the quests are.
+        if (Deliver(train) || Build(train)) {
+          continue;
         }
+        if (!lineBusy && Travel(train)) {
+          lineBusy = true;
+          continue;
+        }
+        Send(train, mines);
       }
     }
     SellWhenFull();
+    MoveOn();
     Spend();
     TakeLevels();
     clock.Advance(TimeSpan::FromSeconds(1));
@@ -106,8 +138,12 @@ class PlayBot {
   std::optional<TimeSpan> FirstClaim;
   int Trips = 0;
   int Deliveries = 0;
+  int SiteDeliveries = 0;
+  int LongTrips = 0;
   // When each level was reached, by level.
   std::map<std::int32_t, TimeSpan> Levels;
+  // When each map after the first was reached, in order.
+  std::vector<std::pair<std::string, TimeSpan>> Maps;
   // The quests followed to their end, with when.
   std::vector<std::string> Quests;
   // What was bought, with when.
@@ -226,6 +262,135 @@ class PlayBot {
     return false;
   }
 
+  // Whether the zone of a spawn point is open on the active map, as the map shows its destinations.
+  bool IsOpen(Id spawnId) const {
+    const auto* spawn = server->Definitions().Find<SpawnDefinition>(spawnId);
+    if (spawn == nullptr) {
+      return false;
+    }
+    for (const Zone& zone : zones) {
+      for (const MiniZone& miniZone : zone.MiniZones) {
+        if (miniZone.Name == spawn->MiniZoneName) {
+          return zone.IsUnlocked && miniZone.IsUnlocked;
+        }
+      }
+    }
+    return false;
+  }
+
+  // The unfinished building sites of the active map's open zones.
+  std::vector<std::shared_ptr<Construction>> OpenSites() {
+    std::vector<std::shared_ptr<Construction>> open;
+    for (const auto& site :
+         Ask<ConstructionsLoadResult>(ConstructionActions::ServiceId, ConstructionActions::LoadConstructions)
+             .Constructions) {
+      if (site->MapId == activeMap && !site->IsCompleted &&
+          IsOpen(site->SpawnInfo.SpawnDefinitionSelection.DefinitionId)) {
+        open.push_back(site);
+      }
+    }
+    return open;
+  }
+
+  const ConstructionTaskDefinition* StageOf(const Construction& site) const {
+    const auto* definition = server->Definitions().Find(site.DefinitionId);
+    return definition ? definition->Task(site.CurrentConstructionTask.DefinitionIndex) : nullptr;
+  }
+
+  // Claims the stages whose deliveries are in; the last one turns the site into what it builds.
+  void FollowSites() {
+    for (const auto& site : OpenSites()) {
+      Construction settled = *site;
+      const auto* stage = StageOf(settled);
+      if (stage != nullptr && GetCurrentTaskProgress(settled, clock.UtcNow()) >= stage->Amount) {
+        const auto completed =
+            Try<ConstructionCompleteResult>(ConstructionActions::ServiceId, ConstructionActions::CompleteConstruction,
+                                            ToJson(ConstructionCompleteRequest{.ConstructionId = site->Id}));
+        if (!completed.HasError()) {
+          const auto* definition = server->Definitions().Find(site->DefinitionId);
+          Quests.push_back(fmt::format("{:.0f}s {} stage {} built", Elapsed().TotalSeconds(),
+                                       definition ? definition->Name : "?",
+                                       site->CurrentConstructionTask.DefinitionIndex + 1));
+        }
+      }
+    }
+  }
+
+  // To an open building site whose stage wants what the player holds.
+  bool Build(const Train& train) {
+    for (const auto& site : OpenSites()) {
+      Construction settled = *site;
+      const auto* stage = StageOf(settled);
+      const std::int32_t progress = GetCurrentTaskProgress(settled, clock.UtcNow());
+      if (stage == nullptr || Balance(stage->CurrencyDefinitionId.DefinitionId) <= 0 ||
+          progress + settled.CurrentConstructionTask.IncomingAmount >= stage->Amount) {
+        continue;
+      }
+      const auto sent = Try<ConstructionCreateAssignmentResult>(
+          ConstructionActions::ServiceId, ConstructionActions::CreateAssignment,
+          ToJson(ConstructionCreateAssignmentRequest{.TrainId = train.Id, .ConstructionId = site->Id}));
+      if (!sent.HasError()) {
+        ++SiteDeliveries;
+        return true;
+      }
+    }
+    return false;
+  }
+
+  // Along the active map's long-distance line, once its zone is open, to a free slot.
+  bool Travel(const Train& train) {
+    const auto lines = Ask<LoadResult>(LongDistanceActions::ServiceId, LongDistanceActions::Load);
+    for (const auto& line : lines.Destinations) {
+      if (line->MapId != activeMap) {
+        continue;
+      }
+      bool open = false;
+      for (const auto& spawn : server->Definitions().All<SpawnDefinition>()) {
+        open = open || (spawn->Type == DestinationTypes::LongDistanceDestination &&
+                        spawn->Selection.DefinitionId == line->DefinitionId && IsOpen(spawn->Id));
+      }
+      for (const auto& slot : lines.Slots) {
+        if (!open || slot->LongDistanceDestinationId != line->Id || slot->IsUnderWay()) {
+          continue;
+        }
+        const auto sent =
+            Try<CreateLDDAssignmentResult>(LongDistanceActions::ServiceId, LongDistanceActions::CreateAssignment,
+                                           ToJson(CreateLDDAssignmentRequest{.TrainId = train.Id, .SlotId = slot->Id}));
+        return !sent.HasError();
+      }
+    }
+    return false;
+  }
+
+  // Buys the active map's branch office once its zone is open and the coins cover it, which opens the next map.
+  void MoveOn() {
+    for (const auto& office :
+         Ask<LoadBranchOfficesResult>(BranchOfficeActions::ServiceId, BranchOfficeActions::LoadBranchOffices)
+             .BranchOffices) {
+      const auto* definition = server->Definitions().Find<BranchOfficeDefinition>(office->DefinitionId);
+      if (office->Unlocked || definition == nullptr ||
+          !IsOpen(office->SpawnInfo.SpawnDefinitionSelection.DefinitionId) ||
+          (!definition->UnlockPrice.empty() && definition->UnlockPrice.front().Amount > Balance(Coins))) {
+        continue;
+      }
+      const auto bought =
+          Try<BranchOfficeUnlockResult>(BranchOfficeActions::ServiceId, BranchOfficeActions::Unlock,
+                                        ToJson(BranchOfficeUnlockRequest{.BranchOfficeId = office->Id}));
+      if (!bought.HasError()) {
+        const auto continent = Ask<LoadContinentResult>(ContinentActions::ServiceId, ContinentActions::LoadRegionMap);
+        activeMap = continent.Continent ? continent.Continent->ActiveMap : 0;
+        ReadMap(continent);
+        for (const auto& map : continent.Maps) {
+          const auto* reached = map->Id == activeMap ? server->Definitions().Find(map->Definition) : nullptr;
+          if (reached != nullptr) {
+            Maps.emplace_back(reached->Name, Elapsed());
+          }
+        }
+        return;
+      }
+    }
+  }
+
   // Notes each level when it is reached, and takes its reward.
   void TakeLevels() {
     const auto record = Ask<LoadPlayerLevelResult>(PlayerLevelActions::ServiceId, PlayerLevelActions::Load).PlayerLevel;
@@ -250,10 +415,11 @@ class PlayBot {
     return wanted;
   }
 
-  // To the open mine with the most lying there.
+  // To the open mine with the most lying there, and first to one whose resource a quest asks for.
   void Send(const Train& train, const std::vector<std::shared_ptr<Mine>>& mines) {
+    const std::set<Id> wanted = Wanted();
     const Mine* best = nullptr;
-    std::int32_t most = 0;
+    std::int64_t most = 0;
     for (const auto& mine : mines) {
       Mine settled = *mine;
       const auto* definition = server->Definitions().Find(mine->Definition);
@@ -262,13 +428,16 @@ class PlayBot {
         continue;
       }
       SettleMine(settled, *level, clock.UtcNow());
-      if (settled.LastAmount > most) {
-        most = settled.LastAmount;
+      const std::int64_t worth =
+          settled.LastAmount + (wanted.contains(definition->CurrencyDefinitionId.DefinitionId) ? 1'000'000 : 0);
+      if (settled.LastAmount > 0 && worth > most) {
+        most = worth;
         best = mine.get();
       }
     }
     if (best != nullptr) {
-      Ask<MineCreateAssignmentResult>(MineActions::ServiceId, MineActions::CreateAssignment,
+      // Refused while every dispatcher is out.
+      Try<MineCreateAssignmentResult>(MineActions::ServiceId, MineActions::CreateAssignment,
                                       ToJson(MineCreateAssignmentRequest{.TrainId = train.Id, .MineId = best->Id}));
     }
   }
@@ -289,10 +458,25 @@ class PlayBot {
     }
   }
 
-  // The cheapest of the next mine levels and the next warehouse level, when the coins cover it.
+  // A locked mine of an open zone, then the cheapest of the next mine levels and the next warehouse level, when the
+  // coins cover it.
   void Spend() {
     const std::int32_t coins = Balance(Coins);
-    for (const auto& mine : Ask<LoadMinesResult>(MineActions::ServiceId, MineActions::LoadMines).Mines) {
+    const auto mines = Ask<LoadMinesResult>(MineActions::ServiceId, MineActions::LoadMines).Mines;
+    for (const auto& mine : mines) {
+      const auto* definition = server->Definitions().Find(mine->Definition);
+      if (!mine->Unlocked && definition != nullptr && mine->MapId == activeMap &&
+          IsOpen(mine->SpawnInfo.SpawnDefinitionSelection.DefinitionId) &&
+          (definition->UnlockPrice.empty() || definition->UnlockPrice.front().Amount <= coins)) {
+        const auto unlocked = Try<MineUnlockResult>(MineActions::ServiceId, MineActions::Unlock,
+                                                    ToJson(MineUnlockRequest{.MineId = mine->Id}));
+        if (!unlocked.HasError()) {
+          Purchases.push_back(fmt::format("{:.0f}s {} unlocked", Elapsed().TotalSeconds(), definition->Name));
+          return;
+        }
+      }
+    }
+    for (const auto& mine : mines) {
       const auto* definition = server->Definitions().Find(mine->Definition);
       const auto* next = definition && mine->Unlocked ? definition->LevelRow(mine->Level + 1) : nullptr;
       if (next != nullptr && next->BuyPrice.Amount <= coins / 2) {
@@ -338,12 +522,16 @@ class PlayBot {
   std::int64_t requestId = 0;
   Id activeMap = 0;
   std::optional<Id> episodeId;
+  std::vector<Zone> zones;
 };
 
 TEST(PlayBot, GrowsColoradosMinesAndWarehouseForFifteenMinutesWithoutGettingStuck) {
   PlayBot bot;
   const std::int32_t startingCoins = bot.Balance(Coins);
-  for (int second = 1; second <= 15 * 60; ++second) {
+  // LUMEX_BOT_MINUTES plays longer, to measure the whole game.
+  const char* minutes = std::getenv("LUMEX_BOT_MINUTES");
+  const int seconds = (minutes != nullptr ? std::atoi(minutes) : 15) * 60;
+  for (int second = 1; second <= seconds; ++second) {
     bot.Play();
     if (second % 300 == 0) {
       bot.Restart();
@@ -362,14 +550,19 @@ TEST(PlayBot, GrowsColoradosMinesAndWarehouseForFifteenMinutesWithoutGettingStuc
   for (const auto& purchase : bot.Purchases) {
     std::cout << "  " << purchase << "\n";
   }
-  std::cout << bot.Deliveries << " deliveries to quest stations\n";
+  std::cout << bot.Deliveries << " deliveries to quest stations, " << bot.SiteDeliveries << " to building sites, "
+            << bot.LongTrips << " long-distance trips\n";
   for (const auto& quest : bot.Quests) {
     std::cout << "  quest " << quest << "\n";
   }
   for (const auto& [level, when] : bot.Levels) {
     std::cout << "  level " << level << " at " << when.TotalSeconds() << " s\n";
   }
-  EXPECT_GE(bot.Levels.rbegin()->first, 2) << "the quests give experience";
+  for (const auto& [map, when] : bot.Maps) {
+    std::cout << "  " << map << " at " << when.TotalSeconds() << " s\n";
+  }
+  EXPECT_GE(bot.Levels.rbegin()->first, 7) << "the iron shaft's site gives the ore that Colorado's foreman asks for";
+  EXPECT_GT(bot.SiteDeliveries, 0);
 }
 
 }  // namespace
