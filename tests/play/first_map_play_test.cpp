@@ -2,7 +2,8 @@
 // no cheats, videos or purchases, and the server restarted over its save folder now and then. It plays what the game
 // has so far: it follows the quests (the quest stations' deliveries, claimed for their rewards and experience, the
 // episode's gifts, claimed, and its quests, completed once their counters are reached), supplies the building sites of
-// the open zones and claims their stages, sends a train along the long-distance line, sends the other trains to the
+// the open zones and claims their stages, runs the refineries (their inputs brought, their slots started and
+// collected, their product fetched), sends a train along the long-distance line, sends the other trains to the
 // open mines, sells resources that no quest asks for when the warehouse fills, spends coins on the mines and the
 // warehouse, and takes each level's reward.
 #include <map>
@@ -24,6 +25,7 @@
 #include "model/map/continent.h"
 #include "model/mine/mine_messages.h"
 #include "model/quest_station/quest_station_messages.h"
+#include "model/refinery/refinery_messages.h"
 #include "model/statistics/statistic.h"
 #include "model/train/train_messages.h"
 #include "model/user/user.h"
@@ -74,6 +76,7 @@ class PlayBot {
     ReadMap(continent);
     FollowQuests();
     FollowSites();
+    FollowRefineries();
     bool lineBusy = false;
     const auto trains = Ask<LoadTrainsResult>(TrainActions::ServiceId, TrainActions::LoadTrains).Trains;
     const auto mines = Ask<LoadMinesResult>(MineActions::ServiceId, MineActions::LoadMines).Mines;
@@ -89,6 +92,12 @@ class PlayBot {
                                                             ToJson(ClaimRewardRequest{.TrainId = train.Id}));
           ++LongTrips;
         }
+      } else if (train.AssigneeData && train.AssigneeData->DestinationType == DestinationTypes::Refinery &&
+                 train.AssigneeData->IsClaimable) {
+        if (train.AssigneeData->HasAssignmentEnded(now)) {
+          Try<RefineryClaimFetchAssignmentResult>(RefineryActions::ServiceId, RefineryActions::ClaimFetchAssignment,
+                                                  ToJson(RefineryClaimFetchAssignmentRequest{.TrainId = train.Id}));
+        }
       } else if (toMine && train.AssigneeData->HasAssignmentEnded(now)) {
         Ask<MineClaimAssignmentResult>(MineActions::ServiceId, MineActions::ClaimAssignment,
                                        ToJson(MineClaimAssignmentRequest{.TrainId = train.Id}));
@@ -98,7 +107,7 @@ class PlayBot {
         }
       } else if (!train.AssigneeData || train.AssigneeData->HasAssignmentEnded(now)) {
         // One train at a time travels the line: the others stay near, where the quests are.
-        if (Deliver(train) || Build(train)) {
+        if (Deliver(train) || Build(train) || Refine(train)) {
           continue;
         }
         if (!lineBusy && Travel(train)) {
@@ -139,6 +148,7 @@ class PlayBot {
   int Trips = 0;
   int Deliveries = 0;
   int SiteDeliveries = 0;
+  int RefineryTrips = 0;
   int LongTrips = 0;
   // When each level was reached, by level.
   std::map<std::int32_t, TimeSpan> Levels;
@@ -332,6 +342,69 @@ class PlayBot {
       if (!sent.HasError()) {
         ++SiteDeliveries;
         return true;
+      }
+    }
+    return false;
+  }
+
+  std::vector<std::shared_ptr<Refinery>> OpenRefineries() {
+    std::vector<std::shared_ptr<Refinery>> open;
+    for (const auto& refinery :
+         Ask<LoadRefineriesResult>(RefineryActions::ServiceId, RefineryActions::LoadRefineries).Refineries) {
+      if (refinery->MapId == activeMap && IsOpen(refinery->SpawnInfo.SpawnDefinitionSelection.DefinitionId)) {
+        open.push_back(refinery);
+      }
+    }
+    return open;
+  }
+
+  // Collects the finished slots and starts the free ones, while the store holds a recipe.
+  void FollowRefineries() {
+    for (const auto& refinery : OpenRefineries()) {
+      for (const RefineryProductionSlot& slot : refinery->ProductionSlots) {
+        if (slot.IsClaimable(clock.UtcNow())) {
+          Try<RefineryFinishProductionResult>(
+              RefineryActions::ServiceId, RefineryActions::FinishProduction,
+              ToJson(RefineryFinishProductionRequest{.RefineryId = refinery->Id, .SlotIndex = slot.SlotIndex}));
+        } else if (slot.Unlocked && !slot.IsActive) {
+          Try<RefineryStartProductionResult>(
+              RefineryActions::ServiceId, RefineryActions::StartProduction,
+              ToJson(RefineryStartProductionRequest{.RefineryId = refinery->Id, .RefinerySlotIndex = slot.SlotIndex}));
+        }
+      }
+    }
+  }
+
+  // Fetches a refinery's product, or brings it an input that it is short of and the player holds.
+  bool Refine(const Train& train) {
+    for (const auto& refinery : OpenRefineries()) {
+      const auto* definition = server->Definitions().Find(refinery->Definition);
+      if (definition == nullptr) {
+        continue;
+      }
+      const Id product = definition->ResultSlotDefinition.CurrencyDefinitionSelection.DefinitionId;
+      if (GetRefineryCurrencyAmountWithReserve(*refinery, product) > 0) {
+        const auto fetched = Try<RefineryCreateAssignmentResult>(
+            RefineryActions::ServiceId, RefineryActions::CreateFetchAssignment,
+            ToJson(RefineryCreateFetchAssignmentRequest{.TrainId = train.Id, .RefineryId = refinery->Id}));
+        if (!fetched.HasError()) {
+          ++RefineryTrips;
+          return true;
+        }
+      }
+      for (const RefineryCurrencyDefinition& row : definition->RecipeSlotDefinitions) {
+        const Id input = row.CurrencyDefinitionSelection.DefinitionId;
+        if (GetRefineryCurrencyAmountWithReserve(*refinery, input) >= row.Capacity / 2 || Balance(input) < row.Amount) {
+          continue;
+        }
+        const auto sent = Try<RefineryCreateAssignmentResult>(
+            RefineryActions::ServiceId, RefineryActions::CreateSendAssignment,
+            ToJson(RefineryCreateSendAssignmentRequest{
+                .TrainId = train.Id, .CurrencyDefinitionId = input, .RefineryId = refinery->Id}));
+        if (!sent.HasError()) {
+          ++RefineryTrips;
+          return true;
+        }
       }
     }
     return false;
@@ -551,7 +624,7 @@ TEST(PlayBot, GrowsColoradosMinesAndWarehouseForFifteenMinutesWithoutGettingStuc
     std::cout << "  " << purchase << "\n";
   }
   std::cout << bot.Deliveries << " deliveries to quest stations, " << bot.SiteDeliveries << " to building sites, "
-            << bot.LongTrips << " long-distance trips\n";
+            << bot.RefineryTrips << " to refineries, " << bot.LongTrips << " long-distance trips\n";
   for (const auto& quest : bot.Quests) {
     std::cout << "  quest " << quest << "\n";
   }
