@@ -42,6 +42,7 @@
 #include "model/reward/gatcha_chest.h"
 #include "model/reward/reward_table.h"
 #include "model/statistics/statistic.h"
+#include "model/store/cyclic_offer.h"
 #include "model/store/store.h"
 #include "model/trade/trade_destination.h"
 #include "model/train/train.h"
@@ -204,6 +205,7 @@ class ContentChecker {
     Load<LiveOpsEventQuestDefinition>("LiveOpsEventQuestDefinitions");
     Load<StoreDefinition>("StoreDefinitions");
     Load<StoreItemDefinition>("StoreItemDefinitions");
+    Load<CyclicOfferDefinition>("CyclicOfferDefinitions");
     ReportUncheckedTables();
     // Resolved by the record that holds them, whose `Type` says the kind.
     resolvedByHolder.insert(typeid(Selection<AnyDefinition>));

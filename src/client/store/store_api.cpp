@@ -44,25 +44,42 @@ std::vector<StoreItemModel> StoreApi::GetStoreContent(std::string_view storeKey)
     if (definition == nullptr || definition->Name != storeKey) {
       continue;
     }
+    const auto add = [&](const std::shared_ptr<StoreItem>& item) {
+      StoreItemModel model{.Definition = definitions.Find(item->Definition), .Item = item};
+      if (model.Definition == nullptr) {
+        return;
+      }
+      if (const auto product = products.find(model.Definition->ProductId); product != products.end()) {
+        model.IAPProduct = product->second;
+      }
+      content.push_back(std::move(model));
+    };
     for (const Selection<StoreItemDefinition>& selection : definition->StoreItems) {
       for (const auto& [id, item] : items) {
-        if (item->StoreId != store.Id || item->Definition != selection) {
-          continue;
+        if (item->StoreId == store.Id && item->Definition == selection) {
+          add(item);
         }
-        StoreItemModel model{.Definition = definitions.Find(selection), .Item = item};
-        if (model.Definition == nullptr) {
-          continue;
-        }
-        if (const auto product = products.find(model.Definition->ProductId); product != products.end()) {
-          model.IAPProduct = product->second;
-        }
-        content.push_back(std::move(model));
+      }
+    }
+    for (const auto& [id, item] : items) {
+      const auto& listed = definition->StoreItems;
+      if (item->StoreId == store.Id && std::find(listed.begin(), listed.end(), item->Definition) == listed.end()) {
+        add(item);
       }
     }
     return content;
   }
   logger.Error("{Error}", StoreTexts::StoreNotFound(storeKey));
   return content;
+}
+
+void StoreApi::TakeItems(const std::vector<StoreItem>& taken, const std::vector<Id>& removed) {
+  for (const Id id : removed) {
+    items.erase(id);
+  }
+  for (const StoreItem& item : taken) {
+    items.insert_or_assign(item.Id, std::make_shared<StoreItem>(item));
+  }
 }
 
 void StoreApi::Mirror(const StorePurchaseResult& answer, const std::string& source) {

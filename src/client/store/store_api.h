@@ -64,8 +64,11 @@ class StoreApi final : public AApi<StoreServiceFacade> {
   Task<Result> Load();
   bool IsLoaded() const { return loaded; }
 
-  // The items of the store with that key, in the store's order; empty, after logging, for a store the player lacks.
+  // The items of the store with that key, in the store's order, then those its offers added; empty, after logging, for
+  // a store the player lacks.
   std::vector<StoreItemModel> GetStoreContent(std::string_view storeKey) const;
+  // Items that offers put into the player's stores, and those that went with them.
+  void TakeItems(const std::vector<StoreItem>& taken, const std::vector<Id>& removed);
   // Whether the player has bought anything for real money.
   bool IsPayer() const { return payer; }
 

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "model/store/cyclic_offer.h"
+
 namespace Tavrin::Lumex {
 
 std::string StoreTexts::StoreNotFound(std::string_view key) {
@@ -76,5 +78,17 @@ void Purchased(StoreItem& item, const StoreItemDefinition& definition) {
 }
 
 }  // namespace StoreRules
+
+std::vector<const CyclicOfferDefinition*> CyclicOffersOfTheDay(
+    const std::vector<std::shared_ptr<CyclicOfferDefinition>>& all, std::int32_t playerLevel, DateTime now) {
+  const auto today = static_cast<std::int32_t>(now.DayOfWeek()) + 1;
+  std::vector<const CyclicOfferDefinition*> picked;
+  for (const auto& definition : all) {
+    if (definition->Order == today && definition->RequiredPlayerLevel <= playerLevel) {
+      picked.push_back(definition.get());
+    }
+  }
+  return picked;
+}
 
 }  // namespace Tavrin::Lumex

@@ -26,6 +26,7 @@
 #include "model/reward/gatcha_chest.h"
 #include "model/reward/reward_table.h"
 #include "model/statistics/statistic.h"
+#include "model/store/cyclic_offer.h"
 #include "model/store/store.h"
 #include "model/trade/trade_destination.h"
 #include "model/train/train.h"
@@ -84,7 +85,8 @@ DefinitionCatalog GameDefinitions(const DefinitionFolders& folders) {
       .Add<LiveOpsRewardScalingDefinition>("LiveOpsRewardScalingDefinitions")
       .Add<LiveOpsEventQuestDefinition>("LiveOpsEventQuestDefinitions")
       .Add<StoreDefinition>("StoreDefinitions")
-      .Add<StoreItemDefinition>("StoreItemDefinitions");
+      .Add<StoreItemDefinition>("StoreItemDefinitions")
+      .Add<CyclicOfferDefinition>("CyclicOfferDefinitions");
   return catalog;
 }
 

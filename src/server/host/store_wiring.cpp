@@ -23,12 +23,16 @@ StoreWiring::StoreWiring(ServerParts& parts, EconomyWiring& economy, LevelWiring
     : Stores(parts.Table("StoresTable")),
       Items(parts.Table("StoreItemsTable")),
       Receipts(parts.Table("InAppReceiptsTable")),
+      CyclicOffers(parts.Table("CyclicOfferTable")),
       Creator(PartsOf(parts, economy, levels, Stores, Items, Receipts)),
-      Service(PartsOf(parts, economy, levels, Stores, Items, Receipts), Creator) {
+      Service(PartsOf(parts, economy, levels, Stores, Items, Receipts), Creator),
+      OfferService(CyclicOffers, PartsOf(parts, economy, levels, Stores, Items, Receipts)) {
   parts.Keep(Stores);
   parts.Keep(Items);
   parts.Keep(Receipts);
+  parts.Keep(CyclicOffers);
   parts.Serve(Service);
+  parts.Serve(OfferService);
 }
 
 }  // namespace Tavrin::Lumex

@@ -1,8 +1,10 @@
-// The stores: the players' stores, items and receipts, their creator and the service that sells the items.
+// The stores: the players' stores, items and receipts, their creator and the service that sells the items, and the
+// cyclic offers that put the day's items into a store.
 #pragma once
 
 #include "server/host/economy_wiring.h"
 #include "server/host/level_wiring.h"
+#include "server/store/cyclic_offer_service.h"
 #include "server/store/store_service.h"
 
 namespace Tavrin::Lumex {
@@ -13,8 +15,10 @@ struct StoreWiring {
   StoreRepository Stores;
   StoreItemRepository Items;
   InAppReceiptRepository Receipts;
+  CyclicOfferRepository CyclicOffers;
   StoreCreator Creator;
   StoreService Service;
+  Lumex::CyclicOfferService OfferService;
 };
 
 }  // namespace Tavrin::Lumex

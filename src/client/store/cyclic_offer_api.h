@@ -1,0 +1,64 @@
+// The client end of the cyclic offers: the offers of the day, whose store items it hands to the store's copy, reloaded
+// once the day is over, and whether their popup may show: once a run, and no sooner than twelve hours after it was
+// last seen.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "base/lifetime.h"
+#include "client/store/store_api.h"
+#include "model/store/cyclic_offer.h"
+#include "platform/preferences.h"
+
+namespace Tavrin::Lumex {
+
+class CyclicOfferServiceFacade final : public AServiceFacade {
+ public:
+  explicit CyclicOfferServiceFacade(ClientServices services) : AServiceFacade(std::move(services)) {}
+
+  Task<LoadCyclicOffersResult> Load() {
+    return Send<LoadCyclicOffersResult>(CyclicOfferActions::ServiceId, CyclicOfferActions::Load,
+                                        LoadCyclicOffersRequest());
+  }
+  Task<LoadCyclicOffersResult> Delete() {
+    return Send<LoadCyclicOffersResult>(CyclicOfferActions::ServiceId, CyclicOfferActions::Delete,
+                                        DeleteCyclicOffersRequest());
+  }
+};
+
+class CyclicOfferApi final : public AApi<CyclicOfferServiceFacade>, public Lifetime {
+ public:
+  static constexpr std::string_view LastSeenKey = "CyclicOfferLastSeenTimestamp";
+  static constexpr TimeSpan PopupPause = TimeSpan::FromSeconds(43200);
+  static constexpr TimeSpan RetryPause = TimeSpan::FromMinutes(1);
+
+  // Without preferences the popup's last showing is not remembered across runs.
+  CyclicOfferApi(ClientServices services, StoreApi& store, Preferences* preferences = nullptr);
+
+  // An answer with an error keeps the offers cached.
+  Task<Result> Load();
+  Task<Result> Delete();
+  const std::vector<CyclicOffer>& Offers() const { return offers; }
+
+  bool CanShowOfferPopup() const;
+  void SetOfferPopupSeen();
+
+ protected:
+  // Loads the next day's offers once the day is over.
+  void OnUpdate() override;
+
+ private:
+  void Take(const LoadCyclicOffersResult& answer);
+  Task<> ReloadInBackground();
+
+  const IClock& clock;
+  StoreApi& store;
+  Preferences* preferences;
+  std::vector<CyclicOffer> offers;
+  bool seenThisRun = false;
+  bool loading = false;
+  std::optional<DateTime> nextLoad;
+};
+
+}  // namespace Tavrin::Lumex

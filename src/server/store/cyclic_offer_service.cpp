@@ -1,0 +1,84 @@
+#include "server/store/cyclic_offer_service.h"
+
+namespace Tavrin::Lumex {
+
+CyclicOfferService::CyclicOfferService(CyclicOfferRepository& offers, StoreParts parts)
+    : AService(CyclicOfferActions::ServiceId), offers(offers), parts(parts) {
+  Register(CyclicOfferActions::Load, &CyclicOfferService::Load);
+  Register(CyclicOfferActions::Delete, &CyclicOfferService::Delete);
+}
+
+std::vector<Id> CyclicOfferService::Remove(const std::vector<CyclicOfferRepository::Pointer>& removed) {
+  std::vector<Id> items;
+  for (const auto& offer : removed) {
+    for (const Id item : offer->StoreItemIds) {
+      parts.Items.Remove(item);
+      items.push_back(item);
+    }
+    offers.Remove(offer->Id);
+  }
+  if (!removed.empty()) {
+    parts.Items.Save();
+    offers.Save();
+  }
+  return items;
+}
+
+LoadCyclicOffersResult CyclicOfferService::Load(Session& session, const LoadCyclicOffersRequest& /*request*/) {
+  const DateTime now = parts.Clock.UtcNow();
+  LoadCyclicOffersResult result;
+  std::vector<CyclicOfferRepository::Pointer> stale;
+  for (const auto& offer : offers.GetByUserId(session.UserId)) {
+    if (offer->Created != now.Date()) {
+      stale.push_back(offer);
+    }
+  }
+  result.RemovedStoreItemIds = Remove(stale);
+  const StoreDefinition* storeDefinition = nullptr;
+  for (const auto& definition : parts.Definitions.All<StoreDefinition>()) {
+    if (definition->Name == CyclicOffersStoreName) {
+      storeDefinition = definition.get();
+      break;
+    }
+  }
+  const auto store =
+      storeDefinition ? parts.Stores.GetStoreByDefinitionId(session.UserId, storeDefinition->Id) : nullptr;
+  if (offers.GetByUserId(session.UserId).empty() && store) {
+    const DateTime midnight = now.Date() + TimeSpan::FromDays(1);
+    for (const CyclicOfferDefinition* definition :
+         CyclicOffersOfTheDay(parts.Definitions.All<CyclicOfferDefinition>(), session.PlayerLevel, now)) {
+      CyclicOffer offer{.UserId = session.UserId, .DefinitionId = definition->Id, .Created = now.Date()};
+      for (const Selection<StoreItemDefinition>& selection : definition->StoreItems) {
+        const StoreItemDefinition* itemDefinition = parts.Definitions.Find(selection);
+        if (itemDefinition == nullptr) {
+          continue;
+        }
+        StoreItem item{.StoreId = store->Id, .Definition = itemDefinition->Id};
+        item.Availability = StoreRules::NewAvailability(*itemDefinition, now);
+        // Sold until the day is over.
+        item.Availability.EndTime = midnight;
+        offer.StoreItemIds.push_back(parts.Items.Add(std::make_shared<StoreItem>(item))->Id);
+      }
+      offers.Add(std::make_shared<CyclicOffer>(std::move(offer)));
+    }
+    parts.Items.Save();
+    offers.Save();
+  }
+  for (const auto& offer : offers.GetByUserId(session.UserId)) {
+    result.Offers.push_back(*offer);
+    for (const Id id : offer->StoreItemIds) {
+      if (const auto item = parts.Items.Get(id)) {
+        result.StoreItems.push_back(*item);
+      }
+    }
+  }
+  return result;
+}
+
+LoadCyclicOffersResult CyclicOfferService::Delete(Session& session, const DeleteCyclicOffersRequest& /*request*/) {
+  LoadCyclicOffersResult result;
+  result.RemovedStoreItemIds = Remove(offers.GetByUserId(session.UserId));
+  return result;
+}
+
+}  // namespace Tavrin::Lumex
