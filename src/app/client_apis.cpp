@@ -74,6 +74,7 @@ void ForEachDefinitionType(Visit&& visit) {
   visit.template operator()<LiveOpsEventQuestDefinition>();
   visit.template operator()<StoreDefinition>();
   visit.template operator()<StoreItemDefinition>();
+  visit.template operator()<CyclicOfferDefinition>();
 }
 
 }  // namespace
@@ -159,7 +160,8 @@ ClientApis::ClientApis(ClientServices services, const ClientVersionHelper& versi
       FortuneWheel(std::make_shared<FortuneWheelApi>(services, *Stock, *Definitions, Analytics, PlayerLevel.get())),
       LiveOps(std::make_shared<LiveOpsEventApi>(services, *Stock, *Trains, *Statistics, *Definitions, preferences,
                                                 PlayerLevel.get())),
-      Store(std::make_shared<StoreApi>(services, *Stock, *Definitions, Billing.get(), PlayerLevel.get())) {
+      Store(std::make_shared<StoreApi>(services, *Stock, *Definitions, Billing.get(), PlayerLevel.get())),
+      CyclicOffers(std::make_shared<CyclicOfferApi>(services, *Store, preferences)) {
   Rewards->SetLevels(PlayerLevel.get());
 }
 

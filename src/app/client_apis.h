@@ -29,6 +29,7 @@
 #include "client/reward/reward_api.h"
 #include "client/settings/debug_settings_api.h"
 #include "client/statistics/statistics_api.h"
+#include "client/store/cyclic_offer_api.h"
 #include "client/store/store_api.h"
 #include "client/trade/trade_destination_api.h"
 #include "client/train/train_api.h"
@@ -112,6 +113,7 @@ struct ClientApis {
   std::shared_ptr<FortuneWheelApi> FortuneWheel;
   std::shared_ptr<LiveOpsEventApi> LiveOps;
   std::shared_ptr<StoreApi> Store;
+  std::shared_ptr<CyclicOfferApi> CyclicOffers;
 };
 
 }  // namespace Tavrin::Lumex

@@ -363,6 +363,7 @@ void Root::RegisterClientApis() {
   RegisterApi<FortuneWheelApi, FortuneWheelApi>(apis->FortuneWheel);
   RegisterApi<LiveOpsEventApi, LiveOpsEventApi>(apis->LiveOps);
   RegisterApi<StoreApi, StoreApi>(apis->Store);
+  RegisterApi<CyclicOfferApi, CyclicOfferApi>(apis->CyclicOffers);
 }
 
 void Root::SendPerformanceEvent(std::string_view step) const {
