@@ -17,6 +17,7 @@
 #include "client/mega_box/mega_box_api.h"
 #include "client/refinery/refinery_api.h"
 #include "client/resource_generator/resource_generator_api.h"
+#include "client/store/cyclic_offer_api.h"
 #include "client/store/store_api.h"
 #include "client_world.h"
 #include "episode_world.h"
@@ -31,6 +32,7 @@
 #include "server/quest_station/quest_station_creator.h"
 #include "server/refinery/refinery_creator.h"
 #include "server/resource_generator/resource_generator_creator.h"
+#include "server/store/cyclic_offer_service.h"
 #include "server/store/store_service.h"
 
 namespace Tavrin::Lumex {
@@ -151,6 +153,11 @@ void PutStoreDefinitions(DefinitionSet& definitions) {
   definitions.Put(
       StoreItemDefinition{.Id = 3, .Name = "Video", .PriceType = StoreItemPriceType::Video, .RewardTable = 900});
   definitions.Put(StoreDefinition{.Id = 1, .Name = "Offers", .StoreItems = {1, 2, 3}});
+  definitions.Put(StoreDefinition{.Id = 2, .Name = "CyclicOffers"});
+  for (std::int32_t day = 1; day <= 7; ++day) {
+    definitions.Put(
+        CyclicOfferDefinition{.Id = day, .Name = "Day", .Order = day, .StoreItems = {day % 2 == 0 ? 1 : 2}});
+  }
 }
 
 constexpr Id PassPoints = BattlePassPointsCurrencyId;
@@ -214,6 +221,7 @@ class GameWalk : public Testing::ClientWorld {
     PutLiveOpsDefinitions(world.definitions);
     PutStoreDefinitions(world.definitions);
     dispatcher.Add(std::shared_ptr<IService>(&storeService, [](IService*) {}));
+    dispatcher.Add(std::shared_ptr<IService>(&offerService, [](IService*) {}));
     dispatcher.Add(std::shared_ptr<IService>(&liveOpsService, [](IService*) {}));
     for (const auto& service :
          std::initializer_list<IService*>{&wheelService, &loginService, &boxService, &achievementService}) {
@@ -244,11 +252,14 @@ class GameWalk : public Testing::ClientWorld {
     EXPECT_FALSE(storeApi.Load().Result().HasError());
   }
 
-  // Loads the store, or buys one of its items for a price that may not be on offer, or after a video.
+  // Loads the store or the day's offers, or buys an item of either for a price that may not be on offer, or after a
+  // video.
   Result StoreStep() {
-    const auto content = storeApi.GetStoreContent("Offers");
+    // Every other step of the walk looks at the day's offers, which draws nothing more from the seed.
+    const bool cyclic = (refusals + successes) % 2 == 1;
+    const auto content = storeApi.GetStoreContent(cyclic ? "CyclicOffers" : "Offers");
     if (content.empty() || walk.Next(6) == 0) {
-      return storeApi.Load().Result();
+      return cyclic ? offerApi.Load().Result() : storeApi.Load().Result();
     }
     const StoreItemModel& model =
         content.at(static_cast<std::size_t>(walk.Next(static_cast<std::int32_t>(content.size()))));
@@ -478,7 +489,7 @@ class GameWalk : public Testing::ClientWorld {
            ToJson(episodeParts.questRecords.Table()) + ToJson(episodeParts.steps.Table()) +
            ToJson(episodeParts.rewardRecords.Table()) + ToJson(lineDestinations.Table()) + ToJson(lineSlots.Table()) +
            ToJson(liveOpsEvents.Table()) + ToJson(liveOpsQuests.Table()) + ToJson(storeItems.Table()) +
-           ToJson(stores.Table()) + ToJson(passes.Table());
+           ToJson(stores.Table()) + ToJson(passes.Table()) + ToJson(cyclicOffers.Table());
   }
 
   Result Counted(Result result) {
@@ -724,8 +735,11 @@ class GameWalk : public Testing::ClientWorld {
       ASSERT_EQ(ToJson(listener->Followed()), ToJson(*achievements.Get(id)));
     }
 
-    for (const StoreItemModel& model : storeApi.GetStoreContent("Offers")) {
-      ASSERT_EQ(ToJson(*model.Item), ToJson(*storeItems.Get(model.Item->Id)));
+    for (const std::string_view store : {"Offers", "CyclicOffers"}) {
+      for (const StoreItemModel& model : storeApi.GetStoreContent(store)) {
+        ASSERT_TRUE(storeItems.Get(model.Item->Id));
+        ASSERT_EQ(ToJson(*model.Item), ToJson(*storeItems.Get(model.Item->Id)));
+      }
     }
     // The client's event and quests are the stored ones; a load alone ends or starts an event.
     const auto event = liveOpsEvents.GetLiveOpsEventByUserId(1);
@@ -954,6 +968,9 @@ class GameWalk : public Testing::ClientWorld {
   StoreCreator storeCreator{storeParts};
   StoreService storeService{storeParts, storeCreator};
   StoreApi storeApi{services, stock, world.definitions, nullptr, &levelApi};
+  CyclicOfferRepository cyclicOffers{std::make_shared<Testing::MemoryTable>("CyclicOfferTable")};
+  CyclicOfferService offerService{cyclicOffers, storeParts};
+  CyclicOfferApi offerApi{services, storeApi};
   int storeSuccesses = 0;
   int refusals = 0;
   int successes = 0;
