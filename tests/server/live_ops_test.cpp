@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include "client/live_ops/live_ops_api.h"
+#include "client/reward/reward_api.h"
 #include "client_world.h"
 #include "server/live_ops/live_ops_service.h"
 
@@ -80,6 +81,7 @@ class LiveOpsRoad : public testing::Test, public Testing::ClientWorld {
   void NewApi() {
     api.reset();
     api.emplace(services, stock, trains, statisticsApi, world.definitions, &preferences, &levelApi);
+    api->SetRewards(&rewardApi);
   }
   void Restart() {
     LiveOpsEventRepository events{eventTable};
@@ -136,6 +138,13 @@ class LiveOpsRoad : public testing::Test, public Testing::ClientWorld {
                                .Maps = maps,
                                .Random = dice}};
   Preferences preferences;
+  Testing::RecordedAnalytics clientAnalytics;
+  RewardApi rewardApi{{.Stock = stock,
+                       .Trains = trains,
+                       .Definitions = world.definitions,
+                       .Analytics = clientAnalytics,
+                       .Clock = world.clock,
+                       .Levels = &levelApi}};
   std::optional<LiveOpsEventApi> api;
 };
 

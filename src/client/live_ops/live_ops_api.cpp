@@ -176,6 +176,10 @@ void LiveOpsEventApi::MirrorReward(const std::optional<Reward>& reward, const st
   if (!reward) {
     return;
   }
+  if (rewards != nullptr) {
+    rewards->Distribute(*reward, source);
+    return;
+  }
   stock.GrantedWithRoom(reward->CurrencyTransactionDefinitions);
   if (levels != nullptr && reward->Experience > 0) {
     levels->IncreaseExperience(reward->Experience, source);

@@ -13,6 +13,7 @@
 #include "base/ordered_map.h"
 #include "base/task.h"
 #include "client/level/player_level_api.h"
+#include "client/reward/reward_api.h"
 #include "client/statistics/statistics_api.h"
 #include "client/train/train_cache.h"
 #include "client/warehouse/client_stock.h"
@@ -134,6 +135,8 @@ class LiveOpsEventApi final : public AApi<LiveOpsEventServiceFacade>, public Lif
   Task<ClaimLiveOpsEventStageResult> ClaimStage(std::int32_t stageIndex, bool isVideo);
   Task<LiveOpsEventQuestCreateAssignmentResult> CreateAssignment(Id trainId, Id questId);
   Task<LiveOpsEventQuestClaimQuestResult> ClaimQuest(Id questId);
+  // Rewards then reach the client's trains, dispatchers and chests too, and are reported as received.
+  void SetRewards(RewardApi* api) { rewards = api; }
   // Records that the player has seen the event in its status now.
   void MarkStatusVisited();
   bool IsStatusVisited(const EventStateData& state) const;
@@ -153,6 +156,7 @@ class LiveOpsEventApi final : public AApi<LiveOpsEventServiceFacade>, public Lif
   const DefinitionSet& definitions;
   Preferences* preferences;
   PlayerLevelApi* levels;
+  RewardApi* rewards = nullptr;
   std::optional<Lumex::LiveOpsEvent> event;
   OrderedMap<Id, LiveOpsEventQuest> quests;
   std::unique_ptr<LiveOpsEventStatisticListener> listener;

@@ -14,6 +14,7 @@
 #include "base/lifetime.h"
 #include "base/task.h"
 #include "client/level/player_level_api.h"
+#include "client/reward/reward_api.h"
 #include "client/warehouse/client_stock.h"
 #include "framework/api.h"
 #include "framework/service_facade.h"
@@ -69,6 +70,8 @@ class StoreApi final : public AApi<StoreServiceFacade> {
   std::vector<StoreItemModel> GetStoreContent(std::string_view storeKey) const;
   // Items that offers put into the player's stores, and those that went with them.
   void TakeItems(const std::vector<StoreItem>& taken, const std::vector<Id>& removed);
+  // Rewards then reach the client's trains, dispatchers and chests too, and are reported as received.
+  void SetRewards(RewardApi* api) { rewards = api; }
   // Whether the player has bought anything for real money.
   bool IsPayer() const { return payer; }
 
@@ -87,6 +90,7 @@ class StoreApi final : public AApi<StoreServiceFacade> {
   const DefinitionSet& definitions;
   IBillingPlatform* billing;
   PlayerLevelApi* levels;
+  RewardApi* rewards = nullptr;
   std::vector<Store> stores;
   std::map<Id, std::shared_ptr<StoreItem>> items;
   std::map<std::string, StoreProduct> products;
