@@ -163,6 +163,8 @@ ClientApis::ClientApis(ClientServices services, const ClientVersionHelper& versi
       Store(std::make_shared<StoreApi>(services, *Stock, *Definitions, Billing.get(), PlayerLevel.get())),
       CyclicOffers(std::make_shared<CyclicOfferApi>(services, *Store, preferences)) {
   Rewards->SetLevels(PlayerLevel.get());
+  LiveOps->SetRewards(Rewards.get());
+  Store->SetRewards(Rewards.get());
 }
 
 }  // namespace Tavrin::Lumex
