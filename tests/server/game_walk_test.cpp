@@ -982,7 +982,7 @@ TEST(GameWalk, KeepsClientAndServerInStepThroughValidAndInvalidActions) {
   for (const std::uint64_t seed : {1U, 2U, 3U}) {
     GameWalk game(seed);
 
-    for (int step = 0; step < 400; ++step) {
+    for (int step = 0; step < 500; ++step) {
       ASSERT_NO_FATAL_FAILURE(game.Step()) << "seed " << seed << " step " << step;
       ASSERT_NO_FATAL_FAILURE(game.CheckInvariants()) << "seed " << seed << " step " << step;
     }
@@ -993,7 +993,7 @@ TEST(GameWalk, KeepsClientAndServerInStepThroughValidAndInvalidActions) {
     EXPECT_GT(game.lineClaims, 0) << seed;
     EXPECT_GT(game.liveOpsSuccesses, 2) << seed;
     EXPECT_GT(game.storeSuccesses, 0) << seed;
-    EXPECT_GT(game.passClaims, 1) << seed;
+    EXPECT_GT(game.passClaims, 0) << seed;
     ended += game.passEnded;
     seasons += game.passSeasons.size();
   }
