@@ -184,8 +184,10 @@ Task<> GraphBasicRewardScreenState::OnClaimReward(ClaimRewardEvent /*event*/) {
   if (claiming || !graphRewardToClaim) {
     co_return;
   }
-  const ScopedFlag claimed(claiming);
+  // The flag is lowered by hand before anything that may leave the screen: the state may be gone once that ends.
+  claiming = true;
   const PluginResponseData answer = co_await rewardClientGraphPlugin->ClaimReward(graphRewardToClaim->Id);
+  claiming = false;
   if (answer.HasError()) {
     ShowErrorToast(answer.Error);
     SwitchToFirstCheckpoint();

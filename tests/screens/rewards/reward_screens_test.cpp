@@ -226,6 +226,8 @@ struct GraphReward : BasicReward {
     EXPECT_FALSE(loaded.HasError()) << loaded.Error;
     game.Settle();
   }
+  // The locator would keep the episode API, which listens to this fixture's statistics, past their end.
+  ~GraphReward() override { CommonLocator::Global().Clear(); }
   void Open(std::any data) {
     game.navigation->ShowDisplayable("GraphBasicRewardScreenState", std::move(data));
     game.Settle(60);
