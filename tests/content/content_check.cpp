@@ -35,6 +35,7 @@
 #include "model/map/spawn_info.h"
 #include "model/map/world_pins_visibility.h"
 #include "model/mega_box/mega_box.h"
+#include "model/notifications/local_notification_definition.h"
 #include "model/mine/mine.h"
 #include "model/quest_station/quest_station.h"
 #include "model/refinery/refinery.h"
@@ -206,6 +207,7 @@ class ContentChecker {
     Load<StoreDefinition>("StoreDefinitions");
     Load<StoreItemDefinition>("StoreItemDefinitions");
     Load<CyclicOfferDefinition>("CyclicOfferDefinitions");
+    Load<LocalNotificationDefinition>("LocalNotificationDefinitions");
     ReportUncheckedTables();
     // Resolved by the record that holds them, whose `Type` says the kind.
     resolvedByHolder.insert(typeid(Selection<AnyDefinition>));
