@@ -6,7 +6,9 @@
 #include "framework/log_manager.h"
 #include "framework/navigation/view_vortex_manager.h"
 #include "screens/settings/settings_dialog.h"
+#include "widgets/dynamic_quality_settings.h"
 #include "widgets/exit_game_dialog.h"
+#include "widgets/start_events.h"
 
 namespace Tavrin::Lumex {
 
@@ -260,7 +262,7 @@ Task<> MainState::ReloadRewards() {
   Open(MainStateTargets::LevelUpReward);
 }
 
-Task<> MainState::OnTransitionIn(TransitionInfoPtr /*info*/) {
+Task<> MainState::OnTransitionIn(TransitionInfoPtr info) {
   auto& controller = ViewController();
   co_await controller.UpdateWidgets();
   if (services.GatchaChests) {
@@ -268,6 +270,12 @@ Task<> MainState::OnTransitionIn(TransitionInfoPtr /*info*/) {
                                      services.GatchaChests->GetAmountOfChestsInStack());
   } else {
     controller.ShowGatchaChestButton(false, 0);
+  }
+  // The start-up ran at the lowest quality; the level chosen for this device comes into force with the map.
+  if (info->GetData<AppStartEvent>() != nullptr) {
+    if (const auto quality = CommonLocator::Global().TryGet<DynamicQualitySettings>()) {
+      quality->OnMapTransition();
+    }
   }
 }
 
