@@ -15,7 +15,6 @@
 #include "model/map/spawn_info.h"
 #include "model/map/world_pins_visibility.h"
 #include "model/mega_box/mega_box.h"
-#include "model/notifications/local_notification_definition.h"
 #include "model/quest_station/quest_station.h"
 #include "model/refinery/refinery.h"
 #include "model/resource_generator/resource_generator.h"
@@ -76,7 +75,6 @@ void ForEachDefinitionType(Visit&& visit) {
   visit.template operator()<StoreDefinition>();
   visit.template operator()<StoreItemDefinition>();
   visit.template operator()<CyclicOfferDefinition>();
-  visit.template operator()<LocalNotificationDefinition>();
 }
 
 }  // namespace

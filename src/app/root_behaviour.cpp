@@ -34,9 +34,6 @@ void RootBehaviour::OnPause(bool paused) {
   if (auto* audio = root->Audio()) {
     audio->OnPause(paused);
   }
-  if (GameNotifications* notifications = root->Notifications()) {
-    notifications->OnPause(paused);
-  }
   if (paused) {
     settings.Preferences.Save();
   }

@@ -36,7 +36,6 @@
 #include "model/map/world_pins_visibility.h"
 #include "model/mega_box/mega_box.h"
 #include "model/mine/mine.h"
-#include "model/notifications/local_notification_definition.h"
 #include "model/quest_station/quest_station.h"
 #include "model/refinery/refinery.h"
 #include "model/resource_generator/resource_generator.h"
@@ -207,7 +206,6 @@ class ContentChecker {
     Load<StoreDefinition>("StoreDefinitions");
     Load<StoreItemDefinition>("StoreItemDefinitions");
     Load<CyclicOfferDefinition>("CyclicOfferDefinitions");
-    Load<LocalNotificationDefinition>("LocalNotificationDefinitions");
     ReportUncheckedTables();
     // Resolved by the record that holds them, whose `Type` says the kind.
     resolvedByHolder.insert(typeid(Selection<AnyDefinition>));

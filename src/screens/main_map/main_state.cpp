@@ -1,14 +1,10 @@
 #include "screens/main_map/main_state.h"
 
 #include "client/ads/ads_manager.h"
-#include "client/user/user_api.h"
 #include "framework/common_locator.h"
 #include "framework/log_manager.h"
 #include "framework/navigation/view_vortex_manager.h"
-#include "screens/settings/settings_dialog.h"
-#include "widgets/dynamic_quality_settings.h"
 #include "widgets/exit_game_dialog.h"
-#include "widgets/start_events.h"
 
 namespace Tavrin::Lumex {
 
@@ -114,25 +110,10 @@ void MainState::OnEventRegister(EventBuilder& events) {
   events.AddListener(*this, &MainState::OnAchievementsOpenHandler);
   events.AddListener(*this, &MainState::OnOpenMegaBoxEvent);
   events.AddListener(*this, &MainState::OnOpenBattlePassEvent);
-  events.AddListener(*this, &MainState::OnOpenSettings);
   events.AddListener(*this, &MainState::OnRefineryOpenEvent);
   events.AddListener(*this, &MainState::OnRefineryCollect);
   events.AddListenerAsync(*this, &MainState::OnResourceGeneratorCollect);
   events.AddListenerAsync(*this, &MainState::OnQuestCompletedEvent);
-}
-
-void MainState::OnOpenSettings(const OpenSettingsEvent& /*event*/) {
-  const auto dialogs = CommonLocator::Global().TryGet<DialogManager>();
-  if (!dialogs) {
-    return;
-  }
-  auto data = std::make_shared<SettingsDialogData>();
-  data->HeaderText = "Settings";
-  if (const auto users = CommonLocator::Global().TryGet<UserApi>(); users && users->User()) {
-    data->UserId = users->User()->UserUniqueIdentifier;
-  }
-  data->OnCancelAction = [dialogs] { dialogs->Hide(); };
-  Detach(dialogs->Show<SettingsDialog>(std::move(data), true));
 }
 
 void MainState::OnRefineryCollect(const PinRefineryCollectEvent& event) {
@@ -262,7 +243,7 @@ Task<> MainState::ReloadRewards() {
   Open(MainStateTargets::LevelUpReward);
 }
 
-Task<> MainState::OnTransitionIn(TransitionInfoPtr info) {
+Task<> MainState::OnTransitionIn(TransitionInfoPtr /*info*/) {
   auto& controller = ViewController();
   co_await controller.UpdateWidgets();
   if (services.GatchaChests) {
@@ -270,12 +251,6 @@ Task<> MainState::OnTransitionIn(TransitionInfoPtr info) {
                                      services.GatchaChests->GetAmountOfChestsInStack());
   } else {
     controller.ShowGatchaChestButton(false, 0);
-  }
-  // The start-up ran at the lowest quality; the level chosen for this device comes into force with the map.
-  if (info->GetData<AppStartEvent>() != nullptr) {
-    if (const auto quality = CommonLocator::Global().TryGet<DynamicQualitySettings>()) {
-      quality->OnMapTransition();
-    }
   }
 }
 

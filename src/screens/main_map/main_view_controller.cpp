@@ -196,7 +196,8 @@ void MainViewController::SetItemsEnabledDuringOnboarding() {
   view->switchMapButton->Object().SetActive(IsPast(QuestButtonsStep) && HasScreen(MainScreenTargets::Continent));
   view->btnShop->Object().SetActive(IsPast(ShopButtonStep) && HasScreen(MainScreenTargets::Shop));
   view->btnDepotPreview->Object().SetActive(IsPast(DepotButtonStep) && HasScreen(MainScreenTargets::Depot));
-  view->btnSettings->Object().SetActive(true);
+  // The settings dialog belongs to the start-up's screens; the button shows once it is there.
+  view->btnSettings->Object().SetActive(false);
   RefreshMegaBoxButton();
 }
 

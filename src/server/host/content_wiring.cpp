@@ -20,7 +20,6 @@
 #include "model/map/world_pins_visibility.h"
 #include "model/mega_box/mega_box.h"
 #include "model/mine/mine.h"
-#include "model/notifications/local_notification_definition.h"
 #include "model/quest_station/quest_station.h"
 #include "model/refinery/refinery.h"
 #include "model/resource_generator/resource_generator.h"
@@ -87,8 +86,7 @@ DefinitionCatalog GameDefinitions(const DefinitionFolders& folders) {
       .Add<LiveOpsEventQuestDefinition>("LiveOpsEventQuestDefinitions")
       .Add<StoreDefinition>("StoreDefinitions")
       .Add<StoreItemDefinition>("StoreItemDefinitions")
-      .Add<CyclicOfferDefinition>("CyclicOfferDefinitions")
-      .Add<LocalNotificationDefinition>("LocalNotificationDefinitions");
+      .Add<CyclicOfferDefinition>("CyclicOfferDefinitions");
   return catalog;
 }
 
