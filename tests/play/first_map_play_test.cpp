@@ -6,13 +6,18 @@
 // collected, their product fetched), sends a train along the long-distance line, sends the other trains to the
 // open mines, sells resources that no quest asks for when the warehouse fills, spends coins on the mines and the
 // warehouse, and takes each level's reward.
+#include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <map>
 #include <set>
+#include <tuple>
 
 #include <gmock/gmock.h>
 
 #include "base/file_system.h"
 #include "base/paths.h"
+#include "framework/log_manager.h"
 #include "kernel/random.h"
 #include "model/branch_office/branch_office.h"
 #include "model/common/context_types.h"
@@ -20,12 +25,14 @@
 #include "model/currency/currency.h"
 #include "model/episode/graph_reward.h"
 #include "model/episode/quest.h"
+#include "model/factory/factory_messages.h"
 #include "model/level/player_level.h"
 #include "model/long_distance/long_distance.h"
 #include "model/map/continent.h"
 #include "model/mine/mine_messages.h"
 #include "model/quest_station/quest_station_messages.h"
 #include "model/refinery/refinery_messages.h"
+#include "model/resource_generator/resource_generator_messages.h"
 #include "model/statistics/statistic.h"
 #include "model/train/train_messages.h"
 #include "model/user/user.h"
@@ -42,45 +49,59 @@ constexpr Id Coins = 10;
 class PlayBot {
  public:
   PlayBot() {
+    // Hours of play make millions of requests: the server's debug lines would cost more than the play.
+    LogManager::SetMinimumLevel(LogLevel::Warning);
     RegisterContextDataTypes(TypeRegistry::Global());
     Restart();
   }
 
   // A new server over the same save folder, as when the game is closed and opened again.
   void Restart() {
+    loads.clear();
     server.reset();
     server = std::make_unique<GameServer>(environment);
     server->Server().Initialize().Result();
-    Ask<GetUserResult>(UserActions::ServiceId, UserActions::GetUser);
-    const auto continent = Ask<LoadContinentResult>(ContinentActions::ServiceId, ContinentActions::LoadRegionMap);
+    Call<GetUserResult>(UserActions::ServiceId, UserActions::GetUser);
+    ReadContinent();
+  }
+
+  // The active map and the zones of every map, which open as the player's level rises.
+  void ReadContinent() {
+    const auto& continent = Load<LoadContinentResult>(ContinentActions::ServiceId, ContinentActions::LoadRegionMap);
     activeMap = continent.Continent ? continent.Continent->ActiveMap : 0;
     episodeId.reset();
-    ReadMap(continent);
-  }
-
-  // The active map's zones, which open as the player's level rises.
-  void ReadMap(const LoadContinentResult& continent) {
+    zones.clear();
+    maps.clear();
     for (const auto& map : continent.Maps) {
+      zones[map->Id] = map->Zones;
+      maps.push_back(map->Id);
       if (map->Id == activeMap) {
         episodeId = map->EpisodeId;
-        zones = map->Zones;
       }
     }
+    std::ranges::sort(maps);
   }
 
-  // One second of play: claims what has come back, sends what is free, then sells and spends.
+  // One moment of play: claims what has come back, sends what is free, then sells and spends. The clock moves on one
+  // second after anything was done, and otherwise to the next moment something finishes, as a player who looks in
+  // now and then.
   void Play() {
+    acted = false;
     const DateTime now = clock.UtcNow();
-    const auto continent = Ask<LoadContinentResult>(ContinentActions::ServiceId, ContinentActions::LoadRegionMap);
-    activeMap = continent.Continent ? continent.Continent->ActiveMap : 0;
-    ReadMap(continent);
+    ReadContinent();
+    RunErrands();
     FollowQuests();
     FollowSites();
     FollowRefineries();
+    FollowGenerators();
+    FollowFactory();
     bool lineBusy = false;
-    const auto trains = Ask<LoadTrainsResult>(TrainActions::ServiceId, TrainActions::LoadTrains).Trains;
-    const auto mines = Ask<LoadMinesResult>(MineActions::ServiceId, MineActions::LoadMines).Mines;
+    // Copied: every request below may refresh the loaded lists.
+    const auto trains = Load<LoadTrainsResult>(TrainActions::ServiceId, TrainActions::LoadTrains).Trains;
     for (const Train& train : trains) {
+      // Trips on the maps left behind are claimed too, so that they give back their dispatchers; trains are only sent
+      // on the active map.
+      const bool here = train.MapId == activeMap || train.IsIndependent();
       const bool toMine = train.AssigneeData && train.AssigneeData->DestinationType == DestinationTypes::Mine;
       const bool onLine =
           train.AssigneeData && train.AssigneeData->DestinationType == DestinationTypes::LongDistanceDestination;
@@ -105,7 +126,7 @@ class PlayBot {
         if (!FirstClaim) {
           FirstClaim = now - start;
         }
-      } else if (!train.AssigneeData || train.AssigneeData->HasAssignmentEnded(now)) {
+      } else if (here && (!train.AssigneeData || train.AssigneeData->HasAssignmentEnded(now))) {
         // One train at a time travels the line: the others stay near, where the quests are.
         if (Deliver(train) || Build(train) || Refine(train)) {
           continue;
@@ -114,18 +135,18 @@ class PlayBot {
           lineBusy = true;
           continue;
         }
-        Send(train, mines);
+        Send(train);
       }
     }
     SellWhenFull();
     MoveOn();
     Spend();
     TakeLevels();
-    clock.Advance(TimeSpan::FromSeconds(1));
+    clock.Advance(acted ? TimeSpan::FromSeconds(1) : NextEvent(now) - now);
   }
 
   std::int32_t Balance(Id currency) {
-    for (const Currency& balance : Ask<LoadCurrenciesResult>(CurrencyServiceId, LoadCurrenciesAction).Currencies) {
+    for (const Currency& balance : Load<LoadCurrenciesResult>(CurrencyServiceId, LoadCurrenciesAction).Currencies) {
       if (balance.CurrencyDefinitionId == currency) {
         return balance.Amount;
       }
@@ -134,12 +155,31 @@ class PlayBot {
   }
 
   std::int32_t MineLevel(Id definition) {
-    for (const auto& mine : Ask<LoadMinesResult>(MineActions::ServiceId, MineActions::LoadMines).Mines) {
+    for (const auto& mine : Load<LoadMinesResult>(MineActions::ServiceId, MineActions::LoadMines).Mines) {
       if (mine->Definition.DefinitionId == definition) {
         return mine->Level;
       }
     }
     return 0;
+  }
+
+  // Whether every building site of the last map is finished.
+  bool HasFinished() {
+    if (maps.empty() || server->Definitions().All<MapDefinition>().size() != maps.size()) {
+      return false;
+    }
+    int sites = 0;
+    for (const auto& site :
+         Load<ConstructionsLoadResult>(ConstructionActions::ServiceId, ConstructionActions::LoadConstructions)
+             .Constructions) {
+      if (site->MapId == maps.back()) {
+        ++sites;
+        if (!site->IsCompleted) {
+          return false;
+        }
+      }
+    }
+    return sites > 0;
   }
 
   TimeSpan Elapsed() const { return clock.UtcNow() - start; }
@@ -150,6 +190,8 @@ class PlayBot {
   int SiteDeliveries = 0;
   int RefineryTrips = 0;
   int LongTrips = 0;
+  int Productions = 0;
+  std::int64_t Requests = 0;
   // When each level was reached, by level.
   std::map<std::int32_t, TimeSpan> Levels;
   // When each map after the first was reached, in order.
@@ -158,11 +200,21 @@ class PlayBot {
   std::vector<std::string> Quests;
   // What was bought, with when.
   std::vector<std::string> Purchases;
+  // The trips back to an earlier map for what the active one cannot make, with when.
+  std::vector<std::string> Errands;
 
  private:
-  // The answer of a request that a rule may refuse; the game server must still answer it.
+  // A good fetched from another map: the bot plays there until it holds `Target`, then goes back.
+  struct Errand {
+    Id Good = 0;
+    std::int32_t Target = 0;
+    Id From = 0;
+    DateTime Until;
+  };
+
   template <typename Answer>
-  Answer Try(ServiceId service, ActionId action, std::string_view json) {
+  Answer Call(ServiceId service, ActionId action, std::string_view json = "{}") {
+    ++Requests;
     auto request = std::make_shared<BinaryRequest>(BinaryRequest::WithPayload(
         ++requestId, service, action, EncodeJsonPayload(json, CommunicationMessageFormat::Json)));
     const BinaryResponse response = server->Server().ReceiveMessage(std::move(request)).Result();
@@ -171,27 +223,75 @@ class PlayBot {
     return response.ResponseCode == 200 ? FromJson<Answer>(body) : Answer("no answer");
   }
 
+  // A load, asked once until something changes.
   template <typename Answer>
-  Answer Ask(ServiceId service, ActionId action, std::string_view json = "{}", std::string_view allowedRefusal = {}) {
-    auto request = std::make_shared<BinaryRequest>(BinaryRequest::WithPayload(
-        ++requestId, service, action, EncodeJsonPayload(json, CommunicationMessageFormat::Json)));
-    const BinaryResponse response = server->Server().ReceiveMessage(std::move(request)).Result();
-    const std::string body = DecodeJsonPayload(response.Body());
-    EXPECT_EQ(response.ResponseCode, 200) << service << "." << action << " " << body;
-    auto answer = response.ResponseCode == 200 ? FromJson<Answer>(body) : Answer();
-    if (answer.HasError() && (allowedRefusal.empty() || answer.Error != allowedRefusal)) {
+  const Answer& Load(ServiceId service, ActionId action, const std::string& json = "{}") {
+    auto& loaded = loads[std::make_tuple(service, action, json)];
+    if (!loaded) {
+      auto answer = std::make_shared<Answer>(Call<Answer>(service, action, json));
+      if (answer->HasError()) {
+        ADD_FAILURE() << service << "." << action << " " << json << ": " << answer->Error;
+      }
+      loaded = answer;
+    }
+    return *std::static_pointer_cast<const Answer>(loaded);
+  }
+
+  // A request that a rule may refuse; the game server must still answer it.
+  template <typename Answer>
+  Answer Try(ServiceId service, ActionId action, std::string_view json) {
+    auto answer = Call<Answer>(service, action, json);
+    if (!answer.HasError()) {
+      loads.clear();
+      acted = true;
+    }
+    return answer;
+  }
+
+  // A request that must succeed.
+  template <typename Answer>
+  Answer Ask(ServiceId service, ActionId action, std::string_view json) {
+    auto answer = Try<Answer>(service, action, json);
+    if (answer.HasError()) {
       ADD_FAILURE() << service << "." << action << " " << json << ": " << answer.Error;
     }
     return answer;
   }
 
-  // The quest stations' tasks of the active map that still wait for deliveries.
-  std::vector<std::shared_ptr<QuestStation>> OpenStations() {
+  // The next moment a trip, a production or a claim is due, at most 15 seconds on.
+  DateTime NextEvent(DateTime now) {
+    DateTime next = now + TimeSpan::FromSeconds(15);
+    const auto earlier = [&](DateTime when) {
+      if (now < when && when < next) {
+        next = when;
+      }
+    };
+    for (const Train& train : Load<LoadTrainsResult>(TrainActions::ServiceId, TrainActions::LoadTrains).Trains) {
+      if (train.AssigneeData) {
+        earlier(train.AssigneeData->TimerData.StopJourneyTime);
+      }
+    }
+    for (const auto& refinery : OpenRefineries()) {
+      for (const RefineryProductionSlot& slot : refinery->ProductionSlots) {
+        earlier(slot.FinishTime);
+      }
+    }
+    if (const auto& factory = Load<LoadFactoriesResult>(FactoryActions::ServiceId, FactoryActions::LoadFactory);
+        factory.CurrentFactory) {
+      earlier(factory.CurrentFactory->ProducingSlot.FinishTime);
+    }
+    // Whole seconds, as the timers count.
+    return now + TimeSpan::FromSeconds(std::max(1.0, std::ceil((next - now).TotalSeconds())));
+  }
+
+  // The quest stations' tasks of a map that still wait for deliveries.
+  std::vector<std::shared_ptr<QuestStation>> OpenStations(Id map) {
     std::vector<std::shared_ptr<QuestStation>> open;
     for (const auto& station :
-         Ask<LoadQuestStationsResult>(QuestStationActions::ServiceId, QuestStationActions::LoadQuestStations)
+         Load<LoadQuestStationsResult>(QuestStationActions::ServiceId, QuestStationActions::LoadQuestStations)
              .QuestStations) {
-      if (station->MapId == activeMap && station->CurrentQuestTask && !station->IsCompleted) {
+      if (station->MapId == map && station->CurrentQuestTask && !station->IsCompleted &&
+          IsOpen(map, station->SpawnInfo.SpawnDefinitionSelection.DefinitionId)) {
         open.push_back(station);
       }
     }
@@ -205,7 +305,7 @@ class PlayBot {
 
   // Claims the tasks whose deliveries are in, and completes the episode's quests whose counters are reached.
   void FollowQuests() {
-    for (const auto& station : OpenStations()) {
+    for (const auto& station : OpenStations(activeMap)) {
       QuestStation settled = *station;
       const auto* task = TaskOf(settled);
       if (task != nullptr && GetCurrentTaskProgress(settled, clock.UtcNow()) >= task->Amount) {
@@ -218,8 +318,8 @@ class PlayBot {
     if (!episodeId) {
       return;
     }
-    const auto episode = Ask<LoadGraphResponseData>(EpisodeActions::ServiceId, EpisodeActions::LoadGraph,
-                                                    ToJson(LoadGraphRequestData{*episodeId}));
+    const auto episode = Load<LoadGraphResponseData>(EpisodeActions::ServiceId, EpisodeActions::LoadGraph,
+                                                     ToJson(LoadGraphRequestData{*episodeId}));
     const auto* rewards = episode.PluginData ? episode.PluginData->Find(std::string(RewardPluginType)) : nullptr;
     for (const PluginData& record : rewards ? *rewards : std::vector<PluginData>()) {
       const auto reward = FromJson<GraphReward>(record.Data);
@@ -234,7 +334,8 @@ class PlayBot {
       return;
     }
     std::map<Id, std::int64_t> counters;
-    for (const Statistic& statistic : Ask<LoadStatisticsResult>(StatisticsServiceId, LoadStatisticsAction).Statistics) {
+    for (const Statistic& statistic :
+         Load<LoadStatisticsResult>(StatisticsServiceId, LoadStatisticsAction).Statistics) {
       counters[statistic.StatisticDefinitionId] = statistic.Value;
     }
     for (const PluginData& record : *quests) {
@@ -251,13 +352,15 @@ class PlayBot {
     }
   }
 
-  // To a quest station whose task wants what the player holds.
+  // To a quest station whose task wants what the player holds, unless an errand came for it.
   bool Deliver(const Train& train) {
-    for (const auto& station : OpenStations()) {
+    for (const auto& station : OpenStations(activeMap)) {
       const auto* task = TaskOf(*station);
       QuestStation settled = *station;
       const std::int32_t progress = GetCurrentTaskProgress(settled, clock.UtcNow());
       if (task == nullptr || Balance(task->CurrencyDefinitionId.DefinitionId) <= 0 ||
+          std::ranges::any_of(
+              errands, [&](const Errand& errand) { return errand.Good == task->CurrencyDefinitionId.DefinitionId; }) ||
           progress + settled.CurrentQuestTask->IncomingAmount >= task->Amount) {
         continue;
       }
@@ -272,13 +375,14 @@ class PlayBot {
     return false;
   }
 
-  // Whether the zone of a spawn point is open on the active map, as the map shows its destinations.
-  bool IsOpen(Id spawnId) const {
+  // Whether the zone of a spawn point is open on a map, as the map shows its destinations.
+  bool IsOpen(Id map, Id spawnId) const {
     const auto* spawn = server->Definitions().Find<SpawnDefinition>(spawnId);
-    if (spawn == nullptr) {
+    const auto found = zones.find(map);
+    if (spawn == nullptr || found == zones.end()) {
       return false;
     }
-    for (const Zone& zone : zones) {
+    for (const Zone& zone : found->second) {
       for (const MiniZone& miniZone : zone.MiniZones) {
         if (miniZone.Name == spawn->MiniZoneName) {
           return zone.IsUnlocked && miniZone.IsUnlocked;
@@ -288,14 +392,14 @@ class PlayBot {
     return false;
   }
 
-  // The unfinished building sites of the active map's open zones.
-  std::vector<std::shared_ptr<Construction>> OpenSites() {
+  // The unfinished building sites of a map's open zones.
+  std::vector<std::shared_ptr<Construction>> OpenSites(Id map) {
     std::vector<std::shared_ptr<Construction>> open;
     for (const auto& site :
-         Ask<ConstructionsLoadResult>(ConstructionActions::ServiceId, ConstructionActions::LoadConstructions)
+         Load<ConstructionsLoadResult>(ConstructionActions::ServiceId, ConstructionActions::LoadConstructions)
              .Constructions) {
-      if (site->MapId == activeMap && !site->IsCompleted &&
-          IsOpen(site->SpawnInfo.SpawnDefinitionSelection.DefinitionId)) {
+      if (site->MapId == map && !site->IsCompleted &&
+          IsOpen(map, site->SpawnInfo.SpawnDefinitionSelection.DefinitionId)) {
         open.push_back(site);
       }
     }
@@ -309,7 +413,7 @@ class PlayBot {
 
   // Claims the stages whose deliveries are in; the last one turns the site into what it builds.
   void FollowSites() {
-    for (const auto& site : OpenSites()) {
+    for (const auto& site : OpenSites(activeMap)) {
       Construction settled = *site;
       const auto* stage = StageOf(settled);
       if (stage != nullptr && GetCurrentTaskProgress(settled, clock.UtcNow()) >= stage->Amount) {
@@ -328,7 +432,7 @@ class PlayBot {
 
   // To an open building site whose stage wants what the player holds.
   bool Build(const Train& train) {
-    for (const auto& site : OpenSites()) {
+    for (const auto& site : OpenSites(activeMap)) {
       Construction settled = *site;
       const auto* stage = StageOf(settled);
       const std::int32_t progress = GetCurrentTaskProgress(settled, clock.UtcNow());
@@ -347,16 +451,149 @@ class PlayBot {
     return false;
   }
 
-  std::vector<std::shared_ptr<Refinery>> OpenRefineries() {
+  // What the open quest tasks and building stages of a map still ask for, by currency.
+  std::map<Id, std::int32_t> Needs(Id map) {
+    std::map<Id, std::int32_t> needs;
+    const DateTime now = clock.UtcNow();
+    for (const auto& station : OpenStations(map)) {
+      QuestStation settled = *station;
+      if (const auto* task = TaskOf(settled)) {
+        needs[task->CurrencyDefinitionId.DefinitionId] +=
+            std::max(0, task->Amount - GetCurrentTaskProgress(settled, now) - settled.CurrentQuestTask->IncomingAmount);
+      }
+    }
+    for (const auto& site : OpenSites(map)) {
+      Construction settled = *site;
+      if (const auto* stage = StageOf(settled)) {
+        needs[stage->CurrencyDefinitionId.DefinitionId] += std::max(
+            0, stage->Amount - GetCurrentTaskProgress(settled, now) - settled.CurrentConstructionTask.IncomingAmount);
+      }
+    }
+    return needs;
+  }
+
+  // The currencies that an open quest task or building stage of any map asks for, or that the errand fetches.
+  std::set<Id> Wanted() {
+    std::set<Id> wanted;
+    for (const Id map : maps) {
+      for (const auto& [good, amount] : Needs(map)) {
+        if (amount > 0) {
+          wanted.insert(good);
+        }
+      }
+    }
+    for (const Errand& errand : errands) {
+      wanted.insert(errand.Good);
+    }
+    return wanted;
+  }
+
+  // Whether a map makes a good: an unlocked mine, an open refinery or a generator of it.
+  bool Makes(Id map, Id good) {
+    for (const auto& mine : Load<LoadMinesResult>(MineActions::ServiceId, MineActions::LoadMines).Mines) {
+      const auto* definition = server->Definitions().Find(mine->Definition);
+      if (mine->MapId == map && mine->Unlocked && definition != nullptr &&
+          definition->CurrencyDefinitionId.DefinitionId == good) {
+        return true;
+      }
+    }
+    for (const auto& refinery : Refineries(map)) {
+      const auto* definition = server->Definitions().Find(refinery->Definition);
+      if (definition != nullptr && definition->ResultSlotDefinition.CurrencyDefinitionSelection.DefinitionId == good) {
+        return true;
+      }
+    }
+    for (const auto& generator : Load<LoadResourceGeneratorsResult>(ResourceGeneratorActions::ServiceId,
+                                                                    ResourceGeneratorActions::LoadResourceGenerators)
+                                     .Mines) {
+      const auto* definition = server->Definitions().Find(generator->DefinitionId);
+      if (generator->MapId == map && definition != nullptr && definition->CurrencyDefinitionId.DefinitionId == good) {
+        return true;
+      }
+    }
+    return false;
+  }
+
+  // Goes back to an earlier map for what the active one asks for and cannot make, its refineries' inputs among them,
+  // and comes back once the warehouse holds it.
+  void RunErrands() {
+    if (!errands.empty()) {
+      const Errand& errand = errands.back();
+      if (Balance(errand.Good) >= errand.Target || errand.Until < clock.UtcNow()) {
+        Ask<Result>(ContinentActions::ServiceId, ContinentActions::SelectMap,
+                    ToJson(SelectMapRequest{.MapId = errand.From}));
+        errands.pop_back();
+        ReadContinent();
+        return;
+      }
+    }
+    // An errand's map may itself lack an input, as glass needs coal: one errand leads to another, two deep at most.
+    if (errands.size() >= 2) {
+      return;
+    }
+    std::map<Id, std::int32_t> short_;
+    for (const auto& [good, amount] : Needs(activeMap)) {
+      if (amount > Balance(good)) {
+        short_[good] = amount;
+      }
+    }
+    for (const auto& refinery : Refineries(activeMap)) {
+      const auto* definition = server->Definitions().Find(refinery->Definition);
+      for (const RefineryCurrencyDefinition& row :
+           definition ? definition->RecipeSlotDefinitions : std::vector<RefineryCurrencyDefinition>()) {
+        const Id input = row.CurrencyDefinitionSelection.DefinitionId;
+        if (GetRefineryCurrencyAmountWithReserve(*refinery, input) < row.Amount && Balance(input) < row.Amount) {
+          short_[input] = std::max(short_[input], row.Capacity * 2);
+        }
+      }
+    }
+    // An idle factory's first recipe, for a few productions.
+    const auto factory =
+        Load<LoadFactoriesResult>(FactoryActions::ServiceId, FactoryActions::LoadFactory).CurrentFactory;
+    const auto* works = factory ? server->Definitions().Find(factory->DefinitionId) : nullptr;
+    if (works != nullptr && !factory->ProducingSlot.IsActive && !works->RecipeSlotDefinitions.empty()) {
+      if (const auto* recipe = server->Definitions().Find(works->RecipeSlotDefinitions.front())) {
+        for (const auto& input : recipe->Price) {
+          if (Balance(input.CurrencyDefinitionId.DefinitionId) < input.Amount) {
+            short_.try_emplace(input.CurrencyDefinitionId.DefinitionId, input.Amount * 2);
+          }
+        }
+      }
+    }
+    for (const auto& [good, amount] : short_) {
+      if (Makes(activeMap, good) ||
+          std::ranges::any_of(errands, [good](const Errand& errand) { return errand.Good == good; })) {
+        continue;
+      }
+      for (const Id map : maps) {
+        if (map != activeMap && Makes(map, good)) {
+          errands.push_back(
+              {.Good = good, .Target = amount, .From = activeMap, .Until = clock.UtcNow() + TimeSpan::FromHours(1)});
+          const auto* made = server->Definitions().Find<MapDefinition>(MapDefinitionOf(map));
+          Errands.push_back(fmt::format("{:.0f}s {} {} from {}", Elapsed().TotalSeconds(), amount,
+                                        server->Definitions().Find<CurrencyDefinition>(good)->Name,
+                                        made ? made->Name : "?"));
+          Ask<Result>(ContinentActions::ServiceId, ContinentActions::SelectMap, ToJson(SelectMapRequest{.MapId = map}));
+          ReadContinent();
+          return;
+        }
+      }
+    }
+  }
+
+  // A map's refineries in its open zones.
+  std::vector<std::shared_ptr<Refinery>> Refineries(Id map) {
     std::vector<std::shared_ptr<Refinery>> open;
     for (const auto& refinery :
-         Ask<LoadRefineriesResult>(RefineryActions::ServiceId, RefineryActions::LoadRefineries).Refineries) {
-      if (refinery->MapId == activeMap && IsOpen(refinery->SpawnInfo.SpawnDefinitionSelection.DefinitionId)) {
+         Load<LoadRefineriesResult>(RefineryActions::ServiceId, RefineryActions::LoadRefineries).Refineries) {
+      if (refinery->MapId == map && IsOpen(map, refinery->SpawnInfo.SpawnDefinitionSelection.DefinitionId)) {
         open.push_back(refinery);
       }
     }
     return open;
   }
+
+  std::vector<std::shared_ptr<Refinery>> OpenRefineries() { return Refineries(activeMap); }
 
   // Collects the finished slots and starts the free ones, while the store holds a recipe.
   void FollowRefineries() {
@@ -366,13 +603,24 @@ class PlayBot {
           Try<RefineryFinishProductionResult>(
               RefineryActions::ServiceId, RefineryActions::FinishProduction,
               ToJson(RefineryFinishProductionRequest{.RefineryId = refinery->Id, .SlotIndex = slot.SlotIndex}));
-        } else if (slot.Unlocked && !slot.IsActive) {
+        } else if (slot.Unlocked && !slot.IsActive && HoldsRecipe(*refinery)) {
           Try<RefineryStartProductionResult>(
               RefineryActions::ServiceId, RefineryActions::StartProduction,
               ToJson(RefineryStartProductionRequest{.RefineryId = refinery->Id, .RefinerySlotIndex = slot.SlotIndex}));
         }
       }
     }
+  }
+
+  // Whether the store, with the deliveries that have arrived, holds what one production takes.
+  bool HoldsRecipe(const Refinery& record) const {
+    Refinery refinery = record;
+    SettleDeliveries(refinery, clock.UtcNow());
+    const auto* definition = server->Definitions().Find(refinery.Definition);
+    return definition != nullptr && std::ranges::all_of(definition->RecipeSlotDefinitions, [&](const auto& row) {
+             const auto held = refinery.CurrencyAmounts.find(row.CurrencyDefinitionSelection.DefinitionId);
+             return held != refinery.CurrencyAmounts.end() && held->second >= row.Amount;
+           });
   }
 
   // Fetches a refinery's product, or brings it an input that it is short of and the player holds.
@@ -410,9 +658,59 @@ class PlayBot {
     return false;
   }
 
+  // Takes in what the active map's generators have made once they are half full.
+  void FollowGenerators() {
+    const auto generators = Load<LoadResourceGeneratorsResult>(ResourceGeneratorActions::ServiceId,
+                                                               ResourceGeneratorActions::LoadResourceGenerators)
+                                .Mines;
+    for (const auto& generator : generators) {
+      const auto* definition = server->Definitions().Find(generator->DefinitionId);
+      if (generator->MapId == activeMap && definition != nullptr &&
+          ProducedUnits(*generator, *definition, clock.UtcNow()) * 2 >= definition->ResourceCapacity) {
+        Try<ResourceGeneratorClaimResult>(ResourceGeneratorActions::ServiceId, ResourceGeneratorActions::ClaimResource,
+                                          ToJson(ResourceGeneratorClaimRequest{.ResourceGeneratorId = generator->Id}));
+      }
+    }
+  }
+
+  // Claims the factory's finished output and starts a recipe whose inputs nothing else asks for.
+  void FollowFactory() {
+    const auto factory =
+        Load<LoadFactoriesResult>(FactoryActions::ServiceId, FactoryActions::LoadFactory).CurrentFactory;
+    if (!factory) {
+      return;
+    }
+    for (const FactoryStorageSlot& slot : factory->StorageSlots) {
+      if (slot.HasReward()) {
+        Try<FactoryClaimStorageSlotResult>(
+            FactoryActions::ServiceId, FactoryActions::ClaimStorageSlot,
+            ToJson(FactoryClaimStorageSlotRequest{.FactoryId = factory->Id, .SlotIndex = slot.SlotIndex}));
+      }
+    }
+    const auto* definition = server->Definitions().Find(factory->DefinitionId);
+    if (definition == nullptr || factory->ProducingSlot.IsActive) {
+      return;
+    }
+    const std::set<Id> wanted = Wanted();
+    for (const auto& recipeId : definition->RecipeSlotDefinitions) {
+      const auto* recipe = server->Definitions().Find(recipeId);
+      const bool affordable = recipe != nullptr && std::ranges::all_of(recipe->Price, [&](const auto& input) {
+                                const Id good = input.CurrencyDefinitionId.DefinitionId;
+                                return !wanted.contains(good) && Balance(good) >= input.Amount;
+                              });
+      if (affordable && !Try<FactoryResult>(FactoryActions::ServiceId, FactoryActions::StartProduction,
+                                            ToJson(FactoryStartProductionRequest{.FactoryId = factory->Id,
+                                                                                 .RecipeDefinitionId = recipeId}))
+                             .HasError()) {
+        ++Productions;
+        return;
+      }
+    }
+  }
+
   // Along the active map's long-distance line, once its zone is open, to a free slot.
   bool Travel(const Train& train) {
-    const auto lines = Ask<LoadResult>(LongDistanceActions::ServiceId, LongDistanceActions::Load);
+    const auto& lines = Load<LoadResult>(LongDistanceActions::ServiceId, LongDistanceActions::Load);
     for (const auto& line : lines.Destinations) {
       if (line->MapId != activeMap) {
         continue;
@@ -420,7 +718,7 @@ class PlayBot {
       bool open = false;
       for (const auto& spawn : server->Definitions().All<SpawnDefinition>()) {
         open = open || (spawn->Type == DestinationTypes::LongDistanceDestination &&
-                        spawn->Selection.DefinitionId == line->DefinitionId && IsOpen(spawn->Id));
+                        spawn->Selection.DefinitionId == line->DefinitionId && IsOpen(activeMap, spawn->Id));
       }
       for (const auto& slot : lines.Slots) {
         if (!open || slot->LongDistanceDestinationId != line->Id || slot->IsUnderWay()) {
@@ -437,12 +735,16 @@ class PlayBot {
 
   // Buys the active map's branch office once its zone is open and the coins cover it, which opens the next map.
   void MoveOn() {
-    for (const auto& office :
-         Ask<LoadBranchOfficesResult>(BranchOfficeActions::ServiceId, BranchOfficeActions::LoadBranchOffices)
-             .BranchOffices) {
+    if (!errands.empty()) {
+      return;
+    }
+    const auto offices =
+        Load<LoadBranchOfficesResult>(BranchOfficeActions::ServiceId, BranchOfficeActions::LoadBranchOffices)
+            .BranchOffices;
+    for (const auto& office : offices) {
       const auto* definition = server->Definitions().Find<BranchOfficeDefinition>(office->DefinitionId);
-      if (office->Unlocked || definition == nullptr ||
-          !IsOpen(office->SpawnInfo.SpawnDefinitionSelection.DefinitionId) ||
+      if (office->Unlocked || definition == nullptr || office->MapId != activeMap ||
+          !IsOpen(activeMap, office->SpawnInfo.SpawnDefinitionSelection.DefinitionId) ||
           (!definition->UnlockPrice.empty() && definition->UnlockPrice.front().Amount > Balance(Coins))) {
         continue;
       }
@@ -450,23 +752,29 @@ class PlayBot {
           Try<BranchOfficeUnlockResult>(BranchOfficeActions::ServiceId, BranchOfficeActions::Unlock,
                                         ToJson(BranchOfficeUnlockRequest{.BranchOfficeId = office->Id}));
       if (!bought.HasError()) {
-        const auto continent = Ask<LoadContinentResult>(ContinentActions::ServiceId, ContinentActions::LoadRegionMap);
-        activeMap = continent.Continent ? continent.Continent->ActiveMap : 0;
-        ReadMap(continent);
-        for (const auto& map : continent.Maps) {
-          const auto* reached = map->Id == activeMap ? server->Definitions().Find(map->Definition) : nullptr;
-          if (reached != nullptr) {
-            Maps.emplace_back(reached->Name, Elapsed());
-          }
+        ReadContinent();
+        if (const auto* reached = server->Definitions().Find<MapDefinition>(MapDefinitionOf(activeMap))) {
+          Maps.emplace_back(reached->Name, Elapsed());
         }
         return;
       }
     }
   }
 
+  Id MapDefinitionOf(Id map) {
+    for (const auto& record :
+         Load<LoadContinentResult>(ContinentActions::ServiceId, ContinentActions::LoadRegionMap).Maps) {
+      if (record->Id == map) {
+        return record->Definition.DefinitionId;
+      }
+    }
+    return 0;
+  }
+
   // Notes each level when it is reached, and takes its reward.
   void TakeLevels() {
-    const auto record = Ask<LoadPlayerLevelResult>(PlayerLevelActions::ServiceId, PlayerLevelActions::Load).PlayerLevel;
+    const auto record =
+        Load<LoadPlayerLevelResult>(PlayerLevelActions::ServiceId, PlayerLevelActions::Load).PlayerLevel;
     const auto* chart = record ? server->Definitions().Find(record->DefinitionId) : nullptr;
     if (chart == nullptr) {
       return;
@@ -477,27 +785,16 @@ class PlayBot {
     }
   }
 
-  // The currencies that an open quest task asks for.
-  std::set<Id> Wanted() {
-    std::set<Id> wanted;
-    for (const auto& station : OpenStations()) {
-      if (const auto* task = TaskOf(*station)) {
-        wanted.insert(task->CurrencyDefinitionId.DefinitionId);
-      }
-    }
-    return wanted;
-  }
-
-  // To the open mine with the most lying there, and first to one whose resource a quest asks for.
-  void Send(const Train& train, const std::vector<std::shared_ptr<Mine>>& mines) {
+  // To the active map's open mine with the most lying there, and first to one whose resource is wanted.
+  void Send(const Train& train) {
     const std::set<Id> wanted = Wanted();
     const Mine* best = nullptr;
     std::int64_t most = 0;
-    for (const auto& mine : mines) {
+    for (const auto& mine : Load<LoadMinesResult>(MineActions::ServiceId, MineActions::LoadMines).Mines) {
       Mine settled = *mine;
       const auto* definition = server->Definitions().Find(mine->Definition);
       const auto* level = definition ? definition->LevelRow(mine->Level) : nullptr;
-      if (!mine->Unlocked || level == nullptr) {
+      if (!mine->Unlocked || mine->MapId != activeMap || level == nullptr) {
         continue;
       }
       SettleMine(settled, *level, clock.UtcNow());
@@ -515,19 +812,51 @@ class PlayBot {
     }
   }
 
+  // Inputs of the open refineries of every map, which the bot keeps unless the warehouse is nearly full.
+  std::set<Id> Inputs() {
+    std::set<Id> inputs;
+    for (const Id map : maps) {
+      for (const auto& refinery : Refineries(map)) {
+        if (const auto* definition = server->Definitions().Find(refinery->Definition)) {
+          for (const RefineryCurrencyDefinition& row : definition->RecipeSlotDefinitions) {
+            inputs.insert(row.CurrencyDefinitionSelection.DefinitionId);
+          }
+        }
+      }
+    }
+    return inputs;
+  }
+
+  // When the warehouse is 70% full: what nothing asks for, then, past 90%, half of the largest refinery input.
   void SellWhenFull() {
-    const auto warehouse = Ask<WarehouseResult>(WarehouseServiceId, LoadWarehouseAction).Warehouse;
+    const auto warehouse = Load<WarehouseResult>(WarehouseServiceId, LoadWarehouseAction).Warehouse;
     if (!warehouse || warehouse->ReservedCapacity * 10 < warehouse->ResourceCapacity * 7) {
       return;
     }
     const std::set<Id> wanted = Wanted();
-    for (const Currency& balance : Ask<LoadCurrenciesResult>(CurrencyServiceId, LoadCurrenciesAction).Currencies) {
+    const std::set<Id> inputs = Inputs();
+    const auto balances = Load<LoadCurrenciesResult>(CurrencyServiceId, LoadCurrenciesAction).Currencies;
+    const Currency* largest = nullptr;
+    for (const Currency& balance : balances) {
       const auto* definition = server->Definitions().Find<CurrencyDefinition>(balance.CurrencyDefinitionId);
-      if (definition != nullptr && definition->IsResource() && balance.Amount > 0 && !wanted.contains(definition->Id)) {
-        SellResourceRequest sale{.SellingResource = MakeTransaction(definition->Id, balance.Amount),
-                                 .WarehouseId = warehouse->Id};
-        Ask<WarehouseResult>(WarehouseServiceId, SellResourceAction, ToJson(sale));
+      if (definition == nullptr || !definition->IsResource() || balance.Amount <= 0 ||
+          wanted.contains(definition->Id)) {
+        continue;
       }
+      if (!inputs.contains(definition->Id)) {
+        Ask<WarehouseResult>(
+            WarehouseServiceId, SellResourceAction,
+            ToJson(SellResourceRequest{.SellingResource = MakeTransaction(definition->Id, balance.Amount),
+                                       .WarehouseId = warehouse->Id}));
+      } else if (largest == nullptr || balance.Amount > largest->Amount) {
+        largest = &balance;
+      }
+    }
+    if (largest != nullptr && warehouse->ReservedCapacity * 10 >= warehouse->ResourceCapacity * 9) {
+      Ask<WarehouseResult>(WarehouseServiceId, SellResourceAction,
+                           ToJson(SellResourceRequest{
+                               .SellingResource = MakeTransaction(largest->CurrencyDefinitionId, largest->Amount / 2),
+                               .WarehouseId = warehouse->Id}));
     }
   }
 
@@ -535,11 +864,11 @@ class PlayBot {
   // coins cover it.
   void Spend() {
     const std::int32_t coins = Balance(Coins);
-    const auto mines = Ask<LoadMinesResult>(MineActions::ServiceId, MineActions::LoadMines).Mines;
+    const auto mines = Load<LoadMinesResult>(MineActions::ServiceId, MineActions::LoadMines).Mines;
     for (const auto& mine : mines) {
       const auto* definition = server->Definitions().Find(mine->Definition);
       if (!mine->Unlocked && definition != nullptr && mine->MapId == activeMap &&
-          IsOpen(mine->SpawnInfo.SpawnDefinitionSelection.DefinitionId) &&
+          IsOpen(activeMap, mine->SpawnInfo.SpawnDefinitionSelection.DefinitionId) &&
           (definition->UnlockPrice.empty() || definition->UnlockPrice.front().Amount <= coins)) {
         const auto unlocked = Try<MineUnlockResult>(MineActions::ServiceId, MineActions::Unlock,
                                                     ToJson(MineUnlockRequest{.MineId = mine->Id}));
@@ -560,7 +889,7 @@ class PlayBot {
         return;
       }
     }
-    const auto warehouse = Ask<WarehouseResult>(WarehouseServiceId, LoadWarehouseAction).Warehouse;
+    const auto warehouse = Load<WarehouseResult>(WarehouseServiceId, LoadWarehouseAction).Warehouse;
     const auto* definition = warehouse ? server->Definitions().Find(warehouse->DefinitionId) : nullptr;
     if (definition == nullptr ||
         static_cast<std::size_t>(warehouse->Level) >= definition->WarehouseLevelDefinitions.size()) {
@@ -568,9 +897,11 @@ class PlayBot {
     }
     const auto& next = definition->WarehouseLevelDefinitions[static_cast<std::size_t>(warehouse->Level)];
     if (!next.UpgradePrice.empty() && next.UpgradePrice.front().Amount <= coins / 2) {
-      Ask<WarehouseResult>(WarehouseServiceId, LevelUpWarehouseAction,
-                           ToJson(LevelUpWarehouseRequest{.WarehouseId = warehouse->Id}));
-      Purchases.push_back(fmt::format("{:.0f}s warehouse level {}", Elapsed().TotalSeconds(), warehouse->Level + 1));
+      const auto raised = Try<WarehouseResult>(WarehouseServiceId, LevelUpWarehouseAction,
+                                               ToJson(LevelUpWarehouseRequest{.WarehouseId = warehouse->Id}));
+      if (!raised.HasError()) {
+        Purchases.push_back(fmt::format("{:.0f}s warehouse level {}", Elapsed().TotalSeconds(), warehouse->Level + 1));
+      }
     }
   }
 
@@ -593,40 +924,38 @@ class PlayBot {
                                 .MachineName = "play"};
   std::unique_ptr<GameServer> server;
   std::int64_t requestId = 0;
+  // The answers of loads since the last change, by service, action and request.
+  std::map<std::tuple<ServiceId, ActionId, std::string>, std::shared_ptr<const void>> loads;
+  bool acted = false;
   Id activeMap = 0;
   std::optional<Id> episodeId;
-  std::vector<Zone> zones;
+  // The maps reached, in the order of their ids, and their zones.
+  std::vector<Id> maps;
+  std::map<Id, std::vector<Zone>> zones;
+  std::vector<Errand> errands;
 };
 
-TEST(PlayBot, GrowsColoradosMinesAndWarehouseForFifteenMinutesWithoutGettingStuck) {
-  PlayBot bot;
-  const std::int32_t startingCoins = bot.Balance(Coins);
-  // LUMEX_BOT_MINUTES plays longer, to measure the whole game.
-  const char* minutes = std::getenv("LUMEX_BOT_MINUTES");
-  const int seconds = (minutes != nullptr ? std::atoi(minutes) : 15) * 60;
-  for (int second = 1; second <= seconds; ++second) {
+// Plays until the virtual clock has run `limit` or, if asked, the last map's building sites are finished, restarting
+// the server every five minutes of play.
+void PlayFor(PlayBot& bot, TimeSpan limit, bool untilFinished) {
+  double restarted = 0;
+  while (bot.Elapsed() < limit && !(untilFinished && bot.HasFinished()) && !testing::Test::HasFailure()) {
     bot.Play();
-    if (second % 300 == 0) {
+    if (bot.Elapsed().TotalSeconds() - restarted >= 300) {
+      restarted = bot.Elapsed().TotalSeconds();
       bot.Restart();
     }
-    if (testing::Test::HasFailure()) {
-      break;
+  }
+}
+
+void Report(PlayBot& bot) {
+  std::cout << bot.Trips << " mine trips, " << bot.Deliveries << " deliveries to quest stations, " << bot.SiteDeliveries
+            << " to building sites, " << bot.RefineryTrips << " to refineries, " << bot.LongTrips
+            << " long-distance trips, " << bot.Productions << " factory productions, " << bot.Requests << " requests\n";
+  for (const auto& lines : {bot.Purchases, bot.Quests, bot.Errands}) {
+    for (const auto& line : lines) {
+      std::cout << "  " << line << "\n";
     }
-  }
-  ASSERT_TRUE(bot.FirstClaim);
-  EXPECT_LT(bot.FirstClaim->TotalSeconds(), 20);
-  EXPECT_GT(bot.Trips + bot.Deliveries + bot.SiteDeliveries + bot.RefineryTrips, 50);
-  EXPECT_GE(bot.MineLevel(501), 3) << testing::PrintToString(bot.Purchases);
-  RecordProperty("first_claim_seconds", std::to_string(bot.FirstClaim->TotalSeconds()));
-  std::cout << "first claim after " << bot.FirstClaim->TotalSeconds() << " s, " << bot.Trips << " trips, coins "
-            << startingCoins << " -> " << bot.Balance(Coins) << "\n";
-  for (const auto& purchase : bot.Purchases) {
-    std::cout << "  " << purchase << "\n";
-  }
-  std::cout << bot.Deliveries << " deliveries to quest stations, " << bot.SiteDeliveries << " to building sites, "
-            << bot.RefineryTrips << " to refineries, " << bot.LongTrips << " long-distance trips\n";
-  for (const auto& quest : bot.Quests) {
-    std::cout << "  quest " << quest << "\n";
   }
   for (const auto& [level, when] : bot.Levels) {
     std::cout << "  level " << level << " at " << when.TotalSeconds() << " s\n";
@@ -634,8 +963,46 @@ TEST(PlayBot, GrowsColoradosMinesAndWarehouseForFifteenMinutesWithoutGettingStuc
   for (const auto& [map, when] : bot.Maps) {
     std::cout << "  " << map << " at " << when.TotalSeconds() << " s\n";
   }
+}
+
+TEST(PlayBot, GrowsColoradosMinesAndWarehouseForFifteenMinutesWithoutGettingStuck) {
+  PlayBot bot;
+  PlayFor(bot, TimeSpan::FromMinutes(15), false);
+  Report(bot);
+  ASSERT_TRUE(bot.FirstClaim);
+  EXPECT_LT(bot.FirstClaim->TotalSeconds(), 20);
+  EXPECT_GT(bot.Trips + bot.Deliveries + bot.SiteDeliveries + bot.RefineryTrips, 50);
+  EXPECT_GE(bot.MineLevel(501), 3) << testing::PrintToString(bot.Purchases);
+  RecordProperty("first_claim_seconds", std::to_string(bot.FirstClaim->TotalSeconds()));
+  ASSERT_TRUE(bot.Levels.contains(2));
+  EXPECT_LT(bot.Levels[2].TotalSeconds(), 180);
   EXPECT_GE(bot.Levels.rbegin()->first, 7) << "the iron shaft's site gives the ore that Colorado's foreman asks for";
   EXPECT_GT(bot.SiteDeliveries, 0);
+}
+
+// The whole continent: Colorado, California and Ohio, until Ohio's grand station and machine works stand, with steel,
+// glass and stone brought from the maps that make them.
+TEST(PlayBot, PlaysTheContinentUntilOhiosLastBuildingSiteIsFinished) {
+  PlayBot bot;
+  const auto began = std::chrono::steady_clock::now();
+  PlayFor(bot, TimeSpan::FromHours(24), true);
+  if (!bot.HasFinished()) {
+    Report(bot);
+    FAIL() << "stuck after " << bot.Elapsed().TotalSeconds() << " s";
+  }
+  const TimeSpan finished = bot.Elapsed();
+  // Half an hour more, in which the machine works that the last site built makes something.
+  PlayFor(bot, finished + TimeSpan::FromMinutes(30), false);
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+  Report(bot);
+  std::cout << "finished after " << finished.TotalSeconds() << " s of play, " << wall << " s in all\n";
+  RecordProperty("play_seconds", std::to_string(finished.TotalSeconds()));
+  RecordProperty("wall_seconds", std::to_string(wall));
+  ASSERT_EQ(bot.Maps.size(), 2U);
+  EXPECT_EQ(bot.Maps[0].first, "California");
+  EXPECT_EQ(bot.Maps[1].first, "Ohio");
+  EXPECT_GT(bot.Productions, 0);
+  EXPECT_FALSE(bot.Errands.empty());
 }
 
 }  // namespace
