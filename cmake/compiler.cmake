@@ -12,8 +12,9 @@ set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
 set(CMAKE_CXX_STANDARD 20)
 set(CMAKE_CXX_EXTENSIONS OFF)
 
-# Whatever shapes the generated code goes here, because the precompiled headers must be built with the same flags.
-set(LUMEX_CODE_FLAGS -fPIC -pthread -DFMT_SHARED -DGLM_ENABLE_EXPERIMENTAL)
+# Whatever shapes the generated code goes here, because the precompiled headers must be built with the same flags. Qt's
+# keywords are off: `slots` would turn an event's member of that name into an access specifier.
+set(LUMEX_CODE_FLAGS -fPIC -pthread -DFMT_SHARED -DGLM_ENABLE_EXPERIMENTAL -DQT_NO_KEYWORDS)
 if(LUMEX_SANITIZERS)
   list(APPEND LUMEX_CODE_FLAGS
     -fsanitize=${LUMEX_SANITIZERS} -fno-sanitize-recover=all -fno-omit-frame-pointer)

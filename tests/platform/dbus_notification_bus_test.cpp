@@ -18,7 +18,7 @@ class FakeNotificationService : public QObject {
   QStringList Summaries;
   QList<uint> Closed;
 
- public slots:
+ public Q_SLOTS:
   uint Notify(const QString&, uint, const QString&, const QString& summary, const QString&, const QStringList&,
               const QVariantMap&, int) {
     Summaries.append(summary);

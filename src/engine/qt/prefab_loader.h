@@ -12,8 +12,6 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 
-// Qt's keyword `slots` would turn an event's member of that name into an access specifier.
-#undef slots
 #include "engine/assets/asset_catalog.h"
 #include "engine/scene/behaviour_types.h"
 #include "engine/scene/frame_loop.h"

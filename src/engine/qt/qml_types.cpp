@@ -2,8 +2,6 @@
 
 #include <QQmlEngine>
 
-// Qt's keyword `slots` would turn an event's member of that name into an access specifier.
-#undef slots
 #include "engine/input/pointer_input.h"
 
 namespace Tavrin {

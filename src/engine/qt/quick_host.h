@@ -14,8 +14,6 @@
 
 #include <glm/glm.hpp>
 
-// Qt's keyword `slots` would turn an event's member of that name into an access specifier.
-#undef slots
 #include "base/date_time.h"
 #include "engine/assets/asset_catalog.h"
 #include "engine/input/input_blocker.h"

@@ -10,8 +10,6 @@
 #include <QPointer>
 #include <QQuickItem>
 
-// Qt's keyword `slots` would turn an event's member of that name into an access specifier.
-#undef slots
 #include "engine/ui/interface_node.h"
 
 namespace Tavrin {

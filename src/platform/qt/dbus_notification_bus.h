@@ -21,7 +21,7 @@ class DbusNotificationBus final : public QObject, public INotificationBus {
   void Hide(int key) override;
   void SetActivated(std::function<void(int key)> callback) override { activated = std::move(callback); }
 
- private slots:
+ private Q_SLOTS:
   void OnActionInvoked(uint id, const QString& action);
 
  private:
