@@ -1,6 +1,6 @@
 // The base of a behaviour that exists once in a game: Instance finds it in the open scenes, or makes an object for it
-// in the scene that survives every load. Once it has been destroyed, at quit, it is not made again. A new frame loop
-// is a new game, which starts afresh.
+// that the keep-across-scenes handler keeps through every load. Once it has been destroyed, at quit, it is not made
+// again. A new frame loop is a new game, which starts afresh.
 #pragma once
 
 #include <mutex>
@@ -12,6 +12,7 @@
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/scene_object.h"
 #include "kernel/exception_text.h"
+#include "kernel/keep_across_scenes.h"
 #include "kernel/log.h"
 #include "kernel/type_names.h"
 
@@ -50,7 +51,8 @@ class SceneSingleton : public Behaviour {
         }
         return found.front();
       }
-      auto& object = loop.PersistentScene().CreateObject("(singleton) " + FullTypeName(typeid(T)));
+      auto& object = loop.ActiveScene().CreateObject("(singleton) " + FullTypeName(typeid(T)));
+      KeepAcrossScenesHandler::Instance(loop).KeepAcrossScenes(object);
       Remember(state, &object.template AddBehaviour<T>());
     } catch (...) {
       Log::Debug("singleton init failed: " + ExceptionMessage(std::current_exception()));

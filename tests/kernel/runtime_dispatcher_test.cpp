@@ -32,7 +32,8 @@ TEST(SceneSingleton, IsMadeOnceInThePersistentSceneAndNotAgainAfterQuit) {
   loop.RunFrame(TimeSpan::FromMilliseconds(16));
   EXPECT_EQ(Lonely::Instance(loop), nullptr);
   EXPECT_EQ(Lonely::Instance(loop), nullptr);
-  const auto warnings = records.Take();
+  auto warnings = records.Take();
+  std::erase_if(warnings, [](const LogMessage& record) { return record.Type != LogMessageType::Warning; });
   ASSERT_EQ(warnings.size(), 2u);
   EXPECT_THAT(warnings[0].Message, testing::HasSubstr("already destroyed on application quit. Won't create again."));
 }
