@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "base/report.h"
+#include "framework/load_failures.h"
 
 namespace Tavrin {
 
@@ -28,12 +29,15 @@ Task<> LocalServer::Initialize() {
     try {
       const std::scoped_lock lock(mutex);
       store.Recover();
+      // Every table is read before a failure ends the start, so that the player hears of every damaged file at once.
+      LoadFailures failures;
       for (const auto& step : startSteps) {
-        step();
+        failures.Run(step);
       }
       for (IRepository* repository : repositories) {
-        repository->Load();
+        failures.Run([repository] { repository->Load(); });
       }
+      failures.ThrowIfAny();
       // What the repositories put right as they loaded.
       store.Commit();
       std::vector<std::string> ids;

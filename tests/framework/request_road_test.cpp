@@ -175,9 +175,12 @@ TEST_F(RequestRoad, AnswersNothingBeforeTheStart) {
   EXPECT_EQ(hub.StopCommunication().Result().Message, "Nothing to stop");
 }
 
-TEST_F(RequestRoad, ShowsWhichTableIsDamagedAndLeavesItAlone) {
+TEST_F(RequestRoad, ShowsWhichTablesAreDamagedAndLeavesThemAlone) {
+  ADataRepository<Wagon> coaches{store.Table("CoachesTable")};
+  server.AddRepository(coaches);
   RealFileSystem().CreateFolders(folder.Path());
   RealFileSystem().Write(store.FileOf("WagonsTable"), "{\"Data\":");
+  RealFileSystem().Write(store.FileOf("CoachesTable"), "[1,");
   std::vector<std::string> messages;
   hub.AddStateHandler([&](ConnectionState state, const std::string& message) {
     if (state == ConnectionState::LogInFailed) {
@@ -190,7 +193,9 @@ TEST_F(RequestRoad, ShowsWhichTableIsDamagedAndLeavesItAlone) {
   EXPECT_FALSE(started.IsDone()) << "it keeps trying";
   ASSERT_EQ(messages.size(), 1);
   EXPECT_THAT(messages[0], HasSubstr("WagonsTable.json is damaged"));
+  EXPECT_THAT(messages[0], HasSubstr("CoachesTable.json is damaged"));
   EXPECT_EQ(ReadFile(store.FileOf("WagonsTable")), "{\"Data\":");
+  EXPECT_EQ(ReadFile(store.FileOf("CoachesTable")), "[1,");
   EXPECT_EQ(hub.StopCommunication().Result().Message, "Communication stopped");
 }
 

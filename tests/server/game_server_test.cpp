@@ -147,8 +147,8 @@ TEST_F(GameServerTest, StartsOverTheShippedContentAndMakesANewPlayer) {
 TEST_F(GameServerTest, AnswersEveryWiredServiceAndRefusesTheOthersOnce) {
   const auto server = Start();
   EXPECT_THAT(server->Dispatcher().RegisteredServiceIds(),
-              testing::ElementsAre(1, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 15, 16, 17, 18, 21, 22, 24, 25, 26, 28, 33, 40,
-                                   41, 50, 51, 88, 101, 103, 104, 105, 106, 107, 109));
+              testing::ElementsAre(1, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 15, 16, 17, 18, 20, 21, 22, 24, 25, 26, 28, 33,
+                                   40, 41, 50, 51, 88, 101, 102, 103, 104, 105, 106, 107, 109));
 
   struct Case {
     ServiceId Service;
@@ -245,8 +245,10 @@ TEST_F(GameServerTest, ADamagedTableFailsTheStartNamesItsFileAndStaysUntouched) 
 
 TEST_F(GameServerTest, ADefinitionsFileThatIsMissingOrWrongFailsTheStartNamingFileRecordAndField) {
   Override("MineDefinitions", R"({"lastId":100,"version":-1,"Data":{"100":{"Id":100,"MaxLevel":"many"}}})");
+  Override("RefineryDefinitions", "{");
   Start(false);
   EXPECT_THAT(failure, HasSubstr((overrides.Path() / "MineDefinitions.json").string()));
+  EXPECT_THAT(failure, HasSubstr((overrides.Path() / "RefineryDefinitions.json").string()));
   EXPECT_THAT(failure, HasSubstr("100"));
   EXPECT_THAT(failure, HasSubstr("MaxLevel"));
   EXPECT_TRUE(SavedFiles().empty());

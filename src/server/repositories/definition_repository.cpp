@@ -4,6 +4,8 @@
 
 #include <fmt/format.h>
 
+#include "framework/load_failures.h"
+
 namespace Tavrin::Lumex {
 
 std::filesystem::path DefinitionFolders::FileOf(const std::string& dataKey) const {
@@ -54,10 +56,14 @@ std::vector<DefinitionSource> DefinitionCatalog::Sources() const {
 }
 
 void DefinitionCatalog::LoadInto(DefinitionSet& definitions) {
+  LoadFailures failures;
   for (const auto& kind : kinds) {
-    kind.Repository->Load();
-    kind.CopyTo(definitions);
+    failures.Run([&] {
+      kind.Repository->Load();
+      kind.CopyTo(definitions);
+    });
   }
+  failures.ThrowIfAny();
 }
 
 }  // namespace Tavrin::Lumex

@@ -127,7 +127,8 @@ class DefinitionCatalog {
   std::int64_t ContentVersion() const;
   std::vector<DefinitionSource> Sources() const;
 
-  // Reads every table and puts it into the set; the first file that is missing or does not read throws.
+  // Reads every table and puts it into the set. Files that are missing or do not read throw once all have been read,
+  // in one error that names them all.
   void LoadInto(DefinitionSet& definitions);
 
  private:
