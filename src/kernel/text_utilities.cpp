@@ -70,6 +70,10 @@ bool IsOver(DateTime moment, TimeSpan interval, DateTime now, bool minValueIsFal
   return now - moment >= interval;
 }
 
+std::int64_t ToDurationMilliseconds(DateTime moment, DateTime now) {
+  return (now - moment).Ticks() / TimeSpan::TicksPerMillisecond;
+}
+
 std::string FormatDateTime(DateTime moment, TimePrecision precision) {
   if (precision == TimePrecision::Auto) {
     precision = moment.Millisecond() != 0                    ? TimePrecision::Full

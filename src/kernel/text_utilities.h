@@ -36,6 +36,9 @@ bool IsUndefined(TimeSpan span);
 // Whether at least `interval` has passed since `moment`. The earliest moment answers `!minValueIsFalse`.
 bool IsOver(DateTime moment, TimeSpan interval, DateTime now, bool minValueIsFalse = true);
 
+// Whole milliseconds from `moment` to `now`, cut toward zero.
+std::int64_t ToDurationMilliseconds(DateTime moment, DateTime now);
+
 // "yyyy-MM-ddTHH:mm:ss.fff", shortened as the precision allows; Auto leaves out what is zero.
 std::string FormatDateTime(DateTime moment, TimePrecision precision = TimePrecision::Auto);
 

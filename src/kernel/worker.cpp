@@ -108,6 +108,16 @@ TimeSpan Worker::ProcessStats(TimeSpan interval, TimeSpan duration) {
   return interval;
 }
 
+TimeSpan Worker::ProcessStats(TimeSpan duration) const {
+  const auto interval = Interval();
+  const auto wait = ProcessStats(interval, duration);
+  if (interval >= MinIntervalForStats() && duration > interval) {
+    Log::Trace("Critical duration '" + duration.ToString() + "' interval '" + wait.ToString() + "'!",
+               {.HeaderSuffix = name});
+  }
+  return wait;
+}
+
 void Worker::NotifyApplicationStatus() {
   for (const auto& worker : WorkerFactory::Workers()) {
     worker->changed.notify_all();
@@ -165,7 +175,7 @@ void Worker::Loop() {
         delay = Interval();
         continue;
       }
-      delay = ProcessStats(Interval(), RunOnce("OnProcessAsync"));
+      delay = ProcessStats(RunOnce("OnProcessAsync"));
     }
   } catch (const TaskCancelled&) {
     // A cancelled run ends the loop quietly, as stopping does.
@@ -194,7 +204,7 @@ void Worker::RunTimer() {
         return;
       }
       // A run that took the whole interval is followed at once.
-      period = ProcessStats(Interval(), elapsed);
+      period = ProcessStats(elapsed);
     }
   } catch (const TaskCancelled&) {
     // As for the loop.

@@ -84,6 +84,8 @@ class Worker final : public IDisposable, public std::enable_shared_from_this<Wor
 
   // The wait before the next run, after a run that took `duration`.
   static TimeSpan ProcessStats(TimeSpan interval, TimeSpan duration);
+  // Runs that overrun an interval at least this long leave a trace line.
+  static TimeSpan MinIntervalForStats() { return TimeSpan::FromMilliseconds(100); }
 
   // Wakes the workers that wait for the application to prepare.
   static void NotifyApplicationStatus();
@@ -99,6 +101,8 @@ class Worker final : public IDisposable, public std::enable_shared_from_this<Wor
   // The duration of the run; a failure goes to the error handler or the log, and one of the error handler itself is
   // raised.
   TimeSpan RunOnce(std::string_view member);
+  // The wait after a run, with the trace line of one that overran its interval.
+  TimeSpan ProcessStats(TimeSpan duration) const;
 
   const std::string name;
   const std::shared_ptr<IWorkerImplementor> runtime;

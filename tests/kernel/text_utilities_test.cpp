@@ -75,6 +75,9 @@ TEST(TextUtilities, UndefinedMomentsAndSpans) {
   EXPECT_TRUE(IsOver(now.AddHours(-2), TimeSpan::FromHours(1), now));
   EXPECT_FALSE(IsOver(DateTime::MinValue(), TimeSpan::FromHours(1), now));
   EXPECT_TRUE(IsOver(DateTime::MinValue(), TimeSpan::FromHours(1), now, false));
+  const auto tick = TimeSpan::FromTicks(1);
+  EXPECT_EQ(ToDurationMilliseconds(now - TimeSpan::FromMilliseconds(2) + tick, now), 1);
+  EXPECT_EQ(ToDurationMilliseconds(now + TimeSpan::FromMilliseconds(2) - tick, now), -1);
 }
 
 TEST(TextUtilities, ColourAndBraces) {

@@ -1,6 +1,7 @@
 #include "kernel/worker.h"
 
 #include <condition_variable>
+#include <thread>
 
 #include <gmock/gmock.h>
 
@@ -154,6 +155,33 @@ TEST_F(WorkerTest, FailingErrorHandlerEndsTheWorkerWithACriticalRecord) {
   critical.WaitFor(1);
   WorkerFactory::Destroy();
   EXPECT_EQ(attempts, 1);
+}
+
+TEST_F(WorkerTest, ARunThatOverrunsItsIntervalLeavesATraceLineAndTheNextFollowsAtOnce) {
+  Load();
+  Runs overruns;
+  std::vector<std::string> lines;
+  const auto subscription = Log::Subscribe([&](const LogMessage& record) {
+    if (record.Message.starts_with("Critical duration '")) {
+      lines.push_back(record.Message + " @ " + record.Header);
+      overruns.Add(ApplicationStatus::Ready);
+    }
+  });
+  std::atomic<int> attempts = 0;
+  WorkerFactory::Create(
+      "slow",
+      [&]() -> Task<> {
+        if (++attempts == 1) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(130));
+        }
+        co_return;
+      },
+      {TimeSpan::FromMilliseconds(100)}, WorkerModel::Thread);
+  overruns.WaitFor(1);
+  WorkerFactory::Destroy();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_THAT(lines[0],
+              testing::MatchesRegex(R"(Critical duration '00:00:00\.1[3-9][0-9]*' interval '00:00:00'!.*slow.*)"));
 }
 
 TEST_F(WorkerTest, DisposingTwiceIsHarmless) {
