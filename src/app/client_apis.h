@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "client/achievements/achievement_api.h"
+#include "client/analytics/ks_analytics_api.h"
 #include "client/branch_office/branch_office_api.h"
 #include "client/construction/construction_api.h"
 #include "client/currency/currency_api.h"
@@ -100,6 +101,8 @@ struct ClientApis {
   std::shared_ptr<TradeDestinationApi> TradeDestinations;
   std::shared_ptr<BranchOfficeApi> BranchOffices;
   std::shared_ptr<DebugApi> Debug;
+  // The debug screen's check of the analytics road to the server.
+  std::shared_ptr<KsAnalyticsApi> KsAnalytics;
   // The tutorial's questions, answered from the episode's onboarding steps.
   std::shared_ptr<OnboardingApi> Onboarding;
   std::shared_ptr<LongDistanceDestinationApi> LongDistance;

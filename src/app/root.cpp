@@ -192,7 +192,10 @@ void Root::CreateAnalyticsService() {
   analyticsService = std::make_shared<Kestro::KsAnalyticsService>(
       Kestro::KsAnalyticsService::Dependencies{.Clock = &settings.Clock,
                                                .MainThread = &mainThread,
-                                               .IsMainThread = [this] { return mainThread.IsMainThread(); }},
+                                               .IsMainThread = [this] { return mainThread.IsMainThread(); },
+                                               .ServerCalls = [this]() -> Kestro::IServerAnalyticsCalls* {
+                                                 return apis ? &apis->KsAnalytics->ServerCalls() : nullptr;
+                                               }},
       Kestro::KsAnalyticsServiceSettings{});
   analyticsService->SetFirstSession(!settings.Preferences.HasKey(TextsApi::LanguagePreferenceKey));
   analyticsService->RegisterTranslator(
@@ -342,6 +345,7 @@ void Root::RegisterClientApis() {
   RegisterApi<TradeDestinationApi, TradeDestinationApi>(apis->TradeDestinations);
   RegisterApi<BranchOfficeApi, BranchOfficeApi>(apis->BranchOffices);
   RegisterApi<DebugApi, DebugApi>(apis->Debug);
+  RegisterApi<KsAnalyticsApi, KsAnalyticsApi>(apis->KsAnalytics);
   // The tutorial gets no updates of its own: it answers from the episode's steps.
   RegisterDependency<OnboardingApi>(apis->Onboarding);
   RegisterApi<LongDistanceDestinationApi, LongDistanceDestinationApi>(apis->LongDistance);

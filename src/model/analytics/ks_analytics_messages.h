@@ -1,0 +1,43 @@
+// The tester's check of the analytics road to the game server, as both sides speak it: a test event that comes back
+// with its value, the vendor's user id handed over, and an exception thrown on the server on purpose.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include <boost/describe.hpp>
+
+#include "framework/records.h"
+
+namespace Tavrin::Lumex {
+
+namespace KsAnalyticsActions {
+inline constexpr std::uint8_t ServiceId = 102;
+inline constexpr std::uint8_t SendServerSideTestEvent = 1;
+inline constexpr std::uint8_t UpdateDevToDevId = 2;
+inline constexpr std::uint8_t ThrowServerSideException = 3;
+}  // namespace KsAnalyticsActions
+
+struct SendServerSideTestEventRequest {
+  bool Value = false;
+};
+BOOST_DESCRIBE_STRUCT(SendServerSideTestEventRequest, (), (Value))
+
+struct SendServerSideTestEventResult : Result {
+  bool Value = false;
+
+  using Result::Result;
+};
+BOOST_DESCRIBE_STRUCT(SendServerSideTestEventResult, (Result), (Value))
+
+struct ThrowServerSideExceptionRequest {
+  std::string Message;
+};
+BOOST_DESCRIBE_STRUCT(ThrowServerSideExceptionRequest, (), (Message))
+
+struct UpdateDevToDevIdRequest {
+  std::int64_t DevToDevId = 0;
+};
+BOOST_DESCRIBE_STRUCT(UpdateDevToDevIdRequest, (), (DevToDevId))
+
+}  // namespace Tavrin::Lumex
