@@ -10,6 +10,7 @@
 #include "model/episode/quest.h"
 #include "model/factory/factory.h"
 #include "model/fortune_wheel/fortune_wheel.h"
+#include "model/localization/language.h"
 #include "model/long_distance/long_distance.h"
 #include "model/map/continent.h"
 #include "model/map/spawn_info.h"
@@ -75,6 +76,7 @@ void ForEachDefinitionType(Visit&& visit) {
   visit.template operator()<StoreDefinition>();
   visit.template operator()<StoreItemDefinition>();
   visit.template operator()<CyclicOfferDefinition>();
+  visit.template operator()<LanguageDefinition>();
 }
 
 }  // namespace
@@ -139,6 +141,7 @@ ClientApis::ClientApis(ClientServices services, const ClientVersionHelper& versi
       TradeDestinations(std::make_shared<TradeDestinationApi>(services, *Stock, *Trains, *Definitions)),
       BranchOffices(std::make_shared<BranchOfficeApi>(services, *Stock, *Definitions)),
       Debug(std::make_shared<DebugApi>(services, *Stock, *Trains, *PlayerLevel, *Definitions)),
+      KsAnalytics(std::make_shared<KsAnalyticsApi>(services)),
       Onboarding(std::make_shared<OnboardingApi>(Episodes->Onboarding())),
       LongDistance(
           std::make_shared<LongDistanceDestinationApi>(services, *Stock, *Trains, *Definitions, PlayerLevel.get())),

@@ -14,6 +14,7 @@
 #include "model/fortune_wheel/fortune_wheel.h"
 #include "model/level/player_level.h"
 #include "model/live_ops/live_ops.h"
+#include "model/localization/language.h"
 #include "model/long_distance/long_distance.h"
 #include "model/map/continent.h"
 #include "model/map/spawn_info.h"
@@ -86,7 +87,8 @@ DefinitionCatalog GameDefinitions(const DefinitionFolders& folders) {
       .Add<LiveOpsEventQuestDefinition>("LiveOpsEventQuestDefinitions")
       .Add<StoreDefinition>("StoreDefinitions")
       .Add<StoreItemDefinition>("StoreItemDefinitions")
-      .Add<CyclicOfferDefinition>("CyclicOfferDefinitions");
+      .Add<CyclicOfferDefinition>("CyclicOfferDefinitions")
+      .Add<LanguageDefinition>("LanguageDefinitions");
   return catalog;
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "server/host/achievement_wiring.h"
+#include "server/host/analytics_wiring.h"
 #include "server/host/battle_pass_wiring.h"
 #include "server/host/branch_office_wiring.h"
 #include "server/host/construction_wiring.h"
@@ -19,6 +20,7 @@
 #include "server/host/fortune_wheel_wiring.h"
 #include "server/host/level_wiring.h"
 #include "server/host/live_ops_wiring.h"
+#include "server/host/localization_wiring.h"
 #include "server/host/long_distance_wiring.h"
 #include "server/host/map_wiring.h"
 #include "server/host/mega_box_wiring.h"
@@ -79,6 +81,8 @@ class GameServer {
                                    Factories};
   EpisodeWiring Episodes{parts, Economy, Maps, Mines, Levels};
   DebugWiring Debug{parts, Economy, Trains, Levels, Constructions};
+  AnalyticsWiring Analytics{parts};
+  LocalizationWiring Localization{parts};
 };
 
 }  // namespace Tavrin::Lumex
