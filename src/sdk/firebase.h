@@ -49,6 +49,8 @@ class FirebaseService final : public CoreService, public IFirebaseService, publi
   void SetUserId(std::string_view userId) override;
   void SetUserPropertyString(std::string_view name, std::string_view value) override;
   std::string AppInstanceId() const override { return platform.AppInstanceId(); }
+  // A plain member of the service: the back end takes milliseconds.
+  void SetSessionTimeoutDuration(std::int64_t seconds) { platform.SetSessionTimeoutMilliseconds(seconds * 1000); }
 
   // As the analytics service's vendor.
   void LogEvent(std::string_view name, const Kestro::AnalyticsParameters& parameters) override;

@@ -88,6 +88,9 @@ TEST_F(ShippedServicesTest, AnalyticsWaitForTheVendorsConsent) {
   EXPECT_EQ(analytics.Events[0].Name, "TestEvent");
   EXPECT_FALSE(analytics.Events[0].Parameters.contains("EventName"));
   EXPECT_TRUE(analytics.Events[0].Parameters.contains("SessionId"));
+
+  firebase->SetSessionTimeoutDuration(1800);
+  EXPECT_EQ(analytics.SessionTimeoutMilliseconds, 1'800'000);
 }
 
 }  // namespace
