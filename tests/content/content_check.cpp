@@ -30,6 +30,7 @@
 #include "model/fortune_wheel/fortune_wheel.h"
 #include "model/level/player_level.h"
 #include "model/live_ops/live_ops.h"
+#include "model/localization/language.h"
 #include "model/long_distance/long_distance.h"
 #include "model/map/continent.h"
 #include "model/map/spawn_info.h"
@@ -206,6 +207,7 @@ class ContentChecker {
     Load<StoreDefinition>("StoreDefinitions");
     Load<StoreItemDefinition>("StoreItemDefinitions");
     Load<CyclicOfferDefinition>("CyclicOfferDefinitions");
+    Load<LanguageDefinition>("LanguageDefinitions");
     ReportUncheckedTables();
     // Resolved by the record that holds them, whose `Type` says the kind.
     resolvedByHolder.insert(typeid(Selection<AnyDefinition>));
