@@ -598,6 +598,36 @@ class ContentChecker {
     ExpectIds<CurrencyDefinition>("CurrencyDefinitions.json", {9, 10, 43, 44, 45, 46, 83, 60, 61, 62, 63, 66, 72});
     ExpectIds<StatisticDefinition>("StatisticDefinitions.json", {1, 4, 5, AdWatchStatisticId});
     ExpectIds<TrainDefinition>("TrainDefinitions.json", {58});
+    ExpectIds<StoreItemDefinition>("StoreItemDefinitions.json", {102, 110, 111, 151, 152});
+    // The screens open stores by these names.
+    for (const std::string_view name : std::initializer_list<std::string_view>{
+             "BattlePass", "FortuneWheel", "Gold", "Gems", "Offers", CyclicOffersStoreName, "UpsellOffers"}) {
+      if (std::ranges::none_of(All<StoreDefinition>(), [&](const auto& store) { return store->Name == name; })) {
+        Fail("StoreDefinitions.json", fmt::format("the game's screens open a store named \"{}\"", name));
+      }
+    }
+    for (const auto& recipe : All<FactoryRecipeDefinition>()) {
+      if (recipe->Price.size() != 2 || recipe->Price[0].CurrencyDefinitionId == recipe->Price[1].CurrencyDefinitionId) {
+        Fail(fmt::format("FactoryRecipeDefinitions.json, record {}, Price", recipe->Id),
+             "the factory screen shows a recipe's two different inputs");
+      }
+    }
+    for (const auto& station : All<QuestStationDefinition>()) {
+      for (std::size_t index = 0; index < station->TaskDefinitions.size(); ++index) {
+        if (station->TaskDefinitions[index].RvSpeedUpTime != 600) {
+          Fail(fmt::format("QuestStationDefinitions.json, record {}, TaskDefinitions[{}].RvSpeedUpTime", station->Id,
+                           index),
+               "a video takes the 600 seconds off a trip that the speed-up button shows");
+        }
+      }
+    }
+    for (const auto& depot : All<TrainStationDefinition>()) {
+      if (std::ranges::none_of(depot->LevelDefinitions,
+                               [](const auto& row) { return !row.CurrencyTransactionDefinitions.empty(); })) {
+        Fail(fmt::format("TrainStationDefinitions.json, record {}, LevelDefinitions", depot->Id),
+             "a depot needs a price for its next level");
+      }
+    }
     for (const auto& [id, name] :
          {std::pair{PremiumWheelDefinitionId, PremiumWheelName}, std::pair{FreeWheelDefinitionId, FreeWheelName}}) {
       const auto* wheel = Find<FortuneWheelDefinition>(id);

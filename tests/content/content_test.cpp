@@ -95,6 +95,12 @@ TEST(BrokenContent, NamesFileRecordAndFieldOfEachFault) {
        "LongDistanceDestinationSlotDefinition 9"},
       {"LongDistanceDestinationSlotDefinitions.json", R"("SumTime": 900.0,)", R"("SumTime": 100.0,)",
        "LongDistanceDestinationSlotDefinitions.json, record 1: a trip runs out and back"},
+      {"QuestStationDefinitions.json", R"("RvSpeedUpTime": 600)", R"("RvSpeedUpTime": 300)",
+       "QuestStationDefinitions.json, record 701, TaskDefinitions[0].RvSpeedUpTime: a video takes the 600 seconds off"},
+      {"StoreDefinitions.json", R"("Name": "Gold",)", R"("Name": "Coins",)",
+       "StoreDefinitions.json: the game's screens open a store named \"Gold\""},
+      {"FactoryRecipeDefinitions.json", "\"DefinitionId\": 106\n", "\"DefinitionId\": 121\n",
+       "FactoryRecipeDefinitions.json, record 871, Price: the factory screen shows a recipe's two different inputs"},
       {"RewardTableDefinitions.json", R"("Type": "Currency")", R"("Type": "Coupon")",
        "RewardTableDefinitions.json, record 1, RewardRowDefinitions[0].Reference.Type: \"Coupon\" is no kind"},
   };
