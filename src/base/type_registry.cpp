@@ -38,6 +38,13 @@ std::vector<const RegisteredType*> TypeRegistry::All() const {
   return all;
 }
 
+bool TypeRegistry::IsAbstractBase(const std::type_info& identity) const {
+  return FindIf([&](const RegisteredType& type) {
+           return std::ranges::any_of(type.Bases,
+                                      [&](const auto& base) { return base.Abstract && *base.Identity == identity; });
+         }) != nullptr;
+}
+
 void TypeRegistry::Insert(RegisteredType type) {
   const std::scoped_lock lock(mutex);
   const RegisteredType* namesake = Find(type.Name);

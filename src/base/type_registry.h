@@ -7,6 +7,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -18,6 +19,8 @@ struct RegisteredType {
   struct Base {
     const std::type_info* Identity;
     void* (*FromDerived)(void* object);
+    // Whether the base cannot be made itself: it is abstract.
+    bool Abstract = false;
   };
 
   std::string Name;
@@ -52,6 +55,9 @@ class TypeRegistry {
   // In the order of registration.
   std::vector<const RegisteredType*> All() const;
 
+  // Whether a registered type names `identity` as an abstract base of its own.
+  bool IsAbstractBase(const std::type_info& identity) const;
+
  private:
   template <typename T>
   static std::shared_ptr<void> Create() {
@@ -60,7 +66,8 @@ class TypeRegistry {
 
   template <typename T, typename Base>
   static RegisteredType::Base BaseOf() {
-    return {&typeid(Base), [](void* object) -> void* { return static_cast<Base*>(static_cast<T*>(object)); }};
+    return {&typeid(Base), [](void* object) -> void* { return static_cast<Base*>(static_cast<T*>(object)); },
+            std::is_abstract_v<Base>};
   }
 
   void Insert(RegisteredType type);

@@ -101,6 +101,9 @@ std::shared_ptr<void> InstanceFactory::Create(const std::type_info* type, std::s
   if (!type) {
     throw ArgumentNullError("type");
   }
+  if (TypeRegistry::Global().IsAbstractBase(*type)) {
+    ThrowAbstract(*type);
+  }
   const bool server = ApplicationManager::IsServer();
   try {
     if (args.empty()) {

@@ -15,10 +15,10 @@ namespace Tavrin {
 
 class InstanceFactory {
  public:
-  // Null type: ArgumentNullError. Without arguments a type the registry cannot make is an ArgumentError on a client
-  // and null on a server. Arguments are refused on a client (NotSupportedError); on a server they must match an added
-  // constructor's parameters one for one (ArgumentError). An ApplicationError on the way carries the type's name as
-  // "TYPE" and the stack that asked.
+  // Null type: ArgumentNullError; an abstract base of a registered type: ArgumentError naming "type". Without arguments
+  // a type the registry cannot make is an ArgumentError on a client and null on a server. Arguments are refused on a
+  // client (NotSupportedError); on a server they must match an added constructor's parameters one for one
+  // (ArgumentError). An ApplicationError on the way carries the type's name as "TYPE" and the stack that asked.
   static std::shared_ptr<void> Create(const std::type_info* type, std::span<const std::any> args = {});
 
   // An abstract T is an ArgumentError naming the parameter "type".

@@ -33,6 +33,17 @@ struct Registered {
   int Count = 0;
 };
 
+struct Abstract {
+  virtual ~Abstract() = default;
+  virtual void Work() = 0;
+};
+BOOST_DESCRIBE_STRUCT(Abstract, (), ())
+
+struct Made final : Abstract {
+  void Work() override {}
+};
+BOOST_DESCRIBE_STRUCT(Made, (Abstract), ())
+
 TEST(InstanceFactory, ClientMakesRegisteredTypesWithoutArgumentsOnly) {
   TypeRegistry::Global().Add<Derived, Base>("FactoryDerived");
   EXPECT_NE(InstanceFactory::Create<Derived>(), nullptr);
@@ -49,17 +60,23 @@ TEST(InstanceFactory, ClientMakesRegisteredTypesWithoutArgumentsOnly) {
   const std::any args[] = {1};
   EXPECT_THROW(InstanceFactory::Create<Derived>(args), NotSupportedError);
 
-  struct Abstract {
-    virtual ~Abstract() = default;
-    virtual void Work() = 0;
-  };
-  try {
-    InstanceFactory::Create<Abstract>();
-    ADD_FAILURE();
-  } catch (const ArgumentError& error) {
-    EXPECT_EQ(error.Parameter(), "type");
-    EXPECT_FALSE(error.Data().contains("TYPE"));
+  TypeRegistry::Global().Add<Made, Abstract>("FactoryMade");
+  // Named at run time, an abstract base that the registry knows of is refused the same way.
+  for (const auto& create : std::vector<std::function<void()>>{[] { InstanceFactory::Create<Abstract>(); },
+                                                               [] { InstanceFactory::Create(&typeid(Abstract)); }}) {
+    try {
+      create();
+      ADD_FAILURE();
+    } catch (const ArgumentError& error) {
+      EXPECT_THAT(error.what(), testing::HasSubstr("Cannot create instance of abstract or interface"));
+      EXPECT_EQ(error.Parameter(), "type");
+      EXPECT_FALSE(error.Data().contains("TYPE"));
+    }
   }
+  EXPECT_NE(InstanceFactory::Create(&typeid(Made)), nullptr);
+  // A base that could be made itself is not refused as abstract, though the registry cannot make it.
+  EXPECT_THAT([] { InstanceFactory::Create(&typeid(Base)); },
+              testing::ThrowsMessage<ArgumentError>(testing::HasSubstr("Could not find empty constructor")));
 }
 
 TEST(InstanceFactory, ServerChoosesTheConstructorByTheArgumentsAndKeepsIt) {
