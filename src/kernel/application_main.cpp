@@ -4,6 +4,7 @@
 
 #include "base/scope_guard.h"
 #include "kernel/application_error.h"
+#include "kernel/binary_stream.h"
 #include "kernel/cache.h"
 #include "kernel/config_helper.h"
 #include "kernel/custom_collections.h"
@@ -70,6 +71,7 @@ void ApplicationMain::RegisterLibraryServices(ApplicationContext& target) {
   });
   target.RegisterSingleton<Scheduler>([] { return Scheduler::Create("default", TimeSpan::FromMilliseconds(10)); });
   target.RegisterPoolable<TextBuilder>();
+  target.RegisterPoolable<BinaryStream>();
   target.Register<IPerformanceMonitor, PerformanceTree>();
   target.Register<Serializer>();
   target.Register<CustomList>();

@@ -8,11 +8,13 @@
 #include <string>
 #include <string_view>
 
+#include "kernel/instance_locator.h"
+
 namespace Tavrin {
 
 enum class SeekOrigin { Begin, Current, End };
 
-class BinaryStream {
+class BinaryStream final : public Poolable {
  public:
   static constexpr std::int32_t MaxReusableCapacity = 1'048'576;
   static constexpr std::int32_t DefaultCapacity = 4'096;
@@ -46,9 +48,9 @@ class BinaryStream {
   // Whether a pool may keep the stream for its next taker.
   bool IsReusable() const { return !freed && capacity <= MaxReusableCapacity; }
   // Empties the stream for its next user; the buffer stays.
-  void Reset();
+  void Reset() override;
   // Drops the buffer; the stream is not used again.
-  void Free();
+  void Free() override;
 
  private:
   void GrowForWrite(std::int64_t end);

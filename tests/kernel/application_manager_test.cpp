@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "kernel/application_error.h"
+#include "kernel/binary_stream.h"
 #include "kernel/cache.h"
 #include "kernel/exception_text.h"
 #include "kernel/instance_provider.h"
@@ -204,6 +205,14 @@ TEST_F(ApplicationManagerTest, RuntimeTimerRunsTheHourlyStepAfterEachHourBoundar
     builder->Dispose();
   }
   EXPECT_EQ(pool.PoolCount(), 5u);
+
+  // Streams are pooled too, and come back empty.
+  const auto stream = InstanceProvider::Get<BinaryStream>();
+  stream->Write("bytes");
+  InstanceProvider::Release(stream);
+  const auto reused = InstanceProvider::Get<BinaryStream>();
+  EXPECT_EQ(reused, stream);
+  EXPECT_EQ(reused->Length(), 0);
 
   host->OnTimerElapsedAsync().Wait();
   EXPECT_EQ(pool.PoolCount(), 5u);
