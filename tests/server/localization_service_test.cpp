@@ -1,9 +1,11 @@
-// The texts service: a player's language is made with the default one on the first load, and only a language of the
-// content can be chosen.
+// The texts service, alone and over the request road: a player's language is made with the default one on the first
+// load, and only a language of the content can be chosen.
 #include "server/localization/localization_service.h"
 
 #include <gmock/gmock.h>
 
+#include "client/localization/texts_service_facade.h"
+#include "client_world.h"
 #include "server_world.h"
 
 namespace Tavrin::Lumex {
@@ -62,6 +64,31 @@ TEST_F(Localization, AChoiceWithoutARecordMakesOneAndALoadWithoutTheDefaultIsRef
   LocalizationService bare{none, empty};
   EXPECT_EQ(bare.Load(session).Error, NoDefaultLanguage);
   EXPECT_TRUE(none.GetAll().empty());
+}
+
+class LocalizationRoad : public testing::Test, public Testing::ClientWorld {
+ protected:
+  LocalizationRoad() {
+    world.definitions.Put(LanguageDefinition{.Id = DefaultLanguageId, .Name = "English"});
+    world.definitions.Put(LanguageDefinition{.Id = 3, .Name = "Polski"});
+    dispatcher.Add(std::shared_ptr<IService>(&service, [](IService*) {}));
+    LoadAll();
+  }
+
+  LanguageSettingsRepository settings{std::make_shared<Testing::MemoryTable>("LanguageSettingsTable")};
+  LocalizationService service{settings, world.definitions};
+  TextsServiceFacade facade{services};
+};
+
+TEST_F(LocalizationRoad, TheClientLoadsAndChoosesThePlayersLanguage) {
+  const auto loaded = facade.Load().Result();
+  ASSERT_FALSE(loaded.HasError());
+  ASSERT_NE(loaded.LanguageSettings, nullptr);
+  EXPECT_EQ(loaded.LanguageSettings->SelectedLanguage.DefinitionId, DefaultLanguageId);
+
+  EXPECT_EQ(facade.SelectUserLanguage(99).Result().Error, UnrecognizedLanguage);
+  EXPECT_FALSE(facade.SelectUserLanguage(3).Result().HasError());
+  EXPECT_EQ(facade.Load().Result().LanguageSettings->SelectedLanguage.DefinitionId, 3);
 }
 
 }  // namespace
