@@ -435,6 +435,8 @@ class ContentChecker {
       Expect(record, where, typeid(TrainRarityDefinition), id);
     } else if (reference.Type == DispatcherRewardType) {
       Expect(record, where, typeid(TrainDispatchingCenterDefinition), id);
+    } else if (reference.Type == GatchaChestRewardType) {
+      Expect(record, where, typeid(GatchaChestDefinition), id);
     } else if (reference.Type != ExperienceRewardType) {
       Report(record, path + ".Type", fmt::format("\"{}\" is no kind of reward that is shipped", reference.Type));
     }
