@@ -1001,6 +1001,7 @@ TEST(PlayBot, PlaysTheContinentUntilOhiosLastBuildingSiteIsFinished) {
   ASSERT_EQ(bot.Maps.size(), 2U);
   EXPECT_EQ(bot.Maps[0].first, "California");
   EXPECT_EQ(bot.Maps[1].first, "Ohio");
+  EXPECT_NEAR(bot.Maps[0].second.TotalMinutes(), 120, 30) << "California comes after about two hours of play";
   EXPECT_GT(bot.Productions, 0);
   EXPECT_FALSE(bot.Errands.empty());
 }
