@@ -139,12 +139,27 @@ TEST_F(BranchOfficeServiceTest, ARefusedUnlockChargesNothingAndStaysOnTheMap) {
   EXPECT_EQ(Unlock(officeId).Error, "UI/Toasts/Currency/NotEnough");
   EXPECT_EQ(Snapshot(), before);
 
-  // The last map has no map after it: the completion fails, and the price is not taken.
+  // The next map asks for a level the player has not reached: nothing is paid, made or moved, until they reach it.
   world.SetBalance(Gold, 100);
+  MapDefinition demanding = *world.definitions.Find<MapDefinition>(SecondMap);
+  demanding.RequiredLevel = 7;
+  world.definitions.Put(demanding);
+  world.session.PlayerLevel = 6;
+  before = Snapshot();
+  EXPECT_EQ(Unlock(officeId).Error, "UI/Toasts/BranchOffice/OfficeLowLevel");
+  EXPECT_EQ(Snapshot(), before);
+  world.session.PlayerLevel = 7;
+  EXPECT_FALSE(Unlock(officeId).HasError());
+  EXPECT_EQ(world.Balance(Gold), 60);
+}
+
+TEST_F(BranchOfficeServiceTest, TheLastMapOfTheContinentCannotBeCompleted) {
+  const Id officeId = OfficeOnMap(world.session.ActiveMapId);
+  // The last map has no map after it: the completion fails, and the price is not taken.
   ContinentDefinition single = *world.definitions.Find<ContinentDefinition>(950);
   single.MapDefinitions = {FirstMap};
   world.definitions.Put(single);
-  before = Snapshot();
+  const std::string before = Snapshot();
   EXPECT_EQ(Unlock(officeId).Error, "There is no map after map 900 on continent 950");
   EXPECT_EQ(Snapshot(), before);
   EXPECT_FALSE(offices.Get(officeId)->Unlocked);

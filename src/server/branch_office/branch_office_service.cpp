@@ -24,8 +24,15 @@ Result BranchOfficeCompleter::CompleteMap(Session& session) {
                               definition->Id));
   }
   const Id nextDefinition = (current + 1)->DefinitionId;
-  if (definitions.Find<MapDefinition>(nextDefinition) == nullptr) {
+  const MapDefinition* nextMap = definitions.Find<MapDefinition>(nextDefinition);
+  if (nextMap == nullptr) {
     return Result(fmt::format("Map definition id: {} was not found", nextDefinition));
+  }
+  // The office opens the way to the next map only for a player who may enter it.
+  if (session.PlayerLevel < nextMap->RequiredLevel) {
+    logger.Error("CompleteMap: map {MapId} needs level {Required}, the player is {Level}", nextDefinition,
+                 nextMap->RequiredLevel, session.PlayerLevel);
+    return Result(std::string(BranchOfficeTexts::OfficeLowLevel));
   }
   const auto next = creator.CreateMap(session, nextDefinition, continent->Id);
   if (std::ranges::find(continent->Maps, next->Id) == continent->Maps.end()) {

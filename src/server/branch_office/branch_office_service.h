@@ -25,7 +25,7 @@ class BranchOfficeRepository final : public GroupedRepository<BranchOffice, &Bra
 };
 
 // Moves the player on from a completed map: the continent's next map, made if it is new, becomes the active one. The
-// completed map keeps its records.
+// completed map keeps its records. A player below the next map's required level stays where they are.
 class BranchOfficeCompleter {
  public:
   BranchOfficeCompleter(ContinentRepository& continents, MapRepository& maps, MapCreator& creator,
@@ -40,6 +40,7 @@ class BranchOfficeCompleter {
   MapRepository& maps;
   MapCreator& creator;
   const DefinitionSet& definitions;
+  Logger logger = LogManager::GetLogger("BranchOfficeCompleter");
 };
 
 struct BranchOfficeServiceParts {
