@@ -143,8 +143,7 @@ ClientApis::ClientApis(ClientServices services, const ClientVersionHelper& versi
       Debug(std::make_shared<DebugApi>(services, *Stock, *Trains, *PlayerLevel, *Definitions)),
       KsAnalytics(std::make_shared<KsAnalyticsApi>(services)),
       Onboarding(std::make_shared<OnboardingApi>(Episodes->Onboarding())),
-      LongDistance(
-          std::make_shared<LongDistanceDestinationApi>(services, *Stock, *Trains, *Definitions, PlayerLevel.get())),
+      LongDistance(std::make_shared<LongDistanceDestinationApi>(services, *Stock, *Trains, *Definitions, *Rewards)),
       QuestStations(
           std::make_shared<QuestStationApi>(services, *Stock, *Trains, *Definitions, Analytics, PlayerLevel.get())),
       ResourceGenerators(std::make_shared<ResourceGeneratorApi>(services, *Stock, *Definitions)),

@@ -907,7 +907,7 @@ class GameWalk : public Testing::ClientWorld {
   LongDistanceDestinationCreator lineCreator{lineDestinations, lineSlotCreator, world.definitions};
   LongDistanceDestinationService lineService{{lineDestinations, lineSlots, world.trains, lineSlotCreator, world.stock,
                                               rewards, world.settings, world.definitions, world.clock}};
-  LongDistanceDestinationApi lineApi{services, stock, trains, world.definitions, &levelApi};
+  LongDistanceDestinationApi lineApi{services, stock, trains, world.definitions, rewardApi};
   Id lineId = 0;
   int lineClaims = 0;
   Testing::EpisodeParts episodeParts{world, &rewards, &experience};

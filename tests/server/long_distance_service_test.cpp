@@ -4,6 +4,7 @@
 
 #include "client/long_distance/long_distance_api.h"
 #include "client_world.h"
+#include "model/reward/item_received_event.h"
 
 namespace Tavrin::Lumex {
 namespace {
@@ -178,7 +179,7 @@ TEST_F(LongDistanceServiceTest, LoadAndRefreshTopUpFreeQueuesOnlyAndSaveOnlyOnRe
 TEST_F(LongDistanceServiceTest, TheClientMirrorsEachAnswerAndFindsLevelsInListOrder) {
   dispatcher.Add(std::shared_ptr<IService>(&service, [](IService*) {}));
   LoadAll();
-  LongDistanceDestinationApi api{services, stock, trains, world.definitions, &levelApi};
+  LongDistanceDestinationApi api{services, stock, trains, world.definitions, rewardApi};
   ASSERT_FALSE(api.Load().Result().HasError());
   const auto expectMirrored = [&](std::string_view step) {
     SCOPED_TRACE(step);
@@ -206,6 +207,14 @@ TEST_F(LongDistanceServiceTest, TheClientMirrorsEachAnswerAndFindsLevelsInListOr
   const auto claimed = api.ClaimReward(TrainId(0), SlotId(1)).Result();
   ASSERT_FALSE(claimed.HasError()) << claimed.Error;
   expectMirrored("claimed");
+  // The reward came in through the client's reward API, which reports each item under the line's source.
+  std::vector<std::string> sources;
+  for (const auto& event : world.analytics.Events) {
+    if (const auto* item = dynamic_cast<const ItemReceivedAnalyticsEvent*>(event.get())) {
+      sources.push_back(item->ItemName + " " + item->Source);
+    }
+  }
+  EXPECT_THAT(sources, testing::Contains(testing::EndsWith(" long_distance_reward")));
 
   ASSERT_FALSE(api.UpgradeLevel(destinationId).Result().HasError());
   expectMirrored("upgraded");
@@ -217,6 +226,11 @@ TEST_F(LongDistanceServiceTest, TheClientMirrorsEachAnswerAndFindsLevelsInListOr
   world.clock.Advance(TimeSpan::FromDays(2));
   ASSERT_FALSE(api.RefreshRewards({SlotId(1), 999}).Result().HasError());
   expectMirrored("refreshed");
+
+  // The state query is sent, and the server, which has no such action, refuses it.
+  LongDistanceDestinationServiceFacade facade{services};
+  EXPECT_THAT(facade.CheckStateOfLDD(destinationId).Result().Error,
+              testing::StartsWith("Method action with id 5 doesn't exist in service"));
 
   // Rows are read in list order: the first row above the current level wins.
   LongDistanceDestinationDefinition unsorted = *world.definitions.Find<LongDistanceDestinationDefinition>(1);

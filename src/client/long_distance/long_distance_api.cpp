@@ -179,10 +179,7 @@ Task<LongDistanceDestinationClaimAssignmentResult> LongDistanceDestinationApi::C
     trains.TakeAssignments(*answer.Train);
   }
   if (answer.Reward) {
-    stock.GrantedWithRoom(answer.Reward->CurrencyTransactionDefinitions);
-    if (levels != nullptr && answer.Reward->Experience > 0) {
-      levels->IncreaseExperience(answer.Reward->Experience, std::string(LongDistanceTexts::RewardSource));
-    }
+    rewards.Distribute(*answer.Reward, std::string(LongDistanceTexts::RewardSource));
   }
   co_return answer;
 }

@@ -1,5 +1,6 @@
 // The client end of long-distance travel: the player's destinations and their slots, the lookups of the screen, the
-// tests before a request, and the mirror of each successful answer into the slots, the train and the stock.
+// tests before a request, and the mirror of each successful answer into the slots, the train and the stock; a claimed
+// reward reaches the client through the reward API.
 #pragma once
 
 #include <optional>
@@ -8,7 +9,7 @@
 #include "base/clock.h"
 #include "base/ordered_map.h"
 #include "base/task.h"
-#include "client/level/player_level_api.h"
+#include "client/reward/reward_api.h"
 #include "client/train/train_cache.h"
 #include "client/warehouse/client_stock.h"
 #include "framework/api.h"
@@ -32,6 +33,11 @@ class LongDistanceDestinationServiceFacade final : public AServiceFacade {
     return Send<LongDistanceDestinationClaimAssignmentResult>(
         LongDistanceActions::ServiceId, LongDistanceActions::ClaimAssignment, ClaimRewardRequest{.TrainId = trainId});
   }
+  // The server has no action under this id and refuses it.
+  Task<CheckStateResult> CheckStateOfLDD(Id destinationId) {
+    return Send<CheckStateResult>(LongDistanceActions::ServiceId, LongDistanceActions::CheckState,
+                                  CheckStateRequest{.LongDistanceDestinationId = destinationId});
+  }
   Task<UpgradeLDDLevelResult> UpgradeLDDLevel(Id destinationId) {
     return Send<UpgradeLDDLevelResult>(LongDistanceActions::ServiceId, LongDistanceActions::UpgradeLevel,
                                        UpgradeLDDLevelRequest{.LongDistanceDestinationId = destinationId});
@@ -44,10 +50,14 @@ class LongDistanceDestinationServiceFacade final : public AServiceFacade {
 
 class LongDistanceDestinationApi final : public AApi<LongDistanceDestinationServiceFacade> {
  public:
-  // Without the level API, the experience of a reward is not mirrored.
   LongDistanceDestinationApi(ClientServices services, ClientStock& stock, TrainCache& trains,
-                             const DefinitionSet& definitions, PlayerLevelApi* levels = nullptr)
-      : AApi(services), clock(services.Clock), stock(stock), trains(trains), definitions(definitions), levels(levels) {}
+                             const DefinitionSet& definitions, RewardApi& rewards)
+      : AApi(services),
+        clock(services.Clock),
+        stock(stock),
+        trains(trains),
+        definitions(definitions),
+        rewards(rewards) {}
 
   // An error answer is logged and leaves the caches empty.
   Task<Result> Load();
@@ -80,7 +90,7 @@ class LongDistanceDestinationApi final : public AApi<LongDistanceDestinationServ
   ClientStock& stock;
   TrainCache& trains;
   const DefinitionSet& definitions;
-  PlayerLevelApi* levels;
+  RewardApi& rewards;
   OrderedMap<Id, LongDistanceDestination> destinations;
   OrderedMap<Id, Id> destinationsByMapId;
   OrderedMap<Id, std::vector<Id>> slotsByDestinationId;

@@ -203,6 +203,18 @@ struct RefreshRewardsRequest {
 };
 BOOST_DESCRIBE_STRUCT(RefreshRewardsRequest, (), (SlotIds))
 
+struct CheckStateRequest {
+  Id LongDistanceDestinationId = 0;
+};
+BOOST_DESCRIBE_STRUCT(CheckStateRequest, (), (LongDistanceDestinationId))
+
+struct CheckStateResult : Result {
+  bool IsLocked = false;
+
+  using Result::Result;
+};
+BOOST_DESCRIBE_STRUCT(CheckStateResult, (Result), (IsLocked))
+
 struct LoadResult : Result {
   std::vector<std::shared_ptr<LongDistanceDestination>> Destinations;
   std::vector<std::shared_ptr<LongDistanceDestinationSlot>> Slots;
