@@ -1,5 +1,7 @@
 #include "client/branch_office/branch_office_api.h"
 
+#include "client/destination/send_step.h"
+
 namespace Tavrin::Lumex {
 
 const BranchOffice* BranchOfficeApi::GetBranchOffice(Id officeId) const {
@@ -21,41 +23,44 @@ std::vector<BranchOffice> BranchOfficeApi::GetBranchOfficesByMapId(Id mapId) con
 }
 
 Task<Result> BranchOfficeApi::Load() {
-  const LoadBranchOfficesResult answer = co_await serviceFacade.LoadBranchOffices();
-  if (answer.HasError()) {
-    co_return Result(answer.Error);
-  }
-  offices.clear();
-  for (const auto& office : answer.BranchOffices) {
-    offices.insert_or_assign(office->Id, *office);
-  }
-  co_return Result();
+  co_return co_await SendChecked<Result>(
+      {}, [&] { return serviceFacade.LoadBranchOffices(); },
+      [&](const LoadBranchOfficesResult& answer) {
+        offices.clear();
+        for (const auto& office : answer.BranchOffices) {
+          offices.insert_or_assign(office->Id, *office);
+        }
+      });
 }
 
-Task<BranchOfficeUnlockResult> BranchOfficeApi::Unlock(Id officeId) {
+DataResult<Price> BranchOfficeApi::CheckUnlock(Id officeId) const {
   const BranchOffice* office = GetBranchOffice(officeId);
   if (office == nullptr) {
-    co_return BranchOfficeUnlockResult(std::string(BranchOfficeTexts::NotFound));
+    return DataResult<Price>::Failure(std::string(BranchOfficeTexts::NotFound));
   }
   const BranchOfficeDefinition* definition = definitions.Find<BranchOfficeDefinition>(office->DefinitionId);
   if (definition == nullptr) {
     logger.Error("Could not find Branch office definition with id: {Id}", office->DefinitionId);
-    co_return BranchOfficeUnlockResult(std::string(BranchOfficeTexts::DefinitionNotFound));
+    return DataResult<Price>::Failure(std::string(BranchOfficeTexts::DefinitionNotFound));
   }
   if (Result check = stock.HasEnough(definition->UnlockPrice); check.HasError()) {
-    co_return BranchOfficeUnlockResult(check.Error);
+    return DataResult<Price>::Failure(check.Error);
   }
-  const Price price = definition->UnlockPrice;
-  BranchOfficeUnlockResult answer = co_await serviceFacade.Unlock({.BranchOfficeId = officeId});
-  if (answer.HasError()) {
-    logger.Error("{Error}", answer.Error);
-    co_return answer;
-  }
-  stock.Paid(price);
-  if (BranchOffice* unlocked = offices.Find(officeId)) {
-    unlocked->Unlocked = true;
-  }
-  co_return answer;
+  return DataResult<Price>::Success(definition->UnlockPrice);
+}
+
+Task<BranchOfficeUnlockResult> BranchOfficeApi::Unlock(Id officeId) {
+  const DataResult<Price> price = CheckUnlock(officeId);
+  co_return co_await SendChecked<BranchOfficeUnlockResult>(
+      price.HasError ? Result(price.Error) : Result(),
+      [&] { return serviceFacade.Unlock({.BranchOfficeId = officeId}); },
+      [&](const BranchOfficeUnlockResult&) {
+        stock.Paid(*price.Data);
+        if (BranchOffice* unlocked = offices.Find(officeId)) {
+          unlocked->Unlocked = true;
+        }
+      },
+      RefusalLog{logger, {}});
 }
 
 }  // namespace Tavrin::Lumex

@@ -40,6 +40,9 @@ class BranchOfficeApi final : public AApi<BranchOfficeServiceFacade> {
   Task<BranchOfficeUnlockResult> Unlock(Id officeId);
 
  private:
+  // The price of unlocking the office, or the refusal the player sees.
+  DataResult<Price> CheckUnlock(Id officeId) const;
+
   ClientStock& stock;
   const DefinitionSet& definitions;
   OrderedMap<Id, BranchOffice> offices;

@@ -1,5 +1,6 @@
 #include "client/construction/construction_api.h"
 
+#include "client/destination/send_step.h"
 #include "client/quest_station/delivery_mirror.h"
 #include "model/construction/construction_analytics.h"
 
@@ -80,31 +81,33 @@ Task<Result> ConstructionApi::Load() {
   co_return Result();
 }
 
-Task<ConstructionCreateAssignmentResult> ConstructionApi::CreateAssignment(Id trainId, Id constructionId) {
-  using Answer = ConstructionCreateAssignmentResult;
-  const DateTime now = clock.UtcNow();
+Result ConstructionApi::CheckSend(Id trainId, Id constructionId, DateTime now) {
   if (Result train = CheckDeliveryTrain(trains, trainId, now); train.HasError()) {
-    co_return Answer(train.Error);
+    return train;
   }
   const Construction* cached = constructions.Find(constructionId);
   if (cached == nullptr) {
-    co_return Answer(std::string(ConstructionTexts::StationDoesNotExist));
+    return Result(std::string(ConstructionTexts::StationDoesNotExist));
   }
   const ConstructionDefinition* definition = DefinitionOf(*cached);
   const ConstructionTaskDefinition* stage =
       definition ? definition->Task(cached->CurrentConstructionTask.DefinitionIndex) : nullptr;
   if (stage != nullptr && cached->CurrentConstructionTask.IncomingAmount >= stage->Amount) {
-    co_return Answer(std::string(ConstructionTexts::CompletedAfterTrainRoute));
+    return Result(std::string(ConstructionTexts::CompletedAfterTrainRoute));
   }
-  Answer answer = co_await serviceFacade.CreateAssignment({.TrainId = trainId, .ConstructionId = constructionId});
+  return {};
+}
+
+Result ConstructionApi::MirrorSend(const ConstructionCreateAssignmentResult& answer, Id constructionId) {
   Construction* site = constructions.Find(constructionId);
-  if (answer.HasError() || site == nullptr) {
-    co_return answer;
+  if (site == nullptr) {
+    return {};
   }
-  definition = DefinitionOf(*site);
-  stage = definition ? definition->Task(site->CurrentConstructionTask.DefinitionIndex) : nullptr;
+  const ConstructionDefinition* definition = DefinitionOf(*site);
+  const ConstructionTaskDefinition* stage =
+      definition ? definition->Task(site->CurrentConstructionTask.DefinitionIndex) : nullptr;
   if (stage == nullptr) {
-    co_return Answer(std::string(ConstructionTexts::DefinitionMissing));
+    return Result(std::string(ConstructionTexts::DefinitionMissing));
   }
   MirrorDeliverySend(stock, trains, TripsOf(*site), site->CurrentConstructionTask,
                      stage->CurrencyDefinitionId.DefinitionId,
@@ -113,7 +116,14 @@ Task<ConstructionCreateAssignmentResult> ConstructionApi::CreateAssignment(Id tr
                       .Dispatcher = answer.DispatcherAssignmentRequest,
                       .BattlePassReward = answer.BattlePassReward},
                      clock.UtcNow());
-  co_return answer;
+  return {};
+}
+
+Task<ConstructionCreateAssignmentResult> ConstructionApi::CreateAssignment(Id trainId, Id constructionId) {
+  co_return co_await SendChecked<ConstructionCreateAssignmentResult>(
+      CheckSend(trainId, constructionId, clock.UtcNow()),
+      [&] { return serviceFacade.CreateAssignment({.TrainId = trainId, .ConstructionId = constructionId}); },
+      [&](const ConstructionCreateAssignmentResult& answer) { return MirrorSend(answer, constructionId); });
 }
 
 std::string ConstructionApi::StageKey(const Construction& site) const {
@@ -206,15 +216,21 @@ Task<> ConstructionApi::Place(std::string kind, Id destinationId) {
   }
 }
 
+Result ConstructionApi::CheckCached(Id constructionId) {
+  return constructions.Find(constructionId) == nullptr ? Result(ConstructionTexts::NotOnApiLevel(constructionId))
+                                                       : Result();
+}
+
 Task<ConstructionCompleteResult> ConstructionApi::CompleteConstruction(Id constructionId) {
-  using Answer = ConstructionCompleteResult;
-  if (constructions.Find(constructionId) == nullptr) {
-    co_return Answer(ConstructionTexts::NotOnApiLevel(constructionId));
-  }
-  Answer answer = co_await serviceFacade.ClaimConstruction({.ConstructionId = constructionId});
+  co_return co_await SendChecked<ConstructionCompleteResult>(
+      CheckCached(constructionId), [&] { return serviceFacade.ClaimConstruction({.ConstructionId = constructionId}); },
+      [&](const ConstructionCompleteResult& answer) { return MirrorComplete(answer, constructionId); });
+}
+
+Task<> ConstructionApi::MirrorComplete(ConstructionCompleteResult answer, Id constructionId) {
   Construction* site = constructions.Find(constructionId);
-  if (answer.HasError() || site == nullptr) {
-    co_return answer;
+  if (site == nullptr) {
+    co_return;
   }
   const ConstructionDefinition* definition = DefinitionOf(*site);
   const std::string key = StageKey(*site);
@@ -247,44 +263,50 @@ Task<ConstructionCompleteResult> ConstructionApi::CompleteConstruction(Id constr
     event.Rarity = rarity;
     analytics.Send(std::move(event));
   }
-  co_return answer;
 }
 
 Task<ConstructionBonusRewardResult> ConstructionApi::ClaimBonusRewardForConstruction(Id constructionId,
                                                                                      std::int32_t taskDefinitionIndex) {
-  using Answer = ConstructionBonusRewardResult;
-  if (constructions.Find(constructionId) == nullptr) {
-    co_return Answer(ConstructionTexts::NotOnApiLevel(constructionId));
-  }
-  Answer answer = co_await serviceFacade.ClaimBonusRewardForConstruction(
-      {.ConstructionId = constructionId, .TaskDefinitionIndex = taskDefinitionIndex});
-  const Construction* site = constructions.Find(constructionId);
-  if (!answer.HasError()) {
-    MirrorReward(answer.Reward, site ? DefinitionOf(*site) : nullptr, taskDefinitionIndex);
-  }
-  co_return answer;
+  co_return co_await SendChecked<ConstructionBonusRewardResult>(
+      CheckCached(constructionId),
+      [&] {
+        return serviceFacade.ClaimBonusRewardForConstruction(
+            {.ConstructionId = constructionId, .TaskDefinitionIndex = taskDefinitionIndex});
+      },
+      [&](const ConstructionBonusRewardResult& answer) {
+        const Construction* site = constructions.Find(constructionId);
+        MirrorReward(answer.Reward, site ? DefinitionOf(*site) : nullptr, taskDefinitionIndex);
+      });
 }
 
-Task<ConstructionSpeedupAssignmentResult> ConstructionApi::SpeedupAssignment(Id trainId, bool seenVideo) {
-  using Answer = ConstructionSpeedupAssignmentResult;
+Result ConstructionApi::CheckSpeedup(Id trainId, bool seenVideo, DateTime now) {
   const Train* train = trains.Find(trainId);
   if (train == nullptr) {
-    co_return Answer(std::string(TrainDoesNotExist));
+    return Result(std::string(TrainDoesNotExist));
   }
-  if (Result price = CheckDeliverySpeedup(stock, *train, seenVideo, clock.UtcNow()); price.HasError()) {
-    co_return Answer(price.Error);
+  if (Result price = CheckDeliverySpeedup(stock, *train, seenVideo, now); price.HasError()) {
+    return price;
   }
   const Id siteId = train->AssigneeData ? train->AssigneeData->DestinationId : 0;
   if (!constructions.contains(siteId)) {
-    co_return Answer(ConstructionTexts::NotOnApiLevel(siteId));
+    return Result(ConstructionTexts::NotOnApiLevel(siteId));
   }
-  Answer answer = co_await serviceFacade.SpeedupAssignment({.TrainId = trainId, .SeenVideo = seenVideo});
-  Construction* site = constructions.Find(siteId);
-  if (!answer.HasError() && site != nullptr && answer.Train) {
-    MirrorDeliverySpeedup(stock, trains, TripsOf(*site), *answer.Train, true,
-                          seenVideo ? SpeedupResult() : answer.SpeedupPrice);
-  }
-  co_return answer;
+  return {};
+}
+
+Task<ConstructionSpeedupAssignmentResult> ConstructionApi::SpeedupAssignment(Id trainId, bool seenVideo) {
+  const Train* train = trains.Find(trainId);
+  const Id siteId = train && train->AssigneeData ? train->AssigneeData->DestinationId : 0;
+  co_return co_await SendChecked<ConstructionSpeedupAssignmentResult>(
+      CheckSpeedup(trainId, seenVideo, clock.UtcNow()),
+      [&] { return serviceFacade.SpeedupAssignment({.TrainId = trainId, .SeenVideo = seenVideo}); },
+      [&](const ConstructionSpeedupAssignmentResult& answer) {
+        Construction* site = constructions.Find(siteId);
+        if (site != nullptr && answer.Train) {
+          MirrorDeliverySpeedup(stock, trains, TripsOf(*site), *answer.Train, true,
+                                seenVideo ? SpeedupResult() : answer.SpeedupPrice);
+        }
+      });
 }
 
 }  // namespace Tavrin::Lumex

@@ -141,6 +141,13 @@ class ConstructionApi final : public AApi<ConstructionServiceFacade> {
   Task<ConstructionSpeedupAssignmentResult> SpeedupAssignment(Id trainId, bool seenVideo);
 
  private:
+  // Before sending: each answers the refusal the player sees, or success.
+  Result CheckSend(Id trainId, Id constructionId, DateTime now);
+  Result CheckCached(Id constructionId);
+  Result CheckSpeedup(Id trainId, bool seenVideo, DateTime now);
+  // After a successful answer, on the site as the cache holds it then.
+  Result MirrorSend(const ConstructionCreateAssignmentResult& answer, Id constructionId);
+  Task<> MirrorComplete(ConstructionCompleteResult answer, Id constructionId);
   // The spawn point name that keys the site's stage components.
   std::string StageKey(const Construction& site) const;
   void SetStage(const std::string& key, std::int32_t stage);

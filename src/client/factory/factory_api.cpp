@@ -1,5 +1,6 @@
 #include "client/factory/factory_api.h"
 
+#include "client/destination/send_step.h"
 #include "model/warehouse/warehouse.h"
 
 namespace Tavrin::Lumex {
@@ -10,13 +11,17 @@ void FactoryApi::TakeAnswered(const std::shared_ptr<Factory>& answered) {
   }
 }
 
+void FactoryApi::TakePaid(const CurrencyTransactionDefinition& price, const std::shared_ptr<Factory>& answered) {
+  stock.Paid({price});
+  TakeAnswered(answered);
+}
+
 Task<Result> FactoryApi::Load() {
-  const LoadFactoriesResult answer = co_await serviceFacade.LoadFactory();
-  if (answer.HasError()) {
-    co_return Result(answer.Error);
-  }
-  factory = answer.CurrentFactory ? std::optional<Factory>(*answer.CurrentFactory) : std::nullopt;
-  co_return Result();
+  co_return co_await SendChecked<Result>(
+      {}, [&] { return serviceFacade.LoadFactory(); },
+      [&](const LoadFactoriesResult& answer) {
+        factory = answer.CurrentFactory ? std::optional<Factory>(*answer.CurrentFactory) : std::nullopt;
+      });
 }
 
 Task<FactoryStartProductionResult> FactoryApi::StartProduction(Selection<FactoryRecipeDefinition> recipe) {
@@ -31,13 +36,13 @@ Task<FactoryStartProductionResult> FactoryApi::StartProduction(Selection<Factory
   if (stock.HasEnough(definition->Price).HasError()) {
     co_return Answer(std::string(FactoryTexts::NotEnoughResourcesToStart));
   }
-  Answer answer = co_await serviceFacade.StartProduction({.FactoryId = factory->Id, .RecipeDefinitionId = recipe});
-  if (!answer.HasError()) {
-    // The inputs left the stock, and the room of the resources among them was freed.
-    stock.Paid(definition->Price);
-    TakeAnswered(answer.Factory);
-  }
-  co_return answer;
+  co_return co_await SendChecked<Answer>(
+      {}, [&] { return serviceFacade.StartProduction({.FactoryId = factory->Id, .RecipeDefinitionId = recipe}); },
+      [&](const Answer& answer) {
+        // The inputs left the stock, and the room of the resources among them was freed.
+        stock.Paid(definition->Price);
+        TakeAnswered(answer.Factory);
+      });
 }
 
 Task<FactoryClaimStorageSlotResult> FactoryApi::FinishProduction(std::int32_t slotIndex) {
@@ -61,63 +66,61 @@ Task<FactoryClaimStorageSlotResult> FactoryApi::FinishProduction(std::int32_t sl
   if (warehouse && !HasCapacityToClaim(*warehouse, ResourceUnits({output}, definitionOf), stock.CapacityBonus())) {
     co_return Answer(std::string(FactoryTexts::NoRoomToClaim));
   }
-  Answer answer = co_await serviceFacade.ClaimStorageSlot({.FactoryId = factory->Id, .SlotIndex = slotIndex});
-  if (!answer.HasError()) {
-    stock.GrantedWithRoom({output});
-    answer.Reward = output;
-    TakeAnswered(answer.Factory);
-  }
-  co_return answer;
+  co_return co_await SendChecked<Answer>(
+      {}, [&] { return serviceFacade.ClaimStorageSlot({.FactoryId = factory->Id, .SlotIndex = slotIndex}); },
+      [&](Answer& answer) {
+        stock.GrantedWithRoom({output});
+        answer.Reward = output;
+        TakeAnswered(answer.Factory);
+      });
 }
 
-std::optional<std::string> FactoryApi::CheckSpeedUp(DateTime now) {
+Result FactoryApi::CheckSpeedUp(DateTime now, Factory& settled) const {
   if (!factory) {
-    return std::string(FactoryTexts::NoFactory);
+    return Result(std::string(FactoryTexts::NoFactory));
   }
-  UpdateFactory(*factory, now, definitions);
-  if (HasAllStorageSlotsFull(*factory)) {
+  // The server settles its record before it tests, and keeps nothing of that when it refuses; so does the copy.
+  settled = *factory;
+  UpdateFactory(settled, now, definitions);
+  if (HasAllStorageSlotsFull(settled)) {
     logger.Warning("SpeedUp: {Error}", FactoryTexts::AllStorageSlotsOccupied);
-    return std::string(FactoryTexts::AllStorageSlotsOccupied);
+    return Result(std::string(FactoryTexts::AllStorageSlotsOccupied));
   }
-  if (!factory->ProducingSlot.IsActive) {
-    return std::string(FactoryTexts::NothingProducing);
+  if (!settled.ProducingSlot.IsActive) {
+    return Result(std::string(FactoryTexts::NothingProducing));
   }
-  return std::nullopt;
+  return {};
 }
 
 Task<FactorySpeedUpProductionResult> FactoryApi::SpeedUpProduction() {
   using Answer = FactorySpeedUpProductionResult;
   const DateTime now = clock.UtcNow();
-  if (auto refusal = CheckSpeedUp(now)) {
-    co_return Answer(std::move(*refusal));
+  Factory settled;
+  Result check = CheckSpeedUp(now, settled);
+  Price price;
+  if (!check.HasError()) {
+    price = SpeedupCost(GetSpeedupPriceUntil(settled.ProducingSlot.FinishTime, now));
+    if (stock.HasEnough(price).HasError()) {
+      logger.Warning("SpeedUpProduction: {Error}", FactoryTexts::NotEnoughCurrency);
+      check = Result(std::string(FactoryTexts::NotEnoughCurrency));
+    }
   }
-  const Price price = SpeedupCost(GetSpeedupPriceUntil(factory->ProducingSlot.FinishTime, now));
-  if (stock.HasEnough(price).HasError()) {
-    logger.Warning("SpeedUpProduction: {Error}", FactoryTexts::NotEnoughCurrency);
-    co_return Answer(std::string(FactoryTexts::NotEnoughCurrency));
-  }
-  Answer answer = co_await serviceFacade.SpeedUpProductionSlot({.FactoryId = factory->Id});
-  if (answer.HasError()) {
-    logger.Error("SpeedUpProduction: {Error}", answer.Error);
-    co_return answer;
-  }
-  stock.Paid(price);
-  TakeAnswered(answer.Factory);
-  co_return answer;
+  co_return co_await SendChecked<Answer>(
+      std::move(check), [&] { return serviceFacade.SpeedUpProductionSlot({.FactoryId = factory->Id}); },
+      [&](const Answer& answer) {
+        stock.Paid(price);
+        TakeAnswered(answer.Factory);
+      },
+      RefusalLog{logger, "SpeedUpProduction"});
 }
 
 Task<FactorySpeedUpProductionResult> FactoryApi::SpeedUpForAds() {
   using Answer = FactorySpeedUpProductionResult;
-  if (auto refusal = CheckSpeedUp(clock.UtcNow())) {
-    co_return Answer(std::move(*refusal));
-  }
-  Answer answer = co_await serviceFacade.SpeedUpForAdsProductionSlot({.FactoryId = factory->Id});
-  if (answer.HasError()) {
-    logger.Error("SpeedUpForAds: {Error}", answer.Error);
-    co_return answer;
-  }
-  TakeAnswered(answer.Factory);
-  co_return answer;
+  Factory settled;
+  co_return co_await SendChecked<Answer>(
+      CheckSpeedUp(clock.UtcNow(), settled),
+      [&] { return serviceFacade.SpeedUpForAdsProductionSlot({.FactoryId = factory->Id}); },
+      [&](const Answer& answer) { TakeAnswered(answer.Factory); }, RefusalLog{logger, "SpeedUpForAds"});
 }
 
 std::optional<CurrencyTransactionDefinition> FactoryApi::PriceOf(bool storage, std::int64_t row) const {
@@ -142,12 +145,9 @@ Task<FactoryBuyStorageSlotResult> FactoryApi::BuyStorageSlot(std::int32_t slotIn
   if (stock.HasEnough({*price}).HasError()) {
     co_return Answer(std::string(FactoryTexts::NotEnoughCurrency));
   }
-  Answer answer = co_await serviceFacade.BuyStorageSlot({.FactoryId = factory->Id, .SlotIndex = slotIndex});
-  if (!answer.HasError()) {
-    stock.Paid({*price});
-    TakeAnswered(answer.Factory);
-  }
-  co_return answer;
+  co_return co_await SendChecked<Answer>(
+      {}, [&] { return serviceFacade.BuyStorageSlot({.FactoryId = factory->Id, .SlotIndex = slotIndex}); },
+      [&](const Answer& answer) { TakePaid(*price, answer.Factory); });
 }
 
 Task<FactoryBuyQueueSlotResult> FactoryApi::BuyQueueSlot() {
@@ -159,12 +159,9 @@ Task<FactoryBuyQueueSlotResult> FactoryApi::BuyQueueSlot() {
   if (stock.HasEnough({*price}).HasError()) {
     co_return Answer(std::string(FactoryTexts::NotEnoughCurrency));
   }
-  Answer answer = co_await serviceFacade.BuyQueueSlot({.FactoryId = factory->Id});
-  if (!answer.HasError()) {
-    stock.Paid({*price});
-    TakeAnswered(answer.Factory);
-  }
-  co_return answer;
+  co_return co_await SendChecked<Answer>(
+      {}, [&] { return serviceFacade.BuyQueueSlot({.FactoryId = factory->Id}); },
+      [&](const Answer& answer) { TakePaid(*price, answer.Factory); });
 }
 
 }  // namespace Tavrin::Lumex

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "client/destination/send_step.h"
 #include "model/warehouse/warehouse.h"
 
 namespace Tavrin::Lumex {
@@ -204,27 +205,25 @@ Task<ClaimLiveOpsEventStageResult> LiveOpsEventApi::ClaimStage(std::int32_t stag
   co_return answer;
 }
 
-Task<LiveOpsEventQuestCreateAssignmentResult> LiveOpsEventApi::CreateAssignment(Id trainId, Id questId) {
-  using Answer = LiveOpsEventQuestCreateAssignmentResult;
-  const DateTime asked = clock.UtcNow();
+Result LiveOpsEventApi::CheckSend(Id trainId, Id questId, DateTime now) {
   const Train* train = trains.Find(trainId);
   if (train == nullptr) {
-    co_return Answer(std::string(TrainDoesNotExist));
+    return Result(std::string(TrainDoesNotExist));
   }
-  if (!train->IsAvailable(asked)) {
-    co_return Answer(std::string(TrainNotAvailable));
+  if (!train->IsAvailable(now)) {
+    return Result(std::string(TrainNotAvailable));
   }
   const LiveOpsEventQuest* quest = quests.Find(questId);
   if (quest == nullptr) {
-    co_return Answer(LiveOpsTexts::ClientQuestDoesNotExist(questId));
+    return Result(LiveOpsTexts::ClientQuestDoesNotExist(questId));
   }
-  if (IsCurrentTaskFinished(*quest, asked)) {
-    co_return Answer(std::string(LiveOpsTexts::QuestCompletedAfterRoute));
+  if (IsCurrentTaskFinished(*quest, now)) {
+    return Result(std::string(LiveOpsTexts::QuestCompletedAfterRoute));
   }
-  Answer answer = co_await serviceFacade.CreateAssignment(trainId, questId);
-  if (answer.HasError()) {
-    co_return answer;
-  }
+  return {};
+}
+
+void LiveOpsEventApi::MirrorSend(const LiveOpsEventQuestCreateAssignmentResult& answer, Id trainId, Id questId) {
   const DateTime now = clock.UtcNow();
   LiveOpsEventQuest* sent = quests.Find(questId);
   if (sent != nullptr) {
@@ -247,14 +246,21 @@ Task<LiveOpsEventQuestCreateAssignmentResult> LiveOpsEventApi::CreateAssignment(
     cached->PreviousAssigneeData.reset();
   }
   TrainSent.Raise(trainId, questId);
-  co_return answer;
+}
+
+Task<LiveOpsEventQuestCreateAssignmentResult> LiveOpsEventApi::CreateAssignment(Id trainId, Id questId) {
+  co_return co_await SendChecked<LiveOpsEventQuestCreateAssignmentResult>(
+      CheckSend(trainId, questId, clock.UtcNow()), [&] { return serviceFacade.CreateAssignment(trainId, questId); },
+      [&](const LiveOpsEventQuestCreateAssignmentResult& answer) { MirrorSend(answer, trainId, questId); });
 }
 
 Task<LiveOpsEventQuestClaimQuestResult> LiveOpsEventApi::ClaimQuest(Id questId) {
-  LiveOpsEventQuestClaimQuestResult answer = co_await serviceFacade.ClaimQuest(questId);
-  if (answer.HasError()) {
-    co_return answer;
-  }
+  co_return co_await SendChecked<LiveOpsEventQuestClaimQuestResult>(
+      {}, [&] { return serviceFacade.ClaimQuest(questId); },
+      [&](const LiveOpsEventQuestClaimQuestResult& answer) { MirrorClaim(answer, questId); });
+}
+
+void LiveOpsEventApi::MirrorClaim(const LiveOpsEventQuestClaimQuestResult& answer, Id questId) {
   MirrorReward(answer.Reward, std::string(LiveOpsTexts::QuestRewardSource));
   if (const LiveOpsEventQuest* quest = quests.Find(questId)) {
     const LiveOpsEventPinOptionDefinition* option = event ? GetSpawnKeyData(*event, *quest, definitions) : nullptr;
@@ -269,7 +275,6 @@ Task<LiveOpsEventQuestClaimQuestResult> LiveOpsEventApi::ClaimQuest(Id questId) 
     quests.insert_or_assign(added, *answer.RegeneratedQuest);
     QuestAdded.Raise(added);
   }
-  co_return answer;
 }
 
 }  // namespace Tavrin::Lumex

@@ -146,6 +146,11 @@ class LiveOpsEventApi final : public AApi<LiveOpsEventServiceFacade>, public Lif
 
  private:
   void ReplaceListener();
+  // A free train and a quest still open to it, or the refusal the player sees.
+  Result CheckSend(Id trainId, Id questId, DateTime now);
+  // After a successful answer.
+  void MirrorSend(const LiveOpsEventQuestCreateAssignmentResult& answer, Id trainId, Id questId);
+  void MirrorClaim(const LiveOpsEventQuestClaimQuestResult& answer, Id questId);
   void MirrorReward(const std::optional<Reward>& reward, const std::string& source);
   Task<> ReloadInBackground();
 

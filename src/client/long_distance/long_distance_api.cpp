@@ -1,5 +1,7 @@
 #include "client/long_distance/long_distance_api.h"
 
+#include "client/destination/send_step.h"
+
 namespace Tavrin::Lumex {
 
 void LongDistanceDestinationApi::AddSlot(const LongDistanceDestinationSlot& slot) {
@@ -109,19 +111,25 @@ const LongDistanceDestinationLevelDefinition* LongDistanceDestinationApi::GetNex
   return nullptr;
 }
 
-Task<Result> LongDistanceDestinationApi::CreateAssignment(Id /*destinationId*/, Id trainId, Id slotId) {
+Result LongDistanceDestinationApi::CheckSend(Id trainId) const {
   const Train* train = trains.Find(trainId);
   if (train == nullptr) {
-    co_return Result(std::string(TrainDoesNotExist));
+    return Result(std::string(TrainDoesNotExist));
   }
   if (!train->IsAvailable(clock.UtcNow())) {
-    co_return Result(std::string(TrainNotAvailable));
+    return Result(std::string(TrainNotAvailable));
   }
-  const CreateLDDAssignmentResult answer = co_await serviceFacade.SendTrainToLDD(trainId, slotId);
-  if (answer.HasError()) {
-    logger.Error("{Error}", answer.Error);
-    co_return Result(answer.Error);
-  }
+  return {};
+}
+
+Task<Result> LongDistanceDestinationApi::CreateAssignment(Id /*destinationId*/, Id trainId, Id slotId) {
+  co_return co_await SendChecked<Result>(
+      CheckSend(trainId), [&] { return serviceFacade.SendTrainToLDD(trainId, slotId); },
+      [&](const CreateLDDAssignmentResult& answer) { return MirrorSend(answer, trainId, slotId); },
+      RefusalLog{logger, {}});
+}
+
+Task<Result> LongDistanceDestinationApi::MirrorSend(CreateLDDAssignmentResult answer, Id trainId, Id slotId) {
   LongDistanceDestinationSlot* slot = slotsById.Find(slotId);
   Train* sent = trains.Find(trainId);
   if (slot == nullptr || sent == nullptr) {
@@ -146,30 +154,39 @@ Task<Result> LongDistanceDestinationApi::CreateAssignment(Id /*destinationId*/, 
     co_return Result();
   }
   const RefreshRewardsResult fetched = co_await serviceFacade.RefreshRewards({slotId});
-  for (const auto& answered : fetched.Slots) {
-    if (LongDistanceDestinationSlot* cached = slotsById.Find(answered->Id)) {
-      cached->RewardSlots = answered->RewardSlots;
+  TakeQueues(fetched);
+  co_return Result();
+}
+
+void LongDistanceDestinationApi::TakeQueues(const RefreshRewardsResult& answer) {
+  for (const auto& answered : answer.Slots) {
+    if (LongDistanceDestinationSlot* slot = slotsById.Find(answered->Id)) {
+      slot->RewardSlots = answered->RewardSlots;
+    } else {
+      logger.Error("Slot with id {Id} could not be found!", answered->Id);
     }
   }
-  co_return Result();
 }
 
 Task<LongDistanceDestinationClaimAssignmentResult> LongDistanceDestinationApi::ClaimReward(Id trainId, Id slotId) {
   using Answer = LongDistanceDestinationClaimAssignmentResult;
-  Answer answer = co_await serviceFacade.ClaimReward(trainId);
-  if (answer.HasError()) {
-    logger.Error("{Error}", answer.Error);
-    co_return Answer(answer.Error);
-  }
+  co_return co_await SendChecked<Answer>(
+      {}, [&] { return serviceFacade.ClaimReward(trainId); },
+      [&](const Answer& answer) { return MirrorClaim(answer, trainId, slotId); }, RefusalLog{logger, {}});
+}
+
+LongDistanceDestinationClaimAssignmentResult LongDistanceDestinationApi::MirrorClaim(
+    const LongDistanceDestinationClaimAssignmentResult& answer, Id trainId, Id slotId) {
+  using Answer = LongDistanceDestinationClaimAssignmentResult;
   if (trains.Find(trainId) == nullptr) {
-    co_return Answer(std::string(TrainDoesNotExist));
+    return Answer(std::string(TrainDoesNotExist));
   }
   // The server found the slot through the train's trip; the copy of that slot is the one to change, whichever slot
   // the caller named.
   const Id claimedSlot = answer.DestinationSlot ? answer.DestinationSlot->Id : slotId;
   LongDistanceDestinationSlot* slot = slotsById.Find(claimedSlot);
   if (slot == nullptr) {
-    co_return Answer(LongDistanceTexts::SlotNotOnApiLevel(claimedSlot));
+    return Answer(LongDistanceTexts::SlotNotOnApiLevel(claimedSlot));
   }
   if (answer.DestinationSlot) {
     slot->Assignment = answer.DestinationSlot->Assignment;
@@ -181,17 +198,19 @@ Task<LongDistanceDestinationClaimAssignmentResult> LongDistanceDestinationApi::C
   if (answer.Reward) {
     rewards.Distribute(*answer.Reward, std::string(LongDistanceTexts::RewardSource));
   }
-  co_return answer;
+  return answer;
 }
 
 Task<Result> LongDistanceDestinationApi::UpgradeLevel(Id destinationId) {
-  const UpgradeLDDLevelResult answer = co_await serviceFacade.UpgradeLDDLevel(destinationId);
-  if (answer.HasError()) {
-    co_return Result(answer.Error);
-  }
+  co_return co_await SendChecked<Result>(
+      {}, [&] { return serviceFacade.UpgradeLDDLevel(destinationId); },
+      [&](const UpgradeLDDLevelResult& answer) { return MirrorUpgrade(answer, destinationId); });
+}
+
+Result LongDistanceDestinationApi::MirrorUpgrade(const UpgradeLDDLevelResult& answer, Id destinationId) {
   LongDistanceDestination* destination = destinations.Find(destinationId);
   if (destination == nullptr) {
-    co_return Result(LongDistanceTexts::DestinationCantBeFound(destinationId));
+    return Result(LongDistanceTexts::DestinationCantBeFound(destinationId));
   }
   // The server took the new level's price; the copy pays the same, resources freeing their room.
   if (const LongDistanceDestinationDefinition* definition = DefinitionOf(*destination)) {
@@ -208,22 +227,13 @@ Task<Result> LongDistanceDestinationApi::UpgradeLevel(Id destinationId) {
       AddSlot(*slot);
     }
   }
-  co_return Result();
+  return {};
 }
 
 Task<Result> LongDistanceDestinationApi::RefreshRewards(std::vector<Id> slotIds) {
-  const RefreshRewardsResult answer = co_await serviceFacade.RefreshRewards(std::move(slotIds));
-  if (answer.HasError()) {
-    co_return Result(answer.Error);
-  }
-  for (const auto& answered : answer.Slots) {
-    if (LongDistanceDestinationSlot* slot = slotsById.Find(answered->Id)) {
-      slot->RewardSlots = answered->RewardSlots;
-    } else {
-      logger.Error("Slot with id {Id} could not be found!", answered->Id);
-    }
-  }
-  co_return Result();
+  co_return co_await SendChecked<Result>(
+      {}, [&] { return serviceFacade.RefreshRewards(std::move(slotIds)); },
+      [&](const RefreshRewardsResult& answer) { TakeQueues(answer); });
 }
 
 std::vector<LongDistanceDestination> LongDistanceDestinationApi::AllDestinations() const {

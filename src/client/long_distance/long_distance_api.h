@@ -83,6 +83,15 @@ class LongDistanceDestinationApi final : public AApi<LongDistanceDestinationServ
   std::vector<LongDistanceDestinationSlot> AllSlots() const;
 
  private:
+  // A free train, or the refusal the player sees.
+  Result CheckSend(Id trainId) const;
+  // After a successful answer.
+  Task<Result> MirrorSend(CreateLDDAssignmentResult answer, Id trainId, Id slotId);
+  LongDistanceDestinationClaimAssignmentResult MirrorClaim(const LongDistanceDestinationClaimAssignmentResult& answer,
+                                                           Id trainId, Id slotId);
+  Result MirrorUpgrade(const UpgradeLDDLevelResult& answer, Id destinationId);
+  // The reward queues of the answered slots replace the copies'.
+  void TakeQueues(const RefreshRewardsResult& answer);
   const LongDistanceDestinationDefinition* DefinitionOf(const LongDistanceDestination& destination) const;
   void AddSlot(const LongDistanceDestinationSlot& slot);
 

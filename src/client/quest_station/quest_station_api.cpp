@@ -1,5 +1,6 @@
 #include "client/quest_station/quest_station_api.h"
 
+#include "client/destination/send_step.h"
 #include "client/quest_station/delivery_mirror.h"
 #include "framework/log_manager.h"
 #include "model/quest_station/quest_station_analytics.h"
@@ -160,24 +161,18 @@ void QuestStationCache::MirrorSpeedup(const QuestStationSpeedupAssignmentResult&
 }
 
 Task<Result> QuestStationApi::Load() {
-  const LoadQuestStationsResult answer = co_await serviceFacade.LoadQuestStations();
-  if (answer.HasError()) {
-    co_return Result(answer.Error);
-  }
-  stations.Replace(answer.QuestStations);
-  co_return Result();
+  co_return co_await SendChecked<Result>(
+      {}, [&] { return serviceFacade.LoadQuestStations(); },
+      [&](const LoadQuestStationsResult& answer) { stations.Replace(answer.QuestStations); });
 }
 
 Task<QuestStationCreateAssignmentResult> QuestStationApi::CreateAssignment(Id trainId, Id stationId) {
-  using Answer = QuestStationCreateAssignmentResult;
-  if (Result check = stations.CheckSend(trainId, stationId, clock.UtcNow()); check.HasError()) {
-    co_return Answer(check.Error);
-  }
-  Answer answer = co_await serviceFacade.CreateAssignment({.TrainId = trainId, .QuestStationId = stationId});
-  if (!answer.HasError()) {
-    stations.MirrorSend(answer, stationId, clock.UtcNow());
-  }
-  co_return answer;
+  co_return co_await SendChecked<QuestStationCreateAssignmentResult>(
+      stations.CheckSend(trainId, stationId, clock.UtcNow()),
+      [&] { return serviceFacade.CreateAssignment({.TrainId = trainId, .QuestStationId = stationId}); },
+      [&](const QuestStationCreateAssignmentResult& answer) {
+        stations.MirrorSend(answer, stationId, clock.UtcNow());
+      });
 }
 
 void QuestStationApi::SendCompleted(const QuestStation& station) {
@@ -192,30 +187,23 @@ void QuestStationApi::SendCompleted(const QuestStation& station) {
 }
 
 Task<QuestStationClaimQuestResult> QuestStationApi::ClaimQuest(Id stationId) {
-  using Answer = QuestStationClaimQuestResult;
-  if (stations.Find(stationId) == nullptr) {
-    co_return Answer(QuestStationTexts::NotOnApiLevel(stationId));
-  }
-  Answer answer = co_await serviceFacade.ClaimQuest({.QuestStationId = stationId});
-  // The station is looked up again: the cache may have been reloaded while the claim was on its way.
-  QuestStation* station = stations.Find(stationId);
-  if (!answer.HasError() && station != nullptr) {
-    SendCompleted(*station);
-    stations.MirrorClaim(answer, *station, levels);
-  }
-  co_return answer;
+  co_return co_await SendChecked<QuestStationClaimQuestResult>(
+      stations.Find(stationId) == nullptr ? Result(QuestStationTexts::NotOnApiLevel(stationId)) : Result(),
+      [&] { return serviceFacade.ClaimQuest({.QuestStationId = stationId}); },
+      [&](const QuestStationClaimQuestResult& answer) {
+        // The station is looked up again: the cache may have been reloaded while the claim was on its way.
+        if (QuestStation* station = stations.Find(stationId)) {
+          SendCompleted(*station);
+          stations.MirrorClaim(answer, *station, levels);
+        }
+      });
 }
 
 Task<QuestStationSpeedupAssignmentResult> QuestStationApi::SpeedupAssignment(Id trainId, bool seenVideo) {
-  using Answer = QuestStationSpeedupAssignmentResult;
-  if (Result check = stations.CheckSpeedup(trainId, seenVideo, clock.UtcNow()); check.HasError()) {
-    co_return Answer(check.Error);
-  }
-  Answer answer = co_await serviceFacade.SpeedupAssignment({.TrainId = trainId, .SeenVideo = seenVideo});
-  if (!answer.HasError()) {
-    stations.MirrorSpeedup(answer, seenVideo);
-  }
-  co_return answer;
+  co_return co_await SendChecked<QuestStationSpeedupAssignmentResult>(
+      stations.CheckSpeedup(trainId, seenVideo, clock.UtcNow()),
+      [&] { return serviceFacade.SpeedupAssignment({.TrainId = trainId, .SeenVideo = seenVideo}); },
+      [&](const QuestStationSpeedupAssignmentResult& answer) { stations.MirrorSpeedup(answer, seenVideo); });
 }
 
 }  // namespace Tavrin::Lumex

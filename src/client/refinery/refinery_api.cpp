@@ -1,113 +1,90 @@
 #include "client/refinery/refinery_api.h"
 
+#include "client/destination/send_step.h"
+
 namespace Tavrin::Lumex {
 
 Task<Result> RefineryApi::Load() {
-  const LoadRefineriesResult answer = co_await serviceFacade.LoadRefineries();
-  if (answer.HasError()) {
-    co_return Result(answer.Error);
-  }
-  refineries.Replace(answer.Refineries);
-  co_return Result();
+  co_return co_await SendChecked<Result>(
+      {}, [&] { return serviceFacade.LoadRefineries(); },
+      [&](const LoadRefineriesResult& answer) { refineries.Replace(answer.Refineries); });
 }
 
 Task<Result> RefineryApi::CreateSendAssignment(Id trainId, Id refineryId, Id currencyDefinitionId) {
-  const RefineryCreateAssignmentResult answer = co_await serviceFacade.CreateSendAssignment(
-      {.TrainId = trainId, .CurrencyDefinitionId = currencyDefinitionId, .RefineryId = refineryId});
-  if (answer.HasError()) {
-    co_return Result(answer.Error);
-  }
-  co_return refineries.MirrorSend(answer, trainId, refineryId, clock.UtcNow());
+  co_return co_await SendChecked<Result>(
+      {},
+      [&] {
+        return serviceFacade.CreateSendAssignment(
+            {.TrainId = trainId, .CurrencyDefinitionId = currencyDefinitionId, .RefineryId = refineryId});
+      },
+      [&](const RefineryCreateAssignmentResult& answer) {
+        return refineries.MirrorSend(answer, trainId, refineryId, clock.UtcNow());
+      });
 }
 
 Task<Result> RefineryApi::CreateFetchAssignment(Id trainId, Id refineryId) {
-  const RefineryCreateAssignmentResult answer =
-      co_await serviceFacade.CreateFetchAssignment({.TrainId = trainId, .RefineryId = refineryId});
-  if (answer.HasError()) {
-    co_return Result(answer.Error);
-  }
-  co_return refineries.MirrorSend(answer, trainId, refineryId, clock.UtcNow());
+  co_return co_await SendChecked<Result>(
+      {}, [&] { return serviceFacade.CreateFetchAssignment({.TrainId = trainId, .RefineryId = refineryId}); },
+      [&](const RefineryCreateAssignmentResult& answer) {
+        return refineries.MirrorSend(answer, trainId, refineryId, clock.UtcNow());
+      });
 }
 
 Task<Result> RefineryApi::ClaimSendAssignment(Id trainId, bool speedup, bool seenVideo) {
-  if (Result check = refineries.CheckClaim(trainId, speedup, seenVideo, clock.UtcNow()); check.HasError()) {
-    co_return check;
-  }
-  const RefineryClaimSendAssignmentResult answer =
-      co_await serviceFacade.ClaimSendAssignment({.TrainId = trainId, .Speedup = speedup, .SeenVideo = seenVideo});
-  if (answer.HasError()) {
-    co_return Result(answer.Error);
-  }
-  co_return refineries.MirrorClaimDelivery(answer, speedup && !seenVideo);
+  co_return co_await SendChecked<Result>(
+      refineries.CheckClaim(trainId, speedup, seenVideo, clock.UtcNow()),
+      [&] {
+        return serviceFacade.ClaimSendAssignment({.TrainId = trainId, .Speedup = speedup, .SeenVideo = seenVideo});
+      },
+      [&](const RefineryClaimSendAssignmentResult& answer) {
+        return refineries.MirrorClaimDelivery(answer, speedup && !seenVideo);
+      });
 }
 
 Task<Result> RefineryApi::ClaimFetchAssignment(Id trainId, bool speedup, bool seenVideo) {
-  if (Result check = refineries.CheckClaim(trainId, speedup, seenVideo, clock.UtcNow()); check.HasError()) {
-    co_return check;
-  }
-  const RefineryClaimFetchAssignmentResult answer =
-      co_await serviceFacade.ClaimFetchAssignment({.TrainId = trainId, .Speedup = speedup, .SeenVideo = seenVideo});
-  if (answer.HasError()) {
-    co_return Result(answer.Error);
-  }
-  co_return refineries.MirrorClaimPickUp(answer, speedup && !seenVideo);
+  co_return co_await SendChecked<Result>(
+      refineries.CheckClaim(trainId, speedup, seenVideo, clock.UtcNow()),
+      [&] {
+        return serviceFacade.ClaimFetchAssignment({.TrainId = trainId, .Speedup = speedup, .SeenVideo = seenVideo});
+      },
+      [&](const RefineryClaimFetchAssignmentResult& answer) {
+        return refineries.MirrorClaimPickUp(answer, speedup && !seenVideo);
+      });
 }
 
 Task<Result> RefineryApi::StartProduction(Id refineryId, std::int32_t slotIndex) {
-  if (Result check = refineries.CheckProduction(refineryId); check.HasError()) {
-    co_return check;
-  }
-  const RefineryStartProductionResult answer =
-      co_await serviceFacade.StartProduction({.RefineryId = refineryId, .RefinerySlotIndex = slotIndex});
-  if (answer.HasError()) {
-    co_return Result(answer.Error);
-  }
-  refineries.MirrorStart(refineryId, answer, clock.UtcNow());
-  co_return Result();
+  co_return co_await SendChecked<Result>(
+      refineries.CheckProduction(refineryId),
+      [&] { return serviceFacade.StartProduction({.RefineryId = refineryId, .RefinerySlotIndex = slotIndex}); },
+      [&](const RefineryStartProductionResult& answer) { refineries.MirrorStart(refineryId, answer, clock.UtcNow()); });
 }
 
 Task<Result> RefineryApi::FinishProduction(Id refineryId, std::int32_t slotIndex) {
-  if (Result check = refineries.CheckFinish(refineryId, slotIndex); check.HasError()) {
-    co_return check;
-  }
-  const RefineryFinishProductionResult answer =
-      co_await serviceFacade.FinishProduction({.RefineryId = refineryId, .SlotIndex = slotIndex});
-  if (answer.HasError()) {
-    co_return Result(answer.Error);
-  }
-  refineries.MirrorFinish(refineryId, answer);
-  co_return Result();
+  co_return co_await SendChecked<Result>(
+      refineries.CheckFinish(refineryId, slotIndex),
+      [&] { return serviceFacade.FinishProduction({.RefineryId = refineryId, .SlotIndex = slotIndex}); },
+      [&](const RefineryFinishProductionResult& answer) { refineries.MirrorFinish(refineryId, answer); });
 }
 
 Task<Result> RefineryApi::SpeedUpProduction(Id refineryId, std::int32_t slotIndex, bool isVideo) {
-  if (Result check = refineries.CheckSpeedUp(refineryId, slotIndex, isVideo, clock.UtcNow()); check.HasError()) {
-    co_return check;
-  }
-  const RefineryFinishProductionResult answer =
-      co_await serviceFacade.SpeedUpProduction({.RefineryId = refineryId, .SlotIndex = slotIndex, .IsVideo = isVideo});
-  if (answer.HasError()) {
-    co_return Result(answer.Error);
-  }
-  refineries.MirrorSpeedUp(refineryId, answer);
-  co_return Result();
+  co_return co_await SendChecked<Result>(
+      refineries.CheckSpeedUp(refineryId, slotIndex, isVideo, clock.UtcNow()),
+      [&] {
+        return serviceFacade.SpeedUpProduction({.RefineryId = refineryId, .SlotIndex = slotIndex, .IsVideo = isVideo});
+      },
+      [&](const RefineryFinishProductionResult& answer) { refineries.MirrorSpeedUp(refineryId, answer); });
 }
 
 Task<Result> RefineryApi::BuyProductionSlot(Id refineryId) {
-  const RefineryBuyProductionSlotResult answer = co_await serviceFacade.BuyProductionSlot({.RefineryId = refineryId});
-  if (answer.HasError()) {
-    co_return Result(answer.Error);
-  }
-  refineries.MirrorBuySlot(refineryId, answer);
-  co_return Result();
+  co_return co_await SendChecked<Result>(
+      {}, [&] { return serviceFacade.BuyProductionSlot({.RefineryId = refineryId}); },
+      [&](const RefineryBuyProductionSlotResult& answer) { refineries.MirrorBuySlot(refineryId, answer); });
 }
 
 Task<Result> RefineryApi::UpgradeRefinery(Id refineryId) {
-  const RefineryUpgradeResult answer = co_await serviceFacade.UpgradeRefinery({.RefineryId = refineryId});
-  if (answer.HasError()) {
-    co_return Result(answer.Error);
-  }
-  refineries.MirrorUpgrade(refineryId);
-  co_return Result();
+  co_return co_await SendChecked<Result>(
+      {}, [&] { return serviceFacade.UpgradeRefinery({.RefineryId = refineryId}); },
+      [&](const RefineryUpgradeResult&) { refineries.MirrorUpgrade(refineryId); });
 }
 
 }  // namespace Tavrin::Lumex
