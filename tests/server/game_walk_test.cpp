@@ -7,6 +7,7 @@
 
 #include "client/achievements/achievement_api.h"
 #include "client/battle_pass/battle_pass_api.h"
+#include "client/branch_office/branch_office_api.h"
 #include "client/construction/construction_api.h"
 #include "client/daily_login/daily_login_api.h"
 #include "client/episode/episode_api.h"
@@ -19,10 +20,12 @@
 #include "client/resource_generator/resource_generator_api.h"
 #include "client/store/cyclic_offer_api.h"
 #include "client/store/store_api.h"
+#include "client/trade/trade_destination_api.h"
 #include "client_world.h"
 #include "episode_world.h"
 #include "server/achievements/achievement_service.h"
 #include "server/battle_pass/battle_pass_distributor.h"
+#include "server/branch_office/branch_office_service.h"
 #include "server/construction/construction_creator.h"
 #include "server/daily_login/daily_login_service.h"
 #include "server/fortune_wheel/fortune_wheel_service.h"
@@ -34,6 +37,7 @@
 #include "server/resource_generator/resource_generator_creator.h"
 #include "server/store/cyclic_offer_service.h"
 #include "server/store/store_service.h"
+#include "server/trade/trade_destination_creator.h"
 
 namespace Tavrin::Lumex {
 namespace {
@@ -235,6 +239,7 @@ class GameWalk : public Testing::ClientWorld {
     PlaceRefinery();
     PlaceDeliveries();
     PlaceLongDistance();
+    PlaceTradeAndOffice();
     dispatcher.Add(std::shared_ptr<IService>(&episodeParts.service, [](IService*) {}));
     episodeId = episodeParts.service.CreateGraph(world.session, Testing::EpisodeDefinitionId).value_or(0);
     LoadAll();
@@ -245,6 +250,8 @@ class GameWalk : public Testing::ClientWorld {
     EXPECT_FALSE(constructionApi.Load().Result().HasError());
     EXPECT_FALSE(factoryApi.Load().Result().HasError());
     EXPECT_FALSE(lineApi.Load().Result().HasError());
+    EXPECT_FALSE(tradeApi.Load().Result().HasError());
+    EXPECT_FALSE(officeApi.Load().Result().HasError());
     for (Task<Result> load : {wheelApi.Load(), loginApi.Load(), boxApi.Load(), achievementApi.Load()}) {
       EXPECT_FALSE(load.Result().HasError());
     }
@@ -377,6 +384,59 @@ class GameWalk : public Testing::ClientWorld {
     dispatcher.Add(std::shared_ptr<IService>(&lineService, [](IService*) {}));
   }
 
+  // A coal buyer that pays 3 gold and half a gem for each 2 coal, bought for 30 gold; and the map's branch office of 40
+  // gold, whose next map asks for a level the walk never reaches, so that each unlock is refused, by price or by level.
+  void PlaceTradeAndOffice() {
+    TradeDestinationDefinition buyer;
+    buyer.Id = 890;
+    buyer.Trade.TradePrice = {MakeTransaction(Coal, 2)};
+    buyer.Trade.TradeReward = MakeTransaction(Gold, 3);
+    buyer.Trade.CurrencyReward = MakeTransaction(Testing::Gems, 500);
+    buyer.UnlockPrice = {MakeTransaction(Gold, 30)};
+    world.definitions.Put(buyer);
+    tradeDestinations.Load();
+    const SpawnDefinition buyerSpawn{.Id = 570, .Selection = 890};
+    tradeId = tradeCreator.Create({&buyerSpawn}, 21).at(0);
+    dispatcher.Add(std::shared_ptr<IService>(&tradeService, [](IService*) {}));
+
+    BranchOfficeDefinition office{.Id = 891, .Name = "Office", .UnlockPrice = {MakeTransaction(Gold, 40)}};
+    world.definitions.Put(office);
+    world.definitions.Put(MapDefinition{.Id = 892, .Name = "Here"});
+    world.definitions.Put(MapDefinition{.Id = 893, .Name = "Beyond", .RequiredLevel = 99});
+    world.definitions.Put(ContinentDefinition{.Id = 894, .MapDefinitions = {892, 893}});
+    SerializableDataTable<Map>::Records here;
+    here.insert_or_assign(21, std::make_shared<Map>(Map{.Id = 21, .UserId = 1, .Definition = 892}));
+    officeMaps.Table() = SerializableDataTable<Map>(std::move(here), 21, -1);
+    SerializableDataTable<Continent>::Records continent;
+    continent.insert_or_assign(11, std::make_shared<Continent>(Continent{
+                                       .Id = 11, .UserId = 1, .Definition = 894, .Maps = {21}, .ActiveMap = 21}));
+    continents.Table() = SerializableDataTable<Continent>(std::move(continent), 11, -1);
+    offices.Load();
+    const SpawnDefinition officeSpawn{.Id = 580, .Selection = 891};
+    officeId = officeCreator.Create({&officeSpawn}, 21).at(0);
+    dispatcher.Add(std::shared_ptr<IService>(&officeService, [](IService*) {}));
+  }
+
+  // Sends a train to the buyer, claims one or all, unlocks or loads; now and then at a destination that does not exist.
+  // Or tries the branch office, or loads it.
+  Result TradeStep(Id train, bool either) {
+    const Id destination = walk.Next(10) == 0 ? 999 : tradeId;
+    switch (walk.Next(6)) {
+      case 0:
+      case 1:
+        return Result(tradeApi.CreateAssignment(train, destination).Result().Error);
+      case 2:
+        return Result(tradeApi.ClaimAssignment(train).Result().Error);
+      case 3:
+        return Result(tradeApi.ClaimAllAssignments(destination).Result().Error);
+      case 4:
+        return either ? Result(tradeApi.Unlock(destination).Result().Error) : tradeApi.Load().Result();
+      default:
+        return either ? Result(officeApi.Unlock(walk.Next(10) == 0 ? 999 : officeId).Result().Error)
+                      : officeApi.Load().Result();
+    }
+  }
+
   // Sends to a slot, claims a train at the slot it travels to (now and then another), upgrades, refreshes or loads.
   Result LongDistanceStep(Id train, bool either) {
     const bool missing = walk.Next(10) == 0;
@@ -489,7 +549,9 @@ class GameWalk : public Testing::ClientWorld {
            ToJson(episodeParts.questRecords.Table()) + ToJson(episodeParts.steps.Table()) +
            ToJson(episodeParts.rewardRecords.Table()) + ToJson(lineDestinations.Table()) + ToJson(lineSlots.Table()) +
            ToJson(liveOpsEvents.Table()) + ToJson(liveOpsQuests.Table()) + ToJson(storeItems.Table()) +
-           ToJson(stores.Table()) + ToJson(passes.Table()) + ToJson(cyclicOffers.Table());
+           ToJson(stores.Table()) + ToJson(passes.Table()) + ToJson(cyclicOffers.Table()) +
+           ToJson(tradeDestinations.Table()) + ToJson(offices.Table()) + ToJson(continents.Table()) +
+           ToJson(officeMaps.Table());
   }
 
   Result Counted(Result result) {
@@ -552,7 +614,7 @@ class GameWalk : public Testing::ClientWorld {
   }
 
   void Step() {
-    const int action = walk.Next(39);
+    const int action = walk.Next(41);
     const Id train = world.trainIds.at(static_cast<std::size_t>(walk.Next(3)));
     // Now and then a mine or train that does not exist.
     const Id mine = walk.Next(10) == 0 ? 999 : world.mineId;
@@ -671,6 +733,11 @@ class GameWalk : public Testing::ClientWorld {
       case 37:
       case 38:
         done = BattlePassStep(either, other);
+        break;
+      case 39:
+      case 40:
+        done = TradeStep(train, either);
+        tradeSuccesses += done.HasError() ? 0 : 1;
         break;
       default: {
         // Gems, as a store or a reward would give them.
@@ -791,10 +858,13 @@ class GameWalk : public Testing::ClientWorld {
               ToJson(stationApi.Stations().All()));
     ASSERT_EQ(ToJson(constructionService.LoadConstructions(world.session, {}).Constructions),
               ToJson(constructionApi.All()));
-    // Both copies brought up to now.
+    // Both copies brought up to now, as a load would bring the server's; a load itself would keep that, and a clock
+    // set back later would find the two settled at different times.
     Factory cached = *factoryApi.CurrentFactory();
     UpdateFactory(cached, world.clock.UtcNow(), world.definitions);
-    ASSERT_EQ(ToJson(*factoryService.LoadFactory(world.session, {}).CurrentFactory), ToJson(cached));
+    Factory stored = *factories.GetFactoryUsingContinentId(world.session.ActiveContinentId);
+    UpdateFactory(stored, world.clock.UtcNow(), world.definitions);
+    ASSERT_EQ(ToJson(stored), ToJson(cached));
 
     // The line's records as the server holds them; a load would top up their queues.
     std::vector<LongDistanceDestination> heldLines;
@@ -807,6 +877,10 @@ class GameWalk : public Testing::ClientWorld {
       heldSlots.push_back(*each);
     }
     ASSERT_EQ(ToJson(heldSlots), ToJson(lineApi.AllSlots()));
+    ASSERT_EQ(ToJson(tradeService.LoadTradeDestinations(world.session, {}).TradeDestinations),
+              ToJson(tradeApi.Destinations().All()));
+    ASSERT_EQ(ToJson(officeService.LoadBranchOffices(world.session, {}).BranchOffices),
+              ToJson(officeApi.GetBranchOfficesByMapId(21)));
 
     // Deliveries carry coal out of the warehouse; pick-ups carry steel into it.
     std::int64_t underWay = 0;
@@ -972,6 +1046,25 @@ class GameWalk : public Testing::ClientWorld {
   CyclicOfferService offerService{cyclicOffers, storeParts};
   CyclicOfferApi offerApi{services, storeApi};
   int storeSuccesses = 0;
+  TradeDestinationRepository tradeDestinations{std::make_shared<Testing::MemoryTable>("TradeDestinationsTable")};
+  TradeDestinationCreator tradeCreator{tradeDestinations, world.trains, world.dispatchers, world.definitions,
+                                       world.analytics};
+  TradeDestinationService tradeService{{tradeDestinations, world.trains, world.currencies, world.definitions,
+                                        world.stock, world.collector, world.settings, world.keeper, world.analytics,
+                                        world.clock}};
+  TradeDestinationApi tradeApi{services, stock, trains, world.definitions};
+  Id tradeId = 0;
+  int tradeSuccesses = 0;
+  MapRepository officeMaps{std::make_shared<Testing::MemoryTable>("MapTable")};
+  ContinentRepository continents{std::make_shared<Testing::MemoryTable>("ContinentTable")};
+  MapCreator mapCreator{officeMaps, world.definitions, world.minesCreator};
+  BranchOfficeRepository offices{std::make_shared<Testing::MemoryTable>("BranchOfficesTable")};
+  BranchOfficeCreator officeCreator{offices, world.definitions};
+  BranchOfficeCompleter completer{continents, officeMaps, mapCreator, world.definitions};
+  BranchOfficeService officeService{
+      {offices, world.keeper, world.definitions, completer, world.stock, world.analytics}};
+  BranchOfficeApi officeApi{services, stock, world.definitions};
+  Id officeId = 0;
   int refusals = 0;
   int successes = 0;
 };
@@ -994,6 +1087,7 @@ TEST(GameWalk, KeepsClientAndServerInStepThroughValidAndInvalidActions) {
     EXPECT_GT(game.liveOpsSuccesses, 2) << seed;
     EXPECT_GT(game.storeSuccesses, 0) << seed;
     EXPECT_GT(game.passClaims, 0) << seed;
+    EXPECT_GT(game.tradeSuccesses, 2) << seed;
     ended += game.passEnded;
     seasons += game.passSeasons.size();
   }
