@@ -1,6 +1,7 @@
 // A seeded walk of valid and invalid actions through the client APIs, over the real request road to the game server.
 // After every step the client's copies equal a fresh load, no balance is negative, the warehouse's booked room equals
 // the resources held plus those under way, and a refusal changed nothing. Each feature adds its actions here.
+#include <functional>
 #include <set>
 
 #include <gmock/gmock.h>
@@ -1068,6 +1069,135 @@ class GameWalk : public Testing::ClientWorld {
   int refusals = 0;
   int successes = 0;
 };
+
+// The steps every destination kind shares, one kind a row: what may be refused before a trip, the send, the refused
+// second send of a busy train, the speed-up after a video, the claim, and the refused claim of a trip that is over.
+// After each step the client is in step with the server, and each refusal changed nothing on the server.
+struct DestinationKind {
+  std::string_view Name;
+  std::string_view TripType;
+  std::function<Result(GameWalk&, Id train, bool missing)> Send;
+  // Empty where the kind has no such step: a delivery ends by itself, a trade or a line trip is not sped up.
+  std::function<Result(GameWalk&, Id train)> SpeedUp;
+  std::function<Result(GameWalk&, Id train)> Claim;
+};
+
+Id FirstSlot(GameWalk& game) {
+  return game.lineApi.GetSlotsByLongDistanceDestinationId(game.lineId)->front();
+}
+
+const std::vector<DestinationKind>& DestinationKinds() {
+  static const std::vector<DestinationKind> kinds{
+      {.Name = "mine",
+       .TripType = Mine::DestinationType,
+       .Send =
+           [](GameWalk& game, Id train, bool missing) {
+             return game.mineApi.CreateAssignment(train, missing ? 999 : game.world.mineId).Result();
+           },
+       .SpeedUp = [](GameWalk& game, Id train) { return game.mineApi.ClaimAssignment(train, true, true).Result(); },
+       .Claim = [](GameWalk& game, Id train) { return game.mineApi.ClaimAssignment(train, false, false).Result(); }},
+      {.Name = "refinery",
+       .TripType = Refinery::DestinationType,
+       .Send =
+           [](GameWalk& game, Id train, bool missing) {
+             return game.refineryApi.CreateSendAssignment(train, missing ? 999 : game.refineryId, Coal).Result();
+           },
+       .SpeedUp = [](GameWalk& game,
+                     Id train) { return game.refineryApi.ClaimSendAssignment(train, true, true).Result(); },
+       .Claim = [](GameWalk& game,
+                   Id train) { return game.refineryApi.ClaimSendAssignment(train, false, false).Result(); }},
+      {.Name = "quest station",
+       .TripType = QuestStation::DestinationType,
+       .Send =
+           [](GameWalk& game, Id train, bool missing) {
+             return Result(game.stationApi.CreateAssignment(train, missing ? 999 : game.stationId).Result().Error);
+           },
+       .SpeedUp = [](GameWalk& game,
+                     Id train) { return Result(game.stationApi.SpeedupAssignment(train, true).Result().Error); }},
+      {.Name = "construction site",
+       .TripType = Construction::DestinationType,
+       .Send =
+           [](GameWalk& game, Id train, bool missing) {
+             return Result(game.constructionApi.CreateAssignment(train, missing ? 999 : game.siteId).Result().Error);
+           },
+       .SpeedUp = [](GameWalk& game,
+                     Id train) { return Result(game.constructionApi.SpeedupAssignment(train, true).Result().Error); }},
+      {.Name = "trade",
+       .TripType = TradeDestination::DestinationType,
+       .Send =
+           [](GameWalk& game, Id train, bool missing) {
+             return Result(game.tradeApi.CreateAssignment(train, missing ? 999 : game.tradeId).Result().Error);
+           },
+       .Claim = [](GameWalk& game, Id train) { return Result(game.tradeApi.ClaimAssignment(train).Result().Error); }},
+      {.Name = "long distance",
+       .TripType = LongDistanceDestinationSlot::DestinationType,
+       .Send =
+           [](GameWalk& game, Id train, bool missing) {
+             return game.lineApi.CreateAssignment(game.lineId, train, missing ? 999 : FirstSlot(game)).Result();
+           },
+       .Claim = [](GameWalk& game,
+                   Id train) { return Result(game.lineApi.ClaimReward(train, FirstSlot(game)).Result().Error); }},
+      {.Name = "live-ops quest",
+       .TripType = LiveOpsEventQuest::DestinationType,
+       .Send =
+           [](GameWalk& game, Id train, bool missing) {
+             const Id quest =
+                 game.liveOpsApi.EventQuests().empty() || missing ? 999 : game.liveOpsApi.EventQuests().begin()->first;
+             return Result(game.liveOpsApi.CreateAssignment(train, quest).Result().Error);
+           }},
+  };
+  return kinds;
+}
+
+TEST(SharedDestinationSteps, EveryKindSendsSpeedsUpClaimsAndRefusesAlike) {
+  for (const DestinationKind& kind : DestinationKinds()) {
+    SCOPED_TRACE(kind.Name);
+    GameWalk game(1);
+    // Coal to deliver, held in the warehouse's room.
+    game.world.SetBalance(Coal, 40);
+    game.world.TheWarehouse().ReservedCapacity = 40;
+    game.LoadAll();
+    ASSERT_NO_FATAL_FAILURE(game.CheckInvariants());
+    const Id train = game.world.trainIds.at(0);
+    const auto expect = [&](std::string_view step, bool succeeds, const std::function<Result()>& act) {
+      SCOPED_TRACE(step);
+      const std::string before = game.ServerState();
+      const Result done = act();
+      if (succeeds) {
+        ASSERT_FALSE(done.HasError()) << done.Error;
+      } else {
+        ASSERT_TRUE(done.HasError());
+        ASSERT_EQ(game.ServerState(), before) << done.Error;
+      }
+      ASSERT_NO_FATAL_FAILURE(game.CheckInvariants());
+    };
+
+    ASSERT_NO_FATAL_FAILURE(expect("an unknown train", false, [&] { return kind.Send(game, 999, false); }));
+    ASSERT_NO_FATAL_FAILURE(expect("an unknown destination", false, [&] { return kind.Send(game, train, true); }));
+    if (kind.SpeedUp) {
+      ASSERT_NO_FATAL_FAILURE(expect("a speed-up without a trip", false, [&] { return kind.SpeedUp(game, train); }));
+    }
+    if (kind.Claim) {
+      ASSERT_NO_FATAL_FAILURE(expect("a claim without a trip", false, [&] { return kind.Claim(game, train); }));
+    }
+    ASSERT_NO_FATAL_FAILURE(expect("the send", true, [&] { return kind.Send(game, train, false); }));
+    const Train* sent = game.trains.Find(train);
+    ASSERT_TRUE(sent && sent->AssigneeData);
+    EXPECT_EQ(sent->AssigneeData->DestinationType, kind.TripType);
+    ASSERT_NO_FATAL_FAILURE(expect("a busy train", false, [&] { return kind.Send(game, train, false); }));
+    if (kind.SpeedUp) {
+      ASSERT_NO_FATAL_FAILURE(expect("a speed-up after a video", true, [&] { return kind.SpeedUp(game, train); }));
+    }
+    game.world.clock.Advance(TimeSpan::FromMinutes(5));
+    if (kind.Claim) {
+      // A mine's trip sped up is claimed by the speed-up itself.
+      const bool claimedBySpeedUp = kind.Name == "mine" || kind.Name == "refinery";
+      ASSERT_NO_FATAL_FAILURE(expect("the claim", !claimedBySpeedUp, [&] { return kind.Claim(game, train); }));
+      ASSERT_NO_FATAL_FAILURE(expect("a second claim", false, [&] { return kind.Claim(game, train); }));
+    }
+    EXPECT_TRUE(game.trains.Find(train)->IsAvailable(game.world.clock.UtcNow()));
+  }
+}
 
 TEST(GameWalk, KeepsClientAndServerInStepThroughValidAndInvalidActions) {
   std::size_t seasons = 0;
