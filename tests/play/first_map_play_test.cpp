@@ -1,23 +1,42 @@
-// A player bot: a new game on the shipped content, played through the game server's requests on a virtual clock, with
-// no cheats, videos or purchases, and the server restarted over its save folder now and then. It plays what the game
-// has so far: it follows the quests (the quest stations' deliveries, claimed for their rewards and experience, the
-// episode's gifts, claimed, and its quests, completed once their counters are reached), supplies the building sites of
-// the open zones and claims their stages, runs the refineries (their inputs brought, their slots started and
-// collected, their product fetched), sends a train along the long-distance line, sends the other trains to the
-// open mines, sells resources that no quest asks for when the warehouse fills, spends coins on the mines and the
-// warehouse, and takes each level's reward.
+// A player bot: a new game on the shipped content, played through the client's server calls over the real request
+// road (hub, in-process layer, game server) on a virtual clock, with no cheats, videos or purchases, and the server and
+// the client restarted over the save folder now and then. It plays what the game has so far: it follows the quests
+// (the quest stations' deliveries, claimed for their rewards and experience, the episode's gifts, claimed, and its
+// quests, completed once their counters are reached), supplies the building sites of the open zones and claims their
+// stages, runs the refineries (their inputs brought, their slots started and collected, their product fetched), sends
+// a train along the long-distance line, sends the other trains to the open mines, sells resources that no quest asks
+// for when the warehouse fills, spends coins on the mines and the warehouse, and takes each level's reward.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <map>
 #include <set>
-#include <tuple>
+#include <source_location>
+#include <typeindex>
 
 #include <gmock/gmock.h>
 
 #include "base/file_system.h"
 #include "base/paths.h"
+#include "client/branch_office/branch_office_api.h"
+#include "client/construction/construction_api.h"
+#include "client/currency/currency_api.h"
+#include "client/episode/episode_api.h"
+#include "client/factory/factory_api.h"
+#include "client/level/player_level_api.h"
+#include "client/long_distance/long_distance_api.h"
+#include "client/map/continent_api.h"
+#include "client/mine/mine_api.h"
+#include "client/quest_station/quest_station_api.h"
+#include "client/refinery/refinery_api.h"
+#include "client/resource_generator/resource_generator_api.h"
+#include "client/statistics/statistics_api.h"
+#include "client/train/train_api.h"
+#include "client/user/user_api.h"
+#include "client/warehouse/warehouse_api.h"
+#include "framework/local_server.h"
 #include "framework/log_manager.h"
+#include "framework/manual_delay.h"
 #include "kernel/random.h"
 #include "model/branch_office/branch_office.h"
 #include "model/common/context_types.h"
@@ -46,6 +65,38 @@ namespace {
 
 constexpr Id Coins = 10;
 
+// The client's side of the request road to the game server, logged in: the hub over the in-process layer, and the
+// server calls of every feature that the bot plays.
+struct ClientRoad {
+  ClientRoad(GameServer& server, ManualClock& clock)
+      : delay(clock),
+        hub(clock, mainThread, delay.AsDelay(), std::make_unique<InProcessCommunicationLayer>(server.Server())),
+        services{hub, clock, mainThread, delay.AsDelay()} {
+    EXPECT_TRUE(hub.StartCommunication(LoginRequestModel{"bot"}).Result().IsOk);
+  }
+
+  DispatcherThreading mainThread;
+  Tavrin::Testing::ManualDelay delay;
+  CommunicationHub hub;
+  ClientServices services;
+  UserServiceFacade User{services};
+  ContinentServiceFacade Continent{services};
+  CurrencyServiceFacade Currencies{services};
+  StatisticsServiceFacade Statistics{services};
+  PlayerLevelServiceFacade Levels{services};
+  WarehouseServiceFacade Warehouse{services};
+  TrainServiceFacade Trains{services};
+  MineServiceFacade Mines{services};
+  RefineryServiceFacade Refineries{services};
+  ResourceGeneratorServiceFacade Generators{services};
+  FactoryServiceFacade Factories{services};
+  ConstructionServiceFacade Constructions{services};
+  QuestStationServiceFacade QuestStations{services};
+  EpisodeServiceFacade Episodes{services};
+  LongDistanceDestinationServiceFacade LongDistance{services};
+  BranchOfficeServiceFacade BranchOffices{services};
+};
+
 class PlayBot {
  public:
   PlayBot() {
@@ -58,16 +109,22 @@ class PlayBot {
   // A new server over the same save folder, as when the game is closed and opened again.
   void Restart() {
     loads.clear();
+    road.reset();
     server.reset();
     server = std::make_unique<GameServer>(environment);
     server->Server().Initialize().Result();
-    Call<GetUserResult>(UserActions::ServiceId, UserActions::GetUser);
+    if (definitions.All<MapDefinition>().empty()) {
+      definitions = server->Definitions();
+    }
+    road = std::make_unique<ClientRoad>(*server, clock);
+    ++Requests;
+    EXPECT_FALSE(road->User.GetUser().Result().HasError());
     ReadContinent();
   }
 
   // The active map and the zones of every map, which open as the player's level rises.
   void ReadContinent() {
-    const auto& continent = Load<LoadContinentResult>(ContinentActions::ServiceId, ContinentActions::LoadRegionMap);
+    const auto& continent = Load(&ClientRoad::Continent, &ContinentServiceFacade::LoadContinent);
     activeMap = continent.Continent ? continent.Continent->ActiveMap : 0;
     episodeId.reset();
     zones.clear();
@@ -97,7 +154,7 @@ class PlayBot {
     FollowFactory();
     bool lineBusy = false;
     // Copied: every request below may refresh the loaded lists.
-    const auto trains = Load<LoadTrainsResult>(TrainActions::ServiceId, TrainActions::LoadTrains).Trains;
+    const auto trains = Load(&ClientRoad::Trains, &TrainServiceFacade::LoadTrains).Trains;
     for (const Train& train : trains) {
       // Trips on the maps left behind are claimed too, so that they give back their dispatchers; trains are only sent
       // on the active map.
@@ -108,20 +165,16 @@ class PlayBot {
       if (onLine && train.AssigneeData->IsClaimable) {
         lineBusy = true;
         if (train.AssigneeData->HasAssignmentEnded(now)) {
-          Ask<LongDistanceDestinationClaimAssignmentResult>(LongDistanceActions::ServiceId,
-                                                            LongDistanceActions::ClaimAssignment,
-                                                            ToJson(ClaimRewardRequest{.TrainId = train.Id}));
+          Ask(road->LongDistance.ClaimReward(train.Id));
           ++LongTrips;
         }
       } else if (train.AssigneeData && train.AssigneeData->DestinationType == DestinationTypes::Refinery &&
                  train.AssigneeData->IsClaimable) {
         if (train.AssigneeData->HasAssignmentEnded(now)) {
-          Try<RefineryClaimFetchAssignmentResult>(RefineryActions::ServiceId, RefineryActions::ClaimFetchAssignment,
-                                                  ToJson(RefineryClaimFetchAssignmentRequest{.TrainId = train.Id}));
+          Try(road->Refineries.ClaimFetchAssignment(RefineryClaimFetchAssignmentRequest{.TrainId = train.Id}));
         }
       } else if (toMine && train.AssigneeData->HasAssignmentEnded(now)) {
-        Ask<MineClaimAssignmentResult>(MineActions::ServiceId, MineActions::ClaimAssignment,
-                                       ToJson(MineClaimAssignmentRequest{.TrainId = train.Id}));
+        Ask(road->Mines.ClaimAssignment(MineClaimAssignmentRequest{.TrainId = train.Id}));
         ++Trips;
         if (!FirstClaim) {
           FirstClaim = now - start;
@@ -146,7 +199,7 @@ class PlayBot {
   }
 
   std::int32_t Balance(Id currency) {
-    for (const Currency& balance : Load<LoadCurrenciesResult>(CurrencyServiceId, LoadCurrenciesAction).Currencies) {
+    for (const Currency& balance : Load(&ClientRoad::Currencies, &CurrencyServiceFacade::LoadCurrencies).Currencies) {
       if (balance.CurrencyDefinitionId == currency) {
         return balance.Amount;
       }
@@ -155,7 +208,7 @@ class PlayBot {
   }
 
   std::int32_t MineLevel(Id definition) {
-    for (const auto& mine : Load<LoadMinesResult>(MineActions::ServiceId, MineActions::LoadMines).Mines) {
+    for (const auto& mine : Load(&ClientRoad::Mines, &MineServiceFacade::LoadMines).Mines) {
       if (mine->Definition.DefinitionId == definition) {
         return mine->Level;
       }
@@ -165,13 +218,12 @@ class PlayBot {
 
   // Whether every building site of the last map is finished.
   bool HasFinished() {
-    if (maps.empty() || server->Definitions().All<MapDefinition>().size() != maps.size()) {
+    if (maps.empty() || definitions.All<MapDefinition>().size() != maps.size()) {
       return false;
     }
     int sites = 0;
     for (const auto& site :
-         Load<ConstructionsLoadResult>(ConstructionActions::ServiceId, ConstructionActions::LoadConstructions)
-             .Constructions) {
+         Load(&ClientRoad::Constructions, &ConstructionServiceFacade::LoadConstructions).Constructions) {
       if (site->MapId == maps.back()) {
         ++sites;
         if (!site->IsCompleted) {
@@ -212,35 +264,27 @@ class PlayBot {
     DateTime Until;
   };
 
-  template <typename Answer>
-  Answer Call(ServiceId service, ActionId action, std::string_view json = "{}") {
-    ++Requests;
-    auto request = std::make_shared<BinaryRequest>(BinaryRequest::WithPayload(
-        ++requestId, service, action, EncodeJsonPayload(json, CommunicationMessageFormat::Json)));
-    const BinaryResponse response = server->Server().ReceiveMessage(std::move(request)).Result();
-    const std::string body = DecodeJsonPayload(response.Body());
-    EXPECT_EQ(response.ResponseCode, 200) << service << "." << action << " " << body;
-    return response.ResponseCode == 200 ? FromJson<Answer>(body) : Answer("no answer");
-  }
-
-  // A load, asked once until something changes.
-  template <typename Answer>
-  const Answer& Load(ServiceId service, ActionId action, const std::string& json = "{}") {
-    auto& loaded = loads[std::make_tuple(service, action, json)];
+  // A load through the client, asked once until something changes.
+  template <typename Facade, typename Answer, typename... Arguments>
+  const Answer& Load(Facade ClientRoad::* facade, Task<Answer> (Facade::*load)(Arguments...),
+                     std::type_identity_t<Arguments>... arguments) {
+    auto& loaded = loads[std::make_pair(std::type_index(typeid(Answer)), (std::to_string(arguments) + ... + ""))];
     if (!loaded) {
-      auto answer = std::make_shared<Answer>(Call<Answer>(service, action, json));
+      ++Requests;
+      auto answer = std::make_shared<Answer>((road.get()->*facade.*load)(arguments...).Result());
       if (answer->HasError()) {
-        ADD_FAILURE() << service << "." << action << " " << json << ": " << answer->Error;
+        ADD_FAILURE() << typeid(Answer).name() << ": " << answer->Error;
       }
       loaded = answer;
     }
     return *std::static_pointer_cast<const Answer>(loaded);
   }
 
-  // A request that a rule may refuse; the game server must still answer it.
+  // A request that a rule may refuse.
   template <typename Answer>
-  Answer Try(ServiceId service, ActionId action, std::string_view json) {
-    auto answer = Call<Answer>(service, action, json);
+  Answer Try(Task<Answer> sent) {
+    ++Requests;
+    auto answer = std::move(sent).Result();
     if (!answer.HasError()) {
       loads.clear();
       acted = true;
@@ -250,10 +294,10 @@ class PlayBot {
 
   // A request that must succeed.
   template <typename Answer>
-  Answer Ask(ServiceId service, ActionId action, std::string_view json) {
-    auto answer = Try<Answer>(service, action, json);
+  Answer Ask(Task<Answer> sent, std::source_location where = std::source_location::current()) {
+    auto answer = Try(std::move(sent));
     if (answer.HasError()) {
-      ADD_FAILURE() << service << "." << action << " " << json << ": " << answer.Error;
+      ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line())) << answer.Error;
     }
     return answer;
   }
@@ -266,7 +310,7 @@ class PlayBot {
         next = when;
       }
     };
-    for (const Train& train : Load<LoadTrainsResult>(TrainActions::ServiceId, TrainActions::LoadTrains).Trains) {
+    for (const Train& train : Load(&ClientRoad::Trains, &TrainServiceFacade::LoadTrains).Trains) {
       if (train.AssigneeData) {
         earlier(train.AssigneeData->TimerData.StopJourneyTime);
       }
@@ -276,7 +320,7 @@ class PlayBot {
         earlier(slot.FinishTime);
       }
     }
-    if (const auto& factory = Load<LoadFactoriesResult>(FactoryActions::ServiceId, FactoryActions::LoadFactory);
+    if (const auto& factory = Load(&ClientRoad::Factories, &FactoryServiceFacade::LoadFactory);
         factory.CurrentFactory) {
       earlier(factory.CurrentFactory->ProducingSlot.FinishTime);
     }
@@ -288,8 +332,7 @@ class PlayBot {
   std::vector<std::shared_ptr<QuestStation>> OpenStations(Id map) {
     std::vector<std::shared_ptr<QuestStation>> open;
     for (const auto& station :
-         Load<LoadQuestStationsResult>(QuestStationActions::ServiceId, QuestStationActions::LoadQuestStations)
-             .QuestStations) {
+         Load(&ClientRoad::QuestStations, &QuestStationServiceFacade::LoadQuestStations).QuestStations) {
       if (station->MapId == map && station->CurrentQuestTask && !station->IsCompleted &&
           IsOpen(map, station->SpawnInfo.SpawnDefinitionSelection.DefinitionId)) {
         open.push_back(station);
@@ -299,7 +342,7 @@ class PlayBot {
   }
 
   const QuestStationTaskDefinition* TaskOf(const QuestStation& station) const {
-    const auto* definition = server->Definitions().Find(station.DefinitionId);
+    const auto* definition = definitions.Find(station.DefinitionId);
     return definition ? definition->Task(station.CurrentQuestTask->DefinitionIndex) : nullptr;
   }
 
@@ -309,8 +352,7 @@ class PlayBot {
       QuestStation settled = *station;
       const auto* task = TaskOf(settled);
       if (task != nullptr && GetCurrentTaskProgress(settled, clock.UtcNow()) >= task->Amount) {
-        Ask<QuestStationClaimQuestResult>(QuestStationActions::ServiceId, QuestStationActions::ClaimQuest,
-                                          ToJson(QuestStationClaimQuestRequest{.QuestStationId = station->Id}));
+        Ask(road->QuestStations.ClaimQuest(QuestStationClaimQuestRequest{.QuestStationId = station->Id}));
         Quests.push_back(fmt::format("{:.0f}s {} task {}", Elapsed().TotalSeconds(), task->Name,
                                      station->CurrentQuestTask->DefinitionIndex + 1));
       }
@@ -318,15 +360,14 @@ class PlayBot {
     if (!episodeId) {
       return;
     }
-    const auto episode = Load<LoadGraphResponseData>(EpisodeActions::ServiceId, EpisodeActions::LoadGraph,
-                                                     ToJson(LoadGraphRequestData{*episodeId}));
+    const auto episode = Load(&ClientRoad::Episodes, &EpisodeServiceFacade::LoadGraph, *episodeId);
     const auto* rewards = episode.PluginData ? episode.PluginData->Find(std::string(RewardPluginType)) : nullptr;
     for (const PluginData& record : rewards ? *rewards : std::vector<PluginData>()) {
       const auto reward = FromJson<GraphReward>(record.Data);
       const PluginRequestData claim{{.Type = std::string(RewardPluginType),
                                      .Data = ToJson(ClaimRewardRerewardData{reward.Id}),
                                      .Action = ClaimRewardAction}};
-      Ask<PluginResponseData>(EpisodeActions::ServiceId, EpisodeActions::StepEndRequest, ToJson(claim));
+      Ask(road->Episodes.StepEndRequest(claim.PluginData));
       Quests.push_back(fmt::format("{:.0f}s {} claimed", Elapsed().TotalSeconds(), "the episode's gift"));
     }
     const auto* quests = episode.PluginData ? episode.PluginData->Find(std::string(QuestPluginType)) : nullptr;
@@ -334,8 +375,7 @@ class PlayBot {
       return;
     }
     std::map<Id, std::int64_t> counters;
-    for (const Statistic& statistic :
-         Load<LoadStatisticsResult>(StatisticsServiceId, LoadStatisticsAction).Statistics) {
+    for (const Statistic& statistic : Load(&ClientRoad::Statistics, &StatisticsServiceFacade::Load).Statistics) {
       counters[statistic.StatisticDefinitionId] = statistic.Value;
     }
     for (const PluginData& record : *quests) {
@@ -346,8 +386,8 @@ class PlayBot {
       const PluginRequestData completion{{.Type = std::string(QuestPluginType),
                                           .Data = ToJson(CompleteQuestRequestData{quest.Id}),
                                           .Action = CompleteQuestAction}};
-      Ask<PluginResponseData>(EpisodeActions::ServiceId, EpisodeActions::StepEndRequest, ToJson(completion));
-      const auto* definition = server->Definitions().Find<QuestDefinition>(quest.QuestDefinitionId);
+      Ask(road->Episodes.StepEndRequest(completion.PluginData));
+      const auto* definition = definitions.Find<QuestDefinition>(quest.QuestDefinitionId);
       Quests.push_back(fmt::format("{:.0f}s {}", Elapsed().TotalSeconds(), definition ? definition->Name : "?"));
     }
   }
@@ -364,9 +404,8 @@ class PlayBot {
           progress + settled.CurrentQuestTask->IncomingAmount >= task->Amount) {
         continue;
       }
-      const auto sent = Try<QuestStationCreateAssignmentResult>(
-          QuestStationActions::ServiceId, QuestStationActions::CreateAssignment,
-          ToJson(QuestStationCreateAssignmentRequest{.TrainId = train.Id, .QuestStationId = station->Id}));
+      const auto sent = Try(road->QuestStations.CreateAssignment(
+          QuestStationCreateAssignmentRequest{.TrainId = train.Id, .QuestStationId = station->Id}));
       if (!sent.HasError()) {
         ++Deliveries;
         return true;
@@ -377,7 +416,7 @@ class PlayBot {
 
   // Whether the zone of a spawn point is open on a map, as the map shows its destinations.
   bool IsOpen(Id map, Id spawnId) const {
-    const auto* spawn = server->Definitions().Find<SpawnDefinition>(spawnId);
+    const auto* spawn = definitions.Find<SpawnDefinition>(spawnId);
     const auto found = zones.find(map);
     if (spawn == nullptr || found == zones.end()) {
       return false;
@@ -396,8 +435,7 @@ class PlayBot {
   std::vector<std::shared_ptr<Construction>> OpenSites(Id map) {
     std::vector<std::shared_ptr<Construction>> open;
     for (const auto& site :
-         Load<ConstructionsLoadResult>(ConstructionActions::ServiceId, ConstructionActions::LoadConstructions)
-             .Constructions) {
+         Load(&ClientRoad::Constructions, &ConstructionServiceFacade::LoadConstructions).Constructions) {
       if (site->MapId == map && !site->IsCompleted &&
           IsOpen(map, site->SpawnInfo.SpawnDefinitionSelection.DefinitionId)) {
         open.push_back(site);
@@ -407,7 +445,7 @@ class PlayBot {
   }
 
   const ConstructionTaskDefinition* StageOf(const Construction& site) const {
-    const auto* definition = server->Definitions().Find(site.DefinitionId);
+    const auto* definition = definitions.Find(site.DefinitionId);
     return definition ? definition->Task(site.CurrentConstructionTask.DefinitionIndex) : nullptr;
   }
 
@@ -418,10 +456,9 @@ class PlayBot {
       const auto* stage = StageOf(settled);
       if (stage != nullptr && GetCurrentTaskProgress(settled, clock.UtcNow()) >= stage->Amount) {
         const auto completed =
-            Try<ConstructionCompleteResult>(ConstructionActions::ServiceId, ConstructionActions::CompleteConstruction,
-                                            ToJson(ConstructionCompleteRequest{.ConstructionId = site->Id}));
+            Try(road->Constructions.ClaimConstruction(ConstructionCompleteRequest{.ConstructionId = site->Id}));
         if (!completed.HasError()) {
-          const auto* definition = server->Definitions().Find(site->DefinitionId);
+          const auto* definition = definitions.Find(site->DefinitionId);
           Quests.push_back(fmt::format("{:.0f}s {} stage {} built", Elapsed().TotalSeconds(),
                                        definition ? definition->Name : "?",
                                        site->CurrentConstructionTask.DefinitionIndex + 1));
@@ -440,9 +477,8 @@ class PlayBot {
           progress + settled.CurrentConstructionTask.IncomingAmount >= stage->Amount) {
         continue;
       }
-      const auto sent = Try<ConstructionCreateAssignmentResult>(
-          ConstructionActions::ServiceId, ConstructionActions::CreateAssignment,
-          ToJson(ConstructionCreateAssignmentRequest{.TrainId = train.Id, .ConstructionId = site->Id}));
+      const auto sent = Try(road->Constructions.CreateAssignment(
+          ConstructionCreateAssignmentRequest{.TrainId = train.Id, .ConstructionId = site->Id}));
       if (!sent.HasError()) {
         ++SiteDeliveries;
         return true;
@@ -490,23 +526,21 @@ class PlayBot {
 
   // Whether a map makes a good: an unlocked mine, an open refinery or a generator of it.
   bool Makes(Id map, Id good) {
-    for (const auto& mine : Load<LoadMinesResult>(MineActions::ServiceId, MineActions::LoadMines).Mines) {
-      const auto* definition = server->Definitions().Find(mine->Definition);
+    for (const auto& mine : Load(&ClientRoad::Mines, &MineServiceFacade::LoadMines).Mines) {
+      const auto* definition = definitions.Find(mine->Definition);
       if (mine->MapId == map && mine->Unlocked && definition != nullptr &&
           definition->CurrencyDefinitionId.DefinitionId == good) {
         return true;
       }
     }
     for (const auto& refinery : Refineries(map)) {
-      const auto* definition = server->Definitions().Find(refinery->Definition);
+      const auto* definition = definitions.Find(refinery->Definition);
       if (definition != nullptr && definition->ResultSlotDefinition.CurrencyDefinitionSelection.DefinitionId == good) {
         return true;
       }
     }
-    for (const auto& generator : Load<LoadResourceGeneratorsResult>(ResourceGeneratorActions::ServiceId,
-                                                                    ResourceGeneratorActions::LoadResourceGenerators)
-                                     .Mines) {
-      const auto* definition = server->Definitions().Find(generator->DefinitionId);
+    for (const auto& generator : Load(&ClientRoad::Generators, &ResourceGeneratorServiceFacade::Load).Mines) {
+      const auto* definition = definitions.Find(generator->DefinitionId);
       if (generator->MapId == map && definition != nullptr && definition->CurrencyDefinitionId.DefinitionId == good) {
         return true;
       }
@@ -520,8 +554,7 @@ class PlayBot {
     if (!errands.empty()) {
       const Errand& errand = errands.back();
       if (Balance(errand.Good) >= errand.Target || errand.Until < clock.UtcNow()) {
-        Ask<Result>(ContinentActions::ServiceId, ContinentActions::SelectMap,
-                    ToJson(SelectMapRequest{.MapId = errand.From}));
+        Ask(road->Continent.SelectMap(SelectMapRequest{.MapId = errand.From}));
         errands.pop_back();
         ReadContinent();
         return;
@@ -538,7 +571,7 @@ class PlayBot {
       }
     }
     for (const auto& refinery : Refineries(activeMap)) {
-      const auto* definition = server->Definitions().Find(refinery->Definition);
+      const auto* definition = definitions.Find(refinery->Definition);
       for (const RefineryCurrencyDefinition& row :
            definition ? definition->RecipeSlotDefinitions : std::vector<RefineryCurrencyDefinition>()) {
         const Id input = row.CurrencyDefinitionSelection.DefinitionId;
@@ -548,11 +581,10 @@ class PlayBot {
       }
     }
     // An idle factory's first recipe, for a few productions.
-    const auto factory =
-        Load<LoadFactoriesResult>(FactoryActions::ServiceId, FactoryActions::LoadFactory).CurrentFactory;
-    const auto* works = factory ? server->Definitions().Find(factory->DefinitionId) : nullptr;
+    const auto factory = Load(&ClientRoad::Factories, &FactoryServiceFacade::LoadFactory).CurrentFactory;
+    const auto* works = factory ? definitions.Find(factory->DefinitionId) : nullptr;
     if (works != nullptr && !factory->ProducingSlot.IsActive && !works->RecipeSlotDefinitions.empty()) {
-      if (const auto* recipe = server->Definitions().Find(works->RecipeSlotDefinitions.front())) {
+      if (const auto* recipe = definitions.Find(works->RecipeSlotDefinitions.front())) {
         for (const auto& input : recipe->Price) {
           if (Balance(input.CurrencyDefinitionId.DefinitionId) < input.Amount) {
             short_.try_emplace(input.CurrencyDefinitionId.DefinitionId, input.Amount * 2);
@@ -569,11 +601,10 @@ class PlayBot {
         if (map != activeMap && Makes(map, good)) {
           errands.push_back(
               {.Good = good, .Target = amount, .From = activeMap, .Until = clock.UtcNow() + TimeSpan::FromHours(1)});
-          const auto* made = server->Definitions().Find<MapDefinition>(MapDefinitionOf(map));
+          const auto* made = definitions.Find<MapDefinition>(MapDefinitionOf(map));
           Errands.push_back(fmt::format("{:.0f}s {} {} from {}", Elapsed().TotalSeconds(), amount,
-                                        server->Definitions().Find<CurrencyDefinition>(good)->Name,
-                                        made ? made->Name : "?"));
-          Ask<Result>(ContinentActions::ServiceId, ContinentActions::SelectMap, ToJson(SelectMapRequest{.MapId = map}));
+                                        definitions.Find<CurrencyDefinition>(good)->Name, made ? made->Name : "?"));
+          Ask(road->Continent.SelectMap(SelectMapRequest{.MapId = map}));
           ReadContinent();
           return;
         }
@@ -584,8 +615,7 @@ class PlayBot {
   // A map's refineries in its open zones.
   std::vector<std::shared_ptr<Refinery>> Refineries(Id map) {
     std::vector<std::shared_ptr<Refinery>> open;
-    for (const auto& refinery :
-         Load<LoadRefineriesResult>(RefineryActions::ServiceId, RefineryActions::LoadRefineries).Refineries) {
+    for (const auto& refinery : Load(&ClientRoad::Refineries, &RefineryServiceFacade::LoadRefineries).Refineries) {
       if (refinery->MapId == map && IsOpen(map, refinery->SpawnInfo.SpawnDefinitionSelection.DefinitionId)) {
         open.push_back(refinery);
       }
@@ -600,13 +630,11 @@ class PlayBot {
     for (const auto& refinery : OpenRefineries()) {
       for (const RefineryProductionSlot& slot : refinery->ProductionSlots) {
         if (slot.IsClaimable(clock.UtcNow())) {
-          Try<RefineryFinishProductionResult>(
-              RefineryActions::ServiceId, RefineryActions::FinishProduction,
-              ToJson(RefineryFinishProductionRequest{.RefineryId = refinery->Id, .SlotIndex = slot.SlotIndex}));
+          Try(road->Refineries.FinishProduction(
+              RefineryFinishProductionRequest{.RefineryId = refinery->Id, .SlotIndex = slot.SlotIndex}));
         } else if (slot.Unlocked && !slot.IsActive && HoldsRecipe(*refinery)) {
-          Try<RefineryStartProductionResult>(
-              RefineryActions::ServiceId, RefineryActions::StartProduction,
-              ToJson(RefineryStartProductionRequest{.RefineryId = refinery->Id, .RefinerySlotIndex = slot.SlotIndex}));
+          Try(road->Refineries.StartProduction(
+              RefineryStartProductionRequest{.RefineryId = refinery->Id, .RefinerySlotIndex = slot.SlotIndex}));
         }
       }
     }
@@ -616,7 +644,7 @@ class PlayBot {
   bool HoldsRecipe(const Refinery& record) const {
     Refinery refinery = record;
     SettleDeliveries(refinery, clock.UtcNow());
-    const auto* definition = server->Definitions().Find(refinery.Definition);
+    const auto* definition = definitions.Find(refinery.Definition);
     return definition != nullptr && std::ranges::all_of(definition->RecipeSlotDefinitions, [&](const auto& row) {
              const auto held = refinery.CurrencyAmounts.find(row.CurrencyDefinitionSelection.DefinitionId);
              return held != refinery.CurrencyAmounts.end() && held->second >= row.Amount;
@@ -626,15 +654,14 @@ class PlayBot {
   // Fetches a refinery's product, or brings it an input that it is short of and the player holds.
   bool Refine(const Train& train) {
     for (const auto& refinery : OpenRefineries()) {
-      const auto* definition = server->Definitions().Find(refinery->Definition);
+      const auto* definition = definitions.Find(refinery->Definition);
       if (definition == nullptr) {
         continue;
       }
       const Id product = definition->ResultSlotDefinition.CurrencyDefinitionSelection.DefinitionId;
       if (GetRefineryCurrencyAmountWithReserve(*refinery, product) > 0) {
-        const auto fetched = Try<RefineryCreateAssignmentResult>(
-            RefineryActions::ServiceId, RefineryActions::CreateFetchAssignment,
-            ToJson(RefineryCreateFetchAssignmentRequest{.TrainId = train.Id, .RefineryId = refinery->Id}));
+        const auto fetched = Try(road->Refineries.CreateFetchAssignment(
+            RefineryCreateFetchAssignmentRequest{.TrainId = train.Id, .RefineryId = refinery->Id}));
         if (!fetched.HasError()) {
           ++RefineryTrips;
           return true;
@@ -645,10 +672,8 @@ class PlayBot {
         if (GetRefineryCurrencyAmountWithReserve(*refinery, input) >= row.Capacity / 2 || Balance(input) < row.Amount) {
           continue;
         }
-        const auto sent = Try<RefineryCreateAssignmentResult>(
-            RefineryActions::ServiceId, RefineryActions::CreateSendAssignment,
-            ToJson(RefineryCreateSendAssignmentRequest{
-                .TrainId = train.Id, .CurrencyDefinitionId = input, .RefineryId = refinery->Id}));
+        const auto sent = Try(road->Refineries.CreateSendAssignment(RefineryCreateSendAssignmentRequest{
+            .TrainId = train.Id, .CurrencyDefinitionId = input, .RefineryId = refinery->Id}));
         if (!sent.HasError()) {
           ++RefineryTrips;
           return true;
@@ -660,47 +685,41 @@ class PlayBot {
 
   // Takes in what the active map's generators have made once they are half full.
   void FollowGenerators() {
-    const auto generators = Load<LoadResourceGeneratorsResult>(ResourceGeneratorActions::ServiceId,
-                                                               ResourceGeneratorActions::LoadResourceGenerators)
-                                .Mines;
+    const auto generators = Load(&ClientRoad::Generators, &ResourceGeneratorServiceFacade::Load).Mines;
     for (const auto& generator : generators) {
-      const auto* definition = server->Definitions().Find(generator->DefinitionId);
+      const auto* definition = definitions.Find(generator->DefinitionId);
       if (generator->MapId == activeMap && definition != nullptr &&
           ProducedUnits(*generator, *definition, clock.UtcNow()) * 2 >= definition->ResourceCapacity) {
-        Try<ResourceGeneratorClaimResult>(ResourceGeneratorActions::ServiceId, ResourceGeneratorActions::ClaimResource,
-                                          ToJson(ResourceGeneratorClaimRequest{.ResourceGeneratorId = generator->Id}));
+        Try(road->Generators.Claim(generator->Id));
       }
     }
   }
 
   // Claims the factory's finished output and starts a recipe whose inputs nothing else asks for.
   void FollowFactory() {
-    const auto factory =
-        Load<LoadFactoriesResult>(FactoryActions::ServiceId, FactoryActions::LoadFactory).CurrentFactory;
+    const auto factory = Load(&ClientRoad::Factories, &FactoryServiceFacade::LoadFactory).CurrentFactory;
     if (!factory) {
       return;
     }
     for (const FactoryStorageSlot& slot : factory->StorageSlots) {
       if (slot.HasReward()) {
-        Try<FactoryClaimStorageSlotResult>(
-            FactoryActions::ServiceId, FactoryActions::ClaimStorageSlot,
-            ToJson(FactoryClaimStorageSlotRequest{.FactoryId = factory->Id, .SlotIndex = slot.SlotIndex}));
+        Try(road->Factories.ClaimStorageSlot(
+            FactoryClaimStorageSlotRequest{.FactoryId = factory->Id, .SlotIndex = slot.SlotIndex}));
       }
     }
-    const auto* definition = server->Definitions().Find(factory->DefinitionId);
+    const auto* definition = definitions.Find(factory->DefinitionId);
     if (definition == nullptr || factory->ProducingSlot.IsActive) {
       return;
     }
     const std::set<Id> wanted = Wanted();
     for (const auto& recipeId : definition->RecipeSlotDefinitions) {
-      const auto* recipe = server->Definitions().Find(recipeId);
+      const auto* recipe = definitions.Find(recipeId);
       const bool affordable = recipe != nullptr && std::ranges::all_of(recipe->Price, [&](const auto& input) {
                                 const Id good = input.CurrencyDefinitionId.DefinitionId;
                                 return !wanted.contains(good) && Balance(good) >= input.Amount;
                               });
-      if (affordable && !Try<FactoryResult>(FactoryActions::ServiceId, FactoryActions::StartProduction,
-                                            ToJson(FactoryStartProductionRequest{.FactoryId = factory->Id,
-                                                                                 .RecipeDefinitionId = recipeId}))
+      if (affordable && !Try(road->Factories.StartProduction(FactoryStartProductionRequest{
+                                 .FactoryId = factory->Id, .RecipeDefinitionId = recipeId}))
                              .HasError()) {
         ++Productions;
         return;
@@ -710,13 +729,13 @@ class PlayBot {
 
   // Along the active map's long-distance line, once its zone is open, to a free slot.
   bool Travel(const Train& train) {
-    const auto& lines = Load<LoadResult>(LongDistanceActions::ServiceId, LongDistanceActions::Load);
+    const auto& lines = Load(&ClientRoad::LongDistance, &LongDistanceDestinationServiceFacade::Load);
     for (const auto& line : lines.Destinations) {
       if (line->MapId != activeMap) {
         continue;
       }
       bool open = false;
-      for (const auto& spawn : server->Definitions().All<SpawnDefinition>()) {
+      for (const auto& spawn : definitions.All<SpawnDefinition>()) {
         open = open || (spawn->Type == DestinationTypes::LongDistanceDestination &&
                         spawn->Selection.DefinitionId == line->DefinitionId && IsOpen(activeMap, spawn->Id));
       }
@@ -724,9 +743,7 @@ class PlayBot {
         if (!open || slot->LongDistanceDestinationId != line->Id || slot->IsUnderWay()) {
           continue;
         }
-        const auto sent =
-            Try<CreateLDDAssignmentResult>(LongDistanceActions::ServiceId, LongDistanceActions::CreateAssignment,
-                                           ToJson(CreateLDDAssignmentRequest{.TrainId = train.Id, .SlotId = slot->Id}));
+        const auto sent = Try(road->LongDistance.SendTrainToLDD(train.Id, slot->Id));
         return !sent.HasError();
       }
     }
@@ -738,22 +755,18 @@ class PlayBot {
     if (!errands.empty()) {
       return;
     }
-    const auto offices =
-        Load<LoadBranchOfficesResult>(BranchOfficeActions::ServiceId, BranchOfficeActions::LoadBranchOffices)
-            .BranchOffices;
+    const auto offices = Load(&ClientRoad::BranchOffices, &BranchOfficeServiceFacade::LoadBranchOffices).BranchOffices;
     for (const auto& office : offices) {
-      const auto* definition = server->Definitions().Find<BranchOfficeDefinition>(office->DefinitionId);
+      const auto* definition = definitions.Find<BranchOfficeDefinition>(office->DefinitionId);
       if (office->Unlocked || definition == nullptr || office->MapId != activeMap ||
           !IsOpen(activeMap, office->SpawnInfo.SpawnDefinitionSelection.DefinitionId) ||
           (!definition->UnlockPrice.empty() && definition->UnlockPrice.front().Amount > Balance(Coins))) {
         continue;
       }
-      const auto bought =
-          Try<BranchOfficeUnlockResult>(BranchOfficeActions::ServiceId, BranchOfficeActions::Unlock,
-                                        ToJson(BranchOfficeUnlockRequest{.BranchOfficeId = office->Id}));
+      const auto bought = Try(road->BranchOffices.Unlock(BranchOfficeUnlockRequest{.BranchOfficeId = office->Id}));
       if (!bought.HasError()) {
         ReadContinent();
-        if (const auto* reached = server->Definitions().Find<MapDefinition>(MapDefinitionOf(activeMap))) {
+        if (const auto* reached = definitions.Find<MapDefinition>(MapDefinitionOf(activeMap))) {
           Maps.emplace_back(reached->Name, Elapsed());
         }
         return;
@@ -762,8 +775,7 @@ class PlayBot {
   }
 
   Id MapDefinitionOf(Id map) {
-    for (const auto& record :
-         Load<LoadContinentResult>(ContinentActions::ServiceId, ContinentActions::LoadRegionMap).Maps) {
+    for (const auto& record : Load(&ClientRoad::Continent, &ContinentServiceFacade::LoadContinent).Maps) {
       if (record->Id == map) {
         return record->Definition.DefinitionId;
       }
@@ -773,15 +785,14 @@ class PlayBot {
 
   // Notes each level when it is reached, and takes its reward.
   void TakeLevels() {
-    const auto record =
-        Load<LoadPlayerLevelResult>(PlayerLevelActions::ServiceId, PlayerLevelActions::Load).PlayerLevel;
-    const auto* chart = record ? server->Definitions().Find(record->DefinitionId) : nullptr;
+    const auto record = Load(&ClientRoad::Levels, &PlayerLevelServiceFacade::Load).PlayerLevel;
+    const auto* chart = record ? definitions.Find(record->DefinitionId) : nullptr;
     if (chart == nullptr) {
       return;
     }
     Levels.try_emplace(LevelForExperience(*chart, record->Experience), Elapsed());
     if (!record->RewardReceived) {
-      Try<ClaimLevelUpRewardResult>(PlayerLevelActions::ServiceId, PlayerLevelActions::ClaimLevelUpReward, "{}");
+      Try(road->Levels.ClaimLevelUpReward());
     }
   }
 
@@ -790,9 +801,9 @@ class PlayBot {
     const std::set<Id> wanted = Wanted();
     const Mine* best = nullptr;
     std::int64_t most = 0;
-    for (const auto& mine : Load<LoadMinesResult>(MineActions::ServiceId, MineActions::LoadMines).Mines) {
+    for (const auto& mine : Load(&ClientRoad::Mines, &MineServiceFacade::LoadMines).Mines) {
       Mine settled = *mine;
-      const auto* definition = server->Definitions().Find(mine->Definition);
+      const auto* definition = definitions.Find(mine->Definition);
       const auto* level = definition ? definition->LevelRow(mine->Level) : nullptr;
       if (!mine->Unlocked || mine->MapId != activeMap || level == nullptr) {
         continue;
@@ -807,8 +818,7 @@ class PlayBot {
     }
     if (best != nullptr) {
       // Refused while every dispatcher is out.
-      Try<MineCreateAssignmentResult>(MineActions::ServiceId, MineActions::CreateAssignment,
-                                      ToJson(MineCreateAssignmentRequest{.TrainId = train.Id, .MineId = best->Id}));
+      Try(road->Mines.CreateAssignment(MineCreateAssignmentRequest{.TrainId = train.Id, .MineId = best->Id}));
     }
   }
 
@@ -817,7 +827,7 @@ class PlayBot {
     std::set<Id> inputs;
     for (const Id map : maps) {
       for (const auto& refinery : Refineries(map)) {
-        if (const auto* definition = server->Definitions().Find(refinery->Definition)) {
+        if (const auto* definition = definitions.Find(refinery->Definition)) {
           for (const RefineryCurrencyDefinition& row : definition->RecipeSlotDefinitions) {
             inputs.insert(row.CurrencyDefinitionSelection.DefinitionId);
           }
@@ -829,34 +839,31 @@ class PlayBot {
 
   // When the warehouse is 70% full: what nothing asks for, then, past 90%, half of the largest refinery input.
   void SellWhenFull() {
-    const auto warehouse = Load<WarehouseResult>(WarehouseServiceId, LoadWarehouseAction).Warehouse;
+    const auto warehouse = Load(&ClientRoad::Warehouse, &WarehouseServiceFacade::LoadWarehouse).Warehouse;
     if (!warehouse || warehouse->ReservedCapacity * 10 < warehouse->ResourceCapacity * 7) {
       return;
     }
     const std::set<Id> wanted = Wanted();
     const std::set<Id> inputs = Inputs();
-    const auto balances = Load<LoadCurrenciesResult>(CurrencyServiceId, LoadCurrenciesAction).Currencies;
+    const auto balances = Load(&ClientRoad::Currencies, &CurrencyServiceFacade::LoadCurrencies).Currencies;
     const Currency* largest = nullptr;
     for (const Currency& balance : balances) {
-      const auto* definition = server->Definitions().Find<CurrencyDefinition>(balance.CurrencyDefinitionId);
+      const auto* definition = definitions.Find<CurrencyDefinition>(balance.CurrencyDefinitionId);
       if (definition == nullptr || !definition->IsResource() || balance.Amount <= 0 ||
           wanted.contains(definition->Id)) {
         continue;
       }
       if (!inputs.contains(definition->Id)) {
-        Ask<WarehouseResult>(
-            WarehouseServiceId, SellResourceAction,
-            ToJson(SellResourceRequest{.SellingResource = MakeTransaction(definition->Id, balance.Amount),
-                                       .WarehouseId = warehouse->Id}));
+        Ask(road->Warehouse.SellResource(SellResourceRequest{
+            .SellingResource = MakeTransaction(definition->Id, balance.Amount), .WarehouseId = warehouse->Id}));
       } else if (largest == nullptr || balance.Amount > largest->Amount) {
         largest = &balance;
       }
     }
     if (largest != nullptr && warehouse->ReservedCapacity * 10 >= warehouse->ResourceCapacity * 9) {
-      Ask<WarehouseResult>(WarehouseServiceId, SellResourceAction,
-                           ToJson(SellResourceRequest{
-                               .SellingResource = MakeTransaction(largest->CurrencyDefinitionId, largest->Amount / 2),
-                               .WarehouseId = warehouse->Id}));
+      Ask(road->Warehouse.SellResource(
+          SellResourceRequest{.SellingResource = MakeTransaction(largest->CurrencyDefinitionId, largest->Amount / 2),
+                              .WarehouseId = warehouse->Id}));
     }
   }
 
@@ -864,14 +871,13 @@ class PlayBot {
   // coins cover it.
   void Spend() {
     const std::int32_t coins = Balance(Coins);
-    const auto mines = Load<LoadMinesResult>(MineActions::ServiceId, MineActions::LoadMines).Mines;
+    const auto mines = Load(&ClientRoad::Mines, &MineServiceFacade::LoadMines).Mines;
     for (const auto& mine : mines) {
-      const auto* definition = server->Definitions().Find(mine->Definition);
+      const auto* definition = definitions.Find(mine->Definition);
       if (!mine->Unlocked && definition != nullptr && mine->MapId == activeMap &&
           IsOpen(activeMap, mine->SpawnInfo.SpawnDefinitionSelection.DefinitionId) &&
           (definition->UnlockPrice.empty() || definition->UnlockPrice.front().Amount <= coins)) {
-        const auto unlocked = Try<MineUnlockResult>(MineActions::ServiceId, MineActions::Unlock,
-                                                    ToJson(MineUnlockRequest{.MineId = mine->Id}));
+        const auto unlocked = Try(road->Mines.Unlock(MineUnlockRequest{.MineId = mine->Id}));
         if (!unlocked.HasError()) {
           Purchases.push_back(fmt::format("{:.0f}s {} unlocked", Elapsed().TotalSeconds(), definition->Name));
           return;
@@ -879,26 +885,24 @@ class PlayBot {
       }
     }
     for (const auto& mine : mines) {
-      const auto* definition = server->Definitions().Find(mine->Definition);
+      const auto* definition = definitions.Find(mine->Definition);
       const auto* next = definition && mine->Unlocked ? definition->LevelRow(mine->Level + 1) : nullptr;
       if (next != nullptr && next->BuyPrice.Amount <= coins / 2) {
-        Ask<MineUpgradeResult>(MineActions::ServiceId, MineActions::Upgrade,
-                               ToJson(MineUpgradeRequest{.MineId = mine->Id}));
+        Ask(road->Mines.Upgrade(MineUpgradeRequest{.MineId = mine->Id}));
         Purchases.push_back(
             fmt::format("{:.0f}s {} level {}", Elapsed().TotalSeconds(), definition->Name, mine->Level + 1));
         return;
       }
     }
-    const auto warehouse = Load<WarehouseResult>(WarehouseServiceId, LoadWarehouseAction).Warehouse;
-    const auto* definition = warehouse ? server->Definitions().Find(warehouse->DefinitionId) : nullptr;
+    const auto warehouse = Load(&ClientRoad::Warehouse, &WarehouseServiceFacade::LoadWarehouse).Warehouse;
+    const auto* definition = warehouse ? definitions.Find(warehouse->DefinitionId) : nullptr;
     if (definition == nullptr ||
         static_cast<std::size_t>(warehouse->Level) >= definition->WarehouseLevelDefinitions.size()) {
       return;
     }
     const auto& next = definition->WarehouseLevelDefinitions[static_cast<std::size_t>(warehouse->Level)];
     if (!next.UpgradePrice.empty() && next.UpgradePrice.front().Amount <= coins / 2) {
-      const auto raised = Try<WarehouseResult>(WarehouseServiceId, LevelUpWarehouseAction,
-                                               ToJson(LevelUpWarehouseRequest{.WarehouseId = warehouse->Id}));
+      const auto raised = Try(road->Warehouse.LevelUpWarehouse(LevelUpWarehouseRequest{.WarehouseId = warehouse->Id}));
       if (!raised.HasError()) {
         Purchases.push_back(fmt::format("{:.0f}s warehouse level {}", Elapsed().TotalSeconds(), warehouse->Level + 1));
       }
@@ -923,9 +927,11 @@ class PlayBot {
                                 .ApplicationVersion = "1.0.0",
                                 .MachineName = "play"};
   std::unique_ptr<GameServer> server;
-  std::int64_t requestId = 0;
-  // The answers of loads since the last change, by service, action and request.
-  std::map<std::tuple<ServiceId, ActionId, std::string>, std::shared_ptr<const void>> loads;
+  // The client's copy of the content, as the game reads it.
+  DefinitionSet definitions;
+  std::unique_ptr<ClientRoad> road;
+  // The answers of loads since the last change, by answer and request.
+  std::map<std::pair<std::type_index, std::string>, std::shared_ptr<const void>> loads;
   bool acted = false;
   Id activeMap = 0;
   std::optional<Id> episodeId;
