@@ -4,6 +4,7 @@
 
 #include "app/root_behaviour.h"
 #include "base/paths.h"
+#include "client/battle_pass/battle_pass_api.h"
 #include "engine/qt/quick_host.h"
 #include "engine/scene/frame_loop.h"
 #include "kernel/application_manager.h"
@@ -144,6 +145,12 @@ TEST(Root, StartsEveryPhaseInOrderAndReachesAnIdleMapWithItsTrains) {
     EXPECT_FALSE(root.Apis()->Episodes->Quests().Entities().empty()) << "the episode's first quests are under way";
     EXPECT_TRUE(root.Apis()->WorldPinsVisibility->GetConfigDefinitions().has_value());
     EXPECT_FALSE(root.Apis()->LongDistance->AllDestinations().empty()) << "the first map's long-distance line";
+    EXPECT_TRUE(root.Apis()->Store->IsLoaded()) << "the player's stores are made at the first load";
+    EXPECT_FALSE(root.Apis()->CyclicOffers->Offers().empty()) << "the day's offers";
+    EXPECT_TRUE(root.Apis()->LiveOps->LiveOpsEvent().has_value()) << "the weekly event runs on the test's date";
+    const auto pass = game.locator.TryGet<IBattlePassApi>();
+    ASSERT_NE(pass, nullptr);
+    EXPECT_TRUE(pass->BpModel().has_value()) << "the season's pass came with the map";
     for (const bool registered :
          {game.locator.TryGet<QuestStationApi>() != nullptr, game.locator.TryGet<ConstructionApi>() != nullptr,
           game.locator.TryGet<FactoryApi>() != nullptr, game.locator.TryGet<TradeDestinationApi>() != nullptr,
@@ -169,6 +176,18 @@ TEST(Root, StartsEveryPhaseInOrderAndReachesAnIdleMapWithItsTrains) {
     EXPECT_FLOAT_EQ(root.Interface()->Overlay().Target(), 1);
     EXPECT_NO_THROW(root.Performance().GetTimeInMilliseconds("LoadingTime")) << "the whole start-up is timed";
     EXPECT_EQ(root.Interface()->Dialogs().OpenCount(), 0u);
+
+    // Reloading takes the standing map down before the pools let go of what it is made of, then builds it again.
+    root.Interface()->Navigation().Reload();
+    ASSERT_TRUE(game.RunUntil([&] { return game.Shown() != nullptr && game.Shown()->Name() == "LoadingState"; }));
+    const bool reloaded = game.RunUntil([&] {
+      const std::string shown = game.Shown() != nullptr ? game.Shown()->Name() : "";
+      return game.Idle() && (shown == "MainState" || shown == "GraphBasicRewardScreenState") &&
+             !root.Interface()->Overlay().IsShown();
+    });
+    ASSERT_TRUE(reloaded) << (game.Shown() ? game.Shown()->Name() : "nothing shown");
+    ASSERT_TRUE(root.Map()->IsBuilt());
+    EXPECT_FALSE(root.Map()->Trains()->OnRails().empty());
   }
   const std::string log = testing::internal::GetCapturedStderr();
   EXPECT_EQ(log.find("LogError"), std::string::npos) << log;

@@ -29,7 +29,6 @@ class CyclicOfferRoad : public testing::Test, public Testing::ClientWorld {
     for (IService* each : std::initializer_list<IService*>{&storeService, &offerService}) {
       dispatcher.Add(std::shared_ptr<IService>(each, [](IService*) {}));
     }
-    EXPECT_FALSE(store.Load().Result().HasError());
   }
 
   std::vector<Id> Offered() const {
@@ -56,13 +55,21 @@ class CyclicOfferRoad : public testing::Test, public Testing::ClientWorld {
                    .Clock = world.clock};
   StoreCreator creator{parts};
   StoreService storeService{parts, creator};
-  CyclicOfferService offerService{offers, parts};
+  CyclicOfferService offerService{offers, parts, creator};
   StoreApi store{services, stock, world.definitions};
   Preferences preferences;
   CyclicOfferApi api{services, store, &preferences};
 };
 
+TEST_F(CyclicOfferRoad, ANewPlayersOffersLoadedBeforeTheStoresStillComeTheFirstDay) {
+  ASSERT_FALSE(api.Load().Result().HasError());
+  EXPECT_EQ(api.Offers().size(), 1u);
+  ASSERT_FALSE(store.Load().Result().HasError());
+  EXPECT_EQ(Offered(), (std::vector<Id>{1, 2}));
+}
+
 TEST_F(CyclicOfferRoad, TheDaysOffersSellUntilMidnightAndTheNextDaysTakeTheirPlace) {
+  ASSERT_FALSE(store.Load().Result().HasError());
   EXPECT_TRUE(Offered().empty());
   ASSERT_FALSE(api.Load().Result().HasError());
   EXPECT_EQ(Offered(), (std::vector<Id>{1, 2}));

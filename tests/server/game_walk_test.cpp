@@ -1044,7 +1044,7 @@ class GameWalk : public Testing::ClientWorld {
   StoreService storeService{storeParts, storeCreator};
   StoreApi storeApi{services, stock, world.definitions, nullptr, &levelApi};
   CyclicOfferRepository cyclicOffers{std::make_shared<Testing::MemoryTable>("CyclicOfferTable")};
-  CyclicOfferService offerService{cyclicOffers, storeParts};
+  CyclicOfferService offerService{cyclicOffers, storeParts, storeCreator};
   CyclicOfferApi offerApi{services, storeApi};
   int storeSuccesses = 0;
   TradeDestinationRepository tradeDestinations{std::make_shared<Testing::MemoryTable>("TradeDestinationsTable")};

@@ -7,11 +7,14 @@
 #include "client/daily_login/daily_login_api.h"
 #include "client/fortune_wheel/fortune_wheel_api.h"
 #include "client/level/player_level_api.h"
+#include "client/live_ops/live_ops_api.h"
 #include "client/map/world_pins_visibility_api.h"
 #include "client/mega_box/mega_box_api.h"
 #include "client/reward/gatcha_chest_api.h"
 #include "client/settings/debug_settings_api.h"
 #include "client/statistics/statistics_api.h"
+#include "client/store/cyclic_offer_api.h"
+#include "client/store/store_api.h"
 #include "client/user/user_api.h"
 #include "framework/game_configuration.h"
 #include "framework/version_content_api.h"
@@ -200,6 +203,8 @@ Task<> LoadingState::Run(TransitionInfoPtr info) {
   StartLoad<UiConfigApi>(loads);
   StartLoad<WorldPinsVisibilityConfigApi>(loads);
   StartLoad<CurrencyApi>(loads);
+  StartLoad<CyclicOfferApi>(loads);
+  StartLoad<StoreApi>(loads);
   StartLoad<PlayerLevelApi>(loads);
   StartLoad<ITextsApi>(loads);
   StartLoad<FortuneWheelApi>(loads);
@@ -217,6 +222,7 @@ Task<> LoadingState::Run(TransitionInfoPtr info) {
     outcome = LoadingOutcome::ForcedUpdate;
     co_return;
   }
+  StartLoad<LiveOpsEventApi>(alongside);
   StartLoad<MegaBoxApi>(alongside);
   for (Task<>& load : alongside) {
     load.Detach();

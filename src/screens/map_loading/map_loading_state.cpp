@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "client/battle_pass/battle_pass_api.h"
 #include "client/construction/construction_api.h"
 #include "client/episode/episode_api.h"
 #include "client/factory/factory_api.h"
@@ -112,6 +113,10 @@ Task<> MapLoadingState::Run(TransitionInfoPtr info) {
   }
   StartLoad<LongDistanceDestinationApi>(loads);
   StartLoad<ResourceGeneratorApi>(loads);
+  if (const auto pass = Find<IBattlePassApi>()) {
+    // An expired pass stays as it is: renewing it is the season-end dialog's work.
+    loads.emplace_back(pass->Load(false));
+  }
   loadingOverlay->SetPercentage(65, 1);
   co_await WhenAll(std::move(loads));
   performance.Add("MapLoadingStatePreload");

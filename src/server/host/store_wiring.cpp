@@ -26,7 +26,7 @@ StoreWiring::StoreWiring(ServerParts& parts, EconomyWiring& economy, LevelWiring
       CyclicOffers(parts.Table("CyclicOfferTable")),
       Creator(PartsOf(parts, economy, levels, Stores, Items, Receipts)),
       Service(PartsOf(parts, economy, levels, Stores, Items, Receipts), Creator),
-      OfferService(CyclicOffers, PartsOf(parts, economy, levels, Stores, Items, Receipts)) {
+      OfferService(CyclicOffers, PartsOf(parts, economy, levels, Stores, Items, Receipts), Creator) {
   parts.Keep(Stores);
   parts.Keep(Items);
   parts.Keep(Receipts);

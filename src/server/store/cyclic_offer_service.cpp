@@ -2,8 +2,8 @@
 
 namespace Tavrin::Lumex {
 
-CyclicOfferService::CyclicOfferService(CyclicOfferRepository& offers, StoreParts parts)
-    : AService(CyclicOfferActions::ServiceId), offers(offers), parts(parts) {
+CyclicOfferService::CyclicOfferService(CyclicOfferRepository& offers, StoreParts parts, StoreCreator& creator)
+    : AService(CyclicOfferActions::ServiceId), offers(offers), parts(parts), creator(creator) {
   Register(CyclicOfferActions::Load, &CyclicOfferService::Load);
   Register(CyclicOfferActions::Delete, &CyclicOfferService::Delete);
 }
@@ -41,8 +41,11 @@ LoadCyclicOffersResult CyclicOfferService::Load(Session& session, const LoadCycl
       break;
     }
   }
-  const auto store =
-      storeDefinition ? parts.Stores.GetStoreByDefinitionId(session.UserId, storeDefinition->Id) : nullptr;
+  auto store = storeDefinition ? parts.Stores.GetStoreByDefinitionId(session.UserId, storeDefinition->Id) : nullptr;
+  if (storeDefinition && !store) {
+    creator.CreateStores(session);
+    store = parts.Stores.GetStoreByDefinitionId(session.UserId, storeDefinition->Id);
+  }
   if (offers.GetByUserId(session.UserId).empty() && store) {
     const DateTime midnight = now.Date() + TimeSpan::FromDays(1);
     for (const CyclicOfferDefinition* definition :

@@ -17,7 +17,9 @@ class CyclicOfferRepository final : public GroupedRepository<CyclicOffer, &Cycli
 
 class CyclicOfferService final : public AService<Session> {
  public:
-  CyclicOfferService(CyclicOfferRepository& offers, StoreParts parts);
+  // The creator makes the player's stores when the offers are loaded before the stores ever were, as they are at a
+  // new player's first start.
+  CyclicOfferService(CyclicOfferRepository& offers, StoreParts parts, StoreCreator& creator);
 
   LoadCyclicOffersResult Load(Session& session, const LoadCyclicOffersRequest& request);
   LoadCyclicOffersResult Delete(Session& session, const DeleteCyclicOffersRequest& request);
@@ -28,6 +30,7 @@ class CyclicOfferService final : public AService<Session> {
 
   CyclicOfferRepository& offers;
   StoreParts parts;
+  StoreCreator& creator;
 };
 
 }  // namespace Tavrin::Lumex
