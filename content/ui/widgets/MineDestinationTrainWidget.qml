@@ -10,7 +10,6 @@ Item {
     height: 310
     readonly property string face: animator.tag
 
-    Script { type: "Poolable" }
     Script {
         type: "TrainDestinationAnimationWidget"
         fields: ({ trainName: name, trainImage: picture, collectCurrencyWidget: brought, battlePassCurrencyWidget: points,

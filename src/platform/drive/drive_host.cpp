@@ -8,6 +8,7 @@
 #include <optional>
 
 #include <fmt/format.h>
+#include <time.h>
 
 #include "engine/scene/scene_object.h"
 
@@ -33,6 +34,12 @@ std::optional<glm::vec2> PointAt(const DriveCommand& command, std::size_t first)
     return std::nullopt;
   }
   return glm::vec2(static_cast<float>(*x), static_cast<float>(*y));
+}
+
+std::int64_t ThreadProcessorNanoseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
 
 // Whole canvas units read better than floating point in an answer.
@@ -113,7 +120,9 @@ void DriveHost::RegisterCommands(DriveCommandTable& commands) {
 
 void DriveHost::Frame() {
   MoveClock(1);
+  const std::int64_t started = ThreadProcessorNanoseconds();
   host.Step(FrameSpan);
+  longestFrame = std::max(longestFrame, ThreadProcessorNanoseconds() - started);
 }
 
 void DriveHost::MoveClock(std::int64_t frames, TimeSpan skipped) {
@@ -177,7 +186,9 @@ DriveResult DriveHost::Until(const DriveCommand& command) {
   const auto limit = static_cast<std::int64_t>(UntilSeconds * FramesPerSecond);
   for (std::int64_t frames = 0; frames <= limit; ++frames) {
     if (IsIdleOn(name)) {
-      return DriveResult::Success({{"frames", frames}});
+      const double longest = static_cast<double>(longestFrame) / 1e6;
+      longestFrame = 0;
+      return DriveResult::Success({{"frames", frames}, {"longest_frame_ms", longest}});
     }
     if (frames < limit) {
       Frame();

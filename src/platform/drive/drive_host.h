@@ -88,6 +88,9 @@ class DriveHost {
   // The clock reads the start, plus what was skipped, plus the frames run.
   DateTime origin;
   std::int64_t framesRun = 0;
+  // The most processor time the main thread spent on one frame since `until` last answered, in nanoseconds: what a
+  // screen's opening costs the frame it lands in, which the number of frames it takes does not tell.
+  std::int64_t longestFrame = 0;
 };
 
 JsonObject DriveSurveyToJson(const DriveSurvey& survey);

@@ -440,6 +440,21 @@ TEST_F(MineScreenTest, DecliningTheUnlockReturnsToTheMap) {
   EXPECT_FALSE(ClientMine().Unlocked);
 }
 
+TEST_F(MineScreenTest, ReopeningGivesTheSameCardsBackToThePoolAndTakesThemAgain) {
+  Unlock();
+  ui.problems.Take();
+  for (int opening = 0; opening < 3; ++opening) {
+    auto& state = Open();
+    EXPECT_EQ(ui.loop.FindAll<TrainWidget>(Inactive::Include).size(), 3u) << "opening " << opening;
+    View(state).closeButton->Click();
+    Run(1);
+    for (const TrainWidget* card : ui.loop.FindAll<TrainWidget>(Inactive::Include)) {
+      EXPECT_FALSE(card->IsSpawned()) << "a card of the closed screen is still out of the pool";
+    }
+  }
+  EXPECT_THAT(ui.problems.Take(), testing::IsEmpty());
+}
+
 TEST_F(MineScreenTest, ADeepLinkNamesTheMineByItsDefinition) {
   Unlock();
   navigation.ShowDisplayableUrl("MineState=100");
