@@ -1,8 +1,11 @@
 // The real game, played through lumex-drive: what reopening a screen costs the main thread, from the tap to the screen
-// standing idle, and whether the game's memory grows as screens open again and again. With a display the game draws
-// into a window (under Xvfb, the software renderer); without one it runs offscreen.
+// standing idle, and whether the game's memory grows as screens open again and again. The time of an iteration is all
+// the main thread spent on the opening, every frame of its animation drawn; `longest_frame_ms` is the most that one
+// frame of it took, which is what the player sees as a stall. With a display the game draws into a window (under
+// Xvfb, the software renderer); without one it runs offscreen.
 //
 //   xvfb-run -a -s '-screen 0 1280x720x24' build/release/bin/lumex-bench --benchmark_filter=Reopen
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -92,6 +95,7 @@ void Reopen(benchmark::State& state, Reopening reopening) {
   const std::string until = fmt::format("until {}", reopening.Screen);
   const pid_t game = drive.Process();
 
+  std::vector<double> longestFrames;
   double firstMegabytes = 0;
   std::int64_t frames = 0;
   std::int64_t opened = 0;
@@ -106,6 +110,7 @@ void Reopen(benchmark::State& state, Reopening reopening) {
     }
     state.SetIterationTime(static_cast<double>(after - before) * 1e-9);
     frames += 1 + shown.at("frames").to_number<std::int64_t>();
+    longestFrames.push_back(shown.at("longest_frame_ms").to_number<double>());
     if (!onTheMap) {
       drive.Send("back");
       drive.Send("until MainState");
@@ -115,6 +120,11 @@ void Reopen(benchmark::State& state, Reopening reopening) {
     }
   }
   const double lastMegabytes = ResidentMegabytesOf(game);
+  if (!longestFrames.empty()) {
+    std::ranges::sort(longestFrames);
+    state.counters["longest_frame_ms_median"] = longestFrames[longestFrames.size() / 2];
+    state.counters["longest_frame_ms_p90"] = longestFrames[longestFrames.size() * 9 / 10];
+  }
   state.counters["frames"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
   state.counters["MB"] = lastMegabytes;
   state.counters["MB_growth_after_10"] = lastMegabytes - firstMegabytes;
