@@ -6,6 +6,7 @@
 
 #include "engine/scene/scene_object.h"
 #include "framework/common_locator.h"
+#include "framework/navigation/view_vortex_manager.h"
 #include "kernel/log.h"
 #include "model/mine/mine.h"
 #include "world/camera/camera_manager.h"
@@ -143,6 +144,11 @@ Task<> ResourceDetailState::Remove(CurrencyTransactionDefinition transaction, Re
                                                     : co_await services.warehouseApi->Sell(transaction);
   if (answer.HasError()) {
     ShowToast(answer.Error);
+    co_return;
+  }
+  // While the answer travelled the player may have left the window, for the mine it names or by its close button:
+  // going back again would then go back from wherever they went.
+  if (State() != DisplayableState::Idle || Navigation().State() != ViewVortexState::Idle) {
     co_return;
   }
   SwitchToPreviousCheckpoint();
