@@ -299,5 +299,15 @@ TEST_F(RefineryServiceTest, DeletingAMapsRefineriesReleasesTheirTrainsAndDispatc
   EXPECT_EQ(creator.Delete(world.session).Error, "Refineries under map Id 21 was not found");
 }
 
+TEST_F(RefineryServiceTest, ARefineryWhoseTrainIsMissingIsKeptWithItsTripAndNamed) {
+  ASSERT_FALSE(Deliver(0).HasError());
+  world.trains.Remove(TrainId(0));
+  EXPECT_EQ(creator.Delete(world.session).Error,
+            fmt::format("Refineries {} keep trains that cant be found", refineryId));
+  ASSERT_EQ(refineries.GetAll().size(), 1);
+  EXPECT_THAT(TheRefinery().SendAssignments, testing::ElementsAre(TrainId(0)));
+  EXPECT_THAT(world.analytics.Names, testing::Not(testing::Contains("DeleteRefinery")));
+}
+
 }  // namespace
 }  // namespace Tavrin::Lumex
