@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <set>
 #include <source_location>
@@ -16,6 +17,7 @@
 
 #include <gmock/gmock.h>
 
+#include "app/client_apis.h"
 #include "base/file_system.h"
 #include "base/paths.h"
 #include "client/branch_office/branch_office_api.h"
@@ -65,21 +67,60 @@ namespace {
 
 constexpr Id Coins = 10;
 
-// The client's side of the request road to the game server, logged in: the hub over the in-process layer, and the
-// server calls of every feature that the bot plays.
+// The map in place of the game's 3D one: each building site shows the stage that the client sets.
+class SiteStages final : public IStageComponentLocator {
+ public:
+  IStageComponent* GetStageComponent(std::string_view key) override { return &stages[std::string(key)]; }
+
+ private:
+  struct Stage final : IStageComponent {
+    void SetStage(std::int32_t shown) override { Shown = shown; }
+    std::int32_t Shown = 0;
+  };
+  std::map<std::string, Stage, std::less<>> stages;
+};
+
+// The client's side of the request road to the game server, logged in: the hub over the in-process layer, the
+// server calls through which the bot looks at the game, and the client's features through which it plays.
 struct ClientRoad {
   ClientRoad(GameServer& server, ManualClock& clock)
       : delay(clock),
         hub(clock, mainThread, delay.AsDelay(), std::make_unique<InProcessCommunicationLayer>(server.Server())),
-        services{hub, clock, mainThread, delay.AsDelay()} {
+        services{hub, clock, mainThread, delay.AsDelay()},
+        storage(preferences, {.DeviceIdentifier = "bot", .PackageIdentifier = "lumex"}, clock),
+        apis(services, versions, storage, {}, nullptr, "1.0.0", &preferences) {
     EXPECT_TRUE(hub.StartCommunication(LoginRequestModel{"bot"}).Result().IsOk);
+    // The client's content, as the game's start copies it from what the server sends.
+    *apis.Definitions = server.Definitions();
+    apis.Constructions->SetMap({.Stages = &sites});
+  }
+
+  // Loads the client's copies in the order of the game's start and of its entry to the active map.
+  void LoadAll() {
+    const auto loaded = [](Task<Result> load) {
+      const Result answer = std::move(load).Result();
+      EXPECT_FALSE(answer.HasError()) << answer.Error;
+    };
+    for (const auto& api : std::initializer_list<std::function<Task<Result>()>>{
+             [&] { return apis.Statistics->Load(); }, [&] { return apis.Currency->Load(); },
+             [&] { return apis.PlayerLevel->Load(); }, [&] { return apis.Continent->Load(); },
+             [&] { return apis.Mines->Load(); }, [&] { return apis.Refineries->Load(); },
+             [&] { return apis.TrainsApi->Load(); }, [&] { return apis.Warehouse->Load(); },
+             [&] { return apis.Factories->Load(); }, [&] { return apis.QuestStations->Load(); },
+             [&] { return apis.Constructions->Load(); }, [&] { return apis.LongDistance->Load(); },
+             [&] { return apis.ResourceGenerators->Load(); }, [&] { return apis.BranchOffices->Load(); }}) {
+      loaded(api());
+    }
+    if (const Map* map = apis.Continent->ActiveMap(); map != nullptr && map->EpisodeId) {
+      const auto graph = apis.Episodes->LoadGraph(*map->EpisodeId).Result();
+      EXPECT_FALSE(graph.HasError()) << graph.Error;
+    }
   }
 
   DispatcherThreading mainThread;
   Tavrin::Testing::ManualDelay delay;
   CommunicationHub hub;
   ClientServices services;
-  UserServiceFacade User{services};
   ContinentServiceFacade Continent{services};
   CurrencyServiceFacade Currencies{services};
   StatisticsServiceFacade Statistics{services};
@@ -95,6 +136,12 @@ struct ClientRoad {
   EpisodeServiceFacade Episodes{services};
   LongDistanceDestinationServiceFacade LongDistance{services};
   BranchOfficeServiceFacade BranchOffices{services};
+  Preferences preferences;
+  ClientVersionHelper versions{preferences, "1.0.0"};
+  LocalStorageHelper storage;
+  // The client's features as the running game makes them, which the bot's moves go through.
+  ClientApis apis;
+  SiteStages sites;
 };
 
 class PlayBot {
@@ -118,7 +165,8 @@ class PlayBot {
     }
     road = std::make_unique<ClientRoad>(*server, clock);
     ++Requests;
-    EXPECT_FALSE(road->User.GetUser().Result().HasError());
+    EXPECT_FALSE(road->apis.User->GetUser().Result().HasError());
+    road->LoadAll();
     ReadContinent();
   }
 
@@ -165,16 +213,16 @@ class PlayBot {
       if (onLine && train.AssigneeData->IsClaimable) {
         lineBusy = true;
         if (train.AssigneeData->HasAssignmentEnded(now)) {
-          Ask(road->LongDistance.ClaimReward(train.Id));
+          Ask(road->apis.LongDistance->ClaimReward(train.Id, 0));
           ++LongTrips;
         }
       } else if (train.AssigneeData && train.AssigneeData->DestinationType == DestinationTypes::Refinery &&
                  train.AssigneeData->IsClaimable) {
         if (train.AssigneeData->HasAssignmentEnded(now)) {
-          Try(road->Refineries.ClaimFetchAssignment(RefineryClaimFetchAssignmentRequest{.TrainId = train.Id}));
+          Try(road->apis.Refineries->ClaimFetchAssignment(train.Id, false, false));
         }
       } else if (toMine && train.AssigneeData->HasAssignmentEnded(now)) {
-        Ask(road->Mines.ClaimAssignment(MineClaimAssignmentRequest{.TrainId = train.Id}));
+        Ask(road->apis.Mines->ClaimAssignment(train.Id, false, false));
         ++Trips;
         if (!FirstClaim) {
           FirstClaim = now - start;
@@ -352,7 +400,7 @@ class PlayBot {
       QuestStation settled = *station;
       const auto* task = TaskOf(settled);
       if (task != nullptr && GetCurrentTaskProgress(settled, clock.UtcNow()) >= task->Amount) {
-        Ask(road->QuestStations.ClaimQuest(QuestStationClaimQuestRequest{.QuestStationId = station->Id}));
+        Ask(road->apis.QuestStations->ClaimQuest(station->Id));
         Quests.push_back(fmt::format("{:.0f}s {} task {}", Elapsed().TotalSeconds(), task->Name,
                                      station->CurrentQuestTask->DefinitionIndex + 1));
       }
@@ -367,7 +415,7 @@ class PlayBot {
       const PluginRequestData claim{{.Type = std::string(RewardPluginType),
                                      .Data = ToJson(ClaimRewardRerewardData{reward.Id}),
                                      .Action = ClaimRewardAction}};
-      Ask(road->Episodes.StepEndRequest(claim.PluginData));
+      Ask(road->apis.Episodes->StepEndRequest(claim.PluginData));
       Quests.push_back(fmt::format("{:.0f}s {} claimed", Elapsed().TotalSeconds(), "the episode's gift"));
     }
     const auto* quests = episode.PluginData ? episode.PluginData->Find(std::string(QuestPluginType)) : nullptr;
@@ -386,7 +434,7 @@ class PlayBot {
       const PluginRequestData completion{{.Type = std::string(QuestPluginType),
                                           .Data = ToJson(CompleteQuestRequestData{quest.Id}),
                                           .Action = CompleteQuestAction}};
-      Ask(road->Episodes.StepEndRequest(completion.PluginData));
+      Ask(road->apis.Episodes->StepEndRequest(completion.PluginData));
       const auto* definition = definitions.Find<QuestDefinition>(quest.QuestDefinitionId);
       Quests.push_back(fmt::format("{:.0f}s {}", Elapsed().TotalSeconds(), definition ? definition->Name : "?"));
     }
@@ -404,8 +452,7 @@ class PlayBot {
           progress + settled.CurrentQuestTask->IncomingAmount >= task->Amount) {
         continue;
       }
-      const auto sent = Try(road->QuestStations.CreateAssignment(
-          QuestStationCreateAssignmentRequest{.TrainId = train.Id, .QuestStationId = station->Id}));
+      const auto sent = Try(road->apis.QuestStations->CreateAssignment(train.Id, station->Id));
       if (!sent.HasError()) {
         ++Deliveries;
         return true;
@@ -455,8 +502,7 @@ class PlayBot {
       Construction settled = *site;
       const auto* stage = StageOf(settled);
       if (stage != nullptr && GetCurrentTaskProgress(settled, clock.UtcNow()) >= stage->Amount) {
-        const auto completed =
-            Try(road->Constructions.ClaimConstruction(ConstructionCompleteRequest{.ConstructionId = site->Id}));
+        const auto completed = Try(road->apis.Constructions->CompleteConstruction(site->Id));
         if (!completed.HasError()) {
           const auto* definition = definitions.Find(site->DefinitionId);
           Quests.push_back(fmt::format("{:.0f}s {} stage {} built", Elapsed().TotalSeconds(),
@@ -477,8 +523,7 @@ class PlayBot {
           progress + settled.CurrentConstructionTask.IncomingAmount >= stage->Amount) {
         continue;
       }
-      const auto sent = Try(road->Constructions.CreateAssignment(
-          ConstructionCreateAssignmentRequest{.TrainId = train.Id, .ConstructionId = site->Id}));
+      const auto sent = Try(road->apis.Constructions->CreateAssignment(train.Id, site->Id));
       if (!sent.HasError()) {
         ++SiteDeliveries;
         return true;
@@ -554,8 +599,9 @@ class PlayBot {
     if (!errands.empty()) {
       const Errand& errand = errands.back();
       if (Balance(errand.Good) >= errand.Target || errand.Until < clock.UtcNow()) {
-        Ask(road->Continent.SelectMap(SelectMapRequest{.MapId = errand.From}));
+        Ask(road->apis.Continent->SelectMap(errand.From));
         errands.pop_back();
+        road->LoadAll();
         ReadContinent();
         return;
       }
@@ -604,7 +650,8 @@ class PlayBot {
           const auto* made = definitions.Find<MapDefinition>(MapDefinitionOf(map));
           Errands.push_back(fmt::format("{:.0f}s {} {} from {}", Elapsed().TotalSeconds(), amount,
                                         definitions.Find<CurrencyDefinition>(good)->Name, made ? made->Name : "?"));
-          Ask(road->Continent.SelectMap(SelectMapRequest{.MapId = map}));
+          Ask(road->apis.Continent->SelectMap(map));
+          road->LoadAll();
           ReadContinent();
           return;
         }
@@ -630,11 +677,9 @@ class PlayBot {
     for (const auto& refinery : OpenRefineries()) {
       for (const RefineryProductionSlot& slot : refinery->ProductionSlots) {
         if (slot.IsClaimable(clock.UtcNow())) {
-          Try(road->Refineries.FinishProduction(
-              RefineryFinishProductionRequest{.RefineryId = refinery->Id, .SlotIndex = slot.SlotIndex}));
+          Try(road->apis.Refineries->FinishProduction(refinery->Id, slot.SlotIndex));
         } else if (slot.Unlocked && !slot.IsActive && HoldsRecipe(*refinery)) {
-          Try(road->Refineries.StartProduction(
-              RefineryStartProductionRequest{.RefineryId = refinery->Id, .RefinerySlotIndex = slot.SlotIndex}));
+          Try(road->apis.Refineries->StartProduction(refinery->Id, slot.SlotIndex));
         }
       }
     }
@@ -660,8 +705,7 @@ class PlayBot {
       }
       const Id product = definition->ResultSlotDefinition.CurrencyDefinitionSelection.DefinitionId;
       if (GetRefineryCurrencyAmountWithReserve(*refinery, product) > 0) {
-        const auto fetched = Try(road->Refineries.CreateFetchAssignment(
-            RefineryCreateFetchAssignmentRequest{.TrainId = train.Id, .RefineryId = refinery->Id}));
+        const auto fetched = Try(road->apis.Refineries->CreateFetchAssignment(train.Id, refinery->Id));
         if (!fetched.HasError()) {
           ++RefineryTrips;
           return true;
@@ -672,8 +716,7 @@ class PlayBot {
         if (GetRefineryCurrencyAmountWithReserve(*refinery, input) >= row.Capacity / 2 || Balance(input) < row.Amount) {
           continue;
         }
-        const auto sent = Try(road->Refineries.CreateSendAssignment(RefineryCreateSendAssignmentRequest{
-            .TrainId = train.Id, .CurrencyDefinitionId = input, .RefineryId = refinery->Id}));
+        const auto sent = Try(road->apis.Refineries->CreateSendAssignment(train.Id, refinery->Id, input));
         if (!sent.HasError()) {
           ++RefineryTrips;
           return true;
@@ -690,7 +733,7 @@ class PlayBot {
       const auto* definition = definitions.Find(generator->DefinitionId);
       if (generator->MapId == activeMap && definition != nullptr &&
           ProducedUnits(*generator, *definition, clock.UtcNow()) * 2 >= definition->ResourceCapacity) {
-        Try(road->Generators.Claim(generator->Id));
+        Try(road->apis.ResourceGenerators->ClaimResource(generator->Id));
       }
     }
   }
@@ -703,8 +746,7 @@ class PlayBot {
     }
     for (const FactoryStorageSlot& slot : factory->StorageSlots) {
       if (slot.HasReward()) {
-        Try(road->Factories.ClaimStorageSlot(
-            FactoryClaimStorageSlotRequest{.FactoryId = factory->Id, .SlotIndex = slot.SlotIndex}));
+        Try(road->apis.Factories->FinishProduction(slot.SlotIndex));
       }
     }
     const auto* definition = definitions.Find(factory->DefinitionId);
@@ -718,9 +760,7 @@ class PlayBot {
                                 const Id good = input.CurrencyDefinitionId.DefinitionId;
                                 return !wanted.contains(good) && Balance(good) >= input.Amount;
                               });
-      if (affordable && !Try(road->Factories.StartProduction(FactoryStartProductionRequest{
-                                 .FactoryId = factory->Id, .RecipeDefinitionId = recipeId}))
-                             .HasError()) {
+      if (affordable && !Try(road->apis.Factories->StartProduction(recipeId)).HasError()) {
         ++Productions;
         return;
       }
@@ -743,7 +783,7 @@ class PlayBot {
         if (!open || slot->LongDistanceDestinationId != line->Id || slot->IsUnderWay()) {
           continue;
         }
-        const auto sent = Try(road->LongDistance.SendTrainToLDD(train.Id, slot->Id));
+        const auto sent = Try(road->apis.LongDistance->CreateAssignment(line->Id, train.Id, slot->Id));
         return !sent.HasError();
       }
     }
@@ -763,8 +803,9 @@ class PlayBot {
           (!definition->UnlockPrice.empty() && definition->UnlockPrice.front().Amount > Balance(Coins))) {
         continue;
       }
-      const auto bought = Try(road->BranchOffices.Unlock(BranchOfficeUnlockRequest{.BranchOfficeId = office->Id}));
+      const auto bought = Try(road->apis.BranchOffices->Unlock(office->Id));
       if (!bought.HasError()) {
+        road->LoadAll();
         ReadContinent();
         if (const auto* reached = definitions.Find<MapDefinition>(MapDefinitionOf(activeMap))) {
           Maps.emplace_back(reached->Name, Elapsed());
@@ -792,7 +833,7 @@ class PlayBot {
     }
     Levels.try_emplace(LevelForExperience(*chart, record->Experience), Elapsed());
     if (!record->RewardReceived) {
-      Try(road->Levels.ClaimLevelUpReward());
+      Try(road->apis.PlayerLevel->ClaimLevelUpReward());
     }
   }
 
@@ -818,7 +859,7 @@ class PlayBot {
     }
     if (best != nullptr) {
       // Refused while every dispatcher is out.
-      Try(road->Mines.CreateAssignment(MineCreateAssignmentRequest{.TrainId = train.Id, .MineId = best->Id}));
+      Try(road->apis.Mines->CreateAssignment(train.Id, best->Id));
     }
   }
 
@@ -854,16 +895,13 @@ class PlayBot {
         continue;
       }
       if (!inputs.contains(definition->Id)) {
-        Ask(road->Warehouse.SellResource(SellResourceRequest{
-            .SellingResource = MakeTransaction(definition->Id, balance.Amount), .WarehouseId = warehouse->Id}));
+        Ask(road->apis.Warehouse->Sell(MakeTransaction(definition->Id, balance.Amount)));
       } else if (largest == nullptr || balance.Amount > largest->Amount) {
         largest = &balance;
       }
     }
     if (largest != nullptr && warehouse->ReservedCapacity * 10 >= warehouse->ResourceCapacity * 9) {
-      Ask(road->Warehouse.SellResource(
-          SellResourceRequest{.SellingResource = MakeTransaction(largest->CurrencyDefinitionId, largest->Amount / 2),
-                              .WarehouseId = warehouse->Id}));
+      Ask(road->apis.Warehouse->Sell(MakeTransaction(largest->CurrencyDefinitionId, largest->Amount / 2)));
     }
   }
 
@@ -877,7 +915,7 @@ class PlayBot {
       if (!mine->Unlocked && definition != nullptr && mine->MapId == activeMap &&
           IsOpen(activeMap, mine->SpawnInfo.SpawnDefinitionSelection.DefinitionId) &&
           (definition->UnlockPrice.empty() || definition->UnlockPrice.front().Amount <= coins)) {
-        const auto unlocked = Try(road->Mines.Unlock(MineUnlockRequest{.MineId = mine->Id}));
+        const auto unlocked = Try(road->apis.Mines->Unlock(mine->Id));
         if (!unlocked.HasError()) {
           Purchases.push_back(fmt::format("{:.0f}s {} unlocked", Elapsed().TotalSeconds(), definition->Name));
           return;
@@ -888,7 +926,7 @@ class PlayBot {
       const auto* definition = definitions.Find(mine->Definition);
       const auto* next = definition && mine->Unlocked ? definition->LevelRow(mine->Level + 1) : nullptr;
       if (next != nullptr && next->BuyPrice.Amount <= coins / 2) {
-        Ask(road->Mines.Upgrade(MineUpgradeRequest{.MineId = mine->Id}));
+        Ask(road->apis.Mines->Upgrade(mine->Id));
         Purchases.push_back(
             fmt::format("{:.0f}s {} level {}", Elapsed().TotalSeconds(), definition->Name, mine->Level + 1));
         return;
@@ -902,7 +940,7 @@ class PlayBot {
     }
     const auto& next = definition->WarehouseLevelDefinitions[static_cast<std::size_t>(warehouse->Level)];
     if (!next.UpgradePrice.empty() && next.UpgradePrice.front().Amount <= coins / 2) {
-      const auto raised = Try(road->Warehouse.LevelUpWarehouse(LevelUpWarehouseRequest{.WarehouseId = warehouse->Id}));
+      const auto raised = Try(road->apis.Warehouse->LevelUp(road->apis.PlayerLevel->Level()));
       if (!raised.HasError()) {
         Purchases.push_back(fmt::format("{:.0f}s warehouse level {}", Elapsed().TotalSeconds(), warehouse->Level + 1));
       }
