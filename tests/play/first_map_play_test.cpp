@@ -34,6 +34,7 @@
 #include "client/resource_generator/resource_generator_api.h"
 #include "client/statistics/statistics_api.h"
 #include "client/train/train_api.h"
+#include "client/train/train_cache.h"
 #include "client/user/user_api.h"
 #include "client/warehouse/warehouse_api.h"
 #include "framework/local_server.h"
@@ -149,9 +150,18 @@ class PlayBot {
   PlayBot() {
     // Hours of play make millions of requests: the server's debug lines would cost more than the play.
     LogManager::SetMinimumLevel(LogLevel::Warning);
+    // A refusal that the game's screens would not have let the player ask for is logged as an error by the server.
+    LogManager::SetOutput([this](LogLevel level, std::string_view, std::string_view line) {
+      if (level >= LogLevel::Error) {
+        Errors.emplace_back(line);
+      }
+    });
     RegisterContextDataTypes(TypeRegistry::Global());
     Restart();
   }
+  ~PlayBot() { LogManager::SetOutput({}); }
+  PlayBot(const PlayBot&) = delete;
+  PlayBot& operator=(const PlayBot&) = delete;
 
   // A new server over the same save folder, as when the game is closed and opened again.
   void Restart() {
@@ -227,7 +237,8 @@ class PlayBot {
         if (!FirstClaim) {
           FirstClaim = now - start;
         }
-      } else if (here && (!train.AssigneeData || train.AssigneeData->HasAssignmentEnded(now))) {
+      } else if (here && (!train.AssigneeData || train.AssigneeData->HasAssignmentEnded(now)) &&
+                 HasFreeDispatcher(now)) {
         // One train at a time travels the line: the others stay near, where the quests are.
         if (Deliver(train) || Build(train) || Refine(train)) {
           continue;
@@ -244,6 +255,21 @@ class PlayBot {
     Spend();
     TakeLevels();
     clock.Advance(acted ? TimeSpan::FromSeconds(1) : NextEvent(now) - now);
+  }
+
+  // Whether the client's copy of the dispatching centre has a dispatcher for one more trip, counting those whose
+  // trains are back from a trip that needs no claim, as the server frees them before a send. The train list shows no
+  // free train otherwise.
+  bool HasFreeDispatcher(DateTime now) const {
+    const TrainCache& trains = *road->apis.Trains;
+    return std::ranges::any_of(trains.Center.ObtainedDispatchers, [&](const TrainDispatcher& dispatcher) {
+      if (dispatcher.IsAvailable()) {
+        return true;
+      }
+      const Train* train = trains.Trains.Find(dispatcher.TrainId);
+      return train == nullptr || !train->AssigneeData ||
+             (!train->AssigneeData->IsClaimable && train->AssigneeData->HasAssignmentEnded(now));
+    });
   }
 
   std::int32_t Balance(Id currency) {
@@ -292,6 +318,8 @@ class PlayBot {
   int LongTrips = 0;
   int Productions = 0;
   std::int64_t Requests = 0;
+  // What the game logged as an error.
+  std::vector<std::string> Errors;
   // When each level was reached, by level.
   std::map<std::int32_t, TimeSpan> Levels;
   // When each map after the first was reached, in order.
@@ -995,7 +1023,8 @@ void PlayFor(PlayBot& bot, TimeSpan limit, bool untilFinished) {
 void Report(PlayBot& bot) {
   std::cout << bot.Trips << " mine trips, " << bot.Deliveries << " deliveries to quest stations, " << bot.SiteDeliveries
             << " to building sites, " << bot.RefineryTrips << " to refineries, " << bot.LongTrips
-            << " long-distance trips, " << bot.Productions << " factory productions, " << bot.Requests << " requests\n";
+            << " long-distance trips, " << bot.Productions << " factory productions, " << bot.Requests << " requests, "
+            << bot.Errors.size() << " errors logged\n";
   for (const auto& lines : {bot.Purchases, bot.Quests, bot.Errands}) {
     for (const auto& line : lines) {
       std::cout << "  " << line << "\n";
@@ -1022,6 +1051,7 @@ TEST(PlayBot, GrowsColoradosMinesAndWarehouseForFifteenMinutesWithoutGettingStuc
   EXPECT_LT(bot.Levels[2].TotalSeconds(), 180);
   EXPECT_GE(bot.Levels.rbegin()->first, 7) << "the iron shaft's site gives the ore that Colorado's foreman asks for";
   EXPECT_GT(bot.SiteDeliveries, 0);
+  EXPECT_THAT(bot.Errors, testing::IsEmpty());
 }
 
 // The whole continent: Colorado, California and Ohio, until Ohio's grand station and machine works stand, with steel,
@@ -1048,6 +1078,9 @@ TEST(PlayBot, PlaysTheContinentUntilOhiosLastBuildingSiteIsFinished) {
   EXPECT_NEAR(bot.Maps[0].second.TotalMinutes(), 120, 30) << "California comes after about two hours of play";
   EXPECT_GT(bot.Productions, 0);
   EXPECT_FALSE(bot.Errands.empty());
+  EXPECT_THAT(std::vector(bot.Errors.begin(), bot.Errors.begin() + std::min<std::ptrdiff_t>(5, std::ssize(bot.Errors))),
+              testing::IsEmpty())
+      << bot.Errors.size() << " errors logged in all";
 }
 
 }  // namespace
