@@ -34,13 +34,27 @@ def check(build, source):
     return True
 
 
+def workers():
+    """As many checks at once as there are processors, but no more than memory holds: one takes over a gigabyte."""
+    if "JOBS" in os.environ:
+        return int(os.environ["JOBS"])
+    count = os.cpu_count() or 1
+    try:
+        with open("/proc/meminfo") as meminfo:
+            available = next(int(line.split()[1]) for line in meminfo if line.startswith("MemAvailable:"))
+        count = min(count, available // (1536 * 1024))
+    except (OSError, StopIteration, ValueError):
+        pass
+    return max(1, count)
+
+
 def main(build):
     commands = json.loads((build / "compile_commands.json").read_text())
     sources = sorted({Path(command["file"]) for command in commands})
     sources = [source for source in sources if source.resolve().is_relative_to(ROOT / "src")]
 
     PASSED.mkdir(parents=True, exist_ok=True)
-    with ThreadPoolExecutor(int(os.environ.get("JOBS", os.cpu_count()))) as pool:
+    with ThreadPoolExecutor(workers()) as pool:
         results = list(pool.map(lambda source: check(build, source), sources))
     if not all(results):
         sys.exit(f"clang-tidy found faults in {results.count(False)} files")
