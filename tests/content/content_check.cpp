@@ -671,6 +671,7 @@ class ContentChecker {
         Fail(fmt::format("CurrencyDefinitions.json, record {}, Asset2DKey", currency->Id), "a currency needs an icon");
       }
     }
+    CheckResourceSources();
     for (const auto& chart : All<PlayerLevelDefinition>()) {
       const std::string where = fmt::format("PlayerLevelDefinitions.json, record {}, Levels", chart->Id);
       ExpectUnbroken(where, chart->Levels, [](const auto& entry) { return entry.first; });
@@ -732,6 +733,32 @@ class ContentChecker {
     CheckSpawns();
     CheckDeliveryTasks();
     CheckEpisodes();
+  }
+
+  // A resource that no mine, generator, refinery, recipe or trade makes could only clutter the warehouse's list.
+  void CheckResourceSources() {
+    std::set<Id> made;
+    for (const auto& mine : All<MineDefinition>()) {
+      made.insert(mine->CurrencyDefinitionId.DefinitionId);
+    }
+    for (const auto& generator : All<ResourceGeneratorDefinition>()) {
+      made.insert(generator->CurrencyDefinitionId.DefinitionId);
+    }
+    for (const auto& refinery : All<RefineryDefinition>()) {
+      made.insert(refinery->ResultSlotDefinition.CurrencyDefinitionSelection.DefinitionId);
+    }
+    for (const auto& recipe : All<FactoryRecipeDefinition>()) {
+      made.insert(recipe->Reward.DefinitionId());
+    }
+    for (const auto& trade : All<TradeDestinationDefinition>()) {
+      made.insert(trade->Trade.TradeReward.DefinitionId());
+    }
+    for (const auto& currency : All<CurrencyDefinition>()) {
+      if (currency->IsResource() && !made.contains(currency->Id)) {
+        Fail(fmt::format("CurrencyDefinitions.json, record {}", currency->Id),
+             "no mine, generator, refinery, recipe or trade makes this resource");
+      }
+    }
   }
 
   // A line's levels run from 1 without gaps with a slot definition for each slot they open, and every slot's trip stops

@@ -101,6 +101,8 @@ TEST(BrokenContent, NamesFileRecordAndFieldOfEachFault) {
        "StoreDefinitions.json: the game's screens open a store named \"Gold\""},
       {"FactoryRecipeDefinitions.json", "\"DefinitionId\": 106\n", "\"DefinitionId\": 121\n",
        "FactoryRecipeDefinitions.json, record 871, Price: the factory screen shows a recipe's two different inputs"},
+      {"TradeDestinationDefinitions.json", "\"DefinitionId\": 103\n", "\"DefinitionId\": 102\n",
+       "CurrencyDefinitions.json, record 103: no mine, generator, refinery, recipe or trade makes this resource"},
       {"RewardTableDefinitions.json", R"("Type": "Currency")", R"("Type": "Coupon")",
        "RewardTableDefinitions.json, record 1, RewardRowDefinitions[0].Reference.Type: \"Coupon\" is no kind"},
   };
