@@ -3,6 +3,7 @@
 // thread that made it.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -20,6 +21,12 @@ enum class WebSocketState { None, Connecting, Open, CloseSent, Closed, Aborted }
 enum class WebSocketMessageType { Binary, Text, Close };
 
 inline constexpr int NormalClosure = 1000;
+// The close status of a message larger than the receiving side takes.
+inline constexpr int MessageTooBigClosure = 1009;
+
+// The largest message a connection takes by default. A peer's message grows in memory until its last frame, so a
+// larger one ends the connection instead.
+inline constexpr std::int64_t DefaultWebSocketMessageLimit = 32 * 1024 * 1024;
 
 struct WebSocketMessage {
   WebSocketMessageType Type = WebSocketMessageType::Binary;

@@ -194,6 +194,22 @@ TEST_F(Network, AWaitingReceiveThatIsCancelledLosesNoMessage) {
   EXPECT_EQ(Testing::RunUntilDone(socket->Receive(), mainThread).Bytes, "ping");
 }
 
+TEST_F(Network, AWebSocketMessageBeyondTheLimitEndsTheConnectionWithAClearError) {
+  EchoServer server;
+  const auto socket = MakeQtWebSocketFactory(mainThread, 1000)->Create();
+  ASSERT_EQ(Testing::RunUntilDone(socket->Connect(server.Address()), mainThread), "");
+
+  static_cast<void>(Testing::RunUntilDone(socket->Send(std::string(1000, 'a')), mainThread));
+  EXPECT_EQ(Testing::RunUntilDone(socket->Receive(), mainThread).Bytes, std::string(1000, 'a'));
+  EXPECT_EQ(Testing::RunUntilDone(socket->Receive(), mainThread).Bytes, "hello");
+
+  static_cast<void>(Testing::RunUntilDone(socket->Send(std::string(1001, 'b')), mainThread));
+  const WebSocketMessage refused = Testing::RunUntilDone(socket->Receive(), mainThread);
+  EXPECT_THAT(refused.Error, HasSubstr("too large (this side takes 1000 bytes at most)"));
+  EXPECT_TRUE(refused.Bytes.empty());
+  EXPECT_NE(socket->State(), WebSocketState::Open);
+}
+
 TEST_F(Network, AReceiveWaitingWhenTheWebSocketGoesEndsCancelled) {
   EchoServer server;
   auto socket = MakeQtWebSocketFactory(mainThread)->Create();

@@ -3,6 +3,7 @@
 // the point of the frame where that queue is drained.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "base/executor.h"
@@ -12,6 +13,8 @@
 namespace Tavrin {
 
 std::unique_ptr<IHttpClient> MakeQtHttpClient(IExecutor& mainThread);
-std::unique_ptr<IWebSocketFactory> MakeQtWebSocketFactory(IExecutor& mainThread);
+// A connection that is sent a message larger than `messageLimit` bytes ends, and its receive fails saying so.
+std::unique_ptr<IWebSocketFactory> MakeQtWebSocketFactory(IExecutor& mainThread,
+                                                          std::int64_t messageLimit = DefaultWebSocketMessageLimit);
 
 }  // namespace Tavrin

@@ -14,7 +14,10 @@ namespace {
 
 class QtWebSocket final : public IWebSocket {
  public:
-  explicit QtWebSocket(IExecutor& mainThread) : mainThread(mainThread) {
+  QtWebSocket(IExecutor& mainThread, std::int64_t messageLimit) : mainThread(mainThread), messageLimit(messageLimit) {
+    // Qt counts both limits in bytes, and closes the connection with status 1009 when one is passed.
+    socket.setMaxAllowedIncomingMessageSize(static_cast<quint64>(messageLimit));
+    socket.setMaxAllowedIncomingFrameSize(static_cast<quint64>(messageLimit));
     QObject::connect(&socket, &QWebSocket::connected, &socket, [this] { OnConnected(); });
     QObject::connect(&socket, &QWebSocket::disconnected, &socket, [this] { OnDisconnected(); });
     QObject::connect(&socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), &socket,
@@ -161,6 +164,11 @@ class QtWebSocket final : public IWebSocket {
     }
     if (abnormal) {
       Arrive({.Error = fmt::format("The connection was lost: {}", socket.errorString().toStdString())});
+    } else if (code == MessageTooBigClosure && !wasClosing) {
+      // Either side may have found the message too large; this side takes up to its limit.
+      Arrive({.Error = fmt::format("The connection ended over a message that was too large (this side takes {} bytes "
+                                   "at most): {}",
+                                   messageLimit, socket.closeReason().toStdString())});
     } else {
       Arrive({.Type = WebSocketMessageType::Close,
               .CloseStatus = static_cast<int>(code),
@@ -190,6 +198,7 @@ class QtWebSocket final : public IWebSocket {
   }
 
   IExecutor& mainThread;
+  std::int64_t messageLimit;
   QWebSocket socket;
   HttpHeaders headers;
   WebSocketState state = WebSocketState::None;
@@ -207,18 +216,20 @@ class QtWebSocket final : public IWebSocket {
 
 class QtWebSocketFactory final : public IWebSocketFactory {
  public:
-  explicit QtWebSocketFactory(IExecutor& mainThread) : mainThread(mainThread) {}
+  QtWebSocketFactory(IExecutor& mainThread, std::int64_t messageLimit)
+      : mainThread(mainThread), messageLimit(messageLimit) {}
 
-  std::unique_ptr<IWebSocket> Create() override { return std::make_unique<QtWebSocket>(mainThread); }
+  std::unique_ptr<IWebSocket> Create() override { return std::make_unique<QtWebSocket>(mainThread, messageLimit); }
 
  private:
   IExecutor& mainThread;
+  std::int64_t messageLimit;
 };
 
 }  // namespace
 
-std::unique_ptr<IWebSocketFactory> MakeQtWebSocketFactory(IExecutor& mainThread) {
-  return std::make_unique<QtWebSocketFactory>(mainThread);
+std::unique_ptr<IWebSocketFactory> MakeQtWebSocketFactory(IExecutor& mainThread, std::int64_t messageLimit) {
+  return std::make_unique<QtWebSocketFactory>(mainThread, messageLimit);
 }
 
 }  // namespace Tavrin
