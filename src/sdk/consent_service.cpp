@@ -155,6 +155,18 @@ Tavrin::Task<ConsentViewResult> ConsentService::AskForConsentAsync(ConsentType m
       co_return Failure("Configuration error. Invalid consent type for view.");
     }
     const ConsentViewResult result = co_await view->Show();
+    Log::Write(Severity::Info, 0, [&] {
+      std::string line = fmt::format("ConsentService AskForConsentAsync for type {} using view {}. Result is ",
+                                     ConsentTypeName(info.Type), info.ClassName);
+      if (!result.Succeeded()) {
+        return line + "an error: '" + result.Error + "'.";
+      }
+      for (const Consent& consent : result.Consents) {
+        line += fmt::format("\n{} : {} : {}", ConsentTypeName(consent.Type), consent.ServiceIdentifier,
+                            ConsentStatusName(consent.Status));
+      }
+      return line;
+    });
     if (result.Succeeded()) {
       gathered.insert(gathered.end(), result.Consents.begin(), result.Consents.end());
     } else {

@@ -49,6 +49,9 @@ TEST_F(ConsentTest, KeepsTheAnswersAndTellsOfEveryOne) {
   EXPECT_TRUE(service->AskForConsentAsync(ConsentType::Legal).Result().Succeeded());
   EXPECT_TRUE(service->OpenConsentManagementAsync().Result().Succeeded());
 
+  EXPECT_TRUE(logged.Contains(
+      "ConsentService AskForConsentAsync for type Legal using view Ombrel.Privacy.PlatformLegalConsentView. Result is "
+      "\nLegal : vendor : Granted\nLegal : other : Denied"));
   EXPECT_THAT(changes, testing::ElementsAre("vendor Granted", "other Denied", "vendor Granted", "other Denied"));
   EXPECT_EQ(changed, 2);
   EXPECT_EQ(service->GetConsentStatus("vendor"), ConsentStatus::Granted);
@@ -75,6 +78,7 @@ TEST_F(ConsentTest, RefusesWhatNoViewCanAskAndMarksAFailedViewAsAsked) {
   EXPECT_EQ(result.Error, "Error while showing consents in at least one consent view.");
   EXPECT_EQ(result.ConsentErrors.at(ConsentType::Legal), "the banner broke");
   EXPECT_TRUE(service->DidAskForConsent(ConsentType::Legal));
+  EXPECT_TRUE(logged.Contains("Result is an error: 'the banner broke'."));
   EXPECT_THAT(failures,
               testing::ElementsAre("Unable to ask for consent. Unsupported consent type.", "the banner broke"));
 }
