@@ -388,9 +388,21 @@ bool IsAnyCharacterRightToLeft(std::string_view text) {
   std::int32_t offset = 0;
   const auto length = static_cast<std::int32_t>(text.size());
   while (offset < length) {
+    const std::int32_t start = offset;
     UChar32 code = 0;
     U8_NEXT(text.data(), offset, length, code);
-    if (code >= 0 && IsRightToLeft(static_cast<char32_t>(code))) {
+    if (code < 0) {
+      std::string dump;
+      for (const char byte : text) {
+        dump += fmt::format("{}{:X}", dump.empty() ? "" : " ", static_cast<unsigned char>(byte));
+      }
+      Exceptions::Throw(std::invalid_argument(
+          fmt::format("Exception in Right-To-Left text validation.\nOriginal string:\n{}\nHex string dump:\n{}"
+                      "\nInner exception:\nThe text is not UTF-8 at byte {}",
+                      text, dump, start)));
+      return false;
+    }
+    if (IsRightToLeft(static_cast<char32_t>(code))) {
       return true;
     }
   }

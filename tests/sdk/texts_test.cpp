@@ -1,6 +1,8 @@
 #include "sdk/texts.h"
 
+#include "sdk/exceptions.h"
 #include "sdk/localized_text.h"
+#include "sdk/property_tree.h"
 #include "sdk_fixture.h"
 
 namespace Tavrin {
@@ -114,6 +116,18 @@ TEST_F(TextsTest, MarksTextThatBeginsRightToLeft) {
   EXPECT_EQ(localization->ApplyBiDi("abc \u05E9"), "abc \u05E9");
   EXPECT_TRUE(Ombrel::TextUtility::IsAnyCharacterRightToLeft("abc \u05E9"));
   EXPECT_FALSE(Ombrel::TextUtility::IsAnyCharacterRightToLeft("abc 123"));
+
+  // Bytes that are not UTF-8 are reported, with their dump, and count as no right-to-left text.
+  try {
+    Ombrel::TextUtility::IsAnyCharacterRightToLeft("a\xD7");
+    ADD_FAILURE();
+  } catch (const std::invalid_argument& error) {
+    EXPECT_THAT(error.what(), testing::StartsWith("Exception in Right-To-Left text validation.\nOriginal string:\na\xD7"
+                                                  "\nHex string dump:\n61 D7\nInner exception:\n"));
+  }
+  Ombrel::Exceptions::Initialize(Ombrel::Json::GetPropertyTreeFromJson(R"({"throwExceptions":"false"})"));
+  EXPECT_FALSE(Ombrel::TextUtility::IsAnyCharacterRightToLeft("a\xD7 \xD7\xA9"));
+  Ombrel::Exceptions::Initialize(nullptr);
 }
 
 TEST_F(TextsTest, ALocalizedTextFollowsItsParametersAndBatches) {
