@@ -1,5 +1,7 @@
 #include "base/cancellation.h"
 
+#include "base/report.h"
+
 namespace Tavrin {
 
 bool IsCancellation(const std::exception_ptr& exception) {
@@ -22,7 +24,14 @@ void CancellationToken::ThrowIfCancelled() const {
 }
 
 CancellationRegistration CancellationToken::OnCancel(std::function<void()> callback) const {
-  return std::make_unique<CancellationRegistration::element_type>(token, std::move(callback));
+  // A callback that throws inside a cancellation would end the program; it is reported instead, and the others run.
+  return std::make_unique<CancellationRegistration::element_type>(token, [callback = std::move(callback)] {
+    try {
+      callback();
+    } catch (...) {
+      ReportException("A cancellation callback failed");
+    }
+  });
 }
 
 void CancellationSource::Cancel() {

@@ -128,6 +128,20 @@ TEST(Task, IsCancelledByItsTokenOrByAnExecutorThatDropsIt) {
   EXPECT_THROW(showing.Result(), TaskCancelled);
 }
 
+TEST(Cancellation, ACallbackThatThrowsIsReportedAndTheOthersStillRun) {
+  Testing::ReportedErrors errors;
+  CancellationSource cancellation;
+  std::vector<std::string> ran;
+  const auto first = cancellation.Token().OnCancel([&] { ran.push_back("first"); });
+  const auto failing = cancellation.Token().OnCancel([] { throw std::runtime_error("the handler broke"); });
+  const auto last = cancellation.Token().OnCancel([&] { ran.push_back("last"); });
+
+  cancellation.Cancel();
+
+  EXPECT_THAT(ran, testing::UnorderedElementsAre("first", "last"));
+  EXPECT_THAT(errors.Take(), ElementsAre(testing::HasSubstr("the handler broke")));
+}
+
 Task<std::thread::id> ThreadOf(IExecutor* executor) {
   co_await SwitchTo(*executor);
   co_return std::this_thread::get_id();
