@@ -13,6 +13,14 @@ Item {
     property bool grey: false
     property alias fillMode: picture.fillMode
     signal failed()
+    readonly property bool recoloured: grey || tint != Qt.color("white")
+    // The software renderer draws no shader effects: there the picture itself comes recoloured.
+    readonly property bool recolouredByShader: recoloured && GraphicsInfo.api !== GraphicsInfo.Software
+
+    function argb(colour) {
+        const hex = value => ("0" + Math.round(value * 255).toString(16)).slice(-2)
+        return hex(colour.a) + hex(colour.r) + hex(colour.g) + hex(colour.b)
+    }
 
     implicitWidth: 64
     implicitHeight: 64
@@ -28,7 +36,10 @@ Item {
             id: picture
             width: icon.width
             height: icon.height
-            source: icon.source
+            source: icon.recoloured && !icon.recolouredByShader && icon.source != ""
+                    ? "image://recoloured/" + icon.argb(icon.tint) + "/" + (icon.grey ? 1 : 0) + "/"
+                      + encodeURIComponent(icon.source)
+                    : icon.source
             sourceSize: Qt.size(Math.max(1, icon.width), Math.max(1, icon.height))
             fillMode: Image.PreserveAspectFit
             smooth: true
@@ -37,7 +48,7 @@ Item {
                     icon.failed()
                 }
             }
-            layer.enabled: icon.grey || icon.tint != Qt.color("white")
+            layer.enabled: icon.recolouredByShader
             layer.effect: ShaderEffect {
                 property color tint: icon.tint
                 property real grey: icon.grey ? 1 : 0

@@ -25,6 +25,7 @@
 #include "engine/qt/prefab_loader.h"
 #include "engine/qt/qml_types.h"
 #include "engine/qt/quick_node.h"
+#include "engine/qt/recoloured_images.h"
 #include "engine/qt/world_view.h"
 
 namespace Tavrin {
@@ -154,6 +155,8 @@ QuickHost::QuickHost(FrameLoop& loop, const AssetCatalog& catalog, const Behavio
   const auto controls = host.options.Controls.empty() ? ContentFolder() / "ui" : host.options.Controls;
   host.engine.addImportPath(QString::fromStdString(controls.string()));
   host.engine.setOutputWarningsToStandardError(false);
+  // The engine owns it.
+  host.engine.addImageProvider(RecolouredImages::Name, new RecolouredImages);
   QObject::connect(&host.engine, &QQmlEngine::warnings, &host, [](const QList<QQmlError>& warnings) {
     for (const auto& warning : warnings) {
       const auto text = warning.toString().toStdString();

@@ -5,6 +5,7 @@
 #include "base/paths.h"
 #include "engine/animation/animator.h"
 #include "engine/animation/timeline.h"
+#include "engine/mesh/model_picture.h"
 #include "engine/qt/quick_host.h"
 #include "engine/ui/game_text.h"
 #include "engine/ui/interface_survey.h"
@@ -325,6 +326,51 @@ TEST_F(InterfaceTest, ImagesParticlesAndCaptionsTakeWhatCodeSets) {
   EXPECT_THROW(button.Item().SetProperty("noSuchProperty", true), std::logic_error);
   EXPECT_THROW(button.Item().Invoke("noSuchFunction"), std::logic_error);
   EXPECT_THROW(button.Item().Signal("noSuchSignal"), std::logic_error);
+}
+
+// The mean colour of a square of the picture round a point of the canvas.
+Colour MeanColour(const Picture& picture, glm::vec2 centre, float halfSide) {
+  const float scale = static_cast<float>(picture.Size.y) / QuickHost::CanvasHeight;
+  const auto low = glm::ivec2((centre - halfSide) * scale);
+  const auto high = glm::ivec2((centre + halfSide) * scale);
+  glm::vec4 sum(0);
+  int count = 0;
+  for (int y = low.y; y < high.y; ++y) {
+    for (int x = low.x; x < high.x; ++x) {
+      const auto* pixel = &picture.Bytes[(static_cast<std::size_t>(picture.Size.y - 1 - y) * picture.Size.x + x) * 4];
+      sum += glm::vec4(pixel[0], pixel[1], pixel[2], pixel[3]) / 255.0f;
+      ++count;
+    }
+  }
+  return sum / static_cast<float>(std::max(count, 1));
+}
+
+// Without a window the software renderer draws, which has no shader effects: the pictures come recoloured instead.
+TEST_F(InterfaceTest, IconsAreGreyedAndTintedWithoutAWindow) {
+  auto& icons = Make("Recoloured");
+  host.Step(TimeSpan::FromSeconds(1.0 / 60));
+  const auto picture = host.Grab();
+  ASSERT_GT(picture.Size.y, 0);
+  const auto at = [&](const char* name) { return MeanColour(picture, Centre(*icons.FindDescendant(name)), 80); };
+
+  const auto plain = at("plain");
+  EXPECT_GT(plain.r, plain.b + 0.2f) << "a gold coin";
+  const auto grey = at("grey");
+  EXPECT_GT(grey.r, 0.1f);
+  EXPECT_NEAR(grey.r, grey.g, 0.02f);
+  EXPECT_NEAR(grey.g, grey.b, 0.02f);
+  const auto tinted = at("tinted");
+  EXPECT_GT(tinted.b, 0.1f);
+  EXPECT_LT(tinted.r, 0.02f);
+  EXPECT_LT(tinted.g, 0.02f);
+
+  // A tint that goes back to white shows the file itself again.
+  auto& image = icons.FindDescendant("tinted")->Require<Image>();
+  image.SetTint({1, 1, 1, 1});
+  host.Step(TimeSpan::FromSeconds(1.0 / 60));
+  const auto restored = MeanColour(host.Grab(), Centre(image.Object()), 80);
+  EXPECT_NEAR(restored.r, plain.r, 0.02f);
+  EXPECT_NEAR(restored.b, plain.b, 0.02f);
 }
 
 // Asks the game to stop as a terminal's Ctrl+C would, once it runs.
