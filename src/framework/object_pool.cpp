@@ -129,16 +129,24 @@ void PoolManager::RunTimedDespawns() {
 void PoolManager::Release(const std::string& key, const std::string& category) {
   const auto found = idle.find(category);
   if (found == idle.end()) {
+    ReportError("Category doesnt exist: " + category);
     return;
   }
-  if (const auto queue = found->second.find(key); queue != found->second.end()) {
-    for (const auto& instance : queue->second) {
-      if (auto* live = instance.Get()) {
-        live->Object().Destroy();
-      }
-    }
-    found->second.erase(queue);
+  const auto queue = found->second.find(key);
+  if (queue == found->second.end()) {
+    ReportError("Template with AssetKey doesnt exist: " + key);
+    return;
   }
+  if (queue->second.empty()) {
+    ReportError("Template with AssetKey: " + key + " is zero in PoolManager");
+    return;
+  }
+  for (const auto& instance : queue->second) {
+    if (auto* live = instance.Get()) {
+      live->Object().Destroy();
+    }
+  }
+  found->second.erase(queue);
 }
 
 void PoolManager::ReleaseAll() {

@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include "support/reported_errors.h"
+
 namespace Tavrin::Pooling {
 namespace {
 
@@ -80,6 +82,33 @@ TEST_F(PoolTest, DespawnsATimedInstanceOnceAndNeverItsNextSpawn) {
   }
   EXPECT_FALSE(timed->IsSpawned());
   EXPECT_EQ(pool.IdleCount("Coin"), 1u);
+}
+
+TEST_F(PoolTest, ReleasesTheIdleInstancesOfAKeyAndNamesWhatItCannotRelease) {
+  Testing::ReportedErrors errors;
+  auto* coin = Spawn();
+  auto* other = Spawn();
+  pool.Despawn(*coin);
+  pool.Despawn(*other, "Rewards");
+  EXPECT_EQ(Spawn(), coin);
+
+  // The key's queue is there, but empty; then a key and a category that never held an instance.
+  pool.Release("Coin");
+  pool.Release("Gem");
+  pool.Release("Coin", "Shop");
+  EXPECT_THAT(errors.Take(),
+              testing::ElementsAre("Template with AssetKey: Coin is zero in PoolManager",
+                                   "Template with AssetKey doesnt exist: Gem", "Category doesnt exist: Shop"));
+  EXPECT_FALSE(coin->Object().IsDestroying());
+  EXPECT_EQ(pool.IdleCount("Coin", "Rewards"), 1u);
+
+  const Ref<Coin> released(*other);
+  pool.Release("Coin", "Rewards");
+  loop.RunFrame(Frame);
+  EXPECT_TRUE(errors.Take().empty());
+  EXPECT_EQ(pool.IdleCount("Coin", "Rewards"), 0u);
+  EXPECT_EQ(released.Get(), nullptr);
+  EXPECT_TRUE(coin->IsSpawned());
 }
 
 TEST_F(PoolTest, RefusesAPrefabWithoutPoolable) {
