@@ -118,7 +118,13 @@ Task<> LocalNotificationsManager::Initialize() {
     LogError("EngineLocalNotificationsManager already initialized");
     co_return;
   }
-  service.Initialize(settings.Channel);
+  if (!settings.UseCustomInitializeMethodInHandler) {
+    service.Initialize(settings.Channel);
+  } else if (handler) {
+    handler->CustomInitialize();
+  } else {
+    ReportError("Custom initialization is used but handler is null!");
+  }
   if (settings.RequestPermissionAutomatically) {
     InitializeFromSave();
     if (!isDisabled) {

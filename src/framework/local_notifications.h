@@ -57,6 +57,8 @@ class LocalNotificationsManager;
 class ILocalNotificationHandler {
  public:
   virtual ~ILocalNotificationHandler() = default;
+  // Sets the notification service up in the handler's own way, in place of the manager's channel settings.
+  virtual void CustomInitialize() {}
   virtual void AppWillSuspendOrQuit(LocalNotificationsManager& manager) = 0;
   virtual void AppStartedOrResumedThroughNotification(const LocalNotification& notification) = 0;
   virtual void AppPermissionSet(bool /*byApp*/, bool /*bySystem*/, const std::string& /*place*/) {}
@@ -67,6 +69,8 @@ struct LocalNotificationsSettings {
   bool ClearNotificationOnAppResume = true;
   bool RequestPermissionAutomatically = false;
   bool CheckForLastRespondedNotificationAutomatically = false;
+  // The handler's CustomInitialize sets the service up, and the channel below is not used.
+  bool UseCustomInitializeMethodInHandler = false;
   // Most permission flows with the game's own request; negative for no limit.
   int NumberOfCustomPrequestDialogDisplayes = -1;
   NotificationChannel Channel{"default", "Notifications", "Main notifications"};

@@ -19,7 +19,8 @@ struct FakeService : INotificationService {
   int SettingsOpened = 0;
   int Cleared = 0;
 
-  void Initialize(const NotificationChannel&) override {}
+  std::vector<std::string> Channels;
+  void Initialize(const NotificationChannel& channel) override { Channels.push_back(channel.Id); }
   NotificationPermission Permission() const override { return Status; }
   Task<PermissionRequestStatus> RequestPermission() override {
     ++Requests;
@@ -38,6 +39,7 @@ struct FakeService : INotificationService {
 
 struct Handler : ILocalNotificationHandler {
   std::vector<std::string> Heard;
+  void CustomInitialize() override { Heard.push_back("custom initialise"); }
   void AppWillSuspendOrQuit(LocalNotificationsManager& manager) override {
     Heard.push_back("suspend");
     manager.ScheduleNotificationAfter(
@@ -62,6 +64,27 @@ struct NotificationsTest : testing::Test {
   ManualClock clock;
   Handler handler;
 };
+
+TEST_F(NotificationsTest, SetsTheServiceUpByTheChannelOrThroughTheHandler) {
+  Make().Initialize().Result();
+  EXPECT_THAT(service.Channels, ElementsAre("default"));
+  EXPECT_THAT(handler.Heard, ElementsAre());
+
+  Make({.UseCustomInitializeMethodInHandler = true}).Initialize().Result();
+  EXPECT_THAT(service.Channels, ElementsAre("default"));
+  EXPECT_THAT(handler.Heard, ElementsAre("custom initialise"));
+
+  // Without a handler the service stays as it was, and the manager is usable all the same.
+  Testing::ReportedErrors errors;
+  LocalNotificationsManager alone(service, preferences, clock, {.UseCustomInitializeMethodInHandler = true});
+  alone.Initialize().Result();
+  EXPECT_THAT(errors.Take(), ElementsAre("Custom initialization is used but handler is null!"));
+  EXPECT_THAT(service.Channels, ElementsAre("default"));
+  alone.ScheduleNotificationAfter(
+      LocalNotification::CreateNew("Trains are back", "Collect your coal").AppendData("id", "3"),
+      TimeSpan::FromHours(1));
+  EXPECT_EQ(service.Sent.size(), 1u);
+}
 
 TEST_F(NotificationsTest, SchedulesOnPauseAndClearsOnResume) {
   service.Status = NotificationPermission::Allowed;
