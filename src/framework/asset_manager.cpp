@@ -74,6 +74,7 @@ Task<> AssetManager::LoadCatalog(std::filesystem::path folder) {
   }
   AssetCatalog brought;
   brought.AddFolder(folder);
+  ReportInfo("The catalog has been successfully downloaded");
   for (auto entry = std::filesystem::recursive_directory_iterator(folder);
        entry != std::filesystem::recursive_directory_iterator(); ++entry) {
     if (!entry->is_regular_file()) {

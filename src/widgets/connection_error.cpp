@@ -5,6 +5,14 @@
 #include "base/report.h"
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/scene_object.h"
+#include "framework/log_manager.h"
+
+namespace Tavrin {
+// For the log's names of the states.
+BOOST_DESCRIBE_ENUM(ConnectionState, UnknownState, NotConnected, LoggingIn, LoggedIn, LogInFailed, Connecting,
+                    Connected, Disconnecting, Closed, LostConnection, SlowResponse, SuperSlowResponse, MissingServer,
+                    Maintenance)
+}  // namespace Tavrin
 
 namespace Tavrin::Lumex {
 
@@ -98,6 +106,8 @@ void ConnectionErrorManager::Initialize() {
   HideNotification();
   const LifetimeWatch alive = Watch();
   services.Hub.AddStateHandler([this, alive](ConnectionState state, const std::string& messageKey) {
+    LogManager::GetLogger("ConnectionErrorManager")
+        .Debug("Network state changed, current state: {State}", boost::describe::enum_to_string(state, "Unknown"));
     services.MainThread.MainThreadEnqueue([this, alive, state, messageKey] {
       if (alive.IsAlive()) {
         Detach(OnStateChanged(state, messageKey));
