@@ -1,12 +1,7 @@
 #include "app/root_behaviour.h"
 
-#include "app/screen_registry.h"
 #include "engine/scene/frame_loop.h"
 #include "platform/preferences.h"
-#include "screens/main_map/main_state.h"
-#include "screens/mine/mine_screen.h"
-#include "widgets/widget_types.h"
-#include "world/pins/pin_types.h"
 
 namespace Tavrin::Lumex {
 
@@ -44,16 +39,6 @@ void RootBehaviour::OnQuit() {
   if (auto* audio = root->Audio()) {
     audio->SaveAudio();
   }
-}
-
-BehaviourTypes GameBehaviours() {
-  BehaviourTypes types;
-  AddInterfaceBehaviours(types);
-  AddPinBehaviours(types);
-  AddMainMapBehaviours(types);
-  AddMineScreenBehaviours(types);
-  AddScreenBehaviours(types);
-  return types;
 }
 
 }  // namespace Tavrin::Lumex

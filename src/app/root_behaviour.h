@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/game_behaviours.h"
 #include "app/root.h"
 #include "engine/scene/behaviour.h"
 #include "engine/scene/behaviour_types.h"
@@ -34,8 +35,5 @@ class RootBehaviour final : public Behaviour {
   std::unique_ptr<Root> root;
   std::optional<Task<>> start;
 };
-
-// Every behaviour that the game's prefabs attach by name, in one list.
-BehaviourTypes GameBehaviours();
 
 }  // namespace Tavrin::Lumex

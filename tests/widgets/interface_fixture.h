@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/root_behaviour.h"
+#include "app/game_behaviours.h"
 #include "base/paths.h"
 #include "base/report.h"
 #include "engine/qt/quick_host.h"
