@@ -313,5 +313,21 @@ TEST_F(FactoryRoad, AFactoryRunsFromStartToClaimWithTheClientInStep) {
   EXPECT_EQ(api.StartProduction(840).Result().Error, "Not enough resources to start production");
 }
 
+// Settling a factory twice is not settling it once: a refusal found on the client must leave its copy as the server's.
+TEST_F(FactoryRoad, ASpeedUpRefusedOnTheClientLeavesItsCopyAsTheServerKeepsIt) {
+  Expect(api.BuyQueueSlot(), "buy a queue place");
+  for (const char* name : {"start", "queue a second", "queue a third"}) {
+    Expect(api.StartProduction(840), name);
+  }
+  // All three are done, but the one storage slot takes only the first.
+  world.clock.Advance(TimeSpan::FromSeconds(2000));
+  EXPECT_EQ(api.SpeedUpForAds().Result().Error, "All storage slots are occupied");
+  EXPECT_EQ(api.SpeedUpProduction().Result().Error, "All storage slots are occupied");
+  EXPECT_EQ(ToJson(*api.CurrentFactory()), ToJson(*factories.GetAll().at(0)));
+  Expect(api.FinishProduction(0), "claim the first");
+  world.clock.Advance(TimeSpan::FromSeconds(-1000));
+  Expect(api.Load(), "load after the clock went back");
+}
+
 }  // namespace
 }  // namespace Tavrin::Lumex

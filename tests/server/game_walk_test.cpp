@@ -608,7 +608,7 @@ class GameWalk : public Testing::ClientWorld {
         return Result();
       }
       default:
-        world.clock.Advance(TimeSpan::FromHours(walk.Next(1, 72)));
+        world.clock.Advance(TimeSpan::FromHours(walk.Next(-30, 72)));
         passApi.Update();
         return Result();
     }
