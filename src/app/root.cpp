@@ -584,9 +584,19 @@ void Root::CreateScreenManagers() {
                                               type == AdToast::Error ? ToastType::Error : ToastType::Default);
           },
       .PlayerLevel = [levels = apis->PlayerLevel] { return levels->Level(); },
-      // The desktop sells nothing, so nobody has paid.
-      .IsPayer = [] { return false; }});
+      .IsPayer = [store = apis->Store] { return store->IsPayer(); }});
   RegisterDependency<AdsManager>(ads);
+  purchases =
+      std::make_shared<PurchaseHelper>(*apis->Store, [ads = ads](std::string placement, std::function<void()> watched) {
+        ads->ShowAd(std::move(placement), std::move(watched));
+      });
+  purchaseFailures = purchases->PurchaseFailed.Subscribe([this](const std::string& error) {
+    if (gameInterface) {
+      const auto texts = Locator().TryGet<ITextsApi>();
+      gameInterface->Toasts().ShowToast(texts ? texts->GetText(error) : error, ToastType::Error);
+    }
+  });
+  RegisterDependency<PurchaseHelper>(purchases);
   topBar = std::make_shared<CurrencyWidgetsManager>();
   RegisterDependency<CurrencyWidgetsManager>(topBar);
   if (gameInterface) {

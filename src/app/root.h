@@ -197,6 +197,9 @@ class Root final : public ARoot {
   std::shared_ptr<Audio::AudioManager> audio;
   DesktopAdsPlatform adsPlatform;
   std::shared_ptr<AdsManager> ads;
+  // The shop's purchases, one at a time; a failed one shows its text as an error toast.
+  std::shared_ptr<PurchaseHelper> purchases;
+  Subscription purchaseFailures;
   std::shared_ptr<CurrencyWidgetsManager> topBar;
   std::unique_ptr<ParticleEmitterComponent> particleEmitter;
   std::shared_ptr<ParticleManager> particles;

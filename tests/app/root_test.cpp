@@ -160,9 +160,10 @@ TEST(Root, StartsEveryPhaseInOrderAndReachesAnIdleMapWithItsTrains) {
     // The screens share one of each manager, made before any screen opens.
     for (const bool registered :
          {game.locator.TryGet<FramerateManager>() != nullptr, game.locator.TryGet<AdsManager>() != nullptr,
-          game.locator.TryGet<CurrencyWidgetsManager>() != nullptr, game.locator.TryGet<ParticleManager>() != nullptr,
-          game.locator.TryGet<IGameAnalytics>() != nullptr, game.locator.TryGet<QuestWidgetManager>() != nullptr,
-          game.locator.TryGet<AssetManager>() != nullptr, game.locator.TryGet<ICatalogsManager>() != nullptr,
+          game.locator.TryGet<PurchaseHelper>() != nullptr, game.locator.TryGet<CurrencyWidgetsManager>() != nullptr,
+          game.locator.TryGet<ParticleManager>() != nullptr, game.locator.TryGet<IGameAnalytics>() != nullptr,
+          game.locator.TryGet<QuestWidgetManager>() != nullptr, game.locator.TryGet<AssetManager>() != nullptr,
+          game.locator.TryGet<ICatalogsManager>() != nullptr,
           Ombrel::Core::GetService<Ombrel::ILocalizationExtensionService>() != nullptr}) {
       EXPECT_TRUE(registered);
     }
