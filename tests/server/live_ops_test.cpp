@@ -171,8 +171,9 @@ TEST_F(LiveOpsRoad, AnEventStartsWithItsScheduleEndsAfterItsPeriodsAndTheNextOcc
   EXPECT_EQ(widget.EventStateData.TimeLeft, TimeSpan::FromHours(12));
   EXPECT_EQ(widget.Resources.LocalizationKey, "Fair/Name");
 
-  // Loads inside the occurrence answer the same event, whichever way the clock goes.
-  for (const double days : {2.0, 4.99, 0.5}) {
+  // Loads inside the occurrence answer the same event, whichever way the clock goes (not to the second of an earlier
+  // load: the same request within its second is refused).
+  for (const double days : {2.0, 4.99, 0.51}) {
     world.clock.Set(Monday + TimeSpan::FromDays(days));
     ASSERT_TRUE(api->Load().Result().Event);
     EXPECT_EQ(Stored()->Id, first);
@@ -204,6 +205,7 @@ TEST_F(LiveOpsRoad, APlayerWhoseLevelFitsNoPinGetsTheEventAfterALevelUp) {
   EXPECT_FALSE(api->Load().Result().Event);
   EXPECT_FALSE(Stored());
   world.session.PlayerLevel = 1;
+  world.clock.Advance(TimeSpan::FromSeconds(1));
   levelApi.IncreaseExperience(100, "test");
   ASSERT_TRUE(Stored());
   EXPECT_TRUE(api->LiveOpsEvent());
@@ -259,6 +261,24 @@ TEST_F(LiveOpsRoad, StagesAreClaimedOnceEachInAnyOrderAndAVideoDoublesTheReward)
   Restart();
   EXPECT_TRUE(api->StatisticListener()->IsCompleted());
   EXPECT_EQ(api->StatisticListener()->GetUnclaimedStagesCount(), 0);
+}
+
+// Two claims of different stages go through within one second; the same claim again within it is refused unsent.
+TEST_F(LiveOpsRoad, TheSameRequestWithinItsSecondIsRefusedAndAnotherIsSent) {
+  world.clock.Set(Monday + TimeSpan::FromDays(1.5));
+  ASSERT_TRUE(api->Load().Result().Event);
+  const Id eventId = Stored()->Id;
+  SendTrains(3);
+  LiveOpsEventServiceFacade facade{services};
+  EXPECT_FALSE(facade.ClaimStage(0, false).Result().HasError());
+  EXPECT_FALSE(facade.ClaimStage(1, false).Result().HasError()) << "another stage";
+  const LiveOpsEvent claimed = *Stored();
+  EXPECT_EQ(facade.ClaimStage(1, false).Result().Error, TooManyRequestsError);
+  EXPECT_EQ(*Stored(), claimed);
+  world.clock.Advance(TimeSpan::FromSeconds(1));
+  EXPECT_EQ(facade.ClaimStage(1, false).Result().Error,
+            fmt::format("LiveOps Event {} ClaimStage Failed: Stage 1 was already claimed", eventId))
+      << "sent again in the next second";
 }
 
 TEST_F(LiveOpsRoad, TrainsCarryWhatTheQuestStillNeedsAndItsClaimRegeneratesThePinWhileTheEventRuns) {
@@ -354,6 +374,7 @@ TEST_F(LiveOpsRoad, AFailedLoadKeepsTheEventAndEachStatusIsVisitedOnItsOwn) {
   auto* firstListener = api->StatisticListener();
   ASSERT_TRUE(firstListener);
   // A second load replaces the listener; the statistics reach only the new one.
+  world.clock.Advance(TimeSpan::FromSeconds(1));
   ASSERT_TRUE(api->Load().Result().Event);
   SendTrains(1);
   EXPECT_EQ(api->StatisticListener()->Progress(), 1);

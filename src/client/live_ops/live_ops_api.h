@@ -4,11 +4,13 @@
 // balances, warehouse ledger, trains and dispatchers.
 #pragma once
 
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "base/event.h"
+#include "base/json.h"
 #include "base/lifetime.h"
 #include "base/ordered_map.h"
 #include "base/task.h"
@@ -24,9 +26,27 @@
 
 namespace Tavrin::Lumex {
 
+// Refuses a request equal to one of the last ten that went through it within the same whole second of Unix time. The
+// framework's own filter compares only a request's kind, which would refuse a claim of a second stage straight after
+// the first.
+class LiveOpsRequestFilter {
+ public:
+  static constexpr std::size_t Capacity = 10;
+  static constexpr TimeSpan Period = TimeSpan::FromSeconds(1);
+
+  explicit LiveOpsRequestFilter(const IClock& clock) : clock(clock) {}
+
+  // Remembers the request, also when it was a duplicate.
+  bool IsDuplicate(std::uint8_t action, const std::string& request);
+
+ private:
+  const IClock& clock;
+  std::deque<std::size_t> remembered;
+};
+
 class LiveOpsEventServiceFacade final : public AServiceFacade {
  public:
-  explicit LiveOpsEventServiceFacade(ClientServices services) : AServiceFacade(std::move(services)) {}
+  explicit LiveOpsEventServiceFacade(ClientServices services) : AServiceFacade(services), filter(services.Clock) {}
 
   Task<LoadLiveOpsEventsResult> LoadLiveOpsEvent() {
     return Ask<LoadLiveOpsEventsResult>(LiveOpsEventActions::Load, LoadLiveOpsEventsRequest());
@@ -47,8 +67,16 @@ class LiveOpsEventServiceFacade final : public AServiceFacade {
  private:
   template <typename Answer, typename Request>
   Task<Answer> Ask(std::uint8_t action, Request request) {
+    if (filter.IsDuplicate(action, ToJson(request))) {
+      Log().Warning("Detected duplicate request for service:action {0}:{1}", LiveOpsEventActions::ServiceId, action);
+      Answer refused;
+      refused.Error = TooManyRequestsError;
+      return CompletedTask(std::move(refused));
+    }
     return Send<Answer>(LiveOpsEventActions::ServiceId, action, std::move(request));
   }
+
+  LiveOpsRequestFilter filter;
 };
 
 enum class LiveOpsEventState { InProgress = 0, Completed = 10 };
