@@ -77,6 +77,10 @@ void ForEachDefinitionType(Visit&& visit) {
   visit.template operator()<StoreItemDefinition>();
   visit.template operator()<CyclicOfferDefinition>();
   visit.template operator()<LanguageDefinition>();
+  visit.template operator()<SpecialOfferDefinition>();
+  visit.template operator()<UpsellOfferDefinition>();
+  visit.template operator()<PersonalQuestCollectionDefinition>();
+  visit.template operator()<PersonalQuestDefinition>();
 }
 
 }  // namespace
@@ -159,11 +163,14 @@ ClientApis::ClientApis(ClientServices services, const ClientVersionHelper& versi
       Achievements(std::make_shared<AchievementApi>(services, Currency->Balances(), *Statistics, *Definitions)),
       MegaBoxes(std::make_shared<MegaBoxApi>(services, *Stock, *Statistics, *Definitions, PlayerLevel.get())),
       DailyLogin(std::make_shared<DailyLoginApi>(services, *Stock, *Definitions, PlayerLevel.get())),
+      PersonalQuests(std::make_shared<PersonalQuestApi>(services, Currency->Balances(), *Statistics, *Definitions)),
       FortuneWheel(std::make_shared<FortuneWheelApi>(services, *Stock, *Definitions, Analytics, PlayerLevel.get())),
       LiveOps(std::make_shared<LiveOpsEventApi>(services, *Stock, *Trains, *Statistics, *Definitions, preferences,
                                                 PlayerLevel.get())),
       Store(std::make_shared<StoreApi>(services, *Stock, *Definitions, Billing.get(), PlayerLevel.get())),
-      CyclicOffers(std::make_shared<CyclicOfferApi>(services, *Store, preferences)) {
+      CyclicOffers(std::make_shared<CyclicOfferApi>(services, *Store, preferences)),
+      SpecialOffers(std::make_shared<SpecialOfferApi>(services, *Store)),
+      UpsellOffers(std::make_shared<UpsellOfferApi>(services, *Store, preferences)) {
   Rewards->SetLevels(PlayerLevel.get());
   LiveOps->SetRewards(Rewards.get());
   Store->SetRewards(Rewards.get());

@@ -23,6 +23,7 @@
 #include "client/map/world_pins_visibility_api.h"
 #include "client/mega_box/mega_box_api.h"
 #include "client/mine/mine_api.h"
+#include "client/personal_quest/personal_quest_api.h"
 #include "client/quest_station/quest_station_api.h"
 #include "client/refinery/refinery_api.h"
 #include "client/resource_generator/resource_generator_api.h"
@@ -31,6 +32,7 @@
 #include "client/settings/debug_settings_api.h"
 #include "client/statistics/statistics_api.h"
 #include "client/store/cyclic_offer_api.h"
+#include "client/store/offer_api.h"
 #include "client/store/store_api.h"
 #include "client/trade/trade_destination_api.h"
 #include "client/train/train_api.h"
@@ -113,10 +115,13 @@ struct ClientApis {
   std::shared_ptr<AchievementApi> Achievements;
   std::shared_ptr<MegaBoxApi> MegaBoxes;
   std::shared_ptr<DailyLoginApi> DailyLogin;
+  std::shared_ptr<PersonalQuestApi> PersonalQuests;
   std::shared_ptr<FortuneWheelApi> FortuneWheel;
   std::shared_ptr<LiveOpsEventApi> LiveOps;
   std::shared_ptr<StoreApi> Store;
   std::shared_ptr<CyclicOfferApi> CyclicOffers;
+  std::shared_ptr<SpecialOfferApi> SpecialOffers;
+  std::shared_ptr<UpsellOfferApi> UpsellOffers;
 };
 
 }  // namespace Tavrin::Lumex

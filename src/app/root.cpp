@@ -356,6 +356,7 @@ void Root::RegisterClientApis() {
   RegisterApi<AchievementApi, AchievementApi>(apis->Achievements);
   RegisterApi<MegaBoxApi, MegaBoxApi>(apis->MegaBoxes);
   RegisterApi<DailyLoginApi, DailyLoginApi>(apis->DailyLogin);
+  RegisterApi<PersonalQuestApi, PersonalQuestApi>(apis->PersonalQuests);
   RegisterApi<IBattlePassApi, BattlePassApi>(
       std::make_shared<BattlePassApi>(services, BattlePassClientParts{.Stock = *apis->Stock,
                                                                       .Definitions = *apis->Definitions,
@@ -368,6 +369,8 @@ void Root::RegisterClientApis() {
   RegisterApi<LiveOpsEventApi, LiveOpsEventApi>(apis->LiveOps);
   RegisterApi<StoreApi, StoreApi>(apis->Store);
   RegisterApi<CyclicOfferApi, CyclicOfferApi>(apis->CyclicOffers);
+  RegisterApi<SpecialOfferApi, SpecialOfferApi>(apis->SpecialOffers);
+  RegisterApi<UpsellOfferApi, UpsellOfferApi>(apis->UpsellOffers);
 }
 
 void Root::SendPerformanceEvent(std::string_view step) const {

@@ -37,6 +37,7 @@
 #include "model/map/world_pins_visibility.h"
 #include "model/mega_box/mega_box.h"
 #include "model/mine/mine.h"
+#include "model/personal_quest/personal_quest.h"
 #include "model/quest_station/quest_station.h"
 #include "model/refinery/refinery.h"
 #include "model/resource_generator/resource_generator.h"
@@ -44,6 +45,7 @@
 #include "model/reward/reward_table.h"
 #include "model/statistics/statistic.h"
 #include "model/store/cyclic_offer.h"
+#include "model/store/offer.h"
 #include "model/store/store.h"
 #include "model/trade/trade_destination.h"
 #include "model/train/train.h"
@@ -193,6 +195,8 @@ class ContentChecker {
     Load<BattlePassScheduleDefinition>("BattlePassScheduleDefinitions");
     Load<BattlePassSpeedupDefinition>("BattlePassSpeedupDefinitions");
     Load<AchievementDefinition>("AchievementDefinitions");
+    Load<PersonalQuestDefinition>("PersonalQuestDefinitions");
+    Load<PersonalQuestCollectionDefinition>("PersonalQuestCollectionDefinitions");
     Load<QuestStationDefinition>("QuestStationDefinitions");
     Load<ConstructionDefinition>("ConstructionDefinitions");
     Load<FactoryDefinition>("FactoryDefinitions");
@@ -208,6 +212,8 @@ class ContentChecker {
     Load<StoreItemDefinition>("StoreItemDefinitions");
     Load<CyclicOfferDefinition>("CyclicOfferDefinitions");
     Load<LanguageDefinition>("LanguageDefinitions");
+    Load<SpecialOfferDefinition>("SpecialOfferDefinitions");
+    Load<UpsellOfferDefinition>("UpsellOfferDefinitions");
     ReportUncheckedTables();
     // Resolved by the record that holds them, whose `Type` says the kind.
     resolvedByHolder.insert(typeid(Selection<AnyDefinition>));
@@ -506,7 +512,7 @@ class ContentChecker {
         Report(record, path, fmt::format("no sound is called \"{}\"", key));
       }
     } else if (member.ends_with("DescriptionKey") || member == "NpcNameKey" || member == "DestinationNameKey" ||
-               member == "EventNameKey" || member == "PhraseKey" || member == "ItemNameKey") {
+               member == "EventNameKey" || member == "PhraseKey" || member == "ItemNameKey" || member == "NameKey") {
       if (!shipped.Texts.contains(key)) {
         Report(record, path, fmt::format("English has no text \"{}\"", key));
       }

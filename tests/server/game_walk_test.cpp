@@ -17,9 +17,11 @@
 #include "client/live_ops/live_ops_api.h"
 #include "client/long_distance/long_distance_api.h"
 #include "client/mega_box/mega_box_api.h"
+#include "client/personal_quest/personal_quest_api.h"
 #include "client/refinery/refinery_api.h"
 #include "client/resource_generator/resource_generator_api.h"
 #include "client/store/cyclic_offer_api.h"
+#include "client/store/offer_api.h"
 #include "client/store/store_api.h"
 #include "client/trade/trade_destination_api.h"
 #include "client_world.h"
@@ -33,10 +35,12 @@
 #include "server/live_ops/live_ops_service.h"
 #include "server/long_distance/long_distance_service.h"
 #include "server/mega_box/mega_box_service.h"
+#include "server/personal_quest/personal_quest_service.h"
 #include "server/quest_station/quest_station_creator.h"
 #include "server/refinery/refinery_creator.h"
 #include "server/resource_generator/resource_generator_creator.h"
 #include "server/store/cyclic_offer_service.h"
+#include "server/store/offer_service.h"
 #include "server/store/store_service.h"
 #include "server/trade/trade_destination_creator.h"
 
@@ -50,6 +54,8 @@ constexpr Id Steel = 7;
 constexpr Id FreeToken = 20;
 constexpr Id PremiumToken = 21;
 constexpr Id TrainsSent = 5;
+// What the test world's gold counts as spent.
+constexpr Id GoldSpent = 31;
 
 RewardRowDefinition CurrencyRow(Id currency, std::int32_t amount) {
   RewardRowDefinition row{.Min = amount, .Max = amount, .Probability = 1};
@@ -105,6 +111,17 @@ void PutLoopDefinitions(DefinitionSet& definitions) {
                   {.RewardDefinition = {.Reward = Gold, .MinAmount = 5, .MaxAmount = 5}}};
     definitions.Put(box);
   }
+  for (const auto& [id, amount] : {std::pair{1, 1}, std::pair{2, 3}, std::pair{3, 6}}) {
+    definitions.Put(PersonalQuestDefinition{.Id = id,
+                                            .Name = "Trains",
+                                            .CurrencyRewardSelection = Gold,
+                                            .RewardAmount = 5 * amount,
+                                            .StatisticDefinition = TrainsSent,
+                                            .Amount = amount});
+  }
+  definitions.Put(PersonalQuestCollectionDefinition{.Id = 1, .NameKey = "Daily", .QuestCount = 2, .Quests = {1, 2, 3}});
+  definitions.Put(
+      PersonalQuestCollectionDefinition{.Id = 2, .NameKey = "Weekly", .DurationInHours = 168, .Quests = {3}});
   definitions.Put(AchievementDefinition{.Id = 1,
                                         .Name = "Dispatcher",
                                         .CurrencyRewardSelections = {{Gold}},
@@ -159,6 +176,25 @@ void PutStoreDefinitions(DefinitionSet& definitions) {
       StoreItemDefinition{.Id = 3, .Name = "Video", .PriceType = StoreItemPriceType::Video, .RewardTable = 900});
   definitions.Put(StoreDefinition{.Id = 1, .Name = "Offers", .StoreItems = {1, 2, 3}});
   definitions.Put(StoreDefinition{.Id = 2, .Name = "CyclicOffers"});
+  definitions.Put(StoreDefinition{.Id = 4, .Name = "UpsellOffers"});
+  StoreItemDefinition special{.Id = 4, .Name = "Special", .PriceType = StoreItemPriceType::InGame, .RewardTable = 900};
+  special.Prices = {{MakeTransaction(Testing::Gems, 1)}};
+  special.AvailabilityDefinition = {.LimitedCount = 1};
+  definitions.Put(special);
+  // A special offer sold for a day once 60 gold were spent; an upsell offer of the crate from the start.
+  SpecialOfferDefinition spender;
+  spender.Id = 1;
+  spender.Name = "Spender";
+  spender.TriggerStatistic = GoldSpent;
+  spender.TriggerValue = 60;
+  spender.DurationInSeconds = 86400;
+  spender.StoreItems = {4};
+  definitions.Put(spender);
+  UpsellOfferDefinition upsell;
+  upsell.Id = 1;
+  upsell.Name = "Crate";
+  upsell.StoreItems = {1};
+  definitions.Put(upsell);
   for (std::int32_t day = 1; day <= 7; ++day) {
     definitions.Put(
         CyclicOfferDefinition{.Id = day, .Name = "Day", .Order = day, .StoreItems = {day % 2 == 0 ? 1 : 2}});
@@ -227,6 +263,13 @@ class GameWalk : public Testing::ClientWorld {
     PutStoreDefinitions(world.definitions);
     dispatcher.Add(std::shared_ptr<IService>(&storeService, [](IService*) {}));
     dispatcher.Add(std::shared_ptr<IService>(&offerService, [](IService*) {}));
+    for (IService* service : std::initializer_list<IService*>{&specialService, &upsellService, &questService}) {
+      dispatcher.Add(std::shared_ptr<IService>(service, [](IService*) {}));
+    }
+    world.collector.AddTrigger(
+        [this](Context& context, const StatisticChangeData& changed) { specialCreator(context, changed); });
+    world.collector.AddTrigger(
+        [this](Context& context, const StatisticChangeData& changed) { upsellCreator(context, changed); });
     dispatcher.Add(std::shared_ptr<IService>(&liveOpsService, [](IService*) {}));
     for (const auto& service :
          std::initializer_list<IService*>{&wheelService, &loginService, &boxService, &achievementService}) {
@@ -258,6 +301,38 @@ class GameWalk : public Testing::ClientWorld {
     }
     EXPECT_FALSE(liveOpsApi.Load().Result().HasError());
     EXPECT_FALSE(storeApi.Load().Result().HasError());
+    for (Task<Result> load : {specialApi.Load(), upsellApi.Load(), questApi.Load()}) {
+      EXPECT_FALSE(load.Result().HasError());
+    }
+  }
+
+  // Loads the personal quests, now and then forgetting them first, or the special and upsell offers; or claims a
+  // personal quest the client holds, now and then one it does not.
+  Result PersonalQuestStep(bool either, bool other) {
+    switch (walk.Next(4)) {
+      case 0:
+        if (either) {
+          questApi.Clear();
+        }
+        return questApi.Load().Result();
+      case 1:
+        return other ? specialApi.Load().Result() : upsellApi.Load().Result();
+      default: {
+        std::vector<Id> held;
+        for (const auto& [id, collection] :
+             questApi.GetCollections().value_or(std::map<Id, PersonalQuestCollection>{})) {
+          for (const auto& [questId, listener] : questApi.GetQuestsByCollectionId(id)) {
+            held.push_back(questId);
+          }
+        }
+        const Id quest = held.empty() || walk.Next(10) == 0
+                             ? 999
+                             : held.at(static_cast<std::size_t>(walk.Next(static_cast<std::int32_t>(held.size()))));
+        Result claimed(questApi.CollectPersonalQuest(quest).Result().Error);
+        questClaims += claimed.HasError() ? 0 : 1;
+        return claimed;
+      }
+    }
   }
 
   // Loads the store or the day's offers, or buys an item of either for a price that may not be on offer, or after a
@@ -552,7 +627,8 @@ class GameWalk : public Testing::ClientWorld {
            ToJson(liveOpsEvents.Table()) + ToJson(liveOpsQuests.Table()) + ToJson(storeItems.Table()) +
            ToJson(stores.Table()) + ToJson(passes.Table()) + ToJson(cyclicOffers.Table()) +
            ToJson(tradeDestinations.Table()) + ToJson(offices.Table()) + ToJson(continents.Table()) +
-           ToJson(officeMaps.Table());
+           ToJson(officeMaps.Table()) + ToJson(specialOffers.Table()) + ToJson(upsellOffers.Table()) +
+           ToJson(questCollections.Table()) + ToJson(personalQuests.Table());
   }
 
   Result Counted(Result result) {
@@ -615,7 +691,7 @@ class GameWalk : public Testing::ClientWorld {
   }
 
   void Step() {
-    const int action = walk.Next(41);
+    const int action = walk.Next(43);
     const Id train = world.trainIds.at(static_cast<std::size_t>(walk.Next(3)));
     // Now and then a mine or train that does not exist.
     const Id mine = walk.Next(10) == 0 ? 999 : world.mineId;
@@ -740,6 +816,10 @@ class GameWalk : public Testing::ClientWorld {
         done = TradeStep(train, either);
         tradeSuccesses += done.HasError() ? 0 : 1;
         break;
+      case 41:
+      case 42:
+        done = PersonalQuestStep(either, other);
+        break;
       default: {
         // Gems, as a store or a reward would give them.
         const Price gems{MakeTransaction(Testing::Gems, walk.Next(1, 5))};
@@ -803,7 +883,23 @@ class GameWalk : public Testing::ClientWorld {
       ASSERT_EQ(ToJson(listener->Followed()), ToJson(*achievements.Get(id)));
     }
 
-    for (const std::string_view store : {"Offers", "CyclicOffers"}) {
+    // The client's personal quests are the stored ones.
+    if (questApi.GetCollections()) {
+      ASSERT_EQ(questApi.GetCollections()->size(), questCollections.GetByUserId(1).size());
+      for (const auto& [id, collection] : *questApi.GetCollections()) {
+        ASSERT_TRUE(questCollections.Get(id));
+        ASSERT_EQ(ToJson(collection), ToJson(*questCollections.Get(id)));
+        const auto listeners = questApi.GetQuestsByCollectionId(id);
+        ASSERT_EQ(listeners.size(), personalQuests.GetByCollectionId(id).size());
+        for (const auto& [questId, listener] : listeners) {
+          ASSERT_TRUE(personalQuests.Get(questId));
+          ASSERT_EQ(ToJson(listener->Followed()), ToJson(*personalQuests.Get(questId)));
+        }
+      }
+    }
+    ASSERT_EQ(ToJson(specialApi.Offers()), ToJson(specialOffers.GetByUserId(1)));
+    ASSERT_EQ(ToJson(upsellApi.Offers()), ToJson(upsellOffers.GetByUserId(1)));
+    for (const std::string_view store : {"Offers", "CyclicOffers", "UpsellOffers"}) {
       for (const StoreItemModel& model : storeApi.GetStoreContent(store)) {
         ASSERT_TRUE(storeItems.Get(model.Item->Id));
         ASSERT_EQ(ToJson(*model.Item), ToJson(*storeItems.Get(model.Item->Id)));
@@ -1046,6 +1142,28 @@ class GameWalk : public Testing::ClientWorld {
   CyclicOfferRepository cyclicOffers{std::make_shared<Testing::MemoryTable>("CyclicOfferTable")};
   CyclicOfferService offerService{cyclicOffers, storeParts, storeCreator};
   CyclicOfferApi offerApi{services, storeApi};
+  SpecialOfferRepository specialOffers{std::make_shared<Testing::MemoryTable>("SpecialOfferTable")};
+  UpsellOfferRepository upsellOffers{std::make_shared<Testing::MemoryTable>("UpsellOfferTable")};
+  SpecialOfferCreator specialCreator{specialOffers, storeCreator, storeParts};
+  UpsellOfferCreator upsellCreator{upsellOffers, storeCreator, storeParts};
+  SpecialOfferService specialService{specialOffers, specialCreator, storeParts};
+  UpsellOfferService upsellService{upsellOffers, upsellCreator, storeParts};
+  SpecialOfferApi specialApi{services, storeApi};
+  UpsellOfferApi upsellApi{services, storeApi};
+  PersonalQuestCollectionRepository questCollections{
+      std::make_shared<Testing::MemoryTable>("PersonalQuestCollectionTable")};
+  PersonalQuestRepository personalQuests{std::make_shared<Testing::MemoryTable>("PersonalQuestTable")};
+  PersonalQuestParts questParts{.Collections = questCollections,
+                                .Quests = personalQuests,
+                                .Statistics = world.collector,
+                                .Teller = world.teller,
+                                .Definitions = world.definitions,
+                                .Clock = world.clock,
+                                .Random = walk};
+  PersonalQuestCreator questCreator{questParts};
+  PersonalQuestService questService{questParts, questCreator};
+  PersonalQuestApi questApi{services, currencyApi.Balances(), statisticsApi, world.definitions};
+  int questClaims = 0;
   int storeSuccesses = 0;
   TradeDestinationRepository tradeDestinations{std::make_shared<Testing::MemoryTable>("TradeDestinationsTable")};
   TradeDestinationCreator tradeCreator{tradeDestinations, world.trains, world.dispatchers, world.definitions,
@@ -1218,6 +1336,8 @@ TEST(GameWalk, KeepsClientAndServerInStepThroughValidAndInvalidActions) {
     EXPECT_GT(game.storeSuccesses, 0) << seed;
     EXPECT_GT(game.passClaims, 0) << seed;
     EXPECT_GT(game.tradeSuccesses, 2) << seed;
+    EXPECT_GT(game.questClaims, 0) << seed;
+    EXPECT_EQ(game.specialOffers.GetAll().size(), 1U) << seed;
     ended += game.passEnded;
     seasons += game.passSeasons.size();
   }

@@ -2,6 +2,7 @@
 
 #include "model/episode/graph_reward.h"
 #include "model/statistics/statistic.h"
+#include "model/store/offer.h"
 #include "model/train/train.h"
 
 namespace Tavrin::Lumex {
@@ -11,6 +12,8 @@ void RegisterContextDataTypes(TypeRegistry& registry) {
   registry.Add<TrainChangeData, ContextData>();
   registry.Add<TrainGachaGuaranteedData, ContextData>();
   registry.Add<GraphRewardGrantedData, ContextData>();
+  registry.Add<SpecialOfferChangeData, ContextData>();
+  registry.Add<UpsellOfferChangeData, ContextData>();
 }
 
 }  // namespace Tavrin::Lumex

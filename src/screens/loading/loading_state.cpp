@@ -10,10 +10,12 @@
 #include "client/live_ops/live_ops_api.h"
 #include "client/map/world_pins_visibility_api.h"
 #include "client/mega_box/mega_box_api.h"
+#include "client/personal_quest/personal_quest_api.h"
 #include "client/reward/gatcha_chest_api.h"
 #include "client/settings/debug_settings_api.h"
 #include "client/statistics/statistics_api.h"
 #include "client/store/cyclic_offer_api.h"
+#include "client/store/offer_api.h"
 #include "client/store/store_api.h"
 #include "client/user/user_api.h"
 #include "framework/game_configuration.h"
@@ -207,6 +209,7 @@ Task<> LoadingState::Run(TransitionInfoPtr info) {
   StartLoad<StoreApi>(loads);
   StartLoad<PlayerLevelApi>(loads);
   StartLoad<ITextsApi>(loads);
+  StartLoad<UpsellOfferApi>(loads);
   StartLoad<FortuneWheelApi>(loads);
   loadingOverlay->SetPercentage(60, 1);
   co_await WhenAll(std::move(loads));
@@ -223,6 +226,7 @@ Task<> LoadingState::Run(TransitionInfoPtr info) {
     co_return;
   }
   StartLoad<LiveOpsEventApi>(alongside);
+  StartLoad<PersonalQuestApi>(alongside);
   StartLoad<MegaBoxApi>(alongside);
   for (Task<>& load : alongside) {
     load.Detach();

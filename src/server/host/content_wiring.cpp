@@ -21,6 +21,7 @@
 #include "model/map/world_pins_visibility.h"
 #include "model/mega_box/mega_box.h"
 #include "model/mine/mine.h"
+#include "model/personal_quest/personal_quest.h"
 #include "model/quest_station/quest_station.h"
 #include "model/refinery/refinery.h"
 #include "model/resource_generator/resource_generator.h"
@@ -28,6 +29,7 @@
 #include "model/reward/reward_table.h"
 #include "model/statistics/statistic.h"
 #include "model/store/cyclic_offer.h"
+#include "model/store/offer.h"
 #include "model/store/store.h"
 #include "model/trade/trade_destination.h"
 #include "model/train/train.h"
@@ -74,6 +76,8 @@ DefinitionCatalog GameDefinitions(const DefinitionFolders& folders) {
       .Add<BattlePassScheduleDefinition>("BattlePassScheduleDefinitions")
       .Add<BattlePassSpeedupDefinition>("BattlePassSpeedupDefinitions")
       .Add<AchievementDefinition>("AchievementDefinitions")
+      .Add<PersonalQuestDefinition>("PersonalQuestDefinitions")
+      .Add<PersonalQuestCollectionDefinition>("PersonalQuestCollectionDefinitions")
       .Add<QuestStationDefinition>("QuestStationDefinitions")
       .Add<ConstructionDefinition>("ConstructionDefinitions")
       .Add<FactoryDefinition>("FactoryDefinitions")
@@ -88,7 +92,9 @@ DefinitionCatalog GameDefinitions(const DefinitionFolders& folders) {
       .Add<StoreDefinition>("StoreDefinitions")
       .Add<StoreItemDefinition>("StoreItemDefinitions")
       .Add<CyclicOfferDefinition>("CyclicOfferDefinitions")
-      .Add<LanguageDefinition>("LanguageDefinitions");
+      .Add<LanguageDefinition>("LanguageDefinitions")
+      .Add<SpecialOfferDefinition>("SpecialOfferDefinitions")
+      .Add<UpsellOfferDefinition>("UpsellOfferDefinitions");
   return catalog;
 }
 

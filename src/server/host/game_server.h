@@ -25,6 +25,7 @@
 #include "server/host/map_wiring.h"
 #include "server/host/mega_box_wiring.h"
 #include "server/host/mine_wiring.h"
+#include "server/host/personal_quest_wiring.h"
 #include "server/host/quest_station_wiring.h"
 #include "server/host/refinery_wiring.h"
 #include "server/host/resource_generator_wiring.h"
@@ -73,6 +74,7 @@ class GameServer {
   BattlePassWiring BattlePasses{parts, Economy, Levels, Maps};
   ResourceGeneratorWiring ResourceGenerators{parts, Economy};
   AchievementWiring Achievements{parts, Economy};
+  PersonalQuestWiring PersonalQuests{parts, Economy};
   QuestStationWiring QuestStations{parts, Economy, Trains, Maps, Levels};
   FactoryWiring Factories{parts, Economy};
   LiveOpsWiring LiveOps{parts, Economy, Maps, Levels, QuestStations};

@@ -27,6 +27,9 @@ class StatisticsCollector {
   explicit StatisticsCollector(StatisticsRepository& statistics, std::vector<StatisticTrigger> triggers = {})
       : statistics(statistics), triggers(std::move(triggers)) {}
 
+  // Runs after those already added; features that follow counters add theirs as the server is put together.
+  void AddTrigger(StatisticTrigger trigger) { triggers.push_back(std::move(trigger)); }
+
   // The player's counter, or a new unsaved one at 0.
   Statistic GetUserStatistic(const Session& session, Id statisticDefinitionId) const;
 
