@@ -6,7 +6,9 @@
 #include "client/live_ops/live_ops_api.h"
 #include "client/reward/reward_api.h"
 #include "client_world.h"
+#include "key_texts.h"
 #include "server/live_ops/live_ops_service.h"
+#include "widgets/quest_log/live_ops_quest_view_model.h"
 
 namespace Tavrin::Lumex {
 namespace {
@@ -366,6 +368,55 @@ TEST_F(LiveOpsRoad, AnotherPlayersQuestOrTrainIsNotFound) {
             fmt::format("Train with id {} cant be found", world.trainIds[2]));
   EXPECT_EQ(world.Balance(Testing::Coal), 70);
   EXPECT_TRUE(quests.Get(questId)->Assignment.empty());
+}
+
+// The quest log's view of the event's quests: none while it is announced, every quest while it runs, and once it has
+// ended only those finished or still under way; each view follows the client's copy of its quest.
+TEST_F(LiveOpsRoad, TheQuestLogShowsTheQuestsWhileTheEventRunsAndThoseStillToClaimAfterIt) {
+  const Testing::KeyTexts texts;
+  const QuestLogServices questServices{.Clock = world.clock,
+                                       .Texts = texts,
+                                       .Definitions = world.definitions,
+                                       .IsSpawnAvailable = [](const SpawnDefinition&) { return true; }};
+  const auto gathered = [&] {
+    QuestLogList quests;
+    AddLiveOpsEventQuests(quests, *api, questServices);
+    return quests;
+  };
+  world.clock.Set(Monday + TimeSpan::FromHours(12));
+  ASSERT_TRUE(api->Load().Result().Event);
+  EXPECT_TRUE(gathered().empty()) << "announced";
+
+  world.clock.Set(Monday + TimeSpan::FromDays(1.5));
+  ASSERT_TRUE(api->Load().Result().Event);
+  const QuestLogList running = gathered();
+  ASSERT_EQ(running.size(), 1U);
+  const auto& view = dynamic_cast<const QuestLogLiveOpsEventQuestViewModel&>(*running.at(0));
+  LiveOpsEventQuest& quest = OnlyQuest();
+  EXPECT_EQ(view.Destination().DestinationType, "LiveOpsEvent");
+  EXPECT_EQ(view.Destination().DestinationId, quest.Id);
+  EXPECT_EQ(view.GetCurrentTaskIndex(), 0);
+  EXPECT_EQ(view.GetQuestCount(), 1);
+  EXPECT_FALSE(view.IsTaskCompleted(0));
+  EXPECT_TRUE(view.IsTaskCompleted(-1));
+  EXPECT_TRUE(view.IsStationMiniZoneAvailable());
+  EXPECT_FALSE(view.GetSpawnInfo().has_value());
+  EXPECT_EQ(view.GetCurrentTaskAmountNeeded(), quest.GeneratedTarget);
+  EXPECT_EQ(view.GetCurrentTaskCurrencyId(0), Testing::Coal);
+  EXPECT_FLOAT_EQ(view.GetCurrentTaskOnRailTime(3), 120);
+  ASSERT_EQ(view.GetCurrentTaskRewards().size(), 1U);
+  EXPECT_EQ(view.GetCurrentTaskRewards().at(0).Min, quest.GeneratedTarget / 2);
+  EXPECT_EQ(view.GetDescriptionKey(), "");
+  EXPECT_FALSE(view.IsCurrentTaskFinished(Monday));
+  quest.CurrentProgress = quest.GeneratedTarget;
+  EXPECT_EQ(view.GetCurrentTaskProgress(), quest.GeneratedTarget) << "it reads the client's copy at each call";
+  EXPECT_TRUE(view.IsCurrentTaskFinished(Monday)) << "whatever time it is asked for";
+
+  // After the event, only the finished quest stays.
+  world.clock.Set(Monday + TimeSpan::FromDays(4.5));
+  EXPECT_EQ(gathered().size(), 1U);
+  quest.CurrentProgress = 0;
+  EXPECT_TRUE(gathered().empty());
 }
 
 TEST_F(LiveOpsRoad, AFailedLoadKeepsTheEventAndEachStatusIsVisitedOnItsOwn) {

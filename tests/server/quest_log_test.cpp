@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "client_world.h"
+#include "key_texts.h"
 #include "server/quest_station/delivery_trains.h"
 #include "server/quest_station/quest_station_creator.h"
 #include "server/quest_station/quest_station_service.h"
@@ -12,23 +13,6 @@ namespace Tavrin::Lumex {
 namespace {
 
 using Testing::Coal;
-
-// Each text is its key, marked.
-class KeyTexts final : public ITextsApi {
- public:
-  std::string LanguageName() const override { return "English"; }
-  Task<> SelectUserLanguage(std::string /*languageName*/) override { return {}; }
-  std::string GetText(std::string_view textId) const override { return "<" + std::string(textId) + ">"; }
-  std::string GetText(std::string_view textId, std::span<const TextParameter> /*parameters*/) const override {
-    return GetText(textId);
-  }
-  std::string GetText(std::string_view textId, std::span<const std::string> /*values*/) const override {
-    return GetText(textId);
-  }
-  std::string FormatTime(TimeSpan /*span*/) const override { return {}; }
-  std::string FormatTimeFull(TimeSpan /*span*/) const override { return {}; }
-  Task<> Load() override { return {}; }
-};
 
 RewardRowDefinition GoldRow(std::int32_t amount) {
   RewardRowDefinition row{.Min = amount, .Max = amount, .Probability = 1};
@@ -68,7 +52,7 @@ class QuestLog : public testing::Test, public Testing::ClientWorld {
     return index < quests.size() ? quests[index] : nullptr;
   }
 
-  KeyTexts texts;
+  Testing::KeyTexts texts;
   std::vector<std::string> askedAbout;
   QuestLogServices questServices{.Clock = world.clock,
                                  .Texts = texts,

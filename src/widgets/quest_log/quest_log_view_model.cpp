@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "widgets/quest_log/live_ops_quest_view_model.h"
+
 namespace Tavrin::Lumex {
 
 template <typename Record>
@@ -116,7 +118,7 @@ template class DeliveryQuestViewModel<QuestStation>;
 template class DeliveryQuestViewModel<Construction>;
 
 QuestLogList GatherQuestLog(Id mapId, QuestStationCache& stations, ConstructionApi& constructions,
-                            const QuestLogServices& services) {
+                            const QuestLogServices& services, LiveOpsEventApi* liveOps) {
   QuestLogList quests;
   for (const QuestStation& listed : stations.OnMap(mapId)) {
     QuestStation* station = stations.Find(listed.Id);
@@ -131,6 +133,9 @@ QuestLogList GatherQuestLog(Id mapId, QuestStationCache& stations, ConstructionA
     if (definition != nullptr) {
       quests.push_back(std::make_shared<QuestLogConstructionViewModel>(*site, *definition, services));
     }
+  }
+  if (liveOps != nullptr) {
+    AddLiveOpsEventQuests(quests, *liveOps, services);
   }
   return quests;
 }

@@ -1,7 +1,7 @@
-// The quests of the active map as the quest log, its cards and the quest checks see them: quest stations and building
-// sites, each read through one view over the client's cached record at the time of the call. A view owns nothing and
-// is made afresh whenever the list is gathered; reading a quest's progress books the trains that have arrived into the
-// cached record, as the destination's own screen does.
+// The quests of the active map as the quest log, its cards and the quest checks see them: quest stations, building
+// sites and live-ops event quests, each read through one view over the client's cached record at the time of the call.
+// A view owns nothing and is made afresh whenever the list is gathered; reading a station's or site's progress books
+// the trains that have arrived into the cached record, as the destination's own screen does.
 #pragma once
 
 #include <cstdint>
@@ -145,9 +145,11 @@ using QuestLogConstructionViewModel = DeliveryQuestViewModel<Construction>;
 
 using QuestLogList = std::vector<std::shared_ptr<IQuestLogViewModel>>;
 
+class LiveOpsEventApi;
+
 // The quests of a map in the quest log's order: its quest stations, then its building sites, each in the order their
-// client copies keep them. Records whose definition is missing are left out.
+// client copies keep them, then the running live-ops event's quests. Records whose definition is missing are left out.
 QuestLogList GatherQuestLog(Id mapId, QuestStationCache& stations, ConstructionApi& constructions,
-                            const QuestLogServices& services);
+                            const QuestLogServices& services, LiveOpsEventApi* liveOps = nullptr);
 
 }  // namespace Tavrin::Lumex
