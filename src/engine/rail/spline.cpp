@@ -35,10 +35,19 @@ Spline::Spline(std::string splineName, std::vector<glm::vec3> points)
   }
 
   // Phantom points beyond the ends carry on the bend of the last three points, so that two splines that were laid
-  // along one curve meet without a kink.
+  // along one curve meet without a kink. Where the last step is much shorter than the one before, as where a branch
+  // joins a line just past a control point, the bend would put the phantom behind the end and turn the track back on
+  // itself; there the track runs straight on.
   const std::size_t count = controlPoints.size();
   const auto beyond = [&](glm::vec3 end, glm::vec3 next, const glm::vec3* afterNext) {
-    return afterNext ? 3.0f * end - 3.0f * next + *afterNext : 2.0f * end - next;
+    const glm::vec3 straight = end - next;
+    if (afterNext != nullptr) {
+      const glm::vec3 bent = 3.0f * end - 3.0f * next + *afterNext;
+      if (glm::dot(bent - end, straight) >= 0.5f * glm::dot(straight, straight)) {
+        return bent;
+      }
+    }
+    return end + straight;
   };
   const auto at = [&](std::ptrdiff_t index) {
     if (index < 0) {

@@ -76,6 +76,12 @@ TEST(Spline, IsMeasuredAlongItsCurve) {
     EXPECT_NEAR(glm::dot(ring.East->DirectionAt(fraction), glm::normalize(ring.East->PointAt(fraction))), 0, 0.02f);
   }
   EXPECT_THROW(Spline("Dot", {{0, 0, 0}}), std::invalid_argument);
+
+  // A short last step after a long one, as where a branch joins a line just past a control point, runs on ahead.
+  const Spline cut("Cut", {{-50, 0, -45}, {-20, 0, -42}, {-12, 0, -40.4f}});
+  EXPECT_GT(cut.DirectionAt(1).x, 0.9f);
+  const Spline start("Start", {{-12, 0, -40.4f}, {-4, 0, -39}, {30, 0, -33}});
+  EXPECT_GT(start.DirectionAt(0).x, 0.9f);
 }
 
 TEST(Locomotive, PullsItsWagonsSmoothlyRoundCurves) {
