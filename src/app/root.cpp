@@ -498,6 +498,7 @@ void Root::SetupEnvironment() {
                            .QuestStations = &apis->QuestStations->Stations(),
                            .Constructions = apis->Constructions.get(),
                            .Factories = apis->Factories.get(),
+                           .TradeDestinations = &apis->TradeDestinations->Destinations(),
                            .Marks = &settings.Preferences,
                            .PlayerLevel = [level = apis->PlayerLevel] { return static_cast<int>(level->Level()); },
                            .Pointer = settings.Pointer,
@@ -517,7 +518,7 @@ void Root::SetupEnvironment() {
     RegisterDependency<MapWorld>(mapWorld);
     RegisterDependency<IEnvironmentComponent>(mapWorld);
     RegisterDependency<IDestinationWorld>(mapWorld);
-    apis->Constructions->SetMap({.Destinations = mapWorld.get(), .Zones = mapWorld.get()});
+    apis->Constructions->SetMap({.Stages = mapWorld.get(), .Destinations = mapWorld.get(), .Zones = mapWorld.get()});
     const auto hub = Locator().Get<ICommunicationHub>();
     connectionErrors = std::make_shared<ConnectionErrorManager>(ConnectionErrorManager::Services{
         .Dialogs = gameInterface->Dialogs(),

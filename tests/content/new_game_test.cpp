@@ -14,6 +14,7 @@
 #include "model/map/continent.h"
 #include "model/mine/mine_messages.h"
 #include "model/refinery/refinery_messages.h"
+#include "model/trade/trade_destination.h"
 #include "model/train/train_messages.h"
 #include "model/user/user.h"
 #include "model/warehouse/warehouse.h"
@@ -112,6 +113,12 @@ TEST_F(NewGame, StartsOnColoradoWithItsFirstZoneOpenAndTheCoalMineReady) {
   EXPECT_EQ(lines.Destinations.front()->CurrentLevel, 1);
   ASSERT_EQ(lines.Slots.size(), 2);
   EXPECT_EQ(lines.Slots.front()->RewardSlots.size(), 3U);
+
+  const auto trades = Ask<LoadTradeDestinationsResult>(*server, TradeDestinationActions::ServiceId,
+                                                       TradeDestinationActions::LoadTradeDestinations);
+  ASSERT_EQ(trades.TradeDestinations.size(), 1) << "Colorado's first zone has a coal exchange";
+  EXPECT_TRUE(trades.TradeDestinations.front()->Unlocked);
+  EXPECT_EQ(trades.TradeDestinations.front()->MapId, map.Id);
 
   const auto balances = Ask<LoadCurrenciesResult>(*server, CurrencyServiceId, LoadCurrenciesAction);
   const auto balanceOf = [&](Id currency) {

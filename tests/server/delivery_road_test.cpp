@@ -36,12 +36,19 @@ class RecordedMap final : public IStageComponentLocator, public IDestinationMana
    public:
     explicit Stage(std::vector<std::string>& calls) : calls(calls) {}
     void SetStage(std::int32_t stage) override { calls.push_back(fmt::format("stage {}", stage)); }
+    const std::string& StageComponentKey() const override { return key; }
+    void SetStageComponentKey(std::string value) override { key = std::move(value); }
+    void RunVFX(bool /*showParticle*/) override {}
+    void Initialize(std::int32_t /*stage*/) override {}
 
    private:
     std::vector<std::string>& calls;
+    std::string key = "Shed_1";
   };
 
   IStageComponent* GetStageComponent(std::string_view key) override { return key == "Shed_1" ? &stage : nullptr; }
+  void RegisterStageComponent(const std::string& /*key*/, IStageComponent& /*component*/) override {}
+  void DeregisterStageComponent(const std::string& /*key*/) override {}
   void RemoveDestination(std::string_view type, Id id, std::string_view key) override {
     Calls.push_back(fmt::format("remove {} {} {}", type, id, key));
   }

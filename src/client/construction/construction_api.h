@@ -3,12 +3,14 @@
 // balances and warehouse ledger, the stage shown on the map, and the destination a finished site becomes.
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "base/clock.h"
 #include "base/ordered_map.h"
 #include "base/task.h"
+#include "client/construction/stage_component.h"
 #include "client/factory/factory_api.h"
 #include "client/level/player_level_api.h"
 #include "client/mine/mine_cache.h"
@@ -24,20 +26,6 @@
 #include "model/construction/construction_messages.h"
 
 namespace Tavrin::Lumex {
-
-// What the map shows of a site's stage: its model and visuals, found by the site's spawn point name.
-class IStageComponent {
- public:
-  virtual ~IStageComponent() = default;
-  virtual void SetStage(std::int32_t stage) = 0;
-};
-
-class IStageComponentLocator {
- public:
-  virtual ~IStageComponentLocator() = default;
-  // Null when no component is registered under the key.
-  virtual IStageComponent* GetStageComponent(std::string_view key) = 0;
-};
 
 // The map's destinations, as the map environment places them.
 class IDestinationManager {

@@ -14,7 +14,10 @@ SceneObject& WorldModels::Spawn(std::string_view key, Scene& scene, SceneObject*
   } else {
     try {
       const auto model = library.Get(key);
-      node = stage.MakeModel(std::shared_ptr<const Mesh>(model, &model->Geometry));
+      std::shared_ptr<const Mesh> mesh(model, &model->Geometry);
+      std::unique_ptr<ModelNode> shown = stage.MakeModel(mesh);
+      shown->SetShownMesh(std::move(mesh));
+      node = std::move(shown);
     } catch (const DescriptionError& error) {
       ReportError(fmt::format("The model {} cannot be built: {}", key, error.what()));
     }

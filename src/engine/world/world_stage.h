@@ -34,8 +34,13 @@ class ModelNode : public SceneNode {
   const ModelLook& Look() const { return look; }
   virtual void SetLook(const ModelLook& value) { look = value; }
 
+  // The mesh it shows, for effects that come off its surface; null when its maker did not say.
+  const std::shared_ptr<const Mesh>& ShownMesh() const { return mesh; }
+  void SetShownMesh(std::shared_ptr<const Mesh> value) { mesh = std::move(value); }
+
  private:
   ModelLook look;
+  std::shared_ptr<const Mesh> mesh;
 };
 
 // Whatever the world is drawn on: a window's 3D view, a second view inside an interface image, or nothing at all.

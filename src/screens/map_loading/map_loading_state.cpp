@@ -13,6 +13,7 @@
 #include "client/quest_station/quest_station_api.h"
 #include "client/refinery/refinery_api.h"
 #include "client/resource_generator/resource_generator_api.h"
+#include "client/trade/trade_destination_api.h"
 #include "client/train/train_api.h"
 #include "client/warehouse/warehouse_api.h"
 #include "widgets/confirmation_dialog.h"
@@ -117,6 +118,8 @@ Task<> MapLoadingState::Run(TransitionInfoPtr info) {
     // An expired pass stays as it is: renewing it is the season-end dialog's work.
     loads.emplace_back(pass->Load(false));
   }
+  // The trade posts stand on the map, so their copies are wanted before it is set down.
+  StartLoad<TradeDestinationApi>(loads);
   loadingOverlay->SetPercentage(65, 1);
   co_await WhenAll(std::move(loads));
   performance.Add("MapLoadingStatePreload");

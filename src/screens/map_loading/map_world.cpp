@@ -1,6 +1,7 @@
 #include "screens/map_loading/map_world.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 
 #include "client/mine/mine_cache.h"
@@ -16,6 +17,8 @@
 #include "world/environment/refinery_environment.h"
 #include "world/environment/resource_generator_environment.h"
 #include "world/environment/spawn_points.h"
+#include "world/environment/stage_components.h"
+#include "world/environment/trade_destination_environment.h"
 #include "world/environment/warehouse_environment.h"
 #include "world/landscape/landscape.h"
 
@@ -34,6 +37,9 @@ class CrossroadKeeper final : public Behaviour {
  private:
   Crossroads& points;
 };
+
+// What a building site adds over its foundation at each stage index.
+constexpr std::array<std::string_view, 3> SiteStageModels{"", "Construction_Stage2", "Construction_Stage3"};
 
 std::string FileNameOf(std::string name) {
   std::ranges::transform(name, name.begin(), [](unsigned char letter) { return std::tolower(letter); });
@@ -56,6 +62,7 @@ struct MapWorld::Part {
   DestinationDependencyValidator Validator;
   std::optional<ModelTrainSpawner> Spawner;
   Ref<EnvironmentComponent> EnvironmentManager;
+  Ref<ParticleMeshManager> Particles;
   Ref<TrainManager> TrainModels;
   Ref<CameraManager> CameraRig;
   Ref<CameraBrain> Brain;
@@ -189,6 +196,11 @@ void MapWorld::Build(const MapDefinition& definition, const Map& map) {
     environment.AddSubSystem("Warehouse", std::make_unique<WarehouseEnvironmentSubSystem>(
                                               context, *settings.Stock, definitions, settings.PlayerLevel));
   }
+  if (settings.TradeDestinations != nullptr && settings.Stock != nullptr) {
+    environment.AddSubSystem(
+        "TradeDestination", std::make_unique<TradeDestinationEnvironmentSubSystem>(context, *settings.TradeDestinations,
+                                                                                   *settings.Stock, definitions));
+  }
   if (settings.QuestStations != nullptr) {
     environment.AddSubSystem(
         "QuestStation", std::make_unique<QuestStationEnvironmentSubSystem>(
@@ -203,11 +215,26 @@ void MapWorld::Build(const MapDefinition& definition, const Map& map) {
     environment.AddSubSystem("ResourceGenerator", std::make_unique<ResourceGeneratorEnvironmentSubSystem>(
                                                       context, *settings.Generators, definitions));
   }
+  built->Particles = root.CreateChild("ParticleMeshManager").AddBehaviour<ParticleMeshManager>(settings.Stage);
   if (settings.Constructions != nullptr) {
+    // A site's stages stand on its model, set up the first time the site is placed there.
+    auto initializeStage = [spawnPoints = &*built->SpawnPoints, models = &models, particles = built->Particles.Get()](
+                               const std::string& key, int stage) {
+      IStageComponent* stages = spawnPoints->GetStageComponent(key);
+      if (stages == nullptr) {
+        SceneObject* site = spawnPoints->GetSpawnPoint(key).Model();
+        if (site == nullptr) {
+          return;
+        }
+        stages = &AddSiteStages(*site, key, *spawnPoints, *models, particles, SiteStageModels);
+      }
+      stages->Initialize(stage);
+    };
     environment.AddSubSystem("Construction",
                              std::make_unique<ConstructionEnvironmentSubSystem>(
                                  context, ConstructionSites::Of(*settings.Constructions), definitions,
-                                 [wasVisited](const Construction& site) { return wasVisited(GetVisitedKey(site)); }));
+                                 [wasVisited](const Construction& site) { return wasVisited(GetVisitedKey(site)); },
+                                 std::move(initializeStage)));
   }
   if (settings.Factories != nullptr) {
     environment.AddSubSystem("Factory", std::make_unique<FactoryEnvironmentSubSystem>(
@@ -341,6 +368,22 @@ Result MapWorld::UnlockMiniZone(std::string_view zoneName, std::string_view mini
     }
   }
   return Result(fmt::format("The map has no mini-zone {} in zone {}", miniZoneName, zoneName));
+}
+
+IStageComponent* MapWorld::GetStageComponent(std::string_view key) {
+  return part && part->SpawnPoints ? part->SpawnPoints->GetStageComponent(key) : nullptr;
+}
+
+void MapWorld::RegisterStageComponent(const std::string& key, IStageComponent& component) {
+  if (part && part->SpawnPoints) {
+    part->SpawnPoints->RegisterStageComponent(key, component);
+  }
+}
+
+void MapWorld::DeregisterStageComponent(const std::string& key) {
+  if (part && part->SpawnPoints) {
+    part->SpawnPoints->DeregisterStageComponent(key);
+  }
 }
 
 MapDestinationWorld MapWorld::DestinationWorld() const {

@@ -44,11 +44,13 @@ class ClientStock;
 class QuestStationCache;
 class ConstructionApi;
 class FactoryApi;
+class TradeDestinationCache;
 
 class MapWorld final : public IEnvironmentComponent,
                        public IDestinationWorld,
                        public IDestinationManager,
-                       public IZoneUnlocker {
+                       public IZoneUnlocker,
+                       public IStageComponentLocator {
  public:
   struct Settings {
     FrameLoop& Loop;
@@ -63,6 +65,7 @@ class MapWorld final : public IEnvironmentComponent,
     QuestStationCache* QuestStations = nullptr;
     ConstructionApi* Constructions = nullptr;
     FactoryApi* Factories = nullptr;
+    TradeDestinationCache* TradeDestinations = nullptr;
     // The device's marks of the stations and sites the player has opened; without them every one counts as opened.
     const Preferences* Marks = nullptr;
     std::function<int()> PlayerLevel;
@@ -118,6 +121,10 @@ class MapWorld final : public IEnvironmentComponent,
   // placed, or a mini-zone opens so that what waits in it shows. Nothing happens while no map stands.
   void RemoveDestination(std::string_view destinationType, Id destinationId, std::string_view spawnPointKey) override;
   Task<> AddDestination(std::string destinationType, Id destinationId) override;
+  // The building sites' stage components of the map that stands; none while none does.
+  IStageComponent* GetStageComponent(std::string_view key) override;
+  void RegisterStageComponent(const std::string& key, IStageComponent& component) override;
+  void DeregisterStageComponent(const std::string& key) override;
   Result UnlockMiniZone(std::string_view zoneName, std::string_view miniZoneName) override;
 
  private:

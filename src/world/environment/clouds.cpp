@@ -74,6 +74,7 @@ void CloudParent::ApplyMaterial() {
 }
 
 void CloudParent::OnEnable() {
+  AStageComponent::OnEnable();
   qualityChanged = settings.QualityLevelChanged.Subscribe([this](QualityLevel level) { OnQualityLevelChanged(level); });
 }
 

@@ -57,7 +57,10 @@ class CloudParent : public AStageComponent {
 
  protected:
   void OnEnable() override;
-  void OnDisable() override { qualityChanged.reset(); }
+  void OnDisable() override {
+    AStageComponent::OnDisable();
+    qualityChanged.reset();
+  }
   void Update() override;
 
  private:

@@ -17,6 +17,7 @@
 #include "base/ref.h"
 #include "framework/navigation/event_builder.h"
 #include "kernel/log.h"
+#include "model/assignment/assignment.h"
 #include "world/environment/destination_dependencies.h"
 #include "world/environment/spawn_points.h"
 #include "world/pins/pin_states.h"
@@ -74,6 +75,18 @@ struct PinLook {
   bool HasIconStroke = false;
   std::vector<std::string> Recipes;
 };
+
+// The trip a timer pin counts down: the first to arrive, and of two arriving together the later in the table. The
+// trips are not empty.
+inline const Assignment& FirstToArrive(const Assignments& trips) {
+  const Assignment* shown = nullptr;
+  for (const auto& [trainId, trip] : trips) {
+    if (shown == nullptr || trip.TimerData.StopJourneyTime <= shown->TimerData.StopJourneyTime) {
+      shown = &trip;
+    }
+  }
+  return *shown;
+}
 
 // The table of the destinations a kind has placed, by their key, and the taps on them. `TClickEvent` opens the
 // destination's screen; `TSecondaryClickEvent` collects while the pin shows a collect state.

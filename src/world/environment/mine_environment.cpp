@@ -57,15 +57,9 @@ std::unique_ptr<APinState> MineEnvironmentSubSystem::GetMapPinState(const Mine& 
   if (std::ranges::any_of(trips, [now](const auto& trip) { return trip.second.HasAssignmentEnded(now); })) {
     return std::make_unique<CollectMinePinState>(stock, capacity);
   }
-  // The first to arrive; of two arriving together, the later in the table.
-  const Assignment* shown = nullptr;
-  for (const auto& [trainId, trip] : trips) {
-    if (shown == nullptr || trip.TimerData.StopJourneyTime <= shown->TimerData.StopJourneyTime) {
-      shown = &trip;
-    }
-  }
-  return std::make_unique<TimerMinePinState>(stock, capacity, shown->TimerData.StartJourneyTime,
-                                             shown->TimerData.StopJourneyTime, false, true, clock);
+  const Assignment& shown = FirstToArrive(trips);
+  return std::make_unique<TimerMinePinState>(stock, capacity, shown.TimerData.StartJourneyTime,
+                                             shown.TimerData.StopJourneyTime, false, true, clock);
 }
 
 void MineEnvironmentSubSystem::Update() {

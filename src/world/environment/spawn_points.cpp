@@ -168,4 +168,17 @@ void PlaceSpawnPoints(const MapDescription& map, Scene& scene, IWorldStage& stag
   }
 }
 
+IStageComponent* SpawnPointLocator::GetStageComponent(std::string_view key) {
+  const auto found = stageComponents.find(key);
+  return found != stageComponents.end() ? found->second : nullptr;
+}
+
+void SpawnPointLocator::RegisterStageComponent(const std::string& key, IStageComponent& component) {
+  stageComponents.try_emplace(key, &component);
+}
+
+void SpawnPointLocator::DeregisterStageComponent(const std::string& key) {
+  stageComponents.erase(key);
+}
+
 }  // namespace Tavrin::Lumex

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/ref.h"
+#include "client/construction/stage_component.h"
 #include "engine/camera/virtual_camera.h"
 #include "engine/scene/behaviour.h"
 #include "engine/world/world_models.h"
@@ -79,7 +80,7 @@ class SpawnPointComponent : public Behaviour {
 // The text by which a destination is bound to its spawn point: its record's kind and id, such as "Mine_12".
 std::string FullEntityId(std::string_view kind, Id id);
 
-class SpawnPointLocator {
+class SpawnPointLocator final : public IStageComponentLocator {
  public:
   explicit SpawnPointLocator(Scene& scene) : scene(scene) {}
 
@@ -99,8 +100,14 @@ class SpawnPointLocator {
   // Before another map's environment: every model goes and the tables are emptied.
   void Clear();
 
+  // The stage components of the building sites, by the spawn point names they follow.
+  IStageComponent* GetStageComponent(std::string_view key) override;
+  void RegisterStageComponent(const std::string& key, IStageComponent& component) override;
+  void DeregisterStageComponent(const std::string& key) override;
+
  private:
   Scene& scene;
+  std::map<std::string, IStageComponent*, std::less<>> stageComponents;
   std::map<std::string, Ref<SpawnPointComponent>, std::less<>> spawnPoints;
   std::map<std::string, Ref<SpawnPointComponent>, std::less<>> entities;
   Logger log{"SpawnPointLocator"};

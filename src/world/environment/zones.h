@@ -9,25 +9,11 @@
 
 #include "base/ref.h"
 #include "engine/scene/behaviour.h"
+#include "world/environment/stage_components.h"
 
 namespace Tavrin::Lumex {
 
 class EnvironmentComponent;
-
-// A part of the scene that follows the stage of its building site: set up at the site's stage when it is placed,
-// and run its effect when the site completes a stage.
-class AStageComponent : public Behaviour {
- public:
-  std::string StageComponentKey;
-  int ActiveStage() const { return activeStage; }
-  void SetStage(int stage) { activeStage = stage; }
-
-  virtual void Initialize(int stage) = 0;
-  virtual void RunVFX(bool showParticle) = 0;
-
- private:
-  int activeStage = 0;
-};
 
 // The cover over one mini-zone while it is locked.
 class MiniZoneStageComponent : public AStageComponent {
