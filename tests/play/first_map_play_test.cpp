@@ -72,10 +72,17 @@ constexpr Id Coins = 10;
 class SiteStages final : public IStageComponentLocator {
  public:
   IStageComponent* GetStageComponent(std::string_view key) override { return &stages[std::string(key)]; }
+  void RegisterStageComponent(const std::string& /*key*/, IStageComponent& /*component*/) override {}
+  void DeregisterStageComponent(const std::string& /*key*/) override {}
 
  private:
   struct Stage final : IStageComponent {
+    const std::string& StageComponentKey() const override { return Key; }
+    void SetStageComponentKey(std::string key) override { Key = std::move(key); }
     void SetStage(std::int32_t shown) override { Shown = shown; }
+    void RunVFX(bool /*showParticle*/) override {}
+    void Initialize(std::int32_t shown) override { Shown = shown; }
+    std::string Key;
     std::int32_t Shown = 0;
   };
   std::map<std::string, Stage, std::less<>> stages;
