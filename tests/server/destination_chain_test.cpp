@@ -1,10 +1,17 @@
 // A new player on the shipped content, through the client APIs as the program wires them, over the real request road
 // and the save folder's files, on a virtual clock: the coal mine's trips, Colorado's foreman, the iron shaft's building
-// site and the mine it becomes, the steel refinery, and the branch office that opens California. Between the links the
-// game server and the client are made again over the same folder, and the client's fresh load equals what it had.
+// site and the mine it becomes, the steel refinery, the machine works' site and the factory it becomes, and the branch
+// office that opens California. Between the links the game server and the client are made again over the same folder,
+// and the client's fresh load equals what it had.
+//
+// The shipped machine works stands on the third map, behind two branch offices and a dozen levels, and asks for planks
+// that only that map makes. The chain's content moves its site into Colorado's Mesa and has its stages ask for ore and
+// coal; every other definition is the shipped one.
 #include <algorithm>
+#include <fstream>
 #include <functional>
 
+#include <boost/json.hpp>
 #include <gmock/gmock.h>
 
 #include "app/client_apis.h"
@@ -25,11 +32,11 @@ constexpr std::string_view PlayerId = "chain-player";
 // in-process road.
 class Game {
  public:
-  Game(const std::filesystem::path& save, ManualClock& clock)
+  Game(const std::filesystem::path& save, const std::filesystem::path& content, ManualClock& clock)
       : clock(clock),
         environment{.Files = RealFileSystem(),
                     .SaveFolder = save,
-                    .DefinitionFolders = {ContentFolder() / "definitions"},
+                    .DefinitionFolders = {content, ContentFolder() / "definitions"},
                     .Clock = clock,
                     .Random = random,
                     .Analytics = analytics,
@@ -201,14 +208,47 @@ class DestinationChain : public testing::Test {
     // Each trip makes a handful of requests: the server's debug lines would bury the failures.
     LogManager::SetMinimumLevel(LogLevel::Warning);
     RegisterContextDataTypes(TypeRegistry::Global());
+    MoveTheMachineWorksToColorado();
     Restart();
+  }
+
+  static constexpr std::int64_t WorksSpawn = 3007;
+
+  // Writes the chain's three changed definition files, which take the place of the shipped ones.
+  void MoveTheMachineWorksToColorado() {
+    const auto edit = [&](std::string_view dataKey, const std::function<void(boost::json::object & data)>& change) {
+      const std::string name = std::string(dataKey) + ".json";
+      boost::json::value file = boost::json::parse(ReadFile(ContentFolder() / "definitions" / name));
+      change(file.as_object()["Data"].as_object());
+      std::ofstream(content.Path() / name) << boost::json::serialize(file);
+    };
+    edit("MapDefinitions", [](boost::json::object& maps) {
+      for (auto& zone : maps["1"].as_object()["ZoneDefinitions"].as_array()) {
+        if (zone.as_object()["Name"] == "Mesa") {
+          zone.as_object()["MiniZoneDefinitions"].as_array()[0].as_object()["Constructions"].as_array().push_back(
+              boost::json::object{{"DefinitionId", WorksSpawn}});
+        }
+      }
+    });
+    edit("SpawnDefinitions", [](boost::json::object& spawns) {
+      spawns[std::to_string(WorksSpawn)].as_object()["MiniZoneName"] = "Mesa_1";
+    });
+    edit("ConstructionDefinitions", [](boost::json::object& sites) {
+      auto& stages = sites["805"].as_object()["TaskDefinitions"].as_array();
+      ASSERT_EQ(stages.size(), 2);
+      for (const auto& [index, currency] : {std::pair{0, 102}, std::pair{1, 101}}) {
+        auto& stage = stages[index].as_object();
+        stage["CurrencyDefinitionId"].as_object()["DefinitionId"] = currency;
+        stage["Amount"] = 20;
+      }
+    });
   }
 
   // Closes the game and opens it again over the same folder; what the client held reads back the same.
   void Restart() {
     const std::string left = game ? game->ClientState() : std::string();
     game.reset();
-    game = std::make_unique<Game>(save.Path(), clock);
+    game = std::make_unique<Game>(save.Path(), content.Path(), clock);
     ASSERT_NO_FATAL_FAILURE(game->Start());
     if (!left.empty()) {
       EXPECT_EQ(game->ClientState(), left);
@@ -242,7 +282,36 @@ class DestinationChain : public testing::Test {
                     [&](Id train) { game->SendToMine(train, currency); });
   }
 
+  // Supplies the site stage by stage, from the mine of each stage's resource, until it is completed.
+  void Build(Id site) {
+    Game& g = *game;
+    g.PlayUntil([&] { return g.apis.Constructions->GetConstruction(site)->IsCompleted; },
+                [&](Id train) {
+                  Construction& copy = *g.apis.Constructions->GetConstruction(site);
+                  if (copy.IsCompleted) {
+                    return;
+                  }
+                  if (g.apis.Constructions->IsCurrentTaskFinished(copy, clock.UtcNow())) {
+                    const auto completed = g.apis.Constructions->CompleteConstruction(site).Result();
+                    ASSERT_FALSE(completed.HasError()) << completed.Error;
+                    return;
+                  }
+                  const auto* definition = g.apis.Definitions->Find(copy.DefinitionId);
+                  ASSERT_NE(definition, nullptr);
+                  const auto* stage = definition->Task(copy.CurrentConstructionTask.DefinitionIndex);
+                  ASSERT_NE(stage, nullptr);
+                  const auto* resource = g.apis.Definitions->Find(stage->CurrencyDefinitionId);
+                  ASSERT_NE(resource, nullptr);
+                  if (g.Balance(resource->Name) < 10) {
+                    g.SendToMine(train, resource->Name);
+                  } else {
+                    (void)g.apis.Constructions->CreateAssignment(train, site).Result();
+                  }
+                });
+  }
+
   Tavrin::Testing::TemporaryFolder save;
+  Tavrin::Testing::TemporaryFolder content;
   ManualClock clock{DateTime::FromDate(2027, 1, 4, 12)};
   std::unique_ptr<Game> game;
 };
@@ -270,23 +339,7 @@ TEST_F(DestinationChain, ANewPlayerMinesServesBuildsRefinesAndMovesOnAcrossResta
   const Construction* shaft = game->apis.Constructions->GetConstructionByDefinitionId(
       game->Named<ConstructionDefinition>("ColoradoIronShaft"), game->apis.Continent->ActiveMap()->Id);
   ASSERT_NE(shaft, nullptr);
-  const Id site = shaft->Id;
-  ASSERT_NO_FATAL_FAILURE(game->PlayUntil([&] { return game->apis.Constructions->GetConstruction(site)->IsCompleted; },
-                                          [&](Id train) {
-                                            Construction& copy = *game->apis.Constructions->GetConstruction(site);
-                                            if (copy.IsCompleted) {
-                                              return;
-                                            }
-                                            if (game->apis.Constructions->IsCurrentTaskFinished(copy, clock.UtcNow())) {
-                                              const auto completed =
-                                                  game->apis.Constructions->CompleteConstruction(site).Result();
-                                              ASSERT_FALSE(completed.HasError()) << completed.Error;
-                                            } else if (game->Balance("Coal") < 10) {
-                                              game->SendToMine(train, "Coal");
-                                            } else {
-                                              (void)game->apis.Constructions->CreateAssignment(train, site).Result();
-                                            }
-                                          }));
+  ASSERT_NO_FATAL_FAILURE(Build(shaft->Id));
   const Mine* built = game->MineOf("IronOre", false);
   ASSERT_NE(built, nullptr) << "the finished site is the iron ore mine";
   EXPECT_FALSE(built->Unlocked);
@@ -302,35 +355,63 @@ TEST_F(DestinationChain, ANewPlayerMinesServesBuildsRefinesAndMovesOnAcrossResta
   EXPECT_TRUE(game->ZoneIsOpen("Mesa"));
   ASSERT_NO_FATAL_FAILURE(Restart());
 
-  // The steel refinery: its inputs brought, a run started and finished.
+  // The steel refinery: its inputs brought, two runs started and finished.
   ASSERT_EQ(game->apis.Refineries->Refineries().All().size(), 1);
   const Refinery refinery = game->apis.Refineries->Refineries().All().front();
   ASSERT_EQ(refinery.Definition.DefinitionId, game->Named<RefineryDefinition>("SteelRefinery"));
-  for (const std::string_view input : {"IronOre", "Coal"}) {
-    bool delivered = false;
-    ASSERT_NO_FATAL_FAILURE(game->PlayUntil(
-        [&] { return delivered; },
-        [&](Id train) {
-          delivered =
-              delivered ||
-              !game->apis.Refineries->CreateSendAssignment(train, refinery.Id, game->Named<CurrencyDefinition>(input))
-                   .Result()
-                   .HasError();
-        }));
-  }
   const std::int32_t steel = game->Balance("Steel");
-  bool started = false;
-  bool finished = false;
-  ASSERT_NO_FATAL_FAILURE(
-      game->PlayUntil([&] { return finished; },
-                      [&](Id /*train*/) {
-                        if (!started) {
-                          started = !game->apis.Refineries->StartProduction(refinery.Id, 0).Result().HasError();
-                        } else if (!finished) {
-                          finished = !game->apis.Refineries->FinishProduction(refinery.Id, 0).Result().HasError();
-                        }
-                      }));
+  for (int run = 0; run < 2; ++run) {
+    for (const std::string_view input : {"IronOre", "Coal"}) {
+      bool delivered = false;
+      ASSERT_NO_FATAL_FAILURE(game->PlayUntil(
+          [&] { return delivered; },
+          [&](Id train) {
+            delivered =
+                delivered ||
+                !game->apis.Refineries->CreateSendAssignment(train, refinery.Id, game->Named<CurrencyDefinition>(input))
+                     .Result()
+                     .HasError();
+          }));
+    }
+    bool started = false;
+    bool finished = false;
+    ASSERT_NO_FATAL_FAILURE(
+        game->PlayUntil([&] { return finished; },
+                        [&](Id /*train*/) {
+                          if (!started) {
+                            started = !game->apis.Refineries->StartProduction(refinery.Id, 0).Result().HasError();
+                          } else if (!finished) {
+                            finished = !game->apis.Refineries->FinishProduction(refinery.Id, 0).Result().HasError();
+                          }
+                        }));
+  }
   EXPECT_GT(game->Balance("Steel"), steel) << "a finished run lands its steel in the warehouse";
+  ASSERT_NO_FATAL_FAILURE(Restart());
+
+  // The machine works' site becomes the continent's factory.
+  const Construction* works = game->apis.Constructions->GetConstructionByDefinitionId(
+      game->Named<ConstructionDefinition>("OhioMachineWorks"), game->apis.Continent->ActiveMap()->Id);
+  ASSERT_NE(works, nullptr);
+  ASSERT_FALSE(game->apis.Factories->CurrentFactory());
+  ASSERT_NO_FATAL_FAILURE(Build(works->Id));
+  ASSERT_TRUE(game->apis.Factories->CurrentFactory()) << "the finished site is the machine works";
+  EXPECT_EQ(game->apis.Factories->CurrentFactory()->DefinitionId.DefinitionId,
+            game->Named<FactoryDefinition>("MachineWorks"));
+  ASSERT_NO_FATAL_FAILURE(Restart());
+
+  // A run of wire, from steel and coal, started before a restart and claimed from the storage after it.
+  const std::int32_t wire = game->Balance("Wire");
+  const std::int32_t steelBefore = game->Balance("Steel");
+  const auto recipe = Selection<FactoryRecipeDefinition>(game->Named<FactoryRecipeDefinition>("Wire"));
+  const auto started = game->apis.Factories->StartProduction(recipe).Result();
+  ASSERT_FALSE(started.HasError()) << started.Error;
+  EXPECT_EQ(game->Balance("Steel"), steelBefore - 3);
+  ASSERT_NO_FATAL_FAILURE(Restart());
+  clock.Advance(TimeSpan::FromSeconds(game->apis.Definitions->Find(recipe)->ProductionTime));
+  const Factory factory = *game->apis.Factories->CurrentFactory();
+  const auto claimed = game->apis.Factories->FinishProduction(factory.StorageSlots.front().SlotIndex).Result();
+  ASSERT_FALSE(claimed.HasError()) << claimed.Error;
+  EXPECT_EQ(game->Balance("Wire"), wire + 4);
   ASSERT_NO_FATAL_FAILURE(Restart());
 
   // The foreman's last task brings the level that California asks for; coal sold pays for the branch office.
