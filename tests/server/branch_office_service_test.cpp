@@ -39,7 +39,7 @@ struct OfficeWorld {
       map.Id = mapId;
       ZoneDefinition zone{.Name = "Zone", .IsUnlocked = true};
       zone.MiniZoneDefinitions = {MiniZoneDefinition{.Name = "End", .BranchOffices = {spawnId}}};
-      map.ZoneDefinitions = {zone};
+      map.ZoneDefinitions = {zone, ZoneDefinition{.Name = "Heights", .LevelRequirement = 5}};
       world.definitions.Put(map);
     }
     ContinentDefinition continent;
@@ -165,6 +165,21 @@ TEST_F(BranchOfficeServiceTest, TheLastMapOfTheContinentCannotBeCompleted) {
   EXPECT_FALSE(offices.Get(officeId)->Unlocked);
   EXPECT_EQ(Unlock(999).Error, "UI/Toasts/BranchOffice/NotFound");
   EXPECT_THAT(world.analytics.Names, testing::Not(testing::Contains("UnlockBranchOffice")));
+}
+
+TEST_F(BranchOfficeServiceTest, ThePlayerFindsTheZonesOfTheirLevelOpenOnTheNextMapAndOnGoingBack) {
+  const Id first = world.session.ActiveMapId;
+  ASSERT_FALSE(maps.Get(first)->Zones[1].IsUnlocked);
+  world.session.PlayerLevel = 6;
+  ASSERT_FALSE(Unlock(OfficeOnMap(first)).HasError());
+  const Id second = world.session.ActiveMapId;
+  ASSERT_NE(second, first);
+  EXPECT_TRUE(maps.Get(second)->Zones[1].IsUnlocked) << "a level above the zone's opens it on arrival";
+  EXPECT_FALSE(maps.Get(first)->Zones[1].IsUnlocked) << "levels open zones on the map the player is on";
+
+  ContinentService continentService{continents, maps, here.mapCreator, world.definitions};
+  ASSERT_FALSE(continentService.SelectMap(world.session, {.MapId = first}).HasError());
+  EXPECT_TRUE(maps.Get(first)->Zones[1].IsUnlocked);
 }
 
 class BranchOfficeRoad : public testing::Test, public Testing::ClientWorld {

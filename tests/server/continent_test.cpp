@@ -56,6 +56,29 @@ TEST_F(ContinentTest, ZonesOpenAtTheirLevelAndMiniZonesOnce) {
   EXPECT_EQ(zones.UnlockMiniZone(world.session, "Valley", "Pit").Error, "Map with id: 999 does not exist.");
 }
 
+TEST_F(ContinentTest, AMapMadeOrEnteredAgainOpensTheZonesOfTheLevelThePlayerHas) {
+  world.session.PlayerLevel = 2;
+  const auto map = creator.CreateMap(world.session, 800, 11);
+  ASSERT_TRUE(map);
+  EXPECT_FALSE(map->Zones[1].IsUnlocked);
+  // Levels gained on another map: entering this one again opens what they reach, and only that.
+  EXPECT_EQ(creator.CreateMap(world.session, 800, 11), map);
+  EXPECT_FALSE(map->Zones[1].IsUnlocked);
+  world.session.PlayerLevel = 3;
+  EXPECT_EQ(creator.CreateMap(world.session, 800, 11), map);
+  EXPECT_TRUE(map->Zones[1].IsUnlocked);
+  EXPECT_TRUE(maps.Get(map->Id)->Zones[1].IsUnlocked);
+
+  // A player above a zone's level finds it open on a map made new.
+  MapRepository fresh{std::make_shared<Testing::MemoryTable>("MapTable")};
+  MapCreator freshCreator{fresh, world.definitions, world.minesCreator};
+  world.session.PlayerLevel = 4;
+  const auto made = freshCreator.CreateMap(world.session, 800, 11);
+  ASSERT_TRUE(made);
+  EXPECT_TRUE(made->Zones[0].IsUnlocked);
+  EXPECT_TRUE(made->Zones[1].IsUnlocked);
+}
+
 TEST_F(ContinentTest, ASoldTrainDoesNotKeepItsDispatcher) {
   Context context = world.NewContext();
   ASSERT_FALSE(

@@ -26,8 +26,28 @@ std::vector<const SpawnDefinition*> SpawnsOf(const MapDefinition& map, const Def
   return spawns;
 }
 
+bool OpenZonesUpTo(Map& map, const MapDefinition& definition, std::int32_t playerLevel) {
+  bool opened = false;
+  for (const ZoneDefinition& zoneDefinition : definition.ZoneDefinitions) {
+    const auto zone = std::ranges::find(map.Zones, zoneDefinition.Name, &Zone::Name);
+    if (zone != map.Zones.end() && !zone->IsUnlocked && playerLevel >= zoneDefinition.LevelRequirement) {
+      zone->IsUnlocked = true;
+      opened = true;
+    }
+  }
+  return opened;
+}
+
+void MapCreator::OpenReachedZones(const Session& session, Map& map) {
+  const MapDefinition* definition = definitions.Find(map.Definition);
+  if (definition != nullptr && OpenZonesUpTo(map, *definition, session.PlayerLevel)) {
+    maps.Save();
+  }
+}
+
 std::shared_ptr<Map> MapCreator::CreateMap(Session& session, Id mapDefinitionId, Id continentId) {
   if (auto existing = maps.GetMapByDefinition(session.UserId, mapDefinitionId)) {
+    OpenReachedZones(session, *existing);
     return existing;
   }
   const MapDefinition* definition = definitions.Find<MapDefinition>(mapDefinitionId);
@@ -50,6 +70,7 @@ std::shared_ptr<Map> MapCreator::CreateMap(Session& session, Id mapDefinitionId,
     }
     map->Zones.push_back(std::move(zone));
   }
+  OpenZonesUpTo(*map, *definition, session.PlayerLevel);
   maps.Add(map);
   maps.Save();
   mines.Create(mineSpawns, map->Id, continentId);
@@ -68,12 +89,7 @@ void ZoneUnlocker::LevelIncreased(const Session& session) {
   if (definition == nullptr) {
     return;
   }
-  for (const ZoneDefinition& zoneDefinition : definition->ZoneDefinitions) {
-    const auto zone = std::ranges::find(map->Zones, zoneDefinition.Name, &Zone::Name);
-    if (zone != map->Zones.end() && !zone->IsUnlocked && session.PlayerLevel >= zoneDefinition.LevelRequirement) {
-      zone->IsUnlocked = true;
-    }
-  }
+  OpenZonesUpTo(*map, *definition, session.PlayerLevel);
   maps.Save();
 }
 
@@ -165,6 +181,7 @@ Result ContinentService::SelectMap(Session& session, const SelectMapRequest& req
     return Result(fmt::format("Map with id: {} does not exist.", request.MapId));
   }
   continent->ActiveMap = map->Id;
+  creator.OpenReachedZones(session, *map);
   continents.Save();
   return {};
 }

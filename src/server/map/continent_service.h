@@ -44,6 +44,9 @@ class IMapDestinations {
 std::vector<const SpawnDefinition*> SpawnsOf(const MapDefinition& map, const DefinitionSet& definitions,
                                              std::vector<Selection<SpawnDefinition>> MiniZoneDefinition::* list);
 
+// Opens the zones of the map whose level requirement `playerLevel` meets; true when one opened.
+bool OpenZonesUpTo(Map& map, const MapDefinition& definition, std::int32_t playerLevel);
+
 class MapCreator {
  public:
   MapCreator(MapRepository& maps, const DefinitionSet& definitions, MinesCreator& mines,
@@ -51,8 +54,13 @@ class MapCreator {
       : maps(maps), definitions(definitions), mines(mines), depots(depots) {}
 
   // The player's map of that definition, made with its zones, mines and depot when it is new; null when the definitions
-  // lack it, in which case nothing is made.
+  // lack it, in which case nothing is made. The zones whose level the player has reached are open, on a map made now
+  // as on one made before.
   std::shared_ptr<Map> CreateMap(Session& session, Id mapDefinitionId, Id continentId);
+
+  // Opens the zones of a map that the player enters whose level they have reached. Zones open as the player levels up
+  // on the active map, so a map entered later, new or gone back to, catches up with the levels gained elsewhere.
+  void OpenReachedZones(const Session& session, Map& map);
 
   void AddDestinations(IMapDestinations& kind) { kinds.push_back(&kind); }
 
