@@ -1,12 +1,13 @@
 // A new player on the shipped content, through the client APIs as the program wires them, over the real request road
 // and the save folder's files, on a virtual clock: the coal mine's trips, Colorado's foreman, the iron shaft's building
-// site and the mine it becomes, the steel refinery, the machine works' site and the factory it becomes, and the branch
-// office that opens California. Between the links the game server and the client are made again over the same folder,
-// and the client's fresh load equals what it had.
+// site and the mine it becomes, the steel refinery, the coal exchange, the machine works' site and the factory it
+// becomes, and the branch office that opens California. Between the links the game server and the client are made again
+// over the same folder, and the client's fresh load equals what it had.
 //
 // The shipped machine works stands on the third map, behind two branch offices and a dozen levels, and asks for planks
 // that only that map makes. The chain's content moves its site into Colorado's Mesa and has its stages ask for ore and
-// coal; every other definition is the shipped one.
+// coal, and sets the coal exchange, whose copper ore the works draw into wire, beside it; every other definition is the
+// shipped one.
 #include <algorithm>
 #include <fstream>
 #include <functional>
@@ -64,10 +65,10 @@ class Game {
   }
 
   void LoadAll() {
-    for (Task<Result> load :
-         {apis.PlayerLevel->Load(), apis.Continent->Load(), apis.Currency->Load(), apis.Warehouse->Load(),
-          apis.TrainsApi->Load(), apis.Mines->Load(), apis.Refineries->Load(), apis.QuestStations->Load(),
-          apis.Constructions->Load(), apis.Factories->Load(), apis.BranchOffices->Load()}) {
+    for (Task<Result> load : {apis.PlayerLevel->Load(), apis.Continent->Load(), apis.Currency->Load(),
+                              apis.Warehouse->Load(), apis.TrainsApi->Load(), apis.Mines->Load(),
+                              apis.Refineries->Load(), apis.QuestStations->Load(), apis.Constructions->Load(),
+                              apis.Factories->Load(), apis.BranchOffices->Load(), apis.TradeDestinations->Load()}) {
       const Result loaded = load.Result();
       ASSERT_FALSE(loaded.HasError()) << loaded.Error;
     }
@@ -92,7 +93,8 @@ class Game {
            ToJson(apis.Trains->Center) + ToJson(apis.Mines->Mines().All()) +
            ToJson(apis.Refineries->Refineries().All()) + ToJson(apis.QuestStations->Stations().All()) +
            ToJson(apis.Constructions->All()) + ToJson(apis.Factories->CurrentFactory()) + ToJson(offices) +
-           ToJson(apis.PlayerLevel->Record()->Experience) + ToJson(apis.Continent->Maps());
+           ToJson(apis.TradeDestinations->Destinations().All()) + ToJson(apis.PlayerLevel->Record()->Experience) +
+           ToJson(apis.Continent->Maps());
   }
 
   // The id of the shipped definition of that name.
@@ -162,7 +164,7 @@ class Game {
     ASSERT_TRUE(done()) << "not reached in " << rounds << " rounds";
   }
 
-  // Brings in a trip that came back: a mine's load, a refinery's delivery or its product.
+  // Brings in a trip that came back: a mine's load, a refinery's delivery or its product, or a trade.
   void Claim(const Train& train) {
     Result claimed;
     const std::string& kind = train.AssigneeData->DestinationType;
@@ -174,6 +176,8 @@ class Game {
       claimed = std::ranges::find(refinery->SendAssignments, train.Id) != refinery->SendAssignments.end()
                     ? apis.Refineries->ClaimSendAssignment(train.Id, false, false).Result()
                     : apis.Refineries->ClaimFetchAssignment(train.Id, false, false).Result();
+    } else if (kind == DestinationTypes::TradeDestination) {
+      claimed = apis.TradeDestinations->ClaimAssignment(train.Id).Result();
     }
     ASSERT_FALSE(claimed.HasError()) << kind << ": " << claimed.Error;
   }
@@ -213,6 +217,8 @@ class DestinationChain : public testing::Test {
   }
 
   static constexpr std::int64_t WorksSpawn = 3007;
+  static constexpr std::int64_t ExchangeSpawn = 1010;
+  static constexpr std::int64_t CoalExchange = 901;
 
   // Writes the chain's three changed definition files, which take the place of the shipped ones.
   void MoveTheMachineWorksToColorado() {
@@ -225,13 +231,18 @@ class DestinationChain : public testing::Test {
     edit("MapDefinitions", [](boost::json::object& maps) {
       for (auto& zone : maps["1"].as_object()["ZoneDefinitions"].as_array()) {
         if (zone.as_object()["Name"] == "Mesa") {
-          zone.as_object()["MiniZoneDefinitions"].as_array()[0].as_object()["Constructions"].as_array().push_back(
-              boost::json::object{{"DefinitionId", WorksSpawn}});
+          auto& miniZone = zone.as_object()["MiniZoneDefinitions"].as_array()[0].as_object();
+          miniZone["Constructions"].as_array().push_back(boost::json::object{{"DefinitionId", WorksSpawn}});
+          miniZone["TradeDestinations"].as_array().push_back(boost::json::object{{"DefinitionId", ExchangeSpawn}});
         }
       }
     });
     edit("SpawnDefinitions", [](boost::json::object& spawns) {
       spawns[std::to_string(WorksSpawn)].as_object()["MiniZoneName"] = "Mesa_1";
+      spawns[std::to_string(ExchangeSpawn)] =
+          boost::json::object{{"Id", ExchangeSpawn},        {"Name", "TradePost_CoalExchange"},
+                              {"Type", "TradeDestination"}, {"Selection", {{"DefinitionId", CoalExchange}}},
+                              {"MiniZoneName", "Mesa_1"},   {"SpawnDependencies", boost::json::array()}};
     });
     edit("ConstructionDefinitions", [](boost::json::object& sites) {
       auto& stages = sites["805"].as_object()["TaskDefinitions"].as_array();
@@ -399,13 +410,28 @@ TEST_F(DestinationChain, ANewPlayerMinesServesBuildsRefinesAndMovesOnAcrossResta
             game->Named<FactoryDefinition>("MachineWorks"));
   ASSERT_NO_FATAL_FAILURE(Restart());
 
-  // A run of wire, from steel and coal, started before a restart and claimed from the storage after it.
+  // Coal traded at the exchange for copper ore.
+  const TradeDestination* exchange = game->apis.TradeDestinations->GetTradeDestinationByDefinitionId(CoalExchange);
+  ASSERT_NE(exchange, nullptr);
+  const Id exchangeId = exchange->Id;
+  ASSERT_NO_FATAL_FAILURE(
+      game->PlayUntil([&] { return game->Balance("CopperOre") >= 4; },
+                      [&](Id train) {
+                        if (game->Balance("Coal") < 10) {
+                          game->SendToMine(train, "Coal");
+                        } else {
+                          (void)game->apis.TradeDestinations->CreateAssignment(train, exchangeId).Result();
+                        }
+                      }));
+  ASSERT_NO_FATAL_FAILURE(Restart());
+
+  // A run of wire, from copper ore and coal, started before a restart and claimed from the storage after it.
   const std::int32_t wire = game->Balance("Wire");
-  const std::int32_t steelBefore = game->Balance("Steel");
+  const std::int32_t copperBefore = game->Balance("CopperOre");
   const auto recipe = Selection<FactoryRecipeDefinition>(game->Named<FactoryRecipeDefinition>("Wire"));
   const auto started = game->apis.Factories->StartProduction(recipe).Result();
   ASSERT_FALSE(started.HasError()) << started.Error;
-  EXPECT_EQ(game->Balance("Steel"), steelBefore - 3);
+  EXPECT_EQ(game->Balance("CopperOre"), copperBefore - 4);
   ASSERT_NO_FATAL_FAILURE(Restart());
   clock.Advance(TimeSpan::FromSeconds(game->apis.Definitions->Find(recipe)->ProductionTime));
   const Factory factory = *game->apis.Factories->CurrentFactory();
