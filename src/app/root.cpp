@@ -499,6 +499,7 @@ void Root::SetupEnvironment() {
                            .Constructions = apis->Constructions.get(),
                            .Factories = apis->Factories.get(),
                            .TradeDestinations = &apis->TradeDestinations->Destinations(),
+                           .LiveOps = apis->LiveOps.get(),
                            .Marks = &settings.Preferences,
                            .PlayerLevel = [level = apis->PlayerLevel] { return static_cast<int>(level->Level()); },
                            .Pointer = settings.Pointer,

@@ -1012,6 +1012,23 @@ class ContentChecker {
         Fail(where + ", Name", fmt::format("world/{}.json has no spawn point \"{}\"", anchors->first, spawn->Name));
       }
     }
+    // A live event's quest pin stands on an anchor of the map it names.
+    for (const auto& event : All<LiveOpsEventDefinition>()) {
+      for (std::size_t index = 0; index < event->PinOptions.size(); ++index) {
+        const LiveOpsEventPinOptionDefinition& option = event->PinOptions[index];
+        const std::string where =
+            fmt::format("LiveOpsEventDefinitions.json, record {}, PinOptions {}", event->Id, index);
+        const auto* map = Find<MapDefinition>(option.MapDefinitionId);
+        if (map == nullptr) {
+          Fail(where + ", MapDefinitionId", fmt::format("no map has the id {}", option.MapDefinitionId));
+          continue;
+        }
+        const auto anchors = shipped.Anchors.find(Lower(map->Name));
+        if (anchors != shipped.Anchors.end() && !anchors->second.contains(option.Spawn)) {
+          Fail(where + ", Spawn", fmt::format("world/{}.json has no spawn point \"{}\"", anchors->first, option.Spawn));
+        }
+      }
+    }
   }
 
   fs::path folder;

@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 
+#include "client/live_ops/live_ops_api.h"
 #include "client/mine/mine_cache.h"
 #include "engine/camera/virtual_camera.h"
 #include "engine/scene/scene_object.h"
@@ -12,6 +13,7 @@
 #include "screens/mine/mine_screen.h"
 #include "world/environment/construction_environment.h"
 #include "world/environment/factory_environment.h"
+#include "world/environment/live_ops_quest_environment.h"
 #include "world/environment/mine_environment.h"
 #include "world/environment/quest_station_environment.h"
 #include "world/environment/refinery_environment.h"
@@ -72,6 +74,13 @@ struct MapWorld::Part {
 
 MapWorld::MapWorld(Settings settings) : settings(std::move(settings)), models(library, this->settings.Stage) {
   library.AddFolder(this->settings.ModelsFolder);
+  if (LiveOpsEventApi* liveOps = this->settings.LiveOps) {
+    liveOpsQuestRemoved = liveOps->QuestRemoved.Subscribe([this](Id questId, const std::string& spawnPointKey) {
+      RemoveDestination(DestinationTypes::LiveOpsEvent, questId, spawnPointKey);
+    });
+    liveOpsQuestAdded = liveOps->QuestAdded.Subscribe(
+        [this](Id questId) { Detach(AddDestination(std::string(DestinationTypes::LiveOpsEvent), questId)); });
+  }
 }
 
 MapWorld::~MapWorld() {
@@ -244,6 +253,11 @@ void MapWorld::Build(const MapDefinition& definition, const Map& map) {
                                               return factory ? &*factory : nullptr;
                                             },
                                             definitions, [name = definition.Name] { return name; }));
+  }
+  if (LiveOpsEventApi* liveOps = settings.LiveOps) {
+    environment.AddSubSystem(std::string(DestinationTypes::LiveOpsEvent),
+                             std::make_unique<LiveOpsEventQuestEnvironmentSubSystem>(
+                                 context, liveOps->LiveOpsEvent(), liveOps->EventQuests(), definitions));
   }
   built->EnvironmentManager = environment;
 

@@ -44,6 +44,7 @@ class ClientStock;
 class QuestStationCache;
 class ConstructionApi;
 class FactoryApi;
+class LiveOpsEventApi;
 class TradeDestinationCache;
 
 class MapWorld final : public IEnvironmentComponent,
@@ -66,6 +67,8 @@ class MapWorld final : public IEnvironmentComponent,
     ConstructionApi* Constructions = nullptr;
     FactoryApi* Factories = nullptr;
     TradeDestinationCache* TradeDestinations = nullptr;
+    // The running live event, whose quests stand on the maps where their spawn points are.
+    LiveOpsEventApi* LiveOps = nullptr;
     // The device's marks of the stations and sites the player has opened; without them every one counts as opened.
     const Preferences* Marks = nullptr;
     std::function<int()> PlayerLevel;
@@ -136,6 +139,9 @@ class MapWorld final : public IEnvironmentComponent,
   ModelLibrary library;
   WorldModels models;
   std::unique_ptr<Part> part;
+  // A claimed live event quest leaves the map, and the quest that takes its place comes on it.
+  Subscription liveOpsQuestRemoved;
+  Subscription liveOpsQuestAdded;
 };
 
 }  // namespace Tavrin::Lumex

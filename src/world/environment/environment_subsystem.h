@@ -158,6 +158,13 @@ class AEnvironmentSubSystem : public IEnvironmentSubSystem {
     if (context.Models != nullptr) {
       point.LoadModel(*context.Models, modelKey, spawn.Name);
     }
+    PlacePin(key, point, name, std::move(look));
+    return true;
+  }
+
+  // Shows the pin named `name` on the spawn point, binds the taps and adds the destination to the table, without a
+  // model or a spawn definition. The key is not placed yet.
+  void PlacePin(Id key, SpawnPointComponent& point, const std::string& name, PinLook look) {
     point.RegisterClickActionHandler([this, key] { TapPin(key); }, [this, key] { TapModel(key); });
     point.MapPinController(context.Pins.Pool);
     if (context.Pins.Pool != nullptr) {
@@ -168,7 +175,6 @@ class AEnvironmentSubSystem : public IEnvironmentSubSystem {
                                                         .Recipes = std::move(look.Recipes)}));
     }
     destinations.insert_or_assign(key, EnvironmentDestination{.SpawnPoint = point});
-    return true;
   }
 
   // Offers every placed destination's pin the state that `choose` builds for its key, and lets the pin refresh. A
