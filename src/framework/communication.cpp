@@ -9,7 +9,11 @@ ConnectionStateMessage ConvertStateToMessage(ConnectionState state, std::string_
     case ConnectionState::UnknownState:
       return {"Check your internet connection.", false};
     case ConnectionState::LogInFailed:
-      return {"Failed to login, try again later...", true};
+      // The in-process server names the saved tables that it cannot read, so that the player knows what is wrong.
+      if (messageKey.empty()) {
+        return {"Failed to login, try again later...", true};
+      }
+      return {fmt::format("Failed to login, try again later...\n{}", messageKey), true};
     case ConnectionState::Connecting:
       return {"Trying to connect to server.", false};
     case ConnectionState::LostConnection:

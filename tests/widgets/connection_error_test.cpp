@@ -42,9 +42,9 @@ struct ConnectionErrorTest : testing::Test {
                                   ConnectionState::Maintenance, ConnectionState::SlowResponse});
   }
 
-  void Raise(ConnectionState state) {
+  void Raise(ConnectionState state, const std::string& message = {}) {
     for (const auto& handler : hub.Handlers) {
-      handler(state, {});
+      handler(state, message);
     }
     mainThread.MainThreadUpdate();
     ui.Frames();
@@ -102,6 +102,17 @@ TEST_F(ConnectionErrorTest, AnErrorOpensOneDialogThatRestartsTheConnection) {
   EXPECT_EQ(restarts, 1);
   EXPECT_EQ(ui.dialogs.OpenCount(), 0u);
   EXPECT_THAT(ui.problems.Take(), testing::IsEmpty());
+}
+
+TEST_F(ConnectionErrorTest, AFailedLoginNamesWhatTheServerCouldNotRead) {
+  errors.EnableStateMonitoring({ConnectionState::LogInFailed});
+  Raise(ConnectionState::LogInFailed, "The saved table MinesTable.json is damaged: incomplete JSON");
+  ui.host.Advance(TimeSpan::FromSeconds(4.2));
+  auto* dialog = dynamic_cast<ConnectionErrorDialog*>(errors.ActiveErrorDialog());
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->text->Text(),
+            "Failed to login, try again later...\nThe saved table MinesTable.json is damaged: incomplete JSON");
+  EXPECT_EQ(ConvertStateToMessage(ConnectionState::LogInFailed).Message, "Failed to login, try again later...");
 }
 
 TEST_F(ConnectionErrorTest, MaintenanceClosesTheGameAndUnwatchedStatesShowNothing) {
