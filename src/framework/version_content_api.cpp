@@ -116,7 +116,14 @@ void VersionContentApi::SaveLocalData() {
     first = false;
   }
   text += first ? "}" : "\n}";
-  files.ReplaceAtomically(cacheFile, GzipCompress(text));
+  // The copy only spares the next start a download; without it the game goes on with what it has, and the stored
+  // version stays, so that the next start does not take an old copy for the new content.
+  try {
+    files.ReplaceAtomically(cacheFile, GzipCompress(text));
+  } catch (const FileError& error) {
+    logger.Error("File {Path} could not be saved: {Reason}", cacheFile.string(), error.what());
+    return;
+  }
   if (loadedVersion) {
     storage.SetDataVersion(*std::exchange(loadedVersion, std::nullopt));
   }

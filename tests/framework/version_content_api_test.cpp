@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "faulty_file_system.h"
 #include "framework/local_server.h"
 #include "manual_delay.h"
 #include "support/reported_errors.h"
@@ -51,11 +52,11 @@ class Definitions : public testing::Test {
   };
 
   struct Client {
-    Client(Definitions& test, Server& server)
+    Client(Definitions& test, Server& server, IFileSystem& files = RealFileSystem())
         : hub(test.clock, test.mainThread, test.delay.AsDelay(),
               std::make_unique<InProcessCommunicationLayer>(server.server)),
           api(ClientServices{hub, test.clock, test.mainThread, test.delay.AsDelay()}, test.versions, test.storage,
-              DefinitionTypes().Add<MineDefinition>(), test.folder.Path() / VersionContentApi::CacheFileName) {
+              DefinitionTypes().Add<MineDefinition>(), test.folder.Path() / VersionContentApi::CacheFileName, files) {
       EXPECT_TRUE(hub.StartCommunication(LoginRequestModel{"player"}).Result().IsOk);
     }
     ~Client() { hub.StopCommunication().Result(); }
@@ -130,6 +131,18 @@ TEST_F(Definitions, KeepTheirVersionWhenALoadFailsAndReplaceADamagedCopy) {
     EXPECT_EQ(Start(client), "server");
   }
   RealFileSystem().Write(folder.Path() / VersionContentApi::CacheFileName, "not gzip");
+  {
+    // A copy that cannot be written keeps the old version, so that the damaged copy is not taken for the content.
+    const auto before = storage.GetDataVersion();
+    storage.SetDataVersion(before + 1);
+    Testing::FaultyFileSystem files;
+    files.FaultAt(2, Testing::FaultyFileSystem::Fault::FailTheCall);
+    Client client(*this, server, files);
+    EXPECT_EQ(Start(client), "server");
+    EXPECT_THAT(client.Names(), testing::ElementsAre("Coal"));
+    EXPECT_EQ(storage.GetDataVersion(), before + 1);
+    EXPECT_THAT(files.Log(), testing::Contains(testing::StartsWith("write ")));
+  }
   Client client(*this, server);
   EXPECT_EQ(Start(client), "server");
   EXPECT_THAT(client.Names(), testing::ElementsAre("Coal"));
