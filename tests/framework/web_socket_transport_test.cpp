@@ -81,9 +81,13 @@ TEST_F(WebSocketTransport, FailsTheLoginOnARefusalOrAGarbledAnswer) {
   EXPECT_EQ(transport.CurrentConnectionState(), ConnectionState::LogInFailed);
   EXPECT_THAT(errors.Take(), ElementsAre(HasSubstr("Can't login: 401 - Unauthorized - no")));
 
-  http.Answer = [](const HttpRequest&) { return HttpResponse{.StatusCode = 200, .Body = "<html>"}; };
-  EXPECT_THROW(transport.Login(LoginRequestModel{"user-1"}, {}).Result(), std::runtime_error);
-  EXPECT_EQ(transport.CurrentConnectionState(), ConnectionState::LogInFailed) << "not logged in on a garbled answer";
+  for (const std::string body : {"<html>", R"({"PublicId":"p-7"})"}) {
+    http.Answer = [body](const HttpRequest&) { return HttpResponse{.StatusCode = 200, .Body = body}; };
+    listener.states.clear();
+    EXPECT_THROW(transport.Login(LoginRequestModel{"user-1"}, {}).Result(), std::runtime_error) << body;
+    EXPECT_THAT(listener.states, ElementsAre(ConnectionState::LoggingIn, ConnectionState::LogInFailed))
+        << "not logged in on a garbled answer: " << body;
+  }
   EXPECT_FALSE(transport.HasValidLogin());
 }
 
