@@ -463,7 +463,14 @@ void Core::Setup(ServiceCatalog catalog) {
 
 void Core::Initialize(std::function<void(bool)> done) {
   CoreState& state = State();
-  if (state.initialized || state.initializing) {
+  if (state.initialized) {
+    Log::Warning("Core is already initialized. Cannot initialize it again until it's deinitialized.");
+    return;
+  }
+  if (state.initializing) {
+    Log::Warning(
+        "Core is in process of initialization. Cannot Initialize it again until current initialization process fails "
+        "or until it's deinitialized.");
     return;
   }
   state.willInitialize.Raise();

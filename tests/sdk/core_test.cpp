@@ -64,6 +64,7 @@ TEST_F(CoreTest, StartsEachServiceAfterWhatItNeedsAndStopsInReverse) {
   EXPECT_NE(Core::GetService<Recorded<2>>(), nullptr);
 
   Core::Initialize([](bool) { ADD_FAILURE() << "a second start calls nobody back"; });
+  EXPECT_TRUE(logged.Contains("Core is already initialized. Cannot initialize it again until it's deinitialized."));
   bool stopped = false;
   Core::Deinitialize([&] { stopped = true; });
   EXPECT_TRUE(stopped);
@@ -109,6 +110,8 @@ TEST_F(CoreTest, WaitsForAnAsynchronousServiceAndMayIgnoreItsFailure) {
 
   EXPECT_EQ(Start(), std::nullopt);
   EXPECT_TRUE(Core::IsInitializing());
+  Core::Initialize([](bool) { ADD_FAILURE() << "a start under way calls nobody back twice"; });
+  EXPECT_TRUE(logged.Contains("Core is in process of initialization. Cannot Initialize it again"));
   Later::pending(false);
   EXPECT_FALSE(Core::IsInitialized());
   EXPECT_TRUE(journal.empty());
