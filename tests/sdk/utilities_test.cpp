@@ -51,7 +51,10 @@ struct Circle final : Shape {
 };
 BOOST_DESCRIBE_STRUCT(Circle, (Shape), (radius))
 
+// Counts its constructions, so that a test sees whether outside JSON made one.
 struct Unrelated {
+  Unrelated() { ++Created; }
+  static inline int Created = 0;
   int size = 0;
 };
 BOOST_DESCRIBE_STRUCT(Unrelated, (), (size))
@@ -78,6 +81,7 @@ TEST_F(UtilitiesTest, RecordsNameTheirClassAndOnlyKindsOfTheDeclaredOneAreAccept
   const auto refused =
       Json::DeserializeFromString<Drawing>(R"({"shape":{"size":1,"core_InstanceType":"Ombrel.Tests.Unrelated"}})");
   EXPECT_TRUE(!refused || !refused->shape);
+  EXPECT_EQ(Unrelated::Created, 0) << "a class outside the declared one is never made";
   EXPECT_FALSE(Json::DeserializeFromString<Drawing>("[[[").has_value());
   EXPECT_TRUE(logged.Contains("Can't deserialize as object"));
 
