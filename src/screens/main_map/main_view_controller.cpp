@@ -239,7 +239,8 @@ void MainViewController::OnBackButton() {
   const auto* texts = services.Dialogs->Texts();
   data->HeaderText = texts ? texts->GetText(ExitGameDialog::TitleText) : std::string();
   data->OnConfirmAction = [loop = &Loop()] { loop->Quit(); };
-  data->OnCancelAction = [dialogs = services.Dialogs] { dialogs->Hide(); };
+  // The close button closes its own dialog; hiding the newest here as well would close a second one.
+  data->OnCancelAction = [] {};
   Detach(services.Dialogs->Show<ExitGameDialog>(std::move(data), true));
 }
 

@@ -9,6 +9,7 @@
 
 #include "client_world.h"
 #include "framework/navigation/view_vortex_manager.h"
+#include "widgets/confirmation_dialog.h"
 #include "widgets/exit_game_dialog.h"
 #include "widgets/interface_fixture.h"
 
@@ -259,7 +260,18 @@ TEST_F(MainStateTest, TheBackKeyAsksBeforeLeavingTheGame) {
   auto* dialog = dynamic_cast<ExitGameDialog*>(ui.dialogs.Top());
   ASSERT_NE(dialog, nullptr);
   EXPECT_TRUE(dialog->cancelButton->Object().ActiveSelf());
+  // Another dialog that came up over it stays when the player declines to leave.
+  auto notice = std::make_shared<ConfirmationDialogData>();
+  notice->MessageText = "Lost connection";
+  auto shown = ui.dialogs.Show<ConfirmationDialog>(notice, false);
+  Pass();
+  ASSERT_TRUE(shown.IsDone());
+  ASSERT_EQ(ui.dialogs.OpenCount(), 2);
   dialog->cancelButton->Click();
+  Pass();
+  EXPECT_EQ(ui.dialogs.OpenCount(), 1) << "one press closes one dialog";
+  EXPECT_EQ(ui.dialogs.Top(), shown.Result());
+  ui.dialogs.Hide();
   Pass();
   EXPECT_EQ(ui.dialogs.OpenCount(), 0);
   EXPECT_FALSE(ui.loop.IsQuitting());
