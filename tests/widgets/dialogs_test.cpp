@@ -6,6 +6,7 @@
 #include "framework/audio_manager.h"
 #include "interface_fixture.h"
 #include "model/assignment/assignment.h"
+#include "support/temporary_folder.h"
 #include "widgets/speedup_dialog.h"
 
 namespace Tavrin::Lumex {
@@ -121,6 +122,44 @@ TEST_F(DialogTest, ADialogThatCannotBeMadeLeavesTheManagerAndTheBackKeyWorking) 
   EXPECT_NE(task.Failure(), nullptr);
   EXPECT_FALSE(ui.dialogs.IsLoading());
   EXPECT_FALSE(ui.backButtons.IsBlocked());
+  EXPECT_NE(Open(Question("Works", &log)), nullptr);
+}
+
+struct ThrowingDialogData : ADialogData {};
+
+// Fails while it shows itself, as a dialog whose data it cannot take would.
+class ThrowingDialog final : public ADialogOf<ThrowingDialogData> {
+ protected:
+  Task<> OnShow(std::shared_ptr<ThrowingDialogData>) override {
+    throw std::runtime_error("The dialog cannot show its data");
+    co_return;
+  }
+  void OnClear() override {}
+};
+BOOST_DESCRIBE_STRUCT(ThrowingDialog, (ADialog), ())
+
+TEST_F(DialogTest, ADialogThatFailsToShowIsTakenDownAgain) {
+  ui.catalog.AddFolder(Tavrin::Testing::FixtureFolder() / "widgets" / "fixtures");
+  ui.behaviours.Add<ThrowingDialog>("ThrowingDialog", {"cancel", "headerText"});
+  std::vector<std::string> log;
+  auto* below = Open(Question("Below", &log));
+  ASSERT_NE(below, nullptr);
+
+  auto broken = std::make_shared<ThrowingDialogData>();
+  broken->DialogAssetKey = "ThrowingDialog";
+  broken->OnCancelAction = [&] { log.push_back("closed"); };
+  auto task = ui.dialogs.Show<ThrowingDialog>(broken);
+  ui.Frames();
+  ASSERT_TRUE(task.IsDone());
+  EXPECT_NE(task.Failure(), nullptr);
+  EXPECT_EQ(ui.dialogs.OpenCount(), 1u) << "the broken dialog is not left open";
+  EXPECT_EQ(ui.dialogs.Top(), below);
+  EXPECT_FALSE(ui.dialogs.IsLoading());
+  EXPECT_FALSE(ui.backButtons.IsBlocked());
+
+  // The back key still reaches the dialog below, and a new dialog opens.
+  ui.host.Back();
+  EXPECT_EQ(ui.dialogs.OpenCount(), 0u);
   EXPECT_NE(Open(Question("Works", &log)), nullptr);
 }
 
