@@ -158,6 +158,34 @@ TEST_F(AdsManagerTest, AnInterstitialPassesEveryGateAndCallsBackExactlyOnce) {
   EXPECT_TRUE(manager.IsAnyInterstitialEnabled());
 }
 
+TEST_F(AdsManagerTest, AnExperimentsOwnValueComesBeforeTheRemoteConfigurationAndItsDefaultDoesNot) {
+  std::map<std::string, ExperimentValue> experiment;
+  AdsManagerParts parts = Parts();
+  parts.ExperimentValue = [&](std::string_view key) -> std::optional<ExperimentValue> {
+    const auto found = experiment.find(std::string(key));
+    return found == experiment.end() ? std::nullopt : std::optional(found->second);
+  };
+  AdsManager manager(std::move(parts));
+  clock.Advance(TimeSpan::FromSeconds(180));
+  remote["interstitial_shop"] = "true";
+  experiment["interstitial_shop"] = {"false", ExperimentValueSource::Remote};
+  EXPECT_FALSE(manager.CanShowInterstitial("interstitial", "shop"));
+  experiment["interstitial_shop"] = {"false", ExperimentValueSource::Defaults};
+  EXPECT_TRUE(manager.CanShowInterstitial("interstitial", "shop"));
+
+  // The experiment's cooldown and level, each over the remote configuration's.
+  remote["interstitial_cd"] = "60";
+  experiment["interstitial_cd"] = {"600", ExperimentValueSource::Remote};
+  EXPECT_FALSE(manager.CanShowInterstitial("interstitial", "shop"));
+  experiment["interstitial_cd"].Source = ExperimentValueSource::Empty;
+  EXPECT_TRUE(manager.CanShowInterstitial("interstitial", "shop"));
+  remote["interstitial_level"] = "9";
+  experiment["interstitial_level"] = {"5", ExperimentValueSource::Remote};
+  EXPECT_TRUE(manager.CanShowInterstitial("interstitial", "shop"));
+  experiment["interstitial_level"] = {"5", ExperimentValueSource::Defaults};
+  EXPECT_FALSE(manager.CanShowInterstitial("interstitial", "shop"));
+}
+
 TEST_F(AdsManagerTest, OnTheDesktopNoVideoIsOfferedAndAnInterstitialAnswersFalseAtOnce) {
   DesktopAdsPlatform desktop;
   AdsManagerParts parts = Parts();
@@ -176,6 +204,8 @@ TEST_F(AdsManagerTest, OnTheDesktopNoVideoIsOfferedAndAnInterstitialAnswersFalse
   std::vector<bool> heard;
   manager.ShowInterstitial("interstitial", "shop", [&](bool shown) { heard.push_back(shown); });
   EXPECT_EQ(heard, (std::vector<bool>{false}));
+  // An uncapped placement's window starts again at every test, without a write of the preferences each time.
+  EXPECT_FALSE(store.HasKey("RV_FortuneWheelFreeToken_LastReset"));
   EXPECT_FALSE(store.HasUnsavedChanges());
 }
 

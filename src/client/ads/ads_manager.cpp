@@ -4,6 +4,8 @@
 #include <cctype>
 #include <charconv>
 
+#include <fmt/format.h>
+
 #include "client/ads/ads_analytics.h"
 
 namespace Tavrin::Lumex {
@@ -164,7 +166,22 @@ Task<> AdsManager::PlayRewarded(std::string placement, std::string suffix, std::
   parts.Toast(outcome.WasSuccess ? VideoCancelledText : VideoFailedText, AdToast::Error);
 }
 
+std::optional<std::string> AdsManager::ExperimentText(std::string_view key) const {
+  if (!parts.ExperimentValue) {
+    return std::nullopt;
+  }
+  auto value = parts.ExperimentValue(key);
+  if (!value || value->Source != ExperimentValueSource::Remote) {
+    return std::nullopt;
+  }
+  logger.Debug(fmt::format("Intestitials DTDRemoteConfig has key: {0} with value: {1}", key, value->Value));
+  return std::move(value->Value);
+}
+
 bool AdsManager::InterstitialEnabled(const std::string& key) const {
+  if (const auto experiment = ExperimentText(key)) {
+    return ParseBoolean(*experiment).value_or(false);
+  }
   const auto value = parts.RemoteValue(key);
   if (!value || value->empty()) {
     return false;
@@ -177,7 +194,12 @@ bool AdsManager::InterstitialEnabled(const std::string& key) const {
   return *enabled;
 }
 
-std::optional<std::int32_t> AdsManager::RemoteInteger(std::string_view key) const {
+std::optional<std::int32_t> AdsManager::InterstitialInteger(std::string_view key) const {
+  if (const auto experiment = ExperimentText(key)) {
+    if (const auto parsed = ParseInteger(*experiment)) {
+      return parsed;
+    }
+  }
   const auto value = parts.RemoteValue(key);
   if (!value) {
     return std::nullopt;
@@ -196,12 +218,12 @@ bool AdsManager::CanShowInterstitial(std::string_view placement, std::string_vie
   if (!InterstitialEnabled(std::string(placement) + "_" + std::string(source))) {
     return false;
   }
-  const std::int32_t cooldown = RemoteInteger("interstitial_cd").value_or(DefaultInterstitialCooldownSeconds);
+  const std::int32_t cooldown = InterstitialInteger("interstitial_cd").value_or(DefaultInterstitialCooldownSeconds);
   if ((parts.Clock.UtcNow() - lastInterstitialWatched).TotalSeconds() < cooldown) {
     return false;
   }
   const std::int32_t level = parts.PlayerLevel();
-  const auto minimum = RemoteInteger("interstitial_level");
+  const auto minimum = InterstitialInteger("interstitial_level");
   return minimum ? level >= *minimum : level > DefaultInterstitialLevelAbove;
 }
 
@@ -239,6 +261,7 @@ Task<> AdsManager::PlayInterstitial(std::string placement, std::string source, s
     const AdShowOutcome outcome = co_await parts.Ads.Show(AdFormat::Interstitial, placement);
     shown = outcome.WasSuccess;
     if (shown) {
+      logger.Debug("OnMarvikInterstitialDisplayEvent " + placement);
       InterstitialDisplayAnalyticsEvent display;
       display.Placement = placement;
       display.PlacementSource = source;

@@ -40,6 +40,15 @@ struct PlacementStatus {
 
 enum class AdToast { Default, Error };
 
+// Where an A/B experiment's value came from. Only a value that the running experiment sent takes the place of the
+// remote configuration's; an empty or default one does not.
+enum class ExperimentValueSource { Empty = 0, Remote = 1, Defaults = 2 };
+
+struct ExperimentValue {
+  std::string Value;
+  ExperimentValueSource Source = ExperimentValueSource::Empty;
+};
+
 inline constexpr std::string_view NoAdAvailableText = "UI/Toasts/Ads/NoAdAvailable";
 inline constexpr std::string_view VideoFailedText = "UI/Toasts/Ads/VideoFailed";
 inline constexpr std::string_view VideoCancelledText = "UI/Toasts/Ads/Cancelled";
@@ -52,6 +61,8 @@ struct AdsManagerParts {
   IGameAnalytics& Analytics;
   // The remote configuration's value of a key, none when it has none.
   std::function<std::optional<std::string>(std::string_view key)> RemoteValue;
+  // The analytics service's A/B experiment value of a key, none when it has none; unset without experiments.
+  std::function<std::optional<Lumex::ExperimentValue>(std::string_view key)> ExperimentValue;
   // Shows the toast of a text key.
   std::function<void(std::string_view textKey, AdToast type)> Toast;
   std::function<std::int32_t()> PlayerLevel;
@@ -91,7 +102,9 @@ class AdsManager final : public Lifetime {
   void IncrementAdsWatched(PlacementStatus& status);
   void ResetCooldown(PlacementStatus& status, DateTime now);
   bool InterstitialEnabled(const std::string& key) const;
-  std::optional<std::int32_t> RemoteInteger(std::string_view key) const;
+  // The experiment's value of a key where the experiment sent one, else the remote configuration's.
+  std::optional<std::int32_t> InterstitialInteger(std::string_view key) const;
+  std::optional<std::string> ExperimentText(std::string_view key) const;
 
   Task<> PlayRewarded(std::string placement, std::string suffix, std::function<void()> onRewarded);
   Task<> PlayInterstitial(std::string placement, std::string source, std::function<void(bool)> callback);
