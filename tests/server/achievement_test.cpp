@@ -30,7 +30,8 @@ class AchievementRoad : public testing::Test, public Testing::ClientWorld {
   Achievement& Stored() { return *achievements.InGroup(1).front(); }
   AchievementStatisticListener& Listener() { return *api.AchievementStatisticListeners().begin()->second; }
 
-  AchievementRepository achievements{std::make_shared<Testing::MemoryTable>("AchievementTable")};
+  std::shared_ptr<Testing::MemoryTable> table = std::make_shared<Testing::MemoryTable>("AchievementTable");
+  AchievementRepository achievements{table};
   AchievementService service{achievements, world.teller, world.collector, world.definitions};
   AchievementApi api{services, currencyApi.Balances(), statisticsApi, world.definitions};
 };
@@ -90,6 +91,32 @@ TEST_F(AchievementRoad, AReloadKeepsRecordsInStepWithTheDefinitionsAndForgetsOld
   Stored().UserId = 9;
   auto context = world.NewContext();
   EXPECT_EQ(service.CollectAchievement(context, ClaimAchievementRequest{id}).Error, "Achievement not found");
+}
+
+// After a restart the server reads its table again and the client loads afresh: the stage reached and the value the
+// progress counts from are kept, so a collected stage does not pay again and the next one waits for its target.
+TEST_F(AchievementRoad, StagesAndStartValuesOutliveARestart) {
+  ASSERT_FALSE(api.Load().Result().HasError());
+  const Id id = Stored().Id;
+  Raise(2);
+  ASSERT_FALSE(api.CollectAchievement(id).Result().HasError());
+  const Achievement before = Stored();
+
+  achievements.Load();
+  AchievementApi restarted{services, currencyApi.Balances(), statisticsApi, world.definitions};
+  ASSERT_FALSE(restarted.Load().Result().HasError());
+  EXPECT_EQ(Stored(), before);
+  ASSERT_EQ(restarted.AchievementStatisticListeners().size(), 1);
+  const AchievementStatisticListener& listener = *restarted.AchievementStatisticListeners().at(id);
+  EXPECT_EQ(listener.Followed(), before);
+  EXPECT_EQ(listener.GetCurrentProgress(), 2);
+  EXPECT_FALSE(restarted.HasUnclaimedAchievements());
+  EXPECT_EQ(restarted.CollectAchievement(id).Result().Error, "Achievement is not completed");
+  Raise(3);
+  EXPECT_TRUE(restarted.HasUnclaimedAchievements());
+  const std::int32_t gold = world.Balance(Testing::Gold);
+  ASSERT_FALSE(restarted.CollectAchievement(id).Result().HasError());
+  EXPECT_EQ(world.Balance(Testing::Gold), gold + 200);
 }
 
 }  // namespace

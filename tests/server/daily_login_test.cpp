@@ -103,10 +103,18 @@ TEST_F(DailyLoginRoad, AMissedDayOrAnExpiredTrackStartsAgainAtTheFirstStage) {
   EXPECT_EQ(DailyLoginRules::GetCurrentStage(Stored(), world.clock.UtcNow()), 0);
   ExpectInStep();
 
-  DailyLoginRepository reloaded{table};
-  reloaded.Load();
-  ASSERT_TRUE(reloaded.GetDailyLoginByUserId(1));
-  EXPECT_EQ(*reloaded.GetDailyLoginByUserId(1), Stored());
+  // A restart the same day: the server reads its table again, counts no second login and pays today's stage once.
+  const DailyLogin before = Stored();
+  tracks.Load();
+  EXPECT_EQ(Stored(), before);
+  DailyLoginApi restarted{services, stock, world.definitions, &levelApi};
+  ASSERT_FALSE(restarted.Load().Result().HasError());
+  EXPECT_EQ(*restarted.DailyLogin(), before);
+  EXPECT_EQ(LoginsCounted(), 2);
+  EXPECT_TRUE(restarted.IsAutoPopupAvailable());
+  ASSERT_FALSE(restarted.ClaimStage(0).Result().HasError());
+  EXPECT_EQ(restarted.ClaimStage(0).Result().Error, "Stage was already claimed");
+  EXPECT_EQ(restarted.DailyLogin()->LastClaimedStage, 0);
 }
 
 TEST_F(DailyLoginRoad, APlayerAboveEveryLevelRangeGetsATrackWithoutStages) {
