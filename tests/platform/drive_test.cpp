@@ -77,6 +77,8 @@ TEST(DriveCommands, AnswerAnErrorForWhatTheyCannotRun) {
     EXPECT_THAT(result.Error, HasSubstr(error)) << line;
     EXPECT_THAT(WriteDriveAnswer(result), testing::StartsWith("{\"ok\":false,\"error\":")) << line;
   }
+  table.SetUnavailableReason("with --server-only, which runs no client");
+  EXPECT_EQ(table.Run("screen").Error, "\"screen\" is not available with --server-only, which runs no client");
 }
 
 TEST(DriveCommands, RunTheirHandlersAndSurviveOneThatThrows) {

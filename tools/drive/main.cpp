@@ -70,6 +70,7 @@ int Drive(std::span<const std::string_view> arguments) {
     if (parsed.Options.ServerOnly) {
       server = std::make_unique<DriveServer>(parsed.Options);
       server->RegisterCommands(commands);
+      commands.SetUnavailableReason("with --server-only, which runs no client");
     } else {
       game = std::make_unique<DriveGame>(parsed.Options);
       game->RegisterCommands(commands);

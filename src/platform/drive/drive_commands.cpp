@@ -144,7 +144,7 @@ DriveResult DriveCommandTable::Run(std::string_view line) {
     }
   }
   if (!entry->Handler) {
-    return DriveResult::Failure(fmt::format("\"{}\" is not available in this build", command->Name));
+    return DriveResult::Failure(fmt::format("\"{}\" is not available {}", command->Name, unavailableReason));
   }
   try {
     return entry->Handler(*command);

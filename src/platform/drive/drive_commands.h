@@ -57,6 +57,9 @@ class DriveCommandTable {
 
   bool IsAvailable(std::string_view name) const;
 
+  // Says why the commands without a handler cannot run, after "is not available": "in this build" unless told.
+  void SetUnavailableReason(std::string reason) { unavailableReason = std::move(reason); }
+
   // Runs one line. A handler that throws answers the exception's text.
   DriveResult Run(std::string_view line);
 
@@ -77,6 +80,7 @@ class DriveCommandTable {
            std::optional<std::size_t> jsonAfter = std::nullopt);
 
   OrderedMap<std::string, Entry> entries;
+  std::string unavailableReason = "in this build";
 };
 
 }  // namespace Tavrin
