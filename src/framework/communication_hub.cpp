@@ -334,6 +334,18 @@ Task<bool> CommunicationHub::RawSendRequest(std::shared_ptr<BinaryRequest> reque
 }
 
 Task<> CommunicationHub::EnsureConnected(CancellationToken token) {
+  // A send made while a start is under way goes out as soon as that start has connected, rather than at the next
+  // check: the first requests of a game are made while its server is still starting.
+  std::optional<Task<CommunicationReturnStatus>> running;
+  {
+    const std::scoped_lock lock(startMutex);
+    if (transport->CurrentConnectionState() != ConnectionState::Connected && startTask && !startTask->IsDone()) {
+      running = startTask;
+    }
+  }
+  if (running) {
+    co_await *running;
+  }
   while (transport->CurrentConnectionState() != ConnectionState::Connected && !token.IsCancelled()) {
     co_await delay(TimeSpan::FromMilliseconds(CheckTimeMs), token);
     if (!token.IsCancelled() && transport->CurrentConnectionState() != ConnectionState::Disconnecting) {

@@ -27,9 +27,14 @@ class ScriptedTransport final : public IClientCommunicationLayer {
   void SetListener(ICommunicationListener* listener) override { Listener = listener; }
   ConnectionState CurrentConnectionState() const override { return State; }
   bool HasValidLogin() const override { return State != ConnectionState::NotConnected; }
+  // While set, a login waits until the test ends it, as a server that is still starting does.
+  std::optional<TaskSource<>> HeldLogin;
   Task<> Login(LoginModel, CancellationToken) override {
+    if (HeldLogin) {
+      State = ConnectionState::LoggingIn;
+      co_await HeldLogin->GetTask();
+    }
     State = ConnectionState::LoggedIn;
-    co_return;
   }
   Task<ServerConnectionResult> ConnectToServer(CancellationToken) override {
     ++Connects;
@@ -180,6 +185,18 @@ TEST_F(Hub, WaitsForTheConnectionBeforeItSends) {
   transport.Reachable = true;
   delay.Advance(TimeSpan::FromSeconds(2));
   ASSERT_EQ(transport.Sent.size(), 1);
+  transport.Answer(0, EncodeModel(Testing::LoadResult()));
+  EXPECT_TRUE(waiting.Result().has_value());
+}
+
+TEST_F(Hub, SendsARequestMadeDuringTheLoginOnceItIsConnected) {
+  transport.HeldLogin.emplace();
+  const auto started = hub.StartCommunication(LoginRequestModel{"player"});
+  const auto waiting = Send();
+  EXPECT_TRUE(transport.Sent.empty());
+  transport.HeldLogin->SetResult();
+  ASSERT_TRUE(started.IsDone());
+  EXPECT_EQ(transport.Sent.size(), 1) << "no pause of the connection check comes first";
   transport.Answer(0, EncodeModel(Testing::LoadResult()));
   EXPECT_TRUE(waiting.Result().has_value());
 }
