@@ -68,6 +68,8 @@ struct Shipped {
   std::map<std::string, std::set<std::string>> Anchors;
   // The rectangle round each zone's outline, in the landscape's order, by lower-case map name.
   std::map<std::string, std::vector<CameraBoundaryDefinition>> ZoneBounds;
+  // How many rails the depot's yard lays, by lower-case map name.
+  std::map<std::string, int> DepotRails;
 };
 
 std::set<std::string> StemsIn(const fs::path& folder, std::string_view extension = {}) {
@@ -128,6 +130,12 @@ Shipped ReadShipped(const fs::path& content) {
       if (const auto* spawns = world.as_object().if_contains("Spawns")) {
         for (const auto& spawn : spawns->as_array()) {
           anchors.insert(std::string(spawn.at("Name").as_string()));
+        }
+      }
+      if (const auto* track = world.as_object().if_contains("Track")) {
+        int& rails = shipped.DepotRails[entry.path().stem().string()];
+        for (const auto& line : track->as_array()) {
+          rails += std::string_view(line.at("Name").as_string()).starts_with("DepotSlot") ? 1 : 0;
         }
       }
       if (const auto* zones = world.as_object().if_contains("Zones")) {
@@ -933,6 +941,12 @@ class ContentChecker {
           Fail(fmt::format("TrainStationDefinitions.json, record {}, StartingTrainDefinitionIds", depot->Id),
                fmt::format("train {} belongs to another map", train));
         }
+      }
+      const auto rails = shipped.DepotRails.find(Lower(map->Name));
+      if (depot != nullptr && rails != shipped.DepotRails.end() && rails->second < depot->InitialSlotCount) {
+        Fail(fmt::format("TrainStationDefinitions.json, record {}, InitialSlotCount", depot->Id),
+             fmt::format("world/{}.json lays {} depot rails for the {} slots the depot starts with", rails->first,
+                         rails->second, depot->InitialSlotCount));
       }
       CheckZoneBounds(*map);
       if (!shipped.Anchors.contains(Lower(map->Name))) {

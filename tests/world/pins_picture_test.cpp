@@ -73,6 +73,9 @@ struct MapInAWindow {
     Mesh whole = std::move(landscape.Ground);
     whole.Append(landscape.Water);
     whole.Append(landscape.Track);
+    for (const Mesh& rail : landscape.DepotRails) {
+      whole.Append(rail);
+    }
     whole.Append(landscape.Scenery);
     ground = host->World().MakeModel(std::make_shared<const Mesh>(std::move(whole)));
   }

@@ -110,6 +110,34 @@ TEST(TrainManager, PlacesTheTrainsWithTheLargestCargoOnTheStationRails) {
   EXPECT_EQ(depot.spawner.spawned, 2);
 }
 
+// The rails follow the depot's slots: its smallest slot is the default rail, and a slot that the map lays no rail
+// for keeps its train in the shed.
+TEST(TrainManager, TakesItsRailsFromTheDepotsSlots) {
+  Depot depot;
+  std::vector<int> slots{2, 1};
+  TrainFacts facts = depot.facts;
+  facts.DepotSlots = [&slots] { return slots; };
+  TrainManager& manager = depot.loop.ActiveScene()
+                              .CreateObject("SlotTrains")
+                              .AddBehaviour<TrainManager>(depot.rails, nullptr, depot.clock, depot.spawner, facts, 1);
+  EXPECT_EQ(manager.DefaultRailId(), 1);
+  EXPECT_EQ(manager.GetActiveRails(), (std::vector<int>{2}));
+
+  slots = {0, 1, 2, 3, 4};
+  EXPECT_EQ(manager.DefaultRailId(), 0);
+  EXPECT_EQ(manager.GetActiveRails(), (std::vector<int>{1, 2})) << "slots 3 and 4 have no rail";
+  manager.SpawnTrainsOnRails({MakeTrain(2), MakeTrain(4), MakeTrain(3)}, MapId);
+  EXPECT_EQ(depot.spawner.spawned, 2) << "two rails for the trains of four station slots";
+  manager.Clear();
+
+  slots = {0};
+  EXPECT_TRUE(manager.GetActiveRails().empty()) << "a depot of one slot has no station rail";
+  slots.clear();
+  EXPECT_EQ(manager.DefaultRailId(), std::numeric_limits<std::int32_t>::max());
+  EXPECT_EQ(manager.GetDefaultRoute(), nullptr);
+  EXPECT_TRUE(manager.GetActiveRails().empty());
+}
+
 TEST(TrainManager, ATrainSentFromTheDefaultRailTakesAFreeStationRailAndStandsThereAfterItsTrip) {
   Depot depot;
   depot.manager->SpawnTrainsOnRails({}, MapId);

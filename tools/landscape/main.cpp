@@ -35,6 +35,9 @@ Mesh BuildWhole(const MapDescription& map, ModelLibrary& library, int& standIns)
   Mesh whole = std::move(landscape.Ground);
   whole.Append(landscape.Water);
   whole.Append(landscape.Track);
+  for (const Mesh& rail : landscape.DepotRails) {
+    whole.Append(rail);
+  }
   whole.Append(landscape.Scenery);
   for (const MapSpawn& spawn : map.Spawns) {
     const std::string model = StandInFor(spawn.Name, library);

@@ -8,6 +8,7 @@
 #include "client/mine/mine_cache.h"
 #include "engine/camera/virtual_camera.h"
 #include "engine/scene/scene_object.h"
+#include "model/depot/train_station.h"
 #include "model/level/level_helper.h"
 #include "platform/preferences.h"
 #include "screens/mine/mine_screen.h"
@@ -58,6 +59,10 @@ struct MapWorld::Part {
   MapRails Rails;
   std::optional<Crossroads> Points;
   std::vector<std::unique_ptr<ModelNode>> Landscape;
+  // By slot index.
+  std::vector<std::unique_ptr<ModelNode>> DepotRails;
+  const TrainStationDefinition* Depot = nullptr;
+  const SpawnDefinition* DepotSpawn = nullptr;
   Scene* Stage = nullptr;
   Ref<SceneObject> Root;
   std::optional<SpawnPointLocator> SpawnPoints;
@@ -124,9 +129,14 @@ void MapWorld::Build(const MapDefinition& definition, const Map& map) {
   for (Mesh* mesh : {&landscape.Ground, &landscape.Water, &landscape.Track, &landscape.Scenery}) {
     built->Landscape.push_back(settings.Stage.MakeModel(std::make_shared<const Mesh>(std::move(*mesh))));
   }
+  for (Mesh& rail : landscape.DepotRails) {
+    built->DepotRails.push_back(settings.Stage.MakeModel(std::make_shared<const Mesh>(std::move(rail))));
+  }
 
   built->SpawnPoints.emplace(scene);
   PlaceSpawnPoints(built->Description, scene, settings.Stage, *built->SpawnPoints);
+  built->Depot = settings.Definitions.Find(definition.TrainStationDefinitionSelection);
+  built->DepotSpawn = settings.Definitions.Find(definition.TrainStationSelection);
   built->Validator.IsMiniZoneUnlocked = [zones = &built->Zones](std::string_view miniZone) {
     for (const Zone& zone : *zones) {
       for (const MiniZone& mini : zone.MiniZones) {
@@ -282,10 +292,39 @@ void MapWorld::Build(const MapDefinition& definition, const Map& map) {
                        return mine ? mine->MapId : 0;
                      }
                      return mapId;
-                   }};
+                   },
+                   .DepotSlots = [this] { return DepotSlots(); }};
   built->TrainModels = root.CreateChild("Trains").AddBehaviour<TrainManager>(
       built->Rails, nullptr, settings.Clock, *built->Spawner, std::move(facts), settings.Seed);
   part = std::move(built);
+  ShowDepotRails();
+}
+
+std::vector<int> MapWorld::DepotSlots() const {
+  if (settings.DepotSlots) {
+    return settings.DepotSlots();
+  }
+  std::vector<int> slots;
+  for (int slot = 0; part && part->Depot != nullptr && slot < part->Depot->InitialSlotCount; ++slot) {
+    slots.push_back(slot);
+  }
+  return slots;
+}
+
+void MapWorld::ShowDepotRails() {
+  if (!part) {
+    return;
+  }
+  const std::vector<int> slots = DepotSlots();
+  for (std::size_t slot = 0; slot < part->DepotRails.size(); ++slot) {
+    part->DepotRails[slot]->SetShown(std::ranges::find(slots, static_cast<int>(slot)) != slots.end());
+  }
+}
+
+void MapWorld::ShowTrainStationRail(int slotIndex) {
+  if (part && slotIndex >= 0 && static_cast<std::size_t>(slotIndex) < part->DepotRails.size()) {
+    part->DepotRails[static_cast<std::size_t>(slotIndex)]->SetShown(true);
+  }
 }
 
 void MapWorld::LoadEnvironment(Id mapId) {
@@ -295,6 +334,11 @@ void MapWorld::LoadEnvironment(Id mapId) {
       spawns.push_back(*spawn);
     }
     part->Rails.BindDestinations(spawns);
+    // The depot's shed stands over its yard; the depot opens from the screen's button, not from the map.
+    if (part->Depot != nullptr && part->DepotSpawn != nullptr &&
+        part->SpawnPoints->DoesSpawnPointExist(part->DepotSpawn->Name)) {
+      part->SpawnPoints->GetSpawnPoint(part->DepotSpawn->Name).LoadModel(models, part->Depot->Asset3DKey, {});
+    }
     part->EnvironmentManager->LoadEnvironment(mapId);
   }
 }
@@ -308,6 +352,8 @@ void MapWorld::CreateCrossroads() {
 }
 
 void MapWorld::SpawnTrainsOnRails(const std::vector<Train>& trains, Id mapId) {
+  // The depot may have changed since the map was set down.
+  ShowDepotRails();
   if (part && part->TrainModels) {
     part->TrainModels->SpawnTrainsOnRails(trains, mapId);
   }

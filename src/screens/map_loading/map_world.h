@@ -69,6 +69,9 @@ class MapWorld final : public IEnvironmentComponent,
     TradeDestinationCache* TradeDestinations = nullptr;
     // The running live event, whose quests stand on the maps where their spawn points are.
     LiveOpsEventApi* LiveOps = nullptr;
+    // The slot indexes of the active map's depot, in slot order; without it the depot has the slots its definition
+    // starts with.
+    std::function<std::vector<int>()> DepotSlots;
     // The device's marks of the stations and sites the player has opened; without them every one counts as opened.
     const Preferences* Marks = nullptr;
     std::function<int()> PlayerLevel;
@@ -102,6 +105,9 @@ class MapWorld final : public IEnvironmentComponent,
   // The crossroads of the rails, which trains wait at.
   void CreateCrossroads();
   void SpawnTrainsOnRails(const std::vector<Train>& trains, Id mapId);
+  // Shows the depot's rail of a slot that the player has just bought; the rails of the slots the player owns show
+  // from the start.
+  void ShowTrainStationRail(int slotIndex);
 
   // Null while no map stands.
   TrainManager* Trains() const;
@@ -134,6 +140,8 @@ class MapWorld final : public IEnvironmentComponent,
   struct Part;
 
   MapDestinationWorld DestinationWorld() const;
+  std::vector<int> DepotSlots() const;
+  void ShowDepotRails();
 
   Settings settings;
   ModelLibrary library;

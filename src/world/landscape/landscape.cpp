@@ -1,5 +1,7 @@
 #include "world/landscape/landscape.h"
 
+#include <optional>
+
 #include "world/landscape/scenery.h"
 #include "world/landscape/terrain.h"
 #include "world/landscape/track_mesh.h"
@@ -14,9 +16,20 @@ Landscape BuildLandscape(const MapDescription& map, ModelLibrary& library) {
   const Terrain terrain(laid);
   Landscape landscape{.Ground = terrain.BuildGround(), .Water = terrain.BuildWater()};
   TrackNetwork network(laid.Track);
+  // The depot rail that each stretch belongs to, or none for the rest of the track.
+  std::vector<std::optional<std::size_t>> railOf(network.Stretches().size());
+  for (const MapTrack& line : map.Track) {
+    if (line.Name.starts_with(DepotRailPrefix)) {
+      for (const int stretch : network.StretchesOf(line.Name)) {
+        railOf[static_cast<std::size_t>(stretch)] = landscape.DepotRails.size();
+      }
+      landscape.DepotRails.emplace_back();
+    }
+  }
   for (std::size_t stretch = 0; stretch < network.Stretches().size(); ++stretch) {
     const auto spline = network.SplineOf(static_cast<int>(stretch), false);
-    landscape.Track.Append(BuildTrackMesh(SampleSpline(*spline), terrain, map.Palette, library));
+    Mesh& mesh = railOf[stretch] ? landscape.DepotRails[*railOf[stretch]] : landscape.Track;
+    mesh.Append(BuildTrackMesh(SampleSpline(*spline), terrain, map.Palette, library));
   }
   landscape.Scenery = BuildScenery(PlaceScenery(laid, terrain, library), library);
   return landscape;

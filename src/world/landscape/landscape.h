@@ -1,6 +1,8 @@
 // A map's landscape, generated whole from its description: the meshes that the world draws under its destinations.
 #pragma once
 
+#include <vector>
+
 #include "engine/mesh/mesh.h"
 #include "world/landscape/map_description.h"
 
@@ -15,6 +17,9 @@ struct Landscape {
   Mesh Water;
   Mesh Track;
   Mesh Scenery;
+  // The depot's rails by slot index, drawn apart from the rest of the track so that a rail shows only once its slot
+  // is the player's.
+  std::vector<Mesh> DepotRails;
 };
 
 // Models that the description names and the library lacks are reported and left out.

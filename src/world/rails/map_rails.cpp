@@ -11,7 +11,6 @@
 namespace Tavrin::Lumex {
 namespace {
 
-constexpr std::string_view DepotRailPrefix = "DepotSlot";
 // The sharpest turn from one stretch onto the next that a train takes: the cosine of 70 degrees.
 constexpr float SharpestTurn = 0.342f;
 

@@ -8,7 +8,6 @@
 namespace Tavrin::Lumex {
 namespace {
 
-constexpr std::string_view DepotRailPrefix = "DepotSlot";
 // A destination this near beyond a terminus has the loop wrapped round it.
 constexpr float DestinationReach = 18;
 constexpr float LoopStep = std::numbers::pi_v<float> / 7;

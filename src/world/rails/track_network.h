@@ -18,6 +18,9 @@ namespace Tavrin::Lumex {
 // The height of the top of the rails, where wheels run and the track's centre line lies.
 inline constexpr float RailTop = 0.74f;
 
+// The depot's rails are the lines of this name followed by their slot number from 1, in slot order.
+inline constexpr std::string_view DepotRailPrefix = "DepotSlot";
+
 // Line ends closer than this meet; a line end this close to another line joins it there.
 inline constexpr float JoinDistance = 1.0f;
 

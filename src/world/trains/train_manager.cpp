@@ -57,8 +57,20 @@ void TrainManager::BuildRails() {
   }
 }
 
+std::vector<int> TrainManager::DepotSlots() const {
+  if (facts.DepotSlots) {
+    return facts.DepotSlots();
+  }
+  std::vector<int> slots;
+  for (const auto& [id, rail] : railRoutes) {
+    slots.push_back(id);
+  }
+  return slots;
+}
+
 int TrainManager::DefaultRailId() const {
-  return railRoutes.empty() ? std::numeric_limits<std::int32_t>::max() : railRoutes.begin()->first;
+  const std::vector<int> slots = DepotSlots();
+  return slots.empty() ? std::numeric_limits<std::int32_t>::max() : std::ranges::min(slots);
 }
 
 TrainStationRailRoute* TrainManager::GetDefaultRoute() {
@@ -71,10 +83,12 @@ TrainStationRailRoute* TrainManager::GetDefaultRoute() {
 }
 
 std::vector<int> TrainManager::GetActiveRails() const {
+  const int defaultRail = DefaultRailId();
   std::vector<int> active;
-  for (const auto& [id, rail] : railRoutes) {
-    if (id != DefaultRailId()) {
-      active.push_back(id);
+  // A slot beyond the rails that the map lays keeps its train in the shed.
+  for (const int slot : DepotSlots()) {
+    if (slot != defaultRail && railRoutes.contains(slot)) {
+      active.push_back(slot);
     }
   }
   return active;

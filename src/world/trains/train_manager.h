@@ -94,6 +94,8 @@ struct TrainFacts {
   std::function<StarLevelDefinition(const Train&)> StarLevel;
   // The map of the train's running trip; 0 when it has none.
   std::function<Id(const Train&)> AssignmentMapId;
+  // The slot indexes of the map's depot, in slot order; without it every rail of the map is a slot.
+  std::function<std::vector<int>()> DepotSlots;
 };
 
 class TrainManager : public Behaviour {
@@ -130,8 +132,10 @@ class TrainManager : public Behaviour {
   // The station-rail bindings in rail order, then the default-rail ones.
   std::vector<TrainBinding*> OnRails();
   const std::map<int, TrainStationRailRoute>& RailRoutes() const { return railRoutes; }
+  // The smallest slot index of the depot; the largest 32-bit number when it has no slots.
   int DefaultRailId() const;
   TrainStationRailRoute* GetDefaultRoute();
+  // The depot's slots other than the default one, in slot order, that have a rail on the map.
   std::vector<int> GetActiveRails() const;
   int GetActiveRailsCount() const { return static_cast<int>(GetActiveRails().size()); }
 
@@ -139,6 +143,7 @@ class TrainManager : public Behaviour {
   void Update() override;
 
  private:
+  std::vector<int> DepotSlots() const;
   struct Spawned {
     std::unique_ptr<TrainBinding> Binding;
     std::string Message;
