@@ -134,8 +134,17 @@ TEST_F(BranchOfficeServiceTest, UnlockingPaysCompletesTheMapAndMovesThePlayerToT
 
 TEST_F(BranchOfficeServiceTest, ARefusedUnlockChargesNothingAndStaysOnTheMap) {
   const Id officeId = OfficeOnMap(world.session.ActiveMapId);
-  world.SetBalance(Gold, 39);
+  // An office of a map the player is not on, locked, would complete the map they are on: it is not found.
+  const Id stray = offices
+                       .Add(std::make_shared<BranchOffice>(
+                           BranchOffice{.DefinitionId = OfficeDefinition, .MapId = world.session.ActiveMapId + 1}))
+                       ->Id;
   std::string before = Snapshot();
+  EXPECT_EQ(Unlock(stray).Error, "UI/Toasts/BranchOffice/NotFound");
+  EXPECT_EQ(Snapshot(), before);
+
+  world.SetBalance(Gold, 39);
+  before = Snapshot();
   EXPECT_EQ(Unlock(officeId).Error, "UI/Toasts/Currency/NotEnough");
   EXPECT_EQ(Snapshot(), before);
 

@@ -284,6 +284,31 @@ TEST_F(RefineryServiceTest, ADeliveryClaimedEarlyLandsAtOnce) {
             "Rocket already finished assignment");
 }
 
+// A request that names another continent's refinery, or another player's train, finds neither and changes nothing.
+TEST_F(RefineryServiceTest, AnotherContinentsRefineryOrAnotherPlayersTrainIsNotFound) {
+  ASSERT_FALSE(Deliver(0).HasError());
+  const std::string before = Snapshot();
+  const Id home = world.session.ActiveContinentId;
+  world.session.ActiveContinentId = home + 1;
+  const std::string missing = RefineryTexts::RefineryNotFound(refineryId);
+  EXPECT_EQ(Deliver(1).Error, missing);
+  EXPECT_EQ(PickUp(1).Error, missing);
+  EXPECT_EQ(Start(0).Error, missing);
+  EXPECT_TRUE(Finish(0).HasError()) << "another continent's warehouse is not the player's either";
+  EXPECT_EQ(SpeedUp(0).Error, missing);
+  Context elsewhere = world.NewContext();
+  EXPECT_EQ(service.BuyProductionSlot(elsewhere, {.RefineryId = refineryId}).Error, missing);
+  EXPECT_EQ(service.UpgradeRefinery(elsewhere, {.RefineryId = refineryId}).Error, missing);
+  EXPECT_EQ(service.ClaimSendAssignment(elsewhere, {.TrainId = TrainId(0), .Speedup = true}).Error, missing);
+
+  world.session.ActiveContinentId = home;
+  world.session.UserId += 1;
+  Context stranger = world.NewContext();
+  EXPECT_EQ(service.ClaimSendAssignment(stranger, {.TrainId = TrainId(0), .Speedup = true}).Error,
+            TrainCantBeFound(TrainId(0)));
+  EXPECT_EQ(Snapshot(), before);
+}
+
 TEST_F(RefineryServiceTest, DeletingAMapsRefineriesReleasesTheirTrainsAndDispatchers) {
   ASSERT_FALSE(Deliver(0).HasError());
   TheRefinery().CurrencyAmounts.at(Steel) = 5;

@@ -246,6 +246,25 @@ TEST_F(TradeServiceTest, UnlockingPaysOnceAndRefusesWhatItCannotDo) {
   EXPECT_EQ(Snapshot(), before);
 }
 
+// A request that names a destination of a map the player is not on, or another player's train, finds neither and
+// changes nothing.
+TEST_F(TradeServiceTest, AnotherMapsDestinationOrAnotherPlayersTrainIsNotFound) {
+  ASSERT_FALSE(Send(0, buyerId).HasError());
+  Arrive();
+  const std::string before = Snapshot();
+  const Id home = world.session.ActiveMapId;
+  world.session.ActiveMapId = home + 1;
+  EXPECT_EQ(Send(1, buyerId).Error, TradeTexts::DestinationNotFound(buyerId));
+  EXPECT_EQ(ClaimAll(buyerId).Error, TradeTexts::DestinationNotFound(buyerId));
+  EXPECT_EQ(Unlock(sellerId).Error, TradeTexts::DestinationNotFound(sellerId));
+
+  world.session.ActiveMapId = home;
+  world.session.UserId += 1;
+  EXPECT_EQ(Send(1, buyerId).Error, TrainCantBeFound(TrainId(1)));
+  EXPECT_EQ(Claim(0).Error, TrainCantBeFound(TrainId(0)));
+  EXPECT_EQ(Snapshot(), before);
+}
+
 TEST_F(TradeServiceTest, DeleteReleasesTheTrainsAndRemovesTheActiveMapsDestinations) {
   ASSERT_FALSE(Send(0, buyerId).HasError());
   ASSERT_FALSE(Send(1, buyerId).HasError());

@@ -69,6 +69,12 @@ BranchOfficeUnlockResult BranchOfficeService::Unlock(Context& context, const Bra
     logger.Error("Unlock: BranchOffice {Id} is already unlocked", request.BranchOfficeId);
     return Answer(std::string(BranchOfficeTexts::AlreadyUnlocked));
   }
+  // Only an office of the map the player is on moves them on from it, as the load answers those alone.
+  if (office->MapId != session.ActiveMapId) {
+    logger.Error("Unlock: BranchOffice {Id} is not on the active map {MapId}", request.BranchOfficeId,
+                 session.ActiveMapId);
+    return Answer(std::string(BranchOfficeTexts::NotFound));
+  }
   const BranchOfficeDefinition* definition = parts.Definitions.Find<BranchOfficeDefinition>(office->DefinitionId);
   if (definition == nullptr) {
     logger.Error("Unlock: Could not find branch office definition with id: {Id}", office->DefinitionId);

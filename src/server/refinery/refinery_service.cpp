@@ -54,11 +54,25 @@ LoadRefineriesResult RefineryService::LoadRefineries(Session& session, const Loa
   return result;
 }
 
+DataResult<RefineryService::Located> RefineryService::Locate(const Session& session, Id refineryId) const {
+  using Found = DataResult<Located>;
+  Located located;
+  located.Refinery = FindOnContinent(parts.Refineries, refineryId, session.ActiveContinentId);
+  if (!located.Refinery) {
+    return Found::Failure(RefineryTexts::RefineryNotFound(refineryId));
+  }
+  located.Definition = parts.Definitions.Find(located.Refinery->Definition);
+  if (located.Definition == nullptr) {
+    return Found::Failure(RefineryTexts::RefineryDefinitionNotFound(located.Refinery->Definition.DefinitionId));
+  }
+  return Found::Success(std::move(located));
+}
+
 template <typename Request>
 DataResult<RefineryService::Send> RefineryService::PrepareSend(const Session& session, const Request& request) const {
   using Found = DataResult<Send>;
   Send send;
-  send.Refinery = parts.Refineries.Get(request.RefineryId);
+  send.Refinery = FindOnContinent(parts.Refineries, request.RefineryId, session.ActiveContinentId);
   if (!send.Refinery) {
     return Found::Failure(RefineryTexts::RefineryNotFound(request.RefineryId));
   }
@@ -164,7 +178,7 @@ DataResult<RefineryService::Claim> RefineryService::FindClaim(const Session& ses
   using Found = DataResult<Claim>;
   const DateTime now = parts.Clock.UtcNow();
   Claim claim;
-  claim.Train = parts.Trains.Get(request.TrainId);
+  claim.Train = trains.FindOwnedTrain(session, request.TrainId);
   if (!claim.Train) {
     return Found::Failure(TrainCantBeFound(request.TrainId));
   }
@@ -175,7 +189,8 @@ DataResult<RefineryService::Claim> RefineryService::FindClaim(const Session& ses
   if (claim.Train->AssigneeData->DestinationType != Refinery::DestinationType) {
     return Found::Failure(RefineryTexts::NotARefineryTrip(claim.Train->Id));
   }
-  claim.Refinery = parts.Refineries.Get(claim.Train->AssigneeData->DestinationId);
+  claim.Refinery =
+      FindOnContinent(parts.Refineries, claim.Train->AssigneeData->DestinationId, session.ActiveContinentId);
   if (!claim.Refinery) {
     return Found::Failure(RefineryTexts::RefineryNotFound(claim.Train->AssigneeData->DestinationId));
   }
@@ -287,18 +302,15 @@ RefineryClaimFetchAssignmentResult RefineryService::ClaimFetchAssignment(
   return result;
 }
 
-RefineryStartProductionResult RefineryService::StartProduction(Context& /*context*/,
+RefineryStartProductionResult RefineryService::StartProduction(Context& context,
                                                                const RefineryStartProductionRequest& request) {
   using Answer = RefineryStartProductionResult;
   constexpr std::string_view Action = "StartProduction";
-  const auto refinery = parts.Refineries.Get(request.RefineryId);
-  if (!refinery) {
-    return Refuse<Answer>(logger, Action, RefineryTexts::RefineryNotFound(request.RefineryId));
+  const auto located = Locate(context.Session, request.RefineryId);
+  if (located.HasError) {
+    return Refuse<Answer>(logger, Action, located.Error);
   }
-  const RefineryDefinition* definition = parts.Definitions.Find(refinery->Definition);
-  if (definition == nullptr) {
-    return Refuse<Answer>(logger, Action, RefineryTexts::RefineryDefinitionNotFound(refinery->Definition.DefinitionId));
-  }
+  const auto& [refinery, definition] = *located.Data;
   const DateTime now = parts.Clock.UtcNow();
   Refinery settled = *refinery;
   SettleDeliveries(settled, now);
@@ -344,14 +356,11 @@ RefineryFinishProductionResult RefineryService::FinishProduction(Context& contex
   if (warehouse.HasError) {
     return Answer(std::string(RefineryTexts::FailedToGetWarehouse));
   }
-  const auto refinery = parts.Refineries.Get(request.RefineryId);
-  if (!refinery) {
-    return Refuse<Answer>(logger, Action, RefineryTexts::RefineryNotFound(request.RefineryId));
+  const auto located = Locate(context.Session, request.RefineryId);
+  if (located.HasError) {
+    return Refuse<Answer>(logger, Action, located.Error);
   }
-  const RefineryDefinition* definition = parts.Definitions.Find(refinery->Definition);
-  if (definition == nullptr) {
-    return Refuse<Answer>(logger, Action, RefineryTexts::RefineryDefinitionNotFound(refinery->Definition.DefinitionId));
-  }
+  const auto& [refinery, definition] = *located.Data;
   RefineryProductionSlot* slot = refinery->Slot(request.SlotIndex);
   if (slot == nullptr) {
     return Refuse<Answer>(logger, Action, RefineryTexts::SlotNotFound(request.SlotIndex));
@@ -386,14 +395,11 @@ RefineryFinishProductionResult RefineryService::SpeedUpProduction(Context& conte
                                                                   const RefineryProductionSpeedupRequest& request) {
   using Answer = RefineryFinishProductionResult;
   constexpr std::string_view Action = "SpeedUpProduction";
-  const auto refinery = parts.Refineries.Get(request.RefineryId);
-  if (!refinery) {
-    return Refuse<Answer>(logger, Action, RefineryTexts::RefineryNotFound(request.RefineryId));
+  const auto located = Locate(context.Session, request.RefineryId);
+  if (located.HasError) {
+    return Refuse<Answer>(logger, Action, located.Error);
   }
-  const RefineryDefinition* definition = parts.Definitions.Find(refinery->Definition);
-  if (definition == nullptr) {
-    return Refuse<Answer>(logger, Action, RefineryTexts::RefineryDefinitionNotFound(refinery->Definition.DefinitionId));
-  }
+  const auto& [refinery, definition] = *located.Data;
   RefineryProductionSlot* slot = refinery->Slot(request.SlotIndex);
   if (slot == nullptr) {
     return Refuse<Answer>(logger, Action, RefineryTexts::SlotNotFound(request.SlotIndex));
@@ -427,14 +433,11 @@ RefineryBuyProductionSlotResult RefineryService::BuyProductionSlot(Context& cont
                                                                    const RefineryBuyProductionSlotRequest& request) {
   using Answer = RefineryBuyProductionSlotResult;
   constexpr std::string_view Action = "BuyProductionSlot";
-  const auto refinery = parts.Refineries.Get(request.RefineryId);
-  if (!refinery) {
-    return Refuse<Answer>(logger, Action, RefineryTexts::RefineryNotFound(request.RefineryId));
+  const auto located = Locate(context.Session, request.RefineryId);
+  if (located.HasError) {
+    return Refuse<Answer>(logger, Action, located.Error);
   }
-  const RefineryDefinition* definition = parts.Definitions.Find(refinery->Definition);
-  if (definition == nullptr) {
-    return Refuse<Answer>(logger, Action, RefineryTexts::RefineryDefinitionNotFound(refinery->Definition.DefinitionId));
-  }
+  const auto& [refinery, definition] = *located.Data;
   const auto slot = std::ranges::find(refinery->ProductionSlots, false, &RefineryProductionSlot::Unlocked);
   if (slot == refinery->ProductionSlots.end()) {
     return Refuse<Answer>(logger, Action, RefineryTexts::NoFreeSlots(refinery->Id));
@@ -462,14 +465,11 @@ RefineryBuyProductionSlotResult RefineryService::BuyProductionSlot(Context& cont
 RefineryUpgradeResult RefineryService::UpgradeRefinery(Context& context, const RefineryUpgradeRequest& request) {
   using Answer = RefineryUpgradeResult;
   constexpr std::string_view Action = "UpgradeRefinery";
-  const auto refinery = parts.Refineries.Get(request.RefineryId);
-  if (!refinery) {
-    return Refuse<Answer>(logger, Action, RefineryTexts::RefineryNotFound(request.RefineryId));
+  const auto located = Locate(context.Session, request.RefineryId);
+  if (located.HasError) {
+    return Refuse<Answer>(logger, Action, located.Error);
   }
-  const RefineryDefinition* definition = parts.Definitions.Find(refinery->Definition);
-  if (definition == nullptr) {
-    return Refuse<Answer>(logger, Action, RefineryTexts::RefineryDefinitionNotFound(refinery->Definition.DefinitionId));
-  }
+  const auto& [refinery, definition] = *located.Data;
   const RefineryLevelDefinition* next = FindNextLevel(definition->LevelDefinitions, refinery->Level);
   if (next == nullptr) {
     logger.Error("{Action}: Could not find Level: {Level}", Action, refinery->Level + 1);

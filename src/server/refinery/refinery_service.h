@@ -71,6 +71,13 @@ class RefineryService final : public AService<Session> {
   struct Claim;
   enum class TrainKind { Delivery, PickUp };
 
+  // The refinery on the player's continent and its definition; another continent's reads as one that does not exist.
+  struct Located {
+    std::shared_ptr<Refinery> Refinery;
+    const RefineryDefinition* Definition = nullptr;
+  };
+  DataResult<Located> Locate(const Session& session, Id refineryId) const;
+
   // The train's trip of that kind at a refinery, tested, with the early finish it asks for checked.
   template <typename Request>
   DataResult<Claim> FindClaim(const Session& session, const Request& request, TrainKind kind) const;

@@ -26,11 +26,11 @@ TradeDestinationCreateAssignmentResult TradeDestinationService::CreateAssignment
   constexpr std::string_view Action = "CreateAssignment";
   Session& session = context.Session;
   const DateTime now = parts.Clock.UtcNow();
-  const auto destination = parts.Destinations.Get(request.TradeDestinationId);
+  const auto destination = FindOnActiveMap(context.Session, request.TradeDestinationId);
   if (!destination) {
     return Refuse<Answer>(logger, Action, TradeTexts::DestinationNotFound(request.TradeDestinationId));
   }
-  const auto train = parts.Trains.Get(request.TrainId);
+  const auto train = FindOwnedTrain(context.Session, request.TrainId);
   if (!train) {
     return Refuse<Answer>(logger, Action, TrainCantBeFound(request.TrainId));
   }
@@ -112,7 +112,7 @@ TradeDestinationClaimAssignmentResult TradeDestinationService::ClaimAssignment(
     Context& context, const TradeDestinationClaimAssignmentRequest& request) {
   using Answer = TradeDestinationClaimAssignmentResult;
   constexpr std::string_view Action = "ClaimAssignment";
-  const auto train = parts.Trains.Get(request.TrainId);
+  const auto train = FindOwnedTrain(context.Session, request.TrainId);
   if (!train) {
     return Refuse<Answer>(logger, Action, TrainCantBeFound(request.TrainId));
   }
@@ -163,7 +163,7 @@ TradeDestinationClaimAllAssignmentsResult TradeDestinationService::ClaimAllAssig
   constexpr std::string_view Action = "ClaimAllAssignments";
   Session& session = context.Session;
   const DateTime now = parts.Clock.UtcNow();
-  const auto destination = parts.Destinations.Get(request.TradeDestinationId);
+  const auto destination = FindOnActiveMap(context.Session, request.TradeDestinationId);
   if (!destination) {
     return Refuse<Answer>(logger, Action, TradeTexts::DestinationNotFound(request.TradeDestinationId));
   }
@@ -212,7 +212,7 @@ TradeDestinationClaimAllAssignmentsResult TradeDestinationService::ClaimAllAssig
 TradeDestinationUnlockResult TradeDestinationService::Unlock(Context& context,
                                                              const TradeDestinationUnlockRequest& request) {
   using Answer = TradeDestinationUnlockResult;
-  const auto destination = parts.Destinations.Get(request.TradeDestinationId);
+  const auto destination = FindOnActiveMap(context.Session, request.TradeDestinationId);
   if (!destination) {
     return Answer(TradeTexts::DestinationNotFound(request.TradeDestinationId));
   }

@@ -61,6 +61,16 @@ class TradeDestinationService final : public AService<Session> {
   const CurrencyDefinition* CurrencyOf(Id currencyId) const {
     return parts.Definitions.Find<CurrencyDefinition>(currencyId);
   }
+  // The destination of the map the player is on, as the load answers them; null for any other.
+  std::shared_ptr<TradeDestination> FindOnActiveMap(const Session& session, Id destinationId) const {
+    auto destination = parts.Destinations.Get(destinationId);
+    return destination && destination->MapId == session.ActiveMapId ? destination : nullptr;
+  }
+  // The player's own train; null for another player's, as for one that does not exist.
+  std::shared_ptr<Train> FindOwnedTrain(const Session& session, Id trainId) const {
+    auto train = parts.Trains.Get(trainId);
+    return train && train->UserId == session.UserId ? train : nullptr;
+  }
 
   TradeDestinationServiceParts parts;
   Logger logger = LogManager::GetLogger(
