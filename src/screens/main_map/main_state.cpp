@@ -5,6 +5,7 @@
 #include "framework/log_manager.h"
 #include "framework/navigation/view_vortex_manager.h"
 #include "widgets/exit_game_dialog.h"
+#include "widgets/start_events.h"
 
 namespace Tavrin::Lumex {
 
@@ -39,6 +40,9 @@ void MainStateServices::FillFromLocator() {
   }
   if (!Onboarding) {
     Onboarding = locator.TryGet<OnboardingApi>();
+  }
+  if (!Quality) {
+    Quality = locator.TryGet<DynamicQualitySettings>();
   }
   if (!LevelUpOffer) {
     LevelUpOffer = locator.TryGet<LevelUpRewardOffer>();
@@ -243,7 +247,7 @@ Task<> MainState::ReloadRewards() {
   Open(MainStateTargets::LevelUpReward);
 }
 
-Task<> MainState::OnTransitionIn(TransitionInfoPtr /*info*/) {
+Task<> MainState::OnTransitionIn(TransitionInfoPtr info) {
   auto& controller = ViewController();
   co_await controller.UpdateWidgets();
   if (services.GatchaChests) {
@@ -251,6 +255,10 @@ Task<> MainState::OnTransitionIn(TransitionInfoPtr /*info*/) {
                                      services.GatchaChests->GetAmountOfChestsInStack());
   } else {
     controller.ShowGatchaChestButton(false, 0);
+  }
+  // The game has just started: the map is shown for the first time in this run.
+  if (info && info->GetData<AppStartEvent>() != nullptr && services.Quality) {
+    services.Quality->OnMapTransition();
   }
 }
 

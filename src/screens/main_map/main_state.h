@@ -20,6 +20,7 @@
 #include "framework/navigation/displayable.h"
 #include "screens/main_map/main_view_controller.h"
 #include "screens/rewards/reward_screens.h"
+#include "widgets/dynamic_quality_settings.h"
 #include "widgets/main_screen_events.h"
 #include "widgets/screen_events.h"
 #include "widgets/toast_manager.h"
@@ -43,6 +44,8 @@ struct MainStateServices {
   std::shared_ptr<ITextsApi> Texts;
   std::shared_ptr<EpisodeApi> Episodes;
   std::shared_ptr<OnboardingApi> Onboarding;
+  // Puts the drawing quality chosen at start-up into force once the map shows.
+  std::shared_ptr<DynamicQualitySettings> Quality;
   // When the level-up reward is offered.
   std::shared_ptr<LevelUpRewardOffer> LevelUpOffer;
   // Whether the tutorial lets the start-of-play popups show; no tutorial lets them.

@@ -9,9 +9,11 @@
 
 #include "client_world.h"
 #include "framework/navigation/view_vortex_manager.h"
+#include "platform/preferences.h"
 #include "widgets/confirmation_dialog.h"
 #include "widgets/exit_game_dialog.h"
 #include "widgets/interface_fixture.h"
+#include "widgets/start_events.h"
 
 namespace Tavrin::Lumex {
 namespace {
@@ -66,8 +68,11 @@ struct MainMapGame {
         .Name = "MainState",
         .Options = {.CheckpointOptions = {.IsFirstCheckpoint = true}},
         .Make = [this](ViewVortexManager& navigation) -> std::unique_ptr<Displayable> {
-          MainStateServices services{
-              .PlayerLevel = levels, .Toasts = toasts, .QuestStations = questStations, .LevelUpOffer = levelUpOffer};
+          MainStateServices services{.PlayerLevel = levels,
+                                     .Toasts = toasts,
+                                     .QuestStations = questStations,
+                                     .Quality = quality,
+                                     .LevelUpOffer = levelUpOffer};
           MainViewServices view{.CurrencyWidgets = widgets,
                                 .Dialogs = dialogs,
                                 .PlayerLevel = levels,
@@ -103,6 +108,11 @@ struct MainMapGame {
   std::shared_ptr<DialogManager> dialogs{&ui.dialogs, [](DialogManager*) {}};
   std::shared_ptr<ToastManager> toasts{&ui.toasts, [](ToastManager*) {}};
   std::shared_ptr<LevelUpRewardOffer> levelUpOffer = std::make_shared<LevelUpRewardOffer>();
+  Preferences preferences;
+  std::vector<DynamicQualityLevel> appliedQuality;
+  std::shared_ptr<DynamicQualitySettings> quality = std::make_shared<DynamicQualitySettings>(
+      preferences, ShippedQualityRules(), QualityDevice{.Model = "Desk", .SystemMemory = 16000, .ProcessorCount = 8},
+      [this](DynamicQualityLevel level) { appliedQuality.push_back(level); });
   std::shared_ptr<QuestStationApi> questStations = std::make_shared<QuestStationApi>(
       game.services, game.stock, game.trains, game.world.definitions, game.world.analytics, &game.levelApi);
   std::shared_ptr<CurrencyWidgetsManager> widgets =
@@ -250,6 +260,20 @@ TEST_F(MainStateTest, ARefusedQuestClaimShowsWhyAndStaysOnTheMap) {
   EXPECT_EQ(Shown(), "MainState");
   ASSERT_NE(ui.toasts.ActiveToast(), nullptr);
   EXPECT_THAT(ui.toasts.ActiveToast()->text->Text(), testing::HasSubstr("77"));
+}
+
+TEST_F(MainStateTest, TheQualityChosenAtStartIsPutInForceWhenTheMapFirstShows) {
+  quality->Initialize();
+  EXPECT_EQ(appliedQuality, std::vector{DynamicQualityLevel::Low}) << "the game starts drawing at the lowest level";
+  manager.ShowDisplayable("MainState", {});
+  Pass();
+  EXPECT_EQ(appliedQuality.size(), 1U) << "only the start of the game chooses";
+  AddScreen("MineState");
+  manager.ShowDisplayable("MineState", {});
+  Pass();
+  manager.ShowDisplayable("MainState", AppStartEvent{});
+  Pass();
+  EXPECT_EQ(appliedQuality.back(), DynamicQualityLevel::High);
 }
 
 TEST_F(MainStateTest, TheBackKeyAsksBeforeLeavingTheGame) {
