@@ -67,14 +67,7 @@ LoadCyclicOffersResult CyclicOfferService::Load(Session& session, const LoadCycl
     parts.Items.Save();
     offers.Save();
   }
-  for (const auto& offer : offers.GetByUserId(session.UserId)) {
-    result.Offers.push_back(*offer);
-    for (const Id id : offer->StoreItemIds) {
-      if (const auto item = parts.Items.Get(id)) {
-        result.StoreItems.push_back(*item);
-      }
-    }
-  }
+  AnswerOffers(result, offers.GetByUserId(session.UserId), parts.Items);
   return result;
 }
 

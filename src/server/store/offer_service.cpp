@@ -67,14 +67,7 @@ template <typename Kind>
 typename Kind::LoadResult OfferService<Kind>::Load(Session& session, const LoadOffersRequest& /*request*/) {
   creator.Create(session, nullptr);
   typename Kind::LoadResult result;
-  for (const auto& offer : offers.GetByUserId(session.UserId)) {
-    result.Offers.push_back(*offer);
-    for (const Id id : offer->StoreItemIds) {
-      if (const auto item = parts.Items.Get(id)) {
-        result.StoreItems.push_back(*item);
-      }
-    }
-  }
+  AnswerOffers(result, offers.GetByUserId(session.UserId), parts.Items);
   return result;
 }
 

@@ -65,6 +65,19 @@ class StoreCreator {
   StoreParts parts;
 };
 
+// Adds the offers to a load's answer, each with the store items it sells that are still there.
+template <typename Answer, typename Offers>
+void AnswerOffers(Answer& answer, const Offers& offers, const StoreItemRepository& items) {
+  for (const auto& offer : offers) {
+    answer.Offers.push_back(*offer);
+    for (const Id id : offer->StoreItemIds) {
+      if (const auto item = items.Get(id)) {
+        answer.StoreItems.push_back(*item);
+      }
+    }
+  }
+}
+
 class StoreService final : public AService<Session> {
  public:
   StoreService(StoreParts parts, StoreCreator& creator);
