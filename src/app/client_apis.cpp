@@ -16,6 +16,7 @@
 #include "model/map/spawn_info.h"
 #include "model/map/world_pins_visibility.h"
 #include "model/mega_box/mega_box.h"
+#include "model/notifications/local_notification_definition.h"
 #include "model/quest_station/quest_station.h"
 #include "model/refinery/refinery.h"
 #include "model/resource_generator/resource_generator.h"
@@ -81,6 +82,7 @@ void ForEachDefinitionType(Visit&& visit) {
   visit.template operator()<UpsellOfferDefinition>();
   visit.template operator()<PersonalQuestCollectionDefinition>();
   visit.template operator()<PersonalQuestDefinition>();
+  visit.template operator()<LocalNotificationDefinition>();
 }
 
 }  // namespace

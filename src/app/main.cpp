@@ -85,6 +85,7 @@ int Play(const Options& options) {
 
   SystemClock clock;
   const auto links = MakeDesktopLinkOpener();
+  const auto notifications = MakeDesktopNotificationService(clock);
   SceneObject& rootObject = loop.PersistentScene().CreateObject("Root");
   auto& driver = rootObject.AddBehaviour<RootBehaviour>(
       RootSettings{.Loop = loop,
@@ -98,7 +99,8 @@ int Play(const Options& options) {
                    .Pointer = &host.Pointer(),
                    .HitTest = [&host](glm::vec2 point) { return host.HitTest(point); },
                    .CanvasSize = [&host] { return host.CanvasSize(); },
-                   .Links = links.get()});
+                   .Links = links.get(),
+                   .Notifications = notifications.get()});
   static_cast<void>(driver);
   const int code = host.Run();
   preferences.Save();

@@ -11,6 +11,7 @@
 #include "kernel/engine_log_collector.h"
 #include "platform/preferences.h"
 #include "screens/loading/loading_state.h"
+#include "screens/settings/settings_dialog.h"
 #include "sdk/analytics_events.h"
 #include "sdk/core.h"
 #include "sdk/localization.h"
@@ -221,6 +222,7 @@ Task<> Root::PreInitialize() {
         std::shared_ptr<DynamicQualitySettings>(std::shared_ptr<void>(), &quality));
     quality.Initialize();
     CreateAnalyticsService();
+    RegisterDependency<IConsentPlatform>(std::shared_ptr<IConsentPlatform>(std::shared_ptr<void>(), &consentPlatform));
     RegisterDependency<PerformanceLogger>(std::shared_ptr<PerformanceLogger>(std::shared_ptr<void>(), &performance));
     gameInterface = std::make_unique<GameInterface>(settings.Loop, mainThread, settings.Pointer, Locator());
     gameInterface->Overlay().Initialize(assets, analyticsService);
@@ -297,11 +299,29 @@ Task<> Root::RegisterApis() {
     auto texts = std::make_shared<TextsApi>(*Ombrel::Core::Localization(), settings.Preferences);
     co_await texts->Load();
     RegisterDependency<ITextsApi>(texts);
+    if (gameInterface) {
+      gameInterface->Dialogs().SetTexts(texts.get());
+    }
+    co_await CreateNotifications();
     performance.Add("RegisterApis");
     SendPerformanceEvent("RegisterApis");
   } catch (const std::exception&) {
     ReportStartIssue("RegisterApis", std::current_exception());
   }
+}
+
+Task<> Root::CreateNotifications() {
+  const auto texts = Locator().TryGet<ITextsApi>();
+  notifications = std::make_unique<GameNotifications>(
+      settings.Notifications, settings.Preferences, settings.Clock,
+      TrainsLocalNotificationHandler::Sources{
+          .Definitions = [this]() -> const VersionContent* {
+            return apis ? &apis->VersionContent->Content() : nullptr;
+          },
+          .Texts = [this]() -> const ITextsApi* { return Locator().TryGet<ITextsApi>().get(); }},
+      texts.get());
+  co_await notifications->Initialize();
+  RegisterDependency<LocalNotifications::LocalNotificationsManager>(notifications->Manager());
 }
 
 void Root::RegisterClientApis() {
@@ -531,6 +551,12 @@ void Root::SetupEnvironment() {
     connectionErrors->Initialize();
     RegisterDependency<ConnectionErrorManager>(connectionErrors);
     auto& connection = communication;
+    RegisterDependency<SettingsPlatform>(
+        std::make_shared<SettingsPlatform>(SettingsPlatform{.Storage = *connection.Storage(),
+                                                            .SignIn = signIn,
+                                                            .LoginProvider = connection.LoginProvider(),
+                                                            .ServerType = std::string(ServerType),
+                                                            .ApplicationVersion = std::string(ApplicationVersion)}));
     const auto game = application ? application->Game() : nullptr;
     RegisterDependency<StartupServices>(std::make_shared<StartupServices>(StartupServices{
         .Preferences = settings.Preferences,

@@ -11,6 +11,7 @@
 
 #include "app/client_apis.h"
 #include "app/game_interface.h"
+#include "app/game_notifications.h"
 #include "app/trains_application.h"
 #include "base/executor.h"
 #include "client/ads/ads_manager.h"
@@ -76,6 +77,8 @@ struct RootSettings {
   std::optional<std::uint64_t> Seed;
   // A folder whose definitions take the place of the shipped ones of the same kind.
   std::optional<std::filesystem::path> Content;
+  // The system's notifications; none leaves the game's notifications shown to nobody.
+  INotificationService* Notifications = nullptr;
 };
 
 // The settings of the connection to the game server, shipped in content/config/connection.json: the key that signs
@@ -143,6 +146,8 @@ class Root final : public ARoot {
   MapWorld* Map() const { return mapWorld.get(); }
   // Null before the phase that makes it.
   Audio::AudioManager* Audio() const { return audio.get(); }
+  // Null before the texts are loaded.
+  GameNotifications* Notifications() const { return notifications.get(); }
   int RemoteConfigAttempts() const { return loadRemoteConfigAttempts; }
 
  protected:
@@ -162,6 +167,7 @@ class Root final : public ARoot {
   // The managers that the screens share: frame rate, sound, ads, the top bar's counters and flying rewards.
   void CreateScreenManagers();
   void PlayMusic();
+  Task<> CreateNotifications();
   void StartAnalyticsSession();
   Task<> LoadRemoteConfig();
   void InitializeFsm();
@@ -203,6 +209,7 @@ class Root final : public ARoot {
   std::shared_ptr<CurrencyWidgetsManager> topBar;
   std::unique_ptr<ParticleEmitterComponent> particleEmitter;
   std::shared_ptr<ParticleManager> particles;
+  std::unique_ptr<GameNotifications> notifications;
   DesktopSignInPlatform signIn;
   ShippedAssets assets;
   RecordingLinkOpener noLinks;

@@ -29,6 +29,9 @@ void RootBehaviour::OnPause(bool paused) {
   if (auto* audio = root->Audio()) {
     audio->OnPause(paused);
   }
+  if (GameNotifications* notifications = root->Notifications()) {
+    notifications->OnPause(paused);
+  }
   if (paused) {
     settings.Preferences.Save();
   }

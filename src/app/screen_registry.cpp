@@ -5,6 +5,7 @@
 #include "screens/map_loading/map_loading_state.h"
 #include "screens/mine/mine_screen.h"
 #include "screens/rewards/reward_registration.h"
+#include "screens/settings/settings_dialog.h"
 #include "screens/warehouse/warehouse_registration.h"
 
 namespace Tavrin::Lumex {
@@ -34,6 +35,7 @@ void AddScreenBehaviours(BehaviourTypes& types) {
   AddLoadingBehaviours(types);
   AddWarehouseScreenBehaviours(types);
   AddRewardScreenBehaviours(types);
+  AddSettingsBehaviours(types);
 }
 
 }  // namespace Tavrin::Lumex

@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+#include <boost/describe.hpp>
+
 #include "base/clock.h"
 #include "base/task.h"
 #include "platform/notifications.h"
@@ -26,6 +28,7 @@ struct NotificationTemplate {
   std::string LargeIcon;
   std::string BigPicture;
 };
+BOOST_DESCRIBE_STRUCT(NotificationTemplate, (), (TemplateId, Title, Text, SmallIcon, LargeIcon, BigPicture))
 
 class LocalNotification {
  public:

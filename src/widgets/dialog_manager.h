@@ -106,6 +106,8 @@ class DialogManager final : public Lifetime {
   // Starts the tick.
   void Initialize();
   void SetValidator(const IDialogValidation* value) { validator = value; }
+  // The texts that dialogs show their keys in, once they are loaded.
+  void SetTexts(const ITextsApi* value) { texts = value; }
 
   // Null when the key is refused or another dialog is loading; the request is dropped, not queued. A failure to spawn
   // or to show reaches the caller, and leaves the manager and the back key as they were.

@@ -37,6 +37,7 @@
 #include "model/map/world_pins_visibility.h"
 #include "model/mega_box/mega_box.h"
 #include "model/mine/mine.h"
+#include "model/notifications/local_notification_definition.h"
 #include "model/personal_quest/personal_quest.h"
 #include "model/quest_station/quest_station.h"
 #include "model/refinery/refinery.h"
@@ -222,6 +223,7 @@ class ContentChecker {
     Load<LanguageDefinition>("LanguageDefinitions");
     Load<SpecialOfferDefinition>("SpecialOfferDefinitions");
     Load<UpsellOfferDefinition>("UpsellOfferDefinitions");
+    Load<LocalNotificationDefinition>("LocalNotificationDefinitions");
     ReportUncheckedTables();
     // Resolved by the record that holds them, whose `Type` says the kind.
     resolvedByHolder.insert(typeid(Selection<AnyDefinition>));

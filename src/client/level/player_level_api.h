@@ -51,6 +51,11 @@ class PlayerLevelApi final : public AApi<PlayerLevelServiceFacade> {
   void RegisterLevelHandler(ClientLevelHandler handler) { handlers.push_back(std::move(handler)); }
 
   std::int32_t Level() const { return level; }
+  // The level that the experience reaches on the player's chart; 1 before the chart is known.
+  std::int32_t CalculateLevel(std::int64_t experience) const {
+    const auto* chart = Chart();
+    return chart ? LevelForExperience(*chart, experience) : 1;
+  }
   const std::optional<Lumex::PlayerLevel>& Record() const { return record; }
   // Towards the next level, from 0 to 1; the top level of the chart shows as full.
   float CurrentLevelProgress() const;

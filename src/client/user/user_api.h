@@ -18,6 +18,12 @@ class UserServiceFacade final : public AServiceFacade {
   Task<Result> SetUserClientData(UserClientDataRequest request) {
     return Send<Result>(UserActions::ServiceId, UserActions::SetUserClientData, request);
   }
+  Task<AccountProfileResult> GetAccountProfile(AccountLoginRequestModel request) {
+    return Send<AccountProfileResult>(UserActions::ServiceId, UserActions::GetAccountProfile, request);
+  }
+  Task<Result> MoveAccount(MoveAccountRequest request) {
+    return Send<Result>(UserActions::ServiceId, UserActions::MoveAccount, request);
+  }
 };
 
 class UserApi final : public AApi<UserServiceFacade> {
@@ -28,6 +34,12 @@ class UserApi final : public AApi<UserServiceFacade> {
   Task<GetUserResult> GetUser();
   Task<Result> DeleteUser() { return serviceFacade.DeleteUser(); }
   Task<Result> SetUserClientData(UserClientDataRequest request) { return serviceFacade.SetUserClientData(request); }
+  // Served by a remote server only: what it knows of a platform account, and the link of one account to another's
+  // progress.
+  Task<AccountProfileResult> GetAccountProfile(AccountLoginRequestModel request) {
+    return serviceFacade.GetAccountProfile(std::move(request));
+  }
+  Task<Result> MoveAccount(MoveAccountRequest request) { return serviceFacade.MoveAccount(std::move(request)); }
 
   const std::shared_ptr<Lumex::User>& User() const { return user; }
   const std::string& SessionId() const { return sessionId; }

@@ -11,6 +11,7 @@
 
 #include "base/date_time.h"
 #include "base/id.h"
+#include "framework/communication.h"
 #include "framework/records.h"
 #include "model/common/lumex_event.h"
 #include "model/common/selection.h"
@@ -72,6 +73,22 @@ struct UserClientDataRequest {
   std::string Country;
 };
 BOOST_DESCRIBE_STRUCT(UserClientDataRequest, (), (VendorId, Platform, Country))
+
+// What a remote server knows of a platform account's progress.
+struct AccountProfileResult : Result {
+  std::string UserUniqueId;
+  std::int32_t Experience = 0;
+
+  using Result::Result;
+};
+BOOST_DESCRIBE_STRUCT(AccountProfileResult, (Result), (UserUniqueId, Experience))
+
+// Links the moving account to the source account's progress.
+struct MoveAccountRequest {
+  AccountLoginRequestModel SourceAccount;
+  AccountLoginRequestModel MovingAccount;
+};
+BOOST_DESCRIBE_STRUCT(MoveAccountRequest, (), (SourceAccount, MovingAccount))
 
 struct UserCreatedAnalyticsEvent : LumexEvent<UserCreatedAnalyticsEvent> {
   static constexpr std::string_view Name = "UserCreated";

@@ -1,9 +1,12 @@
 #include "screens/main_map/main_state.h"
 
 #include "client/ads/ads_manager.h"
+#include "client/user/user_api.h"
 #include "framework/common_locator.h"
 #include "framework/log_manager.h"
 #include "framework/navigation/view_vortex_manager.h"
+#include "screens/settings/settings_dialog.h"
+#include "widgets/dynamic_quality_settings.h"
 #include "widgets/exit_game_dialog.h"
 #include "widgets/start_events.h"
 
@@ -114,10 +117,25 @@ void MainState::OnEventRegister(EventBuilder& events) {
   events.AddListener(*this, &MainState::OnAchievementsOpenHandler);
   events.AddListener(*this, &MainState::OnOpenMegaBoxEvent);
   events.AddListener(*this, &MainState::OnOpenBattlePassEvent);
+  events.AddListener(*this, &MainState::OnOpenSettings);
   events.AddListener(*this, &MainState::OnRefineryOpenEvent);
   events.AddListener(*this, &MainState::OnRefineryCollect);
   events.AddListenerAsync(*this, &MainState::OnResourceGeneratorCollect);
   events.AddListenerAsync(*this, &MainState::OnQuestCompletedEvent);
+}
+
+void MainState::OnOpenSettings(const OpenSettingsEvent& /*event*/) {
+  const auto dialogs = CommonLocator::Global().TryGet<DialogManager>();
+  if (!dialogs) {
+    return;
+  }
+  auto data = std::make_shared<SettingsDialogData>();
+  data->HeaderText = "Settings";
+  if (const auto users = CommonLocator::Global().TryGet<UserApi>(); users && users->User()) {
+    data->UserId = users->User()->UserUniqueIdentifier;
+  }
+  data->OnCancelAction = [dialogs] { dialogs->Hide(); };
+  Detach(dialogs->Show<SettingsDialog>(std::move(data), true));
 }
 
 void MainState::OnRefineryCollect(const PinRefineryCollectEvent& event) {

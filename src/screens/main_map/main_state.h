@@ -118,6 +118,7 @@ class MainState : public Displayable {
   void OnAchievementsOpenHandler(const OpenQuestScreenEvent& event) { Open(MainScreenTargets::Quests, event); }
   void OnOpenMegaBoxEvent(const OpenMegaBoxEvent& /*event*/) { Open(MainScreenTargets::MegaBox); }
   void OnOpenBattlePassEvent(const BattlePassOpenEvent& /*event*/) { Open(MainStateTargets::BattlePass); }
+  void OnOpenSettings(const OpenSettingsEvent& event);
 
   MainStateServices services;
   Logger logger = LogManager::GetLogger("MainState");

@@ -196,8 +196,7 @@ void MainViewController::SetItemsEnabledDuringOnboarding() {
   view->switchMapButton->Object().SetActive(IsPast(QuestButtonsStep) && HasScreen(MainScreenTargets::Continent));
   view->btnShop->Object().SetActive(IsPast(ShopButtonStep) && HasScreen(MainScreenTargets::Shop));
   view->btnDepotPreview->Object().SetActive(IsPast(DepotButtonStep) && HasScreen(MainScreenTargets::Depot));
-  // The settings dialog belongs to the start-up's screens; the button shows once it is there.
-  view->btnSettings->Object().SetActive(false);
+  view->btnSettings->Object().SetActive(true);
   RefreshMegaBoxButton();
 }
 

@@ -21,6 +21,7 @@
 #include "model/map/world_pins_visibility.h"
 #include "model/mega_box/mega_box.h"
 #include "model/mine/mine.h"
+#include "model/notifications/local_notification_definition.h"
 #include "model/personal_quest/personal_quest.h"
 #include "model/quest_station/quest_station.h"
 #include "model/refinery/refinery.h"
@@ -94,7 +95,8 @@ DefinitionCatalog GameDefinitions(const DefinitionFolders& folders) {
       .Add<CyclicOfferDefinition>("CyclicOfferDefinitions")
       .Add<LanguageDefinition>("LanguageDefinitions")
       .Add<SpecialOfferDefinition>("SpecialOfferDefinitions")
-      .Add<UpsellOfferDefinition>("UpsellOfferDefinitions");
+      .Add<UpsellOfferDefinition>("UpsellOfferDefinitions")
+      .Add<LocalNotificationDefinition>("LocalNotificationDefinitions");
   return catalog;
 }
 
