@@ -103,6 +103,7 @@ int Play(const Options& options) {
                    .Notifications = notifications.get()});
   static_cast<void>(driver);
   const int code = host.Run();
+  EndGame(loop);
   preferences.Save();
   return code;
 }

@@ -44,4 +44,12 @@ void RootBehaviour::OnQuit() {
   }
 }
 
+void EndGame(FrameLoop& loop) {
+  loop.Quit();
+  for (auto* root : loop.FindAll<RootBehaviour>(Inactive::Include)) {
+    root->Object().Destroy();
+  }
+  loop.DestroyPending();
+}
+
 }  // namespace Tavrin::Lumex

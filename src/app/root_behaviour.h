@@ -36,4 +36,9 @@ class RootBehaviour final : public Behaviour {
   std::optional<Task<>> start;
 };
 
+// Ends the game that the loop runs: the loop quits, and every root goes while the window, the clock and the platform's
+// services it was given still stand. Whoever made them calls this before letting any of them go, since closing the
+// window pauses the game, and a paused game schedules its notifications and saves through them.
+void EndGame(FrameLoop& loop);
+
 }  // namespace Tavrin::Lumex

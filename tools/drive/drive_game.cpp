@@ -73,13 +73,8 @@ DriveResult DriveGame::Request(const DriveCommand& command) {
 }
 
 DriveGame::~DriveGame() {
-  loop.Quit();
+  Lumex::EndGame(loop);
   preferences->Save();
-  // The root goes while everything it was given still stands.
-  for (auto* root : loop.FindAll<Lumex::RootBehaviour>(Inactive::Include)) {
-    root->Object().Destroy();
-  }
-  loop.DestroyPending();
 }
 
 }  // namespace Tavrin
