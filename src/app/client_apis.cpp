@@ -140,7 +140,7 @@ ClientApis::ClientApis(ClientServices services, const ClientVersionHelper& versi
       PlayerLevel(std::make_shared<PlayerLevelApi>(services, *Stock, *Definitions, Analytics)),
       Warehouse(std::make_shared<WarehouseApi>(services, *Stock, *Definitions)),
       User(std::make_shared<UserApi>(services)),
-      Continent(std::make_shared<ContinentApi>(services)),
+      Continent(std::make_shared<ContinentApi>(services, Definitions.get(), PlayerLevel.get())),
       Episodes(std::make_shared<EpisodeApi>(services, *Statistics, *Rewards, *Definitions)),
       Mines(std::make_shared<MineApi>(services, *Stock, *Trains, *Definitions)),
       Refineries(std::make_shared<RefineryApi>(services, *Stock, *Trains, *Definitions)),

@@ -540,6 +540,7 @@ void Root::SetupEnvironment() {
     RegisterDependency<IEnvironmentComponent>(mapWorld);
     RegisterDependency<IDestinationWorld>(mapWorld);
     apis->Constructions->SetMap({.Stages = mapWorld.get(), .Destinations = mapWorld.get(), .Zones = mapWorld.get()});
+    apis->Continent->SetZoneManager(mapWorld.get());
     const auto hub = Locator().Get<ICommunicationHub>();
     connectionErrors = std::make_shared<ConnectionErrorManager>(ConnectionErrorManager::Services{
         .Dialogs = gameInterface->Dialogs(),

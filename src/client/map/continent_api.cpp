@@ -2,7 +2,20 @@
 
 #include <algorithm>
 
+#include "client/level/player_level_api.h"
+
 namespace Tavrin::Lumex {
+
+ContinentApi::ContinentApi(ClientServices services, const DefinitionSet* definitions, PlayerLevelApi* levels)
+    : AApi(std::move(services)), definitions(definitions) {
+  if (levels != nullptr) {
+    levels->RegisterLevelHandler([this, watch = Watch()](std::int32_t level) {
+      if (watch.IsAlive()) {
+        LevelIncreased(level);
+      }
+    });
+  }
+}
 
 Task<Result> ContinentApi::Load() {
   LoadContinentResult answer = co_await serviceFacade.LoadContinent();
@@ -38,11 +51,42 @@ Task<Result> ContinentApi::UnlockAndSelectMap(Id mapDefinitionId) {
 }
 
 const Map* ContinentApi::ActiveMap() const {
+  return ActiveMapEntry();
+}
+
+Map* ContinentApi::ActiveMapEntry() const {
   if (!continent) {
     return nullptr;
   }
   const auto found = std::ranges::find(maps, continent->ActiveMap, [](const auto& map) { return map->Id; });
   return found == maps.end() ? nullptr : found->get();
+}
+
+bool ContinentApi::IsZoneUnlocked(std::string_view zoneName) const {
+  const Map* map = ActiveMap();
+  if (map == nullptr) {
+    return false;
+  }
+  const auto zone = std::ranges::find(map->Zones, zoneName, &Zone::Name);
+  return zone != map->Zones.end() && zone->IsUnlocked;
+}
+
+void ContinentApi::LevelIncreased(std::int32_t level) {
+  Map* map = ActiveMapEntry();
+  const MapDefinition* definition = map && definitions ? definitions->Find(map->Definition) : nullptr;
+  if (definition == nullptr) {
+    return;
+  }
+  for (Zone& zone : map->Zones) {
+    const ZoneDefinition* zoneDefinition = FindZoneDefinition(*definition, zone.Name);
+    if (zone.IsUnlocked || zoneDefinition == nullptr || level < zoneDefinition->LevelRequirement) {
+      continue;
+    }
+    zone.IsUnlocked = true;
+    if (zoneManager != nullptr) {
+      zoneManager->UnlockZone(zone.Name);
+    }
+  }
 }
 
 }  // namespace Tavrin::Lumex

@@ -1,10 +1,15 @@
 // The client end of the continent service: the player's continent and maps, the active map, and moving to another
-// map. Loading the continent also tells the server which continent and map the player is on.
+// map. Loading the continent also tells the server which continent and map the player is on. A level that opens a zone
+// on the server opens it in this copy too, and on the map on screen.
 #pragma once
 
+#include <string_view>
+
+#include "base/lifetime.h"
 #include "base/task.h"
 #include "framework/api.h"
 #include "framework/service_facade.h"
+#include "model/common/definition_set.h"
 #include "model/map/continent.h"
 
 namespace Tavrin::Lumex {
@@ -25,9 +30,20 @@ class ContinentServiceFacade final : public AServiceFacade {
   }
 };
 
-class ContinentApi final : public AApi<ContinentServiceFacade> {
+// The map on screen, which shows the destinations of a zone that opened.
+class IZoneManager {
  public:
-  explicit ContinentApi(ClientServices services) : AApi(std::move(services)) {}
+  virtual ~IZoneManager() = default;
+  virtual void UnlockZone(std::string_view zoneName) = 0;
+};
+
+class PlayerLevelApi;
+
+class ContinentApi final : public AApi<ContinentServiceFacade>, public Lifetime {
+ public:
+  // Without definitions, levels open no zone; with the level API, every level reached is mirrored.
+  explicit ContinentApi(ClientServices services, const DefinitionSet* definitions = nullptr,
+                        PlayerLevelApi* levels = nullptr);
 
   Task<Result> Load();
   Task<Result> SelectMap(Id mapId);
@@ -37,8 +53,17 @@ class ContinentApi final : public AApi<ContinentServiceFacade> {
   const std::vector<std::shared_ptr<Map>>& Maps() const { return maps; }
   // Null before the continent was loaded.
   const Map* ActiveMap() const;
+  bool IsZoneUnlocked(std::string_view zoneName) const;
+
+  // Opens every locked zone of the active map that the level reaches, as the server did when the level was reached.
+  void LevelIncreased(std::int32_t level);
+  void SetZoneManager(IZoneManager* manager) { zoneManager = manager; }
 
  private:
+  Map* ActiveMapEntry() const;
+
+  const DefinitionSet* definitions;
+  IZoneManager* zoneManager = nullptr;
   std::shared_ptr<Lumex::Continent> continent;
   std::vector<std::shared_ptr<Map>> maps;
 };

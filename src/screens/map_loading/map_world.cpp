@@ -446,6 +446,23 @@ void MapWorld::DeregisterStageComponent(const std::string& key) {
   }
 }
 
+void MapWorld::UnlockZone(std::string_view zoneName) {
+  if (!part) {
+    return;
+  }
+  const auto zone = std::ranges::find(part->Zones, zoneName, &Zone::Name);
+  if (zone == part->Zones.end() || zone->IsUnlocked) {
+    return;
+  }
+  zone->IsUnlocked = true;
+  if (CameraManager* camera = Camera()) {
+    camera->UnlockBoundary(zoneName);
+  }
+  if (EnvironmentComponent* environment = Environment()) {
+    environment->UpdateSubSystems();
+  }
+}
+
 MapDestinationWorld MapWorld::DestinationWorld() const {
   return MapDestinationWorld(Trains(), Camera(), part && part->SpawnPoints ? &*part->SpawnPoints : nullptr,
                              settings.Definitions);

@@ -12,6 +12,7 @@
 
 #include "base/clock.h"
 #include "client/construction/construction_api.h"
+#include "client/map/continent_api.h"
 #include "engine/input/pointer_input.h"
 #include "engine/mesh/model_library.h"
 #include "engine/scene/frame_loop.h"
@@ -51,7 +52,8 @@ class MapWorld final : public IEnvironmentComponent,
                        public IDestinationWorld,
                        public IDestinationManager,
                        public IZoneUnlocker,
-                       public IStageComponentLocator {
+                       public IStageComponentLocator,
+                       public IZoneManager {
  public:
   struct Settings {
     FrameLoop& Loop;
@@ -135,6 +137,8 @@ class MapWorld final : public IEnvironmentComponent,
   void RegisterStageComponent(const std::string& key, IStageComponent& component) override;
   void DeregisterStageComponent(const std::string& key) override;
   Result UnlockMiniZone(std::string_view zoneName, std::string_view miniZoneName) override;
+  // A zone that a level opened: its destinations show at once, and the camera may go over it.
+  void UnlockZone(std::string_view zoneName) override;
 
  private:
   struct Part;
