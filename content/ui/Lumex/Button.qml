@@ -8,9 +8,11 @@ Item {
     property color colour: Theme.go
     // Looks disabled and still takes input.
     property bool dimmed: false
+    // The chosen one of a set of choices: keeps its colour while it takes no input.
+    property bool selected: false
     // A colour variant that stands in for `colour`: "collect" or "premium"; empty for none.
     property string variant: ""
-    readonly property color shownColour: !button.enabled || button.dimmed ? Theme.disabled
+    readonly property color shownColour: button.selected ? colour : !button.enabled || button.dimmed ? Theme.disabled
         : variant === "collect" ? Theme.collect : variant === "premium" ? Theme.premium : colour
     property alias caption: caption
     // An icon after the caption, such as the currency of a price.

@@ -2,8 +2,8 @@ import QtQuick
 import Lumex
 import Lumex.Widgets
 
-// The settings: sound, frame rate, language and notifications on the left; graphics and the account on the right; the
-// player's id and the game's version along the foot.
+// The settings: sound, frame rate and notifications on the left; graphics, the language and the account on the right;
+// the player's id and the game's version along the foot.
 Item {
     id: root
     anchors.fill: parent
@@ -31,6 +31,12 @@ Item {
         Script { type: "NotificationSettingsComponent"; fields: ({ toggle: notificationsToggle }) }
     }
 
+    // The quality in force takes no input, and shows as the chosen one.
+    component QualityButton: GameButton {
+        width: (parent.width - 2 * Theme.gap) / 3
+        selected: !enabled
+        colour: selected ? Theme.go : Theme.premium
+    }
     component SectionTitle: Label {
         width: parent.width
         height: 48
@@ -71,9 +77,11 @@ Item {
     DialogFrame {
         id: frame
         cardWidth: 1560
-        cardHeight: 940
+        // As tall as its sections and foot, so that no empty band is left where a control is hidden.
+        cardHeight: frame.heading.y + frame.heading.height + 2 * Theme.gap + 2 * Theme.spacing + Math.max(left.height, right.height)
+                    + foot.height
 
-        // Left: what the game sounds and moves like, and how it speaks.
+        // Left: what the game sounds and moves like, and when it calls the player back.
         Column {
             id: left
             anchors.left: parent.left
@@ -110,15 +118,9 @@ Item {
                     Script { type: "UIToggleButton" }
                 }
             }
-            SettingRow {
-                iconKey: "Icon_Language"
-                textKey: "UI/Settings/Language"
-                z: 10
-                Dropdown { id: languageSelector; width: 400; anchors.verticalCenter: parent.verticalCenter }
-            }
         }
 
-        // Right: how finely the map is drawn, and the player's account.
+        // Right: how finely the map is drawn, how the game speaks, and the player's account.
         Column {
             id: right
             anchors.right: parent.right
@@ -130,23 +132,21 @@ Item {
             Row {
                 width: parent.width
                 spacing: Theme.gap
-                GameButton {
-                    id: low
-                    width: (parent.width - 2 * Theme.gap) / 3
-                    colour: Theme.premium
-                }
-                GameButton {
-                    id: medium
-                    width: (parent.width - 2 * Theme.gap) / 3
-                    colour: Theme.premium
-                }
-                GameButton {
-                    id: high
-                    width: (parent.width - 2 * Theme.gap) / 3
-                    colour: Theme.premium
-                }
+                QualityButton { id: low }
+                QualityButton { id: medium }
+                QualityButton { id: high }
             }
-            SectionTitle { Script { type: "LocalizedUiText"; fields: ({ localizedStringKey: "UI/Settings/Account" }) } }
+            SettingRow {
+                iconKey: "Icon_Language"
+                textKey: "UI/Settings/Language"
+                z: 10
+                Dropdown { id: languageSelector; width: 400; anchors.verticalCenter: parent.verticalCenter }
+            }
+            SectionTitle {
+                // Where this machine offers no account control, there is no account section.
+                visible: sign.visible || switchAccount.visible || privacy.visible || deleteAccount.visible
+                Script { type: "LocalizedUiText"; fields: ({ localizedStringKey: "UI/Settings/Account" }) }
+            }
             Item {
                 width: parent.width
                 height: Theme.controlHeight
@@ -181,6 +181,7 @@ Item {
 
         // The foot: who the player is to the railway office, and which game this is.
         Rectangle {
+            id: foot
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.bottom: parent.bottom
