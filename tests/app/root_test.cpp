@@ -1,5 +1,8 @@
 #include "app/root.h"
 
+#include <chrono>
+#include <thread>
+
 #include <gtest/gtest.h>
 
 #include "app/root_behaviour.h"
@@ -47,12 +50,15 @@ struct Game {
     start.emplace(root->Start());
   }
 
-  // Runs frames of a sixtieth of a second, the clock going with them, until the condition holds.
-  bool RunUntil(const std::function<bool()>& condition, int frames = 1200) {
+  // Runs frames of a sixtieth of a second, the clock going with them, until the condition holds. The server saves on
+  // a thread of its own, which a loaded machine may keep waiting while frames race on: each frame lets it run a
+  // little, so that the virtual minute is not spent before the answers arrive.
+  bool RunUntil(const std::function<bool()>& condition, int frames = 3600) {
     for (int frame = 0; frame < frames; ++frame) {
       if (condition()) {
         return true;
       }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
       mainThread.MainThreadUpdate();
       clock.Advance(TimeSpan::FromMilliseconds(16));
       root->OnFrame(TimeSpan::FromMilliseconds(16));
