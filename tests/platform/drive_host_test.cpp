@@ -1,6 +1,7 @@
 #include "platform/drive/drive_host.h"
 
 #include <gmock/gmock.h>
+#include <time.h>
 
 #include "base/paths.h"
 #include "engine/qt/quick_host.h"
@@ -41,6 +42,23 @@ class PauseWatch final : public Behaviour {
 
  protected:
   void OnPause(bool paused) override { Pauses.push_back(paused); }
+};
+
+// Spends a millisecond of the main thread's processor time in every frame's update.
+class BusyBehaviour final : public Behaviour {
+ protected:
+  void Update() override {
+    const std::int64_t until = ThreadNanoseconds() + 1'000'000;
+    while (ThreadNanoseconds() < until) {
+    }
+  }
+
+ private:
+  static std::int64_t ThreadNanoseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+  }
 };
 
 struct DriveHostTest : testing::Test {
@@ -163,6 +181,17 @@ TEST_F(DriveHostTest, WaitRunsFramesAndSkipMovesTheClockAsASuspendDoes) {
   // The game's own time runs on by one frame only, and it was paused and resumed.
   EXPECT_EQ(loop.Time().FrameCount - frames, 61U);
   EXPECT_THAT(watch.Pauses, ElementsAre(true, false));
+}
+
+TEST_F(DriveHostTest, WaitTellsWhatTheFramesCostTheGameAndTheWhole) {
+  board->AddBehaviour<BusyBehaviour>();
+  const JsonObject answer = Answer(commands, "wait 0.5");
+  EXPECT_EQ(answer.at("frames"), 30);
+  const double game = answer.at("game_ms").at("median").to_number<double>();
+  EXPECT_GE(game, 1) << "the behaviour's millisecond is the game's";
+  EXPECT_LT(game, 50);
+  EXPECT_GE(answer.at("frame_ms").at("median").to_number<double>(), game * 0.9);
+  EXPECT_GE(answer.at("game_ms").at("max").to_number<double>(), answer.at("game_ms").at("mean").to_number<double>());
 }
 
 TEST_F(DriveHostTest, UntilWaitsForTheScreenAndGivesUpAfterThirtySeconds) {

@@ -37,6 +37,8 @@ class DriveSession {
 
   // The end of the tool's log, for a failure's message.
   std::string LogTail(std::size_t lines = 40) const;
+  // Where the tool's standard error goes; the sessions of one save folder add to the same file.
+  const std::filesystem::path& LogFile() const { return log; }
 
   // The tool's process, whose main thread runs the game, for measures taken from outside it.
   pid_t Process() const { return process; }

@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <QWheelEvent>
 #include <fmt/format.h>
+#include <time.h>
 
 #include "base/paths.h"
 #include "base/report.h"
@@ -33,6 +34,12 @@ namespace Tavrin {
 namespace {
 
 std::atomic<bool> stopAsked = false;
+
+TimeSpan ThreadProcessorTime() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return TimeSpan::FromTicks(static_cast<std::int64_t>(now.tv_sec) * TimeSpan::TicksPerSecond + now.tv_nsec / 100);
+}
 
 void AskToStop(int) {
   stopAsked = true;
@@ -95,6 +102,7 @@ struct QuickHost::Private : QObject {
   SteppedAnimationDriver* driver = nullptr;
   std::unique_ptr<PrefabLoader> prefabs;
   std::uint64_t frames = 0;
+  TimeSpan lastGameTime;
   Subscription blockerChanged;
 
   Private(FrameLoop& frameLoop, const AssetCatalog& assets, HostOptions chosen)
@@ -257,9 +265,12 @@ glm::vec2 QuickHost::CanvasSize() const {
 
 void QuickHost::Step(TimeSpan elapsed) {
   auto& host = *self;
+  host.lastGameTime = TimeSpan();
   if (!host.loop.IsPaused()) {
     host.driver->Step(static_cast<qint64>(elapsed.TotalMilliseconds()));
+    const TimeSpan before = ThreadProcessorTime();
     host.loop.RunFrame(elapsed);
+    host.lastGameTime = ThreadProcessorTime() - before;
   }
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   QCoreApplication::processEvents();
@@ -417,6 +428,10 @@ bool QuickHost::SavePicture(const std::filesystem::path& file) {
 
 std::uint64_t QuickHost::FramesDrawn() const {
   return self->frames;
+}
+
+TimeSpan QuickHost::LastGameTime() const {
+  return self->lastGameTime;
 }
 
 }  // namespace Tavrin

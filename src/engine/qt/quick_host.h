@@ -93,6 +93,9 @@ class QuickHost {
   bool SavePicture(const std::filesystem::path& file);
   // How many frames the window has drawn.
   std::uint64_t FramesDrawn() const;
+  // The processor time that the main thread spent in the frame loop during the last step: the game's own code of a
+  // frame, without the look's animations, the events and the drawing that the step also runs.
+  TimeSpan LastGameTime() const;
 
  private:
   struct Private;

@@ -1,11 +1,13 @@
 #include "platform/drive/drive_host.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
+#include <vector>
 
 #include <fmt/format.h>
 #include <time.h>
@@ -40,6 +42,22 @@ std::int64_t ThreadProcessorNanoseconds() {
   timespec now{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
   return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+// The middle, the mean and the most of one cost over the frames of a wait.
+JsonObject Summary(const std::vector<DriveHost::FrameCost>& costs, double DriveHost::FrameCost::* cost) {
+  std::vector<double> values;
+  for (const DriveHost::FrameCost& frame : costs) {
+    values.push_back(frame.*cost);
+  }
+  std::ranges::sort(values);
+  double sum = 0;
+  for (const double value : values) {
+    sum += value;
+  }
+  return {{"median", values[values.size() / 2]},
+          {"mean", sum / static_cast<double>(values.size())},
+          {"max", values.back()}};
 }
 
 // Whole canvas units read better than floating point in an answer.
@@ -118,11 +136,14 @@ void DriveHost::RegisterCommands(DriveCommandTable& commands) {
   add("back", &DriveHost::Back);
 }
 
-void DriveHost::Frame() {
+DriveHost::FrameCost DriveHost::Frame() {
   MoveClock(1);
   const std::int64_t started = ThreadProcessorNanoseconds();
+  const auto wallStarted = std::chrono::steady_clock::now();
   host.Step(FrameSpan);
+  const std::chrono::duration<double, std::milli> whole = std::chrono::steady_clock::now() - wallStarted;
   longestFrame = std::max(longestFrame, ThreadProcessorNanoseconds() - started);
+  return {.GameMilliseconds = host.LastGameTime().TotalMilliseconds(), .WholeMilliseconds = whole.count()};
 }
 
 void DriveHost::MoveClock(std::int64_t frames, TimeSpan skipped) {
@@ -161,10 +182,18 @@ DriveResult DriveHost::Wait(const DriveCommand& command) {
     return DriveResult::Failure("SECONDS is a number of 0 or more");
   }
   const auto frames = static_cast<std::int64_t>(std::ceil(span->TotalSeconds() * FramesPerSecond - 1e-9));
+  const std::uint64_t drawnBefore = host.FramesDrawn();
+  std::vector<FrameCost> costs;
   for (std::int64_t frame = 0; frame < frames; ++frame) {
-    Frame();
+    costs.push_back(Frame());
   }
-  return DriveResult::Success();
+  if (costs.empty()) {
+    return DriveResult::Success();
+  }
+  return DriveResult::Success({{"frames", frames},
+                               {"drawn", host.FramesDrawn() - drawnBefore},
+                               {"game_ms", Summary(costs, &FrameCost::GameMilliseconds)},
+                               {"frame_ms", Summary(costs, &FrameCost::WholeMilliseconds)}});
 }
 
 DriveResult DriveHost::Skip(const DriveCommand& command) {

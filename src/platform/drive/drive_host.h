@@ -58,8 +58,15 @@ class DriveHost {
   // wait, skip, until, screen, tap, drag, wheel, back, link and shot.
   void RegisterCommands(DriveCommandTable& commands);
 
+  // What one frame cost the main thread: the processor time of the game's own code, and the whole frame's real time
+  // with the drawing.
+  struct FrameCost {
+    double GameMilliseconds = 0;
+    double WholeMilliseconds = 0;
+  };
+
   // One frame of 1/60 s, the clock moving with it. Nothing else may move the clock.
-  void Frame();
+  FrameCost Frame();
   DriveSurvey Survey() const;
 
  private:
