@@ -522,6 +522,7 @@ void Root::SetupEnvironment() {
                            .LiveOps = apis->LiveOps.get(),
                            .Marks = &settings.Preferences,
                            .PlayerLevel = [level = apis->PlayerLevel] { return static_cast<int>(level->Level()); },
+                           .Quality = &quality,
                            .Pointer = settings.Pointer,
                            .Canvas = &gameInterface->Canvas(),
                            .Pool = &gameInterface->Pool(),

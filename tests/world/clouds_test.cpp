@@ -10,11 +10,7 @@ namespace {
 
 const std::vector<ModelLook> Looks{{.Tint = Rgb(0.5f)}, {.Tint = Rgb(0.7f)}, {.Tint = Rgb(0.9f)}};
 
-TEST(QualitySettings, AStoredLevelOutOfRangeFallsBackToTheDefault) {
-  EXPECT_EQ(QualitySettings::FromStored(0), QualityLevel::Low);
-  EXPECT_EQ(QualitySettings::FromStored(2), QualityLevel::High);
-  EXPECT_EQ(QualitySettings::FromStored(3), QualitySettings::DefaultLevel);
-  EXPECT_EQ(QualitySettings::FromStored(-1), QualitySettings::DefaultLevel);
+TEST(QualityLooks, AShortListGivesItsLastLook) {
   EXPECT_EQ(LookForLevel({Looks[0]}, QualityLevel::High), Looks[0]) << "a short list gives its last look";
   EXPECT_FALSE(LookForLevel({}, QualityLevel::Low));
 }
@@ -110,6 +106,32 @@ TEST(Clouds, AQualitySwitcherAppliesTheLevelOnceWhenFirstEnabledThenFollowsChang
   EXPECT_EQ(look(), ModelLook{}) << "enabling again does not apply the level again";
   settings.SetQualityLevel(QualityLevel::Medium);
   EXPECT_EQ(look(), Looks[1]);
+}
+
+// A zone covered by clouds opens with the player's level, as the server opens it, and its clouds fade.
+TEST(LockedZoneClouds, OpenTheZoneAndClearTheirCloudsOnceThePlayerReachesItsLevel) {
+  CloudGroup clouds;
+  std::vector<Zone> zones{{.Name = "Foothills", .IsUnlocked = true}, {.Name = "Mesa", .IsUnlocked = false}};
+  int level = 4;
+  auto& covers =
+      clouds.loop.ActiveScene().CreateObject("Covers").AddBehaviour<LockedZoneClouds>(zones, [&] { return level; });
+  covers.Cover("Mesa", 6, clouds.parent);
+  clouds.loop.RunFrame(TimeSpan::FromSeconds(0.1));
+  EXPECT_TRUE(clouds.group.ActiveSelf());
+  EXPECT_EQ(clouds.LookOf(0), Looks[2]) << "the clouds take the look of the quality";
+  EXPECT_FALSE(zones[1].IsUnlocked);
+
+  level = 6;
+  clouds.loop.RunFrame(TimeSpan::FromSeconds(0.1));
+  EXPECT_TRUE(zones[1].IsUnlocked) << "what waits in the zone may show";
+  EXPECT_TRUE(clouds.parent.IsFading());
+  for (int frame = 0; frame < 32; ++frame) {
+    clouds.loop.RunFrame(TimeSpan::FromSeconds(0.1));
+  }
+  EXPECT_FALSE(clouds.group.ActiveSelf());
+  level = 7;
+  clouds.loop.RunFrame(TimeSpan::FromSeconds(0.1));
+  EXPECT_FALSE(clouds.parent.IsFading()) << "cleared clouds do not fade again";
 }
 
 }  // namespace

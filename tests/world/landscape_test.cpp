@@ -118,6 +118,30 @@ TEST(Scenery, TreesKeepClearOfTrackWaterAndYards) {
   }
 }
 
+TEST(Scenery, CloudsCoverAZoneWithinItsOutline) {
+  ModelLibrary library;
+  library.AddFolder(ContentFolder() / "models");
+  const MapDescription map = LoadMapDescription(ContentFolder() / "world" / "colorado.json");
+  for (const MapZone& zone : map.Zones) {
+    const Mesh clouds = BuildZoneClouds(map, zone, library);
+    ASSERT_FALSE(clouds.IsEmpty()) << "zone " << zone.Id;
+    glm::vec2 low{1e9f};
+    glm::vec2 high{-1e9f};
+    for (const MapPoint& corner : zone.Outline) {
+      low = glm::min(low, corner.Ground());
+      high = glm::max(high, corner.Ground());
+    }
+    const Bounds& bounds = clouds.GetBounds();
+    // A cloud at the edge may reach a little over it, never far into the next zone.
+    EXPECT_GT(bounds.Min.x, low.x - 15) << "zone " << zone.Id;
+    EXPECT_LT(bounds.Max.x, high.x + 15) << "zone " << zone.Id;
+    EXPECT_GT(bounds.Min.z, low.y - 15) << "zone " << zone.Id;
+    EXPECT_LT(bounds.Max.z, high.y + 15) << "zone " << zone.Id;
+    EXPECT_GT(bounds.Min.y, 10) << "clouds float over the hills";
+  }
+  EXPECT_TRUE(BuildZoneClouds(map, MapZone{}, library).IsEmpty());
+}
+
 TEST(Landscape, EveryShippedMapBuilds) {
   ModelLibrary library;
   library.AddFolder(ContentFolder() / "models");

@@ -24,6 +24,7 @@
 #include "world/environment/trade_destination_environment.h"
 #include "world/environment/warehouse_environment.h"
 #include "world/landscape/landscape.h"
+#include "world/landscape/scenery.h"
 
 namespace Tavrin::Lumex {
 
@@ -40,6 +41,10 @@ class CrossroadKeeper final : public Behaviour {
  private:
   Crossroads& points;
 };
+
+// Each level's look of the clouds over the zones not yet opened: solid where drawing is cheap, a little see-through
+// where it is not.
+const std::vector<ModelLook> CloudLooks{{}, {}, {.Opacity = 0.9f}};
 
 // What a building site adds over its foundation at each stage index.
 constexpr std::array<std::string_view, 3> SiteStageModels{"", "Construction_Stage2", "Construction_Stage3"};
@@ -79,6 +84,13 @@ struct MapWorld::Part {
 
 MapWorld::MapWorld(Settings settings) : settings(std::move(settings)), models(library, this->settings.Stage) {
   library.AddFolder(this->settings.ModelsFolder);
+  if (DynamicQualitySettings* quality = this->settings.Quality) {
+    cloudQuality.SetQualityLevel(static_cast<QualityLevel>(quality->SelectedQualityLevel()));
+    qualityChanged = quality->QualityLevelChanged.Subscribe(
+        [this](DynamicQualityLevel level) { cloudQuality.SetQualityLevel(static_cast<QualityLevel>(level)); });
+  } else {
+    cloudQuality.SetQualityLevel(QualityLevel::Low);
+  }
   if (LiveOpsEventApi* liveOps = this->settings.LiveOps) {
     liveOpsQuestRemoved = liveOps->QuestRemoved.Subscribe([this](Id questId, const std::string& spawnPointKey) {
       RemoveDestination(DestinationTypes::LiveOpsEvent, questId, spawnPointKey);
@@ -298,6 +310,31 @@ void MapWorld::Build(const MapDefinition& definition, const Map& map) {
       built->Rails, nullptr, settings.Clock, *built->Spawner, std::move(facts), settings.Seed);
   part = std::move(built);
   ShowDepotRails();
+  CoverLockedZones(definition);
+}
+
+void MapWorld::CoverLockedZones(const MapDefinition& definition) {
+  const MapDescription& shape = part->Description;
+  auto& covers =
+      part->Root->CreateChild("ZoneCovers").AddBehaviour<LockedZoneClouds>(part->Zones, settings.PlayerLevel);
+  // The landscape's zones are the definition's, in the same order.
+  for (std::size_t index = 0; index < definition.ZoneDefinitions.size() && index < shape.Zones.size(); ++index) {
+    const ZoneDefinition& zoneDefinition = definition.ZoneDefinitions[index];
+    const auto zone = std::ranges::find(part->Zones, zoneDefinition.Name, &Zone::Name);
+    if (zone == part->Zones.end() || zone->IsUnlocked) {
+      continue;
+    }
+    auto mesh = std::make_shared<const Mesh>(BuildZoneClouds(shape, shape.Zones[index], library));
+    if (mesh->IsEmpty()) {
+      continue;
+    }
+    SceneObject& group = part->Root->CreateChild("Clouds_" + zoneDefinition.Name);
+    auto& clouds = group.AddBehaviour<CloudParent>(cloudQuality);
+    clouds.Materials = CloudLooks;
+    clouds.Clouds.emplace_back(
+        group.CreateChild("Cloud", settings.Stage.MakeModel(mesh)).AddBehaviour<AnimatedCloud>());
+    covers.Cover(zoneDefinition.Name, zoneDefinition.LevelRequirement, clouds);
+  }
 }
 
 std::vector<int> MapWorld::DepotSlots() const {

@@ -23,7 +23,9 @@
 #include "model/map/continent.h"
 #include "widgets/destination_screen.h"
 #include "widgets/destination_services.h"
+#include "widgets/dynamic_quality_settings.h"
 #include "world/camera/camera_manager.h"
+#include "world/environment/clouds.h"
 #include "world/environment/environment_manager.h"
 #include "world/interaction/map_input.h"
 #include "world/rails/crossroads.h"
@@ -77,6 +79,8 @@ class MapWorld final : public IEnvironmentComponent,
     // The device's marks of the stations and sites the player has opened; without them every one counts as opened.
     const Preferences* Marks = nullptr;
     std::function<int()> PlayerLevel;
+    // The drawing quality, which the clouds over the zones not yet opened follow; without it they keep the lowest.
+    DynamicQualitySettings* Quality = nullptr;
     // The player's hands on the map, and the canvas and pool that its pins are drawn from; without them the map
     // shows no pins and takes no taps.
     PointerInput* Pointer = nullptr;
@@ -146,11 +150,15 @@ class MapWorld final : public IEnvironmentComponent,
   MapDestinationWorld DestinationWorld() const;
   std::vector<int> DepotSlots() const;
   void ShowDepotRails();
+  // Covers every zone that the player has not opened with clouds, which clear once the player's level opens it.
+  void CoverLockedZones(const MapDefinition& definition);
 
   Settings settings;
   ModelLibrary library;
   WorldModels models;
   std::unique_ptr<Part> part;
+  QualitySettings cloudQuality;
+  Subscription qualityChanged;
   // A claimed live event quest leaves the map, and the quest that takes its place comes on it.
   Subscription liveOpsQuestRemoved;
   Subscription liveOpsQuestAdded;

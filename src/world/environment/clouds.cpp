@@ -15,13 +15,6 @@ ModelNode* ModelOf(SceneObject& object) {
 
 }  // namespace
 
-QualityLevel QualitySettings::FromStored(int stored) {
-  if (stored < static_cast<int>(QualityLevel::Low) || stored > static_cast<int>(QualityLevel::High)) {
-    return DefaultLevel;
-  }
-  return static_cast<QualityLevel>(stored);
-}
-
 void QualitySettings::SetQualityLevel(QualityLevel value) {
   if (value == level) {
     return;
@@ -113,6 +106,31 @@ void CloudParent::Update() {
     fadeFor = -1;
     Object().SetActive(false);
     Log::Trace("Cloud deactivated via RunVFX animation complete");
+  }
+}
+
+void LockedZoneClouds::Cover(std::string zone, std::int32_t levelRequirement, CloudParent& clouds) {
+  clouds.UnlockStage = ClearedStage;
+  clouds.Initialize(0);
+  covers.push_back({.Zone = std::move(zone), .LevelRequirement = levelRequirement, .Clouds = clouds});
+}
+
+void LockedZoneClouds::Update() {
+  if (!playerLevel) {
+    return;
+  }
+  const int level = playerLevel();
+  for (Covered& cover : covers) {
+    if (!cover.Clouds || cover.Clouds->ActiveStage() >= ClearedStage || level < cover.LevelRequirement) {
+      continue;
+    }
+    for (Zone& zone : zones) {
+      if (zone.Name == cover.Zone) {
+        zone.IsUnlocked = true;
+      }
+    }
+    cover.Clouds->SetStage(ClearedStage);
+    cover.Clouds->RunVFX(false);
   }
 }
 

@@ -2,31 +2,30 @@
 // them reaches its stage, and the looks of such meshes that follow the chosen drawing quality.
 #pragma once
 
+#include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "base/event.h"
 #include "base/ref.h"
 #include "engine/world/world_stage.h"
 #include "kernel/log.h"
+#include "model/map/continent.h"
 #include "world/environment/zones.h"
 
 namespace Tavrin::Lumex {
 
-// The drawing quality the player's device runs at, and its changes.
+// The drawing quality the world is drawn at, as the map sees it, and its changes.
 class QualitySettings {
  public:
-  // A stored level that is not one of the levels falls back to the default.
-  static QualityLevel FromStored(int stored);
-  static constexpr QualityLevel DefaultLevel = QualityLevel::Medium;
-
   QualityLevel SelectedQualityLevel() const { return level; }
   void SetQualityLevel(QualityLevel value);
 
   Event<QualityLevel> QualityLevelChanged;
 
  private:
-  QualityLevel level = DefaultLevel;
+  QualityLevel level = QualityLevel::Medium;
 };
 
 // A look for each quality level, Low first. A list without the level's entry falls back to its last.
@@ -71,6 +70,34 @@ class CloudParent : public AStageComponent {
   std::optional<ModelLook> sharedMaterial;
   std::optional<Subscription> qualityChanged;
   float fadeFor = -1;
+};
+
+// The clouds over the zones of a map that the player has not opened. A zone opens once the player's level reaches
+// its requirement, as the server opens it at a level-up: the copy of the map's zones follows, and the clouds fade.
+class LockedZoneClouds : public Behaviour {
+ public:
+  // The clouds stand at stage 0 and clear at this one.
+  static constexpr int ClearedStage = 1;
+
+  LockedZoneClouds(std::vector<Zone>& zones, std::function<int()> playerLevel)
+      : zones(zones), playerLevel(std::move(playerLevel)) {}
+
+  // The clouds of a locked zone, which stand from now on.
+  void Cover(std::string zone, std::int32_t levelRequirement, CloudParent& clouds);
+
+ protected:
+  void Update() override;
+
+ private:
+  struct Covered {
+    std::string Zone;
+    std::int32_t LevelRequirement = 0;
+    Ref<CloudParent> Clouds;
+  };
+
+  std::vector<Zone>& zones;
+  std::function<int()> playerLevel;
+  std::vector<Covered> covers;
 };
 
 // Gives its meshes the look authored for the chosen quality, now and whenever it changes.

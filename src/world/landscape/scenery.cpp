@@ -95,6 +95,38 @@ std::vector<SceneryPlacement> PlaceScenery(const MapDescription& map, const Terr
   return placements;
 }
 
+Mesh BuildZoneClouds(const MapDescription& map, const MapZone& zone, ModelLibrary& library) {
+  constexpr float Spacing = 15;
+  Mesh mesh;
+  if (zone.Outline.empty() || !library.Contains("Cloud")) {
+    return mesh;
+  }
+  glm::vec2 low = zone.Outline.front().Ground();
+  glm::vec2 high = low;
+  for (const MapPoint& corner : zone.Outline) {
+    low = glm::min(low, corner.Ground());
+    high = glm::max(high, corner.Ground());
+  }
+  const Mesh& cloud = library.Get("Cloud")->Geometry;
+  const int seed = map.Seed * 104729 + static_cast<int>(zone.Id);
+  int index = 0;
+  // A jittered grid covers the zone to its edges; a cloud whose centre falls outside it is left out, so that the
+  // clouds follow the outline.
+  for (float z = low.y + Spacing / 2; z < high.y; z += Spacing) {
+    for (float x = low.x + Spacing / 2; x < high.x; x += Spacing, ++index) {
+      const glm::vec2 point =
+          glm::vec2(x, z) + (glm::vec2(Scatter(index, 1, seed), Scatter(index, 2, seed)) - 0.5f) * Spacing * 0.7f;
+      if (!IsInside(point, zone.Outline)) {
+        continue;
+      }
+      const float size = 2.6f + 1.2f * Scatter(index, 3, seed);
+      const float height = 16 + 8 * Scatter(index, 4, seed);
+      mesh.Append(cloud, Placed({point.x, height, point.y}, Scatter(index, 5, seed) * 360, glm::vec3(size)));
+    }
+  }
+  return mesh;
+}
+
 Mesh BuildScenery(std::span<const SceneryPlacement> placements, ModelLibrary& library) {
   Mesh mesh;
   for (const SceneryPlacement& placement : placements) {
