@@ -108,29 +108,23 @@ TEST(Clouds, AQualitySwitcherAppliesTheLevelOnceWhenFirstEnabledThenFollowsChang
   EXPECT_EQ(look(), Looks[1]);
 }
 
-// A zone covered by clouds opens with the player's level, as the server opens it, and its clouds fade.
-TEST(LockedZoneClouds, OpenTheZoneAndClearTheirCloudsOnceThePlayerReachesItsLevel) {
+// The clouds of a zone stand until the zone opens, then fade once.
+TEST(LockedZoneClouds, StandUntilTheirZoneOpensAndThenFade) {
   CloudGroup clouds;
-  std::vector<Zone> zones{{.Name = "Foothills", .IsUnlocked = true}, {.Name = "Mesa", .IsUnlocked = false}};
-  int level = 4;
-  auto& covers =
-      clouds.loop.ActiveScene().CreateObject("Covers").AddBehaviour<LockedZoneClouds>(zones, [&] { return level; });
-  covers.Cover("Mesa", 6, clouds.parent);
-  clouds.loop.RunFrame(TimeSpan::FromSeconds(0.1));
+  LockedZoneClouds covers;
+  covers.Cover("Mesa", clouds.parent);
   EXPECT_TRUE(clouds.group.ActiveSelf());
   EXPECT_EQ(clouds.LookOf(0), Looks[2]) << "the clouds take the look of the quality";
-  EXPECT_FALSE(zones[1].IsUnlocked);
+  covers.Uncover("Foothills");
+  EXPECT_FALSE(clouds.parent.IsFading()) << "another zone's opening leaves them";
 
-  level = 6;
-  clouds.loop.RunFrame(TimeSpan::FromSeconds(0.1));
-  EXPECT_TRUE(zones[1].IsUnlocked) << "what waits in the zone may show";
+  covers.Uncover("Mesa");
   EXPECT_TRUE(clouds.parent.IsFading());
   for (int frame = 0; frame < 32; ++frame) {
     clouds.loop.RunFrame(TimeSpan::FromSeconds(0.1));
   }
   EXPECT_FALSE(clouds.group.ActiveSelf());
-  level = 7;
-  clouds.loop.RunFrame(TimeSpan::FromSeconds(0.1));
+  covers.Uncover("Mesa");
   EXPECT_FALSE(clouds.parent.IsFading()) << "cleared clouds do not fade again";
 }
 

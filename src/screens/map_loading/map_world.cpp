@@ -80,6 +80,7 @@ struct MapWorld::Part {
   Ref<CameraBrain> Brain;
   MapInput Input;
   std::vector<Zone> Zones;
+  LockedZoneClouds Covers;
 };
 
 MapWorld::MapWorld(Settings settings) : settings(std::move(settings)), models(library, this->settings.Stage) {
@@ -315,8 +316,6 @@ void MapWorld::Build(const MapDefinition& definition, const Map& map) {
 
 void MapWorld::CoverLockedZones(const MapDefinition& definition) {
   const MapDescription& shape = part->Description;
-  auto& covers =
-      part->Root->CreateChild("ZoneCovers").AddBehaviour<LockedZoneClouds>(part->Zones, settings.PlayerLevel);
   // The landscape's zones are the definition's, in the same order.
   for (std::size_t index = 0; index < definition.ZoneDefinitions.size() && index < shape.Zones.size(); ++index) {
     const ZoneDefinition& zoneDefinition = definition.ZoneDefinitions[index];
@@ -333,7 +332,7 @@ void MapWorld::CoverLockedZones(const MapDefinition& definition) {
     clouds.Materials = CloudLooks;
     clouds.Clouds.emplace_back(
         group.CreateChild("Cloud", settings.Stage.MakeModel(mesh)).AddBehaviour<AnimatedCloud>());
-    covers.Cover(zoneDefinition.Name, zoneDefinition.LevelRequirement, clouds);
+    part->Covers.Cover(zoneDefinition.Name, clouds);
   }
 }
 
@@ -492,6 +491,7 @@ void MapWorld::UnlockZone(std::string_view zoneName) {
     return;
   }
   zone->IsUnlocked = true;
+  part->Covers.Uncover(zoneName);
   if (CameraManager* camera = Camera()) {
     camera->UnlockBoundary(zoneName);
   }

@@ -109,28 +109,18 @@ void CloudParent::Update() {
   }
 }
 
-void LockedZoneClouds::Cover(std::string zone, std::int32_t levelRequirement, CloudParent& clouds) {
+void LockedZoneClouds::Cover(std::string zone, CloudParent& clouds) {
   clouds.UnlockStage = ClearedStage;
   clouds.Initialize(0);
-  covers.push_back({.Zone = std::move(zone), .LevelRequirement = levelRequirement, .Clouds = clouds});
+  covers.emplace_back(std::move(zone), clouds);
 }
 
-void LockedZoneClouds::Update() {
-  if (!playerLevel) {
-    return;
-  }
-  const int level = playerLevel();
-  for (Covered& cover : covers) {
-    if (!cover.Clouds || cover.Clouds->ActiveStage() >= ClearedStage || level < cover.LevelRequirement) {
-      continue;
+void LockedZoneClouds::Uncover(std::string_view zone) {
+  for (auto& [name, clouds] : covers) {
+    if (name == zone && clouds && clouds->ActiveStage() < ClearedStage) {
+      clouds->SetStage(ClearedStage);
+      clouds->RunVFX(false);
     }
-    for (Zone& zone : zones) {
-      if (zone.Name == cover.Zone) {
-        zone.IsUnlocked = true;
-      }
-    }
-    cover.Clouds->SetStage(ClearedStage);
-    cover.Clouds->RunVFX(false);
   }
 }
 

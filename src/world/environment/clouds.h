@@ -2,16 +2,16 @@
 // them reaches its stage, and the looks of such meshes that follow the chosen drawing quality.
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/event.h"
 #include "base/ref.h"
 #include "engine/world/world_stage.h"
 #include "kernel/log.h"
-#include "model/map/continent.h"
 #include "world/environment/zones.h"
 
 namespace Tavrin::Lumex {
@@ -72,32 +72,19 @@ class CloudParent : public AStageComponent {
   float fadeFor = -1;
 };
 
-// The clouds over the zones of a map that the player has not opened. A zone opens once the player's level reaches
-// its requirement, as the server opens it at a level-up: the copy of the map's zones follows, and the clouds fade.
-class LockedZoneClouds : public Behaviour {
+// The clouds over the zones of a map that the player has not opened, by zone name; they fade when the zone opens.
+class LockedZoneClouds {
  public:
   // The clouds stand at stage 0 and clear at this one.
   static constexpr int ClearedStage = 1;
 
-  LockedZoneClouds(std::vector<Zone>& zones, std::function<int()> playerLevel)
-      : zones(zones), playerLevel(std::move(playerLevel)) {}
-
   // The clouds of a locked zone, which stand from now on.
-  void Cover(std::string zone, std::int32_t levelRequirement, CloudParent& clouds);
-
- protected:
-  void Update() override;
+  void Cover(std::string zone, CloudParent& clouds);
+  // The zone opened: its clouds fade away. A zone without clouds, or whose clouds went, changes nothing.
+  void Uncover(std::string_view zone);
 
  private:
-  struct Covered {
-    std::string Zone;
-    std::int32_t LevelRequirement = 0;
-    Ref<CloudParent> Clouds;
-  };
-
-  std::vector<Zone>& zones;
-  std::function<int()> playerLevel;
-  std::vector<Covered> covers;
+  std::vector<std::pair<std::string, Ref<CloudParent>>> covers;
 };
 
 // Gives its meshes the look authored for the chosen quality, now and whenever it changes.
