@@ -2,6 +2,7 @@
 
 #include "model/achievements/achievement.h"
 #include "model/branch_office/branch_office.h"
+#include "model/chest/chest.h"
 #include "model/construction/construction.h"
 #include "model/daily_login/daily_login.h"
 #include "model/depot/train_station.h"
@@ -43,6 +44,7 @@ void ForEachDefinitionType(Visit&& visit) {
   visit.template operator()<MapDefinition>();
   visit.template operator()<ContinentDefinition>();
   visit.template operator()<GatchaChestDefinition>();
+  visit.template operator()<ChestDefinition>();
   visit.template operator()<TradeDestinationDefinition>();
   visit.template operator()<ContentEditionDefinition>();
   visit.template operator()<TrainStationDefinition>();
@@ -138,6 +140,7 @@ ClientApis::ClientApis(ClientServices services, const ClientVersionHelper& versi
                                                            .Clock = services.Clock,
                                                            .GatchaChests = GatchaChests.get()})),
       PlayerLevel(std::make_shared<PlayerLevelApi>(services, *Stock, *Definitions, Analytics)),
+      Chests(std::make_shared<ChestApi>(services, *Rewards, *Definitions, Analytics, PlayerLevel.get())),
       Warehouse(std::make_shared<WarehouseApi>(services, *Stock, *Definitions)),
       User(std::make_shared<UserApi>(services)),
       Continent(std::make_shared<ContinentApi>(services, Definitions.get(), PlayerLevel.get())),

@@ -8,6 +8,7 @@
 #include "client/achievements/achievement_api.h"
 #include "client/analytics/ks_analytics_api.h"
 #include "client/branch_office/branch_office_api.h"
+#include "client/chest/chest_api.h"
 #include "client/construction/construction_api.h"
 #include "client/currency/currency_api.h"
 #include "client/daily_login/daily_login_api.h"
@@ -94,6 +95,8 @@ struct ClientApis {
   // What a granted reward changes in the client's copies.
   std::shared_ptr<RewardApi> Rewards;
   std::shared_ptr<PlayerLevelApi> PlayerLevel;
+  // The active map's chest.
+  std::shared_ptr<ChestApi> Chests;
   std::shared_ptr<WarehouseApi> Warehouse;
   std::shared_ptr<UserApi> User;
   std::shared_ptr<ContinentApi> Continent;

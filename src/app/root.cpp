@@ -11,6 +11,7 @@
 #include "kernel/engine_log_collector.h"
 #include "platform/preferences.h"
 #include "screens/loading/loading_state.h"
+#include "screens/map_loading/chest_source.h"
 #include "screens/settings/settings_dialog.h"
 #include "sdk/analytics_events.h"
 #include "sdk/core.h"
@@ -356,6 +357,7 @@ void Root::RegisterClientApis() {
   RegisterApi<GatchaChestApi, GatchaChestApi>(apis->GatchaChests);
   RegisterDependency<RewardApi>(apis->Rewards);
   RegisterApi<PlayerLevelApi, PlayerLevelApi>(apis->PlayerLevel);
+  RegisterApi<ChestApi, ChestApi>(apis->Chests);
   RegisterApi<WarehouseApi, WarehouseApi>(apis->Warehouse);
   RegisterApi<UserApi, UserApi>(apis->User);
   RegisterApi<ContinentApi, ContinentApi>(apis->Continent);
@@ -506,37 +508,39 @@ void Root::SetupEnvironment() {
     if (!apis || !gameInterface) {
       throw std::logic_error("The environment needs the client and the interface");
     }
-    mapWorld = std::make_shared<MapWorld>(
-        MapWorld::Settings{.Loop = settings.Loop,
-                           .Stage = settings.World,
-                           .Clock = settings.Clock,
-                           .Definitions = *apis->Definitions,
-                           .Mines = apis->Mines->Mines(),
-                           .Refineries = &apis->Refineries->Refineries(),
-                           .Generators = &apis->ResourceGenerators->Generators(),
-                           .Stock = apis->Stock.get(),
-                           .QuestStations = &apis->QuestStations->Stations(),
-                           .Constructions = apis->Constructions.get(),
-                           .Factories = apis->Factories.get(),
-                           .TradeDestinations = &apis->TradeDestinations->Destinations(),
-                           .LiveOps = apis->LiveOps.get(),
-                           .Marks = &settings.Preferences,
-                           .PlayerLevel = [level = apis->PlayerLevel] { return static_cast<int>(level->Level()); },
-                           .Quality = &quality,
-                           .Pointer = settings.Pointer,
-                           .Canvas = &gameInterface->Canvas(),
-                           .Pool = &gameInterface->Pool(),
-                           .CanvasSize = settings.CanvasSize,
-                           .Framerate = framerate.get(),
-                           .SendZoomEvent =
-                               [service = analyticsService](const ZoomAnalyticsEvent& event) {
-                                 if (service) {
-                                   service->Send(event);
-                                 }
-                               },
-                           .WorldFolder = ContentFolder() / "world",
-                           .ModelsFolder = ContentFolder() / "models",
-                           .Seed = 1});
+    mapWorld = std::make_shared<MapWorld>(MapWorld::Settings{
+        .Loop = settings.Loop,
+        .Stage = settings.World,
+        .Clock = settings.Clock,
+        .Definitions = *apis->Definitions,
+        .Mines = apis->Mines->Mines(),
+        .Refineries = &apis->Refineries->Refineries(),
+        .Generators = &apis->ResourceGenerators->Generators(),
+        .Stock = apis->Stock.get(),
+        .QuestStations = &apis->QuestStations->Stations(),
+        .Constructions = apis->Constructions.get(),
+        .Factories = apis->Factories.get(),
+        .TradeDestinations = &apis->TradeDestinations->Destinations(),
+        .LiveOps = apis->LiveOps.get(),
+        .Chest = std::make_shared<ChestApiSource>(*apis->Chests, settings.Clock,
+                                                  [] { return CommonLocator::Global().TryGet<AdsManager>(); }),
+        .Marks = &settings.Preferences,
+        .PlayerLevel = [level = apis->PlayerLevel] { return static_cast<int>(level->Level()); },
+        .Quality = &quality,
+        .Pointer = settings.Pointer,
+        .Canvas = &gameInterface->Canvas(),
+        .Pool = &gameInterface->Pool(),
+        .CanvasSize = settings.CanvasSize,
+        .Framerate = framerate.get(),
+        .SendZoomEvent =
+            [service = analyticsService](const ZoomAnalyticsEvent& event) {
+              if (service) {
+                service->Send(event);
+              }
+            },
+        .WorldFolder = ContentFolder() / "world",
+        .ModelsFolder = ContentFolder() / "models",
+        .Seed = 1});
     RegisterDependency<MapWorld>(mapWorld);
     RegisterDependency<IEnvironmentComponent>(mapWorld);
     RegisterDependency<IDestinationWorld>(mapWorld);

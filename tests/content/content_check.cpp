@@ -18,6 +18,7 @@
 #include "model/achievements/achievement.h"
 #include "model/battle_pass/battle_pass.h"
 #include "model/branch_office/branch_office.h"
+#include "model/chest/chest.h"
 #include "model/construction/construction.h"
 #include "model/currency/currency.h"
 #include "model/daily_login/daily_login.h"
@@ -185,6 +186,7 @@ class ContentChecker {
     Load<WarehouseDefinition>("WarehouseDefinitions");
     Load<RewardTableDefinition>("RewardTableDefinitions");
     Load<GatchaChestDefinition>("GatchaChestDefinitions");
+    Load<ChestDefinition>("ChestDefinitions");
     Load<TrainDefinition>("TrainDefinitions");
     Load<TrainClassDefinition>("TrainClassDefinitions");
     Load<TrainEraDefinition>("TrainEraDefinitions");

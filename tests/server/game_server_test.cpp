@@ -10,6 +10,7 @@
 #include "kernel/random.h"
 #include "model/battle_pass/battle_pass.h"
 #include "model/branch_office/branch_office.h"
+#include "model/chest/chest_messages.h"
 #include "model/construction/construction_messages.h"
 #include "model/currency/currency.h"
 #include "model/depot/train_station.h"
@@ -142,12 +143,15 @@ TEST_F(GameServerTest, StartsOverTheShippedContentAndMakesANewPlayer) {
   EXPECT_FALSE(trains.at("Trains").as_array().empty());
   const auto depot = ParseJson(Answer(*server, TrainStationActions::ServiceId, TrainStationActions::LoadTrainStation));
   EXPECT_FALSE(depot.at("TrainStation").is_null());
+  const auto chest = ParseJson(Answer(*server, ChestActions::ServiceId, ChestActions::LoadChest));
+  ASSERT_FALSE(chest.at("Chest").is_null()) << "every map has its chest";
+  EXPECT_EQ(chest.at("Chest").at("Rewards").as_array().size(), 6U);
 }
 
 TEST_F(GameServerTest, AnswersEveryWiredServiceAndRefusesTheOthersOnce) {
   const auto server = Start();
   EXPECT_THAT(server->Dispatcher().RegisteredServiceIds(),
-              testing::ElementsAre(1, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 15, 16, 17, 18, 20, 21, 22, 24, 25, 26, 27, 28,
+              testing::ElementsAre(1, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 15, 16, 17, 18, 20, 21, 22, 23, 24, 25, 26, 27, 28,
                                    33, 40, 41, 50, 51, 88, 100, 101, 102, 103, 104, 105, 106, 107, 108, 109));
 
   struct Case {

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "client/battle_pass/battle_pass_api.h"
+#include "client/chest/chest_api.h"
 #include "client/construction/construction_api.h"
 #include "client/episode/episode_api.h"
 #include "client/factory/factory_api.h"
@@ -120,6 +121,7 @@ Task<> MapLoadingState::Run(TransitionInfoPtr info) {
   }
   // The trade posts stand on the map, so their copies are wanted before it is set down.
   StartLoad<TradeDestinationApi>(loads);
+  StartLoad<ChestApi>(loads);
   loadingOverlay->SetPercentage(65, 1);
   co_await WhenAll(std::move(loads));
   performance.Add("MapLoadingStatePreload");

@@ -81,6 +81,9 @@ struct MapWorld::Part {
   MapInput Input;
   std::vector<Zone> Zones;
   LockedZoneClouds Covers;
+  std::optional<Xoshiro256ss> ChestChance;
+  // Ends first, while the scene it stands in is still there.
+  std::unique_ptr<MapChest> Chest;
 };
 
 MapWorld::MapWorld(Settings settings) : settings(std::move(settings)), models(library, this->settings.Stage) {
@@ -115,6 +118,7 @@ void MapWorld::Unload() {
   if (part->EnvironmentManager) {
     part->EnvironmentManager->UnloadEnvironment();
   }
+  part->Chest.reset();
   if (part->SpawnPoints) {
     part->SpawnPoints->Clear();
   }
@@ -282,6 +286,16 @@ void MapWorld::Build(const MapDefinition& definition, const Map& map) {
                              std::make_unique<LiveOpsEventQuestEnvironmentSubSystem>(
                                  context, liveOps->LiveOpsEvent(), liveOps->EventQuests(), definitions));
   }
+  if (settings.Chest) {
+    built->ChestChance.emplace(static_cast<std::int64_t>(settings.Seed));
+    built->Chest = std::make_unique<MapChest>(MapChest::Services{.Source = settings.Chest.get(),
+                                                                 .Random = &*built->ChestChance,
+                                                                 .Clock = &settings.Clock,
+                                                                 .Scene = &scene,
+                                                                 .Models = &models,
+                                                                 .Pins = context.Pins});
+    environment.SetChest(*built->Chest);
+  }
   built->EnvironmentManager = environment;
 
   // The trains.
@@ -377,6 +391,20 @@ void MapWorld::LoadEnvironment(Id mapId) {
     }
     part->EnvironmentManager->LoadEnvironment(mapId);
   }
+  if (part && part->Chest) {
+    std::vector<glm::vec3> markers;
+    for (const MapPoint& marker : part->Description.Chests) {
+      markers.emplace_back(marker.X, 0, marker.Z);
+    }
+    // The chest shown on the last map goes, and the wait for this one starts.
+    part->Chest->DespawnChest();
+    part->Chest->SetMarkers(std::move(markers));
+    part->Chest->StartChestSpawnTimer();
+  }
+}
+
+MapChest* MapWorld::Chest() const {
+  return part ? part->Chest.get() : nullptr;
 }
 
 void MapWorld::CreateCrossroads() {

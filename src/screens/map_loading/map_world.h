@@ -76,6 +76,8 @@ class MapWorld final : public IEnvironmentComponent,
     // The slot indexes of the active map's depot, in slot order; without it the depot has the slots its definition
     // starts with.
     std::function<std::vector<int>()> DepotSlots;
+    // The player's chest on the map; without it no chest is placed.
+    std::shared_ptr<IMapChestSource> Chest;
     // The device's marks of the stations and sites the player has opened; without them every one counts as opened.
     const Preferences* Marks = nullptr;
     std::function<int()> PlayerLevel;
@@ -117,6 +119,8 @@ class MapWorld final : public IEnvironmentComponent,
 
   // Null while no map stands.
   TrainManager* Trains() const;
+  // Null while no map stands, or when the map has no chest source.
+  MapChest* Chest() const;
   EnvironmentComponent* Environment() const;
   CameraManager* Camera() const;
   // Null while no map stands, or when the map takes no input.

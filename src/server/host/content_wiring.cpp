@@ -3,6 +3,7 @@
 #include "model/achievements/achievement.h"
 #include "model/battle_pass/battle_pass.h"
 #include "model/branch_office/branch_office.h"
+#include "model/chest/chest.h"
 #include "model/construction/construction.h"
 #include "model/currency/currency.h"
 #include "model/daily_login/daily_login.h"
@@ -56,6 +57,7 @@ DefinitionCatalog GameDefinitions(const DefinitionFolders& folders) {
       .Add<MapDefinition>("MapDefinitions")
       .Add<RewardTableDefinition>("RewardTableDefinitions")
       .Add<GatchaChestDefinition>("GatchaChestDefinitions")
+      .Add<ChestDefinition>("ChestDefinitions")
       .Add<TrainClassDefinition>("TrainClassDefinitions")
       .Add<ContentEditionDefinition>("ContentEditionDefinitions")
       .Add<TrainRarityDefinition>("TrainRarityDefinitions")

@@ -9,6 +9,7 @@
 #include "server/host/analytics_wiring.h"
 #include "server/host/battle_pass_wiring.h"
 #include "server/host/branch_office_wiring.h"
+#include "server/host/chest_wiring.h"
 #include "server/host/construction_wiring.h"
 #include "server/host/content_wiring.h"
 #include "server/host/daily_login_wiring.h"
@@ -67,6 +68,7 @@ class GameServer {
   TradeWiring Trades{parts, Economy, Trains, Maps};
   LevelWiring Levels{parts, Economy, Trains, Maps};
   LongDistanceWiring LongDistance{parts, Economy, Trains, Maps, Levels};
+  ChestWiring Chests{parts, Economy, Levels, Maps};
   UserWiring Users{parts, Levels, Maps};
   FortuneWheelWiring FortuneWheels{parts, Economy, Levels};
   MegaBoxWiring MegaBoxes{parts, Economy, Levels, Maps};

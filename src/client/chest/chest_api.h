@@ -1,0 +1,65 @@
+// The client end of the map chest: the active map's chest, cached from the last answer that carried it, and the
+// collect and refused video that the map's chest calls for the chest it shows. A collected reward goes through the
+// reward API, so that whatever it holds reaches the client's copies. Timing is the map's: this decides nothing.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "base/task.h"
+#include "client/level/player_level_api.h"
+#include "client/reward/reward_api.h"
+#include "framework/api.h"
+#include "framework/service_facade.h"
+#include "model/chest/chest_messages.h"
+#include "model/common/definition_set.h"
+#include "model/common/game_analytics.h"
+
+namespace Tavrin::Lumex {
+
+class ChestServiceFacade final : public AServiceFacade {
+ public:
+  explicit ChestServiceFacade(ClientServices services) : AServiceFacade(std::move(services)) {}
+
+  Task<LoadChestResult> LoadChest() {
+    return Send<LoadChestResult>(ChestActions::ServiceId, ChestActions::LoadChest, LoadChestRequest());
+  }
+  Task<ChestResult> CollectChest(Id chestId) {
+    return Send<ChestResult>(ChestActions::ServiceId, ChestActions::CollectChest, ChestRequest{.ChestId = chestId});
+  }
+  Task<CancelChestResult> CancelChest(Id chestId) {
+    return Send<CancelChestResult>(ChestActions::ServiceId, ChestActions::CancelAd, ChestRequest{.ChestId = chestId});
+  }
+};
+
+class ChestApi final : public AApi<ChestServiceFacade> {
+ public:
+  ChestApi(ClientServices services, RewardApi& rewards, const DefinitionSet& definitions, IGameAnalytics& analytics,
+           const PlayerLevelApi* levels = nullptr)
+      : AApi(services), rewards(rewards), definitions(definitions), analytics(analytics), levels(levels) {}
+
+  // An error answer keeps the chest cached before, or none.
+  Task<Result> Load();
+  // None until a load succeeds.
+  const Lumex::Chest* Chest() const { return chest ? &*chest : nullptr; }
+  const ChestDefinition* Definition() const { return chest ? definitions.Find(chest->DefinitionId) : nullptr; }
+
+  // Collects the cached chest's current slot and takes in its reward; the answer comes back as received. Without a
+  // cached chest it refuses, sending nothing.
+  Task<ChestResult> CollectChest();
+  // Refuses the cached chest's current video slot; nothing is granted.
+  Task<CancelChestResult> CancelChest();
+
+ private:
+  // "ChestCollect_" and the cached chest's definition name.
+  std::string Cause() const;
+  std::int32_t PlayerLevel() const { return levels ? levels->Level() : 0; }
+
+  std::optional<Lumex::Chest> chest;
+  RewardApi& rewards;
+  const DefinitionSet& definitions;
+  IGameAnalytics& analytics;
+  const PlayerLevelApi* levels;
+};
+
+}  // namespace Tavrin::Lumex

@@ -1,0 +1,113 @@
+// What the map chest client and service say to each other: ids, requests, results, refusals and the analytics events.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include <boost/describe.hpp>
+
+#include "base/id.h"
+#include "framework/records.h"
+#include "model/chest/chest.h"
+#include "model/common/lumex_event.h"
+#include "model/train/train.h"
+
+namespace Tavrin::Lumex {
+
+namespace ChestActions {
+inline constexpr std::uint8_t ServiceId = 23;
+inline constexpr std::uint8_t CollectChest = 1;
+inline constexpr std::uint8_t LoadChest = 2;
+inline constexpr std::uint8_t CancelAd = 3;
+}  // namespace ChestActions
+
+namespace ChestTexts {
+// A collect's cause and the source its analytics report, followed by the chest definition's name; a refused video
+// reports the same.
+inline constexpr std::string_view CollectCausePrefix = "ChestCollect_";
+
+std::string NotFound(Id chestId);
+std::string NoneOnMap(Id mapId);
+std::string DefinitionNotFound(Id definitionId);
+std::string Spent(Id chestId);
+std::string SlotWithoutTable(Id chestId, std::int32_t index);
+}  // namespace ChestTexts
+
+struct LoadChestRequest {};
+BOOST_DESCRIBE_STRUCT(LoadChestRequest, (), ())
+
+struct ChestRequest {
+  Id ChestId = 0;
+};
+BOOST_DESCRIBE_STRUCT(ChestRequest, (), (ChestId))
+
+struct LoadChestResult : Result {
+  std::shared_ptr<Lumex::Chest> Chest;
+
+  using Result::Result;
+};
+BOOST_DESCRIBE_STRUCT(LoadChestResult, (Result), (Chest))
+
+struct ChestResult : Result {
+  std::shared_ptr<Lumex::Chest> Chest;
+  Lumex::Reward Reward;
+
+  using Result::Result;
+};
+BOOST_DESCRIBE_STRUCT(ChestResult, (Result), (Chest, Reward))
+
+struct CancelChestResult : Result {
+  std::shared_ptr<Lumex::Chest> Chest;
+
+  using Result::Result;
+};
+BOOST_DESCRIBE_STRUCT(CancelChestResult, (Result), (Chest))
+
+inline constexpr std::string_view ChestAnalyticsSubcategory = "ChestGroup";
+
+// Sent by the server for each chest it makes.
+struct CreateChestAnalyticsEvent : LumexEvent<CreateChestAnalyticsEvent> {
+  static constexpr std::string_view Name = "CreateChest";
+  static constexpr std::string_view Subcategory = ChestAnalyticsSubcategory;
+
+  std::int64_t ChestId = 0;
+  std::int64_t ChestDefinitionId = 0;
+  std::string ChestName;
+  std::int64_t MapId = 0;
+  std::int32_t PlayerLevel = 0;
+
+  LogSlots Slots() const {
+    return {.V1 = ChestId, .V2 = ChestDefinitionId, .V3 = MapId, .V4 = PlayerLevel, .S1 = ChestName};
+  }
+};
+BOOST_DESCRIBE_STRUCT(CreateChestAnalyticsEvent, (Kestro::AAnalyticsEvent),
+                      (ChestId, ChestDefinitionId, ChestName, MapId, PlayerLevel))
+
+// The client's events of a collected and of a refused chest.
+struct ClaimChestAnalyticsEvent : LumexEvent<ClaimChestAnalyticsEvent> {
+  static constexpr std::string_view Name = "ChestClaimed";
+  static constexpr std::string_view Subcategory = ChestAnalyticsSubcategory;
+
+  std::int32_t PlayerLevel = 0;
+  std::int64_t ChestId = 0;
+  std::string ChestSource;
+
+  LogSlots Slots() const { return {.V1 = ChestId, .V4 = PlayerLevel, .S1 = ChestSource}; }
+};
+BOOST_DESCRIBE_STRUCT(ClaimChestAnalyticsEvent, (Kestro::AAnalyticsEvent), (PlayerLevel, ChestId, ChestSource))
+
+struct CancelChestAnalyticsEvent : LumexEvent<CancelChestAnalyticsEvent> {
+  static constexpr std::string_view Name = "ChestCanceled";
+  static constexpr std::string_view Subcategory = ChestAnalyticsSubcategory;
+
+  std::int32_t PlayerLevel = 0;
+  std::int64_t ChestId = 0;
+  std::string ChestSource;
+
+  LogSlots Slots() const { return {.V1 = ChestId, .V4 = PlayerLevel, .S1 = ChestSource}; }
+};
+BOOST_DESCRIBE_STRUCT(CancelChestAnalyticsEvent, (Kestro::AAnalyticsEvent), (PlayerLevel, ChestId, ChestSource))
+
+}  // namespace Tavrin::Lumex
