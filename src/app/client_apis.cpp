@@ -131,7 +131,7 @@ ClientApis::ClientApis(ClientServices services, const ClientVersionHelper& versi
       Statistics(std::make_shared<StatisticsApi>(services)),
       Currency(std::make_shared<CurrencyApi>(services)),
       Stock(std::make_shared<ClientStock>(Currency->Balances(), *Definitions)),
-      TrainsApi(std::make_shared<TrainApi>(services, *Trains, *Stock, *Definitions)),
+      TrainsApi(std::make_shared<TrainApi>(services, *Trains, *Stock, *Definitions, &Analytics)),
       GatchaChests(std::make_shared<GatchaChestApi>(services)),
       Rewards(std::make_shared<RewardApi>(RewardApi::Parts{.Stock = *Stock,
                                                            .Trains = *Trains,

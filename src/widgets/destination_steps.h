@@ -16,59 +16,11 @@
 #include "model/currency/currency.h"
 #include "model/reward/reward_table.h"
 #include "model/train/train.h"
+#include "model/train/train_analytics.h"
 #include "widgets/confirmation_dialog.h"
 #include "widgets/destination_services.h"
 
 namespace Tavrin::Lumex {
-
-inline constexpr std::string_view TrainAnalyticsSubcategory = "TrainGroup";
-
-struct SendTrainAnalyticsEvent : LumexEvent<SendTrainAnalyticsEvent> {
-  static constexpr std::string_view Name = "send_train_started";
-  static constexpr std::string_view LogAction = "SendTrain";
-  static constexpr std::string_view Subcategory = TrainAnalyticsSubcategory;
-
-  std::int64_t TrainId = 0;
-  std::string TrainName;
-  std::int64_t DestinationId = 0;
-  std::string DestinationName;
-  // The screen that sent the train, such as "MineScreen".
-  std::string Trigger;
-  std::int32_t PlayerLevel = 0;
-
-  LogSlots Slots() const {
-    return {
-        .V1 = TrainId, .V2 = DestinationId, .V3 = PlayerLevel, .S1 = TrainName, .S2 = DestinationName, .S3 = Trigger};
-  }
-};
-BOOST_DESCRIBE_STRUCT(SendTrainAnalyticsEvent, (Kestro::AAnalyticsEvent),
-                      (TrainId, TrainName, DestinationId, DestinationName, Trigger, PlayerLevel))
-
-struct FinishTrainAnalyticsEvent : LumexEvent<FinishTrainAnalyticsEvent> {
-  static constexpr std::string_view Name = "send_train_finished";
-  static constexpr std::string_view LogAction = "FinishTrain";
-  static constexpr std::string_view Subcategory = TrainAnalyticsSubcategory;
-
-  std::int64_t TrainId = 0;
-  std::string TrainName;
-  std::int64_t DestinationId = 0;
-  std::string DestinationName;
-  std::string Trigger;
-  bool SpeedUp = false;
-  bool SeenAd = false;
-  std::optional<std::string> Rarity;
-
-  LogSlots Slots() const {
-    return {.V1 = TrainId,
-            .V2 = DestinationId,
-            .V3 = (SpeedUp ? 1 : 0) + (SeenAd ? 2 : 0),
-            .S1 = TrainName,
-            .S2 = DestinationName,
-            .S3 = Trigger};
-  }
-};
-BOOST_DESCRIBE_STRUCT(FinishTrainAnalyticsEvent, (Kestro::AAnalyticsEvent),
-                      (TrainId, TrainName, DestinationId, DestinationName, Trigger, SpeedUp, SeenAd, Rarity))
 
 // Where a screen's trips go: their destination and the screen that sends them.
 struct TripAnalytics {

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "client_world.h"
+#include "model/train/train_analytics.h"
 
 namespace Tavrin::Lumex {
 namespace {
@@ -102,7 +103,8 @@ TEST_F(ClientRoad, SellsOnlyResourcesAndMirrorsTheLedger) {
   EXPECT_EQ(world.TheWarehouse().ReservedCapacity, 6);
 }
 
-TEST_F(ClientRoad, RaisesATrainsStarLevelWhenItsEvolutionAllows) {
+// The first train may go to star level 2 for 30 gold once its evolution is 1.
+Id PrepareUpgrade(Testing::ServerWorld& world) {
   TrainDefinition definition = *world.definitions.Find<TrainDefinition>(Testing::TrainDefinitionId);
   definition.StatusDefinitionId = 310;
   world.definitions.Put(definition);
@@ -114,8 +116,11 @@ TEST_F(ClientRoad, RaisesATrainsStarLevelWhenItsEvolutionAllows) {
   StarLevelChartDefinition chart = *world.definitions.Find<StarLevelChartDefinition>(300);
   chart.StarLevels[1].RequiredEvolutionLevel = 1;
   world.definitions.Put(chart);
-  const Id train = world.trainIds[0];
+  return world.trainIds[0];
+}
 
+TEST_F(ClientRoad, RaisesATrainsStarLevelWhenItsEvolutionAllows) {
+  const Id train = PrepareUpgrade(world);
   EXPECT_EQ(trainApi.UpgradeStarLevel(train, true).Result().Error, "Can't upgrade to level 2 at evolution level 0");
   world.TrainAt(0).Evolution.Level = 1;
   trains.Find(train)->Evolution.Level = 1;
@@ -127,6 +132,30 @@ TEST_F(ClientRoad, RaisesATrainsStarLevelWhenItsEvolutionAllows) {
   EXPECT_EQ(world.TrainAt(0).StarLevel, 2);
   EXPECT_EQ(currencyApi.Balances().Get(Testing::Gold).Amount, 0);
   EXPECT_EQ(trainApi.UpgradeStarLevel(train, true).Result().Error, "UI/Toasts/LevelUp/NextLevelDoesNotExist");
+
+  // The event reports the level and cargo before the upgrade, and the price paid.
+  ASSERT_EQ(world.analytics.Names.back(), "train_upgraded");
+  const auto& upgraded = static_cast<const UpgradeTrainAnalyticsEvent&>(*world.analytics.Events.back());
+  EXPECT_EQ(upgraded.TrainId, train);
+  EXPECT_EQ(std::tie(upgraded.Level, upgraded.Capacity, upgraded.AmountSpent), std::make_tuple(1, 50, 30));
+  EXPECT_EQ(upgraded.Currency, "Gold");
+}
+
+TEST_F(ClientRoad, AnUpgradeWhoseEventFailsIsStillMirrored) {
+  struct Down final : IGameAnalytics {
+    void SendEvent(std::shared_ptr<Kestro::AAnalyticsEvent> /*event*/) override {
+      throw std::runtime_error("analytics are down");
+    }
+  } down;
+  TrainApi failing{services, trains, stock, world.definitions, &down};
+  const Id train = PrepareUpgrade(world);
+  world.TrainAt(0).Evolution.Level = 1;
+  trains.Find(train)->Evolution.Level = 1;
+  world.teller.Add(world.session, {MakeTransaction(Testing::Gold, 30)});
+  ASSERT_FALSE(currencyApi.Load().Result().HasError());
+  ASSERT_FALSE(failing.UpgradeStarLevel(train, true).Result().HasError());
+  EXPECT_EQ(trains.Find(train)->StarLevel, 2);
+  EXPECT_EQ(currencyApi.Balances().Get(Testing::Gold).Amount, 0);
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ struct ClientWorld {
   MineApi mineApi{services, stock, trains, world.definitions};
   StatisticsApi statisticsApi{services};
   TrainService trainService{world.trains, world.definitions, world.stock, world.collector};
-  TrainApi trainApi{services, trains, stock, world.definitions};
+  TrainApi trainApi{services, trains, stock, world.definitions, &world.analytics};
 
   PlayerLevelRepository levels{std::make_shared<MemoryTable>("PlayerLevelTable")};
   Xoshiro256p random{3};

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "model/train/train_analytics.h"
 #include "server/depot/train_station_service.h"
 #include "server_world.h"
 
@@ -63,6 +64,7 @@ TEST_F(TrainStationTest, ASoldTrainLeavesNoSlotOrDispatcherPointingAtIt) {
   EXPECT_FALSE(Depot().IsTrainEquipped(sold));
   EXPECT_EQ(world.centers.GetAll().at(0)->OccupiedDispatchers(), 0);
   EXPECT_EQ(world.Balance(Gold), 40);
+  EXPECT_EQ(world.analytics.Names.back(), "SellTrain");
 }
 
 TEST_F(TrainStationTest, RefusesToSellATrainOnItsWayOrTheLastOne) {
@@ -86,6 +88,10 @@ TEST_F(TrainStationTest, BuysTheNextSlotAndMovesATrainBetweenSlots) {
   ASSERT_FALSE(service.BuyGarageSlot(context).HasError());
   EXPECT_EQ(Depot().Level, 4);
   EXPECT_EQ(Depot().TrainSlots.back().SlotIndex, 3);
+  ASSERT_EQ(world.analytics.Names.back(), "BuyTrainSlot");
+  const auto& bought = static_cast<const BuyTrainSlotAnalyticsEvent&>(*world.analytics.Events.back());
+  EXPECT_EQ(bought.Level, 4);
+  EXPECT_EQ(bought.FreeSlots, Depot().FreeSlotCount());
   EXPECT_EQ(service.BuyGarageSlot(context).Error, "UI/Toasts/LevelUp/NextLevelDoesNotExist");
 
   const Id moving = Depot().TrainSlots[0].TrainId;

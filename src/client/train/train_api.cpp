@@ -1,6 +1,8 @@
 #include "client/train/train_api.h"
 
+#include "model/currency/currency.h"
 #include "model/level/level_helper.h"
+#include "model/train/train_analytics.h"
 
 namespace Tavrin::Lumex {
 
@@ -34,12 +36,37 @@ Task<Result> TrainApi::UpgradeStarLevel(Id trainId, bool softPrice) {
     co_return check;
   }
   const std::int32_t level = step.Price->Level;
+  const StarLevelChartDefinition* chart = definitions.Find(definition->StarLevelChartDefinitionId);
+  const StarLevelDefinition* before = chart ? FindLevel(chart->StarLevels, train->StarLevel) : nullptr;
+  UpgradeTrainAnalyticsEvent event;
+  event.TrainName = definition->Name;
+  event.TrainId = trainId;
+  event.Level = before ? before->Level : train->StarLevel;
+  event.Capacity = before ? before->Cargo : 0;
+  if (!step.Price->UpgradeSoftPrice.empty()) {
+    const CurrencyTransactionDefinition& first = step.Price->UpgradeSoftPrice.front();
+    event.AmountSpent = first.Amount;
+    const CurrencyDefinition* currency = definitions.Find(first.CurrencyDefinitionId);
+    event.Currency = currency ? currency->Name : std::string();
+  }
   const Result answer = co_await serviceFacade.UpgradeTrainStarLevel({.TrainId = trainId, .SoftPrice = softPrice});
   if (answer.HasError()) {
     co_return answer;
   }
+  // The copy follows the server first, so that nothing the event does can leave it behind.
+  Train* upgraded = trains.Find(trainId);
+  if (upgraded == nullptr) {
+    co_return Result(std::string(TrainDoesNotExist));
+  }
   stock.Paid(price);
-  trains.Find(trainId)->StarLevel = level;
+  upgraded->StarLevel = level;
+  if (analytics != nullptr) {
+    try {
+      analytics->Send(std::move(event));
+    } catch (const std::exception&) {
+      logger.Error("The train upgrade's event could not be sent", std::current_exception());
+    }
+  }
   co_return Result();
 }
 
@@ -61,8 +88,12 @@ Task<Result> TrainApi::Evolve(Id trainId) {
   if (answer.HasError()) {
     co_return answer;
   }
+  Train* evolved = trains.Find(trainId);
+  if (evolved == nullptr) {
+    co_return Result(std::string(TrainDoesNotExist));
+  }
   stock.Paid(price);
-  trains.Find(trainId)->Evolution.Level = level;
+  evolved->Evolution.Level = level;
   co_return Result();
 }
 

@@ -6,7 +6,9 @@
 #include "client/train/train_cache.h"
 #include "client/warehouse/client_stock.h"
 #include "framework/api.h"
+#include "framework/log_manager.h"
 #include "framework/service_facade.h"
+#include "model/common/game_analytics.h"
 #include "model/train/train_messages.h"
 
 namespace Tavrin::Lumex {
@@ -31,8 +33,10 @@ class TrainServiceFacade final : public AServiceFacade {
 
 class TrainApi final : public AApi<TrainServiceFacade> {
  public:
-  TrainApi(ClientServices services, TrainCache& trains, ClientStock& stock, const DefinitionSet& definitions)
-      : AApi(std::move(services)), trains(trains), stock(stock), definitions(definitions) {}
+  // Without analytics, upgrades send no event.
+  TrainApi(ClientServices services, TrainCache& trains, ClientStock& stock, const DefinitionSet& definitions,
+           IGameAnalytics* analytics = nullptr)
+      : AApi(std::move(services)), trains(trains), stock(stock), definitions(definitions), analytics(analytics) {}
 
   // The trains, then the dispatching centre.
   Task<Result> Load();
@@ -43,6 +47,8 @@ class TrainApi final : public AApi<TrainServiceFacade> {
   TrainCache& trains;
   ClientStock& stock;
   const DefinitionSet& definitions;
+  IGameAnalytics* analytics;
+  Logger logger = LogManager::GetLogger("TrainApi");
 };
 
 }  // namespace Tavrin::Lumex

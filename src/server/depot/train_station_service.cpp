@@ -4,6 +4,7 @@
 
 #include "framework/log_manager.h"
 #include "model/level/level_helper.h"
+#include "model/train/train_analytics.h"
 
 namespace Tavrin::Lumex {
 
@@ -70,6 +71,11 @@ Result TrainStationService::SellTrain(Context& context, const SellTrainRequest& 
   trains.Save();
   stations.Save();
   centers.Save();
+  SellTrainAnalyticsEvent sold;
+  sold.TrainId = train->Id;
+  sold.TrainDefinitionId = definition->Id;
+  sold.TrainName = definition->Name;
+  analytics.Send(std::move(sold));
   return {};
 }
 
@@ -90,6 +96,13 @@ Result TrainStationService::BuyGarageSlot(Context& context) {
   }
   station->AddFreeSlot();
   stations.Save();
+  BuyTrainSlotAnalyticsEvent bought;
+  bought.Level = station->Level;
+  bought.TrainStationDefinitionId = station->DefinitionId;
+  bought.TrainStationId = station->Id;
+  bought.SlotsOccupied = station->OccupiedSlotCount();
+  bought.FreeSlots = station->FreeSlotCount();
+  analytics.Send(std::move(bought));
   return {};
 }
 

@@ -1,0 +1,186 @@
+// The trains' analytics events: those the server sends when a train is made, upgraded, evolved or sold and when a
+// depot slot is bought, and those the client sends when a train leaves for a destination, finishes its trip and is
+// upgraded. Each also writes one record of the core event log, under "TrainsGroup".
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <boost/describe.hpp>
+#include <boost/json.hpp>
+
+#include "model/common/lumex_event.h"
+
+namespace Tavrin::Lumex {
+
+inline constexpr std::string_view TrainAnalyticsSubcategory = "TrainsGroup";
+
+// Only the train's id, definition and name are filled by the creator; the rest keep their empty values.
+struct CreateTrainAnalyticsEvent : LumexEvent<CreateTrainAnalyticsEvent> {
+  static constexpr std::string_view Name = "CreateTrain";
+  static constexpr std::string_view Subcategory = TrainAnalyticsSubcategory;
+
+  std::int64_t TrainId = 0;
+  std::int64_t TrainDefinitionId = 0;
+  std::string TrainName;
+  std::string TrainRarity;
+  std::string TrainStatus;
+  std::int32_t StarLevel = 0;
+
+  LogSlots Slots() const {
+    return {.V1 = TrainId, .V2 = TrainDefinitionId, .V3 = StarLevel, .S1 = TrainName, .S3 = TrainStatus};
+  }
+  // The log's data table carries the rarity.
+  std::optional<Kestro::InternalAnalyticsEvent> ToInternalEvent() const override {
+    auto logged = LumexEvent::ToInternalEvent();
+    logged->Data = boost::json::object{{"TrainRarity", TrainRarity}};
+    return logged;
+  }
+};
+BOOST_DESCRIBE_STRUCT(CreateTrainAnalyticsEvent, (Kestro::AAnalyticsEvent),
+                      (TrainId, TrainDefinitionId, TrainName, TrainRarity, TrainStatus, StarLevel))
+
+struct UpgradeTrainStarLevelAnalyticsEvent : LumexEvent<UpgradeTrainStarLevelAnalyticsEvent> {
+  static constexpr std::string_view Name = "UpgradeTrainStarLevel";
+  static constexpr std::string_view Subcategory = TrainAnalyticsSubcategory;
+
+  std::int64_t TrainId = 0;
+  std::int64_t TrainDefinitionId = 0;
+  std::string TrainName;
+  // The new level.
+  std::int32_t StarLevel = 0;
+  std::string TrainStatus;
+  std::int64_t TrainRarity = 0;
+  bool SoftPriceUsed = false;
+
+  LogSlots Slots() const {
+    return {.V1 = TrainId,
+            .V2 = TrainDefinitionId,
+            .V3 = StarLevel,
+            .V4 = TrainRarity,
+            .S3 = SoftPriceUsed ? "True" : "False"};
+  }
+};
+BOOST_DESCRIBE_STRUCT(UpgradeTrainStarLevelAnalyticsEvent, (Kestro::AAnalyticsEvent),
+                      (TrainId, TrainDefinitionId, TrainName, StarLevel, TrainStatus, TrainRarity, SoftPriceUsed))
+
+struct EvolveTrainAnalyticsEvent : LumexEvent<EvolveTrainAnalyticsEvent> {
+  static constexpr std::string_view Name = "EvolveTrain";
+  static constexpr std::string_view Subcategory = TrainAnalyticsSubcategory;
+
+  std::int64_t TrainId = 0;
+  std::int64_t TrainDefinitionId = 0;
+  std::string TrainName;
+  std::int32_t StarLevel = 0;
+  std::int64_t TrainRarity = 0;
+
+  LogSlots Slots() const {
+    return {.V1 = TrainId, .V2 = TrainDefinitionId, .V3 = StarLevel, .V4 = TrainRarity, .S1 = TrainName};
+  }
+};
+BOOST_DESCRIBE_STRUCT(EvolveTrainAnalyticsEvent, (Kestro::AAnalyticsEvent),
+                      (TrainId, TrainDefinitionId, TrainName, StarLevel, TrainRarity))
+
+struct SellTrainAnalyticsEvent : LumexEvent<SellTrainAnalyticsEvent> {
+  static constexpr std::string_view Name = "SellTrain";
+  static constexpr std::string_view Subcategory = TrainAnalyticsSubcategory;
+
+  std::int64_t TrainId = 0;
+  std::int64_t TrainDefinitionId = 0;
+  std::string TrainName;
+
+  LogSlots Slots() const { return {.V1 = TrainId, .V2 = TrainDefinitionId}; }
+};
+BOOST_DESCRIBE_STRUCT(SellTrainAnalyticsEvent, (Kestro::AAnalyticsEvent), (TrainId, TrainDefinitionId, TrainName))
+
+struct BuyTrainSlotAnalyticsEvent : LumexEvent<BuyTrainSlotAnalyticsEvent> {
+  static constexpr std::string_view Name = "BuyTrainSlot";
+  static constexpr std::string_view Subcategory = TrainAnalyticsSubcategory;
+
+  std::int32_t Level = 0;
+  std::int64_t TrainStationDefinitionId = 0;
+  std::int64_t TrainStationId = 0;
+  std::int32_t SlotsOccupied = 0;
+  std::int32_t FreeSlots = 0;
+
+  LogSlots Slots() const {
+    return {.V1 = TrainStationId,
+            .V2 = TrainStationDefinitionId,
+            .V3 = Level,
+            .V4 = SlotsOccupied,
+            .S3 = std::to_string(FreeSlots)};
+  }
+};
+BOOST_DESCRIBE_STRUCT(BuyTrainSlotAnalyticsEvent, (Kestro::AAnalyticsEvent),
+                      (Level, TrainStationDefinitionId, TrainStationId, SlotsOccupied, FreeSlots))
+
+struct SendTrainAnalyticsEvent : LumexEvent<SendTrainAnalyticsEvent> {
+  static constexpr std::string_view Name = "send_train_started";
+  static constexpr std::string_view LogAction = "SendTrainStarted";
+  static constexpr std::string_view Subcategory = TrainAnalyticsSubcategory;
+
+  std::int64_t TrainId = 0;
+  std::string TrainName;
+  std::int64_t DestinationId = 0;
+  std::string DestinationName;
+  // The screen that sent the train, such as "MineScreen".
+  std::string Trigger;
+  std::int32_t PlayerLevel = 0;
+
+  LogSlots Slots() const {
+    return {
+        .V1 = TrainId, .V2 = DestinationId, .V4 = PlayerLevel, .S1 = TrainName, .S2 = DestinationName, .S3 = Trigger};
+  }
+};
+BOOST_DESCRIBE_STRUCT(SendTrainAnalyticsEvent, (Kestro::AAnalyticsEvent),
+                      (TrainId, TrainName, DestinationId, DestinationName, Trigger, PlayerLevel))
+
+struct FinishTrainAnalyticsEvent : LumexEvent<FinishTrainAnalyticsEvent> {
+  static constexpr std::string_view Name = "send_train_finished";
+  static constexpr std::string_view LogAction = "SendTrainFinished";
+  static constexpr std::string_view Subcategory = TrainAnalyticsSubcategory;
+
+  std::int64_t TrainId = 0;
+  std::string TrainName;
+  std::int64_t DestinationId = 0;
+  std::string DestinationName;
+  std::string Trigger;
+  bool SpeedUp = false;
+  bool SeenAd = false;
+  std::optional<std::string> Rarity;
+
+  // The third text carries the trigger, as the send's record does.
+  LogSlots Slots() const {
+    return {.V1 = TrainId,
+            .V2 = DestinationId,
+            .V3 = SpeedUp ? 1 : 0,
+            .V4 = SeenAd ? 1 : 0,
+            .S1 = TrainName,
+            .S2 = DestinationName,
+            .S3 = Trigger};
+  }
+};
+BOOST_DESCRIBE_STRUCT(FinishTrainAnalyticsEvent, (Kestro::AAnalyticsEvent),
+                      (TrainId, TrainName, DestinationId, DestinationName, Trigger, SpeedUp, SeenAd, Rarity))
+
+// The client's event after a star-level upgrade: the level and cargo before it, and the first soft price paid.
+struct UpgradeTrainAnalyticsEvent : LumexEvent<UpgradeTrainAnalyticsEvent> {
+  static constexpr std::string_view Name = "train_upgraded";
+  static constexpr std::string_view LogAction = "TrainUpgraded";
+  static constexpr std::string_view Subcategory = TrainAnalyticsSubcategory;
+
+  std::string TrainName;
+  std::int64_t TrainId = 0;
+  std::int32_t Level = 0;
+  std::int32_t Capacity = 0;
+  std::int32_t AmountSpent = 0;
+  std::string Currency;
+
+  LogSlots Slots() const { return {.V1 = TrainId, .V2 = Capacity, .V3 = AmountSpent, .S1 = TrainName, .S2 = Currency}; }
+};
+BOOST_DESCRIBE_STRUCT(UpgradeTrainAnalyticsEvent, (Kestro::AAnalyticsEvent),
+                      (TrainName, TrainId, Level, Capacity, AmountSpent, Currency))
+
+}  // namespace Tavrin::Lumex
