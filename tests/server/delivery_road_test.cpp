@@ -203,6 +203,28 @@ TEST_F(DeliveryRoad, TheLastClaimCompletesTheCachedStationAndReportsTheTaskClaim
   EXPECT_EQ(stationApi.ClaimQuest(stationId).Result().Error, "QuestStation has no current task");
 }
 
+TEST_F(DeliveryRoad, ALevelReachedByAQuestRewardLeavesItsRewardToClaimOnTheClient) {
+  // The last task's reward carries the experience of level 2.
+  QuestStationDefinition farmer = *world.definitions.Find<QuestStationDefinition>(820);
+  RewardRowDefinition experience{.Min = 100, .Max = 100, .Probability = 1};
+  experience.Reference.Type = ExperienceRewardType;
+  farmer.TaskDefinitions[1].Reward.RewardRowDefinitions.push_back(experience);
+  world.definitions.Put(farmer);
+  stations.Get(stationId)->CurrentQuestTask = CurrentQuestTask{.CurrentProgress = 30, .DefinitionIndex = 1};
+  ASSERT_FALSE(stationApi.Load().Result().HasError());
+  ASSERT_TRUE(levelApi.Record()->RewardReceived) << "a new player has no level-up reward";
+
+  Expect(stationApi.ClaimQuest(stationId), "the claim that levels up");
+  EXPECT_EQ(levelApi.Level(), 2);
+  ASSERT_FALSE(levelApi.Record()->RewardReceived);
+  EXPECT_EQ(*levelApi.Record(), *levels.GetPlayerLevelByUserId(world.session.UserId));
+
+  const std::int32_t coal = world.Balance(Coal);
+  Expect(levelApi.ClaimLevelUpReward(), "the level-up reward");
+  EXPECT_EQ(world.Balance(Coal), coal + 20);
+  EXPECT_TRUE(levelApi.Record()->RewardReceived);
+}
+
 TEST_F(DeliveryRoad, AFinishedSiteBecomesAQuestStationOnTheMapAndInItsCopies) {
   Expect(constructionApi.CreateAssignment(Train(0), siteId), "send");
   EXPECT_EQ(constructionApi.CreateAssignment(Train(1), siteId).Result().Error,

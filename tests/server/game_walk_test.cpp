@@ -72,7 +72,14 @@ RewardRowDefinition CoalRow(std::int32_t amount) {
   return CurrencyRow(Coal, amount);
 }
 
-// A wheel, a daily login track, a mega box for every day and an achievement, all paying gold.
+// Enough of it in the walk's rewards takes the player past level 2.
+RewardRowDefinition ExperienceRow(std::int32_t amount) {
+  RewardRowDefinition row{.Min = amount, .Max = amount, .Probability = 1};
+  row.Reference.Type = ExperienceRewardType;
+  return row;
+}
+
+// A wheel, a daily login track, a mega box for every day and an achievement, all paying gold, some experience too.
 void PutLoopDefinitions(DefinitionSet& definitions) {
   for (const auto& [id, name] : {std::pair{FreeToken, "FreeSpinToken"}, std::pair{PremiumToken, "PremiumSpinToken"}}) {
     CurrencyDefinition token;
@@ -80,14 +87,15 @@ void PutLoopDefinitions(DefinitionSet& definitions) {
     token.Name = name;
     definitions.Put(token);
   }
-  definitions.Put(RewardTableDefinition{.Id = 900, .Name = "Gold", .RewardRowDefinitions = {GoldRow(50)}});
+  definitions.Put(
+      RewardTableDefinition{.Id = 900, .Name = "Gold", .RewardRowDefinitions = {GoldRow(50), ExperienceRow(40)}});
   for (const auto& [id, name, token] : {std::tuple{PremiumWheelDefinitionId, "premium", PremiumToken},
                                         std::tuple{FreeWheelDefinitionId, "free", FreeToken}}) {
     FortuneWheelDefinition wheel{
         .Id = id, .Name = name, .SpinCurrencyDefinition = token, .SpinsForBonus = 3, .BonusRewardDefinition = 900};
     for (const std::int32_t amount : {5, 10, 20}) {
       FortuneWheelRewardDefinition tile{.Chance = 1, .RewardIndex = static_cast<std::int32_t>(wheel.rewards.size())};
-      tile.RewardDefinition.RewardRowDefinitions = {GoldRow(amount)};
+      tile.RewardDefinition.RewardRowDefinitions = {GoldRow(amount), ExperienceRow(amount)};
       wheel.rewards.push_back(tile);
     }
     definitions.Put(wheel);
@@ -255,6 +263,12 @@ class GameWalk : public Testing::ClientWorld {
                                                       .ProductionInSeconds = 20,
                                                       .ProductionAmount = 3});
     generators.Load();
+    // Every feature's rewards reach the client through the reward API, as in the game.
+    levelApi.SetRewards(&rewardApi);
+    wheelApi.SetRewards(&rewardApi);
+    loginApi.SetRewards(&rewardApi);
+    boxApi.SetRewards(&rewardApi);
+    constructionApi.SetRewards(&rewardApi);
     PutLoopDefinitions(world.definitions);
     PutBattlePassDefinitions(world.definitions, world.clock.UtcNow() - TimeSpan::FromHours(5));
     rewards.UseBattlePass(passDistributor);
@@ -782,6 +796,10 @@ class GameWalk : public Testing::ClientWorld {
       case 22:
         done = RefineryStep(static_cast<int>(walk.Next(8)), train, either, other);
         break;
+      case 23:
+        done = Result(either ? levelApi.ClaimLevelUpReward().Result().Error
+                             : levelApi.ClaimLevelUpBonusReward().Result().Error);
+        break;
       case 24:
       case 25:
       case 26:
@@ -851,6 +869,14 @@ class GameWalk : public Testing::ClientWorld {
         ASSERT_TRUE(passApi.BpModel()->BattlePass.IsPremiumPassActive);
       }
     }
+    // The level and whether its reward waits, whichever feature's experience reached it; the rolled table is the
+    // server's alone.
+    const auto level = levels.GetPlayerLevelByUserId(world.session.UserId);
+    ASSERT_TRUE(level && levelApi.Record());
+    ASSERT_EQ(levelApi.Record()->Experience, level->Experience);
+    ASSERT_EQ(levelApi.Record()->RewardReceived, level->RewardReceived);
+    ASSERT_EQ(levelApi.Level(), world.session.PlayerLevel);
+    levelUps = std::max(levelUps, levelApi.Level());
     for (const auto& stored : world.currencies.GetAll()) {
       ASSERT_EQ(currencyApi.Balances().Get(stored->CurrencyDefinitionId).Amount, stored->Amount);
       ASSERT_GE(stored->Amount, 0);
@@ -1186,6 +1212,8 @@ class GameWalk : public Testing::ClientWorld {
   Id officeId = 0;
   int refusals = 0;
   int successes = 0;
+  // The highest level the walk reached.
+  std::int32_t levelUps = 1;
 };
 
 // The steps every destination kind shares, one kind a row: what may be refused before a trip, the send, the refused
@@ -1338,6 +1366,7 @@ TEST(GameWalk, KeepsClientAndServerInStepThroughValidAndInvalidActions) {
     EXPECT_GT(game.tradeSuccesses, 2) << seed;
     EXPECT_GT(game.questClaims, 0) << seed;
     EXPECT_EQ(game.specialOffers.GetAll().size(), 1U) << seed;
+    EXPECT_GT(game.levelUps, 1) << seed;
     ended += game.passEnded;
     seasons += game.passSeasons.size();
   }

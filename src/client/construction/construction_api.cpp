@@ -145,11 +145,8 @@ void ConstructionApi::MirrorReward(const std::optional<Reward>& reward, const Co
   if (!reward) {
     return;
   }
-  stock.GrantedWithRoom(reward->CurrencyTransactionDefinitions);
-  if (levels != nullptr && reward->Experience > 0) {
-    levels->IncreaseExperience(reward->Experience,
-                               fmt::format("{}_{}_{}", RewardSource, definition ? definition->Name : "", stageIndex));
-  }
+  RewardApi::Take(rewards, stock, levels, *reward,
+                  fmt::format("{}_{}_{}", RewardSource, definition ? definition->Name : "", stageIndex));
 }
 
 void ConstructionApi::SendBuilt(std::optional<Id> buildingId, std::optional<Id> definitionId, std::string name,
@@ -242,6 +239,9 @@ Task<> ConstructionApi::MirrorComplete(ConstructionCompleteResult answer, Id con
   const Id siteId = site->Id;
   // The reward comes first: placing the new destination may wait for the map.
   MirrorReward(answer.Reward, definition, completedIndex);
+  if (levels != nullptr && answer.PlayerLevel) {
+    levels->ReplaceRecord(*answer.PlayerLevel);
+  }
   if (answer.NewConstructionStageIndex == ConstructionConstants::AllConstructionsCompleted) {
     site->IsCompleted = true;
     SetStage(key, definition ? static_cast<std::int32_t>(definition->TaskDefinitions.size()) : 0);

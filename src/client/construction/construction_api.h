@@ -17,6 +17,7 @@
 #include "client/quest_station/quest_station_api.h"
 #include "client/refinery/refinery_cache.h"
 #include "client/resource_generator/resource_generator_cache.h"
+#include "client/reward/reward_api.h"
 #include "client/train/train_cache.h"
 #include "client/warehouse/client_stock.h"
 #include "framework/api.h"
@@ -102,6 +103,8 @@ class ConstructionApi final : public AApi<ConstructionServiceFacade> {
         outcomes(outcomes),
         levels(levels) {}
 
+  // Rewards then reach the client's trains, dispatchers and chests too.
+  void SetRewards(RewardApi* api) { rewards = api; }
   // The map that a loaded map's environment offers; cleared with the map.
   void SetMap(ConstructionMap onMap) { map = onMap; }
 
@@ -155,6 +158,7 @@ class ConstructionApi final : public AApi<ConstructionServiceFacade> {
   IGameAnalytics& analytics;
   ConstructionOutcomeCaches outcomes;
   PlayerLevelApi* levels;
+  RewardApi* rewards = nullptr;
   ConstructionMap map;
   OrderedMap<Id, Construction> constructions;
   Logger logger = LogManager::GetLogger("ConstructionApi");

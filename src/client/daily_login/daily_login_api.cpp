@@ -19,10 +19,7 @@ Task<ClaimDailyLoginResult> DailyLoginApi::ClaimStage(std::int64_t stage) {
     co_return answer;
   }
   if (answer.Reward) {
-    stock.GrantedWithRoom(answer.Reward->CurrencyTransactionDefinitions);
-    if (levels != nullptr && answer.Reward->Experience > 0) {
-      levels->IncreaseExperience(answer.Reward->Experience, std::string(DailyLoginRewardSource));
-    }
+    RewardApi::Take(rewards, stock, levels, *answer.Reward, std::string(DailyLoginRewardSource));
   }
   if (track) {
     track->LastClaimedStage = answer.LastClaimedStage;

@@ -6,6 +6,7 @@
 
 #include "base/task.h"
 #include "client/level/player_level_api.h"
+#include "client/reward/reward_api.h"
 #include "client/warehouse/client_stock.h"
 #include "framework/api.h"
 #include "framework/service_facade.h"
@@ -39,12 +40,15 @@ class DailyLoginApi final : public AApi<DailyLoginServiceFacade> {
   bool IsAutoPopupAvailable() const { return autoPopup; }
   void SetAutoPopupSeen() { autoPopup = false; }
   Task<ClaimDailyLoginResult> ClaimStage(std::int64_t stage);
+  // Rewards then reach the client's trains, dispatchers and chests too.
+  void SetRewards(RewardApi* api) { rewards = api; }
 
  private:
   const IClock& clock;
   ClientStock& stock;
   const DefinitionSet& definitions;
   PlayerLevelApi* levels;
+  RewardApi* rewards = nullptr;
   std::optional<Lumex::DailyLogin> track;
   bool autoPopup = false;
 };

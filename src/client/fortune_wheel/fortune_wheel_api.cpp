@@ -32,10 +32,7 @@ Task<Result> FortuneWheelApi::Load() {
 }
 
 void FortuneWheelApi::MirrorReward(const Reward& reward, bool premium) {
-  stock.GrantedWithRoom(reward.CurrencyTransactionDefinitions);
-  if (levels != nullptr && reward.Experience > 0) {
-    levels->IncreaseExperience(reward.Experience, premium ? "fortune_wheel_premium" : "fortune_wheel_free");
-  }
+  RewardApi::Take(rewards, stock, levels, reward, premium ? "fortune_wheel_premium" : "fortune_wheel_free");
 }
 
 void FortuneWheelApi::SendSpinEvent(const FortuneWheelRewardDefinition& tile, bool premium) {

@@ -6,6 +6,7 @@
 
 #include "base/task.h"
 #include "client/level/player_level_api.h"
+#include "client/reward/reward_api.h"
 #include "client/warehouse/client_stock.h"
 #include "framework/api.h"
 #include "framework/log_manager.h"
@@ -62,6 +63,8 @@ class FortuneWheelApi final : public AApi<FortuneWheelServiceFacade> {
         analytics(analytics),
         levels(levels) {}
 
+  // Rewards then reach the client's trains, dispatchers and chests too.
+  void SetRewards(RewardApi* api) { rewards = api; }
   // None before the first successful load.
   const std::optional<Lumex::FortuneWheel>& FortuneWheelModel() const { return record; }
   // The premium wheel is definition 1, the free wheel definition 2.
@@ -88,6 +91,7 @@ class FortuneWheelApi final : public AApi<FortuneWheelServiceFacade> {
   const DefinitionSet& definitions;
   IGameAnalytics& analytics;
   PlayerLevelApi* levels;
+  RewardApi* rewards = nullptr;
   std::optional<Lumex::FortuneWheel> record;
   Logger logger = LogManager::GetLogger("FortuneWheelApi");
 };

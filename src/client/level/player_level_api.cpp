@@ -1,5 +1,6 @@
 #include "client/level/player_level_api.h"
 
+#include "client/reward/reward_api.h"
 #include "model/common/bounded.h"
 
 namespace Tavrin::Lumex {
@@ -22,6 +23,10 @@ void PlayerLevelApi::IncreaseExperience(std::int32_t gained, std::string source)
   record->Experience = BoundedAdd(record->Experience, gained);
   if (const PlayerLevelDefinition* chart = Chart()) {
     const std::int32_t reached = LevelForExperience(*chart, record->Experience);
+    // As the server does: the last level reached holds a reward to claim, which the server has rolled.
+    if (level < reached && chart->Levels.Find(reached) != nullptr) {
+      record->RewardReceived = false;
+    }
     while (level < reached) {
       ++level;
       for (const ClientLevelHandler& handler : handlers) {
@@ -40,10 +45,7 @@ void PlayerLevelApi::ReplaceRecord(const Lumex::PlayerLevel& answered) {
 }
 
 void PlayerLevelApi::MirrorReward(const Reward& reward, std::string source) {
-  stock.GrantedWithRoom(reward.CurrencyTransactionDefinitions);
-  if (reward.Experience > 0) {
-    IncreaseExperience(reward.Experience, std::move(source));
-  }
+  RewardApi::Take(rewards, stock, this, reward, source);
 }
 
 Task<ClaimLevelUpRewardResult> PlayerLevelApi::ClaimLevelUpReward() {
@@ -51,6 +53,7 @@ Task<ClaimLevelUpRewardResult> PlayerLevelApi::ClaimLevelUpReward() {
   if (answer.HasError()) {
     co_return ClaimLevelUpRewardResult(answer.Error);
   }
+  // Claimed before its experience is taken in, which may reach a level with a reward of its own.
   if (record) {
     record->RewardReceived = true;
   }

@@ -14,6 +14,8 @@
 
 namespace Tavrin::Lumex {
 
+class RewardApi;
+
 class PlayerLevelServiceFacade final : public AServiceFacade {
  public:
   explicit PlayerLevelServiceFacade(ClientServices services) : AServiceFacade(std::move(services)) {}
@@ -49,6 +51,8 @@ class PlayerLevelApi final : public AApi<PlayerLevelServiceFacade> {
   Task<ClaimLevelUpBonusRewardResult> ClaimLevelUpBonusReward();
 
   void RegisterLevelHandler(ClientLevelHandler handler) { handlers.push_back(std::move(handler)); }
+  // The claimed rewards then reach the client's trains, dispatchers and chests too.
+  void SetRewards(RewardApi* api) { rewards = api; }
 
   std::int32_t Level() const { return level; }
   // The level that the experience reaches on the player's chart; 1 before the chart is known.
@@ -71,6 +75,7 @@ class PlayerLevelApi final : public AApi<PlayerLevelServiceFacade> {
   std::optional<Lumex::PlayerLevel> record;
   std::int32_t level = 1;
   std::vector<ClientLevelHandler> handlers;
+  RewardApi* rewards = nullptr;
 };
 
 }  // namespace Tavrin::Lumex

@@ -96,10 +96,7 @@ Task<ClaimMegaBoxResult> MegaBoxApi::CollectMegaBox(Id megaBoxId, std::string ad
     co_return answer;
   }
   if (answer.Reward) {
-    stock.GrantedWithRoom(answer.Reward->CurrencyTransactionDefinitions);
-    if (levels != nullptr && answer.Reward->Experience > 0) {
-      levels->IncreaseExperience(answer.Reward->Experience, adToken);
-    }
+    RewardApi::Take(rewards, stock, levels, *answer.Reward, adToken);
   }
   if (answer.MegaBox) {
     box = answer.MegaBox;

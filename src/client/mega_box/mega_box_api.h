@@ -9,6 +9,7 @@
 #include "base/lifetime.h"
 #include "base/task.h"
 #include "client/level/player_level_api.h"
+#include "client/reward/reward_api.h"
 #include "client/statistics/statistics_api.h"
 #include "client/statistics/target_listener.h"
 #include "client/warehouse/client_stock.h"
@@ -58,6 +59,8 @@ class MegaBoxApi final : public AApi<MegaBoxServiceFacade>, public Lifetime {
   MegaBoxApi(ClientServices services, ClientStock& stock, StatisticsApi& statistics, const DefinitionSet& definitions,
              PlayerLevelApi* levels = nullptr);
   ~MegaBoxApi() override;
+  // Rewards then reach the client's trains, dispatchers and chests too.
+  void SetRewards(RewardApi* api) { rewards = api; }
 
   // Around every load, whoever started it.
   Event<> MegaBoxLoadStarted;
@@ -87,6 +90,7 @@ class MegaBoxApi final : public AApi<MegaBoxServiceFacade>, public Lifetime {
   StatisticsApi& statistics;
   const DefinitionSet& definitions;
   PlayerLevelApi* levels;
+  RewardApi* rewards = nullptr;
   std::optional<Lumex::MegaBox> box;
   std::unique_ptr<MegaBoxStatisticListener> listener;
   bool loading = false;

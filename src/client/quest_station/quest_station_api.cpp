@@ -148,6 +148,9 @@ void QuestStationCache::MirrorClaim(const QuestStationClaimQuestResult& answer, 
                       station.CurrentQuestTask ? station.CurrentQuestTask->DefinitionIndex : -1));
     }
   }
+  if (levels != nullptr && answer.PlayerLevel) {
+    levels->ReplaceRecord(*answer.PlayerLevel);
+  }
 }
 
 void QuestStationCache::MirrorSpeedup(const QuestStationSpeedupAssignmentResult& answer, bool video) {

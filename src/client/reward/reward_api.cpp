@@ -69,6 +69,18 @@ Result RewardApi::Distribute(const Reward& reward, const std::string& cause) {
   return Result();
 }
 
+void RewardApi::Take(RewardApi* rewards, ClientStock& stock, PlayerLevelApi* levels, const Reward& reward,
+                     const std::string& cause) {
+  if (rewards != nullptr) {
+    rewards->Distribute(reward, cause);
+    return;
+  }
+  stock.GrantedWithRoom(reward.CurrencyTransactionDefinitions);
+  if (levels != nullptr && reward.Experience > 0) {
+    levels->IncreaseExperience(reward.Experience, cause);
+  }
+}
+
 void RewardApi::SendItemReceived(std::optional<Id> id, std::string name, std::string_view type, std::int32_t amount,
                                  std::optional<std::string> rarity, const std::string& cause) {
   ItemReceivedAnalyticsEvent event;

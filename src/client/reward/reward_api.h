@@ -48,6 +48,10 @@ class RewardApi {
   static void AggregateCurrencies(Reward& reward);
   // Mirrors a reward that the server has granted, under the cause the analytics report as its source.
   Result Distribute(const Reward& reward, const std::string& cause);
+  // A feature's mirror of a granted reward: through the reward API when the feature has one, so that trains,
+  // dispatchers and chests arrive too; otherwise only its currencies and experience.
+  static void Take(RewardApi* rewards, ClientStock& stock, PlayerLevelApi* levels, const Reward& reward,
+                   const std::string& cause);
 
   // The experience and gacha chest APIs are registered after this one.
   void SetLevels(PlayerLevelApi* levels) { parts.Levels = levels; }
