@@ -132,6 +132,7 @@ ClientApis::ClientApis(ClientServices services, const ClientVersionHelper& versi
       Currency(std::make_shared<CurrencyApi>(services)),
       Stock(std::make_shared<ClientStock>(Currency->Balances(), *Definitions)),
       TrainsApi(std::make_shared<TrainApi>(services, *Trains, *Stock, *Definitions, &Analytics)),
+      TrainStations(std::make_shared<TrainStationApi>(services, *Trains, *Definitions)),
       GatchaChests(std::make_shared<GatchaChestApi>(services)),
       Rewards(std::make_shared<RewardApi>(RewardApi::Parts{.Stock = *Stock,
                                                            .Trains = *Trains,
@@ -177,6 +178,11 @@ ClientApis::ClientApis(ClientServices services, const ClientVersionHelper& versi
       SpecialOffers(std::make_shared<SpecialOfferApi>(services, *Store)),
       UpsellOffers(std::make_shared<UpsellOfferApi>(services, *Store, preferences)) {
   Rewards->SetLevels(PlayerLevel.get());
+  PlayerLevel->SetRewards(Rewards.get());
+  MegaBoxes->SetRewards(Rewards.get());
+  DailyLogin->SetRewards(Rewards.get());
+  FortuneWheel->SetRewards(Rewards.get());
+  Constructions->SetRewards(Rewards.get());
   LiveOps->SetRewards(Rewards.get());
   Store->SetRewards(Rewards.get());
 }

@@ -13,6 +13,7 @@
 #include "client/currency/currency_api.h"
 #include "client/daily_login/daily_login_api.h"
 #include "client/debug/debug_api.h"
+#include "client/depot/train_station_api.h"
 #include "client/episode/episode_api.h"
 #include "client/episode/onboarding_api.h"
 #include "client/factory/factory_api.h"
@@ -91,6 +92,8 @@ struct ClientApis {
   std::shared_ptr<CurrencyApi> Currency;
   std::shared_ptr<ClientStock> Stock;
   std::shared_ptr<TrainApi> TrainsApi;
+  // The active map's depot.
+  std::shared_ptr<TrainStationApi> TrainStations;
   std::shared_ptr<GatchaChestApi> GatchaChests;
   // What a granted reward changes in the client's copies.
   std::shared_ptr<RewardApi> Rewards;

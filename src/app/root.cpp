@@ -354,6 +354,7 @@ void Root::RegisterClientApis() {
   RegisterApi<StatisticsApi, StatisticsApi>(apis->Statistics);
   RegisterApi<CurrencyApi, CurrencyApi>(apis->Currency);
   RegisterApi<TrainApi, TrainApi>(apis->TrainsApi);
+  RegisterApi<TrainStationApi, TrainStationApi>(apis->TrainStations);
   RegisterApi<GatchaChestApi, GatchaChestApi>(apis->GatchaChests);
   RegisterDependency<RewardApi>(apis->Rewards);
   RegisterApi<PlayerLevelApi, PlayerLevelApi>(apis->PlayerLevel);

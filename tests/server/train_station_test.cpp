@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include "client/depot/train_station_api.h"
+#include "client_world.h"
 #include "model/train/train_analytics.h"
 #include "server/depot/train_station_service.h"
 #include "server_world.h"
@@ -100,6 +102,82 @@ TEST_F(TrainStationTest, BuysTheNextSlotAndMovesATrainBetweenSlots) {
   EXPECT_EQ(Depot().TrainSlots[3].TrainId, moving);
   EXPECT_EQ(service.AddTrainToSlot(world.session, {.TrainId = moving, .SlotIndex = 9}).Error,
             "Missing TrainSlot with index: 9");
+}
+
+// The client's copy of the depot over the real request road. The depot takes the world's trains (definition 200) and
+// a second kind; of the world's three trains one is moved to another map and one to none.
+class TrainStationApiTest : public testing::Test, public Testing::ClientWorld {
+ protected:
+  TrainStationApiTest() {
+    TrainStationDefinition depot;
+    depot.Id = 320;
+    depot.InitialSlotCount = 3;
+    depot.TrainDefinitionIds = {Testing::TrainDefinitionId, 201};
+    depot.LevelDefinitions = {{.Level = 4, .CurrencyTransactionDefinitions = {MakeTransaction(Gold, 10)}},
+                              {.Level = 5, .CurrencyTransactionDefinitions = {MakeTransaction(Gold, 10)}}};
+    world.definitions.Put(depot);
+    EXPECT_FALSE(service.Create(world.session, SpawnDefinition{.Id = 330, .Selection = 320}, 21, 11).HasError());
+    world.TrainAt(1).MapId = 77;
+    world.TrainAt(2).MapId = IndependentMapId;
+    dispatcher.Add(std::shared_ptr<IService>(&service, [](IService*) {}));
+    LoadAll();
+  }
+
+  std::vector<Id> Owned(bool includeIndependent) const {
+    std::vector<Id> ids;
+    for (const Train& train : api.GetOwnedTrains(includeIndependent)) {
+      ids.push_back(train.Id);
+    }
+    return ids;
+  }
+
+  TrainStationRepository stations{std::make_shared<Testing::MemoryTable>("TrainStationTable")};
+  Xoshiro256p chance{9};
+  TrainCreator creator{world.trains, world.definitions, chance};
+  TrainStationService service{stations,    world.trains, world.centers,   world.definitions,
+                              world.stock, creator,      world.analytics, world.clock};
+  TrainStationApi api{services, trains, world.definitions};
+};
+
+TEST_F(TrainStationApiTest, LoadsTheActiveMapsDepotAndAnswersFromTheCopy) {
+  EXPECT_FALSE(api.TrainStation()) << "nothing before the first load";
+  ASSERT_FALSE(api.Load().Result().HasError());
+  ASSERT_TRUE(api.TrainStation());
+  EXPECT_EQ(*api.TrainStation(), *stations.GetByMapId(21));
+  ASSERT_EQ(api.GetSlots().size(), 3);
+  EXPECT_TRUE(api.HasTrainSlot(2));
+  EXPECT_FALSE(api.HasTrainSlot(3));
+  EXPECT_FALSE(api.HasTrainSlot(-1));
+  ASSERT_TRUE(api.GetNextLevelDefinition());
+  EXPECT_EQ(api.GetNextLevelDefinition()->Level, 4);
+
+  EXPECT_THAT(Owned(false), testing::ElementsAre(world.trainIds[0]));
+  EXPECT_THAT(Owned(true), testing::ElementsAre(world.trainIds[0], world.trainIds[2]));
+
+  // A purchase changes the server's depot; the copy follows at the next load.
+  world.SetBalance(Gold, 20);
+  ASSERT_FALSE(api.Facade().BuyTrainSlot().Result().HasError());
+  EXPECT_EQ(api.TrainStation()->Level, 3);
+  ASSERT_FALSE(api.Load().Result().HasError());
+  EXPECT_EQ(api.GetNextLevelDefinition()->Level, 5);
+  ASSERT_FALSE(api.Facade().BuyTrainSlot().Result().HasError());
+  ASSERT_FALSE(api.Load().Result().HasError());
+  EXPECT_EQ(api.TrainStation()->Level, 5);
+  EXPECT_FALSE(api.GetNextLevelDefinition()) << "every slot is bought";
+}
+
+TEST_F(TrainStationApiTest, AMapWithoutDepotOrADepotWithoutDefinitionAnswersNone) {
+  ASSERT_FALSE(api.Load().Result().HasError());
+  auto unknown = std::make_shared<TrainStation>(*api.TrainStation());
+  unknown->DefinitionId = 999;
+  api.SetTrainStation(unknown);
+  EXPECT_TRUE(api.GetOwnedTrains(true).empty());
+  EXPECT_FALSE(api.GetNextLevelDefinition());
+
+  world.session.ActiveMapId = 99;
+  ASSERT_FALSE(api.Load().Result().HasError());
+  EXPECT_FALSE(api.TrainStation()) << "the server has no depot there";
+  EXPECT_TRUE(api.GetSlots().empty());
 }
 
 }  // namespace

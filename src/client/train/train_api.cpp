@@ -20,21 +20,29 @@ Task<Result> TrainApi::Load() {
   co_return Result();
 }
 
-Task<Result> TrainApi::UpgradeStarLevel(Id trainId, bool softPrice) {
-  Train* train = trains.Find(trainId);
+Result TrainApi::CheckUpgrade(Id trainId, bool softPrice) const {
+  const Train* train = trains.Trains.Find(trainId);
   const TrainDefinition* definition = train ? definitions.Find(train->Definition) : nullptr;
   if (definition == nullptr) {
-    co_return Result(std::string(TrainDoesNotExist));
+    return Result(std::string(TrainDoesNotExist));
   }
   const StarLevelStep step = NextStarLevel(*train, *definition, definitions.Find(definition->StatusDefinitionId),
                                            definitions.Find(definition->StarLevelChartDefinitionId));
   if (!step.Error.empty()) {
-    co_return Result(step.Error);
+    return Result(step.Error);
   }
-  const Price price = step.Price->GetPrice(softPrice);
-  if (Result check = stock.HasEnough(price); check.HasError()) {
+  return stock.HasEnough(step.Price->GetPrice(softPrice));
+}
+
+Task<Result> TrainApi::UpgradeStarLevel(Id trainId, bool softPrice) {
+  if (Result check = CheckUpgrade(trainId, softPrice); check.HasError()) {
     co_return check;
   }
+  Train* train = trains.Find(trainId);
+  const TrainDefinition* definition = definitions.Find(train->Definition);
+  const StarLevelStep step = NextStarLevel(*train, *definition, definitions.Find(definition->StatusDefinitionId),
+                                           definitions.Find(definition->StarLevelChartDefinitionId));
+  const Price price = step.Price->GetPrice(softPrice);
   const std::int32_t level = step.Price->Level;
   const StarLevelChartDefinition* chart = definitions.Find(definition->StarLevelChartDefinitionId);
   const StarLevelDefinition* before = chart ? FindLevel(chart->StarLevels, train->StarLevel) : nullptr;

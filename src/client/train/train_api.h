@@ -4,6 +4,7 @@
 
 #include "base/task.h"
 #include "client/train/train_cache.h"
+#include "client/train/train_models.h"
 #include "client/warehouse/client_stock.h"
 #include "framework/api.h"
 #include "framework/log_manager.h"
@@ -40,10 +41,24 @@ class TrainApi final : public AApi<TrainServiceFacade> {
 
   // The trains, then the dispatching centre.
   Task<Result> Load();
+  // The tests before an upgrade: the train, its next price and chart rows, and the price in hand.
+  Result CheckUpgrade(Id trainId, bool softPrice) const;
   Task<Result> UpgradeStarLevel(Id trainId, bool softPrice);
   Task<Result> Evolve(Id trainId);
 
+  // The screens' models. A train or definition that cannot be resolved is logged and gives none, and is left out of
+  // the catalogue and the collection.
+  std::optional<TrainModel> GetOwnedTrainModel(Id trainId) const;
+  std::optional<TrainModel> GetUnownedTrainModel(Id definitionId) const;
+  // The player's trains, and one model of each kind they do not own; none without train definitions.
+  std::optional<CollectionModel> GetCollectionModel() const;
+  // By the kinds in the definitions' order; none without train definitions.
+  std::optional<TrainModelWrapper> GetAllTrainModels() const;
+  TrainModelWrapper GetAllTrainModelsByDefinitionId(const std::vector<Id>& definitionIds) const;
+
  private:
+  std::optional<TrainModelDefinitions> ResolveModelDefinitions(Id definitionId, bool owned) const;
+
   TrainCache& trains;
   ClientStock& stock;
   const DefinitionSet& definitions;

@@ -5,6 +5,7 @@
 #include "client/battle_pass/battle_pass_api.h"
 #include "client/chest/chest_api.h"
 #include "client/construction/construction_api.h"
+#include "client/depot/train_station_api.h"
 #include "client/episode/episode_api.h"
 #include "client/factory/factory_api.h"
 #include "client/level/player_level_api.h"
@@ -103,8 +104,10 @@ Task<> MapLoadingState::Run(TransitionInfoPtr info) {
   StartLoad<TrainApi>(loads);
   StartLoad<WarehouseApi>(loads);
   StartLoad<FactoryApi>(loads);
+  StartLoad<ChestApi>(loads);
   StartLoad<QuestStationApi>(loads);
   StartLoad<ConstructionApi>(loads);
+  StartLoad<TrainStationApi>(loads);
   if (const auto episodes = Find<EpisodeApi>()) {
     if (map.EpisodeId) {
       loads.emplace_back(episodes->LoadGraph(*map.EpisodeId));
@@ -121,7 +124,6 @@ Task<> MapLoadingState::Run(TransitionInfoPtr info) {
   }
   // The trade posts stand on the map, so their copies are wanted before it is set down.
   StartLoad<TradeDestinationApi>(loads);
-  StartLoad<ChestApi>(loads);
   loadingOverlay->SetPercentage(65, 1);
   co_await WhenAll(std::move(loads));
   performance.Add("MapLoadingStatePreload");
