@@ -121,17 +121,17 @@ Id PrepareUpgrade(Testing::ServerWorld& world) {
 
 TEST_F(ClientRoad, RaisesATrainsStarLevelWhenItsEvolutionAllows) {
   const Id train = PrepareUpgrade(world);
-  EXPECT_EQ(trainApi.UpgradeStarLevel(train, true).Result().Error, "Can't upgrade to level 2 at evolution level 0");
+  EXPECT_EQ(trainApi.UpgradeTrain(train, true).Result().Error, "Can't upgrade to level 2 at evolution level 0");
   world.TrainAt(0).Evolution.Level = 1;
   trains.Find(train)->Evolution.Level = 1;
-  EXPECT_EQ(trainApi.UpgradeStarLevel(train, true).Result().Error, "UI/Toasts/Currency/NotEnough");
+  EXPECT_EQ(trainApi.UpgradeTrain(train, true).Result().Error, "UI/Toasts/Currency/NotEnough");
   world.teller.Add(world.session, {MakeTransaction(Testing::Gold, 30)});
   ASSERT_FALSE(currencyApi.Load().Result().HasError());
-  ASSERT_FALSE(trainApi.UpgradeStarLevel(train, true).Result().HasError());
+  ASSERT_FALSE(trainApi.UpgradeTrain(train, true).Result().HasError());
   EXPECT_EQ(trains.Find(train)->StarLevel, 2);
   EXPECT_EQ(world.TrainAt(0).StarLevel, 2);
   EXPECT_EQ(currencyApi.Balances().Get(Testing::Gold).Amount, 0);
-  EXPECT_EQ(trainApi.UpgradeStarLevel(train, true).Result().Error, "UI/Toasts/LevelUp/NextLevelDoesNotExist");
+  EXPECT_EQ(trainApi.UpgradeTrain(train, true).Result().Error, "Train: Rocket is at max level 2");
 
   // The event reports the level and cargo before the upgrade, and the price paid.
   ASSERT_EQ(world.analytics.Names.back(), "train_upgraded");
@@ -139,6 +139,57 @@ TEST_F(ClientRoad, RaisesATrainsStarLevelWhenItsEvolutionAllows) {
   EXPECT_EQ(upgraded.TrainId, train);
   EXPECT_EQ(std::tie(upgraded.Level, upgraded.Capacity, upgraded.AmountSpent), std::make_tuple(1, 50, 30));
   EXPECT_EQ(upgraded.Currency, "Gold");
+}
+
+// Each of the client's tests before an upgrade or an evolution, with the train it refuses; the copies name what is
+// wrong and nothing reaches the server.
+TEST_F(ClientRoad, AnUpgradeOrEvolutionIsRefusedOnTheClientNamingTheFirstThingAmiss) {
+  const Id train = PrepareUpgrade(world);
+  for (const auto& [id, name, chart, status] :
+       {std::tuple{901, "NoChart", 999, 310}, std::tuple{902, "NoStatus", 300, 998},
+        std::tuple{903, "NoPrice", 300, 311}}) {
+    TrainDefinition definition{.Id = id, .Name = name};
+    definition.StarLevelChartDefinitionId = chart;
+    definition.StatusDefinitionId = status;
+    definition.RarityDefinitionId = 997;
+    world.definitions.Put(definition);
+  }
+  world.definitions.Put(TrainStatusDefinition{.Id = 311, .UpgradeLevelPriceDefinitions = {{.Level = 1}}});
+  struct Case {
+    Id Definition;
+    std::int32_t StarLevel;
+    std::int32_t Evolution;
+    std::string Upgrade;
+  };
+  for (const Case& each : {
+           Case{996, 1, 1, "Could not find train definition with id: 996"},
+           Case{901, 1, 1, "Could not find star level chart definition with id: 999"},
+           Case{Testing::TrainDefinitionId, 2, 1, "Train: Rocket is at max level 2"},
+           Case{Testing::TrainDefinitionId, 1, 0, "Can't upgrade to level 2 at evolution level 0"},
+           Case{902, 1, 1, "Could not find train status definition with id: 998"},
+           Case{903, 1, 1, "Train: 903 is missing star level price 1"},
+           Case{Testing::TrainDefinitionId, 1, 1, "UI/Toasts/Currency/NotEnough"},
+       }) {
+    SCOPED_TRACE(each.Upgrade);
+    Train& cached = *trains.Find(train);
+    cached.Definition = each.Definition;
+    cached.StarLevel = each.StarLevel;
+    cached.Evolution.Level = each.Evolution;
+    EXPECT_EQ(trainApi.UpgradeTrain(train, true).Result().Error, each.Upgrade);
+    EXPECT_EQ(world.TrainAt(0).StarLevel, 1);
+  }
+  EXPECT_EQ(trainApi.UpgradeTrain(999, true).Result().Error, "This train doesn't exist");
+
+  EXPECT_EQ(trainApi.EvolveTrain(999).Result().Error, "This train doesn't exist");
+  trains.Find(train)->Definition = 996;
+  EXPECT_EQ(trainApi.EvolveTrain(train).Result().Error, "Could not find train definition with id: 996");
+  trains.Find(train)->Definition = 901;
+  EXPECT_EQ(trainApi.EvolveTrain(train).Result().Error, "Rarity definition with id 997 doesn't exist");
+  world.definitions.Put(TrainRarityDefinition{.Id = 997, .EvolutionLevels = {{.Level = 0}, {.Level = 1}}});
+  EXPECT_EQ(trainApi.EvolveTrain(train).Result().Error, "UI/Toasts/LevelUp/NextLevelDoesNotExist");
+  ASSERT_TRUE(trainApi.CanEvolveTrain(world.trainIds[1]).HasError) << "the world's trains have no rarity";
+  trains.Find(train)->Evolution.Level = 0;
+  EXPECT_EQ(trainApi.CanEvolveTrain(train).Data->Level, 1);
 }
 
 TEST_F(ClientRoad, AnUpgradeWhoseEventFailsIsStillMirrored) {
@@ -153,7 +204,7 @@ TEST_F(ClientRoad, AnUpgradeWhoseEventFailsIsStillMirrored) {
   trains.Find(train)->Evolution.Level = 1;
   world.teller.Add(world.session, {MakeTransaction(Testing::Gold, 30)});
   ASSERT_FALSE(currencyApi.Load().Result().HasError());
-  ASSERT_FALSE(failing.UpgradeStarLevel(train, true).Result().HasError());
+  ASSERT_FALSE(failing.UpgradeTrain(train, true).Result().HasError());
   EXPECT_EQ(trains.Find(train)->StarLevel, 2);
   EXPECT_EQ(currencyApi.Balances().Get(Testing::Gold).Amount, 0);
 }

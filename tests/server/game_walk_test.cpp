@@ -751,7 +751,7 @@ class GameWalk : public Testing::ClientWorld {
                    .Result();
         break;
       case 10:
-        done = trainApi.UpgradeStarLevel(train, either).Result();
+        done = trainApi.UpgradeTrain(train, either).Result();
         break;
       case 11:
         done = Result(generatorApi.ClaimResource(walk.Next(10) == 0 ? 999 : generatorId).Result().Error);

@@ -20,54 +20,77 @@ Task<Result> TrainApi::Load() {
   co_return Result();
 }
 
-Result TrainApi::CheckUpgrade(Id trainId, bool softPrice) const {
+DataResult<StarLevelPriceDefinition> TrainApi::CanUpgradeTrain(Id trainId, bool softPrice) const {
+  using Answer = DataResult<StarLevelPriceDefinition>;
   const Train* train = trains.Trains.Find(trainId);
-  const TrainDefinition* definition = train ? definitions.Find(train->Definition) : nullptr;
+  if (train == nullptr) {
+    return Answer::Failure(std::string(TrainDoesNotExist));
+  }
+  const TrainDefinition* definition = definitions.Find(train->Definition);
   if (definition == nullptr) {
-    return Result(std::string(TrainDoesNotExist));
+    return Answer::Failure(fmt::format("Could not find train definition with id: {}", train->Definition.DefinitionId));
   }
-  const StarLevelStep step = NextStarLevel(*train, *definition, definitions.Find(definition->StatusDefinitionId),
-                                           definitions.Find(definition->StarLevelChartDefinitionId));
-  if (!step.Error.empty()) {
-    return Result(step.Error);
+  const StarLevelChartDefinition* chart = definitions.Find(definition->StarLevelChartDefinitionId);
+  if (chart == nullptr) {
+    return Answer::Failure(fmt::format("Could not find star level chart definition with id: {}",
+                                       definition->StarLevelChartDefinitionId.DefinitionId));
   }
-  return stock.HasEnough(step.Price->GetPrice(softPrice));
+  const StarLevelDefinition* next = FindLevel(chart->StarLevels, train->StarLevel + 1);
+  if (next == nullptr) {
+    return Answer::Failure(fmt::format("Train: {} is at max level {}", definition->Name, train->StarLevel));
+  }
+  if (next->RequiredEvolutionLevel > train->Evolution.Level) {
+    return Answer::Failure(
+        fmt::format("Can't upgrade to level {} at evolution level {}", next->Level, train->Evolution.Level));
+  }
+  const TrainStatusDefinition* status = definitions.Find(definition->StatusDefinitionId);
+  if (status == nullptr) {
+    return Answer::Failure(
+        fmt::format("Could not find train status definition with id: {}", definition->StatusDefinitionId.DefinitionId));
+  }
+  const StarLevelPriceDefinition* price = FindLevel(status->UpgradeLevelPriceDefinitions, train->StarLevel + 1);
+  if (price == nullptr) {
+    return Answer::Failure(fmt::format("Train: {} is missing star level price {}", definition->Id, train->StarLevel));
+  }
+  if (Result enough = stock.HasEnough(price->GetPrice(softPrice)); enough.HasError()) {
+    return Answer::Failure(enough.Error);
+  }
+  return Answer::Success(*price);
 }
 
-Task<Result> TrainApi::UpgradeStarLevel(Id trainId, bool softPrice) {
-  if (Result check = CheckUpgrade(trainId, softPrice); check.HasError()) {
-    co_return check;
+Task<Result> TrainApi::UpgradeTrain(Id trainId, bool softPrice) {
+  const DataResult<StarLevelPriceDefinition> check = CanUpgradeTrain(trainId, softPrice);
+  if (check.HasError) {
+    co_return Result(check.Error);
   }
-  Train* train = trains.Find(trainId);
-  const TrainDefinition* definition = definitions.Find(train->Definition);
-  const StarLevelStep step = NextStarLevel(*train, *definition, definitions.Find(definition->StatusDefinitionId),
-                                           definitions.Find(definition->StarLevelChartDefinitionId));
-  const Price price = step.Price->GetPrice(softPrice);
-  const std::int32_t level = step.Price->Level;
-  const StarLevelChartDefinition* chart = definitions.Find(definition->StarLevelChartDefinitionId);
-  const StarLevelDefinition* before = chart ? FindLevel(chart->StarLevels, train->StarLevel) : nullptr;
-  UpgradeTrainAnalyticsEvent event;
-  event.TrainName = definition->Name;
-  event.TrainId = trainId;
-  event.Level = before ? before->Level : train->StarLevel;
-  event.Capacity = before ? before->Cargo : 0;
-  if (!step.Price->UpgradeSoftPrice.empty()) {
-    const CurrencyTransactionDefinition& first = step.Price->UpgradeSoftPrice.front();
-    event.AmountSpent = first.Amount;
-    const CurrencyDefinition* currency = definitions.Find(first.CurrencyDefinitionId);
-    event.Currency = currency ? currency->Name : std::string();
-  }
+  const StarLevelPriceDefinition& row = *check.Data;
   const Result answer = co_await serviceFacade.UpgradeTrainStarLevel({.TrainId = trainId, .SoftPrice = softPrice});
   if (answer.HasError()) {
     co_return answer;
   }
-  // The copy follows the server first, so that nothing the event does can leave it behind.
+  // The event names the level before the upgrade, which the copy still holds.
   Train* upgraded = trains.Find(trainId);
+  const TrainDefinition* definition = upgraded ? definitions.Find(upgraded->Definition) : nullptr;
+  const StarLevelChartDefinition* chart =
+      definition ? definitions.Find(definition->StarLevelChartDefinitionId) : nullptr;
+  const StarLevelDefinition* before = chart ? FindLevel(chart->StarLevels, upgraded->StarLevel) : nullptr;
+  UpgradeTrainAnalyticsEvent event;
+  event.TrainName = definition ? definition->Name : std::string();
+  event.TrainId = trainId;
+  event.Level = before ? before->Level : 0;
+  event.Capacity = before ? before->Cargo : 0;
+  if (!row.UpgradeSoftPrice.empty()) {
+    const CurrencyTransactionDefinition& first = row.UpgradeSoftPrice.front();
+    event.AmountSpent = first.Amount;
+    const CurrencyDefinition* currency = definitions.Find(first.CurrencyDefinitionId);
+    event.Currency = currency ? currency->Name : std::string();
+  }
   if (upgraded == nullptr) {
     co_return Result(std::string(TrainDoesNotExist));
   }
-  stock.Paid(price);
-  upgraded->StarLevel = level;
+  // The copy follows the server first, so that nothing the event does can leave it behind.
+  stock.Paid(row.GetPrice(softPrice));
+  upgraded->StarLevel = row.Level;
   if (analytics != nullptr) {
     try {
       analytics->Send(std::move(event));
@@ -78,20 +101,34 @@ Task<Result> TrainApi::UpgradeStarLevel(Id trainId, bool softPrice) {
   co_return Result();
 }
 
-Task<Result> TrainApi::Evolve(Id trainId) {
-  Train* train = trains.Find(trainId);
-  const TrainDefinition* definition = train ? definitions.Find(train->Definition) : nullptr;
-  const TrainRarityDefinition* rarity = definition ? definitions.Find(definition->RarityDefinitionId) : nullptr;
-  const TrainEvolutionLevelDefinition* next =
-      rarity ? FindNextLevel(rarity->EvolutionLevels, train->Evolution.Level) : nullptr;
+DataResult<TrainEvolutionLevelDefinition> TrainApi::CanEvolveTrain(Id trainId) const {
+  using Answer = DataResult<TrainEvolutionLevelDefinition>;
+  const Train* train = trains.Trains.Find(trainId);
+  if (train == nullptr) {
+    return Answer::Failure(std::string(TrainDoesNotExist));
+  }
+  const TrainDefinition* definition = definitions.Find(train->Definition);
+  if (definition == nullptr) {
+    return Answer::Failure(fmt::format("Could not find train definition with id: {}", train->Definition.DefinitionId));
+  }
+  const TrainRarityDefinition* rarity = definitions.Find(definition->RarityDefinitionId);
+  if (rarity == nullptr) {
+    return Answer::Failure(
+        fmt::format("Rarity definition with id {} doesn't exist", definition->RarityDefinitionId.DefinitionId));
+  }
+  const TrainEvolutionLevelDefinition* next = FindNextLevel(rarity->EvolutionLevels, train->Evolution.Level);
   if (next == nullptr) {
-    co_return Result(std::string(NextLevelDoesNotExist));
+    return Answer::Failure(std::string(NextLevelDoesNotExist));
   }
-  if (Result check = stock.HasEnough(next->UpgradePrice); check.HasError()) {
-    co_return check;
+  return Answer::Success(*next);
+}
+
+Task<Result> TrainApi::EvolveTrain(Id trainId) {
+  const DataResult<TrainEvolutionLevelDefinition> check = CanEvolveTrain(trainId);
+  if (check.HasError) {
+    co_return Result(check.Error);
   }
-  const Price price = next->UpgradePrice;
-  const std::int32_t level = next->Level;
+  const TrainEvolutionLevelDefinition& row = *check.Data;
   const Result answer = co_await serviceFacade.EvolveTrain({.TrainId = trainId});
   if (answer.HasError()) {
     co_return answer;
@@ -100,8 +137,8 @@ Task<Result> TrainApi::Evolve(Id trainId) {
   if (evolved == nullptr) {
     co_return Result(std::string(TrainDoesNotExist));
   }
-  stock.Paid(price);
-  evolved->Evolution.Level = level;
+  stock.Paid(row.UpgradePrice);
+  evolved->Evolution.Level = row.Level;
   co_return Result();
 }
 

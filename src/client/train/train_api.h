@@ -41,10 +41,16 @@ class TrainApi final : public AApi<TrainServiceFacade> {
 
   // The trains, then the dispatching centre.
   Task<Result> Load();
-  // The tests before an upgrade: the train, its next price and chart rows, and the price in hand.
-  Result CheckUpgrade(Id trainId, bool softPrice) const;
-  Task<Result> UpgradeStarLevel(Id trainId, bool softPrice);
-  Task<Result> Evolve(Id trainId);
+  // The tests before an upgrade, in the order the player is told of them: the train, its definition and chart, the
+  // next star level and the evolution it needs, the status and its price row, and the price in hand. Answers the
+  // price row.
+  DataResult<StarLevelPriceDefinition> CanUpgradeTrain(Id trainId, bool softPrice) const;
+  // Sends the upgrade after its tests, then pays the price and raises the star level in the client's copies.
+  Task<Result> UpgradeTrain(Id trainId, bool softPrice);
+  // The train, its definition and rarity, and the rarity's next evolution row, which it answers. The price is the
+  // server's to test.
+  DataResult<TrainEvolutionLevelDefinition> CanEvolveTrain(Id trainId) const;
+  Task<Result> EvolveTrain(Id trainId);
 
   // The screens' models. A train or definition that cannot be resolved is logged and gives none, and is left out of
   // the catalogue and the collection.
