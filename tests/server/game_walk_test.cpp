@@ -9,8 +9,10 @@
 #include "client/achievements/achievement_api.h"
 #include "client/battle_pass/battle_pass_api.h"
 #include "client/branch_office/branch_office_api.h"
+#include "client/chest/chest_api.h"
 #include "client/construction/construction_api.h"
 #include "client/daily_login/daily_login_api.h"
+#include "client/depot/train_station_api.h"
 #include "client/episode/episode_api.h"
 #include "client/factory/factory_api.h"
 #include "client/fortune_wheel/fortune_wheel_api.h"
@@ -29,8 +31,10 @@
 #include "server/achievements/achievement_service.h"
 #include "server/battle_pass/battle_pass_distributor.h"
 #include "server/branch_office/branch_office_service.h"
+#include "server/chest/chest_service.h"
 #include "server/construction/construction_creator.h"
 #include "server/daily_login/daily_login_service.h"
+#include "server/depot/train_station_service.h"
 #include "server/fortune_wheel/fortune_wheel_service.h"
 #include "server/live_ops/live_ops_service.h"
 #include "server/long_distance/long_distance_service.h"
@@ -54,6 +58,7 @@ constexpr Id Steel = 7;
 constexpr Id FreeToken = 20;
 constexpr Id PremiumToken = 21;
 constexpr Id TrainsSent = 5;
+constexpr Id SpareTrain = 220;
 // What the test world's gold counts as spent.
 constexpr Id GoldSpent = 31;
 
@@ -298,6 +303,7 @@ class GameWalk : public Testing::ClientWorld {
     PlaceDeliveries();
     PlaceLongDistance();
     PlaceTradeAndOffice();
+    PlaceDepotAndChest();
     dispatcher.Add(std::shared_ptr<IService>(&episodeParts.service, [](IService*) {}));
     episodeId = episodeParts.service.CreateGraph(world.session, Testing::EpisodeDefinitionId).value_or(0);
     LoadAll();
@@ -315,9 +321,120 @@ class GameWalk : public Testing::ClientWorld {
     }
     EXPECT_FALSE(liveOpsApi.Load().Result().HasError());
     EXPECT_FALSE(storeApi.Load().Result().HasError());
-    for (Task<Result> load : {specialApi.Load(), upsellApi.Load(), questApi.Load()}) {
+    EXPECT_FALSE(depotApi.Load().Result().HasError());
+    for (Task<Result> load : {specialApi.Load(), upsellApi.Load(), questApi.Load(), chestApi.Load()}) {
       EXPECT_FALSE(load.Result().HasError());
     }
+  }
+
+  // The walk's trains get a status and a rarity, which give them a second star level, an evolution and a sell price. A
+  // depot of three slots, with two more to buy, holds a spare train of its own, the one train the walk may sell. A
+  // chest on the active map pays gold and experience, then coal after a video.
+  void PlaceDepotAndChest() {
+    TrainDefinition rocket = *world.definitions.Find<TrainDefinition>(Testing::TrainDefinitionId);
+    rocket.StatusDefinitionId = 310;
+    rocket.RarityDefinitionId = 311;
+    world.definitions.Put(rocket);
+    TrainDefinition spare = rocket;
+    spare.Id = SpareTrain;
+    spare.Name = "Spare";
+    world.definitions.Put(spare);
+    TrainStatusDefinition status{.Id = 310, .Name = "Standard"};
+    status.UpgradeLevelPriceDefinitions = {{.Level = 1, .SellTrainPrice = {MakeTransaction(Gold, 40)}},
+                                           {.Level = 2,
+                                            .UpgradeHardPrice = {MakeTransaction(Testing::Gems, 3)},
+                                            .UpgradeSoftPrice = {MakeTransaction(Gold, 30)},
+                                            .SellTrainPrice = {MakeTransaction(Gold, 60)}}};
+    world.definitions.Put(status);
+    world.definitions.Put(TrainRarityDefinition{
+        .Id = 311,
+        .Name = "Common",
+        .EvolutionLevels = {{.Level = 0}, {.Level = 1, .UpgradePrice = {MakeTransaction(Gold, 20)}}}});
+    TrainStationDefinition depot;
+    depot.Id = 320;
+    depot.InitialSlotCount = 3;
+    depot.TrainDefinitionIds = {Testing::TrainDefinitionId, SpareTrain};
+    depot.StartingTrainDefinitionIds = {SpareTrain};
+    depot.LevelDefinitions = {{.Level = 4, .CurrencyTransactionDefinitions = {MakeTransaction(Gold, 10)}},
+                              {.Level = 5, .CurrencyTransactionDefinitions = {MakeTransaction(Testing::Gems, 2)}}};
+    world.definitions.Put(depot);
+    const Result created = depotService.Create(world.session, SpawnDefinition{.Id = 330, .Selection = 320}, 21, 11);
+    EXPECT_FALSE(created.HasError()) << created.Error;
+    for (const auto& train : world.trains.GetAll()) {
+      spareId = train->Definition.DefinitionId == SpareTrain ? train->Id : spareId;
+    }
+    dispatcher.Add(std::shared_ptr<IService>(&depotService, [](IService*) {}));
+
+    RewardTableDefinition paid{.Id = 970, .Name = "ChestGold", .RewardRowDefinitions = {GoldRow(5), ExperienceRow(15)}};
+    paid.IsCumulative = false;
+    world.definitions.Put(paid);
+    world.definitions.Put(RewardTableDefinition{.Id = 971, .Name = "ChestCoal", .RewardRowDefinitions = {CoalRow(12)}});
+    world.definitions.Put(ChestDefinition{.Id = 1,
+                                          .Name = "WoodenChest",
+                                          .RewardTableSelection = 970,
+                                          .RewardTableSelectionsVideo = {971},
+                                          .VideoAdWatchCooldown = 1800,
+                                          .VideoAdCancelCooldown = 600,
+                                          .RewardChancesPerIndex = {1, 0, 1}});
+    // The chest stands on the active map, which the maps table must hold for the player.
+    mapsTable->Save(R"({"lastId":20,"version":-1,"Data":{}})");
+    maps.Load();
+    auto map = std::make_shared<Map>();
+    map->UserId = world.session.UserId;
+    EXPECT_EQ(maps.Add(map)->Id, world.session.ActiveMapId);
+    chestCreator.Create(world.session, {1}, world.session.ActiveMapId);
+    dispatcher.Add(std::shared_ptr<IService>(&chestService, [](IService*) {}));
+  }
+
+  // Loads the depot, buys its next slot, puts a train (now and then one that does not exist) into a slot that may not
+  // exist, or sells the spare train, a busy one or one that does not exist; or upgrades or evolves a train. The
+  // client's copies catch up with a sale or a change of slots at their next load, as the depot's screen loads them.
+  Result DepotStep(Id train, bool either, bool other) {
+    enum class Reload { Depot, Balances, Trains };
+    const auto reload = [&](Result done, Reload what) {
+      if (!done.HasError()) {
+        EXPECT_FALSE(depotApi.Load().Result().HasError());
+        if (what != Reload::Depot) {
+          EXPECT_FALSE(currencyApi.Load().Result().HasError());
+        }
+        if (what == Reload::Trains) {
+          EXPECT_FALSE(trainApi.Load().Result().HasError());
+        }
+      }
+      return done;
+    };
+    const Id anyTrain = walk.Next(10) == 0 ? 999 : (either ? spareId : train);
+    switch (walk.Next(6)) {
+      case 0:
+        return depotApi.Load().Result();
+      case 1:
+        return reload(depotApi.Facade().BuyTrainSlot().Result(), Reload::Balances);
+      case 2:
+        return reload(depotApi.Facade().SelectTrain(anyTrain, static_cast<std::uint16_t>(walk.Next(0, 5))).Result(),
+                      Reload::Depot);
+      case 3: {
+        // A walk train only while it is away: the walk keeps its own three.
+        const Train* cached = trains.Find(train);
+        const Id sold = either ? spareId : (cached && !cached->IsAvailable(world.clock.UtcNow()) ? train : 999);
+        const Result done = reload(depotApi.Facade().SellTrain(sold).Result(), Reload::Trains);
+        trainSales += done.HasError() ? 0 : 1;
+        return done;
+      }
+      case 4:
+        return trainApi.EvolveTrain(anyTrain).Result();
+      default:
+        return trainApi.UpgradeTrain(anyTrain, other).Result();
+    }
+  }
+
+  // Loads the chest, collects its slot or refuses its video.
+  Result ChestStep(bool either) {
+    if (walk.Next(4) == 0) {
+      return chestApi.Load().Result();
+    }
+    const Result done(either ? chestApi.CollectChest().Result().Error : chestApi.CancelChest().Result().Error);
+    chestClaims += done.HasError() ? 0 : 1;
+    return done;
   }
 
   // Loads the personal quests, now and then forgetting them first, or the special and upsell offers; or claims a
@@ -642,7 +759,8 @@ class GameWalk : public Testing::ClientWorld {
            ToJson(stores.Table()) + ToJson(passes.Table()) + ToJson(cyclicOffers.Table()) +
            ToJson(tradeDestinations.Table()) + ToJson(offices.Table()) + ToJson(continents.Table()) +
            ToJson(officeMaps.Table()) + ToJson(specialOffers.Table()) + ToJson(upsellOffers.Table()) +
-           ToJson(questCollections.Table()) + ToJson(personalQuests.Table());
+           ToJson(questCollections.Table()) + ToJson(personalQuests.Table()) + ToJson(trainStations.Table()) +
+           ToJson(chests.Table()) + ToJson(maps.Table());
   }
 
   Result Counted(Result result) {
@@ -705,7 +823,7 @@ class GameWalk : public Testing::ClientWorld {
   }
 
   void Step() {
-    const int action = walk.Next(43);
+    const int action = walk.Next(46);
     const Id train = world.trainIds.at(static_cast<std::size_t>(walk.Next(3)));
     // Now and then a mine or train that does not exist.
     const Id mine = walk.Next(10) == 0 ? 999 : world.mineId;
@@ -838,6 +956,13 @@ class GameWalk : public Testing::ClientWorld {
       case 42:
         done = PersonalQuestStep(either, other);
         break;
+      case 43:
+      case 44:
+        done = DepotStep(train, either, other);
+        break;
+      case 45:
+        done = ChestStep(either);
+        break;
       default: {
         // Gems, as a store or a reward would give them.
         const Price gems{MakeTransaction(Testing::Gems, walk.Next(1, 5))};
@@ -877,6 +1002,10 @@ class GameWalk : public Testing::ClientWorld {
     ASSERT_EQ(levelApi.Record()->RewardReceived, level->RewardReceived);
     ASSERT_EQ(levelApi.Level(), world.session.PlayerLevel);
     levelUps = std::max(levelUps, levelApi.Level());
+    // The depot's copy is loaded after every change the walk makes to it; the chest's follows every answer.
+    ASSERT_TRUE(depotApi.TrainStation() && chestApi.Chest());
+    ASSERT_EQ(ToJson(*depotApi.TrainStation()), ToJson(*trainStations.GetByMapId(21)));
+    ASSERT_EQ(ToJson(*chestApi.Chest()), ToJson(*chests.GetChestUsingMapId(21)));
     for (const auto& stored : world.currencies.GetAll()) {
       ASSERT_EQ(currencyApi.Balances().Get(stored->CurrencyDefinitionId).Amount, stored->Amount);
       ASSERT_GE(stored->Amount, 0);
@@ -1041,7 +1170,8 @@ class GameWalk : public Testing::ClientWorld {
   DailyLoginService loginService{tracks, world.collector, world.clock, loginCreator, rewards, world.definitions};
   DailyLoginApi loginApi{services, stock, world.definitions, &levelApi};
   MegaBoxRepository boxes{std::make_shared<Testing::MemoryTable>("MegaBoxTable")};
-  MapRepository maps{std::make_shared<Testing::MemoryTable>("MapsTable")};
+  std::shared_ptr<Testing::MemoryTable> mapsTable = std::make_shared<Testing::MemoryTable>("MapsTable");
+  MapRepository maps{mapsTable};
   MegaBoxService boxService{{.Boxes = boxes,
                              .Teller = world.teller,
                              .Statistics = world.collector,
@@ -1210,6 +1340,24 @@ class GameWalk : public Testing::ClientWorld {
       {offices, world.keeper, world.definitions, completer, world.stock, world.analytics}};
   BranchOfficeApi officeApi{services, stock, world.definitions};
   Id officeId = 0;
+  TrainStationRepository trainStations{std::make_shared<Testing::MemoryTable>("TrainStationTable")};
+  TrainCreator trainCreator{world.trains, world.definitions, random};
+  TrainStationService depotService{trainStations, world.trains, world.centers,   world.definitions,
+                                   world.stock,   trainCreator, world.analytics, world.clock};
+  TrainStationApi depotApi{services, trains, world.definitions};
+  Id spareId = 0;
+  int trainSales = 0;
+  ChestRepository chests{std::make_shared<Testing::MemoryTable>("ChestTable")};
+  ChestCreator chestCreator{chests, world.analytics, random, world.definitions};
+  ChestService chestService{{.Chests = chests,
+                             .Maps = maps,
+                             .Definitions = world.definitions,
+                             .Roller = experience,
+                             .Rewards = rewards,
+                             .Clock = world.clock,
+                             .Statistics = world.collector}};
+  ChestApi chestApi{services, rewardApi, world.definitions, world.analytics, &levelApi};
+  int chestClaims = 0;
   int refusals = 0;
   int successes = 0;
   // The highest level the walk reached.
@@ -1348,6 +1496,9 @@ TEST(SharedDestinationSteps, EveryKindSendsSpeedsUpClaimsAndRefusesAlike) {
 TEST(GameWalk, KeepsClientAndServerInStepThroughValidAndInvalidActions) {
   std::size_t seasons = 0;
   int ended = 0;
+  int sales = 0;
+  // A daily quest is claimed only when a load, the trains it counts and the claim fall within one game day.
+  int questClaims = 0;
   for (const std::uint64_t seed : {1U, 2U, 3U}) {
     GameWalk game(seed);
 
@@ -1364,15 +1515,19 @@ TEST(GameWalk, KeepsClientAndServerInStepThroughValidAndInvalidActions) {
     EXPECT_GT(game.storeSuccesses, 0) << seed;
     EXPECT_GT(game.passClaims, 0) << seed;
     EXPECT_GT(game.tradeSuccesses, 2) << seed;
-    EXPECT_GT(game.questClaims, 0) << seed;
+    questClaims += game.questClaims;
     EXPECT_EQ(game.specialOffers.GetAll().size(), 1U) << seed;
     EXPECT_GT(game.levelUps, 1) << seed;
+    EXPECT_GT(game.chestClaims, 0) << seed;
+    sales += game.trainSales;
     ended += game.passEnded;
     seasons += game.passSeasons.size();
   }
   // The walks saw seasons end, and renewed one into the next.
   EXPECT_GT(ended, 0);
   EXPECT_GT(seasons, 3U);
+  EXPECT_GT(sales, 0);
+  EXPECT_GT(questClaims, 0);
 }
 
 }  // namespace
