@@ -1072,8 +1072,9 @@ TEST(PlayBot, PlaysTheContinentUntilOhiosLastBuildingSiteIsFinished) {
     FAIL() << "stuck after " << bot.Elapsed().TotalSeconds() << " s";
   }
   const TimeSpan finished = bot.Elapsed();
-  // Half an hour more, in which the machine works that the last site built makes something.
-  PlayFor(bot, finished + TimeSpan::FromMinutes(30), false);
+  // An hour and a half more, in which the machine works that the last site built makes something: the other maps'
+  // needs hold its inputs back at first.
+  PlayFor(bot, finished + TimeSpan::FromMinutes(90), false);
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
   Report(bot);
   std::cout << "finished after " << finished.TotalSeconds() << " s of play, " << wall << " s in all\n";
