@@ -523,6 +523,14 @@ void Root::SetupEnvironment() {
         .Factories = apis->Factories.get(),
         .TradeDestinations = &apis->TradeDestinations->Destinations(),
         .LiveOps = apis->LiveOps.get(),
+        .DepotSlots =
+            [depot = apis->TrainStations] {
+              std::vector<int> slots;
+              for (const TrainSlot& slot : depot->GetSlots()) {
+                slots.push_back(slot.SlotIndex);
+              }
+              return slots;
+            },
         .Chest = std::make_shared<ChestApiSource>(*apis->Chests, settings.Clock,
                                                   [] { return CommonLocator::Global().TryGet<AdsManager>(); }),
         .Marks = &settings.Preferences,
