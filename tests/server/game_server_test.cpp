@@ -151,8 +151,8 @@ TEST_F(GameServerTest, StartsOverTheShippedContentAndMakesANewPlayer) {
 TEST_F(GameServerTest, AnswersEveryWiredServiceAndRefusesTheOthersOnce) {
   const auto server = Start();
   EXPECT_THAT(server->Dispatcher().RegisteredServiceIds(),
-              testing::ElementsAre(1, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 15, 16, 17, 18, 20, 21, 22, 23, 24, 25, 26, 27, 28,
-                                   33, 40, 41, 50, 51, 88, 100, 101, 102, 103, 104, 105, 106, 107, 108, 109));
+              testing::ElementsAre(1, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 15, 16, 17, 18, 20, 21, 22, 23, 24, 25, 26, 27,
+                                   28, 33, 40, 41, 50, 51, 88, 100, 101, 102, 103, 104, 105, 106, 107, 108, 109));
 
   struct Case {
     ServiceId Service;
