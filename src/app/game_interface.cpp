@@ -1,6 +1,7 @@
 #include "app/game_interface.h"
 
 #include "engine/scene/scene_object.h"
+#include "framework/asset_manager.h"
 
 namespace Tavrin::Lumex {
 
@@ -18,6 +19,7 @@ GameInterface::GameInterface(FrameLoop& loop, DispatcherThreading& mainThread, P
   SceneObject& toastLayer = loop.Instantiate("ToastLayer", &canvas);
 
   pool = std::make_shared<Pooling::PoolManager>(loop, scene.CreateObject("Pool"));
+  pool->Initialize(locator.TryGet<AssetManager>());
   backButtons = std::make_shared<BackButtonManager>(pointer ? pointer->BackPressed : noBackKey);
   screenViews.emplace(*pool, screens);
   windowViews.emplace(*pool, windows);

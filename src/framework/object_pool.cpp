@@ -1,6 +1,12 @@
 #include "framework/object_pool.h"
 
+#include <optional>
+#include <ranges>
+
+#include "base/json.h"
 #include "base/report.h"
+#include "base/strings.h"
+#include "framework/asset_manager.h"
 
 namespace Tavrin::Pooling {
 
@@ -10,6 +16,80 @@ PoolManager::PoolManager(FrameLoop& frameLoop, SceneObject& homeObject) : loop(f
 
 PoolManager::~PoolManager() {
   EndLifetime();
+}
+
+void PoolManager::Initialize(std::shared_ptr<AssetManager> assetManager, std::string settings) {
+  assets = std::move(assetManager);
+  settingsName = std::move(settings);
+  if (!assets) {
+    ReportError(
+        "AssetManager could not be found, please make sure, that asset manager is initialized in the "
+        "CommonLocator before PoolingManager");
+  }
+}
+
+Task<> PoolManager::Preload() {
+  std::optional<PoolableSettingsAsset> settings;
+  if (assets) {
+    try {
+      settings = FromJson<PoolableSettingsAsset>(co_await assets->LoadText(settingsName));
+    } catch (const std::exception& failure) {
+      ReportWarning(failure.what());
+    }
+  }
+  if (!settings) {
+    ReportError("poolable settings data asset is null");
+    co_return;
+  }
+  for (const auto& setting : settings->PoolableSettings) {
+    if (setting.PreloadCount >= 1) {
+      assets->GetIResourceLocationByAssetProviderID(setting.AssetKey);
+    }
+  }
+  std::vector<Task<>> making;
+  for (const auto& setting : settings->PoolableSettings) {
+    for (int count = 0; count < setting.PreloadCount; ++count) {
+      making.push_back(InstantiateIdle(setting.AssetKey));
+    }
+  }
+  co_await WhenAll(std::move(making));
+}
+
+Task<> PoolManager::Preload(PoolableSetting setting) {
+  if (setting.PreloadCount < 1) {
+    ReportError("poolable settings preload count is 0 or negative number");
+    co_return;
+  }
+  if (IsBlank(setting.AssetKey)) {
+    ReportError("poolable settings asset key is null or white space");
+    co_return;
+  }
+  if (!assets) {
+    ReportError("poolable settings data asset is null");
+    co_return;
+  }
+  assets->GetIResourceLocationByAssetProviderID(setting.AssetKey);
+  std::vector<Task<>> making;
+  for (int count = 0; count < setting.PreloadCount; ++count) {
+    making.push_back(InstantiateIdle(setting.AssetKey));
+  }
+  co_await WhenAll(std::move(making));
+}
+
+Task<> PoolManager::InstantiateIdle(std::string key) {
+  SceneObject& parent = *home;
+  SceneObject* made = co_await assets->InstantiateAsync(key, parent.WorldPosition(), parent.WorldRotation(), &parent);
+  if (!made) {
+    co_return;
+  }
+  auto* poolable = made->Get<Poolable>();
+  if (!poolable) {
+    // Left as it was made, for whoever looks at the scene to find.
+    ReportError("addressable asset under key: " + key + " does not have Poolable component attached");
+    co_return;
+  }
+  poolable->assignedKey = key;
+  AddToCategory(*poolable, DefaultCategory);
 }
 
 Task<Poolable*> PoolManager::SpawnUnderParent(std::string key, SceneObject* parent, std::string category) {
@@ -77,12 +157,20 @@ void PoolManager::Spawn(Poolable& instance, const std::string& key) {
   instance.OnSpawn();
 }
 
-void PoolManager::Despawn(Poolable& instance, std::string category) {
-  if (!instance.spawned) {
-    ReportWarning("The pool was given back " + instance.Object().Path() + ", which is idle already");
+void PoolManager::Despawn(Poolable* instance, std::string category) {
+  if (!instance) {
+    ReportError("Cant despawn null poolable");
     return;
   }
-  if (category.find_first_not_of(" \t\r\n") == std::string::npos) {
+  if (!instance->spawned) {
+    ReportWarning("The pool was given back " + instance->Object().Path() + ", which is idle already");
+    return;
+  }
+  AddToCategory(*instance, std::move(category));
+}
+
+void PoolManager::AddToCategory(Poolable& instance, std::string category) {
+  if (IsBlank(category)) {
     category = DefaultCategory;
   }
   instance.spawned = false;
@@ -117,7 +205,8 @@ void PoolManager::RunTimedDespawns() {
     due.push_back(std::move(entry));
     return true;
   });
-  for (auto& entry : due) {
+  // Newest first, as they were due together.
+  for (auto& entry : std::views::reverse(due)) {
     // A despawn meant for an earlier spawn of a reused instance, or one given back by hand already, lapses.
     auto* instance = entry.Instance.Get();
     if (instance && instance->spawned && instance->generation == entry.Generation) {
@@ -126,40 +215,101 @@ void PoolManager::RunTimedDespawns() {
   }
 }
 
-void PoolManager::Release(const std::string& key, const std::string& category) {
+std::deque<Ref<Poolable>>* PoolManager::FindQueue(const std::string& key, const std::string& category,
+                                                  std::string& error) {
+  const auto found = idle.find(category);
+  if (found == idle.end()) {
+    error = "Category doesnt exist: " + category;
+    return nullptr;
+  }
+  const auto queue = found->second.find(key);
+  if (queue == found->second.end()) {
+    error = "Template with AssetKey doesnt exist: " + key;
+    return nullptr;
+  }
+  if (queue->second.empty()) {
+    error = "Template with AssetKey: " + key + " is zero in PoolManager";
+    return nullptr;
+  }
+  return &queue->second;
+}
+
+void PoolManager::ReleaseLocation(const std::string& key) {
+  if (assets) {
+    assets->ReleaseResourceLocationByKey(key);
+  }
+}
+
+void PoolManager::ReleaseQueue(const std::string& key, std::deque<Ref<Poolable>>& queue) {
+  for (const auto& instance : std::exchange(queue, {})) {
+    if (auto* live = instance.Get()) {
+      live->Object().Destroy();
+    }
+  }
+  ReleaseLocation(key);
+}
+
+void PoolManager::ReleaseAsset(const std::string& key, const std::string& category) {
+  std::string error;
+  auto* queue = FindQueue(key, IsBlank(category) ? DefaultCategory : category, error);
+  if (!queue) {
+    ReportError(error);
+    return;
+  }
+  const auto oldest = queue->front();
+  queue->pop_front();
+  auto* live = oldest.Get();
+  if (!live || live->Object().IsDestroying()) {
+    ReportError("Dequeue poolable with AssetKey: " + key + " returns Data with null");
+    return;
+  }
+  live->Object().Destroy();
+  ReleaseLocation(key);
+}
+
+void PoolManager::ReleaseAssets(const std::string& key, const std::string& category) {
+  const auto& name = IsBlank(category) ? std::string(DefaultCategory) : category;
+  std::string error;
+  auto* queue = FindQueue(key, name, error);
+  if (!queue) {
+    ReportError(error);
+    return;
+  }
+  ReleaseQueue(key, *queue);
+  idle[name].erase(key);
+}
+
+void PoolManager::ReleaseCategory(const std::string& category) {
   const auto found = idle.find(category);
   if (found == idle.end()) {
     ReportError("Category doesnt exist: " + category);
     return;
   }
-  const auto queue = found->second.find(key);
-  if (queue == found->second.end()) {
-    ReportError("Template with AssetKey doesnt exist: " + key);
-    return;
+  for (auto& [key, queue] : std::exchange(found->second, {})) {
+    ReleaseQueue(key, queue);
   }
-  if (queue->second.empty()) {
-    ReportError("Template with AssetKey: " + key + " is zero in PoolManager");
-    return;
-  }
-  for (const auto& instance : queue->second) {
-    if (auto* live = instance.Get()) {
-      live->Object().Destroy();
+}
+
+void PoolManager::ReleaseCategories(const std::vector<std::string>& categories) {
+  std::vector<std::string> missing;
+  for (const auto& category : categories) {
+    if (!idle.contains(category)) {
+      missing.push_back(category);
+      continue;
     }
+    ReleaseCategory(category);
   }
-  found->second.erase(queue);
+  for (const auto& category : missing) {
+    ReportError("Category doesnt exist: " + category);
+  }
 }
 
 void PoolManager::ReleaseAll() {
-  for (auto& [category, keys] : idle) {
+  for (auto& [category, keys] : std::exchange(idle, {})) {
     for (auto& [key, queue] : keys) {
-      for (const auto& instance : queue) {
-        if (auto* live = instance.Get()) {
-          live->Object().Destroy();
-        }
-      }
+      ReleaseQueue(key, queue);
     }
   }
-  idle.clear();
 }
 
 std::size_t PoolManager::IdleCount(const std::string& key, const std::string& category) const {

@@ -5,12 +5,15 @@
 // The kernel's registry has a pool of plain objects under the same names; these are scene objects, hence the namespace.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include <boost/describe.hpp>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -21,9 +24,29 @@
 #include "engine/scene/behaviour.h"
 #include "engine/scene/frame_loop.h"
 
+namespace Tavrin {
+class AssetManager;
+}  // namespace Tavrin
+
 namespace Tavrin::Pooling {
 
 inline constexpr const char* DefaultCategory = "Default";
+// The data asset that names what the pool may make ahead of need.
+inline constexpr const char* DefaultSettingsName = "PoolableSettings";
+
+// How many copies of a prefab to make ahead of need. Preloaded copies wait in the default category, whatever the
+// setting names.
+struct PoolableSetting {
+  std::string AssetKey;
+  std::string CategoryKey;
+  std::int16_t PreloadCount = 0;
+};
+BOOST_DESCRIBE_STRUCT(PoolableSetting, (), (AssetKey, CategoryKey, PreloadCount))
+
+struct PoolableSettingsAsset {
+  std::vector<PoolableSetting> PoolableSettings;
+};
+BOOST_DESCRIBE_STRUCT(PoolableSettingsAsset, (), (PoolableSettings))
 
 // The behaviour every pooled object carries. Spawning activates the object, despawning deactivates it; a piece that
 // must let go of what it shows on despawn overrides OnDespawn and calls the base.
@@ -51,6 +74,15 @@ class PoolManager final : public Lifetime {
   PoolManager(FrameLoop& loop, SceneObject& home);
   ~PoolManager() override;
 
+  // The asset manager through which the pool reads its settings and makes preloaded copies, and which it tells of
+  // the keys it lets go. Without one nothing can be preloaded, which is logged.
+  void Initialize(std::shared_ptr<AssetManager> assets, std::string settingsName = DefaultSettingsName);
+
+  // Makes the copies that the settings asset asks for; settings with a count below 1 are passed over.
+  Task<> Preload();
+  // Makes the copies of one setting, refusing a count below 1 and a blank key.
+  Task<> Preload(PoolableSetting setting);
+
   // An instance of the prefab `key` as a child of `parent` (the manager's own object when null), placed at the
   // parent's origin. Fails when the prefab cannot be made or carries no T.
   template <typename T>
@@ -76,17 +108,30 @@ class PoolManager final : public Lifetime {
     co_return &Component<T>(*instance);
   }
 
-  // Gives an instance back, ending the coroutines it runs. One that is idle already is left alone with a warning.
-  void Despawn(Poolable& instance, std::string category = DefaultCategory);
+  // Gives an instance back, ending the coroutines it runs. One that is idle already is left alone with a warning;
+  // none at all (a handle whose object is gone) is logged as an error.
+  void Despawn(Poolable* instance, std::string category = DefaultCategory);
+  void Despawn(Poolable& instance, std::string category = DefaultCategory) { Despawn(&instance, std::move(category)); }
 
   // For holders that keep idle instances of their own: spawn one again, or park one without queueing it here.
   void Respawn(Poolable& instance, const std::string& key) { Spawn(instance, key); }
   void Park(Poolable& instance);
 
-  // Destroys every idle instance; spawned ones are not touched.
+  // Releases destroy idle instances only; spawned ones are never touched, and enter fresh queues when given back.
+  // Each refusal is logged. Every idle instance, and every category with it:
   void ReleaseAll();
-  // Destroys every idle instance of a key.
-  void Release(const std::string& key, const std::string& category = DefaultCategory);
+  // The oldest idle instance of a key in the default category.
+  void Release(const std::string& key) { ReleaseAsset(key, DefaultCategory); }
+  // The oldest idle instance of a key; its queue stays.
+  void ReleaseAsset(const std::string& key, const std::string& category = DefaultCategory);
+  // Every idle instance of a key, and its queue.
+  void ReleaseAssets(const std::string& key, const std::string& category = DefaultCategory);
+  // Every idle instance of a category, which stays, empty.
+  void ReleaseCategory(const std::string& category);
+  // Each in turn; the refusals are logged once all were released.
+  void ReleaseCategories(const std::vector<std::string>& categories);
+
+  bool HasCategory(const std::string& category) const { return idle.contains(category); }
 
   std::size_t IdleCount(const std::string& key, const std::string& category = DefaultCategory) const;
 
@@ -102,7 +147,13 @@ class PoolManager final : public Lifetime {
   Task<Poolable*> SpawnAt(std::string key, glm::vec3 position, glm::quat rotation, SceneObject* parent);
   Poolable* Dequeue(const std::string& key, const std::string& category);
   Poolable& Instantiate(const std::string& key, SceneObject* parent);
+  Task<> InstantiateIdle(std::string key);
   void Spawn(Poolable& instance, const std::string& key);
+  void AddToCategory(Poolable& instance, std::string category);
+  // The queue of a key, or the refusal that the release and dequeue steps share.
+  std::deque<Ref<Poolable>>* FindQueue(const std::string& key, const std::string& category, std::string& error);
+  void ReleaseQueue(const std::string& key, std::deque<Ref<Poolable>>& queue);
+  void ReleaseLocation(const std::string& key);
   void ScheduleDespawn(Poolable& instance, TimeSpan lifetime, std::string category);
   void RunTimedDespawns();
 
@@ -116,6 +167,8 @@ class PoolManager final : public Lifetime {
 
   FrameLoop& loop;
   Ref<SceneObject> home;
+  std::shared_ptr<AssetManager> assets;
+  std::string settingsName = DefaultSettingsName;
   // Category, then key, then the idle instances, oldest first.
   std::map<std::string, std::map<std::string, std::deque<Ref<Poolable>>>> idle;
   std::vector<TimedDespawn> timed;

@@ -1,8 +1,12 @@
 #include "framework/object_pool.h"
 
+#include <fstream>
+
 #include <gmock/gmock.h>
 
+#include "framework/asset_manager.h"
 #include "support/reported_errors.h"
+#include "support/temporary_folder.h"
 
 namespace Tavrin::Pooling {
 namespace {
@@ -93,9 +97,9 @@ TEST_F(PoolTest, ReleasesTheIdleInstancesOfAKeyAndNamesWhatItCannotRelease) {
   EXPECT_EQ(Spawn(), coin);
 
   // The key's queue is there, but empty; then a key and a category that never held an instance.
-  pool.Release("Coin");
+  pool.ReleaseAssets("Coin");
   pool.Release("Gem");
-  pool.Release("Coin", "Shop");
+  pool.ReleaseAsset("Coin", "Shop");
   EXPECT_THAT(errors.Take(),
               testing::ElementsAre("Template with AssetKey: Coin is zero in PoolManager",
                                    "Template with AssetKey doesnt exist: Gem", "Category doesnt exist: Shop"));
@@ -103,7 +107,7 @@ TEST_F(PoolTest, ReleasesTheIdleInstancesOfAKeyAndNamesWhatItCannotRelease) {
   EXPECT_EQ(pool.IdleCount("Coin", "Rewards"), 1u);
 
   const Ref<Coin> released(*other);
-  pool.Release("Coin", "Rewards");
+  pool.ReleaseAssets("Coin", "Rewards");
   loop.RunFrame(Frame);
   EXPECT_TRUE(errors.Take().empty());
   EXPECT_EQ(pool.IdleCount("Coin", "Rewards"), 0u);
@@ -111,9 +115,154 @@ TEST_F(PoolTest, ReleasesTheIdleInstancesOfAKeyAndNamesWhatItCannotRelease) {
   EXPECT_TRUE(coin->IsSpawned());
 }
 
+TEST_F(PoolTest, ReleasesOneIdleInstanceOrAWholeCategory) {
+  Testing::ReportedErrors errors;
+  std::vector<Ref<Coin>> coins;
+  for (int count = 0; count < 4; ++count) {
+    coins.emplace_back(*Spawn());
+  }
+  pool.Despawn(coins[0].Get());
+  pool.Despawn(coins[1].Get());
+  pool.Despawn(coins[2].Get(), "Rewards");
+  pool.Despawn(coins[3].Get(), "Rewards");
+
+  // One, the oldest; the rest of its queue stays.
+  pool.Release("Coin");
+  loop.RunFrame(Frame);
+  EXPECT_EQ(coins[0].Get(), nullptr);
+  EXPECT_NE(coins[1].Get(), nullptr);
+  EXPECT_EQ(pool.IdleCount("Coin"), 1u);
+
+  // A whole category, which stays, empty; the errors of a list come after all of it was released.
+  pool.ReleaseCategories({"Shop", "Rewards", "Quests"});
+  loop.RunFrame(Frame);
+  EXPECT_THAT(errors.Take(), testing::ElementsAre("Category doesnt exist: Shop", "Category doesnt exist: Quests"));
+  EXPECT_EQ(coins[2].Get(), nullptr);
+  EXPECT_EQ(coins[3].Get(), nullptr);
+  EXPECT_TRUE(pool.HasCategory("Rewards"));
+  EXPECT_EQ(pool.IdleCount("Coin", "Rewards"), 0u);
+  pool.ReleaseAssets("Coin", "Rewards");
+  EXPECT_THAT(errors.Take(), testing::ElementsAre("Template with AssetKey doesnt exist: Coin"));
+
+  // An idle entry whose object went another way is named, and nothing else is released.
+  pool.Despawn(Spawn());
+  auto* idleCoin = Spawn();
+  ASSERT_EQ(idleCoin, coins[1].Get());
+  pool.Despawn(idleCoin);
+  coins[1]->Object().Destroy();
+  loop.RunFrame(Frame);
+  pool.Release("Coin");
+  EXPECT_THAT(errors.Take(), testing::ElementsAre("Dequeue poolable with AssetKey: Coin returns Data with null"));
+
+  pool.ReleaseAll();
+  EXPECT_FALSE(pool.HasCategory("Default"));
+  EXPECT_FALSE(pool.HasCategory("Rewards"));
+}
+
+TEST_F(PoolTest, GivingBackNothingIsAnErrorAndChangesNothing) {
+  Testing::ReportedErrors errors;
+  Ref<Coin> gone(*Spawn());
+  gone->Object().Destroy();
+  loop.RunFrame(Frame);
+  pool.Despawn(gone.Get());
+  EXPECT_THAT(errors.Take(), testing::ElementsAre("Cant despawn null poolable"));
+  EXPECT_FALSE(pool.HasCategory("Default"));
+}
+
+TEST_F(PoolTest, TimedDespawnsDueTogetherAreQueuedNewestFirstAndOnlyOnce) {
+  auto* first = Spawn(TimeSpan::FromSeconds(1));
+  auto* second = Spawn(TimeSpan::FromSeconds(1));
+  auto* third = Spawn(TimeSpan::FromSeconds(1));
+  // Given back by hand before its time, spawned and given back again: its deadline must not queue it once more.
+  pool.Despawn(*third);
+  EXPECT_EQ(Spawn(), third);
+  pool.Despawn(*third);
+  for (int frame = 0; frame < 15; ++frame) {
+    loop.RunFrame(Frame);
+  }
+  EXPECT_EQ(pool.IdleCount("Coin"), 3u);
+  EXPECT_EQ(Spawn(), third);
+  EXPECT_EQ(Spawn(), second);
+  EXPECT_EQ(Spawn(), first);
+  EXPECT_EQ(pool.IdleCount("Coin"), 0u);
+}
+
 TEST_F(PoolTest, RefusesAPrefabWithoutPoolable) {
   auto task = pool.SpawnUnderParentAsync<Coin>("Plain", &parent);
   EXPECT_THROW(task.Result(), std::runtime_error);
+}
+
+// Preloading through the asset manager, from a settings asset in the content.
+struct PreloadTest : PoolTest {
+  PreloadTest() {
+    for (const auto* key : {"Coin", "Gem", "Plain"}) {
+      catalog.Add({.Key = key, .File = std::string(key) + ".qml", .Kind = AssetKind::Prefab});
+    }
+  }
+
+  void WriteSettings(const std::string& json) {
+    std::ofstream(folder.Path() / "PoolableSettings.json") << json;
+    catalog.AddFolder(folder.Path());
+  }
+
+  Testing::TemporaryFolder folder;
+  AssetCatalog catalog;
+  std::shared_ptr<AssetManager> assets =
+      std::make_shared<AssetManager>(loop, catalog, loop.ActiveScene().CreateObject("Assets"));
+};
+
+TEST_F(PreloadTest, MakesTheSettingsCopiesIdleInTheDefaultCategory) {
+  Testing::ReportedErrors errors;
+  pool.Initialize(assets);
+  WriteSettings(R"({"PoolableSettings": [
+      {"AssetKey": "Coin", "CategoryKey": "Rewards", "PreloadCount": 3},
+      {"AssetKey": "Gem", "CategoryKey": "", "PreloadCount": 0},
+      {"AssetKey": "Plain", "CategoryKey": "", "PreloadCount": 1}]})");
+  pool.Preload().Result();
+
+  EXPECT_THAT(errors.Take(),
+              testing::ElementsAre("addressable asset under key: Plain does not have Poolable component attached"));
+  EXPECT_EQ(pool.IdleCount("Coin"), 3u);
+  EXPECT_EQ(pool.IdleCount("Coin", "Rewards"), 0u);
+  EXPECT_EQ(pool.IdleCount("Gem"), 0u);
+  EXPECT_EQ(prefabs.Made, 4);
+  // Spawning takes a preloaded copy rather than making one.
+  auto* coin = Spawn();
+  EXPECT_EQ(prefabs.Made, 4);
+  EXPECT_EQ(coin->AssignedKey(), "Coin");
+  EXPECT_TRUE(coin->IsSpawned());
+  EXPECT_EQ(pool.IdleCount("Coin"), 2u);
+}
+
+TEST_F(PreloadTest, RefusesWhatItCannotPreload) {
+  Testing::ReportedErrors errors;
+  PoolManager lost{loop, loop.ActiveScene().CreateObject("Lost")};
+  lost.Initialize(nullptr);
+  lost.Preload().Result();
+  pool.Initialize(assets, "Missing");
+  pool.Preload().Result();
+  const struct {
+    PoolableSetting Setting;
+    const char* Error;
+  } refused[] = {
+      {{"Coin", "", 0}, "poolable settings preload count is 0 or negative number"},
+      {{"Coin", "", -2}, "poolable settings preload count is 0 or negative number"},
+      {{" \t", "", 2}, "poolable settings asset key is null or white space"},
+      {{"", "", 2}, "poolable settings asset key is null or white space"},
+  };
+  for (const auto& [setting, error] : refused) {
+    pool.Preload(setting).Result();
+  }
+  EXPECT_THAT(errors.Take(),
+              testing::ElementsAre("AssetManager could not be found, please make sure, that asset manager is "
+                                   "initialized in the CommonLocator before PoolingManager",
+                                   "poolable settings data asset is null", "poolable settings data asset is null",
+                                   refused[0].Error, refused[1].Error, refused[2].Error, refused[3].Error));
+  EXPECT_EQ(prefabs.Made, 0);
+
+  pool.Preload({"Gem", "Shop", 2}).Result();
+  EXPECT_EQ(pool.IdleCount("Gem"), 2u);
+  EXPECT_TRUE(errors.Take().empty());
 }
 
 }  // namespace
