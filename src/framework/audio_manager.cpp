@@ -7,6 +7,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/ui/interface_node.h"
 #include "framework/common_locator.h"
+#include "framework/log_manager.h"
 
 namespace Tavrin::Audio {
 
@@ -119,12 +120,18 @@ void MusicPlayer::UpdatePlaylist() {
 }
 
 Task<> MusicPlayer::Perform(Command command) {
+  static const auto logger = LogManager::GetLogger("MusicPlayer");
   if (auto* play = std::get_if<PlayClipCommand>(&command)) {
+    logger.Debug("PlayClipCommand clip: " + (play->Clip ? play->Clip->Name() : std::string()) +
+                 " source: " + std::string(SourceName));
     audioSource.Play(play->Clip);
   } else if (std::holds_alternative<StopSourceCommand>(command)) {
+    logger.Debug(std::string("StopSourceCommand TargetVolume: source: ") + SourceName);
     audioSource.Stop();
   } else {
     const auto fade = std::get<SetVolumeCommand>(command);
+    logger.Debug("SetVolumeCommand TargetVolume: {0} duration: {1} source: {2}", fade.TargetVolume, fade.Duration,
+                 SourceName);
     const auto start = audioSource.Volume();
     for (float timer = 0; timer < fade.Duration; timer += loop.Time().DeltaTime) {
       audioSource.SetVolume(start + std::clamp(timer / fade.Duration, 0.0f, 1.0f) * (fade.TargetVolume - start));
@@ -207,13 +214,60 @@ void SfxTrigger::OnDestroy() {
   }
 }
 
-void SfxTrigger::PerformTrigger() {
-  auto* manager = Manager();
+Task<> SfxTrigger::SetSound(std::string key) {
+  if (!dynamic) {
+    ReportError("Setting non dynamic sfx with key: " + key + " is forbidden");
+    co_return;
+  }
+  if (!assignedKey.empty() && assignedKey == key) {
+    co_return;
+  }
+  ClearDynamic();
+  if (key.empty()) {
+    ReportError("AssetKey is null or empty to load audioClip for SfxTrigger");
+    co_return;
+  }
+  std::shared_ptr<AudioClip> loaded;
   const auto* catalog = Catalog();
-  if (!manager || !catalog || clipKey.empty()) {
+  if (catalog && catalog->Find(key, AssetKind::Sound)) {
+    if (auto* manager = Manager()) {
+      loaded = manager->LoadClip(*catalog, key);
+    } else {
+      // Nothing plays without a manager, but the trigger holds its sound for when one comes.
+      try {
+        loaded = AudioClip::Load(catalog->Find(key, AssetKind::Sound)->Entry->File);
+      } catch (const AudioError& failure) {
+        ReportWarning(failure.what());
+      }
+    }
+  }
+  if (!loaded) {
+    ReportError("No Sprite was loaded for asset Key: " + key);
+    co_return;
+  }
+  dynamicClip = std::move(loaded);
+  assignedKey = std::move(key);
+}
+
+void SfxTrigger::ClearDynamic() {
+  if (!dynamic || assignedKey.empty()) {
     return;
   }
-  const auto clip = manager->LoadClip(*catalog, clipKey);
+  dynamicClip.reset();
+  assignedKey.clear();
+}
+
+void SfxTrigger::PerformTrigger() {
+  auto* manager = Manager();
+  if (!manager) {
+    return;
+  }
+  std::shared_ptr<AudioClip> clip = dynamicClip;
+  if (!clip && !clipKey.empty()) {
+    if (const auto* catalog = Catalog()) {
+      clip = manager->LoadClip(*catalog, clipKey);
+    }
+  }
   if (!clip) {
     return;
   }

@@ -141,6 +141,9 @@ class MusicPlayer final : public AudioPlayer, public Lifetime {
   Task<> Perform(Command command);
   Task<> CommandLoop(std::uint64_t generation);
 
+  // The name its commands' log lines give the source they act on.
+  static constexpr const char* SourceName = "MusicPlayer";
+
   FrameLoop& loop;
   PickIndex pick;
   std::shared_ptr<Playlist> currentPlaylist;
@@ -186,10 +189,17 @@ class SfxTrigger : public Behaviour {
   AudioTriggerType audioTriggerType = AudioTriggerType::Manual;
   // Heard from where the object stands, through a voice of its own.
   bool spatial = false;
+  // Its clip is set by code, through SetSound, rather than named in the prefab.
+  bool dynamic = false;
   // Shifted by a step of the pentatonic scale each time.
   bool randomPitch = false;
 
   void PerformTrigger();
+  // Loads the sound of the key for a dynamic trigger; a key that is loaded already is left as it is.
+  Task<> SetSound(std::string key);
+  // Lets go of the sound that SetSound loaded.
+  void ClearDynamic();
+  const std::string& AssignedKey() const { return assignedKey; }
   // The manager and catalog to play through, where the object is no interface item.
   void Use(AudioManager& manager, const AssetCatalog& catalog) {
     audio = &manager;
@@ -208,9 +218,11 @@ class SfxTrigger : public Behaviour {
 
   AudioManager* audio = nullptr;
   const AssetCatalog* assets = nullptr;
+  std::shared_ptr<AudioClip> dynamicClip;
+  std::string assignedKey;
   std::unique_ptr<AudioSource> ownSource;
   float basePitch = 1;
 };
-BOOST_DESCRIBE_STRUCT(SfxTrigger, (), (clipKey, volume, audioTriggerType, spatial, randomPitch))
+BOOST_DESCRIBE_STRUCT(SfxTrigger, (), (clipKey, volume, audioTriggerType, spatial, dynamic, randomPitch))
 
 }  // namespace Tavrin::Audio

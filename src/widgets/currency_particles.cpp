@@ -20,7 +20,11 @@ Task<> CurrencyParticlePoolable::Setup(std::string asset2DKey, std::string trigg
   showDelay = delay;
   co_await addressableImage->LoadIconStrokeImage(std::move(asset2DKey));
   if (auto* sound = sfxTrigger.Get()) {
-    sound->clipKey = std::move(trigger);
+    if (trigger.empty()) {
+      sound->ClearDynamic();
+    } else {
+      co_await sound->SetSound(std::move(trigger));
+    }
   }
 }
 
@@ -89,7 +93,7 @@ Task<> CurrencyParticlePoolable::MoveCurrencyAnimation() {
 void CurrencyParticlePoolable::Clear() {
   addressableImage->Clear();
   if (auto* sound = sfxTrigger.Get()) {
-    sound->clipKey.clear();
+    sound->ClearDynamic();
   }
   endPosition.reset();
 }

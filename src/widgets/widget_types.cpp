@@ -2,6 +2,7 @@
 
 #include "framework/audio_manager.h"
 #include "sdk/localized_label.h"
+#include "widgets/audio_toggle.h"
 #include "widgets/confirmation_dialog.h"
 #include "widgets/connection_error.h"
 #include "widgets/currency_particles.h"
@@ -31,6 +32,8 @@ namespace Tavrin::Lumex {
 
 void AddWidgetBehaviours(BehaviourTypes& types) {
   types.Add<Audio::SfxTrigger>("SfxTrigger");
+  types.Add<AudioToggle>("AudioToggle");
+  types.Add<ToggleImageDeactivator>("ToggleImageDeactivator");
   types.Add<UIButton>("UIButton", {"label"});
   types.Add<ConfirmationDialog>("ConfirmationDialog", {"cancel", "headerText"});
   types.Add<WaitingDialog>("WaitingDialog", {"cancel", "headerText"});

@@ -6,7 +6,11 @@
 
 #include <gmock/gmock.h>
 
+#include "base/paths.h"
 #include "engine/audio/audio_device.h"
+#include "framework/common_locator.h"
+#include "framework/log_manager.h"
+#include "support/reported_errors.h"
 
 namespace Tavrin::Audio {
 namespace {
@@ -109,6 +113,93 @@ TEST_F(AudioManagerTest, SavesThePlayersSettingsAndNotAFadeOfTheMoment) {
   again.Initialize();
   EXPECT_FLOAT_EQ(again.Music().GetVolume(), 0.8f);
   EXPECT_FALSE(again.Sfx().IsEnabled());
+}
+
+TEST_F(AudioManagerTest, LogsEachMusicCommandAsItRuns) {
+  std::vector<std::string> lines;
+  const auto previous = LogManager::SetOutput([&](LogLevel level, std::string_view category, std::string_view line) {
+    if (level == LogLevel::Debug && category == "MusicPlayer") {
+      lines.emplace_back(line.substr(line.find('\n') + 1));
+    }
+  });
+  audio.Initialize();
+  auto playlist = std::make_shared<Playlist>("Main");
+  playlist->Add({.AudioClip = Tone("First", 2), .FadeInDuration = 0.2f});
+  audio.Music().Play(playlist);
+  audio.Music().Stop(true, 0.5f);
+  Run(1);
+  LogManager::SetOutput(previous);
+  // A stopped player takes up its playlist again on the next turn, which the lines after these show.
+  lines.resize(std::min<std::size_t>(lines.size(), 4));
+  EXPECT_THAT(lines, testing::ElementsAre("PlayClipCommand clip: First source: MusicPlayer",
+                                          "SetVolumeCommand TargetVolume: 1 duration: 0.2 source: MusicPlayer",
+                                          "SetVolumeCommand TargetVolume: 0 duration: 0.5 source: MusicPlayer",
+                                          "StopSourceCommand TargetVolume: source: MusicPlayer"));
+}
+
+// Triggers on scene objects, with the game's own sounds.
+struct SfxTriggerTest : AudioManagerTest {
+  SfxTriggerTest() { catalog.AddFolder(ContentFolder()); }
+
+  SfxTrigger& Make(bool dynamic) {
+    auto& trigger = loop.ActiveScene().CreateObject("Button").AddBehaviour<SfxTrigger>();
+    trigger.dynamic = dynamic;
+    trigger.Use(audio, catalog);
+    return trigger;
+  }
+
+  AssetCatalog catalog;
+  Testing::ReportedErrors errors;
+};
+
+TEST_F(SfxTriggerTest, ADynamicTriggerPlaysTheSoundItWasGivenUntilCleared) {
+  audio.Initialize();
+  auto& trigger = Make(true);
+  trigger.SetSound("Sfx_Coins").Result();
+  EXPECT_EQ(trigger.AssignedKey(), "Sfx_Coins");
+  trigger.PerformTrigger();
+  EXPECT_GT(Run(0.2), 0.01f);
+  // The same key again keeps what is loaded; cleared, the trigger has nothing to play.
+  trigger.SetSound("Sfx_Coins").Result();
+  EXPECT_EQ(trigger.AssignedKey(), "Sfx_Coins");
+  trigger.ClearDynamic();
+  EXPECT_EQ(trigger.AssignedKey(), "");
+  Run(1);
+  trigger.PerformTrigger();
+  EXPECT_LT(Run(0.2), 1e-4f);
+  EXPECT_TRUE(errors.Take().empty());
+}
+
+TEST_F(SfxTriggerTest, RefusesASoundItCannotTake) {
+  audio.Initialize();
+  auto& fixed = Make(false);
+  fixed.SetSound("Sfx_Click").Result();
+  auto& dynamic = Make(true);
+  dynamic.SetSound("Sfx_Click").Result();
+  // A refused key also lets go of the sound before it.
+  dynamic.SetSound("").Result();
+  dynamic.SetSound("Sfx_Nothing").Result();
+  EXPECT_THAT(errors.Take(), testing::ElementsAre("Setting non dynamic sfx with key: Sfx_Click is forbidden",
+                                                  "AssetKey is null or empty to load audioClip for SfxTrigger",
+                                                  "No Sprite was loaded for asset Key: Sfx_Nothing"));
+  EXPECT_EQ(fixed.AssignedKey(), "");
+  EXPECT_EQ(dynamic.AssignedKey(), "");
+  dynamic.PerformTrigger();
+  EXPECT_LT(Run(0.2), 1e-4f);
+}
+
+TEST_F(SfxTriggerTest, ATriggerWithoutAnAudioManagerDoesNothing) {
+  ASSERT_EQ(CommonLocator::Global().TryGet<AudioManager>(), nullptr);
+  auto& object = loop.ActiveScene().CreateObject("Chest");
+  object.SetActive(false);
+  auto& trigger = object.AddBehaviour<SfxTrigger>();
+  trigger.clipKey = "Sfx_ChestOpen";
+  trigger.audioTriggerType = AudioTriggerType::Enable;
+  object.SetActive(true);
+  trigger.PerformTrigger();
+  object.Destroy();
+  EXPECT_LT(Run(0.2), 1e-4f);
+  EXPECT_TRUE(errors.Take().empty());
 }
 
 TEST(Playlist, ShufflesByTheInjectedChanceAndHasNothingWhenEmpty) {

@@ -19,7 +19,7 @@ Item {
         Item {
             id: visual
             anchors.fill: parent
-            Script { id: chime; type: "SfxTrigger"; fields: ({ audioTriggerType: "Disable", volume: 0.5 }) }
+            Script { id: chime; type: "SfxTrigger"; fields: ({ audioTriggerType: "Disable", volume: 0.5, dynamic: true }) }
             IconStrokeGroup {
                 id: icon
                 anchors.centerIn: parent

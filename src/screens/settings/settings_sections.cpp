@@ -104,8 +104,8 @@ void AudioSettingsComponent::OnSlider(Audio::AudioPlayer& player, UIToggleButton
 }
 
 void AudioSettingsComponent::OnToggle(Audio::AudioPlayer& player, Slider& slider, int state, bool music) const {
+  // The switch itself is the prefab's audio toggle; this keeps the slider beside it in step.
   const bool on = state == TOGGLE_ON;
-  player.SetEnabled(on);
   slider.SetValue(on ? player.GetVolume() : 0.0f, Notify::No);
   GameSettingsChangesAnalyticsEvent event;
   (music ? event.Music : event.Sounds) = on;

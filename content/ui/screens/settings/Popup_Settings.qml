@@ -94,13 +94,23 @@ Item {
                 iconKey: "Icon_Music"
                 textKey: "UI/Settings/Music"
                 Slider { id: musicSlider; width: 360; anchors.verticalCenter: parent.verticalCenter }
-                Toggle { id: musicToggle; anchors.verticalCenter: parent.verticalCenter; Script { type: "UIToggleButton" } }
+                Toggle {
+                    id: musicToggle
+                    anchors.verticalCenter: parent.verticalCenter
+                    Script { type: "UIToggleButton" }
+                    Script { type: "AudioToggle"; fields: ({ toggle: musicToggle, controlType: "Music" }) }
+                }
             }
             SettingRow {
                 iconKey: "Icon_Sound"
                 textKey: "UI/Settings/Sounds"
                 Slider { id: soundsSlider; width: 360; anchors.verticalCenter: parent.verticalCenter }
-                Toggle { id: soundsToggle; anchors.verticalCenter: parent.verticalCenter; Script { type: "UIToggleButton" } }
+                Toggle {
+                    id: soundsToggle
+                    anchors.verticalCenter: parent.verticalCenter
+                    Script { type: "UIToggleButton" }
+                    Script { type: "AudioToggle"; fields: ({ toggle: soundsToggle, controlType: "Sfx" }) }
+                }
             }
             SectionTitle { Script { type: "LocalizedUiText"; fields: ({ localizedStringKey: "UI/Settings/Game" }) } }
             SettingRow {
