@@ -53,14 +53,54 @@ LocalNotification& LocalNotification::AppendData(std::string key, std::string va
   return *this;
 }
 
-std::string LocalNotification::GetData(const std::string& key) const {
+namespace {
+
+// The value as T, or nothing when it is stored as another type.
+template <typename T>
+std::optional<T> ValueAs(const boost::json::value& value) {
+  if constexpr (std::is_same_v<T, std::string>) {
+    if (value.is_string()) {
+      return std::string(value.as_string());
+    }
+  } else if constexpr (std::is_same_v<T, bool>) {
+    if (value.is_bool()) {
+      return value.as_bool();
+    }
+  } else if constexpr (std::is_same_v<T, std::int64_t>) {
+    if (value.is_int64()) {
+      return value.as_int64();
+    }
+  } else {
+    if (value.is_number()) {
+      return value.to_number<double>();
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+template <typename T>
+T LocalNotification::GetData(const std::string& key) const {
   if (!data) {
     ReportError("No data associated with notification");
-    return {};
+    return T();
   }
   const auto found = data->find(key);
-  return found == data->end() ? std::string() : found->second;
+  if (found == data->end()) {
+    return T();
+  }
+  if (auto value = ValueAs<T>(found->second)) {
+    return *value;
+  }
+  ReportError("Wrong type of data with key " + key + " requested!");
+  return T();
 }
+
+template std::string LocalNotification::GetData<std::string>(const std::string& key) const;
+template std::int64_t LocalNotification::GetData<std::int64_t>(const std::string& key) const;
+template double LocalNotification::GetData<double>(const std::string& key) const;
+template bool LocalNotification::GetData<bool>(const std::string& key) const;
 
 std::string LocalNotification::GetSerializedData() const {
   if (!data) {
@@ -81,9 +121,7 @@ LocalNotification& LocalNotification::SetData(const std::string& serialized) {
   data.emplace();
   const auto parsed = ParseJson(serialized);
   for (const auto& member : parsed.as_object()) {
-    const auto& value = member.value();
-    (*data)[std::string(member.key())] =
-        value.is_string() ? std::string(value.as_string()) : boost::json::serialize(value);
+    (*data)[std::string(member.key())] = member.value();
   }
   return *this;
 }

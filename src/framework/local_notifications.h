@@ -3,6 +3,7 @@
 // and hears of the notification that the player came back through.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -10,6 +11,7 @@
 #include <string>
 
 #include <boost/describe.hpp>
+#include <boost/json/value.hpp>
 
 #include "base/clock.h"
 #include "base/task.h"
@@ -44,16 +46,24 @@ class LocalNotification {
 
   // A key given twice keeps its first value, with an error.
   LocalNotification& AppendData(std::string key, std::string value);
-  // The value of the key; empty, with an error when there is no data at all.
-  std::string GetData(const std::string& key) const;
+  // The value of the key as a text, a whole number, a number or a flag, as it was stored. The default of T for a key
+  // that is absent; also, with an error, when there is no data at all or the value is of another type.
+  template <typename T = std::string>
+  T GetData(const std::string& key) const;
   std::string GetSerializedData() const;
   LocalNotification& SetData(const std::string& serialized);
 
  private:
   std::string title;
   std::string text;
-  std::optional<std::map<std::string, std::string>> data;
+  // The values as they came, so that a number read back from a notification stays one.
+  std::optional<std::map<std::string, boost::json::value>> data;
 };
+
+extern template std::string LocalNotification::GetData<std::string>(const std::string& key) const;
+extern template std::int64_t LocalNotification::GetData<std::int64_t>(const std::string& key) const;
+extern template double LocalNotification::GetData<double>(const std::string& key) const;
+extern template bool LocalNotification::GetData<bool>(const std::string& key) const;
 
 class LocalNotificationsManager;
 

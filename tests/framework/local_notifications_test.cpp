@@ -144,5 +144,29 @@ TEST_F(NotificationsTest, ReadsTheSwitchAndTheNotificationsData) {
   EXPECT_EQ(LocalNotification::CreateNew("t", "x").SetData(R"({"id":"9"})").GetData("id"), "9");
 }
 
+TEST_F(NotificationsTest, ReadsDataAsTheTypeItWasStoredAs) {
+  Testing::ReportedErrors errors;
+  auto notification = LocalNotification::CreateNew("t", "x");
+  notification.SetData(R"({"id":"9","count":3,"share":0.5,"urgent":true})");
+  EXPECT_EQ(notification.GetData<std::string>("id"), "9");
+  EXPECT_EQ(notification.GetData<std::int64_t>("count"), 3);
+  EXPECT_DOUBLE_EQ(notification.GetData<double>("share"), 0.5);
+  EXPECT_TRUE(notification.GetData<bool>("urgent"));
+  EXPECT_TRUE(errors.Take().empty());
+
+  // Each read of another type gives the default, with the key named; an absent key gives it silently.
+  EXPECT_EQ(notification.GetData<std::string>("count"), "");
+  EXPECT_EQ(notification.GetData<std::int64_t>("id"), 0);
+  EXPECT_FALSE(notification.GetData<bool>("count"));
+  EXPECT_EQ(notification.GetData<std::int64_t>("share"), 0);
+  EXPECT_EQ(notification.GetData<std::int64_t>("missing"), 0);
+  EXPECT_THAT(
+      errors.Take(),
+      ElementsAre("Wrong type of data with key count requested!", "Wrong type of data with key id requested!",
+                  "Wrong type of data with key count requested!", "Wrong type of data with key share requested!"));
+  // Kept as they came, through a round trip of the whole.
+  EXPECT_EQ(LocalNotification().SetData(notification.GetSerializedData()).GetData<std::int64_t>("count"), 3);
+}
+
 }  // namespace
 }  // namespace Tavrin::LocalNotifications
