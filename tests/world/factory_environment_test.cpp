@@ -5,11 +5,13 @@
 
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/scene_object.h"
+#include "tutorial_marks.h"
 
 namespace Tavrin::Lumex {
 namespace {
 
 TEST(FactoryEnvironment, ShowsThePlainPinButWaitsForItsZoneOnTheGatedMap) {
+  Testing::TutorialMarks marks;
   FrameLoop loop;
   ManualClock clock{DateTime::FromDate(2027, 1, 4, 10)};
   DefinitionSet definitions;
@@ -38,6 +40,10 @@ TEST(FactoryEnvironment, ShowsThePlainPinButWaitsForItsZoneOnTheGatedMap) {
   subsystem.Load(2);
   ASSERT_NE(subsystem.Destinations().Find(86), nullptr) << "keyed by the definition";
   EXPECT_TRUE(validator.DestinationsByDefinitionId.at("Factory").contains(86));
+  // A tutorial step that waits for the factory finds it standing; placed again, the spawn point keeps its one mark.
+  EXPECT_TRUE(marks.Actions.IsRegistered("Factory_86_exist"));
+  subsystem.Load(2);
+  EXPECT_EQ(spawnPoints.GetSpawnPoint("Factory_1").Object().FindAllInChildren<OnboardingWaitForActionCompletedComponent>().size(), 1u);
 
   const auto shown = [&] { return subsystem.Destinations().at(86).PinState(); };
   subsystem.Update();

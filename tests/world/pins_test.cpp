@@ -2,6 +2,8 @@
 
 #include "client/currency/currency_cache.h"
 #include "pins_fixture.h"
+#include "tutorial_marks.h"
+#include "world/environment/spawn_points.h"
 #include "world/environment/mine_environment.h"
 #include "world/interaction/map_input.h"
 #include "world/pins/animation_widget.h"
@@ -67,6 +69,78 @@ TEST(PinController, ShowsAMinePinWithItsPictureNameAndTap) {
   EXPECT_EQ(layer.manager->RegisteredCount(), 1u);
   controller.Hide();
   EXPECT_EQ(layer.manager->RegisteredCount(), 0u) << "a pin back in the pool is placed no more";
+}
+
+TEST(PinController, MarksItsPinForTheTutorialByTheDestinationsName) {
+  Testing::TutorialMarks marks;
+  Testing::PinsLayer layer;
+  DestinationPinController controller(&layer.pool);
+  PinView& view = layer.ShowMinePin(controller, {5, 0, 7}, "Coal");
+  OnboardingTargetComponent* target = view.OnboardingTarget();
+  ASSERT_NE(target, nullptr);
+  EXPECT_EQ(marks.Targets.Find("Coal"), target);
+  EXPECT_EQ(target->TargetPosition(), glm::vec3(5, 0, 7)) << "the pointer aims where the pin stands for";
+  EXPECT_THAT(marks.Actions.Keys(), ElementsAre("Coal_collect")) << "a step can wait for the mine's collect";
+
+  // The collect look moves the target to the collect's key, so that a step can point at that tap.
+  controller.SetMapPinState(std::make_unique<CollectMinePinState>(40, 80));
+  EXPECT_EQ(marks.Targets.Find("Coal_collect"), target);
+  EXPECT_EQ(marks.Targets.Find("Coal"), nullptr);
+  controller.SetMapPinState(std::make_unique<DefaultMinePinState>(0, 80));
+  EXPECT_EQ(marks.Targets.Find("Coal"), target);
+
+  // A pin back in the pool is nothing the tutorial can point at or wait for.
+  controller.Hide();
+  EXPECT_EQ(marks.Targets.Find("Coal"), nullptr);
+  EXPECT_THAT(marks.Actions.Keys(), testing::IsEmpty());
+  EXPECT_THAT(layer.problems.Take(), testing::IsEmpty());
+}
+
+TEST(SpawnPoints, KeepTheirShownPinsByKeyAndRaiseTheOnesAStepNames) {
+  Testing::TutorialMarks marks;
+  Testing::PinsLayer layer;
+  SpawnPointLocator locator{layer.loop.ActiveScene()};
+  const auto spawnPoint = [&](const std::string& name) -> SpawnPointComponent& {
+    auto& point = layer.loop.ActiveScene().CreateObject(name).AddBehaviour<SpawnPointComponent>();
+    point.Locator = &locator;
+    return point;
+  };
+  SpawnPointComponent& coal = spawnPoint("Mine_Coal_1");
+  SpawnPointComponent& twin = spawnPoint("Mine_Coal_2");
+  layer.Frames();
+  const auto show = [&](SpawnPointComponent& point, std::string name) {
+    Detach(point.ShowImagePopup({.Pool = &layer.pool, .Pins = layer.manager},
+                                {.AssetKey = "Pin_Simple_Mine", .Key = std::move(name), .ImageKey = "Icon_Rsc_Coal"}));
+    layer.Frames();
+  };
+  const auto order = [](const SpawnPointComponent& point) {
+    const auto& item = dynamic_cast<const InterfaceNode&>(point.PinController()->View()->Object().Node());
+    return std::get<double>(item.Property("z"));
+  };
+
+  show(coal, "Coal");
+  EXPECT_EQ(locator.GetMapPin("Coal"), coal.PinController());
+  show(coal, "Coal");
+  EXPECT_THAT(layer.problems.Take(), testing::IsEmpty()) << "a pin shown again on its own spawn point is one pin";
+  show(twin, "Coal");
+  EXPECT_THAT(layer.problems.Take(),
+              ElementsAre(testing::HasSubstr("This MapPin OnboardingTargetComponent: Coal is already registered")));
+  EXPECT_EQ(locator.GetMapPin("Coal"), coal.PinController()) << "the first pin of a key keeps it";
+
+  // A step that locks the other controls lifts the pins it names over its overlay, and puts them back after.
+  locator.OnboardingDisableActions({"Coal", "Nowhere"});
+  EXPECT_EQ(order(coal), 3);
+  EXPECT_EQ(order(twin), 0);
+  locator.OnboardingEnableActions({"Coal"});
+  EXPECT_EQ(order(coal), 1);
+
+  // Shown under another name, the pin leaves its old key.
+  show(coal, "Iron");
+  EXPECT_EQ(locator.GetMapPin("Iron"), coal.PinController());
+  EXPECT_EQ(locator.GetMapPin("Coal"), nullptr);
+  locator.Clear();
+  EXPECT_EQ(locator.GetMapPin("Iron"), nullptr);
+  EXPECT_THAT(layer.problems.Take(), testing::IsEmpty());
 }
 
 TEST(PinStates, DrawAMinesStockAndCollectLook) {

@@ -7,6 +7,7 @@ import "parts"
 Item {
     id: pin
     Script { type: "DestinationPinView"; fields: ({ animationWidget: body, pinType: "Chest" }) }
+    Script { type: "OnboardingTargetComponent" }
 
     Item {
         id: body

@@ -8,6 +8,12 @@ import "parts"
 Item {
     id: pin
     Script { type: "DestinationPinView"; fields: ({ animationWidget: body, pinType: "Destination" }) }
+    Script { type: "OnboardingTargetComponent" }
+    // The tutorial waits here for the destination's collect.
+    Item {
+        objectName: "OnboardingWaitForActionCompletedComponent"
+        Script { type: "OnboardingWaitForActionCompletedComponent" }
+    }
 
     Item {
         id: body

@@ -31,6 +31,7 @@ void FactoryEnvironmentSubSystem::LoadFactory() {
     return;
   }
   context.Validator->AddDestination(std::string(Factory::DestinationType), definition->Id);
+  AttachOnboardingMark(*destinations.at(definition->Id).SpawnPoint, fmt::format("Factory_{}_exist", definition->Id));
   context.SpawnPoints->RegisterEntityWithSpawnPoint(Factory::DestinationType, factory->Id,
                                                     *destinations.at(definition->Id).SpawnPoint);
 }

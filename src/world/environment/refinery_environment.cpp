@@ -42,6 +42,7 @@ void RefineryEnvironmentSubSystem::LoadRefinery(const Refinery& refinery) {
   context.SpawnPoints->RegisterEntityWithSpawnPoint(Refinery::DestinationType, refinery.Id,
                                                     *destinations.at(refinery.Id).SpawnPoint);
   context.Validator->AddDestination(std::string(Refinery::DestinationType), definition->Id);
+  AttachOnboardingMark(*destinations.at(refinery.Id).SpawnPoint, fmt::format("Refinery_{}_exist", definition->Id));
 }
 
 RefineryPinStateData RefineryEnvironmentSubSystem::GetPinStateData(const Refinery& refinery,

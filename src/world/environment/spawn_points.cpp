@@ -54,6 +54,9 @@ Task<> SpawnPointComponent::ShowImagePopup(PinDisplay display, PinData data) {
     }
   };
   co_await controller.Show(std::move(data));
+  if (Locator != nullptr) {
+    Locator->RegisterMapPin(controller);
+  }
 }
 
 void SpawnPointComponent::HideImagePopup() {
@@ -157,6 +160,63 @@ void SpawnPointLocator::Clear() {
   }
   spawnPoints.clear();
   entities.clear();
+  mapPins.clear();
+}
+
+namespace {
+
+// Over the tutorial's overlay, and back among the other pins.
+constexpr int RaisedPinOrder = 3;
+constexpr int PinOrder = 1;
+
+}  // namespace
+
+void SpawnPointLocator::RegisterMapPin(DestinationPinController& pin) {
+  const OnboardingTargetComponent* target = pin.GetOnboardingTarget();
+  if (target == nullptr || target->OnboardingTarget().empty()) {
+    return;
+  }
+  const std::string& key = target->OnboardingTarget();
+  // A pin shown again on its own spawn point leaves the key it was filed under before.
+  std::erase_if(mapPins, [&pin, &key](const auto& entry) {
+    return !entry.second || (entry.second.Get() == &pin && entry.first != key);
+  });
+  const auto [found, added] = mapPins.try_emplace(key, pin);
+  if (!added && found->second.Get() != &pin) {
+    log.Error("This MapPin OnboardingTargetComponent: " + key + " is already registered");
+  }
+}
+
+DestinationPinController* SpawnPointLocator::GetMapPin(std::string_view onboardingKey) const {
+  const auto found = mapPins.find(onboardingKey);
+  return found != mapPins.end() ? found->second.Get() : nullptr;
+}
+
+void SpawnPointLocator::OnboardingDisableActions(const std::vector<std::string>& onboardingKeys) {
+  for (const std::string& key : onboardingKeys) {
+    if (DestinationPinController* pin = GetMapPin(key)) {
+      pin->SetOrderInLayer(RaisedPinOrder);
+    }
+  }
+}
+
+void SpawnPointLocator::OnboardingEnableActions(const std::vector<std::string>& onboardingKeys) {
+  for (const std::string& key : onboardingKeys) {
+    if (DestinationPinController* pin = GetMapPin(key)) {
+      pin->SetOrderInLayer(PinOrder);
+    }
+  }
+}
+
+void AttachOnboardingMark(SpawnPointComponent& spawnPoint, std::string key) {
+  SceneObject& anchor = spawnPoint.Object();
+  if (anchor.Get<OnboardingWaitForActionCompletedComponent>() != nullptr) {
+    return;
+  }
+  auto& mark = anchor.AddBehaviour<OnboardingWaitForActionCompletedComponent>();
+  mark.SetEnabled(false);
+  mark.SetOnboardingKey(std::move(key));
+  mark.SetEnabled(true);
 }
 
 void PlaceSpawnPoints(const MapDescription& map, Scene& scene, IWorldStage& stage, SpawnPointLocator& locator) {

@@ -16,6 +16,7 @@
 #include "engine/world/world_models.h"
 #include "framework/log_manager.h"
 #include "model/map/spawn_info.h"
+#include "world/interaction/onboarding_marks.h"
 #include "world/interaction/tappable_object.h"
 #include "world/landscape/map_description.h"
 #include "world/pins/pin_controller.h"
@@ -80,7 +81,17 @@ class SpawnPointComponent : public Behaviour {
 // The text by which a destination is bound to its spawn point: its record's kind and id, such as "Mine_12".
 std::string FullEntityId(std::string_view kind, Id id);
 
-class SpawnPointLocator final : public IStageComponentLocator {
+// What the tutorial asks of the map's pins while one of its steps locks the other controls.
+class IOnboardingWorldActions {
+ public:
+  virtual ~IOnboardingWorldActions() = default;
+  // The named pins stand over the step's overlay.
+  virtual void OnboardingDisableActions(const std::vector<std::string>& onboardingKeys) = 0;
+  // The step ended: they go back among the others.
+  virtual void OnboardingEnableActions(const std::vector<std::string>& onboardingKeys) = 0;
+};
+
+class SpawnPointLocator final : public IStageComponentLocator, public IOnboardingWorldActions {
  public:
   explicit SpawnPointLocator(Scene& scene) : scene(scene) {}
 
@@ -100,6 +111,13 @@ class SpawnPointLocator final : public IStageComponentLocator {
   // Before another map's environment: every model goes and the tables are emptied.
   void Clear();
 
+  // Files a shown pin under the key of its pointer's target. A pin shown again keeps one entry, under its present
+  // key; another pin of a key that is taken is refused with an error.
+  void RegisterMapPin(DestinationPinController& pin);
+  DestinationPinController* GetMapPin(std::string_view onboardingKey) const;
+  void OnboardingDisableActions(const std::vector<std::string>& onboardingKeys) override;
+  void OnboardingEnableActions(const std::vector<std::string>& onboardingKeys) override;
+
   // The stage components of the building sites, by the spawn point names they follow.
   IStageComponent* GetStageComponent(std::string_view key) override;
   void RegisterStageComponent(const std::string& key, IStageComponent& component) override;
@@ -110,8 +128,13 @@ class SpawnPointLocator final : public IStageComponentLocator {
   std::map<std::string, IStageComponent*, std::less<>> stageComponents;
   std::map<std::string, Ref<SpawnPointComponent>, std::less<>> spawnPoints;
   std::map<std::string, Ref<SpawnPointComponent>, std::less<>> entities;
+  std::map<std::string, Ref<DestinationPinController>, std::less<>> mapPins;
   Logger log{"SpawnPointLocator"};
 };
+
+// Marks a spawn point for the tutorial's steps that wait for what stands there, such as "Factory_3_exist". A spawn
+// point keeps the first mark it was given, for as long as it stands.
+void AttachOnboardingMark(SpawnPointComponent& spawnPoint, std::string key);
 
 // Makes an anchor for every spawn of the map's description, turned as its author turned it, each with its spawn
 // point that registers with the locator when it starts. The anchors are nodes of the stage, so that the models set

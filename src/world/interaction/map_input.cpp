@@ -4,6 +4,8 @@
 
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/scene_object.h"
+#include "framework/common_locator.h"
+#include "world/interaction/onboarding_marks.h"
 #include "world/interaction/tappable_object.h"
 
 namespace Tavrin::Lumex {
@@ -14,6 +16,10 @@ MapInput SetUpMapInput(const MapInputSettings& settings, EnvironmentContext& con
     throw std::invalid_argument("The map's input needs its canvas, host, pool, pointer and cameras");
   }
   FrameLoop& loop = settings.Host->Loop();
+  // The tutorial finds the pins' targets and marks here; they outlive the map, as the tutorial does.
+  CommonLocator& locator = CommonLocator::Global();
+  locator.TryRegister<OnboardingTargets>([] { return std::make_shared<OnboardingTargets>(); });
+  locator.TryRegister<OnboardingActionRegister>([] { return std::make_shared<OnboardingActionRegister>(); });
   auto& pins = loop.Instantiate("WorldPinsLayer", settings.Canvas).Require<WorldPinsManager>();
   pins.Object().SetAsFirstSibling();
   pins.mainCamera = *settings.Brain;

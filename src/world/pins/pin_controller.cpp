@@ -93,9 +93,25 @@ void DestinationPinController::SetPinVisibility(bool visible) {
   }
 }
 
+OnboardingTargetComponent* DestinationPinController::GetOnboardingTarget() const {
+  const PinView* shown = View();
+  return shown != nullptr ? shown->OnboardingTarget() : nullptr;
+}
+
+void DestinationPinController::SetOrderInLayer(int order) {
+  if (PinView* shown = View()) {
+    if (auto* item = dynamic_cast<InterfaceNode*>(&shown->Object().Node())) {
+      item->SetProperty("z", static_cast<double>(order));
+    }
+  }
+}
+
 void DestinationPinController::OnClear() {
   PinView& shown = *View();
   shown.ClearOnboardingKey();
+  if (auto* collect = shown.GetPinComponent<OnboardingWaitForActionCompletedComponent>(PinParts::WaitForActionCompleted)) {
+    collect->Clear();
+  }
   if (auto* recipes = shown.GetPinComponent<PinRecipeGroup>()) {
     recipes->Hide();
   }
@@ -104,6 +120,10 @@ void DestinationPinController::OnClear() {
 Task<> DestinationPinController::OnShow(PinData data) {
   PinView& shown = *View();
   shown.SetOnboardingKey(data.Key);
+  // A step can wait for the destination's collect.
+  if (auto* collect = shown.GetPinComponent<OnboardingWaitForActionCompletedComponent>(PinParts::WaitForActionCompleted)) {
+    collect->SetOnboardingKey(data.Key + std::string(CollectPinState::CollectPostfix));
+  }
   // Play tests and the player's tools find the pin by the destination's name.
   if (UIButton* button = shown.Button()) {
     button->Object().SetName(data.Key);

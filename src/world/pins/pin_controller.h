@@ -83,6 +83,11 @@ class DestinationPinController final : public APinController {
   ~DestinationPinController() override;
 
   void SetPinVisibility(bool visible) override;
+  // What the tutorial points at; null while no pin is shown, or for a pin without a target.
+  OnboardingTargetComponent* GetOnboardingTarget() const;
+  // Where the pin stands among the pins of its layer: a tutorial's step raises the pins it names over its overlay
+  // (order 3) and puts them back (order 1) when it ends.
+  void SetOrderInLayer(int order);
   // Does nothing: no pin counts its trains yet.
   void UpdateAssignmentWidget(int /*assignments*/) {}
 

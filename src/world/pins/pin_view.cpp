@@ -13,6 +13,7 @@ std::string PinParts::RecipeSlot(std::size_t number) {
 
 void PinView::OnSpawn() {
   Poolable::OnSpawn();
+  SetOriginalPosition(originalPosition);
   if (auto* manager = Object().FindInParents<WorldPinsManager>()) {
     worldPinsManager = *manager;
     manager->RegisterPin(*this);
@@ -56,28 +57,42 @@ UIButton* PinView::Button() const {
   return GetPinComponent<UIButton>();
 }
 
-void PinView::SetButtonKey(const std::string& key) {
+void PinView::SetOriginalPosition(glm::vec3 position) {
+  originalPosition = position;
+  if (OnboardingTargetComponent* target = OnboardingTarget()) {
+    target->SetTargetPosition(position);
+  }
+}
+
+void PinView::SetKeys(const std::string& key) {
   if (UIButton* button = Button()) {
     button->SetOnboardingKey(key);
+  }
+  if (OnboardingTargetComponent* target = OnboardingTarget()) {
+    if (key.empty()) {
+      target->ClearOnboardingTarget();
+    } else {
+      target->SetOnboardingTarget(key);
+    }
   }
 }
 
 void PinView::SetOnboardingKey(const std::string& key) {
   currentOnboardingKey = key;
-  SetButtonKey(key);
+  SetKeys(key);
 }
 
 void PinView::SetOnboardingKeyPostfix(std::string_view postfix) {
-  SetButtonKey(currentOnboardingKey + std::string(postfix));
+  SetKeys(currentOnboardingKey + std::string(postfix));
 }
 
 void PinView::ClearOnboardingKeyPostfix() {
-  SetButtonKey(currentOnboardingKey);
+  SetKeys(currentOnboardingKey);
 }
 
 void PinView::ClearOnboardingKey() {
   currentOnboardingKey.clear();
-  SetButtonKey({});
+  SetKeys({});
 }
 
 void PinTimerComponent::SetText(std::string text) {

@@ -17,6 +17,7 @@
 #include "framework/object_pool.h"
 #include "widgets/images.h"
 #include "widgets/ui_button.h"
+#include "world/interaction/onboarding_marks.h"
 #include "world/pins/animation_widget.h"
 
 namespace Tavrin::Lumex {
@@ -33,6 +34,7 @@ inline constexpr std::string_view ResourceFillBar = "ResourceFillBar";
 inline constexpr std::string_view RecipeGroup = "PinRecipeGroup";
 inline constexpr std::string_view IconStrokeGroup = "UIIconStrokeGroup";
 inline constexpr std::string_view Image = "PinImage";
+inline constexpr std::string_view WaitForActionCompleted = "OnboardingWaitForActionCompletedComponent";
 // The recipe slot of an input, counted from 1.
 std::string RecipeSlot(std::size_t number);
 }  // namespace PinParts
@@ -52,7 +54,8 @@ class PinView : public Pooling::Poolable {
   void SetTrigger(std::string_view triggerName);
   bool IsVisible() const;
 
-  // The onboarding finds the pin by its key: the button's key, with a postfix such as "_collect" for the collect tap.
+  // The onboarding finds the pin by its key, as its pointer's target and as its button's key, with a postfix such as
+  // "_collect" for the collect tap.
   void SetOnboardingKey(const std::string& key);
   void SetOnboardingKeyPostfix(std::string_view postfix);
   void ClearOnboardingKeyPostfix();
@@ -64,7 +67,8 @@ class PinView : public Pooling::Poolable {
   void SetPinDefinition(const WorldPinsVisibilityConfigDefinition* definition) { pinDefinition = definition; }
   // The world point the pin stands for.
   glm::vec3 GetOriginalPosition() const { return originalPosition; }
-  void SetOriginalPosition(glm::vec3 position) { originalPosition = position; }
+  // The pointer's target aims there too.
+  void SetOriginalPosition(glm::vec3 position);
 
   // The part of that name, when its object carries a T; otherwise, when no part has the name, the first T in the
   // pin. Null when there is none.
@@ -82,9 +86,11 @@ class PinView : public Pooling::Poolable {
 
   // The pin's button: what a tap on the pin presses.
   UIButton* Button() const;
+  // What the tutorial's pointer aims at; null for a pin without one.
+  OnboardingTargetComponent* OnboardingTarget() const { return GetPinComponent<OnboardingTargetComponent>(); }
 
  private:
-  void SetButtonKey(const std::string& key);
+  void SetKeys(const std::string& key);
 
   Ref<WorldPinsManager> worldPinsManager;
   std::string currentOnboardingKey;

@@ -11,6 +11,12 @@ Item {
     property string pinType: "Destination"
 
     Script { type: "DestinationPinView"; fields: ({ animationWidget: body, pinType: pin.pinType }) }
+    Script { type: "OnboardingTargetComponent" }
+    // The tutorial waits here for the destination's collect.
+    Item {
+        objectName: "OnboardingWaitForActionCompletedComponent"
+        Script { type: "OnboardingWaitForActionCompletedComponent" }
+    }
 
     Item {
         id: body
