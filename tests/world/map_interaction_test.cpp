@@ -126,7 +126,7 @@ TEST(MapInteraction, TapsReachTheMapOnlyForScreensThatTakeThemAndModelsUnderTheP
   int modelTaps = 0;
   tappable.RegisterClickActionHandler([&] { ++modelTaps; });
   const auto tapAt = [&](glm::vec2 at) {
-    if (auto* hit = FindTappable(map.loop, map.brain->Output(), {1920, 1080}, at)) {
+    if (auto* hit = FindClickHandler(map.loop, map.brain->Output(), {1920, 1080}, at)) {
       hit->OnPointerClick();
     }
   };
@@ -138,6 +138,23 @@ TEST(MapInteraction, TapsReachTheMapOnlyForScreensThatTakeThemAndModelsUnderTheP
   tappable.DisableAction();
   tapAt({960, 540});
   EXPECT_EQ(modelTaps, 1) << "the onboarding holds the model";
+
+  // An object that is no destination answers through its 3D button, from whichever of its parts the tap meets.
+  SceneObject& chest = map.loop.ActiveScene().CreateObject("Chest");
+  chest.SetWorldPosition({300, 0, 0});
+  auto& button = chest.AddBehaviour<Button3DComponent>();
+  SceneObject& lid = chest.CreateChild("Lid");
+  lid.AddBehaviour<Collider>().Size = glm::vec3(20);
+  int chestTaps = 0;
+  button.RegisterClickActionHandler([&] { ++chestTaps; });
+  map.Run(0.1f);
+  const glm::vec2 onChest = WorldToScreen(map.brain->Output(), {1920, 1080}, {300, 0, 0}).value();
+  tapAt(onChest);
+  EXPECT_EQ(chestTaps, 1);
+  EXPECT_EQ(modelTaps, 1);
+  button.SetState(true);
+  tapAt(onChest);
+  EXPECT_EQ(chestTaps, 1) << "a disabled button takes no tap";
 
   map.pointer.Press(0, {500, 500});
   map.pointer.Release(0, {500, 500});

@@ -55,7 +55,7 @@ void MapChest::Spawn() {
   auto& box = placed.AddBehaviour<Collider>();
   box.Size = glm::vec3(8);
   box.Centre = {0, 4, 0};
-  placed.AddBehaviour<TappableObjectComponent>().RegisterClickActionHandler([this] { Detach(ClaimChest()); });
+  placed.AddBehaviour<Button3DComponent>().RegisterClickActionHandler([this] { Detach(ClaimChest()); });
   chest = placed;
 
   if (services.Pins.Pool == nullptr) {

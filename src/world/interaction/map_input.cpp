@@ -35,7 +35,7 @@ MapInput SetUpMapInput(const MapInputSettings& settings, EnvironmentContext& con
                      .TapWorld = [&loop, brain, screenSize](glm::vec2 at) {
                        const CameraBrain* filming = brain.Get();
                        auto* tapped =
-                           filming != nullptr ? FindTappable(loop, filming->Output(), screenSize(), at) : nullptr;
+                           filming != nullptr ? FindClickHandler(loop, filming->Output(), screenSize(), at) : nullptr;
                        if (tapped != nullptr) {
                          tapped->OnPointerClick();
                        }

@@ -22,13 +22,19 @@ void TappableObjectComponent::OnPointerClick() {
   }
 }
 
-TappableObjectComponent* FindTappable(const FrameLoop& loop, const CameraView& camera, glm::vec2 screenSize,
+void Button3DComponent::OnPointerClick() {
+  if (!disabled && onClick) {
+    onClick();
+  }
+}
+
+IWorldClickHandler* FindClickHandler(const FrameLoop& loop, const CameraView& camera, glm::vec2 screenSize,
                                       glm::vec2 screenPoint) {
   const auto hit = Raycast(loop, ScreenPointToRay(camera, screenSize, screenPoint));
   if (!hit || hit->Hit == nullptr) {
     return nullptr;
   }
-  return hit->Hit->Object().FindInParents<TappableObjectComponent>();
+  return hit->Hit->Object().FindInParents<IWorldClickHandler>();
 }
 
 }  // namespace Tavrin::Lumex

@@ -1,5 +1,6 @@
-// What makes a destination's model answer a tap: a tap that falls through the interface onto the map is cast into the
-// world, and the tappable object of the first model it hits runs its action. The onboarding can switch it off.
+// What makes a world object answer a tap: a tap that falls through the interface onto the map is cast into the world,
+// and the first click handler on the object it hits, or above it, takes it. A destination's model answers through its
+// tappable object, which the onboarding can switch off; other objects, such as the map's chest, carry a 3D button.
 #pragma once
 
 #include <functional>
@@ -12,7 +13,14 @@
 
 namespace Tavrin::Lumex {
 
-class TappableObjectComponent : public Behaviour {
+// What a tap cast into the world reaches.
+class IWorldClickHandler {
+ public:
+  virtual ~IWorldClickHandler() = default;
+  virtual void OnPointerClick() = 0;
+};
+
+class TappableObjectComponent : public Behaviour, public IWorldClickHandler {
  public:
   // The name the onboarding knows the object by; blank for none.
   std::string Key;
@@ -25,15 +33,30 @@ class TappableObjectComponent : public Behaviour {
   bool IsDisabled() const { return onboardingDisabled; }
 
   // A tap of the player reached the object: its sound plays and its action runs, unless the onboarding holds it.
-  void OnPointerClick();
+  void OnPointerClick() override;
 
  private:
   std::function<void()> onClick;
   bool onboardingDisabled = false;
 };
 
-// The tappable object of the nearest collider along the ray through a screen point; null when none is hit.
-TappableObjectComponent* FindTappable(const FrameLoop& loop, const CameraView& camera, glm::vec2 screenSize,
+// A button on a world object: a tap runs its action unless it is disabled.
+class Button3DComponent : public Behaviour, public IWorldClickHandler {
+ public:
+  void RegisterClickActionHandler(std::function<void()> action) { onClick = std::move(action); }
+  void UnregisterClickActionHandler() { onClick = nullptr; }
+  void SetState(bool isDisabled) { disabled = isDisabled; }
+  bool IsDisabled() const { return disabled; }
+
+  void OnPointerClick() override;
+
+ private:
+  std::function<void()> onClick;
+  bool disabled = false;
+};
+
+// The click handler of the nearest collider along the ray through a screen point; null when none is hit.
+IWorldClickHandler* FindClickHandler(const FrameLoop& loop, const CameraView& camera, glm::vec2 screenSize,
                                       glm::vec2 screenPoint);
 
 }  // namespace Tavrin::Lumex
