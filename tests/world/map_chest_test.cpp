@@ -6,6 +6,7 @@
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/scene_object.h"
 #include "support/reported_errors.h"
+#include "world/environment/environment_manager.h"
 
 namespace Tavrin::Lumex {
 namespace {
@@ -111,6 +112,48 @@ TEST(MapChest, ADeclinedVideoCancelsTheChestAndStartsTheWaitAgain) {
   EXPECT_EQ(map.source.collects, 0);
   EXPECT_FALSE(map.chest.IsStanding());
   EXPECT_TRUE(map.chest.SpawnDate().has_value());
+}
+
+TEST(MapChest, StandsOnTheMarkersOfTheSceneItsEnvironmentLoadsAndTakesTapsOnIt) {
+  ChestMap map;
+  SpawnPointLocator spawnPoints(map.loop.ActiveScene());
+  DestinationDependencyValidator validator;
+  auto& environment =
+      map.loop.ActiveScene().CreateObject("Environment").AddBehaviour<EnvironmentComponent>(spawnPoints, validator);
+  environment.SetChest(map.chest);
+  PlaceChestMarkers(ReadMapDescription(R"({"Name": "Test", "Chests": [[10, 20], [-30, 5]]})", "test.json"),
+                    map.loop.ActiveScene());
+  environment.LoadEnvironment(1);
+  map.chest.StartChestSpawnTimer();
+  map.clock.Advance(TimeSpan::FromSeconds(60));
+  environment.UpdateSubSystems();
+  ASSERT_TRUE(map.chest.IsStanding());
+  const glm::vec3 at = map.chest.Chest()->WorldPosition();
+  EXPECT_TRUE(at == glm::vec3(10, 0, 20) || at == glm::vec3(-30, 0, 5));
+
+  // Two quick taps on the chest claim it once; a refusal leaves it standing.
+  auto& button = map.chest.Chest()->Require<Button3DComponent>();
+  button.OnPointerClick();
+  button.OnPointerClick();
+  EXPECT_EQ(map.source.collects, 1);
+  map.source.answer.SetResult(Result("UI/Toasts/Warehouse/Full"));
+  EXPECT_TRUE(map.chest.IsStanding());
+  EXPECT_THAT(map.errors.Take(), testing::IsEmpty());
+
+  // Another map's scene without markers is reported, and no chest is placed on it.
+  map.chest.DespawnChest();
+  environment.UnloadEnvironment();
+  EXPECT_FALSE(map.chest.SpawnDate().has_value()) << "the wait belonged to the map that went";
+  for (ChestSpawnLocation* marker : map.loop.ActiveScene().FindAll<ChestSpawnLocation>()) {
+    marker->Object().Destroy();
+  }
+  map.loop.RunFrame(TimeSpan::FromSeconds(1.0 / 60));
+  environment.LoadEnvironment(2);
+  EXPECT_THAT(map.errors.Take(), testing::ElementsAre(testing::HasSubstr("Could not find any chest spawn locations")));
+  map.chest.StartChestSpawnTimer();
+  map.clock.Advance(TimeSpan::FromSeconds(60));
+  environment.UpdateSubSystems();
+  EXPECT_FALSE(map.chest.IsStanding());
 }
 
 }  // namespace

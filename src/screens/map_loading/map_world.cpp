@@ -152,6 +152,7 @@ void MapWorld::Build(const MapDefinition& definition, const Map& map) {
 
   built->SpawnPoints.emplace(scene);
   PlaceSpawnPoints(built->Description, scene, settings.Stage, *built->SpawnPoints);
+  PlaceChestMarkers(built->Description, scene);
   built->Depot = settings.Definitions.Find(definition.TrainStationDefinitionSelection);
   built->DepotSpawn = settings.Definitions.Find(definition.TrainStationSelection);
   built->Validator.IsMiniZoneUnlocked = [zones = &built->Zones](std::string_view miniZone) {
@@ -392,13 +393,8 @@ void MapWorld::LoadEnvironment(Id mapId) {
     part->EnvironmentManager->LoadEnvironment(mapId);
   }
   if (part && part->Chest) {
-    std::vector<glm::vec3> markers;
-    for (const MapPoint& marker : part->Description.Chests) {
-      markers.emplace_back(marker.X, 0, marker.Z);
-    }
     // The chest shown on the last map goes, and the wait for this one starts.
     part->Chest->DespawnChest();
-    part->Chest->SetMarkers(std::move(markers));
     part->Chest->StartChestSpawnTimer();
   }
 }

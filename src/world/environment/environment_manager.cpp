@@ -26,6 +26,10 @@ void EnvironmentComponent::LoadEnvironment(Id mapId) {
   for (auto& [type, subsystem] : environmentSubSystems) {
     subsystem->LoadAll(mapId);
   }
+  // The chest is set down at one of the markers of the scene the environment stands in.
+  if (chest != nullptr) {
+    chest->SetMarkers(FindChestMarkers(Object().OwnerScene()));
+  }
 }
 
 void EnvironmentComponent::UnloadEnvironment() {

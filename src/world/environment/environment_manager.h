@@ -29,7 +29,7 @@ class EnvironmentComponent : public Behaviour, public IEnvironmentComponent {
   void AddSubSystem(const std::string& destinationType, std::unique_ptr<IEnvironmentSubSystem> subsystem);
   IEnvironmentSubSystem& SubSystem(std::string_view destinationType);
 
-  // Places every kind's destinations of the map.
+  // Places every kind's destinations of the map, and hands the chest the markers of the scene.
   void LoadEnvironment(Id mapId);
   void UnloadEnvironment();
   bool IsLoaded() const { return loaded; }

@@ -6,6 +6,26 @@
 
 namespace Tavrin::Lumex {
 
+glm::vec3 ChestSpawnLocation::ChestPosition() const {
+  return Object().WorldPosition();
+}
+
+void PlaceChestMarkers(const MapDescription& map, Scene& scene) {
+  for (const MapPoint& marker : map.Chests) {
+    SceneObject& place = scene.CreateObject("ChestSpawnLocation");
+    place.SetWorldPosition({marker.X, 0, marker.Z});
+    place.AddBehaviour<ChestSpawnLocation>();
+  }
+}
+
+std::vector<glm::vec3> FindChestMarkers(const Scene& scene) {
+  std::vector<glm::vec3> markers;
+  for (const ChestSpawnLocation* marker : scene.FindAll<ChestSpawnLocation>()) {
+    markers.push_back(marker->ChestPosition());
+  }
+  return markers;
+}
+
 MapChest::MapChest(Services given) : services(std::move(given)) {
   if (services.Source == nullptr || services.Random == nullptr || services.Clock == nullptr ||
       services.Scene == nullptr) {

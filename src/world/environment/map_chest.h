@@ -19,7 +19,9 @@
 #include "framework/log_manager.h"
 #include "framework/records.h"
 #include "kernel/random.h"
+#include "engine/scene/behaviour.h"
 #include "world/environment/spawn_points.h"
+#include "world/landscape/map_description.h"
 
 namespace Tavrin::Lumex {
 
@@ -37,6 +39,18 @@ class IMapChestSource {
   virtual Task<Result> Collect() = 0;
   virtual Task<Result> Cancel() = 0;
 };
+
+// A place of the map's scene where a chest may be set down.
+class ChestSpawnLocation final : public Behaviour {
+ public:
+  glm::vec3 ChestPosition() const;
+};
+
+// Sets the chest markers of the map's description into its scene.
+void PlaceChestMarkers(const MapDescription& map, Scene& scene);
+
+// The markers of the scene, in the order they were placed.
+std::vector<glm::vec3> FindChestMarkers(const Scene& scene);
 
 class MapChest final : public Lifetime {
  public:
