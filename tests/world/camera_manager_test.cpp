@@ -1,9 +1,11 @@
 #include "world/camera/camera_manager.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/scene_object.h"
+#include "support/reported_errors.h"
 
 namespace Tavrin::Lumex {
 namespace {
@@ -90,6 +92,32 @@ TEST(CameraManager, FollowsATrainUntilALongDragLetsItGo) {
   rig.manager.OnDragEnd();
   EXPECT_EQ(rig.manager.MovementState(), CameraMovementStates::Smooth);
   EXPECT_EQ(rig.manager.TrackingTarget(), &train) << "the train stays recorded";
+}
+
+TEST(CameraManager, ReportsAFaultySceneCameraListAndStillFilmsWithTheFirstCamera) {
+  Testing::ReportedErrors errors;
+  Rig rig;
+  auto& second = rig.loop.ActiveScene().CreateObject("CloseCamera").AddBehaviour<VirtualCamera>();
+  rig.manager.SceneVirtualCameras.push_back({.VirtualCameraKey = " ", .Camera = second});
+  rig.manager.InitializeData({.StartingPosition = {100, 0, 50}, .Smoothness = 5}, {});
+  EXPECT_THAT(errors.Take(), testing::ElementsAre(testing::HasSubstr("CloseCamera's VirtualCameraKey is either null or empty")));
+  EXPECT_FALSE(rig.camera.Object().ActiveSelf()) << "the cameras before the fault were switched off";
+  EXPECT_EQ(rig.manager.CurrentVirtualCamera(), nullptr);
+  rig.Run(3);
+  ASSERT_NE(rig.manager.CurrentVirtualCamera(), nullptr) << "the first frame takes the first camera of the list";
+  EXPECT_EQ(rig.manager.CurrentVirtualCamera()->Camera.Get(), &rig.camera);
+  EXPECT_NEAR(glm::distance(rig.follow.WorldPosition(), glm::vec3(100, 0, 50)), 0, 0.1f);
+
+  // A camera missing from the list, and a list without cameras, are reported; the frames go on.
+  rig.manager.SceneVirtualCameras = {{.VirtualCameraKey = "Map"}};
+  rig.manager.InitializeData({.Smoothness = 5}, {});
+  EXPECT_THAT(errors.Take(), testing::ElementsAre(testing::HasSubstr("VirtualCamera reference")));
+  rig.manager.SceneVirtualCameras.clear();
+  rig.manager.InitializeData({.Smoothness = 5}, {});
+  rig.manager.AddToZoom(30);
+  rig.Run(0.5f);
+  EXPECT_THAT(errors.Take(),
+              testing::ElementsAre(testing::HasSubstr("Need to add at least 1 Virtual Camera to the Camera Manager")));
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 #include "engine/camera/virtual_camera.h"
 #include "engine/scene/scene_object.h"
 #include "model/depot/train_station.h"
-#include "model/level/level_helper.h"
 #include "platform/preferences.h"
 #include "screens/mine/mine_screen.h"
 #include "world/environment/construction_environment.h"
@@ -302,15 +301,7 @@ void MapWorld::Build(const MapDefinition& definition, const Map& map) {
   // The trains.
   built->Spawner.emplace(scene, library, models, settings.Definitions);
   MineCache& mines = settings.Mines;
-  TrainFacts facts{.StarLevel =
-                       [&definitions](const Train& train) {
-                         const TrainDefinition* trainDefinition = definitions.Find(train.Definition);
-                         const StarLevelChartDefinition* chart =
-                             trainDefinition ? definitions.Find(trainDefinition->StarLevelChartDefinitionId) : nullptr;
-                         const StarLevelDefinition* level =
-                             chart ? FindLevel(chart->StarLevels, train.StarLevel) : nullptr;
-                         return level ? *level : StarLevelDefinition{};
-                       },
+  TrainFacts facts{.StarLevel = [&definitions](const Train& train) { return StarLevelRow(train, definitions); },
                    .AssignmentMapId = [&mines, mapId = map.Id](const Train& train) -> Id {
                      if (!train.AssigneeData) {
                        return 0;

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/scene/frame_loop.h"
+#include "base/strings.h"
 #include "engine/scene/scene_object.h"
 
 namespace Tavrin::Lumex {
@@ -30,20 +32,38 @@ void CameraManager::InitializeData(const CameraSettingsDefinition& settings, Cam
   targetPosition = settings.StartingPosition.Vector();
   targetRotation = glm::quat(1, 0, 0, 0);
   Bounds.InitializeCustomData(std::move(data));
-  for (VirtualCameraRegisterer& registerer : SceneVirtualCameras) {
-    if (registerer.Camera) {
-      registerer.Camera->Object().SetActive(false);
-    }
-  }
-  current = 0;
-  if (VirtualCameraRegisterer* first = CurrentVirtualCamera()) {
-    first->Camera->Object().SetActive(true);
-  }
+  SetUpVirtualCameras();
   wasInitialized = true;
 }
 
+// Every scene camera starts switched off and the first of them films; a list with a camera or key missing is
+// reported and left as it stands, and the first frame then takes the first camera of the list.
+void CameraManager::SetUpVirtualCameras() {
+  hasCurrent = false;
+  if (SceneVirtualCameras.empty()) {
+    log.Error("Need to add at least 1 Virtual Camera to the Camera Manager");
+    return;
+  }
+  for (std::size_t index = 0; index < SceneVirtualCameras.size(); ++index) {
+    VirtualCameraRegisterer& registerer = SceneVirtualCameras[index];
+    if (!registerer.Camera) {
+      log.Error(fmt::format("Please set the VirtualCamera reference of scene camera {} ({}) of {}", index,
+                             registerer.VirtualCameraKey, Object().Name()));
+      return;
+    }
+    if (IsBlank(registerer.VirtualCameraKey)) {
+      log.Error(registerer.Camera->Object().Name() + "'s VirtualCameraKey is either null or empty");
+      return;
+    }
+    registerer.Camera->Object().SetActive(false);
+  }
+  current = 0;
+  hasCurrent = true;
+  SceneVirtualCameras.front().Camera->Object().SetActive(true);
+}
+
 VirtualCameraRegisterer* CameraManager::CurrentVirtualCamera() {
-  if (current >= SceneVirtualCameras.size() || !SceneVirtualCameras[current].Camera) {
+  if (!hasCurrent || current >= SceneVirtualCameras.size() || !SceneVirtualCameras[current].Camera) {
     return nullptr;
   }
   return &SceneVirtualCameras[current];
@@ -98,7 +118,8 @@ float CameraManager::NormalizedZoom() const {
   if (MinZZoom == MaxZZoom) {
     return 0;
   }
-  const auto* camera = current < SceneVirtualCameras.size() ? SceneVirtualCameras[current].Camera.Get() : nullptr;
+  const auto* camera =
+      hasCurrent && current < SceneVirtualCameras.size() ? SceneVirtualCameras[current].Camera.Get() : nullptr;
   const float zoom = camera ? camera->FollowOffset.z : clampedZoom;
   return (zoom - MaxZZoom) / (MinZZoom - MaxZZoom);
 }
@@ -108,6 +129,10 @@ void CameraManager::LateUpdate() {
     return;
   }
   const float seconds = Time().DeltaTime;
+  if (!hasCurrent && !SceneVirtualCameras.empty()) {
+    current = 0;
+    hasCurrent = true;
+  }
   const VirtualCameraRegisterer* camera = CurrentVirtualCamera();
   const CameraFrame frame{.VirtualCameraKey = camera ? std::string_view(camera->VirtualCameraKey) : std::string_view(),
                           .FppCameraEnabled = fppCameraEnabled,

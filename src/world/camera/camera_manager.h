@@ -10,6 +10,7 @@
 
 #include "base/ref.h"
 #include "engine/camera/virtual_camera.h"
+#include "framework/log_manager.h"
 #include "world/camera/camera_bounds.h"
 
 namespace Tavrin::Lumex {
@@ -41,7 +42,7 @@ class CameraManager : public Behaviour {
   // Whether the last zoom gesture could zoom, as the map's interaction found.
   bool CanZoom = false;
 
-  // Takes the settings and the zones of a newly loaded map's environment.
+  // Takes the settings and the zones of a newly loaded map's environment, and switches the first scene camera on.
   void InitializeData(const CameraSettingsDefinition& settings, CameraManagerData data);
 
   void AddToTargetPosition(glm::vec3 offset) { targetPosition += offset; }
@@ -82,6 +83,7 @@ class CameraManager : public Behaviour {
   void Zoom(float seconds);
   void Rotate();
   float CurrentZoom();
+  void SetUpVirtualCameras();
 
   glm::vec3 targetPosition{0};
   glm::quat targetRotation{1, 0, 0, 0};
@@ -94,6 +96,8 @@ class CameraManager : public Behaviour {
   bool fppCameraEnabled = false;
   bool wasInitialized = false;
   std::size_t current = 0;
+  bool hasCurrent = false;
+  Logger log{"CameraManager"};
 };
 
 }  // namespace Tavrin::Lumex

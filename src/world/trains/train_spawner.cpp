@@ -9,9 +9,7 @@
 #include "kernel/log.h"
 
 namespace Tavrin::Lumex {
-namespace {
 
-// A train's star-level row; the first row when its level has none.
 StarLevelDefinition StarLevelRow(const Train& train, const DefinitionSet& definitions) {
   const TrainDefinition* definition = definitions.Find(train.Definition);
   const StarLevelChartDefinition* chart =
@@ -22,8 +20,6 @@ StarLevelDefinition StarLevelRow(const Train& train, const DefinitionSet& defini
   const auto row = std::ranges::find(chart->StarLevels, train.StarLevel, &StarLevelDefinition::Level);
   return row != chart->StarLevels.end() ? *row : chart->StarLevels.front();
 }
-
-}  // namespace
 
 int ModelTrainSpawner::WagonCount(const Train& train) const {
   return std::max(1, StarLevelRow(train, definitions).WagonCount);

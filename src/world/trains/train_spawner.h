@@ -9,6 +9,10 @@
 
 namespace Tavrin::Lumex {
 
+// A train's star-level row: its speed, cargo and wagons. A level its chart lacks takes the chart's first row, so that
+// the train still runs and pulls its wagons; a train without a chart has an empty row.
+StarLevelDefinition StarLevelRow(const Train& train, const DefinitionSet& definitions);
+
 class ModelTrainSpawner final : public ITrainSpawner {
  public:
   ModelTrainSpawner(Scene& scene, ModelLibrary& library, WorldModels& models, const DefinitionSet& definitions)
