@@ -1,5 +1,6 @@
 #include "world/trains/train_manager.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "engine/scene/frame_loop.h"
@@ -265,7 +266,11 @@ TEST(TrainSpawner, MakesTheEngineItsTenderAndTheWagonsOfItsStarLevelWithSmoke) {
   EXPECT_EQ(train->WagonPrefabs.size(), 4u);
   EXPECT_EQ(train->Locomotive->Engine.Wagons().size(), 5u) << "the tender and the wagons follow the engine";
   EXPECT_NE(train->Object->Get<SmokePlume>(), nullptr);
-  EXPECT_EQ(spawner.WagonCount(Train{.StarLevel = 9, .Definition = 6}), 2) << "an unknown level pulls the first row's";
+  {
+    Testing::ReportedErrors errors;
+    EXPECT_EQ(spawner.WagonCount(Train{.StarLevel = 9, .Definition = 6}), 1) << "an unknown level pulls one wagon";
+    EXPECT_THAT(errors.Take(), testing::ElementsAre(testing::HasSubstr("Cannot find star level definition for level 9")));
+  }
   spawner.UpdateWagonCount(*train, Train{.Id = 1, .StarLevel = 1, .Definition = 6});
   EXPECT_EQ(train->WagonPrefabs.size(), 2u);
   EXPECT_EQ(train->Locomotive->Engine.Wagons().size(), 3u) << "the wagons that go are uncoupled";

@@ -22,7 +22,17 @@ StarLevelDefinition StarLevelRow(const Train& train, const DefinitionSet& defini
 }
 
 int ModelTrainSpawner::WagonCount(const Train& train) const {
-  return std::max(1, StarLevelRow(train, definitions).WagonCount);
+  const TrainDefinition* definition = definitions.Find(train.Definition);
+  const StarLevelChartDefinition* chart =
+      definition != nullptr ? definitions.Find(definition->StarLevelChartDefinitionId) : nullptr;
+  const auto row = chart != nullptr
+                       ? std::ranges::find(chart->StarLevels, train.StarLevel, &StarLevelDefinition::Level)
+                       : std::vector<StarLevelDefinition>::const_iterator();
+  if (chart == nullptr || row == chart->StarLevels.end()) {
+    log.Error(fmt::format("Cannot find star level definition for level {}", train.StarLevel));
+    return 1;
+  }
+  return std::max(1, row->WagonCount);
 }
 
 WagonBehaviour& ModelTrainSpawner::AddCar(TrainModels& trainModels, std::string_view key) {

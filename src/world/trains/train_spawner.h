@@ -4,6 +4,7 @@
 
 #include "engine/mesh/model_library.h"
 #include "engine/world/world_models.h"
+#include "framework/log_manager.h"
 #include "model/common/definition_set.h"
 #include "world/trains/train_manager.h"
 
@@ -24,6 +25,7 @@ class ModelTrainSpawner final : public ITrainSpawner {
   void UpdateWagonCount(TrainModels& trainModels, const Train& train) override;
 
   // The wagons the train's star level pulls; at least one.
+  // The wagons of the train's star level; one, reported, for a level its chart lacks.
   int WagonCount(const Train& train) const;
 
  private:
@@ -33,6 +35,7 @@ class ModelTrainSpawner final : public ITrainSpawner {
   ModelLibrary& library;
   WorldModels& models;
   const DefinitionSet& definitions;
+  Logger log{"TrainSpawner"};
 };
 
 }  // namespace Tavrin::Lumex
