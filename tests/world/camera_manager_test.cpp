@@ -100,7 +100,8 @@ TEST(CameraManager, ReportsAFaultySceneCameraListAndStillFilmsWithTheFirstCamera
   auto& second = rig.loop.ActiveScene().CreateObject("CloseCamera").AddBehaviour<VirtualCamera>();
   rig.manager.SceneVirtualCameras.push_back({.VirtualCameraKey = " ", .Camera = second});
   rig.manager.InitializeData({.StartingPosition = {100, 0, 50}, .Smoothness = 5}, {});
-  EXPECT_THAT(errors.Take(), testing::ElementsAre(testing::HasSubstr("CloseCamera's VirtualCameraKey is either null or empty")));
+  EXPECT_THAT(errors.Take(),
+              testing::ElementsAre(testing::HasSubstr("CloseCamera's VirtualCameraKey is either null or empty")));
   EXPECT_FALSE(rig.camera.Object().ActiveSelf()) << "the cameras before the fault were switched off";
   EXPECT_EQ(rig.manager.CurrentVirtualCamera(), nullptr);
   rig.Run(3);

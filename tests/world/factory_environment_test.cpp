@@ -43,7 +43,11 @@ TEST(FactoryEnvironment, ShowsThePlainPinButWaitsForItsZoneOnTheGatedMap) {
   // A tutorial step that waits for the factory finds it standing; placed again, the spawn point keeps its one mark.
   EXPECT_TRUE(marks.Actions.IsRegistered("Factory_86_exist"));
   subsystem.Load(2);
-  EXPECT_EQ(spawnPoints.GetSpawnPoint("Factory_1").Object().FindAllInChildren<OnboardingWaitForActionCompletedComponent>().size(), 1u);
+  EXPECT_EQ(spawnPoints.GetSpawnPoint("Factory_1")
+                .Object()
+                .FindAllInChildren<OnboardingWaitForActionCompletedComponent>()
+                .size(),
+            1u);
 
   const auto shown = [&] { return subsystem.Destinations().at(86).PinState(); };
   subsystem.Update();

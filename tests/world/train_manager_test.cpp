@@ -269,7 +269,8 @@ TEST(TrainSpawner, MakesTheEngineItsTenderAndTheWagonsOfItsStarLevelWithSmoke) {
   {
     Testing::ReportedErrors errors;
     EXPECT_EQ(spawner.WagonCount(Train{.StarLevel = 9, .Definition = 6}), 1) << "an unknown level pulls one wagon";
-    EXPECT_THAT(errors.Take(), testing::ElementsAre(testing::HasSubstr("Cannot find star level definition for level 9")));
+    EXPECT_THAT(errors.Take(),
+                testing::ElementsAre(testing::HasSubstr("Cannot find star level definition for level 9")));
   }
   spawner.UpdateWagonCount(*train, Train{.Id = 1, .StarLevel = 1, .Definition = 6});
   EXPECT_EQ(train->WagonPrefabs.size(), 2u);

@@ -5,8 +5,8 @@
 #include <fmt/format.h>
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/scene/frame_loop.h"
 #include "base/strings.h"
+#include "engine/scene/frame_loop.h"
 #include "engine/scene/scene_object.h"
 
 namespace Tavrin::Lumex {
@@ -48,7 +48,7 @@ void CameraManager::SetUpVirtualCameras() {
     VirtualCameraRegisterer& registerer = SceneVirtualCameras[index];
     if (!registerer.Camera) {
       log.Error(fmt::format("Please set the VirtualCamera reference of scene camera {} ({}) of {}", index,
-                             registerer.VirtualCameraKey, Object().Name()));
+                            registerer.VirtualCameraKey, Object().Name()));
       return;
     }
     if (IsBlank(registerer.VirtualCameraKey)) {

@@ -15,11 +15,11 @@
 #include "base/event.h"
 #include "base/lifetime.h"
 #include "base/task.h"
+#include "engine/scene/behaviour.h"
 #include "engine/world/world_models.h"
 #include "framework/log_manager.h"
 #include "framework/records.h"
 #include "kernel/random.h"
-#include "engine/scene/behaviour.h"
 #include "world/environment/spawn_points.h"
 #include "world/landscape/map_description.h"
 

@@ -29,7 +29,7 @@ void Button3DComponent::OnPointerClick() {
 }
 
 IWorldClickHandler* FindClickHandler(const FrameLoop& loop, const CameraView& camera, glm::vec2 screenSize,
-                                      glm::vec2 screenPoint) {
+                                     glm::vec2 screenPoint) {
   const auto hit = Raycast(loop, ScreenPointToRay(camera, screenSize, screenPoint));
   if (!hit || hit->Hit == nullptr) {
     return nullptr;

@@ -57,6 +57,6 @@ class Button3DComponent : public Behaviour, public IWorldClickHandler {
 
 // The click handler of the nearest collider along the ray through a screen point; null when none is hit.
 IWorldClickHandler* FindClickHandler(const FrameLoop& loop, const CameraView& camera, glm::vec2 screenSize,
-                                      glm::vec2 screenPoint);
+                                     glm::vec2 screenPoint);
 
 }  // namespace Tavrin::Lumex

@@ -109,7 +109,8 @@ void DestinationPinController::SetOrderInLayer(int order) {
 void DestinationPinController::OnClear() {
   PinView& shown = *View();
   shown.ClearOnboardingKey();
-  if (auto* collect = shown.GetPinComponent<OnboardingWaitForActionCompletedComponent>(PinParts::WaitForActionCompleted)) {
+  if (auto* collect =
+          shown.GetPinComponent<OnboardingWaitForActionCompletedComponent>(PinParts::WaitForActionCompleted)) {
     collect->Clear();
   }
   if (auto* recipes = shown.GetPinComponent<PinRecipeGroup>()) {
@@ -121,7 +122,8 @@ Task<> DestinationPinController::OnShow(PinData data) {
   PinView& shown = *View();
   shown.SetOnboardingKey(data.Key);
   // A step can wait for the destination's collect.
-  if (auto* collect = shown.GetPinComponent<OnboardingWaitForActionCompletedComponent>(PinParts::WaitForActionCompleted)) {
+  if (auto* collect =
+          shown.GetPinComponent<OnboardingWaitForActionCompletedComponent>(PinParts::WaitForActionCompleted)) {
     collect->SetOnboardingKey(data.Key + std::string(CollectPinState::CollectPostfix));
   }
   // Play tests and the player's tools find the pin by the destination's name.

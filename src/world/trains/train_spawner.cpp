@@ -25,9 +25,8 @@ int ModelTrainSpawner::WagonCount(const Train& train) const {
   const TrainDefinition* definition = definitions.Find(train.Definition);
   const StarLevelChartDefinition* chart =
       definition != nullptr ? definitions.Find(definition->StarLevelChartDefinitionId) : nullptr;
-  const auto row = chart != nullptr
-                       ? std::ranges::find(chart->StarLevels, train.StarLevel, &StarLevelDefinition::Level)
-                       : std::vector<StarLevelDefinition>::const_iterator();
+  const auto row = chart != nullptr ? std::ranges::find(chart->StarLevels, train.StarLevel, &StarLevelDefinition::Level)
+                                    : std::vector<StarLevelDefinition>::const_iterator();
   if (chart == nullptr || row == chart->StarLevels.end()) {
     log.Error(fmt::format("Cannot find star level definition for level {}", train.StarLevel));
     return 1;
