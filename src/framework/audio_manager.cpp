@@ -178,11 +178,11 @@ std::shared_ptr<AudioClip> AudioManager::LoadClip(const AssetCatalog& catalog, c
   }
 }
 
-AudioManager* SfxTrigger::Manager() const {
+AudioManager* ATrigger::Manager() const {
   return audio ? audio : CommonLocator::Global().TryGet<AudioManager>().get();
 }
 
-const AssetCatalog* SfxTrigger::Catalog() const {
+const AssetCatalog* ATrigger::Catalog() const {
   if (assets) {
     return assets;
   }
@@ -190,28 +190,26 @@ const AssetCatalog* SfxTrigger::Catalog() const {
   return item ? item->Catalog() : nullptr;
 }
 
-void SfxTrigger::Awake() {
-  if (audioTriggerType == AudioTriggerType::Awake) {
-    PerformTrigger();
+void EffectVoice::Play(AudioManager& manager, const SceneObject& object, const SfxSetting& setting, bool spatial,
+                       bool randomPitch) {
+  if (!spatial) {
+    manager.Sfx().Play(setting);
+    return;
   }
-}
-
-void SfxTrigger::OnEnable() {
-  if (audioTriggerType == AudioTriggerType::Enable) {
-    PerformTrigger();
+  if (!ownSource) {
+    ownSource = std::make_unique<AudioSource>();
+    ownSource->SetSpatial(true);
+    basePitch = ownSource->Pitch();
   }
-}
-
-void SfxTrigger::OnDisable() {
-  if (audioTriggerType == AudioTriggerType::Disable) {
-    PerformTrigger();
+  if (randomPitch) {
+    static constexpr int PentatonicSemitones[] = {0, 2, 4, 7, 9};
+    const auto step = PentatonicSemitones[manager.Chance()(5)];
+    ownSource->SetPitch(basePitch * std::pow(1.059463f, static_cast<float>(step)));
   }
-}
-
-void SfxTrigger::OnDestroy() {
-  if (audioTriggerType == AudioTriggerType::Destroy) {
-    PerformTrigger();
-  }
+  ownSource->SetPosition(object.WorldPosition());
+  ownSource->SetVolume(manager.Sfx().GetVolume() * setting.Volume);
+  ownSource->SetMuted(!manager.Sfx().IsEnabled());
+  ownSource->Play(setting.AudioClip);
 }
 
 Task<> SfxTrigger::SetSound(std::string key) {
@@ -268,27 +266,44 @@ void SfxTrigger::PerformTrigger() {
       clip = manager->LoadClip(*catalog, clipKey);
     }
   }
-  if (!clip) {
+  if (clip) {
+    voice.Play(*manager, Object(), {clip, volume}, spatial, randomPitch);
+  }
+}
+
+void SfxRandomTrigger::PerformTrigger() {
+  auto* manager = Manager();
+  const auto* catalog = Catalog();
+  if (!manager || !catalog || clips.empty()) {
     return;
   }
-  if (!spatial) {
-    manager->Sfx().Play({clip, volume});
+  const auto drawn = clips.size() == 1 ? 0 : manager->Chance()(static_cast<int>(clips.size()));
+  if (auto clip = manager->LoadClip(*catalog, clips[static_cast<std::size_t>(drawn)])) {
+    voice.Play(*manager, Object(), {std::move(clip), volume}, spatial, randomPitch);
+  }
+}
+
+void MusicTrigger::PerformTrigger() {
+  auto* manager = Manager();
+  const auto* catalog = Catalog();
+  if (!manager || !catalog) {
     return;
   }
-  if (!ownSource) {
-    ownSource = std::make_unique<AudioSource>();
-    ownSource->SetSpatial(true);
-    basePitch = ownSource->Pitch();
+  if (!playlist) {
+    playlist = std::make_shared<Playlist>(playListName, randomize);
+    for (const auto& key : clips) {
+      if (auto clip = manager->LoadClip(*catalog, key)) {
+        playlist->Add({.AudioClip = std::move(clip)});
+      }
+    }
   }
-  if (randomPitch) {
-    static constexpr int PentatonicSemitones[] = {0, 2, 4, 7, 9};
-    const auto step = PentatonicSemitones[manager->Chance()(5)];
-    ownSource->SetPitch(basePitch * std::pow(1.059463f, static_cast<float>(step)));
+  manager->Music().Play(playlist);
+}
+
+void MusicStopper::PerformTrigger() {
+  if (auto* manager = Manager()) {
+    manager->Music().Stop(useFade, fadeDuration);
   }
-  ownSource->SetPosition(Object().WorldPosition());
-  ownSource->SetVolume(manager->Sfx().GetVolume() * volume);
-  ownSource->SetMuted(!manager->Sfx().IsEnabled());
-  ownSource->Play(clip);
 }
 
 void AudioManager::Initialize() {

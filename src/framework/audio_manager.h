@@ -180,9 +180,55 @@ class AudioManager final {
 enum class AudioTriggerType : std::int32_t { Awake = 0, Enable = 1, Disable = 2, Destroy = 3, Manual = 4 };
 BOOST_DESCRIBE_ENUM(AudioTriggerType, Awake, Enable, Disable, Destroy, Manual)
 
-// Plays a sound when its object comes, goes, or is told to: the click of a button, the chime of a chest. Its clip is
-// a sound asset named by key, found through the interface item it sits on or the catalog it is given.
-class SfxTrigger : public Behaviour {
+// What the triggers share: each fires when its object comes, goes, or is told to, as its `audioTriggerType` says, and
+// finds its manager in the locator and its sounds through the interface item it sits on, unless given both.
+class ATrigger : public Behaviour {
+ public:
+  // Runs the trigger's action now, whatever its type.
+  virtual void PerformTrigger() = 0;
+  // The manager and catalog to play through, where the object is no interface item.
+  void Use(AudioManager& manager, const AssetCatalog& catalog) {
+    audio = &manager;
+    assets = &catalog;
+  }
+
+ protected:
+  virtual AudioTriggerType TriggerType() const = 0;
+
+  void Awake() override { Fire(AudioTriggerType::Awake); }
+  void OnEnable() override { Fire(AudioTriggerType::Enable); }
+  void OnDisable() override { Fire(AudioTriggerType::Disable); }
+  void OnDestroy() override { Fire(AudioTriggerType::Destroy); }
+
+  AudioManager* Manager() const;
+  const AssetCatalog* Catalog() const;
+
+ private:
+  void Fire(AudioTriggerType moment) {
+    if (TriggerType() == moment) {
+      PerformTrigger();
+    }
+  }
+
+  AudioManager* audio = nullptr;
+  const AssetCatalog* assets = nullptr;
+};
+
+// The voice of an effect trigger: the effects player, or for a spatial trigger a source of its own where the object
+// stands, made at its first sound and kept.
+class EffectVoice {
+ public:
+  void Play(AudioManager& manager, const SceneObject& object, const SfxSetting& setting, bool spatial,
+            bool randomPitch);
+
+ private:
+  std::unique_ptr<AudioSource> ownSource;
+  float basePitch = 1;
+};
+
+// Plays a sound: the click of a button, the chime of a chest. Its clip is a sound asset named by key, in the prefab
+// or, for a dynamic trigger, by code.
+class SfxTrigger : public ATrigger {
  public:
   std::string clipKey;
   float volume = 1;
@@ -194,35 +240,72 @@ class SfxTrigger : public Behaviour {
   // Shifted by a step of the pentatonic scale each time.
   bool randomPitch = false;
 
-  void PerformTrigger();
+  void PerformTrigger() override;
   // Loads the sound of the key for a dynamic trigger; a key that is loaded already is left as it is.
   Task<> SetSound(std::string key);
   // Lets go of the sound that SetSound loaded.
   void ClearDynamic();
   const std::string& AssignedKey() const { return assignedKey; }
-  // The manager and catalog to play through, where the object is no interface item.
-  void Use(AudioManager& manager, const AssetCatalog& catalog) {
-    audio = &manager;
-    assets = &catalog;
-  }
 
  protected:
-  void Awake() override;
-  void OnEnable() override;
-  void OnDisable() override;
-  void OnDestroy() override;
+  AudioTriggerType TriggerType() const override { return audioTriggerType; }
 
  private:
-  AudioManager* Manager() const;
-  const AssetCatalog* Catalog() const;
-
-  AudioManager* audio = nullptr;
-  const AssetCatalog* assets = nullptr;
   std::shared_ptr<AudioClip> dynamicClip;
   std::string assignedKey;
-  std::unique_ptr<AudioSource> ownSource;
-  float basePitch = 1;
+  EffectVoice voice;
 };
 BOOST_DESCRIBE_STRUCT(SfxTrigger, (), (clipKey, volume, audioTriggerType, spatial, dynamic, randomPitch))
+
+// Plays one of several sounds, drawn anew each time: the varied clatter of a yard.
+class SfxRandomTrigger : public ATrigger {
+ public:
+  std::vector<std::string> clips;
+  float volume = 1;
+  AudioTriggerType audioTriggerType = AudioTriggerType::Manual;
+  bool spatial = false;
+  bool randomPitch = false;
+
+  void PerformTrigger() override;
+
+ protected:
+  AudioTriggerType TriggerType() const override { return audioTriggerType; }
+
+ private:
+  EffectVoice voice;
+};
+BOOST_DESCRIBE_STRUCT(SfxRandomTrigger, (), (clips, volume, audioTriggerType, spatial, randomPitch))
+
+// Plays a playlist of music assets; the list keeps its place between triggers.
+class MusicTrigger : public ATrigger {
+ public:
+  std::string playListName;
+  std::vector<std::string> clips;
+  bool randomize = false;
+  AudioTriggerType audioTriggerType = AudioTriggerType::Manual;
+
+  void PerformTrigger() override;
+
+ protected:
+  AudioTriggerType TriggerType() const override { return audioTriggerType; }
+
+ private:
+  std::shared_ptr<Playlist> playlist;
+};
+BOOST_DESCRIBE_STRUCT(MusicTrigger, (), (playListName, clips, randomize, audioTriggerType))
+
+// Stops the music, fading it out over its own time or, when that is negative, the player's.
+class MusicStopper : public ATrigger {
+ public:
+  bool useFade = true;
+  float fadeDuration = -1;
+  AudioTriggerType audioTriggerType = AudioTriggerType::Manual;
+
+  void PerformTrigger() override;
+
+ protected:
+  AudioTriggerType TriggerType() const override { return audioTriggerType; }
+};
+BOOST_DESCRIBE_STRUCT(MusicStopper, (), (useFade, fadeDuration, audioTriggerType))
 
 }  // namespace Tavrin::Audio

@@ -32,6 +32,9 @@ namespace Tavrin::Lumex {
 
 void AddWidgetBehaviours(BehaviourTypes& types) {
   types.Add<Audio::SfxTrigger>("SfxTrigger");
+  types.Add<Audio::SfxRandomTrigger>("SfxRandomTrigger");
+  types.Add<Audio::MusicTrigger>("MusicTrigger");
+  types.Add<Audio::MusicStopper>("MusicStopper");
   types.Add<AudioToggle>("AudioToggle");
   types.Add<ToggleImageDeactivator>("ToggleImageDeactivator");
   types.Add<UIButton>("UIButton", {"label"});

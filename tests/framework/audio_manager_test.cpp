@@ -202,6 +202,56 @@ TEST_F(SfxTriggerTest, ATriggerWithoutAnAudioManagerDoesNothing) {
   EXPECT_TRUE(errors.Take().empty());
 }
 
+TEST_F(SfxTriggerTest, MusicTriggersPlayAndStopAPlaylistThatKeepsItsPlace) {
+  audio.Initialize();
+  auto& object = loop.ActiveScene().CreateObject("Station");
+  object.SetActive(false);
+  auto& music = object.AddBehaviour<MusicTrigger>();
+  music.playListName = "Station";
+  music.clips = {"Music_Main", "Sfx_Whistle"};
+  music.audioTriggerType = AudioTriggerType::Enable;
+  music.Use(audio, catalog);
+  auto& stopper = object.AddBehaviour<MusicStopper>();
+  stopper.useFade = false;
+  stopper.audioTriggerType = AudioTriggerType::Disable;
+  stopper.Use(audio, catalog);
+
+  object.SetActive(true);
+  Run(1.2);
+  EXPECT_EQ(audio.Music().Source().Clip()->Name(), "Music_Main");
+  EXPECT_FLOAT_EQ(audio.Music().GetVolume(), 1);
+  // Stopped, the player takes up its playlist on the next turn, where the list left off.
+  object.SetActive(false);
+  Run(0.1);
+  EXPECT_EQ(audio.Music().Source().Clip()->Name(), "Sfx_Whistle");
+  // The same playlist again, while it plays, is left alone.
+  object.SetActive(true);
+  Run(0.1);
+  EXPECT_EQ(audio.Music().Source().Clip()->Name(), "Sfx_Whistle");
+  EXPECT_TRUE(errors.Take().empty());
+}
+
+TEST_F(SfxTriggerTest, ARandomTriggerDrawsItsSoundByTheInjectedChance) {
+  std::vector<int> asked;
+  AudioManager drawing{loop, preferences, [&](int count) {
+                         asked.push_back(count);
+                         return count - 1;
+                       }};
+  drawing.Initialize();
+  auto& trigger = loop.ActiveScene().CreateObject("Yard").AddBehaviour<SfxRandomTrigger>();
+  trigger.Use(drawing, catalog);
+  trigger.PerformTrigger();
+  EXPECT_LT(Run(0.2), 1e-4f) << "no clips, nothing to play";
+  trigger.clips = {"Sfx_Saw"};
+  trigger.PerformTrigger();
+  EXPECT_GT(Run(0.2), 0.005f);
+  EXPECT_TRUE(asked.empty()) << "one clip is no draw";
+  trigger.clips = {"Sfx_Saw", "Sfx_Nothing", "Sfx_Horn"};
+  trigger.PerformTrigger();
+  EXPECT_THAT(asked, testing::ElementsAre(3));
+  EXPECT_TRUE(errors.Take().empty()) << "the last was drawn, never the missing one";
+}
+
 TEST(Playlist, ShufflesByTheInjectedChanceAndHasNothingWhenEmpty) {
   Playlist empty("Empty");
   EXPECT_FALSE(empty.GetNextMusic([](int) { return 0; }));
