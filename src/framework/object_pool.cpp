@@ -111,14 +111,37 @@ Task<Poolable*> PoolManager::SpawnAt(std::string key, glm::vec3 position, glm::q
   auto* instance = Dequeue(key, DefaultCategory);
   if (!instance) {
     instance = &Instantiate(key, parent);
-  } else {
-    instance->Object().SetParent(parent, Placement::KeepWorld);
-    instance->Object().SetLocalScale(glm::vec3(1));
   }
-  instance->Object().SetWorldPosition(position);
-  instance->Object().SetWorldRotation(rotation);
+  PlaceAt(*instance, position, rotation, parent);
   Spawn(*instance, key);
   co_return instance;
+}
+
+Task<Poolable*> PoolManager::SpawnAtAfter(std::string key, glm::vec3 position, glm::quat rotation, TimeSpan delay,
+                                          SceneObject* parent) {
+  auto* taken = Dequeue(key, DefaultCategory);
+  if (!taken) {
+    taken = &Instantiate(key, home.Get());
+    taken->assignedKey = key;
+    taken->Object().SetLocalScale(glm::vec3(1));
+    taken->OnDespawn();
+  }
+  const Ref<Poolable> held(*taken);
+  co_await loop.Delay(delay);
+  auto* instance = held.Get();
+  if (!instance || instance->Object().IsDestroying()) {
+    throw std::runtime_error("The pooled " + key + " was destroyed while it waited to be spawned");
+  }
+  PlaceAt(*instance, position, rotation, parent);
+  Spawn(*instance, key);
+  co_return instance;
+}
+
+void PoolManager::PlaceAt(Poolable& instance, glm::vec3 position, glm::quat rotation, SceneObject* parent) {
+  instance.Object().SetParent(parent, Placement::KeepWorld);
+  instance.Object().SetLocalScale(glm::vec3(1));
+  instance.Object().SetWorldPosition(position);
+  instance.Object().SetWorldRotation(rotation);
 }
 
 Poolable* PoolManager::Dequeue(const std::string& key, const std::string& category) {

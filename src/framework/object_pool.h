@@ -108,6 +108,23 @@ class PoolManager final : public Lifetime {
     co_return &Component<T>(*instance);
   }
 
+  // An instance taken now and placed at the position once `delay` of game time has passed, held for this spawn alone
+  // in the meantime: one given back during the wait is not used for it.
+  template <typename T>
+  Task<T*> SpawnWithDelayAsync(std::string key, glm::vec3 position, glm::quat rotation, TimeSpan delay,
+                               SceneObject* parent = nullptr) {
+    auto* instance = co_await SpawnAtAfter(std::move(key), position, rotation, delay, parent);
+    co_return &Component<T>(*instance);
+  }
+
+  // As SpawnUnderParentAsync once `delay` of game time has passed; which instance it is is chosen then.
+  template <typename T>
+  Task<T*> SpawnUnderParentWithDelayAsync(std::string key, TimeSpan delay, SceneObject* parent) {
+    co_await loop.Delay(delay);
+    auto* instance = co_await SpawnUnderParent(std::move(key), parent, DefaultCategory);
+    co_return &Component<T>(*instance);
+  }
+
   // Gives an instance back, ending the coroutines it runs. One that is idle already is left alone with a warning;
   // none at all (a handle whose object is gone) is logged as an error.
   void Despawn(Poolable* instance, std::string category = DefaultCategory);
@@ -145,6 +162,9 @@ class PoolManager final : public Lifetime {
 
   Task<Poolable*> SpawnUnderParent(std::string key, SceneObject* parent, std::string category);
   Task<Poolable*> SpawnAt(std::string key, glm::vec3 position, glm::quat rotation, SceneObject* parent);
+  Task<Poolable*> SpawnAtAfter(std::string key, glm::vec3 position, glm::quat rotation, TimeSpan delay,
+                               SceneObject* parent);
+  static void PlaceAt(Poolable& instance, glm::vec3 position, glm::quat rotation, SceneObject* parent);
   Poolable* Dequeue(const std::string& key, const std::string& category);
   Poolable& Instantiate(const std::string& key, SceneObject* parent);
   Task<> InstantiateIdle(std::string key);

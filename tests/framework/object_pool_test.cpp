@@ -187,6 +187,36 @@ TEST_F(PoolTest, TimedDespawnsDueTogetherAreQueuedNewestFirstAndOnlyOnce) {
   EXPECT_EQ(pool.IdleCount("Coin"), 0u);
 }
 
+TEST_F(PoolTest, ADelayedSpawnAtAPlaceTakesItsInstanceBeforeTheWaitAndOneUnderAParentAfterIt) {
+  auto* idle = Spawn();
+  pool.Despawn(*idle);
+  auto atPlace = pool.SpawnWithDelayAsync<Coin>("Coin", {10, 0, 5}, {}, TimeSpan::FromSeconds(1));
+  auto underParent = pool.SpawnUnderParentWithDelayAsync<Coin>("Coin", TimeSpan::FromSeconds(1), &parent);
+  EXPECT_EQ(pool.IdleCount("Coin"), 0u);
+  // Given back during the wait: the spawn at a place holds the copy it took, the one under a parent takes this.
+  auto* returned = Spawn();
+  EXPECT_EQ(prefabs.Made, 2);
+  pool.Despawn(*returned);
+  for (int frame = 0; frame < 5; ++frame) {
+    loop.RunFrame(Frame);
+  }
+  EXPECT_FALSE(atPlace.IsDone());
+  EXPECT_FALSE(idle->IsSpawned());
+  for (int frame = 0; frame < 6; ++frame) {
+    loop.RunFrame(Frame);
+  }
+  ASSERT_TRUE(atPlace.IsDone());
+  ASSERT_TRUE(underParent.IsDone());
+  EXPECT_EQ(atPlace.Result(), idle);
+  EXPECT_TRUE(idle->IsSpawned());
+  EXPECT_TRUE(idle->Object().ActiveSelf());
+  EXPECT_EQ(idle->Object().WorldPosition(), glm::vec3(10, 0, 5));
+  EXPECT_EQ(underParent.Result(), returned);
+  EXPECT_EQ(returned->Object().Parent(), &parent);
+  EXPECT_EQ(pool.IdleCount("Coin"), 0u);
+  EXPECT_EQ(prefabs.Made, 2);
+}
+
 TEST_F(PoolTest, RefusesAPrefabWithoutPoolable) {
   auto task = pool.SpawnUnderParentAsync<Coin>("Plain", &parent);
   EXPECT_THROW(task.Result(), std::runtime_error);
