@@ -228,6 +228,9 @@ TEST_F(SfxTriggerTest, MusicTriggersPlayAndStopAPlaylistThatKeepsItsPlace) {
   object.SetActive(true);
   Run(0.1);
   EXPECT_EQ(audio.Music().Source().Clip()->Name(), "Sfx_Whistle");
+  // Gone while the manager is still there, as the stopper fires on its way out.
+  object.Destroy();
+  Run(0.1);
   EXPECT_TRUE(errors.Take().empty());
 }
 
