@@ -171,11 +171,11 @@ void MapWorld::Build(const MapDefinition& definition, const Map& map) {
   built->Brain->Stage = &settings.Stage;
   auto& camera = root.CreateChild("MapCamera").AddBehaviour<VirtualCamera>();
   camera.Follow = target;
-  camera.FollowOffset = {0, 0, -135};
+  camera.FollowOffset = {0, 0, -145};
   auto& rig = root.CreateChild("CameraManager").AddBehaviour<CameraManager>();
   // Zoomed out, the map is seen near enough for its destinations to read, at a slant that shows their sides.
   rig.MinZZoom = camera.FollowOffset.z;
-  rig.RotationMin = 58;
+  rig.RotationMin = 60;
   rig.SceneVirtualCameras = {{.VirtualCameraKey = "Map", .Camera = camera}};
   const MapDescription& shape = built->Description;
   CameraBoundary everywhere{.Name = "Map", .IsAccessible = true};
