@@ -172,6 +172,41 @@ TEST_F(MineServiceTest, ClaimAllTrainsAnswersEachTrainApart) {
   EXPECT_EQ(world.Balance(Coal), 50);
 }
 
+// A request that names another continent's mine, or another player's train, finds neither and changes nothing.
+TEST_F(MineServiceTest, AnotherContinentsMineOrAnotherPlayersTrainIsNotFound) {
+  ASSERT_FALSE(Send(0).HasError());
+  world.clock.Advance(TimeSpan::FromSeconds(10));
+  world.SetBalance(Gold, 1000);
+  world.SetBalance(Gems, 10);
+  const std::string before = Snapshot();
+  const Id mineId = world.mineId;
+
+  const Id home = world.session.ActiveContinentId;
+  world.session.ActiveContinentId = home + 1;
+  Context elsewhere = world.NewContext();
+  EXPECT_EQ(Send(1).Error, MineTexts::MineNotFound(mineId));
+  EXPECT_EQ(Claim(0).Error, MineTexts::MineNotFound(mineId));
+  EXPECT_EQ(world.mineService.ClaimAllAssignments(elsewhere, {.MineId = mineId}).Error,
+            MineTexts::MineNotFound(mineId));
+  EXPECT_TRUE(world.mineService.ClaimAllTrainsAssignments(elsewhere, {.TrainIds = {world.trainIds[0]}}).HasError())
+      << "the player has no dispatching centre there either";
+  EXPECT_EQ(world.mineService.Unlock(elsewhere, {.MineId = mineId}).Error, "UI/Toasts/Mine/NotFound");
+  EXPECT_EQ(world.mineService.Upgrade(elsewhere, {.MineId = mineId}).Error, "UI/Toasts/Mine/NotFound");
+  EXPECT_EQ(world.mineService.Replenish(elsewhere, {.MineId = mineId, .IsVideo = true}).Error,
+            "UI/Toasts/Mine/NotFound");
+  EXPECT_EQ(Snapshot(), before);
+
+  world.session.ActiveContinentId = home;
+  world.session.UserId += 1;
+  Context stranger = world.NewContext();
+  EXPECT_EQ(Send(1).Error, TrainCantBeFound(world.trainIds[1]));
+  EXPECT_EQ(Claim(0, true).Error, TrainCantBeFound(world.trainIds[0]));
+  const auto strangers = world.mineService.ClaimAllTrainsAssignments(stranger, {.TrainIds = {world.trainIds[0]}});
+  ASSERT_EQ(strangers.TrainResults.size(), 1U);
+  EXPECT_EQ(strangers.TrainResults[0].Error, TrainCantBeFound(world.trainIds[0]));
+  EXPECT_EQ(Snapshot(), before);
+}
+
 TEST_F(MineServiceTest, UnlockUpgradeAndReplenishPayTheirPrices) {
   Context context = world.NewContext();
   EXPECT_EQ(world.mineService.Unlock(context, {.MineId = world.mineId}).Error, "UI/Toasts/Currency/NotEnough");

@@ -150,6 +150,16 @@ TEST_F(ResourceGeneratorTest, RefusalsChangeNothing) {
   EXPECT_EQ(Snapshot(), before);
 }
 
+// The player is on one map at a time: another map's generator, which may be another player's, is not found.
+TEST_F(ResourceGeneratorTest, AGeneratorOfAMapThePlayerIsNotOnIsNotFound) {
+  world.clock.Advance(TimeSpan::FromHours(2));
+  const std::string before = Snapshot();
+  world.session.ActiveMapId = 22;
+  EXPECT_EQ(Claim(coalId).Error, ResourceGeneratorTexts::NotFound(coalId));
+  EXPECT_EQ(Claim(goldId).Error, ResourceGeneratorTexts::NotFound(goldId));
+  EXPECT_EQ(Snapshot(), before);
+}
+
 TEST_F(ResourceGeneratorTest, LoadsTheActiveMapsGeneratorsAndDeletesThem) {
   Session& session = world.session;
   EXPECT_EQ(service.LoadResourceGenerators(session, {}).Mines.size(), 2U);

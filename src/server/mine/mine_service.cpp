@@ -30,6 +30,15 @@ MineService::MineService(MineServiceParts parts) : AService(MineActions::Service
   Register(MineActions::Replenish, &MineService::Replenish);
 }
 
+std::shared_ptr<Mine> MineService::FindMine(const Session& session, Id mineId) const {
+  return FindOnContinent(parts.Mines, mineId, session.ActiveContinentId);
+}
+
+std::shared_ptr<Train> MineService::FindOwnedTrain(const Session& session, Id trainId) const {
+  auto train = parts.Trains.Get(trainId);
+  return train && train->UserId == session.UserId ? train : nullptr;
+}
+
 LoadMinesResult MineService::LoadMines(Session& session, const LoadMinesRequest& /*request*/) {
   LoadMinesResult result;
   result.Mines = parts.Mines.GetByContinentId(session.ActiveContinentId);
@@ -42,11 +51,11 @@ MineCreateAssignmentResult MineService::CreateAssignment(Context& context, const
   Session& session = context.Session;
   const DateTime now = parts.Clock.UtcNow();
 
-  const auto mine = parts.Mines.Get(request.MineId);
+  const auto mine = FindMine(session, request.MineId);
   if (!mine) {
     return Refuse<Answer>(logger, Action, MineTexts::MineNotFound(request.MineId));
   }
-  const auto train = parts.Trains.Get(request.TrainId);
+  const auto train = FindOwnedTrain(session, request.TrainId);
   if (!train) {
     return Refuse<Answer>(logger, Action, TrainCantBeFound(request.TrainId));
   }
@@ -131,7 +140,7 @@ MineClaimAssignmentResult MineService::ClaimAssignment(Context& context, const M
   Session& session = context.Session;
   const DateTime now = parts.Clock.UtcNow();
 
-  const auto train = parts.Trains.Get(request.TrainId);
+  const auto train = FindOwnedTrain(session, request.TrainId);
   if (!train) {
     return Refuse<Answer>(logger, Action, TrainCantBeFound(request.TrainId));
   }
@@ -142,7 +151,7 @@ MineClaimAssignmentResult MineService::ClaimAssignment(Context& context, const M
   if (train->AssigneeData->DestinationType != Mine::DestinationType) {
     return Refuse<Answer>(logger, Action, MineTexts::NotAMineTrip(train->Id));
   }
-  const auto mine = parts.Mines.Get(train->AssigneeData->DestinationId);
+  const auto mine = FindMine(session, train->AssigneeData->DestinationId);
   if (!mine) {
     return Refuse<Answer>(logger, Action, MineTexts::MineNotFound(train->AssigneeData->DestinationId));
   }
@@ -192,9 +201,9 @@ MineClaimAssignmentResult MineService::ClaimAssignment(Context& context, const M
   return result;
 }
 
-DataResult<MineService::Claim> MineService::FindFinishedTrip(Id trainId) const {
+DataResult<MineService::Claim> MineService::FindFinishedTrip(const Session& session, Id trainId) const {
   const DateTime now = parts.Clock.UtcNow();
-  const auto train = parts.Trains.Get(trainId);
+  const auto train = FindOwnedTrain(session, trainId);
   if (!train) {
     return DataResult<Claim>::Failure(TrainCantBeFound(trainId));
   }
@@ -204,7 +213,7 @@ DataResult<MineService::Claim> MineService::FindFinishedTrip(Id trainId) const {
   if (train->AssigneeData->DestinationType != Mine::DestinationType) {
     return DataResult<Claim>::Failure(MineTexts::NotAMineTrip(trainId));
   }
-  const auto mine = parts.Mines.Get(train->AssigneeData->DestinationId);
+  const auto mine = FindMine(session, train->AssigneeData->DestinationId);
   if (!mine) {
     return DataResult<Claim>::Failure(MineTexts::MineNotFound(train->AssigneeData->DestinationId));
   }
@@ -235,7 +244,7 @@ MineClaimAllAssignmentsResult MineService::ClaimAllAssignments(Context& context,
   Session& session = context.Session;
   const DateTime now = parts.Clock.UtcNow();
 
-  const auto mine = parts.Mines.Get(request.MineId);
+  const auto mine = FindMine(session, request.MineId);
   if (!mine) {
     return Refuse<Answer>(logger, Action, MineTexts::MineNotFound(request.MineId));
   }
@@ -297,7 +306,7 @@ MineClaimAllTrainsAssignmentResult MineService::ClaimAllTrainsAssignments(
   }
   Answer result;
   for (const Id trainId : request.TrainIds) {
-    auto found = FindFinishedTrip(trainId);
+    auto found = FindFinishedTrip(context.Session, trainId);
     if (found.HasError) {
       result.TrainResults.push_back(Refuse<MineClaimAssignmentResult>(logger, Action, found.Error));
       continue;
@@ -323,7 +332,7 @@ MineClaimAllTrainsAssignmentResult MineService::ClaimAllTrainsAssignments(
 
 MineUnlockResult MineService::Unlock(Context& context, const MineUnlockRequest& request) {
   using Answer = MineUnlockResult;
-  const auto mine = parts.Mines.Get(request.MineId);
+  const auto mine = FindMine(context.Session, request.MineId);
   if (!mine) {
     logger.Error("Unlock Error getting mine {MineId}", request.MineId);
     return Answer(std::string(MineTexts::NotFound));
@@ -349,7 +358,7 @@ MineUnlockResult MineService::Unlock(Context& context, const MineUnlockRequest& 
 MineUpgradeResult MineService::Upgrade(Context& context, const MineUpgradeRequest& request) {
   using Answer = MineUpgradeResult;
   constexpr std::string_view Action = "Upgrade";
-  const auto mine = parts.Mines.Get(request.MineId);
+  const auto mine = FindMine(context.Session, request.MineId);
   if (!mine) {
     return Refuse<Answer>(logger, Action, std::string(MineTexts::NotFound));
   }
@@ -386,7 +395,7 @@ MineUpgradeResult MineService::Upgrade(Context& context, const MineUpgradeReques
 MineReplenishResult MineService::Replenish(Context& context, const MineReplenishRequest& request) {
   using Answer = MineReplenishResult;
   constexpr std::string_view Action = "Replenish";
-  const auto mine = parts.Mines.Get(request.MineId);
+  const auto mine = FindMine(context.Session, request.MineId);
   if (!mine) {
     return Refuse<Answer>(logger, Action, std::string(MineTexts::NotFound));
   }

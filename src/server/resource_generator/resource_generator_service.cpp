@@ -27,8 +27,9 @@ LoadResourceGeneratorsResult ResourceGeneratorService::LoadResourceGenerators(
 ResourceGeneratorClaimResult ResourceGeneratorService::ClaimResource(Context& context,
                                                                      const ResourceGeneratorClaimRequest& request) {
   Session& session = context.Session;
+  // Another map's generator, which the player is not on, counts as missing, as does one that does not exist.
   const auto generator = parts.Generators.Get(request.ResourceGeneratorId);
-  if (!generator) {
+  if (!generator || generator->MapId != session.ActiveMapId) {
     return Refuse(ResourceGeneratorTexts::NotFound(request.ResourceGeneratorId));
   }
   const ResourceGeneratorDefinition* definition = parts.Definitions.Find(generator->DefinitionId);

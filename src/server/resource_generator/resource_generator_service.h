@@ -1,5 +1,5 @@
-// The game server's resource generators: load those of the active map, and claim what one has produced, capped by the
-// warehouse's room when it produces a resource. A refusal changes nothing.
+// The game server's resource generators: load those of the active map, and claim what one of them has produced, capped
+// by the warehouse's room when it produces a resource. A refusal changes nothing.
 #pragma once
 
 #include <memory>
