@@ -142,7 +142,7 @@ ClientApis::ClientApis(ClientServices services, const ClientVersionHelper& versi
                                                            .GatchaChests = GatchaChests.get()})),
       PlayerLevel(std::make_shared<PlayerLevelApi>(services, *Stock, *Definitions, Analytics)),
       Chests(std::make_shared<ChestApi>(services, *Rewards, *Definitions, Analytics, PlayerLevel.get())),
-      Warehouse(std::make_shared<WarehouseApi>(services, *Stock, *Definitions)),
+      Warehouse(std::make_shared<WarehouseApi>(services, *Stock, *Definitions, &Analytics, PlayerLevel.get())),
       User(std::make_shared<UserApi>(services)),
       Continent(std::make_shared<ContinentApi>(services, Definitions.get(), PlayerLevel.get())),
       Episodes(std::make_shared<EpisodeApi>(services, *Statistics, *Rewards, *Definitions)),

@@ -50,11 +50,16 @@ TEST_F(ClientRoad, ALevelUpRewardIsMirroredWithItsRoom) {
   std::vector<std::int32_t> reached;
   levelApi.RegisterLevelHandler([&](std::int32_t level) { reached.push_back(level); });
   EXPECT_EQ(levelApi.ClaimLevelUpReward().Result().Error, "Reward already received");
+  EXPECT_EQ(levelApi.CurrentLevelExperience(), 0);
+  EXPECT_EQ(levelApi.NextLevelExperience(), 100);
 
   ASSERT_TRUE(experience.IncreaseExperience(world.session, 150));
   levelApi.IncreaseExperience(150, "Mine");
   EXPECT_EQ(reached, (std::vector<std::int32_t>{2}));
   EXPECT_EQ(levelApi.CurrentLevelProgress(), 1) << "the top level shows as full";
+  EXPECT_EQ(levelApi.CurrentLevelExperience(), 100);
+  EXPECT_EQ(levelApi.NextLevelExperience(), 0) << "the top level has no next threshold";
+  EXPECT_NE(levelApi.CurrentLevelAdRewards(), nullptr);
 
   ASSERT_FALSE(levelApi.ClaimLevelUpReward().Result().HasError());
   EXPECT_EQ(currencyApi.Balances().Get(Testing::Coal).Amount, 20);
@@ -95,12 +100,54 @@ TEST_F(ClientRoad, SellsOnlyResourcesAndMirrorsTheLedger) {
   ASSERT_FALSE(currencyApi.Load().Result().HasError());
   ASSERT_FALSE(warehouseApi.Load().Result().HasError());
 
-  EXPECT_THAT(warehouseApi.Sell(MakeTransaction(Testing::Gold, 1)).Result().Error,
-              testing::StartsWith("Could not find a currency definition"));
+  EXPECT_EQ(warehouseApi.Sell(MakeTransaction(Testing::Gold, 1)).Result().Error,
+            "Can't sell a currency, it has to be a resource.");
+  EXPECT_EQ(warehouseApi.Discard(MakeTransaction(Testing::Gold, 1)).Result().Error,
+            "Can't discard a currency, it has to be a resource.");
+  EXPECT_EQ(warehouseApi.Sell(MakeTransaction(4040, 1)).Result().Error,
+            "Could not find currency definition with id: 4040");
+  EXPECT_TRUE(world.analytics.Names.empty()) << "nothing was sent";
   ASSERT_FALSE(warehouseApi.Sell(MakeTransaction(Testing::Coal, 4)).Result().HasError());
   EXPECT_EQ(currencyApi.Balances().Get(Testing::Gold).Amount, 8);
   EXPECT_EQ(stock.TheWarehouse()->ReservedCapacity, 6);
   EXPECT_EQ(world.TheWarehouse().ReservedCapacity, 6);
+  ASSERT_FALSE(world.analytics.Events.empty());
+  const auto& sold = static_cast<const ResourceSoldAnalyticsEvent&>(*world.analytics.Events.back());
+  EXPECT_EQ(sold.EventName(), "resource_sold");
+  EXPECT_THAT(ToJson(sold), testing::EndsWith(R"("SoldResourceName":"Coal","AmountSold":4,"CurrencyId":)" +
+                                              std::to_string(Testing::Gold) +
+                                              R"(,"CurrencyName":"Gold","CurrencyAmount":8,"PlayerLevel":1})"));
+
+  ASSERT_FALSE(warehouseApi.Discard(MakeTransaction(Testing::Coal, 2)).Result().HasError());
+  EXPECT_EQ(stock.TheWarehouse()->ReservedCapacity, 4);
+  const auto& discarded = static_cast<const ResourceDiscardedAnalyticsEvent&>(*world.analytics.Events.back());
+  EXPECT_EQ(discarded.EventName(), "resource_discarded");
+  EXPECT_EQ(discarded.ToInternalEvent()->Action, "ResourceDiscarded");
+  EXPECT_EQ(discarded.AmountSold, 2);
+  EXPECT_EQ(discarded.CurrencyAmount, 2);
+  EXPECT_EQ(discarded.CurrencyName, "Coal");
+}
+
+// The tests of a level-up, in their order: the definition, the next level, the player's level, then the price.
+TEST_F(ClientRoad, AWarehouseLevelUpIsRefusedOnTheClientWithTheFirstThingAmiss) {
+  ASSERT_FALSE(warehouseApi.Load().Result().HasError());
+  WarehouseDefinition store = *world.definitions.Find<WarehouseDefinition>(600);
+  store.WarehouseLevelDefinitions[1].PlayerLevelRequirement = 5;
+  world.definitions.Put(store);
+  EXPECT_EQ(warehouseApi.CanLevelUp(4).Error, "Player level is too low") << "tested before the price";
+  EXPECT_EQ(warehouseApi.CanLevelUp(5).Error, "UI/Toasts/Currency/NotEnough");
+
+  world.teller.Add(world.session, {MakeTransaction(Testing::Gold, 100)});
+  ASSERT_FALSE(currencyApi.Load().Result().HasError());
+  ASSERT_FALSE(warehouseApi.LevelUp(5).Result().HasError());
+  EXPECT_EQ(currencyApi.Balances().Get(Testing::Gold).Amount, 60) << "the price is taken once";
+  EXPECT_EQ(stock.TheWarehouse()->Level, 2);
+  EXPECT_EQ(stock.TheWarehouse()->ResourceCapacity, 250);
+  EXPECT_EQ(warehouseApi.CanLevelUp(99).Error, "Warehouse is at max level (lvl 2)");
+
+  stock.TheWarehouse()->DefinitionId = 601;
+  EXPECT_EQ(warehouseApi.CanLevelUp(99).Error, "Could not find office definition with id: 601");
+  stock.TheWarehouse()->DefinitionId = 600;
 }
 
 // The first train may go to star level 2 for 30 gold once its evolution is 1.

@@ -38,7 +38,7 @@ struct ClientWorld {
   CurrencyApi currencyApi{services};
   ClientStock stock{currencyApi.Balances(), world.definitions};
   TrainCache trains;
-  WarehouseApi warehouseApi{services, stock, world.definitions};
+  WarehouseApi warehouseApi{services, stock, world.definitions, &world.analytics, &levelApi};
   MineApi mineApi{services, stock, trains, world.definitions};
   StatisticsApi statisticsApi{services};
   TrainService trainService{world.trains, world.definitions, world.stock, world.collector};

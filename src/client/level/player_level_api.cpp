@@ -88,4 +88,32 @@ float PlayerLevelApi::CurrentLevelProgress() const {
          static_cast<float>(next->Experience - current->Experience);
 }
 
+const LevelDescriptor* PlayerLevelApi::FindLevel(std::int32_t number, std::string_view missing) const {
+  const PlayerLevelDefinition* chart = Chart();
+  if (chart == nullptr) {
+    logger.Error("PlayerLevel with definitionId {0} was not found", record ? record->DefinitionId.DefinitionId : 0);
+    return nullptr;
+  }
+  const LevelDescriptor* row = chart->Levels.Find(number);
+  if (row == nullptr) {
+    logger.Error(missing);
+  }
+  return row;
+}
+
+std::int32_t PlayerLevelApi::CurrentLevelExperience() const {
+  const LevelDescriptor* row = FindLevel(level, "Could not find current level experience");
+  return row ? row->Experience : 0;
+}
+
+std::int32_t PlayerLevelApi::NextLevelExperience() const {
+  const LevelDescriptor* row = FindLevel(level + 1, "Could not find next level experience");
+  return row ? row->Experience : 0;
+}
+
+const RewardTableDefinition* PlayerLevelApi::CurrentLevelAdRewards() const {
+  const LevelDescriptor* row = FindLevel(level, "Could not find current level ad rewards");
+  return row ? &row->AdBonusRewardDefinition : nullptr;
+}
+
 }  // namespace Tavrin::Lumex

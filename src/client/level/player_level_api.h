@@ -63,9 +63,16 @@ class PlayerLevelApi final : public AApi<PlayerLevelServiceFacade> {
   const std::optional<Lumex::PlayerLevel>& Record() const { return record; }
   // Towards the next level, from 0 to 1; the top level of the chart shows as full.
   float CurrentLevelProgress() const;
+  // The threshold of the cached level and of the one after it, and the cached level's video bonus. A missing chart or
+  // level is logged and answers 0, or none; the next threshold of the top level is 0.
+  std::int32_t CurrentLevelExperience() const;
+  std::int32_t NextLevelExperience() const;
+  const RewardTableDefinition* CurrentLevelAdRewards() const;
 
  private:
   const PlayerLevelDefinition* Chart() const { return record ? definitions.Find(record->DefinitionId) : nullptr; }
+  // The chart's row of a level, or none with the error logged under the missing part's text.
+  const LevelDescriptor* FindLevel(std::int32_t number, std::string_view missing) const;
   // Applies a reward that the server granted: its currencies, whose resources took room, and its experience.
   void MirrorReward(const Reward& reward, std::string source);
 
@@ -76,6 +83,7 @@ class PlayerLevelApi final : public AApi<PlayerLevelServiceFacade> {
   std::int32_t level = 1;
   std::vector<ClientLevelHandler> handlers;
   RewardApi* rewards = nullptr;
+  Logger logger = LogManager::GetLogger("PlayerLevelApi");
 };
 
 }  // namespace Tavrin::Lumex

@@ -7,31 +7,43 @@
 
 namespace Tavrin::Lumex {
 
+namespace {
+
+constexpr std::string_view NoWarehouse = "No warehouse is loaded";
+
+}  // namespace
+
 Task<Result> WarehouseApi::Load() {
   const LoadWarehouseResult answer = co_await serviceFacade.LoadWarehouse();
   if (answer.HasError()) {
+    logger.Error("LoadOffice: {Error}", answer.Error);
     co_return Result(answer.Error);
   }
   stock.TheWarehouse() = answer.Warehouse;
   co_return Result();
 }
 
-Result WarehouseApi::CanLevelUp(std::int32_t playerLevel) {
+Result WarehouseApi::CanLevelUp(std::int32_t level) {
   const auto warehouse = stock.TheWarehouse();
-  const WarehouseDefinition* definition = warehouse ? definitions.Find(warehouse->DefinitionId) : nullptr;
-  const WarehouseLevelDefinition* next =
-      definition ? FindNextLevel(definition->WarehouseLevelDefinitions, warehouse->Level) : nullptr;
-  if (next == nullptr) {
-    return Result(std::string(NextLevelDoesNotExist));
+  if (!warehouse) {
+    return Result(std::string(NoWarehouse));
   }
-  if (playerLevel < next->PlayerLevelRequirement) {
-    return Result(fmt::format("Player level {} is needed", next->PlayerLevelRequirement));
+  const WarehouseDefinition* definition = definitions.Find(warehouse->DefinitionId);
+  if (definition == nullptr) {
+    return Result(fmt::format("Could not find office definition with id: {0}", warehouse->DefinitionId.DefinitionId));
+  }
+  const WarehouseLevelDefinition* next = FindNextLevel(definition->WarehouseLevelDefinitions, warehouse->Level);
+  if (next == nullptr) {
+    return Result(fmt::format("Warehouse is at max level (lvl {0})", warehouse->Level));
+  }
+  if (level < next->PlayerLevelRequirement) {
+    return Result(std::string("Player level is too low"));
   }
   return stock.HasEnough(next->UpgradePrice);
 }
 
-Task<Result> WarehouseApi::LevelUp(std::int32_t playerLevel) {
-  if (Result check = CanLevelUp(playerLevel); check.HasError()) {
+Task<Result> WarehouseApi::LevelUp(std::int32_t level) {
+  if (Result check = CanLevelUp(level); check.HasError()) {
     co_return check;
   }
   const auto warehouse = stock.TheWarehouse();
@@ -40,6 +52,7 @@ Task<Result> WarehouseApi::LevelUp(std::int32_t playerLevel) {
   const Price price = next->UpgradePrice;
   const LevelUpWarehouseResult answer = co_await serviceFacade.LevelUpWarehouse({.WarehouseId = warehouse->Id});
   if (answer.HasError()) {
+    logger.Error("LevelUpWarehouse: {Error}", answer.Error);
     co_return Result(answer.Error);
   }
   stock.Paid(price);
@@ -48,10 +61,16 @@ Task<Result> WarehouseApi::LevelUp(std::int32_t playerLevel) {
   co_return Result();
 }
 
-Result WarehouseApi::CheckRemoval(const CurrencyTransactionDefinition& resource) {
+Result WarehouseApi::CheckRemoval(const CurrencyTransactionDefinition& resource, std::string_view notAResource) {
   const CurrencyDefinition* currency = definitions.Find(resource.CurrencyDefinitionId);
-  if (currency == nullptr || !currency->IsResource() || !stock.TheWarehouse()) {
-    return Result(fmt::format("Could not find a currency definition with id: {}", resource.DefinitionId()));
+  if (currency == nullptr) {
+    return Result(fmt::format("Could not find currency definition with id: {0}", resource.DefinitionId()));
+  }
+  if (!currency->IsResource()) {
+    return Result(std::string(notAResource));
+  }
+  if (!stock.TheWarehouse()) {
+    return Result(std::string(NoWarehouse));
   }
   if (resource.Amount < 1) {
     return Result(fmt::format("Amount {} is less or equal 0", resource.Amount));
@@ -60,29 +79,53 @@ Result WarehouseApi::CheckRemoval(const CurrencyTransactionDefinition& resource)
 }
 
 Task<Result> WarehouseApi::Sell(CurrencyTransactionDefinition resource) {
-  if (Result check = CheckRemoval(resource); check.HasError()) {
+  if (Result check = CheckRemoval(resource, "Can't sell a currency, it has to be a resource."); check.HasError()) {
     co_return check;
   }
   const Result answer = co_await serviceFacade.SellResource({resource, stock.TheWarehouse()->Id});
   if (answer.HasError()) {
+    logger.Error("SellResource: {Error}", answer.Error);
     co_return answer;
   }
-  CurrencyTransactionDefinition payout = definitions.Find(resource.CurrencyDefinitionId)->SellPrice;
+  const CurrencyDefinition& sold = *definitions.Find(resource.CurrencyDefinitionId);
+  CurrencyTransactionDefinition payout = sold.SellPrice;
   payout.Amount = ClampToInt32(static_cast<std::int64_t>(payout.Amount) * resource.Amount);
   stock.Paid({resource});
   stock.Balances().ProceedIncome({payout});
+  if (analytics != nullptr) {
+    const CurrencyDefinition* paidIn = definitions.Find(payout.CurrencyDefinitionId);
+    ResourceSoldAnalyticsEvent event;
+    event.SoldResourceName = sold.Name;
+    event.AmountSold = resource.Amount;
+    event.CurrencyId = payout.DefinitionId();
+    event.CurrencyName = paidIn ? paidIn->Name : std::string();
+    event.CurrencyAmount = payout.Amount;
+    event.PlayerLevel = PlayerLevel();
+    analytics->Send(std::move(event));
+  }
   co_return Result();
 }
 
 Task<Result> WarehouseApi::Discard(CurrencyTransactionDefinition resource) {
-  if (Result check = CheckRemoval(resource); check.HasError()) {
+  if (Result check = CheckRemoval(resource, "Can't discard a currency, it has to be a resource."); check.HasError()) {
     co_return check;
   }
   const Result answer = co_await serviceFacade.DiscardResource({resource, stock.TheWarehouse()->Id});
   if (answer.HasError()) {
+    logger.Error("DiscardResource: {Error}", answer.Error);
     co_return answer;
   }
   stock.Paid({resource});
+  if (analytics != nullptr) {
+    const CurrencyDefinition& discarded = *definitions.Find(resource.CurrencyDefinitionId);
+    ResourceDiscardedAnalyticsEvent event;
+    event.SoldResourceName = discarded.Name;
+    event.AmountSold = resource.Amount;
+    event.CurrencyName = discarded.Name;
+    event.CurrencyAmount = resource.Amount;
+    event.PlayerLevel = PlayerLevel();
+    analytics->Send(std::move(event));
+  }
   co_return Result();
 }
 

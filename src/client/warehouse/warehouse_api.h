@@ -3,9 +3,11 @@
 #pragma once
 
 #include "base/task.h"
+#include "client/level/player_level_api.h"
 #include "client/warehouse/client_stock.h"
 #include "framework/api.h"
 #include "framework/service_facade.h"
+#include "model/common/game_analytics.h"
 #include "model/warehouse/warehouse_messages.h"
 
 namespace Tavrin::Lumex {
@@ -30,24 +32,32 @@ class WarehouseServiceFacade final : public AServiceFacade {
 
 class WarehouseApi final : public AApi<WarehouseServiceFacade> {
  public:
-  WarehouseApi(ClientServices services, ClientStock& stock, const DefinitionSet& definitions)
-      : AApi(std::move(services)), stock(stock), definitions(definitions) {}
+  // Without analytics no sale or discard is reported; without the level API their reports name level 0.
+  WarehouseApi(ClientServices services, ClientStock& stock, const DefinitionSet& definitions,
+               IGameAnalytics* analytics = nullptr, const PlayerLevelApi* levels = nullptr)
+      : AApi(std::move(services)), stock(stock), definitions(definitions), analytics(analytics), levels(levels) {}
 
   Task<Result> Load();
   ClientStock& Stock() { return stock; }
-  // Whether the next level exists, the player's level suffices and its price can be paid.
-  Result CanLevelUp(std::int32_t playerLevel);
+  // Whether the warehouse's definition and next level exist, the player's level suffices and its price can be paid,
+  // answering the first that fails.
+  Result CanLevelUp(std::int32_t level);
   // Tests as CanLevelUp before sending.
-  Task<Result> LevelUp(std::int32_t playerLevel);
+  Task<Result> LevelUp(std::int32_t level);
   // Only resources are offered for sale or discard.
   Task<Result> Sell(CurrencyTransactionDefinition resource);
   Task<Result> Discard(CurrencyTransactionDefinition resource);
 
  private:
-  Result CheckRemoval(const CurrencyTransactionDefinition& resource);
+  // `notAResource` is the refusal of a currency that is not a resource.
+  Result CheckRemoval(const CurrencyTransactionDefinition& resource, std::string_view notAResource);
+  std::int32_t PlayerLevel() const { return levels ? levels->Level() : 0; }
 
   ClientStock& stock;
   const DefinitionSet& definitions;
+  IGameAnalytics* analytics;
+  const PlayerLevelApi* levels;
+  Logger logger = LogManager::GetLogger("WarehouseApi");
 };
 
 }  // namespace Tavrin::Lumex

@@ -74,4 +74,48 @@ struct SellResourceAnalyticsEvent : LumexEvent<SellResourceAnalyticsEvent> {
 };
 BOOST_DESCRIBE_STRUCT(SellResourceAnalyticsEvent, (Kestro::AAnalyticsEvent), (Amount, CurrencyId, PlayerLevel))
 
+// The client's events of a resource sold and of one discarded, sent once the server has taken the units. The server's
+// event of either is the one above.
+struct ResourceSoldAnalyticsEvent : LumexEvent<ResourceSoldAnalyticsEvent> {
+  static constexpr std::string_view Name = "resource_sold";
+  static constexpr std::string_view LogAction = "ResourceSold";
+  static constexpr std::string_view Subcategory = "WarehouseGroup";
+
+  std::string SoldResourceName;
+  std::int32_t AmountSold = 0;
+  Id CurrencyId = 0;
+  std::string CurrencyName;
+  std::int32_t CurrencyAmount = 0;
+  std::int32_t PlayerLevel = 0;
+
+  LogSlots Slots() const {
+    return {.V1 = AmountSold,
+            .V2 = CurrencyId,
+            .V3 = CurrencyAmount,
+            .V4 = PlayerLevel,
+            .S1 = SoldResourceName,
+            .S2 = CurrencyName};
+  }
+};
+BOOST_DESCRIBE_STRUCT(ResourceSoldAnalyticsEvent, (Kestro::AAnalyticsEvent),
+                      (SoldResourceName, AmountSold, CurrencyId, CurrencyName, CurrencyAmount, PlayerLevel))
+
+struct ResourceDiscardedAnalyticsEvent : LumexEvent<ResourceDiscardedAnalyticsEvent> {
+  static constexpr std::string_view Name = "resource_discarded";
+  static constexpr std::string_view LogAction = "ResourceDiscarded";
+  static constexpr std::string_view Subcategory = "WarehouseGroup";
+
+  std::string SoldResourceName;
+  std::int32_t AmountSold = 0;
+  std::string CurrencyName;
+  std::int32_t CurrencyAmount = 0;
+  std::int32_t PlayerLevel = 0;
+
+  LogSlots Slots() const {
+    return {.V1 = AmountSold, .V2 = CurrencyAmount, .V4 = PlayerLevel, .S1 = SoldResourceName, .S2 = CurrencyName};
+  }
+};
+BOOST_DESCRIBE_STRUCT(ResourceDiscardedAnalyticsEvent, (Kestro::AAnalyticsEvent),
+                      (SoldResourceName, AmountSold, CurrencyName, CurrencyAmount, PlayerLevel))
+
 }  // namespace Tavrin::Lumex
