@@ -4,6 +4,7 @@
 
 #include "client/branch_office/branch_office_api.h"
 #include "client_world.h"
+#include "model/map/continent_analytics.h"
 #include "server_world.h"
 
 namespace Tavrin::Lumex {
@@ -186,9 +187,18 @@ TEST_F(BranchOfficeServiceTest, ThePlayerFindsTheZonesOfTheirLevelOpenOnTheNextM
   EXPECT_TRUE(maps.Get(second)->Zones[1].IsUnlocked) << "a level above the zone's opens it on arrival";
   EXPECT_FALSE(maps.Get(first)->Zones[1].IsUnlocked) << "levels open zones on the map the player is on";
 
-  ContinentService continentService{continents, maps, here.mapCreator, world.definitions};
+  ContinentService continentService{continents, maps, here.mapCreator, world.definitions, &world.analytics};
+  world.analytics.Names.clear();
+  EXPECT_EQ(continentService.SelectMap(world.session, {.MapId = 4040}).Error, "Map with id: 4040 does not exist.");
+  EXPECT_TRUE(world.analytics.Names.empty()) << "a refusal reports nothing";
   ASSERT_FALSE(continentService.SelectMap(world.session, {.MapId = first}).HasError());
   EXPECT_TRUE(maps.Get(first)->Zones[1].IsUnlocked);
+  ASSERT_THAT(world.analytics.Names, testing::ElementsAre("SelectMap"));
+  const auto& selected = static_cast<const SelectMapAnalyticsEvent&>(*world.analytics.Events.back());
+  EXPECT_EQ(selected.MapId, first);
+  EXPECT_EQ(selected.PlayerLevel, 6);
+  EXPECT_EQ(selected.MapName, world.definitions.Find(maps.Get(first)->Definition)->Name);
+  EXPECT_EQ(selected.ToInternalEvent()->Subcategory, "ConstructionGroup");
 }
 
 class BranchOfficeRoad : public testing::Test, public Testing::ClientWorld {

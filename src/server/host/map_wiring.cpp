@@ -9,7 +9,7 @@ MapWiring::MapWiring(ServerParts& parts, EconomyWiring& economy, TrainWiring& tr
       Creator(Maps, parts.Definitions, mines.Creator, &depots.Service),
       Zones(Maps, parts.Definitions),
       Continent(Continents, parts.Definitions, Creator, trains.Dispatchers, economy.Warehouse),
-      Service(Continents, Maps, Creator, parts.Definitions),
+      Service(Continents, Maps, Creator, parts.Definitions, &parts.Environment.Analytics),
       PinVisibility(parts.Definitions) {
   parts.Keep(Maps);
   parts.Keep(Continents);

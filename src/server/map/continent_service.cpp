@@ -4,6 +4,8 @@
 
 #include <fmt/format.h>
 
+#include "model/map/continent_analytics.h"
+
 namespace Tavrin::Lumex {
 
 MapRepository::Pointer MapRepository::GetMapByDefinition(Id userId, Id mapDefinitionId) const {
@@ -146,12 +148,13 @@ Result ContinentCreator::CreateContinent(Session& session, Id continentDefinitio
 }
 
 ContinentService::ContinentService(ContinentRepository& continents, MapRepository& maps, MapCreator& creator,
-                                   const DefinitionSet& definitions)
+                                   const DefinitionSet& definitions, IGameAnalytics* analytics)
     : AService(ContinentActions::ServiceId),
       continents(continents),
       maps(maps),
       creator(creator),
-      definitions(definitions) {
+      definitions(definitions),
+      analytics(analytics) {
   Register(ContinentActions::LoadRegionMap, &ContinentService::LoadContinent);
   Register(ContinentActions::SelectMap, &ContinentService::SelectMap);
   Register(ContinentActions::UnlockAndSelectMap, &ContinentService::UnlockAndSelectMap);
@@ -183,6 +186,14 @@ Result ContinentService::SelectMap(Session& session, const SelectMapRequest& req
   continent->ActiveMap = map->Id;
   creator.OpenReachedZones(session, *map);
   continents.Save();
+  if (analytics != nullptr) {
+    SelectMapAnalyticsEvent event;
+    event.MapId = request.MapId;
+    event.PlayerLevel = session.PlayerLevel;
+    const MapDefinition* definition = definitions.Find(map->Definition);
+    event.MapName = definition ? definition->Name : std::string();
+    analytics->Send(std::move(event));
+  }
   return {};
 }
 

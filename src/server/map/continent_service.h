@@ -5,6 +5,7 @@
 
 #include "framework/data_repository.h"
 #include "model/common/definition_set.h"
+#include "model/common/game_analytics.h"
 #include "model/map/continent.h"
 #include "server/depot/train_station_service.h"
 #include "server/dispatcher/dispatcher_service.h"
@@ -109,8 +110,9 @@ class ContinentCreator {
 
 class ContinentService final : public AService<Session> {
  public:
+  // Without analytics a map made active is not reported.
   ContinentService(ContinentRepository& continents, MapRepository& maps, MapCreator& creator,
-                   const DefinitionSet& definitions);
+                   const DefinitionSet& definitions, IGameAnalytics* analytics = nullptr);
 
   LoadContinentResult LoadContinent(Session& session, const LoadContinentRequest& request);
   Result SelectMap(Session& session, const SelectMapRequest& request);
@@ -121,6 +123,7 @@ class ContinentService final : public AService<Session> {
   MapRepository& maps;
   MapCreator& creator;
   const DefinitionSet& definitions;
+  IGameAnalytics* analytics;
 };
 
 }  // namespace Tavrin::Lumex

@@ -1,0 +1,43 @@
+// The continent's analytics events: a map made active, and a mini-zone opened. Both go to the core event log under
+// the publisher's category.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include <boost/describe.hpp>
+
+#include "base/id.h"
+#include "model/common/lumex_event.h"
+
+namespace Tavrin::Lumex {
+
+struct SelectMapAnalyticsEvent : LumexEvent<SelectMapAnalyticsEvent> {
+  static constexpr std::string_view Name = "SelectMap";
+  static constexpr std::string_view Category = "Core";
+  // Spelled as the event log has always filed it.
+  static constexpr std::string_view Subcategory = "ConstructionGroup";
+
+  Id MapId = 0;
+  std::int32_t PlayerLevel = 0;
+  std::string MapName;
+
+  LogSlots Slots() const { return {.V1 = MapId, .V4 = PlayerLevel}; }
+};
+BOOST_DESCRIBE_STRUCT(SelectMapAnalyticsEvent, (Kestro::AAnalyticsEvent), (MapId, PlayerLevel, MapName))
+
+// No rule opens a mini-zone on its own yet: construction sites open theirs through the map.
+struct UnlockMinizoneAnalyticsEvent : LumexEvent<UnlockMinizoneAnalyticsEvent> {
+  static constexpr std::string_view Name = "UnlockMinizone";
+  static constexpr std::string_view Category = "Core";
+  static constexpr std::string_view Subcategory = "ContinentGroup";
+
+  std::string ZoneName;
+  std::string MiniZoneName;
+
+  LogSlots Slots() const { return {.S1 = ZoneName, .S2 = MiniZoneName}; }
+};
+BOOST_DESCRIBE_STRUCT(UnlockMinizoneAnalyticsEvent, (Kestro::AAnalyticsEvent), (ZoneName, MiniZoneName))
+
+}  // namespace Tavrin::Lumex
