@@ -148,6 +148,13 @@ TEST_F(EpisodeRoad, AClaimedRewardNodeGrantsItsTableAndMovesOn) {
   EXPECT_EQ(reward, *parts.rewardRecords.Get(reward.Id));
   EXPECT_EQ(api.Rewards().ClaimReward(reward.Id + 5).Result().Error,
             "AReward with id: " + std::to_string(reward.Id + 5) + " doesnt exist");
+  // The claim reads its payload itself, and refuses one it cannot read.
+  Context context = world.NewContext();
+  for (const char* data : {" ", R"({"RewardId":)"}) {
+    const PluginData request{.Type = "Reward", .Data = data, .Action = ClaimRewardAction};
+    EXPECT_THAT(parts.rewards->ProcessRequest(context, request).Error, testing::StartsWith("Session Id: ")) << data;
+  }
+  EXPECT_NE(parts.rewardRecords.Get(reward.Id), nullptr);
 
   // A full warehouse refuses the claim and keeps the reward.
   const std::int32_t booked = world.TheWarehouse().ReservedCapacity;

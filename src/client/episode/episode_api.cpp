@@ -14,8 +14,14 @@ EpisodeApi::EpisodeApi(ClientServices services, StatisticsApi& statistics, Rewar
 
 template <typename Plugin>
 Plugin* EpisodeApi::RegisterPlugin(std::unique_ptr<Plugin> plugin) {
+  const std::string type(plugin->GetPluginType());
+  if (plugins.contains(type)) {
+    // The first registration of a type stays; the new plugin goes.
+    logger.Error("{Plugin} is already registered", type);
+    return nullptr;
+  }
   Plugin* registered = plugin.get();
-  plugins.try_emplace(std::string(plugin->GetPluginType()), std::move(plugin));
+  plugins.try_emplace(type, std::move(plugin));
   return registered;
 }
 

@@ -478,7 +478,7 @@ Result MapWorld::UnlockMiniZone(std::string_view zoneName, std::string_view mini
       }
     }
   }
-  return Result(fmt::format("The map has no mini-zone {} in zone {}", miniZoneName, zoneName));
+  return Result(fmt::format("MiniZone {} doesnt exits", miniZoneName));
 }
 
 IStageComponent* MapWorld::GetStageComponent(std::string_view key) {

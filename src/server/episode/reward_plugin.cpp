@@ -1,5 +1,9 @@
 #include "server/episode/reward_plugin.h"
 
+#include <fmt/format.h>
+
+#include "base/strings.h"
+
 namespace Tavrin::Lumex {
 
 RewardServerPlugin::RewardServerPlugin(GraphRewardRepository& rewards, RewardDistributor& distributor,
@@ -28,7 +32,22 @@ CreateGraphNodeResult RewardServerPlugin::OnCreate(const Session& session, const
 }
 
 GraphStepResult RewardServerPlugin::OnClaim(Context& context, const std::string& data) {
-  const Id rewardId = FromJson<ClaimRewardRerewardData>(data).RewardId;
+  const Session& session = context.Session;
+  if (IsBlank(data)) {
+    std::string error = fmt::format("Session Id: {0}, User Id: {1}, Incoming data is null or white space",
+                                    session.SessionId, session.UserId);
+    logger.Error(error);
+    return {.Error = std::move(error)};
+  }
+  Id rewardId = 0;
+  try {
+    rewardId = FromJson<ClaimRewardRerewardData>(data).RewardId;
+  } catch (const JsonError&) {
+    std::string error =
+        fmt::format("Session Id: {0}, User Id: {1}, Deserialized data are null", session.SessionId, session.UserId);
+    logger.Error(error);
+    return {.Error = std::move(error)};
+  }
   const auto reward = repository.Get(rewardId);
   if (reward == nullptr) {
     logger.Error("Session Id: {0}, User Id: {1}, Reward Repository could not find reward with Id: {2}",

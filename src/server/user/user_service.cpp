@@ -89,6 +89,7 @@ GetUserResult UserService::GetUser(Context& context) {
 }
 
 Result UserService::DeleteUser(Session& /*session*/) {
+  logger.Error("AUserService::DeleteUser is not implemented in offline mode");
   return Result("Deleting a user is not possible on this server");
 }
 

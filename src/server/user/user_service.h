@@ -2,6 +2,7 @@
 // continent with its first map, dispatching centre and warehouse; when any of them cannot be made, nothing is kept.
 #pragma once
 
+#include "framework/log_manager.h"
 #include "kernel/random.h"
 #include "model/common/game_analytics.h"
 #include "model/user/user.h"
@@ -57,6 +58,7 @@ class UserService final : public AService<Session> {
   void RecordClientData(const Session& session, const User& user);
 
   UserServiceParts parts;
+  Logger logger = LogManager::GetLogger("UserService");
 };
 
 }  // namespace Tavrin::Lumex
