@@ -257,7 +257,8 @@ void PutBattlePassDefinitions(DefinitionSet& definitions, DateTime start) {
 
 class GameWalk : public Testing::ClientWorld {
  public:
-  explicit GameWalk(std::uint64_t seed) : walk(static_cast<std::int64_t>(seed)) {
+  explicit GameWalk(std::uint64_t seed)
+      : walk(static_cast<std::int64_t>(seed)), strangers(static_cast<std::int64_t>(seed) + 1000) {
     CurrencyDefinition coal = *world.definitions.Find<CurrencyDefinition>(Coal);
     coal.SellPrice = MakeTransaction(Gold, 1);
     world.definitions.Put(coal);
@@ -425,6 +426,43 @@ class GameWalk : public Testing::ClientWorld {
       default:
         return trainApi.UpgradeTrain(anyTrain, other).Result();
     }
+  }
+
+  // The player's own train, mine or generator named as another player, or from another continent and map: the server
+  // refuses each and nothing changes. It draws from a chance of its own, so that the rest of the walk runs as before.
+  void StrangerStep() {
+    const Id train = world.trainIds.at(static_cast<std::size_t>(strangers.Next(3)));
+    const Id mine = world.mineId;
+    const std::string before = ServerState();
+    Session& session = world.session;
+    const Session kept = session;
+    Result done;
+    if (strangers.Next(2) == 0) {
+      session.UserId += 1;
+      done = strangers.Next(2) == 0 ? mineApi.CreateAssignment(train, mine).Result()
+                                    : mineApi.ClaimAssignment(train, false, false).Result();
+    } else {
+      session.ActiveContinentId += 1;
+      session.ActiveMapId += 1;
+      switch (strangers.Next(4)) {
+        case 0:
+          done = mineApi.CreateAssignment(train, mine).Result();
+          break;
+        case 1:
+          done = mineApi.ClaimAllAssignments(mine).Result();
+          break;
+        case 2:
+          done = mineApi.Replenish(mine, true).Result();
+          break;
+        default:
+          done = Result(generatorApi.ClaimResource(generatorId).Result().Error);
+          break;
+      }
+    }
+    session = kept;
+    ASSERT_TRUE(done.HasError()) << "a request from elsewhere was taken";
+    ASSERT_EQ(ServerState(), before) << done.Error;
+    ++strangerRefusals;
   }
 
   // Loads the chest, collects its slot or refuses its video.
@@ -977,6 +1015,9 @@ class GameWalk : public Testing::ClientWorld {
     } else {
       ++successes;
     }
+    if (strangers.Next(8) == 0) {
+      ASSERT_NO_FATAL_FAILURE(StrangerStep());
+    }
   }
 
   void CheckInvariants() {
@@ -1155,6 +1196,7 @@ class GameWalk : public Testing::ClientWorld {
   ResourceGeneratorApi generatorApi{services, stock, world.definitions};
   Id generatorId = 0;
   Xoshiro256p walk;
+  Xoshiro256p strangers;
 
   FortuneWheelRepository wheels{std::make_shared<Testing::MemoryTable>("FortuneWheelTable")};
   FortuneWheelService wheelService{{.Wheels = wheels,
@@ -1360,6 +1402,7 @@ class GameWalk : public Testing::ClientWorld {
   int chestClaims = 0;
   int refusals = 0;
   int successes = 0;
+  int strangerRefusals = 0;
   // The highest level the walk reached.
   std::int32_t levelUps = 1;
 };
@@ -1519,6 +1562,7 @@ TEST(GameWalk, KeepsClientAndServerInStepThroughValidAndInvalidActions) {
     EXPECT_EQ(game.specialOffers.GetAll().size(), 1U) << seed;
     EXPECT_GT(game.levelUps, 1) << seed;
     EXPECT_GT(game.chestClaims, 0) << seed;
+    EXPECT_GT(game.strangerRefusals, 0) << seed;
     sales += game.trainSales;
     ended += game.passEnded;
     seasons += game.passSeasons.size();
