@@ -428,7 +428,7 @@ class GameWalk : public Testing::ClientWorld {
     }
   }
 
-  // The player's own train, mine or generator named as another player, or from another continent and map: the server
+  // The player's own train, mine or generator named as another player, or from another continent or map: the server
   // refuses each and nothing changes. It draws from a chance of its own, so that the rest of the walk runs as before.
   void StrangerStep() {
     const Id train = world.trainIds.at(static_cast<std::size_t>(strangers.Next(3)));
@@ -442,19 +442,22 @@ class GameWalk : public Testing::ClientWorld {
       done = strangers.Next(2) == 0 ? mineApi.CreateAssignment(train, mine).Result()
                                     : mineApi.ClaimAssignment(train, false, false).Result();
     } else {
-      session.ActiveContinentId += 1;
-      session.ActiveMapId += 1;
+      // One of the two at a time, so that the other does not refuse first (the warehouse is the continent's).
       switch (strangers.Next(4)) {
         case 0:
+          session.ActiveContinentId += 1;
           done = mineApi.CreateAssignment(train, mine).Result();
           break;
         case 1:
+          session.ActiveContinentId += 1;
           done = mineApi.ClaimAllAssignments(mine).Result();
           break;
         case 2:
+          session.ActiveContinentId += 1;
           done = mineApi.Replenish(mine, true).Result();
           break;
         default:
+          session.ActiveMapId += 1;
           done = Result(generatorApi.ClaimResource(generatorId).Result().Error);
           break;
       }
