@@ -547,6 +547,12 @@ void Root::SetupEnvironment() {
                 service->Send(event);
               }
             },
+        .SendSpawnTrainIssue =
+            [service = analyticsService](const SpawnTrainIssueEvent& event) {
+              if (service) {
+                service->Send(event);
+              }
+            },
         .WorldFolder = ContentFolder() / "world",
         .ModelsFolder = ContentFolder() / "models",
         .Seed = 1});

@@ -34,8 +34,12 @@ struct CountingSpawner final : ITrainSpawner {
   Scene* scene = nullptr;
   int spawned = 0;
   int despawned = 0;
+  bool fails = false;
 
   std::optional<TrainModels> SpawnTrainOnTrainStation(const Train& train, const TrainStationRailRoute&) override {
+    if (fails) {
+      return std::nullopt;
+    }
     ++spawned;
     SceneObject& object = scene->CreateObject("Train" + std::to_string(train.Id));
     TrainModels models;
@@ -174,6 +178,28 @@ TEST(TrainManager, ATripThatIsOverBeforeItsModelIsMadeMakesNone) {
   depot.manager->SendTrainToDestination(MakeTrain(6, Start + TimeSpan::FromHours(2)), "Mine", 99);
   depot.Run(2);
   EXPECT_EQ(depot.manager->GetBinding(6), nullptr);
+}
+
+TEST(TrainManager, ReportsATrainThatGotNoModelToTheAnalytics) {
+  Depot depot;
+  std::vector<SpawnTrainIssueEvent> issues;
+  TrainFacts facts = depot.facts;
+  facts.SendSpawnTrainIssue = [&issues](const SpawnTrainIssueEvent& issue) { issues.push_back(issue); };
+  TrainManager& manager = depot.loop.ActiveScene()
+                              .CreateObject("FailingTrains")
+                              .AddBehaviour<TrainManager>(depot.rails, nullptr, depot.clock, depot.spawner, facts, 1);
+  manager.SpawnTrainsOnRails({}, MapId);
+  depot.spawner.fails = true;
+  manager.SendTrainToDestination(MakeTrain(5, Start + TimeSpan::FromHours(1)), "Mine", MineId);
+  depot.Run(2);
+  EXPECT_EQ(manager.GetBinding(5), nullptr);
+  ASSERT_EQ(issues.size(), 1u);
+  EXPECT_EQ(issues[0].TrainId, 5);
+  EXPECT_EQ(issues[0].ErrorMessage, "SpawnTrain Error: trainBinding is null");
+  const auto record = issues[0].ToInternalEvent();
+  ASSERT_TRUE(record);
+  EXPECT_EQ(record->Subcategory, "SpawnTrainIssue");
+  EXPECT_EQ(record->Action, "SpawnTrainIssueEvent");
 }
 
 TEST(TrainManager, ASpedUpTrainGoesHomeAtOnceOrIsRemovedWhenAnotherStandsThere) {

@@ -312,7 +312,8 @@ void MapWorld::Build(const MapDefinition& definition, const Map& map) {
                      }
                      return mapId;
                    },
-                   .DepotSlots = [this] { return DepotSlots(); }};
+                   .DepotSlots = [this] { return DepotSlots(); },
+                   .SendSpawnTrainIssue = settings.SendSpawnTrainIssue};
   built->TrainModels = root.CreateChild("Trains").AddBehaviour<TrainManager>(
       built->Rails, nullptr, settings.Clock, *built->Spawner, std::move(facts), settings.Seed);
   part = std::move(built);

@@ -92,6 +92,7 @@ class MapWorld final : public IEnvironmentComponent,
     // Smooth frames while the map moves; the zooms go to analytics.
     FramerateManager* Framerate = nullptr;
     std::function<void(ZoomAnalyticsEvent)> SendZoomEvent;
+    std::function<void(const SpawnTrainIssueEvent&)> SendSpawnTrainIssue;
     // Where the maps' descriptions and the models lie.
     std::filesystem::path WorldFolder;
     std::filesystem::path ModelsFolder;

@@ -319,6 +319,12 @@ void TrainManager::SpawnWaitingTrain(DateTime now) {
       Log::Error(fmt::format(
           "For some unknown reason trainBinding is still null after SpawnTrain. Skip sending train. TrainId: {} | {}",
           train.Id, spawned.Message));
+      if (facts.SendSpawnTrainIssue) {
+        SpawnTrainIssueEvent issue;
+        issue.TrainId = train.Id;
+        issue.ErrorMessage = spawned.Message;
+        facts.SendSpawnTrainIssue(issue);
+      }
       return;
     }
     onDefaultRail.push_back(std::move(spawned.Binding));

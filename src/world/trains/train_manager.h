@@ -19,6 +19,7 @@
 #include "engine/scene/behaviour.h"
 #include "framework/navigation/event_builder.h"
 #include "model/train/train.h"
+#include "sdk/analytics_event.h"
 #include "world/rails/crossroads.h"
 #include "world/rails/map_rails.h"
 
@@ -89,6 +90,19 @@ struct TrainBinding {
 };
 
 // What the manager needs to know of a train beyond its record.
+// A train that was to run on the map got no model; the message says why.
+struct SpawnTrainIssueEvent : Kestro::AnalyticsEventOf<SpawnTrainIssueEvent> {
+  static constexpr const char* Name = "SpawnTrainIssueEvent";
+
+  std::int64_t TrainId = 0;
+  std::string ErrorMessage;
+
+  std::optional<Kestro::InternalAnalyticsEvent> ToInternalEvent() const override {
+    return Kestro::InternalAnalyticsEvent{.Category = "Lumex", .Subcategory = "SpawnTrainIssue", .Action = Name};
+  }
+};
+BOOST_DESCRIBE_STRUCT(SpawnTrainIssueEvent, (Kestro::AAnalyticsEvent), (TrainId, ErrorMessage))
+
 struct TrainFacts {
   // The top speed and cargo of the train's present star level.
   std::function<StarLevelDefinition(const Train&)> StarLevel;
@@ -96,6 +110,8 @@ struct TrainFacts {
   std::function<Id(const Train&)> AssignmentMapId;
   // The slot indexes of the map's depot, in slot order; without it every rail of the map is a slot.
   std::function<std::vector<int>()> DepotSlots;
+  // Reports a train that got no model to the game's analytics, when there are any.
+  std::function<void(const SpawnTrainIssueEvent&)> SendSpawnTrainIssue;
 };
 
 class TrainManager : public Behaviour {
