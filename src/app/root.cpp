@@ -237,6 +237,7 @@ Task<> Root::PreInitialize() {
     overlay.SetPercentage(5, 5);
     StartPublisherLibrary();
     LoadSelectedLanguageFromPreferences();
+    co_await LoadTexts();
     co_await SetupFallbackFonts();
     performance.Add("InitializeManagers");
   } catch (const std::exception&) {
@@ -284,6 +285,15 @@ void Root::LoadSelectedLanguageFromPreferences() {
   }
 }
 
+Task<> Root::LoadTexts() {
+  // The texts come with the publisher's library, before any screen can open a dialog, so that no dialog ever shows
+  // its keys or nothing for want of them.
+  auto texts = std::make_shared<TextsApi>(*Ombrel::Core::Localization(), settings.Preferences);
+  co_await texts->Load();
+  RegisterDependency<ITextsApi>(texts);
+  gameInterface->Dialogs().SetTexts(texts.get());
+}
+
 Task<> Root::SetupFallbackFonts() {
   if (const auto fonts = Ombrel::Core::GetService<Ombrel::ILocalizationExtensionService>()) {
     co_await fonts->SetupFallbackFonts(true, false);
@@ -297,12 +307,6 @@ Task<> Root::RegisterApis() {
     performance.Add("RegisterApis");
     RegisterClientApis();
     CreateScreenManagers();
-    auto texts = std::make_shared<TextsApi>(*Ombrel::Core::Localization(), settings.Preferences);
-    co_await texts->Load();
-    RegisterDependency<ITextsApi>(texts);
-    if (gameInterface) {
-      gameInterface->Dialogs().SetTexts(texts.get());
-    }
     co_await CreateNotifications();
     performance.Add("RegisterApis");
     SendPerformanceEvent("RegisterApis");

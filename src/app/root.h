@@ -158,6 +158,7 @@ class Root final : public ARoot {
 
  private:
   Task<> LoadApplication();
+  Task<> LoadTexts();
   void StartPublisherLibrary();
   void CreateAnalyticsService();
   void LoadSelectedLanguageFromPreferences();

@@ -98,7 +98,8 @@ TEST(Root, StartsEveryPhaseInOrderAndReachesAnIdleMapWithItsTrains) {
     EXPECT_EQ(root.Application()->Game()->Country(), "FR");
     EXPECT_TRUE(Ombrel::Core::IsInitialized());
     EXPECT_NE(game.locator.TryGet<ICommunicationHub>(), nullptr);
-    EXPECT_NE(game.locator.TryGet<ITextsApi>(), nullptr);
+    ASSERT_NE(game.locator.TryGet<ITextsApi>(), nullptr);
+    EXPECT_EQ(root.Interface()->Dialogs().Texts(), game.locator.TryGet<ITextsApi>().get()) << "dialogs show texts";
     EXPECT_EQ(game.locator.TryGet<DynamicQualitySettings>().get(), &root.Quality());
     ASSERT_NE(root.Analytics(), nullptr);
     EXPECT_EQ(game.locator.TryGet<Kestro::IAnalyticsService>(), root.Analytics());

@@ -1,7 +1,8 @@
 // A new player's first session, played as a person plays it through lumex-drive: the welcome gift is taken and its
 // experience reaches the second level, whose reward is taken too; the map appears, the first mine is tapped, two trains
 // go there and come back, their coal fills the warehouse, the mine is upgraded, and after a restart over the same save
-// it is all still there. Nothing is logged as an error and no text key shows on the way.
+// it is all still there. On the way it opens the settings, asks the price of a speed-up and is asked before leaving.
+// Nothing is logged as an error and no text key shows on the way.
 #include <algorithm>
 
 #include <boost/json/serialize.hpp>
@@ -106,6 +107,19 @@ TEST_F(Journey, ANewPlayersGiftLevelUpTripsUpgradeAndRestart) {
   EXPECT_TRUE(Shows(map, "900")) << "500 starting coins, 200 from the gift and 200 from the level";
   EXPECT_TRUE(Shows(map, "65")) << "50 starting gems, 10 and 5";
 
+  // The settings open over the map in words, and the back key closes them.
+  Send("tap settings");
+  Send("wait 1");
+  const JsonObject settings = Look();
+  EXPECT_THAT(settings.at("dialogs").as_array(), testing::SizeIs(1));
+  for (const char* shown : {"Settings", "Music", "Sounds", "Notifications", "Language"}) {
+    EXPECT_TRUE(Shows(settings, shown)) << shown;
+  }
+  EXPECT_EQ(CountTargets(settings, "musicToggle"), 1);
+  Send("back");
+  Send("wait 1");
+  EXPECT_THAT(Look().at("dialogs").as_array(), IsEmpty());
+
   TapTheMine(map);
   JsonObject mine = WaitForTarget("send", 2);
   EXPECT_TRUE(Shows(mine, "Coal Mine"));
@@ -120,6 +134,17 @@ TEST_F(Journey, ANewPlayersGiftLevelUpTripsUpgradeAndRestart) {
   mine = Look();
   EXPECT_EQ(CountTargets(mine, "send"), 0);
   EXPECT_EQ(CountTargets(mine, "speedup"), 2);
+
+  // A trip's speed-up asks first and names its price in gems; closed, it costs nothing.
+  Send("tap speedup");
+  Send("wait 1");
+  const JsonObject speedup = Look();
+  EXPECT_TRUE(Shows(speedup, "Finish this trip now? The train arrives at once."));
+  EXPECT_TRUE(Shows(speedup, "1")) << "a gem for the seconds left";
+  EXPECT_EQ(CountTargets(speedup, "pay"), 1);
+  Send("back");
+  Send("wait 1");
+  EXPECT_THAT(Look().at("dialogs").as_array(), IsEmpty());
 
   // Back after their ten seconds, they are collected one by one, and the warehouse fills with their coal.
   WaitForTarget("collect", 15);
@@ -148,7 +173,16 @@ TEST_F(Journey, ANewPlayersGiftLevelUpTripsUpgradeAndRestart) {
   EXPECT_TRUE(Shows(warehouse, "16"));
   Send("back");
   Send("until MainState");
-  Look();
+  // The back key on the map asks before the game is left; staying keeps the map.
+  Send("back");
+  Send("wait 1");
+  const JsonObject leaving = Look();
+  EXPECT_TRUE(Shows(leaving, "Leave the railway?"));
+  EXPECT_TRUE(Shows(leaving, "Your trains keep running while you are away."));
+  EXPECT_EQ(CountTargets(leaving, "leave"), 1);
+  Send("tap stay");
+  Send("wait 1");
+  EXPECT_THAT(Look().at("dialogs").as_array(), IsEmpty());
   Quit();
 
   // Opened again, the game has kept it all, and gives neither the gift nor the level's reward twice.
