@@ -3,6 +3,7 @@
 #include "app/screen_registry.h"
 #include "screens/main_map/main_state.h"
 #include "screens/mine/mine_screen.h"
+#include "screens/start/start_components.h"
 #include "widgets/widget_types.h"
 #include "world/pins/pin_types.h"
 
@@ -15,6 +16,7 @@ BehaviourTypes GameBehaviours() {
   AddMainMapBehaviours(types);
   AddMineScreenBehaviours(types);
   AddScreenBehaviours(types);
+  AddStartSceneBehaviours(types);
   return types;
 }
 

@@ -97,6 +97,7 @@ int Play(const Options& options) {
                    .Assets = catalog,
                    .Fonts = &host.Fonts(),
                    .Pointer = &host.Pointer(),
+                   .Devices = &host.Devices(),
                    .HitTest = [&host](glm::vec2 point) { return host.HitTest(point); },
                    .CanvasSize = [&host] { return host.CanvasSize(); },
                    .Links = links.get(),

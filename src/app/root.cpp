@@ -226,6 +226,9 @@ Task<> Root::PreInitialize() {
     RegisterDependency<IConsentPlatform>(std::shared_ptr<IConsentPlatform>(std::shared_ptr<void>(), &consentPlatform));
     RegisterDependency<PerformanceLogger>(std::shared_ptr<PerformanceLogger>(std::shared_ptr<void>(), &performance));
     gameInterface = std::make_unique<GameInterface>(settings.Loop, mainThread, settings.Pointer, Locator());
+    if (settings.Devices != nullptr) {
+      RegisterDependency<DeviceInput>(std::shared_ptr<DeviceInput>(std::shared_ptr<void>(), settings.Devices));
+    }
     gameInterface->Overlay().Initialize(assets, analyticsService);
     if (settings.Pointer != nullptr && settings.HitTest) {
       screenClicks = settings.Pointer->Tapped.Subscribe(

@@ -15,6 +15,7 @@
 #include "app/trains_application.h"
 #include "base/executor.h"
 #include "client/ads/ads_manager.h"
+#include "engine/input/device_input.h"
 #include "engine/ui/fonts.h"
 #include "engine/world/world_stage.h"
 #include "framework/asset_manager.h"
@@ -64,6 +65,8 @@ struct RootSettings {
   IFontLibrary* Fonts = nullptr;
   // The player's taps and back key; none where nobody plays.
   PointerInput* Pointer = nullptr;
+  // The mouse and keyboard as they are held, for the free camera; none where nobody plays.
+  DeviceInput* Devices = nullptr;
   // The interface object under a point of the canvas, for taps that close tooltips.
   std::function<SceneObject*(glm::vec2)> HitTest;
   // The canvas's size in its units, 1080 high; the reference 1920 x 1080 when not given.

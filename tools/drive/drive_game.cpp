@@ -51,6 +51,7 @@ DriveGame::DriveGame(const DriveOptions& options)
                           .Assets = catalog,
                           .Fonts = &host->Fonts(),
                           .Pointer = &host->Pointer(),
+                          .Devices = &host->Devices(),
                           .HitTest = [this](glm::vec2 point) { return host->HitTest(point); },
                           .CanvasSize = [this] { return host->CanvasSize(); },
                           .ServerWorker = &serverWorker,

@@ -90,6 +90,7 @@ struct QuickHost::Private : QObject {
   const AssetCatalog& catalog;
   HostOptions options;
   PointerInput pointer;
+  DeviceInput devices;
   InputBlocker blocker;
   std::unique_ptr<QtFontLibrary> fonts;
   QQmlEngine engine;
@@ -137,8 +138,44 @@ struct QuickHost::Private : QObject {
     QCoreApplication::sendEvent(window.get(), &event);
   }
 
+  glm::vec2 FromWindow(QPointF point) const {
+    const auto scale = Scale();
+    return {static_cast<float>(point.x() / scale), static_cast<float>(CanvasHeight - point.y() / scale)};
+  }
+
+  // What is held stays known whatever item takes the event, which goes on to it.
+  void FollowDevices(QEvent* event) {
+    switch (event->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseMove: {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        devices.MoveMouse(FromWindow(mouse->position()));
+        devices.SetHeld(MouseButton::Left, (mouse->buttons() & Qt::LeftButton) != 0);
+        devices.SetHeld(MouseButton::Right, (mouse->buttons() & Qt::RightButton) != 0);
+        devices.SetHeld(MouseButton::Middle, (mouse->buttons() & Qt::MiddleButton) != 0);
+        break;
+      }
+      case QEvent::Wheel:
+        devices.TurnWheel(static_cast<float>(static_cast<QWheelEvent*>(event)->angleDelta().y()) / 120);
+        break;
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Alt) {
+          devices.SetHeld(HeldKey::LeftAlt, event->type() == QEvent::KeyPress);
+        }
+        break;
+      case QEvent::FocusOut:
+        devices.ReleaseAll();
+        break;
+      default:
+        break;
+    }
+  }
+
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (watched == window.get()) {
+      FollowDevices(event);
       if (event->type() == QEvent::KeyPress) {
         const auto key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Escape || key == Qt::Key_Back) {
@@ -249,6 +286,10 @@ IWorldStage& QuickHost::World() {
 
 PointerInput& QuickHost::Pointer() {
   return self->pointer;
+}
+
+DeviceInput& QuickHost::Devices() {
+  return self->devices;
 }
 
 InputBlocker& QuickHost::Blocker() {

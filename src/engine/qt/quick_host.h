@@ -16,6 +16,7 @@
 
 #include "base/date_time.h"
 #include "engine/assets/asset_catalog.h"
+#include "engine/input/device_input.h"
 #include "engine/input/input_blocker.h"
 #include "engine/input/pointer_input.h"
 #include "engine/mesh/model_picture.h"
@@ -61,6 +62,8 @@ class QuickHost {
   // What the world is drawn on, under the interface: a 3D view in a window, and nothing without one.
   IWorldStage& World();
   PointerInput& Pointer();
+  // The mouse and keyboard as they are held.
+  DeviceInput& Devices();
   InputBlocker& Blocker();
   IFontLibrary& Fonts();
   glm::vec2 CanvasSize() const;

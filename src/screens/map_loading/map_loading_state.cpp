@@ -18,6 +18,7 @@
 #include "client/trade/trade_destination_api.h"
 #include "client/train/train_api.h"
 #include "client/warehouse/warehouse_api.h"
+#include "screens/start/start_components.h"
 #include "widgets/confirmation_dialog.h"
 #include "widgets/connection_error.h"
 
@@ -252,13 +253,9 @@ Task<AddressableDownloadResult> MapLoadingState::HandleAddressableDownloadWithRe
     if (!dialogs) {
       co_return result;
     }
-    auto data = std::make_shared<ConfirmationDialogData>();
-    data->HeaderText = "Error";
-    data->MessageText = "Cannot download Game Content. Check internet connection and retry.";
-    data->HideCloseButton = true;
-    data->PositiveAction = ConfirmationDialogActionData{
-        .AlreadyLocalized = true, .ButtonText = "Retry", .Action = [this] { dialogs->Hide(); }};
-    ADialog* shown = co_await dialogs->Show<ConfirmationDialog>(data);
+    ADialog* shown = co_await ConfirmationDialogHelper::ShowConfirmationDialog(
+        dialogs.get(), "Error", "Cannot download Game Content. Check internet connection and retry.", "Retry",
+        [this] { dialogs->Hide(); }, {}, {}, {}, {}, true);
     if (shown != nullptr) {
       co_await Navigation().Loop().WaitUntil([this, shown] { return !dialogs->HasOpenThisDialog(*shown); });
     }

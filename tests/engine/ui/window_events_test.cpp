@@ -112,5 +112,24 @@ TEST_F(WindowEventsTest, ClosingTheWindowIsACleanQuit) {
   EXPECT_THAT(heard, ElementsAre("quitting"));
 }
 
+TEST_F(WindowEventsTest, TheMouseAndTheAltKeyAreKnownAsHeld) {
+  DeviceInput& devices = host.Devices();
+  QTest::mousePress(&Window(), Qt::MiddleButton, {}, InWindow({300, 200}));
+  EXPECT_TRUE(devices.IsHeld(MouseButton::Middle));
+  EXPECT_FALSE(devices.IsHeld(MouseButton::Left));
+  EXPECT_LT(glm::distance(devices.MousePosition(), glm::vec2(300, 200)), 2.0f);
+  QTest::mouseRelease(&Window(), Qt::MiddleButton, {}, InWindow({300, 200}));
+  EXPECT_FALSE(devices.IsHeld(MouseButton::Middle));
+
+  QTest::keyPress(&Window(), Qt::Key_Alt);
+  EXPECT_TRUE(devices.IsHeld(HeldKey::LeftAlt));
+  QTest::keyRelease(&Window(), Qt::Key_Alt);
+  EXPECT_FALSE(devices.IsHeld(HeldKey::LeftAlt));
+
+  host.Wheel(2);
+  host.Wheel(-0.5f);
+  EXPECT_FLOAT_EQ(devices.WheelTurned(), 1.5f);
+}
+
 }  // namespace
 }  // namespace Tavrin
