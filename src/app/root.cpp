@@ -1,5 +1,7 @@
 #include "app/root.h"
 
+#include <chrono>
+
 #include "app/screen_registry.h"
 #include "base/file_system.h"
 #include "base/json.h"
@@ -190,7 +192,7 @@ void Root::OnConnectionChanged(ConnectionState state, const std::string& message
   }
 }
 
-void Root::CreateAnalyticsService() {
+void Root::CreateAnalyticsService(std::int64_t startedMilliseconds) {
   analyticsService = std::make_shared<Kestro::KsAnalyticsService>(
       Kestro::KsAnalyticsService::Dependencies{.Clock = &settings.Clock,
                                                .MainThread = &mainThread,
@@ -199,6 +201,7 @@ void Root::CreateAnalyticsService() {
                                                  return apis ? &apis->KsAnalytics->ServerCalls() : nullptr;
                                                }},
       Kestro::KsAnalyticsServiceSettings{});
+  analyticsService->Send(PerformanceEvent("InitializeAnalytics", static_cast<double>(startedMilliseconds)));
   analyticsService->SetFirstSession(!settings.Preferences.HasKey(TextsApi::LanguagePreferenceKey));
   analyticsService->RegisterTranslator(
       [this](const Kestro::AAnalyticsEvent& event) { return TranslateAnalyticsEvent(event, performance); });
@@ -214,6 +217,7 @@ Task<> Root::PreInitialize() {
   try {
     performance.StartCold();
     performance.Start();
+    const auto started = std::chrono::steady_clock::now();
     co_await LoadApplication();
     // The managers that start next find the content's assets here.
     assetManager = std::make_shared<AssetManager>(settings.Loop, settings.Assets,
@@ -222,7 +226,8 @@ Task<> Root::PreInitialize() {
     RegisterDependency<DynamicQualitySettings>(
         std::shared_ptr<DynamicQualitySettings>(std::shared_ptr<void>(), &quality));
     quality.Initialize();
-    CreateAnalyticsService();
+    CreateAnalyticsService(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count());
     RegisterDependency<IConsentPlatform>(std::shared_ptr<IConsentPlatform>(std::shared_ptr<void>(), &consentPlatform));
     RegisterDependency<PerformanceLogger>(std::shared_ptr<PerformanceLogger>(std::shared_ptr<void>(), &performance));
     gameInterface = std::make_unique<GameInterface>(settings.Loop, mainThread, settings.Pointer, Locator());

@@ -163,7 +163,8 @@ class Root final : public ARoot {
   Task<> LoadApplication();
   Task<> LoadTexts();
   void StartPublisherLibrary();
-  void CreateAnalyticsService();
+  // Sends how long the start took until the service existed.
+  void CreateAnalyticsService(std::int64_t startedMilliseconds);
   void LoadSelectedLanguageFromPreferences();
   // The text engine's fallback fonts for the active language.
   Task<> SetupFallbackFonts();
