@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "app/quality_event.h"
 #include "app/screen_registry.h"
 #include "base/file_system.h"
 #include "base/json.h"
@@ -156,10 +157,17 @@ Root::Root(CommonLocator& locator, RootSettings settings, DispatcherThreading& m
     : ARoot(locator, {&communication, &catalogs}),
       settings(std::move(settings)),
       performance(this->settings.Clock),
-      quality(this->settings.Preferences, ShippedQualityRules(), QualityDevice::From(this->settings.Device),
-              [&world = this->settings.World](DynamicQualityLevel level) {
-                world.SetQuality(static_cast<QualityLevel>(level));
-              }),
+      quality(
+          this->settings.Preferences, ShippedQualityRules(), QualityDevice::From(this->settings.Device),
+          [&world = this->settings.World](DynamicQualityLevel level) {
+            world.SetQuality(static_cast<QualityLevel>(level));
+          },
+          [this](DynamicQualityLevel level, DynamicQualityLevel previous, DynamicQualityTrigger trigger) {
+            if (analyticsService) {
+              analyticsService->Send(
+                  ChangeQualityLevelAnalyticsEvent::FromDeviceInfo(this->settings.Device, level, previous, trigger));
+            }
+          }),
       communication(locator, this->settings, mainThread),
       catalogs(locator, this->settings.DataFolder / "Catalogs"),
       mainThread(mainThread),
