@@ -128,6 +128,12 @@ class WorldNode : public ModelNode {
   QPointer<QQuick3DObject> root;
 };
 
+std::unique_ptr<QQmlComponent> CompiledComponent(QQmlEngine& engine, const char* qml, const char* name) {
+  auto component = std::make_unique<QQmlComponent>(&engine);
+  component->setData(qml, QUrl::fromLocalFile(name));
+  return component;
+}
+
 }  // namespace
 
 WorldView::WorldView(QQmlEngine& qmlEngine, QQuickItem& host, Layer layer) : engine(qmlEngine) {
@@ -153,12 +159,10 @@ WorldView::~WorldView() {
   delete view.data();
 }
 
-QQuick3DObject* WorldView::Create(const char* qml) {
+QQuick3DObject* WorldView::Create(QQmlComponent& component) {
   if (!view || !root) {
     return nullptr;
   }
-  QQmlComponent component(&engine);
-  component.setData(qml, QUrl::fromLocalFile("world_node.qml"));
   auto* made = qobject_cast<QQuick3DObject*>(component.create());
   if (!made) {
     throw std::runtime_error("A world node cannot be made: " + component.errorString().toStdString());
@@ -169,7 +173,10 @@ QQuick3DObject* WorldView::Create(const char* qml) {
 }
 
 std::unique_ptr<SceneNode> WorldView::MakeNode() {
-  QQuick3DObject* node = Create(NodeQml);
+  if (!nodeComponent) {
+    nodeComponent = CompiledComponent(engine, NodeQml, "world_node.qml");
+  }
+  QQuick3DObject* node = Create(*nodeComponent);
   if (!node) {
     return std::make_unique<SceneNode>();
   }
@@ -187,7 +194,10 @@ QQuick3DObject* WorldView::GeometryOf(const std::shared_ptr<const Mesh>& mesh) {
 }
 
 std::unique_ptr<ModelNode> WorldView::MakeModel(std::shared_ptr<const Mesh> mesh) {
-  QQuick3DObject* model = Create(ModelQml);
+  if (!modelComponent) {
+    modelComponent = CompiledComponent(engine, ModelQml, "world_model.qml");
+  }
+  QQuick3DObject* model = Create(*modelComponent);
   if (!model) {
     return std::make_unique<ModelNode>();
   }

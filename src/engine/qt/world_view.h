@@ -6,6 +6,7 @@
 #include <memory>
 
 #include <QPointer>
+#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 
@@ -36,7 +37,7 @@ class WorldView final : public IWorldStage {
   QQuickItem* View() const { return view; }
 
  private:
-  QQuick3DObject* Create(const char* qml);
+  QQuick3DObject* Create(QQmlComponent& component);
   QQuick3DObject* GeometryOf(const std::shared_ptr<const Mesh>& mesh);
 
   QQmlEngine& engine;
@@ -45,6 +46,10 @@ class WorldView final : public IWorldStage {
   QPointer<QObject> sun;
   QPointer<QObject> environment;
   QPointer<QQuick3DObject> root;
+  // Compiled once: a map makes hundreds of nodes and models, and compiling the text again for each was most of the
+  // time spent setting a map down.
+  std::unique_ptr<QQmlComponent> nodeComponent;
+  std::unique_ptr<QQmlComponent> modelComponent;
 
   // Models of one mesh share its geometry, and so its buffers on the graphics card.
   struct SharedGeometry {
