@@ -243,6 +243,7 @@ Task<> Root::PreInitialize() {
       RegisterDependency<DeviceInput>(std::shared_ptr<DeviceInput>(std::shared_ptr<void>(), settings.Devices));
     }
     gameInterface->Overlay().Initialize(assets, analyticsService);
+    gameInterface->Overlay().Cover(settings.World);
     if (settings.Pointer != nullptr && settings.HitTest) {
       screenClicks = settings.Pointer->Tapped.Subscribe(
           [this](glm::vec2 point) { gameInterface->Tooltips().OnScreenClick(settings.HitTest(point)); });

@@ -34,10 +34,21 @@ void LoadingOverlay::Initialize(IAssetDownloads& assetDownloads, std::shared_ptr
 
 void LoadingOverlay::Show() {
   Object().SetActive(true);
+  if (covered != nullptr) {
+    covered->SetShown(false);
+  }
 }
 
 void LoadingOverlay::Hide() {
   Object().SetActive(false);
+  if (covered != nullptr) {
+    covered->SetShown(true);
+  }
+}
+
+void LoadingOverlay::Cover(IWorldStage& world) {
+  covered = &world;
+  world.SetShown(!IsShown());
 }
 
 bool LoadingOverlay::IsShown() const {
