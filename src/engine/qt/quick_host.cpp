@@ -103,6 +103,9 @@ struct QuickHost::Private : QObject {
   SteppedAnimationDriver* driver = nullptr;
   std::unique_ptr<PrefabLoader> prefabs;
   std::uint64_t frames = 0;
+  // Whether the canvas's transform has been moved once with the interface under it, and the frame to look again.
+  bool canvasRoot = false;
+  std::uint64_t canvasCheck = 0;
   TimeSpan lastGameTime;
   Subscription blockerChanged;
 
@@ -125,6 +128,38 @@ struct QuickHost::Private : QObject {
     surface->setSize(canvas->size());
     shield->setSize(canvas->size());
     worldItem->setSize(QSizeF(window->width(), window->height()));
+  }
+
+  // Qt's renderer merges the interface's text and shapes into a few draw calls only below a transform that it treats
+  // as a root of its own, and it makes one of a transform that changes while it holds much to draw. The canvas's
+  // scale is set once, before there is anything under it, so the interface would cost a draw call for every text.
+  // Once the interface has grown, the scale is moved and put back in one frame, which changes nothing on the screen.
+  void RootTheCanvas() {
+    constexpr int EnoughItems = 150;
+    if (canvasRoot || frames < canvasCheck) {
+      return;
+    }
+    canvasCheck = frames + 30;
+    int count = 0;
+    const std::function<void(QQuickItem*)> countItems = [&](QQuickItem* item) {
+      for (QQuickItem* child : item->childItems()) {
+        if (count >= EnoughItems) {
+          return;
+        }
+        if (child->isVisible()) {
+          ++count;
+          countItems(child);
+        }
+      }
+    };
+    countItems(canvas);
+    if (count < EnoughItems) {
+      return;
+    }
+    const qreal scale = canvas->scale();
+    canvas->setScale(scale * 1.001);
+    canvas->setScale(scale);
+    canvasRoot = true;
   }
 
   QPointF ToWindow(glm::vec2 point) const {
@@ -315,6 +350,7 @@ void QuickHost::Step(TimeSpan elapsed) {
   }
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   QCoreApplication::processEvents();
+  host.RootTheCanvas();
   // The frame is drawn now, as a display would ask for it; a window with nothing changed draws nothing.
   QEvent request(QEvent::UpdateRequest);
   QCoreApplication::sendEvent(host.window.get(), &request);
