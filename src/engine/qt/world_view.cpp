@@ -4,6 +4,7 @@
 #include <QQmlComponent>
 #include <QQmlListReference>
 #include <QQuaternion>
+#include <QQuick3DInstancing>
 #include <QQuick3DObject>
 #include <QVector3D>
 #include <fmt/format.h>
@@ -46,6 +47,19 @@ View3D {
 
 constexpr const char* NodeQml = "import QtQuick3D\nNode {}\n";
 
+// Smoke and the like: seen through, so it neither casts nor takes shadows.
+constexpr const char* InstancedModelQml = R"(
+import QtQuick3D
+Model {
+    castsShadows: false
+    receivesShadows: false
+    materials: DefaultMaterial {
+        vertexColorsEnabled: true
+        specularAmount: 0
+    }
+}
+)";
+
 constexpr const char* ModelQml = R"(
 import QtQuick3D
 Model {
@@ -62,13 +76,17 @@ QColor ToColour(Rgb colour) {
   return QColor::fromRgbF(colour.r, colour.g, colour.b);
 }
 
-// A 3D node of the view as a scene object's node.
-class WorldNode : public ModelNode {
+// The Qt node of a node that this view made; null for any other.
+QQuick3DObject* ItemOf(SceneNode* node);
+
+// A 3D node of the view as a scene object's node: a model, or a model drawn many times over.
+template <typename Base>
+class WorldNodeOf : public Base {
  public:
-  WorldNode(QQuick3DObject* made, QQuick3DObject* worldRoot) : node(made), root(worldRoot) {}
-  WorldNode(const WorldNode&) = delete;
-  WorldNode& operator=(const WorldNode&) = delete;
-  ~WorldNode() override { delete node.data(); }
+  WorldNodeOf(QQuick3DObject* made, QQuick3DObject* worldRoot) : node(made), root(worldRoot) {}
+  WorldNodeOf(const WorldNodeOf&) = delete;
+  WorldNodeOf& operator=(const WorldNodeOf&) = delete;
+  ~WorldNodeOf() override { delete node.data(); }
 
   glm::vec3 LocalPosition() const override {
     return node ? FromQt(node->property("position").value<QVector3D>()) : glm::vec3(0);
@@ -104,11 +122,32 @@ class WorldNode : public ModelNode {
     }
   }
   void Attach(SceneNode* parent, std::size_t) override {
-    auto* parentNode = dynamic_cast<WorldNode*>(parent);
     if (node) {
-      node->setParentItem(parentNode && parentNode->node ? parentNode->node.data() : root.data());
+      QQuick3DObject* parentItem = ItemOf(parent);
+      node->setParentItem(parentItem ? parentItem : root.data());
     }
   }
+
+  QQuick3DObject* Item() const { return node; }
+
+ protected:
+  QPointer<QQuick3DObject> node;
+  QPointer<QQuick3DObject> root;
+};
+
+QQuick3DObject* ItemOf(SceneNode* node) {
+  if (auto* model = dynamic_cast<WorldNodeOf<ModelNode>*>(node)) {
+    return model->Item();
+  }
+  if (auto* instanced = dynamic_cast<WorldNodeOf<InstancedModelNode>*>(node)) {
+    return instanced->Item();
+  }
+  return nullptr;
+}
+
+class WorldNode final : public WorldNodeOf<ModelNode> {
+ public:
+  using WorldNodeOf::WorldNodeOf;
 
   void SetLook(const ModelLook& value) override {
     ModelNode::SetLook(value);
@@ -122,10 +161,55 @@ class WorldNode : public ModelNode {
       material->setProperty("opacity", value.Opacity);
     }
   }
+};
+
+// The copies of an instanced model, handed to Qt as its table: white, so that the mesh keeps its colours, with the
+// copy's opacity for alpha.
+class InstanceTable final : public QQuick3DInstancing {
+ public:
+  void SetInstances(const std::vector<ModelInstance>& value) {
+    instances = value;
+    setHasTransparency(true);
+    markDirty();
+  }
+
+ protected:
+  QByteArray getInstanceBuffer(int* instanceCount) override {
+    QByteArray table;
+    table.resize(static_cast<qsizetype>(instances.size() * sizeof(InstanceTableEntry)));
+    auto* entries = reinterpret_cast<InstanceTableEntry*>(table.data());
+    for (const ModelInstance& instance : instances) {
+      *entries++ = calculateTableEntry(ToQt(instance.Position), QVector3D(1, 1, 1) * instance.Scale, QVector3D(),
+                                       QColor::fromRgbF(1, 1, 1, instance.Opacity));
+    }
+    if (instanceCount != nullptr) {
+      *instanceCount = static_cast<int>(instances.size());
+    }
+    return table;
+  }
 
  private:
-  QPointer<QQuick3DObject> node;
-  QPointer<QQuick3DObject> root;
+  std::vector<ModelInstance> instances;
+};
+
+class InstancedWorldNode final : public WorldNodeOf<InstancedModelNode> {
+ public:
+  InstancedWorldNode(QQuick3DObject* made, QQuick3DObject* worldRoot, InstanceTable* instanceTable)
+      : WorldNodeOf(made, worldRoot), table(instanceTable) {}
+
+  void SetInstances(std::vector<ModelInstance> value) override {
+    if (table) {
+      table->SetInstances(value);
+    }
+    // Qt draws one copy for an empty table, so a model without copies is hidden.
+    if (node) {
+      node->setProperty("visible", !value.empty());
+    }
+    InstancedModelNode::SetInstances(std::move(value));
+  }
+
+ private:
+  QPointer<InstanceTable> table;
 };
 
 std::unique_ptr<QQmlComponent> CompiledComponent(QQmlEngine& engine, const char* qml, const char* name) {
@@ -191,6 +275,24 @@ QQuick3DObject* WorldView::GeometryOf(const std::shared_ptr<const Mesh>& mesh) {
     shared = {mesh, geometry};
   }
   return shared.Geometry;
+}
+
+std::unique_ptr<InstancedModelNode> WorldView::MakeInstancedModel(std::shared_ptr<const Mesh> mesh) {
+  if (!instancedComponent) {
+    instancedComponent = CompiledComponent(engine, InstancedModelQml, "world_instanced_model.qml");
+  }
+  QQuick3DObject* model = Create(*instancedComponent);
+  if (!model) {
+    return std::make_unique<InstancedModelNode>();
+  }
+  if (mesh && !mesh->IsEmpty()) {
+    model->setProperty("geometry", QVariant::fromValue(static_cast<QQuick3DGeometry*>(GeometryOf(mesh))));
+  }
+  auto* table = new InstanceTable;
+  table->setParent(model);
+  model->setProperty("instancing", QVariant::fromValue(static_cast<QQuick3DInstancing*>(table)));
+  model->setProperty("visible", false);
+  return std::make_unique<InstancedWorldNode>(model, root, table);
 }
 
 std::unique_ptr<ModelNode> WorldView::MakeModel(std::shared_ptr<const Mesh> mesh) {

@@ -28,6 +28,7 @@ class WorldView final : public IWorldStage {
 
   std::unique_ptr<SceneNode> MakeNode() override;
   std::unique_ptr<ModelNode> MakeModel(std::shared_ptr<const Mesh> mesh) override;
+  std::unique_ptr<InstancedModelNode> MakeInstancedModel(std::shared_ptr<const Mesh> mesh) override;
   void SetCamera(const CameraView& view) override;
   void SetSky(Rgb colour) override;
   void SetLighting(const Lighting& lighting) override;
@@ -50,6 +51,7 @@ class WorldView final : public IWorldStage {
   // time spent setting a map down.
   std::unique_ptr<QQmlComponent> nodeComponent;
   std::unique_ptr<QQmlComponent> modelComponent;
+  std::unique_ptr<QQmlComponent> instancedComponent;
 
   // Models of one mesh share its geometry, and so its buffers on the graphics card.
   struct SharedGeometry {

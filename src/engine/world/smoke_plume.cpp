@@ -22,47 +22,50 @@ SmokePlume::~SmokePlume() {
 }
 
 void SmokePlume::OnDisable() {
-  for (Puff& puff : puffs) {
-    if (puff.Object) {
-      puff.Object->Destroy();
-    }
+  if (cloud) {
+    cloud->Destroy();
   }
+  cloudNode = nullptr;
   puffs.clear();
 }
 
 void SmokePlume::Emit() {
-  SceneObject& made = Object().OwnerScene().CreateObject("Smoke", stage.MakeModel(PuffMesh()));
-  made.SetLocalPosition(glm::vec3(Object().WorldMatrix() * glm::vec4(Mark, 1)));
-  made.SetLocalScale(glm::vec3(0.5f));
-  puffs.push_back({made, 0});
+  if (!cloud) {
+    auto node = stage.MakeInstancedModel(PuffMesh());
+    cloudNode = node.get();
+    cloud = Object().OwnerScene().CreateObject("Smoke", std::move(node));
+  }
+  puffs.push_back({glm::vec3(Object().WorldMatrix() * glm::vec4(Mark, 1)), 0});
 }
 
 void SmokePlume::Update() {
   const float seconds = Time().DeltaTime;
   for (Puff& puff : puffs) {
     puff.Age += seconds;
-    if (!puff.Object) {
-      continue;
-    }
     const float share = std::min(puff.Age / PuffSeconds, 1.0f);
-    SceneObject& object = *puff.Object;
-    object.SetLocalPosition(object.LocalPosition() +
-                            (glm::vec3(0, RiseSpeed * (1 - 0.5f * share), 0) + Wind) * seconds);
-    object.SetLocalScale(glm::vec3(0.5f + 2.1f * share));
-    if (auto* model = dynamic_cast<ModelNode*>(&object.Node())) {
-      model->SetLook({.Opacity = 0.85f * (1 - share)});
-    }
-    if (puff.Age >= PuffSeconds) {
-      object.Destroy();
-    }
+    puff.Position += (glm::vec3(0, RiseSpeed * (1 - 0.5f * share), 0) + Wind) * seconds;
   }
-  std::erase_if(puffs, [&](const Puff& puff) { return !puff.Object || puff.Age >= PuffSeconds; });
+  std::erase_if(puffs, [&](const Puff& puff) { return puff.Age >= PuffSeconds; });
 
   sinceLast += seconds;
   if (Rate > 0 && sinceLast >= 1 / Rate) {
     sinceLast = 0;
     Emit();
   }
+  Draw();
+}
+
+void SmokePlume::Draw() {
+  if (!cloud || cloudNode == nullptr) {
+    return;
+  }
+  std::vector<ModelInstance> shown;
+  shown.reserve(puffs.size());
+  for (const Puff& puff : puffs) {
+    const float share = std::min(puff.Age / PuffSeconds, 1.0f);
+    shown.push_back({.Position = puff.Position, .Scale = 0.5f + 2.1f * share, .Opacity = 0.85f * (1 - share)});
+  }
+  cloudNode->SetInstances(std::move(shown));
 }
 
 }  // namespace Tavrin

@@ -10,7 +10,9 @@
 namespace Tavrin {
 
 // Puffs of smoke that rise from a point of its object, such as a chimney's mark, swell and fade. The puffs stand in
-// the world on their own, so a moving engine leaves its smoke behind.
+// the world on their own, so a moving engine leaves its smoke behind. They are the copies of one instanced model, an
+// object named "Smoke" at the top of the scene, so that a plume costs the renderer one draw call however many puffs
+// it holds.
 class SmokePlume : public Behaviour {
  public:
   explicit SmokePlume(IWorldStage& stage, glm::vec3 mark = glm::vec3(0)) : Mark(mark), stage(stage) {}
@@ -33,13 +35,16 @@ class SmokePlume : public Behaviour {
 
  private:
   struct Puff {
-    Ref<SceneObject> Object;
+    glm::vec3 Position{0};
     float Age = 0;
   };
 
   void Emit();
+  void Draw();
 
   IWorldStage& stage;
+  Ref<SceneObject> cloud;
+  InstancedModelNode* cloudNode = nullptr;
   std::vector<Puff> puffs;
   float sinceLast = 0;
 };

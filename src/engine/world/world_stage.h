@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "engine/camera/projection.h"
 #include "engine/mesh/lighting.h"
@@ -43,6 +44,26 @@ class ModelNode : public SceneNode {
   std::shared_ptr<const Mesh> mesh;
 };
 
+// One copy of the mesh that an instanced model draws: where it stands in the model's axes, its size and how opaque.
+struct ModelInstance {
+  glm::vec3 Position{0};
+  float Scale = 1;
+  float Opacity = 1;
+
+  bool operator==(const ModelInstance&) const = default;
+};
+
+// A node that draws one mesh many times over in a single draw call, such as the puffs of a plume of smoke, which
+// would otherwise cost the renderer a draw call for every puff. Without a window it only remembers its copies.
+class InstancedModelNode : public SceneNode {
+ public:
+  const std::vector<ModelInstance>& Instances() const { return instances; }
+  virtual void SetInstances(std::vector<ModelInstance> value) { instances = std::move(value); }
+
+ private:
+  std::vector<ModelInstance> instances;
+};
+
 // Whatever the world is drawn on: a window's 3D view, a second view inside an interface image, or nothing at all.
 // Scene objects of the world take their nodes from it.
 class IWorldStage {
@@ -52,6 +73,10 @@ class IWorldStage {
   // An empty node, to group and place others.
   virtual std::unique_ptr<SceneNode> MakeNode() = 0;
   virtual std::unique_ptr<ModelNode> MakeModel(std::shared_ptr<const Mesh> mesh) = 0;
+  // Copies of the mesh, seen through and unlit by shadows, as smoke is; a stage that draws nothing keeps the list.
+  virtual std::unique_ptr<InstancedModelNode> MakeInstancedModel(std::shared_ptr<const Mesh> /*mesh*/) {
+    return std::make_unique<InstancedModelNode>();
+  }
 
   virtual void SetCamera(const CameraView& view) = 0;
   virtual void SetSky(Rgb colour) = 0;

@@ -20,41 +20,46 @@ TEST(SmokePlume, PuffsRiseFromTheMarkSwellFadeAndGo) {
     }
   };
 
-  run(0.3f);
-  ASSERT_EQ(plume.PuffCount(), 1u);
-  const auto puffs = [&] {
-    std::vector<SceneObject*> found;
+  // The puffs are the copies of one model, an object of its own at the top of the scene.
+  const auto smoke = [&]() -> const InstancedModelNode* {
+    const InstancedModelNode* found = nullptr;
     for (const auto& root : loop.ActiveScene().Roots()) {
       if (root->Name() == "Smoke") {
-        found.push_back(root.get());
+        EXPECT_EQ(found, nullptr) << "one model holds the plume's puffs";
+        found = dynamic_cast<const InstancedModelNode*>(&root->Node());
       }
     }
     return found;
   };
-  SceneObject& first = *puffs().front();
-  EXPECT_NEAR(first.WorldPosition().x, 10, 1e-4f);
-  EXPECT_NEAR(first.WorldPosition().z, 2, 1e-4f);
-  EXPECT_GT(first.WorldPosition().y, 3);
-  const float earlyOpacity = dynamic_cast<ModelNode&>(first.Node()).Look().Opacity;
+
+  run(0.3f);
+  ASSERT_EQ(plume.PuffCount(), 1u);
+  ASSERT_NE(smoke(), nullptr);
+  ASSERT_EQ(smoke()->Instances().size(), 1u);
+  const ModelInstance early = smoke()->Instances().front();
+  EXPECT_NEAR(early.Position.x, 10, 1e-4f);
+  EXPECT_NEAR(early.Position.z, 2, 1e-4f);
+  EXPECT_GT(early.Position.y, 3);
 
   run(1);
-  EXPECT_GT(first.WorldPosition().y, 4);
-  EXPECT_GT(first.LocalScale().x, 0.8f);
-  EXPECT_LT(dynamic_cast<ModelNode&>(first.Node()).Look().Opacity, earlyOpacity);
+  const ModelInstance later = smoke()->Instances().front();
+  EXPECT_GT(later.Position.y, 4);
+  EXPECT_GT(later.Scale, 0.8f);
+  EXPECT_LT(later.Opacity, early.Opacity);
 
   // The engine moves on: the new puffs leave from where it is now, and the old ones go after their time.
   engine.SetLocalPosition({-10, 0, 0});
   run(3);
-  const auto now = puffs();
+  const auto now = smoke()->Instances();
   EXPECT_EQ(now.size(), plume.PuffCount());
   EXPECT_GE(now.size(), 7u);
-  for (const SceneObject* puff : now) {
-    EXPECT_NEAR(puff->WorldPosition().x, -10, 1e-4f);
+  for (const ModelInstance& puff : now) {
+    EXPECT_NEAR(puff.Position.x, -10, 1e-4f);
   }
 
   engine.Destroy();
   run(0.1f);
-  EXPECT_TRUE(puffs().empty());
+  EXPECT_EQ(smoke(), nullptr);
 }
 
 }  // namespace
