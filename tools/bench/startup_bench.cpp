@@ -2,6 +2,10 @@
 // window takes to show its first frame in the same run, so that the machine's load weighs on both alike; then what
 // the idle map costs the processor shown, and once its window is taken off the screen as a minimised window is.
 //
+// Two moments are timed: `shown_s`, when the loading screen gives way to the map, and `map_s`, when the screen that
+// opens over the map (a new player's welcome gift, a level's reward) has finished coming in. Between the two lies
+// that screen's own presentation, its items shown one after another at fixed intervals.
+//
 //   xvfb-run -a -s '-screen 0 1280x720x24' build/release/bin/lumex-bench --benchmark_filter=StartUp
 #include <chrono>
 #include <cstdio>
@@ -167,6 +171,7 @@ void StartUp(benchmark::State& state) {
   TemporaryFolder folder;
   const std::string save = (folder.Path() / "save").string();
   std::vector<double> windows;
+  std::vector<double> shownMaps;
   std::vector<double> maps;
   double shown = 0;
   double minimised = 0;
@@ -177,7 +182,10 @@ void StartUp(benchmark::State& state) {
     Started game({(InstallFolder() / "bin" / "lumex").string(), "--data", save});
     // The map stands once the navigation rests on the first screen after the map's loading: the map itself, or the
     // welcome gift and the level-up reward that a new player is given over it.
-    const bool loaded = game.WaitFor("PostTransitionIn: MapLoadingState") && game.WaitFor("PostTransitionIn: ");
+    const bool left =
+        game.WaitFor("PostTransitionIn: MapLoadingState") && game.WaitFor("TransitionOut: MapLoadingState");
+    const double shownMap = SecondsSince(start);
+    const bool loaded = left && game.WaitFor("PostTransitionIn: ");
     const double map = SecondsSince(start);
     if (!window || !loaded) {
       state.SkipWithError(!window ? "The empty window drew no frame" : "The game did not reach its map");
@@ -185,6 +193,7 @@ void StartUp(benchmark::State& state) {
     }
     state.SetIterationTime(map);
     windows.push_back(*window);
+    shownMaps.push_back(shownMap);
     maps.push_back(map);
     if (++run == state.max_iterations) {
       std::this_thread::sleep_for(std::chrono::seconds(2));
@@ -199,12 +208,16 @@ void StartUp(benchmark::State& state) {
     }
   }
   double worst = 0;
+  double worstShown = 0;
   for (std::size_t index = 0; index < maps.size(); ++index) {
     worst = std::max(worst, maps[index] / windows[index]);
+    worstShown = std::max(worstShown, shownMaps[index] / windows[index]);
     state.counters[fmt::format("map_s_{}", index)] = maps[index];
+    state.counters[fmt::format("shown_s_{}", index)] = shownMaps[index];
     state.counters[fmt::format("window_s_{}", index)] = windows[index];
   }
   state.counters["worst_ratio"] = worst;
+  state.counters["worst_shown_ratio"] = worstShown;
   state.counters["cpu_shown_pct"] = shown;
   state.counters["cpu_minimised_pct"] = minimised;
 }
