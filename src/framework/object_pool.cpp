@@ -10,6 +10,13 @@
 
 namespace Tavrin::Pooling {
 
+std::string SpawnData::Category() const {
+  return IsBlank(CategoryKey) ? DefaultCategory : CategoryKey;
+}
+
+DelayedSpawnData::DelayedSpawnData(const FrameLoop& loop, SpawnData spawn, TimeSpan delay)
+    : SpawnData(std::move(spawn)), Delay(loop.Time().Time + delay.TotalSeconds()) {}
+
 PoolManager::PoolManager(FrameLoop& frameLoop, SceneObject& homeObject) : loop(frameLoop), home(homeObject) {
   updating = loop.Updating.Subscribe([this](const FrameTime&) { RunTimedDespawns(); });
 }
@@ -92,56 +99,84 @@ Task<> PoolManager::InstantiateIdle(std::string key) {
   AddToCategory(*poolable, DefaultCategory);
 }
 
-Task<Poolable*> PoolManager::SpawnUnderParent(std::string key, SceneObject* parent, std::string category) {
-  auto* under = parent ? parent : home.Get();
-  if (auto* instance = Dequeue(key, category)) {
+Task<Poolable*> PoolManager::SpawnUnderParent(SpawnData request) {
+  auto* under = request.ParentTransform ? request.ParentTransform.Get() : home.Get();
+  if (auto* instance = Dequeue(request.AssetKey, request.Category())) {
     instance->Object().SetParent(under, Placement::KeepWorld);
     instance->Object().SetLocalScale(glm::vec3(1));
     instance->Object().SetLocalPosition(glm::vec3(0));
     instance->Object().SetAsLastSibling();
-    Spawn(*instance, key);
+    Spawn(*instance, request.AssetKey);
     co_return instance;
   }
-  auto& made = Instantiate(key, under);
-  Spawn(made, key);
+  auto& made = Instantiate(request.AssetKey, under);
+  Spawn(made, request.AssetKey);
   co_return &made;
 }
 
-Task<Poolable*> PoolManager::SpawnAt(std::string key, glm::vec3 position, glm::quat rotation, SceneObject* parent) {
-  auto* instance = Dequeue(key, DefaultCategory);
-  if (!instance) {
-    instance = &Instantiate(key, parent);
+Task<Poolable*> PoolManager::SpawnAt(SpawnData request) {
+  if (auto* instance = Dequeue(request.AssetKey, request.Category())) {
+    co_return co_await SpawnAtPlace(*instance, std::move(request));
   }
-  PlaceAt(*instance, position, rotation, parent);
-  Spawn(*instance, key);
-  co_return instance;
+  auto& made = Instantiate(request.AssetKey, request.ParentTransform.Get());
+  PlaceAt(made, request);
+  Spawn(made, request.AssetKey);
+  co_return &made;
 }
 
-Task<Poolable*> PoolManager::SpawnAtAfter(std::string key, glm::vec3 position, glm::quat rotation, TimeSpan delay,
-                                          SceneObject* parent) {
-  auto* taken = Dequeue(key, DefaultCategory);
-  if (!taken) {
-    taken = &Instantiate(key, home.Get());
-    taken->assignedKey = key;
-    taken->Object().SetLocalScale(glm::vec3(1));
-    taken->OnDespawn();
+Task<Poolable*> PoolManager::SpawnAtAfter(DelayedSpawnData request) {
+  Ref<Poolable> held = Dequeue(request.AssetKey, request.Category());
+  bool lacksPoolable = false;
+  if (!held) {
+    auto& made = loop.Instantiate(request.AssetKey, home.Get());
+    held = made.Get<Poolable>();
+    if (held) {
+      held->assignedKey = request.AssetKey;
+      held->Object().SetLocalScale(glm::vec3(1));
+      held->OnDespawn();
+    } else {
+      // Left as it was made, as preloading leaves such a copy; the spawn fails when it is due.
+      ReportError("addressable asset under key: " + request.AssetKey + " does not have Poolable component attached");
+      lacksPoolable = true;
+    }
   }
-  const Ref<Poolable> held(*taken);
-  co_await loop.Delay(delay);
-  auto* instance = held.Get();
-  if (!instance || instance->Object().IsDestroying()) {
-    throw std::runtime_error("The pooled " + key + " was destroyed while it waited to be spawned");
+  co_await WaitForDeadline(request.Delay);
+  if (lacksPoolable) {
+    throw std::runtime_error("The prefab " + request.AssetKey + " has no Poolable behaviour");
   }
-  PlaceAt(*instance, position, rotation, parent);
-  Spawn(*instance, key);
-  co_return instance;
+  if (!held || held->Object().IsDestroying()) {
+    throw std::runtime_error("The pooled " + request.AssetKey + " was destroyed while it waited to be spawned");
+  }
+  co_return co_await SpawnAtPlace(held, std::move(request));
 }
 
-void PoolManager::PlaceAt(Poolable& instance, glm::vec3 position, glm::quat rotation, SceneObject* parent) {
-  instance.Object().SetParent(parent, Placement::KeepWorld);
+Task<Poolable*> PoolManager::SpawnAtPlace(Ref<Poolable> instance, SpawnData request) {
+  Spawn(*instance, request.AssetKey);
+  PlaceAt(*instance, request);
+  const auto generation = instance->generation;
+  // What the frame does to an object that has just been shown, such as a layout or an animation that its activation
+  // started, must not leave it elsewhere than it was asked to be.
+  co_await loop.EndOfFrame();
+  auto* live = instance.Get();
+  if (!live || live->Object().IsDestroying() || !live->spawned || live->generation != generation) {
+    throw std::runtime_error("The pooled " + request.AssetKey + " was given back before its spawn completed");
+  }
+  live->Object().SetWorldPosition(request.Position);
+  live->Object().SetWorldRotation(request.Rotation);
+  co_return live;
+}
+
+void PoolManager::PlaceAt(Poolable& instance, const SpawnData& request) {
+  instance.Object().SetParent(request.ParentTransform.Get(), Placement::KeepWorld);
   instance.Object().SetLocalScale(glm::vec3(1));
-  instance.Object().SetWorldPosition(position);
-  instance.Object().SetWorldRotation(rotation);
+  instance.Object().SetWorldPosition(request.Position);
+  instance.Object().SetWorldRotation(request.Rotation);
+}
+
+Task<> PoolManager::WaitForDeadline(double deadline) {
+  do {
+    co_await loop.NextFrame();
+  } while (loop.Time().Time < deadline);
 }
 
 Poolable* PoolManager::Dequeue(const std::string& key, const std::string& category) {
@@ -211,11 +246,9 @@ void PoolManager::Park(Poolable& instance) {
   instance.OnDespawn();
 }
 
-void PoolManager::ScheduleDespawn(Poolable& instance, TimeSpan lifetime, std::string category) {
-  timed.push_back({.Instance = instance,
-                   .Generation = instance.generation,
-                   .Deadline = loop.Time().Time + lifetime.TotalSeconds(),
-                   .Category = std::move(category)});
+void PoolManager::ScheduleDespawn(Poolable& instance, double deadline, std::string category) {
+  timed.push_back(
+      {.Instance = instance, .Generation = instance.generation, .Deadline = deadline, .Category = std::move(category)});
 }
 
 void PoolManager::RunTimedDespawns() {

@@ -48,6 +48,29 @@ struct PoolableSettingsAsset {
 };
 BOOST_DESCRIBE_STRUCT(PoolableSettingsAsset, (), (PoolableSettings))
 
+// What a spawn asks for: the prefab, where its instance goes, and the category an idle one is taken from. It holds
+// scene objects and is never stored.
+struct SpawnData {
+  std::string AssetKey;
+  // World placement, for a spawn at a place; a spawn under a parent puts the instance at the parent's origin.
+  glm::vec3 Position{0};
+  glm::quat Rotation{1, 0, 0, 0};
+  Ref<SceneObject> ParentTransform;
+  // Blank means the default category.
+  std::string CategoryKey;
+
+  std::string Category() const;
+};
+
+// A spawn, or the end of a spawned instance's life, due at a moment of game time. The moment is fixed when the
+// request is made, so that what a spawn waits for before it completes is part of its delay or lifetime.
+struct DelayedSpawnData : SpawnData {
+  DelayedSpawnData(const FrameLoop& loop, SpawnData spawn, TimeSpan delay);
+
+  // Seconds of the loop's game time.
+  double Delay = 0;
+};
+
 // The behaviour every pooled object carries. Spawning activates the object, despawning deactivates it; a piece that
 // must let go of what it shows on despawn overrides OnDespawn and calls the base.
 class Poolable : public Behaviour {
@@ -83,46 +106,80 @@ class PoolManager final : public Lifetime {
   // Makes the copies of one setting, refusing a count below 1 and a blank key.
   Task<> Preload(PoolableSetting setting);
 
-  // An instance of the prefab `key` as a child of `parent` (the manager's own object when null), placed at the
-  // parent's origin. Fails when the prefab cannot be made or carries no T.
+  // An instance of the prefab as a child of the request's parent (the manager's own object when null), placed at the
+  // parent's origin, taken from the request's category when one waits there. Fails when the prefab cannot be made or
+  // carries no T.
+  template <typename T>
+  Task<T*> SpawnUnderParentAsync(SpawnData request) {
+    auto* instance = co_await SpawnUnderParent(std::move(request));
+    co_return &Component<T>(*instance);
+  }
   template <typename T>
   Task<T*> SpawnUnderParentAsync(std::string key, SceneObject* parent, std::string category = DefaultCategory) {
-    auto* instance = co_await SpawnUnderParent(std::move(key), parent, std::move(category));
-    co_return &Component<T>(*instance);
+    return SpawnUnderParentAsync<T>(
+        SpawnData{.AssetKey = std::move(key), .ParentTransform = parent, .CategoryKey = std::move(category)});
   }
 
-  // An instance at a place in the world, under `parent` or the top of the scene.
+  // An instance at the request's place in the world, under its parent or at the top of the scene. An idle one is
+  // placed again at the end of the frame, and the task completes then.
+  template <typename T>
+  Task<T*> SpawnAsync(SpawnData request) {
+    auto* instance = co_await SpawnAt(std::move(request));
+    co_return &Component<T>(*instance);
+  }
   template <typename T>
   Task<T*> SpawnAsync(std::string key, glm::vec3 position, glm::quat rotation, SceneObject* parent = nullptr) {
-    auto* instance = co_await SpawnAt(std::move(key), position, rotation, parent);
-    co_return &Component<T>(*instance);
+    return SpawnAsync<T>(
+        SpawnData{.AssetKey = std::move(key), .Position = position, .Rotation = rotation, .ParentTransform = parent});
   }
 
-  // As SpawnAsync, and given back by itself `lifetime` seconds of game time after it was spawned, unless it was
-  // despawned by then.
+  // As SpawnAsync, and given back by itself into the request's category once its deadline has passed, unless it was
+  // despawned by then. The lifetime counts from when the request was made.
+  template <typename T>
+  Task<T*> SpawnWithDurationAsync(DelayedSpawnData request) {
+    const auto deadline = request.Delay;
+    auto category = request.Category();
+    auto* instance = co_await SpawnAt(std::move(request));
+    ScheduleDespawn(*instance, deadline, std::move(category));
+    co_return &Component<T>(*instance);
+  }
+  // Here the lifetime is `lifetime` seconds of game time from the end of the spawn, and the category the default one.
   template <typename T>
   Task<T*> SpawnWithDurationAsync(std::string key, glm::vec3 position, glm::quat rotation, TimeSpan lifetime,
                                   SceneObject* parent = nullptr) {
-    auto* instance = co_await SpawnAt(std::move(key), position, rotation, parent);
-    ScheduleDespawn(*instance, lifetime, DefaultCategory);
+    auto* instance = co_await SpawnAt(
+        SpawnData{.AssetKey = std::move(key), .Position = position, .Rotation = rotation, .ParentTransform = parent});
+    ScheduleDespawn(*instance, loop.Time().Time + lifetime.TotalSeconds(), DefaultCategory);
     co_return &Component<T>(*instance);
   }
 
-  // An instance taken now and placed at the position once `delay` of game time has passed, held for this spawn alone
+  // An instance taken now and placed at the request's place once its deadline has passed, held for this spawn alone
   // in the meantime: one given back during the wait is not used for it.
+  template <typename T>
+  Task<T*> SpawnWithDelayAsync(DelayedSpawnData request) {
+    auto* instance = co_await SpawnAtAfter(std::move(request));
+    co_return &Component<T>(*instance);
+  }
   template <typename T>
   Task<T*> SpawnWithDelayAsync(std::string key, glm::vec3 position, glm::quat rotation, TimeSpan delay,
                                SceneObject* parent = nullptr) {
-    auto* instance = co_await SpawnAtAfter(std::move(key), position, rotation, delay, parent);
-    co_return &Component<T>(*instance);
+    return SpawnWithDelayAsync<T>(DelayedSpawnData(
+        loop,
+        SpawnData{.AssetKey = std::move(key), .Position = position, .Rotation = rotation, .ParentTransform = parent},
+        delay));
   }
 
-  // As SpawnUnderParentAsync once `delay` of game time has passed; which instance it is is chosen then.
+  // As SpawnUnderParentAsync once the request's deadline has passed; which instance it is is chosen then.
+  template <typename T>
+  Task<T*> SpawnUnderParentWithDelayAsync(DelayedSpawnData request) {
+    co_await WaitForDeadline(request.Delay);
+    auto* instance = co_await SpawnUnderParent(std::move(request));
+    co_return &Component<T>(*instance);
+  }
   template <typename T>
   Task<T*> SpawnUnderParentWithDelayAsync(std::string key, TimeSpan delay, SceneObject* parent) {
-    co_await loop.Delay(delay);
-    auto* instance = co_await SpawnUnderParent(std::move(key), parent, DefaultCategory);
-    co_return &Component<T>(*instance);
+    return SpawnUnderParentWithDelayAsync<T>(
+        DelayedSpawnData(loop, SpawnData{.AssetKey = std::move(key), .ParentTransform = parent}, delay));
   }
 
   // Gives an instance back, ending the coroutines it runs. One that is idle already is left alone with a warning;
@@ -160,11 +217,14 @@ class PoolManager final : public Lifetime {
     std::string Category;
   };
 
-  Task<Poolable*> SpawnUnderParent(std::string key, SceneObject* parent, std::string category);
-  Task<Poolable*> SpawnAt(std::string key, glm::vec3 position, glm::quat rotation, SceneObject* parent);
-  Task<Poolable*> SpawnAtAfter(std::string key, glm::vec3 position, glm::quat rotation, TimeSpan delay,
-                               SceneObject* parent);
-  static void PlaceAt(Poolable& instance, glm::vec3 position, glm::quat rotation, SceneObject* parent);
+  Task<Poolable*> SpawnUnderParent(SpawnData request);
+  Task<Poolable*> SpawnAt(SpawnData request);
+  Task<Poolable*> SpawnAtAfter(DelayedSpawnData request);
+  // Spawns an instance taken from the pool and places it, then once more at the end of the frame.
+  Task<Poolable*> SpawnAtPlace(Ref<Poolable> instance, SpawnData request);
+  static void PlaceAt(Poolable& instance, const SpawnData& request);
+  // Resumes in the first frame whose game time has reached the deadline, and at the earliest in the next frame.
+  Task<> WaitForDeadline(double deadline);
   Poolable* Dequeue(const std::string& key, const std::string& category);
   Poolable& Instantiate(const std::string& key, SceneObject* parent);
   Task<> InstantiateIdle(std::string key);
@@ -174,7 +234,8 @@ class PoolManager final : public Lifetime {
   std::deque<Ref<Poolable>>* FindQueue(const std::string& key, const std::string& category, std::string& error);
   void ReleaseQueue(const std::string& key, std::deque<Ref<Poolable>>& queue);
   void ReleaseLocation(const std::string& key);
-  void ScheduleDespawn(Poolable& instance, TimeSpan lifetime, std::string category);
+  // The deadline is in seconds of the loop's game time.
+  void ScheduleDespawn(Poolable& instance, double deadline, std::string category);
   void RunTimedDespawns();
 
   template <typename T>

@@ -31,6 +31,12 @@ class Prefabs : public IPrefabSource {
 struct PoolTest : testing::Test {
   PoolTest() { loop.SetPrefabSource(&prefabs); }
 
+  void RunFrames(int count) {
+    for (int frame = 0; frame < count; ++frame) {
+      loop.RunFrame(Frame);
+    }
+  }
+
   Coin* Spawn(TimeSpan lifetime = {}) {
     auto task = lifetime > TimeSpan() ? pool.SpawnWithDurationAsync<Coin>("Coin", {}, {}, lifetime)
                                       : pool.SpawnUnderParentAsync<Coin>("Coin", &parent);
@@ -217,9 +223,108 @@ TEST_F(PoolTest, ADelayedSpawnAtAPlaceTakesItsInstanceBeforeTheWaitAndOneUnderAP
   EXPECT_EQ(prefabs.Made, 2);
 }
 
+TEST_F(PoolTest, SpawnsARequestFromItsCategoryAndPlacesAnIdleInstanceAgainAtTheEndOfTheFrame) {
+  auto* rewarded = Spawn();
+  auto* plain = Spawn();
+  pool.Despawn(*rewarded, "Rewards");
+  pool.Despawn(*plain);
+  const glm::vec3 place(4, 0, -2);
+  const auto turned = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));
+  auto atPlace = pool.SpawnAsync<Coin>({.AssetKey = "Coin",
+                                        .Position = place,
+                                        .Rotation = turned,
+                                        .ParentTransform = &parent,
+                                        .CategoryKey = "Rewards"});
+  EXPECT_TRUE(rewarded->IsSpawned());
+  EXPECT_EQ(rewarded->Object().Parent(), &parent);
+  EXPECT_FALSE(atPlace.IsDone());
+  // Something else in the frame moves the newly shown instance; the spawn has the last word.
+  const auto moving = loop.Updating.Subscribe([&](const FrameTime&) {
+    rewarded->Object().SetWorldPosition(glm::vec3(0));
+    rewarded->Object().SetWorldRotation(glm::quat(1, 0, 0, 0));
+  });
+  loop.RunFrame(Frame);
+  ASSERT_TRUE(atPlace.IsDone());
+  EXPECT_EQ(atPlace.Result(), rewarded);
+  EXPECT_LT(glm::distance(rewarded->Object().WorldPosition(), place), 1e-5f);
+  EXPECT_GT(std::abs(glm::dot(rewarded->Object().WorldRotation(), turned)), 0.99999f);
+
+  // A blank category is the default one.
+  auto underParent =
+      pool.SpawnUnderParentAsync<Coin>({.AssetKey = "Coin", .ParentTransform = &parent, .CategoryKey = " \t"});
+  ASSERT_TRUE(underParent.IsDone());
+  EXPECT_EQ(underParent.Result(), plain);
+  EXPECT_EQ(prefabs.Made, 2);
+
+  // Given back before the frame ended, the instance is not handed out as well.
+  pool.Despawn(*plain);
+  auto givenBack = pool.SpawnAsync<Coin>({.AssetKey = "Coin", .Position = place});
+  pool.Despawn(*plain);
+  loop.RunFrame(Frame);
+  ASSERT_TRUE(givenBack.IsDone());
+  EXPECT_THROW(givenBack.Result(), std::runtime_error);
+  EXPECT_EQ(pool.IdleCount("Coin"), 1u);
+}
+
+TEST_F(PoolTest, ATimedSpawnFromARequestCountsItsLifetimeFromTheRequest) {
+  const DelayedSpawnData early(loop, {.AssetKey = "Coin"}, TimeSpan::FromMilliseconds(500));
+  RunFrames(10);
+  const DelayedSpawnData request(loop, {.AssetKey = "Coin", .CategoryKey = "Rewards"}, TimeSpan::FromSeconds(2));
+  EXPECT_DOUBLE_EQ(request.Delay, loop.Time().Time + 2);
+  RunFrames(15);
+  auto* overdue = pool.SpawnWithDurationAsync<Coin>(early).Result();
+  auto* fromRequest = pool.SpawnWithDurationAsync<Coin>(request).Result();
+  auto* fromNow = pool.SpawnWithDurationAsync<Coin>("Coin", {}, {}, TimeSpan::FromSeconds(2)).Result();
+
+  // Due before it was spawned: given back at the next step.
+  RunFrames(1);
+  EXPECT_FALSE(overdue->IsSpawned());
+  RunFrames(2);
+  EXPECT_TRUE(fromRequest->IsSpawned());
+  RunFrames(4);
+  EXPECT_FALSE(fromRequest->IsSpawned());
+  EXPECT_EQ(pool.IdleCount("Coin", "Rewards"), 1u);
+  EXPECT_TRUE(fromNow->IsSpawned());
+  RunFrames(14);
+  EXPECT_FALSE(fromNow->IsSpawned());
+  EXPECT_EQ(pool.IdleCount("Coin"), 2u);
+}
+
+TEST_F(PoolTest, ADelayedSpawnFromARequestIsDueWhenTheRequestSays) {
+  auto* rewarded = Spawn();
+  pool.Despawn(*rewarded, "Rewards");
+  const DelayedSpawnData atPlaceRequest(loop, {.AssetKey = "Coin", .Position = {3, 0, 1}}, TimeSpan::FromSeconds(1));
+  const DelayedSpawnData underParentRequest(
+      loop, {.AssetKey = "Coin", .ParentTransform = &parent, .CategoryKey = "Rewards"}, TimeSpan::FromSeconds(1));
+  RunFrames(6);
+  auto atPlace = pool.SpawnWithDelayAsync<Coin>(atPlaceRequest);
+  auto underParent = pool.SpawnUnderParentWithDelayAsync<Coin>(underParentRequest);
+  RunFrames(3);
+  EXPECT_FALSE(atPlace.IsDone());
+  EXPECT_FALSE(underParent.IsDone());
+  RunFrames(2);
+  ASSERT_TRUE(atPlace.IsDone());
+  ASSERT_TRUE(underParent.IsDone());
+  EXPECT_EQ(atPlace.Result()->Object().WorldPosition(), glm::vec3(3, 0, 1));
+  EXPECT_EQ(underParent.Result(), rewarded);
+  EXPECT_EQ(rewarded->Object().Parent(), &parent);
+  EXPECT_EQ(prefabs.Made, 2);
+}
+
 TEST_F(PoolTest, RefusesAPrefabWithoutPoolable) {
+  Testing::ReportedErrors errors;
   auto task = pool.SpawnUnderParentAsync<Coin>("Plain", &parent);
   EXPECT_THROW(task.Result(), std::runtime_error);
+
+  // A delayed spawn names the prefab at once and fails when it is due.
+  auto delayed = pool.SpawnWithDelayAsync<Coin>("Plain", {}, {}, TimeSpan::FromSeconds(1));
+  EXPECT_THAT(errors.Take(),
+              testing::ElementsAre("addressable asset under key: Plain does not have Poolable component attached"));
+  RunFrames(5);
+  EXPECT_FALSE(delayed.IsDone());
+  RunFrames(6);
+  ASSERT_TRUE(delayed.IsDone());
+  EXPECT_THROW(delayed.Result(), std::runtime_error);
 }
 
 // Preloading through the asset manager, from a settings asset in the content.
