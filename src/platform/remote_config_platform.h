@@ -28,7 +28,8 @@ class IRemoteConfigPlatform {
   // True once the back end can fetch.
   virtual Task<bool> Initialize() = 0;
 
-  // Nothing when the fetch failed.
+  // Nothing when the back end could not fetch; a failed task, whose error is the back end's reason, when its answer
+  // could not be read.
   virtual Task<std::optional<RemoteConfigFetch>> Fetch() = 0;
 
   // Values that change while the game runs.

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "base/json.h"
+#include "base/report.h"
 #include "sdk/config_tools.h"
 #include "sdk/frame_host.h"
 #include "sdk/log.h"
@@ -115,7 +116,13 @@ void FirebaseRemoteConfig::Start(const std::shared_ptr<Operation>& operation) {
   Log::Info("Fetching status change: 'Running'.");
   auto fetch = platform.Fetch();
   fetch.WhenDone([this, operation, fetch] {
-    const auto result = fetch.Failure() ? std::nullopt : fetch.Result();
+    if (const auto failure = fetch.Failure()) {
+      // The back end's answer could not be read; its reason is what the log can tell.
+      Log::WarningFormat("Firebase Remote Config failed to fetch. Error: {}", Tavrin::DescribeException(failure));
+      Signal(operation, FetchStatus::Fail);
+      return;
+    }
+    const auto result = fetch.Result();
     if (result) {
       Log::Info("FirebaseRemoteConfig OnFetchSucceeded.");
     } else {

@@ -138,5 +138,31 @@ TEST_F(ConsentTest, ARemoteFetchMayWaitForConsentAndRunsOnceForAllWhoAsk) {
   EXPECT_THAT(changedKeys, testing::ElementsAre("c", "a"));
 }
 
+TEST_F(ConsentTest, AFailedRemoteFetchLogsTheBackEndsReasonAndReachesEveryWayOfAsking) {
+  Ship("{}");
+  Core::Setup({});
+  Tavrin::RecordingRemoteConfigPlatform platform;
+  platform.Waiting = true;
+  FirebaseRemoteConfig fetcher(platform, nullptr);
+  fetcher.Initialize();
+  int failed = 0;
+  fetcher.FetchRemoteConfig([](const RemoteConfigValues&) { ADD_FAILURE(); }, [&] { ++failed; });
+  auto waiting = fetcher.FetchRemoteConfigAsync();
+  ASSERT_EQ(platform.Pending.size(), 1);
+  platform.Pending.front().SetException(std::make_exception_ptr(std::runtime_error("quota exceeded")));
+  EXPECT_EQ(failed, 1);
+  ASSERT_TRUE(waiting.IsDone());
+  EXPECT_FALSE(waiting.Result().has_value());
+  EXPECT_TRUE(logged.Contains("Firebase Remote Config failed to fetch. Error: quota exceeded"));
+
+  // A back end that could not fetch and gives no reason fails the same way, and a later fetch may succeed.
+  platform.Waiting = false;
+  platform.Answer = std::nullopt;
+  EXPECT_FALSE(fetcher.FetchRemoteConfigAsync().Result().has_value());
+  EXPECT_TRUE(logged.Contains("FirebaseRemoteConfig OnFetchFailed."));
+  platform.Answer = Tavrin::RemoteConfigFetch{.ChangedEntries = {{"a", "1"}}};
+  EXPECT_TRUE(fetcher.FetchRemoteConfigAsync().Result().has_value());
+}
+
 }  // namespace
 }  // namespace Ombrel
