@@ -1,24 +1,58 @@
 // The player tables that keep an index beside them: the index follows every load, addition, replacement and removal,
 // and answers as a scan of the table would.
+#include <functional>
+#include <string>
+
 #include <gmock/gmock.h>
 
+#include "framework/log_manager.h"
+#include "server/branch_office/branch_office_service.h"
 #include "server/currency/currency_teller.h"
+#include "server/dispatcher/dispatcher_service.h"
 #include "server/map/continent_service.h"
 #include "server/mine/mine_service.h"
+#include "server/quest_station/quest_station_service.h"
+#include "server/resource_generator/resource_generator_service.h"
+#include "server/trade/trade_destination_service.h"
+#include "server/train/train_repository.h"
 #include "server/user/user_service.h"
+#include "server/warehouse/warehouse_keeper.h"
 #include "server_world.h"
 
 namespace Tavrin::Lumex {
 namespace {
 
 using testing::ElementsAre;
+using testing::HasSubstr;
 using testing::IsEmpty;
 using Testing::MemoryTable;
 
-std::vector<Id> IdsOf(const std::vector<std::shared_ptr<Mine>>& mines) {
+// The messages logged while it lives, each with its level, without the line's heading.
+class LoggedMessages {
+ public:
+  LoggedMessages()
+      : previous(LogManager::SetOutput([this](LogLevel level, std::string_view, std::string_view line) {
+          const auto heading = line.find('\n');
+          Messages.emplace_back(level,
+                                std::string(heading == std::string_view::npos ? line : line.substr(heading + 1)));
+        })) {}
+  ~LoggedMessages() { LogManager::SetOutput(previous); }
+  LoggedMessages(const LoggedMessages&) = delete;
+  LoggedMessages& operator=(const LoggedMessages&) = delete;
+
+  std::vector<std::pair<LogLevel, std::string>> Take() { return std::exchange(Messages, {}); }
+
+  std::vector<std::pair<LogLevel, std::string>> Messages;
+
+ private:
+  LogOutput previous;
+};
+
+template <typename Record>
+std::vector<Id> IdsOf(const std::vector<std::shared_ptr<Record>>& records) {
   std::vector<Id> ids;
-  for (const auto& mine : mines) {
-    ids.push_back(mine->Id);
+  for (const auto& record : records) {
+    ids.push_back(record->Id);
   }
   return ids;
 }
@@ -100,6 +134,133 @@ TEST(UniqueKeyRepository, FindsNoUserWithoutAnIdentifier) {
   EXPECT_EQ(users.GetByUniqueIdentifier("device-7"), user);
   EXPECT_EQ(users.GetByUniqueIdentifier("DEVICE-7"), nullptr);
   EXPECT_EQ(users.GetByUniqueIdentifier(""), nullptr);
+}
+
+// A table file whose entries "2" and "3" both hold a record with the id 2, and whose entry "4" has a key of its own.
+// Loading files the first twin and logs the second; removing the second finds it missing from its group; and a key
+// changed in place, which the index does not follow, sends the removal to a group that was never made.
+template <typename Repository, auto Key>
+std::vector<std::pair<LogLevel, std::string>> IndexMessagesOfTwins(const std::string& keyName) {
+  const auto file = std::make_shared<MemoryTable>("Table");
+  file->Save(fmt::format(R"({{"lastId":4,"version":-1,"Data":{{"2":{{"Id":2,"{0}":4}},"3":{{"Id":2,"{0}":4}},)"
+                         R"("4":{{"Id":4,"{0}":5}}}}}})",
+                         keyName));
+  LoggedMessages logged;
+  Repository repository(file);
+  repository.Load();
+  repository.Remove(3);
+  (*repository.Get(4)).*Key = 99;
+  repository.Remove(4);
+  return logged.Take();
+}
+
+struct IndexMessagesCase {
+  std::string Name;
+  std::function<std::vector<std::pair<LogLevel, std::string>>()> Run;
+  std::vector<std::string> Expected;
+};
+
+TEST(IndexedRepositories, NameTheRecordAndItsGroupWhenTheIndexAndTheTableDisagree) {
+  const std::vector<IndexMessagesCase> cases{
+      {"train",
+       [] { return IndexMessagesOfTwins<TrainRepository, &Train::MapId>("MapId"); },
+       {"Error while caching train with, id: 2, under map group with id: 4, possibly same train id exist in collection",
+        "Trying to remove missing train from map group cache -> mapId: 4, trainId: 2",
+        "Trying to remove train from missing map group cache -> mapId: 99, trainId: 4"}},
+      {"quest station",
+       [] { return IndexMessagesOfTwins<QuestStationRepository, &QuestStation::MapId>("MapId"); },
+       {"Error while caching questStation with, id: 2, under map group with id: 4, possibly same questStation id "
+        "exist in collection",
+        "Trying to remove missing questStation from map group cache -> mapId: 4, questStationId: 2",
+        "Trying to remove questStation from missing map group cache -> mapId: 99, questStationId: 4"}},
+      {"trade destination",
+       [] { return IndexMessagesOfTwins<TradeDestinationRepository, &TradeDestination::MapId>("MapId"); },
+       {"Error while caching tradeDestination with, id: 2, under map group with id: 4, possibly same "
+        "tradeDestination id exist in collection",
+        "Trying to remove missing tradeDestination from map group cache -> mapId: 4, tradeDestinationId: 2",
+        "Trying to remove tradeDestination from missing map group cache -> mapId: 99, tradeDestinationId: 4"}},
+      {"resource generator",
+       [] { return IndexMessagesOfTwins<ResourceGeneratorRepository, &ResourceGenerator::MapId>("MapId"); },
+       {"Error while caching resourceGenerator with, id: 2, under map group with id: 4, possibly same "
+        "resourceGenerator id exist in collection",
+        "Trying to remove missing resourceGenerator from map group cache -> mapId: 4, resourceGeneratorId: 2",
+        "Trying to remove resourceGenerator from missing map group cache -> mapId: 99, resourceGeneratorId: 4"}},
+      {"branch office",
+       [] { return IndexMessagesOfTwins<BranchOfficeRepository, &BranchOffice::MapId>("MapId"); },
+       {"Error while caching branchOffice with, id: 2, under map group with id: 4, possibly same branchOffice id "
+        "exist in collection",
+        "Trying to remove missing branchOffice from map group cache -> mapId: 4, branchOfficeId: 2",
+        "Trying to remove branchOffice from missing map group cache -> mapId: 99, branchOfficeId: 4"}},
+      {"dispatching centre",
+       [] { return IndexMessagesOfTwins<DispatchingCenterRepository, &TrainDispatchingCenter::UserId>("UserId"); },
+       {"Error while caching TrainDispatchingCenter with, id: 2, under user group with id: 4",
+        "Trying to remove missing TrainDispatchingCenter from user group cache -> userId: 4, TrainDispatchingCenter "
+        "Id: 2",
+        "Trying to remove TrainDispatchingCenter from missing user group cache -> userId: 99, TrainDispatchingCenter "
+        "Id: 4"}},
+      // The second warehouse of a continent was never filed, so its removal leaves the first one in place quietly.
+      {"warehouse",
+       [] { return IndexMessagesOfTwins<WarehouseRepository, &Warehouse::ContinentId>("ContinentId"); },
+       {"Cannot add warehouse with continent id: 4", "Could not find warehouse with continent id: 99"}},
+  };
+  for (const IndexMessagesCase& each : cases) {
+    SCOPED_TRACE(each.Name);
+    std::vector<std::string> errors;
+    for (const auto& [level, message] : each.Run()) {
+      if (level == LogLevel::Error) {
+        errors.push_back(message);
+      }
+    }
+    EXPECT_EQ(errors, each.Expected);
+  }
+}
+
+TEST(IndexedRepositories, TellOfALookupWhoseGroupWasNeverMadeOnlyAsTheGameExpectsIt) {
+  LoggedMessages logged;
+  TradeDestinationRepository destinations(std::make_shared<MemoryTable>("TradeDestinationsTable"));
+  BranchOfficeRepository offices(std::make_shared<MemoryTable>("BranchOfficesTable"));
+  DispatchingCenterRepository centers(std::make_shared<MemoryTable>("TrainDispatchingCentersTable"));
+  WarehouseRepository warehouses(std::make_shared<MemoryTable>("WarehousesTable"));
+  destinations.Load();
+  offices.Load();
+  centers.Load();
+  warehouses.Load();
+
+  // A map without trade destinations or branch offices is ordinary; a player without a centre or a warehouse is not.
+  EXPECT_THAT(destinations.GetByMapId(9), IsEmpty());
+  EXPECT_THAT(offices.GetBranchOfficesByMapId(9), IsEmpty());
+  EXPECT_THAT(centers.GetByUserId(3), IsEmpty());
+  EXPECT_EQ(warehouses.GetByContinentId(12), nullptr);
+  EXPECT_THAT(logged.Take(),
+              ElementsAre(std::pair(LogLevel::Warning, "TradeDestination Group under map id : 9, does not exist"),
+                          std::pair(LogLevel::Warning, "BranchOffice Group under map id : 9, does not exist"),
+                          std::pair(LogLevel::Error, "Train Dispatcher Group under user id : 3, does not exist"),
+                          std::pair(LogLevel::Error, "Cannot find warehouse with id: 12")));
+
+  // A group that has emptied is still there, and so is not reported.
+  const auto office = offices.Add(std::make_shared<BranchOffice>(BranchOffice{.MapId = 9}));
+  offices.Remove(*office);
+  EXPECT_THAT(offices.GetBranchOfficesByMapId(9), IsEmpty());
+  EXPECT_THAT(logged.Take(), IsEmpty());
+}
+
+TEST(TrainRepository, AnswersAMapsTrainsWithTheIndependentOnesOnlyBesideTrainsOfItsOwn) {
+  const auto file = std::make_shared<MemoryTable>("TrainsTable");
+  file->Save(R"({"lastId":4,"version":-1,"Data":{"2":{"Id":2,"MapId":4},"3":{"Id":3,"MapId":-1},)"
+             R"("4":{"Id":4,"MapId":4}}})");
+  TrainRepository trains(file);
+  trains.Load();
+  EXPECT_THAT(IdsOf(trains.GetTrainsByMapId(1, 4, IndependentTrains::Included)), ElementsAre(2, 3, 4));
+  EXPECT_THAT(IdsOf(trains.GetTrainsByMapId(1, 4, IndependentTrains::Included)), ElementsAre(2, 3, 4));
+  EXPECT_THAT(IdsOf(trains.GetTrainsByMapId(1, 4, IndependentTrains::Excluded)), ElementsAre(2, 4));
+  EXPECT_THAT(trains.GetTrainsByMapId(1, 9, IndependentTrains::Included), IsEmpty());
+
+  // A train added or removed is found, or no longer found, at once.
+  const auto added = trains.Add(std::make_shared<Train>(Train{.MapId = 9}));
+  EXPECT_THAT(IdsOf(trains.GetTrainsByMapId(1, 9, IndependentTrains::Included)), ElementsAre(3, added->Id));
+  trains.Remove(2);
+  trains.Remove(77);
+  EXPECT_THAT(IdsOf(trains.GetTrainsByMapId(1, 4, IndependentTrains::Excluded)), ElementsAre(4));
 }
 
 }  // namespace

@@ -19,9 +19,12 @@ namespace Tavrin::Lumex {
 class BranchOfficeRepository final : public GroupedRepository<BranchOffice, &BranchOffice::MapId> {
  public:
   explicit BranchOfficeRepository(std::shared_ptr<ITableSource> source)
-      : GroupedRepository(std::move(source), "branch office") {}
+      : GroupedRepository(std::move(source), "branchOffice") {}
 
-  std::vector<Pointer> GetBranchOfficesByMapId(Id mapId) const { return InGroup(mapId); }
+  // A map without branch offices is ordinary, so its absence is only a warning.
+  std::vector<Pointer> GetBranchOfficesByMapId(Id mapId) const {
+    return InGroup(mapId, LogLevel::Warning, "BranchOffice Group under map id : {MapId}, does not exist");
+  }
 };
 
 // Moves the player on from a completed map: the continent's next map, made if it is new, becomes the active one. The

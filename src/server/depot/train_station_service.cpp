@@ -46,7 +46,7 @@ Result TrainStationService::SellTrain(Context& context, const SellTrainRequest& 
   if (!train->IsAvailable(clock.UtcNow())) {
     return Result(fmt::format("Train with Id: {} is not available", train->Id));
   }
-  if (trains.GetTrainsOfMap(session.UserId, session.ActiveMapId).size() < 2) {
+  if (trains.GetTrainsByMapId(session.UserId, session.ActiveMapId, IndependentTrains::Included).size() < 2) {
     return Result("Cannot sell last train");
   }
   const TrainDefinition* definition = definitions.Find(train->Definition);

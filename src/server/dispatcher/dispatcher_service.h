@@ -9,15 +9,23 @@
 #include "model/common/definition_set.h"
 #include "model/dispatcher/dispatching_center.h"
 #include "model/train/train_messages.h"
+#include "server/repositories/indexed_repository.h"
 #include "server/session/session.h"
 #include "server/train/train_repository.h"
 
 namespace Tavrin::Lumex {
 
-class DispatchingCenterRepository final : public ADataRepository<TrainDispatchingCenter> {
+// The dispatching centres, indexed by user.
+class DispatchingCenterRepository final
+    : public GroupedRepository<TrainDispatchingCenter, &TrainDispatchingCenter::UserId> {
  public:
-  using ADataRepository::ADataRepository;
+  explicit DispatchingCenterRepository(std::shared_ptr<ITableSource> source)
+      : GroupedRepository(std::move(source), GroupedByUserMessages("TrainDispatchingCenter")) {}
 
+  std::vector<Pointer> GetByUserId(Id userId) const {
+    return InGroup(userId, LogLevel::Error, "Train Dispatcher Group under user id : {UserId}, does not exist");
+  }
+  // The first of the continent's centres in table order; null when it has none.
   Pointer GetByContinentId(Id continentId) const;
 };
 

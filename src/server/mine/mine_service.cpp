@@ -256,7 +256,8 @@ MineClaimAllAssignmentsResult MineService::ClaimAllAssignments(Context& context,
   if (center.HasError) {
     return Refuse<Answer>(logger, Action, center.Error);
   }
-  const auto trainsHere = parts.Trains.GetTrainsOfMap(session.UserId, session.ActiveMapId);
+  const auto trainsHere =
+      parts.Trains.GetTrainsByMapId(session.UserId, session.ActiveMapId, IndependentTrains::Included);
   std::vector<Claim> claims;
   for (const auto& [trainId, trip] : mine->Assignment) {
     if (!trip.HasAssignmentEnded(now)) {

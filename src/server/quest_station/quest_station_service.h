@@ -19,7 +19,7 @@ namespace Tavrin::Lumex {
 class QuestStationRepository final : public GroupedRepository<QuestStation, &QuestStation::MapId> {
  public:
   explicit QuestStationRepository(std::shared_ptr<ITableSource> source)
-      : GroupedRepository(std::move(source), "quest station") {}
+      : GroupedRepository(std::move(source), "questStation") {}
 
   std::vector<Pointer> GetQuestStationsByContinentId(Id continentId) const;
   std::vector<Pointer> GetQuestStationsByMapId(Id mapId) const { return InGroup(mapId); }

@@ -21,7 +21,7 @@ namespace Tavrin::Lumex {
 class ResourceGeneratorRepository final : public GroupedRepository<ResourceGenerator, &ResourceGenerator::MapId> {
  public:
   explicit ResourceGeneratorRepository(std::shared_ptr<ITableSource> source)
-      : GroupedRepository(std::move(source), "resource generator") {}
+      : GroupedRepository(std::move(source), "resourceGenerator") {}
 
   std::vector<Pointer> GetByMapId(Id mapId) const { return InGroup(mapId); }
 };

@@ -171,7 +171,8 @@ TradeDestinationClaimAllAssignmentsResult TradeDestinationService::ClaimAllAssig
   if (definition == nullptr) {
     return Refuse<Answer>(logger, Action, TradeTexts::DefinitionNotFound(destination->DefinitionId));
   }
-  const auto mapTrains = parts.Trains.GetTrainsOfMap(session.UserId, session.ActiveMapId);
+  const auto mapTrains =
+      parts.Trains.GetTrainsByMapId(session.UserId, session.ActiveMapId, IndependentTrains::Included);
   const TripDestination trips = TripsOf(*destination);
   std::vector<std::shared_ptr<Train>> chosen;
   RewardTable total;

@@ -26,9 +26,12 @@ namespace Tavrin::Lumex {
 class TradeDestinationRepository final : public GroupedRepository<TradeDestination, &TradeDestination::MapId> {
  public:
   explicit TradeDestinationRepository(std::shared_ptr<ITableSource> source)
-      : GroupedRepository(std::move(source), "trade destination") {}
+      : GroupedRepository(std::move(source), "tradeDestination") {}
 
-  std::vector<Pointer> GetByMapId(Id mapId) const { return InGroup(mapId); }
+  // A map without trade destinations is ordinary, so its absence is only a warning.
+  std::vector<Pointer> GetByMapId(Id mapId) const {
+    return InGroup(mapId, LogLevel::Warning, "TradeDestination Group under map id : {MapId}, does not exist");
+  }
 };
 
 struct TradeDestinationServiceParts {

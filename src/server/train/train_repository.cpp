@@ -4,14 +4,24 @@
 
 namespace Tavrin::Lumex {
 
-std::vector<TrainRepository::Pointer> TrainRepository::GetTrainsOfMap(Id userId, Id mapId) const {
-  std::vector<Pointer> found;
-  for (const Pointer& train : GetAll()) {
-    if (train->UserId == userId && (train->MapId == mapId || train->IsIndependent())) {
-      found.push_back(train);
+std::vector<TrainRepository::Pointer> TrainRepository::GetTrainsByMapId(Id /*userId*/, Id mapId,
+                                                                        IndependentTrains independent) const {
+  const Group* onMap = FindGroup(mapId);
+  if (onMap == nullptr) {
+    return {};
+  }
+  Group found = *onMap;
+  if (independent == IndependentTrains::Included) {
+    if (const Group* unbound = FindGroup(IndependentMapId)) {
+      found.insert(unbound->begin(), unbound->end());
     }
   }
-  return found;
+  std::vector<Pointer> trains;
+  trains.reserve(found.size());
+  for (const auto& [id, train] : found) {
+    trains.push_back(train);
+  }
+  return trains;
 }
 
 const StarLevelDefinition* StarLevelOf(const Train& train, const DefinitionSet& definitions) {

@@ -3,18 +3,23 @@
 
 #include <vector>
 
-#include "framework/data_repository.h"
 #include "model/common/definition_set.h"
 #include "model/train/train.h"
+#include "server/repositories/indexed_repository.h"
 
 namespace Tavrin::Lumex {
 
-class TrainRepository final : public ADataRepository<Train> {
- public:
-  using ADataRepository::ADataRepository;
+// Whether a map's trains come with those that belong to no map.
+enum class IndependentTrains { Excluded, Included };
 
-  // The trains of a map together with those that belong to none.
-  std::vector<Pointer> GetTrainsOfMap(Id userId, Id mapId) const;
+// The trains, indexed by map; the independent ones form the group of `IndependentMapId`.
+class TrainRepository final : public GroupedRepository<Train, &Train::MapId> {
+ public:
+  explicit TrainRepository(std::shared_ptr<ITableSource> source) : GroupedRepository(std::move(source), "train") {}
+
+  // The trains of a map by id, with those that belong to no map when asked; a map without trains of its own has none
+  // at all. The game has one player, so the user is not consulted.
+  std::vector<Pointer> GetTrainsByMapId(Id userId, Id mapId, IndependentTrains independent) const;
 };
 
 // The row of the train's chart for its current star level; null when the definitions lack it.

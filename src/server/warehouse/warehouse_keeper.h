@@ -15,9 +15,18 @@ namespace Tavrin::Lumex {
 class WarehouseRepository final : public UniqueKeyRepository<Warehouse, &Warehouse::ContinentId> {
  public:
   explicit WarehouseRepository(std::shared_ptr<ITableSource> source)
-      : UniqueKeyRepository(std::move(source), "warehouse", "continent id") {}
+      : UniqueKeyRepository(std::move(source),
+                            {.Duplicate = "Cannot add warehouse with continent id: {ContinentId}",
+                             .RemovedButMissing = "Could not find warehouse with continent id: {ContinentId}"}) {}
 
-  Pointer GetByContinentId(Id continentId) const { return ByKey(continentId); }
+  // Null, with the error logged, when the continent has none.
+  Pointer GetByContinentId(Id continentId) const {
+    auto warehouse = ByKey(continentId);
+    if (!warehouse) {
+      IndexLogger().Error("Cannot find warehouse with id: {ContinentId}", continentId);
+    }
+    return warehouse;
+  }
 };
 
 class WarehouseKeeper {
