@@ -149,7 +149,7 @@ Task<> CommunicationHubManager::Initialize() {
                                            settings.Clock);
   connection = std::make_unique<ServerManager>(*hub, *storage, std::string(ServerType),
                                                [this] { return loginProvider.GetAccountLoginRequestModel(); });
-  connecting = connection->ConnectServer();
+  connecting = connection->Setup();
   return ASceneObjectManager::PostInitialize();
 }
 

@@ -130,6 +130,11 @@ Task<bool> ServerManager::ConnectServer() {
   co_return status.IsOk;
 }
 
+Task<bool> ServerManager::Setup() {
+  logger.Trace("Setup server");
+  co_return co_await ConnectServer();
+}
+
 Task<> ServerManager::RestartServer(bool reloadGame, std::function<void()> reload) {
   co_await ConnectServer();
   if (reloadGame && reload) {

@@ -125,6 +125,9 @@ class ServerManager {
   // Whether communication started.
   Task<bool> ConnectServer();
 
+  // The first connection, at start-up.
+  Task<bool> Setup();
+
   // Reconnects, and then reloads the game when asked, whatever became of the connection.
   Task<> RestartServer(bool reloadGame, std::function<void()> reload);
 

@@ -68,18 +68,18 @@ bool VersionContentApi::LoadLocalData() {
   try {
     bytes = files.Read(cacheFile);
   } catch (const FileError& error) {
-    logger.Warning("File {Path} failed to load, download again. {Message}", cacheFile.string(), error.what());
+    cacheLogger.Warning("File {Path} failed to load, download again. {Message}", cacheFile.string(), error.what());
     return false;
   }
   if (!bytes) {
-    logger.Warning("File {Path} is missing, download anyway", cacheFile.string());
+    cacheLogger.Warning("File {Path} is missing, download anyway", cacheFile.string());
     return false;
   }
-  logger.Information("Loading local files");
+  cacheLogger.Information("Loading local files");
   try {
     const auto json = ParseJson(GzipDecompress(*bytes));
     if (!json.is_object()) {
-      logger.Warning("File {Path} is empty or damaged, download again", cacheFile.string());
+      cacheLogger.Warning("File {Path} is empty or damaged, download again", cacheFile.string());
       return false;
     }
     JsonObject definitions;
@@ -89,7 +89,7 @@ bool VersionContentApi::LoadLocalData() {
         name.remove_suffix(1);
       }
       if (!types.Find(name)) {
-        logger.Error("Selected type is not supported: {Typename}", name);
+        cacheLogger.Error("Selected type is not supported: {Typename}", name);
         continue;
       }
       definitions[name] = table;
@@ -99,14 +99,14 @@ bool VersionContentApi::LoadLocalData() {
     whole["DataVersion"] = storage.GetDataVersion();
     *content = VersionContent::FromJson(boost::json::serialize(whole), types);
   } catch (const std::exception& error) {
-    logger.Warning("File {Path} failed to load, download again. {Message}", cacheFile.string(), error.what());
+    cacheLogger.Warning("File {Path} failed to load, download again. {Message}", cacheFile.string(), error.what());
     return false;
   }
   return true;
 }
 
 void VersionContentApi::SaveLocalData() {
-  logger.Information("Saving local data");
+  cacheLogger.Information("Saving local data");
   const auto whole = ParseJson(content->ToJson());
   std::string text = "{";
   bool first = true;
@@ -121,7 +121,7 @@ void VersionContentApi::SaveLocalData() {
   try {
     files.ReplaceAtomically(cacheFile, GzipCompress(text));
   } catch (const FileError& error) {
-    logger.Error("File {Path} could not be saved: {Reason}", cacheFile.string(), error.what());
+    cacheLogger.Error("File {Path} could not be saved: {Reason}", cacheFile.string(), error.what());
     return;
   }
   if (loadedVersion) {

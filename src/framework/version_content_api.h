@@ -82,6 +82,8 @@ class VersionContentApi final : public AApi<VersionContentServiceFacade> {
   std::filesystem::path cacheFile;
   IFileSystem& files;
   Logger logger = LogManager::GetLogger("VersionContentApi");
+  // The copy of the definitions kept beside the save.
+  Logger cacheLogger = LogManager::GetLogger("LocalDataHelper");
   std::shared_ptr<VersionContent> content;
   std::optional<std::int64_t> loadedVersion;
 };
