@@ -76,9 +76,12 @@ TEST_F(TrainStationTest, RefusesToSellATrainOnItsWayOrTheLastOne) {
             "Train with Id: " + std::to_string(world.trainIds[0]) + " is not available");
   EXPECT_EQ(service.SellTrain(context, {.TrainId = 999}).Error, "Missing Train with id: 999");
 
+  // The trains' index follows a replaced record, not a key changed in place.
   for (const auto& train : world.trains.GetAll()) {
     if (train->Id != world.trainIds[1]) {
-      train->MapId = 77;
+      auto moved = std::make_shared<Train>(*train);
+      moved->MapId = 77;
+      world.trains.Update(moved);
     }
   }
   EXPECT_EQ(service.SellTrain(context, {.TrainId = world.trainIds[1]}).Error, "Cannot sell last train");
