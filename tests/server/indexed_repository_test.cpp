@@ -246,17 +246,18 @@ TEST(IndexedRepositories, TellOfALookupWhoseGroupWasNeverMadeOnlyAsTheGameExpect
 
 TEST(TrainRepository, AnswersAMapsTrainsWithTheIndependentOnesOnlyBesideTrainsOfItsOwn) {
   const auto file = std::make_shared<MemoryTable>("TrainsTable");
-  file->Save(R"({"lastId":4,"version":-1,"Data":{"2":{"Id":2,"MapId":4},"3":{"Id":3,"MapId":-1},)"
-             R"("4":{"Id":4,"MapId":4}}})");
+  file->Save(R"({"lastId":4,"version":-1,"Data":{"2":{"Id":2,"UserId":1,"MapId":4},"3":{"Id":3,"UserId":1,"MapId":-1},)"
+             R"("4":{"Id":4,"UserId":1,"MapId":4}}})");
   TrainRepository trains(file);
   trains.Load();
   EXPECT_THAT(IdsOf(trains.GetTrainsByMapId(1, 4, IndependentTrains::Included)), ElementsAre(2, 3, 4));
   EXPECT_THAT(IdsOf(trains.GetTrainsByMapId(1, 4, IndependentTrains::Included)), ElementsAre(2, 3, 4));
   EXPECT_THAT(IdsOf(trains.GetTrainsByMapId(1, 4, IndependentTrains::Excluded)), ElementsAre(2, 4));
   EXPECT_THAT(trains.GetTrainsByMapId(1, 9, IndependentTrains::Included), IsEmpty());
+  EXPECT_THAT(trains.GetTrainsByMapId(2, 4, IndependentTrains::Included), IsEmpty());
 
   // A train added or removed is found, or no longer found, at once.
-  const auto added = trains.Add(std::make_shared<Train>(Train{.MapId = 9}));
+  const auto added = trains.Add(std::make_shared<Train>(Train{.UserId = 1, .MapId = 9}));
   EXPECT_THAT(IdsOf(trains.GetTrainsByMapId(1, 9, IndependentTrains::Included)), ElementsAre(3, added->Id));
   trains.Remove(2);
   trains.Remove(77);

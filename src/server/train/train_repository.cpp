@@ -4,7 +4,7 @@
 
 namespace Tavrin::Lumex {
 
-std::vector<TrainRepository::Pointer> TrainRepository::GetTrainsByMapId(Id /*userId*/, Id mapId,
+std::vector<TrainRepository::Pointer> TrainRepository::GetTrainsByMapId(Id userId, Id mapId,
                                                                         IndependentTrains independent) const {
   const Group* onMap = FindGroup(mapId);
   if (onMap == nullptr) {
@@ -19,7 +19,9 @@ std::vector<TrainRepository::Pointer> TrainRepository::GetTrainsByMapId(Id /*use
   std::vector<Pointer> trains;
   trains.reserve(found.size());
   for (const auto& [id, train] : found) {
-    trains.push_back(train);
+    if (train->UserId == userId) {
+      trains.push_back(train);
+    }
   }
   return trains;
 }

@@ -17,8 +17,8 @@ class TrainRepository final : public GroupedRepository<Train, &Train::MapId> {
  public:
   explicit TrainRepository(std::shared_ptr<ITableSource> source) : GroupedRepository(std::move(source), "train") {}
 
-  // The trains of a map by id, with those that belong to no map when asked; a map without trains of its own has none
-  // at all. The game has one player, so the user is not consulted.
+  // The user's trains of a map by id, with those that belong to no map when asked; a map without trains of its own
+  // has none at all. A request that names another user finds none.
   std::vector<Pointer> GetTrainsByMapId(Id userId, Id mapId, IndependentTrains independent) const;
 };
 
