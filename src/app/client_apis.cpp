@@ -42,6 +42,7 @@ void ForEachDefinitionType(Visit&& visit) {
   visit.template operator()<MineDefinition>();
   visit.template operator()<RefineryDefinition>();
   visit.template operator()<MapDefinition>();
+  visit.template operator()<EnvironmentDefinition>();
   visit.template operator()<ContinentDefinition>();
   visit.template operator()<GatchaChestDefinition>();
   visit.template operator()<ChestDefinition>();

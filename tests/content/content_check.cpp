@@ -158,11 +158,6 @@ Shipped ReadShipped(const fs::path& content) {
   return shipped;
 }
 
-std::string Lower(std::string text) {
-  std::ranges::transform(text, text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
-}
-
 class ContentChecker {
  public:
   explicit ContentChecker(const fs::path& content) : folder(content / "definitions"), shipped(ReadShipped(content)) {}
@@ -175,6 +170,7 @@ class ContentChecker {
     Load<UserInitialDefinition>("UserInitialDefinitions");
     Load<ContinentDefinition>("RegionMapDefinitions");
     Load<MapDefinition>("MapDefinitions");
+    Load<EnvironmentDefinition>("EnvironmentDefinitions");
     Load<SpawnDefinition>("SpawnDefinitions");
     Load<MineDefinition>("MineDefinitions");
     Load<RefineryDefinition>("RefineryDefinitions");
@@ -511,7 +507,11 @@ class ContentChecker {
     static const std::set<std::string_view> pictures = {"Asset2DKey", "Small2DAssetKey", "Large2DAssetKey"};
     static const std::set<std::string_view> models = {"Asset3DKey", "Model3DAssetKey", "HighPolyModel3DAssetKey",
                                                       "TenderAssetKey", "WagonAssetKey"};
-    if (pictures.contains(member)) {
+    if (member == "Asset3DKey" && record.Type == &TypeOf<EnvironmentDefinition>()) {
+      if (!shipped.Anchors.contains(EnvironmentSceneKey(key))) {
+        Report(record, path, fmt::format("there is no scene world/{}.json", EnvironmentSceneKey(key)));
+      }
+    } else if (pictures.contains(member)) {
       if (!shipped.Icons.contains(key) && !shipped.Models.contains(key)) {
         Report(record, path, fmt::format("no icon or model is called \"{}\"", key));
       }
@@ -946,24 +946,33 @@ class ContentChecker {
                fmt::format("train {} belongs to another map", train));
         }
       }
-      const auto rails = shipped.DepotRails.find(Lower(map->Name));
+      const auto rails = shipped.DepotRails.find(SceneOf(*map));
       if (depot != nullptr && rails != shipped.DepotRails.end() && rails->second < depot->InitialSlotCount) {
         Fail(fmt::format("TrainStationDefinitions.json, record {}, InitialSlotCount", depot->Id),
              fmt::format("world/{}.json lays {} depot rails for the {} slots the depot starts with", rails->first,
                          rails->second, depot->InitialSlotCount));
       }
       CheckZoneBounds(*map);
-      if (!shipped.Anchors.contains(Lower(map->Name))) {
-        Fail(fmt::format("MapDefinitions.json, record {}, Name", map->Id),
-             fmt::format("there is no landscape world/{}.json", Lower(map->Name)));
+      const auto* environment = Find<EnvironmentDefinition>(map->EnvironmentDefinitionSelection.DefinitionId);
+      if (environment == nullptr) {
+        Fail(fmt::format("MapDefinitions.json, record {}, EnvironmentDefinitionSelection", map->Id),
+             fmt::format("every map needs an environment; there is no EnvironmentDefinition {} in "
+                         "EnvironmentDefinitions.json",
+                         map->EnvironmentDefinitionSelection.DefinitionId));
       }
     }
+  }
+
+  // The scene that the map's environment loads; empty when it has none.
+  std::string SceneOf(const MapDefinition& map) const {
+    const auto* environment = Find<EnvironmentDefinition>(map.EnvironmentDefinitionSelection.DefinitionId);
+    return environment ? EnvironmentSceneKey(environment->Asset3DKey) : std::string();
   }
 
   // The camera keeps to a zone's boundary, which is the rectangle round the landscape's zone of the same place in
   // order.
   void CheckZoneBounds(const MapDefinition& map) {
-    const auto landscape = shipped.ZoneBounds.find(Lower(map.Name));
+    const auto landscape = shipped.ZoneBounds.find(SceneOf(map));
     if (landscape == shipped.ZoneBounds.end()) {
       return;
     }
@@ -1025,7 +1034,7 @@ class ContentChecker {
         Fail(where + ", MiniZoneName", fmt::format("no map has the mini-zone \"{}\"", spawn->MiniZoneName));
         continue;
       }
-      const auto anchors = shipped.Anchors.find(Lower(map->second->Name));
+      const auto anchors = shipped.Anchors.find(SceneOf(*map->second));
       if (anchors != shipped.Anchors.end() && !anchors->second.contains(spawn->Name)) {
         Fail(where + ", Name", fmt::format("world/{}.json has no spawn point \"{}\"", anchors->first, spawn->Name));
       }
@@ -1041,7 +1050,7 @@ class ContentChecker {
           Fail(where + ", MapDefinitionId", fmt::format("no map has the id {}", option.MapDefinitionId));
           continue;
         }
-        const auto anchors = shipped.Anchors.find(Lower(map->Name));
+        const auto anchors = shipped.Anchors.find(SceneOf(*map));
         if (anchors != shipped.Anchors.end() && !anchors->second.contains(option.Spawn)) {
           Fail(where + ", Spawn", fmt::format("world/{}.json has no spawn point \"{}\"", anchors->first, option.Spawn));
         }

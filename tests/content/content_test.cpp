@@ -73,6 +73,16 @@ TEST(BrokenContent, NamesFileRecordAndFieldOfEachFault) {
        "TrainRarityDefinitions.json, record 1, EvolutionLevels: every rarity needs an evolution row of level 0"},
       {"MapDefinitions.json", "\"X\": -160,", "\"X\": -150,",
        "MapDefinitions.json, record 1, ZoneDefinitions[0].BoundaryDefinition: differs from the rectangle round zone 0"},
+      {"MapDefinitions.json", "\"EnvironmentDefinitionSelection\": {\n        \"DefinitionId\": 2\n",
+       "\"EnvironmentDefinitionSelection\": {\n        \"DefinitionId\": 0\n",
+       "MapDefinitions.json, record 2, EnvironmentDefinitionSelection: every map needs an environment; there is no "
+       "EnvironmentDefinition 0"},
+      {"MapDefinitions.json", "\"EnvironmentDefinitionSelection\": {\n        \"DefinitionId\": 3\n",
+       "\"EnvironmentDefinitionSelection\": {\n        \"DefinitionId\": 7\n",
+       "MapDefinitions.json, record 3, EnvironmentDefinitionSelection: there is no EnvironmentDefinition 7 in "
+       "EnvironmentDefinitions.json"},
+      {"EnvironmentDefinitions.json", R"("Asset3DKey": "ohio")", R"("Asset3DKey": "iowa")",
+       "EnvironmentDefinitions.json, record 3, Asset3DKey: there is no scene world/iowa.json"},
       {"FortuneWheelDefinitions.json", R"("Name": "free")", R"("Name": "Free")",
        "FortuneWheelDefinitions.json: the game's code knows wheel 2 as \"free\""},
       {"MegaBoxDefinitions.json", R"("ExpirationInHours": 24,)", R"("ExpirationInHours": 12,)",

@@ -114,6 +114,46 @@ TEST(MapChest, ADeclinedVideoCancelsTheChestAndStartsTheWaitAgain) {
   EXPECT_TRUE(map.chest.SpawnDate().has_value());
 }
 
+TEST(MapChest, AMapLoadedDuringTheTutorialWaitsForItsEndBeforeTheChestsWaitStarts) {
+  ChestMap map;
+  map.chest.SetMarkers({{10, 0, 20}});
+  map.chest.StartChestSpawnTimer();
+  map.clock.Advance(TimeSpan::FromSeconds(60));
+  map.chest.Update();
+  ASSERT_TRUE(map.chest.IsStanding());
+  Event<> onboardingEnd;
+
+  // Past the tutorial's chest step, the chest shown before goes and the wait starts at once.
+  map.chest.StartOnMapLoaded(false, onboardingEnd);
+  EXPECT_FALSE(map.chest.IsStanding());
+  EXPECT_EQ(map.chest.SpawnDate(), Now + TimeSpan::FromSeconds(120));
+
+  // Before it, nothing is due until the tutorial ends; a later end does not move the date.
+  map.chest.ClearMarkers();
+  map.chest.SetMarkers({{10, 0, 20}});
+  map.chest.StartOnMapLoaded(true, onboardingEnd);
+  EXPECT_FALSE(map.chest.SpawnDate().has_value());
+  map.clock.Advance(TimeSpan::FromSeconds(600));
+  map.chest.Update();
+  EXPECT_FALSE(map.chest.IsStanding());
+  onboardingEnd.Raise();
+  EXPECT_EQ(map.chest.SpawnDate(), Now + TimeSpan::FromSeconds(720));
+  map.clock.Advance(TimeSpan::FromSeconds(30));
+  onboardingEnd.Raise();
+  EXPECT_EQ(map.chest.SpawnDate(), Now + TimeSpan::FromSeconds(720));
+  map.clock.Advance(TimeSpan::FromSeconds(30));
+  map.chest.Update();
+  EXPECT_TRUE(map.chest.IsStanding());
+
+  // A map loaded again before the tutorial ends forgets the earlier wait for it.
+  map.chest.StartOnMapLoaded(true, onboardingEnd);
+  map.chest.StartOnMapLoaded(false, onboardingEnd);
+  const auto due = map.chest.SpawnDate();
+  map.clock.Advance(TimeSpan::FromSeconds(5));
+  onboardingEnd.Raise();
+  EXPECT_EQ(map.chest.SpawnDate(), due);
+}
+
 TEST(MapChest, StandsOnTheMarkersOfTheSceneItsEnvironmentLoadsAndTakesTapsOnIt) {
   ChestMap map;
   SpawnPointLocator spawnPoints(map.loop.ActiveScene());

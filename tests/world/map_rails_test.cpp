@@ -184,10 +184,13 @@ TEST(MapRails, EverySpawnDefinitionStandsOnAnAnchorOfItsMapWithItsRoute) {
     return found == spawns.end() ? nullptr : found->get();
   };
   const std::vector<std::string_view> sentTo{"Mine", "Refinery", "QuestStation", "TradeDestination", "Construction"};
+  const auto environments = Shipped<EnvironmentDefinition>("EnvironmentDefinitions");
   for (const auto& definition : Shipped<MapDefinition>("MapDefinitions")) {
-    std::string file = definition->Name;
-    std::ranges::transform(file, file.begin(), [](char letter) { return static_cast<char>(std::tolower(letter)); });
-    const MapDescription scene = LoadMapDescription(ContentFolder() / "world" / (file + ".json"));
+    const auto environment = std::ranges::find(environments, definition->EnvironmentDefinitionSelection.DefinitionId,
+                                               [](const auto& shipped) { return shipped->Id; });
+    ASSERT_NE(environment, environments.end()) << definition->Name;
+    const MapDescription scene =
+        LoadMapDescription(ContentFolder() / "world" / (EnvironmentSceneKey((*environment)->Asset3DKey) + ".json"));
     MapRails rails(scene);
 
     std::vector<Selection<SpawnDefinition>> placed{definition->TrainStationSelection};

@@ -4,6 +4,14 @@
 
 namespace Tavrin::Lumex {
 
+std::string EnvironmentSceneKey(std::string_view asset3DKey) {
+  // The first zone's diorama is drawn by the art test map's scene.
+  if (asset3DKey == "ENV_Diorama_Zone1_01") {
+    return "ArtTestMap_Diorama_01";
+  }
+  return std::string(asset3DKey);
+}
+
 const ZoneDefinition* FindZoneDefinition(const MapDefinition& map, std::string_view zone) {
   const auto found = std::ranges::find(map.ZoneDefinitions, zone, &ZoneDefinition::Name);
   return found == map.ZoneDefinitions.end() ? nullptr : &*found;

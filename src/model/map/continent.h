@@ -16,6 +16,7 @@
 #include "framework/records.h"
 #include "model/common/selection.h"
 #include "model/dispatcher/dispatching_center.h"
+#include "model/map/camera_settings.h"
 #include "model/map/spawn_info.h"
 
 namespace Tavrin::Lumex {
@@ -141,6 +142,22 @@ BOOST_DESCRIBE_STRUCT(MapDefinition, (),
                        FactorySelection, EpisodeSelection, EnvironmentDefinitionSelection, RequiredLevel,
                        ChestDefinitionSelections, ZoneDefinitions, TrainStationDefinitionSelection,
                        GachaStoreDefinition, AddressableLabel))
+
+// The 3D surroundings of a map: the scene loaded for it, the depot scene shown behind a train, its sky and the map
+// camera's settings.
+struct EnvironmentDefinition {
+  Tavrin::Id Id = 0;
+  std::string Name;
+  std::string Asset3DKey;
+  std::string DepotAssetKey;
+  std::string SkyboxAssetKey;
+  Lumex::CameraSettingsDefinition CameraSettingsDefinition;
+};
+BOOST_DESCRIBE_STRUCT(EnvironmentDefinition, (),
+                      (Id, Name, Asset3DKey, DepotAssetKey, SkyboxAssetKey, CameraSettingsDefinition))
+
+// The scene file stem of an environment's scene key; one authored key stands for another scene.
+std::string EnvironmentSceneKey(std::string_view asset3DKey);
 
 // Lookups by exact name; null where nothing matches.
 const ZoneDefinition* FindZoneDefinition(const MapDefinition& map, std::string_view zone);

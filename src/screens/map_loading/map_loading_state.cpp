@@ -7,6 +7,7 @@
 #include "client/construction/construction_api.h"
 #include "client/depot/train_station_api.h"
 #include "client/episode/episode_api.h"
+#include "client/episode/onboarding_api.h"
 #include "client/factory/factory_api.h"
 #include "client/level/player_level_api.h"
 #include "client/long_distance/long_distance_api.h"
@@ -193,6 +194,7 @@ Task<> MapLoadingState::Run(TransitionInfoPtr info) {
   loadingOverlay->SetPercentage(100, 1);
   performance.Add("RespawnTrainsOnMission");
   co_await Navigation().Loop().Delay(TimeSpan::FromMilliseconds(100), TimeKind::Real);
+  StartChest();
 
   appStartEvent.reset();
   liveOpsEventQuestScreenOpenEvent.reset();
@@ -260,6 +262,7 @@ Task<AddressableDownloadResult> MapLoadingState::HandleAddressableDownloadWithRe
       co_await Navigation().Loop().WaitUntil([this, shown] { return !dialogs->HasOpenThisDialog(*shown); });
     }
     co_await Navigation().Loop().Delay(TimeSpan::FromMilliseconds(100), TimeKind::Real);
+    StartChest();
   }
 }
 
@@ -271,6 +274,17 @@ void MapLoadingState::UpdateOverlayWithDownloadProgress(std::int64_t downloaded,
   loadingOverlay->SetPercentage(static_cast<float>(half), 1);
   loadingOverlay->SetText(DOWNLOADING_TEXT,
                           FormatDownloadProgress(percent, progress.GetDownloadedMb(), progress.GetTotalMb()));
+}
+
+void MapLoadingState::StartChest() {
+  const auto onboarding = Find<OnboardingApi>();
+  if (!onboarding) {
+    // A game without a tutorial has nothing to wait for.
+    Event<> never;
+    world->StartChest(false, never);
+    return;
+  }
+  world->StartChest(onboarding->IsOnboardingInProgress(ChestOnboardingStepId), onboarding->OnboardingEndEvent());
 }
 
 std::int32_t MapLoadingState::PlayerLevel() const {

@@ -54,6 +54,9 @@ class MapLoadingState : public Displayable {
   // Where the game goes once the map stands, when that screen is registered; otherwise the map stays idle.
   static constexpr std::string_view MainStateName = "MainState";
 
+  // The tutorial step before which no chest is shown on the map.
+  static constexpr Id ChestOnboardingStepId = 58;
+
   explicit MapLoadingState(ViewVortexManager& manager);
 
   // Downloads the label until it succeeds; each failure asks the player to retry.
@@ -69,6 +72,7 @@ class MapLoadingState : public Displayable {
  private:
   Task<> Run(TransitionInfoPtr info);
   void SendPerformanceEvent(std::string_view step);
+  void StartChest();
   std::int32_t PlayerLevel() const;
 
   Logger logger = LogManager::GetLogger("MapLoadingState");

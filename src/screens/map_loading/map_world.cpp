@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 
 #include "client/live_ops/live_ops_api.h"
 #include "client/mine/mine_cache.h"
@@ -47,11 +46,6 @@ const std::vector<ModelLook> CloudLooks{{}, {}, {.Opacity = 0.9f}};
 
 // What a building site adds over its foundation at each stage index.
 constexpr std::array<std::string_view, 3> SiteStageModels{"", "Construction_Stage2", "Construction_Stage3"};
-
-std::string FileNameOf(std::string name) {
-  std::ranges::transform(name, name.begin(), [](unsigned char letter) { return std::tolower(letter); });
-  return name + ".json";
-}
 
 }  // namespace
 
@@ -134,7 +128,15 @@ void MapWorld::Unload() {
 
 void MapWorld::Build(const MapDefinition& definition, const Map& map) {
   Unload();
-  auto built = std::make_unique<Part>(LoadMapDescription(settings.WorldFolder / FileNameOf(definition.Name)));
+  const EnvironmentDefinition* environmentDefinition =
+      settings.Definitions.Find(definition.EnvironmentDefinitionSelection);
+  if (environmentDefinition == nullptr) {
+    log.Error("Could not find environment definition with id: {Id}",
+              definition.EnvironmentDefinitionSelection.DefinitionId);
+    return;
+  }
+  auto built = std::make_unique<Part>(
+      LoadMapDescription(settings.WorldFolder / (EnvironmentSceneKey(environmentDefinition->Asset3DKey) + ".json")));
   built->Zones = map.Zones;
   Scene& scene = settings.Loop.CreateScene("Map");
   built->Stage = &scene;
@@ -182,16 +184,7 @@ void MapWorld::Build(const MapDefinition& definition, const Map& map) {
   everywhere.Definition = {.MinBounds = {-shape.Width / 2, -shape.Depth / 2},
                            .MaxBounds = {shape.Width / 2, shape.Depth / 2},
                            .ZoomLevelDefinitions = {{"Map"}}};
-  glm::vec3 start{0};
-  for (const MapSpawn& spawn : shape.Spawns) {
-    if (spawn.Name.starts_with("TrainStation") || spawn.Name.starts_with("Depot")) {
-      start = {spawn.At.X, 0, spawn.At.Z};
-    }
-  }
-  if (shape.CameraStart) {
-    start = {shape.CameraStart->X, 0, shape.CameraStart->Z};
-  }
-  rig.InitializeData({.StartingPosition = {start.x, start.y, start.z}, .Smoothness = 5}, {{everywhere}});
+  rig.InitializeData(environmentDefinition->CameraSettingsDefinition, {{everywhere}});
   built->CameraRig = rig;
 
   // The destinations, each kind by its subsystem.
@@ -384,10 +377,11 @@ void MapWorld::LoadEnvironment(Id mapId) {
     }
     part->EnvironmentManager->LoadEnvironment(mapId);
   }
+}
+
+void MapWorld::StartChest(bool onboardingInProgress, Event<>& onboardingEnd) {
   if (part && part->Chest) {
-    // The chest shown on the last map goes, and the wait for this one starts.
-    part->Chest->DespawnChest();
-    part->Chest->StartChestSpawnTimer();
+    part->Chest->StartOnMapLoaded(onboardingInProgress, onboardingEnd);
   }
 }
 

@@ -104,13 +104,16 @@ class MapWorld final : public IEnvironmentComponent,
 
   // Takes the map that stands down: trains, destinations, rails, landscape and camera.
   void Unload();
-  // Sets down the landscape, rails and camera of the map and readies its environment and trains. Throws
-  // DescriptionError when the map's description cannot be read.
+  // Sets down the landscape, rails and camera of the map's environment and readies its destinations and trains.
+  // Throws DescriptionError when the environment's scene cannot be read; a map without an environment definition is
+  // reported and nothing is set down.
   void Build(const MapDefinition& definition, const Map& map);
   bool IsBuilt() const { return part != nullptr; }
 
   // Places the player's destinations of the map.
   void LoadEnvironment(Id mapId);
+  // Starts the chest's wait once the map stands, or once the tutorial ends while it has not yet come to the chest.
+  void StartChest(bool onboardingInProgress, Event<>& onboardingEnd);
   // The crossroads of the rails, which trains wait at.
   void CreateCrossroads();
   void SpawnTrainsOnRails(const std::vector<Train>& trains, Id mapId);
@@ -167,6 +170,7 @@ class MapWorld final : public IEnvironmentComponent,
   // A claimed live event quest leaves the map, and the quest that takes its place comes on it.
   Subscription liveOpsQuestRemoved;
   Subscription liveOpsQuestAdded;
+  Logger log = LogManager::GetLogger("EnvironmentComponent");
 };
 
 }  // namespace Tavrin::Lumex

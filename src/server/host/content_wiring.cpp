@@ -55,6 +55,7 @@ DefinitionCatalog GameDefinitions(const DefinitionFolders& folders) {
       .Add<UserInitialDefinition>("UserInitialDefinitions")
       .Add<ContinentDefinition>("RegionMapDefinitions")
       .Add<MapDefinition>("MapDefinitions")
+      .Add<EnvironmentDefinition>("EnvironmentDefinitions")
       .Add<RewardTableDefinition>("RewardTableDefinitions")
       .Add<GatchaChestDefinition>("GatchaChestDefinitions")
       .Add<ChestDefinition>("ChestDefinitions")

@@ -45,8 +45,8 @@ std::pair<glm::vec2, glm::vec2> GetOverallMinAndMaxBounds(const std::vector<Came
   glm::vec2 min(0);
   glm::vec2 max(0);
   for (const CameraBoundary& boundary : boundaries) {
-    const glm::vec2 low = boundary.Definition.MinBounds.Vector();
-    const glm::vec2 high = boundary.Definition.MaxBounds.Vector();
+    const glm::vec2 low = TranslateToVector2(boundary.Definition.MinBounds);
+    const glm::vec2 high = TranslateToVector2(boundary.Definition.MaxBounds);
     if (IsZero(min) && IsZero(max)) {
       min = low;
       max = high;
@@ -65,8 +65,8 @@ void CameraBounds::InitializeCustomData(CameraManagerData data) {
   if (AreAllZonesUnlocked()) {
     std::tie(currentMin, currentMax) = GetOverallMinAndMaxBounds(boundaries);
   } else if (current) {
-    currentMin = current->Definition.MinBounds.Vector();
-    currentMax = current->Definition.MaxBounds.Vector();
+    currentMin = TranslateToVector2(current->Definition.MinBounds);
+    currentMax = TranslateToVector2(current->Definition.MaxBounds);
   }
 }
 
@@ -93,8 +93,8 @@ void CameraBounds::BoundsSetter(glm::vec3 target, const CameraFrame& frame) {
   if (!zoom) {
     return;
   }
-  const glm::vec2 min = current->Definition.MinBounds.Vector();
-  const glm::vec2 max = current->Definition.MaxBounds.Vector();
+  const glm::vec2 min = TranslateToVector2(current->Definition.MinBounds);
+  const glm::vec2 max = TranslateToVector2(current->Definition.MaxBounds);
   const float insetX = zoom->CameraOffsetX;
   const float insetZ = zoom->CameraOffsetY;
   const float x = target.x;
@@ -110,8 +110,8 @@ void CameraBounds::BoundsSetter(glm::vec3 target, const CameraFrame& frame) {
   const std::vector<const CameraBoundary*> neighbours = GetAccessibleBoundary(boundaries, current->Name);
   if (x != clampedX) {
     for (const CameraBoundary* neighbour : neighbours) {
-      const glm::vec2 low = neighbour->Definition.MinBounds.Vector();
-      const glm::vec2 high = neighbour->Definition.MaxBounds.Vector();
+      const glm::vec2 low = TranslateToVector2(neighbour->Definition.MinBounds);
+      const glm::vec2 high = TranslateToVector2(neighbour->Definition.MaxBounds);
       const glm::vec2 probeMin(low.x, low.y + insetZ);
       const glm::vec2 probeMax(high.x, high.y - insetZ);
       if (IsInside({x + reach, z}, probeMin, probeMax) || IsInside({x - reach, z}, probeMin, probeMax)) {
@@ -122,8 +122,8 @@ void CameraBounds::BoundsSetter(glm::vec3 target, const CameraFrame& frame) {
   }
   if (z != clampedZ) {
     for (const CameraBoundary* neighbour : neighbours) {
-      const glm::vec2 low = neighbour->Definition.MinBounds.Vector();
-      const glm::vec2 high = neighbour->Definition.MaxBounds.Vector();
+      const glm::vec2 low = TranslateToVector2(neighbour->Definition.MinBounds);
+      const glm::vec2 high = TranslateToVector2(neighbour->Definition.MaxBounds);
       const glm::vec2 probeMin(low.x + insetX, low.y);
       const glm::vec2 probeMax(high.x - insetX, high.y);
       if (IsInside({x, z + reach}, probeMin, probeMax) || IsInside({x, z - reach}, probeMin, probeMax)) {
@@ -138,14 +138,14 @@ void CameraBounds::ZoneSetter(glm::vec3 target, const CameraFrame& frame) {
   if (IgnoreBounds || !current || frame.IsFocusedOnTarget) {
     return;
   }
-  const glm::vec2 min = current->Definition.MinBounds.Vector();
-  const glm::vec2 max = current->Definition.MaxBounds.Vector();
+  const glm::vec2 min = TranslateToVector2(current->Definition.MinBounds);
+  const glm::vec2 max = TranslateToVector2(current->Definition.MaxBounds);
   if (target.x == std::clamp(target.x, min.x, max.x) && target.z == std::clamp(target.z, min.y, max.y)) {
     return;
   }
   for (const CameraBoundary* other : GetAccessibleBoundary(boundaries, current->Name)) {
-    const glm::vec2 low = other->Definition.MinBounds.Vector();
-    const glm::vec2 high = other->Definition.MaxBounds.Vector();
+    const glm::vec2 low = TranslateToVector2(other->Definition.MinBounds);
+    const glm::vec2 high = TranslateToVector2(other->Definition.MaxBounds);
     if (low.x < target.x && target.x < high.x && low.y < target.z && target.z < high.y) {
       current = other;
       return;

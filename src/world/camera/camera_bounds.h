@@ -12,47 +12,9 @@
 #include <boost/describe.hpp>
 #include <glm/glm.hpp>
 
+#include "model/map/camera_settings.h"
+
 namespace Tavrin::Lumex {
-
-struct Vector2Serializable {
-  float X = 0;
-  float Y = 0;
-
-  glm::vec2 Vector() const { return {X, Y}; }
-};
-BOOST_DESCRIBE_STRUCT(Vector2Serializable, (), (X, Y))
-
-struct Vector3Serializable {
-  float X = 0;
-  float Y = 0;
-  float Z = 0;
-
-  glm::vec3 Vector() const { return {X, Y, Z}; }
-};
-BOOST_DESCRIBE_STRUCT(Vector3Serializable, (), (X, Y, Z))
-
-struct CameraSettingsDefinition {
-  // Where the camera's target starts when the environment loads.
-  Vector3Serializable StartingPosition;
-  // How fast the camera eases towards its target, per second.
-  float Smoothness = 0;
-};
-BOOST_DESCRIBE_STRUCT(CameraSettingsDefinition, (), (StartingPosition, Smoothness))
-
-// How far the target keeps from a zone's edges while the scene camera of that key films.
-struct ZoomLevelDefinition {
-  std::string VirtualCameraKey;
-  float CameraOffsetX = 0;
-  float CameraOffsetY = 0;
-};
-BOOST_DESCRIBE_STRUCT(ZoomLevelDefinition, (), (VirtualCameraKey, CameraOffsetX, CameraOffsetY))
-
-struct CameraBoundaryDefinition {
-  Vector2Serializable MinBounds;
-  Vector2Serializable MaxBounds;
-  std::vector<ZoomLevelDefinition> ZoomLevelDefinitions;
-};
-BOOST_DESCRIBE_STRUCT(CameraBoundaryDefinition, (), (MinBounds, MaxBounds, ZoomLevelDefinitions))
 
 struct CameraBoundary {
   std::string Name;

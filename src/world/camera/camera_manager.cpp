@@ -29,7 +29,7 @@ void CameraManager::Start() {
 
 void CameraManager::InitializeData(const CameraSettingsDefinition& settings, CameraManagerData data) {
   cameraSmoothness = settings.Smoothness;
-  targetPosition = settings.StartingPosition.Vector();
+  targetPosition = TranslateToVector3(settings.StartingPosition);
   targetRotation = glm::quat(1, 0, 0, 0);
   Bounds.InitializeCustomData(std::move(data));
   SetUpVirtualCameras();

@@ -55,6 +55,23 @@ void MapChest::StartChestSpawnTimer() {
   }
 }
 
+void MapChest::StartOnMapLoaded(bool onboardingInProgress, Event<>& onboardingEnd) {
+  onboardingEnded.Reset();
+  waitingForOnboarding = onboardingInProgress;
+  if (!onboardingInProgress) {
+    DespawnChest();
+    StartChestSpawnTimer();
+    return;
+  }
+  onboardingEnded = onboardingEnd.Subscribe([this] {
+    // Only the first end counts: a later tutorial ending must not push back the date of a chest already due.
+    if (waitingForOnboarding) {
+      waitingForOnboarding = false;
+      StartChestSpawnTimer();
+    }
+  });
+}
+
 void MapChest::Update() {
   if (!chestSpawnDate || services.Clock->UtcNow() < *chestSpawnDate) {
     return;

@@ -77,6 +77,9 @@ class MapChest final : public Lifetime {
   void ClearMarkers();
 
   void StartChestSpawnTimer();
+  // What a map that has just loaded does: a chest left standing goes and the wait starts. While the tutorial has not
+  // yet come to the chest, the wait starts instead once the tutorial ends.
+  void StartOnMapLoaded(bool onboardingInProgress, Event<>& onboardingEnd);
   std::optional<DateTime> SpawnDate() const { return chestSpawnDate; }
   // Places the chest once its date has come; the environment calls it on every pass.
   void Update();
@@ -102,6 +105,8 @@ class MapChest final : public Lifetime {
   Ref<SceneObject> chest;
   std::unique_ptr<DestinationPinController> chestPin;
   bool claiming = false;
+  bool waitingForOnboarding = false;
+  Subscription onboardingEnded;
   Logger log{"MapChest"};
 };
 

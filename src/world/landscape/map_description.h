@@ -4,7 +4,6 @@
 #pragma once
 
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -111,15 +110,12 @@ struct MapDescription {
   std::vector<MapProp> Props;
   // Where a map chest may be set down, one of them at a time.
   std::vector<MapPoint> Chests;
-  // The ground point the map camera looks at when the map opens, framing the first destinations; the depot when not
-  // given.
-  std::optional<MapPoint> CameraStart;
 
   const MapSpawn* FindSpawn(std::string_view name) const;
 };
 BOOST_DESCRIBE_STRUCT(MapDescription, (),
                       (Name, Width, Depth, CellSize, Seed, Palette, Hills, Water, Track, Spawns, Zones, Woods, Props,
-                       Chests, CameraStart))
+                       Chests))
 
 // Both throw DescriptionError, whose message names the file and what in it is wrong.
 MapDescription ReadMapDescription(std::string_view text, const std::string& fileName);

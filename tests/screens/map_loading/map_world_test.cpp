@@ -1,0 +1,66 @@
+#include "screens/map_loading/map_world.h"
+
+#include <gmock/gmock.h>
+
+#include "base/paths.h"
+#include "client/currency/currency_cache.h"
+#include "client/mine/mine_cache.h"
+#include "support/reported_errors.h"
+
+namespace Tavrin::Lumex {
+namespace {
+
+// A map world over the shipped scenes, whose map definition names an environment of the test's own.
+struct EnvironmentWorld {
+  FrameLoop loop;
+  UndrawnStage stage;
+  ManualClock clock{DateTime::FromDate(2027, 1, 4, 10)};
+  DefinitionSet definitions;
+  CurrencyCache balances;
+  ClientStock stock{balances, definitions};
+  TrainCache trains;
+  MineCache mines{stock, trains, definitions};
+  MapWorld world{{.Loop = loop,
+                  .Stage = stage,
+                  .Clock = clock,
+                  .Definitions = definitions,
+                  .Mines = mines,
+                  .WorldFolder = ContentFolder() / "world",
+                  .ModelsFolder = ContentFolder() / "models"}};
+  // Named after one map, set in another's scene, so that only the environment can say which.
+  MapDefinition definition{.Id = 40, .Name = "Colorado", .EnvironmentDefinitionSelection = 70};
+  Map map{.Id = 41, .Definition = 40};
+};
+
+TEST(MapWorld, SetsDownTheSceneAndCameraOfTheMapsEnvironment) {
+  EnvironmentWorld game;
+  game.definitions.Put(EnvironmentDefinition{
+      .Id = 70,
+      .Name = "Elsewhere",
+      .Asset3DKey = "ohio",
+      .CameraSettingsDefinition = {.StartingPosition = {.X = 12, .Y = 0, .Z = -34}, .Smoothness = 3}});
+  game.world.Build(game.definition, game.map);
+  ASSERT_TRUE(game.world.IsBuilt());
+  EXPECT_EQ(game.world.Description()->Name, "Ohio");
+  ASSERT_NE(game.world.Camera(), nullptr);
+  EXPECT_EQ(game.world.Camera()->TargetPosition(), glm::vec3(12, 0, -34));
+}
+
+TEST(MapWorld, SetsDownNothingForAMapWithoutItsEnvironment) {
+  Testing::ReportedErrors errors;
+  EnvironmentWorld game;
+  game.world.Build(game.definition, game.map);
+  EXPECT_FALSE(game.world.IsBuilt());
+  EXPECT_THAT(errors.Take(),
+              testing::ElementsAre(testing::HasSubstr("Could not find environment definition with id: 70")));
+  // What the map's loading does next finds nothing standing and does nothing.
+  game.world.LoadEnvironment(game.map.Id);
+  game.world.CreateCrossroads();
+  game.world.SpawnTrainsOnRails({}, game.map.Id);
+  Event<> onboardingEnd;
+  game.world.StartChest(false, onboardingEnd);
+  EXPECT_EQ(game.world.Trains(), nullptr);
+}
+
+}  // namespace
+}  // namespace Tavrin::Lumex
