@@ -39,7 +39,7 @@ View3D {
     DirectionalLight {
         objectName: "sun"
         shadowMapQuality: Light.ShadowMapQualityHigh
-        shadowFactor: 35
+        shadowFactor: 75
     }
     Node { objectName: "world" }
 }
@@ -348,6 +348,12 @@ void WorldView::SetQuality(QualityLevel level) {
   const DrawingQuality quality = QualityOf(level);
   if (sun) {
     sun->setProperty("castsShadow", quality.Shadows);
+    // Light's shadow map qualities count 256 texels as 0 and double with each step.
+    int mapQuality = 0;
+    for (int size = 256; size < quality.ShadowMapSize && mapQuality < 3; size *= 2) {
+      ++mapQuality;
+    }
+    sun->setProperty("shadowMapQuality", mapQuality);
   }
   if (environment) {
     // SceneEnvironment counts NoAA 0 and MSAA 2; of the qualities, Medium 0 takes two samples and High 1 four.

@@ -5,11 +5,11 @@ namespace Tavrin {
 DrawingQuality QualityOf(QualityLevel level) {
   switch (level) {
     case QualityLevel::Low:
-      return {false, 1};
+      return {.Shadows = false, .ShadowMapSize = 0, .Samples = 1};
     case QualityLevel::Medium:
-      return {false, 2};
+      return {.Shadows = true, .ShadowMapSize = 1024, .Samples = 2};
     case QualityLevel::High:
-      return {true, 4};
+      return {.Shadows = true, .ShadowMapSize = 2048, .Samples = 4};
   }
   return {};
 }

@@ -10,11 +10,13 @@
 
 namespace Tavrin {
 
-// How finely the world is drawn. Shadows and multisampling belong to the higher levels.
+// How finely the world is drawn. Shadows and multisampling belong to the higher levels; the lowest is the cheapest.
 enum class QualityLevel { Low = 0, Medium = 1, High = 2 };
 
 struct DrawingQuality {
   bool Shadows = false;
+  // The side of the sun's shadow map in texels; finer maps give sharper shadow edges.
+  int ShadowMapSize = 0;
   // Samples a pixel: 1 means no multisampling.
   int Samples = 1;
 };

@@ -60,6 +60,56 @@ Rgb PixelAt(const Picture& picture, glm::vec2 screenPoint) {
   return Rgb(pixel[0], pixel[1], pixel[2]) / 255.0f;
 }
 
+// How many pixels of two pictures of one scene differ clearly, and how many of them the second draws darker.
+struct PictureChange {
+  int Changed = 0;
+  int Darker = 0;
+};
+
+PictureChange Compare(const Picture& before, const Picture& after) {
+  PictureChange change;
+  for (std::size_t index = 0; index + 2 < before.Bytes.size(); index += 4) {
+    const int was = before.Bytes[index] + before.Bytes[index + 1] + before.Bytes[index + 2];
+    const int now = after.Bytes[index] + after.Bytes[index + 1] + after.Bytes[index + 2];
+    if (std::abs(was - now) > 30) {
+      ++change.Changed;
+      change.Darker += now < was ? 1 : 0;
+    }
+  }
+  return change;
+}
+
+TEST(WorldPicture, EachQualityLevelDrawsTheSceneDifferentlyAndOnlyTheHigherOnesCastShadows) {
+  auto window = WorldWindow::Open(Size);
+  if (!window) {
+    GTEST_SKIP() << "No display: run under Xvfb to draw the world";
+  }
+  IWorldStage& stage = window->Stage();
+  const auto ground = stage.MakeModel(std::make_shared<Mesh>(MakeShape({.Size = {200, 1, 200}}, RgbFromHex(0x8cba5c))));
+  ground->SetLocalPosition({0, -0.5f, 0});
+  const auto tower = stage.MakeModel(std::make_shared<Mesh>(MakeShape({.Size = {8, 30, 8}}, RgbFromHex(0xd8d0c0))));
+  const glm::vec3 eye(0, 90, -70);
+  stage.SetCamera({.Placement = Pose::Facing(eye, -eye), .FieldOfView = 50});
+  const auto pictureAt = [&](QualityLevel level) {
+    stage.SetQuality(level);
+    return window->Grab();
+  };
+  const Picture low = pictureAt(QualityLevel::Low);
+  const Picture medium = pictureAt(QualityLevel::Medium);
+  const Picture high = pictureAt(QualityLevel::High);
+  EXPECT_TRUE(window->SavePicture(GeneratedFolder() / "world_quality_high.png"));
+
+  // The tower's shadow on the grass: thousands of pixels, all darker than the unshadowed picture.
+  const PictureChange shadowed = Compare(low, medium);
+  EXPECT_GT(shadowed.Changed, 2000);
+  EXPECT_GT(shadowed.Darker, shadowed.Changed * 9 / 10);
+  EXPECT_GT(Compare(low, high).Darker, 2000);
+  // The highest level sharpens the shadow and smooths the edges further.
+  EXPECT_GT(Compare(medium, high).Changed, 0);
+  // Back to the lowest, the shadow is gone again.
+  EXPECT_EQ(Compare(low, pictureAt(QualityLevel::Low)).Changed, 0);
+}
+
 TEST(WorldPicture, ShowsAModelSceneThroughTheLiveCamera) {
   auto window = WorldWindow::Open(Size);
   if (!window) {
