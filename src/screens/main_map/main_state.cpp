@@ -214,7 +214,12 @@ void MainState::OnOpenShopWindow(const ShopScreenOpenEvent& event) {
   Open(MainScreenTargets::Shop, ShopScreenArguments{event.ScreenType, event.DefinitionName});
 }
 
-Task<> MainState::OnForwardTransition(TransitionInfoPtr /*info*/) {
+Task<> MainState::OnForwardTransition(TransitionInfoPtr info) {
+  // A screen shown in place of the map at start-up takes the start event with it; the map keeps it for its own
+  // first showing.
+  if (info && info->GetData<AppStartEvent>() != nullptr) {
+    startPending = true;
+  }
   if (services.Onboarding) {
     if (const auto url = services.Onboarding->RestoreStep(); !url.empty() && HasScreens(url)) {
       ShowDisplayableUrl(url);
@@ -275,7 +280,9 @@ Task<> MainState::OnTransitionIn(TransitionInfoPtr info) {
     controller.ShowGatchaChestButton(false, 0);
   }
   // The game has just started: the map is shown for the first time in this run.
-  if (info && info->GetData<AppStartEvent>() != nullptr && services.Quality) {
+  const bool started = startPending || (info && info->GetData<AppStartEvent>() != nullptr);
+  startPending = false;
+  if (started && services.Quality) {
     services.Quality->OnMapTransition();
   }
 }

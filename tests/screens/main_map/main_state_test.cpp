@@ -276,6 +276,23 @@ TEST_F(MainStateTest, TheQualityChosenAtStartIsPutInForceWhenTheMapFirstShows) {
   EXPECT_EQ(appliedQuality.back(), DynamicQualityLevel::High);
 }
 
+TEST_F(MainStateTest, TheQualityIsPutInForceAndStoredWhenAScreenComesBeforeTheMapAtStart) {
+  AddScreen("LevelUpRewardScreenState");
+  auto context = game.world.NewContext();
+  ASSERT_TRUE(game.experience.IncreaseExperience(context.Session, 150));
+  game.LoadAll();
+  quality->Initialize();
+  manager.ShowDisplayable("MainState", AppStartEvent{});
+  Pass();
+  ASSERT_EQ(Shown(), "LevelUpRewardScreenState");
+  ASSERT_FALSE(game.levelApi.ClaimLevelUpReward().Result().HasError());
+  manager.ShowDisplayable("MainState", {});
+  Pass();
+  ASSERT_EQ(Shown(), "MainState");
+  EXPECT_EQ(appliedQuality.back(), DynamicQualityLevel::High);
+  EXPECT_EQ(preferences.GetInt(DynamicQualitySettings::QualityKey, -1), 2);
+}
+
 TEST_F(MainStateTest, TheBackKeyAsksBeforeLeavingTheGame) {
   manager.ShowDisplayable("MainState", {});
   Pass();
