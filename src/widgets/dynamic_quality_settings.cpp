@@ -155,6 +155,7 @@ void DynamicQualitySettings::Update(float deltaSeconds) {
 }
 
 void DynamicQualitySettings::OnMapTransition() {
+  mapTransitionPending = false;
   if (!firstLaunch) {
     SetQualitySettings(targetQualityLevel, relevantQualityTrigger);
     return;

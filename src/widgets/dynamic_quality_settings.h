@@ -103,6 +103,10 @@ class DynamicQualitySettings {
   void SetQualitySettings(DynamicQualityLevel level, DynamicQualityTrigger trigger);
   // The main map is shown for the first time in this run.
   void OnMapTransition();
+  // The game has started and the main map is to be shown, though a screen may first be shown in its place: the
+  // map's first showing after that is still the one of the start.
+  void ExpectMapTransition() { mapTransitionPending = true; }
+  bool IsMapTransitionPending() const { return mapTransitionPending; }
   // The median frames per second of one sample on the map.
   void OnFrameRateSample(float medianFps);
   // The player looks at the settings: the automatic check ends.
@@ -123,6 +127,7 @@ class DynamicQualitySettings {
   Apply apply;
   Report report;
   bool firstLaunch = false;
+  bool mapTransitionPending = false;
   bool measureLoadingTime = false;
   bool checkPerformanceAfterLoading = false;
   float loadingTime = 0;

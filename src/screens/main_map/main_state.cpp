@@ -217,8 +217,8 @@ void MainState::OnOpenShopWindow(const ShopScreenOpenEvent& event) {
 Task<> MainState::OnForwardTransition(TransitionInfoPtr info) {
   // A screen shown in place of the map at start-up takes the start event with it; the map keeps it for its own
   // first showing.
-  if (info && info->GetData<AppStartEvent>() != nullptr) {
-    startPending = true;
+  if (info && info->GetData<AppStartEvent>() != nullptr && services.Quality) {
+    services.Quality->ExpectMapTransition();
   }
   if (services.Onboarding) {
     if (const auto url = services.Onboarding->RestoreStep(); !url.empty() && HasScreens(url)) {
@@ -280,9 +280,8 @@ Task<> MainState::OnTransitionIn(TransitionInfoPtr info) {
     controller.ShowGatchaChestButton(false, 0);
   }
   // The game has just started: the map is shown for the first time in this run.
-  const bool started = startPending || (info && info->GetData<AppStartEvent>() != nullptr);
-  startPending = false;
-  if (started && services.Quality) {
+  const bool started = info && info->GetData<AppStartEvent>() != nullptr;
+  if (services.Quality && (started || services.Quality->IsMapTransitionPending())) {
     services.Quality->OnMapTransition();
   }
 }

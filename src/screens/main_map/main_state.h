@@ -121,9 +121,6 @@ class MainState : public Displayable {
   void OnOpenSettings(const OpenSettingsEvent& event);
 
   MainStateServices services;
-  // The game started while another screen was shown in the map's place; the map's first showing still counts as
-  // the start.
-  bool startPending = false;
   Logger logger = LogManager::GetLogger("MainState");
 };
 
