@@ -89,10 +89,15 @@ TEST(RandomInput, LeavesTheGameWholeAndSettled) {
     }
 
     // Settled: whatever the game shows now, it finishes showing, and the player can press something on it, which a
-    // blocker left behind would prevent.
-    const JsonObject screen = drive.Send("screen");
-    if (const std::string shown(screen.at("screen").as_string()); !shown.empty()) {
-      const JsonObject settled = drive.Send("until " + shown);
+    // blocker left behind would prevent. A request that the last inputs queued behind a transition may carry the game
+    // on to another screen first.
+    std::string shown(drive.Send("screen").at("screen").as_string());
+    if (!shown.empty()) {
+      JsonObject settled = drive.Send("until " + shown);
+      for (int further = 0; further < 2 && settled.at("ok") != true && settled.contains("screen"); ++further) {
+        shown = settled.at("screen").as_string();
+        settled = drive.Send("until " + shown);
+      }
       EXPECT_EQ(settled.at("ok"), true) << boost::json::serialize(settled);
       drive.Send("wait 5");
       EXPECT_FALSE(drive.Send("screen").at("targets").as_array().empty()) << "nothing to press on " << shown;
