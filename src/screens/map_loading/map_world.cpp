@@ -173,7 +173,7 @@ void MapWorld::Build(const MapDefinition& definition, const Map& map) {
   built->Brain->Stage = &settings.Stage;
   auto& camera = root.CreateChild("MapCamera").AddBehaviour<VirtualCamera>();
   camera.Follow = target;
-  camera.FollowOffset = {0, 0, -145};
+  camera.FollowOffset = {0, 0, -175};
   auto& rig = root.CreateChild("CameraManager").AddBehaviour<CameraManager>();
   // Zoomed out, the map is seen near enough for its destinations to read, at a slant that shows their sides.
   rig.MinZZoom = camera.FollowOffset.z;
