@@ -2,9 +2,7 @@
 // refused videos, and the client's copy over the real request road.
 #include <gmock/gmock.h>
 
-#include "client/chest/chest_api.h"
-#include "client_world.h"
-#include "server/chest/chest_service.h"
+#include "chest_parts.h"
 
 namespace Tavrin::Lumex {
 namespace {
@@ -41,14 +39,14 @@ class ChestTest : public testing::Test, public Testing::ClientWorld {
                                           .RewardChancesPerIndex = {1, 0}});
     world.definitions.Put(ChestDefinition{.Id = IronChest, .Name = "IronChest", .RewardChancesPerIndex = {1}});
     maps.Load();
-    chests.Load();
+    chest.Chests.Load();
     const Id own = AddMap(world.session.UserId);
     const Id foreign = AddMap(world.session.UserId + 1);
     world.session.ActiveMapId = own;
-    chestId = creator.Create(world.session, {WoodenChest}, own).at(0)->Id;
-    foreignId = creator.Create(world.session, {WoodenChest}, foreign).at(0)->Id;
+    chestId = chest.Creator.Create(world.session, {WoodenChest}, own).at(0)->Id;
+    foreignId = chest.Creator.Create(world.session, {WoodenChest}, foreign).at(0)->Id;
     world.analytics.Names.clear();
-    dispatcher.Add(std::shared_ptr<IService>(&service, [](IService*) {}));
+    dispatcher.Add(std::shared_ptr<IService>(&chest.Service, [](IService*) {}));
   }
 
   Id AddMap(Id userId) {
@@ -59,7 +57,7 @@ class ChestTest : public testing::Test, public Testing::ClientWorld {
 
   ChestResult Collect(Id id) {
     Context context = world.NewContext();
-    return service.CollectChest(context, {.ChestId = id});
+    return chest.Service.CollectChest(context, {.ChestId = id});
   }
 
   std::string Snapshot() {
@@ -67,28 +65,19 @@ class ChestTest : public testing::Test, public Testing::ClientWorld {
     for (const auto& currency : world.currencies.GetAll()) {
       all += ToJson(*currency);
     }
-    return all + ToJson(chests.GetAll()) + ToJson(world.TheWarehouse()) + ToJson(world.statistics.GetAll());
+    return all + ToJson(chest.Chests.GetAll()) + ToJson(world.TheWarehouse()) + ToJson(world.statistics.GetAll());
   }
 
-  Chest& TheChest() { return *chests.Get(chestId); }
+  Chest& TheChest() { return *chest.Chests.Get(chestId); }
 
   MapRepository maps{std::make_shared<Testing::MemoryTable>("MapTable")};
-  ChestRepository chests{std::make_shared<Testing::MemoryTable>("ChestTable")};
-  ChestCreator creator{chests, world.analytics, random, world.definitions};
-  ChestService service{{.Chests = chests,
-                        .Maps = maps,
-                        .Definitions = world.definitions,
-                        .Roller = experience,
-                        .Rewards = rewards,
-                        .Clock = world.clock,
-                        .Statistics = world.collector}};
-  ChestApi api{services, rewardApi, world.definitions, world.analytics, &levelApi};
+  Testing::ChestParts chest{*this, maps};
   Id chestId = 0;
   Id foreignId = 0;
 };
 
 TEST_F(ChestTest, AMapGetsAChestPerListedDefinitionInOrderWithItsSlotsDrawnOnce) {
-  const auto made = creator.Create(world.session, {IronChest, 999, WoodenChest}, 23);
+  const auto made = chest.Creator.Create(world.session, {IronChest, 999, WoodenChest}, 23);
   ASSERT_EQ(made.size(), 2U) << "a definition that does not exist is skipped";
   EXPECT_EQ(made[0]->DefinitionId.DefinitionId, IronChest);
   EXPECT_EQ(made[1]->DefinitionId.DefinitionId, WoodenChest);
@@ -107,7 +96,7 @@ TEST_F(ChestTest, AMapGetsAChestPerListedDefinitionInOrderWithItsSlotsDrawnOnce)
 
   Session onMap = world.session;
   onMap.ActiveMapId = 23;
-  EXPECT_EQ(service.LoadChest(onMap, {}).Chest->Id, made[0]->Id) << "the map's first chest is served";
+  EXPECT_EQ(chest.Service.LoadChest(onMap, {}).Chest->Id, made[0]->Id) << "the map's first chest is served";
 }
 
 TEST_F(ChestTest, CollectsANormalSlotThenAVideoSlotThatCountsTheVideo) {
@@ -133,11 +122,11 @@ TEST_F(ChestTest, CollectsANormalSlotThenAVideoSlotThatCountsTheVideo) {
   // Spent: nothing is left until a load on a later day.
   const std::string before = Snapshot();
   EXPECT_FALSE(Collect(chestId).Error.empty());
-  EXPECT_FALSE(service.CancelAd(world.session, {.ChestId = chestId}).Error.empty());
+  EXPECT_FALSE(chest.Service.CancelAd(world.session, {.ChestId = chestId}).Error.empty());
   EXPECT_EQ(Snapshot(), before);
-  EXPECT_EQ(service.LoadChest(world.session, {}).Chest->Index, 2) << "the same day keeps the cursor";
+  EXPECT_EQ(chest.Service.LoadChest(world.session, {}).Chest->Index, 2) << "the same day keeps the cursor";
   world.clock.Advance(TimeSpan::FromDays(1));
-  EXPECT_EQ(service.LoadChest(world.session, {}).Chest->Index, 0);
+  EXPECT_EQ(chest.Service.LoadChest(world.session, {}).Chest->Index, 0);
 }
 
 TEST_F(ChestTest, ASlotTheWarehouseCannotTakeIsRefusedAndStaysToCollect) {
@@ -156,60 +145,60 @@ TEST_F(ChestTest, ASlotTheWarehouseCannotTakeIsRefusedAndStaysToCollect) {
 
 TEST_F(ChestTest, ARefusedVideoSkipsTheSlotUnpaidAndKeepsTheLastClaim) {
   world.clock.Advance(TimeSpan::FromHours(2));
-  const auto cancelled = service.CancelAd(world.session, {.ChestId = chestId});
+  const auto cancelled = chest.Service.CancelAd(world.session, {.ChestId = chestId});
   ASSERT_FALSE(cancelled.HasError()) << cancelled.Error;
   EXPECT_EQ(cancelled.Chest->Index, 1);
   EXPECT_EQ(cancelled.Chest->NextVideoAvailable, world.clock.UtcNow().AddSeconds(600));
   EXPECT_EQ(cancelled.Chest->LastClaim, DateTime());
   EXPECT_EQ(world.Balance(Gold), 0);
   // Never claimed: the next load resets it, whatever the day.
-  EXPECT_EQ(service.LoadChest(world.session, {}).Chest->Index, 0);
+  EXPECT_EQ(chest.Service.LoadChest(world.session, {}).Chest->Index, 0);
 }
 
 TEST_F(ChestTest, AnUnknownOrAnotherPlayersChestIsRefusedAndChangesNothing) {
   const std::string before = Snapshot();
   for (const Id id : {Id{12345}, foreignId}) {
     EXPECT_EQ(Collect(id).Error, ChestTexts::NotFound(id));
-    EXPECT_EQ(service.CancelAd(world.session, {.ChestId = id}).Error, ChestTexts::NotFound(id));
+    EXPECT_EQ(chest.Service.CancelAd(world.session, {.ChestId = id}).Error, ChestTexts::NotFound(id));
   }
   Session nowhere = world.session;
   nowhere.ActiveMapId = 99;
-  EXPECT_EQ(service.LoadChest(nowhere, {}).Error, ChestTexts::NoneOnMap(99));
+  EXPECT_EQ(chest.Service.LoadChest(nowhere, {}).Error, ChestTexts::NoneOnMap(99));
   EXPECT_EQ(Snapshot(), before);
 }
 
 TEST_F(ChestTest, TheClientMirrorsEachAnswerAndTakesInTheRewardUnderTheChestsCause) {
-  ASSERT_FALSE(api.CollectChest().Result().Error.empty()) << "nothing is cached before a load";
-  ASSERT_FALSE(api.Load().Result().HasError());
-  ASSERT_TRUE(api.Chest());
-  EXPECT_EQ(api.Chest()->Id, chestId);
+  ASSERT_FALSE(chest.Api.CollectChest().Result().Error.empty()) << "nothing is cached before a load";
+  ASSERT_FALSE(chest.Api.Load().Result().HasError());
+  ASSERT_TRUE(chest.Api.Chest());
+  EXPECT_EQ(chest.Api.Chest()->Id, chestId);
 
-  const auto collected = api.CollectChest().Result();
+  const auto collected = chest.Api.CollectChest().Result();
   ASSERT_FALSE(collected.HasError()) << collected.Error;
   EXPECT_EQ(currencyApi.Balances().Get(Gold).Amount, 5);
-  EXPECT_EQ(api.Chest()->Index, 1);
-  EXPECT_EQ(api.Chest()->LastClaim, TheChest().LastClaim);
+  EXPECT_EQ(chest.Api.Chest()->Index, 1);
+  EXPECT_EQ(chest.Api.Chest()->LastClaim, TheChest().LastClaim);
   ASSERT_FALSE(world.analytics.Events.empty());
   const auto& claimed = static_cast<const ClaimChestAnalyticsEvent&>(*world.analytics.Events.back());
   EXPECT_EQ(claimed.EventName(), "ChestClaimed");
   EXPECT_EQ(claimed.ChestSource, "ChestCollect_WoodenChest");
   EXPECT_EQ(claimed.ChestId, chestId);
 
-  const auto cancelled = api.CancelChest().Result();
+  const auto cancelled = chest.Api.CancelChest().Result();
   ASSERT_FALSE(cancelled.HasError()) << cancelled.Error;
   EXPECT_EQ(world.analytics.Names.back(), "ChestCanceled");
   EXPECT_EQ(static_cast<const CancelChestAnalyticsEvent&>(*world.analytics.Events.back()).ChestSource,
             "ChestCollect_WoodenChest");
   EXPECT_EQ(currencyApi.Balances().Get(Coal).Amount, 0) << "a refused video gives nothing";
-  EXPECT_EQ(*api.Chest(), TheChest());
+  EXPECT_EQ(*chest.Api.Chest(), TheChest());
 
   // A refused answer changes nothing on the client; a failed load keeps the chest cached before.
   const std::size_t events = world.analytics.Events.size();
-  EXPECT_FALSE(api.CollectChest().Result().Error.empty());
+  EXPECT_FALSE(chest.Api.CollectChest().Result().Error.empty());
   EXPECT_EQ(world.analytics.Events.size(), events);
   world.session.ActiveMapId = 99;
-  EXPECT_FALSE(api.Load().Result().Error.empty());
-  EXPECT_EQ(*api.Chest(), TheChest());
+  EXPECT_FALSE(chest.Api.Load().Result().Error.empty());
+  EXPECT_EQ(*chest.Api.Chest(), TheChest());
 }
 
 }  // namespace

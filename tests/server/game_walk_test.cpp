@@ -6,10 +6,10 @@
 
 #include <gmock/gmock.h>
 
+#include "chest_parts.h"
 #include "client/achievements/achievement_api.h"
 #include "client/battle_pass/battle_pass_api.h"
 #include "client/branch_office/branch_office_api.h"
-#include "client/chest/chest_api.h"
 #include "client/construction/construction_api.h"
 #include "client/daily_login/daily_login_api.h"
 #include "client/depot/train_station_api.h"
@@ -31,7 +31,6 @@
 #include "server/achievements/achievement_service.h"
 #include "server/battle_pass/battle_pass_distributor.h"
 #include "server/branch_office/branch_office_service.h"
-#include "server/chest/chest_service.h"
 #include "server/construction/construction_creator.h"
 #include "server/daily_login/daily_login_service.h"
 #include "server/depot/train_station_service.h"
@@ -323,7 +322,7 @@ class GameWalk : public Testing::ClientWorld {
     EXPECT_FALSE(liveOpsApi.Load().Result().HasError());
     EXPECT_FALSE(storeApi.Load().Result().HasError());
     EXPECT_FALSE(depotApi.Load().Result().HasError());
-    for (Task<Result> load : {specialApi.Load(), upsellApi.Load(), questApi.Load(), chestApi.Load()}) {
+    for (Task<Result> load : {specialApi.Load(), upsellApi.Load(), questApi.Load(), chest.Api.Load()}) {
       EXPECT_FALSE(load.Result().HasError());
     }
   }
@@ -383,8 +382,8 @@ class GameWalk : public Testing::ClientWorld {
     auto map = std::make_shared<Map>();
     map->UserId = world.session.UserId;
     EXPECT_EQ(maps.Add(map)->Id, world.session.ActiveMapId);
-    chestCreator.Create(world.session, {1}, world.session.ActiveMapId);
-    dispatcher.Add(std::shared_ptr<IService>(&chestService, [](IService*) {}));
+    chest.Creator.Create(world.session, {1}, world.session.ActiveMapId);
+    dispatcher.Add(std::shared_ptr<IService>(&chest.Service, [](IService*) {}));
   }
 
   // Loads the depot, buys its next slot, puts a train (now and then one that does not exist) into a slot that may not
@@ -471,9 +470,9 @@ class GameWalk : public Testing::ClientWorld {
   // Loads the chest, collects its slot or refuses its video.
   Result ChestStep(bool either) {
     if (walk.Next(4) == 0) {
-      return chestApi.Load().Result();
+      return chest.Api.Load().Result();
     }
-    const Result done(either ? chestApi.CollectChest().Result().Error : chestApi.CancelChest().Result().Error);
+    const Result done(either ? chest.Api.CollectChest().Result().Error : chest.Api.CancelChest().Result().Error);
     chestClaims += done.HasError() ? 0 : 1;
     return done;
   }
@@ -801,7 +800,7 @@ class GameWalk : public Testing::ClientWorld {
            ToJson(tradeDestinations.Table()) + ToJson(offices.Table()) + ToJson(continents.Table()) +
            ToJson(officeMaps.Table()) + ToJson(specialOffers.Table()) + ToJson(upsellOffers.Table()) +
            ToJson(questCollections.Table()) + ToJson(personalQuests.Table()) + ToJson(trainStations.Table()) +
-           ToJson(chests.Table()) + ToJson(maps.Table());
+           ToJson(chest.Chests.Table()) + ToJson(maps.Table());
   }
 
   Result Counted(Result result) {
@@ -1047,9 +1046,9 @@ class GameWalk : public Testing::ClientWorld {
     ASSERT_EQ(levelApi.Level(), world.session.PlayerLevel);
     levelUps = std::max(levelUps, levelApi.Level());
     // The depot's copy is loaded after every change the walk makes to it; the chest's follows every answer.
-    ASSERT_TRUE(depotApi.TrainStation() && chestApi.Chest());
+    ASSERT_TRUE(depotApi.TrainStation() && chest.Api.Chest());
     ASSERT_EQ(ToJson(*depotApi.TrainStation()), ToJson(*trainStations.GetByMapId(21)));
-    ASSERT_EQ(ToJson(*chestApi.Chest()), ToJson(*chests.GetChestUsingMapId(21)));
+    ASSERT_EQ(ToJson(*chest.Api.Chest()), ToJson(*chest.Chests.GetChestUsingMapId(21)));
     for (const auto& stored : world.currencies.GetAll()) {
       ASSERT_EQ(currencyApi.Balances().Get(stored->CurrencyDefinitionId).Amount, stored->Amount);
       ASSERT_GE(stored->Amount, 0);
@@ -1392,16 +1391,7 @@ class GameWalk : public Testing::ClientWorld {
   TrainStationApi depotApi{services, trains, world.definitions};
   Id spareId = 0;
   int trainSales = 0;
-  ChestRepository chests{std::make_shared<Testing::MemoryTable>("ChestTable")};
-  ChestCreator chestCreator{chests, world.analytics, random, world.definitions};
-  ChestService chestService{{.Chests = chests,
-                             .Maps = maps,
-                             .Definitions = world.definitions,
-                             .Roller = experience,
-                             .Rewards = rewards,
-                             .Clock = world.clock,
-                             .Statistics = world.collector}};
-  ChestApi chestApi{services, rewardApi, world.definitions, world.analytics, &levelApi};
+  Testing::ChestParts chest{*this, maps};
   int chestClaims = 0;
   int refusals = 0;
   int successes = 0;

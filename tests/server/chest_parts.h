@@ -1,0 +1,32 @@
+// A map chest's server and client parts on a ClientWorld, wired as the game wires them: the table, the creator that
+// stands chests on a map, the service that the dispatcher is given, and the client's API.
+#pragma once
+
+#include <memory>
+
+#include "client/chest/chest_api.h"
+#include "client_world.h"
+#include "server/chest/chest_service.h"
+
+namespace Tavrin::Lumex::Testing {
+
+struct ChestParts {
+  // The maps table must outlive the parts.
+  ChestParts(ClientWorld& client, MapRepository& maps)
+      : Creator{Chests, client.world.analytics, client.random, client.world.definitions},
+        Service{{.Chests = Chests,
+                 .Maps = maps,
+                 .Definitions = client.world.definitions,
+                 .Roller = client.experience,
+                 .Rewards = client.rewards,
+                 .Clock = client.world.clock,
+                 .Statistics = client.world.collector}},
+        Api{client.services, client.rewardApi, client.world.definitions, client.world.analytics, &client.levelApi} {}
+
+  ChestRepository Chests{std::make_shared<MemoryTable>("ChestTable")};
+  ChestCreator Creator;
+  ChestService Service;
+  ChestApi Api;
+};
+
+}  // namespace Tavrin::Lumex::Testing
