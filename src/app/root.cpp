@@ -102,6 +102,18 @@ std::optional<Kestro::InternalAnalyticsEvent> TranslateAnalyticsEvent(const Kest
   return std::nullopt;
 }
 
+// Starts the game's music once its clip has been decoded. The task ends cancelled when the manager goes first.
+Task<> PlayWhenDecoded(Task<std::shared_ptr<AudioClip>> decoded, std::weak_ptr<Audio::AudioManager> manager) {
+  auto clip = co_await decoded;
+  const auto audio = manager.lock();
+  if (!clip || !audio) {
+    co_return;
+  }
+  auto playlist = std::make_shared<Audio::Playlist>(std::string(MusicKey));
+  playlist->Add({.AudioClip = std::move(clip), .UseFade = true});
+  audio->Music().Play(std::move(playlist));
+}
+
 }  // namespace
 
 ConnectionSettings ReadConnectionSettings(const std::filesystem::path& file) {
@@ -687,13 +699,9 @@ void Root::CreateScreenManagers() {
 }
 
 void Root::PlayMusic() {
-  auto clip = audio->LoadClip(settings.Assets, std::string(MusicKey));
-  if (!clip) {
-    return;
-  }
-  auto playlist = std::make_shared<Audio::Playlist>(std::string(MusicKey));
-  playlist->Add({.AudioClip = std::move(clip), .UseFade = true});
-  audio->Music().Play(std::move(playlist));
+  // The song takes tens of milliseconds to decode, so it is read beside the start-up and plays once it is there.
+  auto decoded = audio->LoadClipInBackground(settings.Assets, std::string(MusicKey), mainThread);
+  Detach(PlayWhenDecoded(std::move(decoded), audio));
 }
 
 }  // namespace Tavrin::Lumex

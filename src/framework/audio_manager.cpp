@@ -159,6 +159,12 @@ Task<> MusicPlayer::CommandLoop(std::uint64_t generation) {
 AudioManager::AudioManager(FrameLoop& loop, Preferences& preferences, PickIndex chance)
     : music(preferences, loop, chance), sfx(preferences), pick(std::move(chance)) {}
 
+AudioManager::~AudioManager() {
+  EndLifetime();
+  // Each thread is asked to stop and joined as the vector goes; none touches the manager.
+  decoders.clear();
+}
+
 std::shared_ptr<AudioClip> AudioManager::LoadClip(const AssetCatalog& catalog, const std::string& key) {
   if (const auto found = clips.find(key); found != clips.end()) {
     return found->second;
@@ -176,6 +182,47 @@ std::shared_ptr<AudioClip> AudioManager::LoadClip(const AssetCatalog& catalog, c
     ReportError(failure.what());
     return nullptr;
   }
+}
+
+Task<std::shared_ptr<AudioClip>> AudioManager::LoadClipInBackground(const AssetCatalog& catalog, std::string key,
+                                                                    IExecutor& mainThread) {
+  if (const auto found = clips.find(key); found != clips.end()) {
+    return CompletedTask(found->second);
+  }
+  const auto asset = catalog.Find(key, AssetKind::Sound);
+  if (!asset) {
+    ReportError("There is no sound \"" + key + "\"");
+    return CompletedTask(std::shared_ptr<AudioClip>());
+  }
+  std::erase_if(decoders, [](const Decoder& decoder) { return decoder.Done->load(); });
+  // The outcome goes to the main thread as it is: a clip or a failure. A stopped decode hands back nothing; the source
+  // is dropped unset, and the task that waited for it was cancelled already, as the manager went.
+  TaskSource<std::shared_ptr<AudioClip>> decoded;
+  auto done = std::make_shared<std::atomic<bool>>(false);
+  auto decode = [file = asset->Entry->File, decoded, done, &mainThread](const std::stop_token& stop) {
+    try {
+      if (auto clip = AudioClip::Load(file, stop)) {
+        mainThread.Post([decoded, clip = std::move(clip)] { decoded.SetResult(clip); });
+      }
+    } catch (...) {
+      mainThread.Post([decoded, failure = std::current_exception()] { decoded.SetException(failure); });
+    }
+    done->store(true);
+  };
+  decoders.push_back({done, std::jthread(std::move(decode))});
+  return KeepDecoded(std::move(key), decoded.GetTask());
+}
+
+Task<std::shared_ptr<AudioClip>> AudioManager::KeepDecoded(std::string key, Task<std::shared_ptr<AudioClip>> decoded) {
+  std::shared_ptr<AudioClip> clip;
+  try {
+    clip = co_await decoded;
+  } catch (const AudioError& failure) {
+    ReportError(failure.what());
+    co_return nullptr;
+  }
+  // Another load of the same key may have finished first; the clip kept is the one every caller gets.
+  co_return clips.emplace(std::move(key), std::move(clip)).first->second;
 }
 
 AudioManager* ATrigger::Manager() const {

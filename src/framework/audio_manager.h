@@ -3,6 +3,7 @@
 // settings, kept in the preferences and saved when the game is paused or quits.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -10,11 +11,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <variant>
 #include <vector>
 
 #include <boost/describe.hpp>
 
+#include "base/executor.h"
+#include "base/lifetime.h"
 #include "base/task.h"
 #include "engine/assets/asset_catalog.h"
 #include "engine/audio/audio_clip.h"
@@ -153,9 +157,10 @@ class MusicPlayer final : public AudioPlayer, public Lifetime {
   std::uint64_t loops = 0;
 };
 
-class AudioManager final {
+class AudioManager final : public Lifetime {
  public:
   AudioManager(FrameLoop& loop, Preferences& preferences, PickIndex pick);
+  ~AudioManager() override;
 
   void Initialize();
   MusicPlayer& Music() { return music; }
@@ -164,17 +169,31 @@ class AudioManager final {
 
   // The clip of a sound asset, read once and kept; null, with an error line, when there is none or it cannot be read.
   std::shared_ptr<AudioClip> LoadClip(const AssetCatalog& catalog, const std::string& key);
+  // The same for a clip that takes a while to decode, such as a song: it is read on a thread of its own and handed
+  // back through `mainThread`, where the task resumes, so that no frame waits for it. The task is cancelled when the
+  // manager goes first; a decode still running then is stopped and waited for.
+  Task<std::shared_ptr<AudioClip>> LoadClipInBackground(const AssetCatalog& catalog, std::string key,
+                                                        IExecutor& mainThread);
 
   // Keeps the settings; on resume reads them back.
   void SaveAudio();
   void OnPause(bool paused);
 
  private:
+  // Waits on the main thread for a clip decoded elsewhere and keeps it; the manager's death cancels the wait.
+  Task<std::shared_ptr<AudioClip>> KeepDecoded(std::string key, Task<std::shared_ptr<AudioClip>> decoded);
+
   MusicPlayer music;
   SfxPlayer sfx;
   PickIndex pick;
   std::map<std::string, std::shared_ptr<AudioClip>, std::less<>> clips;
   bool initialized = false;
+  // A decode of LoadClipInBackground, on a thread of its own; a finished one is joined when the next starts.
+  struct Decoder {
+    std::shared_ptr<std::atomic<bool>> Done;
+    std::jthread Thread;
+  };
+  std::vector<Decoder> decoders;
 };
 
 enum class AudioTriggerType : std::int32_t { Awake = 0, Enable = 1, Disable = 2, Destroy = 3, Manual = 4 };

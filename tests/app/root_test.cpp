@@ -176,7 +176,8 @@ TEST(Root, StartsEveryPhaseInOrderAndReachesAnIdleMapWithItsTrains) {
     }
     ASSERT_NE(root.Audio(), nullptr);
     EXPECT_EQ(game.locator.TryGet<Audio::AudioManager>().get(), root.Audio());
-    EXPECT_TRUE(root.Audio()->Music().Source().IsPlaying()) << "the game's music plays";
+    // The song is decoded beside the start-up and plays once it is there.
+    EXPECT_TRUE(game.RunUntil([&] { return root.Audio()->Music().Source().IsPlaying(); })) << "the game's music plays";
     EXPECT_GT(root.Apis()->Definitions->All<MineDefinition>().size(), 0u) << "the client holds the definitions";
     EXPECT_GT(root.Apis()->Definitions->All<QuestStationDefinition>().size(), 0u);
     EXPECT_NE(root.Apis()->User->User(), nullptr);

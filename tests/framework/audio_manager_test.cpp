@@ -1,8 +1,10 @@
 // Music and effects heard through a recording sound device, on a frame loop driven by the test.
 #include "framework/audio_manager.h"
 
+#include <chrono>
 #include <cmath>
 #include <numbers>
+#include <thread>
 
 #include <gmock/gmock.h>
 
@@ -253,6 +255,65 @@ TEST_F(SfxTriggerTest, ARandomTriggerDrawsItsSoundByTheInjectedChance) {
   trigger.PerformTrigger();
   EXPECT_THAT(asked, testing::ElementsAre(3));
   EXPECT_TRUE(errors.Take().empty()) << "the last was drawn, never the missing one";
+}
+
+// A song decoded beside the frames. The main thread's queue stands in for the dispatcher, so that what is handed back
+// can be seen to wait for it.
+struct BackgroundDecodeTest : SfxTriggerTest {
+  // Waits, in real time, until the decoding thread has handed something to the main thread.
+  bool HandedBack() {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (mainThread.IsEmpty() && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return !mainThread.IsEmpty();
+  }
+
+  QueueExecutor mainThread;
+};
+
+TEST_F(BackgroundDecodeTest, TheSongResumesOnTheMainThreadAndIsKept) {
+  auto song = audio.LoadClipInBackground(catalog, "Music_Main", mainThread);
+  ASSERT_TRUE(HandedBack());
+  EXPECT_FALSE(song.IsDone()) << "nothing resumes off the main thread";
+  mainThread.RunPending();
+  ASSERT_TRUE(song.IsDone());
+  const auto clip = song.Result();
+  ASSERT_NE(clip, nullptr);
+  EXPECT_EQ(clip->Name(), "Music_Main");
+  EXPECT_GT(clip->Seconds(), 5);
+  // Kept: either form of load answers the same clip at once.
+  EXPECT_EQ(audio.LoadClipInBackground(catalog, "Music_Main", mainThread).Result(), clip);
+  EXPECT_EQ(audio.LoadClip(catalog, "Music_Main"), clip);
+  EXPECT_TRUE(mainThread.IsEmpty());
+  EXPECT_TRUE(errors.Take().empty());
+}
+
+TEST_F(BackgroundDecodeTest, AMissingOrUnreadableSongIsNoneWithItsError) {
+  EXPECT_EQ(audio.LoadClipInBackground(catalog, "Music_Nothing", mainThread).Result(), nullptr);
+  catalog.Add({.Key = "Music_Broken", .File = "/nonexistent/Music_Broken.ogg", .Kind = AssetKind::Sound});
+  auto broken = audio.LoadClipInBackground(catalog, "Music_Broken", mainThread);
+  ASSERT_TRUE(HandedBack());
+  mainThread.RunPending();
+  EXPECT_EQ(broken.Result(), nullptr);
+  const auto reported = errors.Take();
+  ASSERT_EQ(reported.size(), 2u);
+  EXPECT_EQ(reported[0], "There is no sound \"Music_Nothing\"");
+  EXPECT_THAT(reported[1], testing::StartsWith("Cannot read the sound /nonexistent/Music_Broken.ogg"));
+}
+
+TEST_F(BackgroundDecodeTest, AManagerThatGoesWhileTheSongDecodesLeavesCleanly) {
+  Task<std::shared_ptr<AudioClip>> song;
+  {
+    AudioManager leaving{loop, preferences, [](int) { return 0; }};
+    song = leaving.LoadClipInBackground(catalog, "Music_Main", mainThread);
+  }
+  // The decode was stopped or finished and its thread joined; the load ended with the manager.
+  ASSERT_TRUE(song.IsDone());
+  EXPECT_THROW(song.Result(), TaskCancelled);
+  // A clip that was handed back all the same reaches nobody.
+  mainThread.RunPending();
+  EXPECT_TRUE(errors.Take().empty());
 }
 
 TEST(Playlist, ShufflesByTheInjectedChanceAndHasNothingWhenEmpty) {

@@ -1,5 +1,7 @@
 #include "engine/audio/audio_clip.h"
 
+#include <algorithm>
+
 #include <AL/al.h>
 #include <sndfile.h>
 
@@ -22,6 +24,10 @@ float AudioClip::Seconds() const {
 }
 
 std::shared_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& file) {
+  return Load(file, std::stop_token());
+}
+
+std::shared_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& file, const std::stop_token& stop) {
   SF_INFO info{};
   SNDFILE* opened = sf_open(file.c_str(), SFM_READ, &info);
   if (!opened) {
@@ -32,8 +38,22 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& file) {
     throw AudioError("The sound " + file.string() + " has " + std::to_string(info.channels) +
                      " channels; it needs one or two");
   }
+  // Read in pieces, so that a stop is seen within a few milliseconds of decoding.
+  constexpr sf_count_t PieceFrames = 16384;
   std::vector<std::int16_t> samples(static_cast<std::size_t>(info.frames * info.channels));
-  const sf_count_t read = sf_readf_short(opened, samples.data(), info.frames);
+  sf_count_t read = 0;
+  while (read < info.frames) {
+    if (stop.stop_requested()) {
+      sf_close(opened);
+      return nullptr;
+    }
+    const sf_count_t piece =
+        sf_readf_short(opened, samples.data() + read * info.channels, std::min(PieceFrames, info.frames - read));
+    if (piece <= 0) {
+      break;
+    }
+    read += piece;
+  }
   sf_close(opened);
   samples.resize(static_cast<std::size_t>(read * info.channels));
   return std::make_shared<AudioClip>(file.stem().string(), std::move(samples), info.channels, info.samplerate);

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
+#include <stop_token>
 #include <vector>
 
 namespace Tavrin {
@@ -25,6 +26,8 @@ class AudioClip {
 
   // Reads a wave or Ogg Vorbis file. Throws AudioError.
   static std::shared_ptr<AudioClip> Load(const std::filesystem::path& file);
+  // The same on any thread, for a song that takes a while to decode: gives up and answers null once a stop is asked.
+  static std::shared_ptr<AudioClip> Load(const std::filesystem::path& file, const std::stop_token& stop);
 
   const std::string& Name() const { return name; }
   int Channels() const { return channels; }
