@@ -16,6 +16,7 @@
 #include "base/report.h"
 #include "base/scope_guard.h"
 #include "engine/animation/animator.h"
+#include "engine/camera/projection.h"
 #include "framework/frame_rate.h"
 #include "framework/navigation/displayable.h"
 #include "framework/navigation/view_vortex_manager.h"
@@ -32,6 +33,10 @@ class IEnvironmentComponent {
   virtual void ShowEnvironmentSubsystem() = 0;
   virtual void RegisterEvents(EventBuilder& events, bool tappingEnabled) = 0;
 };
+
+// What a destination screen's interface covers of the map, in canvas units: the card and its margins at the left,
+// the row of counters at the top and the tray of trains at the bottom. The destination is framed in the rest.
+inline constexpr ScreenMargins DestinationScreenCover{.Left = 628, .Right = 0, .Top = 100, .Bottom = 420};
 
 namespace DestinationAnimation {
 inline constexpr std::size_t CardLayer = 0;

@@ -12,6 +12,7 @@
 #include "client/ads/ads_manager.h"
 #include "client/train/train_cache.h"
 #include "client/warehouse/client_stock.h"
+#include "engine/camera/projection.h"
 #include "framework/object_pool.h"
 #include "framework/version_content.h"
 #include "model/common/definition_set.h"
@@ -35,8 +36,11 @@ class IDestinationWorld {
   virtual void SendTrain(const Train& train, std::string_view destinationType, Id destinationDefinitionId) = 0;
   // A trip finished early: the train goes home at once.
   virtual void FinishTripAtOnce(const Train& train) = 0;
-  // Points the map camera at a destination's spawn point.
-  virtual void FocusOn(const SpawnInfo& spawn) = 0;
+  // Films a destination's spawn point through its own camera, framed in what the screen's interface leaves open:
+  // `covered` says, in canvas units, how much of each edge the interface covers.
+  virtual void FocusOn(const SpawnInfo& spawn, const ScreenMargins& covered) = 0;
+  // The map camera takes over again, looking where the destination's camera looked.
+  virtual void ReleaseFocus() = 0;
 };
 
 // The destination's side of a train's trip, found from the train's side of it.

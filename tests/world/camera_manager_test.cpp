@@ -6,6 +6,7 @@
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/scene_object.h"
 #include "support/reported_errors.h"
+#include "world/camera/destination_framing.h"
 
 namespace Tavrin::Lumex {
 namespace {
@@ -119,6 +120,74 @@ TEST(CameraManager, ReportsAFaultySceneCameraListAndStillFilmsWithTheFirstCamera
   rig.Run(0.5f);
   EXPECT_THAT(errors.Take(),
               testing::ElementsAre(testing::HasSubstr("Need to add at least 1 Virtual Camera to the Camera Manager")));
+}
+
+TEST(CameraManager, HandsOverToADestinationsCameraAndBackToLookWhereItLooked) {
+  Rig rig;
+  rig.Run(3);
+  rig.manager.SetCameraTarget(nullptr);
+  EXPECT_FALSE(rig.manager.IsCameraFocusedOnTarget()) << "nothing to film through";
+  rig.manager.ResetCameraTarget();
+  EXPECT_TRUE(rig.camera.Object().ActiveSelf()) << "without a destination the scene camera only stays on";
+
+  SceneObject& mine = rig.loop.ActiveScene().CreateObject("Mine");
+  mine.SetWorldPosition({-200, 0, 300});
+  SceneObject& own = mine.CreateChild("DestinationCamera");
+  own.SetActive(false);
+  auto& close = own.AddBehaviour<VirtualCamera>();
+  close.Follow = mine;
+  rig.manager.SetCameraTarget(&close);
+  EXPECT_TRUE(rig.manager.IsCameraFocusedOnTarget());
+  EXPECT_TRUE(own.ActiveSelf());
+  EXPECT_FALSE(rig.camera.Object().ActiveSelf());
+  // Dragged while the destination is filmed, the map's target is not held inside its bounds.
+  rig.manager.AddToTargetPosition({10000, 0, 0});
+  rig.Run(0.1f);
+  EXPECT_GT(rig.manager.TargetPosition().x, 5000);
+
+  rig.manager.OnTargetOutOffset = {0, 0, 20};
+  rig.manager.ResetCameraTarget();
+  EXPECT_FALSE(rig.manager.IsCameraFocusedOnTarget());
+  EXPECT_FALSE(own.ActiveSelf());
+  EXPECT_TRUE(rig.camera.Object().ActiveSelf());
+  EXPECT_EQ(rig.manager.TargetPosition(), glm::vec3(-200, 0, 280));
+  EXPECT_EQ(rig.follow.WorldPosition(), glm::vec3(-200, 0, 280)) << "the map camera takes over without a sweep";
+}
+
+// The destination's middle stands in the middle of what the interface leaves open, its yard as large as asked,
+// whatever the screen's shape.
+TEST(DestinationFraming, CentresTheYardInTheOpenPartOfAnyScreen) {
+  const glm::vec3 point{40, 5, -70};
+  const ScreenMargins covered{.Left = 628, .Right = 0, .Top = 100, .Bottom = 420};
+  for (const glm::vec2 canvas : {glm::vec2(1920, 1080), glm::vec2(1440, 1080), glm::vec2(2520, 1080)}) {
+    SCOPED_TRACE(canvas.x);
+    const DestinationFraming framing{.Covered = covered, .Pitch = 48, .Yaw = 30, .Size = 26, .Fill = 0.8f};
+    const CameraView view = FrameDestination(point, canvas, framing);
+    const auto shown = WorldToScreen(view, canvas, point);
+    ASSERT_TRUE(shown.has_value());
+    EXPECT_NEAR(shown->x, (628 + canvas.x) / 2, 0.5f);
+    EXPECT_NEAR(shown->y, (420 + 1080 - 100) / 2.0f, 0.5f);
+    EXPECT_NEAR(glm::degrees(glm::pitch(view.Placement.Rotation)), 48, 0.01f);
+
+    // The yard's width, seen across the screen, takes 80% of the open part's tighter side.
+    const glm::vec3 right = view.Placement.Rotation * glm::vec3(1, 0, 0);
+    const auto left = WorldToScreen(view, canvas, point - right * 13.0f);
+    const auto across = WorldToScreen(view, canvas, point + right * 13.0f);
+    const float open = std::min(canvas.x - 628, 1080.0f - 520);
+    EXPECT_NEAR((across->x - left->x) / open, 0.8f, 0.05f);
+  }
+
+  // A camera aimed so follows the destination, standing where the framing put it.
+  FrameLoop loop;
+  SceneObject& mine = loop.ActiveScene().CreateObject("Mine");
+  mine.SetWorldPosition({40, 0, -70});
+  auto& camera = mine.CreateChild("DestinationCamera").AddBehaviour<VirtualCamera>();
+  const DestinationFraming framing{.Covered = covered};
+  AimDestinationCamera(camera, mine, point, {1920, 1080}, framing);
+  const CameraView aimed = camera.View();
+  const CameraView wanted = FrameDestination(point, {1920, 1080}, framing);
+  EXPECT_NEAR(glm::distance(aimed.Placement.Position, wanted.Placement.Position), 0, 0.01f);
+  EXPECT_EQ(camera.Follow.Get(), &mine);
 }
 
 }  // namespace

@@ -188,6 +188,34 @@ TEST(PinStates, HideAndShowTheirPinAndTakeNoTapsWhileHidden) {
   EXPECT_EQ(layer.taps, 1);
 }
 
+TEST(PinStates, StayOutOfSightUnderADestinationsScreenWhateverTheyShowMeanwhile) {
+  Testing::PinsLayer layer;
+  DestinationPinController controller(&layer.pool);
+  PinView& view = layer.ShowMinePin(controller);
+  Group& fade = *view.animationWidget->visibilityGroup;
+  controller.SetMapPinState(std::make_unique<CollectMinePinState>(40, 80));
+  controller.SetPinVisibility(false);
+  EXPECT_FLOAT_EQ(fade.Alpha(), 0);
+
+  // A collect on the screen turns the pin back to its default look, and a new destination's state asks every pass
+  // to be seen: neither shows it over the screen.
+  controller.SetMapPinState(std::make_unique<DefaultMinePinState>(0, 80));
+  EXPECT_FLOAT_EQ(fade.Alpha(), 0);
+  controller.SetMapPinState(std::make_unique<NewUnlockPinState>());
+  controller.Update();
+  EXPECT_FLOAT_EQ(fade.Alpha(), 0);
+
+  controller.SetPinVisibility(true);
+  EXPECT_FLOAT_EQ(fade.Alpha(), 1) << "back on the map the pin shows as its state wants";
+  controller.SetMapPinState(std::make_unique<DefaultMinePinState>(0, 80));
+  controller.SetMapPinState(std::make_unique<NewUnlockPinState>([] { return std::int64_t{4}; }));
+  controller.Update();
+  EXPECT_FLOAT_EQ(fade.Alpha(), 0) << "during the first tutorial steps a new destination's pin stays unseen";
+  controller.SetPinVisibility(false);
+  controller.SetPinVisibility(true);
+  EXPECT_FLOAT_EQ(fade.Alpha(), 0) << "and showing the map again does not override that";
+}
+
 TEST(PinStates, CountDownToTheTrainNowOnItsWay) {
   EXPECT_EQ(FormatRemainingTime(TimeSpan::FromMinutes(65)), "1h 5m 0s");
   EXPECT_EQ(FormatRemainingTime(TimeSpan::FromSeconds(250)), "4m 10s");

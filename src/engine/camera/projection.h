@@ -18,6 +18,14 @@ struct CameraView {
   bool operator==(const CameraView&) const = default;
 };
 
+// What an interface covers at each edge of the screen, in the units of the screen it is given with.
+struct ScreenMargins {
+  float Left = 0;
+  float Right = 0;
+  float Top = 0;
+  float Bottom = 0;
+};
+
 // Screen points are pixels from the bottom left of the view, y up.
 glm::mat4 ViewMatrix(const CameraView& view);
 glm::mat4 ProjectionMatrix(const CameraView& view, glm::vec2 screenSize);

@@ -512,7 +512,7 @@ void MapWorld::UnlockZone(std::string_view zoneName) {
 
 MapDestinationWorld MapWorld::DestinationWorld() const {
   return MapDestinationWorld(Trains(), Camera(), part && part->SpawnPoints ? &*part->SpawnPoints : nullptr,
-                             settings.Definitions);
+                             settings.Definitions, settings.CanvasSize);
 }
 
 void MapWorld::SendTrain(const Train& train, std::string_view destinationType, Id destinationId) {
@@ -523,8 +523,12 @@ void MapWorld::FinishTripAtOnce(const Train& train) {
   DestinationWorld().FinishTripAtOnce(train);
 }
 
-void MapWorld::FocusOn(const SpawnInfo& spawn) {
-  DestinationWorld().FocusOn(spawn);
+void MapWorld::FocusOn(const SpawnInfo& spawn, const ScreenMargins& covered) {
+  DestinationWorld().FocusOn(spawn, covered);
+}
+
+void MapWorld::ReleaseFocus() {
+  DestinationWorld().ReleaseFocus();
 }
 
 }  // namespace Tavrin::Lumex

@@ -138,7 +138,8 @@ class MapWorld final : public IEnvironmentComponent,
   // The destination screens' hold on the map that stands; nothing happens while none does.
   void SendTrain(const Train& train, std::string_view destinationType, Id destinationId) override;
   void FinishTripAtOnce(const Train& train) override;
-  void FocusOn(const SpawnInfo& spawn) override;
+  void FocusOn(const SpawnInfo& spawn, const ScreenMargins& covered) override;
+  void ReleaseFocus() override;
 
   // What a finished building site changes on the map that stands: the site's pin goes, the destination it became is
   // placed, or a mini-zone opens so that what waits in it shows. Nothing happens while no map stands.

@@ -1,9 +1,19 @@
 #include "screens/mine/mine_screen.h"
 
+#include <cmath>
+
 #include "engine/scene/scene_object.h"
 #include "framework/common_locator.h"
+#include "world/camera/destination_framing.h"
 
 namespace Tavrin::Lumex {
+
+namespace {
+
+// How high above its spawn point the middle of a destination's buildings stands.
+constexpr float DestinationFramingHeight = 5;
+
+}  // namespace
 
 void MineScreenServices::FillFromLocator() {
   Common.FillFromLocator();
@@ -53,16 +63,42 @@ void MapDestinationWorld::FinishTripAtOnce(const Train& train) {
   }
 }
 
-void MapDestinationWorld::FocusOn(const SpawnInfo& spawn) {
+void MapDestinationWorld::FocusOn(const SpawnInfo& spawn, const ScreenMargins& covered) {
   const auto* definition = definitions.Find(spawn.SpawnDefinitionSelection);
   if (!camera || !spawnPoints || !definition || !spawnPoints->DoesSpawnPointExist(definition->Name)) {
     return;
   }
-  // The card covers the left and the trains the bottom of the screen: the camera looks a little nearer and to the
-  // left, so that the destination stands in the open part above the trains.
-  constexpr glm::vec3 Framing{-20, 0, -24};
-  const glm::vec3 target = spawnPoints->GetSpawnPoint(definition->Name).Object().WorldPosition() + Framing;
-  camera->AddToTargetPosition(glm::vec3(target.x, camera->TargetPosition().y, target.z) - camera->TargetPosition());
+  SpawnPointComponent& point = spawnPoints->GetSpawnPoint(definition->Name);
+  // The map camera's bearing stays, so that the player sees the destination from the side the map showed it.
+  DestinationFraming framing{.Covered = covered};
+  if (VirtualCameraRegisterer* scene = camera->CurrentVirtualCamera()) {
+    const glm::vec3 forward = scene->Camera->Object().WorldRotation() * glm::vec3(0, 0, 1);
+    framing.Yaw = glm::degrees(std::atan2(forward.x, forward.z));
+    framing.FieldOfView = scene->Camera->FieldOfView;
+  }
+  const glm::vec2 canvas = canvasSize ? canvasSize() : glm::vec2(1920, 1080);
+  VirtualCamera& own = DestinationCamera(point);
+  // The middle of the yard, a little above the ground, is what stands in the middle of the open part.
+  const glm::vec3 middle = point.Object().WorldPosition() + glm::vec3(0, DestinationFramingHeight, 0);
+  AimDestinationCamera(own, point.Object(), middle, canvas, framing);
+  camera->SetCameraTarget(&own);
+}
+
+void MapDestinationWorld::ReleaseFocus() {
+  if (camera) {
+    camera->ResetCameraTarget();
+  }
+}
+
+VirtualCamera& DestinationCamera(SpawnPointComponent& spawnPoint) {
+  if (VirtualCamera* own = spawnPoint.Camera.Get()) {
+    return *own;
+  }
+  SceneObject& object = spawnPoint.Object().CreateChild("DestinationCamera");
+  object.SetActive(false);
+  auto& made = object.AddBehaviour<VirtualCamera>();
+  spawnPoint.Camera = made;
+  return made;
 }
 
 }  // namespace Tavrin::Lumex

@@ -2,6 +2,8 @@
 // destination screens ask of the 3D map when there is one.
 #pragma once
 
+#include <functional>
+
 #include "engine/scene/behaviour_types.h"
 #include "framework/navigation/view_vortex_manager.h"
 #include "screens/mine/mine_state.h"
@@ -21,18 +23,27 @@ void AddMineScreenBehaviours(BehaviourTypes& types);
 class MapDestinationWorld final : public IDestinationWorld {
  public:
   MapDestinationWorld(TrainManager* trains, CameraManager* camera, SpawnPointLocator* spawnPoints,
-                      const DefinitionSet& definitions)
-      : trains(trains), camera(camera), spawnPoints(spawnPoints), definitions(definitions) {}
+                      const DefinitionSet& definitions, std::function<glm::vec2()> canvasSize = {})
+      : trains(trains),
+        camera(camera),
+        spawnPoints(spawnPoints),
+        definitions(definitions),
+        canvasSize(std::move(canvasSize)) {}
 
   void SendTrain(const Train& train, std::string_view destinationType, Id destinationDefinitionId) override;
   void FinishTripAtOnce(const Train& train) override;
-  void FocusOn(const SpawnInfo& spawn) override;
+  void FocusOn(const SpawnInfo& spawn, const ScreenMargins& covered) override;
+  void ReleaseFocus() override;
 
  private:
   TrainManager* trains;
   CameraManager* camera;
   SpawnPointLocator* spawnPoints;
   const DefinitionSet& definitions;
+  std::function<glm::vec2()> canvasSize;
 };
+
+// The camera of a spawn point, made switched off the first time it is asked for.
+VirtualCamera& DestinationCamera(SpawnPointComponent& spawnPoint);
 
 }  // namespace Tavrin::Lumex

@@ -70,7 +70,7 @@ Task<> MineState::Open(TransitionInfoPtr info) {
   mineId = mine->Id;
   useEnvironment = !opened->DisableEnvironment;
   if (useEnvironment && services.Common.World) {
-    services.Common.World->FocusOn(mine->SpawnInfo);
+    services.Common.World->FocusOn(mine->SpawnInfo, DestinationScreenCover);
   }
   MineViewController& controller = ViewController();
   controller.TheView().background->SetActive(!useEnvironment);
@@ -112,6 +112,10 @@ Task<> MineState::Open(TransitionInfoPtr info) {
 }
 
 Task<> MineState::OnTransitionOut(TransitionInfoPtr info) {
+  // The map camera draws back while the card slides away.
+  if (useEnvironment && services.Common.World) {
+    services.Common.World->ReleaseFocus();
+  }
   co_await ADestinationState::OnTransitionOut(std::move(info));
   if (trainScrollSubStateController) {
     trainScrollSubStateController->Clear();

@@ -76,6 +76,38 @@ void CameraManager::SyncPositions() {
   }
 }
 
+void CameraManager::SetCameraTarget(VirtualCamera* target) {
+  if (target == nullptr) {
+    return;
+  }
+  if (VirtualCamera* previous = focused.Get(); previous != nullptr && previous != target) {
+    previous->Object().SetActive(false);
+  }
+  focused = *target;
+  target->Object().SetActive(true);
+  if (VirtualCameraRegisterer* scene = CurrentVirtualCamera()) {
+    scene->Camera->Object().SetActive(false);
+  }
+  SyncPositions();
+  movementState = CameraMovementStates::Smooth;
+}
+
+void CameraManager::ResetCameraTarget() {
+  VirtualCameraRegisterer* scene = CurrentVirtualCamera();
+  if (VirtualCamera* target = focused.Get()) {
+    target->Object().SetActive(false);
+    const glm::vec3 looked = target->Follow ? target->Follow->WorldPosition() : target->Object().WorldPosition();
+    targetPosition = looked - OnTargetOutOffset;
+    if (SceneObject* follow = scene ? scene->Camera->Follow.Get() : nullptr) {
+      follow->SetWorldPosition(targetPosition);
+    }
+    focused = nullptr;
+  }
+  if (scene) {
+    scene->Camera->Object().SetActive(true);
+  }
+}
+
 void CameraManager::SetTrackingTarget(SceneObject& target) {
   trackingTarget = target;
   targetPosition = target.WorldPosition();
@@ -135,6 +167,7 @@ void CameraManager::LateUpdate() {
   }
   const VirtualCameraRegisterer* camera = CurrentVirtualCamera();
   const CameraFrame frame{.VirtualCameraKey = camera ? std::string_view(camera->VirtualCameraKey) : std::string_view(),
+                          .IsFocusedOnTarget = IsCameraFocusedOnTarget(),
                           .FppCameraEnabled = fppCameraEnabled,
                           .ZoomRatio = zoomRatio};
   Bounds.RunHandlers(targetPosition, frame);

@@ -1,7 +1,8 @@
 // The map camera: a target position that drags, zoom gestures and tracking change, towards which the live scene
 // camera's follow target eases every frame, kept inside the opened zones, with zoom turned into the camera's
 // distance and pitch. Scene virtual cameras film the map; a zoom distance is their follow offset along their own
-// forward axis, negative as they stand back, so that the zoomed-out end has the smaller value.
+// forward axis, negative as they stand back, so that the zoomed-out end has the smaller value. A destination has a
+// camera of its own that the map camera hands over to while a screen of that destination is open.
 #pragma once
 
 #include <functional>
@@ -39,6 +40,8 @@ class CameraManager : public Behaviour {
   float TrackingCancelThreshold = 40;
   // Set by the map's interaction while the player touches the map.
   bool IsManualModeActive = false;
+  // Where the map camera looks when it takes over again from a destination's camera, from that camera's target.
+  glm::vec3 OnTargetOutOffset{0};
   // Whether the last zoom gesture could zoom, as the map's interaction found.
   bool CanZoom = false;
 
@@ -73,6 +76,15 @@ class CameraManager : public Behaviour {
 
   VirtualCameraRegisterer* CurrentVirtualCamera();
 
+  // Films through a destination's own camera, which the camera brain blends to, in place of the scene camera. A
+  // missing camera is ignored.
+  void SetCameraTarget(VirtualCamera* target);
+  // Hands back to the scene camera, which then looks where the destination's camera followed; without a focused
+  // destination it only switches the scene camera on again.
+  void ResetCameraTarget();
+  bool IsCameraFocusedOnTarget() const { return static_cast<bool>(focused); }
+  VirtualCamera* FocusedTarget() const { return focused.Get(); }
+
  protected:
   void Awake() override;
   void Start() override;
@@ -92,6 +104,7 @@ class CameraManager : public Behaviour {
   float zoomRatio = 0;
   CameraMovementStates movementState = CameraMovementStates::Smooth;
   Ref<SceneObject> trackingTarget;
+  Ref<VirtualCamera> focused;
   glm::vec2 trackingOffset{0};
   bool fppCameraEnabled = false;
   bool wasInitialized = false;

@@ -89,7 +89,7 @@ DestinationPinController::~DestinationPinController() {
 
 void DestinationPinController::SetPinVisibility(bool visible) {
   if (PinView* shown = View()) {
-    shown->SetVisible(visible);
+    shown->SetHiddenByOwner(!visible);
   }
 }
 

@@ -27,6 +27,7 @@ void PinView::OnDespawn() {
   }
   worldPinsManager = nullptr;
   pinDefinition = nullptr;
+  hiddenByOwner = false;
 }
 
 void DestinationPinView::OnDespawn() {
@@ -36,9 +37,15 @@ void DestinationPinView::OnDespawn() {
 }
 
 void PinView::SetVisible(bool visible) {
+  wantsVisible = visible;
   if (animationWidget) {
-    animationWidget->SetVisibility(visible);
+    animationWidget->SetVisibility(visible && !hiddenByOwner);
   }
+}
+
+void PinView::SetHiddenByOwner(bool hidden) {
+  hiddenByOwner = hidden;
+  SetVisible(wantsVisible);
 }
 
 bool PinView::IsVisible() const {
@@ -50,6 +57,10 @@ void PinView::SetTrigger(std::string_view triggerName) {
     animator->SetTrigger(triggerName);
   } else if (animationWidget) {
     animationWidget->SetTrigger(triggerName);
+    // A trigger that shows the pin again leaves it faded out while its owner hides it.
+    if (hiddenByOwner) {
+      animationWidget->SetVisibility(false);
+    }
   }
 }
 

@@ -50,6 +50,8 @@ class PinView : public Pooling::Poolable {
 
   virtual void SetVisible(bool visible);
   virtual std::string GetPinType() const { return "Destination"; }
+  // Pins stay out of sight under a destination's screen, whatever their states show meanwhile.
+  void SetHiddenByOwner(bool hidden);
 
   void SetTrigger(std::string_view triggerName);
   bool IsVisible() const;
@@ -96,6 +98,8 @@ class PinView : public Pooling::Poolable {
   std::string currentOnboardingKey;
   glm::vec3 originalPosition{0};
   const WorldPinsVisibilityConfigDefinition* pinDefinition = nullptr;
+  bool wantsVisible = true;
+  bool hiddenByOwner = false;
 };
 BOOST_DESCRIBE_STRUCT(PinView, (), (animator, animationWidget))
 

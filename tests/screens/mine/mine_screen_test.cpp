@@ -51,12 +51,14 @@ struct RecordedWorld final : IDestinationWorld {
     SentTo.emplace_back(type, destinationDefinitionId);
   }
   void FinishTripAtOnce(const Train& train) override { Finished.push_back(train.Id); }
-  void FocusOn(const SpawnInfo& /*spawn*/) override { ++Focused; }
+  void FocusOn(const SpawnInfo& /*spawn*/, const ScreenMargins& /*covered*/) override { ++Focused; }
+  void ReleaseFocus() override { ++Released; }
   std::vector<Id> Sent;
   // The kind and definition that the map's routes are found by.
   std::vector<std::pair<std::string, Id>> SentTo;
   std::vector<Id> Finished;
   int Focused = 0;
+  int Released = 0;
 };
 
 // The small world's definitions with the pictures that the shipped ones have.
@@ -210,9 +212,13 @@ TEST_F(MineScreenTest, OpensOnTheMineWithItsCardTopBarAndTrains) {
   // Without the map under it the screen shows its backdrop and leaves the camera alone.
   view.closeButton->Click();
   Run(1);
+  EXPECT_EQ(world.Released, 1) << "leaving hands the map back to its own camera";
   auto& again = Open({.DisableEnvironment = true});
   EXPECT_TRUE(View(again).background->ActiveSelf());
   EXPECT_EQ(world.Focused, 1);
+  View(again).closeButton->Click();
+  Run(1);
+  EXPECT_EQ(world.Released, 1);
 }
 
 TEST_F(MineScreenTest, SendsTwoTrainsFinishesOneEarlyAndCollectsTheOther) {
