@@ -40,6 +40,10 @@ View3D {
         objectName: "sun"
         shadowMapQuality: Light.ShadowMapQualityHigh
         shadowFactor: 75
+        // The shadow map's depths are rounded, so a lit face that is its own nearest caster reads as barely behind
+        // itself and darkens in blotches (flat grass most of all). This much of the light's depth range takes that
+        // away; five times as much lifts the shadows of low things off the ground.
+        shadowBias: 0.002
     }
     Node { objectName: "world" }
 }

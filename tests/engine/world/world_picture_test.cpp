@@ -110,6 +110,44 @@ TEST(WorldPicture, EachQualityLevelDrawsTheSceneDifferentlyAndOnlyTheHigherOnesC
   EXPECT_EQ(Compare(low, pictureAt(QualityLevel::Low)).Changed, 0);
 }
 
+// Lit ground that casts on nothing but itself draws as it does without shadows: the shadow map's rounding must not
+// darken it in blotches at the levels that have shadows.
+TEST(WorldPicture, LitGroundTakesNoShadowOfItselfAtAnyLevel) {
+  auto window = WorldWindow::Open(Size);
+  if (!window) {
+    GTEST_SKIP() << "No display: run under Xvfb to draw the world";
+  }
+  IWorldStage& stage = window->Stage();
+  // A map's size of ground, folded gently as terrain is, filling the view as the map camera sees it zoomed in.
+  auto ground = std::make_shared<Mesh>();
+  for (int row = 0; row < 30; ++row) {
+    for (int column = 0; column < 40; ++column) {
+      const float height = 0.4f * static_cast<float>((row * 7 + column * 3) % 5);
+      ground->Append(MakeShape({.Size = {8, 1 + height, 8}}, RgbFromHex(0x8cba5c)),
+                     Placed({-160 + 8.0f * static_cast<float>(column), -1, -120 + 8.0f * static_cast<float>(row)}));
+    }
+  }
+  const auto model = stage.MakeModel(ground);
+  const glm::vec3 target(0, 0, -20);
+  const glm::vec3 eye = target + glm::vec3(0, 60, -35);
+  stage.SetCamera({.Placement = Pose::Facing(eye, target - eye), .FieldOfView = 40});
+  stage.SetQuality(QualityLevel::Low);
+  const Picture unshadowed = window->Grab();
+  for (const QualityLevel level : {QualityLevel::Medium, QualityLevel::High}) {
+    stage.SetQuality(level);
+    const Picture shadowed = window->Grab();
+    int darker = 0;
+    for (std::size_t index = 0; index + 2 < unshadowed.Bytes.size(); index += 4) {
+      int difference = 0;
+      for (std::size_t channel = 0; channel < 3; ++channel) {
+        difference += unshadowed.Bytes[index + channel] - shadowed.Bytes[index + channel];
+      }
+      darker += difference > 4 ? 1 : 0;
+    }
+    EXPECT_LT(darker, Size.x * Size.y / 100) << "level " << static_cast<int>(level);
+  }
+}
+
 TEST(WorldPicture, ShowsAModelSceneThroughTheLiveCamera) {
   auto window = WorldWindow::Open(Size);
   if (!window) {
