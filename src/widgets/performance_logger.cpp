@@ -50,6 +50,11 @@ TimeSpan PerformanceLogger::Duration(const Marks& marks) const {
   return *marks.End - marks.Start;
 }
 
+bool PerformanceLogger::IsMeasured(std::string_view step) const {
+  const Marks* marks = performanceLogs.Find(std::string(step));
+  return marks != nullptr && marks->End.has_value();
+}
+
 double PerformanceLogger::GetTimeInMilliseconds(std::string_view step) const {
   const Marks* marks = performanceLogs.Find(std::string(step));
   if (!marks) {

@@ -52,6 +52,8 @@ class PerformanceLogger {
     }
   }
 
+  // Whether the step was opened and closed again.
+  bool IsMeasured(std::string_view step) const;
   // End minus start; 0 for a step never marked. Throws std::out_of_range for a step that is open.
   double GetTimeInMilliseconds(std::string_view step) const;
   // Whole milliseconds since the soft start when there was one, else since the cold start.

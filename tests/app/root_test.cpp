@@ -184,6 +184,10 @@ TEST(Root, StartsEveryPhaseInOrderAndReachesAnIdleMapWithItsTrains) {
     EXPECT_EQ(root.Application()->Game()->UserID(), root.Apis()->User->User()->Id);
     EXPECT_FLOAT_EQ(root.Interface()->Overlay().Target(), 1);
     EXPECT_NO_THROW(root.Performance().GetTimeInMilliseconds("LoadingTime")) << "the whole start-up is timed";
+    for (const char* step : {"LoadingTime", "LoadEnvironment", "LoadEnvironment_LoadEnvironmentVisual",
+                             "LoadEnvironment_LoadEnvironmentSubsystems", "CreateCrossroads", "SpawnTrainsOnRails"}) {
+      EXPECT_TRUE(root.Performance().IsMeasured(step)) << "the map's loading is timed step by step: " << step;
+    }
     EXPECT_EQ(root.Interface()->Dialogs().OpenCount(), 0u);
 
     // Reloading takes the standing map down before the pools let go of what it is made of, then builds it again.

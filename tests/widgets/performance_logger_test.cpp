@@ -31,8 +31,11 @@ TEST_F(PerformanceLoggerTest, OnlyTheFirstStartAndEndOfAStepCount) {
   log.Add("RegisterApis");
   EXPECT_DOUBLE_EQ(log.GetTimeInMilliseconds("RegisterApis"), 250);
   EXPECT_EQ(log.GetTimeInMilliseconds("NeverMarked"), 0);
+  EXPECT_TRUE(log.IsMeasured("RegisterApis"));
+  EXPECT_FALSE(log.IsMeasured("NeverMarked"));
 
   log.Add("Open");
+  EXPECT_FALSE(log.IsMeasured("Open"));
   EXPECT_THROW(log.GetTimeInMilliseconds("Open"), std::out_of_range);
   EXPECT_THROW(log.GetLogText(), std::out_of_range);
 }

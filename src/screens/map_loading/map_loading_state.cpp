@@ -162,10 +162,15 @@ Task<> MapLoadingState::Run(TransitionInfoPtr info) {
   loadingOverlay->SetText(LOADING_ENVIRONMENT_TEXT);
   loadingOverlay->SetPercentage(85, 20);
   performance.Add("LoadEnvironment");
+  // The scene of the map first, from its description; then what each kind of destination sets down on it.
+  performance.Add("LoadEnvironment_LoadEnvironmentVisual");
   world->Build(*definition, map);
   // The spawn points take their places as they start, in the next frame.
   co_await Navigation().Loop().NextFrame();
+  performance.Add("LoadEnvironment_LoadEnvironmentVisual");
+  performance.Add("LoadEnvironment_LoadEnvironmentSubsystems");
   world->LoadEnvironment(map.Id);
+  performance.Add("LoadEnvironment_LoadEnvironmentSubsystems");
   loadingOverlay->SetPercentage(70, 1);
   performance.Add("LoadEnvironment");
   SendPerformanceEvent("LoadEnvironment");
