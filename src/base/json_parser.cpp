@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "base/json.h"
+#include "base/json_field_error.h"
 #include "base/strings.h"
 
 namespace Tavrin {
@@ -61,7 +62,7 @@ JsonValue ParseJson(std::string_view text) {
     text.remove_prefix(ByteOrderMark.size());
   }
   if (IsBlank(text)) {
-    throw JsonError("Malformed JSON: the text is empty");
+    throw JsonFieldError({}, {}, "Malformed JSON: the text is empty", "JsonParser");
   }
 
   boost::json::parse_options options;
@@ -75,7 +76,7 @@ JsonValue ParseJson(std::string_view text) {
   }
   if (error) {
     const auto line = std::ranges::count(text.substr(0, read), '\n') + 1;
-    throw JsonError(fmt::format("Malformed JSON in line {}: {}", line, error.message()));
+    throw JsonFieldError({}, {}, fmt::format("Malformed JSON in line {}: {}", line, error.message()), "JsonParser");
   }
   return parser.handler().Release();
 }

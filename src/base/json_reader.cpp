@@ -1,10 +1,10 @@
 #include <cmath>
 #include <optional>
-#include <variant>
 
 #include <fmt/format.h>
 
 #include "base/json.h"
+#include "base/json_field_error.h"
 #include "base/strings.h"
 #include "base/type_registry.h"
 
@@ -34,8 +34,6 @@ class JsonReader {
   }
 
  private:
-  using Step = std::variant<std::string_view, std::size_t>;
-
   void ReadByKind(const TypeInfo& type, void* object, const JsonValue& json) {
     switch (type.Kind) {
       case TypeKind::Bool:
@@ -167,9 +165,9 @@ class JsonReader {
 
     const JsonArray& array = Expect(json.if_array(), "a list");
     for (std::size_t index = 0; index < array.size(); ++index) {
-      path.emplace_back(index);
+      place.Enter(index);
       type.Collection.Add(list, [&](void*, void* element) { return Read(type.Element(), element, array[index]); });
-      path.pop_back();
+      place.Leave();
     }
   }
 
@@ -180,30 +178,30 @@ class JsonReader {
     }
 
     for (const auto& member : Expect(json.if_object(), "an object")) {
-      path.emplace_back(std::string_view(member.key()));
+      place.Enter(std::string_view(member.key()));
       type.Collection.Add(map, [&](void* key, void* element) {
         Read(type.Key(), key, JsonValue(member.key()));
         return Read(type.Element(), element, member.value());
       });
-      path.pop_back();
+      place.Leave();
     }
   }
 
   void ReadRecord(const TypeInfo& type, void* record, const JsonValue& json) {
     // A member that is null keeps its default, but a whole document that is null is no record.
-    if (json.is_null() && !path.empty()) {
+    if (json.is_null() && !place.IsRoot()) {
       return;
     }
 
     for (const auto& member : Expect(json.if_object(), "an object")) {
       const std::string_view name = member.key();
-      path.emplace_back(name);
+      place.Enter(name);
       if (const FieldInfo* field = type.FindField(name)) {
         Read(field->Type(), field->In(record), member.value());
       } else if (unknown == UnknownMembers::Refuse && name != JsonTypeMarker) {
         Fail(fmt::format("{} has no such member", type.Name()));
       }
-      path.pop_back();
+      place.Leave();
     }
   }
 
@@ -220,20 +218,10 @@ class JsonReader {
     return Expect(found ? &*found : nullptr, what);
   }
 
-  [[noreturn]] void Fail(std::string_view message) const {
-    std::string place;
-    for (const Step& step : path) {
-      if (const auto* name = std::get_if<std::string_view>(&step)) {
-        place += fmt::format("{}{}", place.empty() ? "" : ".", *name);
-      } else {
-        place += fmt::format("[{}]", std::get<std::size_t>(step));
-      }
-    }
-    throw JsonError(place.empty() ? std::string(message) : fmt::format("{} (at {})", message, place));
-  }
+  [[noreturn]] void Fail(std::string_view message) const { place.Fail(message, "JsonReader"); }
 
   UnknownMembers unknown;
-  std::vector<Step> path;
+  JsonPlace place;
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "base/json.h"
+#include "base/json_field_error.h"
 #include "base/strings.h"
 #include "base/type_registry.h"
 
@@ -21,9 +22,6 @@ std::string IntegerText(const TypeInfo& type, const void* integer) {
 std::string KeyText(const TypeInfo& type, const void* key) {
   if (type.Kind == TypeKind::Text) {
     return As<std::string>(key);
-  }
-  if (!type.Integer.Get) {
-    throw JsonError(fmt::format("A {} cannot be the key of a JSON object", type.Name()));
   }
   const auto named = std::ranges::find(type.Enumerators, type.Integer.Get(key), &Enumerator::Value);
   return named == type.Enumerators.end() ? IntegerText(type, key) : std::string(named->Name);
@@ -70,7 +68,7 @@ class JsonWriter {
         return WriteRecord(type, object, {});
       case TypeKind::Reference:
       case TypeKind::Opaque:
-        throw JsonError(fmt::format("{} has no JSON form; does it lack a BOOST_DESCRIBE_STRUCT?", type.Name()));
+        Fail(fmt::format("{} has no JSON form; does it lack a BOOST_DESCRIBE_STRUCT?", type.Name()));
     }
   }
 
@@ -79,7 +77,9 @@ class JsonWriter {
     Open('{');
     for (const FieldInfo& field : type.Fields) {
       BeginMember(field.Name);
+      place.Enter(std::string_view(field.Name));
       Write(field.Type(), field.In(record));
+      place.Leave();
     }
     if (!marker.empty()) {
       BeginMember(JsonTypeMarker);
@@ -102,21 +102,30 @@ class JsonWriter {
     // What could not be read back must not be written.
     const RegisteredType* registered = TypeRegistry::Global().Find(*actual.Identity);
     if (!registered || !registered->IsA(*type.Element().Identity)) {
-      throw JsonError(
-          fmt::format("{} is not registered as a {}", ShortTypeName(*actual.Identity), type.Element().Name()));
+      Fail(fmt::format("{} is not registered as a {}", ShortTypeName(*actual.Identity), type.Element().Name()));
     }
     WriteRecord(*registered->Type, actual.Address, registered->Name);
   }
 
   void WriteCollection(const TypeInfo& type, const void* collection) {
     Open(type.Key ? '{' : '[');
+    std::size_t index = 0;
     type.Collection.ForEach(collection, [&](const void* key, const void* element) {
+      std::string keyText;
       if (key) {
-        BeginMember(KeyText(type.Key(), key));
+        if (type.Key().Kind != TypeKind::Text && !type.Key().Integer.Get) {
+          Fail(fmt::format("A {} cannot be the key of a JSON object", type.Key().Name()));
+        }
+        keyText = KeyText(type.Key(), key);
+        BeginMember(keyText);
+        place.Enter(std::string_view(keyText));
       } else {
         BeginElement();
+        place.Enter(index);
       }
+      ++index;
       Write(type.Element(), element);
+      place.Leave();
     });
     Close(type.Key ? '}' : ']');
   }
@@ -202,7 +211,7 @@ class JsonWriter {
 
   void Open(char bracket) {
     if (++depth > JsonMaximumDepth) {
-      throw JsonError("The value is nested too deeply; does it contain itself?");
+      Fail("The value is nested too deeply; does it contain itself?");
     }
     text += bracket;
     isEmpty = true;
@@ -239,7 +248,10 @@ class JsonWriter {
 
   void Append(std::string_view piece) { text += piece; }
 
+  [[noreturn]] void Fail(std::string_view message) const { place.Fail(message, "JsonWriter"); }
+
   JsonLayout layout;
+  JsonPlace place;
   std::string text;
   std::size_t depth = 0;
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "framework/data_table.h"
+#include "framework/model_serializer.h"
 #include "framework/table_store.h"
 
 namespace Tavrin {
@@ -38,11 +39,11 @@ SerializableDataTable<T> ReadTable(const std::string& name, const std::optional<
     return {};
   }
   try {
-    const auto json = ParseJson(*text);
+    const auto json = ModelSerializer::Parse(*text);
     if (json.is_null()) {
       return {};
     }
-    return FromJsonValue<SerializableDataTable<T>>(json);
+    return ModelSerializer::Read<SerializableDataTable<T>>(json);
   } catch (const JsonError& error) {
     throw DamagedTableError(name + std::string(TableStore::Extension), error.what());
   }
@@ -103,7 +104,7 @@ class ADataRepository : public IRepository {
 
   void Remove(const T& record) { Remove(record.Id); }
 
-  void Save() { source->Save(ToJson(table)); }
+  void Save() { source->Save(ModelSerializer::Serialize(table)); }
 
   SerializableDataTable<T>& Table() { return table; }
   const SerializableDataTable<T>& Table() const { return table; }

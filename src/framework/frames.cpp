@@ -8,6 +8,7 @@
 
 #include "base/crypto.h"
 #include "base/date_time.h"
+#include "framework/model_serializer.h"
 
 namespace Tavrin {
 namespace {
@@ -157,7 +158,7 @@ Payload ErrorModel(std::string message, std::uint16_t code, std::optional<std::s
     throw std::out_of_range(fmt::format("Error codes must be {}+ (errorCode)", BinaryResponse::FirstErrorCode));
   }
   return Payload::Make(CommunicationMessageFormat::Json,
-                       ToJson(ErrorMessage{std::move(message), code, std::move(trace)}));
+                       ModelSerializer::Serialize(ErrorMessage{std::move(message), code, std::move(trace)}));
 }
 
 BinaryResponse BinaryResponse::Ok(std::shared_ptr<const BinaryRequest> request, Payload payload, std::uint16_t code) {
@@ -187,7 +188,7 @@ BinaryResponse BinaryResponse::OkWithoutRequest(Payload payload, std::uint16_t c
 }
 
 BinaryResponse BinaryResponse::Error(std::shared_ptr<const BinaryRequest> request, Payload errorModel) {
-  const auto body = FromJson<ErrorMessage>(errorModel.Message);
+  const auto body = ModelSerializer::Deserialize<ErrorMessage>(errorModel.Message);
   BinaryResponse response{
       .ResponseCode = body.Code, .Format = errorModel.Format, .Message = std::move(errorModel.Message)};
   if (request) {

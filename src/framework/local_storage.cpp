@@ -6,8 +6,8 @@
 
 #include "base/codecs.h"
 #include "base/crypto.h"
-#include "base/json.h"
 #include "base/strings.h"
+#include "framework/model_serializer.h"
 
 namespace Tavrin {
 namespace {
@@ -93,7 +93,7 @@ JsonValue LocalStorageHelper::TokenClaims(std::string_view token) {
   if (!claims) {
     throw JsonError("The login token's claims are not Base64");
   }
-  auto json = ParseJson(*claims);
+  auto json = ModelSerializer::Parse(*claims);
   if (!json.is_object()) {
     throw JsonError("The login token's claims are not an object");
   }
@@ -199,7 +199,7 @@ void LocalStorageHelper::RemoveAllUserIds(RemoveDeviceKey removeDeviceKey) {
 
 std::vector<std::string> LocalStorageHelper::GetAllServerTypes() const {
   try {
-    return FromJson<std::vector<std::string>>(preferences.GetString(ServerTypesKey, "[]"));
+    return ModelSerializer::Deserialize<std::vector<std::string>>(preferences.GetString(ServerTypesKey, "[]"));
   } catch (const JsonError&) {
     return {};
   }
@@ -209,14 +209,14 @@ void LocalStorageHelper::AddServerType(std::string_view serverType) {
   auto types = GetAllServerTypes();
   if (std::ranges::find(types, serverType) == types.end()) {
     types.emplace_back(serverType);
-    preferences.SetString(ServerTypesKey, ToJson(types));
+    preferences.SetString(ServerTypesKey, ModelSerializer::Serialize(types));
   }
 }
 
 void LocalStorageHelper::RemoveServerType(std::string_view serverType) {
   auto types = GetAllServerTypes();
   if (std::erase(types, serverType) > 0) {
-    preferences.SetString(ServerTypesKey, ToJson(types));
+    preferences.SetString(ServerTypesKey, ModelSerializer::Serialize(types));
   }
 }
 

@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "base/json.h"
+#include "framework/model_serializer.h"
 
 namespace Tavrin {
 
@@ -80,7 +80,8 @@ void StatsMessageProcessor::Dump() {
 }
 
 BroadcastMessage ReadBroadcast(const BinaryResponse& frame) {
-  return FromJson<BroadcastMessage>(frame.Message.empty() ? std::string_view("{}") : std::string_view(frame.Message));
+  return ModelSerializer::Deserialize<BroadcastMessage>(frame.Message.empty() ? std::string_view("{}")
+                                                                              : std::string_view(frame.Message));
 }
 
 bool MasterMessageHandler::TryRegisterSubHandler(std::shared_ptr<ISubMessageHandler> handler) {

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "base/json.h"
+#include "framework/model_serializer.h"
 
 namespace Tavrin {
 
@@ -78,17 +78,17 @@ std::string DecodeJsonPayload(const Payload& payload);
 
 template <typename T>
 Payload EncodeModel(const T& model, CommunicationMessageFormat requested = CommunicationMessageFormat::Json) {
-  return EncodeJsonPayload(ToJson(model), requested);
+  return EncodeJsonPayload(ModelSerializer::Serialize(model), requested);
 }
 
 // Throws PayloadError for a JSON null, JsonError for malformed JSON and CodecError for a corrupt stream.
 template <typename T>
 T DecodeModel(const Payload& payload) {
-  const auto json = ParseJson(DecodeJsonPayload(payload));
+  const auto json = ModelSerializer::Parse(DecodeJsonPayload(payload));
   if (json.is_null()) {
     throw PayloadError("JSON deserialization returned null");
   }
-  return FromJsonValue<T>(json);
+  return ModelSerializer::Read<T>(json);
 }
 
 }  // namespace Tavrin

@@ -3,6 +3,7 @@
 #include <boost/json/serialize.hpp>
 
 #include "base/codecs.h"
+#include "framework/model_serializer.h"
 
 namespace Tavrin {
 
@@ -77,7 +78,7 @@ bool VersionContentApi::LoadLocalData() {
   }
   cacheLogger.Information("Loading local files");
   try {
-    const auto json = ParseJson(GzipDecompress(*bytes));
+    const auto json = ModelSerializer::Parse(GzipDecompress(*bytes));
     if (!json.is_object()) {
       cacheLogger.Warning("File {Path} is empty or damaged, download again", cacheFile.string());
       return false;
@@ -107,7 +108,7 @@ bool VersionContentApi::LoadLocalData() {
 
 void VersionContentApi::SaveLocalData() {
   cacheLogger.Information("Saving local data");
-  const auto whole = ParseJson(content->ToJson());
+  const auto whole = ModelSerializer::Parse(content->ToJson());
   std::string text = "{";
   bool first = true;
   for (const auto& [name, table] : whole.as_object().at("Definitions").as_object()) {

@@ -101,7 +101,7 @@ class VersionContentService final : public AService<TSession> {
     }
     content = loaded;
     LoadVersionContentResult result;
-    result.VersionContent = ParseJson(loaded->ToJson());
+    result.VersionContent = ModelSerializer::Parse(loaded->ToJson());
     return result;
   }
 

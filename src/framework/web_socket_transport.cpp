@@ -4,6 +4,7 @@
 
 #include "base/report.h"
 #include "base/strings.h"
+#include "framework/model_serializer.h"
 
 namespace Tavrin {
 namespace {
@@ -71,7 +72,7 @@ Task<> ClientWebSocketCommunicationLayer::Login(LoginModel login, CancellationTo
   loginToken = storage.TryGetCachedLoginToken(identity.ServerType);
   logger.Trace("Missing token or expired, continue to login request");
   HttpRequest request{.Method = "POST", .Url = options.LoginUrl, .ContentType = "application/json"};
-  request.Body = std::visit([](const auto& model) { return ToJson(model); }, login);
+  request.Body = std::visit([](const auto& model) { return ModelSerializer::Serialize(model); }, login);
 
   SetState(ConnectionState::LoggingIn);
   const auto response = co_await http.Send(std::move(request), cancellation);
@@ -88,9 +89,9 @@ Task<> ClientWebSocketCommunicationLayer::Login(LoginModel login, CancellationTo
   // Logged in only once the answer is understood, so that a garbled answer is not taken for a login.
   std::optional<LoginResponse> answer;
   try {
-    const auto json = ParseJson(response.Body);
+    const auto json = ModelSerializer::Parse(response.Body);
     if (!json.is_null()) {
-      answer = FromJsonValue<LoginResponse>(json);
+      answer = ModelSerializer::Read<LoginResponse>(json);
     }
   } catch (const JsonError&) {
   }
@@ -246,11 +247,11 @@ Task<std::optional<MaintenanceLog>> ClientWebSocketCommunicationLayer::AskForMai
     throw std::runtime_error(
         fmt::format("Can't get maintenance info: {} - {} - {}", response.StatusCode, response.Reason, response.Body));
   }
-  const auto json = ParseJson(response.Body);
+  const auto json = ModelSerializer::Parse(response.Body);
   if (json.is_null()) {
     throw std::runtime_error("Unable to deserialize server maintenance info response");
   }
-  co_return FromJsonValue<GetMaintenanceInfoResponseModel>(json).Log;
+  co_return ModelSerializer::Read<GetMaintenanceInfoResponseModel>(json).Log;
 }
 
 }  // namespace Tavrin

@@ -1,8 +1,11 @@
 #include "base/json.h"
 
+#include <functional>
+
 #include <gmock/gmock.h>
 
 #include "base/id.h"
+#include "base/json_field_error.h"
 #include "base/ordered_map.h"
 #include "base/type_registry.h"
 
@@ -52,6 +55,11 @@ struct Timber : Labelled, ICargo {
 BOOST_DESCRIBE_STRUCT(Timber, (Labelled), (Logs))
 
 using Load = std::vector<std::shared_ptr<ICargo>>;
+
+struct Crate {
+  std::vector<std::shared_ptr<Labelled>> Labels;
+};
+BOOST_DESCRIBE_STRUCT(Crate, (), (Labels))
 
 TEST(Json, WritesMembersInOrderAndReadsThemBackExactly) {
   const std::string text =
@@ -108,6 +116,38 @@ TEST(Json, WritesNothingThatItCouldNotReadBack) {
   engine->Pulled[1] = engine;
   EXPECT_THROW(ToJson(engine), JsonError);
   engine->Pulled.clear();
+}
+
+// Logs show the member and the path apart from the reason, so the error carries them separately.
+TEST(Json, FailuresKeepTheirMemberAndPathApart) {
+  struct Case {
+    std::function<void()> Run;
+    std::string Member;
+    std::string Path;
+    std::string Reason;
+    std::string Reporter;
+  };
+  const std::vector<Case> cases = {
+      {[] { FromJson<Engine>(R"({"Pulled":{"3":{"Doors":[true,1]}}})"); }, "1", "Pulled.3.Doors[1]",
+       "Expected true or false", "JsonReader"},
+      {[] { FromJson<Engine>(R"({"Speed":"fast"})"); }, "Speed", "Speed", "Expected a number", "JsonReader"},
+      {[] { FromJson<Engine>("[]"); }, "", "", "Expected an object", "JsonReader"},
+      {[] { ParseJson(R"({"Name":)"); }, "", "", "Malformed JSON in line 1", "JsonParser"},
+      {[] { ToJson(Crate{{std::make_shared<Labelled>(), std::make_shared<Timber>()}}); }, "1", "Labels[1]",
+       "Timber is not registered as a Labelled", "JsonWriter"},
+  };
+  for (const auto& [run, member, path, reason, reporter] : cases) {
+    try {
+      run();
+      ADD_FAILURE() << path << " did not fail";
+    } catch (const JsonFieldError& error) {
+      EXPECT_EQ(error.Member(), member) << path;
+      EXPECT_EQ(error.Path(), path);
+      EXPECT_THAT(error.Reason(), HasSubstr(reason)) << path;
+      EXPECT_EQ(error.Reporter(), reporter) << path;
+      EXPECT_EQ(error.what(), path.empty() ? error.Reason() : error.Reason() + " (at " + path + ")");
+    }
+  }
 }
 
 TEST(Json, DerivedRecordsKeepTheirClass) {
