@@ -1,6 +1,7 @@
 #include "app/client_apis.h"
 
 #include "model/achievements/achievement.h"
+#include "model/battle_pass/battle_pass.h"
 #include "model/branch_office/branch_office.h"
 #include "model/chest/chest.h"
 #include "model/construction/construction.h"
@@ -86,6 +87,9 @@ void ForEachDefinitionType(Visit&& visit) {
   visit.template operator()<PersonalQuestCollectionDefinition>();
   visit.template operator()<PersonalQuestDefinition>();
   visit.template operator()<LocalNotificationDefinition>();
+  visit.template operator()<BattlePassDefinition>();
+  visit.template operator()<BattlePassSpeedupDefinition>();
+  visit.template operator()<BattlePassScheduleDefinition>();
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <boost/json/serialize.hpp>
 
+#include "framework/model_serializer.h"
+
 namespace Tavrin {
 
 const DefinitionTypes::Kind* DefinitionTypes::Find(std::string_view name) const {
@@ -34,7 +36,7 @@ std::string VersionContent::ToJson() const {
     }
     json += boost::json::serialize(boost::json::value(tables[index].Name));
     json += ':';
-    json += WriteJson(*tables[index].Type, tables[index].Data.get());
+    json += ModelSerializer::Write(*tables[index].Type, tables[index].Data.get());
   }
   json += R"(},"DataVersion":)" + std::to_string(dataVersion);
   json += std::string(R"(,"IsEmpty":)") + (IsEmpty() ? "true" : "false");
@@ -43,7 +45,7 @@ std::string VersionContent::ToJson() const {
 }
 
 VersionContent VersionContent::FromJson(std::string_view json, const DefinitionTypes& types) {
-  const auto parsed = ParseJson(json);
+  const auto parsed = ModelSerializer::Parse(json);
   if (!parsed.is_object()) {
     throw JsonError("The definitions are not an object");
   }
@@ -64,13 +66,16 @@ VersionContent VersionContent::FromJson(std::string_view json, const DefinitionT
     throw JsonError("The definitions' Definitions are not an object");
   }
   for (const auto& [name, table] : definitions->as_object()) {
+    if (name.starts_with('$')) {
+      continue;
+    }
     const auto* kind = types.Find(name);
     if (!kind) {
-      continue;
+      throw JsonError("Unknown type of SerializableDataTable " + std::string(name));
     }
     auto data = kind->Create();
     try {
-      ReadJson(*kind->Table, data.get(), table);
+      ModelSerializer::Read(*kind->Table, data.get(), table);
     } catch (const JsonError& error) {
       throw JsonError("In the definitions of " + kind->Name + ": " + error.what());
     }

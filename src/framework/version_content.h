@@ -116,7 +116,8 @@ class VersionContent {
 
   std::string ToJson() const;
 
-  // Reads the tables of the kinds it knows and leaves the others out. Throws JsonError for malformed text.
+  // Throws JsonError for malformed text and for a table of a kind that `types` lacks; members whose names begin with
+  // "$" are no tables and are passed over.
   static VersionContent FromJson(std::string_view json, const DefinitionTypes& types);
 
  private:

@@ -1,6 +1,14 @@
 #include "app/client_apis.h"
 
-#include <gtest/gtest.h>
+#include <boost/json/serialize.hpp>
+#include <gmock/gmock.h>
+
+#include "base/file_system.h"
+#include "base/paths.h"
+#include "kernel/random.h"
+#include "model/battle_pass/battle_pass.h"
+#include "server/host/game_server.h"
+#include "support/temporary_folder.h"
 
 namespace Tavrin::Lumex {
 namespace {
@@ -20,6 +28,42 @@ TEST(ClientApis, DefinitionsCachedForOtherKindsAreFetchedAgainOnce) {
   storage.SetDataVersion(43);
   RenewContentOfOtherKinds(preferences, storage);
   EXPECT_EQ(storage.GetDataVersion(), 43);
+}
+
+// The client knows every table of the content that the server sends, and an unknown one would fail the load; the
+// tables that only the server reads stay on the server.
+TEST(ClientApis, ReadEveryTableThatTheServerSendsOverTheShippedContent) {
+  Testing::TemporaryFolder save;
+  ManualClock clock;
+  Xoshiro256p random{3};
+  NoAnalytics analytics;
+  InlineExecutor worker;
+  GameServer server(ServerEnvironment{.Files = RealFileSystem(),
+                                      .SaveFolder = save.Path(),
+                                      .DefinitionFolders = {ContentFolder() / "definitions"},
+                                      .Clock = clock,
+                                      .Random = random,
+                                      .Analytics = analytics,
+                                      .Worker = worker,
+                                      .UserUniqueId = "device-1",
+                                      .ClientVersion = "1.0.0",
+                                      .ApplicationVersion = "1.0.0",
+                                      .MachineName = "test"});
+  server.Server().Initialize().Result();
+  const auto request = std::make_shared<BinaryRequest>(BinaryRequest::WithPayload(
+      1, VersionContentServiceId, LoadVersionContentAction, EncodeJsonPayload("{}", CommunicationMessageFormat::Json)));
+  const BinaryResponse response = server.Server().ReceiveMessage(request).Result();
+  ASSERT_EQ(response.ResponseCode, 200);
+  const auto answer = DecodeModel<LoadVersionContentResult>(response.Body());
+
+  const auto content = VersionContent::FromJson(boost::json::serialize(answer.VersionContent), ClientDefinitionTypes());
+  const auto names = content.Names();
+  EXPECT_EQ(names.size(), 56U);
+  EXPECT_EQ(names.front(), "CurrencyDefinition");
+  EXPECT_EQ(names.back(), "FortuneWheelDefinition");
+  EXPECT_THAT(names,
+              testing::Not(testing::Contains(testing::AnyOf("UserInitialDefinition", "GeneralConfigDefinition"))));
+  EXPECT_FALSE(content.GetAll<BattlePassDefinition>().empty());
 }
 
 }  // namespace

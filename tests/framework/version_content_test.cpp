@@ -8,6 +8,7 @@ namespace Tavrin {
 namespace {
 
 using testing::ElementsAre;
+using testing::ThrowsMessage;
 
 struct MineDefinition {
   Tavrin::Id Id = 0;
@@ -51,7 +52,7 @@ TEST(VersionContent, FindsDefinitionsByKindAndId) {
   EXPECT_EQ(content.DataVersion(), 7);
 }
 
-TEST(VersionContent, TravelsAsOneTextAndKeepsTheKindsItKnows) {
+TEST(VersionContent, TravelsAsOneTextAndRefusesAKindItDoesNotKnow) {
   VersionContent content(5);
   content.Add(std::vector{Mine(12, "Coal"), Mine(3, "Ore")}).Add(std::vector<std::shared_ptr<TrainDefinition>>());
 
@@ -63,15 +64,21 @@ TEST(VersionContent, TravelsAsOneTextAndKeepsTheKindsItKnows) {
 
   DefinitionTypes types;
   types.Add<MineDefinition>();
+  EXPECT_THAT([&] { VersionContent::FromJson(json, types); },
+              ThrowsMessage<JsonError>("Unknown type of SerializableDataTable TrainDefinition"));
+
+  types.Add<TrainDefinition>();
   const auto read = VersionContent::FromJson(json, types);
   EXPECT_EQ(read.DataVersion(), 5);
-  EXPECT_THAT(read.Names(), ElementsAre("MineDefinition"));
+  EXPECT_THAT(read.Names(), ElementsAre("MineDefinition", "TrainDefinition"));
   std::vector<std::string> names;
   for (const auto& mine : read.GetAll<MineDefinition>()) {
     names.push_back(mine->Name);
   }
   EXPECT_THAT(names, ElementsAre("Coal", "Ore"));
 
+  const auto marked = VersionContent::FromJson(R"({"Definitions":{"$type":"Content","MineDefinition":{}}})", types);
+  EXPECT_THAT(marked.Names(), ElementsAre("MineDefinition"));
   EXPECT_THROW(VersionContent::FromJson(R"({"Definitions":{"MineDefinition":{"Data":[]}}})", types), JsonError);
   EXPECT_THROW(VersionContent::FromJson("[]", types), JsonError);
 }

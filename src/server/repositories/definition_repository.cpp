@@ -50,7 +50,9 @@ std::vector<DefinitionSource> DefinitionCatalog::Sources() const {
   std::vector<DefinitionSource> sources;
   sources.reserve(kinds.size());
   for (const auto& kind : kinds) {
-    sources.push_back(kind.Source);
+    if (kind.ReadBy == Audience::Client) {
+      sources.push_back(kind.Source);
+    }
   }
   return sources;
 }

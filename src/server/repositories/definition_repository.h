@@ -101,15 +101,16 @@ class DefinitionCatalog {
  public:
   explicit DefinitionCatalog(const DefinitionFolders& folders) : folders(folders) {}
 
+  // A table of the content, which the version-content service sends to the client.
   template <StoredRecord T>
   DefinitionCatalog& Add(std::string dataKey) {
-    auto repository = std::make_unique<DefinitionRepository<T>>(folders, std::move(dataKey));
-    const auto& table = repository->Table();
-    kinds.push_back({typeid(T), repository.get(),
-                     [&table](DefinitionSet& definitions) { definitions.SetTable(table.Table()); },
-                     DefinitionSource::Of<T>([&table] { return table.GetAll(); })});
-    repositories.push_back(std::move(repository));
-    return *this;
+    return Add<T>(std::move(dataKey), Audience::Client);
+  }
+
+  // A table that only the server's services read; the client has no kind for it.
+  template <StoredRecord T>
+  DefinitionCatalog& AddServerOnly(std::string dataKey) {
+    return Add<T>(std::move(dataKey), Audience::Server);
   }
 
   // The table of a kind in the list; a kind that is not there is a broken contract.
@@ -125,6 +126,8 @@ class DefinitionCatalog {
 
   // Of the files as they are now: the same files give the same number, changed ones another.
   std::int64_t ContentVersion() const;
+
+  // The tables sent to the client, in the order of the list.
   std::vector<DefinitionSource> Sources() const;
 
   // Reads every table and puts it into the set. Files that are missing or do not read throw once all have been read,
@@ -132,12 +135,26 @@ class DefinitionCatalog {
   void LoadInto(DefinitionSet& definitions);
 
  private:
+  enum class Audience { Client, Server };
+
   struct Kind {
     std::type_index Type;
     IDefinitionRepository* Repository = nullptr;
     std::function<void(DefinitionSet& definitions)> CopyTo;
     DefinitionSource Source;
+    Audience ReadBy = Audience::Client;
   };
+
+  template <StoredRecord T>
+  DefinitionCatalog& Add(std::string dataKey, Audience readBy) {
+    auto repository = std::make_unique<DefinitionRepository<T>>(folders, std::move(dataKey));
+    const auto& table = repository->Table();
+    kinds.push_back({typeid(T), repository.get(),
+                     [&table](DefinitionSet& definitions) { definitions.SetTable(table.Table()); },
+                     DefinitionSource::Of<T>([&table] { return table.GetAll(); }), readBy});
+    repositories.push_back(std::move(repository));
+    return *this;
+  }
 
   const DefinitionFolders& folders;
   std::vector<std::unique_ptr<IDefinitionRepository>> repositories;
