@@ -4,6 +4,13 @@
 #include <string_view>
 
 #include "framework/frames.h"
+#include "framework/log_manager.h"
+
+// A damaged input is logged as it would be in the game; a million of those lines would only slow the search.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  Tavrin::LogManager::SetMinimumLevel(Tavrin::LogLevel::Critical);
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);

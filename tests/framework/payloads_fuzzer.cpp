@@ -8,6 +8,7 @@
 
 #include "base/codecs.h"
 #include "base/type_registry.h"
+#include "framework/log_manager.h"
 #include "framework/payload.h"
 #include "framework/records.h"
 
@@ -26,6 +27,12 @@ struct ShipResult : Tavrin::Result {
 BOOST_DESCRIBE_STRUCT(ShipResult, (Tavrin::Result), (Ids, Weight))
 
 }  // namespace
+
+// A damaged input is logged as it would be in the game; a million of those lines would only slow the search.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  Tavrin::LogManager::SetMinimumLevel(Tavrin::LogLevel::Critical);
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) {

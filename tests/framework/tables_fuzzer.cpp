@@ -7,6 +7,7 @@
 #include <boost/describe.hpp>
 
 #include "framework/data_repository.h"
+#include "framework/log_manager.h"
 
 namespace {
 
@@ -19,6 +20,12 @@ struct Depot {
 BOOST_DESCRIBE_STRUCT(Depot, (), (Id, Name, Trains, Slots))
 
 }  // namespace
+
+// A damaged input is logged as it would be in the game; a million of those lines would only slow the search.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  Tavrin::LogManager::SetMinimumLevel(Tavrin::LogLevel::Critical);
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
