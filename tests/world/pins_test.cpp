@@ -216,6 +216,36 @@ TEST(PinStates, StayOutOfSightUnderADestinationsScreenWhateverTheyShowMeanwhile)
   EXPECT_FLOAT_EQ(fade.Alpha(), 0) << "and showing the map again does not override that";
 }
 
+TEST(PinParts, AGiversPortraitIsMaskedAndItsMaterialToldAgainWhenItsPictureChanges) {
+  Testing::PinsLayer layer;
+  DestinationPinController controller(&layer.pool);
+  Detach(controller.Show({.AssetKey = "Pin_Simple_Quest_Main",
+                          .ParentTransform = layer.manager->GetContentParent(),
+                          .Key = "Station",
+                          .ImageKey = "Portrait_Amos"}));
+  layer.Frames();
+  auto* masking = controller.View()->GetPinComponent<ShaderMaskingComponent>();
+  ASSERT_NE(masking, nullptr);
+  Image& portrait = *masking->maskedImage;
+  EXPECT_EQ(portrait.MaskKey(), "Mask_Portrait");
+  EXPECT_EQ(masking->CachedSprite().Key, "Portrait_Amos");
+  EXPECT_EQ(portrait.MaterialVector(ShaderMaskingComponent::MainSpriteData), glm::vec4(0));
+  EXPECT_EQ(portrait.MaterialVector(ShaderMaskingComponent::MaskSpriteData), glm::vec4(0));
+
+  // The same sprite leaves the material alone; another one writes both vectors again after the frame's updates.
+  const glm::vec4 stale{0.5f, 0.5f, 0.25f, 0.25f};
+  portrait.SetMaterialVector(ShaderMaskingComponent::MainSpriteData, stale);
+  portrait.SetMaterialVector(ShaderMaskingComponent::MaskSpriteData, stale);
+  layer.Frames();
+  EXPECT_EQ(portrait.MaterialVector(ShaderMaskingComponent::MainSpriteData), stale);
+  portrait.SetImage("Portrait_Gus");
+  layer.Frames(1);
+  EXPECT_EQ(masking->CachedSprite().Key, "Portrait_Gus");
+  EXPECT_EQ(portrait.MaterialVector(ShaderMaskingComponent::MainSpriteData), glm::vec4(0));
+  EXPECT_EQ(portrait.MaterialVector(ShaderMaskingComponent::MaskSpriteData), glm::vec4(0));
+  EXPECT_THAT(layer.problems.Take(), testing::IsEmpty());
+}
+
 TEST(PinStates, CountDownToTheTrainNowOnItsWay) {
   EXPECT_EQ(FormatRemainingTime(TimeSpan::FromMinutes(65)), "1h 5m 0s");
   EXPECT_EQ(FormatRemainingTime(TimeSpan::FromSeconds(250)), "4m 10s");

@@ -1,6 +1,8 @@
 import QtQuick
 
-// An image by asset key. `fill` shows part of it from the left, for bars and timers; `grey` and `tint` recolour it.
+// An image by asset key. `fill` shows part of it from the left, for bars and timers; `grey` and `tint` recolour it;
+// `mask`, the address of another picture, keeps it only where that picture is opaque. The two sprite vectors say where
+// the picture and the mask lie in their textures, as shares of them; zero for a picture that fills its texture.
 Item {
     id: icon
     readonly property string kind: "Image"
@@ -12,14 +14,22 @@ Item {
     property real fill: 1
     property bool grey: false
     property alias fillMode: picture.fillMode
+    property string mask: ""
+    property vector4d _MainSpriteData: Qt.vector4d(0, 0, 0, 0)
+    property vector4d _MaskSpriteData: Qt.vector4d(0, 0, 0, 0)
     signal failed()
     readonly property bool recoloured: grey || tint != Qt.color("white")
-    // The software renderer draws no shader effects: there the picture itself comes recoloured.
-    readonly property bool recolouredByShader: recoloured && GraphicsInfo.api !== GraphicsInfo.Software
+    // The software renderer draws no shader effects: there the picture itself comes recoloured and masked.
+    readonly property bool software: GraphicsInfo.api === GraphicsInfo.Software
+    readonly property bool recolouredByShader: recoloured && !software && mask == ""
+    readonly property bool maskedByShader: mask != "" && !software && source != ""
 
     function argb(colour) {
         const hex = value => ("0" + Math.round(value * 255).toString(16)).slice(-2)
         return hex(colour.a) + hex(colour.r) + hex(colour.g) + hex(colour.b)
+    }
+    function numbers(vector) {
+        return vector.x + "," + vector.y + "," + vector.z + "," + vector.w
     }
 
     implicitWidth: 64
@@ -36,7 +46,14 @@ Item {
             id: picture
             width: icon.width
             height: icon.height
-            source: icon.recoloured && !icon.recolouredByShader && icon.source != ""
+            // Under the mask's shader the picture is only its texture.
+            opacity: icon.maskedByShader ? 0 : 1
+            source: icon.source == "" ? ""
+                    : icon.mask != "" && icon.software
+                    ? "image://masked/" + icon.argb(icon.tint) + "/" + (icon.grey ? 1 : 0) + "/"
+                      + icon.numbers(icon._MainSpriteData) + "/" + icon.numbers(icon._MaskSpriteData) + "/"
+                      + encodeURIComponent(icon.mask) + "/" + encodeURIComponent(icon.source)
+                    : icon.recoloured && !icon.recolouredByShader && icon.mask == ""
                     ? "image://recoloured/" + icon.argb(icon.tint) + "/" + (icon.grey ? 1 : 0) + "/"
                       + encodeURIComponent(icon.source)
                     : icon.source
@@ -54,6 +71,27 @@ Item {
                 property real grey: icon.grey ? 1 : 0
                 fragmentShader: "shaders/recolour.frag.qsb"
             }
+        }
+        Image {
+            id: maskPicture
+            visible: false
+            source: icon.maskedByShader ? icon.mask : ""
+            sourceSize: picture.sourceSize
+            smooth: true
+        }
+        ShaderEffect {
+            visible: icon.maskedByShader
+            x: (picture.width - picture.paintedWidth) / 2
+            y: (picture.height - picture.paintedHeight) / 2
+            width: picture.paintedWidth
+            height: picture.paintedHeight
+            property variant source: picture
+            property variant maskSource: maskPicture
+            property color tint: icon.tint
+            property real grey: icon.grey ? 1 : 0
+            property vector4d _MainSpriteData: icon._MainSpriteData
+            property vector4d _MaskSpriteData: icon._MaskSpriteData
+            fragmentShader: "shaders/masked.frag.qsb"
         }
     }
 }

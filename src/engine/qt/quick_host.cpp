@@ -23,6 +23,7 @@
 #include "base/paths.h"
 #include "base/report.h"
 #include "engine/qt/font_library.h"
+#include "engine/qt/masked_images.h"
 #include "engine/qt/prefab_loader.h"
 #include "engine/qt/qml_types.h"
 #include "engine/qt/quick_node.h"
@@ -237,6 +238,7 @@ QuickHost::QuickHost(FrameLoop& loop, const AssetCatalog& catalog, const Behavio
   host.engine.setOutputWarningsToStandardError(false);
   // The engine owns it.
   host.engine.addImageProvider(RecolouredImages::Name, new RecolouredImages);
+  host.engine.addImageProvider(MaskedImages::Name, new MaskedImages);
   QObject::connect(&host.engine, &QQmlEngine::warnings, &host, [](const QList<QQmlError>& warnings) {
     for (const auto& warning : warnings) {
       const auto text = warning.toString().toStdString();

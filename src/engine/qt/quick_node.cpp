@@ -6,6 +6,7 @@
 #include <QMetaMethod>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QVector4D>
 #include <fmt/format.h>
 #include <glm/gtc/quaternion.hpp>
 
@@ -65,6 +66,10 @@ PropertyValue FromVariant(const QVariant& value) {
     case QMetaType::QColor: {
       const auto colour = value.value<QColor>();
       return Colour(colour.redF(), colour.greenF(), colour.blueF(), colour.alphaF());
+    }
+    case QMetaType::QVector4D: {
+      const auto vector = value.value<QVector4D>();
+      return glm::vec4(vector.x(), vector.y(), vector.z(), vector.w());
     }
     case QMetaType::QStringList: {
       std::vector<std::string> list;
@@ -244,10 +249,16 @@ void QuickNode::SetProperty(std::string_view name, const PropertyValue& value) {
     return;
   }
   const auto key = std::string(name);
-  if (item->metaObject()->indexOfProperty(key.c_str()) < 0) {
+  const int index = item->metaObject()->indexOfProperty(key.c_str());
+  if (index < 0) {
     throw std::logic_error(fmt::format("{} has no property \"{}\"", Describe(), name));
   }
   auto variant = ToVariant(value);
+  // Four numbers are a colour, unless the property holds a vector, as a material's do.
+  if (const auto* four = std::get_if<Colour>(&value);
+      four && item->metaObject()->property(index).metaType().id() == QMetaType::QVector4D) {
+    variant = QVariant::fromValue(QVector4D(four->x, four->y, four->z, four->w));
+  }
   if (!item->setProperty(key.c_str(), variant)) {
     throw std::logic_error(fmt::format("{} does not take that value for \"{}\"", Describe(), name));
   }

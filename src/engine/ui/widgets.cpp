@@ -114,6 +114,35 @@ void Image::SetGrey(bool grey) {
   Item().SetProperty("grey", grey);
 }
 
+bool Image::SetMask(std::string_view maskKey) {
+  if (maskKey.empty()) {
+    mask.clear();
+    Item().SetProperty("mask", std::string());
+    return true;
+  }
+  const auto* catalog = Item().Catalog();
+  const auto found = catalog ? catalog->Find(maskKey, AssetKind::Image) : std::nullopt;
+  if (!found) {
+    ReportError(fmt::format("{}: there is no mask \"{}\"", Object().Path(), maskKey));
+    mask.clear();
+    Item().SetProperty("mask", std::string());
+    return false;
+  }
+  mask = std::string(maskKey);
+  Item().SetProperty("mask", "file://" + found->Entry->File.string());
+  return true;
+}
+
+void Image::SetMaterialVector(std::string_view name, glm::vec4 value) {
+  Item().SetProperty(name, value);
+}
+
+glm::vec4 Image::MaterialVector(std::string_view name) const {
+  const auto value = Item().Property(name);
+  const auto* vector = std::get_if<glm::vec4>(&value);
+  return vector ? *vector : glm::vec4(0);
+}
+
 std::string Button::Text() const {
   return caption ? GameTextToPlain(*caption) : Item().Text("text");
 }

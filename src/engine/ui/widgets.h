@@ -15,6 +15,7 @@
 #include "base/event.h"
 #include "engine/scene/behaviour.h"
 #include "engine/ui/interface_node.h"
+#include "engine/ui/sprite.h"
 
 namespace Tavrin {
 
@@ -66,12 +67,23 @@ class Image : public Widget {
   float Fill() const;
   void SetGrey(bool grey);
 
+  // The sprite shown. Our pictures are files of their own, so it is always its whole texture.
+  Sprite CurrentSprite() const { return {.Key = key}; }
+  // Draws the image only where the picture of that key is opaque, that picture stretched over the image; an empty
+  // key draws it whole again. An unknown key is reported and leaves the image unmasked.
+  bool SetMask(std::string_view maskKey);
+  const std::string& MaskKey() const { return mask; }
+  // A vector of the material that draws the image, such as where its sprite lies in its texture.
+  void SetMaterialVector(std::string_view name, glm::vec4 value);
+  glm::vec4 MaterialVector(std::string_view name) const;
+
  protected:
   void Awake() override;
 
  private:
   std::string key;
   std::string file;
+  std::string mask;
 };
 
 class Button : public Widget {

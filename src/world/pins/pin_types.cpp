@@ -19,6 +19,7 @@ void AddPinBehaviours(BehaviourTypes& types) {
   types.Add<PinTimerComponent>("PinTimerComponent", {"timerFill"});
   types.Add<QuestProgressComponent>("QuestProgressComponent", {"fillAdditional"});
   types.Add<ScrollingAnimationComponent>("ScrollingAnimationComponent");
+  types.Add<ShaderMaskingComponent>("ShaderMaskingComponent");
   types.Add<PinRecipe>("PinRecipe");
   types.Add<PinRecipeGroup>("PinRecipeGroup");
   types.Add<BonusAnimationWidget>("BonusAnimationWidget",

@@ -147,6 +147,24 @@ void ScrollingAnimationComponent::Update() {
   animationTransform->SetLocalPosition({at, 0});
 }
 
+void ShaderMaskingComponent::Start() {
+  // Every image has a material of its own: the mask goes on this one alone.
+  maskedImage->SetMask(maskSprite);
+  SetSpriteData();
+}
+
+void ShaderMaskingComponent::SetSpriteData() {
+  cachedSprite = maskedImage->CurrentSprite();
+  maskedImage->SetMaterialVector(MainSpriteData, SpriteData(cachedSprite));
+  maskedImage->SetMaterialVector(MaskSpriteData, SpriteData(Sprite{.Key = maskSprite}));
+}
+
+void ShaderMaskingComponent::LateUpdate() {
+  if (maskedImage->CurrentSprite() != cachedSprite) {
+    SetSpriteData();
+  }
+}
+
 Task<> PinRecipe::Show(std::string iconKey) {
   if (cashedIconKey == iconKey) {
     co_return;

@@ -155,6 +155,29 @@ class ScrollingAnimationComponent final : public Behaviour {
 BOOST_DESCRIBE_STRUCT(ScrollingAnimationComponent, (),
                       (animationTransform, startAnchorPosition, endAnchorPosition, animationLength))
 
+// An image drawn only where a mask is opaque, such as a portrait cut round. The image's material is told where its
+// sprite and the mask's lie in their textures, and told again whenever the image shows another sprite.
+class ShaderMaskingComponent final : public Behaviour {
+ public:
+  static constexpr std::string_view MainSpriteData = "_MainSpriteData";
+  static constexpr std::string_view MaskSpriteData = "_MaskSpriteData";
+
+  Ref<Image> maskedImage;
+  // The asset key of the mask's picture.
+  std::string maskSprite;
+
+  void SetSpriteData();
+  const Sprite& CachedSprite() const { return cachedSprite; }
+
+ protected:
+  void Start() override;
+  void LateUpdate() override;
+
+ private:
+  Sprite cachedSprite;
+};
+BOOST_DESCRIBE_STRUCT(ShaderMaskingComponent, (), (maskedImage, maskSprite))
+
 // One recipe icon under a pin, with a bar of how much of it the destination holds.
 class PinRecipe final : public Behaviour {
  public:

@@ -7,6 +7,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "base/float_compare.h"
 #include "client/map/world_pins_visibility_api.h"
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/scene_object.h"
@@ -24,12 +25,7 @@ bool IsOnScreen(glm::vec2 viewport) {
   return viewport.x >= 0 && viewport.x <= 1 && viewport.y >= 0 && viewport.y <= 1;
 }
 
-// Equal but for rounding: the difference below a millionth of the larger size, or the least difference a float has.
-bool Approximately(float a, float b) {
-  const float tolerance =
-      std::max(1e-6f * std::max(std::abs(a), std::abs(b)), 8 * std::numeric_limits<float>::denorm_min());
-  return std::abs(b - a) < tolerance;
-}
+using Tavrin::Approximately;
 
 bool Approximately(glm::vec3 a, glm::vec3 b) {
   return Approximately(a.x, b.x) && Approximately(a.y, b.y) && Approximately(a.z, b.z);

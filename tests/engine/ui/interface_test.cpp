@@ -1,14 +1,18 @@
 #include <csignal>
+#include <cstdlib>
 
+#include <QImage>
 #include <gmock/gmock.h>
 
 #include "base/paths.h"
 #include "engine/animation/animator.h"
 #include "engine/animation/timeline.h"
 #include "engine/mesh/model_picture.h"
+#include "engine/qt/masked_images.h"
 #include "engine/qt/quick_host.h"
 #include "engine/ui/game_text.h"
 #include "engine/ui/interface_survey.h"
+#include "engine/ui/sprite.h"
 #include "engine/ui/widgets.h"
 #include "support/reported_errors.h"
 #include "support/temporary_folder.h"
@@ -371,6 +375,102 @@ TEST_F(InterfaceTest, IconsAreGreyedAndTintedWithoutAWindow) {
   const auto restored = MeanColour(host.Grab(), Centre(image.Object()), 80);
   EXPECT_NEAR(restored.r, plain.r, 0.02f);
   EXPECT_NEAR(restored.b, plain.b, 0.02f);
+}
+
+// Masks one of two map pictures on black and looks at both: without a window the masked picture is made on the
+// processor, in one the shader draws it.
+void ExpectTheMaskToCut(FrameLoop& loop, QuickHost& host) {
+  Testing::ReportedErrors errors;
+  auto& pictures = loop.Instantiate("Masked");
+  auto& masked = pictures.FindDescendant("masked")->Require<Image>();
+  ASSERT_TRUE(masked.SetImage("Icon_Map_Colorado"));
+  ASSERT_TRUE(masked.SetMask("Mask_Portrait"));
+  const auto at = [&](const char* name, glm::vec2 from) {
+    host.Step(TimeSpan::FromSeconds(1.0 / 60));
+    const SceneObject& icon = *pictures.FindDescendant(name);
+    const glm::vec2 size = icon.Require<Image>().Size();
+    return MeanColour(host.Grab(), Centre(icon) + from * (size * 0.5f - 10.0f), 6);
+  };
+  const glm::vec2 topLeft{-1, 1};
+  const glm::vec2 middle{0, 0};
+  const auto sky = at("plain", topLeft);
+  EXPECT_GT(sky.b, 0.8f) << "the map's sky fills its corner";
+  EXPECT_LT(at("masked", topLeft).b, 0.05f) << "the round mask leaves the corner to the black behind";
+  const auto kept = at("masked", middle);
+  const auto whole = at("plain", middle);
+  EXPECT_NEAR(kept.r, whole.r, 0.03f);
+  EXPECT_NEAR(kept.g, whole.g, 0.03f);
+  EXPECT_NEAR(kept.b, whole.b, 0.03f);
+
+  // A material's vector is four numbers, not a colour.
+  masked.SetMaterialVector("_MaskSpriteData", {0, 0, 0.5f, 0.5f});
+  EXPECT_EQ(masked.MaterialVector("_MaskSpriteData"), glm::vec4(0, 0, 0.5f, 0.5f));
+  masked.SetMaterialVector("_MaskSpriteData", glm::vec4(0));
+
+  EXPECT_FALSE(masked.SetMask("Mask_Nowhere"));
+  EXPECT_THAT(errors.Take(), ElementsAre(HasSubstr("there is no mask \"Mask_Nowhere\"")));
+  EXPECT_GT(at("masked", topLeft).b, 0.8f) << "an unknown mask leaves the picture whole";
+  EXPECT_TRUE(masked.SetMask("Mask_Portrait"));
+  EXPECT_TRUE(masked.SetMask(""));
+  EXPECT_GT(at("masked", topLeft).b, 0.8f) << "no mask draws the picture whole again";
+  EXPECT_THAT(errors.Take(), testing::IsEmpty());
+}
+
+TEST_F(InterfaceTest, AMaskKeepsAPictureOnlyWhereTheMaskIsOpaque) {
+  ExpectTheMaskToCut(loop, host);
+}
+
+TEST(MaskedImages, AreCutByTheShaderInAWindow) {
+  if (!std::getenv("DISPLAY")) {
+    GTEST_SKIP() << "no display";
+  }
+  FrameLoop loop;
+  AssetCatalog catalog;
+  catalog.AddFolder(ContentFolder());
+  catalog.AddFolder(Testing::FixtureFolder() / "engine" / "fixtures");
+  const BehaviourTypes behaviours;
+  QuickHost host{loop, catalog, behaviours, HostOptions{.Shown = Display::Window}};
+  ExpectTheMaskToCut(loop, host);
+}
+
+// Each sprite's vector says where it lies in its texture; zero is the whole texture.
+TEST(Masks, CutThePicturesSpriteByTheMasksSprite) {
+  QImage picture(4, 2, QImage::Format_ARGB32);
+  for (int x = 0; x < 4; ++x) {
+    for (int y = 0; y < 2; ++y) {
+      picture.setPixel(x, y, x < 2 ? qRgba(255, 0, 0, 255) : qRgba(0, 0, 255, 255));
+    }
+  }
+  QImage mask(2, 1, QImage::Format_ARGB32);
+  mask.setPixel(0, 0, qRgba(255, 255, 255, 255));
+  mask.setPixel(1, 0, qRgba(255, 255, 255, 0));
+
+  const QImage whole = Mask(picture, mask, glm::vec4(0), glm::vec4(0));
+  ASSERT_EQ(whole.size(), QSize(4, 2));
+  EXPECT_EQ(whole.pixel(0, 1), qRgba(255, 0, 0, 255));
+  EXPECT_EQ(qAlpha(whole.pixel(3, 0)), 0) << "the mask's clear half";
+
+  // The right half of the picture under the left half of the mask: all of it shows.
+  const QImage part = Mask(picture, mask, {0.5f, 0, 0.5f, 1}, {0, 0, 0.5f, 1});
+  ASSERT_EQ(part.size(), QSize(2, 2));
+  for (const QPoint at : {QPoint(0, 0), QPoint(1, 1)}) {
+    EXPECT_EQ(part.pixel(at), qRgba(0, 0, 255, 255));
+  }
+}
+
+TEST(Sprites, AreZeroWhenTheyFillTheirTextureOneWayAndAShareOfItOtherwise) {
+  struct Case {
+    glm::vec4 Rect;
+    glm::vec4 Data;
+  };
+  const glm::vec2 texture{512, 256};
+  for (const Case& each : {Case{{0, 0, 512, 256}, glm::vec4(0)}, Case{{0, 64, 512, 128}, glm::vec4(0)},
+                           Case{{128, 0, 64, 256}, glm::vec4(0)}, Case{{0, 0, 512.0004f, 100}, glm::vec4(0)},
+                           Case{{128, 64, 256, 64}, {0.25f, 0.25f, 0.5f, 0.25f}}}) {
+    EXPECT_EQ(SpriteData({.Key = "Sheet", .Rect = each.Rect, .TextureSize = texture}), each.Data)
+        << each.Rect.x << ", " << each.Rect.y << ", " << each.Rect.z << ", " << each.Rect.w;
+  }
+  EXPECT_EQ(SpriteData(Sprite{.Key = "Icon_Coins"}), glm::vec4(0)) << "a picture of its own is its whole texture";
 }
 
 // Asks the game to stop as a terminal's Ctrl+C would, once it runs.

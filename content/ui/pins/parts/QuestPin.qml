@@ -46,9 +46,15 @@ Item {
                     width: 72
                     height: 72
                     y: (parent.height - height) / 2
+                    // The giver's portrait, cut round to sit inside the ring.
                     AddressableIcon {
+                        id: portraitImage
                         objectName: "PinImage"
                         anchors.fill: parent
+                        Script {
+                            type: "ShaderMaskingComponent"
+                            fields: ({ maskedImage: portraitImage, maskSprite: "Mask_Portrait" })
+                        }
                     }
                 }
                 PinBadge {
