@@ -38,8 +38,8 @@ std::vector<WorldPinsVisibilityConfigDefinition> DefaultPinVisibility() {
     return WorldPinsVisibilityConfigDefinition{.Id = id,
                                                .Name = std::move(name),
                                                .DisplayedOutOfScreen = displayedOutOfScreen,
-                                               .DistanceToScaleFactor = 1,
-                                               .MinPinScale = 0.6f,
+                                               .DistanceToScaleFactor = 0.5f,
+                                               .MinPinScale = 0.8f,
                                                .MaxPinScale = 1,
                                                .ScreenMarginX = 0.06f,
                                                .ScreenMarginY = 0.1f};

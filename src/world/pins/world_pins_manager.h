@@ -23,7 +23,9 @@ namespace Tavrin::Lumex {
 
 class PinView;
 
-// The game's pin types: the pins are drawn at their own size on screen and shrink to 60% off it.
+// The game's pin types: the pins are drawn at their own size on screen and shrink to 80% as their point goes a whole
+// screen off it. The shrinking is measured in screens of visible ground, and zoomed in every destination lies several
+// screens away: pins that shrank further, or sooner, became too small to read at the edges.
 std::vector<WorldPinsVisibilityConfigDefinition> DefaultPinVisibility();
 // The configurations that the client loaded from the game's content, or the game's pin types where none were loaded
 // (as for a picture of a prefab, or before the loading screen ran).
