@@ -1,6 +1,6 @@
 // What every destination service does alike around its table: the records whose key field holds a value (the
-// continent's sites, the user's slots), a record by id that counts as found only on the session's continent, and a
-// refusal that answers its text and logs it under the action's name.
+// continent's sites, the user's slots), a record by id that counts as found only on the session's continent or only
+// when the player owns it, and a refusal that answers its text and logs it under the action's name.
 #pragma once
 
 #include <string>
@@ -30,6 +30,13 @@ template <typename Repository>
 typename Repository::Pointer FindOnContinent(const Repository& table, Id id, Id continentId) {
   auto record = table.Get(id);
   return record && record->ContinentId == continentId ? record : nullptr;
+}
+
+// Null for another player's record, as for one that does not exist.
+template <typename Repository>
+typename Repository::Pointer FindOwned(const Repository& table, Id id, Id userId) {
+  auto record = table.Get(id);
+  return record && record->UserId == userId ? record : nullptr;
 }
 
 template <typename Answer>

@@ -13,17 +13,6 @@ LongDistanceDestinationService::LongDistanceDestinationService(LongDistanceServi
   Register(LongDistanceActions::RefreshRewards, &LongDistanceDestinationService::RefreshRewards);
 }
 
-std::shared_ptr<Train> LongDistanceDestinationService::OwnTrain(const Session& session, Id trainId) const {
-  auto train = parts.Trains.Get(trainId);
-  return train && train->UserId == session.UserId ? train : nullptr;
-}
-
-std::shared_ptr<LongDistanceDestinationSlot> LongDistanceDestinationService::OwnSlot(const Session& session,
-                                                                                     Id slotId) const {
-  auto slot = parts.Slots.Get(slotId);
-  return slot && slot->UserId == session.UserId ? slot : nullptr;
-}
-
 void LongDistanceDestinationService::ReplenishMissingRewards(LongDistanceDestinationSlot& slot,
                                                              const LongDistanceDestinationSlotDefinition& definition,
                                                              const Session& session) {
@@ -60,14 +49,14 @@ CreateLDDAssignmentResult LongDistanceDestinationService::CreateAssignment(Conte
   constexpr std::string_view Action = "CreateAssignment";
   Session& session = context.Session;
   const DateTime now = parts.Clock.UtcNow();
-  const auto train = OwnTrain(session, request.TrainId);
+  const auto train = FindOwned(parts.Trains, request.TrainId, session.UserId);
   if (!train) {
     return Refuse<Answer>(logger, Action, TrainCantBeFound(request.TrainId));
   }
   if (train->HasActiveAssignment(now)) {
     return Refuse<Answer>(logger, Action, LongDistanceTexts::TrainOnMission(request.TrainId));
   }
-  const auto slot = OwnSlot(session, request.SlotId);
+  const auto slot = FindOwned(parts.Slots, request.SlotId, session.UserId);
   if (!slot) {
     return Refuse<Answer>(logger, Action, LongDistanceTexts::SlotCantBeFound(request.SlotId));
   }
@@ -78,8 +67,8 @@ CreateLDDAssignmentResult LongDistanceDestinationService::CreateAssignment(Conte
   if (slotDefinition == nullptr) {
     return Refuse<Answer>(logger, Action, LongDistanceTexts::SlotDefinitionCantBeFound(slot->DefinitionId));
   }
-  const auto destination = parts.Destinations.Get(slot->LongDistanceDestinationId);
-  if (!destination || destination->UserId != session.UserId) {
+  const auto destination = FindOwned(parts.Destinations, slot->LongDistanceDestinationId, session.UserId);
+  if (!destination) {
     return Refuse<Answer>(logger, Action, LongDistanceTexts::DestinationCantBeFound(slot->LongDistanceDestinationId));
   }
   const auto* definition = parts.Definitions.Find<LongDistanceDestinationDefinition>(destination->DefinitionId);
@@ -135,14 +124,14 @@ LongDistanceDestinationClaimAssignmentResult LongDistanceDestinationService::Cla
   constexpr std::string_view Action = "ClaimAssignment";
   Session& session = context.Session;
   const DateTime now = parts.Clock.UtcNow();
-  const auto train = OwnTrain(session, request.TrainId);
+  const auto train = FindOwned(parts.Trains, request.TrainId, session.UserId);
   if (!train) {
     return Refuse<Answer>(logger, Action, TrainCantBeFound(request.TrainId));
   }
   if (!train->AssigneeData || train->AssigneeData->DestinationType != LongDistanceDestinationSlot::DestinationType) {
     return Refuse<Answer>(logger, Action, LongDistanceTexts::NotOnThisSlot(request.TrainId));
   }
-  const auto slot = OwnSlot(session, train->AssigneeData->DestinationId);
+  const auto slot = FindOwned(parts.Slots, train->AssigneeData->DestinationId, session.UserId);
   if (!slot) {
     return Refuse<Answer>(logger, Action, LongDistanceTexts::ClaimSlotNotFound(train->AssigneeData->DestinationId));
   }
@@ -182,8 +171,8 @@ UpgradeLDDLevelResult LongDistanceDestinationService::UpgradeLevel(Context& cont
   using Answer = UpgradeLDDLevelResult;
   constexpr std::string_view Action = "UpgradeLevel";
   Session& session = context.Session;
-  const auto destination = parts.Destinations.Get(request.LongDistanceDestinationId);
-  if (!destination || destination->UserId != session.UserId) {
+  const auto destination = FindOwned(parts.Destinations, request.LongDistanceDestinationId, session.UserId);
+  if (!destination) {
     return Refuse<Answer>(logger, Action, LongDistanceTexts::DestinationCantBeFound(request.LongDistanceDestinationId));
   }
   const auto* definition = parts.Definitions.Find<LongDistanceDestinationDefinition>(destination->DefinitionId);
@@ -218,7 +207,7 @@ RefreshRewardsResult LongDistanceDestinationService::RefreshRewards(Session& ses
                                                                     const RefreshRewardsRequest& request) {
   RefreshRewardsResult result;
   for (const Id slotId : request.SlotIds) {
-    const auto slot = OwnSlot(session, slotId);
+    const auto slot = FindOwned(parts.Slots, slotId, session.UserId);
     if (!slot) {
       logger.Error("RefreshRewards: {Error}", LongDistanceTexts::SlotCantBeFound(slotId));
       continue;

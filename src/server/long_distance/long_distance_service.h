@@ -37,9 +37,6 @@ class LongDistanceDestinationService final : public AService<Session> {
   // Drops a free slot's expired entries and rolls the missing ones after the last that is left.
   void ReplenishMissingRewards(LongDistanceDestinationSlot& slot,
                                const LongDistanceDestinationSlotDefinition& definition, const Session& session);
-  // The player's own records only; another player's count as missing.
-  std::shared_ptr<Train> OwnTrain(const Session& session, Id trainId) const;
-  std::shared_ptr<LongDistanceDestinationSlot> OwnSlot(const Session& session, Id slotId) const;
 
   LongDistanceServiceParts parts;
   Logger logger = LogManager::GetLogger(

@@ -34,11 +34,6 @@ std::shared_ptr<Mine> MineService::FindMine(const Session& session, Id mineId) c
   return FindOnContinent(parts.Mines, mineId, session.ActiveContinentId);
 }
 
-std::shared_ptr<Train> MineService::FindOwnedTrain(const Session& session, Id trainId) const {
-  auto train = parts.Trains.Get(trainId);
-  return train && train->UserId == session.UserId ? train : nullptr;
-}
-
 LoadMinesResult MineService::LoadMines(Session& session, const LoadMinesRequest& /*request*/) {
   LoadMinesResult result;
   result.Mines = parts.Mines.GetByContinentId(session.ActiveContinentId);
@@ -55,7 +50,7 @@ MineCreateAssignmentResult MineService::CreateAssignment(Context& context, const
   if (!mine) {
     return Refuse<Answer>(logger, Action, MineTexts::MineNotFound(request.MineId));
   }
-  const auto train = FindOwnedTrain(session, request.TrainId);
+  const auto train = FindOwned(parts.Trains, request.TrainId, session.UserId);
   if (!train) {
     return Refuse<Answer>(logger, Action, TrainCantBeFound(request.TrainId));
   }
@@ -140,7 +135,7 @@ MineClaimAssignmentResult MineService::ClaimAssignment(Context& context, const M
   Session& session = context.Session;
   const DateTime now = parts.Clock.UtcNow();
 
-  const auto train = FindOwnedTrain(session, request.TrainId);
+  const auto train = FindOwned(parts.Trains, request.TrainId, session.UserId);
   if (!train) {
     return Refuse<Answer>(logger, Action, TrainCantBeFound(request.TrainId));
   }
@@ -203,7 +198,7 @@ MineClaimAssignmentResult MineService::ClaimAssignment(Context& context, const M
 
 DataResult<MineService::Claim> MineService::FindFinishedTrip(const Session& session, Id trainId) const {
   const DateTime now = parts.Clock.UtcNow();
-  const auto train = FindOwnedTrain(session, trainId);
+  const auto train = FindOwned(parts.Trains, trainId, session.UserId);
   if (!train) {
     return DataResult<Claim>::Failure(TrainCantBeFound(trainId));
   }

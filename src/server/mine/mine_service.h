@@ -66,8 +66,6 @@ class MineService final : public AService<Session> {
 
   // The session's mine: another continent's counts as missing, as does one that does not exist.
   std::shared_ptr<Mine> FindMine(const Session& session, Id mineId) const;
-  // The player's train: another player's counts as missing.
-  std::shared_ptr<Train> FindOwnedTrain(const Session& session, Id trainId) const;
   // Finds the train's mine trip and checks that it may be claimed now, without a speed-up.
   DataResult<Claim> FindFinishedTrip(const Session& session, Id trainId) const;
   void SendClaimEvent(const Mine& mine, const Train& train);

@@ -8,11 +8,7 @@
 namespace Tavrin::Lumex {
 
 std::shared_ptr<Train> DeliveryTrains::FindOwnedTrain(const Session& session, Id trainId) const {
-  auto train = parts.Trains.Get(trainId);
-  if (!train || train->UserId != session.UserId) {
-    return nullptr;
-  }
-  return train;
+  return FindOwned(parts.Trains, trainId, session.UserId);
 }
 
 DataResult<DeliverySend> DeliveryTrains::PrepareTrain(const Session& session, Id trainId) const {

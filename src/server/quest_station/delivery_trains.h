@@ -13,6 +13,7 @@
 #include "model/common/definition_set.h"
 #include "model/common/game_analytics.h"
 #include "model/quest_station/delivery_task.h"
+#include "server/assignment/destination_records.h"
 #include "server/currency/currency_teller.h"
 #include "server/dispatcher/dispatcher_service.h"
 #include "server/session/session.h"

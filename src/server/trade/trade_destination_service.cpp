@@ -30,7 +30,7 @@ TradeDestinationCreateAssignmentResult TradeDestinationService::CreateAssignment
   if (!destination) {
     return Refuse<Answer>(logger, Action, TradeTexts::DestinationNotFound(request.TradeDestinationId));
   }
-  const auto train = FindOwnedTrain(context.Session, request.TrainId);
+  const auto train = FindOwned(parts.Trains, request.TrainId, context.Session.UserId);
   if (!train) {
     return Refuse<Answer>(logger, Action, TrainCantBeFound(request.TrainId));
   }
@@ -112,7 +112,7 @@ TradeDestinationClaimAssignmentResult TradeDestinationService::ClaimAssignment(
     Context& context, const TradeDestinationClaimAssignmentRequest& request) {
   using Answer = TradeDestinationClaimAssignmentResult;
   constexpr std::string_view Action = "ClaimAssignment";
-  const auto train = FindOwnedTrain(context.Session, request.TrainId);
+  const auto train = FindOwned(parts.Trains, request.TrainId, context.Session.UserId);
   if (!train) {
     return Refuse<Answer>(logger, Action, TrainCantBeFound(request.TrainId));
   }

@@ -69,11 +69,6 @@ class TradeDestinationService final : public AService<Session> {
     auto destination = parts.Destinations.Get(destinationId);
     return destination && destination->MapId == session.ActiveMapId ? destination : nullptr;
   }
-  // The player's own train; null for another player's, as for one that does not exist.
-  std::shared_ptr<Train> FindOwnedTrain(const Session& session, Id trainId) const {
-    auto train = parts.Trains.Get(trainId);
-    return train && train->UserId == session.UserId ? train : nullptr;
-  }
 
   TradeDestinationServiceParts parts;
   Logger logger = LogManager::GetLogger(
