@@ -66,10 +66,7 @@ std::vector<QuestStation> QuestStationCache::All() const {
 
 const QuestStationTaskDefinition* QuestStationCache::CurrentTask(const QuestStation& station) const {
   const QuestStationDefinition* definition = DefinitionOf(station);
-  if (definition == nullptr || !station.CurrentQuestTask) {
-    return nullptr;
-  }
-  return definition->Task(station.CurrentQuestTask->DefinitionIndex);
+  return definition != nullptr ? CurrentTaskOf(station, *definition) : nullptr;
 }
 
 std::pair<std::int32_t, std::int32_t> QuestStationCache::GetStage(const QuestStation& station) const {

@@ -13,6 +13,10 @@ const QuestStationTaskDefinition* QuestStationDefinition::Task(std::int64_t inde
   return &TaskDefinitions[static_cast<std::size_t>(index)];
 }
 
+const QuestStationTaskDefinition* CurrentTaskOf(const QuestStation& station, const QuestStationDefinition& definition) {
+  return station.CurrentQuestTask ? definition.Task(station.CurrentQuestTask->DefinitionIndex) : nullptr;
+}
+
 std::int32_t GetCurrentTaskProgress(QuestStation& station, DateTime now) {
   if (!station.CurrentQuestTask) {
     return 0;

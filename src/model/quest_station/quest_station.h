@@ -102,6 +102,8 @@ inline constexpr std::string_view TextShortenTime = "UI/ShortenTime";
 inline constexpr TimeSpan SpeedupTime = TimeSpan::FromMinutes(10);
 }  // namespace QuestStationConstants
 
+// The task in hand, or null for a completed station.
+const QuestStationTaskDefinition* CurrentTaskOf(const QuestStation& station, const QuestStationDefinition& definition);
 // Books the arrived trips of the station's task; a station without a task has delivered nothing.
 std::int32_t GetCurrentTaskProgress(QuestStation& station, DateTime now);
 std::int32_t GetTaskAssignmentProgress(const QuestStation& station, DateTime now);

@@ -20,8 +20,37 @@ ConstructionService::ConstructionService(ConstructionServiceParts parts)
   Register(ConstructionActions::ClaimBonusRewardForConstruction, &ConstructionService::ClaimBonusRewardForConstruction);
 }
 
-std::shared_ptr<Construction> ConstructionService::Find(const Session& session, Id constructionId) const {
-  return FindOnContinent(parts.Constructions, constructionId, session.ActiveContinentId);
+DataResult<ConstructionService::Located> ConstructionService::Locate(const Session& session, Id constructionId,
+                                                                     SiteState state) const {
+  using Found = DataResult<Located>;
+  Located located;
+  located.Site = FindOnContinent(parts.Constructions, constructionId, session.ActiveContinentId);
+  if (!located.Site) {
+    return Found::Failure(ConstructionTexts::NotFound(constructionId));
+  }
+  if (state == SiteState::Open && located.Site->IsCompleted) {
+    return Found::Failure(ConstructionTexts::AlreadyCompleted(located.Site->Id));
+  }
+  located.Definition = parts.Trains.Parts().Definitions.Find(located.Site->DefinitionId);
+  if (located.Definition == nullptr) {
+    return Found::Failure(ConstructionTexts::DefinitionNotFound(located.Site->DefinitionId.DefinitionId));
+  }
+  return Found::Success(std::move(located));
+}
+
+DataResult<ConstructionService::Located> ConstructionService::LocateCurrentStage(const Session& session,
+                                                                                 Id constructionId) const {
+  auto found = Locate(session, constructionId, SiteState::Open);
+  if (found.HasError) {
+    return found;
+  }
+  Located& located = *found.Data;
+  located.StageIndex = located.Site->CurrentConstructionTask.DefinitionIndex;
+  located.Stage = located.Definition->Task(located.StageIndex);
+  if (located.Stage == nullptr) {
+    return DataResult<Located>::Failure(ConstructionTexts::NoSuchStage(located.Site->Id, located.StageIndex));
+  }
+  return found;
 }
 
 ConstructionsLoadResult ConstructionService::LoadConstructions(Session& session,
@@ -36,22 +65,11 @@ ConstructionCreateAssignmentResult ConstructionService::CreateAssignment(
   using Answer = ConstructionCreateAssignmentResult;
   constexpr std::string_view Action = "CreateAssignment";
   const DeliveryTrainParts& trains = parts.Trains.Parts();
-  const auto site = Find(context.Session, request.ConstructionId);
-  if (!site) {
-    return Refuse<Answer>(logger, Action, ConstructionTexts::NotFound(request.ConstructionId));
+  const auto located = LocateCurrentStage(context.Session, request.ConstructionId);
+  if (located.HasError) {
+    return Refuse<Answer>(logger, Action, located.Error);
   }
-  if (site->IsCompleted) {
-    return Refuse<Answer>(logger, Action, ConstructionTexts::AlreadyCompleted(site->Id));
-  }
-  const ConstructionDefinition* definition = trains.Definitions.Find(site->DefinitionId);
-  if (definition == nullptr) {
-    return Refuse<Answer>(logger, Action, ConstructionTexts::DefinitionNotFound(site->DefinitionId.DefinitionId));
-  }
-  const std::int32_t index = site->CurrentConstructionTask.DefinitionIndex;
-  const ConstructionTaskDefinition* stage = definition->Task(index);
-  if (stage == nullptr) {
-    return Refuse<Answer>(logger, Action, ConstructionTexts::NoSuchStage(site->Id, index));
-  }
+  const auto& [site, definition, index, stage] = *located.Data;
   if (site->CurrentConstructionTask.IncomingAmount >= stage->Amount) {
     return Answer(std::string(ConstructionTexts::CompletedAfterTrainRoute));
   }
@@ -107,14 +125,12 @@ ConstructionSpeedupAssignmentResult ConstructionService::Speedup(Context& contex
   if (train->AssigneeData->DestinationType != Construction::DestinationType) {
     return Refuse<Answer>(logger, Action, ConstructionTexts::NotAConstructionTrip(train->Id));
   }
-  const auto site = Find(context.Session, train->AssigneeData->DestinationId);
-  if (!site) {
-    return Refuse<Answer>(logger, Action, ConstructionTexts::NotFound(train->AssigneeData->DestinationId));
+  const auto located = Locate(context.Session, train->AssigneeData->DestinationId, SiteState::Any);
+  if (located.HasError) {
+    return Refuse<Answer>(logger, Action, located.Error);
   }
-  const ConstructionDefinition* definition = trains.Definitions.Find(site->DefinitionId);
-  if (definition == nullptr) {
-    return Refuse<Answer>(logger, Action, ConstructionTexts::DefinitionNotFound(site->DefinitionId.DefinitionId));
-  }
+  const std::shared_ptr<Construction>& site = located.Data->Site;
+  const ConstructionDefinition* definition = located.Data->Definition;
   auto center = trains.Dispatchers.GetCurrentDispatchingCenter(context.Session);
   if (center.HasError) {
     return Refuse<Answer>(logger, Action, center.Error);
@@ -183,22 +199,11 @@ ConstructionCompleteResult ConstructionService::CompleteConstruction(Context& co
   using Answer = ConstructionCompleteResult;
   constexpr std::string_view Action = "CompleteConstruction";
   const DeliveryTrainParts& trains = parts.Trains.Parts();
-  const auto site = Find(context.Session, request.ConstructionId);
-  if (!site) {
-    return Refuse<Answer>(logger, Action, ConstructionTexts::NotFound(request.ConstructionId));
+  const auto located = LocateCurrentStage(context.Session, request.ConstructionId);
+  if (located.HasError) {
+    return Refuse<Answer>(logger, Action, located.Error);
   }
-  if (site->IsCompleted) {
-    return Refuse<Answer>(logger, Action, ConstructionTexts::AlreadyCompleted(site->Id));
-  }
-  const ConstructionDefinition* definition = trains.Definitions.Find(site->DefinitionId);
-  if (definition == nullptr) {
-    return Refuse<Answer>(logger, Action, ConstructionTexts::DefinitionNotFound(site->DefinitionId.DefinitionId));
-  }
-  const std::int32_t index = site->CurrentConstructionTask.DefinitionIndex;
-  const ConstructionTaskDefinition* stage = definition->Task(index);
-  if (stage == nullptr) {
-    return Refuse<Answer>(logger, Action, ConstructionTexts::NoSuchStage(site->Id, index));
-  }
+  const auto& [site, definition, index, stage] = *located.Data;
   Construction settled = *site;
   if (GetCurrentTaskProgress(settled, trains.Clock.UtcNow()) < stage->Amount) {
     return Refuse<Answer>(logger, Action, ConstructionTexts::NotCompletedYet(site->Id));
@@ -260,14 +265,12 @@ ConstructionBonusRewardResult ConstructionService::ClaimBonusRewardForConstructi
   using Answer = ConstructionBonusRewardResult;
   constexpr std::string_view Action = "ClaimBonusRewardForConstruction";
   const DeliveryTrainParts& trains = parts.Trains.Parts();
-  const auto site = Find(context.Session, request.ConstructionId);
-  if (!site) {
-    return Refuse<Answer>(logger, Action, ConstructionTexts::NotFound(request.ConstructionId));
+  const auto located = Locate(context.Session, request.ConstructionId, SiteState::Any);
+  if (located.HasError) {
+    return Refuse<Answer>(logger, Action, located.Error);
   }
-  const ConstructionDefinition* definition = trains.Definitions.Find(site->DefinitionId);
-  if (definition == nullptr) {
-    return Refuse<Answer>(logger, Action, ConstructionTexts::DefinitionNotFound(site->DefinitionId.DefinitionId));
-  }
+  const std::shared_ptr<Construction>& site = located.Data->Site;
+  const ConstructionDefinition* definition = located.Data->Definition;
   const ConstructionTaskDefinition* stage = definition->Task(request.TaskDefinitionIndex);
   if (stage == nullptr) {
     return Refuse<Answer>(logger, Action, ConstructionTexts::NoSuchStage(site->Id, request.TaskDefinitionIndex));

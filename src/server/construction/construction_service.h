@@ -64,8 +64,19 @@ class ConstructionService final : public AService<Session> {
                                                                 const ConstructionBonusRewardRequest& request);
 
  private:
-  // The player's site, on the active continent.
-  std::shared_ptr<Construction> Find(const Session& session, Id constructionId) const;
+  // A site of the active continent with its definition and, where asked for, the stage in hand.
+  struct Located {
+    std::shared_ptr<Construction> Site;
+    const ConstructionDefinition* Definition = nullptr;
+    std::int32_t StageIndex = 0;
+    const ConstructionTaskDefinition* Stage = nullptr;
+  };
+  enum class SiteState { Any, Open };
+
+  // The site and its definition; with `SiteState::Open` a completed site is refused too.
+  DataResult<Located> Locate(const Session& session, Id constructionId, SiteState state) const;
+  // An open site, its definition and its current stage.
+  DataResult<Located> LocateCurrentStage(const Session& session, Id constructionId) const;
   // Makes the destination that the finished site becomes, where it stood.
   void CreateOutcome(const Construction& site, const ConstructionCompletedDefinition& completed,
                      ConstructionCompleteResult& result);

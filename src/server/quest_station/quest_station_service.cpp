@@ -20,8 +20,32 @@ QuestStationService::QuestStationService(QuestStationServiceParts parts)
   Register(QuestStationActions::Speedup, &QuestStationService::Speedup);
 }
 
-std::shared_ptr<QuestStation> QuestStationService::Find(const Session& session, Id stationId) const {
-  return FindOnContinent(parts.Stations, stationId, session.ActiveContinentId);
+DataResult<QuestStationService::Located> QuestStationService::Locate(const Session& session, Id stationId) const {
+  using Found = DataResult<Located>;
+  Located located;
+  located.Station = FindOnContinent(parts.Stations, stationId, session.ActiveContinentId);
+  if (!located.Station) {
+    return Found::Failure(QuestStationTexts::NotFound(stationId));
+  }
+  located.Definition = parts.Trains.Parts().Definitions.Find(located.Station->DefinitionId);
+  if (located.Definition == nullptr) {
+    return Found::Failure(QuestStationTexts::DefinitionNotFound(located.Station->DefinitionId.DefinitionId));
+  }
+  return Found::Success(std::move(located));
+}
+
+DataResult<QuestStationService::Located> QuestStationService::LocateCurrentTask(const Session& session,
+                                                                                Id stationId) const {
+  auto found = Locate(session, stationId);
+  if (found.HasError) {
+    return found;
+  }
+  Located& located = *found.Data;
+  located.Task = CurrentTaskOf(*located.Station, *located.Definition);
+  if (located.Task == nullptr) {
+    return DataResult<Located>::Failure(std::string(QuestStationTexts::AllTasksDone));
+  }
+  return found;
 }
 
 LoadQuestStationsResult QuestStationService::LoadQuestStations(Session& session,
@@ -35,20 +59,11 @@ QuestStationCreateAssignmentResult QuestStationService::CreateAssignment(
     Context& context, const QuestStationCreateAssignmentRequest& request) {
   using Answer = QuestStationCreateAssignmentResult;
   constexpr std::string_view Action = "CreateAssignment";
-  const auto station = Find(context.Session, request.QuestStationId);
-  if (!station) {
-    return Refuse<Answer>(logger, Action, QuestStationTexts::NotFound(request.QuestStationId));
+  const auto located = LocateCurrentTask(context.Session, request.QuestStationId);
+  if (located.HasError) {
+    return Refuse<Answer>(logger, Action, located.Error);
   }
-  const auto& definitions = parts.Trains.Parts().Definitions;
-  const QuestStationDefinition* definition = definitions.Find(station->DefinitionId);
-  if (definition == nullptr) {
-    return Refuse<Answer>(logger, Action, QuestStationTexts::DefinitionNotFound(station->DefinitionId.DefinitionId));
-  }
-  const QuestStationTaskDefinition* task =
-      station->CurrentQuestTask ? definition->Task(station->CurrentQuestTask->DefinitionIndex) : nullptr;
-  if (task == nullptr) {
-    return Refuse<Answer>(logger, Action, std::string(QuestStationTexts::AllTasksDone));
-  }
+  const auto& [station, definition, task] = *located.Data;
   // Only units still incoming count here, before any arrival is booked.
   if (station->CurrentQuestTask->IncomingAmount >= task->Amount) {
     return Answer(std::string(QuestStationTexts::CompletedAfterTrainRoute));
@@ -91,19 +106,11 @@ QuestStationClaimQuestResult QuestStationService::ClaimQuest(Context& context,
                                                              const QuestStationClaimQuestRequest& request) {
   using Answer = QuestStationClaimQuestResult;
   constexpr std::string_view Action = "ClaimQuest";
-  const auto station = Find(context.Session, request.QuestStationId);
-  if (!station) {
-    return Refuse<Answer>(logger, Action, QuestStationTexts::NotFound(request.QuestStationId));
+  const auto located = LocateCurrentTask(context.Session, request.QuestStationId);
+  if (located.HasError) {
+    return Refuse<Answer>(logger, Action, located.Error);
   }
-  const QuestStationDefinition* definition = parts.Trains.Parts().Definitions.Find(station->DefinitionId);
-  if (definition == nullptr) {
-    return Refuse<Answer>(logger, Action, QuestStationTexts::DefinitionNotFound(station->DefinitionId.DefinitionId));
-  }
-  const QuestStationTaskDefinition* task =
-      station->CurrentQuestTask ? definition->Task(station->CurrentQuestTask->DefinitionIndex) : nullptr;
-  if (task == nullptr) {
-    return Refuse<Answer>(logger, Action, std::string(QuestStationTexts::AllTasksDone));
-  }
+  const auto& [station, definition, task] = *located.Data;
   QuestStation settled = *station;
   if (GetCurrentTaskProgress(settled, parts.Trains.Parts().Clock.UtcNow()) < task->Amount) {
     return Refuse<Answer>(logger, Action, QuestStationTexts::NotCompletedYet(station->Id));
@@ -158,14 +165,11 @@ QuestStationSpeedupAssignmentResult QuestStationService::Speedup(Context& contex
   if (train->AssigneeData->DestinationType != QuestStation::DestinationType) {
     return Refuse<Answer>(logger, Action, QuestStationTexts::NotAQuestStationTrip(train->Id));
   }
-  const auto station = Find(context.Session, train->AssigneeData->DestinationId);
-  if (!station) {
-    return Refuse<Answer>(logger, Action, QuestStationTexts::NotFound(train->AssigneeData->DestinationId));
+  const auto located = Locate(context.Session, train->AssigneeData->DestinationId);
+  if (located.HasError) {
+    return Refuse<Answer>(logger, Action, located.Error);
   }
-  const QuestStationDefinition* definition = trains.Definitions.Find(station->DefinitionId);
-  if (definition == nullptr) {
-    return Refuse<Answer>(logger, Action, QuestStationTexts::DefinitionNotFound(station->DefinitionId.DefinitionId));
-  }
+  const auto& [station, definition, currentTask] = *located.Data;
   auto center = trains.Dispatchers.GetCurrentDispatchingCenter(context.Session);
   if (center.HasError) {
     return Refuse<Answer>(logger, Action, center.Error);
@@ -182,8 +186,7 @@ QuestStationSpeedupAssignmentResult QuestStationService::Speedup(Context& contex
   // current one stands for it.
   DateTime stop = now;
   if (request.SeenVideo) {
-    const QuestStationTaskDefinition* task =
-        station->CurrentQuestTask ? definition->Task(station->CurrentQuestTask->DefinitionIndex) : nullptr;
+    const QuestStationTaskDefinition* task = CurrentTaskOf(*station, *definition);
     const double seconds = task != nullptr ? task->RvSpeedUpTime : 0.0;
     stop = timer.StopJourneyTime - TimeSpan::FromSeconds(seconds);
   }

@@ -44,8 +44,16 @@ class QuestStationService final : public AService<Session> {
   QuestStationSpeedupAssignmentResult Speedup(Context& context, const QuestStationSpeedupAssignmentRequest& request);
 
  private:
-  // The player's station, on the active continent.
-  std::shared_ptr<QuestStation> Find(const Session& session, Id stationId) const;
+  // A station of the active continent with its definition and, where asked for, the task in hand.
+  struct Located {
+    std::shared_ptr<QuestStation> Station;
+    const QuestStationDefinition* Definition = nullptr;
+    const QuestStationTaskDefinition* Task = nullptr;
+  };
+
+  DataResult<Located> Locate(const Session& session, Id stationId) const;
+  // As `Locate`, and a station whose tasks are all done is refused.
+  DataResult<Located> LocateCurrentTask(const Session& session, Id stationId) const;
 
   QuestStationServiceParts parts;
   Logger logger = LogManager::GetLogger(
