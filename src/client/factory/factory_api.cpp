@@ -123,22 +123,15 @@ Task<FactorySpeedUpProductionResult> FactoryApi::SpeedUpForAds() {
       [&](const Answer& answer) { TakeAnswered(answer.Factory); }, RefusalLog{logger, "SpeedUpForAds"});
 }
 
-std::optional<CurrencyTransactionDefinition> FactoryApi::PriceOf(bool storage, std::int64_t row) const {
+std::optional<CurrencyTransactionDefinition> FactoryApi::PriceOf(FactorySlotKind kind, std::int64_t row) const {
   const FactoryDefinition* definition = factory ? definitions.Find(factory->DefinitionId) : nullptr;
-  if (definition == nullptr) {
-    return std::nullopt;
-  }
-  const auto& rows =
-      storage ? definition->FactoryStorageSlotPriceDefinitions : definition->FactoryQueueSlotPriceDefinitions;
-  if (row < 0 || static_cast<std::size_t>(row) >= rows.size()) {
-    return std::nullopt;
-  }
-  return rows[static_cast<std::size_t>(row)].Price;
+  const CurrencyTransactionDefinition* price = definition ? SlotPriceOf(*definition, kind, row) : nullptr;
+  return price ? std::optional(*price) : std::nullopt;
 }
 
 Task<FactoryBuyStorageSlotResult> FactoryApi::BuyStorageSlot(std::int32_t slotIndex) {
   using Answer = FactoryBuyStorageSlotResult;
-  const auto price = PriceOf(true, slotIndex);
+  const auto price = PriceOf(FactorySlotKind::Storage, slotIndex);
   if (!price) {
     co_return Answer(FactoryTexts::NoSlotPrice(slotIndex));
   }
@@ -152,7 +145,7 @@ Task<FactoryBuyStorageSlotResult> FactoryApi::BuyStorageSlot(std::int32_t slotIn
 
 Task<FactoryBuyQueueSlotResult> FactoryApi::BuyQueueSlot() {
   using Answer = FactoryBuyQueueSlotResult;
-  const auto price = factory ? PriceOf(false, factory->QueueSlotsCount) : std::nullopt;
+  const auto price = factory ? PriceOf(FactorySlotKind::Queue, factory->QueueSlotsCount) : std::nullopt;
   if (!price) {
     co_return Answer(FactoryTexts::NoSlotPrice(factory ? factory->QueueSlotsCount : 0));
   }

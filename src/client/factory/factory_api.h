@@ -73,7 +73,7 @@ class FactoryApi final : public AApi<FactoryServiceFacade> {
   // `settled` receives the copy brought up to now, which the copy itself takes only from the server's answer.
   Result CheckSpeedUp(DateTime now, Factory& settled) const;
   // The price row of a storage slot or queue place, or none.
-  std::optional<CurrencyTransactionDefinition> PriceOf(bool storage, std::int64_t row) const;
+  std::optional<CurrencyTransactionDefinition> PriceOf(FactorySlotKind kind, std::int64_t row) const;
   void TakeAnswered(const std::shared_ptr<Factory>& answered);
   // A bought slot: its price leaves the stock, and the answered factory replaces the copy.
   void TakePaid(const CurrencyTransactionDefinition& price, const std::shared_ptr<Factory>& answered);

@@ -11,6 +11,16 @@ FactoryStorageSlot* Factory::StorageSlot(std::int64_t slotIndex) {
   return found == StorageSlots.end() ? nullptr : &*found;
 }
 
+const CurrencyTransactionDefinition* SlotPriceOf(const FactoryDefinition& definition, FactorySlotKind kind,
+                                                 std::int64_t row) {
+  const auto& rows = kind == FactorySlotKind::Storage ? definition.FactoryStorageSlotPriceDefinitions
+                                                      : definition.FactoryQueueSlotPriceDefinitions;
+  if (row < 0 || static_cast<std::size_t>(row) >= rows.size()) {
+    return nullptr;
+  }
+  return &rows[static_cast<std::size_t>(row)].Price;
+}
+
 bool HasAllStorageSlotsFull(const Factory& factory) {
   return std::ranges::none_of(factory.StorageSlots,
                               [](const FactoryStorageSlot& slot) { return slot.Unlocked && !slot.HasReward(); });

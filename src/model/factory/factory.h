@@ -121,6 +121,13 @@ inline constexpr TimeSpan SpeedupTime = TimeSpan::FromMinutes(10);
 inline constexpr std::string_view FactoryAdPlacement = "RV_FactoryProductionSpeedup";
 }  // namespace FactoryConstants
 
+enum class FactorySlotKind { Storage, Queue };
+
+// The price row of storage slot `row`, or of the queue place bought when the player owns `row`; null past the end of
+// the definition's list.
+const CurrencyTransactionDefinition* SlotPriceOf(const FactoryDefinition& definition, FactorySlotKind kind,
+                                                 std::int64_t row);
+
 // Every unlocked storage slot holds output; a factory without an unlocked slot counts as full.
 bool HasAllStorageSlotsFull(const Factory& factory);
 

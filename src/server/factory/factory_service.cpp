@@ -36,6 +36,20 @@ TransactionCauseAnalyticData FactoryService::CauseOf(std::string cause, const Fa
   return MakeCause(std::move(cause), definition ? definition->Name : std::string());
 }
 
+template <typename Answer>
+std::optional<Answer> FactoryService::PayForSlot(Context& context, const Factory& factory,
+                                                 const CurrencyTransactionDefinition& price, std::string_view action) {
+  const Price priced{price};
+  if (parts.Stock.CanPay(context.Session, priced).HasError()) {
+    return Refuse<Answer>(logger, action, std::string(FactoryTexts::NotEnoughCurrencies));
+  }
+  const TransactionCauseAnalyticData cause = CauseOf("FactorySlotPurchase", factory);
+  if (Result paid = parts.Stock.Pay(context, priced, &cause); paid.HasError()) {
+    return Answer(paid.Error);
+  }
+  return std::nullopt;
+}
+
 template <typename Event>
 void FactoryService::Announce(Event event, const Factory& factory) {
   event.FactoryId = factory.Id;
@@ -221,17 +235,12 @@ FactoryBuyStorageSlotResult FactoryService::BuyStorageSlot(Context& context,
   if (definition == nullptr) {
     return Refuse<Answer>(logger, Action, FactoryTexts::DefinitionNotFound(factory->DefinitionId.DefinitionId));
   }
-  const auto& rows = definition->FactoryStorageSlotPriceDefinitions;
-  if (request.SlotIndex < 0 || static_cast<std::size_t>(request.SlotIndex) >= rows.size()) {
+  const CurrencyTransactionDefinition* price = SlotPriceOf(*definition, FactorySlotKind::Storage, request.SlotIndex);
+  if (price == nullptr) {
     return Refuse<Answer>(logger, Action, FactoryTexts::NoSlotPrice(request.SlotIndex));
   }
-  const Price price{rows[static_cast<std::size_t>(request.SlotIndex)].Price};
-  if (parts.Stock.CanPay(context.Session, price).HasError()) {
-    return Refuse<Answer>(logger, Action, std::string(FactoryTexts::NotEnoughCurrencies));
-  }
-  const TransactionCauseAnalyticData cause = CauseOf("FactorySlotPurchase", *factory);
-  if (Result paid = parts.Stock.Pay(context, price, &cause); paid.HasError()) {
-    return Answer(paid.Error);
+  if (auto refusal = PayForSlot<Answer>(context, *factory, *price, Action)) {
+    return std::move(*refusal);
   }
   Factory worked = *factory;
   UpdateFactory(worked, parts.Clock.UtcNow(), parts.Definitions);
@@ -254,17 +263,13 @@ FactoryBuyQueueSlotResult FactoryService::BuyQueueSlot(Context& context, const F
   if (definition == nullptr) {
     return Refuse<Answer>(logger, Action, FactoryTexts::DefinitionNotFound(factory->DefinitionId.DefinitionId));
   }
-  const auto& rows = definition->FactoryQueueSlotPriceDefinitions;
-  if (factory->QueueSlotsCount < 0 || static_cast<std::size_t>(factory->QueueSlotsCount) >= rows.size()) {
+  const CurrencyTransactionDefinition* price =
+      SlotPriceOf(*definition, FactorySlotKind::Queue, factory->QueueSlotsCount);
+  if (price == nullptr) {
     return Refuse<Answer>(logger, Action, FactoryTexts::NoSlotPrice(factory->QueueSlotsCount));
   }
-  const Price price{rows[static_cast<std::size_t>(factory->QueueSlotsCount)].Price};
-  if (parts.Stock.CanPay(context.Session, price).HasError()) {
-    return Refuse<Answer>(logger, Action, std::string(FactoryTexts::NotEnoughCurrencies));
-  }
-  const TransactionCauseAnalyticData cause = CauseOf("FactorySlotPurchase", *factory);
-  if (Result paid = parts.Stock.Pay(context, price, &cause); paid.HasError()) {
-    return Answer(paid.Error);
+  if (auto refusal = PayForSlot<Answer>(context, *factory, *price, Action)) {
+    return std::move(*refusal);
   }
   Factory worked = *factory;
   ++worked.QueueSlotsCount;

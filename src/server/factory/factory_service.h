@@ -62,6 +62,11 @@ class FactoryService final : public AService<Session> {
   // Why a speed-up of the factory, brought up to now, cannot go ahead: full storage or nothing running.
   static std::optional<std::string> SpeedupRefusal(const Factory& worked);
   TransactionCauseAnalyticData CauseOf(std::string cause, const Factory& factory) const;
+  // Pays the price of a storage slot or queue place: a stock that cannot pay is refused and logged, a payment that
+  // fails answers its error. None when it is paid.
+  template <typename Answer>
+  std::optional<Answer> PayForSlot(Context& context, const Factory& factory, const CurrencyTransactionDefinition& price,
+                                   std::string_view action);
   template <typename Event>
   void Announce(Event event, const Factory& factory);
 
