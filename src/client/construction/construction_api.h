@@ -11,6 +11,7 @@
 #include "base/ordered_map.h"
 #include "base/task.h"
 #include "client/construction/stage_component.h"
+#include "client/destination/feature_facade.h"
 #include "client/factory/factory_api.h"
 #include "client/level/player_level_api.h"
 #include "client/mine/mine_cache.h"
@@ -22,7 +23,6 @@
 #include "client/warehouse/client_stock.h"
 #include "framework/api.h"
 #include "framework/log_manager.h"
-#include "framework/service_facade.h"
 #include "model/common/game_analytics.h"
 #include "model/construction/construction_messages.h"
 
@@ -61,9 +61,9 @@ struct ConstructionOutcomeCaches {
   FactoryApi* Factories = nullptr;
 };
 
-class ConstructionServiceFacade final : public AServiceFacade {
+class ConstructionServiceFacade final : public FeatureFacade<ConstructionActions::ServiceId> {
  public:
-  explicit ConstructionServiceFacade(ClientServices services) : AServiceFacade(std::move(services)) {}
+  using FeatureFacade::FeatureFacade;
 
   Task<ConstructionsLoadResult> LoadConstructions() {
     return Ask<ConstructionsLoadResult>(ConstructionActions::LoadConstructions, LoadConstructionsRequest());
@@ -79,12 +79,6 @@ class ConstructionServiceFacade final : public AServiceFacade {
   }
   Task<ConstructionBonusRewardResult> ClaimBonusRewardForConstruction(ConstructionBonusRewardRequest request) {
     return Ask<ConstructionBonusRewardResult>(ConstructionActions::ClaimBonusRewardForConstruction, request);
-  }
-
- private:
-  template <typename Answer, typename Request>
-  Task<Answer> Ask(std::uint8_t action, Request request) {
-    return Send<Answer>(ConstructionActions::ServiceId, action, std::move(request));
   }
 };
 

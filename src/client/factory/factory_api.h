@@ -8,17 +8,17 @@
 
 #include "base/clock.h"
 #include "base/task.h"
+#include "client/destination/feature_facade.h"
 #include "client/warehouse/client_stock.h"
 #include "framework/api.h"
 #include "framework/log_manager.h"
-#include "framework/service_facade.h"
 #include "model/factory/factory_messages.h"
 
 namespace Tavrin::Lumex {
 
-class FactoryServiceFacade final : public AServiceFacade {
+class FactoryServiceFacade final : public FeatureFacade<FactoryActions::ServiceId> {
  public:
-  explicit FactoryServiceFacade(ClientServices services) : AServiceFacade(std::move(services)) {}
+  using FeatureFacade::FeatureFacade;
 
   Task<LoadFactoriesResult> LoadFactory() {
     return Ask<LoadFactoriesResult>(FactoryActions::LoadFactory, LoadFactoriesRequest());
@@ -40,12 +40,6 @@ class FactoryServiceFacade final : public AServiceFacade {
   }
   Task<FactoryBuyQueueSlotResult> BuyQueueSlot(FactoryBuyQueueSlotRequest request) {
     return Ask<FactoryBuyQueueSlotResult>(FactoryActions::BuyQueueSlot, request);
-  }
-
- private:
-  template <typename Answer, typename Request>
-  Task<Answer> Ask(std::uint8_t action, Request request) {
-    return Send<Answer>(FactoryActions::ServiceId, action, std::move(request));
   }
 };
 

@@ -9,42 +9,40 @@
 #include "base/clock.h"
 #include "base/ordered_map.h"
 #include "base/task.h"
+#include "client/destination/feature_facade.h"
 #include "client/reward/reward_api.h"
 #include "client/train/train_cache.h"
 #include "client/warehouse/client_stock.h"
 #include "framework/api.h"
-#include "framework/service_facade.h"
 #include "model/long_distance/long_distance.h"
 
 namespace Tavrin::Lumex {
 
-class LongDistanceDestinationServiceFacade final : public AServiceFacade {
+class LongDistanceDestinationServiceFacade final : public FeatureFacade<LongDistanceActions::ServiceId> {
  public:
-  explicit LongDistanceDestinationServiceFacade(ClientServices services) : AServiceFacade(std::move(services)) {}
+  using FeatureFacade::FeatureFacade;
 
-  Task<LoadResult> Load() {
-    return Send<LoadResult>(LongDistanceActions::ServiceId, LongDistanceActions::Load, LoadRequest());
-  }
+  Task<LoadResult> Load() { return Ask<LoadResult>(LongDistanceActions::Load, LoadRequest()); }
   Task<CreateLDDAssignmentResult> SendTrainToLDD(Id trainId, Id slotId) {
-    return Send<CreateLDDAssignmentResult>(LongDistanceActions::ServiceId, LongDistanceActions::CreateAssignment,
-                                           CreateLDDAssignmentRequest{.TrainId = trainId, .SlotId = slotId});
+    return Ask<CreateLDDAssignmentResult>(LongDistanceActions::CreateAssignment,
+                                          CreateLDDAssignmentRequest{.TrainId = trainId, .SlotId = slotId});
   }
   Task<LongDistanceDestinationClaimAssignmentResult> ClaimReward(Id trainId) {
-    return Send<LongDistanceDestinationClaimAssignmentResult>(
-        LongDistanceActions::ServiceId, LongDistanceActions::ClaimAssignment, ClaimRewardRequest{.TrainId = trainId});
+    return Ask<LongDistanceDestinationClaimAssignmentResult>(LongDistanceActions::ClaimAssignment,
+                                                             ClaimRewardRequest{.TrainId = trainId});
   }
   // The server has no action under this id and refuses it.
   Task<CheckStateResult> CheckStateOfLDD(Id destinationId) {
-    return Send<CheckStateResult>(LongDistanceActions::ServiceId, LongDistanceActions::CheckState,
-                                  CheckStateRequest{.LongDistanceDestinationId = destinationId});
+    return Ask<CheckStateResult>(LongDistanceActions::CheckState,
+                                 CheckStateRequest{.LongDistanceDestinationId = destinationId});
   }
   Task<UpgradeLDDLevelResult> UpgradeLDDLevel(Id destinationId) {
-    return Send<UpgradeLDDLevelResult>(LongDistanceActions::ServiceId, LongDistanceActions::UpgradeLevel,
-                                       UpgradeLDDLevelRequest{.LongDistanceDestinationId = destinationId});
+    return Ask<UpgradeLDDLevelResult>(LongDistanceActions::UpgradeLevel,
+                                      UpgradeLDDLevelRequest{.LongDistanceDestinationId = destinationId});
   }
   Task<RefreshRewardsResult> RefreshRewards(std::vector<Id> slotIds) {
-    return Send<RefreshRewardsResult>(LongDistanceActions::ServiceId, LongDistanceActions::RefreshRewards,
-                                      RefreshRewardsRequest{.SlotIds = std::move(slotIds)});
+    return Ask<RefreshRewardsResult>(LongDistanceActions::RefreshRewards,
+                                     RefreshRewardsRequest{.SlotIds = std::move(slotIds)});
   }
 };
 

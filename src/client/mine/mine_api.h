@@ -4,40 +4,37 @@
 
 #include "base/clock.h"
 #include "base/task.h"
+#include "client/destination/feature_facade.h"
 #include "client/mine/mine_cache.h"
 #include "framework/api.h"
-#include "framework/service_facade.h"
 
 namespace Tavrin::Lumex {
 
-class MineServiceFacade final : public AServiceFacade {
+class MineServiceFacade final : public FeatureFacade<MineActions::ServiceId> {
  public:
-  explicit MineServiceFacade(ClientServices services) : AServiceFacade(std::move(services)) {}
+  using FeatureFacade::FeatureFacade;
 
-  Task<LoadMinesResult> LoadMines() {
-    return Send<LoadMinesResult>(MineActions::ServiceId, MineActions::LoadMines, LoadMinesRequest());
-  }
+  Task<LoadMinesResult> LoadMines() { return Ask<LoadMinesResult>(MineActions::LoadMines, LoadMinesRequest()); }
   Task<MineCreateAssignmentResult> CreateAssignment(MineCreateAssignmentRequest request) {
-    return Send<MineCreateAssignmentResult>(MineActions::ServiceId, MineActions::CreateAssignment, request);
+    return Ask<MineCreateAssignmentResult>(MineActions::CreateAssignment, request);
   }
   Task<MineClaimAssignmentResult> ClaimAssignment(MineClaimAssignmentRequest request) {
-    return Send<MineClaimAssignmentResult>(MineActions::ServiceId, MineActions::ClaimAssignment, request);
+    return Ask<MineClaimAssignmentResult>(MineActions::ClaimAssignment, request);
   }
   Task<MineClaimAllAssignmentsResult> ClaimAllAssignments(MineClaimAllAssignmentsRequest request) {
-    return Send<MineClaimAllAssignmentsResult>(MineActions::ServiceId, MineActions::ClaimAllAssignments, request);
+    return Ask<MineClaimAllAssignmentsResult>(MineActions::ClaimAllAssignments, request);
   }
   Task<MineUnlockResult> Unlock(MineUnlockRequest request) {
-    return Send<MineUnlockResult>(MineActions::ServiceId, MineActions::Unlock, request);
+    return Ask<MineUnlockResult>(MineActions::Unlock, request);
   }
   Task<MineClaimAllTrainsAssignmentResult> ClaimAllTrainsAssignments(MineClaimAllTrainsAssignmentsRequest request) {
-    return Send<MineClaimAllTrainsAssignmentResult>(MineActions::ServiceId, MineActions::ClaimAllTrainsAssignments,
-                                                    request);
+    return Ask<MineClaimAllTrainsAssignmentResult>(MineActions::ClaimAllTrainsAssignments, request);
   }
   Task<MineUpgradeResult> Upgrade(MineUpgradeRequest request) {
-    return Send<MineUpgradeResult>(MineActions::ServiceId, MineActions::Upgrade, request);
+    return Ask<MineUpgradeResult>(MineActions::Upgrade, request);
   }
   Task<MineReplenishResult> Replenish(MineReplenishRequest request) {
-    return Send<MineReplenishResult>(MineActions::ServiceId, MineActions::Replenish, request);
+    return Ask<MineReplenishResult>(MineActions::Replenish, request);
   }
 };
 

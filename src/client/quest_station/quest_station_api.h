@@ -8,20 +8,20 @@
 #include "base/clock.h"
 #include "base/ordered_map.h"
 #include "base/task.h"
+#include "client/destination/feature_facade.h"
 #include "client/level/player_level_api.h"
 #include "client/train/train_cache.h"
 #include "client/warehouse/client_stock.h"
 #include "framework/api.h"
 #include "framework/log_manager.h"
-#include "framework/service_facade.h"
 #include "model/common/game_analytics.h"
 #include "model/quest_station/quest_station_messages.h"
 
 namespace Tavrin::Lumex {
 
-class QuestStationServiceFacade final : public AServiceFacade {
+class QuestStationServiceFacade final : public FeatureFacade<QuestStationActions::ServiceId> {
  public:
-  explicit QuestStationServiceFacade(ClientServices services) : AServiceFacade(std::move(services)) {}
+  using FeatureFacade::FeatureFacade;
 
   Task<LoadQuestStationsResult> LoadQuestStations() {
     return Ask<LoadQuestStationsResult>(QuestStationActions::LoadQuestStations, LoadQuestStationsRequest());
@@ -34,12 +34,6 @@ class QuestStationServiceFacade final : public AServiceFacade {
   }
   Task<QuestStationSpeedupAssignmentResult> SpeedupAssignment(QuestStationSpeedupAssignmentRequest request) {
     return Ask<QuestStationSpeedupAssignmentResult>(QuestStationActions::Speedup, request);
-  }
-
- private:
-  template <typename Answer, typename Request>
-  Task<Answer> Ask(std::uint8_t action, Request request) {
-    return Send<Answer>(QuestStationActions::ServiceId, action, std::move(request));
   }
 };
 

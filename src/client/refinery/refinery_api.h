@@ -4,15 +4,15 @@
 
 #include "base/clock.h"
 #include "base/task.h"
+#include "client/destination/feature_facade.h"
 #include "client/refinery/refinery_cache.h"
 #include "framework/api.h"
-#include "framework/service_facade.h"
 
 namespace Tavrin::Lumex {
 
-class RefineryServiceFacade final : public AServiceFacade {
+class RefineryServiceFacade final : public FeatureFacade<RefineryActions::ServiceId> {
  public:
-  explicit RefineryServiceFacade(ClientServices services) : AServiceFacade(std::move(services)) {}
+  using FeatureFacade::FeatureFacade;
 
   Task<LoadRefineriesResult> LoadRefineries() {
     return Ask<LoadRefineriesResult>(RefineryActions::LoadRefineries, LoadRefineriesRequest());
@@ -43,12 +43,6 @@ class RefineryServiceFacade final : public AServiceFacade {
   }
   Task<RefineryFinishProductionResult> SpeedUpProduction(RefineryProductionSpeedupRequest request) {
     return Ask<RefineryFinishProductionResult>(RefineryActions::SpeedUpProductionAds, request);
-  }
-
- private:
-  template <typename Answer, typename Request>
-  Task<Answer> Ask(std::uint8_t action, Request request) {
-    return Send<Answer>(RefineryActions::ServiceId, action, std::move(request));
   }
 };
 

@@ -3,25 +3,23 @@
 #pragma once
 
 #include "base/task.h"
+#include "client/destination/feature_facade.h"
 #include "client/resource_generator/resource_generator_cache.h"
 #include "framework/api.h"
-#include "framework/service_facade.h"
 
 namespace Tavrin::Lumex {
 
-class ResourceGeneratorServiceFacade final : public AServiceFacade {
+class ResourceGeneratorServiceFacade final : public FeatureFacade<ResourceGeneratorActions::ServiceId> {
  public:
-  explicit ResourceGeneratorServiceFacade(ClientServices services) : AServiceFacade(std::move(services)) {}
+  using FeatureFacade::FeatureFacade;
 
   Task<LoadResourceGeneratorsResult> Load() {
-    return Send<LoadResourceGeneratorsResult>(ResourceGeneratorActions::ServiceId,
-                                              ResourceGeneratorActions::LoadResourceGenerators,
-                                              LoadResourceGeneratorsRequest());
+    return Ask<LoadResourceGeneratorsResult>(ResourceGeneratorActions::LoadResourceGenerators,
+                                             LoadResourceGeneratorsRequest());
   }
   Task<ResourceGeneratorClaimResult> Claim(Id resourceGeneratorId) {
-    return Send<ResourceGeneratorClaimResult>(
-        ResourceGeneratorActions::ServiceId, ResourceGeneratorActions::ClaimResource,
-        ResourceGeneratorClaimRequest{.ResourceGeneratorId = resourceGeneratorId});
+    return Ask<ResourceGeneratorClaimResult>(ResourceGeneratorActions::ClaimResource,
+                                             ResourceGeneratorClaimRequest{.ResourceGeneratorId = resourceGeneratorId});
   }
 };
 

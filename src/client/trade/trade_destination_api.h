@@ -3,37 +3,32 @@
 #pragma once
 
 #include "base/task.h"
+#include "client/destination/feature_facade.h"
 #include "client/trade/trade_destination_cache.h"
 #include "framework/api.h"
-#include "framework/service_facade.h"
 
 namespace Tavrin::Lumex {
 
-class TradeDestinationServiceFacade final : public AServiceFacade {
+class TradeDestinationServiceFacade final : public FeatureFacade<TradeDestinationActions::ServiceId> {
  public:
-  explicit TradeDestinationServiceFacade(ClientServices services) : AServiceFacade(std::move(services)) {}
+  using FeatureFacade::FeatureFacade;
 
   Task<LoadTradeDestinationsResult> LoadTradeDestinations() {
-    return Send<LoadTradeDestinationsResult>(TradeDestinationActions::ServiceId,
-                                             TradeDestinationActions::LoadTradeDestinations,
-                                             LoadTradeDestinationsRequest());
+    return Ask<LoadTradeDestinationsResult>(TradeDestinationActions::LoadTradeDestinations,
+                                            LoadTradeDestinationsRequest());
   }
   Task<TradeDestinationCreateAssignmentResult> CreateAssignment(TradeDestinationCreateAssignmentRequest request) {
-    return Send<TradeDestinationCreateAssignmentResult>(TradeDestinationActions::ServiceId,
-                                                        TradeDestinationActions::CreateAssignment, request);
+    return Ask<TradeDestinationCreateAssignmentResult>(TradeDestinationActions::CreateAssignment, request);
   }
   Task<TradeDestinationClaimAssignmentResult> ClaimAssignment(TradeDestinationClaimAssignmentRequest request) {
-    return Send<TradeDestinationClaimAssignmentResult>(TradeDestinationActions::ServiceId,
-                                                       TradeDestinationActions::ClaimAssignment, request);
+    return Ask<TradeDestinationClaimAssignmentResult>(TradeDestinationActions::ClaimAssignment, request);
   }
   Task<TradeDestinationClaimAllAssignmentsResult> ClaimAllAssignments(
       TradeDestinationClaimAllAssignmentsRequest request) {
-    return Send<TradeDestinationClaimAllAssignmentsResult>(TradeDestinationActions::ServiceId,
-                                                           TradeDestinationActions::ClaimAllAssignments, request);
+    return Ask<TradeDestinationClaimAllAssignmentsResult>(TradeDestinationActions::ClaimAllAssignments, request);
   }
   Task<TradeDestinationUnlockResult> Unlock(TradeDestinationUnlockRequest request) {
-    return Send<TradeDestinationUnlockResult>(TradeDestinationActions::ServiceId, TradeDestinationActions::Unlock,
-                                              request);
+    return Ask<TradeDestinationUnlockResult>(TradeDestinationActions::Unlock, request);
   }
 };
 
