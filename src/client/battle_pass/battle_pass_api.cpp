@@ -6,24 +6,6 @@
 
 namespace Tavrin::Lumex {
 
-namespace {
-
-std::string_view StatusName(BattlePassStatus status) {
-  switch (status) {
-    case BattlePassStatus::Active:
-      return "Active";
-    case BattlePassStatus::Inactive:
-      return "Inactive";
-    case BattlePassStatus::Downtime:
-      return "Downtime";
-    case BattlePassStatus::Expired:
-      return "Expired";
-  }
-  return "Unknown";
-}
-
-}  // namespace
-
 bool BattlePassApi::IsRequirementMet(const BattlePassRequirement& requirement) const {
   const std::int32_t level = parts.Levels != nullptr ? parts.Levels->Level() : 1;
   std::string lastMap;
@@ -149,7 +131,7 @@ Task<BattlePassClaimResult> BattlePassApi::ClaimStage(std::int32_t stageIndex, b
   const Id id = pass.Id;
   if (!BattlePassRules::IsBattlePassActive(pass)) {
     std::string error = fmt::format("BattlePass with id {0} is {1} while trying to claim stage {2}", id,
-                                    StatusName(pass.Status), stageIndex);
+                                    BattlePassStatusName(pass.Status), stageIndex);
     logger.Warning(error);
     co_return BattlePassClaimResult(std::move(error), ClaimResultErrorType::NotActive);
   }

@@ -9,6 +9,24 @@
 #include "model/common/bounded.h"
 #include "model/reward/reward_extension.h"
 
+namespace Tavrin::Lumex {
+
+std::string_view BattlePassStatusName(BattlePassStatus status) {
+  switch (status) {
+    case BattlePassStatus::Active:
+      return "Active";
+    case BattlePassStatus::Inactive:
+      return "Inactive";
+    case BattlePassStatus::Downtime:
+      return "Downtime";
+    case BattlePassStatus::Expired:
+      return "Expired";
+  }
+  return "Unknown";
+}
+
+}  // namespace Tavrin::Lumex
+
 namespace Tavrin::Lumex::BattlePassRules {
 
 bool IsRequirementSatisfied(const BattlePassRequirement& requirement, std::int32_t playerLevel,

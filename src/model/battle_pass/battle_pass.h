@@ -29,6 +29,9 @@ struct StoreItemDefinition;
 enum class BattlePassStatus : std::int32_t { Active = 0, Inactive = 1, Downtime = 2, Expired = 3 };
 BOOST_DESCRIBE_ENUM(BattlePassStatus, Active, Inactive, Downtime, Expired)
 
+// The status by its name, as refusals and logs give it.
+std::string_view BattlePassStatusName(BattlePassStatus status);
+
 enum class ClaimResultErrorType : std::int32_t {
   None = 0,
   NotActive = 1,

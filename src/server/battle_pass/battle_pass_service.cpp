@@ -8,24 +8,6 @@
 
 namespace Tavrin::Lumex {
 
-namespace {
-
-std::string_view StatusName(BattlePassStatus status) {
-  switch (status) {
-    case BattlePassStatus::Active:
-      return "Active";
-    case BattlePassStatus::Inactive:
-      return "Inactive";
-    case BattlePassStatus::Downtime:
-      return "Downtime";
-    case BattlePassStatus::Expired:
-      return "Expired";
-  }
-  return "Unknown";
-}
-
-}  // namespace
-
 BattlePassRepository::Pointer BattlePassCreator::Create(const Session& session, const BattlePassDefinition& definition,
                                                         const BattlePassSpeedupDefinition& speedup,
                                                         const BattlePassScheduleDefinition& schedule) {
@@ -215,7 +197,7 @@ BattlePassClaimResult BattlePassService::ClaimStage(Context& context, const Batt
   if (pass->Status == BattlePassStatus::Inactive) {
     parts.Passes.Save();
     return refuse(fmt::format("BattlePass with id {0} is {1} while trying to claim stage {2}", request.BattlePassId,
-                              StatusName(pass->Status), request.StageIndex),
+                              BattlePassStatusName(pass->Status), request.StageIndex),
                   LogLevel::Warning);
   }
   if (!BattlePassRules::HasStage(*pass, definition, request.StageIndex)) {
