@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <stdexcept>
 
 #include "kernel/instance_provider.h"
 #include "platform/preferences.h"
@@ -21,10 +22,20 @@ TrainsApplication::TrainsApplication(ApplicationFlags flags, std::vector<std::st
       preferences(preferences),
       device(std::move(device)) {}
 
+std::shared_ptr<IServer> LocalServerResolver::Find(const std::string& key, bool /*throwIfMissing*/) const {
+  Log::Error("Server " + key + " not registered!");
+  return nullptr;
+}
+
+std::vector<std::shared_ptr<IServer>> LocalServerResolver::GetAll() const {
+  throw std::logic_error("LocalServerResolver.GetAll is not implemented");
+}
+
 void TrainsApplication::OnPrepare(ApplicationContext& context) {
   ApplicationEngine::OnPrepare(context);
   context.RegisterSingleton<IDeviceInfo, DeviceInformation>(
       [facts = device] { return std::make_shared<DeviceInformation>(facts); });
+  context.RegisterSingleton<IServerResolver, LocalServerResolver>();
   context.RegisterSingleton<IGameContext, GameContext>([identifier = device.UniqueIdentifier] {
     return std::make_shared<GameContext>(identifier, std::string(ApplicationIdentifier),
                                          std::string(ApplicationVersion));

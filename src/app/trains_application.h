@@ -90,6 +90,17 @@ class BuildConfig final : public IBuildConfig {
   static ApplicationFlags GetFlags() { return ApplicationFlags::Android; }
 };
 
+// The game's server registry. It knows no servers: which game server the client talks to is the server profile's
+// choice, made by the communication hub's manager.
+class LocalServerResolver final : public IServerResolver {
+ public:
+  void Register(std::shared_ptr<IServer> /*server*/) override {}
+  // Logs that the key names no server and answers none, whatever the flag.
+  std::shared_ptr<IServer> Find(const std::string& key, bool throwIfMissing) const override;
+  // Not provided: throws.
+  std::vector<std::shared_ptr<IServer>> GetAll() const override;
+};
+
 class TrainsApplication final : public ApplicationEngine {
  public:
   // The preferences and the device's facts must outlive the application.

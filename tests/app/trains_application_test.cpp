@@ -1,5 +1,7 @@
 #include "app/trains_application.h"
 
+#include <stdexcept>
+
 #include <gtest/gtest.h>
 
 #include "engine/scene/frame_loop.h"
@@ -57,6 +59,30 @@ TEST_F(TrainsApplicationTest, StoredUserIsRestoredAndALargeIdIsKeptAsItsLowHalf)
   application->OnGetUser(large);
   EXPECT_EQ(context->UserID(), large);
   EXPECT_EQ(preferences.GetInt(UserIdPreference), static_cast<std::int32_t>(0x8000'0005U));
+}
+
+TEST_F(TrainsApplicationTest, TheServerRegistryKnowsNoServerAndSaysSo) {
+  Load("fr");
+  const auto resolver = InstanceProvider::TryGet<IServerResolver>();
+  ASSERT_NE(resolver, nullptr);
+  std::vector<std::string> errors;
+  const LogSubscription logged = Log::Subscribe([&](const LogMessage& record) {
+    if (record.Type == LogMessageType::Error) {
+      errors.push_back(record.Message);
+    }
+  });
+  // Neither a registration nor the flag changes the answer.
+  struct Named final : IServer {
+    std::string Key() const override { return "eu"; }
+    std::string Uri() const override { return "wss://eu.example"; }
+  };
+  resolver->Register(std::make_shared<Named>());
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(resolver->Find("eu", true), nullptr);
+  EXPECT_EQ(resolver->Find("us", false), nullptr);
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(errors, (std::vector<std::string>{"Server eu not registered!", "Server us not registered!"}));
+  EXPECT_THROW(static_cast<void>(resolver->GetAll()), std::logic_error);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include <fmt/format.h>
+
 #include "client/battle_pass/battle_pass_api.h"
 #include "client/chest/chest_api.h"
 #include "client/construction/construction_api.h"
@@ -28,6 +30,9 @@ namespace Tavrin::Lumex {
 namespace {
 
 using namespace LoadingOverlayConstants;
+
+// The deep link that opens a live event's quest over the main map, by the quest's id.
+constexpr std::string_view LiveOpsEventQuestLink = "MainState/LiveOpsEventQuestState={0}";
 
 template <typename T>
 std::shared_ptr<T> Find() {
@@ -229,8 +234,7 @@ Task<> MapLoadingState::OnPostTransitionIn() {
     co_return;
   }
   if (liveOpsEventQuestScreenOpenEvent) {
-    ShowDisplayableUrl(services->MapScreen +
-                       "/LiveOpsEventQuestState=" + std::to_string(liveOpsEventQuestScreenOpenEvent->Id));
+    ShowDisplayableUrl(fmt::format(fmt::runtime(LiveOpsEventQuestLink), liveOpsEventQuestScreenOpenEvent->Id));
     co_return;
   }
   if (appStartEvent) {
