@@ -65,7 +65,9 @@ void AssetCatalog::AddFolder(const std::filesystem::path& folder) {
   }
   std::sort(files.begin(), files.end());
   for (const auto& file : files) {
-    const auto relative = std::filesystem::relative(file, folder);
+    // The walk gives paths under the folder as given, so the labels come from the words alone: resolving both paths
+    // through the file system for each asset cost the start-up a dozen system calls a file.
+    const auto relative = file.lexically_relative(folder);
     if (file.filename() == "aliases.json") {
       try {
         const auto json = ParseJson(ReadFile(file));

@@ -73,6 +73,16 @@ TEST(AssetCatalog, ReadsFoldersWithTheirLabelsAndLetALaterFolderReplaceKeys) {
   catalog.AddFolder(changes.Path());
   EXPECT_EQ(catalog.Find("Card", AssetKind::Prefab)->Entry->File, changes.Path() / "Card.qml");
 
+  // A folder named with a closing separator, or through a link, labels its files alike.
+  std::filesystem::create_directory_symlink(content.Path(), changes.Path() / "linked");
+  for (const auto& folder : {content.Path() / "", changes.Path() / "linked"}) {
+    AssetCatalog again;
+    again.AddFolder(folder);
+    EXPECT_EQ(again.Find("Icon_Gem", AssetKind::Image)->Entry->Labels, std::vector<std::string>{"icons"});
+    EXPECT_EQ(again.Find("Card", AssetKind::Prefab)->Entry->Labels, std::vector<std::string>{"ui"});
+  }
+  std::filesystem::remove(changes.Path() / "linked");
+
   Testing::ReportedErrors errors;
   files.Write(changes.Path() / "aliases.json", "{broken");
   catalog.AddFolder(changes.Path());
