@@ -41,6 +41,14 @@ TEST(BattlePassRules, RaiseTheLastStagesRequirementWithEachRepeatedClaim) {
   EXPECT_THROW(BattlePassRules::GetRequiredAmount(pass, season, -1, isLast), std::out_of_range);
 }
 
+TEST(BattlePassStatus, IsNamedInRefusalsAsDeclaredAndAnUnknownValueAsUnknown) {
+  EXPECT_EQ(BattlePassStatusName(BattlePassStatus::Active), "Active");
+  EXPECT_EQ(BattlePassStatusName(BattlePassStatus::Inactive), "Inactive");
+  EXPECT_EQ(BattlePassStatusName(BattlePassStatus::Downtime), "Downtime");
+  EXPECT_EQ(BattlePassStatusName(BattlePassStatus::Expired), "Expired");
+  EXPECT_EQ(BattlePassStatusName(static_cast<BattlePassStatus>(7)), "Unknown");
+}
+
 TEST(BattlePassRules, PauseThenExpireTheSeasonOnTheClock) {
   const BattlePassDefinition season = Season({10});
   const DateTime start = DateTime::FromDate(2027, 1, 4);

@@ -6,23 +6,15 @@
 #include <limits>
 #include <stdexcept>
 
+#include <boost/describe/enum_to_string.hpp>
+
 #include "model/common/bounded.h"
 #include "model/reward/reward_extension.h"
 
 namespace Tavrin::Lumex {
 
 std::string_view BattlePassStatusName(BattlePassStatus status) {
-  switch (status) {
-    case BattlePassStatus::Active:
-      return "Active";
-    case BattlePassStatus::Inactive:
-      return "Inactive";
-    case BattlePassStatus::Downtime:
-      return "Downtime";
-    case BattlePassStatus::Expired:
-      return "Expired";
-  }
-  return "Unknown";
+  return boost::describe::enum_to_string(status, "Unknown");
 }
 
 }  // namespace Tavrin::Lumex
