@@ -57,8 +57,19 @@ void UIButton::Apply() {
   const auto state = locked ? UIButtonState::Disabled : desiredState;
   control.SetInteractable(state != UIButtonState::Disabled);
   control.Item().SetProperty("dimmed", state == UIButtonState::DisabledWithInteraction);
-  const char* variant = colour == ButtonColour::Orange ? "collect" : colour == ButtonColour::Blue ? "premium" : "";
-  control.Item().SetProperty("variant", std::string(variant));
+  // `ButtonColour::Own` leaves the prefab's variant alone, bindings included; another colour keeps the variant it
+  // replaces, which comes back with `Own`.
+  if (colour == ButtonColour::Own) {
+    if (ownVariant) {
+      control.Item().SetProperty("variant", *ownVariant);
+      ownVariant.reset();
+    }
+    return;
+  }
+  if (!ownVariant) {
+    ownVariant = control.Item().Text("variant");
+  }
+  control.Item().SetProperty("variant", std::string(colour == ButtonColour::Orange ? "collect" : "premium"));
 }
 
 void UIButton::SetLabel(std::string text) {

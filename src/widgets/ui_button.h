@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include <boost/describe.hpp>
@@ -65,6 +66,8 @@ class UIButton : public Behaviour {
   std::string key;
   UIButtonState desiredState = UIButtonState::Default;
   ButtonColour colour = ButtonColour::Own;
+  // The prefab's colour variant while another colour stands in for it.
+  std::optional<std::string> ownVariant;
   bool locked = false;
   Subscription click;
   Ref<ActionRegister> register_;

@@ -463,5 +463,39 @@ TEST_F(DialogTest, TheSpeedUpDialogPricesTheTripAndStylesWhatCannotBePaid) {
   EXPECT_EQ(again.Result()->confirmButtonWithIcon->amountText->Item().Text("textStyle"), "Light");
 }
 
+// A button's state and colour are set from code, its own colour variant comes from its prefab: setting the state keeps
+// that variant, and a colour set for a while gives it back.
+TEST_F(DialogTest, TheSpeedUpDialogsButtonsKeepTheirPrefabsColourThroughStateAndColourChanges) {
+  ManualClock clock;
+  auto train = std::make_shared<Train>();
+  train->AssigneeData = AssigneeData{};
+  train->AssigneeData->TimerData.StopJourneyTime = clock.UtcNow() + TimeSpan::FromSeconds(30);
+  VersionContent definitions(1);
+  auto gems = std::make_shared<CurrencyDefinition>();
+  gems->Id = SpeedupCurrencyId;
+  gems->Asset2DKey.Asset2DKey = "Icon_Gem";
+  definitions.Add(std::vector{gems});
+  auto data = std::make_shared<SpeedupConfirmDialogData>();
+  data->Train = train;
+  data->Services = {.Definitions = &definitions, .Clock = &clock};
+  auto task = ui.dialogs.Show<SpeedupConfirmDialog>(data);
+  ui.Frames();
+  auto* dialog = task.Result();
+  ASSERT_NE(dialog, nullptr);
+  UIButton& video = *dialog->confirmAdsButtonWithIcon;
+  ASSERT_TRUE(video.Object().ActiveSelf());
+  EXPECT_EQ(video.State(), UIButtonState::Default) << "no ads manager stands for a video that is ready";
+  EXPECT_EQ(video.Control().Item().Text("variant"), "premium");
+  EXPECT_EQ(dialog->confirmButtonWithIcon->Control().Item().Text("variant"), "premium");
+
+  video.SetColour(ButtonColour::Orange);
+  EXPECT_EQ(video.Control().Item().Text("variant"), "collect");
+  video.SetState(UIButtonState::Disabled);
+  EXPECT_EQ(video.Control().Item().Text("variant"), "collect");
+  video.SetColour(ButtonColour::Own);
+  EXPECT_EQ(video.Control().Item().Text("variant"), "premium");
+  EXPECT_THAT(ui.problems.Take(), IsEmpty());
+}
+
 }  // namespace
 }  // namespace Tavrin::Lumex
