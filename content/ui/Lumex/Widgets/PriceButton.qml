@@ -21,6 +21,8 @@ Button {
         Label {
             text: button.text
             visible: text !== ""
+            // A caption on one line: the button is as wide as its price needs.
+            wrapMode: Text.NoWrap
             anchors.verticalCenter: parent.verticalCenter
             color: Theme.onColour
             font.pixelSize: Theme.textSize
