@@ -19,6 +19,8 @@ QtObject {
     readonly property color trayLip: "#1a2936"
     readonly property color track: "#e8dcc4"
     readonly property color shade: "#66000000"
+    // Behind a screen that takes the player's whole attention, such as a reward, so that no pin reads through it.
+    readonly property color deepShade: "#b3000000"
     // A text's shadow, lighter at its top than at its foot.
     readonly property color textShadowTop: "#402b2f36"
     readonly property color textShadowBottom: "#a02b2f36"

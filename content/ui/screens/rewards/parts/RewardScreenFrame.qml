@@ -34,7 +34,7 @@ Item {
 
     Rectangle {
         anchors.fill: parent
-        color: Theme.shade
+        color: Theme.deepShade
         opacity: frame.shown
         MouseArea { anchors.fill: parent }
     }
