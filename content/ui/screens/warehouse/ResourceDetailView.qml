@@ -55,6 +55,7 @@ Item {
                 Label {
                     color: Theme.muted
                     text: "In stock"
+                    wrapMode: Text.NoWrap
                 }
                 Heading { id: stock }
             }
