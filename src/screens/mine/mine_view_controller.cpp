@@ -52,11 +52,8 @@ Task<> MineViewController::OnTransitionIn(TransitionInfoPtr info) {
     }
   }
   card.AnimationUpdateWidgetEventHandlerFunc = [this] { return UpdateUpgradeValues(); };
-  for (const auto& [caption, key] : {std::pair{view.stockCaption.Get(), MineScreenTexts::InStock},
-                                     std::pair{view.stepCaption.Get(), MineScreenTexts::NextStep}}) {
-    if (caption) {
-      caption->SetText(services.Common.Text(key));
-    }
+  if (auto* caption = view.stockCaption.Get()) {
+    caption->SetText(services.Common.Text(MineScreenTexts::InStock));
   }
   if (auto* maxLevel = card.infoMaxLevel.Get()) {
     maxLevel->label->SetText(services.Common.Text(MineScreenTexts::MaxLevel));
@@ -90,7 +87,11 @@ void MineViewController::OnTimerTick() {
   }
   MineWidget& card = *view->mineWidget;
   card.replenishVideoContainer->SetActive(mineProcess->IsBelowPercentageThreshold());
-  card.replenishProgress->Object().SetActive(mineProcess->IsGeneratingGoods());
+  const bool generating = mineProcess->IsGeneratingGoods();
+  card.replenishProgress->Object().SetActive(generating);
+  if (auto* caption = view->stepCaption.Get()) {
+    caption->SetText(services.Common.Text(generating ? MineScreenTexts::NextStep : MineScreenTexts::Full));
+  }
   card.replenishProgress->amount->SetText(AmountFormat::Increase(level->ResourceReplenishAmount));
   card.replenishProgress->time->SetText(services.Common.Texts
                                             ? services.Common.Texts->FormatTime(mineProcess->TimeLeft())
@@ -104,8 +105,9 @@ void MineViewController::OnTimerTick() {
   }
   if (auto* step = card.stepBar.Get()) {
     const double whole = level->ResourceReplenishTime;
-    step->SetValue(whole > 0 ? static_cast<float>(mineProcess->CurrentProgress.TotalSeconds() / whole) : 0.0f,
-                   Notify::No);
+    // A full mine's step bar stands full rather than empty, as nothing is on its way.
+    const float made = whole > 0 ? static_cast<float>(mineProcess->CurrentProgress.TotalSeconds() / whole) : 0.0f;
+    step->SetValue(generating ? made : 1.0f, Notify::No);
   }
 }
 

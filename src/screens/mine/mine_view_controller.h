@@ -30,6 +30,8 @@ inline constexpr const char* ZeroResources = "UI/Toasts/Mine/ZeroResources";
 inline constexpr const char* TrainsHeader = "UI/States/Destination/TrainsHeader/ResourceFrom";
 inline constexpr const char* InStock = "UI/States/Mine/InStock";
 inline constexpr const char* NextStep = "UI/States/Mine/NextStep";
+// In place of the next step while the stock is at the level's capacity and nothing more is made.
+inline constexpr const char* Full = "UI/States/Mine/Full";
 inline constexpr const char* Refill = "UI/States/Mine/Refill";
 inline constexpr const char* MaxLevel = "UI/States/Mine/MaxLevel";
 }  // namespace MineScreenTexts

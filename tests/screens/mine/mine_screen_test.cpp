@@ -192,6 +192,8 @@ TEST_F(MineScreenTest, OpensOnTheMineWithItsCardTopBarAndTrains) {
   EXPECT_THAT(card.maxResourceWidget->amount->Text(), testing::StartsWith("/ 60"));
   EXPECT_EQ(card.replenishProgress->amount->Text(), "+10");
   EXPECT_TRUE(card.replenishVideoContainer->ActiveSelf()) << "20 of 60 is below half";
+  Run(0.2);
+  EXPECT_EQ(view.stepCaption->Text(), "UI/States/Mine/NextStep");
   EXPECT_EQ(world.Focused, 1);
   EXPECT_FALSE(view.background->ActiveSelf());
   EXPECT_TRUE(view.closeButton->Object().ActiveSelf());
@@ -208,6 +210,13 @@ TEST_F(MineScreenTest, OpensOnTheMineWithItsCardTopBarAndTrains) {
   EXPECT_EQ(view.trainsScrollSubView->actionDescription->Text(),
             "UI/States/Destination/TrainsHeader/ResourceFrom Coal");
   EXPECT_THAT(view.currencyWidgetController->DynamicCurrencies(), testing::ElementsAre(Coal, Gold, Gems));
+
+  // Full, the mine says so where the next step stood, its step bar full.
+  SetStock(60);
+  Run(0.2);
+  EXPECT_EQ(view.stepCaption->Text(), "UI/States/Mine/Full");
+  EXPECT_FALSE(card.replenishProgress->Object().ActiveSelf());
+  EXPECT_FLOAT_EQ(card.stepBar->Value(), 1);
 
   // Without the map under it the screen shows its backdrop and leaves the camera alone.
   view.closeButton->Click();
