@@ -20,16 +20,26 @@ Task<Result> TrainApi::Load() {
   co_return Result();
 }
 
-DataResult<StarLevelPriceDefinition> TrainApi::CanUpgradeTrain(Id trainId, bool softPrice) const {
-  using Answer = DataResult<StarLevelPriceDefinition>;
+DataResult<std::pair<const Train*, const TrainDefinition*>> TrainApi::FindWithDefinition(Id trainId) const {
+  using Found = DataResult<std::pair<const Train*, const TrainDefinition*>>;
   const Train* train = trains.Trains.Find(trainId);
   if (train == nullptr) {
-    return Answer::Failure(std::string(TrainDoesNotExist));
+    return Found::Failure(std::string(TrainDoesNotExist));
   }
   const TrainDefinition* definition = definitions.Find(train->Definition);
   if (definition == nullptr) {
-    return Answer::Failure(fmt::format("Could not find train definition with id: {}", train->Definition.DefinitionId));
+    return Found::Failure(fmt::format("Could not find train definition with id: {}", train->Definition.DefinitionId));
   }
+  return Found::Success({train, definition});
+}
+
+DataResult<StarLevelPriceDefinition> TrainApi::CanUpgradeTrain(Id trainId, bool softPrice) const {
+  using Answer = DataResult<StarLevelPriceDefinition>;
+  const auto found = FindWithDefinition(trainId);
+  if (found.HasError) {
+    return Answer::Failure(found.Error);
+  }
+  const auto& [train, definition] = *found.Data;
   const StarLevelChartDefinition* chart = definitions.Find(definition->StarLevelChartDefinitionId);
   if (chart == nullptr) {
     return Answer::Failure(fmt::format("Could not find star level chart definition with id: {}",
@@ -103,14 +113,11 @@ Task<Result> TrainApi::UpgradeTrain(Id trainId, bool softPrice) {
 
 DataResult<TrainEvolutionLevelDefinition> TrainApi::CanEvolveTrain(Id trainId) const {
   using Answer = DataResult<TrainEvolutionLevelDefinition>;
-  const Train* train = trains.Trains.Find(trainId);
-  if (train == nullptr) {
-    return Answer::Failure(std::string(TrainDoesNotExist));
+  const auto found = FindWithDefinition(trainId);
+  if (found.HasError) {
+    return Answer::Failure(found.Error);
   }
-  const TrainDefinition* definition = definitions.Find(train->Definition);
-  if (definition == nullptr) {
-    return Answer::Failure(fmt::format("Could not find train definition with id: {}", train->Definition.DefinitionId));
-  }
+  const auto& [train, definition] = *found.Data;
   const TrainRarityDefinition* rarity = definitions.Find(definition->RarityDefinitionId);
   if (rarity == nullptr) {
     return Answer::Failure(

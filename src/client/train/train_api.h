@@ -2,6 +2,8 @@
 // into the client's copies, and raises a train's star level or evolution after testing them there.
 #pragma once
 
+#include <utility>
+
 #include "base/task.h"
 #include "client/train/train_cache.h"
 #include "client/train/train_models.h"
@@ -63,6 +65,8 @@ class TrainApi final : public AApi<TrainServiceFacade> {
   TrainModelWrapper GetAllTrainModelsByDefinitionId(const std::vector<Id>& definitionIds) const;
 
  private:
+  // The cached train and its definition; the refusal names the first of the two that is missing.
+  DataResult<std::pair<const Train*, const TrainDefinition*>> FindWithDefinition(Id trainId) const;
   std::optional<TrainModelDefinitions> ResolveModelDefinitions(Id definitionId, bool owned) const;
 
   TrainCache& trains;
