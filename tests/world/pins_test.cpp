@@ -2,6 +2,7 @@
 
 #include "client/currency/currency_cache.h"
 #include "pins_fixture.h"
+#include "support/temporary_folder.h"
 #include "tutorial_marks.h"
 #include "world/environment/mine_environment.h"
 #include "world/environment/spawn_points.h"
@@ -69,6 +70,26 @@ TEST(PinController, ShowsAMinePinWithItsPictureNameAndTap) {
   EXPECT_EQ(layer.manager->RegisteredCount(), 1u);
   controller.Hide();
   EXPECT_EQ(layer.manager->RegisteredCount(), 0u) << "a pin back in the pool is placed no more";
+}
+
+TEST(PinController, TapsThroughTheButtonKeyedPinButtonAfterNamingItForTheDestination) {
+  Testing::PinsLayer layer;
+  layer.catalog.AddFolder(Tavrin::Testing::FixtureFolder() / "world" / "fixtures");
+  DestinationPinController controller(&layer.pool);
+  Detach(controller.Show({.AssetKey = "Pin_TwoButtons",
+                          .ParentTransform = layer.manager->GetContentParent(),
+                          .OnClickAction = [&layer] { ++layer.taps; },
+                          .Key = "Coal"}));
+  layer.Frames();
+  PinView& view = *controller.View();
+  ASSERT_NE(view.Button(), nullptr);
+  EXPECT_EQ(view.Button()->Object().Name(), "Coal");
+  EXPECT_EQ(view.Button()->LabelText(), "Open");
+  view.Button()->Click();
+  EXPECT_EQ(layer.taps, 1);
+  controller.SetMapPinState(std::make_unique<HidePinState>());
+  EXPECT_EQ(view.Button()->State(), UIButtonState::Disabled) << "the state finds the same button by its key";
+  EXPECT_EQ(view.Object().FindDescendant("Close")->Require<UIButton>().State(), UIButtonState::Default);
 }
 
 TEST(PinController, MarksItsPinForTheTutorialByTheDestinationsName) {

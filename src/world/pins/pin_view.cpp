@@ -65,7 +65,12 @@ void PinView::SetTrigger(std::string_view triggerName) {
 }
 
 UIButton* PinView::Button() const {
-  return GetPinComponent<UIButton>();
+  if (!pinButton) {
+    if (UIButton* found = GetPinComponent<UIButton>(PinParts::Button)) {
+      pinButton = *found;
+    }
+  }
+  return pinButton.Get();
 }
 
 void PinView::SetOriginalPosition(glm::vec3 position) {

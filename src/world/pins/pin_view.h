@@ -27,6 +27,7 @@ struct WorldPinsVisibilityConfigDefinition;
 
 // The names under which states and controllers find the parts of a pin.
 namespace PinParts {
+inline constexpr std::string_view Button = "PinButton";
 inline constexpr std::string_view TimerComponent = "PinTimerComponent";
 inline constexpr std::string_view QuestProgress = "QuestProgressComponent";
 inline constexpr std::string_view ResourceCounter = "ResourceCounter";
@@ -86,7 +87,8 @@ class PinView : public Pooling::Poolable {
     return Object().FindInChildren<T>(Inactive::Include);
   }
 
-  // The pin's button: what a tap on the pin presses.
+  // The pin's button: what a tap on the pin presses. It is found under its key once, since showing the pin renames
+  // its object after the destination.
   UIButton* Button() const;
   // What the tutorial's pointer aims at; null for a pin without one.
   OnboardingTargetComponent* OnboardingTarget() const { return GetPinComponent<OnboardingTargetComponent>(); }
@@ -95,6 +97,7 @@ class PinView : public Pooling::Poolable {
   void SetKeys(const std::string& key);
 
   Ref<WorldPinsManager> worldPinsManager;
+  mutable Ref<UIButton> pinButton;
   std::string currentOnboardingKey;
   glm::vec3 originalPosition{0};
   const WorldPinsVisibilityConfigDefinition* pinDefinition = nullptr;

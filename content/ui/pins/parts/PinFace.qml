@@ -14,6 +14,7 @@ Item {
     default property alias content: disc.data
     signal clicked()
 
+    objectName: "PinButton"
     Script { type: "UIButton" }
     Script { type: "SfxTrigger"; fields: ({ clipKey: "Sfx_Click" }) }
 
