@@ -109,6 +109,32 @@ TEST(ConstructionEnvironment, PlacesTheUnfinishedSitesAtTheirStage) {
   EXPECT_EQ(map.opened.size(), 1U) << "a site out of reach ignores taps on its model";
 }
 
+// A finished site that became nothing else stays as it was built, at its last stage and without a pin; one that
+// became a mine makes way for it.
+TEST(ConstructionEnvironment, AFinishedLandmarkStaysAtItsLastStageWithoutAPin) {
+  SiteMap map;
+  map.definitions.Put(SpawnDefinition{.Id = 6, .Name = "Station_1", .MiniZoneName = "North"});
+  ConstructionDefinition station{.Id = 81, .Name = "GrandStation"};
+  station.CompletedDefinition.Type = "Landmark";
+  station.TaskDefinitions = {{.Amount = 20, .CurrencyDefinitionId = Coal},
+                             {.Amount = 30, .CurrencyDefinitionId = Coal},
+                             {.Amount = 40, .CurrencyDefinitionId = Coal}};
+  map.definitions.Put(station);
+  map.sites.insert_or_assign(
+      7, Construction{.Id = 7, .DefinitionId = 81, .MapId = 1, .IsCompleted = true, .SpawnInfo = {6}});
+  map.sites.at(4).SpawnInfo = {5};
+  map.spawnPoints.RegisterSpawnPoint(
+      "Station_1", map.loop.ActiveScene().CreateObject("Station_1").AddBehaviour<SpawnPointComponent>());
+
+  ConstructionEnvironmentSubSystem subsystem = map.Subsystem();
+  subsystem.LoadAll(1);
+  EXPECT_THAT(map.stages, testing::ElementsAre(std::pair<std::string, int>("Site_1", 1),
+                                               std::pair<std::string, int>("Station_1", 3)))
+      << "the finished mine's site sets no stage";
+  EXPECT_EQ(subsystem.Destinations().Find(7), nullptr) << "no pin, no taps";
+  EXPECT_EQ(subsystem.Destinations().size(), 1U);
+}
+
 TEST(ConstructionEnvironment, FollowsTheStageFromNewThroughTrainsToItsReward) {
   SiteMap map;
   ConstructionEnvironmentSubSystem subsystem = map.Subsystem();

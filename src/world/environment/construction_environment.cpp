@@ -6,7 +6,31 @@ void ConstructionEnvironmentSubSystem::LoadAll(Id mapId) {
   for (const Construction& site : constructions.OnMap(mapId)) {
     if (!site.IsCompleted) {
       LoadConstruction(site);
+    } else {
+      StandLandmark(site);
     }
+  }
+}
+
+bool ConstructionEnvironmentSubSystem::BecomesDestination(const ConstructionDefinition& definition) {
+  const std::string& type = definition.CompletedDefinition.Type;
+  return type == DestinationTypes::Mine || type == DestinationTypes::Refinery ||
+         type == DestinationTypes::ResourceGenerator || type == DestinationTypes::Factory ||
+         type == DestinationTypes::QuestStation;
+}
+
+void ConstructionEnvironmentSubSystem::StandLandmark(const Construction& site) {
+  const ConstructionDefinition* definition = definitions.Find(site.DefinitionId);
+  const SpawnDefinition* spawn = definitions.Find(site.SpawnInfo.SpawnDefinitionSelection);
+  if (definition == nullptr || spawn == nullptr || BecomesDestination(*definition) ||
+      !context.SpawnPoints->DoesSpawnPointExist(spawn->Name)) {
+    return;
+  }
+  if (context.Models != nullptr && definition->Asset3DKey) {
+    context.SpawnPoints->GetSpawnPoint(spawn->Name).LoadModel(*context.Models, definition->Asset3DKey->Asset3DKey);
+  }
+  if (initializeStage) {
+    initializeStage(spawn->Name, static_cast<int>(definition->TaskDefinitions.size()));
   }
 }
 

@@ -66,12 +66,16 @@ class ConstructionEnvironmentSubSystem final
         wasVisited(std::move(wasVisited)),
         initializeStage(std::move(initializeStage)) {}
 
-  // Every site of the map that is not finished.
+  // Every site of the map that is not finished. A finished site that became no destination of its own stays where
+  // it was built, with every stage it was given and without a pin: the landmark it was built to be. The others make
+  // way for what they became.
   void LoadAll(Id mapId) override;
   // Sites are placed only when a map loads.
   void Load(Id id) override;
   void Update() override;
 
+  // Whether the finished site is taken over by a destination of the kind it becomes.
+  static bool BecomesDestination(const ConstructionDefinition& definition);
   // What the site's pin looks like: a main site's, or by what it becomes.
   static std::string_view GetAssetKey(const ConstructionDefinition& definition);
   // Tested in order: hidden while out of reach, new while never opened, the reward once the stage's units are in,
@@ -81,6 +85,7 @@ class ConstructionEnvironmentSubSystem final
 
  private:
   void LoadConstruction(const Construction& site);
+  void StandLandmark(const Construction& site);
   // The stage in hand; a completed site's is its last.
   const ConstructionTaskDefinition* CurrentTask(const Construction& site) const;
 
