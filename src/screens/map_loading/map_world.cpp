@@ -7,6 +7,7 @@
 #include "client/mine/mine_cache.h"
 #include "engine/camera/virtual_camera.h"
 #include "engine/scene/scene_object.h"
+#include "model/branch_office/branch_office.h"
 #include "model/depot/train_station.h"
 #include "platform/preferences.h"
 #include "screens/mine/mine_screen.h"
@@ -62,6 +63,8 @@ struct MapWorld::Part {
   const TrainStationDefinition* Depot = nullptr;
   const SpawnDefinition* DepotSpawn = nullptr;
   Scene* Stage = nullptr;
+  // The map's branch offices, which stand on it without a pin: no screen of the map opens them.
+  std::vector<const SpawnDefinition*> BranchOffices;
   Ref<SceneObject> Root;
   std::optional<SpawnPointLocator> SpawnPoints;
   DestinationDependencyValidator Validator;
@@ -156,6 +159,15 @@ void MapWorld::Build(const MapDefinition& definition, const Map& map) {
   PlaceChestMarkers(built->Description, scene);
   built->Depot = settings.Definitions.Find(definition.TrainStationDefinitionSelection);
   built->DepotSpawn = settings.Definitions.Find(definition.TrainStationSelection);
+  for (const ZoneDefinition& zone : definition.ZoneDefinitions) {
+    for (const MiniZoneDefinition& miniZone : zone.MiniZoneDefinitions) {
+      for (const Selection<SpawnDefinition>& office : miniZone.BranchOffices) {
+        if (const SpawnDefinition* spawn = settings.Definitions.Find(office)) {
+          built->BranchOffices.push_back(spawn);
+        }
+      }
+    }
+  }
   built->Validator.IsMiniZoneUnlocked = [zones = &built->Zones](std::string_view miniZone) {
     for (const Zone& zone : *zones) {
       for (const MiniZone& mini : zone.MiniZones) {
@@ -375,7 +387,18 @@ void MapWorld::LoadEnvironment(Id mapId) {
         part->SpawnPoints->DoesSpawnPointExist(part->DepotSpawn->Name)) {
       part->SpawnPoints->GetSpawnPoint(part->DepotSpawn->Name).LoadModel(models, part->Depot->Asset3DKey, {});
     }
+    StandBranchOffices();
     part->EnvironmentManager->LoadEnvironment(mapId);
+  }
+}
+
+void MapWorld::StandBranchOffices() {
+  SpawnPointLocator& spawnPoints = *part->SpawnPoints;
+  for (const SpawnDefinition* spawn : part->BranchOffices) {
+    const auto* office = settings.Definitions.Find<BranchOfficeDefinition>(spawn->Selection.DefinitionId);
+    if (office != nullptr && spawnPoints.DoesSpawnPointExist(spawn->Name)) {
+      spawnPoints.GetSpawnPoint(spawn->Name).LoadModel(models, office->Asset3DKey, {});
+    }
   }
 }
 

@@ -159,6 +159,8 @@ class MapWorld final : public IEnvironmentComponent,
   MapDestinationWorld DestinationWorld() const;
   std::vector<int> DepotSlots() const;
   void ShowDepotRails();
+  // The map's branch offices stand on it without a pin or taps: no screen of the map opens them.
+  void StandBranchOffices();
   // Covers every zone that the player has not opened with clouds, which clear once the player's level opens it.
   void CoverLockedZones(const MapDefinition& definition);
 

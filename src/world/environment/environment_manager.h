@@ -28,6 +28,7 @@ class EnvironmentComponent : public Behaviour, public IEnvironmentComponent {
   // Kinds are passed over in the order they are added.
   void AddSubSystem(const std::string& destinationType, std::unique_ptr<IEnvironmentSubSystem> subsystem);
   IEnvironmentSubSystem& SubSystem(std::string_view destinationType);
+  SpawnPointLocator& SpawnPoints() const { return spawnPoints; }
 
   // Places every kind's destinations of the map, and hands the chest the markers of the scene.
   void LoadEnvironment(Id mapId);

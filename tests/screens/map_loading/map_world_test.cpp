@@ -5,6 +5,7 @@
 #include "base/paths.h"
 #include "client/currency/currency_cache.h"
 #include "client/mine/mine_cache.h"
+#include "model/branch_office/branch_office.h"
 #include "support/reported_errors.h"
 
 namespace Tavrin::Lumex {
@@ -44,6 +45,23 @@ TEST(MapWorld, SetsDownTheSceneAndCameraOfTheMapsEnvironment) {
   EXPECT_EQ(game.world.Description()->Name, "Ohio");
   ASSERT_NE(game.world.Camera(), nullptr);
   EXPECT_EQ(game.world.Camera()->TargetPosition(), glm::vec3(12, 0, -34));
+}
+
+// No screen of the map opens a branch office, yet it stands on the map as the building it is.
+TEST(MapWorld, StandsTheMapsBranchOfficeOnItsAnchor) {
+  EnvironmentWorld game;
+  game.definitions.Put(EnvironmentDefinition{.Id = 70, .Name = "Colorado", .Asset3DKey = "colorado"});
+  game.definitions.Put(SpawnDefinition{.Id = 90, .Name = "BranchOffice", .Type = "BranchOffice", .Selection = 5});
+  game.definitions.Put(BranchOfficeDefinition{.Id = 5, .Asset3DKey = "BranchOffice", .Name = "Office"});
+  game.definition.ZoneDefinitions = {
+      {.Name = "Mesa", .MiniZoneDefinitions = {{.Name = "Mesa_1", .BranchOffices = {90}}}}};
+  game.world.Build(game.definition, game.map);
+  ASSERT_NE(game.world.Environment(), nullptr);
+  SpawnPointLocator& spawnPoints = game.world.Environment()->SpawnPoints();
+  EXPECT_EQ(spawnPoints.GetSpawnPoint("BranchOffice").Model(), nullptr);
+  game.world.LoadEnvironment(game.map.Id);
+  ASSERT_NE(spawnPoints.GetSpawnPoint("BranchOffice").Model(), nullptr);
+  EXPECT_EQ(spawnPoints.GetSpawnPoint("BranchOffice").Model()->Name(), "BranchOffice");
 }
 
 TEST(MapWorld, SetsDownNothingForAMapWithoutItsEnvironment) {
