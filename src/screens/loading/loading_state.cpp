@@ -35,19 +35,6 @@ namespace {
 
 using namespace LoadingOverlayConstants;
 
-template <typename T>
-std::shared_ptr<T> Find() {
-  return CommonLocator::Global().TryGet<T>();
-}
-
-// Starts the load of an API that is there; a missing one is passed over.
-template <typename Api>
-void StartLoad(std::vector<Task<>>& loads) {
-  if (const auto api = Find<Api>()) {
-    loads.emplace_back(api->Load());
-  }
-}
-
 }  // namespace
 
 LoadingState::LoadingState(ViewVortexManager& manager)
@@ -55,7 +42,7 @@ LoadingState::LoadingState(ViewVortexManager& manager)
       services(ResolveDependency<StartupServices>()),
       dialogs(ResolveDependency<DialogManager>()),
       toasts(ResolveDependency<ToastManager>()),
-      analytics(Find<Kestro::IAnalyticsService>()) {}
+      analytics(FindService<Kestro::IAnalyticsService>()) {}
 
 Task<> LoadingState::OnTransitionIn(TransitionInfoPtr info) {
   outcome = LoadingOutcome::Running;
@@ -76,7 +63,7 @@ void LoadingState::Reset(const TransitionInfo& info) {
   const bool reentering = !info.SourceState.empty();
   // The map of the last run still updates: it goes before the pools let go of what it was made of.
   if (reentering) {
-    if (const auto world = Find<MapWorld>()) {
+    if (const auto world = FindService<MapWorld>()) {
       world->Unload();
     }
   }
@@ -84,7 +71,7 @@ void LoadingState::Reset(const TransitionInfo& info) {
   if (auto* backButtons = Navigation().BackButtons()) {
     backButtons->Clear();
   }
-  if (const auto pool = Find<Pooling::PoolManager>()) {
+  if (const auto pool = FindService<Pooling::PoolManager>()) {
     pool->ReleaseAll();
   }
   if (dialogs) {
@@ -98,13 +85,13 @@ Task<> LoadingState::Run(TransitionInfoPtr info) {
   }
   PerformanceLogger& performance = services->Performance;
   Reset(*info);
-  if (const auto overlay = Find<LoadingOverlay>()) {
+  if (const auto overlay = FindService<LoadingOverlay>()) {
     loadingOverlay = *overlay;
   }
   if (!loadingOverlay) {
     throw std::logic_error("The loading screen has no overlay");
   }
-  const auto connectionErrors = Find<ConnectionErrorManager>();
+  const auto connectionErrors = FindService<ConnectionErrorManager>();
   if (connectionErrors) {
     connectionErrors->EnableStateMonitoring(
         {ConnectionState::LogInFailed, ConnectionState::LostConnection, ConnectionState::SuperSlowResponse});
@@ -114,7 +101,7 @@ Task<> LoadingState::Run(TransitionInfoPtr info) {
   }
   loadingOverlay->Show();
 
-  if (const auto statistics = Find<StatisticsApi>()) {
+  if (const auto statistics = FindService<StatisticsApi>()) {
     statistics->Clear();
   }
   accountManager = std::make_shared<AccountManager>(services->SignIn, services->Preferences, services->Storage,
@@ -127,7 +114,7 @@ Task<> LoadingState::Run(TransitionInfoPtr info) {
   performance.Add("UserLogin");
   SendPerformanceEvent("UserLogin");
 
-  const auto userApi = Find<UserApi>();
+  const auto userApi = FindService<UserApi>();
   if (!userApi) {
     throw std::logic_error("The loading screen has no user API");
   }
@@ -144,7 +131,7 @@ Task<> LoadingState::Run(TransitionInfoPtr info) {
   loadingOverlay->SetText(FETCHING_PLAYER_DATA_TEXT);
   performance.Add("GetUser");
   loadingOverlay->SetPercentage(15, 1);
-  const auto versions = Find<VersionContentApi>();
+  const auto versions = FindService<VersionContentApi>();
   if (!versions) {
     throw std::logic_error("The loading screen has no version content API");
   }
@@ -192,7 +179,7 @@ Task<> LoadingState::Run(TransitionInfoPtr info) {
 
   performance.Add("LoadingStatePreload");
   std::vector<Task<>> alongside;
-  if (const auto statistics = Find<StatisticsApi>()) {
+  if (const auto statistics = FindService<StatisticsApi>()) {
     alongside.emplace_back(statistics->Load());
   }
   StartLoad<GatchaChestApi>(alongside);
@@ -214,7 +201,7 @@ Task<> LoadingState::Run(TransitionInfoPtr info) {
   loadingOverlay->SetPercentage(60, 1);
   co_await WhenAll(std::move(loads));
 
-  if (const auto texts = Find<ITextsApi>()) {
+  if (const auto texts = FindService<ITextsApi>()) {
     if (const auto* language = Ombrel::Core::Localization()->ActiveLanguage()) {
       co_await texts->SelectUserLanguage(language->name);
     }
@@ -235,7 +222,7 @@ Task<> LoadingState::Run(TransitionInfoPtr info) {
   SendPerformanceEvent("LoadingStatePreload");
 
   if (analytics) {
-    const auto level = Find<PlayerLevelApi>();
+    const auto level = FindService<PlayerLevelApi>();
     analytics->Send(LoadedPlayerData(level ? level->Level() : 0));
     if (auto* service = dynamic_cast<Kestro::KsAnalyticsService*>(analytics.get())) {
       analytics->Send(DelayedEventsEvent(service->PushDelayedEvents()));
@@ -263,7 +250,7 @@ Task<> LoadingState::OnTransitionOut(TransitionInfoPtr /*info*/) {
 
 Task<> LoadingState::HandlePlatformLogin(bool firstTry) {
   Task<> connection = CompletedTask();
-  const auto hub = Find<ICommunicationHub>();
+  const auto hub = FindService<ICommunicationHub>();
   if (hub && hub->CurrentConnectionState() != ConnectionState::NotConnected &&
       hub->CurrentConnectionState() != ConnectionState::Closed) {
     services->Storage.RemoveCachedLoginToken(services->ServerType);
@@ -355,15 +342,15 @@ std::string LoadingState::GetRemoteVersionSuffix() const {
 
 Task<bool> LoadingState::GetContent() {
   PerformanceLogger& performance = services->Performance;
-  const auto versions = Find<VersionContentApi>();
-  if (const auto helper = Find<ClientVersionHelper>()) {
+  const auto versions = FindService<VersionContentApi>();
+  if (const auto helper = FindService<ClientVersionHelper>()) {
     helper->SetVersionSuffix(GetRemoteVersionSuffix());
   }
   performance.Add("GetContent_CheckVersion");
   const auto [version, state] = co_await versions->CheckVersionRequest();
   performance.Add("GetContent_CheckVersion");
   if (version) {
-    const auto userApi = Find<UserApi>();
+    const auto userApi = FindService<UserApi>();
     logger.Information("Requested Version Content: " + version->ClientVersion + ", " +
                        std::to_string(version->ContentVersion) + ", " +
                        (userApi && userApi->User() ? userApi->User()->UserUniqueIdentifier : std::string()));
@@ -419,7 +406,7 @@ Task<bool> LoadingState::CheckForceUpdate() {
       break;
   }
   auto data = std::make_shared<ForceUpdateDialogData>();
-  const auto texts = Find<ITextsApi>();
+  const auto texts = FindService<ITextsApi>();
   data->HeaderText = texts ? texts->GetText(LoadingTexts::ForceUpdateLabel) : std::string();
   data->MessageText = std::string(LoadingTexts::ForceUpdateMessage);
   data->HideCloseButton = true;
@@ -436,7 +423,7 @@ void LoadingState::ShowStopped(std::string messageKey) {
     return;
   }
   auto data = std::make_shared<ConfirmationDialogData>();
-  const auto texts = Find<ITextsApi>();
+  const auto texts = FindService<ITextsApi>();
   data->HeaderText = texts ? texts->GetText(LoadingTexts::StoppedHeader) : std::string();
   data->MessageText = std::move(messageKey);
   data->HideCloseButton = true;

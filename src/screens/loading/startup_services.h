@@ -1,6 +1,6 @@
 // What the loading screens need of the program around them, handed over by the scene root through the locator: the
 // stores of the device, the sign-in, the connection to the game server, the application's identity, the timing log
-// and the asset downloads.
+// and the asset downloads; and the way both screens find and start the client APIs they load.
 #pragma once
 
 #include <functional>
@@ -8,8 +8,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/id.h"
+#include "base/task.h"
+#include "framework/common_locator.h"
 #include "framework/local_storage.h"
 #include "framework/server_profiles.h"
 #include "platform/links.h"
@@ -46,5 +49,19 @@ struct StartupServices {
   // A value of the remote configuration; none when it has no such key.
   std::function<std::optional<std::string>(std::string_view key)> RemoteValue;
 };
+
+// A service of the locator; null when none is registered.
+template <typename T>
+std::shared_ptr<T> FindService() {
+  return CommonLocator::Global().TryGet<T>();
+}
+
+// Starts the load of an API that is there; a missing one is passed over.
+template <typename Api>
+void StartLoad(std::vector<Task<>>& loads) {
+  if (const auto api = FindService<Api>()) {
+    loads.emplace_back(api->Load());
+  }
+}
 
 }  // namespace Tavrin::Lumex

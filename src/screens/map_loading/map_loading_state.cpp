@@ -34,25 +34,13 @@ using namespace LoadingOverlayConstants;
 // The deep link that opens a live event's quest over the main map, by the quest's id.
 constexpr std::string_view LiveOpsEventQuestLink = "MainState/LiveOpsEventQuestState={0}";
 
-template <typename T>
-std::shared_ptr<T> Find() {
-  return CommonLocator::Global().TryGet<T>();
-}
-
-template <typename Api>
-void StartLoad(std::vector<Task<>>& loads) {
-  if (const auto api = Find<Api>()) {
-    loads.emplace_back(api->Load());
-  }
-}
-
 }  // namespace
 
 MapLoadingState::MapLoadingState(ViewVortexManager& manager)
     : Displayable(manager, std::make_unique<MapLoadingViewController>()),
       services(ResolveDependency<StartupServices>()),
       dialogs(ResolveDependency<DialogManager>()),
-      analytics(Find<Kestro::IAnalyticsService>()),
+      analytics(FindService<Kestro::IAnalyticsService>()),
       world(ResolveDependency<MapWorld>()) {}
 
 Task<> MapLoadingState::OnTransitionIn(TransitionInfoPtr info) {
@@ -74,7 +62,7 @@ Task<> MapLoadingState::Run(TransitionInfoPtr info) {
     throw std::logic_error("The map-loading screen lacks its services");
   }
   PerformanceLogger& performance = services->Performance;
-  if (const auto overlay = Find<LoadingOverlay>()) {
+  if (const auto overlay = FindService<LoadingOverlay>()) {
     loadingOverlay = *overlay;
   }
   if (!loadingOverlay) {
@@ -91,7 +79,7 @@ Task<> MapLoadingState::Run(TransitionInfoPtr info) {
   world->Unload();
   performance.Add("UnloadEnvironment");
 
-  const auto continents = Find<ContinentApi>();
+  const auto continents = FindService<ContinentApi>();
   if (!continents) {
     throw std::logic_error("The map-loading screen has no continent API");
   }
@@ -115,7 +103,7 @@ Task<> MapLoadingState::Run(TransitionInfoPtr info) {
   StartLoad<QuestStationApi>(loads);
   StartLoad<ConstructionApi>(loads);
   StartLoad<TrainStationApi>(loads);
-  if (const auto episodes = Find<EpisodeApi>()) {
+  if (const auto episodes = FindService<EpisodeApi>()) {
     if (map.EpisodeId) {
       loads.emplace_back(episodes->LoadGraph(*map.EpisodeId));
     } else {
@@ -125,7 +113,7 @@ Task<> MapLoadingState::Run(TransitionInfoPtr info) {
   }
   StartLoad<LongDistanceDestinationApi>(loads);
   StartLoad<ResourceGeneratorApi>(loads);
-  if (const auto pass = Find<IBattlePassApi>()) {
+  if (const auto pass = FindService<IBattlePassApi>()) {
     // An expired pass stays as it is: renewing it is the season-end dialog's work.
     loads.emplace_back(pass->Load(false));
   }
@@ -137,14 +125,14 @@ Task<> MapLoadingState::Run(TransitionInfoPtr info) {
   if (analytics) {
     analytics->Send(LoadedPlayerMapData(PlayerLevel()));
   }
-  if (const auto connectionErrors = Find<ConnectionErrorManager>()) {
+  if (const auto connectionErrors = FindService<ConnectionErrorManager>()) {
     connectionErrors->EnableStateMonitoring({ConnectionState::LogInFailed, ConnectionState::LostConnection,
                                              ConnectionState::UnknownState, ConnectionState::SlowResponse,
                                              ConnectionState::SuperSlowResponse, ConnectionState::Connecting});
   }
   co_await loadingOverlay->IsProgressBarDone();
 
-  const DefinitionSet* definitions = Find<DefinitionSet>().get();
+  const DefinitionSet* definitions = FindService<DefinitionSet>().get();
   const MapDefinition* definition = definitions ? definitions->Find(map.Definition) : nullptr;
   if (definition == nullptr) {
     throw std::runtime_error("The active map has no definition");
@@ -189,7 +177,7 @@ Task<> MapLoadingState::Run(TransitionInfoPtr info) {
   performance.Add("CreateCrossroads");
 
   performance.Add("SpawnTrainsOnRails");
-  if (const auto trainCache = Find<TrainCache>()) {
+  if (const auto trainCache = FindService<TrainCache>()) {
     std::vector<Train> trains;
     for (const auto& [id, train] : trainCache->Trains) {
       trains.push_back(train);
@@ -286,7 +274,7 @@ void MapLoadingState::UpdateOverlayWithDownloadProgress(std::int64_t downloaded,
 }
 
 void MapLoadingState::StartChest() {
-  const auto onboarding = Find<OnboardingApi>();
+  const auto onboarding = FindService<OnboardingApi>();
   if (!onboarding) {
     // A game without a tutorial has nothing to wait for.
     Event<> never;
@@ -297,7 +285,7 @@ void MapLoadingState::StartChest() {
 }
 
 std::int32_t MapLoadingState::PlayerLevel() const {
-  const auto level = Find<PlayerLevelApi>();
+  const auto level = FindService<PlayerLevelApi>();
   return level ? level->Level() : 0;
 }
 
