@@ -61,10 +61,15 @@ Task<> MineState::Open(TransitionInfoPtr info) {
     Log::Error("The mine screen lacks the client's mines, trains, stock, definitions, clock or pool");
     co_return;
   }
+  // The state is kept between openings: nothing of the last mine may stay on if this one cannot be shown.
+  mineId = 0;
+  mineProcess.reset();
   const auto* opened = info->GetData<MineScreenOpenEvent>();
   const Mine* mine = opened ? services.Mines->Mines().Find(opened->Id) : nullptr;
   if (!mine) {
+    // A deep link to a mine that is not on this map brings no mine: an empty card would be all there is to see.
     Log::Error(MineNotOnApiLevel(opened ? opened->Id : 0));
+    SwitchToFirstCheckpoint();
     co_return;
   }
   mineId = mine->Id;

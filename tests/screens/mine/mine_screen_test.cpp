@@ -480,6 +480,17 @@ TEST_F(MineScreenTest, ADeepLinkNamesTheMineByItsDefinition) {
   EXPECT_EQ(state.ParseDeeplinkData("999").has_value(), false);
 }
 
+TEST_F(MineScreenTest, ADeepLinkToAMineThatIsNotThereLeavesForTheMapAndTheNextOpeningShowsItsMine) {
+  Unlock();
+  navigation.ShowDisplayableUrl("MineState=999");
+  Run(1);
+  EXPECT_EQ(navigation.DisplayedDisplayable()->Name(), "MainState");
+
+  auto& state = Open();
+  ASSERT_NE(state.Process(), nullptr);
+  EXPECT_EQ(state.Process()->CurrentAmount, ClientMine().LastAmount);
+}
+
 // The English texts of content/, read straight from their files, for pictures that a person reads.
 class EnglishTexts final : public ITextsApi {
  public:
