@@ -13,6 +13,7 @@
 #include "app/trains_application.h"
 #include "base/paths.h"
 #include "engine/assets/asset_catalog.h"
+#include "engine/qt/graphics_renderer.h"
 #include "engine/qt/quick_host.h"
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/scene.h"
@@ -91,6 +92,7 @@ int Play(const Options& options) {
       RootSettings{.Loop = loop,
                    .Preferences = preferences,
                    .Device = ReadDeviceInfo(deviceId),
+                   .Renderer = ReadGraphicsRenderer(),
                    .DataFolder = *folder,
                    .Clock = clock,
                    .World = host.World(),

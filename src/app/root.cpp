@@ -170,7 +170,8 @@ Root::Root(CommonLocator& locator, RootSettings settings, DispatcherThreading& m
       settings(std::move(settings)),
       performance(this->settings.Clock),
       quality(
-          this->settings.Preferences, ShippedQualityRules(), QualityDevice::From(this->settings.Device),
+          this->settings.Preferences, ShippedQualityRules(),
+          QualityDevice::From(this->settings.Device, this->settings.Renderer),
           [&world = this->settings.World](DynamicQualityLevel level) {
             world.SetQuality(static_cast<QualityLevel>(level));
           },

@@ -54,6 +54,9 @@ struct RootSettings {
   FrameLoop& Loop;
   Preferences& Preferences;
   DeviceInfo Device;
+  // The graphics driver's name for the renderer that draws the window, which the quality level suits; empty where
+  // nothing is drawn or the driver does not say.
+  std::string Renderer;
   // The player's folder, held by this process.
   std::filesystem::path DataFolder;
   const IClock& Clock;

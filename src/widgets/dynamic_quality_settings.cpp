@@ -72,15 +72,17 @@ QualityRules ShippedQualityRules() {
            {.systemMemorySize = 3000, .processorCount = 2, .targetLevel = DynamicQualityLevel::Medium}},
       .qualityLevelLoadingTimeRequirements = {{.maxTime = 6, .targetLevel = DynamicQualityLevel::High},
                                               {.maxTime = 15, .targetLevel = DynamicQualityLevel::Medium}},
-      .lowFps = 25};
+      .lowFps = 25,
+      .softwareRenderers = {"llvmpipe", "softpipe", "swiftshader", "software rasterizer"}};
 }
 
-QualityDevice QualityDevice::From(const DeviceInfo& device) {
+QualityDevice QualityDevice::From(const DeviceInfo& device, std::string renderer) {
   return QualityDevice{.Model = device.Model,
                        .SystemMemory = device.MemoryMegabytes,
                        .ProcessorCount = device.ProcessorCount,
                        .ProcessorFrequency = device.ProcessorFrequencyMhz,
-                       .GraphicsMemory = 0};
+                       .GraphicsMemory = 0,
+                       .Renderer = std::move(renderer)};
 }
 
 DynamicQualitySettings::DynamicQualitySettings(Preferences& preferences, QualityRules rules, QualityDevice device,
@@ -122,6 +124,15 @@ void DynamicQualitySettings::Initialize() {
 }
 
 void DynamicQualitySettings::ApplyDeviceRules() {
+  const std::string renderer = LowerCase(device.Renderer);
+  for (const auto& word : rules.softwareRenderers) {
+    if (!word.empty() && renderer.find(LowerCase(word)) != std::string::npos) {
+      logger.Information("Quality: the renderer " + device.Renderer + " draws on the processor");
+      relevantQualityTrigger = DynamicQualityTrigger::DeviceSpecs;
+      targetQualityLevel = DynamicQualityLevel::Low;
+      return;
+    }
+  }
   const std::string model = LowerCase(device.Model);
   if (!rules.deviceSpecificQualityLevels.empty()) {
     relevantQualityTrigger = DynamicQualityTrigger::DeviceModel;

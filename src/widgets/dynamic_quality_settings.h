@@ -62,6 +62,9 @@ struct QualityRules {
   std::vector<QualityLevelSpecsRequirement> qualityLevelSpecsRequirements;
   std::vector<QualityLevelLoadingTimeRequirement> qualityLevelLoadingTimeRequirements;
   float lowFps = 25;
+  // Words of the names of renderers that draw on the processor, compared without case. Such a renderer takes the
+  // lowest level before any other rule is read: there shadows and multisampling cost more than the whole map.
+  std::vector<std::string> softwareRenderers;
 };
 
 // The rules the game ships with.
@@ -74,8 +77,10 @@ struct QualityDevice {
   std::int32_t ProcessorCount = 0;
   std::int32_t ProcessorFrequency = 0;
   std::int32_t GraphicsMemory = 0;
+  // The graphics driver's name for its renderer; empty where it is not known.
+  std::string Renderer;
 
-  static QualityDevice From(const DeviceInfo& device);
+  static QualityDevice From(const DeviceInfo& device, std::string renderer = {});
 };
 
 class DynamicQualitySettings {

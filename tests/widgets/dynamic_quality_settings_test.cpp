@@ -95,6 +95,30 @@ TEST_F(DynamicQualitySettingsTest, RulesLowerTheTargetInTheirOrder) {
   }
 }
 
+TEST_F(DynamicQualitySettingsTest, ARendererThatDrawsOnTheProcessorTakesTheLowestLevelOnAStrongMachine) {
+  struct Case {
+    std::string Renderer;
+    Level Expected;
+  };
+  const Case cases[] = {
+      {"llvmpipe (LLVM 15.0.6, 256 bits)", Level::Low},
+      {"SwiftShader Device (Subzero)", Level::Low},
+      {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", Level::High},
+      {"", Level::High},
+  };
+  for (const auto& [renderer, expected] : cases) {
+    SCOPED_TRACE(renderer);
+    preferences.DeleteAll();
+    QualityDevice device = Strong;
+    device.Renderer = renderer;
+    auto& quality = Make(device);
+    quality.Update(1.0F);
+    quality.OnMapTransition();
+    EXPECT_EQ(quality.SelectedQualityLevel(), expected);
+    EXPECT_EQ(reported.back().Why, Trigger::DeviceSpecs);
+  }
+}
+
 TEST_F(DynamicQualitySettingsTest, StoredLevelIsReusedQuietlyAndAMalformedOneIsChosenAgain) {
   preferences.SetInt(DynamicQualitySettings::QualityKey, 1);
   auto& stored = Make(Strong);

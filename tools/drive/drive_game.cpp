@@ -4,6 +4,7 @@
 
 #include "app/root_behaviour.h"
 #include "base/paths.h"
+#include "engine/qt/graphics_renderer.h"
 #include "platform/device_info.h"
 #include "server_only.h"
 
@@ -45,6 +46,7 @@ DriveGame::DriveGame(const DriveOptions& options)
       Lumex::RootSettings{.Loop = loop,
                           .Preferences = *preferences,
                           .Device = ReadDeviceInfo(deviceId),
+                          .Renderer = options.Window ? ReadGraphicsRenderer() : std::string(),
                           .DataFolder = folder,
                           .Clock = clock,
                           .World = host->World(),
