@@ -391,6 +391,29 @@ TEST(WorldPins, BendTheViewportAndScaleAndHoldPinsAtTheEdges) {
   EXPECT_EQ(PlacePin({-0.1f, 0.5f}, stays, PinScaleMode::Default, layer, settings).Scale, 0);
 }
 
+TEST(WorldPins, HoldPinsAtTheEdgesClearOfTheTopBarButLeaveThoseOnScreenAtTheirPoints) {
+  const PinPlacementSettings settings;
+  const WorldPinsVisibilityConfigDefinition config = DefaultPinVisibility().at(1);
+  const glm::vec2 layer{1920, 1080};
+  const auto top = [&](glm::vec2 viewport) {
+    const PinPlacement placed = PlacePin(viewport, config, PinScaleMode::Default, layer, settings);
+    return placed.Position.y + settings.PinHeight * placed.Scale;
+  };
+  const float barBottom = layer.y * 0.5f - settings.TopBarHeight;
+  // Above the screen, in the top corners, and off the right edge near the top.
+  for (const glm::vec2 held : {glm::vec2{0.5f, 1.6f}, {1.4f, 1.3f}, {-0.8f, 1.1f}, {1.5f, 0.98f}, {0.5f, 4}}) {
+    EXPECT_LE(top(held), barBottom + 1e-3f) << held.x << ", " << held.y;
+  }
+  // On screen the pin stands at its point even under the bar: the top of the screen, and its top right corner.
+  const float halfHeight = layer.y * 0.5f * (1 - config.ScreenMarginY);
+  EXPECT_NEAR(PlacePin({0.5f, 1}, config, PinScaleMode::Default, layer, settings).Position.y,
+              halfHeight + settings.TopAnchorOffset, 1e-3);
+  EXPECT_GT(top({1, 1}), barBottom);
+  // Just past the edge the pin has only begun to slide down: no jump as it leaves the screen.
+  EXPECT_GT(top({0.5f, 1.01f}), top({0.5f, 1.1f}));
+  EXPECT_NEAR(top({0.5f, 1.001f}), top({0.5f, 1}), 5);
+}
+
 TEST(WorldPins, FindAPointWithinTheVisibleGround) {
   CameraView above{
       .Placement = {.Position = {0, 100, -100}, .Rotation = glm::quat(glm::vec3(glm::radians(45.0f), 0, 0))}};

@@ -117,9 +117,17 @@ PinPlacement PlacePin(glm::vec2 viewport, const WorldPinsVisibilityConfigDefinit
     const float shrink = config.MaxPinScale != 0 ? config.MinPinScale / config.MaxPinScale - 1 : 0;
     lift = (1 + Clamp01(outOfScreen) * shrink) * std::min(fromMiddle, 1.0f) * settings.TopAnchorOffset;
   }
-  return {.Position = {Clamp01(viewport.x) * 2 * halfWidth - halfWidth,
-                       Clamp01(viewport.y) * 2 * halfHeight - halfHeight + lift},
-          .Scale = scale};
+  float y = Clamp01(viewport.y) * 2 * halfHeight - halfHeight + lift;
+  if (!onScreen) {
+    // Held at the edge, the pin stands for a place it is not at: it keeps clear of the top bar. A pin on screen
+    // stays at its point, under the bar or not.
+    const float highest = layerSize.y * 0.5f - settings.TopBarHeight - settings.PinHeight * scale;
+    if (y > highest) {
+      const float slid = settings.HeldPinSlide > 0 ? Clamp01(outOfScreen / settings.HeldPinSlide) : 1;
+      y += (highest - y) * slid;
+    }
+  }
+  return {.Position = {Clamp01(viewport.x) * 2 * halfWidth - halfWidth, y}, .Scale = scale};
 }
 
 void WorldPinsManager::Start() {

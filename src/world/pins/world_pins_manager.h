@@ -63,6 +63,13 @@ struct PinPlacementSettings {
   float BottomAnchorOffset = -60;
   float BreakingPointViewportY = 0.35f;
   float ScalingFactorViewportY = 0.5f;
+  // The band at the top of the screen that the top bar covers, and how far a pin stands up from its point, both in
+  // canvas units at the pin's own size: a pin held at the screen's edge stands wholly below the bar.
+  float TopBarHeight = 100;
+  float PinHeight = 130;
+  // How far off screen (in the pin type's out-of-screen amount) a held pin has come down below the bar, so that a
+  // pin leaving the screen slides there rather than jumps.
+  float HeldPinSlide = 0.2f;
 };
 
 struct PinPlacement {
