@@ -188,8 +188,27 @@ TEST(PinStates, DrawAMinesStockAndCollectLook) {
   EXPECT_EQ(view.Button()->Key(), "Coal_collect") << "the onboarding can point at the collect tap";
   controller.SetMapPinState(std::make_unique<LockedPinState>());
   EXPECT_EQ(view.Button()->Key(), "Coal");
-  EXPECT_THAT(layer.problems.Take(), ElementsAre(testing::HasSubstr("triggerName=Locked not handled!")))
-      << "a mine's pin has no locked look of its own";
+  EXPECT_TRUE(widget.IndicatorLocked->ActiveSelf()) << "a locked mine's pin shows its lock";
+  EXPECT_FALSE(widget.IndicatorCheckmark->ActiveSelf());
+  EXPECT_THAT(layer.problems.Take(), testing::IsEmpty());
+  controller.SetMapPinState(std::make_unique<DefaultMinePinState>(0, 80));
+  EXPECT_FALSE(widget.IndicatorLocked->ActiveSelf()) << "unlocked, the lock goes";
+}
+
+TEST(PinStates, ShowALockedDestinationsLockUntilItsUpgradeLook) {
+  Testing::PinsLayer layer;
+  DestinationPinController controller(&layer.pool);
+  Detach(controller.Show({.AssetKey = "Pin_Simple_Destination",
+                          .ParentTransform = layer.manager->GetContentParent(),
+                          .Key = "Harbour",
+                          .ImageKey = "Icon_Rsc_Coal"}));
+  layer.Frames();
+  auto& widget = dynamic_cast<DestinationAnimationWidget&>(*controller.View()->animationWidget);
+  controller.SetMapPinState(std::make_unique<LockedPinState>());
+  EXPECT_TRUE(widget.IndicatorLocked->ActiveSelf());
+  EXPECT_THAT(layer.problems.Take(), testing::IsEmpty());
+  controller.SetMapPinState(std::make_unique<UpgradeWarehousePinState>());
+  EXPECT_FALSE(widget.IndicatorLocked->ActiveSelf());
 }
 
 TEST(PinStates, HideAndShowTheirPinAndTakeNoTapsWhileHidden) {

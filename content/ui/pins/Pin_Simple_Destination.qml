@@ -3,8 +3,8 @@ import Lumex
 import Lumex.Widgets
 import "parts"
 
-// The pin of the warehouse, the depot and factories: the building's picture, and an arrow that pops while an upgrade
-// can be bought. The pin stands with its tip on the building.
+// The pin of the warehouse, the depot, factories and trade destinations: the building's picture, and an arrow that pops while an upgrade
+// can be bought, or a lock while the destination is locked. The pin stands with its tip on the building.
 Item {
     id: pin
     Script { type: "DestinationPinView"; fields: ({ animationWidget: body, pinType: "Destination" }) }
@@ -19,7 +19,7 @@ Item {
         id: body
         Script {
             type: "DestinationAnimationWidget"
-            fields: ({ visibilityGroup: fade, root: body, UpgradeIcon: upgrade })
+            fields: ({ visibilityGroup: fade, root: body, UpgradeIcon: upgrade, IndicatorLocked: locked })
         }
 
         Group {
@@ -38,6 +38,14 @@ Item {
                     x: parent.width - width * 0.8
                     y: -height * 0.2
                     scale: 0
+                }
+                PinBadge {
+                    id: locked
+                    key: "Icon_Lock"
+                    color: Theme.muted
+                    visible: false
+                    x: parent.width - width * 0.8
+                    y: -height * 0.2
                 }
             }
             PinPill {

@@ -3,8 +3,8 @@ import Lumex
 import Lumex.Widgets
 import "parts"
 
-// A mine's pin: what it yields, the stock lying there of what it can hold, the time of the next train, and a
-// checkmark once a train waits to be collected. The pin stands with its tip on the mine.
+// A mine's pin: what it yields, the stock lying there of what it can hold, the time of the next train, a checkmark
+// once a train waits to be collected, and a lock while the mine is locked. The pin stands with its tip on the mine.
 Item {
     id: pin
     Script { type: "DestinationPinView"; fields: ({ animationWidget: body, pinType: "Destination" }) }
@@ -19,7 +19,8 @@ Item {
         id: body
         Script {
             type: "MineAnimationWidget"
-            fields: ({ visibilityGroup: fade, root: body, IndicatorCheckmark: checkmark, IndicatorDelivery: delivery })
+            fields: ({ visibilityGroup: fade, root: body, IndicatorCheckmark: checkmark, IndicatorDelivery: delivery,
+                       IndicatorLocked: locked })
         }
 
         Group {
@@ -43,6 +44,14 @@ Item {
                     id: delivery
                     key: "Icon_Wagon"
                     color: Theme.premium
+                    visible: false
+                    x: parent.width - width * 0.8
+                    y: -height * 0.2
+                }
+                PinBadge {
+                    id: locked
+                    key: "Icon_Lock"
+                    color: Theme.muted
                     visible: false
                     x: parent.width - width * 0.8
                     y: -height * 0.2

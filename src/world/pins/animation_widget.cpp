@@ -256,11 +256,13 @@ void DestinationAnimationWidget::StartLoop() {
 
 void DestinationAnimationWidget::SetTriggerOverride(std::string_view triggerName) {
   upgrade.Stop();
-  if (triggerName == "Default") {
+  if (triggerName == "Default" || triggerName == "Locked") {
     if (UpgradeIcon) {
       SetScale(*UpgradeIcon, 0);
     }
+    SetActive(IndicatorLocked, triggerName == "Locked");
   } else if (triggerName == "Upgrade") {
+    SetActive(IndicatorLocked, false);
     if (UpgradeIcon) {
       upgrade.Showing = ScaleTo(*UpgradeIcon, 1, upgradeAnimationTime, Ease::OutBack).OnComplete([this] {
         upgrade.Showing = {};
@@ -268,6 +270,7 @@ void DestinationAnimationWidget::SetTriggerOverride(std::string_view triggerName
       });
     }
   } else if (triggerName == "Upgrade_Static") {
+    SetActive(IndicatorLocked, false);
     StartLoop();
   } else {
     AnimationWidget::SetTriggerOverride(triggerName);
@@ -275,16 +278,19 @@ void DestinationAnimationWidget::SetTriggerOverride(std::string_view triggerName
 }
 
 void MineAnimationWidget::SetTriggerOverride(std::string_view triggerName) {
-  const auto indicate = [this](bool checkmark, bool delivery) {
+  const auto indicate = [this](bool checkmark, bool delivery, bool locked) {
     SetActive(IndicatorCheckmark, checkmark);
     SetActive(IndicatorDelivery, delivery);
+    SetActive(IndicatorLocked, locked);
   };
   if (triggerName == "Default" || triggerName == "InProgress") {
-    indicate(false, false);
+    indicate(false, false, false);
   } else if (triggerName == "EnRoute") {
-    indicate(false, true);
+    indicate(false, true, false);
   } else if (triggerName == "Collect") {
-    indicate(true, false);
+    indicate(true, false, false);
+  } else if (triggerName == "Locked") {
+    indicate(false, false, true);
   } else {
     AnimationWidget::SetTriggerOverride(triggerName);
   }

@@ -110,6 +110,8 @@ BOOST_DESCRIBE_STRUCT(BonusAnimationWidget, (AnimationWidget),
 class DestinationAnimationWidget final : public AnimationWidget {
  public:
   Ref<SceneObject> UpgradeIcon;
+  // Shown while the destination is locked.
+  Ref<SceneObject> IndicatorLocked;
   float upgradeAnimationTime = 0.3f;
   float upgradeLoopInterval = 3;
   int popoutUpgradeCount = 2;
@@ -124,19 +126,21 @@ class DestinationAnimationWidget final : public AnimationWidget {
   PopLoop upgrade;
 };
 BOOST_DESCRIBE_STRUCT(DestinationAnimationWidget, (AnimationWidget),
-                      (UpgradeIcon, upgradeAnimationTime, upgradeLoopInterval, popoutUpgradeCount,
+                      (UpgradeIcon, IndicatorLocked, upgradeAnimationTime, upgradeLoopInterval, popoutUpgradeCount,
                        popoutUpgradeAnimationTime))
 
-// A mine's pin: a checkmark while a train waits to be collected, a wagon while one is on its way.
+// A mine's pin: a checkmark while a train waits to be collected, a wagon while one is on its way, a lock while the
+// mine is locked.
 class MineAnimationWidget final : public AnimationWidget {
  public:
   Ref<SceneObject> IndicatorCheckmark;
   Ref<SceneObject> IndicatorDelivery;
+  Ref<SceneObject> IndicatorLocked;
 
  protected:
   void SetTriggerOverride(std::string_view triggerName) override;
 };
-BOOST_DESCRIBE_STRUCT(MineAnimationWidget, (AnimationWidget), (IndicatorCheckmark, IndicatorDelivery))
+BOOST_DESCRIBE_STRUCT(MineAnimationWidget, (AnimationWidget), (IndicatorCheckmark, IndicatorDelivery, IndicatorLocked))
 
 // The pin of quest stations, live-ops quests and building sites: the quest giver's portrait in a circle, with a lock,
 // a ribbon for a new one, a progress bar and a big checkmark when the reward waits.

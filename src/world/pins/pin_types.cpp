@@ -24,8 +24,9 @@ void AddPinBehaviours(BehaviourTypes& types) {
   types.Add<PinRecipeGroup>("PinRecipeGroup");
   types.Add<BonusAnimationWidget>("BonusAnimationWidget",
                                   with({"Checkmark", "Icon", "RaysParticles", "PinCanvasGroup", "Timer"}));
-  types.Add<DestinationAnimationWidget>("DestinationAnimationWidget", with({"UpgradeIcon"}));
-  types.Add<MineAnimationWidget>("MineAnimationWidget", with({"IndicatorCheckmark", "IndicatorDelivery"}));
+  types.Add<DestinationAnimationWidget>("DestinationAnimationWidget", with({"UpgradeIcon", "IndicatorLocked"}));
+  types.Add<MineAnimationWidget>("MineAnimationWidget",
+                                 with({"IndicatorCheckmark", "IndicatorDelivery", "IndicatorLocked"}));
   types.Add<QuestAnimationWidget>(
       "QuestAnimationWidget",
       with({"Circle", "IndicatorCheckmarkBig", "IndicatorLockedBig", "Indicators", "IndicatorCheckmark",
