@@ -93,6 +93,12 @@ struct Depot {
       loop.RunFrame(TimeSpan::FromSeconds(0.1));
     }
   }
+  void RunUntil(DateTime until) {
+    while (clock.UtcNow() < until) {
+      clock.Advance(TimeSpan::FromSeconds(0.1));
+      loop.RunFrame(TimeSpan::FromSeconds(0.1));
+    }
+  }
   int StartingRail(Id trainId) { return manager->GetBinding(trainId)->StartingRoute->RailId; }
 };
 
@@ -163,6 +169,48 @@ TEST(TrainManager, ATrainSentFromTheDefaultRailTakesAFreeStationRailAndStandsThe
   EXPECT_EQ(binding->StartingRoute->RailId, 1);
   EXPECT_NEAR(binding->Engine().CurrentSpeed(), 0, 1e-3);
   EXPECT_FALSE(binding->IsTimeRunning);
+}
+
+// The pin and the train list count down the trip's times; the model on the map must keep to them too, though its
+// own speed would take it there late and its spawn waited for the default rail.
+TEST(TrainManager, ATrainReachesItsDestinationLeavesItAndIsHomeAtTheTripsTimes) {
+  Depot depot;
+  depot.manager->SpawnTrainsOnRails({}, MapId);
+  const TripLegs* legs = depot.rails.LegsTo("Mine_Coal_1");
+  ASSERT_NE(legs, nullptr);
+  struct Case {
+    float onRails;
+    float atMine;
+  };
+  for (const Case trip : {Case{5, 4}, Case{12, 2}}) {
+    SCOPED_TRACE(trip.onRails);
+    const DateTime start = depot.clock.UtcNow();
+    Train train = MakeTrain(5);
+    const float whole = 2 * trip.onRails + trip.atMine;
+    train.AssigneeData = AssigneeData{.DestinationType = "Mine",
+                                      .DestinationId = MineId,
+                                      .TimerData = {.StartJourneyTime = start,
+                                                    .StopJourneyTime = start + TimeSpan::FromSeconds(whole),
+                                                    .OnRailsTime = trip.onRails,
+                                                    .StopDestinationTime = trip.atMine}};
+    depot.manager->SendTrainToDestination(train, "Mine", MineId);
+    const auto after = [&](double seconds) { return start + TimeSpan::FromSeconds(seconds); };
+    depot.RunUntil(after(trip.onRails));
+    TrainBinding* binding = depot.manager->GetBinding(5);
+    ASSERT_NE(binding, nullptr);
+    const float from = binding->StartingRoute->RailRoute.Length();
+    EXPECT_NEAR(binding->Engine().DistanceOnRoute(), from + legs->Out, 5) << "at the mine when the way out is over";
+    depot.RunUntil(after(trip.onRails + trip.atMine));
+    EXPECT_NEAR(binding->Engine().DistanceOnRoute(), from + legs->Out + legs->Loop, 5) << "leaving the mine";
+    depot.RunUntil(after(whole - 1));
+    EXPECT_EQ(binding->State, TrainState::EnRoute) << "not home before the trip is over";
+    depot.RunUntil(after(whole + 1));
+    binding = depot.manager->GetBinding(5);
+    ASSERT_NE(binding, nullptr);
+    EXPECT_EQ(binding->State, TrainState::StandingInStation) << "home when the trip is over";
+    EXPECT_NEAR(binding->Engine().CurrentSpeed(), 0, 1e-3);
+    EXPECT_NEAR(binding->Engine().TopSpeed, 20, 1e-3) << "its own speed once home";
+  }
 }
 
 TEST(TrainManager, ATripThatIsOverBeforeItsModelIsMadeMakesNone) {

@@ -335,8 +335,12 @@ void TrainManager::SpawnWaitingTrain(DateTime now) {
 void TrainManager::Dispatch(TrainBinding& bound, const Train& train, const Route& route, bool justSpawned) {
   TrainBinding* binding = &bound;
   binding->TrainModel = train;
+  EndPace(*binding);
   if (train.AssigneeData) {
     binding->SetTimer(train.AssigneeData->TimerData.StopJourneyTime);
+    if (const TripLegs* legs = rails.LegsTo(route.Name)) {
+      binding->Pace = TrainBinding::TripPace{.Timer = train.AssigneeData->TimerData, .Legs = *legs};
+    }
   }
   if (binding->State == TrainState::EnRoute) {
     if (!IsInDefaultRail(*binding) || binding->StartingRoute == GetDefaultRoute() ||
@@ -375,6 +379,79 @@ void TrainManager::Depart(TrainBinding& binding, const Route& route) {
   engine.EnginesOn = true;
   engine.Acceleration = 1;
   engine.Brake = 0;
+  if (binding.Pace && !binding.Pace->From) {
+    binding.Pace->From = binding.StartingRoute->RailRoute.Length();
+    binding.Pace->AccelerationRate = engine.AccelerationRate;
+    binding.Pace->BrakingDeceleration = engine.BrakingDeceleration;
+  }
+}
+
+namespace {
+
+// How far into its rail's route a train stands when it is home.
+float HomeStretch(const TrainStationRailRoute* rail) {
+  if (rail == nullptr || rail->StartingSpline == nullptr) {
+    return 0;
+  }
+  return rail->RailRoute.StartOf(*rail->StartingSpline) + rail->StartingPoint * rail->StartingSpline->Length();
+}
+
+// A paced train never quite stops on open track, nor runs away when it has fallen far behind.
+constexpr float SlowestPace = 1;
+constexpr float FastestPace = 250;
+constexpr float PacedBrakingDistance = 10;
+
+}  // namespace
+
+void TrainManager::EndPace(TrainBinding& binding) {
+  if (binding.Pace && binding.Pace->From) {
+    binding.Engine().TopSpeed = static_cast<float>(facts.StarLevel(binding.TrainModel).Speed);
+    binding.Engine().AccelerationRate = binding.Pace->AccelerationRate;
+    binding.Engine().BrakingDeceleration = binding.Pace->BrakingDeceleration;
+  }
+  binding.Pace.reset();
+}
+
+// Each leg gets the speed that brings the train to the leg's end at the leg's time: out for OnRailsTime, round the
+// destination's loop while it stays there, and back early enough to run the last stretch onto its rail at its own
+// speed by the end of the trip.
+void TrainManager::PaceTrip(TrainBinding& binding, DateTime now) {
+  std::optional<TrainBinding::TripPace>& pace = binding.Pace;
+  if (!pace || !pace->From || binding.State != TrainState::EnRoute) {
+    return;
+  }
+  Locomotive& engine = binding.Engine();
+  const AssignmentTimerData& timer = pace->Timer;
+  const TripLegs& legs = pace->Legs;
+  const float from = *pace->From;
+  const float cruising = std::max(static_cast<float>(facts.StarLevel(binding.TrainModel).Speed), SlowestPace);
+  const DateTime arrived = timer.StartJourneyTime + TimeSpan::FromSeconds(timer.OnRailsTime);
+  const DateTime left = arrived + TimeSpan::FromSeconds(timer.StopDestinationTime);
+  // The last stretch at its own speed, and the stop at the end of it.
+  const double homeSeconds =
+      HomeStretch(binding.EndingRoute) / cruising + cruising / (2 * std::max(pace->BrakingDeceleration, SlowestPace));
+  const DateTime back = timer.StopJourneyTime - TimeSpan::FromSeconds(homeSeconds);
+  const float at = engine.DistanceOnRoute();
+  float target = from + legs.Out + legs.Loop + legs.Back;
+  DateTime by = back;
+  if (now < arrived) {
+    target = from + legs.Out;
+    by = arrived;
+  } else if (now < left) {
+    target = from + legs.Out + legs.Loop;
+    by = left;
+  } else if (now >= back || at < from || at >= target) {
+    // Home, or as good as: the rest is the train's own.
+    EndPace(binding);
+    return;
+  }
+  const double seconds = std::max((by - now).TotalSeconds(), 0.1);
+  const float wanted = std::clamp(static_cast<float>((target - at) / seconds), SlowestPace, FastestPace);
+  engine.TopSpeed = wanted;
+  // It must be able to take up the pace within a frame or two, and not see the stop at home from afar and brake
+  // for it long before the last stretch.
+  engine.AccelerationRate = std::max(pace->AccelerationRate, 4 * wanted);
+  engine.BrakingDeceleration = std::max(pace->BrakingDeceleration, wanted * wanted / (2 * PacedBrakingDistance));
 }
 
 void TrainManager::SendTrain(TrainBinding& binding, Route route) {
@@ -406,6 +483,7 @@ void TrainManager::SendTrainToDepot(TrainBinding& binding) {
   }
   const Route route = *found;
   binding.EndingRoute = defaultRail;
+  EndPace(binding);
   TrainBinding* held = &binding;
   auto update = [held, defaultRail, route] { held->UpdateRoute(*defaultRail, &route); };
   if (binding.State == TrainState::StandingInStationFirstTime) {
@@ -424,6 +502,7 @@ void TrainManager::TeleportTrainV2(const Train& train) {
   }
   const DateTime now = clock.UtcNow();
   binding->TrainModel = train;
+  EndPace(*binding);
   if (!train.HasActiveAssignment(now)) {
     binding->SetTimer(now);
   }
@@ -544,6 +623,7 @@ void TrainManager::Update() {
     if (!listedOn(binding->StartingRoute) && !listedOn(binding->EndingRoute)) {
       engine.CanHitStartingStopStation = true;
     }
+    PaceTrip(*binding, now);
     if (binding->IsTimeRunning && binding->EndingRoute != nullptr && binding->HasAssignmentEnded(now)) {
       SetStationRailStopBehaviour(binding->EndingRoute, StationBehaviour::StopForever);
       binding->OnRouteEnd = [this, binding] {

@@ -76,6 +76,18 @@ struct TrainBinding {
   std::function<void()> OnAssignNextRoute;
   std::function<void()> OnUpdateRoute;
 
+  // The trip the model keeps time with: it reaches its destination, leaves it and is home again when the trip's
+  // timer says, whatever the train's own speed and the waits on its way.
+  struct TripPace {
+    AssignmentTimerData Timer;
+    TripLegs Legs;
+    // Where on the route it set out on the way to the destination begins; unset until it has set out.
+    std::optional<float> From;
+    float AccelerationRate = 0;
+    float BrakingDeceleration = 0;
+  };
+  std::optional<TripPace> Pace;
+
   Locomotive& Engine() const { return Models.Locomotive->Engine; }
 
   // True once the timer has run out, which also disarms it.
@@ -180,6 +192,9 @@ class TrainManager : public Behaviour {
   bool IsBlockingRail(const TrainBinding& binding, const TrainStationRailRoute& rail) const;
   void SendTrain(TrainBinding& binding, Route route);
   void Depart(TrainBinding& binding, const Route& route);
+  void PaceTrip(TrainBinding& binding, DateTime now);
+  // Gives the train its own speed back.
+  void EndPace(TrainBinding& binding);
   void SendTrainToDepot(TrainBinding& binding);
   void UnAssignFromRails(Locomotive& locomotive);
   void ResetRouteThenDespawn(TrainBinding& binding);
