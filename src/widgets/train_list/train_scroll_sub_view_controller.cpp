@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <set>
 
 #include <fmt/format.h>
@@ -280,8 +281,10 @@ void TrainScrollSubViewController::OnWidgetTimerTick(TrainWidget& widget, const 
   const auto& timer = model.Assignment->TimerData;
   const double left = std::max(0.0, (timer.StopJourneyTime - Now()).TotalSeconds());
   const double whole = (timer.StopJourneyTime - timer.StartJourneyTime).TotalSeconds();
-  widget.progressBar->ShowTimeLeft(services.Texts ? services.Texts->FormatTime(TimeSpan::FromSeconds(std::ceil(left)))
-                                                  : fmt::format("{}s", std::ceil(left)));
+  // Whole seconds left, as the destination's pin counts them, so that both read alike and reach 0 together.
+  const auto seconds = static_cast<std::int64_t>(left);
+  widget.progressBar->ShowTimeLeft(services.Texts ? services.Texts->FormatTime(TimeSpan::FromSeconds(seconds))
+                                                  : fmt::format("{}s", seconds));
   widget.progressBar->ShowProgressLeft(whole > 0 ? static_cast<float>(left / whole) : 0.0f);
 }
 

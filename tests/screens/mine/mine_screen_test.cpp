@@ -9,6 +9,7 @@
 #include "base/json.h"
 #include "client_world.h"
 #include "framework/navigation/view_vortex_manager.h"
+#include "world/pins/pin_states.h"
 
 namespace Tavrin::Lumex {
 namespace {
@@ -281,6 +282,23 @@ TEST_F(MineScreenTest, SendsTwoTrainsFinishesOneEarlyAndCollectsTheOther) {
   EXPECT_EQ(sped.Trigger, "MineScreen");
   EXPECT_EQ(sped.DestinationName, "Coal");
   EXPECT_EQ(static_cast<const SendTrainAnalyticsEvent&>(*analytics.Events.at(0)).PlayerLevel, 4);
+}
+
+// A card under way and the mine's pin count down the same trip: they read the same seconds at every moment.
+TEST_F(MineScreenTest, ACardUnderWayCountsDownWithTheMinesPin) {
+  Unlock();
+  auto& state = Open();
+  CardOf(state, 0)->sendTrain->Click();
+  Run(0.3);
+  ASSERT_EQ(ClientMine().Assignment.size(), 1U);
+  const DateTime stop = ClientMine().Assignment.begin()->second.TimerData.StopJourneyTime;
+  for (const double step : {0.05, 0.4, 0.5, 0.3}) {
+    client.world.clock.Advance(TimeSpan::FromSeconds(step));
+    Run(0.2);
+    const DateTime now = client.world.clock.UtcNow();
+    SCOPED_TRACE((stop - now).TotalSeconds());
+    EXPECT_EQ(CardOf(state, 0)->progressBar->timerGroupIcon->time->Text(), FormatRemainingTime(stop - now));
+  }
 }
 
 TEST_F(MineScreenTest, UpgradesAndRefillsTheMineAndSaysWhatItCannotDo) {
