@@ -156,6 +156,13 @@ TEST(MineEnvironment, PlacesTheMapsMinesAndTurnsTapsIntoTheirEvents) {
   map.subsystem->Unload();
   EXPECT_TRUE(map.subsystem->Destinations().empty());
   map.subsystem->Update();
+
+  // A mine placed while a screen hides the map's pins comes with its pin hidden, and shows with the others.
+  map.subsystem->Hide();
+  map.subsystem->Load(3);
+  EXPECT_TRUE(map.subsystem->Destinations().at(3).Pin()->IsHiddenByOwner());
+  map.subsystem->Show();
+  EXPECT_FALSE(map.subsystem->Destinations().at(3).Pin()->IsHiddenByOwner());
 }
 
 // Counts its passes, failing on each when asked.

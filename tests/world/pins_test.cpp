@@ -256,6 +256,30 @@ TEST(PinStates, StayOutOfSightUnderADestinationsScreenWhateverTheyShowMeanwhile)
   EXPECT_FLOAT_EQ(fade.Alpha(), 0) << "and showing the map again does not override that";
 }
 
+TEST(PinStates, ComeHiddenWhenTheirOwnerHidThemBeforeTheyWereShown) {
+  Testing::PinsLayer layer;
+  DestinationPinController controller(&layer.pool);
+  // Its owner hides the map's pins before this one has come.
+  controller.SetPinVisibility(false);
+  Detach(controller.Show({.AssetKey = "Pin_Simple_Mine",
+                          .ParentTransform = layer.manager->GetContentParent(),
+                          .Key = "Coal",
+                          .ImageKey = "Icon_Rsc_Coal"}));
+  layer.Frames();
+  controller.SetMapPinState(std::make_unique<DefaultMinePinState>(0, 80));
+  ASSERT_NE(controller.View(), nullptr);
+  EXPECT_FLOAT_EQ(controller.View()->animationWidget->visibilityGroup->Alpha(), 0);
+  controller.SetPinVisibility(true);
+  EXPECT_FLOAT_EQ(controller.View()->animationWidget->visibilityGroup->Alpha(), 1);
+
+  // Back in the pool and out again, a pin shown by its owner is not hidden by what the last one was.
+  controller.SetPinVisibility(false);
+  controller.Hide();
+  controller.SetPinVisibility(true);
+  PinView& again = layer.ShowMinePin(controller);
+  EXPECT_FLOAT_EQ(again.animationWidget->visibilityGroup->Alpha(), 1);
+}
+
 TEST(PinParts, AGiversPortraitIsMaskedAndItsMaterialToldAgainWhenItsPictureChanges) {
   Testing::PinsLayer layer;
   DestinationPinController controller(&layer.pool);

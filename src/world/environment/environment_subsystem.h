@@ -166,7 +166,8 @@ class AEnvironmentSubSystem : public IEnvironmentSubSystem {
   // model or a spawn definition. The key is not placed yet.
   void PlacePin(Id key, SpawnPointComponent& point, const std::string& name, PinLook look) {
     point.RegisterClickActionHandler([this, key] { TapPin(key); }, [this, key] { TapModel(key); });
-    point.MapPinController(context.Pins.Pool);
+    // A destination placed while a screen hides the map's pins comes hidden with them.
+    point.MapPinController(context.Pins.Pool).SetPinVisibility(pinsShown);
     if (context.Pins.Pool != nullptr) {
       Detach(point.ShowImagePopup(context.Pins, PinData{.AssetKey = std::move(look.AssetKey),
                                                         .Key = name,
@@ -241,6 +242,7 @@ class AEnvironmentSubSystem : public IEnvironmentSubSystem {
   }
 
   void SetPinVisibility(bool visible) {
+    pinsShown = visible;
     for (auto& [key, placed] : destinations) {
       if (placed.SpawnPoint) {
         placed.SpawnPoint->MapPinController().SetPinVisibility(visible);
@@ -250,6 +252,7 @@ class AEnvironmentSubSystem : public IEnvironmentSubSystem {
 
   EventBuilder* eventBuilder = nullptr;
   bool tapEnvironment = false;
+  bool pinsShown = true;
 };
 
 }  // namespace Tavrin::Lumex

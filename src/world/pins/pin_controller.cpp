@@ -88,8 +88,9 @@ DestinationPinController::~DestinationPinController() {
 }
 
 void DestinationPinController::SetPinVisibility(bool visible) {
+  hiddenByOwner = !visible;
   if (PinView* shown = View()) {
-    shown->SetHiddenByOwner(!visible);
+    shown->SetHiddenByOwner(hiddenByOwner);
   }
 }
 
@@ -120,6 +121,8 @@ void DestinationPinController::OnClear() {
 
 Task<> DestinationPinController::OnShow(PinData data) {
   PinView& shown = *View();
+  // A pin that its owner hid while it was still on its way from the pool comes hidden.
+  shown.SetHiddenByOwner(hiddenByOwner);
   shown.SetOnboardingKey(data.Key);
   // A step can wait for the destination's collect.
   if (auto* collect =

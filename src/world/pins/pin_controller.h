@@ -83,6 +83,8 @@ class DestinationPinController final : public APinController {
   ~DestinationPinController() override;
 
   void SetPinVisibility(bool visible) override;
+  // Its owner hides the pin, shown yet or still to come.
+  bool IsHiddenByOwner() const { return hiddenByOwner; }
   // What the tutorial points at; null while no pin is shown, or for a pin without a target.
   OnboardingTargetComponent* GetOnboardingTarget() const;
   // Where the pin stands among the pins of its layer: a tutorial's step raises the pins it names over its overlay
@@ -95,6 +97,10 @@ class DestinationPinController final : public APinController {
   void OnClear() override;
   Task<> OnShow(PinData data) override;
   Task<PinView*> SpawnPopup(std::string assetKey, PinData data) override;
+
+ private:
+  // Kept for a view still to come: its owner may hide it before it has spawned.
+  bool hiddenByOwner = false;
 };
 
 }  // namespace Tavrin::Lumex
