@@ -202,7 +202,7 @@ TEST(TrainManager, ATrainReachesItsDestinationLeavesItAndIsHomeAtTheTripsTimes) 
     EXPECT_NEAR(binding->Engine().DistanceOnRoute(), from + legs->Out, 5) << "at the mine when the way out is over";
     depot.RunUntil(after(trip.onRails + trip.atMine));
     EXPECT_NEAR(binding->Engine().DistanceOnRoute(), from + legs->Out + legs->Loop, 5) << "leaving the mine";
-    depot.RunUntil(after(whole - 1));
+    depot.RunUntil(after(whole - 0.1));
     EXPECT_EQ(binding->State, TrainState::EnRoute) << "not home before the trip is over";
     depot.RunUntil(after(whole + 1));
     binding = depot.manager->GetBinding(5);

@@ -400,6 +400,8 @@ float HomeStretch(const TrainStationRailRoute* rail) {
 constexpr float SlowestPace = 1;
 constexpr float FastestPace = 250;
 constexpr float PacedBrakingDistance = 10;
+// Home a little after the trip's end, never before it.
+const TimeSpan HomeAfterTheEnd = TimeSpan::FromSeconds(0.3);
 
 }  // namespace
 
@@ -413,37 +415,36 @@ void TrainManager::EndPace(TrainBinding& binding) {
 }
 
 // Each leg gets the speed that brings the train to the leg's end at the leg's time: out for OnRailsTime, round the
-// destination's loop while it stays there, and back early enough to run the last stretch onto its rail at its own
-// speed by the end of the trip.
+// destination's loop while it stays there, and back onto its rail just after the trip's end, when its rail's stop
+// holds it for good; a train that came in before would only go round once more.
 void TrainManager::PaceTrip(TrainBinding& binding, DateTime now) {
   std::optional<TrainBinding::TripPace>& pace = binding.Pace;
-  if (!pace || !pace->From || binding.State != TrainState::EnRoute) {
+  if (!pace || !pace->From) {
     return;
   }
   Locomotive& engine = binding.Engine();
   const AssignmentTimerData& timer = pace->Timer;
   const TripLegs& legs = pace->Legs;
   const float from = *pace->From;
-  const float cruising = std::max(static_cast<float>(facts.StarLevel(binding.TrainModel).Speed), SlowestPace);
   const DateTime arrived = timer.StartJourneyTime + TimeSpan::FromSeconds(timer.OnRailsTime);
   const DateTime left = arrived + TimeSpan::FromSeconds(timer.StopDestinationTime);
-  // The last stretch at its own speed, and the stop at the end of it.
-  const double homeSeconds =
-      HomeStretch(binding.EndingRoute) / cruising + cruising / (2 * std::max(pace->BrakingDeceleration, SlowestPace));
-  const DateTime back = timer.StopJourneyTime - TimeSpan::FromSeconds(homeSeconds);
-  const float at = engine.DistanceOnRoute();
-  float target = from + legs.Out + legs.Loop + legs.Back;
-  DateTime by = back;
+  // Home: the rest is the train's own.
+  if (binding.State != TrainState::EnRoute || (now >= left && engine.StoppedAt() != nullptr)) {
+    EndPace(binding);
+    return;
+  }
+  float at = engine.DistanceOnRoute();
+  float target = from + legs.Out + legs.Loop + legs.Back + HomeStretch(binding.EndingRoute);
+  DateTime by = timer.StopJourneyTime + HomeAfterTheEnd;
   if (now < arrived) {
     target = from + legs.Out;
     by = arrived;
   } else if (now < left) {
     target = from + legs.Out + legs.Loop;
     by = left;
-  } else if (now >= back || at < from || at >= target) {
-    // Home, or as good as: the rest is the train's own.
-    EndPace(binding);
-    return;
+  } else if (at < from) {
+    // Past the end of its route and round onto the start of its rail again.
+    at += engine.CurrentRoute().Length();
   }
   const double seconds = std::max((by - now).TotalSeconds(), 0.1);
   const float wanted = std::clamp(static_cast<float>((target - at) / seconds), SlowestPace, FastestPace);
