@@ -363,6 +363,7 @@ void WarehouseViewController::SetGeneralInfo() {
 
 Task<> WarehouseState::OnSetup() {
   services = WarehouseServices::Resolve();
+  environment = CommonLocator::Global().TryGet<IEnvironmentComponent>();
   co_return;
 }
 
@@ -374,6 +375,9 @@ void WarehouseState::OnEventRegister(EventBuilder& events) {
 }
 
 Task<> WarehouseState::OnTransitionIn(TransitionInfoPtr /*info*/) {
+  if (environment) {
+    environment->HideEnvironmentSubsystem();
+  }
   if (services.FindWarehouseDefinition() == nullptr) {
     co_return;
   }
@@ -383,6 +387,9 @@ Task<> WarehouseState::OnTransitionIn(TransitionInfoPtr /*info*/) {
 
 Task<> WarehouseState::OnTransitionOut(TransitionInfoPtr /*info*/) {
   resourceDetailData.reset();
+  if (environment) {
+    environment->ShowEnvironmentSubsystem();
+  }
   co_return;
 }
 

@@ -23,6 +23,7 @@
 #include "sdk/texts.h"
 #include "widgets/confirmation_dialog.h"
 #include "widgets/destination_cards.h"
+#include "widgets/destination_screen.h"
 #include "widgets/dialog_manager.h"
 #include "widgets/screen_events.h"
 #include "widgets/sections_button.h"
@@ -251,6 +252,8 @@ class WarehouseState : public Displayable {
 
   WarehouseServices services;
   std::optional<ResourceDetailData> resourceDetailData;
+  // The map under the screen: its pins hide while the screen is open, as under a destination's screen.
+  std::shared_ptr<IEnvironmentComponent> environment;
 };
 
 }  // namespace Tavrin::Lumex

@@ -6,6 +6,7 @@
 #include "screens/screen_game.h"
 #include "screens/warehouse/resource_detail.h"
 #include "widgets/building_upgraded_event.h"
+#include "widgets/destination_screen.h"
 #include "widgets/top_bar/currency_widgets_manager.h"
 
 namespace Tavrin::Lumex {
@@ -217,6 +218,32 @@ TEST(WarehouseScreenAgain, EachEntryShowsTheTopBarsCountersOnce) {
     game.Settle();
     ASSERT_EQ(game.Displayed(), "MainMapStandIn");
   }
+}
+
+// The map's pins hide while the screen is open, its detail window too, and come back when it closes.
+TEST(WarehouseScreenOverTheMap, HidesTheMapsPinsWhileOpen) {
+  struct Environment final : IEnvironmentComponent {
+    bool shown = true;
+    void HideEnvironmentSubsystem() override { shown = false; }
+    void ShowEnvironmentSubsystem() override { shown = true; }
+    void RegisterEvents(EventBuilder& /*events*/, bool /*tappingEnabled*/) override {}
+  };
+  Testing::ScreenGame game{Holding(1000)};
+  const auto environment = std::make_shared<Environment>();
+  CommonLocator::Global().Register<IEnvironmentComponent>(environment);
+  game.navigation->ShowDisplayable("WarehouseState", WarehouseScreenOpenEvent{});
+  game.Settle();
+  ASSERT_EQ(game.Displayed(), "WarehouseState");
+  EXPECT_FALSE(environment->shown);
+  game.Tap(*ViewOf(game.DisplayedAs<WarehouseState>()).warehouseInventoryWidget->WidgetOf(Coal)->infoButton);
+  ASSERT_EQ(game.Displayed(), "ResourceDetailState");
+  EXPECT_FALSE(environment->shown);
+  game.ui.host.Pointer().Back();
+  game.Settle();
+  game.ui.host.Pointer().Back();
+  game.Settle();
+  ASSERT_EQ(game.Displayed(), "MainMapStandIn");
+  EXPECT_TRUE(environment->shown);
 }
 
 }  // namespace
