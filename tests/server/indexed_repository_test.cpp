@@ -2,7 +2,9 @@
 // and answers as a scan of the table would.
 #include <functional>
 #include <string>
+#include <vector>
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include "framework/log_manager.h"
@@ -160,37 +162,30 @@ struct IndexMessagesCase {
   std::vector<std::string> Expected;
 };
 
+// What the map-grouped repositories log for the twins above: the duplicate that is not filed, the record missing
+// from its group, and the group missing for the record moved to map 99. Each names its kind in its own word.
+std::vector<std::string> MapGroupMessages(const std::string& kind) {
+  return {fmt::format("Error while caching {0} with, id: 2, under map group with id: 4, possibly same {0} id exist in "
+                      "collection",
+                      kind),
+          fmt::format("Trying to remove missing {0} from map group cache -> mapId: 4, {0}Id: 2", kind),
+          fmt::format("Trying to remove {0} from missing map group cache -> mapId: 99, {0}Id: 4", kind)};
+}
+
 TEST(IndexedRepositories, NameTheRecordAndItsGroupWhenTheIndexAndTheTableDisagree) {
   const std::vector<IndexMessagesCase> cases{
-      {"train",
-       [] { return IndexMessagesOfTwins<TrainRepository, &Train::MapId>("MapId"); },
-       {"Error while caching train with, id: 2, under map group with id: 4, possibly same train id exist in collection",
-        "Trying to remove missing train from map group cache -> mapId: 4, trainId: 2",
-        "Trying to remove train from missing map group cache -> mapId: 99, trainId: 4"}},
-      {"quest station",
-       [] { return IndexMessagesOfTwins<QuestStationRepository, &QuestStation::MapId>("MapId"); },
-       {"Error while caching questStation with, id: 2, under map group with id: 4, possibly same questStation id "
-        "exist in collection",
-        "Trying to remove missing questStation from map group cache -> mapId: 4, questStationId: 2",
-        "Trying to remove questStation from missing map group cache -> mapId: 99, questStationId: 4"}},
+      {"train", [] { return IndexMessagesOfTwins<TrainRepository, &Train::MapId>("MapId"); },
+       MapGroupMessages("train")},
+      {"quest station", [] { return IndexMessagesOfTwins<QuestStationRepository, &QuestStation::MapId>("MapId"); },
+       MapGroupMessages("questStation")},
       {"trade destination",
        [] { return IndexMessagesOfTwins<TradeDestinationRepository, &TradeDestination::MapId>("MapId"); },
-       {"Error while caching tradeDestination with, id: 2, under map group with id: 4, possibly same "
-        "tradeDestination id exist in collection",
-        "Trying to remove missing tradeDestination from map group cache -> mapId: 4, tradeDestinationId: 2",
-        "Trying to remove tradeDestination from missing map group cache -> mapId: 99, tradeDestinationId: 4"}},
+       MapGroupMessages("tradeDestination")},
       {"resource generator",
        [] { return IndexMessagesOfTwins<ResourceGeneratorRepository, &ResourceGenerator::MapId>("MapId"); },
-       {"Error while caching resourceGenerator with, id: 2, under map group with id: 4, possibly same "
-        "resourceGenerator id exist in collection",
-        "Trying to remove missing resourceGenerator from map group cache -> mapId: 4, resourceGeneratorId: 2",
-        "Trying to remove resourceGenerator from missing map group cache -> mapId: 99, resourceGeneratorId: 4"}},
-      {"branch office",
-       [] { return IndexMessagesOfTwins<BranchOfficeRepository, &BranchOffice::MapId>("MapId"); },
-       {"Error while caching branchOffice with, id: 2, under map group with id: 4, possibly same branchOffice id "
-        "exist in collection",
-        "Trying to remove missing branchOffice from map group cache -> mapId: 4, branchOfficeId: 2",
-        "Trying to remove branchOffice from missing map group cache -> mapId: 99, branchOfficeId: 4"}},
+       MapGroupMessages("resourceGenerator")},
+      {"branch office", [] { return IndexMessagesOfTwins<BranchOfficeRepository, &BranchOffice::MapId>("MapId"); },
+       MapGroupMessages("branchOffice")},
       {"dispatching centre",
        [] { return IndexMessagesOfTwins<DispatchingCenterRepository, &TrainDispatchingCenter::UserId>("UserId"); },
        {"Error while caching TrainDispatchingCenter with, id: 2, under user group with id: 4",
