@@ -177,7 +177,10 @@ TEST(Root, StartsEveryPhaseInOrderAndReachesAnIdleMapWithItsTrains) {
     ASSERT_NE(root.Audio(), nullptr);
     EXPECT_EQ(game.locator.TryGet<Audio::AudioManager>().get(), root.Audio());
     // The song is decoded beside the start-up and plays once it is there.
-    EXPECT_TRUE(game.RunUntil([&] { return root.Audio()->Music().Source().IsPlaying(); })) << "the game's music plays";
+    // The song is decoded on a thread of its own, in real time: on a loaded machine under the sanitizers that can take
+    // longer than the frames the other waits allow.
+    EXPECT_TRUE(game.RunUntil([&] { return root.Audio()->Music().Source().IsPlaying(); }, 30000))
+        << "the game's music plays";
     EXPECT_GT(root.Apis()->Definitions->All<MineDefinition>().size(), 0u) << "the client holds the definitions";
     EXPECT_GT(root.Apis()->Definitions->All<QuestStationDefinition>().size(), 0u);
     EXPECT_NE(root.Apis()->User->User(), nullptr);
