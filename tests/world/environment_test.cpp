@@ -227,13 +227,14 @@ TEST(EnvironmentManager, HidesLockedPinsWithTheDestinationsAndDropsThemWithTheMa
   EXPECT_TRUE(whileHidden.ActiveSelf());
 
   validator.AddDestination("Mine", 8);
-  environment.UnloadEnvironment();
-  EXPECT_EQ(environment.LockedPinCount(), 0u);
-  EXPECT_TRUE(validator.DestinationsByDefinitionId.empty());
+  const Ref<SceneObject> shown = whileHidden;
   before.Destroy();
   loop.RunFrame(TimeSpan::FromSeconds(0.1));
-  environment.HideEnvironmentSubsystem();
-  EXPECT_TRUE(whileHidden.ActiveSelf()) << "a pin of the unloaded map is no longer the environment's";
+  environment.UnloadEnvironment();
+  loop.RunFrame(TimeSpan::FromSeconds(0.1));
+  EXPECT_EQ(environment.LockedPinCount(), 0u);
+  EXPECT_FALSE(shown) << "the locked pins of the unloaded map go with it";
+  EXPECT_TRUE(validator.DestinationsByDefinitionId.empty());
 }
 
 }  // namespace

@@ -41,7 +41,12 @@ void EnvironmentComponent::UnloadEnvironment() {
   }
   spawnPoints.Clear();
   validator.Clear();
-  // The building sites' locked pins went with the scene.
+  // The building sites' locked pins belong to the map that goes, wherever they stand.
+  for (const Ref<SceneObject>& pin : lockedPinsList) {
+    if (pin) {
+      pin->Destroy();
+    }
+  }
   lockedPinsList.clear();
   if (chest != nullptr) {
     chest->ClearMarkers();

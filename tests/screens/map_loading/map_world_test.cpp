@@ -45,6 +45,10 @@ TEST(MapWorld, SetsDownTheSceneAndCameraOfTheMapsEnvironment) {
   EXPECT_EQ(game.world.Description()->Name, "Ohio");
   ASSERT_NE(game.world.Camera(), nullptr);
   EXPECT_EQ(game.world.Camera()->TargetPosition(), glm::vec3(12, 0, -34));
+
+  // The scene is read by the environment's key, but for the one key whose scene goes by another name.
+  EXPECT_EQ(EnvironmentSceneKey("ohio"), "ohio");
+  EXPECT_EQ(EnvironmentSceneKey("ENV_Diorama_Zone1_01"), "ArtTestMap_Diorama_01");
 }
 
 // No screen of the map opens a branch office, yet it stands on the map as the building it is.
