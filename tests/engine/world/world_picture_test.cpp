@@ -242,8 +242,8 @@ TEST(WorldPicture, ShowsAModelSceneThroughTheLiveCamera) {
   }
   EXPECT_GT(colours.size(), 200u);
 
-  // Each model takes its own material values.
-  const Rgb tinted = PixelAt(picture, *WorldToScreen(brain.Output(), glm::vec2(Size), {62, 3, -6}));
+  // Each model takes its own material values: the depot's cream end wall, tinted blue, is blue.
+  const Rgb tinted = PixelAt(picture, *WorldToScreen(brain.Output(), glm::vec2(Size), {62, 1.2f, -21.6f}));
   EXPECT_GT(tinted.b, tinted.r);
 
   // A close camera of a higher priority follows the train round its curve, wagons and all.
