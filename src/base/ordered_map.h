@@ -7,6 +7,7 @@
 #include <list>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace Tavrin {
 
@@ -94,5 +95,28 @@ class OrderedMap {
   std::list<value_type> entries;
   std::unordered_map<Key, iterator> index;
 };
+
+// Copies of the values, in insertion order.
+template <typename Key, typename Value>
+std::vector<Value> ValuesOf(const OrderedMap<Key, Value>& map) {
+  std::vector<Value> values;
+  values.reserve(map.size());
+  for (const auto& [key, value] : map) {
+    values.push_back(value);
+  }
+  return values;
+}
+
+// Copies of the values whose field holds the wanted value, in insertion order.
+template <typename Key, typename Value, typename Field, typename Wanted>
+std::vector<Value> ValuesWhere(const OrderedMap<Key, Value>& map, Field Value::* field, const Wanted& wanted) {
+  std::vector<Value> values;
+  for (const auto& [key, value] : map) {
+    if (value.*field == wanted) {
+      values.push_back(value);
+    }
+  }
+  return values;
+}
 
 }  // namespace Tavrin

@@ -20,5 +20,20 @@ TEST(OrderedMap, KeepsInsertionOrderAndCopiesApart) {
   EXPECT_EQ(copy.at(2), 'b');
 }
 
+TEST(OrderedMap, ListsValuesInInsertionOrder) {
+  struct Row {
+    int Group = 0;
+    char Name = ' ';
+    bool operator==(const Row&) const = default;
+  };
+  OrderedMap<int, Row> map = {{9, {1, 'a'}}, {2, {2, 'b'}}, {5, {1, 'c'}}};
+  map.insert_or_assign(9, {1, 'x'});
+
+  EXPECT_THAT(ValuesOf(map), ElementsAre(Row{1, 'x'}, Row{2, 'b'}, Row{1, 'c'}));
+  EXPECT_THAT(ValuesWhere(map, &Row::Group, 1), ElementsAre(Row{1, 'x'}, Row{1, 'c'}));
+  EXPECT_TRUE(ValuesWhere(map, &Row::Group, 3).empty());
+  EXPECT_TRUE(ValuesOf(OrderedMap<int, Row>()).empty());
+}
+
 }  // namespace
 }  // namespace Tavrin

@@ -1,5 +1,6 @@
 #include "client/branch_office/branch_office_api.h"
 
+#include "client/destination/cached_copies.h"
 #include "client/destination/send_step.h"
 
 namespace Tavrin::Lumex {
@@ -12,25 +13,10 @@ const BranchOffice* BranchOfficeApi::GetBranchOffice(Id officeId) const {
   return office;
 }
 
-std::vector<BranchOffice> BranchOfficeApi::GetBranchOfficesByMapId(Id mapId) const {
-  std::vector<BranchOffice> found;
-  for (const auto& [id, office] : offices) {
-    if (office.MapId == mapId) {
-      found.push_back(office);
-    }
-  }
-  return found;
-}
-
 Task<Result> BranchOfficeApi::Load() {
   co_return co_await SendChecked<Result>(
       {}, [&] { return serviceFacade.LoadBranchOffices(); },
-      [&](const LoadBranchOfficesResult& answer) {
-        offices.clear();
-        for (const auto& office : answer.BranchOffices) {
-          offices.insert_or_assign(office->Id, *office);
-        }
-      });
+      [&](const LoadBranchOfficesResult& answer) { ReplaceCopies(offices, answer.BranchOffices); });
 }
 
 DataResult<Price> BranchOfficeApi::CheckUnlock(Id officeId) const {

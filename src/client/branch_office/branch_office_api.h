@@ -33,7 +33,9 @@ class BranchOfficeApi final : public AApi<BranchOfficeServiceFacade> {
 
   // Null, with an error logged, when the office is not cached.
   const BranchOffice* GetBranchOffice(Id officeId) const;
-  std::vector<BranchOffice> GetBranchOfficesByMapId(Id mapId) const;
+  std::vector<BranchOffice> GetBranchOfficesByMapId(Id mapId) const {
+    return ValuesWhere(offices, &BranchOffice::MapId, mapId);
+  }
 
   Task<Result> Load();
   // After a successful unlock the player stands on the continent's next map, which the caller loads.

@@ -23,24 +23,6 @@ Construction* ConstructionApi::GetConstructionByDefinitionId(Id definitionId, Id
   return nullptr;
 }
 
-std::vector<Construction> ConstructionApi::GetConstructionsByMapId(Id mapId) const {
-  std::vector<Construction> found;
-  for (const auto& [id, site] : constructions) {
-    if (site.MapId == mapId) {
-      found.push_back(site);
-    }
-  }
-  return found;
-}
-
-std::vector<Construction> ConstructionApi::All() const {
-  std::vector<Construction> all;
-  for (const auto& [id, site] : constructions) {
-    all.push_back(site);
-  }
-  return all;
-}
-
 std::int32_t ConstructionApi::GetCurrentTaskIndex(const Construction& site) const {
   const ConstructionDefinition* definition = DefinitionOf(site);
   if (site.IsCompleted) {

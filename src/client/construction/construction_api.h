@@ -105,8 +105,10 @@ class ConstructionApi final : public AApi<ConstructionServiceFacade> {
   // Null, after logging, when it is not cached.
   Construction* GetConstruction(Id constructionId);
   Construction* GetConstructionByDefinitionId(Id definitionId, Id mapId);
-  std::vector<Construction> GetConstructionsByMapId(Id mapId) const;
-  std::vector<Construction> All() const;
+  std::vector<Construction> GetConstructionsByMapId(Id mapId) const {
+    return ValuesWhere(constructions, &Construction::MapId, mapId);
+  }
+  std::vector<Construction> All() const { return ValuesOf(constructions); }
   const ConstructionDefinition* DefinitionOf(const Construction& site) const {
     return definitions.Find(site.DefinitionId);
   }

@@ -13,14 +13,6 @@ Currency& CurrencyCache::Get(Id currencyId) {
   return balances.try_emplace(currencyId, Currency{.CurrencyDefinitionId = currencyId}).first->second;
 }
 
-std::vector<Currency> CurrencyCache::All() const {
-  std::vector<Currency> all;
-  for (const auto& [id, currency] : balances) {
-    all.push_back(currency);
-  }
-  return all;
-}
-
 Result CurrencyCache::HasEnoughCurrency(const Price& price) {
   const auto* short_ = FindUnaffordable(price, [&](Id currencyId) -> std::int64_t { return Get(currencyId).Amount; });
   return short_ == nullptr ? Result() : Result(std::string(NotEnoughCurrency));

@@ -17,7 +17,7 @@ class CurrencyCache {
 
   // Never null: a currency the player never held is kept as a zero balance from then on.
   Currency& Get(Id currencyId);
-  std::vector<Currency> All() const;
+  std::vector<Currency> All() const { return ValuesOf(balances); }
   void Remove(Id currencyId) { balances.erase(currencyId); }
 
   // "UI/Toasts/Currency/NotEnough" when the price cannot be paid; rows of one currency count together.

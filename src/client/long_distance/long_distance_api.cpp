@@ -236,20 +236,4 @@ Task<Result> LongDistanceDestinationApi::RefreshRewards(std::vector<Id> slotIds)
       [&](const RefreshRewardsResult& answer) { TakeQueues(answer); });
 }
 
-std::vector<LongDistanceDestination> LongDistanceDestinationApi::AllDestinations() const {
-  std::vector<LongDistanceDestination> all;
-  for (const auto& [id, destination] : destinations) {
-    all.push_back(destination);
-  }
-  return all;
-}
-
-std::vector<LongDistanceDestinationSlot> LongDistanceDestinationApi::AllSlots() const {
-  std::vector<LongDistanceDestinationSlot> all;
-  for (const auto& [id, slot] : slotsById) {
-    all.push_back(slot);
-  }
-  return all;
-}
-
 }  // namespace Tavrin::Lumex

@@ -77,8 +77,8 @@ class LongDistanceDestinationApi final : public AApi<LongDistanceDestinationServ
   Task<Result> RefreshRewards(std::vector<Id> slotIds);
 
   // Every cached destination and slot, in load order.
-  std::vector<LongDistanceDestination> AllDestinations() const;
-  std::vector<LongDistanceDestinationSlot> AllSlots() const;
+  std::vector<LongDistanceDestination> AllDestinations() const { return ValuesOf(destinations); }
+  std::vector<LongDistanceDestinationSlot> AllSlots() const { return ValuesOf(slotsById); }
 
  private:
   // A free train, or the refusal the player sees.

@@ -10,21 +10,6 @@ std::string MineNotOnApiLevel(Id mineId) {
   return fmt::format("mine with id {} was not found on api level", mineId);
 }
 
-void MineCache::Replace(const std::vector<std::shared_ptr<Mine>>& loaded) {
-  mines.clear();
-  for (const auto& mine : loaded) {
-    mines.insert_or_assign(mine->Id, *mine);
-  }
-}
-
-std::vector<Mine> MineCache::All() const {
-  std::vector<Mine> all;
-  for (const auto& [id, mine] : mines) {
-    all.push_back(mine);
-  }
-  return all;
-}
-
 Result MineCache::CheckClaim(Id trainId, bool speedup, bool video, DateTime now) {
   const Train* train = trains.Find(trainId);
   if (train == nullptr) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/ordered_map.h"
+#include "client/destination/cached_copies.h"
 #include "client/train/train_cache.h"
 #include "client/warehouse/client_stock.h"
 #include "model/mine/mine_messages.h"
@@ -20,9 +21,9 @@ class MineCache {
   MineCache(ClientStock& stock, TrainCache& trains, const DefinitionSet& definitions)
       : stock(stock), trains(trains), definitions(definitions) {}
 
-  void Replace(const std::vector<std::shared_ptr<Mine>>& loaded);
+  void Replace(const std::vector<std::shared_ptr<Mine>>& loaded) { ReplaceCopies(mines, loaded); }
   Mine* Find(Id mineId) { return mines.Find(mineId); }
-  std::vector<Mine> All() const;
+  std::vector<Mine> All() const { return ValuesOf(mines); }
 
   // Before sending. Each answers the refusal the player sees, or success.
   Result CheckClaim(Id trainId, bool speedup, bool video, DateTime now);

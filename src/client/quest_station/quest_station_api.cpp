@@ -46,24 +46,6 @@ QuestStation* QuestStationCache::FindByDefinition(Id definitionId, Id mapId) {
   return nullptr;
 }
 
-std::vector<QuestStation> QuestStationCache::OnMap(Id mapId) const {
-  std::vector<QuestStation> found;
-  for (const auto& [id, station] : stations) {
-    if (station.MapId == mapId) {
-      found.push_back(station);
-    }
-  }
-  return found;
-}
-
-std::vector<QuestStation> QuestStationCache::All() const {
-  std::vector<QuestStation> all;
-  for (const auto& [id, station] : stations) {
-    all.push_back(station);
-  }
-  return all;
-}
-
 const QuestStationTaskDefinition* QuestStationCache::CurrentTask(const QuestStation& station) const {
   const QuestStationDefinition* definition = DefinitionOf(station);
   return definition != nullptr ? CurrentTaskOf(station, *definition) : nullptr;

@@ -50,8 +50,8 @@ class QuestStationCache {
   // Null, after logging, when it is not cached.
   QuestStation* Find(Id stationId);
   QuestStation* FindByDefinition(Id definitionId, Id mapId);
-  std::vector<QuestStation> OnMap(Id mapId) const;
-  std::vector<QuestStation> All() const;
+  std::vector<QuestStation> OnMap(Id mapId) const { return ValuesWhere(stations, &QuestStation::MapId, mapId); }
+  std::vector<QuestStation> All() const { return ValuesOf(stations); }
   const QuestStationDefinition* DefinitionOf(const QuestStation& station) const {
     return definitions.Find(station.DefinitionId);
   }

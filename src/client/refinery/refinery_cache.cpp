@@ -11,13 +11,6 @@ std::string RefineryNotOnApiLevel(Id refineryId) {
   return fmt::format("refinery with id {} was not found on api level", refineryId);
 }
 
-void RefineryCache::Replace(const std::vector<std::shared_ptr<Refinery>>& loaded) {
-  refineries.clear();
-  for (const auto& refinery : loaded) {
-    refineries.insert_or_assign(refinery->Id, *refinery);
-  }
-}
-
 Result RefineryCache::Add(const Refinery& refinery) {
   if (refineries.contains(refinery.Id)) {
     return Result(fmt::format("Refinery with id {} is already cached", refinery.Id));
@@ -33,24 +26,6 @@ const Refinery* RefineryCache::FindByDefinition(Id definitionId) const {
     }
   }
   return nullptr;
-}
-
-std::vector<Refinery> RefineryCache::OnMap(Id mapId) const {
-  std::vector<Refinery> found;
-  for (const auto& [id, refinery] : refineries) {
-    if (refinery.MapId == mapId) {
-      found.push_back(refinery);
-    }
-  }
-  return found;
-}
-
-std::vector<Refinery> RefineryCache::All() const {
-  std::vector<Refinery> all;
-  for (const auto& [id, refinery] : refineries) {
-    all.push_back(refinery);
-  }
-  return all;
 }
 
 const Refinery* RefineryCache::ForResource(Id resourceId, std::optional<Id> mapId) const {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/ordered_map.h"
+#include "client/destination/cached_copies.h"
 #include "client/train/train_cache.h"
 #include "client/warehouse/client_stock.h"
 #include "model/refinery/refinery_messages.h"
@@ -23,15 +24,15 @@ class RefineryCache {
   RefineryCache(ClientStock& stock, TrainCache& trains, const DefinitionSet& definitions)
       : stock(stock), trains(trains), definitions(definitions) {}
 
-  void Replace(const std::vector<std::shared_ptr<Refinery>>& loaded);
+  void Replace(const std::vector<std::shared_ptr<Refinery>>& loaded) { ReplaceCopies(refineries, loaded); }
   // A refinery placed since the load, as a finished construction site's.
   Result Add(const Refinery& refinery);
 
   // Null, with an error logged by the caller's choice, when it is not cached.
   Refinery* Find(Id refineryId) { return refineries.Find(refineryId); }
   const Refinery* FindByDefinition(Id definitionId) const;
-  std::vector<Refinery> OnMap(Id mapId) const;
-  std::vector<Refinery> All() const;
+  std::vector<Refinery> OnMap(Id mapId) const { return ValuesWhere(refineries, &Refinery::MapId, mapId); }
+  std::vector<Refinery> All() const { return ValuesOf(refineries); }
   // The first refinery, in load order, whose product is that resource; on one map or on any.
   const Refinery* ForResource(Id resourceId, std::optional<Id> mapId = {}) const;
 

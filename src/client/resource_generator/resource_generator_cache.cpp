@@ -38,24 +38,6 @@ ResourceGenerator* ResourceGeneratorCache::FindByDefinitionId(Id definitionId) {
   return nullptr;
 }
 
-std::vector<ResourceGenerator> ResourceGeneratorCache::OnMap(Id mapId) const {
-  std::vector<ResourceGenerator> found;
-  for (const auto& [id, generator] : generators) {
-    if (generator.MapId == mapId) {
-      found.push_back(generator);
-    }
-  }
-  return found;
-}
-
-std::vector<ResourceGenerator> ResourceGeneratorCache::All() const {
-  std::vector<ResourceGenerator> all;
-  for (const auto& [id, generator] : generators) {
-    all.push_back(generator);
-  }
-  return all;
-}
-
 std::int32_t ResourceGeneratorCache::Claimable(const ResourceGenerator& generator, DateTime now) const {
   const ResourceGeneratorDefinition* definition = definitions.Find(generator.DefinitionId);
   if (definition == nullptr) {

@@ -37,8 +37,10 @@ class ResourceGeneratorCache {
   ResourceGenerator* Find(Id generatorId);
   // The first of that definition, or null.
   ResourceGenerator* FindByDefinitionId(Id definitionId);
-  std::vector<ResourceGenerator> OnMap(Id mapId) const;
-  std::vector<ResourceGenerator> All() const;
+  std::vector<ResourceGenerator> OnMap(Id mapId) const {
+    return ValuesWhere(generators, &ResourceGenerator::MapId, mapId);
+  }
+  std::vector<ResourceGenerator> All() const { return ValuesOf(generators); }
 
   // What a tap on the pin would claim now: the production rule, capped by the warehouse's room for a resource.
   std::int32_t Claimable(const ResourceGenerator& generator, DateTime now) const;

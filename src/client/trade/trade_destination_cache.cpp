@@ -2,13 +2,6 @@
 
 namespace Tavrin::Lumex {
 
-void TradeDestinationCache::Replace(const std::vector<std::shared_ptr<TradeDestination>>& loaded) {
-  destinations.clear();
-  for (const auto& destination : loaded) {
-    destinations.insert_or_assign(destination->Id, *destination);
-  }
-}
-
 const TradeDestination* TradeDestinationCache::FindByDefinition(Id definitionId) const {
   for (const auto& [id, destination] : destinations) {
     if (destination.DefinitionId == definitionId) {
@@ -16,24 +9,6 @@ const TradeDestination* TradeDestinationCache::FindByDefinition(Id definitionId)
     }
   }
   return nullptr;
-}
-
-std::vector<TradeDestination> TradeDestinationCache::OnMap(Id mapId) const {
-  std::vector<TradeDestination> found;
-  for (const auto& [id, destination] : destinations) {
-    if (destination.MapId == mapId) {
-      found.push_back(destination);
-    }
-  }
-  return found;
-}
-
-std::vector<TradeDestination> TradeDestinationCache::All() const {
-  std::vector<TradeDestination> all;
-  for (const auto& [id, destination] : destinations) {
-    all.push_back(destination);
-  }
-  return all;
 }
 
 std::int64_t TradeDestinationCache::ResourceUnitsOf(const Price& transactions) const {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/ordered_map.h"
+#include "client/destination/cached_copies.h"
 #include "client/train/train_cache.h"
 #include "client/warehouse/client_stock.h"
 #include "model/trade/trade_destination.h"
@@ -18,13 +19,15 @@ class TradeDestinationCache {
   TradeDestinationCache(ClientStock& stock, TrainCache& trains, const DefinitionSet& definitions)
       : stock(stock), trains(trains), definitions(definitions) {}
 
-  void Replace(const std::vector<std::shared_ptr<TradeDestination>>& loaded);
+  void Replace(const std::vector<std::shared_ptr<TradeDestination>>& loaded) { ReplaceCopies(destinations, loaded); }
 
   // Null when it is not cached.
   TradeDestination* Find(Id destinationId) { return destinations.Find(destinationId); }
   const TradeDestination* FindByDefinition(Id definitionId) const;
-  std::vector<TradeDestination> OnMap(Id mapId) const;
-  std::vector<TradeDestination> All() const;
+  std::vector<TradeDestination> OnMap(Id mapId) const {
+    return ValuesWhere(destinations, &TradeDestination::MapId, mapId);
+  }
+  std::vector<TradeDestination> All() const { return ValuesOf(destinations); }
 
   // Before sending. Each answers the refusal the player sees, or success.
   Result CheckSend(Id trainId);
