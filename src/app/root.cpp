@@ -565,8 +565,9 @@ void Root::SetupEnvironment() {
               }
               return slots;
             },
-        .Chest = std::make_shared<ChestApiSource>(*apis->Chests, settings.Clock,
-                                                  [] { return CommonLocator::Global().TryGet<AdsManager>(); }),
+        .Chest = std::make_shared<ChestApiSource>(
+            *apis->Chests, settings.Clock, [] { return CommonLocator::Global().TryGet<AdsManager>(); },
+            [] { return CommonLocator::Global().TryGet<DialogManager>(); }),
         .Marks = &settings.Preferences,
         .PlayerLevel = [level = apis->PlayerLevel] { return static_cast<int>(level->Level()); },
         .Quality = &quality,

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "widgets/confirmation_dialog.h"
+
 namespace Tavrin::Lumex {
 
 std::optional<TimeSpan> ChestApiSource::SpawnWait() {
@@ -28,20 +30,57 @@ bool ChestApiSource::WantsVideo() {
   return slot != nullptr && slot->IsVideoAd && IsAdVideoAvailable(*chest, clock.UtcNow()) && ads && ads();
 }
 
+namespace {
+
+// Only the ads manager holds the source: a video that is not watched to its end drops it, which cancels the wait.
+Task<bool> PlayChestVideo(AdsManager& manager) {
+  TaskSource<bool> source;
+  Task<bool> watched = source.GetTask();
+  manager.ShowAd(std::string(ChestVideoPlacement), [source = std::move(source)] { source.SetResult(true); });
+  return watched;
+}
+
+}  // namespace
+
+Task<bool> OfferChestVideo(DialogManager* dialogs, std::weak_ptr<AdsManager> ads) {
+  auto watched = std::make_shared<bool>(false);
+  auto question = std::make_shared<ConfirmationDialogData>();
+  question->HeaderText = ChestVideoHeader;
+  question->MessageText = ChestVideoMessage;
+  question->PositiveAction = ConfirmationDialogActionData{
+      .AlreadyLocalized = true, .ButtonText = std::string(ChestVideoConfirm), .Action = [ads, watched] {
+        if (const auto manager = ads.lock()) {
+          // Without a video to show the manager says so, and the question stays to be closed.
+          manager->ShowAd(std::string(ChestVideoPlacement), [watched] { *watched = true; });
+        }
+      }};
+  // The close button shows only with an action; closing is the answer itself.
+  question->OnCancelAction = [] {};
+  ConfirmationDialog* asked = co_await dialogs->Show<ConfirmationDialog>(std::move(question), true);
+  if (asked == nullptr) {
+    const auto manager = ads.lock();
+    if (!manager) {
+      co_return false;
+    }
+    co_return co_await PlayChestVideo(*manager);
+  }
+  const Ref<ADialog> open(*asked);
+  co_await dialogs->Loop().WaitUntil([&] { return *watched || !open || !dialogs->HasOpenThisDialog(*open); });
+  if (*watched && open && dialogs->HasOpenThisDialog(*open)) {
+    dialogs->Hide(*open);
+  }
+  co_return *watched;
+}
+
 Task<bool> ChestApiSource::OfferVideo() {
   const auto manager = ads ? ads() : nullptr;
   if (!manager) {
     co_return false;
   }
-  // Only the ads manager holds the source: a video that is not watched to its end drops it, which cancels the wait
-  // and leaves the chest where it stands.
-  Task<bool> watched = [&manager]() {
-    TaskSource<bool> source;
-    Task<bool> task = source.GetTask();
-    manager->ShowAd(std::string(ChestVideoPlacement), [source = std::move(source)] { source.SetResult(true); });
-    return task;
-  }();
-  co_return co_await std::move(watched);
+  if (const auto shown = dialogs ? dialogs() : nullptr) {
+    co_return co_await OfferChestVideo(shown.get(), manager);
+  }
+  co_return co_await PlayChestVideo(*manager);
 }
 
 Task<Result> ChestApiSource::Collect() {
