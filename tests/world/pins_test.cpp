@@ -350,6 +350,37 @@ TEST(PinStates, RedrawARefineryOnlyWhenItsAmountsChange) {
   EXPECT_FALSE(state.HasSameValues(TimerPinState(Now, Now, false, true, clock)));
 }
 
+TEST(PinParts, ATappedLabelFadesInStaysAndFadesOutAndATapWhileItShowsStartsItOver) {
+  Testing::PinsLayer layer;
+  layer.catalog.AddFolder(Tavrin::Testing::FixtureFolder() / "world" / "fixtures");
+  SceneObject& shown = layer.loop.Instantiate("TapableLabel", &layer.canvas);
+  layer.Frames();
+  Label& caption = shown.FindDescendant("Caption")->Require<Label>();
+  UIButton& button = shown.FindDescendant("Show")->Require<UIButton>();
+  const auto alpha = [&caption] { return caption.TextColour().a; };
+  EXPECT_FLOAT_EQ(alpha(), 0) << "hidden until tapped";
+
+  button.Click();
+  layer.Frames(30);
+  EXPECT_FLOAT_EQ(alpha(), 1) << "in after half a second";
+  layer.Frames(60);
+  EXPECT_FLOAT_EQ(alpha(), 1) << "and held for a second";
+  layer.Frames(15);
+  const float fading = alpha();
+  EXPECT_GT(fading, 0);
+  EXPECT_LT(fading, 1);
+
+  // A tap while it fades jumps that fade to its end and starts again from nothing.
+  button.Click();
+  EXPECT_FLOAT_EQ(alpha(), 0);
+  layer.Frames(15);
+  EXPECT_GT(alpha(), 0);
+  EXPECT_LT(alpha(), 1);
+  layer.Frames(120);
+  EXPECT_FLOAT_EQ(alpha(), 0);
+  EXPECT_THAT(layer.problems.Take(), testing::IsEmpty());
+}
+
 // A widget on objects of its own, without prefab or window.
 struct WidgetOnObjects {
   template <typename Widget>

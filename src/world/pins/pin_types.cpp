@@ -2,6 +2,7 @@
 
 #include "world/pins/animation_widget.h"
 #include "world/pins/pin_view.h"
+#include "world/pins/tapable_text_show_component.h"
 #include "world/pins/world_pins_manager.h"
 
 namespace Tavrin::Lumex {
@@ -22,6 +23,7 @@ void AddPinBehaviours(BehaviourTypes& types) {
   types.Add<ShaderMaskingComponent>("ShaderMaskingComponent");
   types.Add<PinRecipe>("PinRecipe");
   types.Add<PinRecipeGroup>("PinRecipeGroup");
+  types.Add<TapableTextShowComponent>("TapableTextShowComponent");
   types.Add<BonusAnimationWidget>("BonusAnimationWidget",
                                   with({"Checkmark", "Icon", "RaysParticles", "PinCanvasGroup", "Timer"}));
   types.Add<DestinationAnimationWidget>("DestinationAnimationWidget", with({"UpgradeIcon", "IndicatorLocked"}));
