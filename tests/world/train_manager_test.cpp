@@ -76,7 +76,13 @@ struct Depot {
   CountingSpawner spawner;
   // The star level stands for the cargo, so that a larger id carries more.
   TrainFacts facts{[](const Train& train) { return StarLevelDefinition{.Speed = 20, .Cargo = train.StarLevel}; },
-                   [](const Train& train) { return train.MapId; }};
+                   [](const Train& train) { return train.MapId; },
+                   [](const Train& train) -> std::optional<RouteDestination> {
+                     if (!train.AssigneeData) {
+                       return std::nullopt;
+                     }
+                     return RouteDestination{.Kind = "Mine", .DefinitionId = train.AssigneeData->DestinationId};
+                   }};
   TrainManager* manager = nullptr;
 
   Depot() {
@@ -100,6 +106,38 @@ struct Depot {
     }
   }
   int StartingRail(Id trainId) { return manager->GetBinding(trainId)->StartingRoute->RailId; }
+};
+
+// A trip to the mine of 12 s each way and 4 s at the mine, begun at `start`.
+constexpr float OnRails = 12;
+constexpr float AtMine = 4;
+constexpr float WholeTrip = 2 * OnRails + AtMine;
+
+Train OnTrip(Id id, DateTime start) {
+  Train train = MakeTrain(id);
+  train.AssigneeData = AssigneeData{.DestinationType = "Mine",
+                                    .DestinationId = MineId,
+                                    .TimerData = {.StartJourneyTime = start,
+                                                  .StopJourneyTime = start + TimeSpan::FromSeconds(WholeTrip),
+                                                  .OnRailsTime = OnRails,
+                                                  .StopDestinationTime = AtMine}};
+  return train;
+}
+
+// Where a train of that rail stands, and where the trip's legs begin, along the rail's route followed by the mine's.
+struct Stretches {
+  float Standing;
+  float AtMine;
+  float LeavingMine;
+  float Home;
+  float Circuit;
+
+  Stretches(const TrainStationRailRoute& rail, const TripLegs& legs)
+      : Standing(rail.RailRoute.StartOf(*rail.StartingSpline) + rail.StartingPoint * rail.StartingSpline->Length()),
+        AtMine(rail.RailRoute.Length() + legs.Out),
+        LeavingMine(AtMine + legs.Loop),
+        Home(LeavingMine + legs.Back + Standing),
+        Circuit(LeavingMine + legs.Back) {}
 };
 
 TEST(TrainManager, PlacesTheTrainsWithTheLargestCargoOnTheStationRails) {
@@ -211,6 +249,114 @@ TEST(TrainManager, ATrainReachesItsDestinationLeavesItAndIsHomeAtTheTripsTimes) 
     EXPECT_NEAR(binding->Engine().CurrentSpeed(), 0, 1e-3);
     EXPECT_NEAR(binding->Engine().TopSpeed, 20, 1e-3) << "its own speed once home";
   }
+}
+
+// The game was closed while the train was out: at the next start it stands where its trip's timer says, not on its
+// rail, and goes on from there to be at the mine, leave it and be home at the trip's times.
+TEST(TrainManager, ATrainWhoseTripWentOnWhileTheGameWasClosedGoesOnFromWhereItsTimerSays) {
+  const TripLegs legs = *Depot().rails.LegsTo("Mine_Coal_1");
+  const struct Case {
+    const char* Name;
+    double Elapsed;
+    // Where along its route it is put, as a share of each stretch.
+    float Expected(const Stretches& at) const {
+      if (Elapsed <= OnRails) {
+        return at.Standing + (at.AtMine - at.Standing) * static_cast<float>(Elapsed / OnRails);
+      }
+      if (Elapsed <= OnRails + AtMine) {
+        return at.AtMine + (at.LeavingMine - at.AtMine) * static_cast<float>((Elapsed - OnRails) / AtMine);
+      }
+      const auto home = static_cast<float>((Elapsed - OnRails - AtMine) / OnRails);
+      return std::fmod(at.LeavingMine + (at.Home - at.LeavingMine) * home, at.Circuit);
+    }
+  } cases[] = {{"on the way out", 5}, {"at the mine", 14}, {"on the way home", 22}};
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.Name);
+    Depot depot;
+    const DateTime start = Start - TimeSpan::FromSeconds(test.Elapsed);
+    const auto after = [&](double seconds) { return start + TimeSpan::FromSeconds(seconds); };
+    depot.manager->SpawnTrainsOnRails({OnTrip(4, start)}, MapId);
+    TrainBinding* binding = depot.manager->GetBinding(4);
+    ASSERT_NE(binding, nullptr);
+    EXPECT_EQ(binding->State, TrainState::EnRoute);
+    const Stretches at(*binding->StartingRoute, legs);
+    EXPECT_NEAR(binding->Engine().DistanceOnRoute(), test.Expected(at), 0.5f);
+
+    if (test.Elapsed < OnRails) {
+      depot.RunUntil(after(OnRails));
+      EXPECT_NEAR(binding->Engine().DistanceOnRoute(), at.AtMine, 5) << "at the mine when the way out is over";
+    }
+    if (test.Elapsed < OnRails + AtMine) {
+      depot.RunUntil(after(OnRails + AtMine));
+      EXPECT_NEAR(binding->Engine().DistanceOnRoute(), at.LeavingMine, 5) << "leaving the mine";
+    }
+    depot.RunUntil(after(WholeTrip - 0.1));
+    EXPECT_EQ(binding->State, TrainState::EnRoute) << "not home before the trip is over";
+    depot.RunUntil(after(WholeTrip + 1));
+    binding = depot.manager->GetBinding(4);
+    ASSERT_NE(binding, nullptr);
+    EXPECT_EQ(binding->State, TrainState::StandingInStation) << "home when the trip is over";
+    EXPECT_EQ(binding->StartingRoute->RailId, 1);
+    EXPECT_NEAR(binding->Engine().DistanceOnRoute(), at.Standing, 1);
+    EXPECT_NEAR(binding->Engine().CurrentSpeed(), 0, 1e-3);
+    EXPECT_NEAR(binding->Engine().TopSpeed, 20, 1e-3) << "its own speed once home";
+  }
+}
+
+TEST(TrainManager, ATrainWhoseTripIsOverOrThatFindsNoFreeRailAtTheStartKeepsItsPlace) {
+  Depot depot;
+  // Train 2 is back from its trip, not yet collected: it stands on its rail. Train 1 is half way out, and the
+  // trains that carry more have taken both station rails, so it is made on the default rail and put on its way.
+  Train back = OnTrip(2, Start - TimeSpan::FromSeconds(WholeTrip + 30));
+  back.AssigneeData->IsClaimable = true;
+  const DateTime start = Start - TimeSpan::FromSeconds(4);
+  depot.manager->SpawnTrainsOnRails({back, OnTrip(1, start), MakeTrain(3)}, MapId);
+  TrainBinding* standing = depot.manager->GetBinding(2);
+  ASSERT_NE(standing, nullptr);
+  EXPECT_EQ(standing->State, TrainState::StandingInStationFirstTime);
+  EXPECT_EQ(depot.manager->GetBinding(1), nullptr);
+
+  depot.Run(1.6);
+  TrainBinding* binding = depot.manager->GetBinding(1);
+  ASSERT_NE(binding, nullptr);
+  EXPECT_EQ(binding->State, TrainState::EnRoute);
+  const Stretches at(*binding->StartingRoute, *depot.rails.LegsTo("Mine_Coal_1"));
+  EXPECT_GT(binding->Engine().DistanceOnRoute(), at.Standing + (at.AtMine - at.Standing) * 0.4f)
+      << "not where the default rail's trains stand, but a half of the way out on";
+  depot.RunUntil(start + TimeSpan::FromSeconds(OnRails));
+  EXPECT_NEAR(binding->Engine().DistanceOnRoute(), at.AtMine, 5);
+  depot.RunUntil(start + TimeSpan::FromSeconds(WholeTrip + 2));
+  EXPECT_EQ(depot.manager->GetBinding(1), nullptr) << "put away on the default rail when its trip is over";
+  EXPECT_EQ(depot.spawner.despawned, 1);
+  EXPECT_EQ(standing->State, TrainState::StandingInStationFirstTime);
+}
+
+// No frames run while the game is suspended. When it comes back, the train is where its timer says at once, rather
+// than dashing after its trip, and a trip that ended meanwhile finds the train home.
+TEST(TrainManager, AfterASuspendATrainStandsWhereItsTimerSaysAtOnce) {
+  Depot depot;
+  depot.manager->SpawnTrainsOnRails({MakeTrain(4)}, MapId);
+  depot.manager->SendTrainToDestination(OnTrip(4, Start), "Mine", MineId);
+  TrainBinding* binding = depot.manager->GetBinding(4);
+  ASSERT_NE(binding, nullptr);
+  const Stretches at(*binding->StartingRoute, *depot.rails.LegsTo("Mine_Coal_1"));
+  depot.Run(3);
+
+  depot.loop.SetPaused(true);
+  depot.clock.Advance(TimeSpan::FromSeconds(11));
+  depot.loop.SetPaused(false);
+  EXPECT_NEAR(binding->Engine().DistanceOnRoute(), at.AtMine + (at.LeavingMine - at.AtMine) / 2, 1)
+      << "half way round the mine's loop, 2 s into its 4 s there";
+  depot.Run(0.5);
+  EXPECT_LT(binding->Engine().TopSpeed, 40) << "at the pace of its loop, not catching up";
+
+  depot.loop.SetPaused(true);
+  depot.clock.Advance(TimeSpan::FromSeconds(60));
+  depot.loop.SetPaused(false);
+  depot.Run(0.2);
+  EXPECT_EQ(binding->State, TrainState::StandingInStation) << "home, the trip having ended while it was away";
+  EXPECT_NEAR(binding->Engine().DistanceOnRoute(), at.Standing, 1);
+  EXPECT_NEAR(binding->Engine().TopSpeed, 20, 1e-3);
 }
 
 TEST(TrainManager, ATripThatIsOverBeforeItsModelIsMadeMakesNone) {

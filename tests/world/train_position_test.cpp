@@ -58,11 +58,14 @@ struct Trip {
     const Route& slot = *rails.Routes().RouteAt(rail.RouteIndex);
     engine.Engine.AssignRoute(JoinRoutes(slot, *rails.Routes().RouteAt(rails.RouteTo("Mine_Coal_1"))), 0);
     engine.Engine.IsInitialised = true;
+    const TripLegs& legs = *rails.LegsTo("Mine_Coal_1");
+    const float standing = slot.Length() * rail.StartingPoint;
     adjuster.Clock = &clock;
     adjuster.Timer = Timer;
-    adjuster.Legs = *rails.LegsTo("Mine_Coal_1");
-    adjuster.RailLength = slot.Length();
-    adjuster.StartPoint = rail.StartingPoint;
+    adjuster.Course = {.Standing = standing,
+                       .WayOut = slot.Length(),
+                       .Legs = legs,
+                       .Home = slot.Length() + legs.Out + legs.Loop + legs.Back + standing};
     adjuster.RemoveLocomotiveAction = [this] { ++removed; };
   }
 
@@ -71,9 +74,9 @@ struct Trip {
 
 TEST(TrainPosition, PlacesATrainWhereItsTimerSaysWhenItStartsAndAfterASuspend) {
   Trip trip;
-  trip.loop.RunFrame(TimeSpan::FromSeconds(1.0 / 60));
-  const float railLength = trip.adjuster.RailLength;
-  EXPECT_NEAR(trip.engine.Engine.DistanceOnRoute(), railLength * trip.rail.StartingPoint, 0.5f)
+  trip.adjuster.AdjustTrain();
+  const TripCourse& course = trip.adjuster.Course;
+  EXPECT_NEAR(trip.engine.Engine.DistanceOnRoute(), course.Standing, 0.5f)
       << "a train that has just set out stands where it stood on its rail";
 
   // The game is suspended, and comes back while the train stands at the mine: it is on the loop round the mine.
@@ -82,12 +85,11 @@ TEST(TrainPosition, PlacesATrainWhereItsTimerSaysWhenItStartsAndAfterASuspend) {
   trip.loop.SetPaused(false);
   EXPECT_NEAR(glm::distance(glm::vec2(trip.At().x, trip.At().z), glm::vec2(72, 0)), 0.62f * 12, 1.0f);
 
-  // Half way home: further along than the loop, and nearer the depot than the mine.
+  // Half way home, on to where it stands on its rail: further along than the loop, and nearer the depot than the mine.
   trip.clock.Advance(TimeSpan::FromSeconds(35));
   trip.loop.SetFocused(false);
   trip.loop.SetFocused(true);
-  const TripLegs& legs = trip.adjuster.Legs;
-  EXPECT_NEAR(trip.engine.Engine.DistanceOnRoute(), railLength + legs.Out + legs.Loop + legs.Back / 2, 0.5f);
+  EXPECT_NEAR(trip.engine.Engine.DistanceOnRoute(), (course.LeavingDestination() + course.Home) / 2, 0.5f);
   EXPECT_LT(trip.At().x, 40);
 
   EXPECT_EQ(trip.removed, 0);

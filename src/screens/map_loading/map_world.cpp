@@ -317,6 +317,18 @@ void MapWorld::Build(const MapDefinition& definition, const Map& map) {
                      }
                      return mapId;
                    },
+                   .Destination = [&mines](const Train& train) -> std::optional<RouteDestination> {
+                     // Mines are the destinations that trains are sent to.
+                     if (!train.AssigneeData || train.AssigneeData->DestinationType != Mine::DestinationType) {
+                       return std::nullopt;
+                     }
+                     const Mine* mine = mines.Find(train.AssigneeData->DestinationId);
+                     if (mine == nullptr) {
+                       return std::nullopt;
+                     }
+                     return RouteDestination{.Kind = std::string(Mine::DestinationType),
+                                             .DefinitionId = mine->Definition.DefinitionId};
+                   },
                    .DepotSlots = [this] { return DepotSlots(); },
                    .SendSpawnTrainIssue = settings.SendSpawnTrainIssue};
   built->TrainModels = root.CreateChild("Trains").AddBehaviour<TrainManager>(

@@ -1,6 +1,7 @@
 #include "world/rails/train_position.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/scene/scene_object.h"
 
@@ -26,46 +27,56 @@ double GetTrainTravelSeconds(TrainStatus status, const AssignmentTimerData& time
                                           : elapsedSeconds;
 }
 
-float TripDistance(const AssignmentTimerData& timer, DateTime now, float railLength, float startPoint,
-                   const TripLegs& legs) {
+float TripDistance(const AssignmentTimerData& timer, DateTime now, const TripCourse& course) {
   const double elapsed = (now - timer.StartJourneyTime).TotalSeconds();
   const TrainStatus status = GetTrainStatus(elapsed, timer);
-  const auto share = [&] {
-    const double travelled = GetTrainTravelSeconds(status, timer, elapsed);
-    return timer.OnRailsTime > 0 ? static_cast<float>(std::clamp(travelled / timer.OnRailsTime, 0.0, 1.0)) : 1.0f;
+  const auto share = [](double part, double whole) {
+    return whole > 0 ? static_cast<float>(std::clamp(part / whole, 0.0, 1.0)) : 1.0f;
   };
-  const float standing = railLength * std::clamp(startPoint, 0.0f, 1.0f);
-  const float arrived = railLength + legs.Out;
+  const double travelled = GetTrainTravelSeconds(status, timer, elapsed);
   switch (status) {
     case TrainStatus::OnWayToDestination:
-      return standing + (arrived - standing) * share();
+      return course.Standing + (course.AtDestination() - course.Standing) * share(travelled, timer.OnRailsTime);
     case TrainStatus::InDestination:
-      return arrived + legs.Loop / 2;
+      return course.AtDestination() + course.Legs.Loop * share(elapsed - timer.OnRailsTime, timer.StopDestinationTime);
     case TrainStatus::OnWayToHQ:
-      return arrived + legs.Loop + legs.Back * share();
+      return course.LeavingDestination() +
+             (course.Home - course.LeavingDestination()) * share(travelled, timer.OnRailsTime);
     case TrainStatus::EndRide:
       break;
   }
-  return arrived + legs.Loop + legs.Back;
+  return course.Home;
 }
 
 void TrainPositionAdjuster::AdjustTrain() {
   auto* engine = Object().Get<LocomotiveBehaviour>();
-  if (!Clock || !engine) {
+  if (!Clock || !Timer || !engine) {
     return;
   }
   const DateTime now = Clock->UtcNow();
-  const double elapsed = (now - Timer.StartJourneyTime).TotalSeconds();
-  if (GetTrainStatus(elapsed, Timer) == TrainStatus::EndRide) {
+  const TrainStatus status = GetTrainStatus((now - Timer->StartJourneyTime).TotalSeconds(), *Timer);
+  if (status == TrainStatus::EndRide) {
     if (RemoveLocomotiveAction) {
       RemoveLocomotiveAction();
     }
     return;
   }
-  const float length = engine->Engine.CurrentRoute().Length();
-  if (length > 0) {
-    engine->Engine.PlaceAt(TripDistance(Timer, now, RailLength, StartPoint, Legs) / length);
+  Locomotive& locomotive = engine->Engine;
+  const float length = locomotive.CurrentRoute().Length();
+  if (length <= 0) {
+    return;
   }
+  const float distance = std::fmod(std::max(TripDistance(*Timer, now, Course), 0.0f), length);
+  // Off the splines it was on, and onto the one it is put on.
+  locomotive.UnlistEverywhere();
+  locomotive.PlaceAt(distance / length);
+  Spline* on = locomotive.CurrentSpline();
+  if (on != nullptr && std::ranges::find(locomotive.ListedOn(), on) == locomotive.ListedOn().end()) {
+    locomotive.ListOn(*on);
+  }
+  // On the way out the stop of the rail it left lies behind it; from the destination on, the stop of the rail it
+  // comes home to lies ahead.
+  locomotive.CanHitStartingStopStation = status != TrainStatus::OnWayToDestination;
 }
 
 void TrainPositionAdjuster::OnFocus(bool focused) {

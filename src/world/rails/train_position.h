@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include "base/clock.h"
 #include "engine/rail/rail_behaviours.h"
@@ -21,28 +22,43 @@ TrainStatus GetTrainStatus(double elapsedSeconds, const AssignmentTimerData& tim
 // way home.
 double GetTrainTravelSeconds(TrainStatus status, const AssignmentTimerData& timer, double elapsedSeconds);
 
-// The route a trip runs is the depot rail's followed by the destination's. Where along it a train that set out from
-// `startPoint` of its rail is at that moment: spread evenly over each leg's time, and half way round the loop while it
-// stands at the destination.
-float TripDistance(const AssignmentTimerData& timer, DateTime now, float railLength, float startPoint,
-                   const TripLegs& legs);
+// A trip's route is the depot rail's followed by the destination's: out from the depot's throat, round the
+// destination's loop and back into the depot, and on to the rail the train comes home to. The places along it, in
+// route units, from the start of the route.
+struct TripCourse {
+  // Where the train stood on its rail when it set out.
+  float Standing = 0;
+  // Where the way out begins: the end of the rail it set out from.
+  float WayOut = 0;
+  TripLegs Legs;
+  // Where it stands when it is home. Past the route's end when it comes home to the rail it left, as the route then
+  // runs round once more.
+  float Home = 0;
 
-// Sits on a locomotive on its trip and places it where the timer says when it starts, when the game regains focus
-// and when it resumes.
+  float AtDestination() const { return WayOut + Legs.Out; }
+  float LeavingDestination() const { return AtDestination() + Legs.Loop; }
+};
+
+// Where along its route the train is at that moment: spread evenly over each leg's time, round the loop while it
+// stays at the destination, and home at the trip's end. May lie past the route's end; see TripCourse::Home.
+float TripDistance(const AssignmentTimerData& timer, DateTime now, const TripCourse& course);
+
+// Sits on a locomotive and places it where its trip's timer says when the game regains focus and when it resumes
+// from a pause, so that no train has to catch up with its trip after a suspend. The train manager places it the same
+// way when it sets a train out on a trip that went on while the game was closed. It does not place a train when it
+// starts: it is made with the train, which has then only just set out.
 class TrainPositionAdjuster : public Behaviour {
  public:
   const IClock* Clock = nullptr;
-  AssignmentTimerData Timer;
-  TripLegs Legs;
-  float RailLength = 0;
-  float StartPoint = 0;
+  // The trip the train is on, from the moment it set out; none while it stands or runs to the depot.
+  std::optional<AssignmentTimerData> Timer;
+  TripCourse Course;
   // Run when the trip is over by the time the train is placed: the train manager takes the train home.
   std::function<void()> RemoveLocomotiveAction;
 
   void AdjustTrain();
 
  protected:
-  void Start() override { AdjustTrain(); }
   void OnFocus(bool focused) override;
   void OnPause(bool paused) override;
 };

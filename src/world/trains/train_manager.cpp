@@ -193,7 +193,38 @@ TrainManager::Spawned TrainManager::SpawnTrain(const Train& train, int railId) {
   }
   binding->HasHitStartingStopStation = false;
   SetStationRailStopBehaviour(&rail, StationBehaviour::StopForever);
+  AttachAdjuster(*binding);
   return {std::move(binding), "SpawnTrain Success"};
+}
+
+void TrainManager::AttachAdjuster(TrainBinding& binding) {
+  if (!binding.Models.Object) {
+    return;
+  }
+  TrainPositionAdjuster& adjuster = binding.Models.Object->AddBehaviour<TrainPositionAdjuster>();
+  adjuster.Clock = &clock;
+  // The trip ended while the game was away: the train is home.
+  adjuster.RemoveLocomotiveAction = [this, trainId = binding.TrainModel.Id] {
+    if (TrainBinding* found = GetBinding(trainId)) {
+      TeleportTrainV2(found->TrainModel);
+    }
+  };
+  binding.Adjuster = &adjuster;
+}
+
+const Route* TrainManager::RouteOfRunningTrip(const Train& train, DateTime now) {
+  if (!train.AssigneeData || train.AssigneeData->HasAssignmentEnded(now) || !facts.Destination) {
+    return nullptr;
+  }
+  const std::optional<RouteDestination> destination = facts.Destination(train);
+  if (!destination) {
+    return nullptr;
+  }
+  const Route* route = GetRandomRoute(destination->Kind, destination->DefinitionId);
+  if (route == nullptr) {
+    Log::Debug(fmt::format("Route is missing for {}", destination->DefinitionId));
+  }
+  return route;
 }
 
 void TrainManager::SpawnTrainsOnRails(const std::vector<Train>& trains, Id mapId) {
@@ -221,6 +252,7 @@ void TrainManager::SpawnTrainsOnRails(const std::vector<Train>& trains, Id mapId
     }
   }
   const std::size_t pairs = std::min(candidates.size(), freeRails.size());
+  std::vector<TrainBinding*> placed;
   for (std::size_t i = 0; i < pairs; ++i) {
     const Train& train = candidates[byCargo[i].second];
     Spawned spawned = SpawnTrain(train, freeRails[i]);
@@ -230,6 +262,7 @@ void TrainManager::SpawnTrainsOnRails(const std::vector<Train>& trains, Id mapId
     }
     spawned.Binding->FinishedInStationTime = now;
     spawned.Binding->State = TrainState::StandingInStationFirstTime;
+    placed.push_back(spawned.Binding.get());
     onStationRails.emplace_back(train.Id, std::move(spawned.Binding));
   }
   if (TrainStationRailRoute* defaultRail = GetDefaultRoute()) {
@@ -237,6 +270,22 @@ void TrainManager::SpawnTrainsOnRails(const std::vector<Train>& trains, Id mapId
     defaultRail->StopTrigger->Behaviour = StationBehaviour::LeaveAfterTime;
   }
   HookStopTriggers();
+
+  // Trips that went on while the game was closed: the trains set out again from where their timers say they are.
+  for (TrainBinding* binding : placed) {
+    if (const Route* route = RouteOfRunningTrip(binding->TrainModel, now)) {
+      Dispatch(*binding, binding->TrainModel, *route, false);
+      if (binding->Adjuster != nullptr) {
+        binding->Adjuster->AdjustTrain();
+      }
+    }
+  }
+  for (std::size_t i = pairs; i < candidates.size(); ++i) {
+    const Train& train = candidates[byCargo[i].second];
+    if (const Route* route = RouteOfRunningTrip(train, now)) {
+      waitingSpawns.push_back({.TrainModel = train, .ToDestination = *route, .ResumesTrip = true});
+    }
+  }
 }
 
 void TrainManager::HookStopTriggers() {
@@ -310,7 +359,8 @@ void TrainManager::SpawnWaitingTrain(DateTime now) {
   waitingSpawns.pop_front();
   const Train& train = waiting.TrainModel;
   // Another request placed the train meanwhile, or its trip is over: no second model.
-  if (GetBinding(train.Id) != nullptr || !train.HasActiveAssignment(now)) {
+  if (GetBinding(train.Id) != nullptr || !train.HasActiveAssignment(now) ||
+      (waiting.ResumesTrip && train.AssigneeData->HasAssignmentEnded(now))) {
     return;
   }
   {
@@ -329,7 +379,12 @@ void TrainManager::SpawnWaitingTrain(DateTime now) {
     }
     onDefaultRail.push_back(std::move(spawned.Binding));
   }
-  Dispatch(*onDefaultRail.back(), train, waiting.ToDestination, true);
+  TrainBinding& binding = *onDefaultRail.back();
+  // A resumed trip ends where it began, on the default rail: the train set out from no station rail.
+  Dispatch(binding, train, waiting.ToDestination, !waiting.ResumesTrip);
+  if (waiting.ResumesTrip && binding.Adjuster != nullptr) {
+    binding.Adjuster->AdjustTrain();
+  }
 }
 
 void TrainManager::Dispatch(TrainBinding& bound, const Train& train, const Route& route, bool justSpawned) {
@@ -368,6 +423,18 @@ void TrainManager::Dispatch(TrainBinding& bound, const Train& train, const Route
   SetStationRailStopBehaviour(empty, StationBehaviour::LeaveAfterTime);
 }
 
+namespace {
+
+// How far into its rail's route a train stands when it is home.
+float HomeStretch(const TrainStationRailRoute* rail) {
+  if (rail == nullptr || rail->StartingSpline == nullptr) {
+    return 0;
+  }
+  return rail->RailRoute.StartOf(*rail->StartingSpline) + rail->StartingPoint * rail->StartingSpline->Length();
+}
+
+}  // namespace
+
 void TrainManager::Depart(TrainBinding& binding, const Route& route) {
   Locomotive& engine = binding.Engine();
   const bool standing = engine.StoppedAt() != nullptr;
@@ -379,22 +446,24 @@ void TrainManager::Depart(TrainBinding& binding, const Route& route) {
   engine.EnginesOn = true;
   engine.Acceleration = 1;
   engine.Brake = 0;
-  if (binding.Pace && !binding.Pace->From) {
-    binding.Pace->From = binding.StartingRoute->RailRoute.Length();
+  if (binding.Pace && !binding.Pace->Course) {
+    const float wayOut = binding.StartingRoute->RailRoute.Length();
+    const TripLegs& legs = binding.Pace->Legs;
+    binding.Pace->Course =
+        TripCourse{.Standing = engine.DistanceOnRoute(),
+                   .WayOut = wayOut,
+                   .Legs = legs,
+                   .Home = wayOut + legs.Out + legs.Loop + legs.Back + HomeStretch(binding.EndingRoute)};
     binding.Pace->AccelerationRate = engine.AccelerationRate;
     binding.Pace->BrakingDeceleration = engine.BrakingDeceleration;
+    if (binding.Adjuster != nullptr) {
+      binding.Adjuster->Timer = binding.Pace->Timer;
+      binding.Adjuster->Course = *binding.Pace->Course;
+    }
   }
 }
 
 namespace {
-
-// How far into its rail's route a train stands when it is home.
-float HomeStretch(const TrainStationRailRoute* rail) {
-  if (rail == nullptr || rail->StartingSpline == nullptr) {
-    return 0;
-  }
-  return rail->RailRoute.StartOf(*rail->StartingSpline) + rail->StartingPoint * rail->StartingSpline->Length();
-}
 
 // A paced train never quite stops on open track, nor runs away when it has fallen far behind.
 constexpr float SlowestPace = 1;
@@ -406,7 +475,10 @@ const TimeSpan HomeAfterTheEnd = TimeSpan::FromSeconds(0.3);
 }  // namespace
 
 void TrainManager::EndPace(TrainBinding& binding) {
-  if (binding.Pace && binding.Pace->From) {
+  if (binding.Adjuster != nullptr) {
+    binding.Adjuster->Timer.reset();
+  }
+  if (binding.Pace && binding.Pace->Course) {
     binding.Engine().TopSpeed = static_cast<float>(facts.StarLevel(binding.TrainModel).Speed);
     binding.Engine().AccelerationRate = binding.Pace->AccelerationRate;
     binding.Engine().BrakingDeceleration = binding.Pace->BrakingDeceleration;
@@ -419,13 +491,12 @@ void TrainManager::EndPace(TrainBinding& binding) {
 // holds it for good; a train that came in before would only go round once more.
 void TrainManager::PaceTrip(TrainBinding& binding, DateTime now) {
   std::optional<TrainBinding::TripPace>& pace = binding.Pace;
-  if (!pace || !pace->From) {
+  if (!pace || !pace->Course) {
     return;
   }
   Locomotive& engine = binding.Engine();
   const AssignmentTimerData& timer = pace->Timer;
-  const TripLegs& legs = pace->Legs;
-  const float from = *pace->From;
+  const TripCourse& course = *pace->Course;
   const DateTime arrived = timer.StartJourneyTime + TimeSpan::FromSeconds(timer.OnRailsTime);
   const DateTime left = arrived + TimeSpan::FromSeconds(timer.StopDestinationTime);
   // Home: the rest is the train's own.
@@ -434,15 +505,15 @@ void TrainManager::PaceTrip(TrainBinding& binding, DateTime now) {
     return;
   }
   float at = engine.DistanceOnRoute();
-  float target = from + legs.Out + legs.Loop + legs.Back + HomeStretch(binding.EndingRoute);
+  float target = course.Home;
   DateTime by = timer.StopJourneyTime + HomeAfterTheEnd;
   if (now < arrived) {
-    target = from + legs.Out;
+    target = course.AtDestination();
     by = arrived;
   } else if (now < left) {
-    target = from + legs.Out + legs.Loop;
+    target = course.LeavingDestination();
     by = left;
-  } else if (at < from) {
+  } else if (at < course.WayOut) {
     // Past the end of its route and round onto the start of its rail again.
     at += engine.CurrentRoute().Length();
   }

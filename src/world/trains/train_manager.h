@@ -22,6 +22,7 @@
 #include "sdk/analytics_event.h"
 #include "world/rails/crossroads.h"
 #include "world/rails/map_rails.h"
+#include "world/rails/train_position.h"
 
 namespace Tavrin::Lumex {
 
@@ -67,6 +68,8 @@ struct TrainBinding {
   TrainStationRailRoute* StartingRoute = nullptr;
   TrainStationRailRoute* EndingRoute = nullptr;
   TrainModels Models;
+  // On the locomotive's object: places the train where its trip's timer says after a suspend.
+  TrainPositionAdjuster* Adjuster = nullptr;
   DateTime AssignmentTimer;
   bool IsTimeRunning = false;
   DateTime FinishedInStationTime = DateTime::MaxValue();
@@ -81,8 +84,8 @@ struct TrainBinding {
   struct TripPace {
     AssignmentTimerData Timer;
     TripLegs Legs;
-    // Where on the route it set out on the way to the destination begins; unset until it has set out.
-    std::optional<float> From;
+    // The places of the trip along the route it runs; unset until it has set out.
+    std::optional<TripCourse> Course;
     float AccelerationRate = 0;
     float BrakingDeceleration = 0;
   };
@@ -101,7 +104,6 @@ struct TrainBinding {
   void UpdateRoute(TrainStationRailRoute& rail, const Route* toDestination);
 };
 
-// What the manager needs to know of a train beyond its record.
 // A train that was to run on the map got no model; the message says why.
 struct SpawnTrainIssueEvent : Kestro::AnalyticsEventOf<SpawnTrainIssueEvent> {
   static constexpr const char* Name = "SpawnTrainIssueEvent";
@@ -115,11 +117,20 @@ struct SpawnTrainIssueEvent : Kestro::AnalyticsEventOf<SpawnTrainIssueEvent> {
 };
 BOOST_DESCRIBE_STRUCT(SpawnTrainIssueEvent, (Kestro::AAnalyticsEvent), (TrainId, ErrorMessage))
 
+// The destination of a trip as its routes are bound: by its definition's kind and id.
+struct RouteDestination {
+  std::string Kind;
+  Id DefinitionId = 0;
+};
+
+// What the manager needs to know of a train beyond its record.
 struct TrainFacts {
   // The top speed and cargo of the train's present star level.
   std::function<StarLevelDefinition(const Train&)> StarLevel;
   // The map of the train's running trip; 0 when it has none.
   std::function<Id(const Train&)> AssignmentMapId;
+  // The destination of the train's running trip; none when it has none or the destination is not on this map.
+  std::function<std::optional<RouteDestination>(const Train&)> Destination;
   // The slot indexes of the map's depot, in slot order; without it every rail of the map is a slot.
   std::function<std::vector<int>()> DepotSlots;
   // Reports a train that got no model to the game's analytics, when there are any.
@@ -141,7 +152,9 @@ class TrainManager : public Behaviour {
 
   // Takes every train model off the map and forgets the rails.
   void Clear();
-  // Places the trains of this map's depot on free station rails, those with the largest cargo first.
+  // Places the trains of this map's depot on free station rails, those with the largest cargo first. A train whose
+  // trip is under way goes on with it from where its timer says it is; one that found no free rail is made on the
+  // default rail for it.
   void SpawnTrainsOnRails(const std::vector<Train>& trains, Id mapId);
   // Runs the train's model out along a route to the destination of its new trip. A train without a model is made on
   // the default rail first, once that is clear.
@@ -180,11 +193,15 @@ class TrainManager : public Behaviour {
   struct WaitingSpawn {
     Train TrainModel;
     Route ToDestination;
+    // The trip was under way when the map was loaded: the train is put where its timer says.
+    bool ResumesTrip = false;
   };
 
   Spawned SpawnTrain(const Train& train, int railId);
   void SpawnWaitingTrain(DateTime now);
   void Dispatch(TrainBinding& binding, const Train& train, const Route& route, bool justSpawned);
+  const Route* RouteOfRunningTrip(const Train& train, DateTime now);
+  void AttachAdjuster(TrainBinding& binding);
   void BuildRails();
   void HookStopTriggers();
   void SetStationRailStopBehaviour(TrainStationRailRoute* rail, StationBehaviour behaviour);
