@@ -1,3 +1,4 @@
+#include <glm/gtc/epsilon.hpp>
 #include <gmock/gmock.h>
 
 #include "client/currency/currency_cache.h"
@@ -348,6 +349,78 @@ TEST(PinStates, RedrawARefineryOnlyWhenItsAmountsChange) {
   EXPECT_FALSE(state.HasSameValues(TimerRefineryPinState(data(6, true), Now, Now, false, true, clock)));
   EXPECT_FALSE(state.HasSameValues(TimerRefineryPinState(data(4, false), Now, Now, false, true, clock)));
   EXPECT_FALSE(state.HasSameValues(TimerPinState(Now, Now, false, true, clock)));
+}
+
+TEST(PinParts, ADeliverysProgressShowsWhatIsOnItsWayInGreenAndLeavesTheBarsAloneWithoutATarget) {
+  Testing::PinsLayer layer;
+  DestinationPinController controller(&layer.pool);
+  Detach(controller.Show({.AssetKey = "Pin_Simple_Quest_Contract",
+                          .ParentTransform = layer.manager->GetContentParent(),
+                          .Key = "Station",
+                          .ImageKey = "Portrait_Amos"}));
+  layer.Frames();
+  auto& progress = *controller.View()->GetPinComponent<QuestProgressComponent>(PinParts::QuestProgress);
+  const struct {
+    int Current, OnItsWay, Max;
+    const char* Text;
+    float Fill, FillAdditional;
+  } cases[] = {
+      {60, 30, 100, "60<color=#35DF39>+30</color>/100", 0.6f, 0.9f},
+      {60, 0, 100, "60/100", 0.6f, 0.6f},
+      {5, 3, 0, "5<color=#35DF39>+3</color>/0", 0.6f, 0.6f},
+  };
+  for (const auto& step : cases) {
+    DrawDeliveryProgress(*controller.View(), step.Current, step.OnItsWay, step.Max);
+    EXPECT_EQ(progress.number->Text(), step.Text) << step.Max;
+    EXPECT_FLOAT_EQ(progress.fill->Fill(), step.Fill) << step.Max;
+    EXPECT_FLOAT_EQ(progress.fillAdditional->Fill(), step.FillAdditional) << "without a target the bars stay";
+  }
+  EXPECT_THAT(layer.problems.Take(), testing::IsEmpty());
+}
+
+TEST(PinParts, ARefinerysSlotsShowItsInputsAndHowMuchOfEachItHolds) {
+  Testing::PinsLayer layer;
+  DestinationPinController controller(&layer.pool);
+  Detach(controller.Show({.AssetKey = "Pin_Simple_Refinery",
+                          .ParentTransform = layer.manager->GetContentParent(),
+                          .Key = "Smelter",
+                          .ImageKey = "Icon_Rsc_IronOre",
+                          .Recipes = {"Icon_Rsc_Coal", "Icon_Rsc_IronOre"}}));
+  layer.Frames();
+  PinView& view = *controller.View();
+  const auto slot = [&view](std::size_t number) {
+    return view.GetPinComponent<PinRecipe>(PinParts::RecipeSlot(number));
+  };
+  ASSERT_NE(slot(3), nullptr);
+  EXPECT_EQ(slot(1)->ShownKey(), "Icon_Rsc_Coal");
+  EXPECT_EQ(slot(2)->ShownKey(), "Icon_Rsc_IronOre");
+  EXPECT_TRUE(slot(2)->Object().ActiveSelf());
+  EXPECT_FALSE(slot(3)->Object().ActiveSelf()) << "a slot past the recipes hides";
+
+  ManualClock clock(Now);
+  controller.SetMapPinState(std::make_unique<TimerRefineryPinState>(
+      RefineryPinStateData({10, 5}, {20, 10}, {15, 2}, true, false), Now, Now, true, true, clock));
+  EXPECT_FLOAT_EQ(slot(1)->uiProgressImage->Fill(), 0.75f);
+  // Colours come back from the interface in whole steps of 1/255.
+  const auto tinted = [](const PinRecipe* recipe, Colour colour) {
+    return glm::all(glm::epsilonEqual(recipe->uiProgressImage->Tint(), colour, 0.01f));
+  };
+  EXPECT_TRUE(tinted(slot(1), slot(1)->colorEnoughResource));
+  EXPECT_FLOAT_EQ(slot(2)->uiProgressImage->Fill(), 0.2f);
+  EXPECT_TRUE(tinted(slot(2), slot(2)->colorNotEnoughResource)) << "2 held of the 5 one run needs";
+  EXPECT_FLOAT_EQ(view.GetPinComponent<Image>(PinParts::ResourceFillBar)->Fill(), 1) << "the output is ready";
+
+  // Hidden and shown again, the pin's slots load their icons anew.
+  controller.Hide();
+  Detach(controller.Show({.AssetKey = "Pin_Simple_Refinery",
+                          .ParentTransform = layer.manager->GetContentParent(),
+                          .Key = "Smelter",
+                          .ImageKey = "Icon_Rsc_IronOre",
+                          .Recipes = {"Icon_Rsc_Glass"}}));
+  layer.Frames();
+  EXPECT_EQ(controller.View()->GetPinComponent<PinRecipe>(PinParts::RecipeSlot(1))->ShownKey(), "Icon_Rsc_Glass");
+  EXPECT_FALSE(controller.View()->GetPinComponent<PinRecipe>(PinParts::RecipeSlot(2))->Object().ActiveSelf());
+  EXPECT_THAT(layer.problems.Take(), testing::IsEmpty());
 }
 
 TEST(PinParts, ATappedLabelFadesInStaysAndFadesOutAndATapWhileItShowsStartsItOver) {
