@@ -6,11 +6,7 @@
 namespace Tavrin::Lumex {
 
 const BranchOffice* BranchOfficeApi::GetBranchOffice(Id officeId) const {
-  const BranchOffice* office = offices.Find(officeId);
-  if (office == nullptr) {
-    logger.Error("BranchOffice with id {Id} does not exist", officeId);
-  }
-  return office;
+  return FindLogged(offices, officeId, logger, "BranchOffice with id {Id} does not exist");
 }
 
 Task<Result> BranchOfficeApi::Load() {

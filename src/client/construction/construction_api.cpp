@@ -1,5 +1,6 @@
 #include "client/construction/construction_api.h"
 
+#include "client/destination/cached_copies.h"
 #include "client/destination/send_step.h"
 #include "client/quest_station/delivery_mirror.h"
 #include "model/construction/construction_analytics.h"
@@ -7,11 +8,7 @@
 namespace Tavrin::Lumex {
 
 Construction* ConstructionApi::GetConstruction(Id constructionId) {
-  Construction* site = constructions.Find(constructionId);
-  if (site == nullptr) {
-    logger.Error("Construction with id {Id} does not exist", constructionId);
-  }
-  return site;
+  return FindLogged(constructions, constructionId, logger, "Construction with id {Id} does not exist");
 }
 
 Construction* ConstructionApi::GetConstructionByDefinitionId(Id definitionId, Id mapId) {

@@ -3,10 +3,12 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "base/id.h"
 #include "base/ordered_map.h"
+#include "framework/log_manager.h"
 
 namespace Tavrin::Lumex {
 
@@ -17,6 +19,17 @@ void ReplaceCopies(OrderedMap<Id, Record>& copies, const std::vector<std::shared
   for (const auto& record : loaded) {
     copies.insert_or_assign(record->Id, *record);
   }
+}
+
+// The copy under that id, from anything that finds by id; null, with the message logged as an error, when there is
+// none. The message's one hole takes the id.
+template <typename Copies>
+auto FindLogged(Copies& copies, Id id, const Logger& logger, std::string_view missing) {
+  auto* found = copies.Find(id);
+  if (found == nullptr) {
+    logger.Error(missing, id);
+  }
+  return found;
 }
 
 }  // namespace Tavrin::Lumex

@@ -1,5 +1,6 @@
 #include "client/long_distance/long_distance_api.h"
 
+#include "client/destination/cached_copies.h"
 #include "client/destination/send_step.h"
 
 namespace Tavrin::Lumex {
@@ -43,27 +44,15 @@ const LongDistanceDestination* LongDistanceDestinationApi::GetByMapId(Id mapId) 
 }
 
 const LongDistanceDestination* LongDistanceDestinationApi::GetById(Id destinationId) const {
-  const LongDistanceDestination* destination = destinations.Find(destinationId);
-  if (destination == nullptr) {
-    logger.Error("Long Distance Destination for id {Id} doesn't exist", destinationId);
-  }
-  return destination;
+  return FindLogged(destinations, destinationId, logger, "Long Distance Destination for id {Id} doesn't exist");
 }
 
 const std::vector<Id>* LongDistanceDestinationApi::GetSlotsByLongDistanceDestinationId(Id destinationId) const {
-  const std::vector<Id>* slots = slotsByDestinationId.Find(destinationId);
-  if (slots == nullptr) {
-    logger.Error("Slots for Long Distance with id {Id} doesn't exist", destinationId);
-  }
-  return slots;
+  return FindLogged(slotsByDestinationId, destinationId, logger, "Slots for Long Distance with id {Id} doesn't exist");
 }
 
 const LongDistanceDestinationSlot* LongDistanceDestinationApi::GetSlotById(Id slotId) const {
-  const LongDistanceDestinationSlot* slot = slotsById.Find(slotId);
-  if (slot == nullptr) {
-    logger.Error("Slots for Long Distance with id {Id} doesn't exist", slotId);
-  }
-  return slot;
+  return FindLogged(slotsById, slotId, logger, "Slots for Long Distance with id {Id} doesn't exist");
 }
 
 const LongDistanceDestinationDefinition* LongDistanceDestinationApi::DefinitionOf(

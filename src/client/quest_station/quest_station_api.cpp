@@ -1,5 +1,6 @@
 #include "client/quest_station/quest_station_api.h"
 
+#include "client/destination/cached_copies.h"
 #include "client/destination/send_step.h"
 #include "client/quest_station/delivery_mirror.h"
 #include "framework/log_manager.h"
@@ -30,11 +31,7 @@ void QuestStationCache::Add(const QuestStation& station) {
 }
 
 QuestStation* QuestStationCache::Find(Id stationId) {
-  QuestStation* station = stations.Find(stationId);
-  if (station == nullptr) {
-    logger.Error("QuestStation with id {Id} does not exist", stationId);
-  }
-  return station;
+  return FindLogged(stations, stationId, logger, "QuestStation with id {Id} does not exist");
 }
 
 QuestStation* QuestStationCache::FindByDefinition(Id definitionId, Id mapId) {

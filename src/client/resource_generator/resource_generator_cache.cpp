@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/strings.h"
+#include "client/destination/cached_copies.h"
 
 namespace Tavrin::Lumex {
 
@@ -22,11 +23,7 @@ void ResourceGeneratorCache::Add(const ResourceGenerator& generator) {
 }
 
 ResourceGenerator* ResourceGeneratorCache::Find(Id generatorId) {
-  ResourceGenerator* found = generators.Find(generatorId);
-  if (found == nullptr) {
-    logger.Error("Resource generator with id {Id} does not exist", generatorId);
-  }
-  return found;
+  return FindLogged(generators, generatorId, logger, "Resource generator with id {Id} does not exist");
 }
 
 ResourceGenerator* ResourceGeneratorCache::FindByDefinitionId(Id definitionId) {

@@ -1,15 +1,12 @@
 #include "client/trade/trade_destination_api.h"
 
+#include "client/destination/cached_copies.h"
 #include "client/destination/send_step.h"
 
 namespace Tavrin::Lumex {
 
 const TradeDestination* TradeDestinationApi::GetTradeDestination(Id destinationId) {
-  const TradeDestination* destination = destinations.Find(destinationId);
-  if (destination == nullptr) {
-    logger.Error("TradeDestination with id {Id} does not exist", destinationId);
-  }
-  return destination;
+  return FindLogged(destinations, destinationId, logger, "TradeDestination with id {Id} does not exist");
 }
 
 Task<Result> TradeDestinationApi::Load() {
