@@ -45,6 +45,9 @@ class CrossroadKeeper final : public Behaviour {
 // where it is not.
 const std::vector<ModelLook> CloudLooks{{}, {}, {.Opacity = 0.9f}};
 
+// The long-distance line's station, which its definition names no model for.
+constexpr std::string_view LongDistanceStationModel = "LongDistanceStation";
+
 // What a building site adds over its foundation at each stage index.
 constexpr std::array<std::string_view, 3> SiteStageModels{"", "Construction_Stage2", "Construction_Stage3"};
 
@@ -65,6 +68,8 @@ struct MapWorld::Part {
   Scene* Stage = nullptr;
   // The map's branch offices, which stand on it without a pin: no screen of the map opens them.
   std::vector<const SpawnDefinition*> BranchOffices;
+  // The stations of the map's long-distance line, which stand on it without a pin likewise.
+  std::vector<const SpawnDefinition*> LongDistanceStations;
   Ref<SceneObject> Root;
   std::optional<SpawnPointLocator> SpawnPoints;
   DestinationDependencyValidator Validator;
@@ -159,13 +164,22 @@ void MapWorld::Build(const MapDefinition& definition, const Map& map) {
   PlaceChestMarkers(built->Description, scene);
   built->Depot = settings.Definitions.Find(definition.TrainStationDefinitionSelection);
   built->DepotSpawn = settings.Definitions.Find(definition.TrainStationSelection);
+  std::vector<std::string_view> miniZones;
   for (const ZoneDefinition& zone : definition.ZoneDefinitions) {
     for (const MiniZoneDefinition& miniZone : zone.MiniZoneDefinitions) {
+      miniZones.push_back(miniZone.Name);
       for (const Selection<SpawnDefinition>& office : miniZone.BranchOffices) {
         if (const SpawnDefinition* spawn = settings.Definitions.Find(office)) {
           built->BranchOffices.push_back(spawn);
         }
       }
+    }
+  }
+  // No mini-zone lists the long-distance line; its spawn belongs to the map whose mini-zone it names.
+  for (const auto& spawn : settings.Definitions.All<SpawnDefinition>()) {
+    if (spawn->Type == DestinationTypes::LongDistanceDestination &&
+        std::ranges::find(miniZones, spawn->MiniZoneName) != miniZones.end()) {
+      built->LongDistanceStations.push_back(spawn.get());
     }
   }
   built->Validator.IsMiniZoneUnlocked = [zones = &built->Zones](std::string_view miniZone) {
@@ -399,17 +413,22 @@ void MapWorld::LoadEnvironment(Id mapId) {
         part->SpawnPoints->DoesSpawnPointExist(part->DepotSpawn->Name)) {
       part->SpawnPoints->GetSpawnPoint(part->DepotSpawn->Name).LoadModel(models, part->Depot->Asset3DKey, {});
     }
-    StandBranchOffices();
+    StandBuildingsWithoutPins();
     part->EnvironmentManager->LoadEnvironment(mapId);
   }
 }
 
-void MapWorld::StandBranchOffices() {
+void MapWorld::StandBuildingsWithoutPins() {
   SpawnPointLocator& spawnPoints = *part->SpawnPoints;
   for (const SpawnDefinition* spawn : part->BranchOffices) {
     const auto* office = settings.Definitions.Find<BranchOfficeDefinition>(spawn->Selection.DefinitionId);
     if (office != nullptr && spawnPoints.DoesSpawnPointExist(spawn->Name)) {
       spawnPoints.GetSpawnPoint(spawn->Name).LoadModel(models, office->Asset3DKey, {});
+    }
+  }
+  for (const SpawnDefinition* spawn : part->LongDistanceStations) {
+    if (spawnPoints.DoesSpawnPointExist(spawn->Name)) {
+      spawnPoints.GetSpawnPoint(spawn->Name).LoadModel(models, LongDistanceStationModel, {});
     }
   }
 }

@@ -159,8 +159,9 @@ class MapWorld final : public IEnvironmentComponent,
   MapDestinationWorld DestinationWorld() const;
   std::vector<int> DepotSlots() const;
   void ShowDepotRails();
-  // The map's branch offices stand on it without a pin or taps: no screen of the map opens them.
-  void StandBranchOffices();
+  // The map's branch offices and long-distance station stand on it without a pin or taps: no screen of the map opens
+  // them.
+  void StandBuildingsWithoutPins();
   // Covers every zone that the player has not opened with clouds, which clear once the player's level opens it.
   void CoverLockedZones(const MapDefinition& definition);
 

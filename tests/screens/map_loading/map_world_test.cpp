@@ -51,21 +51,33 @@ TEST(MapWorld, SetsDownTheSceneAndCameraOfTheMapsEnvironment) {
   EXPECT_EQ(EnvironmentSceneKey("ENV_Diorama_Zone1_01"), "ArtTestMap_Diorama_01");
 }
 
-// No screen of the map opens a branch office, yet it stands on the map as the building it is.
-TEST(MapWorld, StandsTheMapsBranchOfficeOnItsAnchor) {
+// No screen of the map opens a branch office or the long-distance line, yet each stands on the map as the building it
+// is; a long-distance spawn of another map's mini-zone does not.
+TEST(MapWorld, StandsTheMapsBranchOfficeAndLongDistanceStationOnTheirAnchors) {
   EnvironmentWorld game;
   game.definitions.Put(EnvironmentDefinition{.Id = 70, .Name = "Colorado", .Asset3DKey = "colorado"});
   game.definitions.Put(SpawnDefinition{.Id = 90, .Name = "BranchOffice", .Type = "BranchOffice", .Selection = 5});
   game.definitions.Put(BranchOfficeDefinition{.Id = 5, .Asset3DKey = "BranchOffice", .Name = "Office"});
+  game.definitions.Put(SpawnDefinition{.Id = 91,
+                                       .Name = "LongDistanceStation",
+                                       .Type = "LongDistanceDestination",
+                                       .Selection = 1,
+                                       .MiniZoneName = "Mesa_1"});
+  game.definitions.Put(SpawnDefinition{
+      .Id = 92, .Name = "Mine_Coal_1", .Type = "LongDistanceDestination", .Selection = 1, .MiniZoneName = "Dunes_1"});
   game.definition.ZoneDefinitions = {
       {.Name = "Mesa", .MiniZoneDefinitions = {{.Name = "Mesa_1", .BranchOffices = {90}}}}};
   game.world.Build(game.definition, game.map);
   ASSERT_NE(game.world.Environment(), nullptr);
   SpawnPointLocator& spawnPoints = game.world.Environment()->SpawnPoints();
   EXPECT_EQ(spawnPoints.GetSpawnPoint("BranchOffice").Model(), nullptr);
+  EXPECT_EQ(spawnPoints.GetSpawnPoint("LongDistanceStation").Model(), nullptr);
   game.world.LoadEnvironment(game.map.Id);
   ASSERT_NE(spawnPoints.GetSpawnPoint("BranchOffice").Model(), nullptr);
   EXPECT_EQ(spawnPoints.GetSpawnPoint("BranchOffice").Model()->Name(), "BranchOffice");
+  ASSERT_NE(spawnPoints.GetSpawnPoint("LongDistanceStation").Model(), nullptr);
+  EXPECT_EQ(spawnPoints.GetSpawnPoint("LongDistanceStation").Model()->Name(), "LongDistanceStation");
+  EXPECT_EQ(spawnPoints.GetSpawnPoint("Mine_Coal_1").Model(), nullptr);
 }
 
 TEST(MapWorld, SetsDownNothingForAMapWithoutItsEnvironment) {
