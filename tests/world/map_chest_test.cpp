@@ -18,7 +18,7 @@ struct HeldChest final : IMapChestSource {
   std::optional<TimeSpan> SpawnWait() override { return TimeSpan::FromSeconds(60); }
   bool WantsVideo() override { return video; }
   Task<bool> OfferVideo() override { return CompletedTask(watched); }
-  Task<Result> Collect() override {
+  Task<ChestCollectResult> Collect() override {
     ++collects;
     return answer.GetTask();
   }
@@ -31,7 +31,7 @@ struct HeldChest final : IMapChestSource {
   bool watched = false;
   int collects = 0;
   int cancels = 0;
-  TaskSource<Result> answer;
+  TaskSource<ChestCollectResult> answer;
 };
 
 struct ChestMap {
@@ -88,13 +88,13 @@ TEST(MapChest, ClaimsOnceAndKeepsAChestTheServerRefused) {
   Detach(map.chest.ClaimChest());
   Detach(map.chest.ClaimChest());
   EXPECT_EQ(map.source.collects, 1) << "a second tap while the claim runs does nothing";
-  map.source.answer.SetResult(Result("UI/Toasts/Warehouse/Full"));
+  map.source.answer.SetResult(ChestCollectResult("UI/Toasts/Warehouse/Full"));
   EXPECT_THAT(map.refusals, testing::ElementsAre("UI/Toasts/Warehouse/Full"));
   EXPECT_TRUE(map.chest.IsStanding()) << "a refused chest stays for another try";
 
   map.source.answer = {};
   Detach(map.chest.ClaimChest());
-  map.source.answer.SetResult(Result());
+  map.source.answer.SetResult(ChestCollectResult());
   EXPECT_EQ(map.collected, 1);
   EXPECT_FALSE(map.chest.IsStanding());
   EXPECT_EQ(map.chest.SpawnDate(), Now + TimeSpan::FromSeconds(120)) << "the wait starts again";
@@ -171,14 +171,38 @@ TEST(MapChest, StandsOnTheMarkersOfTheSceneItsEnvironmentLoadsAndTakesTapsOnIt) 
   const glm::vec3 at = map.chest.Chest()->WorldPosition();
   EXPECT_TRUE(at == glm::vec3(10, 0, 20) || at == glm::vec3(-30, 0, 5));
 
-  // Two quick taps on the chest claim it once; a refusal leaves it standing.
+  // Two quick taps on the chest claim it once; a refusal leaves it standing and tells the screen that takes the taps.
+  DispatcherThreading mainThread;
+  EventBuilder bus{mainThread};
+  std::vector<std::string> refused;
+  std::vector<MapChestCollectedEvent> collected;
+  struct Listener {
+    std::vector<std::string>& refused;
+    std::vector<MapChestCollectedEvent>& collected;
+    void OnRefused(const MapChestRefusedEvent& event) { refused.push_back(event.Error); }
+    void OnCollected(const MapChestCollectedEvent& event) { collected.push_back(event); }
+  } listener{refused, collected};
+  bus.AddListener(listener, &Listener::OnRefused);
+  bus.AddListener(listener, &Listener::OnCollected);
+  environment.RegisterEvents(bus, false);
   auto& button = map.chest.Chest()->Require<Button3DComponent>();
   button.OnPointerClick();
   button.OnPointerClick();
   EXPECT_EQ(map.source.collects, 1);
-  map.source.answer.SetResult(Result("UI/Toasts/Warehouse/Full"));
+  map.source.answer.SetResult(ChestCollectResult("UI/Toasts/Warehouse/Full"));
   EXPECT_TRUE(map.chest.IsStanding());
+  EXPECT_THAT(refused, testing::ElementsAre("UI/Toasts/Warehouse/Full"));
   EXPECT_THAT(map.errors.Take(), testing::IsEmpty());
+
+  // A claim that goes through hands the screen what the chest granted.
+  map.source.answer = {};
+  button.OnPointerClick();
+  ChestCollectResult granted;
+  granted.Reward.CurrencyTransactionDefinitions.push_back(MakeTransaction(10, 250));
+  map.source.answer.SetResult(granted);
+  ASSERT_EQ(collected.size(), 1U);
+  EXPECT_EQ(collected[0].Granted.CurrencyTransactionDefinitions.at(0).Amount, 250);
+  EXPECT_FALSE(map.chest.IsStanding());
 
   // Another map's scene without markers is reported, and no chest is placed on it.
   map.chest.DespawnChest();

@@ -122,6 +122,8 @@ void MainState::OnEventRegister(EventBuilder& events) {
   events.AddListener(*this, &MainState::OnRefineryCollect);
   events.AddListenerAsync(*this, &MainState::OnResourceGeneratorCollect);
   events.AddListenerAsync(*this, &MainState::OnQuestCompletedEvent);
+  events.AddListenerAsync(*this, &MainState::OnMapChestCollected);
+  events.AddListener(*this, &MainState::OnMapChestRefused);
 }
 
 void MainState::OnOpenSettings(const OpenSettingsEvent& /*event*/) {
@@ -155,6 +157,17 @@ Task<> MainState::OnResourceGeneratorCollect(PinResourceGeneratorCollectEvent ev
       MakeTransaction(claimed.ClaimedCurrencyDefinition.DefinitionId, claimed.ClaimedAmount));
   Detach(ViewController().AnimateCollect(event.StartingPosition, reward, true, false));
   co_await ViewController().UpdateWidgets();
+}
+
+Task<> MainState::OnMapChestCollected(MapChestCollectedEvent event) {
+  Detach(ViewController().AnimateCollect(event.StartingPosition, event.Granted, true, false));
+  co_await ViewController().UpdateWidgets();
+}
+
+void MainState::OnMapChestRefused(const MapChestRefusedEvent& event) {
+  if (services.Toasts) {
+    services.Toasts->ShowToast(services.Texts ? services.Texts->GetText(event.Error) : event.Error, ToastType::Error);
+  }
 }
 
 Task<> MainState::OnQuestCompletedEvent(QuestCompletedEvent event) {

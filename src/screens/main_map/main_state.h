@@ -24,6 +24,7 @@
 #include "widgets/main_screen_events.h"
 #include "widgets/screen_events.h"
 #include "widgets/toast_manager.h"
+#include "world/environment/map_chest.h"
 #include "world/environment/mine_environment.h"
 #include "world/environment/refinery_environment.h"
 #include "world/environment/resource_generator_environment.h"
@@ -103,6 +104,9 @@ class MainState : public Displayable {
   // Claims on the spot, without leaving the map; a refused claim shows nothing.
   Task<> OnResourceGeneratorCollect(PinResourceGeneratorCollectEvent event);
   Task<> AnimateReward(RewardScreenResultPtr result);
+  // The map's chest was claimed: its goods fly from where it stood to their counters. A refusal shows as a toast.
+  Task<> OnMapChestCollected(MapChestCollectedEvent event);
+  void OnMapChestRefused(const MapChestRefusedEvent& event);
   // Claims the tracked quest and shows its reward; a refusal shows as an error toast.
   Task<> OnQuestCompletedEvent(QuestCompletedEvent event);
   void OnOpenCollectionScreen(const TrainStationOpenEvent& /*event*/) { Open(MainScreenTargets::Depot); }

@@ -83,9 +83,14 @@ Task<bool> ChestApiSource::OfferVideo() {
   co_return co_await PlayChestVideo(*manager);
 }
 
-Task<Result> ChestApiSource::Collect() {
+Task<ChestCollectResult> ChestApiSource::Collect() {
   const ChestResult answer = co_await chests.CollectChest();
-  co_return Result(answer.Error);
+  if (answer.HasError()) {
+    co_return ChestCollectResult(answer.Error);
+  }
+  ChestCollectResult collected;
+  collected.Reward = answer.Reward;
+  co_return collected;
 }
 
 Task<Result> ChestApiSource::Cancel() {

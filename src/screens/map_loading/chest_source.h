@@ -34,7 +34,7 @@ class ChestApiSource final : public IMapChestSource {
   std::optional<TimeSpan> SpawnWait() override;
   bool WantsVideo() override;
   Task<bool> OfferVideo() override;
-  Task<Result> Collect() override;
+  Task<ChestCollectResult> Collect() override;
   Task<Result> Cancel() override;
 
  private:

@@ -61,6 +61,9 @@ void EnvironmentComponent::RegisterEvents(EventBuilder& events, bool enableTapEn
   for (auto& [type, subsystem] : environmentSubSystems) {
     subsystem->RegisterEvents(events, enableTapEnvironment);
   }
+  if (chest != nullptr) {
+    chest->RegisterEvents(events);
+  }
 }
 
 void EnvironmentComponent::EnableMapInteraction() {

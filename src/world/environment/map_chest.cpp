@@ -120,7 +120,7 @@ Task<> MapChest::ClaimChest() {
     if (!co_await services.Source->OfferVideo()) {
       const Result cancelled = co_await services.Source->Cancel();
       if (cancelled.HasError()) {
-        Refused.Raise(cancelled.Error);
+        Refuse(cancelled.Error);
         co_return;
       }
       DespawnChest();
@@ -128,15 +128,27 @@ Task<> MapChest::ClaimChest() {
       co_return;
     }
   }
-  const Result collected = co_await services.Source->Collect();
+  const ChestCollectResult collected = co_await services.Source->Collect();
   if (collected.HasError()) {
-    Refused.Raise(collected.Error);
+    Refuse(collected.Error);
     co_return;
   }
   const glm::vec3 at = chest ? chest->WorldPosition() : glm::vec3(0);
+  const PinView* pin = chestPin ? chestPin->View() : nullptr;
+  const glm::vec2 from = pin != nullptr ? glm::vec2(pin->Object().WorldPosition()) : glm::vec2(0);
   DespawnChest();
   StartChestSpawnTimer();
   Collected.Raise(at);
+  if (eventBuilder != nullptr) {
+    eventBuilder->FireEvent(MapChestCollectedEvent{.Granted = collected.Reward, .StartingPosition = from});
+  }
+}
+
+void MapChest::Refuse(const std::string& error) {
+  Refused.Raise(error);
+  if (eventBuilder != nullptr) {
+    eventBuilder->FireEvent(MapChestRefusedEvent{.Error = error});
+  }
 }
 
 void MapChest::DespawnChest() {

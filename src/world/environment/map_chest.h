@@ -18,12 +18,33 @@
 #include "engine/scene/behaviour.h"
 #include "engine/world/world_models.h"
 #include "framework/log_manager.h"
+#include "framework/navigation/event_builder.h"
 #include "framework/records.h"
 #include "kernel/random.h"
+#include "model/train/train.h"
 #include "world/environment/spawn_points.h"
 #include "world/landscape/map_description.h"
 
 namespace Tavrin::Lumex {
+
+// A claim's answer: the refusal's text, or what the chest granted.
+struct ChestCollectResult : Result {
+  Lumex::Reward Reward;
+
+  using Result::Result;
+};
+
+// Raised on the bus of the screen that takes the map's taps: the claim went through, with what it granted and the
+// point of the canvas where the chest's pin stood, from which the goods fly to their counters.
+struct MapChestCollectedEvent {
+  Reward Granted;
+  glm::vec2 StartingPosition{0, 0};
+};
+
+// Raised on the same bus when the server refused the claim; the chest stays for another try.
+struct MapChestRefusedEvent {
+  std::string Error;
+};
 
 // What the map needs of the player's chest; the chest feature's client API stands behind it.
 class IMapChestSource {
@@ -36,7 +57,7 @@ class IMapChestSource {
   virtual bool WantsVideo() = 0;
   // Offers the video; true once it was watched.
   virtual Task<bool> OfferVideo() = 0;
-  virtual Task<Result> Collect() = 0;
+  virtual Task<ChestCollectResult> Collect() = 0;
   virtual Task<Result> Cancel() = 0;
 };
 
@@ -84,6 +105,8 @@ class MapChest final : public Lifetime {
   // Places the chest once its date has come; the environment calls it on every pass.
   void Update();
 
+  // The bus that hears how a claim ended.
+  void RegisterEvents(EventBuilder& events) { eventBuilder = &events; }
   // A second tap while a claim runs does nothing.
   Task<> ClaimChest();
   void DespawnChest();
@@ -98,12 +121,14 @@ class MapChest final : public Lifetime {
 
  private:
   void Spawn();
+  void Refuse(const std::string& error);
 
   Services services;
   std::vector<glm::vec3> chests;
   std::optional<DateTime> chestSpawnDate;
   Ref<SceneObject> chest;
   std::unique_ptr<DestinationPinController> chestPin;
+  EventBuilder* eventBuilder = nullptr;
   bool claiming = false;
   bool waitingForOnboarding = false;
   Subscription onboardingEnded;

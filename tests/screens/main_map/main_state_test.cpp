@@ -262,6 +262,16 @@ TEST_F(MainStateTest, ARefusedQuestClaimShowsWhyAndStaysOnTheMap) {
   EXPECT_THAT(ui.toasts.ActiveToast()->text->Text(), testing::HasSubstr("77"));
 }
 
+TEST_F(MainStateTest, AMapChestTheServerRefusedSaysWhyAndTheMapStays) {
+  manager.ShowDisplayable("MainState", {});
+  Pass();
+  manager.Events().FireEvent(MapChestRefusedEvent{.Error = "The warehouse is full"});
+  Pass();
+  EXPECT_EQ(Shown(), "MainState");
+  ASSERT_NE(ui.toasts.ActiveToast(), nullptr);
+  EXPECT_EQ(ui.toasts.ActiveToast()->text->Text(), "The warehouse is full");
+}
+
 TEST_F(MainStateTest, TheQualityChosenAtStartIsPutInForceWhenTheMapFirstShows) {
   quality->Initialize();
   EXPECT_EQ(appliedQuality, std::vector{DynamicQualityLevel::Low}) << "the game starts drawing at the lowest level";
