@@ -7,6 +7,7 @@
 #include "base/paths.h"
 #include "engine/mesh/statement.h"
 #include "framework/data_table.h"
+#include "model/construction/construction.h"
 #include "model/map/continent.h"
 #include "world/landscape/ground_shapes.h"
 #include "world/landscape/terrain.h"
@@ -139,16 +140,36 @@ TEST(MapRails, EveryShippedMapReachesItsDestinations) {
   }
 }
 
-// Every map has its warehouse and factory anchors and chest markers, each on dry, open ground off the track.
+template <typename Definition>
+std::vector<std::shared_ptr<Definition>> Shipped(std::string_view table) {
+  const std::string text = ReadFile(ContentFolder() / "definitions" / (std::string(table) + ".json"));
+  return FromJson<SerializableDataTable<Definition>>(text).GetAll();
+}
+
+// Every map has its warehouse and factory anchors and chest markers, each on dry, open ground off the track. The
+// continent's one warehouse and one factory stand on whichever map is loaded, so each map has an anchor of the
+// warehouse's spawn name and of the spawn of every building site that makes a factory.
 TEST(MapRails, EveryShippedMapHasItsWarehouseFactoryAndChestPlacesOnOpenGround) {
+  std::vector<std::string> factorySpawns;
+  for (const auto& site : Shipped<ConstructionDefinition>("ConstructionDefinitions")) {
+    if (site->CompletedDefinition.Type != "Factory") {
+      continue;
+    }
+    for (const auto& spawn : Shipped<SpawnDefinition>("SpawnDefinitions")) {
+      if (spawn->Type == "Construction" && spawn->Selection.DefinitionId == site->Id) {
+        factorySpawns.push_back(spawn->Name);
+      }
+    }
+  }
+  ASSERT_FALSE(factorySpawns.empty()) << "no building site of the content makes the factory";
   for (const std::string_view file : {"colorado.json", "ohio.json", "california.json"}) {
     MapDescription map = LoadMapDescription(ContentFolder() / "world" / file);
     map.Track = LayTrack(map);
     const Terrain terrain(map);
     EXPECT_NE(map.FindSpawn("Warehouse"), nullptr) << file;
-    EXPECT_TRUE(std::ranges::any_of(map.Spawns, [](const MapSpawn& spawn) {
-      return spawn.Name.starts_with("Factory_");
-    })) << file;
+    for (const std::string& factory : factorySpawns) {
+      EXPECT_NE(map.FindSpawn(factory), nullptr) << file << " has no factory anchor " << factory;
+    }
     EXPECT_GE(map.Chests.size(), 3u) << file;
     const float halfWidth = map.Width / 2;
     const float halfDepth = map.Depth / 2;
@@ -169,12 +190,6 @@ TEST(MapRails, EveryShippedMapHasItsWarehouseFactoryAndChestPlacesOnOpenGround) 
   }
 }
 
-template <typename Definition>
-std::vector<std::shared_ptr<Definition>> Shipped(std::string_view table) {
-  const std::string text = ReadFile(ContentFolder() / "definitions" / (std::string(table) + ".json"));
-  return FromJson<SerializableDataTable<Definition>>(text).GetAll();
-}
-
 // Every spawn definition that a map definition places stands on an anchor of that map's scene, and each destination
 // that trains are sent to has a route there.
 TEST(MapRails, EverySpawnDefinitionStandsOnAnAnchorOfItsMapWithItsRoute) {
@@ -183,7 +198,8 @@ TEST(MapRails, EverySpawnDefinitionStandsOnAnAnchorOfItsMapWithItsRoute) {
     const auto found = std::ranges::find(spawns, id, [](const auto& spawn) { return spawn->Id; });
     return found == spawns.end() ? nullptr : found->get();
   };
-  const std::vector<std::string_view> sentTo{"Mine", "Refinery", "QuestStation", "TradeDestination", "Construction"};
+  const std::vector<std::string_view> sentTo{
+      "Mine", "Refinery", "QuestStation", "TradeDestination", "Construction", "LongDistanceDestination"};
   const auto environments = Shipped<EnvironmentDefinition>("EnvironmentDefinitions");
   for (const auto& definition : Shipped<MapDefinition>("MapDefinitions")) {
     const auto environment = std::ranges::find(environments, definition->EnvironmentDefinitionSelection.DefinitionId,
@@ -199,6 +215,12 @@ TEST(MapRails, EverySpawnDefinitionStandsOnAnAnchorOfItsMapWithItsRoute) {
         for (const auto* list : {&miniZone.Mines, &miniZone.TradeDestinations, &miniZone.BranchOffices,
                                  &miniZone.QuestStations, &miniZone.Constructions, &miniZone.Refineries}) {
           placed.insert(placed.end(), list->begin(), list->end());
+        }
+        // No mini-zone lists the long-distance line: its spawn names the mini-zone it stands in.
+        for (const auto& spawn : spawns) {
+          if (spawn->Type == "LongDistanceDestination" && spawn->MiniZoneName == miniZone.Name) {
+            placed.emplace_back(spawn->Id);
+          }
         }
       }
     }

@@ -1,9 +1,43 @@
 #include "world/environment/factory_environment.h"
 
+#include <algorithm>
+
+#include "model/construction/construction.h"
+
 namespace Tavrin::Lumex {
 
 void FactoryEnvironmentSubSystem::LoadAll(Id /*mapId*/) {
   LoadFactory();
+  if (destinations.empty()) {
+    StandLockedFactory();
+  }
+}
+
+void FactoryEnvironmentSubSystem::Unload() {
+  AEnvironmentSubSystem::Unload();
+  lockedFactoryShown = false;
+}
+
+void FactoryEnvironmentSubSystem::StandLockedFactory() {
+  for (const auto& site : definitions.All<ConstructionDefinition>()) {
+    if (site->CompletedDefinition.Type != Factory::DestinationType) {
+      continue;
+    }
+    const auto* definition = definitions.Find<FactoryDefinition>(site->CompletedDefinition.DefinitionId);
+    const auto spawns = definitions.All<SpawnDefinition>();
+    const auto spawn = std::ranges::find_if(spawns, [&](const auto& candidate) {
+      return candidate->Type == DestinationTypes::Construction && candidate->Selection.DefinitionId == site->Id;
+    });
+    if (definition == nullptr || spawn == spawns.end() || !context.SpawnPoints->DoesSpawnPointExist((*spawn)->Name) ||
+        context.SpawnPoints->GetSpawnPoint((*spawn)->Name).Model() != nullptr) {
+      continue;
+    }
+    if (Place(definition->Id, **spawn, definition->Asset3DKey, definition->Name,
+              {.AssetKey = std::string(AssetKey), .ImageKey = definition->Asset2DKeyDefinitionPinPoint.Asset2DKey})) {
+      lockedFactoryShown = true;
+    }
+    return;
+  }
 }
 
 void FactoryEnvironmentSubSystem::Load(Id /*id*/) {
@@ -26,6 +60,10 @@ void FactoryEnvironmentSubSystem::LoadFactory() {
                            factory->SpawnInfo.SpawnDefinitionSelection.DefinitionId));
     return;
   }
+  if (lockedFactoryShown) {
+    destinations.erase(definition->Id);
+    lockedFactoryShown = false;
+  }
   if (!Place(definition->Id, *spawn, definition->Asset3DKey, definition->Name,
              {.AssetKey = std::string(AssetKey), .ImageKey = definition->Asset2DKeyDefinitionPinPoint.Asset2DKey})) {
     return;
@@ -45,7 +83,12 @@ std::unique_ptr<APinState> FactoryEnvironmentSubSystem::GetMapPinState(std::stri
 
 void FactoryEnvironmentSubSystem::Update() {
   const std::string mapName = activeMapName ? activeMapName() : std::string();
-  OfferPinStates([&](Id /*key*/, SpawnPointComponent& point) { return GetMapPinState(mapName, IsAvailable(point)); });
+  OfferPinStates([&](Id /*key*/, SpawnPointComponent& point) -> std::unique_ptr<APinState> {
+    if (lockedFactoryShown) {
+      return std::make_unique<LockedPinState>();
+    }
+    return GetMapPinState(mapName, IsAvailable(point));
+  });
 }
 
 }  // namespace Tavrin::Lumex

@@ -1,4 +1,7 @@
 // The continent's factory on the map: its building on its spawn point with a plain pin, and a tap that opens it.
+// Every map has an anchor of the factory's spawn name, so the continent's one factory stands on whichever map is
+// loaded. Until the continent has its factory, the anchor shows the factory that a building site of the content will
+// make, locked, unless the site itself stands there.
 #pragma once
 
 #include <functional>
@@ -32,16 +35,21 @@ class FactoryEnvironmentSubSystem final : public AEnvironmentSubSystem<FactorySc
         activeMapName(std::move(activeMapName)) {}
 
   void LoadAll(Id mapId) override;
-  // The factory API holds one factory, which is the one placed.
+  // The factory API holds one factory, which is the one placed; it takes the place of the locked one.
   void Load(Id id) override;
   void Update() override;
+  void Unload() override;
 
   // The plain pin, but on the gated map hidden while the factory is out of reach.
   static std::unique_ptr<APinState> GetMapPinState(std::string_view mapName, bool available);
 
  private:
   void LoadFactory();
+  // The factory to come, locked, on its anchor where nothing stands yet.
+  void StandLockedFactory();
 
+  // True while the table's one entry is the locked factory.
+  bool lockedFactoryShown = false;
   std::function<const Factory*()> currentFactory;
   const DefinitionSet& definitions;
   std::function<std::string()> activeMapName;
