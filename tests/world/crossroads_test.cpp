@@ -109,6 +109,18 @@ TEST(Crossroads, LetOneTrainThroughAtATimeInTheOrderTheyCame) {
   EXPECT_GT(merge.second.DistanceOnRoute(), waitedAt);
 }
 
+// Braking for the crossroad after the next, a train may still run past the next one; or it is put further along its
+// route after a suspend. Once no crossroad lies near, it goes on.
+TEST(Crossroads, ATrainHeldShortOfACrossroadThatNoLongerLiesNearGoesOn) {
+  Merge merge;
+  Crossroads crossroads(merge.routes);
+  merge.Start(crossroads);
+  WaitOnCrossroad(merge.second, true);
+  merge.second.PlaceAt(0.8f);
+  merge.Run(crossroads, 1);
+  EXPECT_GT(merge.second.CurrentSpeed(), 0);
+}
+
 TEST(Crossroads, ATrainTakenOffTheRailsLeavesEveryCrossroad) {
   Merge merge;
   Crossroads crossroads(merge.routes);

@@ -1,8 +1,11 @@
 #include "world/trains/train_manager.h"
 
+#include <set>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "base/paths.h"
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/scene_object.h"
 #include "engine/world/smoke_plume.h"
@@ -336,6 +339,7 @@ TEST(TrainManager, ATrainWhoseTripIsOverOrThatFindsNoFreeRailAtTheStartKeepsItsP
 TEST(TrainManager, AfterASuspendATrainStandsWhereItsTimerSaysAtOnce) {
   Depot depot;
   depot.manager->SpawnTrainsOnRails({MakeTrain(4)}, MapId);
+  depot.loop.RunFrame(TimeSpan::FromSeconds(0.1));
   depot.manager->SendTrainToDestination(OnTrip(4, Start), "Mine", MineId);
   TrainBinding* binding = depot.manager->GetBinding(4);
   ASSERT_NE(binding, nullptr);
@@ -357,6 +361,46 @@ TEST(TrainManager, AfterASuspendATrainStandsWhereItsTimerSaysAtOnce) {
   EXPECT_EQ(binding->State, TrainState::StandingInStation) << "home, the trip having ended while it was away";
   EXPECT_NEAR(binding->Engine().DistanceOnRoute(), at.Standing, 1);
   EXPECT_NEAR(binding->Engine().TopSpeed, 20, 1e-3);
+}
+
+// On a shipped map two trains sent to the same mine a second apart share its track: they cross its crossroads one
+// at a time and still keep to their trips' times.
+TEST(TrainManager, TrainsOutToOneMineOfAShippedMapCrossItsCrossroadsInTurnAndAreHomeOnTime) {
+  MapRails rails(LoadMapDescription(ContentFolder() / "world" / "colorado.json"));
+  rails.BindDestinations(
+      std::vector<SpawnDefinition>{{.Id = 1, .Name = "Mine_Coal_1", .Type = "Mine", .Selection = MineId}});
+  Crossroads points(rails.Routes());
+  Depot depot;
+  TrainManager& manager = depot.loop.ActiveScene()
+                              .CreateObject("ColoradoTrains")
+                              .AddBehaviour<TrainManager>(rails, &points, depot.clock, depot.spawner, depot.facts, 1);
+  manager.SpawnTrainsOnRails({MakeTrain(4), MakeTrain(3)}, MapId);
+  depot.loop.RunFrame(TimeSpan::FromSeconds(0.05));
+  std::set<const Locomotive*> waited;
+  const auto run = [&](double seconds) {
+    for (double passed = 0; passed < seconds; passed += 0.05) {
+      depot.clock.Advance(TimeSpan::FromSeconds(0.05));
+      depot.loop.RunFrame(TimeSpan::FromSeconds(0.05));
+      points.Update();
+      for (const auto& checker : points.Checkers()) {
+        waited.insert(checker->Waiting().begin(), checker->Waiting().end());
+      }
+    }
+  };
+  manager.SendTrainToDestination(OnTrip(4, Start), "Mine", MineId);
+  run(1);
+  manager.SendTrainToDestination(OnTrip(3, depot.clock.UtcNow()), "Mine", MineId);
+  run(WholeTrip - 0.5);
+  EXPECT_EQ(manager.GetBinding(4)->State, TrainState::EnRoute) << "not home before its trip is over";
+  run(1);
+  EXPECT_EQ(manager.GetBinding(4)->State, TrainState::StandingInStation);
+  EXPECT_EQ(manager.GetBinding(3)->State, TrainState::EnRoute);
+  run(1);
+  EXPECT_EQ(manager.GetBinding(3)->State, TrainState::StandingInStation);
+  EXPECT_FALSE(waited.empty()) << "the trains met at a crossroad, and one waited for the other";
+  for (const auto& checker : points.Checkers()) {
+    EXPECT_EQ(checker->Holder(), nullptr) << checker->Name;
+  }
 }
 
 TEST(TrainManager, ATripThatIsOverBeforeItsModelIsMadeMakesNone) {

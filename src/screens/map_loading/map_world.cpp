@@ -449,6 +449,9 @@ void MapWorld::CreateCrossroads() {
   }
   part->Points.emplace(part->Rails.Routes());
   part->Root->CreateChild("Crossroads").AddBehaviour<CrossroadKeeper>(*part->Points);
+  if (part->TrainModels) {
+    part->TrainModels->UseCrossroads(*part->Points);
+  }
 }
 
 void MapWorld::SpawnTrainsOnRails(const std::vector<Train>& trains, Id mapId) {

@@ -108,6 +108,8 @@ bool Crossroads::Rule(Locomotive& train) const {
   CrossroadChecker* closest = current ? At(*current) : nullptr;
   CrossroadChecker* after = next ? At(*next) : nullptr;
   if (!closest || !closest->IsTrainInDistance(position, Range)) {
+    // No crossroad near: a train that was held short of one it has since run past goes on.
+    WaitOnCrossroad(train, false);
     return false;
   }
 

@@ -188,13 +188,24 @@ TrainManager::Spawned TrainManager::SpawnTrain(const Train& train, int railId) {
   engine.AtRouteEnd = FollowerBehaviour::Loop;
   engine.CanHitStartingStopStation = true;
   engine.IsInitialised = true;
-  if (crossroads != nullptr) {
-    engine.LineRule = [this](Locomotive& locomotive) { return crossroads->Rule(locomotive); };
-  }
+  KeepToCrossroads(engine);
   binding->HasHitStartingStopStation = false;
   SetStationRailStopBehaviour(&rail, StationBehaviour::StopForever);
   AttachAdjuster(*binding);
   return {std::move(binding), "SpawnTrain Success"};
+}
+
+void TrainManager::UseCrossroads(Crossroads& points) {
+  crossroads = &points;
+  for (TrainBinding* binding : OnRails()) {
+    KeepToCrossroads(binding->Engine());
+  }
+}
+
+void TrainManager::KeepToCrossroads(Locomotive& engine) {
+  if (crossroads != nullptr) {
+    engine.LineRule = [this](Locomotive& locomotive) { return crossroads->Rule(locomotive); };
+  }
 }
 
 void TrainManager::AttachAdjuster(TrainBinding& binding) {

@@ -150,6 +150,8 @@ class TrainManager : public Behaviour {
   // A train sent out without a model is made on the default rail this long after the rail is clear.
   static constexpr TimeSpan SpawnDelay = TimeSpan::FromMilliseconds(1500);
 
+  // The map's crossroads, which its trains cross one at a time from now on; they are laid once the map is built.
+  void UseCrossroads(Crossroads& points);
   // Takes every train model off the map and forgets the rails.
   void Clear();
   // Places the trains of this map's depot on free station rails, those with the largest cargo first. A train whose
@@ -202,6 +204,7 @@ class TrainManager : public Behaviour {
   void Dispatch(TrainBinding& binding, const Train& train, const Route& route, bool justSpawned);
   const Route* RouteOfRunningTrip(const Train& train, DateTime now);
   void AttachAdjuster(TrainBinding& binding);
+  void KeepToCrossroads(Locomotive& engine);
   void BuildRails();
   void HookStopTriggers();
   void SetStationRailStopBehaviour(TrainStationRailRoute* rail, StationBehaviour behaviour);

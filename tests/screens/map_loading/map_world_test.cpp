@@ -7,6 +7,7 @@
 #include "client/mine/mine_cache.h"
 #include "model/branch_office/branch_office.h"
 #include "support/reported_errors.h"
+#include "world/trains/train_manager.h"
 
 namespace Tavrin::Lumex {
 namespace {
@@ -26,6 +27,7 @@ struct EnvironmentWorld {
                   .Clock = clock,
                   .Definitions = definitions,
                   .Mines = mines,
+                  .DepotSlots = [] { return std::vector<int>{0, 1, 2}; },
                   .WorldFolder = ContentFolder() / "world",
                   .ModelsFolder = ContentFolder() / "models"}};
   // Named after one map, set in another's scene, so that only the environment can say which.
@@ -78,6 +80,46 @@ TEST(MapWorld, StandsTheMapsBranchOfficeAndLongDistanceStationOnTheirAnchors) {
   ASSERT_NE(spawnPoints.GetSpawnPoint("LongDistanceStation").Model(), nullptr);
   EXPECT_EQ(spawnPoints.GetSpawnPoint("LongDistanceStation").Model()->Name(), "LongDistanceStation");
   EXPECT_EQ(spawnPoints.GetSpawnPoint("Mine_Coal_1").Model(), nullptr);
+}
+
+// The game was closed while a train was out to the coal mine. When the map is set down again, the train goes on with
+// its trip rather than standing in the depot, and it crosses the map's crossroads one train at a time.
+TEST(MapWorld, SendsATrainWhoseTripWentOnOutAgainAndKeepsItToTheCrossroads) {
+  EnvironmentWorld game;
+  game.definitions.Put(EnvironmentDefinition{.Id = 70, .Name = "Colorado", .Asset3DKey = "colorado"});
+  game.definitions.Put(SpawnDefinition{.Id = 91, .Name = "Mine_Coal_1", .Type = "Mine", .Selection = 501});
+  game.definitions.Put(StarLevelChartDefinition{.Id = 2, .StarLevels = {{.Level = 1, .Speed = 12, .Cargo = 8}}});
+  game.definitions.Put(TrainDefinition{
+      .Id = 6, .StarLevelChartDefinitionId = 2, .WagonAssetKey = "WagonHopper", .Model3DAssetKey = "Loco_OldSorrel"});
+  game.mines.Replace({std::make_shared<Mine>(Mine{.Id = 2, .Definition = 501, .MapId = game.map.Id})});
+  const DateTime now = game.clock.UtcNow();
+  const auto trip = [&](Id trainId, std::string_view kind) {
+    return Train{.Id = trainId,
+                 .StarLevel = 1,
+                 .Definition = 6,
+                 .AssigneeData = AssigneeData{.DestinationType = std::string(kind),
+                                              .DestinationId = 2,
+                                              .TimerData = {.StartJourneyTime = now - TimeSpan::FromSeconds(2),
+                                                            .StopJourneyTime = now + TimeSpan::FromSeconds(8),
+                                                            .OnRailsTime = 4,
+                                                            .StopDestinationTime = 2}}};
+  };
+  game.world.Build(game.definition, game.map);
+  ASSERT_TRUE(game.world.IsBuilt());
+  game.world.LoadEnvironment(game.map.Id);
+  game.world.CreateCrossroads();
+  // Train 4 is out to a kind of destination that the map sends no trains to: it waits on its rail.
+  game.world.SpawnTrainsOnRails({trip(3, "Mine"), trip(4, "Refinery")}, game.map.Id);
+  TrainManager& trains = *game.world.Trains();
+  ASSERT_NE(trains.GetBinding(3), nullptr);
+  EXPECT_EQ(trains.GetBinding(3)->State, TrainState::EnRoute);
+  EXPECT_GT(trains.GetBinding(3)->Engine().DistanceOnRoute(), trains.GetBinding(3)->StartingRoute->RailRoute.Length())
+      << "half way out, past the end of its rail";
+  ASSERT_NE(trains.GetBinding(4), nullptr);
+  EXPECT_EQ(trains.GetBinding(4)->State, TrainState::StandingInStationFirstTime);
+  for (const Id trainId : {3, 4}) {
+    EXPECT_TRUE(trains.GetBinding(trainId)->Engine().LineRule) << trainId << " heeds the crossroads";
+  }
 }
 
 TEST(MapWorld, SetsDownNothingForAMapWithoutItsEnvironment) {
