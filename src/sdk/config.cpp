@@ -3,6 +3,8 @@
 #include <boost/json/serialize.hpp>
 #include <fmt/format.h>
 
+#include "sdk/property_tree_json.h"
+
 namespace Ombrel {
 
 using Tavrin::FieldInfo;

@@ -7,6 +7,7 @@
 #include "base/file_system.h"
 #include "base/strings.h"
 #include "sdk/files.h"
+#include "sdk/property_tree_json.h"
 
 namespace Ombrel {
 

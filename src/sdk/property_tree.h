@@ -8,7 +8,6 @@
 #include <string>
 #include <string_view>
 
-#include "base/json.h"
 #include "base/ordered_map.h"
 #include "sdk/smart_property.h"
 
@@ -27,12 +26,6 @@ class JsonProperty : public SmartProperty<std::string> {
   bool EnquoteValue = false;
 
   bool IsNull() const { return ObjectType == JsonObjectType::Null || Value() == "null"; }
-};
-
-// Malformed JSON text.
-class InvalidJsonFormat : public Tavrin::JsonError {
- public:
-  using JsonError::JsonError;
 };
 
 class PropertyTree {
@@ -86,26 +79,5 @@ class PropertyTree {
   Tavrin::OrderedMap<std::string, TreePointer> trees;
   bool disableEvents = false;
 };
-
-// The JSON facade of the library's trees.
-namespace Json {
-
-// Throws InvalidJsonFormat. The empty text gives an empty tree.
-std::shared_ptr<PropertyTree> GetPropertyTreeFromJson(std::string_view text);
-void Fill(PropertyTree& tree, const Tavrin::JsonValue& json);
-
-// Properties come before child trees, each in insertion order.
-std::string GetJsonFromPropertyTree(const PropertyTree& tree, bool prettyPrint = false);
-
-Tavrin::JsonValue ToJsonValue(const PropertyTree& tree);
-// The tree's members placed at the positions that their keys name, whether or not it is an array.
-Tavrin::JsonArray ToJsonArray(const PropertyTree& tree);
-Tavrin::JsonValue ToJsonValue(const JsonProperty& property);
-
-std::string Enquote(std::string_view text);
-std::string Escape(std::string_view text);
-std::string PrettyPrintJson(std::string_view json);
-
-}  // namespace Json
 
 }  // namespace Ombrel

@@ -14,7 +14,7 @@
 #include "base/json.h"
 #include "base/type_registry.h"
 #include "sdk/log.h"
-#include "sdk/property_tree.h"
+#include "sdk/property_tree_json.h"
 
 namespace Ombrel {
 

@@ -1,5 +1,6 @@
 #include "sdk/config.h"
 
+#include "sdk/property_tree_json.h"
 #include "sdk_fixture.h"
 
 namespace Ombrel {

@@ -1,6 +1,6 @@
 #include "sdk/exceptions.h"
 
-#include "sdk/property_tree.h"
+#include "sdk/property_tree_json.h"
 #include "sdk_fixture.h"
 
 namespace Ombrel {

@@ -3,6 +3,7 @@
 #include <boost/json/serialize.hpp>
 
 #include "sdk/exceptions.h"
+#include "sdk/property_tree_json.h"
 #include "sdk_fixture.h"
 
 namespace Ombrel {

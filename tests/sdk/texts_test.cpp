@@ -2,7 +2,7 @@
 
 #include "sdk/exceptions.h"
 #include "sdk/localized_text.h"
-#include "sdk/property_tree.h"
+#include "sdk/property_tree_json.h"
 #include "sdk_fixture.h"
 
 namespace Tavrin {

@@ -1,0 +1,556 @@
+#include "sdk/property_tree_json.h"
+
+#include <algorithm>
+#include <functional>
+#include <limits>
+#include <regex>
+#include <tuple>
+#include <vector>
+
+#include <boost/json/serialize.hpp>
+#include <fmt/format.h>
+
+#include "base/codecs.h"
+#include "base/strings.h"
+#include "sdk/log.h"
+
+namespace Ombrel {
+
+namespace Json {
+
+namespace {
+
+PropertyTree::PropertyPointer PropertyOf(const Tavrin::JsonValue& value) {
+  switch (value.kind()) {
+    case boost::json::kind::string:
+      return std::make_shared<JsonProperty>(std::string(value.get_string()), JsonObjectType::String);
+    case boost::json::kind::bool_:
+      return std::make_shared<JsonProperty>(value.get_bool() ? "true" : "false", JsonObjectType::Boolean);
+    case boost::json::kind::null:
+      return std::make_shared<JsonProperty>("null", JsonObjectType::Null);
+    default:
+      return std::make_shared<JsonProperty>(boost::json::serialize(value), JsonObjectType::Number);
+  }
+}
+
+void Add(PropertyTree& tree, std::string_view key, const Tavrin::JsonValue& value) {
+  if (value.is_object() || value.is_array()) {
+    auto child = std::make_shared<PropertyTree>();
+    Fill(*child, value);
+    tree.AddPropertyTree(key, std::move(child));
+  } else {
+    tree.AddProperty(key, PropertyOf(value));
+  }
+}
+
+void WriteTree(const PropertyTree& tree, std::string& out) {
+  out += tree.HasSequentialLayout ? '[' : '{';
+  bool first = true;
+  const auto member = [&](const std::string& key) {
+    if (!first) {
+      out += ',';
+    }
+    first = false;
+    if (!tree.HasSequentialLayout) {
+      out += Enquote(Escape(key));
+      out += ':';
+    }
+  };
+  const auto writeProperty = [&](const JsonProperty& property) {
+    out += property.EnquoteValue ? Enquote(Escape(property.Value())) : property.Value();
+  };
+  if (tree.HasSequentialLayout) {
+    // An array keeps its elements' places, whether they are values or trees.
+    // By index, then in insertion order.
+    std::vector<std::tuple<std::size_t, std::size_t, std::function<void()>>> elements;
+    const auto indexOf = [](const std::string& key) {
+      return Tavrin::ParseNumber<std::size_t>(key).value_or(std::numeric_limits<std::size_t>::max());
+    };
+    for (const auto& [key, property] : tree.Properties()) {
+      elements.emplace_back(indexOf(key), elements.size(), [&writeProperty, &property] { writeProperty(*property); });
+    }
+    for (const auto& [key, child] : tree.PropertyTrees()) {
+      elements.emplace_back(indexOf(key), elements.size(), [&out, &child] { WriteTree(*child, out); });
+    }
+    std::ranges::sort(elements, [](const auto& left, const auto& right) {
+      return std::tie(std::get<0>(left), std::get<1>(left)) < std::tie(std::get<0>(right), std::get<1>(right));
+    });
+    for (const auto& [index, order, write] : elements) {
+      member({});
+      write();
+    }
+  } else {
+    for (const auto& [key, property] : tree.Properties()) {
+      member(key);
+      writeProperty(*property);
+    }
+    for (const auto& [key, child] : tree.PropertyTrees()) {
+      member(key);
+      WriteTree(*child, out);
+    }
+  }
+  out += tree.HasSequentialLayout ? ']' : '}';
+}
+
+bool NeedsUnicodeEscape(char32_t c) {
+  return c <= 0x1F || (c >= 0x7F && c <= 0x9F) || c == 0xAD || (c >= 0x600 && c <= 0x604) || c == 0x70F ||
+         (c >= 0x17B4 && c <= 0x17B5) || (c >= 0x200C && c <= 0x200F) || (c >= 0x2028 && c <= 0x202F) ||
+         (c >= 0x2060 && c <= 0x206F) || c == 0xFEFF || (c >= 0xFFF0 && c <= 0xFFFF);
+}
+
+}  // namespace
+
+void Fill(PropertyTree& tree, const Tavrin::JsonValue& json) {
+  if (const auto* array = json.if_array()) {
+    tree.HasSequentialLayout = true;
+    for (std::size_t index = 0; index < array->size(); ++index) {
+      Add(tree, std::to_string(index), (*array)[index]);
+    }
+  } else if (const auto* object = json.if_object()) {
+    for (const auto& member : *object) {
+      Add(tree, member.key(), member.value());
+    }
+  }
+}
+
+namespace {
+
+// The library's own reading of JSON: one pass over the text, one node for each bracket. It keeps every value as the
+// text it was written as, and takes an unquoted value that is no JSON literal as text, with a complaint.
+class Parser {
+ public:
+  explicit Parser(std::string_view json) : text(json) {}
+
+  std::shared_ptr<PropertyTree> ParseDocument() {
+    SkipWhiteSpace();
+    if (position >= text.size()) {
+      return std::make_shared<PropertyTree>();
+    }
+    const char opening = text[position];
+    if (opening == ':') {
+      Fail(fmt::format("JSON error at '{}' '{}': Read a ':' character, but there is no key before it.", position,
+                       Excerpt()));
+    }
+    if (opening != '{' && opening != '[') {
+      FailUnexpected(opening);
+    }
+    ++position;
+    auto tree = std::make_shared<PropertyTree>();
+    ParseNode(*tree, opening == '[', 1);
+    return tree;
+  }
+
+ private:
+  enum class Expect { Key, Colon, Value, CommaOrEnd };
+
+  void ParseNode(PropertyTree& node, bool array, std::size_t depth) {
+    if (depth > Tavrin::JsonMaximumDepth) {
+      Fail(fmt::format("JSON error at '{}' '{}': Nested deeper than {} levels.", position, Excerpt(),
+                       Tavrin::JsonMaximumDepth));
+    }
+    Expect expect = array ? Expect::Value : Expect::Key;
+    std::string key = array ? "0" : "";
+    std::size_t index = 0;
+    bool empty = true;
+    while (true) {
+      SkipWhiteSpace();
+      if (position >= text.size()) {
+        Fail(fmt::format("JSON error at '{}' '{}': The text ends before its closing bracket.", position, Excerpt()));
+      }
+      const char c = text[position];
+      const bool closes = c == (array ? ']' : '}');
+      if (closes && (expect == Expect::CommaOrEnd || (empty && expect == (array ? Expect::Value : Expect::Key)))) {
+        node.HasSequentialLayout = array;
+        ++position;
+        return;
+      }
+      switch (expect) {
+        case Expect::Key:
+          if (c == '"') {
+            ++position;
+            key = ReadQuoted();
+            expect = Expect::Colon;
+          } else if (c == ':') {
+            Fail(fmt::format("JSON error at '{}' '{}': Read a ':' character, but there is no key before it.", position,
+                             Excerpt()));
+          } else {
+            FailUnexpected(c);
+          }
+          break;
+        case Expect::Colon:
+          if (c != ':') {
+            FailUnexpected(c);
+          }
+          ++position;
+          expect = Expect::Value;
+          break;
+        case Expect::Value:
+          ReadValue(node, key, depth);
+          empty = false;
+          expect = Expect::CommaOrEnd;
+          break;
+        case Expect::CommaOrEnd:
+          if (c != ',') {
+            FailUnexpected(c);
+          }
+          ++position;
+          if (array) {
+            key = std::to_string(++index);
+            expect = Expect::Value;
+          } else {
+            expect = Expect::Key;
+          }
+          break;
+      }
+    }
+  }
+
+  void ReadValue(PropertyTree& node, const std::string& key, std::size_t depth) {
+    const char c = text[position];
+    if (c == '"') {
+      ++position;
+      node.AddProperty(key, std::make_shared<JsonProperty>(ReadQuoted(), JsonObjectType::String));
+      return;
+    }
+    if (c == '{' || c == '[') {
+      ++position;
+      auto child = std::make_shared<PropertyTree>();
+      ParseNode(*child, c == '[', depth + 1);
+      node.AddPropertyTree(key, std::move(child));
+      return;
+    }
+    if (c == ',' || c == '}' || c == ']' || c == ':') {
+      FailUnexpected(c);
+    }
+    const std::size_t start = position;
+    while (position < text.size()) {
+      const char next = text[position];
+      if (next == '"') {
+        Fail(
+            fmt::format("JSON error at '{}' '{}': Read a '\"' character, but currently parsing unenquoted value, this "
+                        "is not allowed!",
+                        position, Excerpt()));
+      }
+      if (IsWhiteSpace(next) || next == ',' || next == '}' || next == ']') {
+        break;
+      }
+      ++position;
+    }
+    const std::string value(text.substr(start, position - start));
+    node.AddProperty(key, std::make_shared<JsonProperty>(value, TypeOfUnquoted(value)));
+  }
+
+  static JsonObjectType TypeOfUnquoted(const std::string& value) {
+    static const std::regex Number(R"(-?(0|[1-9][0-9]*)(\.[0-9]+)?([eE][+-]?[0-9]+)?)");
+    if (value == "true" || value == "false") {
+      return JsonObjectType::Boolean;
+    }
+    if (value == "null") {
+      return JsonObjectType::Null;
+    }
+    if (std::regex_match(value, Number)) {
+      return JsonObjectType::Number;
+    }
+    Log::Error(
+        fmt::format("The value {} is not a proper unescaped value in JSON. This will throw exceptions in future "
+                    "updates",
+                    value));
+    return JsonObjectType::String;
+  }
+
+  // From just after the opening quote to just after the closing one.
+  std::string ReadQuoted() {
+    std::string out;
+    while (true) {
+      if (position >= text.size()) {
+        Fail(fmt::format("JSON error at '{}' '{}': The text ends inside a quoted text.", position, Excerpt()));
+      }
+      const char c = text[position++];
+      if (c == '"') {
+        return out;
+      }
+      if (c != '\\') {
+        out += c;
+        continue;
+      }
+      if (position >= text.size()) {
+        Fail(fmt::format("JSON error at '{}' '{}': The text ends inside a quoted text.", position, Excerpt()));
+      }
+      const char escaped = text[position++];
+      switch (escaped) {
+        case '"':
+        case '\\':
+        case '/':
+          out += escaped;
+          break;
+        case 'b':
+          out += '\b';
+          break;
+        case 'f':
+          out += '\f';
+          break;
+        case 'n':
+          out += '\n';
+          break;
+        case 'r':
+          out += '\r';
+          break;
+        case 't':
+          out += '\t';
+          break;
+        case 'u':
+          AppendCodePoint(out, ReadUnicodeEscape());
+          break;
+        default:
+          Fail(fmt::format("The incoming character '{}' ({}) is not a valid escaped character!", escaped,
+                           static_cast<int>(static_cast<unsigned char>(escaped))));
+      }
+    }
+  }
+
+  char32_t ReadUnicodeEscape() {
+    const std::string_view digits = text.substr(position, 4);
+    const auto unit = digits.size() == 4 ? Tavrin::FromHex(std::string(digits)) : std::nullopt;
+    if (!unit) {
+      Fail(fmt::format("The incoming unicode sequence '0x{}' can not be parsed to an integer!", digits));
+    }
+    position += 4;
+    char32_t code = (static_cast<unsigned char>((*unit)[0]) << 8) | static_cast<unsigned char>((*unit)[1]);
+    // A surrogate pair written as two escapes is one character.
+    if (code >= 0xD800 && code <= 0xDBFF && text.substr(position, 2) == "\\u") {
+      const auto low = Tavrin::FromHex(std::string(text.substr(position + 2, 4)));
+      if (low && low->size() == 2) {
+        const char32_t second = (static_cast<unsigned char>((*low)[0]) << 8) | static_cast<unsigned char>((*low)[1]);
+        if (second >= 0xDC00 && second <= 0xDFFF) {
+          position += 6;
+          code = 0x10000 + ((code - 0xD800) << 10) + (second - 0xDC00);
+        }
+      }
+    }
+    return code;
+  }
+
+  static void AppendCodePoint(std::string& out, char32_t code) {
+    if (code >= 0xD800 && code <= 0xDFFF) {
+      code = 0xFFFD;
+    }
+    if (code < 0x80) {
+      out += static_cast<char>(code);
+    } else if (code < 0x800) {
+      out += static_cast<char>(0xC0 | (code >> 6));
+      out += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+      out += static_cast<char>(0xE0 | (code >> 12));
+      out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | (code >> 18));
+      out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+      out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+  }
+
+  static bool IsWhiteSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+
+  void SkipWhiteSpace() {
+    while (position < text.size() && IsWhiteSpace(text[position])) {
+      ++position;
+    }
+  }
+
+  std::string_view Excerpt() const {
+    const std::size_t start = position >= 10 ? position - 10 : 0;
+    return text.substr(std::min(start, text.size()), 30);
+  }
+
+  [[noreturn]] void FailUnexpected(char c) const {
+    Fail(
+        fmt::format("JSON error at '{}' '{}': Read a '{}' character, but because currently not parsing neither key, "
+                    "nor value, this is not allowed.",
+                    position, Excerpt(), c));
+  }
+
+  [[noreturn]] static void Fail(const std::string& message) { throw InvalidJsonFormat(message); }
+
+  std::string_view text;
+  std::size_t position = 0;
+};
+
+}  // namespace
+
+std::shared_ptr<PropertyTree> GetPropertyTreeFromJson(std::string_view text) {
+  return Parser(text).ParseDocument();
+}
+
+std::string GetJsonFromPropertyTree(const PropertyTree& tree, bool prettyPrint) {
+  std::string out;
+  WriteTree(tree, out);
+  return prettyPrint ? PrettyPrintJson(out) : out;
+}
+
+Tavrin::JsonValue ToJsonValue(const JsonProperty& property) {
+  switch (property.ObjectType) {
+    case JsonObjectType::Null:
+      return nullptr;
+    case JsonObjectType::Boolean:
+      return property.Value() == "true";
+    case JsonObjectType::Number:
+      try {
+        return Tavrin::ParseJson(property.Value());
+      } catch (const std::exception&) {
+        return Tavrin::JsonValue(property.Value());
+      }
+    default:
+      return Tavrin::JsonValue(property.Value());
+  }
+}
+
+Tavrin::JsonArray ToJsonArray(const PropertyTree& tree) {
+  // Elements are placed by their index, whether they were added as values or as trees; a gap holds null. Positions
+  // from MaximumPosition on are left out, so that a patch cannot make a list of any length.
+  constexpr std::size_t MaximumPosition = 4096;
+  std::size_t length = 0;
+  const auto reach = [&](const std::string& key) {
+    if (const auto index = Tavrin::ParseNumber<std::size_t>(key); index && *index < MaximumPosition) {
+      length = std::max(length, *index + 1);
+    }
+  };
+  for (const auto& [key, property] : tree.Properties()) {
+    reach(key);
+  }
+  for (const auto& [key, child] : tree.PropertyTrees()) {
+    reach(key);
+  }
+  Tavrin::JsonArray array(length);
+  const auto place = [&](const std::string& key, Tavrin::JsonValue value) {
+    const auto index = Tavrin::ParseNumber<std::size_t>(key);
+    if (index && *index < array.size()) {
+      array[*index] = std::move(value);
+    }
+  };
+  for (const auto& [key, property] : tree.Properties()) {
+    place(key, ToJsonValue(*property));
+  }
+  for (const auto& [key, child] : tree.PropertyTrees()) {
+    place(key, ToJsonValue(*child));
+  }
+  return array;
+}
+
+Tavrin::JsonValue ToJsonValue(const PropertyTree& tree) {
+  if (tree.HasSequentialLayout) {
+    return ToJsonArray(tree);
+  }
+  Tavrin::JsonObject object;
+  for (const auto& [key, property] : tree.Properties()) {
+    object[key] = ToJsonValue(*property);
+  }
+  for (const auto& [key, child] : tree.PropertyTrees()) {
+    object[key] = ToJsonValue(*child);
+  }
+  return object;
+}
+
+std::string Enquote(std::string_view text) {
+  return fmt::format("\"{}\"", text);
+}
+
+std::string Escape(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t index = 0; index < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[index]);
+    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    const std::string_view sequence = text.substr(index, length);
+    index += length;
+    char32_t code = length == 1 ? lead : lead & (0x3F >> (length - 1));
+    for (std::size_t next = 1; next < sequence.size(); ++next) {
+      code = (code << 6) | (static_cast<unsigned char>(sequence[next]) & 0x3F);
+    }
+    switch (code) {
+      case U'\\':
+        out += "\\\\";
+        break;
+      case U'"':
+        out += "\\\"";
+        break;
+      case U'\b':
+        out += "\\b";
+        break;
+      case U'\t':
+        out += "\\t";
+        break;
+      case U'\n':
+        out += "\\n";
+        break;
+      case U'\f':
+        out += "\\f";
+        break;
+      case U'\r':
+        out += "\\r";
+        break;
+      default:
+        if (NeedsUnicodeEscape(code)) {
+          out += fmt::format("\\u{:04x}", static_cast<unsigned>(code));
+        } else {
+          out += sequence;
+        }
+    }
+  }
+  return out;
+}
+
+std::string PrettyPrintJson(std::string_view json) {
+  std::string out;
+  int depth = 0;
+  bool inString = false;
+  int backslashes = 0;
+  const auto newLine = [&] {
+    out += '\n';
+    out.append(static_cast<std::size_t>(std::max(depth, 0)), '\t');
+  };
+  for (const char c : json) {
+    if (inString) {
+      out += c;
+      if (c == '"' && backslashes % 2 == 0) {
+        inString = false;
+      }
+      backslashes = c == '\\' ? backslashes + 1 : 0;
+      continue;
+    }
+    switch (c) {
+      case '"':
+        inString = true;
+        backslashes = 0;
+        out += c;
+        break;
+      case '{':
+      case '[':
+        out += c;
+        ++depth;
+        newLine();
+        break;
+      case '}':
+      case ']':
+        --depth;
+        newLine();
+        out += c;
+        break;
+      case ',':
+        out += c;
+        newLine();
+        break;
+      case ':':
+        out += ": ";
+        break;
+      default:
+        out += c;
+    }
+  }
+  return out;
+}
+
+}  // namespace Json
+
+}  // namespace Ombrel
