@@ -1,6 +1,7 @@
 #include "sdk/core.h"
 
 #include <algorithm>
+#include <optional>
 
 #include <fmt/format.h>
 
@@ -118,82 +119,93 @@ std::optional<std::string> ResolveSlot(const ServiceSlot& slot) {
   return std::nullopt;
 }
 
-// The initializers that `service` waits for, in order; an empty result with `failed` set when a required service
-// is missing or has more than one implementation.
+// The names of the services that a declaration requires: its own list, or else every slot's interface.
+std::vector<std::string> RequiredNamesOf(const ServiceDeclaration& declaration) {
+  if (declaration.RequiredServices) {
+    return *declaration.RequiredServices;
+  }
+  std::vector<std::string> required;
+  for (const ServiceSlot& slot : State().catalog.Slots) {
+    required.push_back(slot.InterfaceName);
+  }
+  return required;
+}
+
+// Adds the initializers that answer to any of the names, in the order of `run`.
+void AppendMatches(const std::vector<Initializer*>& run, const std::vector<std::string>& names,
+                   std::vector<Initializer*>& matches) {
+  for (Initializer* other : run) {
+    for (const std::string& name : names) {
+      if (other->Matches(name)) {
+        matches.push_back(other);
+      }
+    }
+  }
+}
+
+// Whether each required service has exactly one implementation among those to run; logs what is missing or doubled.
+bool HasRequiredServices(const ServiceDeclaration& declaration, const std::vector<std::string>& required,
+                         const std::vector<Initializer*>& run) {
+  std::vector<std::string> missing;
+  std::vector<std::pair<std::string, std::vector<std::string>>> redundant;
+  for (const std::string& name : required) {
+    std::vector<std::string> implementations;
+    for (const Initializer* other : run) {
+      if (other->Matches(name)) {
+        implementations.push_back(other->ClassName());
+      }
+    }
+    if (implementations.empty()) {
+      missing.push_back(name);
+    } else if (implementations.size() > 1) {
+      redundant.emplace_back(name, implementations);
+    }
+  }
+  if (missing.empty() && redundant.empty()) {
+    return true;
+  }
+  std::string text =
+      "Cannot Initialize Core. Services required by '" + declaration.ClassName + "' are not set up correctly.";
+  if (!missing.empty()) {
+    text += "\nMissing required services: ";
+    for (std::size_t index = 0; index < missing.size(); ++index) {
+      text += (index ? ", '" : "'") + missing[index] + "'";
+    }
+    text += ".";
+  }
+  if (!redundant.empty()) {
+    text += "\nRedundant implementations found of required service types:";
+    for (const auto& [name, implementations] : redundant) {
+      text += "\n'" + name + "': ";
+      for (const std::string& implementation : implementations) {
+        text += "'" + implementation + "', ";
+      }
+    }
+  }
+  text +=
+      "\nCheck Service Facade Config Node, install missing services or remove redundant implementations of "
+      "services.";
+  Log::Error(text);
+  return false;
+}
+
+// The initializers that `service` waits for, in order; `failed` is set when a service it requires is missing or has
+// more than one implementation.
 std::vector<Initializer*> DependenciesOf(const Initializer& service, const std::vector<Initializer*>& run,
                                          bool& failed) {
   const ServiceDeclaration& declaration = *service.Declaration;
-  std::vector<std::string> required;
-  if (declaration.RequiredServices) {
-    required = *declaration.RequiredServices;
-  } else {
-    for (const ServiceSlot& slot : State().catalog.Slots) {
-      required.push_back(slot.InterfaceName);
-    }
-  }
-
+  const std::vector<std::string> required = RequiredNamesOf(declaration);
   std::vector<Initializer*> dependencies;
   if (declaration.InitializeAfterServices) {
-    for (Initializer* other : run) {
-      for (const std::string& after : *declaration.InitializeAfterServices) {
-        if (other->Matches(after)) {
-          dependencies.push_back(other);
-        }
-      }
-    }
+    AppendMatches(run, *declaration.InitializeAfterServices, dependencies);
+    // A service that names only those it follows waits for no other.
     if (!declaration.RequiredServices) {
       return dependencies;
     }
   }
-  for (Initializer* other : run) {
-    for (const std::string& name : required) {
-      if (other->Matches(name)) {
-        dependencies.push_back(other);
-      }
-    }
-  }
-
-  if (declaration.RequiredServices) {
-    std::vector<std::string> missing;
-    std::vector<std::pair<std::string, std::vector<std::string>>> redundant;
-    for (const std::string& name : required) {
-      std::vector<std::string> implementations;
-      for (const Initializer* other : run) {
-        if (other->Matches(name)) {
-          implementations.push_back(other->ClassName());
-        }
-      }
-      if (implementations.empty()) {
-        missing.push_back(name);
-      } else if (implementations.size() > 1) {
-        redundant.emplace_back(name, implementations);
-      }
-    }
-    if (!missing.empty() || !redundant.empty()) {
-      failed = true;
-      std::string text =
-          "Cannot Initialize Core. Services required by '" + declaration.ClassName + "' are not set up correctly.";
-      if (!missing.empty()) {
-        text += "\nMissing required services: ";
-        for (std::size_t index = 0; index < missing.size(); ++index) {
-          text += (index ? ", '" : "'") + missing[index] + "'";
-        }
-        text += ".";
-      }
-      if (!redundant.empty()) {
-        text += "\nRedundant implementations found of required service types:";
-        for (const auto& [name, implementations] : redundant) {
-          text += "\n'" + name + "': ";
-          for (const std::string& implementation : implementations) {
-            text += "'" + implementation + "', ";
-          }
-        }
-      }
-      text +=
-          "\nCheck Service Facade Config Node, install missing services or remove redundant implementations of "
-          "services.";
-      Log::Error(text);
-    }
+  AppendMatches(run, required, dependencies);
+  if (declaration.RequiredServices && !HasRequiredServices(declaration, required, run)) {
+    failed = true;
   }
   return dependencies;
 }
@@ -274,12 +286,11 @@ void Subscribe(Initializer& service) {
   }));
 }
 
-void InitializeServices() {
-  CoreState& state = State();
-  Exceptions::Initialize(state.config->GetPropertyTree("diagnostics"));
-
-  std::vector<std::unique_ptr<Initializer>> direct;
-  std::vector<std::unique_ptr<Initializer>> slots;
+// One initializer for each service that fills no slot, in catalog order, then one for each slot that the
+// configuration or the slot's default fills.
+std::vector<std::unique_ptr<Initializer>> MakeInitializers() {
+  const CoreState& state = State();
+  std::vector<std::unique_ptr<Initializer>> all;
   for (const ServiceDeclaration& declaration : state.catalog.Services) {
     const bool fillsSlot = std::ranges::any_of(
         state.catalog.Slots, [&](const ServiceSlot& slot) { return slot.InterfaceName == declaration.Identity; });
@@ -288,7 +299,7 @@ void InitializeServices() {
       service->Declaration = &declaration;
       service->Identity = declaration.Identity.empty() ? declaration.ClassName : declaration.Identity;
       service->FailCoreOnFailure = declaration.FailCoreOnFailure;
-      direct.push_back(std::move(service));
+      all.push_back(std::move(service));
     }
   }
   for (const ServiceSlot& slot : state.catalog.Slots) {
@@ -306,16 +317,18 @@ void InitializeServices() {
     service->Declaration = declaration;
     service->Identity = slot.InterfaceName;
     service->FailCoreOnFailure = slot.FailCoreOnFailure;
-    slots.push_back(std::move(service));
+    all.push_back(std::move(service));
   }
-  std::vector<std::unique_ptr<Initializer>> all = std::move(direct);
-  std::ranges::move(slots, std::back_inserter(all));
+  return all;
+}
+
+// Each service after its dependencies; none, after logging why, when they form a cycle or a required service is
+// missing or doubled.
+std::optional<std::vector<Initializer*>> InDependencyOrder(const std::vector<std::unique_ptr<Initializer>>& all) {
   std::vector<Initializer*> run;
   for (const auto& service : all) {
     run.push_back(service.get());
   }
-
-  // Each service after its dependencies.
   bool failed = false;
   std::vector<Initializer*> ordered;
   try {
@@ -323,23 +336,21 @@ void InitializeServices() {
         run, [&](Initializer* service) { return DependenciesOf(*service, run, failed); }, true,
         [](Initializer* service) { return service->Text(); });
   } catch (const std::logic_error& cycle) {
-    // Ends the start as failed rather than leaving it in progress for good.
     Log::Error(
         fmt::format("Core initialization failed. Cyclic dependency between services found. Details can be "
                     "found in inner exception:\n'{}'",
                     cycle.what()));
-    Finish(false);
-    return;
+    return std::nullopt;
   }
   if (failed) {
-    Finish(false);
-    return;
+    return std::nullopt;
   }
+  return ordered;
+}
 
-  for (Initializer* service : ordered) {
-    const auto found = std::ranges::find_if(all, [&](const auto& owned) { return owned.get() == service; });
-    state.initializers.push_back(std::move(*found));
-  }
+// Makes each service and follows the events of the asynchronous ones; false, after logging, when one cannot be made.
+bool CreateServices() {
+  CoreState& state = State();
   try {
     for (const auto& service : state.initializers) {
       service->Instance = service->Declaration->Create();
@@ -348,6 +359,26 @@ void InitializeServices() {
     }
   } catch (const std::exception& error) {
     Log::ErrorFormat("Exception while initializing services:\n{}", error.what());
+    return false;
+  }
+  return true;
+}
+
+// A failure at any step ends the start as failed, rather than leaving it in progress for good.
+void InitializeServices() {
+  CoreState& state = State();
+  Exceptions::Initialize(state.config->GetPropertyTree("diagnostics"));
+  std::vector<std::unique_ptr<Initializer>> all = MakeInitializers();
+  const auto ordered = InDependencyOrder(all);
+  if (!ordered) {
+    Finish(false);
+    return;
+  }
+  for (Initializer* service : *ordered) {
+    const auto found = std::ranges::find_if(all, [&](const auto& owned) { return owned.get() == service; });
+    state.initializers.push_back(std::move(*found));
+  }
+  if (!CreateServices()) {
     Finish(false);
     return;
   }
