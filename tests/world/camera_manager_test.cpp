@@ -122,7 +122,7 @@ TEST(CameraManager, ReportsAFaultySceneCameraListAndStillFilmsWithTheFirstCamera
               testing::ElementsAre(testing::HasSubstr("Need to add at least 1 Virtual Camera to the Camera Manager")));
 }
 
-TEST(CameraManager, HandsOverToADestinationsCameraAndBackToLookWhereItLooked) {
+TEST(CameraManager, HandsOverToADestinationsCameraAndBackToTheViewThePlayerLeft) {
   Rig rig;
   rig.Run(3);
   rig.manager.SetCameraTarget(nullptr);
@@ -130,28 +130,58 @@ TEST(CameraManager, HandsOverToADestinationsCameraAndBackToLookWhereItLooked) {
   rig.manager.ResetCameraTarget();
   EXPECT_TRUE(rig.camera.Object().ActiveSelf()) << "without a destination the scene camera only stays on";
 
+  // The player pans and zooms in a little, then opens a mine far off.
+  rig.manager.AddToTargetPosition({-30, 0, 20});
+  rig.manager.AddToZoom(300);
+  rig.Run(3);
+  const glm::vec3 left = rig.follow.WorldPosition();
+  const float zoom = rig.manager.ClampedZoom();
+  ASSERT_NEAR(glm::distance(left, glm::vec3(70, 0, 70)), 0, 0.1f);
+  ASSERT_GT(zoom, -200);
+
   SceneObject& mine = rig.loop.ActiveScene().CreateObject("Mine");
   mine.SetWorldPosition({-200, 0, 300});
   SceneObject& own = mine.CreateChild("DestinationCamera");
   own.SetActive(false);
   auto& close = own.AddBehaviour<VirtualCamera>();
   close.Follow = mine;
+  rig.manager.TurnToDestination(mine.WorldPosition());
+  rig.Run(0.2f);
   rig.manager.SetCameraTarget(&close);
   EXPECT_TRUE(rig.manager.IsCameraFocusedOnTarget());
   EXPECT_TRUE(own.ActiveSelf());
   EXPECT_FALSE(rig.camera.Object().ActiveSelf());
-  // Dragged while the destination is filmed, the map's target is not held inside its bounds.
+  // Dragged and zoomed while the destination is filmed, the map's target is not held inside its bounds.
   rig.manager.AddToTargetPosition({10000, 0, 0});
+  rig.manager.AddToZoom(-3000);
   rig.Run(0.1f);
   EXPECT_GT(rig.manager.TargetPosition().x, 5000);
 
-  rig.manager.OnTargetOutOffset = {0, 0, 20};
   rig.manager.ResetCameraTarget();
   EXPECT_FALSE(rig.manager.IsCameraFocusedOnTarget());
   EXPECT_FALSE(own.ActiveSelf());
   EXPECT_TRUE(rig.camera.Object().ActiveSelf());
-  EXPECT_EQ(rig.manager.TargetPosition(), glm::vec3(-200, 0, 280));
-  EXPECT_EQ(rig.follow.WorldPosition(), glm::vec3(-200, 0, 280)) << "the map camera takes over without a sweep";
+  EXPECT_EQ(rig.manager.TargetPosition(), left);
+  EXPECT_EQ(rig.follow.WorldPosition(), left) << "behind the destination's camera the map camera stands there at once";
+  EXPECT_FLOAT_EQ(rig.camera.FollowOffset.z, zoom);
+  rig.Run(1);
+  EXPECT_NEAR(glm::distance(rig.follow.WorldPosition(), left), 0, 0.01f) << "and stays";
+
+  // A destination without a camera of its own, as the warehouse: the map camera glides there and back.
+  rig.manager.TurnToDestination({150, 0, -100});
+  rig.Run(3);
+  ASSERT_NEAR(glm::distance(rig.follow.WorldPosition(), glm::vec3(150, 0, -100)), 0, 0.1f);
+  rig.manager.ResetCameraTarget();
+  rig.Run(0.1f);
+  const float way = glm::distance(glm::vec3(150, 0, -100), left);
+  EXPECT_GT(glm::distance(rig.follow.WorldPosition(), left), way * 0.3f) << "it glides rather than jumps";
+  rig.Run(3);
+  EXPECT_NEAR(glm::distance(rig.follow.WorldPosition(), left), 0, 0.1f);
+
+  // Handed back once, the view is not handed back again.
+  rig.manager.AddToTargetPosition({5, 0, 5});
+  rig.manager.ResetCameraTarget();
+  EXPECT_EQ(rig.manager.TargetPosition(), left + glm::vec3(5, 0, 5));
 }
 
 // The destination's middle stands in the middle of what the interface leaves open, its yard as large as asked,

@@ -55,6 +55,9 @@ void MainViewServices::FillFromLocator() {
   if (!MapInteraction) {
     MapInteraction = locator.TryGet<MapInteractionComponent>();
   }
+  if (!World) {
+    World = locator.TryGet<IDestinationWorld>();
+  }
   if (!Onboarding) {
     Onboarding = locator.TryGet<OnboardingApi>();
   }
@@ -89,6 +92,10 @@ Task<> MainViewController::OnTransitionIn(TransitionInfoPtr /*info*/) {
   if (services.MapInteraction) {
     services.MapInteraction->RegisterEvents(Events(), false);
     services.MapInteraction->EnableInteraction();
+  }
+  // Back on the map, the camera hands back the view that a destination took.
+  if (services.World) {
+    services.World->ReleaseFocus();
   }
   if (services.CurrencyWidgets) {
     services.CurrencyWidgets->RegisterWidgetController(*view->currencyWidgetController, Events());

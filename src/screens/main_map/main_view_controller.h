@@ -19,6 +19,7 @@
 #include "screens/main_map/main_view.h"
 #include "widgets/currency_particles.h"
 #include "widgets/destination_screen.h"
+#include "widgets/destination_services.h"
 #include "widgets/dialog_manager.h"
 #include "widgets/quest_widget.h"
 #include "widgets/top_bar/currency_widgets_manager.h"
@@ -53,6 +54,8 @@ struct MainViewServices {
   std::shared_ptr<PlayerLevelApi> PlayerLevel;
   std::shared_ptr<QuestWidgetManager> QuestWidgets;
   std::shared_ptr<MapInteractionComponent> MapInteraction;
+  // The map under the screen, whose camera comes back to the player's view when the map is shown again.
+  std::shared_ptr<IDestinationWorld> World;
   std::shared_ptr<OnboardingApi> Onboarding;
   std::shared_ptr<ContinentApi> Continent;
   const DefinitionSet* Definitions = nullptr;

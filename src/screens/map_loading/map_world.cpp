@@ -225,7 +225,7 @@ void MapWorld::Build(const MapDefinition& definition, const Map& map) {
                              .SetCameraTarget =
                                  [rig = Ref<CameraManager>(rig)](SpawnPointComponent& spawn) {
                                    if (rig) {
-                                     rig->AddToTargetPosition(spawn.Object().WorldPosition() - rig->TargetPosition());
+                                     rig->TurnToDestination(spawn.Object().WorldPosition());
                                    }
                                  },
                              .PinScreenPosition = [](const SpawnPointComponent&) { return glm::vec2(0); }};

@@ -1,6 +1,7 @@
 #include "world/camera/camera_manager.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <fmt/format.h>
 #include <glm/gtc/quaternion.hpp>
@@ -31,6 +32,8 @@ void CameraManager::InitializeData(const CameraSettingsDefinition& settings, Cam
   cameraSmoothness = settings.Smoothness;
   targetPosition = TranslateToVector3(settings.StartingPosition);
   targetRotation = glm::quat(1, 0, 0, 0);
+  returnView.reset();
+  focused = nullptr;
   Bounds.InitializeCustomData(std::move(data));
   SetUpVirtualCameras();
   wasInitialized = true;
@@ -76,10 +79,26 @@ void CameraManager::SyncPositions() {
   }
 }
 
+void CameraManager::KeepViewToReturnTo() {
+  if (returnView) {
+    return;
+  }
+  VirtualCameraRegisterer* scene = CurrentVirtualCamera();
+  SceneObject* follow = scene ? scene->Camera->Follow.Get() : nullptr;
+  // What is on screen, not where a glide was still heading.
+  returnView = ReturnView{.Position = follow ? follow->WorldPosition() : targetPosition, .Zoom = clampedZoom};
+}
+
+void CameraManager::TurnToDestination(glm::vec3 point) {
+  KeepViewToReturnTo();
+  targetPosition = point;
+}
+
 void CameraManager::SetCameraTarget(VirtualCamera* target) {
   if (target == nullptr) {
     return;
   }
+  KeepViewToReturnTo();
   if (VirtualCamera* previous = focused.Get(); previous != nullptr && previous != target) {
     previous->Object().SetActive(false);
   }
@@ -94,14 +113,21 @@ void CameraManager::SetCameraTarget(VirtualCamera* target) {
 
 void CameraManager::ResetCameraTarget() {
   VirtualCameraRegisterer* scene = CurrentVirtualCamera();
-  if (VirtualCamera* target = focused.Get()) {
+  SceneObject* follow = scene ? scene->Camera->Follow.Get() : nullptr;
+  VirtualCamera* target = focused.Get();
+  if (target != nullptr) {
     target->Object().SetActive(false);
-    const glm::vec3 looked = target->Follow ? target->Follow->WorldPosition() : target->Object().WorldPosition();
-    targetPosition = looked - OnTargetOutOffset;
-    if (SceneObject* follow = scene ? scene->Camera->Follow.Get() : nullptr) {
-      follow->SetWorldPosition(targetPosition);
-    }
     focused = nullptr;
+  }
+  if (const std::optional<ReturnView> view = std::exchange(returnView, std::nullopt)) {
+    targetPosition = view->Position;
+    clampedZoom = view->Zoom;
+    // Switched off behind the destination's camera, the scene camera stands at once where it is to look, so that
+    // the brain's blend runs straight from the destination to that view. A scene camera in sight glides there.
+    if (target != nullptr && follow != nullptr) {
+      follow->SetWorldPosition(targetPosition);
+      scene->Camera->FollowOffset.z = clampedZoom;
+    }
   }
   if (scene) {
     scene->Camera->Object().SetActive(true);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,8 +41,6 @@ class CameraManager : public Behaviour {
   float TrackingCancelThreshold = 40;
   // Set by the map's interaction while the player touches the map.
   bool IsManualModeActive = false;
-  // Where the map camera looks when it takes over again from a destination's camera, from that camera's target.
-  glm::vec3 OnTargetOutOffset{0};
   // Whether the last zoom gesture could zoom, as the map's interaction found.
   bool CanZoom = false;
 
@@ -76,11 +75,14 @@ class CameraManager : public Behaviour {
 
   VirtualCameraRegisterer* CurrentVirtualCamera();
 
+  // A destination the player opened: the map camera glides there. The view it leaves is kept to come back to.
+  void TurnToDestination(glm::vec3 point);
   // Films through a destination's own camera, which the camera brain blends to, in place of the scene camera. A
-  // missing camera is ignored.
+  // missing camera is ignored. The view it leaves is kept to come back to, unless one already is.
   void SetCameraTarget(VirtualCamera* target);
-  // Hands back to the scene camera, which then looks where the destination's camera followed; without a focused
-  // destination it only switches the scene camera on again.
+  // Hands back to the scene camera, which then looks where the player had panned and zoomed to before the
+  // destination took the view: at once behind a destination's camera, which the brain blends from, else gliding.
+  // Without a focused destination or a kept view it only switches the scene camera on again.
   void ResetCameraTarget();
   bool IsCameraFocusedOnTarget() const { return static_cast<bool>(focused); }
   VirtualCamera* FocusedTarget() const { return focused.Get(); }
@@ -97,7 +99,16 @@ class CameraManager : public Behaviour {
   float CurrentZoom();
   void SetUpVirtualCameras();
 
+  void KeepViewToReturnTo();
+
+  // What the player looked at before a destination took the view.
+  struct ReturnView {
+    glm::vec3 Position{0};
+    float Zoom = 0;
+  };
+
   glm::vec3 targetPosition{0};
+  std::optional<ReturnView> returnView;
   glm::quat targetRotation{1, 0, 0, 0};
   float cameraSmoothness = 0;
   float clampedZoom = 0;
