@@ -61,6 +61,36 @@ TEST(CameraManager, EasesTowardsItsTargetAndTurnsZoomIntoDistanceAndPitch) {
   EXPECT_LE(rig.manager.TargetPosition().x, 500 - 20);
 }
 
+// A wheel's steps, slow or spun quickly, zoom by the same share of the distance near and far.
+TEST(CameraManager, ZoomsByAShareOfTheDistanceAndLosesNoStepOfAQuickSpin) {
+  const auto zoomAfter = [](int steps, int framesBetween) {
+    Rig rig;
+    rig.manager.ZoomCurve = ProportionalZoomCurve(rig.manager.MinZZoom, rig.manager.MaxZZoom, 0.03f);
+    rig.Run(0.1f);
+    for (int step = 0; step < steps; ++step) {
+      rig.manager.AddToZoom(20);
+      for (int frame = 0; frame < framesBetween; ++frame) {
+        rig.loop.RunFrame(TimeSpan::FromSeconds(1.0 / 60));
+      }
+    }
+    rig.Run(3);
+    return -rig.camera.FollowOffset.z;
+  };
+  EXPECT_NEAR(zoomAfter(1, 0), 220 * 0.94f, 0.1f) << "far off, a step takes 6% of the distance";
+  const float slow = zoomAfter(8, 60);
+  EXPECT_NEAR(slow, 220 * std::pow(0.94f, 8.0f), 1.0f);
+  EXPECT_NEAR(zoomAfter(8, 1), slow, slow * 0.03f) << "spun quickly, the steps still add up";
+
+  Rig near;
+  near.manager.ZoomCurve = ProportionalZoomCurve(near.manager.MinZZoom, near.manager.MaxZZoom, 0.03f);
+  near.Run(0.1f);
+  near.manager.AddToZoom(100000);
+  near.Run(3);
+  near.manager.AddToZoom(-20);
+  near.Run(3);
+  EXPECT_NEAR(-near.camera.FollowOffset.z, 70 * 1.06f, 0.1f) << "near, a step back adds 6% of the distance";
+}
+
 TEST(CameraManager, EqualZoomEndsKeepTheSteepestPitch) {
   Rig rig;
   rig.manager.MaxZZoom = rig.manager.MinZZoom;

@@ -87,6 +87,24 @@ TEST(MapInteraction, ADragStartsPastThreeUnitsAndKeepsTheGroundUnderTheFinger) {
   EXPECT_LE(glm::dot(map.interaction->Momentum(), map.interaction->Momentum()), 0.001f);
 }
 
+TEST(MapInteraction, AGlideEndsWhereThePlayerOpensADestination) {
+  InteractiveMap map;
+  map.Step(InputPhase::Started, {960, 540});
+  for (float x = 960; x < 1400; x += 40) {
+    map.Step(InputPhase::Performed, {x, 540});
+    map.Run(1.0f / 60);
+  }
+  map.Step(InputPhase::Cancelled, {1400, 540});
+  map.Run(0.1f);
+  ASSERT_GT(glm::dot(map.interaction->Momentum(), map.interaction->Momentum()), 1.0f) << "the camera glides on";
+
+  // A tap on a destination's pin while it glides: the camera turns there and stays.
+  map.camera->TurnToDestination({300, 0, 40});
+  map.Run(1);
+  EXPECT_EQ(map.camera->TargetPosition(), glm::vec3(300, 0, 40));
+  EXPECT_EQ(map.interaction->Momentum(), glm::vec3(0));
+}
+
 TEST(MapInteraction, APinchZoomsPastOneUnitAndReportsAtMostEveryFiveSeconds) {
   InteractiveMap map;
   const float zoom = map.camera->ClampedZoom();

@@ -204,6 +204,9 @@ void MapWorld::Build(const MapDefinition& definition, const Map& map) {
   // Zoomed out, the map is seen near enough for its destinations to read, at a slant that shows their sides.
   rig.MinZZoom = camera.FollowOffset.z;
   rig.RotationMin = 60;
+  // A step of the wheel takes 6% off the distance or adds it, near or far: about fifteen steps from end to end, and
+  // a pinch's spread of a third of the screen's height the whole way.
+  rig.ZoomCurve = ProportionalZoomCurve(rig.MinZZoom, rig.MaxZZoom, 0.03f);
   rig.SceneVirtualCameras = {{.VirtualCameraKey = "Map", .Camera = camera}};
   const MapDescription& shape = built->Description;
   CameraBoundary everywhere{.Name = "Map", .IsAccessible = true};

@@ -1,6 +1,7 @@
 #include "world/camera/camera_manager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include <fmt/format.h>
@@ -18,6 +19,12 @@ float Clamp01(float value) {
 }
 
 }  // namespace
+
+std::function<float(float)> ProportionalZoomCurve(float minZZoom, float maxZZoom, float share) {
+  return [minZZoom, maxZZoom, share](float normalized) {
+    return share * std::abs(maxZZoom + (minZZoom - maxZZoom) * Clamp01(normalized));
+  };
+}
 
 void CameraManager::Awake() {
   movementState = CameraMovementStates::Smooth;
@@ -162,13 +169,10 @@ void CameraManager::OnDragEnd() {
   trackingOffset = glm::vec2(0);
 }
 
-float CameraManager::CurrentZoom() {
-  VirtualCameraRegisterer* camera = CurrentVirtualCamera();
-  return camera ? camera->Camera->FollowOffset.z : clampedZoom;
-}
-
 void CameraManager::AddToZoom(float difference) {
-  const float wanted = ZoomCurve(NormalizedZoom()) * ZoomSmoothness * difference + CurrentZoom();
+  // The curve is read where the distance is heading, as the steps are added there.
+  const float heading = MinZZoom == MaxZZoom ? 0 : (clampedZoom - MaxZZoom) / (MinZZoom - MaxZZoom);
+  const float wanted = ZoomCurve(heading) * ZoomSmoothness * difference + clampedZoom;
   clampedZoom = std::clamp(wanted, std::min(MinZZoom, MaxZZoom), std::max(MinZZoom, MaxZZoom));
 }
 

@@ -25,6 +25,11 @@ struct VirtualCameraRegisterer {
   Ref<VirtualCamera> Camera;
 };
 
+// A zoom curve under which every unit of a gesture, after the manager's `ZoomSmoothness`, changes the zoom distance
+// by `share` of that distance, near or far: a wheel's step or a pinch's spread then looks alike at either end, where an
+// even curve crawls when far and rushes when near.
+std::function<float(float)> ProportionalZoomCurve(float minZZoom, float maxZZoom, float share);
+
 class CameraManager : public Behaviour {
  public:
   std::vector<VirtualCameraRegisterer> SceneVirtualCameras;
@@ -63,7 +68,8 @@ class CameraManager : public Behaviour {
   void OnDrag(glm::vec2 delta);
   void OnDragEnd();
 
-  // A wheel or pinch: the wanted zoom distance moves by that much, scaled, within its range.
+  // A wheel or pinch: the wanted zoom distance moves by that much, scaled, within its range. Steps add up on the
+  // distance still wanted, so that a quick spin or pinch loses none of its steps to the camera's easing.
   void AddToZoom(float difference);
   // 1 when fully zoomed out, 0 when fully zoomed in.
   float NormalizedZoom() const;
@@ -85,6 +91,8 @@ class CameraManager : public Behaviour {
   // Without a focused destination or a kept view it only switches the scene camera on again.
   void ResetCameraTarget();
   bool IsCameraFocusedOnTarget() const { return static_cast<bool>(focused); }
+  // A destination has the view, filmed by its own camera or with the map camera turned to it.
+  bool IsTurnedToDestination() const { return returnView.has_value(); }
   VirtualCamera* FocusedTarget() const { return focused.Get(); }
 
  protected:
@@ -96,7 +104,6 @@ class CameraManager : public Behaviour {
   void MoveCamera(float seconds);
   void Zoom(float seconds);
   void Rotate();
-  float CurrentZoom();
   void SetUpVirtualCameras();
 
   void KeepViewToReturnTo();

@@ -109,6 +109,10 @@ void MapInteractionComponent::Update() {
   }
   if (camera != nullptr) {
     camera->IsManualModeActive = false;
+    // A glide ends where the player opened a destination; the view it would have carried is handed back later.
+    if (camera->IsTurnedToDestination()) {
+      momentum = glm::vec3(0);
+    }
   }
   momentum += (glm::vec3(0) - momentum) * Clamp01(momentumDecay * Time().UnscaledDeltaTime);
   if (LengthSquared(momentum) > 0.001f) {
