@@ -91,11 +91,19 @@ TEST(RandomInput, LeavesTheGameWholeAndSettled) {
     // Settled: whatever the game shows now, it finishes showing, and the player can press something on it, which a
     // blocker left behind would prevent. A request that the last inputs queued behind a transition may carry the game
     // on to another screen first.
-    std::string shown(drive.Send("screen").at("screen").as_string());
+    // A window over the screen is what takes the input, and the screen under it is not idle while it is there.
+    const auto topmost = [](const JsonObject& survey) {
+      const auto windows = survey.if_contains("windows");
+      if (windows != nullptr && windows->is_array() && !windows->as_array().empty()) {
+        return std::string(windows->as_array().back().as_string());
+      }
+      return std::string(survey.at("screen").as_string());
+    };
+    std::string shown = topmost(drive.Send("screen"));
     if (!shown.empty()) {
       JsonObject settled = drive.Send("until " + shown);
       for (int further = 0; further < 2 && settled.at("ok") != true && settled.contains("screen"); ++further) {
-        shown = settled.at("screen").as_string();
+        shown = topmost(settled);
         settled = drive.Send("until " + shown);
       }
       EXPECT_EQ(settled.at("ok"), true) << boost::json::serialize(settled);
