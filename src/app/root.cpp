@@ -570,6 +570,7 @@ void Root::SetupEnvironment() {
             [] { return CommonLocator::Global().TryGet<DialogManager>(); }),
         .Marks = &settings.Preferences,
         .PlayerLevel = [level = apis->PlayerLevel] { return static_cast<int>(level->Level()); },
+        .NextOnboardingStep = [onboarding = apis->Onboarding] { return std::int64_t{onboarding->GetNextStepId()}; },
         .Quality = &quality,
         .Pointer = settings.Pointer,
         .Canvas = &gameInterface->Canvas(),

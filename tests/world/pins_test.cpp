@@ -6,6 +6,7 @@
 #include "support/temporary_folder.h"
 #include "tutorial_marks.h"
 #include "world/environment/mine_environment.h"
+#include "world/environment/quest_station_environment.h"
 #include "world/environment/spawn_points.h"
 #include "world/interaction/map_input.h"
 #include "world/pins/animation_widget.h"
@@ -672,6 +673,51 @@ TEST(MapInput, TurnsATapOnAMinesPinIntoTheEventThatOpensIt) {
   ASSERT_TRUE(input.Interaction->IsDragging());
   button.Click();
   EXPECT_EQ(map.opened.size(), 1u) << "a tap while the map is dragged is no tap on the mine";
+  EXPECT_THAT(map.layer.problems.Take(), testing::IsEmpty());
+}
+
+TEST(MapInput, ANewStationsPinStaysUnseenWhileTheTutorialsFirstStepsArePending) {
+  MineOnTheLayer map;
+  QuestStationCache stations{map.stock, map.trains, map.definitions};
+  map.definitions.Put(SpawnDefinition{.Id = 5, .Name = "Spot"});
+  map.definitions.Put(CurrencyDefinition{.Id = 20, .Name = "Coal", .Asset2DKey = {.Asset2DKey = "Icon_Rsc_Coal"}});
+  map.definitions.Put(QuestStationDefinition{.Id = 70,
+                                             .Name = "Foreman",
+                                             .Small2DAssetKey = "Icon_Quests",
+                                             .TaskDefinitions = {{.CurrencyDefinitionId = 20, .Amount = 100}}});
+  stations.Replace({std::make_shared<QuestStation>(QuestStation{
+      .Id = 3, .DefinitionId = 70, .MapId = 1, .CurrentQuestTask = CurrentQuestTask{}, .SpawnInfo = {5}})});
+  SceneObject& anchor = map.layer.loop.ActiveScene().CreateObject("Spot");
+  map.spawnPoints.RegisterSpawnPoint("Spot", anchor.AddBehaviour<SpawnPointComponent>());
+  auto& camera = map.layer.loop.ActiveScene().CreateObject("CameraManager").AddBehaviour<CameraManager>();
+  map.validator.IsMiniZoneUnlocked = [](std::string_view) { return true; };
+  std::int64_t nextStep = 4;
+  EnvironmentContext context{.SpawnPoints = &map.spawnPoints,
+                             .Validator = &map.validator,
+                             .Clock = &map.clock,
+                             .NextOnboardingStep = [&nextStep] { return nextStep; }};
+  SetUpMapInput({.Canvas = &map.layer.canvas,
+                 .Host = &map.layer.loop.ActiveScene().CreateObject("Map"),
+                 .Pool = &map.layer.pool,
+                 .Pointer = &map.layer.host.Pointer(),
+                 .Camera = &camera,
+                 .Brain = map.layer.brain.Get()},
+                context);
+  // Never opened, so its pin marks it as new.
+  QuestStationEnvironmentSubSystem subsystem(context, stations, map.definitions,
+                                             [](const QuestStation&) { return false; });
+  subsystem.LoadAll(1);
+  map.layer.Frames();
+  const auto seen = [&] {
+    subsystem.Update();
+    const PinView* view = map.spawnPoints.GetSpawnPoint("Spot").PinController()->View();
+    return view != nullptr && view->animationWidget->visibilityGroup->Alpha() > 0;
+  };
+  EXPECT_FALSE(seen()) << "step 4 of the tutorial is next";
+  nextStep = 11;
+  EXPECT_TRUE(seen());
+  nextStep = -1;
+  EXPECT_TRUE(seen()) << "no step is pending";
   EXPECT_THAT(map.layer.problems.Take(), testing::IsEmpty());
 }
 

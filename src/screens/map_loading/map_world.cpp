@@ -231,7 +231,8 @@ void MapWorld::Build(const MapDefinition& definition, const Map& map) {
                                      rig->TurnToDestination(spawn.Object().WorldPosition());
                                    }
                                  },
-                             .PinScreenPosition = [](const SpawnPointComponent&) { return glm::vec2(0); }};
+                             .PinScreenPosition = [](const SpawnPointComponent&) { return glm::vec2(0); },
+                             .NextOnboardingStep = settings.NextOnboardingStep};
   if (settings.Pointer != nullptr && settings.Canvas != nullptr && settings.Pool != nullptr) {
     built->Input = SetUpMapInput({.Canvas = settings.Canvas,
                                   .Host = &root,

@@ -81,6 +81,8 @@ class MapWorld final : public IEnvironmentComponent,
     // The device's marks of the stations and sites the player has opened; without them every one counts as opened.
     const Preferences* Marks = nullptr;
     std::function<int()> PlayerLevel;
+    // The id of the tutorial's next step, -1 when none is pending; without it no step is.
+    std::function<std::int64_t()> NextOnboardingStep;
     // The drawing quality, which the clouds over the zones not yet opened follow; without it they keep the lowest.
     DynamicQualitySettings* Quality = nullptr;
     // The player's hands on the map, and the canvas and pool that its pins are drawn from; without them the map

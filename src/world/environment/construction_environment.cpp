@@ -104,7 +104,7 @@ std::unique_ptr<APinState> ConstructionEnvironmentSubSystem::GetMapPinState(Cons
     return std::make_unique<HidePinState>();
   }
   if (wasVisited && !wasVisited(site)) {
-    return std::make_unique<NewUnlockPinState>();
+    return std::make_unique<NewUnlockPinState>(context.NextOnboardingStep);
   }
   const ConstructionTaskDefinition* task = CurrentTask(site);
   if (task == nullptr) {

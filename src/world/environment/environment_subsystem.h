@@ -38,6 +38,8 @@ struct EnvironmentContext {
   std::function<glm::vec2(const SpawnPointComponent&)> PinScreenPosition;
   // Where pins come from and stand; without it pins keep their states undrawn.
   PinDisplay Pins;
+  // The id of the tutorial's next step, -1 when none is pending; a new destination's pin waits out the first steps.
+  std::function<std::int64_t()> NextOnboardingStep;
 };
 
 class IEnvironmentSubSystem {

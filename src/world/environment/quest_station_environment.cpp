@@ -50,7 +50,7 @@ std::unique_ptr<APinState> QuestStationEnvironmentSubSystem::GetMapPinState(Ques
     return std::make_unique<HidePinState>();
   }
   if (wasVisited && !wasVisited(station)) {
-    return std::make_unique<NewUnlockPinState>();
+    return std::make_unique<NewUnlockPinState>(context.NextOnboardingStep);
   }
   const QuestStationTaskDefinition* task = stations.CurrentTask(station);
   if (task == nullptr || !station.CurrentQuestTask) {
