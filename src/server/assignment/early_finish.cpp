@@ -14,4 +14,26 @@ void ApplyEarlyFinish(Context& context, Stock& stock, StatisticsCollector& stati
   }
 }
 
+DataResult<TripClaim> CheckTripClaim(const Stock& stock, const Session& session, TripDestination trips,
+                                     const Train& train, bool speedup, bool video, Id adWatchStatistic, DateTime now) {
+  TripClaim claim;
+  claim.Speedup = speedup;
+  claim.Price = speedup && !video ? GetSpeedupPrice(train.AssigneeData->TimerData, now) : SpeedupResult();
+  claim.Finish = {.By = video ? PaidBy::Video : PaidBy::Currency,
+                  .Cost = SpeedupCost(claim.Price),
+                  .AdWatchStatistic = adWatchStatistic};
+  Result check =
+      speedup ? CheckEarlyFinish(stock, session, claim.Finish) : PreReleaseAssignmentCheck(trips, train, now);
+  if (check.HasError()) {
+    return DataResult<TripClaim>::Failure(std::move(check.Error));
+  }
+  return DataResult<TripClaim>::Success(std::move(claim));
+}
+
+void ApplyTripClaim(Context& context, Stock& stock, StatisticsCollector& statistics, const TripClaim& claim) {
+  if (claim.Speedup) {
+    ApplyEarlyFinish(context, stock, statistics, claim.Finish);
+  }
+}
+
 }  // namespace Tavrin::Lumex

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "model/assignment/assignment.h"
+#include "model/assignment/trip.h"
 #include "model/currency/currency.h"
 #include "server/session/session.h"
 #include "server/statistics/statistics.h"
@@ -26,5 +27,22 @@ Result CheckEarlyFinish(const Stock& stock, const Session& session, const EarlyF
 
 // Pays or counts the video. Call it only after `CheckEarlyFinish` passed.
 void ApplyEarlyFinish(Context& context, Stock& stock, StatisticsCollector& statistics, const EarlyFinish& finish);
+
+// How the claim of a train's trip is settled: a speed-up finishes the trip early, for the price of the time left or
+// for a video, and a claim without one waits for the trip's end.
+struct TripClaim {
+  bool Speedup = false;
+  // Nothing unless the speed-up is paid.
+  SpeedupResult Price;
+  EarlyFinish Finish;
+};
+
+// Prices the claim of a travelling train's trip and checks that it may go ahead now; changes nothing. The refusal is
+// the shortfall of a speed-up, or the trip not yet ended.
+DataResult<TripClaim> CheckTripClaim(const Stock& stock, const Session& session, TripDestination trips,
+                                     const Train& train, bool speedup, bool video, Id adWatchStatistic, DateTime now);
+
+// Pays or counts the video of a speed-up; a claim without one costs nothing. Call it only after `CheckTripClaim`.
+void ApplyTripClaim(Context& context, Stock& stock, StatisticsCollector& statistics, const TripClaim& claim);
 
 }  // namespace Tavrin::Lumex

@@ -162,22 +162,13 @@ MineClaimAssignmentResult MineService::ClaimAssignment(Context& context, const M
   if (center.HasError) {
     return Refuse<Answer>(logger, Action, center.Error);
   }
-  const bool paid = request.Speedup && !request.IsVideoAd;
-  const SpeedupResult price = paid ? GetSpeedupPrice(train->AssigneeData->TimerData, now) : SpeedupResult();
-  const EarlyFinish finish{.By = request.IsVideoAd ? PaidBy::Video : PaidBy::Currency,
-                           .Cost = SpeedupCost(price),
-                           .AdWatchStatistic = definition->AdWatchStatistic.DefinitionId};
-  if (request.Speedup) {
-    if (Result check = CheckEarlyFinish(parts.Stock, session, finish); check.HasError()) {
-      return Refuse<Answer>(logger, Action, check.Error);
-    }
-  } else if (Result check = PreReleaseAssignmentCheck(TripsOf(*mine), *train, now); check.HasError()) {
-    return Refuse<Answer>(logger, Action, check.Error);
+  const auto settled = CheckTripClaim(parts.Stock, session, TripsOf(*mine), *train, request.Speedup, request.IsVideoAd,
+                                      definition->AdWatchStatistic.DefinitionId, now);
+  if (settled.HasError) {
+    return Refuse<Answer>(logger, Action, settled.Error);
   }
 
-  if (request.Speedup) {
-    ApplyEarlyFinish(context, parts.Stock, parts.Statistics, finish);
-  }
+  ApplyTripClaim(context, parts.Stock, parts.Statistics, *settled.Data);
   Claim claim{.Train = train, .Mine = mine, .Definition = definition, .Reward = trip->RewardTable};
   parts.Stock.Teller().Add(context, CurrencyGrantOf(claim.Reward, definition->StatisticDefinitionIds));
   ReleaseAssignment(TripsOf(*claim.Mine), *claim.Train);
@@ -191,7 +182,7 @@ MineClaimAssignmentResult MineService::ClaimAssignment(Context& context, const M
   result.TrainId = train->Id;
   result.Train = train;
   result.Mine = mine;
-  result.SpeedupPrice = price;
+  result.SpeedupPrice = settled.Data->Price;
   result.DispatcherReleaseRequest = {.TrainId = train->Id};
   return result;
 }

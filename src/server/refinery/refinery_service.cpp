@@ -20,9 +20,7 @@ struct RefineryService::Claim {
   const RefineryDefinition* Definition = nullptr;
   Lumex::Assignment Trip;
   std::shared_ptr<TrainDispatchingCenter> Center;
-  bool Speedup = false;
-  SpeedupResult Price;
-  EarlyFinish Finish;
+  TripClaim Settlement;
 };
 
 // What both sends have found before they differ: the train's side, and the refinery.
@@ -214,19 +212,12 @@ DataResult<RefineryService::Claim> RefineryService::FindClaim(const Session& ses
     return Found::Failure(center.Error);
   }
   claim.Center = *center.Data;
-  claim.Speedup = request.Speedup;
-  const bool paid = request.Speedup && !request.SeenVideo;
-  claim.Price = paid ? GetSpeedupPrice(claim.Train->AssigneeData->TimerData, now) : SpeedupResult();
-  claim.Finish = {.By = request.SeenVideo ? PaidBy::Video : PaidBy::Currency,
-                  .Cost = SpeedupCost(claim.Price),
-                  .AdWatchStatistic = claim.Definition->AdWatchStatistic.DefinitionId};
-  if (request.Speedup) {
-    if (Result check = CheckEarlyFinish(parts.Stock, session, claim.Finish); check.HasError()) {
-      return Found::Failure(check.Error);
-    }
-  } else if (Result check = PreReleaseAssignmentCheck(TripsOf(*claim.Refinery), *claim.Train, now); check.HasError()) {
-    return Found::Failure(check.Error);
+  auto settled = CheckTripClaim(parts.Stock, session, TripsOf(*claim.Refinery), *claim.Train, request.Speedup,
+                                request.SeenVideo, claim.Definition->AdWatchStatistic.DefinitionId, now);
+  if (settled.HasError) {
+    return Found::Failure(settled.Error);
   }
+  claim.Settlement = std::move(*settled.Data);
   return Found::Success(std::move(claim));
 }
 
@@ -244,9 +235,7 @@ RefineryClaimSendAssignmentResult RefineryService::ClaimSendAssignment(
     return Refuse<Answer>(logger, Action, found.Error);
   }
   Claim& claim = *found.Data;
-  if (claim.Speedup) {
-    ApplyEarlyFinish(context, parts.Stock, parts.Statistics, claim.Finish);
-  }
+  ApplyTripClaim(context, parts.Stock, parts.Statistics, claim.Settlement);
   Refinery& refinery = *claim.Refinery;
   std::erase(refinery.SendAssignments, claim.Train->Id);
   if (const std::optional<Load> load = LoadOf(claim.Trip)) {
@@ -262,7 +251,7 @@ RefineryClaimSendAssignmentResult RefineryService::ClaimSendAssignment(
   Answer result;
   result.Train = claim.Train;
   result.Refinery = claim.Refinery;
-  result.SpeedupPrice = claim.Price;
+  result.SpeedupPrice = claim.Settlement.Price;
   result.DispatcherReleaseRequest = {.TrainId = claim.Train->Id};
   return result;
 }
@@ -282,9 +271,7 @@ RefineryClaimFetchAssignmentResult RefineryService::ClaimFetchAssignment(
       granted.HasError()) {
     return Refuse<Answer>(logger, Action, granted.Error);
   }
-  if (claim.Speedup) {
-    ApplyEarlyFinish(context, parts.Stock, parts.Statistics, claim.Finish);
-  }
+  ApplyTripClaim(context, parts.Stock, parts.Statistics, claim.Settlement);
   ReleaseAssignment(TripsOf(*claim.Refinery), *claim.Train);
   std::erase(claim.Refinery->FetchAssignments, claim.Train->Id);
   parts.Refineries.Save();
@@ -297,7 +284,7 @@ RefineryClaimFetchAssignmentResult RefineryService::ClaimFetchAssignment(
   result.RewardTable = claim.Trip.RewardTable;
   result.Train = claim.Train;
   result.Refinery = claim.Refinery;
-  result.SpeedupPrice = claim.Price;
+  result.SpeedupPrice = claim.Settlement.Price;
   result.DispatcherReleaseRequest = {.TrainId = claim.Train->Id};
   return result;
 }
