@@ -1,6 +1,5 @@
 #include "server/construction/construction_service.h"
 
-#include "model/common/bounded.h"
 #include "model/construction/construction_analytics.h"
 #include "server/assignment/early_finish.h"
 
@@ -81,16 +80,13 @@ ConstructionCreateAssignmentResult ConstructionService::CreateAssignment(
   DeliverySend& send = *found.Data;
 
   // Everything holds: from here on the send changes the records.
-  const std::int32_t delivered = GetCurrentTaskProgress(*site, trains.Clock.UtcNow());
-  const std::int32_t booked = BoundedAdd(delivered, site->CurrentConstructionTask.IncomingAmount);
-  const std::int32_t fill = DeliveryFill(stage->Amount, booked, send.StarLevel->Cargo, send.Balance->Amount);
+  const std::int32_t fill = parts.Trains.FillFor(send, TripsOf(*site), site->CurrentConstructionTask, stage->Amount);
   const DeliveryCargo load{.CurrencyId = currencyId,
                            .Fill = fill,
                            .BattlePassPoints = fill,
                            .Cause = MakeCause("SendTrain", "Construction_" + definition->Name),
                            .Name = definition->Name};
-  Answer result;
-  result.Assignment =
+  DispatchedTrain dispatched =
       parts.Trains.Send(context, send, TripsOf(*site), site->CurrentConstructionTask, stage->Times(), load);
   parts.Constructions.Save();
 
@@ -101,9 +97,11 @@ ConstructionCreateAssignmentResult ConstructionService::CreateAssignment(
   event.PlayerLevel = context.Session.PlayerLevel;
   trains.Analytics.Send(std::move(event));
 
+  Answer result;
+  result.Assignment = std::move(dispatched.Trip);
   result.CurrencyChange = fill;
-  result.DispatcherAssignmentRequest = {.DisptacherDefinitionIndex = send.DispatcherIndex, .TrainId = send.Train->Id};
-  result.BattlePassReward = MakeTransaction(BattlePassPointsCurrencyId, load.BattlePassPoints);
+  result.DispatcherAssignmentRequest = dispatched.Dispatcher;
+  result.BattlePassReward = dispatched.BattlePassReward;
   return result;
 }
 

@@ -1,5 +1,6 @@
 #include "server/quest_station/delivery_trains.h"
 
+#include "model/common/bounded.h"
 #include "model/level/level_helper.h"
 #include "model/mine/mine.h"
 #include "model/quest_station/quest_station_messages.h"
@@ -78,8 +79,15 @@ DispatchedTrain DeliveryTrains::Dispatch(Context& context, DeliverySend& send, T
   return dispatched;
 }
 
-Assignment DeliveryTrains::Send(Context& context, DeliverySend& send, TripDestination destination, DeliveryTask& task,
-                                const TripTimes& times, const DeliveryCargo& load) {
+std::int32_t DeliveryTrains::FillFor(const DeliverySend& send, TripDestination destination, DeliveryTask& task,
+                                     std::int32_t taskAmount) const {
+  const std::int32_t delivered = GetCurrentTaskProgress(task, destination.Entries, parts.Clock.UtcNow());
+  const std::int32_t booked = BoundedAdd(delivered, task.IncomingAmount);
+  return DeliveryFill(taskAmount, booked, send.StarLevel->Cargo, send.Balance->Amount);
+}
+
+DispatchedTrain DeliveryTrains::Send(Context& context, DeliverySend& send, TripDestination destination,
+                                     DeliveryTask& task, const TripTimes& times, const DeliveryCargo& load) {
   const DispatchedTrain dispatched =
       Dispatch(context, send, destination, times, MakeCurrencyReward(load.CurrencyId, load.Name, load.Fill), false,
                load.BattlePassPoints, load.Cause);
@@ -89,7 +97,7 @@ Assignment DeliveryTrains::Send(Context& context, DeliverySend& send, TripDestin
   ReleaseResources(*send.Warehouse, {MakeTransaction(load.CurrencyId, load.Fill)}, definitionOf);
   parts.Currencies.Save();
   parts.Warehouses.Save();
-  return dispatched.Trip;
+  return dispatched;
 }
 
 Result DeliveryTrains::CanTake(Session& session, const RewardTable& reward) const {

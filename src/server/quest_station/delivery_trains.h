@@ -88,11 +88,16 @@ class DeliveryTrains {
                            RewardTable load, bool isClaimable, std::int32_t battlePassPoints,
                            const TransactionCauseAnalyticData& cause);
 
+  // What a delivery train will carry for the task, once the trips that have ended are booked as delivered: the units
+  // still missing beyond those delivered and incoming, at most its cargo and the player's balance.
+  std::int32_t FillFor(const DeliverySend& send, TripDestination destination, DeliveryTask& task,
+                       std::int32_t taskAmount) const;
+
   // Sends a delivery train: `Dispatch`, with the units counted as incoming on the task, taken from the balance
   // and out of the warehouse's booked room, the battle-pass points, the dispatcher and the train's send statistic.
   // Saves the currencies, trains and warehouse; the destination saves its own table.
-  Assignment Send(Context& context, DeliverySend& send, TripDestination destination, DeliveryTask& task,
-                  const TripTimes& times, const DeliveryCargo& load);
+  DispatchedTrain Send(Context& context, DeliverySend& send, TripDestination destination, DeliveryTask& task,
+                       const TripTimes& times, const DeliveryCargo& load);
 
   // Whether the warehouse can take the resources of a rolled reward, as the distributor will ask.
   Result CanTake(Session& session, const RewardTable& reward) const;

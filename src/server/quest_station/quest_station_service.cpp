@@ -1,6 +1,5 @@
 #include "server/quest_station/quest_station_service.h"
 
-#include "model/common/bounded.h"
 #include "model/mine/mine.h"
 #include "model/quest_station/quest_station_analytics.h"
 #include "server/assignment/early_finish.h"
@@ -76,17 +75,13 @@ QuestStationCreateAssignmentResult QuestStationService::CreateAssignment(
   DeliverySend& send = *found.Data;
 
   // Everything holds: from here on the send changes the records.
-  const DateTime now = parts.Trains.Parts().Clock.UtcNow();
-  const std::int32_t delivered = GetCurrentTaskProgress(*station, now);
-  const std::int32_t booked = BoundedAdd(delivered, station->CurrentQuestTask->IncomingAmount);
-  const std::int32_t fill = DeliveryFill(task->Amount, booked, send.StarLevel->Cargo, send.Balance->Amount);
+  const std::int32_t fill = parts.Trains.FillFor(send, TripsOf(*station), *station->CurrentQuestTask, task->Amount);
   const DeliveryCargo load{.CurrencyId = currencyId,
                            .Fill = fill,
                            .BattlePassPoints = QuestStationBattlePassPoints(fill),
                            .Cause = MakeCause("SendTrain", "QuestStation_" + definition->Name),
                            .Name = definition->Name};
-  Answer result;
-  result.Assignment =
+  DispatchedTrain dispatched =
       parts.Trains.Send(context, send, TripsOf(*station), *station->CurrentQuestTask, task->Times(), load);
   parts.Stations.Save();
 
@@ -96,9 +91,11 @@ QuestStationCreateAssignmentResult QuestStationService::CreateAssignment(
   event.TrainDefinitionId = send.TrainDefinition->Id;
   parts.Trains.Parts().Analytics.Send(std::move(event));
 
+  Answer result;
+  result.Assignment = std::move(dispatched.Trip);
   result.CurrencyChange = fill;
-  result.DispatcherAssignmentRequest = {.DisptacherDefinitionIndex = send.DispatcherIndex, .TrainId = send.Train->Id};
-  result.BattlePassReward = MakeTransaction(BattlePassPointsCurrencyId, load.BattlePassPoints);
+  result.DispatcherAssignmentRequest = dispatched.Dispatcher;
+  result.BattlePassReward = dispatched.BattlePassReward;
   return result;
 }
 
