@@ -1,6 +1,9 @@
 #include "engine/mesh/mesh.h"
 
+#include <cmath>
+#include <map>
 #include <optional>
+#include <utility>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -93,6 +96,26 @@ std::uint32_t Mesh::AddVertex(const Vertex& vertex) {
 glm::mat4 Placed(glm::vec3 position, float degrees, glm::vec3 scale) {
   const glm::mat4 moved = glm::translate(glm::mat4(1), position);
   return glm::scale(glm::rotate(moved, glm::radians(degrees), glm::vec3(0, 1, 0)), scale);
+}
+
+std::vector<std::vector<std::uint32_t>> TrianglesBySquare(const Mesh& mesh, float side) {
+  std::map<std::pair<int, int>, std::vector<std::uint32_t>> squares;
+  const auto& corners = mesh.Indices();
+  for (std::size_t triangle = 0; triangle * 3 + 2 < corners.size(); ++triangle) {
+    const glm::vec3 middle =
+        (mesh.Vertices()[corners[triangle * 3]].Position + mesh.Vertices()[corners[triangle * 3 + 1]].Position +
+         mesh.Vertices()[corners[triangle * 3 + 2]].Position) /
+        3.0f;
+    const std::pair square(static_cast<int>(std::floor(middle.z / side)),
+                           static_cast<int>(std::floor(middle.x / side)));
+    squares[square].push_back(static_cast<std::uint32_t>(triangle));
+  }
+  std::vector<std::vector<std::uint32_t>> result;
+  result.reserve(squares.size());
+  for (auto& [square, triangles] : squares) {
+    result.push_back(std::move(triangles));
+  }
+  return result;
 }
 
 }  // namespace Tavrin

@@ -47,4 +47,9 @@ class Mesh {
 // Moves by `position` after turning `degrees` about the upright axis (+z towards +x) and scaling.
 glm::mat4 Placed(glm::vec3 position, float degrees = 0, glm::vec3 scale = glm::vec3(1));
 
+// The mesh's triangles cut into squares of the ground, `side` wide in x and z, by where each triangle's middle lies:
+// the numbers of the triangles in each square that holds any, squares in order of z and then x. A large mesh drawn in
+// such pieces lets the renderer leave out those that the camera does not see.
+std::vector<std::vector<std::uint32_t>> TrianglesBySquare(const Mesh& mesh, float side);
+
 }  // namespace Tavrin

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
 
 #include <QQuaternion>
 #include <QVector3D>
@@ -48,14 +49,22 @@ Rgb SrgbFromLinear(glm::vec3 light) {
   return {channel(light.r), channel(light.g), channel(light.b)};
 }
 
+namespace {
+
+PackedVertex Packed(const Vertex& vertex) {
+  const glm::vec3 colour = LinearFromSrgb(vertex.Colour);
+  return {{vertex.Position.x, vertex.Position.y, -vertex.Position.z},
+          {vertex.Normal.x, vertex.Normal.y, -vertex.Normal.z},
+          {colour.r, colour.g, colour.b, 1}};
+}
+
+}  // namespace
+
 MeshGeometry::MeshGeometry(const Mesh& mesh, QQuick3DObject* parent) : QQuick3DGeometry(parent) {
   QByteArray vertices(static_cast<qsizetype>(mesh.Vertices().size() * sizeof(PackedVertex)), Qt::Uninitialized);
   auto* packed = reinterpret_cast<PackedVertex*>(vertices.data());
   for (const Vertex& vertex : mesh.Vertices()) {
-    const glm::vec3 colour = LinearFromSrgb(vertex.Colour);
-    *packed++ = {{vertex.Position.x, vertex.Position.y, -vertex.Position.z},
-                 {vertex.Normal.x, vertex.Normal.y, -vertex.Normal.z},
-                 {colour.r, colour.g, colour.b, 1}};
+    *packed++ = Packed(vertex);
   }
 
   // The mirror turns every triangle over, so each is wound the other way round to keep its front.
@@ -66,7 +75,39 @@ MeshGeometry::MeshGeometry(const Mesh& mesh, QQuick3DObject* parent) : QQuick3DG
     *index++ = mesh.Indices()[corner + 2];
     *index++ = mesh.Indices()[corner + 1];
   }
+  Fill(std::move(vertices), std::move(indices), mesh.GetBounds());
+}
 
+MeshGeometry::MeshGeometry(const Mesh& mesh, std::span<const std::uint32_t> triangles, QQuick3DObject* parent)
+    : QQuick3DGeometry(parent) {
+  // The mesh's corner numbers to those of this geometry, for the corners taken so far.
+  std::unordered_map<std::uint32_t, std::uint32_t> taken;
+  std::vector<PackedVertex> vertices;
+  std::vector<std::uint32_t> indices;
+  indices.reserve(triangles.size() * 3);
+  Bounds bounds;
+  const auto corner = [&](std::uint32_t original) {
+    const auto [at, added] = taken.try_emplace(original, static_cast<std::uint32_t>(vertices.size()));
+    if (added) {
+      const Vertex& vertex = mesh.Vertices()[original];
+      vertices.push_back(Packed(vertex));
+      bounds.Include(vertex.Position);
+    }
+    indices.push_back(at->second);
+  };
+  for (const std::uint32_t triangle : triangles) {
+    corner(mesh.Indices()[triangle * 3]);
+    corner(mesh.Indices()[triangle * 3 + 2]);
+    corner(mesh.Indices()[triangle * 3 + 1]);
+  }
+  Fill(QByteArray(reinterpret_cast<const char*>(vertices.data()),
+                  static_cast<qsizetype>(vertices.size() * sizeof(PackedVertex))),
+       QByteArray(reinterpret_cast<const char*>(indices.data()),
+                  static_cast<qsizetype>(indices.size() * sizeof(std::uint32_t))),
+       bounds);
+}
+
+void MeshGeometry::Fill(QByteArray vertices, QByteArray indices, const Bounds& bounds) {
   setVertexData(vertices);
   setIndexData(indices);
   setStride(sizeof(PackedVertex));
@@ -75,7 +116,10 @@ MeshGeometry::MeshGeometry(const Mesh& mesh, QQuick3DObject* parent) : QQuick3DG
   addAttribute(Attribute::NormalSemantic, offsetof(PackedVertex, Normal), Attribute::F32Type);
   addAttribute(Attribute::ColorSemantic, offsetof(PackedVertex, Colour), Attribute::F32Type);
   addAttribute(Attribute::IndexSemantic, 0, Attribute::U32Type);
-  const Bounds& bounds = mesh.GetBounds();
+  SetBox(bounds);
+}
+
+void MeshGeometry::SetBox(const Bounds& bounds) {
   if (!bounds.IsEmpty()) {
     setBounds(QVector3D(bounds.Min.x, bounds.Min.y, -bounds.Max.z),
               QVector3D(bounds.Max.x, bounds.Max.y, -bounds.Min.z));

@@ -1,6 +1,10 @@
 // A mesh as Qt Quick 3D geometry. Qt's z points the other way than the game's, and its vertex colours are linear.
 #pragma once
 
+#include <cstdint>
+#include <span>
+#include <vector>
+
 #include <QQuick3DGeometry>
 
 #include "engine/mesh/mesh.h"
@@ -10,6 +14,14 @@ namespace Tavrin {
 class MeshGeometry final : public QQuick3DGeometry {
  public:
   explicit MeshGeometry(const Mesh& mesh, QQuick3DObject* parent = nullptr);
+  // Only those of the mesh's triangles, by their numbers, with the corners that they use.
+  MeshGeometry(const Mesh& mesh, std::span<const std::uint32_t> triangles, QQuick3DObject* parent = nullptr);
+
+  // The box, in the game's axes, that the renderer takes it to fill: Qt leaves a model out of sight by it.
+  void SetBox(const Bounds& bounds);
+
+ private:
+  void Fill(QByteArray vertices, QByteArray indices, const Bounds& bounds);
 };
 
 // The game's axes to Qt's and back: z is mirrored.

@@ -9,12 +9,24 @@
 #include <QVector3D>
 #include <fmt/format.h>
 
+#include "base/paths.h"
 #include "base/report.h"
 #include "engine/qt/mesh_geometry.h"
 #include "engine/qt/quick_node.h"
 #include "engine/scene/scene_object.h"
 
 namespace Tavrin {
+
+// How the view's models are drawn at the chosen quality, which their nodes follow.
+struct ModelDrawing {
+  // Models in their own colours, untinted and opaque, may share this material lit once a corner (plain_lit.vert).
+  QPointer<QObject> PlainMaterial;
+  // No shadow falls, so the plain material looks as the lit one does, and what lies out of the camera's sight casts
+  // nothing into it: large models are drawn in squares of the ground, of which Qt leaves out those out of sight.
+  bool Shadowless = false;
+  Event<> Changed;
+};
+
 namespace {
 
 constexpr const char* ViewQml = R"(
@@ -64,15 +76,29 @@ Model {
 }
 )";
 
+// `lit` is its own material, which takes its look; the view may draw it with its plain one instead.
 constexpr const char* ModelQml = R"(
 import QtQuick3D
 Model {
-    castsShadows: true
-    receivesShadows: true
-    materials: DefaultMaterial {
+    property DefaultMaterial lit: DefaultMaterial {
         vertexColorsEnabled: true
         specularAmount: 0
     }
+    castsShadows: true
+    receivesShadows: true
+    materials: [lit]
+}
+)";
+
+// The lowest quality's material for models drawn in their own colours, lit once a corner: see plain_lit.vert.
+constexpr const char* PlainMaterialQml = R"(
+import QtQuick
+import QtQuick3D
+CustomMaterial {
+    shadingMode: CustomMaterial.Unshaded
+    property vector3d ambientLight
+    property vector3d sunLight
+    property vector3d towardsSun
 }
 )";
 
@@ -153,18 +179,65 @@ class WorldNode final : public WorldNodeOf<ModelNode> {
  public:
   using WorldNodeOf::WorldNodeOf;
 
+  // A model of the view's own (ModelQml), with the squares of its mesh when it is large, each a model under it.
+  WorldNode(QQuick3DObject* made, QQuick3DObject* worldRoot, std::shared_ptr<ModelDrawing> modelDrawing,
+            QQuick3DObject* wholeGeometry, std::vector<QPointer<QQuick3DObject>> squareModels)
+      : WorldNodeOf(made, worldRoot),
+        drawing(std::move(modelDrawing)),
+        whole(wholeGeometry),
+        squares(std::move(squareModels)) {
+    changed = drawing->Changed.Subscribe([this] { Redraw(); });
+    Redraw();
+  }
+
   void SetLook(const ModelLook& value) override {
     ModelNode::SetLook(value);
+    Redraw();
+  }
+
+ private:
+  // Shows the whole mesh or its squares, each with the lit material in the look or with the plain one.
+  void Redraw() {
     if (!node) {
       return;
     }
-    const QQmlListReference materials(node, "materials");
-    for (qsizetype index = 0; index < materials.count(); ++index) {
-      QObject* material = materials.at(index);
-      material->setProperty("diffuseColor", ToColour(value.Tint));
-      material->setProperty("opacity", value.Opacity);
+    const bool inSquares = drawing && drawing->Shadowless && !squares.empty();
+    if (!squares.empty()) {
+      node->setProperty("geometry",
+                        QVariant::fromValue(static_cast<QQuick3DGeometry*>(inSquares ? nullptr : whole.data())));
+    }
+    DrawPart(*node);
+    for (const QPointer<QQuick3DObject>& square : squares) {
+      if (square) {
+        square->setProperty("visible", inSquares);
+        DrawPart(*square);
+      }
     }
   }
+
+  void DrawPart(QQuick3DObject& part) const {
+    auto* lit = part.property("lit").value<QObject*>();
+    if (lit == nullptr) {
+      return;
+    }
+    lit->setProperty("diffuseColor", ToColour(Look().Tint));
+    lit->setProperty("opacity", Look().Opacity);
+    QObject* chosen = lit;
+    if (drawing && drawing->Shadowless && drawing->PlainMaterial && Look() == ModelLook()) {
+      chosen = drawing->PlainMaterial;
+    }
+    QQmlListReference materials(&part, "materials");
+    if (materials.count() == 1 && materials.at(0) == chosen) {
+      return;
+    }
+    materials.clear();
+    materials.append(chosen);
+  }
+
+  std::shared_ptr<ModelDrawing> drawing;
+  QPointer<QQuick3DObject> whole;
+  std::vector<QPointer<QQuick3DObject>> squares;
+  Subscription changed;
 };
 
 // The copies of an instanced model, handed to Qt as its table: white, so that the mesh keeps its colours, with the
@@ -198,12 +271,23 @@ class InstanceTable final : public QQuick3DInstancing {
 
 class InstancedWorldNode final : public WorldNodeOf<InstancedModelNode> {
  public:
-  InstancedWorldNode(QQuick3DObject* made, QQuick3DObject* worldRoot, InstanceTable* instanceTable)
-      : WorldNodeOf(made, worldRoot), table(instanceTable) {}
+  // `ownGeometry` is the model's alone, so that its box can follow the copies; null for an empty mesh.
+  InstancedWorldNode(QQuick3DObject* made, QQuick3DObject* worldRoot, InstanceTable* instanceTable,
+                     MeshGeometry* ownGeometry, const Bounds& meshBounds)
+      : WorldNodeOf(made, worldRoot), table(instanceTable), geometry(ownGeometry), copied(meshBounds) {}
 
   void SetInstances(std::vector<ModelInstance> value) override {
     if (table) {
       table->SetInstances(value);
+    }
+    // Qt judges whether a model is in sight by its geometry's box alone, wherever the copies stand.
+    if (geometry && !copied.IsEmpty()) {
+      Bounds covered;
+      for (const ModelInstance& instance : value) {
+        covered.Include(instance.Position + copied.Min * instance.Scale);
+        covered.Include(instance.Position + copied.Max * instance.Scale);
+      }
+      geometry->SetBox(covered);
     }
     // Qt draws one copy for an empty table, so a model without copies is hidden.
     if (node) {
@@ -214,6 +298,8 @@ class InstancedWorldNode final : public WorldNodeOf<InstancedModelNode> {
 
  private:
   QPointer<InstanceTable> table;
+  QPointer<MeshGeometry> geometry;
+  Bounds copied;
 };
 
 std::unique_ptr<QQmlComponent> CompiledComponent(QQmlEngine& engine, const char* qml, const char* name) {
@@ -239,12 +325,29 @@ WorldView::WorldView(QQmlEngine& qmlEngine, QQuickItem& host, Layer layer) : eng
   sun = view->findChild<QObject*>("sun");
   environment = view->findChild<QObject*>("environment");
   root = view->findChild<QQuick3DObject*>("world");
+  MakePlainMaterial();
   SetLighting({});
   SetQuality(QualityLevel::Medium);
 }
 
 WorldView::~WorldView() {
   delete view.data();
+}
+
+void WorldView::MakePlainMaterial() {
+  drawing = std::make_shared<ModelDrawing>();
+  const auto shaders = ContentFolder() / "ui" / "Lumex" / "shaders";
+  QQmlComponent component(&engine);
+  component.setData(PlainMaterialQml, QUrl::fromLocalFile("world_plain_material.qml"));
+  QObject* made = component.create();
+  if (!made) {
+    throw std::runtime_error("The world's plain material cannot be made: " + component.errorString().toStdString());
+  }
+  made->setParent(view);
+  made->setProperty("vertexShader", QUrl::fromLocalFile(QString::fromStdString((shaders / "plain_lit.vert").string())));
+  made->setProperty("fragmentShader",
+                    QUrl::fromLocalFile(QString::fromStdString((shaders / "plain_lit.frag").string())));
+  drawing->PlainMaterial = made;
 }
 
 QQuick3DObject* WorldView::Create(QQmlComponent& component) {
@@ -271,12 +374,30 @@ std::unique_ptr<SceneNode> WorldView::MakeNode() {
   return std::make_unique<WorldNode>(node, root);
 }
 
+const std::vector<QPointer<QQuick3DObject>>& WorldView::SquaresOf(const std::shared_ptr<const Mesh>& mesh) {
+  // A map's ground of 400 x 280 units makes some fifty squares, of which the map's camera sees only a part.
+  constexpr float Side = 50;
+  SharedGeometry& shared = geometries[mesh.get()];
+  const glm::vec3 size = mesh->GetBounds().Size();
+  if (!shared.Squares.empty() || (size.x <= 2 * Side && size.z <= 2 * Side)) {
+    return shared.Squares;
+  }
+  for (const std::vector<std::uint32_t>& triangles : TrianglesBySquare(*mesh, Side)) {
+    auto* geometry = new MeshGeometry(*mesh, triangles);
+    geometry->setParent(view);
+    shared.Squares.emplace_back(geometry);
+  }
+  shared.Source = mesh;
+  return shared.Squares;
+}
+
 QQuick3DObject* WorldView::GeometryOf(const std::shared_ptr<const Mesh>& mesh) {
   SharedGeometry& shared = geometries[mesh.get()];
   if (!shared.Geometry) {
     auto* geometry = new MeshGeometry(*mesh);
     geometry->setParent(view);
-    shared = {mesh, geometry};
+    shared.Source = mesh;
+    shared.Geometry = geometry;
   }
   return shared.Geometry;
 }
@@ -289,14 +410,17 @@ std::unique_ptr<InstancedModelNode> WorldView::MakeInstancedModel(std::shared_pt
   if (!model) {
     return std::make_unique<InstancedModelNode>();
   }
+  MeshGeometry* geometry = nullptr;
   if (mesh && !mesh->IsEmpty()) {
-    model->setProperty("geometry", QVariant::fromValue(static_cast<QQuick3DGeometry*>(GeometryOf(mesh))));
+    geometry = new MeshGeometry(*mesh);
+    geometry->setParent(model);
+    model->setProperty("geometry", QVariant::fromValue(static_cast<QQuick3DGeometry*>(geometry)));
   }
   auto* table = new InstanceTable;
   table->setParent(model);
   model->setProperty("instancing", QVariant::fromValue(static_cast<QQuick3DInstancing*>(table)));
   model->setProperty("visible", false);
-  return std::make_unique<InstancedWorldNode>(model, root, table);
+  return std::make_unique<InstancedWorldNode>(model, root, table, geometry, mesh ? mesh->GetBounds() : Bounds());
 }
 
 std::unique_ptr<ModelNode> WorldView::MakeModel(std::shared_ptr<const Mesh> mesh) {
@@ -307,10 +431,20 @@ std::unique_ptr<ModelNode> WorldView::MakeModel(std::shared_ptr<const Mesh> mesh
   if (!model) {
     return std::make_unique<ModelNode>();
   }
+  QQuick3DObject* whole = nullptr;
+  std::vector<QPointer<QQuick3DObject>> squares;
   if (mesh && !mesh->IsEmpty()) {
-    model->setProperty("geometry", QVariant::fromValue(static_cast<QQuick3DGeometry*>(GeometryOf(mesh))));
+    whole = GeometryOf(mesh);
+    model->setProperty("geometry", QVariant::fromValue(static_cast<QQuick3DGeometry*>(whole)));
+    for (QQuick3DObject* geometry : SquaresOf(mesh)) {
+      QQuick3DObject* square = Create(*modelComponent);
+      square->setParent(model);
+      square->setParentItem(model);
+      square->setProperty("geometry", QVariant::fromValue(static_cast<QQuick3DGeometry*>(geometry)));
+      squares.emplace_back(square);
+    }
   }
-  return std::make_unique<WorldNode>(model, root);
+  return std::make_unique<WorldNode>(model, root, drawing, whole, std::move(squares));
 }
 
 void WorldView::SetCamera(const CameraView& cameraView) {
@@ -346,6 +480,13 @@ void WorldView::SetLighting(const Lighting& lighting) {
   sun->setProperty("color", ToColour(SrgbFromLinear(sunLight / strength)));
   sun->setProperty("brightness", strength);
   sun->setProperty("ambientColor", ToColour(lighting.Ambient));
+
+  // The same light for the plain material, in the linear terms that the lit material works in.
+  if (QObject* plain = drawing->PlainMaterial) {
+    plain->setProperty("ambientLight", QVector3D(ambient.r, ambient.g, ambient.b));
+    plain->setProperty("sunLight", QVector3D(sunLight.r, sunLight.g, sunLight.b));
+    plain->setProperty("towardsSun", ToQt(glm::normalize(lighting.TowardsSun)));
+  }
 }
 
 void WorldView::SetQuality(QualityLevel level) {
@@ -364,6 +505,11 @@ void WorldView::SetQuality(QualityLevel level) {
     environment->setProperty("antialiasingMode", quality.Samples > 1 ? 2 : 0);
     environment->setProperty("antialiasingQuality", quality.Samples >= 4 ? 1 : 0);
   }
+  if (camera) {
+    camera->setProperty("frustumCullingEnabled", !quality.Shadows);
+  }
+  drawing->Shadowless = !quality.Shadows;
+  drawing->Changed.Raise();
 }
 
 void WorldView::SetShown(bool shown) {

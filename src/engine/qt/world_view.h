@@ -4,6 +4,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 #include <QPointer>
 #include <QQmlComponent>
@@ -15,6 +16,8 @@
 class QQuick3DObject;
 
 namespace Tavrin {
+
+struct ModelDrawing;
 
 class WorldView final : public IWorldStage {
  public:
@@ -38,8 +41,11 @@ class WorldView final : public IWorldStage {
   QQuickItem* View() const { return view; }
 
  private:
+  void MakePlainMaterial();
   QQuick3DObject* Create(QQmlComponent& component);
   QQuick3DObject* GeometryOf(const std::shared_ptr<const Mesh>& mesh);
+  // A large mesh's geometry cut into squares of the ground; none for a small one.
+  const std::vector<QPointer<QQuick3DObject>>& SquaresOf(const std::shared_ptr<const Mesh>& mesh);
 
   QQmlEngine& engine;
   QPointer<QQuickItem> view;
@@ -57,8 +63,12 @@ class WorldView final : public IWorldStage {
   struct SharedGeometry {
     std::shared_ptr<const Mesh> Source;
     QPointer<QQuick3DObject> Geometry;
+    std::vector<QPointer<QQuick3DObject>> Squares;
   };
   std::map<const Mesh*, SharedGeometry> geometries;
+
+  // What the models follow: where no shadow falls they are drawn more cheaply, as the software renderer needs.
+  std::shared_ptr<ModelDrawing> drawing;
 };
 
 }  // namespace Tavrin

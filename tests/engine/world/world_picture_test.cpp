@@ -1,3 +1,4 @@
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <set>
@@ -79,6 +80,36 @@ PictureChange Compare(const Picture& before, const Picture& after) {
   return change;
 }
 
+// A map's size of ground, folded gently as terrain is, in boxes of 8 x 8 units; only those whose middle lies in the
+// square of that side from `corner` (x, z) when given.
+std::shared_ptr<Mesh> FoldedGround(glm::vec2 corner = glm::vec2(-1000), float side = 2000) {
+  auto ground = std::make_shared<Mesh>();
+  for (int row = 0; row < 30; ++row) {
+    for (int column = 0; column < 40; ++column) {
+      const float height = 0.4f * static_cast<float>((row * 7 + column * 3) % 5);
+      const glm::vec3 at(-160 + 8.0f * static_cast<float>(column), -1, -120 + 8.0f * static_cast<float>(row));
+      if (at.x >= corner.x && at.x < corner.x + side && at.z >= corner.y && at.z < corner.y + side) {
+        ground->Append(MakeShape({.Size = {8, 1 + height, 8}}, RgbFromHex(0x8cba5c)), Placed(at));
+      }
+    }
+  }
+  return ground;
+}
+
+// How many pixels of two pictures differ by more than `steps` of 255 in any channel.
+int PixelsApart(const Picture& first, const Picture& second, int steps) {
+  int apart = 0;
+  for (std::size_t index = 0; index + 2 < first.Bytes.size(); index += 4) {
+    for (std::size_t channel = 0; channel < 3; ++channel) {
+      if (std::abs(first.Bytes[index + channel] - second.Bytes[index + channel]) > steps) {
+        ++apart;
+        break;
+      }
+    }
+  }
+  return apart;
+}
+
 TEST(WorldPicture, EachQualityLevelDrawsTheSceneDifferentlyAndOnlyTheHigherOnesCastShadows) {
   auto window = WorldWindow::Open(Size);
   if (!window) {
@@ -118,16 +149,8 @@ TEST(WorldPicture, LitGroundTakesNoShadowOfItselfAtAnyLevel) {
     GTEST_SKIP() << "No display: run under Xvfb to draw the world";
   }
   IWorldStage& stage = window->Stage();
-  // A map's size of ground, folded gently as terrain is, filling the view as the map camera sees it zoomed in.
-  auto ground = std::make_shared<Mesh>();
-  for (int row = 0; row < 30; ++row) {
-    for (int column = 0; column < 40; ++column) {
-      const float height = 0.4f * static_cast<float>((row * 7 + column * 3) % 5);
-      ground->Append(MakeShape({.Size = {8, 1 + height, 8}}, RgbFromHex(0x8cba5c)),
-                     Placed({-160 + 8.0f * static_cast<float>(column), -1, -120 + 8.0f * static_cast<float>(row)}));
-    }
-  }
-  const auto model = stage.MakeModel(ground);
+  // Filling the view as the map camera sees it zoomed in.
+  const auto model = stage.MakeModel(FoldedGround());
   const glm::vec3 target(0, 0, -20);
   const glm::vec3 eye = target + glm::vec3(0, 60, -35);
   stage.SetCamera({.Placement = Pose::Facing(eye, target - eye), .FieldOfView = 40});
@@ -146,6 +169,102 @@ TEST(WorldPicture, LitGroundTakesNoShadowOfItselfAtAnyLevel) {
     }
     EXPECT_LT(darker, Size.x * Size.y / 100) << "level " << static_cast<int>(level);
   }
+}
+
+TEST(WorldPicture, TheLowestLevelDrawsModelsInTheirOwnColoursAsTheLitMaterialDoes) {
+  auto window = WorldWindow::Open(Size);
+  if (!window) {
+    GTEST_SKIP() << "No display: run under Xvfb to draw the world";
+  }
+  IWorldStage& stage = window->Stage();
+  stage.SetLighting({.TowardsSun = {0.4f, 1, -0.6f}, .Sun = Rgb(0.55f), .Ambient = RgbFromHex(0x8a8f99)});
+  std::vector<std::unique_ptr<ModelNode>> models;
+  models.push_back(stage.MakeModel(FoldedGround()));
+  // Faces turned every way, and turned and stretched with their models as trains and buildings are.
+  for (int index = 0; index < 8; ++index) {
+    auto& tower = models.emplace_back(stage.MakeModel(
+        std::make_shared<Mesh>(MakeShape({.Size = {6, 12, 4}}, RgbFromHex(0xc0503a + index * 0x1810)))));
+    tower->SetLocalPosition({-60 + 16.0f * static_cast<float>(index), 0, -10});
+    tower->SetLocalRotation(glm::angleAxis(glm::radians(40.0f * static_cast<float>(index)), glm::vec3(0, 1, 0)));
+    tower->SetLocalScale({1, 1 + 0.2f * static_cast<float>(index), 1.5f});
+  }
+  const glm::vec3 target(0, 0, -20);
+  const glm::vec3 eye = target + glm::vec3(20, 70, -60);
+  stage.SetCamera({.Placement = Pose::Facing(eye, target - eye), .FieldOfView = 50});
+  stage.SetQuality(QualityLevel::Low);
+  const Picture plain = window->Grab();
+  // A tint a thousandth off white keeps the lit material, which then draws all but the same colours.
+  for (auto& model : models) {
+    model->SetLook({.Tint = Rgb(0.999f)});
+  }
+  const Picture lit = window->Grab();
+  EXPECT_LT(PixelsApart(plain, lit, 2), Size.x * Size.y / 1000);
+  // Not the same picture twice: the tint takes the models' own material.
+  for (auto& model : models) {
+    model->SetLook({.Tint = Rgb(0.5f)});
+  }
+  EXPECT_GT(PixelsApart(plain, window->Grab(), 2), Size.x * Size.y / 2);
+}
+
+TEST(WorldPicture, ALargeModelAtTheLowestLevelDrawsAsTheSameGroundInPieces) {
+  auto window = WorldWindow::Open(Size);
+  if (!window) {
+    GTEST_SKIP() << "No display: run under Xvfb to draw the world";
+  }
+  IWorldStage& stage = window->Stage();
+  stage.SetQuality(QualityLevel::Low);
+  // Close enough that most of the ground lies out of sight.
+  const glm::vec3 target(-30, 0, -40);
+  const glm::vec3 eye = target + glm::vec3(0, 40, -30);
+  stage.SetCamera({.Placement = Pose::Facing(eye, target - eye), .FieldOfView = 40});
+  std::vector<std::unique_ptr<ModelNode>> pieces;
+  for (float x = -160; x < 160; x += 80) {
+    for (float z = -120; z < 120; z += 80) {
+      pieces.push_back(stage.MakeModel(FoldedGround({x, z}, 80)));
+    }
+  }
+  const Picture inPieces = window->Grab();
+  pieces.clear();
+  const auto whole = stage.MakeModel(FoldedGround());
+  const Picture inOne = window->Grab();
+  // Where two faces meet at one depth, the one drawn first may win a pixel.
+  EXPECT_LT(PixelsApart(inPieces, inOne, 2), Size.x * Size.y / 1000);
+  const Rgb grass = PixelAt(inOne, glm::vec2(Size) / 2.0f);
+  EXPECT_GT(grass.g, grass.r + 0.1f);
+}
+
+// Copies of a model stand where their table puts them, as puffs of smoke do, far from the model's own place: the
+// lowest level, which leaves out what the camera does not see, must not take them for out of sight.
+TEST(WorldPicture, CopiesOfAModelShowFarFromItsOwnPlaceAtEveryLevel) {
+  auto window = WorldWindow::Open(Size);
+  if (!window) {
+    GTEST_SKIP() << "No display: run under Xvfb to draw the world";
+  }
+  IWorldStage& stage = window->Stage();
+  const glm::vec3 far(150, 0, 150);
+  const glm::vec3 eye = far + glm::vec3(0, 20, -20);
+  stage.SetCamera({.Placement = Pose::Facing(eye, far - eye), .FieldOfView = 40});
+  const auto copies = stage.MakeInstancedModel(std::make_shared<Mesh>(MakeShape({.Size = {2, 2, 2}}, Rgb(1, 0, 0))));
+  copies->SetInstances({{.Position = far, .Scale = 3}});
+  for (const QualityLevel level : {QualityLevel::Low, QualityLevel::Medium}) {
+    stage.SetQuality(level);
+    const Rgb middle = PixelAt(window->Grab(), glm::vec2(Size) / 2.0f);
+    EXPECT_GT(middle.r, middle.g + 0.3f) << "level " << static_cast<int>(level);
+  }
+}
+
+TEST(MeshSquares, KeepEachTriangleInTheSquareOfItsMiddle) {
+  Mesh mesh;
+  // Triangles with their middles at x, z of (10, 10), (60, 10), (10, -60) and (12, 14).
+  for (const glm::vec2 middle : {glm::vec2(10, 10), glm::vec2(60, 10), glm::vec2(10, -60), glm::vec2(12, 14)}) {
+    const std::array corners{glm::vec3(middle.x - 3, 0, middle.y - 1), glm::vec3(middle.x, 0, middle.y + 2),
+                             glm::vec3(middle.x + 3, 0, middle.y - 1)};
+    mesh.AddFace(corners, glm::vec3(0, 1, 0), Rgb(1));
+  }
+  using Squares = std::vector<std::vector<std::uint32_t>>;
+  EXPECT_EQ(TrianglesBySquare(mesh, 50), (Squares{{2}, {0, 3}, {1}}));
+  EXPECT_EQ(TrianglesBySquare(mesh, 100), (Squares{{2}, {0, 1, 3}}));
+  EXPECT_EQ(TrianglesBySquare(Mesh(), 50), Squares());
 }
 
 TEST(WorldPicture, ShowsAModelSceneThroughTheLiveCamera) {

@@ -1,0 +1,7 @@
+// The colour that the corners worked out (plain_lit.vert), as it stands.
+VARYING vec3 shade;
+
+void MAIN()
+{
+    FRAGCOLOR = vec4(shade, 1.0);
+}
