@@ -4,6 +4,7 @@
 
 #include <gmock/gmock.h>
 
+#include "engine/mesh/model_library.h"
 #include "engine/mesh/shapes.h"
 #include "engine/scene/frame_loop.h"
 #include "kernel/log.h"
@@ -186,6 +187,52 @@ TEST(RootStageComponent, PassesItsStageOnAndGivesEachStageItsCutScene) {
   EXPECT_NE(root.GetTimelinePlayer(0), nullptr);
   EXPECT_EQ(root.GetTimelinePlayer(1), nullptr);
   EXPECT_EQ(root.GetTimelinePlayer(-1), nullptr);
+}
+
+// A site's building keeps each stage it reached, while the works stand for the stage under way alone: a finished
+// building stands without its frame and crane, and only the building's new stage raises a puff.
+TEST(SiteStages, KeepTheBuildingsStagesAndShowOnlyTheWorksOfTheStageUnderWay) {
+  // The locator outlives the site, which leaves it when its scene ends.
+  FrameLoop keys;
+  SpawnPointLocator locator{keys.ActiveScene()};
+  StageScene scene;
+  ModelLibrary library;
+  library.AddFile(
+      "site.model",
+      "model Site\n  box #c9c2b2 12 0.5 8\nmodel Walls\n  box #b5543c 12 3 8\n"
+      "model Roof\n  prism #c2573f 12 2 8\nmodel Stacks\n  box #c08a55 1 1 4\nmodel Crane\n  box #f0b429 0.4 13 0.4\n");
+  WorldModels models(library, scene.stage);
+  SceneObject& site = models.Spawn("Site", scene.loop.ActiveScene());
+  const std::array<std::string_view, 3> building{"", "Walls", "Roof"};
+  const std::array<std::string_view, 3> works{"Stacks", "Crane", ""};
+  RootStageComponent& root = AddSiteStages(site, "Site_1", locator, models, &scene.particles, building, works);
+  ASSERT_EQ(root.StageComponents.size(), 2u);
+  const auto shown = [&](std::size_t component) {
+    std::string levels;
+    for (const auto& level : dynamic_cast<StageComponent&>(*root.StageComponents[component]).Levels) {
+      levels += level->Object().ActiveSelf() ? '1' : '0';
+    }
+    return levels;
+  };
+  ASSERT_EQ(locator.GetStageComponent("Site_1"), &root);
+
+  root.Initialize(1);
+  EXPECT_EQ(shown(0), "110");
+  EXPECT_EQ(shown(1), "010") << "the crane stands while the second stage is under way";
+  root.SetStage(2);
+  root.RunVFX(true);
+  scene.loop.RunFrame(TimeSpan::FromSeconds(0.1));
+  EXPECT_EQ(shown(0), "111");
+  EXPECT_EQ(shown(1), "001") << "the finished building stands without works";
+  EXPECT_EQ(scene.particles.SystemCount(), 1u) << "one puff, off the roof";
+  EXPECT_TRUE(scene.TakeWarnings().empty());
+
+  // Placed when finished, a site shows the whole building and no works.
+  SceneObject& finished = models.Spawn("Site", scene.loop.ActiveScene());
+  RootStageComponent& built = AddSiteStages(finished, "Site_2", locator, models, &scene.particles, building, works);
+  built.Initialize(2);
+  EXPECT_EQ(dynamic_cast<StageComponent&>(*built.StageComponents[1]).Levels[1]->Object().ActiveSelf(), false);
+  EXPECT_EQ(dynamic_cast<StageComponent&>(*built.StageComponents[0]).Levels[2]->Object().ActiveSelf(), true);
 }
 
 }  // namespace

@@ -48,8 +48,12 @@ const std::vector<ModelLook> CloudLooks{{}, {}, {.Opacity = 0.9f}};
 // The long-distance line's station, which its definition names no model for.
 constexpr std::string_view LongDistanceStationModel = "LongDistanceStation";
 
-// What a building site adds over its foundation at each stage index.
-constexpr std::array<std::string_view, 3> SiteStageModels{"", "Construction_Stage2", "Construction_Stage3"};
+// What a building site adds over its foundation at each stage index, up to the finished building, and the works that
+// stand about it while that stage is under way.
+constexpr std::array<std::string_view, 4> SiteStageModels{"", "Construction_Stage2", "Construction_Stage3",
+                                                          "Construction_Finished"};
+constexpr std::array<std::string_view, 4> SiteWorksModels{"Construction_Works1", "Construction_Works2",
+                                                          "Construction_Works3", ""};
 
 }  // namespace
 
@@ -285,7 +289,7 @@ void MapWorld::Build(const MapDefinition& definition, const Map& map) {
         if (site == nullptr) {
           return;
         }
-        stages = &AddSiteStages(*site, key, *spawnPoints, *models, particles, SiteStageModels);
+        stages = &AddSiteStages(*site, key, *spawnPoints, *models, particles, SiteStageModels, SiteWorksModels);
       }
       stages->Initialize(stage);
     };

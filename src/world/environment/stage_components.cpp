@@ -256,21 +256,29 @@ void ParticleMeshManager::SpawnParticles(const ParticleMeshData& data) {
 
 RootStageComponent& AddSiteStages(SceneObject& site, const std::string& key, IStageComponentLocator& locator,
                                   WorldModels& models, IParticleMeshManager* particles,
-                                  std::span<const std::string_view> levelModels) {
+                                  std::span<const std::string_view> levelModels,
+                                  std::span<const std::string_view> worksModels) {
   auto& root = site.AddBehaviour<RootStageComponent>();
-  SceneObject& holder = site.CreateChild("Stages", models.Stage().MakeNode());
-  auto& stages = holder.AddBehaviour<StageComponent>();
-  stages.KeepPreviousStages = true;
-  for (std::size_t index = 0; index < levelModels.size(); ++index) {
-    SceneObject& level = holder.CreateChild(fmt::format("Stage_{}", index), models.Stage().MakeNode());
-    auto& milestone = level.AddBehaviour<StageMilestone>();
-    milestone.Particles = particles;
-    if (!levelModels[index].empty()) {
-      models.Spawn(levelModels[index], site.OwnerScene(), &level);
+  const auto addStages = [&](const std::string& name, std::span<const std::string_view> levels, bool building) {
+    SceneObject& holder = site.CreateChild(name, models.Stage().MakeNode());
+    auto& stages = holder.AddBehaviour<StageComponent>();
+    stages.KeepPreviousStages = building;
+    for (std::size_t index = 0; index < levels.size(); ++index) {
+      SceneObject& level = holder.CreateChild(fmt::format("Stage_{}", index), models.Stage().MakeNode());
+      auto& milestone = level.AddBehaviour<StageMilestone>();
+      milestone.Particles = particles;
+      milestone.DisableParticles = !building;
+      if (!levels[index].empty()) {
+        models.Spawn(levels[index], site.OwnerScene(), &level);
+      }
+      stages.Levels.emplace_back(milestone);
     }
-    stages.Levels.emplace_back(milestone);
+    root.StageComponents.emplace_back(stages);
+  };
+  addStages("Stages", levelModels, true);
+  if (!worksModels.empty()) {
+    addStages("Works", worksModels, false);
   }
-  root.StageComponents = {stages};
   root.Locator = &locator;
   root.SetStageComponentKey(key);
   return root;
