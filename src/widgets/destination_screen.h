@@ -32,6 +32,9 @@ class IEnvironmentComponent {
   virtual void HideEnvironmentSubsystem() = 0;
   virtual void ShowEnvironmentSubsystem() = 0;
   virtual void RegisterEvents(EventBuilder& events, bool tappingEnabled) = 0;
+  // Taps, drags and zooms on the map, switched off while a screen lies over it and on again when it goes.
+  virtual void EnableMapInteraction() = 0;
+  virtual void DisableMapInteraction() = 0;
 };
 
 // What a destination screen's interface covers of the map, in canvas units: the card and its margins at the left,

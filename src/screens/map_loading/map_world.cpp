@@ -508,6 +508,18 @@ void MapWorld::RegisterEvents(EventBuilder& events, bool tappingEnabled) {
   }
 }
 
+void MapWorld::EnableMapInteraction() {
+  if (auto* environment = Environment()) {
+    environment->EnableMapInteraction();
+  }
+}
+
+void MapWorld::DisableMapInteraction() {
+  if (auto* environment = Environment()) {
+    environment->DisableMapInteraction();
+  }
+}
+
 void MapWorld::RemoveDestination(std::string_view destinationType, Id destinationId,
                                  std::string_view /*spawnPointKey*/) {
   // The subsystem hides the pin of the spawn point it placed the destination on.

@@ -136,6 +136,8 @@ class MapWorld final : public IEnvironmentComponent,
   void HideEnvironmentSubsystem() override;
   void ShowEnvironmentSubsystem() override;
   void RegisterEvents(EventBuilder& events, bool tappingEnabled) override;
+  void EnableMapInteraction() override;
+  void DisableMapInteraction() override;
 
   // The destination screens' hold on the map that stands; nothing happens while none does.
   void SendTrain(const Train& train, std::string_view destinationType, Id destinationId) override;

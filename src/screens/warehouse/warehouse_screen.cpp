@@ -376,6 +376,8 @@ void WarehouseState::OnEventRegister(EventBuilder& events) {
 
 Task<> WarehouseState::OnTransitionIn(TransitionInfoPtr /*info*/) {
   if (environment) {
+    // The map under the panels neither pans nor zooms while the warehouse is open.
+    environment->DisableMapInteraction();
     environment->HideEnvironmentSubsystem();
   }
   if (services.FindWarehouseDefinition() == nullptr) {
@@ -389,6 +391,7 @@ Task<> WarehouseState::OnTransitionOut(TransitionInfoPtr /*info*/) {
   resourceDetailData.reset();
   if (environment) {
     environment->ShowEnvironmentSubsystem();
+    environment->EnableMapInteraction();
   }
   co_return;
 }

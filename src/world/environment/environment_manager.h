@@ -40,8 +40,8 @@ class EnvironmentComponent : public Behaviour, public IEnvironmentComponent {
   MapInteractionComponent* MapInteraction() const { return mapInteraction.Get(); }
   // The bus goes to the map's interaction first, then to every kind.
   void RegisterEvents(EventBuilder& events, bool enableTapEnvironment) override;
-  void EnableMapInteraction();
-  void DisableMapInteraction();
+  void EnableMapInteraction() override;
+  void DisableMapInteraction() override;
 
   // The map's chest, placed by the passes when its time has come and hidden with the pins.
   void SetChest(MapChest& mapChest) { chest = &mapChest; }

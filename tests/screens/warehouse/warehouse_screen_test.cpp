@@ -220,13 +220,17 @@ TEST(WarehouseScreenAgain, EachEntryShowsTheTopBarsCountersOnce) {
   }
 }
 
-// The map's pins hide while the screen is open, its detail window too, and come back when it closes.
-TEST(WarehouseScreenOverTheMap, HidesTheMapsPinsWhileOpen) {
+// The map's pins hide while the screen is open, its detail window too, and come back when it closes; the map under
+// the panels takes no drag or wheel meanwhile.
+TEST(WarehouseScreenOverTheMap, HidesTheMapsPinsAndHoldsTheMapStillWhileOpen) {
   struct Environment final : IEnvironmentComponent {
     bool shown = true;
+    bool interactive = true;
     void HideEnvironmentSubsystem() override { shown = false; }
     void ShowEnvironmentSubsystem() override { shown = true; }
     void RegisterEvents(EventBuilder& /*events*/, bool /*tappingEnabled*/) override {}
+    void EnableMapInteraction() override { interactive = true; }
+    void DisableMapInteraction() override { interactive = false; }
   };
   Testing::ScreenGame game{Holding(1000)};
   const auto environment = std::make_shared<Environment>();
@@ -235,15 +239,18 @@ TEST(WarehouseScreenOverTheMap, HidesTheMapsPinsWhileOpen) {
   game.Settle();
   ASSERT_EQ(game.Displayed(), "WarehouseState");
   EXPECT_FALSE(environment->shown);
+  EXPECT_FALSE(environment->interactive);
   game.Tap(*ViewOf(game.DisplayedAs<WarehouseState>()).warehouseInventoryWidget->WidgetOf(Coal)->infoButton);
   ASSERT_EQ(game.Displayed(), "ResourceDetailState");
   EXPECT_FALSE(environment->shown);
+  EXPECT_FALSE(environment->interactive);
   game.ui.host.Pointer().Back();
   game.Settle();
   game.ui.host.Pointer().Back();
   game.Settle();
   ASSERT_EQ(game.Displayed(), "MainMapStandIn");
   EXPECT_TRUE(environment->shown);
+  EXPECT_TRUE(environment->interactive);
 }
 
 }  // namespace
