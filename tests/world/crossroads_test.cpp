@@ -121,6 +121,45 @@ TEST(Crossroads, ATrainHeldShortOfACrossroadThatNoLongerLiesNearGoesOn) {
   EXPECT_GT(merge.second.CurrentSpeed(), 0);
 }
 
+// A destination's loop leaves its points and comes back to them: a train that has just come through them on to the
+// loop has the points behind it, however near they are, and must not wait there for the train that follows it in.
+TEST(Crossroads, ATrainThatHasJustLeftAPointsOnToALoopDoesNotWaitForThem) {
+  const auto in = Straight("In", {-60, 0, 0}, {0, 0, 0});
+  const auto out = Straight("Out", {0, 0, 0}, {0, 0, -60});
+  const auto loop = std::make_shared<Spline>(
+      "Loop", std::vector<glm::vec3>{{0, 0, 0}, {40, 0, 0}, {40, 0, 40}, {0, 0, 40}, {0, 0, 0}});
+  RouteManager routes;
+  routes.AddRoute({.Name = "Round", .Splines = {in, loop, out}});
+  Crossroads crossroads(routes);
+  ASSERT_EQ(crossroads.Checkers().size(), 1u);
+  const CrossroadChecker& points = *crossroads.Checkers()[0];
+  ASSERT_EQ(crossroads.At(*loop), &points);
+
+  Locomotive ahead{6};
+  Locomotive behind{6};
+  for (Locomotive* train : {&ahead, &behind}) {
+    train->AssignRoute(*routes.RouteAt(0), 0);
+    train->AtRouteEnd = FollowerBehaviour::Stop;
+    train->AutomaticBrakes = false;
+    train->IsInitialised = true;
+    train->EnginesOn = true;
+    train->Acceleration = 1;
+    train->TopSpeed = 10;
+    train->LineRule = [&crossroads](Locomotive& self) { return crossroads.Rule(self); };
+  }
+  // The first is 12 units round the loop, past the points' release; the second comes up to them.
+  ahead.PlaceAt((60 + 12) / ahead.CurrentRoute().Length());
+  behind.PlaceAt(45 / behind.CurrentRoute().Length());
+  for (int frame = 0; frame < 30; ++frame) {
+    ahead.Update(Frame);
+    behind.Update(Frame);
+    crossroads.Update();
+  }
+  EXPECT_EQ(points.Holder(), &behind);
+  EXPECT_TRUE(points.Waiting().empty()) << "the first train does not queue for the points behind it";
+  EXPECT_GT(ahead.CurrentSpeed(), 0);
+}
+
 TEST(Crossroads, ATrainTakenOffTheRailsLeavesEveryCrossroad) {
   Merge merge;
   Crossroads crossroads(merge.routes);

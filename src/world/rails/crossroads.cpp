@@ -105,8 +105,20 @@ bool Crossroads::Rule(Locomotive& train) const {
   const glm::vec3 position = train.Placement().Position;
   const Spline* current = train.CurrentSpline();
   const Spline* next = train.NextSpline();
+  // A crossroad counts only before the train: a destination's loop ends at the points it leaves from, which are
+  // near, but behind a train that has just come through them.
+  const glm::vec3 forward = NormalisedOrZero(train.Placement().Forward());
+  const auto ahead = [&](const CrossroadChecker* checker) {
+    return checker != nullptr && glm::dot(NormalisedOrZero(checker->Position - position), forward) >= 0;
+  };
   CrossroadChecker* closest = current ? At(*current) : nullptr;
   CrossroadChecker* after = next ? At(*next) : nullptr;
+  if (!ahead(closest)) {
+    closest = nullptr;
+  }
+  if (!ahead(after)) {
+    after = nullptr;
+  }
   if (!closest || !closest->IsTrainInDistance(position, Range)) {
     // No crossroad near: a train that was held short of one it has since run past goes on.
     WaitOnCrossroad(train, false);
@@ -145,6 +157,17 @@ void Crossroads::Release(Locomotive& train) {
     checker->UnAssignTrain(train);
   }
   WaitOnCrossroad(train, false);
+}
+
+void Crossroads::GiveUpAhead(const Locomotive& train) {
+  const Pose placement = train.Placement();
+  const glm::vec3 forward = NormalisedOrZero(placement.Forward());
+  const glm::vec3 front = placement.Position + forward * (train.Length() / 2);
+  for (const auto& checker : checkers) {
+    if (glm::dot(checker->Position - front, forward) > 0) {
+      checker->UnAssignTrain(train);
+    }
+  }
 }
 
 void Crossroads::Update() {

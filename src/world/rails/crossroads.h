@@ -79,6 +79,10 @@ class Crossroads {
   // Takes the train out of every crossroad's holder and queue, and lets it go.
   void Release(Locomotive& train);
 
+  // The train stands behind another and cannot reach the crossroads before it: it lets go of those it holds or waits
+  // for there, so that the train in front may cross, and asks again once it moves.
+  void GiveUpAhead(const Locomotive& train);
+
   // Once a frame, after the trains have moved.
   void Update();
 
