@@ -403,6 +403,62 @@ TEST(TrainManager, TrainsOutToOneMineOfAShippedMapCrossItsCrossroadsInTurnAndAre
   }
 }
 
+// The nearest that any car of one train comes to any car of another, centre to centre, on the ground.
+float NearestCars(TrainBinding& one, TrainBinding& other) {
+  const auto cars = [](TrainBinding& binding) {
+    std::vector<glm::vec3> at{binding.Engine().Placement().Position};
+    for (const Wagon* wagon : binding.Engine().Wagons()) {
+      at.push_back(wagon->Placement.Position);
+    }
+    return at;
+  };
+  float nearest = std::numeric_limits<float>::max();
+  for (const glm::vec3 a : cars(one)) {
+    for (const glm::vec3 b : cars(other)) {
+      nearest = std::min(nearest, glm::distance(glm::vec2(a.x, a.z), glm::vec2(b.x, b.z)));
+    }
+  }
+  return nearest;
+}
+
+// Two trains sent to one mine moments apart keep the same times, so their pace would run the second into the first.
+TEST(TrainManager, TrainsSentToOneMineMomentsApartNeverRunIntoOneAnother) {
+  for (const double apart : {0.1, 0.5, 1.0}) {
+    MapRails rails(LoadMapDescription(ContentFolder() / "world" / "colorado.json"));
+    rails.BindDestinations(
+        std::vector<SpawnDefinition>{{.Id = 1, .Name = "Mine_Coal_1", .Type = "Mine", .Selection = MineId}});
+    Crossroads points(rails.Routes());
+    Depot depot;
+    TrainManager& manager = depot.loop.ActiveScene()
+                                .CreateObject("ColoradoTrains")
+                                .AddBehaviour<TrainManager>(rails, &points, depot.clock, depot.spawner, depot.facts, 1);
+    manager.SpawnTrainsOnRails({MakeTrain(4), MakeTrain(3)}, MapId);
+    depot.loop.RunFrame(TimeSpan::FromSeconds(1.0 / 60));
+    float nearest = std::numeric_limits<float>::max();
+    const auto run = [&](double seconds) {
+      for (double passed = 0; passed < seconds; passed += 1.0 / 60) {
+        depot.clock.Advance(TimeSpan::FromSeconds(1.0 / 60));
+        depot.loop.RunFrame(TimeSpan::FromSeconds(1.0 / 60));
+        points.Update();
+        nearest = std::min(nearest, NearestCars(*manager.GetBinding(3), *manager.GetBinding(4)));
+      }
+    };
+    manager.SendTrainToDestination(OnTrip(4, depot.clock.UtcNow()), "Mine", MineId);
+    run(apart);
+    manager.SendTrainToDestination(OnTrip(3, depot.clock.UtcNow()), "Mine", MineId);
+    run(WholeTrip + 2);
+    // Cars are 4.2 long or more and about 2.5 wide: on one track, cars that touch have their centres 4.2 apart, and
+    // the two sides of the mine's loop pass 3.5 apart.
+    EXPECT_GT(nearest, 3.0f) << apart << " s apart";
+    EXPECT_EQ(manager.GetBinding(4)->State, TrainState::StandingInStation) << apart << " s apart";
+    EXPECT_EQ(manager.GetBinding(3)->State, TrainState::StandingInStation) << apart << " s apart";
+    manager.Clear();
+    for (const auto& checker : points.Checkers()) {
+      EXPECT_EQ(checker->Holder(), nullptr) << checker->Name;
+    }
+  }
+}
+
 TEST(TrainManager, ATripThatIsOverBeforeItsModelIsMadeMakesNone) {
   Depot depot;
   depot.manager->SpawnTrainsOnRails({}, MapId);

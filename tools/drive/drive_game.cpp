@@ -7,6 +7,7 @@
 #include "engine/qt/graphics_renderer.h"
 #include "platform/device_info.h"
 #include "server_only.h"
+#include "train_report.h"
 
 namespace Tavrin {
 namespace {
@@ -64,6 +65,8 @@ DriveGame::DriveGame(const DriveOptions& options)
 void DriveGame::RegisterCommands(DriveCommandTable& commands) {
   drive->RegisterCommands(commands);
   commands.Register("request", [this](const DriveCommand& command) { return Request(command); });
+  commands.Register("trains",
+                    [this](const DriveCommand&) { return DriveResult::Success(ReportTrains(loop, clock.UtcNow())); });
 }
 
 DriveResult DriveGame::Request(const DriveCommand& command) {

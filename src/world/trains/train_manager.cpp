@@ -188,7 +188,7 @@ TrainManager::Spawned TrainManager::SpawnTrain(const Train& train, int railId) {
   engine.AtRouteEnd = FollowerBehaviour::Loop;
   engine.CanHitStartingStopStation = true;
   engine.IsInitialised = true;
-  KeepToCrossroads(engine);
+  KeepToTheLine(engine);
   binding->HasHitStartingStopStation = false;
   SetStationRailStopBehaviour(&rail, StationBehaviour::StopForever);
   AttachAdjuster(*binding);
@@ -198,14 +198,48 @@ TrainManager::Spawned TrainManager::SpawnTrain(const Train& train, int railId) {
 void TrainManager::UseCrossroads(Crossroads& points) {
   crossroads = &points;
   for (TrainBinding* binding : OnRails()) {
-    KeepToCrossroads(binding->Engine());
+    KeepToTheLine(binding->Engine());
   }
 }
 
-void TrainManager::KeepToCrossroads(Locomotive& engine) {
-  if (crossroads != nullptr) {
-    engine.LineRule = [this](Locomotive& locomotive) { return crossroads->Rule(locomotive); };
+void TrainManager::KeepToTheLine(Locomotive& engine) {
+  engine.LineRule = [this](Locomotive& locomotive) { return LineRule(locomotive); };
+}
+
+namespace {
+
+TrackedTrain Tracked(const Locomotive& engine) {
+  TrackedTrain tracked;
+  tracked.Cars.push_back({engine.Placement(), engine.Length()});
+  for (const Wagon* wagon : engine.Wagons()) {
+    tracked.Cars.push_back({wagon->Placement, wagon->Length});
   }
+  return tracked;
+}
+
+}  // namespace
+
+bool TrainManager::LineRule(Locomotive& engine) {
+  if (TrainBinding* binding = FindByLocomotive(engine)) {
+    const TrackedTrain own = Tracked(engine);
+    std::vector<TrackedTrain> others;
+    for (const TrainBinding* other : OnRails()) {
+      const Locomotive& theirs = other->Engine();
+      if (other == binding || theirs.CurrentRoute().IsEmpty()) {
+        continue;
+      }
+      TrackedTrain& tracked = others.emplace_back(Tracked(theirs));
+      // The train with the smaller id goes first.
+      tracked.GivesWay = binding->TrainModel.Id < other->TrainModel.Id && TrainTracker::Sees(theirs, own);
+    }
+    if (binding->Tracker.Sense(engine, others)) {
+      if (crossroads != nullptr) {
+        crossroads->GiveUpAhead(engine);
+      }
+      return true;
+    }
+  }
+  return crossroads != nullptr && crossroads->Rule(engine);
 }
 
 void TrainManager::AttachAdjuster(TrainBinding& binding) {

@@ -23,6 +23,7 @@
 #include "world/rails/crossroads.h"
 #include "world/rails/map_rails.h"
 #include "world/rails/train_position.h"
+#include "world/trains/train_tracker.h"
 
 namespace Tavrin::Lumex {
 
@@ -70,6 +71,8 @@ struct TrainBinding {
   TrainModels Models;
   // On the locomotive's object: places the train where its trip's timer says after a suspend.
   TrainPositionAdjuster* Adjuster = nullptr;
+  // Stops the train short of another one ahead of it.
+  TrainTracker Tracker;
   DateTime AssignmentTimer;
   bool IsTimeRunning = false;
   DateTime FinishedInStationTime = DateTime::MaxValue();
@@ -152,6 +155,7 @@ class TrainManager : public Behaviour {
 
   // The map's crossroads, which its trains cross one at a time from now on; they are laid once the map is built.
   void UseCrossroads(Crossroads& points);
+  const Crossroads* UsedCrossroads() const { return crossroads; }
   // Takes every train model off the map and forgets the rails.
   void Clear();
   // Places the trains of this map's depot on free station rails, those with the largest cargo first. A train whose
@@ -204,7 +208,9 @@ class TrainManager : public Behaviour {
   void Dispatch(TrainBinding& binding, const Train& train, const Route& route, bool justSpawned);
   const Route* RouteOfRunningTrip(const Train& train, DateTime now);
   void AttachAdjuster(TrainBinding& binding);
-  void KeepToCrossroads(Locomotive& engine);
+  // The rule the locomotive keeps each frame: short of a train ahead, then the crossroads.
+  void KeepToTheLine(Locomotive& engine);
+  bool LineRule(Locomotive& engine);
   void BuildRails();
   void HookStopTriggers();
   void SetStationRailStopBehaviour(TrainStationRailRoute* rail, StationBehaviour behaviour);

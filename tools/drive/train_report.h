@@ -1,0 +1,14 @@
+// What the `trains` command answers: every train model on the map's rails, where it is and what holds it, so that a
+// long drive can tell a train that waits from one that is stuck, and two trains that run into one another.
+#pragma once
+
+#include "base/date_time.h"
+#include "base/json.h"
+#include "engine/scene/frame_loop.h"
+
+namespace Tavrin {
+
+// Reads only; no train is touched. `trip_left` counts the seconds from now to the end of the train's trip.
+JsonObject ReportTrains(const FrameLoop& loop, DateTime now);
+
+}  // namespace Tavrin
