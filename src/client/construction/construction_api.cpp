@@ -61,7 +61,7 @@ Task<Result> ConstructionApi::Load() {
 }
 
 Result ConstructionApi::CheckSend(Id trainId, Id constructionId, DateTime now) {
-  if (Result train = CheckDeliveryTrain(trains, trainId, now); train.HasError()) {
+  if (Result train = trains.CheckAvailable(trainId, now); train.HasError()) {
     return train;
   }
   const Construction* cached = constructions.Find(constructionId);

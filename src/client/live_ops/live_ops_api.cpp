@@ -218,12 +218,8 @@ Task<ClaimLiveOpsEventStageResult> LiveOpsEventApi::ClaimStage(std::int32_t stag
 }
 
 Result LiveOpsEventApi::CheckSend(Id trainId, Id questId, DateTime now) {
-  const Train* train = trains.Find(trainId);
-  if (train == nullptr) {
-    return Result(std::string(TrainDoesNotExist));
-  }
-  if (!train->IsAvailable(now)) {
-    return Result(std::string(TrainNotAvailable));
+  if (Result train = trains.CheckAvailable(trainId, now); train.HasError()) {
+    return train;
   }
   const LiveOpsEventQuest* quest = quests.Find(questId);
   if (quest == nullptr) {

@@ -101,14 +101,7 @@ const LongDistanceDestinationLevelDefinition* LongDistanceDestinationApi::GetNex
 }
 
 Result LongDistanceDestinationApi::CheckSend(Id trainId) const {
-  const Train* train = trains.Find(trainId);
-  if (train == nullptr) {
-    return Result(std::string(TrainDoesNotExist));
-  }
-  if (!train->IsAvailable(clock.UtcNow())) {
-    return Result(std::string(TrainNotAvailable));
-  }
-  return {};
+  return trains.CheckAvailable(trainId, clock.UtcNow());
 }
 
 Task<Result> LongDistanceDestinationApi::CreateAssignment(Id /*destinationId*/, Id trainId, Id slotId) {

@@ -54,13 +54,10 @@ Result MineCache::CheckReplenish(Id mineId, bool video) {
 }
 
 Result MineCache::MirrorSend(const MineCreateAssignmentResult& answer, Id trainId, Id mineId, DateTime now) {
+  if (Result available = trains.CheckAvailable(trainId, now); available.HasError()) {
+    return available;
+  }
   Train* train = trains.Find(trainId);
-  if (train == nullptr) {
-    return Result(std::string(TrainDoesNotExist));
-  }
-  if (!train->IsAvailable(now)) {
-    return Result(std::string(TrainNotAvailable));
-  }
   Mine* mine = Find(mineId);
   if (mine == nullptr) {
     return Result(MineNotOnApiLevel(mineId));

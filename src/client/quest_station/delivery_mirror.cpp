@@ -2,17 +2,6 @@
 
 namespace Tavrin::Lumex {
 
-Result CheckDeliveryTrain(TrainCache& trains, Id trainId, DateTime now) {
-  const Train* train = trains.Find(trainId);
-  if (train == nullptr) {
-    return Result(std::string(TrainDoesNotExist));
-  }
-  if (!train->IsAvailable(now)) {
-    return Result(std::string(TrainNotAvailable));
-  }
-  return {};
-}
-
 Result CheckDeliverySpeedup(ClientStock& stock, const Train& train, bool video, DateTime now) {
   if (video || !train.AssigneeData) {
     return {};

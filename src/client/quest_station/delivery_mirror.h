@@ -20,9 +20,6 @@ struct AnsweredSend {
   const CurrencyTransactionDefinition& BattlePassReward;
 };
 
-// The train, free now; the answer names the refusal.
-Result CheckDeliveryTrain(TrainCache& trains, Id trainId, DateTime now);
-
 // The price test of a paid speed-up of the train's trip; a video is not tested.
 Result CheckDeliverySpeedup(ClientStock& stock, const Train& train, bool video, DateTime now);
 

@@ -61,7 +61,7 @@ bool QuestStationCache::IsCurrentTaskFinished(QuestStation& station, DateTime no
 }
 
 Result QuestStationCache::CheckSend(Id trainId, Id stationId, DateTime now) {
-  if (Result train = CheckDeliveryTrain(trains, trainId, now); train.HasError()) {
+  if (Result train = trains.CheckAvailable(trainId, now); train.HasError()) {
     return train;
   }
   const QuestStation* station = stations.Find(stationId);

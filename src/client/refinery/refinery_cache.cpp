@@ -107,12 +107,8 @@ Result RefineryCache::TakeAnswered(const std::shared_ptr<Refinery>& answered, co
 
 Result RefineryCache::MirrorSend(const RefineryCreateAssignmentResult& answer, Id trainId, Id refineryId,
                                  DateTime now) {
-  Train* train = trains.Find(trainId);
-  if (train == nullptr) {
-    return Result(std::string(TrainDoesNotExist));
-  }
-  if (!train->IsAvailable(now)) {
-    return Result(std::string(TrainNotAvailable));
+  if (Result train = trains.CheckAvailable(trainId, now); train.HasError()) {
+    return train;
   }
   if (Find(refineryId) == nullptr) {
     return Result(RefineryNotOnApiLevel(refineryId));

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/ordered_map.h"
+#include "framework/records.h"
 #include "model/dispatcher/dispatching_center.h"
 #include "model/train/train.h"
 
@@ -23,6 +24,18 @@ struct TrainCache {
     }
   }
   Train* Find(Id trainId) { return Trains.Find(trainId); }
+
+  // The test before a train is sent: it is cached and free now. The answer names the refusal.
+  Result CheckAvailable(Id trainId, DateTime now) const {
+    const Train* train = Trains.Find(trainId);
+    if (train == nullptr) {
+      return Result(std::string(TrainDoesNotExist));
+    }
+    if (!train->IsAvailable(now)) {
+      return Result(std::string(TrainNotAvailable));
+    }
+    return {};
+  }
 
   // What the server does before every send books a dispatcher: trains back from a trip that needs no claim, such as a
   // refinery delivery, and trains without a trip free theirs. Run it before the send's own train is mirrored.
