@@ -375,8 +375,9 @@ std::unique_ptr<SceneNode> WorldView::MakeNode() {
 }
 
 const std::vector<QPointer<QQuick3DObject>>& WorldView::SquaresOf(const std::shared_ptr<const Mesh>& mesh) {
-  // A map's ground of 400 x 280 units makes some fifty squares, of which the map's camera sees only a part.
-  constexpr float Side = 50;
+  // A map's ground of 400 x 280 units makes a dozen squares, of which the map's camera sees only a part. Each square
+  // in sight costs a draw call: on the fullest map, squares half this side took 32 more and saved no time.
+  constexpr float Side = 100;
   SharedGeometry& shared = geometries[mesh.get()];
   const glm::vec3 size = mesh->GetBounds().Size();
   if (!shared.Squares.empty() || (size.x <= 2 * Side && size.z <= 2 * Side)) {
