@@ -148,13 +148,23 @@ TEST(TrainManager, PlacesTheTrainsWithTheLargestCargoOnTheStationRails) {
   EXPECT_EQ(depot.manager->DefaultRailId(), 0);
   EXPECT_EQ(depot.manager->GetActiveRails(), (std::vector<int>{1, 2}));
 
-  // Train 9 is out on another map; of the others, 4 and 3 carry most.
+  // Train 9 is out on another map, and trains 7 and 8 belong to other maps' depots; of the others, 4 and 3 carry
+  // most, and train 1 of no map carries least.
+  Train elsewhere = MakeTrain(8);
+  elsewhere.MapId = MapId + 1;
+  Train independent = MakeTrain(1);
+  independent.MapId = IndependentMapId;
   depot.manager->SpawnTrainsOnRails(
-      {MakeTrain(2), MakeTrain(4), MakeTrain(9, Start + TimeSpan::FromHours(1), 5), MakeTrain(3)}, MapId);
+      {MakeTrain(2), elsewhere, MakeTrain(4), MakeTrain(9, Start + TimeSpan::FromHours(1), 5), MakeTrain(3),
+       MakeTrain(7, DateTime::MinValue(), MapId + 2), independent},
+      MapId);
+  ASSERT_NE(depot.manager->GetBinding(4), nullptr);
+  ASSERT_NE(depot.manager->GetBinding(3), nullptr);
   EXPECT_EQ(depot.StartingRail(4), 1);
   EXPECT_EQ(depot.StartingRail(3), 2);
-  EXPECT_EQ(depot.manager->GetBinding(2), nullptr);
-  EXPECT_EQ(depot.manager->GetBinding(9), nullptr);
+  for (const Id away : {1, 2, 7, 8, 9}) {
+    EXPECT_EQ(depot.manager->GetBinding(away), nullptr) << away;
+  }
   EXPECT_EQ(depot.manager->GetBinding(4)->State, TrainState::StandingInStationFirstTime);
 
   // A second load places nothing twice.
@@ -466,6 +476,19 @@ TEST(TrainManager, ATripThatIsOverBeforeItsModelIsMadeMakesNone) {
   depot.manager->SendTrainToDestination(MakeTrain(5, Start + TimeSpan::FromSeconds(60)), "Mine", MineId);
   depot.Run(2);
   EXPECT_EQ(depot.manager->GetBinding(5), nullptr);
+  EXPECT_EQ(depot.spawner.spawned, 0);
+
+  // Nor does a trip that is over but not yet collected, nor one that was sped up before the default rail was clear.
+  Train spedUp = MakeTrain(8, depot.clock.UtcNow() + TimeSpan::FromSeconds(60));
+  depot.manager->SendTrainToDestination(spedUp, "Mine", MineId);
+  spedUp.AssigneeData->TimerData.StopJourneyTime = depot.clock.UtcNow();
+  depot.manager->TeleportTrainV2(spedUp);
+  Train collectable = MakeTrain(7, depot.clock.UtcNow() + TimeSpan::FromSeconds(1));
+  collectable.AssigneeData->IsClaimable = true;
+  depot.manager->SendTrainToDestination(collectable, "Mine", MineId);
+  depot.Run(6);
+  EXPECT_EQ(depot.manager->GetBinding(7), nullptr);
+  EXPECT_EQ(depot.manager->GetBinding(8), nullptr);
   EXPECT_EQ(depot.spawner.spawned, 0);
 
   // Nor does a destination without a route move anything.

@@ -276,7 +276,9 @@ void TrainManager::SpawnTrainsOnRails(const std::vector<Train>& trains, Id mapId
   const DateTime now = clock.UtcNow();
   std::vector<Train> candidates;
   for (const Train& train : trains) {
-    const bool elsewhere = train.HasActiveAssignment(now) && facts.AssignmentMapId(train) != mapId;
+    // A train of another map's depot stands there, and one out on another map's trip is away.
+    const bool elsewhere = (train.MapId != mapId && !train.IsIndependent()) ||
+                           (train.HasActiveAssignment(now) && facts.AssignmentMapId(train) != mapId);
     const bool placed = std::ranges::any_of(onStationRails, [&](const auto& held) { return held.first == train.Id; });
     if (!elsewhere && !placed) {
       candidates.push_back(train);
@@ -403,9 +405,10 @@ void TrainManager::SpawnWaitingTrain(DateTime now) {
   const WaitingSpawn waiting = std::move(waitingSpawns.front());
   waitingSpawns.pop_front();
   const Train& train = waiting.TrainModel;
-  // Another request placed the train meanwhile, or its trip is over: no second model.
+  // Another request placed the train meanwhile, or its trip is over, collected or not: no second model, and none
+  // that would run a trip that has ended.
   if (GetBinding(train.Id) != nullptr || !train.HasActiveAssignment(now) ||
-      (waiting.ResumesTrip && train.AssigneeData->HasAssignmentEnded(now))) {
+      train.AssigneeData->HasAssignmentEnded(now)) {
     return;
   }
   {
@@ -615,6 +618,8 @@ void TrainManager::SendTrainToDepot(TrainBinding& binding) {
 void TrainManager::TeleportTrainV2(const Train& train) {
   TrainBinding* binding = GetBinding(train.Id);
   if (binding == nullptr) {
+    // Sped up before its model was made: it has no trip left to run.
+    std::erase_if(waitingSpawns, [&](const WaitingSpawn& waiting) { return waiting.TrainModel.Id == train.Id; });
     return;
   }
   const DateTime now = clock.UtcNow();

@@ -95,6 +95,7 @@ TEST(MapWorld, SendsATrainWhoseTripWentOnOutAgainAndKeepsItToTheCrossroads) {
   const DateTime now = game.clock.UtcNow();
   const auto trip = [&](Id trainId, std::string_view kind) {
     return Train{.Id = trainId,
+                 .MapId = game.map.Id,
                  .StarLevel = 1,
                  .Definition = 6,
                  .AssigneeData = AssigneeData{.DestinationType = std::string(kind),
