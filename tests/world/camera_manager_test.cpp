@@ -91,6 +91,51 @@ TEST(CameraManager, ZoomsByAShareOfTheDistanceAndLosesNoStepOfAQuickSpin) {
   EXPECT_NEAR(-near.camera.FollowOffset.z, 70 * 1.06f, 0.1f) << "near, a step back adds 6% of the distance";
 }
 
+// Panned into each edge, near or far, no corner of the screen looks past the land's edge.
+TEST(CameraManager, HoldsTheViewOnTheLandAtEveryEdgeNearAndFar) {
+  const glm::vec2 screen{1920, 1080};
+  const auto farthestReach = [&](const Rig& rig) {
+    glm::vec2 low{1e9f};
+    glm::vec2 high{-1e9f};
+    for (const glm::vec2 corner : {glm::vec2(0, 0), glm::vec2(screen.x, 0), glm::vec2(0, screen.y), screen}) {
+      const Ray ray = ScreenPointToRay(rig.camera.View(), screen, corner);
+      const glm::vec3 ground = ray.At(-ray.Origin.y / ray.Direction.y);
+      low = glm::min(low, glm::vec2(ground.x, ground.z));
+      high = glm::max(high, glm::vec2(ground.x, ground.z));
+    }
+    return std::pair(low, high);
+  };
+  for (const float zoom : {0.0f, 100000.0f}) {
+    for (const glm::vec3 push : {glm::vec3(1, 0, 0), glm::vec3(-1, 0, 0), glm::vec3(0, 0, 1), glm::vec3(0, 0, -1)}) {
+      SCOPED_TRACE(testing::Message() << "zoom " << zoom << ", towards " << push.x << ", " << push.z);
+      Rig rig;
+      rig.manager.Land = CameraManager::GroundRectangle{.Min = {-400, -300}, .Max = {400, 300}};
+      rig.manager.ScreenSize = [screen] { return screen; };
+      rig.Run(0.1f);
+      rig.manager.AddToZoom(zoom);
+      rig.manager.AddToTargetPosition(push * 1000.0f);
+      rig.Run(4);
+      const auto [low, high] = farthestReach(rig);
+      EXPECT_GE(low.x, -400.5f);
+      EXPECT_GE(low.y, -300.5f);
+      EXPECT_LE(high.x, 400.5f);
+      EXPECT_LE(high.y, 300.5f);
+      // The view goes as far as the land lets it on the side it was pushed to.
+      const float reached = push.x > 0 ? high.x : push.x < 0 ? -low.x : push.z > 0 ? high.y : -low.y;
+      EXPECT_NEAR(reached, push.x != 0 ? 400 : 300, 1.0f);
+    }
+  }
+
+  // A land narrower than the view keeps the view at its middle.
+  Rig narrow;
+  narrow.manager.Land = CameraManager::GroundRectangle{.Min = {-50, -50}, .Max = {50, 50}};
+  narrow.manager.ScreenSize = [screen] { return screen; };
+  narrow.Run(4);
+  const auto [low, high] = farthestReach(narrow);
+  EXPECT_NEAR(low.x + high.x, 0, 0.5f);
+  EXPECT_NEAR(low.y + high.y, 0, 0.5f);
+}
+
 TEST(CameraManager, EqualZoomEndsKeepTheSteepestPitch) {
   Rig rig;
   rig.manager.MaxZZoom = rig.manager.MinZZoom;

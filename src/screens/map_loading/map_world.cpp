@@ -24,6 +24,7 @@
 #include "world/environment/warehouse_environment.h"
 #include "world/landscape/landscape.h"
 #include "world/landscape/scenery.h"
+#include "world/landscape/terrain.h"
 
 namespace Tavrin::Lumex {
 
@@ -213,6 +214,10 @@ void MapWorld::Build(const MapDefinition& definition, const Map& map) {
   rig.ZoomCurve = ProportionalZoomCurve(rig.MinZZoom, rig.MaxZZoom, 0.03f);
   rig.SceneVirtualCameras = {{.VirtualCameraKey = "Map", .Camera = camera}};
   const MapDescription& shape = built->Description;
+  // The generated ground reaches a margin past the map's own rectangle; past that the view would show nothing.
+  const glm::vec2 land = glm::vec2(shape.Width, shape.Depth) / 2.0f + Terrain::Margin;
+  rig.Land = CameraManager::GroundRectangle{.Min = -land, .Max = land};
+  rig.ScreenSize = settings.CanvasSize;
   CameraBoundary everywhere{.Name = "Map", .IsAccessible = true};
   everywhere.Definition = {.MinBounds = {-shape.Width / 2, -shape.Depth / 2},
                            .MaxBounds = {shape.Width / 2, shape.Depth / 2},

@@ -8,6 +8,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "base/strings.h"
+#include "engine/camera/projection.h"
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/scene_object.h"
 
@@ -201,9 +202,57 @@ void CameraManager::LateUpdate() {
                           .FppCameraEnabled = fppCameraEnabled,
                           .ZoomRatio = zoomRatio};
   Bounds.RunHandlers(targetPosition, frame);
+  if (!IsCameraFocusedOnTarget() && !fppCameraEnabled && movementState == CameraMovementStates::Smooth) {
+    KeepViewOnLand();
+  }
   MoveCamera(seconds);
   Zoom(seconds);
   Rotate();
+}
+
+// The view the camera will have once it stands at the target, zoomed as wanted, is what must stay on the land: the
+// camera eases its place and its distance at one rate, so on its way it sees no further out than at either end.
+void CameraManager::KeepViewOnLand() {
+  VirtualCameraRegisterer* camera = CurrentVirtualCamera();
+  if (!Land || !ScreenSize || camera == nullptr) {
+    return;
+  }
+  const glm::vec2 screen = ScreenSize();
+  if (screen.x < 1 || screen.y < 1) {
+    return;
+  }
+  const float wantedRatio = MinZZoom == MaxZZoom ? 0 : Clamp01((clampedZoom - MinZZoom) / (MaxZZoom - MinZZoom));
+  const float pitch = RotationMin + (RotationMax - RotationMin) * wantedRatio;
+  const float yaw = glm::eulerAngles(camera->Camera->Object().LocalRotation()).y;
+  CameraView view;
+  view.FieldOfView = camera->Camera->FieldOfView;
+  view.Placement.Rotation = glm::quat(glm::vec3(glm::radians(pitch), yaw, 0));
+  const glm::vec3 offset{camera->Camera->FollowOffset.x, camera->Camera->FollowOffset.y, clampedZoom};
+  view.Placement.Position = targetPosition + view.Placement.Rotation * offset;
+
+  // How far the ground under each corner of the screen lies from the target, on each axis.
+  glm::vec2 low{0};
+  glm::vec2 high{0};
+  for (const glm::vec2 corner : {glm::vec2(0, 0), glm::vec2(screen.x, 0), glm::vec2(0, screen.y), screen}) {
+    const Ray ray = ScreenPointToRay(view, screen, corner);
+    if (ray.Direction.y > -1e-3f) {
+      // A corner over the horizon sees past any land; nothing can hold that view.
+      return;
+    }
+    const glm::vec3 ground = ray.At(-ray.Origin.y / ray.Direction.y);
+    const glm::vec2 reach{ground.x - targetPosition.x, ground.z - targetPosition.z};
+    low = glm::min(low, reach);
+    high = glm::max(high, reach);
+  }
+  // Where the target may stand; a land narrower than the view keeps the view at its middle.
+  const glm::vec2 lowest = Land->Min - low;
+  const glm::vec2 highest = Land->Max - high;
+  const auto hold = [](float value, float lowestValue, float highestValue) {
+    return lowestValue <= highestValue ? std::clamp(value, lowestValue, highestValue)
+                                       : (lowestValue + highestValue) / 2;
+  };
+  targetPosition.x = hold(targetPosition.x, lowest.x, highest.x);
+  targetPosition.z = hold(targetPosition.z, lowest.y, highest.y);
 }
 
 void CameraManager::MoveCamera(float seconds) {

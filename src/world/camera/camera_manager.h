@@ -49,6 +49,16 @@ class CameraManager : public Behaviour {
   // Whether the last zoom gesture could zoom, as the map's interaction found.
   bool CanZoom = false;
 
+  // The ground that the map's scene has, in world x and z, and the screen's size: with both, the view is held so that
+  // no corner of the screen looks past the ground's edge into nothing, near or far. Zoomed out, the view may then
+  // move less far than the zones' margins let the target go.
+  struct GroundRectangle {
+    glm::vec2 Min{0};
+    glm::vec2 Max{0};
+  };
+  std::optional<GroundRectangle> Land;
+  std::function<glm::vec2()> ScreenSize;
+
   // Takes the settings and the zones of a newly loaded map's environment, and switches the first scene camera on.
   void InitializeData(const CameraSettingsDefinition& settings, CameraManagerData data);
 
@@ -107,6 +117,7 @@ class CameraManager : public Behaviour {
   void SetUpVirtualCameras();
 
   void KeepViewToReturnTo();
+  void KeepViewOnLand();
 
   // What the player looked at before a destination took the view.
   struct ReturnView {
