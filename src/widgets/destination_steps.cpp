@@ -4,19 +4,34 @@
 
 namespace Tavrin::Lumex {
 
-void SendTrainSentAnalytics(const DestinationServices& services, const Train& train, const TripAnalytics& trip) {
+namespace {
+
+// The event of a train's trip, with the train and its destination filled in; none without the analytics service or
+// the train's definition.
+template <typename Event>
+std::optional<Event> TripEvent(const DestinationServices& services, const Train& train, const TripAnalytics& trip) {
   const TrainDefinition* definition = services.Definitions->Find(train.Definition);
   if (!services.Analytics || !definition) {
-    return;
+    return std::nullopt;
   }
-  SendTrainAnalyticsEvent event;
+  Event event;
   event.TrainId = train.Id;
   event.TrainName = definition->Name;
   event.DestinationId = trip.DestinationId;
   event.DestinationName = trip.DestinationName;
   event.Trigger = trip.Trigger;
-  event.PlayerLevel = services.PlayerLevel ? services.PlayerLevel() : 0;
-  services.Analytics->Send(std::move(event));
+  return event;
+}
+
+}  // namespace
+
+void SendTrainSentAnalytics(const DestinationServices& services, const Train& train, const TripAnalytics& trip) {
+  auto event = TripEvent<SendTrainAnalyticsEvent>(services, train, trip);
+  if (!event) {
+    return;
+  }
+  event->PlayerLevel = services.PlayerLevel ? services.PlayerLevel() : 0;
+  services.Analytics->Send(std::move(*event));
   if (services.CountSentTrain) {
     services.CountSentTrain();
   }
@@ -24,19 +39,13 @@ void SendTrainSentAnalytics(const DestinationServices& services, const Train& tr
 
 void SendTrainFinishedAnalytics(const DestinationServices& services, const Train& train, const TripAnalytics& trip,
                                 bool speedUp, bool seenAd) {
-  const TrainDefinition* definition = services.Definitions->Find(train.Definition);
-  if (!services.Analytics || !definition) {
+  auto event = TripEvent<FinishTrainAnalyticsEvent>(services, train, trip);
+  if (!event) {
     return;
   }
-  FinishTrainAnalyticsEvent event;
-  event.TrainId = train.Id;
-  event.TrainName = definition->Name;
-  event.DestinationId = trip.DestinationId;
-  event.DestinationName = trip.DestinationName;
-  event.Trigger = trip.Trigger;
-  event.SpeedUp = speedUp;
-  event.SeenAd = seenAd;
-  services.Analytics->Send(std::move(event));
+  event->SpeedUp = speedUp;
+  event->SeenAd = seenAd;
+  services.Analytics->Send(std::move(*event));
 }
 
 std::optional<PriceShown> ShowPrice(const DestinationServices& services, const Price& price) {
