@@ -16,6 +16,26 @@ std::string MissingDefinition(std::string_view kind, Id definitionId, Id trainId
   return fmt::format("Can't find {} with id {} for train with id {}", kind, definitionId, trainId);
 }
 
+// A train that an action changes, with its definition.
+struct FoundTrain {
+  std::shared_ptr<Train> Train;
+  const TrainDefinition* Definition = nullptr;
+};
+
+// The refusal names the train or the definition that is missing.
+DataResult<FoundTrain> FindWithDefinition(const TrainRepository& trains, const DefinitionSet& definitions, Id trainId) {
+  const auto train = trains.Get(trainId);
+  if (!train) {
+    return DataResult<FoundTrain>::Failure(MissingTrain(trainId));
+  }
+  const TrainDefinition* definition = definitions.Find(train->Definition);
+  if (definition == nullptr) {
+    return DataResult<FoundTrain>::Failure(
+        MissingDefinition("ITrainDefinition", train->Definition.DefinitionId, train->Id));
+  }
+  return DataResult<FoundTrain>::Success({.Train = train, .Definition = definition});
+}
+
 }  // namespace
 
 TrainService::TrainService(TrainRepository& trains, const DefinitionSet& definitions, Stock& stock,
@@ -41,14 +61,11 @@ LoadTrainsResult TrainService::LoadTrains(Session& session) {
 }
 
 Result TrainService::UpgradeTrainStarLevel(Context& context, const UpgradeTrainStarLevelRequest& request) {
-  const auto train = trains.Get(request.TrainId);
-  if (!train) {
-    return Result(MissingTrain(request.TrainId));
+  const auto found = FindWithDefinition(trains, definitions, request.TrainId);
+  if (found.HasError) {
+    return Result(found.Error);
   }
-  const TrainDefinition* definition = definitions.Find(train->Definition);
-  if (definition == nullptr) {
-    return Result(MissingDefinition("ITrainDefinition", train->Definition.DefinitionId, train->Id));
-  }
+  const auto& [train, definition] = *found.Data;
   const StarLevelStep step = NextStarLevel(*train, *definition, definitions.Find(definition->StatusDefinitionId),
                                            definitions.Find(definition->StarLevelChartDefinitionId));
   if (!step.Error.empty()) {
@@ -65,14 +82,11 @@ Result TrainService::UpgradeTrainStarLevel(Context& context, const UpgradeTrainS
 }
 
 Result TrainService::EvolveTrain(Context& context, const EvolveTrainRequest& request) {
-  const auto train = trains.Get(request.TrainId);
-  if (!train) {
-    return Result(MissingTrain(request.TrainId));
+  const auto found = FindWithDefinition(trains, definitions, request.TrainId);
+  if (found.HasError) {
+    return Result(found.Error);
   }
-  const TrainDefinition* definition = definitions.Find(train->Definition);
-  if (definition == nullptr) {
-    return Result(MissingDefinition("ITrainDefinition", train->Definition.DefinitionId, train->Id));
-  }
+  const auto& [train, definition] = *found.Data;
   const TrainRarityDefinition* rarity = definitions.Find(definition->RarityDefinitionId);
   if (rarity == nullptr) {
     return Result(MissingDefinition("ITrainRarityDefinition", definition->RarityDefinitionId.DefinitionId, train->Id));
