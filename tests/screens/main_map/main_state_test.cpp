@@ -47,6 +47,16 @@ class StandIn : public Displayable {
   std::vector<std::pair<std::string, std::any>>& opened;
 };
 
+// The map under the screens, which only counts the times its camera was handed back.
+struct CountingWorld : IDestinationWorld {
+  void SendTrain(const Train& /*train*/, std::string_view /*type*/, Id /*definition*/) override {}
+  void FinishTripAtOnce(const Train& /*train*/) override {}
+  void FocusOn(const SpawnInfo& /*spawn*/, const ScreenMargins& /*covered*/) override {}
+  void ReleaseFocus() override { ++Released; }
+
+  int Released = 0;
+};
+
 // A small game with the main map registered over it.
 struct MainMapGame {
   explicit MainMapGame(HostOptions options = {}) : ui(std::move(options)) {
@@ -76,6 +86,7 @@ struct MainMapGame {
           MainViewServices view{.CurrencyWidgets = widgets,
                                 .Dialogs = dialogs,
                                 .PlayerLevel = levels,
+                                .World = world,
                                 .Definitions = &game.world.definitions,
                                 .IsPastMainOnboardingStep = [this](std::int32_t step) { return step <= tutorialAt; }};
           return std::make_unique<MainState>(navigation, services, view);
@@ -108,6 +119,7 @@ struct MainMapGame {
   std::shared_ptr<DialogManager> dialogs{&ui.dialogs, [](DialogManager*) {}};
   std::shared_ptr<ToastManager> toasts{&ui.toasts, [](ToastManager*) {}};
   std::shared_ptr<LevelUpRewardOffer> levelUpOffer = std::make_shared<LevelUpRewardOffer>();
+  std::shared_ptr<CountingWorld> world = std::make_shared<CountingWorld>();
   Preferences preferences;
   std::vector<DynamicQualityLevel> appliedQuality;
   std::shared_ptr<DynamicQualitySettings> quality = std::make_shared<DynamicQualitySettings>(
@@ -201,6 +213,21 @@ TEST_F(MainStateTest, TheMapsEventsOpenTheirScreensWithTheirDataAndNothingForScr
   EXPECT_EQ(event->Id, 7);
   EXPECT_EQ(event->StartingPosition, glm::vec2(300, 400));
   EXPECT_THAT(ui.problems.Take(), testing::IsEmpty());
+}
+
+// Whatever screen took the map's view, the player comes back to the view they left when the map shows again.
+TEST_F(MainStateTest, TheMapCameraHandsBackTheViewWheneverTheMapShowsAgain) {
+  AddScreen("WarehouseState");
+  manager.ShowDisplayable("MainState", {});
+  Pass();
+  EXPECT_EQ(world->Released, 1);
+  manager.Events().FireEvent(WarehouseScreenOpenEvent{});
+  Pass();
+  ASSERT_EQ(Shown(), "WarehouseState");
+  manager.ShowDisplayable("MainState", {});
+  Pass();
+  ASSERT_EQ(Shown(), "MainState");
+  EXPECT_EQ(world->Released, 2);
 }
 
 TEST_F(MainStateTest, APendingLevelUpRewardComesBeforeTheMap) {
