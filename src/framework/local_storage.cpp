@@ -26,6 +26,39 @@ std::string UserIdKeyOf(std::string_view serverType) {
   return fmt::format("__{}{}", serverType, UserIdKey);
 }
 
+// What is stored encrypted is text: tokens and ids. A value decrypted with another key now and then passes the
+// padding check by chance; it is then bytes that are no text, which this tells from what was stored.
+bool IsStoredText(std::string_view plain) {
+  for (std::size_t at = 0; at < plain.size();) {
+    const auto lead = static_cast<unsigned char>(plain[at]);
+    std::size_t following = 0;
+    if (lead < 0x20 || lead == 0x7F) {
+      return false;
+    }
+    if (lead >= 0x80) {
+      if (lead >= 0xC2 && lead <= 0xDF) {
+        following = 1;
+      } else if (lead >= 0xE0 && lead <= 0xEF) {
+        following = 2;
+      } else if (lead >= 0xF0 && lead <= 0xF4) {
+        following = 3;
+      } else {
+        return false;
+      }
+    }
+    if (plain.size() - at <= following) {
+      return false;
+    }
+    for (std::size_t i = 1; i <= following; ++i) {
+      if ((static_cast<unsigned char>(plain[at + i]) & 0xC0) != 0x80) {
+        return false;
+      }
+    }
+    at += following + 1;
+  }
+  return true;
+}
+
 }  // namespace
 
 LocalStorageHelper::LocalStorageHelper(Preferences& preferences, LocalStorageSettings settings, const IClock& clock)
@@ -54,7 +87,11 @@ std::optional<std::string> LocalStorageHelper::Decrypt(std::string_view stored) 
   if (!vector || !cipher) {
     return std::nullopt;
   }
-  return AesDecrypt(DeriveKey(), *vector, *cipher);
+  auto plain = AesDecrypt(DeriveKey(), *vector, *cipher);
+  if (!plain || !IsStoredText(*plain)) {
+    return std::nullopt;
+  }
+  return plain;
 }
 
 std::optional<std::string> LocalStorageHelper::ReadEncrypted(const std::string& key, std::string_view failure) {

@@ -86,6 +86,19 @@ TEST_F(LocalStorage, ClearsWhatItCannotDecryptAndNothingElse) {
   EXPECT_THAT(errors.Take(), ElementsAre(HasSubstr("clearing and trying again")));
 }
 
+// Another key passes the padding check about once in 256 tries; what it then reads is no text, and is not taken for
+// what was stored.
+TEST_F(LocalStorage, ReadsNothingUnderAnotherKeyEvenWhereThePaddingPassesByChance) {
+  const auto stored = Make().Encrypt("device-1");
+  int read = 0;
+  for (int other = 0; other < 2000; ++other) {
+    read += Make(fmt::format("another setting {}", other)).Decrypt(stored).has_value() ? 1 : 0;
+  }
+  EXPECT_EQ(read, 0);
+  EXPECT_EQ(Make().Decrypt(stored), "device-1");
+  EXPECT_EQ(Make().Decrypt(Make().Encrypt("naïve, ok")), "naïve, ok") << "text beyond ASCII reads back";
+}
+
 TEST_F(LocalStorage, KeepsTheDataVersion) {
   auto storage = Make();
   EXPECT_EQ(storage.GetDataVersion(), -1);
