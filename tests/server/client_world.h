@@ -41,7 +41,7 @@ struct ClientWorld {
   WarehouseApi warehouseApi{services, stock, world.definitions, &world.analytics, &levelApi};
   MineApi mineApi{services, stock, trains, world.definitions};
   StatisticsApi statisticsApi{services};
-  TrainService trainService{world.trains, world.definitions, world.stock, world.collector};
+  TrainService trainService{world.trains, world.definitions, world.stock, world.collector, world.analytics};
   TrainApi trainApi{services, trains, stock, world.definitions, &world.analytics};
 
   PlayerLevelRepository levels{std::make_shared<MemoryTable>("PlayerLevelTable")};

@@ -142,7 +142,7 @@ struct Game {
   WarehouseCreator warehouseCreator{warehouses, teller, definitions};
   WarehouseService warehouseService{warehouses, definitions, serverStock, analytics};
   CurrencyService currencyService{currencies};
-  TrainService trainService{trains, definitions, serverStock, collector};
+  TrainService trainService{trains, definitions, serverStock, collector, analytics};
   TrainStationRepository stations{store.Table("TrainStationTable")};
   TrainCreator trainCreator{trains, definitions, random};
   TrainStationService depots{stations, trains, centers, definitions, serverStock, trainCreator, analytics, clock};

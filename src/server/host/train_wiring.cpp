@@ -6,7 +6,7 @@ TrainWiring::TrainWiring(ServerParts& parts, EconomyWiring& economy)
     : Trains(parts.Table("TrainsTable")),
       Centers(parts.Table("TrainDispatchingCentersTable")),
       Creator(Trains, parts.Definitions, parts.Environment.Random),
-      Service(Trains, parts.Definitions, economy.Stock, economy.Collector),
+      Service(Trains, parts.Definitions, economy.Stock, economy.Collector, parts.Environment.Analytics),
       Dispatchers(Centers, Trains, parts.Definitions, parts.Environment.Clock) {
   parts.Keep(Trains);
   parts.Keep(Centers);

@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 
 #include "model/level/level_helper.h"
+#include "model/train/train_analytics.h"
+#include "server/assignment/destination_records.h"
 
 namespace Tavrin::Lumex {
 
@@ -22,9 +24,10 @@ struct FoundTrain {
   const TrainDefinition* Definition = nullptr;
 };
 
-// The refusal names the train or the definition that is missing.
-DataResult<FoundTrain> FindWithDefinition(const TrainRepository& trains, const DefinitionSet& definitions, Id trainId) {
-  const auto train = trains.Get(trainId);
+// The refusal names the train or the definition that is missing; another player's train counts as missing.
+DataResult<FoundTrain> FindWithDefinition(const TrainRepository& trains, const DefinitionSet& definitions,
+                                          const Session& session, Id trainId) {
+  const auto train = FindOwned(trains, trainId, session.UserId);
   if (!train) {
     return DataResult<FoundTrain>::Failure(MissingTrain(trainId));
   }
@@ -39,12 +42,13 @@ DataResult<FoundTrain> FindWithDefinition(const TrainRepository& trains, const D
 }  // namespace
 
 TrainService::TrainService(TrainRepository& trains, const DefinitionSet& definitions, Stock& stock,
-                           StatisticsCollector& statistics)
+                           StatisticsCollector& statistics, IGameAnalytics& analytics)
     : AService(TrainActions::ServiceId),
       trains(trains),
       definitions(definitions),
       stock(stock),
-      statistics(statistics) {
+      statistics(statistics),
+      analytics(analytics) {
   Register(TrainActions::LoadTrains, &TrainService::LoadTrains);
   Register(TrainActions::UpgradeTrainStarLevel, &TrainService::UpgradeTrainStarLevel);
   Register(TrainActions::EvolveTrain, &TrainService::EvolveTrain);
@@ -61,7 +65,7 @@ LoadTrainsResult TrainService::LoadTrains(Session& session) {
 }
 
 Result TrainService::UpgradeTrainStarLevel(Context& context, const UpgradeTrainStarLevelRequest& request) {
-  const auto found = FindWithDefinition(trains, definitions, request.TrainId);
+  const auto found = FindWithDefinition(trains, definitions, context.Session, request.TrainId);
   if (found.HasError) {
     return Result(found.Error);
   }
@@ -78,11 +82,21 @@ Result TrainService::UpgradeTrainStarLevel(Context& context, const UpgradeTrainS
   train->StarLevel = step.Price->Level;
   trains.Save();
   statistics.UpdateStatistic(context, definition->UpgradeTrainStatistic.DefinitionId, 1);
+  const TrainStatusDefinition* status = definitions.Find(definition->StatusDefinitionId);
+  UpgradeTrainStarLevelAnalyticsEvent upgraded;
+  upgraded.TrainId = train->Id;
+  upgraded.TrainDefinitionId = definition->Id;
+  upgraded.TrainName = definition->Name;
+  upgraded.StarLevel = train->StarLevel;
+  upgraded.TrainStatus = status != nullptr ? status->Name : std::string();
+  upgraded.TrainRarity = definition->RarityDefinitionId.DefinitionId;
+  upgraded.SoftPriceUsed = request.SoftPrice;
+  analytics.Send(std::move(upgraded));
   return {};
 }
 
 Result TrainService::EvolveTrain(Context& context, const EvolveTrainRequest& request) {
-  const auto found = FindWithDefinition(trains, definitions, request.TrainId);
+  const auto found = FindWithDefinition(trains, definitions, context.Session, request.TrainId);
   if (found.HasError) {
     return Result(found.Error);
   }
@@ -102,6 +116,13 @@ Result TrainService::EvolveTrain(Context& context, const EvolveTrainRequest& req
   }
   train->Evolution.Level = next->Level;
   trains.Save();
+  EvolveTrainAnalyticsEvent evolved;
+  evolved.TrainId = train->Id;
+  evolved.TrainDefinitionId = definition->Id;
+  evolved.TrainName = definition->Name;
+  evolved.StarLevel = train->StarLevel;
+  evolved.TrainRarity = rarity->Id;
+  analytics.Send(std::move(evolved));
   return {};
 }
 

@@ -1,6 +1,7 @@
 // The player's trains on the server: load, raise a train's star level, evolve it.
 #pragma once
 
+#include "model/common/game_analytics.h"
 #include "model/train/train_messages.h"
 #include "server/session/session.h"
 #include "server/statistics/statistics.h"
@@ -11,8 +12,8 @@ namespace Tavrin::Lumex {
 
 class TrainService final : public AService<Session> {
  public:
-  TrainService(TrainRepository& trains, const DefinitionSet& definitions, Stock& stock,
-               StatisticsCollector& statistics);
+  TrainService(TrainRepository& trains, const DefinitionSet& definitions, Stock& stock, StatisticsCollector& statistics,
+               IGameAnalytics& analytics);
 
   LoadTrainsResult LoadTrains(Session& session);
   Result UpgradeTrainStarLevel(Context& context, const UpgradeTrainStarLevelRequest& request);
@@ -23,6 +24,7 @@ class TrainService final : public AService<Session> {
   const DefinitionSet& definitions;
   Stock& stock;
   StatisticsCollector& statistics;
+  IGameAnalytics& analytics;
 };
 
 }  // namespace Tavrin::Lumex
