@@ -139,6 +139,20 @@ void MapWorld::Unload() {
   part.reset();
 }
 
+// One boundary per zone of the map, in the definition's order, open where the player's zone of that name is.
+CameraManagerData ZoneBoundaries(const MapDefinition& definition, const std::vector<Zone>& zones) {
+  CameraManagerData data;
+  for (const ZoneDefinition& zoneDefinition : definition.ZoneDefinitions) {
+    const auto zone = std::ranges::find(zones, zoneDefinition.Name, &Zone::Name);
+    CameraBoundary boundary{.Name = zoneDefinition.Name, .IsAccessible = zone != zones.end() && zone->IsUnlocked};
+    if (zoneDefinition.BoundaryDefinition.is_object()) {
+      boundary.Definition = FromJsonValue<CameraBoundaryDefinition>(zoneDefinition.BoundaryDefinition);
+    }
+    data.BoundaryObjects.push_back(std::move(boundary));
+  }
+  return data;
+}
+
 void MapWorld::Build(const MapDefinition& definition, const Map& map) {
   Unload();
   const EnvironmentDefinition* environmentDefinition =
@@ -218,11 +232,7 @@ void MapWorld::Build(const MapDefinition& definition, const Map& map) {
   const glm::vec2 land = glm::vec2(shape.Width, shape.Depth) / 2.0f + Terrain::Margin;
   rig.Land = CameraManager::GroundRectangle{.Min = -land, .Max = land};
   rig.ScreenSize = settings.CanvasSize;
-  CameraBoundary everywhere{.Name = "Map", .IsAccessible = true};
-  everywhere.Definition = {.MinBounds = {-shape.Width / 2, -shape.Depth / 2},
-                           .MaxBounds = {shape.Width / 2, shape.Depth / 2},
-                           .ZoomLevelDefinitions = {{"Map"}}};
-  rig.InitializeData(environmentDefinition->CameraSettingsDefinition, {{everywhere}});
+  rig.InitializeData(environmentDefinition->CameraSettingsDefinition, ZoneBoundaries(definition, built->Zones));
   built->CameraRig = rig;
 
   // The destinations, each kind by its subsystem.

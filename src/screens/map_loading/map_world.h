@@ -50,6 +50,10 @@ class FactoryApi;
 class LiveOpsEventApi;
 class TradeDestinationCache;
 
+// The camera's boundaries of a map: one per zone of its definition, in that order, open where the player's zone of
+// that name is unlocked.
+CameraManagerData ZoneBoundaries(const MapDefinition& definition, const std::vector<Zone>& zones);
+
 class MapWorld final : public IEnvironmentComponent,
                        public IDestinationWorld,
                        public IDestinationManager,

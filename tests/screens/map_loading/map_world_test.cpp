@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include "base/file_system.h"
+#include "base/json.h"
 #include "base/paths.h"
 #include "client/currency/currency_cache.h"
 #include "client/mine/mine_cache.h"
@@ -28,6 +30,7 @@ struct EnvironmentWorld {
                   .Definitions = definitions,
                   .Mines = mines,
                   .DepotSlots = [] { return std::vector<int>{0, 1, 2}; },
+                  .CanvasSize = [] { return glm::vec2(1280, 720); },
                   .WorldFolder = ContentFolder() / "world",
                   .ModelsFolder = ContentFolder() / "models"}};
   // Named after one map, set in another's scene, so that only the environment can say which.
@@ -120,6 +123,90 @@ TEST(MapWorld, SendsATrainWhoseTripWentOnOutAgainAndKeepsItToTheCrossroads) {
   EXPECT_EQ(trains.GetBinding(4)->State, TrainState::StandingInStationFirstTime);
   for (const Id trainId : {3, 4}) {
     EXPECT_TRUE(trains.GetBinding(trainId)->Engine().LineRule) << trainId << " heeds the crossroads";
+  }
+}
+
+// The shipped Colorado record: three zones, the first open to a new player.
+MapDefinition ShippedColorado() {
+  const JsonValue maps = ParseJson(ReadFile(ContentFolder() / "definitions" / "MapDefinitions.json"));
+  return FromJsonValue<MapDefinition>(maps.at("Data").at("1"));
+}
+
+// Drags the camera's target a long way and lets it settle at the zoom given (0 far, 1 near); answers where it stands.
+glm::vec2 SettleAfterPush(EnvironmentWorld& game, glm::vec2 push, float zoomRatio) {
+  CameraManager& camera = *game.world.Camera();
+  // The camera takes its zoomed-out start on its first frame.
+  game.loop.RunFrame(TimeSpan::FromSeconds(1.0 / 30));
+  camera.AddToZoom(zoomRatio > 0.5f ? 100000.0f : -100000.0f);
+  // As a drag does: a little each frame.
+  for (int frame = 0; frame < 120; ++frame) {
+    if (frame < 60) {
+      camera.AddToTargetPosition(glm::vec3(push.x, 0, push.y) / 60.0f);
+    }
+    game.loop.RunFrame(TimeSpan::FromSeconds(1.0 / 30));
+  }
+  return {camera.TargetPosition().x, camera.TargetPosition().z};
+}
+
+// Each zone of the map holds the camera while it is locked, near and far, whichever way the player pans; the land's
+// own clamp still keeps the view on the ground.
+TEST(MapWorld, HoldsTheCameraInsideTheOpenZonesAndWidensAsTheyOpen) {
+  const MapDefinition colorado = ShippedColorado();
+  ASSERT_EQ(colorado.ZoneDefinitions.size(), 3u);
+  const auto makeGame = [&](std::vector<std::string> open) {
+    auto game = std::make_unique<EnvironmentWorld>();
+    game->definitions.Put(EnvironmentDefinition{
+        .Id = 70,
+        .Name = "Colorado",
+        .Asset3DKey = "colorado",
+        .CameraSettingsDefinition = {.StartingPosition = {.X = -95, .Y = 0, .Z = -20}, .Smoothness = 5}});
+    game->definition.ZoneDefinitions = colorado.ZoneDefinitions;
+    for (const ZoneDefinition& zone : colorado.ZoneDefinitions) {
+      game->map.Zones.push_back({.Name = zone.Name, .IsUnlocked = std::ranges::find(open, zone.Name) != open.end()});
+    }
+    game->world.Build(game->definition, game->map);
+    return game;
+  };
+  // Foothills is x -160..12 and z -100..100; IronRidge x 12..160, z -100..10; Mesa x 12..160, z 10..100.
+  const CameraManagerData boundaries = ZoneBoundaries(colorado, makeGame({"Foothills"})->map.Zones);
+  ASSERT_EQ(boundaries.BoundaryObjects.size(), 3u);
+  EXPECT_EQ(boundaries.BoundaryObjects[0].Name, "Foothills");
+  EXPECT_TRUE(boundaries.BoundaryObjects[0].IsAccessible);
+  EXPECT_FALSE(boundaries.BoundaryObjects[1].IsAccessible);
+  EXPECT_EQ(boundaries.BoundaryObjects[2].Definition.MaxBounds.X, 160);
+
+  for (const float zoom : {0.0f, 1.0f}) {
+    for (const glm::vec2 push : {glm::vec2(1000, 0), glm::vec2(1000, -400), glm::vec2(1000, 400), glm::vec2(-1000, 0),
+                                 glm::vec2(0, 1000), glm::vec2(0, -1000)}) {
+      SCOPED_TRACE(testing::Message() << "zoom " << zoom << ", push " << push.x << ", " << push.y);
+      auto game = makeGame({"Foothills"});
+      const glm::vec2 at = SettleAfterPush(*game, push, zoom);
+      EXPECT_LT(at.x, 12);
+      EXPECT_GT(at.x, -160);
+      EXPECT_GT(at.y, -100);
+      EXPECT_LT(at.y, 100);
+    }
+  }
+
+  // Unlocking IronRidge during play lets the camera into it from Foothills, but not on into Mesa.
+  auto game = makeGame({"Foothills"});
+  SettleAfterPush(*game, {0, -25}, 1);
+  game->world.UnlockZone("IronRidge");
+  glm::vec2 at = SettleAfterPush(*game, {1000, 0}, 1);
+  EXPECT_GT(at.x, 12);
+  EXPECT_LT(at.y, 10);
+  at = SettleAfterPush(*game, {0, 1000}, 1);
+  EXPECT_LT(at.y, 10);
+
+  // With every zone open the camera goes anywhere in their union; the land clamp alone holds it far out.
+  game->world.UnlockZone("Mesa");
+  at = SettleAfterPush(*game, {0, 1000}, 1);
+  EXPECT_GT(at.y, 10);
+  for (const glm::vec2 push : {glm::vec2(1000, 1000), glm::vec2(-1000, -1000)}) {
+    auto open = makeGame({"Foothills", "IronRidge", "Mesa"});
+    const glm::vec2 corner = SettleAfterPush(*open, push, 1);
+    EXPECT_GT(std::abs(corner.x), 100);
+    EXPECT_GT(std::abs(corner.y), 50);
   }
 }
 
