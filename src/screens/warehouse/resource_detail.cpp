@@ -9,8 +9,8 @@
 #include "framework/navigation/view_vortex_manager.h"
 #include "kernel/log.h"
 #include "model/mine/mine.h"
-#include "world/camera/camera_manager.h"
-#include "world/environment/spawn_points.h"
+#include "widgets/destination_screen.h"
+#include "widgets/destination_services.h"
 
 namespace Tavrin::Lumex {
 
@@ -179,11 +179,9 @@ void ResourceDetailState::OnMineOpenEvent(const ResourceDetailLocationOpenEvent&
     Log::Error(fmt::format("Could not find mine spawn point with definition id: {}", taken->Definition.DefinitionId));
     return;
   }
-  const auto spawnPoints = CommonLocator::Global().TryGet<SpawnPointLocator>();
-  const auto camera = CommonLocator::Global().TryGet<CameraManager>();
-  if (spawnPoints && camera && spawnPoints->DoesSpawnPointExist(spawn->Name)) {
-    const glm::vec3 target = spawnPoints->GetSpawnPoint(spawn->Name).Object().WorldPosition();
-    camera->AddToTargetPosition(target - camera->TargetPosition());
+  // The map camera turns to the mine's spawn point, framed as the mine's screen frames it.
+  if (const auto world = CommonLocator::Global().TryGet<IDestinationWorld>()) {
+    world->FocusOn(taken->SpawnInfo, DestinationScreenCover);
   }
   ShowDisplayable("MineState", MineScreenOpenEvent{.Id = taken->Id});
 }

@@ -7,6 +7,7 @@
 #include "screens/warehouse/resource_detail.h"
 #include "widgets/building_upgraded_event.h"
 #include "widgets/destination_screen.h"
+#include "widgets/destination_services.h"
 #include "widgets/top_bar/currency_widgets_manager.h"
 
 namespace Tavrin::Lumex {
@@ -200,6 +201,39 @@ TEST(WarehouseScreenBack, TheBackKeyClosesTheWindowThenTheScreen) {
   game.ui.host.Pointer().Back();
   game.Settle();
   EXPECT_EQ(game.Displayed(), "MainMapStandIn");
+}
+
+// The window's location button turns the map's camera to the mine that makes the resource, through the map's world.
+TEST(WarehouseScreenGoTo, TheLocationButtonTurnsTheMapCameraToTheMineThatMakesTheResource) {
+  struct World final : IDestinationWorld {
+    std::vector<SpawnInfo> focused;
+    void SendTrain(const Train& /*train*/, std::string_view /*type*/, Id /*definitionId*/) override {}
+    void FinishTripAtOnce(const Train& /*train*/) override {}
+    void FocusOn(const SpawnInfo& spawn, const ScreenMargins& /*covered*/) override { focused.push_back(spawn); }
+    void ReleaseFocus() override {}
+  };
+  Testing::ScreenGame game{Holding(1000)};
+  const auto world = std::make_shared<World>();
+  CommonLocator::Global().Register<IDestinationWorld>(world);
+  game.navigation->ShowDisplayable("WarehouseState", WarehouseScreenOpenEvent{});
+  game.Settle();
+  game.Tap(*ViewOf(game.DisplayedAs<WarehouseState>()).warehouseInventoryWidget->WidgetOf(Coal)->infoButton);
+  ASSERT_EQ(game.Displayed(), "ResourceDetailState");
+  game.Tap(*game.DisplayedAs<ResourceDetailState>().ViewController().View()->locationButton);
+  game.Settle();
+  game.TakeProblems();
+
+  const Mine* coalMine = nullptr;
+  for (const Mine& mine : game.mineApi->Mines().All()) {
+    const MineDefinition* definition = game.definitions->Find(mine.Definition);
+    if (definition != nullptr && definition->CurrencyDefinitionId.DefinitionId == Coal) {
+      coalMine = &mine;
+      break;
+    }
+  }
+  ASSERT_NE(coalMine, nullptr);
+  ASSERT_EQ(world->focused.size(), 1u);
+  EXPECT_EQ(world->focused[0].SpawnDefinitionSelection, coalMine->SpawnInfo.SpawnDefinitionSelection);
 }
 
 // Left and entered again and again, as a player does, the screen keeps one counter per currency of its top bar.
