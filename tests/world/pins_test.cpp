@@ -541,25 +541,49 @@ TEST(WorldPins, BendTheViewportAndScaleAndHoldPinsAtTheEdges) {
 
 TEST(WorldPins, HoldPinsAtTheEdgesClearOfTheTopBarButLeaveThoseOnScreenAtTheirPoints) {
   const PinPlacementSettings settings;
+  // The same placement without the bar: where a pin of a place on screen stands.
+  const PinPlacementSettings noBar{.TopBarHeight = -1e6f};
   const WorldPinsVisibilityConfigDefinition config = DefaultPinVisibility().at(1);
   const glm::vec2 layer{1920, 1080};
+  const auto placed = [&](glm::vec2 viewport) {
+    return PlacePin(viewport, config, PinScaleMode::Default, layer, settings);
+  };
   const auto top = [&](glm::vec2 viewport) {
-    const PinPlacement placed = PlacePin(viewport, config, PinScaleMode::Default, layer, settings);
-    return placed.Position.y + settings.PinHeight * placed.Scale;
+    const PinPlacement pin = placed(viewport);
+    return pin.Position.y + settings.PinHeight * pin.Scale;
   };
   const float barBottom = layer.y * 0.5f - settings.TopBarHeight;
-  // Above the screen, in the top corners, and off the right edge near the top.
-  for (const glm::vec2 held : {glm::vec2{0.5f, 1.6f}, {1.4f, 1.3f}, {-0.8f, 1.1f}, {1.5f, 0.98f}, {0.5f, 4}}) {
+  // Off screen, however little: above the screen, in the top corners, and off either side near the top.
+  for (const glm::vec2 held : {glm::vec2{0.5f, 1.6f},
+                               {0.5f, 1.001f},
+                               {1.4f, 1.3f},
+                               {-0.8f, 1.1f},
+                               {1.001f, 1.0f},
+                               {1.5f, 0.98f},
+                               {1.001f, 0.98f},
+                               {-0.001f, 0.95f},
+                               {0.5f, 4}}) {
     EXPECT_LE(top(held), barBottom + 1e-3f) << held.x << ", " << held.y;
   }
-  // On screen the pin stands at its point even under the bar: the top of the screen, and its top right corner.
-  const float halfHeight = layer.y * 0.5f * (1 - config.ScreenMarginY);
-  EXPECT_NEAR(PlacePin({0.5f, 1}, config, PinScaleMode::Default, layer, settings).Position.y,
-              halfHeight + settings.TopAnchorOffset, 1e-3);
-  EXPECT_GT(top({1, 1}), barBottom);
-  // Just past the edge the pin has only begun to slide down: no jump as it leaves the screen.
-  EXPECT_GT(top({0.5f, 1.01f}), top({0.5f, 1.1f}));
-  EXPECT_NEAR(top({0.5f, 1.001f}), top({0.5f, 1}), 5);
+  // On screen, away from the strip along the edges, the pin stands at its point, its head under the bar or not.
+  for (const glm::vec2 shown : {glm::vec2{0.5f, 0.5f}, {0.5f, 0.85f}, {0.5f, 0.905f}, {0.2f, 0.9f}, {0.97f, 0.5f}}) {
+    const PinPlacement pin = placed(shown);
+    const PinPlacement free = PlacePin(shown, config, PinScaleMode::Default, layer, noBar);
+    EXPECT_EQ(pin.Position, free.Position) << shown.x << ", " << shown.y;
+  }
+  // Crossing the top edge, a side edge near the top, or the corner, the pin moves on smoothly: no jump anywhere.
+  const std::pair<glm::vec2, glm::vec2> sweeps[] = {{{0.5f, 0.8f}, {0, 1}},   {{0.97f, 0.8f}, {0, 1}},
+                                                    {{0.8f, 0.98f}, {1, 0}},  {{0.8f, 0.9f}, {1, 0}},
+                                                    {{0.2f, 0.97f}, {-1, 0}}, {{0.8f, 0.8f}, {1, 1}}};
+  for (const auto& [from, towards] : sweeps) {
+    glm::vec2 last = placed(from).Position;
+    for (int step = 1; step <= 400; ++step) {
+      const glm::vec2 viewport = from + towards * (0.001f * static_cast<float>(step));
+      const glm::vec2 now = placed(viewport).Position;
+      ASSERT_LT(glm::distance(now, last), 8) << "at " << viewport.x << ", " << viewport.y;
+      last = now;
+    }
+  }
 }
 
 TEST(WorldPins, FindAPointWithinTheVisibleGround) {

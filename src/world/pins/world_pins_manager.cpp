@@ -118,14 +118,18 @@ PinPlacement PlacePin(glm::vec2 viewport, const WorldPinsVisibilityConfigDefinit
     lift = (1 + Clamp01(outOfScreen) * shrink) * std::min(fromMiddle, 1.0f) * settings.TopAnchorOffset;
   }
   float y = Clamp01(viewport.y) * 2 * halfHeight - halfHeight + lift;
-  if (!onScreen) {
-    // Held at the edge, the pin stands for a place it is not at: it keeps clear of the top bar. A pin on screen
-    // stays at its point, under the bar or not.
-    const float highest = layerSize.y * 0.5f - settings.TopBarHeight - settings.PinHeight * scale;
-    if (y > highest) {
-      const float slid = settings.HeldPinSlide > 0 ? Clamp01(outOfScreen / settings.HeldPinSlide) : 1;
-      y += (highest - y) * slid;
+  // Held at the edge, the pin stands for a place it is not at: it keeps wholly clear of the top bar. A pin on screen
+  // stays at its point, under the bar or not, but within a strip along the top and side edges, where its place lies
+  // under the bar or beside it, it slides down as the place nears the edge, and so crosses the edge without a jump.
+  const float highest = layerSize.y * 0.5f - settings.TopBarHeight - settings.PinHeight * scale;
+  if (y > highest) {
+    float slid = 1;
+    if (onScreen) {
+      const float fromEdge =
+          std::min({viewport.x * layerSize.x, (1 - viewport.x) * layerSize.x, (1 - viewport.y) * layerSize.y});
+      slid = settings.HeldPinSlide > 0 ? Clamp01(1 - fromEdge / settings.HeldPinSlide) : 0;
     }
+    y += (highest - y) * slid;
   }
   return {.Position = {Clamp01(viewport.x) * 2 * halfWidth - halfWidth, y}, .Scale = scale};
 }

@@ -67,9 +67,9 @@ struct PinPlacementSettings {
   // canvas units at the pin's own size: a pin held at the screen's edge stands wholly below the bar.
   float TopBarHeight = 100;
   float PinHeight = 130;
-  // How far off screen (in the pin type's out-of-screen amount) a held pin has come down below the bar, so that a
-  // pin leaving the screen slides there rather than jumps.
-  float HeldPinSlide = 0.2f;
+  // The strip inside the screen's top and side edges, in canvas units, over which a pin that reaches under the bar
+  // comes down below it as its place nears the edge, so that a pin leaving the screen slides there rather than jumps.
+  float HeldPinSlide = 100;
 };
 
 struct PinPlacement {
