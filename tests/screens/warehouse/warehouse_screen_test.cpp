@@ -223,15 +223,16 @@ TEST(WarehouseScreenGoTo, TheLocationButtonTurnsTheMapCameraToTheMineThatMakesTh
   game.Settle();
   game.TakeProblems();
 
-  const Mine* coalMine = nullptr;
+  // The cache answers copies of its mines.
+  std::optional<Mine> coalMine;
   for (const Mine& mine : game.mineApi->Mines().All()) {
     const MineDefinition* definition = game.definitions->Find(mine.Definition);
     if (definition != nullptr && definition->CurrencyDefinitionId.DefinitionId == Coal) {
-      coalMine = &mine;
+      coalMine = mine;
       break;
     }
   }
-  ASSERT_NE(coalMine, nullptr);
+  ASSERT_TRUE(coalMine.has_value());
   ASSERT_EQ(world->focused.size(), 1u);
   EXPECT_EQ(world->focused[0].SpawnDefinitionSelection, coalMine->SpawnInfo.SpawnDefinitionSelection);
 }
