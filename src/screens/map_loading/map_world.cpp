@@ -212,10 +212,20 @@ void MapWorld::Build(const MapDefinition& definition, const Map& map) {
     return false;
   };
 
-  // The camera: a brain that films for the stage, a virtual camera that follows the target the map camera moves.
+  CameraManager& rig = SetUpCamera(*built, root, *environmentDefinition, definition);
+  SetUpDestinations(*built, scene, root, rig, definition);
+  SetUpTrains(*built, scene, root, map);
+  part = std::move(built);
+  ShowDepotRails();
+  CoverLockedZones(definition);
+}
+
+// The camera: a brain that films for the stage, a virtual camera that follows the target the map camera moves.
+CameraManager& MapWorld::SetUpCamera(Part& built, SceneObject& root, const EnvironmentDefinition& environmentDefinition,
+                                     const MapDefinition& definition) {
   SceneObject& target = root.CreateChild("CameraTarget");
-  built->Brain = root.CreateChild("MainCamera").AddBehaviour<CameraBrain>();
-  built->Brain->Stage = &settings.Stage;
+  built.Brain = root.CreateChild("MainCamera").AddBehaviour<CameraBrain>();
+  built.Brain->Stage = &settings.Stage;
   auto& camera = root.CreateChild("MapCamera").AddBehaviour<VirtualCamera>();
   camera.Follow = target;
   camera.FollowOffset = {0, 0, -175};
@@ -227,20 +237,24 @@ void MapWorld::Build(const MapDefinition& definition, const Map& map) {
   // a pinch's spread of a third of the screen's height the whole way.
   rig.ZoomCurve = ProportionalZoomCurve(rig.MinZZoom, rig.MaxZZoom, 0.03f);
   rig.SceneVirtualCameras = {{.VirtualCameraKey = "Map", .Camera = camera}};
-  const MapDescription& shape = built->Description;
+  const MapDescription& shape = built.Description;
   // The generated ground reaches a margin past the map's own rectangle; past that the view would show nothing.
   const glm::vec2 land = glm::vec2(shape.Width, shape.Depth) / 2.0f + Terrain::Margin;
   rig.Land = CameraManager::GroundRectangle{.Min = -land, .Max = land};
   rig.ScreenSize = settings.CanvasSize;
-  rig.InitializeData(environmentDefinition->CameraSettingsDefinition, ZoneBoundaries(definition, built->Zones));
-  built->CameraRig = rig;
+  rig.InitializeData(environmentDefinition.CameraSettingsDefinition, ZoneBoundaries(definition, built.Zones));
+  built.CameraRig = rig;
+  return rig;
+}
 
-  // The destinations, each kind by its subsystem.
+// The destinations, each kind by its subsystem, and the map's input and chest.
+void MapWorld::SetUpDestinations(Part& built, Scene& scene, SceneObject& root, CameraManager& rig,
+                                 const MapDefinition& definition) {
   auto& environment =
-      root.CreateChild("Environment").AddBehaviour<EnvironmentComponent>(*built->SpawnPoints, built->Validator);
-  EnvironmentContext context{.SpawnPoints = &*built->SpawnPoints,
+      root.CreateChild("Environment").AddBehaviour<EnvironmentComponent>(*built.SpawnPoints, built.Validator);
+  EnvironmentContext context{.SpawnPoints = &*built.SpawnPoints,
                              .Models = &models,
-                             .Validator = &built->Validator,
+                             .Validator = &built.Validator,
                              .Clock = &settings.Clock,
                              .IsDragging = [] { return false; },
                              .IsZooming = [] { return false; },
@@ -253,17 +267,17 @@ void MapWorld::Build(const MapDefinition& definition, const Map& map) {
                              .PinScreenPosition = [](const SpawnPointComponent&) { return glm::vec2(0); },
                              .NextOnboardingStep = settings.NextOnboardingStep};
   if (settings.Pointer != nullptr && settings.Canvas != nullptr && settings.Pool != nullptr) {
-    built->Input = SetUpMapInput({.Canvas = settings.Canvas,
-                                  .Host = &root,
-                                  .Pool = settings.Pool,
-                                  .Pointer = settings.Pointer,
-                                  .Camera = &rig,
-                                  .Brain = built->Brain.Get(),
-                                  .ScreenSize = settings.CanvasSize,
-                                  .Framerate = settings.Framerate,
-                                  .SendZoomEvent = settings.SendZoomEvent,
-                                  .Environment = &environment},
-                                 context);
+    built.Input = SetUpMapInput({.Canvas = settings.Canvas,
+                                 .Host = &root,
+                                 .Pool = settings.Pool,
+                                 .Pointer = settings.Pointer,
+                                 .Camera = &rig,
+                                 .Brain = built.Brain.Get(),
+                                 .ScreenSize = settings.CanvasSize,
+                                 .Framerate = settings.Framerate,
+                                 .SendZoomEvent = settings.SendZoomEvent,
+                                 .Environment = &environment},
+                                context);
   }
   const DefinitionSet& definitions = settings.Definitions;
   const Preferences* marks = settings.Marks;
@@ -293,10 +307,10 @@ void MapWorld::Build(const MapDefinition& definition, const Map& map) {
     environment.AddSubSystem("ResourceGenerator", std::make_unique<ResourceGeneratorEnvironmentSubSystem>(
                                                       context, *settings.Generators, definitions));
   }
-  built->Particles = root.CreateChild("ParticleMeshManager").AddBehaviour<ParticleMeshManager>(settings.Stage);
+  built.Particles = root.CreateChild("ParticleMeshManager").AddBehaviour<ParticleMeshManager>(settings.Stage);
   if (settings.Constructions != nullptr) {
     // A site's stages stand on its model, set up the first time the site is placed there.
-    auto initializeStage = [spawnPoints = &*built->SpawnPoints, models = &models, particles = built->Particles.Get()](
+    auto initializeStage = [spawnPoints = &*built.SpawnPoints, models = &models, particles = built.Particles.Get()](
                                const std::string& key, int stage) {
       IStageComponent* stages = spawnPoints->GetStageComponent(key);
       if (stages == nullptr) {
@@ -329,19 +343,22 @@ void MapWorld::Build(const MapDefinition& definition, const Map& map) {
                                  context, liveOps->LiveOpsEvent(), liveOps->EventQuests(), definitions));
   }
   if (settings.Chest) {
-    built->ChestChance.emplace(static_cast<std::int64_t>(settings.Seed));
-    built->Chest = std::make_unique<MapChest>(MapChest::Services{.Source = settings.Chest.get(),
-                                                                 .Random = &*built->ChestChance,
-                                                                 .Clock = &settings.Clock,
-                                                                 .Scene = &scene,
-                                                                 .Models = &models,
-                                                                 .Pins = context.Pins});
-    environment.SetChest(*built->Chest);
+    built.ChestChance.emplace(static_cast<std::int64_t>(settings.Seed));
+    built.Chest = std::make_unique<MapChest>(MapChest::Services{.Source = settings.Chest.get(),
+                                                                .Random = &*built.ChestChance,
+                                                                .Clock = &settings.Clock,
+                                                                .Scene = &scene,
+                                                                .Models = &models,
+                                                                .Pins = context.Pins});
+    environment.SetChest(*built.Chest);
   }
-  built->EnvironmentManager = environment;
+  built.EnvironmentManager = environment;
+}
 
-  // The trains.
-  built->Spawner.emplace(scene, library, models, settings.Definitions);
+// The trains' models on the map's rails.
+void MapWorld::SetUpTrains(Part& built, Scene& scene, SceneObject& root, const Map& map) {
+  const DefinitionSet& definitions = settings.Definitions;
+  built.Spawner.emplace(scene, library, models, settings.Definitions);
   MineCache& mines = settings.Mines;
   TrainFacts facts{.StarLevel = [&definitions](const Train& train) { return StarLevelRow(train, definitions); },
                    .AssignmentMapId = [&mines, mapId = map.Id](const Train& train) -> Id {
@@ -368,11 +385,8 @@ void MapWorld::Build(const MapDefinition& definition, const Map& map) {
                    },
                    .DepotSlots = [this] { return DepotSlots(); },
                    .SendSpawnTrainIssue = settings.SendSpawnTrainIssue};
-  built->TrainModels = root.CreateChild("Trains").AddBehaviour<TrainManager>(
-      built->Rails, nullptr, settings.Clock, *built->Spawner, std::move(facts), settings.Seed);
-  part = std::move(built);
-  ShowDepotRails();
-  CoverLockedZones(definition);
+  built.TrainModels = root.CreateChild("Trains").AddBehaviour<TrainManager>(
+      built.Rails, nullptr, settings.Clock, *built.Spawner, std::move(facts), settings.Seed);
 }
 
 void MapWorld::CoverLockedZones(const MapDefinition& definition) {

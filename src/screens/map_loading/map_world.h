@@ -167,6 +167,12 @@ class MapWorld final : public IEnvironmentComponent,
   MapDestinationWorld DestinationWorld() const;
   std::vector<int> DepotSlots() const;
   void ShowDepotRails();
+  // The steps of building a map, in the order they run.
+  CameraManager& SetUpCamera(Part& built, SceneObject& root, const EnvironmentDefinition& environmentDefinition,
+                             const MapDefinition& definition);
+  void SetUpDestinations(Part& built, Scene& scene, SceneObject& root, CameraManager& rig,
+                         const MapDefinition& definition);
+  void SetUpTrains(Part& built, Scene& scene, SceneObject& root, const Map& map);
   // The map's branch offices and long-distance station stand on it without a pin or taps: no screen of the map opens
   // them.
   void StandBuildingsWithoutPins();
