@@ -272,8 +272,7 @@ const Route* TrainManager::RouteOfRunningTrip(const Train& train, DateTime now) 
   return route;
 }
 
-void TrainManager::SpawnTrainsOnRails(const std::vector<Train>& trains, Id mapId) {
-  const DateTime now = clock.UtcNow();
+std::vector<Train> TrainManager::TrainsForStationRails(const std::vector<Train>& trains, Id mapId, DateTime now) {
   std::vector<Train> candidates;
   for (const Train& train : trains) {
     // A train of another map's depot stands there, and one out on another map's trip is away.
@@ -290,6 +289,14 @@ void TrainManager::SpawnTrainsOnRails(const std::vector<Train>& trains, Id mapId
     byCargo.emplace_back(-facts.StarLevel(candidates[i]).Cargo, i);
   }
   std::ranges::sort(byCargo);
+  std::vector<Train> ordered;
+  for (const auto& [cargo, index] : byCargo) {
+    ordered.push_back(candidates[index]);
+  }
+  return ordered;
+}
+
+std::vector<int> TrainManager::FreeStationRails() {
   std::vector<int> freeRails;
   for (const int id : GetActiveRails()) {
     const bool taken = std::ranges::any_of(
@@ -298,10 +305,14 @@ void TrainManager::SpawnTrainsOnRails(const std::vector<Train>& trains, Id mapId
       freeRails.push_back(id);
     }
   }
-  const std::size_t pairs = std::min(candidates.size(), freeRails.size());
+  return freeRails;
+}
+
+std::vector<TrainBinding*> TrainManager::PlaceOnStationRails(const std::vector<Train>& trains,
+                                                             const std::vector<int>& freeRails, DateTime now) {
   std::vector<TrainBinding*> placed;
-  for (std::size_t i = 0; i < pairs; ++i) {
-    const Train& train = candidates[byCargo[i].second];
+  for (std::size_t i = 0; i < trains.size() && i < freeRails.size(); ++i) {
+    const Train& train = trains[i];
     Spawned spawned = SpawnTrain(train, freeRails[i]);
     if (!spawned.Binding) {
       Log::Error(spawned.Message);
@@ -312,13 +323,11 @@ void TrainManager::SpawnTrainsOnRails(const std::vector<Train>& trains, Id mapId
     placed.push_back(spawned.Binding.get());
     onStationRails.emplace_back(train.Id, std::move(spawned.Binding));
   }
-  if (TrainStationRailRoute* defaultRail = GetDefaultRoute()) {
-    defaultRail->StopTrigger->HasNextRoute = true;
-    defaultRail->StopTrigger->Behaviour = StationBehaviour::LeaveAfterTime;
-  }
-  HookStopTriggers();
+  return placed;
+}
 
-  // Trips that went on while the game was closed: the trains set out again from where their timers say they are.
+void TrainManager::ResumeTrips(const std::vector<TrainBinding*>& placed, const std::vector<Train>& unplaced,
+                               DateTime now) {
   for (TrainBinding* binding : placed) {
     if (const Route* route = RouteOfRunningTrip(binding->TrainModel, now)) {
       Dispatch(*binding, binding->TrainModel, *route, false);
@@ -327,12 +336,27 @@ void TrainManager::SpawnTrainsOnRails(const std::vector<Train>& trains, Id mapId
       }
     }
   }
-  for (std::size_t i = pairs; i < candidates.size(); ++i) {
-    const Train& train = candidates[byCargo[i].second];
+  for (const Train& train : unplaced) {
     if (const Route* route = RouteOfRunningTrip(train, now)) {
       waitingSpawns.push_back({.TrainModel = train, .ToDestination = *route, .ResumesTrip = true});
     }
   }
+}
+
+void TrainManager::SpawnTrainsOnRails(const std::vector<Train>& trains, Id mapId) {
+  const DateTime now = clock.UtcNow();
+  const std::vector<Train> candidates = TrainsForStationRails(trains, mapId, now);
+  const std::vector<int> freeRails = FreeStationRails();
+  const std::vector<TrainBinding*> placed = PlaceOnStationRails(candidates, freeRails, now);
+  if (TrainStationRailRoute* defaultRail = GetDefaultRoute()) {
+    defaultRail->StopTrigger->HasNextRoute = true;
+    defaultRail->StopTrigger->Behaviour = StationBehaviour::LeaveAfterTime;
+  }
+  HookStopTriggers();
+  // Trips that went on while the game was closed: the trains set out again from where their timers say they are.
+  const std::size_t pairs = std::min(candidates.size(), freeRails.size());
+  ResumeTrips(placed, std::vector<Train>(candidates.begin() + static_cast<std::ptrdiff_t>(pairs), candidates.end()),
+              now);
 }
 
 void TrainManager::HookStopTriggers() {
@@ -730,51 +754,45 @@ void TrainManager::Clear() {
   railRoutes.clear();
 }
 
-void TrainManager::Update() {
-  retired.clear();
-  const DateTime now = clock.UtcNow();
-  SpawnWaitingTrain(now);
-  for (TrainBinding* binding : OnRails()) {
-    if (binding->State == TrainState::Spawning) {
-      continue;
-    }
-    Locomotive& engine = binding->Engine();
-    const auto listedOn = [&](const TrainStationRailRoute* rail) {
-      return rail != nullptr && std::ranges::find(engine.ListedOn(), rail->StartingSpline) != engine.ListedOn().end();
-    };
-    if (!listedOn(binding->StartingRoute) && !listedOn(binding->EndingRoute)) {
-      engine.CanHitStartingStopStation = true;
-    }
-    PaceTrip(*binding, now);
-    if (binding->IsTimeRunning && binding->EndingRoute != nullptr && binding->HasAssignmentEnded(now)) {
-      SetStationRailStopBehaviour(binding->EndingRoute, StationBehaviour::StopForever);
-      binding->OnRouteEnd = [this, binding] {
-        binding->State = TrainState::StandingInStation;
-        if (!binding->HasAssignmentEnded(clock.UtcNow())) {
-          return;
-        }
-        if (IsInDefaultRail(*binding)) {
-          binding->Engine().UnlistEverywhere();
-          ResetRouteThenDespawn(*binding);
-          return;
-        }
-        Locomotive& locomotive = binding->Engine();
-        for (Spline* spline : std::vector<Spline*>(locomotive.ListedOn())) {
-          const auto& own = binding->StartingRoute->RailRoute.Splines;
-          if (std::ranges::none_of(own, [&](const auto& mine) { return mine.get() == spline; })) {
-            locomotive.UnlistFrom(*spline);
-          }
-        }
-        binding->FinishedInStationTime = clock.UtcNow();
-      };
-    }
-  }
-  if (onStationRails.size() < GetActiveRails().size() || onStationRails.empty()) {
+// The arrival action: the train has come to its rail's stop after its trip's end.
+void TrainManager::Arrive(TrainBinding& binding) {
+  binding.State = TrainState::StandingInStation;
+  if (!binding.HasAssignmentEnded(clock.UtcNow())) {
     return;
   }
-  if (trainLastSentBackTime + TimeSpan::FromSeconds(DelayBetweenSendingBack) >= now) {
+  if (IsInDefaultRail(binding)) {
+    binding.Engine().UnlistEverywhere();
+    ResetRouteThenDespawn(binding);
     return;
   }
+  Locomotive& locomotive = binding.Engine();
+  for (Spline* spline : std::vector<Spline*>(locomotive.ListedOn())) {
+    const auto& own = binding.StartingRoute->RailRoute.Splines;
+    if (std::ranges::none_of(own, [&](const auto& mine) { return mine.get() == spline; })) {
+      locomotive.UnlistFrom(*spline);
+    }
+  }
+  binding.FinishedInStationTime = clock.UtcNow();
+}
+
+void TrainManager::FollowTrip(TrainBinding& binding, DateTime now) {
+  Locomotive& engine = binding.Engine();
+  const auto listedOn = [&](const TrainStationRailRoute* rail) {
+    return rail != nullptr && std::ranges::find(engine.ListedOn(), rail->StartingSpline) != engine.ListedOn().end();
+  };
+  // Off its rails, so the stop of the rail it comes home to holds it again.
+  if (!listedOn(binding.StartingRoute) && !listedOn(binding.EndingRoute)) {
+    engine.CanHitStartingStopStation = true;
+  }
+  PaceTrip(binding, now);
+  if (binding.IsTimeRunning && binding.EndingRoute != nullptr && binding.HasAssignmentEnded(now)) {
+    SetStationRailStopBehaviour(binding.EndingRoute, StationBehaviour::StopForever);
+    TrainBinding* held = &binding;
+    binding.OnRouteEnd = [this, held] { Arrive(*held); };
+  }
+}
+
+TrainManager::StationRailBindings::iterator TrainManager::LongestStandingTrain(DateTime now) {
   std::vector<std::size_t> standing;
   for (std::size_t i = 0; i < onStationRails.size(); ++i) {
     if (onStationRails[i].second->FinishedInStationTime < now) {
@@ -788,14 +806,40 @@ void TrainManager::Update() {
   });
   for (const std::size_t i : standing) {
     if (onStationRails[i].second->FinishedInStationTime + TimeSpan::FromSeconds(WaitInStationSeconds) < now) {
-      trainLastSentBackTime = now;
-      std::unique_ptr<TrainBinding> binding = std::move(onStationRails[i].second);
-      onStationRails.erase(onStationRails.begin() + static_cast<std::ptrdiff_t>(i));
-      onDefaultRail.push_back(std::move(binding));
-      SendTrainToDepot(*onDefaultRail.back());
-      return;
+      return onStationRails.begin() + static_cast<std::ptrdiff_t>(i);
     }
   }
+  return onStationRails.end();
+}
+
+void TrainManager::MakeRoomOnStationRails(DateTime now) {
+  if (onStationRails.size() < GetActiveRails().size() || onStationRails.empty()) {
+    return;
+  }
+  if (trainLastSentBackTime + TimeSpan::FromSeconds(DelayBetweenSendingBack) >= now) {
+    return;
+  }
+  const auto longest = LongestStandingTrain(now);
+  if (longest == onStationRails.end()) {
+    return;
+  }
+  trainLastSentBackTime = now;
+  std::unique_ptr<TrainBinding> binding = std::move(longest->second);
+  onStationRails.erase(longest);
+  onDefaultRail.push_back(std::move(binding));
+  SendTrainToDepot(*onDefaultRail.back());
+}
+
+void TrainManager::Update() {
+  retired.clear();
+  const DateTime now = clock.UtcNow();
+  SpawnWaitingTrain(now);
+  for (TrainBinding* binding : OnRails()) {
+    if (binding->State != TrainState::Spawning) {
+      FollowTrip(*binding, now);
+    }
+  }
+  MakeRoomOnStationRails(now);
 }
 
 }  // namespace Tavrin::Lumex

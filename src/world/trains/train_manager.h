@@ -203,7 +203,18 @@ class TrainManager : public Behaviour {
     bool ResumesTrip = false;
   };
 
+  using StationRailBindings = std::vector<std::pair<Id, std::unique_ptr<TrainBinding>>>;
+
   Spawned SpawnTrain(const Train& train, int railId);
+  // The trains that may stand on this map's station rails and have no rail yet, those with the largest cargo first.
+  std::vector<Train> TrainsForStationRails(const std::vector<Train>& trains, Id mapId, DateTime now);
+  std::vector<int> FreeStationRails();
+  // Pairs the trains with the free rails in order; answers those that were placed.
+  std::vector<TrainBinding*> PlaceOnStationRails(const std::vector<Train>& trains, const std::vector<int>& freeRails,
+                                                 DateTime now);
+  // Sets out again the trains whose trips went on while the game was closed; those without a rail wait for the
+  // default rail.
+  void ResumeTrips(const std::vector<TrainBinding*>& placed, const std::vector<Train>& unplaced, DateTime now);
   void SpawnWaitingTrain(DateTime now);
   void Dispatch(TrainBinding& binding, const Train& train, const Route& route, bool justSpawned);
   const Route* RouteOfRunningTrip(const Train& train, DateTime now);
@@ -219,6 +230,12 @@ class TrainManager : public Behaviour {
   void SendTrain(TrainBinding& binding, Route route);
   void Depart(TrainBinding& binding, const Route& route);
   void PaceTrip(TrainBinding& binding, DateTime now);
+  // One frame of a train's trip: its pace, and the arrival it is armed for once the trip's timer has run out.
+  void FollowTrip(TrainBinding& binding, DateTime now);
+  void Arrive(TrainBinding& binding);
+  // When every station rail is taken, sends the train that has stood longest back to the depot, now and then.
+  void MakeRoomOnStationRails(DateTime now);
+  StationRailBindings::iterator LongestStandingTrain(DateTime now);
   // Gives the train its own speed back.
   void EndPace(TrainBinding& binding);
   void SendTrainToDepot(TrainBinding& binding);
@@ -238,7 +255,7 @@ class TrainManager : public Behaviour {
   std::mt19937_64 rng;
   DateTime trainLastSentBackTime = DateTime::MinValue();
   std::map<int, TrainStationRailRoute> railRoutes;
-  std::vector<std::pair<Id, std::unique_ptr<TrainBinding>>> onStationRails;
+  StationRailBindings onStationRails;
   std::vector<std::unique_ptr<TrainBinding>> onDefaultRail;
   std::vector<Subscription> hooks;
   EventBuilder* registeredEventBuilder = nullptr;
