@@ -239,6 +239,36 @@ TEST_F(ClientRoad, AnUpgradeOrEvolutionIsRefusedOnTheClientNamingTheFirstThingAm
   EXPECT_EQ(trainApi.CanEvolveTrain(train).Data->Level, 1);
 }
 
+// The train leaves the client's copy while the upgrade's answer comes in: the upgrade was made, so its event is still
+// sent, and the answer says the train is gone.
+TEST_F(ClientRoad, AnUpgradeOfATrainThatLeftTheCopyMeanwhileIsStillReported) {
+  const Id train = PrepareUpgrade(world);
+  const Id upgradeStatistic =
+      world.definitions.Find<TrainDefinition>(Testing::TrainDefinitionId)->UpgradeTrainStatistic.DefinitionId;
+  world.TrainAt(0).Evolution.Level = 1;
+  trains.Find(train)->Evolution.Level = 1;
+  world.teller.Add(world.session, {MakeTransaction(Testing::Gold, 30)});
+  ASSERT_FALSE(currencyApi.Load().Result().HasError());
+  struct SellsTheTrain final : ClientStatisticListener {
+    SellsTheTrain(Id statistic, TrainCache& trains, Id train)
+        : ClientStatisticListener(statistic), trains(trains), train(train) {}
+    void Update(const Statistic& /*statistic*/) override { trains.Trains.erase(train); }
+    TrainCache& trains;
+    Id train;
+  } sells(upgradeStatistic, trains, train);
+  statisticsApi.RegisterListener(sells);
+
+  EXPECT_EQ(trainApi.UpgradeTrain(train, true).Result().Error, "This train doesn't exist");
+  EXPECT_EQ(world.TrainAt(0).StarLevel, 2) << "the server made the upgrade";
+  ASSERT_FALSE(world.analytics.Names.empty());
+  ASSERT_EQ(world.analytics.Names.back(), "train_upgraded");
+  const auto& upgraded = static_cast<const UpgradeTrainAnalyticsEvent&>(*world.analytics.Events.back());
+  EXPECT_EQ(upgraded.TrainId, train);
+  EXPECT_EQ(upgraded.TrainName, "") << "the copy no longer names it";
+  EXPECT_EQ(std::tie(upgraded.Level, upgraded.AmountSpent), std::make_tuple(0, 30));
+  EXPECT_EQ(upgraded.Currency, "Gold");
+}
+
 TEST_F(ClientRoad, AnUpgradeWhoseEventFailsIsStillMirrored) {
   struct Down final : IGameAnalytics {
     void SendEvent(std::shared_ptr<Kestro::AAnalyticsEvent> /*event*/) override {

@@ -78,8 +78,21 @@ Task<Result> TrainApi::UpgradeTrain(Id trainId, bool softPrice) {
   if (answer.HasError()) {
     co_return answer;
   }
-  // The event names the level before the upgrade, which the copy still holds.
+  SendUpgradeEvent(trainId, row);
+  // Looked up again: the train may have left the copy while the request was out, or as the event was sent.
   Train* upgraded = trains.Find(trainId);
+  if (upgraded == nullptr) {
+    co_return Result(std::string(TrainDoesNotExist));
+  }
+  stock.Paid(row.GetPrice(softPrice));
+  upgraded->StarLevel = row.Level;
+  co_return Result();
+}
+
+// The event names the level before the upgrade, which the copy still holds, and is sent even when the train has left
+// the copy, without its name and level then.
+void TrainApi::SendUpgradeEvent(Id trainId, const StarLevelPriceDefinition& row) {
+  const Train* upgraded = trains.Find(trainId);
   const TrainDefinition* definition = upgraded ? definitions.Find(upgraded->Definition) : nullptr;
   const StarLevelChartDefinition* chart =
       definition ? definitions.Find(definition->StarLevelChartDefinitionId) : nullptr;
@@ -95,20 +108,15 @@ Task<Result> TrainApi::UpgradeTrain(Id trainId, bool softPrice) {
     const CurrencyDefinition* currency = definitions.Find(first.CurrencyDefinitionId);
     event.Currency = currency ? currency->Name : std::string();
   }
-  if (upgraded == nullptr) {
-    co_return Result(std::string(TrainDoesNotExist));
+  if (analytics == nullptr) {
+    return;
   }
-  // The copy follows the server first, so that nothing the event does can leave it behind.
-  stock.Paid(row.GetPrice(softPrice));
-  upgraded->StarLevel = row.Level;
-  if (analytics != nullptr) {
-    try {
-      analytics->Send(std::move(event));
-    } catch (const std::exception&) {
-      logger.Error("The train upgrade's event could not be sent", std::current_exception());
-    }
+  // The server has upgraded the train: a lost event must not keep the copy from following it.
+  try {
+    analytics->Send(std::move(event));
+  } catch (const std::exception&) {
+    logger.Error("The train upgrade's event could not be sent", std::current_exception());
   }
-  co_return Result();
 }
 
 DataResult<TrainEvolutionLevelDefinition> TrainApi::CanEvolveTrain(Id trainId) const {

@@ -65,6 +65,7 @@ class TrainApi final : public AApi<TrainServiceFacade> {
   TrainModelWrapper GetAllTrainModelsByDefinitionId(const std::vector<Id>& definitionIds) const;
 
  private:
+  void SendUpgradeEvent(Id trainId, const StarLevelPriceDefinition& row);
   // The cached train and its definition; the refusal names the first of the two that is missing.
   DataResult<std::pair<const Train*, const TrainDefinition*>> FindWithDefinition(Id trainId) const;
   std::optional<TrainModelDefinitions> ResolveModelDefinitions(Id definitionId, bool owned) const;
