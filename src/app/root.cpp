@@ -537,111 +537,130 @@ void Root::InitializeFsm() {
   }
 }
 
+namespace {
+
+// Sends the map's events to analytics once there are any.
+template <typename Event>
+std::function<void(const Event&)> SendThrough(std::shared_ptr<Kestro::KsAnalyticsService> service) {
+  return [service = std::move(service)](const Event& event) {
+    if (service) {
+      service->Send(event);
+    }
+  };
+}
+
+}  // namespace
+
 void Root::SetupEnvironment() {
   try {
     logger.Debug("setup environment");
     if (!apis || !gameInterface) {
       throw std::logic_error("The environment needs the client and the interface");
     }
-    mapWorld = std::make_shared<MapWorld>(MapWorld::Settings{
-        .Loop = settings.Loop,
-        .Stage = settings.World,
-        .Clock = settings.Clock,
-        .Definitions = *apis->Definitions,
-        .Mines = apis->Mines->Mines(),
-        .Refineries = &apis->Refineries->Refineries(),
-        .Generators = &apis->ResourceGenerators->Generators(),
-        .Stock = apis->Stock.get(),
-        .QuestStations = &apis->QuestStations->Stations(),
-        .Constructions = apis->Constructions.get(),
-        .Factories = apis->Factories.get(),
-        .TradeDestinations = &apis->TradeDestinations->Destinations(),
-        .LiveOps = apis->LiveOps.get(),
-        .DepotSlots =
-            [depot = apis->TrainStations] {
-              std::vector<int> slots;
-              for (const TrainSlot& slot : depot->GetSlots()) {
-                slots.push_back(slot.SlotIndex);
-              }
-              return slots;
-            },
-        .Chest = std::make_shared<ChestApiSource>(
-            *apis->Chests, settings.Clock, [] { return CommonLocator::Global().TryGet<AdsManager>(); },
-            [] { return CommonLocator::Global().TryGet<DialogManager>(); }),
-        .Marks = &settings.Preferences,
-        .PlayerLevel = [level = apis->PlayerLevel] { return static_cast<int>(level->Level()); },
-        .NextOnboardingStep = [onboarding = apis->Onboarding] { return std::int64_t{onboarding->GetNextStepId()}; },
-        .Quality = &quality,
-        .Pointer = settings.Pointer,
-        .Canvas = &gameInterface->Canvas(),
-        .Pool = &gameInterface->Pool(),
-        .CanvasSize = settings.CanvasSize,
-        .Framerate = framerate.get(),
-        .SendZoomEvent =
-            [service = analyticsService](const ZoomAnalyticsEvent& event) {
-              if (service) {
-                service->Send(event);
-              }
-            },
-        .SendSpawnTrainIssue =
-            [service = analyticsService](const SpawnTrainIssueEvent& event) {
-              if (service) {
-                service->Send(event);
-              }
-            },
-        .WorldFolder = ContentFolder() / "world",
-        .ModelsFolder = ContentFolder() / "models",
-        .Seed = 1});
-    RegisterDependency<MapWorld>(mapWorld);
-    RegisterDependency<IEnvironmentComponent>(mapWorld);
-    RegisterDependency<IDestinationWorld>(mapWorld);
-    apis->Constructions->SetMap({.Stages = mapWorld.get(), .Destinations = mapWorld.get(), .Zones = mapWorld.get()});
-    apis->Continent->SetZoneManager(mapWorld.get());
-    const auto hub = Locator().Get<ICommunicationHub>();
-    connectionErrors = std::make_shared<ConnectionErrorManager>(ConnectionErrorManager::Services{
-        .Dialogs = gameInterface->Dialogs(),
-        .Hub = *hub,
-        .MainThread = mainThread,
-        .Loop = settings.Loop,
-        .RestartServer = [this]() -> Task<> { return communication.Connection()->RestartServer(false, nullptr); },
-        .Quit = [this] { settings.Loop.Quit(); }});
-    connectionErrors->Initialize();
-    RegisterDependency<ConnectionErrorManager>(connectionErrors);
-    auto& connection = communication;
-    RegisterDependency<SettingsPlatform>(
-        std::make_shared<SettingsPlatform>(SettingsPlatform{.Storage = *connection.Storage(),
-                                                            .SignIn = signIn,
-                                                            .LoginProvider = connection.LoginProvider(),
-                                                            .ServerType = std::string(ServerType),
-                                                            .ApplicationVersion = std::string(ApplicationVersion)}));
-    const auto game = application ? application->Game() : nullptr;
-    RegisterDependency<StartupServices>(std::make_shared<StartupServices>(StartupServices{
-        .Preferences = settings.Preferences,
-        .Storage = *connection.Storage(),
-        .SignIn = signIn,
-        .LoginProvider = connection.LoginProvider(),
-        .Server = *connection.Connection(),
-        .Performance = performance,
-        .Downloads = assets,
-        .Links = settings.Links != nullptr ? *settings.Links : noLinks,
-        .ServerType = std::string(ServerType),
-        .ApplicationVersion = std::string(ApplicationVersion),
-        .ApplicationIdentifier = std::string(ApplicationIdentifier),
-        .VendorId = settings.Device.UniqueIdentifier,
-        .Platform = "Android",
-        .Country = game && game->Country() ? *game->Country() : std::string(),
-        .OnGetUser =
-            [this](Id userId) {
-              if (application) {
-                application->OnGetUser(userId);
-              }
-            },
-        .ApplyContent = [this] { CopyDefinitions(apis->VersionContent->Content(), *apis->Definitions); },
-        .MapScreen = mapScreen,
-        .RemoteValue = [](std::string_view key) { return RemoteConfigValue(key); }}));
+    SetupMapWorld();
+    SetupConnectionErrors();
+    RegisterStartupServices();
   } catch (const std::exception&) {
     ReportStartIssue("SetupEnvironment", std::current_exception());
   }
+}
+
+MapWorld::Settings Root::MapWorldSettings() {
+  return MapWorld::Settings{
+      .Loop = settings.Loop,
+      .Stage = settings.World,
+      .Clock = settings.Clock,
+      .Definitions = *apis->Definitions,
+      .Mines = apis->Mines->Mines(),
+      .Refineries = &apis->Refineries->Refineries(),
+      .Generators = &apis->ResourceGenerators->Generators(),
+      .Stock = apis->Stock.get(),
+      .QuestStations = &apis->QuestStations->Stations(),
+      .Constructions = apis->Constructions.get(),
+      .Factories = apis->Factories.get(),
+      .TradeDestinations = &apis->TradeDestinations->Destinations(),
+      .LiveOps = apis->LiveOps.get(),
+      .DepotSlots =
+          [depot = apis->TrainStations] {
+            std::vector<int> slots;
+            for (const TrainSlot& slot : depot->GetSlots()) {
+              slots.push_back(slot.SlotIndex);
+            }
+            return slots;
+          },
+      .Chest = std::make_shared<ChestApiSource>(
+          *apis->Chests, settings.Clock, [] { return CommonLocator::Global().TryGet<AdsManager>(); },
+          [] { return CommonLocator::Global().TryGet<DialogManager>(); }),
+      .Marks = &settings.Preferences,
+      .PlayerLevel = [level = apis->PlayerLevel] { return static_cast<int>(level->Level()); },
+      .NextOnboardingStep = [onboarding = apis->Onboarding] { return std::int64_t{onboarding->GetNextStepId()}; },
+      .Quality = &quality,
+      .Pointer = settings.Pointer,
+      .Canvas = &gameInterface->Canvas(),
+      .Pool = &gameInterface->Pool(),
+      .CanvasSize = settings.CanvasSize,
+      .Framerate = framerate.get(),
+      .SendZoomEvent = SendThrough<ZoomAnalyticsEvent>(analyticsService),
+      .SendSpawnTrainIssue = SendThrough<SpawnTrainIssueEvent>(analyticsService),
+      .WorldFolder = ContentFolder() / "world",
+      .ModelsFolder = ContentFolder() / "models",
+      .Seed = 1};
+}
+
+void Root::SetupMapWorld() {
+  mapWorld = std::make_shared<MapWorld>(MapWorldSettings());
+  RegisterDependency<MapWorld>(mapWorld);
+  RegisterDependency<IEnvironmentComponent>(mapWorld);
+  RegisterDependency<IDestinationWorld>(mapWorld);
+  apis->Constructions->SetMap({.Stages = mapWorld.get(), .Destinations = mapWorld.get(), .Zones = mapWorld.get()});
+  apis->Continent->SetZoneManager(mapWorld.get());
+}
+
+void Root::SetupConnectionErrors() {
+  const auto hub = Locator().Get<ICommunicationHub>();
+  connectionErrors = std::make_shared<ConnectionErrorManager>(ConnectionErrorManager::Services{
+      .Dialogs = gameInterface->Dialogs(),
+      .Hub = *hub,
+      .MainThread = mainThread,
+      .Loop = settings.Loop,
+      .RestartServer = [this]() -> Task<> { return communication.Connection()->RestartServer(false, nullptr); },
+      .Quit = [this] { settings.Loop.Quit(); }});
+  connectionErrors->Initialize();
+  RegisterDependency<ConnectionErrorManager>(connectionErrors);
+}
+
+void Root::RegisterStartupServices() {
+  RegisterDependency<SettingsPlatform>(
+      std::make_shared<SettingsPlatform>(SettingsPlatform{.Storage = *communication.Storage(),
+                                                          .SignIn = signIn,
+                                                          .LoginProvider = communication.LoginProvider(),
+                                                          .ServerType = std::string(ServerType),
+                                                          .ApplicationVersion = std::string(ApplicationVersion)}));
+  const auto game = application ? application->Game() : nullptr;
+  RegisterDependency<StartupServices>(std::make_shared<StartupServices>(
+      StartupServices{.Preferences = settings.Preferences,
+                      .Storage = *communication.Storage(),
+                      .SignIn = signIn,
+                      .LoginProvider = communication.LoginProvider(),
+                      .Server = *communication.Connection(),
+                      .Performance = performance,
+                      .Downloads = assets,
+                      .Links = settings.Links != nullptr ? *settings.Links : noLinks,
+                      .ServerType = std::string(ServerType),
+                      .ApplicationVersion = std::string(ApplicationVersion),
+                      .ApplicationIdentifier = std::string(ApplicationIdentifier),
+                      .VendorId = settings.Device.UniqueIdentifier,
+                      .Platform = "Android",
+                      .Country = game && game->Country() ? *game->Country() : std::string(),
+                      .OnGetUser =
+                          [this](Id userId) {
+                            if (application) {
+                              application->OnGetUser(userId);
+                            }
+                          },
+                      .ApplyContent = [this] { CopyDefinitions(apis->VersionContent->Content(), *apis->Definitions); },
+                      .MapScreen = mapScreen,
+                      .RemoteValue = [](std::string_view key) { return RemoteConfigValue(key); }}));
 }
 
 void Root::CreateScreenManagers() {

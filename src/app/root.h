@@ -179,7 +179,13 @@ class Root final : public ARoot {
   void StartAnalyticsSession();
   Task<> LoadRemoteConfig();
   void InitializeFsm();
+  // The map, the dialogs for a lost connection, and the services of the start-up screens, in that order.
   void SetupEnvironment();
+  MapWorld::Settings MapWorldSettings();
+  void SetupMapWorld();
+  void SetupConnectionErrors();
+  // The account settings' and the start-up screens' view of the connection, the store and the device.
+  void RegisterStartupServices();
   void SendPerformanceEvent(std::string_view step) const;
   // Logs a failed step under its name and reports it to analytics when it can; the step's remaining work is skipped
   // and the start-up goes on.
