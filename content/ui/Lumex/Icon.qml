@@ -19,8 +19,11 @@ Item {
     property vector4d _MaskSpriteData: Qt.vector4d(0, 0, 0, 0)
     signal failed()
     readonly property bool recoloured: grey || tint != Qt.color("white")
+    // A picture recoloured or masked on the processor draws with its neighbours from the shared atlas, where a shader
+    // costs a draw of its own: icons that stand in many places at once, such as on the map's pins, ask for it.
+    property bool drawnAsPicture: false
     // The software renderer draws no shader effects: there the picture itself comes recoloured and masked.
-    readonly property bool software: GraphicsInfo.api === GraphicsInfo.Software
+    readonly property bool software: drawnAsPicture || GraphicsInfo.api === GraphicsInfo.Software
     readonly property bool recolouredByShader: recoloured && !software && mask == ""
     readonly property bool maskedByShader: mask != "" && !software && source != ""
 

@@ -25,7 +25,7 @@ Item {
 
         Group {
             id: fade
-            Rectangle {
+            RoundedBox {
                 id: rays
                 visible: false
                 width: 150
@@ -58,10 +58,12 @@ Item {
             }
             PinPill {
                 label.objectName: "ResourceCounter"
+                // Under the timer's pill, which covers it; hidden, it leaves the pins' texts to be drawn together.
+                label.visible: !timer.visible
                 anchors.horizontalCenter: face.horizontalCenter
                 y: face.y + face.diameter - height * 0.55
                 color: Theme.collect
-                border.color: Theme.lipOf(Theme.collect)
+                borderColor: Theme.lipOf(Theme.collect)
             }
             PinPill {
                 id: timer

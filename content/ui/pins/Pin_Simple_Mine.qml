@@ -62,6 +62,8 @@ Item {
                 anchors.horizontalCenter: face.horizontalCenter
                 y: face.y + face.diameter - height * 0.55
                 label.objectName: "ResourceCounter"
+                // Under the timer's pill, which covers it; hidden, it leaves the pins' texts to be drawn together.
+                label.visible: !delivery.visible
                 PinBar {
                     objectName: "ResourceFillBar"
                     tint: Theme.gold

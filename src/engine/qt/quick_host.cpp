@@ -28,6 +28,7 @@
 #include "engine/qt/qml_types.h"
 #include "engine/qt/quick_node.h"
 #include "engine/qt/recoloured_images.h"
+#include "engine/qt/shape_images.h"
 #include "engine/qt/world_view.h"
 
 namespace Tavrin {
@@ -239,6 +240,7 @@ QuickHost::QuickHost(FrameLoop& loop, const AssetCatalog& catalog, const Behavio
   // The engine owns it.
   host.engine.addImageProvider(RecolouredImages::Name, new RecolouredImages);
   host.engine.addImageProvider(MaskedImages::Name, new MaskedImages);
+  host.engine.addImageProvider(ShapeImages::Name, new ShapeImages);
   QObject::connect(&host.engine, &QQmlEngine::warnings, &host, [](const QList<QQmlError>& warnings) {
     for (const auto& warning : warnings) {
       const auto text = warning.toString().toStdString();

@@ -2,14 +2,14 @@ import QtQuick
 import Lumex
 
 // A small round mark on a pin's face: a checkmark, a wagon on its way, a lock.
-Rectangle {
+RoundedBox {
     property alias key: icon.key
     width: 44
     height: 44
     radius: width / 2
     color: Theme.go
-    border.color: Theme.onColour
-    border.width: 3
+    borderColor: Theme.onColour
+    borderWidth: 3
 
     Icon {
         id: icon

@@ -15,16 +15,18 @@ Item {
     implicitWidth: 80
     implicitHeight: 10
 
-    Rectangle {
+    RoundedBox {
         anchors.fill: parent
         radius: height / 2
+        stretches: true
         color: Theme.track
     }
-    Rectangle {
+    RoundedBox {
         height: parent.height
         width: parent.width * Math.max(0, Math.min(1, bar.fill))
         visible: bar.fill > 0
         radius: height / 2
+        stretches: true
         color: bar.grey ? Theme.disabled : bar.tint
     }
 }

@@ -23,7 +23,7 @@ Item {
     x: -width / 2
     y: -height
 
-    Rectangle {
+    RoundedBox {
         id: tip
         width: 28
         height: 28
@@ -33,13 +33,13 @@ Item {
         color: Theme.lip
         radius: 4
     }
-    Rectangle {
+    RoundedBox {
         anchors.fill: disc
         anchors.topMargin: Theme.lipHeight / 2
         radius: width / 2
         color: Theme.lip
     }
-    Rectangle {
+    RoundedBox {
         id: disc
         width: face.diameter
         height: face.diameter - Theme.lipHeight / 2

@@ -4,14 +4,14 @@ import Lumex.Widgets
 
 // One recipe input under a pin: the good's icon over a bar of how much of it the destination holds, green once a
 // production's worth is there.
-Rectangle {
+RoundedBox {
     id: slot
     width: 60
     height: 72
     radius: Theme.smallRadius
     color: Theme.card
-    border.color: Theme.lip
-    border.width: 2
+    borderColor: Theme.lip
+    borderWidth: 2
     visible: false
 
     Script { type: "PinRecipe"; fields: ({ uiIconStrokeGroup: icon, uiProgressImage: bar }) }

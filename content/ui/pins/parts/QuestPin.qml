@@ -32,13 +32,13 @@ Item {
             id: fade
             PinFace {
                 id: face
-                Rectangle {
+                RoundedBox {
                     id: ring
                     anchors.fill: parent
                     radius: width / 2
                     color: "transparent"
-                    border.color: pin.accent
-                    border.width: 6
+                    borderColor: pin.accent
+                    borderWidth: 6
                 }
                 Item {
                     id: portrait
@@ -51,6 +51,7 @@ Item {
                         id: portraitImage
                         objectName: "PinImage"
                         anchors.fill: parent
+                        drawnAsPicture: true
                         Script {
                             type: "ShaderMaskingComponent"
                             fields: ({ maskedImage: portraitImage, maskSprite: "Mask_Portrait" })
@@ -102,7 +103,7 @@ Item {
                     width: 48
                     height: 48
                 }
-                Rectangle {
+                RoundedBox {
                     objectName: "QuestProgressComponent"
                     Script {
                         type: "QuestProgressComponent"

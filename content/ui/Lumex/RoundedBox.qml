@@ -1,0 +1,62 @@
+import QtQuick
+
+// A box of one colour with rounded corners, a disc when the radius is half its side, and a border inside its edge,
+// as a rectangle draws it. It is drawn from pictures in the interface's shared atlas, so that boxes, icons and
+// pictures side by side cost one draw between them under any scale or turn, where a rectangle's smoothed edges cost
+// one each. A colour's own alpha fades the box, which keeps it in the batch of its neighbours where an opacity would
+// not. A box whose width changes, such as a pill round a text or a bar that fills, `stretches`: it is drawn in three
+// slices, its two ends and a middle that widens, so that a new width needs no new picture.
+Item {
+    id: box
+    property real radius: 0
+    property color color: "white"
+    property color borderColor: Qt.rgba(0, 0, 0, 0)
+    property real borderWidth: 0
+    property bool stretches: false
+
+    readonly property int corner: Math.max(1, Math.ceil(radius), Math.ceil(borderWidth))
+    readonly property int shownHeight: Math.max(0, Math.round(height))
+    // Narrower than its two ends, a stretching box is drawn whole, as at its own size.
+    readonly property bool sliced: stretches && width >= 2 * corner + 2
+    readonly property string look: "image://shape/" + radius + "/" + argb(color) + "/"
+                                   + argb(borderWidth > 0 ? borderColor : Qt.rgba(0, 0, 0, 0)) + "/" + borderWidth + "/"
+
+    function argb(colour) {
+        const hex = value => ("0" + Math.round(value * 255).toString(16)).slice(-2)
+        return hex(colour.a) + hex(colour.r) + hex(colour.g) + hex(colour.b)
+    }
+
+    // Each picture has a clear unit round its part of the box.
+    Image {
+        visible: !box.sliced && box.width > 0 && box.height > 0
+        x: -1
+        y: -1
+        width: box.width + 2
+        height: box.height + 2
+        source: visible ? box.look + "whole/" + Math.round(box.width) + "x" + box.shownHeight : ""
+    }
+    Image {
+        visible: box.sliced
+        x: -1
+        y: -1
+        width: box.corner + 2
+        height: box.height + 2
+        source: visible ? box.look + "left/0x" + box.shownHeight : ""
+    }
+    Image {
+        visible: box.sliced && width > 0
+        x: box.corner + 1
+        y: -1
+        width: box.width - 2 * box.corner - 2
+        height: box.height + 2
+        source: visible ? box.look + "middle/0x" + box.shownHeight : ""
+    }
+    Image {
+        visible: box.sliced
+        x: box.width - box.corner - 1
+        y: -1
+        width: box.corner + 2
+        height: box.height + 2
+        source: visible ? box.look + "right/0x" + box.shownHeight : ""
+    }
+}

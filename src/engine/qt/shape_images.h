@@ -1,0 +1,37 @@
+// Rounded boxes and discs painted into pictures, so that the interface draws its shapes as it draws its icons: from
+// Qt's shared texture atlas, in batches that merge with the icons beside them whatever the transform above them,
+// rather than as smoothed geometry, which Qt draws apart under any scale or turn.
+//   image://shape/<radius>/<fill AARRGGBB>/<border AARRGGBB>/<border width>/<part>/<width>x<height>
+// The part is "whole", the box as it is, or "left", "middle" and "right": the slices of a box that stretches in width,
+// a corner and one column of the box's middle each side, and that middle column alone. Each picture holds its part
+// of the box in a clear margin of one unit, which smooths even a straight edge when the box is turned.
+#pragma once
+
+#include <QQuickImageProvider>
+
+namespace Tavrin {
+
+class ShapeImages final : public QQuickImageProvider {
+ public:
+  static constexpr const char* Name = "shape";
+
+  ShapeImages() : QQuickImageProvider(QQuickImageProvider::Image) {}
+
+  QImage requestImage(const QString& id, QSize* size, const QSize& requestedSize) override;
+};
+
+struct ShapeLook {
+  double Radius = 0;
+  QColor Fill;
+  QColor Border;
+  double BorderWidth = 0;
+};
+
+enum class ShapePart { Whole, Left, Middle, Right };
+
+// The box, painted as a rectangle item draws it, with its border inside its edge, in a clear margin of one unit.
+QImage PaintShape(const ShapeLook& look, QSize box);
+// A part of a box of that look and size; the slices are those of a box just wide enough for its two corners.
+QImage PaintShapePart(const ShapeLook& look, ShapePart part, QSize box);
+
+}  // namespace Tavrin

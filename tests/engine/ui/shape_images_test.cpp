@@ -1,0 +1,92 @@
+#include "engine/qt/shape_images.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
+
+#include <QImage>
+#include <QPainter>
+#include <gmock/gmock.h>
+
+#include "support/reported_errors.h"
+
+namespace Tavrin {
+namespace {
+
+int Difference(QRgb a, QRgb b) {
+  return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b)),
+                   std::abs(qAlpha(a) - qAlpha(b))});
+}
+
+// The largest difference of a channel between two pictures of one size.
+int LargestDifference(const QImage& a, const QImage& b) {
+  int largest = 0;
+  for (int y = 0; y < a.height(); ++y) {
+    for (int x = 0; x < a.width(); ++x) {
+      largest = std::max(largest, Difference(a.pixel(x, y), b.pixel(x, y)));
+    }
+  }
+  return largest;
+}
+
+// A stretched box as its item lays its three slices, each in its clear margin, the middle repeated.
+QImage Laid(const ShapeLook& look, int width, int height) {
+  const QImage left = PaintShapePart(look, ShapePart::Left, {0, height});
+  const QImage middle = PaintShapePart(look, ShapePart::Middle, {0, height});
+  const QImage right = PaintShapePart(look, ShapePart::Right, {0, height});
+  QImage laid(width + 2, height + 2, QImage::Format_ARGB32_Premultiplied);
+  laid.fill(Qt::transparent);
+  QPainter painter(&laid);
+  painter.drawImage(0, 0, left);
+  for (int x = left.width(); x < width + 2 - right.width(); ++x) {
+    painter.drawImage(x, 0, middle);
+  }
+  painter.drawImage(width + 2 - right.width(), 0, right);
+  painter.end();
+  return laid;
+}
+
+TEST(ShapePictures, SlicedAndLaidOutLookAsTheWholeBoxAtEveryWidth) {
+  const ShapeLook pill{.Radius = 20, .Fill = QColor("#24384a"), .Border = QColor("#1a2936"), .BorderWidth = 2};
+  const ShapeLook card{.Radius = 14, .Fill = QColor(255, 248, 234, 235)};
+  for (const auto& [look, height] : {std::pair(pill, 40), std::pair(card, 72)}) {
+    for (const int width : {2 * static_cast<int>(look.Radius) + 2, 88, 131}) {
+      const QImage whole = PaintShape(look, {width, height});
+      EXPECT_LE(LargestDifference(Laid(look, width, height), whole), 1) << width << " x " << height;
+    }
+  }
+}
+
+TEST(ShapePictures, HaveAClearMarginAndABorderInsideTheirEdge) {
+  const ShapeLook ring{.Radius = 52, .Fill = Qt::transparent, .Border = QColor("#3aa757"), .BorderWidth = 6};
+  const QImage picture = PaintShape(ring, {104, 104});
+  ASSERT_EQ(picture.size(), QSize(106, 106));
+  EXPECT_EQ(qAlpha(picture.pixel(0, 53)), 0) << "the margin";
+  EXPECT_EQ(picture.pixel(4, 53), QColor("#3aa757").rgba()) << "the border";
+  EXPECT_EQ(qAlpha(picture.pixel(53, 53)), 0) << "a ring's middle";
+  EXPECT_EQ(qAlpha(picture.pixel(3, 3)), 0) << "outside the round corner";
+
+  const ShapeLook square{.Fill = QColor("#e2503c")};
+  const QImage box = PaintShape(square, {10, 6});
+  EXPECT_EQ(box.pixel(1, 1), QColor("#e2503c").rgba()) << "a box without radius is square to its corner";
+}
+
+TEST(ShapePictures, AreAskedForByTheirLookAndARefusedAddressIsReported) {
+  Testing::ReportedErrors errors;
+  ShapeImages images;
+  QSize size;
+  const QImage left = images.requestImage("20/ff24384a/ff1a2936/2/left/0x40", &size, QSize(500, 500));
+  EXPECT_EQ(size, QSize(22, 42)) << "the corner and a column of the middle, in a margin, whatever size is asked";
+  EXPECT_EQ(left.size(), size);
+  EXPECT_EQ(images.requestImage("20/ff24384a/00000000/0/whole/88x40", &size, {}).size(), QSize(90, 42));
+  EXPECT_THAT(errors.Take(), testing::IsEmpty());
+
+  for (const char* refused : {"20/ff24384a/ff1a2936/2", "20/ff24384a/ff1a2936/2/sideways/0x40",
+                              "x/ff24384a/ff1a2936/2/whole/8x4", "20/ff24384a/ff1a2936/2/whole/99999x40"}) {
+    EXPECT_TRUE(images.requestImage(refused, &size, {}).isNull()) << refused;
+  }
+  EXPECT_EQ(errors.Take().size(), 4U);
+}
+
+}  // namespace
+}  // namespace Tavrin
