@@ -23,18 +23,20 @@ Item {
     implicitWidth: Math.max(220, caption.implicitWidth + 2 * Theme.spacing)
     implicitHeight: Theme.controlHeight
 
-    Rectangle {
+    RoundedBox {
         anchors.fill: parent
         anchors.topMargin: Theme.lipHeight
         radius: Theme.radius
+        stretches: true
         color: Theme.lipOf(button.shownColour)
     }
-    Rectangle {
+    RoundedBox {
         id: face
         width: parent.width
         height: parent.height - Theme.lipHeight
         y: button.pressed ? Theme.lipHeight / 2 : 0
         radius: Theme.radius
+        stretches: true
         color: button.shownColour
         Behavior on y { NumberAnimation { duration: 80 } }
 

@@ -8,18 +8,20 @@ Item {
     implicitWidth: 640
     implicitHeight: 480
 
-    Rectangle {
+    RoundedBox {
         z: -2
         anchors.fill: parent
         anchors.topMargin: Theme.lipHeight
         radius: Theme.radius
+        stretches: true
         color: Theme.lip
     }
-    Rectangle {
+    RoundedBox {
         z: -1
         anchors.fill: parent
         anchors.bottomMargin: Theme.lipHeight
         radius: Theme.radius
+        stretches: true
         color: card.colour
     }
 }

@@ -8,14 +8,15 @@ Item {
     implicitWidth: 230
     implicitHeight: 64
 
-    Rectangle {
+    RoundedBox {
         anchors.fill: parent
         anchors.leftMargin: pill.height * 0.45
         anchors.topMargin: 6
         anchors.bottomMargin: 6
         radius: height / 2
-        color: Theme.tray
-        opacity: 0.92
+        stretches: true
+        // Faded by its colour, which keeps it in one draw with the shapes beside it.
+        color: Qt.rgba(Theme.tray.r, Theme.tray.g, Theme.tray.b, 0.92)
     }
     Label {
         id: amount

@@ -82,12 +82,12 @@ Item {
         scale: animator.state === "Show" ? 0.6 + 0.4 * animator.progress
             : animator.state === "Hide" ? 1 - animator.progress : animator.state === "Hidden" ? 0 : 1
 
-        Rectangle {
+        RoundedBox {
             anchors.fill: parent
             radius: width / 2
             color: Theme.stop
-            border.color: Theme.card
-            border.width: 4
+            borderColor: Theme.card
+            borderWidth: 4
         }
         Icon { id: newMark; key: "Icon_Exclamation"; anchors.centerIn: parent; width: 30; height: 30 }
         Icon { id: claimMark; key: "Icon_Check"; anchors.centerIn: parent; width: 30; height: 30 }

@@ -35,13 +35,13 @@ Item {
                 fill: Theme.premium
             }
         }
-        Rectangle {
+        RoundedBox {
             width: root.height
             height: root.height
             radius: width / 2
             color: Theme.premium
-            border.color: Theme.onColour
-            border.width: 5
+            borderColor: Theme.onColour
+            borderWidth: 5
             // A shadow that darkens towards the bottom, so the number stands off the disc.
             GradientEffect {
                 source: number

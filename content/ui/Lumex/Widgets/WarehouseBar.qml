@@ -36,14 +36,15 @@ Item {
         id: face
         anchors.fill: parent
 
-        Rectangle {
+        RoundedBox {
             anchors.fill: parent
             anchors.leftMargin: root.height * 0.45
             anchors.topMargin: 8
             anchors.bottomMargin: 8
             radius: height / 2
-            color: Theme.tray
-            opacity: 0.92
+            stretches: true
+            // Faded by its colour, which keeps it in one draw with the shapes beside it.
+            color: Qt.rgba(Theme.tray.r, Theme.tray.g, Theme.tray.b, 0.92)
         }
         Row {
             id: figures
