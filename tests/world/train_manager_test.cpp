@@ -233,7 +233,8 @@ TEST(TrainManager, ATrainReachesItsDestinationLeavesItAndIsHomeAtTheTripsTimes) 
     float onRails;
     float atMine;
   };
-  for (const Case trip : {Case{5, 4}, Case{12, 2}}) {
+  // Short trips, and an hour's way out or an hour's stay, which the train's slowest steady pace would still overrun.
+  for (const Case trip : {Case{5, 4}, Case{12, 2}, Case{3600, 4}, Case{12, 3600}}) {
     SCOPED_TRACE(trip.onRails);
     const DateTime start = depot.clock.UtcNow();
     Train train = MakeTrain(5);

@@ -43,6 +43,31 @@ TEST(TrainPosition, TellsTheLegOfATripByItsTimer) {
   }
 }
 
+// A stay that would leave the train crawling round the loop is spent standing half way round it instead, so that it
+// neither holds the loop's ends for long nor leaves early; a shorter one is spread over the loop.
+TEST(TrainPosition, ALongStayIsSpentStandingHalfWayRoundTheLoop) {
+  const TripCourse course{.Standing = 10, .WayOut = 40, .Legs = {.Out = 100, .Loop = 60, .Back = 120}, .Home = 330};
+  const auto timer = [](float stay) {
+    return AssignmentTimerData{.StartJourneyTime = Start,
+                               .StopJourneyTime = Start + TimeSpan::FromSeconds(120 + stay),
+                               .OnRailsTime = 60,
+                               .StopDestinationTime = stay};
+  };
+  const struct {
+    float Stay;
+    double Elapsed;
+    float Distance;
+  } cases[] = {
+      {3600, 30, 75},    {3600, 60, 140},   {3600, 75, 155},   {3600, 90, 170},   {3600, 1800, 170}, {3600, 3630, 170},
+      {3600, 3645, 185}, {3600, 3660, 200}, {3600, 3690, 265}, {3600, 9000, 330}, {10, 65, 170},     {60, 90, 170},
+  };
+  for (const auto& test : cases) {
+    EXPECT_NEAR(TripDistance(timer(test.Stay), Start + TimeSpan::FromSeconds(test.Elapsed), course), test.Distance,
+                1e-3f)
+        << test.Stay << " s at the mine, " << test.Elapsed << " s in";
+  }
+}
+
 // A train on its trip to the mine, as the game made it, and a clock that the test moves.
 struct Trip {
   MapRails rails{ReadMapDescription(LoopMap, "test.json")};

@@ -27,25 +27,44 @@ double GetTrainTravelSeconds(TrainStatus status, const AssignmentTimerData& time
                                           : elapsedSeconds;
 }
 
-float TripDistance(const AssignmentTimerData& timer, DateTime now, const TripCourse& course) {
-  const double elapsed = (now - timer.StartJourneyTime).TotalSeconds();
-  const TrainStatus status = GetTrainStatus(elapsed, timer);
-  const auto share = [](double part, double whole) {
-    return whole > 0 ? static_cast<float>(std::clamp(part / whole, 0.0, 1.0)) : 1.0f;
-  };
-  const double travelled = GetTrainTravelSeconds(status, timer, elapsed);
-  switch (status) {
-    case TrainStatus::OnWayToDestination:
-      return course.Standing + (course.AtDestination() - course.Standing) * share(travelled, timer.OnRailsTime);
-    case TrainStatus::InDestination:
-      return course.AtDestination() + course.Legs.Loop * share(elapsed - timer.OnRailsTime, timer.StopDestinationTime);
-    case TrainStatus::OnWayToHQ:
-      return course.LeavingDestination() +
-             (course.Home - course.LeavingDestination()) * share(travelled, timer.OnRailsTime);
-    case TrainStatus::EndRide:
-      break;
+float TripStretch::Pace() const {
+  const double seconds = (To - From).TotalSeconds();
+  return seconds > 0 ? static_cast<float>((End - Start) / seconds) : 0.0f;
+}
+
+TripStretch StretchAt(const AssignmentTimerData& timer, DateTime now, const TripCourse& course) {
+  const DateTime start = timer.StartJourneyTime;
+  const DateTime arrived = start + TimeSpan::FromSeconds(timer.OnRailsTime);
+  const DateTime left = arrived + TimeSpan::FromSeconds(timer.StopDestinationTime);
+  if (now < arrived) {
+    return {.From = start, .To = arrived, .Start = course.Standing, .End = course.AtDestination()};
   }
-  return course.Home;
+  if (now >= left) {
+    return {.From = left,
+            .To = left + TimeSpan::FromSeconds(timer.OnRailsTime),
+            .Start = course.LeavingDestination(),
+            .End = course.Home};
+  }
+  const float loop = course.Legs.Loop;
+  if (loop >= SlowestPace * timer.StopDestinationTime) {
+    return {.From = arrived, .To = left, .Start = course.AtDestination(), .End = course.LeavingDestination()};
+  }
+  const float middle = course.AtDestination() + loop / 2;
+  const TimeSpan halfWay = TimeSpan::FromSeconds(loop / 2 / SlowestPace);
+  if (now < arrived + halfWay) {
+    return {.From = arrived, .To = arrived + halfWay, .Start = course.AtDestination(), .End = middle};
+  }
+  if (now < left - halfWay) {
+    return {.From = arrived + halfWay, .To = left - halfWay, .Start = middle, .End = middle};
+  }
+  return {.From = left - halfWay, .To = left, .Start = middle, .End = course.LeavingDestination()};
+}
+
+float TripDistance(const AssignmentTimerData& timer, DateTime now, const TripCourse& course) {
+  const TripStretch stretch = StretchAt(timer, now, course);
+  const double whole = (stretch.To - stretch.From).TotalSeconds();
+  const double share = whole > 0 ? std::clamp((now - stretch.From).TotalSeconds() / whole, 0.0, 1.0) : 1.0;
+  return stretch.Start + (stretch.End - stretch.Start) * static_cast<float>(share);
 }
 
 void TrainPositionAdjuster::AdjustTrain() {

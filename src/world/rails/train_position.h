@@ -39,8 +39,29 @@ struct TripCourse {
   float LeavingDestination() const { return AtDestination() + Legs.Loop; }
 };
 
-// Where along its route the train is at that moment: spread evenly over each leg's time, round the loop while it
-// stays at the destination, and home at the trip's end. May lie past the route's end; see TripCourse::Home.
+// The slowest a train goes on a trip where its timer leaves it the choice: slower, it would look as if it had stopped.
+inline constexpr float SlowestPace = 1;
+
+// A stretch of a trip's timetable: the train goes from one place along its route to another between two times, at an
+// even pace, or stands there when the two places are one.
+struct TripStretch {
+  DateTime From;
+  DateTime To;
+  float Start = 0;
+  float End = 0;
+
+  // Its pace in route units a second; 0 for a stretch of no time.
+  float Pace() const;
+};
+
+// The stretch of the trip's timetable that the moment falls in, the last one once the trip is over. The train goes
+// out in OnRailsTime and home in OnRailsTime again. While it stays at the destination it goes round the destination's
+// loop, at an even pace when that is no slower than SlowestPace; a longer stay would leave it crawling, so it goes
+// half way round at SlowestPace, stands there, and goes on so as to leave on time.
+TripStretch StretchAt(const AssignmentTimerData& timer, DateTime now, const TripCourse& course);
+
+// Where along its route the train is at that moment, by the trip's timetable. May lie past the route's end; see
+// TripCourse::Home.
 float TripDistance(const AssignmentTimerData& timer, DateTime now, const TripCourse& course);
 
 // Sits on a locomotive and places it where its trip's timer says when the game regains focus and when it resumes

@@ -537,10 +537,11 @@ void TrainManager::Depart(TrainBinding& binding, const Route& route) {
 
 namespace {
 
-// A paced train never quite stops on open track, nor runs away when it has fallen far behind.
-constexpr float SlowestPace = 1;
+// A paced train does not run away when it has fallen far behind.
 constexpr float FastestPace = 250;
 constexpr float PacedBrakingDistance = 10;
+// The least time the pace counts with, which a train that is late or due is given to reach where it should be.
+constexpr double MinimumPacedSeconds = 0.1;
 // Home a little after the trip's end, never before it.
 const TimeSpan HomeAfterTheEnd = TimeSpan::FromSeconds(0.3);
 
@@ -558,9 +559,9 @@ void TrainManager::EndPace(TrainBinding& binding) {
   binding.Pace.reset();
 }
 
-// Each leg gets the speed that brings the train to the leg's end at the leg's time: out for OnRailsTime, round the
-// destination's loop while it stays there, and back onto its rail just after the trip's end, when its rail's stop
-// holds it for good; a train that came in before would only go round once more.
+// Each stretch of the trip's timetable gets the speed that brings the train to the stretch's end at its time: out for
+// OnRailsTime, round the destination's loop while it stays there, and back onto its rail just after the trip's end,
+// when its rail's stop holds it for good; a train that came in before would only go round once more.
 void TrainManager::PaceTrip(TrainBinding& binding, DateTime now) {
   std::optional<TrainBinding::TripPace>& pace = binding.Pace;
   if (!pace || !pace->Course) {
@@ -569,28 +570,34 @@ void TrainManager::PaceTrip(TrainBinding& binding, DateTime now) {
   Locomotive& engine = binding.Engine();
   const AssignmentTimerData& timer = pace->Timer;
   const TripCourse& course = *pace->Course;
-  const DateTime arrived = timer.StartJourneyTime + TimeSpan::FromSeconds(timer.OnRailsTime);
-  const DateTime left = arrived + TimeSpan::FromSeconds(timer.StopDestinationTime);
+  const DateTime left = timer.StartJourneyTime + TimeSpan::FromSeconds(timer.OnRailsTime) +
+                        TimeSpan::FromSeconds(timer.StopDestinationTime);
   // Home: the rest is the train's own.
   if (binding.State != TrainState::EnRoute || (now >= left && engine.StoppedAt() != nullptr)) {
     EndPace(binding);
     return;
   }
+  const TripStretch stretch = StretchAt(timer, now, course);
   float at = engine.DistanceOnRoute();
-  float target = course.Home;
-  DateTime by = timer.StopJourneyTime + HomeAfterTheEnd;
-  if (now < arrived) {
-    target = course.AtDestination();
-    by = arrived;
-  } else if (now < left) {
-    target = course.LeavingDestination();
-    by = left;
-  } else if (at < course.WayOut) {
-    // Past the end of its route and round onto the start of its rail again.
-    at += engine.CurrentRoute().Length();
+  DateTime by = stretch.To;
+  if (now >= left) {
+    by = timer.StopJourneyTime + HomeAfterTheEnd;
+    if (at < course.WayOut) {
+      // Past the end of its route and round onto the start of its rail again.
+      at += engine.CurrentRoute().Length();
+    }
   }
-  const double seconds = std::max((by - now).TotalSeconds(), 0.1);
-  const float wanted = std::clamp(static_cast<float>((target - at) / seconds), SlowestPace, FastestPace);
+  const double seconds = std::max((by - now).TotalSeconds(), MinimumPacedSeconds);
+  // Never quite stopped on open track, unless the timetable is slower still, so that a train ahead of it does not
+  // overrun it; and not home before the trip's end, which would send it round once more. Once the stretch's time is
+  // up the train goes on to its end, however near it is.
+  float slowest = std::min(SlowestPace, stretch.Pace());
+  if (seconds <= MinimumPacedSeconds) {
+    slowest = SlowestPace;
+  } else if (now >= left) {
+    slowest = 0;
+  }
+  const float wanted = std::clamp(static_cast<float>((stretch.End - at) / seconds), slowest, FastestPace);
   engine.TopSpeed = wanted;
   // It must be able to take up the pace within a frame or two, and not see the stop at home from afar and brake
   // for it long before the last stretch.
