@@ -969,8 +969,8 @@ class ContentChecker {
     return environment ? EnvironmentSceneKey(environment->Asset3DKey) : std::string();
   }
 
-  // The camera keeps to a zone's boundary, which is the rectangle round the landscape's zone of the same place in
-  // order.
+  // The camera keeps to a zone's boundary, which covers the rectangle round the landscape's zone of the same place in
+  // order, and may reach over a neighbour so that the player can pan from one open zone to another.
   void CheckZoneBounds(const MapDefinition& map) {
     const auto landscape = shipped.ZoneBounds.find(SceneOf(map));
     if (landscape == shipped.ZoneBounds.end()) {
@@ -993,9 +993,10 @@ class ContentChecker {
         continue;
       }
       const auto& drawn = landscape->second[index];
-      if (boundary.MinBounds.X != drawn.MinBounds.X || boundary.MinBounds.Y != drawn.MinBounds.Y ||
-          boundary.MaxBounds.X != drawn.MaxBounds.X || boundary.MaxBounds.Y != drawn.MaxBounds.Y) {
-        Fail(where, fmt::format("differs from the rectangle round zone {} of world/{}.json", index, landscape->first));
+      if (boundary.MinBounds.X > drawn.MinBounds.X || boundary.MinBounds.Y > drawn.MinBounds.Y ||
+          boundary.MaxBounds.X < drawn.MaxBounds.X || boundary.MaxBounds.Y < drawn.MaxBounds.Y) {
+        Fail(where,
+             fmt::format("does not cover the rectangle round zone {} of world/{}.json", index, landscape->first));
       }
     }
   }

@@ -72,7 +72,8 @@ TEST(BrokenContent, NamesFileRecordAndFieldOfEachFault) {
       {"TrainRarityDefinitions.json", R"("Level": 0,)", R"("Level": 7,)",
        "TrainRarityDefinitions.json, record 1, EvolutionLevels: every rarity needs an evolution row of level 0"},
       {"MapDefinitions.json", "\"X\": -160,", "\"X\": -150,",
-       "MapDefinitions.json, record 1, ZoneDefinitions[0].BoundaryDefinition: differs from the rectangle round zone 0"},
+       "MapDefinitions.json, record 1, ZoneDefinitions[0].BoundaryDefinition: does not cover the rectangle round zone "
+       "0"},
       {"MapDefinitions.json", "\"EnvironmentDefinitionSelection\": {\n        \"DefinitionId\": 2\n",
        "\"EnvironmentDefinitionSelection\": {\n        \"DefinitionId\": 0\n",
        "MapDefinitions.json, record 2, EnvironmentDefinitionSelection: every map needs an environment; there is no "
