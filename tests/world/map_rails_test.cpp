@@ -11,6 +11,7 @@
 #include "model/map/continent.h"
 #include "world/landscape/ground_shapes.h"
 #include "world/landscape/terrain.h"
+#include "world/rails/crossroads.h"
 
 namespace Tavrin::Lumex {
 namespace {
@@ -88,16 +89,107 @@ TEST(MapRails, LoopsWrapRoundTheDestinationBeyondATerminus) {
   }
 }
 
+// The same depot with a line each way: trains go out along Main and come home along MainHome, round the north of
+// the depot into its far side. The branch to the quarry crosses MainHome, and its own way home joins MainHome.
+constexpr std::string_view DoubleMap = R"({
+  "Name": "Test",
+  "Track": [
+    {"Name": "DepotSlot1", "Points": [[-80, 0], [-70, -2], [-50, -2], [-40, 0]]},
+    {"Name": "DepotSlot2", "Points": [[-80, 0], [-70, 2], [-50, 2], [-40, 0]]},
+    {"Name": "Main", "Points": [[-40, 0], [0, 0], [40, 0], [60, 0]], "OneWay": true},
+    {"Name": "MainHome", "Points": [[60, 4], [0, 4], [-30, 6], [-50, 14], [-80, 14], [-95, 8], [-90, 1], [-80, 0]],
+     "OneWay": true},
+    {"Name": "ToQuarry", "Points": [[0, 0], [20, 20], [30, 40]], "OneWay": true},
+    {"Name": "QuarryHome", "Points": [[26, 41], [16, 21], [-10, 4.33]], "OneWay": true}
+  ],
+  "Spawns": [{"Name": "Mine_Coal_1", "At": [72, 2]}, {"Name": "Quarry_1", "At": [30, 52]}]
+})";
+
+std::vector<std::string> SplineNames(const Route& route) {
+  std::vector<std::string> names;
+  for (const auto& spline : route.Splines) {
+    names.push_back(spline->Name());
+  }
+  return names;
+}
+
+TEST(MapRails, OneWayLinesTakeTrainsOutAlongOneAndHomeAlongTheOther) {
+  MapRails rails(Read(DoubleMap));
+  const Route& slot = *rails.Routes().RouteAt(rails.DepotRails()[0].RouteIndex);
+  for (const std::string_view name : {"Mine_Coal_1", "Quarry_1"}) {
+    const Route& route = *rails.Routes().RouteAt(rails.RouteTo(name));
+    ExpectRunnable(JoinRoutes(slot, route), slot.Splines.front().get());
+    EXPECT_THAT(SplineNames(route), testing::Each(testing::Not(testing::EndsWith("_Back"))))
+        << name << " runs a one-way line backwards";
+  }
+  EXPECT_THAT(SplineNames(*rails.Routes().RouteAt(rails.RouteTo("Quarry_1"))),
+              testing::ElementsAre("Main_1", "ToQuarry_1", "ToQuarry_2", "Quarry_1Loop", "QuarryHome", "MainHome_3"));
+
+  // The loop at the mine leads from the end of Main round the mine onto the start of MainHome, one way.
+  const std::vector<MapTrack> laid = LayTrack(Read(DoubleMap));
+  const auto loop = std::ranges::find(laid, "Mine_Coal_1Loop", &MapTrack::Name);
+  ASSERT_NE(loop, laid.end());
+  EXPECT_TRUE(loop->OneWay);
+  EXPECT_EQ(loop->Points.front().Ground(), glm::vec2(60, 0));
+  EXPECT_EQ(loop->Points.back().Ground(), glm::vec2(60, 4));
+  for (std::size_t index = 2; index + 2 < loop->Points.size(); ++index) {
+    EXPECT_NEAR(glm::distance(loop->Points[index].Ground(), glm::vec2(72, 2)), 0.62f * 12, 0.1f);
+  }
+
+  // Where the branch out crosses the line home, trains cross one at a time; they join one at a time where the
+  // branch's way home meets it.
+  Crossroads crossroads(rails.Routes());
+  const auto crossroadNear = [&](glm::vec2 point) {
+    return std::ranges::any_of(crossroads.Checkers(), [&](const auto& checker) {
+      return glm::distance(glm::vec2(checker->Position.x, checker->Position.z), point) < 1;
+    });
+  };
+  EXPECT_TRUE(crossroadNear({4, 4})) << "where ToQuarry crosses MainHome";
+  EXPECT_TRUE(crossroadNear({-10, 4.33f})) << "where QuarryHome joins MainHome";
+}
+
+// A train keeps to its own line over a crossing, however gently the lines cross.
+TEST(MapRails, ATrainGoesStraightOverACrossing) {
+  const MapDescription map = Read(R"({
+    "Name": "Test",
+    "Track": [
+      {"Name": "DepotSlot1", "Points": [[-80, 0], [-70, -2], [-50, -2], [-40, 0]]},
+      {"Name": "DepotSlot2", "Points": [[-80, 0], [-70, 2], [-50, 2], [-40, 0]]},
+      {"Name": "Main", "Points": [[-40, 0], [40, 0], [60, 0]]},
+      {"Name": "Across", "Points": [[-20, -10], [20, 10], [40, 20]]},
+      {"Name": "DepotReturn", "Points": [[-20, 0], [-45, -20], [-80, -25], [-100, -12], [-90, 0], [-80, 0]]}
+    ],
+    "Spawns": [{"Name": "Mine_Coal_1", "At": [72, 0]}, {"Name": "Quarry_1", "At": [50, 25]}]
+  })");
+  MapRails rails(map);
+  const TrackNetwork& network = rails.Network();
+  const int crossing = network.NearestNode(glm::vec3(0, RailTop, 0));
+  EXPECT_TRUE(network.IsCrossing(crossing));
+  EXPECT_LT(glm::distance(network.NodeAt(crossing), glm::vec3(0, RailTop, 0)), 1e-3f);
+  EXPECT_FALSE(network.IsCrossing(network.NearestNode(glm::vec3(-20, RailTop, 0)))) << "where DepotReturn joins";
+  EXPECT_EQ(network.StretchesOf("Across").size(), 2u);
+  EXPECT_GE(rails.RouteTo("Mine_Coal_1"), 0);
+  EXPECT_EQ(rails.RouteTo("Quarry_1"), -1) << "the quarry is reached only by turning at the crossing";
+}
+
 TEST(MapRails, BindsSpawnDefinitionsToTheRoutesOfTheirSpawnPoints) {
   MapRails rails(Read(LoopMap));
   const std::vector<SpawnDefinition> spawns{
       {.Id = 1, .Name = "Mine_Coal_1", .Type = "Mine", .Selection = 41},
       {.Id = 2, .Name = "Warehouse", .Type = "Warehouse", .Selection = 7},
+      {.Id = 3, .Name = "Quarry_1", .Type = "Construction", .Selection = 80},
   };
-  EXPECT_THAT(rails.BindDestinations(spawns), testing::ElementsAre("Warehouse"));
-  const std::vector<int>* routes = rails.Routes().DestinationRoutes("Mine", 41);
-  ASSERT_NE(routes, nullptr);
-  EXPECT_EQ(rails.Routes().RouteAt(routes->front())->Name, "Mine_Coal_1");
+  // The site at the quarry becomes a mine, whose trains run the site's route.
+  ConstructionDefinition site{.Id = 80};
+  site.CompletedDefinition = {.Type = "Mine", .DefinitionId = 42};
+  EXPECT_THAT(rails.BindDestinations(spawns, std::vector{site}), testing::ElementsAre("Warehouse"));
+  for (const auto& [kind, id, name] :
+       {std::tuple{"Mine", 41, "Mine_Coal_1"}, std::tuple{"Construction", 80, "Quarry_1"},
+        std::tuple{"Mine", 42, "Quarry_1"}}) {
+    const std::vector<int>* routes = rails.Routes().DestinationRoutes(kind, id);
+    ASSERT_NE(routes, nullptr) << kind << " " << id;
+    EXPECT_EQ(rails.Routes().RouteAt(routes->front())->Name, name);
+  }
 }
 
 TEST(MapRails, AMapThatTrainsCannotRunOnNamesWhatIsWrong) {

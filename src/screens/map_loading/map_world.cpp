@@ -444,7 +444,11 @@ void MapWorld::LoadEnvironment(Id mapId) {
     for (const auto& spawn : settings.Definitions.All<SpawnDefinition>()) {
       spawns.push_back(*spawn);
     }
-    part->Rails.BindDestinations(spawns);
+    std::vector<ConstructionDefinition> sites;
+    for (const auto& site : settings.Definitions.All<ConstructionDefinition>()) {
+      sites.push_back(*site);
+    }
+    part->Rails.BindDestinations(spawns, sites);
     // The depot's shed stands over its yard; the depot opens from the screen's button, not from the map.
     if (part->Depot != nullptr && part->DepotSpawn != nullptr &&
         part->SpawnPoints->DoesSpawnPointExist(part->DepotSpawn->Name)) {

@@ -51,12 +51,15 @@ struct MapWater {
 };
 BOOST_DESCRIBE_STRUCT(MapWater, (), (Points, Width))
 
-// One line of track through its points. It tunnels where the land stands high above it and bridges water.
+// One line of track through its points. It tunnels where the land stands high above it and bridges water. Trains run
+// a one-way line only in the order of its points, so that lines laid side by side, one each way, keep trains that
+// go out apart from those that come home.
 struct MapTrack {
   std::string Name;
   std::vector<MapPoint> Points;
+  bool OneWay = false;
 };
-BOOST_DESCRIBE_STRUCT(MapTrack, (), (Name, Points))
+BOOST_DESCRIBE_STRUCT(MapTrack, (), (Name, Points, OneWay))
 
 // Where a destination stands: a spawn definition of the same name places its destination here. `Turn` is in degrees;
 // a destination's front looks along -z before it is turned.

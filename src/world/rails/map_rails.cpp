@@ -52,6 +52,16 @@ class Runs {
     return length;
   }
 
+  // Whether trains may run the stretch this way, and go on from one run onto the next: never back the way they came,
+  // no sharper than they turn, and straight on over a crossing.
+  bool Runnable(Run run) const { return !run.Backward || !Of(run).OneWay; }
+  bool Follows(Run current, Run next) const {
+    const bool reverses = next.Stretch == current.Stretch && next.Backward != current.Backward;
+    return !reverses && Runnable(next) && StartNode(next) == EndNode(current) &&
+           glm::dot(EndHeading(current), StartHeading(next)) > SharpestTurn &&
+           (!network.IsCrossing(EndNode(current)) || Of(next).Line == Of(current).Line);
+  }
+
   int Count() const { return static_cast<int>(network.Stretches().size()) * 2; }
   static Run At(int index) { return {index / 2, index % 2 == 1}; }
   static int IndexOf(Run run) { return run.Stretch * 2 + (run.Backward ? 1 : 0); }
@@ -73,7 +83,7 @@ std::vector<Run> ShortestWay(const TrackNetwork& network, int fromNode, glm::vec
   std::vector<bool> done(static_cast<std::size_t>(count), false);
   for (int index = 0; index < count; ++index) {
     const Run run = Runs::At(index);
-    if (!avoid[static_cast<std::size_t>(run.Stretch)] && runs.StartNode(run) == fromNode &&
+    if (!avoid[static_cast<std::size_t>(run.Stretch)] && runs.Runnable(run) && runs.StartNode(run) == fromNode &&
         glm::dot(heading, runs.StartHeading(run)) > SharpestTurn) {
       cost[static_cast<std::size_t>(index)] = runs.Length(run);
     }
@@ -103,10 +113,7 @@ std::vector<Run> ShortestWay(const TrackNetwork& network, int fromNode, glm::vec
     for (int index = 0; index < count; ++index) {
       const Run next = Runs::At(index);
       const auto at = static_cast<std::size_t>(index);
-      const bool reverses = next.Stretch == current.Stretch && next.Backward != current.Backward;
-      if (done[at] || reverses || avoid[static_cast<std::size_t>(next.Stretch)] ||
-          runs.StartNode(next) != runs.EndNode(current) ||
-          glm::dot(runs.EndHeading(current), runs.StartHeading(next)) <= SharpestTurn) {
+      if (done[at] || avoid[static_cast<std::size_t>(next.Stretch)] || !runs.Follows(current, next)) {
         continue;
       }
       const float through = cost[static_cast<std::size_t>(best)] + runs.Length(next);
@@ -215,7 +222,8 @@ const TripLegs* MapRails::LegsTo(std::string_view spawn) const {
   return &legs[static_cast<std::size_t>(found - reached.begin())];
 }
 
-std::vector<std::string> MapRails::BindDestinations(std::span<const SpawnDefinition> spawns) {
+std::vector<std::string> MapRails::BindDestinations(std::span<const SpawnDefinition> spawns,
+                                                    std::span<const ConstructionDefinition> sites) {
   std::vector<std::string> missing;
   for (const SpawnDefinition& spawn : spawns) {
     const int route = RouteTo(spawn.Name);
@@ -224,6 +232,14 @@ std::vector<std::string> MapRails::BindDestinations(std::span<const SpawnDefinit
       continue;
     }
     routes.BindDestination(spawn.Type, spawn.Selection.DefinitionId, {route});
+    if (spawn.Type != "Construction") {
+      continue;
+    }
+    const auto site = std::ranges::find(sites, spawn.Selection.DefinitionId, &ConstructionDefinition::Id);
+    if (site != sites.end() && site->CompletedDefinition.DefinitionId != 0 &&
+        site->CompletedDefinition.Type != "Zone" && !site->CompletedDefinition.Type.empty()) {
+      routes.BindDestination(site->CompletedDefinition.Type, site->CompletedDefinition.DefinitionId, {route});
+    }
   }
   return missing;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/rail/route.h"
+#include "model/construction/construction.h"
 #include "model/map/spawn_info.h"
 #include "world/rails/track_network.h"
 
@@ -55,8 +56,10 @@ class MapRails {
   const TripLegs* LegsTo(std::string_view spawn) const;
 
   // Binds each spawn definition's destination, by its kind and definition id, to the route of the spawn point of its
-  // name. Answers the names of the definitions whose spawn point has no route.
-  std::vector<std::string> BindDestinations(std::span<const SpawnDefinition> spawns);
+  // name, and the destination that a building site there turns into once it is finished to the same route. Answers
+  // the names of the definitions whose spawn point has no route.
+  std::vector<std::string> BindDestinations(std::span<const SpawnDefinition> spawns,
+                                            std::span<const ConstructionDefinition> sites = {});
 
  private:
   TrackNetwork network;

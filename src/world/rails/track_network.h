@@ -1,7 +1,7 @@
-// The track of a map as one network: its lines cut into stretches where one line joins another, the points where
-// stretches meet, and a turning loop laid at every terminus of a destination, so that a train that reaches the end of
-// a line comes back the way it came without running backwards. The landscape draws these stretches and the trains
-// run along them, so the drawn track and the trains' paths are one.
+// The track of a map as one network: its lines cut into stretches where one line joins or crosses another, the points
+// where stretches meet, and a turning loop laid at every terminus of a destination, so that a train that reaches the
+// end of a line comes back without running backwards: the way it came, or along the line that leaves from beside it.
+// The landscape draws these stretches and the trains run along them, so the drawn track and the trains' paths are one.
 #pragma once
 
 #include <memory>
@@ -25,8 +25,9 @@ inline constexpr std::string_view DepotRailPrefix = "DepotSlot";
 inline constexpr float JoinDistance = 1.0f;
 
 // The description's track with a turning loop added at each terminus: the end of a line that nothing continues and
-// that is not a depot rail. A loop wraps round the destination that stands beyond the end when there is one. Every
-// mesh and route of a map is made from this, never from the description's track alone.
+// that is not a depot rail. A loop wraps round the destination that stands beyond the end when there is one. Where a
+// one-way line ends beside the start of another, the loop leads from the one round onto the other, and is one-way
+// too. Every mesh and route of a map is made from this, never from the description's track alone.
 std::vector<MapTrack> LayTrack(const MapDescription& map);
 
 class TrackNetwork {
@@ -36,6 +37,10 @@ class TrackNetwork {
     std::vector<glm::vec3> Points;
     int From = 0;
     int To = 0;
+    // The line it is cut from, by its place in the track.
+    int Line = 0;
+    // Trains run it only from From to To.
+    bool OneWay = false;
     // Along its points, and reversed, made when first asked for.
     std::shared_ptr<Spline> Forward;
     std::shared_ptr<Spline> Backward;
@@ -46,6 +51,8 @@ class TrackNetwork {
   const std::vector<Stretch>& Stretches() const { return stretches; }
   int NodeCount() const { return static_cast<int>(nodes.size()); }
   glm::vec3 NodeAt(int node) const { return nodes[static_cast<std::size_t>(node)]; }
+  // Where two lines cross without either ending: a train keeps to its own line there.
+  bool IsCrossing(int node) const { return crossings[static_cast<std::size_t>(node)]; }
 
   // The stretch's spline in its own direction or against it.
   std::shared_ptr<Spline> SplineOf(int stretch, bool backward);
@@ -60,6 +67,7 @@ class TrackNetwork {
   int NodeFor(glm::vec3 point);
 
   std::vector<glm::vec3> nodes;
+  std::vector<bool> crossings;
   std::vector<Stretch> stretches;
   std::vector<std::string> lineOf;
 };
