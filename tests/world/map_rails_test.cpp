@@ -1,5 +1,7 @@
 #include "world/rails/map_rails.h"
 
+#include <map>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -228,6 +230,27 @@ TEST(MapRails, EveryShippedMapReachesItsDestinations) {
       if (route >= 0) {
         ExpectRunnable(JoinRoutes(slot, *rails.Routes().RouteAt(route)), slot.Splines.front().get());
       }
+    }
+  }
+}
+
+// No stretch of a shipped map is run one way by one route and the other way by another, so that no two trains can
+// meet head-on; the depot's own route counts too.
+TEST(MapRails, NoShippedRouteRunsAStretchAgainstAnother) {
+  for (const std::string_view file : {"colorado.json", "ohio.json", "california.json"}) {
+    const MapDescription map = LoadMapDescription(ContentFolder() / "world" / file);
+    MapRails rails(map);
+    std::map<std::string, std::string> runBy;
+    for (const std::string& name : rails.Reached()) {
+      for (const auto& spline : rails.Routes().RouteAt(rails.RouteTo(name))->Splines) {
+        runBy.try_emplace(spline->Name(), name);
+      }
+    }
+    for (const auto& [spline, route] : runBy) {
+      const std::string forward = spline.ends_with("_Back") ? spline.substr(0, spline.size() - 5) : spline + "_Back";
+      const auto against = runBy.find(forward);
+      EXPECT_EQ(against, runBy.end()) << file << ": " << route << " runs " << spline << ", and "
+                                      << (against == runBy.end() ? "" : against->second) << " runs it the other way";
     }
   }
 }
