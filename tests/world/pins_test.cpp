@@ -526,6 +526,12 @@ TEST(WorldPins, BendTheViewportAndScaleAndHoldPinsAtTheEdges) {
   }
   const WorldPinsVisibilityConfigDefinition config{.Name = "Destination", .DistanceToScaleFactor = 2};
   const glm::vec2 layer{1920, 1080};
+  // A pin small enough for the screen to hold it whole at these scales.
+  const PinSurroundings small{.Footprint = {.Min = {-1, 0}, .Max = {1, 2}}};
+  const auto PlacePin = [&](glm::vec2 viewport, const WorldPinsVisibilityConfigDefinition& config, PinScaleMode mode,
+                            glm::vec2 layer, const PinPlacementSettings& settings) {
+    return Lumex::PlacePin(viewport, config, mode, layer, settings, small);
+  };
   EXPECT_EQ(PlacePin({0.5f, 0.5f}, config, PinScaleMode::Default, layer, settings).Scale, config.MaxPinScale);
   EXPECT_EQ(PlacePin({0, 0.5f}, config, PinScaleMode::OnlyVisible, layer, settings).Scale, config.MaxPinScale)
       << "the very edge is on screen";
@@ -539,51 +545,122 @@ TEST(WorldPins, BendTheViewportAndScaleAndHoldPinsAtTheEdges) {
   EXPECT_EQ(PlacePin({-0.1f, 0.5f}, stays, PinScaleMode::Default, layer, settings).Scale, 0);
 }
 
-TEST(WorldPins, HoldPinsAtTheEdgesClearOfTheTopBarButLeaveThoseOnScreenAtTheirPoints) {
+// The map screen's interface on a 1920 x 1080 layer, relative to its middle: the level badge and the settings button
+// top left, the warehouse and the currencies top right, the chests over the tracked quest bottom left, and the row
+// of buttons bottom right.
+const InterfaceRect MapScreen[] = {
+    {.Min = {-944, 424}, .Max = {-600, 524}},   {.Min = {-944, 300}, .Max = {-848, 404}},
+    {.Min = {70, 410}, .Max = {944, 500}},      {.Min = {-944, -344}, .Max = {-794, -194}},
+    {.Min = {-944, -524}, .Max = {-384, -354}}, {.Min = {0, -524}, .Max = {944, -374}},
+};
+// A mine's pin, and a refinery's with its recipes standing over its face.
+const InterfaceRect MinePin{.Min = {-60, -8}, .Max = {60, 126}};
+const InterfaceRect RefineryPin{.Min = {-96, -8}, .Max = {96, 206}};
+
+InterfaceRect PinRectOf(const PinPlacement& placed, const InterfaceRect& footprint) {
+  return {.Min = placed.Position + footprint.Min * placed.Scale, .Max = placed.Position + footprint.Max * placed.Scale};
+}
+
+bool Overlap(const InterfaceRect& a, const InterfaceRect& b) {
+  return a.Min.x < b.Max.x && b.Min.x < a.Max.x && a.Min.y < b.Max.y && b.Min.y < a.Max.y;
+}
+
+TEST(WorldPins, StandWhollyOnTheScreenAndClearOfTheMapScreensInterfaceWhereverTheirPlacesLie) {
   const PinPlacementSettings settings;
-  // The same placement without the bar: where a pin of a place on screen stands.
-  const PinPlacementSettings noBar{.TopBarHeight = -1e6f};
   const WorldPinsVisibilityConfigDefinition config = DefaultPinVisibility().at(1);
   const glm::vec2 layer{1920, 1080};
-  const auto placed = [&](glm::vec2 viewport) {
-    return PlacePin(viewport, config, PinScaleMode::Default, layer, settings);
+  const InterfaceRect screen{.Min = -layer * 0.5f, .Max = layer * 0.5f};
+  const auto placed = [&](glm::vec2 viewport, const InterfaceRect& footprint, std::span<const InterfaceRect> covers) {
+    return PlacePin(viewport, config, PinScaleMode::Default, layer, settings,
+                    {.Footprint = footprint, .Covers = covers});
   };
-  const auto top = [&](glm::vec2 viewport) {
-    const PinPlacement pin = placed(viewport);
-    return pin.Position.y + settings.PinHeight * pin.Scale;
+  // Places under each part of the interface, beside it, off each edge beside it, and in the open.
+  const glm::vec2 places[] = {
+      {0.05f, 0.97f}, {0.02f, 0.8f}, {-0.3f, 0.95f}, {-0.01f, 0.75f}, {0.2f, 1.3f},  {0.93f, 0.97f}, {0.99f, 0.99f},
+      {1.2f, 0.98f},  {0.6f, 1.01f}, {0.03f, 0.4f},  {0.1f, 0.2f},    {-0.5f, 0.3f}, {0.1f, -0.3f},  {0.8f, 0.05f},
+      {1.3f, 0.1f},   {0.6f, -0.2f}, {0.5f, 0.5f},   {0.3f, 0.6f},    {0.98f, 0.5f}, {-4, -3},       {5, 5},
   };
-  const float barBottom = layer.y * 0.5f - settings.TopBarHeight;
-  // Off screen, however little: above the screen, in the top corners, and off either side near the top.
-  for (const glm::vec2 held : {glm::vec2{0.5f, 1.6f},
-                               {0.5f, 1.001f},
-                               {1.4f, 1.3f},
-                               {-0.8f, 1.1f},
-                               {1.001f, 1.0f},
-                               {1.5f, 0.98f},
-                               {1.001f, 0.98f},
-                               {-0.001f, 0.95f},
-                               {0.5f, 4}}) {
-    EXPECT_LE(top(held), barBottom + 1e-3f) << held.x << ", " << held.y;
-  }
-  // On screen, away from the strip along the edges, the pin stands at its point, its head under the bar or not.
-  for (const glm::vec2 shown : {glm::vec2{0.5f, 0.5f}, {0.5f, 0.85f}, {0.5f, 0.905f}, {0.2f, 0.9f}, {0.97f, 0.5f}}) {
-    const PinPlacement pin = placed(shown);
-    const PinPlacement free = PlacePin(shown, config, PinScaleMode::Default, layer, noBar);
-    EXPECT_EQ(pin.Position, free.Position) << shown.x << ", " << shown.y;
-  }
-  // Crossing the top edge, a side edge near the top, or the corner, the pin moves on smoothly: no jump anywhere.
-  const std::pair<glm::vec2, glm::vec2> sweeps[] = {{{0.5f, 0.8f}, {0, 1}},   {{0.97f, 0.8f}, {0, 1}},
-                                                    {{0.8f, 0.98f}, {1, 0}},  {{0.8f, 0.9f}, {1, 0}},
-                                                    {{0.2f, 0.97f}, {-1, 0}}, {{0.8f, 0.8f}, {1, 1}}};
-  for (const auto& [from, towards] : sweeps) {
-    glm::vec2 last = placed(from).Position;
-    for (int step = 1; step <= 400; ++step) {
-      const glm::vec2 viewport = from + towards * (0.001f * static_cast<float>(step));
-      const glm::vec2 now = placed(viewport).Position;
-      ASSERT_LT(glm::distance(now, last), 8) << "at " << viewport.x << ", " << viewport.y;
-      last = now;
+  for (const InterfaceRect& footprint : {MinePin, RefineryPin}) {
+    for (const glm::vec2 place : places) {
+      const InterfaceRect pin = PinRectOf(placed(place, footprint, MapScreen), footprint);
+      EXPECT_GE(pin.Min.x, screen.Min.x) << place.x << ", " << place.y;
+      EXPECT_GE(pin.Min.y, screen.Min.y) << place.x << ", " << place.y;
+      EXPECT_LE(pin.Max.x, screen.Max.x) << place.x << ", " << place.y;
+      EXPECT_LE(pin.Max.y, screen.Max.y) << place.x << ", " << place.y;
+      for (const InterfaceRect& cover : MapScreen) {
+        EXPECT_FALSE(Overlap(pin, cover))
+            << "at " << place.x << ", " << place.y << " under the part at " << cover.Min.x << ", " << cover.Min.y;
+      }
     }
   }
+  // A pin whose place lies in the open stands where it would without the interface.
+  for (const glm::vec2 open : {glm::vec2{0.5f, 0.5f}, {0.3f, 0.6f}, {0.7f, 0.3f}, {0.98f, 0.5f}, {0.5f, 0.85f}}) {
+    EXPECT_EQ(placed(open, MinePin, MapScreen).Position, placed(open, MinePin, {}).Position)
+        << open.x << ", " << open.y;
+  }
+  // Whose place lies up and off the left: held below the level badge, by the settings button, near the left edge.
+  EXPECT_LT(placed({-0.2f, 0.9f}, MinePin, MapScreen).Position.x, -600);
+}
+
+TEST(WorldPins, SlideAlongTheInterfaceAndTheEdgesWithoutAJump) {
+  const PinPlacementSettings settings;
+  const WorldPinsVisibilityConfigDefinition config = DefaultPinVisibility().at(1);
+  const glm::vec2 layer{1920, 1080};
+  // Up and down past the covered corners on either side, on screen and off it, along the top and bottom edges and
+  // off them, and diagonally through every corner.
+  const std::pair<glm::vec2, glm::vec2> sweeps[] = {
+      {{0.03f, 0.2f}, {0, 1}},  {{-0.05f, 0.2f}, {0, 1}}, {{0.97f, 0.2f}, {0, 1}},      {{1.1f, -0.2f}, {0, 1}},
+      {{-0.2f, 0.97f}, {1, 0}}, {{-0.2f, 1.2f}, {1, 0}},  {{-0.2f, 0.05f}, {1, 0}},     {{-0.2f, -0.3f}, {1, 0}},
+      {{-0.3f, -0.3f}, {1, 1}}, {{-0.3f, 1.3f}, {1, -1}}, {{0.5f, 0.5f}, {0.7f, 0.9f}},
+  };
+  for (const InterfaceRect& footprint : {MinePin, RefineryPin}) {
+    const auto placed = [&](glm::vec2 viewport) {
+      return PlacePin(viewport, config, PinScaleMode::Default, layer, settings,
+                      {.Footprint = footprint, .Covers = MapScreen})
+          .Position;
+    };
+    for (const auto& [from, towards] : sweeps) {
+      glm::vec2 last = placed(from);
+      for (int step = 1; step <= 1600; ++step) {
+        const glm::vec2 viewport = from + towards * (0.001f * static_cast<float>(step));
+        const glm::vec2 now = placed(viewport);
+        ASSERT_LT(glm::distance(now, last), 12) << "at " << viewport.x << ", " << viewport.y;
+        last = now;
+      }
+    }
+  }
+}
+
+TEST(WorldPins, StepAsideForAPartOfTheInterfaceThatShowsOverThemThoughTheCameraStandsStill) {
+  Testing::PinsLayer layer;
+  const auto covers = std::make_shared<PinCovers>();
+  layer.manager->covers = covers;
+  DestinationPinController controller(&layer.pool);
+  PinView& pin = layer.ShowMinePin(controller, {0, 0, 0});
+  const glm::vec3 open = pin.Object().LocalPosition();
+
+  // A counter of the top bar, shown over the pin's place a moment after the map.
+  SceneObject& screen = layer.canvas.CreateChild("Screen");
+  covers->Cover(screen);
+  SceneObject& counter = layer.loop.Instantiate("Widget_Currency_TopBar", &screen);
+  counter.SetWorldPosition(pin.Object().WorldPosition() + glm::vec3(0, 60, 0));
+  layer.Frames(8);
+  const SceneObject& pins = layer.manager->Object();
+  const auto drawn = [&](const SceneObject& object) {
+    return MapRect(dynamic_cast<const InterfaceNode&>(object.Node()).DrawnBounds(), object, pins);
+  };
+  ASSERT_FALSE(drawn(counter).IsEmpty());
+  EXPECT_FALSE(Overlap(drawn(pin.Object()), drawn(counter)));
+  EXPECT_GT(glm::distance(pin.Object().LocalPosition(), open), 20);
+
+  // Hidden, or handed back by its screen, it covers nothing.
+  counter.SetActive(false);
+  layer.Frames(8);
+  EXPECT_EQ(pin.Object().LocalPosition(), open);
+  counter.SetActive(true);
+  covers->Uncover(screen);
+  layer.Frames(8);
+  EXPECT_EQ(pin.Object().LocalPosition(), open);
 }
 
 TEST(WorldPins, FindAPointWithinTheVisibleGround) {

@@ -324,6 +324,40 @@ bool QuickNode::IsDrawn() const {
   return true;
 }
 
+namespace {
+
+// Adds what `drawn` and the items below it draw to `bounds`, in the coordinates of `reference`.
+void AddDrawn(const QQuickItem& drawn, const QQuickItem& reference, QRectF& bounds) {
+  if (!drawn.isVisible() || drawn.opacity() <= 0) {
+    return;
+  }
+  if (drawn.flags().testFlag(QQuickItem::ItemHasContents) && drawn.width() > 0 && drawn.height() > 0) {
+    const QRectF own = drawn.mapRectToItem(&reference, QRectF(0, 0, drawn.width(), drawn.height()));
+    bounds = bounds.isNull() ? own : bounds.united(own);
+  }
+  for (const auto* child : drawn.childItems()) {
+    AddDrawn(*child, reference, bounds);
+  }
+}
+
+}  // namespace
+
+InterfaceRect QuickNode::DrawnBounds() const {
+  if (!item || !IsDrawn()) {
+    return {};
+  }
+  QRectF bounds;
+  AddDrawn(*item, *item, bounds);
+  if (bounds.isNull()) {
+    return {};
+  }
+  // Qt measures from the item's top left corner, y down; the game from its centre, y up.
+  const double centreX = item->width() / 2;
+  const double centreY = item->height() / 2;
+  return {.Min = {bounds.left() - centreX, centreY - bounds.bottom()},
+          .Max = {bounds.right() - centreX, centreY - bounds.top()}};
+}
+
 glm::vec2 QuickNode::Size() const {
   return item ? glm::vec2(item->width(), item->height()) : glm::vec2(0);
 }

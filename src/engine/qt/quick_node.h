@@ -55,6 +55,7 @@ class QuickNode final : public InterfaceNode {
   void Invoke(std::string_view function, const std::vector<PropertyValue>& arguments) override;
   bool IsDrawn() const override;
   glm::vec2 Size() const override;
+  InterfaceRect DrawnBounds() const override;
   void SetSize(glm::vec2 size) override;
   void ForceLayout() override;
   const AssetCatalog* Catalog() const override { return catalog; }

@@ -2,6 +2,14 @@
 
 namespace Tavrin {
 
+InterfaceRect InterfaceNode::DrawnBounds() const {
+  if (!IsDrawn()) {
+    return {};
+  }
+  const glm::vec2 half = Size() * 0.5f;
+  return {.Min = -half, .Max = half};
+}
+
 double InterfaceNode::Number(std::string_view name) const {
   const auto value = Property(name);
   if (const auto* number = std::get_if<double>(&value)) {

@@ -23,6 +23,15 @@ using Colour = glm::vec4;
 
 using PropertyValue = std::variant<std::monostate, bool, double, std::string, Colour, std::vector<std::string>>;
 
+// An upright rectangle in the game's axes (y up), by its lower left and upper right corners.
+struct InterfaceRect {
+  glm::vec2 Min{0};
+  glm::vec2 Max{0};
+
+  bool IsEmpty() const { return Max.x <= Min.x || Max.y <= Min.y; }
+  bool operator==(const InterfaceRect&) const = default;
+};
+
 class InterfaceNode : public SceneNode {
  public:
   // The control the item is, as its prefab names it ("Button", "Label", ...); empty for a plain item.
@@ -42,6 +51,9 @@ class InterfaceNode : public SceneNode {
   virtual bool IsDrawn() const = 0;
 
   virtual glm::vec2 Size() const = 0;
+  // What the item and the items below it draw, relative to the item's centre in its own units, before its own scale:
+  // items that only hold others count by what those draw. Empty when nothing shows. By default the item's own size.
+  virtual InterfaceRect DrawnBounds() const;
   virtual void SetSize(glm::vec2 size) = 0;
 
   // Lays out the item and all below it now, so that their places and sizes can be read.

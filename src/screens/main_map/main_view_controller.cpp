@@ -8,6 +8,7 @@
 #include "widgets/main_screen_events.h"
 #include "widgets/screen_events.h"
 #include "world/interaction/map_interaction.h"
+#include "world/pins/pin_covers.h"
 #include "world/trains/train_manager.h"
 
 namespace Tavrin::Lumex {
@@ -64,6 +65,10 @@ void MainViewServices::FillFromLocator() {
   if (!Continent) {
     Continent = locator.TryGet<ContinentApi>();
   }
+  if (!PinCovers) {
+    locator.TryRegister<Lumex::PinCovers>([] { return std::make_shared<Lumex::PinCovers>(); });
+    PinCovers = locator.TryGet<Lumex::PinCovers>();
+  }
   if (!IsPastMainOnboardingStep && Onboarding) {
     IsPastMainOnboardingStep = [onboarding = Onboarding, continent = Continent](std::int32_t step) {
       const auto* map = continent ? continent->ActiveMap() : nullptr;
@@ -115,6 +120,10 @@ Task<> MainViewController::OnTransitionIn(TransitionInfoPtr /*info*/) {
   view->btnAchievements->notification->SetActive(IsAchievementsRewardClaimable());
   BindButtons();
   SetItemsEnabledDuringOnboarding();
+  // The pins over the map keep clear of every part of this screen: its buttons, counters and the tracked quest.
+  if (services.PinCovers) {
+    services.PinCovers->Cover(view->Object());
+  }
   if (services.Onboarding) {
     onboardingEnd = services.Onboarding->OnboardingEndEvent().Subscribe([this] { SetItemsEnabledDuringOnboarding(); });
   }
@@ -145,6 +154,9 @@ glm::vec2 MainViewController::QuestWidgetPosition() const {
 
 Task<> MainViewController::OnTransitionOut(TransitionInfoPtr /*info*/) {
   onboardingEnd.Reset();
+  if (services.PinCovers) {
+    services.PinCovers->Uncover(View()->Object());
+  }
   if (services.QuestWidgets) {
     services.QuestWidgets->Clear();
   }

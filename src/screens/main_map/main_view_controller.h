@@ -28,6 +28,7 @@ namespace Tavrin::Lumex {
 
 class TrainManager;
 class MapInteractionComponent;
+class PinCovers;
 
 // The screens the main map's buttons open.
 namespace MainScreenTargets {
@@ -58,6 +59,8 @@ struct MainViewServices {
   std::shared_ptr<IDestinationWorld> World;
   std::shared_ptr<OnboardingApi> Onboarding;
   std::shared_ptr<ContinentApi> Continent;
+  // The interface that the pins over the map keep clear of.
+  std::shared_ptr<Lumex::PinCovers> PinCovers;
   const DefinitionSet* Definitions = nullptr;
   // Whether the game has the screen of that name.
   std::function<bool(const std::string& screen)> HasScreen;

@@ -98,7 +98,7 @@ glm::vec2 NormalizedViewportPosition(const CornerRays& rays, glm::vec3 point, co
 }
 
 PinPlacement PlacePin(glm::vec2 viewport, const WorldPinsVisibilityConfigDefinition& config, PinScaleMode mode,
-                      glm::vec2 layerSize, const PinPlacementSettings& settings) {
+                      glm::vec2 layerSize, const PinPlacementSettings& settings, const PinSurroundings& around) {
   const float outOfScreen = std::max(std::abs(2 * viewport.x - 1) - 1, 0.0f) * config.DistanceToScaleFactor +
                             std::max(std::abs(2 * viewport.y - 1) - 1, 0.0f) * config.DistanceToScaleFactor;
   const bool onScreen = IsOnScreen(viewport);
@@ -117,25 +117,127 @@ PinPlacement PlacePin(glm::vec2 viewport, const WorldPinsVisibilityConfigDefinit
     const float shrink = config.MaxPinScale != 0 ? config.MinPinScale / config.MaxPinScale - 1 : 0;
     lift = (1 + Clamp01(outOfScreen) * shrink) * std::min(fromMiddle, 1.0f) * settings.TopAnchorOffset;
   }
-  float y = Clamp01(viewport.y) * 2 * halfHeight - halfHeight + lift;
-  // Held at the edge, the pin stands for a place it is not at: it keeps wholly clear of the top bar. A pin on screen
-  // stays at its point, under the bar or not, but within a strip along the top and side edges, where its place lies
-  // under the bar or beside it, it slides down as the place nears the edge, and so crosses the edge without a jump.
-  const float highest = layerSize.y * 0.5f - settings.TopBarHeight - settings.PinHeight * scale;
-  if (y > highest) {
-    float slid = 1;
-    if (onScreen) {
-      const float fromEdge =
-          std::min({viewport.x * layerSize.x, (1 - viewport.x) * layerSize.x, (1 - viewport.y) * layerSize.y});
-      slid = settings.HeldPinSlide > 0 ? Clamp01(1 - fromEdge / settings.HeldPinSlide) : 0;
-    }
-    y += (highest - y) * slid;
+  const glm::vec2 point{Clamp01(viewport.x) * 2 * halfWidth - halfWidth,
+                        Clamp01(viewport.y) * 2 * halfHeight - halfHeight + lift};
+  if (scale <= 0) {
+    return {.Position = point, .Scale = scale};
   }
-  return {.Position = {Clamp01(viewport.x) * 2 * halfWidth - halfWidth, y}, .Scale = scale};
+  const InterfaceRect& footprint = around.Footprint.IsEmpty() ? settings.DefaultFootprint : around.Footprint;
+  const InterfaceRect scaled{.Min = footprint.Min * scale, .Max = footprint.Max * scale};
+  return {.Position = KeepPinClear(point, scaled, layerSize, around.Covers, settings.ClearGap), .Scale = scale};
+}
+
+namespace {
+
+constexpr float Unbounded = std::numeric_limits<float>::infinity();
+
+// The points at which a pin would reach under a cover, stretched to the corner of the screen that the cover stands
+// nearest: the covers of a corner then have the shape of stairs that fall away from it, so that from a point beyond
+// all of them every line to a covered point leaves them once and for good.
+struct Blocked {
+  InterfaceRect Points;
+  // Which corner: bit 0 for the right, bit 1 for the top.
+  int Corner = 0;
+};
+
+Blocked BlockedBy(const InterfaceRect& cover, const InterfaceRect& footprint, float gap) {
+  Blocked blocked{.Points = {.Min = cover.Min - footprint.Max - gap, .Max = cover.Max - footprint.Min + gap}};
+  const glm::vec2 middle = (cover.Min + cover.Max) * 0.5f;
+  for (int axis = 0; axis < 2; ++axis) {
+    if (middle[axis] < 0) {
+      blocked.Points.Min[axis] = -Unbounded;
+    } else {
+      blocked.Points.Max[axis] = Unbounded;
+      blocked.Corner |= 1 << axis;
+    }
+  }
+  return blocked;
+}
+
+bool Inside(const InterfaceRect& rect, glm::vec2 point) {
+  return point.x > rect.Min.x && point.x < rect.Max.x && point.y > rect.Min.y && point.y < rect.Max.y;
+}
+
+// The share of the way from `from` to `to` at which the line leaves the rectangle; 0 when it starts outside.
+float Exit(const InterfaceRect& rect, glm::vec2 from, glm::vec2 to) {
+  if (!Inside(rect, from)) {
+    return 0;
+  }
+  float exit = 1;
+  for (int axis = 0; axis < 2; ++axis) {
+    const float along = to[axis] - from[axis];
+    if (along > 0) {
+      exit = std::min(exit, (rect.Max[axis] - from[axis]) / along);
+    } else if (along < 0) {
+      exit = std::min(exit, (rect.Min[axis] - from[axis]) / along);
+    }
+  }
+  return exit;
+}
+
+}  // namespace
+
+glm::vec2 KeepPinClear(glm::vec2 point, const InterfaceRect& footprint, glm::vec2 layerSize,
+                       std::span<const InterfaceRect> covers, float gap) {
+  // The whole pin on the layer, its counter and its recipes too.
+  const glm::vec2 lowest = -layerSize * 0.5f + gap - footprint.Min;
+  const glm::vec2 highest = layerSize * 0.5f - gap - footprint.Max;
+  const glm::vec2 middle = (lowest + highest) * 0.5f;
+  for (int axis = 0; axis < 2; ++axis) {
+    point[axis] = lowest[axis] <= highest[axis] ? std::clamp(point[axis], lowest[axis], highest[axis]) : middle[axis];
+  }
+  if (covers.empty()) {
+    return point;
+  }
+  std::vector<Blocked> blocked;
+  blocked.reserve(covers.size());
+  for (const InterfaceRect& cover : covers) {
+    if (!cover.IsEmpty()) {
+      blocked.push_back(BlockedBy(cover, footprint, gap));
+    }
+  }
+  // Out from under each corner's covers towards a point beyond them: the screen's middle, or where they reach past
+  // it, a fair way beyond them towards it, since a line from a point close to a cover turns steeply at its edge and
+  // moves the pin fast for a small move of its place.
+  const glm::vec2 clearance = layerSize * 0.15f;
+  for (int pass = 0; pass < 3; ++pass) {
+    bool moved = false;
+    for (int corner = 0; corner < 4; ++corner) {
+      glm::vec2 towards = glm::clamp(glm::vec2(0), lowest, glm::max(lowest, highest));
+      for (const Blocked& each : blocked) {
+        if (each.Corner != corner) {
+          continue;
+        }
+        for (int axis = 0; axis < 2; ++axis) {
+          towards[axis] = (corner >> axis & 1) != 0 ? std::min(towards[axis], each.Points.Min[axis] - clearance[axis])
+                                                    : std::max(towards[axis], each.Points.Max[axis] + clearance[axis]);
+        }
+      }
+      float exit = 0;
+      for (const Blocked& each : blocked) {
+        if (each.Corner == corner) {
+          exit = std::max(exit, Exit(each.Points, point, towards));
+        }
+      }
+      if (exit > 0) {
+        point += (towards - point) * exit;
+        moved = true;
+      }
+    }
+    if (!moved) {
+      break;
+    }
+  }
+  return point;
 }
 
 void WorldPinsManager::Start() {
   SetVisibilityConfigs(PinVisibilityFrom(CommonLocator::Global()));
+  if (!covers) {
+    CommonLocator& locator = CommonLocator::Global();
+    locator.TryRegister<PinCovers>([] { return std::make_shared<PinCovers>(); });
+    covers = locator.TryGet<PinCovers>();
+  }
   Detach(PlaceAfterEveryFrame());
 }
 
@@ -208,6 +310,11 @@ void WorldPinsManager::OnCameraUpdated() {
     return;
   }
   const bool cameraChanged = HasCameraChanged(brain->Output());
+  // A few times a second is soon enough for a button that shows or a counter that grows, and spares the measuring of
+  // every pin at every frame while the camera moves.
+  if (updatesSinceMeasured++ % RemeasureEvery == 0) {
+    Remeasure();
+  }
   if (!cameraChanged && !pinsChanged) {
     return;
   }
@@ -218,20 +325,54 @@ void WorldPinsManager::OnCameraUpdated() {
 void WorldPinsManager::PlaceAll() {
   pinsChanged = false;
   // A copy: a pin's placement never registers another, but a failing one must not leave the list half walked.
-  std::vector<Ref<PinView>> pins;
+  std::vector<std::pair<Ref<PinView>, InterfaceRect>> pins;
   pins.reserve(registeredPinViews.size());
-  for (const RegisteredPin& registered : registeredPinViews) {
-    pins.push_back(registered.Pin);
+  for (RegisteredPin& registered : registeredPinViews) {
+    if (registered.Footprint.IsEmpty()) {
+      Measure(registered);
+    }
+    pins.emplace_back(registered.Pin, registered.Footprint);
   }
-  for (const Ref<PinView>& each : pins) {
+  for (const auto& [each, footprint] : pins) {
     PinView* pin = each.Get();
     if (pin != nullptr && pin->IsVisible()) {
-      Place(*pin);
+      Place(*pin, footprint);
     }
   }
 }
 
-void WorldPinsManager::Place(PinView& pin) const {
+void WorldPinsManager::Remeasure() {
+  std::vector<InterfaceRect> now = covers ? covers->Rects(Object()) : std::vector<InterfaceRect>();
+  if (now != coverRects) {
+    coverRects = std::move(now);
+    pinsChanged = true;
+  }
+  for (RegisteredPin& registered : registeredPinViews) {
+    if (Measure(registered)) {
+      pinsChanged = true;
+    }
+  }
+}
+
+bool WorldPinsManager::Measure(RegisteredPin& registered) {
+  const PinView* pin = registered.Pin.Get();
+  const auto* item = pin != nullptr ? dynamic_cast<const InterfaceNode*>(&pin->Object().Node()) : nullptr;
+  if (item == nullptr) {
+    return false;
+  }
+  // A pin faded out draws nothing, and keeps what it drew before for when it shows again.
+  const InterfaceRect drawn = item->DrawnBounds();
+  const auto moved = [](glm::vec2 a, glm::vec2 b) {
+    return glm::any(glm::greaterThan(glm::abs(a - b), glm::vec2(0.5f)));
+  };
+  if (drawn.IsEmpty() || (!moved(drawn.Min, registered.Footprint.Min) && !moved(drawn.Max, registered.Footprint.Max))) {
+    return false;
+  }
+  registered.Footprint = drawn;
+  return true;
+}
+
+void WorldPinsManager::Place(PinView& pin, const InterfaceRect& footprint) const {
   SceneObject& object = pin.Object();
   const WorldPinsVisibilityConfigDefinition* config = pin.GetPinDefinition();
   if (config == nullptr) {
@@ -241,7 +382,8 @@ void WorldPinsManager::Place(PinView& pin) const {
     return;
   }
   const glm::vec2 viewport = NormalizedViewportPosition(corners, pin.GetOriginalPosition(), Settings);
-  const PinPlacement placed = PlacePin(viewport, *config, pinScaleMode, LayerSize(), Settings);
+  const PinPlacement placed =
+      PlacePin(viewport, *config, pinScaleMode, LayerSize(), Settings, {.Footprint = footprint, .Covers = coverRects});
   object.SetLocalPosition({placed.Position, 0});
   object.SetLocalRotation(glm::quat(1, 0, 0, 0));
   object.SetLocalScale(glm::vec3(placed.Scale));

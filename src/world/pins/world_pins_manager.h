@@ -4,6 +4,8 @@
 // pin type's visibility configuration.
 #pragma once
 
+#include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -15,9 +17,11 @@
 #include "base/ref.h"
 #include "engine/camera/virtual_camera.h"
 #include "engine/scene/behaviour.h"
+#include "engine/ui/interface_node.h"
 #include "framework/common_locator.h"
 #include "framework/log_manager.h"
 #include "model/map/world_pins_visibility.h"
+#include "world/pins/pin_covers.h"
 
 namespace Tavrin::Lumex {
 
@@ -63,13 +67,19 @@ struct PinPlacementSettings {
   float BottomAnchorOffset = -60;
   float BreakingPointViewportY = 0.35f;
   float ScalingFactorViewportY = 0.5f;
-  // The band at the top of the screen that the top bar covers, and how far a pin stands up from its point, both in
-  // canvas units at the pin's own size: a pin held at the screen's edge stands wholly below the bar.
-  float TopBarHeight = 100;
-  float PinHeight = 130;
-  // The strip inside the screen's top and side edges, in canvas units, over which a pin that reaches under the bar
-  // comes down below it as its place nears the edge, so that a pin leaving the screen slides there rather than jumps.
-  float HeldPinSlide = 100;
+  // What a pin draws around its point at its own size, for a pin whose look cannot be measured: its face stands
+  // above the point, its counter just below it.
+  InterfaceRect DefaultFootprint{.Min = {-65, -10}, .Max = {65, 135}};
+  // How far, in canvas units, a pin keeps from the screen's edges and from the interface over the map.
+  float ClearGap = 8;
+};
+
+// What lies around a pin as it is placed.
+struct PinSurroundings {
+  // What the pin draws around its point at its own size; empty takes the settings' default.
+  InterfaceRect Footprint;
+  // The interface over the map, in the coordinates of the pins' layer.
+  std::span<const InterfaceRect> Covers;
 };
 
 struct PinPlacement {
@@ -82,14 +92,23 @@ struct PinPlacement {
 float AdjustViewportY(float rawY, const PinPlacementSettings& settings);
 // Where a world point lies in the visible ground: 0 to 1 on screen on each axis, beyond that off it.
 glm::vec2 NormalizedViewportPosition(const CornerRays& rays, glm::vec3 point, const PinPlacementSettings& settings);
+// Where a pin stands by the visibility configuration of its type. Wherever its place lies, the whole pin stays on the
+// layer and clear of the interface over it: the covered parts of the screen count as beyond its edges, and a pin that
+// would stand under one is moved along the line to the middle of the open screen until it stands beside it, so that
+// it slides along the interface's outline rather than jumps.
 PinPlacement PlacePin(glm::vec2 viewport, const WorldPinsVisibilityConfigDefinition& config, PinScaleMode mode,
-                      glm::vec2 layerSize, const PinPlacementSettings& settings);
+                      glm::vec2 layerSize, const PinPlacementSettings& settings, const PinSurroundings& around = {});
+// Moves a pin's point, its footprint already at the pin's scale, onto the layer and out from under the covers.
+glm::vec2 KeepPinClear(glm::vec2 point, const InterfaceRect& footprint, glm::vec2 layerSize,
+                       std::span<const InterfaceRect> covers, float gap);
 
 class WorldPinsManager : public Behaviour {
  public:
   PinPlacementSettings Settings;
   // The camera that draws the map; pins stay where they are without one.
   Ref<CameraBrain> mainCamera;
+  // The interface over the map; taken from the common locator at the start when none was given.
+  std::shared_ptr<PinCovers> covers;
 
   // Pins are spawned under it.
   SceneObject& GetContentParent() const { return Object(); }
@@ -118,22 +137,33 @@ class WorldPinsManager : public Behaviour {
   Task<> PlaceAfterEveryFrame();
   bool HasCameraChanged(const CameraView& view);
   void PlaceAll();
-  void Place(PinView& pin) const;
+  void Place(PinView& pin, const InterfaceRect& footprint) const;
+  // Measures the interface over the map and what each pin draws again, now and then: a button that shows, or a pin's
+  // counter that grows, moves the pins though the camera stands still.
+  void Remeasure();
   glm::vec2 LayerSize() const;
 
-  std::vector<WorldPinsVisibilityConfigDefinition> visibilityConfigs = DefaultPinVisibility();
   struct RegisteredPin {
     Ref<PinView> Pin;
     // A pin shown again is placed at the next camera update, moved or not.
     Subscription ShowState;
+    // What the pin drew when last measured; empty before it was.
+    InterfaceRect Footprint;
   };
+  // Whether what the pin draws changed since it was last measured.
+  static bool Measure(RegisteredPin& registered);
 
+  std::vector<WorldPinsVisibilityConfigDefinition> visibilityConfigs = DefaultPinVisibility();
   std::vector<RegisteredPin> registeredPinViews;
   PinScaleMode pinScaleMode = PinScaleMode::Default;
   CornerRays corners;
   // A pin came, went, or was shown again since the last placement.
   bool pinsChanged = true;
   bool hasLastCamera = false;
+  static constexpr int RemeasureEvery = 6;
+  // The interface over the map when last measured, in the layer's coordinates.
+  std::vector<InterfaceRect> coverRects;
+  int updatesSinceMeasured = 0;
   CameraView lastCamera;
   Logger log{"WorldPinsManager"};
 };
