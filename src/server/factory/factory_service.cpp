@@ -132,15 +132,11 @@ FactoryClaimStorageSlotResult FactoryService::FinishProduction(Context& context,
     return Refuse<Answer>(logger, Action, FactoryTexts::SlotHasNoReward(request.SlotIndex));
   }
   const Price output{*slot->Reward};
-  const auto definitionOf = [&](Id id) { return parts.Definitions.Find<CurrencyDefinition>(id); };
-  // Only resources need room.
-  if (!HasCapacityToClaim(**warehouse.Data, ResourceUnits(output, definitionOf),
-                          parts.Warehouses.CapacityBonus(context.Session))) {
-    return Refuse<Answer>(logger, Action, std::string(FactoryTexts::NotEnoughCapacity));
+  // An output that cannot be taken in stays in its slot.
+  if (Result granted = parts.Stock.Receive(context, **warehouse.Data, output, FactoryTexts::NotEnoughCapacity);
+      granted.HasError()) {
+    return Refuse<Answer>(logger, Action, granted.Error);
   }
-  parts.Stock.Teller().Add(context, output);
-  ReserveResources(**warehouse.Data, output, definitionOf);
-  parts.Warehouses.Save();
   slot->Reward.reset();
   // A production held back by full storage carries on.
   UpdateFactory(worked, now, parts.Definitions);

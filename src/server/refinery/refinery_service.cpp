@@ -358,16 +358,11 @@ RefineryFinishProductionResult RefineryService::FinishProduction(Context& contex
   CurrencyTransactionDefinition reward = MakeTransaction(
       definition->ResultSlotDefinition.CurrencyDefinitionSelection.DefinitionId, ProductionOutput(*definition, *slot));
   reward.Cause = MakeCause("refinery_production", definition->Name);
-  const auto definitionOf = [&](Id id) { return parts.Definitions.Find<CurrencyDefinition>(id); };
-  const std::int64_t units = ResourceUnits({reward}, definitionOf);
-  if (!HasCapacityToClaim(**warehouse.Data, units, parts.Warehouses.CapacityBonus(context.Session))) {
-    return Refuse<Answer>(logger, Action, std::string(RefineryTexts::NotEnoughWarehouseCapacity));
-  }
-  if (Result granted = parts.Stock.Teller().Add(context, {reward}); granted.HasError()) {
+  if (Result granted =
+          parts.Stock.Receive(context, **warehouse.Data, {reward}, RefineryTexts::NotEnoughWarehouseCapacity);
+      granted.HasError()) {
     return Refuse<Answer>(logger, Action, granted.Error);
   }
-  ReserveResources(**warehouse.Data, {reward}, definitionOf);
-  parts.Warehouses.Save();
   slot->IsActive = false;
   slot->AdditionalProdution = 0;
   parts.Refineries.Save();

@@ -17,4 +17,19 @@ Result Stock::Pay(Context& context, const Price& price, const TransactionCauseAn
   return paid;
 }
 
+Result Stock::Receive(Context& context, Warehouse& warehouse, const Price& output, std::string_view noRoom) {
+  const auto definitionOf = [&](Id id) { return definitions.Find<CurrencyDefinition>(id); };
+  // Only resources need room.
+  if (!HasCapacityToClaim(warehouse, ResourceUnits(output, definitionOf), warehouses.CapacityBonus(context.Session))) {
+    return Result(std::string(noRoom));
+  }
+  Result granted = teller.Add(context, output);
+  if (granted.HasError()) {
+    return granted;
+  }
+  ReserveResources(warehouse, output, definitionOf);
+  warehouses.Save();
+  return granted;
+}
+
 }  // namespace Tavrin::Lumex

@@ -21,6 +21,10 @@ class Stock {
   // Pays through the teller, then frees the room of the resources paid.
   Result Pay(Context& context, const Price& price, const TransactionCauseAnalyticData* cause = {});
 
+  // Takes a production's output in when the player's warehouse has room for the resources among it, refusing with
+  // `noRoom` otherwise: through the teller, then books their room and saves the warehouse.
+  Result Receive(Context& context, Warehouse& warehouse, const Price& output, std::string_view noRoom);
+
  private:
   CurrencyTeller& teller;
   WarehouseKeeper& warehouses;
