@@ -9,6 +9,13 @@
 
 namespace Tavrin::Lumex {
 
+float TrainStationRailRoute::StandingDistance() const {
+  if (StartingSpline == nullptr) {
+    return 0;
+  }
+  return RailRoute.StartOf(*StartingSpline) + StartingPoint * StartingSpline->Length();
+}
+
 bool TrainBinding::HasAssignmentEnded(DateTime now) {
   if (AssignmentTimer > now) {
     return false;
@@ -180,8 +187,7 @@ TrainManager::Spawned TrainManager::SpawnTrain(const Train& train, int railId) {
   binding->State = TrainState::Spawning;
   Locomotive& engine = binding->Engine();
   engine.AssignRoute(rail.RailRoute, 0);
-  engine.PlaceAt(rail.RailRoute.StartOf(*rail.StartingSpline) / std::max(rail.RailRoute.Length(), 1.0f) +
-                 rail.StartingPoint * rail.StartingSpline->Length() / std::max(rail.RailRoute.Length(), 1.0f));
+  engine.PlaceAt(rail.StandingShare());
   engine.ListOn(*rail.StartingSpline);
   engine.TopSpeed = static_cast<float>(facts.StarLevel(train).Speed);
   engine.AutomaticBrakes = false;
@@ -495,18 +501,6 @@ void TrainManager::Dispatch(TrainBinding& bound, const Train& train, const Route
   SetStationRailStopBehaviour(empty, StationBehaviour::LeaveAfterTime);
 }
 
-namespace {
-
-// How far into its rail's route a train stands when it is home.
-float HomeStretch(const TrainStationRailRoute* rail) {
-  if (rail == nullptr || rail->StartingSpline == nullptr) {
-    return 0;
-  }
-  return rail->RailRoute.StartOf(*rail->StartingSpline) + rail->StartingPoint * rail->StartingSpline->Length();
-}
-
-}  // namespace
-
 void TrainManager::Depart(TrainBinding& binding, const Route& route) {
   Locomotive& engine = binding.Engine();
   const bool standing = engine.StoppedAt() != nullptr;
@@ -521,11 +515,11 @@ void TrainManager::Depart(TrainBinding& binding, const Route& route) {
   if (binding.Pace && !binding.Pace->Course) {
     const float wayOut = binding.StartingRoute->RailRoute.Length();
     const TripLegs& legs = binding.Pace->Legs;
-    binding.Pace->Course =
-        TripCourse{.Standing = engine.DistanceOnRoute(),
-                   .WayOut = wayOut,
-                   .Legs = legs,
-                   .Home = wayOut + legs.Out + legs.Loop + legs.Back + HomeStretch(binding.EndingRoute)};
+    const float home = binding.EndingRoute != nullptr ? binding.EndingRoute->StandingDistance() : 0.0f;
+    binding.Pace->Course = TripCourse{.Standing = engine.DistanceOnRoute(),
+                                      .WayOut = wayOut,
+                                      .Legs = legs,
+                                      .Home = wayOut + legs.Out + legs.Loop + legs.Back + home};
     binding.Pace->AccelerationRate = engine.AccelerationRate;
     binding.Pace->BrakingDeceleration = engine.BrakingDeceleration;
     if (binding.Adjuster != nullptr) {
@@ -672,9 +666,7 @@ void TrainManager::TeleportTrainV2(const Train& train) {
   }
   UnAssignFromRails(engine);
   binding->UpdateRoute(*home, nullptr);
-  const float length = std::max(home->RailRoute.Length(), 1.0f);
-  engine.PlaceAt(
-      (home->RailRoute.StartOf(*home->StartingSpline) + home->StartingPoint * home->StartingSpline->Length()) / length);
+  engine.PlaceAt(home->StandingShare());
   engine.ListOn(*home->StartingSpline);
   engine.CanHitStartingStopStation = true;
 }

@@ -4,6 +4,7 @@
 // assignment's; the models only follow its timer.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -41,6 +42,11 @@ struct TrainStationRailRoute {
   Spline* StartingSpline = nullptr;
   float StartingPoint = 0.6f;
   StationStopTrigger* StopTrigger = nullptr;
+
+  // How far into the rail's route a train of the rail stands: at the starting point of its starting spline.
+  float StandingDistance() const;
+  // The same as a share of the route, as a locomotive is placed.
+  float StandingShare() const { return StandingDistance() / std::max(RailRoute.Length(), 1.0f); }
 };
 
 // The models of one train on the rails.
