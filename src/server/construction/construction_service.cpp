@@ -97,12 +97,7 @@ ConstructionCreateAssignmentResult ConstructionService::CreateAssignment(
   event.PlayerLevel = context.Session.PlayerLevel;
   trains.Analytics.Send(std::move(event));
 
-  Answer result;
-  result.Assignment = std::move(dispatched.Trip);
-  result.CurrencyChange = fill;
-  result.DispatcherAssignmentRequest = dispatched.Dispatcher;
-  result.BattlePassReward = dispatched.BattlePassReward;
-  return result;
+  return std::move(dispatched).ToDeliveryAnswer<Answer>(fill);
 }
 
 ConstructionSpeedupAssignmentResult ConstructionService::Speedup(Context& context,

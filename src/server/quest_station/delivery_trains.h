@@ -65,6 +65,17 @@ struct DispatchedTrain {
   Assignment Trip;
   DispatcherAssignmentRequest Dispatcher;
   CurrencyTransactionDefinition BattlePassReward;
+
+  // The answer of a task's delivery that carries `fill` units: the trip and what it booked.
+  template <typename Answer>
+  Answer ToDeliveryAnswer(std::int32_t fill) && {
+    Answer result;
+    result.Assignment = std::move(Trip);
+    result.CurrencyChange = fill;
+    result.DispatcherAssignmentRequest = Dispatcher;
+    result.BattlePassReward = BattlePassReward;
+    return result;
+  }
 };
 
 class DeliveryTrains {

@@ -91,12 +91,7 @@ QuestStationCreateAssignmentResult QuestStationService::CreateAssignment(
   event.TrainDefinitionId = send.TrainDefinition->Id;
   parts.Trains.Parts().Analytics.Send(std::move(event));
 
-  Answer result;
-  result.Assignment = std::move(dispatched.Trip);
-  result.CurrencyChange = fill;
-  result.DispatcherAssignmentRequest = dispatched.Dispatcher;
-  result.BattlePassReward = dispatched.BattlePassReward;
-  return result;
+  return std::move(dispatched).ToDeliveryAnswer<Answer>(fill);
 }
 
 QuestStationClaimQuestResult QuestStationService::ClaimQuest(Context& context,
