@@ -87,6 +87,27 @@ TEST(MapInteraction, ADragStartsPastThreeUnitsAndKeepsTheGroundUnderTheFinger) {
   EXPECT_LE(glm::dot(map.interaction->Momentum(), map.interaction->Momentum()), 0.001f);
 }
 
+// A flick glides on; a finger that stops and rests before it lifts leaves the map where it let go.
+TEST(MapInteraction, AFingerThatRestsBeforeItLiftsLeavesNoGlide) {
+  InteractiveMap map;
+  const auto glideAfter = [&](float rest) {
+    map.pointer.Press(1, {600, 540});
+    float x = 600;
+    for (; x < 1400; x += 40) {
+      map.pointer.Move(1, {x, 540});
+      map.Run(1.0f / 60);
+    }
+    map.Run(rest);
+    const glm::vec3 released = map.camera->TargetPosition();
+    map.pointer.Release(1, {x - 40, 540});
+    map.Run(3);
+    return glm::distance(map.camera->TargetPosition(), released);
+  };
+  const float flicked = glideAfter(0);
+  EXPECT_GT(flicked, 20);
+  EXPECT_LT(glideAfter(1), flicked * 0.05f);
+}
+
 TEST(MapInteraction, AGlideEndsWhereThePlayerOpensADestination) {
   InteractiveMap map;
   map.Step(InputPhase::Started, {960, 540});

@@ -100,7 +100,11 @@ void MapInteractionComponent::Update() {
     ResetCameraZoom();
   }
   CameraManager* camera = services.Camera;
+  const float decay = Clamp01(momentumDecay * Time().UnscaledDeltaTime);
   if (!blockTouches && ((input != nullptr && input->PointerCount() > 0) || wheeled)) {
+    // The momentum dies while the finger rests as after it lifts, so that a finger that stops before it lifts leaves
+    // the map standing: the glide is for a flick, and steps of the drag keep feeding it.
+    momentum -= momentum * decay;
     RequestSmoothMode();
     if (camera != nullptr) {
       camera->IsManualModeActive = true;
@@ -114,7 +118,7 @@ void MapInteractionComponent::Update() {
       momentum = glm::vec3(0);
     }
   }
-  momentum += (glm::vec3(0) - momentum) * Clamp01(momentumDecay * Time().UnscaledDeltaTime);
+  momentum += (glm::vec3(0) - momentum) * decay;
   if (LengthSquared(momentum) > 0.001f) {
     if (camera != nullptr && !blockTouches) {
       camera->AddToTargetPosition(momentum);
