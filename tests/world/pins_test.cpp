@@ -631,6 +631,41 @@ TEST(WorldPins, SlideAlongTheInterfaceAndTheEdgesWithoutAJump) {
   }
 }
 
+TEST(WorldPins, SpreadPinsHeldInOneSpotAndLeaveThoseAtTheirPlacesWhereTheyAre) {
+  const PinPlacementSettings settings;
+  const glm::vec2 layer{1920, 1080};
+  const auto pin = [](glm::vec2 at, float held, const InterfaceRect& footprint = MinePin) {
+    return PlacedPin{.Placement = {.Position = at, .Scale = held > 0 ? 0.8f : 1, .Held = held}, .Footprint = footprint};
+  };
+  // Three held at the top right, two of them in one spot; one held over a pin at its place; two pins at their
+  // places over each other; and one only just off the screen, over a pin at its place.
+  std::vector<PlacedPin> pins = {pin({700, 200}, 1),     pin({700, 200}, 1, RefineryPin),
+                                 pin({740, 230}, 1),     pin({-300, 0}, 0),
+                                 pin({-320, 30}, 1),     pin({100, -100}, 0),
+                                 pin({130, -80}, 0),     pin({500, -150}, 0),
+                                 pin({500, -150}, 0.25f)};
+  const std::vector<PlacedPin> before = pins;
+  SpreadHeldPins(pins, layer, MapScreen, settings);
+  const auto rect = [&](std::size_t index) { return PinRectOf(pins[index].Placement, pins[index].Footprint); };
+  for (const std::size_t staying : {0, 3, 5, 6, 7}) {
+    EXPECT_EQ(pins[staying].Placement.Position, before[staying].Placement.Position) << staying;
+  }
+  for (const std::size_t held : {1, 2, 4}) {
+    for (std::size_t other = 0; other < pins.size(); ++other) {
+      if (other != held) {
+        EXPECT_FALSE(Overlap(rect(held), rect(other))) << held << " over " << other;
+      }
+    }
+    for (const InterfaceRect& cover : MapScreen) {
+      EXPECT_FALSE(Overlap(rect(held), cover)) << held;
+    }
+  }
+  // The one only just held moved a share of the way: off the other as its place leaves the screen, not at once.
+  const float moved = glm::distance(pins[8].Placement.Position, before[8].Placement.Position);
+  EXPECT_GT(moved, 5);
+  EXPECT_TRUE(Overlap(rect(8), rect(7)));
+}
+
 TEST(WorldPins, StepAsideForAPartOfTheInterfaceThatShowsOverThemThoughTheCameraStandsStill) {
   Testing::PinsLayer layer;
   const auto covers = std::make_shared<PinCovers>();

@@ -21,6 +21,11 @@ float Clamp01(float value) {
   return std::clamp(value, 0.0f, 1.0f);
 }
 
+// A pin counts as wholly held once its place lies this far off the screen, in screens, or once it stepped this far
+// aside for the interface, in canvas units; short of that it is held by a share, so that it moves off others smoothly.
+constexpr float HeldOffScreen = 0.02f;
+constexpr float HeldAside = 40;
+
 bool IsOnScreen(glm::vec2 viewport) {
   return viewport.x >= 0 && viewport.x <= 1 && viewport.y >= 0 && viewport.y <= 1;
 }
@@ -124,7 +129,82 @@ PinPlacement PlacePin(glm::vec2 viewport, const WorldPinsVisibilityConfigDefinit
   }
   const InterfaceRect& footprint = around.Footprint.IsEmpty() ? settings.DefaultFootprint : around.Footprint;
   const InterfaceRect scaled{.Min = footprint.Min * scale, .Max = footprint.Max * scale};
-  return {.Position = KeepPinClear(point, scaled, layerSize, around.Covers, settings.ClearGap), .Scale = scale};
+  const glm::vec2 clear = KeepPinClear(point, scaled, layerSize, around.Covers, settings.ClearGap);
+  const float offScreen = std::max({-viewport.x, viewport.x - 1, -viewport.y, viewport.y - 1, 0.0f});
+  const float held = std::max(Clamp01(offScreen / HeldOffScreen), Clamp01(glm::distance(clear, point) / HeldAside));
+  return {.Position = clear, .Scale = scale, .Held = held};
+}
+
+namespace {
+
+InterfaceRect Around(const PinPlacement& placed, const InterfaceRect& footprint) {
+  return {.Min = placed.Position + footprint.Min * placed.Scale, .Max = placed.Position + footprint.Max * placed.Scale};
+}
+
+bool Overlap(const InterfaceRect& a, const InterfaceRect& b, float gap) {
+  return a.Min.x < b.Max.x + gap && b.Min.x < a.Max.x + gap && a.Min.y < b.Max.y + gap && b.Min.y < a.Max.y + gap;
+}
+
+// How far the moving rectangle must go along the direction to stand clear of the staying one.
+float SeparationAlong(const InterfaceRect& moving, const InterfaceRect& staying, glm::vec2 direction, float gap) {
+  float along = std::numeric_limits<float>::infinity();
+  for (int axis = 0; axis < 2; ++axis) {
+    if (direction[axis] > 1e-4f) {
+      along = std::min(along, (staying.Max[axis] + gap - moving.Min[axis]) / direction[axis]);
+    } else if (direction[axis] < -1e-4f) {
+      along = std::min(along, (moving.Max[axis] - staying.Min[axis] + gap) / -direction[axis]);
+    }
+  }
+  return std::isfinite(along) ? std::max(along, 0.0f) : 0;
+}
+
+}  // namespace
+
+void SpreadHeldPins(std::span<PlacedPin> pins, glm::vec2 layerSize, std::span<const InterfaceRect> covers,
+                    const PinPlacementSettings& settings) {
+  const float gap = settings.ClearGap;
+  for (std::size_t index = 0; index < pins.size(); ++index) {
+    PlacedPin& moving = pins[index];
+    if (moving.Placement.Held <= 0 || moving.Placement.Scale <= 0) {
+      continue;
+    }
+    const InterfaceRect footprint = moving.Footprint.IsEmpty() ? settings.DefaultFootprint : moving.Footprint;
+    const InterfaceRect scaled{.Min = footprint.Min * moving.Placement.Scale,
+                               .Max = footprint.Max * moving.Placement.Scale};
+    // Those at their places stay, and of two held ones the earlier; the moving one steps away from each in turn, and
+    // again from one it came onto while it stepped away from another.
+    for (int round = 0; round < 3; ++round) {
+      bool stepped = false;
+      for (std::size_t other = 0; other < pins.size(); ++other) {
+        const PlacedPin& staying = pins[other];
+        if (other == index || staying.Placement.Scale <= 0 || (other > index && staying.Placement.Held > 0)) {
+          continue;
+        }
+        const InterfaceRect near =
+            Around(staying.Placement, staying.Footprint.IsEmpty() ? settings.DefaultFootprint : staying.Footprint);
+        const InterfaceRect mine = Around(moving.Placement, footprint);
+        if (!Overlap(mine, near, gap)) {
+          continue;
+        }
+        stepped = true;
+        // Away from the other's middle; from two in the same spot, towards the middle of the screen.
+        glm::vec2 away = (mine.Min + mine.Max - near.Min - near.Max) * 0.5f;
+        if (glm::dot(away, away) < 1) {
+          away = -moving.Placement.Position;
+        }
+        if (glm::dot(away, away) < 1) {
+          away = {0, -1};
+        }
+        away = glm::normalize(away);
+        const float step = SeparationAlong(mine, near, away, gap) * moving.Placement.Held;
+        moving.Placement.Position =
+            KeepPinClear(moving.Placement.Position + away * step, scaled, layerSize, covers, gap);
+      }
+      if (!stepped) {
+        break;
+      }
+    }
+  }
 }
 
 namespace {
@@ -333,11 +413,24 @@ void WorldPinsManager::PlaceAll() {
     }
     pins.emplace_back(registered.Pin, registered.Footprint);
   }
+  std::vector<PinView*> placing;
+  std::vector<PlacedPin> placed;
   for (const auto& [each, footprint] : pins) {
     PinView* pin = each.Get();
-    if (pin != nullptr && pin->IsVisible()) {
-      Place(*pin, footprint);
+    if (pin == nullptr || !pin->IsVisible()) {
+      continue;
     }
+    if (const auto where = Place(*pin, footprint)) {
+      placing.push_back(pin);
+      placed.push_back({.Placement = *where, .Footprint = footprint});
+    }
+  }
+  SpreadHeldPins(placed, LayerSize(), coverRects, Settings);
+  for (std::size_t index = 0; index < placing.size(); ++index) {
+    SceneObject& object = placing[index]->Object();
+    object.SetLocalPosition({placed[index].Placement.Position, 0});
+    object.SetLocalRotation(glm::quat(1, 0, 0, 0));
+    object.SetLocalScale(glm::vec3(placed[index].Placement.Scale));
   }
 }
 
@@ -372,21 +465,18 @@ bool WorldPinsManager::Measure(RegisteredPin& registered) {
   return true;
 }
 
-void WorldPinsManager::Place(PinView& pin, const InterfaceRect& footprint) const {
+std::optional<PinPlacement> WorldPinsManager::Place(PinView& pin, const InterfaceRect& footprint) const {
   SceneObject& object = pin.Object();
   const WorldPinsVisibilityConfigDefinition* config = pin.GetPinDefinition();
   if (config == nullptr) {
     object.SetLocalScale(glm::vec3(0));
     log.Error("[WorldPinsManager] pin=" + object.Name() +
               " doesn't have pinType defined in the configuration pinType=" + pin.GetPinType());
-    return;
+    return std::nullopt;
   }
   const glm::vec2 viewport = NormalizedViewportPosition(corners, pin.GetOriginalPosition(), Settings);
-  const PinPlacement placed =
-      PlacePin(viewport, *config, pinScaleMode, LayerSize(), Settings, {.Footprint = footprint, .Covers = coverRects});
-  object.SetLocalPosition({placed.Position, 0});
-  object.SetLocalRotation(glm::quat(1, 0, 0, 0));
-  object.SetLocalScale(glm::vec3(placed.Scale));
+  return PlacePin(viewport, *config, pinScaleMode, LayerSize(), Settings,
+                  {.Footprint = footprint, .Covers = coverRects});
 }
 
 glm::vec2 WorldPinsManager::LayerSize() const {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -86,6 +87,15 @@ struct PinPlacement {
   // Relative to the centre of the pins' layer, in canvas units.
   glm::vec2 Position{0};
   float Scale = 0;
+  // How far the pin stands away from its place, 0 to 1: 0 at its place, 1 once its place lies a little way off the
+  // screen or the pin stepped a little way aside for the interface.
+  float Held = 0;
+};
+
+// A pin as placed, with what it draws around its point at its own size.
+struct PlacedPin {
+  PinPlacement Placement;
+  InterfaceRect Footprint;
 };
 
 // A raw viewport height bent so that pins spread over the near ground; values outside 0 to 1 stay.
@@ -98,6 +108,11 @@ glm::vec2 NormalizedViewportPosition(const CornerRays& rays, glm::vec3 point, co
 // it slides along the interface's outline rather than jumps.
 PinPlacement PlacePin(glm::vec2 viewport, const WorldPinsVisibilityConfigDefinition& config, PinScaleMode mode,
                       glm::vec2 layerSize, const PinPlacementSettings& settings, const PinSurroundings& around = {});
+// Moves pins that stand away from their places off the pins that they would overlap: the earlier in the list, or
+// the one at its place, stays; the other moves away from it, by as much as it is held, and stays on the layer and
+// clear of the covers. Pins at their places stay there, however close their places lie.
+void SpreadHeldPins(std::span<PlacedPin> pins, glm::vec2 layerSize, std::span<const InterfaceRect> covers,
+                    const PinPlacementSettings& settings);
 // Moves a pin's point, its footprint already at the pin's scale, onto the layer and out from under the covers.
 glm::vec2 KeepPinClear(glm::vec2 point, const InterfaceRect& footprint, glm::vec2 layerSize,
                        std::span<const InterfaceRect> covers, float gap);
@@ -137,7 +152,8 @@ class WorldPinsManager : public Behaviour {
   Task<> PlaceAfterEveryFrame();
   bool HasCameraChanged(const CameraView& view);
   void PlaceAll();
-  void Place(PinView& pin, const InterfaceRect& footprint) const;
+  // Where the pin stands before the held ones spread out; none for a pin type without a configuration.
+  std::optional<PinPlacement> Place(PinView& pin, const InterfaceRect& footprint) const;
   // Measures the interface over the map and what each pin draws again, now and then: a button that shows, or a pin's
   // counter that grows, moves the pins though the camera stands still.
   void Remeasure();
