@@ -602,6 +602,8 @@ MapWorld::Settings Root::MapWorldSettings() {
       .Framerate = framerate.get(),
       .SendZoomEvent = SendThrough<ZoomAnalyticsEvent>(analyticsService),
       .SendSpawnTrainIssue = SendThrough<SpawnTrainIssueEvent>(analyticsService),
+      .Audio = audio.get(),
+      .Sounds = &settings.Assets,
       .WorldFolder = ContentFolder() / "world",
       .ModelsFolder = ContentFolder() / "models",
       .Seed = 1};

@@ -9,7 +9,9 @@
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/scene_object.h"
 #include "engine/world/smoke_plume.h"
+#include "framework/audio_manager.h"
 #include "support/reported_errors.h"
+#include "world/trains/train_sounds.h"
 #include "world/trains/train_spawner.h"
 
 namespace Tavrin::Lumex {
@@ -38,6 +40,8 @@ struct CountingSpawner final : ITrainSpawner {
   int spawned = 0;
   int despawned = 0;
   bool fails = false;
+  // Gives each locomotive a running sound and a horn, and each wagon all its voices.
+  std::shared_ptr<AudioClip> sound;
 
   std::optional<TrainModels> SpawnTrainOnTrainStation(const Train& train, const TrainStationRailRoute&) override {
     if (fails) {
@@ -50,6 +54,13 @@ struct CountingSpawner final : ITrainSpawner {
     models.Locomotive = &object.AddBehaviour<LocomotiveBehaviour>();
     models.WagonPrefabs.push_back(&scene->CreateObject("Wagon").AddBehaviour<WagonBehaviour>());
     models.Locomotive->Engine.AddWagon(models.WagonPrefabs.back()->Car);
+    if (sound) {
+      models.Sounds = &AddLocomotiveSounds(object, {.Running = sound, .Horn = sound}, false);
+      auto& wagon = models.WagonPrefabs.back()->Object().AddBehaviour<WagonSounds>();
+      wagon.Wheels = std::make_unique<CarVoice>(1.0f);
+      wagon.Brakes = std::make_unique<CarVoice>(0.5f);
+      wagon.WagonConnection = std::make_unique<CarVoice>(0.25f);
+    }
     return models;
   }
   void DespawnTrain(TrainModels& models) override {
@@ -585,6 +596,84 @@ TEST(TrainManager, SendsTheLongestStandingTrainBackWhenEveryStationRailIsTaken) 
   EXPECT_EQ(depot.spawner.despawned, 1);
 }
 
+// Every voice of a train's models, with the share of the train's volume it is heard at.
+std::vector<CarVoice*> Voices(const TrainBinding& binding) {
+  std::vector<CarVoice*> voices = GetAudioSources(*binding.Models.Locomotive->Object().Get<LocomotiveSounds>());
+  for (WagonBehaviour* wagon : binding.Models.WagonPrefabs) {
+    const auto more = GetAudioSources(*wagon->Object().Get<WagonSounds>());
+    voices.insert(voices.end(), more.begin(), more.end());
+  }
+  return voices;
+}
+
+void ExpectHeardAt(TrainManager& manager, float volume, std::string_view when) {
+  const auto bindings = manager.OnRails();
+  ASSERT_EQ(bindings.size(), 3u);
+  for (const TrainBinding* binding : bindings) {
+    const auto voices = Voices(*binding);
+    ASSERT_EQ(voices.size(), 5u) << "wheels and horn of the locomotive, three voices of the wagon";
+    for (const CarVoice* voice : voices) {
+      EXPECT_FLOAT_EQ(voice->Source.Volume(), volume * voice->Share) << when << ", train " << binding->TrainModel.Id;
+    }
+  }
+}
+
+TEST(TrainManager, EveryTrainIsHeardAtThePlayersEffectsVolumeFromItsSpawnAndWithinAFrameOfAChange) {
+  Depot depot;
+  depot.spawner.sound = std::make_shared<AudioClip>("Sfx_TrainLoop", std::vector<std::int16_t>(2205), 1, 22050);
+  Preferences preferences;
+  Audio::SfxPlayer effects(preferences);
+  effects.SetVolume(0.7f);
+  depot.manager->UseSoundEffects(&effects);
+
+  // Two trains on the station rails, and a third made on the default rail for its trip.
+  depot.manager->SpawnTrainsOnRails({MakeTrain(2), MakeTrain(3)}, MapId);
+  depot.manager->SendTrainToDestination(MakeTrain(5, Start + TimeSpan::FromSeconds(60)), "Mine", MineId);
+  depot.Run(1.6);
+  ExpectHeardAt(*depot.manager, 0.7f, "spawned");
+
+  effects.SetVolume(0.4f);
+  depot.loop.RunFrame(TimeSpan::FromSeconds(0.1));
+  ExpectHeardAt(*depot.manager, 0.4f, "changed");
+
+  effects.SetEnabled(false);
+  depot.loop.RunFrame(TimeSpan::FromSeconds(0.1));
+  ExpectHeardAt(*depot.manager, 0, "switched off");
+
+  effects.SetEnabled(true);
+  depot.loop.RunFrame(TimeSpan::FromSeconds(0.1));
+  ExpectHeardAt(*depot.manager, 0.4f, "switched on again");
+
+  // Switched off, a train made now is silent from the start.
+  effects.SetEnabled(false);
+  depot.loop.RunFrame(TimeSpan::FromSeconds(0.1));
+  depot.manager->DespawnTrain(2);
+  depot.manager->SpawnTrainsOnRails({MakeTrain(2), MakeTrain(3)}, MapId);
+  ExpectHeardAt(*depot.manager, 0, "respawned while off");
+}
+
+TEST(TrainManager, ATrainRollsWithItsRunningSoundAndIsSilentWhileItStands) {
+  Depot depot;
+  depot.spawner.sound = std::make_shared<AudioClip>("Sfx_TrainLoop", std::vector<std::int16_t>(2205), 1, 22050);
+  depot.manager->SpawnTrainsOnRails({MakeTrain(2)}, MapId);
+  TrainBinding* standing = depot.manager->GetBinding(2);
+  ASSERT_NE(standing, nullptr);
+  depot.Run(1);
+  const LocomotiveSounds& sounds = *standing->Models.Sounds;
+  EXPECT_FALSE(sounds.Wheels->Source.IsPlaying()) << "a train on its rail is silent";
+
+  depot.manager->SendTrainToDestination(OnTrip(2, depot.clock.UtcNow()), "Mine", MineId);
+  depot.Run(3);
+  EXPECT_GT(standing->Engine().CurrentSpeed(), 0.5f);
+  EXPECT_TRUE(sounds.Wheels->Source.IsPlaying());
+  EXPECT_TRUE(sounds.Wheels->Source.IsLooping());
+  EXPECT_EQ(sounds.Wheels->Source.Clip(), depot.spawner.sound);
+
+  depot.Run(WholeTrip + 10);
+  ASSERT_EQ(standing->State, TrainState::StandingInStation);
+  EXPECT_FALSE(sounds.Wheels->Source.IsPlaying()) << "home again, it falls silent";
+}
+
 TEST(TrainSpawner, MakesTheEngineItsTenderAndTheWagonsOfItsStarLevelWithSmoke) {
   FrameLoop loop;
   ModelLibrary library;
@@ -602,10 +691,20 @@ TEST(TrainSpawner, MakesTheEngineItsTenderAndTheWagonsOfItsStarLevelWithSmoke) {
                                   .WagonAssetKey = "Wagon",
                                   .Model3DAssetKey = "Engine"});
   ModelTrainSpawner spawner(loop.ActiveScene(), library, models, definitions);
+  std::optional<TrainModels> silent =
+      spawner.SpawnTrainOnTrainStation(Train{.Id = 3, .StarLevel = 1, .Definition = 6}, {});
+  ASSERT_TRUE(silent);
+  EXPECT_EQ(silent->Sounds, nullptr) << "silent without clips";
+  spawner.DespawnTrain(*silent);
+  const auto horn = std::make_shared<AudioClip>("Sfx_Horn", std::vector<std::int16_t>(10), 1, 22050);
+  const auto whistle = std::make_shared<AudioClip>("Sfx_Whistle", std::vector<std::int16_t>(10), 1, 22050);
+  spawner.UseSounds({.Running = horn, .Horn = horn, .Whistle = whistle});
 
   std::optional<TrainModels> train =
       spawner.SpawnTrainOnTrainStation(Train{.Id = 1, .StarLevel = 2, .Definition = 6}, {});
   ASSERT_TRUE(train);
+  ASSERT_NE(train->Sounds, nullptr);
+  EXPECT_EQ(train->Sounds->DepartureClip, whistle) << "an engine with a tender whistles";
   EXPECT_NE(train->Tender, nullptr);
   EXPECT_EQ(train->WagonPrefabs.size(), 4u);
   EXPECT_EQ(train->Locomotive->Engine.Wagons().size(), 5u) << "the tender and the wagons follow the engine";

@@ -7,6 +7,7 @@
 #include "client/mine/mine_cache.h"
 #include "engine/camera/virtual_camera.h"
 #include "engine/scene/scene_object.h"
+#include "framework/audio_manager.h"
 #include "model/branch_office/branch_office.h"
 #include "model/depot/train_station.h"
 #include "platform/preferences.h"
@@ -387,6 +388,12 @@ void MapWorld::SetUpTrains(Part& built, Scene& scene, SceneObject& root, const M
                    .SendSpawnTrainIssue = settings.SendSpawnTrainIssue};
   built.TrainModels = root.CreateChild("Trains").AddBehaviour<TrainManager>(
       built.Rails, nullptr, settings.Clock, *built.Spawner, std::move(facts), settings.Seed);
+  if (settings.Audio != nullptr && settings.Sounds != nullptr) {
+    built.Spawner->UseSounds({.Running = settings.Audio->LoadClip(*settings.Sounds, "Sfx_TrainLoop"),
+                              .Horn = settings.Audio->LoadClip(*settings.Sounds, "Sfx_Horn"),
+                              .Whistle = settings.Audio->LoadClip(*settings.Sounds, "Sfx_Whistle")});
+    built.TrainModels->UseSoundEffects(&settings.Audio->Sfx());
+  }
 }
 
 void MapWorld::CoverLockedZones(const MapDefinition& definition) {

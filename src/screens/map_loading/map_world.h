@@ -37,6 +37,13 @@ namespace Tavrin {
 class Preferences;
 }  // namespace Tavrin
 
+namespace Tavrin {
+class AssetCatalog;
+}
+namespace Tavrin::Audio {
+class AudioManager;
+}
+
 namespace Tavrin::Lumex {
 
 class MineCache;
@@ -99,6 +106,9 @@ class MapWorld final : public IEnvironmentComponent,
     FramerateManager* Framerate = nullptr;
     std::function<void(ZoomAnalyticsEvent)> SendZoomEvent;
     std::function<void(const SpawnTrainIssueEvent&)> SendSpawnTrainIssue;
+    // The trains' sounds and the player's volume they follow; without them trains are silent.
+    Audio::AudioManager* Audio = nullptr;
+    const AssetCatalog* Sounds = nullptr;
     // Where the maps' descriptions and the models lie.
     std::filesystem::path WorldFolder;
     std::filesystem::path ModelsFolder;

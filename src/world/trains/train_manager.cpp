@@ -185,6 +185,7 @@ TrainManager::Spawned TrainManager::SpawnTrain(const Train& train, int railId) {
   binding->StartingRoute = &rail;
   binding->Models = std::move(*models);
   binding->State = TrainState::Spawning;
+  SetVolume(*binding, TrainVolume(sfxPlayer));
   Locomotive& engine = binding->Engine();
   engine.AssignRoute(rail.RailRoute, 0);
   engine.PlaceAt(rail.StandingShare());
@@ -512,6 +513,9 @@ void TrainManager::Depart(TrainBinding& binding, const Route& route) {
   engine.EnginesOn = true;
   engine.Acceleration = 1;
   engine.Brake = 0;
+  if (binding.Models.Sounds != nullptr) {
+    binding.Models.Sounds->SoundDeparture();
+  }
   if (binding.Pace && !binding.Pace->Course) {
     const float wayOut = binding.StartingRoute->RailRoute.Length();
     const TripLegs& legs = binding.Pace->Legs;
@@ -829,11 +833,33 @@ void TrainManager::MakeRoomOnStationRails(DateTime now) {
   SendTrainToDepot(*onDefaultRail.back());
 }
 
+void TrainManager::UseSoundEffects(const Audio::AudioPlayer* effects) {
+  sfxPlayer = effects;
+  currentVolume = TrainVolume(effects);
+}
+
+void TrainManager::UpdateSounds(TrainBinding& binding, bool volumeChanged) {
+  // A train counts as rolling above a walking pace, so that creeping to a stop does not flicker its sound.
+  constexpr float RollingSpeed = 0.5f;
+  if (volumeChanged) {
+    SetVolume(binding, currentVolume);
+  }
+  if (binding.Models.Sounds != nullptr) {
+    binding.Models.Sounds->SetRunning(binding.State != TrainState::Spawning &&
+                                      binding.Engine().CurrentSpeed() > RollingSpeed);
+  }
+}
+
 void TrainManager::Update() {
   retired.clear();
   const DateTime now = clock.UtcNow();
   SpawnWaitingTrain(now);
+  const float volume = TrainVolume(sfxPlayer);
+  const bool volumeChanged = sfxPlayer != nullptr && volume != currentVolume;
+  currentVolume = volumeChanged ? volume : currentVolume;
   for (TrainBinding* binding : OnRails()) {
+    // Every train takes a new volume, those still being placed too.
+    UpdateSounds(*binding, volumeChanged);
     if (binding->State != TrainState::Spawning) {
       FollowTrip(*binding, now);
     }

@@ -24,6 +24,7 @@
 #include "world/rails/crossroads.h"
 #include "world/rails/map_rails.h"
 #include "world/rails/train_position.h"
+#include "world/trains/train_sounds.h"
 #include "world/trains/train_tracker.h"
 
 namespace Tavrin::Lumex {
@@ -56,6 +57,8 @@ struct TrainModels {
   WagonBehaviour* Tender = nullptr;
   std::vector<WagonBehaviour*> WagonPrefabs;
   std::vector<WagonBehaviour*> InvisibleWagonPrefabs;
+  // On the locomotive's object; none for a silent train.
+  LocomotiveSounds* Sounds = nullptr;
 };
 
 // Makes and removes the models of a train.
@@ -177,6 +180,11 @@ class TrainManager : public Behaviour {
   // The train's star level changed: its model pulls that level's wagons.
   void UpdateTrainWagonCount(const Train& train);
 
+  // The player's sound-effects player, whose volume the trains' sounds follow from the next frame on; without one
+  // they keep the volume they have.
+  void UseSoundEffects(const Audio::AudioPlayer* effects);
+  float CurrentVolume() const { return currentVolume; }
+
   // The main map's event bus, which a tap on a train's model reports to.
   void RegisterTrainFollowInfo(EventBuilder& events) { registeredEventBuilder = &events; }
   EventBuilder* GetRegisteredEventBuilder() const { return registeredEventBuilder; }
@@ -239,6 +247,8 @@ class TrainManager : public Behaviour {
   // One frame of a train's trip: its pace, and the arrival it is armed for once the trip's timer has run out.
   void FollowTrip(TrainBinding& binding, DateTime now);
   void Arrive(TrainBinding& binding);
+  // Gives the train a changed sound-effects volume, and starts or stops its running sound.
+  void UpdateSounds(TrainBinding& binding, bool volumeChanged);
   // When every station rail is taken, sends the train that has stood longest back to the depot, now and then.
   void MakeRoomOnStationRails(DateTime now);
   StationRailBindings::iterator LongestStandingTrain(DateTime now);
@@ -265,6 +275,9 @@ class TrainManager : public Behaviour {
   std::vector<std::unique_ptr<TrainBinding>> onDefaultRail;
   std::vector<Subscription> hooks;
   EventBuilder* registeredEventBuilder = nullptr;
+  const Audio::AudioPlayer* sfxPlayer = nullptr;
+  // The volume last given to the trains' sounds.
+  float currentVolume = 0;
   std::deque<WaitingSpawn> waitingSpawns;
   std::optional<DateTime> defaultRailClearSince;
   // Bindings taken off the rails this frame, freed at the next.

@@ -53,6 +53,9 @@ std::optional<TrainModels> ModelTrainSpawner::SpawnTrainOnTrainStation(const Tra
   engine.SetName(fmt::format("Train_{}", train.Id));
   trainModels.Object = engine;
   trainModels.Locomotive = &engine.AddBehaviour<LocomotiveBehaviour>();
+  if (sounds.Running || sounds.Horn || sounds.Whistle) {
+    trainModels.Sounds = &AddLocomotiveSounds(engine, sounds, !definition->TenderAssetKey.empty());
+  }
   if (library.Contains(definition->Model3DAssetKey)) {
     const auto& marks = library.Get(definition->Model3DAssetKey)->Marks;
     const auto smoke = std::ranges::find(marks, std::string("smoke"), &ModelMark::Name);

@@ -7,6 +7,7 @@
 #include "framework/log_manager.h"
 #include "model/common/definition_set.h"
 #include "world/trains/train_manager.h"
+#include "world/trains/train_sounds.h"
 
 namespace Tavrin::Lumex {
 
@@ -24,7 +25,9 @@ class ModelTrainSpawner final : public ITrainSpawner {
   void DespawnTrain(TrainModels& trainModels) override;
   void UpdateWagonCount(TrainModels& trainModels, const Train& train) override;
 
-  // The wagons the train's star level pulls; at least one.
+  // The clips the trains made from now on play; without them trains are silent.
+  void UseSounds(TrainSoundClips clips) { sounds = std::move(clips); }
+
   // The wagons of the train's star level; one, reported, for a level its chart lacks.
   int WagonCount(const Train& train) const;
 
@@ -35,6 +38,7 @@ class ModelTrainSpawner final : public ITrainSpawner {
   ModelLibrary& library;
   WorldModels& models;
   const DefinitionSet& definitions;
+  TrainSoundClips sounds;
   Logger log{"TrainSpawner"};
 };
 
