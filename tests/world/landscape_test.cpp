@@ -1,5 +1,8 @@
 #include "world/landscape/landscape.h"
 
+#include <algorithm>
+#include <span>
+
 #include <gtest/gtest.h>
 
 #include "base/paths.h"
@@ -92,15 +95,70 @@ TEST(Track, BridgesWaterAndHidesInsideHills) {
   EXPECT_NEAR(glm::distance(path.front(), glm::vec3(-70, path.front().y, 0)), 0, 1e-3f);
   EXPECT_NEAR(glm::distance(path.back(), glm::vec3(60, path.back().y, 0)), 0, 1e-3f);
 
-  const Mesh track = BuildTrackMesh(path, terrain, map.Palette, library);
-  bool overHill = false;
-  bool overRiver = false;
-  for (const Vertex& vertex : track.Vertices()) {
-    overHill |= std::abs(vertex.Position.x + 40) < 2 && vertex.Position.y > 0;
-    overRiver |= std::abs(vertex.Position.x - 30) < 2 && vertex.Position.y < Terrain::WaterLevel;
+  const Mesh full = BuildTrackMesh(path, terrain, map.Palette, library);
+  const Mesh simple = BuildTrackMesh(path, terrain, map.Palette, library, TrackDetail::Simple);
+  for (const Mesh* track : {&full, &simple}) {
+    const char* detail = track == &full ? "full" : "simple";
+    bool overHill = false;
+    bool overRiver = false;
+    for (const Vertex& vertex : track->Vertices()) {
+      overHill |= std::abs(vertex.Position.x + 40) < 2 && vertex.Position.y > 0;
+      overRiver |= std::abs(vertex.Position.x - 30) < 2 && vertex.Position.y < Terrain::WaterLevel;
+    }
+    EXPECT_FALSE(overHill) << detail << ": no track is drawn inside the hill";
+    EXPECT_TRUE(overRiver) << detail << ": a pier stands in the river";
   }
-  EXPECT_FALSE(overHill) << "no track is drawn inside the hill";
-  EXPECT_TRUE(overRiver) << "a pier stands in the river";
+  EXPECT_LT(simple.TriangleCount(), full.TriangleCount() / 2);
+  // The simple track covers the same ground, ballast to ballast and bridge to portal.
+  for (int axis = 0; axis < 3; ++axis) {
+    EXPECT_NEAR(simple.GetBounds().Min[axis], full.GetBounds().Min[axis], 0.1f) << "axis " << axis;
+    EXPECT_NEAR(simple.GetBounds().Max[axis], full.GetBounds().Max[axis], 0.1f) << "axis " << axis;
+  }
+}
+
+// The distance from a point to the nearest piece of a path.
+float DistanceToPath(glm::vec3 point, std::span<const glm::vec3> path) {
+  float nearest = glm::distance(point, path.front());
+  for (std::size_t index = 1; index < path.size(); ++index) {
+    const glm::vec3 piece = path[index] - path[index - 1];
+    const float along = std::clamp(glm::dot(point - path[index - 1], piece) / glm::dot(piece, piece), 0.0f, 1.0f);
+    nearest = std::min(nearest, glm::distance(point, path[index - 1] + piece * along));
+  }
+  return nearest;
+}
+
+TEST(Track, SimplifiedPathKeepsTheCornersThatTheBendsNeed) {
+  std::vector<glm::vec3> straight;
+  std::vector<glm::vec3> bend;
+  std::vector<glm::vec3> rising;
+  for (int step = 0; step <= 100; ++step) {
+    const float at = static_cast<float>(step);
+    straight.emplace_back(at, 1, at * 0.5f);
+    bend.emplace_back(30 * std::cos(at / 100 * 3.1416f), 0, 30 * std::sin(at / 100 * 3.1416f));
+    rising.emplace_back(at, at < 50 ? 0 : (at - 50) * 0.1f, 0);
+  }
+  const struct {
+    const char* Name;
+    const std::vector<glm::vec3>& Path;
+    std::size_t Fewest;
+    std::size_t Most;
+  } cases[] = {
+      {"a straight line", straight, 2, 2},
+      {"a half circle", bend, 8, 40},
+      {"a level run into a slope", rising, 3, 3},
+  };
+  for (const auto& test : cases) {
+    const std::vector<glm::vec3> corners = SimplifiedPath(test.Path, 0.06f);
+    EXPECT_GE(corners.size(), test.Fewest) << test.Name;
+    EXPECT_LE(corners.size(), test.Most) << test.Name;
+    ASSERT_GE(corners.size(), 2u) << test.Name;
+    EXPECT_EQ(corners.front(), test.Path.front()) << test.Name;
+    EXPECT_EQ(corners.back(), test.Path.back()) << test.Name;
+    for (const glm::vec3 point : test.Path) {
+      EXPECT_LE(DistanceToPath(point, corners), 0.0601f) << test.Name;
+    }
+  }
+  EXPECT_TRUE(SimplifiedPath({}, 0.06f).empty());
 }
 
 TEST(Scenery, TreesKeepClearOfTrackWaterAndYards) {

@@ -179,12 +179,16 @@ class WorldNode final : public WorldNodeOf<ModelNode> {
  public:
   using WorldNodeOf::WorldNodeOf;
 
-  // A model of the view's own (ModelQml), with the squares of its mesh when it is large, each a model under it.
+  // A model of the view's own (ModelQml) that holds the mesh's forms, each a model of its own under it: `wholeModel`,
+  // and where no shadow falls `lowestModel`, or the squares of that mesh when it is large. Each form keeps its
+  // geometry, and only its visibility follows the quality: Qt 6.4 forgets a geometry's data when a model lets it go,
+  // and draws nothing when it is given back.
   WorldNode(QQuick3DObject* made, QQuick3DObject* worldRoot, std::shared_ptr<ModelDrawing> modelDrawing,
-            QQuick3DObject* wholeGeometry, std::vector<QPointer<QQuick3DObject>> squareModels)
+            QQuick3DObject* wholeModel, QQuick3DObject* lowestModel, std::vector<QPointer<QQuick3DObject>> squareModels)
       : WorldNodeOf(made, worldRoot),
         drawing(std::move(modelDrawing)),
-        whole(wholeGeometry),
+        whole(wholeModel),
+        lowest(lowestModel),
         squares(std::move(squareModels)) {
     changed = drawing->Changed.Subscribe([this] { Redraw(); });
     Redraw();
@@ -196,22 +200,24 @@ class WorldNode final : public WorldNodeOf<ModelNode> {
   }
 
  private:
-  // Shows the whole mesh or its squares, each with the lit material in the look or with the plain one.
+  // Shows the form of the quality, each part with the lit material in the look or with the plain one.
   void Redraw() {
-    if (!node) {
-      return;
-    }
-    const bool inSquares = drawing && drawing->Shadowless && !squares.empty();
-    if (!squares.empty()) {
-      node->setProperty("geometry",
-                        QVariant::fromValue(static_cast<QQuick3DGeometry*>(inSquares ? nullptr : whole.data())));
-    }
-    DrawPart(*node);
-    for (const QPointer<QQuick3DObject>& square : squares) {
-      if (square) {
-        square->setProperty("visible", inSquares);
-        DrawPart(*square);
+    const bool atLowest = drawing && drawing->Shadowless;
+    const bool inSquares = atLowest && !squares.empty();
+    const auto show = [this](QQuick3DObject* part, bool shown) {
+      if (part) {
+        part->setProperty("visible", shown);
+        DrawPart(*part);
       }
+    };
+    if (whole != lowest) {
+      show(whole, !atLowest);
+      show(lowest, atLowest && !inSquares);
+    } else {
+      show(whole, !inSquares);
+    }
+    for (const QPointer<QQuick3DObject>& square : squares) {
+      show(square, inSquares);
     }
   }
 
@@ -236,6 +242,7 @@ class WorldNode final : public WorldNodeOf<ModelNode> {
 
   std::shared_ptr<ModelDrawing> drawing;
   QPointer<QQuick3DObject> whole;
+  QPointer<QQuick3DObject> lowest;
   std::vector<QPointer<QQuick3DObject>> squares;
   Subscription changed;
 };
@@ -425,6 +432,11 @@ std::unique_ptr<InstancedModelNode> WorldView::MakeInstancedModel(std::shared_pt
 }
 
 std::unique_ptr<ModelNode> WorldView::MakeModel(std::shared_ptr<const Mesh> mesh) {
+  return MakeModelWithSimpler(mesh, mesh);
+}
+
+std::unique_ptr<ModelNode> WorldView::MakeModelWithSimpler(std::shared_ptr<const Mesh> mesh,
+                                                           std::shared_ptr<const Mesh> simpler) {
   if (!modelComponent) {
     modelComponent = CompiledComponent(engine, ModelQml, "world_model.qml");
   }
@@ -432,20 +444,29 @@ std::unique_ptr<ModelNode> WorldView::MakeModel(std::shared_ptr<const Mesh> mesh
   if (!model) {
     return std::make_unique<ModelNode>();
   }
-  QQuick3DObject* whole = nullptr;
+  // A part under the model that draws one geometry for good.
+  const auto part = [&](QQuick3DObject* geometry) -> QQuick3DObject* {
+    if (geometry == nullptr) {
+      return nullptr;
+    }
+    QQuick3DObject* made = Create(*modelComponent);
+    made->setParent(model);
+    made->setParentItem(model);
+    made->setProperty("geometry", QVariant::fromValue(static_cast<QQuick3DGeometry*>(geometry)));
+    return made;
+  };
+  const auto geometryOf = [this](const std::shared_ptr<const Mesh>& shown) -> QQuick3DObject* {
+    return shown && !shown->IsEmpty() ? GeometryOf(shown) : nullptr;
+  };
+  QQuick3DObject* whole = part(geometryOf(mesh));
+  QQuick3DObject* lowest = simpler && simpler != mesh ? part(geometryOf(simpler)) : whole;
   std::vector<QPointer<QQuick3DObject>> squares;
-  if (mesh && !mesh->IsEmpty()) {
-    whole = GeometryOf(mesh);
-    model->setProperty("geometry", QVariant::fromValue(static_cast<QQuick3DGeometry*>(whole)));
-    for (QQuick3DObject* geometry : SquaresOf(mesh)) {
-      QQuick3DObject* square = Create(*modelComponent);
-      square->setParent(model);
-      square->setParentItem(model);
-      square->setProperty("geometry", QVariant::fromValue(static_cast<QQuick3DGeometry*>(geometry)));
-      squares.emplace_back(square);
+  if (const std::shared_ptr<const Mesh>& cut = simpler ? simpler : mesh; cut && !cut->IsEmpty()) {
+    for (QQuick3DObject* geometry : SquaresOf(cut)) {
+      squares.emplace_back(part(geometry));
     }
   }
-  return std::make_unique<WorldNode>(model, root, drawing, whole, std::move(squares));
+  return std::make_unique<WorldNode>(model, root, drawing, whole, lowest, std::move(squares));
 }
 
 void WorldView::SetCamera(const CameraView& cameraView) {

@@ -31,6 +31,8 @@ class WorldView final : public IWorldStage {
 
   std::unique_ptr<SceneNode> MakeNode() override;
   std::unique_ptr<ModelNode> MakeModel(std::shared_ptr<const Mesh> mesh) override;
+  std::unique_ptr<ModelNode> MakeModelWithSimpler(std::shared_ptr<const Mesh> mesh,
+                                                  std::shared_ptr<const Mesh> simpler) override;
   std::unique_ptr<InstancedModelNode> MakeInstancedModel(std::shared_ptr<const Mesh> mesh) override;
   void SetCamera(const CameraView& view) override;
   void SetSky(Rgb colour) override;

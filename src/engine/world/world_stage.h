@@ -75,6 +75,12 @@ class IWorldStage {
   // An empty node, to group and place others.
   virtual std::unique_ptr<SceneNode> MakeNode() = 0;
   virtual std::unique_ptr<ModelNode> MakeModel(std::shared_ptr<const Mesh> mesh) = 0;
+  // A model drawn from a simpler mesh of the same look at the lowest quality, where the renderer's work on every
+  // corner costs most; a stage that draws nothing, or does not tell qualities apart, draws `mesh` throughout.
+  virtual std::unique_ptr<ModelNode> MakeModelWithSimpler(std::shared_ptr<const Mesh> mesh,
+                                                          std::shared_ptr<const Mesh> /*simpler*/) {
+    return MakeModel(std::move(mesh));
+  }
   // Copies of the mesh, seen through and unlit by shadows, as smoke is; a stage that draws nothing keeps the list.
   virtual std::unique_ptr<InstancedModelNode> MakeInstancedModel(std::shared_ptr<const Mesh> /*mesh*/) {
     return std::make_unique<InstancedModelNode>();

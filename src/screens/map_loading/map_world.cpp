@@ -172,11 +172,16 @@ void MapWorld::Build(const MapDefinition& definition, const Map& map) {
   built->Root = root;
 
   Landscape landscape = BuildLandscape(built->Description, library);
-  for (Mesh* mesh : {&landscape.Ground, &landscape.Water, &landscape.Track, &landscape.Scenery}) {
-    built->Landscape.push_back(settings.Stage.MakeModel(std::make_shared<const Mesh>(std::move(*mesh))));
+  const auto shared = [](Mesh& mesh) { return std::make_shared<const Mesh>(std::move(mesh)); };
+  for (Mesh* mesh : {&landscape.Ground, &landscape.Water}) {
+    built->Landscape.push_back(settings.Stage.MakeModel(shared(*mesh)));
   }
-  for (Mesh& rail : landscape.DepotRails) {
-    built->DepotRails.push_back(settings.Stage.MakeModel(std::make_shared<const Mesh>(std::move(rail))));
+  built->Landscape.push_back(
+      settings.Stage.MakeModelWithSimpler(shared(landscape.Track), shared(landscape.SimpleTrack)));
+  built->Landscape.push_back(settings.Stage.MakeModel(shared(landscape.Scenery)));
+  for (std::size_t slot = 0; slot < landscape.DepotRails.size(); ++slot) {
+    built->DepotRails.push_back(settings.Stage.MakeModelWithSimpler(shared(landscape.DepotRails[slot]),
+                                                                    shared(landscape.SimpleDepotRails[slot])));
   }
 
   built->SpawnPoints.emplace(scene);

@@ -24,12 +24,16 @@ Landscape BuildLandscape(const MapDescription& map, ModelLibrary& library) {
         railOf[static_cast<std::size_t>(stretch)] = landscape.DepotRails.size();
       }
       landscape.DepotRails.emplace_back();
+      landscape.SimpleDepotRails.emplace_back();
     }
   }
   for (std::size_t stretch = 0; stretch < network.Stretches().size(); ++stretch) {
     const auto spline = network.SplineOf(static_cast<int>(stretch), false);
+    const std::vector<glm::vec3> path = SampleSpline(*spline);
     Mesh& mesh = railOf[stretch] ? landscape.DepotRails[*railOf[stretch]] : landscape.Track;
-    mesh.Append(BuildTrackMesh(SampleSpline(*spline), terrain, map.Palette, library));
+    mesh.Append(BuildTrackMesh(path, terrain, map.Palette, library));
+    Mesh& simple = railOf[stretch] ? landscape.SimpleDepotRails[*railOf[stretch]] : landscape.SimpleTrack;
+    simple.Append(BuildTrackMesh(path, terrain, map.Palette, library, TrackDetail::Simple));
   }
   landscape.Scenery = BuildScenery(PlaceScenery(laid, terrain, library), library);
   return landscape;

@@ -20,6 +20,9 @@ struct Landscape {
   // The depot's rails by slot index, drawn apart from the rest of the track so that a rail shows only once its slot
   // is the player's.
   std::vector<Mesh> DepotRails;
+  // The track and the depot's rails in the simpler form that the lowest quality draws.
+  Mesh SimpleTrack;
+  std::vector<Mesh> SimpleDepotRails;
 };
 
 // Models that the description names and the library lacks are reported and left out.

@@ -1,6 +1,8 @@
 #include "world/landscape/track_mesh.h"
 
+#include <algorithm>
 #include <array>
+#include <utility>
 
 #include "engine/mesh/model_library.h"
 #include "engine/mesh/shapes.h"
@@ -17,6 +19,12 @@ constexpr float BallastHalfWidth = 1.7f;
 constexpr float BallastFoot = 2.3f;
 constexpr float SleeperSpacing = 1.1f;
 constexpr float PierSpacing = 7;
+// How far the simple track's ballast and rails may stray from the path: under a pixel at the closest zoom.
+constexpr float SimpleTolerance = 0.06f;
+// The simple track's sleepers are their tops alone, as wide as the whole sleeper looks from the map's camera.
+constexpr float SimpleSleeperHalfWidth = 0.25f;
+// A bend sharper than this would stretch a mitred corner too far; none of the maps' track comes near it.
+constexpr float LongestMitre = 2;
 
 const Rgb RailColour = RgbFromHex(0x7d8590);
 const Rgb SleeperColour = RgbFromHex(0x7a5234);
@@ -67,9 +75,69 @@ void AddRails(Mesh& mesh, const TrackPiece& piece) {
   }
 }
 
-void AddSleeper(Mesh& mesh, glm::vec3 centre, glm::vec3 direction, glm::vec3 side) {
+void AddSleeper(Mesh& mesh, glm::vec3 centre, glm::vec3 direction, glm::vec3 side, TrackDetail detail) {
+  if (detail == TrackDetail::Simple) {
+    const glm::vec3 top = centre + glm::vec3(0, SleeperTop, 0);
+    const glm::vec3 along = direction * SimpleSleeperHalfWidth;
+    AddQuad(mesh, top - side * 1.3f - along, top + side * 1.3f - along, top + side * 1.3f + along,
+            top - side * 1.3f + along, glm::vec3(0, 1, 0), SleeperColour);
+    return;
+  }
   const glm::vec3 base = centre + glm::vec3(0, SleeperTop - 0.14f, 0);
   AddBar(mesh, base - side * 1.3f, base + side * 1.3f, direction, 0.22f, 0.14f, SleeperColour);
+}
+
+// The simple track's ballast and rails along a run of path without bridge or tunnel. Each corner of the run has one
+// sideways direction, mitred between the pieces that meet there, so that the long pieces close up without notches.
+void AddSimpleRun(Mesh& mesh, std::span<const glm::vec3> run, Rgb colour) {
+  const std::vector<glm::vec3> corners = SimplifiedPath(run, SimpleTolerance);
+  if (corners.size() < 2) {
+    return;
+  }
+  std::vector<glm::vec3> pieceSides;
+  for (std::size_t index = 1; index < corners.size(); ++index) {
+    pieceSides.push_back(Side(corners[index] - corners[index - 1]));
+  }
+  std::vector<glm::vec3> cornerSides;
+  cornerSides.push_back(pieceSides.front());
+  for (std::size_t index = 1; index < pieceSides.size(); ++index) {
+    const glm::vec3 middle = glm::normalize(pieceSides[index - 1] + pieceSides[index]);
+    const float stretch = std::min(1 / std::max(glm::dot(middle, pieceSides[index]), 1e-3f), LongestMitre);
+    cornerSides.push_back(middle * stretch);
+  }
+  cornerSides.push_back(pieceSides.back());
+
+  const glm::vec3 up(0, 1, 0);
+  const glm::vec3 top(0, BallastTop, 0);
+  const glm::vec3 foot(0, BallastTop - 0.45f, 0);
+  const glm::vec3 railTop(0, 0, 0);
+  const glm::vec3 railFoot(0, -RailHeight, 0);
+  for (std::size_t index = 1; index < corners.size(); ++index) {
+    const glm::vec3 from = corners[index - 1];
+    const glm::vec3 to = corners[index];
+    const glm::vec3 fromSide = cornerSides[index - 1];
+    const glm::vec3 toSide = cornerSides[index];
+    const glm::vec3 side = pieceSides[index - 1];
+    const auto at = [&](float across, glm::vec3 height, bool atEnd) {
+      return (atEnd ? to + toSide * across : from + fromSide * across) + height;
+    };
+    AddQuad(mesh, at(-BallastHalfWidth, top, false), at(BallastHalfWidth, top, false), at(BallastHalfWidth, top, true),
+            at(-BallastHalfWidth, top, true), up, colour);
+    AddQuad(mesh, at(BallastHalfWidth, top, false), at(BallastFoot, foot, false), at(BallastFoot, foot, true),
+            at(BallastHalfWidth, top, true), side + up, colour * 0.92f);
+    AddQuad(mesh, at(-BallastHalfWidth, top, false), at(-BallastFoot, foot, false), at(-BallastFoot, foot, true),
+            at(-BallastHalfWidth, top, true), -side + up, colour * 0.92f);
+    for (const float offset : {-RailOffset, RailOffset}) {
+      const float inner = offset - RailWidth / 2;
+      const float outer = offset + RailWidth / 2;
+      AddQuad(mesh, at(inner, railTop, false), at(outer, railTop, false), at(outer, railTop, true),
+              at(inner, railTop, true), up, RailColour);
+      AddQuad(mesh, at(outer, railFoot, false), at(outer, railTop, false), at(outer, railTop, true),
+              at(outer, railFoot, true), side, RailColour);
+      AddQuad(mesh, at(inner, railFoot, false), at(inner, railTop, false), at(inner, railTop, true),
+              at(inner, railFoot, true), -side, RailColour);
+    }
+  }
 }
 
 // A deck on two red girders with diagonal bracing, and stone piers down to the river bed.
@@ -103,6 +171,48 @@ void AddPortal(Mesh& mesh, ModelLibrary& library, glm::vec3 at, glm::vec3 facing
 
 }  // namespace
 
+std::vector<glm::vec3> SimplifiedPath(std::span<const glm::vec3> path, float tolerance) {
+  if (path.size() < 3) {
+    return {path.begin(), path.end()};
+  }
+  std::vector<bool> kept(path.size(), false);
+  kept.front() = true;
+  kept.back() = true;
+  // Keeps the point farthest from the line between the ends of a stretch while it lies beyond the tolerance, and
+  // looks again at the two stretches on either side of it.
+  std::vector<std::pair<std::size_t, std::size_t>> stretches{{0, path.size() - 1}};
+  while (!stretches.empty()) {
+    const auto [first, last] = stretches.back();
+    stretches.pop_back();
+    const glm::vec3 start = path[first];
+    const glm::vec3 chord = path[last] - start;
+    const float length = glm::dot(chord, chord);
+    float farthest = tolerance;
+    std::size_t chosen = first;
+    for (std::size_t index = first + 1; index < last; ++index) {
+      const glm::vec3 offset = path[index] - start;
+      const float along = length > 0 ? std::clamp(glm::dot(offset, chord) / length, 0.0f, 1.0f) : 0.0f;
+      const float distance = glm::distance(offset, chord * along);
+      if (distance > farthest) {
+        farthest = distance;
+        chosen = index;
+      }
+    }
+    if (chosen != first) {
+      kept[chosen] = true;
+      stretches.emplace_back(first, chosen);
+      stretches.emplace_back(chosen, last);
+    }
+  }
+  std::vector<glm::vec3> corners;
+  for (std::size_t index = 0; index < path.size(); ++index) {
+    if (kept[index]) {
+      corners.push_back(path[index]);
+    }
+  }
+  return corners;
+}
+
 std::vector<glm::vec3> SampleSpline(const Spline& spline, float step) {
   std::vector<glm::vec3> path;
   const int steps = std::max(1, static_cast<int>(spline.Length() / step));
@@ -113,9 +223,15 @@ std::vector<glm::vec3> SampleSpline(const Spline& spline, float step) {
 }
 
 Mesh BuildTrackMesh(std::span<const glm::vec3> path, const Terrain& terrain, const MapPalette& palette,
-                    ModelLibrary& library) {
+                    ModelLibrary& library, TrackDetail detail) {
   Mesh mesh;
   const Rgb ballast = ParseRgb(palette.Ballast).value_or(Rgb(0.7f));
+  // The simple track's path since its last bridge or tunnel, whose ballast and rails are laid in one go.
+  std::vector<glm::vec3> run;
+  const auto endRun = [&] {
+    AddSimpleRun(mesh, run, ballast);
+    run.clear();
+  };
   float sinceSleeper = SleeperSpacing;
   float sincePier = PierSpacing;
   bool wasInTunnel = false;
@@ -137,10 +253,22 @@ Mesh BuildTrackMesh(std::span<const glm::vec3> path, const Terrain& terrain, con
     }
     wasInTunnel = inTunnel;
     if (inTunnel) {
+      endRun();
       continue;
     }
 
-    if (terrain.HeightAt(ground) < Terrain::TrackBed - 0.6f) {
+    const bool onBridge = terrain.HeightAt(ground) < Terrain::TrackBed - 0.6f;
+    const bool simple = detail == TrackDetail::Simple && !onBridge;
+    if (!simple) {
+      endRun();
+    }
+    if (simple) {
+      if (run.empty()) {
+        run.push_back(from);
+      }
+      run.push_back(to);
+      sincePier = PierSpacing;
+    } else if (onBridge) {
       sincePier += length;
       AddBridgePiece(mesh, piece, terrain, sincePier >= PierSpacing);
       if (sincePier >= PierSpacing) {
@@ -152,10 +280,13 @@ Mesh BuildTrackMesh(std::span<const glm::vec3> path, const Terrain& terrain, con
     }
     for (sinceSleeper += length; sinceSleeper >= SleeperSpacing; sinceSleeper -= SleeperSpacing) {
       const float back = (sinceSleeper - SleeperSpacing) / length;
-      AddSleeper(mesh, to - along * std::min(back, 1.0f), direction, piece.Side);
+      AddSleeper(mesh, to - along * std::min(back, 1.0f), direction, piece.Side, detail);
     }
-    AddRails(mesh, piece);
+    if (!simple) {
+      AddRails(mesh, piece);
+    }
   }
+  endRun();
   return mesh;
 }
 

@@ -233,6 +233,41 @@ TEST(WorldPicture, ALargeModelAtTheLowestLevelDrawsAsTheSameGroundInPieces) {
   EXPECT_GT(grass.g, grass.r + 0.1f);
 }
 
+// The lowest level draws a model's simpler mesh where it has one, whole or in squares when large, and the higher
+// levels its own. A model follows every change of level, back and forth, whether it has a simpler mesh or not.
+TEST(WorldPicture, EachLevelDrawsItsOwnMeshOfAModelAfterEveryChange) {
+  auto window = WorldWindow::Open(Size);
+  if (!window) {
+    GTEST_SKIP() << "No display: run under Xvfb to draw the world";
+  }
+  IWorldStage& stage = window->Stage();
+  const glm::vec3 eye(0, 30, -30);
+  stage.SetCamera({.Placement = Pose::Facing(eye, -eye), .FieldOfView = 40});
+  const Rgb blue(0.1f, 0.2f, 0.9f);
+  const Rgb red(0.9f, 0.1f, 0.1f);
+  const QualityLevel levels[] = {QualityLevel::Low, QualityLevel::Medium, QualityLevel::Low, QualityLevel::High,
+                                 QualityLevel::Low};
+  for (const float side : {20.0f, 420.0f}) {
+    for (const bool withSimpler : {true, false}) {
+      auto own = std::make_shared<Mesh>(MakeShape({.Size = {side, 1, side}}, blue));
+      const auto model = withSimpler ? stage.MakeModelWithSimpler(
+                                           own, std::make_shared<Mesh>(MakeShape({.Size = {side, 1, side}}, red)))
+                                     : stage.MakeModel(own);
+      for (const QualityLevel level : levels) {
+        stage.SetQuality(level);
+        const Rgb middle = PixelAt(window->Grab(), glm::vec2(Size) / 2.0f);
+        const auto context = testing::Message() << "side " << side << (withSimpler ? " with" : " without")
+                                                << " a simpler mesh, level " << static_cast<int>(level);
+        if (withSimpler && level == QualityLevel::Low) {
+          EXPECT_GT(middle.r, middle.b + 0.3f) << context;
+        } else {
+          EXPECT_GT(middle.b, middle.r + 0.3f) << context;
+        }
+      }
+    }
+  }
+}
+
 // Copies of a model stand where their table puts them, as puffs of smoke do, far from the model's own place: the
 // lowest level, which leaves out what the camera does not see, must not take them for out of sight.
 TEST(WorldPicture, CopiesOfAModelShowFarFromItsOwnPlaceAtEveryLevel) {
