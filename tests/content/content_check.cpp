@@ -512,8 +512,11 @@ class ContentChecker {
         Report(record, path, fmt::format("there is no scene world/{}.json", EnvironmentSceneKey(key)));
       }
     } else if (pictures.contains(member)) {
-      if (!shipped.Icons.contains(key) && !shipped.Models.contains(key)) {
-        Report(record, path, fmt::format("no icon or model is called \"{}\"", key));
+      // A snapshot is taken of a model; every other picture is drawn from an icon, and a model of the same name
+      // shows nothing on a card.
+      const bool snapshot = path.find("Snapshot") != std::string::npos;
+      if (!shipped.Icons.contains(key) && !(snapshot && shipped.Models.contains(key))) {
+        Report(record, path, fmt::format("no {} is called \"{}\"", snapshot ? "icon or model" : "icon", key));
       }
     } else if (models.contains(member)) {
       if (!shipped.Models.contains(key)) {
