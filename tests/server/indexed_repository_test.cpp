@@ -227,8 +227,8 @@ TEST(IndexedRepositories, TellOfALookupWhoseGroupWasNeverMadeOnlyAsTheGameExpect
   EXPECT_THAT(centers.GetByUserId(3), IsEmpty());
   EXPECT_EQ(warehouses.GetByContinentId(12), nullptr);
   EXPECT_THAT(logged.Take(),
-              ElementsAre(std::pair(LogLevel::Warning, "TradeDestination Group under map id : 9, does not exist"),
-                          std::pair(LogLevel::Warning, "BranchOffice Group under map id : 9, does not exist"),
+              ElementsAre(std::pair(LogLevel::Debug, "TradeDestination Group under map id : 9, does not exist"),
+                          std::pair(LogLevel::Debug, "BranchOffice Group under map id : 9, does not exist"),
                           std::pair(LogLevel::Error, "Train Dispatcher Group under user id : 3, does not exist"),
                           std::pair(LogLevel::Error, "Cannot find warehouse with id: 12")));
 

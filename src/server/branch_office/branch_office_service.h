@@ -21,9 +21,10 @@ class BranchOfficeRepository final : public GroupedRepository<BranchOffice, &Bra
   explicit BranchOfficeRepository(std::shared_ptr<ITableSource> source)
       : GroupedRepository(std::move(source), "branchOffice") {}
 
-  // A map without branch offices is ordinary, so its absence is only a warning.
+  // A map without branch offices is ordinary, so its absence is noted for debugging
+  // and is no warning.
   std::vector<Pointer> GetBranchOfficesByMapId(Id mapId) const {
-    return InGroup(mapId, LogLevel::Warning, "BranchOffice Group under map id : {MapId}, does not exist");
+    return InGroup(mapId, LogLevel::Debug, "BranchOffice Group under map id : {MapId}, does not exist");
   }
 };
 

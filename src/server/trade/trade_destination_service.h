@@ -28,9 +28,10 @@ class TradeDestinationRepository final : public GroupedRepository<TradeDestinati
   explicit TradeDestinationRepository(std::shared_ptr<ITableSource> source)
       : GroupedRepository(std::move(source), "tradeDestination") {}
 
-  // A map without trade destinations is ordinary, so its absence is only a warning.
+  // A map without trade destinations is ordinary, so its absence is noted for debugging
+  // and is no warning.
   std::vector<Pointer> GetByMapId(Id mapId) const {
-    return InGroup(mapId, LogLevel::Warning, "TradeDestination Group under map id : {MapId}, does not exist");
+    return InGroup(mapId, LogLevel::Debug, "TradeDestination Group under map id : {MapId}, does not exist");
   }
 };
 
