@@ -12,6 +12,7 @@
 #include "framework/local_server.h"
 #include "kernel/application_manager.h"
 #include "kernel/engine_log_collector.h"
+#include "kernel/synchronized_time.h"
 #include "platform/preferences.h"
 #include "screens/loading/loading_state.h"
 #include "screens/map_loading/chest_source.h"
@@ -159,8 +160,10 @@ Task<> CommunicationHubManager::Initialize() {
                                                                 .PackageIdentifier = std::string(ApplicationIdentifier),
                                                                 .StorageKeyText = connectionSettings.storageKeyText},
                                            settings.Clock);
-  connection = std::make_unique<ServerManager>(*hub, *storage, std::string(ServerType),
-                                               [this] { return loginProvider.GetAccountLoginRequestModel(); });
+  // Frames are stamped with the game's clock less the offset that the server's time packets measure.
+  connection = std::make_unique<ServerManager>(
+      *hub, *storage, std::string(ServerType), [this] { return loginProvider.GetAccountLoginRequestModel(); },
+      std::make_shared<SynchronizedTime>(settings.Clock));
   connecting = connection->Setup();
   return ASceneObjectManager::PostInitialize();
 }

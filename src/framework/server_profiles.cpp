@@ -92,12 +92,18 @@ void CommunicationHubManager::OnQuit() {
 }
 
 ServerManager::ServerManager(ICommunicationHub& hub, LocalStorageHelper& storage, std::string serverType,
-                             AccountLoginProvider accountLogin, ITimeSynchronized* time)
+                             AccountLoginProvider accountLogin, std::shared_ptr<ITimeSynchronized> time)
     : hub(hub),
       storage(storage),
       serverType(std::move(serverType)),
       accountLogin(std::move(accountLogin)),
-      time(time) {}
+      time(std::move(time)) {}
+
+ServerManager::~ServerManager() {
+  if (isTimeSynchronizationSet) {
+    SetFrameTimeSource(nullptr);
+  }
+}
 
 Task<bool> ServerManager::ConnectServer() {
   const auto state = hub.CurrentConnectionState();
@@ -107,7 +113,7 @@ Task<bool> ServerManager::ConnectServer() {
   }
   if (!isTimeSynchronizationSet) {
     if (time) {
-      SetFrameTimeSource(time);
+      SetFrameTimeSource(time.get());
       hub.AddTimeSynchronization(
           [clock = time](const TimeSynchronizationPacket& packet) { clock->SynchronizeTime(packet); });
       isTimeSynchronizationSet = true;

@@ -118,7 +118,11 @@ class ServerManager {
   using AccountLoginProvider = std::function<Task<AccountLoginRequestModel>()>;
 
   ServerManager(ICommunicationHub& hub, LocalStorageHelper& storage, std::string serverType,
-                AccountLoginProvider accountLogin = nullptr, ITimeSynchronized* time = nullptr);
+                AccountLoginProvider accountLogin = nullptr, std::shared_ptr<ITimeSynchronized> time = nullptr);
+  // Frames stop taking their times from the clock, which may not outlive this.
+  ~ServerManager();
+  ServerManager(const ServerManager&) = delete;
+  ServerManager& operator=(const ServerManager&) = delete;
 
   const std::string& CurrentServerDefinition() const { return serverType; }
 
@@ -136,7 +140,7 @@ class ServerManager {
   LocalStorageHelper& storage;
   std::string serverType;
   AccountLoginProvider accountLogin;
-  ITimeSynchronized* time;
+  std::shared_ptr<ITimeSynchronized> time;
   bool isTimeSynchronizationSet = false;
   Logger logger = LogManager::GetLogger("ServerManager");
 };

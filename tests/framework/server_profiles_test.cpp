@@ -65,6 +65,31 @@ TEST_F(ServerProfilesTest, PickTheTransportOfTheBuildsServerType) {
                                              testing::HasSubstr("Need to assign ServerProfile to stage to run")));
 }
 
+TEST_F(ServerProfilesTest, FramesTakeTheSynchronisedClockWhileTheConnectionLasts) {
+  std::vector<std::string> warnings;
+  const auto previous = LogManager::SetOutput([&](LogLevel level, std::string_view, std::string_view line) {
+    if (level >= LogLevel::Warning) {
+      warnings.emplace_back(line);
+    }
+  });
+  ServerProfileFactory offline(Profiles(), "offline", environment);
+  const auto local = offline.GetCommunicationHub();
+  {
+    ServerManager manager(*local, storage, "offline", nullptr, std::make_shared<SynchronizedTime>(clock));
+    EXPECT_TRUE(manager.ConnectServer().Result());
+    EXPECT_EQ(FrameTimeNow(), clock.UtcNow().ToUnixMilliseconds());
+    local->StopCommunication().Result();
+  }
+  EXPECT_NE(FrameTimeNow(), clock.UtcNow().ToUnixMilliseconds()) << "the clock is gone with its connection";
+  {
+    ServerManager manager(*local, storage, "offline");
+    EXPECT_TRUE(manager.ConnectServer().Result());
+    local->StopCommunication().Result();
+  }
+  LogManager::SetOutput(previous);
+  EXPECT_THAT(warnings, testing::ElementsAre(testing::HasSubstr("Missing ITimeSynchronized-compatible time source")));
+}
+
 TEST_F(ServerProfilesTest, HubManagerRegistersTheHubItBuilt) {
   ServerProfileFactory factory(Profiles(), "offline", environment);
   CommonLocator locator;
