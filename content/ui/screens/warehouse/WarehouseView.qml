@@ -71,7 +71,7 @@ Item {
                     anchors.left: parent.left
                     anchors.verticalCenter: parent.verticalCenter
                     color: Theme.muted
-                    text: "Stored"
+                    text: "In use"
                 }
                 Row {
                     anchors.right: parent.right
