@@ -27,6 +27,7 @@ void CheckNames(const MapDescription& map, const std::string& fileName) {
     Require(!spawn.Name.empty(), fileName, fmt::format("Spawns[{}] has no Name", index));
     Require(map.FindSpawn(spawn.Name) == &spawn, fileName,
             fmt::format("Spawns[{}]: \"{}\" is named twice", index, spawn.Name));
+    Require(spawn.Radius >= 0, fileName, fmt::format("Spawns[{}]: \"{}\" has a Radius below zero", index, spawn.Name));
   }
   for (std::size_t index = 0; index < map.Track.size(); ++index) {
     Require(map.Track[index].Points.size() >= 2, fileName, fmt::format("Track[{}] needs two points or more", index));

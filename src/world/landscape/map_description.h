@@ -62,13 +62,17 @@ struct MapTrack {
 BOOST_DESCRIBE_STRUCT(MapTrack, (), (Name, Points, OneWay))
 
 // Where a destination stands: a spawn definition of the same name places its destination here. `Turn` is in degrees;
-// a destination's front looks along -z before it is turned.
+// a destination's front looks along -z before it is turned. `Radius` is how far from `At` the models that may stand
+// there reach over the ground, through every stage of a building site and what it turns into: the turning loop laid
+// round the destination keeps clear of that circle, and its yard is levelled under it. Without one, a loop takes its
+// size from how far the line ends short of the destination.
 struct MapSpawn {
   std::string Name;
   MapPoint At;
   float Turn = 0;
+  float Radius = 0;
 };
-BOOST_DESCRIBE_STRUCT(MapSpawn, (), (Name, At, Turn))
+BOOST_DESCRIBE_STRUCT(MapSpawn, (), (Name, At, Turn, Radius))
 
 // The ground that one zone covers, as the corners of its outline.
 struct MapZone {

@@ -10,7 +10,12 @@ namespace Tavrin::Lumex {
 namespace {
 
 // A destination this near beyond a terminus has the loop wrapped round it.
-constexpr float DestinationReach = 18;
+constexpr float DestinationReach = 24;
+// From the ground a destination's models cover to the middle of the loop's rails: the ballast's foot and a little room.
+constexpr float LoopClearance = 3.5f;
+// A loop keeps this share of the way from the terminus to its middle as its radius at most, so that its legs part
+// from the line at a turn that trains take.
+constexpr float WidestLoop = 0.8f;
 constexpr float LoopStep = std::numbers::pi_v<float> / 7;
 // A one-way line that starts this near the end of another takes the trains that turn on the loop there.
 constexpr float LeavesBeside = 12;
@@ -138,7 +143,8 @@ MapTrack TurningLoop(const MapDescription& map, const std::string& lineName, glm
   glm::vec2 centre = middle + heading * (radius + 3);
   if (around) {
     centre = around->At.Ground();
-    radius = std::clamp(0.62f * nearest, 4.0f, 9.0f);
+    radius = around->Radius > 0 ? std::min(around->Radius + LoopClearance, WidestLoop * nearest)
+                                : std::clamp(0.62f * nearest, 4.0f, 9.0f);
   }
   const float reach = glm::distance(end, centre);
   const glm::vec2 outwards = (end - centre) / reach;
