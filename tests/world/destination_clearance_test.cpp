@@ -7,6 +7,8 @@
 #include "base/paths.h"
 #include "engine/mesh/model_library.h"
 #include "world/landscape/map_description.h"
+#include "world/landscape/scenery.h"
+#include "world/landscape/terrain.h"
 #include "world/landscape/track_mesh.h"
 #include "world/rails/track_network.h"
 
@@ -194,12 +196,28 @@ TEST(DestinationClearance, EveryModelOnAShippedMapStandsClearOfItsRails) {
           for (const Vertex& vertex : mesh.Vertices()) {
             reach = std::max(reach, glm::length(glm::vec2(vertex.Position.x, vertex.Position.z)));
           }
-          EXPECT_LE(reach, spawn->Radius) << scene << ": " << model << " reaches past the radius of " << spawnName;
+          EXPECT_LE(reach, spawn->Radius)
+              << scene << ": " << model << " reaches " << reach << ", past the radius of " << spawnName;
         }
         const Nearest nearest = NearestRail(mesh, placement, paths);
         EXPECT_GT(nearest.Distance, BuildingClearance)
             << scene << ": " << model << " on " << spawnName << " stands " << nearest.Distance << " from "
             << nearest.Stretch << " at " << nearest.At.x << ", " << nearest.At.y;
+      }
+    }
+    // A loop turns on dry land: where the ground under it lies low, the track would stand on a bridge.
+    MapDescription laid = map;
+    laid.Track = LayTrack(map);
+    const Terrain terrain(laid);
+    for (const auto& [name, path] : paths) {
+      if (!name.ends_with("Loop")) {
+        continue;
+      }
+      for (const glm::vec2 point : path) {
+        if (terrain.HeightAt(point) < Terrain::TrackBed - 0.6f) {
+          ADD_FAILURE() << scene << ": " << name << " runs over water at " << point.x << ", " << point.y;
+          break;
+        }
       }
     }
     for (const MapProp& prop : map.Props) {
@@ -208,6 +226,112 @@ TEST(DestinationClearance, EveryModelOnAShippedMapStandsClearOfItsRails) {
       EXPECT_GT(nearest.Distance, PropClearance)
           << scene << ": the prop " << prop.Model << " at " << prop.At.X << ", " << prop.At.Z << " stands "
           << nearest.Distance << " from " << nearest.Stretch << " at " << nearest.At.x << ", " << nearest.At.y;
+    }
+  }
+}
+
+// A prop's ground as a turned rectangle: its middle, its half sizes and its own x axis.
+struct Patch {
+  glm::vec2 Middle{0};
+  glm::vec2 Half{0};
+  glm::vec2 Across{1, 0};
+};
+
+Patch PatchOf(const MapProp& prop, ModelLibrary& library) {
+  const Bounds& bounds = library.Get(prop.Model)->Geometry.GetBounds();
+  const float angle = glm::radians(prop.Turn);
+  // A turn takes +z towards +x, so the model's x axis goes to (cos, -sin) on the ground.
+  const glm::vec2 across(std::cos(angle), -std::sin(angle));
+  const glm::vec2 along(std::sin(angle), std::cos(angle));
+  const glm::vec2 middle = glm::vec2(bounds.Min.x + bounds.Max.x, bounds.Min.z + bounds.Max.z) / 2.0f * prop.Scale;
+  return {.Middle = prop.At.Ground() + across * middle.x + along * middle.y,
+          .Half = glm::vec2(bounds.Max.x - bounds.Min.x, bounds.Max.z - bounds.Min.z) / 2.0f * prop.Scale,
+          .Across = across};
+}
+
+// Whether two turned rectangles overlap, by the axes that could part them.
+bool Overlap(const Patch& first, const Patch& second) {
+  const auto alongOf = [](const Patch& patch) { return glm::vec2(-patch.Across.y, patch.Across.x); };
+  const auto reach = [&](const Patch& patch, glm::vec2 axis) {
+    return patch.Half.x * std::abs(glm::dot(patch.Across, axis)) +
+           patch.Half.y * std::abs(glm::dot(alongOf(patch), axis));
+  };
+  for (const glm::vec2 axis : {first.Across, alongOf(first), second.Across, alongOf(second)}) {
+    if (std::abs(glm::dot(second.Middle - first.Middle, axis)) > reach(first, axis) + reach(second, axis)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+float DistanceToPatch(glm::vec2 point, const Patch& patch) {
+  const glm::vec2 offset = point - patch.Middle;
+  const glm::vec2 local(glm::dot(offset, patch.Across), glm::dot(offset, glm::vec2(-patch.Across.y, patch.Across.x)));
+  return glm::length(glm::max(glm::abs(local) - patch.Half, glm::vec2(0)));
+}
+
+// Where the ground falls away under a prop's edge by more than the prop is bedded into it, the prop floats; where it
+// rises over the lower part of the prop, a field's rows sink into it.
+void ExpectOnTheGround(const MapProp& prop, float base, const Patch& patch, const Terrain& terrain,
+                       ModelLibrary& library, std::string_view file) {
+  const Bounds& bounds = library.Get(prop.Model)->Geometry.GetBounds();
+  const float bottom = bounds.Min.y * prop.Scale;
+  const float height = (bounds.Max.y - bounds.Min.y) * prop.Scale;
+  const glm::vec2 along(-patch.Across.y, patch.Across.x);
+  float low = 0;
+  float high = 0;
+  for (int across = -3; across <= 3; ++across) {
+    for (int ahead = -3; ahead <= 3; ++ahead) {
+      const glm::vec2 point = patch.Middle + patch.Across * (patch.Half.x * static_cast<float>(across) / 3) +
+                              along * (patch.Half.y * static_cast<float>(ahead) / 3);
+      low = std::min(low, terrain.HeightAt(point) - base);
+      high = std::max(high, terrain.HeightAt(point) - base);
+    }
+  }
+  EXPECT_GT(low, bottom - 0.25f) << file << ": " << prop.Model << " at " << prop.At.X << ", " << prop.At.Z
+                                 << " floats over ground " << -low << " below it";
+  EXPECT_LT(high, std::max(0.35f, bottom + 0.4f * height)) << file << ": " << prop.Model << " at " << prop.At.X << ", "
+                                                           << prop.At.Z << " sinks into ground " << high << " above it";
+}
+
+// No two props of a shipped map stand on one another, none floats or sinks, and none stands in a destination's yard or
+// inside its loop.
+// A prop set down on a spawn point is that destination's own look, such as a fairground.
+TEST(DestinationClearance, PropsStandOnTheGroundApartFromOneAnotherAndFromDestinations) {
+  // How far round a spawn without a radius of its own its destination's yard keeps props away.
+  constexpr float YardWithoutRadius = 10;
+  ModelLibrary library;
+  library.AddFolder(ContentFolder() / "models");
+  for (const std::string_view file : {"colorado.json", "california.json", "ohio.json"}) {
+    MapDescription map = LoadMapDescription(ContentFolder() / "world" / file);
+    map.Track = LayTrack(map);
+    const Terrain terrain(map);
+    // The props are set down after the woods' trees.
+    const std::vector<SceneryPlacement> placements = PlaceScenery(map, terrain, library);
+    ASSERT_GE(placements.size(), map.Props.size());
+    const std::size_t firstProp = placements.size() - map.Props.size();
+    std::vector<Patch> patches;
+    for (const MapProp& prop : map.Props) {
+      patches.push_back(PatchOf(prop, library));
+    }
+    for (std::size_t index = 0; index < map.Props.size(); ++index) {
+      const MapProp& prop = map.Props[index];
+      for (std::size_t other = index + 1; other < map.Props.size(); ++other) {
+        EXPECT_FALSE(Overlap(patches[index], patches[other]))
+            << file << ": " << prop.Model << " at " << prop.At.X << ", " << prop.At.Z << " overlaps "
+            << map.Props[other].Model << " at " << map.Props[other].At.X << ", " << map.Props[other].At.Z;
+      }
+      ExpectOnTheGround(prop, placements[firstProp + index].Placement[3].y, patches[index], terrain, library, file);
+      for (const MapSpawn& spawn : map.Spawns) {
+        if (glm::distance(spawn.At.Ground(), prop.At.Ground()) < 0.01f) {
+          continue;
+        }
+        // Outside the loop's rails, where there is a loop.
+        const float keep = spawn.Radius > 0 ? spawn.Radius + 3.5f : YardWithoutRadius;
+        EXPECT_GT(DistanceToPatch(spawn.At.Ground(), patches[index]), keep)
+            << file << ": " << prop.Model << " at " << prop.At.X << ", " << prop.At.Z << " stands in the yard of "
+            << spawn.Name;
+      }
     }
   }
 }

@@ -80,6 +80,29 @@ void ScatterWood(const MapDescription& map, const Terrain& terrain, std::span<co
   }
 }
 
+// The height a prop stands at: the mean of the ground under it, so that a field or a house on rolling land sinks a
+// little into the rises as much as it stands over the dips, rather than taking the height of its middle alone.
+float GroundUnder(const MapProp& prop, const Terrain& terrain, ModelLibrary& library) {
+  if (!library.Contains(prop.Model)) {
+    return terrain.HeightAt(prop.At.Ground());
+  }
+  constexpr int Steps = 3;
+  const Bounds& bounds = library.Get(prop.Model)->Geometry.GetBounds();
+  const glm::mat4 placement = Placed({prop.At.X, 0, prop.At.Z}, prop.Turn, glm::vec3(prop.Scale));
+  float sum = 0;
+  int count = 0;
+  for (int across = 0; across <= Steps; ++across) {
+    for (int ahead = 0; ahead <= Steps; ++ahead) {
+      const glm::vec3 local(glm::mix(bounds.Min.x, bounds.Max.x, static_cast<float>(across) / Steps), 0,
+                            glm::mix(bounds.Min.z, bounds.Max.z, static_cast<float>(ahead) / Steps));
+      const glm::vec3 point = placement * glm::vec4(local, 1);
+      sum += terrain.HeightAt({point.x, point.z});
+      ++count;
+    }
+  }
+  return sum / static_cast<float>(count);
+}
+
 }  // namespace
 
 std::vector<SceneryPlacement> PlaceScenery(const MapDescription& map, const Terrain& terrain, ModelLibrary& library) {
@@ -89,7 +112,7 @@ std::vector<SceneryPlacement> PlaceScenery(const MapDescription& map, const Terr
     ScatterWood(map, terrain, props, map.Woods[index], static_cast<int>(index), placements);
   }
   for (const MapProp& prop : map.Props) {
-    const glm::vec3 position(prop.At.X, terrain.HeightAt(prop.At.Ground()), prop.At.Z);
+    const glm::vec3 position(prop.At.X, GroundUnder(prop, terrain, library), prop.At.Z);
     placements.push_back({prop.Model, Placed(position, prop.Turn, glm::vec3(prop.Scale))});
   }
   return placements;
