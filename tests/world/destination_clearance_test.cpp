@@ -205,12 +205,15 @@ TEST(DestinationClearance, EveryModelOnAShippedMapStandsClearOfItsRails) {
             << nearest.Stretch << " at " << nearest.At.x << ", " << nearest.At.y;
       }
     }
-    // A loop turns on dry land: where the ground under it lies low, the track would stand on a bridge.
+    // A loop laid round a destination turns on dry land: where the ground under it lies low, the track would stand on
+    // a bridge. A loop drawn by hand is the track's own line.
     MapDescription laid = map;
     laid.Track = LayTrack(map);
     const Terrain terrain(laid);
     for (const auto& [name, path] : paths) {
-      if (!name.ends_with("Loop")) {
+      const bool drawn =
+          std::ranges::any_of(map.Track, [&](const MapTrack& line) { return name.starts_with(line.Name); });
+      if (!name.ends_with("Loop") || drawn) {
         continue;
       }
       for (const glm::vec2 point : path) {

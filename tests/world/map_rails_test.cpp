@@ -172,207 +172,209 @@ TEST(MapRails, ATrainGoesStraightOverACrossing) {
   EXPECT_EQ(network.StretchesOf("Across").size(), 2u);
   EXPECT_GE(rails.RouteTo("Mine_Coal_1"), 0);
   EXPECT_EQ(rails.RouteTo("Quarry_1"), -1) << "the quarry is reached only by turning at the crossing";
-  // A destination whose spawn says how far its models reach has a loop that keeps clear of them, round on whichever
-  // side the line comes in.
-  TEST(MapRails, LoopsKeepClearOfTheGroundTheirDestinationCovers) {
-    MapDescription map = Read(LoopMap);
-    map.Spawns[0] = {.Name = "Mine_Coal_1", .At = {80, -1.5f}, .Radius = 8};
-    map.Spawns[1] = {.Name = "Quarry_1", .At = {30, 58}, .Radius = 5};
-    const std::vector<MapTrack> laid = LayTrack(map);
-    ASSERT_EQ(laid.size(), map.Track.size() + 2);
-    for (const auto& [loop, spawn] :
-         {std::pair{laid[map.Track.size()], map.Spawns[0]}, std::pair{laid[map.Track.size() + 1], map.Spawns[1]}}) {
-      EXPECT_EQ(loop.Name, spawn.Name + "Loop");
-      const float radius = spawn.Radius + 3.5f;
-      for (std::size_t index = 2; index + 2 < loop.Points.size(); ++index) {
-        EXPECT_NEAR(glm::distance(loop.Points[index].Ground(), spawn.At.Ground()), radius, 1e-3f) << loop.Name;
-        if (index > 2) {
-          EXPECT_LT(glm::distance(loop.Points[index].Ground(), loop.Points[index - 1].Ground()), radius * 0.5f)
-              << loop.Name << " runs round in short steps";
-        }
+}
+
+// A destination whose spawn says how far its models reach has a loop that keeps clear of them, round on whichever
+// side the line comes in.
+TEST(MapRails, LoopsKeepClearOfTheGroundTheirDestinationCovers) {
+  MapDescription map = Read(LoopMap);
+  map.Spawns[0] = {.Name = "Mine_Coal_1", .At = {80, -1.5f}, .Radius = 8};
+  map.Spawns[1] = {.Name = "Quarry_1", .At = {30, 58}, .Radius = 5};
+  const std::vector<MapTrack> laid = LayTrack(map);
+  ASSERT_EQ(laid.size(), map.Track.size() + 2);
+  for (const auto& [loop, spawn] :
+       {std::pair{laid[map.Track.size()], map.Spawns[0]}, std::pair{laid[map.Track.size() + 1], map.Spawns[1]}}) {
+    EXPECT_EQ(loop.Name, spawn.Name + "Loop");
+    const float radius = spawn.Radius + 3.5f;
+    for (std::size_t index = 2; index + 2 < loop.Points.size(); ++index) {
+      EXPECT_NEAR(glm::distance(loop.Points[index].Ground(), spawn.At.Ground()), radius, 1e-3f) << loop.Name;
+      if (index > 2) {
+        EXPECT_LT(glm::distance(loop.Points[index].Ground(), loop.Points[index - 1].Ground()), radius * 0.5f)
+            << loop.Name << " runs round in short steps";
       }
     }
-    MapRails rails(map);
-    EXPECT_THAT(rails.Reached(), testing::ElementsAre("Depot", "Mine_Coal_1", "Quarry_1"));
   }
+  MapRails rails(map);
+  EXPECT_THAT(rails.Reached(), testing::ElementsAre("Depot", "Mine_Coal_1", "Quarry_1"));
+}
 
-  TEST(MapRails, BindsSpawnDefinitionsToTheRoutesOfTheirSpawnPoints) {
-    MapRails rails(Read(LoopMap));
-    const std::vector<SpawnDefinition> spawns{
-        {.Id = 1, .Name = "Mine_Coal_1", .Type = "Mine", .Selection = 41},
-        {.Id = 2, .Name = "Warehouse", .Type = "Warehouse", .Selection = 7},
-        {.Id = 3, .Name = "Quarry_1", .Type = "Construction", .Selection = 80},
-    };
-    // The site at the quarry becomes a mine, whose trains run the site's route.
-    ConstructionDefinition site{.Id = 80};
-    site.CompletedDefinition = {.Type = "Mine", .DefinitionId = 42};
-    EXPECT_THAT(rails.BindDestinations(spawns, std::vector{site}), testing::ElementsAre("Warehouse"));
-    for (const auto& [kind, id, name] :
-         {std::tuple{"Mine", 41, "Mine_Coal_1"}, std::tuple{"Construction", 80, "Quarry_1"},
-          std::tuple{"Mine", 42, "Quarry_1"}}) {
-      const std::vector<int>* routes = rails.Routes().DestinationRoutes(kind, id);
-      ASSERT_NE(routes, nullptr) << kind << " " << id;
-      EXPECT_EQ(rails.Routes().RouteAt(routes->front())->Name, name);
-    }
+TEST(MapRails, BindsSpawnDefinitionsToTheRoutesOfTheirSpawnPoints) {
+  MapRails rails(Read(LoopMap));
+  const std::vector<SpawnDefinition> spawns{
+      {.Id = 1, .Name = "Mine_Coal_1", .Type = "Mine", .Selection = 41},
+      {.Id = 2, .Name = "Warehouse", .Type = "Warehouse", .Selection = 7},
+      {.Id = 3, .Name = "Quarry_1", .Type = "Construction", .Selection = 80},
+  };
+  // The site at the quarry becomes a mine, whose trains run the site's route.
+  ConstructionDefinition site{.Id = 80};
+  site.CompletedDefinition = {.Type = "Mine", .DefinitionId = 42};
+  EXPECT_THAT(rails.BindDestinations(spawns, std::vector{site}), testing::ElementsAre("Warehouse"));
+  for (const auto& [kind, id, name] :
+       {std::tuple{"Mine", 41, "Mine_Coal_1"}, std::tuple{"Construction", 80, "Quarry_1"},
+        std::tuple{"Mine", 42, "Quarry_1"}}) {
+    const std::vector<int>* routes = rails.Routes().DestinationRoutes(kind, id);
+    ASSERT_NE(routes, nullptr) << kind << " " << id;
+    EXPECT_EQ(rails.Routes().RouteAt(routes->front())->Name, name);
   }
+}
 
-  TEST(MapRails, AMapThatTrainsCannotRunOnNamesWhatIsWrong) {
-    const struct {
-      std::string_view Text;
-      std::string_view Expected;
-    } cases[] = {
-        {R"({"Name": "A", "Track": [{"Name": "Main", "Points": [[0, 0], [10, 0]]}]})", "no rails"},
-        {R"({"Name": "A", "Track": [{"Name": "DepotSlot1", "Points": [[0, 0], [10, 0]]},
+TEST(MapRails, AMapThatTrainsCannotRunOnNamesWhatIsWrong) {
+  const struct {
+    std::string_view Text;
+    std::string_view Expected;
+  } cases[] = {
+      {R"({"Name": "A", "Track": [{"Name": "Main", "Points": [[0, 0], [10, 0]]}]})", "no rails"},
+      {R"({"Name": "A", "Track": [{"Name": "DepotSlot1", "Points": [[0, 0], [10, 0]]},
            {"Name": "Main", "Points": [[10, 0], [40, 0]]}], "Spawns": [{"Name": "Mine_1", "At": [50, 0]}]})",
-         "round into its rails"},
-    };
-    for (const auto& test : cases) {
-      try {
-        MapRails rails(Read(test.Text));
-        ADD_FAILURE() << test.Text << " was accepted";
-      } catch (const DescriptionError& error) {
-        EXPECT_THAT(error.what(), testing::HasSubstr(test.Expected));
+       "round into its rails"},
+  };
+  for (const auto& test : cases) {
+    try {
+      MapRails rails(Read(test.Text));
+      ADD_FAILURE() << test.Text << " was accepted";
+    } catch (const DescriptionError& error) {
+      EXPECT_THAT(error.what(), testing::HasSubstr(test.Expected));
+    }
+  }
+}
+
+// Trains run to every destination of the shipped maps that takes deliveries by train.
+TEST(MapRails, EveryShippedMapReachesItsDestinations) {
+  for (const std::string_view file : {"colorado.json", "ohio.json", "california.json"}) {
+    const MapDescription map = LoadMapDescription(ContentFolder() / "world" / file);
+    MapRails rails(map);
+    EXPECT_GE(rails.DepotRails().size(), 2u) << file;
+    const Route& slot = *rails.Routes().RouteAt(rails.DepotRails()[0].RouteIndex);
+    for (const MapSpawn& spawn : map.Spawns) {
+      const bool takesTrains = !spawn.Name.starts_with("Depot") && !spawn.Name.starts_with("Warehouse") &&
+                               !spawn.Name.starts_with("ResourceGenerator") &&
+                               !spawn.Name.starts_with("BranchOffice") && !spawn.Name.starts_with("Factory");
+      const int route = rails.RouteTo(spawn.Name);
+      EXPECT_TRUE(route >= 0 || !takesTrains) << file << ": " << spawn.Name;
+      if (route >= 0) {
+        ExpectRunnable(JoinRoutes(slot, *rails.Routes().RouteAt(route)), slot.Splines.front().get());
       }
     }
   }
+}
 
-  // Trains run to every destination of the shipped maps that takes deliveries by train.
-  TEST(MapRails, EveryShippedMapReachesItsDestinations) {
-    for (const std::string_view file : {"colorado.json", "ohio.json", "california.json"}) {
-      const MapDescription map = LoadMapDescription(ContentFolder() / "world" / file);
-      MapRails rails(map);
-      EXPECT_GE(rails.DepotRails().size(), 2u) << file;
-      const Route& slot = *rails.Routes().RouteAt(rails.DepotRails()[0].RouteIndex);
-      for (const MapSpawn& spawn : map.Spawns) {
-        const bool takesTrains = !spawn.Name.starts_with("Depot") && !spawn.Name.starts_with("Warehouse") &&
-                                 !spawn.Name.starts_with("ResourceGenerator") &&
-                                 !spawn.Name.starts_with("BranchOffice") && !spawn.Name.starts_with("Factory");
-        const int route = rails.RouteTo(spawn.Name);
-        EXPECT_TRUE(route >= 0 || !takesTrains) << file << ": " << spawn.Name;
-        if (route >= 0) {
-          ExpectRunnable(JoinRoutes(slot, *rails.Routes().RouteAt(route)), slot.Splines.front().get());
-        }
+// No stretch of a shipped map is run one way by one route and the other way by another, so that no two trains can
+// meet head-on; the depot's own route counts too.
+TEST(MapRails, NoShippedRouteRunsAStretchAgainstAnother) {
+  for (const std::string_view file : {"colorado.json", "ohio.json", "california.json"}) {
+    const MapDescription map = LoadMapDescription(ContentFolder() / "world" / file);
+    MapRails rails(map);
+    std::map<std::string, std::string> runBy;
+    for (const std::string& name : rails.Reached()) {
+      for (const auto& spline : rails.Routes().RouteAt(rails.RouteTo(name))->Splines) {
+        runBy.try_emplace(spline->Name(), name);
+      }
+    }
+    for (const auto& [spline, route] : runBy) {
+      const std::string forward = spline.ends_with("_Back") ? spline.substr(0, spline.size() - 5) : spline + "_Back";
+      const auto against = runBy.find(forward);
+      EXPECT_EQ(against, runBy.end()) << file << ": " << route << " runs " << spline << ", and "
+                                      << (against == runBy.end() ? "" : against->second) << " runs it the other way";
+    }
+  }
+}
+
+template <typename Definition>
+std::vector<std::shared_ptr<Definition>> Shipped(std::string_view table) {
+  const std::string text = ReadFile(ContentFolder() / "definitions" / (std::string(table) + ".json"));
+  return FromJson<SerializableDataTable<Definition>>(text).GetAll();
+}
+
+// Every map has its warehouse and factory anchors and chest markers, each on dry, open ground off the track. The
+// continent's one warehouse and one factory stand on whichever map is loaded, so each map has an anchor of the
+// warehouse's spawn name and of the spawn of every building site that makes a factory.
+TEST(MapRails, EveryShippedMapHasItsWarehouseFactoryAndChestPlacesOnOpenGround) {
+  std::vector<std::string> factorySpawns;
+  for (const auto& site : Shipped<ConstructionDefinition>("ConstructionDefinitions")) {
+    if (site->CompletedDefinition.Type != "Factory") {
+      continue;
+    }
+    for (const auto& spawn : Shipped<SpawnDefinition>("SpawnDefinitions")) {
+      if (spawn->Type == "Construction" && spawn->Selection.DefinitionId == site->Id) {
+        factorySpawns.push_back(spawn->Name);
       }
     }
   }
-
-  // No stretch of a shipped map is run one way by one route and the other way by another, so that no two trains can
-  // meet head-on; the depot's own route counts too.
-  TEST(MapRails, NoShippedRouteRunsAStretchAgainstAnother) {
-    for (const std::string_view file : {"colorado.json", "ohio.json", "california.json"}) {
-      const MapDescription map = LoadMapDescription(ContentFolder() / "world" / file);
-      MapRails rails(map);
-      std::map<std::string, std::string> runBy;
-      for (const std::string& name : rails.Reached()) {
-        for (const auto& spline : rails.Routes().RouteAt(rails.RouteTo(name))->Splines) {
-          runBy.try_emplace(spline->Name(), name);
-        }
-      }
-      for (const auto& [spline, route] : runBy) {
-        const std::string forward = spline.ends_with("_Back") ? spline.substr(0, spline.size() - 5) : spline + "_Back";
-        const auto against = runBy.find(forward);
-        EXPECT_EQ(against, runBy.end()) << file << ": " << route << " runs " << spline << ", and "
-                                        << (against == runBy.end() ? "" : against->second) << " runs it the other way";
-      }
+  ASSERT_FALSE(factorySpawns.empty()) << "no building site of the content makes the factory";
+  for (const std::string_view file : {"colorado.json", "ohio.json", "california.json"}) {
+    MapDescription map = LoadMapDescription(ContentFolder() / "world" / file);
+    map.Track = LayTrack(map);
+    const Terrain terrain(map);
+    EXPECT_NE(map.FindSpawn("Warehouse"), nullptr) << file;
+    for (const std::string& factory : factorySpawns) {
+      EXPECT_NE(map.FindSpawn(factory), nullptr) << file << " has no factory anchor " << factory;
     }
-  }
-
-  template <typename Definition>
-  std::vector<std::shared_ptr<Definition>> Shipped(std::string_view table) {
-    const std::string text = ReadFile(ContentFolder() / "definitions" / (std::string(table) + ".json"));
-    return FromJson<SerializableDataTable<Definition>>(text).GetAll();
-  }
-
-  // Every map has its warehouse and factory anchors and chest markers, each on dry, open ground off the track. The
-  // continent's one warehouse and one factory stand on whichever map is loaded, so each map has an anchor of the
-  // warehouse's spawn name and of the spawn of every building site that makes a factory.
-  TEST(MapRails, EveryShippedMapHasItsWarehouseFactoryAndChestPlacesOnOpenGround) {
-    std::vector<std::string> factorySpawns;
-    for (const auto& site : Shipped<ConstructionDefinition>("ConstructionDefinitions")) {
-      if (site->CompletedDefinition.Type != "Factory") {
-        continue;
-      }
-      for (const auto& spawn : Shipped<SpawnDefinition>("SpawnDefinitions")) {
-        if (spawn->Type == "Construction" && spawn->Selection.DefinitionId == site->Id) {
-          factorySpawns.push_back(spawn->Name);
-        }
-      }
-    }
-    ASSERT_FALSE(factorySpawns.empty()) << "no building site of the content makes the factory";
-    for (const std::string_view file : {"colorado.json", "ohio.json", "california.json"}) {
-      MapDescription map = LoadMapDescription(ContentFolder() / "world" / file);
-      map.Track = LayTrack(map);
-      const Terrain terrain(map);
-      EXPECT_NE(map.FindSpawn("Warehouse"), nullptr) << file;
-      for (const std::string& factory : factorySpawns) {
-        EXPECT_NE(map.FindSpawn(factory), nullptr) << file << " has no factory anchor " << factory;
-      }
-      EXPECT_GE(map.Chests.size(), 3u) << file;
-      const float halfWidth = map.Width / 2;
-      const float halfDepth = map.Depth / 2;
-      for (const MapPoint& chest : map.Chests) {
-        const glm::vec2 at = chest.Ground();
-        EXPECT_TRUE(std::abs(at.x) < halfWidth - 10 && std::abs(at.y) < halfDepth - 10) << file << " chest off the map";
-        EXPECT_GT(terrain.DistanceToWater(at), 5) << file << " chest in water at " << at.x << ", " << at.y;
-        for (const MapTrack& track : map.Track) {
-          EXPECT_GT(DistanceToLine(at, track.Points), 6) << file << " chest on " << track.Name;
-        }
-        for (const MapSpawn& spawn : map.Spawns) {
-          EXPECT_GT(glm::distance(spawn.At.Ground(), at), 14) << file << " chest in the yard of " << spawn.Name;
-        }
+    EXPECT_GE(map.Chests.size(), 3u) << file;
+    const float halfWidth = map.Width / 2;
+    const float halfDepth = map.Depth / 2;
+    for (const MapPoint& chest : map.Chests) {
+      const glm::vec2 at = chest.Ground();
+      EXPECT_TRUE(std::abs(at.x) < halfWidth - 10 && std::abs(at.y) < halfDepth - 10) << file << " chest off the map";
+      EXPECT_GT(terrain.DistanceToWater(at), 5) << file << " chest in water at " << at.x << ", " << at.y;
+      for (const MapTrack& track : map.Track) {
+        EXPECT_GT(DistanceToLine(at, track.Points), 6) << file << " chest on " << track.Name;
       }
       for (const MapSpawn& spawn : map.Spawns) {
-        EXPECT_GT(terrain.DistanceToWater(spawn.At.Ground()), 8) << file << ": " << spawn.Name << " stands in water";
+        EXPECT_GT(glm::distance(spawn.At.Ground(), at), 14) << file << " chest in the yard of " << spawn.Name;
       }
     }
+    for (const MapSpawn& spawn : map.Spawns) {
+      EXPECT_GT(terrain.DistanceToWater(spawn.At.Ground()), 8) << file << ": " << spawn.Name << " stands in water";
+    }
   }
+}
 
-  // Every spawn definition that a map definition places stands on an anchor of that map's scene, and each destination
-  // that trains are sent to has a route there.
-  TEST(MapRails, EverySpawnDefinitionStandsOnAnAnchorOfItsMapWithItsRoute) {
-    const auto spawns = Shipped<SpawnDefinition>("SpawnDefinitions");
-    const auto findSpawn = [&](Id id) -> const SpawnDefinition* {
-      const auto found = std::ranges::find(spawns, id, [](const auto& spawn) { return spawn->Id; });
-      return found == spawns.end() ? nullptr : found->get();
-    };
-    const std::vector<std::string_view> sentTo{
-        "Mine", "Refinery", "QuestStation", "TradeDestination", "Construction", "LongDistanceDestination"};
-    const auto environments = Shipped<EnvironmentDefinition>("EnvironmentDefinitions");
-    for (const auto& definition : Shipped<MapDefinition>("MapDefinitions")) {
-      const auto environment = std::ranges::find(environments, definition->EnvironmentDefinitionSelection.DefinitionId,
-                                                 [](const auto& shipped) { return shipped->Id; });
-      ASSERT_NE(environment, environments.end()) << definition->Name;
-      const MapDescription scene =
-          LoadMapDescription(ContentFolder() / "world" / (EnvironmentSceneKey((*environment)->Asset3DKey) + ".json"));
-      MapRails rails(scene);
+// Every spawn definition that a map definition places stands on an anchor of that map's scene, and each destination
+// that trains are sent to has a route there.
+TEST(MapRails, EverySpawnDefinitionStandsOnAnAnchorOfItsMapWithItsRoute) {
+  const auto spawns = Shipped<SpawnDefinition>("SpawnDefinitions");
+  const auto findSpawn = [&](Id id) -> const SpawnDefinition* {
+    const auto found = std::ranges::find(spawns, id, [](const auto& spawn) { return spawn->Id; });
+    return found == spawns.end() ? nullptr : found->get();
+  };
+  const std::vector<std::string_view> sentTo{
+      "Mine", "Refinery", "QuestStation", "TradeDestination", "Construction", "LongDistanceDestination"};
+  const auto environments = Shipped<EnvironmentDefinition>("EnvironmentDefinitions");
+  for (const auto& definition : Shipped<MapDefinition>("MapDefinitions")) {
+    const auto environment = std::ranges::find(environments, definition->EnvironmentDefinitionSelection.DefinitionId,
+                                               [](const auto& shipped) { return shipped->Id; });
+    ASSERT_NE(environment, environments.end()) << definition->Name;
+    const MapDescription scene =
+        LoadMapDescription(ContentFolder() / "world" / (EnvironmentSceneKey((*environment)->Asset3DKey) + ".json"));
+    MapRails rails(scene);
 
-      std::vector<Selection<SpawnDefinition>> placed{definition->TrainStationSelection};
-      for (const ZoneDefinition& zone : definition->ZoneDefinitions) {
-        for (const MiniZoneDefinition& miniZone : zone.MiniZoneDefinitions) {
-          for (const auto* list : {&miniZone.Mines, &miniZone.TradeDestinations, &miniZone.BranchOffices,
-                                   &miniZone.QuestStations, &miniZone.Constructions, &miniZone.Refineries}) {
-            placed.insert(placed.end(), list->begin(), list->end());
-          }
-          // No mini-zone lists the long-distance line: its spawn names the mini-zone it stands in.
-          for (const auto& spawn : spawns) {
-            if (spawn->Type == "LongDistanceDestination" && spawn->MiniZoneName == miniZone.Name) {
-              placed.emplace_back(spawn->Id);
-            }
+    std::vector<Selection<SpawnDefinition>> placed{definition->TrainStationSelection};
+    for (const ZoneDefinition& zone : definition->ZoneDefinitions) {
+      for (const MiniZoneDefinition& miniZone : zone.MiniZoneDefinitions) {
+        for (const auto* list : {&miniZone.Mines, &miniZone.TradeDestinations, &miniZone.BranchOffices,
+                                 &miniZone.QuestStations, &miniZone.Constructions, &miniZone.Refineries}) {
+          placed.insert(placed.end(), list->begin(), list->end());
+        }
+        // No mini-zone lists the long-distance line: its spawn names the mini-zone it stands in.
+        for (const auto& spawn : spawns) {
+          if (spawn->Type == "LongDistanceDestination" && spawn->MiniZoneName == miniZone.Name) {
+            placed.emplace_back(spawn->Id);
           }
         }
       }
-      std::vector<SpawnDefinition> bound;
-      for (const auto& selection : placed) {
-        const SpawnDefinition* spawn = findSpawn(selection.DefinitionId);
-        ASSERT_NE(spawn, nullptr) << definition->Name << " places spawn " << selection.DefinitionId;
-        EXPECT_NE(scene.FindSpawn(spawn->Name), nullptr) << definition->Name << " has no anchor " << spawn->Name;
-        if (std::ranges::find(sentTo, spawn->Type) != sentTo.end()) {
-          bound.push_back(*spawn);
-        }
-      }
-      EXPECT_THAT(rails.BindDestinations(bound), testing::IsEmpty()) << definition->Name;
     }
+    std::vector<SpawnDefinition> bound;
+    for (const auto& selection : placed) {
+      const SpawnDefinition* spawn = findSpawn(selection.DefinitionId);
+      ASSERT_NE(spawn, nullptr) << definition->Name << " places spawn " << selection.DefinitionId;
+      EXPECT_NE(scene.FindSpawn(spawn->Name), nullptr) << definition->Name << " has no anchor " << spawn->Name;
+      if (std::ranges::find(sentTo, spawn->Type) != sentTo.end()) {
+        bound.push_back(*spawn);
+      }
+    }
+    EXPECT_THAT(rails.BindDestinations(bound), testing::IsEmpty()) << definition->Name;
   }
+}
 
 }  // namespace
 }  // namespace Tavrin::Lumex

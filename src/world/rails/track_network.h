@@ -27,7 +27,8 @@ inline constexpr float JoinDistance = 1.0f;
 // The description's track with a turning loop added at each terminus: the end of a line that nothing continues and
 // that is not a depot rail. A loop wraps round the destination that stands beyond the end when there is one, clear of
 // the ground its spawn's radius says its models cover. Where a one-way line ends beside the start of another, the loop
-// leads from the one round onto the other, and is one-way too. Every mesh and route of a map is made from this, never from the description's track alone.
+// leads from the one round onto the other, and is one-way too. Every mesh and route of a map is made from this, never
+// from the description's track alone.
 std::vector<MapTrack> LayTrack(const MapDescription& map);
 
 class TrackNetwork {
