@@ -16,12 +16,10 @@
 #include "base/paths.h"
 #include "support/drive_session.h"
 #include "support/temporary_folder.h"
+#include "trains_apart.h"
 
 namespace Tavrin::Testing {
 namespace {
-
-// Cars are about this wide.
-constexpr double CarWidth = 2.5;
 
 struct MineTrip {
   std::int64_t DefinitionId = 0;
@@ -130,7 +128,7 @@ class TrackPlay : public testing::TestWithParam<MapCase> {
     for (double at = 0; at < seconds; at += 0.25) {
       Send("wait 0.25");
       const JsonArray trains = Send("trains").at("trains").as_array();
-      ExpectApart(trains);
+      ExpectTrainsApart(trains);
       for (const JsonValue& value : trains) {
         Note(value.as_object());
       }
@@ -179,29 +177,6 @@ class TrackPlay : public testing::TestWithParam<MapCase> {
     }
     trips.erase(found);
     tripOf.erase(id);
-  }
-
-  // No car of one train comes nearer a car of another than a car's width.
-  static void ExpectApart(const JsonArray& trains) {
-    const auto cars = [](const JsonObject& train) {
-      std::vector<std::pair<double, double>> at;
-      for (const JsonValue& car : train.at("cars").as_array()) {
-        at.emplace_back(car.as_array()[0].to_number<double>(), car.as_array()[2].to_number<double>());
-      }
-      const JsonArray& engine = train.at("at").as_array();
-      at.emplace_back(engine[0].to_number<double>(), engine[2].to_number<double>());
-      return at;
-    };
-    for (std::size_t one = 0; one < trains.size(); ++one) {
-      for (std::size_t other = one + 1; other < trains.size(); ++other) {
-        for (const auto& [x, z] : cars(trains[one].as_object())) {
-          for (const auto& [otherX, otherZ] : cars(trains[other].as_object())) {
-            ASSERT_GT(std::hypot(x - otherX, z - otherZ), CarWidth) << boost::json::serialize(trains[one]) << "\n"
-                                                                    << boost::json::serialize(trains[other]);
-          }
-        }
-      }
-    }
   }
 
   static bool Offers(const JsonObject& screen, std::string_view name) {

@@ -11,6 +11,7 @@
 
 #include "support/drive_session.h"
 #include "support/temporary_folder.h"
+#include "trains_apart.h"
 
 namespace Tavrin::Testing {
 namespace {
@@ -75,7 +76,7 @@ class BusyTrains : public testing::Test {
     for (double at = 0; at < seconds; at += 0.25) {
       Wait(0.25);
       const JsonArray trains = Trains();
-      ExpectApart(trains);
+      ExpectTrainsApart(trains);
       for (const JsonValue& value : trains) {
         const JsonObject& train = value.as_object();
         const std::int64_t id = train.at("id").as_int64();
@@ -87,30 +88,6 @@ class BusyTrains : public testing::Test {
         standingSince.try_emplace(id, at);
         EXPECT_LT(at - standingSince[id], 8)
             << "train " << id << " stands on open track: " << boost::json::serialize(train);
-      }
-    }
-  }
-
-  // No car of one train comes nearer a car of another than cars on one track that touch, nor than two rails side by
-  // side; cars are about 2.5 wide.
-  static void ExpectApart(const JsonArray& trains) {
-    const auto cars = [](const JsonObject& train) {
-      std::vector<std::pair<double, double>> at;
-      for (const JsonValue& car : train.at("cars").as_array()) {
-        at.emplace_back(car.as_array()[0].to_number<double>(), car.as_array()[2].to_number<double>());
-      }
-      const JsonArray& engine = train.at("at").as_array();
-      at.emplace_back(engine[0].to_number<double>(), engine[2].to_number<double>());
-      return at;
-    };
-    for (std::size_t one = 0; one < trains.size(); ++one) {
-      for (std::size_t other = one + 1; other < trains.size(); ++other) {
-        for (const auto& [x, z] : cars(trains[one].as_object())) {
-          for (const auto& [otherX, otherZ] : cars(trains[other].as_object())) {
-            EXPECT_GT(std::hypot(x - otherX, z - otherZ), 2.5) << boost::json::serialize(trains[one]) << "\n"
-                                                               << boost::json::serialize(trains[other]);
-          }
-        }
       }
     }
   }
