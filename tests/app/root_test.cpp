@@ -196,11 +196,14 @@ TEST(Root, StartsEveryPhaseInOrderAndReachesAnIdleMapWithItsTrains) {
     // Reloading takes the standing map down before the pools let go of what it is made of, then builds it again.
     root.Interface()->Navigation().Reload();
     ASSERT_TRUE(game.RunUntil([&] { return game.Shown() != nullptr && game.Shown()->Name() == "LoadingState"; }));
-    const bool reloaded = game.RunUntil([&] {
-      const std::string shown = game.Shown() != nullptr ? game.Shown()->Name() : "";
-      return game.Idle() && (shown == "MainState" || shown == "GraphBasicRewardScreenState") &&
-             !root.Interface()->Overlay().IsShown();
-    });
+    // The second build waits on the server's thread as the first did, and gets three virtual minutes for it.
+    const bool reloaded = game.RunUntil(
+        [&] {
+          const std::string shown = game.Shown() != nullptr ? game.Shown()->Name() : "";
+          return game.Idle() && (shown == "MainState" || shown == "GraphBasicRewardScreenState") &&
+                 !root.Interface()->Overlay().IsShown();
+        },
+        3 * 3600);
     ASSERT_TRUE(reloaded) << (game.Shown() ? game.Shown()->Name() : "nothing shown");
     ASSERT_TRUE(root.Map()->IsBuilt());
     EXPECT_FALSE(root.Map()->Trains()->OnRails().empty());
