@@ -259,7 +259,8 @@ Task<> Root::PreInitialize() {
       RegisterDependency<DeviceInput>(std::shared_ptr<DeviceInput>(std::shared_ptr<void>(), settings.Devices));
     }
     gameInterface->Overlay().Initialize(assets, analyticsService);
-    gameInterface->Overlay().Cover(settings.World);
+    RegisterDependency<WorldShowSwitch>(std::shared_ptr<WorldShowSwitch>(std::shared_ptr<void>(), &worldShown));
+    gameInterface->Overlay().Cover(worldShown);
     if (settings.Pointer != nullptr && settings.HitTest) {
       screenClicks = settings.Pointer->Tapped.Subscribe(
           [this](glm::vec2 point) { gameInterface->Tooltips().OnScreenClick(settings.HitTest(point)); });

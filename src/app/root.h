@@ -17,6 +17,7 @@
 #include "client/ads/ads_manager.h"
 #include "engine/input/device_input.h"
 #include "engine/ui/fonts.h"
+#include "engine/world/world_show_switch.h"
 #include "engine/world/world_stage.h"
 #include "framework/asset_manager.h"
 #include "framework/audio_manager.h"
@@ -195,6 +196,8 @@ class Root final : public ARoot {
   RootSettings settings;
   PerformanceLogger performance;
   DynamicQualitySettings quality;
+  // Whether the map's stage draws: the screens' render state and the loading overlay's cover.
+  WorldShowSwitch worldShown{settings.World};
   CommunicationHubManager communication;
   // Lays the catalogs published after the build over the content.
   CatalogsManager catalogs;

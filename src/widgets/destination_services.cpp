@@ -46,6 +46,7 @@ void DestinationServices::FillFromLocator() {
   }
   Take(Environment);
   Take(World);
+  Take(WorldShown);
   if (!CountSentTrain) {
     if (const auto analytics = CommonLocator::Global().TryGet<Kestro::IAnalyticsService>()) {
       CountSentTrain = [analytics] { analytics->SendTrain(); };

@@ -13,6 +13,7 @@
 #include "client/train/train_cache.h"
 #include "client/warehouse/client_stock.h"
 #include "engine/camera/projection.h"
+#include "engine/world/world_show_switch.h"
 #include "framework/object_pool.h"
 #include "framework/version_content.h"
 #include "model/common/definition_set.h"
@@ -65,6 +66,8 @@ struct DestinationServices {
   CurrencyWidgetsManager* TopBar = nullptr;
   IEnvironmentComponent* Environment = nullptr;
   IDestinationWorld* World = nullptr;
+  // Whether the map's stage draws; a destination's screen draws the map under it.
+  WorldShowSwitch* WorldShown = nullptr;
   std::function<std::int32_t()> PlayerLevel;
   // Whether the shop is there to lead to; its offers stay hidden until it is.
   bool ShopAvailable = false;

@@ -35,20 +35,20 @@ void LoadingOverlay::Initialize(IAssetDownloads& assetDownloads, std::shared_ptr
 void LoadingOverlay::Show() {
   Object().SetActive(true);
   if (covered != nullptr) {
-    covered->SetShown(false);
+    covered->SetCovered(true);
   }
 }
 
 void LoadingOverlay::Hide() {
   Object().SetActive(false);
   if (covered != nullptr) {
-    covered->SetShown(true);
+    covered->SetCovered(false);
   }
 }
 
-void LoadingOverlay::Cover(IWorldStage& world) {
+void LoadingOverlay::Cover(WorldShowSwitch& world) {
   covered = &world;
-  world.SetShown(!IsShown());
+  world.SetCovered(IsShown());
 }
 
 bool LoadingOverlay::IsShown() const {

@@ -13,7 +13,7 @@
 #include "base/ref.h"
 #include "engine/scene/behaviour.h"
 #include "engine/ui/widgets.h"
-#include "engine/world/world_stage.h"
+#include "engine/world/world_show_switch.h"
 #include "screens/loading/asset_downloads.h"
 #include "sdk/analytics_service.h"
 #include "sdk/texts.h"
@@ -52,7 +52,7 @@ class LoadingOverlay : public Behaviour {
   bool IsShown() const;
   // The world that the overlay covers whole: it is not drawn while the overlay shows, for the software renderer
   // would spend most of the loading drawing a map that no one sees.
-  void Cover(IWorldStage& world);
+  void Cover(WorldShowSwitch& world);
   // The key's text followed by `appendingText`. An empty key empties the line.
   void SetText(std::string_view localeKey, std::string_view appendingText = {});
   // Moves the bar to `percentage` (0 to 100) over `duration` seconds.
@@ -78,7 +78,7 @@ class LoadingOverlay : public Behaviour {
   std::shared_ptr<ITextsApi> textsApi;
   std::shared_ptr<UserApi> userApi;
   IAssetDownloads* downloads = nullptr;
-  IWorldStage* covered = nullptr;
+  WorldShowSwitch* covered = nullptr;
   float totalProgressbarPercentage = 0;
   float fill = 0;
   // The running glide of the bar: from, to, its length and how far it has come, in seconds.

@@ -47,6 +47,9 @@ void MainStateServices::FillFromLocator() {
   if (!Quality) {
     Quality = locator.TryGet<DynamicQualitySettings>();
   }
+  if (!WorldShown) {
+    WorldShown = locator.TryGet<WorldShowSwitch>();
+  }
   if (!LevelUpOffer) {
     LevelUpOffer = locator.TryGet<LevelUpRewardOffer>();
   }
@@ -284,6 +287,9 @@ Task<> MainState::ReloadRewards() {
 }
 
 Task<> MainState::OnTransitionIn(TransitionInfoPtr info) {
+  if (services.WorldShown) {
+    services.WorldShown->SetRenderState(RenderState::WorldAndUI);
+  }
   auto& controller = ViewController();
   co_await controller.UpdateWidgets();
   if (services.GatchaChests) {

@@ -16,6 +16,7 @@
 #include "client/resource_generator/resource_generator_api.h"
 #include "client/reward/gatcha_chest_api.h"
 #include "engine/scene/behaviour_types.h"
+#include "engine/world/world_show_switch.h"
 #include "framework/log_manager.h"
 #include "framework/navigation/displayable.h"
 #include "screens/main_map/main_view_controller.h"
@@ -47,6 +48,8 @@ struct MainStateServices {
   std::shared_ptr<OnboardingApi> Onboarding;
   // Puts the drawing quality chosen at start-up into force once the map shows.
   std::shared_ptr<DynamicQualitySettings> Quality;
+  // The map is drawn under this screen, whatever a full-screen screen before it switched off.
+  std::shared_ptr<WorldShowSwitch> WorldShown;
   // When the level-up reward is offered.
   std::shared_ptr<LevelUpRewardOffer> LevelUpOffer;
   // Whether the tutorial lets the start-of-play popups show; no tutorial lets them.

@@ -82,6 +82,7 @@ struct MainMapGame {
                                      .Toasts = toasts,
                                      .QuestStations = questStations,
                                      .Quality = quality,
+                                     .WorldShown = worldShown,
                                      .LevelUpOffer = levelUpOffer};
           MainViewServices view{.CurrencyWidgets = widgets,
                                 .Dialogs = dialogs,
@@ -120,6 +121,8 @@ struct MainMapGame {
   std::shared_ptr<ToastManager> toasts{&ui.toasts, [](ToastManager*) {}};
   std::shared_ptr<LevelUpRewardOffer> levelUpOffer = std::make_shared<LevelUpRewardOffer>();
   std::shared_ptr<CountingWorld> world = std::make_shared<CountingWorld>();
+  UndrawnStage stage;
+  std::shared_ptr<WorldShowSwitch> worldShown = std::make_shared<WorldShowSwitch>(stage);
   Preferences preferences;
   std::vector<DynamicQualityLevel> appliedQuality;
   std::shared_ptr<DynamicQualitySettings> quality = std::make_shared<DynamicQualitySettings>(
@@ -228,6 +231,20 @@ TEST_F(MainStateTest, TheMapCameraHandsBackTheViewWheneverTheMapShowsAgain) {
   Pass();
   ASSERT_EQ(Shown(), "MainState");
   EXPECT_EQ(world->Released, 2);
+}
+
+TEST_F(MainStateTest, TheMapIsDrawnAgainWhenItShowsAfterAFullScreenScreen) {
+  AddScreen("WarehouseState");
+  manager.ShowDisplayable("MainState", {});
+  Pass();
+  manager.Events().FireEvent(WarehouseScreenOpenEvent{});
+  Pass();
+  worldShown->SetRenderState(RenderState::OnlyUI);
+  ASSERT_FALSE(stage.IsShown);
+  manager.ShowDisplayable("MainState", {});
+  Pass();
+  EXPECT_EQ(worldShown->State(), RenderState::WorldAndUI);
+  EXPECT_TRUE(stage.IsShown);
 }
 
 TEST_F(MainStateTest, APendingLevelUpRewardComesBeforeTheMap) {

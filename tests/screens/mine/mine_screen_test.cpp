@@ -108,6 +108,7 @@ struct MineScreenTest : testing::Test {
                        .CountSentTrain = [this] { ++trainsCounted; },
                        .TopBar = &topBar,
                        .World = &world,
+                       .WorldShown = &worldShown,
                        .PlayerLevel = [] { return 4; },
                        .Assignments = [this](const AssigneeData& trip, Id trainId) -> const Assignment* {
                          Mine* mine = client.mineApi.Mines().Find(trip.DestinationId);
@@ -165,6 +166,8 @@ struct MineScreenTest : testing::Test {
   DispatcherThreading mainThread;
   ViewVortexManager navigation{ui.loop, mainThread, &screens, &screens, &ui.backButtons};
   RecordedWorld world;
+  UndrawnStage stage;
+  WorldShowSwitch worldShown{stage};
   SendCounter sends;
   Testing::RecordedAnalytics analytics;
   int trainsCounted = 0;
@@ -184,7 +187,9 @@ struct MineScreenTest : testing::Test {
 TEST_F(MineScreenTest, OpensOnTheMineWithItsCardTopBarAndTrains) {
   Unlock();
   SetStock(20);
+  worldShown.SetRenderState(RenderState::OnlyUI);
   auto& state = Open({.DisableEnvironment = false});
+  EXPECT_TRUE(stage.IsShown) << "the mine is seen on the map";
   MineView& view = View(state);
   MineWidget& card = *view.mineWidget;
   EXPECT_EQ(card.cardDescription->Text(), "Coal");
