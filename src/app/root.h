@@ -35,7 +35,6 @@
 #include "screens/loading/account_manager.h"
 #include "screens/loading/asset_downloads.h"
 #include "screens/loading/startup_services.h"
-#include "screens/map_loading/map_world.h"
 #include "sdk/analytics_service.h"
 #include "server/host/game_server.h"
 #include "widgets/connection_error.h"
@@ -43,6 +42,7 @@
 #include "widgets/dynamic_quality_settings.h"
 #include "widgets/performance_logger.h"
 #include "widgets/top_bar/currency_widgets_manager.h"
+#include "world/map/map_world.h"
 
 namespace Tavrin {
 class FrameLoop;

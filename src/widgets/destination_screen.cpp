@@ -1,5 +1,9 @@
 #include "widgets/destination_screen.h"
 
+#include <algorithm>
+
+#include "engine/scene/scene_object.h"
+
 namespace Tavrin::Lumex {
 
 using namespace DestinationAnimation;
@@ -7,6 +11,63 @@ using namespace DestinationAnimation;
 void ADestinationGameView::Setup() {
   if (auto* card = animator.Get()) {
     card->Evaluate(0);
+  }
+}
+
+void ADestinationGameView::TransitionOut(const TransitionInfo& /*info*/) {
+  if (auto* trains = trainsScrollSubView.Get()) {
+    trains->Clear();
+  }
+}
+
+void DestinationTopBar::Register(const DestinationServices& services, ADestinationGameView& view,
+                                 EventBuilder& events) {
+  if (!services.TopBar) {
+    return;
+  }
+  if (auto* currencies = view.currencyWidgetController.Get()) {
+    services.TopBar->RegisterWidgetController(*currencies, events);
+  }
+  if (auto* warehouse = view.warehouseWidgetController.Get()) {
+    services.TopBar->RegisterWidgetController(*warehouse, events);
+  }
+}
+
+void DestinationTopBar::Unregister(const DestinationServices& services, ADestinationGameView& view) {
+  if (!services.TopBar) {
+    return;
+  }
+  services.TopBar->Clear();
+  if (auto* currencies = view.currencyWidgetController.Get()) {
+    services.TopBar->UnregisterWidgetController(*currencies);
+  }
+  if (auto* warehouse = view.warehouseWidgetController.Get()) {
+    services.TopBar->UnregisterWidgetController(*warehouse);
+  }
+}
+
+Task<> DestinationTopBar::ShowCurrencies(CurrencyWidgetsManager* topBar, Ref<CurrencyWidgetController> bar,
+                                         std::vector<Id> shown) {
+  std::vector<Id> once;
+  for (const Id currency : shown) {
+    if (currency != 0 && std::ranges::find(once, currency) == once.end()) {
+      once.push_back(currency);
+    }
+  }
+  bar->SetDynamicCurrency(std::move(once));
+  co_await Refresh(topBar);
+}
+
+Task<> DestinationTopBar::Refresh(CurrencyWidgetsManager* topBar) {
+  if (topBar) {
+    co_await topBar->Refresh();
+  }
+}
+
+void DestinationTopBar::PressClose(ADestinationGameView* view) {
+  auto* close = view ? view->closeButton.Get() : nullptr;
+  if (close && close->Object().ActiveInHierarchy() && close->State() != UIButtonState::Disabled) {
+    close->Click();
   }
 }
 

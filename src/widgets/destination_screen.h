@@ -1,7 +1,9 @@
-// What the screens of destinations share: a card that slides in over the map with the destination's details and,
-// below it, the train list from which trains are sent, sped up and collected. The state listens for the card's and the
-// list's events, the view controller plays the card's show and hide and the drag that scrubs it away, and the view
-// holds the card's animator.
+// What the screens of destinations share: a card that slides in over the map with the destination's details, the top
+// bar with the warehouse, the currencies and the close button, and, below, the train list from which trains are sent,
+// sped up and collected. The state listens for the card's and the list's events; the view controller registers the top
+// bar, binds the close button and the back key, and plays the card's show and hide and the drag that scrubs it away;
+// the view holds the card's animator and the parts every such screen has. Its prefab stands on the `DestinationFrame`
+// of Lumex.Widgets, which lays them out.
 //
 // The card's animator has layer 0 for the card and layer 1 for the train list, the triggers "Show", "Hide" and
 // "ShowTrains", the bool "Locked", the states "Show" and "Hide", and the tags "show" and "hide" while they play and
@@ -20,8 +22,13 @@
 #include "framework/frame_rate.h"
 #include "framework/navigation/displayable.h"
 #include "framework/navigation/view_vortex_manager.h"
+#include "widgets/destination_services.h"
 #include "widgets/dialog_manager.h"
 #include "widgets/screen_events.h"
+#include "widgets/top_bar/warehouse_widget.h"
+#include "widgets/top_bar/widget_controller.h"
+#include "widgets/train_list/trains_scroll_sub_view.h"
+#include "widgets/ui_button.h"
 
 namespace Tavrin::Lumex {
 
@@ -58,11 +65,18 @@ inline constexpr const char* LockedParameter = "Locked";
 class ADestinationGameView : public GameView {
  public:
   Ref<Animator> animator;
+  Ref<UIButton> closeButton;
+  Ref<TrainsScrollSubView> trainsScrollSubView;
+  Ref<CurrencyWidgetController> currencyWidgetController;
+  Ref<WarehouseWidgetController> warehouseWidgetController;
 
   // The card shows its entry pose from the first frame.
   void Setup() override;
+  // The train list gives its cards back to the pool.
+  void TransitionOut(const TransitionInfo& info) override;
 };
-BOOST_DESCRIBE_STRUCT(ADestinationGameView, (), (animator))
+BOOST_DESCRIBE_STRUCT(ADestinationGameView, (),
+                      (animator, closeButton, trainsScrollSubView, currencyWidgetController, warehouseWidgetController))
 
 // The card's motion, for any view with a card animator.
 class DestinationCard {
@@ -80,10 +94,35 @@ class DestinationCard {
   static Task<> WaitForAnimatorComplete(FrameLoop* loop, Ref<Animator> animator, std::string tag);
 };
 
+// The top bar of a destination screen: its lists registered while the screen shows, its extra currencies, and the
+// close button with the back key that presses it.
+class DestinationTopBar {
+ public:
+  static void Register(const DestinationServices& services, ADestinationGameView& view, EventBuilder& events);
+  static void Unregister(const DestinationServices& services, ADestinationGameView& view);
+  // The extra currencies beside the warehouse, in the order given, each once; then redraws the amounts.
+  static Task<> ShowCurrencies(CurrencyWidgetsManager* topBar, Ref<CurrencyWidgetController> bar,
+                               std::vector<Id> shown);
+  static Task<> Refresh(CurrencyWidgetsManager* topBar);
+  // Presses the close button when it shows and takes presses.
+  static void PressClose(ADestinationGameView* view);
+};
+
 template <std::derived_from<ADestinationGameView> TView>
 class ADestinationViewController : public ViewController<TView> {
  public:
   float DragThreshold = DestinationCard::DefaultDragThreshold;
+
+  explicit ADestinationViewController(DestinationServices common = {}) : common(std::move(common)) {}
+
+  // The back key closes the screen as its close button does.
+  void OnBackButton() override { DestinationTopBar::PressClose(dynamic_cast<TView*>(this->SpawnedView())); }
+
+  Task<> SetupCurrencyWidget(std::vector<Id> shown) {
+    co_await DestinationTopBar::ShowCurrencies(common.TopBar, this->View()->currencyWidgetController, std::move(shown));
+  }
+  Task<> UpdateCurrencyWidgetManager() { co_await DestinationTopBar::Refresh(common.TopBar); }
+  const DestinationServices& Common() const { return common; }
 
   void ShowAnimation(bool isLocked) {
     if (auto* animator = Card()) {
@@ -108,7 +147,16 @@ class ADestinationViewController : public ViewController<TView> {
     co_return;
   }
 
+  // Registers the top bar, readies the train list and binds the close button, then waits for the card to come in.
   Task<> OnTransitionIn(TransitionInfoPtr /*info*/) override {
+    TView& view = *this->View();
+    DestinationTopBar::Register(common, view, this->Events());
+    if (auto* trains = view.trainsScrollSubView.Get(); trains && common.Pool) {
+      trains->Use(*common.Pool, common.Texts);
+    }
+    if (auto* close = view.closeButton.Get()) {
+      close->AddEventTrigger([this] { this->Events().FireEvent(ScreenCloseEvent{}); });
+    }
     co_await this->Loop().NextFrame();
     {
       const auto smooth = SmoothWhileCardMoves();
@@ -122,6 +170,9 @@ class ADestinationViewController : public ViewController<TView> {
   }
 
   Task<> OnTransitionOut(TransitionInfoPtr /*info*/) override {
+    if (auto* view = dynamic_cast<TView*>(this->SpawnedView())) {
+      DestinationTopBar::Unregister(common, *view);
+    }
     const auto smooth = SmoothWhileCardMoves();
     if (auto* animator = Card()) {
       animator->SetSpeed(1);
@@ -148,6 +199,7 @@ class ADestinationViewController : public ViewController<TView> {
     });
   }
 
+  DestinationServices common;
   std::shared_ptr<IEnvironmentComponent> environment;
   std::shared_ptr<FramerateManager> framerateManager;
 };

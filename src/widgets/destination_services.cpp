@@ -1,5 +1,6 @@
 #include "widgets/destination_services.h"
 
+#include "client/destination/assignment_helper.h"
 #include "client/level/player_level_api.h"
 #include "framework/common_locator.h"
 #include "sdk/analytics_service.h"
@@ -51,6 +52,20 @@ void DestinationServices::FillFromLocator() {
     if (const auto analytics = CommonLocator::Global().TryGet<Kestro::IAnalyticsService>()) {
       CountSentTrain = [analytics] { analytics->SendTrain(); };
     }
+  }
+  if (!Assignments) {
+    // A trip of any kind, found in its destination's API among those the game registered by the first time a
+    // screen asks.
+    Assignments = [helper = std::shared_ptr<AssignmentHelper>()](const AssigneeData& trip,
+                                                                 Id trainId) mutable -> const Assignment* {
+      if (!helper) {
+        helper = std::make_shared<AssignmentHelper>(AssignmentHelper::FromLocator());
+      }
+      Train train;
+      train.Id = trainId;
+      train.AssigneeData = trip;
+      return helper->GetAssignment(&train);
+    };
   }
   if (!PlayerLevel) {
     if (const auto levels = CommonLocator::Global().TryGet<PlayerLevelApi>()) {

@@ -1,6 +1,10 @@
 #include "widgets/destination_steps.h"
 
+#include <charconv>
+
 #include <fmt/format.h>
+
+#include "kernel/log.h"
 
 namespace Tavrin::Lumex {
 
@@ -46,6 +50,49 @@ void SendTrainFinishedAnalytics(const DestinationServices& services, const Train
   event->SpeedUp = speedUp;
   event->SeenAd = seenAd;
   services.Analytics->Send(std::move(*event));
+}
+
+Task<> DestinationSpeedup::Show(const DestinationServices& services, DialogManager* dialogs,
+                                TrainWidgetSpeedupEvent event, Confirm confirm, Texts texts, std::string placement) {
+  const Train* train = event.Train ? services.Trains->Find(event.Train->Id) : nullptr;
+  if (!train || !train->HasActiveAssignment(services.Clock->UtcNow()) || !dialogs) {
+    co_return;
+  }
+  auto data = std::make_shared<SpeedupConfirmDialogData>();
+  data->Train = std::make_shared<Train>(*train);
+  if (texts == Texts::FromCard) {
+    data->ConfirmButtonBottomText = event.ConfirmButtonBottomText;
+    data->ConfirmAdsButtonBottomText = event.ConfirmAdsButtonBottomText;
+    data->ConfirmAdsButtonAmountText = event.ConfirmAdsButtonAmountText;
+  }
+  data->Services = {.Definitions = services.Content,
+                    .Currencies = services.Stock ? &services.Stock->Balances() : nullptr,
+                    .Ads = services.Ads,
+                    .Clock = services.Clock};
+  data->OnCancelAction = [this, dialogs] { Hide(dialogs); };
+  data->OnConfirmAction = [confirm, event] { confirm(event, false); };
+  data->OnVideoConfirmAction = [ads = services.Ads, placement = std::move(placement), confirm, event] {
+    if (ads) {
+      ads->ShowAd(placement, [confirm, event] { confirm(event, true); });
+    }
+  };
+  dialog = co_await dialogs->Show<SpeedupConfirmDialog>(data);
+}
+
+void DestinationSpeedup::Hide(DialogManager* dialogs) {
+  if (auto* open = dialog.Get(); open && dialogs && dialogs->HasOpenThisDialog(*open)) {
+    dialogs->Hide(*open);
+  }
+}
+
+std::int64_t ParseDeeplinkDefinitionId(std::string_view argument, std::string_view failure) {
+  std::int64_t definitionId = 0;
+  const auto [end, error] = std::from_chars(argument.data(), argument.data() + argument.size(), definitionId);
+  if (error != std::errc() || end != argument.data() + argument.size()) {
+    Log::Error(std::string(failure) + std::string(argument));
+    return 0;
+  }
+  return definitionId;
 }
 
 std::optional<PriceShown> ShowPrice(const DestinationServices& services, const Price& price) {

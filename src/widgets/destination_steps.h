@@ -1,5 +1,6 @@
 // The steps that every destination screen takes around the player's actions: the analytics of a train sent and of a
-// trip finished, the unlock dialog of a locked destination, and the fly-out of what a claim brought.
+// trip finished, the speed-up dialog, the unlock dialog of a locked destination, the fly-out of what a claim brought,
+// and the deep link's argument.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +20,8 @@
 #include "model/train/train_analytics.h"
 #include "widgets/confirmation_dialog.h"
 #include "widgets/destination_services.h"
+#include "widgets/screen_events.h"
+#include "widgets/speedup_dialog.h"
 
 namespace Tavrin::Lumex {
 
@@ -34,6 +37,29 @@ void SendTrainSentAnalytics(const DestinationServices& services, const Train& tr
 // A trip collected, or finished early for its price or a video.
 void SendTrainFinishedAnalytics(const DestinationServices& services, const Train& train, const TripAnalytics& trip,
                                 bool speedUp, bool seenAd);
+
+// The speed-up dialog of a train on its way. Its paid confirm and a watched video each run `confirm` with their own
+// flag: the flag travels with each request, so that a video offered and not watched leaves a later paid speed-up paid.
+class DestinationSpeedup {
+ public:
+  using Confirm = std::function<void(const TrainWidgetSpeedupEvent& event, bool seenVideo)>;
+  enum class Texts { FromCard, Dialogs };
+
+  // Opens the dialog for the train of the event, while its trip runs. With `Texts::FromCard` the dialog shows the
+  // captions that the card put in the event; with `Texts::Dialogs` its own.
+  Task<> Show(const DestinationServices& services, DialogManager* dialogs, TrainWidgetSpeedupEvent event,
+              Confirm confirm, Texts texts = Texts::FromCard,
+              std::string placement = SpeedupConfirmDialogData::Placement);
+  // Closes the dialog when it is still open.
+  void Hide(DialogManager* dialogs);
+
+ private:
+  Ref<SpeedupConfirmDialog> dialog;
+};
+
+// The definition id that a deep link's argument names. An argument that is no number is logged as an error after
+// `failure`, and stands for 0.
+std::int64_t ParseDeeplinkDefinitionId(std::string_view argument, std::string_view failure);
 
 // The dialog that unlocks a destination for the first entry of its price; its confirm button looks disabled, and still
 // takes a press, when the player cannot pay.

@@ -22,12 +22,12 @@
 #include "framework/version_content_api.h"
 #include "screens/loading/force_update.h"
 #include "screens/map_loading/map_loading_state.h"
-#include "screens/map_loading/map_world.h"
 #include "sdk/core.h"
 #include "sdk/localization.h"
 #include "widgets/confirmation_dialog.h"
 #include "widgets/connection_error.h"
 #include "widgets/start_events.h"
+#include "world/map/map_world.h"
 
 namespace Tavrin::Lumex {
 

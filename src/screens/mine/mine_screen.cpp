@@ -1,19 +1,8 @@
 #include "screens/mine/mine_screen.h"
 
-#include <cmath>
-
-#include "engine/scene/scene_object.h"
 #include "framework/common_locator.h"
-#include "world/camera/destination_framing.h"
 
 namespace Tavrin::Lumex {
-
-namespace {
-
-// How high above its spawn point the middle of a destination's buildings stands.
-constexpr float DestinationFramingHeight = 5;
-
-}  // namespace
 
 void MineScreenServices::FillFromLocator() {
   Common.FillFromLocator();
@@ -26,15 +15,6 @@ void MineScreenServices::FillFromLocator() {
   // The clock the mines are settled by.
   if (!Common.Clock && Mines) {
     Common.Clock = &Mines->Clock();
-  }
-  if (!Common.Assignments && Mines) {
-    Common.Assignments = [mines = Mines](const AssigneeData& trip, Id trainId) -> const Assignment* {
-      if (trip.DestinationType != DestinationTypes::Mine) {
-        return nullptr;
-      }
-      Mine* mine = mines->Mines().Find(trip.DestinationId);
-      return mine ? mine->Assignment.Find(trainId) : nullptr;
-    };
   }
 }
 
@@ -49,56 +29,6 @@ void RegisterMineScreen(ViewVortexManager& navigation, MineScreenServices servic
 
 void AddMineScreenBehaviours(BehaviourTypes& types) {
   types.Add<MineView>("MineView", {"sfxTrigger", "stockCaption", "stepCaption"});
-}
-
-void MapDestinationWorld::SendTrain(const Train& train, std::string_view destinationType, Id destinationDefinitionId) {
-  if (trains) {
-    trains->SendTrainToDestination(train, std::string(destinationType), destinationDefinitionId);
-  }
-}
-
-void MapDestinationWorld::FinishTripAtOnce(const Train& train) {
-  if (trains) {
-    trains->TeleportTrainV2(train);
-  }
-}
-
-void MapDestinationWorld::FocusOn(const SpawnInfo& spawn, const ScreenMargins& covered) {
-  const auto* definition = definitions.Find(spawn.SpawnDefinitionSelection);
-  if (!camera || !spawnPoints || !definition || !spawnPoints->DoesSpawnPointExist(definition->Name)) {
-    return;
-  }
-  SpawnPointComponent& point = spawnPoints->GetSpawnPoint(definition->Name);
-  // The map camera's bearing stays, so that the player sees the destination from the side the map showed it.
-  DestinationFraming framing{.Covered = covered};
-  if (VirtualCameraRegisterer* scene = camera->CurrentVirtualCamera()) {
-    const glm::vec3 forward = scene->Camera->Object().WorldRotation() * glm::vec3(0, 0, 1);
-    framing.Yaw = glm::degrees(std::atan2(forward.x, forward.z));
-    framing.FieldOfView = scene->Camera->FieldOfView;
-  }
-  const glm::vec2 canvas = canvasSize ? canvasSize() : glm::vec2(1920, 1080);
-  VirtualCamera& own = DestinationCamera(point);
-  // The middle of the yard, a little above the ground, is what stands in the middle of the open part.
-  const glm::vec3 middle = point.Object().WorldPosition() + glm::vec3(0, DestinationFramingHeight, 0);
-  AimDestinationCamera(own, point.Object(), middle, canvas, framing);
-  camera->SetCameraTarget(&own);
-}
-
-void MapDestinationWorld::ReleaseFocus() {
-  if (camera) {
-    camera->ResetCameraTarget();
-  }
-}
-
-VirtualCamera& DestinationCamera(SpawnPointComponent& spawnPoint) {
-  if (VirtualCamera* own = spawnPoint.Camera.Get()) {
-    return *own;
-  }
-  SceneObject& object = spawnPoint.Object().CreateChild("DestinationCamera");
-  object.SetActive(false);
-  auto& made = object.AddBehaviour<VirtualCamera>();
-  spawnPoint.Camera = made;
-  return made;
 }
 
 }  // namespace Tavrin::Lumex

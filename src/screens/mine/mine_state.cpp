@@ -1,7 +1,5 @@
 #include "screens/mine/mine_state.h"
 
-#include <charconv>
-
 #include <fmt/format.h>
 
 #include "engine/scene/scene_object.h"
@@ -201,7 +199,7 @@ Task<> MineState::SendTrain(TrainWidgetSendEvent event) {
     // The map's routes lead to a destination's definition, which every mine of that kind shares.
     services.Common.World->SendTrain(*train, Mine::DestinationType, mine->Definition.DefinitionId);
   }
-  co_await ViewController().RefreshTopBar();
+  co_await ViewController().UpdateCurrencyWidgetManager();
   co_await trainScrollSubStateController->OnTrainSent(trainId);
 }
 
@@ -223,7 +221,7 @@ Task<> MineState::CollectTrain(TrainWidgetOnCollectEvent event) {
   }
   SendTrainFinishedAnalytics(services.Common, *event.Train, Trip(), false, false);
   co_await FlyOutReward(services.Common, reward, event.Position);
-  co_await ViewController().RefreshTopBar();
+  co_await ViewController().UpdateCurrencyWidgetManager();
   mineProcess->UpdateProcess();
   co_await trainScrollSubStateController->OnTrainCollect(trainId, false);
 }
@@ -233,39 +231,14 @@ void MineState::OnTrainSpeedupHandler(const TrainWidgetSpeedupEvent& event) {
 }
 
 Task<> MineState::ShowSpeedup(TrainWidgetSpeedupEvent event) {
-  const Train* train = event.Train ? services.Common.Trains->Find(event.Train->Id) : nullptr;
-  DialogManager* dialogs = Dialogs();
-  if (!train || !train->HasActiveAssignment(services.Common.Clock->UtcNow()) || !dialogs) {
-    co_return;
-  }
-  auto data = std::make_shared<SpeedupConfirmDialogData>();
-  data->Train = std::make_shared<Train>(*train);
-  data->ConfirmButtonBottomText = event.ConfirmButtonBottomText;
-  data->ConfirmAdsButtonBottomText = event.ConfirmAdsButtonBottomText;
-  data->ConfirmAdsButtonAmountText = event.ConfirmAdsButtonAmountText;
-  data->Services = {.Definitions = services.Common.Content,
-                    .Currencies = services.Common.Stock ? &services.Common.Stock->Balances() : nullptr,
-                    .Ads = services.Common.Ads,
-                    .Clock = services.Common.Clock};
-  data->OnCancelAction = [this] {
-    if (auto* dialog = speedupDialog.Get(); dialog && Dialogs()) {
-      Dialogs()->Hide(*dialog);
-    }
-  };
-  data->OnConfirmAction = [this, event] { Detach(ConfirmSpeedup(event, false)); };
-  data->OnVideoConfirmAction = [this, event] {
-    if (!services.Common.Ads) {
-      return;
-    }
-    services.Common.Ads->ShowAd(SpeedupPlacement, [this, event] { Detach(ConfirmSpeedup(event, true)); });
-  };
-  speedupDialog = co_await dialogs->Show<SpeedupConfirmDialog>(data);
+  co_await speedup.Show(services.Common, Dialogs(), std::move(event),
+                        [this](const TrainWidgetSpeedupEvent& confirmed, bool seenVideo) {
+                          Detach(ConfirmSpeedup(confirmed, seenVideo));
+                        });
 }
 
 Task<> MineState::ConfirmSpeedup(TrainWidgetSpeedupEvent event, bool seenVideo) {
-  if (auto* dialog = speedupDialog.Get(); dialog && Dialogs() && Dialogs()->HasOpenThisDialog(*dialog)) {
-    Dialogs()->Hide(*dialog);
-  }
+  speedup.Hide(Dialogs());
   const Id trainId = event.Train->Id;
   const Mine* mine = TheMine();
   const Assignment* trip = mine ? mine->Assignment.Find(trainId) : nullptr;
@@ -285,7 +258,7 @@ Task<> MineState::ConfirmSpeedup(TrainWidgetSpeedupEvent event, bool seenVideo) 
     }
   }
   co_await FlyOutReward(services.Common, reward, event.Position);
-  co_await ViewController().RefreshTopBar();
+  co_await ViewController().UpdateCurrencyWidgetManager();
   mineProcess->UpdateProcess();
   co_await trainScrollSubStateController->OnTrainCollect(trainId, true);
 }
@@ -301,7 +274,7 @@ Task<> MineState::OnUpgrade(MineUpgradeEvent /*event*/) {
   mineProcess->UpdateProcess();
   const Mine* mine = TheMine();
   co_await ViewController().PlayUpgrade(mine && mineDefinition && mine->Level == mineDefinition->MaxLevel);
-  co_await ViewController().RefreshTopBar();
+  co_await ViewController().UpdateCurrencyWidgetManager();
 }
 
 Task<> MineState::OnReplenish(MineReplenishEvent event) {
@@ -315,7 +288,7 @@ Task<> MineState::OnReplenish(MineReplenishEvent event) {
   mineProcess->UpdateProcess();
   const Mine* mine = TheMine();
   co_await WhenAll(ViewController().PlayUpgrade(mine && mineDefinition && mine->Level == mineDefinition->MaxLevel),
-                   ViewController().RefreshTopBar(), RefreshTrainList());
+                   ViewController().UpdateCurrencyWidgetManager(), RefreshTrainList());
 }
 
 void MineState::OnVideoReplenish(const MineVideoReplenishEvent& event) {
@@ -353,7 +326,7 @@ Task<> MineState::OnUnlockClick() {
   }
   ShowAnimation(false);
   ViewController().TheView().closeButton->Object().SetActive(true);
-  co_await ViewController().RefreshTopBar();
+  co_await ViewController().UpdateCurrencyWidgetManager();
   co_await RefreshTrainList();
   if (auto* dialog = unlockDialog.Get(); dialog && Dialogs() && Dialogs()->HasOpenThisDialog(*dialog)) {
     Dialogs()->Hide(*dialog);
@@ -361,12 +334,7 @@ Task<> MineState::OnUnlockClick() {
 }
 
 std::any MineState::ParseDeeplinkData(std::string text) {
-  std::int64_t definitionId = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), definitionId);
-  if (error != std::errc() || end != text.data() + text.size()) {
-    Log::Error("Could not parse mineId from args: " + text);
-    definitionId = 0;
-  }
+  const std::int64_t definitionId = ParseDeeplinkDefinitionId(text, "Could not parse mineId from args: ");
   const Map* active = services.Continent ? services.Continent->ActiveMap() : nullptr;
   for (const Mine& mine : services.Mines->Mines().All()) {
     if (mine.Definition.DefinitionId == definitionId && (!active || mine.MapId == active->Id)) {

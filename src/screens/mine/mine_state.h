@@ -19,7 +19,6 @@ namespace Tavrin::Lumex {
 class MineState final : public ADestinationState<MineViewController> {
  public:
   static constexpr const char* Trigger = "MineScreen";
-  static constexpr const char* SpeedupPlacement = "RV_Speed_Up";
 
   MineState(ViewVortexManager& manager, MineScreenServices services);
   ~MineState() override;
@@ -66,7 +65,7 @@ class MineState final : public ADestinationState<MineViewController> {
   std::optional<MineDefinition> mineDefinition;
   bool useEnvironment = true;
   bool ticking = false;
-  Ref<SpeedupConfirmDialog> speedupDialog;
+  DestinationSpeedup speedup;
   Ref<UnlockDialog> unlockDialog;
 };
 

@@ -7,10 +7,6 @@
 #include "framework/audio_manager.h"
 #include "widgets/destination_cards.h"
 #include "widgets/destination_screen.h"
-#include "widgets/top_bar/warehouse_widget.h"
-#include "widgets/top_bar/widget_controller.h"
-#include "widgets/train_list/trains_scroll_sub_view.h"
-#include "widgets/ui_button.h"
 
 namespace Tavrin::Lumex {
 
@@ -25,21 +21,13 @@ struct MineVideoReplenishEvent : MineReplenishEvent {};
 
 class MineView : public ADestinationGameView {
  public:
-  Ref<UIButton> closeButton;
   Ref<MineWidget> mineWidget;
-  Ref<TrainsScrollSubView> trainsScrollSubView;
-  Ref<CurrencyWidgetController> currencyWidgetController;
-  Ref<WarehouseWidgetController> warehouseWidgetController;
   Ref<SceneObject> background;
   Ref<Audio::SfxTrigger> sfxTrigger;
   // The captions of the stock and of the running step.
   Ref<Label> stockCaption;
   Ref<Label> stepCaption;
-
-  void TransitionOut(const TransitionInfo& /*info*/) override { trainsScrollSubView->Clear(); }
 };
-BOOST_DESCRIBE_STRUCT(MineView, (ADestinationGameView),
-                      (closeButton, mineWidget, trainsScrollSubView, currencyWidgetController,
-                       warehouseWidgetController, background, sfxTrigger, stockCaption, stepCaption))
+BOOST_DESCRIBE_STRUCT(MineView, (ADestinationGameView), (mineWidget, background, sfxTrigger, stockCaption, stepCaption))
 
 }  // namespace Tavrin::Lumex

@@ -27,14 +27,8 @@ MineTrainScrollSubViewController& MineViewController::TrainList() {
 
 Task<> MineViewController::OnTransitionIn(TransitionInfoPtr info) {
   MineView& view = *View();
-  if (auto* topBar = services.Common.TopBar) {
-    topBar->RegisterWidgetController(*view.currencyWidgetController, Events());
-    topBar->RegisterWidgetController(*view.warehouseWidgetController, Events());
-  }
   const auto* opened = info->GetData<MineScreenOpenEvent>();
   const Id mineId = opened ? opened->Id : 0;
-  view.trainsScrollSubView->Use(*services.Common.Pool, services.Common.Texts);
-  view.closeButton->AddEventTrigger([this] { Events().FireEvent(ScreenCloseEvent{}); });
   MineWidget& card = *view.mineWidget;
   // The tutorial that would hold the upgrade controls back until its fiftieth step does not run here.
   card.upgradeGroup->SetActive(true);
@@ -59,23 +53,6 @@ Task<> MineViewController::OnTransitionIn(TransitionInfoPtr info) {
     maxLevel->label->SetText(services.Common.Text(MineScreenTexts::MaxLevel));
   }
   co_await ADestinationViewController::OnTransitionIn(std::move(info));
-}
-
-Task<> MineViewController::OnTransitionOut(TransitionInfoPtr info) {
-  if (auto* topBar = services.Common.TopBar) {
-    topBar->Clear();
-    topBar->UnregisterWidgetController(*View()->currencyWidgetController);
-    topBar->UnregisterWidgetController(*View()->warehouseWidgetController);
-  }
-  co_await ADestinationViewController::OnTransitionOut(std::move(info));
-}
-
-void MineViewController::OnBackButton() {
-  auto* view = dynamic_cast<MineView*>(SpawnedView());
-  auto* close = view ? view->closeButton.Get() : nullptr;
-  if (close && close->Object().ActiveInHierarchy() && close->State() != UIButtonState::Disabled) {
-    close->Click();
-  }
 }
 
 void MineViewController::OnTimerTick() {
@@ -210,28 +187,16 @@ Task<> MineViewController::PlayUpgrade(bool isMaxLevel) {
 Task<> MineViewController::ShowTopBar(Id resourceId) {
   // The resource, and what its upgrades and refills are paid with.
   std::vector<Id> shown{resourceId};
-  const auto add = [&shown](Id currency) {
-    if (currency != 0 && std::ranges::find(shown, currency) == shown.end()) {
-      shown.push_back(currency);
-    }
-  };
   if (mineProcess) {
     const MineDefinition& definition = mineProcess->Definition();
     if (!definition.Levels.empty()) {
-      add(definition.Levels.back().BuyPrice.DefinitionId());
+      shown.push_back(definition.Levels.back().BuyPrice.DefinitionId());
     }
     if (!definition.ReplenishPrice.empty()) {
-      add(definition.ReplenishPrice.front().DefinitionId());
+      shown.push_back(definition.ReplenishPrice.front().DefinitionId());
     }
   }
-  View()->currencyWidgetController->SetDynamicCurrency(std::move(shown));
-  co_await RefreshTopBar();
-}
-
-Task<> MineViewController::RefreshTopBar() {
-  if (services.Common.TopBar) {
-    co_await services.Common.TopBar->Refresh();
-  }
+  co_await SetupCurrencyWidget(std::move(shown));
 }
 
 }  // namespace Tavrin::Lumex

@@ -19,7 +19,7 @@ struct MineScreenServices {
   MineApi* Mines = nullptr;
   ContinentApi* Continent = nullptr;
 
-  // Takes what is unset from the common locator; a trip's side at a mine is found in the mine API's cache.
+  // Takes what is unset from the common locator.
   void FillFromLocator();
 };
 
@@ -46,10 +46,10 @@ inline constexpr const char* UpgradingTag = "upgrade";
 
 class MineViewController final : public ADestinationViewController<MineView> {
  public:
-  explicit MineViewController(MineScreenServices services) : services(std::move(services)) {}
+  explicit MineViewController(MineScreenServices services)
+      : ADestinationViewController(services.Common), services(std::move(services)) {}
   ~MineViewController() override;
 
-  void OnBackButton() override;
   void OnTimerTick() override;
 
   // Fills the card for a new production model.
@@ -61,7 +61,6 @@ class MineViewController final : public ADestinationViewController<MineView> {
 
   // Shows the resource in the top bar, beside what the mine's upgrades and refills cost.
   Task<> ShowTopBar(Id resourceId);
-  Task<> RefreshTopBar();
 
   // The train list's view side, made over the view's list on first use.
   MineTrainScrollSubViewController& TrainList();
@@ -71,7 +70,6 @@ class MineViewController final : public ADestinationViewController<MineView> {
  protected:
   std::string OnGetViewKey() const override { return "MineView"; }
   Task<> OnTransitionIn(TransitionInfoPtr info) override;
-  Task<> OnTransitionOut(TransitionInfoPtr info) override;
 
  private:
   const CurrencyDefinition* ResourceOf(const MineDefinition& definition) const;

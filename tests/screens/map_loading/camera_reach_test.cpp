@@ -11,8 +11,8 @@
 #include "client/currency/currency_cache.h"
 #include "client/mine/mine_cache.h"
 #include "engine/camera/projection.h"
-#include "screens/map_loading/map_world.h"
 #include "server/map/continent_service.h"
+#include "world/map/map_world.h"
 
 namespace Tavrin::Lumex {
 namespace {

@@ -10,8 +10,8 @@
 #include "base/paths.h"
 #include "client/currency/currency_cache.h"
 #include "client/mine/mine_cache.h"
-#include "screens/map_loading/map_world.h"
 #include "widgets/interface_fixture.h"
+#include "world/map/map_world.h"
 
 namespace Tavrin::Lumex {
 namespace {

@@ -1,4 +1,4 @@
-#include "screens/map_loading/map_world.h"
+#include "world/map/map_world.h"
 
 #include <gmock/gmock.h>
 

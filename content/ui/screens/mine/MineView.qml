@@ -10,50 +10,12 @@ Item {
 
     Script {
         type: "MineView"
-        fields: ({ animator: animator, closeButton: close, mineWidget: mineCard, trainsScrollSubView: trains,
-                   currencyWidgetController: currencies,
-                   warehouseWidgetController: warehouse, background: backdrop,
+        fields: ({ animator: frame.animator, closeButton: frame.closeButton, mineWidget: mineCard,
+                   trainsScrollSubView: frame.trains, currencyWidgetController: frame.currencies,
+                   warehouseWidgetController: frame.warehouse, background: frame.backdrop,
                    stockCaption: stockCaption, stepCaption: stepCaption, sfxTrigger: sound })
     }
     Script { id: sound; type: "SfxTrigger" }
-
-    StateAnimator {
-        id: animator
-        parameters: [{ Name: "Show" }, { Name: "Hide" }, { Name: "ShowTrains" }, { Name: "Locked", Kind: "Bool" }]
-        layers: [{
-            Name: "Card", Entry: "Hidden",
-            States: [
-                { Name: "Hidden", Tag: "" },
-                { Name: "Show", Tag: "show", Duration: 0.25, Next: "ShowStatic" },
-                { Name: "ShowStatic", Tag: "ShowStatic" },
-                { Name: "Hide", Tag: "hide", Duration: 0.2, Next: "Hidden" }
-            ],
-            Transitions: [{ From: "Any", To: "Show", Trigger: "Show" }, { From: "Any", To: "Hide", Trigger: "Hide" }]
-        }, {
-            Name: "Trains", Entry: "Hidden",
-            States: [
-                { Name: "Hidden", Tag: "" },
-                { Name: "Show", Tag: "show", Duration: 0.3, Next: "ShowStatic" },
-                { Name: "ShowStatic", Tag: "ShowStatic" },
-                { Name: "Hide", Tag: "hide", Duration: 0.2, Next: "Hidden" }
-            ],
-            Transitions: [
-                { From: "Any", To: "Show", Trigger: "Show", Conditions: [{ Parameter: "Locked", Test: "IsFalse" }] },
-                { From: "Any", To: "Show", Trigger: "ShowTrains", Conditions: [{ Parameter: "Locked", Test: "IsFalse" }] },
-                { From: "Any", To: "Hide", Trigger: "Hide" }
-            ]
-        }]
-    }
-
-    // How far each part has come in: 0 hidden, 1 shown.
-    function shown(state, progress) {
-        return state === "Show" ? progress : state === "ShowStatic" ? 1 : state === "Hide" ? 1 - progress : 0
-    }
-    readonly property real cardIn: shown(animator.layerStates[0] || "", animator.layerProgress[0] || 0)
-    readonly property real trainsIn: shown(animator.layerStates[1] || "", animator.layerProgress[1] || 0)
-
-    // Stands in for the map when the screen opens without it.
-    Rectangle { id: backdrop; anchors.fill: parent; color: Theme.grass; visible: false }
 
     // A bar that fills from the left, which code sets as a slider.
     component Meter: Item {
@@ -84,13 +46,10 @@ Item {
         Label { id: time; font.pixelSize: Theme.smallTextSize; wrapMode: Text.NoWrap }
     }
 
-    // The mine's card.
-    Card {
-        id: cardFace
-        x: Theme.spacing - (width + 2 * Theme.spacing) * (1 - root.cardIn)
-        y: Theme.spacing
-        width: 580
-        height: column.height + 2 * Theme.spacing + Theme.lipHeight
+    // The mine's card, in the frame with the top bar and the trains.
+    DestinationFrame {
+        id: frame
+        cardHeight: column.height + 2 * Theme.spacing + Theme.lipHeight
 
         Item {
             id: mineCard
@@ -268,68 +227,6 @@ Item {
                         }
                     }
                 }
-            }
-        }
-    }
-
-    // The top bar: the warehouse, the resource and what the mine's upgrades and refills cost, and the way out.
-    Row {
-        id: topRow
-        anchors.right: parent.right
-        anchors.rightMargin: Theme.spacing
-        y: Theme.spacing
-        spacing: Theme.gap
-        WarehouseBar { id: warehouse; anchors.verticalCenter: parent.verticalCenter }
-        CurrencyBar { id: currencies; anchors.verticalCenter: parent.verticalCenter }
-        IconButton { id: close; Script { type: "UIButton" } }
-    }
-
-    // The trains of the map.
-    Tray {
-        id: tray
-        anchors.left: parent.left
-        anchors.right: parent.right
-        height: 420
-        y: parent.height - height * root.trainsIn
-
-        Item {
-            id: trains
-            anchors.fill: parent
-            Script {
-                type: "TrainsScrollSubView"
-                fields: ({ trainsContainer: cards, trainsPositionContainer: places, actionDescription: heading,
-                           noAvailableTrainsText: noTrains, scrollContainer: content })
-            }
-            Label {
-                id: heading
-                y: -Theme.gap / 2
-                width: parent.width
-                height: 52
-                color: Theme.onColour
-                font.pixelSize: Theme.largeTextSize
-                wrapMode: Text.NoWrap
-            }
-            ScrollView {
-                id: scroll
-                anchors.fill: parent
-                anchors.topMargin: 64
-                contentWidth: content.width
-                contentHeight: height
-                flickableDirection: Flickable.HorizontalFlick
-                Item {
-                    id: content
-                    readonly property string kind: "Group"
-                    width: places.width
-                    height: scroll.height
-                    Row { id: places; readonly property string kind: "Group"; spacing: Theme.spacing; y: 14; height: 310 }
-                    Item { id: cards; y: 14; width: places.width; height: 310 }
-                }
-            }
-            Label {
-                id: noTrains
-                anchors.centerIn: parent
-                visible: false
-                color: Theme.onColour
             }
         }
     }

@@ -1,4 +1,4 @@
-#include "screens/map_loading/map_world.h"
+#include "world/map/map_world.h"
 
 #include <algorithm>
 #include <array>
@@ -11,7 +11,6 @@
 #include "model/branch_office/branch_office.h"
 #include "model/depot/train_station.h"
 #include "platform/preferences.h"
-#include "screens/mine/mine_screen.h"
 #include "world/environment/construction_environment.h"
 #include "world/environment/factory_environment.h"
 #include "world/environment/live_ops_quest_environment.h"
@@ -26,6 +25,7 @@
 #include "world/landscape/landscape.h"
 #include "world/landscape/scenery.h"
 #include "world/landscape/terrain.h"
+#include "world/map/destination_world.h"
 
 namespace Tavrin::Lumex {
 
