@@ -126,62 +126,13 @@ void CopyDefinitions(const VersionContent& content, DefinitionSet& definitions) 
 ClientApis::ClientApis(ClientServices services, const ClientVersionHelper& versions, LocalStorageHelper& storage,
                        std::filesystem::path contentCache, std::shared_ptr<Kestro::IAnalyticsService> analytics,
                        std::string clientVersion, Preferences* preferences)
-    : Analytics(std::move(analytics)),
-      VersionContent(std::make_shared<VersionContentApi>(services, versions, storage, ClientDefinitionTypes(),
-                                                         std::move(contentCache))),
-      DebugSettings(std::make_shared<DebugSettingsApi>(services)),
-      GeneralConfig(std::make_shared<GeneralConfigApi>(services, PlatformType::Android, std::move(clientVersion))),
-      UiConfig(std::make_shared<UiConfigApi>(services)),
-      WorldPinsVisibility(std::make_shared<WorldPinsVisibilityConfigApi>(services)),
-      Statistics(std::make_shared<StatisticsApi>(services)),
-      Currency(std::make_shared<CurrencyApi>(services)),
-      Stock(std::make_shared<ClientStock>(Currency->Balances(), *Definitions)),
-      TrainsApi(std::make_shared<TrainApi>(services, *Trains, *Stock, *Definitions, &Analytics)),
-      TrainStations(std::make_shared<TrainStationApi>(services, *Trains, *Definitions)),
-      GatchaChests(std::make_shared<GatchaChestApi>(services)),
-      Rewards(std::make_shared<RewardApi>(RewardApi::Parts{.Stock = *Stock,
-                                                           .Trains = *Trains,
-                                                           .Definitions = *Definitions,
-                                                           .Analytics = Analytics,
-                                                           .Clock = services.Clock,
-                                                           .GatchaChests = GatchaChests.get()})),
-      PlayerLevel(std::make_shared<PlayerLevelApi>(services, *Stock, *Definitions, Analytics)),
-      Chests(std::make_shared<ChestApi>(services, *Rewards, *Definitions, Analytics, PlayerLevel.get())),
-      Warehouse(std::make_shared<WarehouseApi>(services, *Stock, *Definitions, &Analytics, PlayerLevel.get())),
-      User(std::make_shared<UserApi>(services)),
-      Continent(std::make_shared<ContinentApi>(services, Definitions.get(), PlayerLevel.get())),
-      Episodes(std::make_shared<EpisodeApi>(services, *Statistics, *Rewards, *Definitions)),
-      Mines(std::make_shared<MineApi>(services, *Stock, *Trains, *Definitions)),
-      Refineries(std::make_shared<RefineryApi>(services, *Stock, *Trains, *Definitions)),
-      TradeDestinations(std::make_shared<TradeDestinationApi>(services, *Stock, *Trains, *Definitions)),
-      BranchOffices(std::make_shared<BranchOfficeApi>(services, *Stock, *Definitions)),
-      Debug(std::make_shared<DebugApi>(services, *Stock, *Trains, *PlayerLevel, *Definitions)),
-      KsAnalytics(std::make_shared<KsAnalyticsApi>(services)),
-      Onboarding(std::make_shared<OnboardingApi>(Episodes->Onboarding())),
-      LongDistance(std::make_shared<LongDistanceDestinationApi>(services, *Stock, *Trains, *Definitions, *Rewards)),
-      QuestStations(
-          std::make_shared<QuestStationApi>(services, *Stock, *Trains, *Definitions, Analytics, PlayerLevel.get())),
-      ResourceGenerators(std::make_shared<ResourceGeneratorApi>(services, *Stock, *Definitions)),
-      Factories(std::make_shared<FactoryApi>(services, *Stock, *Definitions)),
-      Constructions(
-          std::make_shared<ConstructionApi>(services, *Stock, *Trains, *Definitions, Analytics,
-                                            ConstructionOutcomeCaches{.Mines = &Mines->Mines(),
-                                                                      .Refineries = &Refineries->Refineries(),
-                                                                      .QuestStations = &QuestStations->Stations(),
-                                                                      .Generators = &ResourceGenerators->Generators(),
-                                                                      .Factories = Factories.get()},
-                                            PlayerLevel.get())),
-      Achievements(std::make_shared<AchievementApi>(services, Currency->Balances(), *Statistics, *Definitions)),
-      MegaBoxes(std::make_shared<MegaBoxApi>(services, *Stock, *Statistics, *Definitions, PlayerLevel.get())),
-      DailyLogin(std::make_shared<DailyLoginApi>(services, *Stock, *Definitions, PlayerLevel.get())),
-      PersonalQuests(std::make_shared<PersonalQuestApi>(services, Currency->Balances(), *Statistics, *Definitions)),
-      FortuneWheel(std::make_shared<FortuneWheelApi>(services, *Stock, *Definitions, Analytics, PlayerLevel.get())),
-      LiveOps(std::make_shared<LiveOpsEventApi>(services, *Stock, *Trains, *Statistics, *Definitions, preferences,
-                                                PlayerLevel.get())),
-      Store(std::make_shared<StoreApi>(services, *Stock, *Definitions, Billing.get(), PlayerLevel.get())),
-      CyclicOffers(std::make_shared<CyclicOfferApi>(services, *Store, preferences)),
-      SpecialOffers(std::make_shared<SpecialOfferApi>(services, *Store)),
-      UpsellOffers(std::make_shared<UpsellOfferApi>(services, *Store, preferences)) {
+    : services(services),
+      analyticsService(std::move(analytics)),
+      preferences(preferences),
+      VersionContent(Table, std::make_shared<VersionContentApi>(services, versions, storage, ClientDefinitionTypes(),
+                                                                std::move(contentCache))),
+      GeneralConfig(Table,
+                    std::make_shared<GeneralConfigApi>(services, PlatformType::Android, std::move(clientVersion))) {
   Rewards->SetLevels(PlayerLevel.get());
   PlayerLevel->SetRewards(Rewards.get());
   MegaBoxes->SetRewards(Rewards.get());
@@ -189,6 +140,7 @@ ClientApis::ClientApis(ClientServices services, const ClientVersionHelper& versi
   FortuneWheel->SetRewards(Rewards.get());
   Constructions->SetRewards(Rewards.get());
   LiveOps->SetRewards(Rewards.get());
+  LiveOps->SetMaps(Continent.get());
   Store->SetRewards(Rewards.get());
 }
 

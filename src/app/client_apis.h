@@ -3,10 +3,14 @@
 // paused and told of the quit.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <type_traits>
+#include <vector>
 
 #include "client/achievements/achievement_api.h"
 #include "client/analytics/ks_analytics_api.h"
+#include "client/battle_pass/battle_pass_api.h"
 #include "client/branch_office/branch_office_api.h"
 #include "client/chest/chest_api.h"
 #include "client/construction/construction_api.h"
@@ -14,6 +18,7 @@
 #include "client/daily_login/daily_login_api.h"
 #include "client/debug/debug_api.h"
 #include "client/depot/train_station_api.h"
+#include "client/destination/destination_kind.h"
 #include "client/episode/episode_api.h"
 #include "client/episode/onboarding_api.h"
 #include "client/factory/factory_api.h"
@@ -40,6 +45,8 @@
 #include "client/train/train_api.h"
 #include "client/user/user_api.h"
 #include "client/warehouse/warehouse_api.h"
+#include "framework/api.h"
+#include "framework/common_locator.h"
 #include "framework/game_configuration.h"
 #include "framework/local_storage.h"
 #include "framework/version_content_api.h"
@@ -73,61 +80,164 @@ class ServiceAnalytics final : public IGameAnalytics {
   std::shared_ptr<Kestro::IAnalyticsService> service;
 };
 
+// The table of the client's parts: each row makes its part once, and the game registers the rows in the table's
+// order, which is the order of the updates, the pauses and the quit. A row's part that is a kind of destination is
+// added to the table's `DestinationKinds` too.
+class ClientApiTable {
+ public:
+  struct Row {
+    // Null for a part that gets no updates.
+    std::shared_ptr<IApi> Updated;
+    // Registers the part in the locator under the type it is found by.
+    std::function<void(CommonLocator&)> Register;
+  };
+
+  ClientApiTable() { Add<DestinationKinds>(Kinds, false); }
+
+  template <typename Face, typename Part>
+  void Add(const std::shared_ptr<Part>& part, bool updated) {
+    std::shared_ptr<IApi> updates;
+    if constexpr (std::is_base_of_v<IApi, Part>) {
+      if (updated) {
+        updates = part;
+      }
+    }
+    if constexpr (std::is_base_of_v<IDestinationKind, Part>) {
+      Kinds->Add(*part);
+    }
+    rows.push_back({std::move(updates), [part](CommonLocator& locator) { locator.Register<Face>(part); }});
+  }
+
+  const std::vector<Row>& Rows() const { return rows; }
+
+  const std::shared_ptr<DestinationKinds> Kinds = std::make_shared<DestinationKinds>();
+
+ private:
+  std::vector<Row> rows;
+};
+
+// A row for a feature's API, which gets updates and is found as `Face`.
+template <typename Api, typename Face = Api>
+struct ApiRow : std::shared_ptr<Api> {
+  static_assert(std::is_base_of_v<IApi, Api>);
+  ApiRow(ClientApiTable& table, std::shared_ptr<Api> made) : std::shared_ptr<Api>(std::move(made)) {
+    table.Add<Face>(static_cast<const std::shared_ptr<Api>&>(*this), true);
+  }
+};
+
+// A row for a part that others find but that gets no updates.
+template <typename Part>
+struct PartRow : std::shared_ptr<Part> {
+  PartRow(ClientApiTable& table, std::shared_ptr<Part> made) : std::shared_ptr<Part>(std::move(made)) {
+    table.Add<Part>(static_cast<const std::shared_ptr<Part>&>(*this), false);
+  }
+};
+
 struct ClientApis {
   ClientApis(ClientServices services, const ClientVersionHelper& versions, LocalStorageHelper& storage,
              std::filesystem::path contentCache, std::shared_ptr<Kestro::IAnalyticsService> analytics,
              std::string clientVersion, Preferences* preferences = nullptr);
+  ClientApis(const ClientApis&) = delete;
+  ClientApis& operator=(const ClientApis&) = delete;
 
-  std::shared_ptr<DefinitionSet> Definitions = std::make_shared<DefinitionSet>();
-  std::shared_ptr<TrainCache> Trains = std::make_shared<TrainCache>();
+ private:
+  // What the rows are made with.
+  ClientServices services;
+  std::shared_ptr<Kestro::IAnalyticsService> analyticsService;
+  Preferences* preferences;
+  // The preferences of a client made without any, for the parts that keep marks in them.
+  Preferences ownPreferences;
+
+ public:
+  ClientApiTable Table;
+  PartRow<DefinitionSet> Definitions{Table, std::make_shared<DefinitionSet>()};
+  PartRow<TrainCache> Trains{Table, std::make_shared<TrainCache>()};
   // The desktop has no store: no product loads and every real-money purchase is refused.
   std::shared_ptr<IBillingPlatform> Billing = std::make_shared<DesktopBillingPlatform>();
-  ServiceAnalytics Analytics;
-  std::shared_ptr<VersionContentApi> VersionContent;
-  std::shared_ptr<DebugSettingsApi> DebugSettings;
-  std::shared_ptr<GeneralConfigApi> GeneralConfig;
-  std::shared_ptr<UiConfigApi> UiConfig;
-  std::shared_ptr<WorldPinsVisibilityConfigApi> WorldPinsVisibility;
-  std::shared_ptr<StatisticsApi> Statistics;
-  std::shared_ptr<CurrencyApi> Currency;
-  std::shared_ptr<ClientStock> Stock;
-  std::shared_ptr<TrainApi> TrainsApi;
+  ServiceAnalytics Analytics{analyticsService};
+  ApiRow<VersionContentApi> VersionContent;
+  ApiRow<DebugSettingsApi> DebugSettings{Table, std::make_shared<DebugSettingsApi>(services)};
+  ApiRow<GeneralConfigApi> GeneralConfig;
+  ApiRow<UiConfigApi> UiConfig{Table, std::make_shared<UiConfigApi>(services)};
+  ApiRow<WorldPinsVisibilityConfigApi> WorldPinsVisibility{Table,
+                                                           std::make_shared<WorldPinsVisibilityConfigApi>(services)};
+  ApiRow<StatisticsApi> Statistics{Table, std::make_shared<StatisticsApi>(services)};
+  ApiRow<CurrencyApi> Currency{Table, std::make_shared<CurrencyApi>(services)};
+  PartRow<ClientStock> Stock{Table, std::make_shared<ClientStock>(Currency->Balances(), *Definitions)};
+  ApiRow<TrainApi> TrainsApi{Table, std::make_shared<TrainApi>(services, *Trains, *Stock, *Definitions, &Analytics)};
   // The active map's depot.
-  std::shared_ptr<TrainStationApi> TrainStations;
-  std::shared_ptr<GatchaChestApi> GatchaChests;
+  ApiRow<TrainStationApi> TrainStations{Table, std::make_shared<TrainStationApi>(services, *Trains, *Definitions)};
+  ApiRow<GatchaChestApi> GatchaChests{Table, std::make_shared<GatchaChestApi>(services)};
   // What a granted reward changes in the client's copies.
-  std::shared_ptr<RewardApi> Rewards;
-  std::shared_ptr<PlayerLevelApi> PlayerLevel;
+  PartRow<RewardApi> Rewards{Table, std::make_shared<RewardApi>(RewardApi::Parts{.Stock = *Stock,
+                                                                                 .Trains = *Trains,
+                                                                                 .Definitions = *Definitions,
+                                                                                 .Analytics = Analytics,
+                                                                                 .Clock = services.Clock,
+                                                                                 .GatchaChests = GatchaChests.get()})};
+  ApiRow<PlayerLevelApi> PlayerLevel{Table,
+                                     std::make_shared<PlayerLevelApi>(services, *Stock, *Definitions, Analytics)};
   // The active map's chest.
-  std::shared_ptr<ChestApi> Chests;
-  std::shared_ptr<WarehouseApi> Warehouse;
-  std::shared_ptr<UserApi> User;
-  std::shared_ptr<ContinentApi> Continent;
-  std::shared_ptr<EpisodeApi> Episodes;
-  std::shared_ptr<MineApi> Mines;
-  std::shared_ptr<RefineryApi> Refineries;
-  std::shared_ptr<TradeDestinationApi> TradeDestinations;
-  std::shared_ptr<BranchOfficeApi> BranchOffices;
-  std::shared_ptr<DebugApi> Debug;
+  ApiRow<ChestApi> Chests{Table,
+                          std::make_shared<ChestApi>(services, *Rewards, *Definitions, Analytics, PlayerLevel.get())};
+  ApiRow<WarehouseApi> Warehouse{
+      Table, std::make_shared<WarehouseApi>(services, *Stock, *Definitions, &Analytics, PlayerLevel.get())};
+  ApiRow<UserApi> User{Table, std::make_shared<UserApi>(services)};
+  ApiRow<ContinentApi> Continent{Table, std::make_shared<ContinentApi>(services, Definitions.get(), PlayerLevel.get())};
+  ApiRow<EpisodeApi> Episodes{Table, std::make_shared<EpisodeApi>(services, *Statistics, *Rewards, *Definitions)};
+  ApiRow<MineApi> Mines{Table, std::make_shared<MineApi>(services, *Stock, *Trains, *Definitions)};
+  ApiRow<RefineryApi> Refineries{Table, std::make_shared<RefineryApi>(services, *Stock, *Trains, *Definitions)};
+  ApiRow<TradeDestinationApi> TradeDestinations{
+      Table, std::make_shared<TradeDestinationApi>(services, *Stock, *Trains, *Definitions)};
+  ApiRow<BranchOfficeApi> BranchOffices{Table, std::make_shared<BranchOfficeApi>(services, *Stock, *Definitions)};
+  ApiRow<DebugApi> Debug{Table, std::make_shared<DebugApi>(services, *Stock, *Trains, *PlayerLevel, *Definitions)};
   // The debug screen's check of the analytics road to the server.
-  std::shared_ptr<KsAnalyticsApi> KsAnalytics;
-  // The tutorial's questions, answered from the episode's onboarding steps.
-  std::shared_ptr<OnboardingApi> Onboarding;
-  std::shared_ptr<LongDistanceDestinationApi> LongDistance;
-  std::shared_ptr<QuestStationApi> QuestStations;
-  std::shared_ptr<ResourceGeneratorApi> ResourceGenerators;
-  std::shared_ptr<FactoryApi> Factories;
-  std::shared_ptr<ConstructionApi> Constructions;
-  std::shared_ptr<AchievementApi> Achievements;
-  std::shared_ptr<MegaBoxApi> MegaBoxes;
-  std::shared_ptr<DailyLoginApi> DailyLogin;
-  std::shared_ptr<PersonalQuestApi> PersonalQuests;
-  std::shared_ptr<FortuneWheelApi> FortuneWheel;
-  std::shared_ptr<LiveOpsEventApi> LiveOps;
-  std::shared_ptr<StoreApi> Store;
-  std::shared_ptr<CyclicOfferApi> CyclicOffers;
-  std::shared_ptr<SpecialOfferApi> SpecialOffers;
-  std::shared_ptr<UpsellOfferApi> UpsellOffers;
+  ApiRow<KsAnalyticsApi> KsAnalytics{Table, std::make_shared<KsAnalyticsApi>(services)};
+  // The tutorial's questions, answered from the episode's onboarding steps; it gets no updates of its own.
+  PartRow<OnboardingApi> Onboarding{Table, std::make_shared<OnboardingApi>(Episodes->Onboarding())};
+  ApiRow<LongDistanceDestinationApi> LongDistance{
+      Table, std::make_shared<LongDistanceDestinationApi>(services, *Stock, *Trains, *Definitions, *Rewards)};
+  ApiRow<QuestStationApi> QuestStations{
+      Table, std::make_shared<QuestStationApi>(services, *Stock, *Trains, *Definitions, Analytics, PlayerLevel.get())};
+  ApiRow<ResourceGeneratorApi> ResourceGenerators{
+      Table, std::make_shared<ResourceGeneratorApi>(services, *Stock, *Definitions)};
+  ApiRow<FactoryApi> Factories{Table, std::make_shared<FactoryApi>(services, *Stock, *Definitions)};
+  ApiRow<ConstructionApi> Constructions{
+      Table,
+      std::make_shared<ConstructionApi>(services, *Stock, *Trains, *Definitions, Analytics,
+                                        ConstructionOutcomeCaches{.Mines = &Mines->Mines(),
+                                                                  .Refineries = &Refineries->Refineries(),
+                                                                  .QuestStations = &QuestStations->Stations(),
+                                                                  .Generators = &ResourceGenerators->Generators(),
+                                                                  .Factories = Factories.get()},
+                                        PlayerLevel.get())};
+  ApiRow<AchievementApi> Achievements{
+      Table, std::make_shared<AchievementApi>(services, Currency->Balances(), *Statistics, *Definitions)};
+  ApiRow<MegaBoxApi> MegaBoxes{
+      Table, std::make_shared<MegaBoxApi>(services, *Stock, *Statistics, *Definitions, PlayerLevel.get())};
+  ApiRow<DailyLoginApi> DailyLogin{Table,
+                                   std::make_shared<DailyLoginApi>(services, *Stock, *Definitions, PlayerLevel.get())};
+  ApiRow<PersonalQuestApi> PersonalQuests{
+      Table, std::make_shared<PersonalQuestApi>(services, Currency->Balances(), *Statistics, *Definitions)};
+  ApiRow<BattlePassApi, IBattlePassApi> BattlePass{
+      Table, std::make_shared<BattlePassApi>(services,
+                                             BattlePassClientParts{.Stock = *Stock,
+                                                                   .Definitions = *Definitions,
+                                                                   .Store = preferences ? *preferences : ownPreferences,
+                                                                   .Levels = PlayerLevel.get(),
+                                                                   .Continents = Continent.get(),
+                                                                   .Rewards = Rewards.get(),
+                                                                   .Analytics = analyticsService.get()})};
+  ApiRow<FortuneWheelApi> FortuneWheel{
+      Table, std::make_shared<FortuneWheelApi>(services, *Stock, *Definitions, Analytics, PlayerLevel.get())};
+  ApiRow<LiveOpsEventApi> LiveOps{
+      Table, std::make_shared<LiveOpsEventApi>(services, *Stock, *Trains, *Statistics, *Definitions, preferences,
+                                               PlayerLevel.get())};
+  ApiRow<StoreApi> Store{Table,
+                         std::make_shared<StoreApi>(services, *Stock, *Definitions, Billing.get(), PlayerLevel.get())};
+  ApiRow<CyclicOfferApi> CyclicOffers{Table, std::make_shared<CyclicOfferApi>(services, *Store, preferences)};
+  ApiRow<SpecialOfferApi> SpecialOffers{Table, std::make_shared<SpecialOfferApi>(services, *Store)};
+  ApiRow<UpsellOfferApi> UpsellOffers{Table, std::make_shared<UpsellOfferApi>(services, *Store, preferences)};
 };
 
 }  // namespace Tavrin::Lumex

@@ -378,60 +378,15 @@ void Root::RegisterClientApis() {
                                       settings.DataFolder / std::string(VersionContentApi::CacheFileName),
                                       analyticsService, std::string(ApplicationVersion), &settings.Preferences);
   RenewContentOfOtherKinds(settings.Preferences, *communication.Storage());
-  RegisterDependency<DefinitionSet>(apis->Definitions);
   // The locator holds what it is given as changeable; screens take the clock back as const.
   RegisterDependency<IClock>(std::shared_ptr<IClock>(std::shared_ptr<void>(), const_cast<IClock*>(&settings.Clock)));
-  RegisterDependency<TrainCache>(apis->Trains);
-  RegisterDependency<ClientStock>(apis->Stock);
-  // The order of registration is the order of the updates, the pauses and the quit.
-  RegisterApi<VersionContentApi, VersionContentApi>(apis->VersionContent);
-  RegisterApi<DebugSettingsApi, DebugSettingsApi>(apis->DebugSettings);
-  RegisterApi<GeneralConfigApi, GeneralConfigApi>(apis->GeneralConfig);
-  RegisterApi<UiConfigApi, UiConfigApi>(apis->UiConfig);
-  RegisterApi<WorldPinsVisibilityConfigApi, WorldPinsVisibilityConfigApi>(apis->WorldPinsVisibility);
-  RegisterApi<StatisticsApi, StatisticsApi>(apis->Statistics);
-  RegisterApi<CurrencyApi, CurrencyApi>(apis->Currency);
-  RegisterApi<TrainApi, TrainApi>(apis->TrainsApi);
-  RegisterApi<TrainStationApi, TrainStationApi>(apis->TrainStations);
-  RegisterApi<GatchaChestApi, GatchaChestApi>(apis->GatchaChests);
-  RegisterDependency<RewardApi>(apis->Rewards);
-  RegisterApi<PlayerLevelApi, PlayerLevelApi>(apis->PlayerLevel);
-  RegisterApi<ChestApi, ChestApi>(apis->Chests);
-  RegisterApi<WarehouseApi, WarehouseApi>(apis->Warehouse);
-  RegisterApi<UserApi, UserApi>(apis->User);
-  RegisterApi<ContinentApi, ContinentApi>(apis->Continent);
-  RegisterApi<EpisodeApi, EpisodeApi>(apis->Episodes);
-  RegisterApi<MineApi, MineApi>(apis->Mines);
-  RegisterApi<RefineryApi, RefineryApi>(apis->Refineries);
-  RegisterApi<TradeDestinationApi, TradeDestinationApi>(apis->TradeDestinations);
-  RegisterApi<BranchOfficeApi, BranchOfficeApi>(apis->BranchOffices);
-  RegisterApi<DebugApi, DebugApi>(apis->Debug);
-  RegisterApi<KsAnalyticsApi, KsAnalyticsApi>(apis->KsAnalytics);
-  // The tutorial gets no updates of its own: it answers from the episode's steps.
-  RegisterDependency<OnboardingApi>(apis->Onboarding);
-  RegisterApi<LongDistanceDestinationApi, LongDistanceDestinationApi>(apis->LongDistance);
-  RegisterApi<QuestStationApi, QuestStationApi>(apis->QuestStations);
-  RegisterApi<ResourceGeneratorApi, ResourceGeneratorApi>(apis->ResourceGenerators);
-  RegisterApi<FactoryApi, FactoryApi>(apis->Factories);
-  RegisterApi<ConstructionApi, ConstructionApi>(apis->Constructions);
-  RegisterApi<AchievementApi, AchievementApi>(apis->Achievements);
-  RegisterApi<MegaBoxApi, MegaBoxApi>(apis->MegaBoxes);
-  RegisterApi<DailyLoginApi, DailyLoginApi>(apis->DailyLogin);
-  RegisterApi<PersonalQuestApi, PersonalQuestApi>(apis->PersonalQuests);
-  RegisterApi<IBattlePassApi, BattlePassApi>(
-      std::make_shared<BattlePassApi>(services, BattlePassClientParts{.Stock = *apis->Stock,
-                                                                      .Definitions = *apis->Definitions,
-                                                                      .Store = settings.Preferences,
-                                                                      .Levels = apis->PlayerLevel.get(),
-                                                                      .Continents = apis->Continent.get(),
-                                                                      .Rewards = apis->Rewards.get(),
-                                                                      .Analytics = analyticsService.get()}));
-  RegisterApi<FortuneWheelApi, FortuneWheelApi>(apis->FortuneWheel);
-  RegisterApi<LiveOpsEventApi, LiveOpsEventApi>(apis->LiveOps);
-  RegisterApi<StoreApi, StoreApi>(apis->Store);
-  RegisterApi<CyclicOfferApi, CyclicOfferApi>(apis->CyclicOffers);
-  RegisterApi<SpecialOfferApi, SpecialOfferApi>(apis->SpecialOffers);
-  RegisterApi<UpsellOfferApi, UpsellOfferApi>(apis->UpsellOffers);
+  for (const ClientApiTable::Row& row : apis->Table.Rows()) {
+    if (row.Updated) {
+      RegisterApi(row.Updated, row.Register);
+    } else {
+      row.Register(Locator());
+    }
+  }
 }
 
 void Root::SendPerformanceEvent(std::string_view step) const {

@@ -3,6 +3,7 @@
 // their updates, one a frame. The game's own root derives from it and fills the phases.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -68,12 +69,16 @@ class ARoot {
   template <typename TApiFace, typename TApi>
     requires std::is_base_of_v<IApi, TApi> && std::is_base_of_v<TApiFace, TApi>
   void RegisterApi(std::shared_ptr<TApi> api) {
+    RegisterApi(api, [api](CommonLocator& locator) { locator.Register<TApiFace>(std::shared_ptr<TApiFace>(api)); });
+  }
+  // The same for an API that `registerFace` registers in the locator under the type it is found by.
+  void RegisterApi(std::shared_ptr<IApi> api, const std::function<void(CommonLocator&)>& registerFace) {
     if (!canRegisterApi) {
       throw std::logic_error("Registering APIs is not valid here, call it only inside RegisterApis method");
     }
     apiLoop.Add(*api);
     apis.push_back(api);
-    locator.Register<TApiFace>(std::shared_ptr<TApiFace>(api));
+    registerFace(locator);
   }
 
   // Only from the start of start-up to the end of its post-initialisation.

@@ -5,6 +5,8 @@
 
 #include "base/file_system.h"
 #include "base/paths.h"
+#include "framework/local_server.h"
+#include "framework/manual_delay.h"
 #include "kernel/random.h"
 #include "model/battle_pass/battle_pass.h"
 #include "server/host/game_server.h"
@@ -64,6 +66,57 @@ TEST(ClientApis, ReadEveryTableThatTheServerSendsOverTheShippedContent) {
   EXPECT_THAT(names,
               testing::Not(testing::Contains(testing::AnyOf("UserInitialDefinition", "GeneralConfigDefinition"))));
   EXPECT_FALSE(content.GetAll<BattlePassDefinition>().empty());
+}
+
+// A kind of destination is found by the type text that its trips carry, through the API that holds its records, and the
+// game registers each row of the table once, under the type it is found by.
+TEST(ClientApis, FindEachDestinationKindThroughItsApiAndRegisterEveryRowOnce) {
+  Testing::TemporaryFolder save;
+  ManualClock clock;
+  Xoshiro256p random{3};
+  NoAnalytics analytics;
+  InlineExecutor worker;
+  GameServer server(ServerEnvironment{.Files = RealFileSystem(),
+                                      .SaveFolder = save.Path(),
+                                      .DefinitionFolders = {ContentFolder() / "definitions"},
+                                      .Clock = clock,
+                                      .Random = random,
+                                      .Analytics = analytics,
+                                      .Worker = worker,
+                                      .UserUniqueId = "device-1",
+                                      .ClientVersion = "1.0.0",
+                                      .ApplicationVersion = "1.0.0",
+                                      .MachineName = "test"});
+  DispatcherThreading mainThread;
+  Tavrin::Testing::ManualDelay delay{clock};
+  CommunicationHub hub{clock, mainThread, delay.AsDelay(),
+                       std::make_unique<InProcessCommunicationLayer>(server.Server())};
+  Preferences preferences;
+  ClientVersionHelper versions{preferences, "1.0.0"};
+  LocalStorageHelper storage{preferences, {.DeviceIdentifier = "device-1", .PackageIdentifier = "game"}, clock};
+  ClientApis apis(ClientServices{hub, clock, mainThread, delay.AsDelay()}, versions, storage, save.Path() / "cache",
+                  nullptr, "1.0.0", &preferences);
+
+  const DestinationKinds& kinds = *apis.Table.Kinds;
+  EXPECT_THAT(kinds.Types(), testing::ElementsAre("Mine", "Refinery", "TradeDestination", "LongDistanceDestination",
+                                                  "QuestStation", "Construction", "LiveOpsEvent"));
+  EXPECT_EQ(kinds.Find("Mine"), apis.Mines.get());
+  EXPECT_EQ(kinds.Find("LongDistanceDestination"), apis.LongDistance.get());
+  EXPECT_EQ(kinds.Find("Warehouse"), nullptr);
+
+  CommonLocator locator;
+  std::size_t updated = 0;
+  for (const ClientApiTable::Row& row : apis.Table.Rows()) {
+    row.Register(locator);
+    updated += row.Updated ? 1 : 0;
+  }
+  EXPECT_EQ(locator.TryGet<DestinationKinds>(), apis.Table.Kinds);
+  EXPECT_EQ(locator.TryGet<MineApi>(), apis.Mines);
+  EXPECT_EQ(locator.TryGet<IBattlePassApi>().get(), apis.BattlePass.get());
+  EXPECT_EQ(locator.TryGet<BattlePassApi>(), nullptr);
+  EXPECT_EQ(locator.TryGet<OnboardingApi>(), apis.Onboarding);
+  // The kinds, the definitions, the trains, the stock, the rewards and the tutorial get no updates.
+  EXPECT_EQ(updated, apis.Table.Rows().size() - 6);
 }
 
 }  // namespace

@@ -11,7 +11,12 @@ namespace {
 
 class AssignmentHelperTest : public testing::Test, public Testing::ClientWorld {
  protected:
-  AssignmentHelper helper{{.Mines = &mineApi}};
+  DestinationKinds kinds = [this] {
+    DestinationKinds mines;
+    mines.Add(mineApi);
+    return mines;
+  }();
+  AssignmentHelper helper{kinds};
 };
 
 TEST_F(AssignmentHelperTest, FindsAMineTripsMapAndEntryAndClaimsItAtTheMine) {

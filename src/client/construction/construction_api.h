@@ -11,6 +11,7 @@
 #include "base/ordered_map.h"
 #include "base/task.h"
 #include "client/construction/stage_component.h"
+#include "client/destination/destination_kind.h"
 #include "client/destination/feature_facade.h"
 #include "client/factory/factory_api.h"
 #include "client/level/player_level_api.h"
@@ -82,7 +83,7 @@ class ConstructionServiceFacade final : public FeatureFacade<ConstructionActions
   }
 };
 
-class ConstructionApi final : public AApi<ConstructionServiceFacade> {
+class ConstructionApi final : public AApi<ConstructionServiceFacade>, public IDestinationKind {
  public:
   static constexpr std::string_view RewardSource = "construction_step_completed";
 
@@ -126,6 +127,13 @@ class ConstructionApi final : public AApi<ConstructionServiceFacade> {
   Task<ConstructionBonusRewardResult> ClaimBonusRewardForConstruction(Id constructionId,
                                                                       std::int32_t taskDefinitionIndex);
   Task<ConstructionSpeedupAssignmentResult> SpeedupAssignment(Id trainId, bool seenVideo);
+
+  // A building site's trip ends with the stage's completion, not the train's claim.
+  std::string_view DestinationType() const override { return DestinationTypes::Construction; }
+  Id DestinationMapId(Id constructionId) override { return MapIdOf(GetConstruction(constructionId)); }
+  const Assignment* FindTrip(Id constructionId, Id trainId) override {
+    return TripIn(GetConstruction(constructionId), trainId);
+  }
 
  private:
   // Before sending: each answers the refusal the player sees, or success.

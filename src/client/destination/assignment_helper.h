@@ -1,11 +1,13 @@
 // What the screens need of a train's trip, from the link its record holds (the destination's kind and id): the map the
 // destination lies on, the destination's side of the trip, and the claim sent to the destination's own API. Each kind
-// is found in its client API's copy; a kind without an API here, or an id that its API does not hold, answers none.
+// is found among the game's `DestinationKinds` by its type text; a kind not there, or an id that its API does not hold,
+// answers none.
 #pragma once
 
 #include <string_view>
 
 #include "base/task.h"
+#include "client/destination/destination_kind.h"
 #include "framework/log_manager.h"
 #include "framework/records.h"
 #include "model/assignment/assignment.h"
@@ -13,33 +15,12 @@
 
 namespace Tavrin::Lumex {
 
-class MineApi;
-class TradeDestinationApi;
-class LongDistanceDestinationApi;
-class QuestStationApi;
-class ConstructionApi;
-class RefineryApi;
-class LiveOpsEventApi;
-class ContinentApi;
-
-inline constexpr std::string_view UnknownDestinationType = "Unknown destination type: ";
 inline constexpr std::string_view MissingAssigneeData = "Missing AssigneeData";
-
-struct AssignmentApis {
-  MineApi* Mines = nullptr;
-  TradeDestinationApi* TradeDestinations = nullptr;
-  LongDistanceDestinationApi* LongDistance = nullptr;
-  QuestStationApi* QuestStations = nullptr;
-  ConstructionApi* Constructions = nullptr;
-  RefineryApi* Refineries = nullptr;
-  LiveOpsEventApi* LiveOps = nullptr;
-  ContinentApi* Continent = nullptr;
-};
 
 class AssignmentHelper {
  public:
-  explicit AssignmentHelper(AssignmentApis apis) : apis(apis) {}
-  // The APIs that the game registered.
+  explicit AssignmentHelper(const DestinationKinds& kinds) : kinds(&kinds) {}
+  // The kinds that the game registered; none when it registered none.
   static AssignmentHelper FromLocator();
 
   // The record id of the map the train's destination lies on; -1 without a trip or when the destination is unknown.
@@ -51,9 +32,9 @@ class AssignmentHelper {
   Task<Result> ClaimAssignment(Train train) const;
 
  private:
-  Id LiveOpsMapId(Id questId) const;
+  IDestinationKind* KindOf(const Train& train) const;
 
-  AssignmentApis apis;
+  const DestinationKinds* kinds;
   Logger logger = LogManager::GetLogger("AssignmentHelper");
 };
 

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "client/destination/send_step.h"
+#include "client/map/continent_api.h"
 #include "model/warehouse/warehouse.h"
 
 namespace Tavrin::Lumex {
@@ -283,6 +284,45 @@ void LiveOpsEventApi::MirrorClaim(const LiveOpsEventQuestClaimQuestResult& answe
     quests.insert_or_assign(added, *answer.RegeneratedQuest);
     QuestAdded.Raise(added);
   }
+}
+
+Id LiveOpsEventApi::DestinationMapId(Id questId) {
+  const Id mapId = [&]() -> Id {
+    if (!event) {
+      tripLogger.Error("Unknown LiveOpsEvent for DestinationId: {Id}", questId);
+      return -1;
+    }
+    const LiveOpsEventQuest* quest = quests.Find(questId);
+    if (quest == nullptr || listener == nullptr) {
+      tripLogger.Error("User has no liveOpsEventQuest for assignee.AssigneeData.DestinationId: {Id}", questId);
+      return -1;
+    }
+    const auto& options = listener->LiveOpsEventDefinition().PinOptions;
+    const auto option = std::ranges::find_if(
+        options, [&](const LiveOpsEventPinOptionDefinition& each) { return each.Key == quest->PinKey; });
+    const Id mapDefinitionId = option == options.end() ? 0 : option->MapDefinitionId;
+    if (maps != nullptr) {
+      for (const auto& map : maps->Maps()) {
+        if (map && map->Definition.DefinitionId == mapDefinitionId) {
+          return map->Id;
+        }
+      }
+    }
+    tripLogger.Error("User has no map for Map.DefinitionId: {Id}", mapDefinitionId);
+    return -1;
+  }();
+  if (mapId < 0) {
+    tripLogger.Error("Unknown destination type: {Type}", DestinationTypes::LiveOpsEvent);
+  }
+  return mapId;
+}
+
+const Assignment* LiveOpsEventApi::FindTrip(Id questId, Id trainId) {
+  if (const LiveOpsEventQuest* quest = quests.Find(questId)) {
+    return quest->Assignment.Find(trainId);
+  }
+  tripLogger.Error("Unknown destination type: {Type}", DestinationTypes::LiveOpsEvent);
+  return nullptr;
 }
 
 }  // namespace Tavrin::Lumex

@@ -14,6 +14,7 @@
 #include "base/lifetime.h"
 #include "base/ordered_map.h"
 #include "base/task.h"
+#include "client/destination/destination_kind.h"
 #include "client/level/player_level_api.h"
 #include "client/reward/reward_api.h"
 #include "client/statistics/statistics_api.h"
@@ -136,7 +137,9 @@ class LiveOpsEventStatisticListener final : public ClientStatisticListener {
   float currentProgressInPercentage = 0;
 };
 
-class LiveOpsEventApi final : public AApi<LiveOpsEventServiceFacade>, public Lifetime {
+class ContinentApi;
+
+class LiveOpsEventApi final : public AApi<LiveOpsEventServiceFacade>, public Lifetime, public IDestinationKind {
  public:
   // The visited marks live in the preferences; without them nothing counts as visited. Without the level API the
   // event is not reloaded at a level-up, and experience a reward grants waits for the level's next load.
@@ -165,12 +168,19 @@ class LiveOpsEventApi final : public AApi<LiveOpsEventServiceFacade>, public Lif
   Task<LiveOpsEventQuestClaimQuestResult> ClaimQuest(Id questId);
   // Rewards then reach the client's trains, dispatchers and chests too, and are reported as received.
   void SetRewards(RewardApi* api) { rewards = api; }
+  // The player's maps, among which a quest's trip finds the map of its pin; without them it finds none.
+  void SetMaps(const ContinentApi* continent) { maps = continent; }
   // Records that the player has seen the event in its status now.
   void MarkStatusVisited();
   bool IsStatusVisited(const EventStateData& state) const;
 
   // The preference that marks the event seen in that status.
   static std::string VisitedKey(Id eventId, LiveOpsEventStatus status);
+
+  // A trip to the event names its quest; it ends with the quest's claim, not the train's.
+  std::string_view DestinationType() const override { return DestinationTypes::LiveOpsEvent; }
+  Id DestinationMapId(Id questId) override;
+  const Assignment* FindTrip(Id questId, Id trainId) override;
 
  private:
   void ReplaceListener();
@@ -190,10 +200,12 @@ class LiveOpsEventApi final : public AApi<LiveOpsEventServiceFacade>, public Lif
   Preferences* preferences;
   PlayerLevelApi* levels;
   RewardApi* rewards = nullptr;
+  const ContinentApi* maps = nullptr;
   std::optional<Lumex::LiveOpsEvent> event;
   OrderedMap<Id, LiveOpsEventQuest> quests;
   std::unique_ptr<LiveOpsEventStatisticListener> listener;
   Logger logger = LogManager::GetLogger("LiveOpsEventApi");
+  Logger tripLogger = LogManager::GetLogger("AssignmentHelper");
 };
 
 }  // namespace Tavrin::Lumex

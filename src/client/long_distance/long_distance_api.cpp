@@ -218,4 +218,15 @@ Task<Result> LongDistanceDestinationApi::RefreshRewards(std::vector<Id> slotIds)
       [&](const RefreshRewardsResult& answer) { TakeQueues(answer); });
 }
 
+Id LongDistanceDestinationApi::DestinationMapId(Id slotId) {
+  const LongDistanceDestinationSlot* slot = GetSlotById(slotId);
+  return MapIdOf(slot ? GetById(slot->LongDistanceDestinationId) : nullptr);
+}
+
+Task<Result> LongDistanceDestinationApi::ClaimTrip(Train train) {
+  const LongDistanceDestinationClaimAssignmentResult answer =
+      co_await ClaimReward(train.Id, train.AssigneeData ? train.AssigneeData->DestinationId : 0);
+  co_return Result(answer.Error);
+}
+
 }  // namespace Tavrin::Lumex

@@ -9,6 +9,7 @@
 #include "base/clock.h"
 #include "base/ordered_map.h"
 #include "base/task.h"
+#include "client/destination/destination_kind.h"
 #include "client/destination/feature_facade.h"
 #include "client/reward/reward_api.h"
 #include "client/train/train_cache.h"
@@ -46,7 +47,7 @@ class LongDistanceDestinationServiceFacade final : public FeatureFacade<LongDist
   }
 };
 
-class LongDistanceDestinationApi final : public AApi<LongDistanceDestinationServiceFacade> {
+class LongDistanceDestinationApi final : public AApi<LongDistanceDestinationServiceFacade>, public IDestinationKind {
  public:
   LongDistanceDestinationApi(ClientServices services, ClientStock& stock, TrainCache& trains,
                              const DefinitionSet& definitions, RewardApi& rewards)
@@ -75,6 +76,12 @@ class LongDistanceDestinationApi final : public AApi<LongDistanceDestinationServ
   Task<LongDistanceDestinationClaimAssignmentResult> ClaimReward(Id trainId, Id slotId);
   Task<Result> UpgradeLevel(Id destinationId);
   Task<Result> RefreshRewards(std::vector<Id> slotIds);
+
+  // A trip to a long-distance destination names the slot that it takes.
+  std::string_view DestinationType() const override { return DestinationTypes::LongDistanceDestination; }
+  Id DestinationMapId(Id slotId) override;
+  const Assignment* FindTrip(Id slotId, Id trainId) override { return TripIn(GetSlotById(slotId), trainId); }
+  Task<Result> ClaimTrip(Train train) override;
 
   // Every cached destination and slot, in load order.
   std::vector<LongDistanceDestination> AllDestinations() const { return ValuesOf(destinations); }

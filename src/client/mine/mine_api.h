@@ -4,6 +4,7 @@
 
 #include "base/clock.h"
 #include "base/task.h"
+#include "client/destination/destination_kind.h"
 #include "client/destination/feature_facade.h"
 #include "client/mine/mine_cache.h"
 #include "framework/api.h"
@@ -38,7 +39,7 @@ class MineServiceFacade final : public FeatureFacade<MineActions::ServiceId> {
   }
 };
 
-class MineApi final : public AApi<MineServiceFacade> {
+class MineApi final : public AApi<MineServiceFacade>, public IDestinationKind {
  public:
   MineApi(ClientServices services, ClientStock& stock, TrainCache& trains, const DefinitionSet& definitions)
       : AApi(services), clock(services.Clock), mines(stock, trains, definitions) {}
@@ -54,6 +55,11 @@ class MineApi final : public AApi<MineServiceFacade> {
   Task<Result> Unlock(Id mineId);
   Task<Result> Upgrade(Id mineId);
   Task<Result> Replenish(Id mineId, bool video);
+
+  std::string_view DestinationType() const override { return DestinationTypes::Mine; }
+  Id DestinationMapId(Id mineId) override { return MapIdOf(mines.Find(mineId)); }
+  const Assignment* FindTrip(Id mineId, Id trainId) override { return TripIn(mines.Find(mineId), trainId); }
+  Task<Result> ClaimTrip(Train train) override { return ClaimAssignment(train.Id, false, false); }
 
  private:
   const IClock& clock;

@@ -8,6 +8,7 @@
 #include "base/clock.h"
 #include "base/ordered_map.h"
 #include "base/task.h"
+#include "client/destination/destination_kind.h"
 #include "client/destination/feature_facade.h"
 #include "client/level/player_level_api.h"
 #include "client/train/train_cache.h"
@@ -75,7 +76,7 @@ class QuestStationCache {
   Logger logger = LogManager::GetLogger("QuestStationApi");
 };
 
-class QuestStationApi final : public AApi<QuestStationServiceFacade> {
+class QuestStationApi final : public AApi<QuestStationServiceFacade>, public IDestinationKind {
  public:
   // Without a level API the claims send no player level and mirror no experience.
   QuestStationApi(ClientServices services, ClientStock& stock, TrainCache& trains, const DefinitionSet& definitions,
@@ -94,6 +95,11 @@ class QuestStationApi final : public AApi<QuestStationServiceFacade> {
   Task<QuestStationCreateAssignmentResult> CreateAssignment(Id trainId, Id stationId);
   Task<QuestStationClaimQuestResult> ClaimQuest(Id stationId);
   Task<QuestStationSpeedupAssignmentResult> SpeedupAssignment(Id trainId, bool seenVideo);
+
+  // A quest station's trip ends with the quest's claim, not the train's.
+  std::string_view DestinationType() const override { return DestinationTypes::QuestStation; }
+  Id DestinationMapId(Id stationId) override { return MapIdOf(stations.Find(stationId)); }
+  const Assignment* FindTrip(Id stationId, Id trainId) override { return TripIn(stations.Find(stationId), trainId); }
 
  private:
   void SendCompleted(const QuestStation& station);

@@ -4,6 +4,7 @@
 
 #include "base/clock.h"
 #include "base/task.h"
+#include "client/destination/destination_kind.h"
 #include "client/destination/feature_facade.h"
 #include "client/refinery/refinery_cache.h"
 #include "framework/api.h"
@@ -46,7 +47,7 @@ class RefineryServiceFacade final : public FeatureFacade<RefineryActions::Servic
   }
 };
 
-class RefineryApi final : public AApi<RefineryServiceFacade> {
+class RefineryApi final : public AApi<RefineryServiceFacade>, public IDestinationKind {
  public:
   RefineryApi(ClientServices services, ClientStock& stock, TrainCache& trains, const DefinitionSet& definitions)
       : AApi(services), clock(services.Clock), refineries(stock, trains, definitions) {}
@@ -58,6 +59,14 @@ class RefineryApi final : public AApi<RefineryServiceFacade> {
   Task<Result> CreateFetchAssignment(Id trainId, Id refineryId);
   Task<Result> ClaimSendAssignment(Id trainId, bool speedup, bool seenVideo);
   Task<Result> ClaimFetchAssignment(Id trainId, bool speedup, bool seenVideo);
+
+  std::string_view DestinationType() const override { return DestinationTypes::Refinery; }
+  Id DestinationMapId(Id refineryId) override { return MapIdOf(refineries.Find(refineryId)); }
+  const Assignment* FindTrip(Id refineryId, Id trainId) override {
+    return TripIn(refineries.Find(refineryId), trainId);
+  }
+  // A trip to a refinery is claimed where it fetches the refinery's output.
+  Task<Result> ClaimTrip(Train train) override { return ClaimFetchAssignment(train.Id, false, false); }
   Task<Result> StartProduction(Id refineryId, std::int32_t slotIndex);
   Task<Result> FinishProduction(Id refineryId, std::int32_t slotIndex);
   Task<Result> SpeedUpProduction(Id refineryId, std::int32_t slotIndex, bool isVideo);

@@ -53,4 +53,9 @@ Task<TradeDestinationUnlockResult> TradeDestinationApi::Unlock(Id destinationId)
       [&](const TradeDestinationUnlockResult&) { destinations.MirrorUnlock(destinationId); }, RefusalLog{logger, {}});
 }
 
+Task<Result> TradeDestinationApi::ClaimTrip(Train train) {
+  const TradeDestinationClaimAssignmentResult answer = co_await ClaimAssignment(train.Id);
+  co_return Result(answer.Error);
+}
+
 }  // namespace Tavrin::Lumex

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "base/task.h"
+#include "client/destination/destination_kind.h"
 #include "client/destination/feature_facade.h"
 #include "client/trade/trade_destination_cache.h"
 #include "framework/api.h"
@@ -39,7 +40,7 @@ struct CreateAssignmentTradeResult : Result {
   using Result::Result;
 };
 
-class TradeDestinationApi final : public AApi<TradeDestinationServiceFacade> {
+class TradeDestinationApi final : public AApi<TradeDestinationServiceFacade>, public IDestinationKind {
  public:
   TradeDestinationApi(ClientServices services, ClientStock& stock, TrainCache& trains, const DefinitionSet& definitions)
       : AApi(services), destinations(stock, trains, definitions) {}
@@ -58,6 +59,13 @@ class TradeDestinationApi final : public AApi<TradeDestinationServiceFacade> {
   Task<TradeDestinationClaimAssignmentResult> ClaimAssignment(Id trainId);
   Task<TradeDestinationClaimAllAssignmentsResult> ClaimAllAssignments(Id destinationId);
   Task<TradeDestinationUnlockResult> Unlock(Id destinationId);
+
+  std::string_view DestinationType() const override { return DestinationTypes::TradeDestination; }
+  Id DestinationMapId(Id destinationId) override { return MapIdOf(destinations.Find(destinationId)); }
+  const Assignment* FindTrip(Id destinationId, Id trainId) override {
+    return TripIn(destinations.Find(destinationId), trainId);
+  }
+  Task<Result> ClaimTrip(Train train) override;
 
  private:
   TradeDestinationCache destinations;
