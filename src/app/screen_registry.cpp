@@ -1,5 +1,6 @@
 #include "app/screen_registry.h"
 
+#include "screens/depot/depot_registration.h"
 #include "screens/loading/loading_state.h"
 #include "screens/main_map/main_state.h"
 #include "screens/map_loading/map_loading_state.h"
@@ -28,6 +29,7 @@ std::string RegisterScreens(ViewVortexManager& navigation) {
   RegisterMineScreen(navigation);
   RegisterWarehouseScreens(navigation);
   RegisterRewardScreens(navigation);
+  RegisterDepotScreens(navigation);
   return mapScreen;
 }
 
@@ -35,6 +37,7 @@ void AddScreenBehaviours(BehaviourTypes& types) {
   AddLoadingBehaviours(types);
   AddWarehouseScreenBehaviours(types);
   AddRewardScreenBehaviours(types);
+  AddDepotScreenBehaviours(types);
   AddSettingsBehaviours(types);
 }
 

@@ -5,6 +5,7 @@
 #include "framework/common_locator.h"
 #include "framework/log_manager.h"
 #include "framework/navigation/view_vortex_manager.h"
+#include "screens/depot/depot_scene.h"
 #include "screens/settings/settings_dialog.h"
 #include "widgets/dynamic_quality_settings.h"
 #include "widgets/exit_game_dialog.h"
@@ -302,6 +303,9 @@ Task<> MainState::OnTransitionIn(TransitionInfoPtr info) {
   const bool started = info && info->GetData<AppStartEvent>() != nullptr;
   if (services.Quality && (started || services.Quality->IsMapTransitionPending())) {
     services.Quality->OnMapTransition();
+  }
+  if (const auto depots = CommonLocator::Global().TryGet<DepotScenes>()) {
+    depots->HideShown();
   }
 }
 

@@ -1,0 +1,51 @@
+#include "screens/depot/depot_registration.h"
+
+#include "screens/depot/train_detail_screen.h"
+#include "screens/depot/train_station_screen.h"
+
+namespace Tavrin::Lumex {
+
+void AddDepotScreenBehaviours(BehaviourTypes& types) {
+  types.Add<DepotComponent>("DepotComponent");
+  types.Add<EvolutionStar>("EvolutionStar", {"animator"});
+  types.Add<EvolutionStarsWidget>("EvolutionStarsWidget", {"evolutionStars"});
+  types.Add<EngineTypeWidget>("EngineTypeWidget");
+  types.Add<MultipleCurrenciesPriceWidget>("MultipleCurrenciesPriceWidget");
+  types.Add<StarLevelDetailComponent>("StarLevelDetailComponent", {"animator"});
+  types.Add<StarLevelWidget>("StarLevelWidget", {"animator"});
+  types.Add<TrainAttributeComponentWithSlider>("TrainAttributeComponentWithSlider");
+  types.Add<TrainNamePanelPoolable>("TrainNamePanelPoolable");
+  types.Add<RarityGlowPoolable>("RarityGlowPoolable");
+  types.Add<RarityGlowComponent>("RarityGlowComponent");
+  types.Add<RotationController>("RotationController");
+  types.Add<TrainAttributeComponent>("TrainAttributeComponent");
+  types.Add<TrainCardPoolable>("TrainCardPoolable", {"rarityTint"});
+  types.Add<TrainDispatcherWidget>("TrainDispatcherWidget");
+  types.Add<TrainStationTabPoolable>("TrainStationTabPoolable");
+  types.Add<TrainStationView>("TrainStationView");
+  types.Add<TrainInfoCardPoolable>("TrainInfoCardPoolable", {"evolveButtonStyleChanger"});
+  types.Add<TrainInfoCardComponent>("TrainInfoCardComponent");
+  types.Add<TrainUpgradeWidget>("TrainUpgradeWidget");
+  types.Add<TrainDetailView>("TrainDetailView");
+  types.Add<UpgradeTrainDialog>("UpgradeTrainDialog",
+                                {"cancel", "headerText", "priceButtonTextStyleChanger", "currencyWidgetController"});
+  types.Add<TrainOffersDialog>("TrainOffersDialog", {"cancel", "headerText"});
+  types.Add<CantUpgradeTrainDialog>("CantUpgradeTrainDialog", {"cancel", "headerText"});
+}
+
+void RegisterDepotScreens(ViewVortexManager& navigation, DepotScreenServices services) {
+  navigation.RegisterDisplayable(DisplayableDefinition{
+      .Name = "TrainStationState", .Make = [services](ViewVortexManager& manager) -> std::unique_ptr<Displayable> {
+        DepotScreenServices made = services;
+        made.FillFromLocator();
+        return std::make_unique<TrainStationState>(manager, std::move(made));
+      }});
+  navigation.RegisterDisplayable(DisplayableDefinition{
+      .Name = "TrainDetailState", .Make = [services](ViewVortexManager& manager) -> std::unique_ptr<Displayable> {
+        DepotScreenServices made = services;
+        made.FillFromLocator();
+        return std::make_unique<TrainDetailState>(manager, std::move(made));
+      }});
+}
+
+}  // namespace Tavrin::Lumex
