@@ -1,0 +1,210 @@
+// The depot and the train detail screen over a new game on the shipped content, as a player uses them: Colorado's
+// trains, own ones first; a train looked at on the turntable, stepped past both ways, raised a star level, evolved,
+// and refused when the player lacks what it costs.
+#include <gmock/gmock.h>
+
+#include "base/file_system.h"
+#include "framework/common_locator.h"
+#include "screens/depot/depot_registration.h"
+#include "screens/depot/train_detail_screen.h"
+#include "screens/depot/train_station_screen.h"
+#include "screens/screen_game.h"
+
+namespace Tavrin::Lumex {
+namespace {
+
+using Testing::Coins;
+using Testing::ScreenGame;
+
+constexpr Id Gears = 43;
+constexpr Id EvolutionParts = 60;
+constexpr Id OldSorrel = 51;
+constexpr Id Bluebird = 52;
+constexpr Id Juniper = 58;
+constexpr Id Workhorse = 59;
+
+// A new player with the coins, gears and evolution parts given.
+ScreenGame::SaveEdit Holding(std::int32_t coins, std::int32_t gears, std::int32_t parts) {
+  return [=](const std::string& table, boost::json::object& json) {
+    if (table != "CurrenciesTable") {
+      return;
+    }
+    auto& data = json["Data"].as_object();
+    Id userId = 0;
+    for (auto& [id, record] : data) {
+      auto& currency = record.as_object();
+      userId = currency["UserId"].as_int64();
+      if (currency["CurrencyDefinitionId"].as_int64() == Coins) {
+        currency["Amount"] = coins;
+      }
+    }
+    const auto add = [&](std::int64_t id, Id currency, std::int32_t amount) {
+      data[std::to_string(id)] =
+          boost::json::object{{"Id", id}, {"Amount", amount}, {"CurrencyDefinitionId", currency}, {"UserId", userId}};
+    };
+    add(9001, Gears, gears);
+    add(9002, EvolutionParts, parts);
+    json["lastId"] = 9002;
+  };
+}
+
+struct DepotScreens : testing::Test {
+  explicit DepotScreens(ScreenGame::SaveEdit edit = Holding(2000, 4, 5)) : game(edit) {
+    trainApi = std::make_shared<TrainApi>(*game.services, *game.trains, *game.stock, *game.definitions);
+    EXPECT_FALSE(trainApi->Load().Result().HasError());
+    continent = std::make_shared<ContinentApi>(*game.services, game.definitions.get());
+    EXPECT_FALSE(continent->Load().Result().HasError());
+    auto& locator = CommonLocator::Global();
+    locator.Register(trainApi);
+    locator.Register(continent);
+    RegisterDepotScreens(*game.navigation, {.Common = {.Trains = game.trains.get(), .WorldShown = &mapShown}});
+  }
+
+  TrainStationState& Depot() { return game.DisplayedAs<TrainStationState>(); }
+  TrainDetailState& Detail() { return game.DisplayedAs<TrainDetailState>(); }
+  TrainDetailView& DetailView() { return *Detail().ViewController().View(); }
+  Id ShownTrain() { return Detail().Shown()->Definitions().Train->Id; }
+
+  void OpenDetail(TrainDetailOpenEvent event) {
+    game.navigation->ShowDisplayable("TrainDetailState", event);
+    game.Settle();
+  }
+  void Step(std::int32_t direction) {
+    (direction > 0 ? DetailView().nextBtn : DetailView().previousBtn)->Click();
+    game.Settle();
+  }
+  std::int32_t StarLevelOf(Id definition) {
+    for (const auto& [id, train] : game.trains->Trains) {
+      if (train.Definition.DefinitionId == definition) {
+        return train.StarLevel;
+      }
+    }
+    return 0;
+  }
+
+  ScreenGame game;
+  std::shared_ptr<TrainApi> trainApi;
+  std::shared_ptr<ContinentApi> continent;
+  UndrawnStage mapStage;
+  WorldShowSwitch mapShown{mapStage};
+};
+
+TEST_F(DepotScreens, ShowsColoradosEightTrainsTheTwoOwnedFirstAndOpensOne) {
+  game.navigation->ShowDisplayable("TrainStationState", {});
+  game.Settle();
+  ASSERT_EQ(game.Displayed(), "TrainStationState") << testing::PrintToString(game.TakeProblems());
+  EXPECT_FALSE(mapStage.IsShown) << "the depot fills the window";
+  const auto& cards = Depot().ViewController().Cards();
+  ASSERT_EQ(cards.size(), 8u);
+  std::vector<std::string> names;
+  for (const auto& card : cards) {
+    names.push_back(card->nameTxt->Text());
+  }
+  EXPECT_THAT(std::vector(names.begin(), names.begin() + 2), testing::UnorderedElementsAre("Old Sorrel", "Bluebird"));
+  EXPECT_TRUE(cards[0]->ownedGroup->ActiveSelf());
+  EXPECT_FALSE(cards[0]->notOwnedOverlay->ActiveSelf());
+  for (std::size_t index = 2; index < cards.size(); ++index) {
+    EXPECT_TRUE(cards[index]->notOwnedOverlay->ActiveSelf()) << names[index];
+  }
+  ASSERT_FALSE(Depot().ViewController().Tabs().empty());
+  EXPECT_EQ(Depot().ViewController().Tabs().front()->text->Text(), "Colorado");
+
+  game.Tap(*cards[1]->btn);
+  ASSERT_EQ(game.Displayed(), "TrainDetailState");
+  EXPECT_EQ(Detail().Shown()->Definitions().Train->Name, names[1]);
+  EXPECT_EQ(DetailView().NamePanel()->nameTxt->Text(), names[1]);
+  EXPECT_THAT(game.TakeProblems(), testing::IsEmpty());
+}
+
+TEST_F(DepotScreens, StepsRoundTheRosterBothWaysAndLeavesTheMapAsItWas) {
+  OpenDetail({.TrainDefinitionId = OldSorrel, .MapDefinitionId = 1});
+  ASSERT_EQ(game.Displayed(), "TrainDetailState");
+  const auto& roster = Detail().Roster();
+  ASSERT_EQ(roster.size(), 8u);
+  ASSERT_EQ(ShownTrain(), roster[0].Definitions().Train->Id);
+  Step(-1);
+  EXPECT_EQ(ShownTrain(), roster[7].Definitions().Train->Id) << "previous on the first shows the last";
+  Step(+1);
+  EXPECT_EQ(ShownTrain(), roster[0].Definitions().Train->Id) << "next on the last shows the first";
+  Step(+1);
+  EXPECT_EQ(ShownTrain(), roster[1].Definitions().Train->Id);
+  DepotComponent* depot = Detail().ViewController().DepotScene()->DepotComponent();
+  EXPECT_EQ(depot->LoadedTrainKey(), roster[1].Definitions().Train->DepotAnimation3DAssetKey.Asset3DKey);
+  EXPECT_FALSE(mapStage.IsShown);
+
+  // However many trains were shown, leaving gives the map back as it was and hides the depot.
+  DetailView().closeBtn->Click();
+  game.Settle();
+  EXPECT_NE(game.Displayed(), "TrainDetailState");
+  EXPECT_FALSE(depot->Object().ActiveSelf());
+  EXPECT_EQ(depot->LoadedTrain(), nullptr);
+  EXPECT_EQ(mapStage.Quality, QualityLevel::Medium) << "the depot draws on a stage of its own";
+  EXPECT_THAT(game.TakeProblems(), testing::IsEmpty());
+}
+
+TEST_F(DepotScreens, ATrainNotInTheRosterShowsItsFirstAndNoRosterGoesBack) {
+  game.navigation->ShowDisplayable("TrainStationState", {});
+  game.Settle();
+  OpenDetail({.TrainDefinitionId = OldSorrel, .MapDefinitionId = 1});
+  ASSERT_EQ(game.Displayed(), "TrainDetailState");
+  const auto link = std::any_cast<TrainDetailOpenEvent>(Detail().ParseDeeplinkData("twelve"));
+  EXPECT_EQ(link.TrainDefinitionId, 0);
+  EXPECT_EQ(link.MapDefinitionId, 1);
+  EXPECT_THAT(game.TakeProblems(), testing::Contains(testing::HasSubstr("Could not parse trainId from args: twelve")));
+
+  // A deep link names another map's train on map 1.
+  const auto other = std::any_cast<TrainDetailOpenEvent>(Detail().ParseDeeplinkData("59"));
+  DetailView().closeBtn->Click();
+  game.Settle();
+  OpenDetail(other);
+  ASSERT_EQ(game.Displayed(), "TrainDetailState");
+  EXPECT_EQ(ShownTrain(), Detail().Roster().front().Definitions().Train->Id);
+  EXPECT_NE(ShownTrain(), Workhorse);
+  Step(+1);
+  EXPECT_EQ(ShownTrain(), Detail().Roster()[1].Definitions().Train->Id);
+
+  // A map without a depot's trains has nothing to show: back to where the player came from.
+  DetailView().closeBtn->Click();
+  game.Settle();
+  OpenDetail({.TrainDefinitionId = Juniper, .MapDefinitionId = 999});
+  EXPECT_EQ(game.Displayed(), "TrainStationState");
+  EXPECT_THAT(game.TakeProblems(), testing::Contains(testing::HasSubstr("Could not find map definition with id: 999")));
+}
+
+TEST_F(DepotScreens, RaisesAStarLevelEvolvesAndIsRefusedWithoutWhatItCosts) {
+  OpenDetail({.TrainDefinitionId = Bluebird, .MapDefinitionId = 1});
+  ASSERT_EQ(game.Displayed(), "TrainDetailState");
+  TrainUpgradeWidget& upgrade = *DetailView().trainUpgradeWidget;
+  EXPECT_EQ(upgrade.trainCapacityComponent->currentValueTxt->Text(), "8");
+  EXPECT_EQ(upgrade.trainCapacityComponent->maxValueTxt->Text(), "11");
+  EXPECT_EQ(upgrade.upgradeBtn->amountText->Text(), "+3");
+
+  // 600 coins and 4 gears.
+  game.Tap(upgrade.UpgradeBtn());
+  EXPECT_EQ(StarLevelOf(Bluebird), 2);
+  EXPECT_EQ(game.currencyApi->Balances().Get(Coins).Amount, 1400);
+  EXPECT_EQ(game.currencyApi->Balances().Get(Gears).Amount, 0);
+  EXPECT_TRUE(upgrade.maxLevelInfo->ActiveSelf()) << "the top star level of evolution 0";
+  const std::string saved = ReadFile(game.save.Path() / "TrainsTable.json");
+  EXPECT_THAT(saved, testing::HasSubstr("\"StarLevel\":2"));
+
+  // 5 evolution parts and 500 coins.
+  TrainInfoCardPoolable& card = *DetailView().trainInfoCard->Card();
+  game.Tap(card.EvolveButton());
+  EXPECT_EQ(Detail().Shown()->Train()->Evolution.Level, 1);
+  EXPECT_EQ(game.currencyApi->Balances().Get(EvolutionParts).Amount, 0);
+  EXPECT_EQ(card.evolutionStarsWidget->evolutionStars[0]->State(), EvolutionStarState::Acquired);
+  EXPECT_FALSE(upgrade.maxLevelInfo->ActiveSelf()) << "evolution 1 allows the next star level";
+
+  // Without the parts the evolution is refused with the offers dialog; without the gears the upgrade with a toast.
+  game.Tap(card.EvolveButton());
+  EXPECT_EQ(Detail().Shown()->Train()->Evolution.Level, 1);
+  ASSERT_EQ(game.ui.dialogs.OpenCount(), 1u);
+  game.ui.dialogs.HideAll();
+  game.Tap(upgrade.UpgradeBtn());
+  EXPECT_EQ(StarLevelOf(Bluebird), 2);
+  EXPECT_EQ(game.LastToast(), "You need more to raise this train's star level.");
+}
+
+}  // namespace
+}  // namespace Tavrin::Lumex
