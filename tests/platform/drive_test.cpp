@@ -20,7 +20,7 @@ ParsedDriveOptions Parse(std::vector<std::string_view> arguments) {
 
 TEST(DriveOptions, ReadEveryOption) {
   const ParsedDriveOptions parsed = Parse({"--data", "/tmp/save", "--content", "mods", "--seed", "18446744073709551615",
-                                           "--clock", "2027-01-04T12:00:00Z", "--window"});
+                                           "--clock", "2027-01-04T12:00:00Z", "--window", "--size", "1680x720"});
 
   ASSERT_EQ(parsed.Error, "");
   EXPECT_EQ(parsed.Options.Data, std::filesystem::path("/tmp/save"));
@@ -28,6 +28,7 @@ TEST(DriveOptions, ReadEveryOption) {
   EXPECT_EQ(parsed.Options.Seed, 18446744073709551615ULL);
   EXPECT_EQ(parsed.Options.Clock, DateTime::FromDate(2027, 1, 4, 12));
   EXPECT_TRUE(parsed.Options.Window);
+  EXPECT_EQ(parsed.Options.Size, std::pair(1680, 720));
   EXPECT_FALSE(parsed.Options.ServerOnly);
   EXPECT_FALSE(parsed.HelpAsked);
   EXPECT_EQ(Parse({}).Options.Seed, std::nullopt);
@@ -42,6 +43,8 @@ TEST(DriveOptions, RefuseWhatTheyCannotRead) {
       {{"--seed", "12x"}, "--seed takes a whole number"},
       {{"--clock", "tomorrow"}, "--clock takes a date and time"},
       {{"--window", "--server-only"}, "cannot go together"},
+      {{"--size", "1280"}, "--size takes a width and height"},
+      {{"--size", "10x10"}, "--size takes a width and height"},
   };
   for (const auto& [arguments, error] : cases) {
     EXPECT_THAT(Parse(arguments).Error, HasSubstr(error)) << arguments.front();

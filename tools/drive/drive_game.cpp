@@ -38,7 +38,11 @@ DriveGame::DriveGame(const DriveOptions& options)
   }
   behaviours = Lumex::GameBehaviours();
   const Display shown = options.Window ? Display::Window : Display::Offscreen;
-  host = std::make_unique<QuickHost>(loop, catalog, behaviours, HostOptions{.Shown = shown});
+  HostOptions hostOptions{.Shown = shown};
+  if (options.Size) {
+    hostOptions.WindowSize = {options.Size->first, options.Size->second};
+  }
+  host = std::make_unique<QuickHost>(loop, catalog, behaviours, hostOptions);
   drive = std::make_unique<DriveHost>(*host, clock, shown);
   drive->SetNavigation(&navigation);
 

@@ -1,4 +1,4 @@
-// lumex-drive [--data DIR] [--content DIR] [--seed N] [--clock ISO-TIME] [--window] [--server-only]
+// lumex-drive [--data DIR] [--content DIR] [--seed N] [--clock ISO-TIME] [--window] [--size WxH] [--server-only]
 // Runs the game for play tests and for looking at screens: one command a line on standard input, one line of JSON
 // on standard output for each, and logs on standard error. With --server-only it runs the game server alone and
 // answers requests; else it runs the whole game and plays it through its window.

@@ -8,7 +8,7 @@ namespace Tavrin {
 
 const std::string_view DriveUsage =
     "Usage: lumex-drive [--data DIR] [--content DIR] [--seed N] [--clock 2027-01-04T12:00:00Z] [--window] "
-    "[--server-only]\n"
+    "[--size 1280x720] [--server-only]\n"
     "Reads one command a line from standard input and answers each with one line of JSON.\n";
 
 ParsedDriveOptions ParseDriveOptions(std::span<const std::string_view> arguments) {
@@ -39,6 +39,17 @@ ParsedDriveOptions ParseDriveOptions(std::span<const std::string_view> arguments
         options.Seed = ParseNumber<std::uint64_t>(*text);
         if (!options.Seed) {
           parsed.Error = fmt::format("--seed takes a whole number from 0, not \"{}\"", *text);
+        }
+      }
+    } else if (option == "--size") {
+      if (const auto text = value()) {
+        const std::size_t cross = text->find('x');
+        const auto width = cross == std::string_view::npos ? std::nullopt : ParseNumber<int>(text->substr(0, cross));
+        const auto height = cross == std::string_view::npos ? std::nullopt : ParseNumber<int>(text->substr(cross + 1));
+        if (width && height && *width >= 320 && *height >= 240 && *width <= 7680 && *height <= 4320) {
+          options.Size = std::pair(*width, *height);
+        } else {
+          parsed.Error = fmt::format("--size takes a width and height from 320x240 to 7680x4320, not \"{}\"", *text);
         }
       }
     } else if (option == "--clock") {

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "base/date_time.h"
 
@@ -22,6 +23,8 @@ struct DriveOptions {
   std::optional<DateTime> Clock;
   // Draw into a window, which pictures need.
   bool Window = false;
+  // The window's size in pixels, as --size 1280x720 gives it.
+  std::optional<std::pair<int, int>> Size;
   // Run the server alone, without a client.
   bool ServerOnly = false;
 };
