@@ -1,11 +1,13 @@
 // Every model that can stand on a shipped map's destination anchor, through every stage of a building site and what
 // it turns into, keeps clear of the rails laid round and past it, loops included; so do the props.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "base/file_system.h"
 #include "base/json.h"
 #include "base/paths.h"
 #include "engine/mesh/model_library.h"
+#include "world/camera/tunnel_mouths.h"
 #include "world/landscape/map_description.h"
 #include "world/landscape/scenery.h"
 #include "world/landscape/terrain.h"
@@ -63,6 +65,7 @@ std::string TableOf(std::string_view kind) {
       {"Warehouse", "WarehouseDefinitions"},
       {"BranchOffice", "BranchOfficeDefinitions"},
       {"Construction", "ConstructionDefinitions"},
+      {"TrainStation", "TrainStationDefinitions"},
   };
   const auto found = tables.find(kind);
   return found == tables.end() ? std::string() : found->second;
@@ -78,8 +81,9 @@ std::string DestinationModel(std::string_view kind, std::int64_t id) {
 }
 
 // What may stand on each anchor of a map: its destination, or for a building site its foundation, every stage and
-// works model, and the destination it turns into.
-std::map<std::string, std::set<std::string>> StandingOn(const JsonObject& mapDefinition, ModelLibrary& library) {
+// works model, and the destination it turns into; each as the map draws it, in its own look where it has one.
+std::map<std::string, std::set<std::string>> StandingOn(const JsonObject& mapDefinition, ModelLibrary& library,
+                                                        const MapDescription& map) {
   std::map<std::string, std::set<std::string>> standing;
   std::vector<std::int64_t> spawnIds;
   for (const auto& zone : mapDefinition.at("ZoneDefinitions").as_array()) {
@@ -127,6 +131,14 @@ std::map<std::string, std::set<std::string>> StandingOn(const JsonObject& mapDef
         models.insert(made);
       }
     }
+  }
+  for (auto& [name, models] : standing) {
+    std::set<std::string> drawn;
+    for (const std::string& model : models) {
+      const auto own = map.Models.find(model);
+      drawn.insert(own != map.Models.end() ? own->second : model);
+    }
+    models = std::move(drawn);
   }
   return standing;
 }
@@ -182,7 +194,7 @@ TEST(DestinationClearance, EveryModelOnAShippedMapStandsClearOfItsRails) {
       }
       paths.emplace_back(network.Stretches()[stretch].Name, std::move(path));
     }
-    for (const auto& [spawnName, models] : StandingOn(mapDefinition, library)) {
+    for (const auto& [spawnName, models] : StandingOn(mapDefinition, library, map)) {
       const MapSpawn* spawn = map.FindSpawn(spawnName);
       if (spawn == nullptr || spawnName == "Depot") {
         continue;
@@ -240,16 +252,20 @@ struct Patch {
   glm::vec2 Across{1, 0};
 };
 
-Patch PatchOf(const MapProp& prop, ModelLibrary& library) {
-  const Bounds& bounds = library.Get(prop.Model)->Geometry.GetBounds();
-  const float angle = glm::radians(prop.Turn);
+Patch PatchOf(const std::string& model, glm::vec2 at, float turn, float scale, ModelLibrary& library) {
+  const Bounds& bounds = library.Get(model)->Geometry.GetBounds();
+  const float angle = glm::radians(turn);
   // A turn takes +z towards +x, so the model's x axis goes to (cos, -sin) on the ground.
   const glm::vec2 across(std::cos(angle), -std::sin(angle));
   const glm::vec2 along(std::sin(angle), std::cos(angle));
-  const glm::vec2 middle = glm::vec2(bounds.Min.x + bounds.Max.x, bounds.Min.z + bounds.Max.z) / 2.0f * prop.Scale;
-  return {.Middle = prop.At.Ground() + across * middle.x + along * middle.y,
-          .Half = glm::vec2(bounds.Max.x - bounds.Min.x, bounds.Max.z - bounds.Min.z) / 2.0f * prop.Scale,
+  const glm::vec2 middle = glm::vec2(bounds.Min.x + bounds.Max.x, bounds.Min.z + bounds.Max.z) / 2.0f * scale;
+  return {.Middle = at + across * middle.x + along * middle.y,
+          .Half = glm::vec2(bounds.Max.x - bounds.Min.x, bounds.Max.z - bounds.Min.z) / 2.0f * scale,
           .Across = across};
+}
+
+Patch PatchOf(const MapProp& prop, ModelLibrary& library) {
+  return PatchOf(prop.Model, prop.At.Ground(), prop.Turn, prop.Scale, library);
 }
 
 // Whether two turned rectangles overlap, by the axes that could part them.
@@ -337,6 +353,145 @@ TEST(DestinationClearance, PropsStandOnTheGroundApartFromOneAnotherAndFromDestin
       }
     }
   }
+}
+
+// Where the art of a map stands in the way of itself: a prop set down on a destination's building, a tree of a wood
+// growing through a building or a prop, and a tunnel mouth with no tunnel behind it or standing beside another line's
+// rails. `standing` names the models on each spawn point.
+std::vector<std::string> ArtFaults(const MapDescription& description,
+                                   const std::map<std::string, std::set<std::string>>& standing,
+                                   ModelLibrary& library) {
+  // A tunnel shorter than this is an arch over the rails with the track showing on both sides of it.
+  constexpr float ShortestTunnel = 8;
+  // From a mouth's middle to the rails of another line that has no mouth of its own beside it: half the portal's
+  // width and the ballast's.
+  constexpr float MouthClearance = 5;
+  std::vector<std::string> faults;
+  MapDescription map = description;
+  map.Track = LayTrack(description);
+  const Terrain terrain(map);
+  std::vector<std::pair<std::string, Patch>> buildings;
+  for (const auto& [spawnName, models] : standing) {
+    const MapSpawn* spawn = map.FindSpawn(spawnName);
+    for (const std::string& model : models) {
+      if (spawn != nullptr && library.Contains(model)) {
+        buildings.emplace_back(spawnName + "'s " + model, PatchOf(model, spawn->At.Ground(), spawn->Turn, 1, library));
+      }
+    }
+  }
+  std::vector<Patch> props;
+  for (const MapProp& prop : map.Props) {
+    props.push_back(PatchOf(prop, library));
+    const bool onSpawn = std::ranges::any_of(
+        map.Spawns, [&](const MapSpawn& spawn) { return glm::distance(spawn.At.Ground(), prop.At.Ground()) < 0.01f; });
+    for (const auto& [name, building] : buildings) {
+      if (!onSpawn && Overlap(props.back(), building)) {
+        faults.push_back(fmt::format("the prop {} at {}, {} stands on {}", prop.Model, prop.At.X, prop.At.Z, name));
+      }
+    }
+  }
+  const std::vector<SceneryPlacement> placements = PlaceScenery(map, terrain, library);
+  for (std::size_t index = 0; index + map.Props.size() < placements.size(); ++index) {
+    const SceneryPlacement& tree = placements[index];
+    const glm::vec2 trunk(tree.Placement[3].x, tree.Placement[3].z);
+    // The crown's half width, as the wood scaled it.
+    const float crown =
+        library.Get(tree.Model)->Geometry.GetBounds().Size().x / 2 * glm::length(glm::vec3(tree.Placement[0]));
+    const auto within = [&](const Patch& patch) { return DistanceToPatch(trunk, patch) < crown * 0.6f; };
+    for (const auto& [name, building] : buildings) {
+      if (within(building)) {
+        faults.push_back(fmt::format("a {} at {}, {} grows through {}", tree.Model, trunk.x, trunk.y, name));
+      }
+    }
+    for (std::size_t prop = 0; prop < props.size(); ++prop) {
+      if (within(props[prop])) {
+        faults.push_back(fmt::format("a {} at {}, {} grows through the prop {}", tree.Model, trunk.x, trunk.y,
+                                     map.Props[prop].Model));
+      }
+    }
+  }
+  TrackNetwork network(map.Track);
+  std::vector<std::pair<std::string, std::vector<glm::vec2>>> paths;
+  for (std::size_t stretch = 0; stretch < network.Stretches().size(); ++stretch) {
+    std::vector<glm::vec2> path;
+    for (const glm::vec3 point : SampleSpline(*network.SplineOf(static_cast<int>(stretch), false))) {
+      path.emplace_back(point.x, point.z);
+    }
+    paths.emplace_back(network.Stretches()[stretch].Name, std::move(path));
+  }
+  const std::vector<TunnelMouths> tunnels = FindTunnels(network, terrain);
+  std::vector<glm::vec2> mouths;
+  for (const TunnelMouths& tunnel : tunnels) {
+    mouths.emplace_back(tunnel.Entrance.x, tunnel.Entrance.z);
+    mouths.emplace_back(tunnel.Exit.x, tunnel.Exit.z);
+    if (glm::distance(tunnel.Entrance, tunnel.Exit) < ShortestTunnel) {
+      faults.push_back(
+          fmt::format("the tunnel from {}, {} to {}, {} is too short to be one: its mouths stand on open track",
+                      tunnel.Entrance.x, tunnel.Entrance.z, tunnel.Exit.x, tunnel.Exit.z));
+    }
+  }
+  for (const glm::vec2 mouth : mouths) {
+    for (const auto& [name, path] : paths) {
+      const float distance = DistanceToPath(mouth, path);
+      if (distance < 0.5f || distance >= MouthClearance) {
+        continue;
+      }
+      // A line that runs into the hill beside it has its own mouth there.
+      const bool twin = std::ranges::any_of(mouths, [&](glm::vec2 other) {
+        return glm::distance(other, mouth) < MouthClearance * 1.6f && DistanceToPath(other, path) < 0.5f;
+      });
+      if (!twin) {
+        faults.push_back(fmt::format("the tunnel mouth at {}, {} stands beside {}, which has no tunnel there", mouth.x,
+                                     mouth.y, name));
+      }
+    }
+  }
+  return faults;
+}
+
+TEST(DestinationClearance, NoArtOfAShippedMapStandsInTheWayOfOther) {
+  ModelLibrary library;
+  library.AddFolder(ContentFolder() / "models");
+  for (const auto& [key, row] : Table("MapDefinitions")) {
+    const JsonObject& mapDefinition = row.as_object();
+    const auto environmentId =
+        mapDefinition.at("EnvironmentDefinitionSelection").as_object().at("DefinitionId").to_number<std::int64_t>();
+    const std::string scene(Row("EnvironmentDefinitions", environmentId)->at("Asset3DKey").as_string());
+    const MapDescription map = LoadMapDescription(ContentFolder() / "world" / (scene + ".json"));
+    for (const std::string& fault : ArtFaults(map, StandingOn(mapDefinition, library, map), library)) {
+      ADD_FAILURE() << scene << ": " << fault;
+    }
+  }
+}
+
+// Each kind of fault is found where it is put on a small map: a house on the mine, a wood grown up to the warehouse
+// a depot wider than the yard that woods keep clear of, and a line that grazes a hill's foot.
+TEST(DestinationClearance, FindsEachKindOfArtInTheWay) {
+  ModelLibrary library;
+  library.AddFolder(ContentFolder() / "models");
+  const MapDescription map = ReadMapDescription(R"({
+    "Name": "Test", "Width": 200, "Depth": 120, "Seed": 3,
+    "Hills": [{"At": [0, 35.2], "Radius": 14, "Height": 14}],
+    "Track": [{"Name": "Line", "Points": [[-90, 30], [-10, 28], [10, 28], [90, 30]]},
+              {"Name": "Far", "Points": [[-90, -40], [90, -40]]}],
+    "Spawns": [{"Name": "Mine_Coal_1", "At": [-50, 0], "Radius": 9.5}, {"Name": "Depot", "At": [50, 0]}],
+    "Woods": [{"At": [50, 0], "Radius": 20, "Count": 80, "Models": ["Pine"]}],
+    "Props": [{"Model": "House", "At": [-45, -4]}]
+  })",
+                                                "test.json");
+  std::map<std::string, std::set<std::string>> standing{{"Mine_Coal_1", {"Mine_Coal"}}, {"Depot", {"Depot"}}};
+  const std::vector<std::string> faults = ArtFaults(map, standing, library);
+  const auto found = [&](std::string_view what) {
+    return std::ranges::any_of(faults, [&](const std::string& fault) { return fault.find(what) != std::string::npos; });
+  };
+  EXPECT_TRUE(found("the prop House at -45, -4 stands on Mine_Coal_1's Mine_Coal"));
+  EXPECT_TRUE(found("grows through Depot's Depot"));
+  EXPECT_TRUE(found("is too short to be one") || found("stands beside"));
+  MapDescription clear = map;
+  clear.Props.clear();
+  clear.Woods.clear();
+  clear.Hills.clear();
+  EXPECT_TRUE(ArtFaults(clear, standing, library).empty());
 }
 
 }  // namespace

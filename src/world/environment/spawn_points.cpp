@@ -21,7 +21,9 @@ SceneObject& SpawnPointComponent::LoadModel(WorldModels& models, std::string_vie
     return *model;
   }
   ReleaseModel();
-  SceneObject& made = models.Spawn(key, Object().OwnerScene(), &Object());
+  const auto own = OwnModels.find(key);
+  SceneObject& made =
+      models.Spawn(own != OwnModels.end() ? std::string_view(own->second) : key, Object().OwnerScene(), &Object());
   model = made;
   modelKey = std::string(key);
   auto& box = made.AddBehaviour<Collider>();
@@ -224,7 +226,9 @@ void PlaceSpawnPoints(const MapDescription& map, Scene& scene, IWorldStage& stag
     SceneObject& anchor = scene.CreateObject(spawn.Name, stage.MakeNode());
     anchor.SetWorldPosition({spawn.At.X, 0, spawn.At.Z});
     anchor.SetWorldRotation(glm::angleAxis(glm::radians(spawn.Turn), glm::vec3(0, 1, 0)));
-    anchor.AddBehaviour<SpawnPointComponent>().Locator = &locator;
+    auto& point = anchor.AddBehaviour<SpawnPointComponent>();
+    point.Locator = &locator;
+    point.OwnModels = map.Models;
   }
 }
 

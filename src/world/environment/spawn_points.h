@@ -43,9 +43,11 @@ class SpawnPointComponent : public Behaviour {
   Ref<VirtualCamera> Camera;
   // The locator that the spawn point registers with when it starts.
   SpawnPointLocator* Locator = nullptr;
+  // The map's own look of models that several maps stand: the model drawn in place of each key named.
+  std::map<std::string, std::string, std::less<>> OwnModels;
 
-  // Sets the destination's model down here, tappable under the name `key` + "_tappable"; the same model key keeps
-  // the model that stands, another replaces it.
+  // Sets the destination's model down here, or the map's own look of it, tappable under the name `key` +
+  // "_tappable"; the same model key keeps the model that stands, another replaces it.
   SceneObject& LoadModel(WorldModels& models, std::string_view modelKey, std::string_view key = {});
   void ReleaseModel();
   SceneObject* Model() const { return model.Get(); }
@@ -137,8 +139,8 @@ class SpawnPointLocator final : public IStageComponentLocator, public IOnboardin
 void AttachOnboardingMark(SpawnPointComponent& spawnPoint, std::string key);
 
 // Makes an anchor for every spawn of the map's description, turned as its author turned it, each with its spawn
-// point that registers with the locator when it starts. The anchors are nodes of the stage, so that the models set
-// down on them stand where they do.
+// point that registers with the locator when it starts and draws the map's own models. The anchors are nodes of the
+// stage, so that the models set down on them stand where they do.
 void PlaceSpawnPoints(const MapDescription& map, Scene& scene, IWorldStage& stage, SpawnPointLocator& locator);
 
 }  // namespace Tavrin::Lumex

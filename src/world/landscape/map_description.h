@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -117,12 +118,15 @@ struct MapDescription {
   std::vector<MapProp> Props;
   // Where a map chest may be set down, one of them at a time.
   std::vector<MapPoint> Chests;
+  // The map's own look of buildings that every map has, such as its depot and warehouse: the model that stands in
+  // place of each model a destination names.
+  std::map<std::string, std::string, std::less<>> Models;
 
   const MapSpawn* FindSpawn(std::string_view name) const;
 };
 BOOST_DESCRIBE_STRUCT(MapDescription, (),
                       (Name, Width, Depth, CellSize, Seed, Palette, Hills, Water, Track, Spawns, Zones, Woods, Props,
-                       Chests))
+                       Chests, Models))
 
 // Both throw DescriptionError, whose message names the file and what in it is wrong.
 MapDescription ReadMapDescription(std::string_view text, const std::string& fileName);
