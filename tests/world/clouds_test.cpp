@@ -76,6 +76,27 @@ TEST(Clouds, FadeForThreeSecondsWhenTheSiteReachesTheirStage) {
   EXPECT_FALSE(clouds.group.ActiveSelf());
   EXPECT_FALSE(clouds.parent.IsFading());
 
+  // As they fade they rise and spread away from the middle of their ground.
+  CloudGroup parting;
+  parting.parent.Middle = {20, 0, -10};
+  parting.parent.Initialize(1);
+  parting.parent.SetStage(2);
+  parting.parent.RunVFX(true);
+  for (int frame = 0; frame < 15; ++frame) {
+    parting.loop.RunFrame(TimeSpan::FromSeconds(0.1));
+  }
+  const glm::vec3 scale = parting.group.LocalScale();
+  const glm::vec3 cornerAt = parting.group.LocalPosition() + scale * glm::vec3(40, 0, -20);
+  EXPECT_GT(scale.x, 1.1f);
+  EXPECT_GT(parting.group.LocalPosition().y, 2.0f);
+  EXPECT_GT(glm::distance(cornerAt, glm::vec3(20, cornerAt.y, -10)),
+            glm::distance(glm::vec3(40, 0, -20), glm::vec3(20, 0, -10)))
+      << "a cloud off the middle moves further off";
+  EXPECT_NEAR(glm::distance(parting.group.LocalPosition() + scale * parting.parent.Middle,
+                            glm::vec3(20, parting.group.LocalPosition().y, -10)),
+              0, 0.01f)
+      << "the middle stays where it is";
+
   // A group that never had its material clears at once.
   CloudGroup bare;
   bare.parent.Initialize(2);
@@ -106,6 +127,19 @@ TEST(Clouds, AQualitySwitcherAppliesTheLevelOnceWhenFirstEnabledThenFollowsChang
   EXPECT_EQ(look(), ModelLook{}) << "enabling again does not apply the level again";
   settings.SetQualityLevel(QualityLevel::Medium);
   EXPECT_EQ(look(), Looks[1]);
+}
+
+// Standing clouds drift to and fro, never far from where they were laid.
+TEST(Clouds, DriftWhileTheyStand) {
+  CloudGroup clouds;
+  clouds.parent.Initialize(1);
+  std::vector<float> offsets;
+  for (int frame = 0; frame < 400; ++frame) {
+    clouds.loop.RunFrame(TimeSpan::FromSeconds(0.1));
+    offsets.push_back(clouds.meshes[0]->LocalPosition().x);
+    EXPECT_LE(glm::length(clouds.meshes[1]->LocalPosition()), CloudParent::DriftReach * 1.1f);
+  }
+  EXPECT_GT(std::ranges::max(offsets) - std::ranges::min(offsets), CloudParent::DriftReach);
 }
 
 // The clouds of a zone stand until the zone opens, then fade once.

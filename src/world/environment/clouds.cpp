@@ -1,5 +1,7 @@
 #include "world/environment/clouds.h"
 
+#include <cmath>
+
 #include <fmt/format.h>
 
 #include "engine/animation/tween.h"
@@ -95,13 +97,26 @@ void CloudParent::RunVFX(bool /*showParticle*/) {
 }
 
 void CloudParent::Update() {
+  const float delta = Object().Loop().Time().DeltaTime;
+  driftFor += delta;
+  const float wave = driftFor / DriftSeconds * 6.2831853f;
+  const glm::vec3 drift(std::sin(wave) * DriftReach, 0, std::sin(wave * 0.5f) * DriftReach * 0.4f);
+  for (const Ref<AnimatedCloud>& cloud : Clouds) {
+    if (cloud) {
+      cloud->Object().SetLocalPosition(drift);
+    }
+  }
   if (fadeFor < 0 || !sharedMaterial) {
     return;
   }
-  fadeFor += Object().Loop().Time().DeltaTime;
+  fadeFor += delta;
   const float share = ApplyEase(Ease::InOutCubic, std::min(fadeFor / FadeSeconds, 1.0f));
   sharedMaterial->Opacity = 1 - share;
   ApplyMaterial();
+  // Spread about the middle and rise: each cloud moves away from the middle as the whole group grows about it.
+  const float spread = 1 + PartSpread * share;
+  Object().SetLocalScale(glm::vec3(spread, 1, spread));
+  Object().SetLocalPosition(glm::vec3(Middle.x, 0, Middle.z) * (1 - spread) + glm::vec3(0, PartRise * share, 0));
   if (fadeFor >= FadeSeconds) {
     fadeFor = -1;
     Object().SetActive(false);

@@ -38,16 +38,26 @@ class AnimatedCloud : public Behaviour {
   void SetMaterial(const ModelLook& look);
 };
 
-// A group of clouds that stands while its building site is below UnlockStage and fades away when it gets there.
+// A group of clouds that stands while its building site is below UnlockStage and parts when it gets there: the
+// clouds drift slowly while they stand, and as they part they rise, spread away from the middle of the ground they
+// cover and fade.
 class CloudParent : public AStageComponent {
  public:
   static constexpr float FadeSeconds = 3;
+  // How far the clouds sway to and fro while they stand, and in how long.
+  static constexpr float DriftReach = 2.5f;
+  static constexpr float DriftSeconds = 40;
+  // How far they have risen and spread out, as a share of their distance from the middle, once they are gone.
+  static constexpr float PartRise = 8;
+  static constexpr float PartSpread = 0.45f;
 
   explicit CloudParent(QualitySettings& settings) : settings(settings) {}
 
   std::vector<Ref<AnimatedCloud>> Clouds;
   int UnlockStage = 0;
   std::vector<ModelLook> Materials;
+  // The middle of the ground the clouds cover, on the ground.
+  glm::vec3 Middle{0};
 
   void Initialize(int stage) override;
   void RunVFX(bool showParticle) override;
@@ -70,6 +80,7 @@ class CloudParent : public AStageComponent {
   std::optional<ModelLook> sharedMaterial;
   std::optional<Subscription> qualityChanged;
   float fadeFor = -1;
+  float driftFor = 0;
 };
 
 // The clouds over the zones of a map that the player has not opened, by zone name; they fade when the zone opens.

@@ -119,7 +119,7 @@ std::vector<SceneryPlacement> PlaceScenery(const MapDescription& map, const Terr
 }
 
 Mesh BuildZoneClouds(const MapDescription& map, const MapZone& zone, ModelLibrary& library) {
-  constexpr float Spacing = 15;
+  constexpr float Spacing = 16;
   Mesh mesh;
   if (zone.Outline.empty() || !library.Contains("Cloud")) {
     return mesh;
@@ -131,20 +131,28 @@ Mesh BuildZoneClouds(const MapDescription& map, const MapZone& zone, ModelLibrar
     high = glm::max(high, corner.Ground());
   }
   const Mesh& cloud = library.Get("Cloud")->Geometry;
+  const Mesh* wisp = library.Contains("CloudWisp") ? &library.Get("CloudWisp")->Geometry : nullptr;
   const int seed = map.Seed * 104729 + static_cast<int>(zone.Id);
   int index = 0;
   // A jittered grid covers the zone to its edges; a cloud whose centre falls outside it is left out, so that the
-  // clouds follow the outline.
+  // clouds follow the outline. The heaps float high; the wisps lie lower, half a step off them, so that the cover
+  // reads as layers with the land's colour showing through its gaps rather than as one lid.
   for (float z = low.y + Spacing / 2; z < high.y; z += Spacing) {
     for (float x = low.x + Spacing / 2; x < high.x; x += Spacing, ++index) {
       const glm::vec2 point =
-          glm::vec2(x, z) + (glm::vec2(Scatter(index, 1, seed), Scatter(index, 2, seed)) - 0.5f) * Spacing * 0.7f;
-      if (!IsInside(point, zone.Outline)) {
-        continue;
+          glm::vec2(x, z) + (glm::vec2(Scatter(index, 1, seed), Scatter(index, 2, seed)) - 0.5f) * Spacing * 0.6f;
+      if (IsInside(point, zone.Outline)) {
+        const float size = 2.6f + 1.2f * Scatter(index, 3, seed);
+        const float height = 19 + 6 * Scatter(index, 4, seed);
+        // Most heaps lie across the view, as clouds drift with one wind.
+        const float turn = 80 + 30 * Scatter(index, 5, seed) + (Scatter(index, 8, seed) < 0.3f ? 180 : 0);
+        mesh.Append(cloud, Placed({point.x, height, point.y}, turn, glm::vec3(size, size * 0.85f, size)));
       }
-      const float size = 2.6f + 1.2f * Scatter(index, 3, seed);
-      const float height = 16 + 8 * Scatter(index, 4, seed);
-      mesh.Append(cloud, Placed({point.x, height, point.y}, Scatter(index, 5, seed) * 360, glm::vec3(size)));
+      const glm::vec2 between = point + glm::vec2(Spacing, Spacing) * 0.5f;
+      if (wisp != nullptr && Scatter(index, 6, seed) < 0.6f && IsInside(between, zone.Outline)) {
+        const float size = 2.2f + 0.8f * Scatter(index, 7, seed);
+        mesh.Append(*wisp, Placed({between.x, 15 + 2 * Scatter(index, 9, seed), between.y}, 90, glm::vec3(size)));
+      }
     }
   }
   return mesh;

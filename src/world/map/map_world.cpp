@@ -417,6 +417,7 @@ void MapWorld::CoverLockedZones(const MapDefinition& definition) {
     SceneObject& group = part->Root->CreateChild("Clouds_" + zoneDefinition.Name);
     auto& clouds = group.AddBehaviour<CloudParent>(cloudQuality);
     clouds.Materials = CloudLooks;
+    clouds.Middle = glm::vec3(mesh->GetBounds().Min + mesh->GetBounds().Max) * 0.5f;
     clouds.Clouds.emplace_back(
         group.CreateChild("Cloud", settings.Stage.MakeModel(mesh)).AddBehaviour<AnimatedCloud>());
     part->Covers.Cover(zoneDefinition.Name, clouds);
