@@ -22,6 +22,7 @@
 #include "framework/frame_rate.h"
 #include "framework/navigation/displayable.h"
 #include "framework/navigation/view_vortex_manager.h"
+#include "widgets/destination_routes.h"
 #include "widgets/destination_services.h"
 #include "widgets/dialog_manager.h"
 #include "widgets/screen_events.h"
@@ -205,16 +206,16 @@ class ADestinationViewController : public ViewController<TView> {
 };
 
 template <typename TViewController>
-class ADestinationState : public Displayable {
+class ADestinationState : public ADestinationRoutes {
  public:
   explicit ADestinationState(ViewVortexManager& manager)
-      : Displayable(manager, std::make_unique<TViewController>()),
+      : ADestinationRoutes(manager, std::make_unique<TViewController>()),
         dialogManager(ResolveDependency<DialogManager>()),
         environmentComponent(CommonLocator::Global().TryGet<IEnvironmentComponent>()) {}
   // With the dialog manager and the map's environment given rather than looked up; either may be null.
   ADestinationState(ViewVortexManager& manager, std::unique_ptr<TViewController> controller, DialogManager* dialogs,
                     IEnvironmentComponent* environment)
-      : Displayable(manager, std::move(controller)),
+      : ADestinationRoutes(manager, std::move(controller)),
         dialogManager(std::shared_ptr<void>(), dialogs),
         environmentComponent(std::shared_ptr<void>(), environment) {}
 
@@ -232,8 +233,7 @@ class ADestinationState : public Displayable {
     events.AddListener(*this, &ADestinationState::OnTrainSend);
     events.AddListener(*this, &ADestinationState::OnTrainSpeedupHandler);
     events.AddListener(*this, &ADestinationState::OnTrainCollect);
-    events.AddListener(*this, &ADestinationState::OnWarehouseOpenEvent);
-    events.AddListener(*this, &ADestinationState::OnOpenShopWindow);
+    AddRouteListeners(events);
   }
 
   Task<> OnTransitionIn(TransitionInfoPtr /*info*/) override {
@@ -251,16 +251,6 @@ class ADestinationState : public Displayable {
   }
 
   virtual void OnDestinationCloseWindow(const ScreenCloseEvent& /*event*/) { SwitchToPreviousCheckpoint(); }
-  // A screen that this game does not have yet opens nothing.
-  void OnOpenShopWindow(const ShopScreenOpenEvent& event) {
-    ShowIfRegistered("ShopScreenState", ShopScreenArguments{event.ScreenType, event.DefinitionName});
-  }
-  void OnWarehouseOpenEvent(const WarehouseScreenOpenEvent& event) { ShowIfRegistered("WarehouseState", event); }
-  void ShowIfRegistered(const std::string& screen, std::any data) {
-    if (Navigation().IsRegistered(screen)) {
-      ShowDisplayable(screen, std::move(data));
-    }
-  }
   virtual void OnTrainSend(const TrainWidgetSendEvent& event) = 0;
   virtual void OnTrainCollect(const TrainWidgetOnCollectEvent& event) = 0;
   virtual void OnTrainSpeedupHandler(const TrainWidgetSpeedupEvent& event) = 0;

@@ -67,6 +67,7 @@ void DestinationServices::FillFromLocator() {
       return helper->GetAssignment(&train);
     };
   }
+  Producers.FillFromLocator();
   if (!PlayerLevel) {
     if (const auto levels = CommonLocator::Global().TryGet<PlayerLevelApi>()) {
       PlayerLevel = [levels] { return levels->Level(); };

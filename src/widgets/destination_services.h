@@ -22,6 +22,7 @@
 #include "sdk/texts.h"
 #include "widgets/currency_particles.h"
 #include "widgets/dialog_manager.h"
+#include "widgets/resource_destination.h"
 #include "widgets/toast_manager.h"
 #include "widgets/top_bar/currency_widgets_manager.h"
 
@@ -72,6 +73,8 @@ struct DestinationServices {
   // Whether the shop is there to lead to; its offers stay hidden until it is.
   bool ShopAvailable = false;
   AssignmentLookup Assignments;
+  // Where the producers of a missing resource are found.
+  ResourceSources Producers;
 
   // Takes from the common locator every member left unset.
   void FillFromLocator();

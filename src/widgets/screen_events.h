@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <variant>
 
 #include <glm/glm.hpp>
 
@@ -45,6 +46,30 @@ struct MineScreenOpenEvent {
   Tavrin::Id Id = 0;
   glm::vec2 StartingPosition{0};
   bool DisableEnvironment = false;
+};
+
+// The train bar a refinery screen counts as open on entry.
+enum class RefineryActiveTrainBar { None = 0, Send = 1 };
+
+// Opens the screen of one refinery: from its pin (with where the tap began in the collect state), from the continent or
+// a resource's source without the map under it, or from a deep link.
+struct RefineryScreenOpenEvent {
+  Tavrin::Id Id = 0;
+  glm::vec2 StartingPosition{0};
+  bool DisableEnvironment = false;
+  Lumex::RefineryActiveTrainBar RefineryActiveTrainBar = Lumex::RefineryActiveTrainBar::None;
+};
+
+// Opens the factory screen, which shows the continent's one factory whatever `Id` says.
+struct FactoryScreenOpenEvent {
+  Tavrin::Id Id = 0;
+  glm::vec2 StartingPosition{0};
+};
+
+// Sends the player to the screen of the place that produces a resource; empty opens nothing.
+struct OpenResourceDestinationEvent {
+  std::variant<std::monostate, MineScreenOpenEvent, RefineryScreenOpenEvent, FactoryScreenOpenEvent>
+      DestinationOpenEvent;
 };
 
 struct ShopScreenOpenEvent {

@@ -63,6 +63,11 @@ class ShopScreenState : public MainState {
   using MainState::MainState;
 };
 
+class RefineryState : public MainState {
+ public:
+  using MainState::MainState;
+};
+
 class CardPrefabs : public IPrefabSource {
  public:
   SceneObject& Instantiate(std::string_view key, Scene& scene, SceneObject* parent) override {
@@ -84,6 +89,7 @@ struct DestinationTest : testing::Test {
     manager.RegisterDisplayable<MainState>({.CheckpointOptions = {.IsFirstCheckpoint = true}});
     manager.RegisterDisplayable<MineState>();
     manager.RegisterDisplayable<ShopScreenState>();
+    manager.RegisterDisplayable<RefineryState>();
   }
 
   void Run(double seconds) {
@@ -151,6 +157,27 @@ TEST_F(DestinationTest, TheShopOpensWithTheEventsTabAndItem) {
   ASSERT_NE(arguments, nullptr);
   EXPECT_EQ(arguments->ShopScreenType, "Gems");
   EXPECT_EQ(arguments->StoreItemDefinitionName, "GemPack3");
+}
+
+TEST_F(DestinationTest, AResourceProducerOpensItsScreenWithItsEventAndAnUnbuiltOneNothing) {
+  manager.ShowDisplayable<MainState>();
+  manager.ShowDisplayable<MineState>();
+  Run(0.5);
+  // No factory screen is registered here, and an empty event names no screen: the mine stays.
+  manager.Events().FireEvent(OpenResourceDestinationEvent{FactoryScreenOpenEvent{.Id = 4}});
+  manager.Events().FireEvent(OpenResourceDestinationEvent{});
+  Run(0.5);
+  ASSERT_EQ(manager.DisplayedDisplayable()->Name(), "MineState");
+
+  manager.Events().FireEvent(
+      OpenResourceDestinationEvent{RefineryScreenOpenEvent{.Id = 7, .DisableEnvironment = true}});
+  Run(0.5);
+  auto* refinery = manager.DisplayedDisplayable();
+  ASSERT_EQ(refinery->Name(), "RefineryState");
+  const auto* opened = refinery->CurrentTransition()->GetData<RefineryScreenOpenEvent>();
+  ASSERT_NE(opened, nullptr);
+  EXPECT_EQ(opened->Id, 7);
+  EXPECT_TRUE(opened->DisableEnvironment);
 }
 
 TEST_F(DestinationTest, ADragScrubsTheCardAndACancelSlidesItBack) {

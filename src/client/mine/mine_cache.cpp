@@ -10,6 +10,16 @@ std::string MineNotOnApiLevel(Id mineId) {
   return fmt::format("mine with id {} was not found on api level", mineId);
 }
 
+const Mine* MineCache::ForResource(Id resourceId) const {
+  for (const auto& [id, mine] : mines) {
+    const MineDefinition* definition = DefinitionOf(mine);
+    if (definition != nullptr && definition->CurrencyDefinitionId.DefinitionId == resourceId) {
+      return &mine;
+    }
+  }
+  return nullptr;
+}
+
 Result MineCache::CheckClaim(Id trainId, bool speedup, bool video, DateTime now) {
   const Train* train = trains.Find(trainId);
   if (train == nullptr) {

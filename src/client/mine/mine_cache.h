@@ -24,6 +24,8 @@ class MineCache {
   void Replace(const std::vector<std::shared_ptr<Mine>>& loaded) { ReplaceCopies(mines, loaded); }
   Mine* Find(Id mineId) { return mines.Find(mineId); }
   std::vector<Mine> All() const { return ValuesOf(mines); }
+  // The first mine, in load order and on any map, that yields that resource.
+  const Mine* ForResource(Id resourceId) const;
 
   // Before sending. Each answers the refusal the player sees, or success.
   Result CheckClaim(Id trainId, bool speedup, bool video, DateTime now);

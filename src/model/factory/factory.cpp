@@ -21,6 +21,17 @@ const CurrencyTransactionDefinition* SlotPriceOf(const FactoryDefinition& defini
   return &rows[static_cast<std::size_t>(row)].Price;
 }
 
+const FactoryRecipeDefinition* RecipeYielding(const FactoryDefinition& definition, const DefinitionSet& definitions,
+                                              Id currencyId) {
+  for (const Selection<FactoryRecipeDefinition>& selection : definition.RecipeSlotDefinitions) {
+    const FactoryRecipeDefinition* recipe = definitions.Find(selection);
+    if (recipe != nullptr && recipe->Reward.CurrencyDefinitionId.DefinitionId == currencyId) {
+      return recipe;
+    }
+  }
+  return nullptr;
+}
+
 bool HasAllStorageSlotsFull(const Factory& factory) {
   return std::ranges::none_of(factory.StorageSlots,
                               [](const FactoryStorageSlot& slot) { return slot.Unlocked && !slot.HasReward(); });

@@ -128,6 +128,10 @@ enum class FactorySlotKind { Storage, Queue };
 const CurrencyTransactionDefinition* SlotPriceOf(const FactoryDefinition& definition, FactorySlotKind kind,
                                                  std::int64_t row);
 
+// The first recipe of the factory, in its definition's order, whose output is of that currency; null for none.
+const FactoryRecipeDefinition* RecipeYielding(const FactoryDefinition& definition, const DefinitionSet& definitions,
+                                              Id currencyId);
+
 // Every unlocked storage slot holds output; a factory without an unlocked slot counts as full.
 bool HasAllStorageSlotsFull(const Factory& factory);
 

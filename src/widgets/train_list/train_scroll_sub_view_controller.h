@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -129,6 +130,10 @@ class TrainDestinationScrollSubViewController : public TrainScrollSubViewControl
 
   Task<> SetupSpeedupTrainButton(Id trainId);
   Task<> SetupSendTrainButton(Id trainId);
+  // The open event of the producer of a missing resource, for the offer card that leads there; none without one.
+  std::optional<OpenResourceDestinationEvent> GetResourceSourceDestination(Id currencyId) const {
+    return Lumex::GetResourceSourceDestination(services.Producers, currencyId);
+  }
 
   // The card taps: open the card's send face, or its speed-up face, closing any other card's.
   void OnSendTap(Id trainId);

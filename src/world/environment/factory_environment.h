@@ -9,15 +9,10 @@
 
 #include "model/common/definition_set.h"
 #include "model/factory/factory.h"
+#include "widgets/screen_events.h"
 #include "world/environment/environment_subsystem.h"
 
 namespace Tavrin::Lumex {
-
-// Opens the factory screen; `Id` is the factory definition's.
-struct FactoryScreenOpenEvent {
-  Tavrin::Id Id = 0;
-  glm::vec2 StartingPosition{0, 0};
-};
 
 class FactoryEnvironmentSubSystem final : public AEnvironmentSubSystem<FactoryScreenOpenEvent, FactoryScreenOpenEvent> {
  public:

@@ -5,15 +5,10 @@
 #include "client/refinery/refinery_cache.h"
 #include "model/common/definition_set.h"
 #include "model/refinery/refinery.h"
+#include "widgets/screen_events.h"
 #include "world/environment/environment_subsystem.h"
 
 namespace Tavrin::Lumex {
-
-// Opens the refinery screen for the refinery of `Id`.
-struct RefineryScreenOpenEvent {
-  Tavrin::Id Id = 0;
-  glm::vec2 StartingPosition{0, 0};
-};
 
 // Sent while a refinery's pin shows a collect state; the main screen opens the refinery for it as well.
 struct PinRefineryCollectEvent {
