@@ -145,5 +145,14 @@ BENCHMARK_CAPTURE(Reopen, Warehouse, Reopening{"WarehouseState", "", "MainWareho
     ->Iterations(Openings)
     ->Unit(benchmark::kMillisecond);
 
+BENCHMARK_CAPTURE(Reopen, Depot, Reopening{"TrainStationState", "", "depot"})
+    ->UseManualTime()
+    ->Iterations(Openings)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Reopen, TrainDetail, Reopening{"TrainDetailState", "MainState/TrainDetailState=52", ""})
+    ->UseManualTime()
+    ->Iterations(Openings)
+    ->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace Tavrin::Testing

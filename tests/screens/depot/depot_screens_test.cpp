@@ -1,9 +1,13 @@
 // The depot and the train detail screen over a new game on the shipped content, as a player uses them: Colorado's
 // trains, own ones first; a train looked at on the turntable, stepped past both ways, raised a star level, evolved,
 // and refused when the player lacks what it costs.
+#include <cstdlib>
+
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include "base/file_system.h"
+#include "base/paths.h"
 #include "framework/common_locator.h"
 #include "screens/depot/depot_registration.h"
 #include "screens/depot/train_detail_screen.h"
@@ -48,8 +52,9 @@ ScreenGame::SaveEdit Holding(std::int32_t coins, std::int32_t gears, std::int32_
   };
 }
 
-struct DepotScreens : testing::Test {
-  explicit DepotScreens(ScreenGame::SaveEdit edit = Holding(2000, 4, 5)) : game(edit) {
+struct DepotGame {
+  explicit DepotGame(ScreenGame::SaveEdit edit = Holding(2000, 4, 5), HostOptions options = {})
+      : game(edit, std::move(options)) {
     trainApi = std::make_shared<TrainApi>(*game.services, *game.trains, *game.stock, *game.definitions);
     EXPECT_FALSE(trainApi->Load().Result().HasError());
     continent = std::make_shared<ContinentApi>(*game.services, game.definitions.get());
@@ -88,6 +93,8 @@ struct DepotScreens : testing::Test {
   UndrawnStage mapStage;
   WorldShowSwitch mapShown{mapStage};
 };
+
+struct DepotScreens : testing::Test, DepotGame {};
 
 TEST_F(DepotScreens, ShowsColoradosEightTrainsTheTwoOwnedFirstAndOpensOne) {
   game.navigation->ShowDisplayable("TrainStationState", {});
@@ -205,6 +212,53 @@ TEST_F(DepotScreens, RaisesAStarLevelEvolvesAndIsRefusedWithoutWhatItCosts) {
   EXPECT_EQ(StarLevelOf(Bluebird), 2);
   EXPECT_EQ(game.LastToast(), "You need more to raise this train's star level.");
 }
+
+struct WindowSize {
+  const char* Name;
+  int Width;
+  int Height;
+};
+
+class DepotPictures : public testing::TestWithParam<WindowSize> {};
+
+// The depot, a train of the player's and one still to be won, in a window of each shape, written beside the build for
+// a person to look at. They need a display: run under Xvfb.
+TEST_P(DepotPictures, ShowTheDepotAndATrainAtEveryShape) {
+  if (!std::getenv("DISPLAY")) {
+    GTEST_SKIP() << "No display: run under Xvfb to draw the screens";
+  }
+  const WindowSize size = GetParam();
+  std::unique_ptr<DepotGame> made;
+  try {
+    made = std::make_unique<DepotGame>(Holding(2000, 2, 0),
+                                       HostOptions{.Shown = Display::Window, .WindowSize = {size.Width, size.Height}});
+  } catch (const NoDisplayError& failure) {
+    GTEST_SKIP() << failure.what();
+  }
+  DepotGame& depot = *made;
+  ScreenGame& game = depot.game;
+  const auto picture = [&](const std::string& name) {
+    game.ui.host.Advance(TimeSpan::FromSeconds(0.6));
+    EXPECT_TRUE(game.ui.host.SavePicture(GeneratedFolder() / fmt::format("depot_{}_{}.png", name, size.Name)));
+  };
+  game.navigation->ShowDisplayable("TrainStationState", {});
+  game.Settle();
+  picture("roster");
+  auto& station = game.DisplayedAs<TrainStationState>();
+  game.Tap(*station.ViewController().Cards()[1]->btn);
+  ASSERT_EQ(game.Displayed(), "TrainDetailState");
+  picture("owned");
+  auto& detail = game.DisplayedAs<TrainDetailState>();
+  detail.ViewController().View()->nextBtn->Click();
+  game.Settle();
+  picture("not_owned");
+  EXPECT_THAT(game.TakeProblems(), testing::IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, DepotPictures,
+                         testing::Values(WindowSize{"16x9", 1280, 720}, WindowSize{"4x3", 960, 720},
+                                         WindowSize{"21x9", 1680, 720}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace
 }  // namespace Tavrin::Lumex

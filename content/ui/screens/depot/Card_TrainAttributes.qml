@@ -7,7 +7,7 @@ import Lumex.Widgets
 Card {
     id: root
     width: 560
-    height: 520
+    height: content.height + 2 * Theme.spacing + Theme.lipHeight
     property var variants: []
 
     Script {
@@ -29,12 +29,13 @@ Card {
     }
 
     Column {
+        id: content
         x: Theme.spacing
         y: Theme.spacing
         width: parent.width - 2 * Theme.spacing
         spacing: 10
 
-        Heading { id: name; width: parent.width; wrapMode: Text.NoWrap; elide: Text.ElideRight }
+        Heading { id: name; width: parent.width - (ribbon.visible ? ribbon.width + Theme.gap : 0); wrapMode: Text.NoWrap; elide: Text.ElideRight }
         Row {
             spacing: Theme.gap
             Label { id: rarity; font.pixelSize: Theme.smallTextSize + 2; wrapMode: Text.NoWrap }

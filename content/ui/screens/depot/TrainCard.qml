@@ -11,7 +11,7 @@ Item {
 
     Script {
         type: "TrainCardPoolable"
-        fields: ({ thumbnailImage: picture, nameTxt: name, btn: press, trainClassIcon: classIcon,
+        fields: ({ thumbnailImage: picture, nameTxt: name, btn: card, trainClassIcon: classIcon,
                    upgradeButtonAnimator: upgradeMark, trainCardAnimator: look, ownedGroup: owned,
                    cargoComponent: cargo, evolutionStarsWidget: stars, notOwnedOverlay: notOwned, rarityTint: tint })
     }
@@ -41,10 +41,11 @@ Item {
     Card {
         anchors.fill: parent
 
+        // The whole card takes the press; its face stays the card's own.
         Button {
-            id: press
+            id: card
             anchors.fill: parent
-            opacity: 0
+            colour: "transparent"
             Script { type: "UIButton" }
             Script { type: "SfxTrigger"; fields: ({ clipKey: "Sfx_Click" }) }
         }

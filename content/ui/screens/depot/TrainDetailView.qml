@@ -46,6 +46,18 @@ Item {
         Label { anchors.centerIn: parent; text: "Opening the depot…"; color: Theme.onColour }
     }
 
+    // Brings the interface back after a look at the train alone; under the interface's own buttons while it shows.
+    IconButton {
+        id: showAgain
+        iconName: "Icon_Back"
+        colour: Theme.premium
+        x: Theme.spacing
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: Theme.spacing
+        opacity: 1 - root.interfaceIn
+        Script { type: "UIButton" }
+    }
+
     Item {
         id: ui
         anchors.fill: parent
@@ -213,16 +225,4 @@ Item {
         }
     }
 
-    // Brings the interface back after a look at the train alone.
-    IconButton {
-        id: showAgain
-        iconName: "Icon_Back"
-        colour: Theme.premium
-        x: Theme.spacing
-        anchors.bottom: parent.bottom
-        anchors.bottomMargin: Theme.spacing
-        visible: root.interfaceIn < 1
-        opacity: 1 - root.interfaceIn
-        Script { type: "UIButton" }
-    }
 }

@@ -10,7 +10,7 @@ Item {
 
     Script {
         type: "TrainStationTabPoolable"
-        fields: ({ text: name, btn: press, animator: animator, dioramaNumberText: number, notification: mark })
+        fields: ({ text: name, btn: tab, animator: animator, dioramaNumberText: number, notification: mark })
     }
     StateAnimator {
         id: animator
@@ -32,7 +32,7 @@ Item {
     }
 
     Button {
-        id: press
+        id: tab
         anchors.fill: parent
         colour: root.isSelected ? Theme.premium : Theme.tray
         caption.visible: false
@@ -40,7 +40,7 @@ Item {
         Script { type: "SfxTrigger"; fields: ({ clipKey: "Sfx_Click" }) }
         Row {
             anchors.centerIn: parent
-            anchors.verticalCenterOffset: (press.pressed ? Theme.lipHeight / 2 : 0) - Theme.lipHeight / 2
+            anchors.verticalCenterOffset: (tab.pressed ? Theme.lipHeight / 2 : 0) - Theme.lipHeight / 2
             spacing: Theme.gap
             Rectangle {
                 width: 48

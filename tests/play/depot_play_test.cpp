@@ -1,0 +1,191 @@
+// The depot played through lumex-drive as a player plays it: from the map's depot button to Colorado's eight trains,
+// the two owned first; one opened on the turntable, stepped round the roster both ways, raised a star level with coins
+// and gears, evolved, refused without either, looked at with the interface hidden and turned by a drag; then closed to
+// the depot and the map, which is drawn again. Nothing is logged as an error and no text key shows on the way.
+#include <algorithm>
+#include <fstream>
+
+#include <boost/json.hpp>
+#include <fmt/format.h>
+#include <gmock/gmock.h>
+
+#include "base/file_system.h"
+#include "support/drive_session.h"
+#include "support/temporary_folder.h"
+
+namespace Tavrin::Testing {
+namespace {
+
+using testing::IsEmpty;
+
+class DepotPlay : public testing::Test {
+ protected:
+  std::filesystem::path Save() const { return folder.Path() / "save"; }
+  void Start() { drive.emplace(Save(), std::vector<std::string>{"--clock", "2027-01-04T12:00:00Z"}); }
+
+  JsonObject Send(std::string_view command) {
+    JsonObject answer = drive->Send(command);
+    EXPECT_EQ(answer.at("ok"), true) << command << ": " << boost::json::serialize(answer) << "\n" << drive->LogTail();
+    return answer;
+  }
+
+  JsonObject Look() {
+    JsonObject screen = Send("screen");
+    for (const JsonValue& text : screen.at("texts").as_array()) {
+      EXPECT_FALSE(LooksLikeTextKey(text.as_string())) << "a text key on " << screen.at("screen") << ": " << text;
+    }
+    EXPECT_THAT(drive->Errors(), IsEmpty()) << "on " << screen.at("screen");
+    return screen;
+  }
+
+  static std::vector<std::string> Texts(const JsonObject& screen) {
+    std::vector<std::string> texts;
+    for (const JsonValue& text : screen.at("texts").as_array()) {
+      texts.emplace_back(text.as_string());
+    }
+    return texts;
+  }
+
+  static std::vector<const JsonObject*> TargetsNamed(const JsonObject& screen, std::string_view name) {
+    std::vector<const JsonObject*> found;
+    for (const JsonValue& target : screen.at("targets").as_array()) {
+      const std::string_view shown = target.at("name").as_string();
+      if (shown == name || shown.ends_with("/" + std::string(name))) {
+        found.push_back(&target.as_object());
+      }
+    }
+    return found;
+  }
+
+  void TapAt(const JsonObject& target) {
+    Send(fmt::format("tap {} {}", target.at("x").to_number<double>(), target.at("y").to_number<double>()));
+  }
+
+  // The player's balance of a currency, as the save holds it.
+  std::int64_t Saved(std::int64_t currency) const {
+    const auto json = boost::json::parse(ReadFile(Save() / "CurrenciesTable.json")).as_object();
+    for (const auto& [id, record] : json.at("Data").as_object()) {
+      if (record.at("CurrencyDefinitionId").as_int64() == currency) {
+        return record.at("Amount").as_int64();
+      }
+    }
+    return 0;
+  }
+
+  // Gives the player of the save the coins, gears and evolution parts a star level and an evolution take.
+  void Give(std::int64_t coins, std::int64_t gears, std::int64_t parts) const {
+    auto json = boost::json::parse(ReadFile(Save() / "CurrenciesTable.json")).as_object();
+    auto& data = json["Data"].as_object();
+    for (auto& [id, record] : data) {
+      if (record.at("CurrencyDefinitionId").as_int64() == 10) {
+        record.as_object()["Amount"] = coins;
+      }
+    }
+    const auto userId = data.begin()->value().at("UserId").as_int64();
+    std::int64_t last = json["lastId"].as_int64();
+    for (const auto [currency, amount] : {std::pair{43, gears}, {60, parts}}) {
+      ++last;
+      data[std::to_string(last)] =
+          boost::json::object{{"Id", last}, {"Amount", amount}, {"CurrencyDefinitionId", currency}, {"UserId", userId}};
+    }
+    json["lastId"] = last;
+    std::ofstream(Save() / "CurrenciesTable.json") << boost::json::serialize(json);
+  }
+
+  TemporaryFolder folder;
+  std::optional<DriveSession> drive;
+};
+
+TEST_F(DepotPlay, ANewPlayerLooksRoundTheDepotUpgradesEvolvesAndComesBackToTheMap) {
+  Start();
+  Send("until GraphBasicRewardScreenState");
+  Send("tap claim");
+  Send("until LevelUpRewardScreenState");
+  Send("tap claim");
+  Send("until MainState");
+  ASSERT_EQ(drive->Quit(), 0);
+  drive.reset();
+  Give(2000, 4, 5);
+  Start();
+  Send("until MainState");
+  Send("wait 3");
+
+  Send("tap depot");
+  Send("until TrainStationState");
+  const JsonObject depot = Look();
+  const auto texts = Texts(depot);
+  const std::vector<std::string> colorado{"Old Sorrel",    "Bluebird",     "Prairie Star",   "Thistle",
+                                          "Grand Duchess", "Golden Ember", "Northern Crown", "Juniper"};
+  std::vector<std::size_t> places;
+  for (const auto& name : colorado) {
+    const auto found = std::ranges::find(texts, name);
+    ASSERT_NE(found, texts.end()) << name << " is in the depot";
+    places.push_back(static_cast<std::size_t>(found - texts.begin()));
+  }
+  EXPECT_LT(std::max(places[0], places[1]), *std::min_element(places.begin() + 2, places.end()))
+      << "the two owned trains come first";
+  const auto cards = TargetsNamed(depot, "card");
+  ASSERT_EQ(cards.size(), 8u);
+
+  TapAt(*cards[1]);
+  Send("until TrainDetailState");
+  const JsonObject detail = Look();
+  EXPECT_THAT(Texts(detail), testing::Contains("Bluebird"));
+  EXPECT_THAT(Texts(detail), testing::Contains("Colorado"));
+
+  // Round the roster both ways, back where it began.
+  Send("tap next");
+  Send("wait 1");
+  Send("tap previous");
+  Send("wait 1");
+  Send("tap previous");
+  Send("wait 1");
+  Send("tap next");
+  Send("wait 1");
+  EXPECT_THAT(Texts(Look()), testing::Contains("Bluebird"));
+
+  // A star level for 600 coins and 4 gears; the save follows.
+  const std::int64_t coins = Saved(10);
+  Send("tap upgradeButton");
+  Send("wait 1");
+  EXPECT_EQ(Saved(10), coins - 600);
+  EXPECT_EQ(Saved(43), 0);
+  EXPECT_THAT(ReadFile(Save() / "TrainsTable.json"), testing::HasSubstr("\"StarLevel\":2"));
+  // The evolution for 5 parts and 500 coins.
+  Send("tap evolve");
+  Send("wait 1");
+  EXPECT_EQ(Saved(60), 0);
+  EXPECT_THAT(ReadFile(Save() / "TrainsTable.json"), testing::HasSubstr("\"Evolution\":{\"Level\":1}"));
+  // Without the parts, the next evolution is refused with the offers dialog; without the gears, the star level.
+  Send("tap evolve");
+  Send("wait 1");
+  const JsonObject refused = Send("screen");
+  EXPECT_THAT(refused.at("dialogs").as_array(), testing::SizeIs(1));
+  // The server tests an evolution's price, and its teller logs the refusal.
+  EXPECT_THAT(drive->Errors(), testing::Each(testing::HasSubstr("User does not have")));
+  Send("back");
+  Send("wait 1");
+  Send("tap upgradeButton");
+  Send("wait 1");
+  EXPECT_THAT(Texts(Look()), testing::Contains("You need more to raise this train's star level."));
+
+  // The interface hidden, the train turned by a drag, the interface shown again.
+  Send("tap preview");
+  Send("wait 1");
+  EXPECT_THAT(TargetsNamed(Send("screen"), "close"), IsEmpty());
+  Send("drag 900 500 1300 500");
+  Send("wait 1");
+  Send("tap 66 66");
+  Send("wait 1");
+  ASSERT_THAT(TargetsNamed(Look(), "close"), testing::SizeIs(1));
+
+  Send("tap close");
+  Send("until TrainStationState");
+  Send("tap close");
+  Send("until MainState");
+  Look();
+  EXPECT_EQ(drive->Quit(), 0);
+}
+
+}  // namespace
+}  // namespace Tavrin::Testing
