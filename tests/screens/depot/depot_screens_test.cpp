@@ -213,6 +213,60 @@ TEST_F(DepotScreens, RaisesAStarLevelEvolvesAndIsRefusedWithoutWhatItCosts) {
   EXPECT_EQ(game.LastToast(), "You need more to raise this train's star level.");
 }
 
+TEST_F(DepotScreens, TheStarLevelDialogShowsTheGainsAndPriceAndSendsTheUpgradeOnce) {
+  Id bluebird = 0;
+  for (const auto& [id, train] : game.trains->Trains) {
+    if (train.Definition.DefinitionId == Bluebird) {
+      bluebird = id;
+    }
+  }
+  auto data = std::make_shared<UpgradeTrainDialogData>();
+  data->ViewModel = trainApi->GetOwnedTrainModel(bluebird);
+  int succeeded = 0;
+  int failed = 0;
+  int closed = 0;
+  data->UpgradeSuccessfulCallback = [&] { ++succeeded; };
+  data->UpgradeFailedCallback = [&] { ++failed; };
+  data->OnCancelAction = [&] { ++closed; };
+  data->HeaderText = TrainDetailConstants::UpgradeDialogHeader("Bluebird");
+  auto shown = game.ui.dialogs.Show<UpgradeTrainDialog>(data);
+  game.Settle();
+  UpgradeTrainDialog* dialog = shown.Result();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->headerText->Text(), "Increase Bluebird star level");
+  EXPECT_EQ(dialog->levelAttributeComponent->currentTxt->Text(), "1");
+  EXPECT_EQ(dialog->levelAttributeComponent->maxTxt->Text(), "2");
+  EXPECT_EQ(dialog->cargoAttributeComponent->currentTxt->Text(), "8");
+  EXPECT_EQ(dialog->cargoAttributeComponent->maxTxt->Text(), "11");
+  EXPECT_EQ(dialog->priceButton->amountText->Text(), "600");
+
+  // Two presses while the first is under way send one upgrade.
+  dialog->priceButton->Click();
+  dialog->priceButton->Click();
+  game.Settle();
+  EXPECT_EQ(StarLevelOf(Bluebird), 2);
+  EXPECT_EQ(succeeded, 1);
+  EXPECT_EQ(failed, 0);
+  EXPECT_GE(closed, 1);
+
+  // At the top star level of its evolution the dialog closes at once.
+  game.ui.dialogs.HideAll();
+  closed = 0;
+  data->ViewModel = trainApi->GetOwnedTrainModel(bluebird);
+  Detach(game.ui.dialogs.Show<UpgradeTrainDialog>(data));
+  game.Settle();
+  EXPECT_EQ(closed, 1);
+  EXPECT_EQ(game.currencyApi->Balances().Get(Coins).Amount, 1400);
+
+  game.ui.dialogs.HideAll();
+  auto message = std::make_shared<CantUpgradeTrainDialogData>();
+  message->Message = "Evolve this train first.";
+  auto refused = game.ui.dialogs.Show<CantUpgradeTrainDialog>(message);
+  game.Settle();
+  ASSERT_NE(refused.Result(), nullptr);
+  EXPECT_EQ(refused.Result()->textMesh->Text(), "Evolve this train first.");
+}
+
 struct WindowSize {
   const char* Name;
   int Width;
