@@ -159,10 +159,7 @@ TEST_F(DepotPlay, ANewPlayerLooksRoundTheDepotUpgradesEvolvesAndComesBackToTheMa
   // Without the parts, the next evolution is refused with the offers dialog; without the gears, the star level.
   Send("tap evolve");
   Send("wait 1");
-  const JsonObject refused = Send("screen");
-  EXPECT_THAT(refused.at("dialogs").as_array(), testing::SizeIs(1));
-  // The server tests an evolution's price, and its teller logs the refusal.
-  EXPECT_THAT(drive->Errors(), testing::Each(testing::HasSubstr("User does not have")));
+  EXPECT_THAT(Look().at("dialogs").as_array(), testing::SizeIs(1));
   Send("back");
   Send("wait 1");
   Send("tap upgradeButton");

@@ -660,12 +660,18 @@ Task<> TrainDetailState::EvolveTrain(EvolveTrainEvent /*event*/) {
   }
   const Id trainId = shown->Train()->Id;
   Result answer;
-  {
+  // What the client can see the player lacks is refused here, as the server would refuse it.
+  const auto next = shown->GetNextEvolutionLevelDefinition();
+  if (!next) {
+    answer = Result("No further evolution");
+  } else if (!HasEnough(&services, next->UpgradePrice)) {
+    answer = Result("Not enough to evolve");
+  } else {
     isUpgrading = true;
     const ScopeGuard done([this] { isUpgrading = false; });
     answer = co_await services.TrainModels->EvolveTrain(trainId);
   }
-  if (!!answer.HasError()) {
+  if (answer.HasError()) {
     if (services.Common.Dialogs) {
       auto data = std::make_shared<TrainOffersDialogData>();
       if (Navigation().IsRegistered(ShopScreen)) {
