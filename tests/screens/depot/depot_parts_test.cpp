@@ -79,6 +79,15 @@ TEST_F(DepotScene, TheLastTrainAskedForIsTheOneThatStandsOnTheTurntable) {
   EXPECT_EQ(depot.RotationPlatform()->LocalRotation(), glm::quat(1, 0, 0, 0));
 }
 
+TEST_F(DepotScene, DrawsWithShadowsUnderItsOwnSkyThroughItsOwnCamera) {
+  stage.Quality = QualityLevel::Low;
+  depot.Initialize();
+  EXPECT_EQ(stage.Quality, QualityLevel::Medium) << "shadows, without the highest level's multisampling";
+  EXPECT_NE(stage.Sky, Rgb(0));
+  EXPECT_EQ(depot.DepotCamera()->Channel, DepotAnimation::CameraChannel);
+  EXPECT_NE(DepotAnimation::CameraChannel, 0) << "the map films on channel 0";
+}
+
 TEST(EvolutionStars, ShowTheEvolutionLevelOutOfTheRaritysHighest) {
   using enum EvolutionStarState;
   struct Case {

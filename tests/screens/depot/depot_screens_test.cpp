@@ -8,11 +8,13 @@
 
 #include "base/file_system.h"
 #include "base/paths.h"
+#include "client/depot/train_station_api.h"
 #include "framework/common_locator.h"
 #include "screens/depot/depot_registration.h"
 #include "screens/depot/train_detail_screen.h"
 #include "screens/depot/train_station_screen.h"
 #include "screens/screen_game.h"
+#include "support/temporary_folder.h"
 
 namespace Tavrin::Lumex {
 namespace {
@@ -265,6 +267,29 @@ TEST_F(DepotScreens, TheStarLevelDialogShowsTheGainsAndPriceAndSendsTheUpgradeOn
   game.Settle();
   ASSERT_NE(refused.Result(), nullptr);
   EXPECT_EQ(refused.Result()->textMesh->Text(), "Evolve this train first.");
+}
+
+TEST_F(DepotScreens, TheSlotCounterShowsTheTrainsInTheDepotItsSlotsAndWhetherMoreCanBeBought) {
+  TrainStationApi depots(*game.services, *game.trains, *game.definitions);
+  ASSERT_FALSE(depots.Load().Result().HasError());
+  game.ui.catalog.AddFolder(Tavrin::Testing::FixtureFolder() / "screens" / "depot" / "fixtures");
+  auto& counter = game.ui.loop.Instantiate("TrainDispatcherFixture").Require<TrainDispatcherWidget>();
+  counter.Depot = &depots;
+  counter.UpdateTrainDispatcherWidget();
+  EXPECT_EQ(counter.firstText->Text(), "2") << "the new player's two trains";
+  EXPECT_EQ(counter.lastText->Text(), "4");
+  EXPECT_TRUE(counter.BuySlotButton().Object().ActiveSelf()) << "the fifth slot has a price";
+
+  // With every slot bought the button goes.
+  auto station = std::make_shared<TrainStation>(*depots.TrainStation());
+  while (station->TrainSlots.size() < 40) {
+    station->TrainSlots.push_back({.SlotIndex = static_cast<std::uint16_t>(station->TrainSlots.size())});
+  }
+  station->Level = 40;
+  depots.SetTrainStation(station);
+  counter.UpdateTrainDispatcherWidget();
+  EXPECT_EQ(counter.lastText->Text(), "40");
+  EXPECT_FALSE(counter.BuySlotButton().Object().ActiveSelf());
 }
 
 struct WindowSize {
