@@ -119,7 +119,7 @@ std::vector<SceneryPlacement> PlaceScenery(const MapDescription& map, const Terr
 }
 
 Mesh BuildZoneClouds(const MapDescription& map, const MapZone& zone, ModelLibrary& library) {
-  constexpr float Spacing = 16;
+  constexpr float Spacing = 18;
   Mesh mesh;
   if (zone.Outline.empty() || !library.Contains("Cloud")) {
     return mesh;
@@ -142,11 +142,11 @@ Mesh BuildZoneClouds(const MapDescription& map, const MapZone& zone, ModelLibrar
       const glm::vec2 point =
           glm::vec2(x, z) + (glm::vec2(Scatter(index, 1, seed), Scatter(index, 2, seed)) - 0.5f) * Spacing * 0.6f;
       if (IsInside(point, zone.Outline)) {
-        const float size = 2.6f + 1.2f * Scatter(index, 3, seed);
+        const float size = 2.9f + 1.3f * Scatter(index, 3, seed);
         const float height = 19 + 6 * Scatter(index, 4, seed);
         // Most heaps lie across the view, as clouds drift with one wind.
         const float turn = 80 + 30 * Scatter(index, 5, seed) + (Scatter(index, 8, seed) < 0.3f ? 180 : 0);
-        mesh.Append(cloud, Placed({point.x, height, point.y}, turn, glm::vec3(size, size * 0.85f, size)));
+        mesh.Append(cloud, Placed({point.x, height, point.y}, turn, glm::vec3(size * 1.2f, size * 0.4f, size * 1.2f)));
       }
       const glm::vec2 between = point + glm::vec2(Spacing, Spacing) * 0.5f;
       if (wisp != nullptr && Scatter(index, 6, seed) < 0.6f && IsInside(between, zone.Outline)) {
