@@ -88,6 +88,32 @@ TEST_F(DepotScene, DrawsWithShadowsUnderItsOwnSkyThroughItsOwnCamera) {
   EXPECT_NE(DepotAnimation::CameraChannel, 0) << "the map films on channel 0";
 }
 
+TEST(RotationController, ASidewaysDragTurnsTheTurntableWhichEasesAfterIt) {
+  FrameLoop loop;
+  UndrawnStage stage;
+  SceneObject& deck = loop.ActiveScene().CreateObject("Deck", stage.MakeNode());
+  deck.SetLocalRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
+  auto& turner = loop.ActiveScene().CreateObject("Turner").AddBehaviour<RotationController>();
+  turner.SetTargetTransform(deck);
+  EXPECT_NEAR(turner.Yaw(), 90, 0.01);
+
+  // Upright and zero-length drags change nothing.
+  turner.OnPointerDown({100, 100});
+  turner.OnDrag({100, 300}, 0.1f);
+  EXPECT_NEAR(turner.TargetYaw(), 90, 0.01);
+  // Dragging right turns it towards the smaller angle.
+  turner.OnDrag({130, 300}, 0.1f);
+  EXPECT_NEAR(turner.TargetYaw(), 60, 0.01);
+  loop.RunFrame(TimeSpan::FromMilliseconds(20));
+  EXPECT_NEAR(turner.Yaw(), 90 - 30 * 0.2f, 0.01) << "a fifth of the way in a frame at speed 10";
+  for (int frame = 0; frame < 60; ++frame) {
+    loop.RunFrame(TimeSpan::FromMilliseconds(20));
+  }
+  EXPECT_NEAR(turner.Yaw(), 60, 0.01);
+  const glm::vec3 facing = deck.LocalRotation() * glm::vec3(0, 0, 1);
+  EXPECT_NEAR(glm::degrees(std::atan2(facing.x, facing.z)), 60, 0.05);
+}
+
 TEST(EvolutionStars, ShowTheEvolutionLevelOutOfTheRaritysHighest) {
   using enum EvolutionStarState;
   struct Case {
