@@ -115,8 +115,16 @@ TEST_F(DepotScreens, ShowsColoradosEightTrainsTheTwoOwnedFirstAndOpensOne) {
   for (std::size_t index = 2; index < cards.size(); ++index) {
     EXPECT_TRUE(cards[index]->notOwnedOverlay->ActiveSelf()) << names[index];
   }
-  ASSERT_FALSE(Depot().ViewController().Tabs().empty());
-  EXPECT_EQ(Depot().ViewController().Tabs().front()->text->Text(), "Colorado");
+  // A new player has Colorado alone.
+  const auto& tabs = Depot().ViewController().Tabs();
+  ASSERT_EQ(tabs.size(), 1u);
+  EXPECT_EQ(tabs.front()->text->Text(), "Colorado");
+  EXPECT_EQ(tabs.front()->dioramaNumberText->Text(), "1");
+  EXPECT_TRUE(tabs.front()->animator->CurrentState().IsName("Selected"));
+  // The tab of the map shown changes nothing.
+  game.Tap(*tabs.front()->btn);
+  EXPECT_EQ(Depot().ViewController().Cards().size(), 8u);
+  EXPECT_FALSE(Depot().ViewController().IsLoadingTrains);
 
   game.Tap(*cards[1]->btn);
   ASSERT_EQ(game.Displayed(), "TrainDetailState");
