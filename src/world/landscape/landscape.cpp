@@ -14,7 +14,9 @@ Landscape BuildLandscape(const MapDescription& map, ModelLibrary& library) {
   MapDescription laid = map;
   laid.Track = LayTrack(map);
   const Terrain terrain(laid);
-  Landscape landscape{.Ground = terrain.BuildGround(), .Water = terrain.BuildWater()};
+  Landscape landscape{.Ground = terrain.BuildGround(),
+                      .Water = terrain.BuildWater(),
+                      .Glints = {terrain.BuildWaterGlints(0), terrain.BuildWaterGlints(1)}};
   TrackNetwork network(laid.Track);
   // The depot rail that each stretch belongs to, or none for the rest of the track.
   std::vector<std::optional<std::size_t>> railOf(network.Stretches().size());

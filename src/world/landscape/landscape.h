@@ -1,6 +1,7 @@
 // A map's landscape, generated whole from its description: the meshes that the world draws under its destinations.
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "engine/mesh/mesh.h"
@@ -15,6 +16,8 @@ namespace Tavrin::Lumex {
 struct Landscape {
   Mesh Ground;
   Mesh Water;
+  // The two sets of glints on the water, shown in turn.
+  std::array<Mesh, 2> Glints;
   Mesh Track;
   Mesh Scenery;
   // The depot's rails by slot index, drawn apart from the rest of the track so that a rail shows only once its slot

@@ -179,4 +179,34 @@ Mesh Terrain::BuildWater() const {
   return mesh;
 }
 
+Mesh Terrain::BuildWaterGlints(int set) const {
+  constexpr float Spacing = 9;
+  // Only where the bed lies this far under the surface, so that a glint that sways a little stays on the water.
+  constexpr float Deep = WaterLevel - 0.9f;
+  Mesh mesh;
+  const Rgb colour = ColourOf(map.Palette.Water) * 0.35f + Rgb(0.65f);
+  const glm::vec2 far = -origin;
+  int index = 0;
+  for (float z = origin.y + Spacing / 2; z < far.y; z += Spacing) {
+    for (float x = origin.x + Spacing / 2; x < far.x; x += Spacing, ++index) {
+      if ((index + static_cast<int>(z / Spacing)) % 2 != set) {
+        continue;
+      }
+      const glm::vec2 at =
+          glm::vec2(x, z) +
+          (glm::vec2(Scatter(index, 1, map.Seed), Scatter(index, 2, map.Seed)) - 0.5f) * Spacing * 0.7f;
+      if (HeightAt(at) > Deep) {
+        continue;
+      }
+      const float half = 1.3f + 0.9f * Scatter(index, 3, map.Seed);
+      const float depth = 0.32f;
+      const glm::vec3 middle(at.x, WaterLevel + 0.04f, at.y);
+      const std::array<glm::vec3, 4> corners{middle + glm::vec3(-half, 0, -depth), middle + glm::vec3(half, 0, -depth),
+                                             middle + glm::vec3(half, 0, depth), middle + glm::vec3(-half, 0, depth)};
+      mesh.AddFace(corners, glm::vec3(0, 1, 0), colour);
+    }
+  }
+  return mesh;
+}
+
 }  // namespace Tavrin::Lumex

@@ -35,6 +35,9 @@ class Terrain {
 
   Mesh BuildGround() const;
   Mesh BuildWater() const;
+  // Glints of the sun scattered well inside the water, each a short pale streak lying across the view; `set` 0 or 1
+  // picks one of two sets laid between each other, so that the water can glitter by showing them in turn.
+  Mesh BuildWaterGlints(int set) const;
 
  private:
   float ShapedHeightAt(glm::vec2 point) const;

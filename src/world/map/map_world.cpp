@@ -22,6 +22,7 @@
 #include "world/environment/stage_components.h"
 #include "world/environment/trade_destination_environment.h"
 #include "world/environment/warehouse_environment.h"
+#include "world/environment/water_glints.h"
 #include "world/landscape/landscape.h"
 #include "world/landscape/scenery.h"
 #include "world/landscape/terrain.h"
@@ -175,6 +176,12 @@ void MapWorld::Build(const MapDefinition& definition, const Map& map) {
   const auto shared = [](Mesh& mesh) { return std::make_shared<const Mesh>(std::move(mesh)); };
   for (Mesh* mesh : {&landscape.Ground, &landscape.Water}) {
     built->Landscape.push_back(settings.Stage.MakeModel(shared(*mesh)));
+  }
+  for (int set = 0; set < 2; ++set) {
+    if (!landscape.Glints[set].IsEmpty()) {
+      root.CreateChild("WaterGlints", settings.Stage.MakeModel(shared(landscape.Glints[set])))
+          .AddBehaviour<WaterGlints>(set);
+    }
   }
   built->Landscape.push_back(
       settings.Stage.MakeModelWithSimpler(shared(landscape.Track), shared(landscape.SimpleTrack)));
