@@ -111,7 +111,8 @@ Task<CommunicationReturnStatus> CommunicationHub::StartCommunication(LoginModel 
 
 Task<CommunicationReturnStatus> CommunicationHub::Start() {
   const std::scoped_lock lock(startMutex);
-  if (transport->CurrentConnectionState() == ConnectionState::Connected) {
+  // A transport that still says Connected after a stop is no live connection: only a started hub is still active.
+  if (transport->CurrentConnectionState() == ConnectionState::Connected && !connectionSource.IsCancelled()) {
     return CompletedTask(CommunicationReturnStatus::Ok("Communication still active"));
   }
   if (!startTask || startTask->IsDone()) {
@@ -193,14 +194,13 @@ Task<bool> CommunicationHub::TryEstablishServerConnection(CancellationToken conn
     failure = std::current_exception();
   }
   if (result && result->IsConnected) {
-    if (!listenerTask || listenerTask->IsDone()) {
-      logger.Trace("Starting server response listener");
-      listenerTask = transport->StartListening(connection);
-    }
-    if (!checkerTask || checkerTask->IsDone()) {
-      logger.Trace("Starting request checker");
-      checkerTask = CheckRunningRequests(connection);
-    }
+    // Each connection gets its own receive loop and watchdog. Those of a lost one may still be finishing, since a
+    // loss is reported from inside the loop and reconnects at once, and a watchdog wakes only at its next check; both
+    // end by themselves, their connection's token being cancelled.
+    logger.Trace("Starting server response listener");
+    listenerTask = transport->StartListening(connection);
+    logger.Trace("Starting request checker");
+    checkerTask = CheckRunningRequests(connection);
     co_return true;
   }
   if (failure) {
@@ -271,9 +271,25 @@ Task<std::optional<BinaryResponse>> CommunicationHub::Exchange(ServiceId service
       throw std::logic_error("Failed adding new request to dictionary");
     }
   }
-  if (!co_await RawSendRequest(request, token)) {
-    const std::scoped_lock lock(waitingMutex);
-    awaitingResponses.erase(number);
+  bool sent = false;
+  std::exception_ptr unsent;
+  try {
+    sent = co_await RawSendRequest(request, token);
+  } catch (...) {
+    unsent = std::current_exception();
+  }
+  if (!sent) {
+    {
+      const std::scoped_lock lock(waitingMutex);
+      awaitingResponses.erase(number);
+    }
+    if (unsent && !IsCancellation(unsent)) {
+      std::rethrow_exception(unsent);
+    }
+    // A stop while the request waited for the connection: it was never answered.
+    if (fromMainThread) {
+      co_await EnterMainThread(mainThread);
+    }
     co_return std::nullopt;
   }
 

@@ -3,7 +3,8 @@
 // through the message processors and returned. Around that the hub logs in and connects, retries with a growing pause,
 // asks for maintenance when the server stays away, reconnects after a lost connection and reports slow answers.
 //
-// Facades call it through their base (service_facade.h). An absent answer means that the request was not answered.
+// Facades call it through their base (service_facade.h). An absent answer means that the request was not answered; an
+// answer that cannot be read is a refusal with UnreadableAnswerError.
 #pragma once
 
 #include <atomic>
@@ -21,6 +22,9 @@
 #include "kernel/synchronized_time.h"
 
 namespace Tavrin {
+
+// The refusal of a request whose answer could not be read.
+inline constexpr std::string_view UnreadableAnswerError = "General/Communication/UnreadableAnswer";
 
 // Waits that long, or until the token is cancelled; either way it completes without failing. It must really wait,
 // on the frame loop's clock: the watchdog and the connection retries loop on it.
@@ -134,7 +138,21 @@ template <typename T>
 std::optional<T> ICommunicationHub::Decode(const BinaryResponse& response) {
   std::optional<T> model;
   if (response.IsOkResponse()) {
-    model = DecodeModel<T>(response.Body());
+    try {
+      model = DecodeModel<T>(response.Body());
+    } catch (const std::exception&) {
+      // A garbled answer refuses the request, as a server's refusal does; the connection stays.
+      GetLogger().Error(fmt::format("The answer to {} could not be read",
+                                    response.OriginalRequest ? response.OriginalRequest->ToShortString()
+                                                             : std::to_string(response.RequestId)),
+                        std::current_exception());
+      if constexpr (!std::is_base_of_v<Result, T>) {
+        return std::nullopt;
+      } else {
+        model.emplace();
+        model->Error = UnreadableAnswerError;
+      }
+    }
   } else if constexpr (std::is_base_of_v<Result, T>) {
     ErrorMessage error;
     try {

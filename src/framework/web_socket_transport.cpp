@@ -122,9 +122,21 @@ Task<ServerConnectionResult> ClientWebSocketCommunicationLayer::ConnectToServer(
   SetState(ConnectionState::Connecting);
   const auto failure = co_await connection->Connect(options.ApiUrl, cancellation);
   if (!failure.empty()) {
-    logger.Error("Unable to connect to server\n{Failure}", failure);
+    const int status = connection->RefusalStatus();
+    if (status == 0) {
+      logger.Error("Unable to connect to server\n{Failure}", failure);
+    } else {
+      logger.Error("Unable to connect to server: it answered {Status}\n{Failure}", status, failure);
+    }
+    if (status == Unauthorized) {
+      // The server no longer takes the token: the next attempt logs in for a new one.
+      logger.Warning("The server refused the login token, logging in again");
+      loginToken.reset();
+      storage.RemoveCachedLoginToken(identity.ServerType);
+    }
     SetState(ConnectionState::Closed);
-    co_return ServerConnectionResult::Error("Websocket connection task failed");
+    co_return status == 0 ? ServerConnectionResult::Error("Websocket connection task failed")
+                          : ServerConnectionResult::Status(status, "Websocket connection task failed");
   }
   SetState(ConnectionState::Connected);
   co_return ServerConnectionResult::Ok();
@@ -160,20 +172,28 @@ Task<> ClientWebSocketCommunicationLayer::StartListening(CancellationToken cance
     if (cancellation.IsCancelled()) {
       break;
     }
+    if (socket != connection) {
+      // Closed from this side meanwhile, or replaced by a new connection: its end is no loss.
+      co_return;
+    }
     if (failure || message.HasError()) {
       logger.Error("Receiving message failed\n{Failure}", failure ? DescribeException(failure) : message.Error);
-      SetState(ConnectionState::LostConnection);
+      co_await LoseConnection(cancellation);
       co_return;
     }
     switch (message.Type) {
       case WebSocketMessageType::Binary: {
         std::optional<BinaryResponse> response;
+        std::string garbled;
         try {
           response = BinaryResponse::FromBytes(message.Bytes);
         } catch (const FrameError& error) {
+          garbled = error.what();
+        }
+        if (!response) {
           // The line no longer speaks the protocol: the hub reconnects and gives up what waited.
-          logger.Error("Received a message that is no answer frame: {Reason}", error.what());
-          SetState(ConnectionState::LostConnection);
+          logger.Error("Received a message that is no answer frame: {Reason}", garbled);
+          co_await LoseConnection(cancellation);
           co_return;
         }
         if (!listener) {
@@ -193,13 +213,19 @@ Task<> ClientWebSocketCommunicationLayer::StartListening(CancellationToken cance
       case WebSocketMessageType::Close:
         logger.Trace("Message close type received: {CloseStatus}, {CloseDescription}", message.CloseStatus,
                      message.CloseDescription);
-        co_await TryCloseConnection(cancellation);
+        // The server ended the connection, whatever status it gave: the hub reconnects.
+        co_await LoseConnection(cancellation);
         co_return;
       default:
         logger.Warning("Unsupported message type received: {Type}", static_cast<int>(message.Type));
     }
   }
   co_await TryCloseConnection(cancellation);
+}
+
+Task<> ClientWebSocketCommunicationLayer::LoseConnection(CancellationToken cancellation) {
+  co_await TryCloseConnection(cancellation);
+  SetState(ConnectionState::LostConnection);
 }
 
 Task<bool> ClientWebSocketCommunicationLayer::TryCloseConnection(CancellationToken cancellation) {
@@ -221,6 +247,8 @@ Task<bool> ClientWebSocketCommunicationLayer::TryCloseConnection(CancellationTok
     }
     case WebSocketState::Closed:
     case WebSocketState::Aborted:
+      // Already over, so nothing is closed; but it is no longer connected either.
+      SetState(ConnectionState::Closed);
       co_return false;
     default:
       connection->Abort();

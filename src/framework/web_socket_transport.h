@@ -59,6 +59,11 @@ class ClientWebSocketCommunicationLayer final : public IClientCommunicationLayer
 
  private:
   void SetState(ConnectionState next);
+  // Closes what is left of a connection that ended without this side asking, and reports it lost.
+  Task<> LoseConnection(CancellationToken cancellation);
+
+  // The status of a refused opening that names the token as refused.
+  static constexpr int Unauthorized = 401;
 
   ClientCommunicationOptions options;
   ClientIdentity identity;

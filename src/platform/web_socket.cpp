@@ -69,6 +69,7 @@ void RecordingWebSocket::Abort() {
 std::unique_ptr<IWebSocket> RecordingWebSocketFactory::Create() {
   auto socket = std::make_unique<RecordingWebSocket>();
   socket->ConnectRefusal = ConnectRefusal;
+  socket->ConnectRefusalStatus = ConnectRefusalStatus;
   Created.push_back(socket.get());
   return socket;
 }

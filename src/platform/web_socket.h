@@ -50,6 +50,9 @@ class IWebSocket {
   // Empty when connected, else the reason it failed. Cancelling aborts the attempt.
   virtual Task<std::string> Connect(std::string url, CancellationToken cancellation = {}) = 0;
 
+  // The HTTP status with which the server refused to open the connection, such as 401; 0 when no refusal came.
+  virtual int RefusalStatus() const = 0;
+
   // Queues one whole message. Empty when it was queued, else the reason it was not.
   virtual Task<std::string> Send(std::string bytes, WebSocketMessageType type = WebSocketMessageType::Binary) = 0;
 
@@ -79,6 +82,7 @@ class RecordingWebSocket final : public IWebSocket {
  public:
   void SetHeader(std::string name, std::string value) override;
   Task<std::string> Connect(std::string url, CancellationToken cancellation = {}) override;
+  int RefusalStatus() const override { return ConnectRefusal.empty() ? 0 : ConnectRefusalStatus; }
   Task<std::string> Send(std::string bytes, WebSocketMessageType type = WebSocketMessageType::Binary) override;
   Task<WebSocketMessage> Receive(CancellationToken cancellation = {}) override;
   Task<std::string> Close(int status = NormalClosure, std::string description = {},
@@ -91,6 +95,8 @@ class RecordingWebSocket final : public IWebSocket {
 
   // Why Connect fails; empty to let it succeed.
   std::string ConnectRefusal;
+  // The HTTP status of that refusal; 0 for a connection that never reached the server.
+  int ConnectRefusalStatus = 0;
   std::vector<std::pair<std::string, std::string>> Headers;
   std::string Url;
   std::vector<std::string> Sent;
@@ -110,6 +116,7 @@ class RecordingWebSocketFactory final : public IWebSocketFactory {
 
   // Set on each connection before it is handed out.
   std::string ConnectRefusal;
+  int ConnectRefusalStatus = 0;
   std::vector<RecordingWebSocket*> Created;
 };
 

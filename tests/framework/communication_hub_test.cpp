@@ -2,7 +2,9 @@
 
 #include <gmock/gmock.h>
 
+#include "base/codecs.h"
 #include "framework/maintenance.h"
+#include "framework/server_profiles.h"
 #include "manual_delay.h"
 #include "support/reported_errors.h"
 #include "test_records.h"
@@ -53,9 +55,15 @@ class ScriptedTransport final : public IClientCommunicationLayer {
     if (HangOnClose) {
       co_await WithCancellation(TaskSource<>().GetTask(), cancellation);
     }
+    if (StaysConnected) {
+      // As a transport whose line was already gone: nothing to close, and its state is stale.
+      co_return false;
+    }
     State = ConnectionState::Closed;
     co_return true;
   }
+
+  bool StaysConnected = false;
 
   bool HangOnClose = false;
   Task<bool> SendRequest(std::shared_ptr<BinaryRequest> request, CancellationToken) override {
@@ -146,14 +154,45 @@ TEST_F(Hub, MatchesAnswersByNumberAndReportsSlowOnes) {
   EXPECT_THAT(errors.Take(), testing::IsEmpty()) << "an unknown number is dropped with a warning";
 }
 
-TEST_F(Hub, HandsAFailedSendToTheCallbackAsNothing) {
+TEST_F(Hub, RefusesARequestWhoseAnswerCannotBeRead) {
   ASSERT_TRUE(hub.StartCommunication(LoginRequestModel{"player"}).Result().IsOk);
-  std::vector<bool> answered;
-  SendMessageThen<Testing::LoadResult>(
-      hub, 60, 3, [&](std::optional<Testing::LoadResult> answer) { answered.push_back(answer.has_value()); });
+  std::vector<std::string> answered;
+  SendMessageThen<Testing::LoadResult>(hub, 60, 3, [&](std::optional<Testing::LoadResult> answer) {
+    answered.push_back(answer ? answer->Error : "nothing");
+  });
+  const auto awaited = Send();
   transport.Answer(0, Payload::Make(CommunicationMessageFormat::Json, "not json"));
-  EXPECT_THAT(errors.Take(), testing::Contains(HasSubstr("Sending websocket message with callback failed")));
-  EXPECT_THAT(answered, ElementsAre(false));
+  transport.Answer(1, Payload{CommunicationMessageFormat::Brotli | CommunicationMessageFormat::Json,
+                              BrotliCompress(std::string(PayloadDecompressionLimit + 1, ' '))});
+  EXPECT_THAT(answered, ElementsAre(UnreadableAnswerError));
+  ASSERT_TRUE(awaited.Result()) << "a body past the bound of its compression";
+  EXPECT_EQ(awaited.Result()->Error, UnreadableAnswerError);
+  EXPECT_THAT(errors.Take(), testing::Contains(HasSubstr("could not be read")));
+}
+
+TEST_F(Hub, AnswersARequestThatWaitedForTheConnectionAsNotAnsweredWhenTheHubStops) {
+  transport.Reachable = false;
+  const auto started = hub.StartCommunication(LoginRequestModel{"player"});
+  const auto waiting = Send();
+  hub.StopCommunication().Result();
+  delay.Advance(TimeSpan::FromSeconds(1));
+  ASSERT_TRUE(waiting.IsDone());
+  EXPECT_EQ(waiting.Result(), std::nullopt);
+}
+
+TEST_F(Hub, StartsAgainAfterAStopThoughTheTransportStillSaysConnected) {
+  Preferences preferences;
+  LocalStorageHelper storage{preferences, {"device-1", "com.tavrin.lumex", "a-22-character-setting"}, clock};
+  ServerManager manager(hub, storage, "develop");
+  ASSERT_TRUE(manager.ConnectServer().Result());
+  transport.StaysConnected = true;
+
+  manager.RestartServer(false, nullptr).Result();
+  EXPECT_EQ(transport.Connects, 2) << "the restart connected again";
+  const auto answer = Send();
+  ASSERT_EQ(transport.Sent.size(), 1) << "the hub is started";
+  transport.Answer(0, EncodeModel(Testing::LoadResult()));
+  EXPECT_TRUE(answer.Result().has_value());
 }
 
 TEST_F(Hub, GivesUpAHangingCloseWhenTheConnectionWouldCountAsVerySlow) {

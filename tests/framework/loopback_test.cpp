@@ -1,19 +1,18 @@
-// The remote transport over real sockets: a peer on the loopback interface logs the player in over HTTP, answers the
-// maintenance query, checks each request frame's signature and hands the request to an in-process server.
+// The remote road over real sockets: the client's hub, WebSocket transport and Qt clients against a peer on the
+// loopback interface that logs the player in over HTTP, answers the maintenance query, checks each request frame's
+// signature and hands the request to an in-process server, and that fails on demand as real servers fail. After each
+// fault the road must come back by itself, and the next request must be answered.
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTimer>
-#include <QWebSocket>
-#include <QWebSocketServer>
 #include <gmock/gmock.h>
 
-#include "base/codecs.h"
 #include "framework/local_server.h"
+#include "framework/server_profiles.h"
 #include "framework/web_socket_transport.h"
 #include "manual_delay.h"
 #include "platform/qt/network.h"
+#include "support/loopback_peer.h"
 #include "support/reported_errors.h"
 #include "support/temporary_folder.h"
 #include "test_records.h"
@@ -21,7 +20,13 @@
 namespace Tavrin {
 namespace {
 
+using testing::Contains;
+using testing::HasSubstr;
+using Testing::PeerFault;
+
 constexpr std::string_view SigningKey = "the key that client and server share";
+// What the client takes of one message; the peer's over-long answer is larger.
+constexpr std::int64_t ClientMessageLimit = 1024 * 1024;
 
 struct PlayerSession : ServiceSession {};
 
@@ -37,54 +42,15 @@ class CountService final : public AService<PlayerSession> {
   }
 };
 
-class LoopbackPeer {
+// The server behind the peer, on the peer's thread.
+class CountServer {
  public:
-  LoopbackPeer() : sockets("game", QWebSocketServer::NonSecureMode) {
+  CountServer() {
     dispatcher.Add(std::make_shared<CountService>());
     server.AddSession(std::make_shared<PlayerSession>());
-
-    http.listen(QHostAddress::LocalHost);
-    QObject::connect(&http, &QTcpServer::newConnection, [this] {
-      QTcpSocket* peer = http.nextPendingConnection();
-      peer->setParent(&http);
-      QObject::connect(peer, &QTcpSocket::readyRead, [this, peer] {
-        const QByteArray request = peer->readAll();
-        const QByteArray body = request.startsWith("POST /login")
-                                    ? QByteArray(R"({"AccessToken":")") + token.c_str() + R"(","PublicId":"p-1"})"
-                                    : QByteArray(R"({"Log":{"FromDate":"2027-01-04T10:00:00Z",)"
-                                                 R"("ToDate":"2027-01-04T14:00:00Z","Message":"Back soon"}})");
-        paths.push_back(request.left(request.indexOf(' ', 5)).toStdString());
-        peer->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
-                    QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
-        peer->disconnectFromHost();
-      });
-    });
-
-    sockets.listen(QHostAddress::LocalHost);
-    QObject::connect(&sockets, &QWebSocketServer::newConnection, [this] {
-      QWebSocket* peer = sockets.nextPendingConnection();
-      peer->setParent(&sockets);
-      authorization = peer->request().rawHeader("Authorization").toStdString();
-      QObject::connect(peer, &QWebSocket::binaryMessageReceived, [this, peer](const QByteArray& message) {
-        const std::string bytes = message.toStdString();
-        auto request = std::make_shared<BinaryRequest>(BinaryRequest::FromBytes(bytes));
-        auto response = BinaryRequest::Verify(bytes, SigningKey)
-                            ? server.ReceiveMessage(request).Result()
-                            : BinaryResponse::Error(request, ErrorModel("The request is not signed", 401));
-        const auto answer = response.GetBytes();
-        peer->sendBinaryMessage(QByteArray(answer.data(), static_cast<qsizetype>(answer.size())));
-      });
-    });
   }
 
-  std::string HttpAddress(std::string_view path) const {
-    return "http://127.0.0.1:" + std::to_string(http.serverPort()) + std::string(path);
-  }
-  std::string SocketAddress() const { return "ws://127.0.0.1:" + std::to_string(sockets.serverPort()) + "/api"; }
-
-  std::string token = "h." + ToBase64(R"({"nbf":0,"exp":4000000000})") + ".s";
-  std::string authorization;
-  std::vector<std::string> paths;
+  BinaryResponse Answer(std::shared_ptr<BinaryRequest> request) { return server.ReceiveMessage(request).Result(); }
 
  private:
   Testing::TemporaryFolder folder;
@@ -92,8 +58,6 @@ class LoopbackPeer {
   ServiceDispatcher dispatcher;
   InlineExecutor worker;
   LocalServer server{dispatcher, store, worker};
-  QTcpServer http;
-  QWebSocketServer sockets;
 };
 
 // Made before the peer and the clients, which need it.
@@ -110,68 +74,198 @@ struct QtApplication {
 
 class Loopback : public testing::Test, private QtApplication {
  protected:
+  Loopback() {
+    hub->AddStateHandler([this](ConnectionState state, const std::string&) {
+      const std::scoped_lock lock(statesMutex);
+      states.push_back(state);
+    });
+  }
+
+  ~Loopback() override {
+    if (hub->CurrentConnectionState() == ConnectionState::Connected) {
+      Run(hub->StopCommunication());
+    }
+  }
+
+  // Runs the client's events until the task is done; the hub's pauses pass by `step` on each turn, so that a
+  // reconnection's back-off comes round without real waiting.
   template <typename T>
-  T Run(const Task<T>& task) {
+  T Run(const Task<T>& task, TimeSpan step = TimeSpan()) {
     QTimer waker;
     waker.start(5);
     const QDeadlineTimer deadline(10'000);
     while (!task.IsDone() && !deadline.hasExpired()) {
-      QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+      QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
       networkThread.RunPending();
       mainThread.MainThreadUpdate();
+      if (step.Ticks() > 0) {
+        delay.Advance(step, step);
+      }
+    }
+    if (!task.IsDone()) {
+      throw std::runtime_error("The client got nowhere within ten seconds");
     }
     return task.Result();
   }
 
-  std::unique_ptr<CommunicationHub> Hub(std::string_view key) {
-    return std::make_unique<CommunicationHub>(
-        clock, mainThread, delay.AsDelay(),
-        std::make_unique<ClientWebSocketCommunicationLayer>(
-            ClientCommunicationOptions{peer.SocketAddress(), peer.HttpAddress("/login"), peer.HttpAddress("/status")},
-            ClientIdentity{"develop", "1.5.0", "1.5.0", "", std::string(key)}, storage, *http, *sockets));
+  Task<std::optional<Testing::LoadResult>> Count(std::int32_t count) {
+    return SendMessage<Testing::LoadResult>(*hub, 60, 1, Testing::LoadRequest{0, count});
   }
 
-  LoopbackPeer peer;
+  void Connect() { ASSERT_TRUE(Run(hub->StartCommunication(LoginRequestModel{"user-1"})).IsOk); }
+
+  std::vector<ConnectionState> States() {
+    const std::scoped_lock lock(statesMutex);
+    return states;
+  }
+
+  CountServer countServer;
+  Testing::LoopbackPeer peer{[this](std::shared_ptr<BinaryRequest> request) { return countServer.Answer(request); },
+                             {.SigningKey = std::string(SigningKey), .OverlongBytes = ClientMessageLimit + 1}};
   ManualClock clock{DateTime::FromDate(2027, 1, 4, 12)};
   Testing::ManualDelay delay{clock};
   DispatcherThreading mainThread;
   QueueExecutor networkThread;
   std::unique_ptr<IHttpClient> http = MakeQtHttpClient(networkThread);
-  std::unique_ptr<IWebSocketFactory> sockets = MakeQtWebSocketFactory(networkThread);
+  std::unique_ptr<IWebSocketFactory> sockets = MakeQtWebSocketFactory(networkThread, ClientMessageLimit);
   Preferences preferences;
   LocalStorageHelper storage{preferences, {"device", "com.tavrin.lumex", "a-22-character-setting"}, clock};
+  std::string signingKey = std::string(SigningKey);
+  std::unique_ptr<CommunicationHub> hub = std::make_unique<CommunicationHub>(
+      clock, mainThread, delay.AsDelay(),
+      std::make_unique<ClientWebSocketCommunicationLayer>(
+          ClientCommunicationOptions{peer.ApiUrl(), peer.LoginUrl(), peer.MaintenanceUrl()},
+          ClientIdentity{"develop", "1.5.0", "1.5.0", "", signingKey}, storage, *http, *sockets));
+  std::mutex statesMutex;
+  std::vector<ConnectionState> states;
 };
 
 TEST_F(Loopback, LogsInAndCarriesSignedRequestsToTheServer) {
-  const auto hub = Hub(SigningKey);
-  ASSERT_TRUE(Run(hub->StartCommunication(LoginRequestModel{"user-1"})).IsOk);
-  EXPECT_EQ(peer.authorization, "Bearer " + peer.token);
+  Connect();
+  EXPECT_THAT(peer.LastAuthorization(), testing::StartsWith("Bearer h."));
+  EXPECT_EQ(peer.Logins(), 1);
 
-  const auto answer = Run(SendMessage<Testing::LoadResult>(*hub, 60, 1, Testing::LoadRequest{0, 21}));
-  ASSERT_TRUE(answer);
-  EXPECT_EQ(answer->Total, 42);
-  Run(hub->StopCommunication());
-  EXPECT_THAT(peer.paths, testing::ElementsAre("POST /login"));
+  std::vector<Task<std::optional<Testing::LoadResult>>> inFlight;
+  for (int count = 1; count <= 5; ++count) {
+    inFlight.push_back(Count(count));
+  }
+  for (int count = 1; count <= 5; ++count) {
+    const auto answer = Run(inFlight[count - 1]);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->Total, count * 2) << "matched by number";
+  }
 }
 
 TEST_F(Loopback, RefusesARequestSignedWithAnotherKey) {
-  const auto hub = Hub("another key");
-  ASSERT_TRUE(Run(hub->StartCommunication(LoginRequestModel{"user-1"})).IsOk);
+  Testing::LoopbackPeer strict{[this](std::shared_ptr<BinaryRequest> request) { return countServer.Answer(request); },
+                               {.SigningKey = "another key"}};
+  CommunicationHub other(clock, mainThread, delay.AsDelay(),
+                         std::make_unique<ClientWebSocketCommunicationLayer>(
+                             ClientCommunicationOptions{strict.ApiUrl(), strict.LoginUrl(), ""},
+                             ClientIdentity{"develop", "1.5.0", "1.5.0", "", signingKey}, storage, *http, *sockets));
+  ASSERT_TRUE(Run(other.StartCommunication(LoginRequestModel{"user-1"})).IsOk);
   const Testing::ReportedErrors errors;
-  const auto answer = Run(SendMessage<Testing::LoadResult>(*hub, 60, 1, Testing::LoadRequest{0, 21}));
+  const auto answer = Run(SendMessage<Testing::LoadResult>(other, 60, 1, Testing::LoadRequest{0, 21}));
   ASSERT_TRUE(answer);
   EXPECT_EQ(answer->Error, "The request is not signed");
-  Run(hub->StopCommunication());
+  Run(other.StopCommunication());
 }
 
 TEST_F(Loopback, AsksTheMaintenanceEndpoint) {
-  ClientWebSocketCommunicationLayer transport(
-      {peer.SocketAddress(), peer.HttpAddress("/login"), peer.HttpAddress("/status")}, {"develop"}, storage, *http,
-      *sockets);
-  const auto maintenance = Run(transport.AskForMaintenance({}));
-  ASSERT_TRUE(maintenance);
-  EXPECT_EQ(maintenance->Message, "Back soon");
-  EXPECT_THAT(peer.paths, testing::ElementsAre("GET /status/127.0.0.1"));
+  ClientWebSocketCommunicationLayer transport({peer.ApiUrl(), peer.LoginUrl(), peer.MaintenanceUrl()}, {"develop"},
+                                              storage, *http, *sockets);
+  EXPECT_EQ(Run(transport.AskForMaintenance({})), std::nullopt) << "the peer plans no downtime";
+}
+
+// A server that ends the line in any way loses the request in flight, which is answered as not answered; the client
+// reconnects by itself and the next request is answered.
+TEST_F(Loopback, ComesBackAfterTheServerEndsTheLine) {
+  for (const PeerFault fault : {PeerFault::CloseFrame, PeerFault::CloseWithoutFrame, PeerFault::Reset,
+                                PeerFault::ShortFrame, PeerFault::OverlongMessage}) {
+    SCOPED_TRACE(static_cast<int>(fault));
+    Connect();
+    const int openings = peer.Openings();
+    const Testing::ReportedErrors errors;
+    peer.Arm(fault);
+    EXPECT_EQ(Run(Count(1)), std::nullopt) << "the request in flight is given up";
+    EXPECT_THAT(States(), Contains(ConnectionState::LostConnection));
+
+    const auto next = Run(Count(2), TimeSpan::FromMilliseconds(100));
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->Total, 4);
+    EXPECT_EQ(hub->CurrentConnectionState(), ConnectionState::Connected);
+    EXPECT_EQ(peer.Openings(), openings + 1) << "one new connection";
+    EXPECT_EQ(peer.Logins(), 1) << "with the token it had";
+    Run(hub->StopCommunication());
+  }
+}
+
+// An answer that arrives whole but cannot be read is a refusal of that request, and the line stays.
+TEST_F(Loopback, RefusesARequestWhoseAnswerCannotBeRead) {
+  Connect();
+  for (const PeerFault fault : {PeerFault::BadJson, PeerFault::UnknownWord, PeerFault::EmptyWord}) {
+    SCOPED_TRACE(static_cast<int>(fault));
+    Testing::ReportedErrors errors;
+    peer.Arm(fault);
+    const auto refused = Run(Count(1));
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->Error, UnreadableAnswerError);
+    EXPECT_THAT(errors.Take(), Contains(HasSubstr("could not be read")));
+
+    const auto next = Run(Count(3));
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->Total, 6);
+  }
+  EXPECT_EQ(peer.Openings(), 1) << "on the one connection";
+}
+
+TEST_F(Loopback, WaitsForALateAnswerAndReportsTheSlowness) {
+  Connect();
+  peer.Arm(PeerFault::LateAnswer);
+  const int answered = peer.AnsweredRequests();
+  const auto late = Count(5);
+  const auto held = [&]() -> Task<> {
+    while (peer.AnsweredRequests() == answered) {
+      co_await delay.AsDelay()(TimeSpan::FromMilliseconds(100), {});
+    }
+  }();
+  Run(held, TimeSpan::FromMilliseconds(100));
+  delay.Advance(TimeSpan::FromSeconds(8));
+  EXPECT_FALSE(late.IsDone()) << "no request times out";
+  EXPECT_THAT(States(), Contains(ConnectionState::SuperSlowResponse));
+
+  ASSERT_TRUE(peer.ReleaseLateAnswer());
+  const auto answer = Run(late);
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(answer->Total, 10);
+  delay.Advance(TimeSpan::FromMilliseconds(500));
+  EXPECT_EQ(States().back(), ConnectionState::Connected) << "recovered";
+  EXPECT_EQ(Run(Count(6))->Total, 12);
+}
+
+TEST_F(Loopback, LogsInAgainAfterARefusedLogin) {
+  peer.Arm(PeerFault::RefuseLogin);
+  const Testing::ReportedErrors errors;
+  ASSERT_TRUE(Run(hub->StartCommunication(LoginRequestModel{"user-1"}), TimeSpan::FromMilliseconds(100)).IsOk);
+  EXPECT_THAT(States(), Contains(ConnectionState::LogInFailed));
+  EXPECT_EQ(peer.Logins(), 1) << "the second login";
+  EXPECT_EQ(Run(Count(7))->Total, 14);
+}
+
+// A server that refuses to open the socket for the token has taken that token back: the client logs in again for a
+// new one instead of offering the old one for ever.
+TEST_F(Loopback, DropsATokenThatTheServerRefusesAndLogsInAgain) {
+  Connect();
+  const std::string first = peer.LastAuthorization();
+  Run(hub->StopCommunication());
+
+  peer.Arm(PeerFault::RefuseUpgrade);
+  Testing::ReportedErrors errors;
+  ASSERT_TRUE(Run(hub->StartCommunication(LoginRequestModel{"user-1"}), TimeSpan::FromMilliseconds(100)).IsOk);
+  EXPECT_THAT(errors.Take(), Contains(HasSubstr("it answered 401")));
+  EXPECT_EQ(peer.Logins(), 2);
+  EXPECT_NE(peer.LastAuthorization(), first);
+  EXPECT_EQ(Run(Count(8))->Total, 16);
 }
 
 }  // namespace

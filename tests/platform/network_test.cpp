@@ -129,6 +129,11 @@ class EchoServer {
           peer->close(QWebSocketProtocol::CloseCodeGoingAway, "server stops");
           return;
         }
+        if (bytes == "drop") {
+          // Ends the line without a close message.
+          peer->abort();
+          return;
+        }
         peer->sendBinaryMessage(bytes);
         peer->sendTextMessage("hello");
       });
@@ -169,6 +174,28 @@ TEST_F(Network, ExchangesMessagesOverAWebSocketUntilThePeerCloses) {
 
   EXPECT_THAT(Testing::RunUntilDone(socket->Receive(), mainThread).Error, HasSubstr("closed"));
   EXPECT_THAT(Testing::RunUntilDone(socket->Send("late"), mainThread), HasSubstr("not open"));
+}
+
+TEST_F(Network, AWebSocketWhosePeerDropsTheLineWithoutACloseMessageIsLost) {
+  EchoServer server;
+  const auto socket = MakeQtWebSocketFactory(mainThread)->Create();
+  ASSERT_EQ(Testing::RunUntilDone(socket->Connect(server.Address()), mainThread), "");
+
+  EXPECT_EQ(Testing::RunUntilDone(socket->Send("drop"), mainThread), "");
+  const WebSocketMessage dropped = Testing::RunUntilDone(socket->Receive(), mainThread);
+  EXPECT_THAT(dropped.Error, HasSubstr("The connection was lost"));
+  EXPECT_NE(socket->State(), WebSocketState::Open);
+}
+
+TEST_F(Network, AWebSocketOpeningThatTheServerRefusesNamesItsStatus) {
+  CannedHttpServer server("HTTP/1.1 401 Unauthorized\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+  server.expectedEnd = "\r\n\r\n";
+  const auto socket = MakeQtWebSocketFactory(mainThread)->Create();
+  std::string address = server.Address("/api");
+  address.replace(0, 4, "ws");
+
+  EXPECT_THAT(Testing::RunUntilDone(socket->Connect(address), mainThread), HasSubstr("401"));
+  EXPECT_EQ(socket->RefusalStatus(), 401);
 }
 
 TEST_F(Network, ClosesAWebSocketWithAHandshake) {
@@ -232,6 +259,7 @@ TEST_F(Network, AWebSocketThatCannotConnectSaysWhy) {
     const auto socket = MakeQtWebSocketFactory(mainThread)->Create();
     EXPECT_THAT(Testing::RunUntilDone(socket->Connect(address), mainThread), Not(IsEmpty())) << address;
     EXPECT_NE(socket->State(), WebSocketState::Open);
+    EXPECT_EQ(socket->RefusalStatus(), 0) << "no server answered";
   }
 }
 

@@ -1,3 +1,4 @@
+#include <cctype>
 #include <deque>
 #include <optional>
 #include <stdexcept>
@@ -130,6 +131,8 @@ class QtWebSocket final : public IWebSocket {
 
   WebSocketState State() const override { return state; }
 
+  int RefusalStatus() const override { return refusalStatus; }
+
  private:
   bool IsOver() const { return state == WebSocketState::Closed || state == WebSocketState::Aborted; }
 
@@ -139,9 +142,32 @@ class QtWebSocket final : public IWebSocket {
   }
 
   void OnError() {
+    const std::string reason = socket.errorString().toStdString();
     if (state == WebSocketState::Connecting) {
-      failure = socket.errorString().toStdString();
+      // A refused opening is reported first with the server's status, then again as the closed line.
+      if (failure.empty()) {
+        failure = reason;
+      }
+      if (refusalStatus == 0) {
+        refusalStatus = StatusIn(reason);
+      }
+    } else if (state == WebSocketState::Open && dropped.empty()) {
+      dropped = reason;
     }
+  }
+
+  // Qt names the status of a refused opening only in its error text, such as "Unhandled http status code: 401".
+  static int StatusIn(std::string_view reason) {
+    constexpr std::string_view marker = "status code: ";
+    const auto at = reason.find(marker);
+    if (at == std::string_view::npos) {
+      return 0;
+    }
+    int status = 0;
+    for (std::size_t index = at + marker.size(); index < reason.size() && std::isdigit(reason[index]) != 0; ++index) {
+      status = status * 10 + (reason[index] - '0');
+    }
+    return status >= 100 && status <= 599 ? status : 0;
   }
 
   void OnDisconnected() {
@@ -156,14 +182,17 @@ class QtWebSocket final : public IWebSocket {
     }
 
     const auto code = socket.closeCode();
-    const bool abnormal = code == QWebSocketProtocol::CloseCodeAbnormalDisconnection;
+    // Qt gives a line that ended without a close message the normal status; the error it reported before tells.
+    const bool abnormal = code == QWebSocketProtocol::CloseCodeAbnormalDisconnection ||
+                          (!wasClosing && !dropped.empty() && code == QWebSocketProtocol::CloseCodeNormal);
     if (wasClosing) {
       Answer(closing,
              abnormal ? fmt::format("The connection ended without a handshake: {}", socket.errorString().toStdString())
                       : std::string());
     }
     if (abnormal) {
-      Arrive({.Error = fmt::format("The connection was lost: {}", socket.errorString().toStdString())});
+      Arrive({.Error = fmt::format("The connection was lost: {}",
+                                   dropped.empty() ? socket.errorString().toStdString() : dropped)});
     } else if (code == MessageTooBigClosure && !wasClosing) {
       // Either side may have found the message too large; this side takes up to its limit.
       Arrive({.Error = fmt::format("The connection ended over a message that was too large (this side takes {} bytes "
@@ -203,6 +232,9 @@ class QtWebSocket final : public IWebSocket {
   HttpHeaders headers;
   WebSocketState state = WebSocketState::None;
   std::string failure;
+  int refusalStatus = 0;
+  // Why an open connection failed, when it did.
+  std::string dropped;
   // Messages that came while nobody was receiving. Shared with the work posted to the main thread, which may outlive
   // the connection.
   std::shared_ptr<std::deque<WebSocketMessage>> inbox = std::make_shared<std::deque<WebSocketMessage>>();
