@@ -13,7 +13,9 @@
 #include "kernel/application_manager.h"
 #include "kernel/engine_log_collector.h"
 #include "kernel/synchronized_time.h"
+#include "model/common/context_types.h"
 #include "platform/preferences.h"
+#include "platform/qt/network.h"
 #include "screens/loading/loading_state.h"
 #include "screens/map_loading/chest_source.h"
 #include "screens/settings/settings_dialog.h"
@@ -32,9 +34,6 @@ namespace {
 
 // The platform the services are told of, whatever the machine.
 constexpr std::string_view PlatformName = "android";
-
-// The name the server gives the in-process game server.
-constexpr std::string_view ServerType = "offline";
 
 std::vector<std::filesystem::path> DefinitionFoldersOf(const RootSettings& settings) {
   std::vector<std::filesystem::path> folders;
@@ -117,6 +116,14 @@ Task<> PlayWhenDecoded(Task<std::shared_ptr<AudioClip>> decoded, std::weak_ptr<A
 
 }  // namespace
 
+std::filesystem::path ConnectionSettingsFile(const std::optional<std::filesystem::path>& content) {
+  const std::filesystem::path relative = std::filesystem::path("config") / "connection.json";
+  if (content && RealFileSystem().Exists(*content / relative)) {
+    return *content / relative;
+  }
+  return ContentFolder() / relative;
+}
+
 ConnectionSettings ReadConnectionSettings(const std::filesystem::path& file) {
   const auto text = RealFileSystem().Read(file);
   if (!text) {
@@ -135,34 +142,59 @@ CommunicationHubManager::~CommunicationHubManager() {
 }
 
 Task<> CommunicationHubManager::Initialize() {
-  environment.emplace(ServerEnvironment{.Files = RealFileSystem(),
-                                        .SaveFolder = settings.DataFolder,
-                                        .DefinitionFolders = DefinitionFoldersOf(settings),
-                                        .Clock = settings.Clock,
-                                        .Random = random,
-                                        .Analytics = serverAnalytics,
-                                        .Worker = settings.ServerWorker ? *settings.ServerWorker : serverWorker,
-                                        .UserUniqueId = settings.Device.UniqueIdentifier,
-                                        .ClientVersion = std::string(ApplicationVersion),
-                                        .ApplicationVersion = std::string(ApplicationVersion),
-                                        .MachineName = settings.Device.Name});
-  server = std::make_unique<GameServer>(*environment);
-  FrameLoop& loop = settings.Loop;
-  // The hub's waits are frames of the game, so a paused game does not time its requests out.
-  Delay delay = [&loop](TimeSpan span, CancellationToken) { return loop.Delay(span, TimeKind::Real); };
-  hub = std::make_shared<CommunicationHub>(settings.Clock, mainThread, std::move(delay),
-                                           std::make_unique<InProcessCommunicationLayer>(server->Server()));
-  locator.Register<ICommunicationHub>(hub);
-  const ConnectionSettings connectionSettings = ReadConnectionSettings(ContentFolder() / "config" / "connection.json");
+  const ConnectionSettings connectionSettings = ReadConnectionSettings(ConnectionSettingsFile(settings.Content));
+  serverType = connectionSettings.serverType;
   storage =
       std::make_unique<LocalStorageHelper>(settings.Preferences,
                                            LocalStorageSettings{.DeviceIdentifier = settings.Device.UniqueIdentifier,
                                                                 .PackageIdentifier = std::string(ApplicationIdentifier),
                                                                 .StorageKeyText = connectionSettings.storageKeyText},
                                            settings.Clock);
+  // The client reads these records out of answers whichever server wrote them; a remote one registers nothing here.
+  RegisterContextDataTypes(TypeRegistry::Global());
+  const ServerProfileSetup& setup = GetProfile(connectionSettings.profiles, serverType);
+  if (setup.ServerProfile && setup.ServerProfile->useDevelopmentServices) {
+    environment.emplace(ServerEnvironment{.Files = RealFileSystem(),
+                                          .SaveFolder = settings.DataFolder,
+                                          .DefinitionFolders = DefinitionFoldersOf(settings),
+                                          .Clock = settings.Clock,
+                                          .Random = random,
+                                          .Analytics = serverAnalytics,
+                                          .Worker = settings.ServerWorker ? *settings.ServerWorker : serverWorker,
+                                          .UserUniqueId = settings.Device.UniqueIdentifier,
+                                          .ClientVersion = std::string(ApplicationVersion),
+                                          .ApplicationVersion = std::string(ApplicationVersion),
+                                          .MachineName = settings.Device.Name});
+    server = std::make_unique<GameServer>(*environment);
+  } else if (setup.ServerProfile) {
+    if (!settings.Http) {
+      http = MakeQtHttpClient(mainThread);
+    }
+    if (!settings.Sockets) {
+      sockets = MakeQtWebSocketFactory(mainThread);
+    }
+  }
+  FrameLoop& loop = settings.Loop;
+  // The hub's waits are frames of the game, so a paused game does not time its requests out.
+  Delay delay = [&loop](TimeSpan span, CancellationToken) { return loop.Delay(span, TimeKind::Real); };
+  ServerProfileFactory factory(
+      connectionSettings.profiles, serverType,
+      HubEnvironment{.Clock = settings.Clock,
+                     .MainThread = mainThread,
+                     .Wait = std::move(delay),
+                     .DevelopmentServer = server ? &server->Server() : nullptr,
+                     .Storage = storage.get(),
+                     .Http = settings.Http ? settings.Http : http.get(),
+                     .Sockets = settings.Sockets ? settings.Sockets : sockets.get(),
+                     .Identity = ClientIdentity{.ServerType = serverType,
+                                                .ClientVersion = std::string(ApplicationVersion),
+                                                .ApplicationVersion = std::string(ApplicationVersion),
+                                                .SigningKey = connectionSettings.signingKey}});
+  hub = factory.GetCommunicationHub();
+  locator.Register<ICommunicationHub>(hub);
   // Frames are stamped with the game's clock less the offset that the server's time packets measure.
   connection = std::make_unique<ServerManager>(
-      *hub, *storage, std::string(ServerType), [this] { return loginProvider.GetAccountLoginRequestModel(); },
+      *hub, *storage, serverType, [this] { return loginProvider.GetAccountLoginRequestModel(); },
       std::make_shared<SynchronizedTime>(settings.Clock));
   connecting = connection->Setup();
   return ASceneObjectManager::PostInitialize();
@@ -595,7 +627,7 @@ void Root::RegisterStartupServices() {
       std::make_shared<SettingsPlatform>(SettingsPlatform{.Storage = *communication.Storage(),
                                                           .SignIn = signIn,
                                                           .LoginProvider = communication.LoginProvider(),
-                                                          .ServerType = std::string(ServerType),
+                                                          .ServerType = communication.ServerType(),
                                                           .ApplicationVersion = std::string(ApplicationVersion)}));
   const auto game = application ? application->Game() : nullptr;
   RegisterDependency<StartupServices>(std::make_shared<StartupServices>(
@@ -607,7 +639,7 @@ void Root::RegisterStartupServices() {
                       .Performance = performance,
                       .Downloads = assets,
                       .Links = settings.Links != nullptr ? *settings.Links : noLinks,
-                      .ServerType = std::string(ServerType),
+                      .ServerType = communication.ServerType(),
                       .ApplicationVersion = std::string(ApplicationVersion),
                       .ApplicationIdentifier = std::string(ApplicationIdentifier),
                       .VendorId = settings.Device.UniqueIdentifier,

@@ -26,6 +26,7 @@
 #include "framework/frame_rate.h"
 #include "framework/log_manager.h"
 #include "framework/scene_root.h"
+#include "framework/server_profiles.h"
 #include "kernel/random.h"
 #include "model/common/game_analytics.h"
 #include "platform/ads_platform.h"
@@ -86,20 +87,30 @@ struct RootSettings {
   std::optional<std::filesystem::path> Content;
   // The system's notifications; none leaves the game's notifications shown to nobody.
   INotificationService* Notifications = nullptr;
+  // The network's clients for a remote game server; Qt's when none. The server inside the program uses neither.
+  IHttpClient* Http = nullptr;
+  IWebSocketFactory* Sockets = nullptr;
 };
 
 // The settings of the connection to the game server, shipped in content/config/connection.json: the key that signs
-// the frames to a remote server, and the text that the device's stored logins are encrypted under.
+// the frames to a remote server, the text that the device's stored logins are encrypted under, the server type that
+// picks the profile, and each type's profile. The shipped type is "offline", the server inside the program, so that
+// nothing leaves the machine.
 struct ConnectionSettings {
   std::string signingKey;
   std::string storageKeyText;
+  std::string serverType = std::string(ServerTypes::Offline);
+  ServerProfiles profiles;
 };
-BOOST_DESCRIBE_STRUCT(ConnectionSettings, (), (signingKey, storageKeyText))
+BOOST_DESCRIBE_STRUCT(ConnectionSettings, (), (signingKey, storageKeyText, serverType, profiles))
 
 // Throws when the file is missing or is no such settings.
 ConnectionSettings ReadConnectionSettings(const std::filesystem::path& file);
+// The settings of a --content folder when it has them, else the shipped ones.
+std::filesystem::path ConnectionSettingsFile(const std::optional<std::filesystem::path>& content);
 
-// Builds the game server and the communication hub in front of it, and registers the hub for the client.
+// Builds the communication hub with the transport of the server type's profile, and the game server in front of
+// it when the profile is the in-process one, and registers the hub for the client.
 class CommunicationHubManager final : public ASceneObjectManager {
  public:
   CommunicationHubManager(CommonLocator& locator, const RootSettings& settings, DispatcherThreading& mainThread);
@@ -107,7 +118,10 @@ class CommunicationHubManager final : public ASceneObjectManager {
 
   Task<> Initialize() override;
 
+  // Null where the profile names a remote server.
   GameServer* Server() const { return server.get(); }
+  // The server type of the settings; "offline" until they are read.
+  const std::string& ServerType() const { return serverType; }
   ServerManager* Connection() const { return connection.get(); }
   LocalStorageHelper* Storage() const { return storage.get(); }
   LumexLoginProvider& LoginProvider() { return loginProvider; }
@@ -122,6 +136,9 @@ class CommunicationHubManager final : public ASceneObjectManager {
   ThreadExecutor serverWorker;
   std::optional<ServerEnvironment> environment;
   std::unique_ptr<GameServer> server;
+  std::string serverType = std::string(ServerTypes::Offline);
+  std::unique_ptr<IHttpClient> http;
+  std::unique_ptr<IWebSocketFactory> sockets;
   std::shared_ptr<CommunicationHub> hub;
   std::unique_ptr<LocalStorageHelper> storage;
   LumexLoginProvider loginProvider;

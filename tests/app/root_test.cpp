@@ -3,9 +3,10 @@
 #include <chrono>
 #include <thread>
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include "app/root_behaviour.h"
+#include "base/file_system.h"
 #include "base/paths.h"
 #include "client/battle_pass/battle_pass_api.h"
 #include "engine/qt/quick_host.h"
@@ -45,7 +46,9 @@ struct Game {
                      .World = world,
                      .Assets = catalog,
                      .Fonts = &host.Fonts(),
-                     .Pointer = &host.Pointer()},
+                     .Pointer = &host.Pointer(),
+                     .Http = &http,
+                     .Sockets = &sockets},
         mainThread);
     start.emplace(root->Start());
   }
@@ -79,10 +82,33 @@ struct Game {
   ManualClock clock{DateTime::FromDate(2027, 1, 4, 12)};
   UndrawnStage world;
   DispatcherThreading mainThread;
+  // The network, which the shipped settings must leave untouched.
+  RecordingHttpClient http;
+  RecordingWebSocketFactory sockets;
   CommonLocator& locator = CommonLocator::Global();
   std::unique_ptr<Root> root;
   std::optional<Task<>> start;
 };
+
+TEST(Root, ShipsTheServerInsideTheProgramAndALocalProfileOnTheLoopback) {
+  const ConnectionSettings settings = ReadConnectionSettings(ConnectionSettingsFile(std::nullopt));
+  EXPECT_EQ(settings.serverType, "offline");
+  const ServerProfileSetup& offline = GetProfile(settings.profiles, settings.serverType);
+  ASSERT_TRUE(offline.ServerProfile);
+  EXPECT_TRUE(offline.ServerProfile->useDevelopmentServices);
+  const ServerProfileSetup& local = GetProfile(settings.profiles, "localhost");
+  ASSERT_TRUE(local.ServerProfile);
+  EXPECT_FALSE(local.ServerProfile->useDevelopmentServices);
+  for (const std::string& url : {local.ServerProfile->apiUrl, local.ServerProfile->loginUrl}) {
+    EXPECT_THAT(url, testing::ContainsRegex("^(ws|http)://127\\.0\\.0\\.1:[0-9]+/")) << url;
+  }
+
+  Testing::TemporaryFolder content;
+  EXPECT_EQ(ConnectionSettingsFile(content.Path()), ContentFolder() / "config" / "connection.json");
+  std::filesystem::create_directories(content.Path() / "config");
+  RealFileSystem().Write(content.Path() / "config" / "connection.json", "{}");
+  EXPECT_EQ(ConnectionSettingsFile(content.Path()), content.Path() / "config" / "connection.json");
+}
 
 TEST(Root, StartsEveryPhaseInOrderAndReachesAnIdleMapWithItsTrains) {
   Testing::TemporaryFolder folder;
@@ -192,6 +218,9 @@ TEST(Root, StartsEveryPhaseInOrderAndReachesAnIdleMapWithItsTrains) {
       EXPECT_TRUE(root.Performance().IsMeasured(step)) << "the map's loading is timed step by step: " << step;
     }
     EXPECT_EQ(root.Interface()->Dialogs().OpenCount(), 0u);
+    EXPECT_TRUE(game.http.Requests.empty()) << "with the shipped settings nothing goes over the network";
+    EXPECT_TRUE(game.sockets.Created.empty());
+    EXPECT_NE(root.Communication().Server(), nullptr) << "the game server runs inside the program";
 
     // Reloading takes the standing map down before the pools let go of what it is made of, then builds it again.
     root.Interface()->Navigation().Reload();

@@ -8,6 +8,7 @@
 #include <set>
 #include <stdexcept>
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QObject>
 #include <QTcpServer>
@@ -80,6 +81,13 @@ struct Connection {
 class LoopbackPeer::Core {
  public:
   Core(Answerer answerer, Settings settings) : answerer(std::move(answerer)), settings(std::move(settings)) {
+    // Qt runs no event loop, on any thread, without an application object.
+    if (!QCoreApplication::instance()) {
+      static int count = 1;
+      static char name[] = "loopback-peer";
+      static char* arguments[] = {name, nullptr};
+      new QCoreApplication(count, arguments);
+    }
     thread.start();
     context->moveToThread(&thread);
     OnThread([this] {
@@ -129,15 +137,19 @@ class LoopbackPeer::Core {
   }
 
   void Listen() {
-    OnThread([this] {
+    const bool ran = OnThread([this] {
       if (server->isListening()) {
         return;
       }
       if (!server->listen(QHostAddress::LocalHost, port)) {
         throw std::runtime_error("The loopback peer cannot listen: " + server->errorString().toStdString());
       }
+      const std::scoped_lock lock(mutex);
       port = server->serverPort();
     });
+    if (!ran) {
+      throw std::runtime_error("The loopback peer's thread does not run");
+    }
   }
 
   void Drop() {

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "app/root.h"
 #include "app/root_behaviour.h"
 #include "base/paths.h"
 #include "engine/qt/graphics_renderer.h"
@@ -45,6 +46,9 @@ DriveGame::DriveGame(const DriveOptions& options)
   host = std::make_unique<QuickHost>(loop, catalog, behaviours, hostOptions);
   drive = std::make_unique<DriveHost>(*host, clock, shown);
   drive->SetNavigation(&navigation);
+  const auto connection = Lumex::ReadConnectionSettings(Lumex::ConnectionSettingsFile(options.Content));
+  const ServerProfileSetup& setup = GetProfile(connection.profiles, connection.serverType);
+  drive->SetRealTimeFrames(setup.ServerProfile && !setup.ServerProfile->useDevelopmentServices);
 
   SceneObject& rootObject = loop.PersistentScene().CreateObject("Root");
   rootObject.AddBehaviour<Lumex::RootBehaviour>(

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include <fmt/format.h>
@@ -142,6 +143,9 @@ DriveHost::FrameCost DriveHost::Frame() {
   const auto wallStarted = std::chrono::steady_clock::now();
   host.Step(FrameSpan);
   const std::chrono::duration<double, std::milli> whole = std::chrono::steady_clock::now() - wallStarted;
+  if (realTimeFrames) {
+    std::this_thread::sleep_until(wallStarted + std::chrono::microseconds(1'000'000 / FramesPerSecond));
+  }
   longestFrame = std::max(longestFrame, ThreadProcessorNanoseconds() - started);
   return {.GameMilliseconds = host.LastGameTime().TotalMilliseconds(), .WholeMilliseconds = whole.count()};
 }

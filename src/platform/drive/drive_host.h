@@ -55,6 +55,10 @@ class DriveHost {
   // Null until the game has navigation.
   void SetNavigation(IDriveNavigation* value) { navigation = value; }
 
+  // Each frame lasts at least its 1/60 s of real time, for a game whose server answers in real time across the
+  // network: otherwise the virtual clock races past the answers and counts every request as slow.
+  void SetRealTimeFrames(bool value) { realTimeFrames = value; }
+
   // wait, skip, until, screen, tap, drag, wheel, back, link and shot.
   void RegisterCommands(DriveCommandTable& commands);
 
@@ -98,6 +102,7 @@ class DriveHost {
   // The most processor time the main thread spent on one frame since `until` last answered, in nanoseconds: what a
   // screen's opening costs the frame it lands in, which the number of frames it takes does not tell.
   std::int64_t longestFrame = 0;
+  bool realTimeFrames = false;
 };
 
 JsonObject DriveSurveyToJson(const DriveSurvey& survey);

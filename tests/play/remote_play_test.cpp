@@ -1,0 +1,216 @@
+// The first journey against a game server across real sockets: lumex-drive runs with the "localhost" profile, whose
+// endpoints are a loopback peer in this process that hosts the game server and logs the player in. The map comes, the
+// mine is tapped, two trains go and are collected. Then the server goes down; the connection-error dialog comes, the
+// server comes back, its button is pressed, and the game goes on with nothing lost.
+#include <algorithm>
+
+#include <boost/json/serialize.hpp>
+#include <fmt/format.h>
+#include <gmock/gmock.h>
+
+#include "app/root.h"
+#include "base/file_system.h"
+#include "base/json.h"
+#include "base/paths.h"
+#include "kernel/random.h"
+#include "server/host/game_server.h"
+#include "support/drive_session.h"
+#include "support/loopback_peer.h"
+#include "support/temporary_folder.h"
+
+namespace Tavrin::Testing {
+namespace {
+
+using testing::IsEmpty;
+
+// The server's clock follows the times the client stamps its requests with, so that a drive on a virtual clock and
+// the server agree on when a train is back.
+class StampedClock final : public IClock {
+ public:
+  DateTime UtcNow() const override { return clock.UtcNow(); }
+
+  void Follow(std::int64_t unixMilliseconds) {
+    const DateTime stamped = DateTime::FromUnixMilliseconds(unixMilliseconds);
+    if (stamped > clock.UtcNow()) {
+      clock.Set(stamped);
+    }
+  }
+
+ private:
+  ManualClock clock{DateTime::FromDate(2027, 1, 4, 12)};
+};
+
+class RemoteJourney : public testing::Test {
+ protected:
+  RemoteJourney() {
+    server.Server().Initialize().Result();
+    SetFrameTimeSource(&serverClock);
+    WriteConnectionSettings();
+  }
+
+  ~RemoteJourney() override {
+    drive.reset();
+    peer.reset();
+    SetFrameTimeSource(nullptr);
+  }
+
+  BinaryResponse Answer(std::shared_ptr<BinaryRequest> request) {
+    serverClock.Follow(request->SentTimestamp);
+    request->ReceivedTimestamp = serverClock.UtcNow().ToUnixMilliseconds();
+    return server.Server().ReceiveMessage(std::move(request)).Result();
+  }
+
+  // The shipped settings with the "localhost" profile chosen and pointed at the peer.
+  void WriteConnectionSettings() {
+    Lumex::ConnectionSettings settings = Lumex::ReadConnectionSettings(ContentFolder() / "config" / "connection.json");
+    settings.serverType = std::string(ServerTypes::Local);
+    settings.profiles.localServerProfile.ServerProfile = ServerProfile{.useDevelopmentServices = false,
+                                                                       .apiUrl = peer->ApiUrl(),
+                                                                       .loginUrl = peer->LoginUrl(),
+                                                                       .maintenanceUrl = peer->MaintenanceUrl()};
+    std::filesystem::create_directories(content / "config");
+    RealFileSystem().Write(content / "config" / "connection.json", ToJson(settings));
+  }
+
+  void Start() {
+    drive.emplace(folder.Path() / "client",
+                  std::vector<std::string>{"--clock", "2027-01-04T12:00:00Z", "--content", content.string()});
+  }
+
+  JsonObject Send(std::string_view command) {
+    JsonObject answer = drive->Send(command);
+    EXPECT_EQ(answer.at("ok"), true) << command << ": " << boost::json::serialize(answer) << "\n" << drive->LogTail();
+    return answer;
+  }
+
+  static int CountTargets(const JsonObject& screen, std::string_view name) {
+    int count = 0;
+    for (const JsonValue& target : screen.at("targets").as_array()) {
+      const std::string_view shown = target.at("name").as_string();
+      const bool enabled = !target.as_object().contains("enabled") || target.at("enabled") == true;
+      count += enabled && (shown == name || shown.ends_with("/" + std::string(name))) ? 1 : 0;
+    }
+    return count;
+  }
+
+  static bool Shows(const JsonObject& screen, std::string_view text) {
+    const JsonArray& texts = screen.at("texts").as_array();
+    return std::find(texts.begin(), texts.end(), JsonValue(text)) != texts.end();
+  }
+
+  // Runs half a second at a time until the screen offers that target; the screen then.
+  JsonObject WaitForTarget(std::string_view name, int seconds) {
+    for (int half = 0; half < 2 * seconds; ++half) {
+      JsonObject screen = Send("screen");
+      if (CountTargets(screen, name) > 0) {
+        return screen;
+      }
+      Send("wait 0.5");
+    }
+    ADD_FAILURE() << "no target " << name << " after " << seconds << " s\n" << drive->LogTail();
+    return Send("screen");
+  }
+
+  // Runs half a second at a time until the screen shows that text, as a counter that rolls to its new figure does.
+  JsonObject WaitForText(std::string_view text, int seconds) {
+    for (int half = 0; half < 2 * seconds; ++half) {
+      JsonObject screen = Send("screen");
+      if (Shows(screen, text)) {
+        return screen;
+      }
+      Send("wait 0.5");
+    }
+    return Send("screen");
+  }
+
+  JsonObject WaitUntilNoDialog(int seconds) {
+    for (int half = 0; half < 2 * seconds; ++half) {
+      JsonObject screen = Send("screen");
+      if (screen.at("dialogs").as_array().empty()) {
+        return screen;
+      }
+      Send("wait 0.5");
+    }
+    ADD_FAILURE() << "a dialog stays after " << seconds << " s\n" << drive->LogTail();
+    return Send("screen");
+  }
+
+  TemporaryFolder folder;
+  std::filesystem::path content = folder.Path() / "content";
+  StampedClock serverClock;
+  Xoshiro256p random{1};
+  Lumex::NoAnalytics analytics;
+  InlineExecutor worker;
+  Lumex::ServerEnvironment environment{.Files = RealFileSystem(),
+                                       .SaveFolder = folder.Path() / "server",
+                                       .DefinitionFolders = {ContentFolder() / "definitions"},
+                                       .Clock = serverClock,
+                                       .Random = random,
+                                       .Analytics = analytics,
+                                       .Worker = worker,
+                                       .UserUniqueId = "remote-player",
+                                       .ClientVersion = std::string(Lumex::ApplicationVersion),
+                                       .ApplicationVersion = std::string(Lumex::ApplicationVersion),
+                                       .MachineName = "loopback"};
+  Lumex::GameServer server{environment};
+  std::optional<LoopbackPeer> peer{
+      std::in_place, [this](std::shared_ptr<BinaryRequest> request) { return Answer(std::move(request)); },
+      LoopbackPeer::Settings{
+          .SigningKey = Lumex::ReadConnectionSettings(ContentFolder() / "config" / "connection.json").signingKey}};
+  std::optional<DriveSession> drive;
+};
+
+TEST_F(RemoteJourney, PlaysTheFirstTripsAndGoesOnAfterTheServerCameBack) {
+  Start();
+  Send("until GraphBasicRewardScreenState");
+  Send("tap claim");
+  Send("until LevelUpRewardScreenState");
+  Send("tap claim");
+  Send("until MainState");
+  const JsonObject map = Send("screen");
+  EXPECT_TRUE(Shows(map, "900")) << "the gift's and the level's coins, answered by the server across the sockets";
+  EXPECT_EQ(peer->Logins(), 1);
+  EXPECT_GE(peer->AnsweredRequests(), 10);
+
+  Send("tap CoalMine");
+  Send("until MineState");
+  WaitForTarget("send", 2);
+  Send("tap send");
+  Send("wait 1");
+  Send("tap send");
+  Send("wait 1");
+  WaitForTarget("collect", 15);
+  for (int tries = 0; tries < 6 && CountTargets(Send("screen"), "collect") > 0; ++tries) {
+    Send("tap collect");
+    Send("wait 2");
+  }
+  JsonObject mine = Send("screen");
+  EXPECT_EQ(CountTargets(mine, "collect"), 0);
+  EXPECT_TRUE(Shows(mine, "16")) << "two loads of eight in the warehouse";
+  EXPECT_THAT(drive->Errors(), IsEmpty());
+
+  // The server goes down. After the lost connection's grace the dialog says so and offers to try again; by then the
+  // server is back.
+  peer->Stop();
+  const JsonObject lost = WaitForTarget("restart", 8);
+  EXPECT_TRUE(Shows(lost, "Lost connection to server, reconnecting...")) << boost::json::serialize(lost);
+  peer->Start();
+  Send("tap restart");
+  mine = WaitUntilNoDialog(15);
+  drive->Errors();
+
+  // Nothing was lost, and the server answers again: the mine is upgraded from the coins.
+  EXPECT_TRUE(Shows(mine, "16"));
+  EXPECT_TRUE(Shows(mine, "900"));
+  Send("tap upgrade");
+  mine = WaitForText("658", 8);
+  EXPECT_TRUE(Shows(mine, "Level 2")) << boost::json::serialize(mine);
+  EXPECT_TRUE(Shows(mine, "658")) << "900 coins less the upgrade's 242: " << boost::json::serialize(mine);
+  EXPECT_THAT(drive->Errors(), IsEmpty());
+  EXPECT_EQ(peer->Logins(), 1) << "the token served again";
+  EXPECT_EQ(drive->Quit(), 0) << drive->LogTail();
+  drive.reset();
+}
+
+}  // namespace
+}  // namespace Tavrin::Testing
