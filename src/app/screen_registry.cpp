@@ -5,6 +5,7 @@
 #include "screens/main_map/main_state.h"
 #include "screens/map_loading/map_loading_state.h"
 #include "screens/mine/mine_screen.h"
+#include "screens/quest_station/quest_station_screen.h"
 #include "screens/rewards/reward_registration.h"
 #include "screens/settings/settings_dialog.h"
 #include "screens/warehouse/warehouse_registration.h"
@@ -30,6 +31,7 @@ std::string RegisterScreens(ViewVortexManager& navigation) {
   RegisterWarehouseScreens(navigation);
   RegisterRewardScreens(navigation);
   RegisterDepotScreens(navigation);
+  RegisterQuestStationScreen(navigation);
   return mapScreen;
 }
 
@@ -38,6 +40,7 @@ void AddScreenBehaviours(BehaviourTypes& types) {
   AddWarehouseScreenBehaviours(types);
   AddRewardScreenBehaviours(types);
   AddDepotScreenBehaviours(types);
+  AddDeliveryScreenBehaviours(types);
   AddSettingsBehaviours(types);
 }
 

@@ -1,5 +1,6 @@
 #include "widgets/destination_services.h"
 
+#include "client/battle_pass/battle_pass_api.h"
 #include "client/destination/assignment_helper.h"
 #include "client/level/player_level_api.h"
 #include "framework/common_locator.h"
@@ -68,6 +69,11 @@ void DestinationServices::FillFromLocator() {
     };
   }
   Producers.FillFromLocator();
+  if (!BattlePassActive) {
+    if (const auto pass = CommonLocator::Global().TryGet<IBattlePassApi>()) {
+      BattlePassActive = [pass] { return pass->IsBattlePassActive(); };
+    }
+  }
   if (!PlayerLevel) {
     if (const auto levels = CommonLocator::Global().TryGet<PlayerLevelApi>()) {
       PlayerLevel = [levels] { return levels->Level(); };

@@ -70,6 +70,8 @@ struct DestinationServices {
   // Whether the map's stage draws; a destination's screen draws the map under it.
   WorldShowSwitch* WorldShown = nullptr;
   std::function<std::int32_t()> PlayerLevel;
+  // Whether a battle pass season runs, so that cards show the points a trip earns; none runs without it.
+  std::function<bool()> BattlePassActive;
   // Whether the shop is there to lead to; its offers stay hidden until it is.
   bool ShopAvailable = false;
   AssignmentLookup Assignments;

@@ -49,6 +49,7 @@ void SendTrainFinishedAnalytics(const DestinationServices& services, const Train
   }
   event->SpeedUp = speedUp;
   event->SeenAd = seenAd;
+  event->Rarity = trip.Rarity;
   services.Analytics->Send(std::move(*event));
 }
 

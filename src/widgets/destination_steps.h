@@ -30,6 +30,8 @@ struct TripAnalytics {
   Id DestinationId = 0;
   std::string DestinationName;
   std::string Trigger;
+  // The first rarity the destination takes, for the analytics of a finished trip; empty when it takes any.
+  std::optional<std::string> Rarity;
 };
 
 // A train sent: the event and the service's count of sent trains. Nothing is sent without the train's definition.

@@ -124,6 +124,9 @@ void MainState::OnEventRegister(EventBuilder& events) {
   events.AddListener(*this, &MainState::OnOpenSettings);
   events.AddListener(*this, &MainState::OnRefineryOpenEvent);
   events.AddListener(*this, &MainState::OnRefineryCollect);
+  events.AddListener(*this, &MainState::OnQuestStationOpenEvent);
+  events.AddListener(*this, &MainState::OnQuestStationCollect);
+  events.AddListener(*this, &MainState::OnConstructionOpenEvent);
   events.AddListenerAsync(*this, &MainState::OnResourceGeneratorCollect);
   events.AddListenerAsync(*this, &MainState::OnQuestCompletedEvent);
   events.AddListenerAsync(*this, &MainState::OnMapChestCollected);

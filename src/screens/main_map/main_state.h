@@ -25,8 +25,10 @@
 #include "widgets/main_screen_events.h"
 #include "widgets/screen_events.h"
 #include "widgets/toast_manager.h"
+#include "world/environment/construction_environment.h"
 #include "world/environment/map_chest.h"
 #include "world/environment/mine_environment.h"
+#include "world/environment/quest_station_environment.h"
 #include "world/environment/refinery_environment.h"
 #include "world/environment/resource_generator_environment.h"
 
@@ -61,6 +63,8 @@ struct MainStateServices {
 namespace MainStateTargets {
 inline constexpr const char* Mine = "MineState";
 inline constexpr const char* Refinery = "RefineryState";
+inline constexpr const char* QuestStation = "QuestStationState";
+inline constexpr const char* Construction = "ConstructionState";
 inline constexpr const char* Warehouse = "WarehouseState";
 inline constexpr const char* Debug = "DebugState";
 inline constexpr const char* LevelUpReward = "LevelUpRewardScreenState";
@@ -103,6 +107,17 @@ class MainState : public Displayable {
   void OnOpenMineWindow(const MineScreenOpenEvent& event) { Open(MainStateTargets::Mine, event); }
   void OnMineCollect(const PinMineCollectEvent& event);
   void OnRefineryOpenEvent(const RefineryScreenOpenEvent& event) { Open(MainStateTargets::Refinery, event); }
+  void OnQuestStationOpenEvent(const QuestStationScreenOpenEvent& event) {
+    Open(MainStateTargets::QuestStation, event);
+  }
+  // A station's pin that shows its reward waiting opens the station, where the reward is claimed.
+  void OnQuestStationCollect(const QuestStationCollectEvent& event) {
+    Open(MainStateTargets::QuestStation,
+         QuestStationScreenOpenEvent{.Id = event.Id, .StartingPosition = event.StartingPosition});
+  }
+  void OnConstructionOpenEvent(const ConstructionScreenOpenEvent& event) {
+    Open(MainStateTargets::Construction, event);
+  }
   void OnRefineryCollect(const PinRefineryCollectEvent& event);
   // Claims on the spot, without leaving the map; a refused claim shows nothing.
   Task<> OnResourceGeneratorCollect(PinResourceGeneratorCollectEvent event);

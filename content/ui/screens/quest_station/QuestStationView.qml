@@ -1,0 +1,55 @@
+import QtQuick
+import Lumex
+import Lumex.Widgets
+
+// The screen of one quest station: its giver's card slides in at the top left over the map, the top bar names the
+// task's currency beside the warehouse, and the trains of the map wait in the tray below, until the task's units are
+// in and the claim button takes their place.
+Item {
+    id: root
+    anchors.fill: parent
+
+    Script {
+        type: "QuestStationView"
+        fields: ({ animator: frame.animator, closeButton: frame.closeButton, trainsScrollSubView: frame.trains,
+                   currencyWidgetController: frame.currencies, warehouseWidgetController: frame.warehouse,
+                   questStationWidget: card.panel, questGiverWidget: card.giver, trainScrollView: frame.trains,
+                   claimQuestButton: claim, infinityImage: endless, infinityFrame: endlessFrame })
+    }
+
+    DestinationFrame {
+        id: frame
+        cardHeight: card.height + 2 * Theme.spacing + Theme.lipHeight
+
+        DeliveryPanel {
+            id: card
+            x: Theme.spacing
+            y: Theme.spacing
+            width: frame.cardWidth - 2 * Theme.spacing
+
+            // A station that repeats its last task for good shows it endless.
+            Item {
+                id: endlessFrame
+                visible: false
+                width: parent.width
+                height: 48
+                Icon { id: endless; key: "Icon_Infinity"; width: 44; height: 44; anchors.verticalCenter: parent.verticalCenter }
+            }
+        }
+
+        trayContent: GameButton {
+            id: claim
+            visible: false
+            anchors.centerIn: parent
+            width: 520
+            variant: "collect"
+            Label {
+                anchors.centerIn: parent
+                anchors.verticalCenterOffset: -Theme.lipHeight / 2
+                color: Theme.onColour
+                font.pixelSize: Theme.largeTextSize
+                Script { type: "LocalizedUiText"; fields: ({ localizedStringKey: "UI/States/QuestStation/Claim" }) }
+            }
+        }
+    }
+}

@@ -1,0 +1,5 @@
+import QtQuick
+import Lumex.Widgets
+
+// The quest giver Gus.
+QuestGiverFigure { portrait: "Portrait_Gus" }

@@ -1,0 +1,5 @@
+import QtQuick
+import Lumex.Widgets
+
+// The quest giver June.
+QuestGiverFigure { portrait: "Portrait_June" }

@@ -1,0 +1,5 @@
+import QtQuick
+import Lumex.Widgets
+
+// The quest giver Otis.
+QuestGiverFigure { portrait: "Portrait_Otis" }

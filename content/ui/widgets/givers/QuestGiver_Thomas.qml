@@ -1,0 +1,5 @@
+import QtQuick
+import Lumex.Widgets
+
+// The quest giver Thomas.
+QuestGiverFigure { portrait: "Portrait_Thomas" }

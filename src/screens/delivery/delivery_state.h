@@ -1,0 +1,263 @@
+// The state of a destination that asks for deliveries, a quest station's or a building site's. It sends trains with
+// the task's currency, speeds their trips up, redraws the task as trips end, and closes with the rarity the
+// destination takes. Each kind reads its destination, sends its requests and claims its task in its own way.
+#pragma once
+
+#include <any>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "client/construction/construction_api.h"
+#include "client/map/continent_api.h"
+#include "client/quest_station/quest_station_api.h"
+#include "kernel/log.h"
+#include "model/reward/item_received_event.h"
+#include "screens/delivery/delivery_view_controller.h"
+#include "widgets/destination_steps.h"
+#include "widgets/formatting.h"
+#include "widgets/quest_check.h"
+#include "widgets/train_list/train_scroll_sub_state_controller.h"
+
+namespace Tavrin::Lumex {
+
+// What the two delivery screens work with besides what every destination screen does.
+struct DeliveryScreenServices {
+  DestinationServices Common;
+  QuestStationApi* QuestStations = nullptr;
+  ConstructionApi* Constructions = nullptr;
+  ContinentApi* Continent = nullptr;
+  // The device's marks: a destination visited, a task's hint shown, the quests seen.
+  Preferences* Marks = nullptr;
+  // Whether the main tutorial has passed a step; none runs without it.
+  std::function<bool(Id step)> IsPastMainOnboardingStep;
+
+  void FillFromLocator();
+};
+
+// A closed screen hands the first rarity its destination takes to the map.
+struct DeliveryScreenResult {
+  std::optional<TrainRarityDefinition> Rarity;
+};
+using QuestStationScreenResult = DeliveryScreenResult;
+using ConstructionScreenResult = DeliveryScreenResult;
+
+// The parts of a send's and a speed-up's answers that the shared steps read.
+struct DeliverySent {
+  std::string Error;
+  CurrencyTransactionDefinition BattlePassReward;
+};
+struct DeliverySpedUp {
+  std::string Error;
+  bool ShouldReleaseDispatcher = false;
+};
+
+template <std::derived_from<DeliveryView> TView>
+class ADeliveryState : public ADestinationState<DeliveryViewController<TView>> {
+ public:
+  using Controller = DeliveryViewController<TView>;
+
+  ADeliveryState(ViewVortexManager& manager, DeliveryScreenServices screenServices, DeliveryKind kind,
+                 std::unique_ptr<Controller> controller)
+      : ADestinationState<Controller>(manager, std::move(controller), screenServices.Common.Dialogs,
+                                      screenServices.Common.Environment),
+        services(std::move(screenServices)),
+        kind(std::move(kind)),
+        prefs(services.Marks ? std::make_unique<PlayerPrefsUtils>(*services.Marks) : nullptr),
+        checks(prefs ? std::make_unique<QuestCheckHelper>(*prefs) : nullptr) {}
+
+  TrainScrollSubStateController* TrainList() const { return trainList.get(); }
+
+  void OnTimerTick() override {
+    ADestinationState<Controller>::OnTimerTick();
+    if (this->State() == DisplayableState::Idle && trainList && !ticking) {
+      Detach(Tick());
+    }
+  }
+
+ protected:
+  // The destination on screen, read afresh; none when the client does not hold it.
+  virtual std::optional<DeliverySnapshot> Read() const = 0;
+  virtual Task<DeliverySent> Send(Id trainId, Id destinationId) = 0;
+  virtual Task<DeliverySpedUp> Speedup(Id trainId, bool seenVideo) = 0;
+  // Redraws the panel, the giver and the claim mode.
+  virtual Task<> RefreshInfo() = 0;
+  // A trip of the list has ended, or was finished at once.
+  virtual Task<> OnTrainTaskCompleted() { co_await RefreshInfo(); }
+
+  // The record id on screen, from the open data.
+  Id OpenedId() const { return openedId; }
+  void SetOpenedId(Id id) { openedId = id; }
+
+  // The state is kept between openings; the train list's state side is made on the first.
+  TrainScrollSubStateController& MakeTrainList() {
+    if (!trainList) {
+      trainList = std::make_unique<TrainScrollSubStateController>(this->ViewController().TrainList());
+    }
+    trainList->OnTrainTaskCompleted = [this] { return OnTrainTaskCompleted(); };
+    return *trainList;
+  }
+
+  std::shared_ptr<DeliveryTrainSubControllerData> ListData(const DeliverySnapshot& snapshot) {
+    auto data = std::make_shared<DeliveryTrainSubControllerData>();
+    data->WidgetKey = DeliveryTrainSubControllerData::CardKey;
+    data->DefaultDestinationTimer = snapshot.Times;
+    data->DestinationId = snapshot.DestinationId;
+    data->DestinationType = kind.DestinationType;
+    data->MapId = snapshot.MapId;
+    data->Kind = kind;
+    data->Read = [this] { return Read(); };
+    return data;
+  }
+
+  // "Deliver <currency> to <destination>" over the trains.
+  void SetTrainsHeader(const DeliverySnapshot& snapshot, const std::string& destinationName) {
+    const auto* currency = services.Common.Definitions->Find(Selection<CurrencyDefinition>(snapshot.CurrencyId));
+    trainList->SetDescription(fmt::format("{} {} {} {}", services.Common.Text(DeliveryTexts::Deliver),
+                                          services.Common.Text(currency ? currency->Name : std::string()),
+                                          services.Common.Text(DeliveryTexts::To), destinationName));
+  }
+
+  TripAnalytics Trip() const {
+    const auto snapshot = Read();
+    TripAnalytics trip{.DestinationId = openedId,
+                       .DestinationName = snapshot ? snapshot->Name : std::string(),
+                       .Trigger = kind.Trigger};
+    const auto* rarity = FirstRarity();
+    trip.Rarity = rarity ? rarity->Name : std::string();
+    return trip;
+  }
+
+  const TrainRarityDefinition* FirstRarity() const {
+    const auto snapshot = Read();
+    return snapshot && !snapshot->Rarities.empty() ? services.Common.Definitions->Find(snapshot->Rarities.front())
+                                                   : nullptr;
+  }
+
+  void OnDestinationCloseWindow(const ScreenCloseEvent& /*event*/) override {
+    DeliveryScreenResult result;
+    if (const auto* rarity = FirstRarity()) {
+      result.Rarity = *rarity;
+    }
+    this->SwitchToPreviousCheckpoint(result);
+  }
+
+  Task<> OnTransitionOut(TransitionInfoPtr info) override {
+    if (services.Common.World) {
+      services.Common.World->ReleaseFocus();
+    }
+    co_await ADestinationState<Controller>::OnTransitionOut(std::move(info));
+    this->ViewController().Parts().DespawnRarityLabel();
+    if (trainList) {
+      trainList->Clear();
+    }
+    speedup.Hide(this->Dialogs());
+  }
+
+  void OnTrainSend(const TrainWidgetSendEvent& event) override { Detach(this->ProtectedTask(SendTrain(event))); }
+
+  // Trips to a delivery destination end without a claim.
+  void OnTrainCollect(const TrainWidgetOnCollectEvent& /*event*/) override {
+    Log::Error(fmt::format("{} trains are not collected", kind.DestinationType));
+  }
+
+  void OnTrainSpeedupHandler(const TrainWidgetSpeedupEvent& event) override {
+    TrainWidgetSpeedupEvent shown = event;
+    shown.ConfirmButtonBottomText = services.Common.Text(QuestStationConstants::TextInstantReturn);
+    shown.ConfirmAdsButtonBottomText = services.Common.Text(QuestStationConstants::TextShortenTime);
+    shown.ConfirmAdsButtonAmountText =
+        "-" + (services.Common.Texts ? services.Common.Texts->FormatTime(QuestStationConstants::SpeedupTime)
+                                     : FormatTimer(QuestStationConstants::SpeedupTime));
+    Detach(speedup.Show(services.Common, this->Dialogs(), std::move(shown),
+                        [this](const TrainWidgetSpeedupEvent& confirmed, bool seenVideo) {
+                          Detach(this->ProtectedTask(ConfirmSpeedup(confirmed, seenVideo)));
+                        }));
+  }
+
+  DeliveryScreenServices services;
+  DeliveryKind kind;
+  std::unique_ptr<PlayerPrefsUtils> prefs;
+  std::unique_ptr<QuestCheckHelper> checks;
+  std::unique_ptr<TrainScrollSubStateController> trainList;
+
+ private:
+  Task<> Tick() {
+    ticking = true;
+    ScopeGuard done([this] { ticking = false; });
+    co_await trainList->OnTimerTick();
+  }
+
+  Task<> SendTrain(TrainWidgetSendEvent event) {
+    if (!event.Train || !trainList) {
+      co_return;
+    }
+    const Id trainId = event.Train->Id;
+    const DeliverySent sent = co_await Send(trainId, openedId);
+    if (!sent.Error.empty()) {
+      Log::Error(sent.Error);
+      // The tap took the card's send button away: give it back as the list now sees the train.
+      co_await trainList->UpdateWidgets();
+      co_return;
+    }
+    const Train* train = services.Common.Trains->Find(trainId);
+    const auto snapshot = Read();
+    if (train) {
+      SendTrainSentAnalytics(services.Common, *train, Trip());
+      if (services.Common.World && snapshot) {
+        services.Common.World->SendTrain(*train, kind.DestinationType, snapshot->DefinitionId);
+      }
+    }
+    co_await this->ViewController().UpdateCurrencyWidgetManager();
+    if (services.Common.BattlePassActive && services.Common.BattlePassActive()) {
+      const auto* points = services.Common.Definitions->Find(sent.BattlePassReward.CurrencyDefinitionId);
+      if (services.Common.Analytics) {
+        ItemReceivedAnalyticsEvent item;
+        item.Amount = sent.BattlePassReward.Amount;
+        item.ItemName = points ? points->Name : std::string();
+        item.Source = kind.Trigger + "_" + (snapshot ? snapshot->Name : std::string());
+        item.ItemType = "Currency";
+        services.Common.Analytics->Send(std::move(item));
+      }
+      co_await FlyOutReward(services.Common, {sent.BattlePassReward}, event.Position);
+    }
+    co_await trainList->OnTrainSent(trainId);
+    co_await RefreshInfo();
+  }
+
+  // The flag travels with this one request: a video offered and not watched leaves a later paid speed-up paid.
+  Task<> ConfirmSpeedup(TrainWidgetSpeedupEvent event, bool seenVideo) {
+    speedup.Hide(this->Dialogs());
+    if (!event.Train || !trainList) {
+      co_return;
+    }
+    const Id trainId = event.Train->Id;
+    const DeliverySpedUp sped = co_await Speedup(trainId, seenVideo);
+    if (!sped.Error.empty()) {
+      if (services.Common.Toasts) {
+        services.Common.Toasts->ShowToast(services.Common.Text(sped.Error), ToastType::Warning);
+      }
+      co_await trainList->UpdateWidgets();
+      co_return;
+    }
+    if (!sped.ShouldReleaseDispatcher) {
+      co_await trainList->UpdateWidgets();
+      co_return;
+    }
+    SendTrainFinishedAnalytics(services.Common, *event.Train, Trip(), true, seenVideo);
+    co_await trainList->OnTrainCollect(trainId, true);
+    if (services.Common.World) {
+      if (const Train* train = services.Common.Trains->Find(trainId)) {
+        services.Common.World->FinishTripAtOnce(*train);
+      }
+    }
+    co_await OnTrainTaskCompleted();
+  }
+
+  DestinationSpeedup speedup;
+  Id openedId = 0;
+  bool ticking = false;
+};
+
+}  // namespace Tavrin::Lumex

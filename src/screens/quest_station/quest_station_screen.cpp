@@ -1,0 +1,57 @@
+#include "screens/quest_station/quest_station_screen.h"
+
+#include "client/episode/onboarding_api.h"
+#include "framework/common_locator.h"
+#include "screens/quest_station/quest_station_state.h"
+
+namespace Tavrin::Lumex {
+
+void DeliveryScreenServices::FillFromLocator() {
+  Common.FillFromLocator();
+  auto& locator = CommonLocator::Global();
+  if (!QuestStations) {
+    QuestStations = locator.TryGet<QuestStationApi>().get();
+  }
+  if (!Constructions) {
+    Constructions = locator.TryGet<ConstructionApi>().get();
+  }
+  if (!Continent) {
+    Continent = locator.TryGet<ContinentApi>().get();
+  }
+  if (!Marks) {
+    Marks = locator.TryGet<Preferences>().get();
+  }
+  if (!IsPastMainOnboardingStep) {
+    if (const auto onboarding = locator.TryGet<OnboardingApi>()) {
+      IsPastMainOnboardingStep = [onboarding, continent = Continent](Id step) {
+        const Map* active = continent ? continent->ActiveMap() : nullptr;
+        return OnboardingHelper::IsPastMainOnboardingStep(*onboarding, active ? active->Definition.DefinitionId : 0,
+                                                          step);
+      };
+    }
+  }
+}
+
+void RegisterQuestStationScreen(ViewVortexManager& navigation, DeliveryScreenServices services) {
+  navigation.RegisterDisplayable(DisplayableDefinition{
+      .Name = "QuestStationState", .Make = [services](ViewVortexManager& manager) -> std::unique_ptr<Displayable> {
+        DeliveryScreenServices made = services;
+        made.FillFromLocator();
+        return std::make_unique<QuestStationState>(manager, std::move(made));
+      }});
+}
+
+void AddDeliveryScreenBehaviours(BehaviourTypes& types) {
+  types.Add<QuestStationView>("QuestStationView");
+  types.Add<QuestStationWidget>("QuestStationWidget");
+  types.Add<QuestStationRewardWidget>("QuestStationRewardWidget");
+  types.Add<QuestStationRewardPoolable>("QuestStationRewardPoolable", {"adsIcon"});
+  types.Add<QuestGiverWidget>("QuestGiverWidget");
+  types.Add<QuestGiverHintWidget>("QuestGiverHintWidget");
+  types.Add<QuestGiverAnimatorPoolable>("QuestGiverAnimatorPoolable");
+  // A quest station's and a building site's train card behaves as every destination's.
+  types.Add<TrainDestinationAnimationWidget>("QuestGiverTrainWidget",
+                                             {"collectCurrencyWidget", "battlePassCurrencyWidget", "progressBar"});
+}
+
+}  // namespace Tavrin::Lumex

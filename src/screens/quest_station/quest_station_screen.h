@@ -1,0 +1,18 @@
+// How the game gets the quest station screen, and the construction and cut-scene screens that share its parts: their
+// registrations with the navigation and the behaviours of their prefabs.
+#pragma once
+
+#include "engine/scene/behaviour_types.h"
+#include "framework/navigation/view_vortex_manager.h"
+#include "screens/delivery/delivery_state.h"
+
+namespace Tavrin::Lumex {
+
+// Registers "QuestStationState", which opens with a QuestStationScreenOpenEvent or the deep link
+// "QuestStationState=<station definition id>". What the services leave unset each new screen takes from the locator.
+void RegisterQuestStationScreen(ViewVortexManager& navigation, DeliveryScreenServices services = {});
+
+// The quest stations' and building sites' parts: their views, panels, rewards, givers and train cards.
+void AddDeliveryScreenBehaviours(BehaviourTypes& types);
+
+}  // namespace Tavrin::Lumex

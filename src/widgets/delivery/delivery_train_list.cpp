@@ -1,0 +1,130 @@
+#include "widgets/delivery/delivery_train_list.h"
+
+#include <algorithm>
+
+#include "engine/scene/scene_object.h"
+#include "widgets/value_widgets.h"
+
+namespace Tavrin::Lumex {
+
+void DeliveryTrainScrollSubViewController::Initialize(std::shared_ptr<TrainSubControllerData> data) {
+  deliveryData = std::dynamic_pointer_cast<DeliveryTrainSubControllerData>(data);
+  TrainDestinationScrollSubViewController::Initialize(std::move(data));
+}
+
+std::optional<DeliverySnapshot> DeliveryTrainScrollSubViewController::Read() const {
+  return deliveryData && deliveryData->Read ? deliveryData->Read() : std::nullopt;
+}
+
+std::int64_t DeliveryTrainScrollSubViewController::BalanceOf(Id currencyId) const {
+  return services.Stock ? services.Stock->Balances().Get(currencyId).Amount : 0;
+}
+
+bool DeliveryTrainScrollSubViewController::RarityCheck(
+    const Train& train, const std::vector<Selection<TrainRarityDefinition>>& rarities) const {
+  if (rarities.empty()) {
+    return true;
+  }
+  const TrainDefinition* definition = DefinitionOf(train);
+  return definition && std::ranges::any_of(rarities, [&](const Selection<TrainRarityDefinition>& rarity) {
+           return rarity.DefinitionId == definition->RarityDefinitionId.DefinitionId;
+         });
+}
+
+AvailableTrains DeliveryTrainScrollSubViewController::GetDestinationsAvailableTrains(
+    const std::vector<const Train*>& allTrains, DateTime now, const std::string& destinationType, Id destinationId) {
+  const auto snapshot = Read();
+  const std::vector<Selection<TrainRarityDefinition>> rarities =
+      snapshot ? snapshot->Rarities : std::vector<Selection<TrainRarityDefinition>>();
+  std::vector<const Train*> fitting;
+  for (const Train* train : allTrains) {
+    if (RarityCheck(*train, rarities)) {
+      fitting.push_back(train);
+    }
+  }
+  if (fitting.empty()) {
+    return {.EmptyReason = DeliveryTrainSubControllerData::MissingRarity};
+  }
+  return TrainDestinationScrollSubViewController::GetDestinationsAvailableTrains(fitting, now, destinationType,
+                                                                                 destinationId);
+}
+
+std::int32_t DeliveryTrainScrollSubViewController::UnitsFor(const TrainViewDataModel& model) const {
+  const auto snapshot = Read();
+  if (!snapshot || !snapshot->HasTask) {
+    return 0;
+  }
+  const std::int64_t units = std::min<std::int64_t>(
+      snapshot->StillNeeded(), std::min<std::int64_t>(model.ResourceCapacity, BalanceOf(snapshot->CurrencyId)));
+  return static_cast<std::int32_t>(std::max<std::int64_t>(units, 0));
+}
+
+Result DeliveryTrainScrollSubViewController::CanSendTrain(const TrainViewDataModel& /*model*/) {
+  const auto snapshot = Read();
+  if (!deliveryData || !snapshot || !snapshot->HasTask || BalanceOf(snapshot->CurrencyId) < 1) {
+    return Result(deliveryData ? deliveryData->Kind.NotEnoughMaterials : std::string());
+  }
+  if (snapshot->StillNeeded() < 1) {
+    return Result(deliveryData->Kind.AllNeededMaterialsWasSent);
+  }
+  return Result();
+}
+
+bool DeliveryTrainScrollSubViewController::ShouldShowResourceOffer() {
+  const auto snapshot = Read();
+  return snapshot && snapshot->HasTask && GetResourceSourceDestination(snapshot->CurrencyId) &&
+         BalanceOf(snapshot->CurrencyId) < snapshot->StillNeeded();
+}
+
+Task<> DeliveryTrainScrollSubViewController::InitializeResourceOffer() {
+  const auto snapshot = Read();
+  CardPoolable* card = view->ResourceOfferCard();
+  if (!snapshot || !card) {
+    co_return;
+  }
+  card->trainText->SetText(services.Text(GetMoreResourcesKey));
+  card->trainBtn->AddEventTrigger(WhileAlive([this, currency = snapshot->CurrencyId] {
+    if (const auto producer = GetResourceSourceDestination(currency)) {
+      events.FireEvent(*producer);
+    }
+  }));
+}
+
+Task<> DeliveryTrainScrollSubViewController::SetCurrencyWidget(TrainWidget* widget, Id trainId) {
+  const TrainViewDataModel* model = GetTrainViewDataModel(trainId);
+  const auto snapshot = Read();
+  if (!widget || !model || !snapshot || !deliveryData) {
+    co_return;
+  }
+  const std::int32_t units = UnitsFor(*model);
+  widget->currencyWidget->fadeGroup->SetAlpha(1);
+  // The units leave the warehouse; the points are what they earn.
+  widget->currencyWidget->amount->SetText("-" + AmountFormat::Single(units));
+  const auto* currency = services.Definitions->Find(Selection<CurrencyDefinition>(snapshot->CurrencyId));
+  co_await widget->currencyWidget->uiIconStrokeGroup->LoadIconStrokeImage(currency ? currency->Asset2DKey.Asset2DKey
+                                                                                   : std::string());
+  if (auto* points = widget->battlePassCurrencyWidget.Get()) {
+    points->amount->SetText(AmountFormat::Increase(units * deliveryData->Kind.PointsPerUnit));
+    co_await points->uiIconStrokeGroup->LoadIconImage("Icon_Rsc_BattlePass_S_Stroke");
+    points->Object().SetActive(services.BattlePassActive && services.BattlePassActive());
+  }
+}
+
+Task<> DeliveryTrainScrollSubViewController::OnUpdate(Id trainId) {
+  const TrainViewDataModel* model = GetTrainViewDataModel(trainId);
+  if (!model) {
+    co_return;
+  }
+  if (auto* card = view->GetTrainWidget<ATrainDestinationWidget>(trainId)) {
+    card->SetTime(model->TimeOnRails, services.Texts);
+  }
+  co_await WhenAll(SetupSendTrainButton(trainId), SetupSpeedupTrainButton(trainId));
+}
+
+Task<> DeliveryTrainScrollSubViewController::OnValueChange(Id trainId) {
+  if (auto* card = view->GetTrainWidget<TrainWidget>(trainId)) {
+    co_await SetCurrencyWidget(card, trainId);
+  }
+}
+
+}  // namespace Tavrin::Lumex

@@ -1,0 +1,119 @@
+#include "widgets/delivery/quest_giver.h"
+
+#include "engine/scene/scene_object.h"
+#include "kernel/log.h"
+
+namespace Tavrin::Lumex {
+
+void QuestGiverAnimatorPoolable::Setup() {
+  SetIdleAnimationCounter(idleAnimationsCount);
+  auto* figureAnimator = animator.Get();
+  if (!figureAnimator || listening) {
+    return;
+  }
+  // A pooled figure is set up on every spawn, and listens once.
+  listening = true;
+  figureAnimator->EventReached.Subscribe(*this, [this](const std::string& name) {
+    if (name == CountedStateEvent) {
+      Step();
+    }
+  });
+}
+
+void QuestGiverAnimatorPoolable::Step() {
+  const std::int32_t counter = idleAnimationsCounter != 0 ? idleAnimationsCounter : idleAnimationsCount;
+  SetIdleAnimationCounter(counter - 1);
+}
+
+void QuestGiverAnimatorPoolable::SetIdleAnimationCounter(std::int32_t value) {
+  idleAnimationsCounter = value;
+  if (auto* figureAnimator = animator.Get(); figureAnimator && figureAnimator->HasParameter(IdlePlayCount)) {
+    figureAnimator->SetInteger(IdlePlayCount, value);
+  }
+}
+
+void QuestGiverAnimatorPoolable::Talk() {
+  SetIdleAnimationCounter(idleAnimationsCount);
+  if (auto* figureAnimator = animator.Get(); figureAnimator && figureAnimator->HasParameter(Action)) {
+    figureAnimator->SetTrigger(Action);
+  }
+}
+
+void QuestGiverHintWidget::ShowHint() {
+  if (auto* marker = hintIcon.Get()) {
+    marker->SetActive(false);
+  }
+  if (auto* bubble = toolTipAnimator.Get()) {
+    bubble->SetTrigger("Show");
+  }
+}
+
+void QuestGiverHintWidget::HideHint() {
+  if (auto* marker = hintIcon.Get()) {
+    marker->SetActive(true);
+  }
+  if (auto* bubble = toolTipAnimator.Get()) {
+    bubble->SetTrigger("Hide");
+  }
+}
+
+void QuestGiverWidget::Awake() {
+  if (auto* button = toggleButton.Get()) {
+    button->AddEventTrigger([this] { ToggleHint(); });
+  }
+}
+
+void QuestGiverWidget::OnEnable() {
+  isTooltipShown = false;
+  if (auto* hint = hintWidget.Get()) {
+    hint->HideHint();
+  }
+}
+
+void QuestGiverWidget::OnDisable() {
+  if (auto* hint = hintWidget.Get()) {
+    hint->HideHint();
+  }
+}
+
+Task<> QuestGiverWidget::LoadAnimator(Pooling::PoolManager& pool, std::string key) {
+  ClearAnimator();
+  if (key.empty()) {
+    co_return;
+  }
+  figurePool = &pool;
+  auto* made =
+      co_await pool.SpawnUnderParentAsync<QuestGiverAnimatorPoolable>(std::move(key), questGiverAnimatorRoot.Get());
+  if (!made) {
+    co_return;
+  }
+  figure = *made;
+  made->Setup();
+}
+
+void QuestGiverWidget::ClearAnimator() {
+  if (auto* held = figure.Get(); held && figurePool) {
+    figurePool->Despawn(*held);
+  }
+  figure = nullptr;
+}
+
+void QuestGiverWidget::ToggleHint() {
+  try {
+    if (isTooltipShown) {
+      isTooltipShown = false;
+      hintWidget->HideHint();
+      return;
+    }
+    isTooltipShown = true;
+    if (auto* held = figure.Get()) {
+      held->Talk();
+      hintWidget->ShowHint();
+    }
+  } catch (const std::exception& error) {
+    // A tap that cannot finish leaves what it did.
+    Log::Debug(std::string("[QuestGiverWidget] ") + error.what());
+  }
+}
+
+}  // namespace Tavrin::Lumex

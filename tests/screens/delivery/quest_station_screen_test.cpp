@@ -1,0 +1,342 @@
+// The quest station screen without a window, over the client APIs and the in-process server: it opens on a station,
+// sends trains with the task's currency, shows them on their way and delivered, claims the task and hands the reward
+// to the reward screen, and leaves for the map where there is nothing more to show.
+#include "screens/quest_station/quest_station_screen.h"
+
+#include <gmock/gmock.h>
+
+#include "../../widgets/interface_fixture.h"
+#include "client_world.h"
+#include "framework/navigation/view_vortex_manager.h"
+#include "screens/quest_station/quest_station_state.h"
+#include "screens/rewards/reward_screen_data.h"
+#include "server/quest_station/quest_station_creator.h"
+#include "server/quest_station/quest_station_service.h"
+
+namespace Tavrin::Lumex {
+namespace {
+
+using Testing::Coal;
+using Testing::Gems;
+using Testing::Gold;
+
+class MapViewController final : public ViewController<EmptyView> {
+ protected:
+  std::string OnGetViewKey() const override { return "Map"; }
+  Task<> OnTransitionIn(TransitionInfoPtr /*info*/) override { co_return; }
+  Task<> OnTransitionOut(TransitionInfoPtr /*info*/) override { co_return; }
+  Task<GameView*> GetView(ViewProvider* /*provider*/, std::string key) override {
+    co_return &Loop().ActiveScene().CreateObject(key).AddBehaviour<EmptyView>();
+  }
+};
+
+class MainState : public Displayable {
+ public:
+  explicit MainState(ViewVortexManager& manager) : Displayable(manager, std::make_unique<MapViewController>()) {}
+
+ protected:
+  void OnEventRegister(EventBuilder& /*events*/) override {}
+  Task<> OnTransitionIn(TransitionInfoPtr /*info*/) override { co_return; }
+  Task<> OnTransitionOut(TransitionInfoPtr /*info*/) override { co_return; }
+};
+
+// Stands in for the reward screen: it keeps what it was opened with.
+class QuestRewardScreenState : public MainState {
+ public:
+  QuestRewardScreenState(ViewVortexManager& manager, RewardScreenDataPtr& opened)
+      : MainState(manager), opened(opened) {}
+
+ protected:
+  Task<> OnTransitionIn(TransitionInfoPtr info) override {
+    if (const auto* data = info->GetData<RewardScreenDataPtr>()) {
+      opened = *data;
+    }
+    co_return;
+  }
+
+ private:
+  RewardScreenDataPtr& opened;
+};
+
+struct SendCounter {
+  int Sends = 0;
+  void OnSend(const TrainWidgetSendEvent& /*event*/) { ++Sends; }
+};
+
+struct RecordedWorld final : IDestinationWorld {
+  void SendTrain(const Train& train, std::string_view type, Id definitionId) override {
+    Sent.push_back(train.Id);
+    SentTo.emplace_back(type, definitionId);
+  }
+  void FinishTripAtOnce(const Train& train) override { Finished.push_back(train.Id); }
+  void FocusOn(const SpawnInfo& /*spawn*/, const ScreenMargins& /*covered*/) override { ++Focused; }
+  void ReleaseFocus() override {}
+  std::vector<Id> Sent;
+  std::vector<std::pair<std::string, Id>> SentTo;
+  std::vector<Id> Finished;
+  int Focused = 0;
+};
+
+constexpr Id StationDefinition = 820;
+
+RewardTableDefinition GoldReward(std::int32_t amount) {
+  RewardTableDefinition reward{.Name = "Pay"};
+  RewardRowDefinition row{.Min = amount, .Max = amount, .Probability = 1};
+  row.Reference.Type = CurrencyRewardType;
+  row.Reference.SetDefinition(Gold);
+  reward.RewardRowDefinitions.push_back(row);
+  return reward;
+}
+
+struct QuestStationScreenTest : testing::Test {
+  QuestStationScreenTest() {
+    CurrencyDefinition gold = *client.world.definitions.Find<CurrencyDefinition>(Gold);
+    gold.Asset2DKey.Asset2DKey = "Icon_Coins";
+    client.world.definitions.Put(gold);
+    QuestStationDefinition farmer{.Id = StationDefinition,
+                                  .Name = "Farmer",
+                                  .NpcNameKey = "Npc",
+                                  .DestinationNameKey = "Farm",
+                                  .Large2DAssetKey = "Portrait_Rosa"};
+    farmer.Asset3DAnimationAddressableKey.Asset3DKey = "QuestGiver_Rosa";
+    for (const std::int32_t amount : {10, 30}) {
+      farmer.TaskDefinitions.push_back({.CurrencyDefinitionId = Coal,
+                                        .Amount = amount,
+                                        .DescriptionKey = fmt::format("Task{}", amount),
+                                        .Reward = GoldReward(amount * 10),
+                                        .OnRailsTime = 4,
+                                        .SumTime = 10,
+                                        .RvSpeedUpTime = 4});
+    }
+    client.world.definitions.Put(farmer);
+    stations.Load();
+    stationId = stationCreator.Create(SpawnDefinition{.Id = 540, .Selection = StationDefinition}, 21, 11)->Id;
+    client.dispatcher.Add(std::shared_ptr<IService>(&stationService, [](IService*) {}));
+    client.world.SetBalance(Coal, 60);
+    client.world.SetBalance(Gems, 20);
+    client.world.TheWarehouse().ReservedCapacity = 60;
+    client.LoadAll();
+    EXPECT_FALSE(stationApi.Load().Result().HasError());
+
+    screensRoot.SetAsFirstSibling();
+    navigation.Initialize();
+    navigation.RegisterDisplayable<MainState>({.CheckpointOptions = {.IsFirstCheckpoint = true}});
+    navigation.RegisterDisplayable(
+        DisplayableDefinition{.Name = "QuestRewardScreenState",
+                              .Options = {.CheckpointOptions = {.IgnoreCheckpoint = true}},
+                              .Make = [this](ViewVortexManager& manager) -> std::unique_ptr<Displayable> {
+                                return std::make_unique<QuestRewardScreenState>(manager, rewardOpened);
+                              }});
+    DeliveryScreenServices services;
+    services.Common = {.Stock = &client.stock,
+                       .Trains = &client.trains,
+                       .Definitions = &client.world.definitions,
+                       .Clock = &client.world.clock,
+                       .Toasts = &ui.toasts,
+                       .Dialogs = &ui.dialogs,
+                       .Pool = &ui.pool,
+                       .Ads = &ads,
+                       .Analytics = &analytics,
+                       .TopBar = &topBar,
+                       .World = &world,
+                       .PlayerLevel = [] { return 4; },
+                       .BattlePassActive = [] { return false; },
+                       .Assignments = [this](const AssigneeData& trip, Id trainId) -> const Assignment* {
+                         QuestStation* station = stationApi.Stations().Find(trip.DestinationId);
+                         return station ? station->Assignment.Find(trainId) : nullptr;
+                       }};
+    services.QuestStations = &stationApi;
+    services.Marks = &marks;
+    RegisterQuestStationScreen(navigation, services);
+    navigation.ShowDisplayable<MainState>();
+    Run(0.2);
+  }
+
+  void Run(double seconds) {
+    for (double passed = 0; passed < seconds; passed += 1.0 / 60) {
+      ui.host.Step(TimeSpan::FromSeconds(1.0 / 60));
+    }
+  }
+
+  QuestStationState& Open() {
+    navigation.ShowDisplayable("QuestStationState", QuestStationScreenOpenEvent{.Id = stationId});
+    Run(1);
+    EXPECT_EQ(navigation.DisplayedDisplayable()->Name(), "QuestStationState");
+    return static_cast<QuestStationState&>(*navigation.DisplayedDisplayable());
+  }
+  QuestStationView& View(QuestStationState& state) const { return state.ViewController().TheView(); }
+  ATrainDestinationWidget* CardOf(QuestStationState& state, int index) const {
+    return View(state).trainsScrollSubView->GetTrainWidget<ATrainDestinationWidget>(
+        client.world.trainIds.at(static_cast<std::size_t>(index)));
+  }
+  QuestStation& Station() { return *stationApi.Stations().Find(stationId); }
+  std::string Shown(QuestStationState& state) const {
+    return View(state).questStationWidget->resourceWidget->amount->Text();
+  }
+
+  Testing::ClientWorld client;
+  DeliveryTrains deliveries{{client.world.trains, client.world.currencies, client.world.definitions, client.world.stock,
+                             client.world.collector, client.world.dispatchers, client.world.settings,
+                             client.world.keeper, client.world.analytics, client.world.clock}};
+  QuestStationRepository stations{std::make_shared<Testing::MemoryTable>("QuestStationsTable")};
+  QuestStationCreator stationCreator{stations, client.world.definitions};
+  QuestStationService stationService{{stations, deliveries, client.rewards, client.experience, client.levels}};
+  QuestStationApi stationApi{client.services,          client.stock,           client.trains,
+                             client.world.definitions, client.world.analytics, &client.levelApi};
+  Id stationId = 0;
+
+  Testing::Interface ui;
+  CurrencyWidgetsManager topBar{{.Balances = &client.currencyApi.Balances(),
+                                 .Stock = &client.stock,
+                                 .Definitions = &client.world.definitions,
+                                 .Pool = &ui.pool,
+                                 .IsOnboardingInProgress = [](std::int32_t) { return false; }}};
+  SceneObject& screensRoot = ui.canvas.CreateChild("Screens");
+  ViewProvider screens{ui.pool, screensRoot};
+  DispatcherThreading mainThread;
+  ViewVortexManager navigation{ui.loop, mainThread, &screens, &screens, &ui.backButtons};
+  RecordedWorld world;
+  Preferences marks;
+  RewardScreenDataPtr rewardOpened;
+  Testing::RecordedAnalytics analytics;
+  RecordingAdsPlatform adsPlatform;
+  Preferences adsStore;
+  std::vector<std::string> adToasts;
+  AdsManager ads{{.Ads = adsPlatform,
+                  .Store = adsStore,
+                  .Clock = client.world.clock,
+                  .Analytics = analytics,
+                  .RemoteValue = [](std::string_view) -> std::optional<std::string> { return std::nullopt; },
+                  .Toast = [this](std::string_view text, AdToast) { adToasts.emplace_back(text); },
+                  .PlayerLevel = [] { return 4; },
+                  .IsPayer = [] { return false; }}};
+};
+
+TEST_F(QuestStationScreenTest, SendsTrainsShowsThemOnTheirWayAndDeliveredThenClaimsTheTask) {
+  auto& state = Open();
+  QuestStationView& view = View(state);
+  QuestStationWidget& panel = *view.questStationWidget;
+  EXPECT_EQ(panel.stationName->Text(), "Farm");
+  EXPECT_EQ(panel.currentStage->Text(), "1 / 2");
+  EXPECT_EQ(Shown(state), AmountFormat::DeliveredOf(0, 10));
+  EXPECT_EQ(view.questGiverWidget->hintWidget->hintText->Text(), "Task10");
+  ASSERT_NE(view.questGiverWidget->Figure(), nullptr) << "the giver stands over its portrait";
+  EXPECT_EQ(marks.GetInt(GetVisitedKey(Station()), 0), 1);
+  EXPECT_EQ(marks.GetInt("Task10", 0), 1) << "the task's hint popped up once";
+  EXPECT_EQ(panel.rewardWidget->Spawned().size(), 1U);
+  EXPECT_EQ(panel.rewardWidget->Spawned().at(0)->amount->Text(), "100");
+  EXPECT_TRUE(view.trainScrollView->ActiveSelf());
+  EXPECT_FALSE(view.claimQuestButton->Object().ActiveSelf());
+  EXPECT_EQ(view.trainsScrollSubView->actionDescription->Text(),
+            "UI/States/Destination/TrainsHeader/Deliver Coal UI/States/Destination/TrainsHeader/to Farm");
+  EXPECT_THAT(view.currencyWidgetController->DynamicCurrencies(), testing::ElementsAre(Coal));
+  // Each card offers what the task still needs, under its cargo and the balance.
+  ASSERT_NE(CardOf(state, 0), nullptr);
+  EXPECT_EQ(CardOf(state, 0)->currencyWidget->amount->Text(), "-10");
+  EXPECT_EQ(CardOf(state, 0)->sendTrain->LabelText(), "UI/States/TradeDestination/SendTrain");
+
+  CardOf(state, 0)->sendTrain->Click();
+  Run(0.5);
+  EXPECT_THAT(world.SentTo, testing::ElementsAre(testing::Pair("QuestStation", StationDefinition)));
+  EXPECT_EQ(CardOf(state, 0)->CurrentState(), TrainWidgetState::Timer);
+  EXPECT_EQ(Shown(state), AmountFormat::DeliveredWithComingOf(0, 10, 10)) << "the units are on their way";
+  EXPECT_EQ(CardOf(state, 1)->sendTrain->LabelText(), QuestStationScreenTexts::AllNeededMaterialsWasSent);
+
+  // Once the trip has ended the tick books the units, and the claim button takes the trains' place.
+  client.world.clock.Advance(TimeSpan::FromSeconds(11));
+  Run(0.5);
+  EXPECT_EQ(Shown(state), AmountFormat::DeliveredOf(10, 10));
+  EXPECT_TRUE(view.claimQuestButton->Object().ActiveSelf());
+  EXPECT_FALSE(view.trainScrollView->ActiveSelf());
+
+  view.claimQuestButton->Click();
+  Run(1);
+  ASSERT_NE(rewardOpened, nullptr);
+  ASSERT_TRUE(rewardOpened->Reward);
+  EXPECT_EQ(static_cast<QuestRewardScreenData&>(*rewardOpened).QuestGiverIconKey, "Portrait_Rosa");
+  EXPECT_FALSE(rewardOpened->SwitchToFirstCheckpoint) << "the station has its next task to show";
+  EXPECT_EQ(Station().CurrentQuestTask->DefinitionIndex, 1);
+}
+
+TEST_F(QuestStationScreenTest, ARefusedSendGivesTheCardItsButtonBack) {
+  auto& state = Open();
+  SendCounter sends;
+  navigation.Events().AddListener(sends, &SendCounter::OnSend);
+  // The server counts the task's units on their way already, which the client does not know, and refuses the send.
+  stations.Get(stationId)->CurrentQuestTask->IncomingAmount = 10;
+  CardOf(state, 0)->sendTrain->Click();
+  Run(0.5);
+  EXPECT_EQ(sends.Sends, 1);
+  EXPECT_TRUE(world.Sent.empty());
+  EXPECT_EQ(CardOf(state, 0)->CurrentState(), TrainWidgetState::Default);
+  CardOf(state, 0)->sendTrain->Click();
+  Run(0.5);
+  EXPECT_EQ(sends.Sends, 2) << "the send button was armed again";
+}
+
+TEST_F(QuestStationScreenTest, AVideoOfferedAndNotWatchedLeavesTheNextSpeedupPaid) {
+  auto& state = Open();
+  CardOf(state, 0)->sendTrain->Click();
+  Run(0.5);
+  CardOf(state, 0)->speedupTrainButton->Click();
+  Run(0.5);
+  auto* dialog = dynamic_cast<SpeedupConfirmDialog*>(ui.dialogs.Top());
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->confirmButtonBottomText->Text(), std::string(QuestStationConstants::TextInstantReturn));
+  // The player closes the video before its end: no reward, and the trip runs on.
+  adsPlatform.Outcome = {.WasSuccess = true, .WasRewarded = false};
+  dialog->confirmAdsButtonWithIcon->Click();
+  Run(0.3);
+  EXPECT_EQ(adsPlatform.Shows.size(), 1U);
+  const std::int64_t gems = client.currencyApi.Balances().Get(Gems).Amount;
+  dialog->confirmButtonWithIcon->Click();
+  Run(1);
+  EXPECT_LT(client.currencyApi.Balances().Get(Gems).Amount, gems) << "the paid speed-up was paid for";
+  EXPECT_EQ(client.world.Balance(Gems), client.currencyApi.Balances().Get(Gems).Amount);
+  EXPECT_THAT(world.Finished, testing::ElementsAre(client.world.trainIds.at(0)));
+  EXPECT_TRUE(View(state).claimQuestButton->Object().ActiveSelf()) << "the units came in at once";
+}
+
+TEST_F(QuestStationScreenTest, TheLastClaimMarksTheStationOnlyOnceItIsTheirsAndSendsTheRewardToTheMap) {
+  // At the last task, a claim before its units are in is refused, and the station is not marked finished.
+  stations.Get(stationId)->CurrentQuestTask = CurrentQuestTask{.CurrentProgress = 20, .DefinitionIndex = 1};
+  ASSERT_FALSE(stationApi.Load().Result().HasError());
+  auto& state = Open();
+  EXPECT_EQ(View(state).questStationWidget->currentStage->Text(), "2 / 2");
+  navigation.Events().FireEvent(QuestStationClaimEvent{});
+  Run(0.5);
+  PlayerPrefsUtils prefs(marks);
+  QuestCheckHelper checks(prefs);
+  EXPECT_FALSE(checks.QuestStationFinished(stationId));
+  EXPECT_EQ(rewardOpened, nullptr);
+
+  // The last task's claim leaves the station without a task: its reward goes back to the map, not to this screen.
+  stations.Get(stationId)->CurrentQuestTask = CurrentQuestTask{.CurrentProgress = 30, .DefinitionIndex = 1};
+  ASSERT_FALSE(stationApi.Load().Result().HasError());
+  View(state).closeButton->Click();
+  Run(1);
+  auto& again = Open();
+  EXPECT_TRUE(View(again).claimQuestButton->Object().ActiveSelf());
+  View(again).claimQuestButton->Click();
+  Run(1);
+  ASSERT_NE(rewardOpened, nullptr);
+  EXPECT_TRUE(rewardOpened->SwitchToFirstCheckpoint);
+  EXPECT_TRUE(checks.QuestStationFinished(stationId));
+
+  // Entered again without a task, the screen leaves for the map.
+  navigation.ShowDisplayable("QuestStationState", QuestStationScreenOpenEvent{.Id = stationId});
+  Run(1);
+  EXPECT_EQ(navigation.DisplayedDisplayable()->Name(), "MainState");
+}
+
+TEST_F(QuestStationScreenTest, ADeepLinkNamesTheStationByItsDefinition) {
+  auto& state = Open();
+  const std::any opened = state.ParseDeeplinkData(std::to_string(StationDefinition));
+  ASSERT_NE(std::any_cast<QuestStationScreenOpenEvent>(&opened), nullptr);
+  EXPECT_EQ(std::any_cast<QuestStationScreenOpenEvent>(opened).Id, stationId);
+  EXPECT_FALSE(state.ParseDeeplinkData("farm").has_value());
+  EXPECT_FALSE(state.ParseDeeplinkData("999").has_value());
+}
+
+}  // namespace
+}  // namespace Tavrin::Lumex
