@@ -1,5 +1,6 @@
 #include "app/screen_registry.h"
 
+#include "screens/construction/construction_screen.h"
 #include "screens/depot/depot_registration.h"
 #include "screens/loading/loading_state.h"
 #include "screens/main_map/main_state.h"
@@ -32,6 +33,7 @@ std::string RegisterScreens(ViewVortexManager& navigation) {
   RegisterRewardScreens(navigation);
   RegisterDepotScreens(navigation);
   RegisterQuestStationScreen(navigation);
+  RegisterConstructionScreens(navigation);
   return mapScreen;
 }
 
@@ -41,6 +43,7 @@ void AddScreenBehaviours(BehaviourTypes& types) {
   AddRewardScreenBehaviours(types);
   AddDepotScreenBehaviours(types);
   AddDeliveryScreenBehaviours(types);
+  AddConstructionScreenBehaviours(types);
   AddSettingsBehaviours(types);
 }
 

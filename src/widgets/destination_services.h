@@ -43,6 +43,9 @@ class IDestinationWorld {
   virtual void FocusOn(const SpawnInfo& spawn, const ScreenMargins& covered) = 0;
   // The map camera takes over again, looking where the destination's camera looked.
   virtual void ReleaseFocus() = 0;
+  // Films the destination through its own camera, over the whole screen, turned that many degrees round it from
+  // the map camera's bearing, as a cut scene moves it.
+  virtual void CircleAround(const SpawnInfo& /*spawn*/, float /*degrees*/) {}
 };
 
 // The destination's side of a train's trip, found from the train's side of it.

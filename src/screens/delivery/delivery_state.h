@@ -31,6 +31,8 @@ struct DeliveryScreenServices {
   ContinentApi* Continent = nullptr;
   // The device's marks: a destination visited, a task's hint shown, the quests seen.
   Preferences* Marks = nullptr;
+  // The building sites' stage components on the map that stands, with their cut scenes.
+  IStageComponentLocator* Stages = nullptr;
   // Whether the main tutorial has passed a step; none runs without it.
   std::function<bool(Id step)> IsPastMainOnboardingStep;
 

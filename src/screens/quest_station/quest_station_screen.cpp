@@ -3,6 +3,7 @@
 #include "client/episode/onboarding_api.h"
 #include "framework/common_locator.h"
 #include "screens/quest_station/quest_station_state.h"
+#include "world/map/map_world.h"
 
 namespace Tavrin::Lumex {
 
@@ -17,6 +18,9 @@ void DeliveryScreenServices::FillFromLocator() {
   }
   if (!Continent) {
     Continent = locator.TryGet<ContinentApi>().get();
+  }
+  if (!Stages) {
+    Stages = locator.TryGet<MapWorld>().get();
   }
   if (!Marks) {
     Marks = locator.TryGet<Preferences>().get();

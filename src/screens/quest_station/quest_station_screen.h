@@ -1,5 +1,5 @@
-// How the game gets the quest station screen, and the construction and cut-scene screens that share its parts: their
-// registrations with the navigation and the behaviours of their prefabs.
+// How the game gets the quest station screen: its registration with the navigation, and the behaviours of the prefabs
+// that it shares with the building sites' screen.
 #pragma once
 
 #include "engine/scene/behaviour_types.h"

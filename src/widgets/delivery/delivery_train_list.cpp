@@ -111,9 +111,13 @@ Task<> DeliveryTrainScrollSubViewController::SetCurrencyWidget(TrainWidget* widg
 }
 
 Task<> DeliveryTrainScrollSubViewController::OnUpdate(Id trainId) {
-  const TrainViewDataModel* model = GetTrainViewDataModel(trainId);
+  TrainViewDataModel* model = GetTrainViewDataModel(trainId);
   if (!model) {
     co_return;
+  }
+  // A delivery's trip ends without a claim: once over, the train waits here as an idle one does.
+  if (model->Assignment && !model->Assignment->IsClaimable && model->Assignment->HasAssignmentEnded(Now())) {
+    model->Assignment.reset();
   }
   if (auto* card = view->GetTrainWidget<ATrainDestinationWidget>(trainId)) {
     card->SetTime(model->TimeOnRails, services.Texts);

@@ -254,6 +254,16 @@ void ParticleMeshManager::SpawnParticles(const ParticleMeshData& data) {
   idle->Play(*model->ShownMesh(), *renderer, data.LifeTime, ++spawned);
 }
 
+TimelineDefinition SiteCutScene(const std::string& key) {
+  constexpr double Seconds = 3.2;
+  return {.Name = "SiteCutScene",
+          .Duration = Seconds,
+          .Tracks = {{.Name = "Camera",
+                      .Kind = std::string(CutSceneCameraTrackKind),
+                      .Clips = {{.Name = "Circle", .Start = 0, .Duration = Seconds}}}},
+          .Markers = {{.Name = key, .Time = 1.2}}};
+}
+
 RootStageComponent& AddSiteStages(SceneObject& site, const std::string& key, IStageComponentLocator& locator,
                                   WorldModels& models, IParticleMeshManager* particles,
                                   std::span<const std::string_view> levelModels,
@@ -278,6 +288,12 @@ RootStageComponent& AddSiteStages(SceneObject& site, const std::string& key, ISt
   addStages("Stages", levelModels, true);
   if (!worksModels.empty()) {
     addStages("Works", worksModels, false);
+  }
+  for (std::size_t index = 0; index < levelModels.size(); ++index) {
+    SceneObject& holder = site.CreateChild(fmt::format("CutScene_{}", index), models.Stage().MakeNode());
+    auto& timeline = holder.AddBehaviour<Timeline>(fmt::format("the cut scene of {}, stage {}", key, index));
+    timeline.SetDefinition(SiteCutScene(key));
+    root.TimelinePlayers.emplace_back(timeline);
   }
   root.Locator = &locator;
   root.SetStageComponentKey(key);

@@ -169,10 +169,16 @@ class ParticleMeshManager final : public Behaviour, public IParticleMeshManager 
   std::uint64_t spawned = 0;
 };
 
-// Gives a building site's model its stages, found under `key`. The building: one milestone a stage index showing the
-// model of that entry of `levelModels` over the site's own (an empty entry adds nothing), every stage up to the
-// site's shown, each newly shown with a puff. The works: the model of the entry of `worksModels` for the stage under
-// way alone, without a puff, so that the frame and the crane go once the building is done.
+// The cut scene of a site's completed stage: a track of this kind turns the site's own camera round it over the
+// whole scene, and the one marker, named by the site's key, shows the stage just built.
+inline constexpr std::string_view CutSceneCameraTrackKind = "VirtualCamera";
+TimelineDefinition SiteCutScene(const std::string& key);
+
+// Gives a building site's model its stages, found under `key`, and a cut scene for each stage it completes. The
+// building: one milestone a stage index showing the model of that entry of `levelModels` over the site's own (an empty
+// entry adds nothing), every stage up to the site's shown, each newly shown with a puff. The works: the model of the
+// entry of `worksModels` for the stage under way alone, without a puff, so that the frame and the crane go once the
+// building is done.
 RootStageComponent& AddSiteStages(SceneObject& site, const std::string& key, IStageComponentLocator& locator,
                                   WorldModels& models, IParticleMeshManager* particles,
                                   std::span<const std::string_view> levelModels,

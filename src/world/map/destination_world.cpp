@@ -27,16 +27,24 @@ void MapDestinationWorld::FinishTripAtOnce(const Train& train) {
 }
 
 void MapDestinationWorld::FocusOn(const SpawnInfo& spawn, const ScreenMargins& covered) {
+  Aim(spawn, covered, 0);
+}
+
+void MapDestinationWorld::CircleAround(const SpawnInfo& spawn, float degrees) {
+  Aim(spawn, {}, degrees);
+}
+
+void MapDestinationWorld::Aim(const SpawnInfo& spawn, const ScreenMargins& covered, float turn) {
   const auto* definition = definitions.Find(spawn.SpawnDefinitionSelection);
   if (!camera || !spawnPoints || !definition || !spawnPoints->DoesSpawnPointExist(definition->Name)) {
     return;
   }
   SpawnPointComponent& point = spawnPoints->GetSpawnPoint(definition->Name);
   // The map camera's bearing stays, so that the player sees the destination from the side the map showed it.
-  DestinationFraming framing{.Covered = covered};
+  DestinationFraming framing{.Covered = covered, .Yaw = turn};
   if (VirtualCameraRegisterer* scene = camera->CurrentVirtualCamera()) {
     const glm::vec3 forward = scene->Camera->Object().WorldRotation() * glm::vec3(0, 0, 1);
-    framing.Yaw = glm::degrees(std::atan2(forward.x, forward.z));
+    framing.Yaw += glm::degrees(std::atan2(forward.x, forward.z));
     framing.FieldOfView = scene->Camera->FieldOfView;
   }
   const glm::vec2 canvas = canvasSize ? canvasSize() : glm::vec2(1920, 1080);

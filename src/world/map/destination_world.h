@@ -28,8 +28,11 @@ class MapDestinationWorld final : public IDestinationWorld {
   void FinishTripAtOnce(const Train& train) override;
   void FocusOn(const SpawnInfo& spawn, const ScreenMargins& covered) override;
   void ReleaseFocus() override;
+  void CircleAround(const SpawnInfo& spawn, float degrees) override;
 
  private:
+  void Aim(const SpawnInfo& spawn, const ScreenMargins& covered, float turn);
+
   TrainManager* trains;
   CameraManager* camera;
   SpawnPointLocator* spawnPoints;

@@ -661,4 +661,8 @@ void MapWorld::ReleaseFocus() {
   DestinationWorld().ReleaseFocus();
 }
 
+void MapWorld::CircleAround(const SpawnInfo& spawn, float degrees) {
+  DestinationWorld().CircleAround(spawn, degrees);
+}
+
 }  // namespace Tavrin::Lumex

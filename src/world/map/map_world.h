@@ -158,6 +158,7 @@ class MapWorld final : public IEnvironmentComponent,
   void FinishTripAtOnce(const Train& train) override;
   void FocusOn(const SpawnInfo& spawn, const ScreenMargins& covered) override;
   void ReleaseFocus() override;
+  void CircleAround(const SpawnInfo& spawn, float degrees) override;
 
   // What a finished building site changes on the map that stands: the site's pin goes, the destination it became is
   // placed, or a mini-zone opens so that what waits in it shows. Nothing happens while no map stands.

@@ -258,6 +258,26 @@ TEST_F(QuestStationScreenTest, SendsTrainsShowsThemOnTheirWayAndDeliveredThenCla
   EXPECT_EQ(Station().CurrentQuestTask->DefinitionIndex, 1);
 }
 
+TEST_F(QuestStationScreenTest, ATrainBackFromItsDeliveryCanGoAgain) {
+  client.world.SetBalance(Coal, 4);
+  client.world.TheWarehouse().ReservedCapacity = 4;
+  client.LoadAll();
+  auto& state = Open();
+  CardOf(state, 0)->sendTrain->Click();
+  Run(0.5);
+  EXPECT_EQ(CardOf(state, 0)->CurrentState(), TrainWidgetState::Timer);
+  client.world.SetBalance(Coal, 20);
+  client.world.TheWarehouse().ReservedCapacity = 20;
+  client.LoadAll();
+  client.world.clock.Advance(TimeSpan::FromSeconds(11));
+  Run(0.5);
+  EXPECT_EQ(Shown(state), AmountFormat::DeliveredOf(4, 10));
+  EXPECT_EQ(CardOf(state, 0)->CurrentState(), TrainWidgetState::Default);
+  EXPECT_EQ(CardOf(state, 0)->currencyWidget->amount->Text(), "-6");
+  EXPECT_TRUE(CardOf(state, 0)->sendTrain->Object().ActiveInHierarchy());
+  EXPECT_EQ(CardOf(state, 0)->sendTrain->LabelText(), "UI/States/TradeDestination/SendTrain");
+}
+
 TEST_F(QuestStationScreenTest, ARefusedSendGivesTheCardItsButtonBack) {
   auto& state = Open();
   SendCounter sends;

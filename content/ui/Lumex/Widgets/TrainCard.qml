@@ -85,7 +85,7 @@ Item {
             Label {
                 id: name
                 x: Theme.gap
-                width: parent.width - 2 * Theme.gap
+                width: parent.width - 2 * Theme.gap - (points.visible ? points.width : 0)
                 height: parent.height
                 color: Theme.onColour
                 font.pixelSize: Theme.smallTextSize + 2
@@ -205,15 +205,20 @@ Item {
             }
         }
 
-        // The points a trip would earn towards the season's pass.
+        // The points a trip would earn towards the season's pass, at the end of the name's band.
         Item {
             id: points
             visible: false
+            anchors.right: parent.right
+            anchors.rightMargin: Theme.gap
+            y: (header.height - height) / 2
+            width: 110
+            height: 40
             Script { type: "CurrencyWidget"; fields: ({ uiIconStrokeGroup: pointsIcon, amount: pointsAmount, fadeGroup: pointsFade }) }
             Group {
                 id: pointsFade
                 IconStrokeGroup { id: pointsIcon; width: 40; height: 40 }
-                Label { id: pointsAmount; x: 44; font.pixelSize: Theme.smallTextSize }
+                Label { id: pointsAmount; x: 44; height: 40; color: Theme.onColour; font.pixelSize: Theme.smallTextSize; wrapMode: Text.NoWrap }
             }
         }
 

@@ -48,6 +48,7 @@ Item {
                 anchors.verticalCenterOffset: -Theme.lipHeight / 2
                 color: Theme.onColour
                 font.pixelSize: Theme.largeTextSize
+                wrapMode: Text.NoWrap
                 Script { type: "LocalizedUiText"; fields: ({ localizedStringKey: "UI/States/QuestStation/Claim" }) }
             }
         }

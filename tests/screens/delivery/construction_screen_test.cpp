@@ -1,0 +1,302 @@
+// The building site's screen without a window, over the client APIs and the in-process server: it opens on a site,
+// sends trains, claims a stage whose cut scene plays before its reward, takes the reward screen's result, and shows a
+// completed site built.
+#include "screens/construction/construction_screen.h"
+
+#include <gmock/gmock.h>
+
+#include "../../widgets/interface_fixture.h"
+#include "client_world.h"
+#include "framework/navigation/view_vortex_manager.h"
+#include "screens/construction/cut_scene_state.h"
+#include "screens/quest_station/quest_station_screen.h"
+#include "server/construction/construction_creator.h"
+#include "server/construction/construction_service.h"
+#include "server/quest_station/quest_station_creator.h"
+#include "world/environment/stage_components.h"
+
+namespace Tavrin::Lumex {
+namespace {
+
+using Testing::Coal;
+using Testing::Gems;
+using Testing::Gold;
+
+class MapViewController final : public ViewController<EmptyView> {
+ protected:
+  std::string OnGetViewKey() const override { return "Map"; }
+  Task<> OnTransitionIn(TransitionInfoPtr /*info*/) override { co_return; }
+  Task<> OnTransitionOut(TransitionInfoPtr /*info*/) override { co_return; }
+  Task<GameView*> GetView(ViewProvider* /*provider*/, std::string key) override {
+    co_return &Loop().ActiveScene().CreateObject(key).AddBehaviour<EmptyView>();
+  }
+};
+
+class MainState : public Displayable {
+ public:
+  explicit MainState(ViewVortexManager& manager) : Displayable(manager, std::make_unique<MapViewController>()) {}
+
+ protected:
+  void OnEventRegister(EventBuilder& /*events*/) override {}
+  Task<> OnTransitionIn(TransitionInfoPtr /*info*/) override { co_return; }
+  Task<> OnTransitionOut(TransitionInfoPtr /*info*/) override { co_return; }
+};
+
+// Stands in for the reward screen: it keeps what it was opened with.
+class QuestRewardScreenState : public MainState {
+ public:
+  QuestRewardScreenState(ViewVortexManager& manager, RewardScreenDataPtr& opened)
+      : MainState(manager), opened(opened) {}
+
+ protected:
+  Task<> OnTransitionIn(TransitionInfoPtr info) override {
+    if (const auto* data = info->GetData<RewardScreenDataPtr>()) {
+      opened = *data;
+    }
+    co_return;
+  }
+
+ private:
+  RewardScreenDataPtr& opened;
+};
+
+// The site's stage components: a root with a cut scene a stage, under the site's spawn point name.
+class RecordedStages final : public IStageComponentLocator {
+ public:
+  IStageComponent* GetStageComponent(std::string_view key) override {
+    return key == "Shed_1" && root ? root.Get() : nullptr;
+  }
+  void RegisterStageComponent(const std::string& /*key*/, IStageComponent& /*component*/) override {}
+  void DeregisterStageComponent(const std::string& /*key*/) override {}
+  Ref<RootStageComponent> root;
+};
+
+RewardTableDefinition GoldReward(std::int32_t amount) {
+  RewardTableDefinition reward{.Name = "Pay"};
+  RewardRowDefinition row{.Min = amount, .Max = amount, .Probability = 1};
+  row.Reference.Type = CurrencyRewardType;
+  row.Reference.SetDefinition(Gold);
+  reward.RewardRowDefinitions.push_back(row);
+  return reward;
+}
+
+struct ConstructionScreenTest : testing::Test {
+  ConstructionScreenTest() {
+    CurrencyDefinition gold = *client.world.definitions.Find<CurrencyDefinition>(Gold);
+    gold.Asset2DKey.Asset2DKey = "Icon_Coins";
+    client.world.definitions.Put(gold);
+    ConstructionDefinition shed{
+        .Id = 830, .Name = "Shed", .NpcNameKey = "Foreman", .DestinationNameKey = "Shed", .MainConstructionType = true};
+    shed.Large2DAssetKey = Asset2DKeyDefinition{.Asset2DKey = "Portrait_Gus"};
+    shed.CompletedDefinition = {.Type = "Zone"};
+    shed.TaskDefinitions = {
+        {.Amount = 10,
+         .CurrencyDefinitionId = Coal,
+         .DescriptionKey = "Stage1",
+         .Reward = GoldReward(100),
+         .VideoAdReward = GoldReward(50),
+         .OnRailsTime = 4,
+         .SumTime = 10},
+        {.Amount = 5, .CurrencyDefinitionId = Coal, .Reward = GoldReward(40), .OnRailsTime = 4, .SumTime = 10}};
+    client.world.definitions.Put(shed);
+    constructions.Load();
+    maps.Load();
+    const SpawnDefinition siteSpawn{.Id = 550, .Name = "Shed_1", .Selection = 830};
+    client.world.definitions.Put(siteSpawn);
+    siteId = constructionCreator.Create({&siteSpawn}, 21, 11).at(0);
+    client.dispatcher.Add(std::shared_ptr<IService>(&constructionService, [](IService*) {}));
+    client.world.SetBalance(Coal, 60);
+    client.world.SetBalance(Gems, 20);
+    client.world.TheWarehouse().ReservedCapacity = 60;
+    client.LoadAll();
+    EXPECT_FALSE(constructionApi.Load().Result().HasError());
+
+    screensRoot.SetAsFirstSibling();
+    navigation.Initialize();
+    navigation.RegisterDisplayable<MainState>({.CheckpointOptions = {.IsFirstCheckpoint = true}});
+    navigation.RegisterDisplayable(
+        DisplayableDefinition{.Name = "QuestRewardScreenState",
+                              .Options = {.CheckpointOptions = {.IgnoreCheckpoint = true}},
+                              .Make = [this](ViewVortexManager& manager) -> std::unique_ptr<Displayable> {
+                                return std::make_unique<QuestRewardScreenState>(manager, rewardOpened);
+                              }});
+    DeliveryScreenServices services;
+    services.Common = {.Stock = &client.stock,
+                       .Trains = &client.trains,
+                       .Definitions = &client.world.definitions,
+                       .Clock = &client.world.clock,
+                       .Toasts = &ui.toasts,
+                       .Dialogs = &ui.dialogs,
+                       .Pool = &ui.pool,
+                       .TopBar = &topBar,
+                       .PlayerLevel = [] { return 4; },
+                       .BattlePassActive = [] { return false; },
+                       .Assignments = [this](const AssigneeData& trip, Id trainId) -> const Assignment* {
+                         Construction* site = constructionApi.GetConstruction(trip.DestinationId);
+                         return site ? site->Assignment.Find(trainId) : nullptr;
+                       }};
+    services.Constructions = &constructionApi;
+    services.Marks = &marks;
+    services.Stages = &stages;
+    services.IsPastMainOnboardingStep = [](Id /*step*/) { return true; };
+    RegisterConstructionScreens(navigation, services);
+    navigation.ShowDisplayable<MainState>();
+    Run(0.2);
+  }
+
+  void Run(double seconds) {
+    for (double passed = 0; passed < seconds; passed += 1.0 / 60) {
+      ui.host.Step(TimeSpan::FromSeconds(1.0 / 60));
+    }
+  }
+
+  ConstructionState& Open() {
+    navigation.ShowDisplayable("ConstructionState", ConstructionScreenOpenEvent{.Id = siteId});
+    Run(1);
+    EXPECT_EQ(navigation.DisplayedDisplayable()->Name(), "ConstructionState");
+    return static_cast<ConstructionState&>(*navigation.DisplayedDisplayable());
+  }
+  ConstructionView& View(ConstructionState& state) const { return state.ViewController().TheView(); }
+  ATrainDestinationWidget* CardOf(ConstructionState& state, int index) const {
+    return View(state).trainsScrollSubView->GetTrainWidget<ATrainDestinationWidget>(
+        client.world.trainIds.at(static_cast<std::size_t>(index)));
+  }
+  std::string Shown(ConstructionState& state) const {
+    return View(state).questStationWidget->resourceWidget->amount->Text();
+  }
+  // Delivers the stage's units and claims it from the screen.
+  void DeliverAndClaim(ConstructionState& state) {
+    CardOf(state, 0)->sendTrain->Click();
+    Run(0.5);
+    client.world.clock.Advance(TimeSpan::FromSeconds(11));
+    Run(0.5);
+    ASSERT_TRUE(View(state).claimQuestButton->Object().ActiveSelf());
+    View(state).claimQuestButton->Click();
+    Run(1);
+  }
+  // Comes back from the reward screen as it hands its result back.
+  void ReturnFromReward(bool bonusWatched, std::optional<std::int32_t> tier = std::nullopt) {
+    ASSERT_NE(rewardOpened, nullptr);
+    auto result = std::make_shared<QuestRewardScreenResult>();
+    result->Reward = rewardOpened->Reward;
+    result->AdRewardBonusClaimed = bonusWatched;
+    result->RewardTierIndex = tier.value_or(static_cast<QuestRewardScreenData&>(*rewardOpened).RewardTierIndex);
+    result->SourceTransitionData = rewardOpened->SourceTransitionData;
+    navigation.ReturnToLastCheckpoint(RewardScreenResultPtr(result));
+    Run(1);
+  }
+
+  Testing::ClientWorld client;
+  DeliveryTrains deliveries{{client.world.trains, client.world.currencies, client.world.definitions, client.world.stock,
+                             client.world.collector, client.world.dispatchers, client.world.settings,
+                             client.world.keeper, client.world.analytics, client.world.clock}};
+  QuestStationRepository stations{std::make_shared<Testing::MemoryTable>("QuestStationsTable")};
+  QuestStationCreator stationCreator{stations, client.world.definitions};
+  MapRepository maps{std::make_shared<Testing::MemoryTable>("MapTable")};
+  ZoneUnlocker zones{maps, client.world.definitions};
+  RefineryRepository refineries{std::make_shared<Testing::MemoryTable>("RefinerysTable")};
+  RefineryCreator refineryCreator{refineries, client.world.trains, client.world.dispatchers, client.world.definitions,
+                                  client.world.analytics};
+  ResourceGeneratorRepository generators{std::make_shared<Testing::MemoryTable>("ResourceGeneratorsTable")};
+  ResourceGeneratorCreator generatorCreator{generators, client.world.definitions, client.world.analytics,
+                                            client.world.clock};
+  FactoryRepository factories{std::make_shared<Testing::MemoryTable>("FactoryTable")};
+  FactoryCreator factoryCreator{factories, client.world.definitions};
+  ConstructionRepository constructions{std::make_shared<Testing::MemoryTable>("ConstructionsTable")};
+  ConstructionCreator constructionCreator{constructions, client.world.definitions};
+  ConstructionService constructionService{
+      {constructions,
+       deliveries,
+       client.rewards,
+       client.experience,
+       client.levels,
+       {client.world.minesCreator, refineryCreator, stationCreator, generatorCreator, factoryCreator, zones}}};
+  ConstructionApi constructionApi{client.services,        client.stock, client.trains,   client.world.definitions,
+                                  client.world.analytics, {},           &client.levelApi};
+  Id siteId = 0;
+
+  Testing::Interface ui;
+  CurrencyWidgetsManager topBar{{.Balances = &client.currencyApi.Balances(),
+                                 .Stock = &client.stock,
+                                 .Definitions = &client.world.definitions,
+                                 .Pool = &ui.pool,
+                                 .IsOnboardingInProgress = [](std::int32_t) { return false; }}};
+  SceneObject& screensRoot = ui.canvas.CreateChild("Screens");
+  ViewProvider screens{ui.pool, screensRoot};
+  DispatcherThreading mainThread;
+  ViewVortexManager navigation{ui.loop, mainThread, &screens, &screens, &ui.backButtons};
+  Preferences marks;
+  RecordedStages stages;
+  RewardScreenDataPtr rewardOpened;
+};
+
+TEST_F(ConstructionScreenTest, AClaimedStageShowsItsRewardWithItsBonusOnOffer) {
+  auto& state = Open();
+  ConstructionView& view = View(state);
+  EXPECT_EQ(view.questStationWidget->stationName->Text(), "Shed");
+  EXPECT_EQ(view.questStationWidget->currentStage->Text(), "1 / 2");
+  EXPECT_TRUE(view.mainQuestFrame->ActiveSelf());
+  EXPECT_FALSE(view.completedConstructionLabel->ActiveSelf());
+  EXPECT_EQ(marks.GetInt("Construction_" + std::to_string(siteId) + "_WasVisited", 0), 1);
+  EXPECT_EQ(CardOf(state, 0)->currencyWidget->amount->Text(), "-10");
+
+  DeliverAndClaim(state);
+  ASSERT_NE(rewardOpened, nullptr);
+  const auto& data = static_cast<QuestRewardScreenData&>(*rewardOpened);
+  EXPECT_EQ(data.AdPlacement, "RV_Construction_Bonus");
+  ASSERT_TRUE(data.AdRewardBonusDefinition);
+  EXPECT_EQ(data.RewardTierIndex, 0);
+  EXPECT_EQ(data.RewardsTiersCount, 2);
+  EXPECT_EQ(data.QuestGiverIconKey, "Portrait_Gus");
+  EXPECT_TRUE(data.ReturnRewardData);
+  ASSERT_NE(std::any_cast<ConstructionScreenOpenEvent>(&data.SourceTransitionData), nullptr);
+
+  // Back without the bonus, the player lands on the map.
+  ReturnFromReward(false);
+  EXPECT_EQ(navigation.DisplayedDisplayable()->Name(), "MainState");
+}
+
+TEST_F(ConstructionScreenTest, ABonusThatCannotBeClaimedLeavesThePlayerOnTheSiteWithWhatWasGranted) {
+  auto& state = Open();
+  DeliverAndClaim(state);
+  const std::int64_t gold = client.world.Balance(Gold);
+  // The bonus of a stage the site has not finished is refused.
+  ReturnFromReward(true, 1);
+  EXPECT_EQ(client.world.Balance(Gold), gold) << "no bonus was granted";
+  ASSERT_NE(ui.toasts.ActiveToast(), nullptr);
+  EXPECT_NE(navigation.DisplayedDisplayable()->Name(), "MainState");
+}
+
+TEST_F(ConstructionScreenTest, AStageWithACutScenePlaysItBeforeItsReward) {
+  SceneObject& site = ui.loop.ActiveScene().CreateObject("Site");
+  auto& root = site.AddBehaviour<RootStageComponent>();
+  auto& cutScene = site.CreateChild("CutScene_0").AddBehaviour<Timeline>("the shed's cut scene");
+  cutScene.SetDefinition(SiteCutScene("Shed_1"));
+  root.TimelinePlayers.emplace_back(cutScene);
+  stages.root = root;
+  auto& state = Open();
+  DeliverAndClaim(state);
+  EXPECT_EQ(navigation.DisplayedDisplayable()->Name(), "CutSceneState");
+  EXPECT_EQ(rewardOpened, nullptr) << "the reward waits for the cut scene";
+  Run(4);
+  ASSERT_NE(rewardOpened, nullptr) << "the cut scene went back to the site, which went on to the reward";
+  EXPECT_EQ(static_cast<QuestRewardScreenData&>(*rewardOpened).RewardTierIndex, 0);
+}
+
+TEST_F(ConstructionScreenTest, ACompletedSiteShowsItselfBuilt) {
+  constructions.Get(siteId)->IsCompleted = true;
+  ASSERT_FALSE(constructionApi.Load().Result().HasError());
+  auto& state = Open();
+  ConstructionView& view = View(state);
+  EXPECT_EQ(view.questStationWidget->currentStage->Text(), "2 / 2");
+  EXPECT_EQ(Shown(state), AmountFormat::DeliveredOf(5, 5));
+  EXPECT_TRUE(view.completedConstructionLabel->ActiveSelf());
+  EXPECT_EQ(view.completedConstructionTrainScrollLabel->Text(), ConstructionScreenTexts::Completed);
+  EXPECT_EQ(view.questGiverWidget->hintWidget->hintText->Text(), ConstructionScreenTexts::CompletedGuide);
+  EXPECT_FALSE(view.trainScrollView->ActiveSelf());
+  EXPECT_FALSE(view.claimQuestButton->Object().ActiveSelf());
+  EXPECT_FALSE(view.questStationWidget->rewardWidget->Object().ActiveSelf());
+}
+
+}  // namespace
+}  // namespace Tavrin::Lumex
