@@ -134,7 +134,7 @@ Task<> DepotComponent::InstantiateTrain(std::string key) {
   while (true) {
     logger.Debug("[DEPOT] Instantiating train : " + key);
     SceneObject* made =
-        co_await (InstantiateModel ? InstantiateModel(key, *trainContainer) : SpawnModel(key, *trainContainer));
+        co_await (InstantiateModel ? InstantiateModel(key, *trainContainer) : SpawnModel(key, trainContainer.Get()));
     if (!self) {
       co_return;
     }
@@ -172,12 +172,12 @@ Task<> DepotComponent::InstantiateTrain(std::string key) {
   }
 }
 
-Task<SceneObject*> DepotComponent::SpawnModel(std::string key, SceneObject& container) {
+Task<SceneObject*> DepotComponent::SpawnModel(std::string key, SceneObject* container) {
   if (library == nullptr || stage == nullptr || !library->Contains(key)) {
     throw std::runtime_error("There is no depot model " + key);
   }
   WorldModels spawner(*library, *stage);
-  co_return &spawner.Spawn(key, Object().OwnerScene(), &container);
+  co_return &spawner.Spawn(key, Object().OwnerScene(), container);
 }
 
 void DepotSceneDataModel::ShowIn(SceneObject& output) const {

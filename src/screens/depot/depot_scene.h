@@ -70,7 +70,7 @@ class DepotComponent : public Behaviour {
 
  private:
   Task<> InstantiateTrain(std::string key);
-  Task<SceneObject*> SpawnModel(std::string key, SceneObject& container);
+  Task<SceneObject*> SpawnModel(std::string key, SceneObject* container);
 
   IWorldStage* stage = nullptr;
   ModelLibrary* library = nullptr;

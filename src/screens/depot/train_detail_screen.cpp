@@ -49,9 +49,9 @@ std::string UpgradeDialogDetailText(std::int64_t level) {
 
 // The info card.
 
-Task<> TrainInfoCardPoolable::Load(const TrainModel& model, const DepotScreenServices& screen) {
-  services = &screen;
-  trainModel = model;
+Task<> TrainInfoCardPoolable::Load(TrainModel model, const DepotScreenServices* screen) {
+  services = screen;
+  trainModel = std::move(model);
   co_await UpdateCard();
 }
 
@@ -130,19 +130,19 @@ void TrainInfoCardPoolable::LoadAttributes(const TrainModel& model) {
   infoMaxLevel->SetActive(!next.has_value());
 }
 
-Task<> TrainInfoCardComponent::Load(const TrainModel& model, const DepotScreenServices& services) {
+Task<> TrainInfoCardComponent::Load(TrainModel model, const DepotScreenServices* services) {
   const std::string wanted = TrainInfoCardPoolable::KeyPrefix + model.Definitions().Rarity->Name;
   if (wanted == key && card) {
     co_await card->Load(model, services);
     co_return;
   }
   if (auto* old = card.Get(); old && old->IsSpawned()) {
-    services.Common.Pool->Despawn(*old);
+    services->Common.Pool->Despawn(*old);
   }
   card = Ref<TrainInfoCardPoolable>();
   Object().SetActive(false);
   const Ref<TrainInfoCardComponent> self(*this);
-  auto* made = co_await services.Common.Pool->SpawnUnderParentAsync<TrainInfoCardPoolable>(wanted, &Object());
+  auto* made = co_await services->Common.Pool->SpawnUnderParentAsync<TrainInfoCardPoolable>(wanted, &Object());
   if (!self) {
     co_return;
   }
@@ -233,8 +233,8 @@ Task<> TrainUpgradeWidget::LoadAttributes() {
 
 // The view.
 
-Task<> TrainDetailView::Load(const TrainModel& model, const DepotScreenServices& services) {
-  trainUpgradeWidget->SetModel(model, services);
+Task<> TrainDetailView::Load(TrainModel model, const DepotScreenServices* services) {
+  trainUpgradeWidget->SetModel(model, *services);
   Task<> upgrade = trainUpgradeWidget->UpdateCard();
   Task<> card = trainInfoCard->Load(model, services);
   Task<> panel = LoadTrainNameInfoPanel(model, services);
@@ -243,16 +243,16 @@ Task<> TrainDetailView::Load(const TrainModel& model, const DepotScreenServices&
   co_await std::move(panel);
 }
 
-Task<> TrainDetailView::LoadTrainNameInfoPanel(const TrainModel& model, const DepotScreenServices& services) {
+Task<> TrainDetailView::LoadTrainNameInfoPanel(TrainModel model, const DepotScreenServices* services) {
   const std::string wanted = TrainNamePanelPoolable::KeyPrefix + model.Definitions().Rarity->Name;
   if (wanted != key || !trainNamePanelPoolable) {
     if (auto* old = trainNamePanelPoolable.Get(); old && old->IsSpawned()) {
-      services.Common.Pool->Despawn(*old);
+      services->Common.Pool->Despawn(*old);
     }
     trainNamePanelPoolable = Ref<TrainNamePanelPoolable>();
     key.clear();
     const Ref<TrainDetailView> self(*this);
-    auto* made = co_await services.Common.Pool->SpawnUnderParentAsync<TrainNamePanelPoolable>(
+    auto* made = co_await services->Common.Pool->SpawnUnderParentAsync<TrainNamePanelPoolable>(
         wanted, trainNamePanelContainer.Get());
     if (!self) {
       co_return;
@@ -260,7 +260,7 @@ Task<> TrainDetailView::LoadTrainNameInfoPanel(const TrainModel& model, const De
     trainNamePanelPoolable = Ref<TrainNamePanelPoolable>(*made);
     key = wanted;
   }
-  trainNamePanelPoolable->nameTxt->SetText(services.Common.Text(model.Definitions().Train->Name));
+  trainNamePanelPoolable->nameTxt->SetText(services->Common.Text(model.Definitions().Train->Name));
 }
 
 // The view controller.
@@ -320,17 +320,17 @@ Task<> TrainDetailViewController::LoadDepot(std::string depotKey) {
   view->splashScreen->SetActive(false);
 }
 
-Task<> TrainDetailViewController::LoadTrainModel(const TrainDefinition& train) {
+Task<> TrainDetailViewController::LoadTrainModel(TrainDefinition train) {
   if (depotSceneDataModel == nullptr) {
     co_return;
   }
   co_await depotSceneDataModel->DepotComponent()->LoadTrainStatic(train.DepotAnimation3DAssetKey.Asset3DKey);
 }
 
-Task<> TrainDetailViewController::Load(const TrainModel& model) {
+Task<> TrainDetailViewController::Load(TrainModel model) {
   TrainDetailView* view = View();
   Task<> topBar = UpdateWidgets();
-  co_await view->Load(model, services);
+  co_await view->Load(model, &services);
   co_await std::move(topBar);
   view = View();
   // The bar shows what evolving costs: the first evolution level that has a price.
@@ -583,7 +583,7 @@ Task<> TrainDetailState::SetupTrainView() {
   co_await LoadTrainDetail(entry);
 }
 
-Task<> TrainDetailState::LoadTrain(const TrainDefinition& train) {
+Task<> TrainDetailState::LoadTrain(TrainDefinition train) {
   const Map* active = services.Continent->ActiveMap();
   const auto* map = active ? services.Common.Definitions->Find(active->Definition) : nullptr;
   const auto* environment = map ? services.Common.Definitions->Find(map->EnvironmentDefinitionSelection) : nullptr;
@@ -592,13 +592,12 @@ Task<> TrainDetailState::LoadTrain(const TrainDefinition& train) {
                            map ? map->EnvironmentDefinitionSelection.DefinitionId : 0));
     co_return;
   }
-  const TrainDefinition shownTrain = train;
   co_await ViewController().LoadDepot(environment->DepotAssetKey);
-  co_await ViewController().LoadTrainModel(shownTrain);
+  co_await ViewController().LoadTrainModel(std::move(train));
 }
 
-Task<> TrainDetailState::LoadTrainDetail(const TrainModel& model) {
-  shown = model;
+Task<> TrainDetailState::LoadTrainDetail(TrainModel model) {
+  shown = std::move(model);
   co_await ViewController().Load(*shown);
 }
 

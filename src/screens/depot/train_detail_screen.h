@@ -66,7 +66,7 @@ class TrainInfoCardPoolable : public Pooling::Poolable {
   Ref<Animator> notification;
 
   UIIconStrokeAmountButton& EvolveButton() const { return *evolveButton; }
-  Task<> Load(const TrainModel& model, const DepotScreenServices& services);
+  Task<> Load(TrainModel model, const DepotScreenServices* services);
   Task<> UpdateCard();
   Task<> UpdateOwnedInfo();
   const std::optional<TrainModel>& Model() const { return trainModel; }
@@ -85,7 +85,7 @@ BOOST_DESCRIBE_STRUCT(TrainInfoCardPoolable, (),
 // Holds the card of the shown train's rarity, and keeps it while the rarity stays.
 class TrainInfoCardComponent : public Behaviour {
  public:
-  Task<> Load(const TrainModel& model, const DepotScreenServices& services);
+  Task<> Load(TrainModel model, const DepotScreenServices* services);
   TrainInfoCardPoolable* Card() const { return card.Get(); }
   Task<> UpdateOwnedInfo();
 
@@ -139,8 +139,8 @@ class TrainDetailView : public GameView {
   Ref<Animator> animator;
   Ref<SceneObject> splashScreen;
 
-  Task<> Load(const TrainModel& model, const DepotScreenServices& services);
-  Task<> LoadTrainNameInfoPanel(const TrainModel& model, const DepotScreenServices& services);
+  Task<> Load(TrainModel model, const DepotScreenServices* services);
+  Task<> LoadTrainNameInfoPanel(TrainModel model, const DepotScreenServices* services);
   void HideUI() { animator->SetTrigger(HideUITrigger); }
   void ShowUI() { animator->SetTrigger(ShowUITrigger); }
   TrainNamePanelPoolable* NamePanel() const { return trainNamePanelPoolable.Get(); }
@@ -159,8 +159,8 @@ class TrainDetailViewController : public ViewController<TrainDetailView> {
   explicit TrainDetailViewController(DepotScreenServices services) : services(std::move(services)) {}
 
   Task<> LoadDepot(std::string depotKey);
-  Task<> LoadTrainModel(const TrainDefinition& train);
-  Task<> Load(const TrainModel& model);
+  Task<> LoadTrainModel(TrainDefinition train);
+  Task<> Load(TrainModel model);
   Task<> ReloadLevelInfo();
   Task<> UpdateWidgets();
   void SetUIActive(bool active);
@@ -270,8 +270,8 @@ class TrainDetailState : public Displayable {
   // The index of the selected train, or none when the roster lacks it.
   std::optional<std::size_t> SelectedIndex() const;
   Task<> SetupTrainView();
-  Task<> LoadTrain(const TrainDefinition& train);
-  Task<> LoadTrainDetail(const TrainModel& model);
+  Task<> LoadTrain(TrainDefinition train);
+  Task<> LoadTrainDetail(TrainModel model);
   void OnScreenCloseHandler(const ScreenCloseEvent& event);
   Task<> OnShowNextTrainHandler(ShowNextTrainEvent event);
   Task<> OnUpgradeStarLevelEventHandler(UpgradeStarLevelEvent event);

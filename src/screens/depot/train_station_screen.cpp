@@ -70,7 +70,7 @@ void TrainCardPoolable::SetSelected(bool selected) {
   }
 }
 
-Task<> TrainCardPoolable::LoadModel(TrainCardData data, const DefinitionSet& definitions, const ITextsApi* texts) {
+Task<> TrainCardPoolable::LoadModel(TrainCardData data, const DefinitionSet* definitions, const ITextsApi* texts) {
   const TrainModel& model = data.Model;
   const TrainDefinition& train = *model.Definitions().Train;
   nameTxt->SetText(texts ? texts->GetText(train.Name) : train.Name);
@@ -184,8 +184,7 @@ std::vector<TrainModel> TrainStationViewController::ModelsOf(const MapDefinition
   return models;
 }
 
-Task<> TrainStationViewController::SetupMapTabButtons(const std::vector<std::shared_ptr<Map>>& maps,
-                                                      const Map* selected) {
+Task<> TrainStationViewController::SetupMapTabButtons(std::vector<std::shared_ptr<Map>> maps, const Map* selected) {
   ClearTabs();
   auto* pool = services.Common.Pool;
   for (std::size_t index = 0; index < maps.size(); ++index) {
@@ -222,20 +221,20 @@ Task<> TrainStationViewController::SetupMapTabButtons(const std::vector<std::sha
   }
 }
 
-Task<> TrainStationViewController::ShowTrainCard(TrainModel model, TrainCardType /*type*/, const MapDefinition& map) {
+Task<> TrainStationViewController::ShowTrainCard(TrainModel model, TrainCardType /*type*/, const MapDefinition* map) {
   const std::string key = TrainCardPoolable::KeyPrefix + model.Definitions().Rarity->Name;
   auto* card =
       co_await services.Common.Pool->SpawnUnderParentAsync<TrainCardPoolable>(key, View()->InUseCardContainer.Get());
   spawnedCards.emplace_back(*card);
   const Id trainDefinition = model.Definitions().Train->Id;
-  const Id mapDefinition = map.Id;
-  co_await card->LoadModel({.Model = std::move(model)}, *services.Common.Definitions, services.Common.Texts);
+  const Id mapDefinition = map->Id;
+  co_await card->LoadModel({.Model = std::move(model)}, services.Common.Definitions, services.Common.Texts);
   card->Btn().AddEventTrigger([this, trainDefinition, mapDefinition] {
     Events().FireEvent(TrainDetailOpenEvent{.TrainDefinitionId = trainDefinition, .MapDefinitionId = mapDefinition});
   });
 }
 
-Task<> TrainStationViewController::ShowTrainsOf(const Map& map) {
+Task<> TrainStationViewController::ShowTrainsOf(Map map) {
   ClearPoolables();
   const auto* definition = services.Common.Definitions->Find(map.Definition);
   if (definition != nullptr) {
@@ -244,7 +243,7 @@ Task<> TrainStationViewController::ShowTrainsOf(const Map& map) {
     const MapDefinition shown = *definition;
     for (TrainModel& model : models) {
       const TrainCardType type = model.IsOwned() ? TrainCardType::Owned : TrainCardType::NotOwned;
-      co_await ShowTrainCard(std::move(model), type, shown);
+      co_await ShowTrainCard(std::move(model), type, &shown);
     }
   }
   IsLoadingTrains = false;

@@ -72,7 +72,7 @@ class TrainCardPoolable : public Pooling::Poolable {
   Ref<Image> rarityTint;
 
   UIButton& Btn() const { return *btn; }
-  Task<> LoadModel(TrainCardData data, const DefinitionSet& definitions, const ITextsApi* texts);
+  Task<> LoadModel(TrainCardData data, const DefinitionSet* definitions, const ITextsApi* texts);
   void SetSelected(bool selected);
   void OnDespawn() override;
 };
@@ -133,10 +133,10 @@ class TrainStationViewController : public ViewController<TrainStationView> {
  public:
   explicit TrainStationViewController(DepotScreenServices services) : services(std::move(services)) {}
 
-  Task<> ShowTrainCard(TrainModel model, TrainCardType type, const MapDefinition& map);
-  Task<> SetupMapTabButtons(const std::vector<std::shared_ptr<Map>>& maps, const Map* selected);
+  Task<> ShowTrainCard(TrainModel model, TrainCardType type, const MapDefinition* map);
+  Task<> SetupMapTabButtons(std::vector<std::shared_ptr<Map>> maps, const Map* selected);
   // The cards of one map, in the depot's order.
-  Task<> ShowTrainsOf(const Map& map);
+  Task<> ShowTrainsOf(Map map);
   Task<> UpdateWidgets();
   void ClearPoolables();
   bool IsLoadingTrains = false;
