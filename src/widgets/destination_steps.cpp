@@ -53,8 +53,8 @@ void SendTrainFinishedAnalytics(const DestinationServices& services, const Train
   services.Analytics->Send(std::move(*event));
 }
 
-Task<> DestinationSpeedup::Show(const DestinationServices& services, DialogManager* dialogs,
-                                TrainWidgetSpeedupEvent event, Confirm confirm, Texts texts, std::string placement) {
+Task<> DestinationSpeedup::Show(DestinationServices services, DialogManager* dialogs, TrainWidgetSpeedupEvent event,
+                                Confirm confirm, Texts texts, std::string placement) {
   const Train* train = event.Train ? services.Trains->Find(event.Train->Id) : nullptr;
   if (!train || !train->HasActiveAssignment(services.Clock->UtcNow()) || !dialogs) {
     co_return;

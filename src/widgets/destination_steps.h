@@ -49,9 +49,8 @@ class DestinationSpeedup {
 
   // Opens the dialog for the train of the event, while its trip runs. With `Texts::FromCard` the dialog shows the
   // captions that the card put in the event; with `Texts::Dialogs` its own.
-  Task<> Show(const DestinationServices& services, DialogManager* dialogs, TrainWidgetSpeedupEvent event,
-              Confirm confirm, Texts texts = Texts::FromCard,
-              std::string placement = SpeedupConfirmDialogData::Placement);
+  Task<> Show(DestinationServices services, DialogManager* dialogs, TrainWidgetSpeedupEvent event, Confirm confirm,
+              Texts texts = Texts::FromCard, std::string placement = SpeedupConfirmDialogData::Placement);
   // Closes the dialog when it is still open.
   void Hide(DialogManager* dialogs);
 

@@ -107,7 +107,7 @@ void EvolutionStarsWidget::Clear() {
   }
 }
 
-Task<> EngineTypeWidget::Setup(const TrainClassDefinition& definition, const ITextsApi* texts) {
+Task<> EngineTypeWidget::Setup(TrainClassDefinition definition, const ITextsApi* texts) {
   if (typeName) {
     typeName->SetText(texts ? texts->GetText(definition.Name) : definition.Name);
   }
@@ -116,8 +116,8 @@ Task<> EngineTypeWidget::Setup(const TrainClassDefinition& definition, const ITe
   }
 }
 
-Task<> MultipleCurrenciesPriceWidget::Load(const Price& price, std::string widgetKey, Formatter formatter,
-                                           const DefinitionSet& definitions) {
+Task<> MultipleCurrenciesPriceWidget::Load(Price price, std::string widgetKey, Formatter formatter,
+                                           const DefinitionSet* definitions) {
   Clear();
   auto pool = CommonLocator::Global().TryGet<Pooling::PoolManager>();
   if (!pool) {
@@ -138,7 +138,7 @@ Task<> MultipleCurrenciesPriceWidget::Load(const Price& price, std::string widge
     }
   }
   const auto weightOf = [&definitions](const CurrencyTransactionDefinition& entry) {
-    const auto* currency = definitions.Find<CurrencyDefinition>(entry.DefinitionId());
+    const auto* currency = definitions->Find<CurrencyDefinition>(entry.DefinitionId());
     return currency ? currency->Weight : 0;
   };
   // Sorted by weight, then by the entry's place, which keeps entries of one weight in their order.
@@ -154,7 +154,7 @@ Task<> MultipleCurrenciesPriceWidget::Load(const Price& price, std::string widge
   entries = std::move(sorted);
   const Ref<MultipleCurrenciesPriceWidget> self(*this);
   for (const CurrencyTransactionDefinition& entry : entries) {
-    const auto* currency = definitions.Find<CurrencyDefinition>(entry.DefinitionId());
+    const auto* currency = definitions->Find<CurrencyDefinition>(entry.DefinitionId());
     if (currency == nullptr) {
       Log::Error(fmt::format("Could not find currency definition with id: {}", entry.DefinitionId()));
       continue;
@@ -256,7 +256,7 @@ void TrainAttributeComponentWithSlider::SetProgress(float current, float upgrade
   }
 }
 
-Task<> RarityGlowComponent::Load(const TrainRarityDefinition& rarity) {
+Task<> RarityGlowComponent::Load(TrainRarityDefinition rarity) {
   std::string wanted = KeyPrefix + rarity.Name;
   if (wanted == key && glow) {
     co_return;

@@ -79,7 +79,7 @@ class EngineTypeWidget : public Behaviour {
   Ref<Label> typeName;
   Ref<UIAddressableImage> icon;
 
-  Task<> Setup(const TrainClassDefinition& definition, const ITextsApi* texts);
+  Task<> Setup(TrainClassDefinition definition, const ITextsApi* texts);
 };
 BOOST_DESCRIBE_STRUCT(EngineTypeWidget, (), (typeName, icon))
 
@@ -94,7 +94,7 @@ class MultipleCurrenciesPriceWidget : public Behaviour {
 
   // Replaces what the last load showed. Without a formatter amounts are written as they are. A currency named twice
   // gets one counter, showing the sum.
-  Task<> Load(const Price& price, std::string widgetKey, Formatter formatter, const DefinitionSet& definitions);
+  Task<> Load(Price price, std::string widgetKey, Formatter formatter, const DefinitionSet* definitions);
   void Clear();
   const std::map<Id, Ref<CurrencyWidget>>& CurrencyToWidget() const { return currencyToWidget; }
 
@@ -177,7 +177,7 @@ class RarityGlowComponent : public Behaviour {
  public:
   static constexpr const char* KeyPrefix = "Glow_Rarity_";
 
-  Task<> Load(const TrainRarityDefinition& rarity);
+  Task<> Load(TrainRarityDefinition rarity);
   const std::string& Key() const { return key; }
 
  private:

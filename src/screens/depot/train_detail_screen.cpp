@@ -188,7 +188,7 @@ Task<> TrainUpgradeWidget::UpdateCard() {
   }
   co_await multipleCurrenciesPriceWidget->Load(row->UpgradeSoftPrice,
                                                MultipleCurrenciesPriceWidget::CURRENCY_WIDGET_HORIZONTAL_KEY, {},
-                                               *services->Common.Definitions);
+                                               services->Common.Definitions);
   if (!self) {
     co_return;
   }
