@@ -93,6 +93,14 @@ class ClientApiTable {
   };
 
   ClientApiTable() { Add<DestinationKinds>(Kinds, false); }
+  // The rows keep their parts alive: let them go last first, so that no part outlives one that it was made with.
+  ~ClientApiTable() {
+    while (!rows.empty()) {
+      rows.pop_back();
+    }
+  }
+  ClientApiTable(const ClientApiTable&) = delete;
+  ClientApiTable& operator=(const ClientApiTable&) = delete;
 
   template <typename Face, typename Part>
   void Add(const std::shared_ptr<Part>& part, bool updated) {

@@ -54,9 +54,11 @@ struct Producers {
   std::optional<Id> activeMap = Home;
 };
 
+// A copy of the opened screen's event, as the answer it came in is a temporary.
 template <typename T>
-const T* Opened(const std::optional<OpenResourceDestinationEvent>& event) {
-  return event ? std::get_if<T>(&event->DestinationOpenEvent) : nullptr;
+std::optional<T> Opened(const std::optional<OpenResourceDestinationEvent>& event) {
+  const T* opened = event ? std::get_if<T>(&event->DestinationOpenEvent) : nullptr;
+  return opened ? std::optional<T>(*opened) : std::nullopt;
 }
 
 TEST(ResourceDestination, MineOnOrOffTheActiveMap) {
@@ -66,8 +68,8 @@ TEST(ResourceDestination, MineOnOrOffTheActiveMap) {
   producers.factory = Factory{.Id = 60, .DefinitionId = 30};
 
   // The first mine in load order, although another lies on the active map and the factory makes coal too.
-  const auto* mine = Opened<MineScreenOpenEvent>(GetResourceSourceDestination(producers.Sources(), Coal));
-  ASSERT_NE(mine, nullptr);
+  const auto mine = Opened<MineScreenOpenEvent>(GetResourceSourceDestination(producers.Sources(), Coal));
+  ASSERT_TRUE(mine);
   EXPECT_EQ(mine->Id, 41);
   EXPECT_TRUE(mine->DisableEnvironment);
 
@@ -83,8 +85,8 @@ TEST(ResourceDestination, RefineryThenFactoryThenNone) {
   EXPECT_FALSE(GetResourceSourceDestination(producers.Sources(), Steel));
 
   producers.PlaceRefinery(51, Home);
-  const auto* refinery = Opened<RefineryScreenOpenEvent>(GetResourceSourceDestination(producers.Sources(), Steel));
-  ASSERT_NE(refinery, nullptr);
+  const auto refinery = Opened<RefineryScreenOpenEvent>(GetResourceSourceDestination(producers.Sources(), Steel));
+  ASSERT_TRUE(refinery);
   EXPECT_EQ(refinery->Id, 51);
   EXPECT_FALSE(refinery->DisableEnvironment);
   EXPECT_EQ(refinery->RefineryActiveTrainBar, RefineryActiveTrainBar::None);
@@ -92,8 +94,8 @@ TEST(ResourceDestination, RefineryThenFactoryThenNone) {
   // Only a recipe of the continent's factory makes tools; before the factory stands, nothing does.
   EXPECT_FALSE(GetResourceSourceDestination(producers.Sources(), Tools));
   producers.factory = Factory{.Id = 60, .DefinitionId = 30};
-  const auto* factory = Opened<FactoryScreenOpenEvent>(GetResourceSourceDestination(producers.Sources(), Tools));
-  ASSERT_NE(factory, nullptr);
+  const auto factory = Opened<FactoryScreenOpenEvent>(GetResourceSourceDestination(producers.Sources(), Tools));
+  ASSERT_TRUE(factory);
   EXPECT_EQ(factory->Id, 60);
   EXPECT_FALSE(GetResourceSourceDestination(producers.Sources(), Nothing));
 
