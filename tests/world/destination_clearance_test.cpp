@@ -176,24 +176,35 @@ Nearest NearestRail(const Mesh& mesh, const glm::mat4& placement,
   return nearest;
 }
 
+// The scene of a map definition: the name of its landscape in content/world/.
+std::string SceneOf(const JsonObject& mapDefinition) {
+  const auto environmentId =
+      mapDefinition.at("EnvironmentDefinitionSelection").as_object().at("DefinitionId").to_number<std::int64_t>();
+  return std::string(Row("EnvironmentDefinitions", environmentId)->at("Asset3DKey").as_string());
+}
+
+// Each stretch of the network by its name, as the ground points its trains run through.
+std::vector<std::pair<std::string, std::vector<glm::vec2>>> RailPaths(TrackNetwork& network) {
+  std::vector<std::pair<std::string, std::vector<glm::vec2>>> paths;
+  for (std::size_t stretch = 0; stretch < network.Stretches().size(); ++stretch) {
+    std::vector<glm::vec2> path;
+    for (const glm::vec3 point : SampleSpline(*network.SplineOf(static_cast<int>(stretch), false))) {
+      path.emplace_back(point.x, point.z);
+    }
+    paths.emplace_back(network.Stretches()[stretch].Name, std::move(path));
+  }
+  return paths;
+}
+
 TEST(DestinationClearance, EveryModelOnAShippedMapStandsClearOfItsRails) {
   ModelLibrary library;
   library.AddFolder(ContentFolder() / "models");
   for (const auto& [key, row] : Table("MapDefinitions")) {
     const JsonObject& mapDefinition = row.as_object();
-    const auto environmentId =
-        mapDefinition.at("EnvironmentDefinitionSelection").as_object().at("DefinitionId").to_number<std::int64_t>();
-    const std::string scene(Row("EnvironmentDefinitions", environmentId)->at("Asset3DKey").as_string());
+    const std::string scene = SceneOf(mapDefinition);
     const MapDescription map = LoadMapDescription(ContentFolder() / "world" / (scene + ".json"));
     TrackNetwork network(LayTrack(map));
-    std::vector<std::pair<std::string, std::vector<glm::vec2>>> paths;
-    for (std::size_t stretch = 0; stretch < network.Stretches().size(); ++stretch) {
-      std::vector<glm::vec2> path;
-      for (const glm::vec3 point : SampleSpline(*network.SplineOf(static_cast<int>(stretch), false))) {
-        path.emplace_back(point.x, point.z);
-      }
-      paths.emplace_back(network.Stretches()[stretch].Name, std::move(path));
-    }
+    const std::vector<std::pair<std::string, std::vector<glm::vec2>>> paths = RailPaths(network);
     for (const auto& [spawnName, models] : StandingOn(mapDefinition, library, map)) {
       const MapSpawn* spawn = map.FindSpawn(spawnName);
       if (spawn == nullptr || spawnName == "Depot") {
@@ -411,14 +422,7 @@ std::vector<std::string> ArtFaults(const MapDescription& description,
     }
   }
   TrackNetwork network(map.Track);
-  std::vector<std::pair<std::string, std::vector<glm::vec2>>> paths;
-  for (std::size_t stretch = 0; stretch < network.Stretches().size(); ++stretch) {
-    std::vector<glm::vec2> path;
-    for (const glm::vec3 point : SampleSpline(*network.SplineOf(static_cast<int>(stretch), false))) {
-      path.emplace_back(point.x, point.z);
-    }
-    paths.emplace_back(network.Stretches()[stretch].Name, std::move(path));
-  }
+  const std::vector<std::pair<std::string, std::vector<glm::vec2>>> paths = RailPaths(network);
   const std::vector<TunnelMouths> tunnels = FindTunnels(network, terrain);
   std::vector<glm::vec2> mouths;
   for (const TunnelMouths& tunnel : tunnels) {
@@ -454,9 +458,7 @@ TEST(DestinationClearance, NoArtOfAShippedMapStandsInTheWayOfOther) {
   library.AddFolder(ContentFolder() / "models");
   for (const auto& [key, row] : Table("MapDefinitions")) {
     const JsonObject& mapDefinition = row.as_object();
-    const auto environmentId =
-        mapDefinition.at("EnvironmentDefinitionSelection").as_object().at("DefinitionId").to_number<std::int64_t>();
-    const std::string scene(Row("EnvironmentDefinitions", environmentId)->at("Asset3DKey").as_string());
+    const std::string scene = SceneOf(mapDefinition);
     const MapDescription map = LoadMapDescription(ContentFolder() / "world" / (scene + ".json"));
     for (const std::string& fault : ArtFaults(map, StandingOn(mapDefinition, library, map), library)) {
       ADD_FAILURE() << scene << ": " << fault;
@@ -464,7 +466,7 @@ TEST(DestinationClearance, NoArtOfAShippedMapStandsInTheWayOfOther) {
   }
 }
 
-// Each kind of fault is found where it is put on a small map: a house on the mine, a wood grown up to the warehouse
+// Each kind of fault is found where it is put on a small map: a house on the mine, a wood grown up to
 // a depot wider than the yard that woods keep clear of, and a line that grazes a hill's foot.
 TEST(DestinationClearance, FindsEachKindOfArtInTheWay) {
   ModelLibrary library;
