@@ -66,6 +66,8 @@ struct Shipped {
   std::set<std::string> Models;
   std::set<std::string> Sounds;
   std::set<std::string> Texts;
+  // The interface's prefabs, each found by its file's name wherever it lies under ui/.
+  std::set<std::string> Prefabs;
   // Anchor names by lower-case map name.
   std::map<std::string, std::set<std::string>> Anchors;
   // The rectangle round each zone's outline, in the landscape's order, by lower-case map name.
@@ -112,6 +114,13 @@ Shipped ReadShipped(const fs::path& content) {
     }
   }
   shipped.Sounds = StemsIn(content / "sounds");
+  if (fs::is_directory(content / "ui")) {
+    for (const auto& entry : fs::recursive_directory_iterator(content / "ui")) {
+      if (entry.is_regular_file() && entry.path().extension() == ".qml") {
+        shipped.Prefabs.insert(entry.path().stem().string());
+      }
+    }
+  }
   if (fs::is_directory(content / "texts" / "en")) {
     for (const auto& entry : fs::directory_iterator(content / "texts" / "en")) {
       if (entry.path().extension() == ".json") {
@@ -518,9 +527,18 @@ class ContentChecker {
       if (!shipped.Icons.contains(key) && !(snapshot && shipped.Models.contains(key))) {
         Report(record, path, fmt::format("no {} is called \"{}\"", snapshot ? "icon or model" : "icon", key));
       }
+    } else if (member == "Asset3DKey" && path.find("Asset3DAnimationAddressableKey") != std::string::npos) {
+      // A quest giver is drawn in the interface, from a prefab over its portrait.
+      if (!shipped.Prefabs.contains(key)) {
+        Report(record, path, fmt::format("no prefab is called \"{}\"", key));
+      }
     } else if (models.contains(member)) {
       if (!shipped.Models.contains(key)) {
         Report(record, path, fmt::format("no model is called \"{}\"", key));
+      }
+    } else if (member == "DepotAssetKey") {
+      if (!shipped.Prefabs.contains(key)) {
+        Report(record, path, fmt::format("no prefab is called \"{}\"", key));
       }
     } else if (member == "AudioKey") {
       if (!shipped.Sounds.contains(key)) {

@@ -224,11 +224,12 @@ TEST_F(Loopback, WaitsForALateAnswerAndReportsTheSlowness) {
   peer.Arm(PeerFault::LateAnswer);
   const int answered = peer.AnsweredRequests();
   const auto late = Count(5);
-  const auto held = [&]() -> Task<> {
-    while (peer.AnsweredRequests() == answered) {
-      co_await delay.AsDelay()(TimeSpan::FromMilliseconds(100), {});
+  // The coroutine takes what it reads as arguments: a capture would die with the lambda before it resumes.
+  const auto held = [](auto* peer, int answered, auto* delay) -> Task<> {
+    while (peer->AnsweredRequests() == answered) {
+      co_await delay->AsDelay()(TimeSpan::FromMilliseconds(100), {});
     }
-  }();
+  }(&peer, answered, &delay);
   Run(held, TimeSpan::FromMilliseconds(100));
   delay.Advance(TimeSpan::FromSeconds(8));
   EXPECT_FALSE(late.IsDone()) << "no request times out";

@@ -103,7 +103,8 @@ Task<> ConstructionState::OnForwardTransition(TransitionInfoPtr info) {
 Task<> ConstructionState::OnRewardResult(std::shared_ptr<QuestRewardScreenResult> result) {
   const Id siteId = std::any_cast<ConstructionScreenOpenEvent>(result->SourceTransitionData).Id;
   if (result->AdRewardBonusClaimed && services.Constructions) {
-    const auto bonus = co_await services.Constructions->ClaimBonusRewardForConstruction(siteId, result->RewardTierIndex);
+    const auto bonus =
+        co_await services.Constructions->ClaimBonusRewardForConstruction(siteId, result->RewardTierIndex);
     if (bonus.HasError()) {
       if (services.Common.Toasts) {
         services.Common.Toasts->ShowToast(bonus.Error, ToastType::Error);
@@ -164,8 +165,8 @@ Task<> ConstructionState::Open(TransitionInfoPtr info) {
   co_await RefreshInfo();
   std::vector<Task<>> started;
   started.push_back(controller.SetupCurrencyWidget({snapshot->CurrencyId}));
-  started.push_back(controller.Parts().SetupQuestGiver(controller.TheView(),
-                                                       definition->Asset3DAnimationAddressableKey.Asset3DKey));
+  started.push_back(
+      controller.Parts().SetupQuestGiver(controller.TheView(), definition->Asset3DAnimationAddressableKey.Asset3DKey));
   if (!snapshot->IsCompleted && !snapshot->IsCurrentTaskFinished()) {
     started.push_back(list.CreateTrains(ListData(*snapshot)));
   }
@@ -221,7 +222,8 @@ Task<DeliverySpedUp> ConstructionState::Speedup(Id trainId, bool seenVideo) {
   // A video may only shorten the trip; the train is back once it has no trip running.
   co_return DeliverySpedUp{
       .Error = sped.Error,
-      .ShouldReleaseDispatcher = !sped.HasError() && (!train || !train->HasActiveAssignment(services.Common.Clock->UtcNow()))};
+      .ShouldReleaseDispatcher =
+          !sped.HasError() && (!train || !train->HasActiveAssignment(services.Common.Clock->UtcNow()))};
 }
 
 Task<> ConstructionState::OnConstructionCompleted(ConstructionClaimEvent /*event*/) {
@@ -263,8 +265,8 @@ Task<> ConstructionState::CompleteStage() {
   data->ReturnRewardData = true;
   data->SourceTransitionData = opened;
   // A site whose last stage made it a destination has given its stage components to it: its reward comes at once.
-  auto* root = services.Stages ? dynamic_cast<RootStageComponent*>(services.Stages->GetStageComponent(spawnKey))
-                               : nullptr;
+  auto* root =
+      services.Stages ? dynamic_cast<RootStageComponent*>(services.Stages->GetStageComponent(spawnKey)) : nullptr;
   if (root && root->GetTimelinePlayer(stage) && Navigation().IsRegistered("CutSceneState")) {
     rewardToShow = data;
     ShowDisplayable("CutSceneState", CutSceneArguments{.ConstructionId = opened.Id, .Stage = stage});

@@ -15,7 +15,8 @@ void IncreaseStageSignalReceiver::OnNotify(const TimelineMarker& marker) const {
   component->RunVFX(true);
 }
 
-void CutSceneViewController::RunTimeline(Timeline& timeline, SpawnInfo site, const IncreaseStageSignalReceiver& receiver) {
+void CutSceneViewController::RunTimeline(Timeline& timeline, SpawnInfo site,
+                                         const IncreaseStageSignalReceiver& receiver) {
   for (const TimelineTrack& track : timeline.Definition().Tracks) {
     if (track.Kind == CutSceneCameraTrackKind && world) {
       timeline.Bind(track.Name, [world = world, site](const ClipProgress& progress) {
@@ -47,11 +48,13 @@ Task<> CutSceneState::OnTransitionIn(TransitionInfoPtr info) {
     services.Common.WorldShown->SetRenderState(RenderState::WorldAndUI);
   }
   const auto* arguments = info->GetData<CutSceneArguments>();
-  const Construction* site =
-      arguments && services.Constructions ? services.Constructions->GetConstruction(arguments->ConstructionId) : nullptr;
+  const Construction* site = arguments && services.Constructions
+                                 ? services.Constructions->GetConstruction(arguments->ConstructionId)
+                                 : nullptr;
   const auto* spawn = site ? services.Common.Definitions->Find(site->SpawnInfo.SpawnDefinitionSelection) : nullptr;
-  auto* root = spawn && services.Stages ? dynamic_cast<RootStageComponent*>(services.Stages->GetStageComponent(spawn->Name))
-                                        : nullptr;
+  auto* root = spawn && services.Stages
+                   ? dynamic_cast<RootStageComponent*>(services.Stages->GetStageComponent(spawn->Name))
+                   : nullptr;
   Timeline* timeline = root ? root->GetTimelinePlayer(arguments->Stage) : nullptr;
   if (!timeline) {
     // Nothing to play: the site's screen shows the stage's reward at once.

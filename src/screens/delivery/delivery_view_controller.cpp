@@ -33,7 +33,7 @@ Task<> DeliveryViewParts::RefreshTask(Ref<DeliveryView> view, DeliverySnapshot s
 }
 
 Task<> DeliveryViewParts::SpawnRarityLabel(Ref<DeliveryView> view,
-                                           const std::vector<Selection<TrainRarityDefinition>>& rarities) {
+                                           std::vector<Selection<TrainRarityDefinition>> rarities) {
   DespawnRarityLabel();
   QuestStationWidget& panel = *view->questStationWidget;
   if (auto* background = panel.middleSectionBackgroundImage.Get()) {
@@ -64,7 +64,7 @@ void DeliveryViewParts::DespawnRarityLabel() {
 
 Task<> DeliveryViewParts::SetupQuestGiver(Ref<DeliveryView> view, std::string key) {
   if (services.Pool) {
-    co_await view->questGiverWidget->LoadAnimator(*services.Pool, std::move(key));
+    co_await view->questGiverWidget->LoadAnimator(services.Pool, std::move(key));
   }
 }
 

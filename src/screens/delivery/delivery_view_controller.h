@@ -23,7 +23,7 @@ class DeliveryViewParts {
   // task's hint; the claim button once the task's units are in; the currency's icon and the task's rewards.
   Task<> RefreshTask(Ref<DeliveryView> view, DeliverySnapshot snapshot, bool showStage);
   // The label of the first rarity the destination takes, and the panel's colour of it; none without one.
-  Task<> SpawnRarityLabel(Ref<DeliveryView> view, const std::vector<Selection<TrainRarityDefinition>>& rarities);
+  Task<> SpawnRarityLabel(Ref<DeliveryView> view, std::vector<Selection<TrainRarityDefinition>> rarities);
   void DespawnRarityLabel();
   // The giver's figure, named by the destination's animation key, over its portrait.
   Task<> SetupQuestGiver(Ref<DeliveryView> view, std::string key);

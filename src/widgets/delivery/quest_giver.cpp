@@ -76,14 +76,14 @@ void QuestGiverWidget::OnDisable() {
   }
 }
 
-Task<> QuestGiverWidget::LoadAnimator(Pooling::PoolManager& pool, std::string key) {
+Task<> QuestGiverWidget::LoadAnimator(Pooling::PoolManager* pool, std::string key) {
   ClearAnimator();
   if (key.empty()) {
     co_return;
   }
-  figurePool = &pool;
+  figurePool = pool;
   auto* made =
-      co_await pool.SpawnUnderParentAsync<QuestGiverAnimatorPoolable>(std::move(key), questGiverAnimatorRoot.Get());
+      co_await pool->SpawnUnderParentAsync<QuestGiverAnimatorPoolable>(std::move(key), questGiverAnimatorRoot.Get());
   if (!made) {
     co_return;
   }

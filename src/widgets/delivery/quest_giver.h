@@ -64,7 +64,7 @@ class QuestGiverWidget : public Behaviour {
   Ref<UIButton> toggleButton;
 
   // Spawns the figure of the key under its root from the pool and starts its idles.
-  Task<> LoadAnimator(Pooling::PoolManager& pool, std::string key);
+  Task<> LoadAnimator(Pooling::PoolManager* pool, std::string key);
   // Gives the figure back to the pool.
   void ClearAnimator();
   void ToggleHint();
