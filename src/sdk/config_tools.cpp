@@ -14,6 +14,7 @@ namespace Ombrel {
 namespace {
 
 std::filesystem::path resourceFolder;
+std::filesystem::path streamingFolder;
 Tavrin::Preferences* preferences = nullptr;
 std::shared_ptr<Config> lastLoadedConfig;
 std::weak_ptr<Config> liveConfig;
@@ -90,8 +91,10 @@ bool Store(std::string_view patchText, const PropertyTree& counterPatch, const s
 
 }  // namespace
 
-void ConfigTools::Setup(std::filesystem::path resources, Tavrin::Preferences* store) {
+void ConfigTools::Setup(std::filesystem::path resources, Tavrin::Preferences* store,
+                        std::filesystem::path streamingAssets) {
   resourceFolder = std::move(resources);
+  streamingFolder = std::move(streamingAssets);
   preferences = store;
   lastLoadedConfig.reset();
   configFileUnchanged = false;
@@ -114,7 +117,25 @@ void ConfigTools::ResetConfigCache() {
   lastLoadedConfig.reset();
 }
 
-std::optional<std::string> ConfigTools::LoadConfigText() {
+std::shared_ptr<Config> ConfigTools::LoadConfigFromFile(bool preferFile) {
+  const auto text = LoadConfigText(preferFile);
+  return LoadConfigFromText(text ? std::optional<std::string_view>(*text) : std::nullopt);
+}
+
+std::optional<std::string> ConfigTools::LoadConfigText(bool preferFile) {
+  if (preferFile && !streamingFolder.empty()) {
+    const auto file = streamingFolder / RelativeConfigPath;
+    std::error_code failed;
+    if (std::filesystem::exists(file, failed)) {
+      try {
+        if (auto streamed = Tavrin::RealFileSystem().Read(file); streamed && !streamed->empty()) {
+          return streamed;
+        }
+      } catch (const Tavrin::FileError& error) {
+        Log::Error(error.what());
+      }
+    }
+  }
   auto text = ReadResource(RelativeConfigPath);
   if (!text || text->empty()) {
     Log::Warning("Could not load local Config");

@@ -38,16 +38,22 @@ class ConfigTools {
   static constexpr std::string_view LastPatchIdKey = "Core_LastPatchId";
   static constexpr std::string_view PatchedConfigHashKey = "Core_PatchedConfigHash";
 
-  // The folder that holds the shipped "Core/" files, and the store of the patch's id and hash. Forgets the cache.
-  static void Setup(std::filesystem::path resources, Tavrin::Preferences* preferences);
+  // The folder that holds the shipped "Core/" files, and the store of the patch's id and hash. Forgets the cache. A
+  // configuration file in the streaming assets folder, when one is given, is read only where a load prefers it.
+  static void Setup(std::filesystem::path resources, Tavrin::Preferences* preferences,
+                    std::filesystem::path streamingAssets = {});
 
   // The cached configuration, loading it the first time or when forced.
   static std::shared_ptr<Config> LoadConfig(bool force = false);
 
   // A configuration made from the text, with the stored patch applied. Not cached.
   static std::shared_ptr<Config> LoadConfigFromText(std::optional<std::string_view> text);
+  // The same from the text that LoadConfigText finds. Not cached.
+  static std::shared_ptr<Config> LoadConfigFromFile(bool preferFile);
 
-  static std::optional<std::string> LoadConfigText();
+  // The configuration's text: the streaming assets' "Core/config.json" when that is preferred and there, as it is,
+  // and otherwise the shipped one, whose hash tells whether the build wrote it.
+  static std::optional<std::string> LoadConfigText(bool preferFile = false);
   static void ResetConfigCache();
 
   // Applies the patch to the live configuration of the library (Core::Config, or the cached one).

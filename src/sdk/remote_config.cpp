@@ -296,12 +296,46 @@ void FirebaseRemoteConfigHandler::Deinitialize(std::function<void()> done) {
 }
 
 void PluginsRemoteConfigHandler::Initialize(std::function<void()> done) {
+  const auto config = Core::Config();
+  coreDiffKey = config ? config->GetConfigNode<PluginsRemoteHandlerConfig>()->coreDiffKey : "";
+  if (!coreDiffKey.empty()) {
+    afterStart = Core::InitializationSucceeded().Subscribe([this] { OnCoreStarted(); });
+  }
   if (done) {
     done();
   }
 }
 
+void PluginsRemoteConfigHandler::OnCoreStarted() {
+  plugins = Core::GetService<IPluginsService>();
+  if (!plugins) {
+    return;
+  }
+  if (plugins->ArePluginsInitialized()) {
+    OnPluginsStarted();
+  } else {
+    afterPluginsStart = plugins->PluginsInitialized().Subscribe([this] { OnPluginsStarted(); });
+  }
+}
+
+void PluginsRemoteConfigHandler::OnPluginsStarted() {
+  afterPluginsStart.Reset();
+  TryPatch();
+  afterDownload = plugins->NewConfigDownloaded().Subscribe([this] { TryPatch(); });
+}
+
+void PluginsRemoteConfigHandler::TryPatch() {
+  const std::string patch = plugins->GetParameter(coreDiffKey, "");
+  if (!patch.empty()) {
+    ConfigTools::ApplyPatch(patch, true);
+  }
+}
+
 void PluginsRemoteConfigHandler::Deinitialize(std::function<void()> done) {
+  afterStart.Reset();
+  afterPluginsStart.Reset();
+  afterDownload.Reset();
+  plugins.reset();
   if (done) {
     done();
   }

@@ -128,7 +128,30 @@ class FirebaseRemoteConfigHandler final : public IRemoteConfigHandler {
   std::shared_ptr<bool> listening = std::make_shared<bool>(true);
 };
 
-// The handler of a build without a plugins service: it has nothing to patch from, and says so at once.
+// The plugins handler's settings: the remote parameter of the plugins service that carries the library's patch.
+struct PluginsRemoteHandlerConfig final : ConfigNodeOf<PluginsRemoteHandlerConfig> {
+  static constexpr std::string_view ConfigKey = "PluginsRemoteHandlerConfig";
+
+  std::string coreDiffKey = "CORE_CONFIG_DIFF";
+};
+BOOST_DESCRIBE_STRUCT(PluginsRemoteHandlerConfig, (), (coreDiffKey))
+
+// The publisher's plugins service, as far as the plugins handler needs it: whether it has started, and its remote
+// configuration. The desktop build has none; a build that has one lists it among the library's services.
+class IPluginsService {
+ public:
+  virtual ~IPluginsService() = default;
+
+  virtual bool ArePluginsInitialized() const = 0;
+  virtual Tavrin::Event<>& PluginsInitialized() = 0;
+  // The remote parameter's value, or `fallback` without one.
+  virtual std::string GetParameter(std::string_view key, std::string_view fallback) const = 0;
+  virtual Tavrin::Event<>& NewConfigDownloaded() = 0;
+};
+
+// Patches the library's configuration from the plugins service's remote parameter once the library has started and
+// the plugins service with it, and again after every download of its remote configuration. The library never waits
+// for it; without a plugins service there is nothing to patch from.
 class PluginsRemoteConfigHandler final : public IRemoteConfigHandler {
  public:
   static constexpr std::string_view ClassName = "Ombrel.Initialization.PluginsRemoteConfigHandler";
@@ -136,6 +159,17 @@ class PluginsRemoteConfigHandler final : public IRemoteConfigHandler {
   bool IsAwaitable() const override { return false; }
   void Initialize(std::function<void()> done) override;
   void Deinitialize(std::function<void()> done) override;
+
+ private:
+  void OnCoreStarted();
+  void OnPluginsStarted();
+  void TryPatch();
+
+  std::string coreDiffKey;
+  std::shared_ptr<IPluginsService> plugins;
+  Tavrin::Subscription afterStart;
+  Tavrin::Subscription afterPluginsStart;
+  Tavrin::Subscription afterDownload;
 };
 
 // The desktop's remote values: a JSON object of texts, such as content/config/remote_config.json.

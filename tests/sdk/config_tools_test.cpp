@@ -129,5 +129,19 @@ TEST_F(ConfigToolsTest, FallsBackToTheCompressedConfiguration) {
   EXPECT_TRUE(logged.Contains("Loaded local config from compressed file."));
 }
 
+// A configuration file among the streaming assets is read where a load prefers it, as it stands, and the shipped one
+// otherwise; neither load takes the place of the cached configuration.
+TEST_F(ConfigToolsTest, ALoadThatPrefersTheFileReadsTheStreamingAssetsConfiguration) {
+  const auto streaming = folder.Path() / "streaming";
+  ConfigTools::Setup(folder.Path() / "resources", &preferences, streaming);
+  EXPECT_EQ(ConfigTools::LoadConfigFromFile(true)->GetProperty("node/x")->Value(), "1") << "no file: the shipped one";
+
+  Tavrin::RealFileSystem().ReplaceAtomically(streaming / ConfigTools::RelativeConfigPath,
+                                             R"({"node":{"x":"streamed"}})");
+  EXPECT_EQ(ConfigTools::LoadConfigFromFile(true)->GetProperty("node/x")->Value(), "streamed");
+  EXPECT_EQ(ConfigTools::LoadConfigFromFile(false)->GetProperty("node/x")->Value(), "1");
+  EXPECT_EQ(Value("node/x"), "1");
+}
+
 }  // namespace
 }  // namespace Ombrel

@@ -1,5 +1,6 @@
 #include "sdk/core.h"
 
+#include "sdk/remote_config.h"
 #include "sdk_fixture.h"
 
 namespace Ombrel {
@@ -133,6 +134,59 @@ TEST_F(CoreTest, AMisspeltClassLeavesItsSlotEmpty) {
   EXPECT_EQ(Start(), true);
   EXPECT_TRUE(journal.empty());
   EXPECT_TRUE(logged.Contains("The reflected type Test.Typo was not found in Assembly."));
+}
+
+// A plugins service whose start and downloads the test makes.
+class FakePlugins final : public CoreService, public IPluginsService {
+ public:
+  bool ArePluginsInitialized() const override { return started; }
+  Tavrin::Event<>& PluginsInitialized() override { return startedEvent; }
+  std::string GetParameter(std::string_view key, std::string_view fallback) const override {
+    return key == "DIFF" ? patch : std::string(fallback);
+  }
+  Tavrin::Event<>& NewConfigDownloaded() override { return downloaded; }
+
+  void Start(std::string value) {
+    patch = std::move(value);
+    started = true;
+    startedEvent.Raise();
+  }
+  void Download(std::string value) {
+    patch = std::move(value);
+    downloaded.Raise();
+  }
+
+ private:
+  bool started = false;
+  std::string patch;
+  Tavrin::Event<> startedEvent;
+  Tavrin::Event<> downloaded;
+};
+
+// The plugins handler takes the library's patch from the parameter its node names, once the plugins service has
+// started, and again after each download, until the library stops.
+TEST_F(CoreTest, ThePluginsHandlerPatchesFromThePluginsServiceOnceItStartsAndAfterEachDownload) {
+  Ship(R"({"servicesFacade":{"initializeCoreAutomatically":false,"servicesConfig":{}},)"
+       R"("PluginsRemoteHandlerConfig":{"coreDiffKey":"DIFF"},"node":{"x":"shipped"}})");
+  catalog.Services = {DeclareService<FakePlugins>("Test.Plugins", "", Names{})};
+  catalog.Handlers = {{std::string(PluginsRemoteConfigHandler::ClassName),
+                       [] { return std::make_unique<PluginsRemoteConfigHandler>(); }}};
+  const auto value = [] { return Core::Config()->GetProperty("node/x")->Value(); };
+  ASSERT_EQ(Start(), true);
+  const auto plugins = Core::GetService<FakePlugins>();
+  ASSERT_NE(plugins, nullptr);
+  EXPECT_EQ(value(), "shipped") << "the plugins service has not started";
+
+  plugins->Start(R"({"node":{"x":"first"}})");
+  EXPECT_EQ(value(), "first");
+  plugins->Download("");
+  EXPECT_EQ(value(), "first") << "an empty parameter applies nothing";
+  plugins->Download(R"({"node":{"x":"second"}})");
+  EXPECT_EQ(value(), "second");
+
+  Core::Deinitialize(nullptr);
+  plugins->Download(R"({"node":{"x":"third"}})");
+  EXPECT_EQ(ConfigTools::LoadConfig()->GetProperty("node/x")->Value(), "second");
 }
 
 }  // namespace

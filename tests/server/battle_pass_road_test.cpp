@@ -181,7 +181,23 @@ TEST_F(BattlePassRoad, FollowsASeasonFromItsStartOverItsEndIntoTheNextAndAcrossA
   BattlePassApi restarted{services, parts};
   ASSERT_FALSE(restarted.Load(false).Result().HasError());
   EXPECT_EQ(ToJson(restarted.BpModel()->BattlePass), ToJson(api.BpModel()->BattlePass));
-  EXPECT_EQ(restarted.BpModel()->Definition, world.definitions.Find<BattlePassDefinition>(5));
+  EXPECT_EQ(restarted.BpModel()->Definition.get(), world.definitions.Find<BattlePassDefinition>(5));
+}
+
+// The loading screen copies the content's definitions anew on every start, a reload of the game included, while the
+// pass loaded before it still follows its season frame by frame.
+TEST_F(BattlePassRoad, KeepsItsSeasonWhileNewContentReplacesTheDefinitions) {
+  LevelUp();
+  ASSERT_FALSE(api.Load(false).Result().HasError());
+  SerializableDataTable<BattlePassDefinition>::Records records;
+  for (const auto& season : world.definitions.All<BattlePassDefinition>()) {
+    records.insert_or_assign(season->Id, std::make_shared<BattlePassDefinition>(*season));
+  }
+  world.definitions.SetTable(SerializableDataTable<BattlePassDefinition>(std::move(records), 5, 2));
+  api.Update();
+  EXPECT_TRUE(api.IsBattlePassActive());
+  Give(Points, 100);
+  EXPECT_FALSE(api.ClaimStage(0, true, false, false).Result().HasError());
 }
 
 TEST_F(BattlePassRoad, TheLastStageRepeatsForMorePointsEachTimeUpToItsLimit) {

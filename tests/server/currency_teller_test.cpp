@@ -38,6 +38,25 @@ TEST_F(CurrencyTellerTest, RefusesAPaymentAsAWholeBeforeChangingAnything) {
   EXPECT_EQ(world.Balance(Gold), 0);
 }
 
+TEST_F(CurrencyTellerTest, RefusesAGrantABalanceCannotHoldBeforeChangingAnything) {
+  world.SetBalance(Gold, 1 << 30);
+  const int saves = CurrencySaves();
+  Context context = world.NewContext();
+  // Two rows of one currency are added up; a row of another currency in the grant is refused with them.
+  const Price grant{MakeTransaction(Testing::Coal, 5), MakeTransaction(Gold, 1 << 29), MakeTransaction(Gold, 1 << 29)};
+  EXPECT_EQ(world.teller.Add(context, grant).Error, "UI/Toasts/Currency/BalanceFull");
+  EXPECT_EQ(world.teller.Add(world.session, grant).Error, "UI/Toasts/Currency/BalanceFull");
+  EXPECT_EQ(world.Balance(Gold), 1 << 30);
+  EXPECT_EQ(world.Balance(Testing::Coal), 0);
+  EXPECT_EQ(CurrencySaves(), saves);
+  EXPECT_TRUE(context.ContextData.empty());
+  EXPECT_TRUE(world.analytics.Names.empty());
+  EXPECT_EQ(world.statistics.GetAll().size(), 0);
+
+  EXPECT_FALSE(world.teller.Add(world.session, {MakeTransaction(Gold, (1 << 30) - 1)}).HasError());
+  EXPECT_EQ(world.Balance(Gold), std::numeric_limits<std::int32_t>::max());
+}
+
 TEST_F(CurrencyTellerTest, GrantsCreateOneBalanceAndCountTheirStatistics) {
   Context context = world.NewContext();
   ASSERT_FALSE(world.teller.Add(context, {MakeTransaction(Gold, 5), MakeTransaction(Gold, 7)}).HasError());

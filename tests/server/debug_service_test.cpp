@@ -91,6 +91,17 @@ TEST_F(DebugServiceTest, APaymentTakesTheBalanceAndFreesTheResourcesRoomButNever
   EXPECT_EQ(world.Balance(Gold), 0);
 }
 
+// A balance holds a 32-bit amount: a grant beyond it is refused, and neither the balance nor its received statistic
+// moves.
+TEST_F(DebugServiceTest, AGrantABalanceCannotHoldIsRefusedAndCountsNothing) {
+  constexpr std::int32_t Most = std::numeric_limits<std::int32_t>::max();
+  EXPECT_FALSE(Proceed(Gold, Most, false).HasError());
+  EXPECT_EQ(Proceed(Gold, Most, false).Error, CurrencyBalanceFull);
+  EXPECT_EQ(Proceed(Gold, 1, false).Error, CurrencyBalanceFull);
+  EXPECT_EQ(world.Balance(Gold), Most);
+  EXPECT_EQ(StatisticValue(30), Most);
+}
+
 TEST_F(DebugServiceTest, AFakeTransactionLeavesTheBalanceAndCountsBothWays) {
   world.SetBalance(Gold, 5);
   Context context = world.NewContext();

@@ -2,9 +2,9 @@
 // API tests share.
 #pragma once
 
+#include "server/assignment/delivery_trains.h"
 #include "server/construction/construction_creator.h"
 #include "server/debug/debug_service.h"
-#include "server/quest_station/delivery_trains.h"
 #include "server_world.h"
 
 namespace Tavrin::Lumex::Testing {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "server/quest_station/delivery_trains.h"
+#include "server/assignment/delivery_trains.h"
 #include "server/reward/reward_distributor.h"
 #include "server_world.h"
 

@@ -17,6 +17,7 @@
 
 #include "app/client_apis.h"
 #include "base/paths.h"
+#include "client/destination/assignment_helper.h"
 #include "framework/log_manager.h"
 #include "framework/manual_delay.h"
 #include "kernel/random.h"
@@ -65,10 +66,11 @@ class Game {
   }
 
   void LoadAll() {
-    for (Task<Result> load : {apis.PlayerLevel->Load(), apis.Continent->Load(), apis.Currency->Load(),
-                              apis.Warehouse->Load(), apis.TrainsApi->Load(), apis.Mines->Load(),
-                              apis.Refineries->Load(), apis.QuestStations->Load(), apis.Constructions->Load(),
-                              apis.Factories->Load(), apis.BranchOffices->Load(), apis.TradeDestinations->Load()}) {
+    for (Task<Result> load :
+         {apis.PlayerLevel->Load(), apis.Continent->Load(), apis.Currency->Load(), apis.Warehouse->Load(),
+          apis.TrainsApi->Load(), apis.Dispatchers->Load(), apis.Mines->Load(), apis.Refineries->Load(),
+          apis.QuestStations->Load(), apis.Constructions->Load(), apis.Factories->Load(), apis.BranchOffices->Load(),
+          apis.TradeDestinations->Load()}) {
       const Result loaded = load.Result();
       ASSERT_FALSE(loaded.HasError()) << loaded.Error;
     }
@@ -152,6 +154,7 @@ class Game {
       }
       for (const Train& train : trains) {
         if (train.AssigneeData && !train.AssigneeData->HasAssignmentEnded(now)) {
+          ASSERT_NO_FATAL_FAILURE(ExpectTripFound(train));
           continue;
         }
         if (train.AssigneeData && train.AssigneeData->IsClaimable) {
@@ -162,6 +165,25 @@ class Game {
       clock.Advance(TimeSpan::FromSeconds(10));
     }
     ASSERT_TRUE(done()) << "not reached in " << rounds << " rounds";
+  }
+
+  // Each kind of destination that the server sends trains to is a kind that the client registered: the train's
+  // destination is found through its type, on a map of the player's, and so is its trip, with the train's timers. A
+  // quest station or a building site drops its trips when its task is done, and a train still on its way then has
+  // none there.
+  void ExpectTripFound(const Train& train) {
+    const std::string& type = train.AssigneeData->DestinationType;
+    ASSERT_NE(apis.Table.Kinds->Find(type), nullptr) << type << " is not a kind that the client registered";
+    const AssignmentHelper trips(*apis.Table.Kinds);
+    const Id mapId = trips.GetAssignmentMapId(&train);
+    EXPECT_TRUE(std::ranges::any_of(apis.Continent->Maps(), [&](const auto& map) { return map && map->Id == mapId; }))
+        << type << " trip on map " << mapId;
+    if (const Assignment* trip = trips.GetAssignment(&train)) {
+      EXPECT_EQ(trip->TimerData, train.AssigneeData->TimerData) << type;
+    } else {
+      EXPECT_THAT(type, testing::AnyOf(DestinationTypes::Construction, DestinationTypes::QuestStation))
+          << "the " << type << " holds no trip of train " << train.Id;
+    }
   }
 
   // Brings in a trip that came back: a mine's load, a refinery's delivery or its product, or a trade.

@@ -8,6 +8,7 @@
 #include "client/map/continent_api.h"
 #include "client/mine/mine_api.h"
 #include "client/train/train_api.h"
+#include "client/train/train_dispatcher_api.h"
 #include "client/user/user_api.h"
 #include "client/warehouse/warehouse_api.h"
 #include "framework/local_server.h"
@@ -92,7 +93,7 @@ struct Game {
     const GetUserResult user = userApi.GetUser().Result();
     ASSERT_FALSE(user.HasError()) << user.Error;
     for (Task<Result> load : {levelApi.Load(), continentApi.Load(), currencyApi.Load(), warehouseApi.Load(),
-                              trainApi.Load(), mineApi.Load()}) {
+                              trainApi.Load(), dispatcherApi.Load(), mineApi.Load()}) {
       const Result loaded = load.Result();
       ASSERT_FALSE(loaded.HasError()) << loaded.Error;
     }
@@ -171,6 +172,7 @@ struct Game {
   TrainCache trainCache;
   WarehouseApi warehouseApi{services, stock, definitions};
   TrainApi trainApi{services, trainCache, stock, definitions};
+  TrainDispatcherApi dispatcherApi{services, trainCache, definitions};
   MineApi mineApi{services, stock, trainCache, definitions};
   PlayerLevelApi levelApi{services, stock, definitions, analytics};
 };

@@ -230,6 +230,20 @@ TEST_F(MineServiceTest, UnlockUpgradeAndReplenishPayTheirPrices) {
       world.mineService.Replenish(context, {.MineId = world.mineId, .IsVideo = true});
   ASSERT_FALSE(replenished.HasError());
   EXPECT_EQ(replenished.Mine->LastAmount, 40);
+
+  // A full mine, whether full when stored or by what it made since, gains nothing: neither way of paying is taken.
+  world.SetBalance(Gems, 100);
+  const MineLevelDefinition& level = *world.definitions.Find(world.TheMine().Definition)->LevelRow(3);
+  for (const auto& [stored, since] : {std::pair{level.ResourceCapacity, 0}, {level.ResourceCapacity - 1, 3600}}) {
+    world.TheMine().LastAmount = stored;
+    world.TheMine().LastIncrementation = world.clock.UtcNow() - TimeSpan::FromSeconds(since);
+    const std::string full = Snapshot();
+    for (const bool video : {false, true}) {
+      EXPECT_EQ(world.mineService.Replenish(context, {.MineId = world.mineId, .IsVideo = video}).Error,
+                MineTexts::AlreadyFull);
+    }
+    EXPECT_EQ(Snapshot(), full);
+  }
 }
 
 TEST_F(MineServiceTest, APricePaidInResourcesFreesItsRoom) {
@@ -239,6 +253,7 @@ TEST_F(MineServiceTest, APricePaidInResourcesFreesItsRoom) {
   world.SetBalance(Coal, 30);
   world.SetBalance(Gold, 5);
   world.TheWarehouse().ReservedCapacity = 30;
+  world.TheMine().LastAmount = 10;
   Context context = world.NewContext();
   ASSERT_FALSE(world.mineService.Replenish(context, {.MineId = world.mineId}).HasError());
   EXPECT_EQ(world.TheWarehouse().ReservedCapacity, 10);

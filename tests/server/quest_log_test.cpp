@@ -4,7 +4,7 @@
 
 #include "client_world.h"
 #include "key_texts.h"
-#include "server/quest_station/delivery_trains.h"
+#include "server/assignment/delivery_trains.h"
 #include "server/quest_station/quest_station_creator.h"
 #include "server/quest_station/quest_station_service.h"
 #include "widgets/quest_log/quest_log_view_model.h"

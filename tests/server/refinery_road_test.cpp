@@ -61,7 +61,8 @@ class RefineryRoad : public testing::Test, public Testing::ClientWorld {
     }
   }
 
-  void Expect(Task<Result> step, std::string_view name) {
+  template <typename Answer>
+  void Expect(Task<Answer> step, std::string_view name) {
     const Result done = step.Result();
     EXPECT_FALSE(done.HasError()) << name << ": " << done.Error;
     ExpectMirrored(name);

@@ -100,6 +100,55 @@ TEST_F(TradeRoad, TradesRunFromSendToClaimWithTheClientInStep) {
   EXPECT_EQ(world.Balance(Gems), 13);
 }
 
+TEST_F(TradeRoad, TheCardsPreviewIsWhatTheServerBooksAndTheSendButtonSaysWhyNot) {
+  const TradeDestination buyer = *api.GetTradeDestination(buyerId);
+  const TradeDestination seller = *api.GetTradeDestination(sellerId);
+  TradeDestinationCache& cache = api.Destinations();
+  // A train of 50 units would carry 25 steps of 2 coal; the player has 60 coal.
+  const std::int32_t preview = cache.PreviewSteps(buyer, 50);
+  EXPECT_EQ(preview, 25);
+  EXPECT_EQ(cache.PreviewSteps(buyer, 1), 0) << "under one step";
+  const CreateAssignmentTradeResult sold = api.CreateAssignment(world.trainIds[0], buyerId).Result();
+  ASSERT_FALSE(sold.HasError()) << sold.Error;
+  EXPECT_EQ(sold.Price.at(0).Amount, preview * 2) << "the server booked the steps the card showed";
+  EXPECT_EQ(cache.PreviewSteps(buyer, 50), 5) << "10 coal are left";
+
+  struct Case {
+    const char* Name;
+    std::function<void()> Arrange;
+    const TradeDestination& Destination;
+    std::string Refusal;
+  };
+  const std::vector<Case> cases = {
+      {"a step's coal is there", [] {}, buyer, ""},
+      {"one coal of the two a step asks", [&] { currencyApi.Balances().Get(Coal).Amount = 1; }, buyer,
+       "UI/States/TradeDestination/NotEnoughResources"},
+      {"no gold for the seller's step", [&] { currencyApi.Balances().Get(Gold).Amount = 0; }, seller,
+       "UI/States/TradeDestination/NotEnoughCurrency"},
+      {"a gold reward never asks the warehouse", [&] { stock.TheWarehouse()->ReservedCapacity = 1'000'000; }, buyer,
+       ""},
+      {"coal bought into a full warehouse",
+       [&] { stock.TheWarehouse()->ReservedCapacity = TotalCapacity(*stock.TheWarehouse(), 0); }, seller,
+       "UI/States/TradeDestination/NoWarehouseCapacity"},
+      {"the tester's bonus makes room",
+       [&] {
+         stock.TheWarehouse()->ReservedCapacity = TotalCapacity(*stock.TheWarehouse(), 0);
+         stock.SetCapacityBonus(5);
+       },
+       seller, ""},
+  };
+  for (const Case& test : cases) {
+    LoadAll();
+    stock.SetCapacityBonus(0);
+    test.Arrange();
+    EXPECT_EQ(cache.CheckTrade(test.Destination).Error, test.Refusal) << test.Name;
+  }
+  TradeDestination unknown = buyer;
+  unknown.DefinitionId = 999;
+  EXPECT_EQ(cache.CheckTrade(unknown).Error, "UI/States/TradeDestination/Error");
+  EXPECT_EQ(cache.PreviewSteps(unknown, 50), 0);
+}
+
 TEST_F(TradeRoad, UnlockIsTestedOnTheClientAndMirroredAfterTheServerAgrees) {
   currencyApi.Balances().ProceedPayment({MakeTransaction(Gold, 70)});
   EXPECT_EQ(api.Unlock(sellerId).Result().Error, "UI/Toasts/Currency/NotEnough") << "nothing is sent";

@@ -30,6 +30,9 @@ inline constexpr std::string_view LiveOpsEvent = "LiveOpsEvent";
 inline constexpr std::string_view LongDistanceDestination = "LongDistanceDestination";
 }  // namespace DestinationTypes
 
+// How a speed-up or another early finish is paid: with currency, or with a rewarded video.
+enum class PaidBy { Currency, Video };
+
 struct AssignmentTimerData {
   DateTime StartJourneyTime;
   // The trip is over, the train back, at this moment; it alone decides whether the trip has ended.

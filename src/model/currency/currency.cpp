@@ -1,5 +1,6 @@
 #include "model/currency/currency.h"
 
+#include <limits>
 #include <unordered_map>
 
 #include "model/common/bounded.h"
@@ -25,6 +26,20 @@ const CurrencyTransactionDefinition* FindUnaffordable(const Price& price, Functi
   }
   for (const CurrencyTransactionDefinition& row : price) {
     if (totals.at(row.DefinitionId()) > balanceOf(row.DefinitionId())) {
+      return &row;
+    }
+  }
+  return nullptr;
+}
+
+const CurrencyTransactionDefinition* FindUnholdable(const Price& grant, FunctionRef<std::int64_t(Id)> balanceOf) {
+  std::unordered_map<Id, std::int64_t> totals;
+  for (const CurrencyTransactionDefinition& row : grant) {
+    totals[row.DefinitionId()] += row.Amount;
+  }
+  for (const CurrencyTransactionDefinition& row : grant) {
+    const std::int64_t after = balanceOf(row.DefinitionId()) + totals.at(row.DefinitionId());
+    if (after > std::numeric_limits<std::int32_t>::max() || after < std::numeric_limits<std::int32_t>::min()) {
       return &row;
     }
   }

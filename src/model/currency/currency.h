@@ -109,6 +109,7 @@ inline constexpr std::uint8_t LoadCurrenciesAction = 1;
 inline constexpr std::uint8_t TrashResourceAction = 2;
 
 inline constexpr std::string_view NotEnoughCurrency = "UI/Toasts/Currency/NotEnough";
+inline constexpr std::string_view CurrencyBalanceFull = "UI/Toasts/Currency/BalanceFull";
 
 // Balances neither wrap around nor stop at zero: a payment that the teller accepted may leave a client copy negative.
 void AddAmount(Currency& currency, std::int64_t amount);
@@ -119,5 +120,10 @@ bool HasEnough(const Currency* currency, std::int64_t amount);
 // tested together against its balance; a currency the player never held counts as 0. Answers the first row, in list
 // order, whose currency cannot be covered, or null when the whole price can be paid.
 const CurrencyTransactionDefinition* FindUnaffordable(const Price& price, FunctionRef<std::int64_t(Id)> balanceOf);
+
+// The grant check: a balance is a 32-bit amount, so a grant that would take one beyond its range cannot be held.
+// Rows of one currency are added up as in FindUnaffordable. Answers the first row whose currency would overflow, or
+// null when the whole grant fits.
+const CurrencyTransactionDefinition* FindUnholdable(const Price& grant, FunctionRef<std::int64_t(Id)> balanceOf);
 
 }  // namespace Tavrin::Lumex

@@ -55,6 +55,14 @@ void ReplenishMine(Mine& mine, const MineLevelDefinition& level, DateTime now) {
   mine.LastIncrementation = now;
 }
 
+std::int32_t ReplenishGain(const Mine& mine, const MineLevelDefinition& level, DateTime now) {
+  Mine replenished = mine;
+  SettleMine(replenished, level, now);
+  const std::int32_t before = replenished.LastAmount;
+  ReplenishMine(replenished, level, now);
+  return std::max(0, replenished.LastAmount - before);
+}
+
 void ApplyOnboardingTimes(Mine& mine, const MineDefinition& definition, Id stepId) {
   const MineOnboardingTimeDefinition* reached = nullptr;
   for (const MineOnboardingTimeDefinition& row : definition.OnboardingTimes) {

@@ -123,6 +123,9 @@ TimeSpan StepProgress(const Mine& mine, const MineLevelDefinition& level, DateTi
 // Settles, then adds one replenish up to the capacity and restarts the step clock. Stock above the capacity is kept.
 void ReplenishMine(Mine& mine, const MineLevelDefinition& level, DateTime now);
 
+// The units a replenish would add at that moment: none to a full mine, which is then not worth paying for.
+std::int32_t ReplenishGain(const Mine& mine, const MineLevelDefinition& level, DateTime now);
+
 // The journey times of the last onboarding row reached by `stepId`; a mine with none keeps its own.
 void ApplyOnboardingTimes(Mine& mine, const MineDefinition& definition, Id stepId);
 

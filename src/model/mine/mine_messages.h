@@ -41,6 +41,8 @@ inline constexpr std::string_view DefinitionNotFound = "UI/Toasts/Mine/Definitio
 // Also the answer to an upgrade beyond the last level row.
 inline constexpr std::string_view AlreadyUnlocked = "UI/Toasts/Mine/AlreadyUnlocked";
 inline constexpr std::string_view NotEnoughResource = "UI/Toasts/Mine/NotEnoughResource";
+// A replenish that would add nothing.
+inline constexpr std::string_view AlreadyFull = "UI/Toasts/Mine/AlreadyFull";
 inline constexpr std::string_view ReplenishAdPlacement = "RV_Replenish_Mine";
 
 std::string MineNotFound(Id mineId);

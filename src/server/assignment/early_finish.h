@@ -12,8 +12,6 @@
 
 namespace Tavrin::Lumex {
 
-enum class PaidBy { Currency, Video };
-
 struct EarlyFinish {
   PaidBy By = PaidBy::Currency;
   Price Cost;

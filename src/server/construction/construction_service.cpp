@@ -63,41 +63,30 @@ ConstructionCreateAssignmentResult ConstructionService::CreateAssignment(
     Context& context, const ConstructionCreateAssignmentRequest& request) {
   using Answer = ConstructionCreateAssignmentResult;
   constexpr std::string_view Action = "CreateAssignment";
-  const DeliveryTrainParts& trains = parts.Trains.Parts();
   const auto located = LocateCurrentStage(context.Session, request.ConstructionId);
   if (located.HasError) {
     return Refuse<Answer>(logger, Action, located.Error);
   }
   const auto& [site, definition, index, stage] = *located.Data;
-  if (site->CurrentConstructionTask.IncomingAmount >= stage->Amount) {
-    return Answer(std::string(ConstructionTexts::CompletedAfterTrainRoute));
-  }
-  const Id currencyId = stage->CurrencyDefinitionId.DefinitionId;
-  auto found = parts.Trains.Prepare(context.Session, request.TrainId, currencyId);
-  if (found.HasError) {
-    return Refuse<Answer>(logger, Action, found.Error);
-  }
-  DeliverySend& send = *found.Data;
-
-  // Everything holds: from here on the send changes the records.
-  const std::int32_t fill = parts.Trains.FillFor(send, TripsOf(*site), site->CurrentConstructionTask, stage->Amount);
-  const DeliveryCargo load{.CurrencyId = currencyId,
-                           .Fill = fill,
-                           .BattlePassPoints = fill,
-                           .Cause = MakeCause("SendTrain", "Construction_" + definition->Name),
-                           .Name = definition->Name};
-  DispatchedTrain dispatched =
-      parts.Trains.Send(context, send, TripsOf(*site), site->CurrentConstructionTask, stage->Times(), load);
-  parts.Constructions.Save();
-
-  CreateConstructionAssignmentAnalyticsEvent event;
-  event.ConstructionId = site->Id;
-  event.TrainId = send.Train->Id;
-  event.TrainDefinitionId = send.TrainDefinition->Id;
-  event.PlayerLevel = context.Session.PlayerLevel;
-  trains.Analytics.Send(std::move(event));
-
-  return std::move(dispatched).ToDeliveryAnswer<Answer>(fill);
+  const TaskDelivery delivery{.TrainId = request.TrainId,
+                              .Destination = TripsOf(*site),
+                              .Task = site->CurrentConstructionTask,
+                              .Amount = stage->Amount,
+                              .CurrencyId = stage->CurrencyDefinitionId.DefinitionId,
+                              .Times = stage->Times(),
+                              .Completed = ConstructionTexts::CompletedAfterTrainRoute,
+                              .Name = definition->Name,
+                              .CauseSource = "Construction_" + definition->Name,
+                              .BattlePassPoints = [](std::int32_t fill) { return fill; }};
+  return parts.Trains.SendForTask<Answer>(context, delivery, logger, Action, [&](const DeliverySend& send) {
+    parts.Constructions.Save();
+    CreateConstructionAssignmentAnalyticsEvent event;
+    event.ConstructionId = site->Id;
+    event.TrainId = send.Train->Id;
+    event.TrainDefinitionId = send.TrainDefinition->Id;
+    event.PlayerLevel = context.Session.PlayerLevel;
+    parts.Trains.Parts().Analytics.Send(std::move(event));
+  });
 }
 
 ConstructionSpeedupAssignmentResult ConstructionService::Speedup(Context& context,

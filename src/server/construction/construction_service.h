@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "model/construction/construction_messages.h"
+#include "server/assignment/delivery_trains.h"
 #include "server/assignment/destination_records.h"
 #include "server/factory/factory_creator.h"
 #include "server/level/player_level_service.h"
 #include "server/map/continent_service.h"
 #include "server/mine/mines_creator.h"
-#include "server/quest_station/delivery_trains.h"
 #include "server/quest_station/quest_station_creator.h"
 #include "server/refinery/refinery_creator.h"
 #include "server/repositories/indexed_repository.h"

@@ -53,6 +53,19 @@ Result CurrencyTeller::CanPay(const Session& session, const Price& price) const 
   return {};
 }
 
+Result CurrencyTeller::CanHold(const Session& session, const Price& grant) const {
+  const CurrencyTransactionDefinition* over = FindUnholdable(grant, [&](Id currencyId) -> std::int64_t {
+    const auto balance = currencies.GetCurrencyByDefinition(session.UserId, currencyId);
+    return balance ? balance->Amount : 0;
+  });
+  if (over != nullptr) {
+    logger.Error("User cannot hold: {Amount} more of currency with definition id: {CurrencyDefinitionId}", over->Amount,
+                 over->DefinitionId());
+    return Result(std::string(CurrencyBalanceFull));
+  }
+  return {};
+}
+
 CurrencyRepository::Pointer CurrencyTeller::BalanceFor(const Session& session, Id currencyId) {
   if (auto balance = currencies.GetCurrencyByDefinition(session.UserId, currencyId)) {
     return balance;
@@ -100,12 +113,18 @@ void CurrencyTeller::Apply(const Session& session, Context* context, const Price
 
 StatisticChangeResult CurrencyTeller::Add(const Session& session, const Price& grant,
                                           const TransactionCauseAnalyticData* cause) {
+  if (Result check = CanHold(session, grant); check.HasError()) {
+    return StatisticChangeResult(check.Error);
+  }
   StatisticChangeResult result;
   Apply(session, nullptr, grant, Direction::Income, cause, result.StatisticsChange);
   return result;
 }
 
 Result CurrencyTeller::Add(Context& context, const Price& grant, const TransactionCauseAnalyticData* cause) {
+  if (Result check = CanHold(context.Session, grant); check.HasError()) {
+    return check;
+  }
   StatisticChangeData unused;
   Apply(context.Session, &context, grant, Direction::Income, cause, unused);
   return {};

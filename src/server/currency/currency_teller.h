@@ -1,5 +1,6 @@
 // The balances on the server and the one teller through which every feature pays and grants currencies and resources.
-// A payment is all or nothing: it is refused with "UI/Toasts/Currency/NotEnough" before anything changes. Every call
+// A payment is all or nothing: it is refused with "UI/Toasts/Currency/NotEnough" before anything changes, and a grant
+// that a balance could not hold is refused the same way. Every call
 // raises the currencies' received or spend statistics, reports each non-zero change and saves the table once. The
 // warehouse ledger is not the teller's business: whoever moves resources moves the ledger.
 #pragma once
@@ -42,8 +43,12 @@ class CurrencyTeller {
   // currency are tested together.
   Result CanPay(const Session& session, const Price& price) const;
 
-  // Grants are never refused. The session forms answer the statistics they changed; the context forms put them into
-  // the answer and run the statistic triggers.
+  // The test that a grant makes first: a balance cannot hold more than a 32-bit amount.
+  Result CanHold(const Session& session, const Price& grant) const;
+
+  // A grant is refused with "UI/Toasts/Currency/BalanceFull", before anything changes, only where a balance could not
+  // hold it. The session forms answer the statistics they changed; the context forms put them into the answer and run
+  // the statistic triggers.
   StatisticChangeResult Add(const Session& session, const Price& grant, const TransactionCauseAnalyticData* cause = {});
   Result Add(Context& context, const Price& grant, const TransactionCauseAnalyticData* cause = {});
 

@@ -1,6 +1,7 @@
 #include "server/factory/factory_service.h"
 
 #include "model/warehouse/warehouse.h"
+#include "server/assignment/output_claim.h"
 
 namespace Tavrin::Lumex {
 
@@ -20,6 +21,14 @@ FactoryService::FactoryService(FactoryServiceParts parts) : AService(FactoryActi
 
 std::shared_ptr<Factory> FactoryService::Find(const Session& session, Id factoryId) const {
   return FindOnContinent(parts.Factories, factoryId, session.ActiveContinentId);
+}
+
+DataResult<std::shared_ptr<Factory>> FactoryService::Locate(const Session& session, Id factoryId) const {
+  auto factory = Find(session, factoryId);
+  if (!factory) {
+    return DataResult<std::shared_ptr<Factory>>::Failure(FactoryTexts::FactoryNotFound(factoryId));
+  }
+  return DataResult<std::shared_ptr<Factory>>::Success(std::move(factory));
 }
 
 template <typename Answer>
@@ -113,14 +122,13 @@ FactoryClaimStorageSlotResult FactoryService::FinishProduction(Context& context,
                                                                const FactoryClaimStorageSlotRequest& request) {
   using Answer = FactoryClaimStorageSlotResult;
   constexpr std::string_view Action = "FinishProduction";
-  const auto warehouse = parts.Warehouses.GetWarehouse(context.Session);
-  if (warehouse.HasError) {
-    return Answer(std::string(FactoryTexts::FailedToGetWarehouse));
+  auto opened = OpenOutputClaim<Answer>(
+      parts.Warehouses, context.Session, FactoryTexts::FailedToGetWarehouse,
+      [&] { return Locate(context.Session, request.FactoryId); }, logger, Action);
+  if (auto* refusal = std::get_if<Answer>(&opened)) {
+    return std::move(*refusal);
   }
-  const auto factory = Find(context.Session, request.FactoryId);
-  if (!factory) {
-    return Refuse<Answer>(logger, Action, FactoryTexts::FactoryNotFound(request.FactoryId));
-  }
+  const auto& [warehouse, factory] = std::get<OutputClaim<std::shared_ptr<Factory>>>(opened);
   const DateTime now = parts.Clock.UtcNow();
   Factory worked = *factory;
   UpdateFactory(worked, now, parts.Definitions);
@@ -133,7 +141,7 @@ FactoryClaimStorageSlotResult FactoryService::FinishProduction(Context& context,
   }
   const Price output{*slot->Reward};
   // An output that cannot be taken in stays in its slot.
-  if (Result granted = parts.Stock.Receive(context, **warehouse.Data, output, FactoryTexts::NotEnoughCapacity);
+  if (Result granted = parts.Stock.Receive(context, *warehouse, output, FactoryTexts::NotEnoughCapacity);
       granted.HasError()) {
     return Refuse<Answer>(logger, Action, granted.Error);
   }
@@ -158,56 +166,53 @@ std::optional<std::string> FactoryService::SpeedupRefusal(const Factory& worked)
 
 FactorySpeedUpProductionResult FactoryService::SpeedupProduction(Context& context,
                                                                  const FactorySpeedUpProductionRequest& request) {
-  using Answer = FactorySpeedUpProductionResult;
-  constexpr std::string_view Action = "SpeedupProduction";
-  const auto factory = Find(context.Session, request.FactoryId);
-  if (!factory) {
-    return Refuse<Answer>(logger, Action, FactoryTexts::FactoryNotFound(request.FactoryId));
-  }
-  const DateTime now = parts.Clock.UtcNow();
-  Factory worked = *factory;
-  UpdateFactory(worked, now, parts.Definitions);
-  if (auto refusal = SpeedupRefusal(worked)) {
-    return Refuse<Answer>(logger, Action, std::move(*refusal));
-  }
-  const Price price = SpeedupCost(GetSpeedupPriceUntil(worked.ProducingSlot.FinishTime, now));
-  const TransactionCauseAnalyticData cause = CauseOf("FactorySlotSpeedup", worked);
-  if (Result paid = parts.Stock.Pay(context, price, &cause); paid.HasError()) {
-    return Answer(paid.Error);
-  }
-  worked.ProducingSlot.FinishTime = now;
-  UpdateFactory(worked, now, parts.Definitions);
-  UpdateAllProductionSlots(worked, now, parts.Definitions);
-  auto result = Commit<Answer>(factory, std::move(worked));
-  Announce(SpeedupFactoryProductionAnalyticsEvent(), *factory);
-  return result;
+  return Speedup(context, request, PaidBy::Currency);
 }
 
 FactorySpeedUpProductionResult FactoryService::SpeedupProductionForAds(Context& context,
                                                                        const FactorySpeedUpProductionRequest& request) {
+  return Speedup(context, request, PaidBy::Video);
+}
+
+FactorySpeedUpProductionResult FactoryService::Speedup(Context& context, const FactorySpeedUpProductionRequest& request,
+                                                       PaidBy by) {
   using Answer = FactorySpeedUpProductionResult;
-  constexpr std::string_view Action = "SpeedupProductionForAds";
+  const bool video = by == PaidBy::Video;
+  const std::string_view action = video ? "SpeedupProductionForAds" : "SpeedupProduction";
   const auto factory = Find(context.Session, request.FactoryId);
   if (!factory) {
-    return Refuse<Answer>(logger, Action, FactoryTexts::FactoryNotFound(request.FactoryId));
+    return Refuse<Answer>(logger, action, FactoryTexts::FactoryNotFound(request.FactoryId));
   }
-  const FactoryDefinition* definition = parts.Definitions.Find(factory->DefinitionId);
-  if (definition == nullptr) {
-    return Refuse<Answer>(logger, Action, FactoryTexts::DefinitionNotFound(factory->DefinitionId.DefinitionId));
+  // A video counts on the definition's ad-watch statistic.
+  const FactoryDefinition* definition = video ? parts.Definitions.Find(factory->DefinitionId) : nullptr;
+  if (video && definition == nullptr) {
+    return Refuse<Answer>(logger, action, FactoryTexts::DefinitionNotFound(factory->DefinitionId.DefinitionId));
   }
   const DateTime now = parts.Clock.UtcNow();
   Factory worked = *factory;
   UpdateFactory(worked, now, parts.Definitions);
   if (auto refusal = SpeedupRefusal(worked)) {
-    return Refuse<Answer>(logger, Action, std::move(*refusal));
+    return Refuse<Answer>(logger, action, std::move(*refusal));
   }
-  worked.ProducingSlot.FinishTime -= FactoryConstants::SpeedupTime;
+  if (video) {
+    worked.ProducingSlot.FinishTime -= FactoryConstants::SpeedupTime;
+  } else {
+    // Paid, the production in hand finishes now.
+    const Price price = SpeedupCost(GetSpeedupPriceUntil(worked.ProducingSlot.FinishTime, now));
+    const TransactionCauseAnalyticData cause = CauseOf("FactorySlotSpeedup", worked);
+    if (Result paid = parts.Stock.Pay(context, price, &cause); paid.HasError()) {
+      return Answer(paid.Error);
+    }
+    worked.ProducingSlot.FinishTime = now;
+  }
   UpdateFactory(worked, now, parts.Definitions);
-  if (worked.ProducingSlot.FinishTime <= now) {
+  if (!video || worked.ProducingSlot.FinishTime <= now) {
     UpdateAllProductionSlots(worked, now, parts.Definitions);
   }
   auto result = Commit<Answer>(factory, std::move(worked));
-  parts.Statistics.UpdateStatistic(context, definition->AdWatchStatistic.DefinitionId, 1);
+  if (video) {
+    parts.Statistics.UpdateStatistic(context, definition->AdWatchStatistic.DefinitionId, 1);
+  }
   Announce(SpeedupFactoryProductionAnalyticsEvent(), *factory);
   return result;
 }

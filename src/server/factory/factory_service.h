@@ -12,6 +12,7 @@
 #include "base/clock.h"
 #include "framework/data_repository.h"
 #include "framework/log_manager.h"
+#include "model/assignment/assignment.h"
 #include "model/common/definition_set.h"
 #include "model/common/game_analytics.h"
 #include "model/factory/factory_messages.h"
@@ -56,9 +57,13 @@ class FactoryService final : public AService<Session> {
  private:
   // The player's factory, on the active continent.
   std::shared_ptr<Factory> Find(const Session& session, Id factoryId) const;
+  // The same, or the refusal that names the factory.
+  DataResult<std::shared_ptr<Factory>> Locate(const Session& session, Id factoryId) const;
   // Keeps the worked copy, saves the table and answers the factory.
   template <typename Answer>
   Answer Commit(const std::shared_ptr<Factory>& factory, Factory worked);
+  // Both speed-ups: paid, the production in hand finishes now; for a video, it finishes sooner by the speed-up time.
+  FactorySpeedUpProductionResult Speedup(Context& context, const FactorySpeedUpProductionRequest& request, PaidBy by);
   // Why a speed-up of the factory, brought up to now, cannot go ahead: full storage or nothing running.
   static std::optional<std::string> SpeedupRefusal(const Factory& worked);
   TransactionCauseAnalyticData CauseOf(std::string cause, const Factory& factory) const;

@@ -8,9 +8,9 @@
 
 #include "kernel/random.h"
 #include "model/live_ops/live_ops_rules.h"
+#include "server/assignment/delivery_trains.h"
 #include "server/level/player_level_service.h"
 #include "server/map/continent_service.h"
-#include "server/quest_station/delivery_trains.h"
 #include "server/repositories/indexed_repository.h"
 #include "server/reward/reward_distributor.h"
 

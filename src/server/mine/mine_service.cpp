@@ -394,6 +394,9 @@ MineReplenishResult MineService::Replenish(Context& context, const MineReplenish
   if (level == nullptr) {
     return Refuse<Answer>(logger, Action, LevelDoesNotExist(mine->Level));
   }
+  if (ReplenishGain(*mine, *level, parts.Clock.UtcNow()) == 0) {
+    return Refuse<Answer>(logger, Action, std::string(MineTexts::AlreadyFull));
+  }
   const EarlyFinish finish{.By = request.IsVideo ? PaidBy::Video : PaidBy::Currency,
                            .Cost = definition->ReplenishPrice,
                            .AdWatchStatistic = definition->AdWatchStatistic.DefinitionId,

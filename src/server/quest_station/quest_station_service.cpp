@@ -63,35 +63,25 @@ QuestStationCreateAssignmentResult QuestStationService::CreateAssignment(
     return Refuse<Answer>(logger, Action, located.Error);
   }
   const auto& [station, definition, task] = *located.Data;
-  // Only units still incoming count here, before any arrival is booked.
-  if (station->CurrentQuestTask->IncomingAmount >= task->Amount) {
-    return Answer(std::string(QuestStationTexts::CompletedAfterTrainRoute));
-  }
-  const Id currencyId = task->CurrencyDefinitionId.DefinitionId;
-  auto found = parts.Trains.Prepare(context.Session, request.TrainId, currencyId);
-  if (found.HasError) {
-    return Refuse<Answer>(logger, Action, found.Error);
-  }
-  DeliverySend& send = *found.Data;
-
-  // Everything holds: from here on the send changes the records.
-  const std::int32_t fill = parts.Trains.FillFor(send, TripsOf(*station), *station->CurrentQuestTask, task->Amount);
-  const DeliveryCargo load{.CurrencyId = currencyId,
-                           .Fill = fill,
-                           .BattlePassPoints = QuestStationBattlePassPoints(fill),
-                           .Cause = MakeCause("SendTrain", "QuestStation_" + definition->Name),
-                           .Name = definition->Name};
-  DispatchedTrain dispatched =
-      parts.Trains.Send(context, send, TripsOf(*station), *station->CurrentQuestTask, task->Times(), load);
-  parts.Stations.Save();
-
-  CreateQuestStationAssignmentAnalyticsEvent event;
-  event.QuestStationId = station->Id;
-  event.TrainId = send.Train->Id;
-  event.TrainDefinitionId = send.TrainDefinition->Id;
-  parts.Trains.Parts().Analytics.Send(std::move(event));
-
-  return std::move(dispatched).ToDeliveryAnswer<Answer>(fill);
+  // Only units still incoming count for the task's cover, before any arrival is booked.
+  const TaskDelivery delivery{.TrainId = request.TrainId,
+                              .Destination = TripsOf(*station),
+                              .Task = *station->CurrentQuestTask,
+                              .Amount = task->Amount,
+                              .CurrencyId = task->CurrencyDefinitionId.DefinitionId,
+                              .Times = task->Times(),
+                              .Completed = QuestStationTexts::CompletedAfterTrainRoute,
+                              .Name = definition->Name,
+                              .CauseSource = "QuestStation_" + definition->Name,
+                              .BattlePassPoints = QuestStationBattlePassPoints};
+  return parts.Trains.SendForTask<Answer>(context, delivery, logger, Action, [&](const DeliverySend& send) {
+    parts.Stations.Save();
+    CreateQuestStationAssignmentAnalyticsEvent event;
+    event.QuestStationId = station->Id;
+    event.TrainId = send.Train->Id;
+    event.TrainDefinitionId = send.TrainDefinition->Id;
+    parts.Trains.Parts().Analytics.Send(std::move(event));
+  });
 }
 
 QuestStationClaimQuestResult QuestStationService::ClaimQuest(Context& context,

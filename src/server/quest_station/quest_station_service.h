@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "model/quest_station/quest_station_messages.h"
+#include "server/assignment/delivery_trains.h"
 #include "server/assignment/destination_records.h"
 #include "server/level/player_level_service.h"
-#include "server/quest_station/delivery_trains.h"
 #include "server/repositories/indexed_repository.h"
 #include "server/reward/reward_distributor.h"
 

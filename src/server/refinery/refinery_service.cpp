@@ -6,6 +6,7 @@
 #include "model/mine/mine_messages.h"
 #include "model/refinery/refinery_analytics.h"
 #include "server/assignment/early_finish.h"
+#include "server/assignment/output_claim.h"
 
 namespace Tavrin::Lumex {
 
@@ -339,15 +340,14 @@ RefineryFinishProductionResult RefineryService::FinishProduction(Context& contex
                                                                  const RefineryFinishProductionRequest& request) {
   using Answer = RefineryFinishProductionResult;
   constexpr std::string_view Action = "FinishProduction";
-  const auto warehouse = parts.Warehouses.GetWarehouse(context.Session);
-  if (warehouse.HasError) {
-    return Answer(std::string(RefineryTexts::FailedToGetWarehouse));
+  auto opened = OpenOutputClaim<Answer>(
+      parts.Warehouses, context.Session, RefineryTexts::FailedToGetWarehouse,
+      [&] { return Locate(context.Session, request.RefineryId); }, logger, Action);
+  if (auto* refusal = std::get_if<Answer>(&opened)) {
+    return std::move(*refusal);
   }
-  const auto located = Locate(context.Session, request.RefineryId);
-  if (located.HasError) {
-    return Refuse<Answer>(logger, Action, located.Error);
-  }
-  const auto& [refinery, definition] = *located.Data;
+  const auto& [warehouse, located] = std::get<OutputClaim<Located>>(opened);
+  const auto& [refinery, definition] = located;
   RefineryProductionSlot* slot = refinery->Slot(request.SlotIndex);
   if (slot == nullptr) {
     return Refuse<Answer>(logger, Action, RefineryTexts::SlotNotFound(request.SlotIndex));
@@ -358,8 +358,7 @@ RefineryFinishProductionResult RefineryService::FinishProduction(Context& contex
   CurrencyTransactionDefinition reward = MakeTransaction(
       definition->ResultSlotDefinition.CurrencyDefinitionSelection.DefinitionId, ProductionOutput(*definition, *slot));
   reward.Cause = MakeCause("refinery_production", definition->Name);
-  if (Result granted =
-          parts.Stock.Receive(context, **warehouse.Data, {reward}, RefineryTexts::NotEnoughWarehouseCapacity);
+  if (Result granted = parts.Stock.Receive(context, *warehouse, {reward}, RefineryTexts::NotEnoughWarehouseCapacity);
       granted.HasError()) {
     return Refuse<Answer>(logger, Action, granted.Error);
   }

@@ -5,7 +5,10 @@
 // destination tests its own records and texts around these steps.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "base/clock.h"
 #include "framework/log_manager.h"
@@ -60,6 +63,24 @@ struct DeliveryCargo {
   std::string Name;
 };
 
+// A train sent with units for the task in hand at a quest station or a building site: the task, what it asks for, and
+// the destination's own words around the send.
+struct TaskDelivery {
+  Id TrainId = 0;
+  TripDestination Destination;
+  DeliveryTask& Task;
+  std::int32_t Amount = 0;
+  Id CurrencyId = 0;
+  TripTimes Times;
+  // The refusal when the units already on their way complete the task; it is answered without a log line.
+  std::string_view Completed;
+  // The destination's name, which names the cargo, and the source of the send's cause ("QuestStation_" and the name).
+  std::string Name;
+  std::string CauseSource;
+  // The battle-pass points that a send of so many units earns.
+  std::function<std::int32_t(std::int32_t fill)> BattlePassPoints;
+};
+
 // What a send booked.
 struct DispatchedTrain {
   Assignment Trip;
@@ -109,6 +130,32 @@ class DeliveryTrains {
   // Saves the currencies, trains and warehouse; the destination saves its own table.
   DispatchedTrain Send(Context& context, DeliverySend& send, TripDestination destination, DeliveryTask& task,
                        const TripTimes& times, const DeliveryCargo& load);
+
+  // The send of a task's delivery from its first test to its answer: the task not already covered by the units on
+  // their way, then `Prepare`, `FillFor` and `Send`. A refusal is logged under the action; `sent` then saves the
+  // destination's table and reports the send.
+  template <typename Answer>
+  Answer SendForTask(Context& context, const TaskDelivery& delivery, const Logger& logger, std::string_view action,
+                     const std::function<void(const DeliverySend&)>& sent) {
+    if (delivery.Task.IncomingAmount >= delivery.Amount) {
+      return Answer(std::string(delivery.Completed));
+    }
+    auto found = Prepare(context.Session, delivery.TrainId, delivery.CurrencyId);
+    if (found.HasError) {
+      return Refuse<Answer>(logger, action, found.Error);
+    }
+    DeliverySend& send = *found.Data;
+    // Everything holds: from here on the send changes the records.
+    const std::int32_t fill = FillFor(send, delivery.Destination, delivery.Task, delivery.Amount);
+    const DeliveryCargo load{.CurrencyId = delivery.CurrencyId,
+                             .Fill = fill,
+                             .BattlePassPoints = delivery.BattlePassPoints(fill),
+                             .Cause = MakeCause("SendTrain", delivery.CauseSource),
+                             .Name = delivery.Name};
+    DispatchedTrain dispatched = Send(context, send, delivery.Destination, delivery.Task, delivery.Times, load);
+    sent(send);
+    return std::move(dispatched).ToDeliveryAnswer<Answer>(fill);
+  }
 
   // Whether the warehouse can take the resources of a rolled reward, as the distributor will ask.
   Result CanTake(Session& session, const RewardTable& reward) const;

@@ -1,4 +1,4 @@
-#include "server/quest_station/delivery_trains.h"
+#include "server/assignment/delivery_trains.h"
 
 #include "model/common/bounded.h"
 #include "model/level/level_helper.h"
