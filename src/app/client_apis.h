@@ -43,6 +43,7 @@
 #include "client/store/store_api.h"
 #include "client/trade/trade_destination_api.h"
 #include "client/train/train_api.h"
+#include "client/train/train_dispatcher_api.h"
 #include "client/user/user_api.h"
 #include "client/warehouse/warehouse_api.h"
 #include "framework/api.h"
@@ -173,6 +174,7 @@ struct ClientApis {
   ApiRow<CurrencyApi> Currency{Table, std::make_shared<CurrencyApi>(services)};
   PartRow<ClientStock> Stock{Table, std::make_shared<ClientStock>(Currency->Balances(), *Definitions)};
   ApiRow<TrainApi> TrainsApi{Table, std::make_shared<TrainApi>(services, *Trains, *Stock, *Definitions, &Analytics)};
+  ApiRow<TrainDispatcherApi> Dispatchers{Table, std::make_shared<TrainDispatcherApi>(services, *Trains, *Definitions)};
   // The active map's depot.
   ApiRow<TrainStationApi> TrainStations{Table, std::make_shared<TrainStationApi>(services, *Trains, *Definitions)};
   ApiRow<GatchaChestApi> GatchaChests{Table, std::make_shared<GatchaChestApi>(services)};
@@ -182,7 +184,8 @@ struct ClientApis {
                                                                                  .Definitions = *Definitions,
                                                                                  .Analytics = Analytics,
                                                                                  .Clock = services.Clock,
-                                                                                 .GatchaChests = GatchaChests.get()})};
+                                                                                 .GatchaChests = GatchaChests.get(),
+                                                                                 .Dispatchers = Dispatchers.get()})};
   ApiRow<PlayerLevelApi> PlayerLevel{Table,
                                      std::make_shared<PlayerLevelApi>(services, *Stock, *Definitions, Analytics)};
   // The active map's chest.

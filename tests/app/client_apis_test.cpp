@@ -15,6 +15,26 @@
 namespace Tavrin::Lumex {
 namespace {
 
+// A game server in this process over the shipped content, with a save of its own.
+struct ShippedServer {
+  Testing::TemporaryFolder save;
+  ManualClock clock;
+  Xoshiro256p random{3};
+  NoAnalytics analytics;
+  InlineExecutor worker;
+  GameServer server{ServerEnvironment{.Files = RealFileSystem(),
+                                      .SaveFolder = save.Path(),
+                                      .DefinitionFolders = {ContentFolder() / "definitions"},
+                                      .Clock = clock,
+                                      .Random = random,
+                                      .Analytics = analytics,
+                                      .Worker = worker,
+                                      .UserUniqueId = "device-1",
+                                      .ClientVersion = "1.0.0",
+                                      .ApplicationVersion = "1.0.0",
+                                      .MachineName = "test"}};
+};
+
 // A save whose definitions were cached by a game that read fewer kinds has them fetched again once; the next start
 // keeps the cache.
 TEST(ClientApis, DefinitionsCachedForOtherKindsAreFetchedAgainOnce) {
@@ -35,26 +55,11 @@ TEST(ClientApis, DefinitionsCachedForOtherKindsAreFetchedAgainOnce) {
 // The client knows every table of the content that the server sends, and an unknown one would fail the load; the
 // tables that only the server reads stay on the server.
 TEST(ClientApis, ReadEveryTableThatTheServerSendsOverTheShippedContent) {
-  Testing::TemporaryFolder save;
-  ManualClock clock;
-  Xoshiro256p random{3};
-  NoAnalytics analytics;
-  InlineExecutor worker;
-  GameServer server(ServerEnvironment{.Files = RealFileSystem(),
-                                      .SaveFolder = save.Path(),
-                                      .DefinitionFolders = {ContentFolder() / "definitions"},
-                                      .Clock = clock,
-                                      .Random = random,
-                                      .Analytics = analytics,
-                                      .Worker = worker,
-                                      .UserUniqueId = "device-1",
-                                      .ClientVersion = "1.0.0",
-                                      .ApplicationVersion = "1.0.0",
-                                      .MachineName = "test"});
-  server.Server().Initialize().Result();
+  ShippedServer shipped;
+  shipped.server.Server().Initialize().Result();
   const auto request = std::make_shared<BinaryRequest>(BinaryRequest::WithPayload(
       1, VersionContentServiceId, LoadVersionContentAction, EncodeJsonPayload("{}", CommunicationMessageFormat::Json)));
-  const BinaryResponse response = server.Server().ReceiveMessage(request).Result();
+  const BinaryResponse response = shipped.server.Server().ReceiveMessage(request).Result();
   ASSERT_EQ(response.ResponseCode, 200);
   const auto answer = DecodeModel<LoadVersionContentResult>(response.Body());
 
@@ -71,31 +76,16 @@ TEST(ClientApis, ReadEveryTableThatTheServerSendsOverTheShippedContent) {
 // A kind of destination is found by the type text that its trips carry, through the API that holds its records, and the
 // game registers each row of the table once, under the type it is found by.
 TEST(ClientApis, FindEachDestinationKindThroughItsApiAndRegisterEveryRowOnce) {
-  Testing::TemporaryFolder save;
-  ManualClock clock;
-  Xoshiro256p random{3};
-  NoAnalytics analytics;
-  InlineExecutor worker;
-  GameServer server(ServerEnvironment{.Files = RealFileSystem(),
-                                      .SaveFolder = save.Path(),
-                                      .DefinitionFolders = {ContentFolder() / "definitions"},
-                                      .Clock = clock,
-                                      .Random = random,
-                                      .Analytics = analytics,
-                                      .Worker = worker,
-                                      .UserUniqueId = "device-1",
-                                      .ClientVersion = "1.0.0",
-                                      .ApplicationVersion = "1.0.0",
-                                      .MachineName = "test"});
+  ShippedServer shipped;
   DispatcherThreading mainThread;
-  Tavrin::Testing::ManualDelay delay{clock};
-  CommunicationHub hub{clock, mainThread, delay.AsDelay(),
-                       std::make_unique<InProcessCommunicationLayer>(server.Server())};
+  Tavrin::Testing::ManualDelay delay{shipped.clock};
+  CommunicationHub hub{shipped.clock, mainThread, delay.AsDelay(),
+                       std::make_unique<InProcessCommunicationLayer>(shipped.server.Server())};
   Preferences preferences;
   ClientVersionHelper versions{preferences, "1.0.0"};
-  LocalStorageHelper storage{preferences, {.DeviceIdentifier = "device-1", .PackageIdentifier = "game"}, clock};
-  ClientApis apis(ClientServices{hub, clock, mainThread, delay.AsDelay()}, versions, storage, save.Path() / "cache",
-                  nullptr, "1.0.0", &preferences);
+  LocalStorageHelper storage{preferences, {.DeviceIdentifier = "device-1", .PackageIdentifier = "game"}, shipped.clock};
+  ClientApis apis(ClientServices{hub, shipped.clock, mainThread, delay.AsDelay()}, versions, storage,
+                  shipped.save.Path() / "cache", nullptr, "1.0.0", &preferences);
 
   const DestinationKinds& kinds = *apis.Table.Kinds;
   EXPECT_THAT(kinds.Types(), testing::ElementsAre("Mine", "Refinery", "TradeDestination", "LongDistanceDestination",

@@ -49,6 +49,8 @@ TEST_F(ClientRoad, StatisticsArriveAsTotalsThatMaySafelyComeTwice) {
 TEST_F(ClientRoad, ALevelUpRewardIsMirroredWithItsRoom) {
   std::vector<std::int32_t> reached;
   levelApi.RegisterLevelHandler([&](std::int32_t level) { reached.push_back(level); });
+  const std::uint64_t gone = levelApi.RegisterLevelHandler([&](std::int32_t level) { reached.push_back(-level); });
+  levelApi.UnregisterLevelHandler(gone);
   EXPECT_EQ(levelApi.ClaimLevelUpReward().Result().Error, "Reward already received");
   EXPECT_EQ(levelApi.CurrentLevelExperience(), 0);
   EXPECT_EQ(levelApi.NextLevelExperience(), 100);
@@ -65,6 +67,46 @@ TEST_F(ClientRoad, ALevelUpRewardIsMirroredWithItsRoom) {
   EXPECT_EQ(currencyApi.Balances().Get(Testing::Coal).Amount, 20);
   EXPECT_EQ(stock.TheWarehouse()->ReservedCapacity, 20);
   EXPECT_EQ(world.TheWarehouse().ReservedCapacity, 20);
+}
+
+// The experience of a level's reward may reach the next level, whose own reward is then still to be claimed: the
+// claimed reward is marked received before its experience is taken in, not after, which would mark the new one received
+// too.
+TEST_F(ClientRoad, ALevelUpRewardWhoseExperienceReachesTheNextLevelLeavesItsRewardToClaim) {
+  PlayerLevelDefinition chart = *world.definitions.Find<PlayerLevelDefinition>(700);
+  LevelDescriptor& second = *chart.Levels.Find(2);
+  RewardRowDefinition experienceRow{.Min = 200, .Max = 200, .Probability = 1};
+  experienceRow.Reference.Type = ExperienceRewardType;
+  LevelDescriptor third{.Experience = 300, .RewardDefinition = second.RewardDefinition};
+  second.RewardDefinition.RewardRowDefinitions.push_back(experienceRow);
+  chart.Levels.insert_or_assign(3, third);
+  world.definitions.Put(chart);
+
+  ASSERT_TRUE(experience.IncreaseExperience(world.session, 150));
+  levelApi.IncreaseExperience(150, "Mine");
+  ASSERT_FALSE(levelApi.ClaimLevelUpReward().Result().HasError());
+  EXPECT_EQ(levelApi.Level(), 3);
+  ASSERT_TRUE(levelApi.Record().has_value());
+  EXPECT_FALSE(levelApi.Record()->RewardReceived) << "the third level's reward waits";
+  EXPECT_FALSE(levels.GetPlayerLevelByUserId(world.session.UserId)->RewardReceived);
+  EXPECT_FALSE(levelApi.ClaimLevelUpReward().Result().HasError());
+}
+
+// Another feature's answer replaces the record after its reward is mirrored. A record ahead of the client's level does
+// not raise the level by itself, which would pass the level by its handlers: the next gain reaches it and tells them.
+TEST_F(ClientRoad, ARecordAheadOfTheLevelIsReachedAndToldAtTheNextGain) {
+  std::vector<std::int32_t> reached;
+  levelApi.RegisterLevelHandler([&](std::int32_t level) { reached.push_back(level); });
+  ASSERT_TRUE(levelApi.Record().has_value());
+  Lumex::PlayerLevel ahead = *levelApi.Record();
+  ahead.Experience = 150;
+  levelApi.ReplaceRecord(ahead);
+  EXPECT_EQ(levelApi.Level(), 1);
+  EXPECT_EQ(levelApi.Record()->Experience, 150);
+
+  levelApi.IncreaseExperience(10, "Mine");
+  EXPECT_EQ(levelApi.Level(), 2);
+  EXPECT_EQ(reached, (std::vector<std::int32_t>{2}));
 }
 
 TEST_F(ClientRoad, SendsClaimsAndUpgradesThroughTheApis) {
@@ -126,6 +168,25 @@ TEST_F(ClientRoad, SellsOnlyResourcesAndMirrorsTheLedger) {
   EXPECT_EQ(discarded.AmountSold, 2);
   EXPECT_EQ(discarded.CurrencyAmount, 2);
   EXPECT_EQ(discarded.CurrencyName, "Coal");
+}
+
+// The mine screen's send buttons and the send itself ask the client's copy one question: a mine that the copy counts
+// empty, or a full warehouse, keeps the train home with the server's refusal, and nothing is sent.
+TEST_F(ClientRoad, AMineSendIsRefusedOnTheClientWhenTheCopyCountsTheMineEmptyOrTheWarehouseFull) {
+  const Id train = world.trainIds[0];
+  Mine& copy = *mineApi.Mines().Find(world.mineId);
+  copy.LastAmount = 0;
+  copy.LastIncrementation = world.clock.UtcNow();
+  EXPECT_EQ(mineApi.Mines().LoadFor(world.mineId, world.clock.UtcNow()), MineLoad::Empty);
+  EXPECT_EQ(mineApi.CreateAssignment(train, world.mineId).Result().Error, MineTexts::NotEnoughResource);
+  EXPECT_FALSE(world.trains.Get(train)->AssigneeData) << "the server heard nothing";
+
+  copy.LastAmount = 20;
+  stock.TheWarehouse()->ReservedCapacity = TotalCapacity(*stock.TheWarehouse(), stock.CapacityBonus());
+  EXPECT_EQ(mineApi.Mines().LoadFor(world.mineId, world.clock.UtcNow()), MineLoad::WarehouseFull);
+  EXPECT_EQ(mineApi.CreateAssignment(train, world.mineId).Result().Error, MineTexts::FullWarehouse(copy.MapId));
+  EXPECT_FALSE(world.trains.Get(train)->AssigneeData);
+  EXPECT_EQ(mineApi.CreateAssignment(train + 1000, world.mineId).Result().Error, TrainDoesNotExist);
 }
 
 // The tests of a level-up, in their order: the definition, the next level, the player's level, then the price.

@@ -8,6 +8,7 @@
 #include "client/reward/reward_api.h"
 #include "client/statistics/statistics_api.h"
 #include "client/train/train_api.h"
+#include "client/train/train_dispatcher_api.h"
 #include "client/warehouse/warehouse_api.h"
 #include "framework/local_server.h"
 #include "framework/manual_delay.h"
@@ -43,6 +44,7 @@ struct ClientWorld {
   StatisticsApi statisticsApi{services};
   TrainService trainService{world.trains, world.definitions, world.stock, world.collector, world.analytics};
   TrainApi trainApi{services, trains, stock, world.definitions, &world.analytics};
+  TrainDispatcherApi dispatcherApi{services, trains, world.definitions};
 
   PlayerLevelRepository levels{std::make_shared<MemoryTable>("PlayerLevelTable")};
   Xoshiro256p random{3};
@@ -57,7 +59,8 @@ struct ClientWorld {
                        .Analytics = world.analytics,
                        .Clock = world.clock,
                        .GatchaChests = &gatchaChestApi,
-                       .Levels = &levelApi}};
+                       .Levels = &levelApi,
+                       .Dispatchers = &dispatcherApi}};
 };
 
 }  // namespace Tavrin::Lumex::Testing

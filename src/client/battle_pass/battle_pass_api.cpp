@@ -6,6 +6,21 @@
 
 namespace Tavrin::Lumex {
 
+namespace {
+
+// The season's definition, shared with its table so that it outlives a content reload that replaces the table.
+std::shared_ptr<const BattlePassDefinition> SeasonOf(const DefinitionSet& definitions,
+                                                     Selection<BattlePassDefinition> season) {
+  for (auto& definition : definitions.All<BattlePassDefinition>()) {
+    if (definition->Id == season.DefinitionId) {
+      return definition;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 bool BattlePassApi::IsRequirementMet(const BattlePassRequirement& requirement) const {
   const std::int32_t level = parts.Levels != nullptr ? parts.Levels->Level() : 1;
   std::string lastMap;
@@ -30,7 +45,8 @@ Task<Result> BattlePassApi::Load(bool shouldReloadExpired) {
   if (!answer.CurrentBattlePass) {
     co_return Result("The battle pass was not answered");
   }
-  model = BattlePassModel{*answer.CurrentBattlePass, parts.Definitions.Find(answer.CurrentBattlePass->DefinitionId)};
+  model =
+      BattlePassModel{*answer.CurrentBattlePass, SeasonOf(parts.Definitions, answer.CurrentBattlePass->DefinitionId)};
   if (answer.ResetCurrencies) {
     ResetAccumulatedPoints();
   }
@@ -76,7 +92,7 @@ bool BattlePassApi::UpdateSeason(Refresh refresh) {
   if (!changed) {
     return false;
   }
-  model->Definition = parts.Definitions.Find(pass.DefinitionId);
+  model->Definition = SeasonOf(parts.Definitions, pass.DefinitionId);
   ResetAccumulatedPoints();
   if (refresh == Refresh::Yes) {
     Detach(RefreshFromServer());
@@ -174,7 +190,7 @@ Task<BattlePassClaimResult> BattlePassApi::ClaimStage(std::int32_t stageIndex, b
   }
   if (answer.BattlePass && model) {
     model->BattlePass = *answer.BattlePass;
-    model->Definition = parts.Definitions.Find(answer.BattlePass->DefinitionId);
+    model->Definition = SeasonOf(parts.Definitions, answer.BattlePass->DefinitionId);
   }
   co_return answer;
 }

@@ -41,10 +41,11 @@ class BattlePassServiceFacade final : public AServiceFacade {
   }
 };
 
-// The player's pass and the season it follows; the model holds its own copy of the pass.
+// The player's pass and the season it follows; the model holds its own copy of the pass, and its season's definition
+// outlives a content reload that replaces the definitions under it.
 struct BattlePassModel {
   Lumex::BattlePass BattlePass;
-  const BattlePassDefinition* Definition = nullptr;
+  std::shared_ptr<const BattlePassDefinition> Definition;
 };
 
 // What the battle pass screens, the shop and the destination screens ask of the pass.

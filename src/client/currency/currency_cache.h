@@ -17,6 +17,8 @@ class CurrencyCache {
 
   // Never null: a currency the player never held is kept as a zero balance from then on.
   Currency& Get(Id currencyId);
+  // Null when the player holds no balance of that currency; nothing is kept for it.
+  const Currency* Find(Id currencyId) const { return balances.Find(currencyId); }
   std::vector<Currency> All() const { return ValuesOf(balances); }
   void Remove(Id currencyId) { balances.erase(currencyId); }
 

@@ -29,7 +29,9 @@ void PlayerLevelApi::IncreaseExperience(std::int32_t gained, std::string source)
     }
     while (level < reached) {
       ++level;
-      for (const ClientLevelHandler& handler : handlers) {
+      // A handler may unregister while it is told.
+      const auto told = handlers;
+      for (const auto& [registration, handler] : told) {
         handler(level);
       }
     }
@@ -37,11 +39,17 @@ void PlayerLevelApi::IncreaseExperience(std::int32_t gained, std::string source)
   analytics.Send(ExperienceGainedAnalyticsEvent(gained, std::move(source), level));
 }
 
+std::uint64_t PlayerLevelApi::RegisterLevelHandler(ClientLevelHandler handler) {
+  handlers.emplace_back(++lastRegistration, std::move(handler));
+  return lastRegistration;
+}
+
+void PlayerLevelApi::UnregisterLevelHandler(std::uint64_t registration) {
+  std::erase_if(handlers, [registration](const auto& entry) { return entry.first == registration; });
+}
+
 void PlayerLevelApi::ReplaceRecord(const Lumex::PlayerLevel& answered) {
   record = answered;
-  if (const PlayerLevelDefinition* chart = Chart()) {
-    level = LevelForExperience(*chart, record->Experience);
-  }
 }
 
 void PlayerLevelApi::MirrorReward(const Reward& reward, std::string source) {

@@ -2,7 +2,9 @@
 // passes several thresholds tells the level handlers of every level reached, in order.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "base/task.h"
@@ -44,13 +46,18 @@ class PlayerLevelApi final : public AApi<PlayerLevelServiceFacade> {
   Task<Result> Load();
   // Mirrors experience that an answer granted.
   void IncreaseExperience(std::int32_t gained, std::string source);
-  // Takes the server's record after its level handlers ran, with the reward it rolled.
+  // Takes the server's record after its level handlers ran, with the reward it rolled. The level stays: the caller has
+  // mirrored the answer's experience already, and a level the record is ahead by is reached, and told, at the next
+  // gain.
   void ReplaceRecord(const Lumex::PlayerLevel& answered);
   // Both answer the reward granted, which is already mirrored.
   Task<ClaimLevelUpRewardResult> ClaimLevelUpReward();
   Task<ClaimLevelUpBonusRewardResult> ClaimLevelUpBonusReward();
 
-  void RegisterLevelHandler(ClientLevelHandler handler) { handlers.push_back(std::move(handler)); }
+  // Each registration is told of every level reached, in the order they were made, until it is unregistered by the
+  // number it was given.
+  std::uint64_t RegisterLevelHandler(ClientLevelHandler handler);
+  void UnregisterLevelHandler(std::uint64_t registration);
   // The claimed rewards then reach the client's trains, dispatchers and chests too.
   void SetRewards(RewardApi* api) { rewards = api; }
 
@@ -81,7 +88,8 @@ class PlayerLevelApi final : public AApi<PlayerLevelServiceFacade> {
   IGameAnalytics& analytics;
   std::optional<Lumex::PlayerLevel> record;
   std::int32_t level = 1;
-  std::vector<ClientLevelHandler> handlers;
+  std::vector<std::pair<std::uint64_t, ClientLevelHandler>> handlers;
+  std::uint64_t lastRegistration = 0;
   RewardApi* rewards = nullptr;
   Logger logger = LogManager::GetLogger("PlayerLevelApi");
 };

@@ -246,7 +246,7 @@ void LiveOpsEventApi::MirrorSend(const LiveOpsEventQuestCreateAssignmentResult& 
     }
   }
   trains.FreeArrivedDispatchers(now);
-  trains.Center.AssignDispatcher(answer.DispatcherAssignmentRequest);
+  trains.AssignDispatcher(answer.DispatcherAssignmentRequest);
   if (Train* cached = trains.Find(trainId); cached != nullptr && answer.Assignment) {
     cached->AssigneeData = AssigneeData{.DestinationType = std::string(LiveOpsEventQuest::DestinationType),
                                         .DestinationId = questId,

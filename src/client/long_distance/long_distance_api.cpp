@@ -18,7 +18,9 @@ void LongDistanceDestinationApi::AddSlot(const LongDistanceDestinationSlot& slot
 Task<Result> LongDistanceDestinationApi::Load() {
   const LoadResult answer = co_await serviceFacade.Load();
   if (answer.HasError()) {
+    // The copies of the last load stay: the screen reads them again after every reload.
     logger.Error("{Error}", answer.Error);
+    co_return Result(answer.Error);
   }
   destinations.clear();
   destinationsByMapId.clear();
@@ -31,7 +33,7 @@ Task<Result> LongDistanceDestinationApi::Load() {
   for (const auto& slot : answer.Slots) {
     AddSlot(*slot);
   }
-  co_return answer.HasError() ? Result(answer.Error) : Result();
+  co_return Result();
 }
 
 const LongDistanceDestination* LongDistanceDestinationApi::GetByMapId(Id mapId) const {

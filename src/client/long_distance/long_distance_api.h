@@ -58,7 +58,7 @@ class LongDistanceDestinationApi final : public AApi<LongDistanceDestinationServ
         definitions(definitions),
         rewards(rewards) {}
 
-  // An error answer is logged and leaves the caches empty.
+  // An error answer is logged and leaves the copies of the last load as they were.
   Task<Result> Load();
 
   // Each logs an error and answers null when the key is not cached.
@@ -66,6 +66,9 @@ class LongDistanceDestinationApi final : public AApi<LongDistanceDestinationServ
   const LongDistanceDestination* GetById(Id destinationId) const;
   const std::vector<Id>* GetSlotsByLongDistanceDestinationId(Id destinationId) const;
   const LongDistanceDestinationSlot* GetSlotById(Id slotId) const;
+  // The copy itself, which the screen settles as rewards expire; null, without a message, when it is not cached.
+  LongDistanceDestinationSlot* FindSlot(Id slotId) { return slotsById.Find(slotId); }
+  const LongDistanceDestinationSlot* FindSlot(Id slotId) const { return slotsById.Find(slotId); }
 
   const LongDistanceDestinationLevelDefinition* GetLongDistanceDestinationLevelDefinition(Id destinationId) const;
   // The first row of the list above the current level, sorted or not.

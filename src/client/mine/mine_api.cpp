@@ -12,7 +12,8 @@ Task<Result> MineApi::Load() {
 
 Task<Result> MineApi::CreateAssignment(Id trainId, Id mineId) {
   co_return co_await SendChecked<Result>(
-      {}, [&] { return serviceFacade.CreateAssignment({.TrainId = trainId, .MineId = mineId}); },
+      mines.CheckSend(trainId, mineId, clock.UtcNow()),
+      [&] { return serviceFacade.CreateAssignment({.TrainId = trainId, .MineId = mineId}); },
       [&](const MineCreateAssignmentResult& answer) {
         return mines.MirrorSend(answer, trainId, mineId, clock.UtcNow());
       });
@@ -51,7 +52,7 @@ Task<Result> MineApi::Upgrade(Id mineId) {
 
 Task<Result> MineApi::Replenish(Id mineId, bool video) {
   co_return co_await SendChecked<Result>(
-      mines.CheckReplenish(mineId, video),
+      mines.CheckReplenish(mineId, video, clock.UtcNow()),
       [&] { return serviceFacade.Replenish({.MineId = mineId, .IsVideo = video}); },
       [&](const MineReplenishResult& answer) { mines.MirrorReplenish(mineId, video, answer); });
 }

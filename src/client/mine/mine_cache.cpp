@@ -20,6 +20,46 @@ const Mine* MineCache::ForResource(Id resourceId) const {
   return nullptr;
 }
 
+MineLoad MineCache::LoadFor(Id mineId, DateTime now) {
+  const Mine* found = Find(mineId);
+  if (found == nullptr) {
+    return MineLoad::Empty;
+  }
+  // Counted on a copy: the cached mine changes only as the server's answers say.
+  Mine mine = *found;
+  const MineDefinition* definition = DefinitionOf(mine);
+  if (const MineLevelDefinition* level = definition ? definition->LevelRow(mine.Level) : nullptr) {
+    SettleMine(mine, *level, now);
+  }
+  if (mine.LastAmount <= 0) {
+    return MineLoad::Empty;
+  }
+  const auto& warehouse = stock.TheWarehouse();
+  if (!warehouse || !HasCapacity(*warehouse, stock.CapacityBonus())) {
+    return MineLoad::WarehouseFull;
+  }
+  return MineLoad::Ready;
+}
+
+Result MineCache::CheckSend(Id trainId, Id mineId, DateTime now) {
+  if (trains.Find(trainId) == nullptr) {
+    return Result(std::string(TrainDoesNotExist));
+  }
+  const Mine* mine = Find(mineId);
+  if (mine == nullptr) {
+    return Result(MineNotOnApiLevel(mineId));
+  }
+  switch (LoadFor(mineId, now)) {
+    case MineLoad::Empty:
+      return Result(std::string(MineTexts::NotEnoughResource));
+    case MineLoad::WarehouseFull:
+      return Result(MineTexts::FullWarehouse(mine->MapId));
+    case MineLoad::Ready:
+      break;
+  }
+  return {};
+}
+
 Result MineCache::CheckClaim(Id trainId, bool speedup, bool video, DateTime now) {
   const Train* train = trains.Find(trainId);
   if (train == nullptr) {
@@ -54,11 +94,15 @@ Result MineCache::CheckUpgrade(Id mineId) {
   return stock.HasEnough({next->BuyPrice});
 }
 
-Result MineCache::CheckReplenish(Id mineId, bool video) {
+Result MineCache::CheckReplenish(Id mineId, bool video, DateTime now) {
   const Mine* mine = Find(mineId);
   const MineDefinition* definition = mine ? DefinitionOf(*mine) : nullptr;
   if (definition == nullptr) {
     return Result(std::string(MineTexts::DefinitionNotFound));
+  }
+  const MineLevelDefinition* level = definition->LevelRow(mine->Level);
+  if (level != nullptr && ReplenishGain(*mine, *level, now) == 0) {
+    return Result(std::string(MineTexts::AlreadyFull));
   }
   return video ? Result() : stock.HasEnough(definition->ReplenishPrice);
 }
@@ -79,7 +123,7 @@ Result MineCache::MirrorSend(const MineCreateAssignmentResult& answer, Id trainI
   mine->Assignment.insert_or_assign(trainId, *answer.Assignment);
   mine->LastAmount = answer.LastAmount;
   mine->LastIncrementation = answer.LastIncrementation;
-  trains.Center.AssignDispatcher(answer.DispatcherAssignmentRequest);
+  trains.AssignDispatcher(answer.DispatcherAssignmentRequest);
   train->AssigneeData = AssigneeData{.DestinationType = std::string(Mine::DestinationType),
                                      .DestinationId = mineId,
                                      .IsClaimable = true,
@@ -100,7 +144,7 @@ Result MineCache::MirrorClaimedTrip(const MineClaimAssignmentResult& answer) {
   if (answer.Train) {
     trains.TakeAssignments(*answer.Train);
   }
-  trains.Center.ReleaseDispatcher(answer.DispatcherReleaseRequest);
+  trains.ReleaseDispatcher(answer.DispatcherReleaseRequest);
   stock.GrantedBooked(CurrencyGrantOf(answer.RewardTable));
   return {};
 }
@@ -124,7 +168,7 @@ Result MineCache::MirrorClaimAll(const MineClaimAllAssignmentsResult& answer) {
   }
   stock.GrantedBooked(CurrencyGrantOf(answer.RewardTable));
   for (const DispatcherReleaseRequest& release : answer.DispatcherReleaseRequests) {
-    trains.Center.ReleaseDispatcher(release);
+    trains.ReleaseDispatcher(release);
   }
   return {};
 }

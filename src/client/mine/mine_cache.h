@@ -16,6 +16,9 @@ namespace Tavrin::Lumex {
 
 std::string MineNotOnApiLevel(Id mineId);
 
+// What a mine can do for a train now, as the client counts its production.
+enum class MineLoad { Ready, Empty, WarehouseFull };
+
 class MineCache {
  public:
   MineCache(ClientStock& stock, TrainCache& trains, const DefinitionSet& definitions)
@@ -27,11 +30,16 @@ class MineCache {
   // The first mine, in load order and on any map, that yields that resource.
   const Mine* ForResource(Id resourceId) const;
 
+  // Whether the mine can load a train now: its production counted up to now, it holds units and the warehouse has
+  // room. The mine screen's send buttons ask this, and so does the send's own check.
+  MineLoad LoadFor(Id mineId, DateTime now);
+
   // Before sending. Each answers the refusal the player sees, or success.
+  Result CheckSend(Id trainId, Id mineId, DateTime now);
   Result CheckClaim(Id trainId, bool speedup, bool video, DateTime now);
   Result CheckUnlock(Id mineId);
   Result CheckUpgrade(Id mineId);
-  Result CheckReplenish(Id mineId, bool video);
+  Result CheckReplenish(Id mineId, bool video, DateTime now);
 
   // After a successful answer.
   Result MirrorSend(const MineCreateAssignmentResult& answer, Id trainId, Id mineId, DateTime now);

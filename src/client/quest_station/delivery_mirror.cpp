@@ -16,7 +16,7 @@ void MirrorDeliverySend(ClientStock& stock, TrainCache& trains, TripDestination 
   stock.Balances().ProceedIncome({answer.BattlePassReward});
   // The server took the units from the balance and freed their room, for a resource.
   stock.Paid({MakeTransaction(currencyId, answer.CurrencyChange)});
-  trains.Center.AssignDispatcher(answer.Dispatcher);
+  trains.AssignDispatcher(answer.Dispatcher);
   if (!answer.Trip) {
     return;
   }
@@ -38,7 +38,7 @@ void MirrorDeliverySpeedup(ClientStock& stock, TrainCache& trains, TripDestinati
     MoveStopTime(destination, *train, answered.AssigneeData->TimerData.StopJourneyTime);
   }
   if (releaseDispatcher) {
-    trains.Center.ReleaseDispatcher({.TrainId = answered.Id});
+    trains.ReleaseDispatcher({.TrainId = answered.Id});
   }
   stock.Paid(SpeedupCost(price));
 }

@@ -10,8 +10,9 @@ Task<Result> RefineryApi::Load() {
       [&](const LoadRefineriesResult& answer) { refineries.Replace(answer.Refineries); });
 }
 
-Task<Result> RefineryApi::CreateSendAssignment(Id trainId, Id refineryId, Id currencyDefinitionId) {
-  co_return co_await SendChecked<Result>(
+Task<RefineryCreateAssignmentResult> RefineryApi::CreateSendAssignment(Id trainId, Id refineryId,
+                                                                       Id currencyDefinitionId) {
+  co_return co_await SendChecked<RefineryCreateAssignmentResult>(
       {},
       [&] {
         return serviceFacade.CreateSendAssignment(
@@ -52,22 +53,23 @@ Task<Result> RefineryApi::ClaimFetchAssignment(Id trainId, bool speedup, bool se
       });
 }
 
-Task<Result> RefineryApi::StartProduction(Id refineryId, std::int32_t slotIndex) {
-  co_return co_await SendChecked<Result>(
+Task<RefineryStartProductionResult> RefineryApi::StartProduction(Id refineryId, std::int32_t slotIndex) {
+  co_return co_await SendChecked<RefineryStartProductionResult>(
       refineries.CheckProduction(refineryId),
       [&] { return serviceFacade.StartProduction({.RefineryId = refineryId, .RefinerySlotIndex = slotIndex}); },
       [&](const RefineryStartProductionResult& answer) { refineries.MirrorStart(refineryId, answer, clock.UtcNow()); });
 }
 
-Task<Result> RefineryApi::FinishProduction(Id refineryId, std::int32_t slotIndex) {
-  co_return co_await SendChecked<Result>(
+Task<RefineryFinishProductionResult> RefineryApi::FinishProduction(Id refineryId, std::int32_t slotIndex) {
+  co_return co_await SendChecked<RefineryFinishProductionResult>(
       refineries.CheckFinish(refineryId, slotIndex),
       [&] { return serviceFacade.FinishProduction({.RefineryId = refineryId, .SlotIndex = slotIndex}); },
       [&](const RefineryFinishProductionResult& answer) { refineries.MirrorFinish(refineryId, answer); });
 }
 
-Task<Result> RefineryApi::SpeedUpProduction(Id refineryId, std::int32_t slotIndex, bool isVideo) {
-  co_return co_await SendChecked<Result>(
+Task<RefineryFinishProductionResult> RefineryApi::SpeedUpProduction(Id refineryId, std::int32_t slotIndex,
+                                                                    bool isVideo) {
+  co_return co_await SendChecked<RefineryFinishProductionResult>(
       refineries.CheckSpeedUp(refineryId, slotIndex, isVideo, clock.UtcNow()),
       [&] {
         return serviceFacade.SpeedUpProduction({.RefineryId = refineryId, .SlotIndex = slotIndex, .IsVideo = isVideo});

@@ -55,7 +55,8 @@ class RefineryApi final : public AApi<RefineryServiceFacade>, public IDestinatio
   RefineryCache& Refineries() { return refineries; }
 
   Task<Result> Load();
-  Task<Result> CreateSendAssignment(Id trainId, Id refineryId, Id currencyDefinitionId);
+  // The answer carries the battle-pass points of the trip.
+  Task<RefineryCreateAssignmentResult> CreateSendAssignment(Id trainId, Id refineryId, Id currencyDefinitionId);
   Task<Result> CreateFetchAssignment(Id trainId, Id refineryId);
   Task<Result> ClaimSendAssignment(Id trainId, bool speedup, bool seenVideo);
   Task<Result> ClaimFetchAssignment(Id trainId, bool speedup, bool seenVideo);
@@ -67,9 +68,11 @@ class RefineryApi final : public AApi<RefineryServiceFacade>, public IDestinatio
   }
   // A trip to a refinery is claimed where it fetches the refinery's output.
   Task<Result> ClaimTrip(Train train) override { return ClaimFetchAssignment(train.Id, false, false); }
-  Task<Result> StartProduction(Id refineryId, std::int32_t slotIndex);
-  Task<Result> FinishProduction(Id refineryId, std::int32_t slotIndex);
-  Task<Result> SpeedUpProduction(Id refineryId, std::int32_t slotIndex, bool isVideo);
+  // The answer names the slot that started.
+  Task<RefineryStartProductionResult> StartProduction(Id refineryId, std::int32_t slotIndex);
+  // The answer carries what the claim paid.
+  Task<RefineryFinishProductionResult> FinishProduction(Id refineryId, std::int32_t slotIndex);
+  Task<RefineryFinishProductionResult> SpeedUpProduction(Id refineryId, std::int32_t slotIndex, bool isVideo);
   Task<Result> BuyProductionSlot(Id refineryId);
   Task<Result> UpgradeRefinery(Id refineryId);
 

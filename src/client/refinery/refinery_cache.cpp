@@ -126,7 +126,7 @@ Result RefineryCache::MirrorSend(const RefineryCreateAssignmentResult& answer, I
   } else {
     stock.Reserve(ResourceUnits(cargo, [&](Id id) { return definitions.Find<CurrencyDefinition>(id); }));
   }
-  trains.Center.AssignDispatcher(answer.DispatcherAssignmentRequest);
+  trains.AssignDispatcher(answer.DispatcherAssignmentRequest);
   if (DefinitionOf(*Find(refineryId)) == nullptr) {
     return Result(std::string(RefineryDefinitionMissing));
   }
@@ -137,7 +137,7 @@ Result RefineryCache::MirrorClaimDelivery(const RefineryClaimSendAssignmentResul
   if (Result taken = TakeAnswered(answer.Refinery, answer.Train); taken.HasError()) {
     return taken;
   }
-  trains.Center.ReleaseDispatcher(answer.DispatcherReleaseRequest);
+  trains.ReleaseDispatcher(answer.DispatcherReleaseRequest);
   if (paidSpeedup) {
     stock.Paid(SpeedupCost(answer.SpeedupPrice));
   }
@@ -148,7 +148,7 @@ Result RefineryCache::MirrorClaimPickUp(const RefineryClaimFetchAssignmentResult
   if (Result taken = TakeAnswered(answer.Refinery, answer.Train); taken.HasError()) {
     return taken;
   }
-  trains.Center.ReleaseDispatcher(answer.DispatcherReleaseRequest);
+  trains.ReleaseDispatcher(answer.DispatcherReleaseRequest);
   stock.GrantedBooked(CurrencyGrantOf(answer.RewardTable));
   if (paidSpeedup) {
     stock.Paid(SpeedupCost(answer.SpeedupPrice));

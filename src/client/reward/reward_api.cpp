@@ -52,7 +52,9 @@ Result RewardApi::Distribute(const Reward& reward, const std::string& cause) {
       }
     }
   }
-  AddDispatchers(reward.DispatcherPurchases);
+  if (parts.Dispatchers != nullptr) {
+    parts.Dispatchers->AddDispatcherByPurchases(reward.DispatcherPurchases);
+  }
   for (const GatchaChest& chest : reward.Chests) {
     if (parts.GatchaChests != nullptr) {
       parts.GatchaChests->Add(chest);
@@ -108,23 +110,6 @@ void RewardApi::SendTrainReceived(const Train& train, const std::string& cause) 
     return;
   }
   SendItemReceived(train.Id, definition->Name, TrainItemType, 1, rarity->Name, cause);
-}
-
-void RewardApi::AddDispatchers(const std::vector<TrainDispatcherPurchaseOptionReference>& purchases) {
-  TrainDispatchingCenter& center = parts.Trains.Center;
-  const auto* definition = parts.Definitions.Find(center.Definition);
-  for (const TrainDispatcherPurchaseOptionReference& purchase : purchases) {
-    // The server buys at the centre of the purchase's definition, which is the cached one on this continent.
-    if (purchase.DefinitionId != center.Definition.DefinitionId) {
-      continue;
-    }
-    const auto applied = AddPurchaseToDispatcher(center, definition, purchase, parts.Clock.UtcNow());
-    if (applied.HasError) {
-      logger.Error("{Error}", applied.Error);
-      continue;
-    }
-    (*applied.Data)->TrainId = purchase.ExistingAssignmentTrainId;
-  }
 }
 
 }  // namespace Tavrin::Lumex

@@ -12,6 +12,7 @@
 #include "client/level/player_level_api.h"
 #include "client/reward/gatcha_chest_api.h"
 #include "client/train/train_cache.h"
+#include "client/train/train_dispatcher_api.h"
 #include "client/warehouse/client_stock.h"
 #include "framework/log_manager.h"
 #include "model/common/definition_set.h"
@@ -37,6 +38,8 @@ class RewardApi {
     GatchaChestApi* GatchaChests = nullptr;
     // Without it, experience is not mirrored.
     PlayerLevelApi* Levels = nullptr;
+    // Without it, dispatcher purchases are not mirrored.
+    TrainDispatcherApi* Dispatchers = nullptr;
   };
 
   explicit RewardApi(Parts parts) : parts(parts) {}
@@ -62,7 +65,6 @@ class RewardApi {
                         std::optional<std::string> rarity, const std::string& cause);
   void SendCurrencyReceived(const CurrencyTransactionDefinition& transaction, const std::string& cause);
   void SendTrainReceived(const Train& train, const std::string& cause);
-  void AddDispatchers(const std::vector<TrainDispatcherPurchaseOptionReference>& purchases);
 
   Parts parts;
   Logger logger = LogManager::GetLogger("RewardApi");

@@ -1,5 +1,9 @@
 #include "client/trade/trade_destination_cache.h"
 
+#include <fmt/format.h>
+
+#include "kernel/log.h"
+
 namespace Tavrin::Lumex {
 
 const TradeDestination* TradeDestinationCache::FindByDefinition(Id definitionId) const {
@@ -20,6 +24,73 @@ Result TradeDestinationCache::CheckSend(Id trainId) {
     return Result(std::string(TrainDoesNotExist));
   }
   return {};
+}
+
+Result TradeDestinationCache::CheckTrade(const TradeDestination& destination) {
+  namespace Keys = TradeDestinationConstants;
+  const auto* definition = definitions.Find<TradeDestinationDefinition>(destination.DefinitionId);
+  if (definition == nullptr) {
+    Log::Error(fmt::format("Could not find trade destination definition with id: {}", destination.DefinitionId));
+    return Result(std::string(Keys::Error));
+  }
+  const TradeDefinition& trade = definition->Trade;
+  const auto* reward = definitions.Find<CurrencyDefinition>(trade.TradeReward.DefinitionId());
+  if (reward == nullptr) {
+    Log::Error(fmt::format("Could not find currency definition with id: {}", trade.TradeReward.DefinitionId()));
+    return Result(std::string(Keys::Error));
+  }
+  for (const CurrencyTransactionDefinition& line : trade.TradePrice) {
+    const auto* currency = definitions.Find<CurrencyDefinition>(line.DefinitionId());
+    if (currency == nullptr) {
+      Log::Error(fmt::format("Could not find currency definition with id: {}", line.DefinitionId()));
+      continue;
+    }
+    if (currency->Type == CurrencyType::Currency) {
+      if (stock.HasEnough({line}).HasError()) {
+        return Result(std::string(Keys::NotEnoughCurrency));
+      }
+    } else if (currency->Type == CurrencyType::Resource) {
+      const Currency* held = stock.Balances().Find(line.DefinitionId());
+      if ((held == nullptr ? 0 : held->Amount) < line.Amount) {
+        return Result(std::string(Keys::NotEnoughResources));
+      }
+    } else {
+      const std::string unidentified =
+          fmt::format("{} {}", Keys::UnidentifiedCurrency, static_cast<int>(currency->Type.Value));
+      Log::Error(unidentified);
+      return Result(unidentified);
+    }
+  }
+  if (reward->Type == CurrencyType::Currency) {
+    return {};
+  }
+  if (reward->Type != CurrencyType::Resource) {
+    Log::Error(fmt::format("{} {}", Keys::UnidentifiedCurrency, static_cast<int>(reward->Type.Value)));
+    return Result(std::string(Keys::UnidentifiedCurrency));
+  }
+  std::int64_t released = 0;
+  for (const CurrencyTransactionDefinition& line : trade.TradePrice) {
+    released += line.Amount;
+  }
+  const std::shared_ptr<Warehouse>& warehouse = stock.TheWarehouse();
+  if (!warehouse || !HasEnoughSpaceForTrade(*warehouse, released, trade.TradeReward.Amount, stock.CapacityBonus())) {
+    return Result(std::string(Keys::NoWarehouseCapacity));
+  }
+  return {};
+}
+
+std::int32_t TradeDestinationCache::PreviewSteps(const TradeDestination& destination, std::int32_t cargo) {
+  const auto* definition = definitions.Find<TradeDestinationDefinition>(destination.DefinitionId);
+  if (definition == nullptr) {
+    return 0;
+  }
+  const auto* reward = definitions.Find<CurrencyDefinition>(definition->Trade.TradeReward.DefinitionId());
+  const bool rewardIsCurrency = reward != nullptr && reward->Type == CurrencyType::Currency;
+  const auto balanceOf = [this](Id currencyId) -> const std::int32_t* {
+    const Currency* held = stock.Balances().Find(currencyId);
+    return held == nullptr ? nullptr : &held->Amount;
+  };
+  return CalculateRewardMultiplier(cargo, definition->Trade, rewardIsCurrency, balanceOf).Multiplier;
 }
 
 Result TradeDestinationCache::CheckUnlock(Id destinationId) {

@@ -14,6 +14,17 @@
 
 namespace Tavrin::Lumex {
 
+// The refusals of a trade post's send button, and its label when it takes the train.
+namespace TradeDestinationConstants {
+inline constexpr std::string_view SendTrain = "UI/States/TradeDestination/SendTrain";
+inline constexpr std::string_view NotTradeDestination = "UI/States/TradeDestination/NotTradeDestination";
+inline constexpr std::string_view Error = "UI/States/TradeDestination/Error";
+inline constexpr std::string_view UnidentifiedCurrency = "UI/States/TradeDestination/UnidentifiedCurrency";
+inline constexpr std::string_view NoWarehouseCapacity = "UI/States/TradeDestination/NoWarehouseCapacity";
+inline constexpr std::string_view NotEnoughResources = "UI/States/TradeDestination/NotEnoughResources";
+inline constexpr std::string_view NotEnoughCurrency = "UI/States/TradeDestination/NotEnoughCurrency";
+}  // namespace TradeDestinationConstants
+
 class TradeDestinationCache {
  public:
   TradeDestinationCache(ClientStock& stock, TrainCache& trains, const DefinitionSet& definitions)
@@ -31,6 +42,12 @@ class TradeDestinationCache {
 
   // Before sending. Each answers the refusal the player sees, or success.
   Result CheckSend(Id trainId);
+  // Whether the post takes a train now, weighing one trade step of its definition against the balances and the
+  // warehouse: no error, or the refusal key that the send button shows. Missing definitions are logged.
+  Result CheckTrade(const TradeDestination& destination);
+  // The trade steps that a train of this cargo would carry now, by the server's rule over the client's balances; 0
+  // where the server would refuse the send.
+  std::int32_t PreviewSteps(const TradeDestination& destination, std::int32_t cargo);
   Result CheckUnlock(Id destinationId);
 
   // After a successful answer. A send answers the price it paid.

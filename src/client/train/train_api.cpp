@@ -11,12 +11,7 @@ Task<Result> TrainApi::Load() {
   if (loaded.HasError()) {
     co_return Result(loaded.Error);
   }
-  const LoadTrainDispatchingCentersResult center = co_await serviceFacade.LoadTrainDispatchingCenter();
-  if (center.HasError()) {
-    co_return Result(center.Error);
-  }
   trains.Replace(loaded.Trains);
-  trains.Center = *center.TrainDispatchingCenter;
   co_return Result();
 }
 

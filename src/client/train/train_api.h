@@ -1,5 +1,5 @@
-// The client end of the train and dispatcher services: loads the player's trains and the continent's dispatching centre
-// into the client's copies, and raises a train's star level or evolution after testing them there.
+// The client end of the train service: loads the player's trains into the client's copy, and raises a train's star
+// level or evolution after testing them there.
 #pragma once
 
 #include <utility>
@@ -23,9 +23,6 @@ class TrainServiceFacade final : public AServiceFacade {
   Task<LoadTrainsResult> LoadTrains() {
     return Send<LoadTrainsResult>(TrainActions::ServiceId, TrainActions::LoadTrains);
   }
-  Task<LoadTrainDispatchingCentersResult> LoadTrainDispatchingCenter() {
-    return Send<LoadTrainDispatchingCentersResult>(TrainDispatcherServiceId, LoadTrainDispatchingCenterAction);
-  }
   Task<Result> UpgradeTrainStarLevel(UpgradeTrainStarLevelRequest request) {
     return Send<Result>(TrainActions::ServiceId, TrainActions::UpgradeTrainStarLevel, request);
   }
@@ -41,7 +38,6 @@ class TrainApi final : public AApi<TrainServiceFacade> {
            IGameAnalytics* analytics = nullptr)
       : AApi(std::move(services)), trains(trains), stock(stock), definitions(definitions), analytics(analytics) {}
 
-  // The trains, then the dispatching centre.
   Task<Result> Load();
   // The tests before an upgrade, in the order the player is told of them: the train, its definition and chart, the
   // next star level and the evolution it needs, the status and its price row, and the price in hand. Answers the

@@ -2,6 +2,7 @@
 // destination's mirror updates after a send or a claim.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "base/ordered_map.h"
@@ -15,7 +16,25 @@ inline constexpr std::string_view TrainDoesNotExist = "This train doesn't exist"
 
 struct TrainCache {
   OrderedMap<Id, Train> Trains;
+  // Replaced only by the dispatcher API's load; the mirrors take and free its dispatchers through the two steps
+  // below, which the dispatcher API answers questions about.
   TrainDispatchingCenter Center;
+  // Raised after each local take or free.
+  std::function<void()> DispatcherCentreChanged;
+
+  void AssignDispatcher(const DispatcherAssignmentRequest& request) {
+    Center.AssignDispatcher(request);
+    RaiseCentreChanged();
+  }
+  void ReleaseDispatcher(const DispatcherReleaseRequest& request) {
+    Center.ReleaseDispatcher(request);
+    RaiseCentreChanged();
+  }
+  void RaiseCentreChanged() const {
+    if (DispatcherCentreChanged) {
+      DispatcherCentreChanged();
+    }
+  }
 
   void Replace(const std::vector<Train>& loaded) {
     Trains.clear();
