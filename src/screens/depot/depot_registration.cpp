@@ -1,6 +1,7 @@
 #include "screens/depot/depot_registration.h"
 
-#include "screens/depot/train_detail_screen.h"
+#include "screens/depot/train_detail_dialogs.h"
+#include "screens/depot/train_detail_state.h"
 #include "screens/depot/train_station_screen.h"
 
 namespace Tavrin::Lumex {

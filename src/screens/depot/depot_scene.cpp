@@ -86,9 +86,13 @@ void DepotComponent::Initialize() {
   }
   // Shadows belong to the depot's level 3; multisampling only to the dynamic quality's highest level.
   const bool high = dynamicQuality && dynamicQuality->SelectedQualityLevel() == DynamicQualityLevel::High;
-  stage->SetQuality(high                            ? QualityLevel::High
-                    : trainPreviewQualityLevel >= 3 ? QualityLevel::Medium
-                                                    : QualityLevel::Low);
+  if (high) {
+    stage->SetQuality(QualityLevel::High);
+    return;
+  }
+  DrawingQuality quality = QualityOf(trainPreviewQualityLevel >= 3 ? QualityLevel::Medium : QualityLevel::Low);
+  quality.Samples = 1;
+  stage->SetDrawingQuality(quality);
 }
 
 void DepotComponent::Deinitialize() {

@@ -9,7 +9,7 @@
 #include <boost/describe.hpp>
 
 #include "client/mine/mine_api.h"
-#include "screens/warehouse/warehouse_screen.h"
+#include "screens/warehouse/warehouse_state.h"
 #include "widgets/images.h"
 
 namespace Tavrin::Lumex {

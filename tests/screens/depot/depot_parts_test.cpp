@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 
 #include "engine/scene/frame_loop.h"
+#include "platform/preferences.h"
 #include "screens/depot/depot_scene.h"
 #include "widgets/train_parts.h"
 
@@ -80,12 +81,35 @@ TEST_F(DepotScene, TheLastTrainAskedForIsTheOneThatStandsOnTheTurntable) {
 }
 
 TEST_F(DepotScene, DrawsWithShadowsUnderItsOwnSkyThroughItsOwnCamera) {
-  stage.Quality = QualityLevel::Low;
   depot.Initialize();
-  EXPECT_EQ(stage.Quality, QualityLevel::Medium) << "shadows, without the highest level's multisampling";
+  EXPECT_TRUE(stage.Drawing.Shadows);
+  EXPECT_EQ(stage.Drawing.Samples, 1) << "no multisampling without the dynamic quality";
   EXPECT_NE(stage.Sky, Rgb(0));
   EXPECT_EQ(depot.DepotCamera()->Channel, DepotAnimation::CameraChannel);
   EXPECT_NE(DepotAnimation::CameraChannel, 0) << "the map films on channel 0";
+}
+
+TEST(DepotQuality, MultisamplesOnlyAtTheDynamicQualitysHighestLevel) {
+  struct Case {
+    DynamicQualityLevel Level;
+    int Samples;
+  };
+  for (const Case& test :
+       {Case{DynamicQualityLevel::Low, 1}, Case{DynamicQualityLevel::Medium, 1}, Case{DynamicQualityLevel::High, 4}}) {
+    Preferences preferences;
+    DynamicQualitySettings quality(preferences, ShippedQualityRules(),
+                                   QualityDevice{.Model = "Desk", .SystemMemory = 16000, .ProcessorCount = 8},
+                                   [](DynamicQualityLevel) {});
+    quality.SetQualitySettings(test.Level, DynamicQualityTrigger::Manual);
+    FrameLoop loop;
+    UndrawnStage stage;
+    ModelLibrary models;
+    auto& depot = loop.ActiveScene().CreateObject("Depot").AddBehaviour<DepotComponent>();
+    depot.Build(stage, models, &quality);
+    depot.Initialize();
+    EXPECT_EQ(stage.Drawing.Samples, test.Samples) << static_cast<int>(test.Level);
+    EXPECT_TRUE(stage.Drawing.Shadows) << "the depot's own level 3 draws shadows";
+  }
 }
 
 TEST(RotationController, ASidewaysDragTurnsTheTurntableWhichEasesAfterIt) {

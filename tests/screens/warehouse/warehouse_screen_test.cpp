@@ -118,6 +118,7 @@ TEST_F(WarehouseScreen, DiscardingFromTheDetailWindowRefreshesTheListAndTheNextO
   EXPECT_EQ(game.currencyApi->Balances().Get(Coal).Amount, 10);
   EXPECT_EQ(game.stock->TheWarehouse()->ReservedCapacity, 15);
   EXPECT_EQ(View().warehouseInventoryWidget->WidgetOf(Coal)->resourceAmount->Text(), "10");
+  EXPECT_EQ(View().infoWidget->capacityCurrentText->Text(), "15") << "the room in use is freed as well";
 
   // The window is reused for the next visit, and starts again at 0 with the new stock.
   game.Tap(*View().warehouseInventoryWidget->WidgetOf(Coal)->infoButton);

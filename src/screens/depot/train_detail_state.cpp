@@ -1,0 +1,240 @@
+#include "screens/depot/train_detail_state.h"
+
+#include <charconv>
+
+#include <fmt/format.h>
+
+#include "client/map/map_helper.h"
+#include "engine/scene/scene_object.h"
+#include "framework/navigation/view_vortex_manager.h"
+#include "kernel/log.h"
+#include "model/depot/train_station.h"
+#include "screens/depot/train_detail_dialogs.h"
+#include "screens/rewards/reward_items.h"
+
+namespace Tavrin::Lumex {
+namespace {
+
+constexpr const char* ShopScreen = "ShopScreenState";
+
+}  // namespace
+
+TrainDetailState::TrainDetailState(ViewVortexManager& manager, DepotScreenServices screenServices)
+    : Displayable(manager, std::make_unique<TrainDetailViewController>(screenServices)),
+      services(std::move(screenServices)) {}
+
+std::any TrainDetailState::ParseDeeplinkData(std::string text) {
+  std::int64_t id = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), id);
+  if (error != std::errc() || end != text.data() + text.size()) {
+    Log::Error("Could not parse trainId from args: " + text);
+    id = 0;
+  }
+  return TrainDetailOpenEvent{.TrainDefinitionId = id, .MapDefinitionId = 1};
+}
+
+void TrainDetailState::OnEventRegister(EventBuilder& events) {
+  events.AddListener(*this, &TrainDetailState::OnScreenCloseHandler);
+  events.AddListenerAsync(*this, &TrainDetailState::OnShowNextTrainHandler);
+  events.AddListenerAsync(*this, &TrainDetailState::OnUpgradeStarLevelEventHandler);
+  events.AddListener(*this, &TrainDetailState::OnTrainPreviewOpenHandler);
+  events.AddListenerAsync(*this, &TrainDetailState::EvolveTrain);
+  events.AddListener(*this, &TrainDetailState::OnOpenShopWindow);
+}
+
+void TrainDetailState::LoadTrainModels(Id mapDefinitionId) {
+  const auto* map = services.Common.Definitions->Find<MapDefinition>(mapDefinitionId);
+  if (map == nullptr) {
+    Log::Error(fmt::format("Could not find map definition with id: {}", mapDefinitionId));
+    return;
+  }
+  trainModels.clear();
+  const auto* depot = services.Common.Definitions->Find(map->TrainStationDefinitionSelection);
+  if (depot == nullptr) {
+    return;
+  }
+  const TrainModelWrapper wrapper = services.TrainModels->GetAllTrainModelsByDefinitionId(depot->TrainDefinitionIds);
+  for (const TrainModel* model : wrapper.GetTrainModels()) {
+    trainModels.push_back(*model);
+  }
+}
+
+std::optional<std::size_t> TrainDetailState::SelectedIndex() const {
+  const auto found = std::ranges::find_if(trainModels, [this](const TrainModel& model) {
+    return model.Definitions().Train->Id == selectedTrainDefinitionId;
+  });
+  if (found == trainModels.end()) {
+    return std::nullopt;
+  }
+  return static_cast<std::size_t>(found - trainModels.begin());
+}
+
+Task<> TrainDetailState::OnTransitionIn(TransitionInfoPtr info) {
+  if (!services.HasEssentials()) {
+    Log::Error("The train detail screen lacks the client's trains, continent, stock, definitions, clock or pool");
+    co_return;
+  }
+  {
+    isLoadingTrain = true;
+    const ScopeGuard loaded([this] { isLoadingTrain = false; });
+    const auto* opened = info->GetData<TrainDetailOpenEvent>();
+    const TrainDetailOpenEvent event = opened ? *opened : TrainDetailOpenEvent{};
+    LoadTrainModels(event.MapDefinitionId);
+    selectedTrainDefinitionId = event.TrainDefinitionId;
+    if (trainModels.empty()) {
+      // Nothing in the roster can be shown: an empty screen would be all there is to see.
+      Log::Error(fmt::format("The depot of map definition {} has no trains to show", event.MapDefinitionId));
+      SwitchToPreviousCheckpoint();
+      co_return;
+    }
+    if (!SelectedIndex()) {
+      // A train of another map, or one its depot does not list: the roster's first is shown.
+      selectedTrainDefinitionId = trainModels.front().Definitions().Train->Id;
+    }
+    co_await SetupTrainView();
+  }
+  if (services.Common.WorldShown) {
+    services.Common.WorldShown->SetRenderState(RenderState::OnlyUI);
+  }
+}
+
+Task<> TrainDetailState::SetupTrainView() {
+  const auto index = SelectedIndex();
+  if (!index) {
+    co_return;
+  }
+  const TrainModel entry = trainModels[*index];
+  co_await LoadTrain(*entry.Definitions().Train);
+  co_await LoadTrainDetail(entry);
+}
+
+Task<> TrainDetailState::LoadTrain(TrainDefinition train) {
+  const Map* active = services.Continent->ActiveMap();
+  const auto* map = active ? services.Common.Definitions->Find(active->Definition) : nullptr;
+  const auto* environment = map ? services.Common.Definitions->Find(map->EnvironmentDefinitionSelection) : nullptr;
+  if (environment == nullptr) {
+    Log::Error(fmt::format("Could not find environment definition with id: {}",
+                           map ? map->EnvironmentDefinitionSelection.DefinitionId : 0));
+    co_return;
+  }
+  co_await ViewController().LoadDepot(environment->DepotAssetKey);
+  co_await ViewController().LoadTrainModel(std::move(train));
+}
+
+Task<> TrainDetailState::LoadTrainDetail(TrainModel model) {
+  shown = std::move(model);
+  co_await ViewController().Load(*shown);
+}
+
+void TrainDetailState::OnScreenCloseHandler(const ScreenCloseEvent& /*event*/) {
+  SwitchToPreviousCheckpoint();
+}
+
+Task<> TrainDetailState::OnShowNextTrainHandler(ShowNextTrainEvent event) {
+  if (isLoadingTrain || trainModels.empty()) {
+    co_return;
+  }
+  isLoadingTrain = true;
+  const ScopeGuard loaded([this] { isLoadingTrain = false; });
+  const auto count = static_cast<std::int64_t>(trainModels.size());
+  const auto at = SelectedIndex();
+  std::int64_t index = (at ? static_cast<std::int64_t>(*at) : -1) + event.Direction;
+  if (index < 0) {
+    index = count - 1;
+  }
+  if (index > count - 1) {
+    index = 0;
+  }
+  selectedTrainDefinitionId = trainModels[static_cast<std::size_t>(index)].Definitions().Train->Id;
+  co_await SetupTrainView();
+}
+
+Task<> TrainDetailState::OnUpgradeStarLevelEventHandler(UpgradeStarLevelEvent /*event*/) {
+  if (!shown || !shown->IsOwned()) {
+    co_return;
+  }
+  Detach(ConfirmUpgrade());
+}
+
+Task<> TrainDetailState::ConfirmUpgrade() {
+  if (!shown || !shown->IsOwned() || isUpgrading || shown->Train() == nullptr) {
+    co_return;
+  }
+  isUpgrading = true;
+  const ScopeGuard done([this] { isUpgrading = false; });
+  const Id trainId = shown->Train()->Id;
+  const Result answer = co_await services.TrainModels->UpgradeTrain(trainId, true);
+  if (!answer.HasError()) {
+    if (auto fresh = services.TrainModels->GetOwnedTrainModel(trainId)) {
+      shown = std::move(*fresh);
+    }
+    Detach(ViewController().ReloadLevelInfo());
+  } else if (services.Common.Toasts) {
+    services.Common.Toasts->ShowToast(services.Common.Text(TrainDetailConstants::UpgradeRefused), ToastType::Default);
+  }
+}
+
+void TrainDetailState::OnTrainPreviewOpenHandler(const TogglePreviewOpenEvent& event) {
+  ViewController().SetUIActive(event.Activate);
+}
+
+Task<> TrainDetailState::EvolveTrain(EvolveTrainEvent /*event*/) {
+  if (!shown || !shown->IsOwned() || isUpgrading || shown->Train() == nullptr) {
+    co_return;
+  }
+  const Id trainId = shown->Train()->Id;
+  Result answer;
+  // What the client can see the player lacks is refused here, as the server would refuse it.
+  const auto next = shown->GetNextEvolutionLevelDefinition();
+  if (!next) {
+    answer = Result("No further evolution");
+  } else if (!CanAfford(&services, next->UpgradePrice)) {
+    answer = Result("Not enough to evolve");
+  } else {
+    isUpgrading = true;
+    const ScopeGuard done([this] { isUpgrading = false; });
+    answer = co_await services.TrainModels->EvolveTrain(trainId);
+  }
+  if (answer.HasError()) {
+    if (services.Common.Dialogs) {
+      auto data = std::make_shared<TrainOffersDialogData>();
+      if (Navigation().IsRegistered(ShopScreen)) {
+        data->GoToTrainBoxesCallback = [this] { OpenShop(ShopTabs::Gacha); };
+        data->GoToTrainOffersCallback = [this] { OpenShop(ShopTabs::Offers); };
+      } else {
+        data->OnCancelAction = [] {};
+      }
+      Detach(services.Common.Dialogs->Show<TrainOffersDialog>(std::move(data), true));
+    }
+    co_return;
+  }
+  if (auto fresh = services.TrainModels->GetOwnedTrainModel(trainId)) {
+    shown = std::move(*fresh);
+  }
+  co_await ViewController().ReloadLevelInfo();
+}
+
+void TrainDetailState::OpenShop(std::string tab) {
+  if (services.Common.Dialogs) {
+    services.Common.Dialogs->HideAll();
+  }
+  ShowDisplayable(ShopScreen, ShopScreenArguments{.ShopScreenType = std::move(tab)});
+}
+
+void TrainDetailState::OnOpenShopWindow(const ShopScreenOpenEvent& event) {
+  if (Navigation().IsRegistered(ShopScreen)) {
+    ShowDisplayable(ShopScreen, ShopScreenArguments{event.ScreenType, event.DefinitionName});
+  }
+}
+
+void TrainDetailState::OnCloseHandler() {
+  ViewController().CurrencyBarVisibility(true);
+  if (services.Common.Dialogs) {
+    services.Common.Dialogs->HideAll();
+  }
+  if (shown) {
+    Detach(LoadTrainDetail(*shown));
+  }
+}
+
+}  // namespace Tavrin::Lumex

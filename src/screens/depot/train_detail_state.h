@@ -1,0 +1,60 @@
+// The train detail screen: one train of a map's roster at a time, standing on the depot's turntable behind the
+// interface. The player steps round the roster both ways, raises the star level, evolves the train, hides the
+// interface to look at the model and turns the turntable by dragging.
+#pragma once
+
+#include <any>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "framework/navigation/displayable.h"
+#include "screens/depot/train_detail_view_controller.h"
+#include "widgets/screen_events.h"
+
+namespace Tavrin::Lumex {
+
+class TrainDetailState : public Displayable {
+ public:
+  TrainDetailState(ViewVortexManager& manager, DepotScreenServices services);
+
+  TrainDetailViewController& ViewController() const { return static_cast<TrainDetailViewController&>(Controller()); }
+  std::any ParseDeeplinkData(std::string text) override;
+
+  const std::vector<TrainModel>& Roster() const { return trainModels; }
+  const std::optional<TrainModel>& Shown() const { return shown; }
+  bool IsLoadingTrain() const { return isLoadingTrain; }
+  bool IsUpgrading() const { return isUpgrading; }
+
+ protected:
+  void OnEventRegister(EventBuilder& events) override;
+  Task<> OnTransitionIn(TransitionInfoPtr info) override;
+  Task<> OnTransitionOut(TransitionInfoPtr /*info*/) override { co_return; }
+
+ private:
+  void LoadTrainModels(Id mapDefinitionId);
+  // The index of the selected train, or none when the roster lacks it.
+  std::optional<std::size_t> SelectedIndex() const;
+  Task<> SetupTrainView();
+  Task<> LoadTrain(TrainDefinition train);
+  Task<> LoadTrainDetail(TrainModel model);
+  void OnScreenCloseHandler(const ScreenCloseEvent& event);
+  Task<> OnShowNextTrainHandler(ShowNextTrainEvent event);
+  Task<> OnUpgradeStarLevelEventHandler(UpgradeStarLevelEvent event);
+  Task<> ConfirmUpgrade();
+  void OnTrainPreviewOpenHandler(const TogglePreviewOpenEvent& event);
+  Task<> EvolveTrain(EvolveTrainEvent event);
+  void OnOpenShopWindow(const ShopScreenOpenEvent& event);
+  void OpenShop(std::string tab);
+  void OnCloseHandler();
+
+  DepotScreenServices services;
+  Id selectedTrainDefinitionId = 0;
+  std::vector<TrainModel> trainModels;
+  std::optional<TrainModel> shown;
+  bool isLoadingTrain = false;
+  bool isUpgrading = false;
+};
+
+}  // namespace Tavrin::Lumex
