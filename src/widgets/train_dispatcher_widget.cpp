@@ -16,38 +16,20 @@ std::string TrainDispatcherExpandableWidget::CountsText() const {
 }
 
 void TrainDispatcherExpandableWidget::ReadCounts() {
-  const TrainDispatchingCenter& center = services.Trains->Center;
-  occupiedDispatchersCount = center.OccupiedDispatchers();
-  totalDispatchersCount = static_cast<std::int32_t>(center.ObtainedDispatchers.size());
-}
-
-DateTime TrainDispatcherExpandableWidget::ClosestDispatcherExpiration() const {
-  const TrainDispatchingCenter& center = services.Trains->Center;
-  const auto* definition = services.Definitions ? services.Definitions->Find(center.Definition) : nullptr;
-  DateTime closest = DateTime::MaxValue();
-  if (!definition) {
-    return closest;
-  }
-  for (const TrainDispatcher& dispatcher : center.ObtainedDispatchers) {
-    if (const auto* slot = definition->DispatcherDefinition(dispatcher.DefinitionIndex)) {
-      closest = std::min(closest, ExpirationTime(dispatcher, *slot));
-    }
-  }
-  return closest;
+  const DispatcherCounts counts = services.Dispatchers->GetDispatchersCount();
+  occupiedDispatchersCount = counts.Occupied;
+  totalDispatchersCount = counts.Total;
 }
 
 void TrainDispatcherExpandableWidget::Refresh() {
-  if (!services.Trains || !services.Clock) {
+  if (!services.Dispatchers || !services.Trains || !services.Clock) {
     return;
   }
   const DateTime now = services.Clock->UtcNow();
   routeFinishTime = DateTime::MaxValue();
   state = DispatcherTrainState::Idle;
-  for (const TrainDispatcher& dispatcher : services.Trains->Center.ObtainedDispatchers) {
-    if (dispatcher.IsAvailable()) {
-      continue;
-    }
-    const Train* train = services.Trains->Find(dispatcher.TrainId);
+  for (const Id trainId : services.Dispatchers->GetDispatchedTrainIds()) {
+    const Train* train = services.Trains->Find(trainId);
     if (!train || !train->HasActiveAssignment(now) || !train->AssigneeData) {
       continue;
     }
@@ -69,7 +51,7 @@ void TrainDispatcherExpandableWidget::Refresh() {
   }
   UpdateCounts();
   ApplyState();
-  dispatcherExpirationTime = ClosestDispatcherExpiration();
+  dispatcherExpirationTime = services.Dispatchers->GetClosestDispatcherExpiration();
 }
 
 void TrainDispatcherExpandableWidget::UpdateCounts() {
@@ -87,6 +69,7 @@ void TrainDispatcherExpandableWidget::ApplyState() {
   enRoutDispatcherCountText->Object().SetActive(enRoute);
   stateText->Object().SetActive(!enRoute);
   switch (state) {
+    case DispatcherTrainState::None:
     case DispatcherTrainState::Idle:
       stateText->SetText(CountsText());
       animator->SetTrigger(IdleTrigger);
@@ -103,7 +86,7 @@ void TrainDispatcherExpandableWidget::ApplyState() {
 }
 
 void TrainDispatcherExpandableWidget::OnEnable() {
-  if (!services.Trains) {
+  if (!services.Dispatchers) {
     return;
   }
   ReadCounts();

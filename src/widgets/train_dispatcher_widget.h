@@ -12,6 +12,7 @@
 #include "base/clock.h"
 #include "base/ref.h"
 #include "client/train/train_cache.h"
+#include "client/train/train_dispatcher_api.h"
 #include "engine/animation/animator.h"
 #include "engine/scene/behaviour.h"
 #include "engine/ui/widgets.h"
@@ -23,17 +24,17 @@
 namespace Tavrin::Lumex {
 
 // The panel's looks.
-enum class DispatcherTrainState : std::int32_t { Idle = 1, EnRoute = 2, Collect = 3 };
+enum class DispatcherTrainState : std::int32_t { None = 0, Idle = 1, EnRoute = 2, Collect = 3 };
 
 namespace DispatcherConstants {
 inline constexpr const char* StateCollect = "UI/Buttons/DispatcherCollect";
 }  // namespace DispatcherConstants
 
-// What the panel reads: the trains and the dispatching centre, the definitions of its dispatchers, the clock, the
-// texts, and a trip's side at its destination.
+// What the panel reads: the dispatching centre's answers, the trains, the clock, the texts, and a trip's side at its
+// destination.
 struct DispatcherWidgetServices {
+  TrainDispatcherApi* Dispatchers = nullptr;
   TrainCache* Trains = nullptr;
-  const DefinitionSet* Definitions = nullptr;
   const IClock* Clock = nullptr;
   const ITextsApi* Texts = nullptr;
   AssignmentLookup Assignments;
@@ -71,7 +72,6 @@ class TrainDispatcherExpandableWidget : public Behaviour {
   void UpdateCounts();
   void ApplyState();
   void ReadCounts();
-  DateTime ClosestDispatcherExpiration() const;
   std::string CountsText() const;
   std::string Text(const char* key) const { return services.Texts ? services.Texts->GetText(key) : key; }
 

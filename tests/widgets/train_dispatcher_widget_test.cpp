@@ -1,10 +1,11 @@
-// The dispatcher panel over the client's trains and dispatching centre: its look, its counts, and the refresh it
-// makes itself when the earliest trip arrives.
+// The dispatcher panel over the client's trains and the answers of its dispatching centre: its look, its counts, and
+// the refresh it makes itself when the earliest trip arrives.
 #include "widgets/train_dispatcher_widget.h"
 
 #include <gmock/gmock.h>
 
 #include "interface_fixture.h"
+#include "state_hub.h"
 #include "support/temporary_folder.h"
 
 namespace Tavrin::Lumex {
@@ -15,14 +16,23 @@ constexpr Id MineId = 7;
 struct DispatcherWidgetTest : testing::Test {
   DispatcherWidgetTest() {
     ui.catalog.AddFolder(Tavrin::Testing::FixtureFolder() / "widgets" / "fixtures");
-    trains.Center.ObtainedDispatchers = {{.DefinitionIndex = 0}, {.DefinitionIndex = 1}, {.DefinitionIndex = 2}};
+    // Three permanent dispatchers.
+    TrainDispatchingCenterDefinition center{.Id = 400, .DefinitionId = 400};
+    center.Dispatchers.assign(
+        3, TrainDispatcherDefinition{.PurchaseOptions = {{.ExpirationType = ExpirationType::Permanent}}});
+    definitions.Put(center);
+    trains.Center.Definition = 400;
+    for (std::int32_t index = 0; index < 3; ++index) {
+      trains.Center.ObtainedDispatchers.push_back({.DefinitionIndex = index, .Purchases = {{.PurchaseIndex = 0}}});
+    }
     for (Id id = 1; id <= 3; ++id) {
       trains.Trains.insert_or_assign(id, Train{.Id = id});
     }
     auto& panel = ui.loop.Instantiate("DispatcherPanelFixture", &ui.canvas);
     ui.Frames();
     widget = &panel.Require<TrainDispatcherExpandableWidget>();
-    widget->Use({.Trains = &trains,
+    widget->Use({.Dispatchers = &dispatchers,
+                 .Trains = &trains,
                  .Clock = &clock,
                  .Assignments = [this](const AssigneeData& trip, Id trainId) -> const Assignment* {
                    return trip.DestinationId == MineId ? trips.Find(trainId) : nullptr;
@@ -52,6 +62,10 @@ struct DispatcherWidgetTest : testing::Test {
   Testing::Interface ui;
   ManualClock clock;
   TrainCache trains;
+  StateHub hub;
+  DispatcherThreading mainThread;
+  DefinitionSet definitions;
+  TrainDispatcherApi dispatchers{ClientServices{hub, clock, mainThread, {}}, trains, definitions};
   Assignments trips;
   TrainDispatcherExpandableWidget* widget = nullptr;
 };
@@ -85,7 +99,8 @@ TEST_F(DispatcherWidgetTest, AFinishedTripThatNeedsNoClaimLeavesThePanelIdle) {
   Pass(40);
   widget->Refresh();
   EXPECT_EQ(widget->State(), DispatcherTrainState::Idle);
-  EXPECT_EQ(widget->stateText->Text(), "1/3") << "the dispatcher is counted until the client frees it";
+  // The panel asks the centre's copy, which frees the dispatcher of an ended trip without a claim, as the server does.
+  EXPECT_EQ(widget->stateText->Text(), "0/3");
 }
 
 }  // namespace

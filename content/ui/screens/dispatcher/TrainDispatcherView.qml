@@ -1,0 +1,137 @@
+import QtQuick
+import Lumex
+import Lumex.Widgets
+
+// The dispatchers over the map: the panel of counts and what they are out for, a row of cards, one per train out and
+// one per free dispatcher, the offer of another slot, and the close button, which the warehouse counter stands in for
+// while what was collected flies.
+Item {
+    id: root
+    anchors.fill: parent
+
+    Script {
+        type: "TrainDispatcherView"
+        fields: ({ closeScreenBtn: close, closeScreenBackgroundBtn: background, buySlotButton: buy, buySlotWidget: buyOffer,
+                   trainDispatcherWidget: dispatcherPanel, transitionAnimator: animator, trainDispatcherContainer: cards,
+                   warehouseWidgetController: warehouse, uiTooltipButtonWidget: info })
+    }
+    StateAnimator {
+        id: animator
+        parameters: [{ Name: "Show" }, { Name: "Hide" }]
+        layers: [{
+            Name: "Window", Entry: "Hidden",
+            States: [{ Name: "Hidden", Tag: "hide" }, { Name: "Showing", Tag: "", Duration: 0.2, Next: "Shown" },
+                     { Name: "Shown", Tag: "" }, { Name: "Hiding", Tag: "hide", Duration: 0.15, Next: "Hidden" }],
+            Transitions: [{ From: "Any", To: "Showing", Trigger: "Show" }, { From: "Any", To: "Hiding", Trigger: "Hide" }]
+        }]
+    }
+
+    // A tap beside the card closes the window.
+    Button {
+        id: background
+        anchors.fill: parent
+        opacity: 0
+        Script { type: "UIButton" }
+    }
+    Rectangle { anchors.fill: parent; color: Theme.shade; z: -1 }
+
+    Card {
+        id: card
+        width: Math.min(root.width - 2 * Theme.spacing, 1720)
+        height: scroll.y + scroll.height + Theme.spacing + Theme.lipHeight
+                + (buyOffer.visible ? buyOffer.height + Theme.spacing : 0)
+        anchors.centerIn: parent
+        anchors.verticalCenterOffset: 30
+        opacity: animator.tag === "hide" ? 0 : 1
+        scale: animator.tag === "hide" ? 0.96 : 1
+        Behavior on opacity { NumberAnimation { duration: Theme.motion; easing.type: Easing.OutCubic } }
+        Behavior on scale { NumberAnimation { duration: Theme.motion; easing.type: Easing.OutCubic } }
+        // Presses on the card stay on it.
+        MouseArea { anchors.fill: parent; z: -1 }
+
+        Row {
+            id: top
+            x: Theme.spacing
+            y: Theme.spacing
+            spacing: Theme.gap
+            Heading {
+                anchors.verticalCenter: parent.verticalCenter
+                wrapMode: Text.NoWrap
+                Script { type: "LocalizedUiText"; fields: ({ localizedStringKey: "UI/States/TrainDispatcher/Title" }) }
+            }
+            IconButton {
+                id: info
+                iconName: "Icon_Info"
+                colour: Theme.premium
+                implicitWidth: 76
+                implicitHeight: 76
+                anchors.verticalCenter: parent.verticalCenter
+                Script { type: "UITooltipButtonWidget"; fields: ({ textId: "UI/States/TrainDispatcher/Tooltip" }) }
+                Script { type: "SfxTrigger"; fields: ({ clipKey: "Sfx_Click" }) }
+            }
+        }
+        DispatcherPanel {
+            id: dispatcherPanel
+            objectName: "WindowDispatcherWidget"
+            anchors.right: parent.right
+            anchors.rightMargin: Theme.spacing + 60
+            y: Theme.spacing
+        }
+
+        ScrollView {
+            id: scroll
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.margins: Theme.spacing
+            y: 150
+            height: 520
+            contentWidth: cards.width
+            contentHeight: height
+            flickableDirection: Flickable.HorizontalFlick
+            // A short row stands in the middle; a long one scrolls from the left.
+            Row {
+                id: cards
+                x: Math.max(0, (scroll.width - width) / 2)
+                spacing: Theme.spacing
+            }
+        }
+
+        Row {
+            id: buyOffer
+            anchors.horizontalCenter: parent.horizontalCenter
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: Theme.spacing + Theme.lipHeight
+            spacing: Theme.gap
+            GameButton {
+                id: buy
+                width: 420
+                colour: Theme.premium
+                Label {
+                    anchors.centerIn: parent
+                    anchors.verticalCenterOffset: -Theme.lipHeight / 2
+                    color: Theme.onColour
+                    wrapMode: Text.NoWrap
+                    Script { type: "LocalizedUiText"; fields: ({ localizedStringKey: "UI/States/TrainDispatcher/BuySlot" }) }
+                }
+            }
+        }
+    }
+
+    IconButton {
+        id: close
+        objectName: "DispatcherClose"
+        anchors.right: card.right
+        anchors.top: card.top
+        anchors.rightMargin: -Theme.gap
+        anchors.topMargin: -Theme.gap
+        Script { type: "UIButton" }
+        Script { type: "SfxTrigger"; fields: ({ clipKey: "Sfx_Close" }) }
+    }
+    WarehouseBar {
+        id: warehouse
+        objectName: "DispatcherWarehouseWidget"
+        anchors.right: card.right
+        anchors.bottom: card.top
+        anchors.bottomMargin: Theme.gap
+    }
+}

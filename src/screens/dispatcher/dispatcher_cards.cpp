@@ -1,0 +1,618 @@
+#include "screens/dispatcher/dispatcher_cards.h"
+
+#include <algorithm>
+#include <array>
+
+#include <fmt/format.h>
+
+#include "client/depot/train_station_api.h"
+#include "client/destination/assignment_helper.h"
+#include "client/episode/onboarding_api.h"
+#include "engine/scene/scene_object.h"
+#include "framework/common_locator.h"
+#include "kernel/log.h"
+#include "model/quest_station/delivery_task.h"
+#include "widgets/destination_steps.h"
+#include "widgets/formatting.h"
+#include "widgets/screen_events.h"
+#include "world/trains/train_manager.h"
+
+namespace Tavrin::Lumex {
+namespace {
+
+constexpr const char* Trigger = "TrainDispatcherScreen";
+
+const CurrencyDefinition* FirstCurrency(const DispatcherScreenServices& services, const Assignment& trip) {
+  if (trip.RewardTable.Rewards.empty()) {
+    return nullptr;
+  }
+  return services.Common.Definitions->Find<CurrencyDefinition>(trip.RewardTable.Rewards.front().Reference.DefinitionId);
+}
+
+// The figures every card shares: the train, its trip, and the first row of what the trip carries. None when the trip
+// or its currency is not known.
+std::optional<TrainDispatcherCardData> TripCard(const DispatcherScreenServices& services, const Train& train) {
+  if (!train.AssigneeData || !services.Common.Assignments) {
+    return std::nullopt;
+  }
+  const Assignment* trip = services.Common.Assignments(*train.AssigneeData, train.Id);
+  if (!trip) {
+    return std::nullopt;
+  }
+  const CurrencyDefinition* currency = FirstCurrency(services, *trip);
+  if (!currency) {
+    return std::nullopt;
+  }
+  return TrainDispatcherCardData{.Train = std::make_shared<Lumex::Train>(train),
+                                 .Trip = trip,
+                                 .TrainState = DispatcherTrainState::EnRoute,
+                                 .Currency = currency,
+                                 .CurrencyAmount = trip->RewardTable.Rewards.front().Amount};
+}
+
+// What a claim brought, once the claim was accepted; a refusal is shown as a toast of its text.
+DispatcherClaim Claimed(const DispatcherScreenServices& services, Result outcome, Price reward, ToastType refusal) {
+  if (outcome.HasError()) {
+    if (services.Common.Toasts) {
+      services.Common.Toasts->ShowToast(services.Common.Text(outcome.Error), refusal);
+    }
+    return DispatcherClaim{.Outcome = std::move(outcome)};
+  }
+  return DispatcherClaim{.Outcome = std::move(outcome), .Reward = std::move(reward), .Finished = true};
+}
+
+void SendFinished(const DispatcherScreenServices& services, const Train& train, TripAnalytics trip, bool speedUp,
+                  bool seenAd) {
+  trip.Trigger = Trigger;
+  SendTrainFinishedAnalytics(services.Common, train, trip, speedUp, seenAd);
+}
+
+// The first rarity a destination takes, for the analytics of its finished trips; empty when it takes any.
+std::string RarityName(const DispatcherScreenServices& services,
+                       const std::vector<Selection<TrainRarityDefinition>>& rarities) {
+  const auto* rarity = rarities.empty() ? nullptr : services.Common.Definitions->Find(rarities.front());
+  return rarity ? rarity->Name : std::string();
+}
+
+Price TripReward(const DispatcherScreenServices& services, const Train& train) {
+  const Assignment* trip = train.AssigneeData && services.Common.Assignments
+                               ? services.Common.Assignments(*train.AssigneeData, train.Id)
+                               : nullptr;
+  return trip ? RewardCurrencies(trip->RewardTable) : Price();
+}
+
+// A mine's trip brings its load home: the card turns to collect when the trip is over.
+std::optional<TrainDispatcherCardData> ReadMine(const DispatcherScreenServices& services, const Train& train,
+                                                DateTime now) {
+  auto card = TripCard(services, train);
+  if (card && card->Trip->HasAssignmentEnded(now)) {
+    card->TrainState = DispatcherTrainState::Collect;
+  }
+  return card;
+}
+
+Task<DispatcherClaim> ClaimMine(DispatcherScreenServices services, Train train, bool speedUp, bool seenVideo) {
+  const Price reward = TripReward(services, train);
+  const Id mineId = train.AssigneeData ? train.AssigneeData->DestinationId : 0;
+  const Result claimed = co_await services.Mines->ClaimAssignment(train.Id, speedUp, seenVideo);
+  if (!claimed.HasError()) {
+    MineCache& mines = services.Mines->Mines();
+    const Mine* mine = mines.Find(mineId);
+    const MineDefinition* definition = mine ? services.Common.Definitions->Find(mine->Definition) : nullptr;
+    SendFinished(services, train, {.DestinationId = mineId, .DestinationName = definition ? definition->Name : ""},
+                 speedUp, seenVideo);
+  }
+  co_return Claimed(services, claimed, reward, ToastType::Warning);
+}
+
+std::optional<TrainDispatcherCardData> ReadQuestStation(const DispatcherScreenServices& services, const Train& train,
+                                                        DateTime /*now*/) {
+  QuestStationCache& stations = services.QuestStations->Stations();
+  const QuestStation* station = stations.Find(train.AssigneeData->DestinationId);
+  const QuestStationDefinition* definition = station ? stations.DefinitionOf(*station) : nullptr;
+  auto card = definition ? TripCard(services, train) : std::nullopt;
+  if (card) {
+    card->SmallAsset2DKey = definition->Small2DAssetKey.value_or(definition->Large2DAssetKey.value_or(""));
+    card->CurrencyAmount = CargoOf(*card->Trip);
+  }
+  return card;
+}
+
+Task<DispatcherClaim> SpeedupQuestStation(DispatcherScreenServices services, Train train, bool seenVideo) {
+  const Id stationId = train.AssigneeData ? train.AssigneeData->DestinationId : 0;
+  const QuestStationSpeedupAssignmentResult answer =
+      co_await services.QuestStations->SpeedupAssignment(train.Id, seenVideo);
+  DispatcherClaim claim = Claimed(services, answer, {}, ToastType::Warning);
+  // A video that only shortened the trip leaves the train under way.
+  claim.Finished = claim.Finished && answer.ShouldReleaseDispatcher;
+  if (claim.Finished) {
+    QuestStationCache& stations = services.QuestStations->Stations();
+    const QuestStation* station = stations.Find(stationId);
+    const QuestStationDefinition* definition = station ? stations.DefinitionOf(*station) : nullptr;
+    if (definition) {
+      const std::string rarity = RarityName(services, definition->RarityDefinitions);
+      SendFinished(services, train, {.DestinationId = stationId, .DestinationName = definition->Name, .Rarity = rarity},
+                   true, seenVideo);
+    }
+  }
+  co_return claim;
+}
+
+// A refinery's fetch train brings its product home and is collected; a delivery train's trip ends by itself.
+std::optional<TrainDispatcherCardData> ReadRefinery(const DispatcherScreenServices& services, const Train& train,
+                                                    DateTime now) {
+  RefineryCache& refineries = services.Refineries->Refineries();
+  const Refinery* refinery = refineries.Find(train.AssigneeData->DestinationId);
+  const RefineryDefinition* definition = refinery ? services.Common.Definitions->Find(refinery->Definition) : nullptr;
+  auto card = definition ? TripCard(services, train) : std::nullopt;
+  if (!card) {
+    return card;
+  }
+  const bool fetching = std::ranges::find(refinery->FetchAssignments, train.Id) != refinery->FetchAssignments.end();
+  card->Route = fetching ? RouteType::Fetching : RouteType::Sending;
+  if (fetching && card->Trip->HasAssignmentEnded(now)) {
+    card->TrainState = DispatcherTrainState::Collect;
+  }
+  card->Product = services.Common.Definitions->Find(definition->ResultSlotDefinition.CurrencyDefinitionSelection);
+  return card;
+}
+
+Task<DispatcherClaim> ClaimRefinery(DispatcherScreenServices services, Train train, bool speedUp, bool seenVideo) {
+  const Price reward = TripReward(services, train);
+  const Id refineryId = train.AssigneeData ? train.AssigneeData->DestinationId : 0;
+  RefineryCache& refineries = services.Refineries->Refineries();
+  const Refinery* refinery = refineries.Find(refineryId);
+  const bool fetching =
+      refinery && std::ranges::find(refinery->FetchAssignments, train.Id) != refinery->FetchAssignments.end();
+  const std::string name = [&] {
+    const RefineryDefinition* definition = refinery ? services.Common.Definitions->Find(refinery->Definition) : nullptr;
+    return definition ? definition->Name : std::string();
+  }();
+  const Result claimed = fetching ? co_await services.Refineries->ClaimFetchAssignment(train.Id, speedUp, seenVideo)
+                                  : co_await services.Refineries->ClaimSendAssignment(train.Id, speedUp, seenVideo);
+  if (!claimed.HasError()) {
+    SendFinished(services, train,
+                 {.DestinationId = refineryId, .DestinationName = name + (fetching ? "_Fetch" : "_Send")}, speedUp,
+                 seenVideo);
+  }
+  // What a delivery brought in stays at the refinery; only a fetch train's load flies.
+  co_return Claimed(services, claimed, fetching ? reward : Price(), ToastType::Error);
+}
+
+std::optional<TrainDispatcherCardData> ReadConstruction(const DispatcherScreenServices& services, const Train& train,
+                                                        DateTime /*now*/) {
+  const Construction* site = services.Constructions->GetConstruction(train.AssigneeData->DestinationId);
+  const ConstructionDefinition* definition = site ? services.Constructions->DefinitionOf(*site) : nullptr;
+  auto card = definition ? TripCard(services, train) : std::nullopt;
+  if (card) {
+    card->Route = RouteType::Sending;
+    card->CurrencyAmount = CargoOf(*card->Trip);
+    card->SmallAsset2DKey = definition->Small2DAssetKey ? definition->Small2DAssetKey->Asset2DKey : "";
+  }
+  return card;
+}
+
+Task<DispatcherClaim> SpeedupConstruction(DispatcherScreenServices services, Train train, bool seenVideo) {
+  const Id siteId = train.AssigneeData ? train.AssigneeData->DestinationId : 0;
+  const ConstructionSpeedupAssignmentResult answer =
+      co_await services.Constructions->SpeedupAssignment(train.Id, seenVideo);
+  DispatcherClaim claim = Claimed(services, answer, {}, ToastType::Warning);
+  if (claim.Finished) {
+    const Construction* site = services.Constructions->GetConstruction(siteId);
+    if (const ConstructionDefinition* definition = site ? services.Constructions->DefinitionOf(*site) : nullptr) {
+      const std::string rarity = RarityName(services, definition->RarityDefinitions);
+      SendFinished(services, train, {.DestinationId = siteId, .DestinationName = definition->Name, .Rarity = rarity},
+                   true, seenVideo);
+    }
+  }
+  co_return claim;
+}
+
+std::optional<TrainDispatcherCardData> ReadEventQuest(const DispatcherScreenServices& services, const Train& train,
+                                                      DateTime /*now*/) {
+  const LiveOpsEventQuest* quest = services.LiveOps->EventQuests().Find(train.AssigneeData->DestinationId);
+  const auto* definition = quest ? services.Common.Definitions->Find(quest->Definition) : nullptr;
+  auto card = definition ? TripCard(services, train) : std::nullopt;
+  if (card) {
+    card->CurrencyAmount = CargoOf(*card->Trip);
+    card->SmallAsset2DKey = definition->AvatarPin.Asset2DKey;
+  }
+  return card;
+}
+
+Task<DispatcherClaim> NoClaim(DispatcherScreenServices /*services*/, Train /*train*/) {
+  co_return DispatcherClaim{};
+}
+Task<DispatcherClaim> NoSpeedup(DispatcherScreenServices /*services*/, Train /*train*/, bool /*seenVideo*/) {
+  co_return DispatcherClaim{};
+}
+
+const std::array<DispatcherCardKind, 5>& CardKinds() {
+  static const std::array<DispatcherCardKind, 5> kinds{
+      DispatcherCardKind{
+          .DestinationType = DestinationTypes::Mine,
+          .Prefix = "TrainDispatcherCard_Mine_",
+          .Collects = true,
+          .LeavesOnTick = false,
+          .Read = ReadMine,
+          .Collect = [](DispatcherScreenServices services,
+                        Train train) { return ClaimMine(std::move(services), std::move(train), false, false); },
+          .Speedup = [](DispatcherScreenServices services, Train train,
+                        bool seenVideo) { return ClaimMine(std::move(services), std::move(train), true, seenVideo); }},
+      DispatcherCardKind{.DestinationType = DestinationTypes::QuestStation,
+                         .Prefix = "TrainDispatcherCard_Quest_",
+                         .Read = ReadQuestStation,
+                         .Collect = NoClaim,
+                         .Speedup = SpeedupQuestStation},
+      DispatcherCardKind{
+          .DestinationType = DestinationTypes::Refinery,
+          .Prefix = "TrainDispatcherCard_Refinery_",
+          .Collects = true,
+          .Read = ReadRefinery,
+          .Collect = [](DispatcherScreenServices services,
+                        Train train) { return ClaimRefinery(std::move(services), std::move(train), false, false); },
+          .Speedup =
+              [](DispatcherScreenServices services, Train train, bool seenVideo) {
+                return ClaimRefinery(std::move(services), std::move(train), true, seenVideo);
+              }},
+      DispatcherCardKind{.DestinationType = DestinationTypes::Construction,
+                         .Prefix = "TrainDispatcherCard_Construction_",
+                         .Read = ReadConstruction,
+                         .Collect = NoClaim,
+                         .Speedup = SpeedupConstruction},
+      DispatcherCardKind{.DestinationType = DestinationTypes::LiveOpsEvent,
+                         .Prefix = "TrainDispatcherCard_Quest_",
+                         .SpeedsUp = false,
+                         .LabelOnly = true,
+                         .Read = ReadEventQuest,
+                         .Collect = NoClaim,
+                         .Speedup = NoSpeedup},
+  };
+  return kinds;
+}
+
+}  // namespace
+
+const DispatcherCardKind* FindCardKind(std::string_view destinationType) {
+  for (const DispatcherCardKind& kind : CardKinds()) {
+    if (kind.DestinationType == destinationType) {
+      return &kind;
+    }
+  }
+  return nullptr;
+}
+
+const DispatcherCardKind* CardKindOf(const Train& train, DateTime now) {
+  if (train.HasActiveAssignment(now)) {
+    return FindCardKind(train.AssigneeData->DestinationType);
+  }
+  if (train.PreviousAssigneeData && train.PreviousAssigneeData->DestinationType == DestinationTypes::Mine) {
+    return FindCardKind(DestinationTypes::Mine);
+  }
+  return nullptr;
+}
+
+void DispatcherScreenServices::FillFromLocator() {
+  Common.FillFromLocator();
+  auto& locator = CommonLocator::Global();
+  const auto take = [&locator]<typename T>(T*& member) {
+    if (!member) {
+      member = locator.TryGet<T>().get();
+    }
+  };
+  take(Dispatchers);
+  take(Mines);
+  take(QuestStations);
+  take(Refineries);
+  take(Constructions);
+  take(LiveOps);
+  take(Continent);
+  if (!DepotHasNextSlot) {
+    if (const auto depots = locator.TryGet<TrainStationApi>()) {
+      DepotHasNextSlot = [depots] { return depots->GetNextLevelDefinition().has_value(); };
+    }
+  }
+  if (!ShopItem) {
+    if (const auto onboarding = locator.TryGet<OnboardingApi>()) {
+      // On the tutorial's step that buys the first dispatcher, the shop opens on that offer.
+      ShopItem = [onboarding] {
+        return onboarding->IsOnboardingInProgress(58) && onboarding->GetNextStepId() == 50 ? std::string("Dispatcher")
+                                                                                           : std::string();
+      };
+    }
+  }
+  if (!IsOnRails) {
+    if (const auto rails = locator.TryGet<TrainManager>()) {
+      IsOnRails = [rails](Id trainId) { return rails->GetBinding(trainId) != nullptr; };
+    }
+  }
+  if (!MapIdOf) {
+    MapIdOf = [helper = AssignmentHelper::FromLocator()](const Train& train) {
+      return helper.GetAssignmentMapId(&train);
+    };
+  }
+}
+
+// The card widget.
+
+void TrainDispatcherCardWidget::OnDespawn() {
+  for (UIAddressableImage* image : {thumbnailImage.Get(), questGiverIcon.Get(), resourceIcon.Get()}) {
+    if (image) {
+      image->Clear();
+    }
+  }
+  Poolable::OnDespawn();
+}
+
+void TrainDispatcherCardWidget::UpdateRemainingTime(TimeSpan remaining, TimeSpan duration, const ITextsApi* texts) {
+  remaining = std::max(remaining, TimeSpan());
+  const double total = duration.TotalSeconds();
+  const double done = total <= 0 ? 1.0 : 1.0 - remaining.TotalSeconds() / total;
+  if (progress) {
+    progress->SetValue(static_cast<float>(std::clamp(done, 0.0, 1.0)), Notify::No);
+  }
+  if (timerText) {
+    timerText->SetText(texts ? FormattingHelper(*texts).FormatTime(remaining) : FormatTimer(remaining));
+  }
+}
+
+void TrainDispatcherCardWidget::ActivateIndicators(bool delivery, bool finished) {
+  if (deliveryIndicator) {
+    deliveryIndicator->SetActive(delivery);
+  }
+  if (finishedIndicator) {
+    finishedIndicator->SetActive(finished);
+  }
+}
+
+// A train's card.
+
+DispatcherCard::DispatcherCard(const DispatcherCardKind& kind, Id trainId, DispatcherScreenServices* services,
+                               EventBuilder* events)
+    : kind(kind), trainId(trainId), services(services), events(events) {}
+
+bool DispatcherCard::IsActive() const {
+  const Train* train = TheTrain();
+  return train && train->HasActiveAssignment(services->Now());
+}
+
+Task<> DispatcherCard::Initialize(SceneObject* container) {
+  const Train* train = TheTrain();
+  const auto* definition = train ? services->Common.Definitions->Find(train->Definition) : nullptr;
+  const auto* rarity = definition ? services->Common.Definitions->Find(definition->RarityDefinitionId) : nullptr;
+  const std::string key = std::string(kind.Prefix) + (rarity ? rarity->Name : std::string("Common"));
+  auto* spawned = co_await services->Common.Pool->SpawnUnderParentAsync<TrainDispatcherCardWidget>(key, container);
+  if (cleared) {
+    services->Common.Pool->Despawn(*spawned);
+    co_return;
+  }
+  widget = *spawned;
+  EventBuilder* bus = events;
+  const Id id = trainId;
+  if (spawned->collectBtn) {
+    UIButton* collect = spawned->collectBtn.Get();
+    collect->Object().SetActive(kind.Collects);
+    collect->AddEventTrigger([bus, id, collect] {
+      bus->FireEvent(CollectTrainClickEvent{.TrainId = id, .Position = glm::vec2(collect->Object().WorldPosition())});
+    });
+  }
+  if (spawned->speedUpButton) {
+    UIButton* speedup = spawned->speedUpButton.Get();
+    speedup->SetLabel(services->Common.Text(kind.LabelOnly ? DispatcherTexts::TrainOnRoute : DispatcherTexts::Speedup));
+    if (kind.SpeedsUp) {
+      const bool quest = kind.DestinationType == DestinationTypes::QuestStation;
+      const DispatcherScreenServices* shared = services;
+      speedup->AddEventTrigger([bus, id, speedup, quest, shared] {
+        const Train* now = shared->Common.Trains->Find(id);
+        if (!now) {
+          return;
+        }
+        TrainWidgetSpeedupEvent event{.Train = std::make_shared<Lumex::Train>(*now),
+                                      .Position = glm::vec2(speedup->Object().WorldPosition())};
+        if (quest) {
+          event.ConfirmButtonBottomText = shared->Common.Text(DispatcherTexts::InstantReturn);
+          event.ConfirmAdsButtonBottomText = shared->Common.Text(DispatcherTexts::ShortenTime);
+          event.ConfirmAdsButtonAmountText =
+              "-" + (shared->Common.Texts
+                         ? FormattingHelper(*shared->Common.Texts).FormatTime(QuestStationConstants::SpeedupTime)
+                         : FormatTimer(QuestStationConstants::SpeedupTime));
+        }
+        bus->FireEvent(std::move(event));
+      });
+    } else {
+      speedup->SetState(UIButtonState::Disabled);
+    }
+  }
+  if (spawned->trainFollowButton) {
+    // The follow screen is not in this game: the button stays hidden until it is.
+    const bool follows = services->HasScreen && services->HasScreen("TrainFollowInfoState");
+    spawned->trainFollowButton->Object().SetActive(follows);
+    spawned->trainFollowButton->AddEventTrigger([bus, id] { bus->FireEvent(TrainFollowClickEvent{.TrainId = id}); });
+  }
+  spawned->Show();
+}
+
+Task<> DispatcherCard::RefreshData() {
+  const Train* train = TheTrain();
+  if (!IsActive()) {
+    shouldDestroy = true;
+    co_return;
+  }
+  auto read = kind.Read(*services, *train, services->Now());
+  // A destination or a currency no longer known leaves the card as it showed.
+  if (!read) {
+    co_return;
+  }
+  data = std::move(read);
+  ShowData();
+  if (auto* card = widget.Get(); card && card->questGiverIcon && !data->SmallAsset2DKey.empty()) {
+    co_await card->questGiverIcon->SetImage(data->SmallAsset2DKey);
+  }
+  if (auto* card = widget.Get(); card && card->thumbnailImage) {
+    const auto* definition = services->Common.Definitions->Find(data->Train->Definition);
+    if (definition && !definition->Large2DAssetKey.empty()) {
+      co_await card->thumbnailImage->SetImage(definition->Large2DAssetKey);
+    }
+  }
+  if (auto* card = widget.Get(); card && data && data->Currency) {
+    if (card->resourceIcon) {
+      co_await card->resourceIcon->SetImage(data->Currency->Asset2DKey.Asset2DKey);
+    }
+    if (card && card->deliveredResourceIcon && data->Route == RouteType::Sending) {
+      co_await card->deliveredResourceIcon->SetImage(data->Currency->Asset2DKey.Asset2DKey);
+    }
+    if (card && card->producedResourceIcon && data->Product) {
+      co_await card->producedResourceIcon->SetImage(data->Product->Asset2DKey.Asset2DKey);
+    }
+  }
+}
+
+void DispatcherCard::ShowData() {
+  auto* card = widget.Get();
+  if (!card) {
+    return;
+  }
+  const auto* definition = services->Common.Definitions->Find(data->Train->Definition);
+  card->nameTxt->SetText(definition ? services->Common.Text(definition->Name) : std::string());
+  if (card->mapText) {
+    card->mapText->SetText(MapLabel());
+  }
+  const bool plus = kind.Collects && data->Route == RouteType::Fetching;
+  if (card->resourceAmount) {
+    card->resourceAmount->SetText(plus ? AmountFormat::Increase(data->CurrencyAmount)
+                                       : AmountFormat::Single(data->CurrencyAmount));
+  }
+  if (card->fetchGroup) {
+    card->fetchGroup->SetActive(data->Route == RouteType::Fetching);
+  }
+  if (card->sendGroup) {
+    card->sendGroup->SetActive(data->Route == RouteType::Sending);
+  }
+  ShowState();
+  OnTimerTick();
+}
+
+// The number of the map the train went to; "?" for a map the continent does not hold.
+std::string DispatcherCard::MapLabel() const {
+  const Id mapId = services->MapIdOf ? services->MapIdOf(*data->Train) : Id(-1);
+  if (services->Continent) {
+    for (const auto& map : services->Continent->Maps()) {
+      if (map->Id != mapId) {
+        continue;
+      }
+      if (const auto* definition = services->Common.Definitions->Find(map->Definition)) {
+        return fmt::format("{}", definition->MapNumber);
+      }
+    }
+  }
+  return "?";
+}
+
+void DispatcherCard::ShowState() {
+  auto* card = widget.Get();
+  if (!card || !data) {
+    return;
+  }
+  const bool collect = data->TrainState == DispatcherTrainState::Collect;
+  card->animator->SetTrigger(collect ? "Collect" : "EnRoute");
+  card->ActivateIndicators(!collect, collect);
+  if (card->collectBtn) {
+    card->collectBtn->Object().SetActive(kind.Collects && collect);
+  }
+  if (card->speedUpButton) {
+    card->speedUpButton->Object().SetActive(!collect);
+  }
+  if (collect) {
+    card->UpdateRemainingTime(TimeSpan(), TimeSpan(), services->Common.Texts);
+  }
+}
+
+void DispatcherCard::OnTimerTick() {
+  if (!data || !data->Trip) {
+    return;
+  }
+  const DateTime now = services->Now();
+  if (kind.LeavesOnTick && !IsActive()) {
+    shouldDestroy = true;
+    return;
+  }
+  // The record the card read may have been replaced by a later answer: read the trip again.
+  const Train* train = TheTrain();
+  const Assignment* trip = train && train->AssigneeData && services->Common.Assignments
+                               ? services->Common.Assignments(*train->AssigneeData, train->Id)
+                               : nullptr;
+  if (!trip) {
+    return;
+  }
+  data->Trip = trip;
+  if (data->TrainState != DispatcherTrainState::EnRoute) {
+    return;
+  }
+  const AssignmentTimerData& timer = trip->TimerData;
+  if (kind.Collects && data->Route == RouteType::Fetching && timer.HasEnded(now)) {
+    data->TrainState = DispatcherTrainState::Collect;
+    ShowState();
+    return;
+  }
+  if (auto* card = widget.Get()) {
+    card->UpdateRemainingTime(timer.StopJourneyTime - now, timer.StopJourneyTime - timer.StartJourneyTime,
+                              services->Common.Texts);
+  }
+}
+
+Task<DispatcherClaim> DispatcherCard::Collect() {
+  const Train* train = TheTrain();
+  if (!train) {
+    co_return DispatcherClaim{};
+  }
+  DispatcherClaim claim = co_await kind.Collect(*services, *train);
+  co_await RefreshData();
+  co_return claim;
+}
+
+Task<DispatcherClaim> DispatcherCard::Speedup(bool seenVideo) {
+  const Train* train = TheTrain();
+  if (!train) {
+    co_return DispatcherClaim{};
+  }
+  DispatcherClaim claim = co_await kind.Speedup(*services, *train, seenVideo);
+  co_await RefreshData();
+  co_return claim;
+}
+
+void DispatcherCard::Clear() {
+  cleared = true;
+  if (auto* card = widget.Get(); card && card->IsSpawned()) {
+    services->Common.Pool->Despawn(*card);
+  }
+  widget = {};
+}
+
+// The empty card.
+
+Task<> EmptyDispatcherCard::Initialize(SceneObject* container) {
+  auto* spawned = co_await services->Common.Pool->SpawnUnderParentAsync<TrainDispatcherEmptyWidget>(
+      "TrainDispatcherCard_Empty", container);
+  if (cleared) {
+    services->Common.Pool->Despawn(*spawned);
+    co_return;
+  }
+  widget = *spawned;
+  DispatcherScreenServices* shared = services;
+  spawned->toastBtn->AddEventTrigger([shared] {
+    if (shared->Common.Toasts) {
+      shared->Common.Toasts->ShowToast(shared->Common.Text(DispatcherTexts::NoTrainAssigned), ToastType::Default);
+    }
+  });
+  spawned->animator->SetTrigger("Show");
+}
+
+void EmptyDispatcherCard::Clear() {
+  cleared = true;
+  if (auto* card = widget.Get(); card && card->IsSpawned()) {
+    services->Common.Pool->Despawn(*card);
+  }
+  widget = {};
+}
+
+}  // namespace Tavrin::Lumex

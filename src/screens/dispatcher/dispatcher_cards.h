@@ -1,0 +1,230 @@
+// The cards of the dispatcher window: one per train that holds a dispatcher, and one empty card per free dispatcher.
+// A train's card follows the kind of its trip's destination: each kind is one row of a table that names its prefab,
+// its buttons, how it reads the card's figures from the destination's client API, and how it collects and speeds up.
+// A card only reads and asks; the window decides what the player sees happen after a collect or a speed-up.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <boost/describe.hpp>
+#include <glm/glm.hpp>
+
+#include "base/cancellation.h"
+#include "base/task.h"
+#include "client/construction/construction_api.h"
+#include "client/live_ops/live_ops_api.h"
+#include "client/map/continent_api.h"
+#include "client/mine/mine_api.h"
+#include "client/quest_station/quest_station_api.h"
+#include "client/refinery/refinery_api.h"
+#include "client/train/train_dispatcher_api.h"
+#include "engine/animation/animator.h"
+#include "framework/navigation/event_builder.h"
+#include "framework/object_pool.h"
+#include "widgets/destination_services.h"
+#include "widgets/images.h"
+#include "widgets/train_dispatcher_widget.h"
+#include "widgets/ui_button.h"
+
+namespace Tavrin::Lumex {
+
+// The direction of a card's trip: goods taken to a building site or into a refinery, or goods fetched.
+enum class RouteType : std::int32_t { Sending = 0, Fetching = 1 };
+
+namespace DispatcherTexts {
+inline constexpr const char* NoTrainAssigned = "UI/Toasts/Dispatchers/NoTrainAssigned";
+inline constexpr const char* TrainInDepot = "UI/Toasts/Train/TrainInDepot";
+inline constexpr const char* TrainInDifferentZone = "UI/Toasts/Train/TrainInDifferentZone";
+inline constexpr const char* Speedup = "UI/Buttons/Speedup";
+inline constexpr const char* TrainOnRoute = "UI/Buttons/TrainOnRoute";
+inline constexpr const char* InstantReturn = "UI/InstantReturn";
+inline constexpr const char* ShortenTime = "UI/ShortenTime";
+inline constexpr const char* Tooltip = "UI/States/TrainDispatcher/Tooltip";
+inline constexpr const char* NothingToSpeedUp = "No assignment to speed up.";
+inline constexpr const char* NothingToCollect = "No rewards to collect.";
+}  // namespace DispatcherTexts
+
+// The events of the window's cards.
+struct CollectTrainClickEvent {
+  Id TrainId = 0;
+  glm::vec2 Position{0};
+};
+struct TrainFollowClickEvent {
+  Id TrainId = 0;
+};
+struct ShowBuySlotEvent {};
+
+// What a train's card shows.
+struct TrainDispatcherCardData {
+  std::shared_ptr<const Lumex::Train> Train;
+  const Assignment* Trip = nullptr;
+  DispatcherTrainState TrainState = DispatcherTrainState::None;
+  RouteType Route = RouteType::Fetching;
+  // The picture of the giver on quest, building site and event cards.
+  std::string SmallAsset2DKey;
+  const CurrencyDefinition* Currency = nullptr;
+  std::int32_t CurrencyAmount = 0;
+  // A refinery's product, beside what a delivery train brings in.
+  const CurrencyDefinition* Product = nullptr;
+};
+
+// What a collect or a speed-up brought: the claim's refusal, if any, and the goods that fly to the top bar.
+struct DispatcherClaim {
+  Result Outcome;
+  Price Reward;
+  // The train is home: its trip was finished, not merely shortened.
+  bool Finished = false;
+};
+
+// The services the cards and the window work with; unset members are taken from the common locator.
+struct DispatcherScreenServices {
+  DestinationServices Common;
+  TrainDispatcherApi* Dispatchers = nullptr;
+  MineApi* Mines = nullptr;
+  QuestStationApi* QuestStations = nullptr;
+  RefineryApi* Refineries = nullptr;
+  ConstructionApi* Constructions = nullptr;
+  LiveOpsEventApi* LiveOps = nullptr;
+  ContinentApi* Continent = nullptr;
+  // Whether the active map's depot has a further slot level to buy.
+  std::function<bool()> DepotHasNextSlot;
+  // The shop's item to focus when the tutorial asks for a dispatcher; empty for the dispatchers tab.
+  std::function<std::string()> ShopItem;
+  // Whether the train stands on the rails of the map shown.
+  std::function<bool(Id trainId)> IsOnRails;
+  std::function<bool(const std::string& screen)> HasScreen;
+  // The record id of the map the train's trip goes to; -1 for none.
+  std::function<Id(const Train&)> MapIdOf;
+
+  void FillFromLocator();
+  DateTime Now() const { return Common.Clock->UtcNow(); }
+};
+
+// The pooled card of a train. Its prefab names the parts it has: a mine's card has no giver, a quest's no collect.
+class TrainDispatcherCardWidget : public Pooling::Poolable {
+ public:
+  Ref<UIAddressableImage> thumbnailImage;
+  Ref<Label> nameTxt;
+  Ref<Label> mapText;
+  Ref<UIAddressableImage> resourceIcon;
+  Ref<Label> resourceAmount;
+  // The trip's share done, from 0 to 1.
+  Ref<Slider> progress;
+  Ref<Label> timerText;
+  Ref<UIButton> speedUpButton;
+  Ref<UIButton> collectBtn;
+  Ref<UIButton> trainFollowButton;
+  Ref<SceneObject> deliveryIndicator;
+  Ref<SceneObject> finishedIndicator;
+  Ref<UIAddressableImage> questGiverIcon;
+  Ref<SceneObject> fetchGroup;
+  Ref<SceneObject> sendGroup;
+  Ref<UIAddressableImage> producedResourceIcon;
+  Ref<UIAddressableImage> deliveredResourceIcon;
+  Ref<Animator> animator;
+
+  void Show() { animator->SetTrigger("Show"); }
+  void OnDespawn() override;
+  // The remaining time and the share done; a trip of no length shows done.
+  void UpdateRemainingTime(TimeSpan remaining, TimeSpan duration, const ITextsApi* texts);
+  void ActivateIndicators(bool delivery, bool finished);
+};
+BOOST_DESCRIBE_STRUCT(TrainDispatcherCardWidget, (),
+                      (thumbnailImage, nameTxt, mapText, resourceIcon, resourceAmount, progress, timerText,
+                       speedUpButton, collectBtn, trainFollowButton, deliveryIndicator, finishedIndicator,
+                       questGiverIcon, fetchGroup, sendGroup, producedResourceIcon, deliveredResourceIcon, animator))
+
+class TrainDispatcherEmptyWidget : public Pooling::Poolable {
+ public:
+  Ref<UIButton> toastBtn;
+  Ref<Animator> animator;
+};
+BOOST_DESCRIBE_STRUCT(TrainDispatcherEmptyWidget, (), (toastBtn, animator))
+
+class DispatcherCard;
+
+// One kind of destination's card.
+struct DispatcherCardKind {
+  std::string_view DestinationType;
+  const char* Prefix = "";
+  bool Collects = false;
+  bool SpeedsUp = true;
+  // The speed-up button shows only "UI/Buttons/TrainOnRoute" and does nothing.
+  bool LabelOnly = false;
+  // The card goes once the trip is no longer active, seen on a tick.
+  bool LeavesOnTick = true;
+  // The card's figures; none when the destination is not known.
+  std::function<std::optional<TrainDispatcherCardData>(const DispatcherScreenServices&, const Train&, DateTime)> Read;
+  std::function<Task<DispatcherClaim>(DispatcherScreenServices, Train)> Collect;
+  std::function<Task<DispatcherClaim>(DispatcherScreenServices, Train, bool seenVideo)> Speedup;
+};
+
+// The kinds, by the type text of a trip; null for a kind that has no card (trade, long-distance, factory).
+const DispatcherCardKind* FindCardKind(std::string_view destinationType);
+// Which card a train gets: by its active trip, or a mine card for a train back from a mine; none otherwise.
+const DispatcherCardKind* CardKindOf(const Train& train, DateTime now);
+
+// A train's card: it spawns its widget, fills it, counts down, and asks its kind to collect or speed up.
+class DispatcherCard {
+ public:
+  DispatcherCard(const DispatcherCardKind& kind, Id trainId, DispatcherScreenServices* services, EventBuilder* events);
+
+  Task<> Initialize(SceneObject* container);
+  Task<> RefreshData();
+  void OnTimerTick();
+  Task<DispatcherClaim> Collect();
+  Task<DispatcherClaim> Speedup(bool seenVideo);
+  void Clear();
+
+  bool ShouldDestroy() const { return shouldDestroy; }
+  Id TrainId() const { return trainId; }
+  const DispatcherCardKind& Kind() const { return kind; }
+  const std::optional<TrainDispatcherCardData>& Data() const { return data; }
+  TrainDispatcherCardWidget* Widget() const { return widget.Get(); }
+
+ private:
+  const Train* TheTrain() const { return services->Common.Trains->Find(trainId); }
+  bool IsActive() const;
+  void ShowData();
+  void ShowState();
+  std::string MapLabel() const;
+
+  const DispatcherCardKind& kind;
+  Id trainId;
+  DispatcherScreenServices* services;
+  EventBuilder* events;
+  Ref<TrainDispatcherCardWidget> widget;
+  std::optional<TrainDispatcherCardData> data;
+  bool shouldDestroy = false;
+  // Cleared while its widget was still being spawned: the widget goes back at once.
+  bool cleared = false;
+};
+
+// The card of a free dispatcher: a tap says that no train holds it.
+class EmptyDispatcherCard {
+ public:
+  explicit EmptyDispatcherCard(DispatcherScreenServices* services) : services(services) {}
+
+  Task<> Initialize(SceneObject* container);
+  void Clear();
+  Task<DispatcherClaim> Speedup() const {
+    co_return DispatcherClaim{.Outcome = Result(DispatcherTexts::NothingToSpeedUp)};
+  }
+  Task<DispatcherClaim> Collect() const {
+    co_return DispatcherClaim{.Outcome = Result(DispatcherTexts::NothingToCollect)};
+  }
+  TrainDispatcherEmptyWidget* Widget() const { return widget.Get(); }
+
+ private:
+  DispatcherScreenServices* services;
+  Ref<TrainDispatcherEmptyWidget> widget;
+  bool cleared = false;
+};
+
+}  // namespace Tavrin::Lumex

@@ -1,0 +1,386 @@
+#include "screens/dispatcher/dispatcher_screen.h"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "engine/scene/frame_loop.h"
+#include "engine/scene/scene_object.h"
+#include "framework/common_locator.h"
+#include "framework/navigation/view_vortex_manager.h"
+#include "widgets/main_screen_events.h"
+
+namespace Tavrin::Lumex {
+
+// The view controller.
+
+Task<> TrainDispatcherViewController::OnTransitionIn(TransitionInfoPtr /*info*/) {
+  TrainDispatcherView* view = View();
+  view->trainDispatcherWidget->Use(DispatcherWidgetServices{.Dispatchers = services->Dispatchers,
+                                                            .Trains = services->Common.Trains,
+                                                            .Clock = services->Common.Clock,
+                                                            .Texts = services->Common.Texts,
+                                                            .Assignments = services->Common.Assignments});
+  RefreshWidget();
+  if (services->Common.TopBar) {
+    services->Common.TopBar->RegisterWidgetController(*view->warehouseWidgetController, Events());
+    co_await services->Common.TopBar->Refresh();
+    view = View();
+    if (!view) {
+      co_return;
+    }
+  }
+  SetWarehouseWidgetActive(false);
+  view->transitionAnimator->SetTrigger("Show");
+  EventBuilder* events = &Events();
+  view->closeScreenBtn->AddEventTrigger([events] { events->FireEvent(ScreenCloseEvent{}); });
+  view->closeScreenBackgroundBtn->AddEventTrigger([events] { events->FireEvent(ScreenCloseEvent{}); });
+  view->buySlotButton->AddEventTrigger([events] { events->FireEvent(ShowBuySlotEvent{}); });
+  isViewActive = true;
+  activeAnimationsCount = 0;
+  UpdateTooltip();
+}
+
+Task<> TrainDispatcherViewController::OnTransitionOut(TransitionInfoPtr /*info*/) {
+  TrainDispatcherView* view = View();
+  view->transitionAnimator->SetTrigger("Hide");
+  if (services->Common.TopBar) {
+    services->Common.TopBar->UnregisterWidgetController(*view->warehouseWidgetController);
+  }
+  ClearCards();
+  isViewActive = false;
+  co_return;
+}
+
+void TrainDispatcherViewController::OnBackButton() {
+  TrainDispatcherView* view = View();
+  if (view && view->closeScreenBtn && view->closeScreenBtn->Object().ActiveInHierarchy()) {
+    view->closeScreenBtn->Click();
+  }
+}
+
+void TrainDispatcherViewController::RefreshWidget() {
+  if (TrainDispatcherView* view = View()) {
+    view->trainDispatcherWidget->Refresh();
+  }
+}
+
+void TrainDispatcherViewController::ClearCards() {
+  for (auto& [trainId, card] : cards) {
+    card->Clear();
+  }
+  cards.clear();
+  for (auto& card : emptyCards) {
+    card->Clear();
+  }
+  emptyCards.clear();
+}
+
+Task<> TrainDispatcherViewController::ShowAllTrains() {
+  // Two fills at once would each count the empty cards before either added any.
+  if (filling) {
+    fillAgain = true;
+    co_return;
+  }
+  filling = true;
+  do {
+    fillAgain = false;
+    co_await FillOnce();
+  } while (fillAgain && isViewActive);
+  filling = false;
+}
+
+Task<> TrainDispatcherViewController::FillOnce() {
+  if (!isViewActive || !services->Dispatchers) {
+    co_return;
+  }
+  const DateTime now = services->Now();
+  std::vector<const Train*> trains;
+  for (const Id trainId : services->Dispatchers->GetDispatchedTrainIds()) {
+    if (const Train* train = services->Common.Trains->Find(trainId)) {
+      trains.push_back(train);
+    }
+  }
+  // Soonest arrival first; equal times keep the dispatchers' order.
+  std::vector<std::pair<TimeSpan, std::size_t>> order;
+  for (std::size_t index = 0; index < trains.size(); ++index) {
+    const Train* train = trains[index];
+    order.emplace_back(
+        train->AssigneeData ? train->AssigneeData->TimerData.StopJourneyTime - now : DateTime::MaxValue() - now, index);
+  }
+  std::ranges::sort(order);
+  std::vector<Id> ids;
+  ids.reserve(order.size());
+  for (const auto& [left, index] : order) {
+    ids.push_back(trains[index]->Id);
+  }
+  for (const Id trainId : ids) {
+    if (!isViewActive) {
+      co_return;
+    }
+    if (const auto found = cards.find(trainId); found != cards.end()) {
+      const std::shared_ptr<DispatcherCard> card = found->second;
+      co_await card->RefreshData();
+      continue;
+    }
+    const Train* train = services->Common.Trains->Find(trainId);
+    const DispatcherCardKind* kind = train ? CardKindOf(*train, now) : nullptr;
+    if (!kind) {
+      continue;
+    }
+    const auto made = std::make_shared<DispatcherCard>(*kind, trainId, services, &Events());
+    cards[trainId] = made;
+    co_await made->Initialize(View()->trainDispatcherContainer.Get());
+    co_await made->RefreshData();
+    if (!isViewActive) {
+      co_return;
+    }
+    RefreshWidget();
+  }
+  const DispatcherCounts counts = services->Dispatchers->GetDispatchersCount();
+  co_await UpdateEmptyCards(counts.Total - counts.Occupied);
+  RefreshWidget();
+}
+
+Task<> TrainDispatcherViewController::UpdateEmptyCards(std::int32_t count) {
+  const auto wanted = static_cast<std::size_t>(std::max(count, 0));
+  while (emptyCards.size() < wanted && isViewActive) {
+    const auto made = std::make_shared<EmptyDispatcherCard>(services);
+    emptyCards.push_back(made);
+    co_await made->Initialize(View()->trainDispatcherContainer.Get());
+  }
+  while (emptyCards.size() > wanted) {
+    emptyCards.back()->Clear();
+    emptyCards.pop_back();
+  }
+}
+
+bool TrainDispatcherViewController::DestroyFinishedCards() {
+  bool removed = false;
+  for (auto card = cards.begin(); card != cards.end();) {
+    if (card->second->ShouldDestroy()) {
+      card->second->Clear();
+      card = cards.erase(card);
+      removed = true;
+    } else {
+      ++card;
+    }
+  }
+  UpdateTooltip();
+  return removed;
+}
+
+void TrainDispatcherViewController::OnTimerTick() {
+  std::vector<std::shared_ptr<DispatcherCard>> ticking;
+  for (auto& [trainId, card] : cards) {
+    ticking.push_back(card);
+  }
+  for (const auto& card : ticking) {
+    card->OnTimerTick();
+  }
+  if (DestroyFinishedCards()) {
+    Detach(ShowAllTrains());
+  }
+}
+
+Task<DispatcherClaim> TrainDispatcherViewController::OnCollectTrainHandler(Id trainId) {
+  const auto found = cards.find(trainId);
+  if (found == cards.end()) {
+    co_return DispatcherClaim{};
+  }
+  const std::shared_ptr<DispatcherCard> card = found->second;
+  co_return co_await card->Collect();
+}
+
+Task<DispatcherClaim> TrainDispatcherViewController::OnConfirmSpeedupHandler(Id trainId, bool seenVideo) {
+  const auto found = cards.find(trainId);
+  if (found == cards.end()) {
+    co_return DispatcherClaim{};
+  }
+  const std::shared_ptr<DispatcherCard> card = found->second;
+  co_return co_await card->Speedup(seenVideo);
+}
+
+Task<> TrainDispatcherViewController::FullAnimateParticles(glm::vec2 from, Price reward) {
+  if (activeAnimationsCount == 0) {
+    SetWarehouseWidgetActive(true);
+  }
+  ++activeAnimationsCount;
+  co_await FlyOutReward(services->Common, std::move(reward), from);
+  if (!isViewActive) {
+    co_return;
+  }
+  if (services->Common.TopBar) {
+    co_await services->Common.TopBar->Refresh();
+  }
+  co_await Loop().Delay(TimeSpan::FromMilliseconds(WaitForWarehouseChangeMiliseconds));
+  if (!isViewActive) {
+    co_return;
+  }
+  activeAnimationsCount = std::max(activeAnimationsCount - 1, 0);
+  if (activeAnimationsCount == 0) {
+    SetWarehouseWidgetActive(false);
+  }
+}
+
+void TrainDispatcherViewController::ShowBuySlotButton(bool show) {
+  if (TrainDispatcherView* view = View()) {
+    view->buySlotWidget->SetActive(show);
+  }
+}
+
+void TrainDispatcherViewController::SetWarehouseWidgetActive(bool active) {
+  warehouseShown = active;
+  if (TrainDispatcherView* view = View()) {
+    view->warehouseWidgetController->Object().SetActive(active);
+    view->uiTooltipButtonWidget->Object().SetActive(!active);
+    view->closeScreenBtn->Object().SetActive(!active);
+  }
+}
+
+void TrainDispatcherViewController::UpdateTooltip() {
+  TrainDispatcherView* view = View();
+  if (!view || !services->Dispatchers) {
+    return;
+  }
+  const DispatcherCounts counts = services->Dispatchers->GetDispatchersCount();
+  view->uiTooltipButtonWidget->SetTextTokens({fmt::format("{}", counts.Occupied), fmt::format("{}", counts.Total)});
+}
+
+// The state.
+
+namespace {
+
+Task<> ReturnAfterThisFrame(ViewVortexManager* navigation) {
+  co_await navigation->Loop().NextFrame();
+  navigation->ReturnToLastCheckpoint({});
+}
+
+}  // namespace
+
+void TrainDispatcherState::OnEventRegister(EventBuilder& events) {
+  events.AddListener(*this, &TrainDispatcherState::OnScreenClose);
+  events.AddListener(*this, &TrainDispatcherState::OnBuySlotClick);
+  events.AddListener(*this, &TrainDispatcherState::OnCollectTrainClick);
+  events.AddListener(*this, &TrainDispatcherState::OnTrainSpeedupHandler);
+  events.AddListener(*this, &TrainDispatcherState::OnTrainFollowClick);
+  events.AddListener(*this, &TrainDispatcherState::OnWarehouseOpenEvent);
+}
+
+Task<> TrainDispatcherState::OnTransitionIn(TransitionInfoPtr /*info*/) {
+  // The map stays drawn behind the window.
+  if (services->Common.WorldShown) {
+    services->Common.WorldShown->SetRenderState(RenderState::WorldAndUI);
+  }
+  co_return;
+}
+
+Task<> TrainDispatcherState::OnPostTransitionIn() {
+  // The shop is where dispatchers are bought; without it the offer leads nowhere.
+  const bool shop = services->HasScreen && services->HasScreen("ShopScreenState");
+  ViewController().ShowBuySlotButton(shop && services->DepotHasNextSlot && services->DepotHasNextSlot());
+  co_await ViewController().ShowAllTrains();
+}
+
+void TrainDispatcherState::OnBuySlotClick(const ShowBuySlotEvent& /*event*/) {
+  ShowDisplayable("ShopScreenState",
+                  ShopScreenOpenEvent{.ScreenType = "Dispatchers",
+                                      .DefinitionName = services->ShopItem ? services->ShopItem() : std::string()});
+}
+
+void TrainDispatcherState::OnCollectTrainClick(const CollectTrainClickEvent& event) {
+  Detach(ProtectedTask(CollectTrain(event)));
+}
+
+Task<> TrainDispatcherState::CollectTrain(CollectTrainClickEvent event) {
+  if (!services->Common.Trains->Find(event.TrainId)) {
+    co_return;
+  }
+  DispatcherClaim claim = co_await ViewController().OnCollectTrainHandler(event.TrainId);
+  co_await PostCollectTrain(std::move(claim), event.Position);
+}
+
+Task<> TrainDispatcherState::PostCollectTrain(DispatcherClaim claim, glm::vec2 from) {
+  TrainDispatcherViewController& controller = ViewController();
+  controller.DestroyFinishedCards();
+  if (!controller.HasActiveAssignments()) {
+    // The window closes while what was collected flies to the top bar.
+    Detach(FlyOutReward(services->Common, std::move(claim.Reward), from));
+    // Closed once this collect has ended: the window is let go of as it closes.
+    Detach(ReturnAfterThisFrame(&Navigation()));
+    co_return;
+  }
+  co_await controller.ShowAllTrains();
+  co_await controller.FullAnimateParticles(from, std::move(claim.Reward));
+}
+
+void TrainDispatcherState::OnTrainSpeedupHandler(const TrainWidgetSpeedupEvent& event) {
+  if (!event.Train || !event.Train->HasActiveAssignment(services->Now())) {
+    return;
+  }
+  Detach(speedup.Show(services->Common, services->Common.Dialogs, event,
+                      [this](const TrainWidgetSpeedupEvent& confirmed, bool seenVideo) {
+                        Detach(ProtectedTask(ConfirmSpeedup(confirmed, seenVideo)));
+                      }));
+}
+
+Task<> TrainDispatcherState::ConfirmSpeedup(TrainWidgetSpeedupEvent event, bool seenVideo) {
+  speedup.Hide(services->Common.Dialogs);
+  const Id trainId = event.Train->Id;
+  DispatcherClaim claim = co_await ViewController().OnConfirmSpeedupHandler(trainId, seenVideo);
+  // A refused speed-up, or a video that only shortened the trip, leaves the train where it runs.
+  if (!claim.Finished) {
+    co_return;
+  }
+  if (services->Common.World) {
+    if (const Train* train = services->Common.Trains->Find(trainId)) {
+      services->Common.World->FinishTripAtOnce(*train);
+    }
+  }
+  co_await PostCollectTrain(std::move(claim), event.Position);
+}
+
+void TrainDispatcherState::OnTrainFollowClick(const TrainFollowClickEvent& event) {
+  const Train* train = services->Common.Trains->Find(event.TrainId);
+  if (!train) {
+    return;
+  }
+  if (services->IsOnRails && services->IsOnRails(train->Id)) {
+    ShowDisplayable("TrainFollowInfoState", event);
+    return;
+  }
+  const Map* active = services->Continent ? services->Continent->ActiveMap() : nullptr;
+  const bool elsewhere = train->HasActiveAssignment(services->Now()) && services->MapIdOf && active &&
+                         services->MapIdOf(*train) != active->Id;
+  if (services->Common.Toasts) {
+    services->Common.Toasts->ShowToast(
+        services->Common.Text(elsewhere ? DispatcherTexts::TrainInDifferentZone : DispatcherTexts::TrainInDepot),
+        ToastType::Default);
+  }
+}
+
+void RegisterTrainDispatcherScreen(ViewVortexManager& navigation, DispatcherScreenServices services) {
+  navigation.RegisterDisplayable(DisplayableDefinition{
+      .Name = "TrainDispatcherState",
+      .Options = {.DisplayableType = DisplayableType::Window},
+      .Make = [services](ViewVortexManager& manager) -> std::unique_ptr<Displayable> {
+        DispatcherScreenServices made = services;
+        made.FillFromLocator();
+        if (!made.HasScreen) {
+          made.HasScreen = [&manager](const std::string& screen) { return manager.IsRegistered(screen); };
+        }
+        return std::make_unique<TrainDispatcherState>(manager, std::move(made));
+      }});
+}
+
+void AddTrainDispatcherBehaviours(BehaviourTypes& types) {
+  types.Add<TrainDispatcherView>("TrainDispatcherView", {"buySlotButton"});
+  types.Add<TrainDispatcherCardWidget>(
+      "TrainDispatcherCardWidget",
+      {"mapText", "progress", "timerText", "speedUpButton", "collectBtn", "trainFollowButton", "deliveryIndicator",
+       "finishedIndicator", "questGiverIcon", "fetchGroup", "sendGroup", "producedResourceIcon",
+       "deliveredResourceIcon", "resourceIcon", "resourceAmount", "thumbnailImage"});
+  types.Add<TrainDispatcherEmptyWidget>("TrainDispatcherEmptyWidget");
+}
+
+}  // namespace Tavrin::Lumex

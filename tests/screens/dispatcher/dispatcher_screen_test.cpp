@@ -1,0 +1,235 @@
+// The dispatcher window over a new game on the shipped content: a card for each train out and an empty card for each
+// free dispatcher, counted once however many fills overlap; a speed-up that the player cannot pay leaves the train on
+// its way and out of the analytics, one that is paid finishes the trip on the map; collecting the last card closes the
+// window. Which destinations give a card, and of what kind, is one table.
+#include "screens/dispatcher/dispatcher_screen.h"
+
+#include <gmock/gmock.h>
+
+#include "../screen_game.h"
+#include "client/train/train_api.h"
+#include "model/train/train_analytics.h"
+
+namespace Tavrin::Lumex {
+namespace {
+
+using Testing::ScreenGame;
+
+struct RecordedWorld final : IDestinationWorld {
+  void SendTrain(const Train& /*train*/, std::string_view /*type*/, Id /*definitionId*/) override {}
+  void FinishTripAtOnce(const Train& train) override { Finished.push_back(train.Id); }
+  void FocusOn(const SpawnInfo& /*spawn*/, const ScreenMargins& /*covered*/) override {}
+  void ReleaseFocus() override {}
+  std::vector<Id> Finished;
+};
+
+// A new player with the gems given.
+ScreenGame::SaveEdit WithGems(std::int32_t gems) {
+  return [=](const std::string& table, boost::json::object& json) {
+    if (table != "CurrenciesTable") {
+      return;
+    }
+    for (auto& [id, record] : json["Data"].as_object()) {
+      auto& currency = record.as_object();
+      if (currency["CurrencyDefinitionId"].as_int64() == Testing::Gems) {
+        currency["Amount"] = gems;
+      }
+    }
+  };
+}
+
+struct DispatcherGame {
+  explicit DispatcherGame(std::int32_t gems = 50) : game(WithGems(gems)) {
+    trainApi = std::make_shared<TrainApi>(*game.services, *game.trains, *game.stock, *game.definitions);
+    EXPECT_FALSE(trainApi->Load().Result().HasError());
+    dispatchers = std::make_shared<TrainDispatcherApi>(*game.services, *game.trains, *game.definitions);
+    EXPECT_FALSE(dispatchers->Load().Result().HasError());
+    continent = std::make_shared<ContinentApi>(*game.services, game.definitions.get());
+    EXPECT_FALSE(continent->Load().Result().HasError());
+    kinds->Add(*game.mineApi);
+    auto& locator = CommonLocator::Global();
+    locator.Register(trainApi);
+    locator.Register(continent);
+    locator.Register(kinds);
+    RegisterTrainDispatcherScreen(
+        *game.navigation, {.Common = {.Trains = game.trains.get(), .World = &world}, .Dispatchers = dispatchers.get()});
+    if (const Mine* mine = game.mineApi->Mines().ForResource(Testing::Coal)) {
+      coalMine = mine->Id;
+    }
+    for (const auto& [id, train] : game.trains->Trains) {
+      trainIds.push_back(id);
+    }
+  }
+
+  void SendToTheMine(std::size_t index) {
+    const Result sent = game.mineApi->CreateAssignment(trainIds.at(index), coalMine).Result();
+    ASSERT_FALSE(sent.HasError()) << sent.Error;
+  }
+  void Open() {
+    game.navigation->ShowDisplayable("TrainDispatcherState", {});
+    game.Settle();
+  }
+  TrainDispatcherState& Window() { return game.DisplayedAs<TrainDispatcherState>(); }
+  TrainDispatcherViewController& Controller() { return Window().ViewController(); }
+  DispatcherCard& CardOf(std::size_t index) { return *Controller().Cards().at(trainIds.at(index)); }
+  std::size_t FinishedTripsSent() const {
+    return std::ranges::count_if(game.analytics->Sent, [](const auto& event) {
+      return dynamic_cast<const FinishTrainAnalyticsEvent*>(event.get()) != nullptr;
+    });
+  }
+  void Pass(double seconds) {
+    game.clock.Advance(TimeSpan::FromSeconds(seconds));
+    game.Settle();
+  }
+
+  ScreenGame game;
+  std::shared_ptr<TrainApi> trainApi;
+  std::shared_ptr<TrainDispatcherApi> dispatchers;
+  std::shared_ptr<ContinentApi> continent;
+  std::shared_ptr<DestinationKinds> kinds = std::make_shared<DestinationKinds>();
+  RecordedWorld world;
+  Id coalMine = 0;
+  std::vector<Id> trainIds;
+};
+
+struct DispatcherScreen : testing::Test {};
+
+TEST(DispatcherCardKinds, EachDestinationKindHasItsCardAndTheOthersNone) {
+  struct Case {
+    std::string_view Type;
+    const char* Prefix;
+    bool Collects;
+    bool SpeedsUp;
+    bool LabelOnly;
+  };
+  for (const Case& each : {Case{"Mine", "TrainDispatcherCard_Mine_", true, true, false},
+                           Case{"QuestStation", "TrainDispatcherCard_Quest_", false, true, false},
+                           Case{"Refinery", "TrainDispatcherCard_Refinery_", true, true, false},
+                           Case{"Construction", "TrainDispatcherCard_Construction_", false, true, false},
+                           Case{"LiveOpsEvent", "TrainDispatcherCard_Quest_", false, false, true}}) {
+    SCOPED_TRACE(each.Type);
+    const DispatcherCardKind* kind = FindCardKind(each.Type);
+    ASSERT_NE(kind, nullptr);
+    EXPECT_STREQ(kind->Prefix, each.Prefix);
+    EXPECT_EQ(kind->Collects, each.Collects);
+    EXPECT_EQ(kind->SpeedsUp, each.SpeedsUp);
+    EXPECT_EQ(kind->LabelOnly, each.LabelOnly);
+  }
+  for (const std::string_view type : {"TradeDestination", "LongDistanceDestination", "Factory", "ResourceGenerator"}) {
+    EXPECT_EQ(FindCardKind(type), nullptr) << type;
+  }
+
+  // A train back from a mine still gets the mine's card; one back from elsewhere, or never sent, none.
+  const DateTime now = DateTime::FromUnixSeconds(1'800'000'000);
+  const AssigneeData over{.DestinationType = "QuestStation", .TimerData = {.StopJourneyTime = now}};
+  EXPECT_EQ(CardKindOf(Train{.PreviousAssigneeData = AssigneeData{.DestinationType = "Mine"}}, now),
+            FindCardKind("Mine"));
+  EXPECT_EQ(CardKindOf(Train{.AssigneeData = over, .PreviousAssigneeData = over}, now), nullptr);
+  EXPECT_EQ(CardKindOf(Train{}, now), nullptr);
+}
+
+TEST_F(DispatcherScreen, ShowsATrainOutAndAnEmptyCardForTheFreeDispatcher) {
+  DispatcherGame play;
+  play.SendToTheMine(0);
+  play.Open();
+  ASSERT_EQ(play.game.Displayed(), "TrainDispatcherState") << testing::PrintToString(play.game.TakeProblems());
+  ASSERT_EQ(play.Controller().Cards().size(), 1u);
+  EXPECT_EQ(play.Controller().EmptyCards(), 1u);
+  const TrainDispatcherCardWidget& card = *play.CardOf(0).Widget();
+  EXPECT_EQ(card.resourceAmount->Text(), "+8");
+  EXPECT_EQ(card.mapText->Text(), "1");
+  EXPECT_TRUE(card.speedUpButton->Object().ActiveSelf());
+  EXPECT_FALSE(card.collectBtn->Object().ActiveSelf());
+
+  EXPECT_THAT(play.game.TakeProblems(), testing::IsEmpty());
+}
+
+TEST_F(DispatcherScreen, AfterACollectFillsThatFollowCountTheFreeDispatchersOnce) {
+  DispatcherGame play;
+  play.SendToTheMine(0);
+  play.SendToTheMine(1);
+  play.Open();
+  ASSERT_EQ(play.Controller().Cards().size(), 2u);
+  EXPECT_EQ(play.Controller().EmptyCards(), 0u);
+  play.Pass(12);
+
+  // The collect frees a dispatcher and fills the list again; the ticks' fills come meanwhile.
+  play.CardOf(0).Widget()->collectBtn->Click();
+  Detach(play.Controller().ShowAllTrains());
+  Detach(play.Controller().ShowAllTrains());
+  play.game.Settle();
+  EXPECT_EQ(play.Controller().Cards().size(), 1u);
+  EXPECT_EQ(play.Controller().EmptyCards(), 1u);
+  EXPECT_THAT(play.game.TakeProblems(), testing::IsEmpty());
+}
+
+TEST_F(DispatcherScreen, ARefusedSpeedupLeavesTheTrainOnItsWayAndOutOfTheAnalytics) {
+  DispatcherGame play(0);
+  play.SendToTheMine(0);
+  play.SendToTheMine(1);
+  play.Open();
+  ASSERT_EQ(play.Controller().Cards().size(), 2u);
+
+  // Without a gem the speed-up is refused: the train stays on its way on the map, and nothing is reported finished.
+  play.CardOf(0).Widget()->speedUpButton->Click();
+  play.game.Settle();
+  auto* dialog = dynamic_cast<SpeedupConfirmDialog*>(play.game.ui.dialogs.Top());
+  ASSERT_NE(dialog, nullptr);
+  dialog->confirmButtonWithIcon->Click();
+  play.game.Settle();
+  EXPECT_THAT(play.world.Finished, testing::IsEmpty());
+  EXPECT_EQ(play.FinishedTripsSent(), 0u);
+  EXPECT_EQ(play.game.Displayed(), "TrainDispatcherState");
+  EXPECT_TRUE(play.game.trains->Find(play.trainIds[0])->HasActiveAssignment(play.game.clock.UtcNow()));
+}
+
+TEST_F(DispatcherScreen, APaidSpeedupFinishesTheTripOnTheMapAndItsCardGoes) {
+  DispatcherGame play;
+  play.SendToTheMine(0);
+  play.SendToTheMine(1);
+  play.Open();
+  ASSERT_EQ(play.Controller().Cards().size(), 2u);
+  play.CardOf(0).Widget()->speedUpButton->Click();
+  play.game.Settle();
+  auto* dialog = dynamic_cast<SpeedupConfirmDialog*>(play.game.ui.dialogs.Top());
+  ASSERT_NE(dialog, nullptr);
+  // The price's icon is the game's content's, which this game does not hand the dialog.
+  play.game.TakeProblems();
+  dialog->confirmButtonWithIcon->Click();
+  play.game.Settle();
+  EXPECT_THAT(play.world.Finished, testing::ElementsAre(play.trainIds[0]));
+  EXPECT_EQ(play.FinishedTripsSent(), 1u);
+  EXPECT_EQ(play.Controller().Cards().size(), 1u) << "the collected card went";
+  EXPECT_EQ(play.Controller().EmptyCards(), 1u);
+  EXPECT_THAT(play.game.TakeProblems(), testing::IsEmpty());
+}
+
+TEST_F(DispatcherScreen, ATripThatEndsTurnsItsCardToCollectAndTheLastCollectClosesTheWindow) {
+  DispatcherGame play;
+  play.SendToTheMine(0);
+  play.SendToTheMine(1);
+  play.Open();
+  ASSERT_EQ(play.Controller().Cards().size(), 2u);
+  play.Pass(12);
+  for (const std::size_t index : {0u, 1u}) {
+    EXPECT_EQ(play.CardOf(index).Data()->TrainState, DispatcherTrainState::Collect);
+    EXPECT_TRUE(play.CardOf(index).Widget()->collectBtn->Object().ActiveSelf());
+  }
+
+  play.CardOf(0).Widget()->collectBtn->Click();
+  play.game.Settle(4);
+  EXPECT_TRUE(play.Controller().WarehouseShown()) << "the warehouse counter stands in for close while goods fly";
+  play.Pass(1);
+  EXPECT_FALSE(play.Controller().WarehouseShown());
+  EXPECT_EQ(play.Controller().Cards().size(), 1u);
+  EXPECT_EQ(play.Controller().EmptyCards(), 1u);
+
+  play.CardOf(1).Widget()->collectBtn->Click();
+  play.game.Settle();
+  EXPECT_EQ(play.game.Displayed(), "MainMapStandIn");
+  EXPECT_EQ(play.FinishedTripsSent(), 2u);
+  EXPECT_THAT(play.game.TakeProblems(), testing::IsEmpty());
+}
+
+}  // namespace
+}  // namespace Tavrin::Lumex
