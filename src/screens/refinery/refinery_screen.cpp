@@ -1,0 +1,24 @@
+#include "screens/refinery/refinery_screen.h"
+
+namespace Tavrin::Lumex {
+
+void RegisterRefineryScreen(ViewVortexManager& navigation, RefineryScreenServices services) {
+  navigation.RegisterDisplayable(DisplayableDefinition{
+      .Name = "RefineryState", .Make = [services](ViewVortexManager& manager) -> std::unique_ptr<Displayable> {
+        RefineryScreenServices made = services;
+        made.FillFromLocator();
+        return std::make_unique<RefineryState>(manager, std::move(made));
+      }});
+}
+
+void AddRefineryScreenBehaviours(BehaviourTypes& types) {
+  types.Add<RefineryView>("RefineryView", {"sfxTrigger", "refineryName", "upgradeComponent", "resultSlot"});
+  types.Add<RefineryProductionSlotPoolable>("RefineryProductionSlotPoolable", {"animator"});
+  types.Add<RefineryLockedProductionSlotComponent>("RefineryLockedProductionSlotComponent", {"costIcon"});
+  types.Add<RefineryRecipeSlot>("RefineryRecipeSlot", {"selected"});
+  types.Add<RefineryResultSlot>("RefineryResultSlot");
+  types.Add<RefineryUpgradeComponent>("RefineryUpgradeComponent", {"maxLevelText"});
+  types.Add<UpgradeRefineryDialog>("UpgradeRefineryDialog", {"cancel", "headerText"});
+}
+
+}  // namespace Tavrin::Lumex

@@ -1,0 +1,126 @@
+// The destination screen of one refinery. From it the player feeds each recipe input by train, starts production in
+// the free slots, finishes one now for gems or a video, claims the product into the stock, buys the next slot and
+// upgrades the refinery. All of it goes through the refinery client API; the screen refreshes from its copy.
+#pragma once
+
+#include <any>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "screens/refinery/refinery_view_controller.h"
+#include "widgets/destination_steps.h"
+#include "widgets/production_dialogs.h"
+#include "widgets/speedup_dialog.h"
+#include "widgets/train_list/train_scroll_sub_state_controller.h"
+
+namespace Tavrin::Lumex {
+
+struct UpgradeRefineryDialogData : ADialogData {
+  UpgradeRefineryDialogData() { DialogAssetKey = "Refinery_Upgrade_Dialog"; }
+
+  Lumex::RefineryModel RefineryModel;
+  const DestinationServices* Services = nullptr;
+};
+
+// The level step, the production time at both levels and the price of the step.
+class UpgradeRefineryDialog : public ADialogOf<UpgradeRefineryDialogData> {
+ public:
+  Ref<UIIconStrokeAmountButton> confirmButtonWithIcon;
+  Ref<Label> currentLevelText;
+  Ref<Label> nextLevelText;
+  Ref<Label> currentProductionTime;
+  Ref<Label> nextProductionTime;
+
+ protected:
+  Task<> OnShow(std::shared_ptr<UpgradeRefineryDialogData> data) override;
+  void OnClear() override;
+};
+BOOST_DESCRIBE_STRUCT(UpgradeRefineryDialog, (ADialog),
+                      (confirmButtonWithIcon, currentLevelText, nextLevelText, currentProductionTime,
+                       nextProductionTime))
+
+class RefineryState final : public ADestinationState<RefineryViewController> {
+ public:
+  static constexpr const char* Trigger = "RefineryScreen";
+
+  RefineryState(ViewVortexManager& manager, RefineryScreenServices services);
+  ~RefineryState() override;
+
+  void OnTimerTick() override;
+  std::any ParseDeeplinkData(std::string text) override;
+
+  const std::optional<RefineryModel>& Model() const { return model; }
+  RefineryActiveTrainBar ActiveTrainBar() const { return activeTrainBar; }
+  std::int32_t SelectedRecipeSlot() const { return selectedRecipeSlot; }
+  bool UseEnvironment() const { return useEnvironment; }
+  TrainScrollSubStateController* SendList() const { return sendList.get(); }
+  TrainScrollSubStateController* FetchList() const { return fetchList.get(); }
+
+  // The fetch bar, which no control of the screen opens yet.
+  Task<> SetupFetchTrainBar();
+  Task<> FetchTrain(Id trainId);
+
+ protected:
+  void OnEventRegister(EventBuilder& events) override;
+  Task<> OnTransitionIn(TransitionInfoPtr info) override;
+  Task<> OnTransitionOut(TransitionInfoPtr info) override;
+  void OnTrainSend(const TrainWidgetSendEvent& event) override;
+  void OnTrainCollect(const TrainWidgetOnCollectEvent& event) override;
+  void OnTrainSpeedupHandler(const TrainWidgetSpeedupEvent& event) override;
+
+ private:
+  Task<> Open(TransitionInfoPtr info);
+  void GoBackToMap(const std::string& error);
+
+  void OnOpenSendTrainBar(const OpenSendTrainBarEvent& event);
+  void OnCloseTrainBar(const CloseTrainBarEvent& event);
+  void OnStartProduction(const StartProductionEvent& event);
+  void OnUpdateScreen(const UpdateScreenEvent& event);
+  void OnSpeedupProductionSlot(const SpeedupProductionSlotEvent& event);
+  void OnClaimProductionSlot(const ClaimProductionSlotEvent& event);
+  void OnWatchAdProductionSlot(const WatchAdProductionSlotEvent& event);
+  void OnBuyProductionSlot(const BuyProductionSlotEvent& event);
+  void OnUpgradeRefinery(const UpgradeRefineryEvent& event);
+
+  void ClearTrainBar();
+  Task<> OpenSendBar(std::int32_t recipeSlotIndex);
+  Task<> CloseBar();
+  Task<> SetupSendTrainBar(std::int32_t recipeSlotIndex);
+  Task<> SendTrain(TrainWidgetSendEvent event);
+  Task<> OnDeliveryFinished();
+  Task<> CollectTrain(TrainWidgetOnCollectEvent event);
+  // The flag travels with each request: a video offered and not watched leaves a later paid speed-up paid.
+  Task<> ConfirmTrainSpeedup(TrainWidgetSpeedupEvent event, bool seenVideo);
+  Task<> StartProduction(std::int32_t slotIndex);
+  Task<> ClaimProduction(ClaimProductionSlotEvent event);
+  Task<> SpeedUpProduction(std::int32_t slotIndex, bool video);
+  Task<> BuyProductionSlot();
+  Task<> Upgrade();
+  Task<> RefreshScreen();
+  Task<> Tick();
+
+  void HideDialog(ADialog* dialog);
+  // Shows a dialog over any open one and keeps it, to hide it when the player answers.
+  template <typename TDialog>
+  Task<> ShowDialog(DialogManager* dialogs, std::shared_ptr<typename TDialog::Data> data, Ref<TDialog>* shown);
+  void ShowRefusal(const std::string& error, ToastType type);
+  TripAnalytics Trip(const char* kind) const;
+  std::shared_ptr<RefinerySendTrainSubControllerData> SendData(std::int32_t recipeSlotIndex) const;
+  Refinery* TheRefinery() const { return model ? model->Refinery() : nullptr; }
+
+  RefineryScreenServices services;
+  std::optional<RefineryModel> model;
+  std::unique_ptr<TrainScrollSubStateController> sendList;
+  std::unique_ptr<TrainScrollSubStateController> fetchList;
+  RefineryActiveTrainBar activeTrainBar = RefineryActiveTrainBar::None;
+  std::int32_t selectedRecipeSlot = 0;
+  bool useEnvironment = true;
+  bool ticking = false;
+  DestinationSpeedup trainSpeedup;
+  Ref<SpeedupProductionDialog> productionSpeedupDialog;
+  Ref<BuySlotDialog> buySlotDialog;
+  Ref<UpgradeRefineryDialog> upgradeDialog;
+};
+
+}  // namespace Tavrin::Lumex

@@ -1,0 +1,212 @@
+#include "screens/refinery/refinery_train_list.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "engine/scene/scene_object.h"
+#include "model/warehouse/warehouse.h"
+
+namespace Tavrin::Lumex {
+
+std::int32_t RefineryDeliveryPoints(std::int32_t units) {
+  return static_cast<std::int32_t>(std::nearbyint(static_cast<float>(units) * 0.5f));
+}
+
+AvailableTrains RefineryTrains(const std::vector<const Train*>& allTrains, DateTime now, const Refinery& refinery,
+                               const std::vector<Id>& tripsOfTheBar) {
+  AvailableTrains available;
+  for (const Train* train : allTrains) {
+    const bool here = train->AssigneeData && train->AssigneeData->DestinationType == Refinery::DestinationType &&
+                      train->AssigneeData->DestinationId == refinery.Id &&
+                      std::ranges::find(tripsOfTheBar, train->Id) != tripsOfTheBar.end();
+    if (!train->HasActiveAssignment(now) || here) {
+      available.TrainIds.push_back(train->Id);
+    }
+  }
+  if (available.TrainIds.empty()) {
+    available.EmptyReason = TrainScrollSubViewConstants::AllEnRoute;
+  }
+  return available;
+}
+
+namespace {
+
+// The widget's time and buttons, as every destination's list refreshes them.
+Task<> RefreshCard(TrainDestinationScrollSubViewController* list, TrainsScrollSubView* view, Id trainId,
+                   std::int32_t timeOnRails, const ITextsApi* texts) {
+  if (auto* card = view->GetTrainWidget<ATrainDestinationWidget>(trainId)) {
+    card->SetTime(timeOnRails, texts);
+  }
+  co_await WhenAll(list->SetupSendTrainButton(trainId), list->SetupSpeedupTrainButton(trainId));
+}
+
+}  // namespace
+
+void RefinerySendTrainScrollSubViewController::Initialize(std::shared_ptr<TrainSubControllerData> data) {
+  sendData = std::dynamic_pointer_cast<RefinerySendTrainSubControllerData>(data);
+  TrainDestinationScrollSubViewController::Initialize(std::move(data));
+}
+
+std::int64_t RefinerySendTrainScrollSubViewController::Reserved() const {
+  const Refinery* refinery = sendData ? sendData->RefineryModel.Refinery() : nullptr;
+  if (!refinery || !refinery->CurrencyAmounts.Find(InputId())) {
+    return 0;
+  }
+  return GetRefineryCurrencyAmountWithReserve(*refinery, InputId());
+}
+
+std::int64_t RefinerySendTrainScrollSubViewController::Stock() const {
+  return sendData ? services.Stock->Balances().Get(InputId()).Amount : 0;
+}
+
+AvailableTrains RefinerySendTrainScrollSubViewController::GetDestinationsAvailableTrains(
+    const std::vector<const Train*>& allTrains, DateTime now, const std::string& /*destinationType*/,
+    Id /*destinationId*/) {
+  const Refinery* refinery = sendData ? sendData->RefineryModel.Refinery() : nullptr;
+  if (!refinery) {
+    return {.EmptyReason = TrainScrollSubViewConstants::AllEnRoute};
+  }
+  return RefineryTrains(allTrains, now, *refinery, refinery->SendAssignments);
+}
+
+RefineryCargoPreview RefinerySendTrainScrollSubViewController::Preview(const TrainViewDataModel& model) const {
+  if (!sendData) {
+    return {};
+  }
+  const std::int64_t room = sendData->RecipeSlotDefinition.Capacity - Reserved();
+  const std::int64_t units =
+      std::max<std::int64_t>(0, std::min({room, static_cast<std::int64_t>(model.ResourceCapacity), Stock()}));
+  const auto cargo = static_cast<std::int32_t>(units);
+  return {.Units = cargo, .Points = RefineryDeliveryPoints(cargo)};
+}
+
+Result RefinerySendTrainScrollSubViewController::CanSendTrain(const TrainViewDataModel& /*model*/) {
+  if (Stock() <= 0) {
+    return Result(RefineryTrainTexts::NotEnoughMaterials);
+  }
+  if (sendData && Reserved() >= sendData->RecipeSlotDefinition.Capacity) {
+    return Result(RefineryTrainTexts::AllSent);
+  }
+  return Result();
+}
+
+Task<> RefinerySendTrainScrollSubViewController::SetCurrencyWidget(TrainWidget* widget, Id trainId) {
+  const TrainViewDataModel* model = GetTrainViewDataModel(trainId);
+  const CurrencyDefinition* input = sendData ? services.Definitions->Find<CurrencyDefinition>(InputId()) : nullptr;
+  if (!model || !input || !widget) {
+    co_return;
+  }
+  const RefineryCargoPreview preview = Preview(*model);
+  widget->currencyWidget->fadeGroup->SetAlpha(1);
+  widget->currencyWidget->amount->SetText(fmt::format("-{}", preview.Units));
+  co_await widget->currencyWidget->uiIconStrokeGroup->LoadIconStrokeImage(input->Asset2DKey.Asset2DKey);
+  if (auto* points = widget->battlePassCurrencyWidget.Get()) {
+    points->amount->SetText(AmountFormat::Increase(preview.Points));
+    co_await points->uiIconStrokeGroup->LoadIconImage(RefineryTrainTexts::PointsIcon);
+    points->Object().SetActive(services.BattlePassActive && services.BattlePassActive());
+  }
+}
+
+Task<> RefinerySendTrainScrollSubViewController::OnUpdate(Id trainId) {
+  if (const TrainViewDataModel* model = GetTrainViewDataModel(trainId)) {
+    co_await RefreshCard(this, view.Get(), trainId, model->TimeOnRails, services.Texts);
+  }
+}
+
+Task<> RefinerySendTrainScrollSubViewController::OnValueChange(Id trainId) {
+  auto* card = co_await view->GetTrainWidget<TrainWidget>(Data ? Data->WidgetKey : std::string(), trainId);
+  if (card) {
+    co_await SetCurrencyWidget(card, trainId);
+  }
+}
+
+bool RefinerySendTrainScrollSubViewController::ShouldShowResourceOffer() {
+  if (!sendData) {
+    return false;
+  }
+  return Reserved() + Stock() < sendData->RecipeSlotDefinition.Amount &&
+         GetResourceSourceDestination(InputId()).has_value();
+}
+
+Task<> RefinerySendTrainScrollSubViewController::InitializeResourceOffer() {
+  CardPoolable* card = view->ResourceOfferCard();
+  const CurrencyDefinition* input = sendData ? services.Definitions->Find<CurrencyDefinition>(InputId()) : nullptr;
+  if (!card || !input) {
+    co_return;
+  }
+  if (auto* caption = card->trainText.Get()) {
+    caption->SetText(services.Text(RefineryTrainTexts::GetMoreResources));
+  }
+  const Id inputId = InputId();
+  card->trainBtn->AddEventTrigger(WhileAlive([this, inputId] {
+    if (auto producer = GetResourceSourceDestination(inputId)) {
+      events.FireEvent(*producer);
+    }
+  }));
+}
+
+void RefineryFetchTrainScrollSubViewController::Initialize(std::shared_ptr<TrainSubControllerData> data) {
+  fetchData = std::dynamic_pointer_cast<RefineryFetchTrainSubControllerData>(data);
+  TrainDestinationScrollSubViewController::Initialize(std::move(data));
+}
+
+AvailableTrains RefineryFetchTrainScrollSubViewController::GetDestinationsAvailableTrains(
+    const std::vector<const Train*>& allTrains, DateTime now, const std::string& /*destinationType*/,
+    Id /*destinationId*/) {
+  const Refinery* refinery = fetchData ? fetchData->RefineryModel.Refinery() : nullptr;
+  if (!refinery) {
+    return {.EmptyReason = TrainScrollSubViewConstants::AllEnRoute};
+  }
+  return RefineryTrains(allTrains, now, *refinery, refinery->FetchAssignments);
+}
+
+std::int32_t RefineryFetchTrainScrollSubViewController::Fetch(const TrainViewDataModel& model) const {
+  const Refinery* refinery = fetchData ? fetchData->RefineryModel.Refinery() : nullptr;
+  const auto& warehouse = services.Stock->TheWarehouse();
+  if (!refinery || !warehouse) {
+    return 0;
+  }
+  return PickUpLoad(*refinery, fetchData->RefineryModel.Definition, model.ResourceCapacity,
+                    CapacityLeft(*warehouse, services.Stock->CapacityBonus()));
+}
+
+Result RefineryFetchTrainScrollSubViewController::CanSendTrain(const TrainViewDataModel& model) {
+  const auto& warehouse = services.Stock->TheWarehouse();
+  if (!warehouse || !HasCapacity(*warehouse, services.Stock->CapacityBonus())) {
+    return Result(RefineryTrainTexts::FullWarehouse);
+  }
+  if (Fetch(model) < 1) {
+    return Result(RefineryTrainTexts::NotEnoughMaterials);
+  }
+  return Result();
+}
+
+Task<> RefineryFetchTrainScrollSubViewController::SetCurrencyWidget(TrainWidget* widget, Id trainId) {
+  const TrainViewDataModel* model = GetTrainViewDataModel(trainId);
+  const Id productId =
+      fetchData ? fetchData->RefineryModel.Definition.ResultSlotDefinition.CurrencyDefinitionSelection.DefinitionId : 0;
+  const CurrencyDefinition* product = services.Definitions->Find<CurrencyDefinition>(productId);
+  if (!model || !product || !widget) {
+    co_return;
+  }
+  widget->currencyWidget->fadeGroup->SetAlpha(1);
+  widget->currencyWidget->amount->SetText(AmountFormat::Single(Fetch(*model)));
+  co_await widget->currencyWidget->uiIconStrokeGroup->LoadIconStrokeImage(product->Asset2DKey.Asset2DKey);
+}
+
+Task<> RefineryFetchTrainScrollSubViewController::OnUpdate(Id trainId) {
+  if (const TrainViewDataModel* model = GetTrainViewDataModel(trainId)) {
+    co_await RefreshCard(this, view.Get(), trainId, model->TimeOnRails, services.Texts);
+  }
+}
+
+Task<> RefineryFetchTrainScrollSubViewController::OnValueChange(Id trainId) {
+  auto* card = co_await view->GetTrainWidget<TrainWidget>(Data ? Data->WidgetKey : std::string(), trainId);
+  if (card) {
+    co_await SetCurrencyWidget(card, trainId);
+  }
+}
+
+}  // namespace Tavrin::Lumex

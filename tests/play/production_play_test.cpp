@@ -1,0 +1,277 @@
+// Colorado's steel refinery and the continent's factory played through lumex-drive by taps, at level 8 with the inputs
+// in stock: the refinery's pin opens its first input's send bar, trains deliver both inputs, a run is started, finished
+// for gems and claimed, a slot bought and the refinery upgraded; the factory's pin opens nothing until the factory
+// stands, then a recipe is run, one queued and hurried into storage, the storage claimed and a queue place bought. The
+// save follows each step, nothing is logged as an error and no text key shows on the way.
+#include <fstream>
+#include <functional>
+
+#include <boost/json.hpp>
+#include <fmt/format.h>
+#include <gmock/gmock.h>
+
+#include "base/file_system.h"
+#include "support/drive_session.h"
+#include "support/factory_save.h"
+#include "support/temporary_folder.h"
+
+namespace Tavrin::Testing {
+namespace {
+
+using testing::IsEmpty;
+
+constexpr std::int64_t Gems = 9;
+constexpr std::int64_t Coins = 10;
+constexpr std::int64_t Steel = 121;
+constexpr std::int64_t Tools = 130;
+// The experience that level 8 starts at.
+constexpr std::int64_t LevelEight = 744;
+
+class ProductionPlay : public testing::Test {
+ protected:
+  std::filesystem::path Save() const { return folder.Path() / "save"; }
+  void Start() { drive.emplace(Save(), std::vector<std::string>{"--clock", "2027-01-04T12:00:00Z"}); }
+
+  JsonObject Send(std::string_view command) {
+    JsonObject answer = drive->Send(command);
+    EXPECT_EQ(answer.at("ok"), true) << command << ": " << boost::json::serialize(answer) << "\n" << drive->LogTail();
+    return answer;
+  }
+
+  JsonObject Look() {
+    JsonObject screen = Send("screen");
+    for (const JsonValue& text : screen.at("texts").as_array()) {
+      EXPECT_FALSE(LooksLikeTextKey(text.as_string())) << "a text key on " << screen.at("screen") << ": " << text;
+    }
+    EXPECT_THAT(drive->Errors(), IsEmpty()) << "on " << screen.at("screen");
+    return screen;
+  }
+
+  static std::vector<std::string> Texts(const JsonObject& screen) {
+    std::vector<std::string> texts;
+    for (const JsonValue& text : screen.at("texts").as_array()) {
+      texts.emplace_back(text.as_string());
+    }
+    return texts;
+  }
+
+  static bool Has(const JsonObject& screen, std::string_view name) {
+    for (const JsonValue& target : screen.at("targets").as_array()) {
+      if (target.at("name").as_string() == name) {
+        return true;
+      }
+    }
+    return false;
+  }
+
+  // Taps the first target of that name, however the screen tells apart several of it.
+  void TapFirst(std::string_view name) {
+    const JsonObject screen = Send("screen");
+    for (const JsonValue& value : screen.at("targets").as_array()) {
+      const std::string_view shown = value.at("name").as_string();
+      if (shown == name || shown.ends_with("/" + std::string(name))) {
+        Send(fmt::format("tap {} {}", value.at("x").to_number<double>(), value.at("y").to_number<double>()));
+        return;
+      }
+    }
+    ADD_FAILURE() << "no " << name << " to tap";
+  }
+
+  void Edit(const char* table, const std::function<void(boost::json::object&)>& change) const {
+    auto json = boost::json::parse(ReadFile(Save() / table)).as_object();
+    change(json);
+    std::ofstream(Save() / table) << boost::json::serialize(json);
+  }
+
+  JsonObject Record(const char* table) const {
+    const auto json = boost::json::parse(ReadFile(Save() / table)).as_object();
+    return json.at("Data").as_object().begin()->value().as_object();
+  }
+
+  std::int64_t Saved(std::int64_t currency) const {
+    const auto json = boost::json::parse(ReadFile(Save() / "CurrenciesTable.json")).as_object();
+    for (const auto& [id, record] : json.at("Data").as_object()) {
+      if (record.at("CurrencyDefinitionId").as_int64() == currency) {
+        return record.at("Amount").as_int64();
+      }
+    }
+    return 0;
+  }
+
+  // A new player who has claimed the welcome gift, then grown to level 8 with Colorado's zones open, and holding what
+  // the refinery's and the factory's runs and purchases take.
+  void GrowToLevelEight() {
+    Start();
+    EXPECT_EQ(UntilShown(*drive, "GraphBasicRewardScreenState").at("ok"), true);
+    Send("tap claim");
+    EXPECT_EQ(UntilShown(*drive, "LevelUpRewardScreenState").at("ok"), true);
+    Send("tap claim");
+    EXPECT_EQ(UntilMap(*drive).at("ok"), true);
+    ASSERT_EQ(drive->Quit(), 0);
+    drive.reset();
+    Edit("PlayerLevelTable.json", [](auto& json) {
+      for (auto& [id, record] : json["Data"].as_object()) {
+        record.as_object()["Experience"] = LevelEight;
+      }
+    });
+    Edit("MapTable.json", [](auto& json) {
+      for (auto& [id, map] : json["Data"].as_object()) {
+        for (auto& zone : map.as_object()["Zones"].as_array()) {
+          zone.as_object()["IsUnlocked"] = true;
+        }
+      }
+    });
+    Edit("RefinerysTable.json", [](auto& json) {
+      for (auto& [id, refinery] : json["Data"].as_object()) {
+        refinery.as_object()["Unlocked"] = true;
+      }
+    });
+    Edit("CurrenciesTable.json", [](auto& json) {
+      auto& data = json["Data"].as_object();
+      const auto userId = data.begin()->value().at("UserId").as_int64();
+      std::int64_t last = json["lastId"].as_int64();
+      // Coins, gems, coal, iron ore, timber and steel, with room left in the warehouse for what is made.
+      for (const auto [currency, amount] :
+           {std::pair{Coins, 20000}, {Gems, 500}, {101, 30}, {102, 40}, {106, 20}, {Steel, 30}}) {
+        bool found = false;
+        for (auto& [key, record] : data) {
+          if (record.at("CurrencyDefinitionId").as_int64() == currency) {
+            record.as_object()["Amount"] = amount;
+            found = true;
+          }
+        }
+        if (!found) {
+          ++last;
+          data[std::to_string(last)] = boost::json::object{
+              {"Id", last}, {"Amount", amount}, {"CurrencyDefinitionId", currency}, {"UserId", userId}};
+        }
+      }
+      json["lastId"] = last;
+    });
+  }
+
+  TemporaryFolder folder;
+  std::optional<DriveSession> drive;
+};
+
+TEST_F(ProductionPlay, TheSteelRefineryIsFedByTrainRunsASlotForGemsIsClaimedBoughtAndUpgraded) {
+  GrowToLevelEight();
+  Start();
+  EXPECT_EQ(UntilMap(*drive).at("ok"), true);
+  Send("wait 2");
+  Send("tap SteelRefinery");
+  Send("until RefineryState");
+  Send("wait 1");
+  const JsonObject opened = Look();
+  EXPECT_THAT(Texts(opened), testing::Contains("Send trains to Steel refinery")) << "the first input's bar is open";
+  EXPECT_THAT(Texts(opened), testing::Contains("/ 40"));
+
+  // A train to each input, both arrived.
+  Send("tap Card/send");
+  Send("wait 1");
+  Send("tap secondInput/send");
+  Send("wait 1");
+  Send("tap Card/send");
+  Send("wait 30");
+  const JsonObject fed = Look();
+  EXPECT_THAT(Texts(fed), testing::Contains("8")) << "the iron ore delivered";
+  EXPECT_EQ(Saved(102), 32);
+  EXPECT_EQ(Saved(101), 22);
+
+  Send("tap produce");
+  Send("wait 2");
+  const JsonObject running = Look();
+  ASSERT_TRUE(Has(running, "speedUp")) << "a running slot offers to finish now";
+  EXPECT_FALSE(Has(running, "produce"));
+
+  const std::int64_t gems = Saved(Gems);
+  Send("tap speedUp");
+  Send("wait 1");
+  Send("tap pay");
+  Send("wait 1");
+  EXPECT_LT(Saved(Gems), gems) << "finished for gems";
+  ASSERT_TRUE(Has(Look(), "claim"));
+  Send("tap claim");
+  Send("wait 2");
+  EXPECT_EQ(Saved(Steel), 32) << "a run of steel claimed into the stock";
+
+  // The first locked slot for 800 coins, then the refinery's second level for 1212.
+  const std::int64_t coins = Saved(Coins);
+  Send("tap buy");
+  Send("wait 1");
+  Send("tap price");
+  Send("wait 1");
+  EXPECT_EQ(Saved(Coins), coins - 800);
+  EXPECT_EQ(Record("RefinerysTable.json").at("ProductionSlots").as_array().at(1).at("Unlocked"), true);
+  Send("tap upgradeButton");
+  Send("wait 1");
+  Send("tap price");
+  Send("wait 1");
+  EXPECT_EQ(Saved(Coins), coins - 800 - 1212);
+  EXPECT_EQ(Record("RefinerysTable.json").at("Level"), 2);
+  EXPECT_THAT(Texts(Look()), testing::Contains("Level 2"));
+
+  Send("tap close");
+  EXPECT_EQ(UntilMap(*drive).at("ok"), true);
+  Look();
+  EXPECT_EQ(drive->Quit(), 0);
+}
+
+TEST_F(ProductionPlay, TheFactoryOpensOnceItStandsRunsQueuesHurriesIsClaimedAndBuysAQueuePlace) {
+  GrowToLevelEight();
+  Start();
+  EXPECT_EQ(UntilMap(*drive).at("ok"), true);
+  Send("wait 2");
+  // The factory to come, locked: its pin opens nothing.
+  Send("tap MachineWorks");
+  Send("wait 2");
+  EXPECT_EQ(Look().at("screen"), "MainState");
+  ASSERT_EQ(drive->Quit(), 0);
+  drive.reset();
+
+  WriteStandingFactory(Save());
+  Start();
+  EXPECT_EQ(UntilMap(*drive).at("ok"), true);
+  Send("wait 2");
+  Send("tap MachineWorks");
+  Send("until FactoryState");
+  Send("wait 1");
+  const JsonObject opened = Look();
+  EXPECT_THAT(Texts(opened), testing::Contains("Machine works"));
+  EXPECT_FALSE(Has(opened, "SteelRefinery")) << "the map's pins take no press under the screen";
+
+  // Tools run, a second queued behind them, the running one hurried into storage and claimed.
+  TapFirst("produce");
+  Send("wait 1");
+  TapFirst("produce");
+  Send("wait 1");
+  EXPECT_EQ(Saved(Steel), 20);
+  EXPECT_EQ(Record("FactoryTable.json").at("QueueSlots").as_array().size(), 1u);
+  const std::int64_t gems = Saved(Gems);
+  Send("tap speedUp");
+  Send("wait 1");
+  Send("tap pay");
+  Send("wait 2");
+  EXPECT_LT(Saved(Gems), gems);
+  ASSERT_TRUE(Has(Look(), "claim")) << "the hurried tools wait in storage";
+  Send("tap claim");
+  Send("wait 2");
+  EXPECT_EQ(Saved(Tools), 3);
+
+  // The next queue place for 1500 coins.
+  const std::int64_t coins = Saved(Coins);
+  TapFirst("buy");
+  Send("wait 1");
+  Send("tap price");
+  Send("wait 1");
+  EXPECT_EQ(Saved(Coins), coins - 1500);
+  EXPECT_EQ(Record("FactoryTable.json").at("QueueSlotsCount"), 2);
+
+  Send("tap close");
+  EXPECT_EQ(UntilMap(*drive).at("ok"), true);
+  Look();
+  EXPECT_EQ(drive->Quit(), 0);
+}
+
+}  // namespace
+}  // namespace Tavrin::Testing

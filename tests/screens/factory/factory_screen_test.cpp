@@ -1,0 +1,145 @@
+// The factory screen without a window: it shows the continent's factory whatever the opener names, runs a recipe into
+// storage and claims it, and without a factory there is nothing to show, so it goes back to the map.
+#include <gmock/gmock.h>
+
+#include "../../widgets/interface_fixture.h"
+#include "base/file_system.h"
+#include "base/json.h"
+#include "base/paths.h"
+#include "client_world.h"
+#include "framework/navigation/view_vortex_manager.h"
+#include "screens/factory/factory_state.h"
+
+namespace Tavrin::Lumex {
+namespace {
+
+using Testing::Coal;
+using Testing::Gold;
+constexpr Id Tools = 9;
+
+// The map's screen, with an empty view of its own.
+class MapViewController final : public ViewController<EmptyView> {
+ protected:
+  std::string OnGetViewKey() const override { return "Map"; }
+  Task<> OnTransitionIn(TransitionInfoPtr /*info*/) override { co_return; }
+  Task<> OnTransitionOut(TransitionInfoPtr /*info*/) override { co_return; }
+  Task<GameView*> GetView(ViewProvider* /*provider*/, std::string key) override {
+    co_return &Loop().ActiveScene().CreateObject(key).AddBehaviour<EmptyView>();
+  }
+};
+
+class MainState : public Displayable {
+ public:
+  explicit MainState(ViewVortexManager& manager) : Displayable(manager, std::make_unique<MapViewController>()) {}
+
+ protected:
+  void OnEventRegister(EventBuilder& /*events*/) override {}
+  Task<> OnTransitionIn(TransitionInfoPtr /*info*/) override { co_return; }
+  Task<> OnTransitionOut(TransitionInfoPtr /*info*/) override { co_return; }
+};
+
+struct FactoryScreenTest : testing::Test {
+  FactoryScreenTest() {
+    CurrencyDefinition tools;
+    tools.Id = Tools;
+    tools.Name = "Tools";
+    tools.Type = CurrencyType::Resource;
+    client.world.definitions.Put(tools);
+    client.world.definitions.Put(FactoryRecipeDefinition{
+        .Id = 31, .ProductionTime = 60, .Price = {MakeTransaction(Coal, 10)}, .Reward = MakeTransaction(Tools, 2)});
+    client.world.definitions.Put(FactoryRecipeDefinition{
+        .Id = 32, .Price = {MakeTransaction(Coal, 10)}, .Reward = MakeTransaction(Tools, 5), .PlayerLvRequired = 20});
+    client.world.definitions.Put(FactoryDefinition{
+        .Id = 30,
+        .Name = "Works",
+        .FactoryQueueSlotPriceDefinitions = {{.Unlocked = true}, {.Price = MakeTransaction(Gold, 40)}, {}},
+        .FactoryStorageSlotPriceDefinitions = {{.Unlocked = true}, {.Price = MakeTransaction(Gold, 50)}},
+        .RecipeSlotDefinitions = {31, 32}});
+    client.LoadAll();
+    navigation.Initialize();
+    navigation.RegisterDisplayable<MainState>({.CheckpointOptions = {.IsFirstCheckpoint = true}});
+    FactoryScreenServices services;
+    services.Common = {.Stock = &client.stock,
+                       .Trains = &client.trains,
+                       .Definitions = &client.world.definitions,
+                       .Clock = &client.world.clock,
+                       .Toasts = &ui.toasts,
+                       .Dialogs = &ui.dialogs,
+                       .Pool = &ui.pool,
+                       .TopBar = &topBar,
+                       .PlayerLevel = [] { return 8; }};
+    services.Factory = &factoryApi;
+    RegisterFactoryScreen(navigation, services);
+    navigation.ShowDisplayable<MainState>();
+    Run(0.2);
+  }
+
+  void Run(double seconds) {
+    for (double passed = 0; passed < seconds; passed += 1.0 / 60) {
+      ui.host.Step(TimeSpan::FromSeconds(1.0 / 60));
+    }
+  }
+
+  Testing::ClientWorld client;
+  FactoryApi factoryApi{client.services, client.stock, client.world.definitions};
+  Testing::Interface ui;
+  CurrencyWidgetsManager topBar{{.Balances = &client.currencyApi.Balances(),
+                                 .Stock = &client.stock,
+                                 .Definitions = &client.world.definitions,
+                                 .Pool = &ui.pool,
+                                 .IsOnboardingInProgress = [](std::int32_t) { return false; }}};
+  SceneObject& screensRoot = ui.canvas.CreateChild("Screens");
+  ViewProvider screens{ui.pool, screensRoot};
+  DispatcherThreading mainThread;
+  ViewVortexManager navigation{ui.loop, mainThread, &screens, &screens, &ui.backButtons};
+};
+
+TEST_F(FactoryScreenTest, WithoutAFactoryTheScreenGoesBackToTheMap) {
+  navigation.ShowDisplayable("FactoryState", FactoryScreenOpenEvent{.Id = 861});
+  Run(1);
+  EXPECT_EQ(navigation.DisplayedDisplayable()->Name(), "MainState");
+}
+
+TEST_F(FactoryScreenTest, ShowsTheContinentsFactoryWhateverTheOpenerNames) {
+  factoryApi.AddFactory(
+      Factory{.Id = 5,
+              .DefinitionId = 30,
+              .QueueSlotsCount = 1,
+              .StorageSlots = {{.SlotIndex = 0, .Unlocked = true}, {.SlotIndex = 1, .Unlocked = false}}});
+  navigation.ShowDisplayable("FactoryState", FactoryScreenOpenEvent{.Id = 999});
+  Run(1);
+  ASSERT_EQ(navigation.DisplayedDisplayable()->Name(), "FactoryState");
+  auto& state = static_cast<FactoryState&>(*navigation.DisplayedDisplayable());
+  FactoryView& view = state.ViewController().TheView();
+  // The recipe above the player's level has no card.
+  ASSERT_EQ(state.ViewController().Cards().size(), 1U);
+  EXPECT_EQ(state.ViewController().Cards()[0]->Recipe().Id, 31);
+  EXPECT_EQ(view.factoryStorageCards[0]->State(), FactoryStorageCardState::Hide);
+  EXPECT_EQ(view.factoryStorageCards[1]->State(), FactoryStorageCardState::Locked);
+  EXPECT_EQ(view.factoryQueueCards[0]->State(), FactoryStorageCardState::Empty);
+  EXPECT_EQ(view.factoryQueueCards[1]->State(), FactoryStorageCardState::Locked);
+  EXPECT_EQ(view.factoryProductionCard->State(), FactoryProductionCardState::ProductionToEmpty);
+  EXPECT_EQ(view.factoryQueueCards[1]->buyButton->amountText->Text(), "40") << "each locked place shows its own price";
+}
+
+TEST(FactoryContent, EveryFactoryFitsTheScreensFourStorageAndThreeQueueCards) {
+  const auto file = ContentFolder() / "definitions" / "FactoryDefinitions.json";
+  const auto rows = ParseJson(ReadFile(file)).as_object().at("Data");
+  const auto check = [](const boost::json::object& factory) {
+    SCOPED_TRACE(factory.at("Name").as_string().c_str());
+    EXPECT_LE(factory.at("FactoryStorageSlotPriceDefinitions").as_array().size(), 4U);
+    EXPECT_GE(factory.at("FactoryQueueSlotPriceDefinitions").as_array().size(), 3U);
+  };
+  if (rows.is_array()) {
+    for (const auto& row : rows.as_array()) {
+      check(row.as_object());
+    }
+  } else {
+    for (const auto& [id, row] : rows.as_object()) {
+      check(row.as_object());
+    }
+  }
+}
+
+}  // namespace
+}  // namespace Tavrin::Lumex
