@@ -1,0 +1,163 @@
+#include "screens/branch_office/branch_office_screen.h"
+
+#include <fmt/format.h>
+
+#include "engine/scene/scene_object.h"
+#include "framework/common_locator.h"
+#include "kernel/log.h"
+#include "widgets/destination_steps.h"
+#include "world/map/map_world.h"
+
+namespace Tavrin::Lumex {
+
+NextEpisodeTextData NextEpisodeTexts(const std::string& definitionName) {
+  NextEpisodeTextData texts{.Title1 = "Unlock Office",
+                            .Description1 = "Unlocks Long distance destination",
+                            .Title2 = "Unlocks next episode",
+                            .Description2 = "Moves progress to next map"};
+  if (definitionName == "BranchOffice4") {
+    texts.Title2 = "Resets this Episode";
+    texts.Description2 = "Resets progress on this episode";
+  }
+  return texts;
+}
+
+void BranchOfficeScreenServices::FillFromLocator() {
+  Common.FillFromLocator();
+  if (!Offices) {
+    Offices = CommonLocator::Global().TryGet<BranchOfficeApi>().get();
+  }
+  if (!Actions) {
+    Actions = CommonLocator::Global().TryGet<ActionRegister>().get();
+  }
+  if (!ClearTrains) {
+    if (const auto world = CommonLocator::Global().TryGet<MapWorld>()) {
+      ClearTrains = [world] {
+        if (TrainManager* trains = world->Trains()) {
+          trains->Clear();
+        }
+      };
+    }
+  }
+}
+
+BranchOfficeViewController::~BranchOfficeViewController() {
+  EndLifetime();
+}
+
+Task<> BranchOfficeViewController::OnTransitionIn(TransitionInfoPtr info) {
+  View()->unlockBranchOfficeButton->AddEventTrigger([this] { Events().FireEvent(BranchOfficeUnlockEvent{}); });
+  co_await ADestinationViewController::OnTransitionIn(std::move(info));
+}
+
+void BranchOfficeViewController::ShowTexts(const NextEpisodeTextData& texts) {
+  BranchOfficeView& view = *View();
+  view.title1->SetText(texts.Title1);
+  view.description1->SetText(texts.Description1);
+  view.title2->SetText(texts.Title2);
+  view.description2->SetText(texts.Description2);
+}
+
+Task<> BranchOfficeViewController::ShowUnlockPrice(std::int32_t amount, std::string currencyIconKey, bool disabled) {
+  UIIconStrokeAmountButton& button = *View()->unlockBranchOfficeButton;
+  co_await button.SetupButton(std::string(), std::move(currencyIconKey), amount);
+  button.SetState(disabled ? UIButtonState::DisabledWithInteraction : UIButtonState::Default);
+}
+
+BranchOfficeState::BranchOfficeState(ViewVortexManager& manager, BranchOfficeScreenServices screenServices)
+    : ADestinationState(manager, std::make_unique<BranchOfficeViewController>(screenServices),
+                        screenServices.Common.Dialogs, screenServices.Common.Environment),
+      services(std::move(screenServices)) {}
+
+BranchOfficeState::~BranchOfficeState() {
+  EndLifetime();
+}
+
+void BranchOfficeState::OnEventRegister(EventBuilder& events) {
+  ADestinationState::OnEventRegister(events);
+  events.AddListenerAsync(*this, &BranchOfficeState::OnUnlock);
+}
+
+Task<> BranchOfficeState::OnTransitionIn(TransitionInfoPtr info) {
+  co_await ADestinationState::OnTransitionIn(info);
+  officeId = 0;
+  BranchOfficeViewController& controller = ViewController();
+  std::vector<Task<>> tasks;
+  tasks.push_back(controller.UpdateCurrencyWidgetManager());
+  const auto* opened = info->GetData<BranchOfficeScreenOpenEvent>();
+  const BranchOffice* office = opened && services.Offices ? services.Offices->GetBranchOffice(opened->Id) : nullptr;
+  if (!office || !services.Common.Definitions) {
+    // A link without an office of this map: the map is all there is to see.
+    SwitchToFirstCheckpoint();
+    co_return;
+  }
+  officeId = office->Id;
+  if (services.Common.World) {
+    services.Common.World->FocusOn(office->SpawnInfo, DestinationScreenCover);
+  }
+  const auto* definition = services.Common.Definitions->Find<BranchOfficeDefinition>(office->DefinitionId);
+  if (!definition) {
+    Log::Error(fmt::format("Could not find branch office definition with id: {}", office->DefinitionId));
+    co_return;
+  }
+  controller.ShowTexts(NextEpisodeTexts(definition->Name));
+  tasks.push_back(ShowPrice(*definition));
+  co_await WhenAll(std::move(tasks));
+  // The office has no trains: the card comes in as a locked destination's does, and the tray stays down.
+  ShowAnimation(true);
+}
+
+Task<> BranchOfficeState::ShowPrice(BranchOfficeDefinition definition) {
+  if (definition.UnlockPrice.empty()) {
+    co_return;
+  }
+  const CurrencyTransactionDefinition& first = definition.UnlockPrice.front();
+  const auto* currency = services.Common.Definitions->Find<CurrencyDefinition>(first.DefinitionId());
+  if (!currency) {
+    Log::Error(fmt::format("Could not find currency definition with id: {}", first.DefinitionId()));
+    co_return;
+  }
+  const bool affordable = services.Common.Stock && !services.Common.Stock->HasEnough({first}).HasError();
+  // The top bar shows what the office is paid with beside the warehouse.
+  co_await WhenAll(ViewController().SetupCurrencyWidget({currency->Id}),
+                   ViewController().ShowUnlockPrice(first.Amount, currency->Asset2DKey.Asset2DKey, !affordable));
+}
+
+Task<> BranchOfficeState::OnUnlock(BranchOfficeUnlockEvent /*event*/) {
+  if (!services.Offices || officeId == 0) {
+    co_return;
+  }
+  const BranchOfficeUnlockResult unlocked = co_await services.Offices->Unlock(officeId);
+  if (unlocked.HasError()) {
+    if (services.Common.Toasts) {
+      services.Common.Toasts->ShowToast(services.Common.Text(unlocked.Error), ToastType::Warning);
+    }
+    co_return;
+  }
+  if (services.ClearTrains) {
+    services.ClearTrains();
+  }
+  if (services.Actions) {
+    services.Actions->Clear();
+  }
+  if (services.Common.Toasts) {
+    services.Common.Toasts->ShowToast(services.Common.Text(BranchOfficeScreenTexts::SuccessfulUnlock),
+                                      ToastType::Success);
+  }
+  ShowIfRegistered("MapLoadingState", {});
+}
+
+void RegisterBranchOfficeScreen(ViewVortexManager& navigation, BranchOfficeScreenServices services) {
+  navigation.RegisterDisplayable(DisplayableDefinition{
+      .Name = "BranchOfficeState", .Make = [services](ViewVortexManager& manager) -> std::unique_ptr<Displayable> {
+        BranchOfficeScreenServices made = services;
+        made.FillFromLocator();
+        return std::make_unique<BranchOfficeState>(manager, std::move(made));
+      }});
+}
+
+void AddBranchOfficeScreenBehaviours(BehaviourTypes& types) {
+  types.Add<BranchOfficeView>("BranchOfficeView", {"trainsScrollSubView"});
+}
+
+}  // namespace Tavrin::Lumex

@@ -1,0 +1,101 @@
+#include "screens/long_distance/long_distance_slot_card.h"
+
+#include <fmt/format.h>
+
+#include "engine/scene/scene_object.h"
+#include "kernel/log.h"
+#include "model/reward/gatcha_chest.h"
+
+namespace Tavrin::Lumex {
+
+using namespace LongDistanceSlotLook;
+
+std::vector<std::optional<RewardRow>> LongDistanceDestinationSlotRewardDataBinding::GetCommonRewards() const {
+  std::vector<std::optional<RewardRow>> rows;
+  if (!reward) {
+    return rows;
+  }
+  for (const RewardTable& table : reward->CommonRewards) {
+    rows.push_back(table.Rewards.empty() ? std::nullopt : std::optional<RewardRow>(table.Rewards.front()));
+  }
+  return rows;
+}
+
+std::optional<RewardRow> LongDistanceDestinationSlotRewardDataBinding::GetPremiumReward() const {
+  if (!reward || !reward->PremiumReward || reward->PremiumReward->Rewards.empty()) {
+    return std::nullopt;
+  }
+  return reward->PremiumReward->Rewards.front();
+}
+
+Task<> LongDistanceRewardComponent::LoadData(std::optional<RewardRow> row, SlotCardServices services) {
+  if (!row) {
+    Log::Error("No reward row found.");
+    animator->SetTrigger(RewardLocked);
+    co_return;
+  }
+  amountText->SetText(fmt::format("{}", row->Amount));
+  const std::string& type = row->Reference.Type;
+  const Id id = row->Reference.DefinitionId;
+  std::string key;
+  if (type == CurrencyRewardType) {
+    const auto* currency = services.Definitions->Find<CurrencyDefinition>(id);
+    if (!currency) {
+      Log::Error(fmt::format("Could not find currency definition with id: {}", id));
+      co_return;
+    }
+    key = currency->Asset2DKey.Asset2DKey;
+  } else if (type == TrainRewardType) {
+    const auto* train = services.Definitions->Find<TrainDefinition>(id);
+    if (!train) {
+      Log::Error(fmt::format("Could not find train definition with id: {}", id));
+      co_return;
+    }
+    key = train->Large2DAssetKey;
+  } else if (type == GatchaChestRewardType) {
+    const auto* chest = services.Definitions->Find<GatchaChestDefinition>(id);
+    if (!chest) {
+      Log::Error(fmt::format("Could not find gatcha chest definition with id: {}", id));
+      co_return;
+    }
+    key = chest->Asset2DKey;
+  }
+  co_await rewardIcon->LoadIconImage(std::move(key));
+  animator->SetTrigger(RewardUnlocked);
+}
+
+Task<> LongDistanceDestinationSlotPoolable::LoadData(LongDistanceDestinationSlotDataBinding binding,
+                                                     SlotCardServices services) {
+  const std::string& name = binding.LongDistanceDestinationSlotDefinition.Name;
+  destinationName->SetText(services.Text ? services.Text(name) : name);
+  const Assignments& trips = binding.LongDistanceDestinationSlot.Assignment;
+  if (trips.empty()) {
+    assignmentStateAnimator->SetTrigger(NonAssigned);
+  } else {
+    assignmentStateAnimator->SetTrigger(Assigned);
+    const Id trainId = trips.begin()->first;
+    const Train* train = services.Trains ? services.Trains->Find(trainId) : nullptr;
+    if (!train) {
+      Log::Error(fmt::format("Train with id {} does not exist", trainId));
+      co_return;
+    }
+    const auto* definition = services.Definitions->Find(train->Definition);
+    if (!definition) {
+      Log::Error(fmt::format("Could not find train definition with id: {}", train->Definition.DefinitionId));
+      co_return;
+    }
+    co_await trainThumbnail->SetImage(definition->Large2DAssetKey);
+  }
+  std::vector<Task<>> loads;
+  const auto common = binding.SlotRewardDataBinding.GetCommonRewards();
+  const auto shown = static_cast<std::size_t>(std::max(0, binding.LongDistanceDestinationLevelDefinition.RewardSlots));
+  for (std::size_t index = 0; index < shown && index < common.size() && index < commonRewards.size(); ++index) {
+    loads.push_back(commonRewards[index]->LoadData(common[index], services));
+  }
+  if (auto premium = binding.SlotRewardDataBinding.GetPremiumReward(); premium && premiumReward) {
+    loads.push_back(premiumReward->LoadData(std::move(premium), services));
+  }
+  co_await WhenAll(std::move(loads));
+}
+
+}  // namespace Tavrin::Lumex

@@ -1,0 +1,245 @@
+#include "screens/trade/trade_state.h"
+
+#include <fmt/format.h>
+
+#include "engine/scene/scene_object.h"
+#include "kernel/log.h"
+#include "widgets/formatting.h"
+
+namespace Tavrin::Lumex {
+
+TradeDestinationState::TradeDestinationState(ViewVortexManager& manager, TradeScreenServices screenServices)
+    : ADestinationState(manager, std::make_unique<TradeDestinationViewController>(screenServices),
+                        screenServices.Common.Dialogs, screenServices.Common.Environment),
+      services(std::move(screenServices)) {}
+
+TradeDestinationState::~TradeDestinationState() {
+  EndLifetime();
+}
+
+const TradeDestination* TradeDestinationState::Shown() const {
+  return destinationId == 0 ? nullptr : services.Trades->Destinations().Find(destinationId);
+}
+
+TripAnalytics TradeDestinationState::Trip() const {
+  return {.DestinationId = destinationId,
+          .DestinationName = definition ? definition->Name : std::string(),
+          .Trigger = Trigger};
+}
+
+void TradeDestinationState::ShowToast(const std::string& error, ToastType type) const {
+  // A refusal is a text key of the client's checks or of the server, or a sentence, which comes back as it is.
+  if (services.Common.Toasts && !ToastConstants::IsIgnoredMessage(error)) {
+    services.Common.Toasts->ShowToast(services.Common.Text(error), type);
+  }
+}
+
+Task<> TradeDestinationState::OnTransitionIn(TransitionInfoPtr info) {
+  co_await ADestinationState::OnTransitionIn(info);
+  co_await Open(std::move(info));
+}
+
+Task<> TradeDestinationState::Open(TransitionInfoPtr info) {
+  // The state is kept between openings: nothing of the last post may stay on if this one cannot be shown.
+  destinationId = 0;
+  definition.reset();
+  if (!services.Trades || !services.Common.HasEssentials()) {
+    Log::Error("The trade screen lacks the client's trade posts, trains, stock, definitions, clock or pool");
+    co_return;
+  }
+  const auto* opened = info->GetData<TradeDestinationScreenOpenEvent>();
+  const TradeDestination* destination = opened ? services.Trades->GetTradeDestination(opened->Id) : nullptr;
+  if (!destination) {
+    // Nothing to trade with: the map is all there is to see.
+    SwitchToFirstCheckpoint();
+    co_return;
+  }
+  if (services.Common.World) {
+    services.Common.World->FocusOn(destination->SpawnInfo, DestinationScreenCover);
+  }
+  const auto* found = services.Common.Definitions->Find<TradeDestinationDefinition>(destination->DefinitionId);
+  if (!found) {
+    Log::Error(fmt::format("Could not find trade destination definition with id: {}", destination->DefinitionId));
+    co_return;
+  }
+  const TradeDefinition& trade = found->Trade;
+  std::vector<TradeDestinationCardResourceModel> price;
+  std::vector<Id> shownInTopBar;
+  for (const CurrencyTransactionDefinition& line : trade.TradePrice) {
+    const auto* currency = services.Common.Definitions->Find<CurrencyDefinition>(line.DefinitionId());
+    if (!currency) {
+      Log::Error(fmt::format("Could not find currency definition with id: {}", line.DefinitionId()));
+      continue;
+    }
+    price.push_back({.Definition = currency, .Amount = line.Amount});
+    shownInTopBar.push_back(currency->Id);
+  }
+  const auto* rewardCurrency = services.Common.Definitions->Find<CurrencyDefinition>(trade.TradeReward.DefinitionId());
+  if (!rewardCurrency) {
+    Log::Error(fmt::format("Could not find currency definition with id: {}", trade.TradeReward.DefinitionId()));
+    co_return;
+  }
+  const TradeDestinationCardResourceModel reward{.Definition = rewardCurrency, .Amount = trade.TradeReward.Amount};
+  if (std::ranges::find(shownInTopBar, rewardCurrency->Id) == shownInTopBar.end()) {
+    shownInTopBar.push_back(rewardCurrency->Id);
+  }
+  definition = *found;
+  destinationId = destination->Id;
+
+  TradeDestinationViewController& controller = ViewController();
+  if (!trainScrollSubStateController) {
+    trainScrollSubStateController =
+        std::make_unique<TrainScrollSubStateController>(controller.TrainScrollSubViewController());
+  }
+  if (auto* sound = controller.TheView().sfxTrigger.Get(); sound && !found->AudioKey.empty()) {
+    sound->clipKey = found->AudioKey;
+    sound->PerformTrigger();
+  }
+  auto data = std::make_shared<TradeDestinationTrainSubControllerData>();
+  data->WidgetKey = TradeDestinationTrainSubControllerData::WidgetKeyOfTrade;
+  data->DefaultDestinationTimer = found->Times();
+  data->DestinationId = destination->Id;
+  data->DestinationType = std::string(TradeDestination::DestinationType);
+  data->MapId = destination->MapId;
+  data->Price = price;
+  data->Reward = reward;
+  data->Destinations = &services.Trades->Destinations();
+  trainScrollSubStateController->SetDescription(
+      fmt::format("{} {}", services.Common.Text(TradeScreenTexts::TrainsHeader), services.Common.Text(found->Name)));
+  const bool locked = !destination->Unlocked;
+  if (locked) {
+    Detach(ShowUnlockDialog(*found));
+  }
+  co_await WhenAll(controller.SetupCurrencyWidget(std::move(shownInTopBar)),
+                   controller.SetTradeDestinationCard(
+                       {.Name = services.Common.Text(found->Name),
+                        .Price = std::move(price),
+                        .Reward = reward,
+                        .DestinationIconAsset2DKey = found->Asset2DKeyDefinitionThumbnail.Asset2DKey}),
+                   trainScrollSubStateController->CreateTrains(std::move(data)));
+  ShowAnimation(locked);
+}
+
+Task<> TradeDestinationState::OnTransitionOut(TransitionInfoPtr info) {
+  if (services.Common.World) {
+    services.Common.World->ReleaseFocus();
+  }
+  co_await ADestinationState::OnTransitionOut(std::move(info));
+  if (trainScrollSubStateController) {
+    trainScrollSubStateController->Clear();
+  }
+  if (auto* dialog = unlockDialog.Get(); dialog && Dialogs() && Dialogs()->HasOpenThisDialog(*dialog)) {
+    Dialogs()->Hide(*dialog);
+  }
+}
+
+void TradeDestinationState::OnTimerTick() {
+  ADestinationState::OnTimerTick();
+  if (State() == DisplayableState::Idle && trainScrollSubStateController && destinationId != 0 && !ticking) {
+    Detach(Tick());
+  }
+}
+
+Task<> TradeDestinationState::Tick() {
+  ticking = true;
+  ScopeGuard done([this] { ticking = false; });
+  co_await trainScrollSubStateController->OnTimerTick();
+}
+
+Task<> TradeDestinationState::RefreshTrainList() {
+  if (trainScrollSubStateController && State() != DisplayableState::TransitionOut) {
+    co_await trainScrollSubStateController->UpdateWidgets();
+  }
+}
+
+void TradeDestinationState::OnTrainSend(const TrainWidgetSendEvent& event) {
+  Detach(ProtectedTask(SendTrain(event)));
+}
+
+Task<> TradeDestinationState::SendTrain(TrainWidgetSendEvent event) {
+  if (destinationId == 0 || !event.Train) {
+    co_return;
+  }
+  const Id trainId = event.Train->Id;
+  const CreateAssignmentTradeResult sent = co_await services.Trades->CreateAssignment(trainId, destinationId);
+  if (sent.HasError()) {
+    ShowToast(sent.Error, ToastType::Error);
+    // The tap took the card's send button away: give it back as the list now sees the train.
+    co_await RefreshTrainList();
+    co_return;
+  }
+  if (const Train* train = services.Common.Trains->Find(trainId)) {
+    SendTrainSentAnalytics(services.Common, *train, Trip());
+    if (services.Common.World && definition) {
+      services.Common.World->SendTrain(*train, TradeDestination::DestinationType, definition->Id);
+    }
+  }
+  co_await ViewController().UpdateCurrencyWidgetManager();
+  co_await trainScrollSubStateController->OnTrainSent(trainId);
+  // What the other cards preview follows the balances the trade paid from.
+  co_await RefreshTrainList();
+}
+
+void TradeDestinationState::OnTrainCollect(const TrainWidgetOnCollectEvent& event) {
+  Detach(CollectTrain(event));
+}
+
+Task<> TradeDestinationState::CollectTrain(TrainWidgetOnCollectEvent event) {
+  if (!event.Train) {
+    co_return;
+  }
+  const Id trainId = event.Train->Id;
+  const TradeDestination* destination = Shown();
+  const Assignment* trip = destination ? destination->Assignment.Find(trainId) : nullptr;
+  const Price reward = trip ? RewardCurrencies(trip->RewardTable) : Price();
+  const TradeDestinationClaimAssignmentResult claimed = co_await services.Trades->ClaimAssignment(trainId);
+  if (claimed.HasError()) {
+    co_return;
+  }
+  SendTrainFinishedAnalytics(services.Common, *event.Train, Trip(), false, false);
+  co_await FlyOutReward(services.Common, reward, event.Position);
+  co_await ViewController().UpdateCurrencyWidgetManager();
+  co_await trainScrollSubStateController->OnTrainCollect(trainId, false);
+}
+
+Task<> TradeDestinationState::ShowUnlockDialog(TradeDestinationDefinition shown) {
+  DialogManager* dialogs = Dialogs();
+  if (!dialogs) {
+    co_return;
+  }
+  auto data =
+      GetUnlockDialogData(services.Common, shown.UnlockPrice, shown.Name + TradeScreenTexts::UnlockButtonSuffix);
+  data->HeaderText = services.Common.Text(shown.Name);
+  data->OnConfirmAction = [this] { Detach(ProtectedTask(OnUnlockTradeDestinationClick())); };
+  data->OnCancelAction = [this] { SwitchToFirstCheckpoint(); };
+  unlockDialog = co_await dialogs->Show<UnlockDialog>(data);
+}
+
+Task<> TradeDestinationState::OnUnlockTradeDestinationClick() {
+  const TradeDestinationUnlockResult unlocked = co_await services.Trades->Unlock(destinationId);
+  if (unlocked.HasError()) {
+    ShowToast(unlocked.Error, ToastType::Warning);
+    co_return;
+  }
+  ShowAnimation(false);
+  co_await ViewController().UpdateCurrencyWidgetManager();
+  if (auto* dialog = unlockDialog.Get(); dialog && Dialogs() && Dialogs()->HasOpenThisDialog(*dialog)) {
+    Dialogs()->Hide(*dialog);
+  }
+  co_await RefreshTrainList();
+}
+
+void RegisterTradeDestinationScreen(ViewVortexManager& navigation, TradeScreenServices services) {
+  navigation.RegisterDisplayable(DisplayableDefinition{
+      .Name = "TradeDestinationState", .Make = [services](ViewVortexManager& manager) -> std::unique_ptr<Displayable> {
+        TradeScreenServices made = services;
+        made.FillFromLocator();
+        return std::make_unique<TradeDestinationState>(manager, std::move(made));
+      }});
+}
+
+void AddTradeDestinationScreenBehaviours(BehaviourTypes& types) {
+  types.Add<TradeDestinationView>("TradeDestinationView");
+}
+
+}  // namespace Tavrin::Lumex

@@ -1,0 +1,74 @@
+#include "screens/trade/trade_train_list.h"
+
+#include <fmt/format.h>
+
+#include "engine/scene/scene_object.h"
+#include "kernel/log.h"
+#include "model/common/bounded.h"
+
+namespace Tavrin::Lumex {
+
+void TradeDestinationTrainScrollSubViewController::Initialize(std::shared_ptr<TrainSubControllerData> data) {
+  tradeData = std::dynamic_pointer_cast<TradeDestinationTrainSubControllerData>(data);
+  TrainDestinationScrollSubViewController::Initialize(std::move(data));
+}
+
+const TradeDestination* TradeDestinationTrainScrollSubViewController::Destination() const {
+  if (!tradeData || tradeData->Destinations == nullptr) {
+    return nullptr;
+  }
+  return tradeData->Destinations->Find(tradeData->DestinationId);
+}
+
+std::int32_t TradeDestinationTrainScrollSubViewController::GetRewardMultiplier(const TrainViewDataModel& model) const {
+  const TradeDestination* destination = Destination();
+  return destination == nullptr ? 0 : tradeData->Destinations->PreviewSteps(*destination, model.ResourceCapacity);
+}
+
+Result TradeDestinationTrainScrollSubViewController::CanSendTrain(const TrainViewDataModel& model) {
+  const TradeDestination* destination = Destination();
+  if (destination == nullptr) {
+    const Train* train = TrainOf(model.TrainId);
+    const TrainDefinition* definition = train != nullptr ? DefinitionOf(*train) : nullptr;
+    Log::Error(fmt::format("{}. Asset2DKey: {}", TradeDestinationConstants::NotTradeDestination,
+                           definition != nullptr ? definition->Large2DAssetKey : std::string()));
+    return Result(std::string(TradeDestinationConstants::NotTradeDestination));
+  }
+  return tradeData->Destinations->CheckTrade(*destination);
+}
+
+Task<> TradeDestinationTrainScrollSubViewController::SetCurrencyWidget(TrainWidget* widget, Id trainId) {
+  const TrainViewDataModel* model = GetTrainViewDataModel(trainId);
+  if (!model || !tradeData || widget == nullptr) {
+    co_return;
+  }
+  widget->currencyWidget->fadeGroup->SetAlpha(1);
+  const std::int32_t steps = GetRewardMultiplier(*model);
+  widget->currencyWidget->amount->SetText(
+      fmt::format("{}", ClampToInt32(std::int64_t{steps} * tradeData->Reward.Amount)));
+  if (auto* points = widget->battlePassCurrencyWidget.Get()) {
+    points->Object().SetActive(false);
+  }
+  if (const CurrencyDefinition* reward = tradeData->Reward.Definition) {
+    co_await widget->currencyWidget->uiIconStrokeGroup->LoadIconStrokeImage(reward->Asset2DKey.Asset2DKey);
+  }
+}
+
+Task<> TradeDestinationTrainScrollSubViewController::OnUpdate(Id trainId) {
+  const TrainViewDataModel* model = GetTrainViewDataModel(trainId);
+  if (!model) {
+    co_return;
+  }
+  if (auto* card = view->GetTrainWidget<ATrainDestinationWidget>(trainId)) {
+    card->SetTime(model->TimeOnRails, services.Texts);
+  }
+  co_await SetupSendTrainButton(trainId);
+}
+
+Task<> TradeDestinationTrainScrollSubViewController::OnValueChange(Id trainId) {
+  if (auto* card = view->GetTrainWidget<TrainWidget>(trainId)) {
+    co_await SetCurrencyWidget(card, trainId);
+  }
+}
+
+}  // namespace Tavrin::Lumex

@@ -1,0 +1,36 @@
+#include "screens/trade/trade_view_controller.h"
+
+#include "engine/scene/scene_object.h"
+#include "framework/common_locator.h"
+
+namespace Tavrin::Lumex {
+
+void TradeScreenServices::FillFromLocator() {
+  Common.FillFromLocator();
+  if (!Trades) {
+    Trades = CommonLocator::Global().TryGet<TradeDestinationApi>().get();
+  }
+}
+
+TradeDestinationViewController::~TradeDestinationViewController() {
+  EndLifetime();
+}
+
+TradeDestinationTrainScrollSubViewController& TradeDestinationViewController::TrainScrollSubViewController() {
+  if (!trainScrollSubViewController) {
+    trainScrollSubViewController = std::make_unique<TradeDestinationTrainScrollSubViewController>(
+        *View()->trainsScrollSubView, Events(), services.Common);
+  }
+  return *trainScrollSubViewController;
+}
+
+Task<> TradeDestinationViewController::OnTransitionOut(TransitionInfoPtr info) {
+  View()->tradeDestinationWidget->Clear();
+  co_await ADestinationViewController::OnTransitionOut(std::move(info));
+}
+
+Task<> TradeDestinationViewController::SetTradeDestinationCard(TradeDestinationCardViewModel model) {
+  co_await View()->tradeDestinationWidget->SetData(std::move(model));
+}
+
+}  // namespace Tavrin::Lumex
