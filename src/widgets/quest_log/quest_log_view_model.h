@@ -56,6 +56,8 @@ class IQuestLogViewModel : public IQuestLogEntry {
   virtual bool MainQuest() const = 0;
   // The giver repeats the last task, whose reward the player has claimed before.
   virtual bool InfinityQuest() const = 0;
+  // The train rarities the giver takes, the first of which its card shows; none for a giver of no rarity.
+  virtual std::vector<Selection<TrainRarityDefinition>> Rarities() const { return {}; }
 
   Id DestinationId() const override { return Destination().DestinationId; }
 };
@@ -122,6 +124,7 @@ class DeliveryQuestViewModel final : public IQuestLogViewModel {
   float GetCurrentTaskOnRailTime(std::int32_t taskIndex) const override;
   bool MainQuest() const override { return definition->MainConstructionType; }
   bool InfinityQuest() const override;
+  std::vector<Selection<TrainRarityDefinition>> Rarities() const override { return definition->RarityDefinitions; }
 
   friend bool operator==(const DeliveryQuestViewModel& left, const DeliveryQuestViewModel& right) {
     return left.record == right.record && left.definition == right.definition;

@@ -1,0 +1,146 @@
+import QtQuick
+import Lumex
+import Lumex.Widgets
+
+// The quest screen: the shown tab's title with the time it has left, the counters and the close at the top, the row
+// of tabs below, and the shown tab's cards. It fills the window.
+Item {
+    id: root
+    anchors.fill: parent
+
+    Script {
+        type: "QuestView"
+        fields: ({ closeScreenBtn: close, currencyWidgetController: currencies, questButtonTabGroup: tabRow,
+                   achievementTabView: achievements, personalQuestTabView: personal, dailyLoginTabView: login,
+                   titleTxt: title, personalCollectionInfoPanel: personalPanel, dailyLoginInfoPanel: loginPanel })
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        gradient: Gradient {
+            GradientStop { position: 0; color: Theme.tray }
+            GradientStop { position: 1; color: Theme.trayLip }
+        }
+        MouseArea { anchors.fill: parent }
+    }
+
+    Row {
+        id: titleRow
+        x: Theme.spacing
+        y: Theme.spacing
+        height: Theme.controlHeight
+        spacing: Theme.gap
+        Icon { key: "Icon_Trophy"; width: 64; height: 64; anchors.verticalCenter: parent.verticalCenter }
+        Heading { id: title; anchors.verticalCenter: parent.verticalCenter; color: Theme.onColour; wrapMode: Text.NoWrap }
+        Item { width: Theme.gap; height: 1 }
+        Row {
+            id: personalPanel
+            visible: false
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 8
+            Script { type: "PersonalCollectionInfoPanel"; fields: ({ timeTxt: personalTime }) }
+            Icon { key: "Icon_Clock"; width: 40; height: 40; anchors.verticalCenter: parent.verticalCenter }
+            Label { id: personalTime; anchors.verticalCenter: parent.verticalCenter; color: Theme.onColour; wrapMode: Text.NoWrap }
+        }
+        Row {
+            id: loginPanel
+            visible: false
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 8
+            Script { type: "DailyLoginInfoPanel"; fields: ({ timeTxt: loginTime }) }
+            Icon { key: "Icon_Calendar"; width: 40; height: 40; visible: loginTime.text !== ""; anchors.verticalCenter: parent.verticalCenter }
+            Label { id: loginTime; anchors.verticalCenter: parent.verticalCenter; color: Theme.onColour; wrapMode: Text.NoWrap }
+        }
+    }
+    Row {
+        anchors.right: parent.right
+        anchors.rightMargin: Theme.spacing
+        y: Theme.spacing
+        height: Theme.controlHeight
+        spacing: Theme.gap
+        CurrencyBar { id: currencies; objectName: "QuestCurrencies"; currencies: [10, 9]; anchors.verticalCenter: parent.verticalCenter }
+        IconButton { id: close; objectName: "QuestClose"; anchors.verticalCenter: parent.verticalCenter; Script { type: "UIButton" } }
+    }
+
+    Item {
+        id: tabRow
+        x: Theme.spacing
+        y: Theme.spacing + Theme.controlHeight + Theme.gap
+        width: parent.width - 2 * Theme.spacing
+        height: Theme.controlHeight + 12
+        Script { type: "QuestButtonTabGroup"; fields: ({ questButtonsContainer: buttons }) }
+        Row {
+            id: buttons
+            readonly property string kind: "Group"
+            y: 12
+            spacing: Theme.gap
+        }
+    }
+
+    Item {
+        id: content
+        x: Theme.spacing
+        y: tabRow.y + tabRow.height + Theme.spacing
+        width: parent.width - 2 * Theme.spacing
+        height: parent.height - y
+
+        // As many columns of cards as the width holds, centred.
+        readonly property int columns: Math.max(1, Math.floor((width + Theme.spacing) / (560 + Theme.spacing)))
+        readonly property int cardsWidth: columns * 560 + (columns - 1) * Theme.spacing
+
+        ScrollView {
+            id: personal
+            visible: false
+            anchors.fill: parent
+            contentWidth: width
+            contentHeight: personalCards.height + Theme.spacing
+            flickableDirection: Flickable.VerticalFlick
+            Script { type: "PersonalQuestTabView"; fields: ({ container: personalCards }) }
+            Flow {
+                id: personalCards
+                readonly property string kind: "Group"
+                width: content.cardsWidth
+                x: (content.width - width) / 2
+                spacing: Theme.spacing
+            }
+        }
+        ScrollView {
+            id: achievements
+            visible: false
+            anchors.fill: parent
+            contentWidth: width
+            contentHeight: achievementCards.height + Theme.spacing
+            flickableDirection: Flickable.VerticalFlick
+            Script { type: "AchievementTabView"; fields: ({ achievementsContainer: achievementCards }) }
+            Flow {
+                id: achievementCards
+                readonly property string kind: "Group"
+                width: content.cardsWidth
+                x: (content.width - width) / 2
+                spacing: Theme.spacing
+            }
+        }
+        Item {
+            id: login
+            visible: false
+            anchors.fill: parent
+            Script { type: "DailyLoginTabView"; fields: ({ container: days, lastDailyContainer: lastDay }) }
+            Row {
+                anchors.horizontalCenter: parent.horizontalCenter
+                spacing: Theme.spacing
+                Flow {
+                    id: days
+                    readonly property string kind: "Group"
+                    // Whole cards of 220 only.
+                    readonly property int columns: Math.max(1, Math.min(6, Math.floor((content.width - 360 - Theme.spacing + Theme.spacing) / (220 + Theme.spacing))))
+                    width: columns * 220 + (columns - 1) * Theme.spacing
+                    spacing: Theme.spacing
+                }
+                Row {
+                    id: lastDay
+                    readonly property string kind: "Group"
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,312 @@
+// The tabs of the quest screen: one per personal quest collection, the daily login track and the achievements. Each
+// tab controller fills its tab's view with pooled cards when its tab is shown and gives them back when another is; a
+// card's claim button fires the claim event of its kind on the screen's bus, and the screen runs the claim.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <boost/describe.hpp>
+#include <glm/glm.hpp>
+
+#include "base/clock.h"
+#include "base/ref.h"
+#include "base/task.h"
+#include "client/achievements/achievement_api.h"
+#include "client/ads/ads_manager.h"
+#include "client/daily_login/daily_login_api.h"
+#include "client/personal_quest/personal_quest_api.h"
+#include "engine/ui/widgets.h"
+#include "framework/navigation/event_builder.h"
+#include "framework/object_pool.h"
+#include "model/common/definition_set.h"
+#include "sdk/texts.h"
+#include "widgets/images.h"
+#include "widgets/ui_button.h"
+#include "widgets/value_widgets.h"
+
+namespace Tavrin::Lumex {
+
+namespace QuestConstants {
+inline constexpr const char* QUEST_VIEW = "QuestView";
+inline constexpr const char* ACHIEVEMENT_TAB_KEY = "Quest/Achievement/Tab";
+inline constexpr const char* DAILY_LOGIN_TAB_KEY = "DailyLoginTab";
+inline constexpr const char* ACHIEVEMENT_CARD = "AchievementCard";
+inline constexpr const char* ACHIEVEMENT_AD_PLACEMENT = "RV_Achievement";
+inline constexpr const char* PERSONAL_QUEST_CARD = "PersonalQuestCard";
+inline constexpr const char* DAILY_TAB_KEY = "DailyQuestStagePoolable";
+inline constexpr const char* DAILY_LAST_TAB_KEY = "DailyQuestLastStagePoolable";
+inline constexpr const char* DayText = "DailyLogin/Day";
+inline constexpr const char* DailyLoginTimerText = "DailyLogin/Tab_timer";
+// Progress over the target.
+inline constexpr const char* ProgressFormat = "<color=#D17A00>{0}</color>/{1}";
+}  // namespace QuestConstants
+
+struct ClaimAchievementEvent {
+  Id AchievementId = 0;
+  bool IsAdsClaim = false;
+  glm::vec2 ButtonPosition{0};
+};
+
+struct ClaimPersonalQuestEvent {
+  Id QuestId = 0;
+  glm::vec2 ButtonPosition{0};
+};
+
+struct ClaimDailyLoginEvent {
+  std::int64_t StageIndex = 0;
+  glm::vec2 ButtonPosition{0};
+};
+
+// What the tabs read.
+struct QuestTabServices {
+  Pooling::PoolManager* Pool = nullptr;
+  const DefinitionSet* Definitions = nullptr;
+  const ITextsApi* Texts = nullptr;
+  const IClock* Clock = nullptr;
+  AdsManager* Ads = nullptr;
+  AchievementApi* Achievements = nullptr;
+  PersonalQuestApi* PersonalQuests = nullptr;
+  DailyLoginApi* DailyLogin = nullptr;
+
+  std::string Text(std::string_view key) const { return Texts ? Texts->GetText(key) : std::string(key); }
+  std::string Text(std::string_view key, std::string name, std::string value) const;
+  std::string FormatTime(TimeSpan span) const;
+};
+
+// A tab's content: filled when its tab is shown, emptied when another is, ticked while shown, and one item refreshed
+// after its claim.
+class IQuestTabController {
+ public:
+  virtual ~IQuestTabController() = default;
+  virtual Task<> Show() = 0;
+  virtual void Hide() = 0;
+  virtual void OnTimerTick() = 0;
+  virtual void UpdateItem(Id itemId) = 0;
+};
+
+// Where a button stands on the canvas, where a claim's reward starts its flight.
+glm::vec2 ButtonPositionOf(const UIButton& button);
+
+// Personal quests.
+
+class PersonalQuestPoolable : public Pooling::Poolable {
+ public:
+  Ref<ResourceWidget> rewardWidget;
+  Ref<Label> progressText;
+  Ref<Label> description;
+  Ref<Label> titleText;
+  Ref<Slider> questProgressSlider;
+  Ref<UIButton> claimBtn;
+  Ref<SceneObject> completedMarker;
+
+  // Follows the listener from now until the card goes back to the pool: each change redraws the card.
+  Task<> SetupCard(PersonalQuestStatisticListener* listener, const QuestTabServices* services);
+  Task<> Refresh();
+  PersonalQuestStatisticListener* Listener() const { return listener; }
+
+ protected:
+  void OnDespawn() override;
+
+ private:
+  PersonalQuestStatisticListener* listener = nullptr;
+  const QuestTabServices* services = nullptr;
+};
+BOOST_DESCRIBE_STRUCT(PersonalQuestPoolable, (),
+                      (rewardWidget, progressText, description, titleText, questProgressSlider, claimBtn,
+                       completedMarker))
+
+class PersonalQuestTabView : public Behaviour {
+ public:
+  Ref<SceneObject> container;
+};
+BOOST_DESCRIBE_STRUCT(PersonalQuestTabView, (), (container))
+
+// How long the shown collection has left.
+class PersonalCollectionInfoPanel : public Behaviour {
+ public:
+  Ref<Label> timeTxt;
+
+  void Show(const PersonalQuestCollection& collection, const QuestTabServices* services);
+  void Hide() { Object().SetActive(false); }
+  void UpdateTime();
+
+ private:
+  std::optional<PersonalQuestCollection> personalQuestCollection;
+  std::string titleKey;
+  const QuestTabServices* services = nullptr;
+};
+BOOST_DESCRIBE_STRUCT(PersonalCollectionInfoPanel, (), (timeTxt))
+
+class PersonalQuestTabController final : public IQuestTabController {
+ public:
+  PersonalQuestTabController(PersonalQuestTabView& view, EventBuilder& events, const QuestTabServices& services,
+                             Id collectionId)
+      : personalQuestTabView(view), eventBuilder(events), services(services), collectionId(collectionId) {}
+  ~PersonalQuestTabController() override { Hide(); }
+
+  Task<> Show() override;
+  void Hide() override;
+  void OnTimerTick() override {}
+  void UpdateItem(Id questId) override;
+
+  const std::map<Id, Ref<PersonalQuestPoolable>>& Cards() const { return personalQuestLogCardPoolables; }
+
+ private:
+  Task<> SpawnPersonalQuestCard(PersonalQuestStatisticListener* listener);
+
+  Ref<PersonalQuestTabView> personalQuestTabView;
+  EventBuilder& eventBuilder;
+  const QuestTabServices& services;
+  Id collectionId;
+  std::map<Id, Ref<PersonalQuestPoolable>> personalQuestLogCardPoolables;
+};
+
+// The daily login.
+
+enum class DailyLoginPoolableState : std::int32_t { Locked = 0, Claimed = 1, ToBeClaimed = 2, Cooldown = 3 };
+
+class DailyLoginPoolable : public Pooling::Poolable {
+ public:
+  Ref<UIIconStrokeGroup> addressableImageSmall;
+  Ref<UIAddressableImage> addressableImageBig;
+  Ref<Label> stageTxt;
+  Ref<Label> amountTxt;
+  Ref<UIButton> claimBtn;
+  Ref<SceneObject> completedObject;
+  Ref<SceneObject> lockedObject;
+  Ref<SceneObject> timerContainer;
+  Ref<Label> timerTxt;
+
+  void SetState(DailyLoginPoolableState state);
+  DailyLoginPoolableState State() const { return state; }
+  Task<> Setup(std::string dayLabel, std::string imageKey, std::string amount, bool smallImage);
+  void UpdateTime(std::string left) { timerTxt->SetText(std::move(left)); }
+
+ private:
+  DailyLoginPoolableState state = DailyLoginPoolableState::Locked;
+};
+BOOST_DESCRIBE_STRUCT(DailyLoginPoolable, (),
+                      (addressableImageSmall, addressableImageBig, stageTxt, amountTxt, claimBtn, completedObject,
+                       lockedObject, timerContainer, timerTxt))
+
+class DailyLoginTabView : public Behaviour {
+ public:
+  Ref<SceneObject> container;
+  Ref<SceneObject> lastDailyContainer;
+};
+BOOST_DESCRIBE_STRUCT(DailyLoginTabView, (), (container, lastDailyContainer))
+
+// How long the track has left.
+class DailyLoginInfoPanel : public Behaviour {
+ public:
+  Ref<Label> timeTxt;
+
+  // A track not loaded shows no time.
+  void Show(const std::optional<DailyLogin>& track, const QuestTabServices* services);
+  void Hide() { Object().SetActive(false); }
+  void UpdateTime();
+
+ private:
+  std::optional<DailyLogin> dailyLogin;
+  const QuestTabServices* services = nullptr;
+};
+BOOST_DESCRIBE_STRUCT(DailyLoginInfoPanel, (), (timeTxt))
+
+class DailyLoginTabController final : public IQuestTabController {
+ public:
+  DailyLoginTabController(DailyLoginTabView& view, EventBuilder& events, const QuestTabServices& services)
+      : dailyLoginTabView(view), eventBuilder(events), services(services) {}
+  ~DailyLoginTabController() override { Hide(); }
+
+  Task<> Show() override;
+  void Hide() override;
+  void OnTimerTick() override;
+  // The tab is filled anew each time it is shown.
+  void UpdateItem(Id /*itemId*/) override {}
+
+  const std::map<std::int32_t, Ref<DailyLoginPoolable>>& Cards() const { return spawnedPoolables; }
+
+ private:
+  Task<> ShowRewards(std::vector<RewardRowDefinition> rows);
+  Task<> SpawnPoolable(std::int32_t index, std::string imageKey, std::int32_t min, std::int32_t max, bool last,
+                       bool smallImage);
+
+  Ref<DailyLoginTabView> dailyLoginTabView;
+  EventBuilder& eventBuilder;
+  const QuestTabServices& services;
+  std::map<std::int32_t, Ref<DailyLoginPoolable>> spawnedPoolables;
+  Ref<DailyLoginPoolable> itemOnCooldown;
+};
+
+// Achievements.
+
+class AchievementPoolable : public Pooling::Poolable {
+ public:
+  Ref<ResourceWidget> adsRewardWidget;
+  Ref<ResourceWidget> rewardWidget;
+  Ref<Label> progressText;
+  Ref<Label> description;
+  Ref<Label> titleText;
+  Ref<Label> stageText;
+  Ref<Slider> questProgressSlider;
+  Ref<UIButton> claimBtn;
+  Ref<UIButton> claimAdsBtn;
+  Ref<UIAddressableImage> achievementIcon;
+
+  // Follows the listener from now until the card goes back to the pool: each change redraws the card.
+  Task<> SetupCard(AchievementStatisticListener* listener, const QuestTabServices* services);
+  Task<> Refresh();
+  void OnTimerTick();
+  bool IsCompleted() const { return listener && listener->IsCompleted(); }
+  AchievementStatisticListener* Listener() const { return listener; }
+
+ protected:
+  void OnDespawn() override;
+
+ private:
+  void SetAdsButtonReady();
+
+  AchievementStatisticListener* listener = nullptr;
+  const QuestTabServices* services = nullptr;
+  std::optional<DateTime> nextResetTime;
+};
+BOOST_DESCRIBE_STRUCT(AchievementPoolable, (),
+                      (adsRewardWidget, rewardWidget, progressText, description, titleText, stageText,
+                       questProgressSlider, claimBtn, claimAdsBtn, achievementIcon))
+
+class AchievementTabView : public Behaviour {
+ public:
+  Ref<SceneObject> achievementsContainer;
+};
+BOOST_DESCRIBE_STRUCT(AchievementTabView, (), (achievementsContainer))
+
+class AchievementTabController final : public IQuestTabController {
+ public:
+  AchievementTabController(AchievementTabView& view, EventBuilder& events, const QuestTabServices& services)
+      : achievementTabView(view), eventBuilder(events), services(services) {}
+  ~AchievementTabController() override { Hide(); }
+
+  Task<> Show() override;
+  void Hide() override;
+  void OnTimerTick() override;
+  void UpdateItem(Id achievementId) override;
+
+  // In the order they were added.
+  const std::vector<std::pair<Id, Ref<AchievementPoolable>>>& Cards() const { return achievementLogCardPoolables; }
+
+ private:
+  Task<> SpawnAchievementCard(AchievementStatisticListener* listener);
+  void SortAchievementCards();
+
+  Ref<AchievementTabView> achievementTabView;
+  EventBuilder& eventBuilder;
+  const QuestTabServices& services;
+  std::vector<std::pair<Id, Ref<AchievementPoolable>>> achievementLogCardPoolables;
+};
+
+}  // namespace Tavrin::Lumex

@@ -1,0 +1,50 @@
+#include "screens/quest_log/quest_log_screen.h"
+
+#include "client/currency/currency_api.h"
+#include "framework/common_locator.h"
+#include "world/map/map_world.h"
+
+namespace Tavrin::Lumex {
+
+void QuestLogScreenServices::FillFromLocator() {
+  Delivery.FillFromLocator();
+  auto& locator = CommonLocator::Global();
+  if (!LiveOps) {
+    LiveOps = locator.TryGet<LiveOpsEventApi>().get();
+  }
+  if (!Balances) {
+    if (const auto currencies = locator.TryGet<CurrencyApi>()) {
+      Balances = &currencies->Balances();
+    }
+  }
+  if (!QuestWidgets) {
+    QuestWidgets = locator.TryGet<QuestWidgetManager>().get();
+  }
+  if (!IsSpawnAvailable) {
+    if (const auto map = locator.TryGet<MapWorld>()) {
+      IsSpawnAvailable = [map](const SpawnDefinition& spawn) { return map->IsDestinationAvailable(spawn); };
+    }
+  }
+}
+
+void RegisterQuestLogScreen(ViewVortexManager& navigation, QuestLogScreenServices services) {
+  if (!services.Memory) {
+    services.Memory = std::make_shared<QuestLogMemory>();
+  }
+  navigation.RegisterDisplayable(DisplayableDefinition{
+      .Name = "QuestLogState", .Make = [services](ViewVortexManager& manager) -> std::unique_ptr<Displayable> {
+        QuestLogScreenServices made = services;
+        made.FillFromLocator();
+        return std::make_unique<QuestLogState>(manager, std::move(made));
+      }});
+}
+
+void AddQuestLogBehaviours(BehaviourTypes& types) {
+  types.Add<QuestLogView>("QuestLogView");
+  types.Add<QuestLogCardPoolable>("QuestLogCardPoolable");
+  types.Add<QuestGiverComponent>("QuestGiverComponent");
+  types.Add<CurrentQuestComponent>("CurrentQuestComponent");
+  types.Add<QuestRewardsComponent>("QuestRewardsComponent");
+}
+
+}  // namespace Tavrin::Lumex

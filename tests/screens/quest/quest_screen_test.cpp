@@ -1,0 +1,187 @@
+// The quest screen over a new game on the shipped content, as a player uses it: the daily and weekly quests, the login
+// track and the achievements, a tab each, in that order; the day's login stage claimed into the reward screen; cards
+// that follow their statistic while the tab is open; and a login track that is not there shown as an empty tab.
+#include "screens/quest/quest_screen.h"
+
+#include <gmock/gmock.h>
+
+#include "client/achievements/achievement_api.h"
+#include "client/daily_login/daily_login_api.h"
+#include "client/personal_quest/personal_quest_api.h"
+#include "client/statistics/statistics_api.h"
+#include "engine/world/world_stage.h"
+#include "framework/common_locator.h"
+#include "screens/screen_game.h"
+
+namespace Tavrin::Lumex {
+namespace {
+
+using QuestGroup::QuestState;
+using Testing::ScreenGame;
+
+struct QuestGame {
+  explicit QuestGame(bool loadLogin = true) {
+    statistics = std::make_shared<StatisticsApi>(*game.services);
+    EXPECT_FALSE(statistics->Load().Result().HasError());
+    achievements =
+        std::make_shared<AchievementApi>(*game.services, game.currencyApi->Balances(), *statistics, *game.definitions);
+    EXPECT_FALSE(achievements->Load().Result().HasError());
+    personal = std::make_shared<PersonalQuestApi>(*game.services, game.currencyApi->Balances(), *statistics,
+                                                  *game.definitions);
+    login = std::make_shared<DailyLoginApi>(*game.services, *game.stock, *game.definitions, game.levelApi.get());
+    if (loadLogin) {
+      EXPECT_FALSE(login->Load().Result().HasError());
+    }
+    auto& locator = CommonLocator::Global();
+    locator.Register(statistics);
+    locator.Register(achievements);
+    locator.Register(personal);
+    locator.Register(login);
+    RegisterQuestScreen(*game.navigation, {.Common = {.WorldShown = &mapShown}});
+  }
+  ~QuestGame() { game.navigation->ShowDisplayable<Testing::MainMapStandIn>(); }
+
+  QuestState& Open(std::string section = {}) {
+    game.navigation->ShowDisplayable("QuestState", OpenQuestScreenEvent{.SectionKey = std::move(section)});
+    game.Settle();
+    EXPECT_EQ(game.Displayed(), "QuestState") << testing::PrintToString(game.TakeProblems());
+    return game.DisplayedAs<QuestState>();
+  }
+  QuestView& View() { return *game.DisplayedAs<QuestState>().ViewController().View(); }
+  std::vector<std::string> TabLabels() {
+    std::vector<std::string> labels;
+    const auto& group = *View().questButtonTabGroup;
+    for (const auto& key : group.Order()) {
+      labels.push_back(group.Buttons().at(key)->button->LabelText());
+    }
+    return labels;
+  }
+  bool Marked(const std::string& key) { return View().questButtonTabGroup->Buttons().at(key)->IsNotificationVisible(); }
+  void Press(const std::string& key) {
+    View().questButtonTabGroup->Buttons().at(key)->button->Click();
+    game.Settle();
+  }
+  template <typename Tab>
+  Tab& Shown() {
+    return dynamic_cast<Tab&>(*game.DisplayedAs<QuestState>().ViewController().CurrentTab());
+  }
+
+  ScreenGame game;
+  UndrawnStage mapStage;
+  WorldShowSwitch mapShown{mapStage};
+  std::shared_ptr<StatisticsApi> statistics;
+  std::shared_ptr<AchievementApi> achievements;
+  std::shared_ptr<PersonalQuestApi> personal;
+  std::shared_ptr<DailyLoginApi> login;
+};
+
+struct QuestScreen : testing::Test, QuestGame {};
+
+TEST_F(QuestScreen, OpensOnTheDailyQuestsWithATabEachForTheWeekTheLoginTrackAndTheAchievements) {
+  Open();
+  EXPECT_FALSE(mapStage.IsShown) << "the quest screen fills the window";
+  EXPECT_THAT(TabLabels(), testing::ElementsAre("Daily", "Weekly", "Daily rewards", "Achievements"));
+  EXPECT_EQ(View().titleTxt->Text(), "Daily");
+  EXPECT_TRUE(View().personalCollectionInfoPanel->Object().ActiveSelf());
+  EXPECT_THAT(View().personalCollectionInfoPanel->timeTxt->Text(), testing::StartsWith("Ends in "));
+  EXPECT_FALSE(View().dailyLoginInfoPanel->Object().ActiveSelf());
+  const auto& cards = Shown<PersonalQuestTabController>().Cards();
+  ASSERT_EQ(cards.size(), 3u);
+  for (const auto& [id, card] : cards) {
+    EXPECT_NE(card->titleText->Text(), "WatchAds") << "no video plays here, so no quest asks for one";
+    const auto* definition = game.definitions->Find(card->Listener()->Followed().Definition);
+    ASSERT_NE(definition, nullptr);
+    EXPECT_EQ(card->progressText->Text(), fmt::format("<color=#D17A00>0</color>/{}", definition->Amount));
+    EXPECT_EQ(card->claimBtn->State(), UIButtonState::Disabled);
+  }
+  // A new player's first login day waits; nothing else does.
+  EXPECT_TRUE(Marked("DailyLoginTab"));
+  EXPECT_FALSE(Marked("Quest/Achievement/Tab"));
+  EXPECT_FALSE(Marked("UI/PersonalQuests/Daily"));
+
+  Press("UI/PersonalQuests/Weekly");
+  EXPECT_EQ(View().titleTxt->Text(), "Weekly");
+  EXPECT_EQ(Shown<PersonalQuestTabController>().Cards().size(), 2u);
+  Press("Quest/Achievement/Tab");
+  EXPECT_FALSE(View().personalCollectionInfoPanel->Object().ActiveSelf());
+  const auto& achieved = Shown<AchievementTabController>().Cards();
+  ASSERT_EQ(achieved.size(), 4u);
+  for (const auto& [id, card] : achieved) {
+    EXPECT_FALSE(card->achievementIcon->AssignedKey().empty()) << card->titleText->Text() << " has an icon";
+    EXPECT_EQ(card->stageText->Text(), "1");
+  }
+  EXPECT_EQ(achieved[0].second->description->Text(), "Send 10 trains");
+  EXPECT_THAT(game.TakeProblems(), testing::IsEmpty());
+}
+
+TEST_F(QuestScreen, ClaimsTheDaysLoginStageIntoTheRewardScreen) {
+  Open("DailyLoginTab");
+  EXPECT_EQ(View().titleTxt->Text(), "Daily rewards");
+  EXPECT_TRUE(View().dailyLoginInfoPanel->Object().ActiveSelf());
+  EXPECT_THAT(View().dailyLoginInfoPanel->timeTxt->Text(), testing::StartsWith("Ends in "));
+  EXPECT_FALSE(login->IsAutoPopupAvailable()) << "seen, the tab does not open by itself again";
+  const auto& days = Shown<DailyLoginTabController>().Cards();
+  ASSERT_EQ(days.size(), 7u);
+  EXPECT_EQ(View().dailyLoginTabView->container->Children().size(), 6u);
+  EXPECT_EQ(View().dailyLoginTabView->lastDailyContainer->Children().size(), 1u);
+  EXPECT_EQ(days.at(0)->State(), DailyLoginPoolableState::ToBeClaimed);
+  EXPECT_TRUE(days.at(0)->claimBtn->Object().ActiveInHierarchy());
+  EXPECT_TRUE(days.at(1)->lockedObject->ActiveInHierarchy());
+  EXPECT_EQ(days.at(0)->stageTxt->Text(), "Day 1");
+  EXPECT_EQ(days.at(0)->amountTxt->Text(), "250");
+  for (std::int32_t day = 1; day < 7; ++day) {
+    EXPECT_EQ(days.at(day)->State(), DailyLoginPoolableState::Locked) << day;
+  }
+  const std::int32_t coins = game.currencyApi->Balances().Get(Testing::Coins).Amount;
+  days.at(0)->claimBtn->Click();
+  game.Settle();
+  EXPECT_EQ(game.Displayed(), "BasicRewardScreenState");
+  EXPECT_EQ(game.currencyApi->Balances().Get(Testing::Coins).Amount, coins + 250);
+  ASSERT_TRUE(login->DailyLogin());
+  EXPECT_EQ(login->DailyLogin()->LastClaimedStage, 0);
+  EXPECT_THAT(game.TakeProblems(), testing::IsEmpty());
+}
+
+TEST_F(QuestScreen, CardsFollowTheirStatisticWhileTheTabIsOpen) {
+  Open();
+  auto [questId, card] = *Shown<PersonalQuestTabController>().Cards().begin();
+  PersonalQuestStatisticListener& quest = *card->Listener();
+  const auto* definition = game.definitions->Find(quest.Followed().Definition);
+  ASSERT_NE(definition, nullptr);
+  const std::int64_t start = quest.Followed().InitialStatisticValue;
+  quest.Update(Statistic{.StatisticDefinitionId = definition->StatisticDefinition.DefinitionId, .Value = start + 1});
+  game.Settle(2);
+  EXPECT_EQ(card->progressText->Text(), fmt::format("<color=#D17A00>1</color>/{}", definition->Amount));
+  EXPECT_TRUE(card->claimBtn->Object().ActiveSelf());
+  EXPECT_EQ(card->claimBtn->State(), UIButtonState::Disabled);
+  quest.Update(Statistic{.StatisticDefinitionId = definition->StatisticDefinition.DefinitionId,
+                         .Value = start + definition->Amount});
+  game.Settle(2);
+  EXPECT_EQ(card->claimBtn->State(), UIButtonState::Default) << "a quest done is claimable at once";
+  EXPECT_FLOAT_EQ(card->questProgressSlider->Value(), 1);
+
+  Press("Quest/Achievement/Tab");
+  auto& achievement = *Shown<AchievementTabController>().Cards().front().second;
+  AchievementStatisticListener& followed = *achievement.Listener();
+  followed.Update(Statistic{.StatisticDefinitionId = 5, .Value = followed.Followed().InitialStatisticValue + 10});
+  game.Settle(2);
+  EXPECT_EQ(achievement.claimBtn->State(), UIButtonState::Default);
+  EXPECT_EQ(achievement.progressText->Text(), "<color=#D17A00>10</color>/10");
+}
+
+struct QuestScreenWithoutLogin : testing::Test, QuestGame {
+  QuestScreenWithoutLogin() : QuestGame(false) {}
+};
+
+TEST_F(QuestScreenWithoutLogin, ATrackNotLoadedShowsAnEmptyTabWithoutATimeOrAMark) {
+  Open("DailyLoginTab");
+  EXPECT_EQ(View().titleTxt->Text(), "Daily rewards");
+  EXPECT_TRUE(Shown<DailyLoginTabController>().Cards().empty());
+  EXPECT_EQ(View().dailyLoginInfoPanel->timeTxt->Text(), "");
+  EXPECT_FALSE(Marked("DailyLoginTab"));
+  game.Settle(20);
+  EXPECT_EQ(View().dailyLoginInfoPanel->timeTxt->Text(), "");
+}
+
+}  // namespace
+}  // namespace Tavrin::Lumex

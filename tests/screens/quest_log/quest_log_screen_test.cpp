@@ -1,0 +1,299 @@
+// The quest log without a window, over the client APIs and the in-process server: a card for the farmer's station and
+// the foreman's site, the main storyline's first; the tasks done behind the toggle; a card that follows a train on its
+// way within a tick; a claim that hands the reward to the reward screen and comes back moved on; and a site's stage
+// claimed here shown on the map at once.
+#include "screens/quest_log/quest_log_screen.h"
+
+#include <gmock/gmock.h>
+
+#include "engine/world/world_stage.h"
+#include "model/quest_station/delivery_task.h"
+#include "screens/destination_screen_fixture.h"
+#include "server/construction/construction_creator.h"
+#include "server/construction/construction_service.h"
+#include "server/quest_station/quest_station_creator.h"
+#include "server/quest_station/quest_station_service.h"
+#include "widgets/formatting.h"
+
+namespace Tavrin::Lumex {
+namespace {
+
+using Testing::Coal;
+using Testing::Gems;
+using Testing::Gold;
+using Testing::GoldReward;
+
+// The site's look on the map: what it was told.
+struct RecordedStage final : IStageComponent {
+  const std::string& StageComponentKey() const override { return key; }
+  void SetStageComponentKey(std::string value) override { key = std::move(value); }
+  void SetStage(std::int32_t value) override { Stage = value; }
+  void RunVFX(bool /*showParticle*/) override { ShownAt.push_back(Stage); }
+  void Initialize(std::int32_t value) override { Stage = value; }
+  std::string key;
+  std::int32_t Stage = 0;
+  // The stage recorded at each showing.
+  std::vector<std::int32_t> ShownAt;
+};
+
+class RecordedStages final : public IStageComponentLocator {
+ public:
+  IStageComponent* GetStageComponent(std::string_view key) override { return key == "Shed_1" ? &Shed : nullptr; }
+  void RegisterStageComponent(const std::string& /*key*/, IStageComponent& /*component*/) override {}
+  void DeregisterStageComponent(const std::string& /*key*/) override {}
+  RecordedStage Shed;
+};
+
+constexpr Id MapId = 21;
+
+// Shows every text as its key.
+class KeyTexts final : public ITextsApi {
+ public:
+  std::string LanguageName() const override { return "Keys"; }
+  Task<> SelectUserLanguage(std::string /*languageName*/) override { co_return; }
+  std::string GetText(std::string_view textId) const override { return std::string(textId); }
+  std::string GetText(std::string_view textId, std::span<const TextParameter> /*parameters*/) const override {
+    return std::string(textId);
+  }
+  std::string GetText(std::string_view textId, std::span<const std::string> /*values*/) const override {
+    return std::string(textId);
+  }
+  std::string FormatTime(TimeSpan span) const override { return FormatTimer(span); }
+  std::string FormatTimeFull(TimeSpan span) const override { return FormatTimer(span); }
+  Task<> Load() override { co_return; }
+};
+
+struct QuestLogScreenTest : Testing::DestinationScreenTest {
+  QuestLogScreenTest() {
+    CurrencyDefinition gold = *client.world.definitions.Find<CurrencyDefinition>(Gold);
+    gold.Asset2DKey.Asset2DKey = "Icon_Coins";
+    client.world.definitions.Put(gold);
+    QuestStationDefinition farmer{.Id = 820, .Name = "Farmer", .NpcNameKey = "Rosa", .DestinationNameKey = "Farm"};
+    farmer.AvatarPin.Asset2DKey = "Portrait_Rosa";
+    for (const std::int32_t amount : {10, 30}) {
+      farmer.TaskDefinitions.push_back({.CurrencyDefinitionId = Coal,
+                                        .Amount = amount,
+                                        .Reward = GoldReward(amount * 10),
+                                        .OnRailsTime = 4,
+                                        .SumTime = 10});
+    }
+    client.world.definitions.Put(farmer);
+    ConstructionDefinition shed{
+        .Id = 830, .Name = "Shed", .NpcNameKey = "Foreman", .DestinationNameKey = "Shed", .MainConstructionType = true};
+    shed.CompletedDefinition = {.Type = "Zone"};
+    shed.TaskDefinitions = {
+        {.Amount = 10, .CurrencyDefinitionId = Coal, .Reward = GoldReward(100), .OnRailsTime = 4, .SumTime = 10},
+        {.Amount = 5, .CurrencyDefinitionId = Coal, .Reward = GoldReward(40), .OnRailsTime = 4, .SumTime = 10}};
+    client.world.definitions.Put(shed);
+    const SpawnDefinition stationSpawn{.Id = 540, .Name = "Farm_1", .Selection = 820};
+    const SpawnDefinition siteSpawn{.Id = 550, .Name = "Shed_1", .Selection = 830};
+    client.world.definitions.Put(stationSpawn);
+    client.world.definitions.Put(siteSpawn);
+    stations.Load();
+    constructions.Load();
+    maps.Load();
+    stationId = stationCreator.Create(stationSpawn, MapId, 11)->Id;
+    siteId = constructionCreator.Create({&siteSpawn}, MapId, 11).at(0);
+    client.dispatcher.Add(std::shared_ptr<IService>(&stationService, [](IService*) {}));
+    client.dispatcher.Add(std::shared_ptr<IService>(&constructionService, [](IService*) {}));
+    client.world.SetBalance(Coal, 60);
+    client.world.SetBalance(Gems, 20);
+    client.world.TheWarehouse().ReservedCapacity = 60;
+    client.LoadAll();
+    constructionApi.SetMap({.Stages = &stages});
+    EXPECT_FALSE(stationApi.Load().Result().HasError());
+    EXPECT_FALSE(constructionApi.Load().Result().HasError());
+
+    StartScreens(true);
+    QuestLogScreenServices services;
+    services.Delivery.Common = CommonServices();
+    services.Delivery.Common.Texts = &texts;
+    services.Delivery.Common.WorldShown = &mapShown;
+    services.Delivery.QuestStations = &stationApi;
+    services.Delivery.Constructions = &constructionApi;
+    services.Delivery.Marks = &marks;
+    services.Delivery.Stages = &stages;
+    services.Balances = &client.currencyApi.Balances();
+    services.IsSpawnAvailable = [](const SpawnDefinition& /*spawn*/) { return true; };
+    services.MapId = [] { return MapId; };
+    services.Memory = memory;
+    RegisterQuestLogScreen(navigation, services);
+    ShowMap();
+  }
+
+  QuestLogState& Open() { return OpenState<QuestLogState>("QuestLogState", {}); }
+  static QuestLogCardPoolable* CardOf(QuestLogState& log, std::string_view type, Id id, std::int32_t task) {
+    return log.ViewController().GetQuestLogCard(type, id, task);
+  }
+  static std::string Giver(const QuestLogCardPoolable* card) {
+    return card->questGiverComponent->questGiverName->Text();
+  }
+  static std::string Amount(const QuestLogCardPoolable* card) {
+    return card->currentQuestComponent->resourceWidget->amount->Text();
+  }
+  // A train with the task's coal on its way to the station.
+  void SendToStation() {
+    const auto sent = stationApi.CreateAssignment(client.world.trainIds.at(0), stationId).Result();
+    ASSERT_FALSE(sent.HasError()) << sent.Error;
+  }
+  // The task's coal delivered and its trip over.
+  void DeliverToSite() {
+    const auto sent = constructionApi.CreateAssignment(client.world.trainIds.at(0), siteId).Result();
+    ASSERT_FALSE(sent.HasError()) << sent.Error;
+    client.world.clock.Advance(TimeSpan::FromSeconds(11));
+  }
+
+  DeliveryTrains deliveries{{client.world.trains, client.world.currencies, client.world.definitions, client.world.stock,
+                             client.world.collector, client.world.dispatchers, client.world.settings,
+                             client.world.keeper, client.world.analytics, client.world.clock}};
+  QuestStationRepository stations{std::make_shared<Testing::MemoryTable>("QuestStationsTable")};
+  QuestStationCreator stationCreator{stations, client.world.definitions};
+  QuestStationService stationService{{stations, deliveries, client.rewards, client.experience, client.levels}};
+  QuestStationApi stationApi{client.services,          client.stock,           client.trains,
+                             client.world.definitions, client.world.analytics, &client.levelApi};
+  MapRepository maps{std::make_shared<Testing::MemoryTable>("MapTable")};
+  ZoneUnlocker zones{maps, client.world.definitions};
+  RefineryRepository refineries{std::make_shared<Testing::MemoryTable>("RefinerysTable")};
+  RefineryCreator refineryCreator{refineries, client.world.trains, client.world.dispatchers, client.world.definitions,
+                                  client.world.analytics};
+  ResourceGeneratorRepository generators{std::make_shared<Testing::MemoryTable>("ResourceGeneratorsTable")};
+  ResourceGeneratorCreator generatorCreator{generators, client.world.definitions, client.world.analytics,
+                                            client.world.clock};
+  FactoryRepository factories{std::make_shared<Testing::MemoryTable>("FactoryTable")};
+  FactoryCreator factoryCreator{factories, client.world.definitions};
+  ConstructionRepository constructions{std::make_shared<Testing::MemoryTable>("ConstructionsTable")};
+  ConstructionCreator constructionCreator{constructions, client.world.definitions};
+  ConstructionService constructionService{
+      {constructions,
+       deliveries,
+       client.rewards,
+       client.experience,
+       client.levels,
+       {client.world.minesCreator, refineryCreator, stationCreator, generatorCreator, factoryCreator, zones}}};
+  RecordedStages stages;
+  ConstructionApi constructionApi{client.services,        client.stock, client.trains,   client.world.definitions,
+                                  client.world.analytics, {},           &client.levelApi};
+  Id stationId = 0;
+  Id siteId = 0;
+
+  KeyTexts texts;
+  UndrawnStage mapStage;
+  WorldShowSwitch mapShown{mapStage};
+  Preferences marks;
+  std::shared_ptr<QuestLogMemory> memory = std::make_shared<QuestLogMemory>();
+  std::vector<std::string> loggedErrors;
+  LogSubscription logged = Log::Subscribe([this](const LogMessage& message) {
+    if (message.Type == LogMessageType::Error) {
+      loggedErrors.push_back(message.Message);
+    }
+  });
+};
+
+TEST_F(QuestLogScreenTest, ShowsEachGiversTaskTheMainStorylineFirstAndTheTasksDoneBehindTheToggle) {
+  DeliverToSite();
+  ASSERT_FALSE(constructionApi.CompleteConstruction(siteId).Result().HasError());
+  auto& log = Open();
+  EXPECT_FALSE(mapStage.IsShown) << "the log fills the window";
+  const auto cards = log.ViewController().Cards();
+  ASSERT_EQ(cards.size(), 2u);
+  EXPECT_EQ(Giver(cards[0]), "Foreman") << "the main storyline leads";
+  EXPECT_EQ(cards[0]->questGiverComponent->questStageNumber->Text(), "2/2");
+  EXPECT_TRUE(cards[0]->mainQuestFrame->ActiveSelf());
+  EXPECT_EQ(Giver(cards[1]), "Rosa");
+  EXPECT_EQ(cards[1]->questGiverComponent->questStageNumber->Text(), "1/2");
+  EXPECT_EQ(Amount(cards[1]), AmountFormat::HaveOfNeed(0, 10));
+  EXPECT_EQ(cards[1]->currentQuestComponent->titleText->Text(), "QuestStation/Screen/Card/Deliver:");
+  EXPECT_EQ(cards[1]->CardState, QuestLogCardStates::InProgress);
+  EXPECT_TRUE(cards[1]->detailsBtn->Object().ActiveSelf());
+  EXPECT_FALSE(cards[1]->claimQuestBtn->Object().ActiveSelf());
+  ASSERT_EQ(cards[1]->questRewardsComponent->questStationRewardWidget->Spawned().size(), 1u);
+  EXPECT_EQ(cards[1]->questRewardsComponent->questStationRewardWidget->Spawned()[0]->amount->Text(), "100");
+  QuestLogView& view = *log.ViewController().View();
+  EXPECT_EQ(view.questToggleLabel->Text(), "UI/States/QuestLogView/LogOff");
+
+  // The toggle adds the site's stage done, and hides it again without taking it away.
+  view.questToggle->SetIsOn(true);
+  Run(0.5);
+  EXPECT_EQ(view.questToggleLabel->Text(), "UI/States/QuestLogView/LogOn");
+  const QuestLogCardPoolable* done = CardOf(log, "Construction", siteId, 0);
+  ASSERT_NE(done, nullptr);
+  EXPECT_EQ(done->CardState, QuestLogCardStates::Completed);
+  EXPECT_TRUE(done->completedBtn->ActiveSelf());
+  EXPECT_EQ(log.ViewController().Cards().size(), 3u);
+  view.questToggle->SetIsOn(false);
+  Run(0.5);
+  EXPECT_EQ(log.ViewController().Cards().size(), 2u);
+  EXPECT_EQ(log.ViewController().CardCount(), 3u);
+  EXPECT_TRUE(memory->QuestsWithAssignments.empty());
+}
+
+TEST_F(QuestLogScreenTest, ACardFollowsItsTrainWithinATickAndItsClaimComesBackMovedOn) {
+  SendToStation();
+  auto& log = Open();
+  QuestLogCardPoolable* card = CardOf(log, "QuestStation", stationId, 0);
+  ASSERT_NE(card, nullptr);
+  const std::int32_t coming =
+      GetTaskAssignmentProgress(stationApi.Stations().Find(stationId)->Assignment, client.world.clock.UtcNow());
+  ASSERT_GT(coming, 0);
+  EXPECT_EQ(Amount(card), AmountFormat::DeliveredWithComingOf(0, coming, 10));
+  EXPECT_TRUE(card->currentQuestComponent->progressAnimationObject->ActiveSelf());
+  ASSERT_EQ(memory->QuestsWithAssignments.size(), 1u);
+
+  // The train arrives while the log is open: the next tick shows the task delivered, ready to claim.
+  client.world.clock.Advance(TimeSpan::FromSeconds(11));
+  Run(0.15);
+  EXPECT_EQ(card->CardState, QuestLogCardStates::ClaimQuest);
+  EXPECT_TRUE(card->claimQuestBtn->Object().ActiveSelf());
+  EXPECT_FALSE(card->detailsBtn->Object().ActiveSelf());
+  EXPECT_EQ(card->currentQuestComponent->titleText->Text(), "QuestLog/Screen/CurrenQuest/Delivered:");
+  EXPECT_FALSE(card->currentQuestComponent->progressAnimationObject->ActiveSelf());
+
+  card->claimQuestBtn->Click();
+  Run(1);
+  ASSERT_NE(rewardOpened, nullptr);
+  EXPECT_EQ(navigation.DisplayedDisplayable()->Name(), "QuestRewardScreenState");
+  ASSERT_TRUE(rewardOpened->Reward);
+  EXPECT_FALSE(rewardOpened->SwitchToFirstCheckpoint);
+  EXPECT_TRUE(rewardOpened->AdPlacement.empty()) << "a claim from the log offers no video";
+
+  // Back from the reward, the log shows the station's next task.
+  navigation.ReturnToLastCheckpoint({});
+  Run(1);
+  ASSERT_EQ(navigation.DisplayedDisplayable()->Name(), "QuestLogState");
+  auto& again = static_cast<QuestLogState&>(*navigation.DisplayedDisplayable());
+  const QuestLogCardPoolable* moved = CardOf(again, "QuestStation", stationId, 1);
+  ASSERT_NE(moved, nullptr);
+  EXPECT_EQ(moved->questGiverComponent->questStageNumber->Text(), "2/2");
+  EXPECT_EQ(Amount(moved), AmountFormat::HaveOfNeed(0, 30));
+  EXPECT_EQ(CardOf(again, "QuestStation", stationId, 0), nullptr);
+  EXPECT_THAT(loggedErrors, testing::IsEmpty());
+  EXPECT_THAT(ui.problems.Take(), testing::Not(testing::Contains(testing::HasSubstr("Could not find"))));
+}
+
+TEST_F(QuestLogScreenTest, ASiteStageClaimedFromTheLogShowsOnTheMapAtOnce) {
+  DeliverToSite();
+  auto& log = Open();
+  QuestLogCardPoolable* card = CardOf(log, "Construction", siteId, 0);
+  ASSERT_NE(card, nullptr);
+  ASSERT_EQ(card->CardState, QuestLogCardStates::ClaimQuest);
+  card->claimQuestBtn->Click();
+  Run(1);
+  EXPECT_EQ(stages.Shed.Stage, 1);
+  EXPECT_THAT(stages.Shed.ShownAt, testing::ElementsAre(1)) << "the new stage rises on the map";
+  ASSERT_NE(rewardOpened, nullptr);
+}
+
+TEST_F(QuestLogScreenTest, AQuestFollowedOnAnEarlierVisitWithoutACardNowIsDroppedQuietly) {
+  // A site followed on an earlier visit that has been built since, and a station followed that the map no longer has.
+  memory->QuestsWithAssignments = {{"Construction", siteId, 2}, {"QuestStation", 999, 1}};
+  constructions.Get(siteId)->IsCompleted = true;
+  ASSERT_FALSE(constructionApi.Load().Result().HasError());
+  Open();
+  Run(0.5);
+  EXPECT_TRUE(memory->QuestsWithAssignments.empty());
+  EXPECT_THAT(loggedErrors, testing::IsEmpty());
+  EXPECT_THAT(ui.problems.Take(), testing::Not(testing::Contains(testing::HasSubstr("Could not find"))));
+}
+
+}  // namespace
+}  // namespace Tavrin::Lumex
