@@ -121,18 +121,10 @@ Task<> ConstructionState::OnRewardResult(std::shared_ptr<QuestRewardScreenResult
   }
 }
 
-Task<> ConstructionState::OnTransitionIn(TransitionInfoPtr info) {
-  co_await ADeliveryState::OnTransitionIn(info);
-  co_await Open(std::move(info));
-}
-
 Task<> ConstructionState::Open(TransitionInfoPtr info) {
-  if (!services.Constructions || !services.Common.HasEssentials()) {
-    Log::Error("The construction screen lacks the client's sites, trains, stock, definitions, clock or pool");
+  if (!ReadyToOpen(services.Constructions != nullptr,
+                   "The construction screen lacks the client's sites, trains, stock, definitions, clock or pool")) {
     co_return;
-  }
-  if (services.Common.WorldShown) {
-    services.Common.WorldShown->SetRenderState(RenderState::WorldAndUI);
   }
   Controller& controller = ViewController();
   const auto* opened = info->GetData<ConstructionScreenOpenEvent>();

@@ -53,16 +53,15 @@ class ConstructionState final : public ADeliveryState<ConstructionView> {
  protected:
   void OnEventRegister(EventBuilder& events) override;
   Task<> OnForwardTransition(TransitionInfoPtr info) override;
-  Task<> OnTransitionIn(TransitionInfoPtr info) override;
 
   std::optional<DeliverySnapshot> Read() const override;
   Task<DeliverySent> Send(Id trainId, Id destinationId) override;
   Task<DeliverySpedUp> Speedup(Id trainId, bool seenVideo) override;
   Task<> RefreshInfo() override;
+  Task<> Open(TransitionInfoPtr info) override;
   Task<> OnTrainTaskCompleted() override;
 
  private:
-  Task<> Open(TransitionInfoPtr info);
   Task<> OnConstructionCompleted(ConstructionClaimEvent event);
   Task<> CompleteStage();
   Task<> OnRewardResult(std::shared_ptr<QuestRewardScreenResult> result);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include <fmt/format.h>
 
@@ -88,6 +89,26 @@ class ADeliveryState : public ADestinationState<DeliveryViewController<TView>> {
   virtual Task<> RefreshInfo() = 0;
   // A trip of the list has ended, or was finished at once.
   virtual Task<> OnTrainTaskCompleted() { co_await RefreshInfo(); }
+  // Shows the destination that the open data names, once the screen has come in.
+  virtual Task<> Open(TransitionInfoPtr info) = 0;
+
+  Task<> OnTransitionIn(TransitionInfoPtr info) override {
+    co_await ADestinationState<Controller>::OnTransitionIn(info);
+    co_await Open(std::move(info));
+  }
+
+  // Whether the screen holds its kind's client API and what every destination screen works with, logging the lack
+  // otherwise; with them, the map draws under the screen.
+  bool ReadyToOpen(bool hasApi, std::string_view lacking) {
+    if (!hasApi || !services.Common.HasEssentials()) {
+      Log::Error(lacking);
+      return false;
+    }
+    if (services.Common.WorldShown) {
+      services.Common.WorldShown->SetRenderState(RenderState::WorldAndUI);
+    }
+    return true;
+  }
 
   // The record id on screen, from the open data.
   Id OpenedId() const { return openedId; }

@@ -1,14 +1,18 @@
 #include "screens/main_map/main_state.h"
 
 #include "client/ads/ads_manager.h"
+#include "client/store/store_api.h"
 #include "client/user/user_api.h"
 #include "framework/common_locator.h"
 #include "framework/log_manager.h"
 #include "framework/navigation/view_vortex_manager.h"
+#include "screens/delivery/delivery_state.h"
 #include "screens/depot/depot_scene.h"
+#include "screens/rate_us/rate_us.h"
 #include "screens/settings/settings_dialog.h"
 #include "widgets/dynamic_quality_settings.h"
 #include "widgets/exit_game_dialog.h"
+#include "widgets/performance_logger.h"
 #include "widgets/start_events.h"
 
 namespace Tavrin::Lumex {
@@ -36,6 +40,9 @@ void MainStateServices::FillFromLocator() {
   if (!QuestStations) {
     QuestStations = locator.TryGet<QuestStationApi>();
   }
+  if (!Factory) {
+    Factory = locator.TryGet<FactoryApi>();
+  }
   if (!Texts) {
     Texts = locator.TryGet<ITextsApi>();
   }
@@ -58,8 +65,23 @@ void MainStateServices::FillFromLocator() {
     // No refusal is ever told to this one: it offers whatever reward waits.
     LevelUpOffer = std::make_shared<LevelUpRewardOffer>();
   }
+  if (!UpsellOffers) {
+    UpsellOffers = locator.TryGet<UpsellOfferApi>();
+  }
   if (!CanShowStartPopups && Onboarding) {
     CanShowStartPopups = [onboarding = Onboarding] { return onboarding->CanShowStartPopups(); };
+  }
+  if (!Analytics) {
+    Analytics = locator.TryGet<Kestro::IAnalyticsService>();
+  }
+  if (!Performance) {
+    Performance = locator.TryGet<PerformanceLogger>();
+  }
+  if (!FrameRates) {
+    FrameRates = locator.TryGet<FrameRateAnalyticsManager>();
+  }
+  if (!Purchases) {
+    Purchases = locator.TryGet<PurchaseHelper>();
   }
 }
 
@@ -122,15 +144,28 @@ void MainState::OnEventRegister(EventBuilder& events) {
   events.AddListener(*this, &MainState::OnOpenMegaBoxEvent);
   events.AddListener(*this, &MainState::OnOpenBattlePassEvent);
   events.AddListener(*this, &MainState::OnOpenSettings);
+  events.AddListener(*this, &MainState::OnOpenRateUs);
   events.AddListener(*this, &MainState::OnRefineryOpenEvent);
   events.AddListener(*this, &MainState::OnRefineryCollect);
   events.AddListener(*this, &MainState::OnQuestStationOpenEvent);
   events.AddListener(*this, &MainState::OnQuestStationCollect);
   events.AddListener(*this, &MainState::OnConstructionOpenEvent);
+  events.AddListener(*this, &MainState::OnTradeDestinationOpenEvent);
+  events.AddListener(*this, &MainState::OnTradeDestinationCollect);
+  events.AddListener(*this, &MainState::OnBranchOfficeOpenEvent);
+  events.AddListener(*this, &MainState::OnLongDistanceOpenEvent);
+  events.AddListener(*this, &MainState::OnFactoryOpenEvent);
   events.AddListenerAsync(*this, &MainState::OnResourceGeneratorCollect);
   events.AddListenerAsync(*this, &MainState::OnQuestCompletedEvent);
   events.AddListenerAsync(*this, &MainState::OnMapChestCollected);
   events.AddListener(*this, &MainState::OnMapChestRefused);
+  events.AddListenerAsync(*this, &MainState::OnOpenSkipOnboardingEvent);
+}
+
+Task<> MainState::OnOpenSkipOnboardingEvent(OpenSkipOnboardingEvent /*event*/) {
+  if (services.Onboarding) {
+    co_await services.Onboarding->SkipOnboardingStep();
+  }
 }
 
 void MainState::OnOpenSettings(const OpenSettingsEvent& /*event*/) {
@@ -143,8 +178,27 @@ void MainState::OnOpenSettings(const OpenSettingsEvent& /*event*/) {
   if (const auto users = CommonLocator::Global().TryGet<UserApi>(); users && users->User()) {
     data->UserId = users->User()->UserUniqueIdentifier;
   }
-  data->OnCancelAction = [dialogs] { dialogs->Hide(); };
+  // The tutorial waits while the dialog is open.
+  data->OnCancelAction = [dialogs, self = Ref<MainState>(this)] {
+    dialogs->Hide();
+    if (self) {
+      self->ViewController().EnableOnboarding(true);
+    }
+  };
+  ViewController().EnableOnboarding(false);
   Detach(dialogs->Show<SettingsDialog>(std::move(data), true));
+}
+
+void MainState::OnOpenRateUs(const OpenRateUsEvent& /*event*/) {
+  if (const auto dialogs = CommonLocator::Global().TryGet<DialogManager>()) {
+    ShowRateUsPopup(*dialogs);
+  }
+}
+
+void MainState::OnFactoryOpenEvent(const FactoryScreenOpenEvent& event) {
+  if (services.Factory && services.Factory->CurrentFactory()) {
+    Open(MainStateTargets::Factory, event);
+  }
 }
 
 void MainState::OnRefineryCollect(const PinRefineryCollectEvent& event) {
@@ -203,11 +257,43 @@ Task<> MainState::OnQuestCompletedEvent(QuestCompletedEvent event) {
 }
 
 Task<> MainState::OnPostTransitionIn() {
+  ViewController().EnableOnboarding(true);
   const auto& info = CurrentTransition();
   const auto* result = info ? info->GetData<RewardScreenResultPtr>() : nullptr;
   if (result && *result && (*result)->Reward && !(*result)->RewardParticlesAnimated) {
+    if (IsDailyLoginTabDue()) {
+      // The day's login tab waited for the reward: it opens once the reward has landed in the counters.
+      Detach(FlyThenOpenDailyLoginTab(Ref<MainState>(this), *result));
+      co_return;
+    }
     co_await AnimateReward(*result);
   }
+}
+
+Task<> MainState::FlyThenOpenDailyLoginTab(Ref<MainState> self, RewardScreenResultPtr result) {
+  result->RewardParticlesAnimated = true;
+  FrameLoop& loop = self->Navigation().Loop();
+  co_await loop.Delay(TimeSpan::FromMilliseconds(200));
+  if (!self) {
+    co_return;
+  }
+  co_await self->ViewController().AnimateCollect(result->RewardSourcePosition, *result->Reward, false, true, true);
+  // Only over the map as the player left it: a screen or a dialog opened meanwhile keeps its place.
+  const auto dialogs = CommonLocator::Global().TryGet<DialogManager>();
+  if (self && self->State() == DisplayableState::Idle && self->Navigation().DisplayedDisplayable() == self.Get() &&
+      (!dialogs || dialogs->OpenCount() == 0)) {
+    self->OpenDailyLoginTab();
+  }
+}
+
+bool MainState::IsDailyLoginTabDue() const {
+  return services.DailyLogin && services.DailyLogin->IsAutoPopupAvailable() && CanShowStartPopups() &&
+         HasScreen(MainScreenTargets::Quests);
+}
+
+bool MainState::OpenDailyLoginTab() {
+  return IsDailyLoginTabDue() &&
+         Open(MainScreenTargets::Quests, OpenQuestScreenEvent{.SectionKey = MainStateTargets::DailyLoginTab});
 }
 
 Task<> MainState::AnimateReward(RewardScreenResultPtr result) {
@@ -246,8 +332,10 @@ Task<> MainState::OnForwardTransition(TransitionInfoPtr info) {
       co_return;
     }
   }
-  if (services.DailyLogin && services.DailyLogin->IsAutoPopupAvailable() && CanShowStartPopups() &&
-      Open(MainScreenTargets::Quests, OpenQuestScreenEvent{.SectionKey = MainStateTargets::DailyLoginTab})) {
+  // Back from a reward screen, the map first flies the reward into its counters; the day's login tab follows.
+  const auto* result = info ? info->GetData<RewardScreenResultPtr>() : nullptr;
+  const bool rewardToFly = result && *result && (*result)->Reward && !(*result)->RewardParticlesAnimated;
+  if (!rewardToFly && OpenDailyLoginTab()) {
     co_return;
   }
   co_await ReloadRewards();
@@ -304,27 +392,64 @@ Task<> MainState::OnTransitionIn(TransitionInfoPtr info) {
   }
   // The game has just started: the map is shown for the first time in this run.
   const bool started = info && info->GetData<AppStartEvent>() != nullptr;
+  if (started) {
+    OnGameStarted();
+  }
   if (services.Quality && (started || services.Quality->IsMapTransitionPending())) {
     services.Quality->OnMapTransition();
   }
   if (const auto depots = CommonLocator::Global().TryGet<DepotScenes>()) {
     depots->HideShown();
   }
+  // Back from a quest station or a building site whose first rarity it handed over, the upsell offer may follow.
+  const auto* delivered = info ? info->GetData<DeliveryScreenResult>() : nullptr;
+  if (delivered && delivered->Rarity && services.UpsellOffers && services.ShowUpsellOfferPopup &&
+      services.UpsellOffers->CanShowPopupAfterRarityRoute()) {
+    services.UpsellOffers->SetPopupShownDataAfterRarityRoute();
+    Detach(services.ShowUpsellOfferPopup());
+  }
+  if (services.Purchases) {
+    purchaseCompleted = services.Purchases->PurchaseCompleted.Subscribe(
+        [this](const StoreItemModel& /*item*/, const StorePurchaseResult& /*result*/, std::int32_t /*priceIndex*/) {
+          Detach(ViewController().UpdateWidgets());
+        });
+  }
+}
+
+void MainState::OnGameStarted() {
+  if (services.Analytics) {
+    GameStarted started;
+    started.Duration = services.Performance ? services.Performance->GetMillisecondsFromStart() : 0;
+    // The desktop's consent platform asks nothing, so no time went into the question.
+    started.ConsentDisplayTime = 0;
+    started.FirstSession = services.Analytics->IsFirstSession();
+    started.GameServicesLoginTime = services.Analytics->GetCachedGameServicesLoginTime();
+    started.PlayerLevel = services.PlayerLevel ? services.PlayerLevel->Level() : 0;
+    services.Analytics->Send(std::move(started));
+  }
+  if (services.FrameRates) {
+    services.FrameRates->EnableCollection(true);
+  }
 }
 
 Task<> MainState::OnTransitionOut(TransitionInfoPtr /*info*/) {
+  ViewController().EnableOnboarding(false);
+  purchaseCompleted.Reset();
   if (services.Episodes) {
+    services.Episodes->Quests().Unsubscribe();
     services.Episodes->Rewards().OnShowRewardUnsubscribe();
   }
   co_return;
 }
 
 Task<> MainState::OnFocusLost(TransitionInfoPtr /*info*/) {
+  ViewController().EnableOnboarding(false);
   co_return;
 }
 
 Task<> MainState::OnFocusGained(TransitionInfoPtr /*info*/) {
   co_await ViewController().UpdateWidgets();
+  ViewController().EnableOnboarding(true);
 }
 
 void RegisterMainMapScreens(ViewVortexManager& navigation) {

@@ -11,30 +11,39 @@
 #include "client/daily_login/daily_login_api.h"
 #include "client/episode/episode_api.h"
 #include "client/episode/onboarding_api.h"
+#include "client/factory/factory_api.h"
 #include "client/level/player_level_api.h"
 #include "client/quest_station/quest_station_api.h"
 #include "client/resource_generator/resource_generator_api.h"
 #include "client/reward/gatcha_chest_api.h"
+#include "client/store/offer_api.h"
 #include "engine/scene/behaviour_types.h"
 #include "engine/world/world_show_switch.h"
+#include "framework/frame_rate.h"
 #include "framework/log_manager.h"
 #include "framework/navigation/displayable.h"
 #include "screens/main_map/main_view_controller.h"
 #include "screens/rewards/reward_screens.h"
+#include "sdk/analytics_service.h"
 #include "widgets/dynamic_quality_settings.h"
 #include "widgets/main_screen_events.h"
 #include "widgets/screen_events.h"
 #include "widgets/toast_manager.h"
+#include "world/environment/branch_office_environment.h"
 #include "world/environment/construction_environment.h"
+#include "world/environment/long_distance_environment.h"
 #include "world/environment/map_chest.h"
 #include "world/environment/mine_environment.h"
 #include "world/environment/quest_station_environment.h"
 #include "world/environment/refinery_environment.h"
 #include "world/environment/resource_generator_environment.h"
+#include "world/environment/trade_destination_environment.h"
 
 namespace Tavrin::Lumex {
 
 class AdsManager;
+class PerformanceLogger;
+class PurchaseHelper;
 
 // What the state asks of the rest of the game; unset members are taken from the common locator.
 struct MainStateServices {
@@ -45,6 +54,8 @@ struct MainStateServices {
   std::shared_ptr<ToastManager> Toasts;
   std::shared_ptr<ResourceGeneratorApi> ResourceGenerators;
   std::shared_ptr<QuestStationApi> QuestStations;
+  // Whose one factory the factory screen shows; without it the screen does not open.
+  std::shared_ptr<FactoryApi> Factory;
   std::shared_ptr<ITextsApi> Texts;
   std::shared_ptr<EpisodeApi> Episodes;
   std::shared_ptr<OnboardingApi> Onboarding;
@@ -56,6 +67,17 @@ struct MainStateServices {
   std::shared_ptr<LevelUpRewardOffer> LevelUpOffer;
   // Whether the tutorial lets the start-of-play popups show; no tutorial lets them.
   std::function<bool()> CanShowStartPopups;
+  // After a quest station or a building site that names a rarity, the upsell offer may be shown, at most as often as
+  // its API allows. The popup is the shop's: until one is given, nothing shows and no showing is counted.
+  std::shared_ptr<UpsellOfferApi> UpsellOffers;
+  std::function<Task<>()> ShowUpsellOfferPopup;
+  // Told that the game has started once the map first shows: how long that took, from the start-up's clock.
+  std::shared_ptr<Kestro::IAnalyticsService> Analytics;
+  std::shared_ptr<PerformanceLogger> Performance;
+  // Measures the frame rate from the map's first showing on.
+  std::shared_ptr<FrameRateAnalyticsManager> FrameRates;
+  // A purchase made over the map shows in its counters.
+  std::shared_ptr<PurchaseHelper> Purchases;
 
   void FillFromLocator();
 };
@@ -65,6 +87,10 @@ inline constexpr const char* Mine = "MineState";
 inline constexpr const char* Refinery = "RefineryState";
 inline constexpr const char* QuestStation = "QuestStationState";
 inline constexpr const char* Construction = "ConstructionState";
+inline constexpr const char* TradeDestination = "TradeDestinationState";
+inline constexpr const char* BranchOffice = "BranchOfficeState";
+inline constexpr const char* LongDistance = "LongDistanceTravelState";
+inline constexpr const char* Factory = "FactoryState";
 inline constexpr const char* Warehouse = "WarehouseState";
 inline constexpr const char* Debug = "DebugState";
 inline constexpr const char* LevelUpReward = "LevelUpRewardScreenState";
@@ -101,6 +127,9 @@ class MainState : public Displayable {
   // Whether every screen a deep link names is in this game.
   bool HasScreens(const std::string& url) const;
   bool CanShowStartPopups() const;
+  // The day's login tab, when its reward waits and the start popups may show.
+  bool IsDailyLoginTabDue() const;
+  bool OpenDailyLoginTab();
   Task<> ReloadRewards();
   void OnShowReward(const Lumex::GraphReward& reward) { Open(MainStateTargets::GraphReward, reward); }
 
@@ -119,9 +148,26 @@ class MainState : public Displayable {
     Open(MainStateTargets::Construction, event);
   }
   void OnRefineryCollect(const PinRefineryCollectEvent& event);
+  void OnTradeDestinationOpenEvent(const TradeDestinationScreenOpenEvent& event) {
+    Open(MainStateTargets::TradeDestination, event);
+  }
+  // A train waiting at a trade post is collected on the post's screen.
+  void OnTradeDestinationCollect(const PinTradeDestinationCollectEvent& event) {
+    Open(MainStateTargets::TradeDestination,
+         TradeDestinationScreenOpenEvent{.Id = event.Id, .StartingPosition = event.StartingPosition});
+  }
+  void OnBranchOfficeOpenEvent(const BranchOfficeScreenOpenEvent& event) {
+    Open(MainStateTargets::BranchOffice, event);
+  }
+  void OnLongDistanceOpenEvent(const OpenLongDistanceDestinationEvent& event) {
+    Open(MainStateTargets::LongDistance, event);
+  }
+  // Opens the factory screen only once the continent has its factory: the locked factory's pin asks as well.
+  void OnFactoryOpenEvent(const FactoryScreenOpenEvent& event);
   // Claims on the spot, without leaving the map; a refused claim shows nothing.
   Task<> OnResourceGeneratorCollect(PinResourceGeneratorCollectEvent event);
   Task<> AnimateReward(RewardScreenResultPtr result);
+  static Task<> FlyThenOpenDailyLoginTab(Ref<MainState> self, RewardScreenResultPtr result);
   // The map's chest was claimed: its goods fly from where it stood to their counters. A refusal shows as a toast.
   Task<> OnMapChestCollected(MapChestCollectedEvent event);
   void OnMapChestRefused(const MapChestRefusedEvent& event);
@@ -141,8 +187,13 @@ class MainState : public Displayable {
   void OnOpenMegaBoxEvent(const OpenMegaBoxEvent& /*event*/) { Open(MainScreenTargets::MegaBox); }
   void OnOpenBattlePassEvent(const BattlePassOpenEvent& /*event*/) { Open(MainStateTargets::BattlePass); }
   void OnOpenSettings(const OpenSettingsEvent& event);
+  void OnOpenRateUs(const OpenRateUsEvent& event);
+  Task<> OnOpenSkipOnboardingEvent(OpenSkipOnboardingEvent event);
+  // The game has started: the event that says how, and the frame rate's measuring from now on.
+  void OnGameStarted();
 
   MainStateServices services;
+  Subscription purchaseCompleted;
   Logger logger = LogManager::GetLogger("MainState");
 };
 

@@ -9,6 +9,7 @@
 #include "widgets/player_level_widget.h"
 #include "widgets/top_bar/warehouse_widget.h"
 #include "widgets/top_bar/widget_controller.h"
+#include "widgets/train_dispatcher_widget.h"
 #include "widgets/ui_button.h"
 
 namespace Tavrin::Lumex {
@@ -39,10 +40,12 @@ class MainView : public GameView {
   Ref<SceneObject> questWidgetContainer;
   Ref<UINotificationButton> switchMapButton;
   Ref<PlayerLevelWidget> playerLevelWidget;
+  // The continent's dispatchers: how many are out, and the way to their window.
+  Ref<TrainDispatcherExpandableWidget> trainDispatcherWidget;
 };
 BOOST_DESCRIBE_STRUCT(MainView, (),
                       (btnShop, btnSettings, btnQuestLog, btnAchievements, btnMegaBox, btnDepotPreview,
                        currencyWidgetController, warehouseWidgetController, gatchaChestWidget, questWidgetContainer,
-                       switchMapButton, playerLevelWidget))
+                       switchMapButton, playerLevelWidget, trainDispatcherWidget))
 
 }  // namespace Tavrin::Lumex

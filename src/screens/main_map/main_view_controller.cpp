@@ -2,12 +2,14 @@
 
 #include <fmt/format.h>
 
+#include "client/destination/assignment_helper.h"
 #include "engine/scene/frame_loop.h"
 #include "framework/common_locator.h"
 #include "widgets/exit_game_dialog.h"
 #include "widgets/main_screen_events.h"
 #include "widgets/screen_events.h"
 #include "world/interaction/map_interaction.h"
+#include "world/map/map_world.h"
 #include "world/pins/pin_covers.h"
 #include "world/trains/train_manager.h"
 
@@ -78,6 +80,59 @@ void MainViewServices::FillFromLocator() {
   if (!Definitions) {
     Definitions = locator.TryGet<DefinitionSet>().get();
   }
+  if (!QuestChecks) {
+    if (const auto preferences = locator.TryGet<Preferences>()) {
+      struct Checks {
+        explicit Checks(Preferences& store) : Prefs(store), Helper(Prefs) {}
+        PlayerPrefsUtils Prefs;
+        QuestCheckHelper Helper;
+      };
+      const auto held = std::make_shared<Checks>(*preferences);
+      QuestChecks = std::shared_ptr<QuestCheckHelper>(held, &held->Helper);
+    }
+  }
+  if (!QuestLogEntries) {
+    const auto stations = locator.TryGet<QuestStationApi>();
+    const auto sites = locator.TryGet<ConstructionApi>();
+    const auto texts = locator.TryGet<ITextsApi>();
+    const auto clock = locator.TryGet<IClock>();
+    const auto map = locator.TryGet<MapWorld>();
+    if (stations && sites && texts && clock && Continent && Definitions) {
+      QuestLogSource source{.QuestStations = stations.get(),
+                            .Constructions = sites.get(),
+                            .LiveOps = locator.TryGet<LiveOpsEventApi>().get(),
+                            .Continent = Continent.get(),
+                            .Clock = clock.get(),
+                            .Texts = texts.get(),
+                            .Definitions = Definitions,
+                            .Checks = QuestChecks.get()};
+      if (map) {
+        source.IsSpawnAvailable = [map](const SpawnDefinition& spawn) { return map->IsDestinationAvailable(spawn); };
+      }
+      // The list reads the client's copies it was made over, which it keeps.
+      QuestLogEntries = [source, stations, sites, texts, clock, checks = QuestChecks] {
+        return AsQuestLog(source.Gather());
+      };
+    }
+  }
+  if (!Dispatchers.Dispatchers) {
+    Dispatchers.Dispatchers = locator.TryGet<TrainDispatcherApi>().get();
+  }
+  if (!Dispatchers.Trains) {
+    Dispatchers.Trains = locator.TryGet<TrainCache>().get();
+  }
+  if (!Dispatchers.Clock) {
+    Dispatchers.Clock = locator.TryGet<IClock>().get();
+  }
+  if (!Dispatchers.Texts) {
+    Dispatchers.Texts = locator.TryGet<ITextsApi>().get();
+  }
+  if (!Dispatchers.Assignments) {
+    Dispatchers.Assignments = [helper = AssignmentHelper::FromLocator()](const AssigneeData& trip, Id trainId) {
+      const Train train{.Id = trainId, .AssigneeData = trip};
+      return helper.GetAssignment(&train);
+    };
+  }
 }
 
 void GatchaChestWidget::SetAmountText(std::int32_t amount) {
@@ -118,7 +173,18 @@ Task<> MainViewController::OnTransitionIn(TransitionInfoPtr /*info*/) {
     view->playerLevelWidget->UpdateWidget();
   }
   view->btnAchievements->notification->SetActive(IsAchievementsRewardClaimable());
+  cachedQuestLogViewModels = services.QuestLogEntries ? services.QuestLogEntries() : QuestLog();
+  SetQuestLogButton();
   BindButtons();
+  RefreshDispatcherWidget();
+  // A window over the map that sends or claims (the dispatchers', a destination's) keeps the panel's counts true.
+  if (services.Dispatchers.Dispatchers) {
+    services.Dispatchers.Dispatchers->SetDispatcherCentreChanged([this, watch = Watch()] {
+      if (watch.IsAlive()) {
+        RefreshDispatcherWidget();
+      }
+    });
+  }
   SetItemsEnabledDuringOnboarding();
   // The pins over the map keep clear of every part of this screen: its buttons, counters and the tracked quest.
   if (services.PinCovers) {
@@ -145,6 +211,21 @@ void MainViewController::BindButtons() {
   view->btnSettings->AddEventTrigger(fire(OpenSettingsEvent{}));
   view->btnQuestLog->AddEventTrigger(fire(OpenQuestLogEvent{}));
   view->switchMapButton->AddEventTrigger(fire(OpenContinentEvent{}));
+  view->trainDispatcherWidget->OpenButton().AddEventTrigger(fire(OpenTrainDispatcherEvent{}));
+}
+
+void MainViewController::RefreshDispatcherWidget() {
+  if (!View()) {
+    return;
+  }
+  auto& widget = *View()->trainDispatcherWidget;
+  // The panel leads to the dispatchers' window; without it, it is not shown.
+  const bool shown = HasScreen(MainScreenTargets::TrainDispatcher) && services.Dispatchers.Dispatchers;
+  widget.Object().SetActive(shown);
+  if (shown) {
+    widget.Use(services.Dispatchers);
+    widget.Refresh();
+  }
 }
 
 glm::vec2 MainViewController::QuestWidgetPosition() const {
@@ -152,8 +233,16 @@ glm::vec2 MainViewController::QuestWidgetPosition() const {
   return glm::vec2(widget ? widget->Object().WorldPosition() : View()->questWidgetContainer->WorldPosition());
 }
 
+void MainViewController::EnableOnboarding(bool enabled) {
+  onboardingLog.Debug("EnableOnboarding: {0}", enabled ? "true" : "false");
+  onboardingEnabled = enabled;
+}
+
 Task<> MainViewController::OnTransitionOut(TransitionInfoPtr /*info*/) {
   onboardingEnd.Reset();
+  if (services.Dispatchers.Dispatchers) {
+    services.Dispatchers.Dispatchers->SetDispatcherCentreChanged(nullptr);
+  }
   if (services.PinCovers) {
     services.PinCovers->Uncover(View()->Object());
   }
@@ -170,6 +259,7 @@ Task<> MainViewController::OnTransitionOut(TransitionInfoPtr /*info*/) {
 }
 
 Task<> MainViewController::UpdateWidgets() {
+  RefreshDispatcherWidget();
   if (services.CurrencyWidgets) {
     co_await services.CurrencyWidgets->Refresh();
   }
@@ -184,8 +274,8 @@ void MainViewController::ShowGatchaChestButton(bool show, std::int32_t amount) {
   }
 }
 
-Task<> MainViewController::AnimateCollect(glm::vec2 startingPosition, Reward reward, bool useCanvasSize,
-                                          bool allAtOnce) {
+Task<> MainViewController::AnimateCollect(glm::vec2 startingPosition, Reward reward, bool useCanvasSize, bool allAtOnce,
+                                          bool untilLanded) {
   if (!services.Particles || !services.Definitions) {
     co_return;
   }
@@ -203,7 +293,13 @@ Task<> MainViewController::AnimateCollect(glm::vec2 startingPosition, Reward rew
     }
     entries.push_back(std::move(entry));
   }
-  if (!entries.empty()) {
+  if (entries.empty()) {
+    co_return;
+  }
+  if (untilLanded) {
+    co_await services.Particles->AnimateCurrencyCollectAwait(std::move(entries), startingPosition, useCanvasSize, {},
+                                                             allAtOnce);
+  } else {
     services.Particles->AnimateCurrencyCollect(std::move(entries), startingPosition, useCanvasSize, {}, allAtOnce);
   }
 }
@@ -246,6 +342,20 @@ void MainViewController::OnTimerTick() {
     services.QuestWidgets->RefreshQuestData();
   }
   RefreshMegaBoxButton();
+  SetQuestLogButton();
+}
+
+void MainViewController::SetQuestLogButton() {
+  auto& button = *View()->btnQuestLog;
+  const bool pending = services.QuestChecks && services.QuestChecks->AnyNewQuestPending(cachedQuestLogViewModels);
+  const bool claimable = QuestCheckHelper::IsQuestRewardClaimable(cachedQuestLogViewModels);
+  const bool marked = pending || claimable;
+  button.SetColour(marked ? ButtonColour::Orange : ButtonColour::Own);
+  button.SetNotificationIconIndex(pending ? 0 : 1);
+  if (button.notification) {
+    button.notification->SetActive(marked);
+  }
+  button.SetState(marked);
 }
 
 void MainViewController::OnBackButton() {

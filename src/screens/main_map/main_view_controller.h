@@ -14,6 +14,7 @@
 #include "client/level/player_level_api.h"
 #include "client/map/continent_api.h"
 #include "client/mega_box/mega_box_api.h"
+#include "framework/log_manager.h"
 #include "framework/navigation/displayable.h"
 #include "model/train/train.h"
 #include "screens/main_map/main_view.h"
@@ -21,6 +22,7 @@
 #include "widgets/destination_screen.h"
 #include "widgets/destination_services.h"
 #include "widgets/dialog_manager.h"
+#include "widgets/quest_log/quest_log_source.h"
 #include "widgets/quest_widget.h"
 #include "widgets/top_bar/currency_widgets_manager.h"
 
@@ -59,6 +61,8 @@ struct MainViewServices {
   std::shared_ptr<IDestinationWorld> World;
   std::shared_ptr<OnboardingApi> Onboarding;
   std::shared_ptr<ContinentApi> Continent;
+  // What the dispatcher panel reads.
+  DispatcherWidgetServices Dispatchers;
   // The interface that the pins over the map keep clear of.
   std::shared_ptr<Lumex::PinCovers> PinCovers;
   const DefinitionSet* Definitions = nullptr;
@@ -66,6 +70,11 @@ struct MainViewServices {
   std::function<bool(const std::string& screen)> HasScreen;
   // Whether the tutorial has come past the step of that id; no tutorial counts as past every step.
   std::function<bool(std::int32_t step)> IsPastMainOnboardingStep;
+  // The active map's quests, whose news and finished tasks the quest log's button tells of; without them it tells of
+  // none.
+  std::function<QuestLog()> QuestLogEntries;
+  // Which tasks the player has seen; without it every task counts as seen.
+  std::shared_ptr<QuestCheckHelper> QuestChecks;
 
   void FillFromLocator();
 };
@@ -84,14 +93,21 @@ class MainViewController : public ViewController<MainView> {
   // The live-ops, battle pass, dispatcher and currency widgets.
   Task<> UpdateWidgets();
   void ShowGatchaChestButton(bool show, std::int32_t amount);
-  // Flies the reward's currencies from the point into their counters; ends once they have started.
-  Task<> AnimateCollect(glm::vec2 startingPosition, Reward reward, bool useCanvasSize, bool allAtOnce);
+  // Flies the reward's currencies from the point into their counters; ends once they have started, or with
+  // `untilLanded` once they have landed.
+  Task<> AnimateCollect(glm::vec2 startingPosition, Reward reward, bool useCanvasSize, bool allAtOnce,
+                        bool untilLanded = false);
   // Shows or hides each button: its screen must exist and the tutorial must have come far enough.
   void SetItemsEnabledDuringOnboarding();
   bool IsAchievementsRewardClaimable() const;
   void RefreshMegaBoxButton();
+  // Orange with its badge while a quest is new or its reward waits: the badge marks the new one first.
+  void SetQuestLogButton();
   // Where the tracked quest stands, on the canvas: where a claimed quest's reward starts.
   glm::vec2 QuestWidgetPosition() const;
+  // Switches the tutorial's hook on this screen, which runs its steps only while the map is the screen in front.
+  void EnableOnboarding(bool enabled);
+  bool IsOnboardingEnabled() const { return onboardingEnabled; }
 
   const MainViewServices& Services() const { return services; }
 
@@ -109,9 +125,14 @@ class MainViewController : public ViewController<MainView> {
     return !services.IsPastMainOnboardingStep || services.IsPastMainOnboardingStep(step);
   }
   void BindButtons();
+  void RefreshDispatcherWidget();
 
   MainViewServices services;
   Subscription onboardingEnd;
+  // Read as the screen comes in; the tick reuses it.
+  QuestLog cachedQuestLogViewModels;
+  bool onboardingEnabled = false;
+  Logger onboardingLog = LogManager::GetLogger("Onboarding");
 };
 
 }  // namespace Tavrin::Lumex

@@ -69,18 +69,10 @@ void QuestStationState::OnEventRegister(EventBuilder& events) {
   events.AddListenerAsync(*this, &QuestStationState::OnClaimQuest);
 }
 
-Task<> QuestStationState::OnTransitionIn(TransitionInfoPtr info) {
-  co_await ADeliveryState::OnTransitionIn(info);
-  co_await Open(std::move(info));
-}
-
 Task<> QuestStationState::Open(TransitionInfoPtr info) {
-  if (!services.QuestStations || !services.Common.HasEssentials()) {
-    Log::Error("The quest station screen lacks the client's stations, trains, stock, definitions, clock or pool");
+  if (!ReadyToOpen(services.QuestStations != nullptr,
+                   "The quest station screen lacks the client's stations, trains, stock, definitions, clock or pool")) {
     co_return;
-  }
-  if (services.Common.WorldShown) {
-    services.Common.WorldShown->SetRenderState(RenderState::WorldAndUI);
   }
   TrainScrollSubStateController& list = MakeTrainList();
   const auto* opened = info->GetData<QuestStationScreenOpenEvent>();

@@ -34,15 +34,14 @@ class QuestStationState final : public ADeliveryState<QuestStationView> {
 
  protected:
   void OnEventRegister(EventBuilder& events) override;
-  Task<> OnTransitionIn(TransitionInfoPtr info) override;
 
   std::optional<DeliverySnapshot> Read() const override;
   Task<DeliverySent> Send(Id trainId, Id destinationId) override;
   Task<DeliverySpedUp> Speedup(Id trainId, bool seenVideo) override;
   Task<> RefreshInfo() override;
+  Task<> Open(TransitionInfoPtr info) override;
 
  private:
-  Task<> Open(TransitionInfoPtr info);
   Task<> OnClaimQuest(QuestStationClaimEvent event);
   Task<> ClaimQuest();
   QuestStation* TheStation() const;

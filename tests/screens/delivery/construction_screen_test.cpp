@@ -5,10 +5,8 @@
 
 #include <gmock/gmock.h>
 
-#include "../../widgets/interface_fixture.h"
-#include "client_world.h"
-#include "framework/navigation/view_vortex_manager.h"
 #include "screens/construction/cut_scene_state.h"
+#include "screens/destination_screen_fixture.h"
 #include "screens/quest_station/quest_station_screen.h"
 #include "server/construction/construction_creator.h"
 #include "server/construction/construction_service.h"
@@ -21,44 +19,7 @@ namespace {
 using Testing::Coal;
 using Testing::Gems;
 using Testing::Gold;
-
-class MapViewController final : public ViewController<EmptyView> {
- protected:
-  std::string OnGetViewKey() const override { return "Map"; }
-  Task<> OnTransitionIn(TransitionInfoPtr /*info*/) override { co_return; }
-  Task<> OnTransitionOut(TransitionInfoPtr /*info*/) override { co_return; }
-  Task<GameView*> GetView(ViewProvider* /*provider*/, std::string key) override {
-    co_return &Loop().ActiveScene().CreateObject(key).AddBehaviour<EmptyView>();
-  }
-};
-
-class MainState : public Displayable {
- public:
-  explicit MainState(ViewVortexManager& manager) : Displayable(manager, std::make_unique<MapViewController>()) {}
-
- protected:
-  void OnEventRegister(EventBuilder& /*events*/) override {}
-  Task<> OnTransitionIn(TransitionInfoPtr /*info*/) override { co_return; }
-  Task<> OnTransitionOut(TransitionInfoPtr /*info*/) override { co_return; }
-};
-
-// Stands in for the reward screen: it keeps what it was opened with.
-class QuestRewardScreenState : public MainState {
- public:
-  QuestRewardScreenState(ViewVortexManager& manager, RewardScreenDataPtr& opened)
-      : MainState(manager), opened(opened) {}
-
- protected:
-  Task<> OnTransitionIn(TransitionInfoPtr info) override {
-    if (const auto* data = info->GetData<RewardScreenDataPtr>()) {
-      opened = *data;
-    }
-    co_return;
-  }
-
- private:
-  RewardScreenDataPtr& opened;
-};
+using Testing::GoldReward;
 
 // The site's stage components: a root with a cut scene a stage, under the site's spawn point name.
 class RecordedStages final : public IStageComponentLocator {
@@ -71,16 +32,7 @@ class RecordedStages final : public IStageComponentLocator {
   Ref<RootStageComponent> root;
 };
 
-RewardTableDefinition GoldReward(std::int32_t amount) {
-  RewardTableDefinition reward{.Name = "Pay"};
-  RewardRowDefinition row{.Min = amount, .Max = amount, .Probability = 1};
-  row.Reference.Type = CurrencyRewardType;
-  row.Reference.SetDefinition(Gold);
-  reward.RewardRowDefinitions.push_back(row);
-  return reward;
-}
-
-struct ConstructionScreenTest : testing::Test {
+struct ConstructionScreenTest : Testing::DestinationScreenTest {
   ConstructionScreenTest() {
     CurrencyDefinition gold = *client.world.definitions.Find<CurrencyDefinition>(Gold);
     gold.Asset2DKey.Asset2DKey = "Icon_Coins";
@@ -111,56 +63,27 @@ struct ConstructionScreenTest : testing::Test {
     client.LoadAll();
     EXPECT_FALSE(constructionApi.Load().Result().HasError());
 
-    screensRoot.SetAsFirstSibling();
-    navigation.Initialize();
-    navigation.RegisterDisplayable<MainState>({.CheckpointOptions = {.IsFirstCheckpoint = true}});
-    navigation.RegisterDisplayable(
-        DisplayableDefinition{.Name = "QuestRewardScreenState",
-                              .Options = {.CheckpointOptions = {.IgnoreCheckpoint = true}},
-                              .Make = [this](ViewVortexManager& manager) -> std::unique_ptr<Displayable> {
-                                return std::make_unique<QuestRewardScreenState>(manager, rewardOpened);
-                              }});
+    StartScreens(true);
     DeliveryScreenServices services;
-    services.Common = {.Stock = &client.stock,
-                       .Trains = &client.trains,
-                       .Definitions = &client.world.definitions,
-                       .Clock = &client.world.clock,
-                       .Toasts = &ui.toasts,
-                       .Dialogs = &ui.dialogs,
-                       .Pool = &ui.pool,
-                       .TopBar = &topBar,
-                       .PlayerLevel = [] { return 4; },
-                       .BattlePassActive = [] { return false; },
-                       .Assignments = [this](const AssigneeData& trip, Id trainId) -> const Assignment* {
-                         Construction* site = constructionApi.GetConstruction(trip.DestinationId);
-                         return site ? site->Assignment.Find(trainId) : nullptr;
-                       }};
+    services.Common = CommonServices();
+    services.Common.BattlePassActive = [] { return false; };
+    services.Common.Assignments = [this](const AssigneeData& trip, Id trainId) -> const Assignment* {
+      Construction* site = constructionApi.GetConstruction(trip.DestinationId);
+      return site ? site->Assignment.Find(trainId) : nullptr;
+    };
     services.Constructions = &constructionApi;
     services.Marks = &marks;
     services.Stages = &stages;
     services.IsPastMainOnboardingStep = [](Id /*step*/) { return true; };
     RegisterConstructionScreens(navigation, services);
-    navigation.ShowDisplayable<MainState>();
-    Run(0.2);
-  }
-
-  void Run(double seconds) {
-    for (double passed = 0; passed < seconds; passed += 1.0 / 60) {
-      ui.host.Step(TimeSpan::FromSeconds(1.0 / 60));
-    }
+    ShowMap();
   }
 
   ConstructionState& Open() {
-    navigation.ShowDisplayable("ConstructionState", ConstructionScreenOpenEvent{.Id = siteId});
-    Run(1);
-    EXPECT_EQ(navigation.DisplayedDisplayable()->Name(), "ConstructionState");
-    return static_cast<ConstructionState&>(*navigation.DisplayedDisplayable());
+    return OpenState<ConstructionState>("ConstructionState", ConstructionScreenOpenEvent{.Id = siteId});
   }
   ConstructionView& View(ConstructionState& state) const { return state.ViewController().TheView(); }
-  ATrainDestinationWidget* CardOf(ConstructionState& state, int index) const {
-    return View(state).trainsScrollSubView->GetTrainWidget<ATrainDestinationWidget>(
-        client.world.trainIds.at(static_cast<std::size_t>(index)));
-  }
+  ATrainDestinationWidget* CardOf(ConstructionState& state, int index) const { return CardIn(View(state), index); }
   std::string Shown(ConstructionState& state) const {
     return View(state).questStationWidget->resourceWidget->amount->Text();
   }
@@ -186,7 +109,6 @@ struct ConstructionScreenTest : testing::Test {
     Run(1);
   }
 
-  Testing::ClientWorld client;
   DeliveryTrains deliveries{{client.world.trains, client.world.currencies, client.world.definitions, client.world.stock,
                              client.world.collector, client.world.dispatchers, client.world.settings,
                              client.world.keeper, client.world.analytics, client.world.clock}};
@@ -215,19 +137,8 @@ struct ConstructionScreenTest : testing::Test {
                                   client.world.analytics, {},           &client.levelApi};
   Id siteId = 0;
 
-  Testing::Interface ui;
-  CurrencyWidgetsManager topBar{{.Balances = &client.currencyApi.Balances(),
-                                 .Stock = &client.stock,
-                                 .Definitions = &client.world.definitions,
-                                 .Pool = &ui.pool,
-                                 .IsOnboardingInProgress = [](std::int32_t) { return false; }}};
-  SceneObject& screensRoot = ui.canvas.CreateChild("Screens");
-  ViewProvider screens{ui.pool, screensRoot};
-  DispatcherThreading mainThread;
-  ViewVortexManager navigation{ui.loop, mainThread, &screens, &screens, &ui.backButtons};
   Preferences marks;
   RecordedStages stages;
-  RewardScreenDataPtr rewardOpened;
 };
 
 TEST_F(ConstructionScreenTest, AClaimedStageShowsItsRewardWithItsBonusOnOffer) {

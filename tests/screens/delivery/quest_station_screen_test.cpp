@@ -5,11 +5,8 @@
 
 #include <gmock/gmock.h>
 
-#include "../../widgets/interface_fixture.h"
-#include "client_world.h"
-#include "framework/navigation/view_vortex_manager.h"
+#include "screens/destination_screen_fixture.h"
 #include "screens/quest_station/quest_station_state.h"
-#include "screens/rewards/reward_screen_data.h"
 #include "server/quest_station/quest_station_creator.h"
 #include "server/quest_station/quest_station_service.h"
 
@@ -19,76 +16,11 @@ namespace {
 using Testing::Coal;
 using Testing::Gems;
 using Testing::Gold;
-
-class MapViewController final : public ViewController<EmptyView> {
- protected:
-  std::string OnGetViewKey() const override { return "Map"; }
-  Task<> OnTransitionIn(TransitionInfoPtr /*info*/) override { co_return; }
-  Task<> OnTransitionOut(TransitionInfoPtr /*info*/) override { co_return; }
-  Task<GameView*> GetView(ViewProvider* /*provider*/, std::string key) override {
-    co_return &Loop().ActiveScene().CreateObject(key).AddBehaviour<EmptyView>();
-  }
-};
-
-class MainState : public Displayable {
- public:
-  explicit MainState(ViewVortexManager& manager) : Displayable(manager, std::make_unique<MapViewController>()) {}
-
- protected:
-  void OnEventRegister(EventBuilder& /*events*/) override {}
-  Task<> OnTransitionIn(TransitionInfoPtr /*info*/) override { co_return; }
-  Task<> OnTransitionOut(TransitionInfoPtr /*info*/) override { co_return; }
-};
-
-// Stands in for the reward screen: it keeps what it was opened with.
-class QuestRewardScreenState : public MainState {
- public:
-  QuestRewardScreenState(ViewVortexManager& manager, RewardScreenDataPtr& opened)
-      : MainState(manager), opened(opened) {}
-
- protected:
-  Task<> OnTransitionIn(TransitionInfoPtr info) override {
-    if (const auto* data = info->GetData<RewardScreenDataPtr>()) {
-      opened = *data;
-    }
-    co_return;
-  }
-
- private:
-  RewardScreenDataPtr& opened;
-};
-
-struct SendCounter {
-  int Sends = 0;
-  void OnSend(const TrainWidgetSendEvent& /*event*/) { ++Sends; }
-};
-
-struct RecordedWorld final : IDestinationWorld {
-  void SendTrain(const Train& train, std::string_view type, Id definitionId) override {
-    Sent.push_back(train.Id);
-    SentTo.emplace_back(type, definitionId);
-  }
-  void FinishTripAtOnce(const Train& train) override { Finished.push_back(train.Id); }
-  void FocusOn(const SpawnInfo& /*spawn*/, const ScreenMargins& /*covered*/) override { ++Focused; }
-  void ReleaseFocus() override {}
-  std::vector<Id> Sent;
-  std::vector<std::pair<std::string, Id>> SentTo;
-  std::vector<Id> Finished;
-  int Focused = 0;
-};
+using Testing::GoldReward;
 
 constexpr Id StationDefinition = 820;
 
-RewardTableDefinition GoldReward(std::int32_t amount) {
-  RewardTableDefinition reward{.Name = "Pay"};
-  RewardRowDefinition row{.Min = amount, .Max = amount, .Probability = 1};
-  row.Reference.Type = CurrencyRewardType;
-  row.Reference.SetDefinition(Gold);
-  reward.RewardRowDefinitions.push_back(row);
-  return reward;
-}
-
-struct QuestStationScreenTest : testing::Test {
+struct QuestStationScreenTest : Testing::DestinationScreenTest {
   QuestStationScreenTest() {
     CurrencyDefinition gold = *client.world.definitions.Find<CurrencyDefinition>(Gold);
     gold.Asset2DKey.Asset2DKey = "Icon_Coins";
@@ -118,63 +50,33 @@ struct QuestStationScreenTest : testing::Test {
     client.LoadAll();
     EXPECT_FALSE(stationApi.Load().Result().HasError());
 
-    screensRoot.SetAsFirstSibling();
-    navigation.Initialize();
-    navigation.RegisterDisplayable<MainState>({.CheckpointOptions = {.IsFirstCheckpoint = true}});
-    navigation.RegisterDisplayable(
-        DisplayableDefinition{.Name = "QuestRewardScreenState",
-                              .Options = {.CheckpointOptions = {.IgnoreCheckpoint = true}},
-                              .Make = [this](ViewVortexManager& manager) -> std::unique_ptr<Displayable> {
-                                return std::make_unique<QuestRewardScreenState>(manager, rewardOpened);
-                              }});
+    StartScreens(true);
     DeliveryScreenServices services;
-    services.Common = {.Stock = &client.stock,
-                       .Trains = &client.trains,
-                       .Definitions = &client.world.definitions,
-                       .Clock = &client.world.clock,
-                       .Toasts = &ui.toasts,
-                       .Dialogs = &ui.dialogs,
-                       .Pool = &ui.pool,
-                       .Ads = &ads,
-                       .Analytics = &analytics,
-                       .TopBar = &topBar,
-                       .World = &world,
-                       .PlayerLevel = [] { return 4; },
-                       .BattlePassActive = [] { return false; },
-                       .Assignments = [this](const AssigneeData& trip, Id trainId) -> const Assignment* {
-                         QuestStation* station = stationApi.Stations().Find(trip.DestinationId);
-                         return station ? station->Assignment.Find(trainId) : nullptr;
-                       }};
+    services.Common = CommonServices();
+    services.Common.Ads = &ads;
+    services.Common.Analytics = &analytics;
+    services.Common.World = &world;
+    services.Common.BattlePassActive = [] { return false; };
+    services.Common.Assignments = [this](const AssigneeData& trip, Id trainId) -> const Assignment* {
+      QuestStation* station = stationApi.Stations().Find(trip.DestinationId);
+      return station ? station->Assignment.Find(trainId) : nullptr;
+    };
     services.QuestStations = &stationApi;
     services.Marks = &marks;
     RegisterQuestStationScreen(navigation, services);
-    navigation.ShowDisplayable<MainState>();
-    Run(0.2);
-  }
-
-  void Run(double seconds) {
-    for (double passed = 0; passed < seconds; passed += 1.0 / 60) {
-      ui.host.Step(TimeSpan::FromSeconds(1.0 / 60));
-    }
+    ShowMap();
   }
 
   QuestStationState& Open() {
-    navigation.ShowDisplayable("QuestStationState", QuestStationScreenOpenEvent{.Id = stationId});
-    Run(1);
-    EXPECT_EQ(navigation.DisplayedDisplayable()->Name(), "QuestStationState");
-    return static_cast<QuestStationState&>(*navigation.DisplayedDisplayable());
+    return OpenState<QuestStationState>("QuestStationState", QuestStationScreenOpenEvent{.Id = stationId});
   }
   QuestStationView& View(QuestStationState& state) const { return state.ViewController().TheView(); }
-  ATrainDestinationWidget* CardOf(QuestStationState& state, int index) const {
-    return View(state).trainsScrollSubView->GetTrainWidget<ATrainDestinationWidget>(
-        client.world.trainIds.at(static_cast<std::size_t>(index)));
-  }
+  ATrainDestinationWidget* CardOf(QuestStationState& state, int index) const { return CardIn(View(state), index); }
   QuestStation& Station() { return *stationApi.Stations().Find(stationId); }
   std::string Shown(QuestStationState& state) const {
     return View(state).questStationWidget->resourceWidget->amount->Text();
   }
 
-  Testing::ClientWorld client;
   DeliveryTrains deliveries{{client.world.trains, client.world.currencies, client.world.definitions, client.world.stock,
                              client.world.collector, client.world.dispatchers, client.world.settings,
                              client.world.keeper, client.world.analytics, client.world.clock}};
@@ -185,31 +87,7 @@ struct QuestStationScreenTest : testing::Test {
                              client.world.definitions, client.world.analytics, &client.levelApi};
   Id stationId = 0;
 
-  Testing::Interface ui;
-  CurrencyWidgetsManager topBar{{.Balances = &client.currencyApi.Balances(),
-                                 .Stock = &client.stock,
-                                 .Definitions = &client.world.definitions,
-                                 .Pool = &ui.pool,
-                                 .IsOnboardingInProgress = [](std::int32_t) { return false; }}};
-  SceneObject& screensRoot = ui.canvas.CreateChild("Screens");
-  ViewProvider screens{ui.pool, screensRoot};
-  DispatcherThreading mainThread;
-  ViewVortexManager navigation{ui.loop, mainThread, &screens, &screens, &ui.backButtons};
-  RecordedWorld world;
   Preferences marks;
-  RewardScreenDataPtr rewardOpened;
-  Testing::RecordedAnalytics analytics;
-  RecordingAdsPlatform adsPlatform;
-  Preferences adsStore;
-  std::vector<std::string> adToasts;
-  AdsManager ads{{.Ads = adsPlatform,
-                  .Store = adsStore,
-                  .Clock = client.world.clock,
-                  .Analytics = analytics,
-                  .RemoteValue = [](std::string_view) -> std::optional<std::string> { return std::nullopt; },
-                  .Toast = [this](std::string_view text, AdToast) { adToasts.emplace_back(text); },
-                  .PlayerLevel = [] { return 4; },
-                  .IsPayer = [] { return false; }}};
 };
 
 TEST_F(QuestStationScreenTest, SendsTrainsShowsThemOnTheirWayAndDeliveredThenClaimsTheTask) {
@@ -280,18 +158,9 @@ TEST_F(QuestStationScreenTest, ATrainBackFromItsDeliveryCanGoAgain) {
 
 TEST_F(QuestStationScreenTest, ARefusedSendGivesTheCardItsButtonBack) {
   auto& state = Open();
-  SendCounter sends;
-  navigation.Events().AddListener(sends, &SendCounter::OnSend);
   // The server counts the task's units on their way already, which the client does not know, and refuses the send.
   stations.Get(stationId)->CurrentQuestTask->IncomingAmount = 10;
-  CardOf(state, 0)->sendTrain->Click();
-  Run(0.5);
-  EXPECT_EQ(sends.Sends, 1);
-  EXPECT_TRUE(world.Sent.empty());
-  EXPECT_EQ(CardOf(state, 0)->CurrentState(), TrainWidgetState::Default);
-  CardOf(state, 0)->sendTrain->Click();
-  Run(0.5);
-  EXPECT_EQ(sends.Sends, 2) << "the send button was armed again";
+  ExpectRefusedSendArmedAgain([&] { return CardOf(state, 0); });
 }
 
 TEST_F(QuestStationScreenTest, AVideoOfferedAndNotWatchedLeavesTheNextSpeedupPaid) {

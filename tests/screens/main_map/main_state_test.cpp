@@ -7,12 +7,16 @@
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 
+#include "base/scope_guard.h"
 #include "client_world.h"
+#include "framework/common_locator.h"
 #include "framework/navigation/view_vortex_manager.h"
 #include "platform/preferences.h"
+#include "screens/delivery/delivery_state.h"
 #include "widgets/confirmation_dialog.h"
 #include "widgets/exit_game_dialog.h"
 #include "widgets/interface_fixture.h"
+#include "widgets/performance_logger.h"
 #include "widgets/start_events.h"
 
 namespace Tavrin::Lumex {
@@ -83,7 +87,15 @@ struct MainMapGame {
                                      .QuestStations = questStations,
                                      .Quality = quality,
                                      .WorldShown = worldShown,
-                                     .LevelUpOffer = levelUpOffer};
+                                     .LevelUpOffer = levelUpOffer,
+                                     .UpsellOffers = upsell,
+                                     .ShowUpsellOfferPopup = [this]() -> Task<> {
+                                       ++upsellShown;
+                                       co_return;
+                                     },
+                                     .Analytics = analytics,
+                                     .Performance = performance,
+                                     .FrameRates = frameRates};
           MainViewServices view{.CurrencyWidgets = widgets,
                                 .Dialogs = dialogs,
                                 .PlayerLevel = levels,
@@ -130,6 +142,9 @@ struct MainMapGame {
       [this](DynamicQualityLevel level) { appliedQuality.push_back(level); });
   std::shared_ptr<QuestStationApi> questStations = std::make_shared<QuestStationApi>(
       game.services, game.stock, game.trains, game.world.definitions, game.world.analytics, &game.levelApi);
+  StoreApi store{game.services, game.stock, game.world.definitions};
+  std::shared_ptr<UpsellOfferApi> upsell = std::make_shared<UpsellOfferApi>(game.services, store, &preferences);
+  int upsellShown = 0;
   std::shared_ptr<CurrencyWidgetsManager> widgets =
       std::make_shared<CurrencyWidgetsManager>(TopBarServices{.Balances = &game.currencyApi.Balances(),
                                                               .Stock = &game.stock,
@@ -141,6 +156,29 @@ struct MainMapGame {
   std::vector<std::pair<std::string, std::any>> opened;
   // The tutorial's next step: the buttons of later steps stay hidden.
   std::int32_t tutorialAt = 1000;
+  // The start-up's events, as the core event log receives them.
+  std::vector<Kestro::InternalAnalyticsEvent> started;
+  std::shared_ptr<Kestro::KsAnalyticsService> analytics = [this] {
+    auto made = std::make_shared<Kestro::KsAnalyticsService>(
+        Kestro::KsAnalyticsService::Dependencies{.Clock = &game.world.clock,
+                                                 .CoreLog =
+                                                     [this](const Kestro::InternalAnalyticsEvent& event) {
+                                                       if (event.Action == "GameStarted") {
+                                                         started.push_back(event);
+                                                       }
+                                                     }},
+        Kestro::KsAnalyticsServiceSettings{});
+    made->SetFirstSession(true);
+    return made;
+  }();
+  std::shared_ptr<PerformanceLogger> performance = [this] {
+    auto made = std::make_shared<PerformanceLogger>(game.world.clock);
+    made->StartCold();
+    return made;
+  }();
+  FramerateManager framerate{ui.loop, preferences, 60, 30};
+  std::shared_ptr<FrameRateAnalyticsManager> frameRates =
+      std::make_shared<FrameRateAnalyticsManager>(ui.loop, analytics.get(), framerate, std::vector<float>{1});
 };
 
 struct MainStateTest : testing::Test, MainMapGame {};
@@ -247,6 +285,28 @@ TEST_F(MainStateTest, TheMapIsDrawnAgainWhenItShowsAfterAFullScreenScreen) {
   EXPECT_TRUE(stage.IsShown);
 }
 
+TEST_F(MainStateTest, BackFromAStationThatNamesARarityTheUpsellOfferFollowsAtMostOnceADay) {
+  AddScreen("QuestStationState");
+  manager.ShowDisplayable("MainState", {});
+  Pass();
+  const auto back = [&](std::optional<TrainRarityDefinition> rarity) {
+    manager.Events().FireEvent(QuestStationScreenOpenEvent{.Id = 1});
+    Pass();
+    manager.ShowDisplayable("MainState", DeliveryScreenResult{.Rarity = std::move(rarity)});
+    Pass();
+  };
+  back(std::nullopt);
+  EXPECT_EQ(upsellShown, 0) << "a station that names no rarity";
+  back(TrainRarityDefinition{});
+  EXPECT_EQ(upsellShown, 1);
+  back(TrainRarityDefinition{});
+  EXPECT_EQ(upsellShown, 1) << "not twice within a day";
+  game.world.clock.Advance(UpsellOfferApi::PopupPause);
+  back(TrainRarityDefinition{});
+  EXPECT_EQ(upsellShown, 2);
+  EXPECT_EQ(preferences.GetString(UpsellOfferApi::ShowCountKey), "2");
+}
+
 TEST_F(MainStateTest, APendingLevelUpRewardComesBeforeTheMap) {
   AddScreen("LevelUpRewardScreenState");
   // A level passed with its reward not taken yet.
@@ -345,6 +405,53 @@ TEST_F(MainStateTest, TheQualityIsPutInForceAndStoredWhenAScreenComesBeforeTheMa
   ASSERT_EQ(Shown(), "MainState");
   EXPECT_EQ(appliedQuality.back(), DynamicQualityLevel::High);
   EXPECT_EQ(preferences.GetInt(DynamicQualitySettings::QualityKey, -1), 2);
+}
+
+TEST_F(MainStateTest, TheMapsFirstShowingAtStartSaysTheGameStartedAndMeasuresTheFrameRateFromThen) {
+  std::vector<float> medians;
+  const auto measured = frameRates->OnSampleCollected.Subscribe([&](float median) { medians.push_back(median); });
+  manager.ShowDisplayable("MainState", {});
+  Pass(1.5);
+  EXPECT_THAT(started, testing::IsEmpty()) << "only the start of the game says so";
+  EXPECT_THAT(medians, testing::IsEmpty()) << "nothing is measured before";
+
+  AddScreen("MineState");
+  manager.ShowDisplayable("MineState", {});
+  Pass();
+  game.world.clock.Advance(TimeSpan::FromMilliseconds(2500));
+  manager.ShowDisplayable("MainState", AppStartEvent{});
+  Pass(1.5);
+  ASSERT_EQ(started.size(), 1U);
+  EXPECT_EQ(started[0].V1, 2500) << "the milliseconds since the start";
+  EXPECT_EQ(started[0].V4, 1) << "the player's level";
+  EXPECT_EQ(started[0].S1, "True") << "a first session";
+  EXPECT_THAT(medians, testing::SizeIs(1));
+}
+
+// The tutorial runs its steps only while the map is in front: not under the settings, nor under another screen.
+TEST_F(MainStateTest, TheTutorialWaitsWhileTheSettingsOrAnotherScreenAreInFront) {
+  AddScreen("WarehouseState");
+  manager.ShowDisplayable("MainState", {});
+  Pass();
+  auto& map = ViewControllerOf(manager);
+  EXPECT_TRUE(map.IsOnboardingEnabled());
+
+  CommonLocator::Global().Clear();
+  CommonLocator::Global().Register(ui.dialogs);
+  const ScopeGuard forget([] { CommonLocator::Global().Clear(); });
+  manager.Events().FireEvent(OpenSettingsEvent{});
+  Pass();
+  ASSERT_NE(ui.dialogs.Top(), nullptr);
+  EXPECT_FALSE(map.IsOnboardingEnabled());
+  ui.dialogs.Top()->OnBackButton();
+  Pass();
+  EXPECT_EQ(ui.dialogs.OpenCount(), 0);
+  EXPECT_TRUE(map.IsOnboardingEnabled());
+
+  manager.Events().FireEvent(WarehouseScreenOpenEvent{});
+  Pass();
+  ASSERT_EQ(Shown(), "WarehouseState");
+  EXPECT_FALSE(map.IsOnboardingEnabled());
 }
 
 TEST_F(MainStateTest, TheBackKeyAsksBeforeLeavingTheGame) {

@@ -1,0 +1,323 @@
+// A new player's first hour on Colorado, played through lumex-drive by taps alone: coal fetched from the mine goes to
+// the foreman, whose tasks are delivered (the units shown on their way, then in) and claimed; the iron shaft's site is
+// supplied stage by stage, its first stage's cut scene plays on the map and each reward is taken; the iron ore mine
+// that its last stage makes of it opens, and its ore goes to the foreman in turn, until the player stands at level 7.
+// Closed and opened again while trains are on their way, the foreman's card shows the same figures. Nothing is logged
+// as an error and no text key shows on the way.
+#include <algorithm>
+#include <array>
+#include <map>
+
+#include <boost/json/serialize.hpp>
+#include <fmt/format.h>
+#include <gmock/gmock.h>
+
+#include "support/drive_session.h"
+#include "support/temporary_folder.h"
+
+namespace Tavrin::Testing {
+namespace {
+
+using testing::IsEmpty;
+
+class DeliveryPlay : public testing::Test {
+ protected:
+  void Start() { drive.emplace(folder.Path() / "save", std::vector<std::string>{"--clock", "2027-01-04T12:00:00Z"}); }
+
+  void Quit() {
+    ASSERT_EQ(drive->Quit(), 0) << "lumex-drive did not leave cleanly; its log ends:\n" << drive->LogTail();
+    drive.reset();
+  }
+
+  JsonObject Send(std::string_view command) {
+    JsonObject answer = drive->Send(command);
+    EXPECT_EQ(answer.at("ok"), true) << command << ": " << boost::json::serialize(answer) << "\n" << drive->LogTail();
+    return answer;
+  }
+
+  // The screen as a player would frown at it: no text key, nothing logged as an error.
+  JsonObject Look() {
+    JsonObject screen = Send("screen");
+    for (const JsonValue& text : screen.at("texts").as_array()) {
+      EXPECT_FALSE(LooksLikeTextKey(text.as_string())) << "a text key on " << screen.at("screen") << ": " << text;
+    }
+    for (const JsonValue& target : screen.at("targets").as_array()) {
+      const auto& caption = target.at("text").as_string();
+      EXPECT_FALSE(LooksLikeTextKey(caption)) << "a text key on " << screen.at("screen") << ": " << caption;
+    }
+    EXPECT_THAT(drive->Errors(), IsEmpty()) << "on " << screen.at("screen");
+    return screen;
+  }
+
+  static std::string ScreenOf(const JsonObject& screen) { return std::string(screen.at("screen").as_string()); }
+
+  static std::vector<const JsonObject*> Targets(const JsonObject& screen, std::string_view name,
+                                                std::string_view text = {}) {
+    std::vector<const JsonObject*> found;
+    for (const JsonValue& target : screen.at("targets").as_array()) {
+      const std::string_view shown = target.at("name").as_string();
+      if ((shown == name || shown.ends_with("/" + std::string(name))) &&
+          (text.empty() || target.at("text").as_string() == text)) {
+        found.push_back(&target.as_object());
+      }
+    }
+    return found;
+  }
+
+  static bool Shows(const JsonObject& screen, std::string_view text) {
+    const JsonArray& texts = screen.at("texts").as_array();
+    return std::find(texts.begin(), texts.end(), JsonValue(text)) != texts.end();
+  }
+
+  // The first shown text that begins with the prefix, or empty.
+  static std::string ShownStartingWith(const JsonObject& screen, std::string_view prefix) {
+    for (const JsonValue& text : screen.at("texts").as_array()) {
+      if (text.as_string().starts_with(prefix)) {
+        return std::string(text.as_string());
+      }
+    }
+    return {};
+  }
+
+  void TapAt(const JsonObject& target) {
+    Send(fmt::format("tap {} {}", target.at("x").to_number<double>(), target.at("y").to_number<double>()));
+  }
+
+  // Takes every reward screen that stands in the way, as a player taps its claim, until the screen is the one asked.
+  JsonObject TakeRewardsUntil(std::string_view wanted) {
+    for (int step = 0; step < 12; ++step) {
+      Send("wait 1");
+      JsonObject screen = Look();
+      const std::string shown = ScreenOf(screen);
+      if (shown == wanted) {
+        return screen;
+      }
+      if (shown.ends_with("RewardScreenState") && !Targets(screen, "claim").empty()) {
+        ++rewardsTaken[shown];
+        Send("tap claim");
+      } else if (wanted == "MainState" && !Targets(screen, "close").empty()) {
+        Send("tap close");
+      } else if (wanted == "MainState" && shown == "QuestState") {
+        // The day's login tab, which a session may open with.
+        Send("back");
+      }
+    }
+    ADD_FAILURE() << "never reached " << wanted;
+    return Send("screen");
+  }
+
+  // Opens a pin of the map, taking the rewards that come first.
+  JsonObject OpenPin(std::string_view pin, std::string_view state) {
+    JsonObject map = TakeRewardsUntil("MainState");
+    // The map stays where the last screen turned it: the player pans it about until the pin shows.
+    static constexpr std::array<std::array<int, 2>, 8> pans{
+        {{500, 0}, {0, 400}, {-500, 0}, {-500, 0}, {0, -400}, {0, -400}, {500, 0}, {500, 0}}};
+    for (std::size_t pan = 0; pan < pans.size() && Targets(map, pin).empty(); ++pan) {
+      Send(fmt::format("drag 960 540 {} {}", 960 + pans[pan][0], 540 + pans[pan][1]));
+      Send("wait 1");
+      map = Send("screen");
+    }
+    EXPECT_THAT(Targets(map, pin), testing::SizeIs(1)) << pin << " on the map";
+    Send(fmt::format("tap {}", pin));
+    Send(fmt::format("until {}", state));
+    Send("wait 1");
+    return Look();
+  }
+
+  void Close() {
+    Send("tap close");
+    Send("wait 1");
+  }
+
+  // One round at a mine: every idle train sent, their trips over, each load collected.
+  void MineRound(std::string_view mine) {
+    JsonObject screen = mine == "IronOreMine" ? OpenIronOreMine() : OpenPin(mine, "MineState");
+    for (int sent = 0; sent < 6 && !Targets(screen, "send", "Send").empty(); ++sent) {
+      TapAt(*Targets(screen, "send", "Send").front());
+      Send("wait 1");
+      screen = Send("screen");
+    }
+    Send("skip 25");
+    Send("wait 1");
+    screen = Send("screen");
+    for (int taken = 0; taken < 6 && !Targets(screen, "collect").empty(); ++taken) {
+      TapAt(*Targets(screen, "collect").front());
+      Send("wait 2");
+      screen = Send("screen");
+    }
+    Look();
+    Close();
+  }
+
+  // The iron ore mine, by its pin, or from the foreman's "Get more" while his task asks for its ore (the pin of a
+  // mine that a site has just become shows only once the map is loaded again); the first time, its unlock is paid.
+  JsonObject OpenIronOreMine() {
+    if (!Targets(TakeRewardsUntil("MainState"), "IronOreMine").empty()) {
+      return OpenPin("IronOreMine", "MineState");
+    }
+    JsonObject station = OpenPin("ColoradoForeman", "QuestStationState");
+    EXPECT_THAT(Targets(station, "offer"), testing::SizeIs(1)) << "the foreman offers the way to his ore";
+    Send("tap offer");
+    Send("until MineState");
+    Send("wait 1");
+    JsonObject mine = Look();
+    EXPECT_TRUE(Shows(mine, "Iron Ore Mine"));
+    if (!Targets(mine, "price").empty()) {
+      Send("tap price");
+      Send("wait 2");
+      mine = Look();
+      EXPECT_THAT(mine.at("dialogs").as_array(), IsEmpty()) << "the unlock is paid";
+    }
+    return mine;
+  }
+
+  // Sends what trains the warehouse can fill to a station or a site; whether any went.
+  bool SendTo(JsonObject& screen) {
+    bool any = false;
+    for (int sent = 0; sent < 6 && !Targets(screen, "send", "Send").empty(); ++sent) {
+      TapAt(*Targets(screen, "send", "Send").front());
+      Send("wait 2");
+      screen = Look();
+      any = true;
+    }
+    return any;
+  }
+
+  // The player's level, as the map's badge shows it.
+  int Level() {
+    const JsonObject map = TakeRewardsUntil("MainState");
+    for (const JsonValue& target : map.at("targets").as_array()) {
+      if (target.at("name").as_string() == "level/press") {
+        break;
+      }
+    }
+    for (const JsonValue& text : map.at("texts").as_array()) {
+      const std::string_view shown = text.as_string();
+      if (!shown.empty() && shown.size() <= 2 &&
+          std::ranges::all_of(shown, [](char c) { return c >= '0' && c <= '9'; })) {
+        return std::stoi(std::string(shown));
+      }
+    }
+    return 0;
+  }
+
+  TemporaryFolder folder;
+  std::optional<DriveSession> drive;
+  std::map<std::string, int> rewardsTaken;
+};
+
+TEST_F(DeliveryPlay, ANewPlayerSuppliesTheForemanAndTheIronShaftAndReachesLevelSeven) {
+  Start();
+  EXPECT_EQ(UntilShown(*drive, "GraphBasicRewardScreenState").at("ok"), true) << drive->LogTail();
+  TakeRewardsUntil("MainState");
+
+  // The foreman asks for coal, which the warehouse does not hold yet.
+  JsonObject station = OpenPin("ColoradoForeman", "QuestStationState");
+  EXPECT_TRUE(Shows(station, "Foreman's yard"));
+  EXPECT_TRUE(Shows(station, "0/20"));
+  EXPECT_THAT(Targets(station, "send", "Send"), IsEmpty()) << "no coal in the warehouse yet";
+  Close();
+
+  MineRound("CoalMine");
+  MineRound("CoalMine");
+
+  // Two trains go with coal: the units show on their way, then delivered.
+  station = OpenPin("ColoradoForeman", "QuestStationState");
+  ASSERT_TRUE(SendTo(station));
+  EXPECT_EQ(ShownStartingWith(station, "0+"), "0+16/20") << "sixteen units on their way";
+  Send("skip 25");
+  Send("wait 2");
+  station = Look();
+  EXPECT_TRUE(Shows(station, "16/20"));
+  ASSERT_TRUE(SendTo(station));
+  EXPECT_TRUE(Shows(station, "16+4/20"));
+  Send("skip 25");
+  Send("wait 2");
+  station = Look();
+  EXPECT_TRUE(Shows(station, "20/20"));
+  ASSERT_THAT(Targets(station, "claim"), testing::SizeIs(1));
+  Send("tap claim");
+  JsonObject reward = TakeRewardsUntil("QuestRewardScreenState");
+  EXPECT_TRUE(Shows(reward, "150")) << "the task's coins";
+  Send("tap claim");
+  station = TakeRewardsUntil("QuestStationState");
+  EXPECT_TRUE(Shows(station, "0/30")) << "the next task asks for iron ore";
+  EXPECT_THAT(Targets(station, "send", "Send"), IsEmpty()) << "no iron ore before the shaft is built";
+  Close();
+
+  // The iron shaft's two stages of coal, each claimed; the last one's cut scene plays on the map.
+  bool sawCutScene = false;
+  int stagesClaimed = 0;
+  for (int round = 0; round < 30 && stagesClaimed < 2; ++round) {
+    JsonObject site = OpenPin("ColoradoIronShaft", "ConstructionState");
+    if (!Targets(site, "claim").empty()) {
+      Send("tap claim");
+      Send("wait 1");
+      const JsonObject after = Look();
+      if (ScreenOf(after) == "CutSceneState") {
+        sawCutScene = true;
+        Send("until QuestRewardScreenState");
+      }
+      reward = TakeRewardsUntil("QuestRewardScreenState");
+      EXPECT_TRUE(Shows(reward, fmt::format("Stage {} of 2 completed!", ++stagesClaimed)));
+      Send("tap claim");
+      Send("wait 2");
+      if (ScreenOf(Look()) == "ConstructionState") {
+        Close();
+      }
+      continue;
+    }
+    if (SendTo(site)) {
+      Send("skip 25");
+      Send("wait 2");
+      Close();
+      continue;
+    }
+    Close();
+    MineRound("CoalMine");
+  }
+  EXPECT_EQ(stagesClaimed, 2);
+  EXPECT_TRUE(sawCutScene) << "the shaft's first stage plays its cut scene";
+
+  // The site is now the iron ore mine, whose ore the foreman asked for.
+  MineRound("IronOreMine");
+  MineRound("IronOreMine");
+  station = OpenPin("ColoradoForeman", "QuestStationState");
+  ASSERT_TRUE(SendTo(station)) << "iron ore goes to the foreman";
+  const std::string onTheWay = ShownStartingWith(station, "0+");
+  EXPECT_FALSE(onTheWay.empty());
+
+  // Closed and opened again during the trip, the card shows the same figures.
+  Quit();
+  Start();
+  station = OpenPin("ColoradoForeman", "QuestStationState");
+  EXPECT_EQ(ShownStartingWith(station, "0+"), onTheWay);
+  Send("skip 25");
+  Send("wait 2");
+  Close();
+
+  for (int round = 0; round < 60 && Level() < 7; ++round) {
+    station = OpenPin("ColoradoForeman", "QuestStationState");
+    if (!Targets(station, "claim").empty()) {
+      Send("tap claim");
+      TakeRewardsUntil("QuestRewardScreenState");
+      Send("tap claim");
+      TakeRewardsUntil("MainState");
+      continue;
+    }
+    if (SendTo(station)) {
+      Send("skip 25");
+      Send("wait 2");
+      Close();
+      continue;
+    }
+    Close();
+    MineRound(Shows(station, "Deliver Coal to Foreman's yard") ? "CoalMine" : "IronOreMine");
+  }
+  EXPECT_GE(Level(), 7) << boost::json::serialize(station.at("texts"));
+  EXPECT_GE(rewardsTaken["LevelUpRewardScreenState"], 5);
+  Quit();
+}
+
+}  // namespace
+}  // namespace Tavrin::Testing
