@@ -1,9 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "app/content_check.h"
 #include "base/file_system.h"
 #include "base/paths.h"
-#include "content/content_check.h"
 #include "support/temporary_folder.h"
 
 namespace Tavrin::Lumex::Testing {
@@ -116,6 +116,19 @@ TEST(BrokenContent, NamesFileRecordAndFieldOfEachFault) {
        "CurrencyDefinitions.json, record 103: no mine, generator, refinery, recipe or trade makes this resource"},
       {"RewardTableDefinitions.json", R"("Type": "Currency")", R"("Type": "Coupon")",
        "RewardTableDefinitions.json, record 1, RewardRowDefinitions[0].Reference.Type: \"Coupon\" is no kind"},
+      {"AchievementDefinitions.json", R"("AddressableIconKey": "Icon_Mine")", R"("AddressableIconKey": "Icon_Mole")",
+       "AchievementDefinitions.json, record 2, AddressableIconKey: no icon is called \"Icon_Mole\""},
+      {"PersonalQuestCollectionDefinitions.json", R"("NameKey": "UI/PersonalQuests/Weekly")",
+       R"("NameKey": "UI/PersonalQuests/Daily")",
+       "PersonalQuestCollectionDefinitions.json, record 2, NameKey: another collection's tab is called "
+       "\"UI/PersonalQuests/Daily\" too"},
+      {"PersonalQuestCollectionDefinitions.json", R"("NameKey": "UI/PersonalQuests/Weekly")",
+       R"("NameKey": "DailyLoginTab")",
+       "PersonalQuestCollectionDefinitions.json, record 2, NameKey: \"DailyLoginTab\" is the key of another tab"},
+      {"PersonalQuestCollectionDefinitions.json", R"("NameKey": "UI/PersonalQuests/Weekly")",
+       R"("NameKey": "UI/States/MainScreen/Quests")",
+       "PersonalQuestCollectionDefinitions.json, record 2, NameKey: English has no text "
+       "\"UI/States/MainScreen/Quests_timer\""},
   };
   for (const auto& fault : cases) {
     SCOPED_TRACE(fault.Expected);

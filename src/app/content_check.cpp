@@ -1,4 +1,4 @@
-#include "content/content_check.h"
+#include "app/content_check.h"
 
 #include <algorithm>
 #include <functional>
@@ -53,9 +53,10 @@
 #include "model/train/train.h"
 #include "model/user/user.h"
 #include "model/warehouse/warehouse.h"
+#include "screens/rewards/reward_items.h"
 #include "world/camera/camera_bounds.h"
 
-namespace Tavrin::Lumex::Testing {
+namespace Tavrin::Lumex {
 namespace {
 
 namespace fs = std::filesystem;
@@ -513,7 +514,8 @@ class ContentChecker {
     if (key.empty()) {
       return;
     }
-    static const std::set<std::string_view> pictures = {"Asset2DKey", "Small2DAssetKey", "Large2DAssetKey"};
+    static const std::set<std::string_view> pictures = {"Asset2DKey", "Small2DAssetKey", "Large2DAssetKey",
+                                                        "AddressableIconKey"};
     static const std::set<std::string_view> models = {"Asset3DKey", "Model3DAssetKey", "HighPolyModel3DAssetKey",
                                                       "TenderAssetKey", "WagonAssetKey"};
     if (member == "Asset3DKey" && record.Type == &TypeOf<EnvironmentDefinition>()) {
@@ -583,6 +585,25 @@ class ContentChecker {
     }
   }
 
+  // Each collection is a tab of the quest screen, known by its name key: no two share one, none takes the key of the
+  // daily login's or the achievements' tab, and each says how long it has left.
+  void CheckPersonalQuestCollections() {
+    std::set<std::string> names;
+    for (const auto& collection : All<PersonalQuestCollectionDefinition>()) {
+      const std::string where =
+          fmt::format("PersonalQuestCollectionDefinitions.json, record {}, NameKey", collection->Id);
+      const std::string& key = collection->NameKey;
+      if (key == "DailyLoginTab" || key == "Quest/Achievement/Tab") {
+        Fail(where, fmt::format("\"{}\" is the key of another tab of the quest screen", key));
+      } else if (!names.insert(key).second) {
+        Fail(where, fmt::format("another collection's tab is called \"{}\" too", key));
+      }
+      if (!key.empty() && !shipped.Texts.contains(key + "_timer")) {
+        Fail(where, fmt::format("English has no text \"{}_timer\" for the time the tab has left", key));
+      }
+    }
+  }
+
   // A new player starts on season 4; every season earns the points that trips grant, has stages to earn, and ends
   // before the schedule starts the next one.
   void CheckBattlePass() {
@@ -647,6 +668,11 @@ class ContentChecker {
         Fail("StoreDefinitions.json", fmt::format("the game's screens open a store named \"{}\"", name));
       }
     }
+    // A reward shows a gacha chest by a picture of the screen's own, which no definition names.
+    if (!shipped.Icons.contains(RewardPoolableConstants::GATCHA_PICTURE)) {
+      Fail("icons",
+           fmt::format("the reward screens show a chest as the icon \"{}\"", RewardPoolableConstants::GATCHA_PICTURE));
+    }
     for (const auto& recipe : All<FactoryRecipeDefinition>()) {
       if (recipe->Price.size() != 2 || recipe->Price[0].CurrencyDefinitionId == recipe->Price[1].CurrencyDefinitionId) {
         Fail(fmt::format("FactoryRecipeDefinitions.json, record {}, Price", recipe->Id),
@@ -700,6 +726,7 @@ class ContentChecker {
     }
 
     CheckBattlePass();
+    CheckPersonalQuestCollections();
     for (const auto& currency : All<CurrencyDefinition>()) {
       const auto* sell = Find<CurrencyDefinition>(currency->SellPrice.DefinitionId());
       if (currency->IsResource() && (sell == nullptr || sell->IsResource() || currency->SellPrice.Amount <= 0)) {
@@ -1096,4 +1123,4 @@ std::vector<std::string> CheckContent(const fs::path& contentFolder) {
   return ContentChecker(contentFolder).Run();
 }
 
-}  // namespace Tavrin::Lumex::Testing
+}  // namespace Tavrin::Lumex

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-namespace Tavrin::Lumex::Testing {
+namespace Tavrin::Lumex {
 
 std::vector<std::string> CheckContent(const std::filesystem::path& contentFolder);
 
-}  // namespace Tavrin::Lumex::Testing
+}  // namespace Tavrin::Lumex
