@@ -1,9 +1,6 @@
 #include "app/game_behaviours.h"
 
 #include "app/screen_registry.h"
-#include "screens/main_map/main_state.h"
-#include "screens/mine/mine_screen.h"
-#include "screens/start/start_components.h"
 #include "widgets/widget_types.h"
 #include "world/pins/pin_types.h"
 
@@ -13,10 +10,7 @@ BehaviourTypes GameBehaviours() {
   BehaviourTypes types;
   AddInterfaceBehaviours(types);
   AddPinBehaviours(types);
-  AddMainMapBehaviours(types);
-  AddMineScreenBehaviours(types);
   AddScreenBehaviours(types);
-  AddStartSceneBehaviours(types);
   return types;
 }
 

@@ -570,6 +570,15 @@ MapWorld::Settings Root::MapWorldSettings() {
       .Constructions = apis->Constructions.get(),
       .Factories = apis->Factories.get(),
       .TradeDestinations = &apis->TradeDestinations->Destinations(),
+      .BranchOffices = [offices = apis->BranchOffices](Id mapId) { return offices->GetBranchOfficesByMapId(mapId); },
+      .LongDistanceLines = [lines = apis->LongDistance](Id mapId) -> const LongDistanceDestination* {
+        for (const LongDistanceDestination& line : lines->AllDestinations()) {
+          if (line.MapId == mapId) {
+            return lines->GetById(line.Id);
+          }
+        }
+        return nullptr;
+      },
       .LiveOps = apis->LiveOps.get(),
       .DepotSlots =
           [depot = apis->TrainStations] {
@@ -661,6 +670,13 @@ void Root::CreateScreenManagers() {
   framerate = std::make_shared<FramerateManager>(loop, settings.Preferences, SmoothFramerate, LowFramerate);
   framerate->Initialize();
   RegisterDependency<FramerateManager>(framerate);
+  // Idle until the map first shows, then reported after its first minute and every five minutes; each interval's
+  // median may lower the drawing quality chosen at start-up.
+  frameRates = std::make_shared<FrameRateAnalyticsManager>(loop, analyticsService.get(), *framerate,
+                                                           std::vector<float>{60, 300});
+  frameRateSamples =
+      frameRates->OnSampleCollected.Subscribe([this](float median) { quality.OnFrameRateSample(median); });
+  RegisterDependency<FrameRateAnalyticsManager>(frameRates);
   audio = std::make_shared<Audio::AudioManager>(
       loop, settings.Preferences, [this](int count) { return count > 0 ? interfaceChance.Next(count) : 0; });
   audio->Initialize();

@@ -234,6 +234,8 @@ class Root final : public ARoot {
   // The chance of the interface: which song plays next, where a flying reward sets off.
   Xoshiro256p interfaceChance;
   std::shared_ptr<FramerateManager> framerate;
+  std::shared_ptr<FrameRateAnalyticsManager> frameRates;
+  Subscription frameRateSamples;
   std::shared_ptr<Audio::AudioManager> audio;
   DesktopAdsPlatform adsPlatform;
   std::shared_ptr<AdsManager> ads;

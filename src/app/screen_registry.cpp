@@ -1,14 +1,24 @@
 #include "app/screen_registry.h"
 
+#include "screens/branch_office/branch_office_screen.h"
 #include "screens/construction/construction_screen.h"
 #include "screens/depot/depot_registration.h"
+#include "screens/dispatcher/dispatcher_screen.h"
+#include "screens/factory/factory_state.h"
 #include "screens/loading/loading_state.h"
+#include "screens/long_distance/long_distance_state.h"
 #include "screens/main_map/main_state.h"
 #include "screens/map_loading/map_loading_state.h"
 #include "screens/mine/mine_screen.h"
+#include "screens/quest/quest_screen.h"
+#include "screens/quest_log/quest_log_screen.h"
 #include "screens/quest_station/quest_station_screen.h"
+#include "screens/rate_us/rate_us.h"
+#include "screens/refinery/refinery_screen.h"
 #include "screens/rewards/reward_registration.h"
 #include "screens/settings/settings_dialog.h"
+#include "screens/start/start_components.h"
+#include "screens/trade/trade_state.h"
 #include "screens/warehouse/warehouse_registration.h"
 
 namespace Tavrin::Lumex {
@@ -29,22 +39,44 @@ std::string RegisterScreens(ViewVortexManager& navigation) {
   RegisterMainMapScreens(navigation);
   mapScreen = "MainState";
   RegisterMineScreen(navigation);
+  RegisterRefineryScreen(navigation);
   RegisterWarehouseScreens(navigation);
+  RegisterTradeDestinationScreen(navigation);
+  RegisterBranchOfficeScreen(navigation);
   RegisterRewardScreens(navigation);
+  RegisterLongDistanceScreen(navigation);
   RegisterDepotScreens(navigation);
   RegisterQuestStationScreen(navigation);
+  RegisterQuestLogScreen(navigation);
+  RegisterTrainDispatcherScreen(navigation);
   RegisterConstructionScreens(navigation);
+  RegisterFactoryScreen(navigation);
+  RegisterQuestScreen(navigation);
+  RegisterRateUsScreen(navigation);
   return mapScreen;
 }
 
+// The behaviours of every screen's prefabs, from the main map's to the start scene's.
 void AddScreenBehaviours(BehaviourTypes& types) {
+  AddMainMapBehaviours(types);
+  AddMineScreenBehaviours(types);
   AddLoadingBehaviours(types);
+  AddRefineryScreenBehaviours(types);
+  AddFactoryScreenBehaviours(types);
   AddWarehouseScreenBehaviours(types);
   AddRewardScreenBehaviours(types);
   AddDepotScreenBehaviours(types);
   AddDeliveryScreenBehaviours(types);
+  AddQuestLogBehaviours(types);
+  AddTrainDispatcherBehaviours(types);
+  AddQuestScreenBehaviours(types);
   AddConstructionScreenBehaviours(types);
+  AddRateUsBehaviours(types);
   AddSettingsBehaviours(types);
+  AddStartSceneBehaviours(types);
+  AddTradeDestinationScreenBehaviours(types);
+  AddBranchOfficeScreenBehaviours(types);
+  AddLongDistanceScreenBehaviours(types);
 }
 
 }  // namespace Tavrin::Lumex

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include <cxxabi.h>
@@ -15,15 +16,342 @@
 #include <fmt/format.h>
 #include <link.h>
 
+#include "kernel/demangle.h"
+
 namespace Tavrin {
 namespace {
+
+// The reading of a name that the system's demangler gives up on: newer compilers write constraints and
+// requires-clauses into names that it does not know. The scopes and names are read, and the arguments of templates
+// and functions are shown as "..."; none when even that fails.
+class NameReader {
+ public:
+  explicit NameReader(std::string_view mangled) : text(mangled) {}
+
+  std::optional<std::string> Read() {
+    if (!text.starts_with("_Z")) {
+      return std::nullopt;
+    }
+    at = 2;
+    std::string name;
+    if (!Name(name)) {
+      return std::nullopt;
+    }
+    return name;
+  }
+
+ private:
+  bool More() const { return at < text.size(); }
+  char Peek(std::size_t ahead = 0) const { return at + ahead < text.size() ? text[at + ahead] : '\0'; }
+  static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+  static bool IsLower(char c) { return c >= 'a' && c <= 'z'; }
+
+  // A length and the identifier of that length.
+  bool SourceName(std::string& out) {
+    std::size_t length = 0;
+    while (IsDigit(Peek())) {
+      length = length * 10 + static_cast<std::size_t>(Peek() - '0');
+      ++at;
+    }
+    if (length == 0 || at + length > text.size()) {
+      return false;
+    }
+    out.append(text.substr(at, length));
+    at += length;
+    return true;
+  }
+
+  // Past a construct up to the "E" that closes what is open where it starts, counting what opens on the way. Stops
+  // before that "E".
+  bool SkipToClose() {
+    int depth = 0;
+    while (More()) {
+      const char c = Peek();
+      if (IsDigit(c)) {
+        std::string ignored;
+        if (!SourceName(ignored)) {
+          return false;
+        }
+        continue;
+      }
+      if (c == 'E') {
+        if (depth == 0) {
+          return true;
+        }
+        --depth;
+        ++at;
+        continue;
+      }
+      if (c == 'S' || c == 'T') {
+        // A substitution or a template parameter, up to its "_", or a letter of the standard's: St, Sa, Tk ...
+        ++at;
+        if (Peek() == '_' || IsDigit(Peek()) || (Peek() >= 'A' && Peek() <= 'Z' && Peek() != 'E') || Peek() == 'L') {
+          while (More() && Peek() != '_') {
+            ++at;
+          }
+          ++at;
+        } else if (More()) {
+          ++at;
+        }
+        continue;
+      }
+      if (c == 'L') {
+        // A literal: a builtin type and its value up to an "E", or a name that the expression takes the address of.
+        ++at;
+        if (Peek() == '_' && Peek(1) == 'Z') {
+          at += 2;
+          ++depth;
+        } else if (Peek() == 'Z') {
+          ++at;
+          ++depth;
+        } else if (IsLower(Peek())) {
+          while (More() && Peek() != 'E') {
+            ++at;
+          }
+          ++at;
+        } else {
+          ++depth;
+        }
+        continue;
+      }
+      if (c == 'A' || (c == 'D' && Peek(1) == 'v')) {
+        // An array or a vector, with its length up to a "_".
+        at += c == 'A' ? 1 : 2;
+        while (IsDigit(Peek())) {
+          ++at;
+        }
+        if (Peek() == '_') {
+          ++at;
+        }
+        continue;
+      }
+      if (c == 's' && Peek(1) == 'r' && IsDigit(Peek(2))) {
+        // A scope named in an expression, closed by an "E".
+        ++depth;
+        at += 2;
+        continue;
+      }
+      if (c == 'I' || c == 'N' || c == 'Z' || c == 'F' || c == 'J' || c == 'X') {
+        ++depth;
+        ++at;
+        continue;
+      }
+      if (c == 'U' && Peek(1) == 'l') {
+        ++depth;
+        at += 2;
+        continue;
+      }
+      if (c == 'D' && (Peek(1) == 'T' || Peek(1) == 't' || Peek(1) == 'C')) {
+        ++depth;
+        at += 2;
+        continue;
+      }
+      ++at;
+    }
+    return false;
+  }
+
+  // A template's arguments, shown as one mark.
+  bool TemplateArgs(std::string& out) {
+    ++at;
+    if (!SkipToClose()) {
+      return false;
+    }
+    ++at;
+    out += "<...>";
+    return true;
+  }
+
+  // One part of a nested or unscoped name; `last` is the name before it, which a constructor repeats.
+  bool Component(std::string& out, const std::string& last) {
+    const char c = Peek();
+    if (IsDigit(c)) {
+      return SourceName(out);
+    }
+    if (c == 'C' && IsDigit(Peek(1))) {
+      at += 2;
+      out += last;
+      return true;
+    }
+    if (c == 'D' && IsDigit(Peek(1))) {
+      at += 2;
+      out += "~" + last;
+      return true;
+    }
+    if (c == 'U' && Peek(1) == 'l') {
+      at += 2;
+      if (!SkipToClose()) {
+        return false;
+      }
+      ++at;
+      while (More() && Peek() != '_') {
+        ++at;
+      }
+      ++at;
+      out += "'lambda'";
+      return true;
+    }
+    if (c == 'U' && Peek(1) == 't') {
+      at += 2;
+      while (More() && Peek() != '_') {
+        ++at;
+      }
+      ++at;
+      out += "'unnamed'";
+      return true;
+    }
+    if (c == 'S') {
+      ++at;
+      if (Peek() == 't') {
+        ++at;
+        out += "std";
+        return true;
+      }
+      while (More() && Peek() != '_' && !(IsLower(Peek()) && Peek() != 't')) {
+        ++at;
+      }
+      if (Peek() == '_') {
+        ++at;
+      } else if (More()) {
+        ++at;
+      }
+      out += "...";
+      return true;
+    }
+    if (c == 'T') {
+      ++at;
+      while (More() && Peek() != '_') {
+        ++at;
+      }
+      ++at;
+      out += "...";
+      return true;
+    }
+    if (c == 'L') {
+      // An internal name.
+      ++at;
+      return Component(out, last);
+    }
+    if (IsLower(c) && IsLower(Peek(1))) {
+      const std::string_view code = text.substr(at, 2);
+      at += 2;
+      if (code == "cv") {
+        // A conversion, whose type follows.
+        out += "operator ...";
+        return true;
+      }
+      out += code == "cl" ? "operator()" : code == "ix" ? "operator[]" : fmt::format("operator {}", code);
+      return true;
+    }
+    return false;
+  }
+
+  bool Name(std::string& out) {
+    const char c = Peek();
+    if (c == 'N') {
+      ++at;
+      while (Peek() == 'K' || Peek() == 'V' || Peek() == 'r' || Peek() == 'R' || Peek() == 'O') {
+        ++at;
+      }
+      std::string last;
+      bool first = true;
+      while (More() && Peek() != 'E') {
+        if (Peek() == 'B') {
+          // An ABI tag, which says nothing to a reader.
+          ++at;
+          std::string ignored;
+          if (!SourceName(ignored)) {
+            return false;
+          }
+          continue;
+        }
+        if (Peek() == 'M') {
+          ++at;
+          continue;
+        }
+        if (Peek() == 'I') {
+          if (!TemplateArgs(out)) {
+            return false;
+          }
+          continue;
+        }
+        if (!first) {
+          out += "::";
+        }
+        const std::size_t start = out.size();
+        if (!Component(out, last)) {
+          return false;
+        }
+        last = out.substr(start);
+        first = false;
+      }
+      ++at;
+      return true;
+    }
+    if (c == 'Z') {
+      // A name local to a function: the function, then the name within it.
+      ++at;
+      if (!Name(out) || !SkipToClose()) {
+        return false;
+      }
+      ++at;
+      out += "::";
+      if (Peek() == 's') {
+        ++at;
+        out += "'string'";
+      } else if (!Name(out)) {
+        return false;
+      }
+      // A discriminator tells apart names of one function that are alike.
+      if (Peek() == '_') {
+        ++at;
+        if (Peek() == '_') {
+          while (More() && Peek() != '_') {
+            ++at;
+          }
+          ++at;
+        } else {
+          while (IsDigit(Peek())) {
+            ++at;
+          }
+        }
+      }
+      return true;
+    }
+    if (c == 'S' && Peek(1) == 't') {
+      at += 2;
+      out += "std::";
+    }
+    std::string last;
+    if (!Component(out, last)) {
+      return false;
+    }
+    if (Peek() == 'I') {
+      return TemplateArgs(out);
+    }
+    return true;
+  }
+
+  std::string_view text;
+  std::size_t at = 0;
+};
+
+}  // namespace
 
 std::string Demangle(const char* symbol) {
   int status = 0;
   const std::unique_ptr<char, decltype(&std::free)> readable(abi::__cxa_demangle(symbol, nullptr, nullptr, &status),
                                                              &std::free);
-  return status == 0 && readable ? std::string(readable.get()) : std::string(symbol);
+  if (status == 0 && readable) {
+    return readable.get();
+  }
+  if (auto read = NameReader(symbol).Read()) {
+    return std::move(*read);
+  }
+  return symbol;
 }
+
+namespace {
 
 // The functions that the program itself exports, sorted by address and read once from its loaded symbol table. The
 // system's lookup searches that table from the start for every frame, which in a program of this size costs most of a

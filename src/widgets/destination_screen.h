@@ -180,6 +180,10 @@ class ADestinationViewController : public ViewController<TView> {
       animator->SetTrigger(DestinationAnimation::HideTrigger);
       co_await DestinationCard::WaitForAnimatorComplete(&this->Loop(), *animator, DestinationAnimation::HidingTag);
     }
+    // The view goes back to the pool, where another screen may show it before it binds the button again.
+    if (auto* view = dynamic_cast<TView*>(this->SpawnedView()); view && view->closeButton) {
+      view->closeButton->RemoveEventTrigger();
+    }
   }
 
  private:

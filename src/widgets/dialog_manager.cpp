@@ -46,6 +46,13 @@ Task<> ADialog::ShowBase(std::shared_ptr<ADialogData> data, DialogManager* owner
 }
 
 void ADialog::OnBackButton() {
+  // A list opened over the dialog is the topmost thing the player sees, so the key closes that alone.
+  for (Dropdown* list : Object().FindAllInChildren<Dropdown>()) {
+    if (list->IsOpen()) {
+      list->Close();
+      return;
+    }
+  }
   auto* close = CloseButton();
   if (close && close->Object().ActiveInHierarchy() && close->IsActiveAndEnabled() && close->Control().Interactable()) {
     close->Click();

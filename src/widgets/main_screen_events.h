@@ -23,6 +23,8 @@ struct OpenQuestLogEvent {};
 struct OpenContinentEvent {};
 struct OpenDebugMenuEvent {};
 struct BattlePassOpenEvent {};
+// Skips the tutorial's current step.
+struct OpenSkipOnboardingEvent {};
 
 // The tracked quest's claim button.
 struct QuestCompletedEvent {

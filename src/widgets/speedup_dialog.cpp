@@ -68,10 +68,18 @@ Task<> SpeedupConfirmDialog::UpdateSpeedupButton() {
 }
 
 void SpeedupConfirmDialog::OnTick() {
-  if (!nextResetTime || !services.Clock) {
+  if (!services.Clock) {
     return;
   }
   const auto now = services.Clock->UtcNow();
+  // A trip that has ended while the question stood has nothing left to speed up.
+  if (train && train->AssigneeData && now >= train->AssigneeData->TimerData.StopJourneyTime && Manager()) {
+    Manager()->Hide(*this);
+    return;
+  }
+  if (!nextResetTime) {
+    return;
+  }
   if (now < *nextResetTime) {
     const auto left = *nextResetTime - now;
     const auto* texts = Texts();

@@ -14,6 +14,7 @@
 #include "widgets/infinite_scroll.h"
 #include "widgets/notification_button.h"
 #include "widgets/player_level_widget.h"
+#include "widgets/production_dialogs.h"
 #include "widgets/quest_widget.h"
 #include "widgets/sections_button.h"
 #include "widgets/shown_by_tag.h"
@@ -54,6 +55,7 @@ void AddWidgetBehaviours(BehaviourTypes& types) {
   types.Add<SimpleFPSCounter>("SimpleFPSCounter");
   types.Add<SpeedupConfirmDialog>("SpeedupConfirmDialog",
                                   {"cancel", "headerText", "confirmButtonBottomText", "confirmAdsButtonBottomText"});
+  AddProductionDialogBehaviours(types);
   types.Add<WatchAdButtonComponent>("WatchAdButtonComponent", {"watchAdTimer"});
   types.Add<LocalizableTooltipPoolable>("LocalizableTooltipPoolable");
   types.Add<UITooltipButtonWidget>("UITooltipButtonWidget", {"label", "forcedParent"});

@@ -138,10 +138,11 @@ TEST(Root, StartsEveryPhaseInOrderAndReachesAnIdleMapWithItsTrains) {
     }
 
     // The loading screen signs a silent guest in and hands over; the map-loading screen builds the map and opens
-    // the main map over it, or first the episode's welcome gift, which a new player is given before the map.
+    // the main map over it, or first the episode's welcome gift, which a new player is given before the map, or the
+    // day's login tab, which a new player without a tutorial meets among the first screens.
     const bool reached = game.RunUntil([&] {
       const std::string shown = game.Shown() != nullptr ? game.Shown()->Name() : "";
-      return game.Idle() && (shown == "MainState" || shown == "GraphBasicRewardScreenState") &&
+      return game.Idle() && (shown == "MainState" || shown == "GraphBasicRewardScreenState" || shown == "QuestState") &&
              !root.Interface()->Overlay().IsShown();
     });
     if (!reached) {
@@ -229,7 +230,8 @@ TEST(Root, StartsEveryPhaseInOrderAndReachesAnIdleMapWithItsTrains) {
     const bool reloaded = game.RunUntil(
         [&] {
           const std::string shown = game.Shown() != nullptr ? game.Shown()->Name() : "";
-          return game.Idle() && (shown == "MainState" || shown == "GraphBasicRewardScreenState") &&
+          return game.Idle() &&
+                 (shown == "MainState" || shown == "GraphBasicRewardScreenState" || shown == "QuestState") &&
                  !root.Interface()->Overlay().IsShown();
         },
         3 * 3600);

@@ -36,7 +36,7 @@ class SettingsRestart : public testing::Test {
 
   // The settings, opened from the map's button; the screen then, with no text key on it.
   JsonObject OpenSettings() {
-    Send("until MainState");
+    EXPECT_EQ(UntilMap(*drive).at("ok"), true) << drive->LogTail();
     Send("tap settings");
     Send("wait 1");
     JsonObject screen = Send("screen");
@@ -64,9 +64,9 @@ class SettingsRestart : public testing::Test {
 TEST_F(SettingsRestart, StayAsThePlayerLeftThem) {
   Start();
   // A new player is given the welcome gift and the level it reaches before the map.
-  Send("until GraphBasicRewardScreenState");
+  EXPECT_EQ(UntilShown(*drive, "GraphBasicRewardScreenState").at("ok"), true) << drive->LogTail();
   Send("tap claim");
-  Send("until LevelUpRewardScreenState");
+  EXPECT_EQ(UntilShown(*drive, "LevelUpRewardScreenState").at("ok"), true) << drive->LogTail();
   Send("tap claim");
   JsonObject settings = OpenSettings();
   // A level other than the one the game chose for this machine.

@@ -6,6 +6,8 @@
 
 #include <gmock/gmock.h>
 
+#include "kernel/demangle.h"
+
 namespace Tavrin {
 namespace {
 
@@ -26,6 +28,31 @@ TEST(StackTrace, NamesTheProgramsFunctionsAndTheLibrariesFrames) {
                                         "std::allocator<char> > ()>::operator()() const\n"));
   // The C library's frames come from its own table.
   EXPECT_THAT(trace, testing::HasSubstr("  at __libc_start_main\n"));
+}
+
+// Names that the system's demangler gives up on, as newer compilers write them with constraints and requires-clauses,
+// still read as scopes and names; the rest read in full, and a name that is not C++ stays as it is.
+TEST(StackTrace, DemanglesEveryNameItCanRead) {
+  const struct {
+    const char* Mangled;
+    const char* Read;
+  } cases[] = {
+      {"_ZN6Tavrin11SceneObject12AddBehaviourITkSt12derived_fromINS_9BehaviourEENS_5Lumex13RootBehaviourEJNS4_"
+       "12RootSettingsEEEERT_DpOT0_",
+       "Tavrin::SceneObject::AddBehaviour<...>"},
+      {"_ZZZN6Tavrin8AServiceINS_5Lumex7SessionEE11MakeHandlerINS1_13GetUserResultERNS_14ServiceContextIS2_EEJEZNS3_"
+       "8RegisterINS1_11UserServiceES5_JS8_EEEvhMT_FT0_DpT1_EEUlDpOT_E_EESt8functionIFNS_7PayloadERS2_RKSM_EET2_"
+       "ENKUlSN_SP_E_clESN_SP_ENKUlSJ_E_clIJEEESM_SJ_",
+       "Tavrin::AService<...>::MakeHandler<...>::'lambda'::operator()::'lambda'::operator()<...>"},
+      {"_ZZN6Tavrin11FunctionRefIFvRNS_9EventSlotEEEC1IZNKS_5EventIJEE5RaiseEvEUlS2_E_Qsr3stdE16is_invocable_r_"
+       "vIT_RKTL0__DpT0_EEERKS9_ENKUlPKvS2_E_clESI_S2_",
+       "Tavrin::FunctionRef<...>::FunctionRef<...>::'lambda'::operator()"},
+      {"_ZN6Tavrin5Lumex7MineApi4LoadEv", "Tavrin::Lumex::MineApi::Load()"},
+      {"main", "main"},
+  };
+  for (const auto& test : cases) {
+    EXPECT_EQ(Demangle(test.Mangled), test.Read);
+  }
 }
 
 }  // namespace

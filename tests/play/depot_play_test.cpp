@@ -98,16 +98,16 @@ class DepotPlay : public testing::Test {
 
 TEST_F(DepotPlay, ANewPlayerLooksRoundTheDepotUpgradesEvolvesAndComesBackToTheMap) {
   Start();
-  Send("until GraphBasicRewardScreenState");
+  EXPECT_EQ(UntilShown(*drive, "GraphBasicRewardScreenState").at("ok"), true) << drive->LogTail();
   Send("tap claim");
-  Send("until LevelUpRewardScreenState");
+  EXPECT_EQ(UntilShown(*drive, "LevelUpRewardScreenState").at("ok"), true) << drive->LogTail();
   Send("tap claim");
-  Send("until MainState");
+  EXPECT_EQ(UntilMap(*drive).at("ok"), true) << drive->LogTail();
   ASSERT_EQ(drive->Quit(), 0);
   drive.reset();
   Give(2000, 4, 5);
   Start();
-  Send("until MainState");
+  EXPECT_EQ(UntilMap(*drive).at("ok"), true) << drive->LogTail();
   Send("wait 3");
 
   Send("tap depot");

@@ -113,10 +113,11 @@ struct ClientRoad {
              [&] { return apis.Statistics->Load(); }, [&] { return apis.Currency->Load(); },
              [&] { return apis.PlayerLevel->Load(); }, [&] { return apis.Continent->Load(); },
              [&] { return apis.Mines->Load(); }, [&] { return apis.Refineries->Load(); },
-             [&] { return apis.TrainsApi->Load(); }, [&] { return apis.Warehouse->Load(); },
-             [&] { return apis.Factories->Load(); }, [&] { return apis.QuestStations->Load(); },
-             [&] { return apis.Constructions->Load(); }, [&] { return apis.LongDistance->Load(); },
-             [&] { return apis.ResourceGenerators->Load(); }, [&] { return apis.BranchOffices->Load(); }}) {
+             [&] { return apis.TrainsApi->Load(); }, [&] { return apis.Dispatchers->Load(); },
+             [&] { return apis.Warehouse->Load(); }, [&] { return apis.Factories->Load(); },
+             [&] { return apis.QuestStations->Load(); }, [&] { return apis.Constructions->Load(); },
+             [&] { return apis.LongDistance->Load(); }, [&] { return apis.ResourceGenerators->Load(); },
+             [&] { return apis.BranchOffices->Load(); }}) {
       loaded(api());
     }
     if (const Map* map = apis.Continent->ActiveMap(); map != nullptr && map->EpisodeId) {

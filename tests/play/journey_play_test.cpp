@@ -1,8 +1,8 @@
 // A new player's first session, played as a person plays it through lumex-drive: the welcome gift is taken and its
 // experience reaches the second level, whose reward is taken too; the map appears, the first mine is tapped, two trains
 // go there and come back, their coal fills the warehouse, the mine is upgraded, and after a restart over the same save
-// it is all still there. On the way it opens the settings, asks the price of a speed-up and is asked before leaving.
-// Nothing is logged as an error and no text key shows on the way.
+// it is all still there. The day's login tab shows before the map. On the way it opens the settings, asks the price of
+// a speed-up and is asked before leaving. Nothing is logged as an error and no text key shows on the way.
 #include <algorithm>
 
 #include <boost/json/serialize.hpp>
@@ -88,7 +88,9 @@ class Journey : public testing::Test {
 TEST_F(Journey, ANewPlayersGiftLevelUpTripsUpgradeAndRestart) {
   Start();
   // The loading and map-loading screens run first; before the map, the episode's welcome gift is given.
-  Send("until GraphBasicRewardScreenState");
+  // Without a tutorial the day's login reward waits on its tab of the quests, which shows among these first screens.
+  JsonObject login;
+  EXPECT_EQ(UntilShown(*drive, "GraphBasicRewardScreenState", &login).at("ok"), true) << drive->LogTail();
   JsonObject gift = Look();
   EXPECT_TRUE(Shows(gift, "Collected!"));
   EXPECT_TRUE(Shows(gift, "200")) << "coins";
@@ -96,15 +98,25 @@ TEST_F(Journey, ANewPlayersGiftLevelUpTripsUpgradeAndRestart) {
   Send("tap claim");
 
   // Its experience reaches the second level, whose reward comes next; taken, the map appears with it all.
-  Send("until LevelUpRewardScreenState");
+  EXPECT_EQ(UntilShown(*drive, "LevelUpRewardScreenState", &login).at("ok"), true) << drive->LogTail();
   JsonObject levelUp = Look();
   EXPECT_TRUE(Shows(levelUp, "Level up!"));
   EXPECT_TRUE(Shows(levelUp, "2"));
   EXPECT_TRUE(Shows(levelUp, "200")) << "the level's coins";
   Send("tap claim");
-  Send("until MainState");
+  EXPECT_EQ(UntilMap(*drive, &login).at("ok"), true) << drive->LogTail();
+  ASSERT_FALSE(login.empty()) << "the day's login tab showed before the map";
+  for (const JsonValue& text : login.at("texts").as_array()) {
+    EXPECT_FALSE(LooksLikeTextKey(text.as_string())) << "a text key on the login tab: " << text;
+  }
+  EXPECT_TRUE(Shows(login, "Daily rewards"));
+  EXPECT_TRUE(Shows(login, "Day 1"));
+  EXPECT_EQ(CountTargets(login, "DailyLoginClaim"), 1);
+  // The counters count up as the rewards land in them.
+  Send("wait 3");
   JsonObject map = Look();
-  EXPECT_TRUE(Shows(map, "900")) << "500 starting coins, 200 from the gift and 200 from the level";
+  EXPECT_TRUE(Shows(map, "900")) << "500 starting coins, 200 from the gift and 200 from the level: "
+                                 << boost::json::serialize(map);
   EXPECT_TRUE(Shows(map, "65")) << "50 starting gems, 10 and 5";
 
   // The settings open over the map in words, and the back key closes them.
@@ -187,7 +199,7 @@ TEST_F(Journey, ANewPlayersGiftLevelUpTripsUpgradeAndRestart) {
 
   // Opened again, the game has kept it all, and gives neither the gift nor the level's reward twice.
   Start();
-  Send("until MainState");
+  EXPECT_EQ(UntilMap(*drive).at("ok"), true) << drive->LogTail();
   map = Look();
   EXPECT_TRUE(Shows(map, "658"));
   EXPECT_TRUE(Shows(map, "65"));
@@ -202,6 +214,66 @@ TEST_F(Journey, ANewPlayersGiftLevelUpTripsUpgradeAndRestart) {
   Send("link MainState/MineState=501");
   Send("until MineState");
   EXPECT_TRUE(Shows(Look(), "Level 2"));
+  Quit();
+}
+
+// The dispatchers' window, opened from the map's panel: two free dispatchers at first, then the two trains sent to the
+// coal mine counting down and turning to collect; while the first one's coal flies the warehouse counter stands in for
+// the close button, and collecting the last closes the window.
+TEST_F(Journey, TheDispatchersWindowFollowsTwoTripsAndClosesWithTheLastCollect) {
+  Start();
+  EXPECT_EQ(UntilShown(*drive, "GraphBasicRewardScreenState").at("ok"), true) << drive->LogTail();
+  Send("tap claim");
+  EXPECT_EQ(UntilShown(*drive, "LevelUpRewardScreenState").at("ok"), true) << drive->LogTail();
+  Send("tap claim");
+  EXPECT_EQ(UntilMap(*drive).at("ok"), true) << drive->LogTail();
+  EXPECT_TRUE(Shows(Look(), "0/2")) << "the map's panel counts the dispatchers out";
+  Send("tap open");
+  Send("until TrainDispatcherState");
+  JsonObject window = Look();
+  const JsonArray& texts = window.at("texts").as_array();
+  EXPECT_EQ(std::count(texts.begin(), texts.end(), JsonValue("Free dispatcher")), 2);
+  Send("tap DispatcherClose");
+  Send("until MainState");
+
+  TapTheMine(Look());
+  WaitForTarget("send", 2);
+  Send("tap send");
+  Send("wait 1");
+  Send("tap send");
+  Send("wait 1");
+  Send("back");
+  Send("until MainState");
+  EXPECT_TRUE(Shows(Look(), "2/2"));
+  Send("tap open");
+  Send("until TrainDispatcherState");
+  window = Look();
+  EXPECT_EQ(CountTargets(window, "speedup"), 2) << "both trains are on their way";
+  EXPECT_TRUE(Shows(window, "Old Sorrel"));
+  EXPECT_TRUE(Shows(window, "Bluebird"));
+  EXPECT_TRUE(Shows(window, "+8")) << "what a trip brings";
+
+  window = WaitForTarget("collect", 15);
+  Send("wait 2");
+  EXPECT_EQ(CountTargets(Look(), "collect"), 2) << "both trips are over";
+  Send("tap collect");
+  Send("wait 0.1");
+  window = Look();
+  EXPECT_EQ(CountTargets(window, "DispatcherClose"), 0) << "the warehouse counter stands in for close";
+  EXPECT_EQ(CountTargets(window, "press"), 1) << "the warehouse counter";
+  Send("wait 2");
+  window = Look();
+  EXPECT_EQ(CountTargets(window, "DispatcherClose"), 1);
+  EXPECT_EQ(CountTargets(window, "collect"), 1);
+  EXPECT_TRUE(Shows(window, "Free dispatcher"));
+
+  Send("tap collect");
+  Send("until MainState");
+  Send("wait 2");
+  const JsonObject map = Look();
+  EXPECT_THAT(map.at("windows").as_array(), IsEmpty()) << "the last collect closed the window";
+  EXPECT_TRUE(Shows(map, "16")) << "both loads are in the warehouse";
+  EXPECT_TRUE(Shows(map, "0/2"));
   Quit();
 }
 

@@ -162,11 +162,13 @@ class RemoteJourney : public testing::Test {
 
 TEST_F(RemoteJourney, PlaysTheFirstTripsAndGoesOnAfterTheServerCameBack) {
   Start();
-  Send("until GraphBasicRewardScreenState");
+  EXPECT_EQ(UntilShown(*drive, "GraphBasicRewardScreenState").at("ok"), true) << drive->LogTail();
   Send("tap claim");
-  Send("until LevelUpRewardScreenState");
+  EXPECT_EQ(UntilShown(*drive, "LevelUpRewardScreenState").at("ok"), true) << drive->LogTail();
   Send("tap claim");
-  Send("until MainState");
+  EXPECT_EQ(UntilMap(*drive).at("ok"), true) << drive->LogTail();
+  // The counters count up as the rewards land in them.
+  Send("wait 3");
   const JsonObject map = Send("screen");
   EXPECT_TRUE(Shows(map, "900")) << "the gift's and the level's coins, answered by the server across the sockets";
   EXPECT_EQ(peer->Logins(), 1);

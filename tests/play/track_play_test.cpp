@@ -67,19 +67,23 @@ class TrackPlay : public testing::TestWithParam<MapCase> {
       if (Offers(screen, "claim")) {
         drive->Send("tap claim");
       }
+      // The day's login tab, which may come before them, is closed.
+      if (screen.at("screen") == "QuestState") {
+        drive->Send("back");
+      }
       drive->Send("wait 1");
     }
-    Send("until MainState");
+    EXPECT_EQ(Testing::UntilMap(*drive).at("ok"), true) << drive->LogTail();
   }
 
   // A player on that map with every zone open and the means to run every mine, as a tester makes one.
   void MakePlayer(int mapDefinitionId) {
     Start("2027-01-04T12:00:00Z");
-    Send("until GraphBasicRewardScreenState");
+    EXPECT_EQ(UntilShown(*drive, "GraphBasicRewardScreenState").at("ok"), true) << drive->LogTail();
     Send("tap claim");
-    Send("until LevelUpRewardScreenState");
+    EXPECT_EQ(UntilShown(*drive, "LevelUpRewardScreenState").at("ok"), true) << drive->LogTail();
     Send("tap claim");
-    Send("until MainState");
+    EXPECT_EQ(Testing::UntilMap(*drive).at("ok"), true) << drive->LogTail();
     Send("wait 2");
     Send(R"(request 106 3 {"WarehouseCapacityBonus":1000000})");
     Send(R"(request 9 3 {"ExperienceAmount":5000})");

@@ -27,7 +27,7 @@ class BusyTrains : public testing::Test {
     clock = Advanced(passed);
     passed = 0;
     Start();
-    Send("until MainState");
+    EXPECT_EQ(UntilMap(*drive, nullptr, &passed).at("ok"), true) << drive->LogTail();
   }
 
   JsonObject Send(std::string_view command) {
@@ -134,11 +134,11 @@ class BusyTrains : public testing::Test {
 TEST_F(BusyTrains, ComeHomeAfterASuspendAndARestartOnTheirWayOut) {
   Start();
   // A new player's welcome gift and level-up come before the map.
-  Send("until GraphBasicRewardScreenState");
+  EXPECT_EQ(UntilShown(*drive, "GraphBasicRewardScreenState", nullptr, &passed).at("ok"), true) << drive->LogTail();
   Send("tap claim");
-  Send("until LevelUpRewardScreenState");
+  EXPECT_EQ(UntilShown(*drive, "LevelUpRewardScreenState", nullptr, &passed).at("ok"), true) << drive->LogTail();
   Send("tap claim");
-  Send("until MainState");
+  EXPECT_EQ(UntilMap(*drive, nullptr, &passed).at("ok"), true) << drive->LogTail();
 
   // Both trains out together, suspended a few seconds on their way, and watched home.
   ASSERT_EQ(SendEveryTrain(), 2);

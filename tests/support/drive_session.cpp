@@ -142,4 +142,40 @@ bool LooksLikeTextKey(std::string_view text) {
   return std::regex_match(text.begin(), text.end(), key);
 }
 
+JsonObject UntilShown(DriveSession& drive, std::string_view screen, JsonObject* loginTab, double* waited) {
+  const std::string until = fmt::format("until {}", screen);
+  const auto wait = [&](double seconds) {
+    drive.Send(fmt::format("wait {}", seconds));
+    if (waited != nullptr) {
+      *waited += seconds;
+    }
+  };
+  bool seen = false;
+  for (int tries = 0; tries < 80; ++tries) {
+    const JsonObject answer = drive.Send("screen");
+    const std::string shown = answer.contains("screen") ? std::string(answer.at("screen").as_string()) : std::string();
+    // The map still there after a while: it hands over to the login tab as it comes in, or once the reward it came
+    // back with has landed in its counters.
+    if (shown == screen) {
+      if (seen || screen != "MainState") {
+        return drive.Send(until);
+      }
+      seen = true;
+      wait(4);
+      continue;
+    }
+    seen = false;
+    // Closed once it stands idle, and given the time to go: a second press would reach the map and ask to leave.
+    if (shown == "QuestState" && screen != "QuestState" && drive.Send("until QuestState").at("ok") == true) {
+      if (loginTab != nullptr) {
+        *loginTab = drive.Send("screen");
+      }
+      drive.Send("back");
+      wait(1);
+    }
+    wait(0.5);
+  }
+  return drive.Send(until);
+}
+
 }  // namespace Tavrin::Testing

@@ -3,37 +3,10 @@
 #include <gmock/gmock.h>
 
 #include "interface_fixture.h"
+#include "state_hub.h"
 
 namespace Tavrin::Lumex {
 namespace {
-
-// A hub whose states the test raises.
-class StateHub final : public ICommunicationHub {
- public:
-  std::vector<StateHandler> Handlers;
-  TimeSpan Slow;
-  TimeSpan SuperSlow;
-
-  const Logger& GetLogger() const override { return logger; }
-  void AddStateHandler(StateHandler handler) override { Handlers.push_back(std::move(handler)); }
-  void AddTimeSynchronization(TimeHandler) override {}
-  ConnectionState CurrentConnectionState() const override { return ConnectionState::Connected; }
-  void SetSlowNetworkTriggerTime(TimeSpan span) override { Slow = span; }
-  void SetSuperSlowNetworkTriggerTime(TimeSpan span) override { SuperSlow = span; }
-  Task<CommunicationReturnStatus> StartCommunication(LoginModel) override { co_return {}; }
-  Task<CommunicationReturnStatus> StopCommunication() override { co_return {}; }
-  Task<std::optional<BinaryResponse>> Exchange(ServiceId, ActionId, std::optional<Payload>,
-                                               CommunicationMessageFormat) override {
-    co_return std::nullopt;
-  }
-
- private:
-  const std::vector<std::shared_ptr<IMessageProcessor>>& Processors() const override { return processors; }
-  void Process(const BinaryResponse&, const Result*) override {}
-
-  Logger logger{"StateHub"};
-  std::vector<std::shared_ptr<IMessageProcessor>> processors;
-};
 
 struct ConnectionErrorTest : testing::Test {
   ConnectionErrorTest() {

@@ -1,4 +1,6 @@
 #include <cmath>
+#include <functional>
+#include <optional>
 
 #include <gmock/gmock.h>
 
@@ -93,15 +95,65 @@ TEST_F(DialogTest, HidesTheCloseButtonWhenAskedAndThenIgnoresTheBackKey) {
   EXPECT_EQ(ui.dialogs.OpenCount(), 1u);
 }
 
+struct AskingDialogData : ADialogData {};
+
+// Asks for another dialog while it is being made, as a dialog that opens a second one as it starts would.
+class AskingDialog final : public ADialogOf<AskingDialogData> {
+ public:
+  std::function<void()>* WhileSpawned = nullptr;
+
+  void OnSpawn() override {
+    ADialog::OnSpawn();
+    if (WhileSpawned != nullptr && *WhileSpawned) {
+      (*WhileSpawned)();
+    }
+  }
+
+ protected:
+  Task<> OnShow(std::shared_ptr<AskingDialogData>) override { co_return; }
+  void OnClear() override {}
+};
+BOOST_DESCRIBE_STRUCT(AskingDialog, (ADialog), ())
+
 TEST_F(DialogTest, RefusesASecondDialogWhileOneLoadsAndHonoursTheValidator) {
   std::vector<std::string> log;
-  // Nothing waits in the pool, but spawning is immediate here; a refused key answers null at once.
+  // A refused key answers null at once.
   struct NoQuestions : IDialogValidation {
     bool CanShowDialog(const std::string& key) const override { return key != "ConfirmationDialog"; }
   } validator;
   ui.dialogs.SetValidator(&validator);
   EXPECT_EQ(Open(Question("Refused", &log)), nullptr);
   ui.dialogs.SetValidator(nullptr);
+
+  // A dialog asked for while another is being made is dropped, not shown beside it.
+  ui.catalog.AddFolder(Tavrin::Testing::FixtureFolder() / "widgets" / "fixtures");
+  ui.behaviours.Add<AskingDialog>("AskingDialog", {"cancel", "headerText"});
+  std::optional<Task<ConfirmationDialog*>> meanwhile;
+  std::function<void()> ask = [&] {
+    EXPECT_TRUE(ui.dialogs.IsLoading());
+    meanwhile.emplace(ui.dialogs.Show<ConfirmationDialog>(Question("Meanwhile", &log)));
+  };
+  auto asking = std::make_shared<AskingDialogData>();
+  asking->DialogAssetKey = "AskingDialog";
+  // The first spawn makes the dialog, which then learns whom to ask; the pooled copy asks as it comes back.
+  auto made = ui.dialogs.Show<AskingDialog>(asking);
+  ui.Frames();
+  ASSERT_TRUE(made.IsDone());
+  ASSERT_NE(made.Result(), nullptr);
+  made.Result()->WhileSpawned = &ask;
+  ui.dialogs.HideAll();
+  ui.Frames();
+  auto again = ui.dialogs.Show<AskingDialog>(asking);
+  ui.Frames();
+  ASSERT_TRUE(again.IsDone());
+  EXPECT_EQ(again.Result(), made.Result());
+  ASSERT_TRUE(meanwhile.has_value());
+  ASSERT_TRUE(meanwhile->IsDone());
+  EXPECT_EQ(meanwhile->Result(), nullptr);
+  EXPECT_EQ(ui.dialogs.OpenCount(), 1u);
+  EXPECT_FALSE(ui.dialogs.IsLoading());
+  again.Result()->WhileSpawned = nullptr;
+  ui.dialogs.HideAll();
 
   Open(Question("One", &log));
   Open(Question("Two", &log));
@@ -461,6 +513,14 @@ TEST_F(DialogTest, TheSpeedUpDialogPricesTheTripAndStylesWhatCannotBePaid) {
   auto again = ui.dialogs.Show<SpeedupConfirmDialog>(data);
   ui.Frames();
   EXPECT_EQ(again.Result()->confirmButtonWithIcon->amountText->Item().Text("textStyle"), "Light");
+
+  // The question closes by itself once the train has arrived.
+  clock.Advance(TimeSpan::FromSeconds(94));
+  ui.host.Advance(TimeSpan::FromSeconds(0.5));
+  EXPECT_EQ(ui.dialogs.OpenCount(), 1u);
+  clock.Advance(TimeSpan::FromSeconds(1));
+  ui.host.Advance(TimeSpan::FromSeconds(0.5));
+  EXPECT_EQ(ui.dialogs.OpenCount(), 0u);
 }
 
 // A button's state and colour are set from code, its own colour variant comes from its prefab: setting the state keeps

@@ -29,17 +29,17 @@ TEST(TrainPosition, TellsTheLegOfATripByItsTimer) {
   const struct {
     double Elapsed;
     TrainStatus Status;
-    double Travelled;
+    float Travelled;
   } cases[] = {
       {0, TrainStatus::OnWayToDestination, 0}, {60, TrainStatus::OnWayToDestination, 60},
-      {61, TrainStatus::InDestination, 61},    {70, TrainStatus::InDestination, 70},
-      {100, TrainStatus::OnWayToHQ, 30},       {130, TrainStatus::EndRide, 130},
-      {5000, TrainStatus::EndRide, 5000},
+      {61, TrainStatus::InDestination, 0},     {70, TrainStatus::InDestination, 0},
+      {100, TrainStatus::OnWayToHQ, 30},       {130, TrainStatus::EndRide, 0},
+      {5000, TrainStatus::EndRide, 0},
   };
   for (const auto& test : cases) {
     const TrainStatus status = GetTrainStatus(test.Elapsed, Timer);
     EXPECT_EQ(status, test.Status) << test.Elapsed;
-    EXPECT_DOUBLE_EQ(GetTrainTravelSeconds(status, Timer, test.Elapsed), test.Travelled) << test.Elapsed;
+    EXPECT_FLOAT_EQ(GetTrainTravelSeconds(status, Timer, test.Elapsed), test.Travelled) << test.Elapsed;
   }
 }
 

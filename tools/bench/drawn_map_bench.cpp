@@ -121,6 +121,10 @@ void ReachMap(DriveSession& drive) {
         drive.Send("until MainState").at("ok") == true) {
       return;
     }
+    // The day's login tab, which a session opens with while its reward waits, is closed.
+    if (screen.at("screen") == "QuestState") {
+      drive.Send("back");
+    }
     for (const JsonValue& target : screen.at("targets").as_array()) {
       if (target.at("name") == "claim") {
         drive.Send("tap claim");

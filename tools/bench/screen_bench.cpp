@@ -62,6 +62,12 @@ struct Reopening {
   // The deep link that opens it, or a word of the target on the main map whose tap does.
   std::string_view Link;
   std::string_view Opener;
+  // The player's experience before the first opening, for screens whose pins stand in zones that a level opens.
+  std::int32_t Experience = 0;
+  // Coal in the warehouse before the first opening, for a post whose pin shows only while its trade can be paid.
+  std::int32_t Coal = 0;
+  // A drag over the map before the first opening, for a pin that the map's buttons cover as it opens.
+  std::string_view Pan;
 };
 
 void Reopen(benchmark::State& state, Reopening reopening) {
@@ -70,21 +76,52 @@ void Reopen(benchmark::State& state, Reopening reopening) {
   if (std::getenv("DISPLAY")) {
     options.emplace_back("--window");
   }
-  DriveSession drive(folder.Path() / "save", options);
-  // A new player is given the welcome gift and the level it reaches before the map: both are taken.
-  for (const char* reward : {"GraphBasicRewardScreenState", "LevelUpRewardScreenState"}) {
-    if (drive.Send(fmt::format("until {}", reward)).at("ok") == true) {
-      drive.Send("tap claim");
+  std::optional<DriveSession> drive;
+  // Takes what comes before the map, such as the welcome gift or a level's reward, until the map shows by itself.
+  const auto untilMap = [&] {
+    for (int tries = 0; tries < 10; ++tries) {
+      const JsonObject screen = drive->Send("screen");
+      if (screen.at("screen") == "MainState" && !TargetWith(screen, "claim")) {
+        break;
+      }
+      if (TargetWith(screen, "claim")) {
+        drive->Send("tap claim");
+      }
+      drive->Send("wait 1.5");
     }
+    // The day's login tab, which a session may open with, is closed on the way.
+    return UntilMap(*drive);
+  };
+  drive.emplace(folder.Path() / "save", options);
+  UntilShown(*drive, "GraphBasicRewardScreenState");
+  auto main = untilMap();
+  if (main.at("ok") == true && (reopening.Experience > 0 || reopening.Coal > 0)) {
+    // The debug service changes the save; the game reads it on its next start.
+    if (reopening.Experience > 0) {
+      drive->Send(fmt::format(R"(request 9 3 {{"ExperienceAmount":{}}})", reopening.Experience));
+    }
+    if (reopening.Coal > 0) {
+      drive->Send(fmt::format(
+          R"(request 9 1 {{"IsPayment":false,"Transaction":{{"CurrencyDefinitionId":{{"DefinitionId":101}},"Amount":{}}}}})",
+          reopening.Coal));
+    }
+    drive.reset();
+    options[1] = "2027-01-04T12:05:00Z";
+    drive.emplace(folder.Path() / "save", options);
+    drive->Send("wait 2");
+    main = untilMap();
   }
-  const auto main = drive.Send("until MainState");
   if (main.at("ok") != true) {
     state.SkipWithError(fmt::format("The main map was not reached: {}", boost::json::serialize(main)).c_str());
     return;
   }
+  if (!reopening.Pan.empty()) {
+    drive->Send(fmt::format("drag {}", reopening.Pan));
+    drive->Send("wait 2");
+  }
   std::string open = fmt::format("link {}", reopening.Link);
   if (reopening.Link.empty()) {
-    const auto opener = TargetWith(drive.Send("screen"), reopening.Opener);
+    const auto opener = TargetWith(drive->Send("screen"), reopening.Opener);
     if (!opener) {
       state.SkipWithError(fmt::format("Nothing on the main map opens {}", reopening.Screen).c_str());
       return;
@@ -93,7 +130,7 @@ void Reopen(benchmark::State& state, Reopening reopening) {
   }
   const bool onTheMap = reopening.Screen == "MainState";
   const std::string until = fmt::format("until {}", reopening.Screen);
-  const pid_t game = drive.Process();
+  const pid_t game = drive->Process();
 
   std::vector<double> longestFrames;
   double firstMegabytes = 0;
@@ -101,8 +138,8 @@ void Reopen(benchmark::State& state, Reopening reopening) {
   std::int64_t opened = 0;
   for (auto _ : state) {
     const std::int64_t before = RunTimeOf(game);
-    drive.Send(open);
-    const JsonObject shown = drive.Send(until);
+    drive->Send(open);
+    const JsonObject shown = drive->Send(until);
     const std::int64_t after = RunTimeOf(game);
     if (shown.at("ok") != true) {
       state.SkipWithError(fmt::format("{} did not open: {}", reopening.Screen, boost::json::serialize(shown)).c_str());
@@ -112,8 +149,8 @@ void Reopen(benchmark::State& state, Reopening reopening) {
     frames += 1 + shown.at("frames").to_number<std::int64_t>();
     longestFrames.push_back(shown.at("longest_frame_ms").to_number<double>());
     if (!onTheMap) {
-      drive.Send("back");
-      drive.Send("until MainState");
+      drive->Send("back");
+      drive->Send("until MainState");
     }
     if (++opened == 10) {
       firstMegabytes = ResidentMegabytesOf(game);
@@ -128,7 +165,7 @@ void Reopen(benchmark::State& state, Reopening reopening) {
   state.counters["frames"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
   state.counters["MB"] = lastMegabytes;
   state.counters["MB_growth_after_10"] = lastMegabytes - firstMegabytes;
-  if (!drive.Errors().empty()) {
+  if (!drive->Errors().empty()) {
     state.SkipWithError("The game logged errors");
   }
 }
@@ -140,12 +177,52 @@ BENCHMARK_CAPTURE(Reopen, Mine, Reopening{"MineState", "MainState/MineState=501"
     ->UseManualTime()
     ->Iterations(Openings)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Reopen, QuestStation, Reopening{"QuestStationState", "MainState/QuestStationState=701", ""})
+    ->UseManualTime()
+    ->Iterations(Openings)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Reopen, Construction, Reopening{"ConstructionState", "MainState/ConstructionState=801", ""})
+    ->UseManualTime()
+    ->Iterations(Openings)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Reopen, TradeDestination,
+                  Reopening{.Screen = "TradeDestinationState",
+                            .Opener = "TradeDestination/CoalExchange",
+                            .Experience = 1500,
+                            .Coal = 60,
+                            .Pan = "960 400 960 700"})
+    ->UseManualTime()
+    ->Iterations(Openings)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Reopen, BranchOffice,
+                  Reopening{.Screen = "BranchOfficeState", .Opener = "BranchOffice/Colorado", .Experience = 1500})
+    ->UseManualTime()
+    ->Iterations(Openings)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Reopen, LongDistance,
+                  Reopening{
+                      .Screen = "LongDistanceTravelState", .Opener = "LongDistance/WestCoastLine", .Experience = 1500})
+    ->UseManualTime()
+    ->Iterations(Openings)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Reopen, Warehouse, Reopening{"WarehouseState", "", "MainWarehouseWidget"})
     ->UseManualTime()
     ->Iterations(Openings)
     ->Unit(benchmark::kMillisecond);
 
+BENCHMARK_CAPTURE(Reopen, QuestLog, Reopening{"QuestLogState", "", "questLog"})
+    ->UseManualTime()
+    ->Iterations(Openings)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Reopen, Quests, Reopening{"QuestState", "", "achievements"})
+    ->UseManualTime()
+    ->Iterations(Openings)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Reopen, Depot, Reopening{"TrainStationState", "", "depot"})
+    ->UseManualTime()
+    ->Iterations(Openings)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Reopen, TrainDispatcher, Reopening{"TrainDispatcherState", "", "open"})
     ->UseManualTime()
     ->Iterations(Openings)
     ->Unit(benchmark::kMillisecond);

@@ -15,6 +15,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScreen>
 #include <QTimer>
 #include <QWheelEvent>
 #include <fmt/format.h>
@@ -46,6 +47,18 @@ TimeSpan ThreadProcessorTime() {
 void AskToStop(int) {
   stopAsked = true;
 }
+
+}  // namespace
+
+glm::ivec2 FitWindowToScreen(glm::ivec2 wanted, glm::ivec2 free) {
+  if (wanted.x <= 0 || wanted.y <= 0 || free.x <= 0 || free.y <= 0 || (wanted.x <= free.x && wanted.y <= free.y)) {
+    return wanted;
+  }
+  const double scale = std::min(static_cast<double>(free.x) / wanted.x, static_cast<double>(free.y) / wanted.y);
+  return {std::max(1, static_cast<int>(wanted.x * scale)), std::max(1, static_cast<int>(wanted.y * scale))};
+}
+
+namespace {
 
 // Moves the look's animations by the frame loop's time rather than the wall clock's.
 class SteppedAnimationDriver final : public QAnimationDriver {
@@ -119,8 +132,9 @@ struct QuickHost::Private : QObject {
 
   double Scale() const { return window->height() / static_cast<double>(CanvasHeight); }
 
-  // Whether any item counts, or only those that take presses, the world's surface and the input shield among them.
-  enum class Presses { Any, Taken };
+  // Whether any item counts, or only those that take presses, the world's surface and the input shield among them;
+  // Shown counts those that would take presses if they were all enabled.
+  enum class Presses { Any, Taken, Shown };
   QQuickItem* Topmost(glm::vec2 point, Presses presses) const;
 
   void Fit() {
@@ -251,7 +265,14 @@ QuickHost::QuickHost(FrameLoop& loop, const AssetCatalog& catalog, const Behavio
   host.window = std::make_unique<QQuickWindow>();
   host.window->setTitle(QString::fromStdString(host.options.Title));
   host.window->setColor(QColor("#24384a"));
-  host.window->resize(host.options.WindowSize.x, host.options.WindowSize.y);
+  glm::ivec2 size = host.options.WindowSize;
+  if (host.options.Shown == Display::Window) {
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+      const QSize free = screen->availableSize();
+      size = FitWindowToScreen(size, glm::ivec2(free.width(), free.height()));
+    }
+  }
+  host.window->resize(size.x, size.y);
   host.window->installEventFilter(&host);
   QObject::connect(host.window.get(), &QQuickWindow::frameSwapped, &host, [&host] { ++host.frames; });
   QObject::connect(host.window.get(), &QWindow::visibilityChanged, &host, [&host](QWindow::Visibility visibility) {
@@ -434,8 +455,10 @@ void QuickHost::Back() {
 
 QQuickItem* QuickHost::Private::Topmost(glm::vec2 point, Presses presses) const {
   const auto scenePoint = ToWindow(point);
+  // An item that only watches presses, as a press watch does, lets them on to what lies under it.
   const auto takes = [&](const QQuickItem* item) {
-    return presses == Presses::Any || (item->acceptedMouseButtons() & Qt::LeftButton) || item->acceptTouchEvents();
+    return presses == Presses::Any || (((item->acceptedMouseButtons() & Qt::LeftButton) || item->acceptTouchEvents()) &&
+                                       !item->property("passesPresses").toBool());
   };
   // As the window delivers presses: the topmost item that holds the point, looking inside every item that does not
   // clip, whatever its own size.
@@ -455,7 +478,9 @@ QQuickItem* QuickHost::Private::Topmost(glm::vec2 point, Presses presses) const 
     for (auto entry = order.rbegin(); entry != order.rend(); ++entry) {
       auto* child = children[entry->second];
       const bool own = child == surface || child == shield;
-      if (child->isVisible() && (!own || presses == Presses::Taken)) {
+      // A disabled item and all inside it let presses through to what lies under them, as the window does.
+      const bool passes = presses == Presses::Taken && !child->isEnabled();
+      if (child->isVisible() && !passes && (!own || presses != Presses::Any)) {
         if (auto* found = topmost(child)) {
           return found;
         }
@@ -473,6 +498,11 @@ SceneObject* QuickHost::HitTest(glm::vec2 point) const {
 
 SceneObject* QuickHost::PressTarget(glm::vec2 point) const {
   auto* item = self->Topmost(point, Private::Presses::Taken);
+  return item && item != self->surface && item != self->shield ? QuickNode::ObjectOf(item) : nullptr;
+}
+
+SceneObject* QuickHost::ShownTarget(glm::vec2 point) const {
+  auto* item = self->Topmost(point, Private::Presses::Shown);
   return item && item != self->surface && item != self->shield ? QuickNode::ObjectOf(item) : nullptr;
 }
 

@@ -35,6 +35,10 @@ class NoDisplayError : public std::runtime_error {
 
 enum class Display { Offscreen, Window };
 
+// The size a window asked for at `wanted` opens at on a screen whose free area is `free`: as asked where it fits,
+// and otherwise the largest of the same shape that does, so that the canvas keeps its width and nothing is cut off.
+glm::ivec2 FitWindowToScreen(glm::ivec2 wanted, glm::ivec2 free);
+
 // What a prefab's Script that names no known behaviour does: stop the prefab, or, for a viewer that lacks the game's
 // behaviours, leave the Script out with a warning.
 enum class UnknownScripts { Refuse, Skip };
@@ -89,6 +93,9 @@ class QuickHost {
   // The object of the topmost item at the point that takes presses, which is where a press there goes; null when it
   // falls through to the world or input is blocked.
   SceneObject* PressTarget(glm::vec2 point) const;
+  // As PressTarget, but a disabled item stops the search as an enabled one would: what the player sees on top there,
+  // though a press would pass through it.
+  SceneObject* ShownTarget(glm::vec2 point) const;
 
   // Draws the window now and hands the picture over; empty when that fails.
   Picture Grab();

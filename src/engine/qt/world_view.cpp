@@ -512,7 +512,10 @@ void WorldView::SetLighting(const Lighting& lighting) {
 }
 
 void WorldView::SetQuality(QualityLevel level) {
-  const DrawingQuality quality = QualityOf(level);
+  SetDrawingQuality(QualityOf(level));
+}
+
+void WorldView::SetDrawingQuality(const DrawingQuality& quality) {
   if (sun) {
     sun->setProperty("castsShadow", quality.Shadows);
     // Light's shadow map qualities count 256 texels as 0 and double with each step.

@@ -38,6 +38,7 @@ class WorldView final : public IWorldStage {
   void SetSky(Rgb colour) override;
   void SetLighting(const Lighting& lighting) override;
   void SetQuality(QualityLevel level) override;
+  void SetDrawingQuality(const DrawingQuality& quality) override;
   void SetShown(bool shown) override;
 
   QQuickItem* View() const { return view; }

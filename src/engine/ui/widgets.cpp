@@ -227,6 +227,14 @@ void Dropdown::SetOptions(std::vector<std::string> options) {
   }
 }
 
+bool Dropdown::IsOpen() const {
+  return Item().Flag("open");
+}
+
+void Dropdown::Close() {
+  Item().SetProperty("open", false);
+}
+
 int Dropdown::Index() const {
   return static_cast<int>(Item().Number("currentIndex"));
 }
@@ -337,6 +345,14 @@ glm::vec2 TouchArea::Pointer() const {
   return glm::vec2(Object().WorldMatrix() * local);
 }
 
+void PressWatch::Awake() {
+  Item().Signal("released").Subscribe(*this, [this] { Released.Raise(); });
+}
+
+bool PressWatch::IsHeld() const {
+  return Item().Flag("held");
+}
+
 std::unique_ptr<Widget> MakeWidget(std::string_view kind) {
   using Maker = std::function<std::unique_ptr<Widget>()>;
   static const std::pair<std::string_view, Maker> Kinds[] = {
@@ -351,6 +367,7 @@ std::unique_ptr<Widget> MakeWidget(std::string_view kind) {
       {"Group", [] { return std::make_unique<Group>(); }},
       {"Particles", [] { return std::make_unique<Particles>(); }},
       {"TouchArea", [] { return std::make_unique<TouchArea>(); }},
+      {"PressWatch", [] { return std::make_unique<PressWatch>(); }},
   };
   for (const auto& [name, make] : Kinds) {
     if (name == kind) {

@@ -136,6 +136,9 @@ class Dropdown : public Widget {
   void SetOptions(std::vector<std::string> options);
   int Index() const;
   void SetIndex(int index, Notify notify = Notify::Yes);
+  // Whether its list of options is shown.
+  bool IsOpen() const;
+  void Close();
 
  protected:
   void Awake() override;
@@ -199,6 +202,19 @@ class TouchArea : public Widget {
 
  private:
   glm::vec2 Pointer() const;
+};
+
+// Watches presses on the area it covers without taking them, so that what lies under it still gets every press.
+class PressWatch : public Widget {
+ public:
+  // The last pointer on it has lifted.
+  Event<> Released;
+
+  // Whether a pointer is down on it.
+  bool IsHeld() const;
+
+ protected:
+  void Awake() override;
 };
 
 // The widget for a control's kind, in the order they are tried; null for a kind that needs none.

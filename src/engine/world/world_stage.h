@@ -90,6 +90,9 @@ class IWorldStage {
   virtual void SetSky(Rgb colour) = 0;
   virtual void SetLighting(const Lighting& lighting) = 0;
   virtual void SetQuality(QualityLevel level) = 0;
+  // The quality spelled out, for a stage drawn with one level's shadows and another's multisampling; a stage that
+  // draws nothing ignores it.
+  virtual void SetDrawingQuality(const DrawingQuality& /*quality*/) {}
 
   // Whether the world is drawn at all; full-screen interfaces switch it off.
   virtual void SetShown(bool shown) = 0;
@@ -104,13 +107,18 @@ class UndrawnStage final : public IWorldStage {
   void SetCamera(const CameraView& view) override { Camera = view; }
   void SetSky(Rgb colour) override { Sky = colour; }
   void SetLighting(const Lighting& lighting) override { Light = lighting; }
-  void SetQuality(QualityLevel level) override { Quality = level; }
+  void SetQuality(QualityLevel level) override {
+    Quality = level;
+    Drawing = QualityOf(level);
+  }
+  void SetDrawingQuality(const DrawingQuality& quality) override { Drawing = quality; }
   void SetShown(bool shown) override { IsShown = shown; }
 
   CameraView Camera;
   Rgb Sky{0};
   Lighting Light;
   QualityLevel Quality = QualityLevel::Medium;
+  DrawingQuality Drawing = QualityOf(QualityLevel::Medium);
   bool IsShown = true;
 };
 

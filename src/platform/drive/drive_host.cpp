@@ -167,7 +167,8 @@ DriveSurvey DriveHost::Survey() const {
     if (!target.Object || !RefusePoint(target.Position).empty()) {
       continue;
     }
-    const SceneObject* hit = host.PressTarget(target.Position);
+    // A disabled control lets presses through, yet is listed, as disabled, where nothing covers it.
+    const SceneObject* hit = target.Enabled ? host.PressTarget(target.Position) : host.ShownTarget(target.Position);
     if (hit && (hit == target.Object || hit->IsDescendantOf(*target.Object))) {
       survey.Targets.push_back(std::move(target));
     }

@@ -104,6 +104,9 @@ Task<> LoadingState::Run(TransitionInfoPtr info) {
   if (const auto statistics = FindService<StatisticsApi>()) {
     statistics->Clear();
   }
+  if (const auto personalQuests = FindService<PersonalQuestApi>()) {
+    personalQuests->Clear();
+  }
   accountManager = std::make_shared<AccountManager>(services->SignIn, services->Preferences, services->Storage,
                                                     services->ServerType);
   CommonLocator::Global().TryRegister<AccountManager>([this] { return accountManager; });

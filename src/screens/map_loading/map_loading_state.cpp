@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "client/battle_pass/battle_pass_api.h"
+#include "client/branch_office/branch_office_api.h"
 #include "client/chest/chest_api.h"
 #include "client/construction/construction_api.h"
 #include "client/depot/train_station_api.h"
@@ -20,6 +21,7 @@
 #include "client/resource_generator/resource_generator_api.h"
 #include "client/trade/trade_destination_api.h"
 #include "client/train/train_api.h"
+#include "client/train/train_dispatcher_api.h"
 #include "client/warehouse/warehouse_api.h"
 #include "screens/start/start_components.h"
 #include "widgets/confirmation_dialog.h"
@@ -97,6 +99,7 @@ Task<> MapLoadingState::Run(TransitionInfoPtr info) {
   StartLoad<MineApi>(loads);
   StartLoad<RefineryApi>(loads);
   StartLoad<TrainApi>(loads);
+  StartLoad<TrainDispatcherApi>(loads);
   StartLoad<WarehouseApi>(loads);
   StartLoad<FactoryApi>(loads);
   StartLoad<ChestApi>(loads);
@@ -119,6 +122,7 @@ Task<> MapLoadingState::Run(TransitionInfoPtr info) {
   }
   // The trade posts stand on the map, so their copies are wanted before it is set down.
   StartLoad<TradeDestinationApi>(loads);
+  StartLoad<BranchOfficeApi>(loads);
   loadingOverlay->SetPercentage(65, 1);
   co_await WhenAll(std::move(loads));
   performance.Add("MapLoadingStatePreload");
@@ -259,7 +263,6 @@ Task<AddressableDownloadResult> MapLoadingState::HandleAddressableDownloadWithRe
       co_await Navigation().Loop().WaitUntil([this, shown] { return !dialogs->HasOpenThisDialog(*shown); });
     }
     co_await Navigation().Loop().Delay(TimeSpan::FromMilliseconds(100), TimeKind::Real);
-    StartChest();
   }
 }
 

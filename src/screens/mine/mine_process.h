@@ -24,6 +24,8 @@ class MineProcess {
   // The row of the mine's present level; null when the definitions lack it.
   const MineLevelDefinition* LevelDefinition() const;
 
+  // Whether the mine can load a train now, as the send request checks it.
+  MineLoad Load(DateTime now) const { return mines.LoadFor(mineId, now); }
   bool IsGeneratingGoods() const;
   bool IsBelowPercentageThreshold() const;
   TimeSpan TimeLeft() const;

@@ -13,12 +13,16 @@ void MineTrainScrollSubViewController::Initialize(std::shared_ptr<TrainSubContro
 }
 
 Result MineTrainScrollSubViewController::CanSendTrain(const TrainViewDataModel& /*model*/) {
-  if (!mineData || !mineData->MineProcess || mineData->MineProcess->CurrentAmount == 0) {
+  if (!mineData || !mineData->MineProcess) {
     return Result(MineTrainTexts::EmptyMine);
   }
-  const auto& warehouse = services.Stock->TheWarehouse();
-  if (!warehouse || !HasCapacity(*warehouse, services.Stock->CapacityBonus())) {
-    return Result(MineTrainTexts::FullWarehouse);
+  switch (mineData->MineProcess->Load(Now())) {
+    case MineLoad::Empty:
+      return Result(MineTrainTexts::EmptyMine);
+    case MineLoad::WarehouseFull:
+      return Result(MineTrainTexts::FullWarehouse);
+    case MineLoad::Ready:
+      break;
   }
   return Result();
 }
@@ -50,8 +54,9 @@ Task<> MineTrainScrollSubViewController::SetCurrencyWidget(TrainWidget* widget, 
   SetCurrencyAmount(*widget, *model);
   co_await widget->currencyWidget->uiIconStrokeGroup->LoadIconStrokeImage(mineData->CurrencyRewardAsset2DKey);
   if (auto* points = widget->battlePassCurrencyWidget.Get()) {
-    // No battle pass runs in this game yet, so the points a trip would earn stay hidden.
-    points->Object().SetActive(false);
+    co_await points->uiIconStrokeGroup->LoadIconImage("Icon_Rsc_BattlePass_S_Stroke");
+    // The points a trip earns show only while a battle pass season runs.
+    points->Object().SetActive(services.BattlePassActive && services.BattlePassActive());
   }
 }
 

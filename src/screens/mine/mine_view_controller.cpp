@@ -9,8 +9,23 @@
 #include "widgets/formatting.h"
 
 namespace Tavrin::Lumex {
+
 MineViewController::~MineViewController() {
   EndLifetime();
+}
+
+Task<> MineViewController::OnTransitionOut(TransitionInfoPtr info) {
+  co_await ADestinationViewController::OnTransitionOut(std::move(info));
+  auto* view = dynamic_cast<MineView*>(SpawnedView());
+  if (view == nullptr || !view->mineWidget) {
+    co_return;
+  }
+  MineWidget& card = *view->mineWidget;
+  card.upgradePriceButton->RemoveEventTrigger();
+  card.replenishPriceButton->RemoveEventTrigger();
+  if (auto* watchAd = card.watchAdButtonComponent.Get(); watchAd && watchAd->watchAdButton) {
+    watchAd->watchAdButton->RemoveEventTrigger();
+  }
 }
 
 const CurrencyDefinition* MineViewController::ResourceOf(const MineDefinition& definition) const {
@@ -66,6 +81,10 @@ void MineViewController::OnTimerTick() {
   card.replenishVideoContainer->SetActive(mineProcess->IsBelowPercentageThreshold());
   const bool generating = mineProcess->IsGeneratingGoods();
   card.replenishProgress->Object().SetActive(generating);
+  // A full mine has no room for a refill.
+  card.replenishPriceButton->SetState(!generating        ? UIButtonState::Disabled
+                                      : refillAffordable ? UIButtonState::Default
+                                                         : UIButtonState::DisabledWithInteraction);
   if (auto* caption = view->stepCaption.Get()) {
     caption->SetText(services.Common.Text(generating ? MineScreenTexts::NextStep : MineScreenTexts::Full));
   }
@@ -88,18 +107,20 @@ void MineViewController::OnTimerTick() {
   }
 }
 
-void MineViewController::ShowPrice(UIIconStrokeAmountButton& button, TextStyleChanger* style, const Price& price,
+bool MineViewController::ShowPrice(UIIconStrokeAmountButton& button, TextStyleChanger* style, const Price& price,
                                    std::string text) {
   const auto shown = Lumex::ShowPrice(services.Common, price);
   if (!shown) {
     button.Object().SetActive(false);
-    return;
+    return true;
   }
   button.Object().SetActive(true);
   if (style) {
     style->SwitchColorState(shown->Affordable ? TextStyleStates::Normal : TextStyleStates::Error);
   }
+  button.SetState(shown->Affordable ? UIButtonState::Default : UIButtonState::DisabledWithInteraction);
   Detach(button.SetupButton(std::move(text), shown->IconKey, shown->Entry.Amount));
+  return shown->Affordable;
 }
 
 Task<> MineViewController::UpdateCardForProcess(std::shared_ptr<MineProcess> process) {
@@ -114,8 +135,8 @@ Task<> MineViewController::UpdateCardForProcess(std::shared_ptr<MineProcess> pro
   MineWidget& card = *view.mineWidget;
   view.closeButton->Object().SetActive(mine->Unlocked);
   card.cardDescription->SetText(services.Common.Text(definition.Name));
-  ShowPrice(*card.replenishPriceButton, card.replenishPriceStyleChanger.Get(), definition.ReplenishPrice,
-            services.Common.Text(MineScreenTexts::Refill));
+  refillAffordable = ShowPrice(*card.replenishPriceButton, card.replenishPriceStyleChanger.Get(),
+                               definition.ReplenishPrice, services.Common.Text(MineScreenTexts::Refill));
   co_await card.LoadImages(definition.Asset2DKeyDefinitionThumbnail.Asset2DKey, resource->Asset2DKey.Asset2DKey);
   co_await card.resourceWidget->uiIcon->SetImage(resource->Asset2DKey.Asset2DKey);
   co_await UpdateUpgradeValues();

@@ -70,12 +70,18 @@ class MineViewController final : public ADestinationViewController<MineView> {
  protected:
   std::string OnGetViewKey() const override { return "MineView"; }
   Task<> OnTransitionIn(TransitionInfoPtr info) override;
+  // The view goes back to the pool, where the next mine's screen may show it before it binds the buttons again: a tap
+  // meanwhile reaches no screen that has left.
+  Task<> OnTransitionOut(TransitionInfoPtr info) override;
 
  private:
   const CurrencyDefinition* ResourceOf(const MineDefinition& definition) const;
-  void ShowPrice(UIIconStrokeAmountButton& button, TextStyleChanger* style, const Price& price, std::string text);
+  // Shows the price on its button, which looks disabled, and still answers a tap, while the player cannot pay it.
+  // Answers whether the player can.
+  bool ShowPrice(UIIconStrokeAmountButton& button, TextStyleChanger* style, const Price& price, std::string text);
 
   MineScreenServices services;
+  bool refillAffordable = true;
   std::shared_ptr<MineProcess> mineProcess;
   std::unique_ptr<MineTrainScrollSubViewController> trainScrollSubViewController;
 };

@@ -15,11 +15,6 @@
 namespace Tavrin::Lumex {
 namespace {
 
-bool IsTimerFace(TrainWidgetState state) {
-  using enum TrainWidgetState;
-  return state == Timer || state == TimerStatic || state == FixingStatic || state == BrokenStatic;
-}
-
 // The first row of a trip's reward: what the card shows it brings.
 const RewardRow* FirstReward(const std::optional<Assignment>& assignment) {
   if (!assignment || assignment->RewardTable.Rewards.empty()) {
@@ -138,6 +133,9 @@ Task<> TrainScrollSubViewController::SetTrainWidgetCollectState(Id trainId) {
 Task<> TrainScrollSubViewController::SetTrainWidgetCollectState(TrainWidget* widget, Id trainId) {
   const TrainViewDataModel* model = rows->Find(trainId);
   auto* collect = widget->collectCurrencyWidget.Get();
+  if (collect && model && co_await SetTripRewardFace(collect, trainId)) {
+    co_return;
+  }
   const RewardRow* reward = model ? FirstReward(model->Assignment) : nullptr;
   if (!collect || !reward) {
     co_return;
@@ -147,6 +145,9 @@ Task<> TrainScrollSubViewController::SetTrainWidgetCollectState(TrainWidget* wid
 
 Task<> TrainScrollSubViewController::SetCurrencyWidgetReward(TrainWidget* widget, Id trainId) {
   const TrainViewDataModel* model = rows->Find(trainId);
+  if (model && co_await SetTripRewardFace(widget->currencyWidget.Get(), trainId)) {
+    co_return;
+  }
   const RewardRow* reward = model ? FirstReward(model->Assignment) : nullptr;
   if (!reward) {
     co_return;
@@ -177,7 +178,35 @@ void TrainScrollSubViewController::MoveToIndex(SceneObject& card, SceneObject* p
   card.SetSiblingIndex(std::min(index, card.Parent()->Children().size() - 1));
 }
 
+bool TrainScrollSubViewController::DeferWhileHeld() {
+  if (!view->IsHeld()) {
+    return false;
+  }
+  if (!arrangementWaiting) {
+    arrangementWaiting = true;
+    Detach(ArrangeWhenReleased());
+  }
+  return true;
+}
+
+Task<> TrainScrollSubViewController::ArrangeWhenReleased() {
+  // Frame by frame rather than through a condition that the loop holds: each resumption checks that this controller
+  // still lives, and a screen that closed meanwhile ends the wait.
+  while (view && view->IsHeld()) {
+    co_await view->Loop().NextFrame();
+  }
+  arrangementWaiting = false;
+  if (!view) {
+    co_return;
+  }
+  co_await FilterTrainWidgets();
+  co_await ReorderTrainWidgets();
+}
+
 Task<> TrainScrollSubViewController::ReorderTrainWidgets() {
+  if (DeferWhileHeld()) {
+    co_return;
+  }
   struct Sorted {
     Id TrainId;
     TrainUsage Usage;
@@ -223,6 +252,9 @@ Task<> TrainScrollSubViewController::ReorderTrainWidgets() {
 }
 
 Task<> TrainScrollSubViewController::FilterTrainWidgets() {
+  if (DeferWhileHeld()) {
+    co_return;
+  }
   const TrainDispatchingCenter& center = services.Trains->Center;
   const bool dispatcherFree = center.HasAvailableDispatcher();
   std::set<Id> dispatched;
@@ -362,157 +394,6 @@ std::int32_t TrainScrollSubViewController::TripSeconds(const Train& /*train*/) c
   // Every star level travels at the same pace, so the destination's whole trip time is every train's.
   const AssignmentTimerData timer = TimeTrip(Data->DefaultDestinationTimer, TripPace{}, DateTime());
   return static_cast<std::int32_t>(std::lround((timer.StopJourneyTime - timer.StartJourneyTime).TotalSeconds()));
-}
-
-Task<> TrainDestinationScrollSubViewController::OnCreateWidget(TrainWidget* widget, Id trainId) {
-  TrainViewDataModel* model = GetTrainViewDataModel(trainId);
-  const Train* train = TrainOf(trainId);
-  auto* card = dynamic_cast<ATrainDestinationWidget*>(widget);
-  if (!model || !train || !card) {
-    co_return;
-  }
-  model->TimeOnRails = TripSeconds(*train);
-  card->SetTime(model->TimeOnRails, services.Texts);
-  co_await SetupSpeedupTrainButton(trainId);
-  co_await SetupSendTrainButton(trainId);
-}
-
-Task<> TrainDestinationScrollSubViewController::SetupSpeedupTrainButton(Id trainId) {
-  const TrainViewDataModel* model = GetTrainViewDataModel(trainId);
-  if (!model || !model->Assignment || model->Assignment->HasAssignmentEnded(Now())) {
-    co_return;
-  }
-  auto* card = CardOf<ATrainDestinationWidget>(trainId);
-  if (!card) {
-    co_return;
-  }
-  UpdateSpeedupButton(*card, *model);
-  card->speedupTrainButton->AddEventTrigger(WhileAlive([this, trainId] {
-    auto* widget = view->GetTrainWidget<TrainWidget>(trainId);
-    const Train* train = TrainOf(trainId);
-    if (widget && train) {
-      events.FireEvent(
-          TrainWidgetSpeedupEvent{.Train = std::make_shared<Train>(*train), .Position = widget->GetPosition()});
-    }
-  }));
-  card->trainWidgetButton->AddEventTrigger(WhileAlive([this, trainId] { OnSpeedupTap(trainId); }));
-}
-
-Task<> TrainDestinationScrollSubViewController::SetupSendTrainButton(Id trainId) {
-  const TrainViewDataModel* model = GetTrainViewDataModel(trainId);
-  if (!model) {
-    co_return;
-  }
-  const bool endedUnclaimable =
-      model->Assignment && !model->Assignment->IsClaimable && model->Assignment->HasAssignmentEnded(Now());
-  if (model->Assignment && !endedUnclaimable) {
-    co_return;
-  }
-  auto* card = CardOf<ATrainDestinationWidget>(trainId);
-  if (!card) {
-    co_return;
-  }
-  const Result permission = CanSendTrain(*model);
-  if (permission.HasError()) {
-    const std::string text = services.Text(permission.Error);
-    card->sendTrain->SetLabel(text);
-    card->sendTrain->SetState(UIButtonState::DisabledWithInteraction);
-    card->sendTrain->AddEventTrigger([toasts = services.Toasts, text] {
-      if (toasts) {
-        toasts->ShowToast(text, ToastType::Warning);
-      }
-    });
-  } else {
-    card->sendTrain->AddEventTrigger(WhileAlive([this, trainId] {
-      auto* widget = view->GetTrainWidget<ATrainDestinationWidget>(trainId);
-      const Train* train = TrainOf(trainId);
-      if (!widget || !train) {
-        return;
-      }
-      if (auto* points = widget->battlePassCurrencyWidget.Get()) {
-        points->Object().SetActive(false);
-      }
-      widget->sendTrain->RemoveEventTrigger();
-      // The send may be handled at once, and re-arm the card for its trip; nothing of the old face may stay.
-      widget->trainWidgetButton->RemoveEventTrigger();
-      events.FireEvent(TrainWidgetSendEvent{std::make_shared<Train>(*train), widget->GetPosition()});
-    }));
-    card->sendTrain->SetState(UIButtonState::Default);
-    card->sendTrain->SetLabel(services.Text(SendTrainKey));
-  }
-  card->trainWidgetButton->AddEventTrigger(WhileAlive([this, trainId] { OnSendTap(trainId); }));
-}
-
-void TrainDestinationScrollSubViewController::OnSendTap(Id trainId) {
-  TrainViewDataModel* model = GetTrainViewDataModel(trainId);
-  auto* card = model ? CardOf(trainId) : nullptr;
-  if (!card || IsTimerFace(model->TrainWidgetState)) {
-    return;
-  }
-  using enum TrainWidgetState;
-  if (model->TrainWidgetState == Default || model->TrainWidgetState == CollectToDefault) {
-    card->SetStateNew(Confirm);
-    model->TrainWidgetState = ConfirmStatic;
-  } else {
-    card->SetStateNew(DeliveryDecline);
-    model->TrainWidgetState = Default;
-  }
-  for (auto& [otherId, other] : *Rows()) {
-    if (otherId == trainId || other.TrainWidgetState != ConfirmStatic) {
-      continue;
-    }
-    if (auto* otherCard = view->GetTrainWidget<TrainWidget>(otherId)) {
-      otherCard->SetStateNew(DeliveryDecline);
-    }
-    other.TrainWidgetState = Default;
-  }
-}
-
-void TrainDestinationScrollSubViewController::OnSpeedupTap(Id trainId) {
-  TrainViewDataModel* model = GetTrainViewDataModel(trainId);
-  auto* card = model ? CardOf(trainId) : nullptr;
-  if (!card) {
-    return;
-  }
-  using enum TrainWidgetState;
-  if (IsTimerFace(model->TrainWidgetState)) {
-    card->SetStateNew(Speedup);
-    model->TrainWidgetState = SpeedupStatic;
-  } else {
-    card->SetStateNew(SpeedupDecline);
-    model->TrainWidgetState = TimerStatic;
-  }
-  for (auto& [otherId, other] : *Rows()) {
-    if (otherId == trainId || other.TrainWidgetState != SpeedupStatic) {
-      continue;
-    }
-    if (auto* otherCard = view->GetTrainWidget<TrainWidget>(otherId)) {
-      otherCard->SetStateNew(SpeedupDecline);
-    }
-    other.TrainWidgetState = TimerStatic;
-  }
-}
-
-void TrainDestinationScrollSubViewController::UpdateSpeedupButton(ATrainDestinationWidget& widget,
-                                                                  const TrainViewDataModel& model) {
-  if (!model.Assignment) {
-    return;
-  }
-  const SpeedupResult price = GetSpeedupPrice(model.Assignment->TimerData, Now());
-  const Result enough = services.Stock->HasEnough({MakeTransaction(price.CurrencyDefinitionId, price.Amount)});
-  if (auto* style = widget.textStyleChanger.Get()) {
-    style->SwitchColorState(enough.HasError() ? TextStyleStates::Error : TextStyleStates::Normal);
-  }
-  widget.speedupTrainButton->SetLabel(services.Text(SpeedupLabelKey));
-  widget.speedupTrainButton->amountText->SetText({});
-  widget.speedupTrainButton->iconStrokeGroup->Object().SetActive(false);
-}
-
-void TrainDestinationScrollSubViewController::OnWidgetTimerTick(TrainWidget& widget, const TrainViewDataModel& model) {
-  TrainScrollSubViewController::OnWidgetTimerTick(widget, model);
-  if (auto* card = dynamic_cast<ATrainDestinationWidget*>(&widget)) {
-    UpdateSpeedupButton(*card, model);
-  }
 }
 
 }  // namespace Tavrin::Lumex

@@ -90,6 +90,9 @@ class TrainScrollSubViewController : public Lifetime {
   }
 
   virtual Task<> OnCreateWidget(TrainWidget* widget, Id trainId) = 0;
+  // Fills a reward widget of the card of a train on a trip here; false leaves it to the list, which shows the trip's
+  // first reward.
+  virtual Task<bool> SetTripRewardFace(CurrencyWidget* /*widget*/, Id /*trainId*/) { co_return false; }
   virtual void OnWidgetTimerTick(TrainWidget& widget, const TrainViewDataModel& model);
 
   // The card of the row, by its key and train id; none, with an error line, when it is missing or of another kind.
@@ -117,8 +120,12 @@ class TrainScrollSubViewController : public Lifetime {
   Task<> SetCurrencyWidgetReward(TrainWidget* widget, Id trainId);
   static void ReportCardMissing(Id trainId);
   void MoveToIndex(SceneObject& card, SceneObject* placeholder, std::size_t index) const;
+  // While the player holds the row, which cards it shows and their order wait, and are set once the hold is over.
+  bool DeferWhileHeld();
+  Task<> ArrangeWhenReleased();
 
   std::shared_ptr<TrainRows> rows = std::make_shared<TrainRows>();
+  bool arrangementWaiting = false;
 };
 
 class TrainDestinationScrollSubViewController : public TrainScrollSubViewController {

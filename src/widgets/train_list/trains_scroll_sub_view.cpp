@@ -5,6 +5,17 @@
 
 namespace Tavrin::Lumex {
 
+void TrainsScrollSubView::Awake() {
+  if (auto* watch = pressWatch.Get()) {
+    watch->Released.Subscribe(*this, [this] { heldUntil = Time().RealTime + HoldAfterRelease; });
+  }
+}
+
+bool TrainsScrollSubView::IsHeld() const {
+  const auto* watch = pressWatch.Get();
+  return watch != nullptr && (watch->IsHeld() || Time().RealTime < heldUntil);
+}
+
 void TrainsScrollSubView::Use(Pooling::PoolManager& poolManager, const ITextsApi* textsApi) {
   pool = poolManager;
   texts = textsApi;

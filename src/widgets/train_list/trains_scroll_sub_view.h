@@ -43,6 +43,9 @@ class TrainsScrollSubView : public Behaviour {
   static constexpr const char* GetDispatcherCardKey = "Card_GetDispatcher";
   static constexpr const char* GetResourceCardKey = "Card_GetResource";
   static constexpr const char* PositionKey = "Card_Train_Position";
+  // How long the row keeps its order after a pointer lifts from it, so that a second tap lands on the card the first
+  // one did.
+  static constexpr double HoldAfterRelease = 1.5;
 
   Ref<SceneObject> trainsContainer;
   Ref<Widget> trainsPositionContainer;
@@ -52,6 +55,8 @@ class TrainsScrollSubView : public Behaviour {
   Ref<SceneObject> visitShopSection;
   Ref<UIButton> visitShopButton;
   Ref<Label> visitShopText;
+  // Over the row: while a pointer is down on it, and a moment after, the cards stay where the player sees them.
+  Ref<PressWatch> pressWatch;
 
   // Where cards come from, and the texts of the view's own lines.
   void Use(Pooling::PoolManager& pool, const ITextsApi* texts);
@@ -85,6 +90,8 @@ class TrainsScrollSubView : public Behaviour {
   void StartSortAnimation();
   // The scrolled content as wide as the row of placeholders.
   void FitContentWidth();
+  // Whether the cards must stay in place: a pointer is down on the row or lifted from it only a moment ago.
+  bool IsHeld() const;
 
  private:
   Task<TrainWidget*> GetOrSpawn(std::string widgetKey, Id trainId);
@@ -100,9 +107,14 @@ class TrainsScrollSubView : public Behaviour {
   Ref<Pooling::Poolable> resourceOfferCardPosition;
   Ref<CardPoolable> dispatcherOfferCard;
   Ref<CardPoolable> resourceOfferCard;
+  // The loop's real time until which the row stays as it is.
+  double heldUntil = 0;
+
+ protected:
+  void Awake() override;
 };
 BOOST_DESCRIBE_STRUCT(TrainsScrollSubView, (),
                       (trainsContainer, trainsPositionContainer, actionDescription, noAvailableTrainsText,
-                       scrollContainer, visitShopSection, visitShopButton, visitShopText))
+                       scrollContainer, visitShopSection, visitShopButton, visitShopText, pressWatch))
 
 }  // namespace Tavrin::Lumex

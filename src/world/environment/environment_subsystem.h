@@ -228,6 +228,14 @@ class AEnvironmentSubSystem : public IEnvironmentSubSystem {
     eventBuilder->FireEvent(event);
   }
 
+  // Raises an event of the kind's own on the bus the taps go to; nothing while no screen listens.
+  template <typename TEvent>
+  void Fire(const TEvent& event) {
+    if (eventBuilder != nullptr) {
+      eventBuilder->FireEvent(event);
+    }
+  }
+
   // Turns the camera to the destination and opens it.
   void Open(Id key, SpawnPointComponent& point) {
     if (context.SetCameraTarget) {

@@ -49,7 +49,6 @@ class CrossroadKeeper final : public Behaviour {
 const std::vector<ModelLook> CloudLooks{{}, {}, {.Opacity = 0.9f}};
 
 // The long-distance line's station, which its definition names no model for.
-constexpr std::string_view LongDistanceStationModel = "LongDistanceStation";
 
 // What a building site adds over its foundation at each stage index, up to the finished building, and the works that
 // stand about it while that stage is under way.
@@ -57,6 +56,122 @@ constexpr std::array<std::string_view, 4> SiteStageModels{"", "Construction_Stag
                                                           "Construction_Finished"};
 constexpr std::array<std::string_view, 4> SiteWorksModels{"Construction_Works1", "Construction_Works2",
                                                           "Construction_Works3", ""};
+
+// What a kind's subsystem is made from while a map is set down.
+struct SubSystemInputs {
+  const MapWorld::Settings& Settings;
+  const EnvironmentContext& Context;
+  const MapDefinition& Definition;
+  std::function<void(const std::string& key, int stage)> InitializeStage;
+  // The long-distance line's stations that stand on the map.
+  const std::vector<const SpawnDefinition*>* LongDistanceStations = nullptr;
+};
+
+// Whether the player has opened the screen of the destination under that mark; every one has without marks.
+bool WasVisited(const Preferences* marks, const std::string& key) {
+  return marks == nullptr || marks->GetInt(key) != 0;
+}
+
+// The subsystem of a kind, or none when the game holds no copy of the kind's destinations.
+using SubSystemFactory = std::unique_ptr<IEnvironmentSubSystem> (*)(const SubSystemInputs& inputs);
+
+struct SubSystemKind {
+  std::string_view Type;
+  SubSystemFactory Make;
+};
+
+// The kinds that a map places, each by its subsystem. Every pass over the kinds goes in this order.
+const std::array<SubSystemKind, 11> SubSystemKinds{{
+    {"Mine",
+     [](const SubSystemInputs& in) -> std::unique_ptr<IEnvironmentSubSystem> {
+       return std::make_unique<MineEnvironmentSubSystem>(in.Context, in.Settings.Mines, in.Settings.Definitions);
+     }},
+    {"Warehouse",
+     [](const SubSystemInputs& in) -> std::unique_ptr<IEnvironmentSubSystem> {
+       if (in.Settings.Stock == nullptr) {
+         return nullptr;
+       }
+       return std::make_unique<WarehouseEnvironmentSubSystem>(in.Context, *in.Settings.Stock, in.Settings.Definitions,
+                                                              in.Settings.PlayerLevel);
+     }},
+    {"TradeDestination",
+     [](const SubSystemInputs& in) -> std::unique_ptr<IEnvironmentSubSystem> {
+       if (in.Settings.TradeDestinations == nullptr || in.Settings.Stock == nullptr) {
+         return nullptr;
+       }
+       return std::make_unique<TradeDestinationEnvironmentSubSystem>(in.Context, *in.Settings.TradeDestinations,
+                                                                     *in.Settings.Stock, in.Settings.Definitions);
+     }},
+    {"QuestStation",
+     [](const SubSystemInputs& in) -> std::unique_ptr<IEnvironmentSubSystem> {
+       if (in.Settings.QuestStations == nullptr) {
+         return nullptr;
+       }
+       return std::make_unique<QuestStationEnvironmentSubSystem>(
+           in.Context, *in.Settings.QuestStations, in.Settings.Definitions,
+           [marks = in.Settings.Marks](const QuestStation& station) {
+             return WasVisited(marks, GetVisitedKey(station));
+           });
+     }},
+    {"Refinery",
+     [](const SubSystemInputs& in) -> std::unique_ptr<IEnvironmentSubSystem> {
+       if (in.Settings.Refineries == nullptr) {
+         return nullptr;
+       }
+       return std::make_unique<RefineryEnvironmentSubSystem>(in.Context, *in.Settings.Refineries,
+                                                             in.Settings.Definitions);
+     }},
+    {"ResourceGenerator",
+     [](const SubSystemInputs& in) -> std::unique_ptr<IEnvironmentSubSystem> {
+       if (in.Settings.Generators == nullptr) {
+         return nullptr;
+       }
+       return std::make_unique<ResourceGeneratorEnvironmentSubSystem>(in.Context, *in.Settings.Generators,
+                                                                      in.Settings.Definitions);
+     }},
+    {"Construction",
+     [](const SubSystemInputs& in) -> std::unique_ptr<IEnvironmentSubSystem> {
+       if (in.Settings.Constructions == nullptr) {
+         return nullptr;
+       }
+       return std::make_unique<ConstructionEnvironmentSubSystem>(
+           in.Context, ConstructionSites::Of(*in.Settings.Constructions), in.Settings.Definitions,
+           [marks = in.Settings.Marks](const Construction& site) { return WasVisited(marks, GetVisitedKey(site)); },
+           in.InitializeStage);
+     }},
+    {"Factory",
+     [](const SubSystemInputs& in) -> std::unique_ptr<IEnvironmentSubSystem> {
+       if (in.Settings.Factories == nullptr) {
+         return nullptr;
+       }
+       return std::make_unique<FactoryEnvironmentSubSystem>(
+           in.Context,
+           [factories = in.Settings.Factories]() -> const Factory* {
+             const auto& factory = factories->CurrentFactory();
+             return factory ? &*factory : nullptr;
+           },
+           in.Settings.Definitions, [name = in.Definition.Name] { return name; });
+     }},
+    {DestinationTypes::LiveOpsEvent,
+     [](const SubSystemInputs& in) -> std::unique_ptr<IEnvironmentSubSystem> {
+       LiveOpsEventApi* liveOps = in.Settings.LiveOps;
+       if (liveOps == nullptr) {
+         return nullptr;
+       }
+       return std::make_unique<LiveOpsEventQuestEnvironmentSubSystem>(in.Context, liveOps->LiveOpsEvent(),
+                                                                      liveOps->EventQuests(), in.Settings.Definitions);
+     }},
+    {BranchOfficeEnvironmentSubSystem::DestinationType,
+     [](const SubSystemInputs& in) -> std::unique_ptr<IEnvironmentSubSystem> {
+       return std::make_unique<BranchOfficeEnvironmentSubSystem>(in.Context, in.Settings.BranchOffices,
+                                                                 in.Settings.Definitions);
+     }},
+    {DestinationTypes::LongDistanceDestination,
+     [](const SubSystemInputs& in) -> std::unique_ptr<IEnvironmentSubSystem> {
+       return std::make_unique<LongDistanceEnvironmentSubSystem>(in.Context, in.Settings.LongDistanceLines,
+                                                                 *in.LongDistanceStations, in.Settings.Definitions);
+     }},
+}};
 
 }  // namespace
 
@@ -292,68 +407,29 @@ void MapWorld::SetUpDestinations(Part& built, Scene& scene, SceneObject& root, C
                                  .Environment = &environment},
                                 context);
   }
-  const DefinitionSet& definitions = settings.Definitions;
-  const Preferences* marks = settings.Marks;
-  const auto wasVisited = [marks](const std::string& key) { return marks == nullptr || marks->GetInt(key) != 0; };
-  // Every pass over the kinds goes in this order.
-  environment.AddSubSystem("Mine", std::make_unique<MineEnvironmentSubSystem>(context, settings.Mines, definitions));
-  if (settings.Stock != nullptr) {
-    environment.AddSubSystem("Warehouse", std::make_unique<WarehouseEnvironmentSubSystem>(
-                                              context, *settings.Stock, definitions, settings.PlayerLevel));
-  }
-  if (settings.TradeDestinations != nullptr && settings.Stock != nullptr) {
-    environment.AddSubSystem(
-        "TradeDestination", std::make_unique<TradeDestinationEnvironmentSubSystem>(context, *settings.TradeDestinations,
-                                                                                   *settings.Stock, definitions));
-  }
-  if (settings.QuestStations != nullptr) {
-    environment.AddSubSystem(
-        "QuestStation", std::make_unique<QuestStationEnvironmentSubSystem>(
-                            context, *settings.QuestStations, definitions,
-                            [wasVisited](const QuestStation& station) { return wasVisited(GetVisitedKey(station)); }));
-  }
-  if (settings.Refineries != nullptr) {
-    environment.AddSubSystem(
-        "Refinery", std::make_unique<RefineryEnvironmentSubSystem>(context, *settings.Refineries, definitions));
-  }
-  if (settings.Generators != nullptr) {
-    environment.AddSubSystem("ResourceGenerator", std::make_unique<ResourceGeneratorEnvironmentSubSystem>(
-                                                      context, *settings.Generators, definitions));
-  }
+  // A site's stages stand on its model, set up the first time the site is placed there.
   built.Particles = root.CreateChild("ParticleMeshManager").AddBehaviour<ParticleMeshManager>(settings.Stage);
-  if (settings.Constructions != nullptr) {
-    // A site's stages stand on its model, set up the first time the site is placed there.
-    auto initializeStage = [spawnPoints = &*built.SpawnPoints, models = &models, particles = built.Particles.Get()](
-                               const std::string& key, int stage) {
-      IStageComponent* stages = spawnPoints->GetStageComponent(key);
-      if (stages == nullptr) {
-        SceneObject* site = spawnPoints->GetSpawnPoint(key).Model();
-        if (site == nullptr) {
-          return;
-        }
-        stages = &AddSiteStages(*site, key, *spawnPoints, *models, particles, SiteStageModels, SiteWorksModels);
+  auto initializeStage = [spawnPoints = &*built.SpawnPoints, models = &models, particles = built.Particles.Get()](
+                             const std::string& key, int stage) {
+    IStageComponent* stages = spawnPoints->GetStageComponent(key);
+    if (stages == nullptr) {
+      SceneObject* site = spawnPoints->GetSpawnPoint(key).Model();
+      if (site == nullptr) {
+        return;
       }
-      stages->Initialize(stage);
-    };
-    environment.AddSubSystem("Construction",
-                             std::make_unique<ConstructionEnvironmentSubSystem>(
-                                 context, ConstructionSites::Of(*settings.Constructions), definitions,
-                                 [wasVisited](const Construction& site) { return wasVisited(GetVisitedKey(site)); },
-                                 std::move(initializeStage)));
-  }
-  if (settings.Factories != nullptr) {
-    environment.AddSubSystem("Factory", std::make_unique<FactoryEnvironmentSubSystem>(
-                                            context,
-                                            [factories = settings.Factories]() -> const Factory* {
-                                              const auto& factory = factories->CurrentFactory();
-                                              return factory ? &*factory : nullptr;
-                                            },
-                                            definitions, [name = definition.Name] { return name; }));
-  }
-  if (LiveOpsEventApi* liveOps = settings.LiveOps) {
-    environment.AddSubSystem(std::string(DestinationTypes::LiveOpsEvent),
-                             std::make_unique<LiveOpsEventQuestEnvironmentSubSystem>(
-                                 context, liveOps->LiveOpsEvent(), liveOps->EventQuests(), definitions));
+      stages = &AddSiteStages(*site, key, *spawnPoints, *models, particles, SiteStageModels, SiteWorksModels);
+    }
+    stages->Initialize(stage);
+  };
+  const SubSystemInputs inputs{.Settings = settings,
+                               .Context = context,
+                               .Definition = definition,
+                               .InitializeStage = std::move(initializeStage),
+                               .LongDistanceStations = &built.LongDistanceStations};
+  for (const SubSystemKind& kind : SubSystemKinds) {
+    if (auto subsystem = kind.Make(inputs)) {
+      environment.AddSubSystem(std::string(kind.Type), std::move(subsystem));
+    }
   }
   if (settings.Chest) {
     built.ChestChance.emplace(static_cast<std::int64_t>(settings.Seed));
@@ -480,16 +556,14 @@ void MapWorld::LoadEnvironment(Id mapId) {
 }
 
 void MapWorld::StandBuildingsWithoutPins() {
+  if (settings.BranchOffices) {
+    return;
+  }
   SpawnPointLocator& spawnPoints = *part->SpawnPoints;
   for (const SpawnDefinition* spawn : part->BranchOffices) {
     const auto* office = settings.Definitions.Find<BranchOfficeDefinition>(spawn->Selection.DefinitionId);
     if (office != nullptr && spawnPoints.DoesSpawnPointExist(spawn->Name)) {
       spawnPoints.GetSpawnPoint(spawn->Name).LoadModel(models, office->Asset3DKey, {});
-    }
-  }
-  for (const SpawnDefinition* spawn : part->LongDistanceStations) {
-    if (spawnPoints.DoesSpawnPointExist(spawn->Name)) {
-      spawnPoints.GetSpawnPoint(spawn->Name).LoadModel(models, LongDistanceStationModel, {});
     }
   }
 }
@@ -502,6 +576,10 @@ void MapWorld::StartChest(bool onboardingInProgress, Event<>& onboardingEnd) {
 
 MapChest* MapWorld::Chest() const {
   return part ? part->Chest.get() : nullptr;
+}
+
+bool MapWorld::IsDestinationAvailable(const SpawnDefinition& spawn) const {
+  return part && part->Validator.IsDestinationAvailable(spawn);
 }
 
 void MapWorld::CreateCrossroads() {

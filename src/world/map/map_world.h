@@ -25,8 +25,10 @@
 #include "widgets/destination_services.h"
 #include "widgets/dynamic_quality_settings.h"
 #include "world/camera/camera_manager.h"
+#include "world/environment/branch_office_environment.h"
 #include "world/environment/clouds.h"
 #include "world/environment/environment_manager.h"
+#include "world/environment/long_distance_environment.h"
 #include "world/interaction/map_input.h"
 #include "world/rails/crossroads.h"
 #include "world/rails/map_rails.h"
@@ -82,6 +84,10 @@ class MapWorld final : public IEnvironmentComponent,
     ConstructionApi* Constructions = nullptr;
     FactoryApi* Factories = nullptr;
     TradeDestinationCache* TradeDestinations = nullptr;
+    // The branch offices of a map and the long-distance line that stands on it; without them the offices stand
+    // without a pin and the line's station with none.
+    BranchOfficeEnvironmentSubSystem::OfficesOnMap BranchOffices;
+    LongDistanceEnvironmentSubSystem::LineOfMap LongDistanceLines;
     // The running live event, whose quests stand on the maps where their spawn points are.
     LiveOpsEventApi* LiveOps = nullptr;
     // The slot indexes of the active map's depot, in slot order; without it the depot has the slots its definition
@@ -146,6 +152,8 @@ class MapWorld final : public IEnvironmentComponent,
   // Null while no map stands, or when the map takes no input.
   MapInteractionComponent* Interaction() const;
   const MapDescription* Description() const;
+  // Whether the spawn point's mini-zone is open with every destination it depends on placed; none while no map stands.
+  bool IsDestinationAvailable(const SpawnDefinition& spawn) const;
 
   void HideEnvironmentSubsystem() override;
   void ShowEnvironmentSubsystem() override;
@@ -184,8 +192,7 @@ class MapWorld final : public IEnvironmentComponent,
   void SetUpDestinations(Part& built, Scene& scene, SceneObject& root, CameraManager& rig,
                          const MapDefinition& definition);
   void SetUpTrains(Part& built, Scene& scene, SceneObject& root, const Map& map);
-  // The map's branch offices and long-distance station stand on it without a pin or taps: no screen of the map opens
-  // them.
+  // Without the client's offices, the map's branch offices stand on it without a pin or taps.
   void StandBuildingsWithoutPins();
   // Covers every zone that the player has not opened with clouds, which clear once the player's level opens it.
   void CoverLockedZones(const MapDefinition& definition);

@@ -22,9 +22,17 @@ TrainStatus GetTrainStatus(double elapsedSeconds, const AssignmentTimerData& tim
   return TrainStatus::OnWayToDestination;
 }
 
-double GetTrainTravelSeconds(TrainStatus status, const AssignmentTimerData& timer, double elapsedSeconds) {
-  return status == TrainStatus::OnWayToHQ ? elapsedSeconds - timer.StopDestinationTime - timer.OnRailsTime
-                                          : elapsedSeconds;
+float GetTrainTravelSeconds(TrainStatus status, const AssignmentTimerData& timer, double elapsedSeconds) {
+  switch (status) {
+    case TrainStatus::OnWayToDestination:
+      return static_cast<float>(elapsedSeconds);
+    case TrainStatus::OnWayToHQ:
+      return static_cast<float>(elapsedSeconds - timer.StopDestinationTime - timer.OnRailsTime);
+    case TrainStatus::InDestination:
+    case TrainStatus::EndRide:
+      return 0;
+  }
+  return 0;
 }
 
 float TripStretch::Pace() const {

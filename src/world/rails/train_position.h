@@ -19,8 +19,8 @@ enum class TrainStatus { InDestination = 0, OnWayToDestination = 1, OnWayToHQ = 
 TrainStatus GetTrainStatus(double elapsedSeconds, const AssignmentTimerData& timer);
 
 // The seconds travelled on the present leg: all of them on the way out, those since leaving the destination on the
-// way home.
-double GetTrainTravelSeconds(TrainStatus status, const AssignmentTimerData& timer, double elapsedSeconds);
+// way home, and none while the train stands at its destination or is back.
+float GetTrainTravelSeconds(TrainStatus status, const AssignmentTimerData& timer, double elapsedSeconds);
 
 // A trip's route is the depot rail's followed by the destination's: out from the depot's throat, round the
 // destination's loop and back into the depot, and on to the rail the train comes home to. The places along it, in

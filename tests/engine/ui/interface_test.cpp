@@ -265,6 +265,26 @@ TEST_F(InterfaceTest, GroupsAndBlockersKeepInputAway) {
   EXPECT_EQ(worldTaps, 1);
 }
 
+TEST_F(InterfaceTest, ADisabledCoverLetsPressesThroughToWhatLiesUnder) {
+  auto& prefab = Make("CoveredButton");
+  auto& under = *prefab.FindDescendant("under");
+  int clicks = 0;
+  auto clicked = under.Require<Button>().Clicked.Subscribe([&] { ++clicks; });
+  host.Step(TimeSpan::FromSeconds(1.0 / 60));
+  const glm::vec2 centre = Centre(under);
+  const SceneObject* target = host.PressTarget(centre);
+  ASSERT_NE(target, nullptr);
+  EXPECT_TRUE(target == &under || target->IsDescendantOf(under)) << target->Name();
+  host.Tap(centre);
+  EXPECT_EQ(clicks, 1);
+
+  // Switched on, the cover's label is what a press reaches first.
+  dynamic_cast<InterfaceNode&>(prefab.FindDescendant("cover")->Node()).SetProperty("enabled", true);
+  target = host.PressTarget(centre);
+  ASSERT_NE(target, nullptr);
+  EXPECT_EQ(target->Name(), "caption");
+}
+
 TEST_F(InterfaceTest, TheWorldGetsTheDragsWheelsAndBackKeyThatNoControlTakes) {
   auto& pointer = host.Pointer();
   std::vector<std::string> heard;
@@ -575,6 +595,21 @@ TEST_F(InterfaceTest, AFallbackFontJoinsTheListFromItsFileAndLeavesItByName) {
   EXPECT_THROW(fonts.AppendFallbackFont("Controls", ContentFolder() / "ui" / "Lumex" / "qmldir"), std::runtime_error);
   fonts.RemoveFallbackFont("Lato");
   EXPECT_THAT(fonts.FallbackFonts(), testing::IsEmpty());
+}
+
+// A window opens as asked where the screen's free area holds it, and otherwise as the largest of its shape that fits,
+// so that a small screen cuts nothing off.
+TEST(WindowSize, OpensWithinTheScreensFreeAreaInItsOwnShape) {
+  const struct {
+    glm::ivec2 Free;
+    glm::ivec2 Opened;
+  } cases[] = {
+      {{2560, 1080}, {1280, 720}}, {{1280, 720}, {1280, 720}}, {{1024, 738}, {1024, 576}},
+      {{1280, 600}, {1066, 600}},  {{0, 0}, {1280, 720}},
+  };
+  for (const auto& test : cases) {
+    EXPECT_EQ(FitWindowToScreen({1280, 720}, test.Free), test.Opened) << test.Free.x << "x" << test.Free.y;
+  }
 }
 
 }  // namespace

@@ -4,11 +4,9 @@
 
 #include <gmock/gmock.h>
 
-#include "../../widgets/interface_fixture.h"
 #include "base/file_system.h"
 #include "base/json.h"
-#include "client_world.h"
-#include "framework/navigation/view_vortex_manager.h"
+#include "screens/destination_screen_fixture.h"
 #include "world/pins/pin_states.h"
 
 namespace Tavrin::Lumex {
@@ -17,50 +15,6 @@ namespace {
 using Testing::Coal;
 using Testing::Gems;
 using Testing::Gold;
-
-// The map's screen, with an empty view of its own.
-class MapViewController final : public ViewController<EmptyView> {
- protected:
-  std::string OnGetViewKey() const override { return "Map"; }
-  Task<> OnTransitionIn(TransitionInfoPtr /*info*/) override { co_return; }
-  Task<> OnTransitionOut(TransitionInfoPtr /*info*/) override { co_return; }
-  Task<GameView*> GetView(ViewProvider* /*provider*/, std::string key) override {
-    co_return &Loop().ActiveScene().CreateObject(key).AddBehaviour<EmptyView>();
-  }
-};
-
-class MainState : public Displayable {
- public:
-  explicit MainState(ViewVortexManager& manager) : Displayable(manager, std::make_unique<MapViewController>()) {}
-
- protected:
-  void OnEventRegister(EventBuilder& /*events*/) override {}
-  Task<> OnTransitionIn(TransitionInfoPtr /*info*/) override { co_return; }
-  Task<> OnTransitionOut(TransitionInfoPtr /*info*/) override { co_return; }
-};
-
-// Counts the sends that the train list raises.
-struct SendCounter {
-  int Sends = 0;
-  void OnSend(const TrainWidgetSendEvent& /*event*/) { ++Sends; }
-};
-
-// Records where trains were sent on the map and what the camera was pointed at.
-struct RecordedWorld final : IDestinationWorld {
-  void SendTrain(const Train& train, std::string_view type, Id destinationDefinitionId) override {
-    Sent.push_back(train.Id);
-    SentTo.emplace_back(type, destinationDefinitionId);
-  }
-  void FinishTripAtOnce(const Train& train) override { Finished.push_back(train.Id); }
-  void FocusOn(const SpawnInfo& /*spawn*/, const ScreenMargins& /*covered*/) override { ++Focused; }
-  void ReleaseFocus() override { ++Released; }
-  std::vector<Id> Sent;
-  // The kind and definition that the map's routes are found by.
-  std::vector<std::pair<std::string, Id>> SentTo;
-  std::vector<Id> Finished;
-  int Focused = 0;
-  int Released = 0;
-};
 
 // The small world's definitions with the pictures that the shipped ones have.
 void GiveIcons(DefinitionSet& definitions) {
@@ -83,48 +37,30 @@ void GiveIcons(DefinitionSet& definitions) {
   definitions.Put(train);
 }
 
-struct MineScreenTest : testing::Test {
+struct MineScreenTest : Testing::DestinationScreenTest {
   // Without texts the screen shows each text's key, which the tests read.
   explicit MineScreenTest(HostOptions options = {}, std::unique_ptr<ITextsApi> textsApi = nullptr)
-      : texts(std::move(textsApi)), ui(std::move(options)) {
+      : DestinationScreenTest(std::move(options)), texts(std::move(textsApi)) {
     GiveIcons(client.world.definitions);
     client.world.SetBalance(Gold, 1000);
     client.world.SetBalance(Gems, 100);
     client.LoadAll();
-    screensRoot.SetAsFirstSibling();
-    navigation.Initialize();
-    navigation.RegisterDisplayable<MainState>({.CheckpointOptions = {.IsFirstCheckpoint = true}});
+    StartScreens(false);
     MineScreenServices services;
-    services.Common = {.Stock = &client.stock,
-                       .Trains = &client.trains,
-                       .Definitions = &client.world.definitions,
-                       .Clock = &client.world.clock,
-                       .Texts = texts.get(),
-                       .Toasts = &ui.toasts,
-                       .Dialogs = &ui.dialogs,
-                       .Pool = &ui.pool,
-                       .Ads = &ads,
-                       .Analytics = &analytics,
-                       .CountSentTrain = [this] { ++trainsCounted; },
-                       .TopBar = &topBar,
-                       .World = &world,
-                       .WorldShown = &worldShown,
-                       .PlayerLevel = [] { return 4; },
-                       .Assignments = [this](const AssigneeData& trip, Id trainId) -> const Assignment* {
-                         Mine* mine = client.mineApi.Mines().Find(trip.DestinationId);
-                         return mine ? mine->Assignment.Find(trainId) : nullptr;
-                       }};
+    services.Common = CommonServices();
+    services.Common.Texts = texts.get();
+    services.Common.Ads = &ads;
+    services.Common.Analytics = &analytics;
+    services.Common.CountSentTrain = [this] { ++trainsCounted; };
+    services.Common.World = &world;
+    services.Common.WorldShown = &worldShown;
+    services.Common.Assignments = [this](const AssigneeData& trip, Id trainId) -> const Assignment* {
+      Mine* mine = client.mineApi.Mines().Find(trip.DestinationId);
+      return mine ? mine->Assignment.Find(trainId) : nullptr;
+    };
     services.Mines = &client.mineApi;
     RegisterMineScreen(navigation, services);
-    navigation.Events().AddListener(sends, &SendCounter::OnSend);
-    navigation.ShowDisplayable<MainState>();
-    Run(0.2);
-  }
-
-  void Run(double seconds) {
-    for (double passed = 0; passed < seconds; passed += 1.0 / 60) {
-      ui.host.Step(TimeSpan::FromSeconds(1.0 / 60));
-    }
+    ShowMap();
   }
 
   void Unlock() { ASSERT_FALSE(client.mineApi.Unlock(MineId()).Result().HasError()); }
@@ -139,49 +75,19 @@ struct MineScreenTest : testing::Test {
     if (event.Id == 0) {
       event.Id = MineId();
     }
-    navigation.ShowDisplayable("MineState", event);
-    Run(1);
-    EXPECT_EQ(navigation.DisplayedDisplayable()->Name(), "MineState");
-    return static_cast<MineState&>(*navigation.DisplayedDisplayable());
+    return OpenState<MineState>("MineState", event);
   }
 
   Id MineId() const { return client.world.mineId; }
   Id TrainId(int index) const { return client.world.trainIds.at(static_cast<std::size_t>(index)); }
   MineView& View(MineState& state) const { return state.ViewController().TheView(); }
-  ATrainDestinationWidget* CardOf(MineState& state, int index) const {
-    return View(state).trainsScrollSubView->GetTrainWidget<ATrainDestinationWidget>(TrainId(index));
-  }
+  ATrainDestinationWidget* CardOf(MineState& state, int index) const { return CardIn(View(state), index); }
   Mine& ClientMine() { return *client.mineApi.Mines().Find(MineId()); }
 
   std::unique_ptr<ITextsApi> texts;
-  Testing::ClientWorld client;
-  Testing::Interface ui;
-  CurrencyWidgetsManager topBar{{.Balances = &client.currencyApi.Balances(),
-                                 .Stock = &client.stock,
-                                 .Definitions = &client.world.definitions,
-                                 .Pool = &ui.pool,
-                                 .IsOnboardingInProgress = [](std::int32_t) { return false; }}};
-  SceneObject& screensRoot = ui.canvas.CreateChild("Screens");
-  ViewProvider screens{ui.pool, screensRoot};
-  DispatcherThreading mainThread;
-  ViewVortexManager navigation{ui.loop, mainThread, &screens, &screens, &ui.backButtons};
-  RecordedWorld world;
   UndrawnStage stage;
   WorldShowSwitch worldShown{stage};
-  SendCounter sends;
-  Testing::RecordedAnalytics analytics;
   int trainsCounted = 0;
-  RecordingAdsPlatform adsPlatform;
-  Preferences adsStore;
-  std::vector<std::string> adToasts;
-  AdsManager ads{{.Ads = adsPlatform,
-                  .Store = adsStore,
-                  .Clock = client.world.clock,
-                  .Analytics = analytics,
-                  .RemoteValue = [](std::string_view) -> std::optional<std::string> { return std::nullopt; },
-                  .Toast = [this](std::string_view text, AdToast) { adToasts.emplace_back(text); },
-                  .PlayerLevel = [] { return 4; },
-                  .IsPayer = [] { return false; }}};
 };
 
 TEST_F(MineScreenTest, OpensOnTheMineWithItsCardTopBarAndTrains) {
@@ -330,12 +236,36 @@ TEST_F(MineScreenTest, UpgradesAndRefillsTheMineAndSaysWhatItCannotDo) {
   EXPECT_EQ(card.maxResourceWidget->amount->Text(), "/ 180");
 }
 
+// A refill of a full mine would take the price and add nothing: its button stands disabled, and a refill asked for
+// all the same is refused and costs nothing.
+TEST_F(MineScreenTest, AFullMineCannotBeRefilled) {
+  Unlock();
+  const std::int32_t capacity =
+      client.world.definitions.Find<MineDefinition>(Testing::CoalMineDefinition)->LevelRow(1)->ResourceCapacity;
+  SetStock(capacity);
+  auto& state = Open();
+  MineWidget& card = *View(state).mineWidget;
+  EXPECT_FALSE(card.replenishPriceButton->Control().Interactable());
+  Task<Result> refused = client.mineApi.Replenish(MineId(), false);
+  Run(0.5);
+  ASSERT_TRUE(refused.IsDone());
+  EXPECT_EQ(refused.Result().Error, MineTexts::AlreadyFull);
+  EXPECT_EQ(client.currencyApi.Balances().Get(Gems).Amount, 100);
+
+  // A train takes its load, and the mine has room again.
+  CardOf(state, 0)->sendTrain->Click();
+  Run(1);
+  EXPECT_LT(ClientMine().LastAmount, capacity);
+  EXPECT_TRUE(card.replenishPriceButton->Control().Interactable());
+}
+
 TEST_F(MineScreenTest, ARefusedUpgradeIsToastedAndTheTopLevelHidesTheUpgrade) {
   Unlock();
   client.world.SetBalance(Gold, 0);
   client.LoadAll();
   auto& state = Open();
   MineWidget& card = *View(state).mineWidget;
+  EXPECT_EQ(card.upgradePriceButton->State(), UIButtonState::DisabledWithInteraction) << "it looks out of reach";
   card.upgradePriceButton->Click();
   Run(1);
   EXPECT_EQ(ClientMine().Level, 1);
@@ -377,6 +307,28 @@ TEST_F(MineScreenTest, SortsFinishedTripsFirstThenTheLargestCargoAndKeepsTheOrde
   EXPECT_EQ(CardOf(state, 1)->CurrentState(), TrainWidgetState::Collect);
   EXPECT_THAT(RowOrder(list), testing::ElementsAre(TrainId(2), TrainId(1)))
       << "both dispatchers are out, so only their trains are listed, finished ones by cargo";
+}
+
+// A card the player taps stays under the pointer: the row is sorted anew only a moment after the tap, so that a second
+// tap lands on the card the first one did.
+TEST_F(MineScreenTest, TheRowKeepsItsOrderForAMomentAfterATap) {
+  Unlock();
+  auto& state = Open();
+  auto& list = *View(state).trainsScrollSubView;
+  const std::vector<Id> before = RowOrder(list);
+  ASSERT_THAT(before, testing::ElementsAre(TrainId(0), TrainId(1), TrainId(2)));
+  const glm::vec2 send(CardOf(state, 0)->sendTrain->Object().WorldPosition());
+  // The press goes to the button's own touch area.
+  const SceneObject* pressed = ui.host.PressTarget(send);
+  ASSERT_NE(pressed, nullptr);
+  ASSERT_EQ(pressed->Parent(), &CardOf(state, 0)->sendTrain->Object());
+  ui.host.Tap(send);
+  Run(0.5);
+  ASSERT_EQ(CardOf(state, 0)->CurrentState(), TrainWidgetState::Timer) << "the tap sent the train";
+  EXPECT_EQ(RowOrder(list), before);
+  Run(1.5);
+  EXPECT_THAT(RowOrder(list), testing::ElementsAre(TrainId(1), TrainId(2), TrainId(0)))
+      << "the train on its way goes behind the idle ones";
 }
 
 TEST_F(MineScreenTest, OneCardAtATimeShowsItsSendFace) {
@@ -422,14 +374,7 @@ TEST_F(MineScreenTest, ARefusedSendGivesTheCardItsButtonBack) {
   // The client believes in stock that the server does not have, so the server refuses the send.
   client.world.TheMine().LastAmount = 0;
   client.world.TheMine().LastIncrementation = client.world.clock.UtcNow();
-  CardOf(state, 0)->sendTrain->Click();
-  Run(0.5);
-  EXPECT_EQ(sends.Sends, 1);
-  EXPECT_TRUE(world.Sent.empty());
-  EXPECT_EQ(CardOf(state, 0)->CurrentState(), TrainWidgetState::Default);
-  CardOf(state, 0)->sendTrain->Click();
-  Run(0.5);
-  EXPECT_EQ(sends.Sends, 2) << "the send button was armed again";
+  ExpectRefusedSendArmedAgain([&] { return CardOf(state, 0); });
 }
 
 TEST_F(MineScreenTest, AVideoOfferedAndNotWatchedLeavesAPaidSpeedupPaid) {

@@ -255,6 +255,20 @@ TEST_F(SettingsDialogTest, PickingALanguageReloadsTheGameEvenWhenItIsTheActiveOn
   EXPECT_EQ(game.ui.dialogs.OpenCount(), 0u);
 }
 
+// The back key closes what lies on top: an open list first, and only then the dialog under it.
+TEST_F(SettingsDialogTest, TheBackKeyClosesAnOpenListBeforeTheDialog) {
+  SettingsDialog& dialog = services.Open();
+  Dropdown& languages = *services.SectionOf<LocalizationSettingsComponent>(dialog).languageSelector;
+  languages.Item().SetProperty("open", true);
+  game.ui.host.Back();
+  game.Settle();
+  EXPECT_FALSE(languages.IsOpen());
+  EXPECT_EQ(game.ui.dialogs.OpenCount(), 1u);
+  game.ui.host.Back();
+  game.Settle();
+  EXPECT_EQ(game.ui.dialogs.OpenCount(), 0u);
+}
+
 TEST_F(SettingsDialogTest, NotificationsFollowWhatTheSystemAllows) {
   SettingsDialog& dialog = services.Open();
   auto& section = services.SectionOf<NotificationSettingsComponent>(dialog);

@@ -64,7 +64,8 @@ Item {
     Card {
         id: cardFace
         x: Theme.spacing - (width + 2 * Theme.spacing) * (1 - frame.cardIn)
-        y: Theme.spacing
+        // Below the top bar where a narrow screen leaves the bar no room beside the card.
+        y: topRow.x < Theme.spacing + frame.cardWidth + Theme.gap ? topRow.y + topRow.height + Theme.gap : Theme.spacing
         width: frame.cardWidth
         height: frame.cardHeight
         Item { id: cardSlot; anchors.fill: parent }
@@ -96,7 +97,7 @@ Item {
             Script {
                 type: "TrainsScrollSubView"
                 fields: ({ trainsContainer: cards, trainsPositionContainer: places, actionDescription: heading,
-                           noAvailableTrainsText: noTrains, scrollContainer: content })
+                           noAvailableTrainsText: noTrains, scrollContainer: content, pressWatch: press })
             }
             Label {
                 id: heading
@@ -123,6 +124,7 @@ Item {
                     Item { id: cards; y: 14; width: places.width; height: 310 }
                 }
             }
+            PressWatch { id: press; anchors.fill: scroll }
             Label {
                 id: noTrains
                 anchors.centerIn: parent

@@ -10,6 +10,8 @@ Item {
     height: 310
     readonly property string face: animator.tag
     property string widgetType: "TrainDestinationAnimationWidget"
+    // Whether a trip under way can be finished at once from the card.
+    property bool speedupOffered: true
 
     Script {
         type: root.widgetType
@@ -236,6 +238,8 @@ Item {
             id: speedup
             variant: "premium"
             caption.visible: false
+            opacity: root.speedupOffered ? 1 : 0
+            enabled: root.speedupOffered
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.bottom: parent.bottom

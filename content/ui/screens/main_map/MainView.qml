@@ -13,7 +13,8 @@ Item {
         fields: ({ btnShop: shop, btnSettings: settings, btnQuestLog: questLog, btnAchievements: achievements,
                    btnMegaBox: megaBox, btnDepotPreview: depot, currencyWidgetController: currencies,
                    warehouseWidgetController: warehouse, gatchaChestWidget: chests, questWidgetContainer: quest,
-                   switchMapButton: continent, playerLevelWidget: level })
+                   switchMapButton: continent, playerLevelWidget: level,
+                   trainDispatcherWidget: dispatchers })
     }
 
     PlayerLevelBadge {
@@ -46,6 +47,15 @@ Item {
             id: warehouse
             objectName: "MainWarehouseWidget"
         }
+    }
+
+    // The continent's dispatchers, under the counters.
+    DispatcherPanel {
+        id: dispatchers
+        objectName: "MainDispatcherWidget"
+        anchors.right: parent.right
+        anchors.rightMargin: Theme.spacing
+        y: Theme.spacing + 12 + 100
     }
 
     Item {

@@ -170,6 +170,16 @@ Item {
                         id: gains
                         spacing: Theme.spacing
                         height: 36
+                        // What the upgrade adds to the stock's room and to the pace, before the figures that say it.
+                        Label {
+                            height: parent.height
+                            visible: capacityGain.visible || stepGain.visible
+                            color: Theme.muted
+                            font.pixelSize: Theme.smallTextSize
+                            wrapMode: Text.NoWrap
+                            verticalAlignment: Text.AlignVCenter
+                            Script { type: "LocalizedUiText"; fields: ({ localizedStringKey: "UI/States/Mine/UpgradeGains" }) }
+                        }
                         Figure { id: capacityGain; iconName: "Icon_Base_Capacity" }
                         Figure { id: stepGain; iconName: "Icon_Clock" }
                     }

@@ -1,0 +1,204 @@
+// What a destination's screen is tried with, without a window: the client APIs over the in-process server, the
+// interface, the top bar, the map as the first screen, a stand-in for the reward screen, a map world that records what
+// it is asked, and the ads. A screen's own test adds its destination's parts and registers the screen.
+#pragma once
+
+#include <any>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "../widgets/interface_fixture.h"
+#include "client/ads/ads_manager.h"
+#include "client_world.h"
+#include "framework/navigation/view_vortex_manager.h"
+#include "screens/rewards/reward_screen_data.h"
+#include "widgets/destination_screen.h"
+#include "widgets/destination_services.h"
+#include "widgets/screen_events.h"
+#include "widgets/top_bar/currency_widgets_manager.h"
+#include "widgets/train_list/train_widget.h"
+
+namespace Tavrin::Lumex::Testing {
+
+// The map's screen, with an empty view of its own.
+class MapViewController final : public ViewController<EmptyView> {
+ protected:
+  std::string OnGetViewKey() const override { return "Map"; }
+  Task<> OnTransitionIn(TransitionInfoPtr /*info*/) override { co_return; }
+  Task<> OnTransitionOut(TransitionInfoPtr /*info*/) override { co_return; }
+  Task<GameView*> GetView(ViewProvider* /*provider*/, std::string key) override {
+    co_return &Loop().ActiveScene().CreateObject(key).AddBehaviour<EmptyView>();
+  }
+};
+
+class MainState : public Displayable {
+ public:
+  explicit MainState(ViewVortexManager& manager) : Displayable(manager, std::make_unique<MapViewController>()) {}
+
+ protected:
+  void OnEventRegister(EventBuilder& /*events*/) override {}
+  Task<> OnTransitionIn(TransitionInfoPtr /*info*/) override { co_return; }
+  Task<> OnTransitionOut(TransitionInfoPtr /*info*/) override { co_return; }
+};
+
+// Stands in for the reward screen: it keeps what it was opened with.
+class QuestRewardScreenState : public MainState {
+ public:
+  QuestRewardScreenState(ViewVortexManager& manager, RewardScreenDataPtr& opened)
+      : MainState(manager), opened(opened) {}
+
+ protected:
+  Task<> OnTransitionIn(TransitionInfoPtr info) override {
+    if (const auto* data = info->GetData<RewardScreenDataPtr>()) {
+      opened = *data;
+    }
+    co_return;
+  }
+
+ private:
+  RewardScreenDataPtr& opened;
+};
+
+// Counts the sends that the train list raises.
+struct SendCounter {
+  int Sends = 0;
+  void OnSend(const TrainWidgetSendEvent& /*event*/) { ++Sends; }
+};
+
+// Records where trains were sent on the map and what the camera was pointed at.
+struct RecordedWorld final : IDestinationWorld {
+  void SendTrain(const Train& train, std::string_view type, Id destinationDefinitionId) override {
+    Sent.push_back(train.Id);
+    SentTo.emplace_back(type, destinationDefinitionId);
+  }
+  void FinishTripAtOnce(const Train& train) override { Finished.push_back(train.Id); }
+  void FocusOn(const SpawnInfo& /*spawn*/, const ScreenMargins& /*covered*/) override { ++Focused; }
+  void ReleaseFocus() override { ++Released; }
+  std::vector<Id> Sent;
+  // The kind and definition that the map's routes are found by.
+  std::vector<std::pair<std::string, Id>> SentTo;
+  std::vector<Id> Finished;
+  int Focused = 0;
+  int Released = 0;
+};
+
+// A reward table of that much gold, always.
+inline RewardTableDefinition GoldReward(std::int32_t amount) {
+  RewardTableDefinition reward{.Name = "Pay"};
+  RewardRowDefinition row{.Min = amount, .Max = amount, .Probability = 1};
+  row.Reference.Type = CurrencyRewardType;
+  row.Reference.SetDefinition(Gold);
+  reward.RewardRowDefinitions.push_back(row);
+  return reward;
+}
+
+struct DestinationScreenTest : testing::Test {
+  explicit DestinationScreenTest(HostOptions options = {}) : ui(std::move(options)) {}
+
+  // The screens go first, before the parts of a screen's test that they show.
+  void TearDown() override { shownScreens.reset(); }
+
+  // Starts the navigation with the map as its first checkpoint; with the reward screen's stand-in where asked.
+  void StartScreens(bool withRewardScreen) {
+    screensRoot.SetAsFirstSibling();
+    navigation.Initialize();
+    navigation.RegisterDisplayable<MainState>({.CheckpointOptions = {.IsFirstCheckpoint = true}});
+    navigation.Events().AddListener(sends, &SendCounter::OnSend);
+    if (withRewardScreen) {
+      navigation.RegisterDisplayable(
+          DisplayableDefinition{.Name = "QuestRewardScreenState",
+                                .Options = {.CheckpointOptions = {.IgnoreCheckpoint = true}},
+                                .Make = [this](ViewVortexManager& manager) -> std::unique_ptr<Displayable> {
+                                  return std::make_unique<QuestRewardScreenState>(manager, rewardOpened);
+                                }});
+    }
+  }
+  void ShowMap() {
+    navigation.ShowDisplayable<MainState>();
+    Run(0.2);
+  }
+
+  void Run(double seconds) {
+    for (double passed = 0; passed < seconds; passed += 1.0 / 60) {
+      ui.host.Step(TimeSpan::FromSeconds(1.0 / 60));
+    }
+  }
+
+  // Opens the screen of that state with the event, and gives the state once it is shown.
+  template <typename State>
+  State& OpenState(const std::string& name, std::any event) {
+    navigation.ShowDisplayable(name, std::move(event));
+    Run(1);
+    EXPECT_EQ(navigation.DisplayedDisplayable()->Name(), name);
+    return static_cast<State&>(*navigation.DisplayedDisplayable());
+  }
+
+  // The card of the map's train of that index in the screen's train list.
+  ATrainDestinationWidget* CardIn(const ADestinationGameView& view, int index) const {
+    return view.trainsScrollSubView->GetTrainWidget<ATrainDestinationWidget>(
+        client.world.trainIds.at(static_cast<std::size_t>(index)));
+  }
+
+  // A send of the first card that the server refuses: the press is raised, nothing goes out on the map, the card is
+  // idle again, and its button is armed for another press.
+  void ExpectRefusedSendArmedAgain(const std::function<ATrainDestinationWidget*()>& card) {
+    const int before = sends.Sends;
+    card()->sendTrain->Click();
+    Run(0.5);
+    EXPECT_EQ(sends.Sends, before + 1);
+    EXPECT_TRUE(world.Sent.empty());
+    EXPECT_EQ(card()->CurrentState(), TrainWidgetState::Default);
+    card()->sendTrain->Click();
+    Run(0.5);
+    EXPECT_EQ(sends.Sends, before + 2) << "the send button was armed again";
+  }
+
+  // What every destination's screen is given from here: the client's caches, the interface and the top bar.
+  DestinationServices CommonServices() {
+    return {.Stock = &client.stock,
+            .Trains = &client.trains,
+            .Definitions = &client.world.definitions,
+            .Clock = &client.world.clock,
+            .Toasts = &ui.toasts,
+            .Dialogs = &ui.dialogs,
+            .Pool = &ui.pool,
+            .TopBar = &topBar,
+            .PlayerLevel = [] { return 4; }};
+  }
+
+  ClientWorld client;
+  Interface ui;
+  CurrencyWidgetsManager topBar{{.Balances = &client.currencyApi.Balances(),
+                                 .Stock = &client.stock,
+                                 .Definitions = &client.world.definitions,
+                                 .Pool = &ui.pool,
+                                 .IsOnboardingInProgress = [](std::int32_t) { return false; }}};
+  SceneObject& screensRoot = ui.canvas.CreateChild("Screens");
+  ViewProvider screens{ui.pool, screensRoot};
+  DispatcherThreading mainThread;
+  std::optional<ViewVortexManager> shownScreens;
+  ViewVortexManager& navigation = shownScreens.emplace(ui.loop, mainThread, &screens, &screens, &ui.backButtons);
+  RecordedWorld world;
+  SendCounter sends;
+  RewardScreenDataPtr rewardOpened;
+  RecordedAnalytics analytics;
+  RecordingAdsPlatform adsPlatform;
+  Preferences adsStore;
+  std::vector<std::string> adToasts;
+  AdsManager ads{{.Ads = adsPlatform,
+                  .Store = adsStore,
+                  .Clock = client.world.clock,
+                  .Analytics = analytics,
+                  .RemoteValue = [](std::string_view) -> std::optional<std::string> { return std::nullopt; },
+                  .Toast = [this](std::string_view text, AdToast) { adToasts.emplace_back(text); },
+                  .PlayerLevel = [] { return 4; },
+                  .IsPayer = [] { return false; }}};
+};
+
+}  // namespace Tavrin::Lumex::Testing
