@@ -10,41 +10,22 @@
 #include "framework/frame_rate.h"
 #include "framework/local_notifications.h"
 #include "platform/preferences.h"
-#include "support/drive_session.h"
-#include "support/temporary_folder.h"
+#include "support/drive_play.h"
 #include "widgets/dynamic_quality_settings.h"
 
 namespace Tavrin::Testing {
 namespace {
 
-using testing::IsEmpty;
-
-class SettingsRestart : public testing::Test {
+class SettingsRestart : public DrivePlay {
  protected:
-  void Start() { drive.emplace(folder.Path() / "save", std::vector<std::string>{"--clock", "2027-01-04T12:00:00Z"}); }
-
-  void Quit() {
-    ASSERT_EQ(drive->Quit(), 0) << "lumex-drive did not leave cleanly; its log ends:\n" << drive->LogTail();
-    drive.reset();
-  }
-
-  JsonObject Send(std::string_view command) {
-    JsonObject answer = drive->Send(command);
-    EXPECT_EQ(answer.at("ok"), true) << command << ": " << boost::json::serialize(answer) << "\n" << drive->LogTail();
-    return answer;
-  }
+  SettingsRestart() : DrivePlay(Captions::Unchecked) {}
 
   // The settings, opened from the map's button; the screen then, with no text key on it.
   JsonObject OpenSettings() {
     EXPECT_EQ(UntilMap(*drive).at("ok"), true) << drive->LogTail();
     Send("tap settings");
     Send("wait 1");
-    JsonObject screen = Send("screen");
-    for (const JsonValue& text : screen.at("texts").as_array()) {
-      EXPECT_FALSE(LooksLikeTextKey(text.as_string())) << "a text key on the settings: " << text;
-    }
-    EXPECT_THAT(drive->Errors(), IsEmpty());
-    return screen;
+    return Look();
   }
 
   static std::optional<bool> Enabled(const JsonObject& screen, std::string_view name) {
@@ -56,9 +37,6 @@ class SettingsRestart : public testing::Test {
     }
     return std::nullopt;
   }
-
-  TemporaryFolder folder;
-  std::optional<DriveSession> drive;
 };
 
 TEST_F(SettingsRestart, StayAsThePlayerLeftThem) {

@@ -12,62 +12,16 @@
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 
-#include "support/drive_session.h"
-#include "support/temporary_folder.h"
+#include "support/drive_play.h"
 
 namespace Tavrin::Testing {
 namespace {
 
 using testing::IsEmpty;
 
-class DeliveryPlay : public testing::Test {
+class DeliveryPlay : public DrivePlay {
  protected:
-  void Start() { drive.emplace(folder.Path() / "save", std::vector<std::string>{"--clock", "2027-01-04T12:00:00Z"}); }
-
-  void Quit() {
-    ASSERT_EQ(drive->Quit(), 0) << "lumex-drive did not leave cleanly; its log ends:\n" << drive->LogTail();
-    drive.reset();
-  }
-
-  JsonObject Send(std::string_view command) {
-    JsonObject answer = drive->Send(command);
-    EXPECT_EQ(answer.at("ok"), true) << command << ": " << boost::json::serialize(answer) << "\n" << drive->LogTail();
-    return answer;
-  }
-
-  // The screen as a player would frown at it: no text key, nothing logged as an error.
-  JsonObject Look() {
-    JsonObject screen = Send("screen");
-    for (const JsonValue& text : screen.at("texts").as_array()) {
-      EXPECT_FALSE(LooksLikeTextKey(text.as_string())) << "a text key on " << screen.at("screen") << ": " << text;
-    }
-    for (const JsonValue& target : screen.at("targets").as_array()) {
-      const auto& caption = target.at("text").as_string();
-      EXPECT_FALSE(LooksLikeTextKey(caption)) << "a text key on " << screen.at("screen") << ": " << caption;
-    }
-    EXPECT_THAT(drive->Errors(), IsEmpty()) << "on " << screen.at("screen");
-    return screen;
-  }
-
   static std::string ScreenOf(const JsonObject& screen) { return std::string(screen.at("screen").as_string()); }
-
-  static std::vector<const JsonObject*> Targets(const JsonObject& screen, std::string_view name,
-                                                std::string_view text = {}) {
-    std::vector<const JsonObject*> found;
-    for (const JsonValue& target : screen.at("targets").as_array()) {
-      const std::string_view shown = target.at("name").as_string();
-      if ((shown == name || shown.ends_with("/" + std::string(name))) &&
-          (text.empty() || target.at("text").as_string() == text)) {
-        found.push_back(&target.as_object());
-      }
-    }
-    return found;
-  }
-
-  static bool Shows(const JsonObject& screen, std::string_view text) {
-    const JsonArray& texts = screen.at("texts").as_array();
-    return std::find(texts.begin(), texts.end(), JsonValue(text)) != texts.end();
-  }
 
   // The first shown text that begins with the prefix, or empty.
   static std::string ShownStartingWith(const JsonObject& screen, std::string_view prefix) {
@@ -77,10 +31,6 @@ class DeliveryPlay : public testing::Test {
       }
     }
     return {};
-  }
-
-  void TapAt(const JsonObject& target) {
-    Send(fmt::format("tap {} {}", target.at("x").to_number<double>(), target.at("y").to_number<double>()));
   }
 
   // Takes every reward screen that stands in the way, as a player taps its claim, until the screen is the one asked.
@@ -201,8 +151,6 @@ class DeliveryPlay : public testing::Test {
     return 0;
   }
 
-  TemporaryFolder folder;
-  std::optional<DriveSession> drive;
   std::map<std::string, int> rewardsTaken;
 };
 

@@ -6,71 +6,19 @@
 #include <fstream>
 
 #include <boost/json.hpp>
-#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include "base/file_system.h"
-#include "support/drive_session.h"
-#include "support/temporary_folder.h"
+#include "support/drive_play.h"
 
 namespace Tavrin::Testing {
 namespace {
 
 using testing::IsEmpty;
 
-class DepotPlay : public testing::Test {
+class DepotPlay : public DrivePlay {
  protected:
-  std::filesystem::path Save() const { return folder.Path() / "save"; }
-  void Start() { drive.emplace(Save(), std::vector<std::string>{"--clock", "2027-01-04T12:00:00Z"}); }
-
-  JsonObject Send(std::string_view command) {
-    JsonObject answer = drive->Send(command);
-    EXPECT_EQ(answer.at("ok"), true) << command << ": " << boost::json::serialize(answer) << "\n" << drive->LogTail();
-    return answer;
-  }
-
-  JsonObject Look() {
-    JsonObject screen = Send("screen");
-    for (const JsonValue& text : screen.at("texts").as_array()) {
-      EXPECT_FALSE(LooksLikeTextKey(text.as_string())) << "a text key on " << screen.at("screen") << ": " << text;
-    }
-    EXPECT_THAT(drive->Errors(), IsEmpty()) << "on " << screen.at("screen");
-    return screen;
-  }
-
-  static std::vector<std::string> Texts(const JsonObject& screen) {
-    std::vector<std::string> texts;
-    for (const JsonValue& text : screen.at("texts").as_array()) {
-      texts.emplace_back(text.as_string());
-    }
-    return texts;
-  }
-
-  static std::vector<const JsonObject*> TargetsNamed(const JsonObject& screen, std::string_view name) {
-    std::vector<const JsonObject*> found;
-    for (const JsonValue& target : screen.at("targets").as_array()) {
-      const std::string_view shown = target.at("name").as_string();
-      if (shown == name || shown.ends_with("/" + std::string(name))) {
-        found.push_back(&target.as_object());
-      }
-    }
-    return found;
-  }
-
-  void TapAt(const JsonObject& target) {
-    Send(fmt::format("tap {} {}", target.at("x").to_number<double>(), target.at("y").to_number<double>()));
-  }
-
-  // The player's balance of a currency, as the save holds it.
-  std::int64_t Saved(std::int64_t currency) const {
-    const auto json = boost::json::parse(ReadFile(Save() / "CurrenciesTable.json")).as_object();
-    for (const auto& [id, record] : json.at("Data").as_object()) {
-      if (record.at("CurrencyDefinitionId").as_int64() == currency) {
-        return record.at("Amount").as_int64();
-      }
-    }
-    return 0;
-  }
+  DepotPlay() : DrivePlay(Captions::Unchecked) {}
 
   // Gives the player of the save the coins, gears and evolution parts a star level and an evolution take.
   void Give(std::int64_t coins, std::int64_t gears, std::int64_t parts) const {
@@ -91,9 +39,6 @@ class DepotPlay : public testing::Test {
     json["lastId"] = last;
     std::ofstream(Save() / "CurrenciesTable.json") << boost::json::serialize(json);
   }
-
-  TemporaryFolder folder;
-  std::optional<DriveSession> drive;
 };
 
 TEST_F(DepotPlay, ANewPlayerLooksRoundTheDepotUpgradesEvolvesAndComesBackToTheMap) {
@@ -124,7 +69,7 @@ TEST_F(DepotPlay, ANewPlayerLooksRoundTheDepotUpgradesEvolvesAndComesBackToTheMa
   }
   EXPECT_LT(std::max(places[0], places[1]), *std::min_element(places.begin() + 2, places.end()))
       << "the two owned trains come first";
-  const auto cards = TargetsNamed(depot, "card");
+  const auto cards = Targets(depot, "card");
   ASSERT_EQ(cards.size(), 8u);
 
   TapAt(*cards[1]);
@@ -169,12 +114,12 @@ TEST_F(DepotPlay, ANewPlayerLooksRoundTheDepotUpgradesEvolvesAndComesBackToTheMa
   // The interface hidden, the train turned by a drag, the interface shown again.
   Send("tap preview");
   Send("wait 1");
-  EXPECT_THAT(TargetsNamed(Send("screen"), "close"), IsEmpty());
+  EXPECT_THAT(Targets(Send("screen"), "close"), IsEmpty());
   Send("drag 900 500 1300 500");
   Send("wait 1");
   Send("tap 66 66");
   Send("wait 1");
-  ASSERT_THAT(TargetsNamed(Look(), "close"), testing::SizeIs(1));
+  ASSERT_THAT(Targets(Look(), "close"), testing::SizeIs(1));
 
   Send("tap close");
   Send("until TrainStationState");

@@ -3,50 +3,19 @@
 // go there and come back, their coal fills the warehouse, the mine is upgraded, and after a restart over the same save
 // it is all still there. The day's login tab shows before the map. On the way it opens the settings, asks the price of
 // a speed-up and is asked before leaving. Nothing is logged as an error and no text key shows on the way.
-#include <algorithm>
-
 #include <boost/json/serialize.hpp>
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 
-#include "support/drive_session.h"
-#include "support/temporary_folder.h"
+#include "support/drive_play.h"
 
 namespace Tavrin::Testing {
 namespace {
 
 using testing::IsEmpty;
 
-class Journey : public testing::Test {
+class Journey : public DrivePlay {
  protected:
-  void Start() { drive.emplace(folder.Path() / "save", std::vector<std::string>{"--clock", "2027-01-04T12:00:00Z"}); }
-
-  // Quits as a player closes the game, and tells whether the tool left cleanly.
-  void Quit() {
-    ASSERT_EQ(drive->Quit(), 0) << "lumex-drive did not leave cleanly; its log ends:\n" << drive->LogTail();
-    drive.reset();
-  }
-
-  JsonObject Send(std::string_view command) {
-    JsonObject answer = drive->Send(command);
-    EXPECT_EQ(answer.at("ok"), true) << command << ": " << boost::json::serialize(answer) << "\n" << drive->LogTail();
-    return answer;
-  }
-
-  // What the screen shows, checked as a player would frown at it: no text key and nothing logged as an error.
-  JsonObject Look() {
-    JsonObject screen = Send("screen");
-    for (const JsonValue& text : screen.at("texts").as_array()) {
-      EXPECT_FALSE(LooksLikeTextKey(text.as_string())) << "a text key on " << screen.at("screen") << ": " << text;
-    }
-    for (const JsonValue& target : screen.at("targets").as_array()) {
-      const auto& caption = target.at("text").as_string();
-      EXPECT_FALSE(LooksLikeTextKey(caption)) << "a text key on " << screen.at("screen") << ": " << caption;
-    }
-    EXPECT_THAT(drive->Errors(), IsEmpty()) << "on " << screen.at("screen");
-    return screen;
-  }
-
   // Taps the first mine's pin on the map, as a player reaches it.
   void TapTheMine(const JsonObject& map) {
     ASSERT_EQ(CountTargets(map, "CoalMine"), 1) << "the coal mine's pin is on the map";
@@ -66,23 +35,6 @@ class Journey : public testing::Test {
     ADD_FAILURE() << "no target " << name << " after " << seconds << " s";
     return Send("screen");
   }
-
-  static int CountTargets(const JsonObject& screen, std::string_view name) {
-    int count = 0;
-    for (const JsonValue& target : screen.at("targets").as_array()) {
-      const std::string_view shown = target.at("name").as_string();
-      count += shown == name || shown.ends_with("/" + std::string(name)) ? 1 : 0;
-    }
-    return count;
-  }
-
-  static bool Shows(const JsonObject& screen, std::string_view text) {
-    const JsonArray& texts = screen.at("texts").as_array();
-    return std::find(texts.begin(), texts.end(), JsonValue(text)) != texts.end();
-  }
-
-  TemporaryFolder folder;
-  std::optional<DriveSession> drive;
 };
 
 TEST_F(Journey, ANewPlayersGiftLevelUpTripsUpgradeAndRestart) {

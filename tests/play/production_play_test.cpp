@@ -7,18 +7,14 @@
 #include <functional>
 
 #include <boost/json.hpp>
-#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include "base/file_system.h"
-#include "support/drive_session.h"
+#include "support/drive_play.h"
 #include "support/factory_save.h"
-#include "support/temporary_folder.h"
 
 namespace Tavrin::Testing {
 namespace {
-
-using testing::IsEmpty;
 
 constexpr std::int64_t Gems = 9;
 constexpr std::int64_t Coins = 10;
@@ -27,33 +23,9 @@ constexpr std::int64_t Tools = 130;
 // The experience that level 8 starts at.
 constexpr std::int64_t LevelEight = 744;
 
-class ProductionPlay : public testing::Test {
+class ProductionPlay : public DrivePlay {
  protected:
-  std::filesystem::path Save() const { return folder.Path() / "save"; }
-  void Start() { drive.emplace(Save(), std::vector<std::string>{"--clock", "2027-01-04T12:00:00Z"}); }
-
-  JsonObject Send(std::string_view command) {
-    JsonObject answer = drive->Send(command);
-    EXPECT_EQ(answer.at("ok"), true) << command << ": " << boost::json::serialize(answer) << "\n" << drive->LogTail();
-    return answer;
-  }
-
-  JsonObject Look() {
-    JsonObject screen = Send("screen");
-    for (const JsonValue& text : screen.at("texts").as_array()) {
-      EXPECT_FALSE(LooksLikeTextKey(text.as_string())) << "a text key on " << screen.at("screen") << ": " << text;
-    }
-    EXPECT_THAT(drive->Errors(), IsEmpty()) << "on " << screen.at("screen");
-    return screen;
-  }
-
-  static std::vector<std::string> Texts(const JsonObject& screen) {
-    std::vector<std::string> texts;
-    for (const JsonValue& text : screen.at("texts").as_array()) {
-      texts.emplace_back(text.as_string());
-    }
-    return texts;
-  }
+  ProductionPlay() : DrivePlay(Captions::Unchecked) {}
 
   static bool Has(const JsonObject& screen, std::string_view name) {
     for (const JsonValue& target : screen.at("targets").as_array()) {
@@ -70,7 +42,7 @@ class ProductionPlay : public testing::Test {
     for (const JsonValue& value : screen.at("targets").as_array()) {
       const std::string_view shown = value.at("name").as_string();
       if (shown == name || shown.ends_with("/" + std::string(name))) {
-        Send(fmt::format("tap {} {}", value.at("x").to_number<double>(), value.at("y").to_number<double>()));
+        TapAt(value.as_object());
         return;
       }
     }
@@ -86,16 +58,6 @@ class ProductionPlay : public testing::Test {
   JsonObject Record(const char* table) const {
     const auto json = boost::json::parse(ReadFile(Save() / table)).as_object();
     return json.at("Data").as_object().begin()->value().as_object();
-  }
-
-  std::int64_t Saved(std::int64_t currency) const {
-    const auto json = boost::json::parse(ReadFile(Save() / "CurrenciesTable.json")).as_object();
-    for (const auto& [id, record] : json.at("Data").as_object()) {
-      if (record.at("CurrencyDefinitionId").as_int64() == currency) {
-        return record.at("Amount").as_int64();
-      }
-    }
-    return 0;
   }
 
   // A new player who has claimed the welcome gift, then grown to level 8 with Colorado's zones open, and holding what
@@ -149,9 +111,6 @@ class ProductionPlay : public testing::Test {
       json["lastId"] = last;
     });
   }
-
-  TemporaryFolder folder;
-  std::optional<DriveSession> drive;
 };
 
 TEST_F(ProductionPlay, TheSteelRefineryIsFedByTrainRunsASlotForGemsIsClaimedBoughtAndUpgraded) {

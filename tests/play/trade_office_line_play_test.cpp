@@ -8,52 +8,23 @@
 #include <boost/json/serialize.hpp>
 #include <gmock/gmock.h>
 
-#include "support/drive_session.h"
-#include "support/temporary_folder.h"
+#include "support/drive_play.h"
 
 namespace Tavrin::Testing {
 namespace {
 
-using testing::IsEmpty;
-
-class TradeOfficeLine : public testing::Test {
+class TradeOfficeLine : public DrivePlay {
  protected:
-  void Start(const std::string& clock) {
-    drive.emplace(folder.Path() / "save", std::vector<std::string>{"--clock", clock, "--seed", "5"});
-  }
-  void Quit() {
-    ASSERT_EQ(drive->Quit(), 0) << drive->LogTail();
-    drive.reset();
-  }
-
-  JsonObject Send(std::string_view command) {
-    JsonObject answer = drive->Send(command);
-    EXPECT_EQ(answer.at("ok"), true) << command << ": " << boost::json::serialize(answer) << "\n" << drive->LogTail();
-    return answer;
-  }
-
-  // What the screen shows, as a player would frown at it: no text key and nothing logged as an error.
-  JsonObject Look() {
-    JsonObject screen = Send("screen");
-    for (const JsonValue& text : screen.at("texts").as_array()) {
-      EXPECT_FALSE(LooksLikeTextKey(text.as_string())) << "a text key on " << screen.at("screen") << ": " << text;
-    }
-    for (const JsonValue& target : screen.at("targets").as_array()) {
-      const auto& caption = target.at("text").as_string();
-      EXPECT_FALSE(LooksLikeTextKey(caption)) << "a text key on " << screen.at("screen") << ": " << caption;
-    }
-    EXPECT_THAT(drive->Errors(), IsEmpty()) << "on " << screen.at("screen");
-    return screen;
-  }
+  void Start(std::string_view clock) { DrivePlay::Start(clock, {"--seed", "5"}); }
 
   // Claims what comes before the map, such as a gift or a level's reward, until the map shows by itself.
   JsonObject UntilMap() {
     for (int tries = 0; tries < 10; ++tries) {
       const JsonObject screen = drive->Send("screen");
-      if (screen.at("screen") == "MainState" && CountTargets(screen, "claim") == 0) {
+      if (screen.at("screen") == "MainState" && CountNamedOrCaptioned(screen, "claim") == 0) {
         break;
       }
-      if (CountTargets(screen, "claim") > 0) {
+      if (CountNamedOrCaptioned(screen, "claim") > 0) {
         drive->Send("tap claim");
       } else if (screen.at("screen") == "QuestState") {
         // The day's login tab, which comes among the first screens: closed, as the player may.
@@ -65,7 +36,8 @@ class TradeOfficeLine : public testing::Test {
     return Look();
   }
 
-  static int CountTargets(const JsonObject& screen, std::string_view name) {
+  // The targets of that name, or captioned so.
+  static int CountNamedOrCaptioned(const JsonObject& screen, std::string_view name) {
     int count = 0;
     for (const JsonValue& target : screen.at("targets").as_array()) {
       const std::string_view shown = target.at("name").as_string();
@@ -73,10 +45,6 @@ class TradeOfficeLine : public testing::Test {
       count += shown == name || shown.ends_with("/" + std::string(name)) || text == name ? 1 : 0;
     }
     return count;
-  }
-  static bool Shows(const JsonObject& screen, std::string_view text) {
-    const JsonArray& texts = screen.at("texts").as_array();
-    return std::find(texts.begin(), texts.end(), JsonValue(text)) != texts.end();
   }
   static bool ShowsPart(const JsonObject& screen, std::string_view part) {
     const JsonArray& texts = screen.at("texts").as_array();
@@ -96,9 +64,6 @@ class TradeOfficeLine : public testing::Test {
     EXPECT_EQ(Testing::UntilMap(*drive).at("ok"), true);
     Send("wait 1");
   }
-
-  TemporaryFolder folder;
-  std::optional<DriveSession> drive;
 };
 
 TEST_F(TradeOfficeLine, TradesSendsDownTheLineUpgradesItBuysTheOfficeAndStaysOnCalifornia) {
@@ -121,18 +86,18 @@ TEST_F(TradeOfficeLine, TradesSendsDownTheLineUpgradesItBuysTheOfficeAndStaysOnC
   EXPECT_TRUE(Shows(post, "Coal Exchange"));
   EXPECT_TRUE(Shows(post, "Trade at Coal Exchange"));
   EXPECT_TRUE(Shows(post, "6")) << "a train of ten units carries three steps of 3 coal, each for 2 copper ore";
-  ASSERT_GT(CountTargets(post, "send"), 0);
+  ASSERT_GT(CountNamedOrCaptioned(post, "send"), 0);
   Send("tap send");
   Send("wait 1");
   post = Look();
   EXPECT_TRUE(Shows(post, "51 (+6)")) << "the coal is paid, and the copper ore on its way has its room";
   Send("skip 31");
   Send("wait 1");
-  ASSERT_EQ(CountTargets(Send("screen"), "collect"), 1);
+  ASSERT_EQ(CountNamedOrCaptioned(Send("screen"), "collect"), 1);
   Send("tap collect");
   Send("wait 4");
   post = Look();
-  EXPECT_EQ(CountTargets(post, "collect"), 0);
+  EXPECT_EQ(CountNamedOrCaptioned(post, "collect"), 0);
   EXPECT_TRUE(Shows(post, "57")) << "the copper ore is in the warehouse: 51 coal and 6 ore";
   Close();
 
@@ -144,14 +109,14 @@ TEST_F(TradeOfficeLine, TradesSendsDownTheLineUpgradesItBuysTheOfficeAndStaysOnC
   EXPECT_FALSE(Shows(line, "Sacramento"));
   EXPECT_TRUE(ShowsPart(line, "23h ")) << "a day to earn each reward";
   EXPECT_TRUE(Shows(line, "15m")) << "each train's trip";
-  ASSERT_EQ(CountTargets(line, "send"), 3);
+  ASSERT_EQ(CountNamedOrCaptioned(line, "send"), 3);
   Send("tap send");
   Send("wait 1");
   line = Look();
-  EXPECT_EQ(CountTargets(line, "send"), 2);
+  EXPECT_EQ(CountNamedOrCaptioned(line, "send"), 2);
   Send("skip 901");
   Send("wait 1");
-  ASSERT_EQ(CountTargets(Send("screen"), "collect"), 1);
+  ASSERT_EQ(CountNamedOrCaptioned(Send("screen"), "collect"), 1);
   Send("tap collect");
   Send("until BasicRewardScreenState");
   Look();
@@ -159,8 +124,8 @@ TEST_F(TradeOfficeLine, TradesSendsDownTheLineUpgradesItBuysTheOfficeAndStaysOnC
   Send("until LongDistanceTravelState");
   Send("wait 1");
   line = Look();
-  EXPECT_EQ(CountTargets(line, "collect"), 0);
-  EXPECT_EQ(CountTargets(line, "send"), 3) << "the train is back on the list";
+  EXPECT_EQ(CountNamedOrCaptioned(line, "collect"), 0);
+  EXPECT_EQ(CountNamedOrCaptioned(line, "send"), 3) << "the train is back on the list";
 
   // The upgrade dialog names what each level adds; the first upgrade is paid from the coins.
   Send("tap upgrade");
@@ -207,16 +172,16 @@ TEST_F(TradeOfficeLine, TradesSendsDownTheLineUpgradesItBuysTheOfficeAndStaysOnC
   // California greets the player with its welcome gift before its map.
   EXPECT_EQ(UntilShown(*drive, "GraphBasicRewardScreenState").at("ok"), true);
   const JsonObject california = UntilMap();
-  EXPECT_EQ(CountTargets(california, "BranchOffice/California/Name"), 1) << "the next map's office";
-  EXPECT_EQ(CountTargets(california, "BranchOffice/Colorado/Name"), 0);
-  EXPECT_EQ(CountTargets(california, "CoalMine"), 0);
+  EXPECT_EQ(CountNamedOrCaptioned(california, "BranchOffice/California/Name"), 1) << "the next map's office";
+  EXPECT_EQ(CountNamedOrCaptioned(california, "BranchOffice/Colorado/Name"), 0);
+  EXPECT_EQ(CountNamedOrCaptioned(california, "CoalMine"), 0);
   Quit();
 
   // A restart stays on California.
   Start("2027-01-04T13:10:00Z");
   const JsonObject again = UntilMap();
-  EXPECT_EQ(CountTargets(again, "BranchOffice/California/Name"), 1);
-  EXPECT_EQ(CountTargets(again, "CoalMine"), 0);
+  EXPECT_EQ(CountNamedOrCaptioned(again, "BranchOffice/California/Name"), 1);
+  EXPECT_EQ(CountNamedOrCaptioned(again, "CoalMine"), 0);
   Quit();
 }
 

@@ -1,14 +1,24 @@
-// What the destination screens' tests stand on besides the client world: a main map that shows nothing, and texts
-// that answer every key with a sentence of its own, so that a test tells a looked-up text from a raw key.
+// What the destination screens' tests stand on besides the client world: a main map that shows nothing, a stand-in for
+// the reward screen, a count of the train list's sends, a map world that records what it is asked, and texts that
+// answer every key with a sentence of its own, so that a test tells a looked-up text from a raw key.
 #pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <fmt/format.h>
 
 #include "framework/navigation/displayable.h"
+#include "framework/navigation/view_vortex_manager.h"
+#include "screens/rewards/reward_screen_data.h"
 #include "sdk/texts.h"
+#include "widgets/destination_services.h"
+#include "widgets/train_list/train_widget.h"
 
 namespace Tavrin::Lumex::Testing {
 
+// The map's screen, with an empty view of its own.
 class MapViewController final : public ViewController<EmptyView> {
  protected:
   std::string OnGetViewKey() const override { return "Map"; }
@@ -27,6 +37,47 @@ class MainState : public Displayable {
   void OnEventRegister(EventBuilder& /*events*/) override {}
   Task<> OnTransitionIn(TransitionInfoPtr /*info*/) override { co_return; }
   Task<> OnTransitionOut(TransitionInfoPtr /*info*/) override { co_return; }
+};
+
+// Stands in for the reward screen: it keeps what it was opened with.
+class QuestRewardScreenState : public MainState {
+ public:
+  QuestRewardScreenState(ViewVortexManager& manager, RewardScreenDataPtr& opened)
+      : MainState(manager), opened(opened) {}
+
+ protected:
+  Task<> OnTransitionIn(TransitionInfoPtr info) override {
+    if (const auto* data = info->GetData<RewardScreenDataPtr>()) {
+      opened = *data;
+    }
+    co_return;
+  }
+
+ private:
+  RewardScreenDataPtr& opened;
+};
+
+// Counts the sends that the train list raises.
+struct SendCounter {
+  int Sends = 0;
+  void OnSend(const TrainWidgetSendEvent& /*event*/) { ++Sends; }
+};
+
+// Records where trains were sent on the map and what the camera was pointed at.
+struct RecordedWorld final : IDestinationWorld {
+  void SendTrain(const Train& train, std::string_view type, Id destinationDefinitionId) override {
+    Sent.push_back(train.Id);
+    SentTo.emplace_back(type, destinationDefinitionId);
+  }
+  void FinishTripAtOnce(const Train& train) override { Finished.push_back(train.Id); }
+  void FocusOn(const SpawnInfo& /*spawn*/, const ScreenMargins& /*covered*/) override { ++Focused; }
+  void ReleaseFocus() override { ++Released; }
+  std::vector<Id> Sent;
+  // The kind and definition that the map's routes are found by.
+  std::vector<std::pair<std::string, Id>> SentTo;
+  std::vector<Id> Finished;
+  int Focused = 0;
+  int Released = 0;
 };
 
 class SpelledTexts final : public ITextsApi {

@@ -1,6 +1,7 @@
 // What a destination's screen is tried with, without a window: the client APIs over the in-process server, the
 // interface, the top bar, the map as the first screen, a stand-in for the reward screen, a map world that records what
-// it is asked, and the ads. A screen's own test adds its destination's parts and registers the screen.
+// it is asked (destination_screen_fakes.h), and the ads. A screen's own test adds its destination's parts and registers
+// the screen.
 #pragma once
 
 #include <any>
@@ -17,7 +18,7 @@
 #include "client/ads/ads_manager.h"
 #include "client_world.h"
 #include "framework/navigation/view_vortex_manager.h"
-#include "screens/rewards/reward_screen_data.h"
+#include "screens/destination_screen_fakes.h"
 #include "widgets/destination_screen.h"
 #include "widgets/destination_services.h"
 #include "widgets/screen_events.h"
@@ -25,68 +26,6 @@
 #include "widgets/train_list/train_widget.h"
 
 namespace Tavrin::Lumex::Testing {
-
-// The map's screen, with an empty view of its own.
-class MapViewController final : public ViewController<EmptyView> {
- protected:
-  std::string OnGetViewKey() const override { return "Map"; }
-  Task<> OnTransitionIn(TransitionInfoPtr /*info*/) override { co_return; }
-  Task<> OnTransitionOut(TransitionInfoPtr /*info*/) override { co_return; }
-  Task<GameView*> GetView(ViewProvider* /*provider*/, std::string key) override {
-    co_return &Loop().ActiveScene().CreateObject(key).AddBehaviour<EmptyView>();
-  }
-};
-
-class MainState : public Displayable {
- public:
-  explicit MainState(ViewVortexManager& manager) : Displayable(manager, std::make_unique<MapViewController>()) {}
-
- protected:
-  void OnEventRegister(EventBuilder& /*events*/) override {}
-  Task<> OnTransitionIn(TransitionInfoPtr /*info*/) override { co_return; }
-  Task<> OnTransitionOut(TransitionInfoPtr /*info*/) override { co_return; }
-};
-
-// Stands in for the reward screen: it keeps what it was opened with.
-class QuestRewardScreenState : public MainState {
- public:
-  QuestRewardScreenState(ViewVortexManager& manager, RewardScreenDataPtr& opened)
-      : MainState(manager), opened(opened) {}
-
- protected:
-  Task<> OnTransitionIn(TransitionInfoPtr info) override {
-    if (const auto* data = info->GetData<RewardScreenDataPtr>()) {
-      opened = *data;
-    }
-    co_return;
-  }
-
- private:
-  RewardScreenDataPtr& opened;
-};
-
-// Counts the sends that the train list raises.
-struct SendCounter {
-  int Sends = 0;
-  void OnSend(const TrainWidgetSendEvent& /*event*/) { ++Sends; }
-};
-
-// Records where trains were sent on the map and what the camera was pointed at.
-struct RecordedWorld final : IDestinationWorld {
-  void SendTrain(const Train& train, std::string_view type, Id destinationDefinitionId) override {
-    Sent.push_back(train.Id);
-    SentTo.emplace_back(type, destinationDefinitionId);
-  }
-  void FinishTripAtOnce(const Train& train) override { Finished.push_back(train.Id); }
-  void FocusOn(const SpawnInfo& /*spawn*/, const ScreenMargins& /*covered*/) override { ++Focused; }
-  void ReleaseFocus() override { ++Released; }
-  std::vector<Id> Sent;
-  // The kind and definition that the map's routes are found by.
-  std::vector<std::pair<std::string, Id>> SentTo;
-  std::vector<Id> Finished;
-  int Focused = 0;
-  int Released = 0;
-};
 
 // A reward table of that much gold, always.
 inline RewardTableDefinition GoldReward(std::int32_t amount) {
@@ -144,6 +83,9 @@ struct DestinationScreenTest : testing::Test {
     return view.trainsScrollSubView->GetTrainWidget<ATrainDestinationWidget>(
         client.world.trainIds.at(static_cast<std::size_t>(index)));
   }
+
+  // The message of the toast that shows, or empty.
+  std::string Toast() const { return ui.toasts.ActiveToast() ? ui.toasts.ActiveToast()->Message() : std::string(); }
 
   // A send of the first card that the server refuses: the press is raised, nothing goes out on the map, the card is
   // idle again, and its button is armed for another press.

@@ -6,11 +6,8 @@
 #include <gmock/gmock.h>
 
 #include "screens/construction/cut_scene_state.h"
-#include "screens/destination_screen_fixture.h"
+#include "screens/delivery_screen_fixture.h"
 #include "screens/quest_station/quest_station_screen.h"
-#include "server/construction/construction_creator.h"
-#include "server/construction/construction_service.h"
-#include "server/quest_station/quest_station_creator.h"
 #include "world/environment/stage_components.h"
 
 namespace Tavrin::Lumex {
@@ -32,7 +29,7 @@ class RecordedStages final : public IStageComponentLocator {
   Ref<RootStageComponent> root;
 };
 
-struct ConstructionScreenTest : Testing::DestinationScreenTest {
+struct ConstructionScreenTest : Testing::DeliveryScreenTest {
   ConstructionScreenTest() {
     CurrencyDefinition gold = *client.world.definitions.Find<CurrencyDefinition>(Gold);
     gold.Asset2DKey.Asset2DKey = "Icon_Coins";
@@ -109,35 +106,7 @@ struct ConstructionScreenTest : Testing::DestinationScreenTest {
     Run(1);
   }
 
-  DeliveryTrains deliveries{{client.world.trains, client.world.currencies, client.world.definitions, client.world.stock,
-                             client.world.collector, client.world.dispatchers, client.world.settings,
-                             client.world.keeper, client.world.analytics, client.world.clock}};
-  QuestStationRepository stations{std::make_shared<Testing::MemoryTable>("QuestStationsTable")};
-  QuestStationCreator stationCreator{stations, client.world.definitions};
-  MapRepository maps{std::make_shared<Testing::MemoryTable>("MapTable")};
-  ZoneUnlocker zones{maps, client.world.definitions};
-  RefineryRepository refineries{std::make_shared<Testing::MemoryTable>("RefinerysTable")};
-  RefineryCreator refineryCreator{refineries, client.world.trains, client.world.dispatchers, client.world.definitions,
-                                  client.world.analytics};
-  ResourceGeneratorRepository generators{std::make_shared<Testing::MemoryTable>("ResourceGeneratorsTable")};
-  ResourceGeneratorCreator generatorCreator{generators, client.world.definitions, client.world.analytics,
-                                            client.world.clock};
-  FactoryRepository factories{std::make_shared<Testing::MemoryTable>("FactoryTable")};
-  FactoryCreator factoryCreator{factories, client.world.definitions};
-  ConstructionRepository constructions{std::make_shared<Testing::MemoryTable>("ConstructionsTable")};
-  ConstructionCreator constructionCreator{constructions, client.world.definitions};
-  ConstructionService constructionService{
-      {constructions,
-       deliveries,
-       client.rewards,
-       client.experience,
-       client.levels,
-       {client.world.minesCreator, refineryCreator, stationCreator, generatorCreator, factoryCreator, zones}}};
-  ConstructionApi constructionApi{client.services,        client.stock, client.trains,   client.world.definitions,
-                                  client.world.analytics, {},           &client.levelApi};
   Id siteId = 0;
-
-  Preferences marks;
   RecordedStages stages;
 };
 

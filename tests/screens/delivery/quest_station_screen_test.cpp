@@ -5,10 +5,8 @@
 
 #include <gmock/gmock.h>
 
-#include "screens/destination_screen_fixture.h"
+#include "screens/delivery_screen_fixture.h"
 #include "screens/quest_station/quest_station_state.h"
-#include "server/quest_station/quest_station_creator.h"
-#include "server/quest_station/quest_station_service.h"
 
 namespace Tavrin::Lumex {
 namespace {
@@ -20,7 +18,7 @@ using Testing::GoldReward;
 
 constexpr Id StationDefinition = 820;
 
-struct QuestStationScreenTest : Testing::DestinationScreenTest {
+struct QuestStationScreenTest : Testing::DeliveryScreenTest {
   QuestStationScreenTest() {
     CurrencyDefinition gold = *client.world.definitions.Find<CurrencyDefinition>(Gold);
     gold.Asset2DKey.Asset2DKey = "Icon_Coins";
@@ -77,17 +75,7 @@ struct QuestStationScreenTest : Testing::DestinationScreenTest {
     return View(state).questStationWidget->resourceWidget->amount->Text();
   }
 
-  DeliveryTrains deliveries{{client.world.trains, client.world.currencies, client.world.definitions, client.world.stock,
-                             client.world.collector, client.world.dispatchers, client.world.settings,
-                             client.world.keeper, client.world.analytics, client.world.clock}};
-  QuestStationRepository stations{std::make_shared<Testing::MemoryTable>("QuestStationsTable")};
-  QuestStationCreator stationCreator{stations, client.world.definitions};
-  QuestStationService stationService{{stations, deliveries, client.rewards, client.experience, client.levels}};
-  QuestStationApi stationApi{client.services,          client.stock,           client.trains,
-                             client.world.definitions, client.world.analytics, &client.levelApi};
   Id stationId = 0;
-
-  Preferences marks;
 };
 
 TEST_F(QuestStationScreenTest, SendsTrainsShowsThemOnTheirWayAndDeliveredThenClaimsTheTask) {

@@ -2,12 +2,10 @@
 // storage and claims it, and without a factory there is nothing to show, so it goes back to the map.
 #include <gmock/gmock.h>
 
-#include "../../widgets/interface_fixture.h"
 #include "base/file_system.h"
 #include "base/json.h"
 #include "base/paths.h"
-#include "client_world.h"
-#include "framework/navigation/view_vortex_manager.h"
+#include "screens/destination_screen_fixture.h"
 #include "screens/factory/factory_state.h"
 
 namespace Tavrin::Lumex {
@@ -17,28 +15,7 @@ using Testing::Coal;
 using Testing::Gold;
 constexpr Id Tools = 9;
 
-// The map's screen, with an empty view of its own.
-class MapViewController final : public ViewController<EmptyView> {
- protected:
-  std::string OnGetViewKey() const override { return "Map"; }
-  Task<> OnTransitionIn(TransitionInfoPtr /*info*/) override { co_return; }
-  Task<> OnTransitionOut(TransitionInfoPtr /*info*/) override { co_return; }
-  Task<GameView*> GetView(ViewProvider* /*provider*/, std::string key) override {
-    co_return &Loop().ActiveScene().CreateObject(key).AddBehaviour<EmptyView>();
-  }
-};
-
-class MainState : public Displayable {
- public:
-  explicit MainState(ViewVortexManager& manager) : Displayable(manager, std::make_unique<MapViewController>()) {}
-
- protected:
-  void OnEventRegister(EventBuilder& /*events*/) override {}
-  Task<> OnTransitionIn(TransitionInfoPtr /*info*/) override { co_return; }
-  Task<> OnTransitionOut(TransitionInfoPtr /*info*/) override { co_return; }
-};
-
-struct FactoryScreenTest : testing::Test {
+struct FactoryScreenTest : Testing::DestinationScreenTest {
   FactoryScreenTest() {
     CurrencyDefinition tools;
     tools.Id = Tools;
@@ -56,42 +33,16 @@ struct FactoryScreenTest : testing::Test {
         .FactoryStorageSlotPriceDefinitions = {{.Unlocked = true}, {.Price = MakeTransaction(Gold, 50)}},
         .RecipeSlotDefinitions = {31, 32}});
     client.LoadAll();
-    navigation.Initialize();
-    navigation.RegisterDisplayable<MainState>({.CheckpointOptions = {.IsFirstCheckpoint = true}});
+    StartScreens(false);
     FactoryScreenServices services;
-    services.Common = {.Stock = &client.stock,
-                       .Trains = &client.trains,
-                       .Definitions = &client.world.definitions,
-                       .Clock = &client.world.clock,
-                       .Toasts = &ui.toasts,
-                       .Dialogs = &ui.dialogs,
-                       .Pool = &ui.pool,
-                       .TopBar = &topBar,
-                       .PlayerLevel = [] { return 8; }};
+    services.Common = CommonServices();
+    services.Common.PlayerLevel = [] { return 8; };
     services.Factory = &factoryApi;
     RegisterFactoryScreen(navigation, services);
-    navigation.ShowDisplayable<MainState>();
-    Run(0.2);
+    ShowMap();
   }
 
-  void Run(double seconds) {
-    for (double passed = 0; passed < seconds; passed += 1.0 / 60) {
-      ui.host.Step(TimeSpan::FromSeconds(1.0 / 60));
-    }
-  }
-
-  Testing::ClientWorld client;
   FactoryApi factoryApi{client.services, client.stock, client.world.definitions};
-  Testing::Interface ui;
-  CurrencyWidgetsManager topBar{{.Balances = &client.currencyApi.Balances(),
-                                 .Stock = &client.stock,
-                                 .Definitions = &client.world.definitions,
-                                 .Pool = &ui.pool,
-                                 .IsOnboardingInProgress = [](std::int32_t) { return false; }}};
-  SceneObject& screensRoot = ui.canvas.CreateChild("Screens");
-  ViewProvider screens{ui.pool, screensRoot};
-  DispatcherThreading mainThread;
-  ViewVortexManager navigation{ui.loop, mainThread, &screens, &screens, &ui.backButtons};
 };
 
 TEST_F(FactoryScreenTest, WithoutAFactoryTheScreenGoesBackToTheMap) {

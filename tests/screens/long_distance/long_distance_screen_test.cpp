@@ -3,11 +3,8 @@
 // a send the line refuses.
 #include <gmock/gmock.h>
 
-#include "../../widgets/interface_fixture.h"
-#include "../destination_screen_fakes.h"
 #include "client/long_distance/long_distance_api.h"
-#include "client_world.h"
-#include "framework/navigation/view_vortex_manager.h"
+#include "screens/destination_screen_fixture.h"
 #include "screens/long_distance/long_distance_state.h"
 #include "server/long_distance/long_distance_service.h"
 
@@ -24,7 +21,7 @@ RewardTableDefinition FixedTable(Id id, Id currency, std::int32_t amount) {
 }
 
 // A line of two slots whose rewards of 10 gold expire a day apart, three to a queue; a trip takes an hour.
-struct LongDistanceScreenTest : testing::Test {
+struct LongDistanceScreenTest : Testing::DestinationScreenTest {
   LongDistanceScreenTest() {
     CurrencyDefinition gold = *client.world.definitions.Find<CurrencyDefinition>(Gold);
     gold.Asset2DKey.Asset2DKey = "Icon_Coins";
@@ -47,54 +44,33 @@ struct LongDistanceScreenTest : testing::Test {
     client.LoadAll();
     EXPECT_FALSE(api.Load().Result().HasError());
 
-    screensRoot.SetAsFirstSibling();
-    navigation.Initialize();
-    navigation.RegisterDisplayable<Testing::MainState>({.CheckpointOptions = {.IsFirstCheckpoint = true}});
+    StartScreens(false);
     LongDistanceScreenServices services;
-    services.Common = {.Stock = &client.stock,
-                       .Trains = &client.trains,
-                       .Definitions = &client.world.definitions,
-                       .Clock = &client.world.clock,
-                       .Texts = &texts,
-                       .Toasts = &ui.toasts,
-                       .Dialogs = &ui.dialogs,
-                       .Pool = &ui.pool,
-                       .CountSentTrain = [] {},
-                       .TopBar = &topBar,
-                       .PlayerLevel = [] { return 4; },
-                       .Assignments = [this](const AssigneeData& trip, Id trainId) -> const Assignment* {
-                         const LongDistanceDestinationSlot* slot = api.FindSlot(trip.DestinationId);
-                         return slot ? slot->Assignment.Find(trainId) : nullptr;
-                       }};
+    services.Common = CommonServices();
+    services.Common.Texts = &texts;
+    services.Common.CountSentTrain = [] {};
+    services.Common.Assignments = [this](const AssigneeData& trip, Id trainId) -> const Assignment* {
+      const LongDistanceDestinationSlot* slot = api.FindSlot(trip.DestinationId);
+      return slot ? slot->Assignment.Find(trainId) : nullptr;
+    };
     services.Lines = &api;
     RegisterLongDistanceScreen(navigation, services);
-    navigation.ShowDisplayable<Testing::MainState>();
-    Run(0.2);
-  }
-
-  void Run(double seconds) {
-    for (double passed = 0; passed < seconds; passed += 1.0 / 60) {
-      ui.host.Step(TimeSpan::FromSeconds(1.0 / 60));
-    }
+    ShowMap();
   }
 
   LongDistanceTravelState& Open() {
-    navigation.ShowDisplayable("LongDistanceTravelState", OpenLongDistanceDestinationEvent{.MapId = 21});
-    Run(1);
-    EXPECT_EQ(navigation.DisplayedDisplayable()->Name(), "LongDistanceTravelState");
-    return static_cast<LongDistanceTravelState&>(*navigation.DisplayedDisplayable());
+    return OpenState<LongDistanceTravelState>("LongDistanceTravelState", OpenLongDistanceDestinationEvent{.MapId = 21});
   }
 
   Id SlotId(std::size_t index) const { return slots.GetAll().at(index)->Id; }
   Id TrainId(int index) const { return client.world.trainIds.at(static_cast<std::size_t>(index)); }
   LongDistanceTravelView& View(LongDistanceTravelState& state) const { return state.ViewController().TheView(); }
   ATrainDestinationWidget* CardOf(LongDistanceTravelState& state, int index) const {
-    return View(state).trainsScrollSubView->GetTrainWidget<ATrainDestinationWidget>(TrainId(index));
+    return CardIn(View(state), index);
   }
   LongDistanceDestinationSlotPoolable* SlotCard(LongDistanceTravelState& state, std::size_t index) const {
     return View(state).ShownSlot(SlotId(index));
   }
-  std::string Toast() const { return ui.toasts.ActiveToast() ? ui.toasts.ActiveToast()->Message() : std::string(); }
 
   // Sends the first train to the second slot, which is selected first.
   void SendFirstTrainToSecondSlot(LongDistanceTravelState& state) {
@@ -106,8 +82,6 @@ struct LongDistanceScreenTest : testing::Test {
     ASSERT_TRUE(slots.Get(SlotId(1))->IsUnderWay());
   }
 
-  Testing::ClientWorld client;
-  Testing::Interface ui;
   Testing::SpelledTexts texts;
   LongDistanceDestinationRepository destinations{
       std::make_shared<Testing::MemoryTable>("LongDistanceDestinationTable")};
@@ -120,15 +94,6 @@ struct LongDistanceScreenTest : testing::Test {
                                           client.world.clock}};
   LongDistanceDestinationApi api{client.services, client.stock, client.trains, client.world.definitions,
                                  client.rewardApi};
-  CurrencyWidgetsManager topBar{{.Balances = &client.currencyApi.Balances(),
-                                 .Stock = &client.stock,
-                                 .Definitions = &client.world.definitions,
-                                 .Pool = &ui.pool,
-                                 .IsOnboardingInProgress = [](std::int32_t) { return false; }}};
-  SceneObject& screensRoot = ui.canvas.CreateChild("Screens");
-  ViewProvider screens{ui.pool, screensRoot};
-  DispatcherThreading mainThread;
-  ViewVortexManager navigation{ui.loop, mainThread, &screens, &screens, &ui.backButtons};
 };
 
 TEST_F(LongDistanceScreenTest, ShowsEachSlotsRewardAndTimeThenSendsAndCollectsAndWatchesTheFreeSlotAgain) {

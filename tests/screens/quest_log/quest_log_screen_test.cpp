@@ -8,11 +8,7 @@
 
 #include "engine/world/world_stage.h"
 #include "model/quest_station/delivery_task.h"
-#include "screens/destination_screen_fixture.h"
-#include "server/construction/construction_creator.h"
-#include "server/construction/construction_service.h"
-#include "server/quest_station/quest_station_creator.h"
-#include "server/quest_station/quest_station_service.h"
+#include "screens/delivery_screen_fixture.h"
 #include "widgets/formatting.h"
 
 namespace Tavrin::Lumex {
@@ -63,7 +59,7 @@ class KeyTexts final : public ITextsApi {
   Task<> Load() override { co_return; }
 };
 
-struct QuestLogScreenTest : Testing::DestinationScreenTest {
+struct QuestLogScreenTest : Testing::DeliveryScreenTest {
   QuestLogScreenTest() {
     CurrencyDefinition gold = *client.world.definitions.Find<CurrencyDefinition>(Gold);
     gold.Asset2DKey.Asset2DKey = "Icon_Coins";
@@ -143,43 +139,13 @@ struct QuestLogScreenTest : Testing::DestinationScreenTest {
     client.world.clock.Advance(TimeSpan::FromSeconds(11));
   }
 
-  DeliveryTrains deliveries{{client.world.trains, client.world.currencies, client.world.definitions, client.world.stock,
-                             client.world.collector, client.world.dispatchers, client.world.settings,
-                             client.world.keeper, client.world.analytics, client.world.clock}};
-  QuestStationRepository stations{std::make_shared<Testing::MemoryTable>("QuestStationsTable")};
-  QuestStationCreator stationCreator{stations, client.world.definitions};
-  QuestStationService stationService{{stations, deliveries, client.rewards, client.experience, client.levels}};
-  QuestStationApi stationApi{client.services,          client.stock,           client.trains,
-                             client.world.definitions, client.world.analytics, &client.levelApi};
-  MapRepository maps{std::make_shared<Testing::MemoryTable>("MapTable")};
-  ZoneUnlocker zones{maps, client.world.definitions};
-  RefineryRepository refineries{std::make_shared<Testing::MemoryTable>("RefinerysTable")};
-  RefineryCreator refineryCreator{refineries, client.world.trains, client.world.dispatchers, client.world.definitions,
-                                  client.world.analytics};
-  ResourceGeneratorRepository generators{std::make_shared<Testing::MemoryTable>("ResourceGeneratorsTable")};
-  ResourceGeneratorCreator generatorCreator{generators, client.world.definitions, client.world.analytics,
-                                            client.world.clock};
-  FactoryRepository factories{std::make_shared<Testing::MemoryTable>("FactoryTable")};
-  FactoryCreator factoryCreator{factories, client.world.definitions};
-  ConstructionRepository constructions{std::make_shared<Testing::MemoryTable>("ConstructionsTable")};
-  ConstructionCreator constructionCreator{constructions, client.world.definitions};
-  ConstructionService constructionService{
-      {constructions,
-       deliveries,
-       client.rewards,
-       client.experience,
-       client.levels,
-       {client.world.minesCreator, refineryCreator, stationCreator, generatorCreator, factoryCreator, zones}}};
   RecordedStages stages;
-  ConstructionApi constructionApi{client.services,        client.stock, client.trains,   client.world.definitions,
-                                  client.world.analytics, {},           &client.levelApi};
   Id stationId = 0;
   Id siteId = 0;
 
   KeyTexts texts;
   UndrawnStage mapStage;
   WorldShowSwitch mapShown{mapStage};
-  Preferences marks;
   std::shared_ptr<QuestLogMemory> memory = std::make_shared<QuestLogMemory>();
   std::vector<std::string> loggedErrors;
   LogSubscription logged = Log::Subscribe([this](const LogMessage& message) {

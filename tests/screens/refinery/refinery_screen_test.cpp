@@ -5,9 +5,7 @@
 
 #include <gmock/gmock.h>
 
-#include "../../widgets/interface_fixture.h"
-#include "client_world.h"
-#include "framework/navigation/view_vortex_manager.h"
+#include "screens/destination_screen_fixture.h"
 #include "server/refinery/refinery_creator.h"
 #include "server/refinery/refinery_service.h"
 #include "widgets/building_upgraded_event.h"
@@ -21,43 +19,7 @@ using Testing::Gold;
 constexpr Id Steel = 7;
 constexpr Id SmelterDefinition = 700;
 
-class MapViewController final : public ViewController<EmptyView> {
- protected:
-  std::string OnGetViewKey() const override { return "Map"; }
-  Task<> OnTransitionIn(TransitionInfoPtr /*info*/) override { co_return; }
-  Task<> OnTransitionOut(TransitionInfoPtr /*info*/) override { co_return; }
-  Task<GameView*> GetView(ViewProvider* /*provider*/, std::string key) override {
-    co_return &Loop().ActiveScene().CreateObject(key).AddBehaviour<EmptyView>();
-  }
-};
-
-class MainState : public Displayable {
- public:
-  explicit MainState(ViewVortexManager& manager) : Displayable(manager, std::make_unique<MapViewController>()) {}
-
- protected:
-  void OnEventRegister(EventBuilder& /*events*/) override {}
-  Task<> OnTransitionIn(TransitionInfoPtr /*info*/) override { co_return; }
-  Task<> OnTransitionOut(TransitionInfoPtr /*info*/) override { co_return; }
-};
-
-struct SendCounter {
-  int Sends = 0;
-  void OnSend(const TrainWidgetSendEvent& /*event*/) { ++Sends; }
-};
-
-struct RecordedWorld final : IDestinationWorld {
-  void SendTrain(const Train& train, std::string_view /*type*/, Id /*definitionId*/) override {
-    Sent.push_back(train.Id);
-  }
-  void FinishTripAtOnce(const Train& /*train*/) override {}
-  void FocusOn(const SpawnInfo& /*spawn*/, const ScreenMargins& /*covered*/) override { ++Focused; }
-  void ReleaseFocus() override {}
-  std::vector<Id> Sent;
-  int Focused = 0;
-};
-
-struct RefineryScreenTest : testing::Test {
+struct RefineryScreenTest : Testing::DestinationScreenTest {
   RefineryScreenTest() {
     CurrencyDefinition steel;
     steel.Id = Steel;
@@ -89,56 +51,33 @@ struct RefineryScreenTest : testing::Test {
     client.LoadAll();
     EXPECT_FALSE(api.Load().Result().HasError());
 
-    screensRoot.SetAsFirstSibling();
-    navigation.Initialize();
-    navigation.RegisterDisplayable<MainState>({.CheckpointOptions = {.IsFirstCheckpoint = true}});
+    StartScreens(false);
     RefineryScreenServices services;
-    services.Common = {.Stock = &client.stock,
-                       .Trains = &client.trains,
-                       .Definitions = &client.world.definitions,
-                       .Clock = &client.world.clock,
-                       .Toasts = &ui.toasts,
-                       .Dialogs = &ui.dialogs,
-                       .Pool = &ui.pool,
-                       .Analytics = &analytics,
-                       .TopBar = &topBar,
-                       .World = &world,
-                       .PlayerLevel = [] { return 8; },
-                       .Assignments = [this](const AssigneeData& trip, Id trainId) -> const Assignment* {
-                         Refinery* refinery = api.Refineries().Find(trip.DestinationId);
-                         return refinery ? refinery->Assignment.Find(trainId) : nullptr;
-                       }};
+    services.Common = CommonServices();
+    services.Common.Analytics = &analytics;
+    services.Common.World = &world;
+    services.Common.PlayerLevel = [] { return 8; };
+    services.Common.Assignments = [this](const AssigneeData& trip, Id trainId) -> const Assignment* {
+      Refinery* refinery = api.Refineries().Find(trip.DestinationId);
+      return refinery ? refinery->Assignment.Find(trainId) : nullptr;
+    };
     services.Refineries = &api;
     RegisterRefineryScreen(navigation, services);
-    navigation.Events().AddListener(sends, &SendCounter::OnSend);
-    navigation.ShowDisplayable<MainState>();
-    Run(0.2);
-  }
-
-  void Run(double seconds) {
-    for (double passed = 0; passed < seconds; passed += 1.0 / 60) {
-      ui.host.Step(TimeSpan::FromSeconds(1.0 / 60));
-    }
+    ShowMap();
   }
 
   RefineryState& Open(RefineryScreenOpenEvent event = {}) {
     if (event.Id == 0) {
       event.Id = refineryId;
     }
-    navigation.ShowDisplayable("RefineryState", event);
-    Run(1);
-    EXPECT_EQ(navigation.DisplayedDisplayable()->Name(), "RefineryState");
-    return static_cast<RefineryState&>(*navigation.DisplayedDisplayable());
+    return OpenState<RefineryState>("RefineryState", event);
   }
 
   Refinery& ClientRefinery() { return *api.Refineries().Find(refineryId); }
   Id TrainId(int index) const { return client.world.trainIds.at(static_cast<std::size_t>(index)); }
   RefineryView& View(RefineryState& state) const { return state.ViewController().TheView(); }
-  ATrainDestinationWidget* TrainCard(RefineryState& state, int index) const {
-    return View(state).trainsScrollSubView->GetTrainWidget<ATrainDestinationWidget>(TrainId(index));
-  }
+  ATrainDestinationWidget* TrainCard(RefineryState& state, int index) const { return CardIn(View(state), index); }
 
-  Testing::ClientWorld client;
   RefineryRepository refineries{std::make_shared<Testing::MemoryTable>("RefinerysTable")};
   RefineryCreator creator{refineries, client.world.trains, client.world.dispatchers, client.world.definitions,
                           client.world.analytics};
@@ -147,20 +86,6 @@ struct RefineryScreenTest : testing::Test {
                            client.world.keeper, client.world.analytics, client.world.clock}};
   RefineryApi api{client.services, client.stock, client.trains, client.world.definitions};
   Id refineryId = 0;
-
-  Testing::Interface ui;
-  CurrencyWidgetsManager topBar{{.Balances = &client.currencyApi.Balances(),
-                                 .Stock = &client.stock,
-                                 .Definitions = &client.world.definitions,
-                                 .Pool = &ui.pool,
-                                 .IsOnboardingInProgress = [](std::int32_t) { return false; }}};
-  SceneObject& screensRoot = ui.canvas.CreateChild("Screens");
-  ViewProvider screens{ui.pool, screensRoot};
-  DispatcherThreading mainThread;
-  ViewVortexManager navigation{ui.loop, mainThread, &screens, &screens, &ui.backButtons};
-  RecordedWorld world;
-  SendCounter sends;
-  Testing::RecordedAnalytics analytics;
 };
 
 TEST_F(RefineryScreenTest, FeedsTheRefineryByTrainRunsASlotAndClaimsIt) {

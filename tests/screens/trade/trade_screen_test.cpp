@@ -2,11 +2,8 @@
 // train's preview, a trade sent and collected, the refusals a player sees in words, and the locked post's unlock.
 #include <gmock/gmock.h>
 
-#include "../../widgets/interface_fixture.h"
-#include "../destination_screen_fakes.h"
 #include "client/trade/trade_destination_api.h"
-#include "client_world.h"
-#include "framework/navigation/view_vortex_manager.h"
+#include "screens/destination_screen_fixture.h"
 #include "screens/trade/trade_state.h"
 #include "server/trade/trade_destination_creator.h"
 #include "server/trade/trade_destination_service.h"
@@ -17,10 +14,9 @@ namespace {
 using Testing::Coal;
 using Testing::Gems;
 using Testing::Gold;
-using Testing::MainState;
 using Testing::SpelledTexts;
 
-struct TradeScreenTest : testing::Test {
+struct TradeScreenTest : Testing::DestinationScreenTest {
   TradeScreenTest() {
     for (const auto& [currency, icon] : {std::pair{Gold, "Icon_Coins"}, {Coal, "Icon_Rsc_Coal"}, {Gems, "Icon_Gem"}}) {
       CurrencyDefinition definition = *definitions().Find<CurrencyDefinition>(currency);
@@ -55,56 +51,31 @@ struct TradeScreenTest : testing::Test {
     client.LoadAll();
     EXPECT_FALSE(api.Load().Result().HasError());
 
-    screensRoot.SetAsFirstSibling();
-    navigation.Initialize();
-    navigation.RegisterDisplayable<MainState>({.CheckpointOptions = {.IsFirstCheckpoint = true}});
+    StartScreens(false);
     TradeScreenServices services;
-    services.Common = {.Stock = &client.stock,
-                       .Trains = &client.trains,
-                       .Definitions = &client.world.definitions,
-                       .Clock = &client.world.clock,
-                       .Texts = &texts,
-                       .Toasts = &ui.toasts,
-                       .Dialogs = &ui.dialogs,
-                       .Pool = &ui.pool,
-                       .Analytics = &analytics,
-                       .CountSentTrain = [] {},
-                       .TopBar = &topBar,
-                       .PlayerLevel = [] { return 4; },
-                       .Assignments = [this](const AssigneeData& trip, Id trainId) -> const Assignment* {
-                         TradeDestination* post = api.Destinations().Find(trip.DestinationId);
-                         return post ? post->Assignment.Find(trainId) : nullptr;
-                       }};
+    services.Common = CommonServices();
+    services.Common.Texts = &texts;
+    services.Common.Analytics = &analytics;
+    services.Common.CountSentTrain = [] {};
+    services.Common.Assignments = [this](const AssigneeData& trip, Id trainId) -> const Assignment* {
+      TradeDestination* post = api.Destinations().Find(trip.DestinationId);
+      return post ? post->Assignment.Find(trainId) : nullptr;
+    };
     services.Trades = &api;
     RegisterTradeDestinationScreen(navigation, services);
-    navigation.ShowDisplayable<MainState>();
-    Run(0.2);
+    ShowMap();
   }
 
   DefinitionSet& definitions() { return client.world.definitions; }
 
-  void Run(double seconds) {
-    for (double passed = 0; passed < seconds; passed += 1.0 / 60) {
-      ui.host.Step(TimeSpan::FromSeconds(1.0 / 60));
-    }
-  }
-
   TradeDestinationState& Open(Id post) {
-    navigation.ShowDisplayable("TradeDestinationState", TradeDestinationScreenOpenEvent{.Id = post});
-    Run(1);
-    EXPECT_EQ(navigation.DisplayedDisplayable()->Name(), "TradeDestinationState");
-    return static_cast<TradeDestinationState&>(*navigation.DisplayedDisplayable());
+    return OpenState<TradeDestinationState>("TradeDestinationState", TradeDestinationScreenOpenEvent{.Id = post});
   }
 
-  Id TrainId(int index) const { return client.world.trainIds.at(static_cast<std::size_t>(index)); }
   ATrainDestinationWidget* CardOf(TradeDestinationState& state, int index) const {
-    return state.ViewController().TheView().trainsScrollSubView->GetTrainWidget<ATrainDestinationWidget>(
-        TrainId(index));
+    return CardIn(state.ViewController().TheView(), index);
   }
-  std::string Toast() const { return ui.toasts.ActiveToast() ? ui.toasts.ActiveToast()->Message() : std::string(); }
 
-  Testing::ClientWorld client;
-  Testing::Interface ui;
   SpelledTexts texts;
   TradeDestinationRepository destinations{std::make_shared<Testing::MemoryTable>("TradeDestinationsTable")};
   TradeDestinationCreator creator{destinations, client.world.trains, client.world.dispatchers, client.world.definitions,
@@ -115,16 +86,6 @@ struct TradeScreenTest : testing::Test {
   TradeDestinationApi api{client.services, client.stock, client.trains, client.world.definitions};
   Id buyerId = 0;
   Id sellerId = 0;
-  CurrencyWidgetsManager topBar{{.Balances = &client.currencyApi.Balances(),
-                                 .Stock = &client.stock,
-                                 .Definitions = &client.world.definitions,
-                                 .Pool = &ui.pool,
-                                 .IsOnboardingInProgress = [](std::int32_t) { return false; }}};
-  SceneObject& screensRoot = ui.canvas.CreateChild("Screens");
-  ViewProvider screens{ui.pool, screensRoot};
-  DispatcherThreading mainThread;
-  ViewVortexManager navigation{ui.loop, mainThread, &screens, &screens, &ui.backButtons};
-  Testing::RecordedAnalytics analytics;
 };
 
 TEST_F(TradeScreenTest, ShowsThePostsCardAndPreviewsEachTrainsTradeThenSendsAndCollects) {

@@ -1,0 +1,88 @@
+#include "support/drive_play.h"
+
+#include <algorithm>
+
+#include <boost/json.hpp>
+#include <fmt/format.h>
+#include <gmock/gmock.h>
+
+#include "base/file_system.h"
+
+namespace Tavrin::Testing {
+
+void DrivePlay::Start(std::string_view clock, std::vector<std::string> options) {
+  options.insert(options.begin(), {"--clock", std::string(clock)});
+  drive.emplace(Save(), std::move(options));
+}
+
+void DrivePlay::Quit() {
+  ASSERT_EQ(drive->Quit(), 0) << "lumex-drive did not leave cleanly; its log ends:\n" << drive->LogTail();
+  drive.reset();
+}
+
+JsonObject DrivePlay::Send(std::string_view command) {
+  JsonObject answer = drive->Send(command);
+  EXPECT_EQ(answer.at("ok"), true) << command << ": " << boost::json::serialize(answer) << "\n" << drive->LogTail();
+  return answer;
+}
+
+JsonObject DrivePlay::Look() {
+  JsonObject screen = Send("screen");
+  for (const JsonValue& text : screen.at("texts").as_array()) {
+    EXPECT_FALSE(LooksLikeTextKey(text.as_string())) << "a text key on " << screen.at("screen") << ": " << text;
+  }
+  if (captions == Captions::Checked) {
+    for (const JsonValue& target : screen.at("targets").as_array()) {
+      const auto& caption = target.at("text").as_string();
+      EXPECT_FALSE(LooksLikeTextKey(caption)) << "a text key on " << screen.at("screen") << ": " << caption;
+    }
+  }
+  EXPECT_THAT(drive->Errors(), testing::IsEmpty()) << "on " << screen.at("screen");
+  return screen;
+}
+
+void DrivePlay::TapAt(const JsonObject& target) {
+  Send(fmt::format("tap {} {}", target.at("x").to_number<double>(), target.at("y").to_number<double>()));
+}
+
+std::vector<const JsonObject*> DrivePlay::Targets(const JsonObject& screen, std::string_view name,
+                                                  std::string_view text) {
+  std::vector<const JsonObject*> found;
+  for (const JsonValue& target : screen.at("targets").as_array()) {
+    const std::string_view shown = target.at("name").as_string();
+    if ((shown == name || shown.ends_with("/" + std::string(name))) &&
+        (text.empty() || target.at("text").as_string() == text)) {
+      found.push_back(&target.as_object());
+    }
+  }
+  return found;
+}
+
+int DrivePlay::CountTargets(const JsonObject& screen, std::string_view name) {
+  return static_cast<int>(Targets(screen, name).size());
+}
+
+bool DrivePlay::Shows(const JsonObject& screen, std::string_view text) {
+  const JsonArray& texts = screen.at("texts").as_array();
+  return std::find(texts.begin(), texts.end(), JsonValue(text)) != texts.end();
+}
+
+std::vector<std::string> DrivePlay::Texts(const JsonObject& screen) {
+  std::vector<std::string> texts;
+  for (const JsonValue& text : screen.at("texts").as_array()) {
+    texts.emplace_back(text.as_string());
+  }
+  return texts;
+}
+
+std::int64_t DrivePlay::Saved(std::int64_t currency) const {
+  const auto json = boost::json::parse(ReadFile(Save() / "CurrenciesTable.json")).as_object();
+  for (const auto& [id, record] : json.at("Data").as_object()) {
+    if (record.at("CurrencyDefinitionId").as_int64() == currency) {
+      return record.at("Amount").as_int64();
+    }
+  }
+  return 0;
+}
+
+}  // namespace Tavrin::Testing

@@ -1,0 +1,61 @@
+// A play test's set-up: a save folder of its own, lumex-drive started over it, and the looks that a player takes at the
+// screen, so that a play test says only what the player does and expects.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "base/json.h"
+#include "support/drive_session.h"
+#include "support/temporary_folder.h"
+
+namespace Tavrin::Testing {
+
+class DrivePlay : public testing::Test {
+ protected:
+  // The time the play tests start at unless they name another: a Monday at noon.
+  static constexpr std::string_view Noon = "2027-01-04T12:00:00Z";
+
+  // Whether a look at the screen checks the targets' captions for text keys too, besides its texts.
+  enum class Captions { Checked, Unchecked };
+
+  explicit DrivePlay(Captions captions = Captions::Checked) : captions(captions) {}
+
+  std::filesystem::path Save() const { return folder.Path() / "save"; }
+
+  // Starts the game over the save folder at that time; `options` follow the clock's.
+  void Start(std::string_view clock = Noon, std::vector<std::string> options = {});
+  // Quits as a player closes the game, and fails the test when the tool did not leave cleanly.
+  void Quit();
+
+  // The answer to one command, which must succeed.
+  JsonObject Send(std::string_view command);
+  // What the screen shows, as a player would frown at it: no text key and nothing logged as an error.
+  JsonObject Look();
+  // Taps the middle of a target of the screen.
+  void TapAt(const JsonObject& target);
+
+  // The targets of that name, or whose name ends in "/" and it, with that caption when one is given.
+  static std::vector<const JsonObject*> Targets(const JsonObject& screen, std::string_view name,
+                                                std::string_view text = {});
+  static int CountTargets(const JsonObject& screen, std::string_view name);
+  static bool Shows(const JsonObject& screen, std::string_view text);
+  static std::vector<std::string> Texts(const JsonObject& screen);
+
+  // The player's balance of a currency, as the save holds it.
+  std::int64_t Saved(std::int64_t currency) const;
+
+  TemporaryFolder folder;
+  std::optional<DriveSession> drive;
+
+ private:
+  Captions captions;
+};
+
+}  // namespace Tavrin::Testing
