@@ -27,6 +27,19 @@ void QuestLogScreenServices::FillFromLocator() {
   }
 }
 
+QuestLogSource QuestLogScreenServices::Source(const QuestCheckHelper* checks) const {
+  return {.QuestStations = Delivery.QuestStations,
+          .Constructions = Delivery.Constructions,
+          .LiveOps = LiveOps,
+          .Continent = Delivery.Continent,
+          .MapId = MapId,
+          .Clock = Delivery.Common.Clock,
+          .Texts = Delivery.Common.Texts,
+          .Definitions = Delivery.Common.Definitions,
+          .IsSpawnAvailable = IsSpawnAvailable,
+          .Checks = checks};
+}
+
 void RegisterQuestLogScreen(ViewVortexManager& navigation, QuestLogScreenServices services) {
   if (!services.Memory) {
     services.Memory = std::make_shared<QuestLogMemory>();

@@ -1,14 +1,17 @@
 // The quest log without a window, over the client APIs and the in-process server: a card for the farmer's station and
 // the foreman's site, the main storyline's first; the tasks done behind the toggle; a card that follows a train on its
 // way within a tick; a claim that hands the reward to the reward screen and comes back moved on; and a site's stage
-// claimed here shown on the map at once.
+// claimed here shown on the map at once; and an event quest whose map cannot be chosen staying in the log.
 #include "screens/quest_log/quest_log_screen.h"
 
 #include <gmock/gmock.h>
 
+#include "client/live_ops/live_ops_api.h"
+#include "client/map/continent_api.h"
 #include "engine/world/world_stage.h"
 #include "model/quest_station/delivery_task.h"
 #include "screens/delivery_screen_fixture.h"
+#include "server/session/session.h"
 #include "widgets/formatting.h"
 
 namespace Tavrin::Lumex {
@@ -41,6 +44,54 @@ class RecordedStages final : public IStageComponentLocator {
 };
 
 constexpr Id MapId = 21;
+constexpr Id OtherMapId = 22;
+constexpr Id OtherMapDefinition = 2;
+constexpr Id FairQuest = 71;
+
+// The player's two maps, the first chosen; choosing the other is refused, as a server that lost it would.
+class RefusingMaps final : public AService<Session> {
+ public:
+  RefusingMaps() : AService(ContinentActions::ServiceId) {
+    Register(ContinentActions::LoadRegionMap, &RefusingMaps::Load);
+    Register(ContinentActions::SelectMap, &RefusingMaps::Select);
+  }
+  int Selects = 0;
+
+ private:
+  LoadContinentResult Load(Session& /*session*/, const LoadContinentRequest& /*request*/) {
+    LoadContinentResult answer;
+    answer.Continent = std::make_shared<Continent>(Continent{.Id = 1, .Maps = {MapId, OtherMapId}, .ActiveMap = MapId});
+    for (const auto& [id, definition] : {std::pair{MapId, Id{1}}, std::pair{OtherMapId, OtherMapDefinition}}) {
+      answer.Maps.push_back(std::make_shared<Map>(Map{.Id = id, .Definition = definition}));
+    }
+    return answer;
+  }
+  Result Select(Session& /*session*/, const SelectMapRequest& /*request*/) {
+    ++Selects;
+    return Result("The map could not be chosen");
+  }
+};
+
+// A running fair with one quest, whose pin stands on the other map.
+class FairOnTheOtherMap final : public AService<Session> {
+ public:
+  FairOnTheOtherMap() : AService(LiveOpsEventActions::ServiceId) {
+    Register(LiveOpsEventActions::Load, &FairOnTheOtherMap::Load);
+  }
+
+ private:
+  LoadLiveOpsEventsResult Load(Session& /*session*/, const LoadLiveOpsEventsRequest& /*request*/) {
+    LoadLiveOpsEventsResult answer;
+    answer.Event = LiveOpsEvent{.Id = 5, .UserId = 1, .ScheduleDefinition = 60, .PlayerLevel = 4};
+    answer.EventQuests = std::vector{LiveOpsEventQuest{.Id = FairQuest,
+                                                       .EventId = 5,
+                                                       .PinKey = "A",
+                                                       .ResourceDefinitionId = 1,
+                                                       .Definition = 62,
+                                                       .GeneratedTarget = 50}};
+    return answer;
+  }
+};
 
 // Shows every text as its key.
 class KeyTexts final : public ITextsApi {
@@ -92,6 +143,8 @@ struct QuestLogScreenTest : Testing::DeliveryScreenTest {
     siteId = constructionCreator.Create({&siteSpawn}, MapId, 11).at(0);
     client.dispatcher.Add(std::shared_ptr<IService>(&stationService, [](IService*) {}));
     client.dispatcher.Add(std::shared_ptr<IService>(&constructionService, [](IService*) {}));
+    client.dispatcher.Add(std::shared_ptr<IService>(&refusingMaps, [](IService*) {}));
+    client.dispatcher.Add(std::shared_ptr<IService>(&fair, [](IService*) {}));
     client.world.SetBalance(Coal, 60);
     client.world.SetBalance(Gems, 20);
     client.world.TheWarehouse().ReservedCapacity = 60;
@@ -109,6 +162,8 @@ struct QuestLogScreenTest : Testing::DeliveryScreenTest {
     services.Delivery.Constructions = &constructionApi;
     services.Delivery.Marks = &marks;
     services.Delivery.Stages = &stages;
+    services.Delivery.Continent = &continent;
+    services.LiveOps = &liveOps;
     services.Balances = &client.currencyApi.Balances();
     services.IsSpawnAvailable = [](const SpawnDefinition& /*spawn*/) { return true; };
     services.MapId = [] { return MapId; };
@@ -140,6 +195,11 @@ struct QuestLogScreenTest : Testing::DeliveryScreenTest {
   }
 
   RecordedStages stages;
+  // Loaded by the tests of the event's quest only.
+  RefusingMaps refusingMaps;
+  FairOnTheOtherMap fair;
+  ContinentApi continent{client.services, &client.world.definitions};
+  LiveOpsEventApi liveOps{client.services, client.stock, client.trains, client.statisticsApi, client.world.definitions};
   Id stationId = 0;
   Id siteId = 0;
 
@@ -247,6 +307,49 @@ TEST_F(QuestLogScreenTest, ASiteStageClaimedFromTheLogShowsOnTheMapAtOnce) {
   EXPECT_EQ(stages.Shed.Stage, 1);
   EXPECT_THAT(stages.Shed.ShownAt, testing::ElementsAre(1)) << "the new stage rises on the map";
   ASSERT_NE(rewardOpened, nullptr);
+}
+
+TEST_F(QuestLogScreenTest, AnEventQuestOnAMapThatCannotBeChosenStaysInTheLog) {
+  // Running for an hour now.
+  const LiveOpsEventScheduleDefinition running{
+      .Id = 60,
+      .Name = "Weekly",
+      .EventStartDate = client.world.clock.UtcNow() - TimeSpan::FromHours(2),
+      .LiveOpsEventDefinition = 61,
+      .LiveOpsEventStates = {{.Key = LiveOpsEventStatus::Announced, .Duration = TimeSpan::FromHours(1)},
+                             {.Key = LiveOpsEventStatus::Active, .Duration = TimeSpan::FromDays(3)},
+                             {.Key = LiveOpsEventStatus::Ended, .Duration = TimeSpan::FromDays(1)}}};
+  client.world.definitions.Put(running);
+  LiveOpsEventDefinition event{.Id = 61, .Name = "Fair"};
+  event.PinOptions = {{.Name = "A", .MinLevel = 1, .MaxLevel = 10, .Key = "A", .MapDefinitionId = OtherMapDefinition}};
+  client.world.definitions.Put(event);
+  LiveOpsEventQuestDefinition stoves{.Id = 62, .Name = "Stoves", .TimeToComplete = TimeSpan::FromMinutes(2)};
+  stoves.ResourceDefinitions = {{.Id = 1,
+                                 .TargetMin = 50,
+                                 .TargetMax = 50,
+                                 .LevelRequirement = 1,
+                                 .RequiredCurrency = Coal,
+                                 .RewardCurrency = Gold,
+                                 .RewardRatio = 0.5F}};
+  client.world.definitions.Put(stoves);
+  ASSERT_FALSE(continent.Load().Result().HasError());
+  ASSERT_FALSE(liveOps.Load().Result().HasError());
+  ASSERT_TRUE(liveOps.EventQuests().contains(FairQuest));
+  for (const char* name : {"MapLoadingState", "LiveOpsEventQuestState"}) {
+    navigation.RegisterDisplayable(
+        DisplayableDefinition{.Name = name, .Make = [](ViewVortexManager& manager) -> std::unique_ptr<Displayable> {
+                                return std::make_unique<Testing::MainState>(manager);
+                              }});
+  }
+
+  Open();
+  navigation.Events().FireEvent(DetailsQuestEvent{.DestinationId = FairQuest, .DestinationType = "LiveOpsEvent"});
+  Run(1);
+  EXPECT_EQ(refusingMaps.Selects, 1);
+  EXPECT_EQ(navigation.DisplayedDisplayable()->Name(), "QuestLogState") << "no map is loaded for the quest";
+  EXPECT_EQ(continent.ActiveMap()->Id, MapId);
+  EXPECT_THAT(ui.problems.Take(), testing::Contains(testing::HasSubstr("The map could not be chosen")));
+  EXPECT_THAT(loggedErrors, testing::IsEmpty());
 }
 
 TEST_F(QuestLogScreenTest, AQuestFollowedOnAnEarlierVisitWithoutACardNowIsDroppedQuietly) {
