@@ -1,0 +1,235 @@
+// A data container moves the property records of one configured container between memory and the store. It joins a
+// provider (the store), a formatter (the stored layout) and a serializer (records as text), each named by its
+// container definition. `DictionaryDataContainer` stores each record by itself; `StringSerializedDataContainer`
+// stores the records of each tag together, and every write rewrites all tags.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/function_ref.h"
+#include "base/ordered_map.h"
+#include "sdk/binary_serializer.h"
+#include "sdk/data_config.h"
+#include "sdk/data_property.h"
+#include "sdk/data_results.h"
+#include "sdk/data_storage.h"
+#include "sdk/data_types.h"
+
+namespace Ombrel {
+
+using PropertyDataMap = Tavrin::OrderedMap<std::string, PropertyDataPointer>;
+
+// Records as text. Each operation throws SerializationError, with the reason, when it cannot.
+class IDataSerializer {
+ public:
+  virtual ~IDataSerializer() = default;
+  virtual SerializationFormat Format() const = 0;
+  virtual std::string_view TypeName() const = 0;
+  virtual std::string SerializeRecord(const PropertyData& record) = 0;
+  virtual std::string SerializeRecords(const PropertyDataMap& records) = 0;
+  virtual PropertyDataPointer DeserializeRecord(std::string_view text) = 0;
+  virtual PropertyDataMap DeserializeRecords(std::string_view text) = 0;
+};
+
+// A serializer that can write off the main thread: the records are taken apart on the caller's thread and the text
+// reaches the callback on the main thread.
+class IDataThreadedSerializer {
+ public:
+  virtual ~IDataThreadedSerializer() = default;
+  virtual void SerializeRecordsOnThread(const PropertyDataMap& records, BinarySerializer::TextCallback done) = 0;
+  virtual void SerializeRecordOnThread(const PropertyData& record, BinarySerializer::TextCallback done) = 0;
+};
+
+class BinaryDataSerializer final : public IDataSerializer, public IDataThreadedSerializer {
+ public:
+  SerializationFormat Format() const override { return SerializationFormat::Binary; }
+  std::string_view TypeName() const override { return DataTypeNames::BinaryDataSerializer; }
+  std::string SerializeRecord(const PropertyData& record) override;
+  std::string SerializeRecords(const PropertyDataMap& records) override;
+  PropertyDataPointer DeserializeRecord(std::string_view text) override;
+  PropertyDataMap DeserializeRecords(std::string_view text) override;
+  void SerializeRecordsOnThread(const PropertyDataMap& records, BinarySerializer::TextCallback done) override;
+  void SerializeRecordOnThread(const PropertyData& record, BinarySerializer::TextCallback done) override;
+
+  static BinaryValue RecordTree(const PropertyData& record);
+  static BinaryValue RecordsTree(const PropertyDataMap& records);
+};
+
+class JsonDataSerializer final : public IDataSerializer {
+ public:
+  SerializationFormat Format() const override { return SerializationFormat::Json; }
+  std::string_view TypeName() const override { return DataTypeNames::JsonDataSerializer; }
+  std::string SerializeRecord(const PropertyData& record) override;
+  std::string SerializeRecords(const PropertyDataMap& records) override;
+  PropertyDataPointer DeserializeRecord(std::string_view text) override;
+  PropertyDataMap DeserializeRecords(std::string_view text) override;
+};
+
+// Asked about data that could not be read: `respond(true)` has it logged and dumped, `respond(false)` lets it be.
+using DeserializationErrorHandler =
+    std::function<void(const std::string& error, std::function<void(bool report)> respond)>;
+using PropertySaveCallback = std::function<void(const PropertyDataPointer&, const DataOperationResult&)>;
+
+class DataContainer {
+ public:
+  static constexpr std::string_view DumpFolder = "DataContainerDump/";
+
+  explicit DataContainer(const DataTypes& types) : types(types) {}
+  DataContainer(const DataContainer&) = delete;
+  DataContainer& operator=(const DataContainer&) = delete;
+  virtual ~DataContainer() = default;
+
+  // "DictionaryDataContainer" or "StringSerializedDataContainer".
+  virtual std::string_view ClassName() const = 0;
+
+  // False, with the reason reported through the exception policy, when set-up stopped.
+  bool SetupProvider(const std::string& uniqueDataIdentifier, const std::string& profileIdentifier,
+                     const DataContainerDefinition* definition);
+  virtual bool SetupProvider(std::unique_ptr<IDataProvider> provider, const std::string& formatterTypeName,
+                             const std::string& dataSerializerTypeName);
+
+  IDataProvider* Provider() const { return provider.get(); }
+  const IDataSerializer* Serializer() const { return serializer.get(); }
+  // Serialize off the main thread where the serializer can.
+  bool SerializeOnThread = false;
+
+  bool IsInitialized() const { return provider && provider->IsInitialized(); }
+  bool IsAvailable() const { return provider && provider->IsAvailable(); }
+  void Initialize(bool readOnly, const DataCallback& callback);
+  void Deinitialize();
+  void IsProfileEmpty(const std::string& profileIdentifier, const std::function<void(bool, bool)>& callback);
+  void ClearProfileData(const std::string& profileIdentifier, const DataCallback& callback);
+  void CanSave(const DataCallback& callback);
+
+  // True when every stored text was read; what could be read is in `properties` either way.
+  virtual bool TryLoadAll(PropertyDataMap& properties, const DeserializationErrorHandler& handler) = 0;
+  virtual bool TryLoad(const std::string& key, PropertyDataPointer& property) = 0;
+  // Writes exactly these records as the whole content.
+  virtual void SaveAll(PropertyDataMap properties, bool forceSynchronousSerialization, DataCallback callback) = 0;
+  // Writes these records and keeps the others.
+  virtual void SaveProperties(PropertyDataMap properties, bool forceSynchronousSerialization,
+                              DataCallback callback) = 0;
+  virtual void SaveProperty(PropertyDataPointer property, bool forceSynchronousSerialization,
+                            PropertySaveCallback callback) = 0;
+  virtual void DeleteProperty(const std::string& key, bool forceSynchronousSerialization, DataCallback callback) = 0;
+  // All or nothing.
+  virtual void DeleteProperties(const std::vector<std::string>& keys, bool forceSynchronousSerialization,
+                                DataCallback callback) = 0;
+  virtual void DeleteAll(DataCallback callback);
+
+  // The stored value, or the fallback with the miss logged.
+  template <typename T>
+  T GetPropertyValue(const std::string& key, T fallback = {}) {
+    PropertyDataPointer record;
+    if (TryLoad(key, record)) {
+      if (const auto* typed = dynamic_cast<const SmartProperty<T>*>(record->Property().get())) {
+        return typed->Value();
+      }
+    }
+    Log::Error("Property not found: " + key);
+    return fallback;
+  }
+
+ protected:
+  using TextResult = std::function<void(std::optional<std::string> text, std::string error)>;
+
+  // The text reaches `done` at once, or on the main thread when it is written on another.
+  void TrySerialize(const PropertyDataMap& records, bool forceSynchronousSerialization, TextResult done);
+  void TrySerialize(const PropertyData& record, bool forceSynchronousSerialization, TextResult done);
+  // False, with the error handled as the handler says (or reported at once without one), for text that cannot be
+  // read; false without a report for empty text.
+  bool TryDeserialize(std::string_view text, PropertyDataPointer& record, const DeserializationErrorHandler& handler);
+  void Serialize(bool force, Tavrin::FunctionRef<std::string(IDataSerializer&)> direct,
+                 Tavrin::FunctionRef<void(IDataThreadedSerializer&, BinarySerializer::TextCallback)> threaded,
+                 TextResult done);
+  bool TryDeserialize(std::string_view text, PropertyDataMap& records, const DeserializationErrorHandler& handler);
+  void SignalSerializationError(const std::string& error, std::string_view data) const;
+  void DumpInvalidData(std::string_view data) const;
+  void HandleReadError(const std::string& error, std::string_view text, const DeserializationErrorHandler& handler);
+
+  // A write's place in the order of snapshots, so that a snapshot that comes back from its thread after a newer one
+  // was written is not written over it.
+  std::uint64_t TakeSnapshot() { return ++snapshots; }
+  // Runs `write` unless a newer snapshot was written already, and answers as that write did.
+  void WriteSnapshot(std::uint64_t snapshot, const std::function<void(DataCallback)>& write, DataCallback callback);
+
+  const DataTypes& types;
+  std::optional<DataContainerDefinition> containerDefinition;
+  std::unique_ptr<IDataProvider> provider;
+  std::unique_ptr<IDataSerializer> serializer;
+
+ private:
+  // Threads that report back after the container is gone find this expired.
+  std::shared_ptr<int> alive = std::make_shared<int>();
+  std::uint64_t snapshots = 0;
+  std::uint64_t lastWritten = 0;
+  DataOperationResult lastWrittenResult = DataOperationResult::Success();
+};
+
+class DictionaryDataContainer final : public DataContainer {
+ public:
+  using DataContainer::DataContainer;
+
+  std::string_view ClassName() const override { return "DictionaryDataContainer"; }
+  using DataContainer::SetupProvider;
+  bool SetupProvider(std::unique_ptr<IDataProvider> provider, const std::string& formatterTypeName,
+                     const std::string& dataSerializerTypeName) override;
+
+  bool TryLoadAll(PropertyDataMap& properties, const DeserializationErrorHandler& handler) override;
+  bool TryLoad(const std::string& key, PropertyDataPointer& property) override;
+  void SaveAll(PropertyDataMap properties, bool force, DataCallback callback) override;
+  void SaveProperties(PropertyDataMap properties, bool force, DataCallback callback) override;
+  void SaveProperty(PropertyDataPointer property, bool force, PropertySaveCallback callback) override;
+  void DeleteProperty(const std::string& key, bool force, DataCallback callback) override;
+  void DeleteProperties(const std::vector<std::string>& keys, bool force, DataCallback callback) override;
+
+ private:
+  // Serializes the records one after another; none when one fails, which is logged.
+  void SerializeEach(std::shared_ptr<PropertyDataMap> records, std::shared_ptr<TextMap> texts, std::size_t next,
+                     bool force, std::function<void(std::shared_ptr<TextMap>)> done);
+
+  DictionaryContainerFormatter* formatter = nullptr;
+};
+
+class StringSerializedDataContainer final : public DataContainer {
+ public:
+  using DataContainer::DataContainer;
+
+  std::string_view ClassName() const override { return "StringSerializedDataContainer"; }
+  using DataContainer::SetupProvider;
+  bool SetupProvider(std::unique_ptr<IDataProvider> provider, const std::string& formatterTypeName,
+                     const std::string& dataSerializerTypeName) override;
+
+  bool TryLoadAll(PropertyDataMap& properties, const DeserializationErrorHandler& handler) override;
+  bool TryLoad(const std::string& key, PropertyDataPointer& property) override;
+  void SaveAll(PropertyDataMap properties, bool force, DataCallback callback) override;
+  void SaveProperties(PropertyDataMap properties, bool force, DataCallback callback) override;
+  void SaveProperty(PropertyDataPointer property, bool force, PropertySaveCallback callback) override;
+  void DeleteProperty(const std::string& key, bool force, DataCallback callback) override;
+  void DeleteProperties(const std::vector<std::string>& keys, bool force, DataCallback callback) override;
+  void DeleteAll(DataCallback callback) override;
+
+ private:
+  bool Load(const DeserializationErrorHandler& handler);
+  bool IsLoaded() const { return !cache.empty(); }
+  void LoadUnlessLoaded();
+  // The texts by tag, or the reasons per tag.
+  void GroupByTagsAndSerialize(const PropertyDataMap& records, bool force,
+                               std::function<void(std::optional<TextMap>, std::string error)> done);
+  // Serializes the cache and writes every tag.
+  void WriteCache(std::string_view operation, bool force, DataCallback callback);
+
+  StringContainerToDictionaryProviderFormatter* formatter = nullptr;
+  PropertyDataMap cache;
+};
+
+// A container of the kind that the formatter's type asks for; none for an unknown formatter.
+std::unique_ptr<DataContainer> CreateDataContainer(const DataTypes& types, std::string_view formatterTypeName);
+
+}  // namespace Ombrel
