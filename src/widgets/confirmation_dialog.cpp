@@ -145,8 +145,12 @@ void TextRowDialog::OnClear() {
     }
   }
   for (const auto& entry : resourceStrokeWidgets) {
-    if (auto* price = entry.Get(); price && manager && price->IsSpawned()) {
-      manager->Pool().Despawn(*price);
+    // The price prefab carries several poolable behaviours; the pool spawned it as the first of them, and only that
+    // one gives the instance back.
+    auto* price = entry.Get();
+    auto* spawned = price ? price->Object().Get<Pooling::Poolable>() : nullptr;
+    if (spawned && manager && spawned->IsSpawned()) {
+      manager->Pool().Despawn(*spawned);
     }
   }
   if (hasConfirmButtonIcon && confirmButtonWithIcon) {

@@ -20,7 +20,8 @@ RewardTableDefinition FixedTable(Id id, Id currency, std::int32_t amount) {
   return {.Id = id, .Name = "Table", .RewardRowDefinitions = {row}};
 }
 
-// A line of two slots whose rewards of 10 gold expire a day apart, three to a queue; a trip takes an hour.
+// A line of two slots whose rewards of 10 gold expire a day apart, three to a queue; a trip takes an hour. Its second
+// level costs 50 gold and its third 80.
 struct LongDistanceScreenTest : Testing::DestinationScreenTest {
   LongDistanceScreenTest() {
     CurrencyDefinition gold = *client.world.definitions.Find<CurrencyDefinition>(Gold);
@@ -33,7 +34,8 @@ struct LongDistanceScreenTest : Testing::DestinationScreenTest {
     LongDistanceDestinationDefinition line{.Id = 1, .Name = "Line"};
     line.LevelDefinitions = {
         {.Level = 1, .TrainSlots = 2, .RewardSlots = 1},
-        {.Level = 2, .TrainSlots = 2, .RewardSlots = 1, .UpgradePrice = {MakeTransaction(Gold, 50)}}};
+        {.Level = 2, .TrainSlots = 2, .RewardSlots = 1, .UpgradePrice = {MakeTransaction(Gold, 50)}},
+        {.Level = 3, .TrainSlots = 2, .RewardSlots = 1, .UpgradePrice = {MakeTransaction(Gold, 80)}}};
     line.SlotDefinitionIds = {{1}, {1}};
     client.world.definitions.Put(line);
     destinations.Load();
@@ -70,6 +72,20 @@ struct LongDistanceScreenTest : Testing::DestinationScreenTest {
   }
   LongDistanceDestinationSlotPoolable* SlotCard(LongDistanceTravelState& state, std::size_t index) const {
     return View(state).ShownSlot(SlotId(index));
+  }
+  // The amounts that the open upgrade dialog's price shows.
+  std::vector<std::string> DialogPrices() const {
+    std::vector<std::string> shown;
+    auto* dialog = dynamic_cast<TextRowDialog*>(ui.dialogs.Top());
+    if (!dialog) {
+      return shown;
+    }
+    for (ResourceStrokeWidget* price : dialog->currencyContainer->FindAllInChildren<ResourceStrokeWidget>()) {
+      if (price->Object().ActiveInHierarchy()) {
+        shown.push_back(price->amount->Text());
+      }
+    }
+    return shown;
   }
 
   // Sends the first train to the second slot, which is selected first.
@@ -158,6 +174,23 @@ TEST_F(LongDistanceScreenTest, UpgradingWhileATrainIsOutAsksToCollectFirst) {
   Run(0.5);
   EXPECT_EQ(Toast(), "text of UI/Toasts/LDD/CollectRewardsBeforeUpgrade");
   EXPECT_EQ(ui.dialogs.OpenCount(), 0U);
+}
+
+TEST_F(LongDistanceScreenTest, TheUpgradeDialogShowsTheNextLevelsPriceEachTimeItOpens) {
+  auto& state = Open();
+  View(state).upgradeButton->Click();
+  Run(0.5);
+  EXPECT_THAT(DialogPrices(), testing::ElementsAre("50"));
+  auto* dialog = dynamic_cast<TextRowDialog*>(ui.dialogs.Top());
+  ASSERT_NE(dialog, nullptr);
+  dialog->Confirm()->Click();
+  Run(1);
+  ASSERT_EQ(client.world.Balance(Gold), 50);
+  ASSERT_EQ(ui.dialogs.OpenCount(), 0U);
+
+  View(state).upgradeButton->Click();
+  Run(0.5);
+  EXPECT_THAT(DialogPrices(), testing::ElementsAre("80")) << "the third level's price, not the second's";
 }
 
 }  // namespace
