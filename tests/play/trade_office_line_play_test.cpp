@@ -81,7 +81,7 @@ TEST_F(TradeOfficeLine, TradesSendsDownTheLineUpgradesItBuysTheOfficeAndStaysOnC
   // gives, and each free train its preview of the trade.
   Send("drag 960 400 960 700");
   Send("wait 2");
-  OpenFromPin("TradeDestination/CoalExchange/Name", "TradeDestinationState");
+  OpenFromPin("CoalExchange", "TradeDestinationState");
   JsonObject post = Look();
   EXPECT_TRUE(Shows(post, "Coal Exchange"));
   EXPECT_TRUE(Shows(post, "Trade at Coal Exchange"));
@@ -102,7 +102,7 @@ TEST_F(TradeOfficeLine, TradesSendsDownTheLineUpgradesItBuysTheOfficeAndStaysOnC
   Close();
 
   // The line: its two slots with a reward and its time each, a train sent to the first and collected.
-  OpenFromPin("LongDistance/WestCoastLine/Name", "LongDistanceTravelState");
+  OpenFromPin("WestCoastLine", "LongDistanceTravelState");
   JsonObject line = Look();
   EXPECT_TRUE(Shows(line, "Denver"));
   EXPECT_TRUE(Shows(line, "Salt Lake City"));
@@ -152,7 +152,7 @@ TEST_F(TradeOfficeLine, TradesSendsDownTheLineUpgradesItBuysTheOfficeAndStaysOnC
   Close();
 
   // The office asks 4,600 coins, which the player does not have yet.
-  OpenFromPin("BranchOffice/Colorado/Name", "BranchOfficeState");
+  OpenFromPin("BranchOffice1", "BranchOfficeState");
   JsonObject office = Look();
   EXPECT_TRUE(Shows(office, "Unlock Office"));
   EXPECT_TRUE(Shows(office, "Unlocks next episode"));
@@ -167,20 +167,20 @@ TEST_F(TradeOfficeLine, TradesSendsDownTheLineUpgradesItBuysTheOfficeAndStaysOnC
 
   Start("2027-01-04T13:00:00Z");
   UntilMap();
-  OpenFromPin("BranchOffice/Colorado/Name", "BranchOfficeState");
+  OpenFromPin("BranchOffice1", "BranchOfficeState");
   Send("tap unlock");
   // California greets the player with its welcome gift before its map.
   EXPECT_EQ(UntilShown(*drive, "GraphBasicRewardScreenState").at("ok"), true);
   const JsonObject california = UntilMap();
-  EXPECT_EQ(CountNamedOrCaptioned(california, "BranchOffice/California/Name"), 1) << "the next map's office";
-  EXPECT_EQ(CountNamedOrCaptioned(california, "BranchOffice/Colorado/Name"), 0);
+  EXPECT_EQ(CountNamedOrCaptioned(california, "BranchOffice2"), 1) << "the next map's office";
+  EXPECT_EQ(CountNamedOrCaptioned(california, "BranchOffice1"), 0);
   EXPECT_EQ(CountNamedOrCaptioned(california, "CoalMine"), 0);
   Quit();
 
   // A restart stays on California.
   Start("2027-01-04T13:10:00Z");
   const JsonObject again = UntilMap();
-  EXPECT_EQ(CountNamedOrCaptioned(again, "BranchOffice/California/Name"), 1);
+  EXPECT_EQ(CountNamedOrCaptioned(again, "BranchOffice2"), 1);
   EXPECT_EQ(CountNamedOrCaptioned(again, "CoalMine"), 0);
   Quit();
 }
