@@ -5,74 +5,18 @@
 #include "client/branch_office/branch_office_api.h"
 #include "client_world.h"
 #include "model/map/continent_analytics.h"
+#include "office_world.h"
 #include "server_world.h"
 
 namespace Tavrin::Lumex {
 namespace {
 
+using Testing::FirstMap;
+using Testing::FreeOfficeDefinition;
 using Testing::Gold;
-constexpr Id OfficeDefinition = 800;
-constexpr Id FreeOfficeDefinition = 801;
-constexpr Id FirstMap = 900;
-constexpr Id SecondMap = 901;
-
-// Continent 11 of two maps; the player stands on the first, whose last mini-zone holds an office of 40 gold. The
-// second map has a free office of its own.
-struct OfficeWorld {
-  explicit OfficeWorld(Testing::ServerWorld& world) : world(world) {
-    BranchOfficeDefinition office;
-    office.Id = OfficeDefinition;
-    office.Name = "Colorado office";
-    office.UnlockPrice = {MakeTransaction(Gold, 40)};
-    world.definitions.Put(office);
-    BranchOfficeDefinition free;
-    free.Id = FreeOfficeDefinition;
-    world.definitions.Put(free);
-    for (const auto& [spawnId, officeId] : {std::pair{520, OfficeDefinition}, {521, FreeOfficeDefinition}}) {
-      SpawnDefinition spawn;
-      spawn.Id = spawnId;
-      spawn.Type = "BranchOffice";
-      spawn.Selection = officeId;
-      world.definitions.Put(spawn);
-    }
-    for (const auto& [mapId, spawnId] : {std::pair{FirstMap, 520}, {SecondMap, 521}}) {
-      MapDefinition map;
-      map.Id = mapId;
-      ZoneDefinition zone{.Name = "Zone", .IsUnlocked = true};
-      zone.MiniZoneDefinitions = {MiniZoneDefinition{.Name = "End", .BranchOffices = {spawnId}}};
-      map.ZoneDefinitions = {zone, ZoneDefinition{.Name = "Heights", .LevelRequirement = 5}};
-      world.definitions.Put(map);
-    }
-    ContinentDefinition continent;
-    continent.Id = 950;
-    continent.MapDefinitions = {FirstMap, SecondMap};
-    world.definitions.Put(continent);
-
-    maps.Load();
-    continents.Load();
-    offices.Load();
-    mapCreator.AddDestinations(creator);
-    const auto first = mapCreator.CreateMap(world.session, FirstMap, 11);
-    world.session.ActiveMapId = first->Id;
-    SerializableDataTable<Continent>::Records records;
-    records.insert_or_assign(
-        11, std::make_shared<Continent>(
-                Continent{.Id = 11, .UserId = 1, .Definition = 950, .Maps = {first->Id}, .ActiveMap = first->Id}));
-    continents.Table() = SerializableDataTable<Continent>(std::move(records), 11, -1);
-    world.SetBalance(Gold, 100);
-  }
-
-  Id OfficeOnMap(Id mapId) const { return offices.GetBranchOfficesByMapId(mapId).at(0)->Id; }
-
-  Testing::ServerWorld& world;
-  MapRepository maps{std::make_shared<Testing::MemoryTable>("MapTable")};
-  ContinentRepository continents{std::make_shared<Testing::MemoryTable>("ContinentTable")};
-  BranchOfficeRepository offices{std::make_shared<Testing::MemoryTable>("BranchOfficesTable")};
-  MapCreator mapCreator{maps, world.definitions, world.minesCreator};
-  BranchOfficeCreator creator{offices, world.definitions};
-  BranchOfficeCompleter completer{continents, maps, mapCreator, world.definitions};
-  BranchOfficeService service{{offices, world.keeper, world.definitions, completer, world.stock, world.analytics}};
-};
+using Testing::OfficeDefinition;
+using Testing::OfficeWorld;
+using Testing::SecondMap;
 
 class BranchOfficeServiceTest : public testing::Test {
  protected:
