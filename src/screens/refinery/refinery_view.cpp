@@ -61,6 +61,7 @@ Task<> RefineryProductionSlotPoolable::Load(RefineryModel shown, std::int32_t in
   updateCallback = std::move(callback);
   state = RefineryProductionSlotState::Empty;
   lastState = RefineryProductionSlotState::NotSet;
+  levelShown = 0;
   const RefineryProductionSlot* slot = Slot();
   const DateTime now = services->Clock->UtcNow();
   if (slot && slot->IsClaimable(now)) {
@@ -104,9 +105,13 @@ Task<> RefineryProductionSlotPoolable::UpdateProductionSlot() {
     co_return;
   }
   const RefineryProductionSlotState current = state;
-  if (current == RefineryProductionSlotState::Empty && lastState != RefineryProductionSlotState::Empty) {
+  // An empty card shows how long a run takes at the refinery's level: written when the card turns empty, and again
+  // when an upgrade changed the level under it.
+  if (current == RefineryProductionSlotState::Empty &&
+      (lastState != RefineryProductionSlotState::Empty || refinery->Level != levelShown)) {
     if (const RefineryLevelDefinition* level = model.Definition.LevelRow(refinery->Level)) {
       timeLeftText->SetText(TimeText(*services, TimeSpan::FromSeconds(static_cast<double>(level->ProductionTime))));
+      levelShown = refinery->Level;
     }
   } else if (current == RefineryProductionSlotState::Producing) {
     const double left = slot->GetTimeLeft(services->Clock->UtcNow());

@@ -127,6 +127,8 @@ class RefineryProductionSlotPoolable : public Pooling::Poolable {
   std::function<void()> updateCallback;
   RefineryProductionSlotState state = RefineryProductionSlotState::NotSet;
   RefineryProductionSlotState lastState = RefineryProductionSlotState::NotSet;
+  // The level whose run time an empty card shows; 0 before it shows one.
+  std::int64_t levelShown = 0;
 };
 BOOST_DESCRIBE_STRUCT(RefineryProductionSlotPoolable, (),
                       (animator, productionCurrencyIcon, timeLeftText, productionResourceAmount, produceButton,

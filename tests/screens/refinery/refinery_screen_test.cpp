@@ -9,6 +9,7 @@
 #include "server/refinery/refinery_creator.h"
 #include "server/refinery/refinery_service.h"
 #include "widgets/building_upgraded_event.h"
+#include "widgets/formatting.h"
 
 namespace Tavrin::Lumex {
 namespace {
@@ -159,6 +160,9 @@ TEST_F(RefineryScreenTest, BuysTheFirstLockedSlotAndUpgradesTheRefinery) {
   EXPECT_EQ(client.currencyApi.Balances().Get(Gold).Amount, 70);
   EXPECT_NE(state.ViewController().Card(1), nullptr) << "the bought slot shows as a production card";
 
+  const auto emptyCardTime = [&] { return state.ViewController().Card(0)->timeLeftText->Text(); };
+  EXPECT_EQ(emptyCardTime(), FormatTimer(TimeSpan::FromSeconds(3600))) << "the empty card shows the level's run";
+
   View(state).upgradeComponent->upgradeButton->Click();
   Run(0.5);
   auto* upgrade = dynamic_cast<UpgradeRefineryDialog*>(ui.dialogs.Top());
@@ -170,6 +174,7 @@ TEST_F(RefineryScreenTest, BuysTheFirstLockedSlotAndUpgradesTheRefinery) {
   EXPECT_EQ(ClientRefinery().Level, 2);
   EXPECT_EQ(ui.dialogs.Top(), nullptr);
   EXPECT_FALSE(View(state).upgradeComponent->upgradeButton->Object().ActiveSelf()) << "level 2 is the top";
+  EXPECT_EQ(emptyCardTime(), FormatTimer(TimeSpan::FromSeconds(1800))) << "and the run of the level reached";
   const UpgradeBuildingAnalyticsEvent* upgraded = nullptr;
   for (const auto& event : analytics.Events) {
     if (const auto* found = dynamic_cast<const UpgradeBuildingAnalyticsEvent*>(event.get())) {
