@@ -2,6 +2,7 @@
 
 #include "screens/branch_office/branch_office_screen.h"
 #include "screens/construction/construction_screen.h"
+#include "screens/continent/continent_state.h"
 #include "screens/depot/depot_registration.h"
 #include "screens/dispatcher/dispatcher_screen.h"
 #include "screens/factory/factory_state.h"
@@ -44,6 +45,7 @@ std::string RegisterScreens(ViewVortexManager& navigation) {
   RegisterTradeDestinationScreen(navigation);
   RegisterBranchOfficeScreen(navigation);
   RegisterRewardScreens(navigation);
+  RegisterContinentScreen(navigation);
   RegisterLongDistanceScreen(navigation);
   RegisterDepotScreens(navigation);
   RegisterQuestStationScreen(navigation);
@@ -72,6 +74,7 @@ void AddScreenBehaviours(BehaviourTypes& types) {
   AddQuestScreenBehaviours(types);
   AddConstructionScreenBehaviours(types);
   AddRateUsBehaviours(types);
+  AddContinentScreenBehaviours(types);
   AddSettingsBehaviours(types);
   AddStartSceneBehaviours(types);
   AddTradeDestinationScreenBehaviours(types);

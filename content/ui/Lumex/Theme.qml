@@ -25,6 +25,8 @@ QtObject {
     readonly property color textShadowTop: "#402b2f36"
     readonly property color textShadowBottom: "#a02b2f36"
     readonly property color grass: "#8cba5c"
+    readonly property color sand: "#e3cf9a"
+    readonly property color water: "#4fb3d4"
 
     // The named styles of texts that change their look with their meaning, such as a price the player cannot pay.
     readonly property var textStyles: ({
