@@ -1,6 +1,18 @@
 #include "screens/refinery/refinery_screen.h"
 
+#include "framework/common_locator.h"
+
 namespace Tavrin::Lumex {
+
+void RefineryScreenServices::FillFromLocator() {
+  Common.FillFromLocator();
+  if (!Refineries) {
+    Refineries = CommonLocator::Global().TryGet<RefineryApi>().get();
+  }
+  if (!Continent) {
+    Continent = CommonLocator::Global().TryGet<ContinentApi>().get();
+  }
+}
 
 void RegisterRefineryScreen(ViewVortexManager& navigation, RefineryScreenServices services) {
   navigation.RegisterDisplayable(DisplayableDefinition{

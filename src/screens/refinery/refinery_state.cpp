@@ -5,55 +5,18 @@
 #include "engine/scene/scene_object.h"
 #include "kernel/log.h"
 #include "model/reward/item_received_event.h"
-#include "widgets/building_upgraded_event.h"
-#include "widgets/formatting.h"
 
 namespace Tavrin::Lumex {
-
-namespace {
-
-std::string TimeOf(const DestinationServices& services, std::int64_t seconds) {
-  const TimeSpan span = TimeSpan::FromSeconds(static_cast<double>(seconds));
-  return services.Texts ? services.Texts->FormatTime(span) : FormatTimer(span);
-}
-
-}  // namespace
-
-Task<> UpgradeRefineryDialog::OnShow(std::shared_ptr<UpgradeRefineryDialogData> data) {
-  confirmButtonWithIcon->AddEventTrigger(data->OnConfirmAction);
-  const Refinery* refinery = data->RefineryModel.Refinery();
-  const DestinationServices* services = data->Services;
-  if (!refinery || !services) {
-    co_return;
-  }
-  const RefineryDefinition& definition = data->RefineryModel.Definition;
-  const RefineryLevelDefinition* current = definition.LevelRow(refinery->Level);
-  const RefineryLevelDefinition* next = definition.LevelRow(refinery->Level + 1);
-  if (!current || !next || next->CurrencyTransactionDefinitions.empty()) {
-    co_return;
-  }
-  const CurrencyTransactionDefinition& price = next->CurrencyTransactionDefinitions.front();
-  const auto* currency = services->Definitions->Find(price.CurrencyDefinitionId);
-  if (!currency) {
-    co_return;
-  }
-  co_await confirmButtonWithIcon->SetupButton("Buy", currency->Asset2DKey.Asset2DKey, price.Amount);
-  currentLevelText->SetText(std::to_string(refinery->Level));
-  nextLevelText->SetText(std::to_string(next->Level));
-  currentProductionTime->SetText(TimeOf(*services, current->ProductionTime));
-  nextProductionTime->SetText(TimeOf(*services, next->ProductionTime));
-}
-
-void UpgradeRefineryDialog::OnClear() {
-  if (confirmButtonWithIcon) {
-    confirmButtonWithIcon->Clear();
-  }
-}
 
 RefineryState::RefineryState(ViewVortexManager& manager, RefineryScreenServices screenServices)
     : ADestinationState(manager, std::make_unique<RefineryViewController>(screenServices),
                         screenServices.Common.Dialogs, screenServices.Common.Environment),
-      services(std::move(screenServices)) {}
+      services(std::move(screenServices)),
+      production(services, ViewController(),
+                 {.Run = [this](Task<> request) { Detach(ProtectedTask(std::move(request))); },
+                  .RedrawRecipeSlots = [this] { return RedrawRecipeSlots(); },
+                  .RedrawSendBar = [this] { return RedrawBar(sendList.get()); },
+                  .RedrawFetchBar = [this] { return RedrawBar(fetchList.get()); }}) {}
 
 RefineryState::~RefineryState() {
   EndLifetime();
@@ -80,6 +43,7 @@ TripAnalytics RefineryState::Trip(const char* kind) const {
 void RefineryState::GoBackToMap(const std::string& error) {
   Log::Error(error);
   model.reset();
+  production.Clear();
   SwitchToFirstCheckpoint();
 }
 
@@ -115,6 +79,7 @@ Task<> RefineryState::Open(TransitionInfoPtr info) {
     co_return;
   }
   model = RefineryModel{.Refineries = &refineries, .RefineryId = refinery->Id, .Definition = *definition};
+  production.Show(*model);
   activeTrainBar = opened->RefineryActiveTrainBar;
   RefineryViewController& controller = ViewController();
   if (!sendList) {
@@ -141,25 +106,10 @@ Task<> RefineryState::OnTransitionOut(TransitionInfoPtr info) {
     services.Common.World->ReleaseFocus();
   }
   trainSpeedup.Hide(Dialogs());
-  for (ADialog* dialog :
-       std::initializer_list<ADialog*>{productionSpeedupDialog.Get(), buySlotDialog.Get(), upgradeDialog.Get()}) {
-    HideDialog(dialog);
-  }
+  production.HideDialogs();
   co_await ADestinationState::OnTransitionOut(std::move(info));
   if (sendList) {
     sendList->Clear();
-  }
-}
-
-template <typename TDialog>
-Task<> RefineryState::ShowDialog(DialogManager* dialogs, std::shared_ptr<typename TDialog::Data> data,
-                                 Ref<TDialog>* shown) {
-  *shown = co_await dialogs->Show<TDialog>(std::move(data), true);
-}
-
-void RefineryState::HideDialog(ADialog* dialog) {
-  if (dialog && Dialogs() && Dialogs()->HasOpenThisDialog(*dialog)) {
-    Dialogs()->Hide(*dialog);
   }
 }
 
@@ -334,6 +284,18 @@ Task<> RefineryState::FetchTrain(Id trainId) {
   co_await fetchList->OnTrainSent(trainId);
 }
 
+Task<> RefineryState::RedrawRecipeSlots() {
+  if (model) {
+    co_await ViewController().LoadRecipeSlots(*model, selectedRecipeSlot);
+  }
+}
+
+Task<> RefineryState::RedrawBar(TrainScrollSubStateController* bar) {
+  if (bar) {
+    co_await bar->UpdateWidgets();
+  }
+}
+
 Task<> RefineryState::OnDeliveryFinished() {
   if (!model) {
     co_return;
@@ -393,196 +355,6 @@ Task<> RefineryState::ConfirmTrainSpeedup(TrainWidgetSpeedupEvent event, bool se
   TrainScrollSubStateController& list = pickUp ? *fetchList : *sendList;
   co_await WhenAll(ViewController().UpdateCurrencyWidgetManager(),
                    ViewController().LoadRecipeSlots(*model, selectedRecipeSlot), list.OnTrainCollect(trainId, true));
-  ViewController().LoadProduceButtons(*model);
-}
-
-// Production.
-
-void RefineryState::OnStartProduction(const StartProductionEvent& event) {
-  Detach(ProtectedTask(StartProduction(event.SlotIndex)));
-}
-
-Task<> RefineryState::StartProduction(std::int32_t slotIndex) {
-  if (!model) {
-    co_return;
-  }
-  const RefineryStartProductionResult started =
-      co_await services.Refineries->StartProduction(model->RefineryId, slotIndex);
-  if (started.HasError()) {
-    Log::Error(started.Error);
-    co_return;
-  }
-  ViewController().StartProduction(started.Production.SlotIndex);
-  co_await WhenAll(ViewController().LoadRecipeSlots(*model, selectedRecipeSlot), sendList->UpdateWidgets());
-  ViewController().LoadProduceButtons(*model);
-}
-
-void RefineryState::OnClaimProductionSlot(const ClaimProductionSlotEvent& event) {
-  Detach(ProtectedTask(ClaimProduction(event)));
-}
-
-Task<> RefineryState::ClaimProduction(ClaimProductionSlotEvent event) {
-  if (!model) {
-    co_return;
-  }
-  const RefineryFinishProductionResult claimed =
-      co_await services.Refineries->FinishProduction(model->RefineryId, event.SlotIndex);
-  if (claimed.HasError()) {
-    Log::Error(claimed.Error);
-    co_return;
-  }
-  co_await fetchList->UpdateWidgets();
-  ViewController().ClaimProduction(*model, event.SlotIndex);
-  co_await ViewController().AnimateCollect(event.SlotPosition, claimed.ProductionReward);
-  co_await WhenAll(ViewController().UpdateCurrencyWidgetManager(), ViewController().LoadSummary(*model));
-  if (services.Common.Ads) {
-    services.Common.Ads->ShowInterstitial("interstitial", "refinery");
-  }
-}
-
-void RefineryState::OnSpeedupProductionSlot(const SpeedupProductionSlotEvent& event) {
-  const Refinery* refinery = TheRefinery();
-  const RefineryProductionSlot* slot = refinery ? refinery->Slot(event.SlotIndex) : nullptr;
-  DialogManager* dialogs = Dialogs();
-  if (!slot || !dialogs) {
-    return;
-  }
-  auto data = std::make_shared<SpeedupProductionDialogData>();
-  data->SpeedupResult = GetSpeedupPrice(slot->GetTimeLeft(services.Common.Clock->UtcNow()));
-  data->Definitions = services.Common.Content;
-  data->Currencies = &services.Common.Stock->Balances();
-  data->OnCancelAction = [this] { HideDialog(productionSpeedupDialog.Get()); };
-  const std::int32_t slotIndex = event.SlotIndex;
-  data->OnConfirmAction = [this, slotIndex] {
-    HideDialog(productionSpeedupDialog.Get());
-    Detach(ProtectedTask(SpeedUpProduction(slotIndex, false)));
-  };
-  Detach(ShowDialog(dialogs, std::move(data), &productionSpeedupDialog));
-}
-
-void RefineryState::OnWatchAdProductionSlot(const WatchAdProductionSlotEvent& event) {
-  if (!services.Common.Ads) {
-    return;
-  }
-  const std::int32_t slotIndex = event.SlotIndex;
-  services.Common.Ads->ShowAd(RefineryAds::ProductionPlacement,
-                              [this, slotIndex] { Detach(ProtectedTask(SpeedUpProduction(slotIndex, true))); });
-}
-
-Task<> RefineryState::SpeedUpProduction(std::int32_t slotIndex, bool video) {
-  if (!model) {
-    co_return;
-  }
-  const RefineryFinishProductionResult done =
-      co_await services.Refineries->SpeedUpProduction(model->RefineryId, slotIndex, video);
-  if (done.HasError()) {
-    if (!video) {
-      Log::Error(done.Error);
-    }
-    ShowRefusal(done.Error, video ? ToastType::Default : ToastType::Error);
-    co_return;
-  }
-  co_await WhenAll(fetchList->UpdateWidgets(), ViewController().UpdateCurrencyWidgetManager());
-  ViewController().FinishProduction(slotIndex);
-  ViewController().LoadProduceButtons(*model);
-}
-
-void RefineryState::OnBuyProductionSlot(const BuyProductionSlotEvent& /*event*/) {
-  const Refinery* refinery = TheRefinery();
-  DialogManager* dialogs = Dialogs();
-  if (!refinery || !dialogs) {
-    return;
-  }
-  // The first locked slot is bought, whichever card was tapped.
-  const auto locked = std::ranges::find(refinery->ProductionSlots, false, &RefineryProductionSlot::Unlocked);
-  if (locked == refinery->ProductionSlots.end()) {
-    return;
-  }
-  const CurrencyTransactionDefinition* price = SlotBuyPrice(model->Definition, locked->SlotIndex);
-  const auto* currency = price ? services.Common.Definitions->Find(price->CurrencyDefinitionId) : nullptr;
-  if (!currency) {
-    return;
-  }
-  auto data = std::make_shared<BuySlotDialogData>();
-  data->DialogAssetKey = BuySlotDialogData::RefinerySlot;
-  data->IconKey = currency->Asset2DKey.Asset2DKey;
-  data->Amount = price->Amount;
-  data->HasEnoughCurrency = !services.Common.Stock->HasEnough({*price}).HasError();
-  data->OnCancelAction = [this] { HideDialog(buySlotDialog.Get()); };
-  data->OnConfirmAction = [this] {
-    HideDialog(buySlotDialog.Get());
-    Detach(ProtectedTask(BuyProductionSlot()));
-  };
-  Detach(ShowDialog(dialogs, std::move(data), &buySlotDialog));
-}
-
-Task<> RefineryState::BuyProductionSlot() {
-  if (!model) {
-    co_return;
-  }
-  const Result bought = co_await services.Refineries->BuyProductionSlot(model->RefineryId);
-  if (bought.HasError()) {
-    ShowRefusal(bought.Error, ToastType::Error);
-    co_return;
-  }
-  ViewController().ClearProductionSlots();
-  co_await WhenAll(ViewController().LoadProductionSlots(*model), fetchList->UpdateWidgets(),
-                   ViewController().UpdateCurrencyWidgetManager());
-  ViewController().LoadProduceButtons(*model);
-}
-
-void RefineryState::OnUpgradeRefinery(const UpgradeRefineryEvent& /*event*/) {
-  const Refinery* refinery = TheRefinery();
-  DialogManager* dialogs = Dialogs();
-  // The dialog shows the step from this level to the next, which the top level lacks.
-  if (!refinery || !dialogs || !model->Definition.LevelRow(refinery->Level + 1)) {
-    return;
-  }
-  auto data = std::make_shared<UpgradeRefineryDialogData>();
-  data->RefineryModel = *model;
-  data->Services = &services.Common;
-  data->OnCancelAction = [this] { HideDialog(upgradeDialog.Get()); };
-  data->OnConfirmAction = [this] { Detach(ProtectedTask(Upgrade())); };
-  Detach(ShowDialog(dialogs, std::move(data), &upgradeDialog));
-}
-
-Task<> RefineryState::Upgrade() {
-  if (!model) {
-    co_return;
-  }
-  // The dialog stays open while the request runs; a refusal is told over it.
-  const Result upgraded = co_await services.Refineries->UpgradeRefinery(model->RefineryId);
-  if (upgraded.HasError()) {
-    ShowRefusal(upgraded.Error, ToastType::Error);
-    co_return;
-  }
-  ViewController().LoadProduceButtons(*model);
-  HideDialog(upgradeDialog.Get());
-  const Refinery* refinery = TheRefinery();
-  if (refinery && services.Common.Analytics) {
-    auto upgradedEvent = std::make_shared<UpgradeBuildingAnalyticsEvent>();
-    upgradedEvent->BuildingName = model->Definition.Name;
-    upgradedEvent->BuildingId = refinery->Id;
-    upgradedEvent->Level = refinery->Level;
-    const RefineryLevelDefinition* reached = model->Definition.LevelRow(refinery->Level);
-    upgradedEvent->AmountSpent = reached && !reached->CurrencyTransactionDefinitions.empty()
-                                     ? reached->CurrencyTransactionDefinitions.front().Amount
-                                     : 0;
-    upgradedEvent->PlayerLevel = services.Common.PlayerLevel ? services.Common.PlayerLevel() : 0;
-    services.Common.Analytics->SendEvent(std::move(upgradedEvent));
-  }
-  co_await WhenAll(ViewController().LoadSummary(*model), ViewController().UpdateCurrencyWidgetManager());
-}
-
-void RefineryState::OnUpdateScreen(const UpdateScreenEvent& /*event*/) {
-  Detach(ProtectedTask(RefreshScreen()));
-}
-
-Task<> RefineryState::RefreshScreen() {
-  if (!model || !fetchList) {
-    co_return;
-  }
-  co_await fetchList->UpdateWidgets();
   ViewController().LoadProduceButtons(*model);
 }
 

@@ -1,6 +1,8 @@
 // The destination screen of one refinery. From it the player feeds each recipe input by train, starts production in
 // the free slots, finishes one now for gems or a video, claims the product into the stock, buys the next slot and
-// upgrades the refinery. All of it goes through the refinery client API; the screen refreshes from its copy.
+// upgrades the refinery. All of it goes through the refinery client API; the screen refreshes from its copy. The
+// screen itself opens the refinery, runs the train bars and their trips, and hands the production row to its
+// RefineryProduction.
 #pragma once
 
 #include <any>
@@ -8,37 +10,13 @@
 #include <optional>
 #include <string>
 
+#include "screens/refinery/refinery_production.h"
 #include "screens/refinery/refinery_view_controller.h"
 #include "widgets/destination_steps.h"
-#include "widgets/production_dialogs.h"
 #include "widgets/speedup_dialog.h"
 #include "widgets/train_list/train_scroll_sub_state_controller.h"
 
 namespace Tavrin::Lumex {
-
-struct UpgradeRefineryDialogData : ADialogData {
-  UpgradeRefineryDialogData() { DialogAssetKey = "Refinery_Upgrade_Dialog"; }
-
-  Lumex::RefineryModel RefineryModel;
-  const DestinationServices* Services = nullptr;
-};
-
-// The level step, the production time at both levels and the price of the step.
-class UpgradeRefineryDialog : public ADialogOf<UpgradeRefineryDialogData> {
- public:
-  Ref<UIIconStrokeAmountButton> confirmButtonWithIcon;
-  Ref<Label> currentLevelText;
-  Ref<Label> nextLevelText;
-  Ref<Label> currentProductionTime;
-  Ref<Label> nextProductionTime;
-
- protected:
-  Task<> OnShow(std::shared_ptr<UpgradeRefineryDialogData> data) override;
-  void OnClear() override;
-};
-BOOST_DESCRIBE_STRUCT(UpgradeRefineryDialog, (ADialog),
-                      (confirmButtonWithIcon, currentLevelText, nextLevelText, currentProductionTime,
-                       nextProductionTime))
 
 class RefineryState final : public ADestinationState<RefineryViewController> {
  public:
@@ -75,13 +53,13 @@ class RefineryState final : public ADestinationState<RefineryViewController> {
 
   void OnOpenSendTrainBar(const OpenSendTrainBarEvent& event);
   void OnCloseTrainBar(const CloseTrainBarEvent& event);
-  void OnStartProduction(const StartProductionEvent& event);
-  void OnUpdateScreen(const UpdateScreenEvent& event);
-  void OnSpeedupProductionSlot(const SpeedupProductionSlotEvent& event);
-  void OnClaimProductionSlot(const ClaimProductionSlotEvent& event);
-  void OnWatchAdProductionSlot(const WatchAdProductionSlotEvent& event);
-  void OnBuyProductionSlot(const BuyProductionSlotEvent& event);
-  void OnUpgradeRefinery(const UpgradeRefineryEvent& event);
+  void OnStartProduction(const StartProductionEvent& event) { production.Start(event.SlotIndex); }
+  void OnUpdateScreen(const UpdateScreenEvent& /*event*/) { production.Refresh(); }
+  void OnSpeedupProductionSlot(const SpeedupProductionSlotEvent& event) { production.OfferSpeedUp(event.SlotIndex); }
+  void OnClaimProductionSlot(const ClaimProductionSlotEvent& event) { production.Claim(event); }
+  void OnWatchAdProductionSlot(const WatchAdProductionSlotEvent& event) { production.WatchAd(event.SlotIndex); }
+  void OnBuyProductionSlot(const BuyProductionSlotEvent& /*event*/) { production.OfferSlot(); }
+  void OnUpgradeRefinery(const UpgradeRefineryEvent& /*event*/) { production.OfferUpgrade(); }
 
   void ClearTrainBar();
   Task<> OpenSendBar(std::int32_t recipeSlotIndex);
@@ -89,21 +67,13 @@ class RefineryState final : public ADestinationState<RefineryViewController> {
   Task<> SetupSendTrainBar(std::int32_t recipeSlotIndex);
   Task<> SendTrain(TrainWidgetSendEvent event);
   Task<> OnDeliveryFinished();
+  Task<> RedrawRecipeSlots();
+  Task<> RedrawBar(TrainScrollSubStateController* bar);
   Task<> CollectTrain(TrainWidgetOnCollectEvent event);
   // The flag travels with each request: a video offered and not watched leaves a later paid speed-up paid.
   Task<> ConfirmTrainSpeedup(TrainWidgetSpeedupEvent event, bool seenVideo);
-  Task<> StartProduction(std::int32_t slotIndex);
-  Task<> ClaimProduction(ClaimProductionSlotEvent event);
-  Task<> SpeedUpProduction(std::int32_t slotIndex, bool video);
-  Task<> BuyProductionSlot();
-  Task<> Upgrade();
-  Task<> RefreshScreen();
   Task<> Tick();
 
-  void HideDialog(ADialog* dialog);
-  // Shows a dialog over any open one and keeps it, to hide it when the player answers.
-  template <typename TDialog>
-  Task<> ShowDialog(DialogManager* dialogs, std::shared_ptr<typename TDialog::Data> data, Ref<TDialog>* shown);
   void ShowRefusal(const std::string& error, ToastType type);
   TripAnalytics Trip(const char* kind) const;
   std::shared_ptr<RefinerySendTrainSubControllerData> SendData(std::int32_t recipeSlotIndex) const;
@@ -118,9 +88,7 @@ class RefineryState final : public ADestinationState<RefineryViewController> {
   bool useEnvironment = true;
   bool ticking = false;
   DestinationSpeedup trainSpeedup;
-  Ref<SpeedupProductionDialog> productionSpeedupDialog;
-  Ref<BuySlotDialog> buySlotDialog;
-  Ref<UpgradeRefineryDialog> upgradeDialog;
+  RefineryProduction production;
 };
 
 }  // namespace Tavrin::Lumex

@@ -5,21 +5,10 @@
 #include <fmt/format.h>
 
 #include "engine/scene/scene_object.h"
-#include "framework/common_locator.h"
 #include "model/warehouse/warehouse.h"
 #include "widgets/destination_steps.h"
 
 namespace Tavrin::Lumex {
-
-void RefineryScreenServices::FillFromLocator() {
-  Common.FillFromLocator();
-  if (!Refineries) {
-    Refineries = CommonLocator::Global().TryGet<RefineryApi>().get();
-  }
-  if (!Continent) {
-    Continent = CommonLocator::Global().TryGet<ContinentApi>().get();
-  }
-}
 
 const CurrencyTransactionDefinition* SlotBuyPrice(const RefineryDefinition& definition, std::int32_t slotIndex) {
   const auto& rows = definition.ProductionSlotBuyDefinitions;
