@@ -16,6 +16,7 @@
 #include <fmt/format.h>
 
 #include "support/drive_session.h"
+#include "support/factory_save.h"
 #include "support/temporary_folder.h"
 
 namespace Tavrin::Testing {
@@ -68,6 +69,8 @@ struct Reopening {
   std::int32_t Coal = 0;
   // A drag over the map before the first opening, for a pin that the map's buttons cover as it opens.
   std::string_view Pan;
+  // The continent's factory standing in the save, as it does once its building site is finished.
+  bool StandingFactory = false;
 };
 
 void Reopen(benchmark::State& state, Reopening reopening) {
@@ -95,7 +98,7 @@ void Reopen(benchmark::State& state, Reopening reopening) {
   drive.emplace(folder.Path() / "save", options);
   UntilShown(*drive, "GraphBasicRewardScreenState");
   auto main = untilMap();
-  if (main.at("ok") == true && (reopening.Experience > 0 || reopening.Coal > 0)) {
+  if (main.at("ok") == true && (reopening.Experience > 0 || reopening.Coal > 0 || reopening.StandingFactory)) {
     // The debug service changes the save; the game reads it on its next start.
     if (reopening.Experience > 0) {
       drive->Send(fmt::format(R"(request 9 3 {{"ExperienceAmount":{}}})", reopening.Experience));
@@ -106,6 +109,9 @@ void Reopen(benchmark::State& state, Reopening reopening) {
           reopening.Coal));
     }
     drive.reset();
+    if (reopening.StandingFactory) {
+      WriteStandingFactory(folder.Path() / "save");
+    }
     options[1] = "2027-01-04T12:05:00Z";
     drive.emplace(folder.Path() / "save", options);
     drive->Send("wait 2");
@@ -187,7 +193,7 @@ BENCHMARK_CAPTURE(Reopen, Construction, Reopening{"ConstructionState", "MainStat
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Reopen, TradeDestination,
                   Reopening{.Screen = "TradeDestinationState",
-                            .Opener = "TradeDestination/CoalExchange",
+                            .Opener = "CoalExchange",
                             .Experience = 1500,
                             .Coal = 60,
                             .Pan = "960 400 960 700"})
@@ -195,13 +201,23 @@ BENCHMARK_CAPTURE(Reopen, TradeDestination,
     ->Iterations(Openings)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Reopen, BranchOffice,
-                  Reopening{.Screen = "BranchOfficeState", .Opener = "BranchOffice/Colorado", .Experience = 1500})
+                  Reopening{.Screen = "BranchOfficeState", .Opener = "BranchOffice1", .Experience = 1500})
     ->UseManualTime()
     ->Iterations(Openings)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Reopen, LongDistance,
+                  Reopening{.Screen = "LongDistanceTravelState", .Opener = "WestCoastLine", .Experience = 1500})
+    ->UseManualTime()
+    ->Iterations(Openings)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Reopen, Refinery,
+                  Reopening{.Screen = "RefineryState", .Link = "MainState/RefineryState=601", .Experience = 1500})
+    ->UseManualTime()
+    ->Iterations(Openings)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Reopen, Factory,
                   Reopening{
-                      .Screen = "LongDistanceTravelState", .Opener = "LongDistance/WestCoastLine", .Experience = 1500})
+                      .Screen = "FactoryState", .Opener = "MachineWorks", .Experience = 1500, .StandingFactory = true})
     ->UseManualTime()
     ->Iterations(Openings)
     ->Unit(benchmark::kMillisecond);
