@@ -1,8 +1,9 @@
 // Colorado's steel refinery and the continent's factory played through lumex-drive by taps, at level 8 with the inputs
 // in stock: the refinery's pin opens its first input's send bar, trains deliver both inputs, a run is started, finished
-// for gems and claimed, a slot bought and the refinery upgraded; the factory's pin opens nothing until the factory
-// stands, then a recipe is run, one queued and hurried into storage, the storage claimed and a queue place bought. The
-// save follows each step, nothing is logged as an error and no text key shows on the way.
+// for gems and claimed, a slot bought and the refinery upgraded. Colorado's locked factory pin opens nothing; on Ohio,
+// its machine works finished, the factory's pin opens the factory: a recipe is run, one queued and hurried into
+// storage, the storage claimed and a queue place bought. The save follows each step, nothing is logged as an error and
+// no text key shows on the way.
 #include <fstream>
 #include <functional>
 
@@ -11,7 +12,6 @@
 
 #include "base/file_system.h"
 #include "support/drive_play.h"
-#include "support/factory_save.h"
 
 namespace Tavrin::Testing {
 namespace {
@@ -176,21 +176,28 @@ TEST_F(ProductionPlay, TheSteelRefineryIsFedByTrainRunsASlotForGemsIsClaimedBoug
   EXPECT_EQ(drive->Quit(), 0);
 }
 
-TEST_F(ProductionPlay, TheFactoryOpensOnceItStandsRunsQueuesHurriesIsClaimedAndBuysAQueuePlace) {
+TEST_F(ProductionPlay, TheFactoryOpensOnOhioOnceItStandsRunsQueuesHurriesIsClaimedAndBuysAQueuePlace) {
   GrowToLevelEight();
   Start();
   EXPECT_EQ(UntilMap(*drive).at("ok"), true);
   Send("wait 2");
-  // The factory to come, locked: its pin opens nothing.
+  // Colorado shows the factory to come, locked: its pin opens nothing.
   Send("tap MachineWorks");
   Send("wait 2");
   EXPECT_EQ(Look().at("screen"), "MainState");
+
+  // On to Ohio, whose building sites a tester finishes with the debug service: the machine works among them.
+  Send(R"(request 11 4 {"MapDefinitionId":3})");
   ASSERT_EQ(drive->Quit(), 0);
   drive.reset();
-
-  WriteStandingFactory(Save());
-  Start();
-  EXPECT_EQ(UntilMap(*drive).at("ok"), true);
+  Start("2027-01-04T12:10:00Z");
+  Send("wait 5");
+  Send("request 9 4 {}");
+  ASSERT_EQ(drive->Quit(), 0);
+  drive.reset();
+  Start("2027-01-04T12:20:00Z");
+  // The finished sites pay their rewards before the map.
+  EXPECT_EQ(ClaimUntilMap().at("screen"), "MainState");
   Send("wait 2");
   Send("tap MachineWorks");
   Send("until FactoryState");

@@ -17,25 +17,6 @@ class TradeOfficeLine : public DrivePlay {
  protected:
   void Start(std::string_view clock) { DrivePlay::Start(clock, {"--seed", "5"}); }
 
-  // Claims what comes before the map, such as a gift or a level's reward, until the map shows by itself.
-  JsonObject UntilMap() {
-    for (int tries = 0; tries < 10; ++tries) {
-      const JsonObject screen = drive->Send("screen");
-      if (screen.at("screen") == "MainState" && CountNamedOrCaptioned(screen, "claim") == 0) {
-        break;
-      }
-      if (CountNamedOrCaptioned(screen, "claim") > 0) {
-        drive->Send("tap claim");
-      } else if (screen.at("screen") == "QuestState") {
-        // The day's login tab, which comes among the first screens: closed, as the player may.
-        drive->Send("back");
-      }
-      drive->Send("wait 1.5");
-    }
-    Send("wait 1");
-    return Look();
-  }
-
   // The targets of that name, or captioned so.
   static int CountNamedOrCaptioned(const JsonObject& screen, std::string_view name) {
     int count = 0;
@@ -70,12 +51,12 @@ TEST_F(TradeOfficeLine, TradesSendsDownTheLineUpgradesItBuysTheOfficeAndStaysOnC
   // The tester's save: a new player raised to level ten with 60 coal in the warehouse, through the debug service.
   Start("2027-01-04T12:00:00Z");
   EXPECT_EQ(UntilShown(*drive, "GraphBasicRewardScreenState").at("ok"), true);
-  UntilMap();
+  ClaimUntilMap();
   Send(R"(request 9 3 {"ExperienceAmount":1500})");
   Send(R"(request 9 1 {"IsPayment":false,"Transaction":{"CurrencyDefinitionId":{"DefinitionId":101},"Amount":60}})");
   Quit();
   Start("2027-01-04T12:05:00Z");
-  UntilMap();
+  ClaimUntilMap();
 
   // The coal exchange stands south of the warehouse: the map is panned to it. Its card shows what a step asks and
   // gives, and each free train its preview of the trade.
@@ -166,12 +147,12 @@ TEST_F(TradeOfficeLine, TradesSendsDownTheLineUpgradesItBuysTheOfficeAndStaysOnC
   Quit();
 
   Start("2027-01-04T13:00:00Z");
-  UntilMap();
+  ClaimUntilMap();
   OpenFromPin("BranchOffice1", "BranchOfficeState");
   Send("tap unlock");
   // California greets the player with its welcome gift before its map.
   EXPECT_EQ(UntilShown(*drive, "GraphBasicRewardScreenState").at("ok"), true);
-  const JsonObject california = UntilMap();
+  const JsonObject california = ClaimUntilMap();
   EXPECT_EQ(CountNamedOrCaptioned(california, "BranchOffice2"), 1) << "the next map's office";
   EXPECT_EQ(CountNamedOrCaptioned(california, "BranchOffice1"), 0);
   EXPECT_EQ(CountNamedOrCaptioned(california, "CoalMine"), 0);
@@ -179,7 +160,7 @@ TEST_F(TradeOfficeLine, TradesSendsDownTheLineUpgradesItBuysTheOfficeAndStaysOnC
 
   // A restart stays on California.
   Start("2027-01-04T13:10:00Z");
-  const JsonObject again = UntilMap();
+  const JsonObject again = ClaimUntilMap();
   EXPECT_EQ(CountNamedOrCaptioned(again, "BranchOffice2"), 1);
   EXPECT_EQ(CountNamedOrCaptioned(again, "CoalMine"), 0);
   Quit();

@@ -41,6 +41,24 @@ JsonObject DrivePlay::Look() {
   return screen;
 }
 
+JsonObject DrivePlay::ClaimUntilMap() {
+  for (int tries = 0; tries < 10; ++tries) {
+    const JsonObject screen = drive->Send("screen");
+    if (screen.at("screen") == "MainState" && CountTargets(screen, "claim") == 0) {
+      break;
+    }
+    if (CountTargets(screen, "claim") > 0) {
+      drive->Send("tap claim");
+    } else if (screen.at("screen") == "QuestState") {
+      // The day's login tab, which comes among the first screens: closed, as the player may.
+      drive->Send("back");
+    }
+    drive->Send("wait 1.5");
+  }
+  Send("wait 1");
+  return Look();
+}
+
 void DrivePlay::TapAt(const JsonObject& target) {
   Send(fmt::format("tap {} {}", target.at("x").to_number<double>(), target.at("y").to_number<double>()));
 }

@@ -38,6 +38,9 @@ class DrivePlay : public testing::Test {
   JsonObject Send(std::string_view command);
   // What the screen shows, as a player would frown at it: no text key and nothing logged as an error.
   JsonObject Look();
+  // Claims what comes before the map, such as a gift or a level's reward, and closes the day's login tab, until the
+  // map shows by itself; then looks at the map.
+  JsonObject ClaimUntilMap();
   // Taps the middle of a target of the screen.
   void TapAt(const JsonObject& target);
 
