@@ -1,6 +1,6 @@
 // The quest log without a window, over the client APIs and the in-process server: a card for the farmer's station and
 // the foreman's site, the main storyline's first; the tasks done behind the toggle; a card that follows a train on its
-// way within a tick; a claim that hands the reward to the reward screen and comes back moved on; and a site's stage
+// way within a tick; a claim that hands the reward to the reward screen and comes back moved on; a site's stage
 // claimed here shown on the map at once; and an event quest whose map cannot be chosen staying in the log.
 #include "screens/quest_log/quest_log_screen.h"
 
