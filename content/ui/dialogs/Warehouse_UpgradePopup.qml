@@ -16,38 +16,47 @@ Item {
     DialogFrame {
         id: frame
         cardWidth: 1040
-        cardHeight: 640
+        // The heading, the two panels as tall as the longer of them, and the button: no empty panel below the rows.
+        cardHeight: frame.heading.height + panels.height + Theme.controlHeight + 3 * Theme.spacing + 2 * Theme.gap
+                    + Theme.lipHeight
 
         Row {
+            id: panels
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.top: parent.top
-            anchors.bottom: buttons.top
-            anchors.bottomMargin: Theme.gap
             spacing: Theme.spacing
-            Repeater {
-                model: 2
-                Rectangle {
-                    width: (parent.width - Theme.spacing) / 2
-                    height: parent.height
-                    radius: Theme.smallRadius
-                    color: Theme.track
+            height: Math.max(leftPanel.height, rightPanel.height) + 2 * Theme.gap
+            Rectangle {
+                width: (parent.width - Theme.spacing) / 2
+                height: parent.height
+                radius: Theme.smallRadius
+                color: Theme.track
+                Column {
+                    id: leftPanel
+                    x: Theme.gap
+                    y: Theme.gap
+                    width: parent.width - 2 * Theme.gap
+                    spacing: Theme.gap / 2
+                    Heading { id: leftTitle; width: parent.width; font.pixelSize: Theme.largeTextSize }
+                    Column { id: leftRows; width: parent.width; spacing: Theme.gap / 2 }
                 }
             }
-        }
-        Column {
-            x: Theme.gap
-            width: (parent.width - Theme.spacing) / 2 - 2 * Theme.gap
-            spacing: Theme.gap / 2
-            Heading { id: leftTitle; width: parent.width; font.pixelSize: Theme.largeTextSize }
-            Column { id: leftRows; width: parent.width; spacing: Theme.gap / 2 }
-        }
-        Column {
-            x: (parent.width + Theme.spacing) / 2 + Theme.gap
-            width: (parent.width - Theme.spacing) / 2 - 2 * Theme.gap
-            spacing: Theme.gap / 2
-            Heading { id: rightTitle; width: parent.width; font.pixelSize: Theme.largeTextSize }
-            Column { id: rightRows; width: parent.width; spacing: Theme.gap / 2 }
+            Rectangle {
+                width: (parent.width - Theme.spacing) / 2
+                height: parent.height
+                radius: Theme.smallRadius
+                color: Theme.track
+                Column {
+                    id: rightPanel
+                    x: Theme.gap
+                    y: Theme.gap
+                    width: parent.width - 2 * Theme.gap
+                    spacing: Theme.gap / 2
+                    Heading { id: rightTitle; width: parent.width; font.pixelSize: Theme.largeTextSize }
+                    Column { id: rightRows; width: parent.width; spacing: Theme.gap / 2 }
+                }
+            }
         }
         Item {
             id: buttons

@@ -16,18 +16,30 @@ Item {
         height: 56
         anchors.verticalCenter: parent.verticalCenter
     }
+    // A change ("Level 1 > 2") reads as one phrase: its new value follows the arrow instead of standing at the right.
+    readonly property bool change: /(>|&gt;)\s*$/.test(left.text)
+
     StyledLabel {
         id: left
-        anchors.left: icon.visible ? icon.right : parent.left
-        anchors.leftMargin: icon.visible ? Theme.gap : 0
-        anchors.right: right.left
+        x: icon.visible ? icon.width + Theme.gap : 0
+        width: row.change ? Math.min(natural.implicitWidth + 1, row.width - x - right.width - 8)
+                          : row.width - x - right.width
         anchors.verticalCenter: parent.verticalCenter
         font.pixelSize: Theme.smallTextSize
         textStyle: "PrimaryDefault"
     }
+    // The width the left text takes on one line, measured apart so that its own width does not feed back into it.
+    Text {
+        id: natural
+        visible: false
+        text: left.text
+        textFormat: left.textFormat
+        font: left.font
+        wrapMode: Text.NoWrap
+    }
     StyledLabel {
         id: right
-        anchors.right: parent.right
+        x: row.change ? left.x + left.width + 8 : row.width - width
         anchors.verticalCenter: parent.verticalCenter
         width: implicitWidth
         horizontalAlignment: Text.AlignRight

@@ -20,9 +20,12 @@ Item {
         MouseArea { anchors.fill: parent }
     }
 
+    // On a screen wider than 16:9 the two cards keep their 16:9 width, centred, with the map on either side.
+    readonly property real cardsWidth: Math.min(width - 2 * Theme.spacing, 1920 - 2 * Theme.spacing)
+
     Card {
         id: info
-        x: Theme.spacing
+        x: (root.width - root.cardsWidth) / 2
         y: 130
         width: 600
         height: parent.height - y - Theme.spacing
@@ -57,9 +60,10 @@ Item {
                         spacing: 8
                         Label {
                             color: Theme.muted
+                            wrapMode: Text.NoWrap
                             text: "Level"
                         }
-                        Label { id: level; color: Theme.muted }
+                        Label { id: level; color: Theme.muted; wrapMode: Text.NoWrap }
                     }
                 }
             }
@@ -71,15 +75,16 @@ Item {
                     anchors.left: parent.left
                     anchors.verticalCenter: parent.verticalCenter
                     color: Theme.muted
+                    wrapMode: Text.NoWrap
                     text: "In use"
                 }
                 Row {
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 6
-                    Label { id: used }
-                    Label { text: "/" }
-                    Label { id: total }
+                    Label { id: used; wrapMode: Text.NoWrap }
+                    Label { text: "/"; wrapMode: Text.NoWrap }
+                    Label { id: total; wrapMode: Text.NoWrap }
                 }
             }
             CapacityBar {
@@ -105,15 +110,22 @@ Item {
                         id: upgradeLabel
                         anchors.verticalCenter: parent.verticalCenter
                         color: Theme.onColour
+                        wrapMode: Text.NoWrap
                     }
                     IconStrokeGroup { id: gainIcon; width: 44; height: 44; anchors.verticalCenter: parent.verticalCenter }
-                    Label { id: gainLabel; anchors.verticalCenter: parent.verticalCenter; color: Theme.onColour }
+                    Label {
+                        id: gainLabel
+                        anchors.verticalCenter: parent.verticalCenter
+                        color: Theme.onColour
+                        wrapMode: Text.NoWrap
+                    }
                     Item { width: Theme.gap; height: 1 }
                     IconStrokeGroup { id: costIcon; width: 44; height: 44; anchors.verticalCenter: parent.verticalCenter }
                     StyledLabel {
                         id: costLabel
                         anchors.verticalCenter: parent.verticalCenter
                         textStyle: "Light"
+                        wrapMode: Text.NoWrap
                         Script {
                             id: upgradeStyle
                             type: "TextStyleChanger"
@@ -148,8 +160,7 @@ Item {
         id: holdings
         anchors.left: info.right
         anchors.leftMargin: Theme.spacing
-        anchors.right: parent.right
-        anchors.rightMargin: Theme.spacing
+        width: root.cardsWidth - info.width - Theme.spacing
         y: 130
         height: parent.height - y - Theme.spacing
 
