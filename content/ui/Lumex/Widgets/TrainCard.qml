@@ -179,9 +179,9 @@ Item {
             Script { type: "ShownByTag"; fields: ({ animator: animator, tags: ["timer", "speedup"] }) }
             anchors.right: parent.right
             anchors.rightMargin: Theme.spacing
-            y: header.height + 92
+            y: header.height + 84
             width: 170
-            height: 36
+            height: 44
             Script { type: "ProgressBarIcon"; fields: ({ timerGroupIcon: timeLeft, progressBar: left, fill: left }) }
             Item {
                 id: left
@@ -200,10 +200,11 @@ Item {
                 spacing: 4
                 Script { type: "TimerGroupIcon"; fields: ({ amount: leftAmount, slash: leftSlash, icon: leftIcon, text: leftText, time: leftTime }) }
                 IconStrokeGroup { id: leftIcon; width: 1; height: 1 }
-                Label { id: leftAmount; font.pixelSize: Theme.smallTextSize; wrapMode: Text.NoWrap }
-                Label { id: leftSlash; text: "/"; font.pixelSize: Theme.smallTextSize }
-                Label { id: leftText; font.pixelSize: Theme.smallTextSize; wrapMode: Text.NoWrap }
-                Label { id: leftTime; color: Theme.muted; font.pixelSize: Theme.smallTextSize; wrapMode: Text.NoWrap }
+                // The countdown is read at a glance, so it is set at the body's size rather than the caption's.
+                Label { id: leftAmount; font.pixelSize: Theme.textSize; wrapMode: Text.NoWrap }
+                Label { id: leftSlash; text: "/"; font.pixelSize: Theme.textSize }
+                Label { id: leftText; font.pixelSize: Theme.textSize; wrapMode: Text.NoWrap }
+                Label { id: leftTime; color: Theme.muted; font.pixelSize: Theme.textSize; wrapMode: Text.NoWrap }
             }
         }
 

@@ -150,7 +150,12 @@ Item {
                 iconKey: "Icon_Language"
                 textKey: "UI/Settings/Language"
                 z: 10
-                Dropdown { id: languageSelector; width: 400; anchors.verticalCenter: parent.verticalCenter }
+                // Narrower on a 4:3 screen, so that the row keeps its whole label beside it.
+                Dropdown {
+                    id: languageSelector
+                    width: Math.min(400, right.width * 0.55)
+                    anchors.verticalCenter: parent.verticalCenter
+                }
             }
             SectionTitle {
                 // Where this machine offers no account control, there is no account section.
