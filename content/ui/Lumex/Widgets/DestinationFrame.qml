@@ -128,6 +128,8 @@ Item {
             Label {
                 id: noTrains
                 anchors.centerIn: parent
+                width: parent.width - 4 * Theme.spacing
+                horizontalAlignment: Text.AlignHCenter
                 visible: false
                 color: Theme.onColour
             }
