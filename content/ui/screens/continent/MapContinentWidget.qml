@@ -17,11 +17,6 @@ Item {
     }
 
     Card { anchors.fill: parent; colour: Theme.track }
-    Pressable {
-        id: press
-        anchors.fill: parent
-    }
-
     AddressableIcon {
         id: picture
         x: Theme.spacing
@@ -72,6 +67,11 @@ Item {
         height: 84
     }
 
+    // Over the picture and the name, under the open button.
+    Pressable {
+        id: press
+        anchors.fill: parent
+    }
     Group {
         id: openGroup
         anchors.left: parent.left
