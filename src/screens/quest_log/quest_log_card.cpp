@@ -126,7 +126,7 @@ void QuestLogCardPoolable::UpdateCardState() {
   }
   claimQuestBtn->Object().SetActive(CardState == QuestLogCardStates::ClaimQuest);
   completedBtn->SetActive(CardState == QuestLogCardStates::Completed);
-  detailsBtn->Object().SetActive(CardState == QuestLogCardStates::InProgress);
+  detailsBtn->Object().SetActive(DetailsOpen && CardState == QuestLogCardStates::InProgress);
   mainQuestFrame->SetActive(model.MainQuest());
   const bool endless = model.InfinityQuest();
   infinityQuestFrame->SetActive(endless);

@@ -131,6 +131,8 @@ class QuestLogCardPoolable : public Pooling::Poolable {
   Ref<Image> topSectionBackgroundRibbon;
 
   QuestLogCardStates CardState = QuestLogCardStates::InProgress;
+  // Whether the game has the giver's own screen: the details button shows only then.
+  bool DetailsOpen = true;
   QuestLogCardPoolableData Data;
 
   void Use(QuestLogCardServices cardServices) { services = std::move(cardServices); }

@@ -228,7 +228,7 @@ void QuestLogViewController::SetupWidgetButtons(const std::shared_ptr<IQuestLogV
   card.detailsBtn->AddEventTrigger(
       [this, id, type] { Events().FireEvent(DetailsQuestEvent{.DestinationId = id, .DestinationType = type}); });
   // A details button whose screen the game lacks leads nowhere; the card's state shows it otherwise.
-  card.detailsBtn->Object().SetActive(opens);
+  card.DetailsOpen = opens;
   card.detailsBtn->SetState(opens ? UIButtonState::Default : UIButtonState::Disabled);
 }
 

@@ -169,7 +169,17 @@ struct QuestLogScreenTest : Testing::DeliveryScreenTest {
     services.MapId = [] { return MapId; };
     services.Memory = memory;
     RegisterQuestLogScreen(navigation, services);
+    // The givers' own screens, which the details open.
+    StandIn("QuestStationState");
+    StandIn("ConstructionState");
     ShowMap();
+  }
+
+  void StandIn(const char* screen) {
+    navigation.RegisterDisplayable(
+        DisplayableDefinition{.Name = screen, .Make = [](ViewVortexManager& manager) -> std::unique_ptr<Displayable> {
+                                return std::make_unique<Testing::MainState>(manager);
+                              }});
   }
 
   QuestLogState& Open() { return OpenState<QuestLogState>("QuestLogState", {}); }
@@ -335,14 +345,13 @@ TEST_F(QuestLogScreenTest, AnEventQuestOnAMapThatCannotBeChosenStaysInTheLog) {
   ASSERT_FALSE(continent.Load().Result().HasError());
   ASSERT_FALSE(liveOps.Load().Result().HasError());
   ASSERT_TRUE(liveOps.EventQuests().contains(FairQuest));
-  for (const char* name : {"MapLoadingState", "LiveOpsEventQuestState"}) {
-    navigation.RegisterDisplayable(
-        DisplayableDefinition{.Name = name, .Make = [](ViewVortexManager& manager) -> std::unique_ptr<Displayable> {
-                                return std::make_unique<Testing::MainState>(manager);
-                              }});
-  }
+  StandIn("MapLoadingState");
 
-  Open();
+  QuestLogState& log = Open();
+  // The game has no screen of the fair's quests: its card offers no details.
+  const QuestLogCardPoolable* card = CardOf(log, "LiveOpsEvent", FairQuest, 0);
+  ASSERT_NE(card, nullptr);
+  EXPECT_FALSE(card->detailsBtn->Object().ActiveSelf());
   navigation.Events().FireEvent(DetailsQuestEvent{.DestinationId = FairQuest, .DestinationType = "LiveOpsEvent"});
   Run(1);
   EXPECT_EQ(refusingMaps.Selects, 1);
