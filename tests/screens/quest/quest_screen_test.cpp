@@ -1,6 +1,7 @@
 // The quest screen over a new game on the shipped content, as a player uses it: the daily and weekly quests, the login
 // track and the achievements, a tab each, in that order; the day's login stage claimed into the reward screen; cards
-// that follow their statistic while the tab is open; and a login track that is not there shown as an empty tab.
+// that follow their statistic while the tab is open; a login track that is not there shown as an empty tab; and the
+// player's quests that failed to load leaving their tabs out.
 #include "screens/quest/quest_screen.h"
 
 #include <gmock/gmock.h>
@@ -11,7 +12,11 @@
 #include "client/statistics/statistics_api.h"
 #include "engine/world/world_stage.h"
 #include "framework/common_locator.h"
+#include "framework/local_server.h"
+#include "framework/manual_delay.h"
 #include "screens/screen_game.h"
+#include "server/session/session.h"
+#include "support/temporary_folder.h"
 
 namespace Tavrin::Lumex {
 namespace {
@@ -20,14 +25,15 @@ using QuestGroup::QuestState;
 using Testing::ScreenGame;
 
 struct QuestGame {
-  explicit QuestGame(bool loadLogin = true) {
+  // The player's quests are asked of the game's server unless other services are given.
+  explicit QuestGame(bool loadLogin = true, ClientServices* personalQuestServices = nullptr) {
     statistics = std::make_shared<StatisticsApi>(*game.services);
     EXPECT_FALSE(statistics->Load().Result().HasError());
     achievements =
         std::make_shared<AchievementApi>(*game.services, game.currencyApi->Balances(), *statistics, *game.definitions);
     EXPECT_FALSE(achievements->Load().Result().HasError());
-    personal = std::make_shared<PersonalQuestApi>(*game.services, game.currencyApi->Balances(), *statistics,
-                                                  *game.definitions);
+    personal = std::make_shared<PersonalQuestApi>(personalQuestServices ? *personalQuestServices : *game.services,
+                                                  game.currencyApi->Balances(), *statistics, *game.definitions);
     login = std::make_shared<DailyLoginApi>(*game.services, *game.stock, *game.definitions, game.levelApi.get());
     if (loadLogin) {
       EXPECT_FALSE(login->Load().Result().HasError());
@@ -181,6 +187,39 @@ TEST_F(QuestScreenWithoutLogin, ATrackNotLoadedShowsAnEmptyTabWithoutATimeOrAMar
   EXPECT_FALSE(Marked("DailyLoginTab"));
   game.Settle(20);
   EXPECT_EQ(View().dailyLoginInfoPanel->timeTxt->Text(), "");
+}
+
+// A server that offers no service at all, the player's quests among them: asked for them, it answers an error.
+struct ServerWithoutQuests {
+  ServerWithoutQuests() {
+    server.AddSession(std::shared_ptr<Session>(&session, [](Session*) {}));
+    EXPECT_TRUE(hub.StartCommunication(LoginRequestModel{"player"}).Result().IsOk);
+  }
+
+  ManualClock clock;
+  Tavrin::Testing::TemporaryFolder folder;
+  TableStore store{RealFileSystem(), folder.Path()};
+  ServiceDispatcher dispatcher;
+  InlineExecutor worker;
+  LocalServer server{dispatcher, store, worker};
+  Session session;
+  DispatcherThreading mainThread;
+  Tavrin::Testing::ManualDelay delay{clock};
+  CommunicationHub hub{clock, mainThread, delay.AsDelay(), std::make_unique<InProcessCommunicationLayer>(server)};
+  ClientServices services{hub, clock, mainThread, delay.AsDelay()};
+};
+
+struct QuestScreenWithoutPersonalQuests : testing::Test, ServerWithoutQuests, QuestGame {
+  QuestScreenWithoutPersonalQuests() : QuestGame(true, &services) {}
+};
+
+TEST_F(QuestScreenWithoutPersonalQuests, AFailedLoadOfThePlayersQuestsLeavesTheirTabsOut) {
+  Open();
+  EXPECT_FALSE(personal->GetCollections().has_value());
+  EXPECT_THAT(TabLabels(), testing::ElementsAre("Daily rewards", "Achievements"));
+  EXPECT_FALSE(View().personalCollectionInfoPanel->Object().ActiveSelf());
+  Press("Quest/Achievement/Tab");
+  EXPECT_EQ(View().titleTxt->Text(), "Achievements");
 }
 
 }  // namespace
