@@ -24,8 +24,9 @@ Group {
             anchors.bottomMargin: 8
             radius: height / 2
             stretches: true
-            // Faded by its colour, which keeps it in one draw with the shapes beside it.
-            color: Qt.rgba(Theme.tray.r, Theme.tray.g, Theme.tray.b, 0.92)
+            // Faded by its colour, which keeps it in one draw with the shapes beside it; the tray's darker lip, so
+            // that the counter still stands out on screens whose background is the tray itself.
+            color: Qt.rgba(Theme.trayLip.r, Theme.trayLip.g, Theme.trayLip.b, 0.92)
         }
         Label {
             id: amount
