@@ -529,8 +529,9 @@ class ContentChecker {
       if (!shipped.Icons.contains(key) && !(snapshot && shipped.Models.contains(key))) {
         Report(record, path, fmt::format("no {} is called \"{}\"", snapshot ? "icon or model" : "icon", key));
       }
-    } else if (member == "Asset3DKey" && path.find("Asset3DAnimationAddressableKey") != std::string::npos) {
-      // A quest giver is drawn in the interface, from a prefab over its portrait.
+    } else if (member == "Asset3DKey" && (path.find("Asset3DAnimationAddressableKey") != std::string::npos ||
+                                          path.find("ContinentViewKey") != std::string::npos)) {
+      // A quest giver is drawn in the interface, from a prefab over its portrait, and so is the continent's picture.
       if (!shipped.Prefabs.contains(key)) {
         Report(record, path, fmt::format("no prefab is called \"{}\"", key));
       }
