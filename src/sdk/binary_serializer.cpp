@@ -121,8 +121,23 @@ BinaryValue RecordToTree(const TypeInfo& type, const void* record, std::string t
 
 // The registered type that a stored name stands for, the current name or a former one.
 const Tavrin::RegisteredType* ResolveStoredType(std::string_view name) {
+  if (const auto* current = Tavrin::TypeRegistry::Global().Find(name)) {
+    return current;
+  }
   return ReflectionUtility::GetTypeIncludingFormerNames(name);
 }
+
+// A character of the standard alphabet as its six bits; 64 for "=", 255 for anything else.
+constexpr std::array<std::uint8_t, 256> Base64Values = [] {
+  std::array<std::uint8_t, 256> values{};
+  values.fill(255);
+  constexpr std::string_view alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  for (std::size_t index = 0; index < alphabet.size(); ++index) {
+    values[static_cast<unsigned char>(alphabet[index])] = static_cast<std::uint8_t>(index);
+  }
+  values['='] = 64;
+  return values;
+}();
 
 void TreeToRecord(const TypeInfo& type, void* record, const BinaryValue& tree, int depth);
 
@@ -529,7 +544,9 @@ void BinarySerializer::FromTree(const Tavrin::TypeInfo& type, void* value, const
 
 std::string BinarySerializer::TypeNameOf(const std::type_info& type) {
   if (const auto* registered = Tavrin::TypeRegistry::Global().Find(type)) {
-    return ReflectionUtility::StripAssemblyFullyQualifiedTypeName(registered->Name);
+    return registered->Name.find(',') == std::string::npos
+               ? registered->Name
+               : ReflectionUtility::StripAssemblyFullyQualifiedTypeName(registered->Name);
   }
   return Tavrin::ShortTypeName(type);
 }
@@ -563,11 +580,35 @@ std::string BinarySerializer::ToText(std::string_view bytes) {
 }
 
 std::string BinarySerializer::FromText(std::string_view text) {
-  std::optional<std::string> bytes = Tavrin::FromBase64(text);
-  if (!bytes) {
+  // Only the standard padded form is ever written, so only that form is read.
+  if (text.size() % 4 != 0) {
     throw SerializationError("The stored text is not Base64.");
   }
-  return std::move(*bytes);
+  std::string bytes(text.size() / 4 * 3, '\0');
+  std::size_t written = 0;
+  for (std::size_t quad = 0; quad < text.size(); quad += 4) {
+    const std::uint8_t first = Base64Values[static_cast<unsigned char>(text[quad])];
+    const std::uint8_t second = Base64Values[static_cast<unsigned char>(text[quad + 1])];
+    const std::uint8_t third = Base64Values[static_cast<unsigned char>(text[quad + 2])];
+    const std::uint8_t fourth = Base64Values[static_cast<unsigned char>(text[quad + 3])];
+    const int padding = (fourth == 64 ? 1 : 0) + (third == 64 ? 1 : 0);
+    const bool valid = first < 64 && second < 64 && third <= 64 && fourth <= 64 &&
+                       (padding == 0 || quad + 4 == text.size()) && !(third == 64 && fourth != 64);
+    if (!valid) {
+      throw SerializationError("The stored text is not Base64.");
+    }
+    const std::uint32_t bits = (std::uint32_t{first} << 18) | (std::uint32_t{second} << 12) |
+                               (std::uint32_t{third & 63U} << 6) | std::uint32_t{fourth & 63U};
+    bytes[written++] = static_cast<char>(bits >> 16);
+    if (padding < 2) {
+      bytes[written++] = static_cast<char>((bits >> 8) & 0xFF);
+    }
+    if (padding < 1) {
+      bytes[written++] = static_cast<char>(bits & 0xFF);
+    }
+  }
+  bytes.resize(written);
+  return bytes;
 }
 
 void BinarySerializer::SerializeTreeToStringAsync(BinaryValue tree, TextCallback done) {

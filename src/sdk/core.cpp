@@ -7,6 +7,7 @@
 
 #include "base/report.h"
 #include "sdk/config_tools.h"
+#include "sdk/data_service.h"
 #include "sdk/exceptions.h"
 #include "sdk/frame_host.h"
 #include "sdk/localization.h"
@@ -570,6 +571,10 @@ IRemoteConfigHandler* Core::RemoteConfigHandler() {
   return State().handler.get();
 }
 
+std::shared_ptr<DataService> Core::Data() {
+  return GetService<DataService>();
+}
+
 std::shared_ptr<IFrameHostService> Core::FrameHost() {
   return GetService<IFrameHostService>();
 }
@@ -607,6 +612,7 @@ Tavrin::Event<>& Core::Deinitialized() {
 }
 
 void Core::Reset() {
+  ForgetAllDataContainers();
   CoreState& state = State();
   state.initializers.clear();
   state.services.clear();

@@ -18,6 +18,7 @@
 
 namespace Ombrel {
 
+class DataService;
 class IFrameHostService;
 class ILocalizationService;
 class ILoggerConfiguratorService;
@@ -125,6 +126,7 @@ class Core {
   static IRemoteConfigHandler* RemoteConfigHandler();
 
   // The services that the library's own modules reach most; none while there is no such service.
+  static std::shared_ptr<DataService> Data();
   static std::shared_ptr<IFrameHostService> FrameHost();
   static std::shared_ptr<ILocalizationService> Localization();
   static std::shared_ptr<ILoggerConfiguratorService> LoggerConfigurator();

@@ -125,6 +125,11 @@ const std::vector<DataContainerConfiguration*>& GetAllDataContainers(const std::
 }
 
 void ForgetAllDataContainers() {
+  // Services of the earlier start may still point into the node they were given; it lives on for them.
+  static std::vector<std::shared_ptr<DataConfigNode>> earlier;
+  if (Retained().node) {
+    earlier.push_back(std::move(Retained().node));
+  }
   Retained() = {};
 }
 

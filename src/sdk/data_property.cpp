@@ -15,7 +15,10 @@ void RegisterDataValueTypes() {
 }
 
 std::shared_ptr<ISmartProperty> CreateSmartProperty(std::string_view typeName) {
-  const Tavrin::RegisteredType* type = ReflectionUtility::GetTypeIncludingFormerNames(typeName);
+  const Tavrin::RegisteredType* type = Tavrin::TypeRegistry::Global().Find(typeName);
+  if (!type) {
+    type = ReflectionUtility::GetTypeIncludingFormerNames(typeName);
+  }
   if (!type || !type->IsA(typeid(ISmartProperty))) {
     return nullptr;
   }

@@ -10,6 +10,7 @@
 
 #include "base/strings.h"
 #include "sdk/core.h"
+#include "sdk/data_service.h"
 #include "sdk/exceptions.h"
 
 namespace Ombrel {
@@ -53,6 +54,8 @@ std::string Utf8Of(char32_t code) {
   return failed ? std::string() : std::string(bytes, static_cast<std::size_t>(length));
 }
 
+// The data service property that keeps the chosen language.
+constexpr std::string_view LanguagePropertyKey = "localeLang";
 constexpr std::string_view NullLanguage =
     "Language to set is null, or the used language identifier is incorrect and the language is not defined in Config";
 
@@ -111,24 +114,29 @@ void LocalizationService::OnInitialize(std::function<void(bool)> done) {
   const std::string initial =
       node->forceDefaultLanguage || systemLanguage.empty() ? node->defaultLanguage : systemLanguage;
   Log::InfoFormat("Resolved initial language identifier: '{}'.", initial);
-  if (activeLanguageProperty.Value().empty()) {
-    activeLanguageProperty.SetValue(initial);
+  if (const std::shared_ptr<DataService> data = Core::Data(); data && data->IsInitialized()) {
+    if (auto stored = data->GetProperty<std::string>(std::string(LanguagePropertyKey), initial,
+                                                     data->DefaultLocalContainerKey())) {
+      activeLanguageProperty = std::move(stored);
+    }
+  } else if (activeLanguageProperty->Value().empty()) {
+    activeLanguageProperty->SetValue(initial);
   }
-  Log::InfoFormat("Language identifier after save: '{}'.", activeLanguageProperty.Value());
-  if (!GetLanguage(activeLanguageProperty.Value())) {
-    activeLanguageProperty.SetValue(node->defaultLanguage);
+  Log::InfoFormat("Language identifier after save: '{}'.", activeLanguageProperty->Value());
+  if (!GetLanguage(activeLanguageProperty->Value())) {
+    activeLanguageProperty->SetValue(node->defaultLanguage);
     if (!GetLanguage(node->defaultLanguage)) {
       const auto english = std::ranges::find_if(languages, [](const Language* language) {
         return Tavrin::ToLower(language->name).find("english") != std::string::npos;
       });
-      activeLanguageProperty.SetValue(english != languages.end() ? (*english)->name
-                                      : languages.empty()        ? std::string()
-                                                                 : languages.front()->name);
+      activeLanguageProperty->SetValue(english != languages.end() ? (*english)->name
+                                       : languages.empty()        ? std::string()
+                                                                  : languages.front()->name);
     }
-    Log::InfoFormat("Language identifier after fallback: '{}'.", activeLanguageProperty.Value());
+    Log::InfoFormat("Language identifier after fallback: '{}'.", activeLanguageProperty->Value());
   }
-  Log::InfoFormat("Starting localization with language identifier '{}'.", activeLanguageProperty.Value());
-  if (const Language* start = GetLanguage(activeLanguageProperty.Value())) {
+  Log::InfoFormat("Starting localization with language identifier '{}'.", activeLanguageProperty->Value());
+  if (const Language* start = GetLanguage(activeLanguageProperty->Value())) {
     SetActiveLanguage(start);
   } else {
     Log::Error(std::string(NullLanguage));
@@ -240,7 +248,7 @@ bool LocalizationService::SetActiveLanguage(const Language* language) {
     return false;
   }
   activeLanguage = language;
-  activeLanguageProperty.SetValue(language->name);
+  activeLanguageProperty->SetValue(language->name);
   {
     const std::scoped_lock lock(observersLock);
     for (ILanguageChangeObserver* observer : observers) {

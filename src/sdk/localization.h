@@ -133,8 +133,8 @@ class LocalizationService final : public AsyncCoreService, public ILocalizationS
   void RegisterILanguageChangeObserver(ILanguageChangeObserver& observer) override;
   void UnregisterILanguageChangeObserver(ILanguageChangeObserver& observer) override;
 
-  // The stored choice of language; a data service would keep it across runs.
-  SmartProperty<std::string>& ActiveLanguageProperty() { return activeLanguageProperty; }
+  // The stored choice of language: the data service's "localeLang" while one runs, so that it lasts across runs.
+  SmartProperty<std::string>& ActiveLanguageProperty() { return *activeLanguageProperty; }
 
  protected:
   void OnInitialize(std::function<void(bool)> done) override;
@@ -147,7 +147,7 @@ class LocalizationService final : public AsyncCoreService, public ILocalizationS
   std::shared_ptr<PropertyTree> translations;
   std::vector<const Language*> languages;
   const Language* activeLanguage = nullptr;
-  SmartProperty<std::string> activeLanguageProperty;
+  std::shared_ptr<SmartProperty<std::string>> activeLanguageProperty = std::make_shared<SmartProperty<std::string>>();
   struct FontValidationData {
     std::set<std::string> supportedLanguages;
     std::set<std::string> checkedLanguages;

@@ -2,6 +2,7 @@
 
 #include "sdk/config_tools.h"
 #include "sdk/consent_service.h"
+#include "sdk/data_service.h"
 #include "sdk/files.h"
 #include "sdk/firebase.h"
 #include "sdk/frame_host.h"
@@ -98,6 +99,30 @@ ServiceCatalog ShippedServices(const SdkPlatforms& platforms) {
          .Create = [loop = platforms.Frames] { return std::make_shared<FrameHostService>(*loop); },
          .RequiredServices = Names{},
          .InitializeAfterServices = Names{"Ombrel.Logging.ILoggerConfiguratorService"}});
+  }
+  if (platforms.Preferences) {
+    // A profile switch restarts the library with new services; the one that asked lives until the restart is done.
+    const auto restart = [](std::function<void()> restarted) {
+      Core::Deinitialize([keep = Core::Data(), restarted = std::move(restarted)] {
+        Core::Initialize([keep, restarted](bool) {
+          if (restarted) {
+            restarted();
+          }
+        });
+      });
+    };
+    catalog.Services.push_back(
+        {.ClassName = std::string(DataService::ClassName),
+         .Identity = "Ombrel.Data.IDataService",
+         .Create =
+             [preferences = platforms.Preferences, restart] {
+               return std::make_shared<DataService>(
+                   DataService::Host{.Store = std::make_shared<PreferencesStore>(*preferences),
+                                     .FrameHost = [] { return Core::FrameHost(); },
+                                     .Configuration = [] { return Core::Config(); },
+                                     .RestartLibrary = restart});
+             },
+         .RequiredServices = platforms.Frames ? Names{"Ombrel.Engine.IFrameHostService"} : Names{}});
   }
   if (platforms.Fonts && platforms.Assets) {
     catalog.Services.push_back({.ClassName = "Ombrel.Localization.LocalizationExtensionService",

@@ -3,17 +3,31 @@
 #include <fmt/format.h>
 
 #include "base/strings.h"
+#include "sdk/core.h"
 #include "sdk/log.h"
 
 namespace Tavrin {
 
 TextsApi::TextsApi(Ombrel::ILocalizationService& service, Preferences& store, bool tag)
-    : localization(service), preferences(store), tagMissingTexts(tag) {}
+    : localization(&service),
+      restarted(Ombrel::Core::InitializationSucceeded().Subscribe([this] { TakeRestartedService(); })),
+      preferences(store),
+      tagMissingTexts(tag) {}
+
+void TextsApi::TakeRestartedService() {
+  std::shared_ptr<Ombrel::ILocalizationService> current = Ombrel::Core::Localization();
+  if (!current || current.get() == localization) {
+    return;
+  }
+  restartedService = std::move(current);
+  localization = restartedService.get();
+  language = language ? localization->GetLanguage(languageName) : nullptr;
+}
 
 std::string TextsApi::GetText(std::string_view textId) const {
   std::string text;
-  const Ombrel::Language* lookup = language ? language : localization.ActiveLanguage();
-  if (localization.TryGetString(textId, lookup, text)) {
+  const Ombrel::Language* lookup = language ? language : localization->ActiveLanguage();
+  if (localization->TryGetString(textId, lookup, text)) {
     return text;
   }
   Ombrel::Log::WarningFormat("Localized string not found: {}", textId);
@@ -77,7 +91,7 @@ void TextsApi::CacheTimeFormatTexts() {
 }
 
 Task<> TextsApi::Load() {
-  const Ombrel::Language* active = localization.ActiveLanguage();
+  const Ombrel::Language* active = localization->ActiveLanguage();
   if (!active) {
     throw std::logic_error("The texts cannot load without an active language");
   }
@@ -89,7 +103,7 @@ Task<> TextsApi::Load() {
 
 Task<> TextsApi::SelectUserLanguage(std::string name) {
   // An unknown name would leave the texts without a language; it is refused before anything changes.
-  const Ombrel::Language* chosen = localization.GetLanguage(name);
+  const Ombrel::Language* chosen = localization->GetLanguage(name);
   if (!chosen) {
     Ombrel::Log::WarningFormat("Cannot select the unknown language '{}'", name);
     co_return;
@@ -99,7 +113,7 @@ Task<> TextsApi::SelectUserLanguage(std::string name) {
   if (name == preferences.GetString(LanguagePreferenceKey)) {
     co_return;
   }
-  localization.SetActiveLanguage(chosen);
+  localization->SetActiveLanguage(chosen);
   preferences.SetString(LanguagePreferenceKey, name);
   preferences.Save();
   CacheTimeFormatTexts();

@@ -75,7 +75,12 @@ class TextsApi final : public ITextsApi {
  private:
   std::string Format(TimeSpan span, bool full) const;
 
-  Ombrel::ILocalizationService& localization;
+  // A restart of the library brings a new localisation service; the texts take it and their language from it.
+  void TakeRestartedService();
+
+  Ombrel::ILocalizationService* localization;
+  std::shared_ptr<Ombrel::ILocalizationService> restartedService;
+  Subscription restarted;
   Preferences& preferences;
   bool tagMissingTexts;
   std::string languageName;

@@ -73,11 +73,12 @@ struct Game {
   Displayable* Shown() const { return root->Interface()->Navigation().DisplayedDisplayable(); }
   bool Idle() const { return root->Interface()->Navigation().State() == ViewVortexState::Idle; }
 
+  // Before the host, as in the game: the library's data service saves into them when the closing window pauses it.
+  Preferences preferences;
   FrameLoop loop;
   AssetCatalog catalog;
   BehaviourTypes behaviours = GameBehaviours();
   QuickHost host{loop, catalog, behaviours};
-  Preferences preferences;
   std::filesystem::path folder;
   ManualClock clock{DateTime::FromDate(2027, 1, 4, 12)};
   UndrawnStage world;

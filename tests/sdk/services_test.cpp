@@ -5,12 +5,14 @@
 #include "base/paths.h"
 #include "sdk/analytics_events.h"
 #include "sdk/consent_service.h"
+#include "sdk/data_service.h"
 #include "sdk/firebase.h"
 #include "sdk/frame_host.h"
 #include "sdk/localization.h"
 #include "sdk/remote_config.h"
 #include "sdk/texts.h"
 #include "sdk_fixture.h"
+#include "support/reported_errors.h"
 
 namespace Ombrel {
 namespace {
@@ -67,6 +69,48 @@ TEST_F(ShippedServicesTest, ARemotePatchIsAppliedAndSurvivesARestart) {
   EXPECT_EQ(Core::Config()->GetProperty("localization/returnDebugInfoInLocalizedStrings")->Value(), "true");
   EXPECT_EQ(Core::GetService<ILocalizationService>()->GetString("No/Such/Key"),
             "key not found in lang English / No/Such/Key");
+}
+
+TEST_F(ShippedServicesTest, TheLanguageIsKeptInTheLocalContainerAndSavedOnQuit) {
+  const auto data = Core::Data();
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(data->DefaultCloudContainerKey(), "Local");
+  ASSERT_TRUE(data->GetProperties("Local").contains("localeLang"));
+  // A language that the configuration no longer has falls back to the default, which is written back.
+  data->GetProperty<std::string>("localeLang", "", "Local")->SetValue("Klingon");
+  Core::FrameHost()->ApplicationQuit.Raise();
+  EXPECT_THAT(preferences.GetString("dict_formatter_meta_0"), testing::HasSubstr("chunk_0_0"));
+
+  Start();
+  const auto restarted = Core::Data();
+  ASSERT_NE(restarted, data);
+  EXPECT_EQ(restarted->GetProperty<std::string>("localeLang", "", "Local")->Value(), "English");
+  EXPECT_TRUE(logged.Contains("Language identifier after save: 'Klingon'."));
+}
+
+TEST_F(ShippedServicesTest, AProfileSwitchRestartsTheLibraryWithoutAnError) {
+  remoteConfig.Answer = Tavrin::RemoteConfigFetch{
+      .ChangedEntries = {
+          {"CORE_CONFIG_DIFF",
+           R"({"data":{"profiles":[{"key":"First","uniqueIdentifier":""},{"key":"Second","uniqueIdentifier":"s"}]}})"}}};
+  // The patch arrives during this start; the next one starts with it.
+  Core::Deinitialize();
+  Core::Initialize();
+  Core::Deinitialize();
+  Core::Initialize();
+  ASSERT_TRUE(Core::IsInitialized());
+  ASSERT_EQ(Core::Data()->GetProfilesKeys().size(), 2U);
+  Tavrin::TextsApi texts(*Core::Localization(), preferences);
+  texts.Load().Result();
+
+  Tavrin::Testing::ReportedErrors errors;
+  const auto before = Core::Data();
+  before->SwitchProfile("Second");
+  ASSERT_TRUE(Core::IsInitialized());
+  EXPECT_NE(Core::Data(), before);
+  EXPECT_EQ(Core::Data()->CurrentProfileKey(), "Second");
+  EXPECT_EQ(texts.FormatTimeFull(Tavrin::TimeSpan::FromDays(2)), "2 days");
+  EXPECT_THAT(errors.Take(), testing::IsEmpty());
 }
 
 TEST_F(ShippedServicesTest, AnalyticsWaitForTheVendorsConsent) {

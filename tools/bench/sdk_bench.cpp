@@ -1,4 +1,4 @@
-// How long the publisher's library takes to start from the shipped configuration and stop again.
+// How long the publisher's library takes to start from the shipped configuration, with a stored Local container.
 #include <benchmark/benchmark.h>
 
 #include "base/paths.h"
@@ -7,6 +7,7 @@
 #include "platform/preferences.h"
 #include "platform/remote_config_platform.h"
 #include "sdk/core.h"
+#include "sdk/data_service.h"
 #include "sdk/log.h"
 #include "sdk/remote_config.h"
 #include "sdk/services.h"
@@ -26,6 +27,15 @@ void SdkStartsFromTheShippedConfiguration(benchmark::State& state) {
                                        .Consent = &consent,
                                        .Preferences = &preferences,
                                        .SystemLanguage = "English"};
+  // A Local container stored by an earlier run, as the game's start finds it.
+  Ombrel::StartShippedLibrary(platforms, data.Path(), Tavrin::GeneratedFolder());
+  if (const auto stored = Ombrel::Core::Data()) {
+    // The chosen language, as the game stores it, and a dozen values more of the size analytics keep.
+    for (int property = 0; property < 12; ++property) {
+      stored->GetProperty<std::string>("bench" + std::to_string(property), std::string(64, 'v'), "Local");
+    }
+    stored->SaveAll(nullptr, true);
+  }
   for (auto _ : state) {
     // Everything from reading the files on, as at a start of the game.
     Ombrel::Core::Reset();
