@@ -500,7 +500,7 @@ TEST_F(DestinationChain, ANewPlayerMinesServesBuildsRefinesAndMovesOnAcrossResta
   const std::vector<BranchOffice> next =
       game->apis.BranchOffices->GetBranchOfficesByMapId(game->apis.Continent->ActiveMap()->Id);
   ASSERT_EQ(next.size(), 1);
-  EXPECT_EQ(next.front().DefinitionId, game->Named<BranchOfficeDefinition>("BranchOffice/California/Name"));
+  EXPECT_EQ(next.front().DefinitionId, game->Named<BranchOfficeDefinition>("BranchOffice2"));
   EXPECT_FALSE(next.front().Unlocked);
 }
 
