@@ -677,14 +677,14 @@ void StringSerializedDataContainer::GroupByTagsAndSerialize(
   }
 }
 
-void StringSerializedDataContainer::WriteCache(std::string_view operation, bool force, DataCallback callback) {
+void StringSerializedDataContainer::WriteCache(std::string_view failure, bool force, DataCallback callback) {
   const std::uint64_t snapshot = TakeSnapshot();
   GroupByTagsAndSerialize(
       cache, force,
-      [this, snapshot, operation = std::string(operation), callback = std::move(callback)](std::optional<TextMap> texts,
-                                                                                           std::string error) {
+      [this, snapshot, failure = std::string(failure), callback = std::move(callback)](std::optional<TextMap> texts,
+                                                                                       std::string error) {
         if (!texts) {
-          Log::ErrorFormat("StringSerializedDataContainer {} failed to serialize data.", operation);
+          Log::Error(failure);
           Answer(callback, DataOperationResult::Failure(DataErrorCodes::SerializationError, std::move(error)));
           return;
         }
@@ -725,18 +725,19 @@ void StringSerializedDataContainer::SaveProperties(PropertyDataMap properties, b
   for (auto& [key, record] : properties) {
     cache.insert_or_assign(key, record);
   }
-  WriteCache("SaveProperties", force, std::move(callback));
+  WriteCache("StringSerializedDataContainer SaveProperties failed to serialize data.", force, std::move(callback));
 }
 
 void StringSerializedDataContainer::SaveProperty(PropertyDataPointer property, bool force,
                                                  PropertySaveCallback callback) {
   LoadUnlessLoaded();
   cache.insert_or_assign(property->Key, property);
-  WriteCache("SaveProperty", force, [property, callback = std::move(callback)](const DataOperationResult& result) {
-    if (callback) {
-      callback(property, result);
-    }
-  });
+  WriteCache("StringSerializedDataContainer SaveProperty failed to serialize data.", force,
+             [property, callback = std::move(callback)](const DataOperationResult& result) {
+               if (callback) {
+                 callback(property, result);
+               }
+             });
 }
 
 void StringSerializedDataContainer::DeleteProperty(const std::string& key, bool force, DataCallback callback) {
@@ -745,7 +746,7 @@ void StringSerializedDataContainer::DeleteProperty(const std::string& key, bool 
     Answer(callback, DataOperationResult::Failure(DataErrorCodes::PropertyNotFound));
     return;
   }
-  WriteCache("DeleteProperty", force, std::move(callback));
+  WriteCache("StringSerializedDataContainer DeleteProperty failed to serialize data.", force, std::move(callback));
 }
 
 void StringSerializedDataContainer::DeleteProperties(const std::vector<std::string>& keys, bool force,
@@ -760,7 +761,7 @@ void StringSerializedDataContainer::DeleteProperties(const std::vector<std::stri
   for (const std::string& key : keys) {
     cache.erase(key);
   }
-  WriteCache("DeleteProperties", force, std::move(callback));
+  WriteCache("StringSerializedDataContainer DeleteProperties failed to serialize data.", force, std::move(callback));
 }
 
 void StringSerializedDataContainer::DeleteAll(DataCallback callback) {

@@ -222,8 +222,8 @@ class StringSerializedDataContainer final : public DataContainer {
   // The texts by tag, or the reasons per tag.
   void GroupByTagsAndSerialize(const PropertyDataMap& records, bool force,
                                std::function<void(std::optional<TextMap>, std::string error)> done);
-  // Serializes the cache and writes every tag.
-  void WriteCache(std::string_view operation, bool force, DataCallback callback);
+  // Serializes the cache and writes every tag; `failure` is logged when it cannot serialize.
+  void WriteCache(std::string_view failure, bool force, DataCallback callback);
 
   StringContainerToDictionaryProviderFormatter* formatter = nullptr;
   PropertyDataMap cache;

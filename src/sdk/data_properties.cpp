@@ -7,11 +7,16 @@ namespace Ombrel {
 std::shared_ptr<ISmartProperty> Properties::GetUntypedProperty(const std::string& key,
                                                                std::string_view propertyTypeName,
                                                                const std::optional<std::string>& dataContainerKey,
-                                                               const std::string& propertyTag) {
+                                                               const std::string& propertyTag,
+                                                               const ISmartProperty* defaultValue) {
   PropertyDataPointer entry = GetOrCreate(key, dataContainerKey, propertyTag, [&] {
     std::shared_ptr<ISmartProperty> created = CreateSmartProperty(propertyTypeName);
     if (!created) {
       throw std::runtime_error(fmt::format("Failed to create SmartProperty of type '{}'", propertyTypeName));
+    }
+    if (defaultValue && !created->CopyValueFrom(*defaultValue)) {
+      throw std::runtime_error(fmt::format("Cannot assign value '{}' of type '{}' to SmartProperty of type '{}'",
+                                           defaultValue->ValueText(), defaultValue->TypeName(), created->TypeName()));
     }
     return created;
   });

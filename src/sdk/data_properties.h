@@ -51,10 +51,12 @@ class Properties {
     return GetProperty<T>(key, defaultValue, GetDefaultDataContainerKey());
   }
 
-  // The same with the value type given by its stored name; throws when no such value class is registered.
+  // The same with the value type given by its stored name, and the default value in a property of that type. Throws
+  // when no such value class is registered, and when the default value is of another type.
   std::shared_ptr<ISmartProperty> GetUntypedProperty(const std::string& key, std::string_view propertyTypeName,
                                                      const std::optional<std::string>& dataContainerKey,
-                                                     const std::string& propertyTag = std::string(DefaultPropertyTag));
+                                                     const std::string& propertyTag = std::string(DefaultPropertyTag),
+                                                     const ISmartProperty* defaultValue = nullptr);
 
   // A property in no container, never saved.
   template <typename T>

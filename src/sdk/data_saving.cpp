@@ -14,9 +14,9 @@ std::string_view TrueFalse(bool value) {
   return value ? "True" : "False";
 }
 
-std::string SaveErrorText(std::string_view what, const std::string& key, const DataOperationResult& result) {
-  return fmt::format("DataService failed to save {} '{}' with error:\n{}. Error details: '{}'", what, key,
-                     result.Code(), result.Details());
+// What follows "DataService failed to save data container '" or "DataService failed to save property '".
+std::string SaveErrorText(std::string_view opening, const std::string& key, const DataOperationResult& result) {
+  return fmt::format("{}{}' with error:\n{}. Error details: '{}'", opening, key, result.Code(), result.Details());
 }
 
 }  // namespace
@@ -368,7 +368,7 @@ void DataSaveController::SaveAllContainerProperties(DataContainerController& con
     SetContainerStatus(key, isImmediate, false);
     ReportContainerResult(key, result);
     if (!result.IsSuccess()) {
-      DataSaveError.Raise(SaveErrorText("data container", key, result));
+      DataSaveError.Raise(SaveErrorText("DataService failed to save data container '", key, result));
     }
     Answer(callback, key, result);
   });
@@ -431,7 +431,7 @@ void DataSaveController::SavePropertyExplicit(const PropertyDataPointer& propert
                             SignalProperty(key, result);
                             Answer(callback, key, result);
                             if (!result.IsSuccess()) {
-                              DataSaveError.Raise(SaveErrorText("property", key, result));
+                              DataSaveError.Raise(SaveErrorText("DataService failed to save property '", key, result));
                             }
                             if (saveRequestBatcher) {
                               saveRequestBatcher->SaveBatchedRequestsForContainer(saved->CurrentDataContainerKey(),

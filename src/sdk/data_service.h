@@ -77,8 +77,9 @@ class DataService final : public AsyncCoreService {
   }
   std::shared_ptr<ISmartProperty> GetUntypedProperty(const std::string& key, std::string_view propertyTypeName,
                                                      const std::string& dataContainerKey,
-                                                     const std::string& propertyTag = {}) {
-    return properties.GetUntypedProperty(key, propertyTypeName, dataContainerKey, propertyTag);
+                                                     const std::string& propertyTag = {},
+                                                     const ISmartProperty* defaultValue = nullptr) {
+    return properties.GetUntypedProperty(key, propertyTypeName, dataContainerKey, propertyTag, defaultValue);
   }
   Tavrin::OrderedMap<std::string, std::shared_ptr<ISmartProperty>> GetProperties(const std::string& key) const {
     return properties.GetProperties(key);

@@ -84,7 +84,15 @@ TEST_F(DataPropertiesTest, TypesAndTagsStayAsFirstAsked) {
   EXPECT_THROW(properties.GetUntypedProperty("odd", "Ombrel.SmartProperty<nothing>", std::string("Local")),
                std::runtime_error);
   EXPECT_FALSE(properties.ContainsPropertyKey("odd"));
-  EXPECT_NE(properties.GetUntypedProperty("even", "Ombrel.SmartProperty<int>", std::string("Local")), nullptr);
+  const DataSmartProperty<std::string> text("seven");
+  EXPECT_THROW(properties.GetUntypedProperty("even", "Ombrel.SmartProperty<int>", std::string("Local"), "", &text),
+               std::runtime_error);
+  EXPECT_FALSE(properties.ContainsPropertyKey("even"));
+  const DataSmartProperty<int> seven(7);
+  const auto even =
+      properties.GetUntypedProperty("even", "Ombrel.SmartProperty<int>", std::string("Local"), "", &seven);
+  ASSERT_NE(even, nullptr);
+  EXPECT_EQ(even->ValueText(), "7");
 }
 
 TEST_F(DataPropertiesTest, RemovingTellsOnlyWhatWasThereAndProfilesDefaultToOne) {

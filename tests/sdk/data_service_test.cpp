@@ -377,9 +377,16 @@ TEST_F(DataServiceTest, TheFrameBatcherWaitsInRealTimeAndAnUnknownBatcherStopsTh
   DataService refused({.Store = std::make_shared<PreferencesStore>(preferences),
                        .FrameHost = [this] { return frameHost; },
                        .Configuration = [this] { return config; }});
-  refused.Initialize();
+  // Reported through the exception policy: thrown, or logged where the policy does not throw.
+  std::string reported;
+  try {
+    refused.Initialize();
+  } catch (const std::runtime_error& error) {
+    reported = error.what();
+  }
   EXPECT_FALSE(refused.IsInitialized());
-  EXPECT_TRUE(logged.Contains("Could not find type 'NoSuchBatcher'."));
+  EXPECT_TRUE(reported == "Could not find type 'NoSuchBatcher'." ||
+              logged.Contains("Could not find type 'NoSuchBatcher'."));
 }
 
 }  // namespace
