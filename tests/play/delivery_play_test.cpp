@@ -99,18 +99,10 @@ class DeliveryPlay : public DrivePlay {
     Close();
   }
 
-  // The iron ore mine, by its pin, or from the foreman's "Get more" while his task asks for its ore (the pin of a
-  // mine that a site has just become shows only once the map is loaded again); the first time, its unlock is paid.
+  // The iron ore mine, by the pin that stood up on the map as the shaft's last stage was claimed; the first time, its
+  // unlock is paid.
   JsonObject OpenIronOreMine() {
-    if (!Targets(TakeRewardsUntil("MainState"), "IronOreMine").empty()) {
-      return OpenPin("IronOreMine", "MineState");
-    }
-    JsonObject station = OpenPin("ColoradoForeman", "QuestStationState");
-    EXPECT_THAT(Targets(station, "offer"), testing::SizeIs(1)) << "the foreman offers the way to his ore";
-    Send("tap offer");
-    Send("until MineState");
-    Send("wait 1");
-    JsonObject mine = Look();
+    JsonObject mine = OpenPin("IronOreMine", "MineState");
     EXPECT_TRUE(Shows(mine, "Iron Ore Mine"));
     if (!Targets(mine, "price").empty()) {
       Send("tap price");

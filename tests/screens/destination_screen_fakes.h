@@ -13,6 +13,7 @@
 #include "framework/navigation/view_vortex_manager.h"
 #include "screens/rewards/reward_screen_data.h"
 #include "sdk/texts.h"
+#include "widgets/destination_screen.h"
 #include "widgets/destination_services.h"
 #include "widgets/train_list/train_widget.h"
 
@@ -78,6 +79,17 @@ struct RecordedWorld final : IDestinationWorld {
   std::vector<Id> Finished;
   int Focused = 0;
   int Released = 0;
+};
+
+// Records whether the map's pins show and whether the map takes taps.
+struct RecordedEnvironment final : IEnvironmentComponent {
+  void HideEnvironmentSubsystem() override { PinsShown = false; }
+  void ShowEnvironmentSubsystem() override { PinsShown = true; }
+  void RegisterEvents(EventBuilder& /*events*/, bool /*tappingEnabled*/) override {}
+  void EnableMapInteraction() override { Interactive = true; }
+  void DisableMapInteraction() override { Interactive = false; }
+  bool PinsShown = true;
+  bool Interactive = true;
 };
 
 class SpelledTexts final : public ITextsApi {

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "flying_currencies.h"
 #include "interface_fixture.h"
 #include "widgets/value_widgets.h"
 
@@ -30,12 +31,10 @@ struct ParticleTest : testing::Test {
   }
 
   Testing::Interface ui;
-  VersionContent definitions{1};
-  std::mt19937 random{7};
-  ParticleEmitterComponent emitter{
-      ui.pool, ui.loop.Instantiate("ToastLayer", &ui.canvas),
-      [this](float low, float high) { return std::uniform_real_distribution<float>(low, high)(random); }};
-  ParticleManager particles{emitter, definitions};
+  Testing::FlyingCurrencies flying{ui};
+  VersionContent& definitions = flying.definitions;
+  ParticleEmitterComponent& emitter = flying.emitter;
+  ParticleManager& particles = flying.particles;
 };
 
 TEST_F(ParticleTest, CountsParticlesByTheDigitsOfTheAmount) {

@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <glm/gtc/epsilon.hpp>
 #include <gmock/gmock.h>
 
@@ -228,6 +230,34 @@ TEST(PinStates, HideAndShowTheirPinAndTakeNoTapsWhileHidden) {
   EXPECT_FLOAT_EQ(view.animationWidget->root->LocalScale().x, 1);
   view.Button()->Click();
   EXPECT_EQ(layer.taps, 1);
+}
+
+// A destination out of reach comes within it while locked or with a load waiting, and a finished site's hidden pin
+// makes way for the mine it became on the same spawn point: each pin grows back in whatever it shows.
+TEST(PinStates, GrowBackInOutOfTheHiddenStateWhateverTheyShowNext) {
+  const std::vector<std::pair<std::string, std::function<std::unique_ptr<APinState>()>>> nexts{
+      {"locked", [] { return std::make_unique<LockedPinState>(); }},
+      {"collect", [] { return std::make_unique<CollectMinePinState>(40, 80); }},
+      {"default", [] { return std::make_unique<DefaultMinePinState>(1, 2); }}};
+  for (const bool placedAnew : {false, true}) {
+    for (const auto& [name, next] : nexts) {
+      Testing::PinsLayer layer;
+      DestinationPinController controller(&layer.pool);
+      PinView* view = &layer.ShowMinePin(controller, {0, 0, 0}, "IronShaft");
+      controller.SetMapPinState(std::make_unique<HidePinState>());
+      layer.Frames(10);
+      if (placedAnew) {
+        controller.Hide();
+        view = &layer.ShowMinePin(controller, {0, 0, 0}, "IronOreMine");
+        layer.Frames(10);
+      }
+      ASSERT_FLOAT_EQ(view->animationWidget->root->LocalScale().x, 0) << name;
+      controller.SetMapPinState(next());
+      layer.Frames(10);
+      EXPECT_FLOAT_EQ(view->animationWidget->root->LocalScale().x, 1) << name << (placedAnew ? " placed anew" : "");
+      EXPECT_TRUE(view->IsVisible()) << name;
+    }
+  }
 }
 
 TEST(PinStates, StayOutOfSightUnderADestinationsScreenWhateverTheyShowMeanwhile) {

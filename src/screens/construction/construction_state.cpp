@@ -113,6 +113,8 @@ Task<> ConstructionState::OnRewardResult(std::shared_ptr<QuestRewardScreenResult
       co_return;
     }
   }
+  // The map flies the result; the site's screen only passes through on the way.
+  granted.reset();
   SwitchToFirstCheckpoint(RewardScreenResultPtr(result));
   if (checks && services.Constructions) {
     if (const Construction* site = services.Constructions->GetConstruction(siteId)) {
@@ -140,11 +142,6 @@ Task<> ConstructionState::Open(TransitionInfoPtr info) {
     SwitchToFirstCheckpoint();
     co_return;
   }
-  if (result && granted) {
-    // A bonus that could not be claimed is not the player's: what the stage granted flies, not what was shown.
-    co_await FlyOutReward(services.Common, granted->CurrencyTransactionDefinitions, result->RewardSourcePosition);
-    co_await controller.UpdateCurrencyWidgetManager();
-  }
   if (services.Common.World) {
     services.Common.World->FocusOn(site->SpawnInfo, DestinationScreenCover);
   }
@@ -167,13 +164,24 @@ Task<> ConstructionState::Open(TransitionInfoPtr info) {
   if (checks) {
     checks->MarkQuestAsSeen(site->Id, services.Constructions->GetCurrentTaskIndex(*site));
   }
+  if (result && granted) {
+    // A bonus that could not be claimed is not the player's: what the stage granted flies, not what was shown.
+    const Price flown = std::exchange(granted, std::nullopt)->CurrencyTransactionDefinitions;
+    co_await FlyOutReward(services.Common, flown, result->RewardSourcePosition);
+    co_await controller.UpdateCurrencyWidgetManager();
+  }
 }
 
 Task<> ConstructionState::RefreshInfo() {
   const auto snapshot = Read();
   auto* view = dynamic_cast<ConstructionView*>(ViewController().SpawnedView());
   Construction* site = TheSite();
-  if (!snapshot || !view || !site) {
+  if (!snapshot || !site) {
+    co_return;
+  }
+  if (!view) {
+    Log::Error(snapshot->IsCompleted ? "[ConstructionViewController] LoadCompleted - View is null, skip!"
+                                     : "[ConstructionViewController] LoadNotCompleted - View is null, skip!");
     co_return;
   }
   SetTrainsHeader(*snapshot, ShownName(*services.Constructions->DefinitionOf(*site)));

@@ -62,13 +62,16 @@ Task<> CutSceneState::OnTransitionIn(TransitionInfoPtr info) {
     co_return;
   }
   View().RunTimeline(*timeline, site->SpawnInfo, receiver);
+  // The film shows the site alone: no pin stands over the letterbox, and the map takes no taps.
   if (services.Common.Environment) {
+    services.Common.Environment->HideEnvironmentSubsystem();
     services.Common.Environment->DisableMapInteraction();
   }
 }
 
 Task<> CutSceneState::OnTransitionOut(TransitionInfoPtr /*info*/) {
   if (services.Common.Environment) {
+    services.Common.Environment->ShowEnvironmentSubsystem();
     services.Common.Environment->EnableMapInteraction();
   }
   co_return;

@@ -1,6 +1,6 @@
 // The cut scene of a building site's completed stage, played on the map: the site's own camera goes round it, and at
 // the timeline's marker the new stage shows with its puff. When the timeline stops the screen goes back to the
-// building site's screen, which shows the stage's reward. Map taps are off while it plays.
+// building site's screen, which shows the stage's reward. The map's pins are hidden and its taps off while it plays.
 #pragma once
 
 #include <boost/describe.hpp>

@@ -26,8 +26,13 @@ float Fraction(double part, double whole) {
 
 }  // namespace
 
-void APinState::EnterState(PinView& entered, const APinState* /*previous*/) {
+void APinState::EnterState(PinView& entered, const APinState* previous) {
   view = entered;
+  // Out of the hidden state the pin grows back in, whatever it shows next: a destination that comes within reach
+  // while trains are on their way, or one placed where a finished site's hidden pin stood.
+  if (dynamic_cast<const HidePinState*>(previous) != nullptr && dynamic_cast<const HidePinState*>(this) == nullptr) {
+    entered.SetTrigger("Show");
+  }
 }
 
 bool APinState::HasSameValues(const APinState& other) const {
@@ -36,8 +41,10 @@ bool APinState::HasSameValues(const APinState& other) const {
 
 void DefaultPinState::EnterState(PinView& view, const APinState* previous) {
   APinState::EnterState(view, previous);
-  // Out of the hidden state the pin grows back in.
-  view.SetTrigger(dynamic_cast<const HidePinState*>(previous) != nullptr ? "Show" : "Default");
+  // Out of the hidden state the pin is growing back in already.
+  if (dynamic_cast<const HidePinState*>(previous) == nullptr) {
+    view.SetTrigger("Default");
+  }
 }
 
 void CollectPinState::EnterState(PinView& view, const APinState* previous) {

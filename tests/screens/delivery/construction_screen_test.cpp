@@ -5,6 +5,8 @@
 
 #include <gmock/gmock.h>
 
+#include "../../widgets/flying_currencies.h"
+#include "model/reward/reward_extension.h"
 #include "screens/construction/cut_scene_state.h"
 #include "screens/delivery_screen_fixture.h"
 #include "screens/quest_station/quest_station_screen.h"
@@ -34,6 +36,7 @@ struct ConstructionScreenTest : Testing::DeliveryScreenTest {
     CurrencyDefinition gold = *client.world.definitions.Find<CurrencyDefinition>(Gold);
     gold.Asset2DKey.Asset2DKey = "Icon_Coins";
     client.world.definitions.Put(gold);
+    flying.definitions.Add(std::vector{std::make_shared<CurrencyDefinition>(gold)});
     ConstructionDefinition shed{
         .Id = 830, .Name = "Shed", .NpcNameKey = "Foreman", .DestinationNameKey = "Shed", .MainConstructionType = true};
     shed.Large2DAssetKey = Asset2DKeyDefinition{.Asset2DKey = "Portrait_Gus"};
@@ -70,6 +73,8 @@ struct ConstructionScreenTest : Testing::DeliveryScreenTest {
     };
     services.Constructions = &constructionApi;
     services.Marks = &marks;
+    services.Common.Environment = &environment;
+    services.Common.Particles = &flying.particles;
     services.Stages = &stages;
     services.IsPastMainOnboardingStep = [](Id /*step*/) { return true; };
     RegisterConstructionScreens(navigation, services);
@@ -94,11 +99,18 @@ struct ConstructionScreenTest : Testing::DeliveryScreenTest {
     View(state).claimQuestButton->Click();
     Run(1);
   }
-  // Comes back from the reward screen as it hands its result back.
-  void ReturnFromReward(bool bonusWatched, std::optional<std::int32_t> tier = std::nullopt) {
+  // Comes back from the reward screen as it hands its result back; a watched video has grown the result's reward by
+  // the bonus gold.
+  void ReturnFromReward(bool bonusWatched, std::optional<std::int32_t> tier = std::nullopt,
+                        std::int32_t bonusGold = 0) {
     ASSERT_NE(rewardOpened, nullptr);
     auto result = std::make_shared<QuestRewardScreenResult>();
     result->Reward = rewardOpened->Reward;
+    if (bonusGold != 0) {
+      Reward bonus;
+      bonus.CurrencyTransactionDefinitions.push_back(MakeTransaction(Gold, bonusGold));
+      AddReward(*result->Reward, bonus, MergeCurrencies::Yes);
+    }
     result->AdRewardBonusClaimed = bonusWatched;
     result->RewardTierIndex = tier.value_or(static_cast<QuestRewardScreenData&>(*rewardOpened).RewardTierIndex);
     result->SourceTransitionData = rewardOpened->SourceTransitionData;
@@ -108,6 +120,8 @@ struct ConstructionScreenTest : Testing::DeliveryScreenTest {
 
   Id siteId = 0;
   RecordedStages stages;
+  Testing::RecordedEnvironment environment;
+  Testing::FlyingCurrencies flying{ui};
 };
 
 TEST_F(ConstructionScreenTest, AClaimedStageShowsItsRewardWithItsBonusOnOffer) {
@@ -140,11 +154,15 @@ TEST_F(ConstructionScreenTest, ABonusThatCannotBeClaimedLeavesThePlayerOnTheSite
   auto& state = Open();
   DeliverAndClaim(state);
   const std::int64_t gold = client.world.Balance(Gold);
-  // The bonus of a stage the site has not finished is refused.
-  ReturnFromReward(true, 1);
+  // The bonus of a stage the site has not finished is refused, after the reward screen grew its reward by it.
+  ReturnFromReward(true, 1, 950);
   EXPECT_EQ(client.world.Balance(Gold), gold) << "no bonus was granted";
   ASSERT_NE(ui.toasts.ActiveToast(), nullptr);
   EXPECT_NE(navigation.DisplayedDisplayable()->Name(), "MainState");
+  Run(4);
+  // The stage's 100 gold flew, in as many coins as a three-digit amount takes; the 1050 shown would take more.
+  EXPECT_EQ(ui.pool.IdleCount(flying.particles.particlePoolableAssetKey),
+            static_cast<std::size_t>(flying.emitter.CountParticleAmount(100)));
 }
 
 TEST_F(ConstructionScreenTest, AStageWithACutScenePlaysItBeforeItsReward) {
@@ -158,9 +176,13 @@ TEST_F(ConstructionScreenTest, AStageWithACutScenePlaysItBeforeItsReward) {
   DeliverAndClaim(state);
   EXPECT_EQ(navigation.DisplayedDisplayable()->Name(), "CutSceneState");
   EXPECT_EQ(rewardOpened, nullptr) << "the reward waits for the cut scene";
+  EXPECT_FALSE(environment.PinsShown) << "no pin stands over the film";
+  EXPECT_FALSE(environment.Interactive);
   Run(4);
   ASSERT_NE(rewardOpened, nullptr) << "the cut scene went back to the site, which went on to the reward";
   EXPECT_EQ(static_cast<QuestRewardScreenData&>(*rewardOpened).RewardTierIndex, 0);
+  EXPECT_TRUE(environment.PinsShown) << "the pins are back once the film has ended";
+  EXPECT_TRUE(environment.Interactive);
 }
 
 TEST_F(ConstructionScreenTest, ACompletedSiteShowsItselfBuilt) {
