@@ -80,9 +80,10 @@ void Reopen(benchmark::State& state, Reopening reopening) {
     options.emplace_back("--window");
   }
   std::optional<DriveSession> drive;
-  // Takes what comes before the map, such as the welcome gift or a level's reward, until the map shows by itself.
+  // Takes what comes before the map, such as the welcome gift or a level's reward, until the map shows by itself. A
+  // player raised by many levels at once claims a reward for each of them.
   const auto untilMap = [&] {
-    for (int tries = 0; tries < 10; ++tries) {
+    for (int tries = 0; tries < 30; ++tries) {
       const JsonObject screen = drive->Send("screen");
       if (screen.at("screen") == "MainState" && !TargetWith(screen, "claim")) {
         break;
