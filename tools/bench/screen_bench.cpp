@@ -90,10 +90,12 @@ void Reopen(benchmark::State& state, Reopening reopening) {
       }
       if (TargetWith(screen, "claim")) {
         drive->Send("tap claim");
+      } else if (screen.at("screen") == "QuestState") {
+        // The day's login tab, which a session may open with: closed, as the player may.
+        drive->Send("back");
       }
       drive->Send("wait 1.5");
     }
-    // The day's login tab, which a session may open with, is closed on the way.
     return UntilMap(*drive);
   };
   drive.emplace(folder.Path() / "save", options);
