@@ -188,7 +188,8 @@ TEST_F(RefineryScreenTest, BuysTheFirstLockedSlotAndUpgradesTheRefinery) {
 
 TEST_F(RefineryScreenTest, ALockedSlotWithoutAPriceShowsPlainlyLockedAndBuysNothing) {
   RefineryDefinition smelter = *client.world.definitions.Find<RefineryDefinition>(SmelterDefinition);
-  smelter.ProductionSlotBuyDefinitions.resize(1);
+  // Only the owned first slot has a buy row, priced, which the locked slots must not borrow.
+  smelter.ProductionSlotBuyDefinitions = {{.SlotIndex = 0, .PriceDefinitions = {MakeTransaction(Gold, 5)}}};
   client.world.definitions.Put(smelter);
   auto& state = Open();
   auto* first = dynamic_cast<RefineryLockedProductionSlotComponent*>(state.ViewController().Poolables()[1].Get());
