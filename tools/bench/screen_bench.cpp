@@ -203,13 +203,17 @@ BENCHMARK_CAPTURE(Reopen, TradeDestination,
     ->UseManualTime()
     ->Iterations(Openings)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Reopen, BranchOffice,
-                  Reopening{.Screen = "BranchOfficeState", .Opener = "BranchOffice1", .Experience = 1500})
+BENCHMARK_CAPTURE(
+    Reopen, BranchOffice,
+    Reopening{.Screen = "BranchOfficeState", .Opener = "BranchOffice1", .Experience = 1500, .Pan = "960 700 960 450"})
     ->UseManualTime()
     ->Iterations(Openings)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Reopen, LongDistance,
-                  Reopening{.Screen = "LongDistanceTravelState", .Opener = "WestCoastLine", .Experience = 1500})
+                  Reopening{.Screen = "LongDistanceTravelState",
+                            .Opener = "WestCoastLine",
+                            .Experience = 1500,
+                            .Pan = "960 700 960 450"})
     ->UseManualTime()
     ->Iterations(Openings)
     ->Unit(benchmark::kMillisecond);
