@@ -69,6 +69,9 @@ Item {
                 id: builtCaption
                 visible: false
                 anchors.centerIn: parent
+                // A line across the tray: without a width of its own the caption broke after every word.
+                width: parent.width - 4 * Theme.spacing
+                horizontalAlignment: Text.AlignHCenter
                 color: Theme.onColour
                 font.pixelSize: Theme.largeTextSize
             }
