@@ -55,7 +55,7 @@ void UITooltipButtonWidget::OnDestroy() {
   UIButton::OnDestroy();
 }
 
-void UITooltipButtonWidget::SetTextTokens(std::vector<std::string> values) {
+void UITooltipButtonWidget::SetTextTokens(std::vector<TextParameter> values) {
   textParams = std::move(values);
   UpdateText();
 }

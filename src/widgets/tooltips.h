@@ -71,7 +71,8 @@ class UITooltipButtonWidget : public UIButton {
   // Where the button finds its services; the common locator's when not given.
   void Use(TooltipManager& manager, Pooling::PoolManager& pool, const ITextsApi* texts);
 
-  void SetTextTokens(std::vector<std::string> values);
+  // The text's placeholders by name: {dispatcherUsed} takes the value named "dispatcherUsed".
+  void SetTextTokens(std::vector<TextParameter> values);
   void UpdateText();
   void HideTooltip();
   LocalizableTooltipPoolable* Tooltip() const { return tooltipWidget.Get(); }
@@ -89,7 +90,7 @@ class UITooltipButtonWidget : public UIButton {
   Ref<TooltipManager> tooltipManager;
   Ref<Pooling::PoolManager> poolManager;
   const ITextsApi* textApi = nullptr;
-  std::vector<std::string> textParams;
+  std::vector<TextParameter> textParams;
   Ref<LocalizableTooltipPoolable> tooltipWidget;
 };
 BOOST_DESCRIBE_STRUCT(UITooltipButtonWidget, (UIButton),

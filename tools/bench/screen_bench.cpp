@@ -249,6 +249,10 @@ BENCHMARK_CAPTURE(Reopen, TrainDispatcher, Reopening{"TrainDispatcherState", "",
     ->UseManualTime()
     ->Iterations(Openings)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Reopen, Continent, Reopening{.Screen = "ContinentState", .Opener = "continent", .Experience = 1500})
+    ->UseManualTime()
+    ->Iterations(Openings)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Reopen, TrainDetail, Reopening{"TrainDetailState", "MainState/TrainDetailState=52", ""})
     ->UseManualTime()
     ->Iterations(Openings)

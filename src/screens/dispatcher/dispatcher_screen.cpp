@@ -244,7 +244,8 @@ void TrainDispatcherViewController::UpdateTooltip() {
     return;
   }
   const DispatcherCounts counts = services->Dispatchers->GetDispatchersCount();
-  view->uiTooltipButtonWidget->SetTextTokens({fmt::format("{}", counts.Occupied), fmt::format("{}", counts.Total)});
+  view->uiTooltipButtonWidget->SetTextTokens({{.Name = "dispatcherUsed", .Value = fmt::format("{}", counts.Occupied)},
+                                              {.Name = "dispatcherTotal", .Value = fmt::format("{}", counts.Total)}});
 }
 
 // The state.

@@ -141,6 +141,12 @@ TEST_F(DispatcherScreen, ShowsATrainOutAndAnEmptyCardForTheFreeDispatcher) {
   EXPECT_TRUE(card.speedUpButton->Object().ActiveSelf());
   EXPECT_FALSE(card.collectBtn->Object().ActiveSelf());
 
+  // The tooltip fills its placeholders by name.
+  auto& view = dynamic_cast<TrainDispatcherView&>(*play.Controller().SpawnedView());
+  view.uiTooltipButtonWidget->Click();
+  play.game.Settle();
+  ASSERT_NE(view.uiTooltipButtonWidget->Tooltip(), nullptr);
+  EXPECT_THAT(view.uiTooltipButtonWidget->Tooltip()->tooltipTxt->Text(), testing::StartsWith("1 of 2 dispatchers"));
   EXPECT_THAT(play.game.TakeProblems(), testing::IsEmpty());
 }
 

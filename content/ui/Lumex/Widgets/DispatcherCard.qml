@@ -11,6 +11,17 @@ Item {
     property bool giver: false
     property bool refinery: false
     readonly property string face: animator.tag
+    // The train's rarity, from the variant of the key the card was made by ("TrainDispatcherCard_Mine_Rare").
+    property var variants: []
+    readonly property int rarity: {
+        const order = ["Common", "Rare", "Epic", "Legendary", "Mythic"]
+        for (const variant of variants) {
+            const index = order.indexOf(variant)
+            if (index >= 0)
+                return index
+        }
+        return 0
+    }
 
     Script {
         type: "TrainDispatcherCardWidget"
@@ -56,7 +67,7 @@ Item {
             width: parent.width
             height: 66
             radius: Theme.radius
-            color: Theme.tray
+            color: Theme.rarityColour(root.rarity)
             Rectangle { width: parent.width; height: parent.radius; anchors.bottom: parent.bottom; color: parent.color }
             Label {
                 id: name

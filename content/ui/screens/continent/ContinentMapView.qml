@@ -128,7 +128,10 @@ Item {
         }
     }
 
+    // The close button and the currencies; under them the dispatchers, the warehouse and the factory, so that both
+    // rows fit beside the list from 4:3 on.
     Row {
+        id: topRow
         anchors.right: parent.right
         anchors.rightMargin: Theme.spacing
         y: Theme.spacing
@@ -147,30 +150,32 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             currencies: [10, 9]
         }
-        WarehouseBar {
-            id: warehouse
-            objectName: "ContinentWarehouseWidget"
-            anchors.verticalCenter: parent.verticalCenter
-        }
     }
     Row {
         anchors.right: parent.right
         anchors.rightMargin: Theme.spacing
-        y: Theme.spacing + Theme.controlHeight + Theme.gap
+        y: topRow.y + topRow.height + Theme.gap
         spacing: Theme.gap
         layoutDirection: Qt.RightToLeft
 
-        DispatcherPanel {
-            id: dispatchers
-            objectName: "ContinentDispatcherWidget"
-        }
         IconButton {
             id: factory
             objectName: "ContinentFactory"
             iconName: "Icon_Factory"
             colour: Theme.premium
+            anchors.verticalCenter: parent.verticalCenter
             Script { type: "UIButton" }
             Script { type: "SfxTrigger"; fields: ({ clipKey: "Sfx_Click" }) }
+        }
+        DispatcherPanel {
+            id: dispatchers
+            objectName: "ContinentDispatcherWidget"
+            anchors.verticalCenter: parent.verticalCenter
+        }
+        WarehouseBar {
+            id: warehouse
+            objectName: "ContinentWarehouseWidget"
+            anchors.verticalCenter: parent.verticalCenter
         }
     }
 }

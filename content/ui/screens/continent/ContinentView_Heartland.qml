@@ -9,12 +9,13 @@ Item {
 
     Script { type: "ContinentComponent"; fields: ({ mapSpawnPointContainer: sheets }) }
 
+    // Laid out on a 1400 x 560 plan, fitted to the space it is given; the pins keep their own size.
     Item {
         id: sheets
-        width: 1400
-        height: 560
+        readonly property real unit: Math.min(root.width / 1400, root.height / 560)
+        width: 1400 * unit
+        height: 560 * unit
         anchors.centerIn: parent
-        scale: Math.min(root.width / width, root.height / height)
 
         Repeater {
             model: [
@@ -23,10 +24,10 @@ Item {
                 { map: "Ohio", x: 940, y: 250, turn: -1 }
             ]
             delegate: Item {
-                x: modelData.x
-                y: modelData.y
-                width: 440
-                height: 244
+                x: modelData.x * sheets.unit
+                y: modelData.y * sheets.unit
+                width: 440 * sheets.unit
+                height: 244 * sheets.unit
                 rotation: modelData.turn
                 Image {
                     anchors.fill: parent
@@ -39,15 +40,15 @@ Item {
         }
         // Where the pins stand: the middle of each sheet.
         Item {
-            x: 240; y: 372
+            x: 240 * sheets.unit; y: 372 * sheets.unit
             Script { type: "ContinentMapPinPlacement"; fields: ({ mapDefinitionName: "California" }) }
         }
         Item {
-            x: 700; y: 146
+            x: 700 * sheets.unit; y: 146 * sheets.unit
             Script { type: "ContinentMapPinPlacement"; fields: ({ mapDefinitionName: "Colorado" }) }
         }
         Item {
-            x: 1160; y: 372
+            x: 1160 * sheets.unit; y: 372 * sheets.unit
             Script { type: "ContinentMapPinPlacement"; fields: ({ mapDefinitionName: "Ohio" }) }
         }
     }
