@@ -249,7 +249,7 @@ BENCHMARK_CAPTURE(Reopen, TrainDispatcher, Reopening{"TrainDispatcherState", "",
     ->UseManualTime()
     ->Iterations(Openings)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Reopen, Continent, Reopening{.Screen = "ContinentState", .Opener = "continent", .Experience = 1500})
+BENCHMARK_CAPTURE(Reopen, Continent, Reopening{.Screen = "ContinentState", .Opener = "continent", .Experience = 744})
     ->UseManualTime()
     ->Iterations(Openings)
     ->Unit(benchmark::kMillisecond);
