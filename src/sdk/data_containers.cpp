@@ -240,9 +240,9 @@ bool DataContainer::SetupProvider(const std::string& uniqueDataIdentifier, const
   return SetupProvider(std::move(created), definition->formatterTypeName, definition->dataSerializerTypeName);
 }
 
-bool DataContainer::SetupProvider(std::unique_ptr<IDataProvider> given, const std::string& formatterTypeName,
+bool DataContainer::SetupProvider(std::shared_ptr<IDataProvider> given, const std::string& formatterName,
                                   const std::string& dataSerializerTypeName) {
-  if (formatterTypeName.empty()) {
+  if (formatterName.empty()) {
     Exceptions::Throw(std::invalid_argument("formatterTypeName"));
     return false;
   }
@@ -256,9 +256,44 @@ bool DataContainer::SetupProvider(std::unique_ptr<IDataProvider> given, const st
   }
   serializer = std::move(created);
   provider = std::move(given);
+  formatterTypeName = formatterName;
   provider->SetFormat(serializer->Format());
-  provider->SetFormatterObject(types.CreateFormatter(formatterTypeName));
+  provider->SetFormatterObject(types.CreateFormatter(formatterName));
+  conflictSubscription = provider->DataUpdateConflict.Subscribe(
+      [this](const ConflictingDataProvidersMap& alternatives, const ConflictAnswer& useCurrent,
+             const ConflictAnswer& useAlternative,
+             const ConflictAnswer& failed) { OnDataUpdateConflict(alternatives, useCurrent, useAlternative, failed); });
   return provider->FormatterObject() != nullptr;
+}
+
+void DataContainer::OnDataUpdateConflict(const ConflictingDataProvidersMap& alternatives,
+                                         const ConflictAnswer& useCurrent, const ConflictAnswer& useAlternative,
+                                         const ConflictAnswer& failed) {
+  if (!DataConflict.HasSubscribers()) {
+    return;
+  }
+  ConflictingDataContainersMap sides;
+  for (const auto& [profileIdentifier, providers] : alternatives) {
+    ConflictingDataContainers pair;
+    // This container stands for its own provider without owning itself.
+    pair.CurrentDataContainer = providers.CurrentDataProvider == provider
+                                    ? std::shared_ptr<DataContainer>(std::shared_ptr<void>(), this)
+                                    : CreateConflictingContainer(providers.CurrentDataProvider);
+    pair.AlternativeDataContainer = CreateConflictingContainer(providers.AlternativeDataProvider);
+    sides.insert_or_assign(profileIdentifier, std::move(pair));
+  }
+  DataConflict.Raise(sides, useCurrent, useAlternative, failed);
+}
+
+std::shared_ptr<DataContainer> DataContainer::CreateConflictingContainer(std::shared_ptr<IDataProvider> over) const {
+  std::shared_ptr<DataContainer> created = NewOfSameClass();
+  const std::string serializerTypeName =
+      containerDefinition ? containerDefinition->dataSerializerTypeName : std::string(serializer->TypeName());
+  if (!over || !created->SetupProvider(std::move(over), formatterTypeName, serializerTypeName)) {
+    Log::ErrorFormat("Unable to create instance of '{}'.", ClassName());
+    return nullptr;
+  }
+  return created;
 }
 
 void DataContainer::Initialize(bool readOnly, const DataCallback& callback) {
@@ -416,7 +451,7 @@ void DataContainer::WriteSnapshot(std::uint64_t snapshot, const std::function<vo
   });
 }
 
-bool DictionaryDataContainer::SetupProvider(std::unique_ptr<IDataProvider> given, const std::string& formatterTypeName,
+bool DictionaryDataContainer::SetupProvider(std::shared_ptr<IDataProvider> given, const std::string& formatterTypeName,
                                             const std::string& dataSerializerTypeName) {
   formatter = nullptr;
   if (!DataContainer::SetupProvider(std::move(given), formatterTypeName, dataSerializerTypeName)) {
@@ -574,7 +609,7 @@ void DictionaryDataContainer::DeleteProperties(const std::vector<std::string>& k
       std::move(callback));
 }
 
-bool StringSerializedDataContainer::SetupProvider(std::unique_ptr<IDataProvider> given,
+bool StringSerializedDataContainer::SetupProvider(std::shared_ptr<IDataProvider> given,
                                                   const std::string& formatterTypeName,
                                                   const std::string& dataSerializerTypeName) {
   formatter = nullptr;

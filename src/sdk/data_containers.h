@@ -74,9 +74,41 @@ class JsonDataSerializer final : public IDataSerializer {
 // Asked about data that could not be read: `respond(true)` has it logged and dumped, `respond(false)` lets it be.
 using DeserializationErrorHandler =
     std::function<void(const std::string& error, std::function<void(bool report)> respond)>;
+// What conflict handlers and other modules get of a container: reading only.
+class IReadonlyDataContainer {
+ public:
+  virtual ~IReadonlyDataContainer() = default;
+  virtual bool IsInitialized() const = 0;
+  // Starts the provider for reading only.
+  virtual void Initialize(DataCallback callback) = 0;
+  virtual bool TryLoad(const std::string& key, PropertyDataPointer& property) = 0;
+
+  // The stored value, or the fallback with the miss logged.
+  template <typename T>
+  T GetPropertyValue(const std::string& key, T fallback = {}) {
+    PropertyDataPointer record;
+    if (TryLoad(key, record)) {
+      if (const auto* typed = dynamic_cast<const SmartProperty<T>*>(record->Property().get())) {
+        return typed->Value();
+      }
+    }
+    Log::Error("Property not found: " + key);
+    return fallback;
+  }
+};
+
+class DataContainer;
+
+// The containers over the two copies of one profile's data.
+struct ConflictingDataContainers {
+  std::shared_ptr<DataContainer> CurrentDataContainer;
+  std::shared_ptr<DataContainer> AlternativeDataContainer;
+};
+using ConflictingDataContainersMap = Tavrin::OrderedMap<std::string, ConflictingDataContainers>;
+
 using PropertySaveCallback = std::function<void(const PropertyDataPointer&, const DataOperationResult&)>;
 
-class DataContainer {
+class DataContainer : public IReadonlyDataContainer {
  public:
   static constexpr std::string_view DumpFolder = "DataContainerDump/";
 
@@ -91,16 +123,22 @@ class DataContainer {
   // False, with the reason reported through the exception policy, when set-up stopped.
   bool SetupProvider(const std::string& uniqueDataIdentifier, const std::string& profileIdentifier,
                      const DataContainerDefinition* definition);
-  virtual bool SetupProvider(std::unique_ptr<IDataProvider> provider, const std::string& formatterTypeName,
+  virtual bool SetupProvider(std::shared_ptr<IDataProvider> provider, const std::string& formatterTypeName,
                              const std::string& dataSerializerTypeName);
+
+  // The provider's conflict, with containers in place of its providers and its answers unchanged.
+  Tavrin::Event<const ConflictingDataContainersMap&, const ConflictAnswer&, const ConflictAnswer&,
+                const ConflictAnswer&>
+      DataConflict;
 
   IDataProvider* Provider() const { return provider.get(); }
   const IDataSerializer* Serializer() const { return serializer.get(); }
   // Serialize off the main thread where the serializer can.
   bool SerializeOnThread = false;
 
-  bool IsInitialized() const { return provider && provider->IsInitialized(); }
+  bool IsInitialized() const override { return provider && provider->IsInitialized(); }
   bool IsAvailable() const { return provider && provider->IsAvailable(); }
+  void Initialize(DataCallback callback) override { Initialize(true, callback); }
   void Initialize(bool readOnly, const DataCallback& callback);
   void Deinitialize();
   void IsProfileEmpty(const std::string& profileIdentifier, const std::function<void(bool, bool)>& callback);
@@ -109,7 +147,7 @@ class DataContainer {
 
   // True when every stored text was read; what could be read is in `properties` either way.
   virtual bool TryLoadAll(PropertyDataMap& properties, const DeserializationErrorHandler& handler) = 0;
-  virtual bool TryLoad(const std::string& key, PropertyDataPointer& property) = 0;
+  bool TryLoad(const std::string& key, PropertyDataPointer& property) override = 0;
   // Writes exactly these records as the whole content.
   virtual void SaveAll(PropertyDataMap properties, bool forceSynchronousSerialization, DataCallback callback) = 0;
   // Writes these records and keeps the others.
@@ -122,19 +160,6 @@ class DataContainer {
   virtual void DeleteProperties(const std::vector<std::string>& keys, bool forceSynchronousSerialization,
                                 DataCallback callback) = 0;
   virtual void DeleteAll(DataCallback callback);
-
-  // The stored value, or the fallback with the miss logged.
-  template <typename T>
-  T GetPropertyValue(const std::string& key, T fallback = {}) {
-    PropertyDataPointer record;
-    if (TryLoad(key, record)) {
-      if (const auto* typed = dynamic_cast<const SmartProperty<T>*>(record->Property().get())) {
-        return typed->Value();
-      }
-    }
-    Log::Error("Property not found: " + key);
-    return fallback;
-  }
 
  protected:
   using TextResult = std::function<void(std::optional<std::string> text, std::string error)>;
@@ -161,10 +186,19 @@ class DataContainer {
 
   const DataTypes& types;
   std::optional<DataContainerDefinition> containerDefinition;
-  std::unique_ptr<IDataProvider> provider;
+  std::shared_ptr<IDataProvider> provider;
   std::unique_ptr<IDataSerializer> serializer;
 
  private:
+  // An empty container of this one's class.
+  virtual std::unique_ptr<DataContainer> NewOfSameClass() const = 0;
+  void OnDataUpdateConflict(const ConflictingDataProvidersMap& alternatives, const ConflictAnswer& useCurrent,
+                            const ConflictAnswer& useAlternative, const ConflictAnswer& failed);
+  // A container like this one over another provider; none, logged, when it cannot be set up.
+  std::shared_ptr<DataContainer> CreateConflictingContainer(std::shared_ptr<IDataProvider> over) const;
+
+  std::string formatterTypeName;
+  Tavrin::Subscription conflictSubscription;
   // Threads that report back after the container is gone find this expired.
   std::shared_ptr<int> alive = std::make_shared<int>();
   std::uint64_t snapshots = 0;
@@ -178,7 +212,7 @@ class DictionaryDataContainer final : public DataContainer {
 
   std::string_view ClassName() const override { return "DictionaryDataContainer"; }
   using DataContainer::SetupProvider;
-  bool SetupProvider(std::unique_ptr<IDataProvider> provider, const std::string& formatterTypeName,
+  bool SetupProvider(std::shared_ptr<IDataProvider> provider, const std::string& formatterTypeName,
                      const std::string& dataSerializerTypeName) override;
 
   bool TryLoadAll(PropertyDataMap& properties, const DeserializationErrorHandler& handler) override;
@@ -194,6 +228,10 @@ class DictionaryDataContainer final : public DataContainer {
   void SerializeEach(std::shared_ptr<PropertyDataMap> records, std::shared_ptr<TextMap> texts, std::size_t next,
                      bool force, std::function<void(std::shared_ptr<TextMap>)> done);
 
+  std::unique_ptr<DataContainer> NewOfSameClass() const override {
+    return std::make_unique<DictionaryDataContainer>(types);
+  }
+
   DictionaryContainerFormatter* formatter = nullptr;
 };
 
@@ -203,7 +241,7 @@ class StringSerializedDataContainer final : public DataContainer {
 
   std::string_view ClassName() const override { return "StringSerializedDataContainer"; }
   using DataContainer::SetupProvider;
-  bool SetupProvider(std::unique_ptr<IDataProvider> provider, const std::string& formatterTypeName,
+  bool SetupProvider(std::shared_ptr<IDataProvider> provider, const std::string& formatterTypeName,
                      const std::string& dataSerializerTypeName) override;
 
   bool TryLoadAll(PropertyDataMap& properties, const DeserializationErrorHandler& handler) override;
@@ -224,6 +262,10 @@ class StringSerializedDataContainer final : public DataContainer {
                                std::function<void(std::optional<TextMap>, std::string error)> done);
   // Serializes the cache and writes every tag; `failure` is logged when it cannot serialize.
   void WriteCache(std::string_view failure, bool force, DataCallback callback);
+
+  std::unique_ptr<DataContainer> NewOfSameClass() const override {
+    return std::make_unique<StringSerializedDataContainer>(types);
+  }
 
   StringContainerToDictionaryProviderFormatter* formatter = nullptr;
   PropertyDataMap cache;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "sdk/data_conflicts.h"
 #include "sdk/exceptions.h"
 #include "sdk/log.h"
 
@@ -58,6 +59,28 @@ void DataContainerController::CreateDataContainer() {
     created->SerializeOnThread = configuration.serializeOnThread;
   }
   dataContainer = std::move(created);
+  RelayConflictEvents();
+}
+
+void DataContainerController::RelayConflictEvents() {
+  conflictRelays.clear();
+  if (!dataContainer) {
+    return;
+  }
+  conflictRelays.push_back(dataContainer->DataConflict.Subscribe(
+      [this](const ConflictingDataContainersMap& sides, const ConflictAnswer& useCurrent,
+             const ConflictAnswer& useAlternative,
+             const ConflictAnswer& failed) { DataConflict.Raise(Key(), sides, useCurrent, useAlternative, failed); }));
+  IDataProvider* provider = dataContainer->Provider();
+  if (!provider) {
+    return;
+  }
+  conflictRelays.push_back(provider->WillCheckDataConflict.Subscribe([this] { WillCheckDataConflict.Raise(); }));
+  conflictRelays.push_back(provider->DataConflictChecked.Subscribe([this] { DataConflictChecked.Raise(); }));
+  conflictRelays.push_back(
+      provider->DataConflictResolutionFinished.Subscribe([this](bool requiresCoreRestart, const std::string& error) {
+        DataConflictResolutionFinished.Raise(Key(), requiresCoreRestart, error);
+      }));
 }
 
 void DataContainerController::Initialize(DataCallback callback) {
@@ -384,6 +407,7 @@ void DataContainerControllers::InitializeDataContainerController(const DataConta
   relayed.push_back(
       controller->DataFormatError.Subscribe([this](const std::string& failed) { DataFormatError.Raise(failed); }));
   DataContainerController& created = *controller;
+  dataConflictController.InitializeConflictResolution(created);
   controllers.insert_or_assign(key, std::move(controller));
   if (configuration.initializeAutomatically) {
     StartController(created, nullptr);
@@ -398,6 +422,7 @@ void DataContainerControllers::StartController(DataContainerController& controll
 void DataContainerControllers::DeinitializeDataContainerControllers() {
   relays.clear();
   for (const auto& [key, controller] : controllers) {
+    dataConflictController.DeinitializeConflictResolution(*controller);
     controller->Deinitialize();
   }
 }

@@ -39,6 +39,13 @@ class DataContainerController {
   Tavrin::Event<> InitializationSucceeded;
   Tavrin::Event<> InitializationFailed;
   Tavrin::Event<const std::string&> DataFormatError;
+  // The container's conflict events, with the container key put in front where they carry data.
+  Tavrin::Event<> WillCheckDataConflict;
+  Tavrin::Event<> DataConflictChecked;
+  Tavrin::Event<const std::string&, const ConflictingDataContainersMap&, const ConflictAnswer&, const ConflictAnswer&,
+                const ConflictAnswer&>
+      DataConflict;
+  Tavrin::Event<const std::string&, bool, const std::string&> DataConflictResolutionFinished;
 
   const std::string& Key() const { return configuration.key; }
   const DataContainerConfiguration& Configuration() const { return configuration; }
@@ -70,6 +77,7 @@ class DataContainerController {
  private:
   std::unique_ptr<DataContainer> CreateContainer(const DataContainerDefinition& definition) const;
   void CreateDataContainer();
+  void RelayConflictEvents();
   void LoadProperties(const DataOperationResult& initialization, DataCallback callback);
   // Data stored under an older definition; empty when none has any.
   PropertyDataMap MigrateFromOlderDefinitions();
@@ -84,6 +92,8 @@ class DataContainerController {
   Properties& properties;
   const DataTypes& types;
   std::unique_ptr<DataContainer> dataContainer;
+  // Last as long as the container.
+  std::vector<Tavrin::Subscription> conflictRelays;
   std::vector<PropertyDataPointer> propertiesQueuedForDelete;
   bool isSettingProperties = false;
   bool isDataCorrupted = false;
@@ -93,9 +103,13 @@ class DataContainerController {
   std::function<void(bool)> currentSerializationErrorResponse;
 };
 
+class DataConflictController;
+
 class DataContainerControllers {
  public:
-  DataContainerControllers(Properties& properties, const DataTypes& types) : properties(properties), types(types) {}
+  DataContainerControllers(Properties& properties, DataConflictController& dataConflictController,
+                           const DataTypes& types)
+      : properties(properties), dataConflictController(dataConflictController), types(types) {}
 
   Tavrin::Event<const std::string&> WillInitializeContainer;
   Tavrin::Event<const std::string&> ContainerInitializationSucceeded;
@@ -147,6 +161,7 @@ class DataContainerControllers {
                         std::string identifier, DataCallback callback);
 
   Properties& properties;
+  DataConflictController& dataConflictController;
   const DataTypes& types;
   Tavrin::OrderedMap<std::string, std::unique_ptr<DataContainerController>> controllers;
   std::map<std::string, std::vector<Tavrin::Subscription>> relays;

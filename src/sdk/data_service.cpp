@@ -8,8 +8,12 @@
 namespace Ombrel {
 
 DataService::DataService(Host given)
-    : host(std::move(given)),
-      dataContainerControllers(properties, types),
+    : DataConflict(dataConflictController.DataConflict),
+      DataConflictResolutionFinished(dataConflictController.DataConflictResolutionFinished),
+      DataConflictLegacy(dataConflictController.DataConflictLegacy),
+      host(std::move(given)),
+      dataConflictController(profiles, [this] { return CurrentProfileKey(); }),
+      dataContainerControllers(properties, dataConflictController, types),
       dataSaveController(properties, dataContainerControllers, types, host.FrameHost),
       automaticSaveController(&properties, dataContainerControllers, dataSaveController, host.FrameHost) {
   // The classes that configuration and stored data name, in one list.
@@ -50,6 +54,11 @@ void DataService::OnInitialize(std::function<void(bool)> done) {
       dataConfigNode->UpdatedExternally.Subscribe([this] { automaticSaveController.UpdateConfigSettings(); }));
 
   std::vector<DataContainerConfiguration*> containers = GetAllDataContainers(dataConfigNode);
+  std::vector<DataContainerConfiguration> conflictConfigurations;
+  for (const DataContainerConfiguration* configuration : containers) {
+    conflictConfigurations.push_back(*configuration);
+  }
+  dataConflictController.Initialize(std::move(conflictConfigurations));
   const std::optional<std::string> internalKey = InternalContainerKey();
   if (internalKey) {
     if (const auto internal = std::ranges::find(containers, *internalKey, &DataContainerConfiguration::key);

@@ -14,6 +14,7 @@
 #include "sdk/core.h"
 #include "sdk/core_service.h"
 #include "sdk/data_config.h"
+#include "sdk/data_conflicts.h"
 #include "sdk/data_controllers.h"
 #include "sdk/data_properties.h"
 #include "sdk/data_saving.h"
@@ -54,7 +55,11 @@ class DataService final : public AsyncCoreService {
   std::string DefaultLocalContainerKey() const;
   std::optional<std::string> DefaultCloudContainerKey() const;
   std::optional<std::string> InternalContainerKey() const;
-  bool IsResolvingConflict() const { return false; }
+  // Conflicts between two copies of a container's data, and the outcome of their resolution.
+  Tavrin::Event<const std::shared_ptr<Ombrel::DataConflict>&>& DataConflict;
+  Tavrin::Event<const std::shared_ptr<DataConflictResolutionStatus>&>& DataConflictResolutionFinished;
+  decltype(DataConflictController::DataConflictLegacy)& DataConflictLegacy;
+  bool IsResolvingConflict() const { return dataConflictController.IsResolvingConflict(); }
 
   bool IsContainerInitialized(const std::string& key) const {
     return dataContainerControllers.IsContainerInitialized(key);
@@ -158,6 +163,7 @@ class DataService final : public AsyncCoreService {
   DataTypes types;
   Properties properties;
   Profiles profiles;
+  DataConflictController dataConflictController;
   DataContainerControllers dataContainerControllers;
   DataSaveController dataSaveController;
   AutomaticSaveController automaticSaveController;

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/event.h"
 #include "base/ordered_map.h"
 #include "platform/preferences.h"
 #include "sdk/data_config.h"
@@ -97,9 +98,29 @@ class PreferencesStore final : public IKeyValueStore {
   Tavrin::Preferences& preferences;
 };
 
+class IDataProvider;
+
+// Two copies of one profile's data that a provider found: the one in use and the other.
+struct ConflictingDataProviders {
+  std::shared_ptr<IDataProvider> CurrentDataProvider;
+  std::shared_ptr<IDataProvider> AlternativeDataProvider;
+};
+// By profile unique identifier; the empty identifier when the container has no profiles.
+using ConflictingDataProvidersMap = Tavrin::OrderedMap<std::string, ConflictingDataProviders>;
+// One of a provider's answers to a conflict: keep the current data, take the alternative, or give up.
+using ConflictAnswer = std::function<void()>;
+
 class IDataProvider {
  public:
   virtual ~IDataProvider() = default;
+
+  // A provider that can hold two copies of its data announces each check, reports a conflict with its three answers,
+  // and reports when it has applied an answer. The key-value providers never raise them.
+  Tavrin::Event<> WillCheckDataConflict;
+  Tavrin::Event<> DataConflictChecked;
+  Tavrin::Event<const ConflictingDataProvidersMap&, const ConflictAnswer&, const ConflictAnswer&, const ConflictAnswer&>
+      DataUpdateConflict;
+  Tavrin::Event<bool, const std::string&> DataConflictResolutionFinished;
 
   virtual bool IsInitialized() const = 0;
   virtual bool IsAvailable() const = 0;
