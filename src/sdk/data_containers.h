@@ -115,7 +115,7 @@ class DataContainer : public IReadonlyDataContainer {
   explicit DataContainer(const DataTypes& types) : types(types) {}
   DataContainer(const DataContainer&) = delete;
   DataContainer& operator=(const DataContainer&) = delete;
-  virtual ~DataContainer() = default;
+  ~DataContainer() override = default;
 
   // "DictionaryDataContainer" or "StringSerializedDataContainer".
   virtual std::string_view ClassName() const = 0;
