@@ -54,19 +54,23 @@ void DataService::OnInitialize(std::function<void(bool)> done) {
       dataConfigNode->UpdatedExternally.Subscribe([this] { automaticSaveController.UpdateConfigSettings(); }));
 
   std::vector<DataContainerConfiguration*> containers = GetAllDataContainers(dataConfigNode);
+  const std::optional<std::string> internalKey = InternalContainerKey();
+  DataContainerConfiguration* internalConfiguration = nullptr;
+  if (internalKey) {
+    if (const auto internal = std::ranges::find(containers, *internalKey, &DataContainerConfiguration::key);
+        internal != containers.end()) {
+      internalConfiguration = *internal;
+      containers.erase(internal);
+    }
+  }
+  // The conflicts' list of containers, like the one started below, leaves the internal container out.
   std::vector<DataContainerConfiguration> conflictConfigurations;
   for (const DataContainerConfiguration* configuration : containers) {
     conflictConfigurations.push_back(*configuration);
   }
   dataConflictController.Initialize(std::move(conflictConfigurations));
-  const std::optional<std::string> internalKey = InternalContainerKey();
-  if (internalKey) {
-    if (const auto internal = std::ranges::find(containers, *internalKey, &DataContainerConfiguration::key);
-        internal != containers.end()) {
-      DataContainerConfiguration& configuration = **internal;
-      containers.erase(internal);
-      dataContainerControllers.InitializeDataContainerController(configuration, std::string());
-    }
+  if (internalConfiguration) {
+    dataContainerControllers.InitializeDataContainerController(*internalConfiguration, std::string());
   }
   // The internal container has loaded by now, so the stored profile is known.
   const std::string identifier = CurrentProfileIdentifier();
