@@ -183,7 +183,12 @@ Task<> ViewVortexManager::Arrive(FlowId flow, std::shared_ptr<Displayable> arriv
     }
   }
   co_await screenSubsystem.DisplayAcknowledgedScreen(info);
-  co_await windowSubsystem.DisplayAcknowledgedWindows(info);
+  {
+    // The back key waits while windows leave and arrive, as it waits while the screen changes: a window that is
+    // still finishing its work holds the transition, and the new screen cannot go back before it has arrived.
+    const auto block = backButtons ? backButtons->Block(info.get()) : BackButtonBlock();
+    co_await windowSubsystem.DisplayAcknowledgedWindows(info);
+  }
   if (arrival == Arrival::RegainingFocus) {
     co_await arriving->GainFocus(info);
   }

@@ -327,6 +327,28 @@ TEST_F(NavigationTest, RefusesABrokenDeepLinkWhole) {
   }
 }
 
+TEST_F(NavigationTest, HoldsTheBackKeyWhileAWindowLeavesUnderANewScreen) {
+  Show<MainState>();
+  Show<InfoWindow>();
+  TaskSource<> gate;
+  record.Hook = [&](TestDisplayable& displayable, std::string step) -> Task<> {
+    if (displayable.Name() == "InfoWindow" && step == "Out") {
+      co_await gate.GetTask();
+    }
+  };
+  manager.ShowDisplayable<MineState>();
+  Run();
+  // The mine screen is in, but the window it replaces has not finished leaving.
+  EXPECT_EQ(Displayed(), "MineState");
+  EXPECT_EQ(manager.State(), ViewVortexState::Transitioning);
+  EXPECT_TRUE(backButtons.IsBlocked());
+  gate.SetResult();
+  Run();
+  EXPECT_FALSE(backButtons.IsBlocked());
+  EXPECT_EQ(manager.State(), ViewVortexState::Idle);
+  EXPECT_THAT(Messages(), IsEmpty());
+}
+
 TEST_F(NavigationTest, DropsARequestWhileTransitioningAndQueuesOneFromInside) {
   Show<MainState>();
   // While the mine screen waits in its transition, requests are refused, and a back key press is lost.
