@@ -237,10 +237,10 @@ class PlayBot {
       } else if (train.AssigneeData && train.AssigneeData->DestinationType == DestinationTypes::Refinery &&
                  train.AssigneeData->IsClaimable) {
         if (train.AssigneeData->HasAssignmentEnded(now)) {
-          Try(road->apis.Refineries->ClaimFetchAssignment(train.Id, false, false));
+          Try(road->apis.Refineries->ClaimFetchAssignment(train.Id));
         }
       } else if (toMine && train.AssigneeData->HasAssignmentEnded(now)) {
-        Ask(road->apis.Mines->ClaimAssignment(train.Id, false, false));
+        Ask(road->apis.Mines->ClaimAssignment(train.Id));
         ++Trips;
         if (!FirstClaim) {
           FirstClaim = now - start;

@@ -117,7 +117,7 @@ TEST_F(ClientRoad, SendsClaimsAndUpgradesThroughTheApis) {
   EXPECT_EQ(trains.Find(train)->AssigneeData->DestinationId, world.mineId);
 
   world.clock.Advance(TimeSpan::FromSeconds(10));
-  ASSERT_FALSE(mineApi.ClaimAssignment(train, false, false).Result().HasError());
+  ASSERT_FALSE(mineApi.ClaimAssignment(train).Result().HasError());
   EXPECT_EQ(currencyApi.Balances().Get(Testing::Coal).Amount, 50);
 
   // Refused on the client, before anything is sent.
@@ -130,7 +130,7 @@ TEST_F(ClientRoad, SendsClaimsAndUpgradesThroughTheApis) {
   EXPECT_EQ(world.Balance(Testing::Gold), 0);
 
   // A refusal of the server comes back as it is.
-  EXPECT_EQ(mineApi.ClaimAssignment(train, false, false).Result().Error, "Rocket already finished assignment");
+  EXPECT_EQ(mineApi.ClaimAssignment(train).Result().Error, "Rocket already finished assignment");
 }
 
 TEST_F(ClientRoad, SellsOnlyResourcesAndMirrorsTheLedger) {

@@ -191,13 +191,13 @@ class Game {
     Result claimed;
     const std::string& kind = train.AssigneeData->DestinationType;
     if (kind == DestinationTypes::Mine) {
-      claimed = apis.Mines->ClaimAssignment(train.Id, false, false).Result();
+      claimed = apis.Mines->ClaimAssignment(train.Id).Result();
     } else if (kind == DestinationTypes::Refinery) {
       const Refinery* refinery = apis.Refineries->Refineries().Find(train.AssigneeData->DestinationId);
       ASSERT_NE(refinery, nullptr);
       claimed = std::ranges::find(refinery->SendAssignments, train.Id) != refinery->SendAssignments.end()
-                    ? apis.Refineries->ClaimSendAssignment(train.Id, false, false).Result()
-                    : apis.Refineries->ClaimFetchAssignment(train.Id, false, false).Result();
+                    ? apis.Refineries->ClaimSendAssignment(train.Id).Result()
+                    : apis.Refineries->ClaimFetchAssignment(train.Id).Result();
     } else if (kind == DestinationTypes::TradeDestination) {
       claimed = apis.TradeDestinations->ClaimAssignment(train.Id).Result();
     }

@@ -200,7 +200,7 @@ TEST(FirstLoop, ANewPlayerSendsClaimsUpgradesLevelsUpAndFindsItAllAfterARestart)
     const Result sent = game.mineApi.CreateAssignment(train, mine).Result();
     ASSERT_FALSE(sent.HasError()) << sent.Error;
     clock.Advance(TimeSpan::FromSeconds(10));
-    const Result claimed = game.mineApi.ClaimAssignment(train, false, false).Result();
+    const Result claimed = game.mineApi.ClaimAssignment(train).Result();
     ASSERT_FALSE(claimed.HasError()) << claimed.Error;
     EXPECT_EQ(game.currencyApi.Balances().Get(Testing::Coal).Amount, 50);
     EXPECT_EQ(game.stock.TheWarehouse()->ReservedCapacity, 50);

@@ -29,6 +29,7 @@
 #include "client_world.h"
 #include "episode_world.h"
 #include "server/achievements/achievement_service.h"
+#include "server/assignment/early_finish.h"
 #include "server/battle_pass/battle_pass_distributor.h"
 #include "server/branch_office/branch_office_service.h"
 #include "server/construction/construction_creator.h"
@@ -439,7 +440,7 @@ class GameWalk : public Testing::ClientWorld {
     if (strangers.Next(2) == 0) {
       session.UserId += 1;
       done = strangers.Next(2) == 0 ? mineApi.CreateAssignment(train, mine).Result()
-                                    : mineApi.ClaimAssignment(train, false, false).Result();
+                                    : mineApi.ClaimAssignment(train).Result();
     } else {
       // One of the two at a time, so that the other does not refuse first (the warehouse is the continent's).
       switch (strangers.Next(4)) {
@@ -768,9 +769,9 @@ class GameWalk : public Testing::ClientWorld {
       case 1:
         return refineryApi.CreateFetchAssignment(train, refinery).Result();
       case 2:
-        return refineryApi.ClaimSendAssignment(train, either, other).Result();
+        return refineryApi.ClaimSendAssignment(train, SpeedupPaidBy(either, other)).Result();
       case 3:
-        return refineryApi.ClaimFetchAssignment(train, either, other).Result();
+        return refineryApi.ClaimFetchAssignment(train, SpeedupPaidBy(either, other)).Result();
       case 4:
         return refineryApi.StartProduction(refinery, slot).Result();
       case 5:
@@ -883,7 +884,7 @@ class GameWalk : public Testing::ClientWorld {
         done = mineApi.CreateAssignment(train, mine).Result();
         break;
       case 2:
-        done = mineApi.ClaimAssignment(train, either, other).Result();
+        done = mineApi.ClaimAssignment(train, SpeedupPaidBy(either, other)).Result();
         break;
       case 3:
         done = mineApi.ClaimAllAssignments(mine).Result();
@@ -1424,8 +1425,8 @@ const std::vector<DestinationKind>& DestinationKinds() {
            [](GameWalk& game, Id train, bool missing) {
              return game.mineApi.CreateAssignment(train, missing ? 999 : game.world.mineId).Result();
            },
-       .SpeedUp = [](GameWalk& game, Id train) { return game.mineApi.ClaimAssignment(train, true, true).Result(); },
-       .Claim = [](GameWalk& game, Id train) { return game.mineApi.ClaimAssignment(train, false, false).Result(); }},
+       .SpeedUp = [](GameWalk& game, Id train) { return game.mineApi.ClaimAssignment(train, PaidBy::Video).Result(); },
+       .Claim = [](GameWalk& game, Id train) { return game.mineApi.ClaimAssignment(train).Result(); }},
       {.Name = "refinery",
        .TripType = Refinery::DestinationType,
        .Send =
@@ -1433,9 +1434,8 @@ const std::vector<DestinationKind>& DestinationKinds() {
              return game.refineryApi.CreateSendAssignment(train, missing ? 999 : game.refineryId, Coal).Result();
            },
        .SpeedUp = [](GameWalk& game,
-                     Id train) { return game.refineryApi.ClaimSendAssignment(train, true, true).Result(); },
-       .Claim = [](GameWalk& game,
-                   Id train) { return game.refineryApi.ClaimSendAssignment(train, false, false).Result(); }},
+                     Id train) { return game.refineryApi.ClaimSendAssignment(train, PaidBy::Video).Result(); },
+       .Claim = [](GameWalk& game, Id train) { return game.refineryApi.ClaimSendAssignment(train).Result(); }},
       {.Name = "quest station",
        .TripType = QuestStation::DestinationType,
        .Send =

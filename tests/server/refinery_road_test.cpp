@@ -81,7 +81,7 @@ TEST_F(RefineryRoad, ARefineryRunsFromDeliveryToPickUpWithTheClientInStep) {
   const Id pickUp = world.trainIds[1];
   ExpectMirrored("load");
   Expect(api.CreateSendAssignment(delivery, refineryId, Coal), "deliver");
-  Expect(api.ClaimSendAssignment(delivery, true, false), "land the delivery early");
+  Expect(api.ClaimSendAssignment(delivery, PaidBy::Currency), "land the delivery early");
   Expect(api.StartProduction(refineryId, 0), "start");
   Expect(api.SpeedUpProduction(refineryId, 0, false), "speed up");
   Expect(api.FinishProduction(refineryId, 0), "finish");
@@ -93,7 +93,7 @@ TEST_F(RefineryRoad, ARefineryRunsFromDeliveryToPickUpWithTheClientInStep) {
   EXPECT_FALSE(api.Load().Result().HasError());
   Expect(api.CreateFetchAssignment(pickUp, refineryId), "pick up");
   world.clock.Advance(TimeSpan::FromSeconds(11));
-  Expect(api.ClaimFetchAssignment(pickUp, false, false), "claim the pick-up");
+  Expect(api.ClaimFetchAssignment(pickUp), "claim the pick-up");
   EXPECT_EQ(world.Balance(Steel), 13);
 
   EXPECT_EQ(api.StartProduction(refineryId, 1).Result().Error,

@@ -19,11 +19,14 @@ Task<Result> MineApi::CreateAssignment(Id trainId, Id mineId) {
       });
 }
 
-Task<Result> MineApi::ClaimAssignment(Id trainId, bool speedup, bool video) {
+Task<Result> MineApi::ClaimAssignment(Id trainId, std::optional<PaidBy> speedup) {
   co_return co_await SendChecked<Result>(
-      mines.CheckClaim(trainId, speedup, video, clock.UtcNow()),
-      [&] { return serviceFacade.ClaimAssignment({.TrainId = trainId, .Speedup = speedup, .IsVideoAd = video}); },
-      [&](const MineClaimAssignmentResult& answer) { return mines.MirrorClaim(answer, speedup && !video); });
+      mines.CheckClaim(trainId, speedup, clock.UtcNow()),
+      [&] {
+        return serviceFacade.ClaimAssignment(
+            {.TrainId = trainId, .Speedup = speedup.has_value(), .IsVideoAd = speedup == PaidBy::Video});
+      },
+      [&](const MineClaimAssignmentResult& answer) { return mines.MirrorClaim(answer, speedup == PaidBy::Currency); });
 }
 
 Task<Result> MineApi::ClaimAllAssignments(Id mineId) {

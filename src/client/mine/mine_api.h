@@ -49,7 +49,8 @@ class MineApi final : public AApi<MineServiceFacade>, public IDestinationKind {
 
   Task<Result> Load();
   Task<Result> CreateAssignment(Id trainId, Id mineId);
-  Task<Result> ClaimAssignment(Id trainId, bool speedup, bool video);
+  // Without a speed-up the claim waits for the trip's end.
+  Task<Result> ClaimAssignment(Id trainId, std::optional<PaidBy> speedup = std::nullopt);
   Task<Result> ClaimAllAssignments(Id mineId);
   Task<MineClaimAllTrainsAssignmentResult> ClaimAllTrainsAssignments(std::vector<Id> trainIds);
   Task<Result> Unlock(Id mineId);
@@ -59,7 +60,7 @@ class MineApi final : public AApi<MineServiceFacade>, public IDestinationKind {
   std::string_view DestinationType() const override { return DestinationTypes::Mine; }
   Id DestinationMapId(Id mineId) override { return MapIdOf(mines.Find(mineId)); }
   const Assignment* FindTrip(Id mineId, Id trainId) override { return TripIn(mines.Find(mineId), trainId); }
-  Task<Result> ClaimTrip(Train train) override { return ClaimAssignment(train.Id, false, false); }
+  Task<Result> ClaimTrip(Train train) override { return ClaimAssignment(train.Id); }
 
  private:
   const IClock& clock;

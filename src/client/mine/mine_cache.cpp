@@ -60,12 +60,12 @@ Result MineCache::CheckSend(Id trainId, Id mineId, DateTime now) {
   return {};
 }
 
-Result MineCache::CheckClaim(Id trainId, bool speedup, bool video, DateTime now) {
+Result MineCache::CheckClaim(Id trainId, std::optional<PaidBy> speedup, DateTime now) {
   const Train* train = trains.Find(trainId);
   if (train == nullptr) {
     return Result(std::string(TrainDoesNotExist));
   }
-  if (speedup && !video && train->AssigneeData) {
+  if (speedup == PaidBy::Currency && train->AssigneeData) {
     return stock.HasEnough(Price{
         MakeTransaction(SpeedupCurrencyId, std::max(0, GetSpeedupPrice(train->AssigneeData->TimerData, now).Amount))});
   }

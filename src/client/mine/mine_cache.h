@@ -36,7 +36,7 @@ class MineCache {
 
   // Before sending. Each answers the refusal the player sees, or success.
   Result CheckSend(Id trainId, Id mineId, DateTime now);
-  Result CheckClaim(Id trainId, bool speedup, bool video, DateTime now);
+  Result CheckClaim(Id trainId, std::optional<PaidBy> speedup, DateTime now);
   Result CheckUnlock(Id mineId);
   Result CheckUpgrade(Id mineId);
   Result CheckReplenish(Id mineId, bool video, DateTime now);

@@ -31,25 +31,27 @@ Task<Result> RefineryApi::CreateFetchAssignment(Id trainId, Id refineryId) {
       });
 }
 
-Task<Result> RefineryApi::ClaimSendAssignment(Id trainId, bool speedup, bool seenVideo) {
+Task<Result> RefineryApi::ClaimSendAssignment(Id trainId, std::optional<PaidBy> speedup) {
   co_return co_await SendChecked<Result>(
-      refineries.CheckClaim(trainId, speedup, seenVideo, clock.UtcNow()),
+      refineries.CheckClaim(trainId, speedup, clock.UtcNow()),
       [&] {
-        return serviceFacade.ClaimSendAssignment({.TrainId = trainId, .Speedup = speedup, .SeenVideo = seenVideo});
+        return serviceFacade.ClaimSendAssignment(
+            {.TrainId = trainId, .Speedup = speedup.has_value(), .SeenVideo = speedup == PaidBy::Video});
       },
       [&](const RefineryClaimSendAssignmentResult& answer) {
-        return refineries.MirrorClaimDelivery(answer, speedup && !seenVideo);
+        return refineries.MirrorClaimDelivery(answer, speedup == PaidBy::Currency);
       });
 }
 
-Task<Result> RefineryApi::ClaimFetchAssignment(Id trainId, bool speedup, bool seenVideo) {
+Task<Result> RefineryApi::ClaimFetchAssignment(Id trainId, std::optional<PaidBy> speedup) {
   co_return co_await SendChecked<Result>(
-      refineries.CheckClaim(trainId, speedup, seenVideo, clock.UtcNow()),
+      refineries.CheckClaim(trainId, speedup, clock.UtcNow()),
       [&] {
-        return serviceFacade.ClaimFetchAssignment({.TrainId = trainId, .Speedup = speedup, .SeenVideo = seenVideo});
+        return serviceFacade.ClaimFetchAssignment(
+            {.TrainId = trainId, .Speedup = speedup.has_value(), .SeenVideo = speedup == PaidBy::Video});
       },
       [&](const RefineryClaimFetchAssignmentResult& answer) {
-        return refineries.MirrorClaimPickUp(answer, speedup && !seenVideo);
+        return refineries.MirrorClaimPickUp(answer, speedup == PaidBy::Currency);
       });
 }
 

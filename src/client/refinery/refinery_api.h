@@ -58,8 +58,9 @@ class RefineryApi final : public AApi<RefineryServiceFacade>, public IDestinatio
   // The answer carries the battle-pass points of the trip.
   Task<RefineryCreateAssignmentResult> CreateSendAssignment(Id trainId, Id refineryId, Id currencyDefinitionId);
   Task<Result> CreateFetchAssignment(Id trainId, Id refineryId);
-  Task<Result> ClaimSendAssignment(Id trainId, bool speedup, bool seenVideo);
-  Task<Result> ClaimFetchAssignment(Id trainId, bool speedup, bool seenVideo);
+  // Without a speed-up a claim waits for the trip's end.
+  Task<Result> ClaimSendAssignment(Id trainId, std::optional<PaidBy> speedup = std::nullopt);
+  Task<Result> ClaimFetchAssignment(Id trainId, std::optional<PaidBy> speedup = std::nullopt);
 
   std::string_view DestinationType() const override { return DestinationTypes::Refinery; }
   Id DestinationMapId(Id refineryId) override { return MapIdOf(refineries.Find(refineryId)); }
@@ -67,7 +68,7 @@ class RefineryApi final : public AApi<RefineryServiceFacade>, public IDestinatio
     return TripIn(refineries.Find(refineryId), trainId);
   }
   // A trip to a refinery is claimed where it fetches the refinery's output.
-  Task<Result> ClaimTrip(Train train) override { return ClaimFetchAssignment(train.Id, false, false); }
+  Task<Result> ClaimTrip(Train train) override { return ClaimFetchAssignment(train.Id); }
   // The answer names the slot that started.
   Task<RefineryStartProductionResult> StartProduction(Id refineryId, std::int32_t slotIndex);
   // The answer carries what the claim paid.

@@ -39,12 +39,12 @@ const Refinery* RefineryCache::ForResource(Id resourceId, std::optional<Id> mapI
   return nullptr;
 }
 
-Result RefineryCache::CheckClaim(Id trainId, bool speedup, bool video, DateTime now) {
+Result RefineryCache::CheckClaim(Id trainId, std::optional<PaidBy> speedup, DateTime now) {
   const Train* train = trains.Find(trainId);
   if (train == nullptr) {
     return Result(std::string(TrainDoesNotExist));
   }
-  if (speedup && !video && train->AssigneeData) {
+  if (speedup == PaidBy::Currency && train->AssigneeData) {
     return stock.HasEnough(SpeedupCost(GetSpeedupPrice(train->AssigneeData->TimerData, now)));
   }
   return {};

@@ -37,7 +37,7 @@ class RefineryCache {
   const Refinery* ForResource(Id resourceId, std::optional<Id> mapId = {}) const;
 
   // Before sending. Each answers the refusal the player sees, or success.
-  Result CheckClaim(Id trainId, bool speedup, bool video, DateTime now);
+  Result CheckClaim(Id trainId, std::optional<PaidBy> speedup, DateTime now);
   Result CheckProduction(Id refineryId) const;
   Result CheckFinish(Id refineryId, std::int64_t slotIndex) const;
   Result CheckSpeedUp(Id refineryId, std::int32_t slotIndex, bool video, DateTime now);

@@ -22,6 +22,14 @@ namespace {
 
 constexpr const char* Trigger = "TrainDispatcherScreen";
 
+// The speed-up of a claim: none without one, else paid as the dialog was answered.
+std::optional<PaidBy> Speedup(bool speedUp, bool seenVideo) {
+  if (!speedUp) {
+    return std::nullopt;
+  }
+  return seenVideo ? PaidBy::Video : PaidBy::Currency;
+}
+
 const CurrencyDefinition* FirstCurrency(const DispatcherScreenServices& services, const Assignment& trip) {
   if (trip.RewardTable.Rewards.empty()) {
     return nullptr;
@@ -94,7 +102,7 @@ std::optional<TrainDispatcherCardData> ReadMine(const DispatcherScreenServices& 
 Task<DispatcherClaim> ClaimMine(DispatcherScreenServices services, Train train, bool speedUp, bool seenVideo) {
   const Price reward = TripReward(services, train);
   const Id mineId = train.AssigneeData ? train.AssigneeData->DestinationId : 0;
-  const Result claimed = co_await services.Mines->ClaimAssignment(train.Id, speedUp, seenVideo);
+  const Result claimed = co_await services.Mines->ClaimAssignment(train.Id, Speedup(speedUp, seenVideo));
   if (!claimed.HasError()) {
     MineCache& mines = services.Mines->Mines();
     const Mine* mine = mines.Find(mineId);
@@ -168,8 +176,9 @@ Task<DispatcherClaim> ClaimRefinery(DispatcherScreenServices services, Train tra
     const RefineryDefinition* definition = refinery ? services.Common.Definitions->Find(refinery->Definition) : nullptr;
     return definition ? definition->Name : std::string();
   }();
-  const Result claimed = fetching ? co_await services.Refineries->ClaimFetchAssignment(train.Id, speedUp, seenVideo)
-                                  : co_await services.Refineries->ClaimSendAssignment(train.Id, speedUp, seenVideo);
+  const std::optional<PaidBy> speedup = Speedup(speedUp, seenVideo);
+  const Result claimed = fetching ? co_await services.Refineries->ClaimFetchAssignment(train.Id, speedup)
+                                  : co_await services.Refineries->ClaimSendAssignment(train.Id, speedup);
   if (!claimed.HasError()) {
     SendFinished(services, train,
                  {.DestinationId = refineryId, .DestinationName = name + (fetching ? "_Fetch" : "_Send")}, speedUp,

@@ -215,7 +215,7 @@ Task<> MineState::CollectTrain(TrainWidgetOnCollectEvent event) {
   const Mine* mine = TheMine();
   const Assignment* trip = mine ? mine->Assignment.Find(trainId) : nullptr;
   const Price reward = trip ? RewardCurrencies(trip->RewardTable) : Price();
-  const Result claimed = co_await services.Mines->ClaimAssignment(trainId, false, false);
+  const Result claimed = co_await services.Mines->ClaimAssignment(trainId);
   if (claimed.HasError()) {
     co_return;
   }
@@ -243,7 +243,8 @@ Task<> MineState::ConfirmSpeedup(TrainWidgetSpeedupEvent event, bool seenVideo) 
   const Mine* mine = TheMine();
   const Assignment* trip = mine ? mine->Assignment.Find(trainId) : nullptr;
   const Price reward = trip ? RewardCurrencies(trip->RewardTable) : Price();
-  const Result claimed = co_await services.Mines->ClaimAssignment(trainId, true, seenVideo);
+  const Result claimed =
+      co_await services.Mines->ClaimAssignment(trainId, seenVideo ? PaidBy::Video : PaidBy::Currency);
   if (claimed.HasError()) {
     if (services.Common.Toasts) {
       services.Common.Toasts->ShowToast(services.Common.Text(claimed.Error), ToastType::Warning);

@@ -313,7 +313,7 @@ Task<> RefineryState::CollectTrain(TrainWidgetOnCollectEvent event) {
     co_return;
   }
   const Id trainId = event.Train->Id;
-  const Result claimed = co_await services.Refineries->ClaimFetchAssignment(trainId, false, false);
+  const Result claimed = co_await services.Refineries->ClaimFetchAssignment(trainId);
   if (claimed.HasError()) {
     co_return;
   }
@@ -339,8 +339,9 @@ Task<> RefineryState::ConfirmTrainSpeedup(TrainWidgetSpeedupEvent event, bool se
   }
   const Id trainId = event.Train->Id;
   const bool pickUp = refinery->IsPickUp(trainId);
-  const Result claimed = pickUp ? co_await services.Refineries->ClaimFetchAssignment(trainId, true, seenVideo)
-                                : co_await services.Refineries->ClaimSendAssignment(trainId, true, seenVideo);
+  const PaidBy paidBy = seenVideo ? PaidBy::Video : PaidBy::Currency;
+  const Result claimed = pickUp ? co_await services.Refineries->ClaimFetchAssignment(trainId, paidBy)
+                                : co_await services.Refineries->ClaimSendAssignment(trainId, paidBy);
   if (claimed.HasError()) {
     ShowRefusal(claimed.Error, ToastType::Error);
     co_await fetchList->UpdateWidgets();

@@ -15,13 +15,13 @@ void ApplyEarlyFinish(Context& context, Stock& stock, StatisticsCollector& stati
 }
 
 DataResult<TripClaim> CheckTripClaim(const Stock& stock, const Session& session, TripDestination trips,
-                                     const Train& train, bool speedup, bool video, Id adWatchStatistic, DateTime now) {
+                                     const Train& train, std::optional<PaidBy> speedup, Id adWatchStatistic,
+                                     DateTime now) {
   TripClaim claim;
-  claim.Speedup = speedup;
-  claim.Price = speedup && !video ? GetSpeedupPrice(train.AssigneeData->TimerData, now) : SpeedupResult();
-  claim.Finish = {.By = video ? PaidBy::Video : PaidBy::Currency,
-                  .Cost = SpeedupCost(claim.Price),
-                  .AdWatchStatistic = adWatchStatistic};
+  claim.Speedup = speedup.has_value();
+  claim.Price = speedup == PaidBy::Currency ? GetSpeedupPrice(train.AssigneeData->TimerData, now) : SpeedupResult();
+  claim.Finish = {
+      .By = speedup.value_or(PaidBy::Currency), .Cost = SpeedupCost(claim.Price), .AdWatchStatistic = adWatchStatistic};
   Result check =
       speedup ? CheckEarlyFinish(stock, session, claim.Finish) : PreReleaseAssignmentCheck(trips, train, now);
   if (check.HasError()) {

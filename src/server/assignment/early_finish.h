@@ -3,6 +3,8 @@
 // it asks, and the server takes its word for it.
 #pragma once
 
+#include <optional>
+
 #include "model/assignment/assignment.h"
 #include "model/assignment/trip.h"
 #include "model/currency/currency.h"
@@ -26,6 +28,15 @@ Result CheckEarlyFinish(const Stock& stock, const Session& session, const EarlyF
 // Pays or counts the video. Call it only after `CheckEarlyFinish` passed.
 void ApplyEarlyFinish(Context& context, Stock& stock, StatisticsCollector& statistics, const EarlyFinish& finish);
 
+// The speed-up that a claim's request names with its two flags: none without the first, and a video's where the second
+// is set too; without a speed-up the claim waits for the trip's end.
+inline std::optional<PaidBy> SpeedupPaidBy(bool speedup, bool video) {
+  if (!speedup) {
+    return std::nullopt;
+  }
+  return video ? PaidBy::Video : PaidBy::Currency;
+}
+
 // How the claim of a train's trip is settled: a speed-up finishes the trip early, for the price of the time left or
 // for a video, and a claim without one waits for the trip's end.
 struct TripClaim {
@@ -38,7 +49,8 @@ struct TripClaim {
 // Prices the claim of a travelling train's trip and checks that it may go ahead now; changes nothing. The refusal is
 // the shortfall of a speed-up, or the trip not yet ended.
 DataResult<TripClaim> CheckTripClaim(const Stock& stock, const Session& session, TripDestination trips,
-                                     const Train& train, bool speedup, bool video, Id adWatchStatistic, DateTime now);
+                                     const Train& train, std::optional<PaidBy> speedup, Id adWatchStatistic,
+                                     DateTime now);
 
 // Pays or counts the video of a speed-up; a claim without one costs nothing. Call it only after `CheckTripClaim`.
 void ApplyTripClaim(Context& context, Stock& stock, StatisticsCollector& statistics, const TripClaim& claim);

@@ -162,8 +162,9 @@ MineClaimAssignmentResult MineService::ClaimAssignment(Context& context, const M
   if (center.HasError) {
     return Refuse<Answer>(logger, Action, center.Error);
   }
-  const auto settled = CheckTripClaim(parts.Stock, session, TripsOf(*mine), *train, request.Speedup, request.IsVideoAd,
-                                      definition->AdWatchStatistic.DefinitionId, now);
+  const auto settled =
+      CheckTripClaim(parts.Stock, session, TripsOf(*mine), *train, SpeedupPaidBy(request.Speedup, request.IsVideoAd),
+                     definition->AdWatchStatistic.DefinitionId, now);
   if (settled.HasError) {
     return Refuse<Answer>(logger, Action, settled.Error);
   }

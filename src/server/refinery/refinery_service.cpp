@@ -213,8 +213,9 @@ DataResult<RefineryService::Claim> RefineryService::FindClaim(const Session& ses
     return Found::Failure(center.Error);
   }
   claim.Center = *center.Data;
-  auto settled = CheckTripClaim(parts.Stock, session, TripsOf(*claim.Refinery), *claim.Train, request.Speedup,
-                                request.SeenVideo, claim.Definition->AdWatchStatistic.DefinitionId, now);
+  auto settled = CheckTripClaim(parts.Stock, session, TripsOf(*claim.Refinery), *claim.Train,
+                                SpeedupPaidBy(request.Speedup, request.SeenVideo),
+                                claim.Definition->AdWatchStatistic.DefinitionId, now);
   if (settled.HasError) {
     return Found::Failure(settled.Error);
   }
