@@ -1,8 +1,14 @@
 #include "app/client_apis.h"
 
+#include <array>
+#include <string_view>
+#include <vector>
+
 #include <boost/json/serialize.hpp>
 #include <gmock/gmock.h>
 
+#include "../widgets/interface_fixture.h"
+#include "app/screen_registry.h"
 #include "base/file_system.h"
 #include "base/paths.h"
 #include "framework/local_server.h"
@@ -11,13 +17,14 @@
 #include "model/battle_pass/battle_pass.h"
 #include "server/host/game_server.h"
 #include "support/temporary_folder.h"
+#include "world/map/map_world.h"
 
 namespace Tavrin::Lumex {
 namespace {
 
 // A game server in this process over the shipped content, with a save of its own.
 struct ShippedServer {
-  Testing::TemporaryFolder save;
+  Tavrin::Testing::TemporaryFolder save;
   ManualClock clock;
   Xoshiro256p random{3};
   NoAnalytics analytics;
@@ -33,6 +40,25 @@ struct ShippedServer {
                                       .ClientVersion = "1.0.0",
                                       .ApplicationVersion = "1.0.0",
                                       .MachineName = "test"}};
+};
+
+// The client's APIs as the game makes them, over the in-process road to a shipped server.
+struct ShippedApis {
+  ShippedServer shipped;
+  DispatcherThreading mainThread;
+  Tavrin::Testing::ManualDelay delay{shipped.clock};
+  CommunicationHub hub{shipped.clock, mainThread, delay.AsDelay(),
+                       std::make_unique<InProcessCommunicationLayer>(shipped.server.Server())};
+  Preferences preferences;
+  ClientVersionHelper versions{preferences, "1.0.0"};
+  LocalStorageHelper storage{preferences, {.DeviceIdentifier = "device-1", .PackageIdentifier = "game"}, shipped.clock};
+  ClientApis apis{ClientServices{hub, shipped.clock, mainThread, delay.AsDelay()},
+                  versions,
+                  storage,
+                  shipped.save.Path() / "cache",
+                  nullptr,
+                  "1.0.0",
+                  &preferences};
 };
 
 // A save whose definitions were cached by a game that read fewer kinds has them fetched again once; the next start
@@ -76,16 +102,8 @@ TEST(ClientApis, ReadEveryTableThatTheServerSendsOverTheShippedContent) {
 // A kind of destination is found by the type text that its trips carry, through the API that holds its records, and the
 // game registers each row of the table once, under the type it is found by.
 TEST(ClientApis, FindEachDestinationKindThroughItsApiAndRegisterEveryRowOnce) {
-  ShippedServer shipped;
-  DispatcherThreading mainThread;
-  Tavrin::Testing::ManualDelay delay{shipped.clock};
-  CommunicationHub hub{shipped.clock, mainThread, delay.AsDelay(),
-                       std::make_unique<InProcessCommunicationLayer>(shipped.server.Server())};
-  Preferences preferences;
-  ClientVersionHelper versions{preferences, "1.0.0"};
-  LocalStorageHelper storage{preferences, {.DeviceIdentifier = "device-1", .PackageIdentifier = "game"}, shipped.clock};
-  ClientApis apis(ClientServices{hub, shipped.clock, mainThread, delay.AsDelay()}, versions, storage,
-                  shipped.save.Path() / "cache", nullptr, "1.0.0", &preferences);
+  ShippedApis shipped;
+  ClientApis& apis = shipped.apis;
 
   const DestinationKinds& kinds = *apis.Table.Kinds;
   EXPECT_THAT(kinds.Types(), testing::ElementsAre("Mine", "Refinery", "TradeDestination", "LongDistanceDestination",
@@ -107,6 +125,61 @@ TEST(ClientApis, FindEachDestinationKindThroughItsApiAndRegisterEveryRowOnce) {
   EXPECT_EQ(locator.TryGet<OnboardingApi>(), apis.Onboarding);
   // The kinds, the definitions, the trains, the stock, the rewards and the tutorial get no updates.
   EXPECT_EQ(updated, apis.Table.Rows().size() - 6);
+}
+
+// Every kind of destination, by the type text that spawn points, pins and trips carry: whether trains are sent to it,
+// and the screen that its pin opens, if it has one yet. A new kind is a row here, and the test below fails until each
+// layer registers it: the map places every kind, the client finds the trips of each kind that trains go to, and the
+// navigation knows each kind's screen.
+struct KindRow {
+  std::string_view Type;
+  bool TakesTrains;
+  std::string_view Screen;
+};
+constexpr std::array<KindRow, 9> Kinds{{
+    {DestinationTypes::Mine, true, "MineState"},
+    {DestinationTypes::Refinery, true, "RefineryState"},
+    {DestinationTypes::TradeDestination, true, "TradeDestinationState"},
+    {DestinationTypes::LongDistanceDestination, true, "LongDistanceTravelState"},
+    {DestinationTypes::QuestStation, true, "QuestStationState"},
+    {DestinationTypes::Construction, true, "ConstructionState"},
+    {DestinationTypes::LiveOpsEvent, true, ""},
+    {DestinationTypes::ResourceGenerator, false, ""},
+    {DestinationTypes::Factory, false, "FactoryState"},
+}};
+// What the map places besides the destinations: the warehouse and the branch offices, which trains are not sent to.
+constexpr std::array<std::string_view, 2> PlacedBesides{"Warehouse", "BranchOffice"};
+
+TEST(ClientApis, EveryDestinationKindIsRegisteredInEachLayer) {
+  std::vector<std::string> placed;
+  std::vector<std::string> travelled;
+  for (const KindRow& kind : Kinds) {
+    placed.emplace_back(kind.Type);
+    if (kind.TakesTrains) {
+      travelled.emplace_back(kind.Type);
+    }
+  }
+  placed.insert(placed.end(), PlacedBesides.begin(), PlacedBesides.end());
+  std::vector<std::string> mapKinds;
+  for (const std::string_view type : MapWorld::PlacedKinds()) {
+    mapKinds.emplace_back(type);
+  }
+  EXPECT_THAT(mapKinds, testing::UnorderedElementsAreArray(placed)) << "the map world's subsystems";
+
+  ShippedApis shipped;
+  EXPECT_THAT(shipped.apis.Table.Kinds->Types(), testing::UnorderedElementsAreArray(travelled))
+      << "the client's destination kinds";
+
+  Testing::Interface ui;
+  ViewProvider screens{ui.pool, ui.canvas.CreateChild("Screens")};
+  DispatcherThreading mainThread;
+  ViewVortexManager navigation{ui.loop, mainThread, &screens, &screens, &ui.backButtons};
+  RegisterScreens(navigation);
+  for (const KindRow& kind : Kinds) {
+    if (!kind.Screen.empty()) {
+      EXPECT_TRUE(navigation.IsRegistered(std::string(kind.Screen))) << kind.Type << "'s screen " << kind.Screen;
+    }
+  }
 }
 
 }  // namespace

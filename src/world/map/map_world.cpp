@@ -175,6 +175,14 @@ const std::array<SubSystemKind, 11> SubSystemKinds{{
 
 }  // namespace
 
+std::vector<std::string_view> MapWorld::PlacedKinds() {
+  std::vector<std::string_view> types;
+  for (const SubSystemKind& kind : SubSystemKinds) {
+    types.push_back(kind.Type);
+  }
+  return types;
+}
+
 // What belongs to the one map that stands.
 struct MapWorld::Part {
   explicit Part(MapDescription description) : Description(std::move(description)), Rails(Description) {}

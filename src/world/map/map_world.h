@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "base/clock.h"
@@ -127,6 +128,9 @@ class MapWorld final : public IEnvironmentComponent,
   // Takes the map that stands down: trains, destinations, rails, landscape and camera.
   void Unload();
   // Sets down the landscape, rails and camera of the map's environment and readies its destinations and trains.
+  // The type texts of the kinds that a map places, each by its subsystem, in the order that it places them.
+  static std::vector<std::string_view> PlacedKinds();
+
   // Throws DescriptionError when the environment's scene cannot be read; a map without an environment definition is
   // reported and nothing is set down.
   void Build(const MapDefinition& definition, const Map& map);
