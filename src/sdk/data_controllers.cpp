@@ -149,6 +149,12 @@ void DataContainerController::LoadProperties(const DataOperationResult& initiali
     Answer(callback, *failure);
     return;
   }
+  updateSubscriptions.clear();
+  if (IDataProvider* provider = dataContainer->Provider()) {
+    updateSubscriptions.push_back(provider->DataUpdated.Subscribe([this] { OnDataUpdated(); }));
+    updateSubscriptions.push_back(provider->PropertyDataUpdated.Subscribe(
+        [this](const std::string& propertyKey) { OnPropertyDataUpdated(propertyKey); }));
+  }
   Log::InfoFormat("Data container controller '{}' initialization succeeded", Key());
   InitializationSucceeded.Raise();
   Answer(callback, initialization);
@@ -226,10 +232,35 @@ void DataContainerController::ConvertValue(PropertyData& property, const Propert
   property.version = static_cast<std::uint32_t>(definition.converters.size());
 }
 
+void DataContainerController::OnDataUpdated() {
+  PropertyDataMap data;
+  if (!dataContainer->TryLoadAll(data, nullptr)) {
+    isDataCorrupted = true;
+    Log::ErrorFormat("Unable to load data from container '{}' on data update. Marking container as corrupted.", Key());
+    DataFormatError.Raise(Key());
+    return;
+  }
+  SetProperties(data);
+}
+
+void DataContainerController::OnPropertyDataUpdated(const std::string& propertyKey) {
+  PropertyDataPointer property;
+  if (!dataContainer->TryLoad(propertyKey, property) || !property) {
+    isDataCorrupted = true;
+    Log::ErrorFormat("Unable to load data of property '{}' from container '{}'. Marking container as corrupted.",
+                     propertyKey, Key());
+    DataFormatError.Raise(Key());
+    return;
+  }
+  Log::InfoFormat("Set Property data '{}' in Data Container '{}'", propertyKey, property->CurrentDataContainerKey());
+  SetProperty(propertyKey, property);
+}
+
 void DataContainerController::Deinitialize() {
   if (isInitializing || !IsInitialized()) {
     return;
   }
+  updateSubscriptions.clear();
   dataContainer->Deinitialize();
 }
 

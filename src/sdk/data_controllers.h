@@ -86,6 +86,8 @@ class DataContainerController {
   void ConvertValue(PropertyData& property, const PropertyDefinition& definition);
   std::optional<DataOperationResult> RefuseSave() const;
   void RemoveContainerPropertiesFromRegistry(bool logEach);
+  void OnDataUpdated();
+  void OnPropertyDataUpdated(const std::string& propertyKey);
 
   const DataContainerConfiguration& configuration;
   std::optional<std::string> profileIdentifier;
@@ -94,6 +96,8 @@ class DataContainerController {
   std::unique_ptr<DataContainer> dataContainer;
   // Last as long as the container.
   std::vector<Tavrin::Subscription> conflictRelays;
+  // From a successful initialisation to the next deinitialisation.
+  std::vector<Tavrin::Subscription> updateSubscriptions;
   std::vector<PropertyDataPointer> propertiesQueuedForDelete;
   bool isSettingProperties = false;
   bool isDataCorrupted = false;

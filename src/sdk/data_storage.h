@@ -114,6 +114,9 @@ class IDataProvider {
  public:
   virtual ~IDataProvider() = default;
 
+  // A provider whose data can change outside the game reports a change of all its data or of one property.
+  Tavrin::Event<> DataUpdated;
+  Tavrin::Event<const std::string&> PropertyDataUpdated;
   // A provider that can hold two copies of its data announces each check, reports a conflict with its three answers,
   // and reports when it has applied an answer. The key-value providers never raise them.
   Tavrin::Event<> WillCheckDataConflict;

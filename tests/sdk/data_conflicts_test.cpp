@@ -114,24 +114,30 @@ class DataConflictsTest : public Testing::SdkTest {
 
   ConflictingProvider& ProviderOf(const std::string& key) { return *providers.at(service->GetDataProvider(key)); }
 
+  // Writes these values as the whole content of the container with this data identifier, as another program would.
+  void WriteAll(IKeyValueStore& into, const std::string& dataIdentifier,
+                const std::vector<std::pair<std::string, int>>& values) {
+    StringSerializedDataContainer writer(service->Types());
+    auto provider = std::make_shared<PlayerPrefsDataProvider>(into);
+    provider->SetDataIdentifier(dataIdentifier);
+    EXPECT_TRUE(writer.SetupProvider(provider, std::string(DataTypeNames::StringContainerFormatter),
+                                     std::string(DataTypeNames::BinaryDataSerializer)));
+    writer.Initialize(false, nullptr);
+    PropertyDataMap records;
+    for (const auto& [key, value] : values) {
+      auto record = std::make_shared<PropertyData>();
+      record->Key = key;
+      record->SetProperty(std::make_shared<DataSmartProperty<int>>(value));
+      records.insert_or_assign(key, record);
+    }
+    writer.SaveAll(records, true, nullptr);
+  }
+
   // Another copy of a container's data, holding these coins.
   std::shared_ptr<ConflictingProvider> OtherCopy(const std::string& dataIdentifier, int coins) {
     Tavrin::Preferences& other = otherPreferences.emplace_back();
     IKeyValueStore& otherStore = otherStores.emplace_back(other);
-    {
-      StringSerializedDataContainer writer(service->Types());
-      auto provider = std::make_shared<PlayerPrefsDataProvider>(otherStore);
-      provider->SetDataIdentifier(dataIdentifier);
-      EXPECT_TRUE(writer.SetupProvider(provider, std::string(DataTypeNames::StringContainerFormatter),
-                                       std::string(DataTypeNames::BinaryDataSerializer)));
-      writer.Initialize(false, nullptr);
-      auto record = std::make_shared<PropertyData>();
-      record->Key = "coins";
-      record->SetProperty(std::make_shared<DataSmartProperty<int>>(coins));
-      PropertyDataMap records;
-      records.insert_or_assign("coins", record);
-      writer.SaveAll(records, true, nullptr);
-    }
+    WriteAll(otherStore, dataIdentifier, {{"coins", coins}});
     auto copy = std::make_shared<ConflictingProvider>(otherStore);
     copy->SetDataIdentifier(dataIdentifier);
     return copy;
@@ -363,6 +369,40 @@ TEST_F(DataConflictsTest, TheLegacyHandlerStaysOutOfProjectsWithSeveralProfiles)
   ASSERT_EQ(conflicts.size(), 1U);
   EXPECT_NE(conflicts[0]->GetAlternativeReadOnlyDataContainer("Local", "Second"), nullptr);
   EXPECT_EQ(conflicts[0]->GetCurrentReadOnlyDataContainer("Local", "Second"), nullptr);
+}
+
+TEST_F(DataConflictsTest, DataChangedOutsideTheGameIsReadAgain) {
+  DataService& data = Start();
+  auto coins = data.GetProperty<int>("coins", 0, "Local");
+  auto gems = data.GetProperty<int>("gems", 0, "Local");
+  coins->SetValue(3);
+  gems->SetValue(1);
+  data.SaveAll(nullptr, true);
+
+  // The provider takes in the changed data before it reports it.
+  WriteAll(store, "0", {{"coins", 5}, {"gems", 8}});
+  ProviderOf("Local").LoadAll();
+  ProviderOf("Local").DataUpdated.Raise();
+  EXPECT_EQ(data.GetProperty<int>("coins", 0, "Local")->Value(), 5);
+  EXPECT_EQ(data.GetProperty<int>("gems", 0, "Local")->Value(), 8);
+
+  ProviderOf("Local").PropertyDataUpdated.Raise("coins");
+  EXPECT_EQ(data.GetProperty<int>("coins", 0, "Local")->Value(), 5);
+  EXPECT_TRUE(logged.Contains("Set Property data 'coins' in Data Container 'Local'"));
+  EXPECT_TRUE(data.IsDataFormatCorrect("Local"));
+}
+
+TEST_F(DataConflictsTest, AnUnreadableOutsideChangeMarksTheContainerCorrupted) {
+  DataService& data = Start();
+  data.GetProperty<int>("coins", 0, "Local")->SetValue(3);
+  data.SaveAll(nullptr, true);
+
+  ProviderOf("Local").PropertyDataUpdated.Raise("missing");
+  EXPECT_TRUE(logged.Contains(
+      "Unable to load data of property 'missing' from container 'Local'. Marking container as corrupted."));
+  EXPECT_FALSE(data.IsDataFormatCorrect("Local"));
+  EXPECT_TRUE(data.IsDataFormatCorrect("Cloud"));
+  EXPECT_EQ(data.GetProperty<int>("coins", 0, "Local")->Value(), 3);
 }
 
 }  // namespace
