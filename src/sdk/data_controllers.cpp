@@ -232,6 +232,27 @@ void DataContainerController::ConvertValue(PropertyData& property, const Propert
   property.version = static_cast<std::uint32_t>(definition.converters.size());
 }
 
+void DataContainerController::SaveProperty(const std::string& propertyKey, KeyedDataCallback callback) {
+  PropertyDataPointer property = properties.GetPropertyData(propertyKey);
+  if (!property) {
+    if (callback) {
+      callback(propertyKey, DataOperationResult::Failure(DataErrorCodes::PropertyNotFound));
+    }
+    return;
+  }
+  SaveProperty(
+      property, true,
+      [propertyKey, callback = std::move(callback)](const PropertyDataPointer&, const DataOperationResult& result) {
+        if (!result.IsSuccess()) {
+          Log::ErrorFormat("Failed to save property. Error: '{}'. Error Details: '{}'", result.ErrorCode().value_or(""),
+                           result.ErrorDetails().value_or(""));
+        }
+        if (callback) {
+          callback(propertyKey, result);
+        }
+      });
+}
+
 void DataContainerController::OnDataUpdated() {
   PropertyDataMap data;
   if (!dataContainer->TryLoadAll(data, nullptr)) {

@@ -70,6 +70,9 @@ class DataContainerController {
   void SaveProperties(const std::vector<PropertyDataPointer>& properties, bool forceSynchronousSerialization,
                       DataCallback callback);
   void SaveProperty(const PropertyDataPointer& property, bool isImmediate, PropertySaveCallback callback);
+  // For a provider: saves the property of this key at once, wherever it belongs; "property_not_found" when the
+  // registry has none.
+  void SaveProperty(const std::string& propertyKey, KeyedDataCallback callback);
 
   // Every property of this container that is not queued for deletion.
   PropertyDataMap GetContainerProperties() const;

@@ -405,5 +405,22 @@ TEST_F(DataConflictsTest, AnUnreadableOutsideChangeMarksTheContainerCorrupted) {
   EXPECT_EQ(data.GetProperty<int>("coins", 0, "Local")->Value(), 3);
 }
 
+TEST_F(DataConflictsTest, AProviderSavesAPropertyByKey) {
+  DataService& data = Start();
+  data.GetProperty<int>("coins", 0, "Local")->SetValue(6);
+  DataContainerController& controller = *data.Containers().Find("Local");
+  std::vector<std::pair<std::string, std::string>> answered;
+  const auto record = [&](const std::string& key, const DataOperationResult& result) {
+    answered.emplace_back(key, result.IsSuccess() ? "" : result.ErrorCode().value_or("?"));
+  };
+  controller.SaveProperty("coins", record);
+  controller.SaveProperty("missing", record);
+  EXPECT_THAT(answered, ElementsAre(std::pair<std::string, std::string>("coins", ""),
+                                    std::pair<std::string, std::string>("missing", "property_not_found")));
+
+  Start();
+  EXPECT_EQ(service->GetProperty<int>("coins", 0, "Local")->Value(), 6);
+}
+
 }  // namespace
 }  // namespace Ombrel
