@@ -322,6 +322,10 @@ Task<> QuestState::OnTransitionOut(TransitionInfoPtr /*info*/) {
   if (auto* view = dynamic_cast<QuestView*>(ViewController().SpawnedView())) {
     view->personalCollectionInfoPanel->Hide();
   }
+  // What opens in this screen's place, such as a claim's reward, stands over the drawn map, not over an empty world.
+  if (services.Common.WorldShown) {
+    services.Common.WorldShown->SetRenderState(RenderState::WorldAndUI);
+  }
   co_return;
 }
 

@@ -1,5 +1,6 @@
 // The quest screen over a new game on the shipped content, as a player uses it: the daily and weekly quests, the login
-// track and the achievements, a tab each, in that order; the day's login stage claimed into the reward screen; cards
+// track and the achievements, a tab each, in that order, the shown one standing out; the day's login stage claimed into
+// the reward screen over the drawn map and back to a tab laid out as before; cards
 // that follow their statistic while the tab is open; a login track that is not there shown as an empty tab; and the
 // player's quests that failed to load leaving their tabs out.
 #include "screens/quest/quest_screen.h"
@@ -14,6 +15,7 @@
 #include "framework/common_locator.h"
 #include "framework/local_server.h"
 #include "framework/manual_delay.h"
+#include "screens/rewards/reward_screen.h"
 #include "screens/screen_game.h"
 #include "server/session/session.h"
 #include "support/temporary_folder.h"
@@ -63,6 +65,27 @@ struct QuestGame {
     return labels;
   }
   bool Marked(const std::string& key) { return View().questButtonTabGroup->Buttons().at(key)->IsNotificationVisible(); }
+  // The tabs that stand out as the one shown.
+  std::vector<std::string> Selected() {
+    std::vector<std::string> keys;
+    for (const auto& [key, button] : View().questButtonTabGroup->Buttons()) {
+      if (button->animator->CurrentState().IsTag("selected")) {
+        keys.push_back(key);
+      }
+    }
+    return keys;
+  }
+  // Where the tabs and the login days stand on the canvas.
+  std::vector<glm::vec3> Places() {
+    std::vector<glm::vec3> places;
+    for (const auto& [key, button] : View().questButtonTabGroup->Buttons()) {
+      places.push_back(button->Object().WorldPosition());
+    }
+    for (const auto& [day, card] : Shown<DailyLoginTabController>().Cards()) {
+      places.push_back(card->Object().WorldPosition());
+    }
+    return places;
+  }
   void Press(const std::string& key) {
     View().questButtonTabGroup->Buttons().at(key)->button->Click();
     game.Settle();
@@ -86,6 +109,7 @@ struct QuestScreen : testing::Test, QuestGame {};
 TEST_F(QuestScreen, OpensOnTheDailyQuestsWithATabEachForTheWeekTheLoginTrackAndTheAchievements) {
   Open();
   EXPECT_FALSE(mapStage.IsShown) << "the quest screen fills the window";
+  EXPECT_THAT(Selected(), testing::ElementsAre("UI/PersonalQuests/Daily"));
   EXPECT_THAT(TabLabels(), testing::ElementsAre("Daily", "Weekly", "Daily rewards", "Achievements"));
   EXPECT_EQ(View().titleTxt->Text(), "Daily");
   EXPECT_TRUE(View().personalCollectionInfoPanel->Object().ActiveSelf());
@@ -107,6 +131,7 @@ TEST_F(QuestScreen, OpensOnTheDailyQuestsWithATabEachForTheWeekTheLoginTrackAndT
 
   Press("UI/PersonalQuests/Weekly");
   EXPECT_EQ(View().titleTxt->Text(), "Weekly");
+  EXPECT_THAT(Selected(), testing::ElementsAre("UI/PersonalQuests/Weekly"));
   EXPECT_EQ(Shown<PersonalQuestTabController>().Cards().size(), 2u);
   Press("Quest/Achievement/Tab");
   EXPECT_FALSE(View().personalCollectionInfoPanel->Object().ActiveSelf());
@@ -120,9 +145,11 @@ TEST_F(QuestScreen, OpensOnTheDailyQuestsWithATabEachForTheWeekTheLoginTrackAndT
   EXPECT_THAT(game.TakeProblems(), testing::IsEmpty());
 }
 
-TEST_F(QuestScreen, ClaimsTheDaysLoginStageIntoTheRewardScreen) {
+TEST_F(QuestScreen, ClaimsTheDaysLoginStageIntoTheRewardScreenOverTheMapAndComesBackAsItWas) {
   Open("DailyLoginTab");
   EXPECT_EQ(View().titleTxt->Text(), "Daily rewards");
+  EXPECT_THAT(Selected(), testing::ElementsAre("DailyLoginTab"));
+  const std::vector<glm::vec3> opened = Places();
   EXPECT_TRUE(View().dailyLoginInfoPanel->Object().ActiveSelf());
   EXPECT_THAT(View().dailyLoginInfoPanel->timeTxt->Text(), testing::StartsWith("Ends in "));
   EXPECT_FALSE(login->IsAutoPopupAvailable()) << "seen, the tab does not open by itself again";
@@ -145,6 +172,17 @@ TEST_F(QuestScreen, ClaimsTheDaysLoginStageIntoTheRewardScreen) {
   EXPECT_EQ(game.currencyApi->Balances().Get(Testing::Coins).Amount, coins + 250);
   ASSERT_TRUE(login->DailyLogin());
   EXPECT_EQ(login->DailyLogin()->LastClaimedStage, 0);
+  EXPECT_TRUE(mapStage.IsShown) << "the reward stands over the drawn map, not over an empty world";
+
+  game.Tap(*static_cast<ARewardScreenState&>(*game.navigation->DisplayedDisplayable())
+                .RewardController()
+                .RewardView()
+                ->claimButton);
+  ASSERT_EQ(game.Displayed(), "QuestState");
+  EXPECT_FALSE(mapStage.IsShown);
+  EXPECT_THAT(Selected(), testing::ElementsAre("DailyLoginTab"));
+  EXPECT_EQ(Places(), opened) << "the tabs and the days stand where they stood at opening";
+  EXPECT_EQ(Shown<DailyLoginTabController>().Cards().at(0)->State(), DailyLoginPoolableState::Claimed);
   EXPECT_THAT(game.TakeProblems(), testing::IsEmpty());
 }
 

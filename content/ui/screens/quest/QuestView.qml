@@ -69,10 +69,13 @@ Item {
         width: parent.width - 2 * Theme.spacing
         height: Theme.controlHeight + 12
         Script { type: "QuestButtonTabGroup"; fields: ({ questButtonsContainer: buttons }) }
+        // The rows that take pooled pieces have their pieces' height: a piece taken from the pool is centred on its
+        // row, so a row left empty, and so of no height, would set it half a piece too high.
         Row {
             id: buttons
             readonly property string kind: "Group"
             y: 12
+            height: Theme.controlHeight
             spacing: Theme.gap
         }
     }
@@ -139,6 +142,8 @@ Item {
                 Row {
                     id: lastDay
                     readonly property string kind: "Group"
+                    // The last day's card.
+                    height: 624
                 }
             }
         }
