@@ -76,11 +76,18 @@ Item {
             Icon { id: locked; key: "Icon_Lock"; width: 48; height: 48; anchors.centerIn: parent }
         }
     }
-    // A day claimed lies under a check.
+    // A day claimed lies shaded, with a check where its button stood, so that its reward still shows.
     Item {
         id: done
         anchors.fill: parent
         RoundedBox { anchors.fill: parent; radius: Theme.radius; color: Theme.shade }
-        Icon { key: "Icon_Check"; width: 96; height: 96; anchors.centerIn: parent }
+        Icon {
+            key: "Icon_Check"
+            width: 72
+            height: 72
+            anchors.horizontalCenter: parent.horizontalCenter
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: Theme.lipHeight + Theme.gap + 2
+        }
     }
 }
