@@ -5,7 +5,8 @@ import Lumex.Widgets
 // A counter of the top bar that opens the shop, or the warehouse, when tapped.
 Group {
     id: root
-    width: 250
+    // As wide as its figure needs beside the icon, with room for a few more digits, so that the figure stays near it.
+    width: height + Math.max(96, amount.implicitWidth) + 2 * Theme.spacing
     height: 72
 
     Script {
