@@ -170,8 +170,8 @@ TEST_F(QuestsPlay, TheGoalsAndTheQuestLogFromTheMap) {
   JsonObject log = Open("questLog", "QuestLogState");
   EXPECT_TRUE(Shows(log, "Rosa"));
   EXPECT_EQ(AfterText(log, "Rosa", 3), "0/20") << testing::PrintToString(Texts(log));
-  const std::size_t cards = Targets(log, "QuestLogDetails").size();
-  EXPECT_GE(cards, 3u) << "the iron shaft, the foreman and the fair";
+  EXPECT_EQ(Targets(log, "QuestLogDetails").size(), 2u)
+      << "the iron shaft and the foreman; the fair's quest has no screen of its own to open";
   EXPECT_TRUE(Shows(log, "Hank the Cook")) << "the fair's quest giver";
   Send("tap QuestLogClose");
   Send("until MainState");
