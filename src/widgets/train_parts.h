@@ -1,6 +1,7 @@
 // Small parts of the screens that show one train: its evolution stars, its engine class, a price of several
-// currencies, its star-level badges, an attribute row with sliders, its name panel and rarity glow, and the drag that
-// turns a turntable. The depot's screens use them, and the reward and preview screens show the same facts.
+// currencies, its star-level badges, an attribute row with sliders, its name panel and rarity glow, the holder of its
+// repair speed-up button, and the drag that turns a turntable. The depot's screens use them, and the reward and
+// preview screens show the same facts.
 #pragma once
 
 #include <functional>
@@ -22,6 +23,7 @@
 #include "model/train/train.h"
 #include "sdk/texts.h"
 #include "widgets/images.h"
+#include "widgets/ui_button.h"
 #include "widgets/value_widgets.h"
 
 namespace Tavrin::Lumex {
@@ -184,6 +186,15 @@ class RarityGlowComponent : public Behaviour {
   std::string key;
   Ref<RarityGlowPoolable> glow;
 };
+
+// Holds the button that speeds up a train's repair, for the screens that place one on a train's card.
+class SpeedUpRepairButtonComponent : public Behaviour {
+ public:
+  Ref<UIIconStrokeAmountButton> speedUpRepairBtn;
+
+  UIIconStrokeAmountButton& SpeedUpRepairBtn() const { return *speedUpRepairBtn; }
+};
+BOOST_DESCRIBE_STRUCT(SpeedUpRepairButtonComponent, (), (speedUpRepairBtn))
 
 // Turns its target about the upright axis as the player drags sideways on its touch area, easing towards the dragged
 // angle. It holds the smooth frame rate while enabled.

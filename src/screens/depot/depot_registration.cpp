@@ -2,7 +2,7 @@
 
 #include "screens/depot/train_detail_dialogs.h"
 #include "screens/depot/train_detail_state.h"
-#include "screens/depot/train_station_screen.h"
+#include "screens/depot/train_station_state.h"
 
 namespace Tavrin::Lumex {
 
@@ -19,6 +19,7 @@ void AddDepotScreenBehaviours(BehaviourTypes& types) {
   types.Add<RarityGlowPoolable>("RarityGlowPoolable");
   types.Add<RarityGlowComponent>("RarityGlowComponent");
   types.Add<RotationController>("RotationController");
+  types.Add<SpeedUpRepairButtonComponent>("SpeedUpRepairButtonComponent");
   types.Add<TrainAttributeComponent>("TrainAttributeComponent");
   types.Add<TrainCardPoolable>("TrainCardPoolable", {"rarityTint"});
   types.Add<TrainDispatcherWidget>("TrainDispatcherWidget");

@@ -10,7 +10,7 @@
 #include <boost/describe.hpp>
 
 #include "client/train/train_models.h"
-#include "screens/depot/train_station_screen.h"
+#include "screens/depot/train_card.h"
 #include "widgets/dialog_manager.h"
 #include "widgets/text_style_changer.h"
 #include "widgets/top_bar/widget_controller.h"

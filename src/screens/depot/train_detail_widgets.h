@@ -11,7 +11,7 @@
 
 #include "client/train/train_models.h"
 #include "screens/depot/depot_services.h"
-#include "screens/depot/train_station_screen.h"
+#include "screens/depot/train_station_view.h"
 #include "widgets/text_style_changer.h"
 #include "widgets/top_bar/widget_controller.h"
 #include "widgets/train_parts.h"

@@ -13,7 +13,7 @@
 #include "screens/depot/depot_registration.h"
 #include "screens/depot/train_detail_dialogs.h"
 #include "screens/depot/train_detail_state.h"
-#include "screens/depot/train_station_screen.h"
+#include "screens/depot/train_station_state.h"
 #include "screens/screen_game.h"
 #include "support/temporary_folder.h"
 

@@ -1,4 +1,5 @@
-// The star-level badge, the star-level detail and the rarity glow of a train's card, made from their prefab.
+// The star-level badge, the star-level detail, the rarity glow and the repair speed-up of a train's card, made from
+// their prefab.
 #include <gmock/gmock.h>
 
 #include "framework/common_locator.h"
@@ -89,6 +90,15 @@ TEST_F(TrainBadges, TheRarityGlowIsSpawnedOncePerRarityAndTheOldOneGoesForAnothe
   Pass();
   EXPECT_EQ(glow.Key(), "Glow_Rarity_Rare");
   ASSERT_THAT(glows(), testing::SizeIs(1)) << "the epic glow went back to the pool";
+}
+
+TEST_F(TrainBadges, TheRepairSpeedUpHoldsThePriceButtonThatThePrefabGivesIt) {
+  auto& holder = Part("speedUp").Require<SpeedUpRepairButtonComponent>();
+  UIIconStrokeAmountButton& button = holder.SpeedUpRepairBtn();
+  EXPECT_EQ(&button.Object(), Part("speedUp").FindDescendant("speedUpButton"));
+  Detach(button.SetupButton("Icon_Gem", "12"));
+  Pass();
+  EXPECT_EQ(button.amountText->Text(), "12");
 }
 
 }  // namespace

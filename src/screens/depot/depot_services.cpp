@@ -1,0 +1,34 @@
+#include "screens/depot/depot_services.h"
+
+#include "framework/common_locator.h"
+
+namespace Tavrin::Lumex {
+
+void DepotScreenServices::FillFromLocator() {
+  Common.FillFromLocator();
+  auto& locator = CommonLocator::Global();
+  if (!TrainModels) {
+    TrainModels = locator.TryGet<TrainApi>().get();
+  }
+  if (!Continent) {
+    Continent = locator.TryGet<ContinentApi>().get();
+  }
+  if (!Quality) {
+    Quality = locator.TryGet<DynamicQualitySettings>().get();
+  }
+}
+
+DepotScenes& DepotScreenServices::DepotsOf(FrameLoop& loop) {
+  if (!Depots || &Depots->Loop() != &loop) {
+    auto& locator = CommonLocator::Global();
+    auto kept = locator.TryGet<DepotScenes>();
+    if (!kept || &kept->Loop() != &loop) {
+      kept = std::make_shared<DepotScenes>(loop, Quality);
+      locator.Register<DepotScenes>(kept);
+    }
+    Depots = std::move(kept);
+  }
+  return *Depots;
+}
+
+}  // namespace Tavrin::Lumex
