@@ -72,6 +72,8 @@ class Timeline : public Behaviour {
 
   // A track that the timeline lacks is reported.
   void Bind(std::string_view track, TrackBinding binding);
+  // Leaves every track unbound, for a definition whose tracks drive other things under the same names.
+  void ClearBindings() { bindings.clear(); }
 
   void Play();
   void Pause();

@@ -21,7 +21,7 @@ void AddDepotScreenBehaviours(BehaviourTypes& types) {
   types.Add<RotationController>("RotationController");
   types.Add<SpeedUpRepairButtonComponent>("SpeedUpRepairButtonComponent");
   types.Add<TrainAttributeComponent>("TrainAttributeComponent");
-  types.Add<TrainCardPoolable>("TrainCardPoolable", {"rarityTint"});
+  types.Add<TrainCardPoolable>("TrainCardPoolable", {"rarityTint", "starLevelWidget"});
   types.Add<TrainDispatcherWidget>("TrainDispatcherWidget");
   types.Add<TrainStationTabPoolable>("TrainStationTabPoolable");
   types.Add<TrainStationView>("TrainStationView");

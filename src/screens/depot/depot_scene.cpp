@@ -1,14 +1,22 @@
 #include "screens/depot/depot_scene.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <fmt/format.h>
 
+#include "base/json.h"
 #include "base/paths.h"
 #include "base/scope_guard.h"
+#include "engine/audio/sound_behaviours.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/interface_node.h"
 #include "engine/world/pose.h"
 #include "engine/world/world_models.h"
+#include "framework/asset_manager.h"
+#include "framework/common_locator.h"
 #include "screens/start/start_components.h"
+#include "world/environment/stage_components.h"
 
 namespace Tavrin::Lumex {
 namespace {
@@ -19,6 +27,12 @@ constexpr glm::vec3 CameraTarget{-1.5f, 1.2f, 0.5f};
 // A roll out takes the train this far off the deck, along its own length.
 constexpr float RollOutDistance = 14;
 constexpr float RollOutSeconds = 1.2f;
+// A reveal sinks the deck this far into the pit, where the new train is put on it.
+constexpr float PitDepth = 3.5f;
+// The camera rolls in from this far back along its line of sight.
+constexpr float RollInDistance = 6;
+constexpr float RollInSeconds = 1.6f;
+constexpr float ParticleSeconds = 1.4f;
 
 const Rgb DepotSky = RgbFromHex(0x24384a);
 
@@ -36,13 +50,68 @@ Lighting DepotLight() {
 AnimatorDefinition DepotTrainAnimator() {
   AnimatorDefinition definition;
   definition.Parameters = {{.Name = DepotAnimation::FinalPositionTrigger}, {.Name = DepotAnimation::RollingOutTrigger}};
-  AnimatorLayer layer{.Name = "Train", .Entry = DepotAnimation::FinalPositionTrigger};
-  layer.States = {{.Name = DepotAnimation::FinalPositionTrigger, .Tag = "rest"},
+  // A train comes in placed and is sent to its final position at once, so that no trigger is left waiting.
+  AnimatorLayer layer{.Name = "Train", .Entry = "Placed"};
+  layer.States = {{.Name = "Placed", .Tag = "rest"},
+                  {.Name = DepotAnimation::FinalPositionTrigger, .Tag = "rest"},
                   {.Name = DepotAnimation::RollingOutTrigger, .Tag = "rolling", .Duration = RollOutSeconds}};
   layer.Transitions = {{.To = DepotAnimation::FinalPositionTrigger, .Trigger = DepotAnimation::FinalPositionTrigger},
                        {.To = DepotAnimation::RollingOutTrigger, .Trigger = DepotAnimation::RollingOutTrigger}};
   definition.Layers.push_back(std::move(layer));
   return definition;
+}
+
+float EaseInOutCubic(float share) {
+  if (share < 0.5f) {
+    return 4 * share * share * share;
+  }
+  const float rest = 2 - 2 * share;
+  return 1 - rest * rest * rest / 2;
+}
+
+float YawDegrees(const glm::quat& rotation) {
+  const glm::vec3 facing = rotation * glm::vec3(0, 0, 1);
+  const float degrees = glm::degrees(std::atan2(facing.x, facing.z));
+  const float wrapped = std::fmod(degrees + 360.0f, 360.0f);
+  return wrapped >= 360.0f ? 0.0f : wrapped;
+}
+
+void PlatformRotatorBehaviour::ProcessFrame(SceneObject* bound, double clipTime, double clipDuration) {
+  if (!platformTransform) {
+    if (bound == nullptr) {
+      LogManager::GetLogger("Depot").Error("platformTransform is not Transform");
+      return;
+    }
+    platformTransform = Ref<SceneObject>(*bound);
+    initialRotation = YawDegrees(bound->LocalRotation());
+    targetYRotation = initialRotation > 180 ? 360.0f : 0.0f;
+  }
+  const float share = clipDuration > 0 ? static_cast<float>(std::clamp(clipTime / clipDuration, 0.0, 1.0)) : 1.0f;
+  const float yaw = initialRotation + (targetYRotation - initialRotation) * EaseInOutCubic(share);
+  platformTransform->SetLocalRotation(glm::angleAxis(glm::radians(yaw), glm::vec3(0, 1, 0)));
+}
+
+void BindPlatformRotatorTrack(Timeline& timeline, const TimelineTrack& track, Ref<SceneObject> platform) {
+  auto clips = std::make_shared<std::map<const TimelineClip*, PlatformRotatorBehaviour>>();
+  for (const TimelineClip& clip : track.Clips) {
+    clips->try_emplace(&clip);
+  }
+  timeline.Bind(track.Name, [clips, platform](const ClipProgress& progress) {
+    const auto found = clips->find(progress.Clip);
+    if (found != clips->end()) {
+      found->second.ProcessFrame(platform.Get(), progress.Time, progress.Clip->Duration);
+    }
+  });
+}
+
+void DepotSignalReceiver::Add(std::string signal, std::function<void()> reaction) {
+  reactions.insert_or_assign(std::move(signal), std::move(reaction));
+}
+
+void DepotSignalReceiver::OnNotify(const TimelineMarker& marker) const {
+  if (const auto found = reactions.find(marker.Name); found != reactions.end()) {
+    found->second();
+  }
 }
 
 void DepotComponent::Build(IWorldStage& onStage, ModelLibrary& models, DynamicQualitySettings* quality) {
@@ -59,7 +128,7 @@ void DepotComponent::Build(IWorldStage& onStage, ModelLibrary& models, DynamicQu
   }
   SceneObject& deck = room.CreateChild("RotationPlatform", onStage.MakeNode());
   if (!platformModelKey.empty()) {
-    spawner.Spawn(platformModelKey, scene, &deck);
+    deckModel = Ref<SceneObject>(spawner.Spawn(platformModelKey, scene, &deck));
   }
   platform = Ref<SceneObject>(deck);
   trainContainer = Ref<SceneObject>(deck.CreateChild("TrainContainer", onStage.MakeNode()));
@@ -75,6 +144,14 @@ void DepotComponent::Build(IWorldStage& onStage, ModelLibrary& models, DynamicQu
   shot.Object().SetLocalPosition(CameraPosition);
   shot.Object().SetLocalRotation(Pose::Facing(CameraPosition, CameraTarget - CameraPosition).Rotation);
   camera = Ref<CameraBrain>(brain);
+
+  BuildAnimators(deck, shot.Object());
+  playableDirector = Ref<Timeline>(room.AddBehaviour<Timeline>("the depot's director"));
+  particles = Ref<ParticleMeshSystem>(room.AddBehaviour<ParticleMeshSystem>(onStage));
+  signalReceiver.Add(DepotAnimation::ReleaseTrainSignal, [this] { ReleaseCurrentTrain(); });
+  signalReceiver.Add(DepotAnimation::SwitchTrainSignal, [this] { SwitchTrainMidAnimation(); });
+  signalReceiver.Add(DepotAnimation::PlayParticlesSignal, [this] { PlayParticles(); });
+  signalReceiver.Add(DepotAnimation::CameraRollInSignal, [this] { PlayCameraRollInAnimation(); });
 }
 
 void DepotComponent::Initialize() {
@@ -98,6 +175,9 @@ void DepotComponent::Initialize() {
 void DepotComponent::Deinitialize() {
   wantedKey.clear();
   ReleaseCurrentTrain();
+  if (auto* lift = platformAnimator.Get()) {
+    lift->Play("Up");
+  }
   if (auto* deck = platform.Get()) {
     deck->SetLocalRotation(glm::quat(1, 0, 0, 0));
     if (auto* room = deck->Parent()) {
@@ -118,6 +198,7 @@ void DepotComponent::ReleaseCurrentTrain() {
 }
 
 Task<> DepotComponent::LoadTrainStatic(std::string key) {
+  SetAudio(Object());
   wantedKey = key;
   if (isAssetInstantiating) {
     // The train being made makes way for this one once it stands.
@@ -172,7 +253,186 @@ Task<> DepotComponent::InstantiateTrain(std::string key) {
     }
     trainAnimator = Ref<Animator>(*animator);
     animator->SetTrigger(DepotAnimation::FinalPositionTrigger);
+    animator->Evaluate(0);
+    SetAudio(*made);
     co_return;
+  }
+}
+
+void DepotComponent::BuildAnimators(SceneObject& lift, SceneObject& shot) {
+  // The deck's lift: the animation tracks of a reveal name the state to play for each clip.
+  AnimatorDefinition deck;
+  AnimatorLayer layer{.Name = "Deck", .Entry = "Up"};
+  layer.States = {{.Name = "Up", .Tag = "up"},
+                  {.Name = "Sinking", .Tag = "moving", .Duration = 1},
+                  {.Name = "Underground", .Tag = "down"},
+                  {.Name = "Rising", .Tag = "moving", .Duration = 1}};
+  deck.Layers.push_back(std::move(layer));
+  auto& lifted = lift.AddBehaviour<Animator>(std::move(deck), "the depot's deck");
+  lifted.Published = [deck = Ref<SceneObject>(lift)](std::size_t, const AnimatorStateInfo& state) {
+    if (auto* shown = deck.Get()) {
+      const float time = static_cast<float>(std::clamp(state.NormalizedTime, 0.0, 1.0));
+      float depth = 0;
+      if (state.IsName("Sinking")) {
+        depth = EaseInOutCubic(time);
+      } else if (state.IsName("Underground")) {
+        depth = 1;
+      } else if (state.IsName("Rising")) {
+        depth = 1 - EaseInOutCubic(time);
+      }
+      glm::vec3 position = shown->LocalPosition();
+      position.y = -PitDepth * depth;
+      shown->SetLocalPosition(position);
+    }
+  };
+  platformAnimator = Ref<Animator>(lifted);
+
+  // The camera's roll in: from further back along its line of sight to where it films the train.
+  AnimatorDefinition eye;
+  eye.Parameters = {{.Name = DepotAnimation::RollingInTrigger}};
+  AnimatorLayer rolling{.Name = "Camera", .Entry = "Still"};
+  rolling.States = {
+      {.Name = "Still", .Tag = "still"},
+      {.Name = DepotAnimation::RollingInTrigger, .Tag = "rolling", .Duration = RollInSeconds, .Next = "Still"}};
+  rolling.Transitions = {{.To = DepotAnimation::RollingInTrigger, .Trigger = DepotAnimation::RollingInTrigger}};
+  eye.Layers.push_back(std::move(rolling));
+  auto& filming = shot.AddBehaviour<Animator>(std::move(eye), "the depot's camera");
+  filming.Published = [camera = Ref<SceneObject>(shot)](std::size_t, const AnimatorStateInfo& state) {
+    if (auto* shown = camera.Get()) {
+      const float share = state.IsName(DepotAnimation::RollingInTrigger)
+                              ? EaseInOutCubic(static_cast<float>(std::clamp(state.NormalizedTime, 0.0, 1.0)))
+                              : 1.0f;
+      const glm::vec3 back = glm::normalize(CameraPosition - CameraTarget) * RollInDistance;
+      shown->SetLocalPosition(CameraPosition + back * (1 - share));
+    }
+  };
+  cameraAnimator = Ref<Animator>(filming);
+}
+
+Task<TimelineDefinition> DepotComponent::ReadTimeline(std::string key) const {
+  if (LoadTimeline) {
+    co_return co_await LoadTimeline(std::move(key));
+  }
+  const auto assets = CommonLocator::Global().TryGet<AssetManager>();
+  if (!assets) {
+    throw std::runtime_error("The depot has no asset manager to read the timeline " + key);
+  }
+  co_return FromJson<TimelineDefinition>(co_await assets->LoadText(key), UnknownMembers::Refuse);
+}
+
+void DepotComponent::Direct(TimelineDefinition definition, bool bindPlatformAnimator) {
+  Timeline& director = *playableDirector;
+  director.SetDefinition(std::move(definition));
+  director.ClearBindings();
+  markers = {};
+  logger.Debug("[DEPOT] Playing timeline: " + director.Definition().Name);
+  for (const TimelineTrack& track : director.Definition().Tracks) {
+    if (track.Kind == DepotAnimation::SignalTrackKind) {
+      markers =
+          director.MarkerReached.Subscribe([this](const TimelineMarker& marker) { signalReceiver.OnNotify(marker); });
+    } else if (track.Kind == DepotAnimation::AnimationTrackKind && bindPlatformAnimator) {
+      director.Bind(track.Name, [lift = platformAnimator](const ClipProgress& progress) {
+        if (auto* animator = lift.Get()) {
+          animator->Play(progress.Clip->Name, 0, progress.Normalized);
+        }
+      });
+    } else if (track.Kind == DepotAnimation::PlatformRotatorTrackKind) {
+      BindPlatformRotatorTrack(director, track, platform);
+    }
+  }
+}
+
+Task<> DepotComponent::LoadTrainFromUnderground(std::string trainKey, std::string timelineKey) {
+  SetAudio(Object());
+  isTrainRevealFinished = false;
+  cachedNextTrainAssetKey = trainKey;
+  const Ref<DepotComponent> self(*this);
+  TimelineDefinition timeline = co_await ReadTimeline(std::move(timelineKey));
+  if (!self) {
+    co_return;
+  }
+  Direct(std::move(timeline), true);
+  revealStopped = playableDirector->Stopped.Subscribe([this] { isTrainRevealFinished = true; });
+  playableDirector->Play();
+  if (auto* animator = trainAnimator.Get()) {
+    animator->SetTrigger(DepotAnimation::RollingOutTrigger);
+  }
+}
+
+Task<> DepotComponent::ConvertTrain() {
+  isTrainConvertFinished = false;
+  const Ref<DepotComponent> self(*this);
+  TimelineDefinition timeline = co_await ReadTimeline(DepotAnimation::ConvertTimelineKey);
+  if (!self) {
+    co_return;
+  }
+  Direct(std::move(timeline), false);
+  convertStopped = playableDirector->Stopped.Subscribe([this] {
+    if (auto* deck = platform.Get()) {
+      deck->SetLocalRotation(glm::quat(1, 0, 0, 0));
+    }
+    isTrainConvertFinished = true;
+  });
+  playableDirector->Play();
+  if (auto* animator = trainAnimator.Get()) {
+    animator->SetTrigger(DepotAnimation::RollingOutTrigger);
+  }
+}
+
+Task<> DepotComponent::WaitUntilRevealAnimationFinished() {
+  co_await Loop().WaitUntil([self = Ref<DepotComponent>(*this)] { return !self || self->isTrainRevealFinished; });
+}
+
+Task<> DepotComponent::WaitUntilConvertAnimationFinished() {
+  co_await Loop().WaitUntil([self = Ref<DepotComponent>(*this)] { return !self || self->isTrainConvertFinished; });
+}
+
+void DepotComponent::SkipAnimation() {
+  if (auto* director = playableDirector.Get()) {
+    director->SetTime(director->Duration());
+  }
+}
+
+void DepotComponent::SwitchTrainMidAnimation() {
+  Detach(SwitchTrain(cachedNextTrainAssetKey));
+}
+
+Task<> DepotComponent::SwitchTrain(std::string key) {
+  wantedKey = key;
+  if (isAssetInstantiating) {
+    // The train being made makes way for this one once it stands.
+    co_return;
+  }
+  co_await InstantiateTrain(key);
+  logger.Debug("[DEPOT] Switching train : " + key);
+}
+
+void DepotComponent::PlayParticles() {
+  auto* system = particles.Get();
+  SceneObject* deck = deckModel.Get();
+  const auto* model = deck ? dynamic_cast<const ModelNode*>(&deck->Node()) : nullptr;
+  if (system == nullptr || model == nullptr || !model->ShownMesh()) {
+    return;
+  }
+  system->Play(*model->ShownMesh(), *deck, ParticleSeconds, ++puffs);
+}
+
+void DepotComponent::PlayCameraRollInAnimation() {
+  if (auto* animator = cameraAnimator.Get()) {
+    animator->SetTrigger(DepotAnimation::RollingInTrigger);
+  }
+}
+
+void DepotComponent::SetAudio(SceneObject& root) const {
+  const auto audio = CommonLocator::Global().TryGet<Audio::AudioManager>();
+  if (!audio) {
+    return;
+  }
+  const bool muted = !audio->Sfx().IsEnabled();
+  const float volume = audio->Sfx().GetVolume();
+  for (auto* source : root.FindAllInChildren<SoundSource>(Inactive::Include)) {
+    source->Source.SetMuted(muted);
+    source->Source.SetVolume(volume);
   }
 }
 

@@ -4,36 +4,90 @@
 //
 // The scene is the prefab of the depot key, whose root carries a `DepotComponent`; the component builds its interior
 // from the models of content/models on the picture's own stage, which has its own sky, light and quality.
+//
+// Besides a train standing still, the depot plays timelines: a reveal, in which the shown train rolls out, the deck
+// sinks, the new train is put on it below ground and comes up as the deck turns to face forward; and a conversion, in
+// which the shown train rolls out. Their markers reach the depot's signal receiver, which releases and switches the
+// train, throws dust off the deck and rolls the camera in.
 #pragma once
 
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include <boost/describe.hpp>
 
 #include "base/ref.h"
 #include "base/task.h"
 #include "engine/animation/animator.h"
+#include "engine/animation/timeline.h"
 #include "engine/camera/virtual_camera.h"
 #include "engine/mesh/model_library.h"
 #include "engine/scene/behaviour.h"
 #include "engine/scene/frame_loop.h"
 #include "engine/world/world_stage.h"
+#include "framework/audio_manager.h"
 #include "framework/log_manager.h"
 #include "widgets/dynamic_quality_settings.h"
 
 namespace Tavrin::Lumex {
 
+class ParticleMeshSystem;
 class RenderTexture;
 
 namespace DepotAnimation {
 inline constexpr const char* FinalPositionTrigger = "Locomotive_FinalPosition";
 inline constexpr const char* RollingOutTrigger = "Locomotive_RollingOut";
+inline constexpr const char* RollingInTrigger = "RollingIn";
+inline constexpr const char* ConvertTimelineKey = "TrainGatchaConvert";
+// The marker kinds of the depot's timelines, by name, and the reactions its receiver has besides.
+inline constexpr const char* ReleaseTrainSignal = "ReleaseTrainSignal";
+inline constexpr const char* SwitchTrainSignal = "SwitchTrainSignal";
+inline constexpr const char* PlayParticlesSignal = "PlayParticles";
+inline constexpr const char* CameraRollInSignal = "PlayCameraRollInAnimation";
+// The kinds of track a depot timeline binds: markers, the deck's lift, and the turntable's turn.
+inline constexpr std::string_view SignalTrackKind = "Signal";
+inline constexpr std::string_view AnimationTrackKind = "Animation";
+inline constexpr std::string_view PlatformRotatorTrackKind = "PlatformRotatorTrack";
 // The depot camera's channel: the map films on 0.
 inline constexpr int CameraChannel = 7;
 }  // namespace DepotAnimation
+
+// One clip of a turntable track: over the clip the turntable turns back to face forward the shorter way, easing in
+// and out. It takes its turntable, and where that stands, on the first frame it plays.
+class PlatformRotatorBehaviour {
+ public:
+  // Degrees about the upright axis.
+  float initialRotation = 0;
+  float targetYRotation = 0;
+
+  // `bound` is what the track is bound to; without a turntable nothing turns, and the next frame tries again.
+  void ProcessFrame(SceneObject* bound, double clipTime, double clipDuration);
+  SceneObject* Platform() const { return platformTransform.Get(); }
+
+ private:
+  Ref<SceneObject> platformTransform;
+};
+
+// Binds a turntable track of the timeline to a turntable: a behaviour of its own for each clip.
+void BindPlatformRotatorTrack(Timeline& timeline, const TimelineTrack& track, Ref<SceneObject> platform);
+
+// The standard in-out cubic easing of a share from 0 to 1.
+float EaseInOutCubic(float share);
+// The yaw of a rotation about the upright axis, in degrees from 0 up to 360.
+float YawDegrees(const glm::quat& rotation);
+
+// What the depot does when one of its timelines passes a marker, by the marker's name; other names do nothing.
+class DepotSignalReceiver {
+ public:
+  void Add(std::string signal, std::function<void()> reaction);
+  void OnNotify(const TimelineMarker& marker) const;
+
+ private:
+  std::map<std::string, std::function<void()>, std::less<>> reactions;
+};
 
 class DepotComponent : public Behaviour {
  public:
@@ -47,6 +101,9 @@ class DepotComponent : public Behaviour {
   // Makes a train's object of its model key under the train container; the models of content/models by default.
   // Throws for a key that no model answers.
   std::function<Task<SceneObject*>(std::string key, SceneObject& container)> InstantiateModel;
+  // Reads the timeline of a key; the content's data asset through the asset manager by default. Throws for a key
+  // that no timeline answers.
+  std::function<Task<TimelineDefinition>(std::string key)> LoadTimeline;
 
   // Builds the interior, the turntable and the camera on the stage; once, by the scene's loader.
   void Build(IWorldStage& stage, ModelLibrary& models, DynamicQualitySettings* quality);
@@ -61,6 +118,33 @@ class DepotComponent : public Behaviour {
   Task<> LoadTrainStatic(std::string key);
   void ReleaseCurrentTrain();
 
+  // Starts the reveal of the train of the key by the timeline of the other; done once the timeline plays. A train
+  // shown rolls out; the timeline's markers release it and put the new one on the deck.
+  Task<> LoadTrainFromUnderground(std::string trainKey, std::string timelineKey);
+  // Done in the frame after the reveal's timeline stops, at its end or skipped to it.
+  Task<> WaitUntilRevealAnimationFinished();
+  // Starts the conversion of the shown train; done once its timeline plays.
+  Task<> ConvertTrain();
+  Task<> WaitUntilConvertAnimationFinished();
+  // Takes the playing timeline to its end; it stops in the next frame, as at a normal end.
+  void SkipAnimation();
+
+  // The reactions to the timelines' markers; no screen calls them.
+  void SwitchTrainMidAnimation();
+  void PlayParticles();
+  void PlayCameraRollInAnimation();
+  // Gives every sound source under the object, hidden ones too, the sound effects' switch and volume.
+  void SetAudio(SceneObject& root) const;
+
+  bool IsTrainRevealFinished() const { return isTrainRevealFinished; }
+  bool IsTrainConvertFinished() const { return isTrainConvertFinished; }
+  const std::string& CachedNextTrainAssetKey() const { return cachedNextTrainAssetKey; }
+  Timeline* PlayableDirector() const { return playableDirector.Get(); }
+  Animator* CameraAnimator() const { return cameraAnimator.Get(); }
+  Animator* PlatformAnimator() const { return platformAnimator.Get(); }
+  const DepotSignalReceiver& SignalReceiver() const { return signalReceiver; }
+  ParticleMeshSystem* Particles() const { return particles.Get(); }
+
   CameraBrain* DepotCamera() const { return camera.Get(); }
   SceneObject* RotationPlatform() const { return platform.Get(); }
   SceneObject* LoadedTrain() const { return loadedTrain.Get(); }
@@ -70,7 +154,12 @@ class DepotComponent : public Behaviour {
 
  private:
   Task<> InstantiateTrain(std::string key);
+  Task<> SwitchTrain(std::string key);
   Task<SceneObject*> SpawnModel(std::string key, SceneObject* container);
+  Task<TimelineDefinition> ReadTimeline(std::string key) const;
+  // Makes the timeline the director's and binds its tracks: markers always, the deck's lift when asked.
+  void Direct(TimelineDefinition definition, bool bindPlatformAnimator);
+  void BuildAnimators(SceneObject& lift, SceneObject& shot);
 
   IWorldStage* stage = nullptr;
   ModelLibrary* library = nullptr;
@@ -80,9 +169,22 @@ class DepotComponent : public Behaviour {
   Ref<SceneObject> trainContainer;
   Ref<SceneObject> loadedTrain;
   Ref<Animator> trainAnimator;
+  Ref<SceneObject> deckModel;
+  Ref<Timeline> playableDirector;
+  Ref<Animator> cameraAnimator;
+  Ref<Animator> platformAnimator;
+  Ref<ParticleMeshSystem> particles;
+  DepotSignalReceiver signalReceiver;
+  Subscription markers;
+  Subscription revealStopped;
+  Subscription convertStopped;
   std::string loadedKey;
   std::string wantedKey;
+  std::string cachedNextTrainAssetKey;
+  bool isTrainRevealFinished = true;
+  bool isTrainConvertFinished = true;
   bool isAssetInstantiating = false;
+  std::uint64_t puffs = 0;
   Logger logger = LogManager::GetLogger("Depot");
 };
 BOOST_DESCRIBE_STRUCT(DepotComponent, (), (interiorModelKey, platformModelKey, trainPreviewQualityLevel))

@@ -55,6 +55,11 @@ Task<> TrainCardPoolable::LoadModel(TrainCardData data, const DefinitionSet* def
   }
   ownedGroup->SetActive(model.IsOwned());
   notOwnedOverlay->SetActive(!model.IsOwned());
+  if (starLevelWidget) {
+    const Train* owned = model.Train();
+    starLevelWidget->SetStarLevel(owned ? owned->StarLevel : 0, owned && model.IsTrainMaxLevel(), false,
+                                  owned != nullptr);
+  }
   const Ref<TrainCardPoolable> self(*this);
   if (!model.IsOwned()) {
     const auto& chart = model.Definitions().StarLevelChart->StarLevels;

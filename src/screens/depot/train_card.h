@@ -48,6 +48,8 @@ class TrainCardPoolable : public Pooling::Poolable {
   Ref<TrainAttributeComponent> cargoComponent;
   Ref<EvolutionStarsWidget> evolutionStarsWidget;
   Ref<SceneObject> notOwnedOverlay;
+  // The owned train's star level, full at the top of its evolution; blank for a train still to be won.
+  Ref<StarLevelWidget> starLevelWidget;
   // Tinted in the rarity's colour, which the card's header shows.
   Ref<Image> rarityTint;
 
@@ -58,7 +60,7 @@ class TrainCardPoolable : public Pooling::Poolable {
 };
 BOOST_DESCRIBE_STRUCT(TrainCardPoolable, (),
                       (thumbnailImage, nameTxt, btn, trainClassIcon, upgradeButtonAnimator, trainCardAnimator,
-                       ownedGroup, cargoComponent, evolutionStarsWidget, notOwnedOverlay, rarityTint))
+                       ownedGroup, cargoComponent, evolutionStarsWidget, notOwnedOverlay, starLevelWidget, rarityTint))
 
 // The active map's depot slots: how many hold a train, how many there are, and a button to buy the next.
 class TrainDispatcherWidget : public Behaviour {

@@ -10,9 +10,26 @@ Task<> TrainDetailView::Load(TrainModel model, const DepotScreenServices* servic
   Task<> upgrade = trainUpgradeWidget->UpdateCard();
   Task<> card = trainInfoCard->Load(model, services);
   Task<> panel = LoadTrainNameInfoPanel(model, services);
+  Task<> glow = rarityGlow->Load(*model.Definitions().Rarity);
+  ShowStarLevel(model);
   co_await std::move(upgrade);
   co_await std::move(card);
   co_await std::move(panel);
+  co_await std::move(glow);
+}
+
+void TrainDetailView::ShowStarLevel(const TrainModel& model) {
+  SceneObject& badge = starLevelDetail->Object();
+  if (!model.IsOwned()) {
+    // Where the card's ribbon says the train is still to be won, a star of level 0 would only stand in its way.
+    starLevelDetail->LoadNotOwned();
+    badge.SetActive(false);
+    return;
+  }
+  // The detail gives its animator the new level's look when it is shown, so it is shown anew.
+  badge.SetActive(false);
+  starLevelDetail->Load(model);
+  badge.SetActive(true);
 }
 
 Task<> TrainDetailView::LoadTrainNameInfoPanel(TrainModel model, const DepotScreenServices* services) {

@@ -39,9 +39,13 @@ class TrainDetailView : public GameView {
   Ref<RotationController> rotationController;
   Ref<Animator> animator;
   Ref<SceneObject> splashScreen;
+  // The glow of the train's rarity behind its name, and its star level beside it.
+  Ref<RarityGlowComponent> rarityGlow;
+  Ref<StarLevelDetailComponent> starLevelDetail;
 
   Task<> Load(TrainModel model, const DepotScreenServices* services);
   Task<> LoadTrainNameInfoPanel(TrainModel model, const DepotScreenServices* services);
+  void ShowStarLevel(const TrainModel& model);
   void HideUI() { animator->SetTrigger(HideUITrigger); }
   void ShowUI() { animator->SetTrigger(ShowUITrigger); }
   TrainNamePanelPoolable* NamePanel() const { return trainNamePanelPoolable.Get(); }
@@ -53,6 +57,6 @@ class TrainDetailView : public GameView {
 BOOST_DESCRIBE_STRUCT(TrainDetailView, (),
                       (currencyWidgetController, closeBtn, togglePreviewBtn, nextBtn, previousBtn, previewBtn,
                        trainInfoCard, trainUpgradeWidget, trainNamePanelContainer, cameraOutput, rotationController,
-                       animator, splashScreen))
+                       animator, splashScreen, rarityGlow, starLevelDetail))
 
 }  // namespace Tavrin::Lumex

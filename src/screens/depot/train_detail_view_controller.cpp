@@ -101,6 +101,9 @@ Task<> TrainDetailViewController::ReloadLevelInfo() {
   Task<> upgrade = view->trainUpgradeWidget->UpdateCard();
   Task<> card = view->trainInfoCard->UpdateOwnedInfo();
   Task<> topBar = UpdateWidgets();
+  if (const auto& model = view->trainUpgradeWidget->Model()) {
+    view->ShowStarLevel(*model);
+  }
   co_await std::move(upgrade);
   co_await std::move(card);
   co_await std::move(topBar);

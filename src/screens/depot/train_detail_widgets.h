@@ -95,6 +95,7 @@ class TrainUpgradeWidget : public Behaviour {
     trainModel = model;
     services = &screen;
   }
+  const std::optional<TrainModel>& Model() const { return trainModel; }
   Task<> UpdateCard();
 
  private:

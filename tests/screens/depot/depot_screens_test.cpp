@@ -116,6 +116,13 @@ TEST_F(DepotScreens, ShowsColoradosEightTrainsTheTwoOwnedFirstAndOpensOne) {
   for (std::size_t index = 2; index < cards.size(); ++index) {
     EXPECT_TRUE(cards[index]->notOwnedOverlay->ActiveSelf()) << names[index];
   }
+  // An owned train's card carries its star level on a badge; one still to be won shows none.
+  const StarLevelWidget& owned = *cards[0]->starLevelWidget;
+  EXPECT_EQ(owned.standardLevelTxt->Text(), "1");
+  EXPECT_TRUE(owned.animator->GetBool("TextVisible"));
+  EXPECT_FALSE(owned.animator->GetBool("IsFull"));
+  EXPECT_TRUE(owned.animator->CurrentState(1).IsName("Shown")) << owned.animator->CurrentState(1).Name;
+  EXPECT_FALSE(cards[2]->starLevelWidget->animator->GetBool("TextVisible"));
   // A new player has Colorado alone.
   const auto& tabs = Depot().ViewController().Tabs();
   ASSERT_EQ(tabs.size(), 1u);
@@ -146,6 +153,15 @@ TEST_F(DepotScreens, StepsRoundTheRosterBothWaysAndLeavesTheMapAsItWas) {
   EXPECT_EQ(ShownTrain(), roster[0].Definitions().Train->Id) << "next on the last shows the first";
   Step(+1);
   EXPECT_EQ(ShownTrain(), roster[1].Definitions().Train->Id);
+  // The glow behind the name is the shown train's rarity's; a train still to be won is at star level 0.
+  const auto rarityOf = [&](std::size_t index) { return roster[index].Definitions().Rarity->Name; };
+  EXPECT_EQ(DetailView().rarityGlow->Key(), "Glow_Rarity_" + rarityOf(1));
+  ASSERT_FALSE(roster[2].IsOwned());
+  Step(+1);
+  EXPECT_EQ(DetailView().rarityGlow->Key(), "Glow_Rarity_" + rarityOf(2));
+  EXPECT_EQ(DetailView().starLevelDetail->levelTxt->Text(), "0");
+  EXPECT_FALSE(DetailView().starLevelDetail->Object().ActiveSelf()) << "the ribbon says it is still to be won";
+  Step(-1);
   DepotComponent* depot = Detail().ViewController().DepotScene()->DepotComponent();
   EXPECT_EQ(depot->LoadedTrainKey(), roster[1].Definitions().Train->DepotAnimation3DAssetKey.Asset3DKey);
   EXPECT_FALSE(mapStage.IsShown);
@@ -196,10 +212,15 @@ TEST_F(DepotScreens, RaisesAStarLevelEvolvesAndIsRefusedWithoutWhatItCosts) {
   EXPECT_EQ(upgrade.trainCapacityComponent->currentValueTxt->Text(), "8");
   EXPECT_EQ(upgrade.trainCapacityComponent->maxValueTxt->Text(), "11");
   EXPECT_EQ(upgrade.upgradeBtn->amountText->Text(), "+3");
+  const StarLevelDetailComponent& stars = *DetailView().starLevelDetail;
+  EXPECT_EQ(stars.levelTxt->Text(), "1");
+  EXPECT_FALSE(stars.animator->GetBool(StarLevelDetailComponent::IsMaxed));
 
   // 600 coins and 4 gears.
   game.Tap(upgrade.UpgradeBtn());
   EXPECT_EQ(StarLevelOf(Bluebird), 2);
+  EXPECT_EQ(stars.maxLevelTxt->Text(), "2") << "the badge follows the upgrade";
+  EXPECT_TRUE(stars.animator->GetBool(StarLevelDetailComponent::IsMaxed)) << "the top of evolution 0";
   EXPECT_EQ(game.currencyApi->Balances().Get(Coins).Amount, 1400);
   EXPECT_EQ(game.currencyApi->Balances().Get(Gears).Amount, 0);
   EXPECT_TRUE(upgrade.maxLevelInfo->ActiveSelf()) << "the top star level of evolution 0";

@@ -13,7 +13,8 @@ Item {
         type: "TrainCardPoolable"
         fields: ({ thumbnailImage: picture, nameTxt: name, btn: card, trainClassIcon: classIcon,
                    upgradeButtonAnimator: upgradeMark, trainCardAnimator: look, ownedGroup: owned,
-                   cargoComponent: cargo, evolutionStarsWidget: stars, notOwnedOverlay: notOwned, rarityTint: tint })
+                   cargoComponent: cargo, evolutionStarsWidget: stars, notOwnedOverlay: notOwned,
+                   starLevelWidget: starLevel, rarityTint: tint })
     }
     StateAnimator {
         id: upgradeMark
@@ -130,6 +131,65 @@ Item {
                     Label { text: "/"; color: Theme.muted; anchors.verticalCenter: parent.verticalCenter }
                     Label { id: top; color: Theme.muted; anchors.verticalCenter: parent.verticalCenter; wrapMode: Text.NoWrap }
                 }
+            }
+        }
+        // The owned train's star level on a star: gold at the top of its evolution.
+        Item {
+            id: starLevel
+            anchors.left: parent.left
+            anchors.top: header.bottom
+            anchors.margins: Theme.gap
+            width: 60
+            height: 60
+            // The look, not the badge itself, follows the animator: a hidden badge would never hear it.
+            readonly property bool shown: badgeLook.layerStates[1] === "Shown"
+            Script {
+                type: "StarLevelWidget"
+                fields: ({ animator: badgeLook, premiumLevelTxt: premiumLevel, standardLevelTxt: standardLevel })
+            }
+            StateAnimator {
+                id: badgeLook
+                parameters: [{ Name: "IsPremium", Kind: "Bool" }, { Name: "IsFull", Kind: "Bool" },
+                             { Name: "TextVisible", Kind: "Bool" }]
+                layers: [{
+                    Name: "Fill", Entry: "Standard",
+                    States: [{ Name: "Standard", Tag: "" }, { Name: "Full", Tag: "full" }],
+                    Transitions: [{ From: "Standard", To: "Full", Conditions: [{ Parameter: "IsFull", Test: "IsTrue" }] },
+                                  { From: "Full", To: "Standard", Conditions: [{ Parameter: "IsFull", Test: "IsFalse" }] }]
+                }, {
+                    Name: "Text", Entry: "Hidden",
+                    States: [{ Name: "Hidden", Tag: "" }, { Name: "Shown", Tag: "" }],
+                    Transitions: [{ From: "Hidden", To: "Shown", Conditions: [{ Parameter: "TextVisible", Test: "IsTrue" }] },
+                                  { From: "Shown", To: "Hidden", Conditions: [{ Parameter: "TextVisible", Test: "IsFalse" }] }]
+                }, {
+                    Name: "Kind", Entry: "Standard",
+                    States: [{ Name: "Standard", Tag: "" }, { Name: "Premium", Tag: "" }],
+                    Transitions: [{ From: "Standard", To: "Premium", Conditions: [{ Parameter: "IsPremium", Test: "IsTrue" }] },
+                                  { From: "Premium", To: "Standard", Conditions: [{ Parameter: "IsPremium", Test: "IsFalse" }] }]
+                }]
+            }
+            Icon {
+                anchors.fill: parent
+                visible: starLevel.shown
+                key: badgeLook.tag === "full" ? "Icon_LevelStar_Gold" : "Icon_LevelStar_Gold_Empty"
+            }
+            Label {
+                id: standardLevel
+                anchors.centerIn: parent
+                anchors.verticalCenterOffset: 3
+                visible: starLevel.shown && badgeLook.layerStates[2] !== "Premium"
+                color: badgeLook.tag === "full" ? Theme.ink : Theme.onColour
+                font.pixelSize: Theme.smallTextSize
+                wrapMode: Text.NoWrap
+            }
+            Label {
+                id: premiumLevel
+                anchors.centerIn: parent
+                anchors.verticalCenterOffset: 3
+                visible: starLevel.shown && badgeLook.layerStates[2] === "Premium"
+                color: Theme.premium
+                font.pixelSize: Theme.smallTextSize
+                wrapMode: Text.NoWrap
             }
         }
         // The train can take a star level or evolve.

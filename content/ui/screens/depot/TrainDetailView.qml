@@ -14,7 +14,8 @@ Item {
         fields: ({ currencyWidgetController: currencies, closeBtn: close, togglePreviewBtn: showAgain,
                    nextBtn: next, previousBtn: previous, previewBtn: preview, trainInfoCard: infoCard,
                    trainUpgradeWidget: upgrade, trainNamePanelContainer: namePanel, cameraOutput: output,
-                   rotationController: turntable, animator: animator, splashScreen: splash })
+                   rotationController: turntable, animator: animator, splashScreen: splash,
+                   rarityGlow: glow, starLevelDetail: starDetail })
     }
     StateAnimator {
         id: animator
@@ -64,6 +65,15 @@ Item {
         opacity: root.interfaceIn
         visible: opacity > 0
 
+        // The rarity's glow behind the name panel.
+        Item {
+            id: glow
+            x: namePanel.x + (namePanel.width - width) / 2
+            y: namePanel.y + (namePanel.height - height) / 2
+            width: 440
+            height: 136
+            Script { type: "RarityGlowComponent" }
+        }
         Item {
             id: namePanel
             x: Theme.spacing
@@ -86,6 +96,49 @@ Item {
             width: 560
             height: 520
             Script { type: "TrainInfoCardComponent" }
+        }
+        // The star level, in the corner of the train's card: gold at the top of the train's evolution.
+        Item {
+            id: starDetail
+            x: infoCard.x + infoCard.width - width - Theme.gap
+            y: infoCard.y + Theme.gap
+            width: 84
+            height: 84
+            Script {
+                type: "StarLevelDetailComponent"
+                fields: ({ animator: starDetailLook, levelTxt: starLevelText, maxLevelTxt: maxStarLevelText })
+            }
+            StateAnimator {
+                id: starDetailLook
+                parameters: [{ Name: "Level_Maxed", Kind: "Bool" }]
+                layers: [{
+                    Name: "Level", Entry: "Climbing",
+                    States: [{ Name: "Climbing", Tag: "" }, { Name: "Maxed", Tag: "maxed" }],
+                    Transitions: [{ From: "Climbing", To: "Maxed", Conditions: [{ Parameter: "Level_Maxed", Test: "IsTrue" }] },
+                                  { From: "Maxed", To: "Climbing", Conditions: [{ Parameter: "Level_Maxed", Test: "IsFalse" }] }]
+                }]
+            }
+            readonly property bool maxed: starDetailLook.tag === "maxed"
+            Icon {
+                anchors.fill: parent
+                key: starDetail.maxed ? "Icon_LevelStar_Gold" : "Icon_LevelStar_Gold_Empty"
+            }
+            Label {
+                id: starLevelText
+                anchors.centerIn: parent
+                anchors.verticalCenterOffset: 4
+                visible: !starDetail.maxed
+                color: Theme.onColour
+                wrapMode: Text.NoWrap
+            }
+            Label {
+                id: maxStarLevelText
+                anchors.centerIn: parent
+                anchors.verticalCenterOffset: 4
+                visible: starDetail.maxed
+                color: Theme.ink
+                wrapMode: Text.NoWrap
+            }
         }
         IconButton {
             id: previous
