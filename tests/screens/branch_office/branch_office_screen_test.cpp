@@ -5,9 +5,9 @@
 
 #include <gmock/gmock.h>
 
-#include "screens/destination_screen_fixture.h"
 #include "client/branch_office/branch_office_api.h"
 #include "office_world.h"
+#include "screens/destination_screen_fixture.h"
 
 namespace Tavrin::Lumex {
 namespace {
