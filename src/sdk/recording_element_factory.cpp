@@ -1,0 +1,113 @@
+#include "sdk/recording_element_factory.h"
+
+#include <stdexcept>
+
+namespace Ombrel {
+
+namespace {
+
+std::shared_ptr<RecordedElement> Recorded(const TesterElementPtr& element) {
+  auto recorded = std::dynamic_pointer_cast<RecordedElement>(element);
+  if (!recorded) {
+    throw std::invalid_argument("an element that the recording factory did not make");
+  }
+  return recorded;
+}
+
+std::shared_ptr<RecordedElement> Make(RecordedElement::Kind type, std::string text) {
+  auto element = std::make_shared<RecordedElement>();
+  element->Type = type;
+  element->Text = std::move(text);
+  return element;
+}
+
+void CollectTexts(const RecordedElement& element, std::vector<std::string>& texts) {
+  if (element.Type == RecordedElement::Kind::ValueLabel) {
+    texts.push_back(element.Text + ": " + element.Value.value_or("no value"));
+  } else if (element.Type != RecordedElement::Kind::Container) {
+    texts.push_back(element.Text);
+  }
+  for (const auto& child : element.Children) {
+    CollectTexts(*child, texts);
+  }
+}
+
+const RecordedElement* FindButton(const RecordedElement& element, const std::string& text) {
+  if (element.Type == RecordedElement::Kind::Button && element.Text == text) {
+    return &element;
+  }
+  for (const auto& child : element.Children) {
+    if (const auto* found = FindButton(*child, text)) {
+      return found;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+RecordingElementFactory::RecordingElementFactory()
+    : RecordingElementFactory(Make(RecordedElement::Kind::Container, {})) {}
+
+RecordingElementFactory::RecordingElementFactory(std::shared_ptr<RecordedElement> content)
+    : content(std::move(content)) {}
+
+void RecordingElementFactory::Add(TesterElementPtr element) {
+  content->Children.push_back(Recorded(element));
+}
+
+void RecordingElementFactory::LogResult(const std::string& message) {
+  Results->push_back(message);
+  content->Children.push_back(Make(RecordedElement::Kind::Label, message));
+}
+
+std::shared_ptr<IElementFactory> RecordingElementFactory::GetSubFactory(const std::string& name) {
+  return GetFactory(GetSubFoldout(name));
+}
+
+std::shared_ptr<IElementFactory> RecordingElementFactory::GetFactory(TesterElementPtr element) {
+  auto factory = std::make_shared<RecordingElementFactory>(Recorded(element));
+  factory->Results = Results;
+  return factory;
+}
+
+TesterElementPtr RecordingElementFactory::GetLabel(const std::string& text) {
+  return Make(RecordedElement::Kind::Label, text);
+}
+
+TesterElementPtr RecordingElementFactory::GetButton(const std::string& text, std::function<void()> pressed) {
+  auto button = Make(RecordedElement::Kind::Button, text);
+  button->Pressed = std::move(pressed);
+  return button;
+}
+
+TesterElementPtr RecordingElementFactory::GetSubFoldout(const std::string& name) {
+  return Make(RecordedElement::Kind::SubFoldout, name);
+}
+
+TesterElementPtr RecordingElementFactory::GetValueLabel(const std::string& label,
+                                                        const std::optional<std::string>& value, bool copyable) {
+  auto row = Make(RecordedElement::Kind::ValueLabel, label);
+  row->Value = value;
+  row->Copyable = copyable && value.has_value();
+  return row;
+}
+
+std::vector<std::string> RecordingElementFactory::Texts() const {
+  std::vector<std::string> texts;
+  CollectTexts(*content, texts);
+  return texts;
+}
+
+bool RecordingElementFactory::Press(const std::string& text) const {
+  const auto* button = FindButton(*content, text);
+  if (button == nullptr) {
+    return false;
+  }
+  if (button->Pressed) {
+    button->Pressed();
+  }
+  return true;
+}
+
+}  // namespace Ombrel

@@ -1,0 +1,36 @@
+#include "sdk/tester_foldouts.h"
+
+namespace Ombrel {
+
+TesterElementPtr AddLabel(IElementFactory& factory, const std::string& text) {
+  auto element = factory.GetLabel(text);
+  factory.Add(element);
+  return element;
+}
+
+TesterElementPtr AddButton(IElementFactory& factory, const std::string& text, std::function<void()> pressed) {
+  auto element = factory.GetButton(text, std::move(pressed));
+  factory.Add(element);
+  return element;
+}
+
+TesterElementPtr AddSubFoldout(IElementFactory& factory, const std::string& name) {
+  auto element = factory.GetSubFoldout(name);
+  factory.Add(element);
+  return element;
+}
+
+TesterElementPtr AddCopiableValue(IElementFactory& factory, const std::string& label,
+                                  const std::optional<std::string>& value) {
+  auto element = factory.GetCopiableValue(label, value);
+  factory.Add(element);
+  return element;
+}
+
+const std::vector<TesterFoldoutType>& TesterFoldoutTypes() {
+  // Add a section here, keeping the order of class names.
+  static const std::vector<TesterFoldoutType> types = {};
+  return types;
+}
+
+}  // namespace Ombrel
