@@ -7,6 +7,7 @@
 #include "base/file_system.h"
 #include "base/json.h"
 #include "base/paths.h"
+#include "base/report.h"
 #include "client/battle_pass/battle_pass_api.h"
 #include "engine/scene/frame_loop.h"
 #include "framework/local_server.h"
@@ -132,6 +133,24 @@ ConnectionSettings ReadConnectionSettings(const std::filesystem::path& file) {
   return FromJson<ConnectionSettings>(*text, UnknownMembers::Refuse);
 }
 
+AnalyticsProfileFactory ReadAnalyticsProfileFactory(const std::optional<std::filesystem::path>& content) {
+  const std::filesystem::path relative = std::filesystem::path("config") / "analytics_profiles.json";
+  const std::filesystem::path file =
+      content && RealFileSystem().Exists(*content / relative) ? *content / relative : ContentFolder() / relative;
+  try {
+    const auto text = RealFileSystem().Read(file);
+    if (!text) {
+      throw std::runtime_error("There are no analytics profiles in " + file.string());
+    }
+    return AnalyticsProfileFactory(FromJson<AnalyticsProfiles>(*text, UnknownMembers::Refuse),
+                                   ReadConnectionSettings(ConnectionSettingsFile(content)).serverType);
+  } catch (const std::exception& error) {
+    // Without profiles the collector is left out; the game goes on.
+    ReportError(error.what());
+    return AnalyticsProfileFactory({}, std::string(ServerTypes::Offline));
+  }
+}
+
 CommunicationHubManager::CommunicationHubManager(CommonLocator& locator, const RootSettings& settings,
                                                  DispatcherThreading& mainThread)
     : locator(locator), settings(settings), mainThread(mainThread), random(SeedOf(settings)) {}
@@ -201,7 +220,7 @@ Task<> CommunicationHubManager::Initialize() {
 }
 
 Root::Root(CommonLocator& locator, RootSettings settings, DispatcherThreading& mainThread)
-    : ARoot(locator, {&communication, &catalogs}),
+    : ARoot(locator, {&communication, &catalogs, &analytics}),
       settings(std::move(settings)),
       performance(this->settings.Clock),
       quality(
@@ -218,6 +237,15 @@ Root::Root(CommonLocator& locator, RootSettings settings, DispatcherThreading& m
           }),
       communication(locator, this->settings, mainThread),
       catalogs(locator, this->settings.DataFolder / "Catalogs"),
+      collectorHttp(this->settings.Http ? nullptr : MakeQtHttpClient(mainThread)),
+      analyticsProfiles(ReadAnalyticsProfileFactory(this->settings.Content)),
+      analytics(locator, analyticsProfiles,
+                AnalyticsCollectorEnvironment{
+                    .Http = this->settings.Http ? this->settings.Http : collectorHttp.get(),
+                    .Wait = [&loop = this->settings.Loop](
+                                TimeSpan span, CancellationToken) { return loop.Delay(span, TimeKind::Real); },
+                    .RunTime = [&loop = this->settings.Loop] { return loop.Time().RealTime; }},
+                this->settings.Clock),
       mainThread(mainThread),
       remoteConfigPlatform(Ombrel::ReadRemoteConfigSettings(ContentFolder() / "config" / "remote_config.json")),
       interfaceChance(SeedOf(this->settings) + 1) {}

@@ -19,6 +19,7 @@
 #include "engine/ui/fonts.h"
 #include "engine/world/world_show_switch.h"
 #include "engine/world/world_stage.h"
+#include "framework/analytics_manager.h"
 #include "framework/asset_manager.h"
 #include "framework/audio_manager.h"
 #include "framework/catalogs_manager.h"
@@ -108,6 +109,10 @@ BOOST_DESCRIBE_STRUCT(ConnectionSettings, (), (signingKey, storageKeyText, serve
 ConnectionSettings ReadConnectionSettings(const std::filesystem::path& file);
 // The settings of a --content folder when it has them, else the shipped ones.
 std::filesystem::path ConnectionSettingsFile(const std::optional<std::filesystem::path>& content);
+
+// The collector's profiles, content/config/analytics_profiles.json or the one in `content`, for the connection's server
+// type. Unreadable profiles are reported, and leave every server type without one.
+AnalyticsProfileFactory ReadAnalyticsProfileFactory(const std::optional<std::filesystem::path>& content);
 
 // Builds the communication hub with the transport of the server type's profile, and the game server in front of
 // it when the profile is the in-process one, and registers the hub for the client.
@@ -218,6 +223,10 @@ class Root final : public ARoot {
   CommunicationHubManager communication;
   // Lays the catalogs published after the build over the content.
   CatalogsManager catalogs;
+  // The studio's collector, whose retention timer runs from the start.
+  std::unique_ptr<IHttpClient> collectorHttp;
+  AnalyticsProfileFactory analyticsProfiles;
+  AnalyticsManager analytics;
   std::shared_ptr<AssetManager> assetManager;
   DispatcherThreading& mainThread;
   std::shared_ptr<TrainsApplication> application;

@@ -5,20 +5,7 @@
 namespace Tavrin {
 
 const ServerProfileSetup& GetProfile(const ServerProfiles& profiles, std::string_view serverType) {
-  const std::pair<std::string_view, const ServerProfileSetup*> byType[] = {
-      {ServerTypes::Offline, &profiles.offlineProfile},
-      {ServerTypes::Local, &profiles.localServerProfile},
-      {ServerTypes::Develop, &profiles.developmentProfile},
-      {ServerTypes::Stage, &profiles.stagingProfile},
-      {ServerTypes::Preproduction, &profiles.preproductionProfile},
-      {ServerTypes::Production, &profiles.productionProfile},
-  };
-  for (const auto& [type, setup] : byType) {
-    if (type == serverType) {
-      return *setup;
-    }
-  }
-  return profiles.offlineProfile;
+  return PickProfile(profiles, serverType);
 }
 
 ServerProfileFactory::ServerProfileFactory(ServerProfiles profiles, std::string serverType, HubEnvironment environment)

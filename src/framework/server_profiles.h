@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include <boost/describe.hpp>
 
@@ -42,15 +43,37 @@ struct ServerProfileSetup {
 };
 BOOST_DESCRIBE_STRUCT(ServerProfileSetup, (), (EnvironmentId, ServerProfile))
 
-// One profile per server type; a setting of the build.
-struct ServerProfiles {
-  ServerProfileSetup offlineProfile;
-  ServerProfileSetup localServerProfile;
-  ServerProfileSetup developmentProfile;
-  ServerProfileSetup stagingProfile;
-  ServerProfileSetup preproductionProfile;
-  ServerProfileSetup productionProfile;
+// One setup per server type; a setting of the build.
+template <typename Setup>
+struct ProfilesOf {
+  Setup offlineProfile;
+  Setup localServerProfile;
+  Setup developmentProfile;
+  Setup stagingProfile;
+  Setup preproductionProfile;
+  Setup productionProfile;
 };
+
+// The offline setup for a server type that is none of the six.
+template <typename Setup>
+const Setup& PickProfile(const ProfilesOf<Setup>& profiles, std::string_view serverType) {
+  const std::pair<std::string_view, const Setup*> byType[] = {
+      {ServerTypes::Offline, &profiles.offlineProfile},
+      {ServerTypes::Local, &profiles.localServerProfile},
+      {ServerTypes::Develop, &profiles.developmentProfile},
+      {ServerTypes::Stage, &profiles.stagingProfile},
+      {ServerTypes::Preproduction, &profiles.preproductionProfile},
+      {ServerTypes::Production, &profiles.productionProfile},
+  };
+  for (const auto& [type, setup] : byType) {
+    if (type == serverType) {
+      return *setup;
+    }
+  }
+  return profiles.offlineProfile;
+}
+
+using ServerProfiles = ProfilesOf<ServerProfileSetup>;
 BOOST_DESCRIBE_STRUCT(ServerProfiles, (),
                       (offlineProfile, localServerProfile, developmentProfile, stagingProfile, preproductionProfile,
                        productionProfile))

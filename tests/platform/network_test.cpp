@@ -7,42 +7,15 @@
 #include <gmock/gmock.h>
 
 #include "qt_loop.h"
+#include "support/canned_http_server.h"
 
 namespace Tavrin {
 namespace {
 
+using Testing::CannedHttpServer;
 using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::Not;
-
-// Answers every HTTP request on the loopback interface with one canned answer, and keeps what it was sent.
-class CannedHttpServer {
- public:
-  explicit CannedHttpServer(QByteArray answer) : answer(std::move(answer)) {
-    server.listen(QHostAddress::LocalHost);
-    QObject::connect(&server, &QTcpServer::newConnection, [this] {
-      QTcpSocket* peer = server.nextPendingConnection();
-      QObject::connect(peer, &QTcpSocket::readyRead, [this, peer] {
-        received += peer->readAll();
-        if (received.contains("\r\n\r\n") && received.endsWith(expectedEnd)) {
-          peer->write(this->answer);
-          peer->disconnectFromHost();
-        }
-      });
-    });
-  }
-
-  std::string Address(std::string_view path) const {
-    return "http://127.0.0.1:" + std::to_string(server.serverPort()) + std::string(path);
-  }
-
-  QByteArray expectedEnd;
-  QByteArray received;
-
- private:
-  QTcpServer server;
-  QByteArray answer;
-};
 
 class Network : public testing::Test {
  protected:
@@ -55,7 +28,6 @@ TEST_F(Network, SendsARequestAndReadsAnAnswerThatIsNoSuccess) {
   CannedHttpServer server(
       "HTTP/1.1 401 Unauthorized\r\nWWW-Authenticate: Bearer\r\nContent-Length: 11\r\nConnection: close\r\n\r\n"
       "who are you");
-  server.expectedEnd = "{\"Id\":\"guest\"}";
   const auto client = MakeQtHttpClient(mainThread);
 
   const auto task = client->Send({.Method = "POST",
@@ -71,9 +43,9 @@ TEST_F(Network, SendsARequestAndReadsAnAnswerThatIsNoSuccess) {
   EXPECT_FALSE(response.IsSuccess());
   EXPECT_THAT(response.HeaderValues("www-authenticate"), testing::ElementsAre("Bearer"));
   EXPECT_EQ(response.Body, "who are you");
-  EXPECT_TRUE(server.received.startsWith("POST /login HTTP/1.1\r\n"));
-  EXPECT_TRUE(server.received.contains("ClientVersion: 1.0.0\r\n"));
-  EXPECT_TRUE(server.received.contains("Content-Type: application/json\r\n"));
+  EXPECT_TRUE(server.Received().starts_with("POST /login HTTP/1.1\r\n"));
+  EXPECT_THAT(server.Received(), HasSubstr("ClientVersion: 1.0.0\r\n"));
+  EXPECT_THAT(server.Received(), HasSubstr("Content-Type: application/json\r\n"));
 }
 
 TEST_F(Network, TellsWhyNoAnswerCame) {
@@ -92,7 +64,6 @@ TEST_F(Network, TellsWhyNoAnswerCame) {
 
 TEST_F(Network, ACancelledRequestEndsAtOnce) {
   CannedHttpServer silent("");
-  silent.expectedEnd = "never";
   const auto client = MakeQtHttpClient(mainThread);
   CancellationSource cancellation;
 
@@ -105,7 +76,6 @@ TEST_F(Network, ACancelledRequestEndsAtOnce) {
 
 TEST_F(Network, WhatIsInFlightWhenAClientGoesEndsCancelled) {
   CannedHttpServer silent("");
-  silent.expectedEnd = "never";
   auto client = MakeQtHttpClient(mainThread);
   const auto request = client->Send({.Url = silent.Address("/slow")});
   client.reset();
@@ -189,7 +159,6 @@ TEST_F(Network, AWebSocketWhosePeerDropsTheLineWithoutACloseMessageIsLost) {
 
 TEST_F(Network, AWebSocketOpeningThatTheServerRefusesNamesItsStatus) {
   CannedHttpServer server("HTTP/1.1 401 Unauthorized\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
-  server.expectedEnd = "\r\n\r\n";
   const auto socket = MakeQtWebSocketFactory(mainThread)->Create();
   std::string address = server.Address("/api");
   address.replace(0, 4, "ws");
