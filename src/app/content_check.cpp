@@ -12,6 +12,7 @@
 
 #include "base/file_system.h"
 #include "base/json.h"
+#include "base/strings.h"
 #include "base/type_info.h"
 #include "framework/data_table.h"
 #include "framework/game_configuration.h"
@@ -54,6 +55,7 @@
 #include "model/user/user.h"
 #include "model/warehouse/warehouse.h"
 #include "screens/rewards/reward_items.h"
+#include "widgets/onboarding/onboarding_hooks.h"
 #include "world/camera/camera_bounds.h"
 
 namespace Tavrin::Lumex {
@@ -945,8 +947,18 @@ class ContentChecker {
               }
               checkConnections(where, node.StepConnections);
             } else if (type == OnboardingPluginType) {
-              checkConnections(where,
-                               FromJson<OnboardingStepNodeDefinition>(text, UnknownMembers::Refuse).StepConnections);
+              const auto node = FromJson<OnboardingStepNodeDefinition>(text, UnknownMembers::Refuse);
+              checkConnections(where, node.StepConnections);
+              for (const auto& button : node.OnboardingButtonActionDefinitions) {
+                checkConnections(where + ", OnboardingButtonActionDefinitions", button.StepConnections);
+              }
+              for (const auto& wait : node.OnboardingWaitForActionDefinitions) {
+                checkConnections(where + ", OnboardingWaitForActionDefinitions", wait.StepConnections);
+              }
+              for (const auto& timer : node.OnboardingTimerDefinitions) {
+                checkConnections(where + ", OnboardingTimerDefinitions", timer.StepConnections);
+              }
+              CheckOnboardingStep(where, node);
             } else {
               Fail(where, fmt::format("no plugin serves nodes of the type \"{}\"", type));
             }
@@ -955,6 +967,54 @@ class ContentChecker {
           }
         }
       }
+    }
+  }
+
+  // A step names a hook that shows it, its Url leads back to that hook's screen, its texts exist, what it aims at
+  // is named, its moves and timers take time, and something ends it.
+  void CheckOnboardingStep(const std::string& where, const OnboardingStepNodeDefinition& node) {
+    const OnboardingHook* hook = OnboardingHooks::Find(node.OnboardingKey);
+    if (hook == nullptr) {
+      Fail(where + ", OnboardingKey", fmt::format("no screen shows steps of \"{}\"", node.OnboardingKey));
+    } else if (hook->Key == OnboardingHooks::Map && !node.Url.empty()) {
+      Fail(where + ", Url", "a step of the map is resumed on the map, and names no screen");
+    } else if (hook->Key != OnboardingHooks::Map && LastScreenOf(node.Url) != hook->Screen) {
+      Fail(where + ", Url", fmt::format("a step of {} is resumed by a link that ends at {}", hook->Key, hook->Screen));
+    }
+    for (const auto& window : node.OnboardingTextWindowDefinitions) {
+      if (!shipped.Texts.contains(window.TextKey)) {
+        Fail(where + ", OnboardingTextWindowDefinitions", fmt::format("English has no text \"{}\"", window.TextKey));
+      }
+    }
+    const auto named = [&](const std::string& list, const std::string& key) {
+      if (IsBlank(key)) {
+        Fail(where + ", " + list, "names no target");
+      }
+    };
+    for (const auto& pointer : node.OnboardingPointerDefinitions) {
+      named("OnboardingPointerDefinitions", pointer.TargetKey);
+    }
+    for (const auto& highlight : node.OnboardingHighlightDefinitions) {
+      named("OnboardingHighlightDefinitions", highlight.TargetKey);
+    }
+    for (const auto& move : node.OnboardingCameraMoveDefinitions) {
+      named("OnboardingCameraMoveDefinitions", move.TargetKey);
+      if (!(move.Seconds > 0)) {
+        Fail(where + ", OnboardingCameraMoveDefinitions", "a move takes longer than 0 seconds");
+      }
+    }
+    for (const auto& timer : node.OnboardingTimerDefinitions) {
+      if (!(timer.Seconds > 0) || IsBlank(timer.TimerKey)) {
+        Fail(where + ", OnboardingTimerDefinitions", "a timer has a key and runs longer than 0 seconds");
+      }
+    }
+    const auto ends = OnboardingEndKeys(node);
+    if (ends.empty()) {
+      Fail(where, "nothing ends the step: it needs a button, a wait or a timer");
+    }
+    if (std::ranges::any_of(ends, [](const std::string& key) { return IsBlank(key) || key == SkipOnboardingKey; })) {
+      Fail(where,
+           fmt::format("an end of the step needs a key of its own, neither blank nor \"{}\"", SkipOnboardingKey));
     }
   }
 

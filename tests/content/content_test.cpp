@@ -3,6 +3,7 @@
 
 #include "app/content_check.h"
 #include "base/file_system.h"
+#include "base/json.h"
 #include "base/paths.h"
 #include "support/temporary_folder.h"
 
@@ -147,6 +148,51 @@ TEST(BrokenContent, AMissingTableAndAnUncheckedOneAreNamed) {
   const std::string errors = ErrorsIn(folder.Path());
   EXPECT_THAT(errors, HasSubstr("MapDefinitions.json: the file is missing"));
   EXPECT_THAT(errors, HasSubstr("MapDefinition.json: no check reads this table"));
+}
+
+// Each node carries one fault of a tutorial step, filed in Colorado's episode under its own step id.
+TEST(BrokenContent, ATutorialStepsHookUrlTextsMovesAndEndsAreChecked) {
+  struct Case {
+    std::string Node, Expected;
+  };
+  const std::string ends = R"("OnboardingTimerDefinitions": [{"TimerKey": "Timer", "Seconds": 1}])";
+  const std::vector<Case> cases = {
+      {R"({"OnboardingKey": "Nowhere", )" + ends + "}", "OnboardingKey: no screen shows steps of \"Nowhere\""},
+      {R"({"OnboardingKey": "MainView", "Url": "MainState/MineState=501", )" + ends + "}",
+       "Url: a step of the map is resumed on the map"},
+      {R"({"OnboardingKey": "MineView", "Url": "MainState/WarehouseState", )" + ends + "}",
+       "Url: a step of MineView is resumed by a link that ends at MineState"},
+      {R"({"OnboardingKey": "MainView", "OnboardingTextWindowDefinitions": [{"TextKey": "onboarding/Nothing"}], )" +
+           ends + "}",
+       "OnboardingTextWindowDefinitions: English has no text \"onboarding/Nothing\""},
+      {R"({"OnboardingKey": "MainView", "OnboardingCameraMoveDefinitions": [{"TargetKey": "Mine_Coal_1",
+           "Seconds": 0}], )" +
+           ends + "}",
+       "OnboardingCameraMoveDefinitions: a move takes longer than 0 seconds"},
+      {R"({"OnboardingKey": "MainView", "OnboardingPointerDefinitions": [{"TargetKey": " "}], )" + ends + "}",
+       "OnboardingPointerDefinitions: names no target"},
+      {R"({"OnboardingKey": "MainView"})", "nothing ends the step"},
+      {R"({"OnboardingKey": "MainView", "OnboardingButtonActionDefinitions": [{"OnboardingButtonKey": "Skip"}]})",
+       "an end of the step needs a key of its own"},
+      {R"({"OnboardingKey": "MainView", "OnboardingHighlightDefinitions": [{"Target": "x"}], )" + ends + "}",
+       "has no such member"},
+      {R"({"OnboardingKey": "MainView", "OnboardingWaitForActionDefinitions": [{"OnboardingKey": "CoalMine_collect",
+           "StepConnections": [{"StepId": 99, "PluginType": "Onboarding"}]}]})",
+       "OnboardingWaitForActionDefinitions: leads to Onboarding step 99, which is not authored"},
+  };
+  for (const auto& fault : cases) {
+    SCOPED_TRACE(fault.Expected);
+    Tavrin::Testing::TemporaryFolder folder;
+    CopyContent(folder.Path());
+    const fs::path file = folder.Path() / "definitions" / "EpisodeDefinitions.json";
+    JsonValue episodes = ParseJson(ReadFile(file));
+    auto& colorado = episodes.as_object()["Data"].as_object()["1"].as_object()["Data"].as_object();
+    colorado["Onboarding"].emplace_object()["900"] = fault.Node;
+    RealFileSystem().ReplaceAtomically(file, ToJson(episodes));
+    const std::string errors = ErrorsIn(folder.Path());
+    EXPECT_THAT(errors, HasSubstr("EpisodeDefinitions.json, record 1, Data[Onboarding][900]"));
+    EXPECT_THAT(errors, HasSubstr(fault.Expected));
+  }
 }
 
 }  // namespace

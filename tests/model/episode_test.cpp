@@ -75,13 +75,34 @@ TEST(EpisodeRules, AQuestIsDoneWhenEveryTargetIsMet) {
   EXPECT_TRUE(AreQuestTargetsMet(Quest{}, with(0, 0))) << "a quest without targets";
 }
 
-TEST(EpisodeRules, AnOnboardingEndKeyPicksItsButtonsConnections) {
+TEST(EpisodeRules, AnOnboardingEndKeyPicksTheConnectionsOfItsButtonWaitOrTimer) {
   OnboardingStepNodeDefinition node;
   node.StepConnections = {{1, "Quest"}};
   node.OnboardingButtonActionDefinitions = {{.OnboardingButtonKey = "Mine", .StepConnections = {{2, "Onboarding"}}}};
+  node.OnboardingWaitForActionDefinitions = {{.OnboardingKey = "CoalMine_collect", .StepConnections = {{3, "Reward"}}}};
+  node.OnboardingTimerDefinitions = {{.TimerKey = "Timer", .Seconds = 2, .StepConnections = {{4, "Onboarding"}}}};
   EXPECT_EQ(ChooseOnboardingConnections(node, "Mine").front().StepId, 2);
+  EXPECT_EQ(ChooseOnboardingConnections(node, "CoalMine_collect").front().StepId, 3);
+  EXPECT_EQ(ChooseOnboardingConnections(node, "Timer").front().StepId, 4);
   EXPECT_EQ(ChooseOnboardingConnections(node, "Skip").front().StepId, 1);
   EXPECT_EQ(ChooseOnboardingConnections(node, "").front().StepId, 1);
+  EXPECT_EQ(OnboardingEndKeys(node), (std::vector<std::string>{"Mine", "CoalMine_collect", "Timer"}));
+}
+
+TEST(EpisodeRules, AStepsListsReadFromTheirJsonAndRefuseUnknownMembers) {
+  const auto node = FromJson<OnboardingStepNodeDefinition>(
+      R"({"Id": 3, "OnboardingKey": "MainView",
+          "OnboardingPointerDefinitions": [{"TargetKey": "Mine_Coal_1", "Rotation": 90}],
+          "OnboardingLockedControlsDefinitions": [{"Layer": "World", "EnabledKeys": ["Mine_Coal_1"]}],
+          "OnboardingCameraMoveDefinitions": [{"TargetKey": "Mine_Coal_1", "Seconds": 1.5, "Zoom": true}]})",
+      UnknownMembers::Refuse);
+  ASSERT_EQ(node.OnboardingPointerDefinitions.size(), 1U);
+  EXPECT_EQ(node.OnboardingPointerDefinitions[0].Rotation, 90);
+  EXPECT_EQ(node.OnboardingLockedControlsDefinitions[0].Layer, OnboardingLockLayer::World);
+  EXPECT_TRUE(node.OnboardingCameraMoveDefinitions[0].Move) << "a move moves unless it says otherwise";
+  EXPECT_THROW(FromJson<OnboardingStepNodeDefinition>(R"({"OnboardingPointerDefinitions": [{"Target": "x"}]})",
+                                                      UnknownMembers::Refuse),
+               JsonError);
 }
 
 }  // namespace

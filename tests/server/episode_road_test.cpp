@@ -55,7 +55,7 @@ TEST_F(EpisodeRoad, ALoadHandsEachPluginTheEntitiesOfItsNodes) {
   EXPECT_TRUE(onboarding.IsOnboardingInProgress(41));
   EXPECT_FALSE(onboarding.IsOnboardingInProgress(40));
   EXPECT_FALSE(onboarding.CanShowStartPopups());
-  EXPECT_EQ(onboarding.RestoreStep(), "MainState");
+  EXPECT_EQ(onboarding.RestoreStep(), "") << "a step of the map itself resumes where it stands";
   EXPECT_TRUE(OnboardingHelper::IsMainOnboardingInProgress(onboarding, 1));
   EXPECT_FALSE(OnboardingHelper::IsMainOnboardingInProgress(onboarding, 2));
   EXPECT_FALSE(OnboardingHelper::IsPastMainOnboardingStep(onboarding, 1, 41));

@@ -22,9 +22,13 @@ Task<PluginResponseData> OnboardingClientGraphPlugin::CompleteOnboardingStep(Id 
   if (!data.contains(stepId)) {
     co_return PluginResponseData(OnboardingTexts::NotHeld(stepId));
   }
+  if (!ending.insert(stepId).second) {
+    co_return PluginResponseData(OnboardingTexts::BeingEnded(stepId));
+  }
   EndedStep ended = co_await EndStep(stepId, CompleteOnboardingStepAction,
                                      CompleteOnboardingStepRequestData{.OnboardingStepId = stepId, .Key = key},
                                      OnboardingTexts::Missing(stepId));
+  ending.erase(stepId);
   if (!ended.Ended) {
     co_return ended.Answer;
   }
@@ -68,12 +72,25 @@ bool OnboardingApi::CanShowStartPopups() const {
 
 std::string OnboardingApi::RestoreStep() const {
   const auto next = GetNextStep();
-  return next ? next->OnboardingStepNodeDefinition.Url : std::string();
+  if (!next || plugin.IsEnding(next->Step.Id)) {
+    return {};
+  }
+  const std::string& url = next->OnboardingStepNodeDefinition.Url;
+  // The map asks before it shows; a link back to the map would ask again.
+  if (LastScreenOf(url) == OnboardingMapScreen) {
+    return {};
+  }
+  return url;
+}
+
+bool OnboardingApi::IsNextStepEnding() const {
+  const auto next = GetNextStep();
+  return next && plugin.IsEnding(next->Step.Id);
 }
 
 Task<> OnboardingApi::SkipOnboardingStep() {
   const auto next = GetNextStep();
-  if (!next) {
+  if (!next || plugin.IsEnding(next->Step.Id)) {
     co_return;
   }
   logger.Information("Skipped Onboarding");

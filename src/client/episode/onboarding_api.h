@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -25,8 +26,10 @@ class OnboardingClientGraphPlugin final : public AClientGraphPlugin<OnboardingSt
   std::string_view GetPluginType() const override { return OnboardingPluginType; }
 
   void RegisterOnboardingStepHandler(StepHandler handler) { handlers.push_back(std::move(handler)); }
-  // Refused at once, sending nothing, for a step the plugin does not hold.
+  // Refused at once, sending nothing, for a step the plugin does not hold or whose end is already on its way.
   Task<PluginResponseData> CompleteOnboardingStep(Id stepId, std::string key);
+  // Whether the end of that step was sent and its answer has not come yet.
+  bool IsEnding(Id stepId) const { return ending.contains(stepId); }
   // The authored node of a pending step, when the episode's definition has it.
   std::optional<OnboardingStepNodeDefinition> NodeOf(const OnboardingStep& step) const;
 
@@ -38,6 +41,7 @@ class OnboardingClientGraphPlugin final : public AClientGraphPlugin<OnboardingSt
   void OnClear() override {}
 
   std::vector<StepHandler> handlers;
+  std::set<Id> ending;
 };
 
 struct OnboardingStepModel {
@@ -57,8 +61,11 @@ class OnboardingApi {
   // A step is pending whose node-definition id is below the given one.
   bool IsOnboardingInProgress(Id lastStepId) const;
   bool CanShowStartPopups() const;
-  // The screen of an interrupted step, or empty.
+  // The screen of an interrupted step, or empty: a step of the map itself, or one whose end is on its way, has none
+  // to go back to.
   std::string RestoreStep() const;
+  // Whether the next step's end was sent and its answer has not come yet.
+  bool IsNextStepEnding() const;
   Task<> SkipOnboardingStep();
 
   Event<>& OnboardingEndEvent() { return plugin.OnboardingEnd; }

@@ -11,7 +11,31 @@ const std::vector<GraphStepConnectionDefinition>& ChooseOnboardingConnections(co
       return button.StepConnections;
     }
   }
+  for (const OnboardingWaitForActionDefinition& wait : node.OnboardingWaitForActionDefinitions) {
+    if (wait.OnboardingKey == endKey) {
+      return wait.StepConnections;
+    }
+  }
+  for (const OnboardingTimerDefinition& timer : node.OnboardingTimerDefinitions) {
+    if (timer.TimerKey == endKey) {
+      return timer.StepConnections;
+    }
+  }
   return node.StepConnections;
+}
+
+std::vector<std::string> OnboardingEndKeys(const OnboardingStepNodeDefinition& node) {
+  std::vector<std::string> keys;
+  for (const auto& button : node.OnboardingButtonActionDefinitions) {
+    keys.push_back(button.OnboardingButtonKey);
+  }
+  for (const auto& wait : node.OnboardingWaitForActionDefinitions) {
+    keys.push_back(wait.OnboardingKey);
+  }
+  for (const auto& timer : node.OnboardingTimerDefinitions) {
+    keys.push_back(timer.TimerKey);
+  }
+  return keys;
 }
 
 namespace OnboardingTexts {
@@ -26,6 +50,10 @@ std::string NotHeld(Id stepId) {
 
 std::string Missing(Id stepId) {
   return fmt::format("Missing onboarding step with id {}", stepId);
+}
+
+std::string BeingEnded(Id stepId) {
+  return fmt::format("Onboarding step with id: {} is being completed already", stepId);
 }
 
 }  // namespace OnboardingTexts

@@ -20,6 +20,15 @@ inline constexpr std::string_view OnboardingPluginType = "Onboarding";
 inline constexpr std::uint8_t CompleteOnboardingStepAction = 1;
 // The end key of a skipped step.
 inline constexpr std::string_view SkipOnboardingKey = "Skip";
+// The map's screen, where the tutorial starts and every other screen leads back.
+inline constexpr std::string_view OnboardingMapScreen = "MainState";
+
+// The screen a deep link opens last: "MainState/MineState=501" opens "MineState".
+constexpr std::string_view LastScreenOf(std::string_view url) {
+  const auto slash = url.rfind('/');
+  const std::string_view last = slash == std::string_view::npos ? url : url.substr(slash + 1);
+  return last.substr(0, last.find('='));
+}
 
 // A button the step waits for, and the steps that follow when it is pressed.
 struct OnboardingButtonActionDefinition {
@@ -28,18 +37,90 @@ struct OnboardingButtonActionDefinition {
 };
 BOOST_DESCRIBE_STRUCT(OnboardingButtonActionDefinition, (), (OnboardingButtonKey, StepConnections))
 
+// A game action the step waits for: it ends when a mark of that key stands (a mine collected, a site built).
+struct OnboardingWaitForActionDefinition {
+  std::string OnboardingKey;
+  std::vector<GraphStepConnectionDefinition> StepConnections;
+};
+BOOST_DESCRIBE_STRUCT(OnboardingWaitForActionDefinition, (), (OnboardingKey, StepConnections))
+
+// Ends the step with its key once the step has shown for that long.
+struct OnboardingTimerDefinition {
+  std::string TimerKey;
+  float Seconds = 0;
+  std::vector<GraphStepConnectionDefinition> StepConnections;
+};
+BOOST_DESCRIBE_STRUCT(OnboardingTimerDefinition, (), (TimerKey, Seconds, StepConnections))
+
+// A hand that points at the target registered under the key, on the interface or on the map.
+struct OnboardingPointerDefinition {
+  std::string TargetKey;
+  // Degrees the hand turns about the target, counter-clockwise from pointing down at it.
+  float Rotation = 0;
+};
+BOOST_DESCRIBE_STRUCT(OnboardingPointerDefinition, (), (TargetKey, Rotation))
+
+// The narrator's window with a text of the texts. It stands where it leaves the step's pointer target clear.
+struct OnboardingTextWindowDefinition {
+  std::string TextKey;
+};
+BOOST_DESCRIBE_STRUCT(OnboardingTextWindowDefinition, (), (TextKey))
+
+// A glow round the target registered under the key.
+struct OnboardingHighlightDefinition {
+  std::string TargetKey;
+};
+BOOST_DESCRIBE_STRUCT(OnboardingHighlightDefinition, (), (TargetKey))
+
+// Takes the map's camera to a target on the map over that many seconds, and with `Zoom` to that zoom ratio (0 far,
+// 1 near).
+struct OnboardingCameraMoveDefinition {
+  std::string TargetKey;
+  bool Move = true;
+  float Seconds = 1;
+  bool Zoom = false;
+  float ZoomRatio = 0;
+};
+BOOST_DESCRIBE_STRUCT(OnboardingCameraMoveDefinition, (), (TargetKey, Move, Seconds, Zoom, ZoomRatio))
+
+// What a lock holds still: the interface's buttons, or the map with its pins as well.
+enum class OnboardingLockLayer { Interface, World };
+BOOST_DESCRIBE_ENUM(OnboardingLockLayer, Interface, World)
+
+// While the step shows, only the controls of these keys take input.
+struct OnboardingLockedControlsDefinition {
+  OnboardingLockLayer Layer = OnboardingLockLayer::Interface;
+  std::vector<std::string> EnabledKeys;
+};
+BOOST_DESCRIBE_STRUCT(OnboardingLockedControlsDefinition, (), (Layer, EnabledKeys))
+
+// One step of the tutorial. `OnboardingKey` names the hook that shows it: the map's or a taught screen's. The first
+// five lists say what it shows, the last three what ends it; the key of the end picks the steps that follow.
 struct OnboardingStepNodeDefinition : GraphNodeDefinition {
   std::string OnboardingKey;
-  // The screen to return to when an interrupted step is resumed.
+  // The screen to return to when an interrupted step is resumed; none for the map's own steps.
   std::string Url;
   std::string StepName;
   bool SendAnalyticOnStart = false;
+  std::vector<OnboardingPointerDefinition> OnboardingPointerDefinitions;
+  std::vector<OnboardingTextWindowDefinition> OnboardingTextWindowDefinitions;
+  std::vector<OnboardingHighlightDefinition> OnboardingHighlightDefinitions;
+  std::vector<OnboardingCameraMoveDefinition> OnboardingCameraMoveDefinitions;
+  std::vector<OnboardingLockedControlsDefinition> OnboardingLockedControlsDefinitions;
   std::vector<OnboardingButtonActionDefinition> OnboardingButtonActionDefinitions;
+  std::vector<OnboardingWaitForActionDefinition> OnboardingWaitForActionDefinitions;
+  std::vector<OnboardingTimerDefinition> OnboardingTimerDefinitions;
 };
 BOOST_DESCRIBE_STRUCT(OnboardingStepNodeDefinition, (GraphNodeDefinition),
-                      (OnboardingKey, Url, StepName, SendAnalyticOnStart, OnboardingButtonActionDefinitions))
+                      (OnboardingKey, Url, StepName, SendAnalyticOnStart, OnboardingPointerDefinitions,
+                       OnboardingTextWindowDefinitions, OnboardingHighlightDefinitions, OnboardingCameraMoveDefinitions,
+                       OnboardingLockedControlsDefinitions, OnboardingButtonActionDefinitions,
+                       OnboardingWaitForActionDefinitions, OnboardingTimerDefinitions))
 
-// The steps that follow a step ended by that key: those of the button of that key, else the node's own.
+// Every key that ends the step: its buttons', its waits' and its timers', in that order.
+std::vector<std::string> OnboardingEndKeys(const OnboardingStepNodeDefinition& node);
+
+// The steps that follow a step ended by that key: those of the button, wait or timer of that key, else the node's own.
 const std::vector<GraphStepConnectionDefinition>& ChooseOnboardingConnections(const OnboardingStepNodeDefinition& node,
                                                                               std::string_view endKey);
 
@@ -80,6 +161,7 @@ namespace OnboardingTexts {
 std::string NotFound(Id stepId);
 std::string NotHeld(Id stepId);
 std::string Missing(Id stepId);
+std::string BeingEnded(Id stepId);
 }  // namespace OnboardingTexts
 
 }  // namespace Tavrin::Lumex
