@@ -146,7 +146,7 @@ Mesh BuildZoneClouds(const MapDescription& map, const MapZone& zone, ModelLibrar
         const float height = 19 + 6 * Scatter(index, 4, seed);
         // Most heaps lie across the view, as clouds drift with one wind.
         const float turn = 80 + 30 * Scatter(index, 5, seed) + (Scatter(index, 8, seed) < 0.3f ? 180 : 0);
-        mesh.Append(cloud, Placed({point.x, height, point.y}, turn, glm::vec3(size * 1.2f, size * 0.4f, size * 1.2f)));
+        mesh.Append(cloud, Placed({point.x, height, point.y}, turn, glm::vec3(size * 1.2f, size * 0.5f, size * 1.2f)));
       }
       const glm::vec2 between = point + glm::vec2(Spacing, Spacing) * 0.5f;
       if (wisp != nullptr && Scatter(index, 6, seed) < 0.6f && IsInside(between, zone.Outline)) {
