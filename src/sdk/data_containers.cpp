@@ -670,6 +670,14 @@ bool StringSerializedDataContainer::TryLoad(const std::string& key, PropertyData
   return false;
 }
 
+bool StringSerializedDataContainer::TryReload(const std::string& key, PropertyDataPointer& property) {
+  property = nullptr;
+  if (!Load(nullptr)) {
+    return false;
+  }
+  return TryLoad(key, property);
+}
+
 void StringSerializedDataContainer::GroupByTagsAndSerialize(
     const PropertyDataMap& records, bool force, std::function<void(std::optional<TextMap>, std::string)> done) {
   if (records.empty()) {

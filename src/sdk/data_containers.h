@@ -148,6 +148,8 @@ class DataContainer : public IReadonlyDataContainer {
   // True when every stored text was read; what could be read is in `properties` either way.
   virtual bool TryLoadAll(PropertyDataMap& properties, const DeserializationErrorHandler& handler) = 0;
   bool TryLoad(const std::string& key, PropertyDataPointer& property) override = 0;
+  // As TryLoad, reading the key again from the provider, which has taken in a change to it.
+  virtual bool TryReload(const std::string& key, PropertyDataPointer& property) { return TryLoad(key, property); }
   // Writes exactly these records as the whole content.
   virtual void SaveAll(PropertyDataMap properties, bool forceSynchronousSerialization, DataCallback callback) = 0;
   // Writes these records and keeps the others.
@@ -246,6 +248,8 @@ class StringSerializedDataContainer final : public DataContainer {
 
   bool TryLoadAll(PropertyDataMap& properties, const DeserializationErrorHandler& handler) override;
   bool TryLoad(const std::string& key, PropertyDataPointer& property) override;
+  // Loads every tag again: the cache would answer with the value from before the change.
+  bool TryReload(const std::string& key, PropertyDataPointer& property) override;
   void SaveAll(PropertyDataMap properties, bool force, DataCallback callback) override;
   void SaveProperties(PropertyDataMap properties, bool force, DataCallback callback) override;
   void SaveProperty(PropertyDataPointer property, bool force, PropertySaveCallback callback) override;

@@ -266,14 +266,17 @@ void DataContainerController::OnDataUpdated() {
 
 void DataContainerController::OnPropertyDataUpdated(const std::string& propertyKey) {
   PropertyDataPointer property;
-  if (!dataContainer->TryLoad(propertyKey, property) || !property) {
+  if (!dataContainer->TryReload(propertyKey, property) || !property) {
     isDataCorrupted = true;
     Log::ErrorFormat("Unable to load data of property '{}' from container '{}'. Marking container as corrupted.",
                      propertyKey, Key());
     DataFormatError.Raise(Key());
     return;
   }
-  Log::InfoFormat("Set Property data '{}' in Data Container '{}'", propertyKey, property->CurrentDataContainerKey());
+  // A record read afresh belongs to no container yet: it is this one's.
+  const std::string& containerKey =
+      property->CurrentDataContainerKey().empty() ? Key() : property->CurrentDataContainerKey();
+  Log::InfoFormat("Set Property data '{}' in Data Container '{}'", propertyKey, containerKey);
   SetProperty(propertyKey, property);
 }
 

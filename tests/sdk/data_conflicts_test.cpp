@@ -386,8 +386,11 @@ TEST_F(DataConflictsTest, DataChangedOutsideTheGameIsReadAgain) {
   EXPECT_EQ(data.GetProperty<int>("coins", 0, "Local")->Value(), 5);
   EXPECT_EQ(data.GetProperty<int>("gems", 0, "Local")->Value(), 8);
 
+  // One property changed: it is read again, not answered from what the whole load had read.
+  WriteAll(store, "0", {{"coins", 9}, {"gems", 8}});
+  ProviderOf("Local").LoadAll();
   ProviderOf("Local").PropertyDataUpdated.Raise("coins");
-  EXPECT_EQ(data.GetProperty<int>("coins", 0, "Local")->Value(), 5);
+  EXPECT_EQ(data.GetProperty<int>("coins", 0, "Local")->Value(), 9);
   EXPECT_TRUE(logged.Contains("Set Property data 'coins' in Data Container 'Local'"));
   EXPECT_TRUE(data.IsDataFormatCorrect("Local"));
 }
