@@ -25,6 +25,7 @@ namespace Tavrin::Lumex {
 
 // The panel's looks.
 enum class DispatcherTrainState : std::int32_t { None = 0, Idle = 1, EnRoute = 2, Collect = 3 };
+BOOST_DESCRIBE_ENUM(DispatcherTrainState, None, Idle, EnRoute, Collect)
 
 namespace DispatcherConstants {
 inline constexpr const char* StateCollect = "UI/Buttons/DispatcherCollect";

@@ -340,7 +340,72 @@ void DispatcherScreenServices::FillFromLocator() {
       return helper.GetAssignmentMapId(&train);
     };
   }
+  if (!Spawn) {
+    Spawn = [pool = Common.Pool](std::string key, SceneObject* parent) {
+      return pool->SpawnUnderParentAsync<Pooling::Poolable>(std::move(key), parent);
+    };
+  }
 }
+
+// A card's pieces.
+
+namespace {
+
+// One piece of a card from the pool; null, the piece given back, when the card was cleared while it was spawned.
+template <typename Piece>
+Task<Piece*> SpawnPiece(DispatcherScreenServices* services, std::string key, SceneObject* container,
+                        const bool* cleared) {
+  Pooling::Poolable* spawned = co_await services->Spawn(key, container);
+  if (!spawned) {
+    throw std::runtime_error("The pool gave nothing for " + key);
+  }
+  if (*cleared) {
+    services->Common.Pool->Despawn(*spawned);
+    co_return nullptr;
+  }
+  Piece* typed = spawned->Object().template Get<Piece>();
+  if (!typed) {
+    services->Common.Pool->Despawn(*spawned);
+    throw std::runtime_error("The prefab " + key + " has no " + ShortTypeName(typeid(Piece)));
+  }
+  co_return typed;
+}
+
+}  // namespace
+
+template <typename T>
+Task<T*> PooledDispatcherCard<T>::Spawn(DispatcherScreenServices* services, std::string key, SceneObject* container) {
+  widget = co_await SpawnPiece<T>(services, std::move(key), container, &cleared);
+  if (!widget) {
+    co_return nullptr;
+  }
+  separator = co_await SpawnPiece<TrainDispatcherWidgetSeparator>(
+      services, TrainDispatcherWidgetSeparator::SeparatorAssetKey, container, &cleared);
+  if (!separator) {
+    co_return nullptr;
+  }
+  // Other cards may have come into the row while the separator was being made.
+  separator->Object().SetSiblingIndex(widget->Object().SiblingIndex() + 1);
+  widget->Show();
+  separator->Show();
+  co_return widget.Get();
+}
+
+template <typename T>
+void PooledDispatcherCard<T>::Clear(DispatcherScreenServices* services) {
+  cleared = true;
+  if (T* card = widget.Get(); card && card->IsSpawned()) {
+    services->Common.Pool->Despawn(*card);
+  }
+  if (TrainDispatcherWidgetSeparator* line = separator.Get(); line && line->IsSpawned()) {
+    services->Common.Pool->Despawn(*line);
+  }
+  widget = {};
+  separator = {};
+}
+
+template class PooledDispatcherCard<TrainDispatcherCardWidget>;
+template class PooledDispatcherCard<TrainDispatcherEmptyWidget>;
 
 // The card widget.
 
@@ -374,6 +439,28 @@ void TrainDispatcherCardWidget::ActivateIndicators(bool delivery, bool finished)
   }
 }
 
+bool TrainDispatcherCardWidget::UpdateState(DispatcherTrainState state) {
+  switch (state) {
+    case DispatcherTrainState::Idle:
+      animator->SetTrigger("Idle");
+      ActivateIndicators(false, false);
+      return true;
+    case DispatcherTrainState::EnRoute:
+      animator->SetTrigger("EnRoute");
+      ActivateIndicators(true, false);
+      return true;
+    case DispatcherTrainState::Collect:
+      animator->SetTrigger("Collect");
+      ActivateIndicators(false, true);
+      return true;
+    case DispatcherTrainState::None:
+      break;
+  }
+  const char* name = boost::describe::enum_to_string(state, nullptr);
+  Log::Error(fmt::format("Unknown state [{0}]", name ? name : std::to_string(static_cast<std::int32_t>(state))));
+  return false;
+}
+
 // A train's card.
 
 DispatcherCard::DispatcherCard(const DispatcherCardKind& kind, Id trainId, DispatcherScreenServices* services,
@@ -390,12 +477,10 @@ Task<> DispatcherCard::Initialize(SceneObject* container) {
   const auto* definition = train ? services->Common.Definitions->Find(train->Definition) : nullptr;
   const auto* rarity = definition ? services->Common.Definitions->Find(definition->RarityDefinitionId) : nullptr;
   const std::string key = std::string(kind.Prefix) + (rarity ? rarity->Name : std::string("Common"));
-  auto* spawned = co_await services->Common.Pool->SpawnUnderParentAsync<TrainDispatcherCardWidget>(key, container);
-  if (cleared) {
-    services->Common.Pool->Despawn(*spawned);
+  TrainDispatcherCardWidget* spawned = co_await pieces.Spawn(services, key, container);
+  if (!spawned) {
     co_return;
   }
-  widget = *spawned;
   EventBuilder* bus = events;
   const Id id = trainId;
   if (spawned->collectBtn) {
@@ -438,7 +523,6 @@ Task<> DispatcherCard::Initialize(SceneObject* container) {
     spawned->trainFollowButton->Object().SetActive(follows);
     spawned->trainFollowButton->AddEventTrigger([bus, id] { bus->FireEvent(TrainFollowClickEvent{.TrainId = id}); });
   }
-  spawned->Show();
 }
 
 Task<> DispatcherCard::RefreshData() {
@@ -454,16 +538,16 @@ Task<> DispatcherCard::RefreshData() {
   }
   data = std::move(read);
   ShowData();
-  if (auto* card = widget.Get(); card && card->questGiverIcon && !data->SmallAsset2DKey.empty()) {
+  if (auto* card = Widget(); card && card->questGiverIcon && !data->SmallAsset2DKey.empty()) {
     co_await card->questGiverIcon->SetImage(data->SmallAsset2DKey);
   }
-  if (auto* card = widget.Get(); card && card->thumbnailImage) {
+  if (auto* card = Widget(); card && card->thumbnailImage) {
     const auto* definition = services->Common.Definitions->Find(data->Train->Definition);
     if (definition && !definition->Large2DAssetKey.empty()) {
       co_await card->thumbnailImage->SetImage(definition->Large2DAssetKey);
     }
   }
-  if (auto* card = widget.Get(); card && data && data->Currency) {
+  if (auto* card = Widget(); card && data && data->Currency) {
     if (card->resourceIcon) {
       co_await card->resourceIcon->SetImage(data->Currency->Asset2DKey.Asset2DKey);
     }
@@ -477,7 +561,7 @@ Task<> DispatcherCard::RefreshData() {
 }
 
 void DispatcherCard::ShowData() {
-  auto* card = widget.Get();
+  auto* card = Widget();
   if (!card) {
     return;
   }
@@ -518,13 +602,14 @@ std::string DispatcherCard::MapLabel() const {
 }
 
 void DispatcherCard::ShowState() {
-  auto* card = widget.Get();
+  auto* card = Widget();
   if (!card || !data) {
     return;
   }
+  if (!card->UpdateState(data->TrainState)) {
+    return;
+  }
   const bool collect = data->TrainState == DispatcherTrainState::Collect;
-  card->animator->SetTrigger(collect ? "Collect" : "EnRoute");
-  card->ActivateIndicators(!collect, collect);
   if (card->collectBtn) {
     card->collectBtn->Object().SetActive(kind.Collects && collect);
   }
@@ -563,7 +648,7 @@ void DispatcherCard::OnTimerTick() {
     ShowState();
     return;
   }
-  if (auto* card = widget.Get()) {
+  if (auto* card = Widget()) {
     card->UpdateRemainingTime(timer.StopJourneyTime - now, timer.StopJourneyTime - timer.StartJourneyTime,
                               services->Common.Texts);
   }
@@ -590,38 +675,26 @@ Task<DispatcherClaim> DispatcherCard::Speedup(bool seenVideo) {
 }
 
 void DispatcherCard::Clear() {
-  cleared = true;
-  if (auto* card = widget.Get(); card && card->IsSpawned()) {
-    services->Common.Pool->Despawn(*card);
-  }
-  widget = {};
+  pieces.Clear(services);
 }
 
 // The empty card.
 
 Task<> EmptyDispatcherCard::Initialize(SceneObject* container) {
-  auto* spawned = co_await services->Common.Pool->SpawnUnderParentAsync<TrainDispatcherEmptyWidget>(
-      "TrainDispatcherCard_Empty", container);
-  if (cleared) {
-    services->Common.Pool->Despawn(*spawned);
+  TrainDispatcherEmptyWidget* spawned = co_await pieces.Spawn(services, "TrainDispatcherCard_Empty", container);
+  if (!spawned) {
     co_return;
   }
-  widget = *spawned;
   DispatcherScreenServices* shared = services;
   spawned->toastBtn->AddEventTrigger([shared] {
     if (shared->Common.Toasts) {
       shared->Common.Toasts->ShowToast(shared->Common.Text(DispatcherTexts::NoTrainAssigned), ToastType::Default);
     }
   });
-  spawned->animator->SetTrigger("Show");
 }
 
 void EmptyDispatcherCard::Clear() {
-  cleared = true;
-  if (auto* card = widget.Get(); card && card->IsSpawned()) {
-    services->Common.Pool->Despawn(*card);
-  }
-  widget = {};
+  pieces.Clear(services);
 }
 
 }  // namespace Tavrin::Lumex

@@ -101,6 +101,9 @@ struct DispatcherScreenServices {
   std::function<bool(const std::string& screen)> HasScreen;
   // The record id of the map the train's trip goes to; -1 for none.
   std::function<Id(const Train&)> MapIdOf;
+  // Takes a card's piece from the pool under the parent; the pool's own spawn unless set. A spawn may take frames, as a
+  // prefab read from disk does, and cards and fills are made to cope with that.
+  std::function<Task<Pooling::Poolable*>(std::string key, SceneObject* parent)> Spawn;
 
   void FillFromLocator();
   DateTime Now() const { return Common.Clock->UtcNow(); }
@@ -134,6 +137,9 @@ class TrainDispatcherCardWidget : public Pooling::Poolable {
   // The remaining time and the share done; a trip of no length shows done.
   void UpdateRemainingTime(TimeSpan remaining, TimeSpan duration, const ITextsApi* texts);
   void ActivateIndicators(bool delivery, bool finished);
+  // The animation and indicators of a trip's state. A state without a face is logged as an error and the card keeps
+  // what it showed; false then.
+  bool UpdateState(DispatcherTrainState state);
 };
 BOOST_DESCRIBE_STRUCT(TrainDispatcherCardWidget, (),
                       (thumbnailImage, nameTxt, mapText, resourceIcon, resourceAmount, progress, timerText,
@@ -144,8 +150,40 @@ class TrainDispatcherEmptyWidget : public Pooling::Poolable {
  public:
   Ref<UIButton> toastBtn;
   Ref<Animator> animator;
+
+  void Show() { animator->SetTrigger("Show"); }
 };
 BOOST_DESCRIBE_STRUCT(TrainDispatcherEmptyWidget, (), (toastBtn, animator))
+
+// The line that stands after each card in the row.
+class TrainDispatcherWidgetSeparator : public Pooling::Poolable {
+ public:
+  static constexpr const char* SeparatorAssetKey = "TrainDispatcherCard_Separator";
+
+  Ref<Animator> animator;
+
+  void Show() { animator->SetTrigger("Show"); }
+  void Hide() { animator->SetTrigger("Hide"); }
+};
+BOOST_DESCRIBE_STRUCT(TrainDispatcherWidgetSeparator, (), (animator))
+
+// A card's widget and the separator after it, taken from the pool together and given back together.
+template <typename T>
+class PooledDispatcherCard {
+ public:
+  // Spawns the widget, then the separator right after it in the container, and shows both. Null when the card was
+  // cleared while a piece was being spawned: what was spawned has gone back.
+  Task<T*> Spawn(DispatcherScreenServices* services, std::string key, SceneObject* container);
+  void Clear(DispatcherScreenServices* services);
+
+  T* Widget() const { return widget.Get(); }
+  TrainDispatcherWidgetSeparator* Separator() const { return separator.Get(); }
+
+ private:
+  Ref<T> widget;
+  Ref<TrainDispatcherWidgetSeparator> separator;
+  bool cleared = false;
+};
 
 class DispatcherCard;
 
@@ -186,7 +224,8 @@ class DispatcherCard {
   Id TrainId() const { return trainId; }
   const DispatcherCardKind& Kind() const { return kind; }
   const std::optional<TrainDispatcherCardData>& Data() const { return data; }
-  TrainDispatcherCardWidget* Widget() const { return widget.Get(); }
+  TrainDispatcherCardWidget* Widget() const { return pieces.Widget(); }
+  TrainDispatcherWidgetSeparator* Separator() const { return pieces.Separator(); }
 
  private:
   const Train* TheTrain() const { return services->Common.Trains->Find(trainId); }
@@ -199,11 +238,9 @@ class DispatcherCard {
   Id trainId;
   DispatcherScreenServices* services;
   EventBuilder* events;
-  Ref<TrainDispatcherCardWidget> widget;
+  PooledDispatcherCard<TrainDispatcherCardWidget> pieces;
   std::optional<TrainDispatcherCardData> data;
   bool shouldDestroy = false;
-  // Cleared while its widget was still being spawned: the widget goes back at once.
-  bool cleared = false;
 };
 
 // The card of a free dispatcher: a tap says that no train holds it.
@@ -219,12 +256,12 @@ class EmptyDispatcherCard {
   Task<DispatcherClaim> Collect() const {
     co_return DispatcherClaim{.Outcome = Result(DispatcherTexts::NothingToCollect)};
   }
-  TrainDispatcherEmptyWidget* Widget() const { return widget.Get(); }
+  TrainDispatcherEmptyWidget* Widget() const { return pieces.Widget(); }
+  TrainDispatcherWidgetSeparator* Separator() const { return pieces.Separator(); }
 
  private:
   DispatcherScreenServices* services;
-  Ref<TrainDispatcherEmptyWidget> widget;
-  bool cleared = false;
+  PooledDispatcherCard<TrainDispatcherEmptyWidget> pieces;
 };
 
 }  // namespace Tavrin::Lumex

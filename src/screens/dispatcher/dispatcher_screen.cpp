@@ -382,6 +382,7 @@ void AddTrainDispatcherBehaviours(BehaviourTypes& types) {
        "finishedIndicator", "questGiverIcon", "fetchGroup", "sendGroup", "producedResourceIcon",
        "deliveredResourceIcon", "resourceIcon", "resourceAmount", "thumbnailImage"});
   types.Add<TrainDispatcherEmptyWidget>("TrainDispatcherEmptyWidget");
+  types.Add<TrainDispatcherWidgetSeparator>("TrainDispatcherWidgetSeparator");
 }
 
 }  // namespace Tavrin::Lumex

@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 
 #include "../screen_game.h"
+#include "client/refinery/refinery_api.h"
 #include "client/train/train_api.h"
 #include "model/train/train_analytics.h"
 
@@ -21,6 +22,28 @@ struct RecordedWorld final : IDestinationWorld {
   void FocusOn(const SpawnInfo& /*spawn*/, const ScreenMargins& /*covered*/) override {}
   void ReleaseFocus() override {}
   std::vector<Id> Finished;
+};
+
+// Spawns of the cards of free dispatchers wait while they are held, as a prefab read from disk keeps its spawn waiting.
+struct HeldSpawns {
+  Task<Pooling::Poolable*> Spawn(std::string key, SceneObject* parent) {
+    if (holding && key == "TrainDispatcherCard_Empty") {
+      const TaskSource<> released;
+      waiting.push_back(released);
+      co_await released.GetTask();
+    }
+    co_return co_await pool->SpawnUnderParentAsync<Pooling::Poolable>(std::move(key), parent);
+  }
+  void Release() {
+    holding = false;
+    for (const TaskSource<>& each : std::exchange(waiting, {})) {
+      each.SetResult();
+    }
+  }
+
+  Pooling::PoolManager* pool = nullptr;
+  bool holding = false;
+  std::vector<TaskSource<>> waiting;
 };
 
 // A new player with the gems given.
@@ -51,8 +74,11 @@ struct DispatcherGame {
     locator.Register(trainApi);
     locator.Register(continent);
     locator.Register(kinds);
-    RegisterTrainDispatcherScreen(
-        *game.navigation, {.Common = {.Trains = game.trains.get(), .World = &world}, .Dispatchers = dispatchers.get()});
+    RegisterTrainDispatcherScreen(*game.navigation, {.Common = {.Trains = game.trains.get(), .World = &world},
+                                                     .Dispatchers = dispatchers.get(),
+                                                     .Spawn = [this](std::string key, SceneObject* parent) {
+                                                       return spawns.Spawn(std::move(key), parent);
+                                                     }});
     if (const Mine* mine = game.mineApi->Mines().ForResource(Testing::Coal)) {
       coalMine = mine->Id;
     }
@@ -88,6 +114,7 @@ struct DispatcherGame {
   std::shared_ptr<ContinentApi> continent;
   std::shared_ptr<DestinationKinds> kinds = std::make_shared<DestinationKinds>();
   RecordedWorld world;
+  HeldSpawns spawns{.pool = &game.ui.pool};
   Id coalMine = 0;
   std::vector<Id> trainIds;
 };
@@ -140,6 +167,20 @@ TEST_F(DispatcherScreen, ShowsATrainOutAndAnEmptyCardForTheFreeDispatcher) {
   EXPECT_EQ(card.mapText->Text(), "1");
   EXPECT_TRUE(card.speedUpButton->Object().ActiveSelf());
   EXPECT_FALSE(card.collectBtn->Object().ActiveSelf());
+  // Each card, the free dispatcher's too, has its separator right after it in the row.
+  SceneObject& row = *play.CardOf(0).Widget()->Object().Parent();
+  const SceneObject* empty = nullptr;
+  for (const auto& child : row.Children()) {
+    if (child->Get<TrainDispatcherEmptyWidget>()) {
+      empty = child.get();
+    }
+  }
+  ASSERT_NE(empty, nullptr);
+  for (const SceneObject* each : std::array<const SceneObject*, 2>{&card.Object(), empty}) {
+    const std::size_t after = each->SiblingIndex() + 1;
+    ASSERT_LT(after, row.Children().size());
+    EXPECT_NE(row.Children()[after]->Get<TrainDispatcherWidgetSeparator>(), nullptr) << each->Name();
+  }
 
   // The tooltip fills its placeholders by name.
   auto& view = dynamic_cast<TrainDispatcherView&>(*play.Controller().SpawnedView());
@@ -159,13 +200,19 @@ TEST_F(DispatcherScreen, AfterACollectFillsThatFollowCountTheFreeDispatchersOnce
   EXPECT_EQ(play.Controller().EmptyCards(), 0u);
   play.Pass(12);
 
-  // The collect frees a dispatcher and fills the list again; the ticks' fills come meanwhile.
+  // The collect frees a dispatcher, and its fill waits on the free dispatcher's card.
+  play.spawns.holding = true;
   play.CardOf(0).Widget()->collectBtn->Click();
-  Detach(play.Controller().ShowAllTrains());
-  Detach(play.Controller().ShowAllTrains());
   play.game.Settle();
-  EXPECT_EQ(play.Controller().Cards().size(), 1u);
-  EXPECT_EQ(play.Controller().EmptyCards(), 1u);
+  ASSERT_EQ(play.spawns.waiting.size(), 1u);
+  // The freed train goes out again, and a tick's fill comes while the collect's still waits: it must not count the
+  // dispatchers before the collect's fill is done, nor leave that fill to add its stale count after.
+  play.SendToTheMine(0);
+  Detach(play.Controller().ShowAllTrains());
+  play.spawns.Release();
+  play.game.Settle();
+  EXPECT_EQ(play.Controller().Cards().size(), 2u);
+  EXPECT_EQ(play.Controller().EmptyCards(), 0u) << "both dispatchers are out";
   EXPECT_THAT(play.game.TakeProblems(), testing::IsEmpty());
 }
 
@@ -235,6 +282,48 @@ TEST_F(DispatcherScreen, ATripThatEndsTurnsItsCardToCollectAndTheLastCollectClos
   EXPECT_EQ(play.game.Displayed(), "MainMapStandIn");
   EXPECT_EQ(play.FinishedTripsSent(), 2u);
   EXPECT_THAT(play.game.TakeProblems(), testing::IsEmpty());
+}
+
+TEST_F(DispatcherScreen, ARefusedRefineryDeliveryClaimAnswersItsRefusalAndNothingFlies) {
+  DispatcherGame play(0);
+  RefineryApi refineries(*play.game.services, *play.game.stock, *play.game.trains, *play.game.definitions);
+  ASSERT_FALSE(refineries.Load().Result().HasError());
+  DispatcherScreenServices services{.Common = {.Trains = play.game.trains.get(), .World = &play.world},
+                                    .Dispatchers = play.dispatchers.get(),
+                                    .Refineries = &refineries};
+  services.FillFromLocator();
+  // A train that the server holds on no delivery: its claim, paid or not, is refused.
+  Train delivering = *play.game.trains->Find(play.trainIds[0]);
+  delivering.AssigneeData = AssigneeData{.DestinationType = "Refinery", .DestinationId = 601};
+  const DispatcherCardKind& refinery = *FindCardKind("Refinery");
+  for (const bool speedUp : {false, true}) {
+    SCOPED_TRACE(speedUp ? "speed-up" : "collect");
+    Task<DispatcherClaim> asked =
+        speedUp ? refinery.Speedup(services, delivering, false) : refinery.Collect(services, delivering);
+    play.game.Settle();
+    ASSERT_TRUE(asked.IsDone());
+    const DispatcherClaim claim = asked.Result();
+    EXPECT_TRUE(claim.Outcome.HasError());
+    EXPECT_FALSE(claim.Finished) << "the train stays on the map";
+    EXPECT_TRUE(claim.Reward.empty());
+    EXPECT_EQ(play.game.LastToast(), play.game.texts->GetText(claim.Outcome.Error));
+  }
+  EXPECT_EQ(play.FinishedTripsSent(), 0u);
+}
+
+TEST_F(DispatcherScreen, ACardStateWithoutAFaceIsLoggedAndTheCardKeepsItsLook) {
+  DispatcherGame play;
+  play.SendToTheMine(0);
+  play.Open();
+  TrainDispatcherCardWidget& card = *play.CardOf(0).Widget();
+  ASSERT_TRUE(card.deliveryIndicator->ActiveSelf());
+  EXPECT_FALSE(card.UpdateState(DispatcherTrainState::None));
+  EXPECT_TRUE(card.deliveryIndicator->ActiveSelf());
+  EXPECT_FALSE(card.finishedIndicator->ActiveSelf());
+  EXPECT_THAT(play.game.TakeProblems(), testing::ElementsAre("Unknown state [None]"));
+  EXPECT_TRUE(card.UpdateState(DispatcherTrainState::Collect));
+  EXPECT_TRUE(card.finishedIndicator->ActiveSelf());
+  EXPECT_FALSE(card.deliveryIndicator->ActiveSelf());
 }
 
 }  // namespace

@@ -88,11 +88,11 @@ Item {
             contentWidth: cards.width
             contentHeight: height
             flickableDirection: Flickable.HorizontalFlick
-            // A short row stands in the middle; a long one scrolls from the left.
+            // A short row stands in the middle; a long one scrolls from the left. A separator stands between two cards.
             Row {
                 id: cards
                 x: Math.max(0, (scroll.width - width) / 2)
-                spacing: Theme.spacing
+                spacing: Theme.spacing / 2
             }
         }
 
