@@ -176,6 +176,7 @@ Task<> CommunicationHubManager::Initialize() {
     environment.emplace(ServerEnvironment{.Files = RealFileSystem(),
                                           .SaveFolder = settings.DataFolder,
                                           .DefinitionFolders = DefinitionFoldersOf(settings),
+                                          .Untaught = settings.Untaught,
                                           .Clock = settings.Clock,
                                           .Random = random,
                                           .Analytics = serverAnalytics,

@@ -86,6 +86,8 @@ struct RootSettings {
   std::optional<std::uint64_t> Seed;
   // A folder whose definitions take the place of the shipped ones of the same kind.
   std::optional<std::filesystem::path> Content;
+  // A new game starts without the tutorial, as an older save does; for play tests that tap their own way.
+  bool Untaught = false;
   // The system's notifications; none leaves the game's notifications shown to nobody.
   INotificationService* Notifications = nullptr;
   // The network's clients for a remote game server; Qt's when none. The server inside the program uses neither.

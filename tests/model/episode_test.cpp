@@ -89,6 +89,14 @@ TEST(EpisodeRules, AnOnboardingEndKeyPicksTheConnectionsOfItsButtonWaitOrTimer) 
   EXPECT_EQ(OnboardingEndKeys(node), (std::vector<std::string>{"Mine", "CoalMine_collect", "Timer"}));
 }
 
+TEST(EpisodeRules, AnEpisodeWithoutItsTutorialStartsWithEverythingElse) {
+  EpisodeDefinition episode;
+  episode.StartNodeDefinition.StepConnections = {{6, "Reward"}, {7, "Onboarding"}, {1, "Quest"}};
+  LeaveOutTutorial(episode);
+  EXPECT_EQ(ToJson(episode.StartNodeDefinition.StepConnections),
+            ToJson(std::vector<GraphStepConnectionDefinition>{{6, "Reward"}, {1, "Quest"}}));
+}
+
 TEST(EpisodeRules, AStepsListsReadFromTheirJsonAndRefuseUnknownMembers) {
   const auto node = FromJson<OnboardingStepNodeDefinition>(
       R"({"Id": 3, "OnboardingKey": "MainView",

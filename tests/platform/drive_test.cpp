@@ -19,8 +19,9 @@ ParsedDriveOptions Parse(std::vector<std::string_view> arguments) {
 }
 
 TEST(DriveOptions, ReadEveryOption) {
-  const ParsedDriveOptions parsed = Parse({"--data", "/tmp/save", "--content", "mods", "--seed", "18446744073709551615",
-                                           "--clock", "2027-01-04T12:00:00Z", "--window", "--size", "1680x720"});
+  const ParsedDriveOptions parsed =
+      Parse({"--data", "/tmp/save", "--content", "mods", "--seed", "18446744073709551615", "--clock",
+             "2027-01-04T12:00:00Z", "--window", "--size", "1680x720", "--untaught"});
 
   ASSERT_EQ(parsed.Error, "");
   EXPECT_EQ(parsed.Options.Data, std::filesystem::path("/tmp/save"));
@@ -30,6 +31,8 @@ TEST(DriveOptions, ReadEveryOption) {
   EXPECT_TRUE(parsed.Options.Window);
   EXPECT_EQ(parsed.Options.Size, std::pair(1680, 720));
   EXPECT_FALSE(parsed.Options.ServerOnly);
+  EXPECT_TRUE(parsed.Options.Untaught);
+  EXPECT_FALSE(Parse({}).Options.Untaught);
   EXPECT_FALSE(parsed.HelpAsked);
   EXPECT_EQ(Parse({}).Options.Seed, std::nullopt);
   EXPECT_TRUE(Parse({"--help"}).HelpAsked);

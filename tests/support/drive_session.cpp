@@ -29,7 +29,7 @@ void Check(int result, std::string_view what) {
 
 }  // namespace
 
-DriveSession::DriveSession(const std::filesystem::path& saveFolder, std::vector<std::string> options)
+DriveSession::DriveSession(const std::filesystem::path& saveFolder, std::vector<std::string> options, Tutorial tutorial)
     : log(saveFolder.parent_path() / (saveFolder.filename().string() + "-drive.log")) {
   int input[2];
   int output[2];
@@ -45,6 +45,9 @@ DriveSession::DriveSession(const std::filesystem::path& saveFolder, std::vector<
   const std::string program = (InstallFolder() / "bin" / "lumex-drive").string();
   std::vector<std::string> words{program, "--data", saveFolder.string()};
   words.insert(words.end(), options.begin(), options.end());
+  if (tutorial == Tutorial::LeftOut) {
+    words.emplace_back("--untaught");
+  }
   std::vector<char*> arguments;
   for (std::string& word : words) {
     arguments.push_back(word.data());

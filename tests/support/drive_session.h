@@ -15,13 +15,19 @@
 
 namespace Tavrin::Testing {
 
+// Play tests tap their own way through a new game, which the tutorial would hold still; only the tutorial's own
+// tests start it.
+enum class Tutorial { LeftOut, Taught };
+
 class DriveSession {
  public:
   // How long an answer may take before the tool is taken for stuck.
   static constexpr std::chrono::seconds AnswerLimit{300};
 
-  // Starts the game over that save folder; `options` come after --data, such as "--clock" and a time.
-  explicit DriveSession(const std::filesystem::path& saveFolder, std::vector<std::string> options = {});
+  // Starts the game over that save folder; `options` come after --data, such as "--clock" and a time. A new game
+  // starts without the tutorial unless it is asked for.
+  explicit DriveSession(const std::filesystem::path& saveFolder, std::vector<std::string> options = {},
+                        Tutorial tutorial = Tutorial::LeftOut);
   DriveSession(const DriveSession&) = delete;
   DriveSession& operator=(const DriveSession&) = delete;
   // Ends the tool as Quit does, unless a test did.

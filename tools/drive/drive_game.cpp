@@ -67,7 +67,8 @@ DriveGame::DriveGame(const DriveOptions& options)
                           .CanvasSize = [this] { return host->CanvasSize(); },
                           .ServerWorker = &serverWorker,
                           .Seed = options.Seed,
-                          .Content = options.Content});
+                          .Content = options.Content,
+                          .Untaught = options.Untaught});
 }
 
 void DriveGame::RegisterCommands(DriveCommandTable& commands) {

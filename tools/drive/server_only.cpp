@@ -49,6 +49,7 @@ DriveServer::DriveServer(const DriveOptions& options)
       environment{.Files = RealFileSystem(),
                   .SaveFolder = SaveFolderOf(options),
                   .DefinitionFolders = DefinitionFoldersOf(options),
+                  .Untaught = options.Untaught,
                   .Clock = clock,
                   .Random = random,
                   .Analytics = analytics,

@@ -24,6 +24,12 @@ const std::vector<GraphStepConnectionDefinition>& ChooseOnboardingConnections(co
   return node.StepConnections;
 }
 
+void LeaveOutTutorial(EpisodeDefinition& episode) {
+  std::erase_if(episode.StartNodeDefinition.StepConnections, [](const GraphStepConnectionDefinition& connection) {
+    return connection.PluginType == OnboardingPluginType;
+  });
+}
+
 std::vector<std::string> OnboardingEndKeys(const OnboardingStepNodeDefinition& node) {
   std::vector<std::string> keys;
   for (const auto& button : node.OnboardingButtonActionDefinitions) {

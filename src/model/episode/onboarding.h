@@ -117,6 +117,10 @@ BOOST_DESCRIBE_STRUCT(OnboardingStepNodeDefinition, (GraphNodeDefinition),
                        OnboardingLockedControlsDefinitions, OnboardingButtonActionDefinitions,
                        OnboardingWaitForActionDefinitions, OnboardingTimerDefinitions))
 
+// A new graph of the episode starts with none of its tutorial steps; the nodes reached only through them stay
+// unreached.
+void LeaveOutTutorial(EpisodeDefinition& episode);
+
 // Every key that ends the step: its buttons', its waits' and its timers', in that order.
 std::vector<std::string> OnboardingEndKeys(const OnboardingStepNodeDefinition& node);
 

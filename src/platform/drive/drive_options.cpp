@@ -8,7 +8,7 @@ namespace Tavrin {
 
 const std::string_view DriveUsage =
     "Usage: lumex-drive [--data DIR] [--content DIR] [--seed N] [--clock 2027-01-04T12:00:00Z] [--window] "
-    "[--size 1280x720] [--server-only]\n"
+    "[--size 1280x720] [--server-only] [--untaught]\n"
     "Reads one command a line from standard input and answers each with one line of JSON.\n";
 
 ParsedDriveOptions ParseDriveOptions(std::span<const std::string_view> arguments) {
@@ -28,6 +28,8 @@ ParsedDriveOptions ParseDriveOptions(std::span<const std::string_view> arguments
       options.Window = true;
     } else if (option == "--server-only") {
       options.ServerOnly = true;
+    } else if (option == "--untaught") {
+      options.Untaught = true;
     } else if (option == "--help" || option == "-h") {
       parsed.HelpAsked = true;
     } else if (option == "--data" || option == "--content") {

@@ -27,6 +27,8 @@ struct DriveOptions {
   std::optional<std::pair<int, int>> Size;
   // Run the server alone, without a client.
   bool ServerOnly = false;
+  // A new game starts without the tutorial, as an older save does: every gate open.
+  bool Untaught = false;
 };
 
 struct ParsedDriveOptions {

@@ -10,6 +10,7 @@
 #include "model/depot/train_station.h"
 #include "model/dispatcher/dispatching_center.h"
 #include "model/episode/graph.h"
+#include "model/episode/onboarding.h"
 #include "model/episode/quest.h"
 #include "model/factory/factory.h"
 #include "model/fortune_wheel/fortune_wheel.h"
@@ -111,7 +112,15 @@ ContentWiring::ContentWiring(ServerParts& parts)
       VersionContent(Catalog.Sources(), Versions),
       GeneralConfig(Catalog.Find<GeneralConfigDefinition>()),
       UiConfig(Catalog.Find<UiConfigDefinition>()) {
-  parts.Server.AddStartStep([this, &parts] { Catalog.LoadInto(parts.Definitions); });
+  // The environment is read now: the server may outlive the record it was made from.
+  parts.Server.AddStartStep([this, &parts, untaught = parts.Environment.Untaught] {
+    Catalog.LoadInto(parts.Definitions);
+    if (untaught) {
+      for (const auto& episode : parts.Definitions.All<EpisodeDefinition>()) {
+        LeaveOutTutorial(*episode);
+      }
+    }
+  });
   parts.Keep(Versions);
   parts.Serve(VersionContent);
   parts.Serve(GeneralConfig);

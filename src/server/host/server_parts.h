@@ -28,6 +28,8 @@ struct ServerEnvironment {
   std::filesystem::path SaveFolder;
   // The folders of "<DataKey>.json" definitions files; a file of an earlier folder takes the place of a later one's.
   std::vector<std::filesystem::path> DefinitionFolders;
+  // New games start without the tutorial's steps, as older saves have none.
+  bool Untaught = false;
   const IClock& Clock;
   IRandom& Random;
   IGameAnalytics& Analytics;
