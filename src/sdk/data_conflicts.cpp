@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "sdk/data_container_utility.h"
 #include "sdk/data_controllers.h"
 #include "sdk/log.h"
 
@@ -17,36 +18,6 @@ void LogNotSubscribed(std::string_view method, std::string_view event) {
       "{0} {1} Data Conflict occured, but {2} event is not subscribed to. This will cause unexpected "
       "behaviour of data. Make sure you subscribe to {2} event at initialization.",
       "DataService", method, event);
-}
-
-// Starts the containers one after another for reading only, each once the one before has started; the first failure
-// ends the walk.
-void InitializeSequentially(std::shared_ptr<std::vector<std::shared_ptr<DataContainer>>> containers, std::size_t next,
-                            DataCallback callback) {
-  while (next < containers->size() && !(*containers)[next]) {
-    ++next;
-  }
-  if (next == containers->size()) {
-    callback(DataOperationResult::Success());
-    return;
-  }
-  DataContainer& container = *(*containers)[next];
-  container.Initialize(true, [containers, next, callback](const DataOperationResult& result) {
-    if (!result.IsSuccess()) {
-      callback(result);
-      return;
-    }
-    InitializeSequentially(containers, next + 1, callback);
-  });
-}
-
-// The sides of one profile entry that have not started, alternative before current.
-void AddUninitialized(const ConflictingDataContainers& sides, std::vector<std::shared_ptr<DataContainer>>& taken) {
-  for (const std::shared_ptr<DataContainer>& side : {sides.AlternativeDataContainer, sides.CurrentDataContainer}) {
-    if (side && !side->IsInitialized()) {
-      taken.push_back(side);
-    }
-  }
 }
 
 }  // namespace
@@ -240,9 +211,9 @@ std::vector<std::shared_ptr<DataContainer>> DataConflictController::ConflictingC
     if (!configuration.initializeConflictingContainers || !containerConflict) {
       continue;
     }
-    for (const auto& [profileIdentifier, sides] : (*containerConflict)->ConflictingDataContainers()) {
-      AddUninitialized(sides, taken);
-    }
+    const std::vector<std::shared_ptr<DataContainer>> sides =
+        DataContainerUtility::SelectUninitializedDataContainers((*containerConflict)->ConflictingDataContainers());
+    taken.insert(taken.end(), sides.begin(), sides.end());
   }
   return taken;
 }
@@ -252,10 +223,9 @@ void DataConflictController::SignalPendingDataConflict() {
     return;
   }
   std::shared_ptr<Ombrel::DataConflict> conflict = pendingDataConflict;
-  auto containers =
-      std::make_shared<std::vector<std::shared_ptr<DataContainer>>>(ConflictingContainersToStart(*conflict));
-  InitializeSequentially(
-      containers, 0, [this, alive = std::weak_ptr(alive), conflict](const DataOperationResult& started) {
+  DataContainerUtility::InitializeContainersSequentially(
+      ConflictingContainersToStart(*conflict), true,
+      [this, alive = std::weak_ptr(alive), conflict](const DataOperationResult& started) {
         if (alive.expired()) {
           return;
         }
@@ -295,15 +265,15 @@ void DataConflictController::SignalDataConflictLegacy(const std::shared_ptr<Ombr
       return;
     }
   }
-  auto containers = std::make_shared<std::vector<std::shared_ptr<DataContainer>>>();
+  std::vector<std::shared_ptr<DataContainer>> containers;
   for (const auto& [key, containerConflict] : conflict->DataContainersConflicts) {
-    for (const auto& [profileIdentifier, sides] : containerConflict->ConflictingDataContainers()) {
-      AddUninitialized(sides, *containers);
-    }
+    const std::vector<std::shared_ptr<DataContainer>> sides =
+        DataContainerUtility::SelectUninitializedDataContainers(containerConflict->ConflictingDataContainers());
+    containers.insert(containers.end(), sides.begin(), sides.end());
   }
-  Log::InfoFormat("{} initialize '{}' before signaling DataConflictLegacy.", LegacyName, containers->size());
-  InitializeSequentially(
-      containers, 0,
+  Log::InfoFormat("{} initialize '{}' before signaling DataConflictLegacy.", LegacyName, containers.size());
+  DataContainerUtility::InitializeContainersSequentially(
+      std::move(containers), true,
       [this, alive = std::weak_ptr(alive), conflict, profile = *profileKey](const DataOperationResult& started) {
         if (alive.expired()) {
           return;

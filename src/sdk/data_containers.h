@@ -1,7 +1,7 @@
 // A data container moves the property records of one configured container between memory and the store. It joins a
 // provider (the store), a formatter (the stored layout) and a serializer (records as text), each named by its
-// container definition. `DictionaryDataContainer` stores each record by itself; `StringSerializedDataContainer`
-// stores the records of each tag together, and every write rewrites all tags.
+// container definition. This is what the two kinds share: `DictionaryDataContainer` stores each record by itself,
+// `StringSerializedDataContainer` stores the records of each tag together.
 #pragma once
 
 #include <cstdint>
@@ -14,62 +14,14 @@
 
 #include "base/function_ref.h"
 #include "base/ordered_map.h"
-#include "sdk/binary_serializer.h"
 #include "sdk/data_config.h"
 #include "sdk/data_property.h"
 #include "sdk/data_results.h"
+#include "sdk/data_serializers.h"
 #include "sdk/data_storage.h"
 #include "sdk/data_types.h"
 
 namespace Ombrel {
-
-using PropertyDataMap = Tavrin::OrderedMap<std::string, PropertyDataPointer>;
-
-// Records as text. Each operation throws SerializationError, with the reason, when it cannot.
-class IDataSerializer {
- public:
-  virtual ~IDataSerializer() = default;
-  virtual SerializationFormat Format() const = 0;
-  virtual std::string_view TypeName() const = 0;
-  virtual std::string SerializeRecord(const PropertyData& record) = 0;
-  virtual std::string SerializeRecords(const PropertyDataMap& records) = 0;
-  virtual PropertyDataPointer DeserializeRecord(std::string_view text) = 0;
-  virtual PropertyDataMap DeserializeRecords(std::string_view text) = 0;
-};
-
-// A serializer that can write off the main thread: the records are taken apart on the caller's thread and the text
-// reaches the callback on the main thread.
-class IDataThreadedSerializer {
- public:
-  virtual ~IDataThreadedSerializer() = default;
-  virtual void SerializeRecordsOnThread(const PropertyDataMap& records, BinarySerializer::TextCallback done) = 0;
-  virtual void SerializeRecordOnThread(const PropertyData& record, BinarySerializer::TextCallback done) = 0;
-};
-
-class BinaryDataSerializer final : public IDataSerializer, public IDataThreadedSerializer {
- public:
-  SerializationFormat Format() const override { return SerializationFormat::Binary; }
-  std::string_view TypeName() const override { return DataTypeNames::BinaryDataSerializer; }
-  std::string SerializeRecord(const PropertyData& record) override;
-  std::string SerializeRecords(const PropertyDataMap& records) override;
-  PropertyDataPointer DeserializeRecord(std::string_view text) override;
-  PropertyDataMap DeserializeRecords(std::string_view text) override;
-  void SerializeRecordsOnThread(const PropertyDataMap& records, BinarySerializer::TextCallback done) override;
-  void SerializeRecordOnThread(const PropertyData& record, BinarySerializer::TextCallback done) override;
-
-  static BinaryValue RecordTree(const PropertyData& record);
-  static BinaryValue RecordsTree(const PropertyDataMap& records);
-};
-
-class JsonDataSerializer final : public IDataSerializer {
- public:
-  SerializationFormat Format() const override { return SerializationFormat::Json; }
-  std::string_view TypeName() const override { return DataTypeNames::JsonDataSerializer; }
-  std::string SerializeRecord(const PropertyData& record) override;
-  std::string SerializeRecords(const PropertyDataMap& records) override;
-  PropertyDataPointer DeserializeRecord(std::string_view text) override;
-  PropertyDataMap DeserializeRecords(std::string_view text) override;
-};
 
 // Asked about data that could not be read: `respond(true)` has it logged and dumped, `respond(false)` lets it be.
 using DeserializationErrorHandler =
@@ -207,75 +159,5 @@ class DataContainer : public IReadonlyDataContainer {
   std::uint64_t lastWritten = 0;
   DataOperationResult lastWrittenResult = DataOperationResult::Success();
 };
-
-class DictionaryDataContainer final : public DataContainer {
- public:
-  using DataContainer::DataContainer;
-
-  std::string_view ClassName() const override { return "DictionaryDataContainer"; }
-  using DataContainer::SetupProvider;
-  bool SetupProvider(std::shared_ptr<IDataProvider> provider, const std::string& formatterTypeName,
-                     const std::string& dataSerializerTypeName) override;
-
-  bool TryLoadAll(PropertyDataMap& properties, const DeserializationErrorHandler& handler) override;
-  bool TryLoad(const std::string& key, PropertyDataPointer& property) override;
-  void SaveAll(PropertyDataMap properties, bool force, DataCallback callback) override;
-  void SaveProperties(PropertyDataMap properties, bool force, DataCallback callback) override;
-  void SaveProperty(PropertyDataPointer property, bool force, PropertySaveCallback callback) override;
-  void DeleteProperty(const std::string& key, bool force, DataCallback callback) override;
-  void DeleteProperties(const std::vector<std::string>& keys, bool force, DataCallback callback) override;
-
- private:
-  // Serializes the records one after another; none when one fails, which is logged.
-  void SerializeEach(std::shared_ptr<PropertyDataMap> records, std::shared_ptr<TextMap> texts, std::size_t next,
-                     bool force, std::function<void(std::shared_ptr<TextMap>)> done);
-
-  std::unique_ptr<DataContainer> NewOfSameClass() const override {
-    return std::make_unique<DictionaryDataContainer>(types);
-  }
-
-  DictionaryContainerFormatter* formatter = nullptr;
-};
-
-class StringSerializedDataContainer final : public DataContainer {
- public:
-  using DataContainer::DataContainer;
-
-  std::string_view ClassName() const override { return "StringSerializedDataContainer"; }
-  using DataContainer::SetupProvider;
-  bool SetupProvider(std::shared_ptr<IDataProvider> provider, const std::string& formatterTypeName,
-                     const std::string& dataSerializerTypeName) override;
-
-  bool TryLoadAll(PropertyDataMap& properties, const DeserializationErrorHandler& handler) override;
-  bool TryLoad(const std::string& key, PropertyDataPointer& property) override;
-  // Loads every tag again: the cache would answer with the value from before the change.
-  bool TryReload(const std::string& key, PropertyDataPointer& property) override;
-  void SaveAll(PropertyDataMap properties, bool force, DataCallback callback) override;
-  void SaveProperties(PropertyDataMap properties, bool force, DataCallback callback) override;
-  void SaveProperty(PropertyDataPointer property, bool force, PropertySaveCallback callback) override;
-  void DeleteProperty(const std::string& key, bool force, DataCallback callback) override;
-  void DeleteProperties(const std::vector<std::string>& keys, bool force, DataCallback callback) override;
-  void DeleteAll(DataCallback callback) override;
-
- private:
-  bool Load(const DeserializationErrorHandler& handler);
-  bool IsLoaded() const { return !cache.empty(); }
-  void LoadUnlessLoaded();
-  // The texts by tag, or the reasons per tag.
-  void GroupByTagsAndSerialize(const PropertyDataMap& records, bool force,
-                               std::function<void(std::optional<TextMap>, std::string error)> done);
-  // Serializes the cache and writes every tag; `failure` is logged when it cannot serialize.
-  void WriteCache(std::string_view failure, bool force, DataCallback callback);
-
-  std::unique_ptr<DataContainer> NewOfSameClass() const override {
-    return std::make_unique<StringSerializedDataContainer>(types);
-  }
-
-  StringContainerToDictionaryProviderFormatter* formatter = nullptr;
-  PropertyDataMap cache;
-};
-
-// A container of the kind that the formatter's type asks for; none for an unknown formatter.
-std::unique_ptr<DataContainer> CreateDataContainer(const DataTypes& types, std::string_view formatterTypeName);
 
 }  // namespace Ombrel

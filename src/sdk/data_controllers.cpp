@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "sdk/data_conflicts.h"
+#include "sdk/data_container_utility.h"
 #include "sdk/exceptions.h"
 #include "sdk/log.h"
 
@@ -37,7 +38,8 @@ std::unique_ptr<DataContainer> DataContainerController::CreateContainer(
         "Invalid formatter type. Check Data Config's Data Storing Config and Storing Config History of each provider.");
     return nullptr;
   }
-  std::unique_ptr<DataContainer> created = Ombrel::CreateDataContainer(types, definition.formatterTypeName);
+  std::unique_ptr<DataContainer> created =
+      DataContainerUtility::CreateDataContainer(types, definition.formatterTypeName);
   if (created &&
       !created->SetupProvider(configuration.uniqueDataIdentifier, profileIdentifier.value_or(""), &definition)) {
     return nullptr;

@@ -45,6 +45,7 @@ class DataService final : public AsyncCoreService {
   Tavrin::Event<const std::string&> PropertyRemoved;
   Tavrin::Event<const std::string&> PropertyDeleted;
   DataContainerControllers& Containers() { return dataContainerControllers; }
+  Properties& PropertySet() { return properties; }
   // Where callers add the converters that their properties' definitions name.
   DataTypes& Types() { return types; }
   DataSaveController& Saves() { return dataSaveController; }

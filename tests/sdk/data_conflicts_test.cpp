@@ -3,6 +3,7 @@
 #include <list>
 
 #include "sdk/data_service.h"
+#include "sdk/data_string_container.h"
 #include "sdk/property_tree_json.h"
 #include "sdk/threads.h"
 #include "sdk_fixture.h"

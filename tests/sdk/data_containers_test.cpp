@@ -1,5 +1,6 @@
 #include "sdk/data_containers.h"
 
+#include "sdk/data_container_utility.h"
 #include "sdk/threads.h"
 #include "sdk_fixture.h"
 
@@ -19,7 +20,7 @@ class DataContainersTest : public Testing::SdkTest {
     DataContainerConfiguration configuration = chunked ? DefaultLocalContainer() : DefaultInternalContainer();
     DataContainerDefinition definition = configuration.dataContainerDefinitionHistory.back();
     definition.ignoreEmptyPropertiesWhenLoading = ignoreEmpty;
-    auto container = CreateDataContainer(types, definition.formatterTypeName);
+    auto container = DataContainerUtility::CreateDataContainer(types, definition.formatterTypeName);
     EXPECT_TRUE(container->SetupProvider(configuration.uniqueDataIdentifier, "", &definition));
     container->Initialize(false, nullptr);
     return container;
@@ -191,6 +192,35 @@ TEST_F(DataContainersTest, DeleteAllLeavesNothingForTheNextWriteToBringBack) {
   EXPECT_TRUE(cleared);
   container->SaveProperty(Record<int>("three", 3), true, nullptr);
   EXPECT_THAT(StoredKeys(true), testing::ElementsAre("three"));
+}
+
+TEST_F(DataContainersTest, AConfiguredContainerIsMadeOverTheGivenProviderAndAnUnknownOneIsNot) {
+  ASSERT_TRUE(Save(*Container(true), Map({Record<int>("coins", 4)})).IsSuccess());
+  ForgetAllDataContainers();
+  auto node = std::make_shared<DataConfigNode>();
+  DataContainerConfiguration broken = DefaultLocalContainer();
+  broken.key = "Broken";
+  broken.dataContainerDefinitionHistory.back().formatterTypeName = "Nowhere.Formatter";
+  node->dataContainers.push_back(broken);
+  const auto over = [&] {
+    auto provider = std::make_shared<PlayerPrefsDataProvider>(store);
+    provider->SetDataIdentifier("0");
+    return provider;
+  };
+
+  const std::shared_ptr<IReadonlyDataContainer> local =
+      DataContainerUtility::CreateAndSetupDataContainer(types, node, "Local", over());
+  ASSERT_NE(local, nullptr);
+  std::optional<DataOperationResult> started;
+  local->Initialize([&](const DataOperationResult& result) { started = result; });
+  ASSERT_TRUE(started && started->IsSuccess());
+  EXPECT_EQ(local->GetPropertyValue<int>("coins"), 4);
+
+  EXPECT_EQ(DataContainerUtility::CreateAndSetupDataContainer(types, node, "Nowhere", over()), nullptr);
+  EXPECT_TRUE(logged.Contains("Data Container Config with key 'Nowhere' not found."));
+  EXPECT_EQ(DataContainerUtility::CreateAndSetupDataContainer(types, node, "Broken", over()), nullptr);
+  EXPECT_TRUE(logged.Contains("Could not create data container from provided config."));
+  ForgetAllDataContainers();
 }
 
 }  // namespace

@@ -249,6 +249,63 @@ TEST_F(DataServiceTest, AMovedPropertyIsWrittenToItsNewContainerBeforeItLeavesTh
   EXPECT_FALSE(logged.Contains("from two different data containers"));
 }
 
+TEST_F(DataServiceTest, APropertyOfNoContainerFailsItsGroupAloneAndIsLetGo) {
+  DataService& data = Start(TwoContainers);
+  data.GetProperty<int>("gems", 7, "Local");
+  data.GetProperty<int>("stray", 1, "Nowhere");
+  std::vector<std::pair<std::string, std::string>> finished;
+  const Tavrin::Subscription watched =
+      data.Saves().SavingPropertyFinished.Subscribe([&](const std::string& key, const DataOperationResult& result) {
+        finished.emplace_back(key, std::string(result.Code()));
+      });
+  const PropertyDataPointer gems = data.PropertySet().GetPropertyData("gems");
+  const PropertyDataPointer stray = data.PropertySet().GetPropertyData("stray");
+  std::optional<DataOperationResult> answer;
+  data.Saves().SavePropertiesExplicit({gems, stray}, false,
+                                      [&](const DataOperationResult& result) { answer = result; });
+  Settle();
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(answer->Code(), "combined_operation_failed");
+  EXPECT_THAT(std::string(answer->Details()), testing::HasSubstr("Data container with key '' does not exist."));
+  EXPECT_THAT(finished,
+              testing::UnorderedElementsAre(std::pair<std::string, std::string>("gems", ""),
+                                            std::pair<std::string, std::string>("stray", "container_not_found")));
+  EXPECT_FALSE(data.Saves().IsSavingProperty(*stray));
+  EXPECT_FALSE(data.Saves().IsSavingProperty(*gems));
+
+  DataService& next = Start(TwoContainers);
+  EXPECT_EQ(next.GetProperty<int>("gems", 0, "Local")->Value(), 7) << "the group with a container saved";
+}
+
+TEST_F(DataServiceTest, APropertyMovedOrAskedForTowardsNoContainerStaysInItsStore) {
+  DataService& first = Start(TwoContainers);
+  first.GetProperty<int>("gems", 7, "Local");
+  first.GetProperty<int>("coins", 3, "Local");
+  first.SaveAll();
+  for (const bool move : {true, false}) {
+    SCOPED_TRACE(move ? "moved" : "asked for");
+    DataService& data = Start(TwoContainers);
+    if (move) {
+      std::optional<DataOperationResult> moved;
+      data.MoveProperties("Local", "Nowhere", [&](const DataOperationResult& result) { moved = result; });
+      ASSERT_TRUE(moved);
+      EXPECT_EQ(moved->Code(), "container_not_found");
+    } else {
+      data.GetProperty<int>("gems", 0, "Nowhere");
+    }
+    // Writing Local now would leave out what is on its way to a container that cannot take it.
+    std::optional<DataOperationResult> saved;
+    data.Save("Local", [&](const std::string&, const DataOperationResult& result) { saved = result; });
+    Settle();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->Code(), "container_not_found");
+
+    DataService& next = Start(TwoContainers);
+    EXPECT_EQ(next.GetProperty<int>("gems", 0, "Local")->Value(), 7);
+    EXPECT_EQ(next.GetProperty<int>("coins", 0, "Local")->Value(), 3);
+  }
+}
+
 TEST_F(DataServiceTest, PausesAndQuitsSaveMinimalContainersAndAggressiveOnesSaveEachChange) {
   DataService& data = Start(TwoContainers);
   const auto cloud = data.GetProperty<int>("cloud", 0, "Cloud");

@@ -46,6 +46,11 @@ void SdkStartsFromTheShippedConfiguration(benchmark::State& state) {
       break;
     }
   }
+  // The start read the stored container rather than starting empty.
+  if (const auto read = Ombrel::Core::Data();
+      !read || read->GetProperty<std::string>("bench0", std::string(), "Local")->Value() != std::string(64, 'v')) {
+    state.SkipWithError("The stored Local container was not read");
+  }
   Ombrel::Core::Reset();
 }
 BENCHMARK(SdkStartsFromTheShippedConfiguration)->Unit(benchmark::kMillisecond);
