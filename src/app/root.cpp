@@ -27,6 +27,8 @@
 #include "sdk/remote_config.h"
 #include "sdk/services.h"
 #include "sdk/texts.h"
+#include "widgets/shop/shop_item_widget.h"
+#include "widgets/shop/shop_view_manager.h"
 #include "widgets/start_events.h"
 
 namespace Tavrin::Lumex {
@@ -741,7 +743,16 @@ void Root::CreateScreenManagers() {
       gameInterface->Toasts().ShowToast(texts ? texts->GetText(error) : error, ToastType::Error);
     }
   });
+  purchases->SetConfirmation([this](const StoreItemModel& model, std::int32_t priceIndex) -> Task<bool> {
+    if (!gameInterface) {
+      return CompletedTask(true);
+    }
+    const ShopItemServices asked{.Definitions = apis->Definitions.get(), .Texts = Locator().TryGet<ITextsApi>().get()};
+    return AskToConfirmPurchase(gameInterface->Dialogs(), asked, model, priceIndex);
+  });
   RegisterDependency<PurchaseHelper>(purchases);
+  RegisterDependency<ShopViewManager>(
+      std::make_shared<ShopViewManager>(*apis->Store, settings.Clock, &settings.Preferences));
   topBar = std::make_shared<CurrencyWidgetsManager>();
   RegisterDependency<CurrencyWidgetsManager>(topBar);
   if (gameInterface) {

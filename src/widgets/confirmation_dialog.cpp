@@ -8,7 +8,9 @@ std::string ConfirmationDialog::Text(const std::string& key) const {
 }
 
 Task<> ConfirmationDialog::OnShow(std::shared_ptr<ConfirmationDialogData> data) {
-  messageText->SetText(Text(data->MessageText));
+  const auto* texts = Texts();
+  messageText->SetText(texts && !data->MessageValues.empty() ? texts->GetText(data->MessageText, data->MessageValues)
+                                                             : Text(data->MessageText));
   const std::pair<UIButton*, const std::optional<ConfirmationDialogActionData>*> buttons[] = {
       {positiveButton.Get(), &data->PositiveAction},
       {neutralButton.Get(), &data->NeutralAction},

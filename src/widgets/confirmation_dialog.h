@@ -23,8 +23,9 @@ struct ConfirmationDialogActionData {
 struct ConfirmationDialogData : ADialogData {
   ConfirmationDialogData() { DialogAssetKey = "ConfirmationDialog"; }
 
-  // A text key.
+  // A text key, and the values of its "{0}", "{1}" ...
   std::string MessageText;
+  std::vector<std::string> MessageValues;
   std::optional<ConfirmationDialogActionData> PositiveAction;
   std::optional<ConfirmationDialogActionData> NeutralAction;
   std::optional<ConfirmationDialogActionData> NegativeAction;

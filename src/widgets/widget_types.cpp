@@ -17,6 +17,7 @@
 #include "widgets/production_dialogs.h"
 #include "widgets/quest_widget.h"
 #include "widgets/sections_button.h"
+#include "widgets/shop/shop_item_widget.h"
 #include "widgets/shown_by_tag.h"
 #include "widgets/small_utilities.h"
 #include "widgets/speedup_dialog.h"
@@ -93,6 +94,10 @@ void AddWidgetBehaviours(BehaviourTypes& types) {
                                                          "visitShopButton", "visitShopText"});
   AddTrainListBehaviours(types);
   AddDestinationCardBehaviours(types);
+  types.Add<BuySection>("BuySection", {"noteText"});
+  types.Add<TimerSection>("TimerSection", {"stateText", "useOneText", "showTimeOnly"});
+  types.Add<ShopItemWidget>("ShopItemWidget", {"itemIcon", "buySection", "timerSection", "confirmPurchase",
+                                               "purchaseSource", "rewardAmount"});
 }
 
 void AddInterfaceBehaviours(BehaviourTypes& types) {

@@ -208,22 +208,71 @@ TEST_F(StoreRoad, TheHelperBuysOneAtATimeByTheItemsWayAndLeavesAGachaToItsScreen
   const auto gacha = helper.BuyGachaItem.Subscribe([&](const StoreItemModel&, std::int32_t) { ++gachas; });
 
   const std::int32_t gems = world.Balance(Testing::Gems);
-  helper.Buy(Model("Gacha", 5), "Shop", 0);
+  helper.Buy(Model("Gacha", 5), nullptr, "Shop", 0, PurchaseConfirmation::Skip);
   EXPECT_EQ(gachas, 1);
   EXPECT_EQ(world.Balance(Testing::Gems), gems);
   EXPECT_TRUE(completed.empty());
 
-  helper.Buy(Model("Offers", 3), "Shop", 0);
+  helper.Buy(Model("Offers", 3), nullptr, "Shop", 0, PurchaseConfirmation::Skip);
   EXPECT_EQ(placements, std::vector<std::string>{"RV_Item3"});
   ASSERT_TRUE(watch);
   const std::int32_t videos = world.collector.GetUserStatistic(world.session, AdWatchStatisticId).Value;
   watch();
   EXPECT_EQ(world.collector.GetUserStatistic(world.session, AdWatchStatisticId).Value, videos + 1);
-  helper.Buy(Model("Offers", 4), "Shop", 0);
-  helper.Buy(Model("Offers", 4), "Shop", 0);
+  helper.Buy(Model("Offers", 4), nullptr, "Shop", 0, PurchaseConfirmation::Skip);
+  helper.Buy(Model("Offers", 4), nullptr, "Shop", 0, PurchaseConfirmation::Skip);
   EXPECT_EQ(completed, (std::vector<Id>{3, 4}));
   EXPECT_EQ(failed, std::vector<std::string>{"UI/Toasts/Store/SoldOut"});
   EXPECT_FALSE(helper.IsPurchasing());
+  ExpectInStep();
+}
+
+// What the shop's widgets listen for, on the bus they were set up with.
+struct BusRecord {
+  std::vector<Id> Completed;
+  std::vector<Id> Gachas;
+  void OnCompleted(const PurchaseStoreItemCompletedEvent& event) {
+    Completed.push_back(event.ItemModel.Definition->Id);
+  }
+  void OnGacha(const BuyGachaItemEvent& event) { Gachas.push_back(event.ItemModel.Definition->Id); }
+};
+
+TEST_F(StoreRoad, AnInGamePriceWaitsForTheYesAndTheBusHearsTheOutcome) {
+  ASSERT_FALSE(api.Load().Result().HasError());
+  PurchaseHelper helper{api, [](std::string, std::function<void()> watched) { watched(); }};
+  std::vector<TaskSource<bool>> questions;
+  helper.SetConfirmation([&](const StoreItemModel&, std::int32_t) {
+    questions.emplace_back();
+    return questions.back().GetTask();
+  });
+  EventBuilder bus{mainThread};
+  BusRecord heard;
+  bus.AddListener(heard, &BusRecord::OnCompleted);
+  bus.AddListener(heard, &BusRecord::OnGacha);
+  const std::int32_t gems = world.Balance(Testing::Gems);
+
+  // A no buys nothing; a yes buys at the chosen price.
+  helper.Buy(Model("Offers", 1), &bus, "Shop", 0, PurchaseConfirmation::Ask);
+  ASSERT_EQ(questions.size(), 1);
+  EXPECT_EQ(world.Balance(Testing::Gems), gems);
+  questions[0].SetResult(false);
+  EXPECT_EQ(world.Balance(Testing::Gems), gems);
+  helper.Buy(Model("Offers", 1), &bus, "Shop", 0, PurchaseConfirmation::Ask);
+  ASSERT_EQ(questions.size(), 2);
+  questions[1].SetResult(true);
+  EXPECT_EQ(world.Balance(Testing::Gems), gems - 5);
+  EXPECT_EQ(heard.Completed, std::vector<Id>{1});
+
+  // Free, video and money items never ask; a gacha is asked about and then handed on, bought by nobody.
+  helper.Buy(Model("Offers", 4), &bus, "Shop", 0, PurchaseConfirmation::Ask);
+  helper.Buy(Model("Offers", 3), &bus, "Shop", 0, PurchaseConfirmation::Ask);
+  helper.Buy(Model("Gacha", 5), &bus, "Shop", 0, PurchaseConfirmation::Ask);
+  ASSERT_EQ(questions.size(), 3);
+  EXPECT_EQ(heard.Completed, (std::vector<Id>{1, 4, 3}));
+  EXPECT_TRUE(heard.Gachas.empty());
+  questions[2].SetResult(true);
+  EXPECT_EQ(heard.Gachas, std::vector<Id>{5});
+  EXPECT_EQ(world.Balance(Testing::Gems), gems - 5);
   ExpectInStep();
 }
 

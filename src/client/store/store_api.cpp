@@ -173,31 +173,56 @@ bool PurchaseHelper::IsGacha(const StoreItemDefinition& definition) {
   return name.find("gacha") != std::string::npos;
 }
 
-void PurchaseHelper::Buy(StoreItemModel model, std::string source, std::int32_t priceIndex) {
+void PurchaseHelper::Buy(StoreItemModel model, EventBuilder* bus, std::string source, std::int32_t priceIndex,
+                         PurchaseConfirmation confirmation) {
+  if (purchasing) {
+    logger.Warning(StoreTexts::PurchaseRunning);
+    return;
+  }
+  if (model.Definition->PriceType == StoreItemPriceType::Video) {
+    const std::string placement = "RV_" + AdsManager::GetValidParameterName(model.Definition->ItemNameKey);
+    showVideo(placement, [this, watch = Watch(), model, bus, source, priceIndex] {
+      if (watch.IsAlive()) {
+        Continue(model, bus, source, priceIndex, true);
+      }
+    });
+    // The video may never finish; the next purchase is not held up by it.
+    return;
+  }
+  if (model.Definition->PriceType == StoreItemPriceType::InGame && confirmation == PurchaseConfirmation::Ask &&
+      confirm) {
+    Detach(ConfirmThenBuy(std::move(model), bus, std::move(source), priceIndex));
+    return;
+  }
+  Continue(std::move(model), bus, std::move(source), priceIndex, false);
+}
+
+Task<> PurchaseHelper::ConfirmThenBuy(StoreItemModel model, EventBuilder* bus, std::string source,
+                                      std::int32_t priceIndex) {
+  // The question is a dialog over the shop, which takes the taps while it is open: a second purchase cannot start.
+  if (co_await confirm(model, priceIndex)) {
+    Continue(std::move(model), bus, std::move(source), priceIndex, false);
+  }
+}
+
+void PurchaseHelper::Continue(StoreItemModel model, EventBuilder* bus, std::string source, std::int32_t priceIndex,
+                              bool watched) {
   if (purchasing) {
     logger.Warning(StoreTexts::PurchaseRunning);
     return;
   }
   if (IsGacha(*model.Definition)) {
     BuyGachaItem.Raise(model, priceIndex);
+    if (bus) {
+      bus->FireEvent(BuyGachaItemEvent{.ItemModel = model, .PriceIndex = priceIndex});
+    }
     return;
   }
-  if (model.Definition->PriceType == StoreItemPriceType::Video) {
-    const std::string placement = "RV_" + AdsManager::GetValidParameterName(model.Definition->ItemNameKey);
-    purchasing = true;
-    showVideo(placement, [this, watch = Watch(), model, source, priceIndex] {
-      if (watch.IsAlive()) {
-        Detach(Run(model, source, priceIndex, true));
-      }
-    });
-    // The video may never finish; the next purchase is not held up by it.
-    purchasing = false;
-    return;
-  }
-  Detach(Run(std::move(model), std::move(source), priceIndex, false));
+  Detach(Run(std::move(model), bus, std::move(source), priceIndex, watched));
 }
 
-Task<> PurchaseHelper::Run(StoreItemModel model, std::string source, std::int32_t priceIndex, bool watched) {
+Task<> PurchaseHelper::Run(StoreItemModel model, EventBuilder* bus, std::string source, std::int32_t priceIndex,
+                           bool watched) {
   purchasing = true;
   const ScopeGuard done([this] { purchasing = false; });
   const StorePurchaseResult result =
@@ -207,6 +232,9 @@ Task<> PurchaseHelper::Run(StoreItemModel model, std::string source, std::int32_
     co_return;
   }
   PurchaseCompleted.Raise(model, result, priceIndex);
+  if (bus) {
+    bus->FireEvent(PurchaseStoreItemCompletedEvent{.ItemModel = model, .Result = result, .PriceIndex = priceIndex});
+  }
 }
 
 }  // namespace Tavrin::Lumex

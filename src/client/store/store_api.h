@@ -17,6 +17,7 @@
 #include "client/reward/reward_api.h"
 #include "client/warehouse/client_stock.h"
 #include "framework/api.h"
+#include "framework/navigation/event_builder.h"
 #include "framework/service_facade.h"
 #include "model/common/definition_set.h"
 #include "model/store/store.h"
@@ -99,13 +100,35 @@ class StoreApi final : public AApi<StoreServiceFacade> {
   Logger logger = LogManager::GetLogger("StoreApi");
 };
 
+// Raised on the bus a purchase was started with, once it went through: the item, the answer and the price index.
+struct PurchaseStoreItemCompletedEvent {
+  StoreItemModel ItemModel;
+  StorePurchaseResult Result;
+  std::int32_t PriceIndex = 0;
+};
+
+// Raised on the bus a purchase was started with, in its place, for a gacha item: the screen that shows the gacha rolls
+// it.
+struct BuyGachaItemEvent {
+  StoreItemModel ItemModel;
+  std::int32_t PriceIndex = 0;
+};
+
+// Whether an item sold for an in-game price asks the player first.
+enum class PurchaseConfirmation { Skip, Ask };
+
 // Runs the purchases of the shop's widgets, one at a time, by the way each item is sold.
 class PurchaseHelper final : public Lifetime {
  public:
   // Shows the rewarded video of a placement and calls back once it was watched.
   using ShowVideo = std::function<void(std::string placement, std::function<void()> watched)>;
+  // Asks the player whether to buy the item for its price at that index; true to buy.
+  using Confirm = std::function<Task<bool>(const StoreItemModel& model, std::int32_t priceIndex)>;
 
   PurchaseHelper(StoreApi& store, ShowVideo showVideo) : store(store), showVideo(std::move(showVideo)) {}
+
+  // Without it, an item that asks for a confirmation is bought at once.
+  void SetConfirmation(Confirm value) { confirm = std::move(value); }
 
   // A gacha item, rolled by the screen that shows it: the item and the price index. Nothing is bought.
   Event<const StoreItemModel&, std::int32_t> BuyGachaItem;
@@ -114,17 +137,24 @@ class PurchaseHelper final : public Lifetime {
   // A purchase that failed, with its text.
   Event<const std::string&> PurchaseFailed;
 
-  // Refused, with a warning, while another purchase runs.
-  void Buy(StoreItemModel model, std::string source, std::int32_t priceIndex);
+  // Buys by the item's way: after its video, at once when it is free or sold for money, and for an in-game price at
+  // once or after the player's yes. A gacha item is then handed to `BuyGachaItemEvent` on the bus instead. A purchase
+  // that went through raises `PurchaseStoreItemCompletedEvent` there; the bus may be null. Refused, with a warning,
+  // while another purchase runs. The source, with the item's name, is what the reward is counted as.
+  void Buy(StoreItemModel model, EventBuilder* bus, std::string source, std::int32_t priceIndex,
+           PurchaseConfirmation confirmation);
   bool IsPurchasing() const { return purchasing; }
 
   static bool IsGacha(const StoreItemDefinition& definition);
 
  private:
-  Task<> Run(StoreItemModel model, std::string source, std::int32_t priceIndex, bool watched);
+  Task<> ConfirmThenBuy(StoreItemModel model, EventBuilder* bus, std::string source, std::int32_t priceIndex);
+  void Continue(StoreItemModel model, EventBuilder* bus, std::string source, std::int32_t priceIndex, bool watched);
+  Task<> Run(StoreItemModel model, EventBuilder* bus, std::string source, std::int32_t priceIndex, bool watched);
 
   StoreApi& store;
   ShowVideo showVideo;
+  Confirm confirm;
   bool purchasing = false;
   Logger logger = LogManager::GetLogger("PurchaseHelper");
 };

@@ -156,11 +156,15 @@ class CurrencyInteractiveWidget : public CurrencyWidget {
 };
 BOOST_DESCRIBE_STRUCT(CurrencyInteractiveWidget, (CurrencyWidget), (button))
 
+// The shop's tabs, by the names that open them.
 namespace ShopTabs {
+inline constexpr const char* BattlePass = "BattlePass";
 inline constexpr const char* Offers = "Offers";
-inline constexpr const char* Gold = "Gold";
-inline constexpr const char* Gems = "Gems";
+inline constexpr const char* Dispatchers = "Dispatchers";
+inline constexpr const char* FortuneWheel = "FortuneWheel";
 inline constexpr const char* Gacha = "Gacha";
+inline constexpr const char* Gems = "Gems";
+inline constexpr const char* Gold = "Gold";
 }  // namespace ShopTabs
 
 // The top bar's counters that open the shop on a tab that sells the currency, or the warehouse for any other.
