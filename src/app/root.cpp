@@ -748,7 +748,7 @@ void Root::CreateScreenManagers() {
       return CompletedTask(true);
     }
     const ShopItemServices asked{.Definitions = apis->Definitions.get(), .Texts = Locator().TryGet<ITextsApi>().get()};
-    return AskToConfirmPurchase(gameInterface->Dialogs(), asked, model, priceIndex);
+    return AskToConfirmPurchase(&gameInterface->Dialogs(), asked, model, priceIndex);
   });
   RegisterDependency<PurchaseHelper>(purchases);
   RegisterDependency<ShopViewManager>(

@@ -18,6 +18,7 @@
 #include "screens/refinery/refinery_screen.h"
 #include "screens/rewards/reward_registration.h"
 #include "screens/settings/settings_dialog.h"
+#include "screens/shop/shop_screen.h"
 #include "screens/start/start_components.h"
 #include "screens/trade/trade_state.h"
 #include "screens/warehouse/warehouse_registration.h"
@@ -48,6 +49,7 @@ std::string RegisterScreens(ViewVortexManager& navigation) {
   RegisterContinentScreen(navigation);
   RegisterLongDistanceScreen(navigation);
   RegisterDepotScreens(navigation);
+  RegisterShopScreen(navigation);
   RegisterQuestStationScreen(navigation);
   RegisterQuestLogScreen(navigation);
   RegisterTrainDispatcherScreen(navigation);
@@ -74,6 +76,7 @@ void AddScreenBehaviours(BehaviourTypes& types) {
   AddQuestScreenBehaviours(types);
   AddConstructionScreenBehaviours(types);
   AddRateUsBehaviours(types);
+  AddShopScreenBehaviours(types);
   AddContinentScreenBehaviours(types);
   AddSettingsBehaviours(types);
   AddStartSceneBehaviours(types);

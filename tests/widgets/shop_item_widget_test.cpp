@@ -86,7 +86,7 @@ TEST_F(ShopItemTest, TheBuyButtonSaysHowTheItemIsSoldAndTakesNoTapWhereItCannotB
       {Model(StoreItemPriceType::InGame), BuySectionKind::InGame, "", "20", UIButtonState::Default, false},
   };
   for (const Case& each : cases) {
-    auto task = Widget().Setup(each.Model, bus, services);
+    auto task = Widget().Setup(each.Model, &bus, services);
     ui.Frames();
     task.Result();
     const BuySection& section = *Widget().buySection;
@@ -104,7 +104,7 @@ TEST_F(ShopItemTest, TheBuyButtonSaysHowTheItemIsSoldAndTakesNoTapWhereItCannotB
 }
 
 TEST_F(ShopItemTest, AnItemThatEndsCountsDownAndItsButtonTurnsToEndedWhenItDoes) {
-  auto task = Widget().Setup(Model(StoreItemPriceType::InGame, {.DurationInSeconds = 90}), bus, services);
+  auto task = Widget().Setup(Model(StoreItemPriceType::InGame, {.DurationInSeconds = 90}), &bus, services);
   ui.Frames();
   task.Result();
   TimerSection& timer = *Widget().timerSection;
@@ -121,7 +121,7 @@ TEST_F(ShopItemTest, AnItemThatEndsCountsDownAndItsButtonTurnsToEndedWhenItDoes)
   timer.showTimeOnly = true;
   timer.SetupTimerSection(TimeSpan::FromSeconds(30), "Ends in", true, nullptr);
   EXPECT_EQ(timer.timerText->Text(), FormatTimer(TimeSpan::FromSeconds(30)));
-  auto forever = Widget().Setup(Model(StoreItemPriceType::InGame), bus, services);
+  auto forever = Widget().Setup(Model(StoreItemPriceType::InGame), &bus, services);
   ui.Frames();
   forever.Result();
   EXPECT_FALSE(timer.timerGroup->ActiveSelf());
@@ -130,7 +130,7 @@ TEST_F(ShopItemTest, AnItemThatEndsCountsDownAndItsButtonTurnsToEndedWhenItDoes)
 TEST_F(ShopItemTest, TheQuestionBeforeAPurchaseAnswersYesNoAndNoWhenClosed) {
   const StoreItemModel item = Model(StoreItemPriceType::InGame);
   const auto ask = [&] {
-    auto asked = AskToConfirmPurchase(ui.dialogs, services, item, 0);
+    auto asked = AskToConfirmPurchase(&ui.dialogs, services, item, 0);
     ui.Frames();
     auto* dialog = dynamic_cast<ConfirmationDialog*>(ui.dialogs.Top());
     return std::pair{std::move(asked), dialog};
@@ -172,7 +172,7 @@ TEST_F(ShopItemTest, FocusingCentresTheItemClampedToTheContentAndEasesThereWhenA
   ScrollViewFocusFunctions::FocusOnItem(scroll, box(7));
   EXPECT_NEAR(scroll.NormalizedPosition().x, 1.0f, 1e-4);
 
-  auto moving = ScrollViewFocusFunctions::FocusOnItem(ui.loop, Ref<ScrollView>(&scroll), Ref<SceneObject>(&box(4)), 2);
+  auto moving = ScrollViewFocusFunctions::FocusOnItem(&ui.loop, Ref<ScrollView>(&scroll), Ref<SceneObject>(&box(4)), 2);
   ui.Frames(10);
   // A third of the way in time, the eased position has gone five ninths of the way.
   EXPECT_GT(scroll.NormalizedPosition().x, 0.6f);

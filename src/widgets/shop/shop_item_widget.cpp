@@ -42,7 +42,7 @@ BuySectionKind BuySection::KindOf(const StoreItemModel& model, DateTime now) {
   return BuySectionKind::InGame;
 }
 
-Task<> BuySection::Setup(const StoreItemModel& model, std::string adsButtonText, const ShopItemServices& services) {
+Task<> BuySection::Setup(StoreItemModel model, std::string adsButtonText, ShopItemServices services) {
   kind = KindOf(model, services.Clock ? services.Clock->UtcNow() : DateTime());
   UIIconStrokeAmountButton& button = *buyButton;
   std::string note;
@@ -110,9 +110,9 @@ void TimerSection::SetupTimerSection(TimeSpan timeLeft, const std::string& state
 
 // The item widget.
 
-Task<> AShopItemWidget::Setup(StoreItemModel value, EventBuilder& events, const ShopItemServices& with) {
+Task<> AShopItemWidget::Setup(StoreItemModel value, EventBuilder* events, ShopItemServices with) {
   model = std::move(value);
-  bus = &events;
+  bus = events;
   services = with;
   shownKind.reset();
   if (itemName) {
@@ -172,7 +172,7 @@ void AShopItemWidget::OnDespawn() {
   Poolable::OnDespawn();
 }
 
-Task<> ShopItemWidget::Setup(StoreItemModel value, EventBuilder& events, const ShopItemServices& with) {
+Task<> ShopItemWidget::Setup(StoreItemModel value, EventBuilder* events, ShopItemServices with) {
   co_await AShopItemWidget::Setup(std::move(value), events, with);
   if (!rewardAmount) {
     co_return;
@@ -186,7 +186,7 @@ Task<> ShopItemWidget::Setup(StoreItemModel value, EventBuilder& events, const S
 
 // The question before a purchase.
 
-Task<bool> AskToConfirmPurchase(DialogManager& dialogs, ShopItemServices services, StoreItemModel model,
+Task<bool> AskToConfirmPurchase(DialogManager* dialogs, ShopItemServices services, StoreItemModel model,
                                 std::int32_t priceIndex) {
   const auto& prices = model.Definition->Prices;
   const Price price = priceIndex >= 0 && static_cast<std::size_t>(priceIndex) < prices.size()
@@ -206,16 +206,16 @@ Task<bool> AskToConfirmPurchase(DialogManager& dialogs, ShopItemServices service
   auto data = std::make_shared<ConfirmationDialogData>();
   data->MessageText = ShopTexts::ConfirmPurchase;
   data->MessageValues = {services.Text(model.Definition->ItemNameKey), amount, currencyName};
-  data->PositiveAction = ConfirmationDialogActionData{.ButtonText = ShopTexts::Buy, .Action = [answer, &dialogs] {
+  data->PositiveAction = ConfirmationDialogActionData{.ButtonText = ShopTexts::Buy, .Action = [answer, dialogs] {
                                                         answer.SetResult(true);
-                                                        dialogs.Hide();
+                                                        dialogs->Hide();
                                                       }};
-  data->NegativeAction = ConfirmationDialogActionData{.ButtonText = ShopTexts::Cancel, .Action = [answer, &dialogs] {
+  data->NegativeAction = ConfirmationDialogActionData{.ButtonText = ShopTexts::Cancel, .Action = [answer, dialogs] {
                                                         answer.SetResult(false);
-                                                        dialogs.Hide();
+                                                        dialogs->Hide();
                                                       }};
   data->OnCancelAction = [answer] { answer.SetResult(false); };
-  if (!co_await dialogs.Show<ConfirmationDialog>(data)) {
+  if (!co_await dialogs->Show<ConfirmationDialog>(data)) {
     co_return false;
   }
   // The dialog's actions hold the answer; once it is closed and they go, an unanswered question counts as a no.
@@ -256,7 +256,7 @@ void FocusOnItem(ScrollView& scrollView, const SceneObject& item) {
   scrollView.SetNormalizedPosition(PositionCentring(scrollView, item));
 }
 
-Task<> FocusOnItem(FrameLoop& loop, Ref<ScrollView> scrollView, Ref<SceneObject> item, float speed) {
+Task<> FocusOnItem(FrameLoop* loop, Ref<ScrollView> scrollView, Ref<SceneObject> item, float speed) {
   if (!scrollView || !item) {
     co_return;
   }
@@ -265,11 +265,11 @@ Task<> FocusOnItem(FrameLoop& loop, Ref<ScrollView> scrollView, Ref<SceneObject>
   const glm::vec2 target = PositionCentring(*scrollView, *item);
   float progress = 0;
   while (progress < 1) {
-    co_await loop.NextFrame();
+    co_await loop->NextFrame();
     if (!scrollView) {
       throw TaskCancelled();
     }
-    progress = std::min(1.0f, progress + speed * loop.Time().UnscaledDeltaTime);
+    progress = std::min(1.0f, progress + speed * loop->Time().UnscaledDeltaTime);
     const float eased = 1 - (1 - progress) * (1 - progress);
     scrollView->SetNormalizedPosition(progress >= 1 ? target : start + (target - start) * eased);
   }

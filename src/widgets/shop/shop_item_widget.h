@@ -76,7 +76,7 @@ class BuySection : public Behaviour {
 
   UIIconStrokeAmountButton& BuyButton() const { return *buyButton; }
   // Writes the button's caption, price and state from the item; the click action is left as it is.
-  Task<> Setup(const StoreItemModel& model, std::string adsButtonText, const ShopItemServices& services);
+  Task<> Setup(StoreItemModel model, std::string adsButtonText, ShopItemServices services);
   BuySectionKind Kind() const { return kind; }
 
   static BuySectionKind KindOf(const StoreItemModel& model, DateTime now);
@@ -118,7 +118,7 @@ class AShopItemWidget : public Pooling::Poolable {
   // The analytics source of the purchases.
   std::string purchaseSource = "Shop";
 
-  virtual Task<> Setup(StoreItemModel model, EventBuilder& bus, const ShopItemServices& services);
+  virtual Task<> Setup(StoreItemModel model, EventBuilder* bus, ShopItemServices services);
   // Redraws the timer, and the buy section once the item ends.
   virtual Task<> OnTimerTick();
   const StoreItemModel& ItemModel() const { return model; }
@@ -149,13 +149,13 @@ class ShopItemWidget : public AShopItemWidget {
 
   Ref<Label> rewardAmount;
 
-  Task<> Setup(StoreItemModel model, EventBuilder& bus, const ShopItemServices& services) override;
+  Task<> Setup(StoreItemModel model, EventBuilder* bus, ShopItemServices services) override;
 };
 BOOST_DESCRIBE_STRUCT(ShopItemWidget, (AShopItemWidget), (rewardAmount))
 
 // Asks in the confirmation dialog whether to buy the item for its price at that index: true for yes, false for no or a
 // dialog that could not open.
-Task<bool> AskToConfirmPurchase(DialogManager& dialogs, ShopItemServices services, StoreItemModel model,
+Task<bool> AskToConfirmPurchase(DialogManager* dialogs, ShopItemServices services, StoreItemModel model,
                                 std::int32_t priceIndex);
 
 namespace ScrollViewFocusFunctions {
@@ -166,7 +166,7 @@ glm::vec2 PositionCentring(const ScrollView& scrollView, const SceneObject& item
 void FocusOnItem(ScrollView& scrollView, const SceneObject& item);
 // Moves there, easing out, at `speed` times the real frame time a frame; ends with TaskCancelled when the scroll view
 // goes first.
-Task<> FocusOnItem(FrameLoop& loop, Ref<ScrollView> scrollView, Ref<SceneObject> item, float speed);
+Task<> FocusOnItem(FrameLoop* loop, Ref<ScrollView> scrollView, Ref<SceneObject> item, float speed);
 }  // namespace ScrollViewFocusFunctions
 
 }  // namespace Tavrin::Lumex

@@ -1,0 +1,95 @@
+import QtQuick
+import Lumex
+import Lumex.Widgets
+
+// The shop: its title, the counters and the close at the top, the row of tabs below, and the shown tab's items in a
+// row that scrolls sideways. It fills the window.
+Item {
+    id: root
+    anchors.fill: parent
+
+    Script {
+        type: "ShopView"
+        fields: ({ closeScreenBtn: close, currencyWidgetController: currencies, titleTxt: title,
+                   tabButtons: [offers, gacha, gold, gems, dispatchers, pass, wheel], itemsScroll: scroll,
+                   itemsContainer: items, emptyText: empty })
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        gradient: Gradient {
+            GradientStop { position: 0; color: Theme.tray }
+            GradientStop { position: 1; color: Theme.trayLip }
+        }
+        MouseArea { anchors.fill: parent }
+    }
+
+    Row {
+        x: Theme.spacing
+        y: Theme.spacing
+        height: Theme.controlHeight
+        spacing: Theme.gap
+        Icon { key: "Icon_Shop"; width: 64; height: 64; anchors.verticalCenter: parent.verticalCenter }
+        Heading { id: title; anchors.verticalCenter: parent.verticalCenter; color: Theme.onColour; wrapMode: Text.NoWrap }
+    }
+    Row {
+        anchors.right: parent.right
+        anchors.rightMargin: Theme.spacing
+        y: Theme.spacing
+        height: Theme.controlHeight
+        spacing: Theme.gap
+        CurrencyBar { id: currencies; objectName: "ShopCurrencies"; currencies: [10, 9]; anchors.verticalCenter: parent.verticalCenter }
+        IconButton { id: close; objectName: "ShopClose"; anchors.verticalCenter: parent.verticalCenter; Script { type: "UIButton" } }
+    }
+
+    Flickable {
+        id: tabRow
+        x: Theme.spacing
+        y: Theme.spacing + Theme.controlHeight + Theme.gap + 12
+        width: parent.width - 2 * Theme.spacing
+        height: Theme.controlHeight
+        contentWidth: tabs.width
+        clip: false
+        flickableDirection: Flickable.HorizontalFlick
+        boundsBehavior: Flickable.StopAtBounds
+        interactive: contentWidth > width
+        Row {
+            id: tabs
+            spacing: Theme.gap
+            ShopTab { id: offers; key: "Offers" }
+            ShopTab { id: gacha; key: "Gacha" }
+            ShopTab { id: gold; key: "Gold" }
+            ShopTab { id: gems; key: "Gems" }
+            ShopTab { id: dispatchers; key: "Dispatchers" }
+            ShopTab { id: pass; key: "BattlePass" }
+            ShopTab { id: wheel; key: "FortuneWheel" }
+        }
+    }
+
+    ScrollView {
+        id: scroll
+        x: 0
+        y: tabRow.y + tabRow.height + Theme.spacing
+        width: parent.width
+        height: parent.height - y - Theme.spacing
+        contentWidth: Math.max(width, items.width + 2 * Theme.spacing)
+        contentHeight: height
+        flickableDirection: Flickable.HorizontalFlick
+        // A row narrower than the window stands in its middle.
+        Row {
+            id: items
+            readonly property string kind: "Group"
+            x: Math.max(Theme.spacing, (scroll.width - width) / 2)
+            anchors.verticalCenter: parent.verticalCenter
+            height: 480
+            spacing: Theme.spacing
+        }
+    }
+    Label {
+        id: empty
+        visible: false
+        anchors.centerIn: scroll
+        color: Theme.onColour
+        font.pixelSize: Theme.largeTextSize
+    }
+}

@@ -1,0 +1,330 @@
+#include "screens/shop/shop_state.h"
+
+#include <algorithm>
+
+#include "engine/scene/scene_object.h"
+#include "framework/common_locator.h"
+#include "framework/navigation/view_vortex_manager.h"
+
+namespace Tavrin::Lumex {
+
+namespace {
+
+constexpr const char* FortuneWheelScreen = "FortuneWheelState";
+constexpr const char* TrainPreviewScreen = "TrainPreviewState";
+constexpr const char* BattlePassScreen = "BattlePassState";
+constexpr const char* DefaultItemWidget = ShopItemWidget::AssetKey;
+
+// The tab row's order.
+constexpr const char* TabOrder[] = {ShopTabs::Offers,      ShopTabs::Gacha,      ShopTabs::Gold,        ShopTabs::Gems,
+                                    ShopTabs::Dispatchers, ShopTabs::BattlePass, ShopTabs::FortuneWheel};
+
+bool IsBlank(const std::string& text) {
+  return text.find_first_not_of(" \t\r\n") == std::string::npos;
+}
+
+}  // namespace
+
+void ShopScreenServices::FillFromLocator() {
+  Common.FillFromLocator();
+  auto& locator = CommonLocator::Global();
+  if (!Store) {
+    Store = locator.TryGet<StoreApi>().get();
+  }
+  if (!Purchases) {
+    Purchases = locator.TryGet<PurchaseHelper>().get();
+  }
+  if (!Seen) {
+    Seen = locator.TryGet<ShopViewManager>().get();
+  }
+}
+
+ShopItemServices ShopScreenServices::Items() const {
+  return {.Definitions = Common.Definitions, .Texts = Common.Texts, .Clock = Common.Clock, .Purchases = Purchases};
+}
+
+// The fortune wheel's widget.
+
+void ShopItemFortuneWheelWidget::Setup(EventBuilder& bus) {
+  openButton->AddEventTrigger([&bus] { bus.FireEvent(FortuneWheelOpenEvent{}); });
+}
+
+void ShopItemFortuneWheelWidget::OnDespawn() {
+  openButton->RemoveEventTrigger();
+  Poolable::OnDespawn();
+}
+
+// The view controller.
+
+ShopViewController::~ShopViewController() {
+  EndLifetime();
+}
+
+bool ShopViewController::IsAvailable(const std::string& tabKey) const {
+  const auto has = [this](const char* screen) { return services->HasScreen && services->HasScreen(screen); };
+  if (tabKey == ShopTabs::FortuneWheel) {
+    return has(FortuneWheelScreen);
+  }
+  // The gacha's widgets lead to its preview, and the pass's to its screen.
+  if (tabKey == ShopTabs::Gacha) {
+    return has(TrainPreviewScreen);
+  }
+  if (tabKey == ShopTabs::BattlePass) {
+    return has(BattlePassScreen);
+  }
+  return std::ranges::find(TabOrder, tabKey) != std::end(TabOrder);
+}
+
+std::vector<std::string> ShopViewController::AvailableTabs() const {
+  std::vector<std::string> tabs;
+  for (const char* tab : TabOrder) {
+    if (IsAvailable(tab)) {
+      tabs.emplace_back(tab);
+    }
+  }
+  return tabs;
+}
+
+Task<> ShopViewController::OnTransitionIn(TransitionInfoPtr /*info*/) {
+  ShopView& view = *View();
+  if (auto* topBar = services->Common.TopBar) {
+    topBar->RegisterWidgetController(*view.currencyWidgetController, Events());
+  }
+  view.titleTxt->SetText(services->Common.Text(ShopScreenTexts::Title));
+  view.closeScreenBtn->AddEventTrigger([this] { Events().FireEvent(ScreenCloseEvent{}); });
+  for (const auto& tab : view.tabButtons) {
+    const std::string key = tab->tabKey;
+    tab->Object().SetActive(IsAvailable(key));
+    tab->button->SetLabel(services->Common.Text("UI/States/Shop/Tab/" + key));
+    tab->button->AddEventTrigger([this, key] {
+      if (key != currentTab) {
+        Events().FireEvent(ShopChangeTabEvent{.TabKey = key});
+      }
+    });
+  }
+  co_await RefreshCurrencies();
+}
+
+Task<> ShopViewController::OnTransitionOut(TransitionInfoPtr /*info*/) {
+  if (auto* view = dynamic_cast<ShopView*>(SpawnedView())) {
+    if (auto* topBar = services->Common.TopBar) {
+      topBar->UnregisterWidgetController(*view->currencyWidgetController);
+    }
+    view->closeScreenBtn->RemoveEventTrigger();
+    for (const auto& tab : view->tabButtons) {
+      tab->button->RemoveEventTrigger();
+    }
+  }
+  Clear();
+  currentTab.clear();
+  co_return;
+}
+
+void ShopViewController::OnBackButton() {
+  auto* view = dynamic_cast<ShopView*>(SpawnedView());
+  UIButton* close = view ? view->closeScreenBtn.Get() : nullptr;
+  if (close && close->Object().ActiveInHierarchy() && close->State() != UIButtonState::Disabled) {
+    close->Click();
+  }
+}
+
+void ShopViewController::OnTimerTick() {
+  ViewController::OnTimerTick();
+  if (!ticking && !widgets.empty()) {
+    Detach(TickWidgets());
+  }
+}
+
+Task<> ShopViewController::TickWidgets() {
+  ticking = true;
+  const ScopeGuard done([this] { ticking = false; });
+  const auto shown = widgets;
+  for (const auto& widget : shown) {
+    if (widget) {
+      co_await widget->OnTimerTick();
+    }
+  }
+}
+
+void ShopViewController::Clear() {
+  auto* pool = services->Common.Pool;
+  for (const auto& widget : widgets) {
+    if (widget && pool) {
+      pool->Despawn(*widget);
+    }
+  }
+  widgets.clear();
+  if (wheelWidget && pool) {
+    pool->Despawn(*wheelWidget);
+  }
+  wheelWidget = {};
+}
+
+void ShopViewController::SelectTabButton(const std::string& tabKey) {
+  for (const auto& tab : View()->tabButtons) {
+    const bool chosen = tab->tabKey == tabKey;
+    tab->selected->SetActive(chosen);
+  }
+}
+
+Task<> ShopViewController::ShowTab(std::string tabKey, std::string itemName) {
+  ShopView& view = *View();
+  auto* pool = services->Common.Pool;
+  if (!pool) {
+    co_return;
+  }
+  Clear();
+  currentTab = tabKey;
+  SelectTabButton(tabKey);
+  SceneObject* container = view.itemsContainer.Get();
+  SceneObject* focused = nullptr;
+  if (tabKey == ShopTabs::FortuneWheel) {
+    if (auto* made = co_await pool->SpawnUnderParentAsync<ShopItemFortuneWheelWidget>(
+            ShopItemFortuneWheelWidget::AssetKey, container)) {
+      made->Setup(Events());
+      wheelWidget = Ref<ShopItemFortuneWheelWidget>(made);
+    }
+  } else if (services->Seen) {
+    const std::string map = services->MapName ? services->MapName() : std::string();
+    const ShopItemServices items = services->Items();
+    for (StoreItemModel& model : services->Seen->TabItems(tabKey, map)) {
+      const std::string& key = model.Definition->PrefabKey.Asset3DKey;
+      auto* made =
+          co_await pool->SpawnUnderParentAsync<AShopItemWidget>(key.empty() ? DefaultItemWidget : key, container);
+      if (!made || currentTab != tabKey) {
+        if (made) {
+          pool->Despawn(*made);
+        }
+        co_return;
+      }
+      made->Object().SetSiblingIndex(widgets.size());
+      const bool named =
+          !IsBlank(itemName) && (model.Definition->Name == itemName || model.Definition->ItemNameKey == itemName);
+      widgets.emplace_back(made);
+      co_await made->Setup(std::move(model), &Events(), items);
+      if (named) {
+        focused = &made->Object();
+      }
+    }
+    services->Seen->MarkSeen(tabKey);
+  }
+  view.emptyText->SetText(services->Common.Text(ShopScreenTexts::Empty));
+  view.emptyText->Object().SetActive(widgets.empty() && !wheelWidget);
+  RefreshNotifications();
+  if (auto* scroll = view.itemsScroll.Get()) {
+    scroll->ForceLayout();
+    if (focused) {
+      ScrollViewFocusFunctions::FocusOnItem(*scroll, *focused);
+    } else {
+      scroll->StopMovement();
+      scroll->SetNormalizedPosition({0, 1});
+    }
+  }
+}
+
+Task<> ShopViewController::RefreshWidgets() {
+  const ShopItemServices items = services->Items();
+  const auto shown = widgets;
+  for (const auto& widget : shown) {
+    if (widget && widget->IsSetUp()) {
+      co_await widget->Setup(widget->ItemModel(), &Events(), items);
+    }
+  }
+  RefreshNotifications();
+}
+
+Task<> ShopViewController::RefreshCurrencies() {
+  if (auto* topBar = services->Common.TopBar) {
+    co_await topBar->Refresh();
+  }
+}
+
+void ShopViewController::RefreshNotifications() {
+  if (!services->Seen) {
+    return;
+  }
+  for (const auto& tab : View()->tabButtons) {
+    tab->badge->SetActive(tab->tabKey != currentTab && services->Seen->IsNotificationActive(tab->tabKey));
+  }
+}
+
+// The state.
+
+ShopScreenState::ShopScreenState(ViewVortexManager& manager, ShopScreenServices screenServices)
+    : Displayable(manager, std::make_unique<ShopViewController>(&services)), services(std::move(screenServices)) {
+  services.HasScreen = [&manager](const std::string& screen) { return manager.IsRegistered(screen); };
+}
+
+ShopScreenState::~ShopScreenState() {
+  EndLifetime();
+}
+
+std::any ShopScreenState::ParseDeeplinkData(std::string text) {
+  return ShopScreenArguments{.ShopScreenType = text.empty() ? std::string(ShopTabs::Offers) : std::move(text)};
+}
+
+void ShopScreenState::OnEventRegister(EventBuilder& events) {
+  events.AddListenerAsync(*this, &ShopScreenState::OnChangeTab);
+  events.AddListenerAsync(*this, &ShopScreenState::OnPurchaseCompleted);
+  events.AddListener(*this, &ShopScreenState::OnOpenShopWindow);
+  events.AddListener(*this, &ShopScreenState::OnFortuneWheelOpen);
+  events.AddListener(*this, &ShopScreenState::OnBuyGachaItem);
+  events.AddListener(*this, &ShopScreenState::OnScreenClose);
+}
+
+Task<> ShopScreenState::OnTransitionIn(TransitionInfoPtr info) {
+  if (services.Common.WorldShown) {
+    services.Common.WorldShown->SetRenderState(RenderState::OnlyUI);
+  }
+  ShopScreenArguments arguments;
+  if (const auto* given = info ? info->GetData<ShopScreenArguments>() : nullptr) {
+    arguments = *given;
+  }
+  ShopViewController& controller = ViewController();
+  std::string tab = arguments.ShopScreenType;
+  if (!controller.IsAvailable(tab)) {
+    tab = ShopTabs::Offers;
+  }
+  co_await controller.ShowTab(tab, arguments.StoreItemDefinitionName);
+}
+
+Task<> ShopScreenState::OnTransitionOut(TransitionInfoPtr /*info*/) {
+  // What opens in the shop's place, such as the wheel, sets its own; the map draws again under anything else.
+  if (services.Common.WorldShown) {
+    services.Common.WorldShown->SetRenderState(RenderState::WorldAndUI);
+  }
+  co_return;
+}
+
+Task<> ShopScreenState::OnChangeTab(ShopChangeTabEvent event) {
+  if (ViewController().IsAvailable(event.TabKey)) {
+    co_await ViewController().ShowTab(event.TabKey, {});
+  }
+}
+
+void ShopScreenState::OnOpenShopWindow(const ShopScreenOpenEvent& event) {
+  // The top bar's counters ask for the shop while it is shown: the tab changes.
+  if (ViewController().IsAvailable(event.ScreenType) && event.ScreenType != ViewController().CurrentTab()) {
+    Detach(ProtectedTask(ViewController().ShowTab(event.ScreenType, event.DefinitionName)));
+  }
+}
+
+Task<> ShopScreenState::OnPurchaseCompleted(PurchaseStoreItemCompletedEvent /*event*/) {
+  co_await ViewController().RefreshCurrencies();
+  co_await ViewController().RefreshWidgets();
+}
+
+void ShopScreenState::OnFortuneWheelOpen(const FortuneWheelOpenEvent& /*event*/) {
+  if (services.HasScreen(FortuneWheelScreen)) {
+    ShowDisplayable(FortuneWheelScreen, std::any());
+  }
+}
+
+void ShopScreenState::OnBuyGachaItem(const BuyGachaItemEvent& event) {
+  // The preview rolls the gacha; without it the gacha's tab is not shown, so nothing comes here.
+  if (services.HasScreen(TrainPreviewScreen)) {
+    ShowDisplayable(TrainPreviewScreen, event.ItemModel);
+  }
+}
+
+}  // namespace Tavrin::Lumex

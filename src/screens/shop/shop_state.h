@@ -1,0 +1,106 @@
+// The shop: tabs of offers, coins, gems, dispatchers and the fortune wheel (and the map's train gacha and the battle
+// pass where the game has their screens), each a row of item widgets that buy through the purchase helper. Opened on a
+// tab, it shows that tab, or centres the item it is asked for. A purchase redraws the items and the top bar; the
+// fortune wheel's widget opens the wheel.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "client/store/store_api.h"
+#include "framework/navigation/displayable.h"
+#include "screens/shop/shop_view.h"
+#include "widgets/destination_services.h"
+#include "widgets/screen_events.h"
+#include "widgets/shop/shop_view_manager.h"
+
+namespace Tavrin::Lumex {
+
+namespace ShopScreenTexts {
+inline constexpr const char* Title = "UI/States/Shop/Title";
+inline constexpr const char* Empty = "UI/States/Shop/Empty";
+inline constexpr const char* Source = "Shop";
+}  // namespace ShopScreenTexts
+
+// What the shop works with; unset members are taken from the common locator.
+struct ShopScreenServices {
+  DestinationServices Common;
+  StoreApi* Store = nullptr;
+  PurchaseHelper* Purchases = nullptr;
+  ShopViewManager* Seen = nullptr;
+  // Whether the game has the screen of that name; the state sets it.
+  std::function<bool(const std::string&)> HasScreen;
+  // The name of the map shown, whose train gacha the shop sells.
+  std::function<std::string()> MapName;
+
+  void FillFromLocator();
+  ShopItemServices Items() const;
+};
+
+class ShopViewController final : public ViewController<ShopView> {
+ public:
+  explicit ShopViewController(const ShopScreenServices* services) : services(services) {}
+  ~ShopViewController() override;
+
+  // The tab's items; the item named (by its name or its text key) is centred, and none, or an empty name, shows the
+  // row from its start.
+  Task<> ShowTab(std::string tabKey, std::string itemName);
+  // Sets every widget up again, as a purchase left its item.
+  Task<> RefreshWidgets();
+  Task<> RefreshCurrencies();
+  void RefreshNotifications();
+
+  const std::string& CurrentTab() const { return currentTab; }
+  // The tabs the shop shows, in their row's order.
+  std::vector<std::string> AvailableTabs() const;
+  bool IsAvailable(const std::string& tabKey) const;
+  const std::vector<Ref<AShopItemWidget>>& Widgets() const { return widgets; }
+
+ protected:
+  void OnBackButton() override;
+  std::string OnGetViewKey() const override { return "ShopView"; }
+  void OnTimerTick() override;
+  Task<> OnTransitionIn(TransitionInfoPtr info) override;
+  Task<> OnTransitionOut(TransitionInfoPtr info) override;
+
+ private:
+  Task<> TickWidgets();
+  void Clear();
+  void SelectTabButton(const std::string& tabKey);
+
+  const ShopScreenServices* services;
+  std::string currentTab;
+  std::vector<Ref<AShopItemWidget>> widgets;
+  Ref<ShopItemFortuneWheelWidget> wheelWidget;
+  bool ticking = false;
+};
+
+class ShopScreenState final : public Displayable {
+ public:
+  ShopScreenState(ViewVortexManager& manager, ShopScreenServices services);
+  ~ShopScreenState() override;
+
+  ShopViewController& ViewController() const { return static_cast<ShopViewController&>(Controller()); }
+  std::any ParseDeeplinkData(std::string text) override;
+
+ protected:
+  void OnEventRegister(EventBuilder& events) override;
+  Task<> OnTransitionIn(TransitionInfoPtr info) override;
+  Task<> OnTransitionOut(TransitionInfoPtr info) override;
+  Task<> OnFocusLost(TransitionInfoPtr /*info*/) override { co_return; }
+
+ private:
+  Task<> OnChangeTab(ShopChangeTabEvent event);
+  void OnOpenShopWindow(const ShopScreenOpenEvent& event);
+  Task<> OnPurchaseCompleted(PurchaseStoreItemCompletedEvent event);
+  void OnFortuneWheelOpen(const FortuneWheelOpenEvent& /*event*/);
+  void OnBuyGachaItem(const BuyGachaItemEvent& event);
+  void OnScreenClose(const ScreenCloseEvent& /*event*/) { SwitchToPreviousCheckpoint(); }
+
+  ShopScreenServices services;
+};
+
+}  // namespace Tavrin::Lumex
