@@ -4,6 +4,7 @@ under localization/languageTranslationsCollection, written as Core/config.json w
 library's modules; and the platform the build is for."""
 
 import argparse
+import datetime
 import hashlib
 import json
 import pathlib
@@ -27,6 +28,7 @@ def main():
     parser.add_argument("--texts", required=True, type=pathlib.Path)
     parser.add_argument("--modules", required=True, type=pathlib.Path)
     parser.add_argument("--output", required=True, type=pathlib.Path)
+    parser.add_argument("--version", default="")
     arguments = parser.parse_args()
 
     config = load(arguments.config)
@@ -48,6 +50,16 @@ def main():
                     fail(f"{file}: '{key}' has a text already")
                 texts[key] = text
     localization["languageTranslationsCollection"] = translations
+
+    if arguments.version:
+        # As the build pipeline's UpdateBuildInfo writes it; one build a version here.
+        built = datetime.datetime.now(datetime.timezone.utc)
+        config["BuildInfo"] = {
+            "infoString": f"Lumex ({arguments.version} build:0 ({built:%Y-%m-%d}))",
+            "version": arguments.version,
+            "build": 0,
+            "dateTimeText": f"{built:%m/%d/%Y %H:%M:%S}",
+        }
 
     text = json.dumps(config, ensure_ascii=False, separators=(",", ":"))
     core = arguments.output / "Core"

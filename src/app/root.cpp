@@ -355,10 +355,17 @@ Task<> Root::LoadApplication() {
 }
 
 void Root::StartPublisherLibrary() {
+  if (!settings.Http && !libraryHttp) {
+    libraryHttp = MakeQtHttpClient(mainThread);
+  }
   const Ombrel::SdkPlatforms platforms{.Analytics = &analyticsPlatform,
                                        .RemoteConfig = &remoteConfigPlatform,
                                        .Consent = &consentPlatform,
                                        .Preferences = &settings.Preferences,
+                                       .CrashReports = &crashReportPlatform,
+                                       .ReviewFlow = &reviewFlowPlatform,
+                                       .Http = settings.Http ? settings.Http : libraryHttp.get(),
+                                       .Clock = &settings.Clock,
                                        .Frames = &settings.Loop,
                                        .Fonts = settings.Fonts,
                                        .Assets = &settings.Assets,

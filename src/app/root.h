@@ -33,7 +33,9 @@
 #include "platform/ads_platform.h"
 #include "platform/analytics_platform.h"
 #include "platform/consent_platform.h"
+#include "platform/crash_reports.h"
 #include "platform/remote_config_platform.h"
+#include "platform/review_flow.h"
 #include "screens/loading/account_manager.h"
 #include "screens/loading/asset_downloads.h"
 #include "screens/loading/startup_services.h"
@@ -236,6 +238,10 @@ class Root final : public ARoot {
   DesktopAnalyticsPlatform analyticsPlatform;
   DesktopRemoteConfigPlatform remoteConfigPlatform;
   DesktopConsentPlatform consentPlatform;
+  DesktopCrashReportPlatform crashReportPlatform;
+  DesktopReviewFlowPlatform reviewFlowPlatform;
+  // The library's downloads, where the settings bring no client.
+  std::unique_ptr<IHttpClient> libraryHttp;
   bool reachedLoadingScreen = false;
   std::unique_ptr<GameInterface> gameInterface;
   std::unique_ptr<ClientVersionHelper> versions;

@@ -2,9 +2,12 @@
 // the main thread, so code that awaits one carries on where it began.
 #pragma once
 
+#include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -39,6 +42,21 @@ struct HttpResponse {
   std::vector<std::string> HeaderValues(std::string_view name) const;
 };
 
+struct HttpDownload {
+  HttpRequest Request;
+  // The file that a successful answer's body goes into; it is replaced.
+  std::filesystem::path Destination;
+  // On the main thread as the body arrives; `total` is 0 while the server has not said.
+  std::function<void(std::int64_t received, std::int64_t total)> Progress;
+};
+
+struct HttpDownloadResult {
+  // Its body stays empty: a successful answer's body is in the file, and no other answer writes one.
+  HttpResponse Response;
+  // Why the file could not be written; then the file is removed.
+  std::error_code WriteError;
+};
+
 class IHttpClient {
  public:
   virtual ~IHttpClient() = default;
@@ -46,16 +64,32 @@ class IHttpClient {
   // Sends the request and answers on the main thread. Cancelling drops the request and ends the task with
   // TaskCancelled. No time limit applies but the network's own.
   virtual Task<HttpResponse> Send(HttpRequest request, CancellationToken cancellation = {}) = 0;
+  // Fetches into a file, likewise.
+  virtual Task<HttpDownloadResult> Download(HttpDownload download, CancellationToken cancellation = {}) = 0;
 };
 
-// Keeps every request and answers it at once, for tests of the code that sends them.
+// Keeps every request and answers it at once, for tests of the code that sends them. Downloads are answered the same
+// way, or, while `HoldDownloads` is set, wait until the test reports their progress and ends them.
 class RecordingHttpClient final : public IHttpClient {
  public:
+  struct HeldDownload {
+    HttpDownload Download;
+    TaskSource<HttpDownloadResult> Source;
+    std::shared_ptr<CancellationRegistration> Cancelled;
+
+    void Report(std::int64_t received, std::int64_t total) const;
+    // Writes the body of a successful answer into the destination.
+    void Finish(HttpResponse response) const;
+  };
+
   Task<HttpResponse> Send(HttpRequest request, CancellationToken cancellation = {}) override;
+  Task<HttpDownloadResult> Download(HttpDownload download, CancellationToken cancellation = {}) override;
 
   // Answers a request; without it every request fails as though there were no network.
   std::function<HttpResponse(const HttpRequest& request)> Answer;
   std::vector<HttpRequest> Requests;
+  bool HoldDownloads = false;
+  std::vector<HeldDownload> Held;
 };
 
 }  // namespace Tavrin

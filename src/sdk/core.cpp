@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "base/report.h"
+#include "sdk/assets_service.h"
 #include "sdk/config_tools.h"
 #include "sdk/data_service.h"
 #include "sdk/exceptions.h"
@@ -573,6 +574,10 @@ IRemoteConfigHandler* Core::RemoteConfigHandler() {
 
 std::shared_ptr<DataService> Core::Data() {
   return GetService<DataService>();
+}
+
+std::shared_ptr<IAssetsService> Core::Assets() {
+  return GetService<IAssetsService>();
 }
 
 std::shared_ptr<IFrameHostService> Core::FrameHost() {

@@ -19,6 +19,7 @@
 namespace Ombrel {
 
 class DataService;
+class IAssetsService;
 class IFrameHostService;
 class ILocalizationService;
 class ILoggerConfiguratorService;
@@ -126,6 +127,7 @@ class Core {
   static IRemoteConfigHandler* RemoteConfigHandler();
 
   // The services that the library's own modules reach most; none while there is no such service.
+  static std::shared_ptr<IAssetsService> Assets();
   static std::shared_ptr<DataService> Data();
   static std::shared_ptr<IFrameHostService> FrameHost();
   static std::shared_ptr<ILocalizationService> Localization();

@@ -6,6 +6,7 @@ add_custom_command(
   OUTPUT ${LUMEX_GENERATED_DIR}/Core/config.json ${LUMEX_GENERATED_DIR}/Core/config_hash.txt
   COMMAND python3 ${CMAKE_SOURCE_DIR}/tools/assemble_texts.py --config ${sdkConfig}
           --texts ${CMAKE_SOURCE_DIR}/content/texts --modules ${sdkModules} --output ${LUMEX_GENERATED_DIR}
+          --version ${PROJECT_VERSION}
   DEPENDS ${CMAKE_SOURCE_DIR}/tools/assemble_texts.py ${sdkConfig} ${sdkModules} ${sdkTexts}
   COMMENT "Assembling the texts into Core/config.json")
 add_custom_target(lumex_sdk_config DEPENDS ${LUMEX_GENERATED_DIR}/Core/config.json)

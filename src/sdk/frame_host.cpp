@@ -55,6 +55,9 @@ void FrameHostService::OnDeinitialize() {
     cancellation.Cancel();
   }
   pending.clear();
+  for (auto& [routine, stop] : std::exchange(routines, {})) {
+    stop.Cancel();
+  }
   if (host) {
     host->Destroy();
     host = nullptr;
@@ -92,6 +95,35 @@ void FrameHostService::CancelInvokeAfter(DelayedCallId call) {
   }
   found->second.Cancel();
   pending.erase(found);
+}
+
+RoutineId FrameHostService::StartRoutine(std::function<Tavrin::Task<>(Routine routine)> routine) {
+  const RoutineId id = ++lastRoutine;
+  routines.emplace(id, Tavrin::CancellationSource());
+  Run(id, std::move(routine)).Detach();
+  return id;
+}
+
+void FrameHostService::StopRoutine(RoutineId routine) {
+  if (const auto found = routines.find(routine); found != routines.end()) {
+    Tavrin::CancellationSource stop = found->second;
+    routines.erase(found);
+    stop.Cancel();
+  }
+}
+
+Tavrin::Task<> FrameHostService::Run(RoutineId id, std::function<Tavrin::Task<>(Routine routine)> routine) {
+  const Tavrin::CancellationToken stopped = routines.at(id).Token();
+  try {
+    co_await routine(Routine{.Loop = loop, .Stopped = stopped});
+  } catch (const Tavrin::TaskCancelled&) {
+    // Stopped.
+  } catch (const std::exception& error) {
+    Log::ErrorFormat("A routine failed: {0}", error.what());
+  }
+  if (!stopped.IsCancelled()) {
+    routines.erase(id);
+  }
 }
 
 }  // namespace Ombrel

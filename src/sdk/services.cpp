@@ -1,7 +1,10 @@
 #include "sdk/services.h"
 
+#include "sdk/alternate_icons.h"
+#include "sdk/assets_service.h"
 #include "sdk/config_tools.h"
 #include "sdk/consent_service.h"
+#include "sdk/crash_reports.h"
 #include "sdk/data_service.h"
 #include "sdk/files.h"
 #include "sdk/firebase.h"
@@ -11,6 +14,7 @@
 #include "sdk/logger_configurator.h"
 #include "sdk/metadata.h"
 #include "sdk/module_info.h"
+#include "sdk/rate_me.h"
 #include "sdk/remote_config.h"
 #include "sdk/threads.h"
 
@@ -142,6 +146,34 @@ ServiceCatalog ShippedServices(const SdkPlatforms& platforms) {
                                                                                         platforms.DeviceLanguage);
                                   },
                               .RequiredServices = Names{}});
+  if (platforms.Frames && platforms.Http) {
+    static const Tavrin::SystemClock systemClock;
+    catalog.Services.push_back({.ClassName = "Ombrel.Assets.AssetsService",
+                                .Identity = "Ombrel.Assets.IAssetsService",
+                                .Create =
+                                    [http = platforms.Http, clock = platforms.Clock ? platforms.Clock : &systemClock] {
+                                      return std::make_shared<AssetsService>(*http, *clock);
+                                    },
+                                .RequiredServices = Names{"Ombrel.Engine.IFrameHostService"}});
+  }
+  if (platforms.CrashReports) {
+    catalog.Services.push_back(
+        {.ClassName = "Ombrel.Firebase.FirebaseCrashlyticsService",
+         .Identity = "Ombrel.Firebase.IFirebaseCrashlyticsService",
+         .Create = [crashes =
+                        platforms.CrashReports] { return std::make_shared<FirebaseCrashlyticsService>(*crashes); },
+         .RequiredServices = Names{},
+         .InitializeAfterServices = Names{"Ombrel.Privacy.IConsentService"}});
+  }
+  if (platforms.ReviewFlow) {
+    catalog.Services.push_back(
+        {.ClassName = "Ombrel.RateMe.RateMeService",
+         .Identity = "Ombrel.RateMe.IRateMeService",
+         .Create = [review = platforms.ReviewFlow] { return std::make_shared<RateMeService>(*review); },
+         .RequiredServices = Names{}});
+  }
+  catalog.Services.push_back(DeclareService<AlternateIconLiveTestService>(
+      "AppleAlternateIcons.Runtime.AlternateIconLiveTestService", "", Names{}));
 
   catalog.Handlers = {
       {std::string(PluginsRemoteConfigHandler::ClassName),

@@ -5,13 +5,17 @@
 #include <memory>
 #include <string>
 
+#include "base/clock.h"
 #include "engine/assets/asset_catalog.h"
 #include "engine/scene/frame_loop.h"
 #include "engine/ui/fonts.h"
 #include "platform/analytics_platform.h"
 #include "platform/consent_platform.h"
+#include "platform/crash_reports.h"
+#include "platform/http_client.h"
 #include "platform/preferences.h"
 #include "platform/remote_config_platform.h"
+#include "platform/review_flow.h"
 #include "sdk/core.h"
 
 namespace Ombrel {
@@ -21,6 +25,12 @@ struct SdkPlatforms {
   Tavrin::IRemoteConfigPlatform* RemoteConfig = nullptr;
   Tavrin::IConsentPlatform* Consent = nullptr;
   Tavrin::Preferences* Preferences = nullptr;
+  // Without them there are no crash reports and no review flow.
+  Tavrin::ICrashReportPlatform* CrashReports = nullptr;
+  Tavrin::IReviewFlowPlatform* ReviewFlow = nullptr;
+  // Without a client the assets service does not start; without a clock it reads the system's.
+  Tavrin::IHttpClient* Http = nullptr;
+  const Tavrin::IClock* Clock = nullptr;
   // The frame loop that the frame host service lives in; none where nothing draws frames.
   Tavrin::FrameLoop* Frames = nullptr;
   // The text engine's fonts and the content that fallback fonts are read from; without both no fonts join.

@@ -1,5 +1,7 @@
 #include "sdk/tester_foldouts.h"
 
+#include "sdk/sdk_foldouts.h"
+
 namespace Ombrel {
 
 TesterElementPtr AddLabel(IElementFactory& factory, const std::string& text) {
@@ -29,7 +31,13 @@ TesterElementPtr AddCopiableValue(IElementFactory& factory, const std::string& l
 
 const std::vector<TesterFoldoutType>& TesterFoldoutTypes() {
   // Add a section here, keeping the order of class names.
-  static const std::vector<TesterFoldoutType> types = {};
+  static const std::vector<TesterFoldoutType> types = {
+      DeclareFoldout<ApplicationMetadataFoldout>("ApplicationMetadataFoldout"),
+      DeclareFoldout<FirebaseCrashlyticsFoldout>("FirebaseCrashlyticsFoldout"),
+      DeclareFoldout<FirebaseRemoteConfigFoldout>("FirebaseRemoteConfigFoldout"),
+      DeclareFoldout<FirebaseSDKFoldout>("FirebaseSDKFoldout"),
+      DeclareFoldout<RateMeFoldout>("RateMeFoldout"),
+  };
   return types;
 }
 

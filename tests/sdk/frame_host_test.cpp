@@ -54,5 +54,42 @@ TEST_F(FrameHostTest, CallsBackAfterADelayUnlessCancelled) {
   host.Deinitialize();
 }
 
+TEST_F(FrameHostTest, RoutinesRunUntilTheyEndFailOrAreStopped) {
+  FrameHostService host(loop);
+  host.Initialize();
+  int frames = 0;
+  const auto counting = [&frames](Routine routine) -> Tavrin::Task<> {
+    while (true) {
+      co_await routine.NextFrame();
+      ++frames;
+    }
+  };
+  const RoutineId stopped = host.StartRoutine(counting);
+  const RoutineId ended = host.StartRoutine([](Routine routine) -> Tavrin::Task<> {
+    co_await routine.WaitRealtime(Tavrin::TimeSpan::FromMilliseconds(150));
+  });
+  const RoutineId failed = host.StartRoutine([](Routine routine) -> Tavrin::Task<> {
+    co_await routine.NextFrame();
+    throw std::runtime_error("broken");
+  });
+  Frames(3);
+  EXPECT_EQ(frames, 3);
+  EXPECT_TRUE(host.IsRunning(stopped));
+  EXPECT_FALSE(host.IsRunning(ended));
+  EXPECT_FALSE(host.IsRunning(failed));
+  EXPECT_TRUE(logged.Contains("A routine failed: broken"));
+
+  host.StopRoutine(stopped);
+  Frames(2);
+  EXPECT_EQ(frames, 3);
+  host.StopRoutine(stopped);
+
+  const RoutineId survivor = host.StartRoutine(counting);
+  host.Deinitialize();
+  Frames(2);
+  EXPECT_EQ(frames, 3);
+  EXPECT_FALSE(host.IsRunning(survivor));
+}
+
 }  // namespace
 }  // namespace Ombrel

@@ -2,10 +2,14 @@
 #include <benchmark/benchmark.h>
 
 #include "base/paths.h"
+#include "engine/scene/frame_loop.h"
 #include "platform/analytics_platform.h"
 #include "platform/consent_platform.h"
+#include "platform/crash_reports.h"
+#include "platform/http_client.h"
 #include "platform/preferences.h"
 #include "platform/remote_config_platform.h"
+#include "platform/review_flow.h"
 #include "sdk/core.h"
 #include "sdk/data_service.h"
 #include "sdk/log.h"
@@ -21,11 +25,20 @@ void SdkStartsFromTheShippedConfiguration(benchmark::State& state) {
       Ombrel::ReadRemoteConfigSettings(Tavrin::ContentFolder() / "config" / "remote_config.json"));
   Tavrin::DesktopConsentPlatform consent;
   Tavrin::Preferences preferences;
+  Tavrin::DesktopCrashReportPlatform crashes;
+  Tavrin::DesktopReviewFlowPlatform review;
+  // The shipped configuration fetches nothing.
+  Tavrin::RecordingHttpClient http;
+  Tavrin::FrameLoop loop;
   const Tavrin::Testing::TemporaryFolder data;
   const Ombrel::SdkPlatforms platforms{.Analytics = &analytics,
                                        .RemoteConfig = &remoteConfig,
                                        .Consent = &consent,
                                        .Preferences = &preferences,
+                                       .CrashReports = &crashes,
+                                       .ReviewFlow = &review,
+                                       .Http = &http,
+                                       .Frames = &loop,
                                        .SystemLanguage = "English"};
   // A Local container stored by an earlier run, as the game's start finds it.
   Ombrel::StartShippedLibrary(platforms, data.Path(), Tavrin::GeneratedFolder());

@@ -1,3 +1,4 @@
+#include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -14,7 +15,7 @@ std::string ToStd(const QByteArray& bytes) {
   return bytes.toStdString();
 }
 
-HttpResponse ReadReply(QNetworkReply& reply) {
+HttpResponse ReadReply(QNetworkReply& reply, bool withBody = true) {
   HttpResponse response;
   const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
   if (!status.isValid()) {
@@ -26,7 +27,9 @@ HttpResponse ReadReply(QNetworkReply& reply) {
   for (const auto& [name, value] : reply.rawHeaderPairs()) {
     response.Headers.emplace_back(ToStd(name), ToStd(value));
   }
-  response.Body = ToStd(reply.readAll());
+  if (withBody) {
+    response.Body = ToStd(reply.readAll());
+  }
   return response;
 }
 
@@ -68,8 +71,92 @@ class QtHttpClient final : public IHttpClient {
     QNetworkReply* reply = network.sendCustomRequest(message, QByteArray::fromStdString(request.Method),
                                                      QByteArray::fromStdString(request.Body));
 
-    // The abort is queued to Qt's thread, since cancelling may happen anywhere.
-    auto registration = std::make_shared<CancellationRegistration>(
+    auto registration = AbortOnCancel(cancellation, source, reply);
+    QObject::connect(reply, &QNetworkReply::finished, &network, [this, reply, source, registration]() mutable {
+      registration.reset();
+      mainThread.Post([source, response = ReadReply(*reply)]() mutable { source.SetResult(std::move(response)); });
+      reply->deleteLater();
+    });
+    return source.GetTask();
+  }
+
+  Task<HttpDownloadResult> Download(HttpDownload download, CancellationToken cancellation) override {
+    const TaskSource<HttpDownloadResult> source;
+    const QUrl url(QString::fromStdString(download.Request.Url), QUrl::StrictMode);
+    if (auto refusal = RefusalOf(url, download.Request.Url); !refusal.empty()) {
+      HttpDownloadResult refused;
+      refused.Response.Failure = std::move(refusal);
+      source.SetResult(std::move(refused));
+      return source.GetTask();
+    }
+    if (cancellation.IsCancelled()) {
+      source.Cancel();
+      return source.GetTask();
+    }
+    QNetworkRequest message(url);
+    for (const auto& [name, value] : download.Request.Headers) {
+      message.setRawHeader(QByteArray::fromStdString(name), QByteArray::fromStdString(value));
+    }
+    QNetworkReply* reply = network.get(message);
+    struct Transfer {
+      QFile File;
+      std::error_code WriteError;
+    };
+    auto transfer = std::make_shared<Transfer>();
+    transfer->File.setFileName(QString::fromStdString(download.Destination.string()));
+
+    auto registration = AbortOnCancel(cancellation, source, reply);
+    // Only a successful answer's body is written; a failed write ends the transfer.
+    QObject::connect(reply, &QNetworkReply::readyRead, &network, [reply, transfer] {
+      const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+      if (status < 200 || status > 299 || transfer->WriteError) {
+        return;
+      }
+      const QByteArray bytes = reply->readAll();
+      const bool opened = transfer->File.isOpen() || transfer->File.open(QIODevice::WriteOnly | QIODevice::Truncate);
+      if (!opened || transfer->File.write(bytes) != bytes.size()) {
+        transfer->WriteError = transfer->File.error() == QFileDevice::ResourceError
+                                   ? std::make_error_code(std::errc::no_space_on_device)
+                                   : std::make_error_code(std::errc::io_error);
+        reply->abort();
+      }
+    });
+    QObject::connect(
+        reply, &QNetworkReply::downloadProgress, &network,
+        [this, progress = download.Progress](qint64 received, qint64 total) {
+          if (progress) {
+            mainThread.Post([progress, received, total] { progress(received, std::max<qint64>(total, 0)); });
+          }
+        });
+    QObject::connect(
+        reply, &QNetworkReply::finished, &network, [this, reply, source, registration, transfer]() mutable {
+          registration.reset();
+          HttpDownloadResult result;
+          result.Response = ReadReply(*reply, false);
+          result.WriteError = transfer->WriteError;
+          if (transfer->File.isOpen() && !transfer->File.flush()) {
+            result.WriteError = std::make_error_code(std::errc::io_error);
+          }
+          transfer->File.close();
+          if (!result.Response.IsSuccess() || result.WriteError) {
+            transfer->File.remove();
+          } else if (!transfer->File.exists() && !transfer->File.open(QIODevice::WriteOnly)) {
+            // An empty body writes no bytes, yet the file is there.
+            result.WriteError = std::make_error_code(std::errc::io_error);
+          }
+          transfer->File.close();
+          mainThread.Post([source, result = std::move(result)]() mutable { source.SetResult(std::move(result)); });
+          reply->deleteLater();
+        });
+    return source.GetTask();
+  }
+
+ private:
+  // Ends the task at once; the abort is queued to Qt's thread, since cancelling may happen anywhere.
+  template <typename Result>
+  std::shared_ptr<CancellationRegistration> AbortOnCancel(const CancellationToken& cancellation,
+                                                          const TaskSource<Result>& source, QNetworkReply* reply) {
+    return std::make_shared<CancellationRegistration>(
         cancellation.OnCancel([this, source, watched = QPointer<QNetworkReply>(reply)] {
           source.Cancel();
           QMetaObject::invokeMethod(
@@ -81,15 +168,8 @@ class QtHttpClient final : public IHttpClient {
               },
               Qt::QueuedConnection);
         }));
-    QObject::connect(reply, &QNetworkReply::finished, &network, [this, reply, source, registration]() mutable {
-      registration.reset();
-      mainThread.Post([source, response = ReadReply(*reply)]() mutable { source.SetResult(std::move(response)); });
-      reply->deleteLater();
-    });
-    return source.GetTask();
   }
 
- private:
   IExecutor& mainThread;
   QNetworkAccessManager network;
 };

@@ -3,6 +3,8 @@
 #include "framework/common_locator.h"
 #include "framework/game_configuration.h"
 #include "framework/navigation/view_vortex_manager.h"
+#include "sdk/core.h"
+#include "sdk/rate_me.h"
 #include "sdk/texts.h"
 
 namespace Tavrin::Lumex {
@@ -14,6 +16,13 @@ void RateUsServices::FillFromLocator() {
   }
   if (!ShowDuringReview) {
     ShowDuringReview = [config] { return config && config->ShouldShowRateUsWhenReviewMode(); };
+  }
+  if (!LaunchReviewFlow && Ombrel::Core::GetService<Ombrel::IRateMeService>()) {
+    LaunchReviewFlow = [] {
+      if (const auto rateMe = Ombrel::Core::GetService<Ombrel::IRateMeService>()) {
+        rateMe->LaunchReviewFlow();
+      }
+    };
   }
 }
 

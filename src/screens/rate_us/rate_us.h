@@ -25,7 +25,7 @@ struct RateUsServices {
   std::function<bool()> IsInReviewMode;
   // Whether the screen still opens during review.
   std::function<bool()> ShowDuringReview;
-  // The platform's review flow; empty where the game has none.
+  // The platform's review flow; empty where the game has none, which the library's rate-me service fills.
   std::function<void()> LaunchReviewFlow;
 
   void FillFromLocator();

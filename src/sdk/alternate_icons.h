@@ -1,0 +1,34 @@
+// Alternate launcher icons: the icons built into the app, and the service that asks for another one. Only iOS
+// changes the icon while the app runs; elsewhere the request is logged and nothing changes.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "sdk/config.h"
+#include "sdk/core_service.h"
+
+namespace Ombrel {
+
+struct AlternateIcon {
+  std::string alternateIconName;
+  // The picture that a build makes the icon from.
+  std::string iconTexturePath;
+};
+BOOST_DESCRIBE_STRUCT(AlternateIcon, (), (alternateIconName, iconTexturePath))
+
+struct AlternateIconsConfigNode final : ConfigNodeOf<AlternateIconsConfigNode> {
+  static constexpr std::string_view ConfigKey = "AlternateIconsConfigNode";
+
+  std::vector<AlternateIcon> alternateIcons;
+};
+BOOST_DESCRIBE_STRUCT(AlternateIconsConfigNode, (), (alternateIcons))
+
+class AlternateIconLiveTestService final : public CoreService {
+ public:
+  static constexpr std::string_view DefaultIconName = "AppIcon";
+
+  void SetAlternateIcon(const std::string& iconName);
+};
+
+}  // namespace Ombrel
