@@ -466,34 +466,52 @@ TEST(DestinationClearance, NoArtOfAShippedMapStandsInTheWayOfOther) {
   }
 }
 
-// Each kind of fault is found where it is put on a small map: a house on the mine, a wood grown up to
-// a depot wider than the yard that woods keep clear of, and a line that grazes a hill's foot.
+// Each kind of fault is found where it is put on a small map: a house on the mine, a wood grown up to a depot wider
+// than the yard that woods keep clear of, a line that grazes a hill's foot, so that its tunnel is an arch over open
+// track, and a line that runs past the mouth of another's tunnel; taken away, the map is clear.
 TEST(DestinationClearance, FindsEachKindOfArtInTheWay) {
   ModelLibrary library;
   library.AddFolder(ContentFolder() / "models");
-  const MapDescription map = ReadMapDescription(R"({
-    "Name": "Test", "Width": 200, "Depth": 120, "Seed": 3,
-    "Hills": [{"At": [0, 35.2], "Radius": 14, "Height": 14}],
-    "Track": [{"Name": "Line", "Points": [[-90, 30], [-10, 28], [10, 28], [90, 30]]},
-              {"Name": "Far", "Points": [[-90, -40], [90, -40]]}],
-    "Spawns": [{"Name": "Mine_Coal_1", "At": [-50, 0], "Radius": 9.5}, {"Name": "Depot", "At": [50, 0]}],
-    "Woods": [{"At": [50, 0], "Radius": 20, "Count": 80, "Models": ["Pine"]}],
-    "Props": [{"Model": "House", "At": [-45, -4]}]
-  })",
-                                                "test.json");
-  std::map<std::string, std::set<std::string>> standing{{"Mine_Coal_1", {"Mine_Coal"}}, {"Depot", {"Depot"}}};
-  const std::vector<std::string> faults = ArtFaults(map, standing, library);
-  const auto found = [&](std::string_view what) {
-    return std::ranges::any_of(faults, [&](const std::string& fault) { return fault.find(what) != std::string::npos; });
+  const std::map<std::string, std::set<std::string>> standing{{"Mine_Coal_1", {"Mine_Coal"}}, {"Depot", {"Depot"}}};
+  const auto mapWith = [](std::string_view hills, std::string_view track, std::string_view woods,
+                          std::string_view props) {
+    return ReadMapDescription(fmt::format(R"({{
+      "Name": "Test", "Width": 200, "Depth": 120, "Seed": 3, "Hills": [{}], "Track": [{}],
+      "Spawns": [{{"Name": "Mine_Coal_1", "At": [-50, 0], "Radius": 9.5}}, {{"Name": "Depot", "At": [50, 0]}}],
+      "Woods": [{}], "Props": [{}]
+    }})",
+                                          hills, track, woods, props),
+                              "test.json");
   };
-  EXPECT_TRUE(found("the prop House at -45, -4 stands on Mine_Coal_1's Mine_Coal"));
-  EXPECT_TRUE(found("grows through Depot's Depot"));
-  EXPECT_TRUE(found("is too short to be one") || found("stands beside"));
-  MapDescription clear = map;
-  clear.Props.clear();
-  clear.Woods.clear();
-  clear.Hills.clear();
-  EXPECT_TRUE(ArtFaults(clear, standing, library).empty());
+  constexpr std::string_view Far = R"({"Name": "Far", "Points": [[-90, -40], [90, -40]]})";
+  const struct {
+    std::string_view What;
+    std::string Hills;
+    std::string Track;
+    std::string Woods;
+    std::string Props;
+    std::string_view Found;
+  } cases[] = {
+      {"a prop on a building", "", std::string(Far), "", R"({"Model": "House", "At": [-45, -4]})",
+       "the prop House at -45, -4 stands on Mine_Coal_1's Mine_Coal"},
+      {"a wood through a building", "", std::string(Far),
+       R"({"At": [50, 0], "Radius": 20, "Count": 80, "Models": ["Pine"]})", "", "grows through Depot's Depot"},
+      {"a tunnel too short to be one", R"({"At": [0, 35.2], "Radius": 14, "Height": 14})",
+       fmt::format(R"({{"Name": "Line", "Points": [[-90, 30], [-10, 28], [10, 28], [90, 30]]}}, {})", Far), "", "",
+       "is too short to be one"},
+      {"a mouth beside another line", R"({"At": [0, 0], "Radius": 24, "Height": 16})",
+       R"({"Name": "Through", "Points": [[-90, 0], [90, 0]]}, {"Name": "Past", "Points": [[18, 50], [18, -50]]})", "",
+       "", "which has no tunnel there"},
+  };
+  for (const auto& defect : cases) {
+    const std::vector<std::string> faults =
+        ArtFaults(mapWith(defect.Hills, defect.Track, defect.Woods, defect.Props), standing, library);
+    EXPECT_TRUE(std::ranges::any_of(
+        faults, [&](const std::string& fault) { return fault.find(defect.Found) != std::string::npos; }))
+        << defect.What << ": " << fmt::format("{}", fmt::join(faults, "; "));
+  }
+  const std::vector<std::string> clear = ArtFaults(mapWith("", std::string(Far), "", ""), standing, library);
+  EXPECT_TRUE(clear.empty()) << fmt::format("{}", fmt::join(clear, "; "));
 }
 
 }  // namespace
