@@ -41,20 +41,6 @@ glm::vec2 ButtonPositionOf(const UIButton& button) {
 
 // Personal quests.
 
-Task<> PersonalQuestPoolable::SetupCard(PersonalQuestStatisticListener* followed, const QuestTabServices* tabServices) {
-  listener = followed;
-  services = tabServices;
-  // The card shows what its quest has reached while the tab is open, and a quest done as pressable at once.
-  const auto redraw = [self = Ref<PersonalQuestPoolable>(this)](PersonalQuestStatisticListener& /*listener*/) {
-    if (self) {
-      Detach(self->Refresh());
-    }
-  };
-  listener->SubscribeOnUpdated(redraw);
-  listener->SubscribeOnCompleted(redraw);
-  co_await Refresh();
-}
-
 Task<> PersonalQuestPoolable::Refresh() {
   if (!listener || !services || !services->Definitions) {
     co_return;
@@ -81,12 +67,8 @@ Task<> PersonalQuestPoolable::Refresh() {
 }
 
 void PersonalQuestPoolable::OnDespawn() {
-  if (listener) {
-    listener->UnSubscribe();
-  }
-  listener = nullptr;
   claimBtn->RemoveEventTrigger();
-  Poolable::OnDespawn();
+  FollowingCard::OnDespawn();
 }
 
 void PersonalCollectionInfoPanel::Show(const PersonalQuestCollection& collection, const QuestTabServices* tabServices) {
@@ -315,20 +297,6 @@ void DailyLoginTabController::Hide() {
 
 // Achievements.
 
-Task<> AchievementPoolable::SetupCard(AchievementStatisticListener* followed, const QuestTabServices* tabServices) {
-  listener = followed;
-  services = tabServices;
-  // The card shows what its achievement has reached while the tab is open, and a stage done as claimable at once.
-  const auto redraw = [self = Ref<AchievementPoolable>(this)](AchievementStatisticListener& /*listener*/) {
-    if (self) {
-      Detach(self->Refresh());
-    }
-  };
-  listener->SubscribeOnUpdated(redraw);
-  listener->SubscribeOnCompleted(redraw);
-  co_await Refresh();
-}
-
 void AchievementPoolable::SetAdsButtonReady() {
   nextResetTime.reset();
   claimAdsBtn->SetLabel("");
@@ -398,14 +366,10 @@ void AchievementPoolable::OnTimerTick() {
 }
 
 void AchievementPoolable::OnDespawn() {
-  if (listener) {
-    listener->UnSubscribe();
-  }
-  listener = nullptr;
   nextResetTime.reset();
   claimBtn->RemoveEventTrigger();
   claimAdsBtn->RemoveEventTrigger();
-  Poolable::OnDespawn();
+  FollowingCard::OnDespawn();
 }
 
 Task<> AchievementTabController::Show() {

@@ -92,9 +92,42 @@ class IQuestTabController {
 // Where a button stands on the canvas, where a claim's reward starts its flight.
 glm::vec2 ButtonPositionOf(const UIButton& button);
 
+// A card that follows the listener of its quest or achievement from its setup until it goes back to the pool, and
+// draws itself anew at each change the listener tells of, so that one finished while the tab is open can be claimed.
+template <typename StatisticListener>
+class FollowingCard : public Pooling::Poolable {
+ public:
+  Task<> SetupCard(StatisticListener* followed, const QuestTabServices* tabServices) {
+    listener = followed;
+    services = tabServices;
+    const auto redraw = [self = Ref<FollowingCard>(this)](StatisticListener& /*listener*/) {
+      if (self) {
+        Detach(self->Refresh());
+      }
+    };
+    listener->SubscribeOnUpdated(redraw);
+    listener->SubscribeOnCompleted(redraw);
+    co_await Refresh();
+  }
+  virtual Task<> Refresh() = 0;
+  StatisticListener* Listener() const { return listener; }
+
+ protected:
+  void OnDespawn() override {
+    if (listener) {
+      listener->UnSubscribe();
+    }
+    listener = nullptr;
+    Poolable::OnDespawn();
+  }
+
+  StatisticListener* listener = nullptr;
+  const QuestTabServices* services = nullptr;
+};
+
 // Personal quests.
 
-class PersonalQuestPoolable : public Pooling::Poolable {
+class PersonalQuestPoolable final : public FollowingCard<PersonalQuestStatisticListener> {
  public:
   Ref<ResourceWidget> rewardWidget;
   Ref<Label> progressText;
@@ -104,17 +137,10 @@ class PersonalQuestPoolable : public Pooling::Poolable {
   Ref<UIButton> claimBtn;
   Ref<SceneObject> completedMarker;
 
-  // Follows the listener from now until the card goes back to the pool: each change redraws the card.
-  Task<> SetupCard(PersonalQuestStatisticListener* listener, const QuestTabServices* services);
-  Task<> Refresh();
-  PersonalQuestStatisticListener* Listener() const { return listener; }
+  Task<> Refresh() override;
 
  protected:
   void OnDespawn() override;
-
- private:
-  PersonalQuestStatisticListener* listener = nullptr;
-  const QuestTabServices* services = nullptr;
 };
 BOOST_DESCRIBE_STRUCT(PersonalQuestPoolable, (),
                       (rewardWidget, progressText, description, titleText, questProgressSlider, claimBtn,
@@ -245,7 +271,7 @@ class DailyLoginTabController final : public IQuestTabController {
 
 // Achievements.
 
-class AchievementPoolable : public Pooling::Poolable {
+class AchievementPoolable final : public FollowingCard<AchievementStatisticListener> {
  public:
   Ref<ResourceWidget> adsRewardWidget;
   Ref<ResourceWidget> rewardWidget;
@@ -258,12 +284,9 @@ class AchievementPoolable : public Pooling::Poolable {
   Ref<UIButton> claimAdsBtn;
   Ref<UIAddressableImage> achievementIcon;
 
-  // Follows the listener from now until the card goes back to the pool: each change redraws the card.
-  Task<> SetupCard(AchievementStatisticListener* listener, const QuestTabServices* services);
-  Task<> Refresh();
+  Task<> Refresh() override;
   void OnTimerTick();
   bool IsCompleted() const { return listener && listener->IsCompleted(); }
-  AchievementStatisticListener* Listener() const { return listener; }
 
  protected:
   void OnDespawn() override;
@@ -271,8 +294,6 @@ class AchievementPoolable : public Pooling::Poolable {
  private:
   void SetAdsButtonReady();
 
-  AchievementStatisticListener* listener = nullptr;
-  const QuestTabServices* services = nullptr;
   std::optional<DateTime> nextResetTime;
 };
 BOOST_DESCRIBE_STRUCT(AchievementPoolable, (),
