@@ -56,11 +56,23 @@ Item {
         contentWidth: width
         contentHeight: cards.height
         flickableDirection: Flickable.VerticalFlick
+        // As many columns as trains of their own width fit, each card widened to share the row's width, so that no
+        // empty band is left at the right whatever the window's shape.
         Flow {
             id: cards
             readonly property string kind: "Group"
+            readonly property int narrowestCard: 360
+            readonly property int columns: Math.max(1, Math.floor((width + spacing) / (narrowestCard + spacing)))
+            readonly property real cardWidth: Math.floor((width - (columns - 1) * spacing) / columns)
             width: scroll.width
             spacing: Theme.spacing
+            function fit() {
+                for (let index = 0; index < children.length; ++index) {
+                    children[index].width = cardWidth
+                }
+            }
+            onChildrenChanged: fit()
+            onCardWidthChanged: fit()
         }
     }
 }
