@@ -33,6 +33,14 @@ class HeldHttpClient final : public IHttpClient {
     return held->Answer.GetTask();
   }
 
+  // The collector only posts.
+  Task<HttpDownloadResult> Download(HttpDownload /*download*/, CancellationToken /*cancellation*/) override {
+    ADD_FAILURE() << "the collector downloaded a file";
+    TaskSource<HttpDownloadResult> none;
+    none.SetResult({});
+    return none.GetTask();
+  }
+
   void AnswerNext(int status) {
     auto next = Pending();
     HttpResponse response;
