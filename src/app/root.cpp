@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "app/analytics_translation.h"
 #include "app/quality_event.h"
 #include "app/screen_registry.h"
 #include "base/file_system.h"
@@ -13,8 +14,6 @@
 #include "framework/local_server.h"
 #include "kernel/application_manager.h"
 #include "kernel/engine_log_collector.h"
-#include "kernel/synchronized_time.h"
-#include "model/common/context_types.h"
 #include "platform/preferences.h"
 #include "platform/qt/network.h"
 #include "screens/loading/loading_state.h"
@@ -37,19 +36,6 @@ namespace {
 
 // The platform the services are told of, whatever the machine.
 constexpr std::string_view PlatformName = "android";
-
-std::vector<std::filesystem::path> DefinitionFoldersOf(const RootSettings& settings) {
-  std::vector<std::filesystem::path> folders;
-  if (settings.Content) {
-    folders.push_back(*settings.Content / "definitions");
-  }
-  folders.push_back(ContentFolder() / "definitions");
-  return folders;
-}
-
-std::int64_t SeedOf(const RootSettings& settings) {
-  return settings.Seed ? static_cast<std::int64_t>(*settings.Seed) : settings.Clock.UtcNow().Ticks();
-}
 
 // A value of the shipped or fetched remote configuration; none for a key it lacks.
 std::optional<std::string> RemoteConfigValue(std::string_view key) {
@@ -77,34 +63,6 @@ std::string MessageOf(const std::exception_ptr& failure) {
   }
 }
 
-// The core log's form of the events that have none of their own.
-std::optional<Kestro::InternalAnalyticsEvent> TranslateAnalyticsEvent(const Kestro::AAnalyticsEvent& event,
-                                                                      const PerformanceLogger& performance) {
-  try {
-    if (const auto* startup = dynamic_cast<const Kestro::GameStartupEvent*>(&event)) {
-      JsonObject data;
-      data["Language"] = JsonValue(startup->Language);
-      data["Timezone"] = JsonValue(startup->Timezone);
-      return Kestro::InternalAnalyticsEvent{.Category = "System",
-                                            .Subcategory = "Startup",
-                                            .Action = std::string(startup->EventName()),
-                                            .V1 = performance.GetMillisecondsFromStart(),
-                                            .V2 = startup->CPUFrequency,
-                                            .V3 = startup->CPUCount,
-                                            .V4 = startup->MemoryMb,
-                                            .S1 = startup->DeviceModel,
-                                            .S2 = startup->GPUName,
-                                            .S3 = startup->OS,
-                                            .S4 = startup->SessionId,
-                                            .Data = JsonValue(std::move(data))};
-    }
-    LogManager::GetLogger("Root").Warning("AnalyticsEvent '" + ShortTypeName(typeid(event)) + "' not translated!");
-  } catch (const std::exception&) {
-    LogManager::GetLogger("Root").Error("Translating an analytics event failed", std::current_exception());
-  }
-  return std::nullopt;
-}
-
 // Starts the game's music once its clip has been decoded. The task ends cancelled when the manager goes first.
 Task<> PlayWhenDecoded(Task<std::shared_ptr<AudioClip>> decoded, std::weak_ptr<Audio::AudioManager> manager) {
   auto clip = co_await decoded;
@@ -118,22 +76,6 @@ Task<> PlayWhenDecoded(Task<std::shared_ptr<AudioClip>> decoded, std::weak_ptr<A
 }
 
 }  // namespace
-
-std::filesystem::path ConnectionSettingsFile(const std::optional<std::filesystem::path>& content) {
-  const std::filesystem::path relative = std::filesystem::path("config") / "connection.json";
-  if (content && RealFileSystem().Exists(*content / relative)) {
-    return *content / relative;
-  }
-  return ContentFolder() / relative;
-}
-
-ConnectionSettings ReadConnectionSettings(const std::filesystem::path& file) {
-  const auto text = RealFileSystem().Read(file);
-  if (!text) {
-    throw std::runtime_error("There are no connection settings in " + file.string());
-  }
-  return FromJson<ConnectionSettings>(*text, UnknownMembers::Refuse);
-}
 
 AnalyticsProfileFactory ReadAnalyticsProfileFactory(const std::optional<std::filesystem::path>& content) {
   const std::filesystem::path relative = std::filesystem::path("config") / "analytics_profiles.json";
@@ -151,75 +93,6 @@ AnalyticsProfileFactory ReadAnalyticsProfileFactory(const std::optional<std::fil
     ReportError(error.what());
     return AnalyticsProfileFactory({}, std::string(ServerTypes::Offline));
   }
-}
-
-CommunicationHubManager::CommunicationHubManager(CommonLocator& locator, const RootSettings& settings,
-                                                 DispatcherThreading& mainThread)
-    : locator(locator), settings(settings), mainThread(mainThread), random(SeedOf(settings)) {}
-
-CommunicationHubManager::~CommunicationHubManager() {
-  // Requests still queued are answered, and their tables saved, while the server they reach still stands.
-  serverWorker.Stop();
-}
-
-Task<> CommunicationHubManager::Initialize() {
-  const ConnectionSettings connectionSettings = ReadConnectionSettings(ConnectionSettingsFile(settings.Content));
-  serverType = connectionSettings.serverType;
-  storage =
-      std::make_unique<LocalStorageHelper>(settings.Preferences,
-                                           LocalStorageSettings{.DeviceIdentifier = settings.Device.UniqueIdentifier,
-                                                                .PackageIdentifier = std::string(ApplicationIdentifier),
-                                                                .StorageKeyText = connectionSettings.storageKeyText},
-                                           settings.Clock);
-  // The client reads these records out of answers whichever server wrote them; a remote one registers nothing here.
-  RegisterContextDataTypes(TypeRegistry::Global());
-  const ServerProfileSetup& setup = GetProfile(connectionSettings.profiles, serverType);
-  if (setup.ServerProfile && setup.ServerProfile->useDevelopmentServices) {
-    environment.emplace(ServerEnvironment{.Files = RealFileSystem(),
-                                          .SaveFolder = settings.DataFolder,
-                                          .DefinitionFolders = DefinitionFoldersOf(settings),
-                                          .Untaught = settings.Untaught,
-                                          .Clock = settings.Clock,
-                                          .Random = random,
-                                          .Analytics = serverAnalytics,
-                                          .Worker = settings.ServerWorker ? *settings.ServerWorker : serverWorker,
-                                          .UserUniqueId = settings.Device.UniqueIdentifier,
-                                          .ClientVersion = std::string(ApplicationVersion),
-                                          .ApplicationVersion = std::string(ApplicationVersion),
-                                          .MachineName = settings.Device.Name});
-    server = std::make_unique<GameServer>(*environment);
-  } else if (setup.ServerProfile) {
-    if (!settings.Http) {
-      http = MakeQtHttpClient(mainThread);
-    }
-    if (!settings.Sockets) {
-      sockets = MakeQtWebSocketFactory(mainThread);
-    }
-  }
-  FrameLoop& loop = settings.Loop;
-  // The hub's waits are frames of the game, so a paused game does not time its requests out.
-  Delay delay = [&loop](TimeSpan span, CancellationToken) { return loop.Delay(span, TimeKind::Real); };
-  ServerProfileFactory factory(
-      connectionSettings.profiles, serverType,
-      HubEnvironment{.Clock = settings.Clock,
-                     .MainThread = mainThread,
-                     .Wait = std::move(delay),
-                     .DevelopmentServer = server ? &server->Server() : nullptr,
-                     .Storage = storage.get(),
-                     .Http = settings.Http ? settings.Http : http.get(),
-                     .Sockets = settings.Sockets ? settings.Sockets : sockets.get(),
-                     .Identity = ClientIdentity{.ServerType = serverType,
-                                                .ClientVersion = std::string(ApplicationVersion),
-                                                .ApplicationVersion = std::string(ApplicationVersion),
-                                                .SigningKey = connectionSettings.signingKey}});
-  hub = factory.GetCommunicationHub();
-  locator.Register<ICommunicationHub>(hub);
-  // Frames are stamped with the game's clock less the offset that the server's time packets measure.
-  connection = std::make_unique<ServerManager>(
-      *hub, *storage, serverType, [this] { return loginProvider.GetAccountLoginRequestModel(); },
-      std::make_shared<SynchronizedTime>(settings.Clock));
-  connecting = connection->Setup();
-  return ASceneObjectManager::PostInitialize();
 }
 
 Root::Root(CommonLocator& locator, RootSettings settings, DispatcherThreading& mainThread)

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "app/client_apis.h"
+#include "app/communication_hub_manager.h"
 #include "app/game_interface.h"
 #include "app/game_notifications.h"
 #include "app/trains_application.h"
@@ -97,64 +98,9 @@ struct RootSettings {
   IWebSocketFactory* Sockets = nullptr;
 };
 
-// The settings of the connection to the game server, shipped in content/config/connection.json: the key that signs
-// the frames to a remote server, the text that the device's stored logins are encrypted under, the server type that
-// picks the profile, and each type's profile. The shipped type is "offline", the server inside the program, so that
-// nothing leaves the machine.
-struct ConnectionSettings {
-  std::string signingKey;
-  std::string storageKeyText;
-  std::string serverType = std::string(ServerTypes::Offline);
-  ServerProfiles profiles;
-};
-BOOST_DESCRIBE_STRUCT(ConnectionSettings, (), (signingKey, storageKeyText, serverType, profiles))
-
-// Throws when the file is missing or is no such settings.
-ConnectionSettings ReadConnectionSettings(const std::filesystem::path& file);
-// The settings of a --content folder when it has them, else the shipped ones.
-std::filesystem::path ConnectionSettingsFile(const std::optional<std::filesystem::path>& content);
-
 // The collector's profiles, content/config/analytics_profiles.json or the one in `content`, for the connection's server
 // type. Unreadable profiles are reported, and leave every server type without one.
 AnalyticsProfileFactory ReadAnalyticsProfileFactory(const std::optional<std::filesystem::path>& content);
-
-// Builds the communication hub with the transport of the server type's profile, and the game server in front of
-// it when the profile is the in-process one, and registers the hub for the client.
-class CommunicationHubManager final : public ASceneObjectManager {
- public:
-  CommunicationHubManager(CommonLocator& locator, const RootSettings& settings, DispatcherThreading& mainThread);
-  ~CommunicationHubManager() override;
-
-  Task<> Initialize() override;
-
-  // Null where the profile names a remote server.
-  GameServer* Server() const { return server.get(); }
-  // The server type of the settings; "offline" until they are read.
-  const std::string& ServerType() const { return serverType; }
-  ServerManager* Connection() const { return connection.get(); }
-  LocalStorageHelper* Storage() const { return storage.get(); }
-  LumexLoginProvider& LoginProvider() { return loginProvider; }
-
- private:
-  CommonLocator& locator;
-  const RootSettings& settings;
-  DispatcherThreading& mainThread;
-  Xoshiro256p random;
-  NoAnalytics serverAnalytics;
-  // Requests are answered off the main thread, and their tables written there before the answer comes back.
-  ThreadExecutor serverWorker;
-  std::optional<ServerEnvironment> environment;
-  std::unique_ptr<GameServer> server;
-  std::string serverType = std::string(ServerTypes::Offline);
-  std::unique_ptr<IHttpClient> http;
-  std::unique_ptr<IWebSocketFactory> sockets;
-  std::shared_ptr<CommunicationHub> hub;
-  std::unique_ptr<LocalStorageHelper> storage;
-  LumexLoginProvider loginProvider;
-  std::unique_ptr<ServerManager> connection;
-  // The first connection waits for the account that the loading screen chooses.
-  std::optional<Task<bool>> connecting;
-};
 
 class Root final : public ARoot {
  public:

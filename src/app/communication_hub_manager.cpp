@@ -1,0 +1,116 @@
+#include "app/communication_hub_manager.h"
+
+#include "app/root.h"
+#include "base/file_system.h"
+#include "base/json.h"
+#include "base/paths.h"
+#include "framework/local_server.h"
+#include "kernel/synchronized_time.h"
+#include "model/common/context_types.h"
+#include "platform/qt/network.h"
+
+namespace Tavrin::Lumex {
+
+namespace {
+
+std::vector<std::filesystem::path> DefinitionFoldersOf(const RootSettings& settings) {
+  std::vector<std::filesystem::path> folders;
+  if (settings.Content) {
+    folders.push_back(*settings.Content / "definitions");
+  }
+  folders.push_back(ContentFolder() / "definitions");
+  return folders;
+}
+
+}  // namespace
+
+std::int64_t SeedOf(const RootSettings& settings) {
+  return settings.Seed ? static_cast<std::int64_t>(*settings.Seed) : settings.Clock.UtcNow().Ticks();
+}
+
+std::filesystem::path ConnectionSettingsFile(const std::optional<std::filesystem::path>& content) {
+  const std::filesystem::path relative = std::filesystem::path("config") / "connection.json";
+  if (content && RealFileSystem().Exists(*content / relative)) {
+    return *content / relative;
+  }
+  return ContentFolder() / relative;
+}
+
+ConnectionSettings ReadConnectionSettings(const std::filesystem::path& file) {
+  const auto text = RealFileSystem().Read(file);
+  if (!text) {
+    throw std::runtime_error("There are no connection settings in " + file.string());
+  }
+  return FromJson<ConnectionSettings>(*text, UnknownMembers::Refuse);
+}
+
+CommunicationHubManager::CommunicationHubManager(CommonLocator& locator, const RootSettings& settings,
+                                                 DispatcherThreading& mainThread)
+    : locator(locator), settings(settings), mainThread(mainThread), random(SeedOf(settings)) {}
+
+CommunicationHubManager::~CommunicationHubManager() {
+  // Requests still queued are answered, and their tables saved, while the server they reach still stands.
+  serverWorker.Stop();
+}
+
+Task<> CommunicationHubManager::Initialize() {
+  const ConnectionSettings connectionSettings = ReadConnectionSettings(ConnectionSettingsFile(settings.Content));
+  serverType = connectionSettings.serverType;
+  storage =
+      std::make_unique<LocalStorageHelper>(settings.Preferences,
+                                           LocalStorageSettings{.DeviceIdentifier = settings.Device.UniqueIdentifier,
+                                                                .PackageIdentifier = std::string(ApplicationIdentifier),
+                                                                .StorageKeyText = connectionSettings.storageKeyText},
+                                           settings.Clock);
+  // The client reads these records out of answers whichever server wrote them; a remote one registers nothing here.
+  RegisterContextDataTypes(TypeRegistry::Global());
+  const ServerProfileSetup& setup = GetProfile(connectionSettings.profiles, serverType);
+  if (setup.ServerProfile && setup.ServerProfile->useDevelopmentServices) {
+    environment.emplace(ServerEnvironment{.Files = RealFileSystem(),
+                                          .SaveFolder = settings.DataFolder,
+                                          .DefinitionFolders = DefinitionFoldersOf(settings),
+                                          .Untaught = settings.Untaught,
+                                          .Clock = settings.Clock,
+                                          .Random = random,
+                                          .Analytics = serverAnalytics,
+                                          .Worker = settings.ServerWorker ? *settings.ServerWorker : serverWorker,
+                                          .UserUniqueId = settings.Device.UniqueIdentifier,
+                                          .ClientVersion = std::string(ApplicationVersion),
+                                          .ApplicationVersion = std::string(ApplicationVersion),
+                                          .MachineName = settings.Device.Name});
+    server = std::make_unique<GameServer>(*environment);
+  } else if (setup.ServerProfile) {
+    if (!settings.Http) {
+      http = MakeQtHttpClient(mainThread);
+    }
+    if (!settings.Sockets) {
+      sockets = MakeQtWebSocketFactory(mainThread);
+    }
+  }
+  FrameLoop& loop = settings.Loop;
+  // The hub's waits are frames of the game, so a paused game does not time its requests out.
+  Delay delay = [&loop](TimeSpan span, CancellationToken) { return loop.Delay(span, TimeKind::Real); };
+  ServerProfileFactory factory(
+      connectionSettings.profiles, serverType,
+      HubEnvironment{.Clock = settings.Clock,
+                     .MainThread = mainThread,
+                     .Wait = std::move(delay),
+                     .DevelopmentServer = server ? &server->Server() : nullptr,
+                     .Storage = storage.get(),
+                     .Http = settings.Http ? settings.Http : http.get(),
+                     .Sockets = settings.Sockets ? settings.Sockets : sockets.get(),
+                     .Identity = ClientIdentity{.ServerType = serverType,
+                                                .ClientVersion = std::string(ApplicationVersion),
+                                                .ApplicationVersion = std::string(ApplicationVersion),
+                                                .SigningKey = connectionSettings.signingKey}});
+  hub = factory.GetCommunicationHub();
+  locator.Register<ICommunicationHub>(hub);
+  // Frames are stamped with the game's clock less the offset that the server's time packets measure.
+  connection = std::make_unique<ServerManager>(
+      *hub, *storage, serverType, [this] { return loginProvider.GetAccountLoginRequestModel(); },
+      std::make_shared<SynchronizedTime>(settings.Clock));
+  connecting = connection->Setup();
+  return ASceneObjectManager::PostInitialize();
+}
+
+}  // namespace Tavrin::Lumex
