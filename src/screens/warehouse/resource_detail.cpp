@@ -43,6 +43,7 @@ Task<> ResourceDetailViewController::OnTransitionIn(TransitionInfoPtr info) {
   }
   view->discardButton->SetLabel(services.Text(ResourceDetailTexts::DISCARD_TEXT_KEY));
   view->discardButton->SetState(UIButtonState::DisabledWithInteraction);
+  view->locationButton->SetLabel(services.Text(ResourceDetailTexts::GoToMine));
   view->resourceNameText->SetText(services.Text(definition.Name));
   view->resourceStockAmountText->SetText(fmt::format("{}", stockAmount));
   view->resourceSellAmountText->SetText(fmt::format("{}", selectedAmount));

@@ -35,6 +35,7 @@ struct ResourceDetailLocationOpenEvent {
 
 namespace ResourceDetailTexts {
 inline constexpr const char* DISCARD_TEXT_KEY = "UI/Popup/DiscardResourcesButton";
+inline constexpr const char* GoToMine = "UI/Popup/GoToMineButton";
 inline constexpr const char* NoSelectedAmount = "UI/Toasts/Warehouse/NoSelectedAmount";
 inline constexpr const char* DiscardCause = "Discarded currency";
 }  // namespace ResourceDetailTexts

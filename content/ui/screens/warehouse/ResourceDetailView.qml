@@ -54,7 +54,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 Label {
                     color: Theme.muted
-                    text: "In stock"
+                    Script { type: "LocalizedUiText"; fields: ({ localizedStringKey: "UI/States/WarehouseView/InStock" }) }
                     wrapMode: Text.NoWrap
                 }
                 Heading { id: stock }
@@ -71,7 +71,7 @@ Item {
         Row {
             anchors.horizontalCenter: parent.horizontalCenter
             spacing: Theme.spacing
-            GameButton { id: location; width: 300; colour: Theme.premium; text: "Go to mine" }
+            GameButton { id: location; width: 300; colour: Theme.premium }
             GameButton { id: discard; width: 300; colour: Theme.stop }
         }
     }

@@ -54,14 +54,14 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 4
                     Heading {
-                        text: "Warehouse"
+                        Script { type: "LocalizedUiText"; fields: ({ localizedStringKey: "UI/States/WarehouseView/Title" }) }
                     }
                     Row {
                         spacing: 8
                         Label {
                             color: Theme.muted
                             wrapMode: Text.NoWrap
-                            text: "Level"
+                            Script { type: "LocalizedUiText"; fields: ({ localizedStringKey: "UI/States/WarehouseView/LevelLabel" }) }
                         }
                         Label { id: level; color: Theme.muted; wrapMode: Text.NoWrap }
                     }
@@ -76,7 +76,7 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     color: Theme.muted
                     wrapMode: Text.NoWrap
-                    text: "In use"
+                    Script { type: "LocalizedUiText"; fields: ({ localizedStringKey: "UI/States/WarehouseView/InUse" }) }
                 }
                 Row {
                     anchors.right: parent.right
@@ -169,7 +169,7 @@ Item {
             x: Theme.spacing
             y: Theme.spacing
             width: parent.width - 2 * Theme.spacing
-            text: "In store"
+            Script { type: "LocalizedUiText"; fields: ({ localizedStringKey: "UI/States/WarehouseView/InStore" }) }
         }
         Flow {
             id: items
@@ -191,7 +191,7 @@ Item {
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WordWrap
             color: Theme.muted
-            text: "The warehouse is empty. Send trains to the mines to fill it."
+            Script { type: "LocalizedUiText"; fields: ({ localizedStringKey: "UI/States/WarehouseView/Empty" }) }
         }
     }
 
