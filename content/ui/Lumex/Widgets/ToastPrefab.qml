@@ -13,7 +13,18 @@ Item {
     readonly property string iconKey: toastKind === "success" ? "Icon_Check"
         : toastKind === "warning" ? "Icon_Exclamation" : toastKind === "error" ? "Icon_Close" : "Icon_Info"
 
-    anchors.horizontalCenter: parent ? parent.horizontalCenter : undefined
+    // A destination's card stands at the top left, where a toast drops in: on a screen too narrow to centre the toast
+    // clear of the card (4:3), it is centred over the room right of the card, when it fits there.
+    readonly property real cardClear: Theme.spacing + 580 + Theme.gap
+    x: {
+        if (!parent)
+            return 0
+        const centred = (parent.width - width) / 2
+        if (centred >= cardClear)
+            return centred
+        const room = parent.width - cardClear - Theme.spacing
+        return room >= width ? cardClear + (room - width) / 2 : centred
+    }
     y: 150
     width: pill.width
     height: pill.height
