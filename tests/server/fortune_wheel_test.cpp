@@ -163,6 +163,17 @@ TEST_F(FortuneWheelRoad, TokensComeOneAtATimeOrTenOfEachAndATesterCanForceATile)
   ExpectInStep();
 }
 
+// The client tests its own copy of the tokens before it asks: a spin that it refuses reaches no server, so a token the
+// server holds and the client has not yet seen is not spent on a spin the client would then report as refused.
+TEST_F(FortuneWheelRoad, ASpinTheClientRefusesSpendsNoTokenOnTheServer) {
+  world.SetBalance(FreeToken, 0);
+  currencyApi.Load().Result();
+  world.SetBalance(FreeToken, 1);
+  EXPECT_EQ(wheelApi.SpinTheWheel(false).Result().Error, "Not enough currency of definition ID: 20");
+  EXPECT_EQ(world.Balance(FreeToken), 1);
+  EXPECT_EQ(Stored().FreeSpins, 0);
+}
+
 TEST_F(FortuneWheelRoad, TenTokensForATesterAreRefusedWholeWithoutAFreeWheel) {
   world.definitions.SetTable(SerializableDataTable<FortuneWheelDefinition>());
   world.definitions.Put(Wheel(PremiumWheelDefinitionId, "premium", PremiumToken));
