@@ -142,6 +142,26 @@ ClientApis::ClientApis(ClientServices services, const ClientVersionHelper& versi
   LiveOps->SetRewards(Rewards.get());
   LiveOps->SetMaps(Continent.get());
   Store->SetRewards(Rewards.get());
+  // The mines' journey times follow the tutorial as the server's do; the analytics hear of each step's arrival and
+  // accepted end.
+  OnboardingClientGraphPlugin& onboarding = Episodes->Onboarding();
+  onboarding.RegisterOnboardingStepHandler(
+      [mines = &Mines->Mines(), &onboarding, analytics = analyticsService](const OnboardingStep& step) {
+        mines->OnStepCompleted(step.StepId);
+        if (analytics) {
+          const auto node = onboarding.NodeOf(step);
+          analytics->OnCompleteOnboardingStep(static_cast<std::int32_t>(step.OnboardingDefinitionId),
+                                              node && node->SendAnalyticOnStart);
+        }
+      });
+  if (analyticsService) {
+    stepArrived =
+        onboarding.StepArrived.Subscribe([&onboarding, analytics = analyticsService](const OnboardingStep& step) {
+          const auto node = onboarding.NodeOf(step);
+          analytics->OnSpawnOnboardingStep(static_cast<std::int32_t>(step.OnboardingDefinitionId),
+                                           node && node->SendAnalyticOnStart);
+        });
+  }
 }
 
 }  // namespace Tavrin::Lumex

@@ -249,6 +249,9 @@ struct ClientApis {
   ApiRow<CyclicOfferApi> CyclicOffers{Table, std::make_shared<CyclicOfferApi>(services, *Store, preferences)};
   ApiRow<SpecialOfferApi> SpecialOffers{Table, std::make_shared<SpecialOfferApi>(services, *Store)};
   ApiRow<UpsellOfferApi> UpsellOffers{Table, std::make_shared<UpsellOfferApi>(services, *Store, preferences)};
+
+ private:
+  Subscription stepArrived;
 };
 
 }  // namespace Tavrin::Lumex

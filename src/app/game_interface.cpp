@@ -16,6 +16,7 @@ GameInterface::GameInterface(FrameLoop& loop, DispatcherThreading& mainThread, P
   windows.SetName("Windows");
   overlay = loop.Instantiate(LoadingOverlay::AssetKey, &canvas).Require<LoadingOverlay>();
   SceneObject& dialogLayer = loop.Instantiate("DialogLayer", &canvas);
+  auto& onboardingLayer = loop.Instantiate(OnboardingLayerView::AssetKey, &canvas).Require<OnboardingLayerView>();
   SceneObject& toastLayer = loop.Instantiate("ToastLayer", &canvas);
 
   pool = std::make_shared<Pooling::PoolManager>(loop, scene.CreateObject("Pool"));
@@ -27,6 +28,17 @@ GameInterface::GameInterface(FrameLoop& loop, DispatcherThreading& mainThread, P
   dialogs = std::make_shared<DialogManager>(loop, *pool, dialogLayer, backButtons.get());
   toasts = std::make_shared<ToastManager>(*pool, toastLayer);
   tooltips = std::make_shared<TooltipManager>();
+  actions = std::make_shared<ActionRegister>();
+  // The tutorial's marks outlive every map, as the tutorial does.
+  locator.TryRegister<OnboardingTargets>([] { return std::make_shared<OnboardingTargets>(); });
+  locator.TryRegister<OnboardingActionRegister>([] { return std::make_shared<OnboardingActionRegister>(); });
+  onboarding = std::make_shared<OnboardingManager>(
+      onboardingLayer, OnboardingManagerServices{.Actions = actions,
+                                                 .Targets = locator.TryGet<OnboardingTargets>(),
+                                                 .Waits = locator.TryGet<OnboardingActionRegister>(),
+                                                 .Navigation = navigation,
+                                                 .Dialogs = dialogs,
+                                                 .BackButtons = backButtons.get()});
 
   locator.Register<Pooling::PoolManager>(pool);
   locator.Register<BackButtonManager>(backButtons);
@@ -34,6 +46,8 @@ GameInterface::GameInterface(FrameLoop& loop, DispatcherThreading& mainThread, P
   locator.Register<DialogManager>(dialogs);
   locator.Register<ToastManager>(toasts);
   locator.Register<TooltipManager>(tooltips);
+  locator.Register<ActionRegister>(actions);
+  locator.Register<OnboardingManager>(onboarding);
   locator.Register<LoadingOverlay>(*overlay.Get());
   dialogs->Initialize();
   navigation->Initialize();

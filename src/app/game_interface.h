@@ -1,7 +1,7 @@
 // The interface of the running game, made before the scene's managers start: the canvas and its layers (screens, then
-// windows, then the loading overlay, then dialogs and toasts over everything), the object pool, the back key, the
-// managers of dialogs, toasts and tooltips, and the navigation that shows screens in the first two layers. Each is
-// registered with the locator, where screens find them.
+// windows, then the loading overlay, then dialogs, the tutorial and toasts over everything), the object pool, the back
+// key, the managers of dialogs, toasts and tooltips, the register of the buttons, the tutorial's presenter, and the
+// navigation that shows screens in the first two layers. Each is registered with the locator, where screens find them.
 #pragma once
 
 #include <memory>
@@ -15,6 +15,7 @@
 #include "framework/object_pool.h"
 #include "screens/loading/loading_overlay.h"
 #include "widgets/dialog_manager.h"
+#include "widgets/onboarding/onboarding_manager.h"
 #include "widgets/toast_manager.h"
 #include "widgets/tooltips.h"
 
@@ -30,6 +31,7 @@ class GameInterface {
   DialogManager& Dialogs() { return *dialogs; }
   ToastManager& Toasts() { return *toasts; }
   TooltipManager& Tooltips() { return *tooltips; }
+  OnboardingManager& Onboarding() { return *onboarding; }
   LoadingOverlay& Overlay() { return *overlay; }
   Pooling::PoolManager& Pool() { return *pool; }
   BackButtonManager& BackButtons() { return *backButtons; }
@@ -48,6 +50,8 @@ class GameInterface {
   std::shared_ptr<DialogManager> dialogs;
   std::shared_ptr<ToastManager> toasts;
   std::shared_ptr<TooltipManager> tooltips;
+  std::shared_ptr<ActionRegister> actions;
+  std::shared_ptr<OnboardingManager> onboarding;
 };
 
 }  // namespace Tavrin::Lumex

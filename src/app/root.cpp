@@ -523,6 +523,8 @@ MapWorld::Settings Root::MapWorldSettings() {
 void Root::SetupMapWorld() {
   mapWorld = std::make_shared<MapWorld>(MapWorldSettings());
   RegisterDependency<MapWorld>(mapWorld);
+  RegisterDependency<IOnboardingWorldActions>(mapWorld);
+  RegisterDependency<IOnboardingCameraAction>(mapWorld);
   RegisterDependency<IEnvironmentComponent>(mapWorld);
   RegisterDependency<IDestinationWorld>(mapWorld);
   apis->Constructions->SetMap({.Stages = mapWorld.get(), .Destinations = mapWorld.get(), .Zones = mapWorld.get()});

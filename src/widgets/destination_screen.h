@@ -25,6 +25,7 @@
 #include "widgets/destination_routes.h"
 #include "widgets/destination_services.h"
 #include "widgets/dialog_manager.h"
+#include "widgets/onboarding/onboarding_step_component.h"
 #include "widgets/screen_events.h"
 #include "widgets/top_bar/warehouse_widget.h"
 #include "widgets/top_bar/widget_controller.h"
@@ -151,6 +152,7 @@ class ADestinationViewController : public ViewController<TView> {
   // Registers the top bar, readies the train list and binds the close button, then waits for the card to come in.
   Task<> OnTransitionIn(TransitionInfoPtr /*info*/) override {
     TView& view = *this->View();
+    AttachOnboardingHook(view.Object(), this->OnGetViewKey());
     DestinationTopBar::Register(common, view, this->Events());
     if (auto* trains = view.trainsScrollSubView.Get(); trains && common.Pool) {
       trains->Use(*common.Pool, common.Texts);

@@ -5,6 +5,7 @@
 #include "base/report.h"
 #include "engine/scene/scene_object.h"
 #include "framework/audio_manager.h"
+#include "framework/common_locator.h"
 
 namespace Tavrin::Lumex {
 
@@ -21,6 +22,12 @@ Button& UIButton::Control() const {
 
 void UIButton::AddEventTrigger(std::function<void()> action, ActionRegister* actions) {
   RemoveEventTrigger();
+  if (actions == nullptr) {
+    actions = CommonLocator::Global().TryGet<ActionRegister>().get();
+  }
+  if (register_ && register_.Get() != actions) {
+    register_->UnregisterUIAction(*this);
+  }
   register_ = actions;
   if (actions) {
     actions->RegisterUIAction(*this);
@@ -148,6 +155,16 @@ void ActionRegister::RegisterUIAction(UIButton& button) {
   if (isOnboardingLockedControls) {
     Lock(button);
   }
+}
+
+UIButton* ActionRegister::Find(std::string_view key) const {
+  for (auto held = buttons.rbegin(); held != buttons.rend(); ++held) {
+    UIButton* button = held->Get();
+    if (button != nullptr && button->Key() == key && button->Object().ActiveInHierarchy()) {
+      return button;
+    }
+  }
+  return nullptr;
 }
 
 void ActionRegister::UnregisterUIAction(UIButton& button) {

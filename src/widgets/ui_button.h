@@ -35,7 +35,8 @@ class UIButton : public Behaviour {
 
   Button& Control() const;
 
-  // Replaces the click action. The register, when there is one, learns of the button and of each press of a keyed one.
+  // Replaces the click action. The register (the locator's when none is given) learns of the button and of each press
+  // of a keyed one.
   void AddEventTrigger(std::function<void()> action, ActionRegister* actions = nullptr);
   void RemoveEventTrigger();
   // Acts as a tap by the player, when the button takes input.
@@ -100,6 +101,8 @@ class ActionRegister final : public Lifetime {
   void DisableButtons(std::vector<std::string> keys);
   void EnableButtons();
   bool IsButtonEnabled(const std::string& key) const;
+  // The last registered control of that key that is drawn, or null.
+  UIButton* Find(std::string_view key) const;
   void Clear() { buttons.clear(); }
 
  private:

@@ -13,6 +13,7 @@
 #include "widgets/images.h"
 #include "widgets/infinite_scroll.h"
 #include "widgets/notification_button.h"
+#include "widgets/onboarding/onboarding_manager.h"
 #include "widgets/player_level_widget.h"
 #include "widgets/production_dialogs.h"
 #include "widgets/quest_widget.h"
@@ -38,6 +39,7 @@ void AddWidgetBehaviours(BehaviourTypes& types) {
   types.Add<Audio::MusicTrigger>("MusicTrigger");
   types.Add<Audio::MusicStopper>("MusicStopper");
   types.Add<AudioToggle>("AudioToggle");
+  types.Add<OnboardingLayerView>("OnboardingLayerView");
   types.Add<ToggleImageDeactivator>("ToggleImageDeactivator");
   types.Add<UIButton>("UIButton", {"label"});
   types.Add<ConfirmationDialog>("ConfirmationDialog", {"cancel", "headerText"});

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "framework/common_locator.h"
-#include "world/interaction/onboarding_marks.h"
+#include "widgets/onboarding/onboarding_marks.h"
 
 namespace Tavrin::Lumex::Testing {
 

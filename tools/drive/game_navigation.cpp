@@ -1,10 +1,12 @@
 #include "game_navigation.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "framework/common_locator.h"
 #include "framework/navigation/view_vortex_manager.h"
 #include "widgets/dialog_manager.h"
+#include "widgets/onboarding/onboarding_manager.h"
 
 namespace Tavrin {
 namespace {
@@ -38,6 +40,16 @@ DriveScreen GameNavigation::Shown() const {
     for (const auto& window : navigation->Windows().CurrentlyDisplayedWindows()) {
       shown.Windows.push_back(NameOf(window->Binding));
     }
+  }
+  if (const auto onboarding = CommonLocator::Global().TryGet<Lumex::OnboardingManager>()) {
+    const Lumex::OnboardingSurvey survey = onboarding->Survey();
+    JsonObject tutorial{{"step", survey.NextStepId}};
+    if (survey.ShownPointer) {
+      tutorial["pointer"] = JsonObject{{"target", survey.ShownPointer->Target},
+                                       {"x", std::lround(survey.ShownPointer->Position.x)},
+                                       {"y", std::lround(survey.ShownPointer->Position.y)}};
+    }
+    shown.Tutorial = std::move(tutorial);
   }
   const auto dialogs = CommonLocator::Global().TryGet<DialogManager>();
   for (const ADialog* dialog : loop.FindAll<ADialog>()) {

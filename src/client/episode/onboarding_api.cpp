@@ -5,7 +5,8 @@ namespace Tavrin::Lumex {
 OnboardingClientGraphPlugin::OnboardingClientGraphPlugin(IClientPluginRequestSender& sender)
     : AClientGraphPlugin(sender, LogManager::GetLogger("OnboardingClientGraphPlugin")) {}
 
-Task<> OnboardingClientGraphPlugin::OnEntityReceived(OnboardingStep /*step*/) {
+Task<> OnboardingClientGraphPlugin::OnEntityReceived(OnboardingStep step) {
+  StepArrived.Raise(step);
   co_return;
 }
 
@@ -35,6 +36,7 @@ Task<PluginResponseData> OnboardingClientGraphPlugin::CompleteOnboardingStep(Id 
   for (const StepHandler& handler : handlers) {
     handler(*ended.Ended);
   }
+  StepCompleted.Raise();
   if (data.empty()) {
     OnboardingEnd.Raise();
   }

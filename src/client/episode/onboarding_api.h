@@ -33,8 +33,12 @@ class OnboardingClientGraphPlugin final : public AClientGraphPlugin<OnboardingSt
   // The authored node of a pending step, when the episode's definition has it.
   std::optional<OnboardingStepNodeDefinition> NodeOf(const OnboardingStep& step) const;
 
+  // After each end of a step that the server accepted, once the steps that follow are held.
+  Event<> StepCompleted;
   // After the last pending step was completed.
   Event<> OnboardingEnd;
+  // Each step as it arrives: from the server's answer to the step before, or from a load.
+  Event<const OnboardingStep&> StepArrived;
 
  private:
   Task<> OnEntityReceived(OnboardingStep step) override;
@@ -67,8 +71,13 @@ class OnboardingApi {
   // Whether the next step's end was sent and its answer has not come yet.
   bool IsNextStepEnding() const;
   Task<> SkipOnboardingStep();
+  // Ends the step by that key: a button's, a wait's or a timer's.
+  Task<PluginResponseData> CompleteStep(Id stepId, std::string key) {
+    return plugin.CompleteOnboardingStep(stepId, std::move(key));
+  }
 
   Event<>& OnboardingEndEvent() { return plugin.OnboardingEnd; }
+  Event<>& OnboardingStepEndEvent() { return plugin.StepCompleted; }
 
  private:
   OnboardingClientGraphPlugin& plugin;

@@ -348,11 +348,15 @@ JsonObject DriveSurveyToJson(const DriveSurvey& survey) {
                                     {"y", Whole(target.Position.y)},
                                     {"enabled", target.Enabled}});
   }
-  return {{"screen", survey.Shown.Screen},
-          {"windows", ToJsonArray(survey.Shown.Windows)},
-          {"dialogs", ToJsonArray(survey.Shown.Dialogs)},
-          {"texts", ToJsonArray(survey.Texts)},
-          {"targets", std::move(targets)}};
+  JsonObject answer{{"screen", survey.Shown.Screen},
+                    {"windows", ToJsonArray(survey.Shown.Windows)},
+                    {"dialogs", ToJsonArray(survey.Shown.Dialogs)},
+                    {"texts", ToJsonArray(survey.Texts)},
+                    {"targets", std::move(targets)}};
+  if (!survey.Shown.Tutorial.is_null()) {
+    answer["tutorial"] = survey.Shown.Tutorial;
+  }
+  return answer;
 }
 
 }  // namespace Tavrin

@@ -22,6 +22,8 @@ struct DriveScreen {
   std::vector<std::string> Windows;
   // The open dialogs, oldest first.
   std::vector<std::string> Dialogs;
+  // What the game's tutorial shows, as the game describes it; null for a game without one.
+  JsonValue Tutorial;
 };
 
 // What the game's navigation shows, and the way into it by link.

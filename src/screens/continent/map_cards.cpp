@@ -4,7 +4,7 @@
 
 #include "engine/scene/scene_object.h"
 #include "engine/ui/interface_node.h"
-#include "world/interaction/onboarding_marks.h"
+#include "widgets/onboarding/onboarding_marks.h"
 
 namespace Tavrin::Lumex {
 

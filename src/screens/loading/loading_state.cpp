@@ -5,6 +5,7 @@
 #include "client/achievements/achievement_api.h"
 #include "client/currency/currency_api.h"
 #include "client/daily_login/daily_login_api.h"
+#include "client/episode/onboarding_api.h"
 #include "client/fortune_wheel/fortune_wheel_api.h"
 #include "client/level/player_level_api.h"
 #include "client/live_ops/live_ops_api.h"
@@ -106,6 +107,9 @@ Task<> LoadingState::Run(TransitionInfoPtr info) {
   }
   if (const auto personalQuests = FindService<PersonalQuestApi>()) {
     personalQuests->Clear();
+  }
+  if (const auto onboarding = FindService<OnboardingApi>()) {
+    onboarding->Clear();
   }
   accountManager = std::make_shared<AccountManager>(services->SignIn, services->Preferences, services->Storage,
                                                     services->ServerType);

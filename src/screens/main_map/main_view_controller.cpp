@@ -192,6 +192,13 @@ Task<> MainViewController::OnTransitionIn(TransitionInfoPtr /*info*/) {
   }
   if (services.Onboarding) {
     onboardingEnd = services.Onboarding->OnboardingEndEvent().Subscribe([this] { SetItemsEnabledDuringOnboarding(); });
+    // A step may point at a button that its predecessor's end has just let show.
+    onboardingStepEnd =
+        services.Onboarding->OnboardingStepEndEvent().Subscribe([this] { SetItemsEnabledDuringOnboarding(); });
+  }
+  if (OnboardingStepComponent* hook = AttachOnboardingHook(view->Object(), OnGetViewKey())) {
+    hook->SetEnabled(onboardingEnabled);
+    skipRequested = hook->OpenSkipOnboardingEvent.Subscribe([this] { Events().FireEvent(OpenSkipOnboardingEvent{}); });
   }
   if (services.QuestWidgets) {
     co_await services.QuestWidgets->Load(view->questWidgetContainer.Get(), &Events());
@@ -210,6 +217,9 @@ void MainViewController::BindButtons() {
   view->gatchaChestWidget->gatchaChestButton->AddEventTrigger(fire(OpenGatchaChestEvent{}));
   view->btnSettings->AddEventTrigger(fire(OpenSettingsEvent{}));
   view->btnQuestLog->AddEventTrigger(fire(OpenQuestLogEvent{}));
+  // The tutorial points at these two and ends its steps when they are pressed.
+  view->btnQuestLog->SetOnboardingKey(std::string(QuestLogButtonKey));
+  view->btnAchievements->SetOnboardingKey(std::string(AchievementsButtonKey));
   view->switchMapButton->AddEventTrigger(fire(OpenContinentEvent{}));
   view->trainDispatcherWidget->OpenButton().AddEventTrigger(fire(OpenTrainDispatcherEvent{}));
 }
@@ -236,10 +246,17 @@ glm::vec2 MainViewController::QuestWidgetPosition() const {
 void MainViewController::EnableOnboarding(bool enabled) {
   onboardingLog.Debug("EnableOnboarding: {0}", enabled ? "true" : "false");
   onboardingEnabled = enabled;
+  if (auto* view = SpawnedView()) {
+    if (auto* hook = view->Object().Get<OnboardingStepComponent>()) {
+      hook->SetEnabled(enabled);
+    }
+  }
 }
 
 Task<> MainViewController::OnTransitionOut(TransitionInfoPtr /*info*/) {
   onboardingEnd.Reset();
+  onboardingStepEnd.Reset();
+  skipRequested.Reset();
   if (services.Dispatchers.Dispatchers) {
     services.Dispatchers.Dispatchers->SetDispatcherCentreChanged(nullptr);
   }

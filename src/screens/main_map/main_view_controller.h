@@ -22,6 +22,7 @@
 #include "widgets/destination_screen.h"
 #include "widgets/destination_services.h"
 #include "widgets/dialog_manager.h"
+#include "widgets/onboarding/onboarding_step_component.h"
 #include "widgets/quest_log/quest_log_source.h"
 #include "widgets/quest_widget.h"
 #include "widgets/top_bar/currency_widgets_manager.h"
@@ -87,6 +88,8 @@ class MainViewController : public ViewController<MainView> {
   static constexpr std::int32_t DepotButtonStep = 35;
   // Shown while the tutorial runs once its next step comes after 34.
   static constexpr std::int32_t MegaBoxButtonStep = 35;
+  static constexpr std::string_view QuestLogButtonKey = "btnQuestLog";
+  static constexpr std::string_view AchievementsButtonKey = "btnAchievements";
 
   explicit MainViewController(MainViewServices services = {}) : services(std::move(services)) {}
 
@@ -129,6 +132,8 @@ class MainViewController : public ViewController<MainView> {
 
   MainViewServices services;
   Subscription onboardingEnd;
+  Subscription onboardingStepEnd;
+  Subscription skipRequested;
   // Read as the screen comes in; the tick reuses it.
   QuestLog cachedQuestLogViewModels;
   bool onboardingEnabled = false;

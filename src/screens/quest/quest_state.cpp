@@ -7,6 +7,7 @@
 #include "framework/navigation/view_vortex_manager.h"
 #include "screens/rewards/reward_screen_data.h"
 #include "widgets/destination_steps.h"
+#include "widgets/onboarding/onboarding_step_component.h"
 
 namespace Tavrin::Lumex {
 
@@ -125,6 +126,7 @@ QuestViewController::~QuestViewController() {
 Task<> QuestViewController::OnTransitionIn(TransitionInfoPtr /*info*/) {
   tabServices = services->Tabs();
   QuestView& view = *View();
+  AttachOnboardingHook(view.Object(), OnGetViewKey());
   if (auto* topBar = services->Common.TopBar) {
     topBar->RegisterWidgetController(*view.currencyWidgetController, Events());
   }

@@ -5,6 +5,7 @@
 #include "engine/scene/scene_object.h"
 #include "model/live_ops/live_ops_rules.h"
 #include "model/quest_station/delivery_task.h"
+#include "widgets/onboarding/onboarding_step_component.h"
 
 namespace Tavrin::Lumex {
 
@@ -46,6 +47,7 @@ QuestLogCardServices QuestLogViewController::CardServices() const {
 
 Task<> QuestLogViewController::OnTransitionIn(TransitionInfoPtr /*info*/) {
   QuestLogView& view = *View();
+  AttachOnboardingHook(view.Object(), OnGetViewKey());
   const DestinationServices& common = services->Common();
   if (common.TopBar) {
     common.TopBar->RegisterWidgetController(*view.warehouseWidgetController, Events());

@@ -9,6 +9,7 @@
 #include "model/level/level_helper.h"
 #include "model/warehouse/warehouse.h"
 #include "widgets/building_upgraded_event.h"
+#include "widgets/onboarding/onboarding_step_component.h"
 
 namespace Tavrin::Lumex {
 
@@ -27,6 +28,7 @@ void WarehouseViewController::InitializeHelpers() {
 Task<> WarehouseViewController::OnTransitionIn(TransitionInfoPtr /*info*/) {
   InitializeHelpers();
   WarehouseView* view = View();
+  AttachOnboardingHook(view->Object(), OnGetViewKey());
   view->warehouseInventoryWidget->Init(Events(), services);
   if (WidgetController* topBar = view->currencyWidgetController.Get()) {
     co_await topBar->UpdateWidgets();

@@ -97,6 +97,38 @@ void CameraManager::KeepViewToReturnTo() {
   returnView = ReturnView{.Position = follow ? follow->WorldPosition() : targetPosition, .Zoom = clampedZoom};
 }
 
+void CameraManager::OnboardingCameraMoveToTarget(bool move, glm::vec3 point, float seconds, bool zoom,
+                                                 float zoomRatio) {
+  OnboardingMove made{.Seconds = std::max(seconds, 1e-3f), .Left = std::max(seconds, 1e-3f)};
+  if (move) {
+    made.Place = std::pair(targetPosition, glm::vec3(point.x, targetPosition.y, point.z));
+  }
+  if (zoom) {
+    made.Zoom = std::pair(clampedZoom, MinZZoom + Clamp01(zoomRatio) * (MaxZZoom - MinZZoom));
+  }
+  movementState = CameraMovementStates::Smooth;
+  onboardingMove = made;
+}
+
+void CameraManager::StepOnboardingMove(float seconds) {
+  if (!onboardingMove) {
+    return;
+  }
+  OnboardingMove& move = *onboardingMove;
+  move.Left -= seconds;
+  const float elapsed = Clamp01((move.Seconds - move.Left) / move.Seconds);
+  const float eased = elapsed * elapsed * (3 - 2 * elapsed);
+  if (move.Place) {
+    targetPosition = glm::mix(move.Place->first, move.Place->second, eased);
+  }
+  if (move.Zoom) {
+    clampedZoom = move.Zoom->first + (move.Zoom->second - move.Zoom->first) * eased;
+  }
+  if (move.Left <= 0) {
+    onboardingMove.reset();
+  }
+}
+
 void CameraManager::TurnToDestination(glm::vec3 point) {
   KeepViewToReturnTo();
   targetPosition = point;
@@ -201,6 +233,7 @@ void CameraManager::LateUpdate() {
                           .IsFocusedOnTarget = IsCameraFocusedOnTarget(),
                           .FppCameraEnabled = fppCameraEnabled,
                           .ZoomRatio = zoomRatio};
+  StepOnboardingMove(seconds);
   Bounds.RunHandlers(targetPosition, frame);
   if (!IsCameraFocusedOnTarget() && !fppCameraEnabled && movementState == CameraMovementStates::Smooth) {
     KeepViewOnLand();

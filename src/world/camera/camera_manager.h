@@ -88,6 +88,10 @@ class CameraManager : public Behaviour {
 
   bool FppCameraEnabled() const { return fppCameraEnabled; }
   void EnableFppCamera(bool enable) { fppCameraEnabled = enable; }
+  // The tutorial takes the camera to a point over that many seconds, and with `zoom` to that zoom ratio (0 far,
+  // 1 near), easing in and out. A second move takes the place of one under way.
+  void OnboardingCameraMoveToTarget(bool move, glm::vec3 targetPosition, float seconds, bool zoom, float zoomRatio);
+  bool IsOnboardingMoving() const { return onboardingMove.has_value(); }
 
   VirtualCameraRegisterer* CurrentVirtualCamera();
 
@@ -118,6 +122,16 @@ class CameraManager : public Behaviour {
 
   void KeepViewToReturnTo();
   void KeepViewOnLand();
+
+  void StepOnboardingMove(float seconds);
+
+  struct OnboardingMove {
+    std::optional<std::pair<glm::vec3, glm::vec3>> Place;
+    std::optional<std::pair<float, float>> Zoom;
+    float Seconds = 0;
+    float Left = 0;
+  };
+  std::optional<OnboardingMove> onboardingMove;
 
   // What the player looked at before a destination took the view.
   struct ReturnView {

@@ -16,7 +16,8 @@
 #include "engine/world/world_models.h"
 #include "framework/log_manager.h"
 #include "model/map/spawn_info.h"
-#include "world/interaction/onboarding_marks.h"
+#include "widgets/onboarding/onboarding_actions.h"
+#include "widgets/onboarding/onboarding_marks.h"
 #include "world/interaction/tappable_object.h"
 #include "world/landscape/map_description.h"
 #include "world/pins/pin_controller.h"
@@ -84,15 +85,6 @@ class SpawnPointComponent : public Behaviour {
 std::string FullEntityId(std::string_view kind, Id id);
 
 // What the tutorial asks of the map's pins while one of its steps locks the other controls.
-class IOnboardingWorldActions {
- public:
-  virtual ~IOnboardingWorldActions() = default;
-  // The named pins stand over the step's overlay.
-  virtual void OnboardingDisableActions(const std::vector<std::string>& onboardingKeys) = 0;
-  // The step ended: they go back among the others.
-  virtual void OnboardingEnableActions(const std::vector<std::string>& onboardingKeys) = 0;
-};
-
 class SpawnPointLocator final : public IStageComponentLocator, public IOnboardingWorldActions {
  public:
   explicit SpawnPointLocator(Scene& scene) : scene(scene) {}

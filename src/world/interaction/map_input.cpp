@@ -5,7 +5,7 @@
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/scene_object.h"
 #include "framework/common_locator.h"
-#include "world/interaction/onboarding_marks.h"
+#include "widgets/onboarding/onboarding_marks.h"
 #include "world/interaction/tappable_object.h"
 
 namespace Tavrin::Lumex {

@@ -653,6 +653,43 @@ void MapWorld::EnableMapInteraction() {
   }
 }
 
+void MapWorld::OnboardingDisableActions(const std::vector<std::string>& onboardingKeys) {
+  if (!part) {
+    return;
+  }
+  if (auto* pins = part->Input.Pins.Get()) {
+    dynamic_cast<InterfaceNode&>(pins->Object().Node()).SetProperty("onboardingDim", true);
+  }
+  if (auto* interaction = part->Input.Interaction.Get()) {
+    interaction->DisableAction();
+  }
+  if (part->SpawnPoints) {
+    part->SpawnPoints->OnboardingDisableActions(onboardingKeys);
+  }
+}
+
+void MapWorld::OnboardingEnableActions(const std::vector<std::string>& onboardingKeys) {
+  if (!part) {
+    return;
+  }
+  if (part->SpawnPoints) {
+    part->SpawnPoints->OnboardingEnableActions(onboardingKeys);
+  }
+  if (auto* interaction = part->Input.Interaction.Get()) {
+    interaction->EnableAction();
+  }
+  if (auto* pins = part->Input.Pins.Get()) {
+    dynamic_cast<InterfaceNode&>(pins->Object().Node()).SetProperty("onboardingDim", false);
+  }
+}
+
+void MapWorld::OnboardingCameraMoveToTarget(bool move, glm::vec3 targetPosition, float seconds, bool zoom,
+                                            float zoomRatio) {
+  if (CameraManager* camera = Camera()) {
+    camera->OnboardingCameraMoveToTarget(move, targetPosition, seconds, zoom, zoomRatio);
+  }
+}
+
 void MapWorld::DisableMapInteraction() {
   if (auto* environment = Environment()) {
     environment->DisableMapInteraction();

@@ -25,6 +25,7 @@
 #include "widgets/destination_screen.h"
 #include "widgets/destination_services.h"
 #include "widgets/dynamic_quality_settings.h"
+#include "widgets/onboarding/onboarding_actions.h"
 #include "world/camera/camera_manager.h"
 #include "world/environment/branch_office_environment.h"
 #include "world/environment/clouds.h"
@@ -69,7 +70,9 @@ class MapWorld final : public IEnvironmentComponent,
                        public IDestinationManager,
                        public IZoneUnlocker,
                        public IStageComponentLocator,
-                       public IZoneManager {
+                       public IZoneManager,
+                       public IOnboardingWorldActions,
+                       public IOnboardingCameraAction {
  public:
   struct Settings {
     FrameLoop& Loop;
@@ -164,6 +167,11 @@ class MapWorld final : public IEnvironmentComponent,
   void RegisterEvents(EventBuilder& events, bool tappingEnabled) override;
   void EnableMapInteraction() override;
   void DisableMapInteraction() override;
+  // The tutorial's lock: the map dims under its pins of those keys and holds still.
+  void OnboardingDisableActions(const std::vector<std::string>& onboardingKeys) override;
+  void OnboardingEnableActions(const std::vector<std::string>& onboardingKeys) override;
+  void OnboardingCameraMoveToTarget(bool move, glm::vec3 targetPosition, float seconds, bool zoom,
+                                    float zoomRatio) override;
 
   // The destination screens' hold on the map that stands; nothing happens while none does.
   void SendTrain(const Train& train, std::string_view destinationType, Id destinationId) override;

@@ -16,8 +16,8 @@
 #include "engine/ui/widgets.h"
 #include "framework/object_pool.h"
 #include "widgets/images.h"
+#include "widgets/onboarding/onboarding_marks.h"
 #include "widgets/ui_button.h"
-#include "world/interaction/onboarding_marks.h"
 #include "world/pins/animation_widget.h"
 
 namespace Tavrin::Lumex {

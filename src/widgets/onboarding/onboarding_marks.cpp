@@ -1,4 +1,4 @@
-#include "world/interaction/onboarding_marks.h"
+#include "widgets/onboarding/onboarding_marks.h"
 
 #include <algorithm>
 

@@ -1,0 +1,172 @@
+import QtQuick
+import Lumex
+import Lumex.Widgets
+
+// The tutorial's layer, over the dialogs and under the toasts. Code places the hand and the glow on their targets and
+// shows the narrator's window in the half of the screen that the target leaves free. Only the window takes presses;
+// everything else lets them through to the controls underneath.
+Item {
+    id: layer
+    anchors.fill: parent
+
+    Script {
+        type: "OnboardingLayerView"
+        fields: ({ pointer: pointer, highlight: highlight, textWindow: textWindow, speaker: speaker,
+                   message: message, continueButton: continueButton, skipButton: skipButton })
+    }
+
+    // A glow round the target; code sets its size and centre.
+    Group {
+        id: highlight
+        width: 200
+        height: 120
+        Rectangle {
+            anchors.fill: parent
+            radius: Theme.radius
+            color: "transparent"
+            border.width: 8
+            border.color: Theme.gold
+            opacity: 0.55 + 0.45 * pulse.value
+        }
+        Rectangle {
+            anchors.fill: parent
+            anchors.margins: -10
+            radius: Theme.radius + 10
+            color: "transparent"
+            border.width: 6
+            border.color: "#80f0b429"
+        }
+    }
+
+    // The hand: a ring on the target's centre and an arrow that bobs towards it. `turn` swings the arrow about the
+    // centre, counter-clockwise from above the target.
+    Group {
+        id: pointer
+        property real turn: 0
+        width: 0
+        height: 0
+        Rectangle {
+            width: 90 + 30 * pulse.value
+            height: width
+            radius: width / 2
+            anchors.centerIn: parent
+            color: "transparent"
+            border.width: 6
+            border.color: Theme.onColour
+            opacity: 1 - 0.6 * pulse.value
+        }
+        Item {
+            anchors.centerIn: parent
+            width: 0
+            height: 0
+            rotation: -pointer.turn
+            Item {
+                x: -width / 2
+                y: -height - 60 - 24 * pulse.value
+                width: 110
+                height: 130
+                Rectangle {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: 46
+                    height: 70
+                    radius: 12
+                    color: Theme.collect
+                    border.width: 5
+                    border.color: Theme.onColour
+                }
+                Canvas {
+                    id: tip
+                    anchors.bottom: parent.bottom
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: 110
+                    height: 66
+                    onPaint: {
+                        const context = getContext("2d");
+                        context.reset();
+                        context.beginPath();
+                        context.moveTo(5, 5);
+                        context.lineTo(width - 5, 5);
+                        context.lineTo(width / 2, height - 5);
+                        context.closePath();
+                        context.fillStyle = Theme.collect;
+                        context.fill();
+                        context.lineWidth = 5;
+                        context.strokeStyle = Theme.onColour;
+                        context.stroke();
+                    }
+                }
+            }
+        }
+    }
+
+    // One beat shared by the hand and the glow.
+    QtObject {
+        id: pulse
+        property real value: 0
+    }
+    SequentialAnimation {
+        running: pointer.visible || highlight.visible
+        loops: Animation.Infinite
+        NumberAnimation { target: pulse; property: "value"; from: 0; to: 1; duration: 550; easing.type: Easing.InOutSine }
+        NumberAnimation { target: pulse; property: "value"; from: 1; to: 0; duration: 550; easing.type: Easing.InOutSine }
+    }
+
+    // The narrator's window, at the top or the bottom of the screen.
+    Group {
+        id: textWindow
+        property bool atTop: false
+        blocksInput: true
+        width: Math.min(1400, layer.width - 2 * Theme.spacing)
+        height: 250
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: atTop ? 130 : layer.height - height - Theme.spacing
+        Behavior on y { NumberAnimation { duration: Theme.motion; easing.type: Easing.OutCubic } }
+
+        Card {
+            anchors.fill: parent
+        }
+        Icon {
+            id: portrait
+            key: "Portrait_Thomas"
+            width: 210
+            height: 210
+            anchors.left: parent.left
+            anchors.leftMargin: Theme.gap
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: Theme.lipHeight + Theme.gap
+        }
+        Label {
+            id: speaker
+            anchors.left: portrait.right
+            anchors.leftMargin: Theme.spacing
+            anchors.top: parent.top
+            anchors.topMargin: Theme.gap
+            height: 44
+            color: Theme.collect
+            font.pixelSize: Theme.largeTextSize
+        }
+        Label {
+            id: message
+            anchors.left: portrait.right
+            anchors.leftMargin: Theme.spacing
+            anchors.right: buttons.left
+            anchors.rightMargin: Theme.spacing
+            anchors.top: speaker.bottom
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: Theme.lipHeight + Theme.gap
+            verticalAlignment: Text.AlignTop
+            font.pixelSize: Theme.largeTextSize
+            fontSizeMode: Text.Fit
+        }
+        Column {
+            id: buttons
+            anchors.right: parent.right
+            anchors.rightMargin: Theme.spacing
+            anchors.verticalCenter: parent.verticalCenter
+            anchors.verticalCenterOffset: -Theme.lipHeight / 2
+            spacing: Theme.gap
+            GameButton { id: continueButton; objectName: "OnboardingContinue"; colour: Theme.go; width: 240 }
+            GameButton { id: skipButton; objectName: "OnboardingSkip"; colour: Theme.neutral; width: 240; height: 64 }
+        }
+    }
+}

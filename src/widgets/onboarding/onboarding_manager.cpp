@@ -1,0 +1,337 @@
+#include "widgets/onboarding/onboarding_manager.h"
+
+#include <algorithm>
+
+#include "engine/scene/scene_object.h"
+#include "framework/common_locator.h"
+#include "widgets/onboarding/onboarding_hooks.h"
+
+namespace Tavrin::Lumex {
+namespace {
+
+// How far the glow reaches round its target, in canvas units.
+constexpr float HighlightMargin = 18;
+
+}  // namespace
+
+OnboardingManager::OnboardingManager(OnboardingLayerView& layer, OnboardingManagerServices services)
+    : layer(layer), services(std::move(services)) {
+  layer.OnUpdate = [this] { Update(); };
+  layer.pointer->Object().SetActive(false);
+  layer.highlight->Object().SetActive(false);
+  layer.textWindow->Object().SetActive(false);
+  if (this->services.Actions) {
+    this->services.Actions->OnButtonSubscribe(this, [this](UIButton& button) { OnButton(button); });
+    UIButton::Of(*layer.continueButton).SetOnboardingKey(ContinueKey);
+    UIButton::Of(*layer.continueButton).AddEventTrigger(nullptr, this->services.Actions.get());
+  }
+  layer.skipButton->Clicked.Subscribe(*this, [this] {
+    if (shown && !shown->Ending && shown->Hook) {
+      shown->Hook->OpenSkipOnboardingEvent.Raise();
+    }
+  });
+}
+
+OnboardingManager::~OnboardingManager() {
+  if (layer) {
+    layer->OnUpdate = nullptr;
+  }
+  Despawn();
+  EndLifetime();
+}
+
+void OnboardingManager::RegisterHook(OnboardingStepComponent& hook) {
+  std::erase_if(hooks, [&hook](const auto& held) { return !held || held.Get() == &hook; });
+  hooks.emplace_back(hook);
+}
+
+void OnboardingManager::UnregisterHook(const OnboardingStepComponent& hook) {
+  std::erase_if(hooks, [&hook](const auto& held) { return !held || held.Get() == &hook; });
+}
+
+bool OnboardingManager::IsOnTopAndIdle(const SceneObject& view) const {
+  if (services.Dialogs && (services.Dialogs->OpenCount() > 0 || services.Dialogs->IsLoading())) {
+    return false;
+  }
+  const auto& navigation = services.Navigation;
+  if (!navigation) {
+    return true;
+  }
+  if (navigation->State() != ViewVortexState::Idle) {
+    return false;
+  }
+  const Displayable* top = nullptr;
+  if (const auto& windows = navigation->Windows().CurrentlyDisplayedWindows(); !windows.empty()) {
+    top = windows.back()->Binding.Instance.get();
+  } else if (const auto& screen = navigation->Screens().CurrentlyDisplayedScreen()) {
+    top = screen->Binding.Instance.get();
+  }
+  if (top == nullptr || top->State() != DisplayableState::Idle) {
+    return false;
+  }
+  const GameView* spawned = top->Controller().SpawnedView();
+  return spawned != nullptr && &spawned->Object() == &view;
+}
+
+OnboardingStepComponent* OnboardingManager::ShowingHook(const std::string& key) const {
+  for (const auto& held : hooks) {
+    OnboardingStepComponent* hook = held.Get();
+    if (hook != nullptr && hook->Key() == key && hook->IsActiveAndEnabled() && IsOnTopAndIdle(hook->Object())) {
+      return hook;
+    }
+  }
+  return nullptr;
+}
+
+void OnboardingManager::FillFromLocator() {
+  const CommonLocator& locator = CommonLocator::Global();
+  if (!services.Onboarding) {
+    services.Onboarding = locator.TryGet<OnboardingApi>();
+  }
+  if (!services.Texts) {
+    services.Texts = locator.TryGet<ITextsApi>();
+  }
+  if (!services.World) {
+    services.World = [] { return CommonLocator::Global().TryGet<IOnboardingWorldActions>().get(); };
+  }
+  if (!services.Camera) {
+    services.Camera = [] { return CommonLocator::Global().TryGet<IOnboardingCameraAction>().get(); };
+  }
+}
+
+void OnboardingManager::Update() {
+  FillFromLocator();
+  if (!services.Onboarding || !layer) {
+    return;
+  }
+  if (shown && shown->Ending) {
+    return;
+  }
+  const auto next = services.Onboarding->GetNextStep();
+  OnboardingStepComponent* hook = next ? ShowingHook(next->OnboardingStepNodeDefinition.OnboardingKey) : nullptr;
+  if (shown && (!next || !hook || next->Step.Id != shown->Model.Step.Id || hook != shown->Hook.Get())) {
+    Despawn();
+  }
+  if (!shown && hook != nullptr) {
+    Spawn(*next, *hook);
+  }
+  if (!shown) {
+    return;
+  }
+  // A skip or a debug command sent the end by another way.
+  if (services.Onboarding->IsNextStepEnding()) {
+    LockForEnd();
+    return;
+  }
+  shown->Elapsed += layer->Loop().Time().DeltaTime;
+  Follow();
+  CheckEnds();
+}
+
+void OnboardingManager::Spawn(const OnboardingStepModel& model, OnboardingStepComponent& hook) {
+  shown.emplace(ShownStep{.Model = model, .Hook = hook});
+  const OnboardingStepNodeDefinition& node = model.OnboardingStepNodeDefinition;
+  log.Information("Show onboarding step {Id} ({Name}) on {Hook}", node.Id, node.StepName, hook.Key());
+  Lock(node);
+  const auto& windows = node.OnboardingTextWindowDefinitions;
+  if (!windows.empty()) {
+    layer->speaker->SetText(Text(NarratorNameKey));
+    layer->message->SetText(Text(windows.front().TextKey));
+    const bool continues = std::ranges::any_of(node.OnboardingButtonActionDefinitions, [](const auto& button) {
+      return button.OnboardingButtonKey == ContinueKey;
+    });
+    layer->continueButton->Object().SetActive(continues);
+    UIButton::Of(*layer->continueButton).SetLabel(Text(ContinueTextKey));
+    layer->skipButton->Object().SetActive(hook.Key() == OnboardingHooks::Map);
+    UIButton::Of(*layer->skipButton).SetLabel(Text(SkipTextKey));
+    layer->textWindow->Object().SetActive(true);
+  }
+  if (!node.OnboardingPointerDefinitions.empty()) {
+    shown->BackBlock = services.BackButtons ? services.BackButtons->Block(this) : BackButtonBlock();
+  }
+  IOnboardingCameraAction* camera = services.Camera ? services.Camera() : nullptr;
+  for (const auto& move : node.OnboardingCameraMoveDefinitions) {
+    const OnboardingTargetComponent* target = services.Targets ? services.Targets->Find(move.TargetKey) : nullptr;
+    if (camera == nullptr || target == nullptr) {
+      log.Warning("No camera move to {Target}: it is not on the map", move.TargetKey);
+      continue;
+    }
+    camera->OnboardingCameraMoveToTarget(move.Move, target->TargetPosition(), move.Seconds, move.Zoom, move.ZoomRatio);
+  }
+  Follow();
+}
+
+void OnboardingManager::Lock(const OnboardingStepNodeDefinition& node) {
+  std::vector<std::string> interfaceKeys;
+  std::vector<std::string> worldKeys;
+  bool interfaceLock = false;
+  bool worldLock = false;
+  for (const auto& lock : node.OnboardingLockedControlsDefinitions) {
+    auto& keys = lock.Layer == OnboardingLockLayer::World ? worldKeys : interfaceKeys;
+    (lock.Layer == OnboardingLockLayer::World ? worldLock : interfaceLock) = true;
+    keys.insert(keys.end(), lock.EnabledKeys.begin(), lock.EnabledKeys.end());
+  }
+  // A world lock holds the interface too: the map's buttons are as much the world's as its pins.
+  if (worldLock || interfaceLock) {
+    std::vector<std::string> keys = interfaceKeys;
+    keys.insert(keys.end(), worldKeys.begin(), worldKeys.end());
+    keys.emplace_back(ContinueKey);
+    if (services.Actions) {
+      services.Actions->DisableButtons(std::move(keys));
+    }
+    shown->InterfaceLocked = true;
+  }
+  if (worldLock) {
+    if (IOnboardingWorldActions* world = services.World ? services.World() : nullptr) {
+      world->OnboardingDisableActions(worldKeys);
+      shown->WorldLockKeys = std::move(worldKeys);
+    }
+  }
+}
+
+void OnboardingManager::LockForEnd() {
+  if (!shown || shown->Ending) {
+    return;
+  }
+  shown->Ending = true;
+  if (services.Actions) {
+    services.Actions->DisableButtons({});
+  }
+  shown->InterfaceLocked = true;
+  layer->pointer->Object().SetActive(false);
+  layer->highlight->Object().SetActive(false);
+  layer->textWindow->Object().SetActive(false);
+  Detach(WaitForEnd());
+}
+
+Task<> OnboardingManager::WaitForEnd() {
+  while (services.Onboarding && services.Onboarding->IsNextStepEnding()) {
+    co_await layer->Loop().NextFrame();
+  }
+  Despawn();
+}
+
+void OnboardingManager::Despawn() {
+  if (!shown) {
+    return;
+  }
+  if (shown->InterfaceLocked && services.Actions) {
+    services.Actions->EnableButtons();
+  }
+  if (shown->WorldLockKeys) {
+    if (IOnboardingWorldActions* world = services.World ? services.World() : nullptr) {
+      world->OnboardingEnableActions(*shown->WorldLockKeys);
+    }
+  }
+  shown.reset();
+  if (layer) {
+    layer->pointer->Object().SetActive(false);
+    layer->highlight->Object().SetActive(false);
+    layer->textWindow->Object().SetActive(false);
+  }
+}
+
+std::optional<std::pair<glm::vec2, glm::vec2>> OnboardingManager::TargetBounds(const std::string& key) const {
+  const SceneObject* object = nullptr;
+  if (const OnboardingTargetComponent* target = services.Targets ? services.Targets->Find(key) : nullptr) {
+    object = &target->Object();
+  } else if (const UIButton* button = services.Actions ? services.Actions->Find(key) : nullptr) {
+    object = &button->Object();
+  }
+  if (object == nullptr || !object->ActiveInHierarchy()) {
+    return std::nullopt;
+  }
+  const auto* item = dynamic_cast<const InterfaceNode*>(&object->Node());
+  if (item == nullptr || !item->IsDrawn()) {
+    return std::nullopt;
+  }
+  const glm::mat4 world = object->WorldMatrix();
+  const glm::vec2 scale(glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])));
+  return std::pair{glm::vec2(object->WorldPosition()), item->Size() * scale};
+}
+
+void OnboardingManager::Follow() {
+  const OnboardingStepNodeDefinition& node = shown->Model.OnboardingStepNodeDefinition;
+  std::optional<std::pair<glm::vec2, glm::vec2>> pointed;
+  shown->PointerTarget.clear();
+  for (const auto& pointer : node.OnboardingPointerDefinitions) {
+    if ((pointed = TargetBounds(pointer.TargetKey))) {
+      shown->PointerTarget = pointer.TargetKey;
+      SceneObject& hand = layer->pointer->Object();
+      hand.SetWorldPosition(glm::vec3(pointed->first, 0));
+      layer->pointer->Item().SetProperty("turn", static_cast<double>(pointer.Rotation));
+      break;
+    }
+  }
+  layer->pointer->Object().SetActive(pointed.has_value());
+
+  std::optional<std::pair<glm::vec2, glm::vec2>> glowing;
+  for (const auto& highlight : node.OnboardingHighlightDefinitions) {
+    if ((glowing = TargetBounds(highlight.TargetKey))) {
+      layer->highlight->Object().SetWorldPosition(glm::vec3(glowing->first, 0));
+      layer->highlight->SetSize(glowing->second + glm::vec2(2 * HighlightMargin));
+      break;
+    }
+  }
+  layer->highlight->Object().SetActive(glowing.has_value());
+
+  // The window keeps to the half of the screen that the pointer's target leaves free.
+  if (const auto focus = pointed ? pointed : glowing; focus && layer->textWindow->Object().ActiveInHierarchy()) {
+    const auto* canvas = dynamic_cast<const InterfaceNode*>(&layer->Object().Node());
+    const float middle = canvas != nullptr ? canvas->Size().y / 2 : 540;
+    layer->textWindow->Item().SetProperty("atTop", focus->first.y < middle);
+  }
+}
+
+void OnboardingManager::CheckEnds() {
+  const OnboardingStepNodeDefinition& node = shown->Model.OnboardingStepNodeDefinition;
+  for (const auto& wait : node.OnboardingWaitForActionDefinitions) {
+    if (services.Waits && services.Waits->IsRegistered(wait.OnboardingKey)) {
+      End(wait.OnboardingKey);
+      return;
+    }
+  }
+  for (const auto& timer : node.OnboardingTimerDefinitions) {
+    if (shown->Elapsed >= timer.Seconds) {
+      End(timer.TimerKey);
+      return;
+    }
+  }
+}
+
+void OnboardingManager::OnButton(const UIButton& button) {
+  if (!shown || shown->Ending) {
+    return;
+  }
+  const auto& buttons = shown->Model.OnboardingStepNodeDefinition.OnboardingButtonActionDefinitions;
+  const bool listed =
+      std::ranges::any_of(buttons, [&](const auto& action) { return action.OnboardingButtonKey == button.Key(); });
+  if (listed) {
+    End(button.Key());
+  }
+}
+
+void OnboardingManager::End(std::string key) {
+  const Id stepId = shown->Model.Step.Id;
+  log.Information("End onboarding step {Id} by {Key}", shown->Model.OnboardingStepNodeDefinition.Id, key);
+  Detach(services.Onboarding->CompleteStep(stepId, std::move(key)));
+  LockForEnd();
+}
+
+OnboardingSurvey OnboardingManager::Survey() const {
+  OnboardingSurvey survey;
+  if (services.Onboarding) {
+    survey.NextStepId = services.Onboarding->GetNextStepId();
+  }
+  if (shown && !shown->PointerTarget.empty() && layer && layer->pointer->Object().ActiveInHierarchy()) {
+    survey.ShownPointer = OnboardingSurvey::Pointer{.Target = shown->PointerTarget,
+                                                    .Position = glm::vec2(layer->pointer->Object().WorldPosition())};
+  }
+  return survey;
+}
+
+std::string OnboardingManager::Text(const std::string& key) const {
+  return services.Texts ? services.Texts->GetText(key) : key;
+}
+
+}  // namespace Tavrin::Lumex

@@ -1,0 +1,210 @@
+// The tutorial's presenter over its real layer: a step shows on its hook, points at its target, locks what it lists,
+// ends by its first end that comes, and holds every control still while that end is on its way.
+#include "widgets/onboarding/onboarding_manager.h"
+
+#include <gmock/gmock.h>
+
+#include "interface_fixture.h"
+#include "widgets/confirmation_dialog.h"
+
+namespace Tavrin::Lumex {
+namespace {
+
+using testing::ElementsAre;
+
+template <typename T>
+std::shared_ptr<T> Borrowed(T& held) {
+  return std::shared_ptr<T>(&held, [](T*) {});
+}
+
+class HeldAnswers final : public IClientPluginRequestSender {
+ public:
+  Task<PluginResponseData> StepEndRequest(PluginData data) override {
+    Sent.push_back(FromJson<CompleteOnboardingStepRequestData>(data.Data).Key);
+    return Pending.emplace_back().GetTask();
+  }
+
+  std::vector<std::string> Sent;
+  std::vector<TaskSource<PluginResponseData>> Pending;
+};
+
+class LockedWorld final : public IOnboardingWorldActions {
+ public:
+  void OnboardingDisableActions(const std::vector<std::string>& keys) override {
+    Calls.push_back("lock " + Join(keys));
+  }
+  void OnboardingEnableActions(const std::vector<std::string>& keys) override { Calls.push_back("free " + Join(keys)); }
+
+  static std::string Join(const std::vector<std::string>& keys) {
+    std::string joined;
+    for (const auto& key : keys) {
+      joined += (joined.empty() ? "" : ",") + key;
+    }
+    return joined;
+  }
+
+  std::vector<std::string> Calls;
+};
+
+class OnboardingPresenter : public testing::Test {
+ protected:
+  OnboardingPresenter() {
+    definition.Id = 1;
+    dialog.positiveButton->SetOnboardingKey("Mine_send_button");
+    dialog.positiveButton->AddEventTrigger([this] { ++sent; }, &actions);
+    dialog.negativeButton->SetOnboardingKey("Settings");
+    dialog.negativeButton->AddEventTrigger(nullptr, &actions);
+  }
+
+  // Adds the step, its node authored as the JSON text says, as the only pending one.
+  void Pend(Id id, const std::string& node) {
+    auto authored = FromJson<OnboardingStepNodeDefinition>(node, UnknownMembers::Refuse);
+    authored.Id = id;
+    definition.Data["Onboarding"].insert_or_assign(id, ToJson(authored));
+    const OnboardingStep step{.Id = 100 + id, .GraphId = 1, .StepId = id, .OnboardingDefinitionId = id};
+    plugin.LoadData({{.Type = "Onboarding", .Data = ToJson(step)}}, &definition).Result();
+  }
+
+  // The server's answer to the end on its way: the step goes, and the next one comes with the answer.
+  void Answer(std::optional<std::pair<Id, std::string>> next = std::nullopt) {
+    PluginResponseData answer;
+    if (next) {
+      OnboardingStepNodeDefinition authored = FromJson<OnboardingStepNodeDefinition>(next->second);
+      authored.Id = next->first;
+      definition.Data["Onboarding"].insert_or_assign(next->first, ToJson(authored));
+      const OnboardingStep step{
+          .Id = 100 + next->first, .GraphId = 1, .StepId = next->first, .OnboardingDefinitionId = next->first};
+      plugin.LoadData({{.Type = "Onboarding", .Data = ToJson(step)}}, &definition).Result();
+    }
+    road.Pending.back().SetResult(std::move(answer));
+  }
+
+  bool Shown(const Group& part) const { return part.Object().ActiveInHierarchy(); }
+
+  Testing::Interface ui;
+  ActionRegister actions;
+  OnboardingTargets targets;
+  OnboardingActionRegister waits;
+  LockedWorld world;
+  EpisodeDefinition definition;
+  HeldAnswers road;
+  OnboardingClientGraphPlugin plugin{road};
+  OnboardingApi onboarding{plugin};
+  ConfirmationDialog& dialog = ui.loop.Instantiate("ConfirmationDialog", &ui.canvas).Require<ConfirmationDialog>();
+  OnboardingLayerView& layer = ui.loop.Instantiate("OnboardingLayer", &ui.canvas).Require<OnboardingLayerView>();
+  OnboardingManager manager{layer,
+                            {.Onboarding = Borrowed(onboarding),
+                             .Actions = Borrowed(actions),
+                             .Targets = Borrowed(targets),
+                             .Waits = Borrowed(waits),
+                             .BackButtons = &ui.backButtons,
+                             .World = [this] { return &world; },
+                             .Camera = [] { return nullptr; }}};
+  SceneObject& mapView = ui.canvas.CreateChild("MapView");
+  OnboardingStepComponent& hook = mapView.AddBehaviour<OnboardingStepComponent>("MainView");
+  int sent = 0;
+};
+
+constexpr const char* PointAtSend = R"({"OnboardingKey": "MainView",
+    "OnboardingPointerDefinitions": [{"TargetKey": "Mine_send_button"}],
+    "OnboardingTextWindowDefinitions": [{"TextKey": "onboarding/Send"}],
+    "OnboardingLockedControlsDefinitions": [{"Layer": "World", "EnabledKeys": ["Mine_send_button"]}],
+    "OnboardingButtonActionDefinitions": [{"OnboardingButtonKey": "Mine_send_button"}]})";
+
+TEST_F(OnboardingPresenter, AStepPointsLocksAndEndsOnceByItsButtonWhileEverythingWaitsForTheAnswer) {
+  Pend(3, PointAtSend);
+  manager.RegisterHook(hook);
+  ui.Frames();
+  ASSERT_TRUE(Shown(*layer.pointer));
+  EXPECT_EQ(layer.pointer->Object().WorldPosition(), dialog.positiveButton->Object().WorldPosition());
+  EXPECT_TRUE(Shown(*layer.textWindow));
+  EXPECT_EQ(layer.message->Text(), "onboarding/Send") << "without texts the window shows the key";
+  EXPECT_FALSE(dialog.positiveButton->IsLocked());
+  EXPECT_TRUE(dialog.negativeButton->IsLocked()) << "a control the step does not list";
+  EXPECT_THAT(world.Calls, ElementsAre("lock Mine_send_button"));
+  ASSERT_TRUE(manager.Survey().ShownPointer);
+  EXPECT_EQ(manager.Survey().ShownPointer->Target, "Mine_send_button");
+  EXPECT_EQ(manager.Survey().NextStepId, 3);
+
+  dialog.positiveButton->Click();
+  EXPECT_EQ(sent, 1) << "the press does what the button does as well";
+  ui.Frames();
+  EXPECT_THAT(road.Sent, ElementsAre("Mine_send_button"));
+  EXPECT_TRUE(dialog.positiveButton->IsLocked()) << "all locks while the end is on its way";
+  EXPECT_FALSE(Shown(*layer.pointer));
+  dialog.positiveButton->Click();
+  ui.Frames();
+  EXPECT_EQ(road.Sent.size(), 1U) << "a second press sends nothing";
+
+  Answer(
+      {{4, R"({"OnboardingKey": "MainView", "OnboardingTimerDefinitions": [{"TimerKey": "Timer", "Seconds": 1}]})"}});
+  ui.Frames();
+  EXPECT_FALSE(dialog.positiveButton->IsLocked());
+  EXPECT_FALSE(dialog.negativeButton->IsLocked()) << "the next step locks nothing";
+  EXPECT_THAT(world.Calls, ElementsAre("lock Mine_send_button", "free Mine_send_button"));
+  EXPECT_EQ(manager.ShownStepId(), 104);
+}
+
+TEST_F(OnboardingPresenter, AWaitWhoseMarkStandsEndsAtOnceAndATimerWhenItRunsOut) {
+  Pend(
+      5,
+      R"({"OnboardingKey": "MainView", "OnboardingWaitForActionDefinitions": [{"OnboardingKey": "CoalMine_collect"}]})");
+  SceneObject& mine = ui.canvas.CreateChild("Mine");
+  auto& mark = mine.AddBehaviour<OnboardingWaitForActionCompletedComponent>();
+  mark.Register = waits;
+  mark.SetOnboardingKey("CoalMine_collect");
+  manager.RegisterHook(hook);
+  ui.Frames();
+  EXPECT_THAT(road.Sent, ElementsAre("CoalMine_collect"));
+
+  Answer(
+      {{6, R"({"OnboardingKey": "MainView", "OnboardingTimerDefinitions": [{"TimerKey": "Timer", "Seconds": 2}]})"}});
+  ui.Frames(60);
+  EXPECT_EQ(road.Sent.size(), 1U) << "one second of two";
+  ui.Frames(70);
+  EXPECT_THAT(road.Sent, ElementsAre("CoalMine_collect", "Timer"));
+}
+
+TEST_F(OnboardingPresenter, AStepWaitsHiddenWhileItsHookIsOffAndShowsFromItsStartAgain) {
+  Pend(3, PointAtSend);
+  ui.Frames();
+  EXPECT_EQ(manager.ShownStepId(), 0) << "no hook of the step's key";
+  manager.RegisterHook(hook);
+  ui.Frames();
+  EXPECT_EQ(manager.ShownStepId(), 103);
+  EXPECT_TRUE(ui.backButtons.IsBlocked()) << "under a pointer the back key does nothing";
+
+  hook.SetEnabled(false);
+  ui.Frames();
+  EXPECT_EQ(manager.ShownStepId(), 0);
+  EXPECT_FALSE(Shown(*layer.pointer));
+  EXPECT_FALSE(dialog.negativeButton->IsLocked()) << "play goes on while the step waits";
+  EXPECT_FALSE(ui.backButtons.IsBlocked());
+  EXPECT_THAT(world.Calls, ElementsAre("lock Mine_send_button", "free Mine_send_button"));
+  hook.SetEnabled(true);
+  manager.RegisterHook(hook);
+  ui.Frames();
+  EXPECT_TRUE(Shown(*layer.pointer));
+  EXPECT_TRUE(road.Sent.empty());
+}
+
+TEST_F(OnboardingPresenter, SkipOnTheMapsWindowAsksTheHookAndTheTextWindowsButtonEndsItsStep) {
+  Pend(1, R"({"OnboardingKey": "MainView", "OnboardingTextWindowDefinitions": [{"TextKey": "onboarding/Welcome"}],
+      "OnboardingButtonActionDefinitions": [{"OnboardingButtonKey": "OnboardingContinue"}]})");
+  manager.RegisterHook(hook);
+  int skips = 0;
+  const auto skipped = hook.OpenSkipOnboardingEvent.Subscribe([&] { ++skips; });
+  ui.Frames();
+  ASSERT_TRUE(layer.skipButton->Object().ActiveInHierarchy());
+  ASSERT_TRUE(layer.continueButton->Object().ActiveInHierarchy());
+  layer.skipButton->Click();
+  EXPECT_EQ(skips, 1);
+  UIButton::Of(*layer.continueButton).Click();
+  ui.Frames();
+  EXPECT_THAT(road.Sent, ElementsAre("OnboardingContinue"));
+  layer.skipButton->Click();
+  EXPECT_EQ(skips, 1) << "the window went with the end on its way";
+}
+
+}  // namespace
+}  // namespace Tavrin::Lumex
