@@ -1,15 +1,13 @@
 // What a start of the game does to the downloaded assets in the save folder: files of resources that the
 // configuration no longer names go, with their records and emptied folders; temporary files unused for longer than
 // the retention go; a fresh one stays. And the build says which version it is.
-#include <sys/stat.h>
-
-#include <fcntl.h>
-
 #include <array>
 #include <cstdio>
 #include <fstream>
 
+#include <fcntl.h>
 #include <gmock/gmock.h>
+#include <sys/stat.h>
 
 #include "base/json.h"
 #include "base/paths.h"
@@ -28,7 +26,8 @@ constexpr std::int64_t Day = 24 * 60 * 60;
 void Put(const std::filesystem::path& file, std::string_view text, std::int64_t usedAt) {
   std::filesystem::create_directories(file.parent_path());
   std::ofstream(file) << text;
-  const std::array<timespec, 2> times = {timespec{.tv_sec = usedAt, .tv_nsec = 0}, timespec{.tv_sec = 0, .tv_nsec = UTIME_OMIT}};
+  const std::array<timespec, 2> times = {timespec{.tv_sec = usedAt, .tv_nsec = 0},
+                                         timespec{.tv_sec = 0, .tv_nsec = UTIME_OMIT}};
   ::utimensat(AT_FDCWD, file.c_str(), times.data(), 0);
 }
 
