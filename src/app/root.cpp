@@ -26,6 +26,7 @@
 #include "sdk/remote_config.h"
 #include "sdk/services.h"
 #include "sdk/texts.h"
+#include "widgets/consent_dialogs.h"
 #include "widgets/shop/shop_item_widget.h"
 #include "widgets/shop/shop_view_manager.h"
 #include "widgets/start_events.h"
@@ -188,7 +189,6 @@ Task<> Root::PreInitialize() {
     quality.Initialize();
     CreateAnalyticsService(
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count());
-    RegisterDependency<IConsentPlatform>(std::shared_ptr<IConsentPlatform>(std::shared_ptr<void>(), &consentPlatform));
     RegisterDependency<PerformanceLogger>(std::shared_ptr<PerformanceLogger>(std::shared_ptr<void>(), &performance));
     gameInterface = std::make_unique<GameInterface>(settings.Loop, mainThread, settings.Pointer, Locator());
     if (settings.Devices != nullptr) {
@@ -233,7 +233,13 @@ void Root::StartPublisherLibrary() {
   }
   const Ombrel::SdkPlatforms platforms{.Analytics = &analyticsPlatform,
                                        .RemoteConfig = &remoteConfigPlatform,
-                                       .Consent = &consentPlatform,
+                                       .ConsentBridge =
+                                           [this] {
+                                             return std::make_unique<DesktopUsercentricsProxy>(
+                                                 [this] { return gameInterface ? &gameInterface->Dialogs() : nullptr; },
+                                                 settings.Preferences);
+                                           },
+                                       .AdvertisingId = nullptr,
                                        .Preferences = &settings.Preferences,
                                        .CrashReports = &crashReportPlatform,
                                        .ReviewFlow = &reviewFlowPlatform,

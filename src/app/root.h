@@ -33,7 +33,6 @@
 #include "model/common/game_analytics.h"
 #include "platform/ads_platform.h"
 #include "platform/analytics_platform.h"
-#include "platform/consent_platform.h"
 #include "platform/crash_reports.h"
 #include "platform/remote_config_platform.h"
 #include "platform/review_flow.h"
@@ -183,7 +182,6 @@ class Root final : public ARoot {
   std::shared_ptr<Kestro::KsAnalyticsService> analyticsService;
   DesktopAnalyticsPlatform analyticsPlatform;
   DesktopRemoteConfigPlatform remoteConfigPlatform;
-  DesktopConsentPlatform consentPlatform;
   DesktopCrashReportPlatform crashReportPlatform;
   DesktopReviewFlowPlatform reviewFlowPlatform;
   // The library's downloads, where the settings bring no client.

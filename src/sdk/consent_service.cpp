@@ -267,26 +267,4 @@ bool ConsentService::DidAskForConsent(ConsentType mask) const {
   return true;
 }
 
-namespace {
-
-ConsentViewResult LegalConsentsOf(const Tavrin::ConsentAnswer& answer) {
-  ConsentViewResult result{.Error = answer.Error};
-  for (const auto& consent : answer.Consents) {
-    result.Consents.push_back({.Type = ConsentType::Legal,
-                               .ServiceIdentifier = consent.ServiceIdentifier,
-                               .Status = consent.Granted ? ConsentStatus::Granted : ConsentStatus::Denied});
-  }
-  return result;
-}
-
-}  // namespace
-
-Tavrin::Task<ConsentViewResult> PlatformLegalConsentView::Show() {
-  co_return LegalConsentsOf(co_await platform.ShowBanner());
-}
-
-Tavrin::Task<ConsentViewResult> PlatformLegalConsentView::ShowLegalConsentManagement() {
-  co_return LegalConsentsOf(co_await platform.ShowManagement());
-}
-
 }  // namespace Ombrel

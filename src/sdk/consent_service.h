@@ -7,7 +7,6 @@
 #include <memory>
 #include <vector>
 
-#include "platform/consent_platform.h"
 #include "sdk/config.h"
 #include "sdk/consent.h"
 #include "sdk/core_service.h"
@@ -62,21 +61,6 @@ class ConsentService final : public CoreService, public IConsentService {
   std::vector<ViewInfo> viewInfos;
   ConsentType supportedConsentTypes = ConsentType::None;
   std::map<ConsentType, bool> didAskForConsent;
-};
-
-// Asks the consent platform for the legal consents of the data-processing services.
-class PlatformLegalConsentView final : public IConsentView {
- public:
-  static constexpr std::string_view ClassName = "Ombrel.Privacy.PlatformLegalConsentView";
-
-  explicit PlatformLegalConsentView(Tavrin::IConsentPlatform& platform) : platform(platform) {}
-
-  ConsentType SupportedConsentTypes() const override { return ConsentType::Legal; }
-  Tavrin::Task<ConsentViewResult> Show() override;
-  Tavrin::Task<ConsentViewResult> ShowLegalConsentManagement() override;
-
- private:
-  Tavrin::IConsentPlatform& platform;
 };
 
 }  // namespace Ombrel

@@ -67,10 +67,17 @@ ServiceCatalog ShippedServices(const SdkPlatforms& platforms) {
       {.ClassName = "Ombrel.Privacy.ConsentService",
        .Identity = "Ombrel.Privacy.IConsentService",
        .Create =
-           [consent = platforms.Consent] {
+           [bridge = platforms.ConsentBridge, advertising = platforms.AdvertisingId
+                                                                ? platforms.AdvertisingId
+                                                                : std::make_shared<DesktopAdvertisingIdService>()] {
              std::map<std::string, ConsentViewFactory, std::less<>> views;
-             views.emplace(PlatformLegalConsentView::ClassName,
-                           [consent] { return std::make_unique<PlatformLegalConsentView>(*consent); });
+             if (bridge) {
+               views.emplace(UsercentricsConsentView::ClassName,
+                             [bridge] { return std::make_unique<UsercentricsConsentView>(bridge); });
+             }
+             views.emplace(AdvertisingIdentifierConsentView::ClassName, [advertising] {
+               return std::make_unique<AdvertisingIdentifierConsentView>([advertising] { return advertising; });
+             });
              return std::make_shared<ConsentService>(std::move(views));
            },
        .RequiredServices = Names{}},

@@ -10,20 +10,23 @@
 #include "engine/scene/frame_loop.h"
 #include "engine/ui/fonts.h"
 #include "platform/analytics_platform.h"
-#include "platform/consent_platform.h"
 #include "platform/crash_reports.h"
 #include "platform/http_client.h"
 #include "platform/preferences.h"
 #include "platform/remote_config_platform.h"
 #include "platform/review_flow.h"
 #include "sdk/core.h"
+#include "sdk/usercentrics.h"
 
 namespace Ombrel {
 
 struct SdkPlatforms {
   Tavrin::IAnalyticsPlatform* Analytics = nullptr;
   Tavrin::IRemoteConfigPlatform* RemoteConfig = nullptr;
-  Tavrin::IConsentPlatform* Consent = nullptr;
+  // The consent platform's bridge; without one no view asks for the legal consents.
+  UsercentricsConsentView::ProxyFactory ConsentBridge;
+  // The desktop's when none.
+  std::shared_ptr<IAdvertisingIdService> AdvertisingId;
   Tavrin::Preferences* Preferences = nullptr;
   // Without them there are no crash reports and no review flow.
   Tavrin::ICrashReportPlatform* CrashReports = nullptr;

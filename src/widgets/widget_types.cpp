@@ -5,6 +5,7 @@
 #include "widgets/audio_toggle.h"
 #include "widgets/confirmation_dialog.h"
 #include "widgets/connection_error.h"
+#include "widgets/consent_dialogs.h"
 #include "widgets/currency_particles.h"
 #include "widgets/destination_cards.h"
 #include "widgets/destination_screen.h"
@@ -43,6 +44,9 @@ void AddWidgetBehaviours(BehaviourTypes& types) {
   types.Add<ToggleImageDeactivator>("ToggleImageDeactivator");
   types.Add<UIButton>("UIButton", {"label"});
   types.Add<ConfirmationDialog>("ConfirmationDialog", {"cancel", "headerText"});
+  types.Add<ConsentBannerDialog>("ConsentBannerDialog", {"cancel", "headerText"});
+  types.Add<ConsentSettingsDialog>("ConsentSettingsDialog", {"cancel", "headerText"});
+  types.Add<ConsentServiceRow>("ConsentServiceRow");
   types.Add<WaitingDialog>("WaitingDialog", {"cancel", "headerText"});
   types.Add<UnlockDialog>("UnlockDialog", {"cancel", "headerText"});
   types.Add<TextRowDialog>("TextRowDialog", {"cancel", "headerText"});

@@ -4,7 +4,6 @@
 #include "platform/analytics_platform.h"
 #include "platform/attribution_platform.h"
 #include "platform/billing_platform.h"
-#include "platform/consent_platform.h"
 #include "platform/remote_config_platform.h"
 #include "platform/sign_in_platform.h"
 
@@ -47,7 +46,7 @@ TEST(DesktopServices, NoAdIsEverReadyOrRewardedAndPurchasesAreRefused) {
   EXPECT_EQ(purchase.Error, NoStoreRefusal);
 }
 
-TEST(DesktopServices, ConfigurationAndConsentAnswerWhatTheyWereGiven) {
+TEST(DesktopServices, ConfigurationAnswersWhatItWasGiven) {
   DesktopRemoteConfigPlatform shipped;
   EXPECT_TRUE(AtOnce(shipped.Initialize()));
   EXPECT_THAT(AtOnce(shipped.Fetch())->ChangedEntries, testing::IsEmpty());
@@ -57,13 +56,6 @@ TEST(DesktopServices, ConfigurationAndConsentAnswerWhatTheyWereGiven) {
   EXPECT_TRUE(fetched->Fetched);
   EXPECT_THAT(fetched->ChangedEntries,
               testing::ElementsAre(std::pair<std::string, std::string>("interstitial_cd", "90")));
-
-  EXPECT_FALSE(DesktopConsentPlatform().IsAvailable());
-  EXPECT_THAT(AtOnce(DesktopConsentPlatform().ShowBanner()).Consents, testing::IsEmpty());
-  const ConsentAnswer granted = AtOnce(DesktopConsentPlatform({{"analytics-1", true}}).ShowManagement());
-  EXPECT_EQ(granted.Error, "");
-  ASSERT_EQ(granted.Consents.size(), 1U);
-  EXPECT_TRUE(granted.Consents[0].Granted);
 }
 
 TEST(DesktopServices, AttributionReportsAnInstallFromNowhere) {

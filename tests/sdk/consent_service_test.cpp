@@ -2,6 +2,8 @@
 
 #include "sdk/firebase.h"
 #include "sdk/remote_config.h"
+#include "sdk/threads.h"
+#include "sdk/usercentrics.h"
 #include "sdk_fixture.h"
 
 namespace Ombrel {
@@ -10,14 +12,18 @@ namespace {
 class ConsentTest : public Testing::SdkTest {
  protected:
   void Start(std::string_view consentNode) {
+    // The bridge's answers reach the view on the main thread.
+    ThreadUtility::SetMainThreadId();
     Ship(fmt::format(R"({{"servicesFacade":{{"initializeCoreAutomatically":false}}{}}})", consentNode));
     ServiceCatalog catalog;
     catalog.Services = {{.ClassName = "Ombrel.Privacy.ConsentService",
                          .Create =
                              [this] {
                                std::map<std::string, ConsentViewFactory, std::less<>> views;
-                               views.emplace(PlatformLegalConsentView::ClassName,
-                                             [this] { return std::make_unique<PlatformLegalConsentView>(platform); });
+                               views.emplace(UsercentricsConsentView::ClassName, [this] {
+                                 return std::make_unique<UsercentricsConsentView>(
+                                     [this] { return std::make_unique<RecordingUsercentricsProxy>(bridge); });
+                               });
                                return std::make_shared<ConsentService>(std::move(views));
                              },
                          .RequiredServices = std::vector<std::string>{}}};
@@ -26,16 +32,17 @@ class ConsentTest : public Testing::SdkTest {
     service = Core::GetService<ConsentService>();
   }
 
-  Tavrin::RecordingConsentPlatform platform;
+  std::shared_ptr<RecordingUsercentricsProxy::Script> bridge = std::make_shared<RecordingUsercentricsProxy::Script>();
   std::shared_ptr<ConsentService> service;
 };
 
-constexpr std::string_view LegalView = R"(,"consent":{"consentTypeViewConfigurations":[{"consentType":1,)"
-                                       R"("consentViewTypeName":"Ombrel.Privacy.PlatformLegalConsentView"}]})";
+constexpr std::string_view LegalView =
+    R"(,"consent":{"consentTypeViewConfigurations":[{"consentType":1,)"
+    R"("consentViewTypeName":"Ombrel.Privacy.Usercentrics.UsercentricsConsentView"}]})";
 
 TEST_F(ConsentTest, KeepsTheAnswersAndTellsOfEveryOne) {
   Start(LegalView);
-  platform.Answer.Consents = {{"vendor", true}, {"other", false}};
+  bridge->Answer = R"({"consents":[{"templateId":"vendor","status":true},{"templateId":"other","status":false}]})";
   std::vector<std::string> changes;
   const auto statuses =
       service->ConsentStatusChanged.Subscribe([&](ConsentType, const std::string& id, ConsentStatus status) {
@@ -45,13 +52,14 @@ TEST_F(ConsentTest, KeepsTheAnswersAndTellsOfEveryOne) {
   const auto types = service->ConsentChanged.Subscribe([&](ConsentType) { ++changed; });
 
   EXPECT_TRUE(service->AskForConsentAsync(ConsentType::None).Result().Succeeded());
-  EXPECT_EQ(platform.Banners, 0);
+  EXPECT_EQ(bridge->FirstLayers, 0);
   EXPECT_TRUE(service->AskForConsentAsync(ConsentType::Legal).Result().Succeeded());
   EXPECT_TRUE(service->OpenConsentManagementAsync().Result().Succeeded());
 
-  EXPECT_TRUE(logged.Contains(
-      "ConsentService AskForConsentAsync for type Legal using view Ombrel.Privacy.PlatformLegalConsentView. Result is "
-      "\nLegal : vendor : Granted\nLegal : other : Denied"));
+  EXPECT_TRUE(
+      logged.Contains("ConsentService AskForConsentAsync for type Legal using view "
+                      "Ombrel.Privacy.Usercentrics.UsercentricsConsentView. Result is "
+                      "\nLegal : vendor : Granted\nLegal : other : Denied"));
   EXPECT_THAT(changes, testing::ElementsAre("vendor Granted", "other Denied", "vendor Granted", "other Denied"));
   EXPECT_EQ(changed, 2);
   EXPECT_EQ(service->GetConsentStatus("vendor"), ConsentStatus::Granted);
@@ -71,9 +79,9 @@ TEST_F(ConsentTest, RefusesWhatNoViewCanAskAndMarksAFailedViewAsAsked) {
 
   EXPECT_EQ(service->AskForConsentAsync(ConsentType::All).Result().Error,
             "Unable to ask for consent. Unsupported consent type.");
-  EXPECT_EQ(platform.Banners, 0);
+  EXPECT_EQ(bridge->FirstLayers, 0);
 
-  platform.Answer.Error = "the banner broke";
+  bridge->Failure = "the banner broke";
   const ConsentViewResult result = service->AskForConsentAsync(ConsentType::Legal).Result();
   EXPECT_EQ(result.Error, "Error while showing consents in at least one consent view.");
   EXPECT_EQ(result.ConsentErrors.at(ConsentType::Legal), "the banner broke");

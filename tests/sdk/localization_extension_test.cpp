@@ -22,7 +22,6 @@ class LocalizationExtensionTest : public Testing::SdkTest {
     assets.AddFolder(folder.Path() / "fonts");
     StartShippedLibrary({.Analytics = &analytics,
                          .RemoteConfig = &remoteConfig,
-                         .Consent = &consent,
                          .Preferences = &preferences,
                          .Fonts = &fonts,
                          .Assets = &assets,
@@ -42,7 +41,6 @@ class LocalizationExtensionTest : public Testing::SdkTest {
   Tavrin::AssetCatalog assets;
   Tavrin::RecordingAnalyticsPlatform analytics;
   Tavrin::RecordingRemoteConfigPlatform remoteConfig;
-  Tavrin::RecordingConsentPlatform consent;
   std::shared_ptr<LocalizationExtensionService> service;
 };
 

@@ -27,7 +27,7 @@ class SdkFoldoutsTest : public Testing::SdkTest {
     Core::Reset();
     StartShippedLibrary({.Analytics = &analytics,
                          .RemoteConfig = &remoteConfig,
-                         .Consent = &consent,
+                         .ConsentBridge = [this] { return std::make_unique<RecordingUsercentricsProxy>(bridge); },
                          .Preferences = &preferences,
                          .CrashReports = &crashes,
                          .ReviewFlow = &review,
@@ -40,7 +40,8 @@ class SdkFoldoutsTest : public Testing::SdkTest {
   void Consent(bool granted) {
     // The shipped configuration names no vendor.
     Core::Config()->GetConfigNode<FirebaseConfigNode>()->usercentricsId = "analytics-vendor";
-    consent.Answer.Consents = {{.ServiceIdentifier = "analytics-vendor", .Granted = granted}};
+    bridge->Answer = std::string(R"({"consents":[{"templateId":"analytics-vendor","status":)") +
+                     (granted ? "true" : "false") + "}]}";
     ASSERT_TRUE(Core::GetService<IConsentService>()->AskForConsentAsync(ConsentType::Legal).Result().Succeeded());
   }
 
@@ -60,7 +61,7 @@ class SdkFoldoutsTest : public Testing::SdkTest {
   Tavrin::FrameLoop loop;
   Tavrin::RecordingAnalyticsPlatform analytics;
   Tavrin::RecordingRemoteConfigPlatform remoteConfig;
-  Tavrin::RecordingConsentPlatform consent;
+  std::shared_ptr<RecordingUsercentricsProxy::Script> bridge = std::make_shared<RecordingUsercentricsProxy::Script>();
   Tavrin::RecordingCrashReportPlatform crashes;
   Tavrin::RecordingReviewFlowPlatform review;
 };

@@ -25,7 +25,7 @@ class ShippedServicesTest : public Testing::SdkTest {
     Core::Reset();
     StartShippedLibrary({.Analytics = &analytics,
                          .RemoteConfig = &remoteConfig,
-                         .Consent = &consent,
+                         .ConsentBridge = [this] { return std::make_unique<RecordingUsercentricsProxy>(bridge); },
                          .Preferences = &preferences,
                          .Frames = &loop,
                          .SystemLanguage = "English"},
@@ -35,7 +35,7 @@ class ShippedServicesTest : public Testing::SdkTest {
   Tavrin::FrameLoop loop;
   Tavrin::RecordingAnalyticsPlatform analytics;
   Tavrin::RecordingRemoteConfigPlatform remoteConfig;
-  Tavrin::RecordingConsentPlatform consent;
+  std::shared_ptr<RecordingUsercentricsProxy::Script> bridge = std::make_shared<RecordingUsercentricsProxy::Script>();
 };
 
 TEST_F(ShippedServicesTest, StartsFromTheShippedConfigurationWithEnglishTexts) {
@@ -124,7 +124,7 @@ TEST_F(ShippedServicesTest, AnalyticsWaitForTheVendorsConsent) {
   service.Send(Kestro::TestEvent());
   EXPECT_TRUE(analytics.Events.empty());
 
-  consent.Answer.Consents = {{.ServiceIdentifier = "analytics-vendor", .Granted = true}};
+  bridge->Answer = R"({"consents":[{"templateId":"analytics-vendor","status":true}]})";
   const ConsentViewResult answer = Core::GetService<IConsentService>()->AskForConsentAsync(ConsentType::Legal).Result();
   EXPECT_TRUE(answer.Succeeded());
   service.Send(Kestro::TestEvent());

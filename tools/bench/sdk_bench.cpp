@@ -4,7 +4,6 @@
 #include "base/paths.h"
 #include "engine/scene/frame_loop.h"
 #include "platform/analytics_platform.h"
-#include "platform/consent_platform.h"
 #include "platform/crash_reports.h"
 #include "platform/http_client.h"
 #include "platform/preferences.h"
@@ -23,7 +22,6 @@ void SdkStartsFromTheShippedConfiguration(benchmark::State& state) {
   Tavrin::DesktopAnalyticsPlatform analytics;
   Tavrin::DesktopRemoteConfigPlatform remoteConfig(
       Ombrel::ReadRemoteConfigSettings(Tavrin::ContentFolder() / "config" / "remote_config.json"));
-  Tavrin::DesktopConsentPlatform consent;
   Tavrin::Preferences preferences;
   Tavrin::DesktopCrashReportPlatform crashes;
   Tavrin::DesktopReviewFlowPlatform review;
@@ -33,7 +31,6 @@ void SdkStartsFromTheShippedConfiguration(benchmark::State& state) {
   const Tavrin::Testing::TemporaryFolder data;
   const Ombrel::SdkPlatforms platforms{.Analytics = &analytics,
                                        .RemoteConfig = &remoteConfig,
-                                       .Consent = &consent,
                                        .Preferences = &preferences,
                                        .CrashReports = &crashes,
                                        .ReviewFlow = &review,

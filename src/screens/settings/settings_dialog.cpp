@@ -5,7 +5,6 @@
 #include "framework/common_locator.h"
 #include "framework/local_storage.h"
 #include "framework/navigation/view_vortex_manager.h"
-#include "platform/consent_platform.h"
 #include "screens/settings/settings_sections.h"
 #include "sdk/consent.h"
 #include "sdk/core.h"
@@ -65,7 +64,7 @@ bool SettingsAccountServices::CanDeleteAccount() const {
 }
 
 bool SettingsAccountServices::CanChangeConsent() const {
-  return Consent && Consent->IsAvailable();
+  return Consent != nullptr;
 }
 
 std::string SettingsDialog::Text(const std::string& key) const {
@@ -84,7 +83,7 @@ Task<> SettingsDialog::OnShow(std::shared_ptr<SettingsDialogData> data) {
                                     .User = Find<UserApi>(),
                                     .PlayerLevel = Find<PlayerLevelApi>(),
                                     .Navigation = Find<ViewVortexManager>(),
-                                    .Consent = Find<IConsentPlatform>()};
+                                    .Consent = Ombrel::Core::GetService<Ombrel::IConsentService>()};
   dialogData = data;
   settingsComponents.clear();
   for (const auto& behaviour : componentsObject->Behaviours()) {
@@ -228,12 +227,8 @@ void SettingsDialog::OnToSShowHandler() {
   if (!account.CanChangeConsent()) {
     return;
   }
-  RunFlow([](std::shared_ptr<IConsentPlatform> consent) -> Task<> {
-    if (const auto service = Ombrel::Core::GetService<Ombrel::IConsentService>()) {
-      co_await service->OpenConsentManagementAsync();
-    } else {
-      co_await consent->ShowManagement();
-    }
+  RunFlow([](std::shared_ptr<Ombrel::IConsentService> consent) -> Task<> {
+    co_await consent->OpenConsentManagementAsync();
   }(account.Consent));
 }
 

@@ -5,8 +5,8 @@
 // through the loading screen, which signs in and loads everything anew.
 //
 // A control whose service this machine lacks is left out: the platform account and account switching where there is
-// no platform sign-in, the privacy choices where no consent platform asks, and account deletion on the in-process
-// server, which keeps no accounts to delete.
+// no platform sign-in, the privacy choices where the library has no consent service, and account deletion on the
+// in-process server, which keeps no accounts to delete.
 #pragma once
 
 #include <memory>
@@ -19,10 +19,10 @@
 #include "engine/scene/behaviour_types.h"
 #include "screens/loading/account_manager.h"
 #include "sdk/analytics_event.h"
+#include "sdk/consent.h"
 #include "widgets/confirmation_dialog.h"
 
 namespace Tavrin {
-class IConsentPlatform;
 class ViewVortexManager;
 }  // namespace Tavrin
 
@@ -123,7 +123,8 @@ struct SettingsAccountServices {
   std::shared_ptr<UserApi> User;
   std::shared_ptr<PlayerLevelApi> PlayerLevel;
   std::shared_ptr<ViewVortexManager> Navigation;
-  std::shared_ptr<IConsentPlatform> Consent;
+  // The library's consent service, whose management view lets the player change their choices.
+  std::shared_ptr<Ombrel::IConsentService> Consent;
 
   bool CanSignIn() const;
   bool CanDeleteAccount() const;

@@ -7,7 +7,6 @@
 #include "framework/frame_rate.h"
 #include "framework/local_notifications.h"
 #include "framework/local_storage.h"
-#include "platform/consent_platform.h"
 #include "platform/preferences.h"
 #include "screens/screen_game.h"
 #include "screens/settings/settings_sections.h"
@@ -59,7 +58,6 @@ struct SettingsServices {
     locator.Register(framerate);
     locator.Register(notifications);
     locator.Register(account);
-    locator.Register<IConsentPlatform>(consent);
     locator.Register(std::make_shared<SettingsPlatform>(
         SettingsPlatform{storage, signIn, loginProvider, std::move(serverType), "1.2.3"}));
     locator.Register(*game.navigation);
@@ -127,7 +125,6 @@ struct SettingsServices {
   LocalNotifications::LocalNotificationsManager notifications{system, preferences, game.clock};
   LocalStorageHelper storage{preferences, {"device-1", "lumex", "key text"}, game.clock};
   RecordingSignInPlatform signIn;
-  DesktopConsentPlatform consent;
   LumexLoginProvider loginProvider;
   AccountManager account{signIn, preferences, storage, "offline"};
   std::shared_ptr<UserApi> user;
@@ -173,7 +170,7 @@ TEST_F(SettingsDialogTest, ShowsEverySettingAsItStandsAndLeavesOutWhatTheDesktop
   // Nothing has asked the system yet.
   EXPECT_EQ(services.SectionOf<NotificationSettingsComponent>(dialog).toggle->State(), SettingsConstants::TOGGLE_OFF);
 
-  // No platform account, no consent platform, and an in-process server that deletes nothing.
+  // No platform account, no consent service, and an in-process server that deletes nothing.
   EXPECT_FALSE(dialog.signButton->Object().ActiveSelf());
   EXPECT_FALSE(dialog.switchAccountButton->Object().ActiveSelf());
   EXPECT_FALSE(dialog.toSButton->Object().ActiveSelf());

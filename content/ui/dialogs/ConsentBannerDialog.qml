@@ -1,0 +1,53 @@
+import QtQuick
+import Lumex
+import Lumex.Widgets
+
+// The privacy question of a first start: accepting and denying look alike, and more options lead to the choices.
+Item {
+    anchors.fill: parent
+
+    Script {
+        type: "ConsentBannerDialog"
+        fields: ({ cancel: frame.closeButton, headerText: frame.heading, messageText: message,
+                   acceptAllButton: acceptAll, denyAllButton: denyAll, moreOptionsButton: moreOptions })
+    }
+
+    DialogFrame {
+        id: frame
+        closable: false
+        cardWidth: 1000
+        cardHeight: 560
+
+        Label {
+            id: message
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.top: parent.top
+            anchors.bottom: answers.top
+            anchors.bottomMargin: Theme.spacing
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            wrapMode: Text.WordWrap
+            font.pixelSize: Theme.largeTextSize
+        }
+        Column {
+            id: answers
+            anchors.bottom: parent.bottom
+            anchors.horizontalCenter: parent.horizontalCenter
+            spacing: Theme.gap
+            Row {
+                anchors.horizontalCenter: parent.horizontalCenter
+                spacing: Theme.spacing
+                GameButton { id: denyAll; objectName: "denyAll"; colour: Theme.premium; width: 320 }
+                GameButton { id: acceptAll; objectName: "acceptAll"; colour: Theme.premium; width: 320 }
+            }
+            GameButton {
+                id: moreOptions
+                objectName: "moreOptions"
+                anchors.horizontalCenter: parent.horizontalCenter
+                colour: Theme.neutral
+                width: 320
+            }
+        }
+    }
+}
