@@ -20,10 +20,11 @@ Item {
             x: Theme.gap
             y: Theme.gap
             width: parent.width - 2 * Theme.gap
-            height: 200
+            // Low enough that the name and the amount stay clear of a buy button with two lines of note under it.
+            height: 160
             radius: Theme.smallRadius
             color: Theme.track
-            AddressableIcon { id: icon; anchors.centerIn: parent; width: 150; height: 150 }
+            AddressableIcon { id: icon; anchors.centerIn: parent; width: 140; height: 140 }
         }
         ShopTimerSection {
             id: timer
