@@ -1,6 +1,9 @@
 #include "app/root.h"
 
 #include <chrono>
+#include <optional>
+#include <ranges>
+#include <string_view>
 #include <thread>
 
 #include <gmock/gmock.h>
@@ -30,6 +33,47 @@ namespace {
 
 // The whole game on an offscreen canvas, from the scene root to the map, on a clock of its own. Screens find what they
 // need in the one locator that the game shares, so this program runs the game once.
+// The game's log while a test runs. A failed test shows it, without its call stacks, so that the reason stands in the
+// test's output wherever it ran.
+class CapturedLog {
+ public:
+  CapturedLog() { testing::internal::CaptureStderr(); }
+  CapturedLog(const CapturedLog&) = delete;
+  CapturedLog& operator=(const CapturedLog&) = delete;
+  ~CapturedLog() {
+    const std::string& log = End();
+    if (testing::Test::HasFailure()) {
+      std::fputs("The game's log, without its call stacks:\n", stdout);
+      for (const std::string& line : LinesWith(log, "")) {
+        std::fputs((line + "\n").c_str(), stdout);
+      }
+    }
+  }
+
+  // Stops capturing; the log so far.
+  const std::string& End() {
+    if (!text) {
+      text = testing::internal::GetCapturedStderr();
+    }
+    return *text;
+  }
+
+  // The log's lines that hold the text, but for the lines of call stacks.
+  static std::vector<std::string> LinesWith(std::string_view log, std::string_view wanted) {
+    std::vector<std::string> lines;
+    for (const auto line : std::views::split(log, '\n')) {
+      const std::string_view text(line.begin(), line.end());
+      if (!text.starts_with("  at ") && text.find(wanted) != std::string_view::npos) {
+        lines.emplace_back(text);
+      }
+    }
+    return lines;
+  }
+
+ private:
+  std::optional<std::string> text;
+};
+
 struct Game {
   explicit Game(const std::filesystem::path& folder) : preferences(folder / "preferences.json"), folder(folder) {
     catalog.AddFolder(ContentFolder());
@@ -113,7 +157,7 @@ TEST(Root, ShipsTheServerInsideTheProgramAndALocalProfileOnTheLoopback) {
 
 TEST(Root, StartsEveryPhaseInOrderAndReachesAnIdleMapWithItsTrains) {
   Testing::TemporaryFolder folder;
-  testing::internal::CaptureStderr();
+  CapturedLog captured;
   {
     Game game(folder.Path());
     game.Start();
@@ -146,10 +190,7 @@ TEST(Root, StartsEveryPhaseInOrderAndReachesAnIdleMapWithItsTrains) {
       return game.Idle() && (shown == "MainState" || shown == "GraphBasicRewardScreenState" || shown == "QuestState") &&
              !root.Interface()->Overlay().IsShown();
     });
-    if (!reached) {
-      std::fputs(testing::internal::GetCapturedStderr().c_str(), stdout);
-      FAIL() << (game.Shown() ? game.Shown()->Name() : "nothing shown");
-    }
+    ASSERT_TRUE(reached) << (game.Shown() ? game.Shown()->Name() : "nothing shown");
     ASSERT_NE(root.Map(), nullptr);
     ASSERT_TRUE(root.Map()->IsBuilt());
     ASSERT_NE(root.Map()->Trains(), nullptr);
@@ -240,9 +281,9 @@ TEST(Root, StartsEveryPhaseInOrderAndReachesAnIdleMapWithItsTrains) {
     ASSERT_TRUE(root.Map()->IsBuilt());
     EXPECT_FALSE(root.Map()->Trains()->OnRails().empty());
   }
-  const std::string log = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(log.find("LogError"), std::string::npos) << log;
-  EXPECT_EQ(log.find(" failed"), std::string::npos) << log;
+  const std::string& log = captured.End();
+  EXPECT_THAT(CapturedLog::LinesWith(log, "LogError"), testing::IsEmpty());
+  EXPECT_THAT(CapturedLog::LinesWith(log, " failed"), testing::IsEmpty());
   EXPECT_EQ(ApplicationManager::Current(), nullptr);
   Ombrel::Core::Reset();
 }
