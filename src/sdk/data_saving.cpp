@@ -101,9 +101,19 @@ void SaveRequestBatcher::OpenWindowIfNeeded(const std::string& key) {
         }
         BatchInfo& ended = containerBatchInfos[key];
         ended.window = 0;
-        if (ended.isBatchInProgress) {
-          ended.isBatchInProgress = false;
+        if (!ended.isBatchInProgress) {
+          return;
+        }
+        ended.isBatchInProgress = false;
+        try {
           SaveBatchedRequestsForContainer(key, false);
+        } catch (const std::exception& error) {
+          // A window of its own ends where nobody waits for it, so its failure is logged; a frame routine's goes to
+          // the frame host, as every routine's does.
+          if (window != Window::Task) {
+            throw;
+          }
+          Log::ErrorFormat("Exception while starting data save batch:\n{}", error.what());
         }
       },
       seconds);

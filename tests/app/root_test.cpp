@@ -18,7 +18,9 @@
 #include "platform/preferences.h"
 #include "screens/loading/loading_state.h"
 #include "screens/map_loading/map_loading_state.h"
+#include "sdk/config_tools.h"
 #include "sdk/core.h"
+#include "sdk/data_service.h"
 #include "sdk/localization_extension.h"
 #include "sdk/texts.h"
 #include "support/temporary_folder.h"
@@ -285,6 +287,44 @@ TEST(Root, StartsEveryPhaseInOrderAndReachesAnIdleMapWithItsTrains) {
   EXPECT_THAT(CapturedLog::LinesWith(log, "LogError"), testing::IsEmpty());
   EXPECT_THAT(CapturedLog::LinesWith(log, " failed"), testing::IsEmpty());
   EXPECT_EQ(ApplicationManager::Current(), nullptr);
+  Ombrel::Core::Reset();
+}
+
+// A second save slot of the library's data switched to while the map stands restarts the library under the game: what
+// the screens hold of it is taken again, and nothing logs an error.
+TEST(Root, ALibraryProfileSwitchUnderTheRunningGameLogsNoError) {
+  Testing::TemporaryFolder folder;
+  CapturedLog captured;
+  {
+    Game game(folder.Path());
+    game.Start();
+    ASSERT_TRUE(game.RunUntil([&] { return game.start->IsDone(); }));
+    Root& root = *game.root;
+    ASSERT_TRUE(game.RunUntil([&] {
+      return game.Idle() && root.Map() != nullptr && root.Map()->IsBuilt() && !root.Interface()->Overlay().IsShown();
+    }));
+    ASSERT_EQ(
+        Ombrel::ConfigTools::ApplyPatch(
+            R"({"data":{"profiles":[{"key":"First","uniqueIdentifier":""},{"key":"Second","uniqueIdentifier":"s"}]}})",
+            true),
+        Ombrel::PatchOutcome::Stored);
+    Ombrel::Core::Deinitialize();
+    Ombrel::Core::Initialize();
+    ASSERT_EQ(Ombrel::Core::Data()->GetProfilesKeys().size(), 2U);
+
+    const auto before = Ombrel::Core::Data();
+    before->SwitchProfile("Second");
+    game.RunUntil([] { return false; }, 120);
+    ASSERT_TRUE(Ombrel::Core::IsInitialized());
+    EXPECT_NE(Ombrel::Core::Data(), before);
+    EXPECT_EQ(Ombrel::Core::Data()->CurrentProfileKey(), "Second");
+    const ITextsApi* texts = root.Interface()->Dialogs().Texts();
+    ASSERT_NE(texts, nullptr);
+    EXPECT_EQ(texts->GetText("UI/Settings/Version"), "Version") << "the texts follow the restarted library";
+  }
+  const std::string& log = captured.End();
+  EXPECT_THAT(CapturedLog::LinesWith(log, "LogError"), testing::IsEmpty());
+  EXPECT_THAT(CapturedLog::LinesWith(log, " failed"), testing::IsEmpty());
   Ombrel::Core::Reset();
 }
 

@@ -231,6 +231,25 @@ TEST_F(DataServiceTest, BatchedRequestsOfOneWindowSaveOnceAndAnImmediateOneCutsT
   EXPECT_EQ(saved.size(), 2U);
 }
 
+TEST_F(DataServiceTest, AWindowWhoseSaveThrowsLogsItAndTheNextWindowSavesAgain) {
+  DataService& data = Start(R"({"data": {"dataContainers": [{"key": "Local", "uniqueDataIdentifier": "0",
+    "enableSaveBatching": true, "saveBatchingDuration": 0.05, "serializeOnThread": false,
+    "dataContainerDefinitionHistory": [{"providerTypeName": "Ombrel.Data.PlayerPrefsDataProvider",
+      "formatterTypeName": "Ombrel.Data.StringContainerToDictionaryProviderFormatter"}]}]}})");
+  data.GetProperty<int>("coins", 3, "Local");
+  WatchSaves();
+  data.Save("Local", [](const std::string& /*key*/, const DataOperationResult& /*result*/) {
+    throw std::runtime_error("the caller went away");
+  });
+  Frames(5);
+  EXPECT_THAT(saved, ElementsAre("Local"));
+  EXPECT_TRUE(logged.Contains("Exception while starting data save batch:\nthe caller went away"));
+
+  data.Save("Local");
+  Frames(5);
+  EXPECT_THAT(saved, ElementsAre("Local", "Local")) << "the failed window is closed, so the next one opens";
+}
+
 TEST_F(DataServiceTest, AMovedPropertyIsWrittenToItsNewContainerBeforeItLeavesTheOld) {
   DataService& first = Start(TwoContainers);
   first.GetProperty<int>("gems", 7, "Local");
