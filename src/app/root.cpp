@@ -245,6 +245,8 @@ void Root::StartPublisherLibrary() {
                                        .ReviewFlow = &reviewFlowPlatform,
                                        .Http = settings.Http ? settings.Http : libraryHttp.get(),
                                        .Clock = &settings.Clock,
+                                       .AppLinks = &appLinksPlatform,
+                                       .Pointer = settings.Pointer,
                                        .Frames = &settings.Loop,
                                        .Fonts = settings.Fonts,
                                        .Assets = &settings.Assets,

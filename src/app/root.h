@@ -33,6 +33,7 @@
 #include "model/common/game_analytics.h"
 #include "platform/ads_platform.h"
 #include "platform/analytics_platform.h"
+#include "platform/app_links.h"
 #include "platform/crash_reports.h"
 #include "platform/remote_config_platform.h"
 #include "platform/review_flow.h"
@@ -184,6 +185,7 @@ class Root final : public ARoot {
   DesktopRemoteConfigPlatform remoteConfigPlatform;
   DesktopCrashReportPlatform crashReportPlatform;
   DesktopReviewFlowPlatform reviewFlowPlatform;
+  DesktopAppLinksPlatform appLinksPlatform;
   // The library's downloads, where the settings bring no client.
   std::unique_ptr<IHttpClient> libraryHttp;
   bool reachedLoadingScreen = false;

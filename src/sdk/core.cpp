@@ -6,11 +6,13 @@
 #include <fmt/format.h>
 
 #include "base/report.h"
+#include "sdk/activity.h"
 #include "sdk/assets_service.h"
 #include "sdk/config_tools.h"
 #include "sdk/data_service.h"
 #include "sdk/exceptions.h"
 #include "sdk/frame_host.h"
+#include "sdk/input_service.h"
 #include "sdk/localization.h"
 #include "sdk/logger_configurator.h"
 #include "sdk/service_order.h"
@@ -393,6 +395,14 @@ IRemoteConfigHandler* Core::RemoteConfigHandler() {
 
 std::shared_ptr<DataService> Core::Data() {
   return GetService<DataService>();
+}
+
+std::shared_ptr<IActivityService> Core::Activity() {
+  return GetService<IActivityService>();
+}
+
+std::shared_ptr<IInputService> Core::Input() {
+  return GetService<IInputService>();
 }
 
 std::shared_ptr<IAssetsService> Core::Assets() {

@@ -19,7 +19,9 @@
 namespace Ombrel {
 
 class DataService;
+class IActivityService;
 class IAssetsService;
+class IInputService;
 class IFrameHostService;
 class ILocalizationService;
 class ILoggerConfiguratorService;
@@ -127,7 +129,9 @@ class Core {
   static IRemoteConfigHandler* RemoteConfigHandler();
 
   // The services that the library's own modules reach most; none while there is no such service.
+  static std::shared_ptr<IActivityService> Activity();
   static std::shared_ptr<IAssetsService> Assets();
+  static std::shared_ptr<IInputService> Input();
   static std::shared_ptr<DataService> Data();
   static std::shared_ptr<IFrameHostService> FrameHost();
   static std::shared_ptr<ILocalizationService> Localization();

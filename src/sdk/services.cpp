@@ -1,6 +1,8 @@
 #include "sdk/services.h"
 
+#include "sdk/activity.h"
 #include "sdk/alternate_icons.h"
+#include "sdk/app_links.h"
 #include "sdk/assets_service.h"
 #include "sdk/config_tools.h"
 #include "sdk/consent_service.h"
@@ -9,6 +11,7 @@
 #include "sdk/files.h"
 #include "sdk/firebase.h"
 #include "sdk/frame_host.h"
+#include "sdk/input_service.h"
 #include "sdk/localization.h"
 #include "sdk/localization_extension.h"
 #include "sdk/logger_configurator.h"
@@ -60,6 +63,11 @@ ServiceCatalog ShippedServices(const SdkPlatforms& platforms) {
   });
 
   catalog.Services = {
+      {.ClassName = "Ombrel.ActivityService",
+       .Identity = "Ombrel.IActivityService",
+       .Create = [] { return std::make_shared<ActivityService>(); },
+       .RequiredServices = Names{},
+       .InitializeAfterServices = Names{"Ombrel.Logging.ILoggerConfiguratorService"}},
       {.ClassName = "Ombrel.FilteredLoggerConfigurator.LoggerConfiguratorService",
        .Identity = "Ombrel.Logging.ILoggerConfiguratorService",
        .Create = [] { return std::make_shared<LoggerConfiguratorService>(); },
@@ -153,6 +161,23 @@ ServiceCatalog ShippedServices(const SdkPlatforms& platforms) {
                                                                                         platforms.DeviceLanguage);
                                   },
                               .RequiredServices = Names{}});
+  if (platforms.Frames) {
+    catalog.Services.push_back(
+        {.ClassName = "Ombrel.Input.InputService",
+         .Identity = "Ombrel.Input.IInputService",
+         .Create = [loop = platforms.Frames,
+                    pointer = platforms.Pointer] { return std::make_shared<InputService>(*loop, pointer); },
+         .RequiredServices = Names{},
+         .InitializeAfterServices = Names{"Ombrel.Logging.ILoggerConfiguratorService"}});
+  }
+  if (platforms.AppLinks) {
+    catalog.Services.push_back(
+        {.ClassName = "Ombrel.AppLinks.AppLinksService",
+         .Identity = "Ombrel.AppLinks.IAppLinksService",
+         .Create = [links = platforms.AppLinks] { return std::make_shared<AppLinksService>(*links); },
+         .RequiredServices = Names{},
+         .InitializeAfterServices = Names{"Ombrel.Engine.IFrameHostService"}});
+  }
   if (platforms.Frames && platforms.Http) {
     static const Tavrin::SystemClock systemClock;
     catalog.Services.push_back({.ClassName = "Ombrel.Assets.AssetsService",

@@ -7,9 +7,11 @@
 
 #include "base/clock.h"
 #include "engine/assets/asset_catalog.h"
+#include "engine/input/pointer_input.h"
 #include "engine/scene/frame_loop.h"
 #include "engine/ui/fonts.h"
 #include "platform/analytics_platform.h"
+#include "platform/app_links.h"
 #include "platform/crash_reports.h"
 #include "platform/http_client.h"
 #include "platform/preferences.h"
@@ -34,6 +36,10 @@ struct SdkPlatforms {
   // Without a client the assets service does not start; without a clock it reads the system's.
   Tavrin::IHttpClient* Http = nullptr;
   const Tavrin::IClock* Clock = nullptr;
+  // The links that open the app; none where nothing routes links to it.
+  Tavrin::IAppLinksPlatform* AppLinks = nullptr;
+  // The window's pointer input, for the input service's event system; none without a window.
+  Tavrin::PointerInput* Pointer = nullptr;
   // The frame loop that the frame host service lives in; none where nothing draws frames.
   Tavrin::FrameLoop* Frames = nullptr;
   // The text engine's fonts and the content that fallback fonts are read from; without both no fonts join.
