@@ -14,6 +14,7 @@
 #include "sdk/input_service.h"
 #include "sdk/localization.h"
 #include "sdk/localization_extension.h"
+#include "sdk/localized_label_controller.h"
 #include "sdk/logger_configurator.h"
 #include "sdk/metadata.h"
 #include "sdk/module_info.h"
@@ -222,6 +223,7 @@ void StartShippedLibrary(const SdkPlatforms& platforms, const std::filesystem::p
   FileUtility::SetPaths({.DataPath = resources, .PersistentDataPath = dataFolder});
   ConfigTools::Setup(resources, platforms.Preferences);
   CoreModuleInfo::Setup(resources);
+  FontUtility::SetFonts(platforms.Fonts);
   Core::Setup(ShippedServices(platforms));
 }
 

@@ -6,6 +6,8 @@
 #include <QFont>
 #include <QFontDatabase>
 
+#include "engine/qt/qt_font_face.h"
+
 namespace Tavrin {
 
 std::vector<std::string> QtFontLibrary::FallbackFonts() const {
@@ -28,6 +30,14 @@ void QtFontLibrary::AppendFallbackFont(std::string name, const std::filesystem::
   }
   entries.push_back({std::move(name), QFontDatabase::applicationFontFamilies(id)});
   Apply();
+}
+
+std::shared_ptr<const IFontFace> QtFontLibrary::DefaultFace() const {
+  if (!defaultFace) {
+    constexpr int BodyTextPixelSize = 30;
+    defaultFace = std::make_shared<QtFontFace>(family, BodyTextPixelSize);
+  }
+  return defaultFace;
 }
 
 void QtFontLibrary::Apply() const {

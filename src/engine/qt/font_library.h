@@ -15,6 +15,8 @@ class QtFontLibrary final : public IFontLibrary {
   std::vector<std::string> FallbackFonts() const override;
   void RemoveFallbackFont(std::string_view name) override;
   void AppendFallbackFont(std::string name, const std::filesystem::path& file) override;
+  // The labels' family at the size of the interface's body text, made on first use.
+  std::shared_ptr<const IFontFace> DefaultFace() const override;
 
  private:
   void Apply() const;
@@ -26,6 +28,7 @@ class QtFontLibrary final : public IFontLibrary {
 
   std::string family;
   std::vector<Entry> entries;
+  mutable std::shared_ptr<const IFontFace> defaultFace;
 };
 
 }  // namespace Tavrin

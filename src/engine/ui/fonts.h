@@ -3,9 +3,12 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/ui/font_face.h"
 
 namespace Tavrin {
 
@@ -18,6 +21,8 @@ class IFontLibrary {
   virtual void RemoveFallbackFont(std::string_view name) = 0;
   // Reads the font file and appends it under the name; throws when the file holds no font.
   virtual void AppendFallbackFont(std::string name, const std::filesystem::path& file) = 0;
+  // The face that labels draw with unless they name another; none where nothing draws text.
+  virtual std::shared_ptr<const IFontFace> DefaultFace() const = 0;
 };
 
 // The list alone, for a game without a window: a file is only checked to exist.
@@ -28,6 +33,7 @@ class FontList final : public IFontLibrary {
   std::vector<std::string> FallbackFonts() const override { return names; }
   void RemoveFallbackFont(std::string_view name) override;
   void AppendFallbackFont(std::string name, const std::filesystem::path& file) override;
+  std::shared_ptr<const IFontFace> DefaultFace() const override { return nullptr; }
 
  private:
   std::vector<std::string> names;

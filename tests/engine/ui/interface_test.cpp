@@ -597,6 +597,19 @@ TEST_F(InterfaceTest, AFallbackFontJoinsTheListFromItsFileAndLeavesItByName) {
   EXPECT_THAT(fonts.FallbackFonts(), testing::IsEmpty());
 }
 
+TEST_F(InterfaceTest, TheDefaultFaceMeasuresTheLabelsFamilyGlyphByGlyph) {
+  const auto face = host.Fonts().DefaultFace();
+  ASSERT_NE(face, nullptr);
+  EXPECT_TRUE(face->IsDynamic());
+  EXPECT_TRUE(face->HasCharacter(U'A'));
+  EXPECT_GT(face->LineHeight(), 0);
+  const int small = face->Advance(U'W', 10, 0);
+  EXPECT_GT(small, 0);
+  EXPECT_GT(face->Advance(U'W', 40, 0), small * 3) << "advances grow with the size";
+  EXPECT_GT(face->Advance(U'W', 30, 0), face->Advance(U'i', 30, 0));
+  EXPECT_GT(face->GlyphHeight(U'H', 30, 0), 0);
+}
+
 // A window opens as asked where the screen's free area holds it, and otherwise as the largest of its shape that fits,
 // so that a small screen cuts nothing off.
 TEST(WindowSize, OpensWithinTheScreensFreeAreaInItsOwnShape) {
