@@ -15,6 +15,7 @@
 
 #include "sdk/config.h"
 #include "sdk/core_service.h"
+#include "sdk/json_schema.h"
 #include "sdk/smart_property.h"
 
 namespace Ombrel {
@@ -41,6 +42,8 @@ BOOST_DESCRIBE_STRUCT(FontConfiguration, (), (fontName, lineHeightOffset, unsupp
 struct LocalizationConfigNode final : ConfigNodeOf<LocalizationConfigNode> {
   static constexpr std::string_view ConfigKey = "localization";
   static constexpr std::string_view TranslationsKey = "languageTranslationsCollection";
+  // Editors show the whole node whatever their level of detail.
+  static constexpr JsonSchema::JsonDisplayFidelityAttribute DisplayFidelity{JsonSchema::DisplayFidelityLevel::All};
 
   bool WantsExternalUpdates() const override { return false; }
   std::span<const std::string_view> KeysReadElsewhere() const override;

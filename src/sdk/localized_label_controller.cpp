@@ -13,13 +13,12 @@
 
 #include "sdk/core.h"
 #include "sdk/exceptions.h"
+#include "sdk/font_utility.h"
 #include "sdk/log.h"
 
 namespace Ombrel {
 
 namespace {
-
-const Tavrin::IFontLibrary* fontLibrary = nullptr;
 
 // A word ends after these and keeps them.
 constexpr std::u32string_view InclusiveWordSplitChars = U"\uFF0C\u3002\u3001";
@@ -68,18 +67,6 @@ int SizeFor(const Tavrin::IFontFace& font, const ILocalizedLabel& label) {
 }
 
 }  // namespace
-
-namespace FontUtility {
-
-std::shared_ptr<const Tavrin::IFontFace> DefaultFont() {
-  return fontLibrary ? fontLibrary->DefaultFace() : nullptr;
-}
-
-void SetFonts(const Tavrin::IFontLibrary* fonts) {
-  fontLibrary = fonts;
-}
-
-}  // namespace FontUtility
 
 void LocalizedLabelController::Initialize(ILocalizedLabel& target) {
   label = &target;
@@ -254,23 +241,14 @@ std::string LocalizedLabelController::TranslatedString() const {
 }
 
 void LocalizedLabelController::ChooseFont(std::string_view visual) {
-  const auto fromInitialFont = [&]() -> std::shared_ptr<const Tavrin::IFontFace> {
-    for (const char32_t character : ToUtf32(visual)) {
-      if (!initialFont->HasCharacter(character)) {
-        Log::WarningFormat("Unsupported character {0} ({1}) in text \"{2}\"", ToUtf8(std::u32string(1, character)),
-                           static_cast<std::uint32_t>(character), visual);
-        return FontUtility::DefaultFont();
-      }
-    }
-    return initialFont;
-  };
   const auto service = Core::Localization();
   const Language* active = service ? service->ActiveLanguage() : nullptr;
   std::shared_ptr<const Tavrin::IFontFace> choice;
   if ((useNonLocalizedTextInput && !useLanguageFontForNonLocalized) || active == nullptr) {
-    choice = fromInitialFont();
+    choice = FontUtility::ValidateText(initialFont, visual);
   } else if (service->FontSupportsLanguage(
-                 initialFont->Name(), [this](char32_t character) { return initialFont->HasCharacter(character); },
+                 initialFont->Name(),
+                 [this](char32_t character) { return FontUtility::FontHasCharacter(*initialFont, character); },
                  active)) {
     choice = initialFont;
   } else {

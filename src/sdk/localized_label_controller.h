@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "engine/ui/font_face.h"
-#include "engine/ui/fonts.h"
 #include "sdk/localization.h"
 #include "sdk/utilities.h"
 
@@ -48,15 +47,6 @@ class ILocalizedLabel {
   // After each layout.
   virtual void Updated() = 0;
 };
-
-namespace FontUtility {
-
-// The font that a label falls back on for characters its own font lacks: the text engine's default face once the
-// library started with fonts, else none.
-std::shared_ptr<const Tavrin::IFontFace> DefaultFont();
-void SetFonts(const Tavrin::IFontLibrary* fonts);
-
-}  // namespace FontUtility
 
 class LocalizedLabelController final : public ILanguageChangeObserver {
  public:

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 
 #include "sdk/core.h"
+#include "sdk/font_utility.h"
 #include "sdk_fixture.h"
 
 namespace Ombrel {
