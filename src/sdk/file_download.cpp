@@ -51,6 +51,19 @@ namespace {
 
 constexpr int StepMilliseconds = 500;
 
+// The error's message, and its cause's where it has one.
+std::string MessageWithCause(const std::exception& error) {
+  std::string message = error.what();
+  try {
+    std::rethrow_if_nested(error);
+  } catch (const std::exception& cause) {
+    message += " InnerException: " + std::string(cause.what());
+  } catch (...) {
+    message += " InnerException: an error of unknown kind";
+  }
+  return message;
+}
+
 bool IsDiskFull(const std::error_code& error) {
   return error == std::errc::no_space_on_device || error.message().find("No space left on device") != std::string::npos;
 }
@@ -181,13 +194,21 @@ Tavrin::Task<> FileDownloadRequest::Transfer(std::shared_ptr<FileDownloadRequest
                                   }
                                 }};
   std::optional<Tavrin::HttpDownloadResult> result;
+  std::optional<std::string> unexpected;
   try {
     result = co_await self->http.Download(std::move(download), self->cancellation.Token());
   } catch (const Tavrin::TaskCancelled&) {
     result.reset();
+  } catch (const std::exception& error) {
+    unexpected = MessageWithCause(error);
   }
   if (host) {
     host->StopRoutine(watcher);
+  }
+  if (unexpected) {
+    self->FailRequest(fmt::format("Unhandled exception during file download.\n{} ", *unexpected),
+                      FileDownloaderStatusCode::FileSaveFailed);
+    co_return;
   }
   if (!result) {
     if (self->timedOut) {

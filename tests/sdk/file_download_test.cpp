@@ -57,6 +57,22 @@ class FileDownloadTest : public Testing::SdkTest {
   std::vector<std::string> ended;
 };
 
+TEST_F(FileDownloadTest, AnErrorOfTheTransferFailsTheRequestWithItsCause) {
+  const auto request = Start("https://cdn.example/a.png");
+  try {
+    try {
+      throw std::runtime_error("socket closed");
+    } catch (...) {
+      std::throw_with_nested(std::runtime_error("transfer broke"));
+    }
+  } catch (...) {
+    http.Held.back().Source.SetException(std::current_exception());
+  }
+  EXPECT_EQ(request->StatusCode, 100);
+  EXPECT_EQ(request->Error, "Unhandled exception during file download.\ntransfer broke InnerException: socket closed ");
+  EXPECT_THAT(ended, ElementsAre("Failed", "Executed"));
+}
+
 TEST_F(FileDownloadTest, AnAnswersStatusGivesTheRequestsCode) {
   struct Case {
     int Http;
