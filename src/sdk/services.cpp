@@ -1,6 +1,7 @@
 #include "sdk/services.h"
 
 #include "sdk/activity.h"
+#include "sdk/addressables.h"
 #include "sdk/alternate_icons.h"
 #include "sdk/app_links.h"
 #include "sdk/assets_service.h"
@@ -204,6 +205,12 @@ ServiceCatalog ShippedServices(const SdkPlatforms& platforms) {
          .Identity = "Ombrel.RateMe.IRateMeService",
          .Create = [review = platforms.ReviewFlow] { return std::make_shared<RateMeService>(*review); },
          .RequiredServices = Names{}});
+  }
+  if (platforms.Frames) {
+    static Tavrin::ShippedAddressables shipped;
+    catalog.Services.push_back({.ClassName = "Fendle.Addressables.AddressablesService",
+                                .Create = [] { return std::make_shared<AddressablesService>(shipped); },
+                                .RequiredServices = Names{"Ombrel.Engine.IFrameHostService"}});
   }
   catalog.Services.push_back(DeclareService<AlternateIconLiveTestService>(
       "AppleAlternateIcons.Runtime.AlternateIconLiveTestService", "", Names{}));
