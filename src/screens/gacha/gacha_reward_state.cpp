@@ -292,6 +292,9 @@ Task<> GachaRewardState::OnTransitionIn(TransitionInfoPtr info) {
   openEvent = opened ? *opened : GachaRewardOpenEvent{};
   reward = openEvent.Reward.value_or(Reward{});
   auto& controller = ViewController();
+  if (services->Depot.Common.WorldShown) {
+    renderStateOnEntry = services->Depot.Common.WorldShown->State();
+  }
 
   Id mapDefinitionId = 0;
   if (const auto* environment = ActiveEnvironment(services->Depot, mapDefinitionId)) {
@@ -325,6 +328,13 @@ Task<> GachaRewardState::OnTransitionIn(TransitionInfoPtr info) {
   if (services->Depot.Common.WorldShown) {
     services->Depot.Common.WorldShown->SetRenderState(RenderState::OnlyUI);
   }
+}
+
+Task<> GachaRewardState::OnTransitionOut(TransitionInfoPtr /*info*/) {
+  if (services->Depot.Common.WorldShown) {
+    services->Depot.Common.WorldShown->SetRenderState(renderStateOnEntry);
+  }
+  co_return;
 }
 
 Task<> GachaRewardState::OnSkipGachaHandler(SkipGachaEvent /*event*/) {

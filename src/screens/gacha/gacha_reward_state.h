@@ -100,7 +100,7 @@ class GachaRewardState : public Displayable {
  protected:
   void OnEventRegister(EventBuilder& events) override;
   Task<> OnTransitionIn(TransitionInfoPtr info) override;
-  Task<> OnTransitionOut(TransitionInfoPtr /*info*/) override { co_return; }
+  Task<> OnTransitionOut(TransitionInfoPtr info) override;
 
  private:
   Task<> OnScreenCloseHandler(ScreenCloseEvent event);
@@ -118,6 +118,9 @@ class GachaRewardState : public Displayable {
   GachaRewardOpenEvent openEvent;
   Reward reward;
   bool isRewardClaimed = false;
+  // What the map drew when the reveal opened; the map's screen may hand straight on to another screen over it
+  // without opening itself, so the reveal gives the world back as it found it.
+  RenderState renderStateOnEntry = RenderState::WorldAndUI;
   // Counts the openings, so that steps of an earlier one that resume late do nothing.
   std::uint64_t opening = 0;
 };

@@ -1,5 +1,7 @@
 #include "screens/gacha/gacha_reward_view.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "client/map/map_helper.h"
@@ -28,8 +30,16 @@ glm::vec2 TrainGachaRewardCardPoolable::GetCurrencyPosition(Id currencyDefinitio
   if (const auto found = widgets.find(currencyDefinitionId); found != widgets.end() && found->second) {
     return found->second->GetPosition();
   }
-  Log::Error(fmt::format("Widget for currency with definition id {} not found", currencyDefinitionId));
-  return glm::vec2(trainDetailPriceWidget->Object().WorldPosition());
+  // The reward's other currencies, which the card does not list, fly from the card; only a missing counter of the
+  // conversion is a fault.
+  const bool converted = std::ranges::any_of(shownConversion, [&](const CurrencyTransactionDefinition& entry) {
+    return entry.DefinitionId() == currencyDefinitionId;
+  });
+  if (converted) {
+    Log::Error(fmt::format("Widget for currency with definition id {} not found", currencyDefinitionId));
+    return glm::vec2(trainDetailPriceWidget->Object().WorldPosition());
+  }
+  return glm::vec2(Object().WorldPosition());
 }
 
 std::vector<UIButton*> TrainGachaRewardCardPoolable::GetClaimButtons() const {
@@ -49,11 +59,12 @@ Task<> TrainGachaRewardCardPoolable::Load(Reward reward, GachaCardServices servi
   claimButton->Control().SetText(TextOf(services, GachaRewardTexts::Collect));
   convertButton->Control().SetText(TextOf(services, GachaRewardTexts::Convert));
   std::optional<Task<>> price;
+  shownConversion = converted ? first.ConvertReward.value_or(Price{}) : Price{};
   if (converted) {
     ownedHeaderText->SetText(TextOf(services, GachaRewardTexts::AlreadyOwnedHeader));
     ownedBodyText->SetText(TextOf(services, GachaRewardTexts::AlreadyOwnedBody));
     price = trainDetailPriceWidget->Load(
-        first.ConvertReward.value_or(Price{}), MultipleCurrenciesPriceWidget::CURRENCY_WIDGET_HORIZONTAL_KEY,
+        shownConversion, MultipleCurrenciesPriceWidget::CURRENCY_WIDGET_HORIZONTAL_KEY,
         [](std::int32_t amount) { return fmt::format("+{}", amount); },
         services.Common ? services.Common->Definitions : nullptr);
   }
@@ -80,8 +91,12 @@ Task<> TrainGachaRewardCardPoolable::Load(Reward reward, GachaCardServices servi
     }
     const auto current = model->GetCurrentLevelDefinition();
     const auto top = model->GetCurrentMaxLevelDefinition();
-    newTrainInfoCargoAttributeComponentWithSlider->SetValues(Decimal(current ? current->Cargo : 0),
-                                                             Decimal(top ? top->Cargo : 0), "");
+    const std::int32_t cargo = current ? current->Cargo : 0;
+    const std::int32_t topCargo = top ? top->Cargo : 0;
+    newTrainInfoCargoAttributeComponentWithSlider->SetValues(Decimal(cargo), Decimal(topCargo), "");
+    // The bar shows the same share as the figures, so that it does not stand empty.
+    const float share = topCargo > 0 ? static_cast<float>(cargo) / static_cast<float>(topCargo) : 0.0f;
+    newTrainInfoCargoAttributeComponentWithSlider->SetProgress(share, share);
   }
   if (price) {
     co_await std::move(*price);

@@ -74,6 +74,10 @@ class TrainGachaRewardCardPoolable : public AGachaRewardCardPoolable {
   glm::vec2 GetCurrencyPosition(Id currencyDefinitionId) const override;
   std::vector<UIButton*> GetClaimButtons() const override;
   Task<> Load(Reward reward, GachaCardServices services) override;
+
+ private:
+  // What the duplicate shown turned into; empty for a new train.
+  Price shownConversion;
 };
 BOOST_DESCRIBE_STRUCT(TrainGachaRewardCardPoolable, (),
                       (regionTitleText, rarityTitleText, engineTitleText, trainCapacityText, nameText, regionText,

@@ -112,6 +112,7 @@ TEST_F(GachaReveal, ANewTrainRisesWithItsCardAndRibbonAndTheClaimGoesBack) {
 
   game.Tap(Button(0));
   EXPECT_EQ(game.Displayed(), "MainMapStandIn");
+  EXPECT_TRUE(mapStage.IsShown) << "the world is drawn again, also when the map hands on to another screen";
   EXPECT_THAT(game.TakeProblems(), testing::IsEmpty());
 }
 
