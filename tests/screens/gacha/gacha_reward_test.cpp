@@ -2,15 +2,20 @@
 // its card and the "new" ribbon, a duplicate turns into coins, the skip ends the reveal, and the top bar holds back
 // what was won until the claim while the client's balances stay as the server's. One claim runs per opening, however
 // often or early the player presses, and leaving before the claim loses nothing.
+#include <cstdlib>
+
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include "client/train/train_api.h"
 #include "framework/asset_manager.h"
 #include "framework/common_locator.h"
+#include "model/reward/reward_extension.h"
 #include "screens/depot/depot_registration.h"
 #include "screens/depot/train_detail_state.h"
 #include "screens/gacha/gacha_registration.h"
 #include "screens/screen_game.h"
+#include "support/temporary_folder.h"
 
 namespace Tavrin::Lumex {
 namespace {
@@ -20,8 +25,8 @@ using Testing::ScreenGame;
 
 constexpr Id OldSorrel = 51;
 
-struct GachaReveal : testing::Test {
-  GachaReveal() {
+struct GachaRevealGame {
+  explicit GachaRevealGame(HostOptions options = {}) : game({}, std::move(options)) {
     trainApi = std::make_shared<TrainApi>(*game.services, *game.trains, *game.stock, *game.definitions);
     EXPECT_FALSE(trainApi->Load().Result().HasError());
     continent = std::make_shared<ContinentApi>(*game.services, game.definitions.get());
@@ -89,6 +94,8 @@ struct GachaReveal : testing::Test {
   WorldShowSwitch mapShown{mapStage};
   bool pastTutorial = true;
 };
+
+struct GachaReveal : testing::Test, GachaRevealGame {};
 
 TEST_F(GachaReveal, ANewTrainRisesWithItsCardAndRibbonAndTheClaimGoesBack) {
   Open(TrainReward(TrainReceiveType::Receive));
@@ -199,6 +206,62 @@ TEST_F(GachaReveal, LeavingBeforeTheClaimKeepsTheBalancesAndTheTutorialOpensTheD
   ASSERT_EQ(game.Displayed(), "TrainDetailState");
   EXPECT_EQ(game.DisplayedAs<TrainDetailState>().Shown()->Definitions().Train->Id, OldSorrel);
   EXPECT_THAT(game.TakeProblems(), testing::IsEmpty());
+}
+
+TEST_F(GachaReveal, GearsRiseOnTheirWagonWithTheirCardAndNoRibbon) {
+  Reward gears;
+  gears.CurrencyTransactionDefinitions.push_back({.CurrencyDefinitionId = GearCurrencies::Rare, .Amount = 5});
+  // After a train's reveal, as a second opening of the screen.
+  Open(TrainReward(TrainReceiveType::Receive), 400);
+  game.Tap(Button(0));
+  game.Settle(60);
+  Open(gears, 400);
+  ASSERT_EQ(game.Displayed(), "GachaRewardState");
+  EXPECT_EQ(Depot()->LoadedTrainKey(), "Gears_Wagon_Rare");
+  ASSERT_NE(Depot()->LoadedTrain(), nullptr);
+  EXPECT_TRUE(Depot()->LoadedTrain()->ActiveInHierarchy());
+  EXPECT_FALSE(View().newRibbon->ActiveSelf());
+  EXPECT_EQ(View().gachaRewardInfoCard->Key(), "Card_Gears_GachaReward_Rare");
+  auto& card = dynamic_cast<GearsGachaRewardCardPoolable&>(*View().gachaRewardInfoCard->Card());
+  EXPECT_EQ(card.currencyWidget->amount->Text(), "5");
+  EXPECT_EQ(card.claimButton->Control().Text(), "Collect");
+  game.Tap(*card.claimButton);
+  EXPECT_EQ(game.Displayed(), "MainMapStandIn") << "a reward without a conversion goes back at once";
+  EXPECT_THAT(game.TakeProblems(), testing::IsEmpty());
+}
+
+// Pictures of a new train, a duplicate and gears, written beside the build for a person to look at; other shapes of
+// window are a size away. They need a display: run under Xvfb.
+TEST(GachaRevealPictures, ANewTrainADuplicateAndGears) {
+  if (!std::getenv("DISPLAY")) {
+    GTEST_SKIP() << "No display: run under Xvfb to draw the screens";
+  }
+  for (const glm::ivec2 size : {glm::ivec2{1280, 720}}) {
+    std::unique_ptr<GachaRevealGame> made;
+    try {
+      made = std::make_unique<GachaRevealGame>(HostOptions{.Shown = Display::Window, .WindowSize = size});
+    } catch (const NoDisplayError& failure) {
+      GTEST_SKIP() << failure.what();
+    }
+    GachaRevealGame& reveal = *made;
+    Reward gears;
+    gears.CurrencyTransactionDefinitions.push_back({.CurrencyDefinitionId = GearCurrencies::Epic, .Amount = 3});
+    const std::vector<std::pair<std::string, Reward>> rewards{
+        {"new", reveal.TrainReward(TrainReceiveType::Receive)},
+        {"duplicate", reveal.TrainReward(TrainReceiveType::Convert)},
+        {"gears", gears}};
+    for (const auto& [name, reward] : rewards) {
+      reveal.Open(reward, 20);
+      reveal.game.Tap(*reveal.View().skipBtn);
+      reveal.game.Settle(30);
+      reveal.game.ui.host.Advance(TimeSpan::FromSeconds(0.6));
+      EXPECT_TRUE(reveal.game.ui.host.SavePicture(
+          GeneratedFolder() / fmt::format("screen_gacha_reveal_{}_{}x{}.png", name, size.x, size.y)));
+      reveal.game.Tap(reveal.Button(reveal.View().gachaRewardInfoCard->Card()->GetClaimButtons().size() - 1));
+      reveal.game.Settle(240);
+    }
+    EXPECT_THAT(reveal.game.TakeProblems(), testing::IsEmpty());
+  }
 }
 
 }  // namespace

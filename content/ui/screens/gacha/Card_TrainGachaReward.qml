@@ -102,7 +102,7 @@ Card {
                 width: parent.width
                 height: 64
                 radius: 32
-                color: Theme.tray
+                color: Theme.track
                 Item {
                     id: price
                     anchors.fill: parent
