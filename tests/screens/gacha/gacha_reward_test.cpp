@@ -230,6 +230,27 @@ TEST_F(GachaReveal, GearsRiseOnTheirWagonWithTheirCardAndNoRibbon) {
   EXPECT_THAT(game.TakeProblems(), testing::IsEmpty());
 }
 
+TEST_F(GachaReveal, GoesBackToTheFirstCheckpointWithTheOpenersResultWhenAsked) {
+  game.navigation->ShowDisplayable("Probe", {});
+  game.Settle();
+  auto result = std::make_shared<RewardScreenResult>();
+  const std::vector<std::pair<bool, std::string>> cases{{false, "Probe"}, {true, "MainMapStandIn"}};
+  for (const auto& [firstCheckpoint, backTo] : cases) {
+    game.navigation->ShowDisplayable("GachaRewardState",
+                                     GachaRewardOpenEvent{.Reward = TrainReward(TrainReceiveType::Receive),
+                                                          .SkipCurrenciesCollectAnimation = true,
+                                                          .ReturnToPreviousScreenData = result,
+                                                          .ReturnToFirstCheckpoint = firstCheckpoint});
+    game.Settle(400);
+    game.Tap(Button(0));
+    EXPECT_EQ(game.Displayed(), backTo);
+  }
+  const auto* returned = std::any_cast<RewardScreenResultPtr>(&game.DisplayedAs<Testing::MainMapStandIn>().Returned);
+  ASSERT_NE(returned, nullptr);
+  EXPECT_EQ(*returned, result);
+  EXPECT_THAT(game.TakeProblems(), testing::IsEmpty());
+}
+
 // Pictures of a new train, a duplicate and gears, written beside the build for a person to look at; other shapes of
 // window are a size away. They need a display: run under Xvfb.
 TEST(GachaRevealPictures, ANewTrainADuplicateAndGears) {
