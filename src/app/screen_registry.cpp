@@ -6,6 +6,7 @@
 #include "screens/depot/depot_registration.h"
 #include "screens/dispatcher/dispatcher_screen.h"
 #include "screens/factory/factory_state.h"
+#include "screens/gacha/gacha_registration.h"
 #include "screens/loading/loading_state.h"
 #include "screens/long_distance/long_distance_state.h"
 #include "screens/main_map/main_state.h"
@@ -49,6 +50,7 @@ std::string RegisterScreens(ViewVortexManager& navigation) {
   RegisterContinentScreen(navigation);
   RegisterLongDistanceScreen(navigation);
   RegisterDepotScreens(navigation);
+  RegisterGachaScreens(navigation);
   RegisterShopScreen(navigation);
   RegisterQuestStationScreen(navigation);
   RegisterQuestLogScreen(navigation);
@@ -70,6 +72,7 @@ void AddScreenBehaviours(BehaviourTypes& types) {
   AddWarehouseScreenBehaviours(types);
   AddRewardScreenBehaviours(types);
   AddDepotScreenBehaviours(types);
+  AddGachaScreenBehaviours(types);
   AddDeliveryScreenBehaviours(types);
   AddQuestLogBehaviours(types);
   AddTrainDispatcherBehaviours(types);

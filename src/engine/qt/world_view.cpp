@@ -406,6 +406,13 @@ QQuick3DObject* WorldView::GeometryOf(const std::shared_ptr<const Mesh>& mesh) {
     geometry->setParent(view);
     shared.Source = mesh;
     shared.Geometry = geometry;
+    if (modelComponent) {
+      if (QQuick3DObject* keeper = Create(*modelComponent)) {
+        keeper->setProperty("visible", false);
+        keeper->setProperty("geometry", QVariant::fromValue(static_cast<QQuick3DGeometry*>(geometry)));
+        shared.Keeper = keeper;
+      }
+    }
   }
   return shared.Geometry;
 }

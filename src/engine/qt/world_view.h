@@ -66,6 +66,9 @@ class WorldView final : public IWorldStage {
   struct SharedGeometry {
     std::shared_ptr<const Mesh> Source;
     QPointer<QQuick3DObject> Geometry;
+    // A hidden model that holds the geometry for as long as the view lives: Qt 6.4 forgets a geometry's data once the
+    // last model that draws it goes, and a model made later with it draws nothing.
+    QPointer<QQuick3DObject> Keeper;
     std::vector<QPointer<QQuick3DObject>> Squares;
   };
   std::map<const Mesh*, SharedGeometry> geometries;

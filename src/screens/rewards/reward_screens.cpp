@@ -7,6 +7,7 @@
 #include "engine/scene/scene_object.h"
 #include "framework/common_locator.h"
 #include "kernel/log.h"
+#include "model/episode/graph_reward.h"
 #include "model/level/player_level.h"
 #include "model/reward/reward_extension.h"
 #include "model/warehouse/warehouse.h"
@@ -199,8 +200,20 @@ Task<> GraphBasicRewardScreenState::OnClaimReward(ClaimRewardEvent /*event*/) {
     co_await ShowReward(ToShow(graphRewardToClaim->RewardTable));
     co_return;
   }
+  // A train the player did not have rises in the gacha reveal, as the server granted it.
+  ClaimRewardEvent claimed;
+  const Id claimedId = graphRewardToClaim->Id;
+  for (const auto& record : answer.ContextData) {
+    const auto* granted = dynamic_cast<const GraphRewardGrantedData*>(record.get());
+    if (granted != nullptr && granted->RewardId == claimedId) {
+      claimed.ShowTrainReward = std::ranges::any_of(
+          granted->Reward.TrainReceiveResults,
+          [](const TrainReceiveResult& given) { return given.TrainReceiveType == TrainReceiveType::Receive; });
+      claimed.Reward = granted->Reward;
+    }
+  }
   graphRewardToClaim.reset();
-  co_await BasicRewardScreenState::OnClaimReward(ClaimRewardEvent{});
+  co_await BasicRewardScreenState::OnClaimReward(std::move(claimed));
 }
 
 // The quest screen.

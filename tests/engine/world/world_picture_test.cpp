@@ -288,6 +288,24 @@ TEST(WorldPicture, CopiesOfAModelShowFarFromItsOwnPlaceAtEveryLevel) {
   }
 }
 
+// A model made again from a mesh whose models have all gone, as a depot's train is when the player sees it once more,
+// draws as the first one did.
+TEST(WorldPicture, AModelMadeAgainFromTheMeshOfOneThatWentDrawsAsTheFirstDid) {
+  auto window = WorldWindow::Open(Size);
+  if (!window) {
+    GTEST_SKIP() << "No display: run under Xvfb to draw the world";
+  }
+  IWorldStage& stage = window->Stage();
+  const glm::vec3 eye(0, 30, -30);
+  stage.SetCamera({.Placement = Pose::Facing(eye, -eye), .FieldOfView = 40});
+  const auto mesh = std::make_shared<Mesh>(MakeShape({.Size = {20, 1, 20}}, Rgb(0.9f, 0.1f, 0.1f)));
+  for (int made = 1; made <= 2; ++made) {
+    const auto model = stage.MakeModel(mesh);
+    const Rgb middle = PixelAt(window->Grab(), glm::vec2(Size) / 2.0f);
+    EXPECT_GT(middle.r, middle.b + 0.3f) << "model " << made;
+  }
+}
+
 TEST(MeshSquares, KeepEachTriangleInTheSquareOfItsMiddle) {
   Mesh mesh;
   // Triangles with their middles at x, z of (10, 10), (60, 10), (10, -60) and (12, 14).
