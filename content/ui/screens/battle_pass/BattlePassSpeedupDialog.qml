@@ -15,7 +15,7 @@ Item {
     DialogFrame {
         id: frame
         cardWidth: 820
-        cardHeight: 620
+        cardHeight: 500
 
         Row {
             id: top
