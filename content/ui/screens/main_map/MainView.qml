@@ -62,9 +62,10 @@ Item {
             borderColor: Theme.card
             borderWidth: 4
         }
+        // Wider than the tile, so that four-figure points stay clear of the icon.
         Item {
             anchors.bottom: parent.bottom
-            width: parent.width
+            width: 200
             height: 40
             MeterBar {
                 id: passBar
@@ -75,8 +76,10 @@ Item {
             }
             Label {
                 id: passAmount
-                anchors.centerIn: passBar
-                anchors.horizontalCenterOffset: 10
+                anchors.left: passPoints.right
+                anchors.right: passBar.right
+                anchors.verticalCenter: passBar.verticalCenter
+                horizontalAlignment: Text.AlignHCenter
                 font.pixelSize: 22
                 color: Theme.ink
                 wrapMode: Text.NoWrap
