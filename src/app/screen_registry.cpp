@@ -1,5 +1,6 @@
 #include "app/screen_registry.h"
 
+#include "screens/battle_pass/battle_pass_screen.h"
 #include "screens/branch_office/branch_office_screen.h"
 #include "screens/construction/construction_screen.h"
 #include "screens/continent/continent_state.h"
@@ -58,6 +59,7 @@ std::string RegisterScreens(ViewVortexManager& navigation) {
   RegisterConstructionScreens(navigation);
   RegisterFactoryScreen(navigation);
   RegisterQuestScreen(navigation);
+  RegisterBattlePassScreen(navigation);
   RegisterRateUsScreen(navigation);
   return mapScreen;
 }
@@ -86,6 +88,7 @@ void AddScreenBehaviours(BehaviourTypes& types) {
   AddTradeDestinationScreenBehaviours(types);
   AddBranchOfficeScreenBehaviours(types);
   AddLongDistanceScreenBehaviours(types);
+  AddBattlePassScreenBehaviours(types);
 }
 
 }  // namespace Tavrin::Lumex

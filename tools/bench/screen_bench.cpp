@@ -241,6 +241,10 @@ BENCHMARK_CAPTURE(Reopen, Quests, Reopening{"QuestState", "", "achievements"})
     ->UseManualTime()
     ->Iterations(Openings)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Reopen, BattlePass, Reopening{"BattlePassState", "", "MainBattlePass"})
+    ->UseManualTime()
+    ->Iterations(Openings)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Reopen, Depot, Reopening{"TrainStationState", "", "depot"})
     ->UseManualTime()
     ->Iterations(Openings)

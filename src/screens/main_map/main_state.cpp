@@ -408,6 +408,14 @@ Task<> MainState::OnTransitionIn(TransitionInfoPtr info) {
     services.UpsellOffers->SetPopupShownDataAfterRarityRoute();
     Detach(services.ShowUpsellOfferPopup());
   }
+  // A season that ended is shown at once, unless a reward is still to fly into the counters.
+  const auto* result = info ? info->GetData<RewardScreenResultPtr>() : nullptr;
+  const bool rewardToFly = result && *result && (*result)->Reward && !(*result)->RewardParticlesAnimated;
+  const auto& pass = controller.Services().BattlePass;
+  if (!rewardToFly && pass && pass->BpModel() && pass->BpModel()->BattlePass.Status == BattlePassStatus::Expired &&
+      HasScreen(MainStateTargets::BattlePass)) {
+    Open(MainStateTargets::BattlePass);
+  }
   if (services.Purchases) {
     purchaseCompleted = services.Purchases->PurchaseCompleted.Subscribe(
         [this](const StoreItemModel& /*item*/, const StorePurchaseResult& /*result*/, std::int32_t /*priceIndex*/) {

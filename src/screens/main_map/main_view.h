@@ -1,10 +1,12 @@
-// The main map's interface over the world: the player's level, the top bar, the tracked quest, the chest button and the
-// buttons to the other screens. Its parts are placed by its prefab; code reaches them through these fields.
+// The main map's interface over the world: the player's level, the top bar, the tracked quest, the chest button, the
+// season's button and the buttons to the other screens. Its parts are placed by its prefab; code reaches them through
+// these fields.
 #pragma once
 
 #include <boost/describe.hpp>
 
 #include "framework/navigation/view_provider.h"
+#include "screens/battle_pass/battle_pass_dialogs.h"
 #include "widgets/notification_button.h"
 #include "widgets/player_level_widget.h"
 #include "widgets/top_bar/warehouse_widget.h"
@@ -42,10 +44,12 @@ class MainView : public GameView {
   Ref<PlayerLevelWidget> playerLevelWidget;
   // The continent's dispatchers: how many are out, and the way to their window.
   Ref<TrainDispatcherExpandableWidget> trainDispatcherWidget;
+  // The season's button, shown while a season runs or is in its down time.
+  Ref<BattlePassWidgetMainScreen> battlePassWidget;
 };
 BOOST_DESCRIBE_STRUCT(MainView, (),
                       (btnShop, btnSettings, btnQuestLog, btnAchievements, btnMegaBox, btnDepotPreview,
                        currencyWidgetController, warehouseWidgetController, gatchaChestWidget, questWidgetContainer,
-                       switchMapButton, playerLevelWidget, trainDispatcherWidget))
+                       switchMapButton, playerLevelWidget, trainDispatcherWidget, battlePassWidget))
 
 }  // namespace Tavrin::Lumex

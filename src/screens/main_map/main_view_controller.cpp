@@ -115,6 +115,12 @@ void MainViewServices::FillFromLocator() {
       };
     }
   }
+  if (!BattlePass) {
+    BattlePass = locator.TryGet<IBattlePassApi>();
+  }
+  if (!Stock) {
+    Stock = locator.TryGet<ClientStock>();
+  }
   if (!Dispatchers.Dispatchers) {
     Dispatchers.Dispatchers = locator.TryGet<TrainDispatcherApi>().get();
   }
@@ -275,8 +281,28 @@ Task<> MainViewController::OnTransitionOut(TransitionInfoPtr /*info*/) {
   co_return;
 }
 
+bool MainViewController::IsBattlePassWidgetShown() const {
+  return HasScreen(MainScreenTargets::BattlePass) && services.BattlePass && services.BattlePass->IsBattlePassActive() &&
+         services.BattlePass->BpModel()->Definition;
+}
+
+Task<> MainViewController::RefreshBattlePassWidget() {
+  auto& widget = *View()->battlePassWidget;
+  const bool shown = IsBattlePassWidgetShown();
+  widget.Object().SetActive(shown);
+  if (!shown) {
+    co_return;
+  }
+  const BattlePassModel model = *services.BattlePass->BpModel();
+  const std::int32_t points =
+      services.Stock ? services.Stock->Balances().Get(model.Definition->PointsCurrencyDefinition.DefinitionId).Amount
+                     : 0;
+  co_await widget.Setup(Events(), model, points, services.Definitions);
+}
+
 Task<> MainViewController::UpdateWidgets() {
   RefreshDispatcherWidget();
+  co_await RefreshBattlePassWidget();
   if (services.CurrencyWidgets) {
     co_await services.CurrencyWidgets->Refresh();
   }
@@ -360,6 +386,10 @@ void MainViewController::OnTimerTick() {
   }
   RefreshMegaBoxButton();
   SetQuestLogButton();
+  // A season that starts or ends while the map is shown brings its button or takes it away.
+  if (View()->battlePassWidget->Object().ActiveSelf() != IsBattlePassWidgetShown()) {
+    Detach(RefreshBattlePassWidget());
+  }
 }
 
 void MainViewController::SetQuestLogButton() {

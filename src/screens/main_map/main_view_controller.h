@@ -43,6 +43,7 @@ inline constexpr const char* QuestLog = "QuestLogState";
 inline constexpr const char* Continent = "ContinentState";
 inline constexpr const char* GatchaReward = "GatchaBasicRewardScreenState";
 inline constexpr const char* TrainDispatcher = "TrainDispatcherState";
+inline constexpr const char* BattlePass = "BattlePassState";
 }  // namespace MainScreenTargets
 
 // What the view controller asks of the rest of the game. Unset members are taken from the common locator at set-up;
@@ -62,6 +63,9 @@ struct MainViewServices {
   std::shared_ptr<IDestinationWorld> World;
   std::shared_ptr<OnboardingApi> Onboarding;
   std::shared_ptr<ContinentApi> Continent;
+  // The season and the balance of its points, which its button shows.
+  std::shared_ptr<IBattlePassApi> BattlePass;
+  std::shared_ptr<ClientStock> Stock;
   // What the dispatcher panel reads.
   DispatcherWidgetServices Dispatchers;
   // The interface that the pins over the map keep clear of.
@@ -129,6 +133,8 @@ class MainViewController : public ViewController<MainView> {
   }
   void BindButtons();
   void RefreshDispatcherWidget();
+  bool IsBattlePassWidgetShown() const;
+  Task<> RefreshBattlePassWidget();
 
   MainViewServices services;
   Subscription onboardingEnd;

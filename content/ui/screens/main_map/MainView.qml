@@ -14,7 +14,7 @@ Item {
                    btnMegaBox: megaBox, btnDepotPreview: depot, currencyWidgetController: currencies,
                    warehouseWidgetController: warehouse, gatchaChestWidget: chests, questWidgetContainer: quest,
                    switchMapButton: continent, playerLevelWidget: level,
-                   trainDispatcherWidget: dispatchers })
+                   trainDispatcherWidget: dispatchers, battlePassWidget: battlePass })
     }
 
     PlayerLevelBadge {
@@ -29,6 +29,63 @@ Item {
         x: Theme.spacing
         y: level.y + level.height + Theme.gap
         Script { type: "UIButton" }
+    }
+
+    // The season's button: its picture, the points against the current stage, and a dot while a reward waits.
+    Item {
+        id: battlePass
+        x: Theme.spacing
+        y: settings.y + settings.height + Theme.spacing
+        width: 150
+        height: 150 + 48
+        Script {
+            type: "BattlePassWidgetMainScreen"
+            fields: ({ button: passTile, buttonImage: passPicture, iconStrokeGroup: passPoints, amountText: passAmount,
+                       progressBar: passBar, completed: passDot })
+        }
+        NotificationTile {
+            id: passTile
+            objectName: "MainBattlePass"
+            width: 150
+            height: 150
+            captionKey: "UI/States/MainScreen/BattlePass"
+            AddressableIcon { id: passPicture; anchors.horizontalCenter: parent.horizontalCenter; y: 14; width: 76; height: 76 }
+        }
+        RoundedBox {
+            id: passDot
+            width: 40
+            height: 40
+            x: passTile.width - width * 0.7
+            y: -height * 0.3
+            radius: width / 2
+            color: Theme.stop
+            borderColor: Theme.card
+            borderWidth: 4
+        }
+        // Wider than the tile, so that four-figure points stay clear of the icon.
+        Item {
+            anchors.bottom: parent.bottom
+            width: 200
+            height: 40
+            MeterBar {
+                id: passBar
+                anchors.left: passPoints.horizontalCenter
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                height: 32
+            }
+            Label {
+                id: passAmount
+                anchors.left: passPoints.right
+                anchors.right: passBar.right
+                anchors.verticalCenter: passBar.verticalCenter
+                horizontalAlignment: Text.AlignHCenter
+                font.pixelSize: 22
+                color: Theme.ink
+                wrapMode: Text.NoWrap
+            }
+            IconStrokeGroup { id: passPoints; width: 48; height: 48; anchors.verticalCenter: parent.verticalCenter }
+        }
     }
 
     Row {

@@ -1,0 +1,5 @@
+import QtQuick
+import "parts"
+
+// A free reward of the track.
+BattlePassRewardCard {}

@@ -1,0 +1,464 @@
+#include "screens/battle_pass/battle_pass_track.h"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "engine/scene/scene_object.h"
+#include "model/reward/reward_extension.h"
+
+namespace Tavrin::Lumex {
+
+namespace {
+
+constexpr const char* PremiumRewardWidgetKey = "BattlePassRewardWidget_Premium";
+constexpr const char* FreeRewardWidgetKey = "BattlePassRewardWidget";
+constexpr const char* StageWidgetKey = "BattlePassStageWidget";
+
+bool IsBlank(const std::string& text) {
+  return text.find_first_not_of(" \t\r\n") == std::string::npos;
+}
+
+std::string Replace(std::string text, std::string_view token, const std::string& value) {
+  for (auto at = text.find(token); at != std::string::npos; at = text.find(token, at + value.size())) {
+    text.replace(at, token.size(), value);
+  }
+  return text;
+}
+
+std::int32_t RequiredFor(const BattlePass& pass, const BattlePassDefinition& definition, std::int32_t stage,
+                         bool& isLast) {
+  return BattlePassRules::GetRequiredAmount(pass, definition, stage, isLast);
+}
+
+std::string PointsIcon(const BattlePassDefinition& definition, const DefinitionSet* definitions) {
+  const auto* points = definitions ? definitions->Find(definition.PointsCurrencyDefinition) : nullptr;
+  return points ? points->Asset2DKey.Asset2DKey : std::string();
+}
+
+}  // namespace
+
+// The figures.
+
+const RewardTableDefinition* BattlePassTrack::RewardTableOf(const BattlePassStageReward& reward,
+                                                            const DefinitionSet& definitions) {
+  if (reward.IsSelectionReward) {
+    return definitions.Find(reward.SelectionRewardDefinition);
+  }
+  return &reward.RewardDefinition;
+}
+
+float BattlePassTrack::SliderValue(const BattlePassDefinition& definition, const BattlePass& pass,
+                                   std::int32_t points) {
+  // The points of the stages wholly passed.
+  std::int32_t passed = 0;
+  for (const auto& stage : definition.StageDefinitions) {
+    if (points < passed + stage.RequiredBattlePassPoints) {
+      break;
+    }
+    passed += stage.RequiredBattlePassPoints;
+  }
+  const std::int32_t current = BattlePassRules::GetCurrentStageIndex(definition, points);
+  const float stageCount = static_cast<float>(std::max<std::size_t>(pass.Stages.size(), 1));
+  const std::int32_t stagePoints = definition.StageDefinitions.empty()
+                                       ? 1
+                                       : std::max(definition.StageDefinitions[current].RequiredBattlePassPoints, 1);
+  // Past the last threshold the current stage is the last one, and the bar stands full.
+  const float inside = static_cast<float>(points - passed) / static_cast<float>(stagePoints);
+  const bool complete = points >= BattlePassRules::GetTotalRequiredPoints(definition);
+  const float value = complete ? 1.0f : static_cast<float>(current) / stageCount + inside / stageCount;
+  return std::clamp(value, 0.0f, 1.0f);
+}
+
+std::int32_t BattlePassTrack::BuyStagePrice(const BattlePassDefinition& definition, const BattlePass& pass,
+                                            std::int32_t points) {
+  if (definition.StageDefinitions.empty()) {
+    return 0;
+  }
+  const std::int32_t current = BattlePassRules::GetCurrentStageIndex(definition, points);
+  bool isLast = false;
+  const std::int32_t missing = RequiredFor(pass, definition, current, isLast) - points;
+  // The price the server charges, so that the label and the charge agree.
+  return BattlePassRules::GetMissingPointsPrice(definition.StageDefinitions[current], missing);
+}
+
+std::string BattlePassTrack::AmountText(const RewardTableDefinition& table) {
+  const auto& rows = table.RewardRowDefinitions;
+  if (!rows.empty() && rows.front().Reference.Type == "Currency" && rows.size() == 1) {
+    return std::to_string(rows.front().Max);
+  }
+  return "1";
+}
+
+std::string BattlePassTrack::IconKey(const RewardTableDefinition& table, const DefinitionSet& definitions) {
+  if (!IsBlank(table.RewardInfo.Asset2DKey)) {
+    return table.RewardInfo.Asset2DKey;
+  }
+  if (table.RewardRowDefinitions.empty()) {
+    return {};
+  }
+  return GetRewardAssetKey(table.RewardRowDefinitions.front().Reference, definitions).first;
+}
+
+bool BattlePassTrack::ContainsTrain(const RewardTableDefinition& table) {
+  return std::ranges::any_of(table.RewardRowDefinitions, [](const RewardRowDefinition& row) {
+    return row.Reference.Type == "TrainRarity" || row.Reference.Type == "GlobalTrainRarity";
+  });
+}
+
+std::int32_t BattlePassTrack::WaitingRewards(const BattlePass& pass, std::int32_t stageIndex, bool isLastStage,
+                                             std::int32_t missingPoints) {
+  std::int32_t count = 0;
+  for (std::int32_t index = 0; index < stageIndex && index < static_cast<std::int32_t>(pass.Stages.size()); ++index) {
+    const BattlePassStage& stage = pass.Stages[static_cast<std::size_t>(index)];
+    count += stage.ClaimedFree ? 0 : 1;
+    if (pass.IsPremiumPassActive) {
+      count += stage.ClaimedPaid ? 0 : 1;
+    }
+  }
+  if (isLastStage && missingPoints <= 0) {
+    ++count;
+  }
+  return count;
+}
+
+std::optional<StoreItemModel> FindStoreItem(const StoreApi* store, Id definitionId) {
+  if (!store) {
+    return std::nullopt;
+  }
+  for (StoreItemModel& model : store->GetStoreContent(BattlePassStore::StoreKey)) {
+    if (model.Definition && model.Definition->Id == definitionId) {
+      return std::move(model);
+    }
+  }
+  return std::nullopt;
+}
+
+// The reward widget.
+
+void BattlePassRewardWidget::SetupButton(std::int32_t index, bool isFree, EventBuilder& events,
+                                         const RewardTableDefinition* table, bool canShowContents) {
+  const bool containsTrain = table && BattlePassTrack::ContainsTrain(*table);
+  const bool manyRows = table && table->RewardRowDefinitions.size() > 1;
+  infoButton->Object().SetActive(canShowContents && (manyRows || containsTrain));
+  if (table) {
+    infoButton->AddEventTrigger([&events, containsTrain, shown = *table] {
+      events.FireEvent(ShowGachaContentDialogEvent{.IsTrain = containsTrain, .RewardTableDefinition = shown});
+    });
+  }
+  const auto claim = [this, index, isFree] {
+    BattlePassClaimEvent event;
+    event.Position = glm::vec2(Object().WorldPosition());
+    event.StageIndex = index;
+    event.IsFree = isFree;
+    event.IsPaid = !isFree;
+    return event;
+  };
+  button->AddEventTrigger([&events, claim] { events.FireEvent(claim()); });
+  adButton->AddEventTrigger([&events, claim] {
+    BattlePassVideoClaimEvent event;
+    static_cast<BattlePassClaimEvent&>(event) = claim();
+    event.IsVideo = true;
+    events.FireEvent(event);
+  });
+}
+
+Task<> BattlePassRewardWidget::UpdateWidget(std::string amountText, std::string assetKey, bool lockEnable,
+                                            bool isClaimed, bool isClaimable, bool hasVideo) {
+  ready = isClaimable && !isClaimed && !lockEnable;
+  // A claim of a stage not reached, or of a locked premium reward, is still sent: the screen tells why it failed.
+  // Looks pressable only while ready, and takes presses until claimed.
+  button->SetState(isClaimed ? UIButtonState::Disabled
+                   : ready   ? UIButtonState::Default
+                             : UIButtonState::DisabledWithInteraction);
+  adButton->Object().SetActive(hasVideo && ready);
+  grayOverlay->SetActive(isClaimed);
+  checkmark->SetActive(isClaimed);
+  locked->SetActive(lockEnable);
+  amount->SetText(std::move(amountText));
+  uiGradient->SetActive(ready);
+  reachedFooter->SetActive(ready);
+  co_await image->SetImage(std::move(assetKey));
+}
+
+// The stage marker.
+
+void BattlePassStageWidget::UpdateWidget(std::int32_t stageNumber, bool hasReached, bool claimed) {
+  reached = hasReached;
+  stageText->SetText(std::to_string(stageNumber));
+  reachedPanel->SetActive(hasReached);
+  checkmarkObject->SetActive(claimed);
+}
+
+// The final reward.
+
+void FinalRewardWidget::SetButtonState(bool isClaimable) {
+  button->SetColour(isClaimable ? ButtonColour::Orange : ButtonColour::Own);
+  button->SetState(isClaimable ? UIButtonState::Default : UIButtonState::Disabled);
+}
+
+void FinalRewardWidget::UpdateProgressBar(const BattlePassStageDefinition& stage, std::int32_t battlePassPoints,
+                                          std::int32_t pointsRequired) {
+  const std::int32_t stagePoints = stage.RequiredBattlePassPoints;
+  const std::int32_t missing = pointsRequired - battlePassPoints;
+  const std::int32_t progress = missing <= 0 ? stagePoints : missing > stagePoints ? 0 : stagePoints - missing;
+  const std::string text = fmt::format("{0}/{1}", progress, stagePoints);
+  progressBarAmount->SetProgressBar(
+      text, text, stagePoints > 0 ? static_cast<float>(progress) / static_cast<float>(stagePoints) : 0);
+}
+
+Task<> FinalRewardWidget::Setup(const BattlePassStage& lastReward, const BattlePassStageDefinition& stage,
+                                const BattlePassTrackServices& services, std::int32_t battlePassPoints,
+                                std::int32_t pointsRequired, EventBuilder& events, std::string iconAssetKey,
+                                std::int32_t lastRewardClaimedCount, std::int32_t lastRewardLimit) {
+  const bool limitReached = lastRewardClaimedCount >= lastRewardLimit;
+  SetButtonState(battlePassPoints >= pointsRequired);
+  const std::int32_t index = lastReward.DefinitionSlotIndex;
+  button->AddEventTrigger([this, &events, index] {
+    BattlePassClaimEvent event;
+    event.Position = glm::vec2(rewardImage->Object().WorldPosition());
+    event.StageIndex = index;
+    event.IsFree = true;
+    events.FireEvent(event);
+  });
+  lockedGO->SetActive(false);
+  const RewardTableDefinition* table =
+      services.Definitions ? BattlePassTrack::RewardTableOf(stage.FreeReward, *services.Definitions) : nullptr;
+  const bool containsTrain = table && table->RewardRowDefinitions.size() > 1 && BattlePassTrack::ContainsTrain(*table);
+  if (table) {
+    infoButton->AddEventTrigger([&events, containsTrain, shown = *table] {
+      events.FireEvent(ShowGachaContentDialogEvent{.IsTrain = containsTrain, .RewardTableDefinition = shown});
+    });
+  }
+  const std::string name = table ? services.Text(table->RewardInfo.Name) : std::string();
+  std::string description =
+      services.Text(limitReached ? BattlePassTexts::CongratulationsDesc : BattlePassTexts::LastRewardDesc);
+  description =
+      Replace(Replace(std::move(description), "{0}", name), "{1}", std::to_string(stage.RequiredBattlePassPoints));
+  itemName->SetText(std::move(description));
+  maxText->SetText(Replace(Replace(services.Text(BattlePassTexts::Max), "{0}", std::to_string(lastRewardClaimedCount)),
+                           "{1}", std::to_string(lastRewardLimit)));
+  UpdateProgressBar(stage, battlePassPoints, pointsRequired);
+  if (table && services.Definitions) {
+    co_await rewardImage->SetImage(BattlePassTrack::IconKey(*table, *services.Definitions));
+  }
+  co_await iconStrokeGroup->LoadIconImage(std::move(iconAssetKey));
+  CheckmarkGO->SetActive(limitReached);
+  GlowGO->SetActive(!limitReached);
+  progressBarAmount->Object().SetActive(!limitReached);
+  button->Object().SetActive(!limitReached);
+  infoButton->Object().SetActive(!limitReached && services.CanShowRewardContents);
+  maxText->Object().SetActive(!limitReached);
+}
+
+// The track.
+
+Task<> BattlePassRewardController::UpdateReward(BattlePassRewardWidget& widget, const BattlePassStageReward& reward,
+                                                bool lockEnable, bool isClaimed, bool isClaimable) {
+  const RewardTableDefinition* table =
+      services.Definitions ? BattlePassTrack::RewardTableOf(reward, *services.Definitions) : nullptr;
+  std::string amountText = table ? BattlePassTrack::AmountText(*table) : std::string("1");
+  std::string icon = table && services.Definitions ? BattlePassTrack::IconKey(*table, *services.Definitions) : "";
+  co_await widget.UpdateWidget(std::move(amountText), std::move(icon), lockEnable, isClaimed, isClaimable,
+                               reward.HasVideo);
+}
+
+Task<BattlePassStageWidget*> BattlePassRewardController::StageWidget(std::int32_t index) {
+  if (const auto found = stageWidgets.find(index); found != stageWidgets.end() && found->second) {
+    co_return found->second.Get();
+  }
+  auto* made = co_await services.Pool->SpawnUnderParentAsync<BattlePassStageWidget>(StageWidgetKey, stageContent.Get());
+  if (made) {
+    made->Object().SetSiblingIndex(static_cast<std::size_t>(index));
+    stageWidgets.insert_or_assign(index, Ref<BattlePassStageWidget>(made));
+  }
+  co_return made;
+}
+
+Task<> BattlePassRewardController::SpawnRewardWidgets(BattlePassModel model, std::int32_t battlePassPoints,
+                                                      EventBuilder& events, BattlePassTrackServices trackServices) {
+  services = trackServices;
+  if (!model.Definition || !services.Pool || model.Definition->StageDefinitions.empty()) {
+    co_return;
+  }
+  const BattlePassDefinition& definition = *model.Definition;
+  const BattlePass& pass = model.BattlePass;
+  buyStageButton->AddEventTrigger([this, &events] {
+    events.FireEvent(BattlePassBuyStageDialogOpenEvent{.BuyStageButtonPosition =
+                                                           glm::vec2(buyStageButton->Object().WorldPosition())});
+  });
+  const auto count = static_cast<std::int32_t>(std::min(definition.StageDefinitions.size(), pass.Stages.size()));
+  std::int32_t threshold = 0;
+  for (std::int32_t index = 0; index + 1 < count; ++index) {
+    const BattlePassStageDefinition& stageDefinition = definition.StageDefinitions[static_cast<std::size_t>(index)];
+    const BattlePassStage& stage = pass.Stages[static_cast<std::size_t>(index)];
+    threshold += stageDefinition.RequiredBattlePassPoints;
+    const bool reached = battlePassPoints >= threshold;
+    for (const bool free : {false, true}) {
+      auto& widgets = free ? freeWidgets : paidWidgets;
+      BattlePassRewardWidget* widget = nullptr;
+      if (const auto found = widgets.find(index); found != widgets.end() && found->second) {
+        widget = found->second.Get();
+      } else {
+        widget = co_await services.Pool->SpawnUnderParentAsync<BattlePassRewardWidget>(
+            free ? FreeRewardWidgetKey : PremiumRewardWidgetKey, free ? freeContent.Get() : paidContent.Get());
+        if (!widget) {
+          co_return;
+        }
+        widget->Object().SetSiblingIndex(static_cast<std::size_t>(index));
+        widgets.insert_or_assign(index, Ref<BattlePassRewardWidget>(widget));
+      }
+      const BattlePassStageReward& reward = free ? stageDefinition.FreeReward : stageDefinition.PaidReward;
+      const RewardTableDefinition* table =
+          services.Definitions ? BattlePassTrack::RewardTableOf(reward, *services.Definitions) : nullptr;
+      widget->SetupButton(index, free, events, table, services.CanShowRewardContents);
+      co_await UpdateReward(*widget, reward, free ? false : !pass.IsPremiumPassActive,
+                            free ? stage.ClaimedFree : stage.ClaimedPaid, reached);
+    }
+    if (BattlePassStageWidget* marker = co_await StageWidget(index)) {
+      marker->UpdateWidget(stage.Level(), reached,
+                           stage.ClaimedFree && (!pass.IsPremiumPassActive || stage.ClaimedPaid));
+    }
+  }
+  const BattlePassStage& last = pass.Stages[static_cast<std::size_t>(count - 1)];
+  const BattlePassStageDefinition& lastDefinition =
+      definition.StageDefinitions[static_cast<std::size_t>(last.DefinitionSlotIndex)];
+  UpdateProgressBar(model, battlePassPoints);
+  bool isLast = false;
+  const std::int32_t required = RequiredFor(pass, definition, count - 1, isLast);
+  co_await finalRewardWidget->Setup(last, lastDefinition, services, battlePassPoints, required, events,
+                                    PointsIcon(definition, services.Definitions), pass.LastRewardClaimedCount,
+                                    definition.LastRewardClaimLimit);
+  // The last stage's marker never shows a check: its reward can be claimed again.
+  if (BattlePassStageWidget* marker = co_await StageWidget(count - 1)) {
+    marker->UpdateWidget(last.Level(), battlePassPoints >= required, false);
+  }
+}
+
+void BattlePassRewardController::UpdateProgressBar(const BattlePassModel& model, std::int32_t battlePassPoints) {
+  if (!model.Definition || model.Definition->StageDefinitions.empty()) {
+    return;
+  }
+  const BattlePassDefinition& definition = *model.Definition;
+  progressSlider->SetValue(BattlePassTrack::SliderValue(definition, model.BattlePass, battlePassPoints), Notify::No);
+  const std::int32_t current = BattlePassRules::GetCurrentStageIndex(definition, battlePassPoints);
+  bool isLast = false;
+  const std::int32_t required = RequiredFor(model.BattlePass, definition, current, isLast);
+  buyStageButton->Object().SetActive(!isLast);
+  if (!isLast) {
+    const std::int32_t price = BattlePassTrack::BuyStagePrice(definition, model.BattlePass, battlePassPoints);
+    const auto* currency =
+        services.Definitions
+            ? services.Definitions->Find(
+                  definition.StageDefinitions[static_cast<std::size_t>(current)].Price.CurrencyDefinitionId)
+            : nullptr;
+    Detach(buyStageButton->SetupButton(services.Text(BattlePassTexts::BuyStage),
+                                       currency ? currency->Asset2DKey.Asset2DKey : std::string(), price));
+  } else {
+    finalRewardWidget->SetButtonState(battlePassPoints >= required);
+    finalRewardWidget->UpdateProgressBar(definition.StageDefinitions[static_cast<std::size_t>(current)],
+                                         battlePassPoints, required);
+  }
+}
+
+Task<> BattlePassRewardController::UpdateWidgetsAtStage(BattlePassStage stage,
+                                                        BattlePassStageDefinition stageDefinition, bool lockEnable,
+                                                        bool isClaimable, bool claimed) {
+  const std::int32_t index = stage.DefinitionSlotIndex;
+  if (const auto found = paidWidgets.find(index); found != paidWidgets.end() && found->second) {
+    co_await UpdateReward(*found->second, stageDefinition.PaidReward, !lockEnable, stage.ClaimedPaid, isClaimable);
+  }
+  if (const auto found = freeWidgets.find(index); found != freeWidgets.end() && found->second) {
+    co_await UpdateReward(*found->second, stageDefinition.FreeReward, false, stage.ClaimedFree, isClaimable);
+  }
+  if (const auto found = stageWidgets.find(index); found != stageWidgets.end() && found->second) {
+    found->second->UpdateWidget(stage.Level(), isClaimable, claimed);
+  }
+}
+
+SceneObject* BattlePassRewardController::GetPosition(const BattlePassModel& model, std::int32_t points) const {
+  if (!model.Definition) {
+    return nullptr;
+  }
+  const std::int32_t current = BattlePassRules::GetCurrentStageIndex(*model.Definition, points);
+  const auto found = stageWidgets.find(current);
+  return found != stageWidgets.end() && found->second ? &found->second->Object() : nullptr;
+}
+
+SceneObject* BattlePassRewardController::GetLastPosition(const BattlePassModel& model) const {
+  if (!model.Definition || model.Definition->StageDefinitions.empty()) {
+    return nullptr;
+  }
+  const auto found = stageWidgets.find(static_cast<std::int32_t>(model.Definition->StageDefinitions.size() - 1));
+  return found != stageWidgets.end() && found->second ? &found->second->Object() : nullptr;
+}
+
+// The panel beside the track.
+
+Task<> BattlePassLeftContainerController::Setup(BattlePassModel model, std::int32_t battlePassPoints,
+                                                EventBuilder& events, BattlePassTrackServices trackServices) {
+  services = trackServices;
+  setUp = true;
+  button->AddEventTrigger([&events] { events.FireEvent(BattlePassOfferDialogOpenEvent{}); });
+  infoButton->AddEventTrigger([&events] { events.FireEvent(BattlePassInfoEvent{}); });
+  speedupButton->AddEventTrigger([&events] { events.FireEvent(BattlePassSpeedupDialogOpenEvent{}); });
+  if (!model.Definition || model.Definition->StageDefinitions.empty()) {
+    co_return;
+  }
+  const BattlePassDefinition& definition = *model.Definition;
+  const BattlePass& pass = model.BattlePass;
+  const auto* speedup = services.Definitions ? services.Definitions->Find(pass.SpeedupDefinition) : nullptr;
+  std::optional<StoreItemModel> item;
+  if (speedup) {
+    item = FindStoreItem(services.Store, speedup->StoreItemDefinition.DefinitionId);
+  }
+  const std::int32_t current = BattlePassRules::GetCurrentStageIndex(definition, battlePassPoints);
+  button->Object().SetActive(!pass.IsPremiumPassActive);
+  activatedGO->SetActive(pass.IsPremiumPassActive);
+  const bool speedupShown =
+      pass.IsPremiumPassActive && speedup && item && item->Item &&
+      BattlePassRules::IsSpeedupAvailable(*speedup, item->Item->Availability.RemainingCount, current);
+  speedupButton->Object().SetActive(speedupShown);
+  speedupText->SetText(
+      Replace(services.Text(BattlePassTexts::Speedup), "{0}", std::to_string(speedup ? speedup->StageGain : 0)));
+  if (services.Clock) {
+    UpdateTimer(BattlePassRules::GetTotalDuration(pass, definition) - services.Clock->UtcNow());
+  }
+  co_await image->SetImage(definition.Asset2DKey.Asset2DKey);
+  bool isLast = false;
+  const std::int32_t required = RequiredFor(pass, definition, current, isLast);
+  co_await currencyWidget->Setup(battlePassPoints, PointsIcon(definition, services.Definitions), true, required);
+}
+
+void BattlePassLeftContainerController::UpdateTimer(const BattlePassModel& model) {
+  if (!setUp || !services.Clock || !model.Definition) {
+    return;
+  }
+  UpdateTimer(BattlePassRules::GetTotalDuration(model.BattlePass, *model.Definition) - services.Clock->UtcNow());
+}
+
+void BattlePassLeftContainerController::UpdateTimer(TimeSpan timeLeft) {
+  const auto& current = services.BattlePass ? services.BattlePass->BpModel() : std::optional<BattlePassModel>();
+  if (current && current->BattlePass.Status == BattlePassStatus::Expired) {
+    timerText->SetText(services.Text(BattlePassTexts::SeasonHasEnded));
+    return;
+  }
+  timerText->SetText(services.Texts ? services.Texts->FormatTime(timeLeft) : std::to_string(timeLeft.TotalSeconds()));
+}
+
+glm::vec2 BattlePassLeftContainerController::GetCurrencyWidgetPosition() const {
+  return currencyWidget->GetPosition();
+}
+
+Task<> BattlePassLeftContainerController::UpdateCurrencyWidget(Price transactions) {
+  if (transactions.empty()) {
+    co_return;
+  }
+  const auto& first = transactions.front();
+  const auto* currency = services.Definitions ? services.Definitions->Find(first.CurrencyDefinitionId) : nullptr;
+  const int from = currencyWidget->CurrentTargetAmount();
+  co_await currencyWidget->Setup(from, from + first.Amount, currency ? currency->Asset2DKey.Asset2DKey : std::string(),
+                                 true, currencyWidget->MaxTargetAmount());
+}
+
+}  // namespace Tavrin::Lumex

@@ -1,0 +1,270 @@
+// The body of the battle pass screen: a horizontal track with, for each stage but the last, a premium reward above its
+// stage marker and a free reward below it, the last stage's repeatable reward at the track's end, a progress bar
+// along the track and the button that buys the rest of the stage in progress; and the panel beside it with the
+// season's picture and countdown, the points held against the current stage and the premium, info and speed-up
+// buttons. The track only shows the pass and raises the screen's events; the screen sends the claims and purchases.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+
+#include <boost/describe.hpp>
+#include <glm/glm.hpp>
+
+#include "base/clock.h"
+#include "client/battle_pass/battle_pass_api.h"
+#include "client/store/store_api.h"
+#include "framework/navigation/event_builder.h"
+#include "framework/object_pool.h"
+#include "model/battle_pass/battle_pass.h"
+#include "sdk/texts.h"
+#include "widgets/images.h"
+#include "widgets/top_bar/warehouse_widget.h"
+#include "widgets/ui_button.h"
+#include "widgets/value_widgets.h"
+
+namespace Tavrin::Lumex {
+
+// The battle pass screens' fixed texts, dialog keys and icon.
+namespace BattlePassConstants {
+inline constexpr const char* BATTLE_PASS_DIALOG_HEADER_TEXT = "UI/States/BattlePass/InfoDialog/Header";
+inline constexpr const char* BATTLE_PASS_DIALOG_INFO_TEXT = "UI/States/BattlePass/InfoDialog/Info";
+inline constexpr const char* BATTLE_PASS_PREMIUM = "BattlePass Premium";
+inline constexpr const char* ACTIVATED = "UI/States/BattlePass/Activated";
+inline constexpr const char* REACH_LEVEL = "UI/BattlePass/ReachLevel";
+inline constexpr const char* BATTLE_PASS_PREMIUM_OFFER_DIALOG = "BattlePassPremiumOfferDialog";
+inline constexpr const char* BATTLE_PASS_PREMIUM_OFFER_CONTENT_DIALOG = "BattlePassPremiumOfferContentDialog";
+inline constexpr const char* BATTLE_PASS_ICON_STROKE_KEY = "Icon_Rsc_BattlePass_S_Stroke";
+inline constexpr const char* PREMIUM_DESC = "UI/BattlePassOffer/PremiumDesc";
+inline constexpr const char* PREMIUM_PLUS_DESC = "UI/BattlePassOffer/PremiumPlusDesc";
+inline constexpr const char* GET_MORE_POINTS = "UI/BattlePass/GetMorePoints";
+inline constexpr const char* GET_BATTLE_PASS = "UI/States/GetBattlePass";
+}  // namespace BattlePassConstants
+
+namespace BattlePassTexts {
+inline constexpr const char* SeasonHasEnded = "UI/BattlePass/SeasonHasEnded";
+inline constexpr const char* CongratulationsDesc = "UI/BattlePass/CongratulationsDesc";
+inline constexpr const char* LastRewardDesc = "UI/BattlePass/LastRewardDesc";
+inline constexpr const char* Max = "UI/BattlePass/Max";
+inline constexpr const char* Speedup = "UI/BattlePass/Speedup";
+inline constexpr const char* SpeedupDesc = "UI/BattlePass/SpeedupDesc";
+inline constexpr const char* SpeedupAvailable = "UI/BattlePass/SpeedupAvailable";
+inline constexpr const char* PremiumRewards = "UI/States/BattlePass/PremiumRewards";
+inline constexpr const char* SpeedupHeader = "UI/Buttons/Speedup";
+inline constexpr const char* OfferEnds = "UI/States/Shop/OfferEnds";
+inline constexpr const char* SpendGemsConfirmation = "UI/BattlePass/SpendGemsConfirmation";
+inline constexpr const char* Yes = "UI/Buttons/Yes";
+inline constexpr const char* No = "UI/Buttons/No";
+inline constexpr const char* BuyStage = "UI/BattlePass/BuyStage";
+}  // namespace BattlePassTexts
+
+// The store whose items the pass sells, and those items.
+namespace BattlePassStore {
+inline constexpr const char* StoreKey = "BattlePass";
+inline constexpr Id PremiumItem = 102;
+inline constexpr Id PremiumPlusItem = 110;
+inline constexpr Id SpeedupItem = 111;
+}  // namespace BattlePassStore
+
+// A reward widget's claim; `Position` is where the claim's fly-out starts, on the canvas.
+struct BattlePassClaimEvent {
+  glm::vec2 Position{0, 0};
+  std::int32_t StageIndex = 0;
+  bool IsFree = false;
+  bool IsPaid = false;
+  bool IsVideo = false;
+};
+
+// The same claim, once its rewarded video was watched.
+struct BattlePassVideoClaimEvent : BattlePassClaimEvent {};
+
+// Asks for the rows of a reward table.
+struct ShowGachaContentDialogEvent {
+  bool IsTrain = false;
+  RewardTableDefinition RewardTableDefinition;
+};
+
+struct BattlePassBuyStageDialogOpenEvent {
+  glm::vec2 BuyStageButtonPosition{0, 0};
+};
+
+// The player said yes to buying the rest of the stage in progress.
+struct BattlePassBuyStageEvent {
+  glm::vec2 Position{0, 0};
+};
+
+struct BattlePassOfferDialogOpenEvent {};
+struct BattlePassOfferDialogCloseEvent {};
+struct BattlePassInfoEvent {};
+struct BattlePassSpeedupDialogOpenEvent {};
+
+// What the track and its panel read; a member left null is not used.
+struct BattlePassTrackServices {
+  const DefinitionSet* Definitions = nullptr;
+  const ITextsApi* Texts = nullptr;
+  const IClock* Clock = nullptr;
+  Pooling::PoolManager* Pool = nullptr;
+  IBattlePassApi* BattlePass = nullptr;
+  StoreApi* Store = nullptr;
+  // Whether a reward table's rows can be shown; without it the info buttons stay hidden.
+  bool CanShowRewardContents = false;
+
+  std::string Text(std::string_view key) const { return Texts ? Texts->GetText(key) : std::string(key); }
+};
+
+// The figures of the track, from the season rules.
+namespace BattlePassTrack {
+// The reward table a stage reward gives.
+const RewardTableDefinition* RewardTableOf(const BattlePassStageReward& reward, const DefinitionSet& definitions);
+// The share of the progress bar: each stage an equal part, the current one filled by the points gained inside it.
+float SliderValue(const BattlePassDefinition& definition, const BattlePass& pass, std::int32_t points);
+// What the buy-stage button asks for the rest of the current stage.
+std::int32_t BuyStagePrice(const BattlePassDefinition& definition, const BattlePass& pass, std::int32_t points);
+// The amount a reward widget shows: a one-row currency's amount, else "1".
+std::string AmountText(const RewardTableDefinition& table);
+// The table's own picture, else its first row's.
+std::string IconKey(const RewardTableDefinition& table, const DefinitionSet& definitions);
+bool ContainsTrain(const RewardTableDefinition& table);
+// The number of rewards waiting: every unclaimed reward of the stages before the current one (the premium ones only
+// with the premium pass), and one more once the last stage's points are reached.
+std::int32_t WaitingRewards(const BattlePass& pass, std::int32_t stageIndex, bool isLastStage,
+                            std::int32_t missingPoints);
+}  // namespace BattlePassTrack
+
+class BattlePassRewardWidget : public Pooling::Poolable {
+ public:
+  // Shown while the reward is ready to claim.
+  Ref<SceneObject> uiGradient;
+  Ref<UIAddressableImage> image;
+  Ref<Label> amount;
+  Ref<UIButton> adButton;
+  Ref<SceneObject> checkmark;
+  Ref<SceneObject> locked;
+  Ref<SceneObject> grayOverlay;
+  Ref<UIButton> button;
+  Ref<UIButton> infoButton;
+  // The footer's reached face, shown while the reward is ready.
+  Ref<SceneObject> reachedFooter;
+
+  UIButton& Button() const { return *button; }
+  void SetupButton(std::int32_t index, bool isFree, EventBuilder& events, const RewardTableDefinition* table,
+                   bool canShowContents);
+  Task<> UpdateWidget(std::string amountText, std::string assetKey, bool lockEnable, bool isClaimed, bool isClaimable,
+                      bool hasVideo);
+  bool IsReady() const { return ready; }
+
+ private:
+  bool ready = false;
+};
+BOOST_DESCRIBE_STRUCT(BattlePassRewardWidget, (),
+                      (uiGradient, image, amount, adButton, checkmark, locked, grayOverlay, button, infoButton,
+                       reachedFooter))
+
+class BattlePassStageWidget : public Pooling::Poolable {
+ public:
+  Ref<Label> stageText;
+  // Shown once the stage is reached.
+  Ref<SceneObject> reachedPanel;
+  Ref<SceneObject> checkmarkObject;
+
+  void UpdateWidget(std::int32_t stageNumber, bool hasReached, bool claimed);
+  bool HasReached() const { return reached; }
+
+ private:
+  bool reached = false;
+};
+BOOST_DESCRIBE_STRUCT(BattlePassStageWidget, (), (stageText, reachedPanel, checkmarkObject))
+
+// The last stage's free reward, claimable again and again up to its limit.
+class FinalRewardWidget : public Behaviour {
+ public:
+  Ref<Label> itemName;
+  Ref<UIAddressableImage> rewardImage;
+  Ref<SceneObject> lockedGO;
+  Ref<SceneObject> CheckmarkGO;
+  Ref<SceneObject> GlowGO;
+  Ref<ProgressBarAmount> progressBarAmount;
+  Ref<UIButton> button;
+  Ref<UIButton> infoButton;
+  Ref<UIIconStrokeGroup> iconStrokeGroup;
+  Ref<Label> maxText;
+
+  Task<> Setup(const BattlePassStage& lastReward, const BattlePassStageDefinition& stage,
+               const BattlePassTrackServices& services, std::int32_t battlePassPoints, std::int32_t pointsRequired,
+               EventBuilder& events, std::string iconAssetKey, std::int32_t lastRewardClaimedCount,
+               std::int32_t lastRewardLimit);
+  void SetButtonState(bool isClaimable);
+  void UpdateProgressBar(const BattlePassStageDefinition& stage, std::int32_t battlePassPoints,
+                         std::int32_t pointsRequired);
+};
+BOOST_DESCRIBE_STRUCT(FinalRewardWidget, (),
+                      (itemName, rewardImage, lockedGO, CheckmarkGO, GlowGO, progressBarAmount, button, infoButton,
+                       iconStrokeGroup, maxText))
+
+class BattlePassRewardController : public Behaviour {
+ public:
+  Ref<SceneObject> paidContent;
+  Ref<SceneObject> stageContent;
+  Ref<SceneObject> freeContent;
+  Ref<Slider> progressSlider;
+  Ref<FinalRewardWidget> finalRewardWidget;
+  Ref<UIIconStrokeAmountButton> buyStageButton;
+
+  Task<> SpawnRewardWidgets(BattlePassModel model, std::int32_t battlePassPoints, EventBuilder& events,
+                            BattlePassTrackServices services);
+  void UpdateProgressBar(const BattlePassModel& model, std::int32_t battlePassPoints);
+  Task<> UpdateWidgetsAtStage(BattlePassStage stage, BattlePassStageDefinition stageDefinition, bool lockEnable,
+                              bool isClaimable, bool claimed);
+  // The stage widget of the stage the points work towards.
+  SceneObject* GetPosition(const BattlePassModel& model, std::int32_t points) const;
+  SceneObject* GetLastPosition(const BattlePassModel& model) const;
+
+  const std::map<std::int32_t, Ref<BattlePassRewardWidget>>& PaidWidgets() const { return paidWidgets; }
+  const std::map<std::int32_t, Ref<BattlePassRewardWidget>>& FreeWidgets() const { return freeWidgets; }
+  const std::map<std::int32_t, Ref<BattlePassStageWidget>>& StageWidgets() const { return stageWidgets; }
+
+ private:
+  Task<> UpdateReward(BattlePassRewardWidget& widget, const BattlePassStageReward& reward, bool lockEnable,
+                      bool isClaimed, bool isClaimable);
+  Task<BattlePassStageWidget*> StageWidget(std::int32_t index);
+
+  BattlePassTrackServices services;
+  std::map<std::int32_t, Ref<BattlePassRewardWidget>> paidWidgets;
+  std::map<std::int32_t, Ref<BattlePassRewardWidget>> freeWidgets;
+  std::map<std::int32_t, Ref<BattlePassStageWidget>> stageWidgets;
+};
+BOOST_DESCRIBE_STRUCT(BattlePassRewardController, (),
+                      (paidContent, stageContent, freeContent, progressSlider, finalRewardWidget, buyStageButton))
+
+class BattlePassLeftContainerController : public Behaviour {
+ public:
+  Ref<Label> timerText;
+  Ref<UIAddressableImage> image;
+  Ref<UIButton> button;
+  Ref<UIButton> infoButton;
+  Ref<UIButton> speedupButton;
+  Ref<Label> speedupText;
+  Ref<SceneObject> activatedGO;
+  Ref<CurrencyWidget> currencyWidget;
+
+  Task<> Setup(BattlePassModel model, std::int32_t battlePassPoints, EventBuilder& events,
+               BattlePassTrackServices services);
+  void UpdateTimer(const BattlePassModel& model);
+  void UpdateTimer(TimeSpan timeLeft);
+  glm::vec2 GetCurrencyWidgetPosition() const;
+  // Counts the points counter up by the first transaction's amount.
+  Task<> UpdateCurrencyWidget(Price transactions);
+
+ private:
+  BattlePassTrackServices services;
+  bool setUp = false;
+};
+BOOST_DESCRIBE_STRUCT(BattlePassLeftContainerController, (),
+                      (timerText, image, button, infoButton, speedupButton, speedupText, activatedGO, currencyWidget))
+
+// The speed-up store item of the pass: the first of the store's items with that definition.
+std::optional<StoreItemModel> FindStoreItem(const StoreApi* store, Id definitionId);
+
+}  // namespace Tavrin::Lumex
