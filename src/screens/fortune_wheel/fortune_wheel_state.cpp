@@ -205,7 +205,7 @@ Task<> FortuneWheelViewController::OpenWheel(bool premium) {
                                      : "fortuneWheelDescFreeNoMoreSpins");
   }
   willBeBackFromGacha = false;
-  view.questGiverWidget->hintWidget->ShowHint();
+  ShowHint();
   SetBottomTabButtonsState(premium);
   lastWheelOpenedPremium = premium;
   RefreshLastWheel();
@@ -213,6 +213,12 @@ Task<> FortuneWheelViewController::OpenWheel(bool premium) {
 
 void FortuneWheelViewController::SetHint(std::string_view key) {
   View()->questGiverWidget->hintWidget->hintText->SetText(services->Common.Text(key));
+}
+
+void FortuneWheelViewController::ShowHint() {
+  if (auto* view = dynamic_cast<FortuneWheelView*>(SpawnedView())) {
+    view->questGiverWidget->hintWidget->ShowHint();
+  }
 }
 
 std::string FortuneWheelViewController::HintText() const {
@@ -313,11 +319,19 @@ void FortuneWheelState::OnEventRegister(EventBuilder& events) {
   events.AddListenerAsync(*this, &FortuneWheelState::OpenRewardPreviewDialog);
 }
 
-Task<> FortuneWheelState::OnTransitionIn(TransitionInfoPtr /*info*/) {
+Task<> FortuneWheelState::OnTransitionIn(TransitionInfoPtr info) {
+  if (info && !info->IsCheckpoint) {
+    openedFromShop = info->SourceState == ShopScreen;
+  }
   if (services.Common.WorldShown) {
     services.Common.WorldShown->SetRenderState(RenderState::OnlyUI);
   }
   co_await ViewController().UpdateCurrencyWidgetManager();
+}
+
+Task<> FortuneWheelState::OnPostTransitionIn() {
+  ViewController().ShowHint();
+  co_return;
 }
 
 void FortuneWheelState::OnShopScreenOpenEvent(const ShopScreenOpenEvent& event) {
@@ -327,7 +341,16 @@ void FortuneWheelState::OnShopScreenOpenEvent(const ShopScreenOpenEvent& event) 
 }
 
 void FortuneWheelState::OnScreenClose(const ScreenCloseEvent& /*event*/) {
-  Events().FireEvent(ShopScreenOpenEvent{.ScreenType = ShopTabs::FortuneWheel});
+  if (spinning) {
+    return;
+  }
+  // Back to the shop that opened the wheel, on its wheel tab: showing the shop anew would leave the wheel as the
+  // shop's own way back.
+  if (openedFromShop) {
+    SwitchToPreviousCheckpoint(ShopScreenArguments{.ShopScreenType = ShopTabs::FortuneWheel});
+  } else {
+    Events().FireEvent(ShopScreenOpenEvent{.ScreenType = ShopTabs::FortuneWheel});
+  }
 }
 
 Task<> FortuneWheelState::OnPurchaseStoreItemCompletedEvent(PurchaseStoreItemCompletedEvent /*event*/) {

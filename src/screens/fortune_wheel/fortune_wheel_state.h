@@ -147,6 +147,7 @@ class FortuneWheelViewController final : public ViewController<FortuneWheelView>
   void SpinTheWheel(bool premium, const SpinFortuneWheelResult& spinResult, std::function<void(bool)> onComplete);
   void ShowAppriopriateText(bool isPremium, bool jackpot);
   void PlayConfetti();
+  void ShowHint();
   bool AnyFreeSpinAvailable() const;
   bool IsSpinning() const;
   Task<> UpdateCurrencyWidgetManager();
@@ -189,6 +190,8 @@ class FortuneWheelState final : public Displayable {
   Task<> OnTransitionIn(TransitionInfoPtr info) override;
   Task<> OnTransitionOut(TransitionInfoPtr /*info*/) override { co_return; }
   Task<> OnFocusLost(TransitionInfoPtr /*info*/) override { co_return; }
+  // The mayor's word shows once the view is enabled, which closes his bubble.
+  Task<> OnPostTransitionIn() override;
 
  private:
   void OnShopScreenOpenEvent(const ShopScreenOpenEvent& event);
@@ -213,6 +216,8 @@ class FortuneWheelState final : public Displayable {
   Ref<FortuneWheelIAPDialog> iapDialog;
   WaitingDialogHelper waiting;
   bool spinning = false;
+  // Whether the shop opened the wheel, which a close returns to; else the close opens the shop.
+  bool openedFromShop = false;
 };
 
 }  // namespace Tavrin::Lumex

@@ -34,7 +34,8 @@ struct WheelGame {
   }
 
   ScreenGame game;
-  WorldShowSwitch mapShown;
+  UndrawnStage stage;
+  WorldShowSwitch mapShown{stage};
   std::shared_ptr<FortuneWheelApi> wheel;
 };
 
