@@ -16,6 +16,7 @@ Item {
         id: pack
         property string picture: ""
         property string buyName: ""
+        property int tokens: 1
         width: 360
         height: 400
         Script { type: "FortuneWheelIAPComponent"; fields: ({ iapNameLabel: name, iapImage: image, buySection: buy }) }
@@ -27,7 +28,16 @@ Item {
             height: 170
             radius: Theme.smallRadius
             color: Theme.track
-            AddressableIcon { id: image; anchors.centerIn: parent; width: 130; height: 130; key: pack.picture }
+            // The pack's own picture, a token for each of its spins; the image that code may load stands over it.
+            Row {
+                anchors.centerIn: parent
+                spacing: -50
+                Repeater {
+                    model: pack.tokens
+                    Icon { key: pack.picture; width: 120; height: 120 }
+                }
+            }
+            AddressableIcon { id: image; anchors.centerIn: parent; width: 130; height: 130 }
         }
         Heading {
             id: name
@@ -57,8 +67,8 @@ Item {
         Row {
             anchors.centerIn: parent
             spacing: Theme.spacing
-            Pack { id: single; picture: "Icon_Wheel"; buyName: "FortuneWheelBuySingle" }
-            Pack { id: triple; picture: "Icon_Wheel"; buyName: "FortuneWheelBuyTriple" }
+            Pack { id: single; picture: "Icon_Token_Premium"; buyName: "FortuneWheelBuySingle" }
+            Pack { id: triple; picture: "Icon_Token_Premium"; tokens: 3; buyName: "FortuneWheelBuyTriple" }
         }
     }
 }

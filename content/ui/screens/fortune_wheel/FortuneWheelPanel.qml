@@ -65,11 +65,12 @@ Item {
     // The wheel.
     Item {
         id: wheelComponent
-        readonly property real size: Math.min(panel.height - 80, 720)
+        // The room left of the side, less the rim and its bulbs on both sides.
+        readonly property real room: panel.width - side.width - 2 * Theme.spacing - 64
+        readonly property real size: Math.max(0, Math.min(panel.height - 80, 720, room))
         width: size
         height: size
-        anchors.horizontalCenter: parent.horizontalCenter
-        anchors.horizontalCenterOffset: -40
+        x: (panel.width - side.width - Theme.spacing - width) / 2
         anchors.verticalCenter: parent.verticalCenter
         anchors.verticalCenterOffset: 24
         Script {

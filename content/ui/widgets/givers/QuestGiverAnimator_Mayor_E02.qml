@@ -3,4 +3,4 @@ import QtQuick
 import Lumex.Widgets
 
 // The mayor, beside the fortune wheel.
-QuestGiverFigure { portrait: "Onboarding_Widget_Mayor_E02" }
+QuestGiverFigure { portrait: "Portrait_Rosa" }
