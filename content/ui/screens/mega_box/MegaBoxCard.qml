@@ -50,14 +50,17 @@ Item {
                 objectName: "MegaBoxStageClaim"
                 anchors.fill: parent
                 variant: "premium"
-                iconKey: "Icon_WatchAds"
-                Label {
+                Row {
                     anchors.centerIn: parent
                     anchors.verticalCenterOffset: -Theme.lipHeight / 2
-                    anchors.horizontalCenterOffset: -28
-                    color: Theme.onColour
-                    wrapMode: Text.NoWrap
-                    Script { type: "LocalizedUiText"; fields: ({ localizedStringKey: "UI/States/MegaBox/Claim" }) }
+                    spacing: 8
+                    Label {
+                        anchors.verticalCenter: parent.verticalCenter
+                        color: Theme.onColour
+                        wrapMode: Text.NoWrap
+                        Script { type: "LocalizedUiText"; fields: ({ localizedStringKey: "UI/States/MegaBox/Claim" }) }
+                    }
+                    Icon { key: "Icon_WatchAds"; width: 40; height: 40; anchors.verticalCenter: parent.verticalCenter }
                 }
             }
             Row {
