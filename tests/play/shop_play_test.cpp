@@ -4,6 +4,7 @@
 // for gems spins the premium wheel to its reward and the daily login's token the free one; and the mega box's button
 // opens the day's box, whose stage wants a video there is none of, and whose final box opens once its statistic is
 // there. Nothing is logged as an error and no text key shows on the way.
+#include <algorithm>
 #include <fstream>
 
 #include <boost/json.hpp>
@@ -72,11 +73,12 @@ TEST_F(ShopPlay, ANewPlayerBuysInTheShopSpinsBothWheelsAndOpensTheDaysBox) {
   Send("tap ShopClose");
   Send("until MainState");
 
-  // The coins counter opens the coins.
+  // The coins counter, left of the gems', opens the coins.
   const JsonObject map = Send("screen");
   const auto counters = Targets(map, "MainCurrencyWidgets/press");
-  ASSERT_FALSE(counters.empty());
-  TapAt(*counters.front());
+  ASSERT_EQ(counters.size(), 2u);
+  TapAt(
+      *std::ranges::min(counters, {}, [](const JsonObject* counter) { return counter->at("x").to_number<double>(); }));
   Send("until ShopScreenState");
   Send("wait 1");
   JsonObject gold = Look();
@@ -94,6 +96,8 @@ TEST_F(ShopPlay, ANewPlayerBuysInTheShopSpinsBothWheelsAndOpensTheDaysBox) {
   Send("wait 2");
   EXPECT_EQ(Saved(Gems), gems - 20);
   EXPECT_EQ(Saved(Coins), coins + 1000);
+  // The counters count up to the new balances.
+  Send("wait 3");
   gold = Look();
   EXPECT_TRUE(ShowsAmount(gold, gems - 20)) << testing::PrintToString(Texts(gold));
   EXPECT_TRUE(ShowsAmount(gold, coins + 1000));
