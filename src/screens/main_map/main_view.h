@@ -42,10 +42,14 @@ class MainView : public GameView {
   Ref<PlayerLevelWidget> playerLevelWidget;
   // The continent's dispatchers: how many are out, and the way to their window.
   Ref<TrainDispatcherExpandableWidget> trainDispatcherWidget;
+  // The timed offer of the highest priority, with its picture and the time it has left; hidden without one.
+  Ref<UIButton> btnOffer;
+  Ref<UIAddressableImage> offerImage;
+  Ref<Label> offerTimer;
 };
 BOOST_DESCRIBE_STRUCT(MainView, (),
                       (btnShop, btnSettings, btnQuestLog, btnAchievements, btnMegaBox, btnDepotPreview,
                        currencyWidgetController, warehouseWidgetController, gatchaChestWidget, questWidgetContainer,
-                       switchMapButton, playerLevelWidget, trainDispatcherWidget))
+                       switchMapButton, playerLevelWidget, trainDispatcherWidget, btnOffer, offerImage, offerTimer))
 
 }  // namespace Tavrin::Lumex
