@@ -391,6 +391,8 @@ void MainViewController::OnTimerTick() {
 void MainViewController::RefreshShopBadge() {
   auto& button = *View()->btnShop;
   const bool news = services.ShopView && services.ShopView->AnyNotificationActive();
+  // Something new, not something to claim.
+  button.SetNotificationIconIndex(0);
   if (button.notification) {
     button.notification->SetActive(news);
   }
