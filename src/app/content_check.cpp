@@ -721,6 +721,22 @@ class ContentChecker {
           Fail(where + ", Stages", "a stage's least amount is above its most");
         }
       }
+      // No video plays here, so a box that counts videos could never be opened.
+      if (box->StatisticDefinition.DefinitionId == AdWatchStatisticId) {
+        Fail(where + ", StatisticDefinition", "a box's target cannot count videos, which no provider shows here");
+      }
+    }
+    // The free wheel's tokens come without a video: from the daily login.
+    if (const auto* free = Find<FortuneWheelDefinition>(FreeWheelDefinitionId)) {
+      const Id token = free->SpinCurrencyDefinition.DefinitionId;
+      const auto pays = [token](const RewardRowDefinition& row) {
+        return row.Reference.Type == CurrencyRewardType && row.Reference.DefinitionId == token;
+      };
+      if (std::ranges::none_of(All<DailyLoginDefinition>(),
+                               [&](const auto& login) { return std::ranges::any_of(login->Rewards, pays); })) {
+        Fail("DailyLoginDefinitions.json",
+             fmt::format("no day pays the free wheel's token {}, which no video gives here", token));
+      }
     }
 
     if (Table<MegaBoxDefinition>() != nullptr && weekdays.size() != 7) {

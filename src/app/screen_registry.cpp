@@ -8,10 +8,12 @@
 #include "screens/dispatcher/dispatcher_screen.h"
 #include "screens/factory/factory_state.h"
 #include "screens/gacha/gacha_registration.h"
+#include "screens/fortune_wheel/fortune_wheel_screen.h"
 #include "screens/loading/loading_state.h"
 #include "screens/long_distance/long_distance_state.h"
 #include "screens/main_map/main_state.h"
 #include "screens/map_loading/map_loading_state.h"
+#include "screens/mega_box/mega_box_screen.h"
 #include "screens/mine/mine_screen.h"
 #include "screens/quest/quest_screen.h"
 #include "screens/quest_log/quest_log_screen.h"
@@ -60,7 +62,9 @@ std::string RegisterScreens(ViewVortexManager& navigation) {
   RegisterFactoryScreen(navigation);
   RegisterQuestScreen(navigation);
   RegisterBattlePassScreen(navigation);
+  RegisterMegaBoxScreen(navigation);
   RegisterRateUsScreen(navigation);
+  RegisterFortuneWheelScreen(navigation);
   return mapScreen;
 }
 
@@ -82,6 +86,8 @@ void AddScreenBehaviours(BehaviourTypes& types) {
   AddConstructionScreenBehaviours(types);
   AddRateUsBehaviours(types);
   AddShopScreenBehaviours(types);
+  AddFortuneWheelBehaviours(types);
+  AddMegaBoxBehaviours(types);
   AddContinentScreenBehaviours(types);
   AddSettingsBehaviours(types);
   AddStartSceneBehaviours(types);

@@ -71,6 +71,8 @@ struct Reopening {
   std::string_view Pan;
   // The continent's factory standing in the save, as it does once its building site is finished.
   bool StandingFactory = false;
+  // A game without the tutorial, for a button that shows only once the tutorial has gone past it.
+  bool Untaught = false;
 };
 
 void Reopen(benchmark::State& state, Reopening reopening) {
@@ -78,6 +80,9 @@ void Reopen(benchmark::State& state, Reopening reopening) {
   std::vector<std::string> options{"--clock", "2027-01-04T12:00:00Z"};
   if (std::getenv("DISPLAY")) {
     options.emplace_back("--window");
+  }
+  if (reopening.Untaught) {
+    options.emplace_back("--untaught");
   }
   std::optional<DriveSession> drive;
   // Takes what comes before the map, such as the welcome gift or a level's reward, until the map shows by itself. A
@@ -233,6 +238,11 @@ BENCHMARK_CAPTURE(Reopen, Warehouse, Reopening{"WarehouseState", "", "MainWareho
     ->Iterations(Openings)
     ->Unit(benchmark::kMillisecond);
 
+BENCHMARK_CAPTURE(Reopen, Shop, Reopening{.Screen = "ShopScreenState", .Opener = "shop", .Untaught = true})
+    ->UseManualTime()
+    ->Iterations(Openings)
+    ->Unit(benchmark::kMillisecond);
+
 BENCHMARK_CAPTURE(Reopen, QuestLog, Reopening{"QuestLogState", "", "questLog"})
     ->UseManualTime()
     ->Iterations(Openings)
@@ -261,6 +271,82 @@ BENCHMARK_CAPTURE(Reopen, TrainDetail, Reopening{"TrainDetailState", "MainState/
     ->UseManualTime()
     ->Iterations(Openings)
     ->Unit(benchmark::kMillisecond);
+
+// The premium wheel spun again and again: the longest frame of a spin, from its tap to the wheel standing on its tile,
+// beside the longest frame of the wheel idling as long, each as the tool measures a frame from its start to its end.
+// The spin turns the wheel, chases its bulbs and ticks; idle, it only rocks and blinks.
+void SpinWheel(benchmark::State& state) {
+  TemporaryFolder folder;
+  std::vector<std::string> options{"--clock", "2027-01-04T12:00:00Z", "--untaught"};
+  if (std::getenv("DISPLAY")) {
+    options.emplace_back("--window");
+  }
+  std::optional<DriveSession> drive;
+  const auto untilMap = [&] {
+    for (int tries = 0; tries < 30; ++tries) {
+      const JsonObject screen = drive->Send("screen");
+      if (screen.at("screen") == "MainState" && !TargetWith(screen, "claim")) {
+        break;
+      }
+      if (TargetWith(screen, "claim")) {
+        drive->Send("tap claim");
+      } else if (screen.at("screen") == "QuestState") {
+        drive->Send("back");
+      }
+      drive->Send("wait 1.5");
+    }
+    return UntilMap(*drive);
+  };
+  drive.emplace(folder.Path() / "save", options);
+  untilMap();
+  // Premium tokens for every spin, through the debug service; the game reads the save on its next start.
+  drive->Send(
+      R"(request 9 1 {"IsPayment":false,"Transaction":{"CurrencyDefinitionId":{"DefinitionId":21},"Amount":500}})");
+  drive.reset();
+  options[1] = "2027-01-04T12:05:00Z";
+  drive.emplace(folder.Path() / "save", options);
+  drive->Send("wait 2");
+  if (untilMap().at("ok") != true) {
+    state.SkipWithError("The main map was not reached");
+    return;
+  }
+  for (const char* step : {"tap shop", "until ShopScreenState", "tap ShopTab_FortuneWheel", "wait 1",
+                           "tap ShopOpenFortuneWheel", "until FortuneWheelState", "wait 1"}) {
+    drive->Send(step);
+  }
+  std::vector<double> spins;
+  std::vector<double> idles;
+  // The longest frame of a wait, from the tool's figures of the frames it ran.
+  const auto longestFrame = [](const JsonObject& waited) {
+    return waited.at("frame_ms").as_object().at("max").to_number<double>();
+  };
+  for (auto _ : state) {
+    idles.push_back(longestFrame(drive->Send("wait 5.8")));
+    drive->Send("tap FortuneWheelSpinPremium");
+    // The wheel turns for 5 s and blinks for 0.9 s before the reward shows.
+    spins.push_back(longestFrame(drive->Send("wait 5.8")));
+    state.SetIterationTime(spins.back() * 1e-3);
+    const JsonObject reward = drive->Send("until BasicRewardScreenState");
+    if (reward.at("ok") != true) {
+      state.SkipWithError(fmt::format("The spin did not reach its reward: {}", boost::json::serialize(reward)).c_str());
+      break;
+    }
+    drive->Send("tap claim");
+    drive->Send("until FortuneWheelState");
+    drive->Send("wait 1");
+  }
+  if (!spins.empty()) {
+    std::ranges::sort(spins);
+    std::ranges::sort(idles);
+    state.counters["spin_longest_frame_ms_median"] = spins[spins.size() / 2];
+    state.counters["idle_longest_frame_ms_median"] = idles[idles.size() / 2];
+    state.counters["spin_to_idle"] = spins[spins.size() / 2] / idles[idles.size() / 2];
+  }
+  if (!drive->Errors().empty()) {
+    state.SkipWithError("The game logged errors");
+  }
+}
+BENCHMARK(SpinWheel)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace Tavrin::Testing

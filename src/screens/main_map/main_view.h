@@ -46,10 +46,15 @@ class MainView : public GameView {
   Ref<TrainDispatcherExpandableWidget> trainDispatcherWidget;
   // The season's button, shown while a season runs or is in its down time.
   Ref<BattlePassWidgetMainScreen> battlePassWidget;
+  // The timed offer of the highest priority, with its picture and the time it has left; hidden without one.
+  Ref<UIButton> btnOffer;
+  Ref<UIAddressableImage> offerImage;
+  Ref<Label> offerTimer;
 };
 BOOST_DESCRIBE_STRUCT(MainView, (),
                       (btnShop, btnSettings, btnQuestLog, btnAchievements, btnMegaBox, btnDepotPreview,
                        currencyWidgetController, warehouseWidgetController, gatchaChestWidget, questWidgetContainer,
-                       switchMapButton, playerLevelWidget, trainDispatcherWidget, battlePassWidget))
+                       switchMapButton, playerLevelWidget, trainDispatcherWidget, battlePassWidget, btnOffer,
+                       offerImage, offerTimer))
 
 }  // namespace Tavrin::Lumex

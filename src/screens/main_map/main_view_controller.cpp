@@ -2,12 +2,15 @@
 
 #include <fmt/format.h>
 
+#include "base/strings.h"
 #include "client/destination/assignment_helper.h"
 #include "engine/scene/frame_loop.h"
 #include "framework/common_locator.h"
 #include "widgets/exit_game_dialog.h"
+#include "widgets/formatting.h"
 #include "widgets/main_screen_events.h"
 #include "widgets/screen_events.h"
+#include "widgets/shop/shop_item_widget.h"
 #include "world/interaction/map_interaction.h"
 #include "world/map/map_world.h"
 #include "world/pins/pin_covers.h"
@@ -32,6 +35,18 @@ void MainViewServices::FillFromLocator() {
   }
   if (!MegaBoxes) {
     MegaBoxes = locator.TryGet<MegaBoxApi>();
+  }
+  if (!Store) {
+    Store = locator.TryGet<StoreApi>();
+  }
+  if (!ShopView) {
+    ShopView = locator.TryGet<ShopViewManager>();
+  }
+  if (!Clock) {
+    Clock = locator.TryGet<IClock>();
+  }
+  if (!Texts) {
+    Texts = locator.TryGet<ITextsApi>();
   }
   if (!Achievements) {
     Achievements = locator.TryGet<AchievementApi>();
@@ -220,6 +235,13 @@ void MainViewController::BindButtons() {
   view->btnMegaBox->AddEventTrigger(fire(OpenMegaBoxEvent{}));
   view->btnShop->AddEventTrigger(
       fire(ShopScreenOpenEvent{.ScreenType = ShopTabs::Offers, .SourceKey = view->btnShop->Key()}));
+  view->btnOffer->AddEventTrigger([this, &events] {
+    if (highestPriorityOffer) {
+      events.FireEvent(ShopScreenOpenEvent{.ScreenType = ShopTabs::Offers,
+                                           .DefinitionName = highestPriorityOffer->Definition->ItemNameKey,
+                                           .SourceKey = View()->btnOffer->Key()});
+    }
+  });
   view->gatchaChestWidget->gatchaChestButton->AddEventTrigger(fire(OpenGatchaChestEvent{}));
   view->btnSettings->AddEventTrigger(fire(OpenSettingsEvent{}));
   view->btnQuestLog->AddEventTrigger(fire(OpenQuestLogEvent{}));
@@ -356,6 +378,8 @@ void MainViewController::SetItemsEnabledDuringOnboarding() {
   view->btnDepotPreview->Object().SetActive(IsPast(DepotButtonStep) && HasScreen(MainScreenTargets::Depot));
   view->btnSettings->Object().SetActive(true);
   RefreshMegaBoxButton();
+  UpdateSpecialOfferButton();
+  RefreshShopBadge();
 }
 
 bool MainViewController::IsAchievementsRewardClaimable() const {
@@ -385,10 +409,59 @@ void MainViewController::OnTimerTick() {
     services.QuestWidgets->RefreshQuestData();
   }
   RefreshMegaBoxButton();
+  UpdateSpecialOfferButton();
+  RefreshShopBadge();
   SetQuestLogButton();
   // A season that starts or ends while the map is shown brings its button or takes it away.
   if (View()->battlePassWidget->Object().ActiveSelf() != IsBattlePassWidgetShown()) {
     Detach(RefreshBattlePassWidget());
+  }
+}
+
+void MainViewController::RefreshShopBadge() {
+  auto& button = *View()->btnShop;
+  const bool news = services.ShopView && services.ShopView->AnyNotificationActive();
+  // Something new, not something to claim.
+  button.SetNotificationIconIndex(0);
+  if (button.notification) {
+    button.notification->SetActive(news);
+  }
+  button.SetState(news);
+}
+
+std::optional<StoreItemModel> MainViewController::HighestPriorityOffer(std::vector<StoreItemModel> offers,
+                                                                       DateTime now) {
+  std::optional<StoreItemModel> highest;
+  for (StoreItemModel& model : offers) {
+    const BuySectionKind kind = BuySection::KindOf(model, now);
+    if (!model.TryGetTimeLeft(now) || kind == BuySectionKind::Claimed || kind == BuySectionKind::Expired ||
+        kind == BuySectionKind::NotSoldHere) {
+      continue;
+    }
+    if (!highest || model.Definition->Priority > highest->Definition->Priority) {
+      highest = std::move(model);
+    }
+  }
+  return highest;
+}
+
+void MainViewController::UpdateSpecialOfferButton() {
+  MainView& view = *View();
+  highestPriorityOffer.reset();
+  if (services.Store && services.Clock && IsPast(ShopButtonStep) && HasScreen(MainScreenTargets::Shop)) {
+    highestPriorityOffer =
+        HighestPriorityOffer(services.Store->GetStoreContent(ShopTabs::Offers), services.Clock->UtcNow());
+  }
+  view.btnOffer->Object().SetActive(highestPriorityOffer.has_value());
+  if (!highestPriorityOffer) {
+    return;
+  }
+  const TimeSpan left = highestPriorityOffer->TryGetTimeLeft(services.Clock->UtcNow()).value_or(TimeSpan());
+  view.offerTimer->SetText(services.Texts ? services.Texts->FormatTime(left) : FormatTimer(left));
+  const std::string& image = highestPriorityOffer->Definition->IconSpriteSpecialOfferButton.Asset2DKey;
+  if (!IsBlank(image) && image != shownOfferImage) {
+    shownOfferImage = image;
+    Detach(view.offerImage->SetImage(image));
   }
 }
 

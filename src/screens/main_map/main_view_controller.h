@@ -14,6 +14,7 @@
 #include "client/level/player_level_api.h"
 #include "client/map/continent_api.h"
 #include "client/mega_box/mega_box_api.h"
+#include "client/store/store_api.h"
 #include "framework/log_manager.h"
 #include "framework/navigation/displayable.h"
 #include "model/train/train.h"
@@ -25,6 +26,7 @@
 #include "widgets/onboarding/onboarding_step_component.h"
 #include "widgets/quest_log/quest_log_source.h"
 #include "widgets/quest_widget.h"
+#include "widgets/shop/shop_view_manager.h"
 #include "widgets/top_bar/currency_widgets_manager.h"
 
 namespace Tavrin::Lumex {
@@ -80,6 +82,11 @@ struct MainViewServices {
   std::function<QuestLog()> QuestLogEntries;
   // Which tasks the player has seen; without it every task counts as seen.
   std::shared_ptr<QuestCheckHelper> QuestChecks;
+  // The offers that the offer button stands for, and the shop's news that its button's badge tells of.
+  std::shared_ptr<StoreApi> Store;
+  std::shared_ptr<ShopViewManager> ShopView;
+  std::shared_ptr<IClock> Clock;
+  std::shared_ptr<ITextsApi> Texts;
 
   void FillFromLocator();
 };
@@ -108,6 +115,10 @@ class MainViewController : public ViewController<MainView> {
   void SetItemsEnabledDuringOnboarding();
   bool IsAchievementsRewardClaimable() const;
   void RefreshMegaBoxButton();
+  // The offer button stands for the timed offer on sale of the highest priority, the first of equals; an offer that
+  // money alone buys is skipped while nothing can be bought for money here.
+  void UpdateSpecialOfferButton();
+  static std::optional<StoreItemModel> HighestPriorityOffer(std::vector<StoreItemModel> offers, DateTime now);
   // Orange with its badge while a quest is new or its reward waits: the badge marks the new one first.
   void SetQuestLogButton();
   // Where the tracked quest stands, on the canvas: where a claimed quest's reward starts.
@@ -135,6 +146,7 @@ class MainViewController : public ViewController<MainView> {
   void RefreshDispatcherWidget();
   bool IsBattlePassWidgetShown() const;
   Task<> RefreshBattlePassWidget();
+  void RefreshShopBadge();
 
   MainViewServices services;
   Subscription onboardingEnd;
@@ -142,6 +154,8 @@ class MainViewController : public ViewController<MainView> {
   Subscription skipRequested;
   // Read as the screen comes in; the tick reuses it.
   QuestLog cachedQuestLogViewModels;
+  std::optional<StoreItemModel> highestPriorityOffer;
+  std::string shownOfferImage;
   bool onboardingEnabled = false;
   Logger onboardingLog = LogManager::GetLogger("Onboarding");
 };

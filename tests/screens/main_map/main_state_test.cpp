@@ -232,6 +232,57 @@ TEST_F(MainStateTest, TheTutorialShowsEachButtonOnlyOnceItHasComeFarEnough) {
   EXPECT_TRUE(view.switchMapButton->Object().ActiveSelf());
 }
 
+TEST(OfferButton, StandsForTheTimedOfferOnSaleOfTheHighestPriorityThatCanBeBoughtHere) {
+  const DateTime now = DateTime::FromUnixSeconds(1'800'000'000);
+  struct Offer {
+    Id Item;
+    std::int32_t Priority;
+    StoreItemPriceType Price;
+    bool Timed;
+    bool Product = false;
+    bool Ended = false;
+  };
+  struct Case {
+    std::vector<Offer> Offers;
+    Id Expected;  // 0: the button is hidden
+  };
+  const std::vector<Case> cases = {
+      {{}, 0},
+      // Money alone buys it, and no store sells for money here.
+      {{{1, 10, StoreItemPriceType::InApp, true}}, 0},
+      {{{1, 10, StoreItemPriceType::InApp, true, true}}, 1},
+      // Sold for ever, or over.
+      {{{1, 10, StoreItemPriceType::InGame, false}}, 0},
+      {{{1, 10, StoreItemPriceType::InGame, true, false, true}}, 0},
+      {{{1, 5, StoreItemPriceType::InGame, true}, {2, 8, StoreItemPriceType::Free, true}}, 2},
+      // The first of equals.
+      {{{1, 8, StoreItemPriceType::InGame, true}, {2, 8, StoreItemPriceType::Video, true}}, 1},
+      {{{1, 20, StoreItemPriceType::InApp, true}, {2, 3, StoreItemPriceType::InGame, true}}, 2},
+  };
+  for (const Case& c : cases) {
+    std::vector<StoreItemDefinition> definitions(c.Offers.size());
+    std::vector<StoreItemModel> offers;
+    for (std::size_t index = 0; index < c.Offers.size(); ++index) {
+      const Offer& offer = c.Offers[index];
+      definitions[index].Id = offer.Item;
+      definitions[index].Priority = offer.Priority;
+      definitions[index].PriceType = offer.Price;
+      auto item = std::make_shared<StoreItem>();
+      item->Id = offer.Item;
+      if (offer.Timed) {
+        item->Availability.EndTime = now + TimeSpan::FromHours(offer.Ended ? -1 : 5);
+      }
+      StoreItemModel model{.Definition = &definitions[index], .Item = item};
+      if (offer.Product) {
+        model.IAPProduct = StoreProduct{.Id = "offer", .Price = "$1.99"};
+      }
+      offers.push_back(std::move(model));
+    }
+    const auto chosen = MainViewController::HighestPriorityOffer(offers, now);
+    EXPECT_EQ(chosen ? chosen->Item->Id : 0, c.Expected) << testing::PrintToString(c.Offers.size());
+  }
+}
+
 TEST_F(MainStateTest, TheMapsEventsOpenTheirScreensWithTheirDataAndNothingForScreensTheGameLacks) {
   AddScreen("MineState");
   manager.ShowDisplayable("MainState", {});

@@ -14,7 +14,8 @@ Item {
                    btnMegaBox: megaBox, btnDepotPreview: depot, currencyWidgetController: currencies,
                    warehouseWidgetController: warehouse, gatchaChestWidget: chests, questWidgetContainer: quest,
                    switchMapButton: continent, playerLevelWidget: level,
-                   trainDispatcherWidget: dispatchers, battlePassWidget: battlePass })
+                   trainDispatcherWidget: dispatchers, battlePassWidget: battlePass, btnOffer: offer,
+                   offerImage: offerImage, offerTimer: offerTimer })
     }
 
     PlayerLevelBadge {
@@ -152,7 +153,54 @@ Item {
         }
     }
 
+    // The timed offer of the highest priority, over the shop's button, with the time it has left.
+    Item {
+        id: offer
+        readonly property string kind: "Button"
+        property string text: ""
+        property bool dimmed: false
+        property string variant: ""
+        readonly property bool pressed: offerTouch.pressed
+        signal clicked()
+        anchors.left: buttons.left
+        anchors.bottom: buttons.top
+        anchors.bottomMargin: Theme.gap
+        width: 150
+        height: 150
+        Script { type: "UIButton" }
+        Script { type: "SfxTrigger"; fields: ({ clipKey: "Sfx_Click" }) }
+
+        Card {
+            anchors.fill: parent
+            colour: Theme.premium
+            scale: offer.pressed ? 0.95 : 1
+            Behavior on scale { NumberAnimation { duration: Theme.shortMotion } }
+            Icon { key: "Icon_Gift"; anchors.fill: offerImage; visible: !offerImage.visible }
+            AddressableIcon { id: offerImage; anchors.horizontalCenter: parent.horizontalCenter; y: 14; width: 76; height: 76 }
+            Label {
+                id: offerTimer
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.bottom: parent.bottom
+                anchors.bottomMargin: Theme.lipHeight + 10
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.NoWrap
+                fontSizeMode: Text.HorizontalFit
+                minimumPixelSize: 22
+                font.pixelSize: Theme.smallTextSize
+                color: Theme.onColour
+            }
+        }
+        MouseArea {
+            id: offerTouch
+            anchors.fill: parent
+            enabled: offer.enabled
+            onClicked: offer.clicked()
+        }
+    }
+
     Row {
+        id: buttons
         anchors.right: parent.right
         anchors.rightMargin: Theme.spacing
         anchors.bottom: parent.bottom

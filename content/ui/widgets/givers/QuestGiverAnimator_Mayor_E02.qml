@@ -1,0 +1,6 @@
+import QtQuick
+
+import Lumex.Widgets
+
+// The mayor, beside the fortune wheel.
+QuestGiverFigure { portrait: "Portrait_Rosa" }

@@ -1,0 +1,108 @@
+// The fortune wheel over a new game on the shipped content: it opens on the premium wheel, spins to the tile the
+// server drew and shows the reward, ignores a second spin while one turns, and leaves the wheel idle with the error
+// told when a spin is refused. Also the sums a panel and the possible rewards make.
+#include "screens/fortune_wheel/fortune_wheel_screen.h"
+
+#include <gmock/gmock.h>
+
+#include "framework/common_locator.h"
+#include "screens/screen_game.h"
+
+namespace Tavrin::Lumex {
+namespace {
+
+using Testing::ScreenGame;
+
+struct WheelGame {
+  WheelGame() {
+    wheel = std::make_shared<FortuneWheelApi>(*game.services, *game.stock, *game.definitions, *game.analytics,
+                                              game.levelApi.get());
+    EXPECT_FALSE(wheel->Load().Result().HasError());
+    CommonLocator::Global().Register(wheel);
+    RegisterFortuneWheelScreen(*game.navigation, {.Common = {.WorldShown = &mapShown}});
+  }
+  ~WheelGame() { game.navigation->ShowDisplayable<Testing::MainMapStandIn>(); }
+
+  FortuneWheelState& Open() {
+    game.navigation->ShowDisplayable("FortuneWheelState", std::any());
+    game.Settle();
+    EXPECT_EQ(game.Displayed(), "FortuneWheelState") << testing::PrintToString(game.TakeProblems());
+    return game.DisplayedAs<FortuneWheelState>();
+  }
+  std::int32_t PremiumTokens() const {
+    return game.stock->Balances().Get(wheel->GetDefinitions(true)->SpinCurrencyDefinition.DefinitionId).Amount;
+  }
+
+  ScreenGame game;
+  UndrawnStage stage;
+  WorldShowSwitch mapShown{stage};
+  std::shared_ptr<FortuneWheelApi> wheel;
+};
+
+TEST(FortuneWheelSums, TheSpinTheTilesAndTheChancesShowAsTheyShould) {
+  // Six turns and the signed difference of tiles.
+  EXPECT_FLOAT_EQ(FortuneWheelComponent::SpinDegrees(8, 6, 2), 1980);
+  EXPECT_FLOAT_EQ(FortuneWheelComponent::SpinDegrees(8, 3, 3), 2160);
+  EXPECT_EQ(FortuneWheelRewardPreviewComponent::FormatChance(0.125f), "12.5%");
+  EXPECT_EQ(FortuneWheelRewardPreviewComponent::FormatChance(0.05f), "5.0%");
+
+  DefinitionSet definitions;
+  CurrencyDefinition coins;
+  coins.Id = 10;
+  coins.Name = "Coins";
+  coins.Asset2DKey.Asset2DKey = "Icon_Coins";
+  definitions.Put(coins);
+  FortuneWheelRewardDefinition tile;
+  RewardRowDefinition row{.Min = 50, .Max = 100, .Probability = 1};
+  row.Reference.Type = CurrencyRewardType;
+  row.Reference.SetDefinition(10);
+  tile.RewardDefinition.RewardRowDefinitions = {row};
+  const FortuneWheelTileLook look = LookOfTile(tile, definitions);
+  EXPECT_EQ(look.Amount, 100) << "the row's most";
+  EXPECT_EQ(look.ImageKey, "Icon_Coins");
+  EXPECT_EQ(look.NameKey, "Coins");
+}
+
+TEST(FortuneWheelScreen, ASpinTurnsToTheDrawnTileAndShowsItsRewardAndASecondTapMeanwhileDoesNothing) {
+  WheelGame play;
+  ASSERT_FALSE(play.wheel->Debug10TokensClaim().Result().HasError());
+  FortuneWheelState& state = play.Open();
+  FortuneWheelViewController& controller = state.ViewController();
+  EXPECT_TRUE(controller.LastWheelOpenedPremium());
+  EXPECT_EQ(controller.HintText(), play.game.texts->GetText("fortuneWheelDescPremium"));
+  const std::int32_t tokens = play.PremiumTokens();
+  ASSERT_GE(tokens, 2);
+
+  play.game.navigation->Events().FireEvent(FortuneWheelSpinEvent{.Premium = true});
+  play.game.Settle(10);
+  EXPECT_TRUE(state.IsSpinRunning());
+  EXPECT_TRUE(controller.IsSpinning());
+  // The spin button keeps its action while the wheel turns.
+  play.game.navigation->Events().FireEvent(FortuneWheelSpinEvent{.Premium = true});
+  play.game.Settle(10);
+  EXPECT_EQ(play.PremiumTokens(), tokens - 1) << "one spin only";
+
+  play.game.Settle(60 * 10);
+  EXPECT_EQ(play.game.Displayed(), "BasicRewardScreenState") << testing::PrintToString(play.game.TakeProblems());
+  EXPECT_EQ(play.game.ui.dialogs.OpenCount(), 0u) << "the waiting dialog went with the spin";
+  EXPECT_FALSE(state.IsSpinRunning());
+  EXPECT_EQ(play.wheel->FortuneWheelModel()->PremiumSpins, 1);
+}
+
+TEST(FortuneWheelScreen, ARefusedSpinLeavesTheWheelIdleAndSaysWhy) {
+  WheelGame play;
+  FortuneWheelState& state = play.Open();
+  ASSERT_EQ(play.PremiumTokens(), 0);
+  // A spin the client cannot pay for, as a stale button would ask for it.
+  play.game.navigation->Events().FireEvent(FortuneWheelSpinEvent{.Premium = true});
+  play.game.Settle();
+  EXPECT_EQ(play.game.Displayed(), "FortuneWheelState");
+  EXPECT_EQ(play.game.ui.dialogs.OpenCount(), 0u) << "no waiting dialog is left open";
+  EXPECT_FALSE(state.IsSpinRunning());
+  EXPECT_FALSE(state.ViewController().IsSpinning());
+  EXPECT_THAT(play.game.LastToast(), testing::HasSubstr(std::string(FortuneWheelNotEnoughTokens)));
+  play.game.TakeProblems();
+}
+
+}  // namespace
+}  // namespace Tavrin::Lumex
