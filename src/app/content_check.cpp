@@ -14,6 +14,7 @@
 #include "base/json.h"
 #include "base/strings.h"
 #include "base/type_info.h"
+#include "engine/assets/asset_catalog.h"
 #include "framework/data_table.h"
 #include "framework/game_configuration.h"
 #include "model/achievements/achievement.h"
@@ -71,6 +72,8 @@ struct Shipped {
   std::set<std::string> Texts;
   // The interface's prefabs, each found by its file's name wherever it lies under ui/.
   std::set<std::string> Prefabs;
+  // The depot's timelines, found by key as the depot finds them: through aliases and variants.
+  AssetCatalog Timelines;
   // Anchor names by lower-case map name.
   std::map<std::string, std::set<std::string>> Anchors;
   // The rectangle round each zone's outline, in the landscape's order, by lower-case map name.
@@ -117,6 +120,9 @@ Shipped ReadShipped(const fs::path& content) {
     }
   }
   shipped.Sounds = StemsIn(content / "sounds");
+  if (fs::is_directory(content / "ui" / "screens" / "depot" / "timelines")) {
+    shipped.Timelines.AddFolder(content / "ui" / "screens" / "depot" / "timelines");
+  }
   if (fs::is_directory(content / "ui")) {
     for (const auto& entry : fs::recursive_directory_iterator(content / "ui")) {
       if (entry.is_regular_file() && entry.path().extension() == ".qml") {
@@ -544,6 +550,10 @@ class ContentChecker {
     } else if (member == "DepotAssetKey") {
       if (!shipped.Prefabs.contains(key)) {
         Report(record, path, fmt::format("no prefab is called \"{}\"", key));
+      }
+    } else if (member == "GatchaRevealTimelineKey") {
+      if (!shipped.Timelines.Find(key, AssetKind::Data)) {
+        Report(record, path, fmt::format("the depot has no timeline \"{}\"", key));
       }
     } else if (member == "AudioKey") {
       if (!shipped.Sounds.contains(key)) {

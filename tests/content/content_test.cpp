@@ -70,6 +70,10 @@ TEST(BrokenContent, NamesFileRecordAndFieldOfEachFault) {
        "StatisticDefinitions.json, record 1: the id is used twice"},
       {"PlayerLevelDefinitions.json", R"("3": {)", R"("33": {)",
        "PlayerLevelDefinitions.json, record 1, Levels: level 33 comes where level 3 belongs"},
+      {"TrainRarityDefinitions.json", R"("GatchaRevealTimelineKey": "TrainGatchaUnlock_Rare")",
+       R"("GatchaRevealTimelineKey": "TrainGatchaUnveil_Rare")",
+       "TrainRarityDefinitions.json, record 2, GatchaRevealTimelineKey: the depot has no timeline "
+       "\"TrainGatchaUnveil_Rare\""},
       {"TrainRarityDefinitions.json", R"("Level": 0,)", R"("Level": 7,)",
        "TrainRarityDefinitions.json, record 1, EvolutionLevels: every rarity needs an evolution row of level 0"},
       {"MapDefinitions.json", "\"X\": -160,", "\"X\": -150,",
