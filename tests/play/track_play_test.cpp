@@ -59,13 +59,16 @@ class TrackPlay : public testing::TestWithParam<MapCase> {
 
   // Claims what the map offers before it shows itself, such as a new player's gift or an episode's reward.
   void UntilMap() {
-    for (int tries = 0; tries < 6; ++tries) {
+    for (int tries = 0; tries < 10; ++tries) {
       const JsonObject screen = drive->Send("screen");
       if (screen.at("screen") == "MainState" && !Offers(screen, "claim")) {
         break;
       }
       if (Offers(screen, "claim")) {
         drive->Send("tap claim");
+      } else if (Offers(screen, "skip")) {
+        // A won train's reveal, skipped to its card.
+        drive->Send("tap skip");
       }
       // The day's login tab, which may come before them, is closed.
       if (screen.at("screen") == "QuestState") {

@@ -49,6 +49,9 @@ JsonObject DrivePlay::ClaimUntilMap() {
     }
     if (CountTargets(screen, "claim") > 0) {
       drive->Send("tap claim");
+    } else if (CountTargets(screen, "skip") > 0) {
+      // A won train's reveal, skipped to its card.
+      drive->Send("tap skip");
     } else if (screen.at("screen") == "QuestState") {
       // The day's login tab, which comes among the first screens: closed, as the player may.
       drive->Send("back");
