@@ -32,12 +32,13 @@ void CollectTexts(const RecordedElement& element, std::vector<std::string>& text
   }
 }
 
-const RecordedElement* FindButton(const RecordedElement& element, const std::string& text) {
-  if (element.Type == RecordedElement::Kind::Button && element.Text == text) {
-    return &element;
+std::shared_ptr<RecordedElement> FindIn(const std::shared_ptr<RecordedElement>& element, RecordedElement::Kind kind,
+                                        const std::string& text) {
+  if (element->Type == kind && element->Text == text) {
+    return element;
   }
-  for (const auto& child : element.Children) {
-    if (const auto* found = FindButton(*child, text)) {
+  for (const auto& child : element->Children) {
+    if (auto found = FindIn(child, kind, text)) {
       return found;
     }
   }
@@ -81,6 +82,14 @@ TesterElementPtr RecordingElementFactory::GetButton(const std::string& text, std
   return button;
 }
 
+TesterElementPtr RecordingElementFactory::GetToggle(const std::string& text, bool value,
+                                                    std::function<void(bool)> changed) {
+  auto toggle = Make(RecordedElement::Kind::Toggle, text);
+  toggle->On = value;
+  toggle->Changed = std::move(changed);
+  return toggle;
+}
+
 TesterElementPtr RecordingElementFactory::GetSubFoldout(const std::string& name) {
   return Make(RecordedElement::Kind::SubFoldout, name);
 }
@@ -99,13 +108,32 @@ std::vector<std::string> RecordingElementFactory::Texts() const {
   return texts;
 }
 
+std::shared_ptr<RecordedElement> RecordingElementFactory::Find(RecordedElement::Kind kind,
+                                                               const std::string& text) const {
+  return FindIn(content, kind, text);
+}
+
 bool RecordingElementFactory::Press(const std::string& text) const {
-  const auto* button = FindButton(*content, text);
-  if (button == nullptr) {
+  const auto button = Find(RecordedElement::Kind::Button, text);
+  if (button == nullptr || !button->Enabled) {
     return false;
   }
   if (button->Pressed) {
     button->Pressed();
+  }
+  return true;
+}
+
+bool RecordingElementFactory::Switch(const std::string& text, bool on) const {
+  const auto toggle = Find(RecordedElement::Kind::Toggle, text);
+  if (toggle == nullptr || !toggle->Enabled) {
+    return false;
+  }
+  if (toggle->On != on) {
+    toggle->On = on;
+    if (toggle->Changed) {
+      toggle->Changed(on);
+    }
   }
   return true;
 }

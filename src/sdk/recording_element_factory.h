@@ -10,7 +10,11 @@
 namespace Ombrel {
 
 struct RecordedElement final : TesterElement {
-  enum class Kind { Container, Label, Button, SubFoldout, ValueLabel };
+  enum class Kind { Container, Label, Button, Toggle, SubFoldout, ValueLabel };
+
+  void SetEnabled(bool enabled) override { Enabled = enabled; }
+  void SetText(const std::string& text) override { Text = text; }
+  void SetExpanded(bool expanded) override { Expanded = expanded; }
 
   Kind Type = Kind::Container;
   // A label's or a button's text, a foldout's title, a value row's label.
@@ -18,6 +22,11 @@ struct RecordedElement final : TesterElement {
   std::optional<std::string> Value;
   bool Copyable = false;
   std::function<void()> Pressed;
+  bool Enabled = true;
+  bool Expanded = false;
+  // A toggle's state, and what it tells of a change.
+  bool On = false;
+  std::function<void(bool)> Changed;
   std::vector<std::shared_ptr<RecordedElement>> Children;
 };
 
@@ -34,6 +43,7 @@ class RecordingElementFactory final : public IElementFactory {
   std::shared_ptr<IElementFactory> GetFactory(TesterElementPtr element) override;
   TesterElementPtr GetLabel(const std::string& text) override;
   TesterElementPtr GetButton(const std::string& text, std::function<void()> pressed) override;
+  TesterElementPtr GetToggle(const std::string& text, bool value, std::function<void(bool)> changed) override;
   TesterElementPtr GetSubFoldout(const std::string& name) override;
   TesterElementPtr GetValueLabel(const std::string& label, const std::optional<std::string>& value,
                                  bool copyable) override;
@@ -42,8 +52,13 @@ class RecordingElementFactory final : public IElementFactory {
   // The texts of every element under the content, depth first; a value row gives "label: value" or
   // "label: no value".
   std::vector<std::string> Texts() const;
-  // Presses the first button with the text under the content, depth first; false when there is none.
+  // Presses the first button with the text under the content, depth first; false when there is none or it takes no
+  // input.
   bool Press(const std::string& text) const;
+  // Switches the first toggle with the caption as a tester would; false when there is none or it takes no input.
+  bool Switch(const std::string& text, bool on) const;
+  // The first element of that kind and text, depth first; null when there is none.
+  std::shared_ptr<RecordedElement> Find(RecordedElement::Kind kind, const std::string& text) const;
 
   // What `LogResult` wrote, this factory's and its sub-factories'.
   std::shared_ptr<std::vector<std::string>> Results = std::make_shared<std::vector<std::string>>();

@@ -1,6 +1,7 @@
 #include "sdk/tester_foldouts.h"
 
 #include "sdk/sdk_foldouts.h"
+#include "sdk/tester_console.h"
 
 namespace Ombrel {
 
@@ -12,6 +13,13 @@ TesterElementPtr AddLabel(IElementFactory& factory, const std::string& text) {
 
 TesterElementPtr AddButton(IElementFactory& factory, const std::string& text, std::function<void()> pressed) {
   auto element = factory.GetButton(text, std::move(pressed));
+  factory.Add(element);
+  return element;
+}
+
+TesterElementPtr AddToggle(IElementFactory& factory, const std::string& text, bool value,
+                           std::function<void(bool)> changed) {
+  auto element = factory.GetToggle(text, value, std::move(changed));
   factory.Add(element);
   return element;
 }
@@ -33,6 +41,8 @@ const std::vector<TesterFoldoutType>& TesterFoldoutTypes() {
   // Add a section here, keeping the order of class names.
   static const std::vector<TesterFoldoutType> types = {
       DeclareFoldout<ApplicationMetadataFoldout>("ApplicationMetadataFoldout"),
+      DeclareFoldout<ConsoleFoldout>("ConsoleFoldout"),
+      DeclareFoldout<ConsoleLogReplayFoldout>("ConsoleLogReplayFoldout"),
       DeclareFoldout<FirebaseCrashlyticsFoldout>("FirebaseCrashlyticsFoldout"),
       DeclareFoldout<FirebaseRemoteConfigFoldout>("FirebaseRemoteConfigFoldout"),
       DeclareFoldout<FirebaseSDKFoldout>("FirebaseSDKFoldout"),

@@ -16,6 +16,13 @@ namespace Ombrel {
 class TesterElement {
  public:
   virtual ~TesterElement() = default;
+
+  // A button, toggle or field that takes no input greys.
+  virtual void SetEnabled(bool enabled) = 0;
+  // A label's or a button's text, a toggle's caption, a foldout's title.
+  virtual void SetText(const std::string& text) = 0;
+  // A foldout's open state; nothing for any other element.
+  virtual void SetExpanded(bool expanded) = 0;
 };
 using TesterElementPtr = std::shared_ptr<TesterElement>;
 
@@ -37,6 +44,8 @@ class IElementFactory {
 
   virtual TesterElementPtr GetLabel(const std::string& text) = 0;
   virtual TesterElementPtr GetButton(const std::string& text, std::function<void()> pressed) = 0;
+  // A captioned switch that starts at `value` and tells each change the tester makes.
+  virtual TesterElementPtr GetToggle(const std::string& text, bool value, std::function<void(bool)> changed) = 0;
   // A closed foldout with the title.
   virtual TesterElementPtr GetSubFoldout(const std::string& name) = 0;
   // The label over the value, with a "Copy" button when copyable; "no value" and no button when there is none.
@@ -51,6 +60,8 @@ class IElementFactory {
 // Each creates its element through the factory, appends it to the factory's `Content` and returns it.
 TesterElementPtr AddLabel(IElementFactory& factory, const std::string& text);
 TesterElementPtr AddButton(IElementFactory& factory, const std::string& text, std::function<void()> pressed);
+TesterElementPtr AddToggle(IElementFactory& factory, const std::string& text, bool value,
+                           std::function<void(bool)> changed);
 TesterElementPtr AddSubFoldout(IElementFactory& factory, const std::string& name);
 TesterElementPtr AddCopiableValue(IElementFactory& factory, const std::string& label,
                                   const std::optional<std::string>& value);

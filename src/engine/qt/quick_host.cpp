@@ -233,6 +233,10 @@ struct QuickHost::Private : QObject {
           pointer.Back();
           return true;
         }
+        if (key == Qt::Key_F10 || key == Qt::Key_F12) {
+          pointer.PressKey(key == Qt::Key_F10 ? FunctionKey::F10 : FunctionKey::F12);
+          return true;
+        }
       } else if (event->type() == QEvent::Close) {
         loop.Quit();
       }
@@ -451,6 +455,21 @@ void QuickHost::Wheel(float steps) {
 void QuickHost::Back() {
   QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
   QCoreApplication::sendEvent(self->window.get(), &press);
+}
+
+bool QuickHost::Key(std::string_view name) {
+  static const std::pair<std::string_view, Qt::Key> keys[] = {{"Escape", Qt::Key_Escape}, {"Back", Qt::Key_Back},
+                                                              {"F10", Qt::Key_F10},       {"F12", Qt::Key_F12},
+                                                              {"Return", Qt::Key_Return}, {"Tab", Qt::Key_Tab}};
+  const auto found = std::ranges::find(keys, name, &std::pair<std::string_view, Qt::Key>::first);
+  if (found == std::end(keys)) {
+    return false;
+  }
+  QKeyEvent press(QEvent::KeyPress, found->second, Qt::NoModifier);
+  QCoreApplication::sendEvent(self->window.get(), &press);
+  QKeyEvent release(QEvent::KeyRelease, found->second, Qt::NoModifier);
+  QCoreApplication::sendEvent(self->window.get(), &release);
+  return true;
 }
 
 QQuickItem* QuickHost::Private::Topmost(glm::vec2 point, Presses presses) const {
