@@ -101,15 +101,18 @@ std::shared_ptr<OverlayElement> AsOverlay(const TesterElementPtr& element) {
 
 // Builds elements from the overlay's small prefabs. An element is made in the factory's scratch object and moves
 // into `Content` when it is added; what a section never adds is gone with the scratch at the next show.
+// Every element of a show is kept until the next, with the subscriptions that its controls call through.
+using ShownElements = std::vector<std::shared_ptr<OverlayElement>>;
+
 class OverlayElementFactory final : public IElementFactory {
  public:
   OverlayElementFactory(SceneObject& scratch, std::shared_ptr<OverlayElement> content, std::string section,
-                        Tavrin::IClipboard* clipboard, std::shared_ptr<OverlayElementFactory> parent = nullptr)
+                        Tavrin::IClipboard* clipboard, std::shared_ptr<ShownElements> shown)
       : scratch(scratch),
         content(std::move(content)),
         section(std::move(section)),
         clipboard(clipboard),
-        parent(std::move(parent)) {}
+        shown(std::move(shown)) {}
 
   TesterElementPtr Content() const override { return content; }
 
@@ -131,7 +134,7 @@ class OverlayElementFactory final : public IElementFactory {
   }
 
   std::shared_ptr<IElementFactory> GetFactory(TesterElementPtr element) override {
-    return std::make_shared<OverlayElementFactory>(scratch, AsOverlay(element), section, clipboard);
+    return std::make_shared<OverlayElementFactory>(scratch, AsOverlay(element), section, clipboard, shown);
   }
 
   TesterElementPtr GetLabel(const std::string& text) override {
@@ -222,6 +225,7 @@ class OverlayElementFactory final : public IElementFactory {
     auto element = std::make_shared<OverlayElement>();
     element->object = &scratch.Loop().Instantiate(key, &scratch);
     element->container = element->object;
+    shown->push_back(element);
     return element;
   }
 
@@ -229,7 +233,7 @@ class OverlayElementFactory final : public IElementFactory {
   std::shared_ptr<OverlayElement> content;
   std::string section;
   Tavrin::IClipboard* clipboard;
-  std::shared_ptr<OverlayElementFactory> parent;
+  std::shared_ptr<ShownElements> shown;
 };
 
 }  // namespace
@@ -330,6 +334,7 @@ void TesterOverlayView::HideDocument() {
   showing = false;
   panel->Object().SetActive(false);
   factories.clear();
+  elements.reset();
 }
 
 void TesterOverlayView::CloseByKey() {
@@ -384,6 +389,8 @@ void TesterOverlayView::Bind(TesterGUIService& bound) {
 
   // Each show builds every section again, from the stored open section on.
   factories.clear();
+  auto shown = std::make_shared<ShownElements>();
+  elements = shown;
   for (const auto& child : std::vector<SceneObject*>([&] {
          std::vector<SceneObject*> children;
          for (const auto& owned : toolbarContent->Children()) {
@@ -403,9 +410,9 @@ void TesterOverlayView::Bind(TesterGUIService& bound) {
     }
     const auto name = foldout->Name();
     auto maker =
-        std::make_shared<OverlayElementFactory>(scratch, std::make_shared<OverlayElement>(), name, inputs.Clipboard);
+        std::make_shared<OverlayElementFactory>(scratch, std::make_shared<OverlayElement>(), name, inputs.Clipboard, shown);
     const auto sectionElement = maker->MakeFoldout(name, "TesterFoldout");
-    auto section = std::make_shared<OverlayElementFactory>(scratch, sectionElement, name, inputs.Clipboard);
+    auto section = std::make_shared<OverlayElementFactory>(scratch, sectionElement, name, inputs.Clipboard, shown);
     sectionElement->SetExpanded(name == openSection->Value());
     sectionElement->opened = [this, name](bool open) {
       if (open) {

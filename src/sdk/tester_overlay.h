@@ -92,6 +92,8 @@ class TesterOverlayView : public Tavrin::Behaviour, public ITesterDocument {
   std::unique_ptr<FloatParam> dpi;
   std::unique_ptr<StringParam> openSection;
   std::vector<std::shared_ptr<IElementFactory>> factories;
+  // What the sections of this show are made of; held until the next.
+  std::shared_ptr<void> elements;
   std::optional<CornerSequence> corners;
   glm::vec2 cornersFor{0};
   bool mouseWasHeld = false;

@@ -69,7 +69,7 @@ Item {
                 anchors.left: splitLabel.right
                 anchors.leftMargin: 8
                 anchors.verticalCenter: parent.verticalCenter
-                width: Math.max(120, (parent.width - header.width - closeButton.width - 220) / 2)
+                width: Math.min(420, Math.max(120, (parent.width - header.width - closeButton.width - 220) / 2))
                 height: 44
                 from: 20
                 to: 80
@@ -109,6 +109,13 @@ Item {
                 caption.font.pixelSize: Theme.testerTextSize
                 caption.minimumPixelSize: 14
             }
+        }
+
+        // The sections' own backing, so that they read over any map.
+        Rectangle {
+            anchors.fill: toolbar
+            anchors.margins: -4
+            color: Theme.testerConsole
         }
 
         ScrollView {
