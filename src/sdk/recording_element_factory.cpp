@@ -90,6 +90,16 @@ TesterElementPtr RecordingElementFactory::GetToggle(const std::string& text, boo
   return toggle;
 }
 
+TesterElementPtr RecordingElementFactory::GetSlider(const std::string& text, float minimum, float maximum, float value,
+                                                    std::function<void(float)> changed) {
+  auto slider = Make(RecordedElement::Kind::Slider, text);
+  slider->Minimum = minimum;
+  slider->Maximum = maximum;
+  slider->Number = std::clamp(value, minimum, maximum);
+  slider->Moved = std::move(changed);
+  return slider;
+}
+
 TesterElementPtr RecordingElementFactory::GetSubFoldout(const std::string& name) {
   return Make(RecordedElement::Kind::SubFoldout, name);
 }
@@ -100,6 +110,21 @@ TesterElementPtr RecordingElementFactory::GetValueLabel(const std::string& label
   row->Value = value;
   row->Copyable = copyable && value.has_value();
   return row;
+}
+
+bool RecordingElementFactory::Slide(const std::string& text, float value) const {
+  const auto slider = Find(RecordedElement::Kind::Slider, text);
+  if (slider == nullptr || !slider->Enabled) {
+    return false;
+  }
+  const float moved = std::clamp(value, slider->Minimum, slider->Maximum);
+  if (moved != slider->Number) {
+    slider->Number = moved;
+    if (slider->Moved) {
+      slider->Moved(moved);
+    }
+  }
+  return true;
 }
 
 std::vector<std::string> RecordingElementFactory::Texts() const {

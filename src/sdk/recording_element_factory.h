@@ -2,6 +2,7 @@
 // without the overlay.
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -10,11 +11,15 @@
 namespace Ombrel {
 
 struct RecordedElement final : TesterElement {
-  enum class Kind { Container, Label, Button, Toggle, SubFoldout, ValueLabel };
+  enum class Kind { Container, Label, Button, Toggle, Slider, SubFoldout, ValueLabel };
 
   void SetEnabled(bool enabled) override { Enabled = enabled; }
   void SetText(const std::string& text) override { Text = text; }
   void SetExpanded(bool expanded) override { Expanded = expanded; }
+  void SetValue(float value) override {
+    Number = std::clamp(value, Minimum, Maximum);
+    On = value > 0.5F;
+  }
 
   Kind Type = Kind::Container;
   // A label's or a button's text, a foldout's title, a value row's label.
@@ -27,6 +32,11 @@ struct RecordedElement final : TesterElement {
   // A toggle's state, and what it tells of a change.
   bool On = false;
   std::function<void(bool)> Changed;
+  // A slider's range and value, and what it tells of a change.
+  float Minimum = 0;
+  float Maximum = 1;
+  float Number = 0;
+  std::function<void(float)> Moved;
   std::vector<std::shared_ptr<RecordedElement>> Children;
 };
 
@@ -44,6 +54,8 @@ class RecordingElementFactory final : public IElementFactory {
   TesterElementPtr GetLabel(const std::string& text) override;
   TesterElementPtr GetButton(const std::string& text, std::function<void()> pressed) override;
   TesterElementPtr GetToggle(const std::string& text, bool value, std::function<void(bool)> changed) override;
+  TesterElementPtr GetSlider(const std::string& text, float minimum, float maximum, float value,
+                             std::function<void(float)> changed) override;
   TesterElementPtr GetSubFoldout(const std::string& name) override;
   TesterElementPtr GetValueLabel(const std::string& label, const std::optional<std::string>& value,
                                  bool copyable) override;
@@ -57,6 +69,8 @@ class RecordingElementFactory final : public IElementFactory {
   bool Press(const std::string& text) const;
   // Switches the first toggle with the caption as a tester would; false when there is none or it takes no input.
   bool Switch(const std::string& text, bool on) const;
+  // Drags the first slider with the caption to the value, as a tester would; false when there is none.
+  bool Slide(const std::string& text, float value) const;
   // The first element of that kind and text, depth first; null when there is none.
   std::shared_ptr<RecordedElement> Find(RecordedElement::Kind kind, const std::string& text) const;
 

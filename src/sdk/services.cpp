@@ -21,6 +21,7 @@
 #include "sdk/module_info.h"
 #include "sdk/rate_me.h"
 #include "sdk/remote_config.h"
+#include "sdk/tester_fps.h"
 #include "sdk/tester_gui.h"
 #include "sdk/tester_launcher.h"
 #include "sdk/threads.h"
@@ -221,6 +222,16 @@ ServiceCatalog ShippedServices(const SdkPlatforms& platforms) {
          .Create = [preferences = platforms.Preferences] { return std::make_shared<TesterGUIService>(*preferences); },
          .RequiredServices = Names{},
          .InitializeAfterServices = platforms.Frames ? Names{"Ombrel.Engine.IFrameHostService"} : Names{}});
+  }
+  if (platforms.Preferences && platforms.Frames) {
+    catalog.Services.push_back(
+        {.ClassName = std::string(FpsCounterService::ClassName),
+         .Identity = "",
+         .Create = [loop = platforms.Frames,
+                    preferences =
+                        platforms.Preferences] { return std::make_shared<FpsCounterService>(loop, *preferences); },
+         .RequiredServices = Names{},
+         .InitializeAfterServices = Names{"Ombrel.Engine.IFrameHostService", std::string(TesterGUIService::Identity)}});
   }
   catalog.Services.push_back(
       DeclareService<TesterGUILauncherService>(std::string(TesterGUILauncherService::ClassName), "", Names{}));

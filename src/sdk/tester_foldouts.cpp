@@ -2,6 +2,7 @@
 
 #include "sdk/sdk_foldouts.h"
 #include "sdk/tester_console.h"
+#include "sdk/tester_fps.h"
 
 namespace Ombrel {
 
@@ -20,6 +21,13 @@ TesterElementPtr AddButton(IElementFactory& factory, const std::string& text, st
 TesterElementPtr AddToggle(IElementFactory& factory, const std::string& text, bool value,
                            std::function<void(bool)> changed) {
   auto element = factory.GetToggle(text, value, std::move(changed));
+  factory.Add(element);
+  return element;
+}
+
+TesterElementPtr AddSlider(IElementFactory& factory, const std::string& text, float minimum, float maximum, float value,
+                           std::function<void(float)> changed) {
+  auto element = factory.GetSlider(text, minimum, maximum, value, std::move(changed));
   factory.Add(element);
   return element;
 }
@@ -46,7 +54,9 @@ const std::vector<TesterFoldoutType>& TesterFoldoutTypes() {
       DeclareFoldout<FirebaseCrashlyticsFoldout>("FirebaseCrashlyticsFoldout"),
       DeclareFoldout<FirebaseRemoteConfigFoldout>("FirebaseRemoteConfigFoldout"),
       DeclareFoldout<FirebaseSDKFoldout>("FirebaseSDKFoldout"),
+      DeclareFoldout<FpsCounterFoldout>("FpsCounterFoldout"),
       DeclareFoldout<RateMeFoldout>("RateMeFoldout"),
+      DeclareFoldout<TimeFoldout>("TimeFoldout"),
   };
   return types;
 }

@@ -23,6 +23,8 @@ class TesterElement {
   virtual void SetText(const std::string& text) = 0;
   // A foldout's open state; nothing for any other element.
   virtual void SetExpanded(bool expanded) = 0;
+  // Moves a slider (within its range) or switches a toggle (on above 0.5) without telling its listener.
+  virtual void SetValue(float value) = 0;
 };
 using TesterElementPtr = std::shared_ptr<TesterElement>;
 
@@ -46,6 +48,9 @@ class IElementFactory {
   virtual TesterElementPtr GetButton(const std::string& text, std::function<void()> pressed) = 0;
   // A captioned switch that starts at `value` and tells each change the tester makes.
   virtual TesterElementPtr GetToggle(const std::string& text, bool value, std::function<void(bool)> changed) = 0;
+  // A captioned slider over the range that shows its value and tells each change the tester makes.
+  virtual TesterElementPtr GetSlider(const std::string& text, float minimum, float maximum, float value,
+                                     std::function<void(float)> changed) = 0;
   // A closed foldout with the title.
   virtual TesterElementPtr GetSubFoldout(const std::string& name) = 0;
   // The label over the value, with a "Copy" button when copyable; "no value" and no button when there is none.
@@ -62,6 +67,8 @@ TesterElementPtr AddLabel(IElementFactory& factory, const std::string& text);
 TesterElementPtr AddButton(IElementFactory& factory, const std::string& text, std::function<void()> pressed);
 TesterElementPtr AddToggle(IElementFactory& factory, const std::string& text, bool value,
                            std::function<void(bool)> changed);
+TesterElementPtr AddSlider(IElementFactory& factory, const std::string& text, float minimum, float maximum, float value,
+                           std::function<void(float)> changed);
 TesterElementPtr AddSubFoldout(IElementFactory& factory, const std::string& name);
 TesterElementPtr AddCopiableValue(IElementFactory& factory, const std::string& label,
                                   const std::optional<std::string>& value);

@@ -90,6 +90,42 @@ struct ConsoleConfiguration {
 BOOST_DESCRIBE_STRUCT(ConsoleConfiguration, (),
                       (showConsole, bufferLength, bufferRemoveChunk, maxMessageLen, colorFilters, predefinedFilters))
 
+struct TesterColor32 {
+  std::uint8_t r = 0;
+  std::uint8_t g = 0;
+  std::uint8_t b = 0;
+  std::uint8_t a = 255;
+};
+BOOST_DESCRIBE_STRUCT(TesterColor32, (), (r, g, b, a))
+
+struct TesterRect {
+  float x = 0;
+  float y = 0;
+  float width = 0;
+  float height = 0;
+};
+BOOST_DESCRIBE_STRUCT(TesterRect, (), (x, y, width, height))
+
+struct FPSCounterSettings {
+  bool captureInTheBackground = true;
+  // The ring's slots and the graph's width in pixels; at least 16.
+  std::int32_t sampleCount = 240;
+  // At least 3.
+  std::int32_t textureHeight = 40;
+  TesterColor32 plotColor{0, 255, 0, 255};
+  TesterColor32 guidesColor{51, 178, 178, 128};
+  TesterColor32 bgColor{31, 102, 76, 153};
+  TesterColor32 bgColorAlt{102, 128, 128, 153};
+  TesterColor32 markerColor{230, 51, 51, 255};
+  TesterRect initialRectNormalized{0.01F, 0.01F, 0.98F, 0.2F};
+  std::int32_t fontSize = 20;
+  float opacity = 0.6F;
+  float textureRefreshInterval = 0.1F;
+};
+BOOST_DESCRIBE_STRUCT(FPSCounterSettings, (),
+                      (captureInTheBackground, sampleCount, textureHeight, plotColor, guidesColor, bgColor, bgColorAlt,
+                       markerColor, initialRectNormalized, fontSize, opacity, textureRefreshInterval))
+
 struct FoldoutVisibilityPreference {
   std::string foldoutType;
   // The section's class name without namespace, matched whole and with case.
@@ -117,6 +153,7 @@ struct TesterGUIConfigNode final : ConfigNodeOf<TesterGUIConfigNode> {
   LauncherConfiguration launcherConfiguration;
   DisplayConfiguration displayConfiguration;
   ConsoleConfiguration console;
+  FPSCounterSettings fpsCounterSettings;
   FoldoutVisibility enabledStatusConfiguration;
 
   bool ShouldShowOnStart(const Tavrin::Preferences& preferences) const;

@@ -10,6 +10,7 @@
 #include "sdk/core.h"
 #include "sdk/log.h"
 #include "sdk/metadata.h"
+#include "sdk/tester_fps.h"
 
 namespace Ombrel {
 
@@ -46,11 +47,14 @@ struct OverlayElement final : TesterElement {
   Ref<Tavrin::Label> label;
   Ref<Tavrin::Button> button;
   Ref<Tavrin::Toggle> toggle;
+  Ref<Tavrin::Slider> slider;
+  Ref<Tavrin::Label> sliderValue;
   std::string title;
   bool expanded = false;
   bool foldout = false;
   Tavrin::Subscription pressed;
   Tavrin::Subscription switched;
+  Tavrin::Subscription slid;
   std::function<void(bool)> opened;
 
   void SetEnabled(bool enabled) override {
@@ -59,6 +63,24 @@ struct OverlayElement final : TesterElement {
     }
     if (toggle) {
       toggle->SetInteractable(enabled);
+    }
+    if (slider) {
+      slider->SetInteractable(enabled);
+    }
+  }
+
+  void SetValue(float value) override {
+    if (slider) {
+      slider->SetValue(std::clamp(value, slider->Minimum(), slider->Maximum()), Tavrin::Notify::No);
+      ShowNumber();
+    } else if (toggle) {
+      toggle->SetIsOn(value > 0.5F, Tavrin::Notify::No);
+    }
+  }
+
+  void ShowNumber() {
+    if (slider && sliderValue) {
+      sliderValue->SetText(fmt::format("{}", slider->Value()));
     }
   }
 
@@ -165,6 +187,26 @@ class OverlayElementFactory final : public IElementFactory {
     element->switched = element->toggle->Changed.Subscribe([changed = std::move(changed)](bool on) {
       if (changed) {
         changed(on);
+      }
+    });
+    return element;
+  }
+
+  TesterElementPtr GetSlider(const std::string& text, float minimum, float maximum, float value,
+                             std::function<void(float)> changed) override {
+    auto element = Make("TesterSlider");
+    element->label = Find<Tavrin::Label>(*element->object, "caption");
+    element->slider = Find<Tavrin::Slider>(*element->object, "slider");
+    element->sliderValue = Find<Tavrin::Label>(*element->object, "value");
+    element->label->SetText(text);
+    Ui(element->slider->Object()).SetProperty("from", static_cast<double>(minimum));
+    Ui(element->slider->Object()).SetProperty("to", static_cast<double>(maximum));
+    element->slider->SetValue(value, Tavrin::Notify::No);
+    element->ShowNumber();
+    element->slid = element->slider->Changed.Subscribe([raw = element.get(), changed = std::move(changed)](float now) {
+      raw->ShowNumber();
+      if (changed) {
+        changed(now);
       }
     });
     return element;
@@ -409,8 +451,8 @@ void TesterOverlayView::Bind(TesterGUIService& bound) {
       continue;
     }
     const auto name = foldout->Name();
-    auto maker =
-        std::make_shared<OverlayElementFactory>(scratch, std::make_shared<OverlayElement>(), name, inputs.Clipboard, shown);
+    auto maker = std::make_shared<OverlayElementFactory>(scratch, std::make_shared<OverlayElement>(), name,
+                                                         inputs.Clipboard, shown);
     const auto sectionElement = maker->MakeFoldout(name, "TesterFoldout");
     auto section = std::make_shared<OverlayElementFactory>(scratch, sectionElement, name, inputs.Clipboard, shown);
     sectionElement->SetExpanded(name == openSection->Value());
@@ -505,8 +547,40 @@ void TesterOverlayView::DrawRows() {
   Ui(*outputPanel).SetProperty("framed", console.FrameVisible());
 }
 
+void TesterOverlayView::DrawGraph() {
+  const auto counter = Core::GetService<FpsCounterService>();
+  const bool shown = counter && counter->IsVisible();
+  fpsGraph->SetActive(shown);
+  if (!shown) {
+    return;
+  }
+  const auto screen = inputs.CanvasSize ? inputs.CanvasSize() : glm::vec2(1920, 1080);
+  auto& displayer = counter->Displayer();
+  const auto rect = displayer.CurrentRect(screen.x, screen.y);
+  auto& graph = Ui(*fpsGraph);
+  graph.SetProperty("x", static_cast<double>(rect.x));
+  graph.SetProperty("y", static_cast<double>(rect.y));
+  graph.SetProperty("width", static_cast<double>(rect.width));
+  graph.SetProperty("height", static_cast<double>(rect.height));
+  if (std::exchange(graphPainted, false)) {
+    Ui(*fpsPicture)
+        .SetProperty("source",
+                     Tavrin::PixelPictures::Publish("fps", displayer.Width(), displayer.Height(), displayer.Pixels()));
+    fpsStats1->SetText(displayer.Stats(0));
+    fpsStats2->SetText(displayer.Stats(1));
+    const Tavrin::Colour white(1, 1, 1, std::clamp(displayer.Opacity() * 1.5F, 0.0F, 1.0F));
+    fpsStats1->SetTextColour(white);
+    fpsStats2->SetTextColour(white);
+  }
+}
+
 void TesterOverlayView::Update() {
   FollowService();
+  if (const auto counter = Core::GetService<FpsCounterService>(); counter.get() != followedCounter) {
+    followedCounter = counter.get();
+    painted = counter ? counter->Painted.Subscribe([this] { graphPainted = true; }) : Tavrin::Subscription();
+  }
+  DrawGraph();
   const auto found = service.lock();
   if (!found) {
     return;

@@ -47,6 +47,10 @@ class TesterOverlayView : public Tavrin::Behaviour, public ITesterDocument {
   Tavrin::Ref<Tavrin::Button> moreButton;
   Tavrin::Ref<Tavrin::Button> clearButton;
   Tavrin::Ref<Tavrin::Label> statusBar;
+  Tavrin::Ref<Tavrin::SceneObject> fpsGraph;
+  Tavrin::Ref<Tavrin::SceneObject> fpsPicture;
+  Tavrin::Ref<Tavrin::Label> fpsStats1;
+  Tavrin::Ref<Tavrin::Label> fpsStats2;
 
   struct Inputs {
     // The back key and the function keys.
@@ -80,6 +84,8 @@ class TesterOverlayView : public Tavrin::Behaviour, public ITesterDocument {
   void ApplySplit(float sections);
   void ApplyScale(float dpi);
   void DrawRows();
+  // The frame-rate graph over the game, while its counter shows it.
+  void DrawGraph();
   void FadeStatus(float seconds);
   void CloseByKey();
 
@@ -101,6 +107,9 @@ class TesterOverlayView : public Tavrin::Behaviour, public ITesterDocument {
   // How many of the newest lines are scrolled past.
   std::size_t scrolledBack = 0;
   float drawnHeight = -1;
+  const void* followedCounter = nullptr;
+  bool graphPainted = false;
+  Tavrin::Subscription painted;
   Tavrin::Subscription keys;
   Tavrin::Subscription splitMoved;
   Tavrin::Subscription scaleMoved;
@@ -111,7 +120,8 @@ class TesterOverlayView : public Tavrin::Behaviour, public ITesterDocument {
 };
 BOOST_DESCRIBE_STRUCT(TesterOverlayView, (),
                       (panel, background, appHeader, closeButton, consolePosSlider, screenScaleSlider, toolbarPanel,
-                       toolbarContent, outputPanel, lines, autoScrollToggle, moreButton, clearButton, statusBar))
+                       toolbarContent, outputPanel, lines, autoScrollToggle, moreButton, clearButton, statusBar,
+                       fpsGraph, fpsPicture, fpsStats1, fpsStats2))
 
 void AddTesterBehaviours(Tavrin::BehaviourTypes& types);
 

@@ -13,7 +13,8 @@ Item {
         fields: ({ panel: panel, background: background, appHeader: header, closeButton: closeButton,
                    consolePosSlider: split, screenScaleSlider: resolution, toolbarPanel: toolbar,
                    toolbarContent: sections, outputPanel: output, lines: lines, autoScrollToggle: autoScroll,
-                   moreButton: more, clearButton: clear, statusBar: status })
+                   moreButton: more, clearButton: clear, statusBar: status, fpsGraph: fpsGraph,
+                   fpsPicture: fpsPicture, fpsStats1: fpsStats1, fpsStats2: fpsStats2 })
     }
 
     Group {
@@ -245,6 +246,48 @@ Item {
                 fontSizeMode: Text.FixedSize
                 wrapMode: Text.NoWrap
             }
+        }
+    }
+
+    // The frame-rate graph, over the game whether or not the panel shows; code places it and sets its pixels.
+    Item {
+        id: fpsGraph
+        objectName: "FpsGraph"
+        visible: false
+
+        Image {
+            id: fpsPicture
+            objectName: "FpsPicture"
+            anchors.fill: parent
+            smooth: false
+            cache: false
+            fillMode: Image.Stretch
+        }
+        Label {
+            id: fpsStats1
+            objectName: "FpsStats1"
+            x: 5
+            y: 5
+            width: parent.width - 10
+            height: 25
+            color: Theme.testerText
+            font.pixelSize: 20
+            font.weight: Font.Normal
+            fontSizeMode: Text.FixedSize
+            wrapMode: Text.NoWrap
+        }
+        Label {
+            id: fpsStats2
+            objectName: "FpsStats2"
+            x: 5
+            y: 28
+            width: parent.width - 10
+            height: 25
+            color: Theme.testerText
+            font.pixelSize: 20
+            font.weight: Font.Normal
+            fontSizeMode: Text.FixedSize
+            wrapMode: Text.NoWrap
         }
     }
 }

@@ -25,6 +25,7 @@
 #include "base/report.h"
 #include "engine/qt/font_library.h"
 #include "engine/qt/masked_images.h"
+#include "engine/qt/pixel_images.h"
 #include "engine/qt/prefab_loader.h"
 #include "engine/qt/qml_types.h"
 #include "engine/qt/quick_node.h"
@@ -259,6 +260,7 @@ QuickHost::QuickHost(FrameLoop& loop, const AssetCatalog& catalog, const Behavio
   host.engine.addImageProvider(RecolouredImages::Name, new RecolouredImages);
   host.engine.addImageProvider(MaskedImages::Name, new MaskedImages);
   host.engine.addImageProvider(ShapeImages::Name, new ShapeImages);
+  host.engine.addImageProvider(PixelImages::Name, new PixelImages);
   QObject::connect(&host.engine, &QQmlEngine::warnings, &host, [](const QList<QQmlError>& warnings) {
     for (const auto& warning : warnings) {
       const auto text = warning.toString().toStdString();
