@@ -201,8 +201,12 @@ Task<> Root::PreInitialize() {
                                            .Devices = settings.Devices,
                                            .CanvasSize = settings.CanvasSize,
                                            .Clipboard = clipboard.get(),
-                                           .ProductName = "Lumex",
-                                           .Version = std::string(ApplicationVersion)});
+                                           .Application = {.ProductName = "Lumex",
+                                                           .Version = std::string(ApplicationVersion),
+                                                           .CompanyName = "Lumex",
+                                                           .OperatingSystem = settings.Device.OperatingSystem,
+                                                           .Region = settings.Device.Country,
+                                                           .SystemLanguage = settings.Device.Language}});
     RegisterDependency<WorldShowSwitch>(std::shared_ptr<WorldShowSwitch>(std::shared_ptr<void>(), &worldShown));
     gameInterface->Overlay().Cover(worldShown);
     if (settings.Pointer != nullptr && settings.HitTest) {

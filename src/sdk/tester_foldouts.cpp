@@ -1,6 +1,7 @@
 #include "sdk/tester_foldouts.h"
 
 #include "sdk/sdk_foldouts.h"
+#include "sdk/tester_builtin_foldouts.h"
 #include "sdk/tester_console.h"
 #include "sdk/tester_fps.h"
 
@@ -49,12 +50,15 @@ const std::vector<TesterFoldoutType>& TesterFoldoutTypes() {
   // Add a section here, keeping the order of class names.
   static const std::vector<TesterFoldoutType> types = {
       DeclareFoldout<ApplicationMetadataFoldout>("ApplicationMetadataFoldout"),
+      DeclareFoldout<BasicAppInfoFoldout>("BasicAppInfoFoldout"),
+      DeclareFoldout<CleanupFoldout>("CleanupFoldout"),
       DeclareFoldout<ConsoleFoldout>("ConsoleFoldout"),
       DeclareFoldout<ConsoleLogReplayFoldout>("ConsoleLogReplayFoldout"),
       DeclareFoldout<FirebaseCrashlyticsFoldout>("FirebaseCrashlyticsFoldout"),
       DeclareFoldout<FirebaseRemoteConfigFoldout>("FirebaseRemoteConfigFoldout"),
       DeclareFoldout<FirebaseSDKFoldout>("FirebaseSDKFoldout"),
       DeclareFoldout<FpsCounterFoldout>("FpsCounterFoldout"),
+      DeclareFoldout<ModuleInfoFoldout>("ModuleInfoFoldout"),
       DeclareFoldout<RateMeFoldout>("RateMeFoldout"),
       DeclareFoldout<TimeFoldout>("TimeFoldout"),
   };

@@ -195,6 +195,18 @@ extern template class PrefsParam<bool>;
 extern template class PrefsParam<float>;
 extern template class PrefsParam<std::string>;
 
+// What the overlay tells of the running program.
+struct TesterApplicationFacts {
+  std::string ProductName;
+  std::string Version;
+  std::string CompanyName;
+  std::string EngineVersion;
+  std::string OperatingSystem;
+  // Two letters of ISO 3166 and of ISO 639; empty when the system does not say.
+  std::string Region;
+  std::string SystemLanguage;
+};
+
 // What draws the overlay: the service asks it to show and hide, and it builds the sections when it shows.
 class ITesterDocument {
  public:
@@ -241,6 +253,17 @@ class TesterGUIService final : public CoreService, public ITesterGUIService {
 
   Tavrin::Preferences& Preferences() const { return preferences; }
   OutputPanel& Console() const { return *console; }
+
+  // What the window that draws the overlay knows: the program's facts, its clipboard and its quit.
+  const TesterApplicationFacts& Application() const { return application; }
+  void SetApplication(TesterApplicationFacts facts) { application = std::move(facts); }
+  std::function<void(const std::string&)> Clipboard;
+  std::function<void()> Quit;
+  void CopyToClipboard(const std::string& text) const {
+    if (Clipboard) {
+      Clipboard(text);
+    }
+  }
   // Created at the first show, in order of class name; empty before.
   const std::vector<std::unique_ptr<ITesterGUIFoldout>>& Foldouts() const { return foldouts; }
   std::shared_ptr<TesterGUIConfigNode> Config();
@@ -256,6 +279,7 @@ class TesterGUIService final : public CoreService, public ITesterGUIService {
   Tavrin::Preferences& preferences;
   const std::vector<TesterFoldoutType>& types;
   ITesterDocument* document = nullptr;
+  TesterApplicationFacts application;
   std::shared_ptr<TesterGUIConfigNode> configNode;
   std::unique_ptr<OutputPanel> console;
   std::vector<std::unique_ptr<ITesterGUIFoldout>> foldouts;

@@ -359,6 +359,13 @@ void TesterOverlayView::FollowService() {
         clipboard->SetText(text);
       }
     });
+    found->SetApplication(inputs.Application);
+    found->Clipboard = [clipboard = inputs.Clipboard](const std::string& text) {
+      if (clipboard != nullptr) {
+        clipboard->SetText(text);
+      }
+    };
+    found->Quit = [this] { Loop().Quit(); };
     found->SetDocument(this);
   }
 }
@@ -394,7 +401,7 @@ void TesterOverlayView::Bind(TesterGUIService& bound) {
 
   if (appHeader) {
     const auto metadata = Core::GetService<IApplicationMetadataService>();
-    appHeader->SetText(inputs.ProductName + " " + inputs.Version + " \n" +
+    appHeader->SetText(inputs.Application.ProductName + " " + inputs.Application.Version + " \n" +
                        (metadata ? metadata->StoreApplicationIdentifier() : std::string()) + "  ");
   }
   const float luma = 0.14F;

@@ -59,9 +59,9 @@ class TesterOverlayView : public Tavrin::Behaviour, public ITesterDocument {
     const Tavrin::DeviceInput* Devices = nullptr;
     std::function<glm::vec2()> CanvasSize;
     Tavrin::IClipboard* Clipboard = nullptr;
-    // The product's name and version, shown in the header before the application's identifier.
-    std::string ProductName;
-    std::string Version;
+    // The product's name and version, shown in the header before the application's identifier, and the rest that the
+    // app info section tells.
+    TesterApplicationFacts Application;
   };
   // Joins the overlay to the window's input and to the library's service, whenever that starts.
   void Attach(Inputs inputs);

@@ -37,8 +37,9 @@ TEST_F(TesterPlay, F12OpensTheSectionsOverTheMapAndEscapeGivesTheMapBack) {
   // The console shows what the game logged, text keys and all, so the look at it does not check its texts.
   JsonObject overlay = Send("screen");
   EXPECT_EQ(CountTargets(overlay, "CloseButton"), 1);
-  for (const char* section : {"Application Metadata", "Console", "Console Log Files", "FirebaseCrashlytics",
-                              "FirebaseRemoteConfig", "FirebaseSDK", "Rate Me"}) {
+  for (const char* section :
+       {"Application Metadata", "Basic App Info", "Cleanup", "Console", "Console Log Files", "FirebaseCrashlytics",
+        "FirebaseRemoteConfig", "FirebaseSDK", "FPS Counter", "Core Module Versions", "Rate Me", "Time"}) {
     EXPECT_EQ(CountTargets(overlay, section), 1) << section;
   }
   // It takes every press: the map's buttons lie under it.

@@ -5,7 +5,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "sdk/module_info.h"
 #include "sdk/recording_element_factory.h"
+#include "sdk/tester_builtin_foldouts.h"
 #include "sdk/tester_console.h"
 #include "sdk/tester_launcher.h"
 #include "sdk/threads.h"
@@ -459,6 +461,46 @@ TEST_F(TesterGUITest, TheConsoleSectionSetsTheFiltersFromItsSwitches) {
   EXPECT_FALSE(console.FiltersEnabled());
   EXPECT_FALSE(document.Section(0).Find(RecordedElement::Kind::Toggle, "error")->On);
   EXPECT_TRUE(document.Section(0).Find(RecordedElement::Kind::Toggle, "Line numbers")->On);
+}
+
+TEST_F(TesterGUITest, ModuleVersionsShowTheirStreamUnlessItIsBeta) {
+  Tavrin::RealFileSystem().ReplaceAtomically(folder.Path() / "modules" / CoreModuleInfo::RelativeFilePath, R"([
+      {"id":"ads","version":"2.1.0/release","displayName":"Ads"},
+      {"id":"core","version":"3.0.1/beta","displayName":"Core"},
+      {"id":"data","version":"1.2.3","displayName":"Data"},
+      {"id":"odd","version":"soon","displayName":"Odd"}])");
+  CoreModuleInfo::Setup(folder.Path() / "modules");
+  const std::vector<TesterFoldoutType> types = {DeclareFoldout<ModuleInfoFoldout>("ModuleInfoFoldout")};
+  const auto service = Start(&types);
+  std::vector<std::string> copied;
+  service->Clipboard = [&](const std::string& text) { copied.push_back(text); };
+  service->Show();
+  auto& section = document.Section(0);
+  EXPECT_THAT(section.Texts(), ElementsAre("Copy versions to clipboard", "Ads: ads 2.1.0 / release", "Core: core 3.0.1",
+                                           "Data: data 1.2.3 / ", "Odd: odd 0.0.0 / "));
+  ASSERT_TRUE(section.Press("Copy versions to clipboard"));
+  EXPECT_THAT(copied, ElementsAre("Core Module Versions:\nAds : 2.1.0 / release\nCore : 3.0.1\nData : 1.2.3 / \n"
+                                  "Odd : 0.0.0 / \n"));
+  CoreModuleInfo::Setup({});
+}
+
+TEST_F(TesterGUITest, CleanupActsOnlyOnConfirmation) {
+  const std::vector<TesterFoldoutType> types = {DeclareFoldout<CleanupFoldout>("CleanupFoldout")};
+  const auto service = Start(&types);
+  int quits = 0;
+  service->Quit = [&] { ++quits; };
+  preferences.SetString("kept", "yes");
+  service->Show();
+  auto& section = document.Section(0);
+  RecordingElementFactory clearPreferences(section.Find(RecordedElement::Kind::SubFoldout, "Clear Preferences"));
+  RecordingElementFactory quit(section.Find(RecordedElement::Kind::SubFoldout, "Quit"));
+  ASSERT_TRUE(clearPreferences.Press("Cancel"));
+  EXPECT_TRUE(preferences.HasKey("kept"));
+  ASSERT_TRUE(clearPreferences.Press("Confirm"));
+  EXPECT_FALSE(preferences.HasKey("kept"));
+  EXPECT_THAT(*section.Results, ElementsAre("Deleted every preference"));
+  ASSERT_TRUE(quit.Press("Confirm"));
+  EXPECT_EQ(quits, 1);
 }
 
 // The default sequence on a 1000 x 2000 screen: corners reach 200 in from each side and 400 from top and bottom.
