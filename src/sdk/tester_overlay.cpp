@@ -304,6 +304,20 @@ void TesterOverlayView::Awake() {
       Log::Error("[TesterGUI:GetConsoleTop] Console Foldout not enabled? Exception ");
     }
   });
+  dragStarted = linesTouch->PointerDown.Subscribe([this](glm::vec2 at) {
+    dragFrom = at;
+    dragBack = scrolledBack;
+  });
+  dragged = linesTouch->PointerDragged.Subscribe([this](glm::vec2 at) {
+    // Canvas y grows upwards: a finger moving down pulls older lines into view.
+    const auto rows = static_cast<long>(std::lround((dragFrom.y - at.y) / LineHeight));
+    scrolledBack = static_cast<std::size_t>(std::max(0L, static_cast<long>(dragBack) + rows));
+    if (const auto found = service.lock(); found && scrolledBack > 0) {
+      found->Console().SetAutoScroll(false);
+      autoScrollToggle->SetIsOn(false, Tavrin::Notify::No);
+    }
+    DrawRows();
+  });
   cleared = clearButton->Clicked.Subscribe([this] {
     if (const auto found = service.lock()) {
       found->Console().Clear();

@@ -51,6 +51,7 @@ class TesterOverlayView : public Tavrin::Behaviour, public ITesterDocument {
   Tavrin::Ref<Tavrin::SceneObject> fpsPicture;
   Tavrin::Ref<Tavrin::Label> fpsStats1;
   Tavrin::Ref<Tavrin::Label> fpsStats2;
+  Tavrin::Ref<Tavrin::TouchArea> linesTouch;
 
   struct Inputs {
     // The back key and the function keys.
@@ -117,11 +118,15 @@ class TesterOverlayView : public Tavrin::Behaviour, public ITesterDocument {
   Tavrin::Subscription autoScrolled;
   Tavrin::Subscription more;
   Tavrin::Subscription cleared;
+  Tavrin::Subscription dragStarted;
+  Tavrin::Subscription dragged;
+  glm::vec2 dragFrom{0};
+  std::size_t dragBack = 0;
 };
 BOOST_DESCRIBE_STRUCT(TesterOverlayView, (),
                       (panel, background, appHeader, closeButton, consolePosSlider, screenScaleSlider, toolbarPanel,
                        toolbarContent, outputPanel, lines, autoScrollToggle, moreButton, clearButton, statusBar,
-                       fpsGraph, fpsPicture, fpsStats1, fpsStats2))
+                       fpsGraph, fpsPicture, fpsStats1, fpsStats2, linesTouch))
 
 void AddTesterBehaviours(Tavrin::BehaviourTypes& types);
 

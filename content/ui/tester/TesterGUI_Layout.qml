@@ -14,7 +14,7 @@ Item {
                    consolePosSlider: split, screenScaleSlider: resolution, toolbarPanel: toolbar,
                    toolbarContent: sections, outputPanel: output, lines: lines, autoScrollToggle: autoScroll,
                    moreButton: more, clearButton: clear, statusBar: status, fpsGraph: fpsGraph,
-                   fpsPicture: fpsPicture, fpsStats1: fpsStats1, fpsStats2: fpsStats2 })
+                   fpsPicture: fpsPicture, fpsStats1: fpsStats1, fpsStats2: fpsStats2, linesTouch: linesTouch })
     }
 
     Group {
@@ -225,6 +225,12 @@ Item {
                 anchors.right: parent.right
                 anchors.margins: 6
                 clip: true
+            }
+            // Dragging the lines down shows older ones; auto scroll brings the newest back.
+            TouchArea {
+                id: linesTouch
+                objectName: "LinesTouch"
+                anchors.fill: lines
             }
         }
 
