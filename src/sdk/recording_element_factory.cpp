@@ -100,6 +100,29 @@ TesterElementPtr RecordingElementFactory::GetSlider(const std::string& text, flo
   return slider;
 }
 
+namespace {
+
+// Keeps the bar's caption on its element, where `Texts` reads it.
+class RecordedProgressBar final : public IProgressBar {
+ public:
+  explicit RecordedProgressBar(std::shared_ptr<RecordedElement> element) : element(std::move(element)) {}
+  TesterElementPtr GetVisualElement() override { return element; }
+
+ protected:
+  void Redraw() override { element->Text = Text(); }
+
+ private:
+  std::shared_ptr<RecordedElement> element;
+};
+
+}  // namespace
+
+std::shared_ptr<IProgressBar> RecordingElementFactory::GetProgressBar(const std::string& name) {
+  auto bar = std::make_shared<RecordedProgressBar>(Make(RecordedElement::Kind::ProgressBar, name));
+  bar->SetText(name);
+  return bar;
+}
+
 TesterElementPtr RecordingElementFactory::GetSubFoldout(const std::string& name) {
   return Make(RecordedElement::Kind::SubFoldout, name);
 }

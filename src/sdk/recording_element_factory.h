@@ -11,7 +11,7 @@
 namespace Ombrel {
 
 struct RecordedElement final : TesterElement {
-  enum class Kind { Container, Label, Button, Toggle, Slider, SubFoldout, ValueLabel };
+  enum class Kind { Container, Label, Button, Toggle, Slider, SubFoldout, ValueLabel, ProgressBar };
 
   void SetEnabled(bool enabled) override { Enabled = enabled; }
   void SetText(const std::string& text) override { Text = text; }
@@ -57,6 +57,7 @@ class RecordingElementFactory final : public IElementFactory {
   TesterElementPtr GetSlider(const std::string& text, float minimum, float maximum, float value,
                              std::function<void(float)> changed) override;
   TesterElementPtr GetSubFoldout(const std::string& name) override;
+  std::shared_ptr<IProgressBar> GetProgressBar(const std::string& name) override;
   TesterElementPtr GetValueLabel(const std::string& label, const std::optional<std::string>& value,
                                  bool copyable) override;
 

@@ -1,5 +1,8 @@
 #include "sdk/tester_foldouts.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "sdk/sdk_foldouts.h"
 #include "sdk/tester_builtin_foldouts.h"
 #include "sdk/tester_console.h"
@@ -44,6 +47,41 @@ TesterElementPtr AddCopiableValue(IElementFactory& factory, const std::string& l
   auto element = factory.GetCopiableValue(label, value);
   factory.Add(element);
   return element;
+}
+
+std::shared_ptr<IProgressBar> AddProgressBar(IElementFactory& factory, const std::string& name) {
+  auto bar = factory.GetProgressBar(name);
+  factory.Add(bar->GetVisualElement());
+  return bar;
+}
+
+void IProgressBar::SetText(std::string caption) {
+  text = std::move(caption);
+  Redraw();
+}
+
+void IProgressBar::SetRightToLeft(bool value) {
+  rightToLeft = value;
+  Redraw();
+}
+
+void IProgressBar::SetIsWarning(bool value) {
+  warning = value;
+  Redraw();
+}
+
+int IProgressBar::Percent() const {
+  return static_cast<int>(std::nearbyint(normalizedValue * 100));
+}
+
+void IProgressBar::SetNormalizedValue(float value) {
+  normalizedValue = std::clamp(value, 0.0F, 1.0F);
+  Redraw();
+}
+
+void IProgressBar::SetIsActive(bool value) {
+  active = value;
+  Redraw();
 }
 
 const std::vector<TesterFoldoutType>& TesterFoldoutTypes() {

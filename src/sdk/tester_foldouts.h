@@ -28,6 +28,45 @@ class TesterElement {
 };
 using TesterElementPtr = std::shared_ptr<TesterElement>;
 
+// A bar that fills to a fraction, from the left or from the right, green or in the warning's yellow, dimmed when
+// inactive. The overlay draws it; the values are kept here, so that every factory's bar behaves alike.
+class IProgressBar {
+ public:
+  virtual ~IProgressBar() = default;
+
+  virtual TesterElementPtr GetVisualElement() = 0;
+
+  // An empty caption hides it.
+  const std::string& Text() const { return text; }
+  void SetText(std::string caption);
+  bool RightToLeft() const { return rightToLeft; }
+  void SetRightToLeft(bool value);
+  bool IsWarning() const { return warning; }
+  void SetIsWarning(bool value);
+  // The fraction times 100, to the nearest whole number, halves to the even neighbour.
+  int Percent() const;
+  void SetPercent(int percent) { SetNormalizedValue(static_cast<float>(percent) / 100); }
+  float NormalizedValue() const { return normalizedValue; }
+  // Kept within 0 to 1.
+  void SetNormalizedValue(float value);
+  bool IsActive() const { return active; }
+  void SetIsActive(bool value);
+
+  // The fill's width in percent of the track, and whether it stands at the right edge.
+  float FillPercent() const { return rightToLeft ? 100 - normalizedValue * 100 : normalizedValue * 100; }
+
+ protected:
+  // Draws what changed.
+  virtual void Redraw() = 0;
+
+ private:
+  std::string text;
+  bool rightToLeft = false;
+  bool warning = false;
+  float normalizedValue = 0;
+  bool active = true;
+};
+
 // The overlay's element builder. A factory adds into one element, its `Content`.
 class IElementFactory {
  public:
@@ -53,6 +92,8 @@ class IElementFactory {
                                      std::function<void(float)> changed) = 0;
   // A closed foldout with the title.
   virtual TesterElementPtr GetSubFoldout(const std::string& name) = 0;
+  // A bar captioned with the name, empty and active.
+  virtual std::shared_ptr<IProgressBar> GetProgressBar(const std::string& name) = 0;
   // The label over the value, with a "Copy" button when copyable; "no value" and no button when there is none.
   virtual TesterElementPtr GetValueLabel(const std::string& label, const std::optional<std::string>& value,
                                          bool copyable) = 0;
@@ -70,6 +111,7 @@ TesterElementPtr AddToggle(IElementFactory& factory, const std::string& text, bo
 TesterElementPtr AddSlider(IElementFactory& factory, const std::string& text, float minimum, float maximum, float value,
                            std::function<void(float)> changed);
 TesterElementPtr AddSubFoldout(IElementFactory& factory, const std::string& name);
+std::shared_ptr<IProgressBar> AddProgressBar(IElementFactory& factory, const std::string& name);
 TesterElementPtr AddCopiableValue(IElementFactory& factory, const std::string& label,
                                   const std::optional<std::string>& value);
 

@@ -113,6 +113,26 @@ struct OverlayElement final : TesterElement {
   }
 };
 
+// The bar's prefab binds its fill and colours to these properties.
+class OverlayProgressBar final : public IProgressBar {
+ public:
+  explicit OverlayProgressBar(std::shared_ptr<OverlayElement> element) : element(std::move(element)) {}
+  TesterElementPtr GetVisualElement() override { return element; }
+
+ protected:
+  void Redraw() override {
+    auto& item = Ui(*element->object);
+    item.SetProperty("caption", Text());
+    item.SetProperty("fill", static_cast<double>(FillPercent() / 100));
+    item.SetProperty("fromRight", RightToLeft());
+    item.SetProperty("warning", IsWarning());
+    item.SetProperty("opacity", IsActive() ? 1.0 : 0.4);
+  }
+
+ private:
+  std::shared_ptr<OverlayElement> element;
+};
+
 std::shared_ptr<OverlayElement> AsOverlay(const TesterElementPtr& element) {
   auto made = std::dynamic_pointer_cast<OverlayElement>(element);
   if (!made) {
@@ -213,6 +233,12 @@ class OverlayElementFactory final : public IElementFactory {
   }
 
   TesterElementPtr GetSubFoldout(const std::string& name) override { return MakeFoldout(name, "TesterSubFoldout"); }
+
+  std::shared_ptr<IProgressBar> GetProgressBar(const std::string& name) override {
+    auto bar = std::make_shared<OverlayProgressBar>(Make("TesterProgressBar"));
+    bar->SetText(name);
+    return bar;
+  }
 
   TesterElementPtr GetValueLabel(const std::string& label, const std::optional<std::string>& value,
                                  bool copyable) override {

@@ -36,6 +36,11 @@ QtObject {
     readonly property color testerDim: "#b3b3b3"
     readonly property color testerConsole: "#cc101418"
     readonly property color testerFrame: "#ff0000"
+    // A tester bar: green, or yellow for a warning, over a darker track.
+    readonly property color testerFill: "#a600a600"
+    readonly property color testerTrack: "#4d004d00"
+    readonly property color testerWarningFill: "#a6a69903"
+    readonly property color testerWarningTrack: "#4d4d4701"
     readonly property int testerTextSize: 22
     readonly property int testerLineSize: 18
     readonly property int testerRowHeight: 52
