@@ -1,7 +1,8 @@
 // The interface of the running game, made before the scene's managers start: the canvas and its layers (screens, then
-// windows, then the loading overlay, then dialogs, the tutorial and toasts over everything), the object pool, the back
-// key, the managers of dialogs, toasts and tooltips, the register of the buttons, the tutorial's presenter, and the
-// navigation that shows screens in the first two layers. Each is registered with the locator, where screens find them.
+// windows, then the loading overlay, then dialogs, the tutorial and toasts, and the testers' overlay over everything),
+// the object pool, the back key, the managers of dialogs, toasts and tooltips, the register of the buttons, the
+// tutorial's presenter, and the navigation that shows screens in the first two layers. Each is registered with the
+// locator, where screens find them.
 #pragma once
 
 #include <memory>
@@ -14,6 +15,7 @@
 #include "framework/navigation/view_vortex_manager.h"
 #include "framework/object_pool.h"
 #include "screens/loading/loading_overlay.h"
+#include "sdk/tester_overlay.h"
 #include "widgets/dialog_manager.h"
 #include "widgets/onboarding/onboarding_manager.h"
 #include "widgets/toast_manager.h"
@@ -33,6 +35,7 @@ class GameInterface {
   TooltipManager& Tooltips() { return *tooltips; }
   OnboardingManager& Onboarding() { return *onboarding; }
   LoadingOverlay& Overlay() { return *overlay; }
+  Ombrel::TesterOverlayView& TesterOverlay() { return *testerOverlay; }
   Pooling::PoolManager& Pool() { return *pool; }
   BackButtonManager& BackButtons() { return *backButtons; }
   // The canvas that every layer stands on; the map's pins go first, under the screens.
@@ -47,6 +50,7 @@ class GameInterface {
   std::optional<ViewProvider> windowViews;
   std::shared_ptr<ViewVortexManager> navigation;
   Ref<LoadingOverlay> overlay;
+  Ref<Ombrel::TesterOverlayView> testerOverlay;
   std::shared_ptr<DialogManager> dialogs;
   std::shared_ptr<ToastManager> toasts;
   std::shared_ptr<TooltipManager> tooltips;

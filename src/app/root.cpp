@@ -15,6 +15,7 @@
 #include "kernel/application_manager.h"
 #include "kernel/engine_log_collector.h"
 #include "platform/preferences.h"
+#include "platform/qt/desktop.h"
 #include "platform/qt/network.h"
 #include "screens/loading/loading_state.h"
 #include "screens/map_loading/chest_source.h"
@@ -195,6 +196,17 @@ Task<> Root::PreInitialize() {
       RegisterDependency<DeviceInput>(std::shared_ptr<DeviceInput>(std::shared_ptr<void>(), settings.Devices));
     }
     gameInterface->Overlay().Initialize(assets, analyticsService);
+    clipboard = MakeDesktopClipboard();
+    gameInterface->TesterOverlay().Attach({.Pointer = settings.Pointer,
+                                           .Devices = settings.Devices,
+                                           .CanvasSize = settings.CanvasSize,
+                                           .Clipboard = clipboard.get(),
+                                           .Application = {.ProductName = "Lumex",
+                                                           .Version = std::string(ApplicationVersion),
+                                                           .CompanyName = "Lumex",
+                                                           .OperatingSystem = settings.Device.OperatingSystem,
+                                                           .Region = settings.Device.Country,
+                                                           .SystemLanguage = settings.Device.Language}});
     RegisterDependency<WorldShowSwitch>(std::shared_ptr<WorldShowSwitch>(std::shared_ptr<void>(), &worldShown));
     gameInterface->Overlay().Cover(worldShown);
     if (settings.Pointer != nullptr && settings.HitTest) {

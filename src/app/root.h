@@ -34,6 +34,7 @@
 #include "platform/ads_platform.h"
 #include "platform/analytics_platform.h"
 #include "platform/app_links.h"
+#include "platform/clipboard.h"
 #include "platform/crash_reports.h"
 #include "platform/remote_config_platform.h"
 #include "platform/review_flow.h"
@@ -188,6 +189,8 @@ class Root final : public ARoot {
   DesktopAppLinksPlatform appLinksPlatform;
   // The library's downloads, where the settings bring no client.
   std::unique_ptr<IHttpClient> libraryHttp;
+  // What the tester overlay copies to.
+  std::unique_ptr<IClipboard> clipboard;
   bool reachedLoadingScreen = false;
   std::unique_ptr<GameInterface> gameInterface;
   std::unique_ptr<ClientVersionHelper> versions;

@@ -32,12 +32,13 @@ void CollectTexts(const RecordedElement& element, std::vector<std::string>& text
   }
 }
 
-const RecordedElement* FindButton(const RecordedElement& element, const std::string& text) {
-  if (element.Type == RecordedElement::Kind::Button && element.Text == text) {
-    return &element;
+std::shared_ptr<RecordedElement> FindIn(const std::shared_ptr<RecordedElement>& element, RecordedElement::Kind kind,
+                                        const std::string& text) {
+  if (element->Type == kind && element->Text == text) {
+    return element;
   }
-  for (const auto& child : element.Children) {
-    if (const auto* found = FindButton(*child, text)) {
+  for (const auto& child : element->Children) {
+    if (auto found = FindIn(child, kind, text)) {
       return found;
     }
   }
@@ -81,6 +82,47 @@ TesterElementPtr RecordingElementFactory::GetButton(const std::string& text, std
   return button;
 }
 
+TesterElementPtr RecordingElementFactory::GetToggle(const std::string& text, bool value,
+                                                    std::function<void(bool)> changed) {
+  auto toggle = Make(RecordedElement::Kind::Toggle, text);
+  toggle->On = value;
+  toggle->Changed = std::move(changed);
+  return toggle;
+}
+
+TesterElementPtr RecordingElementFactory::GetSlider(const std::string& text, float minimum, float maximum, float value,
+                                                    std::function<void(float)> changed) {
+  auto slider = Make(RecordedElement::Kind::Slider, text);
+  slider->Minimum = minimum;
+  slider->Maximum = maximum;
+  slider->Number = std::clamp(value, minimum, maximum);
+  slider->Moved = std::move(changed);
+  return slider;
+}
+
+namespace {
+
+// Keeps the bar's caption on its element, where `Texts` reads it.
+class RecordedProgressBar final : public IProgressBar {
+ public:
+  explicit RecordedProgressBar(std::shared_ptr<RecordedElement> element) : element(std::move(element)) {}
+  TesterElementPtr GetVisualElement() override { return element; }
+
+ protected:
+  void Redraw() override { element->Text = Text(); }
+
+ private:
+  std::shared_ptr<RecordedElement> element;
+};
+
+}  // namespace
+
+std::shared_ptr<IProgressBar> RecordingElementFactory::GetProgressBar(const std::string& name) {
+  auto bar = std::make_shared<RecordedProgressBar>(Make(RecordedElement::Kind::ProgressBar, name));
+  bar->SetText(name);
+  return bar;
+}
+
 TesterElementPtr RecordingElementFactory::GetSubFoldout(const std::string& name) {
   return Make(RecordedElement::Kind::SubFoldout, name);
 }
@@ -93,19 +135,53 @@ TesterElementPtr RecordingElementFactory::GetValueLabel(const std::string& label
   return row;
 }
 
+bool RecordingElementFactory::Slide(const std::string& text, float value) const {
+  const auto slider = Find(RecordedElement::Kind::Slider, text);
+  if (slider == nullptr || !slider->Enabled) {
+    return false;
+  }
+  const float moved = std::clamp(value, slider->Minimum, slider->Maximum);
+  if (moved != slider->Number) {
+    slider->Number = moved;
+    if (slider->Moved) {
+      slider->Moved(moved);
+    }
+  }
+  return true;
+}
+
 std::vector<std::string> RecordingElementFactory::Texts() const {
   std::vector<std::string> texts;
   CollectTexts(*content, texts);
   return texts;
 }
 
+std::shared_ptr<RecordedElement> RecordingElementFactory::Find(RecordedElement::Kind kind,
+                                                               const std::string& text) const {
+  return FindIn(content, kind, text);
+}
+
 bool RecordingElementFactory::Press(const std::string& text) const {
-  const auto* button = FindButton(*content, text);
-  if (button == nullptr) {
+  const auto button = Find(RecordedElement::Kind::Button, text);
+  if (button == nullptr || !button->Enabled) {
     return false;
   }
   if (button->Pressed) {
     button->Pressed();
+  }
+  return true;
+}
+
+bool RecordingElementFactory::Switch(const std::string& text, bool on) const {
+  const auto toggle = Find(RecordedElement::Kind::Toggle, text);
+  if (toggle == nullptr || !toggle->Enabled) {
+    return false;
+  }
+  if (toggle->On != on) {
+    toggle->On = on;
+    if (toggle->Changed) {
+      toggle->Changed(on);
+    }
   }
   return true;
 }

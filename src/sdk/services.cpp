@@ -21,6 +21,9 @@
 #include "sdk/module_info.h"
 #include "sdk/rate_me.h"
 #include "sdk/remote_config.h"
+#include "sdk/tester_fps.h"
+#include "sdk/tester_gui.h"
+#include "sdk/tester_launcher.h"
 #include "sdk/threads.h"
 
 namespace Ombrel {
@@ -212,6 +215,26 @@ ServiceCatalog ShippedServices(const SdkPlatforms& platforms) {
                                 .Create = [] { return std::make_shared<AddressablesService>(shipped); },
                                 .RequiredServices = Names{"Ombrel.Engine.IFrameHostService"}});
   }
+  if (platforms.Preferences) {
+    catalog.Services.push_back(
+        {.ClassName = std::string(TesterGUIService::ClassName),
+         .Identity = std::string(TesterGUIService::Identity),
+         .Create = [preferences = platforms.Preferences] { return std::make_shared<TesterGUIService>(*preferences); },
+         .RequiredServices = Names{},
+         .InitializeAfterServices = platforms.Frames ? Names{"Ombrel.Engine.IFrameHostService"} : Names{}});
+  }
+  if (platforms.Preferences && platforms.Frames) {
+    catalog.Services.push_back(
+        {.ClassName = std::string(FpsCounterService::ClassName),
+         .Identity = "",
+         .Create = [loop = platforms.Frames,
+                    preferences =
+                        platforms.Preferences] { return std::make_shared<FpsCounterService>(loop, *preferences); },
+         .RequiredServices = Names{},
+         .InitializeAfterServices = Names{"Ombrel.Engine.IFrameHostService", std::string(TesterGUIService::Identity)}});
+  }
+  catalog.Services.push_back(
+      DeclareService<TesterGUILauncherService>(std::string(TesterGUILauncherService::ClassName), "", Names{}));
   catalog.Services.push_back(DeclareService<AlternateIconLiveTestService>(
       "AppleAlternateIcons.Runtime.AlternateIconLiveTestService", "", Names{}));
 

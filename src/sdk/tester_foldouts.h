@@ -16,8 +16,56 @@ namespace Ombrel {
 class TesterElement {
  public:
   virtual ~TesterElement() = default;
+
+  // A button, toggle or field that takes no input greys.
+  virtual void SetEnabled(bool enabled) = 0;
+  // A label's or a button's text, a toggle's caption, a foldout's title.
+  virtual void SetText(const std::string& text) = 0;
+  // A foldout's open state; nothing for any other element.
+  virtual void SetExpanded(bool expanded) = 0;
+  // Moves a slider (within its range) or switches a toggle (on above 0.5) without telling its listener.
+  virtual void SetValue(float value) = 0;
 };
 using TesterElementPtr = std::shared_ptr<TesterElement>;
+
+// A bar that fills to a fraction, from the left or from the right, green or in the warning's yellow, dimmed when
+// inactive. The overlay draws it; the values are kept here, so that every factory's bar behaves alike.
+class IProgressBar {
+ public:
+  virtual ~IProgressBar() = default;
+
+  virtual TesterElementPtr GetVisualElement() = 0;
+
+  // An empty caption hides it.
+  const std::string& Text() const { return text; }
+  void SetText(std::string caption);
+  bool RightToLeft() const { return rightToLeft; }
+  void SetRightToLeft(bool value);
+  bool IsWarning() const { return warning; }
+  void SetIsWarning(bool value);
+  // The fraction times 100, to the nearest whole number, halves to the even neighbour.
+  int Percent() const;
+  void SetPercent(int percent) { SetNormalizedValue(static_cast<float>(percent) / 100); }
+  float NormalizedValue() const { return normalizedValue; }
+  // Kept within 0 to 1.
+  void SetNormalizedValue(float value);
+  bool IsActive() const { return active; }
+  void SetIsActive(bool value);
+
+  // The fill's width in percent of the track, and whether it stands at the right edge.
+  float FillPercent() const { return rightToLeft ? 100 - normalizedValue * 100 : normalizedValue * 100; }
+
+ protected:
+  // Draws what changed.
+  virtual void Redraw() = 0;
+
+ private:
+  std::string text;
+  bool rightToLeft = false;
+  bool warning = false;
+  float normalizedValue = 0;
+  bool active = true;
+};
 
 // The overlay's element builder. A factory adds into one element, its `Content`.
 class IElementFactory {
@@ -37,8 +85,15 @@ class IElementFactory {
 
   virtual TesterElementPtr GetLabel(const std::string& text) = 0;
   virtual TesterElementPtr GetButton(const std::string& text, std::function<void()> pressed) = 0;
+  // A captioned switch that starts at `value` and tells each change the tester makes.
+  virtual TesterElementPtr GetToggle(const std::string& text, bool value, std::function<void(bool)> changed) = 0;
+  // A captioned slider over the range that shows its value and tells each change the tester makes.
+  virtual TesterElementPtr GetSlider(const std::string& text, float minimum, float maximum, float value,
+                                     std::function<void(float)> changed) = 0;
   // A closed foldout with the title.
   virtual TesterElementPtr GetSubFoldout(const std::string& name) = 0;
+  // A bar captioned with the name, empty and active.
+  virtual std::shared_ptr<IProgressBar> GetProgressBar(const std::string& name) = 0;
   // The label over the value, with a "Copy" button when copyable; "no value" and no button when there is none.
   virtual TesterElementPtr GetValueLabel(const std::string& label, const std::optional<std::string>& value,
                                          bool copyable) = 0;
@@ -51,7 +106,12 @@ class IElementFactory {
 // Each creates its element through the factory, appends it to the factory's `Content` and returns it.
 TesterElementPtr AddLabel(IElementFactory& factory, const std::string& text);
 TesterElementPtr AddButton(IElementFactory& factory, const std::string& text, std::function<void()> pressed);
+TesterElementPtr AddToggle(IElementFactory& factory, const std::string& text, bool value,
+                           std::function<void(bool)> changed);
+TesterElementPtr AddSlider(IElementFactory& factory, const std::string& text, float minimum, float maximum, float value,
+                           std::function<void(float)> changed);
 TesterElementPtr AddSubFoldout(IElementFactory& factory, const std::string& name);
+std::shared_ptr<IProgressBar> AddProgressBar(IElementFactory& factory, const std::string& name);
 TesterElementPtr AddCopiableValue(IElementFactory& factory, const std::string& label,
                                   const std::optional<std::string>& value);
 

@@ -2,6 +2,7 @@
 
 #include "framework/audio_manager.h"
 #include "sdk/localized_label.h"
+#include "sdk/tester_overlay.h"
 #include "widgets/audio_toggle.h"
 #include "widgets/confirmation_dialog.h"
 #include "widgets/connection_error.h"
@@ -108,6 +109,7 @@ void AddWidgetBehaviours(BehaviourTypes& types) {
 
 void AddInterfaceBehaviours(BehaviourTypes& types) {
   Ombrel::AddLocalizationBehaviours(types);
+  Ombrel::AddTesterBehaviours(types);
   AddWidgetBehaviours(types);
 }
 

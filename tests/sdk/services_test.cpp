@@ -10,6 +10,8 @@
 #include "sdk/frame_host.h"
 #include "sdk/localization.h"
 #include "sdk/remote_config.h"
+#include "sdk/tester_fps.h"
+#include "sdk/tester_launcher.h"
 #include "sdk/texts.h"
 #include "sdk_fixture.h"
 #include "support/reported_errors.h"
@@ -49,6 +51,9 @@ TEST_F(ShippedServicesTest, StartsFromTheShippedConfigurationWithEnglishTexts) {
   EXPECT_EQ(texts.GetText("General/Communication/TooManyRequests").find('<'), std::string::npos);
   EXPECT_TRUE(ConfigTools::IsConfigFileUnchanged());
   EXPECT_NE(Core::GetService<IFrameHostService>(), nullptr);
+  EXPECT_NE(Core::GetService<TesterGUIService>(), nullptr);
+  EXPECT_NE(Core::GetService<TesterGUILauncherService>(), nullptr);
+  EXPECT_NE(Core::GetService<FpsCounterService>(), nullptr);
   EXPECT_EQ(Core::Config()->GetConfigNode<ServicesFacadeConfigNode>()->remoteConfigHandlerTypeName,
             FirebaseRemoteConfigHandler::ClassName);
 }

@@ -36,6 +36,26 @@ TEST(TesterFoldouts, ExtensionsAddWhatTheFactoryMakesInOrder) {
   EXPECT_FALSE(std::dynamic_pointer_cast<RecordedElement>(factory.Root().Children[3])->Copyable);
 }
 
+TEST(TesterFoldouts, ProgressBarsKeepTheirFractionAndRoundHalvesToEven) {
+  RecordingElementFactory factory;
+  const auto bar = AddProgressBar(factory, "Download");
+  EXPECT_TRUE(bar->IsActive());
+  struct Case {
+    float value;
+    int percent;
+  };
+  for (const auto& each : {Case{1.7F, 100}, Case{0.125F, 12}, Case{0.375F, 38}, Case{-1, 0}}) {
+    bar->SetNormalizedValue(each.value);
+    EXPECT_EQ(bar->Percent(), each.percent) << each.value;
+  }
+  bar->SetPercent(25);
+  EXPECT_FLOAT_EQ(bar->FillPercent(), 25);
+  bar->SetRightToLeft(true);
+  EXPECT_FLOAT_EQ(bar->FillPercent(), 75);
+  bar->SetText("");
+  EXPECT_THAT(factory.Texts(), ElementsAre(""));
+}
+
 TEST(TesterFoldouts, EveryListedTypeIsNamedOnceInOrderAndFillsItsSection) {
   const auto& types = TesterFoldoutTypes();
   EXPECT_TRUE(std::ranges::is_sorted(types, {}, &TesterFoldoutType::ClassName));

@@ -28,6 +28,23 @@ QtObject {
     readonly property color sand: "#e3cf9a"
     readonly property color water: "#4fb3d4"
 
+    // The testers' overlay: grey panels and small white type, apart from the game's own look.
+    readonly property color testerSection: "#3b4752"
+    readonly property color testerSubSection: "#4a5866"
+    readonly property color testerButton: "#2f6fa8"
+    readonly property color testerText: "#ffffff"
+    readonly property color testerDim: "#b3b3b3"
+    readonly property color testerConsole: "#cc101418"
+    readonly property color testerFrame: "#ff0000"
+    // A tester bar: green, or yellow for a warning, over a darker track.
+    readonly property color testerFill: "#a600a600"
+    readonly property color testerTrack: "#4d004d00"
+    readonly property color testerWarningFill: "#a6a69903"
+    readonly property color testerWarningTrack: "#4d4d4701"
+    readonly property int testerTextSize: 22
+    readonly property int testerLineSize: 18
+    readonly property int testerRowHeight: 52
+
     // The named styles of texts that change their look with their meaning, such as a price the player cannot pay.
     readonly property var textStyles: ({
         "PrimaryDefault": ink, "SecondaryDefault": muted, "Normal": ink, "Light": onColour,

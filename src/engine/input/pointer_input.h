@@ -3,6 +3,7 @@
 // Positions are in canvas units, y up.
 #pragma once
 
+#include <functional>
 #include <map>
 
 #include <glm/glm.hpp>
@@ -27,6 +28,9 @@ struct PinchGesture {
   float Spread = 0;
 };
 
+// The keys that testers' tools open with; the game itself answers none of them.
+enum class FunctionKey { F10, F12 };
+
 class PointerInput {
  public:
   // How far a pointer moves before a press becomes a drag.
@@ -41,6 +45,10 @@ class PointerInput {
   // Steps of the wheel, positive away from the player.
   Event<float> Wheeled;
   Event<> BackPressed;
+  Event<FunctionKey> KeyPressed;
+  // What stands over the whole game, such as the tester overlay, takes the back key first: true when it did, and the
+  // game then hears nothing of it.
+  std::function<bool()> TakeBack;
 
   void Press(int pointer, glm::vec2 position);
   void Move(int pointer, glm::vec2 position);
@@ -48,7 +56,12 @@ class PointerInput {
   // The pointers went elsewhere, as when a dialog took them: no tap, and a drag ends where it was.
   void Cancel();
   void Wheel(float steps) { Wheeled.Raise(steps); }
-  void Back() { BackPressed.Raise(); }
+  void Back() {
+    if (!TakeBack || !TakeBack()) {
+      BackPressed.Raise();
+    }
+  }
+  void PressKey(FunctionKey key) { KeyPressed.Raise(key); }
 
   bool IsDragging() const { return dragging; }
   std::size_t PointerCount() const { return pointers.size(); }

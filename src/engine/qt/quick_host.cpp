@@ -25,6 +25,7 @@
 #include "base/report.h"
 #include "engine/qt/font_library.h"
 #include "engine/qt/masked_images.h"
+#include "engine/qt/pixel_images.h"
 #include "engine/qt/prefab_loader.h"
 #include "engine/qt/qml_types.h"
 #include "engine/qt/quick_node.h"
@@ -233,6 +234,10 @@ struct QuickHost::Private : QObject {
           pointer.Back();
           return true;
         }
+        if (key == Qt::Key_F10 || key == Qt::Key_F12) {
+          pointer.PressKey(key == Qt::Key_F10 ? FunctionKey::F10 : FunctionKey::F12);
+          return true;
+        }
       } else if (event->type() == QEvent::Close) {
         loop.Quit();
       }
@@ -255,6 +260,7 @@ QuickHost::QuickHost(FrameLoop& loop, const AssetCatalog& catalog, const Behavio
   host.engine.addImageProvider(RecolouredImages::Name, new RecolouredImages);
   host.engine.addImageProvider(MaskedImages::Name, new MaskedImages);
   host.engine.addImageProvider(ShapeImages::Name, new ShapeImages);
+  host.engine.addImageProvider(PixelImages::Name, new PixelImages);
   QObject::connect(&host.engine, &QQmlEngine::warnings, &host, [](const QList<QQmlError>& warnings) {
     for (const auto& warning : warnings) {
       const auto text = warning.toString().toStdString();
@@ -451,6 +457,21 @@ void QuickHost::Wheel(float steps) {
 void QuickHost::Back() {
   QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
   QCoreApplication::sendEvent(self->window.get(), &press);
+}
+
+bool QuickHost::Key(std::string_view name) {
+  static const std::pair<std::string_view, Qt::Key> keys[] = {{"Escape", Qt::Key_Escape}, {"Back", Qt::Key_Back},
+                                                              {"F10", Qt::Key_F10},       {"F12", Qt::Key_F12},
+                                                              {"Return", Qt::Key_Return}, {"Tab", Qt::Key_Tab}};
+  const auto found = std::ranges::find(keys, name, &std::pair<std::string_view, Qt::Key>::first);
+  if (found == std::end(keys)) {
+    return false;
+  }
+  QKeyEvent press(QEvent::KeyPress, found->second, Qt::NoModifier);
+  QCoreApplication::sendEvent(self->window.get(), &press);
+  QKeyEvent release(QEvent::KeyRelease, found->second, Qt::NoModifier);
+  QCoreApplication::sendEvent(self->window.get(), &release);
+  return true;
 }
 
 QQuickItem* QuickHost::Private::Topmost(glm::vec2 point, Presses presses) const {

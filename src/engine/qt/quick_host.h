@@ -11,6 +11,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include <glm/glm.hpp>
 
@@ -88,6 +89,9 @@ class QuickHost {
   void Drag(glm::vec2 from, glm::vec2 to, int steps = 8);
   void Wheel(float steps);
   void Back();
+  // A press and release of the key of that name ("Escape", "F10", "F12", "Return", "Tab") through the window's events;
+  // false for a name it does not know.
+  bool Key(std::string_view name);
   // The object of the topmost item at the point; null over the bare canvas.
   SceneObject* HitTest(glm::vec2 point) const;
   // The object of the topmost item at the point that takes presses, which is where a press there goes; null when it

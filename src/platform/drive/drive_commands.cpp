@@ -89,10 +89,11 @@ DriveCommandTable::DriveCommandTable() {
   Add("skip", "skip SECONDS", 1, 1);
   Add("until", "until SCREEN", 1, 1);
   Add("screen", "screen", 0, 0);
-  Add("tap", "tap NAME, or tap X Y", 1, 2);
+  Add("tap", "tap NAME, or tap X Y", 1, AnyNumber);
   Add("drag", "drag X Y X Y", 4, 4);
   Add("wheel", "wheel N", 1, 1);
   Add("back", "back", 0, 0);
+  Add("key", "key NAME", 1, 1);
   Add("link", "link URL", 1, 1);
   Add("shot", "shot FILE", 1, 1);
   Add("errors", "errors", 0, 0);

@@ -135,6 +135,7 @@ void DriveHost::RegisterCommands(DriveCommandTable& commands) {
   add("shot", &DriveHost::Shot);
   add("screen", &DriveHost::Screen);
   add("back", &DriveHost::Back);
+  add("key", &DriveHost::Key);
 }
 
 DriveHost::FrameCost DriveHost::Frame() {
@@ -261,17 +262,17 @@ DriveResult DriveHost::TapAt(glm::vec2 point) {
 }
 
 DriveResult DriveHost::Tap(const DriveCommand& command) {
-  if (command.Words.size() == 2) {
-    const auto point = PointAt(command, 0);
-    if (!point) {
-      return DriveResult::Failure("Usage: tap NAME, or tap X Y with X and Y numbers");
-    }
+  if (const auto point = PointAt(command, 0); point && command.Words.size() == 2) {
     if (auto refusal = RefusePoint(*point); !refusal.empty()) {
       return DriveResult::Failure(std::move(refusal));
     }
     return TapAt(*point);
   }
-  const std::string& name = command.Words.front();
+  // A name of several words, such as a button's caption.
+  std::string name = command.Words.front();
+  for (std::size_t index = 1; index < command.Words.size(); ++index) {
+    name += " " + command.Words[index];
+  }
   const auto target = FindTarget(Survey(), name);
   if (!target) {
     return DriveResult::Failure(fmt::format("No target \"{}\" can be tapped on the screen", name));
@@ -313,6 +314,17 @@ DriveResult DriveHost::Screen(const DriveCommand&) {
 
 DriveResult DriveHost::Back(const DriveCommand&) {
   host.Back();
+  Frame();
+  return DriveResult::Success();
+}
+
+DriveResult DriveHost::Key(const DriveCommand& command) {
+  if (command.Words.size() != 1) {
+    return DriveResult::Failure("key takes one name: Escape, F10, F12, Return or Tab");
+  }
+  if (!host.Key(command.Words.front())) {
+    return DriveResult::Failure("No key is called " + command.Words.front());
+  }
   Frame();
   return DriveResult::Success();
 }

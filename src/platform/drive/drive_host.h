@@ -84,6 +84,7 @@ class DriveHost {
   DriveResult Wheel(const DriveCommand& command);
   DriveResult Screen(const DriveCommand& command);
   DriveResult Back(const DriveCommand& command);
+  DriveResult Key(const DriveCommand& command);
   DriveResult Link(const DriveCommand& command);
   DriveResult Shot(const DriveCommand& command);
 

@@ -1,0 +1,30 @@
+// The overlay's own sections: the versions of the library's modules, basic facts about the app, and clean-up actions
+// that each ask for a confirmation first.
+#pragma once
+
+#include "sdk/tester_foldouts.h"
+
+namespace Ombrel {
+
+// A closed sub-foldout with "Confirm", which runs the action and closes it, and "Cancel", which only closes it.
+TesterElementPtr AddConfirmation(IElementFactory& factory, const std::string& name, std::function<void()> confirmed);
+
+class ModuleInfoFoldout final : public ITesterGUIFoldout {
+ public:
+  std::string Name() const override { return "Core Module Versions"; }
+  void FillContent(IElementFactory& factory) override;
+};
+
+class BasicAppInfoFoldout final : public ITesterGUIFoldout {
+ public:
+  std::string Name() const override { return "Basic App Info"; }
+  void FillContent(IElementFactory& factory) override;
+};
+
+class CleanupFoldout final : public ITesterGUIFoldout {
+ public:
+  std::string Name() const override { return "Cleanup"; }
+  void FillContent(IElementFactory& factory) override;
+};
+
+}  // namespace Ombrel

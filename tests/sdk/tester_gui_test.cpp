@@ -1,0 +1,557 @@
+#include "sdk/tester_gui.h"
+
+#include <fstream>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "sdk/module_info.h"
+#include "sdk/recording_element_factory.h"
+#include "sdk/tester_builtin_foldouts.h"
+#include "sdk/tester_console.h"
+#include "sdk/tester_launcher.h"
+#include "sdk/threads.h"
+#include "sdk_fixture.h"
+
+namespace Ombrel {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+std::vector<std::string> LinesOf(const std::filesystem::path& path) {
+  std::ifstream file(path);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(file, line);) {
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// Stands in for the window: shows when asked and builds every section into a recording factory.
+class RecordingDocument final : public ITesterDocument {
+ public:
+  bool ShowDocument() override {
+    shown = refuses ? shown : true;
+    return !refuses;
+  }
+  void HideDocument() override { shown = false; }
+  void Bind(TesterGUIService& service) override {
+    ++binds;
+    sections.clear();
+    for (const auto& foldout : service.Foldouts()) {
+      auto& factory = sections.emplace_back(std::make_unique<RecordingElementFactory>());
+      foldout->FillContent(*factory);
+    }
+  }
+  void DisplayStatus(const std::string& message) override { statuses.push_back(message); }
+
+  RecordingElementFactory& Section(std::size_t index) { return *sections.at(index); }
+
+  bool refuses = false;
+  bool shown = false;
+  int binds = 0;
+  std::vector<std::string> statuses;
+  std::vector<std::unique_ptr<RecordingElementFactory>> sections;
+};
+
+class TesterGUITest : public Testing::SdkTest {
+ protected:
+  TesterGUITest() { ThreadUtility::SetMainThreadId(); }
+
+  // Starts the library with the overlay's service alone, over these sections.
+  std::shared_ptr<TesterGUIService> Start(const std::vector<TesterFoldoutType>* types = nullptr,
+                                          std::string_view configuration = "{}") {
+    Ship(configuration);
+    ServiceCatalog catalog;
+    catalog.Services = {{.ClassName = std::string(TesterGUIService::ClassName),
+                         .Identity = std::string(TesterGUIService::Identity),
+                         .Create = [this, types] { return std::make_shared<TesterGUIService>(preferences, types); },
+                         .RequiredServices = std::vector<std::string>{}}};
+    Core::Setup(std::move(catalog));
+    Core::Initialize();
+    auto service = FindTesterGUIService();
+    service->SetDocument(&document);
+    return service;
+  }
+
+  RecordingDocument document;
+};
+
+TEST_F(TesterGUITest, ShowsAtStartOnlyAsTheGeneralSettingsAndTheRememberedStateSay) {
+  struct Case {
+    const char* name;
+    bool show;
+    bool disable;
+    bool remember;
+    std::optional<int> stored;
+    bool expected;
+  };
+  const Case cases[] = {
+      {"nothing stored", false, false, true, std::nullopt, false},
+      {"left open", false, false, true, 1, true},
+      {"left closed", false, false, true, 0, false},
+      {"not remembered", false, false, false, 1, false},
+      {"asked to show", true, false, true, std::nullopt, true},
+      {"switched off wins", true, true, true, 1, false},
+  };
+  for (const auto& each : cases) {
+    SCOPED_TRACE(each.name);
+    Tavrin::Preferences stored;
+    if (each.stored) {
+      stored.SetInt(TesterGUIConfigNode::VisibilityPrefsKey, *each.stored);
+    }
+    TesterGUIConfigNode node;
+    node.generalConfiguration = {each.show, each.disable, each.remember};
+    EXPECT_EQ(node.ShouldShowOnStart(stored), each.expected);
+  }
+}
+
+TEST_F(TesterGUITest, ANodeMissingFromTheConfigurationGivesTheShippedDefaults) {
+  Ship(R"({"TesterGUIConfigNode":{"console":{"bufferLength":10}}})");
+  Core::Setup({});
+  Core::Initialize();
+  const auto node = TesterConfig();
+  EXPECT_EQ(node->console.bufferLength, 10);
+  EXPECT_EQ(node->console.bufferRemoveChunk, 100);
+  EXPECT_THAT(node->launcherConfiguration.sequence,
+              ElementsAre(ScreenCorner::BottomLeft, ScreenCorner::BottomRight, ScreenCorner::TopRight,
+                          ScreenCorner::TopLeft, ScreenCorner::BottomRight));
+  EXPECT_FLOAT_EQ(node->launcherConfiguration.cornerSize, 0.2F);
+  EXPECT_FLOAT_EQ(node->displayConfiguration.backgroundOpacity, 0.7F);
+  EXPECT_EQ(node->console.colorFilters.size(), 5U);
+  EXPECT_EQ(node->console.colorFilters[4].filterString, "the");
+  EXPECT_FALSE(node->console.colorFilters[4].enabled);
+}
+
+TEST_F(TesterGUITest, StoredParametersReadTheirTextAndWriteOnlyChanges) {
+  preferences.SetString("TesterGuiPrefs_TESTERGUI_DPI", "200");
+  EXPECT_FLOAT_EQ(FloatParam(preferences, "TESTERGUI_DPI", 160).Value(), 200);
+
+  preferences.SetString("TesterGuiPrefs_TESTERGUI_DPI", "lots");
+  EXPECT_FLOAT_EQ(FloatParam(preferences, "TESTERGUI_DPI", 160).Value(), 160);
+  EXPECT_TRUE(
+      logged.Contains("[TesterGUI:PrefsParam] Failed to parse stored value for key "
+                      "TesterGuiPrefs_TESTERGUI_DPI=lots with exception"));
+  EXPECT_TRUE(logged.Contains("will dissapear when new values are serialized"));
+
+  BoolParam flag(preferences, "Line numbers");
+  EXPECT_FALSE(flag.Value());
+  int changes = 0;
+  auto heard = flag.OnChanged.Subscribe([&] { ++changes; });
+  flag.SetValue(true);
+  preferences.SetString(flag.Key(), "untouched");
+  flag.SetValue(true);
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(preferences.GetString(flag.Key()), "untouched");
+  flag.SetValue(false);
+  EXPECT_EQ(preferences.GetString(flag.Key()), "False");
+  EXPECT_TRUE(BoolParam(preferences, "Line numbers", true).HasValue());
+  EXPECT_FALSE(BoolParam(preferences, "Line numbers", true).Value());
+}
+
+struct Named final : ITesterGUIFoldout {
+  std::string Name() const override { return "Shown title"; }
+  void FillContent(IElementFactory& factory) override { AddLabel(factory, "made"); }
+};
+
+struct Throwing final : ITesterGUIFoldout {
+  Throwing() { throw std::runtime_error("no way"); }
+  std::string Name() const override { return "never"; }
+  void FillContent(IElementFactory&) override {}
+};
+
+TEST_F(TesterGUITest, SectionsAreCreatedOnceInTheInvariantOrderAsTheConfigurationAllows) {
+  const std::vector<TesterFoldoutType> types = {
+      DeclareFoldout<Named>("Zeta"),           DeclareFoldout<Named>("Hidden", false),
+      DeclareFoldout<Named>("Enabled", false), DeclareFoldout<Named>("alpha"),
+      DeclareFoldout<Named>("Alpha"),          DeclareFoldout<Throwing>("Broken"),
+      DeclareFoldout<Named>("ByTitle", false),
+  };
+  const auto service = Start(&types, R"({"TesterGUIConfigNode":{"enabledStatusConfiguration":{"foldoutStatus":[
+      {"foldoutName":"Enabled","enabled":true},{"foldoutName":"Shown title","enabled":true},
+      {"foldoutName":"Zeta","enabled":true}]}}})");
+  service->Show();
+  ASSERT_TRUE(service->IsVisible());
+  // alpha, Alpha, Enabled, Zeta: lower case first where only the case differs; Broken failed, two are off.
+  EXPECT_EQ(service->Foldouts().size(), 4U);
+  EXPECT_TRUE(logged.Contains("[TesterGUIService] Error while  creating foldout of type Broken: no way."));
+  EXPECT_TRUE(
+      logged.Contains("[TesterGUI] not displaying 2 foldouts (ByTitle,  Hidden) as they were disabled in "
+                      "ConfigNode."));
+  EXPECT_THAT(document.statuses, ElementsAre("TesterGUI started with 4 foldouts."));
+
+  const auto* first = service->Foldouts().front().get();
+  service->Hide();
+  service->Show();
+  EXPECT_EQ(service->Foldouts().front().get(), first);
+  EXPECT_EQ(document.binds, 2);
+}
+
+TEST_F(TesterGUITest, ShowAndHideRememberTheStateUnlessTheLibraryStops) {
+  const std::vector<TesterFoldoutType> none;
+  const auto service = Start(&none);
+  int changes = 0;
+  auto heard = service->OnVisibilityChanged.Subscribe([&](bool) { ++changes; });
+
+  service->Hide();
+  EXPECT_FALSE(preferences.HasKey(TesterGUIConfigNode::VisibilityPrefsKey));
+  service->Show();
+  service->Show();
+  EXPECT_EQ(document.binds, 1);
+  EXPECT_EQ(preferences.GetInt(TesterGUIConfigNode::VisibilityPrefsKey), 1);
+  service->Hide();
+  EXPECT_FALSE(document.shown);
+  EXPECT_EQ(preferences.GetInt(TesterGUIConfigNode::VisibilityPrefsKey), 0);
+  service->Show();
+  EXPECT_EQ(changes, 3);
+
+  Core::Deinitialize();
+  EXPECT_FALSE(service->IsVisible());
+  EXPECT_EQ(preferences.GetInt(TesterGUIConfigNode::VisibilityPrefsKey), 1);
+}
+
+TEST_F(TesterGUITest, AnOverlayLeftOpenOpensOnceTheWindowHasItsDocument) {
+  preferences.SetInt(TesterGUIConfigNode::VisibilityPrefsKey, 1);
+  const std::vector<TesterFoldoutType> none;
+  const auto service = Start(&none);
+  EXPECT_TRUE(service->IsVisible());
+  EXPECT_EQ(document.binds, 1);
+  EXPECT_FALSE(logged.Contains("Could not show"));
+}
+
+TEST_F(TesterGUITest, ADocumentThatCannotShowLeavesTheServiceHidden) {
+  const std::vector<TesterFoldoutType> none;
+  const auto service = Start(&none);
+  document.refuses = true;
+  service->Show();
+  EXPECT_FALSE(service->IsVisible());
+  EXPECT_TRUE(logged.Contains("[TesterGUI] Could not show UI Document."));
+  EXPECT_FALSE(preferences.HasKey(TesterGUIConfigNode::VisibilityPrefsKey));
+}
+
+ConsoleMessage Line(std::string text, EngineLogType type = EngineLogType::Log, std::int32_t number = 1) {
+  ConsoleMessage message(text, {}, type);
+  message.sequenceNumber = number;
+  return message;
+}
+
+TEST(TesterConsole, ListsDropTheirOldestLinesAChunkAtATime) {
+  MessageList live(3000, 100);
+  for (int number = 1; number <= 3100; ++number) {
+    live.Add(Line("line", EngineLogType::Log, number));
+  }
+  EXPECT_EQ(live.Count(), 3100U);
+  live.Add(Line("line", EngineLogType::Log, 3101));
+  EXPECT_EQ(live.Count(), 3001U);
+  EXPECT_EQ(live[0].sequenceNumber, 101);
+
+  MessageList noChunk(2, 0);
+  for (int number = 1; number <= 5; ++number) {
+    noChunk.Add(Line("line"));
+  }
+  EXPECT_EQ(noChunk.Count(), 5U);
+
+  const MessageList file(std::vector<std::string>{"a", "b"});
+  EXPECT_EQ(file[1].sequenceNumber, 2);
+  EXPECT_EQ(file[1].message, "b");
+}
+
+TEST(TesterConsole, OnlyAnExceptionKeepsItsTrace) {
+  EXPECT_EQ(ConsoleMessage("boom", "at here", EngineLogType::Exception).message, "boom\nat here");
+  EXPECT_EQ(ConsoleMessage("boom", "", EngineLogType::Exception).message, "boom");
+  EXPECT_EQ(ConsoleMessage("oops", "at here", EngineLogType::Error).message, "oops");
+}
+
+TEST(TesterConsole, RowsAreCutZoomedAndNumbered) {
+  std::string long301;
+  for (int index = 0; index < 301; ++index) {
+    long301 += static_cast<char>('a' + index % 26);
+  }
+  ConsoleLineHandlerConfiguration config;
+  const auto message = Line(long301, EngineLogType::Log, 7);
+  EXPECT_EQ(ConsoleLineText(message, config), long301.substr(0, 300) + " (log trimmed)");
+  config.maxMessageLen = -1;
+  EXPECT_EQ(ConsoleLineText(message, config), long301);
+
+  config.useMessageZoom = true;
+  EXPECT_EQ(ConsoleLineText(message, config), "\u3016  " + long301.substr(20, 200) + " \u3017");
+  EXPECT_EQ(ConsoleLineText(Line("short"), config), "\u3016   \u3017");
+  config.lineNumbers = true;
+  config.useMessageZoom = false;
+  EXPECT_EQ(ConsoleLineText(Line("x", EngineLogType::Log, 12), config), "12 x");
+}
+
+TEST(TesterConsole, RowsTakeTheColourOfTheirKindOrOfTheFirstMatchingColourFilter) {
+  ConsoleLineHandlerConfiguration config;
+  EXPECT_EQ(ConsoleLineColor(Line("w", EngineLogType::Warning), config), (TesterColor{1, 1, 0, 1}));
+  EXPECT_EQ(ConsoleLineColor(Line("e", EngineLogType::Exception), config), (TesterColor{1, 0.2F, 0.4F, 1}));
+  EXPECT_EQ(ConsoleLineColor(Line("a", EngineLogType::Assert), config), (TesterColor{1, 1, 1, 1}));
+
+  config.enableColorFiltering = true;
+  config.settings.colorFilters[1].enabled = true;
+  config.settings.colorFilters[4].enabled = true;
+  EXPECT_EQ(ConsoleLineColor(Line("the Advertisements"), config), (TesterColor{0.6F, 0.4F, 0.8F, 1}));
+  EXPECT_EQ(ConsoleLineColor(Line("THE end"), config), (TesterColor{0.7F, 0.7F, 0.7F, 0.7F}));
+  config.caseInsensitive = true;
+  EXPECT_EQ(ConsoleLineColor(Line("THE end"), config), (TesterColor{0.6F, 0.7F, 0.4F, 1}));
+}
+
+TEST(TesterConsole, TheFilterPassesLinesHoldingAnyStringOrWithInvertNone) {
+  struct Case {
+    std::vector<std::string> strings;
+    bool ignoreCase;
+    bool invert;
+    const char* line;
+    bool passes;
+  };
+  const Case cases[] = {
+      {{"error", "Ads"}, false, false, "an Ads line", true},
+      {{"error"}, false, false, "Error here", false},
+      {{"error"}, true, false, "error here", true},
+      {{"error"}, false, true, "an error", false},
+      {{"error"}, false, true, "all fine", true},
+      {{""}, false, false, "anything", false},
+  };
+  for (const auto& each : cases) {
+    SCOPED_TRACE(each.line);
+    const ConsoleMessageFilter filter{each.strings, each.ignoreCase, each.invert};
+    EXPECT_EQ(filter.ShouldDisplayMessage(Line(each.line)), each.passes);
+  }
+}
+
+class OutputPanelTest : public TesterGUITest {
+ protected:
+  OutputPanelTest() {
+    panel.SetStatusDisplay([this](const std::string& message) { statuses.push_back(message); });
+    panel.SetLocalTime([] { return Tavrin::DateTime::FromDate(2027, 1, 4, 9, 5, 7); });
+  }
+
+  void Log(const std::string& text, EngineLogType type = EngineLogType::Log) { panel.HandleLog(text, "trace", type); }
+
+  OutputPanel panel{std::make_shared<TesterGUIConfigNode>()};
+  std::vector<std::string> statuses;
+};
+
+TEST_F(OutputPanelTest, FiltersClearingAndCopyingActOnTheLiveLines) {
+  Log("Ads shown");
+  Log("an error", EngineLogType::Error);
+  Log("all fine");
+  panel.LineConfig().caseInsensitive = true;
+  panel.SetFilters({"ADS", ""}, false);
+  ASSERT_TRUE(panel.FiltersEnabled());
+  EXPECT_EQ(panel.Shown().Count(), 1U);
+  EXPECT_EQ(statuses.back(), "Filtered 1 vs 3 (ads)");
+  Log("more ads");
+  EXPECT_EQ(panel.Shown().Count(), 2U);
+
+  panel.SetFilters({}, true);
+  EXPECT_FALSE(panel.FiltersEnabled());
+  EXPECT_EQ(panel.Shown().Count(), 4U);
+  EXPECT_EQ(statuses.back(), "Filters disabled. ");
+
+  std::vector<std::string> copied;
+  panel.SetClipboard([&](const std::string& text) { copied.push_back(text); });
+  panel.Clear();
+  panel.CopyToClipboard();
+  EXPECT_THAT(copied, ElementsAre(""));
+  EXPECT_TRUE(logged.Contains("copied 0"));
+
+  for (int index = 0; index < 29; ++index) {
+    Log("line " + std::to_string(index));
+  }
+  EXPECT_FALSE(panel.ClearHalf());
+  Log("the 30th");
+  Log("the 31st");
+  EXPECT_TRUE(panel.ClearHalf());
+  EXPECT_EQ(panel.AllMessages().Count(), 16U);
+  EXPECT_EQ(panel.AllMessages()[0].message, "line 15");
+}
+
+TEST_F(OutputPanelTest, ARecordingWritesItsLinesAndEndsAtQuit) {
+  Log("held", EngineLogType::Exception);
+  panel.StartRecordingLog(true);
+  const auto path = *panel.RecordingPath();
+  EXPECT_EQ(path.filename(), "Log 27-01-04 09-05-07.log");
+  EXPECT_EQ(statuses.back(), "Wrote 1 messages to Log 27-01-04 09-05-07.log, will carry on writing");
+  panel.StartRecordingLog(false);
+  EXPECT_EQ(statuses.back(), "Already in record");
+  Log("caught", EngineLogType::Exception);
+  panel.Finish();
+  panel.Finish();
+  EXPECT_THAT(LinesOf(path), ElementsAre("held", "trace", "caught", "Log closed normally"));
+  panel.StopRecordingLog();
+  EXPECT_EQ(statuses.back(), "Was stopped already.");
+
+  panel.LineConfig().caseInsensitive = false;
+  panel.SetFilters({"trace"}, false);
+  panel.OpenFile(path);
+  EXPECT_FALSE(panel.LiveFeed());
+  ASSERT_EQ(panel.Shown().Count(), 1U);
+  EXPECT_EQ(panel.Shown()[0].type, EngineLogType::Log);
+  EXPECT_EQ(panel.Shown()[0].sequenceNumber, 2);
+  panel.SetFilters({}, false);
+  EXPECT_EQ(panel.Shown().Count(), 4U);
+
+  panel.OpenFile(path.parent_path() / "missing.log");
+  EXPECT_TRUE(logged.Contains("File not found: "));
+  EXPECT_EQ(panel.Shown().Count(), 4U);
+  panel.StartLiveFeed();
+  EXPECT_EQ(panel.Shown().Count(), 2U);
+}
+
+TEST_F(TesterGUITest, TheLogFilesSectionRecordsMarkersAndOffersToStopWhenBuiltAgainDuringARecording) {
+  const std::vector<TesterFoldoutType> types = {DeclareFoldout<ConsoleLogReplayFoldout>("ConsoleLogReplayFoldout")};
+  const auto service = Start(&types);
+  service->Show();
+  auto* section = &document.Section(0);
+  EXPECT_FALSE(section->Press("Log a marker"));
+  ASSERT_TRUE(section->Press("Record from now on"));
+  const auto path = *service->Console().RecordingPath();
+  EXPECT_EQ(path.filename().string().rfind("Partial ", 0), 0U);
+  ASSERT_TRUE(section->Press("Log a marker"));
+
+  service->Hide();
+  service->Show();
+  section = &document.Section(0);
+  EXPECT_FALSE(section->Press("Record from now on"));
+  ASSERT_TRUE(section->Press("Stop and back to live"));
+  EXPECT_FALSE(service->Console().IsRecording());
+  const auto lines = LinesOf(path);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_THAT(lines.back(), HasSubstr("[Manual log marker placed] "));
+
+  service->Hide();
+  service->Show();
+  section = &document.Section(0);
+  EXPECT_TRUE(section->Find(RecordedElement::Kind::SubFoldout, "Log files")->Expanded);
+  EXPECT_THAT(section->Texts(), testing::Contains(path.filename().string()));
+  EXPECT_THAT(section->Texts(), testing::Contains("Found 1 *.log files in " + OutputPanel::LogFolder().string()));
+}
+
+TEST_F(TesterGUITest, TheConsoleSectionSetsTheFiltersFromItsSwitches) {
+  const std::vector<TesterFoldoutType> types = {DeclareFoldout<ConsoleFoldout>("ConsoleFoldout")};
+  const auto service = Start(&types);
+  auto& console = service->Console();
+  service->Show();
+  auto& section = document.Section(0);
+  RecordingElementFactory textMatch(section.Find(RecordedElement::Kind::SubFoldout, "Text match"));
+  console.HandleLog("an error here", {}, EngineLogType::Log);
+  console.HandleLog("all fine", {}, EngineLogType::Log);
+
+  // The options count only once the section is on.
+  EXPECT_FALSE(textMatch.Switch("error", false));
+  ASSERT_TRUE(textMatch.Switch("Enabled", true));
+  ASSERT_TRUE(console.FiltersEnabled());
+  EXPECT_EQ(console.Shown().Count(), 1U);
+  EXPECT_TRUE(console.FrameVisible());
+  ASSERT_TRUE(section.Switch("Exclude (invert)", true));
+  EXPECT_EQ(console.Shown()[0].message, "all fine");
+  ASSERT_TRUE(textMatch.Switch("error", false));
+  EXPECT_EQ(preferences.GetString("TesterGuiPrefs_errorPreconfigured Filters"), "False");
+
+  ASSERT_TRUE(section.Switch("Line numbers", true));
+  EXPECT_TRUE(console.LineConfig().lineNumbers);
+  EXPECT_EQ(preferences.GetString("TesterGuiPrefs_lineNumbers"), "True");
+  EXPECT_EQ(preferences.GetString("TesterGuiPrefs_Line numbers"), "True");
+
+  // Built again, the filter starts off and the stored switches come back.
+  service->Hide();
+  service->Show();
+  EXPECT_FALSE(console.FiltersEnabled());
+  EXPECT_FALSE(document.Section(0).Find(RecordedElement::Kind::Toggle, "error")->On);
+  EXPECT_TRUE(document.Section(0).Find(RecordedElement::Kind::Toggle, "Line numbers")->On);
+}
+
+TEST_F(TesterGUITest, ModuleVersionsShowTheirStreamUnlessItIsBeta) {
+  Tavrin::RealFileSystem().ReplaceAtomically(folder.Path() / "modules" / CoreModuleInfo::RelativeFilePath, R"([
+      {"id":"ads","version":"2.1.0/release","displayName":"Ads"},
+      {"id":"core","version":"3.0.1/beta","displayName":"Core"},
+      {"id":"data","version":"1.2.3","displayName":"Data"},
+      {"id":"odd","version":"soon","displayName":"Odd"}])");
+  CoreModuleInfo::Setup(folder.Path() / "modules");
+  const std::vector<TesterFoldoutType> types = {DeclareFoldout<ModuleInfoFoldout>("ModuleInfoFoldout")};
+  const auto service = Start(&types);
+  std::vector<std::string> copied;
+  service->Clipboard = [&](const std::string& text) { copied.push_back(text); };
+  service->Show();
+  auto& section = document.Section(0);
+  EXPECT_THAT(section.Texts(), ElementsAre("Copy versions to clipboard", "Ads: ads 2.1.0 / release", "Core: core 3.0.1",
+                                           "Data: data 1.2.3 / ", "Odd: odd 0.0.0 / "));
+  ASSERT_TRUE(section.Press("Copy versions to clipboard"));
+  EXPECT_THAT(copied, ElementsAre("Core Module Versions:\nAds : 2.1.0 / release\nCore : 3.0.1\nData : 1.2.3 / \n"
+                                  "Odd : 0.0.0 / \n"));
+  CoreModuleInfo::Setup({});
+}
+
+TEST_F(TesterGUITest, CleanupActsOnlyOnConfirmation) {
+  const std::vector<TesterFoldoutType> types = {DeclareFoldout<CleanupFoldout>("CleanupFoldout")};
+  const auto service = Start(&types);
+  int quits = 0;
+  service->Quit = [&] { ++quits; };
+  preferences.SetString("kept", "yes");
+  service->Show();
+  auto& section = document.Section(0);
+  RecordingElementFactory clearPreferences(section.Find(RecordedElement::Kind::SubFoldout, "Clear Preferences"));
+  RecordingElementFactory quit(section.Find(RecordedElement::Kind::SubFoldout, "Quit"));
+  ASSERT_TRUE(clearPreferences.Press("Cancel"));
+  EXPECT_TRUE(preferences.HasKey("kept"));
+  ASSERT_TRUE(clearPreferences.Press("Confirm"));
+  EXPECT_FALSE(preferences.HasKey("kept"));
+  EXPECT_THAT(*section.Results, ElementsAre("Deleted every preference"));
+  ASSERT_TRUE(quit.Press("Confirm"));
+  EXPECT_EQ(quits, 1);
+}
+
+// The default sequence on a 1000 x 2000 screen: corners reach 200 in from each side and 400 from top and bottom.
+TEST(TesterLauncher, TheDefaultCornerPathOpensFromAnyPressAndAWrongCornerStartsOver) {
+  const LauncherConfiguration defaults;
+  CornerSequence corners(defaults, {1000, 2000});
+  struct Case {
+    glm::vec2 at;
+    ScreenCorner corner;
+  };
+  const Case regions[] = {{{200, 400}, ScreenCorner::BottomLeft},  {{201, 400}, ScreenCorner::None},
+                          {{800, 1600}, ScreenCorner::TopRight},   {{200, 1600}, ScreenCorner::TopLeft},
+                          {{800, 400}, ScreenCorner::BottomRight}, {{500, 1000}, ScreenCorner::None}};
+  for (const auto& each : regions) {
+    EXPECT_EQ(corners.CornerOf(each.at), each.corner) << each.at.x << ", " << each.at.y;
+  }
+
+  const glm::vec2 bottomLeft{50, 50};
+  const glm::vec2 bottomRight{950, 50};
+  const glm::vec2 topRight{950, 1950};
+  const glm::vec2 topLeft{50, 1950};
+  const glm::vec2 middle{500, 1000};
+  const auto run = [&](std::vector<glm::vec2> path) {
+    bool opened = false;
+    for (const auto& point : path) {
+      opened = corners.Track(point) || opened;
+    }
+    return opened;
+  };
+  corners.Reset();
+  EXPECT_TRUE(run({bottomLeft, middle, bottomRight, bottomRight, bottomRight, topRight, topLeft, middle, bottomRight}));
+  corners.Reset();
+  EXPECT_FALSE(run({bottomLeft, bottomRight, topRight}));
+  // Lifting the finger starts over.
+  corners.Reset();
+  EXPECT_FALSE(run({bottomLeft, bottomRight}));
+  corners.Reset();
+  EXPECT_FALSE(run({topRight, topLeft, bottomRight}));
+  corners.Reset();
+  // A wrong corner that is the first corner counts as the first step.
+  EXPECT_TRUE(run({bottomLeft, topLeft, bottomLeft, bottomRight, topRight, topLeft, bottomRight}));
+
+  LauncherConfiguration three;
+  three.sequence = {ScreenCorner::TopLeft, ScreenCorner::TopRight, ScreenCorner::BottomRight};
+  CornerSequence short3(three, {1000, 2000});
+  EXPECT_TRUE(short3.Track(topLeft) || short3.Track(topRight) || short3.Track(bottomRight));
+  three.sequence.pop_back();
+  CornerSequence short2(three, {1000, 2000});
+  EXPECT_FALSE(short2.IsActive());
+  EXPECT_FALSE(short2.Track(topLeft) || short2.Track(topRight));
+}
+
+}  // namespace
+}  // namespace Ombrel
