@@ -214,7 +214,7 @@ TEST_F(DriveHostTest, RefusesWhatItCannotDo) {
   const std::pair<std::string_view, std::string_view> cases[] = {
       {"tap 1 2000", "lies outside the screen, which runs from 0 0 to 1920 1080"},
       {"tap -1 5", "outside the screen"},
-      {"tap one two", "Usage: tap NAME, or tap X Y"},
+      {"tap one two", "No target \"one two\""},
       {"drag 0 0 1 x", "Usage: drag X Y X Y"},
       {"drag 0 0 5000 5", "outside the screen"},
       {"wheel up", "Usage: wheel N"},

@@ -74,7 +74,7 @@ TEST(DriveCommands, AnswerAnErrorForWhatTheyCannotRun) {
       {"screen", "\"screen\" is not available in this build"},
       {"wait", "Usage: wait SECONDS"},
       {"drag 1 2 3", "Usage: drag X Y X Y"},
-      {"tap 1 2 3", "Usage: tap NAME, or tap X Y"},
+      {"tap", "Usage: tap NAME, or tap X Y"},
       {"request 20 3 {\"MineId\":", "The JSON of \"request\" is malformed"},
       {"request 20 3 {\"MineId\":7}", "\"request\" is not available in this build"},
   };
