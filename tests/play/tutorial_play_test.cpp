@@ -44,6 +44,17 @@ class TutorialPlay : public DrivePlay {
     return pointer != nullptr ? &pointer->as_object() : nullptr;
   }
 
+  // The next step as soon as the restarted game has loaded the tutorial, before a timer of the step can run out.
+  std::int64_t StepAfterLoad() {
+    for (int look = 0; look < 40; ++look) {
+      if (const std::int64_t step = StepOf(Send("screen")); step != -1) {
+        return step;
+      }
+      Send("wait 0.25");
+    }
+    return -1;
+  }
+
   // One move of a player who does what the tutorial asks: taps what the hand points at, or the narrator's button, or
   // claims a reward that stands in the way; else lets a moment pass. The game seconds the move took.
   double Follow(const JsonObject& screen, bool skip = false) {
@@ -79,9 +90,9 @@ class TutorialPlay : public DrivePlay {
         steps.push_back(step);
         if (killAtEachStep) {
           KillAndRestart();
+          EXPECT_EQ(StepAfterLoad(), step) << "a restart resumes the step it stopped at\n" << drive->LogTail();
           Send("wait 3");
           screen = Send("screen");
-          EXPECT_EQ(StepOf(screen), step) << "a restart resumes the step it stopped at\n" << drive->LogTail();
         }
         CheckGates(screen);
       }
@@ -91,13 +102,23 @@ class TutorialPlay : public DrivePlay {
     return steps;
   }
 
-  // The map's quest buttons show exactly once their step has come.
+  // The map's quest buttons show exactly once their step has come. The narrator's window stands over the buttons at
+  // the bottom unless a pointer sends it to the top, so a window without one leaves nothing to see.
   void CheckGates(const JsonObject& screen) {
     if (screen.at("screen") != "MainState" || !screen.at("dialogs").as_array().empty()) {
       return;
     }
+    if (PointerOf(screen) == nullptr && CountTargets(screen, "OnboardingSkip") > 0) {
+      return;
+    }
     const bool open = StepOf(screen) >= QuestButtonsStep;
-    EXPECT_EQ(CountTargets(screen, "btnQuestLog") > 0, open) << "at step " << StepOf(screen);
+    bool shown = CountTargets(screen, "questLog") > 0;
+    // A button that the step's start opened grows in over a moment.
+    if (open && !shown) {
+      Send("wait 1");
+      shown = CountTargets(Send("screen"), "questLog") > 0;
+    }
+    EXPECT_EQ(shown, open) << "at step " << StepOf(screen);
   }
 };
 
@@ -141,7 +162,7 @@ TEST_F(TutorialPlay, ASkipAtEveryStepOfTheMapLeavesAGameThatGoesOn) {
   // The game goes on: the map takes the player to the mine, and a train goes there.
   Send("until MainState");
   const JsonObject map = Send("screen");
-  EXPECT_GT(CountTargets(map, "btnQuestLog"), 0) << "every gate is open";
+  EXPECT_GT(CountTargets(map, "questLog"), 0) << "every gate is open";
   Send("tap CoalMine");
   EXPECT_EQ(Send("until MineState").at("ok"), true);
   EXPECT_THAT(drive->Errors(), IsEmpty());
