@@ -268,8 +268,19 @@ void MapSecond(benchmark::State& state, Tutorial tutorial) {
   }
   DriveSession drive(folder.Path() / "save", options, tutorial);
   UntilShown(drive, "GraphBasicRewardScreenState");
-  drive.Send("tap claim");
-  UntilMap(drive);
+  // The welcome's gift, then the level it reaches.
+  for (int claim = 0; claim < 4; ++claim) {
+    const JsonObject screen = drive.Send("screen");
+    if (screen.at("screen") == "MainState" || !TargetWith(screen, "claim")) {
+      break;
+    }
+    drive.Send("tap claim");
+    drive.Send("wait 2");
+  }
+  if (UntilMap(drive).at("ok") != true) {
+    state.SkipWithError("The main map was not reached");
+    return;
+  }
   drive.Send("wait 2");
   if (tutorial == Tutorial::Taught) {
     drive.Send("tap OnboardingContinue");
@@ -291,7 +302,10 @@ void MapSecond(benchmark::State& state, Tutorial tutorial) {
     state.SkipWithError("The game logged errors");
   }
 }
-BENCHMARK_CAPTURE(MapSecond, Untaught, Tutorial::LeftOut)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(MapSecond, Untaught, Tutorial::LeftOut)
+    ->UseManualTime()
+    ->Iterations(30)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(MapSecond, TutorialStep, Tutorial::Taught)
     ->UseManualTime()
     ->Iterations(30)
