@@ -158,6 +158,8 @@ class ADestinationViewController : public ViewController<TView> {
       trains->Use(*common.Pool, common.Texts);
     }
     if (auto* close = view.closeButton.Get()) {
+      // The tutorial points at it to lead the player back to the map.
+      close->SetOnboardingKey(std::string(CloseButtonOnboardingKey));
       close->AddEventTrigger([this] { this->Events().FireEvent(ScreenCloseEvent{}); });
     }
     co_await this->Loop().NextFrame();

@@ -145,6 +145,28 @@ TEST_F(OnboardingPresenter, AStepPointsLocksAndEndsOnceByItsButtonWhileEverythin
   EXPECT_EQ(manager.ShownStepId(), 104);
 }
 
+TEST_F(OnboardingPresenter, APointerAimsAtTheButtonOfItsKeyBeforeATargetFiledUnderIt) {
+  // As a pin does: its target stands elsewhere than its button, under the same key.
+  SceneObject& tip = dialog.Object();
+  ASSERT_NE(tip.WorldPosition(), dialog.negativeButton->Object().WorldPosition());
+  auto& target = tip.AddBehaviour<OnboardingTargetComponent>();
+  target.Targets = targets;
+  target.SetOnboardingTarget("Settings");
+  ASSERT_EQ(targets.Find("Settings"), &target);
+  Pend(3, R"({"OnboardingKey": "MainView", "OnboardingPointerDefinitions": [{"TargetKey": "Settings"}],
+      "OnboardingButtonActionDefinitions": [{"OnboardingButtonKey": "Settings"}]})");
+  manager.RegisterHook(hook);
+  ui.Frames();
+  ASSERT_TRUE(Shown(*layer.pointer));
+  EXPECT_EQ(layer.pointer->Object().WorldPosition(), dialog.negativeButton->Object().WorldPosition());
+
+  // Without a button of the key, the target is what the hand finds.
+  dialog.negativeButton->SetOnboardingKey({});
+  ui.Frames();
+  ASSERT_TRUE(Shown(*layer.pointer));
+  EXPECT_EQ(layer.pointer->Object().WorldPosition(), tip.WorldPosition());
+}
+
 TEST_F(OnboardingPresenter, AWaitWhoseMarkStandsEndsAtOnceAndATimerWhenItRunsOut) {
   Pend(
       5,

@@ -105,16 +105,20 @@ TEST(PinController, MarksItsPinForTheTutorialByTheDestinationsName) {
   ASSERT_NE(target, nullptr);
   EXPECT_EQ(marks.Targets.Find("Coal"), target);
   EXPECT_EQ(target->TargetPosition(), glm::vec3(5, 0, 7)) << "the pointer aims where the pin stands for";
-  EXPECT_THAT(marks.Actions.Keys(), ElementsAre("Coal_collect")) << "a step can wait for the mine's collect";
+  EXPECT_THAT(marks.Actions.Keys(), testing::IsEmpty()) << "no train waits to be collected yet";
 
-  // The collect look moves the target to the collect's key, so that a step can point at that tap.
+  // The collect look moves the target to the collect's key, so that a step can point at that tap, and raises the
+  // mark that a step waits for until the train is back.
   controller.SetMapPinState(std::make_unique<CollectMinePinState>(40, 80));
   EXPECT_EQ(marks.Targets.Find("Coal_collect"), target);
   EXPECT_EQ(marks.Targets.Find("Coal"), nullptr);
+  EXPECT_THAT(marks.Actions.Keys(), ElementsAre("Coal_collect")) << "a step can wait for the mine's collect";
   controller.SetMapPinState(std::make_unique<DefaultMinePinState>(0, 80));
   EXPECT_EQ(marks.Targets.Find("Coal"), target);
+  EXPECT_THAT(marks.Actions.Keys(), testing::IsEmpty()) << "collected, the mark goes";
 
   // A pin back in the pool is nothing the tutorial can point at or wait for.
+  controller.SetMapPinState(std::make_unique<CollectMinePinState>(40, 80));
   controller.Hide();
   EXPECT_EQ(marks.Targets.Find("Coal"), nullptr);
   EXPECT_THAT(marks.Actions.Keys(), testing::IsEmpty());

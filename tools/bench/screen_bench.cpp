@@ -347,6 +347,58 @@ void SpinWheel(benchmark::State& state) {
   }
 }
 BENCHMARK(SpinWheel)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+// What a second of the map costs the main thread as it stands idle: without the tutorial, and with its step that
+// points at the coal mine (its hand, its window and its lock) on show.
+void MapSecond(benchmark::State& state, Tutorial tutorial) {
+  TemporaryFolder folder;
+  std::vector<std::string> options{"--clock", "2027-01-04T12:00:00Z"};
+  if (std::getenv("DISPLAY")) {
+    options.emplace_back("--window");
+  }
+  DriveSession drive(folder.Path() / "save", options, tutorial);
+  UntilShown(drive, "GraphBasicRewardScreenState");
+  // The welcome's gift, then the level it reaches.
+  for (int claim = 0; claim < 4; ++claim) {
+    const JsonObject screen = drive.Send("screen");
+    if (screen.at("screen") == "MainState" || !TargetWith(screen, "claim")) {
+      break;
+    }
+    drive.Send("tap claim");
+    drive.Send("wait 2");
+  }
+  if (UntilMap(drive).at("ok") != true) {
+    state.SkipWithError("The main map was not reached");
+    return;
+  }
+  drive.Send("wait 2");
+  if (tutorial == Tutorial::Taught) {
+    drive.Send("tap OnboardingContinue");
+    drive.Send("wait 3");
+    const JsonObject screen = drive.Send("screen");
+    const auto* shown = screen.if_contains("tutorial");
+    if (shown == nullptr || !shown->as_object().contains("pointer")) {
+      state.SkipWithError("The tutorial points at nothing on the map");
+      return;
+    }
+  }
+  const pid_t game = drive.Process();
+  for (auto _ : state) {
+    const std::int64_t before = RunTimeOf(game);
+    drive.Send("wait 1");
+    state.SetIterationTime(static_cast<double>(RunTimeOf(game) - before) * 1e-9);
+  }
+  if (!drive.Errors().empty()) {
+    state.SkipWithError("The game logged errors");
+  }
+}
+BENCHMARK_CAPTURE(MapSecond, Untaught, Tutorial::LeftOut)
+    ->UseManualTime()
+    ->Iterations(30)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(MapSecond, TutorialStep, Tutorial::Taught)
+    ->UseManualTime()
+    ->Iterations(30)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace Tavrin::Testing

@@ -1,6 +1,7 @@
 #include "screens/mine/mine_screen.h"
 
 #include "framework/common_locator.h"
+#include "widgets/onboarding/onboarding_gates.h"
 
 namespace Tavrin::Lumex {
 
@@ -11,6 +12,11 @@ void MineScreenServices::FillFromLocator() {
   }
   if (!Continent) {
     Continent = CommonLocator::Global().TryGet<ContinentApi>().get();
+  }
+  if (!IsPastMainOnboardingStep) {
+    if (auto onboarding = CommonLocator::Global().TryGet<OnboardingApi>()) {
+      IsPastMainOnboardingStep = MainOnboardingGate(std::move(onboarding), Continent);
+    }
   }
   // The clock the mines are settled by.
   if (!Common.Clock && Mines) {

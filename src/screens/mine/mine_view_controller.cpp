@@ -45,8 +45,8 @@ Task<> MineViewController::OnTransitionIn(TransitionInfoPtr info) {
   const auto* opened = info->GetData<MineScreenOpenEvent>();
   const Id mineId = opened ? opened->Id : 0;
   MineWidget& card = *view.mineWidget;
-  // The tutorial that would hold the upgrade controls back until its fiftieth step does not run here.
-  card.upgradeGroup->SetActive(true);
+  card.upgradeGroup->SetActive(!services.IsPastMainOnboardingStep ||
+                               services.IsPastMainOnboardingStep(MineUpgradeOnboardingStep));
   card.upgradePriceButton->AddEventTrigger([this] { Events().FireEvent(MineUpgradeEvent{}); });
   card.replenishPriceButton->AddEventTrigger([this] { Events().FireEvent(MineReplenishEvent{.SeenVideoAd = false}); });
   if (auto* watchAd = card.watchAdButtonComponent.Get()) {

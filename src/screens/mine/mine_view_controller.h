@@ -2,6 +2,7 @@
 // the screen's events, keeps the card's figures ticking, and owns the train list's view side.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -18,10 +19,15 @@ struct MineScreenServices {
   DestinationServices Common;
   MineApi* Mines = nullptr;
   ContinentApi* Continent = nullptr;
+  // Whether the main tutorial has come as far as that step; the upgrade controls wait for its step 50.
+  std::function<bool(Id step)> IsPastMainOnboardingStep;
 
   // Takes what is unset from the common locator.
   void FillFromLocator();
 };
+
+// The tutorial's step from which the mine card offers its upgrade.
+inline constexpr Id MineUpgradeOnboardingStep = 50;
 
 namespace MineScreenTexts {
 inline constexpr const char* Level = "UI/States/Mine/Level";

@@ -130,6 +130,7 @@ Task<> QuestViewController::OnTransitionIn(TransitionInfoPtr /*info*/) {
   if (auto* topBar = services->Common.TopBar) {
     topBar->RegisterWidgetController(*view.currencyWidgetController, Events());
   }
+  view.closeScreenBtn->SetOnboardingKey(std::string(CloseButtonOnboardingKey));
   view.closeScreenBtn->AddEventTrigger([this] {
     const auto close = [self = Ref<QuestViewController>(this)](bool /*shown*/) {
       if (self) {

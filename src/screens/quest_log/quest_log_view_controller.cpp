@@ -53,6 +53,7 @@ Task<> QuestLogViewController::OnTransitionIn(TransitionInfoPtr /*info*/) {
     common.TopBar->RegisterWidgetController(*view.warehouseWidgetController, Events());
   }
   co_await UpdateCurrencyWidgetManager();
+  view.closeScreenBtn->SetOnboardingKey(std::string(CloseButtonOnboardingKey));
   view.closeScreenBtn->AddEventTrigger([this] {
     const auto close = [self = Ref<QuestLogViewController>(this)](bool /*shown*/) {
       if (self) {

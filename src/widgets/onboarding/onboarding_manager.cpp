@@ -232,11 +232,12 @@ void OnboardingManager::Despawn() {
 }
 
 std::optional<std::pair<glm::vec2, glm::vec2>> OnboardingManager::TargetBounds(const std::string& key) const {
+  // The control of the key comes first: a pin's target stands at its tip on the map, its button where it is tapped.
   const SceneObject* object = nullptr;
-  if (const OnboardingTargetComponent* target = services.Targets ? services.Targets->Find(key) : nullptr) {
-    object = &target->Object();
-  } else if (const UIButton* button = services.Actions ? services.Actions->Find(key) : nullptr) {
+  if (const UIButton* button = services.Actions ? services.Actions->Find(key) : nullptr) {
     object = &button->Object();
+  } else if (const OnboardingTargetComponent* target = services.Targets ? services.Targets->Find(key) : nullptr) {
+    object = &target->Object();
   }
   if (object == nullptr || !object->ActiveInHierarchy()) {
     return std::nullopt;

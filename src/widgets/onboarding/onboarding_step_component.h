@@ -11,6 +11,10 @@
 
 namespace Tavrin::Lumex {
 
+// The key of a taught screen's close button, by which a step points at it and waits for its press to lead the player
+// back to the map.
+inline constexpr std::string_view CloseButtonOnboardingKey = "close_button";
+
 class OnboardingStepComponent : public Behaviour {
  public:
   explicit OnboardingStepComponent(std::string key) : key(std::move(key)) {}

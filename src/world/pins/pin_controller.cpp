@@ -124,9 +124,10 @@ Task<> DestinationPinController::OnShow(PinData data) {
   // A pin that its owner hid while it was still on its way from the pool comes hidden.
   shown.SetHiddenByOwner(hiddenByOwner);
   shown.SetOnboardingKey(data.Key);
-  // A step can wait for the destination's collect.
+  // A step can wait for the destination's collect; the mark stands once the pin's state says a collect waits.
   if (auto* collect =
           shown.GetPinComponent<OnboardingWaitForActionCompletedComponent>(PinParts::WaitForActionCompleted)) {
+    collect->SetEnabled(false);
     collect->SetOnboardingKey(data.Key + std::string(CollectPinState::CollectPostfix));
   }
   // Play tests and the player's tools find the pin by the destination's name.

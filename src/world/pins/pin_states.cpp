@@ -50,11 +50,13 @@ void DefaultPinState::EnterState(PinView& view, const APinState* previous) {
 void CollectPinState::EnterState(PinView& view, const APinState* previous) {
   APinState::EnterState(view, previous);
   view.SetOnboardingKeyPostfix(CollectPostfix);
+  view.SetCollectWaiting(true);
   view.SetTrigger("Collect");
 }
 
 void CollectPinState::LeaveState(PinView& view) {
   view.ClearOnboardingKeyPostfix();
+  view.SetCollectWaiting(false);
 }
 
 void HidePinState::EnterState(PinView& view, const APinState* previous) {
@@ -169,11 +171,13 @@ void CollectPinNoCheckmarkState::EnterState(PinView& view, const APinState* prev
     counter->SetText(fmt::format("x{}", ResourceAmount));
   }
   view.SetOnboardingKeyPostfix(CollectPinState::CollectPostfix);
+  view.SetCollectWaiting(true);
   view.SetTrigger("CollectNoCheckmark");
 }
 
 void CollectPinNoCheckmarkState::LeaveState(PinView& view) {
   view.ClearOnboardingKeyPostfix();
+  view.SetCollectWaiting(false);
 }
 
 void IMinePinState::DrawMineLabels(PinView& view) const {

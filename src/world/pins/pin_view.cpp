@@ -106,6 +106,12 @@ void PinView::ClearOnboardingKeyPostfix() {
   SetKeys(currentOnboardingKey);
 }
 
+void PinView::SetCollectWaiting(bool waiting) {
+  if (auto* mark = GetPinComponent<OnboardingWaitForActionCompletedComponent>(PinParts::WaitForActionCompleted)) {
+    mark->SetEnabled(waiting);
+  }
+}
+
 void PinView::ClearOnboardingKey() {
   currentOnboardingKey.clear();
   SetKeys({});

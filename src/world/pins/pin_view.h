@@ -63,6 +63,9 @@ class PinView : public Pooling::Poolable {
   void SetOnboardingKeyPostfix(std::string_view postfix);
   void ClearOnboardingKeyPostfix();
   void ClearOnboardingKey();
+  // The mark of the destination's collect stands only while a collect waits, so that a step waiting for it ends when
+  // the train is back and not as soon as the pin shows.
+  void SetCollectWaiting(bool waiting);
   const std::string& OnboardingKey() const { return currentOnboardingKey; }
 
   // The visibility configuration of the pin's type, given by the manager it registered with; null without one.

@@ -100,6 +100,7 @@ struct MainMapGame {
                                 .Dialogs = dialogs,
                                 .PlayerLevel = levels,
                                 .World = world,
+                                .Onboarding = onboarding,
                                 .Definitions = &game.world.definitions,
                                 .IsPastMainOnboardingStep = [this](std::int32_t step) { return step <= tutorialAt; }};
           return std::make_unique<MainState>(navigation, services, view);
@@ -156,6 +157,12 @@ struct MainMapGame {
   std::vector<std::pair<std::string, std::any>> opened;
   // The tutorial's next step: the buttons of later steps stay hidden.
   std::int32_t tutorialAt = 1000;
+  // The tutorial's steps, ended as soon as they are asked to; none unless a test makes them.
+  struct AnsweredAtOnce final : IClientPluginRequestSender {
+    Task<PluginResponseData> StepEndRequest(PluginData /*data*/) override { co_return PluginResponseData(); }
+  } stepEnds;
+  OnboardingClientGraphPlugin steps{stepEnds};
+  std::shared_ptr<OnboardingApi> onboarding;
   // The start-up's events, as the core event log receives them.
   std::vector<Kestro::InternalAnalyticsEvent> started;
   std::shared_ptr<Kestro::KsAnalyticsService> analytics = [this] {
@@ -281,6 +288,29 @@ TEST(OfferButton, StandsForTheTimedOfferOnSaleOfTheHighestPriorityThatCanBeBough
     const auto chosen = MainViewController::HighestPriorityOffer(offers, now);
     EXPECT_EQ(chosen ? chosen->Item->Id : 0, c.Expected) << testing::PrintToString(c.Offers.size());
   }
+}
+
+TEST_F(MainStateTest, EachStepsEndShowsTheButtonsThatTheNextStepMayPointAt) {
+  AddScreen("QuestLogState");
+  EpisodeDefinition episode;
+  // Step 50 is held already, so that the end of step 45 does not end the tutorial.
+  const OnboardingStep current{.Id = 7, .GraphId = 1, .StepId = 18, .OnboardingDefinitionId = 45};
+  const OnboardingStep next{.Id = 8, .GraphId = 1, .StepId = 19, .OnboardingDefinitionId = 50};
+  steps
+      .LoadData({{.Type = "Onboarding", .Data = ToJson(current)}, {.Type = "Onboarding", .Data = ToJson(next)}},
+                &episode)
+      .Result();
+  onboarding = std::make_shared<OnboardingApi>(steps);
+  tutorialAt = 45;
+  manager.ShowDisplayable("MainState", {});
+  Pass();
+  auto& view = View();
+  EXPECT_FALSE(view.btnQuestLog->Object().ActiveSelf());
+
+  // Step 45 ends, and step 50 points at the quest log's button.
+  tutorialAt = 50;
+  ASSERT_FALSE(onboarding->CompleteStep(7, "Timer").Result().HasError());
+  EXPECT_TRUE(view.btnQuestLog->Object().ActiveSelf()) << "refreshed at the step's end, not only at the tutorial's";
 }
 
 TEST_F(MainStateTest, TheMapsEventsOpenTheirScreensWithTheirDataAndNothingForScreensTheGameLacks) {

@@ -59,6 +59,7 @@ struct MineScreenTest : Testing::DestinationScreenTest {
       return mine ? mine->Assignment.Find(trainId) : nullptr;
     };
     services.Mines = &client.mineApi;
+    services.IsPastMainOnboardingStep = [this](Id step) { return step <= tutorialAt; };
     RegisterMineScreen(navigation, services);
     ShowMap();
   }
@@ -88,6 +89,8 @@ struct MineScreenTest : Testing::DestinationScreenTest {
   UndrawnStage stage;
   WorldShowSwitch worldShown{stage};
   int trainsCounted = 0;
+  // The tutorial's next step; the card's controls of later steps stay hidden.
+  Id tutorialAt = 1000;
 };
 
 TEST_F(MineScreenTest, OpensOnTheMineWithItsCardTopBarAndTrains) {
@@ -436,6 +439,19 @@ TEST_F(MineScreenTest, ReopeningGivesTheSameCardsBackToThePoolAndTakesThemAgain)
     }
   }
   EXPECT_THAT(ui.problems.Take(), testing::IsEmpty());
+}
+
+TEST_F(MineScreenTest, TheUpgradeRowWaitsForTheTutorialsFiftiethStep) {
+  Unlock();
+  tutorialAt = 45;
+  auto& early = Open();
+  EXPECT_FALSE(View(early).mineWidget->upgradeGroup->ActiveSelf()) << "before step 50";
+  View(early).closeButton->Click();
+  Run(1);
+
+  tutorialAt = 50;
+  auto& later = Open();
+  EXPECT_TRUE(View(later).mineWidget->upgradeGroup->ActiveSelf()) << "from step 50 on";
 }
 
 TEST_F(MineScreenTest, ADeepLinkNamesTheMineByItsDefinition) {

@@ -1,0 +1,173 @@
+// A new player in Colorado follows the tutorial as a person would, through lumex-drive: after the welcome gift the
+// map points at the coal mine, and tapping whatever the hand points at, or the narrator's button, leads through the
+// mine, the warehouse, the quest station, the building site and the quest screens to the end, each of the map's
+// buttons showing once its step has come. A game killed at any step resumes that step, and a Skip at any step leaves
+// a game that goes on.
+#include <csignal>
+
+#include <boost/json/serialize.hpp>
+#include <fmt/format.h>
+#include <gmock/gmock.h>
+
+#include "support/drive_play.h"
+
+namespace Tavrin::Testing {
+namespace {
+
+using testing::IsEmpty;
+
+// The tutorial's steps after which the map's buttons show.
+constexpr std::int64_t QuestButtonsStep = 50;
+constexpr std::int64_t LastStep = 58;
+
+class TutorialPlay : public DrivePlay {
+ protected:
+  void StartTaught() {
+    drive.emplace(Save(), std::vector<std::string>{"--clock", std::string(Noon)}, Tutorial::Taught);
+  }
+
+  // Ends the tool as a phone that runs out of power does, and starts it again over the same save.
+  void KillAndRestart() {
+    ::kill(drive->Process(), SIGKILL);
+    drive.reset();
+    StartTaught();
+  }
+
+  static std::int64_t StepOf(const JsonObject& screen) {
+    const auto* tutorial = screen.if_contains("tutorial");
+    return tutorial != nullptr ? tutorial->at("step").to_number<std::int64_t>() : -1;
+  }
+
+  static const JsonObject* PointerOf(const JsonObject& screen) {
+    const auto* tutorial = screen.if_contains("tutorial");
+    const auto* pointer = tutorial != nullptr ? tutorial->as_object().if_contains("pointer") : nullptr;
+    return pointer != nullptr ? &pointer->as_object() : nullptr;
+  }
+
+  // The next step as soon as the restarted game has loaded the tutorial, before a timer of the step can run out.
+  std::int64_t StepAfterLoad() {
+    for (int look = 0; look < 40; ++look) {
+      if (const std::int64_t step = StepOf(Send("screen")); step != -1) {
+        return step;
+      }
+      Send("wait 0.25");
+    }
+    return -1;
+  }
+
+  // One move of a player who does what the tutorial asks: taps what the hand points at, or the narrator's button, or
+  // claims a reward that stands in the way; else lets a moment pass. The game seconds the move took.
+  double Follow(const JsonObject& screen, bool skip = false) {
+    if (skip && CountTargets(screen, "OnboardingSkip") > 0) {
+      Send("tap OnboardingSkip");
+    } else if (const JsonObject* pointer = PointerOf(screen)) {
+      TapAt(*pointer);
+    } else if (CountTargets(screen, "OnboardingContinue") > 0) {
+      Send("tap OnboardingContinue");
+    } else if (CountTargets(screen, "claim") > 0) {
+      Send("tap claim");
+    } else if (screen.at("screen") == "QuestState" && StepOf(screen) != 53) {
+      // The day's login tab, which opens by itself once the tutorial lets popups show.
+      Send("back");
+    } else {
+      Send("wait 1");
+      return 1;
+    }
+    Send("wait 0.5");
+    return 0.5;
+  }
+
+  // Follows until the tutorial is over; each step's id as it came.
+  std::vector<std::int64_t> FollowToTheEnd(bool skip, bool killAtEachStep, double* seconds) {
+    std::vector<std::int64_t> steps;
+    for (int move = 0; move < 400; ++move) {
+      JsonObject screen = Send("screen");
+      const std::int64_t step = StepOf(screen);
+      if (step == -1) {
+        return steps;
+      }
+      if (steps.empty() || steps.back() != step) {
+        steps.push_back(step);
+        if (killAtEachStep) {
+          KillAndRestart();
+          EXPECT_EQ(StepAfterLoad(), step) << "a restart resumes the step it stopped at\n" << drive->LogTail();
+          Send("wait 3");
+          screen = Send("screen");
+        }
+        CheckGates(screen);
+      }
+      *seconds += Follow(screen, skip);
+    }
+    ADD_FAILURE() << "the tutorial did not end; it stands at " << (steps.empty() ? 0 : steps.back());
+    return steps;
+  }
+
+  // The map's quest buttons show exactly once their step has come. The narrator's window stands over the buttons at
+  // the bottom unless a pointer sends it to the top, so a window without one leaves nothing to see.
+  void CheckGates(const JsonObject& screen) {
+    if (screen.at("screen") != "MainState" || !screen.at("dialogs").as_array().empty()) {
+      return;
+    }
+    if (PointerOf(screen) == nullptr && CountTargets(screen, "OnboardingSkip") > 0) {
+      return;
+    }
+    const bool open = StepOf(screen) >= QuestButtonsStep;
+    bool shown = CountTargets(screen, "questLog") > 0;
+    // A button that the step's start opened grows in over a moment.
+    if (open && !shown) {
+      Send("wait 1");
+      shown = CountTargets(Send("screen"), "questLog") > 0;
+    }
+    EXPECT_EQ(shown, open) << "at step " << StepOf(screen);
+  }
+};
+
+TEST_F(TutorialPlay, FollowingThePointersLeadsFromTheMineToTheEndWithinTenGameMinutes) {
+  StartTaught();
+  EXPECT_EQ(UntilShown(*drive, "GraphBasicRewardScreenState").at("ok"), true) << drive->LogTail();
+  Send("tap claim");
+  Send("wait 1");
+  double seconds = 0;
+  const auto steps = FollowToTheEnd(false, false, &seconds);
+  ASSERT_FALSE(steps.empty());
+  EXPECT_EQ(steps.front(), 1) << "the welcome comes first";
+  EXPECT_THAT(steps, testing::Contains(2)) << "the map points at the mine";
+  EXPECT_EQ(steps.back(), LastStep);
+  EXPECT_LT(seconds, 600) << "the tutorial takes its first ten minutes at most";
+  const JsonObject map = Send("screen");
+  EXPECT_EQ(StepOf(map), -1);
+  EXPECT_THAT(drive->Errors(), IsEmpty());
+  Quit();
+}
+
+TEST_F(TutorialPlay, KilledAtEveryStepTheGameResumesThatStepAndFinishes) {
+  StartTaught();
+  EXPECT_EQ(UntilShown(*drive, "GraphBasicRewardScreenState").at("ok"), true) << drive->LogTail();
+  Send("tap claim");
+  Send("wait 1");
+  double seconds = 0;
+  const auto steps = FollowToTheEnd(false, true, &seconds);
+  ASSERT_FALSE(steps.empty());
+  EXPECT_EQ(steps.back(), LastStep);
+  Quit();
+}
+
+TEST_F(TutorialPlay, ASkipAtEveryStepOfTheMapLeavesAGameThatGoesOn) {
+  StartTaught();
+  EXPECT_EQ(UntilShown(*drive, "GraphBasicRewardScreenState").at("ok"), true) << drive->LogTail();
+  Send("tap claim");
+  Send("wait 1");
+  double seconds = 0;
+  FollowToTheEnd(true, false, &seconds);
+  // The game goes on: the map takes the player to the mine, and a train goes there.
+  Send("until MainState");
+  const JsonObject map = Send("screen");
+  EXPECT_GT(CountTargets(map, "questLog"), 0) << "every gate is open";
+  Send("tap CoalMine");
+  EXPECT_EQ(Send("until MineState").at("ok"), true);
+  EXPECT_THAT(drive->Errors(), IsEmpty());
+  Quit();
+}
+
+}  // namespace
+}  // namespace Tavrin::Testing
