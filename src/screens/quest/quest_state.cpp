@@ -78,6 +78,8 @@ void QuestButtonTabGroup::SelectButton(const std::string& key) {
       // A trigger left from a state the button was in already would undo this one.
       button->animator->ResetTrigger(each == key ? "Normal" : "Selected");
       button->animator->SetTrigger(each == key ? "Selected" : "Normal");
+      // Taken now rather than at the animator's next update, so that the frame that shows the tab shows it chosen.
+      button->animator->Evaluate(0);
     }
   }
 }
@@ -319,6 +321,9 @@ Task<> QuestState::OnTransitionIn(TransitionInfoPtr info) {
   co_await controller.LoadTabs(Collections());
   co_await ShowFirstSection(std::move(section));
   OnQuestAvailabilityValueChanged();
+  // Cards made for the first time start now rather than next frame, so that the frame the screen opens on shows the
+  // texts that fill in as they start, such as their buttons' labels.
+  Navigation().Loop().StartPending();
 }
 
 Task<> QuestState::OnTransitionOut(TransitionInfoPtr /*info*/) {
@@ -426,30 +431,42 @@ Task<> QuestState::ClaimAchievement(ClaimAchievementEvent event) {
   if (!services.Achievements) {
     co_return;
   }
-  if (services.Common.Dialogs) {
-    co_await waiting.ShowWaitingDialog(services.Common.Dialogs);
-  }
-  const auto claimed = co_await services.Achievements->CollectAchievement(event.AchievementId);
-  if (services.Common.Dialogs) {
-    waiting.HideWaitingDialogIfNeeded(*services.Common.Dialogs);
-  }
-  if (claimed.HasError()) {
-    logger.Error("{Error}", claimed.Error);
-    co_return;
-  }
-  co_await ViewController().ClaimReward(claimed.Reward, event.ButtonPosition);
-  ViewController().UpdateTabItem(QuestConstants::ACHIEVEMENT_TAB_KEY, event.AchievementId);
-  OnQuestAvailabilityValueChanged();
+  AchievementApi* achievements = services.Achievements;
+  const Id id = event.AchievementId;
+  co_await Claim([achievements, id] { return achievements->CollectAchievement(id); },
+                 QuestConstants::ACHIEVEMENT_TAB_KEY, id, event.ButtonPosition);
 }
 
 Task<> QuestState::OnClaimPersonalQuest(ClaimPersonalQuestEvent event) {
   if (!services.PersonalQuests) {
     co_return;
   }
+  PersonalQuestApi* quests = services.PersonalQuests;
+  const Id id = event.QuestId;
+  // Read before the claim, which may replace the collections.
+  const auto* definition = quests->GetCollectionDefinitionByQuestId(id);
+  co_await Claim([quests, id] { return quests->CollectPersonalQuest(id); },
+                 definition ? definition->NameKey : std::string(), id, event.ButtonPosition);
+}
+
+namespace {
+
+const CurrencyTransactionDefinition* Granted(const CurrencyTransactionDefinition& reward) {
+  return &reward;
+}
+
+const CurrencyTransactionDefinition* Granted(const std::optional<CurrencyTransactionDefinition>& reward) {
+  return reward ? &*reward : nullptr;
+}
+
+}  // namespace
+
+template <typename Request>
+Task<> QuestState::Claim(Request request, std::string tabKey, Id itemId, glm::vec2 position) {
   if (services.Common.Dialogs) {
     co_await waiting.ShowWaitingDialog(services.Common.Dialogs);
   }
-  const auto claimed = co_await services.PersonalQuests->CollectPersonalQuest(event.QuestId);
+  const auto claimed = co_await request();
   if (services.Common.Dialogs) {
     waiting.HideWaitingDialogIfNeeded(*services.Common.Dialogs);
   }
@@ -457,11 +474,11 @@ Task<> QuestState::OnClaimPersonalQuest(ClaimPersonalQuestEvent event) {
     logger.Error("{Error}", claimed.Error);
     co_return;
   }
-  if (claimed.Reward) {
-    co_await ViewController().ClaimReward(*claimed.Reward, event.ButtonPosition);
+  if (const CurrencyTransactionDefinition* reward = Granted(claimed.Reward)) {
+    co_await ViewController().ClaimReward(*reward, position);
   }
-  if (const auto* definition = services.PersonalQuests->GetCollectionDefinitionByQuestId(event.QuestId)) {
-    ViewController().UpdateTabItem(definition->NameKey, event.QuestId);
+  if (!tabKey.empty()) {
+    ViewController().UpdateTabItem(tabKey, itemId);
   }
   OnQuestAvailabilityValueChanged();
 }

@@ -164,6 +164,10 @@ class QuestState final : public Displayable {
   Task<> OnClaimAchievement(ClaimAchievementEvent event);
   Task<> ClaimAchievement(ClaimAchievementEvent event);
   Task<> OnClaimPersonalQuest(ClaimPersonalQuestEvent event);
+  // Claims behind the waiting dialog: a refusal is logged, a reward flies from the button to its counter, and the
+  // item's card on its tab and the tabs' markers are redrawn.
+  template <typename Request>
+  Task<> Claim(Request request, std::string tabKey, Id itemId, glm::vec2 position);
   Task<> OnClaimDailyLogin(ClaimDailyLoginEvent event);
   void OnScreenClose(const ScreenCloseEvent& /*event*/) { SwitchToPreviousCheckpoint(); }
   void OnOpenShopWindow(const ShopScreenOpenEvent& event);

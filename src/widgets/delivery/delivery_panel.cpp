@@ -56,28 +56,42 @@ void QuestStationRewardWidget::Use(Pooling::PoolManager& pool, const DefinitionS
 }
 
 Task<> QuestStationRewardWidget::Load(std::vector<RewardRowDefinition> rows, bool isVideoAd) {
-  Clear();
   if (!poolManager || !definitions) {
+    Clear();
     co_return;
   }
-  std::vector<Task<>> spawns;
+  std::vector<ShownReward> wanted;
   for (const RewardRowDefinition& row : rows) {
     std::string key = RewardRowIcon(row, *definitions);
     if (!key.empty()) {
-      spawns.push_back(SpawnResource(std::move(key), row.Min, row.Max, isVideoAd));
+      wanted.push_back({.IconKey = std::move(key), .Amount = RewardAmountText(row.Min, row.Max)});
     }
+  }
+  // The rewards shown already stay as they are: made again, their pictures would load and be drawn anew, which is
+  // most of what reopening a screen with a reward row costs.
+  const bool same = wanted == shownRewards && isVideoAd == shownAsVideo && spawnedPoolables.size() == wanted.size() &&
+                    std::ranges::all_of(spawnedPoolables, [](const auto& spawned) { return !!spawned; });
+  if (same) {
+    co_return;
+  }
+  Clear();
+  shownRewards = wanted;
+  shownAsVideo = isVideoAd;
+  std::vector<Task<>> spawns;
+  for (ShownReward& reward : wanted) {
+    spawns.push_back(SpawnResource(std::move(reward.IconKey), std::move(reward.Amount), isVideoAd));
   }
   co_await WhenAll(std::move(spawns));
 }
 
-Task<> QuestStationRewardWidget::SpawnResource(std::string key, std::int32_t min, std::int32_t max, bool isVideoAd) {
+Task<> QuestStationRewardWidget::SpawnResource(std::string key, std::string amount, bool isVideoAd) {
   auto* made = co_await poolManager->SpawnUnderParentAsync<QuestStationRewardPoolable>(
       QuestStationRewardPoolable::AssetKey, rewardContainer.Get());
   if (!made) {
     co_return;
   }
   spawnedPoolables.push_back(*made);
-  co_await made->Setup(std::move(key), RewardAmountText(min, max), isVideoAd);
+  co_await made->Setup(std::move(key), std::move(amount), isVideoAd);
 }
 
 void QuestStationRewardWidget::Clear() {
@@ -88,6 +102,7 @@ void QuestStationRewardWidget::Clear() {
     }
   }
   spawnedPoolables.clear();
+  shownRewards.clear();
 }
 
 Task<> QuestStationWidget::LoadQuestResourceIcon(std::string key) {

@@ -41,7 +41,7 @@ std::string RewardAmountText(std::int32_t min, std::int32_t max);
 // a row whose definition is missing.
 std::string RewardRowIcon(const RewardRowDefinition& row, const DefinitionSet& definitions);
 
-// A task's rewards as a row of pooled icons; every load replaces the last one's.
+// A task's rewards as a row of pooled icons; a load of other rewards replaces the last one's.
 class QuestStationRewardWidget : public Behaviour {
  public:
   Ref<SceneObject> rewardContainer;
@@ -52,11 +52,20 @@ class QuestStationRewardWidget : public Behaviour {
   const std::vector<Ref<QuestStationRewardPoolable>>& Spawned() const { return spawnedPoolables; }
 
  private:
-  Task<> SpawnResource(std::string key, std::int32_t min, std::int32_t max, bool isVideoAd);
+  struct ShownReward {
+    std::string IconKey;
+    std::string Amount;
+    bool operator==(const ShownReward&) const = default;
+  };
+
+  Task<> SpawnResource(std::string key, std::string amount, bool isVideoAd);
 
   Pooling::PoolManager* poolManager = nullptr;
   const DefinitionSet* definitions = nullptr;
   std::vector<Ref<QuestStationRewardPoolable>> spawnedPoolables;
+  // What the row shows, or is making.
+  std::vector<ShownReward> shownRewards;
+  bool shownAsVideo = false;
 };
 BOOST_DESCRIBE_STRUCT(QuestStationRewardWidget, (), (rewardContainer))
 

@@ -206,6 +206,31 @@ TEST_F(QuestStationScreenTest, TheLastClaimMarksTheStationOnlyOnceItIsTheirsAndS
   EXPECT_EQ(navigation.DisplayedDisplayable()->Name(), "MainState");
 }
 
+TEST_F(QuestStationScreenTest, ReopenedTheRewardRowKeepsItsIconsUntilTheTaskAndSoItsRewardChanges) {
+  auto& state = Open();
+  const auto& first = View(state).questStationWidget->rewardWidget->Spawned();
+  ASSERT_EQ(first.size(), 1U);
+  const QuestStationRewardPoolable* shown = first.at(0).Get();
+  const std::uint64_t spawn = shown->Generation();
+  View(state).closeButton->Click();
+  Run(1);
+  auto& again = Open();
+  const auto& reopened = View(again).questStationWidget->rewardWidget->Spawned();
+  ASSERT_EQ(reopened.size(), 1U);
+  EXPECT_EQ(reopened.at(0).Get(), shown);
+  EXPECT_EQ(reopened.at(0)->Generation(), spawn) << "the same reward, not given back and spawned again";
+  EXPECT_EQ(reopened.at(0)->amount->Text(), "100");
+
+  stations.Get(stationId)->CurrentQuestTask = CurrentQuestTask{.CurrentProgress = 0, .DefinitionIndex = 1};
+  ASSERT_FALSE(stationApi.Load().Result().HasError());
+  View(again).closeButton->Click();
+  Run(1);
+  auto& next = Open();
+  const auto& moved = View(next).questStationWidget->rewardWidget->Spawned();
+  ASSERT_EQ(moved.size(), 1U);
+  EXPECT_EQ(moved.at(0)->amount->Text(), "300") << "the next task's reward";
+}
+
 TEST_F(QuestStationScreenTest, ADeepLinkNamesTheStationByItsDefinition) {
   auto& state = Open();
   const std::any opened = state.ParseDeeplinkData(std::to_string(StationDefinition));

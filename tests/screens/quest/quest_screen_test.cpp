@@ -186,6 +186,27 @@ TEST_F(QuestScreen, ClaimsTheDaysLoginStageIntoTheRewardScreenOverTheMapAndComes
   EXPECT_THAT(game.TakeProblems(), testing::IsEmpty());
 }
 
+TEST_F(QuestScreen, ShowsItsContentOnTheFrameItStandsIdle) {
+  game.navigation->ShowDisplayable("QuestState", OpenQuestScreenEvent{.SectionKey = "DailyLoginTab"});
+  // Frame by frame, as lumex-drive's "until" waits: the first idle frame is the one a picture is taken of.
+  const auto idle = [&] {
+    const auto* shown = game.navigation->DisplayedDisplayable();
+    return game.navigation->State() == ViewVortexState::Idle && shown && shown->Name() == "QuestState" &&
+           shown->State() == DisplayableState::Idle;
+  };
+  for (int frame = 0; frame < 120 && !idle(); ++frame) {
+    game.Settle(1);
+  }
+  ASSERT_TRUE(idle());
+  EXPECT_THAT(Selected(), testing::ElementsAre("DailyLoginTab"));
+  std::vector<std::string> claimTexts;
+  for (const Label* label :
+       Shown<DailyLoginTabController>().Cards().at(0)->claimBtn->Object().FindAllInChildren<Label>()) {
+    claimTexts.push_back(label->Text());
+  }
+  EXPECT_THAT(claimTexts, testing::Contains(testing::Not(testing::IsEmpty()))) << "the claim button is labelled";
+}
+
 TEST_F(QuestScreen, CardsFollowTheirStatisticWhileTheTabIsOpen) {
   Open();
   auto [questId, card] = *Shown<PersonalQuestTabController>().Cards().begin();
