@@ -73,8 +73,8 @@ class RemoteJourney : public testing::Test {
   }
 
   void Start() {
-    drive.emplace(folder.Path() / "client",
-                  std::vector<std::string>{"--clock", "2027-01-04T12:00:00Z", "--content", content.string()});
+    drive.emplace(folder.Path() / "client", std::vector<std::string>{"--clock", "2027-01-04T12:00:00Z", "--untaught",
+                                                                     "--content", content.string()});
   }
 
   JsonObject Send(std::string_view command) {
@@ -144,6 +144,8 @@ class RemoteJourney : public testing::Test {
   Lumex::ServerEnvironment environment{.Files = RealFileSystem(),
                                        .SaveFolder = folder.Path() / "server",
                                        .DefinitionFolders = {ContentFolder() / "definitions"},
+                                       // The journey taps its own way, as a player from before the tutorial would.
+                                       .Untaught = true,
                                        .Clock = serverClock,
                                        .Random = random,
                                        .Analytics = analytics,
