@@ -202,9 +202,9 @@ void BattlePassSpeedupDialog::OnTick() {
 
 // The main map's button.
 
-Task<> BattlePassWidgetMainScreen::Setup(EventBuilder& events, BattlePassModel model, std::int32_t battlePassPoints,
+Task<> BattlePassWidgetMainScreen::Setup(EventBuilder* events, BattlePassModel model, std::int32_t battlePassPoints,
                                          const DefinitionSet* definitions) {
-  button->AddEventTrigger([&events] { events.FireEvent(BattlePassOpenEvent{}); });
+  button->AddEventTrigger([events] { events->FireEvent(BattlePassOpenEvent{}); });
   if (!model.Definition || model.Definition->StageDefinitions.empty()) {
     co_return;
   }

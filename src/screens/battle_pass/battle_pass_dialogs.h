@@ -172,7 +172,7 @@ class BattlePassWidgetMainScreen : public Behaviour {
   Ref<Slider> progressBar;
   Ref<SceneObject> completed;
 
-  Task<> Setup(EventBuilder& events, BattlePassModel model, std::int32_t battlePassPoints,
+  Task<> Setup(EventBuilder* events, BattlePassModel model, std::int32_t battlePassPoints,
                const DefinitionSet* definitions);
   void UpdateNotification(const BattlePassModel& model, std::int32_t stageIndex, bool isLastStage,
                           std::int32_t currentMissingStagePoints);

@@ -67,7 +67,7 @@ std::int32_t BattlePassScreenServices::Points() const {
 
 // The view's introduction of the track.
 
-Task<> BattlePassView::Wait(std::int32_t milliseconds, const CancellationToken& token) {
+Task<> BattlePassView::Wait(std::int32_t milliseconds, CancellationToken token) {
   double waited = 0;
   while (waited * 1000 < milliseconds) {
     co_await Loop().NextFrame();
@@ -76,7 +76,7 @@ Task<> BattlePassView::Wait(std::int32_t milliseconds, const CancellationToken& 
   }
 }
 
-Task<> BattlePassView::ScrollTo(SceneObject* item, float speed, const CancellationToken& token) {
+Task<> BattlePassView::ScrollTo(SceneObject* item, float speed, CancellationToken token) {
   if (!item) {
     co_return;
   }
@@ -94,7 +94,7 @@ Task<> BattlePassView::ScrollTo(SceneObject* item, float speed, const Cancellati
   }
 }
 
-Task<> BattlePassView::AnimateSequence(const BattlePassModel& model, const CancellationToken& token) {
+Task<> BattlePassView::AnimateSequence(BattlePassModel model, CancellationToken token) {
   SceneObject* first = rewardController->GetPosition(model, 0);
   if (first) {
     ScrollViewFocusFunctions::FocusOnItem(*scrollRect, *first);
@@ -166,8 +166,8 @@ void BattlePassViewController::OnBackButton() {
 Task<> BattlePassViewController::LoadBattlePass(BattlePassModel model) {
   BattlePassView& view = *View();
   const std::int32_t points = services->Points();
-  co_await view.rewardController->SpawnRewardWidgets(model, points, Events(), services->Track());
-  co_await view.leftController->Setup(model, points, Events(), services->Track());
+  co_await view.rewardController->SpawnRewardWidgets(model, points, &Events(), services->Track());
+  co_await view.leftController->Setup(model, points, &Events(), services->Track());
   view.scrollRect->SetInteractable(true);
 }
 

@@ -68,9 +68,9 @@ class BattlePassView : public GameView {
   bool IsIntroductionPlaying() const { return introductionPlaying; }
 
  private:
-  Task<> AnimateSequence(const BattlePassModel& model, const CancellationToken& token);
-  Task<> Wait(std::int32_t milliseconds, const CancellationToken& token);
-  Task<> ScrollTo(SceneObject* item, float speed, const CancellationToken& token);
+  Task<> AnimateSequence(BattlePassModel model, CancellationToken token);
+  Task<> Wait(std::int32_t milliseconds, CancellationToken token);
+  Task<> ScrollTo(SceneObject* item, float speed, CancellationToken token);
 
   bool introductionPlaying = false;
 };

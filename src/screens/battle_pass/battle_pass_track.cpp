@@ -207,27 +207,27 @@ void FinalRewardWidget::UpdateProgressBar(const BattlePassStageDefinition& stage
       text, text, stagePoints > 0 ? static_cast<float>(progress) / static_cast<float>(stagePoints) : 0);
 }
 
-Task<> FinalRewardWidget::Setup(const BattlePassStage& lastReward, const BattlePassStageDefinition& stage,
-                                const BattlePassTrackServices& services, std::int32_t battlePassPoints,
-                                std::int32_t pointsRequired, EventBuilder& events, std::string iconAssetKey,
+Task<> FinalRewardWidget::Setup(BattlePassStage lastReward, BattlePassStageDefinition stage,
+                                BattlePassTrackServices services, std::int32_t battlePassPoints,
+                                std::int32_t pointsRequired, EventBuilder* events, std::string iconAssetKey,
                                 std::int32_t lastRewardClaimedCount, std::int32_t lastRewardLimit) {
   const bool limitReached = lastRewardClaimedCount >= lastRewardLimit;
   SetButtonState(battlePassPoints >= pointsRequired);
   const std::int32_t index = lastReward.DefinitionSlotIndex;
-  button->AddEventTrigger([this, &events, index] {
+  button->AddEventTrigger([this, events, index] {
     BattlePassClaimEvent event;
     event.Position = glm::vec2(rewardImage->Object().WorldPosition());
     event.StageIndex = index;
     event.IsFree = true;
-    events.FireEvent(event);
+    events->FireEvent(event);
   });
   lockedGO->SetActive(false);
   const RewardTableDefinition* table =
       services.Definitions ? BattlePassTrack::RewardTableOf(stage.FreeReward, *services.Definitions) : nullptr;
   const bool containsTrain = table && table->RewardRowDefinitions.size() > 1 && BattlePassTrack::ContainsTrain(*table);
   if (table) {
-    infoButton->AddEventTrigger([&events, containsTrain, shown = *table] {
-      events.FireEvent(ShowGachaContentDialogEvent{.IsTrain = containsTrain, .RewardTableDefinition = shown});
+    infoButton->AddEventTrigger([events, containsTrain, shown = *table] {
+      events->FireEvent(ShowGachaContentDialogEvent{.IsTrain = containsTrain, .RewardTableDefinition = shown});
     });
   }
   const std::string name = table ? services.Text(table->RewardInfo.Name) : std::string();
@@ -253,14 +253,14 @@ Task<> FinalRewardWidget::Setup(const BattlePassStage& lastReward, const BattleP
 
 // The track.
 
-Task<> BattlePassRewardController::UpdateReward(BattlePassRewardWidget& widget, const BattlePassStageReward& reward,
+Task<> BattlePassRewardController::UpdateReward(BattlePassRewardWidget* widget, BattlePassStageReward reward,
                                                 bool lockEnable, bool isClaimed, bool isClaimable) {
   const RewardTableDefinition* table =
       services.Definitions ? BattlePassTrack::RewardTableOf(reward, *services.Definitions) : nullptr;
   std::string amountText = table ? BattlePassTrack::AmountText(*table) : std::string("1");
   std::string icon = table && services.Definitions ? BattlePassTrack::IconKey(*table, *services.Definitions) : "";
-  co_await widget.UpdateWidget(std::move(amountText), std::move(icon), lockEnable, isClaimed, isClaimable,
-                               reward.HasVideo);
+  co_await widget->UpdateWidget(std::move(amountText), std::move(icon), lockEnable, isClaimed, isClaimable,
+                                reward.HasVideo);
 }
 
 Task<BattlePassStageWidget*> BattlePassRewardController::StageWidget(std::int32_t index) {
@@ -276,16 +276,16 @@ Task<BattlePassStageWidget*> BattlePassRewardController::StageWidget(std::int32_
 }
 
 Task<> BattlePassRewardController::SpawnRewardWidgets(BattlePassModel model, std::int32_t battlePassPoints,
-                                                      EventBuilder& events, BattlePassTrackServices trackServices) {
+                                                      EventBuilder* events, BattlePassTrackServices trackServices) {
   services = trackServices;
   if (!model.Definition || !services.Pool || model.Definition->StageDefinitions.empty()) {
     co_return;
   }
   const BattlePassDefinition& definition = *model.Definition;
   const BattlePass& pass = model.BattlePass;
-  buyStageButton->AddEventTrigger([this, &events] {
-    events.FireEvent(BattlePassBuyStageDialogOpenEvent{.BuyStageButtonPosition =
-                                                           glm::vec2(buyStageButton->Object().WorldPosition())});
+  buyStageButton->AddEventTrigger([this, events] {
+    events->FireEvent(BattlePassBuyStageDialogOpenEvent{.BuyStageButtonPosition =
+                                                            glm::vec2(buyStageButton->Object().WorldPosition())});
   });
   const auto count = static_cast<std::int32_t>(std::min(definition.StageDefinitions.size(), pass.Stages.size()));
   std::int32_t threshold = 0;
@@ -311,8 +311,8 @@ Task<> BattlePassRewardController::SpawnRewardWidgets(BattlePassModel model, std
       const BattlePassStageReward& reward = free ? stageDefinition.FreeReward : stageDefinition.PaidReward;
       const RewardTableDefinition* table =
           services.Definitions ? BattlePassTrack::RewardTableOf(reward, *services.Definitions) : nullptr;
-      widget->SetupButton(index, free, events, table, services.CanShowRewardContents);
-      co_await UpdateReward(*widget, reward, free ? false : !pass.IsPremiumPassActive,
+      widget->SetupButton(index, free, *events, table, services.CanShowRewardContents);
+      co_await UpdateReward(widget, reward, free ? false : !pass.IsPremiumPassActive,
                             free ? stage.ClaimedFree : stage.ClaimedPaid, reached);
     }
     if (BattlePassStageWidget* marker = co_await StageWidget(index)) {
@@ -366,10 +366,10 @@ Task<> BattlePassRewardController::UpdateWidgetsAtStage(BattlePassStage stage,
                                                         bool isClaimable, bool claimed) {
   const std::int32_t index = stage.DefinitionSlotIndex;
   if (const auto found = paidWidgets.find(index); found != paidWidgets.end() && found->second) {
-    co_await UpdateReward(*found->second, stageDefinition.PaidReward, !lockEnable, stage.ClaimedPaid, isClaimable);
+    co_await UpdateReward(found->second.Get(), stageDefinition.PaidReward, !lockEnable, stage.ClaimedPaid, isClaimable);
   }
   if (const auto found = freeWidgets.find(index); found != freeWidgets.end() && found->second) {
-    co_await UpdateReward(*found->second, stageDefinition.FreeReward, false, stage.ClaimedFree, isClaimable);
+    co_await UpdateReward(found->second.Get(), stageDefinition.FreeReward, false, stage.ClaimedFree, isClaimable);
   }
   if (const auto found = stageWidgets.find(index); found != stageWidgets.end() && found->second) {
     found->second->UpdateWidget(stage.Level(), isClaimable, claimed);
@@ -396,12 +396,12 @@ SceneObject* BattlePassRewardController::GetLastPosition(const BattlePassModel& 
 // The panel beside the track.
 
 Task<> BattlePassLeftContainerController::Setup(BattlePassModel model, std::int32_t battlePassPoints,
-                                                EventBuilder& events, BattlePassTrackServices trackServices) {
+                                                EventBuilder* events, BattlePassTrackServices trackServices) {
   services = trackServices;
   setUp = true;
-  button->AddEventTrigger([&events] { events.FireEvent(BattlePassOfferDialogOpenEvent{}); });
-  infoButton->AddEventTrigger([&events] { events.FireEvent(BattlePassInfoEvent{}); });
-  speedupButton->AddEventTrigger([&events] { events.FireEvent(BattlePassSpeedupDialogOpenEvent{}); });
+  button->AddEventTrigger([events] { events->FireEvent(BattlePassOfferDialogOpenEvent{}); });
+  infoButton->AddEventTrigger([events] { events->FireEvent(BattlePassInfoEvent{}); });
+  speedupButton->AddEventTrigger([events] { events->FireEvent(BattlePassSpeedupDialogOpenEvent{}); });
   if (!model.Definition || model.Definition->StageDefinitions.empty()) {
     co_return;
   }

@@ -191,10 +191,9 @@ class FinalRewardWidget : public Behaviour {
   Ref<UIIconStrokeGroup> iconStrokeGroup;
   Ref<Label> maxText;
 
-  Task<> Setup(const BattlePassStage& lastReward, const BattlePassStageDefinition& stage,
-               const BattlePassTrackServices& services, std::int32_t battlePassPoints, std::int32_t pointsRequired,
-               EventBuilder& events, std::string iconAssetKey, std::int32_t lastRewardClaimedCount,
-               std::int32_t lastRewardLimit);
+  Task<> Setup(BattlePassStage lastReward, BattlePassStageDefinition stage, BattlePassTrackServices services,
+               std::int32_t battlePassPoints, std::int32_t pointsRequired, EventBuilder* events,
+               std::string iconAssetKey, std::int32_t lastRewardClaimedCount, std::int32_t lastRewardLimit);
   void SetButtonState(bool isClaimable);
   void UpdateProgressBar(const BattlePassStageDefinition& stage, std::int32_t battlePassPoints,
                          std::int32_t pointsRequired);
@@ -212,7 +211,7 @@ class BattlePassRewardController : public Behaviour {
   Ref<FinalRewardWidget> finalRewardWidget;
   Ref<UIIconStrokeAmountButton> buyStageButton;
 
-  Task<> SpawnRewardWidgets(BattlePassModel model, std::int32_t battlePassPoints, EventBuilder& events,
+  Task<> SpawnRewardWidgets(BattlePassModel model, std::int32_t battlePassPoints, EventBuilder* events,
                             BattlePassTrackServices services);
   void UpdateProgressBar(const BattlePassModel& model, std::int32_t battlePassPoints);
   Task<> UpdateWidgetsAtStage(BattlePassStage stage, BattlePassStageDefinition stageDefinition, bool lockEnable,
@@ -226,8 +225,8 @@ class BattlePassRewardController : public Behaviour {
   const std::map<std::int32_t, Ref<BattlePassStageWidget>>& StageWidgets() const { return stageWidgets; }
 
  private:
-  Task<> UpdateReward(BattlePassRewardWidget& widget, const BattlePassStageReward& reward, bool lockEnable,
-                      bool isClaimed, bool isClaimable);
+  Task<> UpdateReward(BattlePassRewardWidget* widget, BattlePassStageReward reward, bool lockEnable, bool isClaimed,
+                      bool isClaimable);
   Task<BattlePassStageWidget*> StageWidget(std::int32_t index);
 
   BattlePassTrackServices services;
@@ -249,7 +248,7 @@ class BattlePassLeftContainerController : public Behaviour {
   Ref<SceneObject> activatedGO;
   Ref<CurrencyWidget> currencyWidget;
 
-  Task<> Setup(BattlePassModel model, std::int32_t battlePassPoints, EventBuilder& events,
+  Task<> Setup(BattlePassModel model, std::int32_t battlePassPoints, EventBuilder* events,
                BattlePassTrackServices services);
   void UpdateTimer(const BattlePassModel& model);
   void UpdateTimer(TimeSpan timeLeft);

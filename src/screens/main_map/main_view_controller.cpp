@@ -319,7 +319,7 @@ Task<> MainViewController::RefreshBattlePassWidget() {
   const std::int32_t points =
       services.Stock ? services.Stock->Balances().Get(model.Definition->PointsCurrencyDefinition.DefinitionId).Amount
                      : 0;
-  co_await widget.Setup(Events(), model, points, services.Definitions);
+  co_await widget.Setup(&Events(), model, points, services.Definitions);
 }
 
 Task<> MainViewController::UpdateWidgets() {
