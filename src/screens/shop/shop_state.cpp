@@ -12,7 +12,6 @@ namespace {
 
 constexpr const char* FortuneWheelScreen = "FortuneWheelState";
 constexpr const char* TrainPreviewScreen = "TrainPreviewState";
-constexpr const char* BattlePassScreen = "BattlePassState";
 constexpr const char* DefaultItemWidget = ShopItemWidget::AssetKey;
 
 // The tab row's order.
@@ -65,12 +64,13 @@ bool ShopViewController::IsAvailable(const std::string& tabKey) const {
   if (tabKey == ShopTabs::FortuneWheel) {
     return has(FortuneWheelScreen);
   }
-  // The gacha's widgets lead to its preview, and the pass's to its screen.
+  // The gacha's widgets lead to its preview. The pass's tab holds the pass's own card, which the shop does not have
+  // yet: until then the map's Pass button is the way to the pass, and the tab stays hidden rather than empty.
   if (tabKey == ShopTabs::Gacha) {
     return has(TrainPreviewScreen);
   }
   if (tabKey == ShopTabs::BattlePass) {
-    return has(BattlePassScreen);
+    return false;
   }
   return std::ranges::find(TabOrder, tabKey) != std::end(TabOrder);
 }
