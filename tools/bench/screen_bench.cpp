@@ -75,6 +75,25 @@ struct Reopening {
   bool Untaught = false;
 };
 
+// Takes what comes before the map, such as the welcome gift or a level's reward, until the map shows by itself. A
+// player raised by many levels at once claims a reward for each of them.
+JsonObject ClaimUntilMap(DriveSession& drive) {
+  for (int tries = 0; tries < 30; ++tries) {
+    const JsonObject screen = drive.Send("screen");
+    if (screen.at("screen") == "MainState" && !TargetWith(screen, "claim")) {
+      break;
+    }
+    if (TargetWith(screen, "claim")) {
+      drive.Send("tap claim");
+    } else if (screen.at("screen") == "QuestState") {
+      // The day's login tab, which a session may open with: closed, as the player may.
+      drive.Send("back");
+    }
+    drive.Send("wait 1.5");
+  }
+  return UntilMap(drive);
+}
+
 void Reopen(benchmark::State& state, Reopening reopening) {
   TemporaryFolder folder;
   std::vector<std::string> options{"--clock", "2027-01-04T12:00:00Z"};
@@ -85,24 +104,7 @@ void Reopen(benchmark::State& state, Reopening reopening) {
     options.emplace_back("--untaught");
   }
   std::optional<DriveSession> drive;
-  // Takes what comes before the map, such as the welcome gift or a level's reward, until the map shows by itself. A
-  // player raised by many levels at once claims a reward for each of them.
-  const auto untilMap = [&] {
-    for (int tries = 0; tries < 30; ++tries) {
-      const JsonObject screen = drive->Send("screen");
-      if (screen.at("screen") == "MainState" && !TargetWith(screen, "claim")) {
-        break;
-      }
-      if (TargetWith(screen, "claim")) {
-        drive->Send("tap claim");
-      } else if (screen.at("screen") == "QuestState") {
-        // The day's login tab, which a session may open with: closed, as the player may.
-        drive->Send("back");
-      }
-      drive->Send("wait 1.5");
-    }
-    return UntilMap(*drive);
-  };
+  const auto untilMap = [&] { return ClaimUntilMap(*drive); };
   drive.emplace(folder.Path() / "save", options);
   UntilShown(*drive, "GraphBasicRewardScreenState");
   auto main = untilMap();
@@ -282,21 +284,7 @@ void SpinWheel(benchmark::State& state) {
     options.emplace_back("--window");
   }
   std::optional<DriveSession> drive;
-  const auto untilMap = [&] {
-    for (int tries = 0; tries < 30; ++tries) {
-      const JsonObject screen = drive->Send("screen");
-      if (screen.at("screen") == "MainState" && !TargetWith(screen, "claim")) {
-        break;
-      }
-      if (TargetWith(screen, "claim")) {
-        drive->Send("tap claim");
-      } else if (screen.at("screen") == "QuestState") {
-        drive->Send("back");
-      }
-      drive->Send("wait 1.5");
-    }
-    return UntilMap(*drive);
-  };
+  const auto untilMap = [&] { return ClaimUntilMap(*drive); };
   drive.emplace(folder.Path() / "save", options);
   untilMap();
   // Premium tokens for every spin, through the debug service; the game reads the save on its next start.
