@@ -1,12 +1,15 @@
 #include "sdk/assets_service.h"
 
+#include <functional>
 #include <set>
 #include <stdexcept>
+#include <type_traits>
 
 #include <fmt/format.h>
 
 #include "sdk/core.h"
 #include "sdk/files.h"
+#include "sdk/frame_host.h"
 #include "sdk/log.h"
 
 namespace Ombrel {
@@ -89,6 +92,40 @@ std::vector<const AssetsResourceVariant*> VariantsOf(const AssetsResource& resou
 
 bool IsShippedUpToDate(const AssetsResourceVariant& variant) {
   return !variant.streamingAssetsPath.empty() && variant.versionInStreamingAssets >= variant.requiredVersion;
+}
+
+template <typename Request>
+void Attach(Request& request, std::function<void(Request&)> ended, std::function<void(Request&)> progressUpdated) {
+  if (ended) {
+    request.Keep(request.Finished.Subscribe(std::move(ended)));
+  }
+  if (progressUpdated) {
+    request.Keep(request.ProgressUpdated.Subscribe(std::move(progressUpdated)));
+  }
+}
+
+void OpenBundle(BundleRequest& request, const fs::path& file) {
+  request.Bundle = Tavrin::AssetBundle::LoadFromFile(file);
+  if (!request.Bundle) {
+    request.Error = "Requested asset bundle cannot be loaded. Make sure it has not been loaded already.";
+    request.StatusCode = AssetsRequestStatusCode::ResourceLoadFailed;
+    request.Finish(false);
+    return;
+  }
+  request.StatusCode = AssetsRequestStatusCode::Success;
+  request.Finish(true);
+}
+
+// The bundle is unpacked on the next frame, as a load in the background would end; a shutdown meanwhile drops it.
+Tavrin::Task<> UnpackBundle(std::shared_ptr<BundleRequest> request, fs::path file, Routine routine) {
+  co_await routine.NextFrame();
+  if (Core::IsDeinitializing()) {
+    request->SetProgress(0);
+    request->Bundle.reset();
+    request->Finish(false);
+    co_return;
+  }
+  OpenBundle(*request, file);
 }
 
 }  // namespace
@@ -218,17 +255,13 @@ void AssetFileDownloadRequest::OnSucceeded() {
     }
     fixedError = *AssetsRequestStatusCode::GetMessage(status);
     Finalize(false, status);
-    if (failed) {
-      failed(shared_from_this());
-    }
+    Report(false);
     return;
   }
   relativeSavePath += extension;
   DownloadedFileLocation = relativeSavePath;
   Finalize(true, AssetsRequestStatusCode::Success);
-  if (succeeded) {
-    succeeded(shared_from_this());
-  }
+  Report(true);
 }
 
 void AssetFileDownloadRequest::OnFailed() {
@@ -237,8 +270,16 @@ void AssetFileDownloadRequest::OnFailed() {
   }
   Cache::DeleteFile(relativeSavePath, true);
   Finalize(false, AssetsRequestStatusCode::AnalyzeFileDownloaderStatusCode(download->StatusCode));
-  if (failed) {
-    failed(shared_from_this());
+  Report(false);
+}
+
+void AssetFileDownloadRequest::Report(bool success) {
+  // Called once: whatever the callbacks hold is let go.
+  const Callback call = success ? std::move(succeeded) : std::move(failed);
+  succeeded = nullptr;
+  failed = nullptr;
+  if (call) {
+    call(shared_from_this());
   }
 }
 
@@ -335,9 +376,16 @@ void AssetsService::CancelDownload(const std::string& resource, std::optional<st
     return;
   }
   if (found->second->State == AssetRequestState::Downloading) {
-    if (const auto file = fileDownloads.find(chosen.CachePath); file != fileDownloads.end()) {
-      file->second->CancelDownload();
-    }
+    // The request stays the variant's until its download reports the cancel.
+    const auto request = found->second;
+    request->CancelDownload();
+  }
+}
+
+void AssetsService::Forget(const std::string& key, const std::shared_ptr<AssetRequest>& request) {
+  if (const auto found = downloads.find(key); found != downloads.end() && found->second == request) {
+    downloads.erase(found);
+    fileDownloads.erase(key);
   }
 }
 
@@ -396,25 +444,33 @@ void AssetsService::DownloadResource(const std::string& resource, std::optional<
   tracked->State = AssetRequestState::Downloading;
   downloads.insert_or_assign(chosen.CachePath, tracked);
   auto request = unstarted();
+  tracked->FileDownloadRequest = request;
   fileDownloads.insert_or_assign(chosen.CachePath, request);
   // These run before the request's own handlers, so the tracked download is over before the meta record is written.
   const auto& download = request->Download();
-  const auto finish = [this, key = chosen.CachePath, tracked, weak = std::weak_ptr(download)](bool success) {
+  // The tracked request holds the download, so its handlers hold the request weakly; the service holds it.
+  const auto finish = [this, key = chosen.CachePath, watched = std::weak_ptr(tracked),
+                       weak = std::weak_ptr(download)](bool success) {
+    const auto tracked = watched.lock();
+    if (!tracked) {
+      return;
+    }
+    Forget(key, tracked);
+    if (tracked->IsDone) {
+      return;
+    }
     const auto file = weak.lock();
-    tracked->IsSuccessful = success;
     tracked->StatusCode = success ? 0 : AssetsRequestStatusCode::AnalyzeFileDownloaderStatusCode(file->StatusCode);
     tracked->Error = success || !file->Error ? std::string() : *file->Error;
-    tracked->Progress = 1;
-    tracked->IsDone = true;
     tracked->State = AssetRequestState::Idle;
-    if (const auto found = downloads.find(key); found != downloads.end() && found->second == tracked) {
-      downloads.erase(found);
-      fileDownloads.erase(key);
-    }
+    tracked->Finish(success);
   };
   auto keep = std::make_shared<std::vector<Tavrin::Subscription>>();
-  keep->push_back(
-      download->DownloadProgressChangedTo.Subscribe([tracked](float progress) { tracked->Progress = progress; }));
+  keep->push_back(download->DownloadProgressChangedTo.Subscribe([watched = std::weak_ptr(tracked)](float progress) {
+    if (const auto tracked = watched.lock(); tracked && !tracked->IsDone) {
+      tracked->SetProgress(progress);
+    }
+  }));
   keep->push_back(download->Succeded.Subscribe([finish] { finish(true); }));
   keep->push_back(download->Failed.Subscribe([finish] { finish(false); }));
   keep->push_back(download->Executed.Subscribe([keep] { keep->clear(); }));
@@ -483,6 +539,189 @@ std::optional<fs::path> AssetsService::GetCachedTemporaryResourcePath(const std:
     return std::nullopt;
   }
   return FileUtility::GetGlobalPathToFile(*data, TargetDirectory::PersistentDataPath);
+}
+
+template <typename Request>
+void AssetsService::LoadConfigured(const std::shared_ptr<Request>& request, const std::string& resource,
+                                   const std::optional<std::string>& variant) {
+  const Chosen chosen = Choose(resource, variant);
+  const AssetsResourceVariant& picked = *chosen.Variant;
+  const std::string suffix = VariantSuffix(picked);
+  if constexpr (std::is_same_v<Request, BundleRequest>) {
+    if (!picked.resourceName.empty()) {
+      if (auto loaded = Tavrin::AssetBundle::Loaded(picked.resourceName)) {
+        Log::InfoFormat("Loading asset bundle \"{0}\" from memory...", picked.resourceName);
+        request->Bundle = std::move(loaded);
+        request->Finish(true);
+        return;
+      }
+    }
+  }
+  if (IsShippedUpToDate(picked)) {
+    if (picked.versionInStreamingAssets > picked.requiredVersion) {
+      Log::WarningFormat(
+          "Resource \"{0}\"{1} version in streaming assets is higher than required. It can cause unexpected error in "
+          "future updates.",
+          resource, suffix);
+    }
+    Log::InfoFormat("Loading resource \"{0}\"{1} from streaming assets...", resource, suffix);
+    LoadFromFile(request, picked.streamingAssetsPath, TargetDirectory::StreamingAssets);
+    return;
+  }
+  if (chosen.CachePath.empty()) {
+    request->Error = fmt::format("Resource \"{}\"{} would be cached outside \"{}\".", resource, suffix,
+                                 AssetsUtility::ResourcesRelativePath);
+    request->StatusCode = AssetsRequestStatusCode::BadWebRequest;
+    request->Finish(false);
+    return;
+  }
+  if (!MoveFromFormerLocation(chosen) && !Cache::IsCachedVersionUpToDate(chosen.CachePath, picked.requiredVersion)) {
+    if (downloads.contains(chosen.CachePath)) {
+      request->Error = AlreadyDownloadingError;
+      request->State = AssetRequestState::Idle;
+      request->StatusCode = AssetsRequestStatusCode::AlreadyDownloading;
+      request->Finish(false);
+      return;
+    }
+    Log::InfoFormat("Downloading resource \"{0}\"{1} from remote server...", resource, suffix);
+    DownloadAndLoad(request, Url(picked), chosen.CachePath, picked.requiredVersion, chosen.CachePath);
+    return;
+  }
+  Log::InfoFormat("Loading resource \"{0}\"{1} from local cache...", resource, suffix);
+  LoadFromFile(request, Cache::DataPathOf(chosen.CachePath).value_or(chosen.CachePath),
+               TargetDirectory::PersistentDataPath);
+}
+
+template <typename Request>
+void AssetsService::LoadTemporary(const std::shared_ptr<Request>& request, const std::string& url,
+                                  std::uint32_t version) {
+  const Cache::CachedUrl cached = Cache::GetCachedFilePathForUrl(url, version);
+  if (cached.UpToDate) {
+    Log::InfoFormat("Will load resource '{0}' from local cache under path '{1}'.", url, *cached.Path);
+    Cache::MarkUsed(*cached.Path, clock.UtcNow());
+    LoadFromFile(request, *cached.Path, TargetDirectory::PersistentDataPath);
+    return;
+  }
+  Log::InfoFormat("Will download resource '{0}' from remote server.", url);
+  // The extension-free key, so that the new record replaces an outdated one.
+  DownloadAndLoad(request, url, AssetsUtility::GetTemporaryCachePathForUrl(url), version, std::nullopt);
+}
+
+template <typename Request>
+void AssetsService::DownloadAndLoad(const std::shared_ptr<Request>& request, const std::string& url,
+                                    const std::string& savePath, std::uint32_t version,
+                                    std::optional<std::string> tracked) {
+  request->State = AssetRequestState::Downloading;
+  auto file = AssetFileDownloadRequest::Create(http, url, savePath, version, node->timeout);
+  request->FileDownloadRequest = file;
+  if (tracked) {
+    downloads.insert_or_assign(*tracked, request);
+    fileDownloads.insert_or_assign(*tracked, file);
+  }
+  // The download's end callbacks hold the request until it reports, so that a caller may keep only its handlers.
+  const std::weak_ptr<Request> watched = request;
+  file->StartDownload(
+      [watched](float progress) {
+        if (const auto self = watched.lock(); self && !self->IsDone) {
+          self->SetProgress(progress);
+        }
+      },
+      [this, self = request, tracked](const std::shared_ptr<AssetFileDownloadRequest>& done) {
+        if (tracked) {
+          Forget(*tracked, self);
+        } else {
+          Cache::MarkUsed(*done->DownloadedFileLocation, clock.UtcNow());
+        }
+        // A request cancelled meanwhile is over.
+        if (!self->IsDone) {
+          LoadFromFile(self, *done->DownloadedFileLocation, TargetDirectory::PersistentDataPath);
+        }
+      },
+      [this, self = request, tracked](const std::shared_ptr<AssetFileDownloadRequest>& done) {
+        if (tracked) {
+          Forget(*tracked, self);
+        }
+        if (!self->IsDone) {
+          self->Error = done->Error();
+          self->StatusCode = done->StatusCode;
+          self->State = AssetRequestState::Idle;
+          self->Finish(false);
+        }
+      });
+}
+
+void AssetsService::LoadFromFile(const std::shared_ptr<TextureRequest>& request, const std::string& relativePath,
+                                 TargetDirectory target) {
+  request->State = AssetRequestState::Loading;
+  const fs::path file = FileUtility::GetGlobalPathToFile(relativePath, target);
+  const std::string bytes = FileUtility::ReadTextFile(relativePath, target).value_or(std::string());
+  std::shared_ptr<Tavrin::Texture> texture;
+  if (bytes.empty()) {
+    Log::WarningFormat("Resource \"{0}\" is read as null, please check if file exist.", file.string());
+  } else {
+    if (!Tavrin::TextureFormat::IsSampled(request->Args.Format)) {
+      Log::WarningFormat("Current platform does not support this format {0}. The texture will be decompressed.",
+                         request->Args.Format);
+    }
+    texture = Tavrin::DecodeTexture(bytes, request->Args.Format, request->Args.MipCount, request->Args.Linear);
+  }
+  if (!texture) {
+    request->Error = "Requested texture cannot be loaded. Make sure it is encoded as jpg or png.";
+    request->StatusCode = AssetsRequestStatusCode::ResourceLoadFailed;
+    request->Finish(false);
+    return;
+  }
+  request->LoadedTexture = std::move(texture);
+  Log::InfoFormat("Loaded Texture from path {0}.", file.string());
+  request->StatusCode = AssetsRequestStatusCode::Success;
+  request->Finish(true);
+}
+
+void AssetsService::LoadFromFile(const std::shared_ptr<BundleRequest>& request, const std::string& relativePath,
+                                 TargetDirectory target) {
+  request->State = AssetRequestState::Loading;
+  fs::path file = FileUtility::GetGlobalPathToFile(relativePath, target);
+  if (const auto host = Core::FrameHost()) {
+    host->StartRoutine(std::bind_front(&UnpackBundle, request, std::move(file)));
+  } else {
+    OpenBundle(*request, file);
+  }
+}
+
+std::shared_ptr<TextureRequest> AssetsService::LoadTexture(const std::string& resource,
+                                                           std::optional<std::string> variant, TextureHandler ended,
+                                                           TextureHandler progressUpdated) {
+  auto request = std::make_shared<TextureRequest>();
+  Attach(*request, std::move(ended), std::move(progressUpdated));
+  LoadConfigured(request, resource, variant);
+  return request;
+}
+
+std::shared_ptr<TextureRequest> AssetsService::LoadTemporaryTexture(const std::string& url,
+                                                                    std::uint32_t resourceVersion, TextureLoadArgs args,
+                                                                    TextureHandler ended,
+                                                                    TextureHandler progressUpdated) {
+  auto request = std::make_shared<TextureRequest>(args);
+  Attach(*request, std::move(ended), std::move(progressUpdated));
+  LoadTemporary(request, url, resourceVersion);
+  return request;
+}
+
+std::shared_ptr<BundleRequest> AssetsService::LoadBundle(const std::string& resource,
+                                                         std::optional<std::string> variant, BundleHandler ended,
+                                                         BundleHandler progressUpdated) {
+  auto request = std::make_shared<BundleRequest>();
+  Attach(*request, std::move(ended), std::move(progressUpdated));
+  LoadConfigured(request, resource, variant);
+  return request;
+}
+
+std::shared_ptr<BundleRequest> AssetsService::LoadTemporaryBundle(const std::string& url, std::uint32_t resourceVersion,
+                                                                  BundleHandler ended, BundleHandler progressUpdated) {
+  auto request = std::make_shared<BundleRequest>();
+  Attach(*request, std::move(ended), std::move(progressUpdated));
+  LoadTemporary(request, url, resourceVersion);
+  return request;
 }
 
 void AssetsService::OnInitialize() {

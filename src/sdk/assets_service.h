@@ -14,6 +14,7 @@
 
 #include "base/clock.h"
 #include "platform/http_client.h"
+#include "sdk/asset_requests.h"
 #include "sdk/assets_cache.h"
 #include "sdk/config.h"
 #include "sdk/core_service.h"
@@ -77,18 +78,6 @@ std::optional<std::string_view> GetMessage(int code);
 int AnalyzeFileDownloaderStatusCode(int code);
 }  // namespace AssetsRequestStatusCode
 
-enum class AssetRequestState { Idle = 0, Downloading = 1, Loading = 2 };
-
-// A variant's download as the service tracks it.
-struct AssetRequest {
-  AssetRequestState State = AssetRequestState::Idle;
-  bool IsDone = false;
-  bool IsSuccessful = false;
-  std::string Error;
-  std::int32_t StatusCode = 0;
-  float Progress = 0;
-};
-
 // One download into the cache: the file, then its meta record, then the file renamed with the extension of its
 // content type.
 class AssetFileDownloadRequest final : public std::enable_shared_from_this<AssetFileDownloadRequest> {
@@ -125,6 +114,7 @@ class AssetFileDownloadRequest final : public std::enable_shared_from_this<Asset
   void OnSucceeded();
   void OnFailed();
   void Finalize(bool success, std::int32_t status);
+  void Report(bool success);
 
   std::string url;
   std::string relativeSavePath;
@@ -165,7 +155,46 @@ class IAssetsService : public virtual ICoreService {
                                                       std::optional<std::string> variant = {}) const = 0;
   // None without a meta record.
   virtual std::optional<std::filesystem::path> GetCachedTemporaryResourcePath(const std::string& url) const = 0;
+
+  // A load starts at once; the handlers are attached to the request's events first.
+  using TextureHandler = std::function<void(TextureRequest&)>;
+  using BundleHandler = std::function<void(BundleRequest&)>;
+  virtual std::shared_ptr<TextureRequest> LoadTexture(const std::string& resource,
+                                                      std::optional<std::string> variant = {},
+                                                      TextureHandler ended = nullptr,
+                                                      TextureHandler progressUpdated = nullptr) = 0;
+  virtual std::shared_ptr<TextureRequest> LoadTemporaryTexture(const std::string& url, std::uint32_t resourceVersion,
+                                                               TextureLoadArgs args = {},
+                                                               TextureHandler ended = nullptr,
+                                                               TextureHandler progressUpdated = nullptr) = 0;
+  // A variant whose resource name is a loaded bundle's takes that bundle.
+  virtual std::shared_ptr<BundleRequest> LoadBundle(const std::string& resource,
+                                                    std::optional<std::string> variant = {},
+                                                    BundleHandler ended = nullptr,
+                                                    BundleHandler progressUpdated = nullptr) = 0;
+  virtual std::shared_ptr<BundleRequest> LoadTemporaryBundle(const std::string& url, std::uint32_t resourceVersion,
+                                                             BundleHandler ended = nullptr,
+                                                             BundleHandler progressUpdated = nullptr) = 0;
+
+  [[deprecated("IsBundleUpToDate is obsolete. Use IsResourceUpToDate instead.")]] bool IsBundleUpToDate(
+      const std::string& resource, std::optional<std::string> variant = {}) const {
+    return IsResourceUpToDate(resource, std::move(variant));
+  }
+  [[deprecated("DeleteCachedBundle is obsolete. Use DeleteCachedResource instead.")]] void DeleteCachedBundle(
+      const std::string& resource, std::optional<std::string> variant = {}) {
+    DeleteCachedResource(resource, std::move(variant));
+  }
+  [[deprecated("DownloadBundle is obsolete. Use DownloadResource instead.")]] void DownloadBundle(
+      const std::string& resource, std::optional<std::string> variant = {},
+      ProgressCallback progressChangedTo = nullptr, FileCallback succeeded = nullptr, FileCallback failed = nullptr) {
+    DownloadResource(resource, std::move(variant), std::move(progressChangedTo), std::move(succeeded),
+                     std::move(failed));
+  }
 };
+
+using AssetsModule [[deprecated("AssetsModule is obsolete. Use AssetsService instead.")]] = IAssetsService;
+using AssetsConfig [[deprecated("This type for Assets Config Node is obsolete. Use AssetsConfigNode instead")]] =
+    AssetsConfigNode;
 
 class AssetsService final : public CoreService, public IAssetsService {
  public:
@@ -190,6 +219,18 @@ class AssetsService final : public CoreService, public IAssetsService {
   std::filesystem::path GetCachedResourcePath(const std::string& resource,
                                               std::optional<std::string> variant = {}) const override;
   std::optional<std::filesystem::path> GetCachedTemporaryResourcePath(const std::string& url) const override;
+  std::shared_ptr<TextureRequest> LoadTexture(const std::string& resource, std::optional<std::string> variant = {},
+                                              TextureHandler ended = nullptr,
+                                              TextureHandler progressUpdated = nullptr) override;
+  std::shared_ptr<TextureRequest> LoadTemporaryTexture(const std::string& url, std::uint32_t resourceVersion,
+                                                       TextureLoadArgs args = {}, TextureHandler ended = nullptr,
+                                                       TextureHandler progressUpdated = nullptr) override;
+  std::shared_ptr<BundleRequest> LoadBundle(const std::string& resource, std::optional<std::string> variant = {},
+                                            BundleHandler ended = nullptr,
+                                            BundleHandler progressUpdated = nullptr) override;
+  std::shared_ptr<BundleRequest> LoadTemporaryBundle(const std::string& url, std::uint32_t resourceVersion,
+                                                     BundleHandler ended = nullptr,
+                                                     BundleHandler progressUpdated = nullptr) override;
 
  protected:
   void OnInitialize() override;
@@ -207,6 +248,23 @@ class AssetsService final : public CoreService, public IAssetsService {
   std::string Url(const AssetsResourceVariant& variant) const;
   bool MoveFromFormerLocation(const Chosen& chosen) const;
   void CleanCache();
+  // Ends the variant's tracking of the request, if it is still the variant's.
+  void Forget(const std::string& key, const std::shared_ptr<AssetRequest>& request);
+  // The shipped copy, the cache or the server, in that order; a bundle of the variant's name that is already loaded
+  // before them.
+  template <typename Request>
+  void LoadConfigured(const std::shared_ptr<Request>& request, const std::string& resource,
+                      const std::optional<std::string>& variant);
+  template <typename Request>
+  void LoadTemporary(const std::shared_ptr<Request>& request, const std::string& url, std::uint32_t version);
+  // Downloads to the save path and loads what arrived. A configured variant's download is tracked by its cache path.
+  template <typename Request>
+  void DownloadAndLoad(const std::shared_ptr<Request>& request, const std::string& url, const std::string& savePath,
+                       std::uint32_t version, std::optional<std::string> tracked);
+  void LoadFromFile(const std::shared_ptr<TextureRequest>& request, const std::string& relativePath,
+                    TargetDirectory target);
+  void LoadFromFile(const std::shared_ptr<BundleRequest>& request, const std::string& relativePath,
+                    TargetDirectory target);
 
   Tavrin::IHttpClient& http;
   const Tavrin::IClock& clock;

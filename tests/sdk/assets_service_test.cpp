@@ -2,9 +2,11 @@
 
 #include <fstream>
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "base/codecs.h"
 #include "base/json.h"
 #include "sdk/frame_host.h"
 #include "sdk/threads.h"
@@ -26,7 +28,11 @@ constexpr std::string_view Configuration = R"({
       {"identifier": "maps", "variants": [
         {"identifier": "sd", "serverRelativePath": "maps/sd.zip"},
         {"identifier": "hd", "serverRelativePath": "maps/hd.zip"}]},
-      {"identifier": "../escape", "defaultVariant": {"serverRelativePath": "escape.png"}}
+      {"identifier": "../escape", "defaultVariant": {"serverRelativePath": "escape.png"}},
+      {"identifier": "badge", "defaultVariant": {"serverRelativePath": "badge.png", "requiredVersion": 2,
+        "streamingAssetsPath": "shipped/badge.png", "versionInStreamingAssets": 3}},
+      {"identifier": "scenery", "defaultVariant": {"serverRelativePath": "scenery.tar.gz",
+        "resourceName": "scenery"}}
     ]
   }
 })";
@@ -40,7 +46,7 @@ class AssetsServiceTest : public Testing::SdkTest {
       Tavrin::HttpResponse response;
       response.StatusCode = 200;
       response.Headers = {{"Content-Type", contentType}};
-      response.Body = "bytes of " + request.Url;
+      response.Body = body.empty() ? "bytes of " + request.Url : body;
       return response;
     };
   }
@@ -96,8 +102,160 @@ class AssetsServiceTest : public Testing::SdkTest {
   Tavrin::ManualClock clock;
   Tavrin::RecordingHttpClient http;
   std::string contentType = "image/png";
+  std::string body;
   std::shared_ptr<IAssetsService> service;
 };
+
+// Two pixels, opaque red and half-clear blue.
+const std::string Picture = *Tavrin::FromBase64(
+    "iVBORw0KGgoAAAANSUhEUgAAAAIAAAABCAYAAAD0In+KAAAADklEQVR4nGP4z8AAQg0AD3oDfnfpf5cAAAAASUVORK5CYII=");
+
+// A gzip-compressed tar archive of the files.
+std::string Bundle(const std::vector<std::pair<std::string, std::string>>& files) {
+  std::string archive;
+  for (const auto& [name, bytes] : files) {
+    std::string header(512, '\0');
+    header.replace(0, name.size(), name);
+    const std::string size = fmt::format("{:011o}", bytes.size());
+    header.replace(124, size.size(), size);
+    header[156] = '0';
+    header.replace(257, 6, std::string("ustar\0", 6));
+    archive += header + bytes + std::string((512 - bytes.size() % 512) % 512, '\0');
+  }
+  archive += std::string(1024, '\0');
+  return Tavrin::GzipCompress(archive);
+}
+
+TEST_F(AssetsServiceTest, ATextureIsDownloadedDecodedAndNextTimeReadFromTheCache) {
+  Start();
+  body = Picture;
+  int finished = 0;
+  float lastProgress = 0;
+  const auto request = service->LoadTexture(
+      "posters", std::nullopt, [&](TextureRequest&) { ++finished; },
+      [&](TextureRequest& updated) { lastProgress = updated.Progress(); });
+  ASSERT_TRUE(request->IsDone);
+  EXPECT_TRUE(request->IsSuccessful) << request->Error;
+  EXPECT_EQ(request->StatusCode, AssetsRequestStatusCode::Success);
+  EXPECT_EQ(request->State, AssetRequestState::Idle);
+  EXPECT_EQ(finished, 1);
+  EXPECT_EQ(lastProgress, 1);
+  ASSERT_NE(request->LoadedTexture, nullptr);
+  const Tavrin::PixelPicture& picture = request->LoadedTexture->Picture;
+  ASSERT_EQ(picture.Width, 2);
+  ASSERT_EQ(picture.Height, 1);
+  EXPECT_EQ(picture.Pixels[0], (Tavrin::Pixel{255, 0, 0, 255}));
+  EXPECT_EQ(picture.Pixels[1], (Tavrin::Pixel{0, 0, 255, 128}));
+  EXPECT_FALSE(service->IsDownloadingResource("posters"));
+
+  const auto again = service->LoadTexture("posters");
+  EXPECT_TRUE(again->IsSuccessful);
+  EXPECT_EQ(http.Requests.size(), 1U);
+  EXPECT_TRUE(logged.Contains("Loading resource \"posters\" from local cache..."));
+}
+
+TEST_F(AssetsServiceTest, AFileThatIsNoPictureFailsTheLoadWith200) {
+  Start();
+  const auto request = service->LoadTexture("posters");
+  EXPECT_FALSE(request->IsSuccessful);
+  EXPECT_EQ(request->StatusCode, AssetsRequestStatusCode::ResourceLoadFailed);
+  EXPECT_EQ(request->Error, "Requested texture cannot be loaded. Make sure it is encoded as jpg or png.");
+  EXPECT_EQ(request->LoadedTexture, nullptr);
+}
+
+TEST_F(AssetsServiceTest, AShippedCopyNewEnoughIsLoadedWithoutAsking) {
+  FileUtility::SetPaths({.PersistentDataPath = folder.Path() / "data", .StreamingAssetsPath = folder.Path() / "ship"});
+  std::filesystem::create_directories(folder.Path() / "ship" / "shipped");
+  std::ofstream(folder.Path() / "ship" / "shipped" / "badge.png", std::ios::binary) << Picture;
+  Start();
+  const auto request = service->LoadTexture("badge", std::nullopt, nullptr, nullptr);
+  EXPECT_TRUE(request->IsSuccessful) << request->Error;
+  EXPECT_TRUE(http.Requests.empty());
+  EXPECT_TRUE(logged.Contains("Resource \"badge\" version in streaming assets is higher than required."));
+}
+
+TEST_F(AssetsServiceTest, ASecondLoadWhileTheFirstDownloadsFailsWith402AndACancelEndsTheFirstOnce) {
+  Start();
+  http.HoldDownloads = true;
+  int firstFinished = 0;
+  const auto first = service->LoadTexture("posters", std::nullopt, [&](TextureRequest&) { ++firstFinished; });
+  EXPECT_EQ(first->State, AssetRequestState::Downloading);
+  EXPECT_TRUE(service->IsDownloadingResource("posters"));
+  EXPECT_EQ(service->GetCurrentDownloadRequest("posters"), first);
+
+  const auto second = service->LoadTexture("posters");
+  EXPECT_TRUE(second->IsDone);
+  EXPECT_EQ(second->StatusCode, AssetsRequestStatusCode::AlreadyDownloading);
+  EXPECT_THAT(second->Error, testing::EndsWith("before starting the download. "));
+
+  // Cancelling a request that only reads a file changes nothing.
+  second->CancelDownload();
+  EXPECT_TRUE(logged.Contains("Cannot cancel request which is currently not downloading file."));
+
+  service->CancelDownload("posters");
+  loop.RunFrame(Tavrin::TimeSpan::FromMilliseconds(16));
+  EXPECT_TRUE(first->IsDone);
+  EXPECT_FALSE(first->IsSuccessful);
+  EXPECT_EQ(first->StatusCode, AssetsRequestStatusCode::ClientClosedRequest);
+  EXPECT_EQ(first->Error, "Client closed the request.");
+  EXPECT_EQ(firstFinished, 1);
+  EXPECT_FALSE(service->IsDownloadingResource("posters"));
+}
+
+TEST_F(AssetsServiceTest, ABundleUnpacksIntoACatalogOnTheNextFrameAndIsThenTakenFromMemory) {
+  Start();
+  contentType = "application/gzip";
+  body = Bundle({{"prefabs/Lighthouse.json", "{}"}, {"icons/Beacon.png", Picture}});
+  const auto request = service->LoadBundle("scenery");
+  EXPECT_EQ(request->State, AssetRequestState::Loading);
+  loop.RunFrame(Tavrin::TimeSpan::FromMilliseconds(16));
+  ASSERT_TRUE(request->IsSuccessful) << request->Error;
+  ASSERT_NE(request->Bundle, nullptr);
+  EXPECT_EQ(request->Bundle->Name(), "scenery");
+  EXPECT_TRUE(request->Bundle->Catalog().Find("Beacon", Tavrin::AssetKind::Image));
+
+  // The variant names the loaded bundle, so it is handed over at once.
+  const auto again = service->LoadBundle("scenery");
+  EXPECT_TRUE(again->IsSuccessful);
+  EXPECT_EQ(again->Bundle, request->Bundle);
+  EXPECT_TRUE(logged.Contains("Loading asset bundle \"scenery\" from memory..."));
+
+  // The same archive under another resource is the same bundle, which is loaded already.
+  const auto twice = service->LoadTemporaryBundle("https://cdn.example/scenery.tar.gz", 1);
+  loop.RunFrame(Tavrin::TimeSpan::FromMilliseconds(16));
+  EXPECT_EQ(twice->StatusCode, AssetsRequestStatusCode::ResourceLoadFailed);
+  EXPECT_EQ(twice->Error, "Requested asset bundle cannot be loaded. Make sure it has not been loaded already.");
+
+  const auto folder = request->Bundle->Folder();
+  request->Bundle->Unload();
+  EXPECT_FALSE(std::filesystem::exists(folder));
+  EXPECT_EQ(Tavrin::AssetBundle::Loaded("scenery"), nullptr);
+}
+
+TEST(AssetBundle, AnEntryThatWouldLeaveItsFolderRefusesTheWholeBundle) {
+  const Tavrin::Testing::TemporaryFolder folder;
+  for (const std::string name : {"../outside.json", "/etc/outside.json", "inner/../../outside.json"}) {
+    std::ofstream(folder.Path() / "evil.tar.gz", std::ios::binary) << Bundle({{"fine.json", "{}"}, {name, "{}"}});
+    EXPECT_EQ(Tavrin::AssetBundle::LoadFromFile(folder.Path() / "evil.tar.gz"), nullptr) << name;
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "outside.json"));
+  }
+  std::ofstream(folder.Path() / "plain.tar.gz", std::ios::binary) << "not an archive";
+  EXPECT_EQ(Tavrin::AssetBundle::LoadFromFile(folder.Path() / "plain.tar.gz"), nullptr);
+}
+
+TEST_F(AssetsServiceTest, ATemporaryTextureIsKeptByUrlAndReadBackWithoutAsking) {
+  Start();
+  body = Picture;
+  const std::string url = "https://cdn.example/creatives/icon.png";
+  const auto first = service->LoadTemporaryTexture(url, 1, {.Format = 25});
+  EXPECT_TRUE(first->IsSuccessful) << first->Error;
+  EXPECT_EQ(first->LoadedTexture->Format, 25);
+  EXPECT_TRUE(logged.Contains("Current platform does not support this format 25. The texture will be decompressed."));
+  const auto second = service->LoadTemporaryTexture(url, 1);
+  EXPECT_TRUE(second->IsSuccessful);
+  EXPECT_EQ(http.Requests.size(), 1U);
+  EXPECT_TRUE(logged.Contains("Will load resource '" + url + "' from local cache under path 'Temp/icon_"));
+}
 
 TEST_F(AssetsServiceTest, ADownloadIsStoredWithTheExtensionOfItsTypeAndFoundAgainAfterARestart) {
   Start();
