@@ -116,7 +116,7 @@ std::string ExtensionOfContentType(std::string_view contentType) {
 
 namespace Cache {
 
-std::optional<AssetMetadata> ReadMeta(std::string_view key) {
+std::optional<AssetMetadata> ReadMeta(std::string_view key, std::optional<std::string_view> url) {
   const fs::path path = Global(MetaPathOf(key));
   std::error_code error;
   if (!fs::is_regular_file(path, error)) {
@@ -124,7 +124,12 @@ std::optional<AssetMetadata> ReadMeta(std::string_view key) {
   }
   std::ifstream file(path, std::ios::binary);
   if (!file) {
-    Log::WarningFormat("Could not read meta file due to: {0}.", "access denied");
+    if (url) {
+      Log::WarningFormat("{0}: {1} for url `{2}` during cache retrieval.", "UnauthorizedAccessException",
+                         "access denied", *url);
+    } else {
+      Log::WarningFormat("Could not read meta file due to: {0}.", "access denied");
+    }
     return std::nullopt;
   }
   std::stringstream text;
@@ -277,7 +282,7 @@ std::optional<std::vector<Listed>> ListCachedFiles(std::string_view folder) {
 
 CachedUrl GetCachedFilePathForUrl(std::string_view url, std::uint32_t version) {
   const std::string key = AssetsUtility::GetTemporaryCachePathForUrl(url);
-  const auto meta = ReadMeta(key);
+  const auto meta = ReadMeta(key, url);
   std::error_code error;
   if (!meta || !fs::is_regular_file(Global(key + meta->fileExtension), error)) {
     return {};

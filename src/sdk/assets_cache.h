@@ -45,7 +45,8 @@ namespace Cache {
 inline constexpr std::string_view MetaExtension = ".meta";
 
 // Paths are relative to the persistent data folder.
-std::optional<AssetMetadata> ReadMeta(std::string_view key);
+// A record that the game may not read is logged as the lookup of the URL when one is given.
+std::optional<AssetMetadata> ReadMeta(std::string_view key, std::optional<std::string_view> url = {});
 // False when it could not be written, with the reason.
 bool WriteMeta(std::string_view key, const AssetMetadata& meta, std::error_code& error);
 // The data file of a key: the key with its recorded extension; none without a record.

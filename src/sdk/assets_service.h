@@ -19,6 +19,7 @@
 #include "sdk/config.h"
 #include "sdk/core_service.h"
 #include "sdk/file_download.h"
+#include "sdk/selector_attribute.h"
 
 namespace Ombrel {
 
@@ -52,6 +53,8 @@ BOOST_DESCRIBE_STRUCT(AssetsResource, (), (identifier, defaultVariant, variants)
 
 struct AssetsConfigNode final : ConfigNodeOf<AssetsConfigNode> {
   static constexpr std::string_view ConfigKey = "CoreAssets";
+  static constexpr std::string_view DefaultNodeFileName = "Assets Config Node";
+  static constexpr std::string_view MenuEntry = "Core/Assets/Config Node";
 
   std::int32_t timeout = 60000;
   // Days a temporary file may go unused before a start removes it.
@@ -60,6 +63,19 @@ struct AssetsConfigNode final : ConfigNodeOf<AssetsConfigNode> {
   std::vector<AssetsResource> resources;
 };
 BOOST_DESCRIBE_STRUCT(AssetsConfigNode, (), (timeout, temporaryResourcesRetention, serverConfig, resources))
+
+// For the editing tools: a field that names a configured resource, and one that names a variant of it.
+inline ConfigValueSelectorAttribute AssetsResourceSelectorAttribute() {
+  return {"CoreAssets/resources", "identifier"};
+}
+class AssetsResourceVariantSelectorAttribute final : public SelectorAttribute {
+ public:
+  // Empty until the tools fill it.
+  const std::vector<std::string>& Elements() override { return elements; }
+
+ private:
+  std::vector<std::string> elements;
+};
 
 namespace AssetsRequestStatusCode {
 inline constexpr int Success = 0;
