@@ -37,6 +37,8 @@ class ConfigTools {
   static constexpr std::string_view LastCounterPatchFilename = "lastCounterPatch.json";
   static constexpr std::string_view LastPatchIdKey = "Core_LastPatchId";
   static constexpr std::string_view PatchedConfigHashKey = "Core_PatchedConfigHash";
+  // Reserved for a decompressed copy of the shipped configuration; nothing writes it.
+  static constexpr std::string_view DecompressedCachedConfigFilename = "cached_config.json";
 
   // The folder that holds the shipped "Core/" files, and the store of the patch's id and hash. Forgets the cache. A
   // configuration file in the streaming assets folder, when one is given, is read only where a load prefers it.

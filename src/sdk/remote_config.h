@@ -131,6 +131,7 @@ class FirebaseRemoteConfigHandler final : public IRemoteConfigHandler {
 // The plugins handler's settings: the remote parameter of the plugins service that carries the library's patch.
 struct PluginsRemoteHandlerConfig final : ConfigNodeOf<PluginsRemoteHandlerConfig> {
   static constexpr std::string_view ConfigKey = "PluginsRemoteHandlerConfig";
+  static constexpr std::string_view DefaultNodeFileName = "Plugins Remote Handler Config Node";
 
   std::string coreDiffKey = "CORE_CONFIG_DIFF";
 };
