@@ -15,6 +15,7 @@ namespace Ombrel {
 
 struct ActivityConfig final : ConfigNodeOf<ActivityConfig> {
   static constexpr std::string_view ConfigKey = "activityConfig";
+  static constexpr std::string_view DefaultNodeFileName = "Activity Config Node";
 
   std::string activityStateKey;
 };

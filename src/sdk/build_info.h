@@ -13,6 +13,7 @@ namespace Ombrel {
 
 struct BuildInfoConfigNode final : ConfigNodeOf<BuildInfoConfigNode> {
   static constexpr std::string_view ConfigKey = "BuildInfo";
+  static constexpr std::string_view DefaultNodeFileName = "Build Info Config Node";
 
   std::string infoString = "N/A";
   std::string version;

@@ -11,6 +11,7 @@ namespace Ombrel {
 
 struct InputConfig final : ConfigNodeOf<InputConfig> {
   static constexpr std::string_view ConfigKey = "inputConfig";
+  static constexpr std::string_view DefaultNodeFileName = "Input Config Node";
 
   bool createEventSystem = true;
 };
