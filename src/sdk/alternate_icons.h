@@ -11,6 +11,10 @@
 namespace Ombrel {
 
 struct AlternateIcon {
+  // What the editing tools say beside each field.
+  static constexpr std::string_view NameHint = "Alternate icon names needs differ to each other";
+  static constexpr std::string_view TexturePathHint = "e.g. 'Assets/Textures/Icons/IconVariant1.png'";
+
   std::string alternateIconName;
   // The picture that a build makes the icon from.
   std::string iconTexturePath;
