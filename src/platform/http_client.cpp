@@ -19,11 +19,15 @@ std::vector<std::string> HttpResponse::HeaderValues(std::string_view name) const
 Task<HttpResponse> RecordingHttpClient::Send(HttpRequest request, CancellationToken cancellation) {
   cancellation.ThrowIfCancelled();
   Requests.push_back(request);
-  if (Answer) {
-    co_return Answer(request);
-  }
   HttpResponse response;
-  response.Failure = "There is no network";
+  if (Answer) {
+    response = Answer(request);
+  } else {
+    response.Failure = "There is no network";
+  }
+  if (!response.Failure.empty() && response.FailureKind == HttpFailureKind::None) {
+    response.FailureKind = HttpFailureKind::NoConnection;
+  }
   co_return response;
 }
 
@@ -63,6 +67,9 @@ Task<HttpDownloadResult> RecordingHttpClient::Download(HttpDownload download, Ca
     response = Answer(download.Request);
   } else {
     response.Failure = "There is no network";
+  }
+  if (!response.Failure.empty() && response.FailureKind == HttpFailureKind::None) {
+    response.FailureKind = HttpFailureKind::NoConnection;
   }
   if (download.Progress && response.IsSuccess()) {
     const auto size = static_cast<std::int64_t>(response.Body.size());

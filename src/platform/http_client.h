@@ -2,9 +2,11 @@
 // the main thread, so code that awaits one carries on where it began.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -25,12 +27,29 @@ struct HttpRequest {
   HttpHeaders Headers;
   std::string ContentType;
   std::string Body;
+  // How long the whole exchange may take before it fails as timed out; none leaves only the network's own limit.
+  std::optional<std::chrono::milliseconds> Timeout;
+  // Off, a redirect comes back as the answer it is, with its Location header.
+  bool FollowRedirects = true;
+};
+
+// Why no answer came, for callers that treat a lost connection unlike a refused address.
+enum class HttpFailureKind {
+  None = 0,
+  // The host could not be reached or the line dropped before an answer.
+  NoConnection = 1,
+  // The request's time-out passed first.
+  TimedOut = 2,
+  // Anything else: an address that is not fetched, a broken answer.
+  Other = 3,
 };
 
 struct HttpResponse {
   // Why no answer came: the address, the connection or the server failed. Empty when an answer came, whatever its
   // status.
   std::string Failure;
+  // None exactly when `Failure` is empty.
+  HttpFailureKind FailureKind = HttpFailureKind::None;
   int StatusCode = 0;
   std::string Reason;
   HttpHeaders Headers;
@@ -85,7 +104,8 @@ class RecordingHttpClient final : public IHttpClient {
   Task<HttpResponse> Send(HttpRequest request, CancellationToken cancellation = {}) override;
   Task<HttpDownloadResult> Download(HttpDownload download, CancellationToken cancellation = {}) override;
 
-  // Answers a request; without it every request fails as though there were no network.
+  // Answers a request; without it every request fails as though there were no network. An answer whose `Failure` is
+  // set and whose kind is not fails as no connection.
   std::function<HttpResponse(const HttpRequest& request)> Answer;
   std::vector<HttpRequest> Requests;
   bool HoldDownloads = false;

@@ -15,11 +15,35 @@ std::string ToStd(const QByteArray& bytes) {
   return bytes.toStdString();
 }
 
-HttpResponse ReadReply(QNetworkReply& reply, bool withBody = true) {
+HttpFailureKind KindOf(QNetworkReply::NetworkError error, bool timeLimited) {
+  switch (error) {
+    case QNetworkReply::TimeoutError:
+      return HttpFailureKind::TimedOut;
+    // A transfer time-out aborts the reply; a cancelled request never reads its reply.
+    case QNetworkReply::OperationCanceledError:
+      return timeLimited ? HttpFailureKind::TimedOut : HttpFailureKind::Other;
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::UnknownNetworkError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyConnectionClosedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProxyTimeoutError:
+      return HttpFailureKind::NoConnection;
+    default:
+      return HttpFailureKind::Other;
+  }
+}
+
+HttpResponse ReadReply(QNetworkReply& reply, bool withBody = true, bool timeLimited = false) {
   HttpResponse response;
   const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
   if (!status.isValid()) {
     response.Failure = reply.errorString().toStdString();
+    response.FailureKind = KindOf(reply.error(), timeLimited);
     return response;
   }
   response.StatusCode = status.toInt();
@@ -53,6 +77,7 @@ class QtHttpClient final : public IHttpClient {
     if (auto refusal = RefusalOf(url, request.Url); !refusal.empty()) {
       HttpResponse refused;
       refused.Failure = std::move(refusal);
+      refused.FailureKind = HttpFailureKind::Other;
       source.SetResult(std::move(refused));
       return source.GetTask();
     }
@@ -68,15 +93,19 @@ class QtHttpClient final : public IHttpClient {
     if (!request.ContentType.empty()) {
       message.setHeader(QNetworkRequest::ContentTypeHeader, QString::fromStdString(request.ContentType));
     }
+    ApplyLimits(request, message);
     QNetworkReply* reply = network.sendCustomRequest(message, QByteArray::fromStdString(request.Method),
                                                      QByteArray::fromStdString(request.Body));
 
     auto registration = AbortOnCancel(cancellation, source, reply);
-    QObject::connect(reply, &QNetworkReply::finished, &network, [this, reply, source, registration]() mutable {
-      registration.reset();
-      mainThread.Post([source, response = ReadReply(*reply)]() mutable { source.SetResult(std::move(response)); });
-      reply->deleteLater();
-    });
+    QObject::connect(reply, &QNetworkReply::finished, &network,
+                     [this, reply, source, registration, timeLimited = request.Timeout.has_value()]() mutable {
+                       registration.reset();
+                       mainThread.Post([source, response = ReadReply(*reply, true, timeLimited)]() mutable {
+                         source.SetResult(std::move(response));
+                       });
+                       reply->deleteLater();
+                     });
     return source.GetTask();
   }
 
@@ -86,6 +115,7 @@ class QtHttpClient final : public IHttpClient {
     if (auto refusal = RefusalOf(url, download.Request.Url); !refusal.empty()) {
       HttpDownloadResult refused;
       refused.Response.Failure = std::move(refusal);
+      refused.Response.FailureKind = HttpFailureKind::Other;
       source.SetResult(std::move(refused));
       return source.GetTask();
     }
@@ -97,6 +127,7 @@ class QtHttpClient final : public IHttpClient {
     for (const auto& [name, value] : download.Request.Headers) {
       message.setRawHeader(QByteArray::fromStdString(name), QByteArray::fromStdString(value));
     }
+    ApplyLimits(download.Request, message);
     QNetworkReply* reply = network.get(message);
     struct Transfer {
       QFile File;
@@ -129,10 +160,11 @@ class QtHttpClient final : public IHttpClient {
           }
         });
     QObject::connect(
-        reply, &QNetworkReply::finished, &network, [this, reply, source, registration, transfer]() mutable {
+        reply, &QNetworkReply::finished, &network,
+        [this, reply, source, registration, transfer, timeLimited = download.Request.Timeout.has_value()]() mutable {
           registration.reset();
           HttpDownloadResult result;
-          result.Response = ReadReply(*reply, false);
+          result.Response = ReadReply(*reply, false, timeLimited);
           result.WriteError = transfer->WriteError;
           if (transfer->File.isOpen() && !transfer->File.flush()) {
             result.WriteError = std::make_error_code(std::errc::io_error);
@@ -152,6 +184,15 @@ class QtHttpClient final : public IHttpClient {
   }
 
  private:
+  static void ApplyLimits(const HttpRequest& request, QNetworkRequest& message) {
+    if (request.Timeout) {
+      message.setTransferTimeout(static_cast<int>(std::max<std::int64_t>(request.Timeout->count(), 1)));
+    }
+    if (!request.FollowRedirects) {
+      message.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    }
+  }
+
   // Ends the task at once; the abort is queued to Qt's thread, since cancelling may happen anywhere.
   template <typename Result>
   std::shared_ptr<CancellationRegistration> AbortOnCancel(const CancellationToken& cancellation,
