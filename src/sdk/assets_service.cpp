@@ -508,15 +508,27 @@ void AssetsService::DownloadTemporaryResource(const std::string& url, std::uint3
   Log::InfoFormat("Downloading resource \"{0}\" from remote server...", url);
   // The extension-free key, so that the new record replaces an outdated one.
   auto request = AssetFileDownloadRequest::Create(http, url, key, resourceVersion, node->timeout);
+  temporaryDownloads.push_back(request);
+  const auto release = [this](const std::shared_ptr<AssetFileDownloadRequest>& done) {
+    std::erase(temporaryDownloads, done);
+  };
   request->StartDownload(
       std::move(progressChangedTo),
-      [this, succeeded = std::move(succeeded)](const std::shared_ptr<AssetFileDownloadRequest>& done) {
-        Cache::MarkUsed(*done->DownloadedFileLocation, clock.UtcNow());
+      [this, release, succeeded = std::move(succeeded)](const std::shared_ptr<AssetFileDownloadRequest>& done) {
+        const auto keep = done;
+        release(done);
+        Cache::MarkUsed(*keep->DownloadedFileLocation, clock.UtcNow());
         if (succeeded) {
-          succeeded(done);
+          succeeded(keep);
         }
       },
-      std::move(failed));
+      [release, failed = std::move(failed)](const std::shared_ptr<AssetFileDownloadRequest>& done) {
+        const auto keep = done;
+        release(done);
+        if (failed) {
+          failed(keep);
+        }
+      });
 }
 
 bool AssetsService::IsTemporaryResourceUpToDate(const std::string& url, std::uint32_t resourceVersion) const {

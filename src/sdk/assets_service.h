@@ -289,6 +289,8 @@ class AssetsService final : public CoreService, public IAssetsService {
   // The variant's running download, by cache path.
   std::map<std::string, std::shared_ptr<AssetRequest>, std::less<>> downloads;
   std::map<std::string, std::shared_ptr<AssetFileDownloadRequest>, std::less<>> fileDownloads;
+  // Temporary downloads under way: nobody else holds them, and a request that goes reports nothing.
+  std::vector<std::shared_ptr<AssetFileDownloadRequest>> temporaryDownloads;
 };
 
 }  // namespace Ombrel
