@@ -1,10 +1,12 @@
 #include "sdk/config_tools.h"
 
+#include <boost/json/serialize.hpp>
 #include <fmt/format.h>
 
 #include "base/codecs.h"
 #include "base/crypto.h"
 #include "base/file_system.h"
+#include "base/json.h"
 #include "base/strings.h"
 #include "sdk/files.h"
 #include "sdk/property_tree_json.h"
@@ -17,6 +19,7 @@ std::filesystem::path resourceFolder;
 std::filesystem::path streamingFolder;
 Tavrin::Preferences* preferences = nullptr;
 std::shared_ptr<Config> lastLoadedConfig;
+std::string nodeReplacements;
 std::weak_ptr<Config> liveConfig;
 bool configFileUnchanged = false;
 
@@ -97,6 +100,7 @@ void ConfigTools::Setup(std::filesystem::path resources, Tavrin::Preferences* st
   streamingFolder = std::move(streamingAssets);
   preferences = store;
   lastLoadedConfig.reset();
+  nodeReplacements.clear();
   configFileUnchanged = false;
 }
 
@@ -160,9 +164,30 @@ std::optional<std::string> ConfigTools::LoadConfigText(bool preferFile) {
   return text;
 }
 
+void ConfigTools::SetNodeReplacements(std::string jsonObject) {
+  nodeReplacements = std::move(jsonObject);
+  lastLoadedConfig.reset();
+}
+
 std::shared_ptr<Config> ConfigTools::LoadConfigFromText(std::optional<std::string_view> text) {
   if (!text) {
     return std::make_shared<Config>();
+  }
+  std::string replaced;
+  if (!nodeReplacements.empty()) {
+    try {
+      Tavrin::JsonValue shipped = Tavrin::ParseJson(*text);
+      const Tavrin::JsonValue replacements = Tavrin::ParseJson(nodeReplacements);
+      if (shipped.is_object() && replacements.is_object()) {
+        for (const auto& [key, node] : replacements.get_object()) {
+          shipped.get_object()[key] = node;
+        }
+        replaced = boost::json::serialize(shipped);
+        text = replaced;
+      }
+    } catch (const Tavrin::JsonError& error) {
+      Log::ErrorFormat("The configuration's replacement nodes are no JSON object and were left out: {}", error.what());
+    }
   }
   std::shared_ptr<Config> config;
   try {

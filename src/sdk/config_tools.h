@@ -40,10 +40,15 @@ class ConfigTools {
   // Reserved for a decompressed copy of the shipped configuration; nothing writes it.
   static constexpr std::string_view DecompressedCachedConfigFilename = "cached_config.json";
 
-  // The folder that holds the shipped "Core/" files, and the store of the patch's id and hash. Forgets the cache. A
-  // configuration file in the streaming assets folder, when one is given, is read only where a load prefers it.
+  // The folder that holds the shipped "Core/" files, and the store of the patch's id and hash. Forgets the cache and
+  // the replacement nodes. A configuration file in the streaming assets folder, when one is given, is read only where
+  // a load prefers it.
   static void Setup(std::filesystem::path resources, Tavrin::Preferences* preferences,
                     std::filesystem::path streamingAssets = {});
+
+  // A JSON object whose top-level nodes take the place of the shipped nodes of the same key in every later load, for a
+  // drive's or a test's own settings; empty for none. Forgets the cache.
+  static void SetNodeReplacements(std::string jsonObject);
 
   // The cached configuration, loading it the first time or when forced.
   static std::shared_ptr<Config> LoadConfig(bool force = false);
