@@ -102,6 +102,7 @@ int Play(const Options& options) {
                    .Devices = &host.Devices(),
                    .HitTest = [&host](glm::vec2 point) { return host.HitTest(point); },
                    .CanvasSize = [&host] { return host.CanvasSize(); },
+                   .WindowPixels = [&host] { return host.WindowPixels(); },
                    .Links = links.get(),
                    .Notifications = notifications.get()});
   static_cast<void>(driver);

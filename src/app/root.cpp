@@ -79,6 +79,19 @@ Task<> PlayWhenDecoded(Task<std::shared_ptr<AudioClip>> decoded, std::weak_ptr<A
 
 }  // namespace
 
+std::string ReadConfigReplacements(const std::optional<std::filesystem::path>& content) {
+  if (!content) {
+    return {};
+  }
+  const std::filesystem::path file = *content / "config" / "sdk.json";
+  try {
+    return RealFileSystem().Exists(file) ? RealFileSystem().Read(file).value_or(std::string()) : std::string();
+  } catch (const std::exception& error) {
+    ReportError(error.what());
+    return {};
+  }
+}
+
 AnalyticsProfileFactory ReadAnalyticsProfileFactory(const std::optional<std::filesystem::path>& content) {
   const std::filesystem::path relative = std::filesystem::path("config") / "analytics_profiles.json";
   const std::filesystem::path file =
@@ -264,7 +277,22 @@ void Root::StartPublisherLibrary() {
                                        .Assets = &settings.Assets,
                                        .SystemLanguage = {},
                                        .DeviceLanguage = settings.Device.Language,
-                                       .ApplicationIdentifier = std::string(ApplicationIdentifier)};
+                                       .ApplicationIdentifier = std::string(ApplicationIdentifier),
+                                       .ConfigReplacements = ReadConfigReplacements(settings.Content),
+                                       .CrossPromo = {.Http = nullptr,
+                                                      .Loop = nullptr,
+                                                      .Packages = &packageManager,
+                                                      .Reachability = &networkReachability,
+                                                      .Region = settings.Device.Country,
+                                                      .DeviceModel = settings.Device.Model,
+                                                      .OperatingSystem = settings.Device.OperatingSystem,
+                                                      .Screen = [pixels = settings.WindowPixels] {
+                                                        const glm::ivec2 size = pixels ? pixels() : glm::ivec2(0, 0);
+                                                        if (size.x <= 0 || size.y <= 0) {
+                                                          return Ombrel::CrossPromo::ScreenSize{};
+                                                        }
+                                                        return Ombrel::CrossPromo::ScreenSize{size.x, size.y};
+                                                      }}};
   Ombrel::StartShippedLibrary(platforms, settings.DataFolder, GeneratedFolder());
   if (!Ombrel::Core::IsInitialized()) {
     throw std::runtime_error("The publisher's library did not start");

@@ -36,6 +36,8 @@
 #include "platform/app_links.h"
 #include "platform/clipboard.h"
 #include "platform/crash_reports.h"
+#include "platform/packages.h"
+#include "platform/reachability.h"
 #include "platform/remote_config_platform.h"
 #include "platform/review_flow.h"
 #include "screens/loading/account_manager.h"
@@ -81,6 +83,8 @@ struct RootSettings {
   std::function<SceneObject*(glm::vec2)> HitTest;
   // The canvas's size in its units, 1080 high; the reference 1920 x 1080 when not given.
   std::function<glm::vec2()> CanvasSize;
+  // The window's size in pixels, zero without a window; 1920 x 1080 when not given or zero.
+  std::function<glm::ivec2()> WindowPixels;
   // Opens web addresses; none leaves links unopened.
   ILinkOpener* Links = nullptr;
   // Where the game server answers requests; a thread of its own when none. A drive of the game on a virtual clock
@@ -98,6 +102,10 @@ struct RootSettings {
   IHttpClient* Http = nullptr;
   IWebSocketFactory* Sockets = nullptr;
 };
+
+// The library's nodes that `content`'s config/sdk.json names, to take the place of the shipped ones; empty for none.
+// An unreadable file is reported and leaves the shipped nodes.
+std::string ReadConfigReplacements(const std::optional<std::filesystem::path>& content);
 
 // The collector's profiles, content/config/analytics_profiles.json or the one in `content`, for the connection's server
 // type. Unreadable profiles are reported, and leave every server type without one.
@@ -187,6 +195,8 @@ class Root final : public ARoot {
   DesktopCrashReportPlatform crashReportPlatform;
   DesktopReviewFlowPlatform reviewFlowPlatform;
   DesktopAppLinksPlatform appLinksPlatform;
+  DesktopPackageManager packageManager;
+  DesktopNetworkReachability networkReachability;
   // The library's downloads, where the settings bring no client.
   std::unique_ptr<IHttpClient> libraryHttp;
   // What the tester overlay copies to.

@@ -8,6 +8,7 @@
 #include "sdk/config_tools.h"
 #include "sdk/consent_service.h"
 #include "sdk/crash_reports.h"
+#include "sdk/cross_promo/cross_promo_service.h"
 #include "sdk/data_service.h"
 #include "sdk/files.h"
 #include "sdk/firebase.h"
@@ -233,6 +234,24 @@ ServiceCatalog ShippedServices(const SdkPlatforms& platforms) {
          .RequiredServices = Names{},
          .InitializeAfterServices = Names{"Ombrel.Engine.IFrameHostService", std::string(TesterGUIService::Identity)}});
   }
+  if (platforms.Frames) {
+    CrossPromo::CrossPromoPlatform crossPromo = platforms.CrossPromo;
+    crossPromo.Http = crossPromo.Http ? crossPromo.Http : platforms.Http;
+    crossPromo.Loop = crossPromo.Loop ? crossPromo.Loop : platforms.Frames;
+    catalog.Services.push_back(
+        {.ClassName = std::string(CrossPromo::CrossPromoService::ClassName),
+         .Identity = "",
+         .Create =
+             [crossPromo, advertising = platforms.AdvertisingId ? platforms.AdvertisingId
+                                                                : std::make_shared<DesktopAdvertisingIdService>()] {
+               return std::make_shared<CrossPromo::CrossPromoService>(crossPromo,
+                                                                      [advertising] { return advertising; });
+             },
+         .RequiredServices = Names{},
+         .InitializeAfterServices =
+             Names{"Ombrel.Assets.IAssetsService", "Ombrel.Privacy.IConsentService", "Ombrel.Engine.IFrameHostService",
+                   "Ombrel.Metadata.IApplicationMetadataService"}});
+  }
   catalog.Services.push_back(
       DeclareService<TesterGUILauncherService>(std::string(TesterGUILauncherService::ClassName), "", Names{}));
   catalog.Services.push_back(DeclareService<AlternateIconLiveTestService>(
@@ -252,6 +271,7 @@ void StartShippedLibrary(const SdkPlatforms& platforms, const std::filesystem::p
   ThreadUtility::SetMainThreadId();
   FileUtility::SetPaths({.DataPath = resources, .PersistentDataPath = dataFolder});
   ConfigTools::Setup(resources, platforms.Preferences);
+  ConfigTools::SetNodeReplacements(platforms.ConfigReplacements);
   CoreModuleInfo::Setup(resources);
   FontUtility::SetFonts(platforms.Fonts);
   Core::Setup(ShippedServices(platforms));

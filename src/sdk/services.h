@@ -18,6 +18,7 @@
 #include "platform/remote_config_platform.h"
 #include "platform/review_flow.h"
 #include "sdk/core.h"
+#include "sdk/cross_promo/platform.h"
 #include "sdk/usercentrics.h"
 
 namespace Ombrel {
@@ -50,6 +51,10 @@ struct SdkPlatforms {
   // Two letters of ISO 639, such as "fr"; empty when the system does not say.
   std::string DeviceLanguage;
   std::string ApplicationIdentifier;
+  // A JSON object whose nodes take the place of the shipped configuration's nodes of the same key; empty for none.
+  std::string ConfigReplacements;
+  // The device as cross-promotion sees it; its client and loop default to `Http` and `Frames`.
+  CrossPromo::CrossPromoPlatform CrossPromo;
 };
 
 // The slots, services and remote-configuration handlers, in start order. The platforms must outlive the services.

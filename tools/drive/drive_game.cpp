@@ -65,6 +65,7 @@ DriveGame::DriveGame(const DriveOptions& options)
                           .Devices = &host->Devices(),
                           .HitTest = [this](glm::vec2 point) { return host->HitTest(point); },
                           .CanvasSize = [this] { return host->CanvasSize(); },
+                          .WindowPixels = [this] { return host->WindowPixels(); },
                           .ServerWorker = &serverWorker,
                           .Seed = options.Seed,
                           .Content = options.Content,

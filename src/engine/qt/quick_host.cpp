@@ -370,6 +370,14 @@ glm::vec2 QuickHost::CanvasSize() const {
   return {self->canvas->width(), self->canvas->height()};
 }
 
+glm::ivec2 QuickHost::WindowPixels() const {
+  if (self->options.Shown != Display::Window || !self->window) {
+    return {0, 0};
+  }
+  const double ratio = self->window->devicePixelRatio();
+  return {static_cast<int>(self->window->width() * ratio), static_cast<int>(self->window->height() * ratio)};
+}
+
 void QuickHost::Step(TimeSpan elapsed) {
   auto& host = *self;
   host.lastGameTime = TimeSpan();

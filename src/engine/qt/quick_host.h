@@ -72,6 +72,8 @@ class QuickHost {
   InputBlocker& Blocker();
   IFontLibrary& Fonts();
   glm::vec2 CanvasSize() const;
+  // The shown window's size in device pixels; zero when nothing is shown.
+  glm::ivec2 WindowPixels() const;
 
   // One frame that lasted `elapsed`: the loop runs, the look's animations move on as much, and events are handled.
   void Step(TimeSpan elapsed);

@@ -1,0 +1,117 @@
+// The library's service that runs cross-promotion: it reads the module's configuration, makes the installed-app
+// filter, the waterfall source and the click and impression targets, owns one controller per unit kind and the
+// creative download manager, asks for the queues, and is where the units ask for ads and report clicks and
+// impressions.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "sdk/core_service.h"
+#include "sdk/cross_promo/ad_filter.h"
+#include "sdk/cross_promo/ad_queue.h"
+#include "sdk/cross_promo/assets_download_manager.h"
+#include "sdk/cross_promo/controllers.h"
+#include "sdk/cross_promo/interfaces.h"
+#include "sdk/cross_promo/platform.h"
+#include "sdk/cross_promo/priority_queue.h"
+#include "sdk/usercentrics.h"
+
+namespace Ombrel::CrossPromo {
+
+struct ClickTargetType {
+  std::string Name;
+  std::function<std::shared_ptr<IClickTarget>()> Create;
+};
+
+struct ImpressionTargetType {
+  std::string Name;
+  std::function<std::shared_ptr<IImpressionTarget>()> Create;
+};
+
+// The concrete targets of this build, in the order the service makes them.
+std::vector<ClickTargetType>& ClickTargetTypes();
+std::vector<ImpressionTargetType>& ImpressionTargetTypes();
+
+// Registers the waterfall sources under their full names, so that configuration can name one.
+void RegisterWaterfallSources();
+
+class CrossPromoService final : public ICoreService, public IAdQueueHost {
+ public:
+  static constexpr std::string_view ClassName = "Ombrel.CrossPromo.CrossPromoService";
+
+  // The platform becomes the module's for the process. Without an advertising-id service the id stays zero.
+  CrossPromoService(CrossPromoPlatform platform, std::function<std::shared_ptr<IAdvertisingIdService>()> advertising);
+  ~CrossPromoService() override;
+
+  bool IsInitialized() const override { return initialized; }
+  void Initialize() override;
+  void Deinitialize() override;
+  std::string ServiceTypeName() const override { return std::string(ClassName); }
+
+  void PrepareQueues();
+
+  // A kind outside the enumeration is an out-of-range error naming "adUnit".
+  IAdUnitController& GetAdUnitController(AdUnit unit);
+  const AdUnitConfiguration* GetAdUnitConfiguration(AdUnit unit) const override;
+
+  bool IsAdAvailable(AdUnit unit);
+  bool IsAdAvailable(AdUnit unit, const std::string& placement);
+  std::shared_ptr<IAd> GetAd(AdUnit unit);
+  std::shared_ptr<IAd> GetAd(AdUnit unit, const std::string& placement);
+  bool IsFullscreenAdCurrentlyDisplayed();
+  bool IsAppOffline() const;
+
+  Tavrin::Task<std::string> GetAdvertisingId();
+  Tavrin::Task<std::optional<SelectorData>> GetPatternSelectorDataAsync(AdUnit unit,
+                                                                        Tavrin::CancellationToken cancellation,
+                                                                        std::optional<double> timeoutSeconds);
+  Tavrin::Task<std::optional<SelectorData>> GetPatternSelectorDataAsync(AdUnit unit, std::string queueName,
+                                                                        Tavrin::CancellationToken cancellation,
+                                                                        std::optional<double> timeoutSeconds);
+
+  bool CanShowAd(const AdFilterArgs& args);
+  bool CanShowAd(const AdData& element) override;
+
+  Tavrin::Task<bool> ExecuteClickAsync(AdUnit unit, std::shared_ptr<DisplayedAdInfo> info);
+  // Started, not awaited.
+  void ExecuteImpression(AdUnit unit, std::shared_ptr<DisplayedAdInfo> info, bool doAdvanceQueue);
+  void ExecuteImpression(std::shared_ptr<DisplayedAdInfo> info, std::vector<std::string> impressionEndpoints,
+                         bool processUrls = true);
+
+  AssetsDownloadManager& DownloadManager() override { return *assetsDownloadManager; }
+  IWaterfallsSource* WaterfallsSource() const { return waterfallsSource.get(); }
+  IAdFilter* AdFilter() const { return adFilter.get(); }
+  MoreGamesController& MoreGames() { return *moreGamesController; }
+  const std::string& CachedAdvertisingId() const { return cachedAdvertisingId; }
+  std::shared_ptr<IAdvertisingIdService> AdvertisingIdService() const;
+  const std::vector<std::shared_ptr<IImpressionTarget>>& ImpressionTargets() const { return impressionTargets; }
+
+ private:
+  Tavrin::Task<> WalkImpressionTargets(AdUnit unit, std::shared_ptr<DisplayedAdInfo> info);
+  Tavrin::Task<> WalkImpressionTargets(std::shared_ptr<DisplayedAdInfo> info, std::vector<std::string> endpoints,
+                                       bool processUrls);
+  void DeinitializeControllers();
+
+  std::shared_ptr<CrossPromoConfigNode> configNode;
+  std::unique_ptr<EmbeddedSquareController> embeddedSquareController;
+  std::unique_ptr<InterstitialController> interstitialController;
+  std::unique_ptr<BannerController> bannerController;
+  std::unique_ptr<RewardedController> rewardedController;
+  std::unique_ptr<MoreGamesController> moreGamesController;
+  std::unique_ptr<InteractiveIconsController> interactiveIconsController;
+  std::shared_ptr<IWaterfallsSource> waterfallsSource;
+  std::string cachedAdvertisingId;
+  std::vector<std::shared_ptr<IImpressionTarget>> impressionTargets;
+  SimplePriorityQueue<std::shared_ptr<IClickTarget>, std::int32_t> clickTargets;
+  bool areQueuesPrepared = false;
+  bool initialized = false;
+  std::unique_ptr<IAdFilter> adFilter;
+  std::shared_ptr<AssetsDownloadManager> assetsDownloadManager;
+  std::function<std::shared_ptr<IAdvertisingIdService>()> advertising;
+};
+
+}  // namespace Ombrel::CrossPromo

@@ -1,0 +1,50 @@
+// What the cross-promotion module takes from the device, shared by all its parts for the process: the one HTTP client,
+// the frame loop whose real time its waits and stopwatches run on, the package manager, the network's reachability,
+// and the values that a queue query carries.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "engine/scene/frame_loop.h"
+#include "platform/http_client.h"
+#include "platform/packages.h"
+#include "platform/reachability.h"
+
+namespace Ombrel::CrossPromo {
+
+struct ScreenSize {
+  int Width = 1920;
+  int Height = 1080;
+};
+
+struct CrossPromoPlatform {
+  Tavrin::IHttpClient* Http = nullptr;
+  Tavrin::FrameLoop* Loop = nullptr;
+  // The desktop's when none.
+  const Tavrin::IPackageManager* Packages = nullptr;
+  const Tavrin::INetworkReachability* Reachability = nullptr;
+  // Two upper-case letters of ISO 3166; empty when the system does not say.
+  std::string Region;
+  std::string DeviceModel;
+  std::string OperatingSystem;
+  // The window's pixels; 1920 x 1080 without a window.
+  std::function<ScreenSize()> Screen;
+  // How long one request of the module may take before it counts as timed out.
+  std::chrono::milliseconds RequestTimeout{30000};
+};
+
+// Null fields answer as the desktop does.
+void UseCrossPromoPlatform(CrossPromoPlatform platform);
+const CrossPromoPlatform& CurrentCrossPromoPlatform();
+
+const Tavrin::IPackageManager& Packages();
+ScreenSize CurrentScreenSize();
+// Seconds of the frame loop's real time; without a loop, the waits made so far.
+double RealTimeNow();
+// A wait on the frame loop's real time; done at once without a loop.
+Tavrin::Task<> WaitRealtime(double seconds);
+
+}  // namespace Ombrel::CrossPromo
