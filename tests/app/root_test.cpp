@@ -286,6 +286,11 @@ TEST(Root, StartsEveryPhaseInOrderAndReachesAnIdleMapWithItsTrains) {
   const std::string& log = captured.End();
   EXPECT_THAT(CapturedLog::LinesWith(log, "LogError"), testing::IsEmpty());
   EXPECT_THAT(CapturedLog::LinesWith(log, " failed"), testing::IsEmpty());
+  // No cross-promotion server ships: each queue that is asked for says so once, before anything is sent.
+  EXPECT_THAT(CapturedLog::LinesWith(log, "No cross-promotion server address is set; queue offline"),
+              testing::SizeIs(1));
+  EXPECT_THAT(CapturedLog::LinesWith(log, "No cross-promotion server address is set; queue default"),
+              testing::SizeIs(testing::Le(1)));
   EXPECT_EQ(ApplicationManager::Current(), nullptr);
   Ombrel::Core::Reset();
 }

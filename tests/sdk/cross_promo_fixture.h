@@ -1,0 +1,115 @@
+// What the cross-promotion tests share: a loopback server reached over real sockets by the Qt client, a frame loop
+// whose real time the module's waits run on, and the virtual time at which each request went out.
+#pragma once
+
+#include <chrono>
+#include <thread>
+
+#include "base/executor.h"
+#include "engine/scene/frame_loop.h"
+#include "platform/qt/network.h"
+#include "sdk/cross_promo/network_handler.h"
+#include "sdk/cross_promo/platform.h"
+#include "sdk_fixture.h"
+#include "support/loopback_http_server.h"
+
+namespace Ombrel::Testing {
+
+// Forwards to another client and notes when, on the loop's real time, each request left and how many are out.
+class TimedHttpClient final : public Tavrin::IHttpClient {
+ public:
+  TimedHttpClient(Tavrin::IHttpClient& inner, const Tavrin::FrameLoop& loop) : inner(inner), loop(loop) {}
+
+  Tavrin::Task<Tavrin::HttpResponse> Send(Tavrin::HttpRequest request,
+                                          Tavrin::CancellationToken cancellation) override {
+    SentAt.push_back(loop.Time().RealTime);
+    Sent.push_back(request);
+    ++InFlight;
+    const Tavrin::HttpResponse response = co_await inner.Send(std::move(request), cancellation);
+    --InFlight;
+    co_return response;
+  }
+
+  Tavrin::Task<Tavrin::HttpDownloadResult> Download(Tavrin::HttpDownload download,
+                                                    Tavrin::CancellationToken cancellation) override {
+    Sent.push_back(download.Request);
+    ++InFlight;
+    const Tavrin::HttpDownloadResult result = co_await inner.Download(std::move(download), cancellation);
+    --InFlight;
+    co_return result;
+  }
+
+  std::vector<double> SentAt;
+  std::vector<Tavrin::HttpRequest> Sent;
+  int InFlight = 0;
+
+ private:
+  Tavrin::IHttpClient& inner;
+  const Tavrin::FrameLoop& loop;
+};
+
+class CrossPromoTest : public SdkTest {
+ protected:
+  CrossPromoTest() {
+    CrossPromo::UseCrossPromoPlatform({.Http = &timed,
+                                       .Loop = &loop,
+                                       .Packages = &packages,
+                                       .Reachability = nullptr,
+                                       .Region = "DE",
+                                       .DeviceModel = "Test Model",
+                                       .OperatingSystem = "Linux 6",
+                                       .Screen = [this] { return screen; },
+                                       .RequestTimeout = std::chrono::milliseconds(400)});
+    CrossPromo::NetworkHandler::SetOffline(false);
+  }
+
+  ~CrossPromoTest() override {
+    CrossPromo::UseCrossPromoPlatform({});
+    CrossPromo::NetworkHandler::SetOffline(false);
+  }
+
+  // Lets the requests that are out come back, for at most ten seconds of the wall clock.
+  void Settle() {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    do {
+      Tavrin::Testing::LoopbackHttpServer::RunEvents(2);
+      mainThread.RunPending();
+      if (timed.InFlight > 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+    } while (timed.InFlight > 0 && std::chrono::steady_clock::now() < deadline);
+    mainThread.RunPending();
+  }
+
+  // Frames of a quarter second, each after the network has answered, until the condition holds or the time is up.
+  template <typename Condition>
+  bool RunUntil(Condition condition, double seconds) {
+    const double end = loop.Time().RealTime + seconds;
+    Settle();
+    while (!condition() && loop.Time().RealTime < end) {
+      loop.RunFrame(Tavrin::TimeSpan::FromSeconds(0.25));
+      Settle();
+    }
+    return condition();
+  }
+
+  void Run(double seconds) {
+    RunUntil([] { return false; }, seconds);
+  }
+
+  template <typename T>
+  T Await(const Tavrin::Task<T>& task, double seconds = 120) {
+    RunUntil([&] { return task.IsDone(); }, seconds);
+    return task.Result();
+  }
+
+  Tavrin::FrameLoop loop;
+  Tavrin::QueueExecutor mainThread;
+  std::unique_ptr<Tavrin::IHttpClient> qt = Tavrin::MakeQtHttpClient(mainThread);
+  TimedHttpClient timed{*qt, loop};
+  Tavrin::RecordingPackageManager packages;
+  CrossPromo::ScreenSize screen{1920, 1080};
+  Tavrin::Testing::LoopbackHttpServer server;
+};
+
+}  // namespace Ombrel::Testing

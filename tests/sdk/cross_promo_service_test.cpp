@@ -1,0 +1,486 @@
+#include "sdk/cross_promo/cross_promo_service.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "base/clock.h"
+#include "base/json.h"
+#include "cross_promo_fixture.h"
+#include "sdk/assets_service.h"
+#include "sdk/cross_promo/waterfall_source.h"
+#include "sdk/frame_host.h"
+#include "sdk/metadata.h"
+#include "sdk/threads.h"
+
+namespace Ombrel::CrossPromo {
+namespace {
+
+using Tavrin::Testing::LoopbackAnswer;
+using Tavrin::Testing::LoopbackRequest;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+class RecordingConsentService final : public CoreService, public IConsentService {
+ public:
+  std::vector<Consent> GetConsents(ConsentType type) const override {
+    std::vector<Consent> found;
+    std::ranges::copy_if(Consents, std::back_inserter(found),
+                         [type](const Consent& consent) { return consent.Type == type; });
+    return found;
+  }
+  ConsentStatus GetConsentStatus(std::string_view) const override { return ConsentStatus::Unknown; }
+  bool DidAskForConsent(ConsentType) const override { return false; }
+  Tavrin::Task<ConsentViewResult> AskForConsentAsync(ConsentType) override {
+    return Tavrin::CompletedTask(ConsentViewResult{});
+  }
+  Tavrin::Task<ConsentViewResult> OpenConsentManagementAsync() override {
+    return Tavrin::CompletedTask(ConsentViewResult{});
+  }
+
+  void Set(ConsentStatus status) {
+    Consents = {{.Type = ConsentType::AdvertisingIdentifier, .ServiceIdentifier = {}, .Status = status}};
+    ConsentChanged.Raise(ConsentType::AdvertisingIdentifier);
+  }
+
+  std::vector<Consent> Consents;
+};
+
+class GrantedAdvertisingId final : public IAdvertisingIdService {
+ public:
+  Tavrin::Task<AdvertisingIdInfo> GetAdvertisingIdInfoAsync() override {
+    return Tavrin::CompletedTask(
+        AdvertisingIdInfo{.IsSupported = true, .AdvertisingId = "ad-id-1", .ConsentStatus = ConsentStatus::Granted});
+  }
+};
+
+struct Item {
+  std::string App;
+  std::vector<QueueAsset> Assets;
+  CrossPromoClickTarget Targets;
+  std::optional<CrossPromoAnalytics> Analytics;
+};
+
+CrossPromoClickTarget GooglePlay(const std::string& app, std::string utm = "cp") {
+  return {.googlePlay = CrossPromoAndroidTarget{
+              .url = "https://play.example/" + app, .bundleId = app, .utmSource = std::move(utm)}};
+}
+
+QueueAsset File(std::string name, std::string format, bool split = false, bool moreGames = false) {
+  return {.url = "/files/" + name,
+          .adUnitFormat = std::move(format),
+          .assetId = name,
+          .originalName = name,
+          .size = "1",
+          .isSplitScreen = split,
+          .isMoreGames = moreGames};
+}
+
+class CrossPromoRoad : public Testing::CrossPromoTest {
+ protected:
+  CrossPromoRoad() {
+    ThreadUtility::SetMainThreadId();
+    server.Route("/api/runtime/queue", [this](const LoopbackRequest& request) {
+      const auto query = Tavrin::FromJson<CrossPromoWaterfallQuery>(request.Body);
+      const std::scoped_lock lock(answersMutex);
+      const auto found = answers.find(query.queueName.value_or(""));
+      return found == answers.end() ? LoopbackAnswer{.Status = 204} : found->second;
+    });
+  }
+
+  // The server's answer to a queue: its body, written from the items of each unit.
+  void Answer(const std::string& queue,
+              const std::vector<std::pair<std::string, std::vector<std::optional<Item>>>>& units,
+              const std::string& productId = "lumex") {
+    CrossPromoWaterfallResponse response{.productId = productId, .waterfallId = "wf-7", .queueName = queue};
+    for (const auto& [unit, items] : units) {
+      CrossPromoQueue entry{.adUnit = unit};
+      for (const auto& item : items) {
+        if (!item) {
+          entry.queue.emplace_back(std::nullopt);
+          continue;
+        }
+        std::vector<QueueAsset> assets = item->Assets;
+        for (QueueAsset& asset : assets) {
+          asset.url = server.Address(asset.url);
+        }
+        entry.queue.emplace_back(QueueItem{.productName = item->App + " name",
+                                           .productId = item->App,
+                                           .assets = assets,
+                                           .clickTargets = item->Targets,
+                                           .analytics = item->Analytics,
+                                           .creativeId = "cr",
+                                           .creativeName = "crn"});
+      }
+      response.queues.push_back(std::move(entry));
+    }
+    AnswerText(queue, Tavrin::ToJson(response));
+  }
+
+  void AnswerText(const std::string& queue, std::string body, int status = 200) {
+    const std::scoped_lock lock(answersMutex);
+    answers[queue] = {.Status = status, .Body = std::move(body)};
+  }
+
+  std::string Configuration(const std::string& serverUrl) const {
+    return R"({"CrossPromo": {"additionalQueues": [], "prepareQueuesOnInit": true},
+               "CrossPromoWaterfallSourceConfigNode": {"useProductionServer": false, "customServerUrl": ")" +
+           serverUrl + R"(", "bannerHtmlContainer": "https://cdn.example/banner.html"},
+               "CoreAssets": {"timeout": 3000, "serverConfig": {"url": "https://cdn.example/"}, "resources": []}})";
+  }
+
+  void Start(std::optional<std::string> configuration = std::nullopt) {
+    Ship(configuration.value_or(Configuration(server.Address())));
+    Core::Setup({.Services = {{.ClassName = "Ombrel.Engine.FrameHostService",
+                               .Identity = "Ombrel.Engine.IFrameHostService",
+                               .Create = [this] { return std::make_shared<FrameHostService>(loop); },
+                               .RequiredServices = std::vector<std::string>{}},
+                              {.ClassName = "Ombrel.Assets.AssetsService",
+                               .Identity = "Ombrel.Assets.IAssetsService",
+                               .Create = [this] { return std::make_shared<AssetsService>(timed, clock); },
+                               .RequiredServices = std::vector<std::string>{"Ombrel.Engine.IFrameHostService"}},
+                              {.ClassName = "Test.Consent",
+                               .Identity = "Ombrel.Privacy.IConsentService",
+                               .Create = [this] { return consent; },
+                               .RequiredServices = std::vector<std::string>{}},
+                              {.ClassName = "Ombrel.Metadata.ApplicationMetadataService",
+                               .Identity = "Ombrel.Metadata.IApplicationMetadataService",
+                               .Create = [] { return std::make_shared<ApplicationMetadataService>("lumex", "en"); },
+                               .RequiredServices = std::vector<std::string>{}},
+                              {.ClassName = std::string(CrossPromoService::ClassName),
+                               .Identity = "",
+                               .Create =
+                                   [this] {
+                                     return std::make_shared<CrossPromoService>(CurrentCrossPromoPlatform(),
+                                                                                [this] { return advertising; });
+                                   },
+                               .RequiredServices = std::vector<std::string>{},
+                               .InitializeAfterServices = std::vector<std::string>{
+                                   "Ombrel.Assets.IAssetsService", "Ombrel.Privacy.IConsentService",
+                                   "Ombrel.Metadata.IApplicationMetadataService"}}}});
+    Core::Initialize();
+    service = Core::GetService<CrossPromoService>();
+    ASSERT_TRUE(service && service->IsInitialized());
+    Settle();
+  }
+
+  std::vector<CrossPromoWaterfallQuery> Queries(const std::string& queue) const {
+    std::vector<CrossPromoWaterfallQuery> found;
+    for (const auto& request : server.RequestsTo("/api/runtime/queue")) {
+      auto query = Tavrin::FromJson<CrossPromoWaterfallQuery>(request.Body);
+      if (query.queueName == queue) {
+        found.push_back(std::move(query));
+      }
+    }
+    return found;
+  }
+
+  // Each element of the unit's queue: its app, store, campaign parameter and creatives as "page|video".
+  std::vector<std::string> Elements(AdUnit unit, const std::string& placement = "default") {
+    std::vector<std::string> elements;
+    auto& controller = dynamic_cast<AdUnitControllerBase&>(service->GetAdUnitController(unit));
+    const auto* queue = controller.Queues().Find(placement);
+    if (!queue) {
+      return elements;
+    }
+    const auto name = [this](const std::shared_ptr<Asset>& asset) {
+      if (!asset) {
+        return std::string("-");
+      }
+      const std::string prefix = server.Address("/files/");
+      return asset->RemoteUri.starts_with(prefix) ? asset->RemoteUri.substr(prefix.size()) : asset->RemoteUri;
+    };
+    for (const auto& element : (*queue)->Elements()) {
+      std::string text = element->internalIdentifier + " " + element->vendorBundleId + " " + element->utmSource;
+      for (const Content& content : element->contents) {
+        text += " " + name(content.HtmlAsset()) + "|" + name(content.VideoAsset());
+      }
+      elements.push_back(text);
+    }
+    return elements;
+  }
+
+  Tavrin::ManualClock clock;
+  std::shared_ptr<RecordingConsentService> consent = std::make_shared<RecordingConsentService>();
+  std::shared_ptr<IAdvertisingIdService> advertising = std::make_shared<GrantedAdvertisingId>();
+  std::shared_ptr<CrossPromoService> service;
+  std::mutex answersMutex;
+  std::map<std::string, LoopbackAnswer> answers;
+};
+
+struct AnswerCase {
+  std::string Name;
+  ScreenSize Screen;
+  std::string Installer;
+  std::string Unit;
+  std::vector<std::optional<Item>> Items;
+  AdUnit Controller;
+  std::vector<std::string> Expected;
+  std::string LogPart;
+};
+
+TEST_F(CrossPromoRoad, EachAnswerFillsItsUnitsQueueWithTheCreativesThatSuitTheScreenAndTheStore) {
+  const ScreenSize portrait{1080, 1920};
+  const ScreenSize landscape{1920, 1080};
+  const std::vector<AnswerCase> cases = {
+      {"embedded videos",
+       landscape,
+       "",
+       "embedded",
+       {Item{"a",
+             {File("e1", "hdEmbeddedFormat"), File("x", "hdBannerFormat"), File("e2", "HDEMBEDDEDFORMAT")},
+             GooglePlay("a")}},
+       AdUnit::EmbeddedSquare,
+       {"a com.android.vending cp -|e1 -|e2"},
+       ""},
+      {"banner: hd before sd, an app without Google Play left out",
+       landscape,
+       "",
+       "banner",
+       {Item{"a", {File("sd", "sdBannerFormat"), File("hd", "hdBannerFormat")}, GooglePlay("a", "")},
+        Item{"b", {File("hd", "hdBannerFormat")}, CrossPromoClickTarget{}}},
+       AdUnit::Banner,
+       {"a com.android.vending kestro_crosspromo https://cdn.example/banner.html|hd"},
+       "There is missing a click target. The entry will be skipped! ProductName: b name. ProductId: b"},
+      {"interstitial upright: pairs, then the split page alone",
+       portrait,
+       "",
+       "interstitial",
+       {Item{"a",
+             {File("p1", "htmlInterstitialFormat"), File("p2", "htmlInterstitialFormat", true),
+              File("v1", "videoInterstitialFormat"), File("l1", "videoInterstitialFormatLandscape")},
+             GooglePlay("a")}},
+       AdUnit::Interstitial,
+       {"a com.android.vending cp p1|v1 p2|-"},
+       ""},
+      {"interstitial lying: upright pages with lying videos",
+       landscape,
+       "",
+       "interstitial",
+       {Item{"a",
+             {File("p1", "htmlInterstitialFormat"), File("v1", "videoInterstitialFormat"),
+              File("l1", "videoInterstitialFormatLandscape")},
+             GooglePlay("a")}},
+       AdUnit::Interstitial,
+       {"a com.android.vending cp p1|l1"},
+       ""},
+      {"rewarded More Games page",
+       portrait,
+       "",
+       "rewarded",
+       {Item{"a", {File("m", "htmlRewardedFormat", false, true)}, GooglePlay("a")}},
+       AdUnit::Rewarded,
+       {"a com.android.vending cp m|-"},
+       ""},
+      {"icons: the animated one first",
+       landscape,
+       "",
+       "interactiveIcons",
+       {Item{
+           "a", {File("big", "bigInteractiveIconsFormat"), File("gif", "gifInteractiveIconFormat")}, GooglePlay("a")}},
+       AdUnit::InteractiveIcon,
+       {"a com.android.vending cp https://cdn.example/banner.html|gif"},
+       ""},
+      {"installed from Amazon: its store, else Google Play",
+       landscape,
+       "com.amazon.venezia",
+       "embedded",
+       {Item{"a",
+             {File("e1", "hdEmbeddedFormat")},
+             {.googlePlay = CrossPromoAndroidTarget{.bundleId = "a.play"},
+              .amazonStore = CrossPromoAndroidTarget{.url = "https://amazon.example/a", .bundleId = "a.amazon"}}},
+        Item{"b", {File("e2", "hdEmbeddedFormat")}, GooglePlay("b")}},
+       AdUnit::EmbeddedSquare,
+       {"a.amazon com.amazon.venezia kestro_crosspromo -|e1", "b com.android.vending cp -|e2"},
+       "Source platform is amazon, but click targets for this platform were not included. Defaulting to Google Play "
+       "Store."},
+      {"malformed items are skipped one by one",
+       landscape,
+       "",
+       "embedded",
+       {std::nullopt, Item{"noassets", {}, GooglePlay("noassets")},
+        Item{"halfanalytics",
+             {File("e1", "hdEmbeddedFormat")},
+             GooglePlay("halfanalytics"),
+             CrossPromoAnalytics{.onClick = std::vector<CrossPromoAnalyticsItem>{}, .onImpression = std::nullopt}},
+        Item{"novideo", {File("x", "hdBannerFormat")}, GooglePlay("novideo")},
+        Item{"ok", {File("e1", "hdEmbeddedFormat")}, GooglePlay("ok")}},
+       AdUnit::EmbeddedSquare,
+       {"ok com.android.vending cp -|e1"},
+       "Malformed ad metadata. The ad will be skipped."},
+      {"No Fill keeps what the unit had",
+       landscape,
+       "",
+       "banner",
+       {},
+       AdUnit::Banner,
+       {},
+       "[CPWaterfallSource] No Fill. Response for Banner was successful, but the queue is empty."},
+  };
+  for (const AnswerCase& test : cases) {
+    SCOPED_TRACE(test.Name);
+    screen = test.Screen;
+    packages.Installer = test.Installer;
+    Answer("default", {{test.Unit, test.Items}});
+    consent->Consents = {{.Type = ConsentType::AdvertisingIdentifier, .Status = ConsentStatus::Denied}};
+    Start();
+    ASSERT_TRUE(RunUntil([&] { return !Queries("default").empty(); }, 5));
+    Run(1);
+    EXPECT_EQ(Elements(test.Controller), test.Expected);
+    if (!test.LogPart.empty()) {
+      EXPECT_TRUE(logged.Contains(test.LogPart)) << test.LogPart;
+    }
+    Restart();
+    CrossPromoWaterfallSource::CachedWaterfallsResponsesDict().clear();
+    logged.Take();
+  }
+}
+
+TEST_F(CrossPromoRoad, QueuesWaitForTheAdvertisingConsentAndEveryRealChangeAsksAgain) {
+  Answer("default", {{"embedded", {Item{"a", {File("e1", "hdEmbeddedFormat")}, GooglePlay("a")}}}});
+  Start();
+  Run(1);
+  // Unknown: only the queue kept for offline play goes out, with the zero id.
+  EXPECT_TRUE(Queries("default").empty());
+  ASSERT_EQ(Queries("offline").size(), 1U);
+  EXPECT_EQ(Queries("offline")[0].idfa, "00000000-0000-0000-0000-000000000000");
+  EXPECT_TRUE(logged.Contains("Waiting for advertising identifier consent resolution..."));
+
+  consent->Set(ConsentStatus::Denied);
+  Run(1);
+  ASSERT_EQ(Queries("default").size(), 1U);
+  const CrossPromoWaterfallQuery denied = Queries("default")[0];
+  EXPECT_EQ(denied.idfa, "00000000-0000-0000-0000-000000000000");
+  EXPECT_EQ(denied.gaid, denied.idfa);
+  EXPECT_EQ(denied.productId, "lumex");
+  EXPECT_EQ(denied.userCountry, "DE");
+  EXPECT_EQ(denied.osType, "android");
+  EXPECT_EQ(denied.supportedClickTargets, (std::vector<std::string>{"android", "web"}));
+  EXPECT_EQ(denied.resolution->width, 1920);
+  EXPECT_EQ(denied.idfv, std::nullopt);
+  EXPECT_EQ(denied.userAgent, std::nullopt);
+
+  consent->Set(ConsentStatus::Granted);
+  Run(1);
+  ASSERT_EQ(Queries("default").size(), 2U);
+  EXPECT_EQ(Queries("default")[1].idfa, "ad-id-1");
+  consent->Set(ConsentStatus::Granted);
+  Run(1);
+  EXPECT_EQ(Queries("default").size(), 2U);
+  EXPECT_TRUE(logged.Contains("[CPWaterfallSource] consent status not actually changed"));
+  // Each delivery appends to the placement's queue.
+  EXPECT_EQ(Elements(AdUnit::EmbeddedSquare).size(), 2U);
+}
+
+TEST_F(CrossPromoRoad, TheOfflineQueueKeepsTheLastGoodAnswerAndFallsBackToIt) {
+  Answer("offline",
+         {{"rewarded",
+           {Item{"a", {File("v", "videoRewardedFormat"), File("h", "htmlRewardedFormat")}, GooglePlay("a")}}}});
+  const std::string good = answers.at("offline").Body;
+  Start();
+  Run(1);
+  const std::string file = CachedResponseFileName("offline");
+  EXPECT_EQ(FileUtility::ReadTextFile(file, TargetDirectory::PersistentDataPath), good);
+  EXPECT_THAT(Elements(AdUnit::Rewarded, "offline"), ElementsAre("a com.android.vending cp h|v"));
+
+  // A malformed or empty answer is processed, but does not replace the kept one.
+  for (const std::string broken : {"{not json", "", "null"}) {
+    Restart();
+    AnswerText("offline", broken);
+    Start();
+    Run(1);
+    EXPECT_EQ(FileUtility::ReadTextFile(file, TargetDirectory::PersistentDataPath), good) << broken;
+  }
+  EXPECT_TRUE(logged.Contains("Exception occured while querying for ads. Exception:"));
+
+  // Unreachable, the kept answer fills the queue; no retry runs for it.
+  Restart();
+  CrossPromoWaterfallSource::CachedWaterfallsResponsesDict().clear();
+  const std::string unused = Tavrin::Testing::UnusedLoopbackAddress();
+  Start(Configuration(unused));
+  Run(1);
+  EXPECT_EQ(std::ranges::count_if(timed.Sent, [&](const auto& sent) { return sent.Url.starts_with(unused); }), 1);
+  EXPECT_THAT(Elements(AdUnit::Rewarded, "offline"), ElementsAre("a com.android.vending cp h|v"));
+  EXPECT_TRUE(service->IsAppOffline());
+}
+
+TEST_F(CrossPromoRoad, WithoutAServerAddressNothingIsAskedAndTheKeptAnswerStillServes) {
+  Answer("offline", {{"banner", {Item{"a", {File("hd", "hdBannerFormat")}, GooglePlay("a")}}}});
+  FileUtility::WriteTextFile(CachedResponseFileName("offline"), answers.at("offline").Body,
+                             TargetDirectory::PersistentDataPath);
+  consent->Consents = {{.Type = ConsentType::AdvertisingIdentifier, .Status = ConsentStatus::Denied}};
+  Start(R"({"CrossPromoWaterfallSourceConfigNode": {"bannerHtmlContainer": "https://cdn.example/banner.html"}})");
+  Run(1);
+  EXPECT_TRUE(server.RequestsTo("/api/").empty());
+  EXPECT_TRUE(std::ranges::none_of(timed.Sent, [](const auto& sent) { return sent.Method == "POST"; }));
+  EXPECT_TRUE(logged.Contains("No cross-promotion server address is set; queue offline is not asked for."));
+  EXPECT_TRUE(logged.Contains("No cross-promotion server address is set; queue default is not asked for."));
+  EXPECT_THAT(Elements(AdUnit::Banner, "offline"),
+              ElementsAre("a com.android.vending cp https://cdn.example/banner.html|hd"));
+}
+
+TEST_F(CrossPromoRoad, CreativesAreFetchedAheadOnceEachAndMakeTheirElementsReady) {
+  const LoopbackAnswer video{.Status = 200, .Headers = {{"Content-Type", "video/webm"}}, .Body = "frames"};
+  server.Route("/files/shared", {video});
+  server.Route("/files/other", {video});
+  Answer("default", {{"embedded",
+                      {Item{"a", {File("shared", "hdEmbeddedFormat")}, GooglePlay("a")},
+                       Item{"b", {File("shared", "hdEmbeddedFormat")}, GooglePlay("b")},
+                       Item{"c", {File("missing", "hdEmbeddedFormat")}, GooglePlay("c")}}}});
+  consent->Consents = {{.Type = ConsentType::AdvertisingIdentifier, .Status = ConsentStatus::Denied}};
+  Start();
+  ASSERT_TRUE(RunUntil([&] { return service->IsAdAvailable(AdUnit::EmbeddedSquare); }, 10));
+  auto& controller = dynamic_cast<AdUnitControllerBase&>(service->GetAdUnitController(AdUnit::EmbeddedSquare));
+  const auto& elements = controller.Queues().at("default")->Elements();
+  const std::string local = elements[0]->localContentAssetUrl();
+  EXPECT_THAT(local, HasSubstr("Temp/shared_"));
+  EXPECT_TRUE(std::filesystem::exists(local));
+  EXPECT_EQ(elements[1]->localContentAssetUrl(), "");
+
+  // The impression moves the queue on: the next element's file arrived already, so it is ready without a download.
+  controller.AdvanceQueue("default");
+  EXPECT_EQ(elements[1]->localContentAssetUrl(), local);
+  EXPECT_EQ(server.RequestsTo("/files/shared").size(), 1U);
+
+  // A file that failed is not fetched again while the manager lives.
+  controller.AdvanceQueue("default");
+  Run(1);
+  EXPECT_EQ(server.RequestsTo("/files/missing").size(), 1U);
+  EXPECT_TRUE(logged.Contains("[CP] Could not download asset " + server.Address("/files/missing")));
+  service->DownloadManager().QueueAssetDownload(server.Address("/files/missing"), true, elements[2], 2);
+  Run(1);
+  EXPECT_EQ(server.RequestsTo("/files/missing").size(), 1U);
+  EXPECT_EQ(elements[2]->localContentAssetUrl(), "");
+}
+
+TEST_F(CrossPromoRoad, AtMostThreeDownloadsRunAndAFileAskedForAgainMovesAhead) {
+  Start();
+  AssetsDownloadManager& manager = service->DownloadManager();
+  // While offline, the failures start nothing more.
+  NetworkHandler::SetOffline(true);
+  std::vector<std::shared_ptr<AdData>> elements;
+  for (int index = 1; index <= 5; ++index) {
+    const std::string path = "/files/s" + std::to_string(index);
+    server.Route(path, {{.Status = 404}});
+    WaterfallEntry entry{.internalId = "app"};
+    entry.contents.emplace_back(nullptr, std::make_shared<Asset>(Asset{.RemoteUri = server.Address(path)}));
+    elements.push_back(AdData::FromWaterfallEntry(entry));
+    manager.QueueAssetDownload(server.Address(path), true, elements.back(), 2);
+  }
+  EXPECT_EQ(manager.ActiveDownloads(), 3);
+  EXPECT_FALSE(manager.IsQueued(server.Address("/files/s3")));
+  EXPECT_EQ(manager.WaitingPriority(server.Address("/files/s5")), 2.0F);
+  manager.QueueAssetDownload(server.Address("/files/s5"), true, elements[4], 2);
+  EXPECT_EQ(manager.WaitingPriority(server.Address("/files/s5")), 1.0F);
+  manager.QueueAssetDownload(server.Address("/files/s5"), true, elements[4], 2);
+  EXPECT_EQ(manager.WaitingPriority(server.Address("/files/s5")), 0.5F);
+
+  Settle();
+  EXPECT_EQ(manager.ActiveDownloads(), 0);
+  EXPECT_TRUE(manager.IsQueued(server.Address("/files/s4")));
+  EXPECT_TRUE(manager.IsQueued(server.Address("/files/s5")));
+  EXPECT_FALSE(logged.Contains("[CP] Could not download asset"));
+  EXPECT_EQ(server.RequestsTo("/files/s").size(), 3U);
+}
+
+}  // namespace
+}  // namespace Ombrel::CrossPromo
