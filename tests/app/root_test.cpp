@@ -20,6 +20,8 @@
 #include "screens/map_loading/map_loading_state.h"
 #include "sdk/config_tools.h"
 #include "sdk/core.h"
+#include "sdk/cross_promo/cross_promo_service.h"
+#include "sdk/cross_promo/waterfall_source.h"
 #include "sdk/data_service.h"
 #include "sdk/localization_extension.h"
 #include "sdk/texts.h"
@@ -264,6 +266,13 @@ TEST(Root, StartsEveryPhaseInOrderAndReachesAnIdleMapWithItsTrains) {
     }
     EXPECT_EQ(root.Interface()->Dialogs().OpenCount(), 0u);
     EXPECT_TRUE(game.http.Requests.empty()) << "with the shipped settings nothing goes over the network";
+    // No cross-promotion server ships: the queues are asked for, and each ends without an answer before the network.
+    const auto crossPromo = Ombrel::Core::GetService<Ombrel::CrossPromo::CrossPromoService>();
+    ASSERT_NE(crossPromo, nullptr);
+    EXPECT_TRUE(crossPromo->IsInitialized());
+    const auto& asked = Ombrel::CrossPromo::CrossPromoWaterfallSource::CachedWaterfallsResponsesDict();
+    ASSERT_TRUE(asked.contains("offline"));
+    EXPECT_EQ(asked.at("offline"), std::nullopt);
     EXPECT_TRUE(game.sockets.Created.empty());
     EXPECT_NE(root.Communication().Server(), nullptr) << "the game server runs inside the program";
 
@@ -286,11 +295,6 @@ TEST(Root, StartsEveryPhaseInOrderAndReachesAnIdleMapWithItsTrains) {
   const std::string& log = captured.End();
   EXPECT_THAT(CapturedLog::LinesWith(log, "LogError"), testing::IsEmpty());
   EXPECT_THAT(CapturedLog::LinesWith(log, " failed"), testing::IsEmpty());
-  // No cross-promotion server ships: each queue that is asked for says so once, before anything is sent.
-  EXPECT_THAT(CapturedLog::LinesWith(log, "No cross-promotion server address is set; queue offline"),
-              testing::SizeIs(1));
-  EXPECT_THAT(CapturedLog::LinesWith(log, "No cross-promotion server address is set; queue default"),
-              testing::SizeIs(testing::Le(1)));
   EXPECT_EQ(ApplicationManager::Current(), nullptr);
   Ombrel::Core::Reset();
 }

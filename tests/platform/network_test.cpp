@@ -55,11 +55,38 @@ TEST_F(Network, TellsWhyNoAnswerCame) {
   const std::string unused = "http://127.0.0.1:" + std::to_string(closed.serverPort()) + "/";
   closed.close();
 
-  for (const std::string& address : {std::string("file:///etc/passwd"), std::string("not an address"), unused}) {
+  const std::pair<std::string, HttpFailureKind> cases[] = {{"file:///etc/passwd", HttpFailureKind::Other},
+                                                           {"not an address", HttpFailureKind::Other},
+                                                           {unused, HttpFailureKind::NoConnection}};
+  for (const auto& [address, kind] : cases) {
     const HttpResponse response = Testing::RunUntilDone(client->Send({.Url = address}), mainThread);
     EXPECT_THAT(response.Failure, Not(IsEmpty())) << address;
+    EXPECT_EQ(response.FailureKind, kind) << address;
     EXPECT_EQ(response.StatusCode, 0);
   }
+}
+
+TEST_F(Network, ARequestWithATimeLimitFailsAsTimedOutWhenTheServerIsSilent) {
+  CannedHttpServer silent("");
+  const auto client = MakeQtHttpClient(mainThread);
+  const HttpResponse response = Testing::RunUntilDone(
+      client->Send({.Url = silent.Address("/slow"), .Timeout = std::chrono::milliseconds(150)}), mainThread);
+  EXPECT_EQ(response.FailureKind, HttpFailureKind::TimedOut);
+  EXPECT_EQ(response.StatusCode, 0);
+}
+
+TEST_F(Network, ARedirectIsFollowedUnlessTheRequestSaysNot) {
+  CannedHttpServer server("HTTP/1.1 302 Found\r\nLocation: /there\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+  const auto client = MakeQtHttpClient(mainThread);
+  const HttpResponse kept =
+      Testing::RunUntilDone(client->Send({.Url = server.Address("/here"), .FollowRedirects = false}), mainThread);
+  EXPECT_EQ(kept.FailureKind, HttpFailureKind::None);
+  EXPECT_EQ(kept.StatusCode, 302);
+  EXPECT_THAT(kept.HeaderValues("location"), testing::ElementsAre("/there"));
+  EXPECT_EQ(server.Requests().size(), 1U);
+  // Followed, the same answer comes again for the new address, until the client gives up on the chain.
+  static_cast<void>(Testing::RunUntilDone(client->Send({.Url = server.Address("/here")}), mainThread));
+  EXPECT_GT(server.Requests().size(), 2U);
 }
 
 TEST_F(Network, ACancelledRequestEndsAtOnce) {

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "cross_promo_fixture.h"
+#include "sdk/cross_promo/api_get_request.h"
 #include "sdk/cross_promo/network_handler.h"
+#include "sdk/threads.h"
 
 namespace Ombrel::CrossPromo {
 namespace {
@@ -175,6 +177,50 @@ TEST(CrossPromoUrls, TheRouteTakesThePlaceOfTheAddressPath) {
   EXPECT_EQ(ReplaceUrlPath("https://cp.example:8443/a/b?c#d", "/api/runtime/queue"),
             "https://cp.example:8443/api/runtime/queue");
   EXPECT_EQ(ReplaceUrlPath("http://cp.example", "api/x"), "http://cp.example/api/x");
+}
+
+TEST(CrossPromoRoutes, PlaceholdersAreFilledByTheirWholeName) {
+  EXPECT_EQ(Route("api/Whitelists/{productId}", {{"{productId}", "x"}}).Build(), "api/Whitelists/x");
+  EXPECT_THROW(Route("api/Whitelists/{productId}", {{"productId", "x"}}).Build(), std::out_of_range);
+  EXPECT_EQ(Route("plain").Build(), "plain");
+}
+
+struct Whitelist {
+  std::vector<std::string> apps;
+};
+BOOST_DESCRIBE_STRUCT(Whitelist, (), (apps))
+
+TEST_F(CrossPromoNetwork, AGetRequestAsksForItsRouteAndReadsJsonOnlyWhenItSucceeded) {
+  ThreadUtility::SetMainThreadId();
+  server.Route("/api/Whitelists/lumex", {{.Status = 200, .Body = R"({"apps":["a","b"]})"}});
+  JsonApiGetRequest<Whitelist> request(server.Address(),
+                                       Route("api/Whitelists/{productId}", {{"{productId}", "lumex"}}),
+                                       {{"accept", "text/json"}, {"X-Test", "1"}});
+  EXPECT_EQ(request.Url(), server.Address("/api/Whitelists/lumex"));
+  EXPECT_THAT(Await(request.SendAsync()).apps, ElementsAre("a", "b"));
+  EXPECT_TRUE(request.HasSucceeded());
+  const auto sent = server.RequestsTo("/api/Whitelists/lumex");
+  ASSERT_EQ(sent.size(), 1U);
+  EXPECT_THAT(sent[0].Headers, testing::Contains(std::pair<std::string, std::string>("accept", "text/json")));
+  EXPECT_THAT(sent[0].Headers, testing::Contains(std::pair<std::string, std::string>("X-Test", "1")));
+
+  static_cast<void>(Await(request.SendAsync()));
+  EXPECT_TRUE(logged.Contains("[ApiConnector] Request has already been sent."));
+  EXPECT_EQ(server.RequestsTo("/api/Whitelists/lumex").size(), 1U);
+
+  // A refused request answers the record's default without reading the body.
+  server.Route("/api/Whitelists/none", {{.Status = 404, .Body = "{not json"}});
+  JsonApiGetRequest<Whitelist> refused(server.Address(), Route("api/Whitelists/none"));
+  EXPECT_TRUE(Await(refused.SendAsync()).apps.empty());
+  EXPECT_FALSE(refused.HasSucceeded());
+  EXPECT_TRUE(logged.Contains("received an error defined by connection protocol"));
+  EXPECT_THROW(refused.SetTimeout(-1), std::out_of_range);
+
+  ApiGetRequest blocking(server.Address(), Route("api/Whitelists/lumex"));
+  blocking.BlockThread = true;
+  const auto refusedToBlock = blocking.SendAsync();
+  EXPECT_THROW(refusedToBlock.Result(), std::logic_error);
+  EXPECT_FALSE(blocking.IsSent());
 }
 
 }  // namespace

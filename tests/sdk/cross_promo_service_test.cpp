@@ -482,5 +482,105 @@ TEST_F(CrossPromoRoad, AtMostThreeDownloadsRunAndAFileAskedForAgainMovesAhead) {
   EXPECT_EQ(server.RequestsTo("/files/s").size(), 3U);
 }
 
+TEST_F(CrossPromoRoad, QueuesAreAskedForOnceEachWhenPreparedAndTheOfflineQueueLast) {
+  Start(R"({"CrossPromo": {"prepareQueuesOnInit": false, "additionalQueues": ["shop", "shop", "map"]},
+            "CrossPromoWaterfallSourceConfigNode": {"useProductionServer": false, "customServerUrl": ")" +
+        server.Address() + R"("}})");
+  Run(1);
+  EXPECT_TRUE(server.RequestsTo("/api/").empty());
+  EXPECT_TRUE(logged.Contains("[CP] Initialized without queues."));
+  service->PrepareQueues();
+  service->PrepareQueues();
+  Run(1);
+  std::vector<std::string> asked;
+  for (const auto& request : server.RequestsTo("/api/runtime/queue")) {
+    asked.push_back(Tavrin::FromJson<CrossPromoWaterfallQuery>(request.Body).queueName.value_or(""));
+  }
+  EXPECT_THAT(asked, testing::UnorderedElementsAre("shop", "map", "offline"));
+  EXPECT_EQ(timed.Sent.back().Body.find("\"queueName\":\"offline\"") != std::string::npos, true);
+}
+
+TEST_F(CrossPromoRoad, TheServiceAsksTheOfflineQueueWhileTheLastRequestFoundNoConnection) {
+  Answer("offline",
+         {{"interstitial",
+           {Item{"a", {File("v", "videoInterstitialFormat"), File("h", "htmlInterstitialFormat")}, GooglePlay("a")}}}});
+  server.Route("/files/v", {{.Status = 200, .Headers = {{"Content-Type", "video/webm"}}, .Body = "v"}});
+  server.Route("/files/h", {{.Status = 200, .Headers = {{"Content-Type", "text/html"}}, .Body = "<p>"}});
+  Start();
+  ASSERT_TRUE(RunUntil(
+      [&] { return service->GetAdUnitController(AdUnit::Interstitial).IsAdAvailableForPlacement("offline"); }, 10));
+  EXPECT_FALSE(service->IsAdAvailable(AdUnit::Interstitial, "default")) << "only the offline queue has the element";
+  NetworkHandler::SetOffline(true);
+  EXPECT_TRUE(service->IsAdAvailable(AdUnit::Interstitial, "default"));
+  EXPECT_FALSE(service->IsAdAvailable(AdUnit::Interstitial, ""));
+  EXPECT_TRUE(service->IsAppOffline());
+  EXPECT_FALSE(service->IsFullscreenAdCurrentlyDisplayed());
+  EXPECT_THROW(service->GetAdUnitController(static_cast<AdUnit>(6)), std::out_of_range);
+  EXPECT_THROW(service->GetAdUnitConfiguration(static_cast<AdUnit>(-1)), std::out_of_range);
+}
+
+TEST_F(CrossPromoRoad, MoreGamesGetsItsPageAndEachAppsStoreOnceFetched) {
+  MoreGamesWaterfallSource::CachedWaterfallsResponse().reset();
+  MoreGamesResponse page{.htmlUrl = "https://cdn.example/more.html"};
+  page.clickTargets.insert_or_assign("a", GooglePlay("a", ""));
+  page.clickTargets.insert_or_assign("nostore", CrossPromoClickTarget{});
+  page.analytics.insert_or_assign(
+      "a", CrossPromoAnalytics{.onClick = std::vector<CrossPromoAnalyticsItem>{{.uri = "https://t.example/c",
+                                                                                .openInForeground = true}},
+                               .onImpression = std::vector<CrossPromoAnalyticsItem>{{.uri = "https://t.example/i"}}});
+  server.Route("/api/runtime/MoreGamesQueue", {{.Status = 200, .Body = Tavrin::ToJson(page)}});
+  consent->Consents = {{.Type = ConsentType::AdvertisingIdentifier, .Status = ConsentStatus::Denied}};
+  Start(R"({"CrossPromoWaterfallSourceConfigNode": {"useProductionServer": false, "queryForMoreGames": true,
+            "customServerUrl": ")" +
+        server.Address() + R"("}})");
+  Run(1);
+  MoreGamesController& moreGames = service->MoreGames();
+  EXPECT_EQ(moreGames.ContentUrl(), "https://cdn.example/more.html");
+  EXPECT_TRUE(moreGames.IsAdAvailableForPlacement("anything"));
+  ASSERT_EQ(moreGames.GetAdInfos().size(), 1U);
+  const DisplayedAdInfo& info = *moreGames.GetAdInfos().at("a");
+  EXPECT_THAT(info.clickTrackingUrls, ElementsAre("https://t.example/c"));
+  EXPECT_THAT(info.impressionTrackingUrls, ElementsAre("https://t.example/i"));
+  EXPECT_EQ(info.vendorBundleId, "com.android.vending");
+  EXPECT_EQ(info.utmSource, "") << "More Games gets no default campaign";
+  EXPECT_TRUE(logged.Contains("There is missing a click target. The entry will be skipped!. ProductId: nostore"));
+  const auto query =
+      Tavrin::FromJson<CrossPromoWaterfallQuery>(server.RequestsTo("/api/runtime/MoreGamesQueue")[0].Body);
+  EXPECT_EQ(query.adUnits, (std::vector<std::string>{"moreGames"}));
+  EXPECT_EQ(query.queueName, std::nullopt);
+  EXPECT_EQ(query.osVersion, std::nullopt);
+
+  // A later consent change processes the first answer again, without asking.
+  consent->Set(ConsentStatus::Granted);
+  Run(1);
+  EXPECT_EQ(server.RequestsTo("/api/runtime/MoreGamesQueue").size(), 1U);
+  EXPECT_EQ(moreGames.GetAdInfos().size(), 1U);
+  MoreGamesWaterfallSource::CachedWaterfallsResponse().reset();
+}
+
+TEST_F(CrossPromoRoad, SelectorDataComesWithTheQueueOrNoneAfterItsTimeOut) {
+  Answer("default", {{"embedded", {Item{"a", {File("e", "hdEmbeddedFormat")}, GooglePlay("a")}}}});
+  {
+    const std::scoped_lock lock(answersMutex);
+    auto response = Tavrin::FromJson<CrossPromoWaterfallResponse>(answers.at("default").Body);
+    response.queues[0].selectorData = SelectorData{.adUnit = "embedded", .payerPattern = "cc", .timeoutMs = 9};
+    answers.at("default").Body = Tavrin::ToJson(response);
+  }
+  consent->Consents = {{.Type = ConsentType::AdvertisingIdentifier, .Status = ConsentStatus::Denied}};
+  Start();
+  const auto selector = service->GetPatternSelectorDataAsync(AdUnit::EmbeddedSquare, {}, std::nullopt);
+  const auto data = Await(selector, 5);
+  ASSERT_TRUE(data.has_value());
+  EXPECT_EQ(data->ToString(), "Payer: cc, Timeout: 9, ");
+  const auto never = service->GetPatternSelectorDataAsync(AdUnit::Banner, "never", {}, std::nullopt);
+  Run(29.5);
+  EXPECT_FALSE(never.IsDone());
+  Run(1);
+  ASSERT_TRUE(never.IsDone());
+  EXPECT_EQ(never.Result(), std::nullopt);
+  EXPECT_TRUE(logged.Contains("[CPWaterfallSource] Timeout waiting for selector data for queue never"));
+  EXPECT_TRUE(logged.Contains("[CP] Waterfall source returned null selector data for ad unit Banner and queue never."));
+}
+
 }  // namespace
 }  // namespace Ombrel::CrossPromo

@@ -38,7 +38,8 @@ struct CrossPromoWaterfallSourceConfigNode final : ConfigNodeOf<CrossPromoWaterf
   bool queryForRewarded = true;
   bool queryForMoreGames = false;
   bool queryForInteractiveIcons = true;
-  // Editor settings, read by nothing here.
+  // Editor settings, read by nothing here. The advertising id is marked obsolete where it is authored: "This value is
+  // handled by Advertising ID module. Use its config to set this value instead."
   bool useDifferentAppIdInEditor = false;
   std::string applicationIdentifier;
   std::string editorIdfa = "11122233-0000-0000-0000-000000000000";
