@@ -87,6 +87,7 @@ void CrossPromoService::Initialize() {
         fmt::format("Config {} was null. This breaks {} initialization.", "CrossPromoConfigNode", "CrossPromoService"));
     return;
   }
+  configNode->Validate();
   assetsDownloadManager->MaximumActiveDownloads = configNode->maximumConcurrentDownloads;
   if (configNode->waterfallsSource.empty()) {
     Log::Error("Could not initialize Cross-Promotion service. The waterfall source is not set!");
