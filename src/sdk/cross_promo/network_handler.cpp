@@ -16,8 +16,7 @@ namespace {
 
 bool offline = false;
 
-// The module's client answers a redirect as it is: a queue query answered 302 is retried, not followed.
-
+// The module's requests take a redirect as the answer it is: a queue query answered 302 is retried, not followed.
 Tavrin::HttpRequest JsonPost(std::string_view serverUrl, std::string_view apiRoute, std::string payload) {
   return {.Method = "POST",
           .Url = ReplaceUrlPath(serverUrl, apiRoute),
