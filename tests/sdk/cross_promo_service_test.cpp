@@ -5,6 +5,7 @@
 
 #include "base/clock.h"
 #include "base/json.h"
+#include "base/scope_guard.h"
 #include "cross_promo_fixture.h"
 #include "sdk/assets_service.h"
 #include "sdk/cross_promo/waterfall_source.h"
@@ -580,6 +581,91 @@ TEST_F(CrossPromoRoad, SelectorDataComesWithTheQueueOrNoneAfterItsTimeOut) {
   EXPECT_EQ(never.Result(), std::nullopt);
   EXPECT_TRUE(logged.Contains("[CPWaterfallSource] Timeout waiting for selector data for queue never"));
   EXPECT_TRUE(logged.Contains("[CP] Waterfall source returned null selector data for ad unit Banner and queue never."));
+}
+
+// A target that answers as told, or throws, and notes each call.
+class ScriptedTarget final : public IClickTarget, public IImpressionTarget {
+ public:
+  ScriptedTarget(std::string name, std::int32_t priority, std::vector<std::string>& calls)
+      : name(std::move(name)), priority(priority), calls(calls) {}
+
+  std::int32_t Priority() const override { return priority; }
+  void Initialize() override {}
+  void Deinitialize() override {}
+  Tavrin::Task<bool> ExecuteClick(AdUnit, std::shared_ptr<DisplayedAdInfo>) override { return Answer("click"); }
+  Tavrin::Task<bool> ExecuteClick(AdUnit, std::shared_ptr<DisplayedAdInfo>, std::string,
+                                  std::vector<std::string>) override {
+    return Answer("split click");
+  }
+  Tavrin::Task<bool> ExecuteImpression(AdUnit, std::shared_ptr<DisplayedAdInfo>) override {
+    return Answer("impression");
+  }
+  Tavrin::Task<bool> ExecuteImpression(std::shared_ptr<DisplayedAdInfo>, std::vector<std::string>) override {
+    return Answer("links");
+  }
+  Tavrin::Task<bool> ExecuteImpression(std::shared_ptr<DisplayedAdInfo>, std::vector<std::string>, bool) override {
+    return Answer("links");
+  }
+
+  bool Throws = false;
+  bool Handles = false;
+
+ private:
+  Tavrin::Task<bool> Answer(const std::string& what) {
+    calls.push_back(name + " " + what);
+    if (Throws) {
+      throw std::runtime_error(name + " broke");
+    }
+    co_return Handles;
+  }
+
+  std::string name;
+  std::int32_t priority;
+  std::vector<std::string>& calls;
+};
+
+TEST_F(CrossPromoRoad, ClicksAndImpressionsWalkTheTargetsFromTheHighestPriorityUntilOneHandlesThem) {
+  std::vector<std::string> calls;
+  auto low = std::make_shared<ScriptedTarget>("low", 1, calls);
+  auto high = std::make_shared<ScriptedTarget>("high", 100, calls);
+  low->Handles = true;
+  ClickTargetTypes() = {{"Low", [low] { return low; }}, {"High", [high] { return high; }}};
+  ImpressionTargetTypes() = {{"Low", [low] { return low; }}, {"High", [high] { return high; }}};
+  const Tavrin::ScopeGuard forget([] {
+    ClickTargetTypes().clear();
+    ImpressionTargetTypes().clear();
+  });
+  Answer("default", {{"embedded", {Item{"a", {File("e", "hdEmbeddedFormat")}, GooglePlay("a")}}}});
+  consent->Consents = {{.Type = ConsentType::AdvertisingIdentifier, .Status = ConsentStatus::Denied}};
+  Start();
+  Run(1);
+  EXPECT_EQ(service->MoreGames().ClickTarget(), high) << "More Games clicks through the highest priority";
+  const auto info = std::make_shared<DisplayedAdInfo>(DisplayedAdInfo{.placementIdentifier = "default"});
+  EXPECT_TRUE(Await(service->ExecuteClickAsync(AdUnit::EmbeddedSquare, info)));
+  high->Throws = true;
+  EXPECT_TRUE(Await(service->ExecuteClickAsync(AdUnit::EmbeddedSquare, info)));
+  EXPECT_TRUE(logged.Contains("[CP] Click aborted with error: high broke"));
+  EXPECT_THAT(calls, ElementsAre("high click", "low click", "high click", "low click"));
+
+  // A broken target ends the walk of an ad's own impression; the queue moves on only when asked.
+  calls.clear();
+  auto& controller = dynamic_cast<AdUnitControllerBase&>(service->GetAdUnitController(AdUnit::EmbeddedSquare));
+  service->ExecuteImpression(AdUnit::EmbeddedSquare, info, false);
+  EXPECT_EQ(controller.Queues().at("default")->CurrentAdIndex(), 0);
+  EXPECT_TRUE(logged.Contains("[cp] Error when processing impression: high broke."));
+  service->ExecuteImpression(info, {"https://t.example/i"});
+  EXPECT_TRUE(logged.Contains("[CP] Error when processing impression: high broke."));
+  high->Throws = false;
+  service->ExecuteImpression(AdUnit::EmbeddedSquare, info, true);
+  EXPECT_EQ(controller.Queues().at("default")->CurrentAdIndex(), 1);
+  EXPECT_THAT(calls, ElementsAre("high impression", "high links", "low links", "high impression", "low impression"));
+}
+
+TEST_F(CrossPromoRoad, AnAdvertisingIdThatIsNotGivenLeavesTheZeroId) {
+  advertising = std::make_shared<DesktopAdvertisingIdService>();
+  Start();
+  EXPECT_EQ(Await(service->GetAdvertisingId()), "00000000-0000-0000-0000-000000000000");
+  EXPECT_EQ(service->CachedAdvertisingId(), "00000000-0000-0000-0000-000000000000");
 }
 
 }  // namespace
