@@ -1,5 +1,6 @@
 // Every model that can stand on a shipped map's destination anchor, through every stage of a building site and what
-// it turns into, keeps clear of the rails laid round and past it, loops included; so do the props.
+// it turns into, keeps clear of the rails laid round and past it, loops included; so do the props. A warehouse
+// stands with its platform at a line.
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
@@ -20,6 +21,9 @@ namespace {
 // From a rail's middle: the ballast's foot lies 2.3 out, and a building keeps a little more than that.
 constexpr float BuildingClearance = 3.2f;
 constexpr float PropClearance = 2.6f;
+// A warehouse is loaded from the line: its platform's edge stands this near a rail's middle, and no nearer than a
+// building keeps.
+constexpr float WarehouseReach = 4.5f;
 
 const JsonObject& Table(std::string_view name) {
   static std::map<std::string, JsonValue, std::less<>> tables;
@@ -226,6 +230,11 @@ TEST(DestinationClearance, EveryModelOnAShippedMapStandsClearOfItsRails) {
         EXPECT_GT(nearest.Distance, BuildingClearance)
             << scene << ": " << model << " on " << spawnName << " stands " << nearest.Distance << " from "
             << nearest.Stretch << " at " << nearest.At.x << ", " << nearest.At.y;
+        if (spawnName == "Warehouse") {
+          EXPECT_LT(nearest.Distance, WarehouseReach)
+              << scene << ": " << model << " stands " << nearest.Distance << " from the nearest rail, with no line to "
+              << "its platform";
+        }
       }
     }
     // A loop laid round a destination turns on dry land: where the ground under it lies low, the track would stand on
