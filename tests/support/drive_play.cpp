@@ -58,7 +58,14 @@ JsonObject DrivePlay::ClaimUntilMap() {
     }
     drive->Send("wait 1.5");
   }
-  Send("wait 1");
+  // The offers that pop up over the map at the start of play, one after another: closed, as the player may.
+  for (int tries = 0; tries < 5; ++tries) {
+    drive->Send("wait 1");
+    if (!ShowsOfferDialog(drive->Send("screen"))) {
+      break;
+    }
+    drive->Send("back");
+  }
   return Look();
 }
 

@@ -39,7 +39,7 @@ class DrivePlay : public testing::Test {
   // What the screen shows, as a player would frown at it: no text key and nothing logged as an error.
   JsonObject Look();
   // Claims what comes before the map, such as a gift or a level's reward, and closes the day's login tab, until the
-  // map shows by itself; then looks at the map.
+  // map shows by itself, and then the offers that pop up over it; then looks at the map.
   JsonObject ClaimUntilMap();
   // Taps the middle of a target of the screen.
   void TapAt(const JsonObject& target);

@@ -1,5 +1,6 @@
 #include "support/drive_session.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <deque>
 #include <fstream>
@@ -145,6 +146,14 @@ bool LooksLikeTextKey(std::string_view text) {
   return std::regex_match(text.begin(), text.end(), key);
 }
 
+bool ShowsOfferDialog(const JsonObject& screen) {
+  if (!screen.contains("dialogs")) {
+    return false;
+  }
+  const JsonArray& dialogs = screen.at("dialogs").as_array();
+  return std::find(dialogs.begin(), dialogs.end(), JsonValue("OfferDialog")) != dialogs.end();
+}
+
 JsonObject UntilShown(DriveSession& drive, std::string_view screen, JsonObject* loginTab, double* waited) {
   const std::string until = fmt::format("until {}", screen);
   const auto wait = [&](double seconds) {
@@ -160,6 +169,12 @@ JsonObject UntilShown(DriveSession& drive, std::string_view screen, JsonObject* 
     // The map still there after a while: it hands over to the login tab as it comes in, or once the reward it came
     // back with has landed in its counters.
     if (shown == screen) {
+      // The offers that pop up over the map by themselves, one after another: closed, as the player may.
+      if (screen == "MainState" && ShowsOfferDialog(answer)) {
+        drive.Send("back");
+        wait(1);
+        continue;
+      }
       if (seen || screen != "MainState") {
         return drive.Send(until);
       }

@@ -60,10 +60,13 @@ class DriveSession {
 // Whether a text shown to the player is still a key of the texts, such as "UI/Mine/Send".
 bool LooksLikeTextKey(std::string_view text);
 
+// Whether an offer has popped up over the screen.
+bool ShowsOfferDialog(const JsonObject& screen);
+
 // Runs the game until that screen stands idle, as "until" does, closing on the way the day's login tab that a session
-// opens with, before or after its other start screens, while the day's reward waits; the tab is kept in `loginTab` as
-// it showed. The seconds it waits on the way, besides those of the "until"s, are added to `waited`. The answer is the
-// last "until"'s.
+// opens with, before or after its other start screens, while the day's reward waits, and the offers that pop up over
+// the map; the tab is kept in `loginTab` as it showed. The seconds it waits on the way, besides those of the "until"s,
+// are added to `waited`. The answer is the last "until"'s.
 JsonObject UntilShown(DriveSession& drive, std::string_view screen, JsonObject* loginTab = nullptr,
                       double* waited = nullptr);
 inline JsonObject UntilMap(DriveSession& drive, JsonObject* loginTab = nullptr, double* waited = nullptr) {

@@ -65,6 +65,15 @@ void MainStateServices::FillFromLocator() {
     // No refusal is ever told to this one: it offers whatever reward waits.
     LevelUpOffer = std::make_shared<LevelUpRewardOffer>();
   }
+  if (!Store) {
+    Store = locator.TryGet<StoreApi>();
+  }
+  if (!CyclicOffers) {
+    CyclicOffers = locator.TryGet<CyclicOfferApi>();
+  }
+  if (!SpecialOffers) {
+    SpecialOffers = locator.TryGet<SpecialOfferApi>();
+  }
   if (!UpsellOffers) {
     UpsellOffers = locator.TryGet<UpsellOfferApi>();
   }
@@ -307,6 +316,8 @@ void MainState::OnMineCollect(const PinMineCollectEvent& event) {
 }
 
 void MainState::OnOpenShopWindow(const ShopScreenOpenEvent& event) {
+  // The shop takes the offer's place, and what was still to pop up waits for another day.
+  ViewController().TryHideOfferDialog();
   // The tutorial waits for this very button and answers its press itself.
   if (!event.SourceKey.empty() && services.Onboarding) {
     if (const auto next = services.Onboarding->GetNextStep()) {
@@ -401,19 +412,22 @@ Task<> MainState::OnTransitionIn(TransitionInfoPtr info) {
   if (const auto depots = CommonLocator::Global().TryGet<DepotScenes>()) {
     depots->HideShown();
   }
+  // A season that ended holds the offers back, and is shown at once unless a reward is still to fly into the counters.
+  const auto& pass = controller.Services().BattlePass;
+  const bool passExpired = pass && pass->BpModel() && pass->BpModel()->BattlePass.Status == BattlePassStatus::Expired;
+  if (!passExpired) {
+    Detach(ShowOfferDialogSequence());
+  }
   // Back from a quest station or a building site whose first rarity it handed over, the upsell offer may follow.
   const auto* delivered = info ? info->GetData<DeliveryScreenResult>() : nullptr;
-  if (delivered && delivered->Rarity && services.UpsellOffers && services.ShowUpsellOfferPopup &&
+  if (delivered && delivered->Rarity && services.UpsellOffers &&
       services.UpsellOffers->CanShowPopupAfterRarityRoute()) {
     services.UpsellOffers->SetPopupShownDataAfterRarityRoute();
-    Detach(services.ShowUpsellOfferPopup());
+    Detach(ShowUpsellOfferPopup());
   }
-  // A season that ended is shown at once, unless a reward is still to fly into the counters.
   const auto* result = info ? info->GetData<RewardScreenResultPtr>() : nullptr;
   const bool rewardToFly = result && *result && (*result)->Reward && !(*result)->RewardParticlesAnimated;
-  const auto& pass = controller.Services().BattlePass;
-  if (!rewardToFly && pass && pass->BpModel() && pass->BpModel()->BattlePass.Status == BattlePassStatus::Expired &&
-      HasScreen(MainStateTargets::BattlePass)) {
+  if (!rewardToFly && passExpired && HasScreen(MainStateTargets::BattlePass)) {
     Open(MainStateTargets::BattlePass);
   }
   if (services.Purchases) {
@@ -422,6 +436,67 @@ Task<> MainState::OnTransitionIn(TransitionInfoPtr info) {
           Detach(ViewController().UpdateWidgets());
         });
   }
+}
+
+std::vector<StoreItemModel> MainState::OffersOnSale(std::initializer_list<std::string_view> stores) const {
+  std::vector<StoreItemModel> offers;
+  const auto& clock = ViewController().Services().Clock;
+  if (!services.Store || !services.Store->IsLoaded() || !clock) {
+    return offers;
+  }
+  const DateTime now = clock->UtcNow();
+  for (const std::string_view store : stores) {
+    for (StoreItemModel& item : services.Store->GetStoreContent(store)) {
+      // Bought up, over, or sold for money where nothing is: such an offer is not put before the player.
+      const BuySectionKind kind = BuySection::KindOf(item, now);
+      if (kind != BuySectionKind::Claimed && kind != BuySectionKind::Expired && kind != BuySectionKind::NotSoldHere) {
+        offers.push_back(std::move(item));
+      }
+    }
+  }
+  return offers;
+}
+
+bool MainState::IsFreeForOffer() const {
+  const auto& dialogs = ViewController().Services().Dialogs;
+  return Navigation().DisplayedDisplayable() == this && (!dialogs || dialogs->OpenCount() == 0);
+}
+
+Task<> MainState::ShowOfferDialogSequence() {
+  if (services.CyclicOffers && services.CyclicOffers->CanShowOfferPopup() && CanShowStartPopups()) {
+    std::vector<StoreItemModel> cyclic = OffersOnSale({OfferStores::Cyclic});
+    if (!cyclic.empty()) {
+      services.CyclicOffers->SetOfferPopupSeen();
+      co_await Navigation().Loop().Delay(OfferDelay);
+      if (!IsFreeForOffer() || !co_await ViewController().ShowOfferDialog(std::move(cyclic))) {
+        co_return;
+      }
+    }
+  }
+  if (services.SpecialOffers && services.SpecialOffers->CanShowOfferPopup() && CanShowStartPopups()) {
+    services.SpecialOffers->SetOfferPopupSeen();
+    co_await ShowAvailableOffers(2);
+  }
+}
+
+Task<bool> MainState::ShowAvailableOffers(std::size_t count) {
+  std::vector<StoreItemModel> offers = OffersOnSale({OfferStores::Special, OfferStores::Upsell});
+  offers.resize(std::min(count, offers.size()));
+  for (StoreItemModel& offer : offers) {
+    co_await Navigation().Loop().Delay(OfferDelay);
+    if (!IsFreeForOffer() || !co_await ViewController().ShowOfferDialog({std::move(offer)})) {
+      co_return false;
+    }
+  }
+  co_return true;
+}
+
+Task<> MainState::ShowUpsellOfferPopup() {
+  std::vector<StoreItemModel> upsell = OffersOnSale({OfferStores::Upsell});
+  if (upsell.empty()) {
+    co_return;
+  }
+  co_await ViewController().ShowOfferDialog({std::move(upsell.back())});
 }
 
 void MainState::OnGameStarted() {
@@ -467,6 +542,7 @@ void RegisterMainMapScreens(ViewVortexManager& navigation) {
 void AddMainMapBehaviours(BehaviourTypes& types) {
   types.Add<MainView>("MainView");
   types.Add<GatchaChestWidget>("GatchaChestWidget");
+  types.Add<OfferDialog>("OfferDialog");
 }
 
 }  // namespace Tavrin::Lumex

@@ -16,6 +16,7 @@
 #include "client/quest_station/quest_station_api.h"
 #include "client/resource_generator/resource_generator_api.h"
 #include "client/reward/gatcha_chest_api.h"
+#include "client/store/cyclic_offer_api.h"
 #include "client/store/offer_api.h"
 #include "engine/scene/behaviour_types.h"
 #include "engine/world/world_show_switch.h"
@@ -67,10 +68,13 @@ struct MainStateServices {
   std::shared_ptr<LevelUpRewardOffer> LevelUpOffer;
   // Whether the tutorial lets the start-of-play popups show; no tutorial lets them.
   std::function<bool()> CanShowStartPopups;
-  // After a quest station or a building site that names a rarity, the upsell offer may be shown, at most as often as
-  // its API allows. The popup is the shop's: until one is given, nothing shows and no showing is counted.
+  // The offers that pop up over the map by themselves: the day's cyclic offers and the special offers at the start
+  // of play, each as often as its API allows, and the upsell offer after a quest station or a building site that
+  // names a rarity.
+  std::shared_ptr<StoreApi> Store;
+  std::shared_ptr<CyclicOfferApi> CyclicOffers;
+  std::shared_ptr<SpecialOfferApi> SpecialOffers;
   std::shared_ptr<UpsellOfferApi> UpsellOffers;
-  std::function<Task<>()> ShowUpsellOfferPopup;
   // Told that the game has started once the map first shows: how long that took, from the start-up's clock.
   std::shared_ptr<Kestro::IAnalyticsService> Analytics;
   std::shared_ptr<PerformanceLogger> Performance;
@@ -100,6 +104,13 @@ inline constexpr const char* BattlePass = "BattlePassState";
 inline constexpr const char* DailyLoginTab = "DailyLoginTab";
 }  // namespace MainStateTargets
 
+// The stores whose offers pop up over the map.
+namespace OfferStores {
+inline constexpr const char* Cyclic = "CyclicOffers";
+inline constexpr const char* Special = "Offers";
+inline constexpr const char* Upsell = "UpsellOffers";
+}  // namespace OfferStores
+
 class MainState : public Displayable {
  public:
   // The player level at which the interstitials' timers start again from the level-up reward.
@@ -121,6 +132,9 @@ class MainState : public Displayable {
   Task<> OnPostTransitionIn() override;
 
  private:
+  // The pause before each offer dialog.
+  static constexpr TimeSpan OfferDelay = TimeSpan::FromMilliseconds(200);
+
   // Opens the screen when the game has it; otherwise nothing happens.
   bool Open(const std::string& screen, std::any data = {});
   bool HasScreen(const std::string& screen) const;
@@ -191,6 +205,18 @@ class MainState : public Displayable {
   Task<> OnOpenSkipOnboardingEvent(OpenSkipOnboardingEvent event);
   // The game has started: the event that says how, and the frame rate's measuring from now on.
   void OnGameStarted();
+  // The items of these stores that can be bought here now, in the stores' order.
+  std::vector<StoreItemModel> OffersOnSale(std::initializer_list<std::string_view> stores) const;
+  // Whether the map is still the screen in front, with no dialog over it, so that an offer may pop up.
+  bool IsFreeForOffer() const;
+  // The cyclic offers in one dialog, then the special offers one by one, each as its API allows. A dialog taken down
+  // otherwise than by the player ends the sequence.
+  Task<> ShowOfferDialogSequence();
+  // The first `count` offers of the special and upsell stores, one dialog after the other; false once one was taken
+  // down otherwise than by the player.
+  Task<bool> ShowAvailableOffers(std::size_t count);
+  // The newest upsell offer alone.
+  Task<> ShowUpsellOfferPopup();
 
   MainStateServices services;
   Subscription purchaseCompleted;

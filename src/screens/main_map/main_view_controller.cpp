@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "base/strings.h"
+#include "client/ads/ads_manager.h"
 #include "client/destination/assignment_helper.h"
 #include "engine/scene/frame_loop.h"
 #include "framework/common_locator.h"
@@ -47,6 +48,12 @@ void MainViewServices::FillFromLocator() {
   }
   if (!Texts) {
     Texts = locator.TryGet<ITextsApi>();
+  }
+  if (!Purchases) {
+    Purchases = locator.TryGet<PurchaseHelper>();
+  }
+  if (!Ads) {
+    Ads = locator.TryGet<AdsManager>();
   }
   if (!Achievements) {
     Achievements = locator.TryGet<AchievementApi>();
@@ -408,6 +415,7 @@ void MainViewController::OnTimerTick() {
     services.QuestWidgets->RefreshQuestState();
     services.QuestWidgets->RefreshQuestData();
   }
+  TickOfferDialog();
   RefreshMegaBoxButton();
   UpdateSpecialOfferButton();
   RefreshShopBadge();
@@ -416,6 +424,65 @@ void MainViewController::OnTimerTick() {
   if (View()->battlePassWidget->Object().ActiveSelf() != IsBattlePassWidgetShown()) {
     Detach(RefreshBattlePassWidget());
   }
+}
+
+OfferDialog* MainViewController::ShownOfferDialog() const {
+  OfferDialog* dialog = cachedOfferDialog.Get();
+  return dialog && services.Dialogs && services.Dialogs->HasOpenThisDialog(*dialog) ? dialog : nullptr;
+}
+
+void MainViewController::TickOfferDialog() {
+  OfferDialog* dialog = ShownOfferDialog();
+  if (!dialog) {
+    cachedOfferDialog = {};
+    return;
+  }
+  Detach(dialog->OnTimerTick());
+  if (dialog->AllClaimedOrExpired()) {
+    TryHideOfferDialog();
+  }
+}
+
+void MainViewController::TryHideOfferDialog() {
+  if (OfferDialog* dialog = ShownOfferDialog()) {
+    services.Dialogs->Hide(*dialog);
+  }
+  cachedOfferDialog = {};
+}
+
+Task<bool> MainViewController::ShowOfferDialog(std::vector<StoreItemModel> storeItems) {
+  if (!services.Dialogs) {
+    co_return false;
+  }
+  TaskSource<> closed;
+  auto data = std::make_shared<OfferDialogData>();
+  data->EventBuilder = &Events();
+  data->StoreItems = std::move(storeItems);
+  data->Items = {.Definitions = services.Definitions,
+                 .Texts = services.Texts.get(),
+                 .Clock = services.Clock.get(),
+                 .Purchases = services.Purchases.get()};
+  data->Store = services.Store.get();
+  data->Ads = services.Ads.get();
+  data->HeaderText =
+      services.Texts ? services.Texts->GetText(OfferDialog::TitleText) : std::string(OfferDialog::TitleText);
+  // The manager closes the dialog before this runs.
+  data->OnCancelAction = [closed] { closed.SetResult(); };
+  OfferDialog* shown = co_await services.Dialogs->Show<OfferDialog>(std::move(data), true);
+  if (!shown) {
+    co_return false;
+  }
+  cachedOfferDialog = Ref<OfferDialog>(*shown);
+  // The close button holds the only other copy: once the dialog is taken down another way and lets its actions go,
+  // the wait is cancelled.
+  const auto task = closed.GetTask();
+  closed = TaskSource<>();
+  try {
+    co_await task;
+  } catch (const TaskCancelled&) {
+    co_return false;
+  }
+  co_return true;
 }
 
 void MainViewController::RefreshShopBadge() {

@@ -19,6 +19,7 @@
 #include "framework/navigation/displayable.h"
 #include "model/train/train.h"
 #include "screens/main_map/main_view.h"
+#include "screens/main_map/offer_dialog.h"
 #include "widgets/currency_particles.h"
 #include "widgets/destination_screen.h"
 #include "widgets/destination_services.h"
@@ -87,6 +88,9 @@ struct MainViewServices {
   std::shared_ptr<ShopViewManager> ShopView;
   std::shared_ptr<IClock> Clock;
   std::shared_ptr<ITextsApi> Texts;
+  // What the offer dialog's cards buy through, and whether its banner shows.
+  std::shared_ptr<PurchaseHelper> Purchases;
+  std::shared_ptr<AdsManager> Ads;
 
   void FillFromLocator();
 };
@@ -119,6 +123,12 @@ class MainViewController : public ViewController<MainView> {
   // money alone buys is skipped while nothing can be bought for money here.
   void UpdateSpecialOfferButton();
   static std::optional<StoreItemModel> HighestPriorityOffer(std::vector<StoreItemModel> offers, DateTime now);
+  // Shows the items in one offer dialog over the map: true once the player closed it, false when it could not open or
+  // was taken down another way (all its items bought up or over, or the shop opened), which ends what waits on it.
+  Task<bool> ShowOfferDialog(std::vector<StoreItemModel> storeItems);
+  // Closes the offer dialog shown, if it is still open.
+  void TryHideOfferDialog();
+  OfferDialog* ShownOfferDialog() const;
   // Orange with its badge while a quest is new or its reward waits: the badge marks the new one first.
   void SetQuestLogButton();
   // Where the tracked quest stands, on the canvas: where a claimed quest's reward starts.
@@ -147,6 +157,7 @@ class MainViewController : public ViewController<MainView> {
   bool IsBattlePassWidgetShown() const;
   Task<> RefreshBattlePassWidget();
   void RefreshShopBadge();
+  void TickOfferDialog();
 
   MainViewServices services;
   Subscription onboardingEnd;
@@ -156,6 +167,7 @@ class MainViewController : public ViewController<MainView> {
   QuestLog cachedQuestLogViewModels;
   std::optional<StoreItemModel> highestPriorityOffer;
   std::string shownOfferImage;
+  Ref<OfferDialog> cachedOfferDialog;
   bool onboardingEnabled = false;
   Logger onboardingLog = LogManager::GetLogger("Onboarding");
 };

@@ -89,10 +89,6 @@ struct MainMapGame {
                                      .WorldShown = worldShown,
                                      .LevelUpOffer = levelUpOffer,
                                      .UpsellOffers = upsell,
-                                     .ShowUpsellOfferPopup = [this]() -> Task<> {
-                                       ++upsellShown;
-                                       co_return;
-                                     },
                                      .Analytics = analytics,
                                      .Performance = performance,
                                      .FrameRates = frameRates};
@@ -145,7 +141,6 @@ struct MainMapGame {
       game.services, game.stock, game.trains, game.world.definitions, game.world.analytics, &game.levelApi);
   StoreApi store{game.services, game.stock, game.world.definitions};
   std::shared_ptr<UpsellOfferApi> upsell = std::make_shared<UpsellOfferApi>(game.services, store, &preferences);
-  int upsellShown = 0;
   std::shared_ptr<CurrencyWidgetsManager> widgets =
       std::make_shared<CurrencyWidgetsManager>(TopBarServices{.Balances = &game.currencyApi.Balances(),
                                                               .Stock = &game.stock,
@@ -376,16 +371,16 @@ TEST_F(MainStateTest, BackFromAStationThatNamesARarityTheUpsellOfferFollowsAtMos
     manager.ShowDisplayable("MainState", DeliveryScreenResult{.Rarity = std::move(rarity)});
     Pass();
   };
+  const auto shown = [&] { return preferences.GetString(UpsellOfferApi::ShowCountKey); };
   back(std::nullopt);
-  EXPECT_EQ(upsellShown, 0) << "a station that names no rarity";
+  EXPECT_EQ(shown(), "") << "a station that names no rarity";
   back(TrainRarityDefinition{});
-  EXPECT_EQ(upsellShown, 1);
+  EXPECT_EQ(shown(), "1");
   back(TrainRarityDefinition{});
-  EXPECT_EQ(upsellShown, 1) << "not twice within a day";
+  EXPECT_EQ(shown(), "1") << "not twice within a day";
   game.world.clock.Advance(UpsellOfferApi::PopupPause);
   back(TrainRarityDefinition{});
-  EXPECT_EQ(upsellShown, 2);
-  EXPECT_EQ(preferences.GetString(UpsellOfferApi::ShowCountKey), "2");
+  EXPECT_EQ(shown(), "2");
 }
 
 TEST_F(MainStateTest, APendingLevelUpRewardComesBeforeTheMap) {

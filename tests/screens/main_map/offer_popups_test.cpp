@@ -1,0 +1,177 @@
+// The offers that pop up over the main map by themselves, on the shipped stores of a new player: the day's cyclic
+// offer and then the special offers at the start of play, once a run; the upsell offer after a rarity route; and the
+// dialogs taken down by a purchase or by the shop, which end what was still to pop up.
+#include <gmock/gmock.h>
+
+#include "client/store/cyclic_offer_api.h"
+#include "client/store/offer_api.h"
+#include "client/store/store_api.h"
+#include "framework/common_locator.h"
+#include "platform/preferences.h"
+#include "screens/delivery/delivery_state.h"
+#include "screens/main_map/main_state.h"
+#include "screens/screen_game.h"
+
+namespace Tavrin::Lumex {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+using Testing::ScreenGame;
+
+// A new player with gems enough for the upsell offer.
+ScreenGame::SaveEdit WithGems(std::int32_t gems) {
+  return [gems](const std::string& table, boost::json::object& json) {
+    if (table != "CurrenciesTable") {
+      return;
+    }
+    for (auto& [id, record] : json["Data"].as_object()) {
+      if (record.as_object()["CurrencyDefinitionId"].to_number<std::int64_t>() == Testing::Gems) {
+        record.as_object()["Amount"] = gems;
+      }
+    }
+  };
+}
+
+class StandInController : public ViewController<Testing::StandInView> {
+ protected:
+  std::string OnGetViewKey() const override { return "MainMapStandIn"; }
+  Task<> OnTransitionIn(TransitionInfoPtr /*info*/) override { co_return; }
+  Task<> OnTransitionOut(TransitionInfoPtr /*info*/) override { co_return; }
+};
+
+// Stands for a screen the map opens.
+class StandIn : public Displayable {
+ public:
+  explicit StandIn(ViewVortexManager& manager) : Displayable(manager, std::make_unique<StandInController>()) {}
+
+ protected:
+  void OnEventRegister(EventBuilder& /*events*/) override {}
+  Task<> OnTransitionIn(TransitionInfoPtr /*info*/) override { co_return; }
+  Task<> OnTransitionOut(TransitionInfoPtr /*info*/) override { co_return; }
+};
+
+struct OfferPopupsTest : testing::Test {
+  OfferPopupsTest() {
+    EXPECT_FALSE(store->Load().Result().HasError());
+    EXPECT_FALSE(cyclic->Load().Result().HasError());
+    EXPECT_FALSE(special->Load().Result().HasError());
+    EXPECT_FALSE(upsell->Load().Result().HasError());
+    auto& locator = CommonLocator::Global();
+    locator.Register(store);
+    locator.Register(purchases);
+    for (const char* screen : {"ShopScreenState", "QuestStationState"}) {
+      game.navigation->RegisterDisplayable(
+          DisplayableDefinition{.Name = screen, .Make = [](ViewVortexManager& manager) -> std::unique_ptr<Displayable> {
+                                  return std::make_unique<StandIn>(manager);
+                                }});
+    }
+    game.navigation->RegisterDisplayable(DisplayableDefinition{
+        .Name = "MainState", .Make = [this](ViewVortexManager& manager) -> std::unique_ptr<Displayable> {
+          MainStateServices services{
+              .Store = store, .CyclicOffers = cyclic, .SpecialOffers = special, .UpsellOffers = upsell};
+          MainViewServices view{.Dialogs = dialogs, .Store = store, .Purchases = purchases};
+          return std::make_unique<MainState>(manager, services, view);
+        }});
+  }
+  ~OfferPopupsTest() override { game.navigation->ShowDisplayable<Testing::MainMapStandIn>(); }
+
+  void ShowMap(std::any data = {}) {
+    game.navigation->ShowDisplayable("MainState", std::move(data));
+    game.Settle(10);
+    ASSERT_EQ(game.Displayed(), "MainState");
+  }
+  // Runs the game past the pause before a dialog; the names of the items it shows, or none without a dialog.
+  std::vector<std::string> NextDialog() {
+    game.Settle(20);
+    auto* dialog = dynamic_cast<OfferDialog*>(game.ui.dialogs.Top());
+    std::vector<std::string> names;
+    for (const auto& widget : dialog ? dialog->Widgets() : std::vector<Ref<AShopItemWidget>>()) {
+      names.push_back(widget->ItemModel().Definition->Name);
+    }
+    return names;
+  }
+  OfferDialog& Dialog() { return dynamic_cast<OfferDialog&>(*game.ui.dialogs.Top()); }
+  void Close() {
+    Dialog().OnBackButton();
+    game.Settle(2);
+  }
+  std::string DaysOffer() const { return store->GetStoreContent(OfferStores::Cyclic).at(0).Definition->Name; }
+
+  ScreenGame game{WithGems(200)};
+  Preferences preferences;
+  std::shared_ptr<StoreApi> store = std::make_shared<StoreApi>(*game.services, *game.stock, *game.definitions);
+  std::shared_ptr<PurchaseHelper> purchases = std::make_shared<PurchaseHelper>(*store, nullptr);
+  std::shared_ptr<CyclicOfferApi> cyclic = std::make_shared<CyclicOfferApi>(*game.services, *store, &preferences);
+  std::shared_ptr<SpecialOfferApi> special = std::make_shared<SpecialOfferApi>(*game.services, *store);
+  std::shared_ptr<UpsellOfferApi> upsell = std::make_shared<UpsellOfferApi>(*game.services, *store, &preferences);
+  std::shared_ptr<DialogManager> dialogs{&game.ui.dialogs, [](DialogManager*) {}};
+};
+
+TEST_F(OfferPopupsTest, AtTheStartOfPlayTheDaysOfferAndThenTheSpecialOffersPopUpOnceARun) {
+  ShowMap();
+  // The day's offer, then the first offers on sale: the starter pack, sold for money alone, is passed over.
+  EXPECT_THAT(NextDialog(), ElementsAre(DaysOffer()));
+  EXPECT_FALSE(cyclic->CanShowOfferPopup());
+  EXPECT_EQ(Dialog().headerText->Text(), "Special offer");
+  EXPECT_FALSE(Dialog().noAdsObject->ActiveSelf()) << "no interstitial shows here";
+  Close();
+  EXPECT_THAT(NextDialog(), ElementsAre("GearUpsell"));
+  Close();
+  EXPECT_THAT(NextDialog(), IsEmpty());
+  EXPECT_EQ(game.ui.dialogs.OpenCount(), 0U);
+
+  // Back on the map later in the run, nothing pops up again.
+  game.navigation->ShowDisplayable("QuestStationState", std::any());
+  game.Settle(10);
+  ShowMap();
+  EXPECT_THAT(NextDialog(), IsEmpty());
+  EXPECT_THAT(game.TakeProblems(), IsEmpty());
+}
+
+TEST_F(OfferPopupsTest, AnOfferBoughtUpClosesItsDialogAndNothingFurtherPopsUp) {
+  cyclic->SetOfferPopupSeen();
+  ShowMap();
+  ASSERT_THAT(NextDialog(), ElementsAre("GearUpsell"));
+  const std::int32_t gems = game.stock->Balances().Get(Testing::Gems).Amount;
+  game.Tap(Dialog().Widgets().at(0)->buySection->BuyButton());
+  game.Settle(10);
+  // 90 paid, and 60 of the offer's reward.
+  EXPECT_EQ(game.stock->Balances().Get(Testing::Gems).Amount, gems - 90 + 60);
+  EXPECT_EQ(game.ui.dialogs.OpenCount(), 0U) << "the tick takes a dialog of sold-out offers down";
+  EXPECT_THAT(NextDialog(), IsEmpty());
+  EXPECT_THAT(game.TakeProblems(), IsEmpty());
+}
+
+TEST_F(OfferPopupsTest, OpeningTheShopClosesTheOfferAndWhatWasStillToPopUp) {
+  ShowMap();
+  ASSERT_THAT(NextDialog(), ElementsAre(DaysOffer()));
+  game.navigation->Events().FireEvent(ShopScreenOpenEvent{.ScreenType = ShopTabs::Offers});
+  game.Settle(10);
+  EXPECT_EQ(game.Displayed(), "StandIn");
+  EXPECT_EQ(game.ui.dialogs.OpenCount(), 0U);
+  EXPECT_THAT(NextDialog(), IsEmpty()) << "the special offers wait for the next run";
+}
+
+TEST_F(OfferPopupsTest, BackFromARarityRouteTheNewestUpsellOfferPopsUpAlone) {
+  cyclic->SetOfferPopupSeen();
+  special->SetOfferPopupSeen();
+  ShowMap();
+  EXPECT_THAT(NextDialog(), IsEmpty());
+  game.navigation->ShowDisplayable("QuestStationState", std::any());
+  game.Settle(10);
+  ShowMap(DeliveryScreenResult{.Rarity = TrainRarityDefinition{}});
+  EXPECT_THAT(NextDialog(), ElementsAre("GearUpsell"));
+  EXPECT_EQ(preferences.GetString(UpsellOfferApi::ShowCountKey), "1");
+}
+
+TEST(OfferDialogWidth, FollowsItsItemsAndIsNeverNarrowerThanADialog) {
+  EXPECT_EQ(OfferDialog::PopupWidth({}), 600);
+  EXPECT_EQ(OfferDialog::PopupWidth({320}), 600);
+  EXPECT_EQ(OfferDialog::PopupWidth({580}), 620);
+  EXPECT_EQ(OfferDialog::PopupWidth({320, 320}), 690);
+  EXPECT_EQ(OfferDialog::PopupWidth({320, 320, 320}), 1020);
+}
+
+}  // namespace
+}  // namespace Tavrin::Lumex
