@@ -15,6 +15,7 @@ void AddShopScreenBehaviours(BehaviourTypes& types) {
   types.Add<ShopView>("ShopView");
   types.Add<ShopTabButton>("ShopTabButton");
   types.Add<ShopItemFortuneWheelWidget>("ShopItemFortuneWheelWidget");
+  types.Add<ShopItemBattlePassWidget>("ShopItemBattlePassWidget");
 }
 
 }  // namespace Tavrin::Lumex

@@ -5,6 +5,7 @@
 #include "engine/scene/scene_object.h"
 #include "framework/common_locator.h"
 #include "framework/navigation/view_vortex_manager.h"
+#include "screens/battle_pass/battle_pass_dialogs.h"
 
 namespace Tavrin::Lumex {
 
@@ -12,6 +13,7 @@ namespace {
 
 constexpr const char* FortuneWheelScreen = "FortuneWheelState";
 constexpr const char* TrainPreviewScreen = "TrainPreviewState";
+constexpr const char* BattlePassScreen = "BattlePassState";
 constexpr const char* DefaultItemWidget = ShopItemWidget::AssetKey;
 
 // The tab row's order.
@@ -36,6 +38,9 @@ void ShopScreenServices::FillFromLocator() {
   if (!Seen) {
     Seen = locator.TryGet<ShopViewManager>().get();
   }
+  if (!BattlePass) {
+    BattlePass = locator.TryGet<IBattlePassApi>().get();
+  }
 }
 
 ShopItemServices ShopScreenServices::Items() const {
@@ -53,6 +58,44 @@ void ShopItemFortuneWheelWidget::OnDespawn() {
   Poolable::OnDespawn();
 }
 
+// The battle pass's widget.
+
+Task<> ShopItemBattlePassWidget::Setup(EventBuilder& bus, const IBattlePassApi& battlePass, ShopItemServices with) {
+  pass = &battlePass;
+  services = with;
+  const auto* model = pass->BpModel() ? &*pass->BpModel() : nullptr;
+  const bool premium = model && model->BattlePass.IsPremiumPassActive;
+  openButton->SetLabel(services.Text(premium ? OpenText : GetPremiumText));
+  openButton->AddEventTrigger([&bus, this] {
+    const auto* shown = pass && pass->BpModel() ? &*pass->BpModel() : nullptr;
+    if (shown && shown->BattlePass.IsPremiumPassActive) {
+      bus.FireEvent(BattlePassOpenEvent{});
+    } else {
+      bus.FireEvent(BattlePassOfferDialogOpenEvent{});
+    }
+  });
+  OnTimerTick();
+  if (model && model->Definition) {
+    co_await seasonImage->SetImage(model->Definition->Asset2DKey.Asset2DKey);
+  }
+}
+
+void ShopItemBattlePassWidget::OnTimerTick() {
+  const auto* model = pass && pass->BpModel() ? &*pass->BpModel() : nullptr;
+  const bool running = model && model->Definition && services.Clock;
+  const TimeSpan left =
+      running ? BattlePassRules::GetTotalDuration(model->BattlePass, *model->Definition) - services.Clock->UtcNow()
+              : TimeSpan();
+  timerSection->SetupTimerSection(std::max(left, TimeSpan()), services.Text(ShopTexts::EndsIn), running,
+                                  services.Texts);
+}
+
+void ShopItemBattlePassWidget::OnDespawn() {
+  openButton->RemoveEventTrigger();
+  pass = nullptr;
+  Poolable::OnDespawn();
+}
+
 // The view controller.
 
 ShopViewController::~ShopViewController() {
@@ -64,13 +107,12 @@ bool ShopViewController::IsAvailable(const std::string& tabKey) const {
   if (tabKey == ShopTabs::FortuneWheel) {
     return has(FortuneWheelScreen);
   }
-  // The gacha's widgets lead to its preview. The pass's tab holds the pass's own card, which the shop does not have
-  // yet: until then the map's Pass button is the way to the pass, and the tab stays hidden rather than empty.
+  // The gacha's widgets lead to its preview.
   if (tabKey == ShopTabs::Gacha) {
     return has(TrainPreviewScreen);
   }
   if (tabKey == ShopTabs::BattlePass) {
-    return false;
+    return has(BattlePassScreen) && services->BattlePass && services->BattlePass->IsBattlePassActive();
   }
   return std::ranges::find(TabOrder, tabKey) != std::end(TabOrder);
 }
@@ -133,6 +175,9 @@ void ShopViewController::OnTimerTick() {
   if (!ticking && !widgets.empty()) {
     Detach(TickWidgets());
   }
+  if (passWidget) {
+    passWidget->OnTimerTick();
+  }
 }
 
 Task<> ShopViewController::TickWidgets() {
@@ -158,6 +203,10 @@ void ShopViewController::Clear() {
     pool->Despawn(*wheelWidget);
   }
   wheelWidget = {};
+  if (passWidget && pool) {
+    pool->Despawn(*passWidget);
+  }
+  passWidget = {};
 }
 
 void ShopViewController::SelectTabButton(const std::string& tabKey) {
@@ -184,6 +233,14 @@ Task<> ShopViewController::ShowTab(std::string tabKey, std::string itemName) {
       made->Setup(Events());
       wheelWidget = Ref<ShopItemFortuneWheelWidget>(made);
     }
+  } else if (tabKey == ShopTabs::BattlePass) {
+    if (auto* made = co_await pool->SpawnUnderParentAsync<ShopItemBattlePassWidget>(ShopItemBattlePassWidget::AssetKey,
+                                                                                    container)) {
+      passWidget = Ref<ShopItemBattlePassWidget>(made);
+      if (services->BattlePass) {
+        co_await made->Setup(Events(), *services->BattlePass, services->Items());
+      }
+    }
   } else if (services->Seen) {
     const std::string map = services->MapName ? services->MapName() : std::string();
     const ShopItemServices items = services->Items();
@@ -209,7 +266,7 @@ Task<> ShopViewController::ShowTab(std::string tabKey, std::string itemName) {
     services->Seen->MarkSeen(tabKey);
   }
   view.emptyText->SetText(services->Common.Text(ShopScreenTexts::Empty));
-  view.emptyText->Object().SetActive(widgets.empty() && !wheelWidget);
+  view.emptyText->Object().SetActive(widgets.empty() && !wheelWidget && !passWidget);
   RefreshNotifications();
   if (auto* scroll = view.itemsScroll.Get()) {
     scroll->ForceLayout();
@@ -229,6 +286,10 @@ Task<> ShopViewController::RefreshWidgets() {
     if (widget && widget->IsSetUp()) {
       co_await widget->Setup(widget->ItemModel(), &Events(), items);
     }
+  }
+  // A premium pass just bought turns the pass's button from the offer to the pass.
+  if (passWidget && services->BattlePass) {
+    co_await passWidget->Setup(Events(), *services->BattlePass, items);
   }
   RefreshNotifications();
 }
@@ -270,6 +331,8 @@ void ShopScreenState::OnEventRegister(EventBuilder& events) {
   events.AddListener(*this, &ShopScreenState::OnFortuneWheelOpen);
   events.AddListener(*this, &ShopScreenState::OnBuyGachaItem);
   events.AddListener(*this, &ShopScreenState::OnScreenClose);
+  events.AddListener(*this, &ShopScreenState::OnOpenBattlePass);
+  events.AddListener(*this, &ShopScreenState::OnShowBattlePassOfferDialog);
 }
 
 Task<> ShopScreenState::OnTransitionIn(TransitionInfoPtr info) {
@@ -318,6 +381,40 @@ void ShopScreenState::OnFortuneWheelOpen(const FortuneWheelOpenEvent& /*event*/)
   if (services.HasScreen(FortuneWheelScreen)) {
     ShowDisplayable(FortuneWheelScreen, std::any());
   }
+}
+
+void ShopScreenState::OnOpenBattlePass(const BattlePassOpenEvent& /*event*/) {
+  if (services.HasScreen(BattlePassScreen)) {
+    ShowDisplayable(BattlePassScreen, std::any());
+  }
+}
+
+Task<> ShopScreenState::ShowBattlePassOfferDialog() {
+  DialogManager* dialogs = services.Common.Dialogs;
+  if (!dialogs) {
+    co_return;
+  }
+  auto data = std::make_shared<BattlePassPremiumOfferDialogData>();
+  data->HeaderText = services.Common.Text(BattlePassConstants::BATTLE_PASS_PREMIUM);
+  data->Services = {.Track = {.Definitions = services.Common.Definitions,
+                              .Texts = services.Common.Texts,
+                              .Clock = services.Common.Clock,
+                              .Pool = services.Common.Pool,
+                              .BattlePass = services.BattlePass,
+                              .Store = services.Store},
+                    .Items = services.Items()};
+  // The manager closes the offer before this runs.
+  data->OnCancelAction = [this, self = Ref<ShopScreenState>(this)] {
+    if (self) {
+      Events().FireEvent(BattlePassOfferDialogCloseEvent{});
+    }
+  };
+  data->OnBuyAction = [this, self = Ref<ShopScreenState>(this)](const StoreItemModel& item) {
+    if (self && services.Purchases) {
+      services.Purchases->Buy(item, &Events(), ShopScreenTexts::Source, 0, PurchaseConfirmation::Ask);
+    }
+  };
+  co_await dialogs->Show<BattlePassPremiumOfferDialog>(std::move(data), true);
 }
 
 void ShopScreenState::OnBuyGachaItem(const BuyGachaItemEvent& event) {

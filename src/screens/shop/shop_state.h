@@ -1,7 +1,7 @@
-// The shop: tabs of offers, coins, gems, dispatchers and the fortune wheel (and the map's train gacha and the battle
-// pass where the game has their screens), each a row of item widgets that buy through the purchase helper. Opened on a
-// tab, it shows that tab, or centres the item it is asked for. A purchase redraws the items and the top bar; the
-// fortune wheel's widget opens the wheel.
+// The shop: tabs of offers, coins, gems, dispatchers and the fortune wheel (and the map's train gacha where the game
+// has its screen, and the battle pass while a season runs), each a row of item widgets that buy through the purchase
+// helper. Opened on a tab, it shows that tab, or centres the item it is asked for. A purchase redraws the items and the
+// top bar; the fortune wheel's widget opens the wheel, the battle pass's the pass or its premium offer.
 #pragma once
 
 #include <functional>
@@ -12,8 +12,10 @@
 
 #include "client/store/store_api.h"
 #include "framework/navigation/displayable.h"
+#include "screens/battle_pass/battle_pass_track.h"
 #include "screens/shop/shop_view.h"
 #include "widgets/destination_services.h"
+#include "widgets/main_screen_events.h"
 #include "widgets/screen_events.h"
 #include "widgets/shop/shop_view_manager.h"
 
@@ -31,6 +33,7 @@ struct ShopScreenServices {
   StoreApi* Store = nullptr;
   PurchaseHelper* Purchases = nullptr;
   ShopViewManager* Seen = nullptr;
+  IBattlePassApi* BattlePass = nullptr;
   // Whether the game has the screen of that name; the state sets it.
   std::function<bool(const std::string&)> HasScreen;
   // The name of the map shown, whose train gacha the shop sells.
@@ -75,6 +78,7 @@ class ShopViewController final : public ViewController<ShopView> {
   std::string currentTab;
   std::vector<Ref<AShopItemWidget>> widgets;
   Ref<ShopItemFortuneWheelWidget> wheelWidget;
+  Ref<ShopItemBattlePassWidget> passWidget;
   bool ticking = false;
 };
 
@@ -98,6 +102,12 @@ class ShopScreenState final : public Displayable {
   Task<> OnPurchaseCompleted(PurchaseStoreItemCompletedEvent event);
   void OnFortuneWheelOpen(const FortuneWheelOpenEvent& /*event*/);
   void OnBuyGachaItem(const BuyGachaItemEvent& event);
+  void OnOpenBattlePass(const BattlePassOpenEvent& /*event*/);
+  void OnShowBattlePassOfferDialog(const BattlePassOfferDialogOpenEvent& /*event*/) {
+    Detach(ShowBattlePassOfferDialog());
+  }
+  // The premium offer over the shop, which buys on the shop's bus.
+  Task<> ShowBattlePassOfferDialog();
   void OnScreenClose(const ScreenCloseEvent& /*event*/) { SwitchToPreviousCheckpoint(); }
 
   ShopScreenServices services;

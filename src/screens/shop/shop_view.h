@@ -7,7 +7,9 @@
 
 #include <boost/describe.hpp>
 
+#include "client/battle_pass/battle_pass_api.h"
 #include "framework/navigation/displayable.h"
+#include "widgets/images.h"
 #include "widgets/shop/shop_item_widget.h"
 #include "widgets/top_bar/widget_controller.h"
 
@@ -42,6 +44,31 @@ class ShopItemFortuneWheelWidget : public Pooling::Poolable {
   void OnDespawn() override;
 };
 BOOST_DESCRIBE_STRUCT(ShopItemFortuneWheelWidget, (), (openButton))
+
+// The battle pass's tab: the season's picture, how long it still runs, and the button that leads to the pass once
+// its premium is the player's, or to the premium offer before.
+class ShopItemBattlePassWidget : public Pooling::Poolable {
+ public:
+  static constexpr const char* AssetKey = "Shop_BattlePass";
+  static constexpr const char* OpenText = "UI/States/Shop/BattlePass/Open";
+  static constexpr const char* GetPremiumText = "UI/States/Shop/BattlePass/GetPremium";
+
+  Ref<UIAddressableImage> seasonImage;
+  Ref<TimerSection> timerSection;
+  Ref<UIButton> openButton;
+
+  Task<> Setup(EventBuilder& bus, const IBattlePassApi& pass, ShopItemServices services);
+  // Counts the season down.
+  void OnTimerTick();
+
+ protected:
+  void OnDespawn() override;
+
+ private:
+  const IBattlePassApi* pass = nullptr;
+  ShopItemServices services;
+};
+BOOST_DESCRIBE_STRUCT(ShopItemBattlePassWidget, (), (seasonImage, timerSection, openButton))
 
 class ShopView : public GameView {
  public:

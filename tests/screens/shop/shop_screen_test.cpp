@@ -1,0 +1,179 @@
+// The shop over a new level-2 player on the shipped content: the news its tabs hold, which the map's shop button tells
+// of, and the battle pass's tab, which shows while a season runs and leads to the pass or to its premium offer.
+#include "screens/shop/shop_screen.h"
+
+#include <gmock/gmock.h>
+
+#include "client/battle_pass/battle_pass_api.h"
+#include "client/reward/reward_api.h"
+#include "client/store/cyclic_offer_api.h"
+#include "client/store/store_api.h"
+#include "framework/common_locator.h"
+#include "platform/preferences.h"
+#include "screens/battle_pass/battle_pass_dialogs.h"
+#include "screens/screen_game.h"
+#include "screens/shop/shop_state.h"
+
+namespace Tavrin::Lumex {
+namespace {
+
+using Testing::ScreenGame;
+
+constexpr Id PremiumPass = 67;
+
+// A new player who has reached level 2, which starts the season at the pass's first load.
+void LevelTwo(const std::string& table, boost::json::object& json) {
+  if (table == "PlayerLevelTable") {
+    for (auto& [id, record] : json["Data"].as_object()) {
+      record.as_object()["Experience"] = 40;
+    }
+  }
+}
+
+class StandInController : public ViewController<Testing::StandInView> {
+ protected:
+  std::string OnGetViewKey() const override { return "MainMapStandIn"; }
+  Task<> OnTransitionIn(TransitionInfoPtr /*info*/) override { co_return; }
+  Task<> OnTransitionOut(TransitionInfoPtr /*info*/) override { co_return; }
+};
+
+class PassStandIn : public Displayable {
+ public:
+  explicit PassStandIn(ViewVortexManager& manager) : Displayable(manager, std::make_unique<StandInController>()) {}
+
+ protected:
+  void OnEventRegister(EventBuilder& /*events*/) override {}
+  Task<> OnTransitionIn(TransitionInfoPtr /*info*/) override { co_return; }
+  Task<> OnTransitionOut(TransitionInfoPtr /*info*/) override { co_return; }
+};
+
+struct ShopScreenTest : testing::Test {
+  ShopScreenTest() {
+    EXPECT_FALSE(store->Load().Result().HasError());
+    auto& locator = CommonLocator::Global();
+    locator.Register(store);
+    locator.Register(purchases);
+  }
+  ~ShopScreenTest() override { game.navigation->ShowDisplayable<Testing::MainMapStandIn>(); }
+
+  // The shop, with the pass's screen in the game or not.
+  ShopScreenState& Open(const std::string& tab, bool withPassScreen = true) {
+    if (withPassScreen && !game.navigation->IsRegistered("BattlePassState")) {
+      game.navigation->RegisterDisplayable(DisplayableDefinition{
+          .Name = "BattlePassState", .Make = [](ViewVortexManager& manager) -> std::unique_ptr<Displayable> {
+            return std::make_unique<PassStandIn>(manager);
+          }});
+    }
+    if (!game.navigation->IsRegistered("ShopScreenState")) {
+      RegisterShopScreen(*game.navigation,
+                         {.Store = store.get(), .Purchases = purchases.get(), .Seen = &seen, .BattlePass = pass.get()});
+    }
+    game.navigation->ShowDisplayable("ShopScreenState", ShopScreenArguments{.ShopScreenType = tab});
+    game.Settle();
+    EXPECT_EQ(game.Displayed(), "ShopScreenState");
+    return game.DisplayedAs<ShopScreenState>();
+  }
+  ShopView& View() { return *game.DisplayedAs<ShopScreenState>().ViewController().View(); }
+  ShopItemBattlePassWidget* PassWidget() { return View().itemsContainer->FindInChildren<ShopItemBattlePassWidget>(); }
+
+  ScreenGame game{LevelTwo};
+  Preferences preferences;
+  std::shared_ptr<StoreApi> store = std::make_shared<StoreApi>(*game.services, *game.stock, *game.definitions);
+  std::shared_ptr<PurchaseHelper> purchases = std::make_shared<PurchaseHelper>(*store, nullptr);
+  ShopViewManager seen{*store, game.clock, &preferences};
+  TrainCache trains;
+  RewardApi rewards{{.Stock = *game.stock,
+                     .Trains = trains,
+                     .Definitions = *game.definitions,
+                     .Analytics = *game.analytics,
+                     .Clock = game.clock}};
+  std::shared_ptr<BattlePassApi> pass =
+      std::make_shared<BattlePassApi>(*game.services, BattlePassClientParts{.Stock = *game.stock,
+                                                                            .Definitions = *game.definitions,
+                                                                            .Store = preferences,
+                                                                            .Levels = game.levelApi.get(),
+                                                                            .Rewards = &rewards});
+};
+
+TEST_F(ShopScreenTest, TheShopButtonsBadgeTellsOfItemsUnseenInTheirTabUntilEachTabWasShown) {
+  EXPECT_TRUE(seen.AnyNotificationActive()) << "a new player has seen nothing";
+  for (const char* tab : {ShopTabs::Offers, ShopTabs::Gold, ShopTabs::Gems}) {
+    seen.MarkSeen(tab);
+  }
+  EXPECT_TRUE(seen.IsNotificationActive(ShopTabs::Dispatchers));
+  EXPECT_TRUE(seen.AnyNotificationActive()) << "one tab is still unseen";
+  Open(ShopTabs::Dispatchers);
+  EXPECT_FALSE(seen.AnyNotificationActive()) << "showing a tab marks its items seen";
+  EXPECT_FALSE(ShopViewManager(*store, game.clock, &preferences).AnyNotificationActive())
+      << "what was seen is kept across runs";
+
+  // The day's offer comes into the offers' tab: news again, and the tab's marker says where.
+  CyclicOfferApi cyclic(*game.services, *store, &preferences);
+  ASSERT_FALSE(cyclic.Load().Result().HasError());
+  ASSERT_FALSE(store->GetStoreContent("CyclicOffers").empty());
+  EXPECT_TRUE(seen.AnyNotificationActive());
+  EXPECT_TRUE(seen.IsNotificationActive(ShopTabs::Offers));
+  ShopView& view = View();
+  game.DisplayedAs<ShopScreenState>().ViewController().RefreshNotifications();
+  for (const auto& tab : view.tabButtons) {
+    EXPECT_EQ(tab->badge->ActiveSelf(), tab->tabKey == ShopTabs::Offers) << tab->tabKey;
+  }
+  EXPECT_THAT(game.TakeProblems(), testing::IsEmpty());
+}
+
+TEST_F(ShopScreenTest, ThePassTabShowsOnlyWhileASeasonRuns) {
+  auto tabShown = [this] {
+    for (const auto& tab : View().tabButtons) {
+      if (tab->tabKey == ShopTabs::BattlePass) {
+        return tab->Object().ActiveSelf();
+      }
+    }
+    return false;
+  };
+  Open(ShopTabs::BattlePass);
+  EXPECT_FALSE(pass->IsBattlePassActive()) << "the season starts at the pass's first load";
+  EXPECT_FALSE(tabShown());
+  EXPECT_EQ(game.DisplayedAs<ShopScreenState>().ViewController().CurrentTab(), ShopTabs::Offers);
+
+  ASSERT_FALSE(pass->Load(false).Result().HasError());
+  ASSERT_TRUE(pass->IsBattlePassActive());
+  game.navigation->ShowDisplayable<Testing::MainMapStandIn>();
+  game.Settle();
+  Open(ShopTabs::BattlePass);
+  EXPECT_TRUE(tabShown());
+  EXPECT_EQ(game.DisplayedAs<ShopScreenState>().ViewController().CurrentTab(), ShopTabs::BattlePass);
+  ASSERT_NE(PassWidget(), nullptr);
+  EXPECT_FALSE(View().emptyText->Object().ActiveSelf());
+  EXPECT_TRUE(PassWidget()->timerSection->timerGroup->ActiveSelf());
+  EXPECT_THAT(game.TakeProblems(), testing::IsEmpty());
+}
+
+TEST_F(ShopScreenTest, ThePassCardOffersThePremiumPassAndOnceItIsThePlayersLeadsToThePass) {
+  ASSERT_FALSE(pass->Load(false).Result().HasError());
+  Open(ShopTabs::BattlePass);
+  ASSERT_NE(PassWidget(), nullptr);
+  EXPECT_EQ(PassWidget()->openButton->LabelText(), "Get premium");
+  game.Tap(*PassWidget()->openButton);
+  auto* offer = dynamic_cast<BattlePassPremiumOfferDialog*>(game.ui.dialogs.Top());
+  ASSERT_NE(offer, nullptr);
+  EXPECT_EQ(game.Displayed(), "ShopScreenState");
+  EXPECT_EQ(offer->premiumItemWidget->buySection->Kind(), BuySectionKind::NotSoldHere) << "money alone buys it";
+  game.Tap(UIButton::Of(*offer->cancel));
+  EXPECT_EQ(game.ui.dialogs.OpenCount(), 0U);
+
+  // With the premium pass the card leads to the pass.
+  game.stock->Balances().ProceedIncome({MakeTransaction(PremiumPass, 1)});
+  pass->PremiumCheck();
+  ASSERT_TRUE(pass->BpModel()->BattlePass.IsPremiumPassActive);
+  game.navigation->ShowDisplayable<Testing::MainMapStandIn>();
+  game.Settle();
+  Open(ShopTabs::BattlePass);
+  EXPECT_EQ(PassWidget()->openButton->LabelText(), "To the pass");
+  game.Tap(*PassWidget()->openButton);
+  EXPECT_EQ(game.Displayed(), "PassStandIn");
+  EXPECT_EQ(game.ui.dialogs.OpenCount(), 0U);
+  EXPECT_THAT(game.TakeProblems(), testing::IsEmpty());
+}
+
+}  // namespace
+}  // namespace Tavrin::Lumex
