@@ -413,14 +413,16 @@ Task<> MainState::OnTransitionIn(TransitionInfoPtr info) {
     depots->HideShown();
   }
   // A season that ended holds the offers back, and is shown at once unless a reward is still to fly into the counters.
+  // The day's login tab that is still to open over the map comes first: the offers follow once the map shows again.
   const auto& pass = controller.Services().BattlePass;
   const bool passExpired = pass && pass->BpModel() && pass->BpModel()->BattlePass.Status == BattlePassStatus::Expired;
-  if (!passExpired) {
+  if (!passExpired && !IsDailyLoginTabDue()) {
     Detach(ShowOfferDialogSequence());
   }
-  // Back from a quest station or a building site whose first rarity it handed over, the upsell offer may follow.
+  // Back from a quest station or a building site whose first rarity it handed over, the upsell offer may follow, once
+  // the tutorial lets offers show.
   const auto* delivered = info ? info->GetData<DeliveryScreenResult>() : nullptr;
-  if (delivered && delivered->Rarity && services.UpsellOffers &&
+  if (delivered && delivered->Rarity && CanShowStartPopups() && services.UpsellOffers &&
       services.UpsellOffers->CanShowPopupAfterRarityRoute()) {
     services.UpsellOffers->SetPopupShownDataAfterRarityRoute();
     Detach(ShowUpsellOfferPopup());

@@ -3,6 +3,7 @@
 // dialogs taken down by a purchase or by the shop, which end what was still to pop up.
 #include <gmock/gmock.h>
 
+#include "client/ads/ads_manager.h"
 #include "client/store/cyclic_offer_api.h"
 #include "client/store/offer_api.h"
 #include "client/store/store_api.h"
@@ -70,7 +71,7 @@ struct OfferPopupsTest : testing::Test {
         .Name = "MainState", .Make = [this](ViewVortexManager& manager) -> std::unique_ptr<Displayable> {
           MainStateServices services{
               .Store = store, .CyclicOffers = cyclic, .SpecialOffers = special, .UpsellOffers = upsell};
-          MainViewServices view{.Dialogs = dialogs, .Store = store, .Purchases = purchases};
+          MainViewServices view{.Dialogs = dialogs, .Store = store, .Purchases = purchases, .Ads = ads};
           return std::make_unique<MainState>(manager, services, view);
         }});
   }
@@ -106,6 +107,17 @@ struct OfferPopupsTest : testing::Test {
   std::shared_ptr<SpecialOfferApi> special = std::make_shared<SpecialOfferApi>(*game.services, *store);
   std::shared_ptr<UpsellOfferApi> upsell = std::make_shared<UpsellOfferApi>(*game.services, *store, &preferences);
   std::shared_ptr<DialogManager> dialogs{&game.ui.dialogs, [](DialogManager*) {}};
+  // Whether the remote configuration switches the interstitials on.
+  bool interstitials = false;
+  DesktopAdsPlatform adsPlatform;
+  std::shared_ptr<AdsManager> ads = std::make_shared<AdsManager>(
+      AdsManagerParts{.Ads = adsPlatform,
+                      .Store = preferences,
+                      .Clock = game.clock,
+                      .Analytics = *game.analytics,
+                      .RemoteValue = [this](std::string_view /*key*/) -> std::optional<std::string> {
+                        return interstitials ? std::optional<std::string>("true") : std::nullopt;
+                      }});
 };
 
 TEST_F(OfferPopupsTest, AtTheStartOfPlayTheDaysOfferAndThenTheSpecialOffersPopUpOnceARun) {
@@ -163,6 +175,19 @@ TEST_F(OfferPopupsTest, BackFromARarityRouteTheNewestUpsellOfferPopsUpAlone) {
   ShowMap(DeliveryScreenResult{.Rarity = TrainRarityDefinition{}});
   EXPECT_THAT(NextDialog(), ElementsAre("GearUpsell"));
   EXPECT_EQ(preferences.GetString(UpsellOfferApi::ShowCountKey), "1");
+}
+
+TEST_F(OfferPopupsTest, ThePlayerWhoHasNotPaidIsToldThatAPurchaseTurnsTheAdsOffWhileInterstitialsShow) {
+  interstitials = true;
+  ShowMap();
+  ASSERT_THAT(NextDialog(), ElementsAre(DaysOffer()));
+  EXPECT_TRUE(Dialog().noAdsObject->ActiveSelf());
+  const auto& row = dynamic_cast<const InterfaceNode&>(Dialog().container->Node());
+  EXPECT_EQ(row.Number("topMargin"), Dialog().noAdsEnabledPadding);
+  interstitials = false;
+  Dialog().AdjustToPayerStatus();
+  EXPECT_FALSE(Dialog().noAdsObject->ActiveSelf());
+  EXPECT_EQ(row.Number("topMargin"), Dialog().noAdsDisabledPadding);
 }
 
 TEST(OfferDialogWidth, FollowsItsItemsAndIsNeverNarrowerThanADialog) {
