@@ -39,7 +39,8 @@ class DeliveryPlay : public DrivePlay {
       Send("wait 1");
       JsonObject screen = Look();
       const std::string shown = ScreenOf(screen);
-      if (shown == wanted) {
+      // The map with an offer popped up over it is not there yet: the offer is closed first.
+      if (shown == wanted && !(wanted == "MainState" && ShowsOfferDialog(screen))) {
         return screen;
       }
       if (shown.ends_with("RewardScreenState") && !Targets(screen, "claim").empty()) {

@@ -33,7 +33,7 @@ JsonObject OpenPrivacyChoices(DriveSession& drive) {
   for (int screens = 0; screens < 6 && drive.Send("tap claim").at("ok") == true; ++screens) {
     drive.Send("wait 3");
   }
-  drive.Send("until MainState");
+  UntilMap(drive);
   drive.Send("tap settings");
   drive.Send("wait 1");
   drive.Send("tap privacy");

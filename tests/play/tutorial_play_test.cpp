@@ -58,7 +58,10 @@ class TutorialPlay : public DrivePlay {
   // One move of a player who does what the tutorial asks: taps what the hand points at, or the narrator's button, or
   // claims a reward that stands in the way; else lets a moment pass. The game seconds the move took.
   double Follow(const JsonObject& screen, bool skip = false) {
-    if (skip && CountTargets(screen, "OnboardingSkip") > 0) {
+    if (ShowsOfferDialog(screen)) {
+      // An offer that pops up over the map once the tutorial lets popups show.
+      Send("back");
+    } else if (skip && CountTargets(screen, "OnboardingSkip") > 0) {
       Send("tap OnboardingSkip");
     } else if (const JsonObject* pointer = PointerOf(screen)) {
       TapAt(*pointer);

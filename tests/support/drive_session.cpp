@@ -172,7 +172,7 @@ JsonObject UntilShown(DriveSession& drive, std::string_view screen, JsonObject* 
       // The offers that pop up over the map by themselves, one after another: closed, as the player may.
       if (screen == "MainState" && ShowsOfferDialog(answer)) {
         drive.Send("back");
-        wait(1);
+        wait(0.5);
         continue;
       }
       if (seen || screen != "MainState") {
