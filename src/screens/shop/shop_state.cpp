@@ -60,18 +60,18 @@ void ShopItemFortuneWheelWidget::OnDespawn() {
 
 // The battle pass's widget.
 
-Task<> ShopItemBattlePassWidget::Setup(EventBuilder& bus, const IBattlePassApi& battlePass, ShopItemServices with) {
-  pass = &battlePass;
+Task<> ShopItemBattlePassWidget::Setup(EventBuilder* bus, const IBattlePassApi* battlePass, ShopItemServices with) {
+  pass = battlePass;
   services = with;
-  const auto* model = pass->BpModel() ? &*pass->BpModel() : nullptr;
+  const auto* model = pass && pass->BpModel() ? &*pass->BpModel() : nullptr;
   const bool premium = model && model->BattlePass.IsPremiumPassActive;
   openButton->SetLabel(services.Text(premium ? OpenText : GetPremiumText));
-  openButton->AddEventTrigger([&bus, this] {
+  openButton->AddEventTrigger([bus, this] {
     const auto* shown = pass && pass->BpModel() ? &*pass->BpModel() : nullptr;
     if (shown && shown->BattlePass.IsPremiumPassActive) {
-      bus.FireEvent(BattlePassOpenEvent{});
+      bus->FireEvent(BattlePassOpenEvent{});
     } else {
-      bus.FireEvent(BattlePassOfferDialogOpenEvent{});
+      bus->FireEvent(BattlePassOfferDialogOpenEvent{});
     }
   });
   OnTimerTick();
@@ -238,7 +238,7 @@ Task<> ShopViewController::ShowTab(std::string tabKey, std::string itemName) {
                                                                                     container)) {
       passWidget = Ref<ShopItemBattlePassWidget>(made);
       if (services->BattlePass) {
-        co_await made->Setup(Events(), *services->BattlePass, services->Items());
+        co_await made->Setup(&Events(), services->BattlePass, services->Items());
       }
     }
   } else if (services->Seen) {
@@ -289,7 +289,7 @@ Task<> ShopViewController::RefreshWidgets() {
   }
   // A premium pass just bought turns the pass's button from the offer to the pass.
   if (passWidget && services->BattlePass) {
-    co_await passWidget->Setup(Events(), *services->BattlePass, items);
+    co_await passWidget->Setup(&Events(), services->BattlePass, items);
   }
   RefreshNotifications();
 }

@@ -57,7 +57,7 @@ class ShopItemBattlePassWidget : public Pooling::Poolable {
   Ref<TimerSection> timerSection;
   Ref<UIButton> openButton;
 
-  Task<> Setup(EventBuilder& bus, const IBattlePassApi& pass, ShopItemServices services);
+  Task<> Setup(EventBuilder* bus, const IBattlePassApi* pass, ShopItemServices services);
   // Counts the season down.
   void OnTimerTick();
 
