@@ -88,6 +88,7 @@ struct MainMapGame {
                                      .Quality = quality,
                                      .WorldShown = worldShown,
                                      .LevelUpOffer = levelUpOffer,
+                                     .CanShowStartPopups = [this] { return startPopups; },
                                      .UpsellOffers = upsell,
                                      .Analytics = analytics,
                                      .Performance = performance,
@@ -141,6 +142,8 @@ struct MainMapGame {
       game.services, game.stock, game.trains, game.world.definitions, game.world.analytics, &game.levelApi);
   StoreApi store{game.services, game.stock, game.world.definitions};
   std::shared_ptr<UpsellOfferApi> upsell = std::make_shared<UpsellOfferApi>(game.services, store, &preferences);
+  // Whether the tutorial lets the start popups and the offers show.
+  bool startPopups = true;
   std::shared_ptr<CurrencyWidgetsManager> widgets =
       std::make_shared<CurrencyWidgetsManager>(TopBarServices{.Balances = &game.currencyApi.Balances(),
                                                               .Stock = &game.stock,
@@ -374,6 +377,10 @@ TEST_F(MainStateTest, BackFromAStationThatNamesARarityTheUpsellOfferFollowsAtMos
   const auto shown = [&] { return preferences.GetString(UpsellOfferApi::ShowCountKey); };
   back(std::nullopt);
   EXPECT_EQ(shown(), "") << "a station that names no rarity";
+  startPopups = false;
+  back(TrainRarityDefinition{});
+  EXPECT_EQ(shown(), "") << "held back while the tutorial holds popups back";
+  startPopups = true;
   back(TrainRarityDefinition{});
   EXPECT_EQ(shown(), "1");
   back(TrainRarityDefinition{});
