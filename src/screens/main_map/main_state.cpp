@@ -459,9 +459,16 @@ std::vector<StoreItemModel> MainState::OffersOnSale(std::initializer_list<std::s
   return offers;
 }
 
-bool MainState::IsFreeForOffer() const {
+Task<bool> MainState::WaitForOfferSlot() {
+  FrameLoop& loop = Navigation().Loop();
+  co_await loop.Delay(OfferDelay);
+  // A map still coming in takes the back key only once it stands: the offer waits for it, so that the key closes the
+  // offer rather than asking to leave the game.
+  co_await loop.WaitUntil(
+      [this] { return State() == DisplayableState::Idle || Navigation().DisplayedDisplayable() != this; });
   const auto& dialogs = ViewController().Services().Dialogs;
-  return Navigation().DisplayedDisplayable() == this && (!dialogs || dialogs->OpenCount() == 0);
+  co_return State() == DisplayableState::Idle&& Navigation().DisplayedDisplayable() == this &&
+      (!dialogs || dialogs -> OpenCount() == 0);
 }
 
 Task<> MainState::ShowOfferDialogSequence() {
@@ -469,8 +476,7 @@ Task<> MainState::ShowOfferDialogSequence() {
     std::vector<StoreItemModel> cyclic = OffersOnSale({OfferStores::Cyclic});
     if (!cyclic.empty()) {
       services.CyclicOffers->SetOfferPopupSeen();
-      co_await Navigation().Loop().Delay(OfferDelay);
-      if (!IsFreeForOffer() || !co_await ViewController().ShowOfferDialog(std::move(cyclic))) {
+      if (!co_await WaitForOfferSlot() || !co_await ViewController().ShowOfferDialog(std::move(cyclic))) {
         co_return;
       }
     }
@@ -485,8 +491,7 @@ Task<bool> MainState::ShowAvailableOffers(std::size_t count) {
   std::vector<StoreItemModel> offers = OffersOnSale({OfferStores::Special, OfferStores::Upsell});
   offers.resize(std::min(count, offers.size()));
   for (StoreItemModel& offer : offers) {
-    co_await Navigation().Loop().Delay(OfferDelay);
-    if (!IsFreeForOffer() || !co_await ViewController().ShowOfferDialog({std::move(offer)})) {
+    if (!co_await WaitForOfferSlot() || !co_await ViewController().ShowOfferDialog({std::move(offer)})) {
       co_return false;
     }
   }
@@ -495,7 +500,7 @@ Task<bool> MainState::ShowAvailableOffers(std::size_t count) {
 
 Task<> MainState::ShowUpsellOfferPopup() {
   std::vector<StoreItemModel> upsell = OffersOnSale({OfferStores::Upsell});
-  if (upsell.empty()) {
+  if (upsell.empty() || !co_await WaitForOfferSlot()) {
     co_return;
   }
   co_await ViewController().ShowOfferDialog({std::move(upsell.back())});

@@ -207,8 +207,9 @@ class MainState : public Displayable {
   void OnGameStarted();
   // The items of these stores that can be bought here now, in the stores' order.
   std::vector<StoreItemModel> OffersOnSale(std::initializer_list<std::string_view> stores) const;
-  // Whether the map is still the screen in front, with no dialog over it, so that an offer may pop up.
-  bool IsFreeForOffer() const;
+  // Waits the pause before an offer and, past it, for the map to stand; whether the map is then still the screen in
+  // front, with no dialog over it, so that an offer may pop up.
+  Task<bool> WaitForOfferSlot();
   // The cyclic offers in one dialog, then the special offers one by one, each as its API allows. A dialog taken down
   // otherwise than by the player ends the sequence.
   Task<> ShowOfferDialogSequence();
