@@ -181,6 +181,8 @@ TEST_F(QuestsPlay, TheGoalsAndTheQuestLogFromTheMap) {
   sent += SendAll();
   Send("tap close");
   Send("until MainState");
+  // The foreman's rarity brings the upsell offer.
+  CloseOffers();
   log = Open("questLog", "QuestLogState");
   const double left = LastTripLeft();
   ASSERT_GT(left, 0.5) << "the trains are still on their way";

@@ -58,15 +58,20 @@ JsonObject DrivePlay::ClaimUntilMap() {
     }
     drive->Send("wait 1.5");
   }
-  // The offers that pop up over the map at the start of play, one after another: closed, as the player may.
+  // The offers that pop up over the map at the start of play, one after another.
+  Send("wait 0.5");
+  CloseOffers();
+  return Look();
+}
+
+void DrivePlay::CloseOffers() {
   for (int tries = 0; tries < 5; ++tries) {
-    drive->Send("wait 1");
+    drive->Send("wait 0.5");
     if (!ShowsOfferDialog(drive->Send("screen"))) {
-      break;
+      return;
     }
     drive->Send("back");
   }
-  return Look();
 }
 
 void DrivePlay::TapAt(const JsonObject& target) {

@@ -41,6 +41,8 @@ class DrivePlay : public testing::Test {
   // Claims what comes before the map, such as a gift or a level's reward, and closes the day's login tab, until the
   // map shows by itself, and then the offers that pop up over it; then looks at the map.
   JsonObject ClaimUntilMap();
+  // Lets pass the moment in which an offer pops up over the map, and closes what popped up, as a player may.
+  void CloseOffers();
   // Taps the middle of a target of the screen.
   void TapAt(const JsonObject& target);
 
