@@ -132,6 +132,8 @@ class IAdvertisingIdService {
   virtual ~IAdvertisingIdService() = default;
 
   virtual Tavrin::Task<AdvertisingIdInfo> GetAdvertisingIdInfoAsync() = 0;
+  // The status that the last answer told; Unknown while there was none.
+  virtual ConsentStatus GetCachedConsentStatus() const = 0;
 };
 
 // A desktop has no advertising identifier, and so none to consent to.
@@ -140,6 +142,7 @@ class DesktopAdvertisingIdService final : public IAdvertisingIdService {
   Tavrin::Task<AdvertisingIdInfo> GetAdvertisingIdInfoAsync() override {
     return Tavrin::CompletedTask(AdvertisingIdInfo{.ConsentStatus = ConsentStatus::Denied});
   }
+  ConsentStatus GetCachedConsentStatus() const override { return ConsentStatus::Denied; }
 };
 
 class AdvertisingIdentifierConsentView final : public IConsentView {
