@@ -677,7 +677,16 @@ void Root::RegisterStartupServices() {
                           },
                       .ApplyContent = [this] { CopyDefinitions(apis->VersionContent->Content(), *apis->Definitions); },
                       .MapScreen = mapScreen,
-                      .RemoteValue = [](std::string_view key) { return RemoteConfigValue(key); }}));
+                      .RemoteValue = [](std::string_view key) { return RemoteConfigValue(key); },
+                      .AnalyticsVendorReady =
+                          [] {
+                            const auto vendor = Ombrel::Core::GetService<Kestro::DevToDevAnalyticsService>();
+                            return vendor && vendor->IsSDKInitialized() && vendor->IsConfigInitialized();
+                          },
+                      .ExperimentValue = [](std::string_view key) -> std::optional<std::string> {
+                        const auto vendor = Ombrel::Core::GetService<Kestro::DevToDevAnalyticsService>();
+                        return vendor ? vendor->RemoteConfigValue(key) : std::nullopt;
+                      }}));
 }
 
 void Root::CreateScreenManagers() {
@@ -708,6 +717,16 @@ void Root::CreateScreenManagers() {
       .Clock = settings.Clock,
       .Analytics = apis->Analytics,
       .RemoteValue = [](std::string_view key) { return RemoteConfigValue(key); },
+      .ExperimentValue = [](std::string_view key) -> std::optional<Lumex::ExperimentValue> {
+        const auto vendor = Ombrel::Core::GetService<Kestro::DevToDevAnalyticsService>();
+        if (!vendor) {
+          return std::nullopt;
+        }
+        if (auto value = vendor->RemoteConfigValue(key)) {
+          return Lumex::ExperimentValue{.Value = std::move(*value), .Source = ExperimentValueSource::Remote};
+        }
+        return Lumex::ExperimentValue{};
+      },
       .Toast =
           [this](std::string_view key, AdToast type) {
             const auto texts = Locator().TryGet<ITextsApi>();
