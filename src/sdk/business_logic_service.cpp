@@ -1,5 +1,7 @@
 #include "sdk/business_logic_service.h"
 
+#include <utility>
+
 #include <fmt/format.h>
 
 #include "sdk/attribution_milestones.h"
@@ -97,6 +99,72 @@ void BusinessLogicService::TrackCustomAdImpression(const AdImpressionInfo& impre
 
 void BusinessLogicService::OnAdImpression(const AdImpressionInfo& impression) {
   TrackCustomAdImpression(impression);
+}
+
+void BusinessLogicService::OnRewardedReady() {
+  if (analyticsTracking) {
+    analyticsTracking->TrackAdFill(std::string(RewardedAdType));
+  }
+}
+
+void BusinessLogicService::OnRewardedWillShow() {
+  Log::InfoFormat("{0} :: {1}", ServiceName, "RewardedWillShow");
+  rewardedClickArmed = true;
+}
+
+void BusinessLogicService::OnRewardedFinished(bool wasSuccess, const std::string& placement) {
+  Log::InfoFormat("{0} :: {1}", ServiceName, "RewardedFinished");
+  rewardedClickArmed = false;
+  if (!analyticsTracking) {
+    return;
+  }
+  if (wasSuccess) {
+    analyticsTracking->TrackAdDisplay(std::string(RewardedAdType), placement);
+  } else {
+    analyticsTracking->TrackAdFail(std::string(RewardedAdType), placement);
+  }
+}
+
+void BusinessLogicService::OnRewardedClicked(bool crossPromotion, const std::string& provider) {
+  if (!std::exchange(rewardedClickArmed, false) || !analyticsTracking) {
+    return;
+  }
+  analyticsTracking->TrackAdClick(crossPromotion);
+  Log::InfoFormat("{0} :: {1} :: Current Provider Type => {2}", ServiceName, "RewardedClicked", provider);
+}
+
+void BusinessLogicService::OnInterstitialWillShow() {
+  Log::InfoFormat("{0} :: {1}", ServiceName, "InterstitialWillShow");
+  interstitialClickArmed = true;
+}
+
+void BusinessLogicService::OnInterstitialFinished(bool wasSuccess, const std::string& placement) {
+  Log::InfoFormat("{0} :: {1}", ServiceName, "InterstitialFinished");
+  interstitialClickArmed = false;
+  if (!analyticsTracking) {
+    return;
+  }
+  if (wasSuccess) {
+    analyticsTracking->TrackAdDisplay(std::string(InterstitialAdType), placement);
+  } else {
+    analyticsTracking->TrackAdFail(std::string(InterstitialAdType), placement);
+  }
+}
+
+void BusinessLogicService::OnInterstitialClicked(bool crossPromotion, const std::string& provider) {
+  if (!std::exchange(interstitialClickArmed, false) || !analyticsTracking) {
+    return;
+  }
+  analyticsTracking->TrackAdClick(crossPromotion);
+  Log::InfoFormat("{0} :: {1} :: Current Provider Type => {2}", ServiceName, "InterstitialClicked", provider);
+}
+
+void BusinessLogicService::OnBannerClicked(bool crossPromotion, const std::string& provider) {
+  if (!analyticsTracking) {
+    return;
+  }
+  analyticsTracking->TrackAdClick(crossPromotion);
+  Log::InfoFormat("{0} :: {1} :: Current Provider Type => {2}", ServiceName, "BannerClicked", provider);
 }
 
 void BusinessLogicService::TrackCustomPurchase(double revenue, std::string currency, std::string contentId) {

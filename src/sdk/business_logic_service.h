@@ -63,6 +63,17 @@ class BusinessLogicService final : public CoreService, public IBusinessLogicServ
   // An impression that the ads service reports.
   void OnAdImpression(const AdImpressionInfo& impression);
 
+  // The ads service's states of its ad units. A rewarded or interstitial ad counts one click a show; `provider` is the
+  // type name of the unit's current provider, `crossPromotion` whether it is a cross-promotion one.
+  void OnRewardedReady();
+  void OnRewardedWillShow();
+  void OnRewardedFinished(bool wasSuccess, const std::string& placement);
+  void OnRewardedClicked(bool crossPromotion, const std::string& provider);
+  void OnInterstitialWillShow();
+  void OnInterstitialFinished(bool wasSuccess, const std::string& placement);
+  void OnInterstitialClicked(bool crossPromotion, const std::string& provider);
+  void OnBannerClicked(bool crossPromotion, const std::string& provider);
+
   // None before the start.
   AdImpressionTracking* AdImpressions() { return adImpressionTracking.get(); }
   IapRevenueTracking* Purchases() { return iapRevenueTracking.get(); }
@@ -77,6 +88,8 @@ class BusinessLogicService final : public CoreService, public IBusinessLogicServ
   void TrackStorePurchase(const SdkPurchase& purchase);
 
   Host host;
+  bool rewardedClickArmed = false;
+  bool interstitialClickArmed = false;
   std::unique_ptr<IapRevenueTracking> iapRevenueTracking;
   std::unique_ptr<AdImpressionTracking> adImpressionTracking;
   std::unique_ptr<BasicAnalyticsTracking> analyticsTracking;

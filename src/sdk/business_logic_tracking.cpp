@@ -507,16 +507,24 @@ void BasicAnalyticsTracking::TrackAdFail(const std::string& adType, const std::s
 }
 
 void BasicAnalyticsTracking::TrackAdClick(bool isCrossPromotion) {
-  const bool facebook = isCrossPromotion ? facebookCrossPromotionClickedEvents : facebookMediationClickedEvents;
-  const bool mmp = isCrossPromotion ? mmpCrossPromotionClickedEvents : mmpMediationClickedEvents;
-  const std::string event = isCrossPromotion ? "cp_click" : "mediation_click";
-  if (facebook && sinks.Facebook) {
-    sinks.Facebook->LogEvent(event);
-    eventHistory.AddToHistory("facebook: " + event);
+  struct Click {
+    bool Facebook;
+    bool Mmp;
+    std::string_view Event;
+    std::string_view FacebookEntry;
+    std::string_view MmpEntry;
+  };
+  const Click click = isCrossPromotion ? Click{facebookCrossPromotionClickedEvents, mmpCrossPromotionClickedEvents,
+                                               "cp_click", "facebook: cp_click", "mmp: cp_click"}
+                                       : Click{facebookMediationClickedEvents, mmpMediationClickedEvents,
+                                               "mediation_click", "facebook: mediation_click", "mmp: mediation_click"};
+  if (click.Facebook && sinks.Facebook) {
+    sinks.Facebook->LogEvent(click.Event);
+    eventHistory.AddToHistory(std::string(click.FacebookEntry));
   }
-  if (mmp && sinks.Attribution) {
-    sinks.Attribution->SendEvent(event);
-    eventHistory.AddToHistory("mmp: " + event);
+  if (click.Mmp && sinks.Attribution) {
+    sinks.Attribution->SendEvent(std::string(click.Event));
+    eventHistory.AddToHistory(std::string(click.MmpEntry));
   }
 }
 

@@ -294,6 +294,21 @@ TEST_F(BusinessLogicServiceTest, CountsSucceededStorePurchasesAndRenewalsButNoRe
   EXPECT_TRUE(service->PurchaseStatus()->WasPurchaseMade());
 }
 
+TEST_F(BusinessLogicServiceTest, ARewardedAdCountsOneClickAShowAndAFailedOneReportsItsPlacement) {
+  Start({.ChangedEntries = {{"MEDIATION_CLICK_MMP", "TRUE"}}});
+  service->OnRewardedClicked(false, "Provider");
+  service->OnRewardedWillShow();
+  service->OnRewardedClicked(false, "Provider");
+  service->OnRewardedClicked(false, "Provider");
+  service->OnRewardedFinished(false, "shop");
+  EXPECT_THAT(AttributionEvents(), ElementsAre("mediation_click"));
+  ASSERT_FALSE(analytics.Events.empty());
+  EXPECT_EQ(analytics.Events.back().Name, "ad_fail");
+  EXPECT_EQ(boost::json::serialize(analytics.Events.back().Parameters),
+            R"({"ad_type":"rewarded","ad_location":"shop"})");
+  EXPECT_TRUE(logged.Contains("BusinessLogicService :: RewardedClicked :: Current Provider Type => Provider"));
+}
+
 TEST_F(BusinessLogicServiceTest, TheTesterSectionShowsTheLogsAndItsButtonsTrack) {
   Start({});
   facebook.Initialized();
