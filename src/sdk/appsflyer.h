@@ -44,6 +44,7 @@ BOOST_DESCRIBE_ENUM(Store, invalid, ios, google_play, amazon, samsung, huawei, x
 
 struct AppsFlyerConfigNode final : ConfigNodeOf<AppsFlyerConfigNode> {
   static constexpr std::string_view ConfigKey = "appsFlyer";
+  static constexpr std::string_view DefaultNodeFileName = "AppsFlyer Config Node";
 
   // The back end's key of the publisher's account: a setting, never built in.
   std::string devKey;

@@ -32,6 +32,7 @@ BOOST_DESCRIBE_ENUM(UsercentricsLoggerLevel, None, Error, Warning, Debug)
 
 struct UsercentricsConfigNode final : ConfigNodeOf<UsercentricsConfigNode> {
   static constexpr std::string_view ConfigKey = "usercentrics";
+  static constexpr std::string_view DefaultNodeFileName = "Usercentrics Config Node";
 
   std::string settingsId;
   std::string ruleSetId;
