@@ -134,7 +134,7 @@ class IAdvertisingIdService {
 
   virtual Tavrin::Task<AdvertisingIdInfo> GetAdvertisingIdInfoAsync() = 0;
   // The status that the last answer told; Unknown while there was none.
-  virtual ConsentStatus GetCachedConsentStatus() const = 0;
+  virtual ConsentStatus GetCachedConsentStatus() const { return ConsentStatus::Unknown; }
 };
 
 // A desktop has no advertising identifier, and so none to consent to.
