@@ -141,6 +141,7 @@ ClientApis::ClientApis(ClientServices services, const ClientVersionHelper& versi
   Constructions->SetRewards(Rewards.get());
   LiveOps->SetRewards(Rewards.get());
   LiveOps->SetMaps(Continent.get());
+  Continent->SetAnalytics(analyticsService);
   Store->SetRewards(Rewards.get());
   // The mines' journey times follow the tutorial as the server's do; the analytics hear of each step's arrival and
   // accepted end.

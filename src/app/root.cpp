@@ -21,7 +21,10 @@
 #include "screens/map_loading/chest_source.h"
 #include "screens/settings/settings_dialog.h"
 #include "sdk/analytics_events.h"
+#include "sdk/attribution_milestones.h"
 #include "sdk/core.h"
+#include "sdk/devtodev.h"
+#include "sdk/firebase.h"
 #include "sdk/localization.h"
 #include "sdk/localization_extension.h"
 #include "sdk/remote_config.h"
@@ -35,6 +38,21 @@
 namespace Tavrin::Lumex {
 
 namespace {
+
+// The library's vendors that analytics delivers to, in the order they are told: the first analytics vendor, the second,
+// and the attribution milestones.
+std::vector<std::shared_ptr<Kestro::IAnalyticsSink>> LibrarySinks() {
+  std::vector<std::shared_ptr<Kestro::IAnalyticsSink>> sinks;
+  const auto add = [&sinks](std::shared_ptr<Kestro::IAnalyticsSink> sink) {
+    if (sink) {
+      sinks.push_back(std::move(sink));
+    }
+  };
+  add(Ombrel::Core::GetService<Ombrel::FirebaseService>());
+  add(Ombrel::Core::GetService<Kestro::DevToDevAnalyticsService>());
+  add(Ombrel::Core::GetService<Ombrel::AppsFlyerAnalyticsService>());
+  return sinks;
+}
 
 // The platform the services are told of, whatever the machine.
 constexpr std::string_view PlatformName = "android";
@@ -138,6 +156,7 @@ Root::Root(CommonLocator& locator, RootSettings settings, DispatcherThreading& m
                     .RunTime = [&loop = this->settings.Loop] { return loop.Time().RealTime; }},
                 this->settings.Clock),
       mainThread(mainThread),
+      attributionPlatform(this->settings.Device.UniqueIdentifier),
       remoteConfigPlatform(Ombrel::ReadRemoteConfigSettings(ContentFolder() / "config" / "remote_config.json")),
       interfaceChance(SeedOf(this->settings) + 1) {}
 
@@ -169,12 +188,19 @@ void Root::OnConnectionChanged(ConnectionState state, const std::string& message
 
 void Root::CreateAnalyticsService(std::int64_t startedMilliseconds) {
   analyticsService = std::make_shared<Kestro::KsAnalyticsService>(
-      Kestro::KsAnalyticsService::Dependencies{.Clock = &settings.Clock,
-                                               .MainThread = &mainThread,
-                                               .IsMainThread = [this] { return mainThread.IsMainThread(); },
-                                               .ServerCalls = [this]() -> Kestro::IServerAnalyticsCalls* {
-                                                 return apis ? &apis->KsAnalytics->ServerCalls() : nullptr;
-                                               }},
+      Kestro::KsAnalyticsService::Dependencies{
+          .Clock = &settings.Clock,
+          .MainThread = &mainThread,
+          .IsMainThread = [this] { return mainThread.IsMainThread(); },
+          .Consent = [] { return Ombrel::Core::GetService<Ombrel::IConsentService>().get(); },
+          .FindSinks = [] { return LibrarySinks(); },
+          .ServerCalls = [this]() -> Kestro::IServerAnalyticsCalls* {
+            return apis ? &apis->KsAnalytics->ServerCalls() : nullptr;
+          },
+          .ActiveMapId = [this]() -> std::optional<std::int64_t> {
+            const auto* map = apis ? apis->Continent->ActiveMap() : nullptr;
+            return map ? std::optional<std::int64_t>(map->Definition.DefinitionId) : std::nullopt;
+          }},
       Kestro::KsAnalyticsServiceSettings{});
   analyticsService->Send(PerformanceEvent("InitializeAnalytics", static_cast<double>(startedMilliseconds)));
   analyticsService->SetFirstSession(!settings.Preferences.HasKey(TextsApi::LanguagePreferenceKey));
@@ -265,6 +291,16 @@ void Root::StartPublisherLibrary() {
                                                  settings.Preferences);
                                            },
                                        .AdvertisingId = nullptr,
+                                       .Attribution = &attributionPlatform,
+                                       .DevToDev = &devToDevPlatform,
+                                       .Facebook = &facebookPlatform,
+                                       .ReportDevToDevId =
+                                           [this](std::int64_t id) {
+                                             if (apis) {
+                                               apis->KsAnalytics->ServerCalls().UpdateDevToDevId(id).Detach();
+                                             }
+                                           },
+                                       .ApplicationVersion = std::string(ApplicationVersion),
                                        .Preferences = &settings.Preferences,
                                        .CrashReports = &crashReportPlatform,
                                        .ReviewFlow = &reviewFlowPlatform,
@@ -296,6 +332,11 @@ void Root::StartPublisherLibrary() {
   Ombrel::StartShippedLibrary(platforms, settings.DataFolder, GeneratedFolder());
   if (!Ombrel::Core::IsInitialized()) {
     throw std::runtime_error("The publisher's library did not start");
+  }
+  if (analyticsService) {
+    const auto config = Ombrel::Core::Config();
+    const auto identifier = config ? config->GetProperty("analytics/consentServiceIdentifier") : nullptr;
+    analyticsService->SetConsentServiceIdentifier(identifier ? std::string(identifier->Value()) : std::string());
   }
 }
 
@@ -422,6 +463,19 @@ void Root::StartAnalyticsSession() {
     return;
   }
   analyticsService->SetStandardData(Kestro::StandardHeaderData{.ClientVersion = std::string(ApplicationVersion)});
+  const std::string environment = communication.ServerType();
+  if (const auto firebase = Ombrel::Core::GetService<Ombrel::IFirebaseService>()) {
+    firebase->SetUserPropertyString("Environment", environment);
+  }
+  if (const auto devToDev = Ombrel::Core::GetService<Kestro::DevToDevAnalyticsService>()) {
+    devToDev->SetUserProperty("Environment", environment);
+    devToDev->SetUserProperty("DynamicQualityLevel", static_cast<std::int32_t>(quality.SelectedQualityLevel()));
+    qualityForVendor = quality.QualityLevelChanged.Subscribe([](DynamicQualityLevel level) {
+      if (const auto vendor = Ombrel::Core::GetService<Kestro::DevToDevAnalyticsService>()) {
+        vendor->SetUserProperty("DynamicQualityLevel", static_cast<std::int32_t>(level));
+      }
+    });
+  }
   analyticsService->Send(
       Kestro::GameStartupEvent::FromDeviceInfo(Kestro::ReadDeviceInfo(settings.Device, settings.Device.Language)));
 }
@@ -623,7 +677,16 @@ void Root::RegisterStartupServices() {
                           },
                       .ApplyContent = [this] { CopyDefinitions(apis->VersionContent->Content(), *apis->Definitions); },
                       .MapScreen = mapScreen,
-                      .RemoteValue = [](std::string_view key) { return RemoteConfigValue(key); }}));
+                      .RemoteValue = [](std::string_view key) { return RemoteConfigValue(key); },
+                      .AnalyticsVendorReady =
+                          [] {
+                            const auto vendor = Ombrel::Core::GetService<Kestro::DevToDevAnalyticsService>();
+                            return vendor && vendor->IsSDKInitialized() && vendor->IsConfigInitialized();
+                          },
+                      .ExperimentValue = [](std::string_view key) -> std::optional<std::string> {
+                        const auto vendor = Ombrel::Core::GetService<Kestro::DevToDevAnalyticsService>();
+                        return vendor ? vendor->RemoteConfigValue(key) : std::nullopt;
+                      }}));
 }
 
 void Root::CreateScreenManagers() {
@@ -654,6 +717,16 @@ void Root::CreateScreenManagers() {
       .Clock = settings.Clock,
       .Analytics = apis->Analytics,
       .RemoteValue = [](std::string_view key) { return RemoteConfigValue(key); },
+      .ExperimentValue = [](std::string_view key) -> std::optional<Lumex::ExperimentValue> {
+        const auto vendor = Ombrel::Core::GetService<Kestro::DevToDevAnalyticsService>();
+        if (!vendor) {
+          return std::nullopt;
+        }
+        if (auto value = vendor->RemoteConfigValue(key)) {
+          return Lumex::ExperimentValue{.Value = std::move(*value), .Source = ExperimentValueSource::Remote};
+        }
+        return Lumex::ExperimentValue{};
+      },
       .Toast =
           [this](std::string_view key, AdToast type) {
             const auto texts = Locator().TryGet<ITextsApi>();

@@ -34,8 +34,11 @@
 #include "platform/ads_platform.h"
 #include "platform/analytics_platform.h"
 #include "platform/app_links.h"
+#include "platform/attribution_platform.h"
 #include "platform/clipboard.h"
 #include "platform/crash_reports.h"
+#include "platform/devtodev_platform.h"
+#include "platform/facebook_platform.h"
 #include "platform/packages.h"
 #include "platform/reachability.h"
 #include "platform/remote_config_platform.h"
@@ -191,6 +194,10 @@ class Root final : public ARoot {
   std::shared_ptr<TrainsApplication> application;
   std::shared_ptr<Kestro::KsAnalyticsService> analyticsService;
   DesktopAnalyticsPlatform analyticsPlatform;
+  DesktopAttributionPlatform attributionPlatform;
+  DesktopDevToDevPlatform devToDevPlatform;
+  DesktopFacebookPlatform facebookPlatform;
+  Subscription qualityForVendor;
   DesktopRemoteConfigPlatform remoteConfigPlatform;
   DesktopCrashReportPlatform crashReportPlatform;
   DesktopReviewFlowPlatform reviewFlowPlatform;

@@ -2,6 +2,7 @@
 // of. The desktop's attributes every install to nobody: its conversion data is the empty object, at once.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -20,6 +21,14 @@ struct AdRevenue {
   JsonObject Parameters;
 };
 
+// What the back end found behind a link that opened the game: found 0, not found 1, an error 2.
+struct DeepLinkResult {
+  std::int32_t Status = 1;
+  // The error's name, such as "TIMEOUT", when there was one.
+  std::string Error;
+  JsonObject Data;
+};
+
 class IAttributionPlatform {
  public:
   virtual ~IAttributionPlatform() = default;
@@ -33,6 +42,15 @@ class IAttributionPlatform {
   virtual void Start() = 0;
   virtual void SetConversionListeners(std::function<void(std::string data)> received,
                                       std::function<void(std::string error)> failed) = 0;
+
+  virtual void SubscribeForDeepLink(std::function<void(DeepLinkResult)> listener) = 0;
+  virtual void SetIsDebug(bool debug) = 0;
+  virtual void EnableTcfDataCollection(bool enabled) = 0;
+  virtual void SetAppInviteOneLinkId(std::string_view oneLinkId) = 0;
+  // Whether the store's billing library is there for the purchase connector to log purchases through.
+  virtual bool HasBillingLibrary() const = 0;
+  // Logs the store's purchases and subscriptions from now on.
+  virtual void StartPurchaseConnector(bool sandbox) = 0;
 
   virtual void SendEvent(std::string_view name, const JsonObject& values) = 0;
   virtual void LogAdRevenue(const AdRevenue& revenue) = 0;
@@ -57,6 +75,12 @@ class DesktopAttributionPlatform final : public IAttributionPlatform {
                               std::function<void(std::string error)>) override {
     received = std::move(onReceived);
   }
+  void SubscribeForDeepLink(std::function<void(DeepLinkResult)>) override {}
+  void SetIsDebug(bool) override {}
+  void EnableTcfDataCollection(bool) override {}
+  void SetAppInviteOneLinkId(std::string_view) override {}
+  bool HasBillingLibrary() const override { return false; }
+  void StartPurchaseConnector(bool) override {}
   void SendEvent(std::string_view, const JsonObject&) override {}
   void LogAdRevenue(const AdRevenue&) override {}
   void SetAdditionalData(const JsonObject&) override {}
@@ -81,6 +105,15 @@ class RecordingAttributionPlatform final : public IAttributionPlatform {
     Received = std::move(onReceived);
     Failed = std::move(onFailed);
   }
+  void SubscribeForDeepLink(std::function<void(DeepLinkResult)> listener) override { DeepLink = std::move(listener); }
+  void SetIsDebug(bool debug) override { Debug = debug; }
+  void EnableTcfDataCollection(bool enabled) override { TcfDataCollection = enabled; }
+  void SetAppInviteOneLinkId(std::string_view oneLinkId) override { OneLinkId = oneLinkId; }
+  bool HasBillingLibrary() const override { return BillingLibrary; }
+  void StartPurchaseConnector(bool sandbox) override {
+    ++PurchaseConnectors;
+    Sandbox = sandbox;
+  }
   void SendEvent(std::string_view name, const JsonObject& values) override { Events.emplace_back(name, values); }
   void LogAdRevenue(const AdRevenue& revenue) override { Revenues.push_back(revenue); }
   void SetAdditionalData(const JsonObject& data) override { AdditionalData = data; }
@@ -90,11 +123,18 @@ class RecordingAttributionPlatform final : public IAttributionPlatform {
   std::string ApplicationId;
   std::string CustomerUserId;
   int Starts = 0;
+  bool Debug = false;
+  bool TcfDataCollection = false;
+  std::string OneLinkId;
+  bool BillingLibrary = false;
+  int PurchaseConnectors = 0;
+  bool Sandbox = false;
   std::vector<std::pair<std::string, JsonObject>> Events;
   std::vector<AdRevenue> Revenues;
   JsonObject AdditionalData;
   std::function<void(std::string data)> Received;
   std::function<void(std::string error)> Failed;
+  std::function<void(DeepLinkResult)> DeepLink;
 };
 
 }  // namespace Tavrin

@@ -1,5 +1,7 @@
 #include "sdk/analytics_service.h"
 
+#include <algorithm>
+#include <iterator>
 #include <regex>
 
 #include "base/report.h"
@@ -56,7 +58,12 @@ bool KsAnalyticsService::IsReady() const {
     }
   }
   const Ombrel::IConsentService* consent = dependencies.Consent ? dependencies.Consent() : nullptr;
-  return consent && consent->GetConsentStatus(settings.ConsentServiceIdentifier) == Ombrel::ConsentStatus::Granted;
+  std::string identifier;
+  {
+    const std::scoped_lock lock(mutex);
+    identifier = settings.ConsentServiceIdentifier;
+  }
+  return consent && consent->GetConsentStatus(identifier) == Ombrel::ConsentStatus::Granted;
 }
 
 void KsAnalyticsService::SendEvent(std::shared_ptr<AAnalyticsEvent> event) {
@@ -121,10 +128,23 @@ void KsAnalyticsService::DeliverHere(const AAnalyticsEvent& event) {
   ForEachSink([&](IAnalyticsSink& sink) { sink.LogEvent(event.EventName(), parameters); });
 }
 
+std::vector<std::shared_ptr<IAnalyticsSink>> KsAnalyticsService::AllSinks() const {
+  std::vector<std::shared_ptr<IAnalyticsSink>> sinks = dependencies.Sinks;
+  if (dependencies.FindSinks) {
+    std::ranges::move(dependencies.FindSinks(), std::back_inserter(sinks));
+  }
+  return sinks;
+}
+
 void KsAnalyticsService::ForEachSink(const std::function<void(IAnalyticsSink&)>& call) {
-  for (const auto& sink : dependencies.Sinks) {
+  for (const auto& sink : AllSinks()) {
     call(*sink);
   }
+}
+
+void KsAnalyticsService::SetConsentServiceIdentifier(std::string identifier) {
+  const std::scoped_lock lock(mutex);
+  settings.ConsentServiceIdentifier = std::move(identifier);
 }
 
 std::string KsAnalyticsService::CleanStackTrace(std::string_view stackTrace) {
@@ -156,7 +176,7 @@ void KsAnalyticsService::HandleLog(std::string_view message, std::string_view st
 }
 
 std::string KsAnalyticsService::GetFirebaseAppInstanceId() const {
-  for (const auto& sink : dependencies.Sinks) {
+  for (const auto& sink : AllSinks()) {
     if (std::string id = sink->AppInstanceId(); !id.empty()) {
       return id;
     }

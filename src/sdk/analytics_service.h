@@ -119,12 +119,17 @@ class KsAnalyticsService final : public IAnalyticsService {
     std::function<void(const InternalAnalyticsEvent&)> CoreLog;
     std::function<const Ombrel::IConsentService*()> Consent;
     std::vector<std::shared_ptr<IAnalyticsSink>> Sinks;
+    // The vendors that are there at the moment of each call, after `Sinks`: the library's services come and go.
+    std::function<std::vector<std::shared_ptr<IAnalyticsSink>>()> FindSinks;
     std::function<IServerAnalyticsCalls*()> ServerCalls;
     // The definition id of the map being played, when there is one.
     std::function<std::optional<std::int64_t>()> ActiveMapId;
   };
 
   KsAnalyticsService(Dependencies dependencies, KsAnalyticsServiceSettings settings);
+
+  // The consent platform's name of the vendor, once the library's configuration tells it.
+  void SetConsentServiceIdentifier(std::string identifier);
 
   bool StandardDataExists() const override;
   bool IsFirstSession() const override { return firstSession; }
@@ -171,6 +176,7 @@ class KsAnalyticsService final : public IAnalyticsService {
   void ReleaseHeld();
   void Deliver(std::shared_ptr<AAnalyticsEvent> event);
   void DeliverHere(const AAnalyticsEvent& event);
+  std::vector<std::shared_ptr<IAnalyticsSink>> AllSinks() const;
   void ForEachSink(const std::function<void(IAnalyticsSink&)>& call);
   void Tutorial(std::int32_t step);
   bool IsOnFirstMap() const;

@@ -28,6 +28,7 @@ BOOST_DESCRIBE_STRUCT(ThresholdCalculatorConfiguration, (), (thresholds, eventsE
 
 struct BusinessLogicConfigNode final : ConfigNodeOf<BusinessLogicConfigNode> {
   static constexpr std::string_view ConfigKey = "businessLogic";
+  static constexpr std::string_view DefaultNodeFileName = "Business Logic Config Node";
 
   bool importFirebaseConfig = true;
   bool facebookMediationClickedEvents = false;

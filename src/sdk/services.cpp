@@ -1,15 +1,22 @@
 #include "sdk/services.h"
 
+#include <ctime>
+
 #include "sdk/activity.h"
 #include "sdk/addressables.h"
 #include "sdk/alternate_icons.h"
 #include "sdk/app_links.h"
+#include "sdk/appsflyer.h"
 #include "sdk/assets_service.h"
+#include "sdk/attribution_milestones.h"
+#include "sdk/business_logic_service.h"
 #include "sdk/config_tools.h"
 #include "sdk/consent_service.h"
 #include "sdk/crash_reports.h"
 #include "sdk/cross_promo/cross_promo_service.h"
 #include "sdk/data_service.h"
+#include "sdk/devtodev.h"
+#include "sdk/facebook.h"
 #include "sdk/files.h"
 #include "sdk/firebase.h"
 #include "sdk/font_utility.h"
@@ -38,6 +45,18 @@ ServiceSlot Slot(std::string interfaceName, std::string typeKey, std::string def
           .TypeKey = std::move(typeKey),
           .DefaultType = std::move(defaultType),
           .FailCoreOnFailure = failCore};
+}
+
+// The local time of the clock's moment, as the device's time zone gives it.
+std::function<Tavrin::DateTime()> LocalTimeOf(const Tavrin::IClock* clock) {
+  return [clock] {
+    const Tavrin::DateTime utc = clock ? clock->UtcNow() : Tavrin::SystemClock().UtcNow();
+    const std::time_t seconds = utc.ToUnixSeconds();
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    return Tavrin::DateTime::FromDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                                      local.tm_min, local.tm_sec);
+  };
 }
 
 }  // namespace
@@ -92,7 +111,8 @@ ServiceCatalog ShippedServices(const SdkPlatforms& platforms) {
              views.emplace(AdvertisingIdentifierConsentView::ClassName, [advertising] {
                return std::make_unique<AdvertisingIdentifierConsentView>([advertising] { return advertising; });
              });
-             return std::make_shared<ConsentService>(std::move(views));
+             return std::make_shared<ConsentService>(std::move(views),
+                                                     [advertising] { return advertising->GetCachedConsentStatus(); });
            },
        .RequiredServices = Names{}},
       {.ClassName = "Ombrel.Firebase.FirebaseService",
@@ -251,6 +271,68 @@ ServiceCatalog ShippedServices(const SdkPlatforms& platforms) {
          .InitializeAfterServices =
              Names{"Ombrel.Assets.IAssetsService", "Ombrel.Privacy.IConsentService", "Ombrel.Engine.IFrameHostService",
                    "Ombrel.Metadata.IApplicationMetadataService"}});
+  }
+  if (platforms.Attribution) {
+    catalog.Services.push_back(
+        {.ClassName = std::string(AppsFlyerService::ClassName),
+         .Identity = "Ombrel.Attribution.IAttributionService",
+         .Create = [attribution = platforms.Attribution] { return std::make_shared<AppsFlyerService>(*attribution); },
+         .RequiredServices = Names{},
+         .InitializeAfterServices = Names{"Ombrel.Privacy.IConsentService", "Ombrel.Firebase.IFirebaseService",
+                                          "Ombrel.Metadata.IApplicationMetadataService"}});
+  }
+  if (platforms.Preferences) {
+    catalog.Services.push_back(
+        {.ClassName = "Tavrin.KsAnalyticsGroup.Client.AppsFlyerAnalyticsService",
+         .Create =
+             [preferences = platforms.Preferences] {
+               return std::make_shared<AppsFlyerAnalyticsService>(
+                   *preferences, [] { return Core::GetService<IAttributionService>(); });
+             },
+         .RequiredServices = Names{},
+         .InitializeAfterServices = Names{"Ombrel.Data.IDataService", "Ombrel.Firebase.IFirebaseRemoteConfigService"}});
+  }
+  if (platforms.Facebook) {
+    catalog.Services.push_back(
+        {.ClassName = std::string(FacebookService::ClassName),
+         .Identity = "Ombrel.Facebook.IFacebookService",
+         .Create = [facebook = platforms.Facebook] { return std::make_shared<FacebookService>(*facebook); },
+         .RequiredServices = Names{}});
+  }
+  if (platforms.Preferences) {
+    const Names after{"Ombrel.Firebase.IFirebaseService", "Ombrel.Firebase.IFirebaseRemoteConfigService"};
+    Names businessAfter = after;
+    if (platforms.Attribution) {
+      businessAfter.emplace_back("Ombrel.Attribution.IAttributionService");
+    }
+    if (platforms.Facebook) {
+      businessAfter.emplace_back("Ombrel.Facebook.IFacebookService");
+    }
+    catalog.Services.push_back({.ClassName = std::string(BusinessLogicService::ClassName),
+                                .Create =
+                                    [preferences = platforms.Preferences, localTime = LocalTimeOf(platforms.Clock)] {
+                                      return std::make_shared<BusinessLogicService>(BusinessLogicService::Host{
+                                          .Preferences = preferences, .LocalTime = localTime});
+                                    },
+                                .RequiredServices = Names{},
+                                .InitializeAfterServices = businessAfter});
+  }
+  if (platforms.Attribution) {
+    catalog.Services.push_back({.ClassName = std::string(AttributionLogicService::ClassName),
+                                .Create = [] { return std::make_shared<AttributionLogicService>(); },
+                                .RequiredServices = Names{},
+                                .InitializeAfterServices = Names{"Ombrel.Attribution.IAttributionService"}});
+  }
+  if (platforms.DevToDev) {
+    catalog.Services.push_back(
+        {.ClassName = std::string(Kestro::DevToDevAnalyticsService::ClassName),
+         .Create =
+             [devToDev = platforms.DevToDev, version = platforms.ApplicationVersion,
+              report = platforms.ReportDevToDevId] {
+               return std::make_shared<Kestro::DevToDevAnalyticsService>(*devToDev, version, report);
+             },
+         .RequiredServices = Names{},
+         .InitializeAfterServices = platforms.Frames ? Names{"Ombrel.Engine.IFrameHostService"} : Names{}});
   }
   catalog.Services.push_back(
       DeclareService<TesterGUILauncherService>(std::string(TesterGUILauncherService::ClassName), "", Names{}));

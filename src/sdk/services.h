@@ -1,7 +1,9 @@
 // The library's services as this game ships them, over the platform's outside services.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -12,7 +14,10 @@
 #include "engine/ui/fonts.h"
 #include "platform/analytics_platform.h"
 #include "platform/app_links.h"
+#include "platform/attribution_platform.h"
 #include "platform/crash_reports.h"
+#include "platform/devtodev_platform.h"
+#include "platform/facebook_platform.h"
 #include "platform/http_client.h"
 #include "platform/preferences.h"
 #include "platform/remote_config_platform.h"
@@ -30,6 +35,14 @@ struct SdkPlatforms {
   UsercentricsConsentView::ProxyFactory ConsentBridge;
   // The desktop's when none.
   std::shared_ptr<IAdvertisingIdService> AdvertisingId;
+  // Without them there is no install attribution, and no second analytics vendor.
+  Tavrin::IAttributionPlatform* Attribution = nullptr;
+  Tavrin::IDevToDevPlatform* DevToDev = nullptr;
+  // Without it the business logic tells the social network nothing.
+  Tavrin::IFacebookPlatform* Facebook = nullptr;
+  // Takes the second vendor's id of the player to the game server; nothing is reported without it.
+  std::function<void(std::int64_t)> ReportDevToDevId;
+  std::string ApplicationVersion;
   Tavrin::Preferences* Preferences = nullptr;
   // Without them there are no crash reports and no review flow.
   Tavrin::ICrashReportPlatform* CrashReports = nullptr;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "sdk/business_logic_service.h"
 #include "sdk/sdk_foldouts.h"
 #include "sdk/tester_builtin_foldouts.h"
 #include "sdk/tester_console.h"
@@ -89,6 +90,7 @@ const std::vector<TesterFoldoutType>& TesterFoldoutTypes() {
   static const std::vector<TesterFoldoutType> types = {
       DeclareFoldout<ApplicationMetadataFoldout>("ApplicationMetadataFoldout"),
       DeclareFoldout<BasicAppInfoFoldout>("BasicAppInfoFoldout"),
+      DeclareFoldout<BusinessLogicFoldout>("BusinessLogicFoldout"),
       DeclareFoldout<CleanupFoldout>("CleanupFoldout"),
       DeclareFoldout<ConsoleFoldout>("ConsoleFoldout"),
       DeclareFoldout<ConsoleLogReplayFoldout>("ConsoleLogReplayFoldout"),

@@ -32,6 +32,7 @@ BOOST_DESCRIBE_ENUM(UsercentricsLoggerLevel, None, Error, Warning, Debug)
 
 struct UsercentricsConfigNode final : ConfigNodeOf<UsercentricsConfigNode> {
   static constexpr std::string_view ConfigKey = "usercentrics";
+  static constexpr std::string_view DefaultNodeFileName = "Usercentrics Config Node";
 
   std::string settingsId;
   std::string ruleSetId;
@@ -132,6 +133,8 @@ class IAdvertisingIdService {
   virtual ~IAdvertisingIdService() = default;
 
   virtual Tavrin::Task<AdvertisingIdInfo> GetAdvertisingIdInfoAsync() = 0;
+  // The status that the last answer told; Unknown while there was none.
+  virtual ConsentStatus GetCachedConsentStatus() const { return ConsentStatus::Unknown; }
 };
 
 // A desktop has no advertising identifier, and so none to consent to.
@@ -140,6 +143,7 @@ class DesktopAdvertisingIdService final : public IAdvertisingIdService {
   Tavrin::Task<AdvertisingIdInfo> GetAdvertisingIdInfoAsync() override {
     return Tavrin::CompletedTask(AdvertisingIdInfo{.ConsentStatus = ConsentStatus::Denied});
   }
+  ConsentStatus GetCachedConsentStatus() const override { return ConsentStatus::Denied; }
 };
 
 class AdvertisingIdentifierConsentView final : public IConsentView {

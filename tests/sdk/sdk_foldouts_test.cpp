@@ -70,7 +70,7 @@ TEST_F(SdkFoldoutsTest, EachSectionsButtonMakesItsCall) {
   ASSERT_TRUE(Core::IsInitialized());
   remoteConfig.Answer = Tavrin::RemoteConfigFetch{.ChangedEntries = {{"VERSION_FORCE_MIN", "0.0.0"}}};
   EXPECT_TRUE(Section("FirebaseRemoteConfigFoldout").Press("Fetch Remote Config"));
-  EXPECT_EQ(remoteConfig.Fetches, 2);  // The start fetched once.
+  EXPECT_EQ(remoteConfig.Fetches, 3);  // The start fetched once, and the business logic once.
   EXPECT_TRUE(logged.Contains("FirebaseRemoteConfigFoldout :: Config Received :"));
   EXPECT_TRUE(logged.Contains("FirebaseRemoteConfigFoldout :: VERSION_FORCE_MIN=0.0.0"));
 

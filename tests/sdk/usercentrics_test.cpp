@@ -107,6 +107,7 @@ TEST_F(UsercentricsTest, AnAnswerThatNobodyAskedForIsLoggedAndDropped) {
 class FixedAdvertisingId final : public IAdvertisingIdService {
  public:
   Tavrin::Task<AdvertisingIdInfo> GetAdvertisingIdInfoAsync() override { return Tavrin::CompletedTask(info); }
+  ConsentStatus GetCachedConsentStatus() const override { return info.ConsentStatus; }
   AdvertisingIdInfo info;
 };
 

@@ -16,7 +16,8 @@ Item {
         id: frame
         closable: false
         cardWidth: 1100
-        cardHeight: 600
+        // As tall as its services need, up to a height past which they scroll.
+        cardHeight: Math.min(600, 330 + rows.height)
 
         Label {
             id: message

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "client/level/player_level_api.h"
+#include "model/level/player_level.h"
 
 namespace Tavrin::Lumex {
 
@@ -72,6 +73,10 @@ bool ContinentApi::IsZoneUnlocked(std::string_view zoneName) const {
 }
 
 void ContinentApi::LevelIncreased(std::int32_t level) {
+  if (analytics) {
+    analytics->Send(LevelUpAnalyticsEvent(level));
+    analytics->LevelUp(level);
+  }
   Map* map = ActiveMapEntry();
   const MapDefinition* definition = map && definitions ? definitions->Find(map->Definition) : nullptr;
   if (definition == nullptr) {

@@ -11,6 +11,7 @@
 #include "framework/service_facade.h"
 #include "model/common/definition_set.h"
 #include "model/map/continent.h"
+#include "sdk/analytics_service.h"
 
 namespace Tavrin::Lumex {
 
@@ -55,15 +56,19 @@ class ContinentApi final : public AApi<ContinentServiceFacade>, public Lifetime 
   const Map* ActiveMap() const;
   bool IsZoneUnlocked(std::string_view zoneName) const;
 
-  // Opens every locked zone of the active map that the level reaches, as the server did when the level was reached.
+  // Tells analytics of the level, and opens every locked zone of the active map that it reaches, as the server did
+  // when the level was reached.
   void LevelIncreased(std::int32_t level);
   void SetZoneManager(IZoneManager* manager) { zoneManager = manager; }
+  // Where levels reached are reported; none reports nothing.
+  void SetAnalytics(std::shared_ptr<Kestro::IAnalyticsService> service) { analytics = std::move(service); }
 
  private:
   Map* ActiveMapEntry() const;
 
   const DefinitionSet* definitions;
   IZoneManager* zoneManager = nullptr;
+  std::shared_ptr<Kestro::IAnalyticsService> analytics;
   std::shared_ptr<Lumex::Continent> continent;
   std::vector<std::shared_ptr<Map>> maps;
 };

@@ -166,6 +166,7 @@ Task<> LoadingState::Run(TransitionInfoPtr info) {
   }
   performance.Add("GetUser");
   SendPerformanceEvent("GetUser");
+  co_await WaitForD2DServiceInitializationAsync();
 
   loadingOverlay->SetText(VERIFYING_DATA_TEXT);
   loadingOverlay->SetPercentage(25, 3);
@@ -337,7 +338,35 @@ bool LoadingState::HasStoredAccountInfo() const {
          (accountManager && accountManager->IsPlatformLogin());
 }
 
+Task<> LoadingState::WaitForD2DServiceInitializationAsync() {
+  if (!services->AnalyticsVendorReady) {
+    co_return;
+  }
+  // Single-precision sums, as the vendor's own loader counts: at most twenty checks.
+  float elapsed = 0;
+  constexpr float Timeout = 2;
+  constexpr float Interval = 0.1F;
+  while (true) {
+    if (services->AnalyticsVendorReady()) {
+      logger.Information("DevToDevAnalyticsService initialized successfully.");
+      co_return;
+    }
+    co_await Navigation().Loop().Delay(TimeSpan::FromSeconds(Interval), TimeKind::Real);
+    elapsed += Interval;
+    if (!(elapsed < Timeout)) {
+      logger.Warning("DevToDevAnalyticsService initialization timed out");
+      co_return;
+    }
+  }
+}
+
 std::string LoadingState::GetRemoteVersionSuffix() const {
+  if (services->ExperimentValue) {
+    if (auto suffix = services->ExperimentValue("version_suffix")) {
+      logger.Debug("Version suffix " + *suffix);
+      return *suffix;
+    }
+  }
   if (services->RemoteValue) {
     if (auto suffix = services->RemoteValue("version_suffix"); suffix && !suffix->empty()) {
       logger.Debug("Version suffix " + *suffix);

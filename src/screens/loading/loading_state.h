@@ -53,6 +53,7 @@ class LoadingState : public Displayable {
   Task<> HandlePlatformLogin(bool firstTry);
   std::string CreateGuestAccount();
   bool HasStoredAccountInfo() const;
+  Task<> WaitForD2DServiceInitializationAsync();
   Task<bool> GetContent();
   std::string GetRemoteVersionSuffix() const;
   // False when the loading must not go on.

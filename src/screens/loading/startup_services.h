@@ -48,6 +48,11 @@ struct StartupServices {
   std::string MapScreen;
   // A value of the remote configuration; none when it has no such key.
   std::function<std::optional<std::string>(std::string_view key)> RemoteValue;
+  // Whether the second analytics vendor has started and applied its remote configuration; without it loading does
+  // not wait for the vendor.
+  std::function<bool()> AnalyticsVendorReady;
+  // A value that the vendor's running experiment sent, none for a default or a missing key.
+  std::function<std::optional<std::string>(std::string_view key)> ExperimentValue;
 };
 
 // A service of the locator; null when none is registered.

@@ -39,6 +39,28 @@ TEST(ZoneOpening, EachLevelOpensTheZonesItReachesOnceAndTellsTheMap) {
   EXPECT_THAT(zones.Opened, ElementsAre("IronRidge", "Mesa"));
 }
 
+// Hears what analytics hands its vendors.
+struct RecordingSink final : Kestro::IAnalyticsSink {
+  void LogEvent(std::string_view name, const Kestro::AnalyticsParameters&) override { Events.emplace_back(name); }
+  void LevelUp(std::int32_t level) override { Levels.push_back(level); }
+  std::vector<std::string> Events;
+  std::vector<std::int32_t> Levels;
+};
+
+TEST(ZoneOpening, EachLevelReachedIsReportedToAnalyticsAndItsVendors) {
+  ScreenGame game;
+  ContinentApi continent(*game.services, game.definitions.get(), game.levelApi.get());
+  const auto sink = std::make_shared<RecordingSink>();
+  const auto analytics =
+      std::make_shared<Kestro::KsAnalyticsService>(Kestro::KsAnalyticsService::Dependencies{.Sinks = {sink}},
+                                                   Kestro::KsAnalyticsServiceSettings{.UseInternal = false});
+  analytics->PushDelayedEvents();
+  continent.SetAnalytics(analytics);
+  game.levelApi->IncreaseExperience(40, "Gift");
+  EXPECT_THAT(sink->Events, ElementsAre("LevelUp"));
+  EXPECT_THAT(sink->Levels, ElementsAre(2));
+}
+
 TEST(ZoneOpening, ALevelBeforeTheContinentIsLoadedOpensNothing) {
   ScreenGame game;
   ContinentApi continent(*game.services, game.definitions.get(), game.levelApi.get());
