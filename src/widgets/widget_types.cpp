@@ -102,6 +102,7 @@ void AddWidgetBehaviours(BehaviourTypes& types) {
   // The tutorial's marks stand on pins, train cards and dialogs alike.
   types.Add<OnboardingTargetComponent>("OnboardingTargetComponent");
   types.Add<OnboardingWaitForActionCompletedComponent>("OnboardingWaitForActionCompletedComponent");
+  types.Add<OnboardingKeepClearComponent>("OnboardingKeepClearComponent");
   AddTrainListBehaviours(types);
   AddDestinationCardBehaviours(types);
   types.Add<BuySection>("BuySection", {"noteText"});

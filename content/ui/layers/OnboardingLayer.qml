@@ -111,16 +111,20 @@ Item {
         NumberAnimation { target: pulse; property: "value"; from: 1; to: 0; duration: 550; easing.type: Easing.InOutSine }
     }
 
-    // The narrator's window, at the top or the bottom of the screen.
+    // The narrator's window, below the top bar or at the bottom of the screen, centred in the span of the width that
+    // code leaves it beside what the step must keep in sight.
     Group {
         id: textWindow
         property bool atTop: false
+        property real spanLeft: 0
+        property real spanWidth: layer.width
         blocksInput: true
-        width: Math.min(1400, layer.width - 2 * Theme.spacing)
+        width: Math.min(1400, spanWidth - 2 * Theme.spacing)
         height: 250
-        anchors.horizontalCenter: parent.horizontalCenter
+        x: spanLeft + (spanWidth - width) / 2
         y: atTop ? 130 : layer.height - height - Theme.spacing
         Behavior on y { NumberAnimation { duration: Theme.motion; easing.type: Easing.OutCubic } }
+        Behavior on x { NumberAnimation { duration: Theme.motion; easing.type: Easing.OutCubic } }
 
         Card {
             anchors.fill: parent
