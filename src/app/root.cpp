@@ -10,6 +10,7 @@
 #include "base/paths.h"
 #include "base/report.h"
 #include "client/battle_pass/battle_pass_api.h"
+#include "client/map/map_helper.h"
 #include "engine/scene/frame_loop.h"
 #include "framework/local_server.h"
 #include "kernel/application_manager.h"
@@ -28,6 +29,7 @@
 #include "sdk/services.h"
 #include "sdk/texts.h"
 #include "widgets/consent_dialogs.h"
+#include "widgets/onboarding/evolution_tutorial.h"
 #include "widgets/shop/shop_item_widget.h"
 #include "widgets/shop/shop_view_manager.h"
 #include "widgets/start_events.h"
@@ -645,6 +647,14 @@ void Root::CreateScreenManagers() {
   PlayMusic();
   // The locator hands these out to the screens; they stay the root's.
   RegisterDependency<Preferences>(std::shared_ptr<Preferences>(std::shared_ptr<void>(), &settings.Preferences));
+  RegisterDependency<OnboardingEvolutionTutorialService>(
+      std::make_shared<OnboardingEvolutionTutorialService>(EvolutionTutorialServices{
+          .Preferences = Locator().TryGet<Preferences>(),
+          .MapNumberOf = [continent = std::shared_ptr<ContinentApi>(apis->Continent),
+                          definitions = std::shared_ptr<DefinitionSet>(apis->Definitions)](Id trainDefinitionId) {
+            const MapDefinition* map = MapHelper::GetTrainMap(continent->Maps(), *definitions, trainDefinitionId);
+            return map != nullptr ? map->MapNumber : 0;
+          }}));
   RegisterDependency<IGameAnalytics>(std::shared_ptr<IGameAnalytics>(std::shared_ptr<void>(), &apis->Analytics));
   RegisterDependency<VersionContent>(std::shared_ptr<VersionContent>(
       apis->VersionContent, const_cast<VersionContent*>(&apis->VersionContent->Content())));
