@@ -228,6 +228,34 @@ TEST_F(OnboardingPresenter, SkipOnTheMapsWindowAsksTheHookAndTheTextWindowsButto
   EXPECT_EQ(skips, 1) << "the window went with the end on its way";
 }
 
+TEST_F(OnboardingPresenter, APromptApartFromTheStepsWaitsWhileAStepShowsAndComesBackAfterIt) {
+  manager.RegisterHook(hook);
+  manager.ShowPrompt({.TextKey = "onboarding/Shards1"});
+  ui.Frames();
+  ASSERT_TRUE(Shown(*layer.textWindow));
+  EXPECT_EQ(layer.message->Text(), "onboarding/Shards1");
+
+  Pend(1, R"({"OnboardingKey": "MainView", "OnboardingTextWindowDefinitions": [{"TextKey": "onboarding/Welcome"}],
+      "OnboardingButtonActionDefinitions": [{"OnboardingButtonKey": "OnboardingContinue"}]})");
+  ui.Frames();
+  ASSERT_TRUE(Shown(*layer.textWindow));
+  EXPECT_EQ(layer.message->Text(), "onboarding/Welcome");
+  UIButton::Of(*layer.continueButton).Click();
+  ui.Frames();
+  EXPECT_THAT(road.Sent, ElementsAre("OnboardingContinue"));
+  EXPECT_TRUE(manager.IsPrompting()) << "the step's Continue is the step's alone";
+
+  Answer();
+  ui.Frames(3);
+  ASSERT_TRUE(Shown(*layer.textWindow));
+  EXPECT_EQ(layer.message->Text(), "onboarding/Shards1");
+  UIButton::Of(*layer.continueButton).Click();
+  ui.Frames();
+  EXPECT_FALSE(manager.IsPrompting());
+  EXPECT_FALSE(Shown(*layer.textWindow));
+  EXPECT_EQ(road.Sent.size(), 1U) << "the prompt's Continue ends no step";
+}
+
 // Where the narrator's window goes on a 1080-high canvas, its top band from 700 to 950 and its bottom one from 24 to
 // 274, beside what the step keeps in sight: the pointer's target first, then the screen's marks.
 TEST(NarratorPlace, TheWindowTakesAWholeBandItCanElseTheWiderRoomBesideWhatStaysInSight) {

@@ -160,9 +160,7 @@ void OnboardingManager::Update() {
   if (services.Onboarding) {
     UpdateStep();
   }
-  if (shown) {
-    HidePrompt();
-  } else {
+  if (!shown) {
     UpdatePrompt();
   }
 }
@@ -193,6 +191,8 @@ void OnboardingManager::UpdateStep() {
 }
 
 void OnboardingManager::Spawn(const OnboardingStepModel& model, OnboardingStepComponent& hook) {
+  // A prompt waits while a step shows, and comes back after it.
+  HidePrompt();
   shown.emplace(ShownStep{.Model = model, .Hook = hook});
   const OnboardingStepNodeDefinition& node = model.OnboardingStepNodeDefinition;
   log.Information("Show onboarding step {Id} ({Name}) on {Hook}", node.Id, node.StepName, hook.Key());
