@@ -122,7 +122,10 @@ class TutorialPlay : public DrivePlay {
           // one does.
           KillAndRestart();
           const std::int64_t resumed = StepAfterLoad();
-          EXPECT_GE(resumed, step) << "a restart after a press at step " << step << "\n" << drive->LogTail();
+          // Past the last step the tutorial is over.
+          EXPECT_TRUE(resumed >= step || (step == LastStep && resumed == -1))
+              << "a restart after a press at step " << step << " resumed at " << resumed << "\n"
+              << drive->LogTail();
           Send("wait 3");
         }
         continue;
