@@ -650,9 +650,13 @@ void Root::CreateScreenManagers() {
   RegisterDependency<OnboardingEvolutionTutorialService>(
       std::make_shared<OnboardingEvolutionTutorialService>(EvolutionTutorialServices{
           .Preferences = Locator().TryGet<Preferences>(),
-          .MapNumberOf = [continent = std::shared_ptr<ContinentApi>(apis->Continent),
-                          definitions = std::shared_ptr<DefinitionSet>(apis->Definitions)](Id trainDefinitionId) {
-            const MapDefinition* map = MapHelper::GetTrainMap(continent->Maps(), *definitions, trainDefinitionId);
+          // The client's parts are the root's to end: the service only looks at them while they stand.
+          .MapNumberOf = [continent = std::weak_ptr<ContinentApi>(apis->Continent),
+                          definitions = std::weak_ptr<DefinitionSet>(apis->Definitions)](Id trainDefinitionId) {
+            const auto maps = continent.lock();
+            const auto known = definitions.lock();
+            const MapDefinition* map =
+                maps && known ? MapHelper::GetTrainMap(maps->Maps(), *known, trainDefinitionId) : nullptr;
             return map != nullptr ? map->MapNumber : 0;
           }}));
   RegisterDependency<IGameAnalytics>(std::shared_ptr<IGameAnalytics>(std::shared_ptr<void>(), &apis->Analytics));
