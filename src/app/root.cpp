@@ -10,6 +10,7 @@
 #include "base/paths.h"
 #include "base/report.h"
 #include "client/battle_pass/battle_pass_api.h"
+#include "client/map/map_helper.h"
 #include "engine/scene/frame_loop.h"
 #include "framework/local_server.h"
 #include "kernel/application_manager.h"
@@ -31,6 +32,7 @@
 #include "sdk/services.h"
 #include "sdk/texts.h"
 #include "widgets/consent_dialogs.h"
+#include "widgets/onboarding/evolution_tutorial.h"
 #include "widgets/shop/shop_item_widget.h"
 #include "widgets/shop/shop_view_manager.h"
 #include "widgets/start_events.h"
@@ -708,6 +710,18 @@ void Root::CreateScreenManagers() {
   PlayMusic();
   // The locator hands these out to the screens; they stay the root's.
   RegisterDependency<Preferences>(std::shared_ptr<Preferences>(std::shared_ptr<void>(), &settings.Preferences));
+  RegisterDependency<OnboardingEvolutionTutorialService>(
+      std::make_shared<OnboardingEvolutionTutorialService>(EvolutionTutorialServices{
+          .Preferences = Locator().TryGet<Preferences>(),
+          // The client's parts are the root's to end: the service only looks at them while they stand.
+          .MapNumberOf = [continent = std::weak_ptr<ContinentApi>(apis->Continent),
+                          definitions = std::weak_ptr<DefinitionSet>(apis->Definitions)](Id trainDefinitionId) {
+            const auto maps = continent.lock();
+            const auto known = definitions.lock();
+            const MapDefinition* map =
+                maps && known ? MapHelper::GetTrainMap(maps->Maps(), *known, trainDefinitionId) : nullptr;
+            return map != nullptr ? map->MapNumber : 0;
+          }}));
   RegisterDependency<IGameAnalytics>(std::shared_ptr<IGameAnalytics>(std::shared_ptr<void>(), &apis->Analytics));
   RegisterDependency<VersionContent>(std::shared_ptr<VersionContent>(
       apis->VersionContent, const_cast<VersionContent*>(&apis->VersionContent->Content())));

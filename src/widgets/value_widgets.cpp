@@ -10,6 +10,7 @@
 #include "engine/scene/scene_object.h"
 #include "framework/common_locator.h"
 #include "widgets/formatting.h"
+#include "widgets/onboarding/evolution_tutorial.h"
 
 namespace Tavrin::Lumex {
 
@@ -78,8 +79,26 @@ Task<> CurrencyWidget::Setup(int originalAmount, int newAmount, std::string icon
   if (newAmount == originalAmount) {
     co_return;
   }
-  const float delay = originalAmount < newAmount ? CountUpDelay : 0;
-  Detach(Count(originalAmount, newAmount, withMaxAmount, maxAmount, delay, request));
+  const bool countsUp = originalAmount < newAmount;
+  Detach(Count(originalAmount, newAmount, withMaxAmount, maxAmount, countsUp ? CountUpDelay : 0, request));
+  if (countsUp) {
+    TryStartPartialEvolutionTutorial();
+  }
+}
+
+void CurrencyWidget::TryStartPartialEvolutionTutorial() const {
+  if (!CurrencyBinding || CurrencyBinding->CurrencyDefinition == nullptr) {
+    return;
+  }
+  const Id id = CurrencyBinding->CurrencyDefinition->Id;
+  if (id < FirstBlueprintId || id > LastBlueprintId) {
+    return;
+  }
+  const auto service = CommonLocator::Global().TryGet<OnboardingEvolutionTutorialService>();
+  if (!service || service->EvolutionTutorialCompleted() || service->EvolutionTutorialPartialCompleted()) {
+    return;
+  }
+  service->TryStartPartialEvolutionTutorial(CommonLocator::Global().TryGet<OnboardingManager>().get());
 }
 
 Task<> CurrencyWidget::Count(int from, int to, bool withMaxAmount, int maxAmount, float delay, std::uint64_t request) {
@@ -106,6 +125,7 @@ Task<> CurrencyWidget::Count(int from, int to, bool withMaxAmount, int maxAmount
 
 void CurrencyWidget::Clear() {
   uiIconStrokeGroup->Clear();
+  CurrencyBinding.reset();
 }
 
 glm::vec2 CurrencyWidget::GetPosition() const {

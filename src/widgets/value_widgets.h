@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include <boost/describe.hpp>
@@ -16,6 +17,7 @@
 #include "engine/animation/animator.h"
 #include "engine/ui/widgets.h"
 #include "framework/object_pool.h"
+#include "model/currency/currency.h"
 #include "widgets/images.h"
 
 namespace Tavrin::Lumex {
@@ -34,6 +36,12 @@ std::string Increase(int amount);
 std::string HaveOfNeed(int left, int right);
 }  // namespace AmountFormat
 
+// A balance and the definition of its currency, as a counter stands for it.
+struct CurrencyBinding {
+  Currency Currency;
+  const CurrencyDefinition* CurrencyDefinition = nullptr;
+};
+
 // The counter of the top bar and of tiles. A change counts up after a pause, or down at once; the newest request
 // always wins over a count still waiting or running.
 class CurrencyWidget : public Pooling::Poolable {
@@ -42,9 +50,16 @@ class CurrencyWidget : public Pooling::Poolable {
   static constexpr float CountDuration = 1.0f;
   static constexpr int NoTarget = std::numeric_limits<std::int32_t>::min();
 
+  // The blueprints whose first count-up brings the evolution tutorial's short form.
+  static constexpr Id FirstBlueprintId = 60;
+  static constexpr Id LastBlueprintId = 63;
+
   Ref<UIIconStrokeGroup> uiIconStrokeGroup;
   Ref<Label> amount;
   Ref<Group> fadeGroup;
+
+  // What the owner shows in the counter; Clear forgets it.
+  std::optional<Lumex::CurrencyBinding> CurrencyBinding;
 
   Task<> Setup(int shown, std::string iconKey, bool withMaxAmount = false, int maxAmount = 0);
   // Shows `originalAmount` and counts towards `newAmount`.
@@ -61,6 +76,8 @@ class CurrencyWidget : public Pooling::Poolable {
 
  private:
   void Write(int value, bool withMaxAmount, int maxAmount);
+  // A count-up of blueprints tells of evolving trains, once.
+  void TryStartPartialEvolutionTutorial() const;
   Task<> Count(int from, int to, bool withMaxAmount, int maxAmount, float delay, std::uint64_t request);
 
   int currentTargetAmount = NoTarget;

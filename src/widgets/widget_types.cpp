@@ -99,6 +99,10 @@ void AddWidgetBehaviours(BehaviourTypes& types) {
   types.Add<CardPoolable>("CardPoolable");
   types.Add<TrainsScrollSubView>("TrainsScrollSubView", {"actionDescription", "scrollContainer", "visitShopSection",
                                                          "visitShopButton", "visitShopText"});
+  // The tutorial's marks stand on pins, train cards and dialogs alike.
+  types.Add<OnboardingTargetComponent>("OnboardingTargetComponent");
+  types.Add<OnboardingWaitForActionCompletedComponent>("OnboardingWaitForActionCompletedComponent");
+  types.Add<OnboardingKeepClearComponent>("OnboardingKeepClearComponent");
   AddTrainListBehaviours(types);
   AddDestinationCardBehaviours(types);
   types.Add<BuySection>("BuySection", {"noteText"});

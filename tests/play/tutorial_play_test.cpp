@@ -1,9 +1,10 @@
 // A new player in Colorado follows the tutorial as a person would, through lumex-drive: after the welcome gift the
 // map points at the coal mine, and tapping whatever the hand points at, or the narrator's button, leads through the
 // mine, the warehouse, the quest station, the building site and the quest screens to the end, each of the map's
-// buttons showing once its step has come. A game killed at any step resumes that step, and a Skip at any step leaves
-// a game that goes on.
+// buttons showing once its step has come. A game killed at any step, or between a press and the step's end, resumes
+// where it stopped, and a Skip at any step leaves a game that goes on.
 #include <csignal>
+#include <set>
 
 #include <boost/json/serialize.hpp>
 #include <fmt/format.h>
@@ -15,6 +16,9 @@ namespace Tavrin::Testing {
 namespace {
 
 using testing::IsEmpty;
+
+// When a run ends the game and starts it again: never, as each step comes, or at once after each step's first press.
+enum class Kill { Never, AtEachStep, AfterEachPress };
 
 // The tutorial's steps after which the map's buttons show.
 constexpr std::int64_t QuestButtonsStep = 50;
@@ -56,10 +60,13 @@ class TutorialPlay : public DrivePlay {
   }
 
   // One move of a player who does what the tutorial asks: taps what the hand points at, or the narrator's button, or
-  // claims a reward that stands in the way; else lets a moment pass. The game seconds the move took.
-  double Follow(const JsonObject& screen, bool skip = false) {
+  // claims a reward that stands in the way; else lets a moment pass. The game seconds the move took. With `pressed`,
+  // it says whether the move was a press that may end the step, and lets no time pass after such a press.
+  double Follow(const JsonObject& screen, bool skip = false, bool* pressed = nullptr) {
+    bool press = true;
     if (ShowsOfferDialog(screen)) {
       // An offer that pops up over the map once the tutorial lets popups show.
+      press = false;
       Send("back");
     } else if (skip && CountTargets(screen, "OnboardingSkip") > 0) {
       Send("tap OnboardingSkip");
@@ -67,37 +74,65 @@ class TutorialPlay : public DrivePlay {
       TapAt(*pointer);
     } else if (CountTargets(screen, "OnboardingContinue") > 0) {
       Send("tap OnboardingContinue");
-    } else if (CountTargets(screen, "claim") > 0) {
-      Send("tap claim");
-    } else if (screen.at("screen") == "QuestState" && StepOf(screen) != 53) {
-      // The day's login tab, which opens by itself once the tutorial lets popups show.
-      Send("back");
     } else {
-      Send("wait 1");
-      return 1;
+      press = false;
+      if (CountTargets(screen, "claim") > 0) {
+        Send("tap claim");
+      } else if (screen.at("screen") == "QuestState" && StepOf(screen) != 53) {
+        // The day's login tab, which opens by itself once the tutorial lets popups show.
+        Send("back");
+      } else {
+        Send("wait 1");
+        return 1;
+      }
+    }
+    if (pressed != nullptr) {
+      *pressed = press;
+      if (press) {
+        return 0;
+      }
     }
     Send("wait 0.5");
     return 0.5;
   }
 
   // Follows until the tutorial is over; each step's id as it came.
-  std::vector<std::int64_t> FollowToTheEnd(bool skip, bool killAtEachStep, double* seconds) {
+  std::vector<std::int64_t> FollowToTheEnd(bool skip, Kill kill, double* seconds) {
     std::vector<std::int64_t> steps;
+    std::set<std::int64_t> killedAfterPress;
     for (int move = 0; move < 400; ++move) {
       JsonObject screen = Send("screen");
       const std::int64_t step = StepOf(screen);
       if (step == -1) {
         return steps;
       }
-      if (steps.empty() || steps.back() != step) {
+      const bool arrived = steps.empty() || steps.back() != step;
+      if (arrived) {
         steps.push_back(step);
-        if (killAtEachStep) {
+        if (kill == Kill::AtEachStep) {
           KillAndRestart();
           EXPECT_EQ(StepAfterLoad(), step) << "a restart resumes the step it stopped at\n" << drive->LogTail();
           Send("wait 3");
           screen = Send("screen");
         }
         CheckGates(screen);
+      }
+      if (kill == Kill::AfterEachPress && !killedAfterPress.contains(step)) {
+        bool pressed = false;
+        *seconds += Follow(screen, skip, &pressed);
+        if (pressed) {
+          killedAfterPress.insert(step);
+          // The end may have been on its way or already stored: the step comes back from its start, or a later
+          // one does.
+          KillAndRestart();
+          const std::int64_t resumed = StepAfterLoad();
+          // Past the last step the tutorial is over.
+          EXPECT_TRUE(resumed >= step || (step == LastStep && resumed == -1))
+              << "a restart after a press at step " << step << " resumed at " << resumed << "\n"
+              << drive->LogTail();
+          Send("wait 3");
+        }
+        continue;
       }
       *seconds += Follow(screen, skip);
     }
@@ -131,7 +166,7 @@ TEST_F(TutorialPlay, FollowingThePointersLeadsFromTheMineToTheEndWithinTenGameMi
   Send("tap claim");
   Send("wait 1");
   double seconds = 0;
-  const auto steps = FollowToTheEnd(false, false, &seconds);
+  const auto steps = FollowToTheEnd(false, Kill::Never, &seconds);
   ASSERT_FALSE(steps.empty());
   EXPECT_EQ(steps.front(), 1) << "the welcome comes first";
   EXPECT_THAT(steps, testing::Contains(2)) << "the map points at the mine";
@@ -149,9 +184,22 @@ TEST_F(TutorialPlay, KilledAtEveryStepTheGameResumesThatStepAndFinishes) {
   Send("tap claim");
   Send("wait 1");
   double seconds = 0;
-  const auto steps = FollowToTheEnd(false, true, &seconds);
+  const auto steps = FollowToTheEnd(false, Kill::AtEachStep, &seconds);
   ASSERT_FALSE(steps.empty());
   EXPECT_EQ(steps.back(), LastStep);
+  Quit();
+}
+
+TEST_F(TutorialPlay, KilledBetweenAPressAndItsStepsEndTheGameResumesWhereItStoppedAndFinishes) {
+  StartTaught();
+  EXPECT_EQ(UntilShown(*drive, "GraphBasicRewardScreenState").at("ok"), true) << drive->LogTail();
+  Send("tap claim");
+  Send("wait 1");
+  double seconds = 0;
+  const auto steps = FollowToTheEnd(false, Kill::AfterEachPress, &seconds);
+  ASSERT_FALSE(steps.empty());
+  EXPECT_EQ(steps.back(), LastStep);
+  EXPECT_THAT(drive->Errors(), IsEmpty());
   Quit();
 }
 
@@ -161,7 +209,7 @@ TEST_F(TutorialPlay, ASkipAtEveryStepOfTheMapLeavesAGameThatGoesOn) {
   Send("tap claim");
   Send("wait 1");
   double seconds = 0;
-  FollowToTheEnd(true, false, &seconds);
+  FollowToTheEnd(true, Kill::Never, &seconds);
   // The game goes on: the map takes the player to the mine, and a train goes there.
   Send("until MainState");
   const JsonObject map = Send("screen");

@@ -228,5 +228,77 @@ TEST_F(OnboardingPresenter, SkipOnTheMapsWindowAsksTheHookAndTheTextWindowsButto
   EXPECT_EQ(skips, 1) << "the window went with the end on its way";
 }
 
+TEST_F(OnboardingPresenter, APromptApartFromTheStepsWaitsWhileAStepShowsAndComesBackAfterIt) {
+  manager.RegisterHook(hook);
+  manager.ShowPrompt({.TextKey = "onboarding/Shards1"});
+  ui.Frames();
+  ASSERT_TRUE(Shown(*layer.textWindow));
+  EXPECT_EQ(layer.message->Text(), "onboarding/Shards1");
+
+  Pend(1, R"({"OnboardingKey": "MainView", "OnboardingTextWindowDefinitions": [{"TextKey": "onboarding/Welcome"}],
+      "OnboardingButtonActionDefinitions": [{"OnboardingButtonKey": "OnboardingContinue"}]})");
+  ui.Frames();
+  ASSERT_TRUE(Shown(*layer.textWindow));
+  EXPECT_EQ(layer.message->Text(), "onboarding/Welcome");
+  UIButton::Of(*layer.continueButton).Click();
+  ui.Frames();
+  EXPECT_THAT(road.Sent, ElementsAre("OnboardingContinue"));
+  EXPECT_TRUE(manager.IsPrompting()) << "the step's Continue is the step's alone";
+
+  Answer();
+  ui.Frames(3);
+  ASSERT_TRUE(Shown(*layer.textWindow));
+  EXPECT_EQ(layer.message->Text(), "onboarding/Shards1");
+  UIButton::Of(*layer.continueButton).Click();
+  ui.Frames();
+  EXPECT_FALSE(manager.IsPrompting());
+  EXPECT_FALSE(Shown(*layer.textWindow));
+  EXPECT_EQ(road.Sent.size(), 1U) << "the prompt's Continue ends no step";
+}
+
+// Where the narrator's window goes on a 1080-high canvas, its top band from 700 to 950 and its bottom one from 24 to
+// 274, beside what the step keeps in sight: the pointer's target first, then the screen's marks.
+TEST(NarratorPlace, TheWindowTakesAWholeBandItCanElseTheWiderRoomBesideWhatStaysInSight) {
+  const auto rect = [](float left, float bottom, float right, float top) {
+    return CanvasRect{.Min = {left, bottom}, .Max = {right, top}};
+  };
+  // A destination's card at the top left and its tray of trains along the bottom.
+  const CanvasRect card = rect(24, 300, 604, 1056);
+  const CanvasRect tray = rect(0, 0, 1920, 420);
+  struct Case {
+    const char* name;
+    float width;
+    std::vector<CanvasRect> keepClear;
+    NarratorPlace expected;
+  };
+  const std::vector<Case> cases{
+      {"nothing to keep clear", 1920, {}, {.AtTop = true, .SpanLeft = 0, .SpanWidth = 1920}},
+      {"a pin in the top band", 1920, {rect(900, 760, 1000, 860)}, {.AtTop = false, .SpanLeft = 0, .SpanWidth = 1920}},
+      {"a pin low on the map", 1920, {rect(900, 100, 1000, 200)}, {.AtTop = true, .SpanLeft = 0, .SpanWidth = 1920}},
+      {"a train's send button, the card and the tray",
+       1920,
+       {rect(40, 40, 400, 120), card, tray},
+       {.AtTop = true, .SpanLeft = 628, .SpanWidth = 1292}},
+      {"the same at 4:3",
+       1440,
+       {rect(40, 40, 400, 120), card, tray},
+       {.AtTop = true, .SpanLeft = 628, .SpanWidth = 812}},
+      {"no room beside a wide card: the half the target leaves free",
+       1440,
+       {rect(40, 40, 400, 120), rect(24, 300, 1000, 1056), tray},
+       {.AtTop = true, .SpanLeft = 0, .SpanWidth = 1440}},
+      {"no room, the target high",
+       1440,
+       {rect(600, 800, 800, 900), rect(0, 0, 1440, 400), rect(24, 500, 1000, 1056)},
+       {.AtTop = false, .SpanLeft = 0, .SpanWidth = 1440}},
+  };
+  for (const Case& shown : cases) {
+    const NarratorPlace place = PlaceNarrator({shown.width, 1080}, 250, shown.keepClear);
+    EXPECT_EQ(place.AtTop, shown.expected.AtTop) << shown.name;
+    EXPECT_FLOAT_EQ(place.SpanLeft, shown.expected.SpanLeft) << shown.name;
+    EXPECT_FLOAT_EQ(place.SpanWidth, shown.expected.SpanWidth) << shown.name;
+  }
+}
+
 }  // namespace
 }  // namespace Tavrin::Lumex

@@ -111,16 +111,22 @@ Item {
         NumberAnimation { target: pulse; property: "value"; from: 1; to: 0; duration: 550; easing.type: Easing.InOutSine }
     }
 
-    // The narrator's window, at the top or the bottom of the screen.
+    // The narrator's window, below the top bar or at the bottom of the screen, centred in the span of the width that
+    // code leaves it beside what the step must keep in sight.
     Group {
         id: textWindow
         property bool atTop: false
+        property real spanLeft: 0
+        property real spanWidth: layer.width
+        // Beside a card on a narrow screen the window is narrow too: a smaller portrait, smaller type and more lines.
+        readonly property bool narrow: width < 1000
         blocksInput: true
-        width: Math.min(1400, layer.width - 2 * Theme.spacing)
-        height: 250
-        anchors.horizontalCenter: parent.horizontalCenter
+        width: Math.min(1400, spanWidth - 2 * Theme.spacing)
+        height: narrow ? 300 : 250
+        x: spanLeft + (spanWidth - width) / 2
         y: atTop ? 130 : layer.height - height - Theme.spacing
         Behavior on y { NumberAnimation { duration: Theme.motion; easing.type: Easing.OutCubic } }
+        Behavior on x { NumberAnimation { duration: Theme.motion; easing.type: Easing.OutCubic } }
 
         Card {
             anchors.fill: parent
@@ -128,8 +134,8 @@ Item {
         Icon {
             id: portrait
             key: "Portrait_Thomas"
-            width: 210
-            height: 210
+            width: textWindow.narrow ? 140 : 210
+            height: width
             anchors.left: parent.left
             anchors.leftMargin: Theme.gap
             anchors.bottom: parent.bottom
@@ -155,7 +161,7 @@ Item {
             anchors.bottom: parent.bottom
             anchors.bottomMargin: Theme.lipHeight + Theme.gap
             verticalAlignment: Text.AlignTop
-            font.pixelSize: Theme.largeTextSize
+            font.pixelSize: textWindow.narrow ? Theme.smallTextSize + 2 : Theme.largeTextSize
             fontSizeMode: Text.Fit
         }
         Column {
@@ -165,7 +171,7 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             anchors.verticalCenterOffset: -Theme.lipHeight / 2
             spacing: Theme.gap
-            GameButton { id: continueButton; objectName: "OnboardingContinue"; colour: Theme.go; width: 240 }
+            GameButton { id: continueButton; objectName: "OnboardingContinue"; colour: Theme.go; width: textWindow.narrow ? 190 : 240 }
             GameButton { id: skipButton; objectName: "OnboardingSkip"; colour: Theme.neutral; width: 240; height: 64 }
         }
     }

@@ -15,18 +15,13 @@
 #include "screens/depot/depot_services.h"
 #include "screens/gacha/gacha_reward_view.h"
 #include "screens/rewards/reward_screen_data.h"
+#include "widgets/onboarding/evolution_tutorial.h"
 #include "widgets/screen_events.h"
 
 namespace Tavrin::Lumex {
 
 // The skip button's press.
 struct SkipGachaEvent {};
-
-// Raised by the evolution tutorial on the reveal's bus: the tutorial goes on in the train detail screen.
-struct OnboardingEvolutionTutorialStateSwitchEvent {
-  Id TrainDefinitionId = 0;
-  Id MapId = 0;
-};
 
 struct GachaScreenServices {
   DepotScreenServices Depot;

@@ -11,8 +11,61 @@ namespace {
 
 // How far the glow reaches round its target, in canvas units.
 constexpr float HighlightMargin = 18;
+// How far the hand reaches from the centre of its target, in canvas units.
+constexpr float HandReach = 200;
 
 }  // namespace
+
+NarratorPlace PlaceNarrator(glm::vec2 canvas, float windowHeight, const std::vector<CanvasRect>& keepClear) {
+  const float margin = NarratorPlace::Margin;
+  // The bands' lower and upper edges, y up: the top one below the top bar, the bottom one on the screen's edge.
+  const float topBandTop = canvas.y - NarratorPlace::TopOffset;
+  const std::pair<float, float> top{topBandTop - windowHeight, topBandTop};
+  const std::pair<float, float> bottom{margin, margin + windowHeight};
+  // The widest span of the band's width that nothing to keep clear reaches into.
+  const auto freeSpan = [&](std::pair<float, float> band) {
+    std::vector<std::pair<float, float>> taken;
+    for (const CanvasRect& rect : keepClear) {
+      if (rect.Max.y > band.first && rect.Min.y < band.second) {
+        taken.emplace_back(rect.Min.x - margin, rect.Max.x + margin);
+      }
+    }
+    std::ranges::sort(taken);
+    std::pair<float, float> best{0, 0};
+    float from = 0;
+    for (const auto& [left, right] : taken) {
+      if (left - from > best.second - best.first) {
+        best = {from, left};
+      }
+      from = std::max(from, right);
+    }
+    if (canvas.x - from > best.second - best.first) {
+      best = {from, canvas.x};
+    }
+    return best;
+  };
+  const auto topSpan = freeSpan(top);
+  const auto bottomSpan = freeSpan(bottom);
+  const auto whole = [&](std::pair<float, float> span) { return span.first <= 0 && span.second >= canvas.x; };
+  const auto width = [](std::pair<float, float> span) { return span.second - span.first; };
+  const auto at = [](bool atTop, std::pair<float, float> span) {
+    return NarratorPlace{.AtTop = atTop, .SpanLeft = span.first, .SpanWidth = span.second - span.first};
+  };
+  if (whole(topSpan)) {
+    return at(true, topSpan);
+  }
+  if (whole(bottomSpan)) {
+    return at(false, bottomSpan);
+  }
+  // Beside what must stay in sight, where the wider room is and the window still reads.
+  const bool topWider = width(topSpan) >= width(bottomSpan);
+  if (const auto span = topWider ? topSpan : bottomSpan; width(span) >= NarratorPlace::MinimumWidth) {
+    return at(topWider, span);
+  }
+  // Nowhere is clear: the half of the screen that the first thing to keep clear, the pointer's target, leaves free.
+  const bool targetLow = keepClear.empty() || keepClear.front().Centre().y < canvas.y / 2;
+  return at(targetLow, {0, canvas.x});
+}
 
 OnboardingManager::OnboardingManager(OnboardingLayerView& layer, OnboardingManagerServices services)
     : layer(layer), services(std::move(services)) {
@@ -101,9 +154,18 @@ void OnboardingManager::FillFromLocator() {
 
 void OnboardingManager::Update() {
   FillFromLocator();
-  if (!services.Onboarding || !layer) {
+  if (!layer) {
     return;
   }
+  if (services.Onboarding) {
+    UpdateStep();
+  }
+  if (!shown) {
+    UpdatePrompt();
+  }
+}
+
+void OnboardingManager::UpdateStep() {
   if (shown && shown->Ending) {
     return;
   }
@@ -129,6 +191,8 @@ void OnboardingManager::Update() {
 }
 
 void OnboardingManager::Spawn(const OnboardingStepModel& model, OnboardingStepComponent& hook) {
+  // A prompt waits while a step shows, and comes back after it.
+  HidePrompt();
   shown.emplace(ShownStep{.Model = model, .Hook = hook});
   const OnboardingStepNodeDefinition& node = model.OnboardingStepNodeDefinition;
   log.Information("Show onboarding step {Id} ({Name}) on {Hook}", node.Id, node.StepName, hook.Key());
@@ -239,16 +303,20 @@ std::optional<std::pair<glm::vec2, glm::vec2>> OnboardingManager::TargetBounds(c
   } else if (const OnboardingTargetComponent* target = services.Targets ? services.Targets->Find(key) : nullptr) {
     object = &target->Object();
   }
-  if (object == nullptr || !object->ActiveInHierarchy()) {
+  return object != nullptr ? BoundsOf(*object) : std::nullopt;
+}
+
+std::optional<std::pair<glm::vec2, glm::vec2>> OnboardingManager::BoundsOf(const SceneObject& object) {
+  if (!object.ActiveInHierarchy()) {
     return std::nullopt;
   }
-  const auto* item = dynamic_cast<const InterfaceNode*>(&object->Node());
+  const auto* item = dynamic_cast<const InterfaceNode*>(&object.Node());
   if (item == nullptr || !item->IsDrawn()) {
     return std::nullopt;
   }
-  const glm::mat4 world = object->WorldMatrix();
+  const glm::mat4 world = object.WorldMatrix();
   const glm::vec2 scale(glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])));
-  return std::pair{glm::vec2(object->WorldPosition()), item->Size() * scale};
+  return std::pair{glm::vec2(object.WorldPosition()), item->Size() * scale};
 }
 
 void OnboardingManager::Follow() {
@@ -276,11 +344,102 @@ void OnboardingManager::Follow() {
   }
   layer->highlight->Object().SetActive(glowing.has_value());
 
-  // The window keeps to the half of the screen that the pointer's target leaves free.
-  if (const auto focus = pointed ? pointed : glowing; focus && layer->textWindow->Object().ActiveInHierarchy()) {
-    const auto* canvas = dynamic_cast<const InterfaceNode*>(&layer->Object().Node());
-    const float middle = canvas != nullptr ? canvas->Size().y / 2 : 540;
-    layer->textWindow->Item().SetProperty("atTop", focus->first.y < middle);
+  PlaceWindow(pointed, glowing, shown->Hook.Get());
+}
+
+void OnboardingManager::PlaceWindow(const std::optional<std::pair<glm::vec2, glm::vec2>>& pointed,
+                                    const std::optional<std::pair<glm::vec2, glm::vec2>>& glowing,
+                                    const OnboardingStepComponent* hook) {
+  if (!layer->textWindow->Object().ActiveInHierarchy()) {
+    return;
+  }
+  std::vector<CanvasRect> clear;
+  // The hand stands off its target, turned any way.
+  if (pointed) {
+    clear.push_back(CanvasRect::Around(pointed->first, pointed->second + glm::vec2(2 * HandReach)));
+  }
+  if (glowing) {
+    clear.push_back(CanvasRect::Around(glowing->first, glowing->second + glm::vec2(2 * HighlightMargin)));
+  }
+  if (hook != nullptr) {
+    for (const auto* mark : hook->Object().FindAllInChildren<OnboardingKeepClearComponent>()) {
+      if (const auto bounds = BoundsOf(mark->Object())) {
+        clear.push_back(CanvasRect::Around(bounds->first, bounds->second));
+      }
+    }
+  }
+  const auto* canvas = dynamic_cast<const InterfaceNode*>(&layer->Object().Node());
+  const glm::vec2 size = canvas != nullptr ? canvas->Size() : glm::vec2(1920, 1080);
+  const NarratorPlace place = PlaceNarrator(size, layer->textWindow->Size().y, clear);
+  InterfaceNode& window = layer->textWindow->Item();
+  window.SetProperty("atTop", place.AtTop);
+  window.SetProperty("spanLeft", static_cast<double>(place.SpanLeft));
+  window.SetProperty("spanWidth", static_cast<double>(place.SpanWidth));
+}
+
+void OnboardingManager::ShowPrompt(Prompt asked) {
+  HidePrompt();
+  const bool points = asked.Target.Get() != nullptr;
+  prompt.emplace(ShownPrompt{.Asked = std::move(asked), .Points = points});
+}
+
+void OnboardingManager::UpdatePrompt() {
+  if (!prompt) {
+    return;
+  }
+  if (prompt->Pressed) {
+    FinishPrompt();
+    return;
+  }
+  UIButton* target = prompt->Asked.Target.Get();
+  if (!prompt->Showing) {
+    prompt->Showing = true;
+    log.Information("Show onboarding prompt {Text}", prompt->Asked.TextKey);
+    layer->speaker->SetText(Text(NarratorNameKey));
+    layer->message->SetText(Text(prompt->Asked.TextKey));
+    layer->continueButton->Object().SetActive(target == nullptr);
+    UIButton::Of(*layer->continueButton).SetLabel(Text(ContinueTextKey));
+    layer->skipButton->Object().SetActive(false);
+    layer->textWindow->Object().SetActive(true);
+    if (target != nullptr) {
+      prompt->TargetPressed = target->Control().Clicked.Subscribe([this] { prompt->Pressed = true; });
+    }
+  }
+  std::optional<std::pair<glm::vec2, glm::vec2>> pointed;
+  if (target != nullptr) {
+    pointed = BoundsOf(target->Object());
+  } else if (prompt->Points) {
+    // The button it pointed at went with its screen: the prompt has nothing left to show.
+    FinishPrompt();
+    return;
+  }
+  if (pointed) {
+    layer->pointer->Object().SetWorldPosition(glm::vec3(pointed->first, 0));
+    layer->pointer->Item().SetProperty("turn", 0.0);
+  }
+  layer->pointer->Object().SetActive(pointed.has_value());
+  PlaceWindow(pointed, std::nullopt, nullptr);
+}
+
+void OnboardingManager::HidePrompt() {
+  if (!prompt || !prompt->Showing) {
+    return;
+  }
+  prompt->Showing = false;
+  prompt->TargetPressed = {};
+  layer->pointer->Object().SetActive(false);
+  layer->textWindow->Object().SetActive(false);
+}
+
+void OnboardingManager::FinishPrompt() {
+  if (!prompt) {
+    return;
+  }
+  HidePrompt();
+  std::function<void()> done = std::move(prompt->Asked.Done);
+  prompt.reset();
+  if (done) {
+    done();
   }
 }
 
@@ -301,6 +460,10 @@ void OnboardingManager::CheckEnds() {
 }
 
 void OnboardingManager::OnButton(const UIButton& button) {
+  if (!shown && prompt && prompt->Showing && button.Key() == ContinueKey) {
+    prompt->Pressed = true;
+    return;
+  }
   if (!shown || shown->Ending) {
     return;
   }

@@ -69,6 +69,35 @@ struct OnboardingSurvey {
   std::optional<Pointer> ShownPointer;
 };
 
+// A rectangle on the canvas, y up.
+struct CanvasRect {
+  glm::vec2 Min{0};
+  glm::vec2 Max{0};
+
+  static CanvasRect Around(glm::vec2 centre, glm::vec2 size) { return {centre - size / 2.0f, centre + size / 2.0f}; }
+  glm::vec2 Centre() const { return (Min + Max) / 2.0f; }
+};
+
+// Where the narrator's window stands: in the band below the top bar or on the bottom edge, centred in the span of the
+// canvas's width that it is given.
+struct NarratorPlace {
+  // From the canvas's edges to the window, and round what it keeps clear of.
+  static constexpr float Margin = 24;
+  // From the top of the canvas to the top band, below the top bar.
+  static constexpr float TopOffset = 130;
+  // The narrowest span the window still reads in.
+  static constexpr float MinimumWidth = 720;
+
+  bool AtTop = true;
+  float SpanLeft = 0;
+  float SpanWidth = 0;
+};
+
+// The band and span where a window of that height covers none of the rectangles to keep clear, the first of which is
+// the pointer's target: the whole width of the top band, else of the bottom one, else the wider room beside them.
+// Where neither has room it takes the half of the screen that the first rectangle leaves free.
+NarratorPlace PlaceNarrator(glm::vec2 canvas, float windowHeight, const std::vector<CanvasRect>& keepClear);
+
 struct OnboardingManagerServices {
   std::shared_ptr<OnboardingApi> Onboarding;
   std::shared_ptr<ActionRegister> Actions;
@@ -102,6 +131,17 @@ class OnboardingManager final : public Lifetime {
   // Shows, moves or ends the step; the layer runs it once a frame.
   void Update();
 
+  // A prompt of a tutorial that stands apart from the episode's steps, such as the evolution tutorial's: the
+  // narrator's text with Continue, or with the hand on a button in its place. It waits while a step shows, and goes
+  // once Continue or the button is pressed; then `Done` runs. A newer prompt takes the place of one not yet done.
+  struct Prompt {
+    std::string TextKey;
+    Ref<UIButton> Target;
+    std::function<void()> Done;
+  };
+  void ShowPrompt(Prompt prompt);
+  bool IsPrompting() const { return prompt.has_value(); }
+
   OnboardingSurvey Survey() const;
   // The id of the step on show, or 0.
   Id ShownStepId() const { return shown ? shown->Model.Step.Id : 0; }
@@ -118,6 +158,23 @@ class OnboardingManager final : public Lifetime {
     std::string PointerTarget;
   };
 
+  struct ShownPrompt {
+    Prompt Asked;
+    // Whether it was given a button, which may have gone since.
+    bool Points = false;
+    bool Showing = false;
+    // Continue or the button was pressed; the prompt goes on the next frame, outside the press.
+    bool Pressed = false;
+    Subscription TargetPressed;
+  };
+
+  void UpdateStep();
+  void UpdatePrompt();
+  void HidePrompt();
+  void FinishPrompt();
+  // Keeps the narrator's window clear of what is pointed at and glows, and of the marks of the hook's view.
+  void PlaceWindow(const std::optional<std::pair<glm::vec2, glm::vec2>>& pointed,
+                   const std::optional<std::pair<glm::vec2, glm::vec2>>& glowing, const OnboardingStepComponent* hook);
   OnboardingStepComponent* ShowingHook(const std::string& key) const;
   bool IsOnTopAndIdle(const SceneObject& view) const;
   void Spawn(const OnboardingStepModel& model, OnboardingStepComponent& hook);
@@ -134,12 +191,14 @@ class OnboardingManager final : public Lifetime {
   void FillFromLocator();
   // The centre and size on the canvas of what is registered under the key; none while nothing is, or it is hidden.
   std::optional<std::pair<glm::vec2, glm::vec2>> TargetBounds(const std::string& key) const;
+  static std::optional<std::pair<glm::vec2, glm::vec2>> BoundsOf(const SceneObject& object);
   std::string Text(const std::string& key) const;
 
   Ref<OnboardingLayerView> layer;
   OnboardingManagerServices services;
   std::vector<Ref<OnboardingStepComponent>> hooks;
   std::optional<ShownStep> shown;
+  std::optional<ShownPrompt> prompt;
   Logger log = LogManager::GetLogger("Onboarding");
 };
 

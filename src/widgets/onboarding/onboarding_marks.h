@@ -99,4 +99,9 @@ class OnboardingWaitForActionCompletedComponent : public Behaviour {
 };
 BOOST_DESCRIBE_STRUCT(OnboardingWaitForActionCompletedComponent, (), ())
 
+// Marks a part of a taught screen that the narrator's window must leave in sight, such as a destination's card, so
+// that what the step speaks of stays readable beside what it points at.
+class OnboardingKeepClearComponent : public Behaviour {};
+BOOST_DESCRIBE_STRUCT(OnboardingKeepClearComponent, (), ())
+
 }  // namespace Tavrin::Lumex

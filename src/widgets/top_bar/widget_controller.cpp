@@ -98,6 +98,7 @@ Task<> WidgetController::SpawnWidget(CurrencyBinding binding, bool show) {
 }
 
 Task<> WidgetController::Recount(CurrencyWidget* widget, CurrencyBinding binding) {
+  widget->CurrencyBinding = binding;
   std::int32_t previous = 0;
   EvaluateValueChanged(binding.CurrencyDefinition->Id, binding.Currency.Amount, previous);
   co_await widget->Setup(previous, binding.Currency.Amount, binding.CurrencyDefinition->Asset2DKey.Asset2DKey);

@@ -44,11 +44,6 @@ struct TopBarServices {
 };
 
 // One listed currency: the player's balance (a zero one when the player has none) and its definition.
-struct CurrencyBinding {
-  Currency Currency;
-  const CurrencyDefinition* CurrencyDefinition = nullptr;
-};
-
 // The amount last handed to a counter of each currency, by any list: a balance that changed while no list showed it
 // counts from there the next time one does.
 using ShownAmounts = std::map<Id, std::int32_t>;

@@ -125,10 +125,14 @@ void TrainWidget::SetOnboardingTarget(const std::string& name) {
   if (IsBlank(name)) {
     return;
   }
+  onboardingTargetTrainWidget->SetOnboardingTarget(name);
+  onboardingTargetCollectButton->SetOnboardingTarget(name + "_collect_button");
   collectButton->SetOnboardingKey(name + "_collect_button");
 }
 
 void TrainWidget::ClearOnboardingTarget() {
+  onboardingTargetTrainWidget->ClearOnboardingTarget();
+  onboardingTargetCollectButton->ClearOnboardingTarget();
   collectButton->SetOnboardingKey({});
 }
 
@@ -150,6 +154,7 @@ void ATrainDestinationWidget::SetOnboardingTarget(const std::string& name) {
   }
   TrainWidget::SetOnboardingTarget(name);
   trainWidgetButton->SetOnboardingKey(name);
+  onboardingTargetSendButton->SetOnboardingTarget(name + "_send_button");
   sendTrain->SetOnboardingKey(name + "_send_button");
   speedupTrainButton->SetOnboardingKey(name + "_speedup_button");
 }
@@ -157,6 +162,7 @@ void ATrainDestinationWidget::SetOnboardingTarget(const std::string& name) {
 void ATrainDestinationWidget::ClearOnboardingTarget() {
   TrainWidget::ClearOnboardingTarget();
   trainWidgetButton->SetOnboardingKey({});
+  onboardingTargetSendButton->ClearOnboardingTarget();
   sendTrain->SetOnboardingKey({});
   speedupTrainButton->SetOnboardingKey({});
 }

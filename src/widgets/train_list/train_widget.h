@@ -17,6 +17,7 @@
 #include "framework/object_pool.h"
 #include "sdk/texts.h"
 #include "widgets/images.h"
+#include "widgets/onboarding/onboarding_marks.h"
 #include "widgets/text_style_changer.h"
 #include "widgets/ui_button.h"
 #include "widgets/value_widgets.h"
@@ -67,6 +68,9 @@ class TrainWidget : public Pooling::Poolable {
   Ref<UIButton> collectButton;
   Ref<Animator> widgetAnimator;
   Ref<ProgressBarIcon> progressBar;
+  // The tutorial's handles on the whole card and on its collect button.
+  Ref<OnboardingTargetComponent> onboardingTargetTrainWidget;
+  Ref<OnboardingTargetComponent> onboardingTargetCollectButton;
   Ref<CurrencyWidget> currencyWidget;
   Ref<TrainRarityHeaderComponent> trainRarityHeaderComponent;
 
@@ -96,7 +100,8 @@ class TrainWidget : public Pooling::Poolable {
 };
 BOOST_DESCRIBE_STRUCT(TrainWidget, (),
                       (trainName, trainImage, collectCurrencyWidget, battlePassCurrencyWidget, collectButton,
-                       widgetAnimator, progressBar, currencyWidget, trainRarityHeaderComponent))
+                       widgetAnimator, progressBar, onboardingTargetTrainWidget, onboardingTargetCollectButton,
+                       currencyWidget, trainRarityHeaderComponent))
 
 // The card of the destination screens, with its send and speed-up buttons.
 class ATrainDestinationWidget : public TrainWidget {
@@ -104,6 +109,8 @@ class ATrainDestinationWidget : public TrainWidget {
   Ref<UIButton> trainWidgetButton;
   Ref<UIButton> sendTrain;
   Ref<UIIconStrokeAmountButton> speedupTrainButton;
+  // The tutorial's handle on the send button.
+  Ref<OnboardingTargetComponent> onboardingTargetSendButton;
   Ref<Label> timer;
   Ref<TextStyleChanger> textStyleChanger;
 
@@ -113,7 +120,8 @@ class ATrainDestinationWidget : public TrainWidget {
   void SetTime(std::int32_t timeInSeconds, const ITextsApi* texts);
 };
 BOOST_DESCRIBE_STRUCT(ATrainDestinationWidget, (TrainWidget),
-                      (trainWidgetButton, sendTrain, speedupTrainButton, timer, textStyleChanger))
+                      (trainWidgetButton, sendTrain, speedupTrainButton, onboardingTargetSendButton, timer,
+                       textStyleChanger))
 
 // A card that glides to its new place when the list is sorted.
 class TrainDestinationAnimationWidget : public ATrainDestinationWidget {

@@ -14,8 +14,6 @@ void AddPinBehaviours(BehaviourTypes& types) {
     return more;
   };
   types.Add<WorldPinsManager>("WorldPinsManager", {"mainCamera"});
-  types.Add<OnboardingTargetComponent>("OnboardingTargetComponent");
-  types.Add<OnboardingWaitForActionCompletedComponent>("OnboardingWaitForActionCompletedComponent");
   types.Add<DestinationPinView>("DestinationPinView", {"animator", "animationWidget"});
   types.Add<PinTimerComponent>("PinTimerComponent", {"timerFill"});
   types.Add<QuestProgressComponent>("QuestProgressComponent", {"fillAdditional"});

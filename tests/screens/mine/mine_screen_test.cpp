@@ -2,10 +2,14 @@
 // finishes one early, collects, upgrades and refills, refuses what the player cannot do, and unlocks a locked mine.
 #include "screens/mine/mine_screen.h"
 
+#include <set>
+
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include "base/file_system.h"
 #include "base/json.h"
+#include "framework/common_locator.h"
 #include "screens/destination_screen_fixture.h"
 #include "world/pins/pin_states.h"
 
@@ -346,6 +350,39 @@ TEST_F(MineScreenTest, OneCardAtATimeShowsItsSendFace) {
   EXPECT_EQ(CardOf(state, 1)->CurrentState(), TrainWidgetState::Default) << "a second tap closes it";
   Run(0.5);
   EXPECT_EQ(CardOf(state, 1)->widgetAnimator->CurrentState().Tag, "idle") << "the animator follows the newest face";
+}
+
+// The tutorial finds each card by its place in the row, and its send and collect buttons by the card's name, for as
+// long as the screen stands; a card given back to the pool is found no more, and a reopened screen names its cards
+// again.
+TEST_F(MineScreenTest, TheTutorialFindsEachCardAndItsButtonsUnderTheirSlotsWhileTheScreenStands) {
+  const auto targets = std::make_shared<OnboardingTargets>();
+  CommonLocator::Global().Register(targets);
+  Unlock();
+  for (int opening = 0; opening < 2; ++opening) {
+    auto& state = Open();
+    std::set<const ATrainDestinationWidget*> named;
+    for (int slot = 0; slot < 3; ++slot) {
+      const std::string name = fmt::format("train_slot_{}", slot);
+      const OnboardingTargetComponent* card = targets->Find(name);
+      ASSERT_NE(card, nullptr) << name;
+      const auto* widget = card->Object().Get<ATrainDestinationWidget>();
+      ASSERT_NE(widget, nullptr) << name << " names the whole card";
+      named.insert(widget);
+      EXPECT_EQ(targets->Find(name + "_send_button"), widget->onboardingTargetSendButton.Get());
+      EXPECT_EQ(&widget->onboardingTargetSendButton->Object(), &widget->sendTrain->Object());
+      EXPECT_EQ(targets->Find(name + "_collect_button"), widget->onboardingTargetCollectButton.Get());
+      EXPECT_EQ(&widget->onboardingTargetCollectButton->Object(), &widget->collectButton->Object());
+      EXPECT_EQ(widget->sendTrain->Key(), name + "_send_button");
+    }
+    EXPECT_EQ(named.size(), 3U) << "a card to each slot";
+    EXPECT_EQ(targets->Find("train_slot_3"), nullptr);
+    View(state).closeButton->Click();
+    Run(1);
+    for (const char* key : {"train_slot_0", "train_slot_0_send_button", "train_slot_2_collect_button"}) {
+      EXPECT_EQ(targets->Find(key), nullptr) << key << " after the screen closed";
+    }
+  }
 }
 
 TEST_F(MineScreenTest, AnEmptyMineAndAFullWarehouseKeepTrainsHome) {

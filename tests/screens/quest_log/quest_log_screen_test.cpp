@@ -246,6 +246,11 @@ TEST_F(QuestLogScreenTest, ShowsEachGiversTaskTheMainStorylineFirstAndTheTasksDo
   EXPECT_EQ(cards[1]->questRewardsComponent->questStationRewardWidget->Spawned()[0]->amount->Text(), "100");
   QuestLogView& view = *log.ViewController().View();
   EXPECT_EQ(view.questToggleLabel->Text(), "UI/States/QuestLogView/LogOff");
+  // Two cards in a grid of more columns stand in the middle of the window, side by side.
+  const float left = cards[0]->Object().WorldPosition().x;
+  const float right = cards[1]->Object().WorldPosition().x;
+  EXPECT_NE(left, right);
+  EXPECT_NEAR((left + right) / 2, view.Object().WorldPosition().x, 1.0f);
 
   // The toggle adds the site's stage done, and hides it again without taking it away.
   view.questToggle->SetIsOn(true);

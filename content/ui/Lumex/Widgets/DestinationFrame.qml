@@ -63,6 +63,8 @@ Item {
 
     Card {
         id: cardFace
+        // What a taught step speaks of stays in sight beside the narrator.
+        Script { type: "OnboardingKeepClearComponent" }
         x: Theme.spacing - (width + 2 * Theme.spacing) * (1 - frame.cardIn)
         // Below the top bar where a narrow screen leaves the bar no room beside the card.
         y: topRow.x < Theme.spacing + frame.cardWidth + Theme.gap ? topRow.y + topRow.height + Theme.gap : Theme.spacing
@@ -94,6 +96,7 @@ Item {
         Item {
             id: trains
             anchors.fill: parent
+            Script { type: "OnboardingKeepClearComponent" }
             Script {
                 type: "TrainsScrollSubView"
                 fields: ({ trainsContainer: cards, trainsPositionContainer: places, actionDescription: heading,

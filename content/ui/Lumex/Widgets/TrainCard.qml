@@ -16,11 +16,14 @@ Item {
     Script {
         type: root.widgetType
         fields: ({ trainName: name, trainImage: picture, collectCurrencyWidget: brought, battlePassCurrencyWidget: points,
-                   collectButton: collect,
+                   collectButton: collect, onboardingTargetTrainWidget: cardTarget,
+                   onboardingTargetCollectButton: collectTarget, onboardingTargetSendButton: sendTarget,
                    widgetAnimator: animator, progressBar: progress, currencyWidget: cargo,
                    trainRarityHeaderComponent: rarity, trainWidgetButton: whole, sendTrain: send,
                    speedupTrainButton: speedup, timer: tripTime, textStyleChanger: speedup.priceStyle })
     }
+    // The tutorial's handle on the whole card; those on its send and collect buttons stand in the buttons.
+    Script { id: cardTarget; type: "OnboardingTargetComponent" }
     StateAnimator {
         id: animator
         parameters: [{ Name: "Default" }, { Name: "DeliveryDecline" }, { Name: "Timer" }, { Name: "TimerStatic" },
@@ -228,6 +231,7 @@ Item {
         GameButton {
             id: send
             Script { type: "ShownByTag"; fields: ({ animator: animator, tags: ["idle", "confirm"] }) }
+            Script { id: sendTarget; type: "OnboardingTargetComponent" }
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.bottom: parent.bottom
@@ -273,6 +277,7 @@ Item {
         GameButton {
             id: collect
             Script { type: "ShownByTag"; fields: ({ animator: animator, tags: ["collect"] }) }
+            Script { id: collectTarget; type: "OnboardingTargetComponent" }
             variant: "collect"
             anchors.left: parent.left
             anchors.right: parent.right

@@ -87,9 +87,13 @@ Item {
         width: parent.width - 2 * Theme.spacing
         height: parent.height - y
 
-        // As many columns of cards as the width holds, centred.
+        // As many columns of cards as the width holds, and no more than there are cards, centred: a short first row
+        // stands in the middle rather than at the left.
         readonly property int columns: Math.max(1, Math.floor((width + Theme.spacing) / (560 + Theme.spacing)))
-        readonly property int cardsWidth: columns * 560 + (columns - 1) * Theme.spacing
+        function cardsWidth(count) {
+            const used = Math.max(1, Math.min(columns, count));
+            return used * 560 + (used - 1) * Theme.spacing;
+        }
 
         ScrollView {
             id: personal
@@ -102,7 +106,7 @@ Item {
             Flow {
                 id: personalCards
                 readonly property string kind: "Group"
-                width: content.cardsWidth
+                width: content.cardsWidth(visibleChildren.length)
                 x: (content.width - width) / 2
                 spacing: Theme.spacing
             }
@@ -118,7 +122,7 @@ Item {
             Flow {
                 id: achievementCards
                 readonly property string kind: "Group"
-                width: content.cardsWidth
+                width: content.cardsWidth(visibleChildren.length)
                 x: (content.width - width) / 2
                 spacing: Theme.spacing
             }

@@ -68,9 +68,11 @@ Item {
         Flow {
             id: cards
             readonly property string kind: "Group"
-            // As many columns of cards as the width holds, centred.
+            // As many columns of cards as the width holds, and no more than there are cards, so that a short first
+            // row stands in the middle rather than at the left.
             readonly property int columns: Math.max(1, Math.floor((scroll.width + Theme.spacing) / (560 + Theme.spacing)))
-            width: columns * 560 + (columns - 1) * Theme.spacing
+            readonly property int used: Math.max(1, Math.min(columns, visibleChildren.length))
+            width: used * 560 + (used - 1) * Theme.spacing
             x: (scroll.width - width) / 2
             spacing: Theme.spacing
         }
