@@ -132,7 +132,7 @@ Task<> LiveOpsRewardWidget::UpdateWidget(std::string amountText, std::string ass
 void LiveOpsStageWidget::UpdateWidget(std::string stageNumber, bool hasReached) {
   reached = hasReached;
   stageText->SetText(std::move(stageNumber));
-  imagePanel->Picture().SetTint(hasReached ? reachedColor : defaultColor);
+  imagePanel->SetTint(hasReached ? reachedColor : defaultColor);
 }
 
 // The final reward.

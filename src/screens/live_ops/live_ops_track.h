@@ -101,8 +101,9 @@ BOOST_DESCRIBE_STRUCT(LiveOpsRewardWidget, (),
 class LiveOpsStageWidget : public Pooling::Poolable {
  public:
   Ref<Label> stageText;
-  Ref<UIAddressableImage> imagePanel;
-  Colour defaultColor{1, 1, 1, 1};
+  // The badge behind the number, a fixed picture of the prefab that the stage's colour tints.
+  Ref<Image> imagePanel;
+  Colour defaultColor{1, 0.98f, 0.94f, 1};
   Colour reachedColor{0.96f, 0.72f, 0.2f, 1};
 
   void UpdateWidget(std::string stageNumber, bool hasReached);

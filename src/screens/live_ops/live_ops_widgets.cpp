@@ -74,6 +74,7 @@ void LiveOpsWidgetMainScreen::UpdateWidget(bool hasNotification, std::string tim
   if (button->notification) {
     button->notification->SetActive(hasNotification);
   }
+  button->SetState(hasNotification);
   UpdateTimer(std::move(timerText));
 }
 

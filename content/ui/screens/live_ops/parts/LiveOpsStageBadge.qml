@@ -8,29 +8,17 @@ Item {
 
     Script { type: "LiveOpsStageWidget"; fields: ({ stageText: number, imagePanel: badge }) }
 
-    RoundedBox {
+    Icon {
+        id: badge
+        key: "Icon_StageBadge"
         anchors.centerIn: parent
         width: 84
         height: 84
-        radius: 42
-        color: Theme.card
-        borderColor: Theme.lip
-        borderWidth: 4
-    }
-    Icon {
-        id: badge
-        key: "Icon_PassLevel"
-        anchors.centerIn: parent
-        width: 72
-        height: 72
-        Script { type: "UIAddressableImage" }
     }
     Heading {
         id: number
         anchors.centerIn: parent
         font.pixelSize: Theme.largeTextSize
-        style: Text.Outline
-        styleColor: Theme.card
         wrapMode: Text.NoWrap
     }
 }
