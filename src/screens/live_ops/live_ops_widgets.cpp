@@ -26,7 +26,8 @@ LiveOpsWidgetLook LookOf(const EventWidgetData& data, const ITextsApi* texts) {
   }
   look.Shown = true;
   look.Grey = state.Status == LiveOpsEventStatus::Announced;
-  look.Marker = data.UnclaimedStagesCount > 0 || (state.Status == LiveOpsEventStatus::Active && !data.Visited);
+  look.RewardsWaiting = data.UnclaimedStagesCount > 0;
+  look.Marker = look.RewardsWaiting || (state.Status == LiveOpsEventStatus::Active && !data.Visited);
   look.TimerText =
       state.Status == LiveOpsEventStatus::Ended ? LiveOpsWidgetTexts::Ended : FormatTime(texts, state.TimeLeft);
   return look;
@@ -84,6 +85,8 @@ void LiveOpsWidgetMainScreen::Apply(const LiveOpsWidgetLook& look) {
     return;
   }
   SetGrayScale(look.Grey);
+  // The tile's marks: something new first, something to claim second.
+  button->SetNotificationIconIndex(look.RewardsWaiting ? 1 : 0);
   UpdateWidget(look.Marker, look.TimerText);
 }
 

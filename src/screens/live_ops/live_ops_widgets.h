@@ -31,6 +31,8 @@ struct LiveOpsWidgetLook {
   bool Shown = false;
   bool Grey = false;
   bool Marker = false;
+  // The marker stands for rewards waiting, rather than for an event not yet seen.
+  bool RewardsWaiting = false;
   std::string TimerText;
 
   friend bool operator==(const LiveOpsWidgetLook&, const LiveOpsWidgetLook&) = default;

@@ -58,12 +58,13 @@ TEST(LiveOpsWidget, LooksAsTheEventsPeriodAndRewardsSay) {
   };
   for (const Case& c : {
            Case{data(LiveOpsEventStatus::None, 2, false), {}},
-           Case{data(LiveOpsEventStatus::Announced, 0, false), {true, true, false, tenMinutes}},
-           Case{data(LiveOpsEventStatus::Active, 0, true), {true, false, false, tenMinutes}},
-           Case{data(LiveOpsEventStatus::Active, 1, true), {true, false, true, tenMinutes}},
-           Case{data(LiveOpsEventStatus::Active, 0, false), {true, false, true, tenMinutes}},
-           Case{data(LiveOpsEventStatus::Ended, 0, false), {true, false, false, "Ended"}},
-           Case{data(LiveOpsEventStatus::Ended, 3, true), {true, false, true, "Ended"}},
+           Case{data(LiveOpsEventStatus::Announced, 0, false), {true, true, false, false, tenMinutes}},
+           Case{data(LiveOpsEventStatus::Announced, 1, false), {true, true, true, true, tenMinutes}},
+           Case{data(LiveOpsEventStatus::Active, 0, true), {true, false, false, false, tenMinutes}},
+           Case{data(LiveOpsEventStatus::Active, 1, true), {true, false, true, true, tenMinutes}},
+           Case{data(LiveOpsEventStatus::Active, 0, false), {true, false, true, false, tenMinutes}},
+           Case{data(LiveOpsEventStatus::Ended, 0, false), {true, false, false, false, "Ended"}},
+           Case{data(LiveOpsEventStatus::Ended, 3, true), {true, false, true, true, "Ended"}},
        }) {
     EXPECT_EQ(LookOf(c.Data, &texts), c.Look) << static_cast<int>(c.Data.EventStateData.Status);
   }
