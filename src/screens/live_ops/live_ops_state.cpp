@@ -90,10 +90,10 @@ Task<> LiveOpsViewController::LoadLiveOpsPass(const LiveOpsEventStatisticListene
   }
   const std::string& name = listener->LiveOpsEventDefinition().EventNameKey;
   const std::string screenImage = listener->LiveOpsEventDefinition().ScreenImage.Asset2DKey;
-  view.headerText->SetText(services->Common.Text(LiveOpsScreen::HeaderPrefix + name));
-  view.taskText->SetText(services->Common.Text(LiveOpsScreen::TaskInfoPrefix + name));
+  view.headerText->SetText(services->Common.Text(std::string(LiveOpsScreen::HeaderPrefix) + name));
+  view.taskText->SetText(services->Common.Text(std::string(LiveOpsScreen::TaskInfoPrefix) + name));
   view.taskButton->AddEventTrigger([this] { Events().FireEvent(OpenQuestScreenEvent{}); });
-  view.taskButton->SetLabel(services->Common.Text(LiveOpsScreen::TaskButtonPrefix + name));
+  view.taskButton->SetLabel(services->Common.Text(std::string(LiveOpsScreen::TaskButtonPrefix) + name));
   // The quests are listed in the quest log; without it the line leads nowhere.
   view.taskButton->Object().SetActive(!services->HasScreen || services->HasScreen(QuestLogScreen));
   co_await view.rewardController->SetupRewardWidgets(listener, &Events(), services->Track());

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include <boost/describe.hpp>
 
@@ -23,9 +24,10 @@ namespace LiveOpsScreen {
 inline constexpr const char* Name = "LiveOpsState";
 inline constexpr const char* ViewKey = "LiveOpsView";
 inline constexpr const char* VideoPlacement = "RV_LiveOpsStage";
-inline constexpr const char* HeaderPrefix = "UI/States/LiveOpsScreen/Header/";
-inline constexpr const char* TaskInfoPrefix = "UI/States/LiveOpsScreen/TaskInfo/";
-inline constexpr const char* TaskButtonPrefix = "UI/States/LiveOpsScreen/TaskButton/";
+// Beginnings of keys, which the event's name key ends: no texts of their own.
+inline constexpr std::string_view HeaderPrefix{"UI/States/LiveOpsScreen/Header/"};
+inline constexpr std::string_view TaskInfoPrefix{"UI/States/LiveOpsScreen/TaskInfo/"};
+inline constexpr std::string_view TaskButtonPrefix{"UI/States/LiveOpsScreen/TaskButton/"};
 }  // namespace LiveOpsScreen
 
 // What the event's screens work with; unset members are taken from the common locator.

@@ -38,7 +38,7 @@ std::shared_ptr<LiveOpsEventDialogData> MakeLiveOpsEventDialogData(const EventWi
   auto dialog = std::make_shared<LiveOpsEventDialogData>();
   const std::string& name = data.Resources.LocalizationKey;
   dialog->Asset2DKey = data.Resources.WidgetIcon.Asset2DKey;
-  const std::string infoKey = LiveOpsWidgetTexts::DialogInfoPrefix + name;
+  const std::string infoKey = std::string(LiveOpsWidgetTexts::DialogInfoPrefix) + name;
   if (texts) {
     const std::vector<TextParameter> parameters{
         {.Name = "time", .Value = FormatTime(texts, data.EventStateData.TimeLeft)}};
@@ -46,7 +46,7 @@ std::shared_ptr<LiveOpsEventDialogData> MakeLiveOpsEventDialogData(const EventWi
   } else {
     dialog->InfoText = infoKey;
   }
-  dialog->HeaderText = Text(texts, LiveOpsWidgetTexts::DialogTitlePrefix + name);
+  dialog->HeaderText = Text(texts, std::string(LiveOpsWidgetTexts::DialogTitlePrefix) + name);
   return dialog;
 }
 

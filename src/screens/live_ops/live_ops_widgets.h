@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include <boost/describe.hpp>
 
@@ -22,8 +23,9 @@ namespace Tavrin::Lumex {
 
 namespace LiveOpsWidgetTexts {
 inline constexpr const char* Ended = "Ended";
-inline constexpr const char* DialogInfoPrefix = "UI/States/MainScreen/LiveOpsDialog/InfoText/";
-inline constexpr const char* DialogTitlePrefix = "UI/States/MainScreen/LiveOpsDialog/Title/";
+// Beginnings of keys, which the event's name key ends: no texts of their own.
+inline constexpr std::string_view DialogInfoPrefix{"UI/States/MainScreen/LiveOpsDialog/InfoText/"};
+inline constexpr std::string_view DialogTitlePrefix{"UI/States/MainScreen/LiveOpsDialog/Title/"};
 }  // namespace LiveOpsWidgetTexts
 
 // How the button looks for the event's widget data.
