@@ -9,6 +9,7 @@
 #include "screens/factory/factory_state.h"
 #include "screens/fortune_wheel/fortune_wheel_screen.h"
 #include "screens/gacha/gacha_registration.h"
+#include "screens/live_ops/live_ops_screen.h"
 #include "screens/loading/loading_state.h"
 #include "screens/long_distance/long_distance_state.h"
 #include "screens/main_map/main_state.h"
@@ -62,6 +63,7 @@ std::string RegisterScreens(ViewVortexManager& navigation) {
   RegisterFactoryScreen(navigation);
   RegisterQuestScreen(navigation);
   RegisterBattlePassScreen(navigation);
+  RegisterLiveOpsScreens(navigation);
   RegisterMegaBoxScreen(navigation);
   RegisterRateUsScreen(navigation);
   RegisterFortuneWheelScreen(navigation);
@@ -95,6 +97,7 @@ void AddScreenBehaviours(BehaviourTypes& types) {
   AddBranchOfficeScreenBehaviours(types);
   AddLongDistanceScreenBehaviours(types);
   AddBattlePassScreenBehaviours(types);
+  AddLiveOpsScreenBehaviours(types);
 }
 
 }  // namespace Tavrin::Lumex

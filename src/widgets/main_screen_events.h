@@ -23,6 +23,8 @@ struct OpenQuestLogEvent {};
 struct OpenContinentEvent {};
 struct OpenDebugMenuEvent {};
 struct BattlePassOpenEvent {};
+// The live event's button.
+struct LiveOpsOpenEvent {};
 // Skips the tutorial's current step.
 struct OpenSkipOnboardingEvent {};
 

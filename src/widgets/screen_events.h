@@ -72,6 +72,13 @@ struct OpenResourceDestinationEvent {
       DestinationOpenEvent;
 };
 
+// Opens the screen of the live event's quest of `Id`: from its pin (with where the tap began, which the screen does
+// not read), from the quest log, or once the map of a quest's pin has loaded.
+struct LiveOpsEventQuestScreenOpenEvent {
+  Tavrin::Id Id = 0;
+  glm::vec2 StartingPosition{0};
+};
+
 struct ShopScreenOpenEvent {
   std::string ScreenType;
   std::string DefinitionName;

@@ -143,7 +143,7 @@ constexpr std::array<KindRow, 9> Kinds{{
     {DestinationTypes::LongDistanceDestination, true, "LongDistanceTravelState"},
     {DestinationTypes::QuestStation, true, "QuestStationState"},
     {DestinationTypes::Construction, true, "ConstructionState"},
-    {DestinationTypes::LiveOpsEvent, true, ""},
+    {DestinationTypes::LiveOpsEvent, true, "LiveOpsEventQuestState"},
     {DestinationTypes::ResourceGenerator, false, ""},
     {DestinationTypes::Factory, false, "FactoryState"},
 }};

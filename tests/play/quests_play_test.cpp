@@ -170,8 +170,7 @@ TEST_F(QuestsPlay, TheGoalsAndTheQuestLogFromTheMap) {
   JsonObject log = Open("questLog", "QuestLogState");
   EXPECT_TRUE(Shows(log, "Rosa"));
   EXPECT_EQ(AfterText(log, "Rosa", 3), "0/20") << testing::PrintToString(Texts(log));
-  EXPECT_EQ(Targets(log, "QuestLogDetails").size(), 2u)
-      << "the iron shaft and the foreman; the fair's quest has no screen of its own to open";
+  EXPECT_EQ(Targets(log, "QuestLogDetails").size(), 3u) << "the iron shaft, the foreman and the fair's quest";
   EXPECT_TRUE(Shows(log, "Hank the Cook")) << "the fair's quest giver";
   Send("tap QuestLogClose");
   Send("until MainState");

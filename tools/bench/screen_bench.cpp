@@ -73,6 +73,11 @@ struct Reopening {
   bool StandingFactory = false;
   // A game without the tutorial, for a button that shows only once the tutorial has gone past it.
   bool Untaught = false;
+  // Where the clock starts, for a screen of what runs at some times only, as the week's live event.
+  std::string_view Clock = "2027-01-04T12:00:00Z";
+  // A screen whose first visit lays an explanation over it that takes the back key only after two seconds: it is
+  // opened and closed once before the openings are measured.
+  bool FirstVisitOverlay = false;
 };
 
 // Takes what comes before the map, such as the welcome gift or a level's reward, until the map shows by itself. A
@@ -96,7 +101,7 @@ JsonObject ClaimUntilMap(DriveSession& drive) {
 
 void Reopen(benchmark::State& state, Reopening reopening) {
   TemporaryFolder folder;
-  std::vector<std::string> options{"--clock", "2027-01-04T12:00:00Z"};
+  std::vector<std::string> options{"--clock", std::string(reopening.Clock)};
   if (std::getenv("DISPLAY")) {
     options.emplace_back("--window");
   }
@@ -146,6 +151,14 @@ void Reopen(benchmark::State& state, Reopening reopening) {
   }
   const bool onTheMap = reopening.Screen == "MainState";
   const std::string until = fmt::format("until {}", reopening.Screen);
+  if (reopening.FirstVisitOverlay) {
+    drive->Send(open);
+    drive->Send(until);
+    drive->Send("wait 2.5");
+    drive->Send("back");
+    drive->Send("back");
+    drive->Send("until MainState");
+  }
   const pid_t game = drive->Process();
 
   std::vector<double> longestFrames;
@@ -254,6 +267,20 @@ BENCHMARK_CAPTURE(Reopen, Quests, Reopening{"QuestState", "", "achievements"})
     ->Iterations(Openings)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Reopen, BattlePass, Reopening{"BattlePassState", "", "MainBattlePass"})
+    ->UseManualTime()
+    ->Iterations(Openings)
+    ->Unit(benchmark::kMillisecond);
+// The week's fair runs from its second day.
+BENCHMARK_CAPTURE(Reopen, LiveOps,
+                  Reopening{.Screen = "LiveOpsState",
+                            .Opener = "MainLiveOps",
+                            .Clock = "2027-01-05T12:00:00Z",
+                            .FirstVisitOverlay = true})
+    ->UseManualTime()
+    ->Iterations(Openings)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Reopen, LiveOpsQuest,
+                  Reopening{.Screen = "LiveOpsEventQuestState", .Opener = "Fair", .Clock = "2027-01-05T12:00:00Z"})
     ->UseManualTime()
     ->Iterations(Openings)
     ->Unit(benchmark::kMillisecond);

@@ -233,7 +233,7 @@ class ADeliveryState : public ADestinationState<DeliveryViewController<TView>> {
       }
     }
     co_await this->ViewController().UpdateCurrencyWidgetManager();
-    if (services.Common.BattlePassActive && services.Common.BattlePassActive()) {
+    if (kind.PointsPerUnit > 0 && services.Common.BattlePassActive && services.Common.BattlePassActive()) {
       const auto* points = services.Common.Definitions->Find(sent.BattlePassReward.CurrencyDefinitionId);
       if (services.Common.Analytics) {
         ItemReceivedAnalyticsEvent item;

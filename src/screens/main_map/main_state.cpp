@@ -152,6 +152,8 @@ void MainState::OnEventRegister(EventBuilder& events) {
   events.AddListener(*this, &MainState::OnAchievementsOpenHandler);
   events.AddListener(*this, &MainState::OnOpenMegaBoxEvent);
   events.AddListener(*this, &MainState::OnOpenBattlePassEvent);
+  events.AddListener(*this, &MainState::OnLiveOpsOpenEvent);
+  events.AddListener(*this, &MainState::OnLiveOpsEventQuestScreenOpenEvent);
   events.AddListener(*this, &MainState::OnOpenSettings);
   events.AddListener(*this, &MainState::OnOpenRateUs);
   events.AddListener(*this, &MainState::OnRefineryOpenEvent);
@@ -313,6 +315,25 @@ Task<> MainState::AnimateReward(RewardScreenResultPtr result) {
 
 void MainState::OnMineCollect(const PinMineCollectEvent& event) {
   Open(MainStateTargets::Mine, MineScreenOpenEvent{.Id = event.Id, .StartingPosition = event.StartingPosition});
+}
+
+void MainState::OnLiveOpsOpenEvent(const LiveOpsOpenEvent& /*event*/) {
+  const auto& services = ViewController().Services();
+  if (!services.LiveOps) {
+    return;
+  }
+  const EventWidgetData data = services.LiveOps->GetWidgetData();
+  if (data.EventStateData.Status != LiveOpsEventStatus::Announced) {
+    Open(MainStateTargets::LiveOps);
+    return;
+  }
+  DialogManager* dialogs = services.Dialogs.get();
+  if (!dialogs) {
+    return;
+  }
+  auto dialog = MakeLiveOpsEventDialogData(data, services.Texts.get());
+  dialog->OnCancelAction = [] {};
+  Detach(dialogs->Show<LiveOpsEventDialog>(std::move(dialog), true));
 }
 
 void MainState::OnOpenShopWindow(const ShopScreenOpenEvent& event) {

@@ -101,6 +101,8 @@ inline constexpr const char* LevelUpReward = "LevelUpRewardScreenState";
 inline constexpr const char* GraphReward = "GraphBasicRewardScreenState";
 inline constexpr const char* QuestReward = "QuestRewardScreenState";
 inline constexpr const char* BattlePass = "BattlePassState";
+inline constexpr const char* LiveOps = "LiveOpsState";
+inline constexpr const char* LiveOpsEventQuest = "LiveOpsEventQuestState";
 inline constexpr const char* DailyLoginTab = "DailyLoginTab";
 }  // namespace MainStateTargets
 
@@ -200,6 +202,11 @@ class MainState : public Displayable {
   void OnAchievementsOpenHandler(const OpenQuestScreenEvent& event) { Open(MainScreenTargets::Quests, event); }
   void OnOpenMegaBoxEvent(const OpenMegaBoxEvent& /*event*/) { Open(MainScreenTargets::MegaBox); }
   void OnOpenBattlePassEvent(const BattlePassOpenEvent& /*event*/) { Open(MainStateTargets::BattlePass); }
+  // An announced event shows when it starts; a running or ended one opens its screen.
+  void OnLiveOpsOpenEvent(const LiveOpsOpenEvent& /*event*/);
+  void OnLiveOpsEventQuestScreenOpenEvent(const LiveOpsEventQuestScreenOpenEvent& event) {
+    Open(MainStateTargets::LiveOpsEventQuest, event);
+  }
   void OnOpenSettings(const OpenSettingsEvent& event);
   void OnOpenRateUs(const OpenRateUsEvent& event);
   Task<> OnOpenSkipOnboardingEvent(OpenSkipOnboardingEvent event);

@@ -7,6 +7,7 @@
 
 #include "framework/navigation/view_provider.h"
 #include "screens/battle_pass/battle_pass_dialogs.h"
+#include "screens/live_ops/live_ops_widgets.h"
 #include "widgets/notification_button.h"
 #include "widgets/player_level_widget.h"
 #include "widgets/top_bar/warehouse_widget.h"
@@ -46,6 +47,8 @@ class MainView : public GameView {
   Ref<TrainDispatcherExpandableWidget> trainDispatcherWidget;
   // The season's button, shown while a season runs or is in its down time.
   Ref<BattlePassWidgetMainScreen> battlePassWidget;
+  // The live event's button, shown while an event is announced, runs or has just ended.
+  Ref<LiveOpsWidgetMainScreen> liveOpsWidget;
   // The timed offer of the highest priority, with its picture and the time it has left; hidden without one.
   Ref<UIButton> btnOffer;
   Ref<UIAddressableImage> offerImage;
@@ -54,7 +57,7 @@ class MainView : public GameView {
 BOOST_DESCRIBE_STRUCT(MainView, (),
                       (btnShop, btnSettings, btnQuestLog, btnAchievements, btnMegaBox, btnDepotPreview,
                        currencyWidgetController, warehouseWidgetController, gatchaChestWidget, questWidgetContainer,
-                       switchMapButton, playerLevelWidget, trainDispatcherWidget, battlePassWidget, btnOffer,
-                       offerImage, offerTimer))
+                       switchMapButton, playerLevelWidget, trainDispatcherWidget, battlePassWidget, liveOpsWidget,
+                       btnOffer, offerImage, offerTimer))
 
 }  // namespace Tavrin::Lumex

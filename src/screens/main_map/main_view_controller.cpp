@@ -140,6 +140,9 @@ void MainViewServices::FillFromLocator() {
   if (!BattlePass) {
     BattlePass = locator.TryGet<IBattlePassApi>();
   }
+  if (!LiveOps) {
+    LiveOps = locator.TryGet<LiveOpsEventApi>();
+  }
   if (!Stock) {
     Stock = locator.TryGet<ClientStock>();
   }
@@ -329,8 +332,41 @@ Task<> MainViewController::RefreshBattlePassWidget() {
   co_await widget.Setup(&Events(), model, points, services.Definitions);
 }
 
+Task<> MainViewController::SetupLiveOpsWidget() {
+  auto& widget = *View()->liveOpsWidget;
+  if (!services.LiveOps || !HasScreen(MainScreenTargets::LiveOps)) {
+    widget.Object().SetActive(false);
+    co_return;
+  }
+  const EventWidgetData data = services.LiveOps->GetWidgetData();
+  const LiveOpsWidgetLook look = LookOf(data, services.Texts.get());
+  widget.Apply(look);
+  if (look.Shown) {
+    co_await widget.Setup(&Events(), data.Resources.WidgetIcon.Asset2DKey, data.UnclaimedStagesCount, look.TimerText);
+    // An event not yet seen in its running period keeps its dot whatever waits.
+    widget.UpdateWidget(look.Marker, look.TimerText);
+  }
+}
+
+void MainViewController::UpdateLiveopsButton() {
+  auto& widget = *View()->liveOpsWidget;
+  if (!services.LiveOps || !HasScreen(MainScreenTargets::LiveOps)) {
+    widget.Object().SetActive(false);
+    return;
+  }
+  const bool wasShown = widget.Object().ActiveSelf();
+  const EventWidgetData data = services.LiveOps->GetWidgetData();
+  const LiveOpsWidgetLook look = LookOf(data, services.Texts.get());
+  widget.Apply(look);
+  // An event that comes while the map is shown needs its picture and its tap.
+  if (look.Shown && !wasShown) {
+    Detach(SetupLiveOpsWidget());
+  }
+}
+
 Task<> MainViewController::UpdateWidgets() {
   RefreshDispatcherWidget();
+  co_await SetupLiveOpsWidget();
   co_await RefreshBattlePassWidget();
   if (services.CurrencyWidgets) {
     co_await services.CurrencyWidgets->Refresh();
@@ -424,6 +460,7 @@ void MainViewController::OnTimerTick() {
   if (View()->battlePassWidget->Object().ActiveSelf() != IsBattlePassWidgetShown()) {
     Detach(RefreshBattlePassWidget());
   }
+  UpdateLiveopsButton();
 }
 
 OfferDialog* MainViewController::ShownOfferDialog() const {

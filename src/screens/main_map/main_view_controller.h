@@ -47,6 +47,7 @@ inline constexpr const char* Continent = "ContinentState";
 inline constexpr const char* GatchaReward = "GatchaBasicRewardScreenState";
 inline constexpr const char* TrainDispatcher = "TrainDispatcherState";
 inline constexpr const char* BattlePass = "BattlePassState";
+inline constexpr const char* LiveOps = "LiveOpsState";
 }  // namespace MainScreenTargets
 
 // What the view controller asks of the rest of the game. Unset members are taken from the common locator at set-up;
@@ -68,6 +69,8 @@ struct MainViewServices {
   std::shared_ptr<ContinentApi> Continent;
   // The season and the balance of its points, which its button shows.
   std::shared_ptr<IBattlePassApi> BattlePass;
+  // The live event, which its button shows.
+  std::shared_ptr<LiveOpsEventApi> LiveOps;
   std::shared_ptr<ClientStock> Stock;
   // What the dispatcher panel reads.
   DispatcherWidgetServices Dispatchers;
@@ -156,6 +159,9 @@ class MainViewController : public ViewController<MainView> {
   void RefreshDispatcherWidget();
   bool IsBattlePassWidgetShown() const;
   Task<> RefreshBattlePassWidget();
+  // The live event's button as its widget data says, set up afresh on the screen's refreshes.
+  Task<> SetupLiveOpsWidget();
+  void UpdateLiveopsButton();
   void RefreshShopBadge();
   void TickOfferDialog();
 

@@ -13,6 +13,7 @@
 #include "screens/loading/loading_overlay.h"
 #include "screens/loading/startup_services.h"
 #include "widgets/dialog_manager.h"
+#include "widgets/screen_events.h"
 #include "widgets/start_events.h"
 #include "world/map/map_world.h"
 
@@ -41,11 +42,6 @@ class MapLoadingViewController : public ViewController<MapLoadingView> {
   std::string OnGetViewKey() const override { return "MapLoadingView"; }
   Task<> OnTransitionIn(TransitionInfoPtr /*info*/) override { co_return; }
   Task<> OnTransitionOut(TransitionInfoPtr /*info*/) override { co_return; }
-};
-
-// Opens the quest of a live event over the main map once the new map stands.
-struct LiveOpsEventQuestScreenOpenEvent {
-  Tavrin::Id Id = 0;
 };
 
 class MapLoadingState : public Displayable {

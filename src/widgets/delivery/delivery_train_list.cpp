@@ -106,7 +106,9 @@ Task<> DeliveryTrainScrollSubViewController::SetCurrencyWidget(TrainWidget* widg
   if (auto* points = widget->battlePassCurrencyWidget.Get()) {
     points->amount->SetText(AmountFormat::Increase(units * deliveryData->Kind.PointsPerUnit));
     co_await points->uiIconStrokeGroup->LoadIconImage("Icon_Rsc_BattlePass_S_Stroke");
-    points->Object().SetActive(services.BattlePassActive && services.BattlePassActive());
+    // A kind whose trips earn no points shows none.
+    points->Object().SetActive(deliveryData->Kind.PointsPerUnit > 0 && services.BattlePassActive &&
+                               services.BattlePassActive());
   }
 }
 

@@ -9,14 +9,10 @@
 #include "base/ordered_map.h"
 #include "model/common/definition_set.h"
 #include "model/live_ops/live_ops.h"
+#include "widgets/screen_events.h"
 #include "world/environment/environment_subsystem.h"
 
 namespace Tavrin::Lumex {
-
-// Opens the screen of the live event's quest of `Id`.
-struct LiveOpsEventQuestScreenOpenEvent {
-  Tavrin::Id Id = 0;
-};
 
 // No pin state of a quest collects, so this is never sent; it completes the pair of tap events.
 struct LiveOpsEventQuestCollectEvent {

@@ -14,7 +14,8 @@ Item {
                    btnMegaBox: megaBox, btnDepotPreview: depot, currencyWidgetController: currencies,
                    warehouseWidgetController: warehouse, gatchaChestWidget: chests, questWidgetContainer: quest,
                    switchMapButton: continent, playerLevelWidget: level,
-                   trainDispatcherWidget: dispatchers, battlePassWidget: battlePass, btnOffer: offer,
+                   trainDispatcherWidget: dispatchers, battlePassWidget: battlePass, liveOpsWidget: liveOps,
+                   btnOffer: offer,
                    offerImage: offerImage, offerTimer: offerTimer })
     }
 
@@ -86,6 +87,51 @@ Item {
                 wrapMode: Text.NoWrap
             }
             IconStrokeGroup { id: passPoints; width: 48; height: 48; anchors.verticalCenter: parent.verticalCenter }
+        }
+    }
+
+    // The live event's button: its picture over the time its period has left, grey while it is only announced, and
+    // a dot while a reward waits or the running event has not been opened yet.
+    Item {
+        id: liveOps
+        x: battlePass.visible ? battlePass.x + battlePass.width + Theme.spacing : battlePass.x
+        y: battlePass.y
+        width: 150
+        height: 150 + 48
+        Script {
+            type: "LiveOpsWidgetMainScreen"
+            fields: ({ button: eventTile, bgPanelImage: eventClock, buttonImage: eventPicture, timer: eventTimer })
+        }
+        NotificationTile {
+            id: eventTile
+            objectName: "MainLiveOps"
+            width: 150
+            height: 150
+            captionKey: "UI/States/MainScreen/LiveOps"
+            AddressableIcon { id: eventPicture; anchors.horizontalCenter: parent.horizontalCenter; y: 14; width: 76; height: 76 }
+        }
+        Row {
+            anchors.bottom: parent.bottom
+            anchors.horizontalCenter: eventTile.horizontalCenter
+            height: 40
+            spacing: 4
+            Icon {
+                id: eventClock
+                key: "Icon_Clock"
+                width: 32
+                height: 32
+                anchors.verticalCenter: parent.verticalCenter
+                Script { type: "UIAddressableImage" }
+            }
+            Label {
+                id: eventTimer
+                anchors.verticalCenter: parent.verticalCenter
+                font.pixelSize: 22
+                color: Theme.onColour
+                style: Text.Outline
+                styleColor: Theme.ink
+                wrapMode: Text.NoWrap
+            }
         }
     }
 

@@ -1,0 +1,5 @@
+import QtQuick
+import "parts"
+
+// A stage's number on the track.
+LiveOpsStageBadge {}

@@ -1,0 +1,247 @@
+#include "screens/live_ops/live_ops_state.h"
+
+#include "engine/scene/scene_object.h"
+#include "framework/common_locator.h"
+#include "framework/navigation/view_vortex_manager.h"
+#include "model/reward/reward_extension.h"
+#include "screens/rewards/reward_screen_data.h"
+#include "widgets/destination_steps.h"
+#include "widgets/shop/shop_item_widget.h"
+
+namespace Tavrin::Lumex {
+
+namespace {
+
+constexpr const char* ShopScreen = "ShopScreenState";
+constexpr const char* QuestLogScreen = "QuestLogState";
+constexpr const char* GachaRewardScreen = "GachaRewardState";
+constexpr const char* BasicRewardScreen = "BasicRewardScreenState";
+
+}  // namespace
+
+// The services.
+
+void LiveOpsScreenServices::FillFromLocator() {
+  Common.FillFromLocator();
+  auto& locator = CommonLocator::Global();
+  if (!LiveOps) {
+    LiveOps = locator.TryGet<LiveOpsEventApi>().get();
+  }
+  if (!Marks) {
+    Marks = locator.TryGet<Preferences>().get();
+  }
+}
+
+LiveOpsTrackServices LiveOpsScreenServices::Track() const {
+  return {.Definitions = Common.Definitions,
+          .Texts = Common.Texts,
+          .Clock = Common.Clock,
+          .Pool = Common.Pool,
+          // The rows of a reward table show in the gacha's content dialog, which the game does not have yet.
+          .CanShowRewardContents = false};
+}
+
+// The view controller.
+
+LiveOpsViewController::~LiveOpsViewController() {
+  EndLifetime();
+}
+
+Task<> LiveOpsViewController::OnTransitionIn(TransitionInfoPtr /*info*/) {
+  LiveOpsView& view = *View();
+  view.scrollRect->SetInteractable(true);
+  if (auto* topBar = services->Common.TopBar) {
+    topBar->RegisterWidgetController(*view.currencyWidgetController, Events());
+  }
+  view.closeButton->AddEventTrigger([this] { Events().FireEvent(ScreenCloseEvent{}); });
+  view.tutorialScreen->TryShow(services->Marks);
+  co_return;
+}
+
+Task<> LiveOpsViewController::OnTransitionOut(TransitionInfoPtr /*info*/) {
+  if (auto* view = dynamic_cast<LiveOpsView*>(SpawnedView())) {
+    if (auto* topBar = services->Common.TopBar) {
+      topBar->Clear();
+      topBar->UnregisterWidgetController(*view->currencyWidgetController);
+    }
+  }
+  co_return;
+}
+
+void LiveOpsViewController::OnBackButton() {
+  auto* view = dynamic_cast<LiveOpsView*>(SpawnedView());
+  if (!view) {
+    return;
+  }
+  if (view->tutorialScreen->IsVisible()) {
+    view->tutorialScreen->TryHide();
+    return;
+  }
+  UIButton& close = *view->closeButton;
+  if (close.Object().ActiveInHierarchy() && close.State() != UIButtonState::Disabled) {
+    close.Click();
+  }
+}
+
+Task<> LiveOpsViewController::LoadLiveOpsPass(const LiveOpsEventStatisticListener* listener, EventStateData state) {
+  LiveOpsView& view = *View();
+  if (!listener) {
+    co_return;
+  }
+  const std::string& name = listener->LiveOpsEventDefinition().EventNameKey;
+  const std::string screenImage = listener->LiveOpsEventDefinition().ScreenImage.Asset2DKey;
+  view.headerText->SetText(services->Common.Text(std::string(LiveOpsScreen::HeaderPrefix) + name));
+  view.taskText->SetText(services->Common.Text(std::string(LiveOpsScreen::TaskInfoPrefix) + name));
+  view.taskButton->AddEventTrigger([this] { Events().FireEvent(OpenQuestScreenEvent{}); });
+  view.taskButton->SetLabel(services->Common.Text(std::string(LiveOpsScreen::TaskButtonPrefix) + name));
+  // The quests are listed in the quest log; without it the line leads nowhere.
+  view.taskButton->Object().SetActive(!services->HasScreen || services->HasScreen(QuestLogScreen));
+  co_await view.rewardController->SetupRewardWidgets(listener, &Events(), services->Track());
+  co_await view.leftController->Setup(listener, state, &Events(), services->Track());
+  co_await view.backgroundImage->SetImage(screenImage + "_Blur");
+}
+
+void LiveOpsViewController::UpdateProgressBar(const LiveOpsEventStatisticListener& listener) {
+  View()->rewardController->UpdateProgressBar(listener);
+}
+
+Task<> LiveOpsViewController::UpdateWidgetsAtStage(LiveOpsEventStageModel stageModel, LiveOpsEventStageDefinition stage,
+                                                   const LiveOpsEventStatisticListener* listener) {
+  co_await View()->rewardController->UpdateWidgetsAtStage(stageModel, std::move(stage), listener);
+}
+
+Task<> LiveOpsViewController::UpdateCurrencyWidgetManager() {
+  if (auto* topBar = services->Common.TopBar) {
+    co_await topBar->Refresh();
+  }
+}
+
+Task<> LiveOpsViewController::AnimateCurrency(glm::vec2 from, Reward reward) {
+  co_await FlyOutReward(services->Common, AllCurrencyTransactionDefinitions(reward), from);
+}
+
+void LiveOpsViewController::SelectAndFocusOnItem() {
+  LiveOpsView& view = *View();
+  view.scrollRect->ForceLayout();
+  if (SceneObject* handle = view.rewardController->GetPosition()) {
+    ScrollViewFocusFunctions::FocusOnItem(*view.scrollRect, *handle);
+  }
+}
+
+void LiveOpsViewController::OnUpdate(EventStateData state) {
+  ViewController::OnTimerTick();
+  if (auto* view = dynamic_cast<LiveOpsView*>(SpawnedView())) {
+    view->leftController->UpdateTimer(state);
+  }
+}
+
+// The state.
+
+LiveOpsState::LiveOpsState(ViewVortexManager& manager, LiveOpsScreenServices screenServices)
+    : Displayable(manager, std::make_unique<LiveOpsViewController>(&services)), services(std::move(screenServices)) {
+  services.HasScreen = [&manager](const std::string& screen) { return manager.IsRegistered(screen); };
+}
+
+LiveOpsState::~LiveOpsState() {
+  EndLifetime();
+}
+
+void LiveOpsState::OnEventRegister(EventBuilder& events) {
+  events.AddListener(*this, &LiveOpsState::OnCloseEvent);
+  events.AddListenerAsync(*this, &LiveOpsState::OnClaimEvent);
+  events.AddListener(*this, &LiveOpsState::OnVideoClaimEvent);
+  events.AddListener(*this, &LiveOpsState::OnShopScreenOpenEvent);
+  events.AddListener(*this, &LiveOpsState::OnQuestLogOpenHandler);
+}
+
+Task<> LiveOpsState::OnTransitionIn(TransitionInfoPtr /*info*/) {
+  if (services.Common.WorldShown) {
+    services.Common.WorldShown->SetRenderState(RenderState::OnlyUI);
+  }
+  LiveOpsEventApi* api = services.LiveOps;
+  if (!api) {
+    logger.Error("The live event's screen lacks the client's live events");
+    co_return;
+  }
+  api->MarkStatusVisited();
+  LiveOpsViewController& controller = ViewController();
+  co_await controller.UpdateCurrencyWidgetManager();
+  const EventWidgetData data = api->GetWidgetData();
+  co_await controller.LoadLiveOpsPass(api->StatisticListener(), data.EventStateData);
+  controller.SelectAndFocusOnItem();
+}
+
+void LiveOpsState::OnTimerTick() {
+  Displayable::OnTimerTick();
+  if (services.LiveOps && Controller().SpawnedView()) {
+    ViewController().OnUpdate(services.LiveOps->GetWidgetData().EventStateData);
+  }
+}
+
+Task<> LiveOpsState::OnClaimEvent(LiveOpsClaimEvent event) {
+  LiveOpsEventApi* api = services.LiveOps;
+  if (!api) {
+    co_return;
+  }
+  const ClaimLiveOpsEventStageResult result = co_await api->ClaimStage(event.StageIndex, event.IsVideo);
+  // A stage not reached or claimed before is refused without a word: the track already shows why.
+  if (result.HasError()) {
+    co_return;
+  }
+  const LiveOpsEventStatisticListener* listener = api->StatisticListener();
+  if (!listener) {
+    co_return;
+  }
+  const auto& stages = listener->LiveOpsEventDefinition().Stages;
+  if (event.StageIndex < 0 || static_cast<std::size_t>(event.StageIndex) >= stages.size()) {
+    co_return;
+  }
+  const LiveOpsEventStageDefinition stage = stages[static_cast<std::size_t>(event.StageIndex)];
+  const RewardTableDefinition* table =
+      services.Common.Definitions
+          ? LiveOpsTrack::RewardTableOf(stage.LiveOpsEventStageRewardDefinition, *services.Common.Definitions)
+          : nullptr;
+  // The API has already taken the reward into the client's copies.
+  const Reward reward = result.Reward.value_or(Reward{});
+  if (!reward.TrainReceiveResults.empty() || (table && table->RewardRowDefinitions.size() >= 2)) {
+    if (services.HasScreen(GachaRewardScreen)) {
+      ShowDisplayable(GachaRewardScreen, GachaRewardOpenEvent{.Reward = reward});
+    } else if (services.HasScreen(BasicRewardScreen)) {
+      ShowDisplayable(BasicRewardScreen, reward);
+    }
+    co_return;
+  }
+  LiveOpsViewController& controller = ViewController();
+  controller.UpdateProgressBar(*listener);
+  co_await controller.UpdateWidgetsAtStage(listener->GetStage(event.StageIndex), stage, listener);
+  co_await controller.UpdateCurrencyWidgetManager();
+  co_await controller.AnimateCurrency(event.Position, reward);
+}
+
+void LiveOpsState::OnVideoClaimEvent(const LiveOpsVideoClaimEvent& event) {
+  AdsManager* ads = services.Common.Ads;
+  if (!ads) {
+    return;
+  }
+  ads->ShowAd(LiveOpsScreen::VideoPlacement, [self = Ref<LiveOpsState>(this), event] {
+    if (self) {
+      LiveOpsClaimEvent claim = event;
+      claim.IsVideo = true;
+      Detach(self->OnClaimEvent(claim));
+    }
+  });
+}
+
+void LiveOpsState::OnShopScreenOpenEvent(const ShopScreenOpenEvent& event) {
+  if (services.HasScreen(ShopScreen)) {
+    ShowDisplayable(ShopScreen, ShopScreenArguments{.ShopScreenType = event.ScreenType});
+  }
+}
+
+void LiveOpsState::OnQuestLogOpenHandler(const OpenQuestScreenEvent& event) {
+  if (services.HasScreen(QuestLogScreen)) {
+    ShowDisplayable(QuestLogScreen, event);
+  }
+}
+
+}  // namespace Tavrin::Lumex

@@ -1,0 +1,399 @@
+#include "screens/live_ops/live_ops_track.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "engine/scene/scene_object.h"
+#include "model/dispatcher/dispatching_center.h"
+#include "model/reward/reward_extension.h"
+#include "widgets/screen_events.h"
+#include "widgets/top_bar/widget_controller.h"
+
+namespace Tavrin::Lumex {
+
+namespace {
+
+constexpr const char* RewardWidgetKey = "LiveOpsRewardWidget";
+constexpr const char* StageWidgetKey = "LiveOpsStageWidget";
+
+const TrainDispatcherPurchaseOption* PurchaseOptionOf(const RewardRowDefinition& row,
+                                                      const DefinitionSet& definitions) {
+  const auto* purchase = definitions.Find(Selection<TrainDispatcherPurchaseDefinition>(row.Reference.DefinitionId));
+  if (!purchase) {
+    return nullptr;
+  }
+  for (const auto& center : definitions.All<TrainDispatchingCenterDefinition>()) {
+    if (center->DefinitionId == purchase->PurchaseOption.DefinitionId) {
+      const auto resolved = ResolvePurchase(center.get(), purchase->PurchaseOption);
+      return resolved.HasError ? nullptr : resolved.Data->Option;
+    }
+  }
+  return nullptr;
+}
+
+std::string IconKeyOf(const RewardTableDefinition* table, const DefinitionSet* definitions) {
+  return table && definitions ? BattlePassTrack::IconKey(*table, *definitions) : std::string();
+}
+
+}  // namespace
+
+std::string LiveOpsTrackServices::FormatTime(TimeSpan span) const {
+  return Texts ? Texts->FormatTime(span) : std::to_string(span.TotalSeconds());
+}
+
+// The figures.
+
+const RewardTableDefinition* LiveOpsTrack::RewardTableOf(const LiveOpsEventStageRewardDefinition& reward,
+                                                         const DefinitionSet& definitions) {
+  return reward.IsSelectionReward ? definitions.Find(reward.SelectionRewardDefinition) : &reward.RewardDefinition;
+}
+
+const RewardTableDefinition* LiveOpsTrack::RewardTableOf(const LiveOpsScaledStageRewardData& reward,
+                                                         const DefinitionSet& definitions) {
+  return reward.IsSelectionReward ? definitions.Find(reward.SelectionRewardDefinition) : &reward.RewardDefinition;
+}
+
+std::string LiveOpsTrack::AmountText(const RewardTableDefinition& table, const DefinitionSet& definitions,
+                                     const LiveOpsTrackServices& services) {
+  const auto& rows = table.RewardRowDefinitions;
+  if (rows.empty()) {
+    return "1";
+  }
+  const RewardRowDefinition& first = rows.front();
+  if (first.Reference.Type == "Currency") {
+    return rows.size() == 1 ? std::to_string(first.Max) : "1";
+  }
+  if (first.Reference.Type == "Dispatcher") {
+    const auto* option = PurchaseOptionOf(first, definitions);
+    return option ? services.FormatTime(TimeSpan::FromMinutes(option->ExpirationTimeMinutes)) : "1";
+  }
+  return "1";
+}
+
+LiveOpsTrack::StageProgress LiveOpsTrack::CurrentStageProgress(const LiveOpsEventDefinition& definition,
+                                                               std::int64_t value) {
+  const LiveOpsStageData data = LiveOpsEventExtension::GetCurrentStageInProgress(definition, value);
+  const auto position = static_cast<std::size_t>(data.CurrentStageInProgress);
+  if (position >= data.SortedStages.size()) {
+    return {};
+  }
+  const LiveOpsEventStageDefinition& stage = data.SortedStages[position];
+  const std::int64_t target = stage.Target;
+  const std::int64_t inside = std::min(target, value + target - data.AccumulatedTargets);
+  return {.Amount = inside, .Target = stage.Target, .Level = stage.Level()};
+}
+
+// The reward widget.
+
+void LiveOpsRewardWidget::SetupButton(std::int32_t index, EventBuilder* events, const RewardTableDefinition* table,
+                                      bool canShowContents) {
+  const bool containsTrain = table && BattlePassTrack::ContainsTrain(*table);
+  const bool manyRows = table && table->RewardRowDefinitions.size() > 1;
+  infoButton->Object().SetActive(canShowContents && (manyRows || containsTrain));
+  if (table) {
+    infoButton->AddEventTrigger([events, containsTrain, shown = *table] {
+      events->FireEvent(ShowGachaContentDialogEvent{.IsTrain = containsTrain, .RewardTableDefinition = shown});
+    });
+  }
+  const auto claim = [this, index] {
+    LiveOpsClaimEvent event;
+    event.Position = glm::vec2(Object().WorldPosition());
+    event.StageIndex = index;
+    return event;
+  };
+  button->AddEventTrigger([events, claim] { events->FireEvent(claim()); });
+  adButton->AddEventTrigger([events, claim] {
+    LiveOpsVideoClaimEvent event;
+    static_cast<LiveOpsClaimEvent&>(event) = claim();
+    event.IsVideo = true;
+    events->FireEvent(event);
+  });
+}
+
+Task<> LiveOpsRewardWidget::UpdateWidget(std::string amountText, std::string assetKey, bool isClaimed, bool isClaimable,
+                                         bool hasVideo) {
+  ready = isClaimable && !isClaimed;
+  // A stage not reached still takes the tap: the claim is refused without a word, as for any refusal.
+  button->SetState(isClaimed ? UIButtonState::Disabled
+                   : ready   ? UIButtonState::Default
+                             : UIButtonState::DisabledWithInteraction);
+  adButton->Object().SetActive(hasVideo && ready);
+  grayOverlay->SetActive(isClaimed);
+  checkmark->SetActive(isClaimed);
+  uiGradient->SetActive(ready);
+  amount->SetText(std::move(amountText));
+  co_await image->SetImage(std::move(assetKey));
+}
+
+// The stage number.
+
+void LiveOpsStageWidget::UpdateWidget(std::string stageNumber, bool hasReached) {
+  reached = hasReached;
+  stageText->SetText(std::move(stageNumber));
+  imagePanel->SetTint(hasReached ? reachedColor : defaultColor);
+}
+
+// The final reward.
+
+void LiveOpsFinalRewardWidget::SetButtonState(bool isClaimable) {
+  button->SetColour(isClaimable ? ButtonColour::Orange : ButtonColour::Own);
+  button->SetState(isClaimable ? UIButtonState::Default : UIButtonState::Disabled);
+}
+
+Task<> LiveOpsFinalRewardWidget::Setup(LiveOpsEventStageModel stageModel, LiveOpsEventStageDefinition stage,
+                                       LiveOpsTrackServices services, EventBuilder* events) {
+  SetButtonState(stageModel.IsClaimable && !stageModel.IsClaimed);
+  const std::int32_t index = stage.Index;
+  button->AddEventTrigger([this, events, index] {
+    LiveOpsClaimEvent event;
+    event.Position = glm::vec2(rewardImage->Object().WorldPosition());
+    event.StageIndex = index;
+    events->FireEvent(event);
+  });
+  const RewardTableDefinition* table =
+      services.Definitions ? LiveOpsTrack::RewardTableOf(stage.LiveOpsEventStageRewardDefinition, *services.Definitions)
+                           : nullptr;
+  bool namesTrain = false;
+  bool containsRarity = false;
+  if (table) {
+    for (const RewardRowDefinition& row : table->RewardRowDefinitions) {
+      if (row.Reference.Type == "TrainRarity" || row.Reference.Type == "GlobalTrainRarity") {
+        containsRarity = true;
+      } else if (row.Reference.Type == "Train") {
+        namesTrain = true;
+        if (const auto* train = services.Definitions->Find(Selection<TrainDefinition>(row.Reference.DefinitionId))) {
+          itemName->SetText(services.Text(train->Name));
+        }
+      }
+    }
+  }
+  if (namesTrain) {
+    infoButton->Object().SetActive(false);
+  } else {
+    infoButton->Object().SetActive(services.CanShowRewardContents && table);
+    if (table) {
+      infoButton->AddEventTrigger([events, containsRarity, shown = *table] {
+        events->FireEvent(ShowGachaContentDialogEvent{.IsTrain = containsRarity, .RewardTableDefinition = shown});
+      });
+      itemName->SetText(services.Text(table->RewardInfo.Name));
+    }
+  }
+  co_await rewardImage->SetImage(IconKeyOf(table, services.Definitions));
+}
+
+// The track.
+
+void LiveOpsRewardController::InitializeWidgetDictionaries(std::int32_t count) {
+  if (count == stagesCount) {
+    return;
+  }
+  if (services.Pool) {
+    for (auto& [index, widget] : rewardWidgets) {
+      if (widget) {
+        services.Pool->Despawn(widget.Get());
+      }
+    }
+    for (auto& [index, widget] : stageWidgets) {
+      if (widget) {
+        services.Pool->Despawn(widget.Get());
+      }
+    }
+  }
+  rewardWidgets.clear();
+  stageWidgets.clear();
+  stagesCount = count;
+}
+
+Task<LiveOpsRewardWidget*> LiveOpsRewardController::SpawnRewardWidget(std::int32_t index) {
+  if (const auto found = rewardWidgets.find(index); found != rewardWidgets.end() && found->second) {
+    co_return found->second.Get();
+  }
+  auto* made = co_await services.Pool->SpawnUnderParentAsync<LiveOpsRewardWidget>(RewardWidgetKey, freeContent.Get());
+  if (made) {
+    made->Object().SetSiblingIndex(static_cast<std::size_t>(index));
+    rewardWidgets.insert_or_assign(index, Ref<LiveOpsRewardWidget>(made));
+  }
+  co_return made;
+}
+
+Task<LiveOpsStageWidget*> LiveOpsRewardController::SpawnStageWidget(std::int32_t index) {
+  if (const auto found = stageWidgets.find(index); found != stageWidgets.end() && found->second) {
+    co_return found->second.Get();
+  }
+  auto* made = co_await services.Pool->SpawnUnderParentAsync<LiveOpsStageWidget>(StageWidgetKey, stageContent.Get());
+  if (made) {
+    made->Object().SetSiblingIndex(static_cast<std::size_t>(index));
+    stageWidgets.insert_or_assign(index, Ref<LiveOpsStageWidget>(made));
+  }
+  co_return made;
+}
+
+Task<> LiveOpsRewardController::UpdateWidget(LiveOpsRewardWidget* widget, LiveOpsScaledStageRewardData stageReward,
+                                             bool isClaimed, bool isClaimable) {
+  const RewardTableDefinition* table =
+      services.Definitions ? LiveOpsTrack::RewardTableOf(stageReward, *services.Definitions) : nullptr;
+  std::string amountText =
+      table && services.Definitions ? LiveOpsTrack::AmountText(*table, *services.Definitions, services) : "1";
+  co_await widget->UpdateWidget(std::move(amountText), IconKeyOf(table, services.Definitions), isClaimed, isClaimable,
+                                stageReward.HasVideo);
+}
+
+Task<> LiveOpsRewardController::SetupRewardWidgets(const LiveOpsEventStatisticListener* listener, EventBuilder* events,
+                                                   LiveOpsTrackServices trackServices) {
+  services = trackServices;
+  if (!listener || !services.Pool || !services.Definitions) {
+    co_return;
+  }
+  const LiveOpsEventDefinition& definition = listener->LiveOpsEventDefinition();
+  const auto& stages = definition.Stages;
+  if (stages.empty()) {
+    co_return;
+  }
+  InitializeWidgetDictionaries(static_cast<std::int32_t>(stages.size()));
+  const auto count = static_cast<std::int32_t>(stages.size());
+  for (std::int32_t index = 0; index + 1 < count; ++index) {
+    const LiveOpsEventStageDefinition& stage = stages[static_cast<std::size_t>(index)];
+    LiveOpsRewardWidget* widget = co_await SpawnRewardWidget(index);
+    if (!widget) {
+      co_return;
+    }
+    const auto& reward = stage.LiveOpsEventStageRewardDefinition;
+    widget->SetupButton(index, events, LiveOpsTrack::RewardTableOf(reward, *services.Definitions),
+                        services.CanShowRewardContents);
+    const LiveOpsEventStageModel model = listener->GetStage(index);
+    co_await UpdateWidget(
+        widget,
+        LiveOpsEventExtension::GetScaledStageRewardData(listener->LiveOpsEvent(), reward, *services.Definitions),
+        model.IsClaimed, model.IsClaimable);
+    if (LiveOpsStageWidget* marker = co_await SpawnStageWidget(index)) {
+      marker->UpdateWidget(fmt::format("{0}", stage.Level()), model.IsClaimable);
+    }
+  }
+  UpdateProgressBar(*listener);
+  const LiveOpsEventStageDefinition& last = stages.back();
+  const LiveOpsEventStageModel lastModel = listener->GetStage(last.Index);
+  co_await finalRewardWidget->Setup(lastModel, last, services, events);
+  if (LiveOpsStageWidget* marker = co_await SpawnStageWidget(last.Index)) {
+    marker->UpdateWidget(fmt::format("{0}", last.Level()), lastModel.IsClaimable);
+  }
+}
+
+void LiveOpsRewardController::UpdateProgressBar(const LiveOpsEventStatisticListener& listener) {
+  progressSlider->SetValue(listener.GetCurrentProgress().Percentage, Notify::No);
+}
+
+Task<> LiveOpsRewardController::UpdateWidgetsAtStage(LiveOpsEventStageModel stageModel,
+                                                     LiveOpsEventStageDefinition stage,
+                                                     const LiveOpsEventStatisticListener* listener) {
+  const std::int32_t index = stage.Index;
+  if (const auto found = rewardWidgets.find(index); found != rewardWidgets.end() && found->second) {
+    if (listener && services.Definitions) {
+      co_await UpdateWidget(
+          found->second.Get(),
+          LiveOpsEventExtension::GetScaledStageRewardData(
+              listener->LiveOpsEvent(), stage.LiveOpsEventStageRewardDefinition, *services.Definitions),
+          stageModel.IsClaimed, stageModel.IsClaimable);
+    }
+  } else {
+    finalRewardWidget->SetButtonState(stageModel.IsClaimable && !stageModel.IsClaimed);
+  }
+  if (const auto found = stageWidgets.find(index); found != stageWidgets.end() && found->second) {
+    found->second->UpdateWidget(fmt::format("{0}", stage.Level()), stageModel.IsClaimable);
+  }
+}
+
+SceneObject* LiveOpsRewardController::GetPosition() const {
+  return &progressSlider->Object();
+}
+
+// The panel beside the track.
+
+Task<> LiveOpsLeftContainerController::Setup(const LiveOpsEventStatisticListener* listener, EventStateData state,
+                                             EventBuilder* events, LiveOpsTrackServices trackServices) {
+  services = trackServices;
+  setUp = true;
+  button->AddEventTrigger([this, events] {
+    events->FireEvent(ShopScreenOpenEvent{.ScreenType = ShopTabs::Offers, .SourceKey = button->Key()});
+  });
+  UpdateTimer(state);
+  if (!listener) {
+    co_return;
+  }
+  const LiveOpsEventDefinition& definition = listener->LiveOpsEventDefinition();
+  co_await image->SetImage(definition.ScreenImage.Asset2DKey + "_Cropped");
+  const LiveOpsEventProgressData progress = listener->GetCurrentProgress();
+  co_await uiIconStrokeGroup->LoadIconImage(progress.Asset2DKey.Asset2DKey);
+  if (!definition.Stages.empty()) {
+    const LiveOpsTrack::StageProgress stage = LiveOpsTrack::CurrentStageProgress(definition, progress.Value);
+    stageProgressText->SetText(fmt::format("{0} / {1}", stage.Amount, stage.Target));
+    liveOpsStageWidget->UpdateWidget(std::to_string(stage.Level), stage.Reached());
+  }
+  co_await taskImage->SetImage(progress.Asset2DKey.Asset2DKey);
+}
+
+void LiveOpsLeftContainerController::UpdateTimer(EventStateData state) {
+  if (!setUp || state.Status == LiveOpsEventStatus::None) {
+    return;
+  }
+  timerText->SetText(services.FormatTime(state.TimeLeft));
+}
+
+// The first visit's overlay.
+
+void LiveOpsTutorialScreen::TryShow(Preferences* preferences) {
+  if (!preferences || preferences->GetInt(PREF_KEY) == 1) {
+    return;
+  }
+  Object().SetActive(true);
+  Show();
+  preferences->SetInt(PREF_KEY, 1);
+  preferences->Save();
+}
+
+void LiveOpsTutorialScreen::Show() {
+  visible = true;
+  shownFor = 0;
+  hideButton->AddEventTrigger([this] { TryHide(); });
+  tapText->Object().SetLocalScale(glm::vec3(0));
+  group->SetAlpha(0);
+  group->SetBlocksInput(true);
+  hideButton->SetState(UIButtonState::Disabled);
+}
+
+void LiveOpsTutorialScreen::TryHide() {
+  if (AcceptsTaps()) {
+    Hide();
+  }
+}
+
+void LiveOpsTutorialScreen::Hide() {
+  visible = false;
+  group->SetAlpha(0);
+  group->SetBlocksInput(false);
+  hideButton->SetState(UIButtonState::Disabled);
+  Object().SetActive(false);
+}
+
+void LiveOpsTutorialScreen::Update() {
+  if (!visible) {
+    return;
+  }
+  const bool wasLocked = shownFor < LockSeconds;
+  shownFor += static_cast<float>(Loop().Time().UnscaledDeltaTime);
+  group->SetAlpha(showDuration > 0 ? std::min(1.0f, shownFor / showDuration) : 1.0f);
+  if (shownFor < LockSeconds) {
+    return;
+  }
+  if (wasLocked) {
+    hideButton->SetState(UIButtonState::Default);
+  }
+  // The tap hint pulses between three quarters and one and a quarter of its size, three tenths of a second a way.
+  const float phase = std::fmod((shownFor - LockSeconds) / 0.3f, 2.0f);
+  const float share = phase <= 1 ? phase : 2 - phase;
+  const float eased = 1 - (1 - share) * (1 - share);
+  tapText->Object().SetLocalScale(glm::vec3(0.75f + 0.5f * eased));
+}
+
+}  // namespace Tavrin::Lumex

@@ -1,0 +1,88 @@
+// The week's fair played through lumex-drive by taps, from a new game: while it is announced the map's grey event
+// button tells when it opens; on its first running day, with fifteen trains sent since it began, the button opens the
+// fair, whose explanation takes the back key after two seconds, a reached stage is claimed, the save's coins moving as
+// answered, and a stage's video asks for a video that the desktop does not have; the fair's pin opens its quest.
+#include <fstream>
+
+#include <boost/json.hpp>
+#include <gmock/gmock.h>
+
+#include "base/file_system.h"
+#include "support/drive_play.h"
+
+namespace Tavrin::Testing {
+namespace {
+
+constexpr std::int64_t Coins = 10;
+constexpr std::int64_t TrainsSent = 5;
+constexpr std::string_view FirstFairDay = "2027-01-05T12:00:00Z";
+
+class LiveOpsPlay : public DrivePlay {
+ protected:
+  // Writes the count of trains sent into the save of a game that has quit.
+  void SetTrainsSent(std::int64_t trains) {
+    const auto path = Save() / "StatisticTable.json";
+    auto json = boost::json::parse(ReadFile(path)).as_object();
+    auto& records = json["Data"].as_object();
+    const std::int64_t id = json["lastId"].to_number<std::int64_t>() + 1;
+    json["lastId"] = id;
+    const auto user = records.begin()->value().as_object().at("UserId");
+    records[std::to_string(id)] = {
+        {"Id", id}, {"StatisticDefinitionId", TrainsSent}, {"Value", trains}, {"UserId", user}};
+    std::ofstream(path) << boost::json::serialize(json);
+  }
+};
+
+TEST_F(LiveOpsPlay, TheAnnouncedFairTellsWhenItOpensAndTheRunningFairPaysAReachedStage) {
+  Start();
+  const JsonObject map = ClaimUntilMap();
+  ASSERT_EQ(CountTargets(map, "MainLiveOps"), 1) << "the fair is announced on the game's first day";
+  Send("tap MainLiveOps");
+  Send("wait 1");
+  const JsonObject announced = Look();
+  EXPECT_EQ(announced.at("screen"), "MainState") << "an announced fair has no screen yet";
+  EXPECT_TRUE(Shows(announced, "The Rail Fair is coming"));
+  Send("tap close");
+  Send("wait 1");
+  Quit();
+
+  SetTrainsSent(15);
+  Start(FirstFairDay);
+  ASSERT_EQ(CountTargets(ClaimUntilMap(), "MainLiveOps"), 1);
+  Send("tap MainLiveOps");
+  ASSERT_EQ(Send("until LiveOpsState").at("ok"), true);
+  EXPECT_EQ(CountTargets(Look(), "LiveOpsTutorialHide"), 1) << "the first visit explains the fair";
+  Send("back");
+  Send("wait 0.5");
+  EXPECT_EQ(Look().at("screen"), "LiveOpsState") << "the explanation does not go in its first two seconds";
+  Send("wait 2");
+  Send("back");
+  Send("wait 0.5");
+  const JsonObject fair = Look();
+  EXPECT_EQ(CountTargets(fair, "LiveOpsTutorialHide"), 0);
+  EXPECT_TRUE(Shows(fair, "Rail Fair"));
+  EXPECT_TRUE(Shows(fair, "0 / 15")) << "two stages reached, the third under way";
+
+  const std::int64_t coins = Saved(Coins);
+  const auto claims = Targets(fair, "LiveOpsClaimStage");
+  ASSERT_FALSE(claims.empty());
+  TapAt(*claims.front());
+  Send("wait 2");
+  EXPECT_EQ(Saved(Coins), coins + 300);
+  Send("tap LiveOpsWatchVideo");
+  Send("wait 0.5");
+  EXPECT_TRUE(Shows(Look(), "No video is available right now. Try again later."));
+  Send("wait 4");
+  Send("tap LiveOpsClose");
+  ASSERT_EQ(UntilMap(*drive).at("ok"), true);
+
+  Send("tap FairStoves");
+  ASSERT_EQ(Send("until LiveOpsEventQuestState").at("ok"), true);
+  EXPECT_TRUE(Shows(Look(), "Deliver Coal to Fairground Kitchens"));
+  Send("tap close");
+  EXPECT_EQ(UntilMap(*drive).at("ok"), true);
+  Quit();
+}
+
+}  // namespace
+}  // namespace Tavrin::Testing
