@@ -238,6 +238,42 @@ TEST_F(TrainPreview, APurchasePaysOnceRevealsTheTrainAndComesBackWithItsCardSele
   EXPECT_EQ(std::any_cast<ShopScreenArguments>(returned).ShopScreenType, "Gacha");
 }
 
+TEST_F(TrainPreview, AGearBoxShowsOneCardPerRowInTableOrderAndItsGearOnTheTurntable) {
+  // A gear box of its own table, sold as the crate is: rows of rare and common gears with fixed amounts.
+  RewardTableDefinition table{.Id = 9001, .Name = "GearBox", .IsCumulative = true};
+  for (const auto& [currency, amount, chance] :
+       std::vector<std::tuple<Id, std::int32_t, float>>{{44, 3, 20}, {43, 10, 60}, {43, 5, 20}}) {
+    RewardRowDefinition row{.Min = amount, .Max = amount, .Probability = chance};
+    row.Reference.Type = "Currency";
+    row.Reference.SetDefinition(currency);
+    table.RewardRowDefinitions.push_back(row);
+  }
+  game.definitions->Put(table);
+  const auto crates = store->GetStoreContent("GachaTrains_Colorado");
+  ASSERT_FALSE(crates.empty());
+  StoreItemDefinition box = *crates.front().Definition;
+  box.Name = "Gacha Gears";
+  box.RewardTable = Selection<RewardTableDefinition>(9001);
+  StoreItemModel model = crates.front();
+  model.Definition = &box;
+  game.navigation->ShowDisplayable("TrainPreviewState",
+                                   TrainPreviewOpenEvent{.GachaType = GachaType::Gears, .StoreItemModel = model});
+  game.Settle(60);
+  ASSERT_EQ(Screen(), "TrainPreviewState") << testing::PrintToString(game.TakeProblems());
+  std::vector<std::string> amounts;
+  for (const auto& child : View().trainScrollbarContainer->Children()) {
+    if (const auto* card = child->Get<GearsCardPoolable>(); card && child->ActiveSelf()) {
+      amounts.push_back(card->amountText->Text());
+    }
+  }
+  EXPECT_THAT(amounts, testing::ElementsAre("3", "10", "5"));
+  Step(-1);
+  auto* depot = Preview().ViewController().DepotScene()->DepotComponent();
+  EXPECT_EQ(depot->LoadedTrainKey(), "Gears_Wagon_Common") << "the last row, 5 common gears";
+  EXPECT_EQ(Preview().SelectedRewardId, 2);
+  EXPECT_THAT(game.TakeProblems(), testing::IsEmpty());
+}
+
 TEST(TrainPreviewRefusals, ARefusedPurchaseIsToastedAndMayBeTriedAgain) {
   TrainPreviewGame play(0);
   play.OpenByLink("Trains&basic");
