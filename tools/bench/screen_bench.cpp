@@ -308,9 +308,9 @@ void BuyTrainCrate(benchmark::State& state) {
   for (auto _ : state) {
     const std::int64_t before = RunTimeOf(game);
     std::string failed;
-    for (const char* step : {"link MainState/TrainPreviewState=Trains&basic", "until TrainPreviewState",
-                             "tap Buy_Gacha Trains Basic Colorado", "wait 0.3", "tap positive",
-                             "until GachaRewardState", "tap skip", "wait 1"}) {
+    for (const char* step :
+         {"link MainState/TrainPreviewState=Trains&basic", "until TrainPreviewState",
+          "tap Buy_Gacha Trains Basic Colorado", "wait 0.3", "tap positive", "until GachaRewardState", "wait 6"}) {
       if (drive->Send(step).at("ok") != true) {
         failed = step;
         break;

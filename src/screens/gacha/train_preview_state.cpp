@@ -154,19 +154,19 @@ Task<> TrainPreviewViewController::LoadDepot(std::string depotKey) {
   view->splashScreen->SetActive(false);
 }
 
-Task<> TrainPreviewViewController::LoadTrain(const TrainModel& train) {
+Task<> TrainPreviewViewController::LoadTrain(TrainModel train) {
   if (auto* depot = Depot()) {
     co_await depot->LoadTrainStatic(train.Definitions().Train->DepotAnimation3DAssetKey.Asset3DKey);
   }
 }
 
-Task<> TrainPreviewViewController::LoadTrain(const CurrencyTransactionDefinition& gear) {
+Task<> TrainPreviewViewController::LoadTrain(CurrencyTransactionDefinition gear) {
   if (auto* depot = Depot()) {
     co_await depot->LoadTrainStatic(GetGearAssetKey(gear).first);
   }
 }
 
-Task<PreviewTrainCardPoolable*> TrainPreviewViewController::LoadTrainPreviewCard(const TrainModel& train,
+Task<PreviewTrainCardPoolable*> TrainPreviewViewController::LoadTrainPreviewCard(TrainModel train,
                                                                                  std::int64_t cardId) {
   const DestinationServices& common = services.Common();
   const TrainModelDefinitions& definitions = train.Definitions();
@@ -549,12 +549,7 @@ Task<> TrainPreviewState::Open(TransitionInfoPtr info) {
   if (!event.StoreItemModel.Definition || !event.StoreItemModel.Item) {
     Log::Error("Train detail open event has no store item model");
     // Nothing to show: the screen goes back once it is in.
-    Detach([](TrainPreviewState* self) -> Task<> {
-      co_await self->Navigation().Loop().WaitUntil([self] { return self->State() != DisplayableState::TransitionIn; });
-      if (self->State() == DisplayableState::Idle) {
-        self->SwitchToPreviousCheckpoint();
-      }
-    }(this));
+    Detach(GoBackOnceIn());
     co_return;
   }
   currentStoreItemModel = event.StoreItemModel;
@@ -576,6 +571,13 @@ Task<> TrainPreviewState::Open(TransitionInfoPtr info) {
   // The won card's model stands on the turntable again.
   if (info->IsCheckpoint && SelectedRewardId >= 0) {
     co_await gachaState->LoadRewardDetail(false);
+  }
+}
+
+Task<> TrainPreviewState::GoBackOnceIn() {
+  co_await Navigation().Loop().WaitUntil([this] { return State() != DisplayableState::TransitionIn; });
+  if (State() == DisplayableState::Idle) {
+    SwitchToPreviousCheckpoint();
   }
 }
 

@@ -65,10 +65,10 @@ class TrainPreviewViewController : public ViewController<TrainPreviewView> {
 
   Task<> LoadDepot(std::string depotKey);
   // Puts the train's depot model on the turntable.
-  Task<> LoadTrain(const TrainModel& train);
+  Task<> LoadTrain(TrainModel train);
   // Puts the gear box of the gear's rarity on the turntable.
-  Task<> LoadTrain(const CurrencyTransactionDefinition& gear);
-  Task<PreviewTrainCardPoolable*> LoadTrainPreviewCard(const TrainModel& train, std::int64_t cardId);
+  Task<> LoadTrain(CurrencyTransactionDefinition gear);
+  Task<PreviewTrainCardPoolable*> LoadTrainPreviewCard(TrainModel train, std::int64_t cardId);
   Task<GearsCardPoolable*> LoadCurrencyPreviewCard(CurrencyTransactionDefinition gear, std::int64_t cardId);
   void ClearPoolables();
   // Shows the offer's item widget of the template; one already shown for the same item is set up again.
@@ -175,6 +175,7 @@ class TrainPreviewState final : public Displayable {
 
  private:
   Task<> Open(TransitionInfoPtr info);
+  Task<> GoBackOnceIn();
   Task<> LoadRewards(StoreItemModel model);
   Task<> OnShowNextTrainHandler(ShowNextTrainEvent event);
   Task<> OnTrainPreviewCardSelectHandler(TrainPreviewCardSelectEvent event);
