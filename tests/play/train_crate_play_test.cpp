@@ -45,8 +45,8 @@ TEST_F(TrainCratePlay, TheLinkShowsTheCrateItsOddsAndAPurchaseRevealsTheTrainOnc
   Send("link MainState/TrainPreviewState=Trains&basic");
   ASSERT_EQ(UntilShown(*drive, "TrainPreviewState").at("ok"), true) << drive->LogTail();
   const JsonObject crate = Look();
-  for (const char* train : {"Old Sorrel", "Bluebird", "Prairie Star", "Thistle", "Grand Duchess", "Golden Ember",
-                            "Northern Crown"}) {
+  for (const char* train :
+       {"Old Sorrel", "Bluebird", "Prairie Star", "Thistle", "Grand Duchess", "Golden Ember", "Northern Crown"}) {
     EXPECT_THAT(Texts(crate), Contains(train));
   }
   Send("tap next");
