@@ -9,6 +9,7 @@
 #include "screens/factory/factory_state.h"
 #include "screens/fortune_wheel/fortune_wheel_screen.h"
 #include "screens/gacha/gacha_registration.h"
+#include "screens/gacha/train_preview_state.h"
 #include "screens/live_ops/live_ops_screen.h"
 #include "screens/loading/loading_state.h"
 #include "screens/long_distance/long_distance_state.h"
@@ -56,6 +57,7 @@ std::string RegisterScreens(ViewVortexManager& navigation) {
   RegisterDepotScreens(navigation);
   RegisterGachaScreens(navigation);
   RegisterShopScreen(navigation);
+  RegisterTrainPreviewScreen(navigation);
   RegisterQuestStationScreen(navigation);
   RegisterQuestLogScreen(navigation);
   RegisterTrainDispatcherScreen(navigation);
@@ -81,6 +83,7 @@ void AddScreenBehaviours(BehaviourTypes& types) {
   AddRewardScreenBehaviours(types);
   AddDepotScreenBehaviours(types);
   AddGachaScreenBehaviours(types);
+  AddTrainPreviewBehaviours(types);
   AddDeliveryScreenBehaviours(types);
   AddQuestLogBehaviours(types);
   AddTrainDispatcherBehaviours(types);

@@ -301,6 +301,82 @@ BENCHMARK_CAPTURE(Reopen, TrainDetail, Reopening{"TrainDetailState", "MainState/
     ->Iterations(Openings)
     ->Unit(benchmark::kMillisecond);
 
+BENCHMARK_CAPTURE(Reopen, TrainCrate, Reopening{"TrainPreviewState", "MainState/TrainPreviewState=Trains&basic", ""})
+    ->UseManualTime()
+    ->Iterations(Openings)
+    ->Unit(benchmark::kMillisecond);
+
+// Colorado's train crate bought again and again, each purchase revealed in the depot and claimed, back to the crate
+// and to the map: the main thread's time of a round, and the memory after the last round against that after the
+// tenth.
+void BuyTrainCrate(benchmark::State& state) {
+  TemporaryFolder folder;
+  std::vector<std::string> options{"--clock", "2027-01-04T12:00:00Z", "--untaught"};
+  if (std::getenv("DISPLAY")) {
+    options.emplace_back("--window");
+  }
+  std::optional<DriveSession> drive;
+  drive.emplace(folder.Path() / "save", options);
+  ClaimUntilMap(*drive);
+  // Gems for every crate, through the debug service; the game reads the save on its next start.
+  drive->Send(
+      R"(request 9 1 {"IsPayment":false,"Transaction":{"CurrencyDefinitionId":{"DefinitionId":9},"Amount":30000}})");
+  drive.reset();
+  options[1] = "2027-01-04T12:05:00Z";
+  drive.emplace(folder.Path() / "save", options);
+  drive->Send("wait 2");
+  if (ClaimUntilMap(*drive).at("ok") != true) {
+    state.SkipWithError("The main map was not reached");
+    return;
+  }
+  const pid_t game = drive->Process();
+  double firstMegabytes = 0;
+  std::int64_t rounds = 0;
+  for (auto _ : state) {
+    const std::int64_t before = RunTimeOf(game);
+    std::string failed;
+    for (const char* step :
+         {"link MainState/TrainPreviewState=Trains&basic", "until TrainPreviewState",
+          "tap Buy_Gacha Trains Basic Colorado", "wait 0.3", "tap positive", "until GachaRewardState", "wait 6"}) {
+      if (drive->Send(step).at("ok") != true) {
+        failed = step;
+        break;
+      }
+    }
+    if (failed.empty()) {
+      const JsonObject revealed = drive->Send("screen");
+      const auto claim =
+          TargetWith(revealed, "claim") ? TargetWith(revealed, "claim") : TargetWith(revealed, "convert");
+      if (!claim) {
+        failed = "the reveal's claim";
+      } else {
+        for (const std::string& step : {"tap " + *claim, std::string("until TrainPreviewState"), std::string("back"),
+                                        std::string("until MainState")}) {
+          if (drive->Send(step).at("ok") != true) {
+            failed = step;
+            break;
+          }
+        }
+      }
+    }
+    if (!failed.empty()) {
+      state.SkipWithError(fmt::format("The round stopped at {}", failed).c_str());
+      break;
+    }
+    state.SetIterationTime(static_cast<double>(RunTimeOf(game) - before) * 1e-9);
+    if (++rounds == 10) {
+      firstMegabytes = ResidentMegabytesOf(game);
+    }
+  }
+  const double lastMegabytes = ResidentMegabytesOf(game);
+  state.counters["MB"] = lastMegabytes;
+  state.counters["MB_growth_after_10"] = lastMegabytes - firstMegabytes;
+  if (!drive->Errors().empty()) {
+    state.SkipWithError("The game logged errors");
+  }
+}
+BENCHMARK(BuyTrainCrate)->UseManualTime()->Iterations(Openings)->Unit(benchmark::kMillisecond);
+
 // The premium wheel spun again and again: the longest frame of a spin, from its tap to the wheel standing on its tile,
 // beside the longest frame of the wheel idling as long, each as the tool measures a frame from its start to its end.
 // The spin turns the wheel, chases its bulbs and ticks; idle, it only rocks and blinks.

@@ -46,6 +46,7 @@ inline constexpr const char* TrainOnRoute = "UI/Buttons/TrainOnRoute";
 inline constexpr const char* InstantReturn = "UI/InstantReturn";
 inline constexpr const char* ShortenTime = "UI/ShortenTime";
 inline constexpr const char* Tooltip = "UI/States/TrainDispatcher/Tooltip";
+inline constexpr const char* FullWarehouse = "UI/States/Mine/FullWarehouse";
 inline constexpr const char* NothingToSpeedUp = "No assignment to speed up.";
 inline constexpr const char* NothingToCollect = "No rewards to collect.";
 }  // namespace DispatcherTexts
@@ -57,6 +58,11 @@ struct CollectTrainClickEvent {
 };
 struct TrainFollowClickEvent {
   Id TrainId = 0;
+};
+// Sends a train back to the mine it went to last; the followed train's mine widget raises it.
+struct ResendTrainClickEvent {
+  Id TrainId = 0;
+  glm::vec2 Position{0};
 };
 struct ShowBuySlotEvent {};
 

@@ -8,6 +8,8 @@
 #include "engine/scene/scene_object.h"
 #include "framework/common_locator.h"
 #include "framework/navigation/view_vortex_manager.h"
+#include "kernel/log.h"
+#include "model/warehouse/warehouse.h"
 #include "widgets/main_screen_events.h"
 
 namespace Tavrin::Lumex {
@@ -252,6 +254,9 @@ void TrainDispatcherViewController::UpdateTooltip() {
 
 namespace {
 
+// The screen that sends a train again, as the analytics name it.
+constexpr const char* ResendTrigger = "TrainDispatcherScreen";
+
 Task<> ReturnAfterThisFrame(ViewVortexManager* navigation) {
   co_await navigation->Loop().NextFrame();
   navigation->ReturnToLastCheckpoint({});
@@ -262,6 +267,7 @@ Task<> ReturnAfterThisFrame(ViewVortexManager* navigation) {
 void TrainDispatcherState::OnEventRegister(EventBuilder& events) {
   events.AddListener(*this, &TrainDispatcherState::OnScreenClose);
   events.AddListener(*this, &TrainDispatcherState::OnBuySlotClick);
+  events.AddListener(*this, &TrainDispatcherState::OnResendTrainClick);
   events.AddListener(*this, &TrainDispatcherState::OnCollectTrainClick);
   events.AddListener(*this, &TrainDispatcherState::OnTrainSpeedupHandler);
   events.AddListener(*this, &TrainDispatcherState::OnTrainFollowClick);
@@ -357,6 +363,54 @@ void TrainDispatcherState::OnTrainFollowClick(const TrainFollowClickEvent& event
     services->Common.Toasts->ShowToast(
         services->Common.Text(elsewhere ? DispatcherTexts::TrainInDifferentZone : DispatcherTexts::TrainInDepot),
         ToastType::Default);
+  }
+}
+
+void TrainDispatcherState::OnResendTrainClick(const ResendTrainClickEvent& event) {
+  Detach(ProtectedTask(ResendTrain(event)));
+}
+
+Task<> TrainDispatcherState::ResendTrain(ResendTrainClickEvent event) {
+  static constexpr std::string_view LogPrefix = "TrainDispatcherState.OnResendTrainClick: ";
+  const DestinationServices& common = services->Common;
+  const Train* train = common.Trains->Find(event.TrainId);
+  if (!train) {
+    Log::Error(fmt::format("{}{}", LogPrefix, TrainDoesNotExist));
+    co_return;
+  }
+  const Warehouse* warehouse = common.Stock ? common.Stock->TheWarehouse().get() : nullptr;
+  if (!warehouse || !HasCapacity(*warehouse, common.Stock->CapacityBonus())) {
+    if (common.Toasts) {
+      common.Toasts->ShowToast(common.Text(DispatcherTexts::FullWarehouse), ToastType::Error);
+    }
+    co_return;
+  }
+  const std::optional<AssigneeData>& last = train->AssigneeData ? train->AssigneeData : train->PreviousAssigneeData;
+  if (!last || !services->Mines) {
+    co_return;
+  }
+  const Id trainId = train->Id;
+  const Id mineId = last->DestinationId;
+  const Result sent = co_await services->Mines->CreateAssignment(trainId, mineId);
+  if (sent.HasError()) {
+    if (common.Toasts) {
+      common.Toasts->ShowToast(common.Text(sent.Error), ToastType::Warning);
+    }
+    // Nothing went out: the analytics and the count of trains sent hear of sends only.
+    co_return;
+  }
+  const Train* resent = common.Trains->Find(trainId);
+  const Mine* mine = services->Mines->Mines().Find(mineId);
+  if (!resent || !mine) {
+    co_return;
+  }
+  if (const MineDefinition* definition = common.Definitions->Find(mine->Definition)) {
+    SendTrainSentAnalytics(common, *resent,
+                           {.DestinationId = mineId, .DestinationName = definition->Name, .Trigger = ResendTrigger});
+  }
+  if (common.World) {
+    // The map's routes lead to a destination's definition, which every mine of that kind shares.
+    common.World->SendTrain(*resent, Mine::DestinationType, mine->Definition.DefinitionId);
   }
 }
 

@@ -110,6 +110,8 @@ class TrainDispatcherState final : public Displayable {
   void OnCollectTrainClick(const CollectTrainClickEvent& event);
   void OnTrainSpeedupHandler(const TrainWidgetSpeedupEvent& event);
   void OnTrainFollowClick(const TrainFollowClickEvent& event);
+  void OnResendTrainClick(const ResendTrainClickEvent& event);
+  Task<> ResendTrain(ResendTrainClickEvent event);
   Task<> CollectTrain(CollectTrainClickEvent event);
   Task<> ConfirmSpeedup(TrainWidgetSpeedupEvent event, bool seenVideo);
   Task<> PostCollectTrain(DispatcherClaim claim, glm::vec2 from);

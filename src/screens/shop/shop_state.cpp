@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "client/map/continent_api.h"
 #include "engine/scene/scene_object.h"
 #include "framework/common_locator.h"
 #include "framework/navigation/view_vortex_manager.h"
@@ -40,6 +41,16 @@ void ShopScreenServices::FillFromLocator() {
   }
   if (!BattlePass) {
     BattlePass = locator.TryGet<IBattlePassApi>().get();
+  }
+  // The gacha tab sells the train crates of the map shown.
+  if (!MapName) {
+    if (const auto continent = locator.TryGet<ContinentApi>()) {
+      MapName = [continent, definitions = Common.Definitions] {
+        const Map* active = continent->ActiveMap();
+        const MapDefinition* map = active && definitions ? definitions->Find(active->Definition) : nullptr;
+        return map ? map->Name : std::string();
+      };
+    }
   }
 }
 

@@ -17,11 +17,14 @@ namespace {
 using Testing::ScreenGame;
 
 struct RecordedWorld final : IDestinationWorld {
-  void SendTrain(const Train& /*train*/, std::string_view /*type*/, Id /*definitionId*/) override {}
+  void SendTrain(const Train& train, std::string_view /*type*/, Id /*definitionId*/) override {
+    Sent.push_back(train.Id);
+  }
   void FinishTripAtOnce(const Train& train) override { Finished.push_back(train.Id); }
   void FocusOn(const SpawnInfo& /*spawn*/, const ScreenMargins& /*covered*/) override {}
   void ReleaseFocus() override {}
   std::vector<Id> Finished;
+  std::vector<Id> Sent;
 };
 
 // Spawns of the cards of free dispatchers wait while they are held, as a prefab read from disk keeps its spawn waiting.
@@ -74,11 +77,11 @@ struct DispatcherGame {
     locator.Register(trainApi);
     locator.Register(continent);
     locator.Register(kinds);
-    RegisterTrainDispatcherScreen(*game.navigation, {.Common = {.Trains = game.trains.get(), .World = &world},
-                                                     .Dispatchers = dispatchers.get(),
-                                                     .Spawn = [this](std::string key, SceneObject* parent) {
-                                                       return spawns.Spawn(std::move(key), parent);
-                                                     }});
+    RegisterTrainDispatcherScreen(
+        *game.navigation,
+        {.Common = {.Trains = game.trains.get(), .CountSentTrain = [this] { ++trainsCounted; }, .World = &world},
+         .Dispatchers = dispatchers.get(),
+         .Spawn = [this](std::string key, SceneObject* parent) { return spawns.Spawn(std::move(key), parent); }});
     if (const Mine* mine = game.mineApi->Mines().ForResource(Testing::Coal)) {
       coalMine = mine->Id;
     }
@@ -98,6 +101,15 @@ struct DispatcherGame {
   TrainDispatcherState& Window() { return game.DisplayedAs<TrainDispatcherState>(); }
   TrainDispatcherViewController& Controller() { return Window().ViewController(); }
   DispatcherCard& CardOf(std::size_t index) { return *Controller().Cards().at(trainIds.at(index)); }
+  std::vector<const SendTrainAnalyticsEvent*> SentTrips() const {
+    std::vector<const SendTrainAnalyticsEvent*> sent;
+    for (const auto& event : game.analytics->Sent) {
+      if (const auto* each = dynamic_cast<const SendTrainAnalyticsEvent*>(event.get())) {
+        sent.push_back(each);
+      }
+    }
+    return sent;
+  }
   std::size_t FinishedTripsSent() const {
     return std::ranges::count_if(game.analytics->Sent, [](const auto& event) {
       return dynamic_cast<const FinishTrainAnalyticsEvent*>(event.get()) != nullptr;
@@ -117,6 +129,7 @@ struct DispatcherGame {
   HeldSpawns spawns{.pool = &game.ui.pool};
   Id coalMine = 0;
   std::vector<Id> trainIds;
+  int trainsCounted = 0;
 };
 
 struct DispatcherScreen : testing::Test {};
@@ -309,6 +322,58 @@ TEST_F(DispatcherScreen, ARefusedRefineryDeliveryClaimAnswersItsRefusalAndNothin
     EXPECT_EQ(play.game.LastToast(), play.game.texts->GetText(claim.Outcome.Error));
   }
   EXPECT_EQ(play.FinishedTripsSent(), 0u);
+}
+
+TEST_F(DispatcherScreen, AResendGoesBackToTheLastMineAndOnlyASentTrainReachesTheAnalytics) {
+  DispatcherGame play;
+  play.SendToTheMine(0);
+  play.SendToTheMine(1);
+  play.Pass(12);
+  ASSERT_FALSE(play.game.mineApi->ClaimAssignment(play.trainIds[0]).Result().HasError());
+  play.game.Settle();
+  play.Open();
+  const auto resend = [&](Id trainId) {
+    play.game.navigation->Events().FireEvent(ResendTrainClickEvent{.TrainId = trainId});
+    play.game.Settle();
+  };
+
+  // The collected train goes back to the mine it came from.
+  resend(play.trainIds[0]);
+  const Train& again = *play.game.trains->Find(play.trainIds[0]);
+  ASSERT_TRUE(again.HasActiveAssignment(play.game.clock.UtcNow()));
+  EXPECT_EQ(again.AssigneeData->DestinationId, play.coalMine);
+  EXPECT_THAT(play.world.Sent, testing::ElementsAre(play.trainIds[0])) << "its model runs out on the map";
+  ASSERT_EQ(play.SentTrips().size(), 1u);
+  EXPECT_EQ(play.SentTrips()[0]->TrainId, play.trainIds[0]);
+  EXPECT_EQ(play.SentTrips()[0]->DestinationId, play.coalMine);
+  EXPECT_EQ(play.SentTrips()[0]->Trigger, "TrainDispatcherScreen");
+  EXPECT_EQ(play.trainsCounted, 1);
+
+  // A train still waiting at the mine is refused: the refusal is a warning, and nothing counts as sent.
+  resend(play.trainIds[1]);
+  EXPECT_FALSE(play.game.LastToast().empty());
+  EXPECT_EQ(play.SentTrips().size(), 1u);
+  EXPECT_EQ(play.trainsCounted, 1);
+  EXPECT_EQ(play.world.Sent.size(), 1u);
+  play.game.TakeProblems();
+
+  // A full warehouse stops the resend before any request.
+  play.Pass(12);
+  ASSERT_FALSE(play.game.mineApi->ClaimAssignment(play.trainIds[1]).Result().HasError());
+  play.game.Settle();
+  Warehouse& warehouse = *play.game.stock->TheWarehouse();
+  const Warehouse before = warehouse;
+  warehouse.ReservedCapacity = warehouse.ResourceCapacity + play.game.stock->CapacityBonus();
+  resend(play.trainIds[1]);
+  EXPECT_EQ(play.game.LastToast(), "Warehouse full");
+  EXPECT_FALSE(play.game.trains->Find(play.trainIds[1])->HasActiveAssignment(play.game.clock.UtcNow()));
+  EXPECT_EQ(play.SentTrips().size(), 1u);
+  warehouse = before;
+
+  // An unknown train is logged under the handler's name.
+  resend(424242);
+  EXPECT_THAT(play.game.TakeProblems(),
+              testing::ElementsAre(testing::StartsWith("TrainDispatcherState.OnResendTrainClick: ")));
 }
 
 TEST_F(DispatcherScreen, ACardStateWithoutAFaceIsLoggedAndTheCardKeepsItsLook) {

@@ -1,0 +1,239 @@
+#include "screens/gacha/gacha_cards.h"
+
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "engine/scene/scene_object.h"
+#include "kernel/log.h"
+#include "screens/gacha/train_preview_events.h"
+#include "widgets/value_widgets.h"
+
+namespace Tavrin::Lumex {
+
+namespace {
+
+constexpr const char* SelectTrigger = "Select";
+constexpr const char* DeselectTrigger = "Deselect";
+
+}  // namespace
+
+// The odds.
+
+std::string RarityIconKey(std::string_view rarityName) {
+  for (const std::string_view known : {"Common", "Rare", "Epic", "Legendary"}) {
+    if (rarityName == known) {
+      return fmt::format("Icon_Train_Rarity_{}", known);
+    }
+  }
+  return "Icon_Train_Rarity_Common";
+}
+
+std::vector<GachaContentItem> GachaContentItems(const std::vector<GachaRewardModel>& rewards,
+                                                const DefinitionSet& definitions) {
+  std::vector<GachaContentItem> items;
+  for (const GachaRewardModel& reward : rewards) {
+    std::string key;
+    switch (reward.Type) {
+      case GachaRewardModel::Kind::Train: {
+        const TrainRarityDefinition* rarity = reward.Train ? reward.Train->Definitions().Rarity : nullptr;
+        key = RarityIconKey(rarity ? std::string_view(rarity->Name) : std::string_view());
+        break;
+      }
+      case GachaRewardModel::Kind::TrainRarity:
+        key = RarityIconKey(reward.TrainRarity);
+        break;
+      case GachaRewardModel::Kind::Gear: {
+        const CurrencyDefinition* currency = definitions.Find(reward.CurrencyAmount.CurrencyDefinitionId);
+        key = currency ? currency->Asset2DKey.Asset2DKey : std::string();
+        break;
+      }
+    }
+    auto same = std::ranges::find(items, key, &GachaContentItem::RarityAssetKey2D);
+    if (same == items.end()) {
+      items.push_back({.RarityAssetKey2D = std::move(key), .TotalProbability = reward.Probability});
+    } else {
+      same->TotalProbability += reward.Probability;
+    }
+  }
+  float sum = 0;
+  for (const GachaContentItem& item : items) {
+    sum += item.TotalProbability;
+  }
+  if (sum <= 0) {
+    return {};
+  }
+  for (GachaContentItem& item : items) {
+    item.TotalProbability = 100.0f / sum * item.TotalProbability;
+  }
+  return items;
+}
+
+std::string FormatChance(float percent) {
+  std::string text = fmt::format("{:.2f}", percent);
+  while (text.back() == '0') {
+    text.pop_back();
+  }
+  if (text.back() == '.') {
+    text.pop_back();
+  }
+  if (text.starts_with("0.")) {
+    text.erase(0, 1);
+  } else if (text.starts_with("-0.")) {
+    text.erase(1, 1);
+  }
+  return text + "%";
+}
+
+// The cards.
+
+Task<> PreviewTrainCardPoolable::Load(std::int64_t id, std::string header, std::string imageKey) {
+  cardId = id;
+  trainText->SetText(std::move(header));
+  co_await trainImage->SetImage(std::move(imageKey));
+}
+
+void PreviewTrainCardPoolable::LoadCapacity(std::int32_t capacity, std::int32_t maxCapacity) {
+  trainCapacityComponent->SetVisible(true);
+  trainCapacityComponent->SetValues(fmt::format("{}", capacity), fmt::format("{}", maxCapacity));
+}
+
+void PreviewTrainCardPoolable::SetSelected(bool value) {
+  selected = value;
+  animator->SetTrigger(value ? SelectTrigger : DeselectTrigger);
+}
+
+void PreviewTrainCardPoolable::OnDespawn() {
+  ribbon->SetActive(false);
+  trainCapacityComponent->SetVisible(false);
+  ownedStamp->SetActive(false);
+  trainImage->Clear();
+  trainBtn->RemoveEventTrigger();
+  if (selected) {
+    SetSelected(false);
+  }
+  cardId = -1;
+  Poolable::OnDespawn();
+}
+
+Task<> GearsCardPoolable::Load(std::int64_t id, std::string header, std::int32_t amount, std::string iconKey) {
+  cardId = id;
+  gearsText->SetText(std::move(header));
+  amountText->SetText(fmt::format("{}", amount));
+  co_await gearsImage->LoadIconStrokeImage(std::move(iconKey));
+}
+
+void GearsCardPoolable::SetSelected(bool value) {
+  selected = value;
+  animator->SetTrigger(value ? SelectTrigger : DeselectTrigger);
+}
+
+void GearsCardPoolable::OnDespawn() {
+  ribbon->SetActive(false);
+  gearsImage->Clear();
+  gearsBtn->RemoveEventTrigger();
+  if (selected) {
+    SetSelected(false);
+  }
+  cardId = -1;
+  Poolable::OnDespawn();
+}
+
+// The dialog of the odds.
+
+Task<> GachaContentWidget::Load(std::vector<GachaContentItem> items, std::string widgetKey,
+                                Pooling::PoolManager* pool) {
+  Clear();
+  if (pool) {
+    poolManager = pool;
+  }
+  if (!poolManager) {
+    Log::Error("The odds have no pool to take their rows from");
+    co_return;
+  }
+  const Ref<GachaContentWidget> self(*this);
+  // One row after another, so that the rows stand in the order of the items.
+  for (const GachaContentItem& item : items) {
+    auto* row = co_await poolManager->SpawnUnderParentAsync<CurrencyWidget>(widgetKey, rewardContainer.Get());
+    if (!self) {
+      co_return;
+    }
+    spawnedPoolables.emplace_back(*row);
+    row->amount->SetText(FormatChance(item.TotalProbability));
+    co_await row->uiIconStrokeGroup->LoadIconImage(item.RarityAssetKey2D);
+    if (!self) {
+      co_return;
+    }
+  }
+}
+
+void GachaContentWidget::Clear() {
+  for (const Ref<Pooling::Poolable>& row : std::exchange(spawnedPoolables, {})) {
+    if (row && poolManager) {
+      poolManager->Despawn(*row);
+    }
+  }
+}
+
+Task<> GachaContentDialog::OnShow(std::shared_ptr<GachaContentDialogData> data) {
+  infoText->SetText(data->InfoText);
+  otherInfoText->SetText(data->OtherInfoText);
+  const Ref<GachaContentDialog> self(*this);
+  co_await boxImage->SetImage(data->Asset2DKey);
+  if (!self || !data->Definitions) {
+    co_return;
+  }
+  co_await contentWidget->Load(GachaContentItems(data->Rewards, *data->Definitions),
+                               GachaContentWidget::CurrencyWidgetKey, data->Pool);
+}
+
+void GachaContentDialog::OnClear() {
+  contentWidget->Clear();
+}
+
+// The offer's item widget.
+
+Task<> GachaShopItemWidget::Setup(StoreItemModel value, EventBuilder* events, ShopItemServices with) {
+  co_await AShopItemWidget::Setup(std::move(value), events, with);
+  if (infoButton) {
+    infoButton->AddEventTrigger([this] {
+      if (Bus() && IsSetUp()) {
+        Bus()->FireEvent(ShowGachaContentEvent{.StoreItemModel = ItemModel()});
+      }
+    });
+  }
+  if (!secondBuySection) {
+    co_return;
+  }
+  const auto& prices = ItemModel().Definition->Prices;
+  const bool second = prices.size() > 1 && !prices[1].empty();
+  secondBuySection->Object().SetActive(second);
+  if (!second) {
+    co_return;
+  }
+  UIIconStrokeAmountButton& button = secondBuySection->BuyButton();
+  button.Object().SetName("BuySecond_" + ItemModel().Definition->Name);
+  button.AddEventTrigger([this] { Buy(1); });
+  button.SetLabel("");
+  button.SetState(UIButtonState::Default);
+  co_await button.SetupButton(Services().IconOf(prices[1]), AmountFormat::Single(prices[1].front().Amount));
+}
+
+void GachaShopItemWidget::OnDespawn() {
+  if (infoButton) {
+    infoButton->RemoveEventTrigger();
+  }
+  if (secondBuySection) {
+    secondBuySection->BuyButton().RemoveEventTrigger();
+  }
+  AShopItemWidget::OnDespawn();
+}
+
+void GachaShopItemWidget::Buy(std::int32_t priceIndex) {
+  if (Services().Purchases && IsSetUp()) {
+    Services().Purchases->Buy(ItemModel(), Bus(), purchaseSource, priceIndex,
+                              confirmPurchase ? PurchaseConfirmation::Ask : PurchaseConfirmation::Skip);
+  }
+}
+
+}  // namespace Tavrin::Lumex

@@ -1,0 +1,732 @@
+#include "screens/gacha/train_preview_state.h"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "engine/scene/scene_object.h"
+#include "framework/common_locator.h"
+#include "framework/navigation/view_vortex_manager.h"
+#include "kernel/log.h"
+#include "model/reward/reward_extension.h"
+#include "model/reward/reward_table.h"
+
+namespace Tavrin::Lumex {
+
+namespace {
+
+constexpr const char* RevealScreen = "GachaRewardState";
+constexpr const char* ShopScreen = "ShopScreenState";
+
+std::string Lowered(std::string_view text) {
+  std::string lowered(text);
+  std::ranges::transform(lowered, lowered.begin(), [](unsigned char each) { return std::tolower(each); });
+  return lowered;
+}
+
+const EnvironmentDefinition* ActiveEnvironment(const DepotScreenServices& services, Id& mapDefinitionId) {
+  const Map* active = services.Continent ? services.Continent->ActiveMap() : nullptr;
+  mapDefinitionId = active ? active->Definition.DefinitionId : 0;
+  const auto* map = active ? services.Common.Definitions->Find(active->Definition) : nullptr;
+  return map ? services.Common.Definitions->Find(map->EnvironmentDefinitionSelection) : nullptr;
+}
+
+}  // namespace
+
+// The records.
+
+std::optional<GachaType> ParseGachaType(std::string_view name) {
+  if (name == "Trains") {
+    return GachaType::Trains;
+  }
+  if (name == "Gears") {
+    return GachaType::Gears;
+  }
+  if (name == "FreeGears") {
+    return GachaType::FreeGears;
+  }
+  return std::nullopt;
+}
+
+std::optional<GachaType> GachaTypeOfItemName(std::string_view itemName) {
+  const std::string name = Lowered(itemName);
+  for (const char* tier : {"gacha trains supreme", "gacha trains advanced", "gacha trains basic"}) {
+    if (name.find(tier) != std::string::npos) {
+      return GachaType::Trains;
+    }
+  }
+  if (name.find("ads gacha gears") != std::string::npos) {
+    return GachaType::FreeGears;
+  }
+  if (name.find("gacha gears") != std::string::npos) {
+    return GachaType::Gears;
+  }
+  return std::nullopt;
+}
+
+std::string GetTrainsGachaStoreKey(std::string_view mapName) {
+  return std::string(TrainPreviewConstants::TrainsGachaKeyPrefix) + std::string(mapName);
+}
+
+void TrainPreviewServices::FillFromLocator() {
+  Depot.FillFromLocator();
+  auto& locator = CommonLocator::Global();
+  if (!Store) {
+    Store = locator.TryGet<StoreApi>().get();
+  }
+  if (!Purchases) {
+    Purchases = locator.TryGet<PurchaseHelper>().get();
+  }
+}
+
+// The view controller.
+
+ShopItemServices TrainPreviewViewController::ItemServices() const {
+  const DestinationServices& common = services.Common();
+  return {
+      .Definitions = common.Definitions, .Texts = common.Texts, .Clock = common.Clock, .Purchases = services.Purchases};
+}
+
+Task<> TrainPreviewViewController::OnTransitionIn(TransitionInfoPtr /*info*/) {
+  TrainPreviewView* view = View();
+  const DestinationServices& common = services.Common();
+  if (common.TopBar) {
+    common.TopBar->RegisterWidgetController(*view->currencyWidgetController, Events());
+  } else {
+    view->currencyWidgetController->Setup(Events());
+  }
+  view->headerTitle->SetText(common.Text(TrainPreviewConstants::HeaderTitleText));
+  view->possibleRewardText->SetText(common.Text(TrainPreviewConstants::PossibleRewardText));
+  view->rotationController->SetCameraRotationSpeed(view->cameraRotationSpeed);
+  EventBuilder* events = &Events();
+  view->closeBtn->AddEventTrigger([events] { events->FireEvent(ScreenCloseEvent{}); });
+  view->nextBtn->AddEventTrigger([events] { events->FireEvent(ShowNextTrainEvent{.Direction = 1}); });
+  view->previousBtn->AddEventTrigger([events] { events->FireEvent(ShowNextTrainEvent{.Direction = -1}); });
+  if (common.TopBar) {
+    co_await common.TopBar->Refresh();
+  }
+}
+
+Task<> TrainPreviewViewController::OnTransitionOut(TransitionInfoPtr info) {
+  ClearPoolables();
+  // The reveal plays in the depot: it stays loaded and shown for it.
+  if (depotSceneDataModel != nullptr && info->TargetState != RevealScreen) {
+    depotSceneDataModel->Deinitialize();
+  }
+  depotSceneDataModel = nullptr;
+  if (auto* view = dynamic_cast<TrainPreviewView*>(SpawnedView())) {
+    view->rotationController->ResetTargetTransform();
+    view->currencyWidgetController->Clear();
+    if (services.Common().TopBar) {
+      services.Common().TopBar->UnregisterWidgetController(*view->currencyWidgetController);
+    }
+  }
+  co_return;
+}
+
+void TrainPreviewViewController::OnTimerTick() {
+  if (shopItemWidget) {
+    Detach(shopItemWidget->OnTimerTick());
+  }
+}
+
+void TrainPreviewViewController::OnBackButton() {
+  auto* view = dynamic_cast<TrainPreviewView*>(SpawnedView());
+  if (view != nullptr && view->closeBtn->Control().Interactable()) {
+    view->closeBtn->Click();
+  }
+}
+
+Task<> TrainPreviewViewController::LoadDepot(std::string depotKey) {
+  DepotSceneDataModel* model = co_await services.Depot.DepotsOf(Loop()).LoadDepotToTexture(std::move(depotKey));
+  depotSceneDataModel = model;
+  auto* view = dynamic_cast<TrainPreviewView*>(SpawnedView());
+  if (view == nullptr) {
+    co_return;
+  }
+  if (auto* platform = model->DepotComponent()->RotationPlatform()) {
+    view->rotationController->SetTargetTransform(*platform);
+  }
+  if (auto* camera = model->DepotComponent()->DepotCamera()) {
+    camera->Refresh(0);
+  }
+  model->ShowIn(*view->cameraOutput);
+  view->splashScreen->SetActive(false);
+}
+
+Task<> TrainPreviewViewController::LoadTrain(TrainModel train) {
+  if (auto* depot = Depot()) {
+    co_await depot->LoadTrainStatic(train.Definitions().Train->DepotAnimation3DAssetKey.Asset3DKey);
+  }
+}
+
+Task<> TrainPreviewViewController::LoadTrain(CurrencyTransactionDefinition gear) {
+  if (auto* depot = Depot()) {
+    co_await depot->LoadTrainStatic(GetGearAssetKey(gear).first);
+  }
+}
+
+Task<PreviewTrainCardPoolable*> TrainPreviewViewController::LoadTrainPreviewCard(TrainModel train,
+                                                                                 std::int64_t cardId) {
+  const DestinationServices& common = services.Common();
+  const TrainModelDefinitions& definitions = train.Definitions();
+  const std::string key = std::string(PreviewTrainCardPoolable::KeyPrefix) + definitions.Rarity->Name;
+  auto* card =
+      co_await common.Pool->SpawnUnderParentAsync<PreviewTrainCardPoolable>(key, View()->trainScrollbarContainer.Get());
+  poolables.emplace_back(*card);
+  const Ref<PreviewTrainCardPoolable> kept(*card);
+  co_await card->Load(cardId, common.Text(definitions.Train->Name), definitions.Train->Large2DAssetKey);
+  if (!kept) {
+    co_return nullptr;
+  }
+  card->ownedStamp->SetActive(train.IsOwned());
+  const auto first = definitions.StarLevelChart && !definitions.StarLevelChart->StarLevels.empty()
+                         ? std::optional(definitions.StarLevelChart->StarLevels.front())
+                         : std::nullopt;
+  const auto highest = train.GetCurrentMaxLevel(0);
+  card->LoadCapacity(first ? first->Cargo : 0, highest ? highest->Cargo : 0);
+  EventBuilder* events = &Events();
+  card->TrainBtn().AddEventTrigger(
+      [events, cardId] { events->FireEvent(TrainPreviewCardSelectEvent{.CardId = cardId}); });
+  co_return card;
+}
+
+Task<GearsCardPoolable*> TrainPreviewViewController::LoadCurrencyPreviewCard(CurrencyTransactionDefinition gear,
+                                                                             std::int64_t cardId) {
+  const DestinationServices& common = services.Common();
+  const std::string key = std::string(GearsCardPoolable::KeyPrefix) + GetCurrencyRarity(gear.DefinitionId());
+  auto* card =
+      co_await common.Pool->SpawnUnderParentAsync<GearsCardPoolable>(key, View()->trainScrollbarContainer.Get());
+  poolables.emplace_back(*card);
+  const Ref<GearsCardPoolable> kept(*card);
+  const CurrencyDefinition* currency = common.Definitions->Find(gear.CurrencyDefinitionId);
+  co_await card->Load(cardId, currency ? common.Text(currency->Name) : std::string(), gear.Amount,
+                      currency ? currency->Asset2DKey.Asset2DKey : std::string());
+  if (!kept) {
+    co_return nullptr;
+  }
+  EventBuilder* events = &Events();
+  card->GearsBtn().AddEventTrigger(
+      [events, cardId] { events->FireEvent(TrainPreviewCardSelectEvent{.CardId = cardId}); });
+  co_return card;
+}
+
+void TrainPreviewViewController::ClearPoolables() {
+  for (const Ref<Pooling::Poolable>& card : std::exchange(poolables, {})) {
+    if (card && card->IsSpawned() && services.Common().Pool) {
+      services.Common().Pool->Despawn(*card);
+    }
+  }
+}
+
+Task<> TrainPreviewViewController::LoadGachaWidget(StoreItemModel model, std::string widgetKey) {
+  shownModel = model;
+  EventBuilder* events = &Events();
+  if (shopItemWidget && shopItemWidgetName == model.Definition->DisplayName) {
+    co_await shopItemWidget->Setup(std::move(model), events, ItemServices());
+    co_return;
+  }
+  if (shopItemWidget && services.Common().Pool) {
+    services.Common().Pool->Despawn(*shopItemWidget);
+  }
+  shopItemWidget = Ref<AShopItemWidget>();
+  shopItemWidgetName.clear();
+  auto* view = dynamic_cast<TrainPreviewView*>(SpawnedView());
+  if (!view || widgetKey.empty()) {
+    Log::Error(fmt::format("The gacha {} names no item widget", model.Definition->Name));
+    co_return;
+  }
+  auto* widget = co_await services.Common().Pool->SpawnUnderParentAsync<AShopItemWidget>(
+      std::move(widgetKey), view->gachaWidgetContainer.Get());
+  const Ref<AShopItemWidget> kept(*widget);
+  widget->purchaseSource = TrainPreviewConstants::PurchaseSource;
+  const std::string name = model.Definition->DisplayName;
+  co_await widget->Setup(std::move(model), events, ItemServices());
+  if (!kept) {
+    co_return;
+  }
+  shopItemWidget = kept;
+  shopItemWidgetName = name;
+}
+
+// The gacha states.
+
+const RewardTableDefinition* AGachaStateBase::RewardTable(const Lumex::StoreItemModel& model) const {
+  const RewardTableDefinition* table =
+      model.Definition ? services.Common().Definitions->Find(model.Definition->RewardTable) : nullptr;
+  if (!table) {
+    Log::Error(fmt::format("The gacha {} has no reward table", model.Definition ? model.Definition->Name : ""));
+  }
+  return table;
+}
+
+Task<std::optional<Reward>> AGachaStateBase::Buy(Lumex::StoreItemModel model, std::int32_t priceIndex) {
+  const DestinationServices& common = services.Common();
+  if (!services.Store) {
+    Log::Error("The gacha screen has no store to buy from");
+    co_return std::nullopt;
+  }
+  // The store hands the reward to the client's reward API under the source and the item's name.
+  const StorePurchaseResult bought =
+      co_await services.Store->Purchase(std::move(model), priceIndex, TrainPreviewConstants::PurchaseSource);
+  if (bought.HasError()) {
+    if (common.Toasts) {
+      common.Toasts->ShowToast(common.Text(bought.Error), ToastType::Error);
+    }
+    co_return std::nullopt;
+  }
+  co_return bought.Reward.value_or(Reward{});
+}
+
+void AGachaStateBase::PlaceCards(std::vector<IGachaRewardCard*> cards) {
+  std::erase(cards, nullptr);
+  for (auto each = cards.rbegin(); each != cards.rend(); ++each) {
+    (*each)->CardObject().SetAsFirstSibling();
+  }
+  screen.SetPreviewCards(std::move(cards));
+}
+
+Task<> TrainsGachaState::LoadRewards(Lumex::StoreItemModel /*model*/) {
+  controller.ClearPoolables();
+  rewards.clear();
+  const RewardTableDefinition* table = RewardTable(StoreItemModel);
+  if (!table || !services.Depot.TrainModels) {
+    co_return;
+  }
+  std::vector<Id> ids;
+  for (const RewardRowDefinition& row : table->RewardRowDefinitions) {
+    ids.push_back(row.Reference.DefinitionId);
+  }
+  const TrainModelWrapper wrapper = services.Depot.TrainModels->GetAllTrainModelsByDefinitionId(ids);
+  // Lightest rarity first; within a weight the owned trains first, each in the table's order, as the models come.
+  const std::vector<const TrainModel*> found = wrapper.GetTrainModels();
+  std::vector<std::size_t> order(found.size());
+  for (std::size_t index = 0; index < order.size(); ++index) {
+    order[index] = index;
+  }
+  std::ranges::sort(
+      order, {}, [&found](std::size_t index) { return std::pair(found[index]->Definitions().Rarity->Weight, index); });
+  std::vector<const TrainModel*> models;
+  for (const std::size_t index : order) {
+    models.push_back(found[index]);
+  }
+  for (const TrainModel* model : models) {
+    const Id id = model->Definitions().Train->Id;
+    const auto row = std::ranges::find(table->RewardRowDefinitions, id,
+                                       [](const RewardRowDefinition& each) { return each.Reference.DefinitionId; });
+    rewards.push_back({.Id = id,
+                       .Probability = row != table->RewardRowDefinitions.end() ? row->Probability : 0,
+                       .Type = GachaRewardModel::Kind::Train,
+                       .Train = *model});
+  }
+  std::vector<Task<PreviewTrainCardPoolable*>> loads;
+  for (const GachaRewardModel& reward : rewards) {
+    loads.push_back(controller.LoadTrainPreviewCard(*reward.Train, reward.Id));
+  }
+  std::vector<IGachaRewardCard*> cards;
+  for (PreviewTrainCardPoolable* card : co_await WhenAll(std::move(loads))) {
+    if (card && card->CardId() == screen.SelectedRewardId) {
+      card->SetSelected(true);
+    }
+    cards.push_back(card);
+  }
+  PlaceCards(std::move(cards));
+}
+
+Task<> TrainsGachaState::LoadGachaWidget(Lumex::StoreItemModel model) {
+  std::string key = model.Definition->PrefabKey.Asset3DKey;
+  co_await controller.LoadGachaWidget(std::move(model), std::move(key));
+}
+
+Task<> TrainsGachaState::LoadRewardDetail(bool /*isClaiming*/) {
+  const std::int64_t selected = screen.SelectedRewardId;
+  if (selected < 0) {
+    co_return;
+  }
+  const auto reward = std::ranges::find(rewards, selected, &GachaRewardModel::Id);
+  if (reward == rewards.end() || !reward->Train) {
+    Log::Error(fmt::format("Train model with definition id {} is null", selected));
+    co_return;
+  }
+  const DestinationServices& common = services.Common();
+  if (const Train* owned = reward->Train->Train(); owned && common.Analytics) {
+    PreviewTrainAnalyticsEvent event;
+    event.TrainId = owned->Id;
+    event.TrainName = reward->Train->Definitions().Train->Name;
+    event.PlayerLevel = common.PlayerLevel ? common.PlayerLevel() : 0;
+    common.Analytics->Send(std::move(event));
+  }
+  const TrainModel model = *reward->Train;
+  co_await controller.LoadTrain(model);
+}
+
+Task<std::optional<Reward>> TrainsGachaState::ClaimReward(std::int32_t priceIndex) {
+  std::optional<Reward> reward = co_await Buy(StoreItemModel, priceIndex);
+  if (!reward) {
+    co_return std::nullopt;
+  }
+  if (!reward->TrainReceiveResults.empty() && reward->TrainReceiveResults.front().Train) {
+    screen.SelectedRewardId = reward->TrainReceiveResults.front().Train->Definition.DefinitionId;
+  } else {
+    Log::Error("No train received in trains gacha");
+  }
+  co_return reward;
+}
+
+Task<> GearsGachaState::LoadRewards(Lumex::StoreItemModel model) {
+  controller.ClearPoolables();
+  rewards.clear();
+  StoreItemModel = std::move(model);
+  const RewardTableDefinition* table = RewardTable(StoreItemModel);
+  if (!table) {
+    co_return;
+  }
+  for (std::size_t index = 0; index < table->RewardRowDefinitions.size(); ++index) {
+    const RewardRowDefinition& row = table->RewardRowDefinitions[index];
+    GachaRewardModel reward{
+        .Id = static_cast<Id>(index), .Probability = row.Probability, .Type = GachaRewardModel::Kind::Gear};
+    reward.CurrencyAmount.CurrencyDefinitionId = Selection<CurrencyDefinition>(row.Reference.DefinitionId);
+    reward.CurrencyAmount.Amount = row.Min;
+    rewards.push_back(std::move(reward));
+  }
+  std::vector<Task<GearsCardPoolable*>> loads;
+  for (const GachaRewardModel& reward : rewards) {
+    loads.push_back(controller.LoadCurrencyPreviewCard(reward.CurrencyAmount, reward.Id));
+  }
+  std::vector<IGachaRewardCard*> cards;
+  for (GearsCardPoolable* card : co_await WhenAll(std::move(loads))) {
+    if (card && card->CardId() == screen.SelectedRewardId) {
+      card->SetSelected(true);
+    }
+    cards.push_back(card);
+  }
+  PlaceCards(std::move(cards));
+}
+
+Task<> GearsGachaState::LoadGachaWidget(Lumex::StoreItemModel model) {
+  co_await controller.LoadGachaWidget(std::move(model), TrainPreviewConstants::GearBoxWidgetKey);
+}
+
+Task<> GearsGachaState::LoadRewardDetail(bool /*isClaiming*/) {
+  const std::int64_t selected = screen.SelectedRewardId;
+  if (selected < 0) {
+    co_return;
+  }
+  const auto reward = std::ranges::find(rewards, selected, &GachaRewardModel::Id);
+  if (reward == rewards.end()) {
+    Log::Error(fmt::format("Train model with definition id {} is null", selected));
+    co_return;
+  }
+  const CurrencyTransactionDefinition gear = reward->CurrencyAmount;
+  co_await controller.LoadTrain(gear);
+}
+
+Task<std::optional<Reward>> GearsGachaState::ClaimReward(std::int32_t priceIndex) {
+  std::optional<Reward> reward = co_await Buy(GetStoreItemModel(), priceIndex);
+  if (!reward) {
+    co_return std::nullopt;
+  }
+  if (reward->CurrencyTransactionDefinitions.empty()) {
+    Log::Error("No currencies received from gears gacha");
+    co_return reward;
+  }
+  const CurrencyTransactionDefinition& received = reward->CurrencyTransactionDefinitions.front();
+  const auto won = std::ranges::find_if(rewards, [&received](const GachaRewardModel& each) {
+    return each.CurrencyAmount.DefinitionId() == received.DefinitionId() &&
+           each.CurrencyAmount.Amount == received.Amount;
+  });
+  // A gear amount that no row names leaves the selection where it was.
+  if (won != rewards.end()) {
+    screen.SelectedRewardId = won->Id;
+  }
+  co_return reward;
+}
+
+// The state.
+
+TrainPreviewState::TrainPreviewState(ViewVortexManager& manager, TrainPreviewServices screenServices)
+    : TrainPreviewState(manager, std::make_unique<TrainPreviewServices>(std::move(screenServices))) {}
+
+TrainPreviewState::TrainPreviewState(ViewVortexManager& manager, std::unique_ptr<TrainPreviewServices> boxed)
+    : Displayable(manager, std::make_unique<TrainPreviewViewController>(*boxed)),
+      services(std::move(boxed)),
+      trainsGachaState(*this, ViewController(), *services),
+      gearsGachaState(*this, ViewController(), *services),
+      gachaState(&trainsGachaState) {}
+
+TrainPreviewState::~TrainPreviewState() {
+  EndLifetime();
+}
+
+std::vector<IGachaRewardCard*> TrainPreviewState::PreviewCards() const {
+  std::vector<IGachaRewardCard*> cards;
+  for (const auto& [object, card] : previewCardPoolables) {
+    cards.push_back(object && object->IsSpawned() ? card : nullptr);
+  }
+  return cards;
+}
+
+void TrainPreviewState::SetPreviewCards(std::vector<IGachaRewardCard*> cards) {
+  previewCardPoolables.clear();
+  for (IGachaRewardCard* card : cards) {
+    previewCardPoolables.emplace_back(*dynamic_cast<Pooling::Poolable*>(card), card);
+  }
+}
+
+IGachaRewardCard* TrainPreviewState::FindCard(std::int64_t cardId) const {
+  for (IGachaRewardCard* card : PreviewCards()) {
+    if (card && card->CardId() == cardId) {
+      return card;
+    }
+  }
+  return nullptr;
+}
+
+std::any TrainPreviewState::ParseDeeplinkData(std::string argument) {
+  const std::size_t split = argument.find('&');
+  const std::string_view type = std::string_view(argument).substr(0, split);
+  TrainPreviewOpenEvent event;
+  event.GachaType = ParseGachaType(type);
+  if (!event.GachaType) {
+    Log::Error("Could not parse trainId from args: " + argument);
+    event.GachaType = GachaType::Trains;
+  }
+  if (split == std::string::npos) {
+    return event;
+  }
+  const std::string wanted = Lowered(std::string_view(argument).substr(split + 1));
+  const Map* active = services->Depot.Continent ? services->Depot.Continent->ActiveMap() : nullptr;
+  const MapDefinition* map = active ? services->Common().Definitions->Find(active->Definition) : nullptr;
+  if (!map || !services->Store) {
+    return event;
+  }
+  for (const StoreItemModel& model : services->Store->GetStoreContent(GetTrainsGachaStoreKey(map->Name))) {
+    if (Lowered(model.Definition->Name).find(wanted) != std::string::npos) {
+      event.StoreItemModel = model;
+    }
+  }
+  return event;
+}
+
+void TrainPreviewState::OnEventRegister(EventBuilder& events) {
+  events.AddListener(*this, &TrainPreviewState::OnScreenCloseHandler);
+  events.AddListenerAsync(*this, &TrainPreviewState::OnShowNextTrainHandler);
+  events.AddListenerAsync(*this, &TrainPreviewState::OnTrainPreviewCardSelectHandler);
+  events.AddListenerAsync(*this, &TrainPreviewState::OnClaimTrainEvent);
+  events.AddListenerAsync(*this, &TrainPreviewState::OnFreeClaimTrainEvent);
+  events.AddListener(*this, &TrainPreviewState::OnAdsClaimTrainEvent);
+  events.AddListener(*this, &TrainPreviewState::OnShowGachaContentEvent);
+  events.AddListener(*this, &TrainPreviewState::OnOpenShopWindow);
+}
+
+Task<> TrainPreviewState::OnTransitionIn(TransitionInfoPtr info) {
+  // The picture comes from the depot: the map draws nothing beneath.
+  if (services->Common().WorldShown) {
+    services->Common().WorldShown->SetRenderState(RenderState::OnlyUI);
+  }
+  isLoadingTrain = true;
+  co_await Open(std::move(info));
+}
+
+Task<> TrainPreviewState::Open(TransitionInfoPtr info) {
+  TrainPreviewOpenEvent event;
+  if (const auto* opened = info->GetData<TrainPreviewOpenEvent>()) {
+    event = *opened;
+  } else if (const auto* item = info->GetData<StoreItemModel>()) {
+    // The shop hands over the item its gacha widget bought from; the item's name says which gacha it is.
+    event.StoreItemModel = *item;
+    event.GachaType = item->Definition ? GachaTypeOfItemName(item->Definition->Name) : std::nullopt;
+  }
+  // Coming back from the reveal, the screen keeps the gacha and the won card it had.
+  if (info->IsCheckpoint) {
+    event.GachaType.reset();
+  }
+  if (event.GachaType) {
+    gachaState = *event.GachaType == GachaType::Trains ? static_cast<AGachaStateBase*>(&trainsGachaState)
+                                                       : static_cast<AGachaStateBase*>(&gearsGachaState);
+    SelectedRewardId = -1;
+  }
+  if (!event.StoreItemModel.Definition || !event.StoreItemModel.Item) {
+    Log::Error("Train detail open event has no store item model");
+    // Nothing to show: the screen goes back once it is in.
+    Detach(GoBackOnceIn());
+    co_return;
+  }
+  currentStoreItemModel = event.StoreItemModel;
+  gachaState->StoreItemModel = currentStoreItemModel;
+  isLoadingRewards = false;
+  Id mapDefinitionId = 0;
+  const EnvironmentDefinition* environment = ActiveEnvironment(services->Depot, mapDefinitionId);
+  if (!environment) {
+    Log::Error(fmt::format("Could not find environment definition with id: {}", mapDefinitionId));
+    co_return;
+  }
+  auto& controller = ViewController();
+  co_await controller.LoadDepot(environment->DepotAssetKey);
+  std::vector<Task<>> loads;
+  loads.push_back(LoadRewards(currentStoreItemModel));
+  loads.push_back(gachaState->LoadGachaWidget(currentStoreItemModel));
+  co_await WhenAll(std::move(loads));
+  isLoadingTrain = false;
+  // The won card's model stands on the turntable again.
+  if (info->IsCheckpoint && SelectedRewardId >= 0) {
+    co_await gachaState->LoadRewardDetail(false);
+  }
+}
+
+Task<> TrainPreviewState::GoBackOnceIn() {
+  co_await Navigation().Loop().WaitUntil([this] { return State() != DisplayableState::TransitionIn; });
+  if (State() == DisplayableState::Idle) {
+    SwitchToPreviousCheckpoint();
+  }
+}
+
+Task<> TrainPreviewState::OnTransitionOut(TransitionInfoPtr /*info*/) {
+  purchasing = false;
+  previewCardPoolables.clear();
+  co_return;
+}
+
+Task<> TrainPreviewState::LoadRewards(StoreItemModel model) {
+  if (isLoadingRewards) {
+    co_return;
+  }
+  isLoadingRewards = true;
+  co_await gachaState->LoadRewards(std::move(model));
+  isLoadingRewards = false;
+}
+
+Task<> TrainPreviewState::OnTrainPreviewCardSelectHandler(TrainPreviewCardSelectEvent event) {
+  if (isLoadingTrain) {
+    co_return;
+  }
+  isLoadingTrain = true;
+  if (IGachaRewardCard* selected = FindCard(SelectedRewardId)) {
+    selected->SetSelected(false);
+  }
+  SelectedRewardId = event.CardId;
+  if (IGachaRewardCard* tapped = FindCard(event.CardId)) {
+    tapped->SetSelected(true);
+  }
+  co_await gachaState->LoadRewardDetail(event.IsClaiming);
+  isLoadingTrain = false;
+}
+
+Task<> TrainPreviewState::OnShowNextTrainHandler(ShowNextTrainEvent event) {
+  std::vector<IGachaRewardCard*> cards = PreviewCards();
+  std::erase(cards, nullptr);
+  if (cards.empty()) {
+    Log::Error("PreviewCardPoolables is empty while handling OnShowNextTrainHandler");
+    co_return;
+  }
+  const auto found =
+      std::ranges::find_if(cards, [this](IGachaRewardCard* card) { return card->CardId() == SelectedRewardId; });
+  std::int64_t index = -1;
+  if (found != cards.end()) {
+    index = found - cards.begin();
+    (*found)->SetSelected(false);
+  }
+  const auto last = static_cast<std::int64_t>(cards.size()) - 1;
+  std::int64_t next = index + event.Direction;
+  if (next < 0) {
+    next = last;
+  } else if (next > last) {
+    next = 0;
+  }
+  IGachaRewardCard* card = cards[static_cast<std::size_t>(next)];
+  SelectedRewardId = card->CardId();
+  card->SetSelected(true);
+  co_await gachaState->LoadRewardDetail(false);
+}
+
+Task<> TrainPreviewState::OnClaimTrainEvent(BuyGachaItemEvent event) {
+  if (purchasing) {
+    Log::Warning("Claiming is still in progress");
+    co_return;
+  }
+  purchasing = true;
+  std::optional<Reward> reward = co_await gachaState->ClaimReward(event.PriceIndex);
+  if (!reward) {
+    purchasing = false;
+    co_return;
+  }
+  // The flag holds until the screen is left for the reveal.
+  ShowDisplayable(RevealScreen, GachaRewardOpenEvent{.Reward = std::move(*reward)});
+}
+
+Task<> TrainPreviewState::OnFreeClaimTrainEvent(ClaimShopItemEvent event) {
+  co_await OnClaimTrainEvent(BuyGachaItemEvent{.ItemModel = event.ItemModel, .PriceIndex = event.PriceIndex});
+}
+
+void TrainPreviewState::OnAdsClaimTrainEvent(const WatchAdClaimShopItemEvent& event) {
+  if (purchasing) {
+    Log::Warning("Claiming is still in progress");
+    return;
+  }
+  AdsManager* ads = services->Common().Ads;
+  if (!ads || !event.ItemModel.Definition) {
+    return;
+  }
+  EventBuilder* events = &Events();
+  StoreItemModel model = event.ItemModel;
+  ads->ShowAd("RV_" + AdsManager::GetValidParameterName(model.Definition->ItemNameKey),
+              [events, model] { events->FireEvent(BuyGachaItemEvent{.ItemModel = model, .PriceIndex = 0}); });
+}
+
+void TrainPreviewState::OnShowGachaContentEvent(const ShowGachaContentEvent& event) {
+  const DestinationServices& common = services->Common();
+  if (!common.Dialogs || !event.StoreItemModel.Definition) {
+    return;
+  }
+  auto data = std::make_shared<GachaContentDialogData>();
+  data->HeaderText = common.Text(TrainPreviewConstants::GachaDialogTitle);
+  data->InfoText = common.Text(event.StoreItemModel.Definition->DisplayName);
+  data->OtherInfoText = common.Text(TrainPreviewConstants::GachaDialogOtherInfo);
+  data->DialogAssetKey = TrainPreviewConstants::GachaContentDialogKey;
+  DialogManager* dialogs = common.Dialogs;
+  data->OnCancelAction = [dialogs] { dialogs->Hide(); };
+  data->Rewards = gachaState->RewardModels();
+  const auto& offer = gachaState->GetStoreItemModel();
+  data->Asset2DKey = offer.Definition ? offer.Definition->IconSprite.Asset2DKey : std::string();
+  data->Definitions = common.Definitions;
+  data->Pool = common.Pool;
+  Detach(dialogs->Show<GachaContentDialog>(std::move(data), true));
+}
+
+void TrainPreviewState::OnScreenCloseHandler(const ScreenCloseEvent& /*event*/) {
+  gachaState->Clear();
+  SwitchToPreviousCheckpoint(ShopScreenArguments{
+      .ShopScreenType = "Gacha",
+      .StoreItemDefinitionName =
+          currentStoreItemModel.Definition ? currentStoreItemModel.Definition->ItemNameKey : std::string()});
+}
+
+void TrainPreviewState::OnOpenShopWindow(const ShopScreenOpenEvent& event) {
+  if (Navigation().IsRegistered(ShopScreen)) {
+    ShowDisplayable(ShopScreen, ShopScreenArguments{event.ScreenType, event.DefinitionName});
+  }
+}
+
+// The registration.
+
+void RegisterTrainPreviewScreen(ViewVortexManager& navigation, TrainPreviewServices services) {
+  navigation.RegisterDisplayable(
+      DisplayableDefinition{.Name = "TrainPreviewState",
+                            .Options = {.DisplayableType = DisplayableType::Screen},
+                            .Make = [services](ViewVortexManager& manager) -> std::unique_ptr<Displayable> {
+                              TrainPreviewServices made = services;
+                              made.FillFromLocator();
+                              return std::make_unique<TrainPreviewState>(manager, std::move(made));
+                            }});
+}
+
+void AddTrainPreviewBehaviours(BehaviourTypes& types) {
+  types.Add<TrainPreviewView>("TrainPreviewView");
+  types.Add<PreviewTrainCardPoolable>("PreviewTrainCardPoolable");
+  types.Add<GearsCardPoolable>("GearsCardPoolable");
+  types.Add<GachaContentWidget>("GachaContentWidget");
+  types.Add<GachaContentDialog>("GachaContentDialog");
+  types.Add<GachaShopItemWidget>("GachaShopItemWidget", {"itemIcon", "timerSection", "secondBuySection"});
+}
+
+}  // namespace Tavrin::Lumex
