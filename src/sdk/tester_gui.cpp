@@ -199,6 +199,11 @@ void TesterGUIService::Started() {
 }
 
 void TesterGUIService::OnDeinitialize() {
+  for (const auto& foldout : foldouts) {
+    if (auto* started = dynamic_cast<IStartOnTesterGUIServiceInitialize*>(foldout.get())) {
+      started->OnDeinitialize();
+    }
+  }
   Hide(false);
   showWhenDrawn = false;
   started.Reset();
@@ -273,6 +278,9 @@ void TesterGUIService::CreateToolInstances() {
     }
     try {
       if (auto foldout = type->Create()) {
+        if (auto* started = dynamic_cast<IStartOnTesterGUIServiceInitialize*>(foldout.get())) {
+          started->OnInitialize();
+        }
         foldouts.push_back(std::move(foldout));
       }
     } catch (const std::exception& error) {

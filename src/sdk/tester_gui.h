@@ -159,7 +159,7 @@ struct TesterGUIConfigNode final : ConfigNodeOf<TesterGUIConfigNode> {
   bool ShouldShowOnStart(const Tavrin::Preferences& preferences) const;
 };
 BOOST_DESCRIBE_STRUCT(TesterGUIConfigNode, (),
-                      (generalConfiguration, launcherConfiguration, displayConfiguration, console,
+                      (generalConfiguration, launcherConfiguration, displayConfiguration, console, fpsCounterSettings,
                        enabledStatusConfiguration))
 
 // The node of the library's configuration, or its defaults when the library has none.
