@@ -147,6 +147,19 @@ TEST_F(TesterGUITest, ANodeMissingFromTheConfigurationGivesTheShippedDefaults) {
   EXPECT_FALSE(node->console.colorFilters[4].enabled);
 }
 
+TEST_F(TesterGUITest, AnOlderTreesNamesCountWhereThePresentOnesAreMissing) {
+  Start(nullptr, R"({"TesterGUIConfigNode":{"display":{"backgroundOpacity":0.25},
+                                            "launcherConfiguration":{"CornerSize":0.3}}})");
+  EXPECT_FLOAT_EQ(TesterConfig()->displayConfiguration.backgroundOpacity, 0.25F);
+  EXPECT_FLOAT_EQ(TesterConfig()->launcherConfiguration.cornerSize, 0.3F);
+  Restart();
+  Start(nullptr, R"({"TesterGUIConfigNode":{"display":{"backgroundOpacity":0.25},
+                                            "displayConfiguration":{"backgroundOpacity":0.5},
+                                            "launcherConfiguration":{"CornerSize":0.3,"cornerSize":0.1}}})");
+  EXPECT_FLOAT_EQ(TesterConfig()->displayConfiguration.backgroundOpacity, 0.5F);
+  EXPECT_FLOAT_EQ(TesterConfig()->launcherConfiguration.cornerSize, 0.1F);
+}
+
 TEST_F(TesterGUITest, StoredParametersReadTheirTextAndWriteOnlyChanges) {
   preferences.SetString("TesterGuiPrefs_TESTERGUI_DPI", "200");
   EXPECT_FLOAT_EQ(FloatParam(preferences, "TESTERGUI_DPI", 160).Value(), 200);
