@@ -60,12 +60,14 @@ void ReachMap(DriveSession& drive) {
   throw Failed("The map was not reached: " + boost::json::serialize(drive.Send("screen")));
 }
 
-// The name of the first target whose name begins so; empty when there is none.
+// The name or text of the first target whose name or text begins so; empty when there is none.
 std::string TargetStartingWith(const JsonObject& screen, std::string_view start) {
   for (const JsonValue& target : screen.at("targets").as_array()) {
-    const std::string name(target.at("name").as_string());
-    if (name.starts_with(start)) {
-      return name;
+    for (const char* field : {"name", "text"}) {
+      const std::string shown(target.at(field).as_string());
+      if (shown.starts_with(start)) {
+        return shown;
+      }
     }
   }
   return {};
@@ -104,8 +106,11 @@ void TesterOverlay(benchmark::State& state) {
 
       Expect(drive, "key F12");
       Expect(drive, "wait 0.5");
-      Expect(drive, "tap Console Log Files");
-      Expect(drive, "wait 0.3");
+      // The section opened last opens again: the recording session left it open.
+      if (TargetStartingWith(Expect(drive, "screen"), "Record from now on").empty()) {
+        Expect(drive, "tap Console Log Files");
+        Expect(drive, "wait 0.3");
+      }
       const std::string file = TargetStartingWith(Expect(drive, "screen"), "Partial ");
       if (file.empty()) {
         throw Failed("The recording is not listed");
