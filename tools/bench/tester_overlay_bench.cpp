@@ -42,6 +42,12 @@ JsonObject Expect(DriveSession& drive, const std::string& command) {
 void ReachMap(DriveSession& drive) {
   for (int tries = 0; tries < 40; ++tries) {
     const JsonObject screen = drive.Send("screen");
+    // The offers that pop up over the map by themselves are closed, as the player may.
+    if (screen.at("screen") == "MainState" && ShowsOfferDialog(screen)) {
+      drive.Send("back");
+      drive.Send("wait 0.5");
+      continue;
+    }
     if (screen.at("screen") == "MainState" && screen.at("dialogs").as_array().empty() &&
         drive.Send("until MainState").at("ok") == true) {
       return;
