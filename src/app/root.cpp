@@ -247,7 +247,8 @@ Task<> Root::PreInitialize() {
                                                            .CompanyName = "Lumex",
                                                            .OperatingSystem = settings.Device.OperatingSystem,
                                                            .Region = settings.Device.Country,
-                                                           .SystemLanguage = settings.Device.Language}});
+                                                           .SystemLanguage = settings.Device.Language},
+                                           .Assets = &settings.Assets});
     RegisterDependency<WorldShowSwitch>(std::shared_ptr<WorldShowSwitch>(std::shared_ptr<void>(), &worldShown));
     gameInterface->Overlay().Cover(worldShown);
     if (settings.Pointer != nullptr && settings.HitTest) {

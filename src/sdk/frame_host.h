@@ -62,6 +62,8 @@ class FrameHostService final : public CoreService, public IFrameHostService, pub
   RoutineId StartRoutine(std::function<Tavrin::Task<>(Routine routine)> routine) override;
   void StopRoutine(RoutineId routine) override;
 
+  // The frame loop whose frames the host gives, for its time.
+  Tavrin::FrameLoop& Loop() const { return loop; }
   bool IsRunning(RoutineId routine) const { return routines.contains(routine); }
   bool IsPending(DelayedCallId call) const { return pending.contains(call); }
 

@@ -24,7 +24,8 @@ std::shared_ptr<RecordedElement> Make(RecordedElement::Kind type, std::string te
 void CollectTexts(const RecordedElement& element, std::vector<std::string>& texts) {
   if (element.Type == RecordedElement::Kind::ValueLabel) {
     texts.push_back(element.Text + ": " + element.Value.value_or("no value"));
-  } else if (element.Type != RecordedElement::Kind::Container) {
+  } else if (element.Type != RecordedElement::Kind::Container && element.Type != RecordedElement::Kind::Box &&
+             (element.Type != RecordedElement::Kind::Row || element.CaptionShown)) {
     texts.push_back(element.Text);
   }
   for (const auto& child : element.Children) {
@@ -50,16 +51,73 @@ std::shared_ptr<RecordedElement> FindIn(const std::shared_ptr<RecordedElement>& 
 RecordingElementFactory::RecordingElementFactory()
     : RecordingElementFactory(Make(RecordedElement::Kind::Container, {})) {}
 
-RecordingElementFactory::RecordingElementFactory(std::shared_ptr<RecordedElement> content)
-    : content(std::move(content)) {}
+RecordingElementFactory::RecordingElementFactory(std::shared_ptr<RecordedElement> content, IElementFactory* parent)
+    : content(std::move(content)), parent(parent), parentHold(parent ? parent->weak_from_this().lock() : nullptr) {}
+
+void RecordedElement::SetExpanded(bool expanded) {
+  if (Type != Kind::SubFoldout) {
+    return;
+  }
+  const bool changed = expanded != Expanded;
+  Expanded = expanded;
+  if (changed && ExpandedChanged) {
+    ExpandedChanged(expanded);
+  }
+}
+
+void RecordedElement::Remove() {
+  if (Holder == nullptr) {
+    return;
+  }
+  auto& siblings = Holder->Children;
+  std::erase_if(siblings, [this](const auto& child) { return child.get() == this; });
+  Holder = nullptr;
+}
+
+void RecordedElement::MoveFirst() {
+  if (Holder == nullptr) {
+    return;
+  }
+  auto& siblings = Holder->Children;
+  const auto found = std::ranges::find_if(siblings, [this](const auto& child) { return child.get() == this; });
+  if (found != siblings.end()) {
+    std::rotate(siblings.begin(), found, found + 1);
+  }
+}
+
+void RecordedElement::Clear() {
+  for (const auto& child : Children) {
+    child->Holder = nullptr;
+  }
+  Children.clear();
+}
+
+void RecordedElement::AddToHeader(std::shared_ptr<TesterElement> control) {
+  auto recorded = Recorded(control);
+  recorded->Holder = nullptr;
+  if (Type == Kind::SubFoldout) {
+    Header.push_back(std::move(recorded));
+  } else {
+    recorded->Holder = this;
+    Children.push_back(std::move(recorded));
+  }
+}
 
 void RecordingElementFactory::Add(TesterElementPtr element) {
-  content->Children.push_back(Recorded(element));
+  auto recorded = Recorded(element);
+  recorded->Remove();
+  recorded->Holder = content.get();
+  content->Children.push_back(std::move(recorded));
 }
 
 void RecordingElementFactory::LogResult(const std::string& message) {
   Results->push_back(message);
-  content->Children.push_back(Make(RecordedElement::Kind::Label, message));
+  // Only a section's own factory writes into the section; any other writes into the section it stands in.
+  IElementFactory* target = this;
+  while (target->Parent() != nullptr) {
+    target = target->Parent();
+  }
+  target->Add(Make(RecordedElement::Kind::Label, message));
 }
 
 std::shared_ptr<IElementFactory> RecordingElementFactory::GetSubFactory(const std::string& name) {
@@ -67,9 +125,50 @@ std::shared_ptr<IElementFactory> RecordingElementFactory::GetSubFactory(const st
 }
 
 std::shared_ptr<IElementFactory> RecordingElementFactory::GetFactory(TesterElementPtr element) {
-  auto factory = std::make_shared<RecordingElementFactory>(Recorded(element));
+  auto factory = std::make_shared<RecordingElementFactory>(Recorded(element), this);
   factory->Results = Results;
   return factory;
+}
+
+std::shared_ptr<IElementFactory> RecordingElementFactory::GetRow(const std::string& name) {
+  auto row = Make(RecordedElement::Kind::Row, {});
+  row->SetText(name);
+  return GetFactory(row);
+}
+
+TesterElementPtr RecordingElementFactory::GetTextField(
+    const std::string& text, const std::string& value,
+    std::function<void(const std::string&, const std::string&)> changed) {
+  auto field = Make(RecordedElement::Kind::TextField, text);
+  field->Entry = value;
+  field->Typed = std::move(changed);
+  return field;
+}
+
+TesterElementPtr RecordingElementFactory::GetDropdownField(const std::string& text,
+                                                           std::function<void(const std::string&)> changed,
+                                                           std::vector<std::string> choices) {
+  auto dropdown = Make(RecordedElement::Kind::Dropdown, text);
+  dropdown->Entry = choices.empty() ? std::string() : choices.front();
+  dropdown->Choices = std::move(choices);
+  dropdown->Chosen = std::move(changed);
+  return dropdown;
+}
+
+TesterElementPtr RecordingElementFactory::GetRoundedBox() {
+  return Make(RecordedElement::Kind::Box, {});
+}
+
+bool RecordingElementFactory::Type(const std::string& text, const std::string& value) const {
+  const auto field = Find(RecordedElement::Kind::TextField, text);
+  if (field == nullptr || !field->Enabled) {
+    return false;
+  }
+  const auto previous = std::exchange(field->Entry, value);
+  if (field->Typed && previous != value) {
+    field->Typed(value, previous);
+  }
+  return true;
 }
 
 TesterElementPtr RecordingElementFactory::GetLabel(const std::string& text) {
@@ -115,7 +214,25 @@ class RecordedProgressBar final : public IProgressBar {
   std::shared_ptr<RecordedElement> element;
 };
 
+class RecordedBoolStatus final : public IBoolStatusDisplay {
+ public:
+  explicit RecordedBoolStatus(std::shared_ptr<RecordedElement> element) : element(std::move(element)) {}
+  TesterElementPtr GetVisualElement() override { return element; }
+
+ protected:
+  void Redraw() override { element->On = Value(); }
+
+ private:
+  std::shared_ptr<RecordedElement> element;
+};
+
 }  // namespace
+
+std::shared_ptr<IBoolStatusDisplay> RecordingElementFactory::GetBoolStatus(const std::string& name, bool value) {
+  auto status = std::make_shared<RecordedBoolStatus>(Make(RecordedElement::Kind::BoolStatus, name));
+  status->SetValue(value);
+  return status;
+}
 
 std::shared_ptr<IProgressBar> RecordingElementFactory::GetProgressBar(const std::string& name) {
   auto bar = std::make_shared<RecordedProgressBar>(Make(RecordedElement::Kind::ProgressBar, name));

@@ -28,27 +28,6 @@ std::string VersionText(const CoreModuleData& module) {
 
 }  // namespace
 
-TesterElementPtr AddConfirmation(IElementFactory& factory, const std::string& name, std::function<void()> confirmed) {
-  auto foldout = AddSubFoldout(factory, name);
-  auto inside = factory.GetFactory(foldout);
-  // The buttons hold the foldout weakly: it owns them.
-  std::weak_ptr<TesterElement> weak = foldout;
-  AddButton(*inside, "Confirm", [weak, confirmed = std::move(confirmed)] {
-    if (const auto shown = weak.lock()) {
-      shown->SetExpanded(false);
-    }
-    if (confirmed) {
-      confirmed();
-    }
-  });
-  AddButton(*inside, "Cancel", [weak] {
-    if (const auto shown = weak.lock()) {
-      shown->SetExpanded(false);
-    }
-  });
-  return foldout;
-}
-
 void ModuleInfoFoldout::FillContent(IElementFactory& factory) {
   auto text = std::make_shared<std::string>("Core Module Versions:\n");
   AddButton(factory, "Copy versions to clipboard", [text] {

@@ -6,9 +6,6 @@
 
 namespace Ombrel {
 
-// A closed sub-foldout with "Confirm", which runs the action and closes it, and "Cancel", which only closes it.
-TesterElementPtr AddConfirmation(IElementFactory& factory, const std::string& name, std::function<void()> confirmed);
-
 class ModuleInfoFoldout final : public ITesterGUIFoldout {
  public:
   std::string Name() const override { return "Core Module Versions"; }

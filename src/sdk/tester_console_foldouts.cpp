@@ -29,8 +29,14 @@ struct FilterSection {
   std::vector<std::string> options;
   std::vector<TesterElementPtr> toggles;
   std::vector<bool> on;
+  // Controls that follow the "Enabled" switch besides the options'.
+  std::vector<TesterElementPtr> extras;
   bool enabled = false;
+  // A text of the tester's own, which counts while "Use Custom Filter" is on.
+  std::string custom;
+  bool useCustom = false;
   std::function<void()> changed;
+  std::shared_ptr<IElementFactory> factory;
 
   std::vector<std::string> CurrentFilter() const {
     std::vector<std::string> selected;
@@ -39,6 +45,9 @@ struct FilterSection {
         if (on[index]) {
           selected.push_back(options[index]);
         }
+      }
+      if (useCustom && !custom.empty() && std::ranges::find(selected, custom) == selected.end()) {
+        selected.push_back(custom);
       }
     }
     return selected;
@@ -60,6 +69,9 @@ std::unique_ptr<FilterSection> BuildFilterSection(IElementFactory& parent, Tavri
     for (const auto& toggle : section->toggles) {
       toggle->SetEnabled(value);
     }
+    for (const auto& control : section->extras) {
+      control->SetEnabled(value);
+    }
     if (section->changed) {
       section->changed();
     }
@@ -79,7 +91,85 @@ std::unique_ptr<FilterSection> BuildFilterSection(IElementFactory& parent, Tavri
     toggle->SetEnabled(false);
     section->toggles.push_back(toggle);
   }
+  section->factory = factory;
   return owned;
+}
+
+// The text section's own text: its switch and its field start off, and the stored text joins the filter only once
+// either changes.
+void AddCustomFilter(FilterSection& section, Tavrin::Preferences& preferences) {
+  auto& factory = *section.factory;
+  auto stored = std::make_shared<StringParam>(preferences, "Custom Filter", std::string());
+  section.custom = stored->Value();
+  FilterSection* raw = &section;
+  auto use = AddToggle(factory, "Use Custom Filter", false, [raw](bool value) {
+    raw->useCustom = value;
+    if (raw->changed) {
+      raw->changed();
+    }
+  });
+  std::weak_ptr<TesterElement> weakUse = use;
+  auto field = AddTextField(factory, "Custom:", stored->Value(),
+                            [raw, stored, weakUse](const std::string& now, const std::string&) {
+                              raw->useCustom = !now.empty();
+                              if (const auto shown = weakUse.lock()) {
+                                shown->SetValue(raw->useCustom ? 1 : 0);
+                              }
+                              raw->custom = now;
+                              if (raw->changed) {
+                                raw->changed();
+                              }
+                              stored->SetValue(now);
+                            });
+  use->SetEnabled(false);
+  field->SetEnabled(false);
+  section.extras = {use, field};
+}
+
+// "Substring zoom": shows a window of each line, from its start slider on for its length slider's characters.
+void AddZoom(IElementFactory& parent, Tavrin::Preferences& preferences, OutputPanel* panel) {
+  auto zoom = AddSubFactory(parent, "Substring zoom");
+  auto& lines = panel->LineConfig();
+  auto from = std::make_shared<FloatParam>(preferences, "zoomFrom", static_cast<float>(lines.zoomStart));
+  auto length = std::make_shared<FloatParam>(preferences, "zoomTo", static_cast<float>(lines.zoomLength));
+  lines.zoomStart = static_cast<std::int32_t>(from->Value());
+  lines.zoomLength = static_cast<std::int32_t>(length->Value());
+  // Its switch starts off at every build, and the rows follow it.
+  lines.useMessageZoom = false;
+  auto start = std::make_shared<float>(from->Value());
+  AddToggle(*zoom, "Enabled", false, [panel](bool value) {
+    panel->LineConfig().useMessageZoom = value;
+    panel->Refresh();
+  });
+  AddSlider(*zoom, "〖    Start", 0, 160, from->Value(), [panel, from, start](float value) {
+    *start = value;
+    panel->LineConfig().zoomStart = static_cast<std::int32_t>(value);
+    from->SetValue(value);
+    panel->Refresh();
+  });
+  // The length never falls below ten past the start: the slider springs back there.
+  auto lengthSlider = std::make_shared<std::weak_ptr<TesterElement>>();
+  auto moved = std::make_shared<std::function<void(float)>>();
+  *moved = [panel, length, start, lengthSlider,
+            weakMoved = std::weak_ptr<std::function<void(float)>>(moved)](float value) {
+    const float least = *start + 10;
+    if (value < least) {
+      if (const auto slider = lengthSlider->lock()) {
+        slider->SetValue(least);
+      }
+      if (const auto again = weakMoved.lock()) {
+        (*again)(least);
+      }
+      return;
+    }
+    panel->LineConfig().zoomLength = static_cast<std::int32_t>(value);
+    length->SetValue(value);
+    panel->Refresh();
+  };
+  auto slider =
+      AddSlider(*zoom, "       Len    〗", 20, 300, length->Value(), [moved](float value) { (*moved)(value); });
+  *lengthSlider = slider;
+  slider->Kept.push_back(moved);
 }
 
 std::string LocalGeneralTime() {
@@ -187,6 +277,9 @@ void ConsoleFoldout::FillContent(IElementFactory& factory) {
   built->text =
       BuildFilterSection(factory, preferences, "Preconfigured Filters", "Text match", lines.settings.predefinedFilters);
   built->text->changed = updateFilters;
+  AddCustomFilter(*built->text, preferences);
+
+  AddZoom(factory, preferences, panel);
 
   updateFilters();
 }

@@ -108,11 +108,37 @@ bool TesterGUIConfigNode::ShouldShowOnStart(const Tavrin::Preferences& preferenc
          generalConfiguration.rememberStateBetweenSessions;
 }
 
+std::span<const std::string_view> TesterGUIConfigNode::KeysReadElsewhere() const {
+  static constexpr std::string_view older[] = {"display"};
+  return older;
+}
+
 std::shared_ptr<TesterGUIConfigNode> TesterConfig() {
-  if (const auto config = Core::Config()) {
-    return config->GetConfigNode<TesterGUIConfigNode>();
+  const auto config = Core::Config();
+  if (!config) {
+    return std::make_shared<TesterGUIConfigNode>();
   }
-  return std::make_shared<TesterGUIConfigNode>();
+  auto node = config->GetConfigNode<TesterGUIConfigNode>();
+  const auto tree = config->GetPropertyTree(TesterGUIConfigNode::ConfigKey);
+  if (!tree) {
+    return node;
+  }
+  if (!tree->ContainsKey("displayConfiguration")) {
+    if (const auto display = tree->GetPropertyTree("display")) {
+      ApplyTree(Tavrin::TypeOf<DisplayConfiguration>(), &node->displayConfiguration, *display);
+    }
+  }
+  if (const auto launcher = tree->GetPropertyTree("launcherConfiguration");
+      launcher && !launcher->ContainsKey("cornerSize")) {
+    if (const auto older = launcher->GetProperty("CornerSize")) {
+      float size = 0;
+      const auto& text = older->Value();
+      if (std::from_chars(text.data(), text.data() + text.size(), size).ec == std::errc()) {
+        node->launcherConfiguration.cornerSize = size;
+      }
+    }
+  }
+  return node;
 }
 
 template <typename T>
@@ -199,6 +225,11 @@ void TesterGUIService::Started() {
 }
 
 void TesterGUIService::OnDeinitialize() {
+  for (const auto& foldout : foldouts) {
+    if (auto* started = dynamic_cast<IStartOnTesterGUIServiceInitialize*>(foldout.get())) {
+      started->OnDeinitialize();
+    }
+  }
   Hide(false);
   showWhenDrawn = false;
   started.Reset();
@@ -273,6 +304,9 @@ void TesterGUIService::CreateToolInstances() {
     }
     try {
       if (auto foldout = type->Create()) {
+        if (auto* started = dynamic_cast<IStartOnTesterGUIServiceInitialize*>(foldout.get())) {
+          started->OnInitialize();
+        }
         foldouts.push_back(std::move(foldout));
       }
     } catch (const std::exception& error) {

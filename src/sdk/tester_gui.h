@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -157,12 +158,15 @@ struct TesterGUIConfigNode final : ConfigNodeOf<TesterGUIConfigNode> {
   FoldoutVisibility enabledStatusConfiguration;
 
   bool ShouldShowOnStart(const Tavrin::Preferences& preferences) const;
+  // Older trees name the display settings "display"; `TesterConfig` reads them.
+  std::span<const std::string_view> KeysReadElsewhere() const override;
 };
 BOOST_DESCRIBE_STRUCT(TesterGUIConfigNode, (),
-                      (generalConfiguration, launcherConfiguration, displayConfiguration, console,
+                      (generalConfiguration, launcherConfiguration, displayConfiguration, console, fpsCounterSettings,
                        enabledStatusConfiguration))
 
-// The node of the library's configuration, or its defaults when the library has none.
+// The node of the library's configuration, or its defaults when the library has none. The names of older trees
+// ("display", and the launcher's "CornerSize") count where the present ones are missing.
 std::shared_ptr<TesterGUIConfigNode> TesterConfig();
 
 // One value a tester set, kept in the preferences as text ("True", "False", "0.5") under "TesterGuiPrefs_" + name.

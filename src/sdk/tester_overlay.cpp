@@ -5,6 +5,9 @@
 
 #include <fmt/format.h>
 
+#include "base/file_system.h"
+#include "base/json.h"
+#include "engine/assets/asset_catalog.h"
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/scene_object.h"
 #include "sdk/core.h"
@@ -39,9 +42,22 @@ Tavrin::Colour ToColour(TesterColor color) {
   return {clamp(color.r), clamp(color.g), clamp(color.b), clamp(color.a)};
 }
 
+struct OverlayElement;
+
+// Every element of a show is kept until the next, with the subscriptions that its controls call through, and every
+// factory of the show, to tell it when the overlay hides.
+struct ShownElements {
+  std::vector<std::shared_ptr<OverlayElement>> elements;
+  std::vector<std::weak_ptr<IElementFactory>> factories;
+
+  void Drop(const OverlayElement* element) {
+    std::erase_if(elements, [element](const auto& kept) { return kept.get() == element; });
+  }
+};
+
 // One element that the overlay's factory made: the object of its prefab, where what is added into it goes, and the
 // controls it has.
-struct OverlayElement final : TesterElement {
+struct OverlayElement final : TesterElement, std::enable_shared_from_this<OverlayElement> {
   Ref<SceneObject> object;
   Ref<SceneObject> container;
   Ref<Tavrin::Label> label;
@@ -49,13 +65,20 @@ struct OverlayElement final : TesterElement {
   Ref<Tavrin::Toggle> toggle;
   Ref<Tavrin::Slider> slider;
   Ref<Tavrin::Label> sliderValue;
+  Ref<Tavrin::TextField> field;
+  Ref<Tavrin::Dropdown> choice;
   std::string title;
+  std::string fieldText;
   bool expanded = false;
   bool foldout = false;
+  // A row's caption is its label, hidden while empty.
+  bool row = false;
+  std::weak_ptr<ShownElements> shown;
   Tavrin::Subscription pressed;
   Tavrin::Subscription switched;
   Tavrin::Subscription slid;
-  std::function<void(bool)> opened;
+  Tavrin::Subscription typed;
+  Tavrin::Subscription chosen;
 
   void SetEnabled(bool enabled) override {
     if (button) {
@@ -66,6 +89,12 @@ struct OverlayElement final : TesterElement {
     }
     if (slider) {
       slider->SetInteractable(enabled);
+    }
+    if (field) {
+      field->SetInteractable(enabled);
+    }
+    if (choice) {
+      choice->SetInteractable(enabled);
     }
   }
 
@@ -84,6 +113,16 @@ struct OverlayElement final : TesterElement {
     }
   }
 
+  std::string GetText() const override {
+    if (foldout) {
+      return title;
+    }
+    if (button) {
+      return button->Text();
+    }
+    return label ? label->Text() : std::string();
+  }
+
   void SetText(const std::string& text) override {
     if (foldout) {
       title = text;
@@ -92,26 +131,103 @@ struct OverlayElement final : TesterElement {
       button->SetText(text);
     } else if (label) {
       label->SetText(text);
+      if (row) {
+        label->Object().SetActive(!text.empty());
+      }
     }
   }
+
+  bool IsFoldout() const override { return foldout; }
+  bool IsExpanded() const override { return foldout && expanded; }
 
   void SetExpanded(bool value) override {
     if (!foldout) {
       return;
     }
+    const bool changed = value != expanded;
     expanded = value;
     if (container) {
       container->SetActive(value);
     }
     ShowTitle();
+    if (changed && ExpandedChanged) {
+      ExpandedChanged(value);
+    }
   }
 
+  void SetOpacity(float opacity) override {
+    if (object) {
+      Ui(*object).SetProperty("opacity", static_cast<double>(std::clamp(opacity, 0.0F, 1.0F)));
+    }
+  }
+
+  void SetVisible(bool visible) override {
+    if (object) {
+      object->SetActive(visible);
+    }
+  }
+
+  void Remove() override {
+    if (object) {
+      object->SetActive(false);
+      object->Destroy();
+    }
+    if (const auto kept = shown.lock()) {
+      kept->Drop(this);
+    }
+  }
+
+  void MoveFirst() override {
+    if (object) {
+      object->SetAsFirstSibling();
+    }
+  }
+
+  void Clear() override {
+    if (!container) {
+      return;
+    }
+    std::vector<SceneObject*> children;
+    for (const auto& child : container->Children()) {
+      children.push_back(child.get());
+    }
+    // A row keeps its caption, which stands beside what it holds.
+    for (auto* child : children) {
+      child->SetActive(false);
+      child->Destroy();
+    }
+  }
+
+  void AddToHeader(std::shared_ptr<TesterElement> control) override;
+
   void ShowTitle() {
-    if (button) {
+    if (button && foldout) {
       button->SetText((expanded ? "\u25BE  " : "\u25B8  ") + title);
     }
   }
 };
+
+std::shared_ptr<OverlayElement> AsOverlay(const TesterElementPtr& element) {
+  auto made = std::dynamic_pointer_cast<OverlayElement>(element);
+  if (!made) {
+    throw std::invalid_argument("an element that the overlay did not make");
+  }
+  return made;
+}
+
+void OverlayElement::AddToHeader(std::shared_ptr<TesterElement> control) {
+  const auto made = AsOverlay(control);
+  SceneObject* header = foldout && object ? object->FindDescendant("header") : nullptr;
+  SceneObject* into = header != nullptr ? header : container.Get();
+  if (made->object && into != nullptr) {
+    made->object->SetParent(into, Tavrin::Placement::KeepLocal);
+    made->object->SetAsLastSibling();
+    if (header != nullptr) {
+      Ui(*made->object).SetProperty("width", 110.0);
+      Ui(*made->object).SetProperty("height", 36.0);
+    }
+  }
+}
 
 // The bar's prefab binds its fill and colours to these properties.
 class OverlayProgressBar final : public IProgressBar {
@@ -133,30 +249,34 @@ class OverlayProgressBar final : public IProgressBar {
   std::shared_ptr<OverlayElement> element;
 };
 
-std::shared_ptr<OverlayElement> AsOverlay(const TesterElementPtr& element) {
-  auto made = std::dynamic_pointer_cast<OverlayElement>(element);
-  if (!made) {
-    throw std::invalid_argument("an element that the overlay did not make");
-  }
-  return made;
-}
+class OverlayBoolStatus final : public IBoolStatusDisplay {
+ public:
+  explicit OverlayBoolStatus(std::shared_ptr<OverlayElement> element) : element(std::move(element)) {}
+  TesterElementPtr GetVisualElement() override { return element; }
+
+ protected:
+  void Redraw() override { Ui(*element->object).SetProperty("lit", Value()); }
+
+ private:
+  std::shared_ptr<OverlayElement> element;
+};
 
 // Builds elements from the overlay's small prefabs. An element is made in the factory's scratch object and moves
 // into `Content` when it is added; what a section never adds is gone with the scratch at the next show.
-// Every element of a show is kept until the next, with the subscriptions that its controls call through.
-using ShownElements = std::vector<std::shared_ptr<OverlayElement>>;
-
 class OverlayElementFactory final : public IElementFactory {
  public:
   OverlayElementFactory(SceneObject& scratch, std::shared_ptr<OverlayElement> content, std::string section,
-                        Tavrin::IClipboard* clipboard, std::shared_ptr<ShownElements> shown)
+                        Tavrin::IClipboard* clipboard, std::shared_ptr<ShownElements> shown,
+                        IElementFactory* parent = nullptr)
       : scratch(scratch),
         content(std::move(content)),
         section(std::move(section)),
         clipboard(clipboard),
-        shown(std::move(shown)) {}
+        shown(shown),
+        parent(parent) {}
 
   TesterElementPtr Content() const override { return content; }
+  IElementFactory* Parent() const override { return parent; }
 
   void Add(TesterElementPtr element) override {
     const auto made = AsOverlay(element);
@@ -168,7 +288,12 @@ class OverlayElementFactory final : public IElementFactory {
 
   void LogResult(const std::string& message) override {
     Log::Info("[" + section + "] " + message);
-    AddLabel(*this, message);
+    // Only a section's own factory writes into the section; any other writes into the section it stands in.
+    IElementFactory* target = this;
+    while (target->Parent() != nullptr) {
+      target = target->Parent();
+    }
+    AddLabel(*target, message);
   }
 
   std::shared_ptr<IElementFactory> GetSubFactory(const std::string& name) override {
@@ -176,7 +301,23 @@ class OverlayElementFactory final : public IElementFactory {
   }
 
   std::shared_ptr<IElementFactory> GetFactory(TesterElementPtr element) override {
-    return std::make_shared<OverlayElementFactory>(scratch, AsOverlay(element), section, clipboard, shown);
+    auto made =
+        std::make_shared<OverlayElementFactory>(scratch, AsOverlay(element), section, clipboard, shown.lock(), this);
+    if (const auto kept = shown.lock()) {
+      kept->factories.push_back(made);
+    }
+    // A factory holds its parent, so that its branch can be followed up.
+    made->parentHold = weak_from_this().lock();
+    return made;
+  }
+
+  std::shared_ptr<IElementFactory> GetRow(const std::string& name) override {
+    auto element = Make("TesterRow");
+    element->row = true;
+    element->label = Find<Tavrin::Label>(*element->object, "caption");
+    element->container = element->object->FindDescendant("content");
+    element->SetText(name);
+    return GetFactory(element);
   }
 
   TesterElementPtr GetLabel(const std::string& text) override {
@@ -232,12 +373,66 @@ class OverlayElementFactory final : public IElementFactory {
     return element;
   }
 
+  TesterElementPtr GetTextField(const std::string& text, const std::string& value,
+                                std::function<void(const std::string&, const std::string&)> changed) override {
+    auto element = Make("TesterTextField");
+    element->label = Find<Tavrin::Label>(*element->object, "caption");
+    element->field = Find<Tavrin::TextField>(*element->object, "field");
+    // Named by its caption, so that tools find the field to type into.
+    element->field->Object().SetName(text);
+    element->label->SetText(text);
+    element->field->SetText(value, Tavrin::Notify::No);
+    element->fieldText = value;
+    element->typed =
+        element->field->Changed.Subscribe([raw = element.get(), changed = std::move(changed)](const std::string& now) {
+          const auto previous = std::exchange(raw->fieldText, now);
+          if (changed && now != previous) {
+            changed(now, previous);
+          }
+        });
+    return element;
+  }
+
+  TesterElementPtr GetDropdownField(const std::string& text, std::function<void(const std::string&)> changed,
+                                    std::vector<std::string> choices) override {
+    auto element = Make("TesterDropdown");
+    element->label = Find<Tavrin::Label>(*element->object, "caption");
+    element->choice = Find<Tavrin::Dropdown>(*element->object, "choice");
+    element->label->SetText(text);
+    element->choice->SetOptions(choices);
+    if (!choices.empty()) {
+      element->choice->SetIndex(0, Tavrin::Notify::No);
+    }
+    element->chosen =
+        element->choice->Changed.Subscribe([choices = std::move(choices), changed = std::move(changed)](int index) {
+          if (changed && index >= 0 && static_cast<std::size_t>(index) < choices.size()) {
+            changed(choices[static_cast<std::size_t>(index)]);
+          }
+        });
+    return element;
+  }
+
   TesterElementPtr GetSubFoldout(const std::string& name) override { return MakeFoldout(name, "TesterSubFoldout"); }
 
   std::shared_ptr<IProgressBar> GetProgressBar(const std::string& name) override {
     auto bar = std::make_shared<OverlayProgressBar>(Make("TesterProgressBar"));
     bar->SetText(name);
     return bar;
+  }
+
+  std::shared_ptr<IBoolStatusDisplay> GetBoolStatus(const std::string& name, bool value) override {
+    auto element = Make("TesterBoolStatus");
+    element->label = Find<Tavrin::Label>(*element->object, "caption");
+    element->label->SetText(name);
+    auto status = std::make_shared<OverlayBoolStatus>(element);
+    status->SetValue(value);
+    return status;
+  }
+
+  TesterElementPtr GetRoundedBox() override {
+    auto element = Make("TesterBox");
+    element->container = element->object->FindDescendant("content");
+    return element;
   }
 
   TesterElementPtr GetValueLabel(const std::string& label, const std::optional<std::string>& value,
@@ -269,12 +464,7 @@ class OverlayElementFactory final : public IElementFactory {
     element->container = element->object->FindDescendant("content");
     element->title = name;
     element->SetExpanded(false);
-    element->pressed = element->button->Clicked.Subscribe([raw = element.get()] {
-      raw->SetExpanded(!raw->expanded);
-      if (raw->opened) {
-        raw->opened(raw->expanded);
-      }
-    });
+    element->pressed = element->button->Clicked.Subscribe([raw = element.get()] { raw->SetExpanded(!raw->expanded); });
     return element;
   }
 
@@ -293,7 +483,10 @@ class OverlayElementFactory final : public IElementFactory {
     auto element = std::make_shared<OverlayElement>();
     element->object = &scratch.Loop().Instantiate(key, &scratch);
     element->container = element->object;
-    shown->push_back(element);
+    element->shown = shown;
+    if (const auto kept = shown.lock()) {
+      kept->elements.push_back(element);
+    }
     return element;
   }
 
@@ -301,7 +494,12 @@ class OverlayElementFactory final : public IElementFactory {
   std::shared_ptr<OverlayElement> content;
   std::string section;
   Tavrin::IClipboard* clipboard;
-  std::shared_ptr<ShownElements> shown;
+  // Owned by the overlay, and through it every element of the show, whose controls hold factories.
+  std::weak_ptr<ShownElements> shown;
+  IElementFactory* parent;
+
+ public:
+  std::shared_ptr<IElementFactory> parentHold;
 };
 
 }  // namespace
@@ -410,7 +608,37 @@ void TesterOverlayView::FollowService() {
   }
 }
 
+bool TesterOverlayView::CheckDocument() {
+  if (wasChecked) {
+    return true;
+  }
+  const auto found = service.lock();
+  const auto config = found ? found->Config() : TesterConfig();
+  if (inputs.Assets != nullptr) {
+    const auto& name = config->displayConfiguration.panelSettingsFileName;
+    const auto asset = inputs.Assets->Find(name, Tavrin::AssetKind::Data);
+    try {
+      if (!asset) {
+        throw std::runtime_error("no data asset " + name);
+      }
+      panelSettings =
+          Tavrin::FromJson<TesterPanelSettings>(Tavrin::ReadFile(asset->Entry->File), Tavrin::UnknownMembers::Refuse);
+    } catch (const std::exception& error) {
+      Log::InfoFormat("[{}:{}] Failed to load panel settings.", "TesterGUIDocumentHandler", "CheckDocument");
+      Log::Warning(std::string("[TesterGUI] ") + error.what());
+      return false;
+    }
+  }
+  // Drawn above the game's own layers in the configured order.
+  Ui(Object()).SetProperty("z", static_cast<double>(config->displayConfiguration.sortingOrder));
+  wasChecked = true;
+  return true;
+}
+
 bool TesterOverlayView::ShowDocument() {
+  if (!showing && !CheckDocument()) {
+    return false;
+  }
   if (!showing) {
     showing = true;
     panel->Object().SetActive(true);
@@ -422,8 +650,17 @@ bool TesterOverlayView::ShowDocument() {
 void TesterOverlayView::HideDocument() {
   showing = false;
   panel->Object().SetActive(false);
+  if (const auto shown = std::static_pointer_cast<ShownElements>(std::exchange(elements, {}))) {
+    for (const auto& made : shown->factories) {
+      if (const auto factory = made.lock()) {
+        factory->Destroyed.Raise();
+      }
+    }
+    for (const auto& factory : factories) {
+      factory->Destroyed.Raise();
+    }
+  }
   factories.clear();
-  elements.reset();
 }
 
 void TesterOverlayView::CloseByKey() {
@@ -503,7 +740,7 @@ void TesterOverlayView::Bind(TesterGUIService& bound) {
     const auto sectionElement = maker->MakeFoldout(name, "TesterFoldout");
     auto section = std::make_shared<OverlayElementFactory>(scratch, sectionElement, name, inputs.Clipboard, shown);
     sectionElement->SetExpanded(name == openSection->Value());
-    sectionElement->opened = [this, name](bool open) {
+    sectionElement->ExpandedChanged = [this, name](bool open) {
       if (open) {
         openSection->SetValue(name);
       }
@@ -541,7 +778,7 @@ void TesterOverlayView::ApplySplit(float sections) {
 
 void TesterOverlayView::ApplyScale(float value) {
   const float clamped = std::clamp(value, 60.0F, 300.0F);
-  Ui(panel->Object()).SetProperty("scale", static_cast<double>(DefaultDPI / clamped));
+  Ui(panel->Object()).SetProperty("zoom", static_cast<double>(panelSettings.referenceDpi / clamped));
 }
 
 void TesterOverlayView::DisplayStatus(const std::string& message) {

@@ -22,7 +22,17 @@
 #include "sdk/tester_gui.h"
 #include "sdk/tester_launcher.h"
 
+namespace Tavrin {
+class AssetCatalog;
+}
+
 namespace Ombrel {
+
+// The overlay's panel as its data asset sets it: the resolution its layout is drawn for.
+struct TesterPanelSettings {
+  float referenceDpi = 160;
+};
+BOOST_DESCRIBE_STRUCT(TesterPanelSettings, (), (referenceDpi))
 
 class TesterOverlayView : public Tavrin::Behaviour, public ITesterDocument {
  public:
@@ -63,6 +73,8 @@ class TesterOverlayView : public Tavrin::Behaviour, public ITesterDocument {
     // The product's name and version, shown in the header before the application's identifier, and the rest that the
     // app info section tells.
     TesterApplicationFacts Application;
+    // Where the panel settings that the configuration names are found; without it the overlay keeps its defaults.
+    const Tavrin::AssetCatalog* Assets = nullptr;
   };
   // Joins the overlay to the window's input and to the library's service, whenever that starts.
   void Attach(Inputs inputs);
@@ -82,6 +94,8 @@ class TesterOverlayView : public Tavrin::Behaviour, public ITesterDocument {
 
  private:
   void FollowService();
+  // Reads the panel settings once; false, to be tried at the next show, when they cannot be read.
+  bool CheckDocument();
   void ApplySplit(float sections);
   void ApplyScale(float dpi);
   void DrawRows();
@@ -93,6 +107,8 @@ class TesterOverlayView : public Tavrin::Behaviour, public ITesterDocument {
   Inputs inputs;
   std::shared_ptr<bool> alive = std::make_shared<bool>(true);
   bool showing = false;
+  bool wasChecked = false;
+  TesterPanelSettings panelSettings;
   std::weak_ptr<TesterGUIService> service;
   std::vector<Tavrin::Ref<Tavrin::Label>> rows;
   std::unique_ptr<FloatParam> layout;

@@ -106,11 +106,12 @@ TEST_F(DriveHostTest, TheScreenListsWhatAPointerReaches) {
             ParseJson(fmt::format(R"([{{"name":"send","text":"Send","x":{},"y":{},"enabled":true}},)"
                                   R"({{"name":"upgrade","text":"Upgrade","x":{},"y":{},"enabled":true}},)"
                                   R"({{"name":"sound","text":"off","x":{},"y":{},"enabled":true}},)"
+                                  R"({{"name":"code","text":"","x":1200,"y":{},"enabled":true}},)"
                                   R"({{"name":"coins/press","text":"","x":1100,"y":{},"enabled":true}},)"
                                   R"({{"name":"gems/press","text":"","x":1500,"y":{},"enabled":true}}])",
                                   std::lround(centre.x), std::lround(centre.y), std::lround(centre.x),
-                                  std::lround(centre.y - 200), 700 + 70, 1080 - (200 + 38), std::lround(centre.y - 700),
-                                  std::lround(centre.y - 700))));
+                                  std::lround(centre.y - 200), 700 + 70, 1080 - (200 + 38), 1080 - (400 + 84 / 2),
+                                  std::lround(centre.y - 700), std::lround(centre.y - 700))));
 
   ButtonNamed("upgrade").SetInteractable(false);
   const JsonArray targets = Answer(commands, "screen").at("targets").as_array();
@@ -148,6 +149,20 @@ TEST_F(DriveHostTest, TapsGoThroughTheHitTestByNameTextOrPoint) {
   ButtonNamed("send").SetInteractable(false);
   EXPECT_EQ(Answer(commands, "tap send").at("ok"), true);
   EXPECT_EQ(sends, 2);
+}
+
+TEST_F(DriveHostTest, TypingGoesToTheFieldThatWasTapped) {
+  auto& field = board->FindDescendant("code")->Require<TextField>();
+  std::vector<std::string> changes;
+  const Subscription changed = field.Changed.Subscribe([&](const std::string& text) { changes.push_back(text); });
+  EXPECT_THAT(Answer(commands, "type GateWQR7361").at("error").as_string(), HasSubstr("No field takes typing"));
+  ASSERT_EQ(Answer(commands, "tap code").at("ok"), true);
+  ASSERT_EQ(Answer(commands, "type Gate WQR").at("ok"), true);
+  EXPECT_EQ(field.Text(), "Gate WQR");
+  EXPECT_FALSE(changes.empty());
+  EXPECT_EQ(changes.back(), "Gate WQR");
+  const JsonArray targets = Answer(commands, "screen").at("targets").as_array();
+  EXPECT_EQ(targets.at(3).at("text"), "Gate WQR");
 }
 
 TEST_F(DriveHostTest, InputReachesTheWorldAsAPointersDoes) {

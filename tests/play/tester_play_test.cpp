@@ -42,6 +42,9 @@ TEST_F(TesterPlay, F12OpensTheSectionsOverTheMapAndEscapeGivesTheMapBack) {
         "FirebaseRemoteConfig", "FirebaseSDK", "FPS Counter", "Core Module Versions", "Rate Me", "Time"}) {
     EXPECT_EQ(CountTargets(overlay, section), 1) << section;
   }
+  // The inspector and the custom parameters are for builds that switch them on.
+  EXPECT_EQ(CountTargets(overlay, "Basic Inspector"), 0);
+  EXPECT_EQ(CountTargets(overlay, "Custom Params"), 0);
   // It takes every press: the map's buttons lie under it.
   EXPECT_EQ(CountTargets(overlay, "settings"), 0);
 

@@ -5,11 +5,17 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/scene/behaviour_types.h"
+#include "engine/scene/frame_loop.h"
+#include "engine/scene/scene_object.h"
+#include "sdk/frame_host.h"
 #include "sdk/module_info.h"
 #include "sdk/recording_element_factory.h"
 #include "sdk/tester_builtin_foldouts.h"
 #include "sdk/tester_console.h"
+#include "sdk/tester_inspector.h"
 #include "sdk/tester_launcher.h"
+#include "sdk/tester_log_foldout.h"
 #include "sdk/threads.h"
 #include "sdk_fixture.h"
 
@@ -59,15 +65,25 @@ class TesterGUITest : public Testing::SdkTest {
  protected:
   TesterGUITest() { ThreadUtility::SetMainThreadId(); }
 
-  // Starts the library with the overlay's service alone, over these sections.
+  ~TesterGUITest() override { Core::Reset(); }
+
+  // Starts the library with the overlay's service alone, over these sections; with frames, the frame host over
+  // `loop` too.
   std::shared_ptr<TesterGUIService> Start(const std::vector<TesterFoldoutType>* types = nullptr,
-                                          std::string_view configuration = "{}") {
+                                          std::string_view configuration = "{}", bool frames = false) {
     Ship(configuration);
     ServiceCatalog catalog;
-    catalog.Services = {{.ClassName = std::string(TesterGUIService::ClassName),
-                         .Identity = std::string(TesterGUIService::Identity),
-                         .Create = [this, types] { return std::make_shared<TesterGUIService>(preferences, types); },
-                         .RequiredServices = std::vector<std::string>{}}};
+    if (frames) {
+      catalog.Services.push_back({.ClassName = "Ombrel.Engine.FrameHostService",
+                                  .Identity = "Ombrel.Engine.IFrameHostService",
+                                  .Create = [this] { return std::make_shared<FrameHostService>(loop); },
+                                  .RequiredServices = std::vector<std::string>{}});
+    }
+    catalog.Services.push_back(
+        {.ClassName = std::string(TesterGUIService::ClassName),
+         .Identity = std::string(TesterGUIService::Identity),
+         .Create = [this, types] { return std::make_shared<TesterGUIService>(preferences, types); },
+         .RequiredServices = std::vector<std::string>{}});
     Core::Setup(std::move(catalog));
     Core::Initialize();
     auto service = FindTesterGUIService();
@@ -75,6 +91,13 @@ class TesterGUITest : public Testing::SdkTest {
     return service;
   }
 
+  void Frames(int count) {
+    for (int frame = 0; frame < count; ++frame) {
+      loop.RunFrame(Tavrin::TimeSpan::FromMilliseconds(100));
+    }
+  }
+
+  Tavrin::FrameLoop loop;
   RecordingDocument document;
 };
 
@@ -124,6 +147,19 @@ TEST_F(TesterGUITest, ANodeMissingFromTheConfigurationGivesTheShippedDefaults) {
   EXPECT_FALSE(node->console.colorFilters[4].enabled);
 }
 
+TEST_F(TesterGUITest, AnOlderTreesNamesCountWhereThePresentOnesAreMissing) {
+  Start(nullptr, R"({"TesterGUIConfigNode":{"display":{"backgroundOpacity":0.25},
+                                            "launcherConfiguration":{"CornerSize":0.3}}})");
+  EXPECT_FLOAT_EQ(TesterConfig()->displayConfiguration.backgroundOpacity, 0.25F);
+  EXPECT_FLOAT_EQ(TesterConfig()->launcherConfiguration.cornerSize, 0.3F);
+  Restart();
+  Start(nullptr, R"({"TesterGUIConfigNode":{"display":{"backgroundOpacity":0.25},
+                                            "displayConfiguration":{"backgroundOpacity":0.5},
+                                            "launcherConfiguration":{"CornerSize":0.3,"cornerSize":0.1}}})");
+  EXPECT_FLOAT_EQ(TesterConfig()->displayConfiguration.backgroundOpacity, 0.5F);
+  EXPECT_FLOAT_EQ(TesterConfig()->launcherConfiguration.cornerSize, 0.1F);
+}
+
 TEST_F(TesterGUITest, StoredParametersReadTheirTextAndWriteOnlyChanges) {
   preferences.SetString("TesterGuiPrefs_TESTERGUI_DPI", "200");
   EXPECT_FLOAT_EQ(FloatParam(preferences, "TESTERGUI_DPI", 160).Value(), 200);
@@ -160,6 +196,30 @@ struct Throwing final : ITesterGUIFoldout {
   std::string Name() const override { return "never"; }
   void FillContent(IElementFactory&) override {}
 };
+
+// Counts what the service tells it of its start and stop.
+struct Started final : ITesterGUIFoldout, IStartOnTesterGUIServiceInitialize {
+  static inline std::vector<std::string> heard;
+  std::string Name() const override { return "Started"; }
+  void FillContent(IElementFactory& factory) override {
+    heard.emplace_back("fill");
+    AddLabel(factory, "made");
+  }
+  void OnInitialize() override { heard.emplace_back("initialize"); }
+  void OnDeinitialize() override { heard.emplace_back("deinitialize"); }
+};
+
+TEST_F(TesterGUITest, ASectionHearsOnceThatItWasCreatedAndThenThatTheLibraryStops) {
+  Started::heard.clear();
+  const std::vector<TesterFoldoutType> types = {DeclareFoldout<Started>("Started")};
+  const auto service = Start(&types);
+  EXPECT_TRUE(Started::heard.empty());
+  service->Show();
+  service->Hide();
+  service->Show();
+  Core::Deinitialize();
+  EXPECT_THAT(Started::heard, ElementsAre("initialize", "fill", "fill", "deinitialize"));
+}
 
 TEST_F(TesterGUITest, SectionsAreCreatedOnceInTheInvariantOrderAsTheConfigurationAllows) {
   const std::vector<TesterFoldoutType> types = {
@@ -501,6 +561,236 @@ TEST_F(TesterGUITest, CleanupActsOnlyOnConfirmation) {
   EXPECT_THAT(*section.Results, ElementsAre("Deleted every preference"));
   ASSERT_TRUE(quit.Press("Confirm"));
   EXPECT_EQ(quits, 1);
+}
+
+std::shared_ptr<RecordedElement> Element(const TesterElementPtr& element) {
+  return std::dynamic_pointer_cast<RecordedElement>(element);
+}
+
+std::shared_ptr<RecordingElementFactory> OpenSection() {
+  auto foldout = std::make_shared<RecordedElement>();
+  foldout->Type = RecordedElement::Kind::SubFoldout;
+  foldout->Expanded = true;
+  return std::make_shared<RecordingElementFactory>(foldout);
+}
+
+TEST_F(TesterGUITest, StoredTogglesAndSlidersStartFromWhatAnEarlierRunStored) {
+  Start();
+  std::vector<bool> switched;
+  RecordingElementFactory first;
+  const auto sound = Element(first.GetToggle("Sound", "sound", [&](bool on) { switched.push_back(on); }, true));
+  const auto volume = Element(first.GetSlider("Volume", "volume", 0.25F, nullptr));
+  first.Add(sound);
+  first.Add(volume);
+  EXPECT_TRUE(sound->On);
+  EXPECT_FLOAT_EQ(volume->Number, 0.25F);
+  EXPECT_FALSE(preferences.HasKey("TesterGuiPrefs_sound"));
+  ASSERT_TRUE(first.Switch("Sound", false));
+  ASSERT_TRUE(first.Slide("Volume", 0.75F));
+  EXPECT_THAT(switched, ElementsAre(false));
+  EXPECT_EQ(preferences.GetString("TesterGuiPrefs_sound"), "False");
+  EXPECT_EQ(preferences.GetString("TesterGuiPrefs_volume"), "0.75");
+
+  Restart();
+  Start();
+  RecordingElementFactory later;
+  EXPECT_FALSE(Element(later.GetToggle("Sound", "sound", nullptr, true))->On);
+  EXPECT_FLOAT_EQ(Element(later.GetSlider("Volume", "volume", 0.25F, nullptr))->Number, 0.75F);
+}
+
+TEST_F(TesterGUITest, PeriodicWorkRunsOnlyWhileTheOverlayShowsAndItsBranchIsOpen) {
+  const std::vector<TesterFoldoutType> none;
+  const auto service = Start(&none, "{}", true);
+  const auto section = OpenSection();
+  const auto group = AddSubFactory(*section, "Group");
+  const auto row = AddRow(*group, "Row");
+  int anywhere = 0;
+  int grouped = 0;
+  int rowed = 0;
+  ExecuteEvery(*section, [&] { ++anywhere; }, 250);
+  ExecuteEvery(*group, [&] { ++grouped; }, 250, true);
+  ExecuteEvery(*row, [&] { ++rowed; }, 250, true);
+
+  Frames(10);
+  EXPECT_EQ(anywhere, 0);
+  service->Show();
+  Frames(10);
+  EXPECT_GE(anywhere, 3);
+  EXPECT_EQ(grouped, 0);
+  group->SetExpanded(true);
+  Frames(10);
+  EXPECT_GE(grouped, 3);
+  EXPECT_EQ(rowed, 0);
+}
+
+TEST_F(TesterGUITest, ALogBrightensWhenALineArrivesWhileItsSectionIsOpen) {
+  const std::vector<TesterFoldoutType> none;
+  Start(&none, "{}", true);
+  Frames(3);
+  auto closed = std::make_shared<RecordingElementFactory>();
+  const auto group = AddSubFactory(*closed, "Closed");
+  const auto hidden = AddLogFoldout(*group, "Hidden");
+  hidden->Log("unseen");
+  EXPECT_FLOAT_EQ(Element(hidden->GetVisualElement())->Opacity, LogFoldout::DimOpacity);
+  // Its time stamp is the real time since the start.
+  EXPECT_EQ(Element(hidden->GetVisualElement())->Children.at(0)->Text, "0.30s");
+
+  const auto section = OpenSection();
+  const auto log = AddLogFoldout(*section, "Seen");
+  log->Log("seen");
+  auto& root = *Element(log->GetVisualElement());
+  // Its own foldout may stay closed: its title still shows.
+  EXPECT_FALSE(root.Expanded);
+  EXPECT_FLOAT_EQ(root.Opacity, 1);
+  Frames(2);
+  EXPECT_NEAR(root.Opacity, 1 - 2 * 0.1F * 0.6F, 1e-4);
+  Frames(10);
+  EXPECT_FLOAT_EQ(root.Opacity, LogFoldout::DimOpacity);
+}
+
+TEST_F(TesterGUITest, TheConsoleSectionsCustomTextAndZoomFollowTheirControls) {
+  preferences.SetString("TesterGuiPrefs_Custom Filter", "fine");
+  for (const auto& option : {"MarvikSelector", "Advertisements", "CrossPromotion", "Engine", "error"}) {
+    preferences.SetString(std::string("TesterGuiPrefs_") + option + "Preconfigured Filters", "False");
+  }
+  const std::vector<TesterFoldoutType> types = {DeclareFoldout<ConsoleFoldout>("ConsoleFoldout")};
+  const auto service = Start(&types);
+  auto& console = service->Console();
+  service->Show();
+  auto& section = document.Section(0);
+  RecordingElementFactory textMatch(section.Find(RecordedElement::Kind::SubFoldout, "Text match"));
+  RecordingElementFactory zoom(section.Find(RecordedElement::Kind::SubFoldout, "Substring zoom"));
+  console.HandleLog("an error here", {}, EngineLogType::Log);
+  console.HandleLog("all fine", {}, EngineLogType::Log);
+  console.HandleLog("something else", {}, EngineLogType::Log);
+
+  // The stored text shows, but joins the filter only once its switch or the text changes.
+  EXPECT_EQ(textMatch.Find(RecordedElement::Kind::TextField, "Custom:")->Entry, "fine");
+  EXPECT_FALSE(textMatch.Switch("Use Custom Filter", true));
+  ASSERT_TRUE(textMatch.Switch("Enabled", true));
+  EXPECT_FALSE(console.FiltersEnabled());
+  ASSERT_TRUE(textMatch.Switch("Use Custom Filter", true));
+  ASSERT_EQ(console.Shown().Count(), 1U);
+  EXPECT_EQ(console.Shown()[0].message, "all fine");
+  ASSERT_TRUE(textMatch.Type("Custom:", "else"));
+  ASSERT_EQ(console.Shown().Count(), 1U);
+  EXPECT_EQ(console.Shown()[0].message, "something else");
+  EXPECT_EQ(preferences.GetString("TesterGuiPrefs_Custom Filter"), "else");
+  // Clearing the text switches the custom filter off and drops it.
+  ASSERT_TRUE(textMatch.Type("Custom:", ""));
+  EXPECT_FALSE(textMatch.Find(RecordedElement::Kind::Toggle, "Use Custom Filter")->On);
+  EXPECT_FALSE(console.FiltersEnabled());
+
+  auto& lines = console.LineConfig();
+  EXPECT_EQ(lines.zoomStart, 20);
+  EXPECT_EQ(lines.zoomLength, 200);
+  ASSERT_TRUE(zoom.Switch("Enabled", true));
+  EXPECT_TRUE(lines.useMessageZoom);
+  ASSERT_TRUE(zoom.Slide("\u3016    Start", 100.6F));
+  EXPECT_EQ(lines.zoomStart, 100);
+  // A length under ten past the start springs back there.
+  ASSERT_TRUE(zoom.Slide("       Len    \u3017", 50));
+  EXPECT_EQ(lines.zoomLength, 110);
+  EXPECT_FLOAT_EQ(zoom.Find(RecordedElement::Kind::Slider, "       Len    \u3017")->Number, 110.6F);
+  EXPECT_EQ(preferences.GetString("TesterGuiPrefs_zoomFrom"), "100.6");
+
+  service->Hide();
+  service->Show();
+  EXPECT_FALSE(lines.useMessageZoom);
+  EXPECT_EQ(lines.zoomStart, 100);
+}
+
+// A behaviour with a field of each kind that the inspector knows, and one it only shows.
+struct Lamp final : Tavrin::Behaviour, ICustomParameter {
+  float brightness = 0;
+  std::int32_t bulbs = 2;
+  bool lit = true;
+  std::string colour = "amber";
+
+  std::string ParameterName() const override { return "Brightness"; }
+  float Value() const override { return brightness; }
+  void SetValue(float value) override { brightness = value; }
+  glm::vec2 Range() const override { return {0, 5}; }
+  void Flip() { lit = !lit; }
+  // Not offered: it takes a value.
+  void Dim(float by) { brightness -= by; }
+};
+BOOST_DESCRIBE_STRUCT(Lamp, (), (brightness, bulbs, lit, colour, Flip, Dim))
+
+class LampPrefabs final : public Tavrin::IPrefabSource {
+ public:
+  LampPrefabs() { types.Add<Lamp>("Lamp"); }
+  Tavrin::SceneObject& Instantiate(std::string_view, Tavrin::Scene&, Tavrin::SceneObject*) override {
+    throw Tavrin::PrefabError("no prefabs here");
+  }
+  const Tavrin::BehaviourTypes* Types() const override { return &types; }
+
+ private:
+  Tavrin::BehaviourTypes types;
+};
+
+TEST_F(TesterGUITest, TheInspectorFillsAnObjectOnceItOpensAndCountsEachObjectsOwnChildren) {
+  LampPrefabs prefabs;
+  loop.SetPrefabSource(&prefabs);
+  const std::vector<TesterFoldoutType> types = {DeclareFoldout<BasicInspectorFoldout>("BasicInspectorFoldout", false),
+                                                DeclareFoldout<CustomParameters>("CustomParameters", false)};
+  const auto service = Start(&types,
+                             R"({"TesterGUIConfigNode": {"enabledStatusConfiguration": {"foldoutStatus": [
+                                 {"foldoutName": "BasicInspectorFoldout", "enabled": true},
+                                 {"foldoutName": "CustomParameters", "enabled": true}]}}})",
+                             true);
+  auto& street = loop.ActiveScene().CreateObject("Street");
+  auto& post = street.CreateChild("Post");
+  auto& lamp = post.AddBehaviour<Lamp>();
+  post.CreateChild("Bulb").CreateChild("Filament");
+  street.CreateChild("Bench");
+  service->Show();
+  ASSERT_EQ(service->Foldouts().size(), 2U);
+  auto& inspector = document.Section(0);
+
+  // The scene of the frame host's object and the game's own.
+  const auto scene = inspector.Find(RecordedElement::Kind::SubFoldout, loop.ActiveScene().Name());
+  ASSERT_NE(scene, nullptr);
+  const auto streetFoldout = inspector.Find(RecordedElement::Kind::SubFoldout, "Street (2)");
+  ASSERT_NE(streetFoldout, nullptr);
+  EXPECT_TRUE(streetFoldout->Children.empty());
+  streetFoldout->SetExpanded(true);
+  streetFoldout->SetExpanded(false);
+  streetFoldout->SetExpanded(true);
+  RecordingElementFactory shownStreet(streetFoldout);
+  EXPECT_THAT(shownStreet.Texts(), ElementsAre("Street (2)", "Active:", "[Components on Street (0)]",
+                                               "Children:", "- Post (1)", "- Bench (0)"));
+
+  const auto postFoldout = shownStreet.Find(RecordedElement::Kind::SubFoldout, "- Post (1)");
+  postFoldout->SetExpanded(true);
+  RecordingElementFactory shownPost(postFoldout);
+  EXPECT_THAT(shownPost.Texts(),
+              ElementsAre("- Post (1)", "Active:", "[Components on Post (1)]", "[Lamp] (Component)", "brightness",
+                          "bulbs", "lit", "colour: \"amber\"", "Flip", "Children:", "- Bulb (1)"));
+  ASSERT_TRUE(shownPost.Slide("bulbs", 0.9F));
+  EXPECT_EQ(lamp.bulbs, 0);
+  ASSERT_TRUE(shownPost.Switch("lit", false));
+  EXPECT_FALSE(lamp.lit);
+  ASSERT_TRUE(shownPost.Press("Flip"));
+  EXPECT_TRUE(lamp.lit);
+  ASSERT_TRUE(shownPost.Switch("Active:", false));
+  EXPECT_FALSE(post.ActiveSelf());
+
+  auto& parameters = document.Section(1);
+  EXPECT_THAT(parameters.Texts(), ElementsAre("[Post] Brightness", ""));
+  const auto slider = parameters.Find(RecordedElement::Kind::Slider, "");
+  EXPECT_FLOAT_EQ(slider->Maximum, 5);
+  ASSERT_TRUE(parameters.Slide("", 3));
+  EXPECT_FLOAT_EQ(lamp.brightness, 3);
+
+  // Without a parameter in the scenes the section is made but hidden.
+  post.Destroy();
+  Frames(1);
+  service->Hide();
+  service->Show();
+  EXPECT_THAT(document.Section(1).Texts(),
+              ElementsAre("No custom parameter listeners found \n Add ParameterReceiver to the scene"));
+  EXPECT_FALSE(document.Section(1).Root().Visible);
 }
 
 // The default sequence on a 1000 x 2000 screen: corners reach 200 in from each side and 400 from top and bottom.

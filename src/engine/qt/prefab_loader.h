@@ -26,6 +26,7 @@ class PrefabLoader final : public IPrefabSource {
   ~PrefabLoader() override;
 
   SceneObject& Instantiate(std::string_view key, Scene& scene, SceneObject* parent) override;
+  const BehaviourTypes* Types() const override { return &behaviours; }
 
  private:
   QQmlComponent& ComponentOf(const std::string& key, const std::filesystem::path& file);

@@ -482,6 +482,20 @@ bool QuickHost::Key(std::string_view name) {
   return true;
 }
 
+bool QuickHost::Type(std::string_view text) {
+  // The window always has some item in focus; only one that takes text is typed into.
+  const QQuickItem* focused = self->window->activeFocusItem();
+  if (focused == nullptr || !focused->flags().testFlag(QQuickItem::ItemAcceptsInputMethod)) {
+    return false;
+  }
+  const auto typed = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, typed);
+  QCoreApplication::sendEvent(self->window.get(), &press);
+  QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, typed);
+  QCoreApplication::sendEvent(self->window.get(), &release);
+  return true;
+}
+
 QQuickItem* QuickHost::Private::Topmost(glm::vec2 point, Presses presses) const {
   const auto scenePoint = ToWindow(point);
   // An item that only watches presses, as a press watch does, lets them on to what lies under it.

@@ -94,6 +94,8 @@ class QuickHost {
   // A press and release of the key of that name ("Escape", "F10", "F12", "Return", "Tab") through the window's events;
   // false for a name it does not know.
   bool Key(std::string_view name);
+  // Types the text into the field that has the keyboard, as keys of the window would; false when none has it.
+  bool Type(std::string_view text);
   // The object of the topmost item at the point; null over the bare canvas.
   SceneObject* HitTest(glm::vec2 point) const;
   // The object of the topmost item at the point that takes presses, which is where a press there goes; null when it

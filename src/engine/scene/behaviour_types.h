@@ -9,12 +9,21 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
+
+#include <boost/mp11/algorithm.hpp>
 
 #include "base/type_info.h"
 #include "engine/scene/behaviour.h"
 
 namespace Tavrin {
+
+// A public member function of a behaviour that takes nothing and returns nothing, named in its description.
+struct BehaviourMethod {
+  std::string_view Name;
+  void (*Call)(Behaviour& behaviour) = nullptr;
+};
 
 struct BehaviourType {
   std::string Name;
@@ -25,6 +34,8 @@ struct BehaviourType {
   void* (*Record)(Behaviour& behaviour) = nullptr;
   // Fields that a prefab may leave empty. Every other reference must be filled.
   std::vector<std::string> Optional;
+  // What a tool may call on it, in the order of its description.
+  std::vector<BehaviourMethod> Methods;
 
   bool IsOptional(std::string_view field) const {
     return std::find(Optional.begin(), Optional.end(), field) != Optional.end();
@@ -42,6 +53,19 @@ class BehaviourTypes {
                        .Optional = std::move(optionalFields)};
     if constexpr (boost::describe::has_describe_members<T>::value) {
       type.Fields = &TypeOf<T>();
+      using Functions =
+          boost::describe::describe_members<T, boost::describe::mod_public | boost::describe::mod_function |
+                                                   boost::describe::mod_inherited>;
+      boost::mp11::mp_for_each<Functions>([&](auto member) {
+        using Member = decltype(member);
+        using Pointer = decltype(Member::pointer);
+        if constexpr (std::is_invocable_v<Pointer, T&>) {
+          if constexpr (std::is_void_v<std::invoke_result_t<Pointer, T&>>) {
+            type.Methods.push_back(
+                {Member::name, [](Behaviour& behaviour) { (static_cast<T&>(behaviour).*Member::pointer)(); }});
+          }
+        }
+      });
     }
     Insert(std::move(type));
   }

@@ -25,6 +25,8 @@
 
 namespace Tavrin {
 
+class BehaviourTypes;
+
 struct FrameTime {
   // Seconds of this frame: scaled by the time scale, and as they really passed.
   float DeltaTime = 0;
@@ -53,6 +55,8 @@ class IPrefabSource {
 
   // Makes the prefab under `parent`, or at the top of `scene` when that is null. Throws PrefabError.
   virtual SceneObject& Instantiate(std::string_view key, Scene& scene, SceneObject* parent) = 0;
+  // The behaviours that its prefabs may attach, with their described fields; none when it does not say.
+  virtual const BehaviourTypes* Types() const { return nullptr; }
 };
 
 class FrameLoop final : public Lifetime {
@@ -97,6 +101,7 @@ class FrameLoop final : public Lifetime {
   void DontDestroyOnLoad(SceneObject& object);
 
   void SetPrefabSource(IPrefabSource* source) { prefabs = source; }
+  IPrefabSource* PrefabSource() const { return prefabs; }
   // Makes a prefab under `parent`, or at the top of the active scene. Its behaviours have awoken and await Start.
   SceneObject& Instantiate(std::string_view key, SceneObject* parent = nullptr);
 

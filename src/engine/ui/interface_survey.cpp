@@ -30,6 +30,8 @@ std::vector<InterfaceTarget> ListTargets(const FrameLoop& loop) {
             targets.push_back(TargetOf(*button, button->Text()));
           } else if (const auto* toggle = dynamic_cast<const Toggle*>(behaviour.get()); toggle && IsDrawn(*toggle)) {
             targets.push_back(TargetOf(*toggle, toggle->IsOn() ? "on" : "off"));
+          } else if (const auto* field = dynamic_cast<const TextField*>(behaviour.get()); field && IsDrawn(*field)) {
+            targets.push_back(TargetOf(*field, field->Text()));
           }
         }
         return true;

@@ -94,6 +94,7 @@ DriveCommandTable::DriveCommandTable() {
   Add("wheel", "wheel N", 1, 1);
   Add("back", "back", 0, 0);
   Add("key", "key NAME", 1, 1);
+  Add("type", "type TEXT", 1, AnyNumber);
   Add("link", "link URL", 1, 1);
   Add("shot", "shot FILE", 1, 1);
   Add("errors", "errors", 0, 0);

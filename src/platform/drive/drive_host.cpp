@@ -136,6 +136,7 @@ void DriveHost::RegisterCommands(DriveCommandTable& commands) {
   add("screen", &DriveHost::Screen);
   add("back", &DriveHost::Back);
   add("key", &DriveHost::Key);
+  add("type", &DriveHost::Type);
 }
 
 DriveHost::FrameCost DriveHost::Frame() {
@@ -324,6 +325,18 @@ DriveResult DriveHost::Key(const DriveCommand& command) {
   }
   if (!host.Key(command.Words.front())) {
     return DriveResult::Failure("No key is called " + command.Words.front());
+  }
+  Frame();
+  return DriveResult::Success();
+}
+
+DriveResult DriveHost::Type(const DriveCommand& command) {
+  std::string text;
+  for (const auto& word : command.Words) {
+    text += (text.empty() ? "" : " ") + word;
+  }
+  if (!host.Type(text)) {
+    return DriveResult::Failure("No field takes typing: tap one first");
   }
   Frame();
   return DriveResult::Success();

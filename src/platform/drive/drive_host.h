@@ -85,6 +85,7 @@ class DriveHost {
   DriveResult Screen(const DriveCommand& command);
   DriveResult Back(const DriveCommand& command);
   DriveResult Key(const DriveCommand& command);
+  DriveResult Type(const DriveCommand& command);
   DriveResult Link(const DriveCommand& command);
   DriveResult Shot(const DriveCommand& command);
 
