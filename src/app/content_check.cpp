@@ -538,8 +538,10 @@ class ContentChecker {
         Report(record, path, fmt::format("no {} is called \"{}\"", snapshot ? "icon or model" : "icon", key));
       }
     } else if (member == "Asset3DKey" && (path.find("Asset3DAnimationAddressableKey") != std::string::npos ||
-                                          path.find("ContinentViewKey") != std::string::npos)) {
-      // A quest giver is drawn in the interface, from a prefab over its portrait, and so is the continent's picture.
+                                          path.find("ContinentViewKey") != std::string::npos ||
+                                          path.starts_with("PrefabKey."))) {
+      // A quest giver is drawn in the interface, from a prefab over its portrait, and so are the continent's picture
+      // and a shop item's own card.
       if (!shipped.Prefabs.contains(key)) {
         Report(record, path, fmt::format("no prefab is called \"{}\"", key));
       }
