@@ -537,9 +537,9 @@ class ContentChecker {
       if (!shipped.Icons.contains(key) && !(snapshot && shipped.Models.contains(key))) {
         Report(record, path, fmt::format("no {} is called \"{}\"", snapshot ? "icon or model" : "icon", key));
       }
-    } else if (member == "Asset3DKey" && (path.find("Asset3DAnimationAddressableKey") != std::string::npos ||
-                                          path.find("ContinentViewKey") != std::string::npos ||
-                                          path.starts_with("PrefabKey."))) {
+    } else if (member == "Asset3DKey" &&
+               (path.find("Asset3DAnimationAddressableKey") != std::string::npos ||
+                path.find("ContinentViewKey") != std::string::npos || path.starts_with("PrefabKey."))) {
       // A quest giver is drawn in the interface, from a prefab over its portrait, and so are the continent's picture
       // and a shop item's own card.
       if (!shipped.Prefabs.contains(key)) {
