@@ -137,6 +137,10 @@ void TrainWidget::ClearOnboardingTarget() {
 }
 
 void TrainWidget::OnWidgetPositionChanged() {
+  PlaceAtPosition();
+}
+
+void TrainWidget::PlaceAtPosition() {
   if (auto* placeholder = TrainWidgetPosition.Get()) {
     Object().SetWorldPosition(placeholder->Object().WorldPosition());
   }
@@ -180,6 +184,11 @@ void TrainDestinationAnimationWidget::OnWidgetPositionChanged() {
   const float from = Object().WorldPosition().x;
   const float to = placeholder->Object().WorldPosition().x;
   Detach(Slide(from, to, ++slides));
+}
+
+void TrainDestinationAnimationWidget::PlaceAtPosition() {
+  ++slides;
+  TrainWidget::PlaceAtPosition();
 }
 
 Task<> TrainDestinationAnimationWidget::Slide(float fromX, float toX, std::uint64_t slide) {

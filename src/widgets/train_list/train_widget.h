@@ -90,8 +90,10 @@ class TrainWidget : public Pooling::Poolable {
   // The tutorial's handle on the card and its buttons; a blank name changes nothing.
   virtual void SetOnboardingTarget(const std::string& name);
   virtual void ClearOnboardingTarget();
-  // Moves the card onto its placeholder at once.
+  // Moves the card onto its placeholder, at once unless the card glides there.
   virtual void OnWidgetPositionChanged();
+  // Moves the card onto its placeholder at once, ending a glide under way.
+  virtual void PlaceAtPosition();
 
   void OnDespawn() override;
 
@@ -129,6 +131,7 @@ class TrainDestinationAnimationWidget : public ATrainDestinationWidget {
   static constexpr float SlideSeconds = 0.7f;
 
   void OnWidgetPositionChanged() override;
+  void PlaceAtPosition() override;
 
  private:
   Task<> Slide(float fromX, float toX, std::uint64_t slide);

@@ -1,5 +1,8 @@
 #include "widgets/train_list/trains_scroll_sub_view.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/scene_object.h"
 
@@ -104,9 +107,36 @@ Task<> TrainsScrollSubView::SortAnimation() {
   trainsPositionContainer->ForceLayout();
   co_await Loop().NextFrame();
   trainsPositionContainer->ForceLayout();
+  // The cards glide only when none passes another on the way: glides that start together and keep the row's order
+  // stay as far apart as they stand at either end, while cards that change places would slide through each other.
+  struct Move {
+    TrainWidget* Card;
+    float From;
+    float To;
+  };
+  std::vector<Move> moves;
+  for (auto& [trainId, card] : trainWidgets) {
+    auto* widget = card.Get();
+    auto* placeholder = widget ? widget->TrainWidgetPosition.Get() : nullptr;
+    if (placeholder && widget->Object().ActiveInHierarchy()) {
+      moves.push_back({widget, widget->Object().WorldPosition().x, placeholder->Object().WorldPosition().x});
+    }
+  }
+  std::ranges::sort(moves, [](const Move& left, const Move& right) {
+    return left.From != right.From ? left.From < right.From : left.To < right.To;
+  });
+  const bool keepsOrder = std::ranges::adjacent_find(moves, [](const Move& left, const Move& right) {
+                            return right.To < left.To || (left.From == right.From && left.To != right.To);
+                          }) == moves.end();
+  // A card out of sight, such as one of a list still being made, goes straight to its place: it would be seen
+  // halfway there.
   for (auto& [trainId, card] : trainWidgets) {
     if (auto* widget = card.Get()) {
-      widget->OnWidgetPositionChanged();
+      if (keepsOrder && widget->Object().ActiveInHierarchy()) {
+        widget->OnWidgetPositionChanged();
+      } else {
+        widget->PlaceAtPosition();
+      }
     }
   }
   const std::pair<CardPoolable*, Pooling::Poolable*> offers[] = {

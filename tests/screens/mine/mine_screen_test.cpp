@@ -2,6 +2,7 @@
 // finishes one early, collects, upgrades and refills, refuses what the player cannot do, and unlocks a locked mine.
 #include "screens/mine/mine_screen.h"
 
+#include <map>
 #include <set>
 
 #include <fmt/format.h>
@@ -9,6 +10,7 @@
 
 #include "base/file_system.h"
 #include "base/json.h"
+#include "engine/ui/interface_node.h"
 #include "framework/common_locator.h"
 #include "screens/destination_screen_fixture.h"
 #include "world/pins/pin_states.h"
@@ -336,6 +338,45 @@ TEST_F(MineScreenTest, TheRowKeepsItsOrderForAMomentAfterATap) {
   Run(1.5);
   EXPECT_THAT(RowOrder(list), testing::ElementsAre(TrainId(1), TrainId(2), TrainId(0)))
       << "the train on its way goes behind the idle ones";
+}
+
+// The left and right edges of every shown card, by train, in canvas units.
+std::map<Id, std::pair<float, float>> CardSpans(TrainsScrollSubView& list) {
+  std::map<Id, std::pair<float, float>> spans;
+  for (const auto& [trainId, card] : list.TrainWidgets()) {
+    if (!card->Object().ActiveInHierarchy()) {
+      continue;
+    }
+    const auto* item = dynamic_cast<const InterfaceNode*>(&card->Object().Node());
+    const float left = card->Object().WorldPosition().x;
+    spans.emplace(trainId, std::pair(left, left + (item ? item->Size().x : 0.0f)));
+  }
+  return spans;
+}
+
+// Cards that change places in the row never cover one another, neither while they move nor once they stand.
+TEST_F(MineScreenTest, CardsThatChangePlacesNeverOverlap) {
+  Unlock();
+  auto& state = Open();
+  auto& list = *View(state).trainsScrollSubView;
+  ASSERT_THAT(RowOrder(list), testing::ElementsAre(TrainId(0), TrainId(1), TrainId(2)));
+  ASSERT_GT(CardSpans(list).begin()->second.second, CardSpans(list).begin()->second.first) << "cards have a width";
+  CardOf(state, 0)->sendTrain->Click();
+  for (int frame = 0; frame < 3 * 60; ++frame) {
+    Run(1.0 / 60);
+    const auto spans = CardSpans(list);
+    for (auto one = spans.begin(); one != spans.end(); ++one) {
+      for (auto other = std::next(one); other != spans.end(); ++other) {
+        const bool apart = one->second.second <= other->second.first || other->second.second <= one->second.first;
+        ASSERT_TRUE(apart) << "trains " << one->first << " and " << other->first << " overlap at frame " << frame;
+      }
+    }
+  }
+  EXPECT_THAT(RowOrder(list), testing::ElementsAre(TrainId(1), TrainId(2), TrainId(0)));
+  for (const auto& [trainId, card] : list.TrainWidgets()) {
+    EXPECT_FLOAT_EQ(card->Object().WorldPosition().x, card->TrainWidgetPosition->Object().WorldPosition().x)
+        << "train " << trainId << " stands on its place";
+  }
 }
 
 TEST_F(MineScreenTest, OneCardAtATimeShowsItsSendFace) {
