@@ -15,13 +15,22 @@
 
 namespace Ombrel::Testing {
 
-// Forwards to another client and notes when, on the loop's real time, each request left and how many are out.
+// Forwards to another client and notes when, on the loop's real time, each request left and how many are out. The
+// loopback server speaks no TLS, so an https address on it is fetched plainly, as code that upgrades links needs.
 class TimedHttpClient final : public Tavrin::IHttpClient {
  public:
   TimedHttpClient(Tavrin::IHttpClient& inner, const Tavrin::FrameLoop& loop) : inner(inner), loop(loop) {}
 
+  static void Plain(Tavrin::HttpRequest& request) {
+    constexpr std::string_view secure = "https://127.0.0.1:";
+    if (request.Url.starts_with(secure)) {
+      request.Url = "http://127.0.0.1:" + request.Url.substr(secure.size());
+    }
+  }
+
   Tavrin::Task<Tavrin::HttpResponse> Send(Tavrin::HttpRequest request,
                                           Tavrin::CancellationToken cancellation) override {
+    Plain(request);
     SentAt.push_back(loop.Time().RealTime);
     Sent.push_back(request);
     ++InFlight;
@@ -32,6 +41,7 @@ class TimedHttpClient final : public Tavrin::IHttpClient {
 
   Tavrin::Task<Tavrin::HttpDownloadResult> Download(Tavrin::HttpDownload download,
                                                     Tavrin::CancellationToken cancellation) override {
+    Plain(download.Request);
     Sent.push_back(download.Request);
     ++InFlight;
     const Tavrin::HttpDownloadResult result = co_await inner.Download(std::move(download), cancellation);

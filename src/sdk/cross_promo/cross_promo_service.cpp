@@ -9,7 +9,10 @@
 
 #include "base/type_registry.h"
 #include "sdk/core.h"
+#include "sdk/cross_promo/click_targets.h"
+#include "sdk/cross_promo/impression_targets.h"
 #include "sdk/cross_promo/network_handler.h"
+#include "sdk/cross_promo/tracking_events.h"
 #include "sdk/cross_promo/waterfall_source.h"
 #include "sdk/log.h"
 #include "sdk/reflection.h"
@@ -44,12 +47,18 @@ Tavrin::Task<bool> WalkClickTargets(std::vector<std::shared_ptr<IClickTarget>> t
 }  // namespace
 
 std::vector<ClickTargetType>& ClickTargetTypes() {
-  static std::vector<ClickTargetType> types;
+  static std::vector<ClickTargetType> types = {
+      {"ClickTargetAndroid", [] { return std::make_shared<ClickTargetAndroid>(); }},
+      {"ClickTargetWeb", [] { return std::make_shared<ClickTargetWeb>(); }},
+  };
   return types;
 }
 
 std::vector<ImpressionTargetType>& ImpressionTargetTypes() {
-  static std::vector<ImpressionTargetType> types;
+  static std::vector<ImpressionTargetType> types = {
+      {"WebRequestImpressionTarget", [] { return std::make_shared<WebRequestImpressionTarget>(); }},
+      {"DefaultImpressionTarget", [] { return std::make_shared<DefaultImpressionTarget>(); }},
+  };
   return types;
 }
 
@@ -321,6 +330,27 @@ bool CrossPromoService::CanShowAd(const AdData& element) {
 
 Tavrin::Task<bool> CrossPromoService::ExecuteClickAsync(AdUnit unit, std::shared_ptr<DisplayedAdInfo> info) {
   return WalkClickTargets(clickTargets.Items(), unit, std::move(info));
+}
+
+Tavrin::Task<bool> CrossPromoService::ExecuteClickAsync(AdUnit unit, std::shared_ptr<DisplayedAdInfo> info,
+                                                        std::string appId, std::vector<std::string> eventEndpoints) {
+  const auto targets = clickTargets.Items();
+  for (const auto& target : targets) {
+    try {
+      if (!info || !info->trackingEvents) {
+        throw std::invalid_argument("The ad has no tracking events to fill its links");
+      }
+      std::vector<std::string> trackingEndpoints = info->trackingEvents->ProcessUrls(eventEndpoints);
+      if (co_await target->ExecuteClick(unit, info, appId, std::move(trackingEndpoints))) {
+        co_return true;
+      }
+    } catch (const Tavrin::TaskCancelled&) {
+      throw;
+    } catch (const std::exception& error) {
+      Log::Warning(fmt::format("[CP] Click aborted with error: {}", error.what()));
+    }
+  }
+  co_return false;
 }
 
 void CrossPromoService::ExecuteImpression(AdUnit unit, std::shared_ptr<DisplayedAdInfo> info, bool doAdvanceQueue) {

@@ -7,7 +7,10 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "sdk/core_service.h"
@@ -32,7 +35,8 @@ struct ImpressionTargetType {
   std::function<std::shared_ptr<IImpressionTarget>()> Create;
 };
 
-// The concrete targets of this build, in the order the service makes them.
+// The concrete targets of this build, in the order the service makes them: the Android and web click targets, the
+// web-request and default impression targets.
 std::vector<ClickTargetType>& ClickTargetTypes();
 std::vector<ImpressionTargetType>& ImpressionTargetTypes();
 
@@ -63,6 +67,51 @@ class CrossPromoService final : public ICoreService, public IAdQueueHost {
   std::shared_ptr<IAd> GetAd(AdUnit unit);
   std::shared_ptr<IAd> GetAd(AdUnit unit, const std::string& placement);
   bool IsFullscreenAdCurrentlyDisplayed();
+
+  // The typed forms take the unit from the ad class; an ad of another class is none.
+  template <typename T>
+  bool IsAdAvailable() {
+    return IsAdAvailable(ConvertTypeToAdUnit<T>());
+  }
+  template <typename T>
+  bool IsAdAvailable(const std::string& placement) {
+    return IsAdAvailable(ConvertTypeToAdUnit<T>(), placement);
+  }
+  template <typename T>
+  std::shared_ptr<T> GetAd() {
+    return std::dynamic_pointer_cast<T>(GetAd(ConvertTypeToAdUnit<T>()));
+  }
+  template <typename T>
+  std::shared_ptr<T> GetAd(const std::string& placement) {
+    return std::dynamic_pointer_cast<T>(GetAd(ConvertTypeToAdUnit<T>(), placement));
+  }
+  // Each entry from a `GetAd` of its own on the default placement; entries may be none.
+  template <typename T>
+  std::vector<std::shared_ptr<T>> GetAdsInBulk(std::int32_t count) {
+    std::vector<std::shared_ptr<T>> ads;
+    for (std::int32_t index = 0; index < count; ++index) {
+      ads.push_back(GetAd<T>());
+    }
+    return ads;
+  }
+  template <typename T>
+  static AdUnit ConvertTypeToAdUnit() {
+    if constexpr (std::is_same_v<T, Banner>) {
+      return AdUnit::Banner;
+    } else if constexpr (std::is_same_v<T, EmbeddedSquare>) {
+      return AdUnit::EmbeddedSquare;
+    } else if constexpr (std::is_same_v<T, Interstitial>) {
+      return AdUnit::Interstitial;
+    } else if constexpr (std::is_same_v<T, Rewarded>) {
+      return AdUnit::Rewarded;
+    } else if constexpr (std::is_same_v<T, CrossPromo::MoreGames>) {
+      return AdUnit::MoreGames;
+    } else if constexpr (std::is_same_v<T, InteractiveIcon>) {
+      return AdUnit::InteractiveIcon;
+    } else {
+      throw std::invalid_argument(std::string("Unsupported ad type: ") + typeid(T).name());
+    }
+  }
   bool IsAppOffline() const;
 
   Tavrin::Task<std::string> GetAdvertisingId();
@@ -77,6 +126,9 @@ class CrossPromoService final : public ICoreService, public IAdQueueHost {
   bool CanShowAd(const AdData& element) override;
 
   Tavrin::Task<bool> ExecuteClickAsync(AdUnit unit, std::shared_ptr<DisplayedAdInfo> info);
+  // A click on one app of a split creative, with its links filled in for each target.
+  Tavrin::Task<bool> ExecuteClickAsync(AdUnit unit, std::shared_ptr<DisplayedAdInfo> info, std::string appId,
+                                       std::vector<std::string> eventEndpoints);
   // Started, not awaited.
   void ExecuteImpression(AdUnit unit, std::shared_ptr<DisplayedAdInfo> info, bool doAdvanceQueue);
   void ExecuteImpression(std::shared_ptr<DisplayedAdInfo> info, std::vector<std::string> impressionEndpoints,

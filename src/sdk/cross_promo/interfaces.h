@@ -49,6 +49,15 @@ struct DisplayedAdInfo {
   bool isSplitAd = false;
   bool isMoreGames = false;
   std::shared_ptr<AdData> adData;
+
+  // A snapshot of the element for the placement it was asked for, with the platform's tracking links.
+  static std::shared_ptr<DisplayedAdInfo> FromAdData(const std::shared_ptr<AdData>& adData,
+                                                     const std::string& placement);
+  // The tracking links filled in; those captured at the snapshot without a tracking object.
+  std::vector<std::string> Clicks() const;
+  std::vector<std::string> Impressions() const;
+  // Each field by name, for logs.
+  std::string ToString() const;
 };
 
 using AdInfos = Tavrin::OrderedMap<std::string, std::shared_ptr<DisplayedAdInfo>>;
@@ -69,6 +78,15 @@ class IAd {
   virtual void Destroy() = 0;
   virtual void Impress() = 0;
   virtual void AddTrackingParam(const std::string& key, const std::string& value) = 0;
+};
+
+// An ad whose creative shows several promoted apps, each clicked and impressed with links of its own.
+class ISplitAd {
+ public:
+  virtual ~ISplitAd() = default;
+
+  virtual void Click(const std::string& appId, const std::vector<std::string>& clickEndpoints) = 0;
+  virtual void Impress(const std::string& appId, const std::vector<std::string>& impressionEndpoints) = 0;
 };
 
 class IAdUnitController {

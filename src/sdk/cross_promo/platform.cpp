@@ -1,5 +1,8 @@
 #include "sdk/cross_promo/platform.h"
 
+#include <memory>
+#include <stdexcept>
+
 namespace Ombrel::CrossPromo {
 
 namespace {
@@ -25,6 +28,51 @@ const CrossPromoPlatform& CurrentCrossPromoPlatform() {
 const Tavrin::IPackageManager& Packages() {
   static const Tavrin::DesktopPackageManager desktop;
   return Shared().Packages ? *Shared().Packages : desktop;
+}
+
+Tavrin::IWebViewAds& WebViewAds() {
+  if (Shared().WebViewAds) {
+    return *Shared().WebViewAds;
+  }
+  // One for the process, since its listeners are set once.
+  static Tavrin::DesktopWebViewAds desktop(nullptr);
+  static std::unique_ptr<Tavrin::DesktopWebViewAds> looped;
+  static Tavrin::FrameLoop* loopedOn = nullptr;
+  if (!Shared().Loop) {
+    return desktop;
+  }
+  if (loopedOn != Shared().Loop) {
+    looped = std::make_unique<Tavrin::DesktopWebViewAds>(Shared().Loop);
+    loopedOn = Shared().Loop;
+  }
+  return *looped;
+}
+
+Tavrin::IAppStore& AppStore() {
+  if (Shared().Store) {
+    return *Shared().Store;
+  }
+  static std::unique_ptr<Tavrin::DesktopAppStore> desktop;
+  static Tavrin::ILinkOpener* openedBy = nullptr;
+  if (!desktop || openedBy != Shared().Links) {
+    desktop = std::make_unique<Tavrin::DesktopAppStore>(Shared().Links);
+    openedBy = Shared().Links;
+  }
+  return *desktop;
+}
+
+Tavrin::IVideoPlayers& VideoPlayers() {
+  static Tavrin::DesktopVideoPlayers desktop;
+  return Shared().VideoPlayers ? *Shared().VideoPlayers : desktop;
+}
+
+void OpenUrl(const std::string& url) {
+  if (!Tavrin::IsOpenableLink(url)) {
+    throw std::invalid_argument("Only http and https links are opened: " + url);
+  }
+  if (!Shared().Links || !Shared().Links->Open(url)) {
+    throw std::runtime_error("Could not open " + url);
+  }
 }
 
 ScreenSize CurrentScreenSize() {

@@ -9,9 +9,13 @@
 #include <string>
 
 #include "engine/scene/frame_loop.h"
+#include "platform/app_store.h"
 #include "platform/http_client.h"
+#include "platform/links.h"
 #include "platform/packages.h"
 #include "platform/reachability.h"
+#include "platform/video_player.h"
+#include "platform/web_view_ads.h"
 
 namespace Ombrel::CrossPromo {
 
@@ -34,6 +38,12 @@ struct CrossPromoPlatform {
   std::function<ScreenSize()> Screen;
   // How long one request of the module may take before it counts as timed out.
   std::chrono::milliseconds RequestTimeout{30000};
+  // The publisher's web-view library, its store calls and the video player; the desktop's when none.
+  Tavrin::IWebViewAds* WebViewAds = nullptr;
+  Tavrin::IAppStore* Store = nullptr;
+  Tavrin::IVideoPlayers* VideoPlayers = nullptr;
+  // Opens web pages; without it none opens.
+  Tavrin::ILinkOpener* Links = nullptr;
 };
 
 // Null fields answer as the desktop does.
@@ -41,6 +51,12 @@ void UseCrossPromoPlatform(CrossPromoPlatform platform);
 const CrossPromoPlatform& CurrentCrossPromoPlatform();
 
 const Tavrin::IPackageManager& Packages();
+Tavrin::IWebViewAds& WebViewAds();
+Tavrin::IAppStore& AppStore();
+Tavrin::IVideoPlayers& VideoPlayers();
+// The platform's open-URL call for links that servers gave: only http and https pages open, and a refused link
+// throws, as a failing native call does.
+void OpenUrl(const std::string& url);
 ScreenSize CurrentScreenSize();
 // Seconds of the frame loop's real time; without a loop, the waits made so far.
 double RealTimeNow();

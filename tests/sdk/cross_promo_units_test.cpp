@@ -1,0 +1,371 @@
+#include <fmt/format.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "base/json.h"
+#include "cross_promo_road.h"
+#include "sdk/cross_promo/click_targets.h"
+#include "sdk/cross_promo/controllers.h"
+
+namespace Ombrel::CrossPromo {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::StartsWith;
+
+// What an ad raised, in order.
+struct EventLog {
+  std::vector<std::string> Raised;
+  std::vector<Tavrin::Subscription> Kept;
+
+  void Watch(IAd& ad) {
+    Kept.push_back(ad.Shown.Subscribe([this] { Raised.emplace_back("Shown"); }));
+    Kept.push_back(ad.Hidden.Subscribe([this] { Raised.emplace_back("Hidden"); }));
+    Kept.push_back(ad.ShowFailed.Subscribe([this] { Raised.emplace_back("ShowFailed"); }));
+    Kept.push_back(ad.Clicked.Subscribe([this] { Raised.emplace_back("Clicked"); }));
+  }
+};
+
+// The tracking links of 37.107's example: campaign 77, a creative whose asset is 5, "intro.mp4".
+class CrossPromoUnits : public CrossPromoRoad {
+ protected:
+  CrossPromoUnits() {
+    server.Route("/files/page.html", {{.Status = 200, .Headers = {{"Content-Type", "text/html"}}, .Body = "<html>"}});
+    server.Route("/files/intro.mp4", {{.Status = 200, .Headers = {{"Content-Type", "video/mp4"}}, .Body = "frames"}});
+    server.Route("/files/intro.webm", {{.Status = 200, .Headers = {{"Content-Type", "video/webm"}}, .Body = "f"}});
+    consent->Consents = {{.Type = ConsentType::AdvertisingIdentifier, .Status = ConsentStatus::Denied}};
+  }
+
+  // Tracking under the prefix: its impression answers 200, its click 302 to a hop that answers 301 to Google Play.
+  Item Promoted(std::vector<QueueAsset> assets, const std::string& prefix) {
+    server.Route(prefix + "/impression", {{.Status = 200}});
+    server.Route(prefix + "/click", {{.Status = 302, .Headers = {{"Location", server.Address(prefix + "/hop")}}}});
+    server.Route(prefix + "/hop",
+                 {{.Status = 301, .Headers = {{"Location", "https://play.google.com/store/apps/details?id=a"}}}});
+    return Item{
+        "a", std::move(assets), GooglePlay("a"),
+        CrossPromoAnalytics{
+            .onClick = std::vector<CrossPromoAnalyticsItem>{{.uri = server.Address(prefix + "/click?c={CAMPAIGN_ID}")}},
+            .onImpression =
+                std::vector<CrossPromoAnalyticsItem>{{.uri = server.Address(prefix + "/impression?c={CAMPAIGN_ID}")}}}};
+  }
+
+  static QueueAsset Video(std::string name, std::string format) {
+    return {
+        .url = "/files/" + name, .adUnitFormat = std::move(format), .assetId = "5", .originalName = name, .size = "1"};
+  }
+
+  // Runs frames until the server has had that many requests to the path.
+  bool Requested(const std::string& path, std::size_t count) {
+    return RunUntil([&] { return server.RequestsTo(path).size() >= count; }, 10);
+  }
+
+  std::string Config(bool moreGames = false) const {
+    return R"({"CrossPromo": {"additionalQueues": [], "prepareQueuesOnInit": true},
+               "CrossPromoWaterfallSourceConfigNode": {"useProductionServer": false, "customServerUrl": ")" +
+           server.Address() + R"(", "bannerHtmlContainer": ")" + server.Address("/files/page.html") +
+           R"(", "queryForMoreGames": )" + (moreGames ? "true" : "false") + "}}";
+  }
+};
+
+struct FullscreenCase {
+  std::string Unit;
+  AdUnit Kind;
+  Tavrin::WebViewAdClass AdClass;
+  std::string ShowMethod;
+  std::string HtmlFormat;
+  std::string VideoFormat;
+};
+
+TEST_F(CrossPromoUnits, AFullScreenPageGoesTheRoadFromItsQueueToItsTrackedClickAndItsHiding) {
+  const std::vector<FullscreenCase> cases = {
+      {"interstitial", AdUnit::Interstitial, Tavrin::WebViewAdClass::Interstitial, "ShowInterstitial",
+       "htmlInterstitialFormat", "videoInterstitialFormat"},
+      {"rewarded", AdUnit::Rewarded, Tavrin::WebViewAdClass::Rewarded, "ShowRewarded", "htmlRewardedFormat",
+       "videoRewardedFormat"},
+  };
+  screen = {1080, 1920};
+  for (const FullscreenCase& test : cases) {
+    SCOPED_TRACE(test.Unit);
+    const std::string track = "/track/" + test.Unit;
+    Answer("default",
+           {{test.Unit, {Promoted({File("page.html", test.HtmlFormat), Video("intro.mp4", test.VideoFormat)}, track)}}},
+           "lumex", "77");
+    Start(Config());
+    ASSERT_TRUE(RunUntil([&] { return service->IsAdAvailable(test.Kind); }, 10));
+    const auto ad = std::dynamic_pointer_cast<FullscreenAd>(service->GetAd(test.Kind));
+    ASSERT_TRUE(ad);
+    EventLog events;
+    events.Watch(*ad);
+    ad->Show();
+    const auto* shown = webView.Last(test.ShowMethod);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->Arguments[0], ad->Identifier());
+    EXPECT_THAT(shown->Arguments[1], HasSubstr("Temp/page_"));
+    const auto contents = Tavrin::ParseJson(shown->Arguments[2]).as_object();
+    EXPECT_THAT(std::string(contents.at("$asset_path_0$").as_string()), StartsWith("file:///"));
+    EXPECT_EQ(contents.at("document.getElementById('main_video').pause();").as_string(), "\n");
+    EXPECT_EQ(contents.at("$platform_name$").as_string(), "googlePlay");
+    EXPECT_FALSE(service->IsFullscreenAdCurrentlyDisplayed());
+
+    webView.Raise(test.AdClass, ad->Identifier(), "shown", " True ");
+    ASSERT_TRUE(Requested(track + "/impression", 1));
+    EXPECT_EQ(server.RequestsTo(track + "/impression")[0].Target,
+              track + "/impression?c=77%26af_ad_id%3D5%26af_ad%3Dintro.mp4");
+    EXPECT_TRUE(service->IsFullscreenAdCurrentlyDisplayed());
+    ad->Impress();
+
+    // The click follows a 302 to a 301 that names Google Play, and the store opens there in its app.
+    webView.Raise(test.AdClass, ad->Identifier(), "click", "");
+    ASSERT_TRUE(RunUntil([&] { return !store.Calls.empty(); }, 10));
+    EXPECT_EQ(server.RequestsTo(track + "/click")[0].Target, track + "/click?c=77%26af_ad_id%3D5%26af_ad%3Dintro.mp4");
+    EXPECT_EQ(server.RequestsTo(track + "/hop").size(), 1U);
+    EXPECT_THAT(store.Calls, ElementsAre("OpenDeeplinkWithIntent|com.android.vending|"
+                                         "https://play.google.com/store/apps/details?id=a|false|lumex"));
+    ASSERT_TRUE(RunUntil([&] { return ad->GetDisplayedAdInfo().alreadyClicked; }, 2));
+
+    webView.Raise(test.AdClass, ad->Identifier(), "hidden", "");
+    EXPECT_THAT(events.Raised, ElementsAre("Shown", "Clicked"));
+    Run(0.5);
+    EXPECT_THAT(events.Raised, ElementsAre("Shown", "Clicked", "Hidden"));
+    EXPECT_FALSE(service->IsFullscreenAdCurrentlyDisplayed());
+    EXPECT_EQ(server.RequestsTo(track + "/impression").size(), 1U) << "one impression an ad";
+    const std::size_t calls = webView.Calls.size();
+    ad->Show();
+    EXPECT_EQ(webView.Calls.size(), calls) << "a hidden ad is disposed";
+    EXPECT_TRUE(logged.Contains("This ad is disposed and should no longer be used."));
+
+    Restart();
+    CrossPromoWaterfallSource::CachedWaterfallsResponsesDict().clear();
+    store.Calls.clear();
+    webView.Calls.clear();
+  }
+}
+
+struct GrantCase {
+  std::string EventId;
+  std::string Data;
+  bool Granted;
+};
+
+TEST_F(CrossPromoUnits, ARewardIsGrantedOnlyWhenTheHidingSaysTrue) {
+  screen = {1080, 1920};
+  Answer("default",
+         {{"rewarded",
+           {Promoted({File("page.html", "htmlRewardedFormat"), Video("intro.mp4", "videoRewardedFormat")}, "/r")}}});
+  Start(Config());
+  ASSERT_TRUE(RunUntil([&] { return service->IsAdAvailable<Rewarded>(); }, 10));
+  for (const GrantCase& test : std::vector<GrantCase>{
+           {"hidden", "true", true}, {"OnAdHidden", "TRUE", true}, {"hidden", "1", false}, {"hidden", "", false}}) {
+    SCOPED_TRACE(test.EventId + " " + test.Data);
+    const auto ad = service->GetAd<Rewarded>();
+    ASSERT_TRUE(ad);
+    std::vector<std::string> raised;
+    const auto withResult = ad->HiddenWithResult.Subscribe(
+        [&](bool granted) { raised.push_back(fmt::format("HiddenWithResult {} {}", granted, ad->GrantReward())); });
+    const auto hidden = ad->Hidden.Subscribe([&] { raised.push_back(fmt::format("Hidden {}", ad->GrantReward())); });
+    ad->Show();
+    webView.Raise(Tavrin::WebViewAdClass::Rewarded, ad->Identifier(), "shown", "true");
+    webView.Raise(Tavrin::WebViewAdClass::Rewarded, ad->Identifier(), test.EventId, test.Data);
+    EXPECT_TRUE(raised.empty()) << "hidden a frame later";
+    Run(0.5);
+    EXPECT_THAT(raised, ElementsAre(fmt::format("HiddenWithResult {} {}", test.Granted, test.Granted),
+                                    fmt::format("Hidden {}", test.Granted)));
+  }
+}
+
+TEST_F(CrossPromoUnits, ABannerShowsOnlyWhileNoFullScreenPageIsOnScreen) {
+  Answer(
+      "default",
+      {{"interstitial",
+        {Promoted({File("page.html", "htmlInterstitialFormat"), Video("intro.mp4", "videoInterstitialFormatLandscape")},
+                  "/i")}},
+       {"banner", {Promoted({Video("intro.webm", "hdBannerFormat")}, "/b")}}},
+      "lumex", "77");
+  Start(Config());
+  ASSERT_TRUE(RunUntil(
+      [&] { return service->IsAdAvailable(AdUnit::Interstitial) && service->IsAdAvailable(AdUnit::Banner); }, 10));
+
+  // A page that failed to show is not on screen, and no "hidden" may ever come for it.
+  const auto failed = service->GetAd<Interstitial>();
+  ASSERT_TRUE(failed);
+  EventLog failedEvents;
+  failedEvents.Watch(*failed);
+  failed->Show();
+  webView.Raise(Tavrin::WebViewAdClass::Interstitial, failed->Identifier(), "shown", "yes");
+  EXPECT_THAT(failedEvents.Raised, ElementsAre("ShowFailed"));
+  EXPECT_FALSE(service->IsFullscreenAdCurrentlyDisplayed());
+  const auto banner = service->GetAd<Banner>();
+  ASSERT_TRUE(banner);
+  EventLog bannerEvents;
+  bannerEvents.Watch(*banner);
+  banner->Show();
+  const auto* shown = webView.Last("ShowBanner");
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(shown->Arguments[0], banner->Identifier());
+  EXPECT_THAT(shown->Arguments[1], HasSubstr("Temp/page_"));
+  EXPECT_THAT(shown->Arguments[2], StartsWith(R"({"$asset_path_0$":"file:///)"));
+  EXPECT_THAT(webView.Methods(),
+              ElementsAre("ShowInterstitial", "SetAdEventListener", "Initialize", "SetAdEventListener", "ShowBanner"));
+  webView.Raise(Tavrin::WebViewAdClass::Banner, banner->Identifier(), "shown", "true");
+  ASSERT_TRUE(Requested("/b/impression", 1));
+  EXPECT_EQ(server.RequestsTo("/b/impression")[0].Target, "/b/impression?c=77%26af_ad_id%3D5%26af_ad%3Dintro.webm");
+  webView.Raise(Tavrin::WebViewAdClass::Banner, banner->Identifier(), "click");
+  ASSERT_TRUE(RunUntil([&] { return !bannerEvents.Raised.empty() && bannerEvents.Raised.back() == "Clicked"; }, 10));
+  EXPECT_THAT(store.Calls, ElementsAre("OpenDeeplinkWithIntent|com.android.vending|"
+                                       "https://play.google.com/store/apps/details?id=a|false|lumex"));
+  banner->Hide();
+  EXPECT_EQ(webView.Methods().back(), "HideBanner");
+
+  // While a page is on screen, a banner fails at once, without a call.
+  const auto page = service->GetAd<Interstitial>();
+  ASSERT_TRUE(page);
+  page->Show();
+  webView.Raise(Tavrin::WebViewAdClass::Interstitial, page->Identifier(), "shown", "true");
+  ASSERT_TRUE(service->IsFullscreenAdCurrentlyDisplayed());
+  const std::size_t calls = webView.Calls.size();
+  banner->Show();
+  EXPECT_EQ(webView.Calls.size(), calls);
+  EXPECT_THAT(bannerEvents.Raised, ElementsAre("Shown", "Clicked", "Hidden", "ShowFailed"));
+  EXPECT_TRUE(logged.Contains("[CP] Attempted to show a banner on top of a fullscreen ad."));
+
+  // Once the page is gone the banner shows again; failing, it unloads and is forgotten at "unloaded".
+  webView.Raise(Tavrin::WebViewAdClass::Interstitial, page->Identifier(), "hidden");
+  EXPECT_FALSE(service->IsFullscreenAdCurrentlyDisplayed());
+  banner->Show();
+  webView.Raise(Tavrin::WebViewAdClass::Banner, banner->Identifier(), "shown", "false");
+  EXPECT_EQ(webView.Methods().back(), "UnloadBanner");
+  auto& controller = dynamic_cast<BannerController&>(service->GetAdUnitController(AdUnit::Banner));
+  EXPECT_TRUE(controller.Banners().contains(banner->Identifier()));
+  webView.Raise(Tavrin::WebViewAdClass::Banner, banner->Identifier(), "unloaded");
+  EXPECT_FALSE(controller.Banners().contains(banner->Identifier()));
+  EXPECT_EQ(server.RequestsTo("/b/impression").size(), 1U);
+}
+
+// Opens whatever it is given, as a platform's own open-URL call would.
+class OpenEverything final : public Tavrin::ILinkOpener {
+ public:
+  bool Open(std::string_view url) override {
+    Opened.emplace_back(url);
+    return true;
+  }
+  std::vector<std::string> Opened;
+};
+
+struct RefusalCase {
+  std::string Name;
+  std::string DirectLink;
+  std::string Redirect;
+  std::string WebUrl;
+  std::string Logged;
+};
+
+TEST_F(CrossPromoUnits, ALinkThatIsNoWebPageIsNeverOpened) {
+  OpenEverything opener;
+  CrossPromoPlatform platform = CurrentCrossPromoPlatform();
+  platform.Links = &opener;
+  UseCrossPromoPlatform(platform);
+  const std::vector<RefusalCase> cases = {
+      {"a direct link, and the web page after it", "file:///etc/passwd", "", "file:///etc/hosts",
+       "[CP] Could not execute target on Android due to exception: Only http and https links are opened: "
+       "file:///etc/passwd"},
+      {"a store link reached by a redirect", "", "file:///sdcard/play.google.com/store/x", "",
+       "[CP] Could not execute target on Android due to exception: Refused to open a link that is not an http or "
+       "https page: file:///sdcard/play.google.com/store/x"},
+  };
+  screen = {1080, 1920};
+  int round = 0;
+  for (const RefusalCase& test : cases) {
+    SCOPED_TRACE(test.Name);
+    const std::string track = "/refusal" + std::to_string(round++);
+    Item item =
+        Promoted({File("page.html", "htmlInterstitialFormat"), Video("intro.mp4", "videoInterstitialFormat")}, track);
+    if (!test.DirectLink.empty()) {
+      item.Analytics->onClick->push_back({.uri = test.DirectLink, .method = {}, .openInForeground = true});
+    }
+    if (!test.Redirect.empty()) {
+      server.Route(track + "/hop", {{.Status = 301, .Headers = {{"Location", test.Redirect}}}});
+    }
+    if (!test.WebUrl.empty()) {
+      item.Targets.web = CrossPromoWebTarget{.url = test.WebUrl};
+    }
+    Answer("default", {{"interstitial", {item}}});
+    Start(Config());
+    ASSERT_TRUE(RunUntil([&] { return service->IsAdAvailable(AdUnit::Interstitial); }, 10));
+    const auto ad = service->GetAd<Interstitial>();
+    ASSERT_TRUE(ad);
+    EventLog events;
+    events.Watch(*ad);
+    ad->Show();
+    webView.Raise(Tavrin::WebViewAdClass::Interstitial, ad->Identifier(), "click", "click");
+    ASSERT_TRUE(RunUntil([&] { return !events.Raised.empty(); }, 10));
+    EXPECT_THAT(events.Raised, ElementsAre("Clicked"));
+    EXPECT_TRUE(logged.Contains(test.Logged)) << test.Logged;
+    EXPECT_THAT(opener.Opened, ElementsAre()) << "nothing opened";
+    EXPECT_THAT(store.Calls, ElementsAre());
+    Restart();
+    CrossPromoWaterfallSource::CachedWaterfallsResponsesDict().clear();
+  }
+}
+
+TEST_F(CrossPromoUnits, MoreGamesTellsItsPageTheInstalledAppsAndImpressesEachAppOnce) {
+  MoreGamesWaterfallSource::CachedWaterfallsResponse().reset();
+  server.Route("/files/more.html", {{.Status = 200, .Headers = {{"Content-Type", "text/html"}}, .Body = "<html>"}});
+  server.Route("/mg/a", {{.Status = 200}});
+  server.Route("/mg/b", {{.Status = 200}});
+  server.Route("/mg/click",
+               {{.Status = 302, .Headers = {{"Location", "https://play.google.com/store/apps/details?id=a"}}}});
+  MoreGamesResponse page{.htmlUrl = server.Address("/files/more.html")};
+  for (const std::string app : {"a", "b"}) {
+    page.clickTargets.insert_or_assign(app, GooglePlay(app, ""));
+    page.analytics.insert_or_assign(
+        app, CrossPromoAnalytics{
+                 .onClick = std::vector<CrossPromoAnalyticsItem>{{.uri = server.Address("/mg/click")}},
+                 .onImpression = std::vector<CrossPromoAnalyticsItem>{{.uri = server.Address("/mg/" + app)}}});
+  }
+  server.Route("/api/runtime/MoreGamesQueue", {{.Status = 200, .Body = Tavrin::ToJson(page)}});
+  packages.Installed = {"b"};
+  Start(Config(true));
+  ASSERT_TRUE(RunUntil([&] { return service->IsAdAvailable<MoreGames>(); }, 10));
+  const auto ad = service->GetAd<MoreGames>();
+  ASSERT_TRUE(ad);
+  EXPECT_EQ(service->GetAd<MoreGames>(), ad) << "the same ad until it is hidden";
+  EventLog events;
+  events.Watch(*ad);
+  ad->Show();
+  ASSERT_TRUE(RunUntil([&] { return webView.Last("ShowMoreGames") != nullptr; }, 10));
+  const auto* shown = webView.Last("ShowMoreGames");
+  EXPECT_EQ(shown->Arguments[0], ad->Uid());
+  EXPECT_EQ(shown->Arguments[2], R"({"$whitelist_0$":"b"})");
+  ad->Show();
+  EXPECT_TRUE(logged.Contains("The More Games ad is already being displayed."));
+
+  webView.Raise(Tavrin::WebViewAdClass::MoreGames, ad->Uid(), "shown", "maybe");
+  EXPECT_FALSE(service->IsFullscreenAdCurrentlyDisplayed());
+  webView.Raise(Tavrin::WebViewAdClass::MoreGames, ad->Uid(), "shown", "true");
+  EXPECT_TRUE(service->IsFullscreenAdCurrentlyDisplayed());
+  webView.Raise(Tavrin::WebViewAdClass::MoreGames, ad->Uid(), "impression",
+                R"({"type": "list", "platformIds": ["a", "a", "b", "unknown"]})");
+  webView.Raise(Tavrin::WebViewAdClass::MoreGames, ad->Uid(), "impression",
+                R"({"type": "list", "platformIds": ["a"]})");
+  ASSERT_TRUE(Requested("/mg/b", 1));
+  Run(1);
+  EXPECT_EQ(server.RequestsTo("/mg/a").size(), 1U);
+  EXPECT_EQ(server.RequestsTo("/mg/b").size(), 1U);
+  EXPECT_TRUE(logged.Contains("[MoreGamesController]  Could not find analytics data for unknown."));
+
+  webView.Raise(Tavrin::WebViewAdClass::MoreGames, ad->Uid(), "click", R"({"type": "app", "platformId": "a"})");
+  EXPECT_THAT(events.Raised, ElementsAre("Shown", "Clicked")) << "the click is told before it is tracked";
+  ASSERT_TRUE(RunUntil([&] { return !store.Calls.empty(); }, 10));
+  EXPECT_THAT(store.Calls, ElementsAre("OpenDeeplinkWithIntent|com.android.vending|"
+                                       "https://play.google.com/store/apps/details?id=a|false|lumex"));
+  webView.Raise(Tavrin::WebViewAdClass::MoreGames, ad->Uid(), "hidden");
+  EXPECT_THAT(events.Raised, ElementsAre("Shown", "Clicked", "Hidden"));
+  EXPECT_FALSE(service->IsFullscreenAdCurrentlyDisplayed());
+  EXPECT_NE(service->GetAd<MoreGames>(), ad);
+  MoreGamesWaterfallSource::CachedWaterfallsResponse().reset();
+}
+
+}  // namespace
+}  // namespace Ombrel::CrossPromo
