@@ -32,7 +32,8 @@ constexpr std::uint8_t ReturnToPrevious = 12;
 }  // namespace Disposal
 
 constexpr int MaximumCodes = 4096;
-constexpr int MaximumPixels = 4096 * 4096;
+// Icons are far smaller; a screen of 65535 by 65535 would ask for a canvas of 17 GB.
+constexpr int MaximumScreenSide = 2048;
 constexpr std::uint16_t NoCode = 65535;
 
 std::shared_ptr<std::vector<Pixel>> BlankCanvas(int width, int height) {
@@ -108,9 +109,8 @@ void GifDecoder::ReadHeader() {
   pointer = 6;
   width = Word();
   height = Word();
-  // A screen of up to 65535 by 65535 would take 17 GB; icons are far smaller.
-  if (static_cast<std::int64_t>(width) * height > MaximumPixels) {
-    throw GifError("Image too large");
+  if (width > MaximumScreenSide || height > MaximumScreenSide) {
+    throw GifError("Invalid data");
   }
   const std::uint8_t packed = Byte();
   const std::uint8_t background = Byte();

@@ -119,7 +119,11 @@ TEST(GifDecoder, RefusesShortOrForeignDataAndEndsAtTheTrailer) {
   EXPECT_EQ(ErrorOf("GIF90a" + std::string(7, '\0')), "Unsupported GIF version");
   EXPECT_EQ(ErrorOf(Gif(2, 2).bytes + '\x07'), "Unexpected block type");
   EXPECT_EQ(ErrorOf(Gif(2, 2).bytes), "Unexpected end of data");
-  EXPECT_EQ(ErrorOf(Gif(65535, 65535).End()), "Image too large");
+  // A screen beyond 2048 on either side is refused before any canvas is made.
+  EXPECT_EQ(ErrorOf(Gif(65535, 65535).End()), "Invalid data");
+  EXPECT_EQ(ErrorOf(Gif(2049, 1).End()), "Invalid data");
+  EXPECT_EQ(ErrorOf(Gif(1, 2049).End()), "Invalid data");
+  EXPECT_EQ(ErrorOf(Gif(2048, 1).End()), "");
 
   GifDecoder decoder(Gif(2, 2).End());
   EXPECT_EQ(decoder.NextImage(), nullptr);
