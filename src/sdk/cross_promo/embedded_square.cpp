@@ -169,7 +169,7 @@ void EmbeddedSquare::Click() {
     if (!node) {
       throw std::runtime_error("Object reference not set to an instance of an object: the CrossPromo node");
     }
-    Tavrin::Detach(WaitForClick());
+    Tavrin::Detach(WaitForClick(adInfo));
     const EmbeddedSquareAdUnitConfiguration& settings = node->embeddedSquareConfiguration;
     switch (settings.behaviourOnClick) {
       case EmbeddedSquareBehaviourOnClick::DoNothing:
@@ -194,14 +194,15 @@ void EmbeddedSquare::Click() {
   }
 }
 
-Tavrin::Task<> EmbeddedSquare::WaitForClick() {
+Tavrin::Task<> EmbeddedSquare::WaitForClick(std::shared_ptr<DisplayedAdInfo> clicked) {
   const auto self = shared_from_this();
   if (!currentClickTask) {
     co_return;
   }
   try {
     const bool handled = co_await *currentClickTask;
-    adInfo->alreadyClicked = handled;
+    // The element that was clicked, though the square may show the next one by now.
+    clicked->alreadyClicked = handled;
   } catch (const Tavrin::TaskCancelled&) {
     currentClickTask.reset();
     throw;

@@ -57,7 +57,7 @@ class EmbeddedSquare final : public IAd, public std::enable_shared_from_this<Emb
   void OnVideoEnded();
   void OnNoAdAvailable();
   void ExecuteImpression();
-  Tavrin::Task<> WaitForClick();
+  Tavrin::Task<> WaitForClick(std::shared_ptr<DisplayedAdInfo> clicked);
   Tavrin::Task<> DelayedNextAsync(float delayInSeconds);
 
   std::string assetUrl;
