@@ -5,6 +5,7 @@
 
 #include "sdk/business_logic_service.h"
 #include "sdk/core.h"
+#include "sdk/cross_promo/tester_foldout.h"
 #include "sdk/frame_host.h"
 #include "sdk/sdk_foldouts.h"
 #include "sdk/tester_builtin_foldouts.h"
@@ -300,6 +301,7 @@ const std::vector<TesterFoldoutType>& TesterFoldoutTypes() {
       DeclareFoldout<CleanupFoldout>("CleanupFoldout"),
       DeclareFoldout<ConsoleFoldout>("ConsoleFoldout"),
       DeclareFoldout<ConsoleLogReplayFoldout>("ConsoleLogReplayFoldout"),
+      DeclareFoldout<CrossPromo::CrossPromoTesterGUIFoldout>("CrossPromoTesterGUIFoldout"),
       DeclareFoldout<CustomParameters>("CustomParameters", false),
       DeclareFoldout<FirebaseCrashlyticsFoldout>("FirebaseCrashlyticsFoldout"),
       DeclareFoldout<FirebaseRemoteConfigFoldout>("FirebaseRemoteConfigFoldout"),

@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "base/json.h"
+#include "base/report.h"
+#include "base/scope_guard.h"
 #include "cross_promo_road.h"
 #include "sdk/cross_promo/click_targets.h"
 #include "sdk/cross_promo/controllers.h"
+#include "sdk/cross_promo/tester_foldout.h"
+#include "sdk/recording_element_factory.h"
 
 namespace Ombrel::CrossPromo {
 namespace {
@@ -365,6 +369,74 @@ TEST_F(CrossPromoUnits, MoreGamesTellsItsPageTheInstalledAppsAndImpressesEachApp
   EXPECT_FALSE(service->IsFullscreenAdCurrentlyDisplayed());
   EXPECT_NE(service->GetAd<MoreGames>(), ad);
   MoreGamesWaterfallSource::CachedWaterfallsResponse().reset();
+}
+
+}  // namespace
+}  // namespace Ombrel::CrossPromo
+
+namespace Ombrel::CrossPromo {
+namespace {
+
+TEST_F(CrossPromoUnits, TheTesterSectionShowsEachUnitForThePlacementChosen) {
+  std::vector<std::string> console;
+  const Tavrin::ReportSink before =
+      Tavrin::SetReportSink([&](Tavrin::ReportLevel, std::string_view text) { console.emplace_back(text); });
+  const Tavrin::ScopeGuard restore([&] { Tavrin::SetReportSink(before); });
+  // The library's log goes there as well.
+  const auto said = [&](const std::string& line) { return std::ranges::count(console, line); };
+  const auto page = File("page.html", "htmlInterstitialFormat");
+  const auto video = Video("intro.mp4", "videoInterstitialFormatLandscape");
+  Answer("default", {{"interstitial", {Promoted({page, video}, "/d")}},
+                     {"banner", {Promoted({Video("intro.webm", "hdBannerFormat")}, "/db")}}});
+  Item offline = Promoted({page, video}, "/o");
+  offline.Targets = GooglePlay("o");
+  Answer("offline", {{"interstitial", {offline}}});
+  Start(Config());
+  ASSERT_TRUE(RunUntil(
+      [&] { return service->IsAdAvailable(AdUnit::Interstitial, "offline") && service->IsAdAvailable(AdUnit::Banner); },
+      10));
+
+  CrossPromoTesterGUIFoldout section;
+  auto factory = std::make_shared<RecordingElementFactory>();
+  section.FillContent(*factory);
+  EXPECT_THAT(factory->Texts(),
+              ElementsAre("Placement", "", "Show ads", "Show Rewarded", "Show Interstitial", "Show Banner",
+                          "Show Banner", "HideBanner", "Show MoreGames", "Check availability", "Is Available Rewarded",
+                          "Is Available Interstitial", "Is Available Banner", "Is Available MoreGames"));
+  const auto choice = factory->Find(RecordedElement::Kind::Dropdown, "");
+  ASSERT_TRUE(choice);
+  EXPECT_THAT(choice->Choices, ElementsAre("default", "offline"));
+  EXPECT_TRUE(factory->Press("HideBanner"));
+  EXPECT_EQ(said("No Banner"), 1);
+
+  choice->Chosen("offline");
+  EXPECT_TRUE(factory->Press("Show Interstitial"));
+  const auto* shown = webView.Last("ShowInterstitial");
+  ASSERT_TRUE(shown);
+  auto& interstitials = dynamic_cast<FullscreenAdController&>(service->GetAdUnitController(AdUnit::Interstitial));
+  EXPECT_EQ(interstitials.ActiveAds().at(shown->Arguments[0])->GetDisplayedAdInfo().promotedAppId, "o");
+  webView.Raise(Tavrin::WebViewAdClass::Interstitial, shown->Arguments[0], "shown", "false");
+  EXPECT_THAT(*factory->Results, ElementsAre("[CrossPromoTesterGUI] Interstitial ShowFailed"));
+
+  EXPECT_TRUE(factory->Press("Show Rewarded"));
+  EXPECT_EQ(said("no ad"), 1) << "no rewarded queue at all";
+
+  // The banner button takes the banner unit's own placement, whatever was chosen.
+  std::vector<std::shared_ptr<RecordedElement>> bannerButtons;
+  std::ranges::copy_if(factory->Root().Children, std::back_inserter(bannerButtons),
+                       [](const auto& element) { return element->Text == "Show Banner"; });
+  ASSERT_EQ(bannerButtons.size(), 2U);
+  bannerButtons[1]->Pressed();
+  const auto* banner = webView.Last("ShowBanner");
+  ASSERT_TRUE(banner);
+  webView.Raise(Tavrin::WebViewAdClass::Banner, banner->Arguments[0], "shown", "true");
+  EXPECT_EQ(factory->Results->back(), "[CrossPromoTesterGUI] Banner Shown");
+  EXPECT_TRUE(factory->Press("HideBanner"));
+  EXPECT_EQ(webView.Methods().back(), "HideBanner");
+
+  EXPECT_TRUE(factory->Press("Is Available MoreGames"));
+  EXPECT_EQ(said("[CrossPromo] MoreGames available? False"), 1);
+  EXPECT_EQ(section.Placement(), "offline") << "kept for the next show of the overlay";
 }
 
 }  // namespace
