@@ -6,6 +6,9 @@
 #include "base/report.h"
 #include "base/scope_guard.h"
 #include "cross_promo_road.h"
+#include "sdk/ads/ad_contracts.h"
+#include "sdk/ads/advertisements_service.h"
+#include "sdk/cross_promo/ad_providers.h"
 #include "sdk/cross_promo/click_targets.h"
 #include "sdk/cross_promo/controllers.h"
 #include "sdk/cross_promo/tester_foldout.h"
@@ -437,6 +440,191 @@ TEST_F(CrossPromoUnits, TheTesterSectionShowsEachUnitForThePlacementChosen) {
   EXPECT_TRUE(factory->Press("Is Available MoreGames"));
   EXPECT_EQ(said("[CrossPromo] MoreGames available? False"), 1);
   EXPECT_EQ(section.Placement(), "offline") << "kept for the next show of the overlay";
+}
+
+}  // namespace
+}  // namespace Ombrel::CrossPromo
+
+namespace Ombrel::CrossPromo {
+namespace {
+
+// The states a provider told, by name.
+struct StateLog {
+  std::vector<std::string> Told;
+  Tavrin::Subscription Kept;
+
+  explicit StateLog(IAdState& provider)
+      : Kept(provider.StateChanged.Subscribe([this](AdState state) { Told.emplace_back(AdStateName(state)); })) {}
+};
+
+TEST_F(CrossPromoUnits, AProviderPreparesByWaitingForItsQueueAndTurnsTheAdsEventsIntoStates) {
+  screen = {1080, 1920};
+  Answer("default",
+         {{"interstitial",
+           {Promoted({File("page.html", "htmlInterstitialFormat"), Video("intro.mp4", "videoInterstitialFormat")},
+                     "/p")}}},
+         "lumex", "77");
+  Start(R"({"CrossPromo": {"prepareQueuesOnInit": false},
+            "CrossPromoWaterfallSourceConfigNode": {"useProductionServer": false, "customServerUrl": ")" +
+        server.Address() + R"("}})");
+  CrossPromoInterstitialProvider::DownloadStarted() = false;
+  CrossPromoInterstitialProvider provider;
+  CrossPromoInterstitialProvider other;
+  IAdUnitProvider<IInterstitialAdResult>& contract = provider;
+  StateLog states(provider);
+  EXPECT_EQ(contract.ExpectedRevenue(), 0);
+  Run(1);
+  EXPECT_TRUE(Queries("default").empty()) << "nothing asked before a provider prepares";
+
+  contract.Prepare("default");
+  other.Prepare("default");
+  EXPECT_TRUE(provider.IsWaiting());
+  contract.Prepare("default");
+  EXPECT_TRUE(logged.Contains("Wait for Ad task was not null (still waiting)."));
+  ASSERT_TRUE(RunUntil([&] { return contract.State() == AdState::Ready; }, 10));
+  EXPECT_EQ(Queries("default").size(), 1U) << "the first prepare of the kind asks for the queues, once";
+
+  // A long wait tells of itself twice.
+  CrossPromoRewardedProvider waiting;
+  waiting.Prepare("default");
+  Run(5);
+  EXPECT_EQ(waiting.State(), AdState::Preparing);
+  EXPECT_EQ(std::ranges::count(logged.Take(), "[CrossPromoRewardedProvider:WaitForAdReady] Waiting for ad."), 2);
+
+  // A prepare while an ad is there is ready at once.
+  states.Told.clear();
+  contract.Prepare("default");
+  EXPECT_THAT(states.Told, ElementsAre("Ready"));
+
+  provider.AddTrackingParameter("af_sub3", "first");
+  provider.AddTrackingParameter("af_sub3", "fill");
+  contract.Show("default");
+  const auto* shown = webView.Last("ShowInterstitial");
+  ASSERT_TRUE(shown);
+  webView.Raise(Tavrin::WebViewAdClass::Interstitial, shown->Arguments[0], "shown", "true");
+  webView.Raise(Tavrin::WebViewAdClass::Interstitial, shown->Arguments[0], "click", "click");
+  ASSERT_TRUE(RunUntil([&] { return contract.State() == AdState::Clicked; }, 10));
+  webView.Raise(Tavrin::WebViewAdClass::Interstitial, shown->Arguments[0], "hidden");
+  Run(0.5);
+  EXPECT_THAT(states.Told, ElementsAre("Ready", "WillShow", "Showing", "Clicked", "Finished"));
+  const auto result = contract.CurrentResult();
+  EXPECT_TRUE(result->WasSuccess);
+  EXPECT_TRUE(result->WasClicked);
+  EXPECT_EQ(result->Placement, "default");
+  ASSERT_TRUE(Requested("/p/impression", 1));
+  EXPECT_EQ(server.RequestsTo("/p/impression")[0].Target,
+            "/p/impression?c=77%26af_ad_id%3D5%26af_ad%3Dintro.mp4%26af_sub3%3Dfill");
+
+  // The parameters went with that ad alone.
+  contract.Show("default");
+  webView.Raise(Tavrin::WebViewAdClass::Interstitial, webView.Last("ShowInterstitial")->Arguments[0], "shown", "true");
+  ASSERT_TRUE(Requested("/p/impression", 2));
+  EXPECT_EQ(server.RequestsTo("/p/impression")[1].Target, "/p/impression?c=77%26af_ad_id%3D5%26af_ad%3Dintro.mp4");
+}
+
+struct RewardCase {
+  std::string Data;
+  bool Rewarded;
+};
+
+TEST_F(CrossPromoUnits, TheRewardedProviderTellsWhetherThePageGrantedItsReward) {
+  screen = {1080, 1920};
+  Answer("default",
+         {{"rewarded",
+           {Promoted({File("page.html", "htmlRewardedFormat"), Video("intro.mp4", "videoRewardedFormat")}, "/rw")}}});
+  Start(Config());
+  CrossPromoRewardedProvider provider;
+  ASSERT_TRUE(RunUntil([&] { return provider.IsReady(); }, 10));
+  for (const RewardCase& test : std::vector<RewardCase>{{"true", true}, {"false", false}}) {
+    SCOPED_TRACE(test.Data);
+    provider.Show("default");
+    const std::string id = webView.Last("ShowRewarded")->Arguments[0];
+    webView.Raise(Tavrin::WebViewAdClass::Rewarded, id, "shown", "true");
+    webView.Raise(Tavrin::WebViewAdClass::Rewarded, id, "hidden", test.Data);
+    Run(0.5);
+    EXPECT_EQ(provider.State(), AdState::Finished);
+    EXPECT_TRUE(provider.CurrentResult()->WasSuccess);
+    EXPECT_EQ(provider.CurrentResult()->WasRewarded, test.Rewarded);
+  }
+}
+
+TEST_F(CrossPromoUnits, TheBannerProviderShowsAtOnceWithoutWaitingForTheBannersReport) {
+  Start(Config());
+  CrossPromoBannerProvider provider;
+  StateLog states(provider);
+  provider.Show("default");
+  EXPECT_THAT(states.Told, ElementsAre("ShowFailed")) << "no ad";
+  EXPECT_FALSE(provider.CurrentResult()->WasSuccess);
+
+  Restart();
+  CrossPromoWaterfallSource::CachedWaterfallsResponsesDict().clear();
+  Answer("default", {{"banner", {Promoted({Video("intro.webm", "hdBannerFormat")}, "/pb")}}});
+  Start(Config());
+  ASSERT_TRUE(RunUntil([&] { return provider.IsReady(); }, 10));
+  states.Told.clear();
+  provider.Show("default");
+  EXPECT_THAT(states.Told, ElementsAre("WillShow", "Showing"));
+  EXPECT_TRUE(provider.CurrentResult()->WasSuccess);
+  const std::string id = webView.Last("ShowBanner")->Arguments[0];
+  webView.Raise(Tavrin::WebViewAdClass::Banner, id, "shown", "true");
+  EXPECT_THAT(states.Told, ElementsAre("WillShow", "Showing", "Showing"));
+  provider.Destroy();
+  EXPECT_EQ(webView.Methods().back(), "UnloadBanner");
+  provider.Hide();
+  EXPECT_THAT(states.Told, ElementsAre("WillShow", "Showing", "Showing", "Finished"));
+}
+
+TEST_F(CrossPromoUnits, TheMoreGamesProviderShowsThePageAndFinishesWhenItCloses) {
+  MoreGamesWaterfallSource::CachedWaterfallsResponse().reset();
+  server.Route("/files/more.html", {{.Status = 200, .Headers = {{"Content-Type", "text/html"}}, .Body = "<html>"}});
+  MoreGamesResponse page{.htmlUrl = server.Address("/files/more.html")};
+  page.clickTargets.insert_or_assign("a", GooglePlay("a", ""));
+  server.Route("/api/runtime/MoreGamesQueue", {{.Status = 200, .Body = Tavrin::ToJson(page)}});
+  Start(Config(true));
+  CrossPromoMoreGamesProvider provider;
+  StateLog states(provider);
+  provider.Prepare("menu");
+  ASSERT_TRUE(RunUntil([&] { return provider.State() == AdState::Ready; }, 10));
+  provider.Show("menu");
+  ASSERT_TRUE(RunUntil([&] { return webView.Last("ShowMoreGames") != nullptr; }, 10));
+  const std::string id = webView.Last("ShowMoreGames")->Arguments[0];
+  webView.Raise(Tavrin::WebViewAdClass::MoreGames, id, "shown", "true");
+  webView.Raise(Tavrin::WebViewAdClass::MoreGames, id, "hidden");
+  EXPECT_THAT(states.Told, ElementsAre("Preparing", "Ready", "WillShow", "Showing", "Finished"));
+  EXPECT_EQ(provider.CurrentResult()->Placement, "menu");
+  EXPECT_TRUE(provider.CurrentResult()->WasSuccess);
+  MoreGamesWaterfallSource::CachedWaterfallsResponse().reset();
+}
+
+}  // namespace
+}  // namespace Ombrel::CrossPromo
+
+namespace Ombrel::CrossPromo {
+namespace {
+
+TEST(CrossPromoProviders, JoinTheAdsServicesListsByResultTypeAndBringTheMoreGamesUnit) {
+  AdvertisementsRegistry registry;
+  AddCrossPromoAdProviders(registry);
+  const auto names = [&](std::type_index type) {
+    std::vector<std::string> found;
+    if (const auto* kind = registry.Find(type)) {
+      for (const auto& provider : kind->Providers) {
+        found.push_back(provider.Name + (provider.IsDummy ? " (dummy)" : ""));
+      }
+      for (const auto& controller : kind->Controllers) {
+        found.push_back("controller " + controller.Name);
+      }
+    }
+    return found;
+  };
+  EXPECT_THAT(names(typeid(IBannerAdResult)), ElementsAre("CrossPromoBannerProvider"));
+  EXPECT_THAT(names(typeid(IInterstitialAdResult)), ElementsAre("CrossPromoInterstitialProvider"));
+  EXPECT_THAT(names(typeid(IRewardedAdResult)), ElementsAre("CrossPromoRewardedProvider"));
+  EXPECT_THAT(names(typeid(IMoreGamesAdResult)),
+              ElementsAre("CrossPromoMoreGamesProvider", "controller CrossPromoMoreGames"));
+  const auto made = registry.Find(typeid(IMoreGamesAdResult))->Providers[0].Create();
+  EXPECT_TRUE(std::dynamic_pointer_cast<IAdUnitProvider<IMoreGamesAdResult>>(made));
+  EXPECT_TRUE(std::dynamic_pointer_cast<ICrossPromoProvider>(made));
 }
 
 }  // namespace
