@@ -14,6 +14,7 @@
 #include "widgets/gradient_effects.h"
 #include "widgets/images.h"
 #include "widgets/infinite_scroll.h"
+#include "widgets/interactive_icons.h"
 #include "widgets/notification_button.h"
 #include "widgets/onboarding/onboarding_manager.h"
 #include "widgets/player_level_widget.h"
@@ -41,6 +42,7 @@ void AddWidgetBehaviours(BehaviourTypes& types) {
   types.Add<Audio::MusicTrigger>("MusicTrigger");
   types.Add<Audio::MusicStopper>("MusicStopper");
   types.Add<AudioToggle>("AudioToggle");
+  AddInteractiveIconBehaviours(types);
   types.Add<OnboardingLayerView>("OnboardingLayerView");
   types.Add<ToggleImageDeactivator>("ToggleImageDeactivator");
   types.Add<UIButton>("UIButton", {"label"});
