@@ -6,6 +6,7 @@
 #include "sdk/cross_promo/interactive_icons.h"
 #include "sdk/cross_promo_road.h"
 #include "support/temporary_folder.h"
+#include "widgets/native_ad_video_player.h"
 
 namespace Tavrin::Lumex {
 namespace {
@@ -159,6 +160,42 @@ TEST_F(InteractiveIconWidgets, TheSafeAreaKeepsClearOfANotch) {
   EXPECT_FLOAT_EQ(margins.z, 0);
   EXPECT_FLOAT_EQ(margins.w, 0);
   EXPECT_EQ(std::get<double>(prefab.FindInChildren<SafeArea>()->Item().Property("topMargin")), 50);
+}
+
+}  // namespace
+}  // namespace Tavrin::Lumex
+
+namespace Tavrin::Lumex {
+namespace {
+
+using Ombrel::CrossPromo::File;
+using Ombrel::CrossPromo::GooglePlay;
+using Ombrel::CrossPromo::Item;
+
+TEST_F(InteractiveIconWidgets, TheVideoSquarePlaysWhatItsPlacementHasAndAsksAgainAfterARefusal) {
+  server.Route("/files/a.webm", {{.Status = 200, .Headers = {{"Content-Type", "video/webm"}}, .Body = "frames"}});
+  Answer("default", {{"embedded", {Item{"a", {File("a.webm", "hdEmbeddedFormat")}, GooglePlay("a")}}}});
+  auto& prefab = Show();
+  auto& player = *prefab.FindInChildren<NativeAdVideoPlayer>();
+  EXPECT_EQ(player.RenderTexture()->Picture.Width, 64);
+  EXPECT_EQ(player.image->Opacity(), 0);
+  Begin();
+  ASSERT_TRUE(FramesUntil([&] { return player.Square() != nullptr; }));
+  ASSERT_EQ(videos.Players.size(), 1U);
+  EXPECT_EQ(videos.Players[0]->Target, player.RenderTexture());
+  EXPECT_EQ(player.image->Opacity(), 1);
+  player.button->Click();
+  ASSERT_TRUE(FramesUntil([&] { return !links.Opened.empty(); }));
+
+  // A player that cannot play the video hides the square, and the component asks for another.
+  const auto refused = player.Square();
+  videos.Players[0]->Refuses = true;
+  videos.EndVideos();
+  EXPECT_TRUE(refused->IsDestroyed());
+  EXPECT_EQ(player.image->Opacity(), 0);
+  ASSERT_TRUE(FramesUntil([&] { return player.Square() && player.Square() != refused; }));
+  EXPECT_EQ(player.image->Opacity(), 1);
+  EXPECT_EQ(videos.Players.size(), 2U) << "a player of its own for the new square";
 }
 
 }  // namespace

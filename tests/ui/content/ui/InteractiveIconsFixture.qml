@@ -1,5 +1,5 @@
-// Interactive icons as a screen may place them: an overlay of six slots kept inside the safe area, and a container of
-// three single displays that load at start with the priorities 2, 1 and 1.
+// Cross-promotion as a screen may place it: an overlay of six icon slots kept inside the safe area, a container of
+// three single icon displays that load at start with the priorities 2, 1 and 1, and a square that plays videos.
 // lumex-prefab InteractiveIconsFixture --content tests/ui/content --picture icons.png
 import QtQuick
 import Lumex
@@ -142,6 +142,24 @@ Rectangle {
                     Icon { id: picture3; anchors.fill: parent; anchors.margins: 10 }
                 }
             }
+        }
+    }
+
+    Item {
+        id: square
+        objectName: "VideoSquare"
+        anchors.left: parent.left
+        anchors.bottom: parent.bottom
+        anchors.margins: Theme.spacing
+        width: 320
+        height: 320
+        Script { type: "NativeAdVideoPlayer"; fields: ({ image: video, button: videoTap, renderTextureResolution: 64 }) }
+        Button {
+            id: videoTap
+            anchors.fill: parent
+            text: ""
+            colour: Theme.card
+            Icon { id: video; anchors.fill: parent; anchors.margins: 10 }
         }
     }
 }
