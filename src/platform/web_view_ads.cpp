@@ -8,6 +8,16 @@
 
 namespace Tavrin {
 
+namespace {
+
+Task<> DeliverNextFrame(FrameLoop* frames, WebViewAdEvents events, WebViewAdClass adClass, std::string adId,
+                        std::string eventId, std::string data) {
+  co_await frames->NextFrame();
+  events.Deliver(adClass, adId, eventId, data);
+}
+
+}  // namespace
+
 void WebViewAdEvents::SetListener(WebViewAdClass adClass, WebViewAdEventListener listener) {
   listeners->at(static_cast<std::size_t>(adClass)) = std::move(listener);
 }
@@ -26,11 +36,7 @@ void WebViewAdEvents::Queue(WebViewAdClass adClass, std::string adId, std::strin
     Deliver(adClass, adId, eventId, data);
     return;
   }
-  Detach([](FrameLoop& frames, WebViewAdEvents events, WebViewAdClass adClass, std::string adId, std::string eventId,
-            std::string data) -> Task<> {
-    co_await frames.NextFrame();
-    events.Deliver(adClass, adId, eventId, data);
-  }(*loop, *this, adClass, std::move(adId), std::move(eventId), std::move(data)));
+  Detach(DeliverNextFrame(loop, *this, adClass, std::move(adId), std::move(eventId), std::move(data)));
 }
 
 void DesktopWebViewAds::SetAdEventListener(WebViewAdClass adClass, WebViewAdEventListener listener) {

@@ -49,6 +49,18 @@ std::string OwnPackageId() {
   return metadata ? metadata->StoreApplicationIdentifier() : std::string();
 }
 
+// Sends each link once, one after another, whatever comes of it.
+Tavrin::Task<> ReplayCache(Routine routine, std::shared_ptr<CachedRequests> cache, std::shared_ptr<bool> running) {
+  const Tavrin::ScopeGuard clear([running] { *running = false; });
+  while (cache->Count() > 0) {
+    const std::string link = cache->ConsumeRequest();
+    auto sent = Get(link, true);
+    while (!sent.IsDone()) {
+      co_await routine.NextFrame();
+    }
+  }
+}
+
 }  // namespace
 
 std::string HttpStatusName(int status) {
@@ -138,15 +150,8 @@ void ClickTarget::FireCachedRequests() {
   }
   *isCacheRunning = true;
   // The routine may outlive the target, so it holds the cache and the flag itself.
-  host->StartRoutine([cache = cachedRequests, running = isCacheRunning](Routine routine) -> Tavrin::Task<> {
-    const Tavrin::ScopeGuard clear([running] { *running = false; });
-    while (cache->Count() > 0) {
-      const std::string link = cache->ConsumeRequest();
-      auto sent = Get(link, true);
-      while (!sent.IsDone()) {
-        co_await routine.NextFrame();
-      }
-    }
+  host->StartRoutine([cache = cachedRequests, running = isCacheRunning](Routine routine) {
+    return ReplayCache(routine, cache, running);
   });
 }
 

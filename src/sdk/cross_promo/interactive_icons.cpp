@@ -52,21 +52,23 @@ std::shared_ptr<Tavrin::Texture> StillTexture(const std::string& bytes) {
 
 // The display.
 
-IconDisplay::IconDisplay(IFrameHostService& frameHost, std::string iconId, std::string path,
+IconDisplay::IconDisplay(const std::shared_ptr<IFrameHostService>& frameHost, std::string iconId, std::string path,
                          std::function<void(bool)> shown)
     : host(frameHost), id(std::move(iconId)), assetPath(std::move(path)) {
   state->Frames.reserve(MaxFramesCount);
   if (assetPath.ends_with(".gif")) {
-    routines.push_back(host.StartRoutine([this](Routine routine) { return LoadGif(routine); }));
+    routines.push_back(frameHost->StartRoutine([this](Routine routine) { return LoadGif(routine); }));
   }
   routines.push_back(
-      host.StartRoutine([this, shown = std::move(shown)](Routine routine) { return LoadStill(routine, shown); }));
+      frameHost->StartRoutine([this, shown = std::move(shown)](Routine routine) { return LoadStill(routine, shown); }));
 }
 
 IconDisplay::~IconDisplay() {
   Dispose();
-  for (const RoutineId routine : routines) {
-    host.StopRoutine(routine);
+  if (const auto frameHost = host.lock()) {
+    for (const RoutineId routine : routines) {
+      frameHost->StopRoutine(routine);
+    }
   }
 }
 
@@ -123,7 +125,9 @@ Tavrin::Task<> IconDisplay::LoadGif(Routine routine) {
     kept->Frames.push_back({.delayInMilliseconds = image.DelayInMilliseconds, .texture = image.CreateTexture()});
   }
   kept->Images.clear();
-  routines.push_back(host.StartRoutine([this](Routine animation) { return Animate(animation); }));
+  if (const auto frameHost = host.lock()) {
+    routines.push_back(frameHost->StartRoutine([this](Routine animation) { return Animate(animation); }));
+  }
 }
 
 Tavrin::Task<> IconDisplay::Animate(Routine routine) {
@@ -177,7 +181,7 @@ void InteractiveIcon::Show() {
     OnIconDisplayed(false);
     return;
   }
-  iconDisplay = std::make_unique<IconDisplay>(*host, id, asset, [weak = weak_from_this()](bool success) {
+  iconDisplay = std::make_unique<IconDisplay>(host, id, asset, [weak = weak_from_this()](bool success) {
     if (const auto self = weak.lock()) {
       self->OnIconDisplayed(success);
     }

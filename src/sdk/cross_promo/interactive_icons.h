@@ -32,7 +32,8 @@ class IconDisplay {
   static constexpr std::size_t MaxFramesCount = 60;
 
   // Tells whether the still picture loaded; that is the icon's only shown or failed report.
-  IconDisplay(IFrameHostService& host, std::string id, std::string assetPath, std::function<void(bool)> shown);
+  IconDisplay(const std::shared_ptr<IFrameHostService>& host, std::string id, std::string assetPath,
+              std::function<void(bool)> shown);
   ~IconDisplay();
   IconDisplay(const IconDisplay&) = delete;
   IconDisplay& operator=(const IconDisplay&) = delete;
@@ -60,7 +61,8 @@ class IconDisplay {
   Tavrin::Task<> LoadGif(Routine routine);
   Tavrin::Task<> Animate(Routine routine);
 
-  IFrameHostService& host;
+  // The library may stop its frame host before the icons go.
+  std::weak_ptr<IFrameHostService> host;
   std::string id;
   std::string assetPath;
   std::shared_ptr<State> state = std::make_shared<State>();

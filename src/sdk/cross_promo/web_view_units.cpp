@@ -49,6 +49,11 @@ std::pair<std::string, std::string> LocalPaths(const AdData& element) {
   return {html ? html->LocalUri : std::string(), video ? video->LocalUri : std::string()};
 }
 
+Tavrin::Task<> AfterFrame(Routine routine, std::function<void()> action) {
+  co_await routine.NextFrame();
+  action();
+}
+
 std::size_t ContentCount(const AdData& element) {
   return element.contents.size();
 }
@@ -86,10 +91,7 @@ void FullscreenAd::AfterAFrame(std::function<void()> action) {
     action();
     return;
   }
-  host->StartRoutine([action = std::move(action)](Routine routine) -> Tavrin::Task<> {
-    co_await routine.NextFrame();
-    action();
-  });
+  host->StartRoutine([action = std::move(action)](Routine routine) { return AfterFrame(routine, action); });
 }
 
 void FullscreenAd::Show() {
