@@ -1,8 +1,8 @@
 // The interface of the running game, made before the scene's managers start: the canvas and its layers (screens, then
 // windows, then the loading overlay, then dialogs, the tutorial and toasts, the debug menu, and the testers' overlay
 // over everything), the object pool, the back key, the managers of dialogs, toasts and tooltips, the register of the
-// buttons, the tutorial's presenter, and the navigation that shows screens in the first two layers. Each is registered
-// with the locator, where screens find them.
+// buttons, the tutorial's presenter, and the navigation that shows screens in the first two layers. Each is
+// registered with the locator, where screens find them.
 #pragma once
 
 #include <memory>

@@ -8,17 +8,19 @@ Row {
     id: root
     spacing: Theme.gap
     height: Theme.controlHeight
+    // The step buttons share what the container's width leaves beside the balance.
+    readonly property real stepWidth: parent ? Math.max(100, Math.min(170, (parent.width - amount.width - 6 * spacing) / 6)) : 150
 
     Script {
         type: "CurrencyGroupPoolable"
         fields: ({ incrementButtons: [plus0, plus1, plus2], decrementButtons: [minus0, minus1, minus2], debugWidget: amount })
     }
 
-    GameButton { id: minus0; objectName: "decrement0"; width: 150; colour: Theme.stop }
-    GameButton { id: minus1; objectName: "decrement1"; width: 150; colour: Theme.stop }
-    GameButton { id: minus2; objectName: "decrement2"; width: 150; colour: Theme.stop }
-    Widget_Debug { id: amount }
-    GameButton { id: plus0; objectName: "increment0"; width: 150 }
-    GameButton { id: plus1; objectName: "increment1"; width: 150 }
-    GameButton { id: plus2; objectName: "increment2"; width: 150 }
+    GameButton { id: minus0; objectName: "decrement0"; width: root.stepWidth; colour: Theme.stop; caption.font.pixelSize: Theme.smallTextSize }
+    GameButton { id: minus1; objectName: "decrement1"; width: root.stepWidth; colour: Theme.stop; caption.font.pixelSize: Theme.smallTextSize }
+    GameButton { id: minus2; objectName: "decrement2"; width: root.stepWidth; colour: Theme.stop; caption.font.pixelSize: Theme.smallTextSize }
+    Widget_Debug { id: amount; width: 240 }
+    GameButton { id: plus0; objectName: "increment0"; width: root.stepWidth; caption.font.pixelSize: Theme.smallTextSize }
+    GameButton { id: plus1; objectName: "increment1"; width: root.stepWidth; caption.font.pixelSize: Theme.smallTextSize }
+    GameButton { id: plus2; objectName: "increment2"; width: root.stepWidth; caption.font.pixelSize: Theme.smallTextSize }
 }

@@ -71,6 +71,7 @@ Item {
                 id: currencies
                 objectName: "currenciesContainer"
                 readonly property string kind: "Group"
+                width: currencyTab.width
                 spacing: Theme.gap
             }
         }
@@ -120,7 +121,7 @@ Item {
         id: side
         x: parent.width - width - Theme.spacing
         y: tabArea.y
-        width: 520
+        width: Math.min(520, Math.max(400, parent.width * 0.28))
         height: tabArea.height
         Column {
             id: sideColumn
