@@ -245,6 +245,27 @@ TEST_F(DebugScreen, TheGeneralTabGrantsThirteenAmountsOfExperience) {
   EXPECT_EQ(game.levelApi->Record()->Experience, before + 50);
 }
 
+TEST_F(DebugScreen, CloseGoesToTheMapAndUnlockAllReloadsItThroughTheMapLoadingScreen) {
+  // Stand-ins under the names of the two screens, which this game does not register.
+  std::vector<std::string> shown;
+  for (const char* name : {"MainState", "MapLoadingState"}) {
+    game.navigation->RegisterDisplayable(DisplayableDefinition{
+        .Name = name, .Make = [&shown, name](ViewVortexManager& manager) -> std::unique_ptr<Displayable> {
+          shown.emplace_back(name);
+          return std::make_unique<Testing::MainMapStandIn>(manager);
+        }});
+  }
+  Open();
+  game.Tap(*View().unlockAllBtn);
+  EXPECT_THAT(shown, testing::ElementsAre("MapLoadingState"));
+  EXPECT_THAT(game.TakeProblems(), testing::IsEmpty());
+
+  Open();
+  game.Tap(*View().closeBtn);
+  EXPECT_THAT(shown, testing::ElementsAre("MapLoadingState", "MainState"));
+  EXPECT_NE(game.Displayed(), "DebugState");
+}
+
 TEST_F(DebugScreen, HardResetDeletesTheTopLevelTablesButThePreferencesAndQuits) {
   const auto write = [&](const std::filesystem::path& relative) {
     std::filesystem::create_directories((folder.Path() / relative).parent_path());
