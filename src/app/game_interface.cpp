@@ -18,6 +18,7 @@ GameInterface::GameInterface(FrameLoop& loop, DispatcherThreading& mainThread, P
   SceneObject& dialogLayer = loop.Instantiate("DialogLayer", &canvas);
   auto& onboardingLayer = loop.Instantiate(OnboardingLayerView::AssetKey, &canvas).Require<OnboardingLayerView>();
   SceneObject& toastLayer = loop.Instantiate("ToastLayer", &canvas);
+  debugMenu = loop.Instantiate(DebugMenuViewController::AssetKey, &canvas).Require<DebugMenuViewController>();
   testerOverlay = loop.Instantiate(Ombrel::TesterOverlayView::AssetKey, &canvas).Require<Ombrel::TesterOverlayView>();
 
   pool = std::make_shared<Pooling::PoolManager>(loop, scene.CreateObject("Pool"));

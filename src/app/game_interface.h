@@ -1,8 +1,8 @@
 // The interface of the running game, made before the scene's managers start: the canvas and its layers (screens, then
-// windows, then the loading overlay, then dialogs, the tutorial and toasts, and the testers' overlay over everything),
-// the object pool, the back key, the managers of dialogs, toasts and tooltips, the register of the buttons, the
-// tutorial's presenter, and the navigation that shows screens in the first two layers. Each is registered with the
-// locator, where screens find them.
+// windows, then the loading overlay, then dialogs, the tutorial and toasts, the debug menu, and the testers' overlay
+// over everything), the object pool, the back key, the managers of dialogs, toasts and tooltips, the register of the
+// buttons, the tutorial's presenter, and the navigation that shows screens in the first two layers. Each is
+// registered with the locator, where screens find them.
 #pragma once
 
 #include <memory>
@@ -14,6 +14,7 @@
 #include "framework/dispatcher_threading.h"
 #include "framework/navigation/view_vortex_manager.h"
 #include "framework/object_pool.h"
+#include "screens/debug/debug_menu.h"
 #include "screens/loading/loading_overlay.h"
 #include "sdk/tester_overlay.h"
 #include "widgets/dialog_manager.h"
@@ -36,6 +37,7 @@ class GameInterface {
   OnboardingManager& Onboarding() { return *onboarding; }
   LoadingOverlay& Overlay() { return *overlay; }
   Ombrel::TesterOverlayView& TesterOverlay() { return *testerOverlay; }
+  DebugMenuViewController& DebugMenu() { return *debugMenu; }
   Pooling::PoolManager& Pool() { return *pool; }
   BackButtonManager& BackButtons() { return *backButtons; }
   // The canvas that every layer stands on; the map's pins go first, under the screens.
@@ -50,6 +52,7 @@ class GameInterface {
   std::optional<ViewProvider> windowViews;
   std::shared_ptr<ViewVortexManager> navigation;
   Ref<LoadingOverlay> overlay;
+  Ref<DebugMenuViewController> debugMenu;
   Ref<Ombrel::TesterOverlayView> testerOverlay;
   std::shared_ptr<DialogManager> dialogs;
   std::shared_ptr<ToastManager> toasts;

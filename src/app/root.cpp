@@ -18,6 +18,7 @@
 #include "platform/preferences.h"
 #include "platform/qt/desktop.h"
 #include "platform/qt/network.h"
+#include "screens/debug/debug_menu.h"
 #include "screens/loading/loading_state.h"
 #include "screens/map_loading/chest_source.h"
 #include "screens/settings/settings_dialog.h"
@@ -25,6 +26,7 @@
 #include "sdk/attribution_milestones.h"
 #include "sdk/core.h"
 #include "sdk/devtodev.h"
+#include "sdk/files.h"
 #include "sdk/firebase.h"
 #include "sdk/localization.h"
 #include "sdk/localization_extension.h"
@@ -249,6 +251,16 @@ Task<> Root::PreInitialize() {
                                                            .Region = settings.Device.Country,
                                                            .SystemLanguage = settings.Device.Language},
                                            .Assets = &settings.Assets});
+    gameInterface->DebugMenu().Attach({.Pointer = settings.Pointer,
+                                       .PixelsPerUnit =
+                                           [pixels = settings.WindowPixels, canvas = settings.CanvasSize] {
+                                             const glm::ivec2 window = pixels ? pixels() : glm::ivec2(0);
+                                             const glm::vec2 size = canvas ? canvas() : glm::vec2(1920, 1080);
+                                             return window.y > 0 && size.y > 0 ? static_cast<float>(window.y) / size.y
+                                                                               : 1.0f;
+                                           },
+                                       .AccessCodeSha256 = ReadDebugMenuSettings(settings.Content).accessCodeSha256,
+                                       .Facts = [this] { return DebugSystemFacts(); }});
     RegisterDependency<WorldShowSwitch>(std::shared_ptr<WorldShowSwitch>(std::shared_ptr<void>(), &worldShown));
     gameInterface->Overlay().Cover(worldShown);
     if (settings.Pointer != nullptr && settings.HitTest) {
@@ -267,6 +279,58 @@ Task<> Root::PreInitialize() {
   } catch (const std::exception&) {
     ReportStartIssue("PreInitialize", std::current_exception());
   }
+}
+
+SystemFacts Root::DebugSystemFacts() const {
+  SystemFacts facts;
+  const DeviceInfo& device = settings.Device;
+  if (application) {
+    if (const auto game = application->Game()) {
+      facts.Set("UserID: {0}", std::to_string(game->UserID()));
+      facts.Set("VendorID: ", game->VendorID().value_or(""));
+    }
+  }
+  facts.Set("Company name: ", "Lumex");
+  facts.Set("Product name: ", "Lumex");
+  facts.Set("Version: ", std::string(ApplicationVersion));
+  facts.Set("Platform: {0}", std::string(PlatformName));
+  facts.Set("Is console platform: {0}", "False");
+  facts.Set("Is mobile platform: {0}", "False");
+  facts.Set("Is batch mode: {0}", settings.WindowPixels && settings.WindowPixels().y > 0 ? "False" : "True");
+  facts.Set("Is editor: {0}", "False");
+  facts.Set("Is playing: {0}", "True");
+  const auto& paths = Ombrel::FileUtility::Paths();
+  facts.Set("Data: ", paths.DataPath.string());
+  facts.Set("Persisted data: ", paths.PersistentDataPath.string());
+  facts.Set("Streaming assets: ", paths.StreamingAssetsPath.string());
+  facts.Set("Temporary cache: ", paths.TemporaryCachePath.string());
+  facts.Set("System language: {0}", device.Language.empty() ? std::string(UnknownValue) : device.Language);
+  facts.Values["Target frame rate: {0}"] = [this] { return std::to_string(settings.Loop.TargetFrameRate()); };
+  facts.Set("Model: ", device.Model);
+  facts.Set("Name: ", device.Name);
+  facts.Set("Type: {0}", "Desktop");
+  if (settings.WindowPixels) {
+    facts.Values["Screen size (height): {0}"] = [pixels = settings.WindowPixels] { return std::to_string(pixels().y); };
+    facts.Values["Screen size (width): {0}"] = [pixels = settings.WindowPixels] { return std::to_string(pixels().x); };
+  }
+  facts.Set("Unique Identifier: ", device.UniqueIdentifier);
+  facts.Set("OS: ", device.OperatingSystem);
+  facts.Set("OS family: {0}", "Linux");
+  facts.Set("Processor count: {0}", std::to_string(device.ProcessorCount));
+  facts.Set("Processor frequecy: {0}", std::to_string(device.ProcessorFrequencyMhz));
+  facts.Set("Processor type: ", device.ProcessorType);
+  facts.Set("System memory size: {0}", std::to_string(device.MemoryMegabytes));
+  facts.Set("Device name: ", settings.Renderer.empty() ? std::string(UnknownValue) : settings.Renderer);
+  facts.Set("Count: {0}", "3");
+  facts.Values["Qualilty level: {0}"] = [this] {
+    return std::to_string(static_cast<int>(quality.SelectedQualityLevel()));
+  };
+  facts.Values[std::string(ClientVersionLabel)] = [] {
+    const auto versions = CommonLocator::Global().TryGet<ClientVersionHelper>();
+    return versions ? ClientVersionLine(versions->GetClientVersion(), versions->IsForcedVersionSuffixSet())
+                    : std::string(UnknownValue);
+  };
+  return facts;
 }
 
 Task<> Root::LoadApplication() {

@@ -43,6 +43,7 @@
 #include "platform/reachability.h"
 #include "platform/remote_config_platform.h"
 #include "platform/review_flow.h"
+#include "screens/debug/system_info.h"
 #include "screens/loading/account_manager.h"
 #include "screens/loading/asset_downloads.h"
 #include "screens/loading/startup_services.h"
@@ -128,6 +129,8 @@ class Root final : public ARoot {
 
   // A failed or lost login goes to analytics; the other states are the connection's own business.
   void OnConnectionChanged(ConnectionState state, const std::string& messageKey) const;
+  // What the debug menu's system report reads.
+  SystemFacts DebugSystemFacts() const;
 
   // True once the start-up has come to the hand-over to the loading screen.
   bool ReachedLoadingScreen() const { return reachedLoadingScreen; }

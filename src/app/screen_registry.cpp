@@ -4,6 +4,7 @@
 #include "screens/branch_office/branch_office_screen.h"
 #include "screens/construction/construction_screen.h"
 #include "screens/continent/continent_state.h"
+#include "screens/debug/debug_screen.h"
 #include "screens/depot/depot_registration.h"
 #include "screens/dispatcher/dispatcher_screen.h"
 #include "screens/factory/factory_state.h"
@@ -51,6 +52,7 @@ std::string RegisterScreens(ViewVortexManager& navigation) {
   RegisterWarehouseScreens(navigation);
   RegisterTradeDestinationScreen(navigation);
   RegisterBranchOfficeScreen(navigation);
+  RegisterDebugScreen(navigation);
   RegisterRewardScreens(navigation);
   RegisterContinentScreen(navigation);
   RegisterLongDistanceScreen(navigation);
@@ -80,6 +82,7 @@ void AddScreenBehaviours(BehaviourTypes& types) {
   AddRefineryScreenBehaviours(types);
   AddFactoryScreenBehaviours(types);
   AddWarehouseScreenBehaviours(types);
+  AddDebugScreenBehaviours(types);
   AddRewardScreenBehaviours(types);
   AddDepotScreenBehaviours(types);
   AddGachaScreenBehaviours(types);

@@ -11,6 +11,7 @@
 
 #include <boost/json.hpp>
 
+#include "base/executor.h"
 #include "client/currency/currency_api.h"
 #include "client/level/player_level_api.h"
 #include "client/mine/mine_api.h"
@@ -80,6 +81,28 @@ class MainMapStandIn : public Displayable {
   Task<> OnTransitionOut(TransitionInfoPtr /*info*/) override { co_return; }
 };
 
+// Runs the server's work on the spot, or keeps it while held, so that a test can act while an answer is on its way.
+class HoldingExecutor final : public IExecutor {
+ public:
+  void Post(std::function<void()> work) override {
+    if (held) {
+      queue.Post(std::move(work));
+    } else {
+      work();
+    }
+  }
+  void Hold() { held = true; }
+  // Runs what was kept, and what that posts, on the spot again.
+  void Release() {
+    held = false;
+    queue.RunPending();
+  }
+
+ private:
+  bool held = false;
+  QueueExecutor queue;
+};
+
 class ScreenGame {
  public:
   // Edits the new player's save before the game starts on it: each function gets one table's JSON.
@@ -105,7 +128,7 @@ class ScreenGame {
   ManualClock clock;
   Xoshiro256p random{5};
   NoAnalytics serverAnalytics;
-  InlineExecutor worker;
+  HoldingExecutor worker;
   ServerEnvironment environment;
   std::unique_ptr<GameServer> server;
 

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <map>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -65,6 +66,15 @@ class PointerInput {
 
   bool IsDragging() const { return dragging; }
   std::size_t PointerCount() const { return pointers.size(); }
+  // Where the pointers that are down stand, in the order the window numbered them.
+  std::vector<glm::vec2> Positions() const {
+    std::vector<glm::vec2> positions;
+    positions.reserve(pointers.size());
+    for (const auto& [id, pointer] : pointers) {
+      positions.push_back(pointer.Position);
+    }
+    return positions;
+  }
 
  private:
   struct Pointer {
