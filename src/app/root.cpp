@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "app/analytics_translation.h"
+#include "app/map_kinds.h"
 #include "app/quality_event.h"
 #include "app/screen_registry.h"
 #include "base/file_system.h"
@@ -643,22 +644,7 @@ MapWorld::Settings Root::MapWorldSettings() {
       .Clock = settings.Clock,
       .Definitions = *apis->Definitions,
       .Mines = apis->Mines->Mines(),
-      .Refineries = &apis->Refineries->Refineries(),
-      .Generators = &apis->ResourceGenerators->Generators(),
-      .Stock = apis->Stock.get(),
-      .QuestStations = &apis->QuestStations->Stations(),
-      .Constructions = apis->Constructions.get(),
-      .Factories = apis->Factories.get(),
-      .TradeDestinations = &apis->TradeDestinations->Destinations(),
-      .BranchOffices = [offices = apis->BranchOffices](Id mapId) { return offices->GetBranchOfficesByMapId(mapId); },
-      .LongDistanceLines = [lines = apis->LongDistance](Id mapId) -> const LongDistanceDestination* {
-        for (const LongDistanceDestination& line : lines->AllDestinations()) {
-          if (line.MapId == mapId) {
-            return lines->GetById(line.Id);
-          }
-        }
-        return nullptr;
-      },
+      .Kinds = MapEnvironmentKinds(*apis, &settings.Preferences),
       .LiveOps = apis->LiveOps.get(),
       .DepotSlots =
           [depot = apis->TrainStations] {
@@ -671,8 +657,6 @@ MapWorld::Settings Root::MapWorldSettings() {
       .Chest = std::make_shared<ChestApiSource>(
           *apis->Chests, settings.Clock, [] { return CommonLocator::Global().TryGet<AdsManager>(); },
           [] { return CommonLocator::Global().TryGet<DialogManager>(); }),
-      .Marks = &settings.Preferences,
-      .PlayerLevel = [level = apis->PlayerLevel] { return static_cast<int>(level->Level()); },
       .NextOnboardingStep = [onboarding = apis->Onboarding] { return std::int64_t{onboarding->GetNextStepId()}; },
       .Quality = &quality,
       .Pointer = settings.Pointer,

@@ -122,22 +122,20 @@ class UiConfigService final : public AService<TSession> {
   const ADataRepository<UiConfigDefinition>& definitions;
 };
 
-class GeneralConfigServiceFacade final : public AServiceFacade {
+class GeneralConfigServiceFacade final : public FeatureFacade<GeneralConfigServiceId> {
  public:
-  using AServiceFacade::AServiceFacade;
+  using FeatureFacade::FeatureFacade;
 
   Task<LoadGeneralConfigResult> LoadGeneralConfig() {
-    return Send<LoadGeneralConfigResult>(GeneralConfigServiceId, LoadConfigAction, LoadGeneralConfigRequest());
+    return Ask<LoadGeneralConfigResult>(LoadConfigAction, LoadGeneralConfigRequest());
   }
 };
 
-class UiConfigServiceFacade final : public AServiceFacade {
+class UiConfigServiceFacade final : public FeatureFacade<UiConfigServiceId> {
  public:
-  using AServiceFacade::AServiceFacade;
+  using FeatureFacade::FeatureFacade;
 
-  Task<LoadUiConfigResult> LoadUiConfig() {
-    return Send<LoadUiConfigResult>(UiConfigServiceId, LoadConfigAction, LoadUiConfigRequest());
-  }
+  Task<LoadUiConfigResult> LoadUiConfig() { return Ask<LoadUiConfigResult>(LoadConfigAction, LoadUiConfigRequest()); }
 };
 
 class GeneralConfigApi final : public AApi<GeneralConfigServiceFacade> {

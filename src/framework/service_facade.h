@@ -1,11 +1,14 @@
 // The client half of a feature: a facade that turns calls into requests, and an API (api.h) that keeps the feature's
-// state and mirrors the server's changes. A facade names its service and actions and sends through the hub:
+// state and mirrors the server's changes. A facade names its actions and sends to its service through the hub; one
+// whose calls all go to one service, as plainly as that, stands on `FeatureFacade`:
 //
-//   class MineServiceFacade final : public AServiceFacade {
+//   class MineServiceFacade final : public FeatureFacade<MineActions::ServiceId> {
 //    public:
-//     explicit MineServiceFacade(ClientServices services) : AServiceFacade(std::move(services)) {}
+//     using FeatureFacade::FeatureFacade;
 //
-//     Task<MineUpgradeResult> Upgrade(MineUpgradeRequest request) { return Send<MineUpgradeResult>(41, 1, request); }
+//     Task<MineUpgradeResult> Upgrade(MineUpgradeRequest request) {
+//       return Ask<MineUpgradeResult>(MineActions::Upgrade, request);
+//     }
 //   };
 //
 // An answer always comes back on the main thread. One that never came is a Result whose Error is NoAnswerError.
@@ -160,6 +163,23 @@ class AServiceFacade {
   DuplicateFilterSettings filterSettings;
   RetrySendingSettings retrySettings;
   std::deque<std::int32_t> filterHashCache;
+};
+
+// A facade whose calls all go to one service: each names its action and the answer it waits for.
+template <ServiceId Service>
+class FeatureFacade : public AServiceFacade {
+ public:
+  explicit FeatureFacade(ClientServices services) : AServiceFacade(std::move(services)) {}
+
+ protected:
+  template <typename Answer, typename Request>
+  Task<Answer> Ask(ActionId action, Request request) {
+    return Send<Answer>(Service, action, std::move(request));
+  }
+  template <typename Answer>
+  Task<Answer> Ask(ActionId action) {
+    return Send<Answer>(Service, action);
+  }
 };
 
 }  // namespace Tavrin

@@ -29,6 +29,7 @@
 #include "widgets/screen_events.h"
 #include "widgets/top_bar/warehouse_widget.h"
 #include "widgets/top_bar/widget_controller.h"
+#include "widgets/train_list/train_scroll_sub_state_controller.h"
 #include "widgets/train_list/trains_scroll_sub_view.h"
 #include "widgets/ui_button.h"
 
@@ -234,6 +235,8 @@ class ADestinationState : public ADestinationRoutes {
     ViewController().ShowAnimation(locked);
   }
   bool IsLocked() const { return isLocked; }
+  // Null before the screen's first entry, and for a screen without a list of its own.
+  TrainScrollSubStateController* TrainList() const { return trainScrollSubStateController.get(); }
 
  protected:
   void OnEventRegister(EventBuilder& events) override {
@@ -259,11 +262,25 @@ class ADestinationState : public ADestinationRoutes {
   }
 
   virtual void OnDestinationCloseWindow(const ScreenCloseEvent& /*event*/) { SwitchToPreviousCheckpoint(); }
-  virtual void OnTrainSend(const TrainWidgetSendEvent& event) = 0;
+  // A card's send button sends its train; a failure of the send is logged and the screen goes on.
+  virtual void OnTrainSend(const TrainWidgetSendEvent& event) { Detach(this->ProtectedTask(SendTrain(event))); }
+  // The screen's own send; one that sends no trains keeps this, which does nothing.
+  virtual Task<> SendTrain(TrainWidgetSendEvent /*event*/) { co_return; }
   virtual void OnTrainCollect(const TrainWidgetOnCollectEvent& event) = 0;
   virtual void OnTrainSpeedupHandler(const TrainWidgetSpeedupEvent& event) = 0;
 
   DialogManager* Dialogs() const { return dialogManager.get(); }
+
+  // Redraws the cards of the screen's train list, unless the screen is leaving: a refused send has already hidden its
+  // card's send button, which this brings back.
+  Task<> RefreshTrainList() {
+    if (trainScrollSubStateController && this->State() != DisplayableState::TransitionOut) {
+      co_await trainScrollSubStateController->UpdateWidgets();
+    }
+  }
+
+  // The train list of a screen that keeps one of its own; none for the others.
+  std::unique_ptr<TrainScrollSubStateController> trainScrollSubStateController;
 
  private:
   std::shared_ptr<DialogManager> dialogManager;

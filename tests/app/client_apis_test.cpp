@@ -8,6 +8,7 @@
 #include <gmock/gmock.h>
 
 #include "../widgets/interface_fixture.h"
+#include "app/map_kinds.h"
 #include "app/screen_registry.h"
 #include "base/file_system.h"
 #include "base/paths.h"
@@ -17,7 +18,6 @@
 #include "model/battle_pass/battle_pass.h"
 #include "server/host/game_server.h"
 #include "support/temporary_folder.h"
-#include "world/map/map_world.h"
 
 namespace Tavrin::Lumex {
 namespace {
@@ -160,13 +160,13 @@ TEST(ClientApis, EveryDestinationKindIsRegisteredInEachLayer) {
     }
   }
   placed.insert(placed.end(), PlacedBesides.begin(), PlacedBesides.end());
+  ShippedApis shipped;
   std::vector<std::string> mapKinds;
-  for (const std::string_view type : MapWorld::PlacedKinds()) {
+  for (const std::string_view type : TypesOf(MapEnvironmentKinds(shipped.apis, nullptr))) {
     mapKinds.emplace_back(type);
   }
   EXPECT_THAT(mapKinds, testing::UnorderedElementsAreArray(placed)) << "the map world's subsystems";
 
-  ShippedApis shipped;
   EXPECT_THAT(shipped.apis.Table.Kinds->Types(), testing::UnorderedElementsAreArray(travelled))
       << "the client's destination kinds";
 

@@ -120,7 +120,7 @@ TEST_F(NewGame, StartsOnColoradoWithItsFirstZoneOpenAndTheCoalMineReady) {
   EXPECT_TRUE(trades.TradeDestinations.front()->Unlocked);
   EXPECT_EQ(trades.TradeDestinations.front()->MapId, map.Id);
 
-  const auto balances = Ask<LoadCurrenciesResult>(*server, CurrencyServiceId, LoadCurrenciesAction);
+  const auto balances = Ask<LoadCurrenciesResult>(*server, CurrencyActions::ServiceId, CurrencyActions::LoadCurrencies);
   const auto balanceOf = [&](Id currency) {
     const auto found = std::ranges::find(balances.Currencies, currency, &Currency::CurrencyDefinitionId);
     return found == balances.Currencies.end() ? 0 : found->Amount;
@@ -128,12 +128,12 @@ TEST_F(NewGame, StartsOnColoradoWithItsFirstZoneOpenAndTheCoalMineReady) {
   EXPECT_GT(balanceOf(Coins), 0);
   EXPECT_GT(balanceOf(Gems), 0);
 
-  const auto warehouse = Ask<WarehouseResult>(*server, WarehouseServiceId, LoadWarehouseAction);
+  const auto warehouse = Ask<WarehouseResult>(*server, WarehouseActions::ServiceId, WarehouseActions::LoadWarehouse);
   ASSERT_TRUE(warehouse.Warehouse);
   EXPECT_GT(warehouse.Warehouse->ResourceCapacity, 0);
 
-  const auto center =
-      Ask<LoadTrainDispatchingCentersResult>(*server, TrainDispatcherServiceId, LoadTrainDispatchingCenterAction);
+  const auto center = Ask<LoadTrainDispatchingCentersResult>(*server, TrainDispatcherActions::ServiceId,
+                                                             TrainDispatcherActions::LoadTrainDispatchingCenter);
   ASSERT_TRUE(center.TrainDispatchingCenter);
   EXPECT_EQ(center.TrainDispatchingCenter->ObtainedDispatchers.size(), 2);
 }
@@ -159,7 +159,7 @@ TEST_F(NewGame, TheFirstTripToTheCoalMineTakesUnderTwentySecondsAndFillsTheWareh
                                  ToJson(MineClaimAssignmentRequest{.TrainId = train}));
   EXPECT_LT((clock.UtcNow() - sent).TotalSeconds(), 20);
 
-  const auto balances = Ask<LoadCurrenciesResult>(*server, CurrencyServiceId, LoadCurrenciesAction);
+  const auto balances = Ask<LoadCurrenciesResult>(*server, CurrencyActions::ServiceId, CurrencyActions::LoadCurrencies);
   const auto coalBalance = std::ranges::find(balances.Currencies, Id{101}, &Currency::CurrencyDefinitionId);
   ASSERT_NE(coalBalance, balances.Currencies.end());
   EXPECT_GT(coalBalance->Amount, 0);
@@ -221,7 +221,7 @@ TEST_F(NewGame, IsTheSameGameAfterARestart) {
       Ask<LoadContinentResult>(*server, ContinentActions::ServiceId, ContinentActions::LoadRegionMap);
   ASSERT_TRUE(continent.Continent);
   EXPECT_EQ(continent.Maps.size(), 1);
-  const auto balances = Ask<LoadCurrenciesResult>(*server, CurrencyServiceId, LoadCurrenciesAction);
+  const auto balances = Ask<LoadCurrenciesResult>(*server, CurrencyActions::ServiceId, CurrencyActions::LoadCurrencies);
   const auto coins = std::ranges::find(balances.Currencies, Coins, &Currency::CurrencyDefinitionId);
   ASSERT_NE(coins, balances.Currencies.end());
   EXPECT_EQ(coins->Amount, 500) << "the starting coins are given once";

@@ -177,14 +177,14 @@ TEST_F(GameServerTest, FindsEveryTableAsTheLastAnsweredRequestLeftIt) {
     answers.push_back(ToJson(user.at("User")));
     for (const auto [service, action] : std::initializer_list<std::pair<ServiceId, ActionId>>{
              {ContinentActions::ServiceId, ContinentActions::LoadRegionMap},
-             {CurrencyServiceId, LoadCurrenciesAction},
-             {WarehouseServiceId, LoadWarehouseAction},
+             {CurrencyActions::ServiceId, CurrencyActions::LoadCurrencies},
+             {WarehouseActions::ServiceId, WarehouseActions::LoadWarehouse},
              {MineActions::ServiceId, MineActions::LoadMines},
              {TrainActions::ServiceId, TrainActions::LoadTrains},
              {TrainStationActions::ServiceId, TrainStationActions::LoadTrainStation},
-             {TrainDispatcherServiceId, LoadTrainDispatchingCenterAction},
+             {TrainDispatcherActions::ServiceId, TrainDispatcherActions::LoadTrainDispatchingCenter},
              {PlayerLevelActions::ServiceId, PlayerLevelActions::Load},
-             {StatisticsServiceId, LoadStatisticsAction},
+             {StatisticsActions::ServiceId, StatisticsActions::LoadStatistics},
              {DebugSettingsActions::ServiceId, DebugSettingsActions::LoadDebugSettings},
              {FortuneWheelActions::ServiceId, FortuneWheelActions::Load},
              {RefineryActions::ServiceId, RefineryActions::LoadRefineries},

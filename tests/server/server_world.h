@@ -80,7 +80,7 @@ struct ServerWorld {
   Stock stock{teller, keeper, definitions};
   TrainDispatcherService dispatchers{centers, trains, definitions, clock};
   MineService mineService{
-      {mines, trains, definitions, stock, collector, dispatchers, settings, keeper, analytics, clock}};
+      {mines, trains, currencies, definitions, stock, collector, dispatchers, settings, keeper, analytics, clock}};
   MinesCreator minesCreator{mines, trains, dispatchers, definitions, analytics};
   WarehouseService warehouseService{warehouses, definitions, stock, analytics};
 

@@ -17,17 +17,15 @@
 
 namespace Tavrin::Lumex {
 
-class AchievementServiceFacade final : public AServiceFacade {
+class AchievementServiceFacade final : public FeatureFacade<AchievementActions::ServiceId> {
  public:
-  explicit AchievementServiceFacade(ClientServices services) : AServiceFacade(std::move(services)) {}
+  using FeatureFacade::FeatureFacade;
 
   Task<LoadAchievementsResult> LoadAchievement() {
-    return Send<LoadAchievementsResult>(AchievementActions::ServiceId, AchievementActions::LoadAchievements,
-                                        LoadAchievementsRequest());
+    return Ask<LoadAchievementsResult>(AchievementActions::LoadAchievements, LoadAchievementsRequest());
   }
   Task<ClaimAchievementResult> CollectAchievement(Id achievementId) {
-    return Send<ClaimAchievementResult>(AchievementActions::ServiceId, AchievementActions::CollectAchievements,
-                                        ClaimAchievementRequest{achievementId});
+    return Ask<ClaimAchievementResult>(AchievementActions::CollectAchievements, ClaimAchievementRequest{achievementId});
   }
 };
 

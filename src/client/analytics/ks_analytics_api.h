@@ -14,22 +14,20 @@
 
 namespace Tavrin::Lumex {
 
-class KsAnalyticsServiceFacade final : public AServiceFacade {
+class KsAnalyticsServiceFacade final : public FeatureFacade<KsAnalyticsActions::ServiceId> {
  public:
-  explicit KsAnalyticsServiceFacade(ClientServices services) : AServiceFacade(std::move(services)) {}
+  using FeatureFacade::FeatureFacade;
 
   Task<SendServerSideTestEventResult> SendServerSideTestEvent(bool value) {
-    return Send<SendServerSideTestEventResult>(KsAnalyticsActions::ServiceId,
-                                               KsAnalyticsActions::SendServerSideTestEvent,
-                                               SendServerSideTestEventRequest{value});
+    return Ask<SendServerSideTestEventResult>(KsAnalyticsActions::SendServerSideTestEvent,
+                                              SendServerSideTestEventRequest{value});
   }
   Task<Result> UpdateDevToDevId(std::int64_t id) {
-    return Send<Result>(KsAnalyticsActions::ServiceId, KsAnalyticsActions::UpdateDevToDevId,
-                        UpdateDevToDevIdRequest{id});
+    return Ask<Result>(KsAnalyticsActions::UpdateDevToDevId, UpdateDevToDevIdRequest{id});
   }
   Task<Result> ThrowServerSideException(std::string message) {
-    return Send<Result>(KsAnalyticsActions::ServiceId, KsAnalyticsActions::ThrowServerSideException,
-                        ThrowServerSideExceptionRequest{std::move(message)});
+    return Ask<Result>(KsAnalyticsActions::ThrowServerSideException,
+                       ThrowServerSideExceptionRequest{std::move(message)});
   }
 };
 

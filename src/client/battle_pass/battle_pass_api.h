@@ -22,22 +22,21 @@
 
 namespace Tavrin::Lumex {
 
-class BattlePassServiceFacade final : public AServiceFacade {
+class BattlePassServiceFacade final : public FeatureFacade<BattlePassActions::ServiceId> {
  public:
-  explicit BattlePassServiceFacade(ClientServices services) : AServiceFacade(std::move(services)) {}
+  using FeatureFacade::FeatureFacade;
 
   Task<LoadBattlePassResult> LoadBattlePass(bool shouldReloadExpired) {
-    return Send<LoadBattlePassResult>(BattlePassActions::ServiceId, BattlePassActions::Load,
-                                      LoadBattlePassRequest{shouldReloadExpired});
+    return Ask<LoadBattlePassResult>(BattlePassActions::Load, LoadBattlePassRequest{shouldReloadExpired});
   }
   Task<BattlePassClaimResult> ClaimStage(Id battlePassId, std::int32_t stageIndex, bool isFree, bool isPaid,
                                          bool isVideo) {
-    return Send<BattlePassClaimResult>(BattlePassActions::ServiceId, BattlePassActions::ClaimStage,
-                                       BattlePassClaimRequest{battlePassId, stageIndex, isFree, isPaid, isVideo});
+    return Ask<BattlePassClaimResult>(BattlePassActions::ClaimStage,
+                                      BattlePassClaimRequest{battlePassId, stageIndex, isFree, isPaid, isVideo});
   }
   Task<BattlePassBuyStageResult> BuyStage(Id battlePassId, std::int32_t stageIndex, bool forFree) {
-    return Send<BattlePassBuyStageResult>(BattlePassActions::ServiceId, BattlePassActions::BuyStage,
-                                          BattlePassBuyStageRequest{battlePassId, stageIndex, forFree});
+    return Ask<BattlePassBuyStageResult>(BattlePassActions::BuyStage,
+                                         BattlePassBuyStageRequest{battlePassId, stageIndex, forFree});
   }
 };
 

@@ -13,16 +13,15 @@
 
 namespace Tavrin::Lumex {
 
-class BranchOfficeServiceFacade final : public AServiceFacade {
+class BranchOfficeServiceFacade final : public FeatureFacade<BranchOfficeActions::ServiceId> {
  public:
-  explicit BranchOfficeServiceFacade(ClientServices services) : AServiceFacade(std::move(services)) {}
+  using FeatureFacade::FeatureFacade;
 
   Task<LoadBranchOfficesResult> LoadBranchOffices() {
-    return Send<LoadBranchOfficesResult>(BranchOfficeActions::ServiceId, BranchOfficeActions::LoadBranchOffices,
-                                         LoadBranchOfficesRequest());
+    return Ask<LoadBranchOfficesResult>(BranchOfficeActions::LoadBranchOffices, LoadBranchOfficesRequest());
   }
   Task<BranchOfficeUnlockResult> Unlock(BranchOfficeUnlockRequest request) {
-    return Send<BranchOfficeUnlockResult>(BranchOfficeActions::ServiceId, BranchOfficeActions::Unlock, request);
+    return Ask<BranchOfficeUnlockResult>(BranchOfficeActions::Unlock, request);
   }
 };
 

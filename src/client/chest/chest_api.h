@@ -17,18 +17,16 @@
 
 namespace Tavrin::Lumex {
 
-class ChestServiceFacade final : public AServiceFacade {
+class ChestServiceFacade final : public FeatureFacade<ChestActions::ServiceId> {
  public:
-  explicit ChestServiceFacade(ClientServices services) : AServiceFacade(std::move(services)) {}
+  using FeatureFacade::FeatureFacade;
 
-  Task<LoadChestResult> LoadChest() {
-    return Send<LoadChestResult>(ChestActions::ServiceId, ChestActions::LoadChest, LoadChestRequest());
-  }
+  Task<LoadChestResult> LoadChest() { return Ask<LoadChestResult>(ChestActions::LoadChest, LoadChestRequest()); }
   Task<ChestResult> CollectChest(Id chestId) {
-    return Send<ChestResult>(ChestActions::ServiceId, ChestActions::CollectChest, ChestRequest{.ChestId = chestId});
+    return Ask<ChestResult>(ChestActions::CollectChest, ChestRequest{.ChestId = chestId});
   }
   Task<CancelChestResult> CancelChest(Id chestId) {
-    return Send<CancelChestResult>(ChestActions::ServiceId, ChestActions::CancelAd, ChestRequest{.ChestId = chestId});
+    return Ask<CancelChestResult>(ChestActions::CancelAd, ChestRequest{.ChestId = chestId});
   }
 };
 

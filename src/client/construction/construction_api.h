@@ -12,7 +12,6 @@
 #include "base/task.h"
 #include "client/construction/stage_component.h"
 #include "client/destination/destination_kind.h"
-#include "client/destination/feature_facade.h"
 #include "client/factory/factory_api.h"
 #include "client/level/player_level_api.h"
 #include "client/mine/mine_cache.h"
@@ -24,6 +23,7 @@
 #include "client/warehouse/client_stock.h"
 #include "framework/api.h"
 #include "framework/log_manager.h"
+#include "framework/service_facade.h"
 #include "model/common/game_analytics.h"
 #include "model/construction/construction_messages.h"
 

@@ -9,13 +9,11 @@
 
 namespace Tavrin::Lumex {
 
-class CurrencyServiceFacade final : public AServiceFacade {
+class CurrencyServiceFacade final : public FeatureFacade<CurrencyActions::ServiceId> {
  public:
-  explicit CurrencyServiceFacade(ClientServices services) : AServiceFacade(std::move(services)) {}
+  using FeatureFacade::FeatureFacade;
 
-  Task<LoadCurrenciesResult> LoadCurrencies() {
-    return Send<LoadCurrenciesResult>(CurrencyServiceId, LoadCurrenciesAction);
-  }
+  Task<LoadCurrenciesResult> LoadCurrencies() { return Ask<LoadCurrenciesResult>(CurrencyActions::LoadCurrencies); }
 };
 
 class CurrencyApi final : public AApi<CurrencyServiceFacade> {

@@ -14,16 +14,15 @@
 
 namespace Tavrin::Lumex {
 
-class DailyLoginServiceFacade final : public AServiceFacade {
+class DailyLoginServiceFacade final : public FeatureFacade<DailyLoginActions::ServiceId> {
  public:
-  explicit DailyLoginServiceFacade(ClientServices services) : AServiceFacade(std::move(services)) {}
+  using FeatureFacade::FeatureFacade;
 
   Task<LoadDailyLoginsResult> LoadDailyLogin() {
-    return Send<LoadDailyLoginsResult>(DailyLoginActions::ServiceId, DailyLoginActions::Load, LoadDailyLoginsRequest());
+    return Ask<LoadDailyLoginsResult>(DailyLoginActions::Load, LoadDailyLoginsRequest());
   }
   Task<ClaimDailyLoginResult> ClaimStage(std::int64_t stage) {
-    return Send<ClaimDailyLoginResult>(DailyLoginActions::ServiceId, DailyLoginActions::Claim,
-                                       ClaimDailyLoginRequest{stage});
+    return Ask<ClaimDailyLoginResult>(DailyLoginActions::Claim, ClaimDailyLoginRequest{stage});
   }
 };
 

@@ -13,30 +13,27 @@
 
 namespace Tavrin::Lumex {
 
-class DebugServiceFacade final : public AServiceFacade {
+class DebugServiceFacade final : public FeatureFacade<DebugActions::ServiceId> {
  public:
-  explicit DebugServiceFacade(ClientServices services) : AServiceFacade(std::move(services)) {}
+  using FeatureFacade::FeatureFacade;
 
   Task<ProceedCurrencyTransactionResult> ProceedCurrencyTransaction(CurrencyTransactionDefinition transaction,
                                                                     bool isPayment) {
-    return Send<ProceedCurrencyTransactionResult>(
-        DebugActions::ServiceId, DebugActions::ProceedCurrencyTransaction,
+    return Ask<ProceedCurrencyTransactionResult>(
+        DebugActions::ProceedCurrencyTransaction,
         ProceedCurrencyTransactionRequest{.IsPayment = isPayment, .Transaction = std::move(transaction)});
   }
   Task<ProceedCurrencyTransactionResult> ProceedFakeIncome(CurrencyTransactionDefinition transaction, bool isPayment) {
-    return Send<ProceedCurrencyTransactionResult>(
-        DebugActions::ServiceId, DebugActions::ProceedFakeCurrencyTransaction,
+    return Ask<ProceedCurrencyTransactionResult>(
+        DebugActions::ProceedFakeCurrencyTransaction,
         ProceedCurrencyTransactionRequest{.IsPayment = isPayment, .Transaction = std::move(transaction)});
   }
   Task<ProceedExperienceResult> ProceedFakeExperience(std::int32_t amount) {
-    return Send<ProceedExperienceResult>(DebugActions::ServiceId, DebugActions::ProceedFakeExperience,
-                                         ProceedExperienceRequest{amount});
+    return Ask<ProceedExperienceResult>(DebugActions::ProceedFakeExperience, ProceedExperienceRequest{amount});
   }
-  Task<UnlockAllResult> UnlockAll() {
-    return Send<UnlockAllResult>(DebugActions::ServiceId, DebugActions::UnlockAll, UnlockAllRequest());
-  }
+  Task<UnlockAllResult> UnlockAll() { return Ask<UnlockAllResult>(DebugActions::UnlockAll, UnlockAllRequest()); }
   Task<AddTrainResult> AddTrain(Selection<TrainDefinition> train) {
-    return Send<AddTrainResult>(DebugActions::ServiceId, DebugActions::AddTrain, AddTrainRequest{train});
+    return Ask<AddTrainResult>(DebugActions::AddTrain, AddTrainRequest{train});
   }
 };
 

@@ -20,23 +20,20 @@ namespace Tavrin::Lumex {
 using SellTrainResult = Result;
 using EquipTrainResult = Result;
 
-class TrainStationServiceFacade final : public AServiceFacade {
+class TrainStationServiceFacade final : public FeatureFacade<TrainStationActions::ServiceId> {
  public:
-  explicit TrainStationServiceFacade(ClientServices services) : AServiceFacade(std::move(services)) {}
+  using FeatureFacade::FeatureFacade;
 
   Task<LoadTrainStationResult> LoadTrainStation() {
-    return Send<LoadTrainStationResult>(TrainStationActions::ServiceId, TrainStationActions::LoadTrainStation);
+    return Ask<LoadTrainStationResult>(TrainStationActions::LoadTrainStation);
   }
   Task<SellTrainResult> SellTrain(Id trainId) {
-    return Send<SellTrainResult>(TrainStationActions::ServiceId, TrainStationActions::SellTrain,
-                                 SellTrainRequest{.TrainId = trainId});
+    return Ask<SellTrainResult>(TrainStationActions::SellTrain, SellTrainRequest{.TrainId = trainId});
   }
-  Task<Result> BuyTrainSlot() {
-    return Send<Result>(TrainStationActions::ServiceId, TrainStationActions::BuyTrainSlot);
-  }
+  Task<Result> BuyTrainSlot() { return Ask<Result>(TrainStationActions::BuyTrainSlot); }
   Task<EquipTrainResult> SelectTrain(Id trainId, std::uint16_t slotIndex) {
-    return Send<EquipTrainResult>(TrainStationActions::ServiceId, TrainStationActions::SelectTrain,
-                                  EquipTrainRequest{.TrainId = trainId, .SlotIndex = slotIndex});
+    return Ask<EquipTrainResult>(TrainStationActions::SelectTrain,
+                                 EquipTrainRequest{.TrainId = trainId, .SlotIndex = slotIndex});
   }
 };
 

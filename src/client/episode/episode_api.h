@@ -19,17 +19,15 @@
 
 namespace Tavrin::Lumex {
 
-class EpisodeServiceFacade final : public AServiceFacade {
+class EpisodeServiceFacade final : public FeatureFacade<EpisodeActions::ServiceId> {
  public:
-  explicit EpisodeServiceFacade(ClientServices services) : AServiceFacade(std::move(services)) {}
+  using FeatureFacade::FeatureFacade;
 
   Task<PluginResponseData> StepEndRequest(PluginData data) {
-    return Send<PluginResponseData>(EpisodeActions::ServiceId, EpisodeActions::StepEndRequest,
-                                    PluginRequestData{std::move(data)});
+    return Ask<PluginResponseData>(EpisodeActions::StepEndRequest, PluginRequestData{std::move(data)});
   }
   Task<LoadGraphResponseData> LoadGraph(Id graphId) {
-    return Send<LoadGraphResponseData>(EpisodeActions::ServiceId, EpisodeActions::LoadGraph,
-                                       LoadGraphRequestData{graphId});
+    return Ask<LoadGraphResponseData>(EpisodeActions::LoadGraph, LoadGraphRequestData{graphId});
   }
 };
 

@@ -8,10 +8,10 @@
 
 #include "base/clock.h"
 #include "base/task.h"
-#include "client/destination/feature_facade.h"
 #include "client/warehouse/client_stock.h"
 #include "framework/api.h"
 #include "framework/log_manager.h"
+#include "framework/service_facade.h"
 #include "model/factory/factory_messages.h"
 
 namespace Tavrin::Lumex {

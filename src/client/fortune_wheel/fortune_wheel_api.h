@@ -16,38 +16,32 @@
 
 namespace Tavrin::Lumex {
 
-class FortuneWheelServiceFacade final : public AServiceFacade {
+class FortuneWheelServiceFacade final : public FeatureFacade<FortuneWheelActions::ServiceId> {
  public:
-  explicit FortuneWheelServiceFacade(ClientServices services) : AServiceFacade(std::move(services)) {}
+  using FeatureFacade::FeatureFacade;
 
   Task<LoadFortuneWheelResult> Load() {
-    return Send<LoadFortuneWheelResult>(FortuneWheelActions::ServiceId, FortuneWheelActions::Load,
-                                        LoadFortuneWheelRequest());
+    return Ask<LoadFortuneWheelResult>(FortuneWheelActions::Load, LoadFortuneWheelRequest());
   }
   Task<SpinFortuneWheelResult> SpinTheWheel(bool isPremium) {
-    return Send<SpinFortuneWheelResult>(FortuneWheelActions::ServiceId, FortuneWheelActions::SpinTheWheel,
-                                        SpinFortuneWheelRequest{isPremium});
+    return Ask<SpinFortuneWheelResult>(FortuneWheelActions::SpinTheWheel, SpinFortuneWheelRequest{isPremium});
   }
   Task<ReceiveGuaranteedFortuneWheelRewardResult> ReceiveGuaranteedFortuneWheelReward(bool isPremium) {
-    return Send<ReceiveGuaranteedFortuneWheelRewardResult>(FortuneWheelActions::ServiceId,
-                                                           FortuneWheelActions::ReceiveGuaranteedReward,
-                                                           ReceiveGuaranteedFortuneWheelRewardRequest{isPremium});
+    return Ask<ReceiveGuaranteedFortuneWheelRewardResult>(FortuneWheelActions::ReceiveGuaranteedReward,
+                                                          ReceiveGuaranteedFortuneWheelRewardRequest{isPremium});
   }
   Task<ClaimFortuneWheelTokenResult> TokenClaim(bool isPremium) {
-    return Send<ClaimFortuneWheelTokenResult>(FortuneWheelActions::ServiceId, FortuneWheelActions::ReceiveToken,
-                                              ClaimTokenRequest{isPremium});
+    return Ask<ClaimFortuneWheelTokenResult>(FortuneWheelActions::ReceiveToken, ClaimTokenRequest{isPremium});
   }
   Task<DebugFortuneWheelResult> Debug44_99_spinsClaim() {  // NOLINT(readability-identifier-naming)
-    return Send<DebugFortuneWheelResult>(FortuneWheelActions::ServiceId, FortuneWheelActions::DebugSpins,
-                                         DebugFortuneWheelRequest{.AddSpins = true});
+    return Ask<DebugFortuneWheelResult>(FortuneWheelActions::DebugSpins, DebugFortuneWheelRequest{.AddSpins = true});
   }
   Task<DebugFortuneWheelResult> Debug10TokensClaim() {
-    return Send<DebugFortuneWheelResult>(FortuneWheelActions::ServiceId, FortuneWheelActions::DebugTokens,
-                                         DebugFortuneWheelRequest{.AddTokens = true});
+    return Ask<DebugFortuneWheelResult>(FortuneWheelActions::DebugTokens, DebugFortuneWheelRequest{.AddTokens = true});
   }
   Task<DebugFortuneWheelResult> DebugIterateReward() {
-    return Send<DebugFortuneWheelResult>(FortuneWheelActions::ServiceId, FortuneWheelActions::DebugIterateReward,
-                                         DebugFortuneWheelRequest{.IterateReward = true});
+    return Ask<DebugFortuneWheelResult>(FortuneWheelActions::DebugIterateReward,
+                                        DebugFortuneWheelRequest{.IterateReward = true});
   }
 };
 

@@ -18,20 +18,18 @@ namespace Tavrin::Lumex {
 
 class RewardApi;
 
-class PlayerLevelServiceFacade final : public AServiceFacade {
+class PlayerLevelServiceFacade final : public FeatureFacade<PlayerLevelActions::ServiceId> {
  public:
-  explicit PlayerLevelServiceFacade(ClientServices services) : AServiceFacade(std::move(services)) {}
+  using FeatureFacade::FeatureFacade;
 
   Task<LoadPlayerLevelResult> Load() {
-    return Send<LoadPlayerLevelResult>(PlayerLevelActions::ServiceId, PlayerLevelActions::Load,
-                                       LoadPlayerLevelRequest());
+    return Ask<LoadPlayerLevelResult>(PlayerLevelActions::Load, LoadPlayerLevelRequest());
   }
   Task<ClaimLevelUpRewardResult> ClaimLevelUpReward() {
-    return Send<ClaimLevelUpRewardResult>(PlayerLevelActions::ServiceId, PlayerLevelActions::ClaimLevelUpReward);
+    return Ask<ClaimLevelUpRewardResult>(PlayerLevelActions::ClaimLevelUpReward);
   }
   Task<ClaimLevelUpBonusRewardResult> ClaimLevelUpBonusReward() {
-    return Send<ClaimLevelUpBonusRewardResult>(PlayerLevelActions::ServiceId,
-                                               PlayerLevelActions::ClaimLevelUpBonusReward);
+    return Ask<ClaimLevelUpBonusRewardResult>(PlayerLevelActions::ClaimLevelUpBonusReward);
   }
 };
 

@@ -7,16 +7,13 @@
 
 namespace Tavrin::Lumex {
 
-class TextsServiceFacade final : public AServiceFacade {
+class TextsServiceFacade final : public FeatureFacade<LocalizationActions::ServiceId> {
  public:
-  explicit TextsServiceFacade(ClientServices services) : AServiceFacade(std::move(services)) {}
+  using FeatureFacade::FeatureFacade;
 
-  Task<LoadLanguageResult> Load() {
-    return Send<LoadLanguageResult>(LocalizationActions::ServiceId, LocalizationActions::Load);
-  }
+  Task<LoadLanguageResult> Load() { return Ask<LoadLanguageResult>(LocalizationActions::Load); }
   Task<Result> SelectUserLanguage(Id languageId) {
-    return Send<Result>(LocalizationActions::ServiceId, LocalizationActions::SelectLanguage,
-                        SelectUserLanguageRequest{languageId});
+    return Ask<Result>(LocalizationActions::SelectLanguage, SelectUserLanguageRequest{languageId});
   }
 };
 

@@ -10,11 +10,11 @@
 #include "base/ordered_map.h"
 #include "base/task.h"
 #include "client/destination/destination_kind.h"
-#include "client/destination/feature_facade.h"
 #include "client/reward/reward_api.h"
 #include "client/train/train_cache.h"
 #include "client/warehouse/client_stock.h"
 #include "framework/api.h"
+#include "framework/service_facade.h"
 #include "model/long_distance/long_distance.h"
 
 namespace Tavrin::Lumex {

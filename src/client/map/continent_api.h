@@ -15,19 +15,16 @@
 
 namespace Tavrin::Lumex {
 
-class ContinentServiceFacade final : public AServiceFacade {
+class ContinentServiceFacade final : public FeatureFacade<ContinentActions::ServiceId> {
  public:
-  explicit ContinentServiceFacade(ClientServices services) : AServiceFacade(std::move(services)) {}
+  using FeatureFacade::FeatureFacade;
 
   Task<LoadContinentResult> LoadContinent() {
-    return Send<LoadContinentResult>(ContinentActions::ServiceId, ContinentActions::LoadRegionMap,
-                                     LoadContinentRequest());
+    return Ask<LoadContinentResult>(ContinentActions::LoadRegionMap, LoadContinentRequest());
   }
-  Task<Result> SelectMap(SelectMapRequest request) {
-    return Send<Result>(ContinentActions::ServiceId, ContinentActions::SelectMap, request);
-  }
+  Task<Result> SelectMap(SelectMapRequest request) { return Ask<Result>(ContinentActions::SelectMap, request); }
   Task<UnlockedMapResult> UnlockAndSelectMap(SelectAndUnlockMapRequest request) {
-    return Send<UnlockedMapResult>(ContinentActions::ServiceId, ContinentActions::UnlockAndSelectMap, request);
+    return Ask<UnlockedMapResult>(ContinentActions::UnlockAndSelectMap, request);
   }
 };
 

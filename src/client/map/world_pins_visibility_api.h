@@ -12,14 +12,13 @@
 
 namespace Tavrin::Lumex {
 
-class WorldPinsVisibilityConfigServiceFacade final : public AServiceFacade {
+class WorldPinsVisibilityConfigServiceFacade final : public FeatureFacade<WorldPinsVisibilityActions::ServiceId> {
  public:
-  explicit WorldPinsVisibilityConfigServiceFacade(ClientServices services) : AServiceFacade(std::move(services)) {}
+  using FeatureFacade::FeatureFacade;
 
   Task<LoadWorldPinsVisibilityConfigResponse> LoadWorldPinsVisibilityConfig() {
-    return Send<LoadWorldPinsVisibilityConfigResponse>(WorldPinsVisibilityActions::ServiceId,
-                                                       WorldPinsVisibilityActions::LoadWorldPinsVisibilityConfig,
-                                                       LoadWorldPinsVisibilityConfigRequest());
+    return Ask<LoadWorldPinsVisibilityConfigResponse>(WorldPinsVisibilityActions::LoadWorldPinsVisibilityConfig,
+                                                      LoadWorldPinsVisibilityConfigRequest());
   }
 };
 

@@ -19,20 +19,19 @@
 
 namespace Tavrin::Lumex {
 
-class MegaBoxServiceFacade final : public AServiceFacade {
+class MegaBoxServiceFacade final : public FeatureFacade<MegaBoxActions::ServiceId> {
  public:
-  explicit MegaBoxServiceFacade(ClientServices services) : AServiceFacade(std::move(services)) {}
+  using FeatureFacade::FeatureFacade;
 
   Task<LoadMegaBoxResult> LoadMegaBox() {
-    return Send<LoadMegaBoxResult>(MegaBoxActions::ServiceId, MegaBoxActions::LoadMegaBox, LoadMegaBoxsRequest());
+    return Ask<LoadMegaBoxResult>(MegaBoxActions::LoadMegaBox, LoadMegaBoxsRequest());
   }
   Task<ClaimMegaBoxStageResult> CollectMegaBoxStage(Id megaBoxId, std::string adToken) {
-    return Send<ClaimMegaBoxStageResult>(MegaBoxActions::ServiceId, MegaBoxActions::CollectMegaBoxStage,
-                                         ClaimMegaBoxStageRequest{megaBoxId, std::move(adToken)});
+    return Ask<ClaimMegaBoxStageResult>(MegaBoxActions::CollectMegaBoxStage,
+                                        ClaimMegaBoxStageRequest{megaBoxId, std::move(adToken)});
   }
   Task<ClaimMegaBoxResult> CollectMegaBox(Id megaBoxId) {
-    return Send<ClaimMegaBoxResult>(MegaBoxActions::ServiceId, MegaBoxActions::CollectMegaBox,
-                                    ClaimMegaBoxRequest{megaBoxId});
+    return Ask<ClaimMegaBoxResult>(MegaBoxActions::CollectMegaBox, ClaimMegaBoxRequest{megaBoxId});
   }
 };
 

@@ -5,9 +5,9 @@
 #include "base/clock.h"
 #include "base/task.h"
 #include "client/destination/destination_kind.h"
-#include "client/destination/feature_facade.h"
 #include "client/mine/mine_cache.h"
 #include "framework/api.h"
+#include "framework/service_facade.h"
 
 namespace Tavrin::Lumex {
 

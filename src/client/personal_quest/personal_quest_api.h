@@ -18,17 +18,15 @@
 
 namespace Tavrin::Lumex {
 
-class PersonalQuestServiceFacade final : public AServiceFacade {
+class PersonalQuestServiceFacade final : public FeatureFacade<PersonalQuestActions::ServiceId> {
  public:
-  explicit PersonalQuestServiceFacade(ClientServices services) : AServiceFacade(std::move(services)) {}
+  using FeatureFacade::FeatureFacade;
 
   Task<LoadPersonalQuestsResult> Load() {
-    return Send<LoadPersonalQuestsResult>(PersonalQuestActions::ServiceId, PersonalQuestActions::Load,
-                                          LoadPersonalQuestsRequest());
+    return Ask<LoadPersonalQuestsResult>(PersonalQuestActions::Load, LoadPersonalQuestsRequest());
   }
   Task<ClaimPersonalQuestResult> Collect(Id questId) {
-    return Send<ClaimPersonalQuestResult>(PersonalQuestActions::ServiceId, PersonalQuestActions::Collect,
-                                          ClaimPersonalQuestRequest{questId});
+    return Ask<ClaimPersonalQuestResult>(PersonalQuestActions::Collect, ClaimPersonalQuestRequest{questId});
   }
 };
 

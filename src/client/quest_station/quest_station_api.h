@@ -9,12 +9,12 @@
 #include "base/ordered_map.h"
 #include "base/task.h"
 #include "client/destination/destination_kind.h"
-#include "client/destination/feature_facade.h"
 #include "client/level/player_level_api.h"
 #include "client/train/train_cache.h"
 #include "client/warehouse/client_stock.h"
 #include "framework/api.h"
 #include "framework/log_manager.h"
+#include "framework/service_facade.h"
 #include "model/common/game_analytics.h"
 #include "model/quest_station/quest_station_messages.h"
 

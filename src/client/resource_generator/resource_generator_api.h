@@ -3,9 +3,9 @@
 #pragma once
 
 #include "base/task.h"
-#include "client/destination/feature_facade.h"
 #include "client/resource_generator/resource_generator_cache.h"
 #include "framework/api.h"
+#include "framework/service_facade.h"
 
 namespace Tavrin::Lumex {
 

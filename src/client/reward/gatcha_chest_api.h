@@ -13,17 +13,16 @@
 
 namespace Tavrin::Lumex {
 
-class GatchaChestServiceFacade final : public AServiceFacade {
+class GatchaChestServiceFacade final : public FeatureFacade<GatchaChestActions::ServiceId> {
  public:
-  explicit GatchaChestServiceFacade(ClientServices services) : AServiceFacade(std::move(services)) {}
+  using FeatureFacade::FeatureFacade;
 
   Task<LoadGatchaChestResult> LoadGatchaChest() {
-    return Send<LoadGatchaChestResult>(GatchaChestActions::ServiceId, GatchaChestActions::LoadGatchaChests,
-                                       LoadGatchaChestRequest());
+    return Ask<LoadGatchaChestResult>(GatchaChestActions::LoadGatchaChests, LoadGatchaChestRequest());
   }
   Task<ClaimGatchaChestResult> ClaimGatchaChest(Id chestId) {
-    return Send<ClaimGatchaChestResult>(GatchaChestActions::ServiceId, GatchaChestActions::ClaimGatchaChest,
-                                        ClaimGatchaChestRequest{.GatchaChestId = chestId});
+    return Ask<ClaimGatchaChestResult>(GatchaChestActions::ClaimGatchaChest,
+                                       ClaimGatchaChestRequest{.GatchaChestId = chestId});
   }
 };
 

@@ -8,21 +8,20 @@
 
 namespace Tavrin::Lumex {
 
-class DebugSettingsServiceFacade final : public AServiceFacade {
+class DebugSettingsServiceFacade final : public FeatureFacade<DebugSettingsActions::ServiceId> {
  public:
-  explicit DebugSettingsServiceFacade(ClientServices services) : AServiceFacade(std::move(services)) {}
+  using FeatureFacade::FeatureFacade;
 
   Task<DebugSettingsResult> Load() {
-    return Send<DebugSettingsResult>(DebugSettingsActions::ServiceId, DebugSettingsActions::LoadDebugSettings,
-                                     LoadDebugSettingsRequest());
+    return Ask<DebugSettingsResult>(DebugSettingsActions::LoadDebugSettings, LoadDebugSettingsRequest());
   }
   Task<DebugSettingsResult> SetTrainSpeedMultiplier(float multiplier) {
-    return Send<DebugSettingsResult>(DebugSettingsActions::ServiceId, DebugSettingsActions::SetSpeedMultiplier,
-                                     SetTrainSpeedMultiplierRequest{multiplier});
+    return Ask<DebugSettingsResult>(DebugSettingsActions::SetSpeedMultiplier,
+                                    SetTrainSpeedMultiplierRequest{multiplier});
   }
   Task<DebugSettingsResult> SetWarehouseCapacityBonus(std::int32_t bonus) {
-    return Send<DebugSettingsResult>(DebugSettingsActions::ServiceId, DebugSettingsActions::SetWarehouseCapacityBonus,
-                                     SetWarehouseCapacityBonusRequest{bonus});
+    return Ask<DebugSettingsResult>(DebugSettingsActions::SetWarehouseCapacityBonus,
+                                    SetWarehouseCapacityBonusRequest{bonus});
   }
 };
 

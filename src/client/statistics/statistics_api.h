@@ -14,11 +14,11 @@
 
 namespace Tavrin::Lumex {
 
-class StatisticsServiceFacade final : public AServiceFacade {
+class StatisticsServiceFacade final : public FeatureFacade<StatisticsActions::ServiceId> {
  public:
-  explicit StatisticsServiceFacade(ClientServices services) : AServiceFacade(std::move(services)) {}
+  using FeatureFacade::FeatureFacade;
 
-  Task<LoadStatisticsResult> Load() { return Send<LoadStatisticsResult>(StatisticsServiceId, LoadStatisticsAction); }
+  Task<LoadStatisticsResult> Load() { return Ask<LoadStatisticsResult>(StatisticsActions::LoadStatistics); }
 };
 
 class ClientStatisticListener {

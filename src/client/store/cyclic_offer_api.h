@@ -13,17 +13,15 @@
 
 namespace Tavrin::Lumex {
 
-class CyclicOfferServiceFacade final : public AServiceFacade {
+class CyclicOfferServiceFacade final : public FeatureFacade<CyclicOfferActions::ServiceId> {
  public:
-  explicit CyclicOfferServiceFacade(ClientServices services) : AServiceFacade(std::move(services)) {}
+  using FeatureFacade::FeatureFacade;
 
   Task<LoadCyclicOffersResult> Load() {
-    return Send<LoadCyclicOffersResult>(CyclicOfferActions::ServiceId, CyclicOfferActions::Load,
-                                        LoadCyclicOffersRequest());
+    return Ask<LoadCyclicOffersResult>(CyclicOfferActions::Load, LoadCyclicOffersRequest());
   }
   Task<LoadCyclicOffersResult> Delete() {
-    return Send<LoadCyclicOffersResult>(CyclicOfferActions::ServiceId, CyclicOfferActions::Delete,
-                                        DeleteCyclicOffersRequest());
+    return Ask<LoadCyclicOffersResult>(CyclicOfferActions::Delete, DeleteCyclicOffersRequest());
   }
 };
 

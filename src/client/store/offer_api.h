@@ -12,12 +12,12 @@
 namespace Tavrin::Lumex {
 
 template <typename Kind>
-class OfferServiceFacade final : public AServiceFacade {
+class OfferServiceFacade final : public FeatureFacade<Kind::ServiceId> {
  public:
-  explicit OfferServiceFacade(ClientServices services) : AServiceFacade(std::move(services)) {}
+  using FeatureFacade<Kind::ServiceId>::FeatureFacade;
 
   Task<typename Kind::LoadResult> Load() {
-    return Send<typename Kind::LoadResult>(Kind::ServiceId, Kind::Load, LoadOffersRequest());
+    return this->template Ask<typename Kind::LoadResult>(Kind::Load, LoadOffersRequest());
   }
 };
 

@@ -25,21 +25,19 @@
 
 namespace Tavrin::Lumex {
 
-class StoreServiceFacade final : public AServiceFacade {
+class StoreServiceFacade final : public FeatureFacade<StoreActions::ServiceId> {
  public:
-  explicit StoreServiceFacade(ClientServices services) : AServiceFacade(std::move(services)) {}
+  using FeatureFacade::FeatureFacade;
 
-  Task<LoadStoreResult> Load() {
-    return Send<LoadStoreResult>(StoreActions::ServiceId, StoreActions::Load, LoadStoreRequest());
-  }
+  Task<LoadStoreResult> Load() { return Ask<LoadStoreResult>(StoreActions::Load, LoadStoreRequest()); }
   Task<StorePurchaseResult> PurchaseInGame(PurchaseInGameRequest request) {
-    return Send<StorePurchaseResult>(StoreActions::ServiceId, StoreActions::PurchaseInGame, request);
+    return Ask<StorePurchaseResult>(StoreActions::PurchaseInGame, request);
   }
   Task<StorePurchaseResult> PurchaseInApp(PurchaseInAppRequest request) {
-    return Send<StorePurchaseResult>(StoreActions::ServiceId, StoreActions::PurchaseInApp, std::move(request));
+    return Ask<StorePurchaseResult>(StoreActions::PurchaseInApp, std::move(request));
   }
   Task<StorePurchaseResult> OnWatchAdFinished(WatchAdFinishedRequest request) {
-    return Send<StorePurchaseResult>(StoreActions::ServiceId, StoreActions::OnWatchAdFinished, request);
+    return Ask<StorePurchaseResult>(StoreActions::OnWatchAdFinished, request);
   }
 };
 

@@ -4,9 +4,9 @@
 
 #include "base/task.h"
 #include "client/destination/destination_kind.h"
-#include "client/destination/feature_facade.h"
 #include "client/trade/trade_destination_cache.h"
 #include "framework/api.h"
+#include "framework/service_facade.h"
 
 namespace Tavrin::Lumex {
 

@@ -16,19 +16,15 @@
 
 namespace Tavrin::Lumex {
 
-class TrainServiceFacade final : public AServiceFacade {
+class TrainServiceFacade final : public FeatureFacade<TrainActions::ServiceId> {
  public:
-  explicit TrainServiceFacade(ClientServices services) : AServiceFacade(std::move(services)) {}
+  using FeatureFacade::FeatureFacade;
 
-  Task<LoadTrainsResult> LoadTrains() {
-    return Send<LoadTrainsResult>(TrainActions::ServiceId, TrainActions::LoadTrains);
-  }
+  Task<LoadTrainsResult> LoadTrains() { return Ask<LoadTrainsResult>(TrainActions::LoadTrains); }
   Task<Result> UpgradeTrainStarLevel(UpgradeTrainStarLevelRequest request) {
-    return Send<Result>(TrainActions::ServiceId, TrainActions::UpgradeTrainStarLevel, request);
+    return Ask<Result>(TrainActions::UpgradeTrainStarLevel, request);
   }
-  Task<Result> EvolveTrain(EvolveTrainRequest request) {
-    return Send<Result>(TrainActions::ServiceId, TrainActions::EvolveTrain, request);
-  }
+  Task<Result> EvolveTrain(EvolveTrainRequest request) { return Ask<Result>(TrainActions::EvolveTrain, request); }
 };
 
 class TrainApi final : public AApi<TrainServiceFacade> {

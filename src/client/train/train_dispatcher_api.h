@@ -21,12 +21,12 @@
 
 namespace Tavrin::Lumex {
 
-class TrainDispatcherServiceFacade final : public AServiceFacade {
+class TrainDispatcherServiceFacade final : public FeatureFacade<TrainDispatcherActions::ServiceId> {
  public:
-  explicit TrainDispatcherServiceFacade(ClientServices services) : AServiceFacade(std::move(services)) {}
+  using FeatureFacade::FeatureFacade;
 
   Task<LoadTrainDispatchingCentersResult> LoadTrainDispatchingCenter() {
-    return Send<LoadTrainDispatchingCentersResult>(TrainDispatcherServiceId, LoadTrainDispatchingCenterAction);
+    return Ask<LoadTrainDispatchingCentersResult>(TrainDispatcherActions::LoadTrainDispatchingCenter);
   }
 };
 

@@ -9,21 +9,19 @@
 
 namespace Tavrin::Lumex {
 
-class UserServiceFacade final : public AServiceFacade {
+class UserServiceFacade final : public FeatureFacade<UserActions::ServiceId> {
  public:
-  explicit UserServiceFacade(ClientServices services) : AServiceFacade(std::move(services)) {}
+  using FeatureFacade::FeatureFacade;
 
-  Task<GetUserResult> GetUser() { return Send<GetUserResult>(UserActions::ServiceId, UserActions::GetUser); }
-  Task<Result> DeleteUser() { return Send<Result>(UserActions::ServiceId, UserActions::DeleteUser); }
+  Task<GetUserResult> GetUser() { return Ask<GetUserResult>(UserActions::GetUser); }
+  Task<Result> DeleteUser() { return Ask<Result>(UserActions::DeleteUser); }
   Task<Result> SetUserClientData(UserClientDataRequest request) {
-    return Send<Result>(UserActions::ServiceId, UserActions::SetUserClientData, request);
+    return Ask<Result>(UserActions::SetUserClientData, request);
   }
   Task<AccountProfileResult> GetAccountProfile(AccountLoginRequestModel request) {
-    return Send<AccountProfileResult>(UserActions::ServiceId, UserActions::GetAccountProfile, request);
+    return Ask<AccountProfileResult>(UserActions::GetAccountProfile, request);
   }
-  Task<Result> MoveAccount(MoveAccountRequest request) {
-    return Send<Result>(UserActions::ServiceId, UserActions::MoveAccount, request);
-  }
+  Task<Result> MoveAccount(MoveAccountRequest request) { return Ask<Result>(UserActions::MoveAccount, request); }
 };
 
 class UserApi final : public AApi<UserServiceFacade> {

@@ -12,21 +12,19 @@
 
 namespace Tavrin::Lumex {
 
-class WarehouseServiceFacade final : public AServiceFacade {
+class WarehouseServiceFacade final : public FeatureFacade<WarehouseActions::ServiceId> {
  public:
-  explicit WarehouseServiceFacade(ClientServices services) : AServiceFacade(std::move(services)) {}
+  using FeatureFacade::FeatureFacade;
 
-  Task<LoadWarehouseResult> LoadWarehouse() {
-    return Send<LoadWarehouseResult>(WarehouseServiceId, LoadWarehouseAction);
-  }
+  Task<LoadWarehouseResult> LoadWarehouse() { return Ask<LoadWarehouseResult>(WarehouseActions::LoadWarehouse); }
   Task<LevelUpWarehouseResult> LevelUpWarehouse(LevelUpWarehouseRequest request) {
-    return Send<LevelUpWarehouseResult>(WarehouseServiceId, LevelUpWarehouseAction, request);
+    return Ask<LevelUpWarehouseResult>(WarehouseActions::LevelUpWarehouse, request);
   }
   Task<Result> SellResource(SellResourceRequest request) {
-    return Send<Result>(WarehouseServiceId, SellResourceAction, request);
+    return Ask<Result>(WarehouseActions::SellResource, request);
   }
   Task<Result> DiscardResource(DiscardResourceRequest request) {
-    return Send<Result>(WarehouseServiceId, DiscardResourceAction, request);
+    return Ask<Result>(WarehouseActions::DiscardResource, request);
   }
 };
 

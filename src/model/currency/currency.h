@@ -103,10 +103,12 @@ struct LoadCurrenciesResult : Result {
 };
 BOOST_DESCRIBE_STRUCT(LoadCurrenciesResult, (Result), (Currencies))
 
-inline constexpr std::uint8_t CurrencyServiceId = 15;
-inline constexpr std::uint8_t LoadCurrenciesAction = 1;
+namespace CurrencyActions {
+inline constexpr std::uint8_t ServiceId = 15;
+inline constexpr std::uint8_t LoadCurrencies = 1;
 // Declared, and bound to no action.
-inline constexpr std::uint8_t TrashResourceAction = 2;
+inline constexpr std::uint8_t TrashResource = 2;
+}  // namespace CurrencyActions
 
 inline constexpr std::string_view NotEnoughCurrency = "UI/Toasts/Currency/NotEnough";
 inline constexpr std::string_view CurrencyBalanceFull = "UI/Toasts/Currency/BalanceFull";

@@ -163,7 +163,9 @@ DataResult<TrainDispatcher*> AddPurchaseToDispatcher(TrainDispatchingCenter& cen
                                                      const TrainDispatcherPurchaseOptionReference& reference,
                                                      DateTime now);
 
-inline constexpr std::uint8_t TrainDispatcherServiceId = 51;
-inline constexpr std::uint8_t LoadTrainDispatchingCenterAction = 1;
+namespace TrainDispatcherActions {
+inline constexpr std::uint8_t ServiceId = 51;
+inline constexpr std::uint8_t LoadTrainDispatchingCenter = 1;
+}  // namespace TrainDispatcherActions
 
 }  // namespace Tavrin::Lumex

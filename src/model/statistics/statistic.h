@@ -71,7 +71,9 @@ struct LoadStatisticsResult : Result {
 };
 BOOST_DESCRIBE_STRUCT(LoadStatisticsResult, (Result), (Statistics))
 
-inline constexpr std::uint8_t StatisticsServiceId = 13;
-inline constexpr std::uint8_t LoadStatisticsAction = 1;
+namespace StatisticsActions {
+inline constexpr std::uint8_t ServiceId = 13;
+inline constexpr std::uint8_t LoadStatistics = 1;
+}  // namespace StatisticsActions
 
 }  // namespace Tavrin::Lumex

@@ -101,10 +101,12 @@ void ReserveResources(Warehouse& warehouse, const Price& granted, CurrencyDefini
 
 inline constexpr std::string_view NotEnoughSpaceInWarehouse = "Not enough space in warehouse";
 
-inline constexpr std::uint8_t WarehouseServiceId = 4;
-inline constexpr std::uint8_t LoadWarehouseAction = 1;
-inline constexpr std::uint8_t LevelUpWarehouseAction = 2;
-inline constexpr std::uint8_t SellResourceAction = 3;
-inline constexpr std::uint8_t DiscardResourceAction = 4;
+namespace WarehouseActions {
+inline constexpr std::uint8_t ServiceId = 4;
+inline constexpr std::uint8_t LoadWarehouse = 1;
+inline constexpr std::uint8_t LevelUpWarehouse = 2;
+inline constexpr std::uint8_t SellResource = 3;
+inline constexpr std::uint8_t DiscardResource = 4;
+}  // namespace WarehouseActions
 
 }  // namespace Tavrin::Lumex

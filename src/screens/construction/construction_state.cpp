@@ -205,8 +205,8 @@ Task<> ConstructionState::RefreshInfo() {
 
 Task<> ConstructionState::OnTrainTaskCompleted() {
   const auto snapshot = Read();
-  if (snapshot && snapshot->IsCurrentTaskFinished() && trainList) {
-    trainList->Clear();
+  if (snapshot && snapshot->IsCurrentTaskFinished() && trainScrollSubStateController) {
+    trainScrollSubStateController->Clear();
   }
   co_await RefreshInfo();
 }

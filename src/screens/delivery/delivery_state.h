@@ -71,11 +71,9 @@ class ADeliveryState : public ADestinationState<DeliveryViewController<TView>> {
         prefs(services.Marks ? std::make_unique<PlayerPrefsUtils>(*services.Marks) : nullptr),
         checks(prefs ? std::make_unique<QuestCheckHelper>(*prefs) : nullptr) {}
 
-  TrainScrollSubStateController* TrainList() const { return trainList.get(); }
-
   void OnTimerTick() override {
     ADestinationState<Controller>::OnTimerTick();
-    if (this->State() == DisplayableState::Idle && trainList && !ticking) {
+    if (this->State() == DisplayableState::Idle && this->trainScrollSubStateController && !ticking) {
       Detach(Tick());
     }
   }
@@ -116,11 +114,12 @@ class ADeliveryState : public ADestinationState<DeliveryViewController<TView>> {
 
   // The state is kept between openings; the train list's state side is made on the first.
   TrainScrollSubStateController& MakeTrainList() {
-    if (!trainList) {
-      trainList = std::make_unique<TrainScrollSubStateController>(this->ViewController().TrainList());
+    if (!this->trainScrollSubStateController) {
+      this->trainScrollSubStateController =
+          std::make_unique<TrainScrollSubStateController>(this->ViewController().TrainList());
     }
-    trainList->OnTrainTaskCompleted = [this] { return OnTrainTaskCompleted(); };
-    return *trainList;
+    this->trainScrollSubStateController->OnTrainTaskCompleted = [this] { return OnTrainTaskCompleted(); };
+    return *this->trainScrollSubStateController;
   }
 
   std::shared_ptr<DeliveryTrainSubControllerData> ListData(const DeliverySnapshot& snapshot) {
@@ -138,9 +137,10 @@ class ADeliveryState : public ADestinationState<DeliveryViewController<TView>> {
   // "Deliver <currency> to <destination>" over the trains.
   void SetTrainsHeader(const DeliverySnapshot& snapshot, const std::string& destinationName) {
     const auto* currency = services.Common.Definitions->Find(Selection<CurrencyDefinition>(snapshot.CurrencyId));
-    trainList->SetDescription(fmt::format("{} {} {} {}", services.Common.Text(DeliveryTexts::Deliver),
-                                          services.Common.Text(currency ? currency->Name : std::string()),
-                                          services.Common.Text(DeliveryTexts::To), destinationName));
+    this->trainScrollSubStateController->SetDescription(
+        fmt::format("{} {} {} {}", services.Common.Text(DeliveryTexts::Deliver),
+                    services.Common.Text(currency ? currency->Name : std::string()),
+                    services.Common.Text(DeliveryTexts::To), destinationName));
   }
 
   TripAnalytics Trip() const {
@@ -173,13 +173,11 @@ class ADeliveryState : public ADestinationState<DeliveryViewController<TView>> {
     }
     co_await ADestinationState<Controller>::OnTransitionOut(std::move(info));
     this->ViewController().Parts().DespawnRarityLabel();
-    if (trainList) {
-      trainList->Clear();
+    if (this->trainScrollSubStateController) {
+      this->trainScrollSubStateController->Clear();
     }
     speedup.Hide(this->Dialogs());
   }
-
-  void OnTrainSend(const TrainWidgetSendEvent& event) override { Detach(this->ProtectedTask(SendTrain(event))); }
 
   // Trips to a delivery destination end without a claim.
   void OnTrainCollect(const TrainWidgetOnCollectEvent& /*event*/) override {
@@ -203,17 +201,16 @@ class ADeliveryState : public ADestinationState<DeliveryViewController<TView>> {
   DeliveryKind kind;
   std::unique_ptr<PlayerPrefsUtils> prefs;
   std::unique_ptr<QuestCheckHelper> checks;
-  std::unique_ptr<TrainScrollSubStateController> trainList;
 
  private:
   Task<> Tick() {
     ticking = true;
     ScopeGuard done([this] { ticking = false; });
-    co_await trainList->OnTimerTick();
+    co_await this->trainScrollSubStateController->OnTimerTick();
   }
 
-  Task<> SendTrain(TrainWidgetSendEvent event) {
-    if (!event.Train || !trainList) {
+  Task<> SendTrain(TrainWidgetSendEvent event) override {
+    if (!event.Train || !this->trainScrollSubStateController) {
       co_return;
     }
     const Id trainId = event.Train->Id;
@@ -221,7 +218,7 @@ class ADeliveryState : public ADestinationState<DeliveryViewController<TView>> {
     if (!sent.Error.empty()) {
       Log::Error(sent.Error);
       // The tap took the card's send button away: give it back as the list now sees the train.
-      co_await trainList->UpdateWidgets();
+      co_await this->trainScrollSubStateController->UpdateWidgets();
       co_return;
     }
     const Train* train = services.Common.Trains->Find(trainId);
@@ -245,14 +242,14 @@ class ADeliveryState : public ADestinationState<DeliveryViewController<TView>> {
       }
       co_await FlyOutReward(services.Common, {sent.BattlePassReward}, event.Position);
     }
-    co_await trainList->OnTrainSent(trainId);
+    co_await this->trainScrollSubStateController->OnTrainSent(trainId);
     co_await RefreshInfo();
   }
 
   // The flag travels with this one request: a video offered and not watched leaves a later paid speed-up paid.
   Task<> ConfirmSpeedup(TrainWidgetSpeedupEvent event, bool seenVideo) {
     speedup.Hide(this->Dialogs());
-    if (!event.Train || !trainList) {
+    if (!event.Train || !this->trainScrollSubStateController) {
       co_return;
     }
     const Id trainId = event.Train->Id;
@@ -261,15 +258,15 @@ class ADeliveryState : public ADestinationState<DeliveryViewController<TView>> {
       if (services.Common.Toasts) {
         services.Common.Toasts->ShowToast(services.Common.Text(sped.Error), ToastType::Warning);
       }
-      co_await trainList->UpdateWidgets();
+      co_await this->trainScrollSubStateController->UpdateWidgets();
       co_return;
     }
     if (!sped.ShouldReleaseDispatcher) {
-      co_await trainList->UpdateWidgets();
+      co_await this->trainScrollSubStateController->UpdateWidgets();
       co_return;
     }
     SendTrainFinishedAnalytics(services.Common, *event.Train, Trip(), true, seenVideo);
-    co_await trainList->OnTrainCollect(trainId, true);
+    co_await this->trainScrollSubStateController->OnTrainCollect(trainId, true);
     if (services.Common.World) {
       if (const Train* train = services.Common.Trains->Find(trainId)) {
         services.Common.World->FinishTripAtOnce(*train);

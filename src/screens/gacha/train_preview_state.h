@@ -3,8 +3,8 @@
 // widget holds its buy buttons and timer, and its info button opens the odds. A purchase selects the won card and opens
 // the reveal; when the reveal closes, the screen comes back on the same offer with the won card selected.
 //
-// What differs between train gachas and gear boxes lives in two gacha states, between which the screen switches by
-// the open event's type.
+// What differs between train gachas and gear boxes lives in two gacha states (train_preview_cards.h), between which
+// the screen switches by the open event's type.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +20,7 @@
 #include "screens/depot/depot_services.h"
 #include "screens/depot/train_detail_view.h"
 #include "screens/gacha/gacha_cards.h"
+#include "screens/gacha/train_preview_cards.h"
 #include "screens/gacha/train_preview_events.h"
 #include "screens/rewards/reward_screen_data.h"
 #include "widgets/screen_events.h"
@@ -95,61 +96,6 @@ class TrainPreviewViewController : public ViewController<TrainPreviewView> {
   std::string shopItemWidgetName;
   // The offer whose odds the info button shows.
   StoreItemModel shownModel;
-};
-
-class TrainPreviewState;
-
-// One kind of gacha offer: its cards and their order, the model a card puts on the turntable, the offer's widget, and
-// the purchase with the won card.
-class AGachaStateBase {
- public:
-  AGachaStateBase(TrainPreviewState& screen, TrainPreviewViewController& controller, TrainPreviewServices& services)
-      : screen(screen), controller(controller), services(services) {}
-  virtual ~AGachaStateBase() = default;
-
-  // The reward of a purchase that went through; none after a refusal, which is toasted.
-  virtual Task<std::optional<Reward>> ClaimReward(std::int32_t priceIndex) = 0;
-  virtual Task<> LoadRewards(Lumex::StoreItemModel model) = 0;
-  virtual Task<> LoadGachaWidget(Lumex::StoreItemModel model) = 0;
-  virtual Task<> LoadRewardDetail(bool isClaiming) = 0;
-  const Lumex::StoreItemModel& GetStoreItemModel() const { return StoreItemModel; }
-  const std::vector<GachaRewardModel>& RewardModels() const { return rewards; }
-  virtual void Clear() {}
-
-  Lumex::StoreItemModel StoreItemModel;
-
- protected:
-  // The offer's reward table; null, after logging, when it names none.
-  const RewardTableDefinition* RewardTable(const Lumex::StoreItemModel& model) const;
-  // Buys the offer at the price index; the refusal is toasted.
-  Task<std::optional<Reward>> Buy(Lumex::StoreItemModel model, std::int32_t priceIndex);
-  // Puts the cards in reward order among their siblings and hands them to the screen.
-  void PlaceCards(std::vector<IGachaRewardCard*> cards);
-
-  TrainPreviewState& screen;
-  TrainPreviewViewController& controller;
-  TrainPreviewServices& services;
-  std::vector<GachaRewardModel> rewards;
-};
-
-class TrainsGachaState final : public AGachaStateBase {
- public:
-  using AGachaStateBase::AGachaStateBase;
-
-  Task<std::optional<Reward>> ClaimReward(std::int32_t priceIndex) override;
-  Task<> LoadRewards(Lumex::StoreItemModel model) override;
-  Task<> LoadGachaWidget(Lumex::StoreItemModel model) override;
-  Task<> LoadRewardDetail(bool isClaiming) override;
-};
-
-class GearsGachaState final : public AGachaStateBase {
- public:
-  using AGachaStateBase::AGachaStateBase;
-
-  Task<std::optional<Reward>> ClaimReward(std::int32_t priceIndex) override;
-  Task<> LoadRewards(Lumex::StoreItemModel model) override;
-  Task<> LoadGachaWidget(Lumex::StoreItemModel model) override;
-  Task<> LoadRewardDetail(bool isClaiming) override;
 };
 
 class TrainPreviewState final : public Displayable {

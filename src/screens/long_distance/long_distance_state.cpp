@@ -274,12 +274,6 @@ Task<> LongDistanceTravelState::Tick() {
   }
 }
 
-Task<> LongDistanceTravelState::RefreshTrainList() {
-  if (trainScrollSubStateController && State() != DisplayableState::TransitionOut) {
-    co_await trainScrollSubStateController->UpdateWidgets();
-  }
-}
-
 Task<> LongDistanceTravelState::OnLongDistanceSlotSelect(LongDistanceCardSelectEvent event) {
   if (event.SlotId == selectedTrainSlot || !isInitialized) {
     co_return;
@@ -328,10 +322,6 @@ Task<> LongDistanceTravelState::OnDialogUpgradeLevelClick() {
   }
   co_await WhenAll(RefreshTrainList(), UpdateData(), UpdateTrainScrollbarTimer(),
                    ViewController().UpdateCurrencyWidgetManager());
-}
-
-void LongDistanceTravelState::OnTrainSend(const TrainWidgetSendEvent& event) {
-  Detach(ProtectedTask(SendTrain(event)));
 }
 
 Task<> LongDistanceTravelState::SendTrain(TrainWidgetSendEvent event) {

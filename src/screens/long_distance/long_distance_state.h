@@ -42,7 +42,6 @@ class LongDistanceTravelState final : public ADestinationState<LongDistanceTrave
   bool IsInitialized() const { return isInitialized; }
   // The reward whose expiry the tick watches for each slot.
   const OrderedMap<Id, LongDistanceDestinationSlotReward>& WatchedRewards() const { return activeSlotRewardsBySlotId; }
-  TrainScrollSubStateController* TrainList() const { return trainScrollSubStateController.get(); }
   bool HaveSlotsAnyMission() const;
 
  protected:
@@ -50,7 +49,6 @@ class LongDistanceTravelState final : public ADestinationState<LongDistanceTrave
   // The line's screen leaves the map's pins and the in-game ads as they are.
   Task<> OnTransitionIn(TransitionInfoPtr info) override;
   Task<> OnTransitionOut(TransitionInfoPtr info) override;
-  void OnTrainSend(const TrainWidgetSendEvent& event) override;
   void OnTrainCollect(const TrainWidgetOnCollectEvent& event) override;
   // A long trip is not sped up: its cards offer no speed-up.
   void OnTrainSpeedupHandler(const TrainWidgetSpeedupEvent& /*event*/) override {}
@@ -63,10 +61,9 @@ class LongDistanceTravelState final : public ADestinationState<LongDistanceTrave
   Task<> OnLongDistanceSlotSelect(LongDistanceCardSelectEvent event);
   Task<> OnLongDistanceUpgrade(LongDistanceUpgradeEvent event);
   Task<> OnDialogUpgradeLevelClick();
-  Task<> SendTrain(TrainWidgetSendEvent event);
+  Task<> SendTrain(TrainWidgetSendEvent event) override;
   Task<> CollectTrain(TrainWidgetOnCollectEvent event);
   Task<> Tick();
-  Task<> RefreshTrainList();
   void ShowToast(const std::string& text, ToastType type) const;
   const LongDistanceDestinationSlotDefinition* SlotDefinitionOf(Id slotId) const;
 
@@ -76,7 +73,6 @@ class LongDistanceTravelState final : public ADestinationState<LongDistanceTrave
   OrderedMap<Id, LongDistanceDestinationSlotReward> activeSlotRewardsBySlotId;
   std::vector<LongDistanceDestinationSlotDataBinding> slotsDataBinding;
   std::shared_ptr<LongDistanceTravelTrainSubControllerData> trainListData;
-  std::unique_ptr<TrainScrollSubStateController> trainScrollSubStateController;
   bool isInitialized = false;
   bool isUpdating = false;
   bool ticking = false;

@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "model/long_distance/long_distance.h"
-#include "widgets/train_list/train_scroll_sub_view_controller.h"
+#include "widgets/train_list/train_destination_scroll_sub_view_controller.h"
 
 namespace Tavrin::Lumex {
 

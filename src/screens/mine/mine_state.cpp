@@ -158,16 +158,6 @@ Task<> MineState::Tick() {
   }
 }
 
-Task<> MineState::RefreshTrainList() {
-  if (trainScrollSubStateController && State() != DisplayableState::TransitionOut) {
-    co_await trainScrollSubStateController->UpdateWidgets();
-  }
-}
-
-void MineState::OnTrainSend(const TrainWidgetSendEvent& event) {
-  Detach(ProtectedTask(SendTrain(event)));
-}
-
 Task<> MineState::SendTrain(TrainWidgetSendEvent event) {
   if (!mineProcess || !event.Train) {
     co_return;

@@ -28,20 +28,18 @@ class MineState final : public ADestinationState<MineViewController> {
 
   // What the screen shows, for the tick and for tests.
   const std::shared_ptr<MineProcess>& Process() const { return mineProcess; }
-  TrainScrollSubStateController* TrainList() const { return trainScrollSubStateController.get(); }
   bool UseEnvironment() const { return useEnvironment; }
 
  protected:
   void OnEventRegister(EventBuilder& events) override;
   Task<> OnTransitionIn(TransitionInfoPtr info) override;
   Task<> OnTransitionOut(TransitionInfoPtr info) override;
-  void OnTrainSend(const TrainWidgetSendEvent& event) override;
   void OnTrainCollect(const TrainWidgetOnCollectEvent& event) override;
   void OnTrainSpeedupHandler(const TrainWidgetSpeedupEvent& event) override;
 
  private:
   Task<> Open(TransitionInfoPtr info);
-  Task<> SendTrain(TrainWidgetSendEvent event);
+  Task<> SendTrain(TrainWidgetSendEvent event) override;
   Task<> CollectTrain(TrainWidgetOnCollectEvent event);
   Task<> ShowSpeedup(TrainWidgetSpeedupEvent event);
   // The flag travels with each request: a video that was offered and not watched leaves a later paid speed-up paid.
@@ -52,7 +50,6 @@ class MineState final : public ADestinationState<MineViewController> {
   Task<> ShowUnlockDialog();
   Task<> OnUnlockClick();
   Task<> Tick();
-  Task<> RefreshTrainList();
 
   Mine* TheMine() const;
   TripAnalytics Trip() const;
@@ -60,7 +57,6 @@ class MineState final : public ADestinationState<MineViewController> {
 
   MineScreenServices services;
   std::shared_ptr<MineProcess> mineProcess;
-  std::unique_ptr<TrainScrollSubStateController> trainScrollSubStateController;
   Id mineId = 0;
   std::optional<MineDefinition> mineDefinition;
   bool useEnvironment = true;

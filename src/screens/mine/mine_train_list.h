@@ -7,7 +7,7 @@
 #include <string>
 
 #include "screens/mine/mine_process.h"
-#include "widgets/train_list/train_scroll_sub_view_controller.h"
+#include "widgets/train_list/train_destination_scroll_sub_view_controller.h"
 
 namespace Tavrin::Lumex {
 

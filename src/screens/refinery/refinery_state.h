@@ -65,7 +65,7 @@ class RefineryState final : public ADestinationState<RefineryViewController> {
   Task<> OpenSendBar(std::int32_t recipeSlotIndex);
   Task<> CloseBar();
   Task<> SetupSendTrainBar(std::int32_t recipeSlotIndex);
-  Task<> SendTrain(TrainWidgetSendEvent event);
+  Task<> SendTrain(TrainWidgetSendEvent event) override;
   Task<> OnDeliveryFinished();
   Task<> RedrawRecipeSlots();
   Task<> RedrawBar(TrainScrollSubStateController* bar);

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "screens/refinery/refinery_view.h"
-#include "widgets/train_list/train_scroll_sub_view_controller.h"
+#include "widgets/train_list/train_destination_scroll_sub_view_controller.h"
 
 namespace Tavrin::Lumex {
 

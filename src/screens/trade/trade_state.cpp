@@ -146,16 +146,6 @@ Task<> TradeDestinationState::Tick() {
   co_await trainScrollSubStateController->OnTimerTick();
 }
 
-Task<> TradeDestinationState::RefreshTrainList() {
-  if (trainScrollSubStateController && State() != DisplayableState::TransitionOut) {
-    co_await trainScrollSubStateController->UpdateWidgets();
-  }
-}
-
-void TradeDestinationState::OnTrainSend(const TrainWidgetSendEvent& event) {
-  Detach(ProtectedTask(SendTrain(event)));
-}
-
 Task<> TradeDestinationState::SendTrain(TrainWidgetSendEvent event) {
   if (destinationId == 0 || !event.Train) {
     co_return;

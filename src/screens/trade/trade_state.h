@@ -29,31 +29,27 @@ class TradeDestinationState final : public ADestinationState<TradeDestinationVie
 
   void OnTimerTick() override;
 
-  TrainScrollSubStateController* TrainList() const { return trainScrollSubStateController.get(); }
   // The destination shown, once an entry has finished; null before.
   const TradeDestination* Shown() const;
 
  protected:
   Task<> OnTransitionIn(TransitionInfoPtr info) override;
   Task<> OnTransitionOut(TransitionInfoPtr info) override;
-  void OnTrainSend(const TrainWidgetSendEvent& event) override;
   void OnTrainCollect(const TrainWidgetOnCollectEvent& event) override;
   // Trade trips are not sped up: their cards offer no speed-up.
   void OnTrainSpeedupHandler(const TrainWidgetSpeedupEvent& /*event*/) override {}
 
  private:
   Task<> Open(TransitionInfoPtr info);
-  Task<> SendTrain(TrainWidgetSendEvent event);
+  Task<> SendTrain(TrainWidgetSendEvent event) override;
   Task<> CollectTrain(TrainWidgetOnCollectEvent event);
   Task<> ShowUnlockDialog(TradeDestinationDefinition definition);
   Task<> OnUnlockTradeDestinationClick();
   Task<> Tick();
-  Task<> RefreshTrainList();
   void ShowToast(const std::string& error, ToastType type) const;
   TripAnalytics Trip() const;
 
   TradeScreenServices services;
-  std::unique_ptr<TrainScrollSubStateController> trainScrollSubStateController;
   Id destinationId = 0;
   std::optional<TradeDestinationDefinition> definition;
   bool ticking = false;

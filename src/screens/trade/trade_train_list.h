@@ -8,7 +8,7 @@
 
 #include "client/trade/trade_destination_cache.h"
 #include "widgets/destination_cards.h"
-#include "widgets/train_list/train_scroll_sub_view_controller.h"
+#include "widgets/train_list/train_destination_scroll_sub_view_controller.h"
 
 namespace Tavrin::Lumex {
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "base/clock.h"
 #include "framework/log_manager.h"
@@ -63,6 +64,16 @@ struct DeliveryCargo {
   std::string Name;
 };
 
+// What a destination that takes deliveries task by task says around a send: the refusal when the units already on
+// their way complete the task (answered without a log line), its name, which names the cargo, the source of the send's
+// cause ("QuestStation_" and the name), and the battle-pass points that a send of so many units earns.
+struct TaskDeliveryWords {
+  std::string_view Completed;
+  std::string Name;
+  std::string CauseSource;
+  std::function<std::int32_t(std::int32_t fill)> BattlePassPoints;
+};
+
 // A train sent with units for the task in hand at a quest station or a building site: the task, what it asks for, and
 // the destination's own words around the send.
 struct TaskDelivery {
@@ -72,14 +83,21 @@ struct TaskDelivery {
   std::int32_t Amount = 0;
   Id CurrencyId = 0;
   TripTimes Times;
-  // The refusal when the units already on their way complete the task; it is answered without a log line.
-  std::string_view Completed;
-  // The destination's name, which names the cargo, and the source of the send's cause ("QuestStation_" and the name).
-  std::string Name;
-  std::string CauseSource;
-  // The battle-pass points that a send of so many units earns.
-  std::function<std::int32_t(std::int32_t fill)> BattlePassPoints;
+  TaskDeliveryWords Words;
 };
+
+// The delivery of a task whose definition row names the amount, the currency and the trip's times.
+template <typename TaskRow>
+TaskDelivery DeliveryOfTask(Id trainId, TripDestination destination, DeliveryTask& task, const TaskRow& row,
+                            TaskDeliveryWords words) {
+  return TaskDelivery{.TrainId = trainId,
+                      .Destination = destination,
+                      .Task = task,
+                      .Amount = row.Amount,
+                      .CurrencyId = row.CurrencyDefinitionId.DefinitionId,
+                      .Times = row.Times(),
+                      .Words = std::move(words)};
+}
 
 // What a send booked.
 struct DispatchedTrain {
@@ -131,29 +149,39 @@ class DeliveryTrains {
   DispatchedTrain Send(Context& context, DeliverySend& send, TripDestination destination, DeliveryTask& task,
                        const TripTimes& times, const DeliveryCargo& load);
 
-  // The send of a task's delivery from its first test to its answer: the task not already covered by the units on
-  // their way, then `Prepare`, `FillFor` and `Send`. A refusal is logged under the action; `sent` then saves the
-  // destination's table and reports the send.
-  template <typename Answer>
-  Answer SendForTask(Context& context, const TaskDelivery& delivery, const Logger& logger, std::string_view action,
-                     const std::function<void(const DeliverySend&)>& sent) {
+  // The one "CreateAssignment" of the destinations that take deliveries task by task, from the destination's own
+  // lookup to its answer: the lookup's refusal, the task not already covered by the units on their way, then
+  // `Prepare`, `FillFor` and `Send`. A refusal is logged under the action; once sent, `save` saves the destination's
+  // table and `sent`, with the train and its definition filled in, goes to analytics.
+  template <typename Answer, typename Located, typename Event>
+  Answer CreateTaskAssignment(Context& context, const DataResult<Located>& located,
+                              const std::function<TaskDelivery(const Located&)>& deliveryOf, const Logger& logger,
+                              Event sent, const std::function<void()>& save) {
+    constexpr std::string_view Action = "CreateAssignment";
+    if (located.HasError) {
+      return Refuse<Answer>(logger, Action, located.Error);
+    }
+    const TaskDelivery delivery = deliveryOf(*located.Data);
     if (delivery.Task.IncomingAmount >= delivery.Amount) {
-      return Answer(std::string(delivery.Completed));
+      return Answer(std::string(delivery.Words.Completed));
     }
     auto found = Prepare(context.Session, delivery.TrainId, delivery.CurrencyId);
     if (found.HasError) {
-      return Refuse<Answer>(logger, action, found.Error);
+      return Refuse<Answer>(logger, Action, found.Error);
     }
     DeliverySend& send = *found.Data;
     // Everything holds: from here on the send changes the records.
     const std::int32_t fill = FillFor(send, delivery.Destination, delivery.Task, delivery.Amount);
     const DeliveryCargo load{.CurrencyId = delivery.CurrencyId,
                              .Fill = fill,
-                             .BattlePassPoints = delivery.BattlePassPoints(fill),
-                             .Cause = MakeCause("SendTrain", delivery.CauseSource),
-                             .Name = delivery.Name};
+                             .BattlePassPoints = delivery.Words.BattlePassPoints(fill),
+                             .Cause = MakeCause("SendTrain", delivery.Words.CauseSource),
+                             .Name = delivery.Words.Name};
     DispatchedTrain dispatched = Send(context, send, delivery.Destination, delivery.Task, delivery.Times, load);
-    sent(send);
+    save();
+    sent.TrainId = send.Train->Id;
+    sent.TrainDefinitionId = send.TrainDefinition->Id;
+    parts.Analytics.Send(std::move(sent));
     return std::move(dispatched).ToDeliveryAnswer<Answer>(fill);
   }
 

@@ -61,32 +61,20 @@ ConstructionsLoadResult ConstructionService::LoadConstructions(Session& session,
 
 ConstructionCreateAssignmentResult ConstructionService::CreateAssignment(
     Context& context, const ConstructionCreateAssignmentRequest& request) {
-  using Answer = ConstructionCreateAssignmentResult;
-  constexpr std::string_view Action = "CreateAssignment";
-  const auto located = LocateCurrentStage(context.Session, request.ConstructionId);
-  if (located.HasError) {
-    return Refuse<Answer>(logger, Action, located.Error);
-  }
-  const auto& [site, definition, index, stage] = *located.Data;
-  const TaskDelivery delivery{.TrainId = request.TrainId,
-                              .Destination = TripsOf(*site),
-                              .Task = site->CurrentConstructionTask,
-                              .Amount = stage->Amount,
-                              .CurrencyId = stage->CurrencyDefinitionId.DefinitionId,
-                              .Times = stage->Times(),
-                              .Completed = ConstructionTexts::CompletedAfterTrainRoute,
-                              .Name = definition->Name,
-                              .CauseSource = "Construction_" + definition->Name,
-                              .BattlePassPoints = [](std::int32_t fill) { return fill; }};
-  return parts.Trains.SendForTask<Answer>(context, delivery, logger, Action, [&](const DeliverySend& send) {
-    parts.Constructions.Save();
-    CreateConstructionAssignmentAnalyticsEvent event;
-    event.ConstructionId = site->Id;
-    event.TrainId = send.Train->Id;
-    event.TrainDefinitionId = send.TrainDefinition->Id;
-    event.PlayerLevel = context.Session.PlayerLevel;
-    parts.Trains.Parts().Analytics.Send(std::move(event));
-  });
+  CreateConstructionAssignmentAnalyticsEvent sent;
+  sent.ConstructionId = request.ConstructionId;
+  sent.PlayerLevel = context.Session.PlayerLevel;
+  const auto deliveryOf = [&request](const Located& located) {
+    const auto& [site, definition, index, stage] = located;
+    return DeliveryOfTask(request.TrainId, TripsOf(*site), site->CurrentConstructionTask, *stage,
+                          {.Completed = ConstructionTexts::CompletedAfterTrainRoute,
+                           .Name = definition->Name,
+                           .CauseSource = "Construction_" + definition->Name,
+                           .BattlePassPoints = [](std::int32_t fill) { return fill; }});
+  };
+  return parts.Trains.CreateTaskAssignment<ConstructionCreateAssignmentResult, Located>(
+      context, LocateCurrentStage(context.Session, request.ConstructionId), deliveryOf, logger, std::move(sent),
+      [this] { parts.Constructions.Save(); });
 }
 
 ConstructionSpeedupAssignmentResult ConstructionService::Speedup(Context& context,

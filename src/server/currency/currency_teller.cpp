@@ -157,8 +157,9 @@ Result CurrencyTeller::Remove(const Session& session, std::span<const Id> curren
   return {};
 }
 
-CurrencyService::CurrencyService(CurrencyRepository& currencies) : AService(CurrencyServiceId), currencies(currencies) {
-  Register(LoadCurrenciesAction, &CurrencyService::LoadCurrencies);
+CurrencyService::CurrencyService(CurrencyRepository& currencies)
+    : AService(CurrencyActions::ServiceId), currencies(currencies) {
+  Register(CurrencyActions::LoadCurrencies, &CurrencyService::LoadCurrencies);
 }
 
 LoadCurrenciesResult CurrencyService::LoadCurrencies(Session& session) {

@@ -13,8 +13,12 @@ DispatchingCenterRepository::Pointer DispatchingCenterRepository::GetByContinent
 
 TrainDispatcherService::TrainDispatcherService(DispatchingCenterRepository& centers, TrainRepository& trains,
                                                const DefinitionSet& definitions, const IClock& clock)
-    : AService(TrainDispatcherServiceId), centers(centers), trains(trains), definitions(definitions), clock(clock) {
-  Register(LoadTrainDispatchingCenterAction, &TrainDispatcherService::Load);
+    : AService(TrainDispatcherActions::ServiceId),
+      centers(centers),
+      trains(trains),
+      definitions(definitions),
+      clock(clock) {
+  Register(TrainDispatcherActions::LoadTrainDispatchingCenter, &TrainDispatcherService::Load);
 }
 
 DataResult<std::shared_ptr<TrainDispatchingCenter>> TrainDispatcherService::GetCurrentDispatchingCenter(

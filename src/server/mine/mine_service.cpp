@@ -19,7 +19,11 @@ struct MineService::Claim {
   RewardTable Reward;
 };
 
-MineService::MineService(MineServiceParts parts) : AService(MineActions::ServiceId), parts(parts) {
+MineService::MineService(MineServiceParts parts)
+    : AService(MineActions::ServiceId),
+      parts(parts),
+      trains({parts.Trains, parts.Currencies, parts.Definitions, parts.Stock, parts.Statistics, parts.Dispatchers,
+              parts.Settings, parts.Warehouses, parts.Analytics, parts.Clock}) {
   Register(MineActions::LoadMines, &MineService::LoadMines);
   Register(MineActions::CreateAssignment, &MineService::CreateAssignment);
   Register(MineActions::ClaimAssignment, &MineService::ClaimAssignment);
@@ -97,35 +101,29 @@ MineCreateAssignmentResult MineService::CreateAssignment(Context& context, const
 
   // Everything holds: from here on the send changes the records.
   *mine = std::move(settled);
-  const TripPace pace{.TimeMultiplier = starLevel->GetTimeMultiplier(),
-                      .SpeedMultiplier = parts.Settings.GetTrainSpeedMultiplier(session)};
-  CreateAssignmentResult trip = Lumex::CreateAssignment(
-      TripsOf(*mine), *train, mine->Times(), pace,
-      MakeCurrencyReward(definition->CurrencyDefinitionId.DefinitionId, definition->Name, cargo), true, now);
-  const DispatcherAssignmentRequest dispatcher{.DisptacherDefinitionIndex = dispatcherIndex, .TrainId = train->Id};
-
-  const CurrencyTransactionDefinition battlePass =
-      MakeTransaction(BattlePassPointsCurrencyId, BattlePassPointsFor(cargo));
-  const TransactionCauseAnalyticData cause = MakeCause("SendTrain", "Mine_" + definition->Name);
-  parts.Stock.Teller().Add(context, {battlePass}, &cause);
-
+  DeliverySend send{.Train = train,
+                    .TrainDefinition = trainDefinition,
+                    .StarLevel = starLevel,
+                    .Center = *center.Data,
+                    .UpdatedCenter = std::move(updatedCenter),
+                    .DispatcherIndex = dispatcherIndex,
+                    .Warehouse = *warehouse.Data};
+  DispatchedTrain dispatched =
+      trains.Dispatch(context, send, TripsOf(*mine), mine->Times(),
+                      MakeCurrencyReward(definition->CurrencyDefinitionId.DefinitionId, definition->Name, cargo), true,
+                      BattlePassPointsFor(cargo), MakeCause("SendTrain", "Mine_" + definition->Name));
   ReserveCapacity(**warehouse.Data, cargo);
   mine->LastAmount -= cargo;
   parts.Mines.Save();
-  parts.Trains.Save();
   parts.Warehouses.Save();
-
-  **center.Data = std::move(updatedCenter);
-  parts.Dispatchers.AssignDispatcher(**center.Data, dispatcher);
-  parts.Statistics.UpdateStatistic(context, trainDefinition->SendTrainStatistic.DefinitionId, 1);
   parts.Analytics.Send(CreateMineAssignmentAnalyticsEvent(mine->Id, definition->Id, train->Id, trainDefinition->Id));
 
   Answer result;
-  result.Assignment = std::move(trip.Assignment);
+  result.Assignment = std::move(dispatched.Trip);
   result.LastAmount = mine->LastAmount;
   result.LastIncrementation = mine->LastIncrementation;
-  result.DispatcherAssignmentRequest = dispatcher;
-  result.BattlePassReward = battlePass;
+  result.DispatcherAssignmentRequest = dispatched.Dispatcher;
+  result.BattlePassReward = dispatched.BattlePassReward;
   return result;
 }
 

@@ -11,6 +11,7 @@
 #include "model/common/definition_set.h"
 #include "model/common/game_analytics.h"
 #include "model/mine/mine_messages.h"
+#include "server/assignment/delivery_trains.h"
 #include "server/assignment/destination_records.h"
 #include "server/dispatcher/dispatcher_service.h"
 #include "server/repositories/indexed_repository.h"
@@ -34,6 +35,7 @@ class MineRepository final : public GroupedRepository<Mine, &Mine::MapId> {
 struct MineServiceParts {
   MineRepository& Mines;
   TrainRepository& Trains;
+  CurrencyRepository& Currencies;
   const DefinitionSet& Definitions;
   Lumex::Stock& Stock;
   StatisticsCollector& Statistics;
@@ -71,6 +73,7 @@ class MineService final : public AService<Session> {
   void SendClaimEvent(const Mine& mine, const Train& train);
 
   MineServiceParts parts;
+  DeliveryTrains trains;
   Logger logger = LogManager::GetLogger("Packages/com.tavrin.lumex.mine-package/Runtime/Server/MineService");
 };
 

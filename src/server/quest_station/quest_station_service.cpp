@@ -56,32 +56,20 @@ LoadQuestStationsResult QuestStationService::LoadQuestStations(Session& session,
 
 QuestStationCreateAssignmentResult QuestStationService::CreateAssignment(
     Context& context, const QuestStationCreateAssignmentRequest& request) {
-  using Answer = QuestStationCreateAssignmentResult;
-  constexpr std::string_view Action = "CreateAssignment";
-  const auto located = LocateCurrentTask(context.Session, request.QuestStationId);
-  if (located.HasError) {
-    return Refuse<Answer>(logger, Action, located.Error);
-  }
-  const auto& [station, definition, task] = *located.Data;
-  // Only units still incoming count for the task's cover, before any arrival is booked.
-  const TaskDelivery delivery{.TrainId = request.TrainId,
-                              .Destination = TripsOf(*station),
-                              .Task = *station->CurrentQuestTask,
-                              .Amount = task->Amount,
-                              .CurrencyId = task->CurrencyDefinitionId.DefinitionId,
-                              .Times = task->Times(),
-                              .Completed = QuestStationTexts::CompletedAfterTrainRoute,
-                              .Name = definition->Name,
-                              .CauseSource = "QuestStation_" + definition->Name,
-                              .BattlePassPoints = QuestStationBattlePassPoints};
-  return parts.Trains.SendForTask<Answer>(context, delivery, logger, Action, [&](const DeliverySend& send) {
-    parts.Stations.Save();
-    CreateQuestStationAssignmentAnalyticsEvent event;
-    event.QuestStationId = station->Id;
-    event.TrainId = send.Train->Id;
-    event.TrainDefinitionId = send.TrainDefinition->Id;
-    parts.Trains.Parts().Analytics.Send(std::move(event));
-  });
+  CreateQuestStationAssignmentAnalyticsEvent sent;
+  sent.QuestStationId = request.QuestStationId;
+  const auto deliveryOf = [&request](const Located& located) {
+    const auto& [station, definition, task] = located;
+    // Only units still incoming count for the task's cover, before any arrival is booked.
+    return DeliveryOfTask(request.TrainId, TripsOf(*station), *station->CurrentQuestTask, *task,
+                          {.Completed = QuestStationTexts::CompletedAfterTrainRoute,
+                           .Name = definition->Name,
+                           .CauseSource = "QuestStation_" + definition->Name,
+                           .BattlePassPoints = QuestStationBattlePassPoints});
+  };
+  return parts.Trains.CreateTaskAssignment<QuestStationCreateAssignmentResult, Located>(
+      context, LocateCurrentTask(context.Session, request.QuestStationId), deliveryOf, logger, std::move(sent),
+      [this] { parts.Stations.Save(); });
 }
 
 QuestStationClaimQuestResult QuestStationService::ClaimQuest(Context& context,

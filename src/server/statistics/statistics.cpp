@@ -48,8 +48,8 @@ void StatisticsCollector::UpdateStatistic(Context& context, Id statisticDefiniti
 }
 
 StatisticsService::StatisticsService(StatisticsRepository& statistics)
-    : AService(StatisticsServiceId), statistics(statistics) {
-  Register(LoadStatisticsAction, &StatisticsService::Load);
+    : AService(StatisticsActions::ServiceId), statistics(statistics) {
+  Register(StatisticsActions::LoadStatistics, &StatisticsService::Load);
 }
 
 LoadStatisticsResult StatisticsService::Load(Session& session) {

@@ -10,15 +10,15 @@ namespace Tavrin::Lumex {
 
 WarehouseService::WarehouseService(WarehouseRepository& warehouses, const DefinitionSet& definitions, Stock& stock,
                                    IGameAnalytics& analytics)
-    : AService(WarehouseServiceId),
+    : AService(WarehouseActions::ServiceId),
       warehouses(warehouses),
       definitions(definitions),
       stock(stock),
       analytics(analytics) {
-  Register(LoadWarehouseAction, &WarehouseService::LoadWarehouse);
-  Register(LevelUpWarehouseAction, &WarehouseService::LevelUpWarehouse);
-  Register(SellResourceAction, &WarehouseService::SellResource);
-  Register(DiscardResourceAction, &WarehouseService::DiscardResource);
+  Register(WarehouseActions::LoadWarehouse, &WarehouseService::LoadWarehouse);
+  Register(WarehouseActions::LevelUpWarehouse, &WarehouseService::LevelUpWarehouse);
+  Register(WarehouseActions::SellResource, &WarehouseService::SellResource);
+  Register(WarehouseActions::DiscardResource, &WarehouseService::DiscardResource);
 }
 
 LoadWarehouseResult WarehouseService::LoadWarehouse(Session& session) {

@@ -14,7 +14,7 @@
 #include "model/common/selection.h"
 #include "model/reward/reward_table.h"
 #include "model/train/train.h"
-#include "widgets/train_list/train_scroll_sub_view_controller.h"
+#include "widgets/train_list/train_destination_scroll_sub_view_controller.h"
 
 namespace Tavrin::Lumex {
 

@@ -1,11 +1,10 @@
-// What every destination screen's train list shares over the base list: the trip time, the send button with the
-// destination's refusal, the speed-up button and the taps that turn a card to its send or speed-up face.
+#include "widgets/train_list/train_destination_scroll_sub_view_controller.h"
+
 #include <fmt/format.h>
 
 #include "engine/scene/scene_object.h"
 #include "kernel/log.h"
 #include "widgets/screen_events.h"
-#include "widgets/train_list/train_scroll_sub_view_controller.h"
 
 namespace Tavrin::Lumex {
 namespace {

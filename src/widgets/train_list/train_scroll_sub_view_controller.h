@@ -1,13 +1,10 @@
-// The view side of a destination's train list. The base builds one card per row, fills it, decides which cards and
-// offer cards show, sorts them and ticks their timers. The destination class adds what every destination screen
-// shares: the trip time, the send button with the destination's refusal, the speed-up button and the taps that turn
-// a card to its send or speed-up face. Each destination derives one controller and says what an idle card carries,
-// whether the destination takes a train now, and what changes when its own values change.
+// The view side of a destination's train list: it builds one card per row, fills it, decides which cards and offer
+// cards show, sorts them and ticks their timers. What every destination screen adds over it is
+// `TrainDestinationScrollSubViewController` (train_destination_scroll_sub_view_controller.h).
 #pragma once
 
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -126,32 +123,6 @@ class TrainScrollSubViewController : public Lifetime {
 
   std::shared_ptr<TrainRows> rows = std::make_shared<TrainRows>();
   bool arrangementWaiting = false;
-};
-
-class TrainDestinationScrollSubViewController : public TrainScrollSubViewController {
- public:
-  static constexpr const char* SpeedupLabelKey = "UI/Buttons/Speedup";
-  static constexpr const char* SendTrainKey = "UI/States/TradeDestination/SendTrain";
-
-  using TrainScrollSubViewController::TrainScrollSubViewController;
-
-  Task<> SetupSpeedupTrainButton(Id trainId);
-  Task<> SetupSendTrainButton(Id trainId);
-  // The open event of the producer of a missing resource, for the offer card that leads there; none without one.
-  std::optional<OpenResourceDestinationEvent> GetResourceSourceDestination(Id currencyId) const {
-    return Lumex::GetResourceSourceDestination(services.Producers, currencyId);
-  }
-
-  // The card taps: open the card's send face, or its speed-up face, closing any other card's.
-  void OnSendTap(Id trainId);
-  void OnSpeedupTap(Id trainId);
-
- protected:
-  Task<> OnCreateWidget(TrainWidget* widget, Id trainId) override;
-  void OnWidgetTimerTick(TrainWidget& widget, const TrainViewDataModel& model) override;
-
- private:
-  void UpdateSpeedupButton(ATrainDestinationWidget& widget, const TrainViewDataModel& model);
 };
 
 }  // namespace Tavrin::Lumex

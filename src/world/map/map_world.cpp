@@ -10,18 +10,9 @@
 #include "framework/audio_manager.h"
 #include "model/branch_office/branch_office.h"
 #include "model/depot/train_station.h"
-#include "platform/preferences.h"
 #include "world/environment/construction_environment.h"
-#include "world/environment/factory_environment.h"
-#include "world/environment/live_ops_quest_environment.h"
-#include "world/environment/mine_environment.h"
-#include "world/environment/quest_station_environment.h"
-#include "world/environment/refinery_environment.h"
-#include "world/environment/resource_generator_environment.h"
 #include "world/environment/spawn_points.h"
 #include "world/environment/stage_components.h"
-#include "world/environment/trade_destination_environment.h"
-#include "world/environment/warehouse_environment.h"
 #include "world/environment/water_glints.h"
 #include "world/landscape/landscape.h"
 #include "world/landscape/scenery.h"
@@ -48,8 +39,6 @@ class CrossroadKeeper final : public Behaviour {
 // where it is not.
 const std::vector<ModelLook> CloudLooks{{}, {}, {.Opacity = 0.9f}};
 
-// The long-distance line's station, which its definition names no model for.
-
 // What a building site adds over its foundation at each stage index, up to the finished building, and the works that
 // stand about it while that stage is under way.
 constexpr std::array<std::string_view, 4> SiteStageModels{"", "Construction_Stage2", "Construction_Stage3",
@@ -57,131 +46,7 @@ constexpr std::array<std::string_view, 4> SiteStageModels{"", "Construction_Stag
 constexpr std::array<std::string_view, 4> SiteWorksModels{"Construction_Works1", "Construction_Works2",
                                                           "Construction_Works3", ""};
 
-// What a kind's subsystem is made from while a map is set down.
-struct SubSystemInputs {
-  const MapWorld::Settings& Settings;
-  const EnvironmentContext& Context;
-  const MapDefinition& Definition;
-  std::function<void(const std::string& key, int stage)> InitializeStage;
-  // The long-distance line's stations that stand on the map.
-  const std::vector<const SpawnDefinition*>* LongDistanceStations = nullptr;
-};
-
-// Whether the player has opened the screen of the destination under that mark; every one has without marks.
-bool WasVisited(const Preferences* marks, const std::string& key) {
-  return marks == nullptr || marks->GetInt(key) != 0;
-}
-
-// The subsystem of a kind, or none when the game holds no copy of the kind's destinations.
-using SubSystemFactory = std::unique_ptr<IEnvironmentSubSystem> (*)(const SubSystemInputs& inputs);
-
-struct SubSystemKind {
-  std::string_view Type;
-  SubSystemFactory Make;
-};
-
-// The kinds that a map places, each by its subsystem. Every pass over the kinds goes in this order.
-const std::array<SubSystemKind, 11> SubSystemKinds{{
-    {"Mine",
-     [](const SubSystemInputs& in) -> std::unique_ptr<IEnvironmentSubSystem> {
-       return std::make_unique<MineEnvironmentSubSystem>(in.Context, in.Settings.Mines, in.Settings.Definitions);
-     }},
-    {"Warehouse",
-     [](const SubSystemInputs& in) -> std::unique_ptr<IEnvironmentSubSystem> {
-       if (in.Settings.Stock == nullptr) {
-         return nullptr;
-       }
-       return std::make_unique<WarehouseEnvironmentSubSystem>(in.Context, *in.Settings.Stock, in.Settings.Definitions,
-                                                              in.Settings.PlayerLevel);
-     }},
-    {"TradeDestination",
-     [](const SubSystemInputs& in) -> std::unique_ptr<IEnvironmentSubSystem> {
-       if (in.Settings.TradeDestinations == nullptr || in.Settings.Stock == nullptr) {
-         return nullptr;
-       }
-       return std::make_unique<TradeDestinationEnvironmentSubSystem>(in.Context, *in.Settings.TradeDestinations,
-                                                                     *in.Settings.Stock, in.Settings.Definitions);
-     }},
-    {"QuestStation",
-     [](const SubSystemInputs& in) -> std::unique_ptr<IEnvironmentSubSystem> {
-       if (in.Settings.QuestStations == nullptr) {
-         return nullptr;
-       }
-       return std::make_unique<QuestStationEnvironmentSubSystem>(
-           in.Context, *in.Settings.QuestStations, in.Settings.Definitions,
-           [marks = in.Settings.Marks](const QuestStation& station) {
-             return WasVisited(marks, GetVisitedKey(station));
-           });
-     }},
-    {"Refinery",
-     [](const SubSystemInputs& in) -> std::unique_ptr<IEnvironmentSubSystem> {
-       if (in.Settings.Refineries == nullptr) {
-         return nullptr;
-       }
-       return std::make_unique<RefineryEnvironmentSubSystem>(in.Context, *in.Settings.Refineries,
-                                                             in.Settings.Definitions);
-     }},
-    {"ResourceGenerator",
-     [](const SubSystemInputs& in) -> std::unique_ptr<IEnvironmentSubSystem> {
-       if (in.Settings.Generators == nullptr) {
-         return nullptr;
-       }
-       return std::make_unique<ResourceGeneratorEnvironmentSubSystem>(in.Context, *in.Settings.Generators,
-                                                                      in.Settings.Definitions);
-     }},
-    {"Construction",
-     [](const SubSystemInputs& in) -> std::unique_ptr<IEnvironmentSubSystem> {
-       if (in.Settings.Constructions == nullptr) {
-         return nullptr;
-       }
-       return std::make_unique<ConstructionEnvironmentSubSystem>(
-           in.Context, ConstructionSites::Of(*in.Settings.Constructions), in.Settings.Definitions,
-           [marks = in.Settings.Marks](const Construction& site) { return WasVisited(marks, GetVisitedKey(site)); },
-           in.InitializeStage);
-     }},
-    {"Factory",
-     [](const SubSystemInputs& in) -> std::unique_ptr<IEnvironmentSubSystem> {
-       if (in.Settings.Factories == nullptr) {
-         return nullptr;
-       }
-       return std::make_unique<FactoryEnvironmentSubSystem>(
-           in.Context,
-           [factories = in.Settings.Factories]() -> const Factory* {
-             const auto& factory = factories->CurrentFactory();
-             return factory ? &*factory : nullptr;
-           },
-           in.Settings.Definitions, [name = in.Definition.Name] { return name; });
-     }},
-    {DestinationTypes::LiveOpsEvent,
-     [](const SubSystemInputs& in) -> std::unique_ptr<IEnvironmentSubSystem> {
-       LiveOpsEventApi* liveOps = in.Settings.LiveOps;
-       if (liveOps == nullptr) {
-         return nullptr;
-       }
-       return std::make_unique<LiveOpsEventQuestEnvironmentSubSystem>(in.Context, liveOps->LiveOpsEvent(),
-                                                                      liveOps->EventQuests(), in.Settings.Definitions);
-     }},
-    {BranchOfficeEnvironmentSubSystem::DestinationType,
-     [](const SubSystemInputs& in) -> std::unique_ptr<IEnvironmentSubSystem> {
-       return std::make_unique<BranchOfficeEnvironmentSubSystem>(in.Context, in.Settings.BranchOffices,
-                                                                 in.Settings.Definitions);
-     }},
-    {DestinationTypes::LongDistanceDestination,
-     [](const SubSystemInputs& in) -> std::unique_ptr<IEnvironmentSubSystem> {
-       return std::make_unique<LongDistanceEnvironmentSubSystem>(in.Context, in.Settings.LongDistanceLines,
-                                                                 *in.LongDistanceStations, in.Settings.Definitions);
-     }},
-}};
-
 }  // namespace
-
-std::vector<std::string_view> MapWorld::PlacedKinds() {
-  std::vector<std::string_view> types;
-  for (const SubSystemKind& kind : SubSystemKinds) {
-    types.push_back(kind.Type);
-  }
-  return types;
-}
 
 // What belongs to the one map that stands.
 struct MapWorld::Part {
@@ -429,12 +294,12 @@ void MapWorld::SetUpDestinations(Part& built, Scene& scene, SceneObject& root, C
     }
     stages->Initialize(stage);
   };
-  const SubSystemInputs inputs{.Settings = settings,
-                               .Context = context,
-                               .Definition = definition,
-                               .InitializeStage = std::move(initializeStage),
-                               .LongDistanceStations = &built.LongDistanceStations};
-  for (const SubSystemKind& kind : SubSystemKinds) {
+  const EnvironmentInputs inputs{.Context = context,
+                                 .Definitions = settings.Definitions,
+                                 .Definition = definition,
+                                 .InitializeStage = std::move(initializeStage),
+                                 .LongDistanceStations = &built.LongDistanceStations};
+  for (const EnvironmentKind& kind : settings.Kinds) {
     if (auto subsystem = kind.Make(inputs)) {
       environment.AddSubSystem(std::string(kind.Type), std::move(subsystem));
     }
@@ -564,7 +429,9 @@ void MapWorld::LoadEnvironment(Id mapId) {
 }
 
 void MapWorld::StandBuildingsWithoutPins() {
-  if (settings.BranchOffices) {
+  if (std::ranges::any_of(settings.Kinds, [](const EnvironmentKind& kind) {
+        return kind.Type == BranchOfficeEnvironmentSubSystem::DestinationType;
+      })) {
     return;
   }
   SpawnPointLocator& spawnPoints = *part->SpawnPoints;

@@ -27,19 +27,14 @@
 #include "widgets/dynamic_quality_settings.h"
 #include "widgets/onboarding/onboarding_actions.h"
 #include "world/camera/camera_manager.h"
-#include "world/environment/branch_office_environment.h"
 #include "world/environment/clouds.h"
+#include "world/environment/environment_kinds.h"
 #include "world/environment/environment_manager.h"
-#include "world/environment/long_distance_environment.h"
 #include "world/interaction/map_input.h"
 #include "world/rails/crossroads.h"
 #include "world/rails/map_rails.h"
 #include "world/trains/train_manager.h"
 #include "world/trains/train_spawner.h"
-
-namespace Tavrin {
-class Preferences;
-}  // namespace Tavrin
 
 namespace Tavrin {
 class AssetCatalog;
@@ -52,14 +47,7 @@ namespace Tavrin::Lumex {
 
 class MineCache;
 class MapDestinationWorld;
-class RefineryCache;
-class ResourceGeneratorCache;
-class ClientStock;
-class QuestStationCache;
-class ConstructionApi;
-class FactoryApi;
 class LiveOpsEventApi;
-class TradeDestinationCache;
 
 // The camera's boundaries of a map: one per zone of its definition, in that order, open where the player's zone of
 // that name is unlocked.
@@ -79,29 +67,18 @@ class MapWorld final : public IEnvironmentComponent,
     IWorldStage& Stage;
     const IClock& Clock;
     const DefinitionSet& Definitions;
+    // The mines, through which a train's trip to a mine finds the map the mine lies on.
     MineCache& Mines;
-    // The other destinations' copies; a kind without one is not placed.
-    RefineryCache* Refineries = nullptr;
-    ResourceGeneratorCache* Generators = nullptr;
-    ClientStock* Stock = nullptr;
-    QuestStationCache* QuestStations = nullptr;
-    ConstructionApi* Constructions = nullptr;
-    FactoryApi* Factories = nullptr;
-    TradeDestinationCache* TradeDestinations = nullptr;
-    // The branch offices of a map and the long-distance line that stands on it; without them the offices stand
-    // without a pin and the line's station with none.
-    BranchOfficeEnvironmentSubSystem::OfficesOnMap BranchOffices;
-    LongDistanceEnvironmentSubSystem::LineOfMap LongDistanceLines;
-    // The running live event, whose quests stand on the maps where their spawn points are.
+    // The kinds that a map places, each by its subsystem, in the order they are set down; a kind without a row is
+    // not placed.
+    std::vector<EnvironmentKind> Kinds;
+    // The running live event, whose quests come and go on the map as it adds and removes them.
     LiveOpsEventApi* LiveOps = nullptr;
     // The slot indexes of the active map's depot, in slot order; without it the depot has the slots its definition
     // starts with.
     std::function<std::vector<int>()> DepotSlots;
     // The player's chest on the map; without it no chest is placed.
     std::shared_ptr<IMapChestSource> Chest;
-    // The device's marks of the stations and sites the player has opened; without them every one counts as opened.
-    const Preferences* Marks = nullptr;
-    std::function<int()> PlayerLevel;
     // The id of the tutorial's next step, -1 when none is pending; without it no step is.
     std::function<std::int64_t()> NextOnboardingStep;
     // The drawing quality, which the clouds over the zones not yet opened follow; without it they keep the lowest.
@@ -131,9 +108,6 @@ class MapWorld final : public IEnvironmentComponent,
   // Takes the map that stands down: trains, destinations, rails, landscape and camera.
   void Unload();
   // Sets down the landscape, rails and camera of the map's environment and readies its destinations and trains.
-  // The type texts of the kinds that a map places, each by its subsystem, in the order that it places them.
-  static std::vector<std::string_view> PlacedKinds();
-
   // Throws DescriptionError when the environment's scene cannot be read; a map without an environment definition is
   // reported and nothing is set down.
   void Build(const MapDefinition& definition, const Map& map);
@@ -204,7 +178,7 @@ class MapWorld final : public IEnvironmentComponent,
   void SetUpDestinations(Part& built, Scene& scene, SceneObject& root, CameraManager& rig,
                          const MapDefinition& definition);
   void SetUpTrains(Part& built, Scene& scene, SceneObject& root, const Map& map);
-  // Without the client's offices, the map's branch offices stand on it without a pin or taps.
+  // Without a row of their kind among the kinds, the map's branch offices stand on it without a pin or taps.
   void StandBuildingsWithoutPins();
   // Covers every zone that the player has not opened with clouds, which clear once the player's level opens it.
   void CoverLockedZones(const MapDefinition& definition);

@@ -53,6 +53,7 @@ struct ReachWorld {
                   .Clock = clock,
                   .Definitions = definitions,
                   .Mines = mines,
+                  .Kinds = {MineEnvironment(mines), LongDistanceEnvironment({})},
                   .DepotSlots = [] { return std::vector<int>{0}; },
                   .CanvasSize = [] { return Screen; },
                   .WorldFolder = ContentFolder() / "world",

@@ -37,18 +37,20 @@ struct TouchedMap {
   }
 
   void Open() {
-    world = std::make_unique<MapWorld>(MapWorld::Settings{.Loop = loop,
-                                                          .Stage = host->World(),
-                                                          .Clock = clock,
-                                                          .Definitions = definitions,
-                                                          .Mines = mines,
-                                                          .DepotSlots = [] { return std::vector<int>{0}; },
-                                                          .Pointer = &host->Pointer(),
-                                                          .Canvas = &canvas,
-                                                          .Pool = &pool,
-                                                          .CanvasSize = [this] { return host->CanvasSize(); },
-                                                          .WorldFolder = ContentFolder() / "world",
-                                                          .ModelsFolder = ContentFolder() / "models"});
+    world =
+        std::make_unique<MapWorld>(MapWorld::Settings{.Loop = loop,
+                                                      .Stage = host->World(),
+                                                      .Clock = clock,
+                                                      .Definitions = definitions,
+                                                      .Mines = mines,
+                                                      .Kinds = {MineEnvironment(mines), LongDistanceEnvironment({})},
+                                                      .DepotSlots = [] { return std::vector<int>{0}; },
+                                                      .Pointer = &host->Pointer(),
+                                                      .Canvas = &canvas,
+                                                      .Pool = &pool,
+                                                      .CanvasSize = [this] { return host->CanvasSize(); },
+                                                      .WorldFolder = ContentFolder() / "world",
+                                                      .ModelsFolder = ContentFolder() / "models"});
     world->Build(colorado, map);
     world->RegisterEvents(bus, false);
     world->EnableMapInteraction();

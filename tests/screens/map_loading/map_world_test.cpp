@@ -29,6 +29,7 @@ struct EnvironmentWorld {
                   .Clock = clock,
                   .Definitions = definitions,
                   .Mines = mines,
+                  .Kinds = {MineEnvironment(mines), LongDistanceEnvironment({})},
                   .DepotSlots = [] { return std::vector<int>{0, 1, 2}; },
                   .CanvasSize = [] { return glm::vec2(1280, 720); },
                   .WorldFolder = ContentFolder() / "world",

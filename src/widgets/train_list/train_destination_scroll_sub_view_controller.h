@@ -1,0 +1,40 @@
+// What every destination screen's train list adds over the list's base: the trip time, the send button with the
+// destination's refusal, the speed-up button and the taps that turn a card to its send or speed-up face. Each
+// destination derives one controller and says what an idle card carries, whether the destination takes a train now,
+// and what changes when its own values change.
+#pragma once
+
+#include <optional>
+
+#include "base/task.h"
+#include "widgets/train_list/train_scroll_sub_view_controller.h"
+
+namespace Tavrin::Lumex {
+
+class TrainDestinationScrollSubViewController : public TrainScrollSubViewController {
+ public:
+  static constexpr const char* SpeedupLabelKey = "UI/Buttons/Speedup";
+  static constexpr const char* SendTrainKey = "UI/States/TradeDestination/SendTrain";
+
+  using TrainScrollSubViewController::TrainScrollSubViewController;
+
+  Task<> SetupSpeedupTrainButton(Id trainId);
+  Task<> SetupSendTrainButton(Id trainId);
+  // The open event of the producer of a missing resource, for the offer card that leads there; none without one.
+  std::optional<OpenResourceDestinationEvent> GetResourceSourceDestination(Id currencyId) const {
+    return Lumex::GetResourceSourceDestination(services.Producers, currencyId);
+  }
+
+  // The card taps: open the card's send face, or its speed-up face, closing any other card's.
+  void OnSendTap(Id trainId);
+  void OnSpeedupTap(Id trainId);
+
+ protected:
+  Task<> OnCreateWidget(TrainWidget* widget, Id trainId) override;
+  void OnWidgetTimerTick(TrainWidget& widget, const TrainViewDataModel& model) override;
+
+ private:
+  void UpdateSpeedupButton(ATrainDestinationWidget& widget, const TrainViewDataModel& model);
+};
+
+}  // namespace Tavrin::Lumex

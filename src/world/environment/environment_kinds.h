@@ -1,0 +1,70 @@
+// The kinds that a map places, each as a row that makes its environment subsystem over the client's copy of the
+// kind's destinations. The game hands the map world one row per kind it has; a kind without a row is not placed.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/common/definition_set.h"
+#include "model/map/continent.h"
+#include "world/environment/branch_office_environment.h"
+#include "world/environment/environment_subsystem.h"
+#include "world/environment/long_distance_environment.h"
+
+namespace Tavrin {
+class Preferences;
+}  // namespace Tavrin
+
+namespace Tavrin::Lumex {
+
+class ClientStock;
+class ConstructionApi;
+class FactoryApi;
+class LiveOpsEventApi;
+class MineCache;
+class QuestStationCache;
+class RefineryCache;
+class ResourceGeneratorCache;
+class TradeDestinationCache;
+
+// What the map world gives a kind's subsystem while a map is set down.
+struct EnvironmentInputs {
+  const EnvironmentContext& Context;
+  const DefinitionSet& Definitions;
+  const MapDefinition& Definition;
+  // Sets a building site's models to the stage under way.
+  std::function<void(const std::string& key, int stage)> InitializeStage;
+  // The long-distance line's stations that stand on the map.
+  const std::vector<const SpawnDefinition*>* LongDistanceStations = nullptr;
+};
+
+struct EnvironmentKind {
+  // The type text that the kind's spawn points carry.
+  std::string_view Type;
+  std::function<std::unique_ptr<IEnvironmentSubSystem>(const EnvironmentInputs&)> Make;
+};
+
+EnvironmentKind MineEnvironment(MineCache& mines);
+// The warehouse's level follows the player's.
+EnvironmentKind WarehouseEnvironment(ClientStock& stock, std::function<int()> playerLevel);
+EnvironmentKind TradeDestinationEnvironment(TradeDestinationCache& destinations, ClientStock& stock);
+// The device's marks of the stations and sites the player has opened; without them every one counts as opened.
+EnvironmentKind QuestStationEnvironment(QuestStationCache& stations, const Preferences* marks);
+EnvironmentKind RefineryEnvironment(RefineryCache& refineries);
+EnvironmentKind ResourceGeneratorEnvironment(ResourceGeneratorCache& generators);
+EnvironmentKind ConstructionEnvironment(ConstructionApi& constructions, const Preferences* marks);
+EnvironmentKind FactoryEnvironment(FactoryApi& factories);
+// The running live event, whose quests stand on the maps where their spawn points are.
+EnvironmentKind LiveOpsEventEnvironment(LiveOpsEventApi& liveOps);
+// The branch offices of a map and the long-distance line that stands on it; without them the offices stand without a
+// pin and the line's station with none.
+EnvironmentKind BranchOfficeEnvironment(BranchOfficeEnvironmentSubSystem::OfficesOnMap offices);
+EnvironmentKind LongDistanceEnvironment(LongDistanceEnvironmentSubSystem::LineOfMap lines);
+
+// The type texts of the rows, in their order.
+std::vector<std::string_view> TypesOf(const std::vector<EnvironmentKind>& kinds);
+
+}  // namespace Tavrin::Lumex
