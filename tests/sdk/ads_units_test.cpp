@@ -3,6 +3,7 @@
 #include "engine/scene/frame_loop.h"
 #include "sdk/ads/ad_controllers.h"
 #include "sdk/ads/advertisements_service.h"
+#include "sdk/ads/first_ready_selector.h"
 #include "sdk_fixture.h"
 #include "support/recording_ads.h"
 
@@ -346,6 +347,33 @@ TEST_F(AdsServiceTest, APrepareWithATimeOutAnswersTheProviderOnlyOnceItIsReady) 
       EXPECT_EQ(provider->Prepares.size(), 1U);
     }
   }
+}
+
+}  // namespace
+}  // namespace Ombrel
+
+namespace Ombrel {
+namespace {
+
+TEST_F(AdUnitsTest, TheFallbackSelectorPreparesEveryProviderAtOnceAndTakesTheFirstReady) {
+  RecordingAds ads(loop, {.Rewarded = false, .Interstitial = false, .Banner = false});
+  auto slow = std::make_shared<Tavrin::Testing::RecordingRewardedProvider>("Slow");
+  auto quick = std::make_shared<Tavrin::Testing::RecordingRewardedProvider>("Quick");
+  slow->Fill = quick->Fill = AdFill::StaysPreparing;
+  FirstReadySelector<IRewardedAdResult> selector;
+  auto chosen = selector.SelectProvider({slow, quick}, "RV_Speed_Up", false, {});
+  EXPECT_EQ(slow->Prepares.size(), 1U);
+  EXPECT_EQ(quick->Prepares.size(), 1U);
+  Run(1);
+  ASSERT_FALSE(chosen.IsDone());
+  quick->Report(AdState::Ready);
+  ASSERT_TRUE(chosen.IsDone());
+  EXPECT_EQ(chosen.Result(), quick);
+  // One that is ready already is taken without a prepare.
+  auto again = selector.SelectProvider({slow, quick}, "RV_Speed_Up", false, {});
+  ASSERT_TRUE(again.IsDone());
+  EXPECT_EQ(quick->Prepares.size(), 1U);
+  Run(11);
 }
 
 }  // namespace

@@ -104,7 +104,10 @@ class RecordingAdProvider : public Ombrel::StateEventBase, public Ombrel::IAdUni
     }
     SetState(Ombrel::AdState::Finished);
   }
-  void Report(Ombrel::AdState state) { SetState(state); }
+  void Report(Ombrel::AdState state) {
+    loaded = loaded || state == Ombrel::AdState::Ready;
+    SetState(state);
+  }
   // No more fills, and the loaded ad, if any, is gone.
   void RunDry() {
     Fill = AdFill::NoFill;

@@ -105,6 +105,8 @@ Tavrin::Task<> BannerController::ShowBannerAsync(std::string placement, Tavrin::
   Log::InfoFormat("[{0}:{1}] Selector {2} returned {3}, isReady = {4}", Advertisements, Operation,
                   currentSelector->ClassName(), provider->ClassName(), provider->IsReady() ? "True" : "False");
   SetCurrentProvider(provider);
+  // The banner's own relay carries the showing states; the unit's handler, left by a prepare, would tell them twice.
+  UnsubscribeFromProvider();
   if (relayed != provider.get()) {
     relay = provider->StateChanged.Subscribe([this](AdState state) {
       if (state == AdState::WillShow || state == AdState::Showing || state == AdState::ShowFailed ||
