@@ -72,7 +72,8 @@ TEST_F(MarvikTest, ReRaisesEachOutcomeOfTheUnitsAsItsOwnEvents) {
          Marvik::ShowRewarded("RV_Speed_Up");
        },
        {"VideoFail"}},
-      {"interstitial closed", [](RecordingAds&) { Marvik::ShowInterstitial("shop"); },
+      {"interstitial closed",
+       [](RecordingAds&) { Marvik::ShowInterstitial("shop"); },
        {"InterstitialDisplay", "InterstitialClose"}},
       {"interstitial failed to display",
        [](RecordingAds& ads) {
@@ -126,8 +127,7 @@ TEST_F(MarvikTest, StartsOnceAndTheStoredSwitchKeepsAdsOffWhileReadinessIsStillA
     events.Take();
     Marvik::StartMarvik({.Preferences = &store, .Service = [&ads] {
                            return std::static_pointer_cast<Ombrel::IAdvertisementsService>(
-                               std::shared_ptr<Ombrel::AdvertisementsService>(std::shared_ptr<void>(),
-                                                                              &ads.Service()));
+                               std::shared_ptr<Ombrel::AdvertisementsService>(std::shared_ptr<void>(), &ads.Service()));
                          }});
     Marvik::StartMarvik();
     EXPECT_EQ(events.Take(), std::vector<std::string>{"InitializationStart"});

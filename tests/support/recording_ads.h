@@ -129,8 +129,7 @@ class RecordingAdProvider : public Ombrel::StateEventBase, public Ombrel::IAdUni
 };
 
 using RecordingRewardedProvider = RecordingAdProvider<Ombrel::IRewardedAdResult, Ombrel::RewardedAdResult>;
-using RecordingInterstitialProvider =
-    RecordingAdProvider<Ombrel::IInterstitialAdResult, Ombrel::InterstitialAdResult>;
+using RecordingInterstitialProvider = RecordingAdProvider<Ombrel::IInterstitialAdResult, Ombrel::InterstitialAdResult>;
 
 class RecordingBannerProvider final : public RecordingAdProvider<Ombrel::IBannerAdResult, Ombrel::BannerAdResult>,
                                       public Ombrel::IHideableAdProvider,
@@ -194,7 +193,8 @@ class RecordingAds {
   Ombrel::RewardedController& RewardedController();
 
  private:
-  std::shared_ptr<RecordingRewardedProvider> rewarded = std::make_shared<RecordingRewardedProvider>("RecordingRewarded");
+  std::shared_ptr<RecordingRewardedProvider> rewarded =
+      std::make_shared<RecordingRewardedProvider>("RecordingRewarded");
   std::shared_ptr<RecordingInterstitialProvider> interstitial =
       std::make_shared<RecordingInterstitialProvider>("RecordingInterstitial");
   std::shared_ptr<RecordingBannerProvider> banner = std::make_shared<RecordingBannerProvider>("RecordingBanner");
