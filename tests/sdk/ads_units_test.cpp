@@ -277,6 +277,23 @@ TEST_F(AdsServiceTest, FillsInAUnitForEveryKindWithAControllerAndPicksItsSelecto
   }
 }
 
+// A provider made for tests joins its unit only where the settings ask for them.
+TEST_F(AdsServiceTest, DummyProvidersAreLeftOutUnlessTheSettingsAskForThem) {
+  class DummyRewarded final : public Tavrin::Testing::RecordingRewardedProvider, public IDummyProvider {
+   public:
+    DummyRewarded() : RecordingAdProvider("DummyRewarded") {}
+  };
+  for (const bool wanted : {false, true}) {
+    AdvertisementsRegistry registry = Registry(false);
+    registry.AddProvider<IRewardedAdResult, DummyRewarded>("DummyRewarded");
+    const auto node = std::make_shared<AdvertisementsConfigNode>();
+    node->useDummyProvidersOnDevice = wanted;
+    const auto service = Start(std::move(registry), node);
+    EXPECT_EQ(service->GetAdUnitController<IRewardedAdResult>()->Providers().size(), wanted ? 1U : 0U) << wanted;
+    service->Deinitialize();
+  }
+}
+
 TEST_F(AdsServiceTest, ALegacySelectorNameIsRenamedAndAnUnknownOneFallsBackWithAnError) {
   const auto node = std::make_shared<AdvertisementsConfigNode>();
   node->adUnitConfigs.push_back({.adUnitName = "Rewarded",
