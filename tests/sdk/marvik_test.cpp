@@ -211,3 +211,27 @@ TEST_F(MarvikTest, CallsThatNoLongerMeanAnythingThrowWithTheirReasons) {
 
 }  // namespace
 }  // namespace Kestro
+
+namespace Kestro {
+namespace {
+
+TEST_F(MarvikTest, KeepsItsObjectAcrossScenesAndTellsOfTheReturnFromTheBackground) {
+  events.Take();
+  int returns = 0;
+  auto back = Marvik::BackFromBackgroundEvent.Subscribe([&] { ++returns; });
+  Marvik::StartMarvik({.Loop = &loop});
+  Run(0.1);
+  ASSERT_NE(loop.PersistentScene().Root("Marvik"), nullptr);
+  loop.SetPaused(true);
+  Run(0.1);
+  EXPECT_TRUE(Marvik::Instance().IsPaused());
+  EXPECT_EQ(returns, 0);
+  loop.SetPaused(false);
+  Run(0.1);
+  EXPECT_FALSE(Marvik::Instance().IsPaused());
+  EXPECT_EQ(returns, 1);
+  Marvik::Reset();
+}
+
+}  // namespace
+}  // namespace Kestro

@@ -107,14 +107,13 @@ Tavrin::Task<> BannerController::ShowBannerAsync(std::string placement, Tavrin::
   SetCurrentProvider(provider);
   // The banner's own relay carries the showing states; the unit's handler, left by a prepare, would tell them twice.
   UnsubscribeFromProvider();
-  if (relayed != provider.get()) {
-    relay = provider->StateChanged.Subscribe([this](AdState state) {
+  if (!relays.contains(provider.get())) {
+    relays[provider.get()] = provider->StateChanged.Subscribe([this](AdState state) {
       if (state == AdState::WillShow || state == AdState::Showing || state == AdState::ShowFailed ||
           state == AdState::Clicked) {
         StateChangedHandler(state);
       }
     });
-    relayed = provider.get();
   }
   Log::InfoFormat("[{0}:{1}] Calling Show() using provider '{2}'.", Advertisements, Operation, provider->ClassName());
   try {
