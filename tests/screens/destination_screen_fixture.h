@@ -19,6 +19,7 @@
 #include "client_world.h"
 #include "framework/navigation/view_vortex_manager.h"
 #include "screens/destination_screen_fakes.h"
+#include "support/recording_ads.h"
 #include "widgets/destination_screen.h"
 #include "widgets/destination_services.h"
 #include "widgets/screen_events.h"
@@ -130,11 +131,10 @@ struct DestinationScreenTest : testing::Test {
   SendCounter sends;
   RewardScreenDataPtr rewardOpened;
   RecordedAnalytics analytics;
-  RecordingAdsPlatform adsPlatform;
+  Tavrin::Testing::RecordingAds recordingAds{ui.loop};
   Preferences adsStore;
   std::vector<std::string> adToasts;
-  AdsManager ads{{.Ads = adsPlatform,
-                  .Store = adsStore,
+  AdsManager ads{{.Store = adsStore,
                   .Clock = client.world.clock,
                   .Analytics = analytics,
                   .RemoteValue = [](std::string_view) -> std::optional<std::string> { return std::nullopt; },

@@ -219,7 +219,7 @@ using IRewardedController = IAdUnitController<IRewardedAdResult>;
 class IAdvertisementsService : public virtual ICoreService {
  public:
   // Every paid impression, for the revenue tracking.
-  Tavrin::Event<const IAdImpressionInfo&> AdImpression;
+  Tavrin::Event<const AdImpressionInfo&> AdImpression;
   // True when a fullscreen ad is about to show, false when it has gone.
   Tavrin::Event<bool> FullscreenAdShown;
 

@@ -117,44 +117,14 @@ class RewardedAdResult final : public IRewardedAdResult {
   std::string ToString() const override;
 };
 
-// One impression that a provider was paid for, as the revenue tracking takes it.
-class IAdImpressionInfo {
- public:
-  virtual ~IAdImpressionInfo() = default;
-
-  virtual const std::string& Mediation() const = 0;
-  virtual const std::string& AdNetwork() const = 0;
-  virtual const std::string& AdFormat() const = 0;
-  virtual const std::string& AdUnitId() const = 0;
-  virtual const std::string& Placement() const = 0;
-  virtual double Revenue() const = 0;
-};
-
-class AdImpressionInfo final : public IAdImpressionInfo {
- public:
-  AdImpressionInfo(std::string mediation, std::string placement, double revenue, std::string adNetwork,
-                   std::string adFormat, std::string adUnitId)
-      : mediation(std::move(mediation)),
-        placement(std::move(placement)),
-        revenue(revenue),
-        adNetwork(std::move(adNetwork)),
-        adFormat(std::move(adFormat)),
-        adUnitId(std::move(adUnitId)) {}
-
-  const std::string& Mediation() const override { return mediation; }
-  const std::string& AdNetwork() const override { return adNetwork; }
-  const std::string& AdFormat() const override { return adFormat; }
-  const std::string& AdUnitId() const override { return adUnitId; }
-  const std::string& Placement() const override { return placement; }
-  double Revenue() const override { return revenue; }
-
- private:
-  std::string mediation;
-  std::string placement;
-  double revenue = 0;
-  std::string adNetwork;
-  std::string adFormat;
-  std::string adUnitId;
+// An ad impression as the ads service reports it; the revenue in US dollars.
+struct AdImpressionInfo {
+  std::string Mediation;
+  std::string AdNetwork;
+  std::string AdFormat;
+  std::string AdUnitId;
+  std::string Placement;
+  double Revenue = 0;
 };
 
 }  // namespace Ombrel

@@ -59,7 +59,10 @@ class AdUnitController : public virtual IAdUnitController<T>, public Tavrin::Lif
     return currentProvider->IsReady();
   }
   bool IsShowing() const override { return isCurrentlyShowing; }
-  bool IsPreparePending() const override { return (prepareTask && !prepareTask->IsDone()) || pendingRetries > 0; }
+  bool IsPreparePending() const override {
+    return (prepareTask && !prepareTask->IsDone()) || pendingRetries > 0 || finishing ||
+           (initialPrepare && !initialPrepare->IsDone());
+  }
   Provider CurrentProvider() const override { return currentProvider; }
   const std::vector<Provider>& Providers() const override { return providers; }
 
@@ -80,7 +83,7 @@ class AdUnitController : public virtual IAdUnitController<T>, public Tavrin::Lif
 
   void Show(std::string placement) override {
     currentPlacement = placement;
-    if (showTask && !showTask->IsDone()) {
+    if ((showTask && !showTask->IsDone()) || showOpen) {
       // The running show's result answers this request's callback too; no second ad is shown.
       return;
     }
@@ -138,6 +141,8 @@ class AdUnitController : public virtual IAdUnitController<T>, public Tavrin::Lif
   std::vector<PrepareCallback> prepareResultCallback;
   std::optional<Tavrin::Task<>> prepareTask;
   std::optional<Tavrin::Task<>> showTask;
+  // The prepare that follows the start; not a request's, so a request does not wait for it.
+  std::optional<Tavrin::Task<>> initialPrepare;
   std::optional<Tavrin::CancellationSource> cancelTokenSource;
   bool isCurrentlyShowing = false;
   Provider currentProvider;
@@ -157,9 +162,13 @@ class AdUnitController : public virtual IAdUnitController<T>, public Tavrin::Lif
   }
   bool IsCancelled() const { return cancelTokenSource && cancelTokenSource->IsCancelled(); }
 
+  // From the provider's show call until the finish, so that a second request shows no second ad.
+  bool showOpen = false;
   // A Ready reported while showing, delivered after the finish.
   bool readyAfterFinish = false;
   std::int32_t pendingRetries = 0;
+  // A finish's delayed work runs, which prepares again after the retry's delay.
+  bool finishing = false;
   Tavrin::Subscription providerSubscription;
 };
 
@@ -200,7 +209,7 @@ void AdUnitController<T>::Initialize() {
     }
   }
   if (autoPrepare) {
-    Tavrin::Detach(InitialPrepare());
+    initialPrepare = InitialPrepare();
   }
 }
 
@@ -219,6 +228,9 @@ void AdUnitController<T>::Deinitialize() {
     cancelTokenSource->Cancel();
   }
   prepareOnFinished = false;
+  // A stopped provider shows nothing more: the unit lets go of it.
+  UnsubscribeFromProvider();
+  SetCurrentProvider(nullptr);
 }
 
 template <AdResultKind T>
@@ -427,6 +439,7 @@ void AdUnitController<T>::ShowInternal(std::string placement) {
   Log::InfoFormat("[{0}:{1}:{2}] Calling Show() using provider '{3}'.", Advertisements, this->ClassName(), Operation,
                   currentProvider->ClassName());
   try {
+    showOpen = true;
     this->WillShow.Raise();
     currentProvider->Show(std::move(placement));
   } catch (const std::exception& error) {
@@ -455,6 +468,7 @@ void AdUnitController<T>::HandleShowFailed(const std::string& reason) {
 template <AdResultKind T>
 void AdUnitController<T>::HandleFinish(std::shared_ptr<T> result) {
   isCurrentlyShowing = false;
+  showOpen = false;
   if (!result) {
     result = GetDefaultResult();
   }
@@ -476,6 +490,8 @@ void AdUnitController<T>::HandleFinish(std::shared_ptr<T> result) {
 
 template <AdResultKind T>
 Tavrin::Task<> AdUnitController<T>::RunDelayedExecutions() {
+  finishing = true;
+  const Tavrin::ScopeGuard finished([this] { finishing = false; });
   try {
     co_await Service().Timing().NextFrame();
     if (std::exchange(readyAfterFinish, false)) {
@@ -493,6 +509,10 @@ Tavrin::Task<> AdUnitController<T>::RunDelayedExecutions() {
 
 template <AdResultKind T>
 Tavrin::Task<> AdUnitController<T>::DelayedPrepareCall(std::string placement) {
+  // One retry waits at a time: a failure while one waits, or a finish, would otherwise start a second chain of them.
+  if (pendingRetries > 0) {
+    co_return;
+  }
   ++pendingRetries;
   bool waited = false;
   {

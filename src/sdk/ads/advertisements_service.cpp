@@ -222,15 +222,20 @@ void AdvertisementsService::OnInitialize() {
     throw std::logic_error("The ads service has no timing");
   }
   AdvertisementsExtensions::Use(this);
+  if (tableMade) {
+    // A stop keeps the table: lookups still answer the stopped controllers, and a new start makes none.
+    return;
+  }
   configNode.reset();
   const auto node = ConfigurationNode();
   if (node->adUnitConfigs.empty()) {
     Log::InfoFormat("[{0}] No ad unit configurations found, creating defaults", ServiceName);
-    const std::string defaultSelector(host.Registry.HasSelectorClass(AdvertisementsConfigNode::DefaultSelector)
-                                          ? AdvertisementsConfigNode::DefaultSelector
-                                          : AdvertisementsConfigNode::DefaultFallbackSelector);
-    node->InitializeTypes(GetAdResultTypes(), defaultSelector);
   }
+  // Once per node, as it is loaded: a missing unit gets its defaults, and legacy selector names their new ones.
+  const std::string defaultSelector(host.Registry.HasSelectorClass(AdvertisementsConfigNode::DefaultSelector)
+                                        ? AdvertisementsConfigNode::DefaultSelector
+                                        : AdvertisementsConfigNode::DefaultFallbackSelector);
+  node->InitializeTypes(GetAdResultTypes(), defaultSelector);
   tableMade = true;
   controllers.clear();
   for (const auto& kind : host.Registry.Kinds()) {

@@ -127,7 +127,11 @@ class AdvertisementsExtensions {
                                                                         Tavrin::CancellationToken token = {}) {
     const std::shared_ptr<IAdState> prepared = co_await PrepareState(
         provider, [provider](std::string where) { provider->Prepare(std::move(where)); },
-        [provider] { return provider->IsReady(); }, std::string(T::ShortName), std::move(placement), std::move(token));
+        [weak = std::weak_ptr<IAdUnitProvider<T>>(provider)] {
+          const auto held = weak.lock();
+          return held && held->IsReady();
+        },
+        std::string(T::ShortName), std::move(placement), std::move(token));
     co_return prepared ? provider : nullptr;
   }
 

@@ -66,7 +66,7 @@ void Marvik::StartMarvik(MarvikHost host) {
   if (instance->host.Preferences && instance->host.Preferences->GetInt(std::string(NoAdsKey), 0) == 1) {
     noAds = true;
   }
-  if (Core::IsInitialized()) {
+  if (Core::IsInitialized() || instance->host.Service) {
     OnCoreInitialization();
   }
   coreInitialized = Core::InitializationSucceeded().Subscribe([] { OnCoreInitialization(); });
@@ -174,7 +174,8 @@ void Marvik::OnCoreDeinitialization() {
 
 std::shared_ptr<IAdvertisementsService> Marvik::AdService() {
   if (!cached.ServiceAsked || !cached.Service) {
-    cached.Service = Core::GetService<IAdvertisementsService>();
+    cached.Service =
+        instance && instance->host.Service ? instance->host.Service() : Core::GetService<IAdvertisementsService>();
     cached.ServiceAsked = true;
   }
   return cached.Service;

@@ -38,6 +38,9 @@ struct MarvikHost {
   Tavrin::FrameLoop* Loop = nullptr;
   // Two letters of ISO 3166; empty when the device does not say.
   std::function<std::string()> DeviceRegion;
+  // The ads service; none asks the library's core. A facade given its service binds to it at once, without waiting
+  // for the core.
+  std::function<std::shared_ptr<Ombrel::IAdvertisementsService>()> Service;
 };
 
 class Marvik final {
