@@ -28,7 +28,7 @@ Item {
             AddressableIcon { id: box; width: 140; height: 140 }
             Label {
                 id: info
-                width: parent.width - box.width - parent.spacing
+                width: box.visible ? parent.width - box.width - parent.spacing : parent.width
                 anchors.verticalCenter: parent.verticalCenter
                 font.pixelSize: Theme.largeTextSize
                 maximumLineCount: 3
