@@ -1,8 +1,9 @@
 // The season pass played through lumex-drive by taps, from a new game: the map's button opens the pass, which
-// introduces its track; the first two stages are bought for gems and the first claimed, the save's balances moving as
-// the answers said; the premium offer and then the explanation follow the first claim; a stage's video asks for a
-// video that the desktop does not have. Started again after the season's end, the map opens the pass by itself, whose
-// close shows the ended dialog every time until its other button moves on to the next season.
+// introduces its track, where a reward of several gears shows their odds; the first two stages are bought for gems and
+// the first claimed, the save's balances moving as the answers said; the premium offer and then the explanation follow
+// the first claim; a stage's video asks for a video that the desktop does not have. Started again after the season's
+// end, the map opens the pass by itself, whose close shows the ended dialog every time until its other button moves on
+// to the next season.
 #include <boost/json.hpp>
 #include <gmock/gmock.h>
 
@@ -52,6 +53,15 @@ TEST_F(BattlePassPlay, ANewPlayerBuysAndClaimsStagesAndMovesOnToTheNextSeasonOnc
   Send("wait 8");
   pass = Look();
   EXPECT_EQ(CountTargets(pass, "BattlePassGetPremium"), 1);
+  // A reward of one of several gears shows their odds.
+  TapFirst(pass, "BattlePassRewardOdds");
+  Send("wait 1");
+  const JsonObject odds = Look();
+  EXPECT_TRUE(Shows(odds, "Gear crate"));
+  EXPECT_TRUE(Shows(odds, "66.67%"));
+  Send("tap close");
+  Send("wait 1");
+  EXPECT_TRUE(Look().at("dialogs").as_array().empty());
 
   const std::int64_t gems = Saved(Gems);
   BuyTheStageInProgress();

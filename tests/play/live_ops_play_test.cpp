@@ -1,7 +1,9 @@
 // The week's fair played through lumex-drive by taps, from a new game: while it is announced the map's grey event
 // button tells when it opens; on its first running day, with fifteen trains sent since it began, the button opens the
 // fair, whose explanation takes the back key after two seconds, a reached stage is claimed, the save's coins moving as
-// answered, and a stage's video asks for a video that the desktop does not have; the fair's pin opens its quest.
+// answered, its grand prize shows its odds, and a stage's video asks for a video that the desktop does not have; the
+// fair's pin opens its quest. A fair quest takes the coal that trains bring from the mine, and its claim shows its
+// reward, whose coins reach the save.
 #include <fstream>
 
 #include <boost/json.hpp>
@@ -30,6 +32,42 @@ class LiveOpsPlay : public DrivePlay {
     records[std::to_string(id)] = {
         {"Id", id}, {"StatisticDefinitionId", TrainsSent}, {"Value", trains}, {"UserId", user}};
     std::ofstream(path) << boost::json::serialize(json);
+  }
+
+  // Every idle train sent from a destination's screen; how many went.
+  int SendAll() {
+    int sent = 0;
+    for (JsonObject screen = Send("screen"); sent < 6 && !Targets(screen, "send", "Send").empty();
+         screen = Send("screen")) {
+      TapAt(*Targets(screen, "send", "Send").front());
+      Send("wait 1");
+      ++sent;
+    }
+    return sent;
+  }
+
+  // Back on the map, once the offer that may pop up over it is closed.
+  void BackToTheMap() {
+    ASSERT_EQ(UntilMap(*drive).at("ok"), true);
+    Send("wait 3");
+    CloseOffers();
+  }
+
+  // One round at the coal mine: its trains sent, their trips over, each load collected into the warehouse.
+  void MineRound() {
+    Send("tap CoalMine");
+    ASSERT_EQ(Send("until MineState").at("ok"), true);
+    // The train cards rise into the tray.
+    Send("wait 1");
+    EXPECT_EQ(SendAll(), 2);
+    Send("skip 25");
+    Send("wait 1");
+    for (JsonObject screen = Send("screen"); !Targets(screen, "collect").empty(); screen = Send("screen")) {
+      TapAt(*Targets(screen, "collect").front());
+      Send("wait 2");
+    }
+    Send("tap close");
+    BackToTheMap();
   }
 };
 
@@ -63,6 +101,14 @@ TEST_F(LiveOpsPlay, TheAnnouncedFairTellsWhenItOpensAndTheRunningFairPaysAReache
   EXPECT_TRUE(Shows(fair, "Rail Fair"));
   EXPECT_TRUE(Shows(fair, "0 / 15")) << "two stages reached, the third under way";
 
+  Send("tap LiveOpsFinalOdds");
+  Send("wait 1");
+  const JsonObject odds = Look();
+  EXPECT_TRUE(Shows(odds, "Odds"));
+  EXPECT_TRUE(Shows(odds, "100%")) << "the grand prize is one prize";
+  Send("tap close");
+  Send("wait 1");
+
   const std::int64_t coins = Saved(Coins);
   const auto claims = Targets(fair, "LiveOpsClaimStage");
   ASSERT_FALSE(claims.empty());
@@ -81,6 +127,41 @@ TEST_F(LiveOpsPlay, TheAnnouncedFairTellsWhenItOpensAndTheRunningFairPaysAReache
   EXPECT_TRUE(Shows(Look(), "Deliver Coal to Fairground Kitchens"));
   Send("tap close");
   EXPECT_EQ(UntilMap(*drive).at("ok"), true);
+  Quit();
+}
+
+TEST_F(LiveOpsPlay, TrainsBringAFairQuestItsCoalAndItsClaimShowsTheQuestsReward) {
+  Start(FirstFairDay);
+  ClaimUntilMap();
+  // Two rounds at the mine: 32 coal in the warehouse, more than the quest's 20.
+  MineRound();
+  MineRound();
+
+  Send("tap FairStoves");
+  ASSERT_EQ(Send("until LiveOpsEventQuestState").at("ok"), true);
+  Send("wait 1");
+  EXPECT_TRUE(Shows(Look(), "0/20"));
+  EXPECT_EQ(SendAll(), 2);
+  EXPECT_TRUE(Shows(Look(), "0+16/20")) << "two trains of 8 on their way";
+  Send("skip 200");
+  Send("wait 3");
+  EXPECT_TRUE(Shows(Look(), "16/20")) << "delivered once their trip is over";
+  EXPECT_EQ(SendAll(), 1) << "one train takes the last 4";
+  Send("skip 200");
+  Send("wait 3");
+  const JsonObject done = Look();
+  EXPECT_TRUE(Shows(done, "20/20"));
+  ASSERT_EQ(CountTargets(done, "LiveOpsQuestClaim"), 1);
+
+  const std::int64_t coins = Saved(Coins);
+  Send("tap LiveOpsQuestClaim");
+  ASSERT_EQ(Send("until QuestRewardScreenState").at("ok"), true);
+  const JsonObject reward = Look();
+  EXPECT_TRUE(Shows(reward, "Quest completed!"));
+  EXPECT_TRUE(Shows(reward, "120"));
+  Send("tap claim");
+  ASSERT_EQ(UntilMap(*drive).at("ok"), true);
+  EXPECT_EQ(Saved(Coins), coins + 120);
   Quit();
 }
 

@@ -1,5 +1,6 @@
 // Colorado's train crate, played through lumex-drive: its deep link shows the crate's trains and its odds, which add
-// up to 100%; a purchase pays its gems once, reveals the train in the depot and comes back to the crate.
+// up to 100%; a purchase pays its gems once and reveals the train in the depot; a new train comes back to the crate,
+// and a duplicate starts the evolution tutorial, which goes on in the train's detail.
 #include <fstream>
 
 #include <boost/json.hpp>
@@ -72,9 +73,18 @@ TEST_F(TrainCratePlay, TheLinkShowsTheCrateItsOddsAndAPurchaseRevealsTheTrainOnc
   ASSERT_EQ(collect.size() + convert.size(), 1u) << boost::json::serialize(revealed);
   // A new train is the player's; a duplicate turns into coins instead.
   EXPECT_EQ(TrainsOwned(), trains + (collect.empty() ? 0 : 1));
-  TapAt(collect.empty() ? *convert.front() : *collect.front());
-  ASSERT_EQ(UntilShown(*drive, "TrainPreviewState").at("ok"), true) << drive->LogTail();
-  Look();
+  if (collect.empty()) {
+    // A duplicate starts the evolution tutorial, which points at the claim and goes on in the train's detail.
+    EXPECT_THAT(Texts(revealed), Contains(testing::StartsWith("A train you already own comes as blueprints")));
+    TapAt(*convert.front());
+    ASSERT_EQ(UntilShown(*drive, "TrainDetailState").at("ok"), true) << drive->LogTail();
+    Send("wait 1");
+    EXPECT_THAT(Texts(Look()), Contains(testing::StartsWith("Here are your blueprints.")));
+  } else {
+    TapAt(*collect.front());
+    ASSERT_EQ(UntilShown(*drive, "TrainPreviewState").at("ok"), true) << drive->LogTail();
+    Look();
+  }
   EXPECT_EQ(Saved(Gems), 500 - CratePrice) << "paid once";
   EXPECT_EQ(TrainsOwned(), trains + (collect.empty() ? 0 : 1));
   Quit();

@@ -6,6 +6,7 @@
 #include "framework/common_locator.h"
 #include "framework/navigation/view_vortex_manager.h"
 #include "model/reward/reward_extension.h"
+#include "screens/gacha/gacha_cards.h"
 #include "screens/rewards/reward_screen_data.h"
 #include "widgets/destination_steps.h"
 #include "widgets/formatting.h"
@@ -48,8 +49,7 @@ BattlePassTrackServices BattlePassScreenServices::Track() const {
           .Pool = Common.Pool,
           .BattlePass = BattlePass,
           .Store = Store,
-          // The rows of a reward table show in the gacha's content dialog, which the game does not have yet.
-          .CanShowRewardContents = false};
+          .CanShowRewardContents = true};
 }
 
 BattlePassDialogServices BattlePassScreenServices::Dialogs() const {
@@ -264,6 +264,7 @@ void BattlePassState::OnEventRegister(EventBuilder& events) {
   events.AddListener(*this, &BattlePassState::OnVideoClaimEvent);
   events.AddListenerAsync(*this, &BattlePassState::OnBuyStageEvent);
   events.AddListener(*this, &BattlePassState::OnShopScreenOpenEvent);
+  events.AddListener(*this, &BattlePassState::OnShowGachaContentDialogEvent);
   events.AddListener(*this, &BattlePassState::OnBattlePassInfoEvent);
   events.AddListener(*this, &BattlePassState::OnOfferDialogCloseEvent);
   events.AddListener(*this, &BattlePassState::OnSpeedupDialogOpenEvent);
@@ -625,6 +626,16 @@ Task<> BattlePassState::RenewSeason() {
     co_await services.BattlePass->Load(true);
   }
   ShowDisplayable(BattlePassScreen::Name, std::any());
+}
+
+void BattlePassState::OnShowGachaContentDialogEvent(const ShowGachaContentDialogEvent& event) {
+  const DestinationServices& common = services.Common;
+  if (!common.Definitions) {
+    return;
+  }
+  const RewardTableDefinition& table = event.RewardTableDefinition;
+  Detach(ShowGachaContent(common, common.Text(table.RewardInfo.Name), table.RewardInfo.Asset2DKey,
+                          RewardTableContent(table, event.IsTrain, *common.Definitions)));
 }
 
 }  // namespace Tavrin::Lumex

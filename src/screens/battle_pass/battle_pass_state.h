@@ -138,6 +138,8 @@ class BattlePassState final : public Displayable {
   void OnBattlePassInfoEvent(const BattlePassInfoEvent& /*event*/);
   void OnSpeedupDialogOpenEvent(const BattlePassSpeedupDialogOpenEvent& /*event*/);
   void OnShopScreenOpenEvent(const ShopScreenOpenEvent& event);
+  // The odds of a stage's reward.
+  void OnShowGachaContentDialogEvent(const ShowGachaContentDialogEvent& event);
   Task<> OnPurchaseStoreItemCompletedEvent(PurchaseStoreItemCompletedEvent event);
   void OnCloseEvent(const ScreenCloseEvent& /*event*/);
 

@@ -179,7 +179,11 @@ Task<> GachaContentDialog::OnShow(std::shared_ptr<GachaContentDialogData> data) 
   infoText->SetText(data->InfoText);
   otherInfoText->SetText(data->OtherInfoText);
   const Ref<GachaContentDialog> self(*this);
-  co_await boxImage->SetImage(data->Asset2DKey);
+  // A table without a picture of its own, such as an event stage's, leaves the text the whole row.
+  boxImage->Object().SetActive(!data->Asset2DKey.empty());
+  if (!data->Asset2DKey.empty()) {
+    co_await boxImage->SetImage(data->Asset2DKey);
+  }
   if (!self || !data->Definitions) {
     co_return;
   }
@@ -189,6 +193,80 @@ Task<> GachaContentDialog::OnShow(std::shared_ptr<GachaContentDialogData> data) 
 
 void GachaContentDialog::OnClear() {
   contentWidget->Clear();
+}
+
+namespace {
+
+GachaRewardModel RarityReward(const RewardRowDefinition& row, const TrainRarityDefinition* rarity) {
+  return {.Probability = row.Probability,
+          .Type = GachaRewardModel::Kind::TrainRarity,
+          .TrainRarity = rarity ? rarity->Name : std::string()};
+}
+
+GachaRewardModel GearReward(const RewardRowDefinition& row, std::size_t index) {
+  GachaRewardModel reward{
+      .Id = static_cast<Tavrin::Id>(index), .Probability = row.Probability, .Type = GachaRewardModel::Kind::Gear};
+  reward.CurrencyAmount.CurrencyDefinitionId = Selection<CurrencyDefinition>(row.Reference.DefinitionId);
+  reward.CurrencyAmount.Amount = row.Min;
+  return reward;
+}
+
+bool NamesRarity(const RewardRowDefinition& row) {
+  return row.Reference.Type == "TrainRarity" || row.Reference.Type == "GlobalTrainRarity";
+}
+
+}  // namespace
+
+std::vector<GachaRewardModel> RewardTableContent(const RewardTableDefinition& table, bool isTrain,
+                                                 const DefinitionSet& definitions) {
+  std::vector<GachaRewardModel> rewards;
+  const auto& rows = table.RewardRowDefinitions;
+  for (std::size_t index = 0; index < rows.size(); ++index) {
+    const RewardRowDefinition& row = rows[index];
+    rewards.push_back(
+        isTrain ? RarityReward(row, definitions.Find(Selection<TrainRarityDefinition>(row.Reference.DefinitionId)))
+                : GearReward(row, index));
+  }
+  return rewards;
+}
+
+std::vector<GachaRewardModel> OfferContent(const RewardTableDefinition& table, const DefinitionSet& definitions) {
+  std::vector<GachaRewardModel> rewards;
+  const auto& rows = table.RewardRowDefinitions;
+  for (std::size_t index = 0; index < rows.size(); ++index) {
+    const RewardRowDefinition& row = rows[index];
+    if (row.Reference.Type == "Train") {
+      const TrainDefinition* train = definitions.Find(Selection<TrainDefinition>(row.Reference.DefinitionId));
+      rewards.push_back(RarityReward(row, train ? definitions.Find(train->RarityDefinitionId) : nullptr));
+      rewards.back().Id = row.Reference.DefinitionId;
+    } else if (NamesRarity(row)) {
+      rewards.push_back(
+          RarityReward(row, definitions.Find(Selection<TrainRarityDefinition>(row.Reference.DefinitionId))));
+    } else {
+      rewards.push_back(GearReward(row, index));
+    }
+  }
+  return rewards;
+}
+
+Task<> ShowGachaContent(const DestinationServices& services, std::string infoText, std::string asset2DKey,
+                        std::vector<GachaRewardModel> rewards) {
+  DialogManager* dialogs = services.Dialogs;
+  if (!dialogs || !services.Definitions) {
+    co_return;
+  }
+  auto data = std::make_shared<GachaContentDialogData>();
+  data->HeaderText = services.Text(TrainPreviewConstants::GachaDialogTitle);
+  data->InfoText = std::move(infoText);
+  data->OtherInfoText = services.Text(TrainPreviewConstants::GachaDialogOtherInfo);
+  data->DialogAssetKey = TrainPreviewConstants::GachaContentDialogKey;
+  // The manager closes the dialog before this runs; a hide of its own would close the one beneath.
+  data->OnCancelAction = [] {};
+  data->Rewards = std::move(rewards);
+  data->Asset2DKey = std::move(asset2DKey);
+  data->Definitions = services.Definitions;
+  data->Pool = services.Pool;
+  co_await dialogs->Show<GachaContentDialog>(std::move(data), true);
 }
 
 // The offer's item widget.

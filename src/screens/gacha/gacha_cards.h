@@ -14,7 +14,9 @@
 #include "engine/animation/animator.h"
 #include "model/common/lumex_event.h"
 #include "model/currency/currency.h"
+#include "model/reward/reward_table.h"
 #include "screens/depot/train_card.h"
+#include "widgets/destination_services.h"
 #include "widgets/dialog_manager.h"
 #include "widgets/images.h"
 #include "widgets/shop/shop_item_widget.h"
@@ -158,6 +160,18 @@ class GachaContentDialog : public ADialogOf<GachaContentDialogData> {
   void OnClear() override;
 };
 BOOST_DESCRIBE_STRUCT(GachaContentDialog, (ADialog), (infoText, otherInfoText, boxImage, contentWidget))
+
+// What a reward table can give, in row order, for its odds. With `isTrain` each row is any train of the rarity that
+// its reference selects; otherwise each is the row's least amount of its currency, with the row's place as its id.
+std::vector<GachaRewardModel> RewardTableContent(const RewardTableDefinition& table, bool isTrain,
+                                                 const DefinitionSet& definitions);
+// What an offer for sale can give, in row order: a train row as its train's rarity, a rarity row as that rarity, and
+// any other row as its least amount of its currency.
+std::vector<GachaRewardModel> OfferContent(const RewardTableDefinition& table, const DefinitionSet& definitions);
+// Shows the odds in place of any open dialog: the offer's name and picture over its rows, under the common title and
+// note. Nothing shows without a dialog manager or the definitions.
+Task<> ShowGachaContent(const DestinationServices& services, std::string infoText, std::string asset2DKey,
+                        std::vector<GachaRewardModel> rewards);
 
 // The offer's item widget on the gacha screen and in the shop: its name, picture, timer, an info button for its odds
 // and its buy buttons for the first and second price, which buy through the purchase helper with the screen's bus.

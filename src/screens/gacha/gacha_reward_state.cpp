@@ -38,6 +38,9 @@ const EnvironmentDefinition* ActiveEnvironment(const DepotScreenServices& servic
 
 void GachaScreenServices::FillFromLocator() {
   Depot.FillFromLocator();
+  if (!EvolutionTutorial) {
+    EvolutionTutorial = CommonLocator::Global().TryGet<OnboardingEvolutionTutorialService>().get();
+  }
   if (!IsPastMainOnboardingStep) {
     if (const auto onboarding = CommonLocator::Global().TryGet<OnboardingApi>()) {
       IsPastMainOnboardingStep = [onboarding, continent = Depot.Continent](Id step) {
@@ -145,6 +148,25 @@ void GachaRewardViewController::LoadHeader(const Reward& reward) {
   const bool isNew = !reward.TrainReceiveResults.empty() &&
                      reward.TrainReceiveResults.front().TrainReceiveType == TrainReceiveType::Receive;
   View()->newRibbon->SetActive(isNew);
+  if (!reward.TrainReceiveResults.empty() &&
+      reward.TrainReceiveResults.front().TrainReceiveType == TrainReceiveType::Convert) {
+    Detach(TryStartEvolutionTutorial());
+  }
+}
+
+Task<> GachaRewardViewController::TryStartEvolutionTutorial() {
+  co_await WaitUntilRevealAnimationFinished();
+  OnboardingEvolutionTutorialService* tutorial = services.EvolutionTutorial;
+  auto* view = dynamic_cast<GachaRewardView*>(SpawnedView());
+  if (!tutorial || !view) {
+    co_return;
+  }
+  UIButton* button = nullptr;
+  if (auto* card = view->gachaRewardInfoCard->Card()) {
+    const std::vector<UIButton*> buttons = card->GetClaimButtons();
+    button = buttons.empty() ? nullptr : buttons.back();
+  }
+  tutorial->TryStartEvolutionTutorial(nullptr, button, &Events());
 }
 
 Task<> GachaRewardViewController::LoadInfoCard(Reward reward) {
@@ -383,7 +405,11 @@ Task<> GachaRewardState::OnScreenCloseHandler(ScreenCloseEvent /*event*/) {
 }
 
 void GachaRewardState::Leave() {
-  // The evolution tutorial, which would take the player on to the train's detail, is not part of this game yet.
+  // The evolution tutorial takes the player on to the train's detail instead, through its switch on this bus.
+  if (services->EvolutionTutorial && services->EvolutionTutorial->IsInProgress()) {
+    services->EvolutionTutorial->ContinueEvolutionTutorial(reward);
+    return;
+  }
   std::any handedBack;
   if (openEvent.ReturnToPreviousScreenData) {
     handedBack = openEvent.ReturnToPreviousScreenData;

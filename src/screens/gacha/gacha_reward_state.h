@@ -27,6 +27,8 @@ struct GachaScreenServices {
   DepotScreenServices Depot;
   // Whether the main tutorial is past the step; without it every step counts as past.
   std::function<bool(Id step)> IsPastMainOnboardingStep;
+  // The evolution tutorial, which a converted train starts; without it the reveal only goes back.
+  OnboardingEvolutionTutorialService* EvolutionTutorial = nullptr;
 
   void FillFromLocator();
 };
@@ -43,7 +45,8 @@ class GachaRewardViewController : public ViewController<GachaRewardView> {
   // Done when the reveal has played or been skipped; the turntable then turns as the player drags.
   Task<> WaitUntilRevealAnimationFinished();
   void SetSkipButtonActive(bool active);
-  // The "new" ribbon shows for a train the player did not have.
+  // The "new" ribbon shows for a train the player did not have; a train turned into blueprints starts the evolution
+  // tutorial once the reveal has finished.
   void LoadHeader(const Reward& reward);
   // Fills the card and makes each of its buttons claim.
   Task<> LoadInfoCard(Reward reward);
@@ -75,6 +78,8 @@ class GachaRewardViewController : public ViewController<GachaRewardView> {
  private:
   DepotComponent* Depot() const { return depotSceneDataModel ? depotSceneDataModel->DepotComponent() : nullptr; }
   GachaCardServices CardServices() const;
+  // Points the evolution tutorial at the card's last claim button.
+  Task<> TryStartEvolutionTutorial();
   TopBarServices BarServices() const;
 
   GachaScreenServices& services;

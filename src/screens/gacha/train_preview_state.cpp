@@ -482,22 +482,13 @@ void TrainPreviewState::OnAdsClaimTrainEvent(const WatchAdClaimShopItemEvent& ev
 
 void TrainPreviewState::OnShowGachaContentEvent(const ShowGachaContentEvent& event) {
   const DestinationServices& common = services->Common();
-  if (!common.Dialogs || !event.StoreItemModel.Definition) {
+  if (!event.StoreItemModel.Definition) {
     return;
   }
-  auto data = std::make_shared<GachaContentDialogData>();
-  data->HeaderText = common.Text(TrainPreviewConstants::GachaDialogTitle);
-  data->InfoText = common.Text(event.StoreItemModel.Definition->DisplayName);
-  data->OtherInfoText = common.Text(TrainPreviewConstants::GachaDialogOtherInfo);
-  data->DialogAssetKey = TrainPreviewConstants::GachaContentDialogKey;
-  DialogManager* dialogs = common.Dialogs;
-  data->OnCancelAction = [dialogs] { dialogs->Hide(); };
-  data->Rewards = gachaState->RewardModels();
   const auto& offer = gachaState->GetStoreItemModel();
-  data->Asset2DKey = offer.Definition ? offer.Definition->IconSprite.Asset2DKey : std::string();
-  data->Definitions = common.Definitions;
-  data->Pool = common.Pool;
-  Detach(dialogs->Show<GachaContentDialog>(std::move(data), true));
+  Detach(ShowGachaContent(common, common.Text(event.StoreItemModel.Definition->DisplayName),
+                          offer.Definition ? offer.Definition->IconSprite.Asset2DKey : std::string(),
+                          gachaState->RewardModels()));
 }
 
 void TrainPreviewState::OnScreenCloseHandler(const ScreenCloseEvent& /*event*/) {

@@ -4,6 +4,7 @@
 #include "framework/common_locator.h"
 #include "framework/navigation/view_vortex_manager.h"
 #include "model/reward/reward_extension.h"
+#include "screens/gacha/gacha_cards.h"
 #include "screens/rewards/reward_screen_data.h"
 #include "widgets/destination_steps.h"
 #include "widgets/shop/shop_item_widget.h"
@@ -37,8 +38,7 @@ LiveOpsTrackServices LiveOpsScreenServices::Track() const {
           .Texts = Common.Texts,
           .Clock = Common.Clock,
           .Pool = Common.Pool,
-          // The rows of a reward table show in the gacha's content dialog, which the game does not have yet.
-          .CanShowRewardContents = false};
+          .CanShowRewardContents = true};
 }
 
 // The view controller.
@@ -151,6 +151,7 @@ void LiveOpsState::OnEventRegister(EventBuilder& events) {
   events.AddListenerAsync(*this, &LiveOpsState::OnClaimEvent);
   events.AddListener(*this, &LiveOpsState::OnVideoClaimEvent);
   events.AddListener(*this, &LiveOpsState::OnShopScreenOpenEvent);
+  events.AddListener(*this, &LiveOpsState::OnShowGachaContentDialogEvent);
   events.AddListener(*this, &LiveOpsState::OnQuestLogOpenHandler);
 }
 
@@ -242,6 +243,16 @@ void LiveOpsState::OnQuestLogOpenHandler(const OpenQuestScreenEvent& event) {
   if (services.HasScreen(QuestLogScreen)) {
     ShowDisplayable(QuestLogScreen, event);
   }
+}
+
+void LiveOpsState::OnShowGachaContentDialogEvent(const ShowGachaContentDialogEvent& event) {
+  const DestinationServices& common = services.Common;
+  if (!common.Definitions) {
+    return;
+  }
+  const RewardTableDefinition& table = event.RewardTableDefinition;
+  Detach(ShowGachaContent(common, common.Text(table.RewardInfo.Name), table.RewardInfo.Asset2DKey,
+                          RewardTableContent(table, event.IsTrain, *common.Definitions)));
 }
 
 }  // namespace Tavrin::Lumex

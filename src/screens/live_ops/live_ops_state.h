@@ -106,6 +106,8 @@ class LiveOpsState final : public Displayable {
   Task<> OnClaimEvent(LiveOpsClaimEvent event);
   void OnVideoClaimEvent(const LiveOpsVideoClaimEvent& event);
   void OnShopScreenOpenEvent(const ShopScreenOpenEvent& event);
+  // The odds of a stage's reward.
+  void OnShowGachaContentDialogEvent(const ShowGachaContentDialogEvent& event);
   void OnQuestLogOpenHandler(const OpenQuestScreenEvent& event);
 
   LiveOpsScreenServices services;

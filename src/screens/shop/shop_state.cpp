@@ -7,6 +7,7 @@
 #include "framework/common_locator.h"
 #include "framework/navigation/view_vortex_manager.h"
 #include "screens/battle_pass/battle_pass_dialogs.h"
+#include "screens/gacha/gacha_cards.h"
 
 namespace Tavrin::Lumex {
 
@@ -341,6 +342,7 @@ void ShopScreenState::OnEventRegister(EventBuilder& events) {
   events.AddListener(*this, &ShopScreenState::OnOpenShopWindow);
   events.AddListener(*this, &ShopScreenState::OnFortuneWheelOpen);
   events.AddListener(*this, &ShopScreenState::OnBuyGachaItem);
+  events.AddListener(*this, &ShopScreenState::OnShowGachaContent);
   events.AddListener(*this, &ShopScreenState::OnScreenClose);
   events.AddListener(*this, &ShopScreenState::OnOpenBattlePass);
   events.AddListener(*this, &ShopScreenState::OnShowBattlePassOfferDialog);
@@ -433,6 +435,18 @@ void ShopScreenState::OnBuyGachaItem(const BuyGachaItemEvent& event) {
   if (services.HasScreen(TrainPreviewScreen)) {
     ShowDisplayable(TrainPreviewScreen, event.ItemModel);
   }
+}
+
+void ShopScreenState::OnShowGachaContent(const ShowGachaContentEvent& event) {
+  const DestinationServices& common = services.Common;
+  const StoreItemDefinition* item = event.StoreItemModel.Definition;
+  const RewardTableDefinition* table =
+      item && common.Definitions ? common.Definitions->Find(item->RewardTable) : nullptr;
+  if (!table) {
+    return;
+  }
+  Detach(ShowGachaContent(common, common.Text(item->DisplayName), item->IconSprite.Asset2DKey,
+                          OfferContent(*table, *common.Definitions)));
 }
 
 }  // namespace Tavrin::Lumex

@@ -1,7 +1,8 @@
 // The shop: tabs of offers, coins, gems, dispatchers and the fortune wheel (and the map's train gacha where the game
 // has its screen, and the battle pass while a season runs), each a row of item widgets that buy through the purchase
 // helper. Opened on a tab, it shows that tab, or centres the item it is asked for. A purchase redraws the items and the
-// top bar; the fortune wheel's widget opens the wheel, the battle pass's the pass or its premium offer.
+// top bar; the fortune wheel's widget opens the wheel, the battle pass's the pass or its premium offer, and a crate's
+// "i" its odds.
 #pragma once
 
 #include <functional>
@@ -13,6 +14,7 @@
 #include "client/store/store_api.h"
 #include "framework/navigation/displayable.h"
 #include "screens/battle_pass/battle_pass_track.h"
+#include "screens/gacha/train_preview_events.h"
 #include "screens/shop/shop_view.h"
 #include "widgets/destination_services.h"
 #include "widgets/main_screen_events.h"
@@ -102,6 +104,8 @@ class ShopScreenState final : public Displayable {
   Task<> OnPurchaseCompleted(PurchaseStoreItemCompletedEvent event);
   void OnFortuneWheelOpen(const FortuneWheelOpenEvent& /*event*/);
   void OnBuyGachaItem(const BuyGachaItemEvent& event);
+  // The odds of a crate whose "i" was pressed.
+  void OnShowGachaContent(const ShowGachaContentEvent& event);
   void OnOpenBattlePass(const BattlePassOpenEvent& /*event*/);
   void OnShowBattlePassOfferDialog(const BattlePassOfferDialogOpenEvent& /*event*/) {
     Detach(ShowBattlePassOfferDialog());

@@ -10,6 +10,7 @@
 #include "client/store/store_api.h"
 #include "framework/common_locator.h"
 #include "platform/preferences.h"
+#include "screens/gacha/odds_rows.h"
 #include "screens/screen_game.h"
 
 namespace Tavrin::Lumex {
@@ -251,6 +252,28 @@ TEST_F(BattlePassScreenTest, ClosingTheRewardsListLeavesThePremiumOfferOpenBenea
   EXPECT_EQ(pass->OnboardingIndex(), 3) << "the offer was not closed";
   game.Tap(UIButton::Of(*offer->cancel));
   EXPECT_EQ(game.ui.dialogs.OpenCount(), 0u);
+}
+
+TEST_F(BattlePassScreenTest, ShowsTheOddsOfARewardOfSeveralRowsBehindItsInfoButton) {
+  Visited();
+  Open();
+  EXPECT_FALSE(Free(0).infoButton->Object().ActiveSelf()) << "a reward of one row has no odds to show";
+  // Stage 10's free reward is one of the gear crate's three gears.
+  ASSERT_TRUE(Free(9).infoButton->Object().ActiveSelf());
+  game.Tap(*Free(9).infoButton);
+  auto* odds = Top<GachaContentDialog>();
+  ASSERT_NE(odds, nullptr) << testing::PrintToString(game.TakeProblems());
+  EXPECT_EQ(odds->infoText->Text(), "Gear crate");
+  EXPECT_EQ(odds->boxImage->AssignedKey(), "Icon_Gears_Common");
+  EXPECT_THAT(Testing::OddsRows(*odds), testing::ElementsAre("66.67%", "26.67%", "6.67%"));
+  EXPECT_THAT(Testing::OddsIcons(*odds),
+              testing::ElementsAre("Icon_Gears_Common", "Icon_Gears_Rare", "Icon_Gears_Epic"));
+  EXPECT_TRUE(Track().finalRewardWidget->infoButton->Object().ActiveSelf());
+
+  game.Tap(UIButton::Of(*odds->cancel));
+  EXPECT_EQ(game.ui.dialogs.OpenCount(), 0u);
+  EXPECT_EQ(game.Displayed(), Lumex::BattlePassScreen::Name);
+  EXPECT_THAT(game.TakeProblems(), testing::IsEmpty());
 }
 
 TEST_F(BattlePassScreenTest, TellsWhyAClaimIsRefusedAndLeavesTheStageUnclaimed) {

@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 
+#include "base/scope_guard.h"
 #include "client/train/train_api.h"
 #include "framework/asset_manager.h"
 #include "framework/common_locator.h"
@@ -16,6 +17,7 @@
 #include "screens/gacha/gacha_registration.h"
 #include "screens/screen_game.h"
 #include "support/temporary_folder.h"
+#include "widgets/onboarding/evolution_tutorial.h"
 
 namespace Tavrin::Lumex {
 namespace {
@@ -204,6 +206,37 @@ TEST_F(GachaReveal, LeavingBeforeTheClaimKeepsTheBalancesAndTheTutorialOpensTheD
       OnboardingEvolutionTutorialStateSwitchEvent{.TrainDefinitionId = OldSorrel, .MapId = 1});
   game.Settle();
   ASSERT_EQ(game.Displayed(), "TrainDetailState");
+  EXPECT_EQ(game.DisplayedAs<TrainDetailState>().Shown()->Definitions().Train->Id, OldSorrel);
+  EXPECT_THAT(game.TakeProblems(), testing::IsEmpty());
+}
+
+TEST_F(GachaReveal, AConvertedTrainStartsTheEvolutionTutorialWhoseClaimLeadsToTheTrainsDetail) {
+  auto& layer = game.ui.loop.Instantiate("OnboardingLayer", &game.ui.canvas).Require<OnboardingLayerView>();
+  auto manager = std::make_shared<OnboardingManager>(layer, OnboardingManagerServices{});
+  auto tutorial = std::make_shared<OnboardingEvolutionTutorialService>(
+      EvolutionTutorialServices{.MapNumberOf = [](Id) { return 1; }});
+  auto& locator = CommonLocator::Global();
+  locator.Register(manager);
+  locator.Register(tutorial);
+  const ScopeGuard unregistered([&locator] { locator.Clear(); });
+
+  // A new train is no lesson in evolving: the claim goes back.
+  Open(TrainReward(TrainReceiveType::Receive), 400);
+  EXPECT_FALSE(tutorial->IsInProgress());
+  game.Tap(Button(0));
+  ASSERT_EQ(game.Displayed(), "MainMapStandIn");
+
+  // A duplicate: once its reveal has played, the narrator points at the card's last claim button.
+  Open(TrainReward(TrainReceiveType::Convert), 40);
+  EXPECT_FALSE(tutorial->IsInProgress()) << "not before the reveal has finished";
+  game.Settle(400);
+  ASSERT_TRUE(tutorial->IsInProgress());
+  EXPECT_TRUE(manager->IsPrompting());
+  const auto buttons = View().gachaRewardInfoCard->Card()->GetClaimButtons();
+  ASSERT_FALSE(buttons.empty());
+  game.Tap(*buttons.back());
+  game.Settle(400);
+  ASSERT_EQ(game.Displayed(), "TrainDetailState") << testing::PrintToString(game.TakeProblems());
   EXPECT_EQ(game.DisplayedAs<TrainDetailState>().Shown()->Definitions().Train->Id, OldSorrel);
   EXPECT_THAT(game.TakeProblems(), testing::IsEmpty());
 }

@@ -8,6 +8,7 @@
 
 #include "client/statistics/statistics_api.h"
 #include "framework/common_locator.h"
+#include "screens/gacha/odds_rows.h"
 #include "screens/live_ops/live_ops_quest_state.h"
 #include "screens/live_ops/live_ops_widgets.h"
 #include "screens/screen_game.h"
@@ -206,6 +207,37 @@ TEST(LiveOpsScreen, AReachedStageIsClaimedOnceAndOneNotReachedChangesNothing) {
   play.Open();
   EXPECT_TRUE(play.Reward(0).checkmark->ActiveSelf());
   EXPECT_EQ(play.Track().RewardWidgets().size(), 4u);
+  EXPECT_THAT(play.game.TakeProblems(), testing::IsEmpty());
+}
+
+TEST(LiveOpsScreen, TheOddsShowBehindTheFinalRewardAndAsRaritiesForATableOfThem) {
+  LiveOpsGame play(15);
+  play.Open();
+  EXPECT_FALSE(play.Reward(0).infoButton->Object().ActiveSelf()) << "a reward of one row has no odds to show";
+  auto& final = *play.Track().finalRewardWidget;
+  ASSERT_TRUE(final.infoButton->Object().ActiveSelf()) << "the final reward's odds show even for one row";
+  play.game.Tap(*final.infoButton);
+  auto* odds = dynamic_cast<GachaContentDialog*>(play.game.ui.dialogs.Top());
+  ASSERT_NE(odds, nullptr) << testing::PrintToString(play.game.TakeProblems());
+  EXPECT_THAT(Testing::OddsRows(*odds), testing::ElementsAre("100%"));
+  EXPECT_EQ(odds->infoText->Text(), final.itemName->Text());
+  EXPECT_FALSE(odds->boxImage->Object().ActiveSelf()) << "the stage's table has no picture of its own";
+
+  // A table of rarities, as a reward widget raises it, lists each rarity's icon; the open odds give way.
+  const auto* randomTrain = play.game.definitions->Find<RewardTableDefinition>(6);
+  ASSERT_NE(randomTrain, nullptr);
+  play.game.navigation->Events().FireEvent(
+      ShowGachaContentDialogEvent{.IsTrain = true, .RewardTableDefinition = *randomTrain});
+  play.game.Settle();
+  EXPECT_EQ(play.game.ui.dialogs.OpenCount(), 1u);
+  odds = dynamic_cast<GachaContentDialog*>(play.game.ui.dialogs.Top());
+  ASSERT_NE(odds, nullptr);
+  EXPECT_EQ(odds->infoText->Text(), "Random train");
+  EXPECT_THAT(Testing::OddsIcons(*odds), testing::ElementsAre("Icon_Train_Rarity_Common", "Icon_Train_Rarity_Rare",
+                                                              "Icon_Train_Rarity_Epic", "Icon_Train_Rarity_Legendary"));
+  EXPECT_THAT(Testing::OddsRows(*odds), testing::ElementsAre("70%", "22%", "7%", "1%"));
+  play.game.Tap(UIButton::Of(*odds->cancel));
+  EXPECT_EQ(play.game.ui.dialogs.OpenCount(), 0u);
   EXPECT_THAT(play.game.TakeProblems(), testing::IsEmpty());
 }
 

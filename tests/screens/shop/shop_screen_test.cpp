@@ -11,6 +11,7 @@
 #include "framework/common_locator.h"
 #include "platform/preferences.h"
 #include "screens/battle_pass/battle_pass_dialogs.h"
+#include "screens/gacha/odds_rows.h"
 #include "screens/screen_game.h"
 #include "screens/shop/shop_state.h"
 
@@ -65,8 +66,11 @@ struct ShopScreenTest : testing::Test {
           }});
     }
     if (!game.navigation->IsRegistered("ShopScreenState")) {
-      RegisterShopScreen(*game.navigation,
-                         {.Store = store.get(), .Purchases = purchases.get(), .Seen = &seen, .BattlePass = pass.get()});
+      RegisterShopScreen(
+          *game.navigation,
+          {.Store = store.get(), .Purchases = purchases.get(), .Seen = &seen, .BattlePass = pass.get(), .MapName = [] {
+             return std::string("Colorado");
+           }});
     }
     game.navigation->ShowDisplayable("ShopScreenState", ShopScreenArguments{.ShopScreenType = tab});
     game.Settle();
@@ -171,6 +175,32 @@ TEST_F(ShopScreenTest, ThePassCardOffersThePremiumPassAndOnceItIsThePlayersLeads
   EXPECT_EQ(PassWidget()->openButton->LabelText(), "To the pass");
   game.Tap(*PassWidget()->openButton);
   EXPECT_EQ(game.Displayed(), "PassStandIn");
+  EXPECT_EQ(game.ui.dialogs.OpenCount(), 0U);
+  EXPECT_THAT(game.TakeProblems(), testing::IsEmpty());
+}
+
+TEST_F(ShopScreenTest, ACratesInfoButtonShowsItsOddsOneRowPerRarity) {
+  // The crates' tab shows where the game has the crate's own screen.
+  game.navigation->RegisterDisplayable(DisplayableDefinition{
+      .Name = "TrainPreviewState", .Make = [](ViewVortexManager& manager) -> std::unique_ptr<Displayable> {
+        return std::make_unique<PassStandIn>(manager);
+      }});
+  Open(ShopTabs::Gacha);
+  ASSERT_EQ(game.DisplayedAs<ShopScreenState>().ViewController().CurrentTab(), ShopTabs::Gacha);
+  auto* crate = View().itemsContainer->FindInChildren<GachaShopItemWidget>();
+  ASSERT_NE(crate, nullptr) << testing::PrintToString(game.TakeProblems());
+  EXPECT_EQ(crate->ItemModel().Definition->Id, 401);
+  ASSERT_TRUE(crate->infoButton->Object().ActiveInHierarchy());
+  game.Tap(*crate->infoButton);
+  auto* odds = dynamic_cast<GachaContentDialog*>(game.ui.dialogs.Top());
+  ASSERT_NE(odds, nullptr) << testing::PrintToString(game.TakeProblems());
+  EXPECT_EQ(game.Displayed(), "ShopScreenState") << "the odds open over the shop";
+  EXPECT_EQ(odds->infoText->Text(), "One of Colorado's trains, drawn by these odds.");
+  EXPECT_EQ(odds->boxImage->AssignedKey(), "Icon_Chest_Wood");
+  EXPECT_THAT(Testing::OddsIcons(*odds), testing::ElementsAre("Icon_Train_Rarity_Common", "Icon_Train_Rarity_Rare",
+                                                              "Icon_Train_Rarity_Epic", "Icon_Train_Rarity_Legendary"));
+  EXPECT_THAT(Testing::OddsRows(*odds), testing::ElementsAre("70%", "22%", "7%", "1%"));
+  game.Tap(UIButton::Of(*odds->cancel));
   EXPECT_EQ(game.ui.dialogs.OpenCount(), 0U);
   EXPECT_THAT(game.TakeProblems(), testing::IsEmpty());
 }

@@ -42,7 +42,16 @@ Column {
                 width: root.width - giver.width - Theme.gap
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 4
-                Heading { id: name; width: parent.width; height: 56; wrapMode: Text.NoWrap; fontSizeMode: Text.HorizontalFit; minimumPixelSize: 24 }
+                // Plain names, in a format that lets a long one shrink to the card instead of running past its edge.
+                Heading {
+                    id: name
+                    width: parent.width
+                    height: 56
+                    textFormat: Text.StyledText
+                    wrapMode: Text.NoWrap
+                    fontSizeMode: Text.HorizontalFit
+                    minimumPixelSize: 24
+                }
                 Row {
                     spacing: Theme.gap
                     height: 44

@@ -375,6 +375,7 @@ Item {
                 }
                 IconButton {
                     id: finalInfo
+                    objectName: "BattlePassFinalOdds"
                     iconName: "Icon_Info"
                     colour: Theme.premium
                     anchors.right: parent.right

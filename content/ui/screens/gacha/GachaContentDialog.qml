@@ -24,11 +24,14 @@ Item {
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.top: parent.top
+            // As high as the picture, which a table without one leaves out, so that the rows stay in their place.
+            height: 140
             spacing: Theme.spacing
             AddressableIcon { id: box; width: 140; height: 140 }
             Label {
                 id: info
-                width: parent.width - box.width - parent.spacing
+                width: box.visible ? parent.width - box.width - parent.spacing : parent.width
+                horizontalAlignment: box.visible ? Text.AlignLeft : Text.AlignHCenter
                 anchors.verticalCenter: parent.verticalCenter
                 font.pixelSize: Theme.largeTextSize
                 maximumLineCount: 3

@@ -75,6 +75,7 @@ Item {
     }
     IconButton {
         id: info
+        objectName: "LiveOpsRewardOdds"
         iconName: "Icon_Info"
         colour: Theme.premium
         width: 76

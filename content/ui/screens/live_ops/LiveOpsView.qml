@@ -320,6 +320,7 @@ Item {
                 }
                 IconButton {
                     id: finalInfo
+                    objectName: "LiveOpsFinalOdds"
                     iconName: "Icon_Info"
                     colour: Theme.premium
                     anchors.right: parent.right

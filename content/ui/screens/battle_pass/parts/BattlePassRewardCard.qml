@@ -87,6 +87,7 @@ Item {
     }
     IconButton {
         id: info
+        objectName: "BattlePassRewardOdds"
         iconName: "Icon_Info"
         colour: Theme.premium
         width: 76
@@ -109,12 +110,13 @@ Item {
         anchors.bottom: parent.bottom
         anchors.bottomMargin: Theme.lipHeight + 8
     }
+    // In the video button's corner, which a locked reward never shows, clear of the odds' button.
     Icon {
         id: lock
         key: "Icon_Lock"
         width: 52
         height: 52
-        x: root.width - width - 10
+        x: 10
         y: 10
     }
 }
