@@ -375,10 +375,15 @@ CameraManager& MapWorld::SetUpCamera(Part& built, SceneObject& root, const Envir
   rig.SceneVirtualCameras = {{.VirtualCameraKey = "Map", .Camera = camera}};
   const MapDescription& shape = built.Description;
   // The generated ground reaches a margin past the map's own rectangle; past that the view would show nothing.
-  const glm::vec2 land = glm::vec2(shape.Width, shape.Depth) / 2.0f + Terrain::Margin;
+  const glm::vec2 land = glm::vec2(shape.Width, shape.Depth) / 2.0f + glm::vec2(Terrain::MarginX, Terrain::MarginZ);
   rig.Land = CameraManager::GroundRectangle{.Min = -land, .Max = land};
   rig.ScreenSize = settings.CanvasSize;
   rig.InitializeData(environmentDefinition.CameraSettingsDefinition, ZoneBoundaries(definition, built.Zones));
+  // The map opens on its depot, the line of the first trip and where it leads, as near as they all fit between the
+  // top bar and the buttons below.
+  constexpr float BuildingReach = 10;
+  rig.FrameGround(shape.OpeningGround(BuildingReach),
+                  ScreenMargins{.Left = 40, .Right = 40, .Top = 150, .Bottom = 180});
   built.CameraRig = rig;
   return rig;
 }
