@@ -212,6 +212,8 @@ struct MapWorld::Part {
   MapInput Input;
   std::vector<Zone> Zones;
   LockedZoneClouds Covers;
+  // Zones opened while a screen stood over the map, whose clouds part once the map has the view again.
+  std::vector<std::string> ZonesToUncover;
   std::optional<Xoshiro256ss> ChestChance;
   // Ends first, while the scene it stands in is still there.
   std::unique_ptr<MapChest> Chest;
@@ -759,7 +761,9 @@ void MapWorld::UnlockZone(std::string_view zoneName) {
     return;
   }
   zone->IsUnlocked = true;
-  part->Covers.Uncover(zoneName);
+  // A level is reached behind the reward screens that bring it: the clouds stand, dimmed with the map, and part where
+  // the player sees them go.
+  part->ZonesToUncover.emplace_back(zoneName);
   if (CameraManager* camera = Camera()) {
     camera->UnlockBoundary(zoneName);
   }
@@ -787,6 +791,11 @@ void MapWorld::FocusOn(const SpawnInfo& spawn, const ScreenMargins& covered) {
 
 void MapWorld::ReleaseFocus() {
   DestinationWorld().ReleaseFocus();
+  if (part) {
+    for (const std::string& zone : std::exchange(part->ZonesToUncover, {})) {
+      part->Covers.Uncover(zone);
+    }
+  }
 }
 
 void MapWorld::CircleAround(const SpawnInfo& spawn, float degrees) {
