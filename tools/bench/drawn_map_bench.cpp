@@ -7,7 +7,7 @@
 //   which has under a millisecond;
 // - `frame_ms`: the real time of a whole frame, the drawing included, against `empty_frame_ms`, that of an empty 3D
 //   window at the same size and quality drawn in the same run (lumex-bench --empty-window-frames), so that the
-//   machine's load weighs on both alike; `frame_ratio` is the one over the other, and has at most 5;
+//   machine's load weighs on both alike; `frame_ratio` is the one over the other, and has at most 4;
 // - `draw_calls`: what one frame asks the renderer to draw, at most 150. Qt 6.4 has no public count, so the game runs
 //   once more with QSG_RENDERER_DEBUG=render, under which both of Qt's renderers log every frame: the 3D renderer its
 //   indexed and non-indexed draw calls per render pass (shadow passes included), the 2D renderer its batches. A merged
