@@ -7,7 +7,7 @@
 //   which has under a millisecond;
 // - `frame_ms`: the real time of a whole frame, the drawing included, against `empty_frame_ms`, that of an empty 3D
 //   window at the same size and quality drawn in the same run (lumex-bench --empty-window-frames), so that the
-//   machine's load weighs on both alike; `frame_ratio` is the one over the other, and has at most 5;
+//   machine's load weighs on both alike; `frame_ratio` is the one over the other, and has at most 4;
 // - `draw_calls`: what one frame asks the renderer to draw, at most 150. Qt 6.4 has no public count, so the game runs
 //   once more with QSG_RENDERER_DEBUG=render, under which both of Qt's renderers log every frame: the 3D renderer its
 //   indexed and non-indexed draw calls per render pass (shadow passes included), the 2D renderer its batches. A merged
@@ -121,8 +121,10 @@ void ReachMap(DriveSession& drive) {
         drive.Send("until MainState").at("ok") == true) {
       return;
     }
-    // The day's login tab, which a session opens with while its reward waits, is closed.
-    if (screen.at("screen") == "QuestState") {
+    // The day's login tab, which a session opens with while its reward waits, is closed, and so are the offers
+    // that pop up over the map.
+    if (screen.at("screen") == "QuestState" ||
+        (screen.at("screen") == "MainState" && !screen.at("dialogs").as_array().empty())) {
       drive.Send("back");
     }
     for (const JsonValue& target : screen.at("targets").as_array()) {
@@ -154,10 +156,17 @@ void OpenTheMap(const std::filesystem::path& save, const std::filesystem::path& 
   drive.Quit();
 }
 
-// Finishes the sites of the opened zones, unlocks their mines and gives the player twelve trains.
+// Finishes the sites of the opened zones, unlocks the mines of the player's map and gives the player twelve trains.
 std::vector<std::int64_t> ReadyTwelveTrains(const std::filesystem::path& save, const std::filesystem::path& content) {
   DriveSession drive(save, Words({"--content", content.string(), "--clock", "2027-01-04T12:10:00Z"}));
   ReachMap(drive);
+  // The map the player stands on, whose mines the deep links name: unlocking everything makes the continent's other
+  // maps too, and their mines.
+  const JsonObject standing = Request(drive, Lumex::MineActions::ServiceId, Lumex::MineActions::LoadMines);
+  if (standing.at("Mines").as_array().empty()) {
+    throw Failed("The player's map has no mine");
+  }
+  const JsonValue shownMap = standing.at("Mines").as_array().front().at("MapId");
   Request(drive, Lumex::DebugActions::ServiceId, Lumex::DebugActions::UnlockAll);
   Request(drive, Lumex::DebugActions::ServiceId, Lumex::DebugActions::ProceedCurrencyTransaction,
           {{"IsPayment", false},
@@ -165,6 +174,9 @@ std::vector<std::int64_t> ReadyTwelveTrains(const std::filesystem::path& save, c
   std::vector<std::int64_t> mines;
   const JsonObject loadedMines = Request(drive, Lumex::MineActions::ServiceId, Lumex::MineActions::LoadMines);
   for (const JsonValue& mine : loadedMines.at("Mines").as_array()) {
+    if (mine.at("MapId") != shownMap) {
+      continue;
+    }
     if (mine.at("Unlocked") != true) {
       Request(drive, Lumex::MineActions::ServiceId, Lumex::MineActions::Unlock, {{"MineId", mine.at("Id")}});
     }
@@ -186,7 +198,8 @@ std::vector<std::int64_t> ReadyTwelveTrains(const std::filesystem::path& save, c
 }
 
 // Sends the twelve trains as a player does, from the mines' screens in turn, and lets them set off. The mine near the
-// depot comes last, so that the camera rests over the depot and the trains leaving it.
+// depot comes last, so that the camera rests over the depot and the trains leaving it. A card's send button is found by
+// its text: the tool names the buttons of like cards apart by their card.
 void SendTwelveTrains(DriveSession& drive, const std::vector<std::int64_t>& mines) {
   for (std::size_t mine = mines.size(); mine-- > 0;) {
     Expect(drive, fmt::format("link MainState/MineState={}", mines[mine]));
@@ -194,8 +207,22 @@ void SendTwelveTrains(DriveSession& drive, const std::vector<std::int64_t>& mine
     Expect(drive, "wait 0.5");
     const std::size_t sends = Trains / mines.size() + (mine < Trains % mines.size() ? 1 : 0);
     for (std::size_t send = 0; send < sends; ++send) {
-      Expect(drive, "tap send");
-      Expect(drive, "wait 0.5");
+      // The cards of the trains sent stand first: once they fill the tray, the player scrolls it on to the next, by
+      // the wheel over it or by a drag.
+      bool sent = drive.Send("tap Send").at("ok") == true;
+      for (const char* scroll : {"wheel -10", "wheel 10", "drag 1700 200 500 200"}) {
+        if (sent) {
+          break;
+        }
+        Expect(drive, scroll);
+        Expect(drive, "wait 1");
+        sent = drive.Send("tap Send").at("ok") == true;
+      }
+      if (!sent) {
+        throw Failed(fmt::format("Train {} of mine {} cannot be sent: {}", send + 1, mines[mine],
+                                 boost::json::serialize(drive.Send("screen"))));
+      }
+      Expect(drive, "wait 1");
     }
     Expect(drive, "back");
     Expect(drive, "until MainState");

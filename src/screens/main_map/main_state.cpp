@@ -4,6 +4,7 @@
 #include "client/store/store_api.h"
 #include "client/user/user_api.h"
 #include "framework/common_locator.h"
+#include "framework/consent_manager.h"
 #include "framework/log_manager.h"
 #include "framework/navigation/view_vortex_manager.h"
 #include "screens/delivery/delivery_state.h"
@@ -85,6 +86,14 @@ void MainStateServices::FillFromLocator() {
   }
   if (!Performance) {
     Performance = locator.TryGet<PerformanceLogger>();
+  }
+  if (!ConsentDisplayTime) {
+    // Read when the game has started: the question is timed once it is answered, and the manager that asks it
+    // registers itself only as it starts.
+    ConsentDisplayTime = [&locator] {
+      const auto consent = locator.TryGet<ConsentManager>();
+      return consent ? consent->GetConsentDisplayTime() : 0.0f;
+    };
   }
   if (!FrameRates) {
     FrameRates = locator.TryGet<FrameRateAnalyticsManager>();
@@ -531,8 +540,7 @@ void MainState::OnGameStarted() {
   if (services.Analytics) {
     GameStarted started;
     started.Duration = services.Performance ? services.Performance->GetMillisecondsFromStart() : 0;
-    // The desktop's consent platform asks nothing, so no time went into the question.
-    started.ConsentDisplayTime = 0;
+    started.ConsentDisplayTime = services.ConsentDisplayTime ? services.ConsentDisplayTime() : 0;
     started.FirstSession = services.Analytics->IsFirstSession();
     started.GameServicesLoginTime = services.Analytics->GetCachedGameServicesLoginTime();
     started.PlayerLevel = services.PlayerLevel ? services.PlayerLevel->Level() : 0;

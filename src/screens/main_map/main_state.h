@@ -78,6 +78,8 @@ struct MainStateServices {
   // Told that the game has started once the map first shows: how long that took, from the start-up's clock.
   std::shared_ptr<Kestro::IAnalyticsService> Analytics;
   std::shared_ptr<PerformanceLogger> Performance;
+  // The seconds that the start-up's privacy question stood open; 0 where none was asked.
+  std::function<float()> ConsentDisplayTime;
   // Measures the frame rate from the map's first showing on.
   std::shared_ptr<FrameRateAnalyticsManager> FrameRates;
   // A purchase made over the map shows in its counters.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include <fmt/format.h>
@@ -31,9 +32,92 @@ void CameraManager::Awake() {
   movementState = CameraMovementStates::Smooth;
 }
 
-// The zoom starts at the zoomed-out end that the map set once the manager was made.
+// The zoom starts where the opening view put it, else at the zoomed-out end that the map set once the manager was
+// made.
 void CameraManager::Start() {
-  clampedZoom = MinZZoom;
+  clampedZoom = openingZoom.value_or(MinZZoom);
+}
+
+CameraView CameraManager::ViewAt(const VirtualCamera& camera, glm::vec3 target, float zoom) const {
+  const float ratio = MinZZoom == MaxZZoom ? 0 : Clamp01((zoom - MinZZoom) / (MaxZZoom - MinZZoom));
+  const float pitch = RotationMin + (RotationMax - RotationMin) * ratio;
+  const float yaw = glm::eulerAngles(camera.Object().LocalRotation()).y;
+  CameraView view;
+  view.FieldOfView = camera.FieldOfView;
+  view.Placement.Rotation = glm::quat(glm::vec3(glm::radians(pitch), yaw, 0));
+  const glm::vec3 offset{camera.FollowOffset.x, camera.FollowOffset.y, zoom};
+  view.Placement.Position = target + view.Placement.Rotation * offset;
+  return view;
+}
+
+void CameraManager::FrameGround(const std::vector<glm::vec2>& points, const ScreenMargins& covered) {
+  VirtualCameraRegisterer* camera = CurrentVirtualCamera();
+  if (points.empty() || !ScreenSize || camera == nullptr) {
+    return;
+  }
+  const glm::vec2 screen = ScreenSize();
+  const glm::vec2 low{covered.Left, covered.Bottom};
+  const glm::vec2 high{screen.x - covered.Right, screen.y - covered.Top};
+  if (low.x >= high.x || low.y >= high.y) {
+    return;
+  }
+  glm::vec2 middle{0};
+  for (const glm::vec2 point : points) {
+    middle += point / static_cast<float>(points.size());
+  }
+  const auto groundUnder = [&screen](const CameraView& view, glm::vec2 point) -> std::optional<glm::vec3> {
+    const Ray ray = ScreenPointToRay(view, screen, point);
+    if (ray.Direction.y > -1e-3f) {
+      return std::nullopt;
+    }
+    return ray.At(-ray.Origin.y / ray.Direction.y);
+  };
+  // From the nearest zoom outwards, the first at which the points, centred in the open part, fit in it.
+  constexpr int Steps = 48;
+  glm::vec3 place{middle.x, 0, middle.y};
+  float zoom = MinZZoom;
+  for (int step = 0; step <= Steps; ++step) {
+    zoom = MaxZZoom + (MinZZoom - MaxZZoom) * static_cast<float>(step) / Steps;
+    place = {middle.x, 0, middle.y};
+    bool fits = false;
+    // The screen is not linear in the ground: a few moves bring the points' middle to the open part's.
+    for (int pass = 0; pass < 4; ++pass) {
+      const CameraView view = ViewAt(*camera->Camera, place, zoom);
+      glm::vec2 shownLow{std::numeric_limits<float>::max()};
+      glm::vec2 shownHigh{std::numeric_limits<float>::lowest()};
+      bool shown = true;
+      for (const glm::vec2 point : points) {
+        const auto at = WorldToScreen(view, screen, {point.x, 0, point.y});
+        if (!at) {
+          shown = false;
+          break;
+        }
+        shownLow = glm::min(shownLow, *at);
+        shownHigh = glm::max(shownHigh, *at);
+      }
+      const auto from = groundUnder(view, (shownLow + shownHigh) / 2.0f);
+      const auto to = groundUnder(view, (low + high) / 2.0f);
+      if (!shown || !from || !to) {
+        break;
+      }
+      fits =
+          shownLow.x >= low.x - 1 && shownLow.y >= low.y - 1 && shownHigh.x <= high.x + 1 && shownHigh.y <= high.y + 1;
+      if (fits) {
+        break;
+      }
+      place += glm::vec3(from->x - to->x, 0, from->z - to->z);
+    }
+    if (fits) {
+      break;
+    }
+  }
+  targetPosition = place;
+  clampedZoom = zoom;
+  openingZoom = zoom;
+  camera->Camera->FollowOffset.z = zoom;
+  if (SceneObject* follow = camera->Camera->Follow.Get()) {
+    follow->SetWorldPosition(place);
+  }
 }
 
 void CameraManager::InitializeData(const CameraSettingsDefinition& settings, CameraManagerData data) {
@@ -41,6 +125,7 @@ void CameraManager::InitializeData(const CameraSettingsDefinition& settings, Cam
   targetPosition = TranslateToVector3(settings.StartingPosition);
   targetRotation = glm::quat(1, 0, 0, 0);
   returnView.reset();
+  openingZoom.reset();
   focused = nullptr;
   Bounds.InitializeCustomData(std::move(data));
   SetUpVirtualCameras();
@@ -254,14 +339,7 @@ void CameraManager::KeepViewOnLand() {
   if (screen.x < 1 || screen.y < 1) {
     return;
   }
-  const float wantedRatio = MinZZoom == MaxZZoom ? 0 : Clamp01((clampedZoom - MinZZoom) / (MaxZZoom - MinZZoom));
-  const float pitch = RotationMin + (RotationMax - RotationMin) * wantedRatio;
-  const float yaw = glm::eulerAngles(camera->Camera->Object().LocalRotation()).y;
-  CameraView view;
-  view.FieldOfView = camera->Camera->FieldOfView;
-  view.Placement.Rotation = glm::quat(glm::vec3(glm::radians(pitch), yaw, 0));
-  const glm::vec3 offset{camera->Camera->FollowOffset.x, camera->Camera->FollowOffset.y, clampedZoom};
-  view.Placement.Position = targetPosition + view.Placement.Rotation * offset;
+  const CameraView view = ViewAt(*camera->Camera, targetPosition, clampedZoom);
 
   // How far the ground under each corner of the screen lies from the target, on each axis.
   glm::vec2 low{0};

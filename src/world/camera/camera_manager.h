@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/ref.h"
+#include "engine/camera/projection.h"
 #include "engine/camera/virtual_camera.h"
 #include "framework/log_manager.h"
 #include "world/camera/camera_bounds.h"
@@ -61,6 +62,11 @@ class CameraManager : public Behaviour {
 
   // Takes the settings and the zones of a newly loaded map's environment, and switches the first scene camera on.
   void InitializeData(const CameraSettingsDefinition& settings, CameraManagerData data);
+
+  // The opening view: the nearest zoom, and the place, from which every one of the points on the ground shows in the
+  // part of the screen that the interface leaves open, the camera standing there at once. Zoomed out as far as it
+  // goes when even that cannot show them all. Without the screen's size or a scene camera it changes nothing.
+  void FrameGround(const std::vector<glm::vec2>& points, const ScreenMargins& covered);
 
   void AddToTargetPosition(glm::vec3 offset) { targetPosition += offset; }
   // The target jumps to where the live camera's follow target stands, so that a drag starts from what is shown.
@@ -122,6 +128,8 @@ class CameraManager : public Behaviour {
 
   void KeepViewToReturnTo();
   void KeepViewOnLand();
+  // How the scene camera sees once it stands at `target`, at the zoom distance `zoom` and its pitch.
+  CameraView ViewAt(const VirtualCamera& camera, glm::vec3 target, float zoom) const;
 
   void StepOnboardingMove(float seconds);
 
@@ -145,6 +153,8 @@ class CameraManager : public Behaviour {
   float cameraSmoothness = 0;
   float clampedZoom = 0;
   float zoomRatio = 0;
+  // The zoom that the opening view chose before the manager started.
+  std::optional<float> openingZoom;
   CameraMovementStates movementState = CameraMovementStates::Smooth;
   Ref<SceneObject> trackingTarget;
   Ref<VirtualCamera> focused;

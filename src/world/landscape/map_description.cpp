@@ -32,6 +32,10 @@ void CheckNames(const MapDescription& map, const std::string& fileName) {
   for (std::size_t index = 0; index < map.Track.size(); ++index) {
     Require(map.Track[index].Points.size() >= 2, fileName, fmt::format("Track[{}] needs two points or more", index));
   }
+  for (const std::string& name : map.Opening) {
+    Require(map.FindSpawn(name) != nullptr || map.FindTrack(name) != nullptr, fileName,
+            fmt::format("Opening: \"{}\" names no spawn and no track", name));
+  }
   for (std::size_t index = 0; index < map.Water.size(); ++index) {
     Require(!map.Water[index].Points.empty() && map.Water[index].Width > 0, fileName,
             fmt::format("Water[{}] needs a point and a width", index));
@@ -64,6 +68,32 @@ const MapSpawn* MapDescription::FindSpawn(std::string_view name) const {
     }
   }
   return nullptr;
+}
+
+const MapTrack* MapDescription::FindTrack(std::string_view name) const {
+  for (const MapTrack& track : Track) {
+    if (track.Name == name) {
+      return &track;
+    }
+  }
+  return nullptr;
+}
+
+std::vector<glm::vec2> MapDescription::OpeningGround(float buildingReach) const {
+  std::vector<glm::vec2> ground;
+  for (const std::string& name : Opening) {
+    if (const MapTrack* track = FindTrack(name)) {
+      for (const MapPoint& point : track->Points) {
+        ground.push_back(point.Ground());
+      }
+    } else if (const MapSpawn* spawn = FindSpawn(name)) {
+      const float reach = spawn->Radius > 0 ? spawn->Radius : buildingReach;
+      for (const glm::vec2 side : {glm::vec2(-1, 0), glm::vec2(1, 0), glm::vec2(0, -1), glm::vec2(0, 1)}) {
+        ground.push_back(spawn->At.Ground() + side * reach);
+      }
+    }
+  }
+  return ground;
 }
 
 MapDescription ReadMapDescription(std::string_view text, const std::string& fileName) {

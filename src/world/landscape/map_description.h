@@ -121,12 +121,19 @@ struct MapDescription {
   // The map's own look of buildings that every map has, such as its depot and warehouse: the model that stands in
   // place of each model a destination names.
   std::map<std::string, std::string, std::less<>> Models;
+  // What the view shows when the map opens, by the names of spawns and lines of track: the depot, the line of the
+  // first trip and its destination. Without any, the view opens where the map's camera settings say.
+  std::vector<std::string> Opening;
 
   const MapSpawn* FindSpawn(std::string_view name) const;
+  const MapTrack* FindTrack(std::string_view name) const;
+  // The points on the ground that the opening view must show: each named line's points and the ground round each
+  // named spawn, as far as its Radius, or `buildingReach` for a spawn without one.
+  std::vector<glm::vec2> OpeningGround(float buildingReach) const;
 };
 BOOST_DESCRIBE_STRUCT(MapDescription, (),
                       (Name, Width, Depth, CellSize, Seed, Palette, Hills, Water, Track, Spawns, Zones, Woods, Props,
-                       Chests, Models))
+                       Chests, Models, Opening))
 
 // Both throw DescriptionError, whose message names the file and what in it is wrong.
 MapDescription ReadMapDescription(std::string_view text, const std::string& fileName);

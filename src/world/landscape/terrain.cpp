@@ -43,9 +43,9 @@ float WaterProfile(float share) {
 
 Terrain::Terrain(const MapDescription& description)
     : map(description),
-      columns(static_cast<int>(std::ceil((description.Width + 2 * Margin) / description.CellSize))),
-      rows(static_cast<int>(std::ceil((description.Depth + 2 * Margin) / description.CellSize))),
-      origin(-description.Width / 2 - Margin, -description.Depth / 2 - Margin) {
+      columns(static_cast<int>(std::ceil((description.Width + 2 * MarginX) / description.CellSize))),
+      rows(static_cast<int>(std::ceil((description.Depth + 2 * MarginZ) / description.CellSize))),
+      origin(-description.Width / 2 - MarginX, -description.Depth / 2 - MarginZ) {
   heights.resize(static_cast<std::size_t>((columns + 1) * (rows + 1)));
   for (int row = 0; row <= rows; ++row) {
     for (int column = 0; column <= columns; ++column) {

@@ -17,8 +17,11 @@ class Terrain {
   static constexpr float TrackBed = 0.3f;
   // Track passes through a hill in a tunnel where the hill stands this far above the bed.
   static constexpr float TunnelClearance = 4.5f;
-  // The ground reaches this far beyond the map on every side, so that the camera never looks over its edge.
-  static constexpr float Margin = 40;
+  // The ground reaches this far beyond the map's sides, left and right, and beyond its near and far edges, so that
+  // the camera never looks over its edge: further at the sides, which a wide screen's far corners see past while the
+  // view stands over a depot near a side.
+  static constexpr float MarginX = 120;
+  static constexpr float MarginZ = 40;
 
   explicit Terrain(const MapDescription& map);
 

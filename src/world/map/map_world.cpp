@@ -77,6 +77,8 @@ struct MapWorld::Part {
   MapInput Input;
   std::vector<Zone> Zones;
   LockedZoneClouds Covers;
+  // Zones opened while a screen stood over the map, whose clouds part once the map has the view again.
+  std::vector<std::string> ZonesToUncover;
   std::optional<Xoshiro256ss> ChestChance;
   // Ends first, while the scene it stands in is still there.
   std::unique_ptr<MapChest> Chest;
@@ -240,10 +242,15 @@ CameraManager& MapWorld::SetUpCamera(Part& built, SceneObject& root, const Envir
   rig.SceneVirtualCameras = {{.VirtualCameraKey = "Map", .Camera = camera}};
   const MapDescription& shape = built.Description;
   // The generated ground reaches a margin past the map's own rectangle; past that the view would show nothing.
-  const glm::vec2 land = glm::vec2(shape.Width, shape.Depth) / 2.0f + Terrain::Margin;
+  const glm::vec2 land = glm::vec2(shape.Width, shape.Depth) / 2.0f + glm::vec2(Terrain::MarginX, Terrain::MarginZ);
   rig.Land = CameraManager::GroundRectangle{.Min = -land, .Max = land};
   rig.ScreenSize = settings.CanvasSize;
   rig.InitializeData(environmentDefinition.CameraSettingsDefinition, ZoneBoundaries(definition, built.Zones));
+  // The map opens on its depot, the line of the first trip and where it leads, as near as they all fit between the
+  // top bar and the buttons below.
+  constexpr float BuildingReach = 10;
+  rig.FrameGround(shape.OpeningGround(BuildingReach),
+                  ScreenMargins{.Left = 40, .Right = 40, .Top = 150, .Bottom = 180});
   built.CameraRig = rig;
   return rig;
 }
@@ -621,7 +628,9 @@ void MapWorld::UnlockZone(std::string_view zoneName) {
     return;
   }
   zone->IsUnlocked = true;
-  part->Covers.Uncover(zoneName);
+  // A level is reached behind the reward screens that bring it: the clouds stand, dimmed with the map, and part where
+  // the player sees them go.
+  part->ZonesToUncover.emplace_back(zoneName);
   if (CameraManager* camera = Camera()) {
     camera->UnlockBoundary(zoneName);
   }
@@ -649,6 +658,11 @@ void MapWorld::FocusOn(const SpawnInfo& spawn, const ScreenMargins& covered) {
 
 void MapWorld::ReleaseFocus() {
   DestinationWorld().ReleaseFocus();
+  if (part) {
+    for (const std::string& zone : std::exchange(part->ZonesToUncover, {})) {
+      part->Covers.Uncover(zone);
+    }
+  }
 }
 
 void MapWorld::CircleAround(const SpawnInfo& spawn, float degrees) {

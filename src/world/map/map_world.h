@@ -163,7 +163,8 @@ class MapWorld final : public IEnvironmentComponent,
   void RegisterStageComponent(const std::string& key, IStageComponent& component) override;
   void DeregisterStageComponent(const std::string& key) override;
   Result UnlockMiniZone(std::string_view zoneName, std::string_view miniZoneName) override;
-  // A zone that a level opened: its destinations show at once, and the camera may go over it.
+  // A zone that a level opened: its destinations show at once, and the camera may go over it. Its clouds part the
+  // next time the map has the view back (`ReleaseFocus`), as it does each time the map screen shows.
   void UnlockZone(std::string_view zoneName) override;
 
  private:

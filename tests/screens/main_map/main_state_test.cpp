@@ -8,6 +8,7 @@
 #include <gmock/gmock.h>
 
 #include "base/scope_guard.h"
+#include "client/store/store_api.h"
 #include "client_world.h"
 #include "framework/common_locator.h"
 #include "framework/navigation/view_vortex_manager.h"
@@ -85,6 +86,8 @@ struct MainMapGame {
           MainStateServices services{.PlayerLevel = levels,
                                      .Toasts = toasts,
                                      .QuestStations = questStations,
+                                     .Episodes = episodes,
+                                     .Onboarding = onboarding,
                                      .Quality = quality,
                                      .WorldShown = worldShown,
                                      .LevelUpOffer = levelUpOffer,
@@ -92,7 +95,9 @@ struct MainMapGame {
                                      .UpsellOffers = upsell,
                                      .Analytics = analytics,
                                      .Performance = performance,
-                                     .FrameRates = frameRates};
+                                     .ConsentDisplayTime = [] { return 1.25f; },
+                                     .FrameRates = frameRates,
+                                     .Purchases = purchases};
           MainViewServices view{.CurrencyWidgets = widgets,
                                 .Dialogs = dialogs,
                                 .PlayerLevel = levels,
@@ -157,10 +162,17 @@ struct MainMapGame {
   std::int32_t tutorialAt = 1000;
   // The tutorial's steps, ended as soon as they are asked to; none unless a test makes them.
   struct AnsweredAtOnce final : IClientPluginRequestSender {
-    Task<PluginResponseData> StepEndRequest(PluginData /*data*/) override { co_return PluginResponseData(); }
+    Task<PluginResponseData> StepEndRequest(PluginData data) override {
+      Sent.push_back(std::move(data));
+      co_return PluginResponseData();
+    }
+    std::vector<PluginData> Sent;
   } stepEnds;
   OnboardingClientGraphPlugin steps{stepEnds};
   std::shared_ptr<OnboardingApi> onboarding;
+  // The episode's plugins; none unless a test makes them.
+  std::shared_ptr<EpisodeApi> episodes;
+  std::shared_ptr<PurchaseHelper> purchases = std::make_shared<PurchaseHelper>(store, nullptr);
   // The start-up's events, as the core event log receives them.
   std::vector<Kestro::InternalAnalyticsEvent> started;
   std::shared_ptr<Kestro::KsAnalyticsService> analytics = [this] {
@@ -508,7 +520,102 @@ TEST_F(MainStateTest, TheMapsFirstShowingAtStartSaysTheGameStartedAndMeasuresThe
   EXPECT_EQ(started[0].V1, 2500) << "the milliseconds since the start";
   EXPECT_EQ(started[0].V4, 1) << "the player's level";
   EXPECT_EQ(started[0].S1, "True") << "a first session";
+  EXPECT_EQ(started[0].V2, 1250) << "the privacy question's milliseconds";
   EXPECT_THAT(medians, testing::SizeIs(1));
+}
+
+TEST_F(MainStateTest, ASkipAskedForOnTheMapEndsTheTutorialsStepThatShows) {
+  EpisodeDefinition episode;
+  const OnboardingStep current{.Id = 7, .GraphId = 1, .StepId = 18, .OnboardingDefinitionId = 45};
+  const OnboardingStep next{.Id = 8, .GraphId = 1, .StepId = 19, .OnboardingDefinitionId = 50};
+  steps
+      .LoadData({{.Type = "Onboarding", .Data = ToJson(current)}, {.Type = "Onboarding", .Data = ToJson(next)}},
+                &episode)
+      .Result();
+  onboarding = std::make_shared<OnboardingApi>(steps);
+  manager.ShowDisplayable("MainState", {});
+  Pass();
+  ASSERT_THAT(stepEnds.Sent, testing::IsEmpty());
+
+  manager.Events().FireEvent(OpenSkipOnboardingEvent{});
+  Pass();
+  ASSERT_EQ(stepEnds.Sent.size(), 1U);
+  const auto request = FromJson<CompleteOnboardingStepRequestData>(stepEnds.Sent[0].Data);
+  EXPECT_EQ(request.OnboardingStepId, 7);
+  EXPECT_EQ(request.Key, SkipOnboardingKey);
+  ASSERT_TRUE(onboarding->GetNextStep());
+  EXPECT_EQ(onboarding->GetNextStep()->Step.Id, 8);
+}
+
+TEST_F(MainStateTest, APurchaseMadeOverTheMapShowsInItsCounters) {
+  manager.ShowDisplayable("MainState", {});
+  Pass();
+  const auto* coins = View().currencyWidgetController->Widget(Coins);
+  ASSERT_NE(coins, nullptr);
+  ASSERT_EQ(coins->amount->Text(), "480");
+
+  // The purchase brought coins, which the client's copy holds; the counters learn of it from the purchase's end.
+  game.world.SetBalance(Coins, 900);
+  game.LoadAll();
+  Pass(2);
+  ASSERT_EQ(coins->amount->Text(), "480");
+  purchases->PurchaseCompleted.Raise(StoreItemModel{}, StorePurchaseResult{}, 0);
+  // The counter counts up to it.
+  for (int step = 0; step < 10; ++step) {
+    Pass(0.5);
+  }
+  EXPECT_EQ(coins->amount->Text(), "900");
+
+  // Once the map has gone, a purchase elsewhere leaves it alone.
+  AddScreen("WarehouseState");
+  manager.Events().FireEvent(WarehouseScreenOpenEvent{});
+  Pass();
+  ASSERT_EQ(Shown(), "WarehouseState");
+  purchases->PurchaseCompleted.Raise(StoreItemModel{}, StorePurchaseResult{}, 0);
+  Pass();
+  EXPECT_THAT(ui.problems.Take(), testing::IsEmpty());
+}
+
+// The quests that arrive while another screen replaced the map are not handed to the map that went.
+TEST_F(MainStateTest, TheMapLetsGoOfTheEpisodesPluginsWhenAnotherScreenReplacesIt) {
+  episodes = std::make_shared<EpisodeApi>(game.services, game.statisticsApi, game.rewardApi, game.world.definitions);
+  AddScreen("WarehouseState");
+  manager.ShowDisplayable("MainState", {});
+  Pass();
+  int loaded = 0;
+  episodes->Quests().Subscribe([](Id /*quest*/) {},
+                               [&loaded](QuestStatisticListener* /*listener*/) -> Task<> {
+                                 ++loaded;
+                                 co_return;
+                               });
+  bool rewardShown = false;
+  episodes->Rewards().OnShowRewardSubscribe([&](const GraphReward& /*reward*/) { rewardShown = true; });
+
+  manager.Events().FireEvent(WarehouseScreenOpenEvent{});
+  Pass();
+  ASSERT_EQ(Shown(), "WarehouseState");
+  EpisodeDefinition episode;
+  const Quest quest{.QuestDefinitionId = 1, .StepId = 3, .Id = 21, .GraphId = 1};
+  episodes->Quests().LoadData({{.Type = "Quest", .Data = ToJson(quest)}}, &episode).Result();
+  EXPECT_EQ(episodes->Quests().Quests().size(), 1U);
+  EXPECT_EQ(loaded, 0);
+}
+
+// A window over the map holds the tutorial back as a screen in its place does, and it goes on once the window closes.
+TEST_F(MainStateTest, TheTutorialWaitsUnderAWindowAndGoesOnOnceItCloses) {
+  AddScreen("MegaBoxState", DisplayableType::Window);
+  manager.ShowDisplayable("MainState", {});
+  Pass();
+  auto& map = ViewControllerOf(manager);
+  ASSERT_TRUE(map.IsOnboardingEnabled());
+  manager.ShowDisplayable("MegaBoxState", {});
+  Pass();
+  ASSERT_EQ(Shown(), "MegaBoxState");
+  EXPECT_FALSE(map.IsOnboardingEnabled());
+  manager.ReturnToLastCheckpoint();
+  Pass();
+  ASSERT_EQ(Shown(), "MainState");
+  EXPECT_TRUE(map.IsOnboardingEnabled());
 }
 
 // The tutorial runs its steps only while the map is in front: not under the settings, nor under another screen.

@@ -12,6 +12,7 @@
 #include "client/mine/mine_cache.h"
 #include "engine/camera/projection.h"
 #include "server/map/continent_service.h"
+#include "world/landscape/map_description.h"
 #include "world/map/map_world.h"
 
 namespace Tavrin::Lumex {
@@ -40,6 +41,7 @@ constexpr glm::vec2 Screen{1280, 720};
 constexpr float Step = 3;
 
 struct ReachWorld {
+  glm::vec2 canvas = Screen;
   FrameLoop loop;
   UndrawnStage stage;
   ManualClock clock{DateTime::FromDate(2027, 1, 4, 10)};
@@ -55,11 +57,12 @@ struct ReachWorld {
                   .Mines = mines,
                   .Kinds = {MineEnvironment(mines), LongDistanceEnvironment({})},
                   .DepotSlots = [] { return std::vector<int>{0}; },
-                  .CanvasSize = [] { return Screen; },
+                  .CanvasSize = [this] { return canvas; },
                   .WorldFolder = ContentFolder() / "world",
                   .ModelsFolder = ContentFolder() / "models"}};
 
-  explicit ReachWorld(const DefinitionSet& shipped) : definitions(shipped) {}
+  explicit ReachWorld(const DefinitionSet& shipped, glm::vec2 canvasSize = Screen)
+      : canvas(canvasSize), definitions(shipped) {}
 
   void Frame() { loop.RunFrame(TimeSpan::FromSeconds(1.0 / 30)); }
 };
@@ -217,6 +220,40 @@ TEST(CameraReach, EveryPlaceOfTheOpenZonesOfEveryMapCanBePannedIntoViewNearAndFa
             }
           }
         }
+      }
+    }
+  }
+}
+
+// The map opens on its depot, the line of the first trip and the mine it leads to, all of it clear of the top bar and
+// of the buttons below, whatever the screen's shape.
+TEST(CameraReach, EachMapOpensOnItsDepotAndItsFirstTrip) {
+  const ShippedMaps shipped;
+  for (const auto& definition : shipped.definitions.All<MapDefinition>()) {
+    const EnvironmentDefinition* environment = shipped.definitions.Find(definition->EnvironmentDefinitionSelection);
+    ASSERT_NE(environment, nullptr);
+    const MapDescription description =
+        LoadMapDescription(ContentFolder() / "world" / (environment->Asset3DKey + ".json"));
+    const std::vector<glm::vec2> ground = description.OpeningGround(10);
+    EXPECT_FALSE(ground.empty()) << definition->Name << " names nothing to open on";
+    const Map map = ReachedMap(*definition, std::max<std::int32_t>(1, definition->RequiredLevel));
+    // 16:9, 4:3 and 21:9 on a canvas 1080 high.
+    for (const float width : {1920.0f, 1440.0f, 2520.0f}) {
+      SCOPED_TRACE(testing::Message() << definition->Name << " at " << width << " x 1080");
+      ReachWorld game(shipped.definitions, {width, 1080});
+      game.world.Build(*definition, map);
+      ASSERT_TRUE(game.world.IsBuilt());
+      for (int frame = 0; frame < 90; ++frame) {
+        game.Frame();
+      }
+      CameraManager& camera = *game.world.Camera();
+      const CameraView view = camera.CurrentVirtualCamera()->Camera->View();
+      for (const glm::vec2 point : ground) {
+        const std::optional<glm::vec2> shown = WorldToScreen(view, game.canvas, {point.x, 0, point.y});
+        ASSERT_TRUE(shown.has_value());
+        // Under the top bar's counters, and above the buttons' row.
+        EXPECT_TRUE(shown->x > 0 && shown->x < width && shown->y > 110 && shown->y < 1080 - 110)
+            << "(" << point.x << ", " << point.y << ") shows at (" << shown->x << ", " << shown->y << ")";
       }
     }
   }

@@ -9,6 +9,7 @@
 #include "client/mine/mine_cache.h"
 #include "model/branch_office/branch_office.h"
 #include "support/reported_errors.h"
+#include "world/environment/clouds.h"
 #include "world/trains/train_manager.h"
 
 namespace Tavrin::Lumex {
@@ -50,7 +51,17 @@ TEST(MapWorld, SetsDownTheSceneAndCameraOfTheMapsEnvironment) {
   ASSERT_TRUE(game.world.IsBuilt());
   EXPECT_EQ(game.world.Description()->Name, "Ohio");
   ASSERT_NE(game.world.Camera(), nullptr);
-  EXPECT_EQ(game.world.Camera()->TargetPosition(), glm::vec3(12, 0, -34));
+  // The map names what it opens on, its depot and first trip, which the camera frames in place of the settings'
+  // starting position.
+  const glm::vec3 target = game.world.Camera()->TargetPosition();
+  glm::vec2 low{1e9f};
+  glm::vec2 high{-1e9f};
+  for (const glm::vec2 point : game.world.Description()->OpeningGround(10)) {
+    low = glm::min(low, point);
+    high = glm::max(high, point);
+  }
+  EXPECT_TRUE(target.x > low.x && target.x < high.x && target.z > low.y && target.z < high.y)
+      << target.x << ", " << target.z;
 
   // The scene is read by the environment's key, but for the one key whose scene goes by another name.
   EXPECT_EQ(EnvironmentSceneKey("ohio"), "ohio");
@@ -209,6 +220,42 @@ TEST(MapWorld, HoldsTheCameraInsideTheOpenZonesAndWidensAsTheyOpen) {
     EXPECT_GT(std::abs(corner.x), 100);
     EXPECT_GT(std::abs(corner.y), 50);
   }
+}
+
+// A level opens a zone behind the reward screen that brought it: its clouds stand, dimmed with the map under that
+// screen, and part once the map has the view again.
+TEST(MapWorld, TheCloudsOfAZoneALevelOpenedPartOnceTheMapShowsAgain) {
+  const MapDefinition colorado = ShippedColorado();
+  EnvironmentWorld game;
+  game.definitions.Put(EnvironmentDefinition{.Id = 70, .Name = "Colorado", .Asset3DKey = "colorado"});
+  game.definition.ZoneDefinitions = colorado.ZoneDefinitions;
+  for (const ZoneDefinition& zone : colorado.ZoneDefinitions) {
+    game.map.Zones.push_back({.Name = zone.Name, .IsUnlocked = zone.Name == "Foothills"});
+  }
+  game.world.Build(game.definition, game.map);
+  ASSERT_TRUE(game.world.IsBuilt());
+  game.loop.RunFrame(TimeSpan::FromSeconds(1.0 / 60));
+  const auto fading = [&] {
+    int count = 0;
+    for (const CloudParent* clouds : game.loop.FindAll<CloudParent>()) {
+      count += clouds->IsFading() ? 1 : 0;
+    }
+    return count;
+  };
+  ASSERT_FALSE(game.loop.FindAll<CloudParent>().empty());
+
+  game.world.UnlockZone("IronRidge");
+  for (int frame = 0; frame < 30; ++frame) {
+    game.loop.RunFrame(TimeSpan::FromSeconds(1.0 / 60));
+  }
+  EXPECT_EQ(fading(), 0) << "the clouds stand while a screen is over the map";
+  game.world.ReleaseFocus();
+  game.loop.RunFrame(TimeSpan::FromSeconds(1.0 / 60));
+  EXPECT_GT(fading(), 0);
+  const int parting = fading();
+  game.world.ReleaseFocus();
+  game.loop.RunFrame(TimeSpan::FromSeconds(1.0 / 60));
+  EXPECT_EQ(fading(), parting) << "only the opened zone's clouds part, once";
 }
 
 TEST(MapWorld, SetsDownNothingForAMapWithoutItsEnvironment) {

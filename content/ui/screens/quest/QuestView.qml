@@ -132,14 +132,17 @@ Item {
             visible: false
             anchors.fill: parent
             Script { type: "DailyLoginTabView"; fields: ({ container: days, lastDailyContainer: lastDay }) }
+            // The week's days in rows of three beside the last day's tall card, two rows as high as it, the whole
+            // track in the middle of the tab.
             Row {
                 anchors.horizontalCenter: parent.horizontalCenter
+                y: Math.max(0, (parent.height - height - Theme.spacing) / 2)
                 spacing: Theme.spacing
                 Flow {
                     id: days
                     readonly property string kind: "Group"
                     // Whole cards of 220 only.
-                    readonly property int columns: Math.max(1, Math.min(6, Math.floor((content.width - 360 - Theme.spacing + Theme.spacing) / (220 + Theme.spacing))))
+                    readonly property int columns: Math.max(1, Math.min(3, Math.floor((content.width - 360 - Theme.spacing + Theme.spacing) / (220 + Theme.spacing))))
                     width: columns * 220 + (columns - 1) * Theme.spacing
                     spacing: Theme.spacing
                 }
