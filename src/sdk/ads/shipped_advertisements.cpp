@@ -2,7 +2,6 @@
 
 #include "sdk/ads/ad_controllers.h"
 #include "sdk/ads/first_ready_selector.h"
-#include "sdk/cross_promo/ad_providers.h"
 #include "sdk/services.h"
 
 namespace Ombrel {
@@ -20,9 +19,7 @@ AdvertisementsRegistry ShippedAdvertisements(const SdkPlatforms& /*platforms*/) 
   registry.AddSelector<IBannerAdResult, FirstReadySelector<IBannerAdResult>>(fallback);
   registry.AddSelector<IInterstitialAdResult, FirstReadySelector<IInterstitialAdResult>>(fallback);
   registry.AddSelector<IRewardedAdResult, FirstReadySelector<IRewardedAdResult>>(fallback);
-  // Cross-promotion's units, and its More Games kind. No queue ships, so none of them is ever ready: a prepare waits
-  // and a show fails at once.
-  CrossPromo::AddCrossPromoAdProviders(registry);
+  // No provider ships for the desktop: every unit starts with none, so nothing is ever ready and a show fails at once.
   return registry;
 }
 
