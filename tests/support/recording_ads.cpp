@@ -1,6 +1,7 @@
 #include "support/recording_ads.h"
 
 #include "sdk/ads/marvik.h"
+#include "sdk/log.h"
 
 namespace Tavrin::Testing {
 
@@ -8,6 +9,10 @@ using namespace Ombrel;
 
 RecordingAds::RecordingAds(FrameLoop& loop, RecordingAdsOptions options,
                            std::shared_ptr<AdvertisementsConfigNode> configuration) {
+  // The service logs as it starts; a test's library has no shipped configuration for its logger to read, so the
+  // logger takes its built-in outputs alone.
+  Log::Reset();
+  Log::UseLoaders({BuiltInLoader()});
   rewarded->Fill = options.RewardedFill;
   AdvertisementsRegistry registry;
   registry.AddController<IBannerAdResult, BannerController>(std::string(BannerController::FullClassName));
