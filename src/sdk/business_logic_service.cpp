@@ -8,6 +8,7 @@
 #include "sdk/core.h"
 #include "sdk/facebook.h"
 #include "sdk/firebase.h"
+#include "sdk/gadsme.h"
 #include "sdk/log.h"
 #include "sdk/module_info.h"
 #include "sdk/threads.h"
@@ -76,12 +77,22 @@ void BusinessLogicService::OnInitialize() {
     conversionFailed = attribution->ConversionDataFailed.Subscribe(
         [this](const std::string& error) { analyticsTracking->ConversionDataFail(error); });
   }
+
+  if (const auto inGameAds = Core::GetService<GadsmeService>()) {
+    inGameImpression = inGameAds->ImpressionReceived.Subscribe([this](const Tavrin::GadsmeImpression& impression) {
+      const AdRevenueMediation mediation =
+          CoreModuleInfo::HasKey("ironsource") ? AdRevenueMediation::LevelPlay : AdRevenueMediation::AppLovinMax;
+      TrackCustomAdImpression(CustomAdImpressionInfo(mediation, impression.PlacementId, impression.NetRevenue, "gadsme",
+                                                     "gadsme", "gadsme"));
+    });
+  }
 }
 
 void BusinessLogicService::OnDeinitialize() {
   remoteConfigUpdated.Reset();
   conversionReceived.Reset();
   conversionFailed.Reset();
+  inGameImpression.Reset();
 }
 
 void BusinessLogicService::ApplyConfiguration() {

@@ -98,6 +98,7 @@ class BusinessLogicService final : public CoreService, public IBusinessLogicServ
   Tavrin::Subscription remoteConfigUpdated;
   Tavrin::Subscription conversionReceived;
   Tavrin::Subscription conversionFailed;
+  Tavrin::Subscription inGameImpression;
 };
 
 // The additional data that tells the attribution service this build's ad, attribution and facade modules.
