@@ -6,6 +6,7 @@
 #include "sdk/addressables.h"
 #include "sdk/alternate_icons.h"
 #include "sdk/app_links.h"
+#include "sdk/applovin_max.h"
 #include "sdk/appsflyer.h"
 #include "sdk/assets_service.h"
 #include "sdk/attribution_milestones.h"
@@ -21,6 +22,7 @@
 #include "sdk/firebase.h"
 #include "sdk/font_utility.h"
 #include "sdk/frame_host.h"
+#include "sdk/gadsme.h"
 #include "sdk/input_service.h"
 #include "sdk/localization.h"
 #include "sdk/localization_extension.h"
@@ -299,6 +301,14 @@ ServiceCatalog ShippedServices(const SdkPlatforms& platforms) {
          .Create = [facebook = platforms.Facebook] { return std::make_shared<FacebookService>(*facebook); },
          .RequiredServices = Names{}});
   }
+  if (platforms.Gadsme) {
+    catalog.Services.push_back(
+        {.ClassName = std::string(GadsmeService::ClassName),
+         .Identity = "",
+         .Create = [gadsme = platforms.Gadsme] { return std::make_shared<GadsmeService>(*gadsme); },
+         .RequiredServices = Names{},
+         .InitializeAfterServices = Names{"Ombrel.Privacy.IConsentService"}});
+  }
   if (platforms.Preferences) {
     const Names after{"Ombrel.Firebase.IFirebaseService", "Ombrel.Firebase.IFirebaseRemoteConfigService"};
     Names businessAfter = after;
@@ -307,6 +317,9 @@ ServiceCatalog ShippedServices(const SdkPlatforms& platforms) {
     }
     if (platforms.Facebook) {
       businessAfter.emplace_back("Ombrel.Facebook.IFacebookService");
+    }
+    if (platforms.Gadsme) {
+      businessAfter.emplace_back(GadsmeService::ClassName);
     }
     catalog.Services.push_back({.ClassName = std::string(BusinessLogicService::ClassName),
                                 .Create =
@@ -356,6 +369,7 @@ void StartShippedLibrary(const SdkPlatforms& platforms, const std::filesystem::p
   ConfigTools::SetNodeReplacements(platforms.ConfigReplacements);
   CoreModuleInfo::Setup(resources);
   FontUtility::SetFonts(platforms.Fonts);
+  MaxSdk::Use(platforms.MaxSdk);
   Core::Setup(ShippedServices(platforms));
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "sdk/applovin_max.h"
 #include "sdk/business_logic_service.h"
 #include "sdk/core.h"
 #include "sdk/frame_host.h"
@@ -294,6 +295,7 @@ const std::vector<TesterFoldoutType>& TesterFoldoutTypes() {
   // Add a section here, keeping the order of class names.
   static const std::vector<TesterFoldoutType> types = {
       DeclareFoldout<ApplicationMetadataFoldout>("ApplicationMetadataFoldout"),
+      DeclareFoldout<ApplovinMaxFoldout>("ApplovinMaxFoldout"),
       DeclareFoldout<BasicAppInfoFoldout>("BasicAppInfoFoldout"),
       DeclareFoldout<BasicInspectorFoldout>("BasicInspectorFoldout", false),
       DeclareFoldout<BusinessLogicFoldout>("BusinessLogicFoldout"),
