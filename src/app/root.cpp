@@ -131,7 +131,7 @@ AnalyticsProfileFactory ReadAnalyticsProfileFactory(const std::optional<std::fil
 }
 
 Root::Root(CommonLocator& locator, RootSettings settings, DispatcherThreading& mainThread)
-    : ARoot(locator, {&communication, &catalogs, &analytics}),
+    : ARoot(locator, {&consent, &communication, &catalogs, &analytics, &gadsme}),
       settings(std::move(settings)),
       performance(this->settings.Clock),
       quality(
@@ -146,6 +146,7 @@ Root::Root(CommonLocator& locator, RootSettings settings, DispatcherThreading& m
                   ChangeQualityLevelAnalyticsEvent::FromDeviceInfo(this->settings.Device, level, previous, trigger));
             }
           }),
+      consent(locator, [&loop = this->settings.Loop] { return loop.Time().RealTime; }),
       communication(locator, this->settings, mainThread),
       catalogs(locator, this->settings.DataFolder / "Catalogs"),
       collectorHttp(this->settings.Http ? nullptr : MakeQtHttpClient(mainThread)),
@@ -157,6 +158,7 @@ Root::Root(CommonLocator& locator, RootSettings settings, DispatcherThreading& m
                                 TimeSpan span, CancellationToken) { return loop.Delay(span, TimeKind::Real); },
                     .RunTime = [&loop = this->settings.Loop] { return loop.Time().RealTime; }},
                 this->settings.Clock),
+      gadsme(locator, gadsmePlatform, this->settings.Pointer, this->settings.HitTest),
       mainThread(mainThread),
       attributionPlatform(this->settings.Device.UniqueIdentifier),
       remoteConfigPlatform(Ombrel::ReadRemoteConfigSettings(ContentFolder() / "config" / "remote_config.json")),
@@ -249,6 +251,7 @@ Task<> Root::PreInitialize() {
                                                            .Region = settings.Device.Country,
                                                            .SystemLanguage = settings.Device.Language},
                                            .Assets = &settings.Assets});
+    RegisterDependency<IWorldStage>(std::shared_ptr<IWorldStage>(std::shared_ptr<void>(), &settings.World));
     RegisterDependency<WorldShowSwitch>(std::shared_ptr<WorldShowSwitch>(std::shared_ptr<void>(), &worldShown));
     gameInterface->Overlay().Cover(worldShown);
     if (settings.Pointer != nullptr && settings.HitTest) {
@@ -297,6 +300,7 @@ void Root::StartPublisherLibrary() {
                                        .Attribution = &attributionPlatform,
                                        .DevToDev = &devToDevPlatform,
                                        .Facebook = &facebookPlatform,
+                                       .Gadsme = &gadsmePlatform,
                                        .ReportDevToDevId =
                                            [this](std::int64_t id) {
                                              if (apis) {

@@ -25,7 +25,9 @@
 #include "framework/audio_manager.h"
 #include "framework/catalogs_manager.h"
 #include "framework/communication_hub.h"
+#include "framework/consent_manager.h"
 #include "framework/frame_rate.h"
+#include "framework/gadsme_manager.h"
 #include "framework/log_manager.h"
 #include "framework/scene_root.h"
 #include "framework/server_profiles.h"
@@ -182,6 +184,8 @@ class Root final : public ARoot {
   DynamicQualitySettings quality;
   // Whether the map's stage draws: the screens' render state and the loading overlay's cover.
   WorldShowSwitch worldShown{settings.World};
+  // The privacy question, first among the managers: nothing after it starts before the player has answered.
+  ConsentManager consent;
   CommunicationHubManager communication;
   // Lays the catalogs published after the build over the content.
   CatalogsManager catalogs;
@@ -189,6 +193,9 @@ class Root final : public ARoot {
   std::unique_ptr<IHttpClient> collectorHttp;
   AnalyticsProfileFactory analyticsProfiles;
   AnalyticsManager analytics;
+  // The in-game ads SDK and the placements of the 3D scene that it fills.
+  DesktopGadsmePlatform gadsmePlatform;
+  GadsmeManager gadsme;
   std::shared_ptr<AssetManager> assetManager;
   DispatcherThreading& mainThread;
   std::shared_ptr<TrainsApplication> application;

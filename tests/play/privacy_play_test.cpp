@@ -1,4 +1,5 @@
-// The player's privacy choices, changed from Settings, are kept across runs of the game.
+// The privacy question of a first start, and the player's choices, changed from Settings, kept across runs of the
+// game.
 #include <fstream>
 
 #include <gmock/gmock.h>
@@ -41,6 +42,29 @@ JsonObject OpenPrivacyChoices(DriveSession& drive) {
   return drive.Send("screen");
 }
 
+TEST(PrivacyPlay, ANewSaveAsksBeforeItsFirstScreenAndARestartAsksNothing) {
+  TemporaryFolder folder;
+  const auto save = folder.Path() / "save";
+  {
+    DriveSession drive(save, {"--clock", "2027-01-04T12:00:00Z"}, Tutorial::LeftOut, PrivacyAnswer::DenyAll);
+    EXPECT_TRUE(drive.AnsweredPrivacy()) << "the question comes before any screen\n" << drive.LogTail();
+    EXPECT_EQ(UntilMap(drive).at("ok"), true) << drive.LogTail();
+    EXPECT_THAT(drive.Errors(), testing::IsEmpty());
+    ASSERT_EQ(drive.Quit(), 0) << drive.LogTail();
+  }
+  EXPECT_EQ(KeptDecision(save), R"({"consents":[{"templateId":"analytics-vendor","status":false}],)"
+                                R"("shouldCollectConsent":true})");
+  {
+    DriveSession drive(save, {"--clock", "2027-01-05T12:00:00Z"});
+    EXPECT_FALSE(drive.AnsweredPrivacy()) << "the kept decision stands";
+    const JsonObject choices = OpenPrivacyChoices(drive);
+    EXPECT_TRUE(Shows(choices, "Privacy choices")) << drive.LogTail();
+    EXPECT_THAT(drive.Errors(), testing::IsEmpty());
+    ASSERT_EQ(drive.Quit(), 0) << drive.LogTail();
+  }
+  EXPECT_THAT(KeptDecision(save), testing::HasSubstr(R"("status":false)")) << "looking changed nothing";
+}
+
 TEST(PrivacyPlay, ChoicesMadeInSettingsSurviveARestart) {
   TemporaryFolder folder;
   const auto save = folder.Path() / "save";
@@ -52,7 +76,7 @@ TEST(PrivacyPlay, ChoicesMadeInSettingsSurviveARestart) {
     for (const JsonValue& text : choices.at("texts").as_array()) {
       EXPECT_FALSE(LooksLikeTextKey(text.as_string())) << text;
     }
-    // The switch starts off: nothing was chosen yet.
+    // The switch starts off: the first start's question was answered "deny all".
     drive.Send("tap consentToggle");
     drive.Send("tap save");
     drive.Send("wait 1");

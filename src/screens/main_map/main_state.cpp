@@ -4,6 +4,8 @@
 #include "client/store/store_api.h"
 #include "client/user/user_api.h"
 #include "framework/common_locator.h"
+#include "framework/consent_manager.h"
+#include "framework/gadsme_manager.h"
 #include "framework/log_manager.h"
 #include "framework/navigation/view_vortex_manager.h"
 #include "screens/delivery/delivery_state.h"
@@ -88,6 +90,9 @@ void MainStateServices::FillFromLocator() {
   }
   if (!FrameRates) {
     FrameRates = locator.TryGet<FrameRateAnalyticsManager>();
+  }
+  if (!Consent) {
+    Consent = locator.TryGet<ConsentManager>();
   }
   if (!Purchases) {
     Purchases = locator.TryGet<PurchaseHelper>();
@@ -448,6 +453,10 @@ Task<> MainState::OnTransitionIn(TransitionInfoPtr info) {
     services.UpsellOffers->SetPopupShownDataAfterRarityRoute();
     Detach(ShowUpsellOfferPopup());
   }
+  // The map's in-game ad placements stand inert under the map's own taps.
+  if (const auto placements = CommonLocator::Global().TryGet<IGadsmeManager>()) {
+    placements->DisableAllPlacements();
+  }
   const auto* result = info ? info->GetData<RewardScreenResultPtr>() : nullptr;
   const bool rewardToFly = result && *result && (*result)->Reward && !(*result)->RewardParticlesAnimated;
   if (!rewardToFly && passExpired && HasScreen(MainStateTargets::BattlePass)) {
@@ -531,8 +540,7 @@ void MainState::OnGameStarted() {
   if (services.Analytics) {
     GameStarted started;
     started.Duration = services.Performance ? services.Performance->GetMillisecondsFromStart() : 0;
-    // The desktop's consent platform asks nothing, so no time went into the question.
-    started.ConsentDisplayTime = 0;
+    started.ConsentDisplayTime = services.Consent ? services.Consent->GetConsentDisplayTime() : 0;
     started.FirstSession = services.Analytics->IsFirstSession();
     started.GameServicesLoginTime = services.Analytics->GetCachedGameServicesLoginTime();
     started.PlayerLevel = services.PlayerLevel ? services.PlayerLevel->Level() : 0;

@@ -40,6 +40,10 @@
 #include "world/environment/resource_generator_environment.h"
 #include "world/environment/trade_destination_environment.h"
 
+namespace Tavrin {
+class ConsentManager;
+}  // namespace Tavrin
+
 namespace Tavrin::Lumex {
 
 class AdsManager;
@@ -78,6 +82,8 @@ struct MainStateServices {
   // Told that the game has started once the map first shows: how long that took, from the start-up's clock.
   std::shared_ptr<Kestro::IAnalyticsService> Analytics;
   std::shared_ptr<PerformanceLogger> Performance;
+  // How long the start-up's privacy question took, for the same event.
+  std::shared_ptr<ConsentManager> Consent;
   // Measures the frame rate from the map's first showing on.
   std::shared_ptr<FrameRateAnalyticsManager> FrameRates;
   // A purchase made over the map shows in its counters.
