@@ -28,13 +28,17 @@ std::string KeptDecision(const std::filesystem::path& save) {
   return kept != nullptr && kept->is_string() ? std::string(kept->as_string()) : std::string();
 }
 
-JsonObject OpenPrivacyChoices(DriveSession& drive) {
+// The map, the rewards that a first day brings claimed on the way.
+JsonObject ReachMap(DriveSession& drive) {
   UntilMap(drive);
-  // The rewards that a first day brings are claimed on the way.
   for (int screens = 0; screens < 6 && drive.Send("tap claim").at("ok") == true; ++screens) {
     drive.Send("wait 3");
   }
-  UntilMap(drive);
+  return UntilMap(drive);
+}
+
+JsonObject OpenPrivacyChoices(DriveSession& drive) {
+  ReachMap(drive);
   drive.Send("tap settings");
   drive.Send("wait 1");
   drive.Send("tap privacy");
@@ -48,7 +52,7 @@ TEST(PrivacyPlay, ANewSaveAsksBeforeItsFirstScreenAndARestartAsksNothing) {
   {
     DriveSession drive(save, {"--clock", "2027-01-04T12:00:00Z"}, Tutorial::LeftOut, PrivacyAnswer::DenyAll);
     EXPECT_TRUE(drive.AnsweredPrivacy()) << "the question comes before any screen\n" << drive.LogTail();
-    EXPECT_EQ(UntilMap(drive).at("ok"), true) << drive.LogTail();
+    EXPECT_EQ(ReachMap(drive).at("ok"), true) << drive.LogTail();
     EXPECT_THAT(drive.Errors(), testing::IsEmpty());
     ASSERT_EQ(drive.Quit(), 0) << drive.LogTail();
   }
