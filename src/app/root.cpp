@@ -21,6 +21,7 @@
 #include "screens/loading/loading_state.h"
 #include "screens/map_loading/chest_source.h"
 #include "screens/settings/settings_dialog.h"
+#include "sdk/ads/marvik.h"
 #include "sdk/analytics_events.h"
 #include "sdk/attribution_milestones.h"
 #include "sdk/core.h"
@@ -165,6 +166,8 @@ Root::Root(CommonLocator& locator, RootSettings settings, DispatcherThreading& m
       interfaceChance(SeedOf(this->settings) + 1) {}
 
 Root::~Root() {
+  // The facade is the program's one; a root made after this one starts it anew over its own parts.
+  Kestro::Marvik::Reset();
   if (application) {
     ApplicationManager::Unload(application);
   }
@@ -445,6 +448,9 @@ Task<> Root::InitializePlatformServices() {
   try {
     StartAnalyticsSession();
     performance.Add("InitializeKestroSdk");
+    Kestro::Marvik::StartMarvik({.Preferences = &settings.Preferences,
+                                 .Loop = &settings.Loop,
+                                 .DeviceRegion = [region = settings.Device.Country] { return region; }});
     performance.Add("InitializeKestroSdk");
     SendPerformanceEvent("InitializeKestroSdk");
     if (gameInterface) {
@@ -731,7 +737,6 @@ void Root::CreateScreenManagers() {
   RegisterDependency<VersionContent>(std::shared_ptr<VersionContent>(
       apis->VersionContent, const_cast<VersionContent*>(&apis->VersionContent->Content())));
   ads = std::make_shared<AdsManager>(AdsManagerParts{
-      .Ads = adsPlatform,
       .Store = settings.Preferences,
       .Clock = settings.Clock,
       .Analytics = apis->Analytics,

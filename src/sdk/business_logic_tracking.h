@@ -17,6 +17,7 @@
 #include "base/event.h"
 #include "base/json.h"
 #include "platform/preferences.h"
+#include "sdk/ads/ad_results.h"
 #include "sdk/attribution.h"
 #include "sdk/business_logic.h"
 #include "sdk/remote_config.h"
@@ -71,16 +72,6 @@ struct BusinessLogicSinks {
   std::function<Tavrin::DateTime()> LocalTime;
   // Runs the work on the main thread: at once when the caller is there.
   std::function<void(std::function<void()>)> OnMainThread;
-};
-
-// An ad impression as the ads service reports it; the revenue in US dollars.
-struct AdImpressionInfo {
-  std::string Mediation;
-  std::string AdNetwork;
-  std::string AdFormat;
-  std::string AdUnitId;
-  std::string Placement;
-  double Revenue = 0;
 };
 
 // An impression that did not come through the ads service.

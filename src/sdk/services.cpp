@@ -3,6 +3,8 @@
 #include <ctime>
 
 #include "sdk/activity.h"
+#include "sdk/ads/advertisements_service.h"
+#include "sdk/ads/shipped_advertisements.h"
 #include "sdk/addressables.h"
 #include "sdk/alternate_icons.h"
 #include "sdk/app_links.h"
@@ -346,6 +348,20 @@ ServiceCatalog ShippedServices(const SdkPlatforms& platforms) {
              },
          .RequiredServices = Names{},
          .InitializeAfterServices = platforms.Frames ? Names{"Ombrel.Engine.IFrameHostService"} : Names{}});
+  }
+  if (platforms.Frames) {
+    catalog.Services.push_back(
+        {.ClassName = std::string(AdvertisementsService::ClassName),
+         .Identity = std::string(AdvertisementsService::Identity),
+         .Create =
+             [registry = ShippedAdvertisements(platforms), loop = platforms.Frames] {
+               return std::make_shared<AdvertisementsService>(
+                   AdvertisementsHost{.Registry = registry, .Timing = std::make_shared<FrameLoopAdsTiming>(*loop)});
+             },
+         .RequiredServices = Names{},
+         .InitializeAfterServices = Names{"Ombrel.Engine.IFrameHostService",
+                                          "Ombrel.Firebase.IFirebaseRemoteConfigService",
+                                          "Ombrel.Privacy.IConsentService"}});
   }
   catalog.Services.push_back(
       DeclareService<TesterGUILauncherService>(std::string(TesterGUILauncherService::ClassName), "", Names{}));

@@ -3,6 +3,9 @@
 #include <gmock/gmock.h>
 
 #include "client/ads/ads_analytics.h"
+#include "engine/scene/frame_loop.h"
+#include "sdk/ads/marvik.h"
+#include "support/recording_ads.h"
 #include "support/reported_errors.h"
 
 namespace Tavrin::Lumex {
@@ -17,8 +20,7 @@ class Names final : public IGameAnalytics {
 class AdsManagerTest : public testing::Test {
  protected:
   AdsManagerParts Parts() {
-    return {.Ads = ads,
-            .Store = store,
+    return {.Store = store,
             .Clock = clock,
             .Analytics = analytics,
             .RemoteValue = [this](std::string_view key) -> std::optional<std::string> {
@@ -33,11 +35,22 @@ class AdsManagerTest : public testing::Test {
   int Rewarded(AdsManager& manager, const std::string& placement, const std::string& suffix = {}) {
     int runs = 0;
     manager.ShowAd(placement, [&runs] { ++runs; }, suffix);
+    // The unit loads its next video after its delay.
+    Run(0.6);
     return runs;
   }
 
+  // Frames of the ads units, which load their first ad one frame after the start.
+  void Run(double seconds) {
+    for (double left = seconds; left > 0; left -= 1.0 / 60) {
+      loop.RunFrame(TimeSpan::FromSeconds(1.0 / 60));
+    }
+  }
+
   ManualClock clock{DateTime::FromUnixSeconds(1'800'000'000)};
-  RecordingAdsPlatform ads;
+  FrameLoop loop;
+  std::optional<Tavrin::Testing::RecordingAds> stack;
+  Tavrin::Testing::RecordingAds& ads = stack.emplace(loop);
   Preferences store;
   Names analytics;
   std::map<std::string, std::string> remote;
@@ -47,6 +60,7 @@ class AdsManagerTest : public testing::Test {
 };
 
 TEST_F(AdsManagerTest, CapsAPlacementPerWindowAcrossARestartAndCountsEachMineApart) {
+  Run(0.1);
   remote["RV_Speed_Up"] = "3/60";
   remote["RV_Replenish_Mine"] = "1/60";
   {
@@ -102,14 +116,18 @@ TEST_F(AdsManagerTest, ReadsTheCapOrRunsUncappedWithTheReasonLogged) {
 
 TEST_F(AdsManagerTest, AVideoThatIsNotWatchedToTheEndGivesNothingAndIsOfferedAgainOnceReady) {
   AdsManager manager(Parts());
-  ads.LoadError = "none loaded";
+  ads.Rewarded().Fill = Tavrin::Testing::AdFill::NoFill;
+  Run(0.1);
   EXPECT_FALSE(manager.IsRewardedReady("RV_ChestVideo"));
-  ads.LoadError.clear();
+  // The next load comes with the unit's retry, not with the next test.
+  ads.Rewarded().Fill = Tavrin::Testing::AdFill::Fills;
+  EXPECT_FALSE(manager.IsRewardedReady("RV_ChestVideo"));
+  Run(0.5);
   EXPECT_TRUE(manager.IsRewardedReady("RV_ChestVideo"));
 
-  ads.Outcome = {.WasSuccess = true, .WasRewarded = false};
+  ads.Rewarded().Outcome = Tavrin::Testing::AdOutcome::Cancel;
   EXPECT_EQ(Rewarded(manager, "RV_ChestVideo"), 0);
-  ads.Outcome = {.WasSuccess = false, .Error = "network"};
+  ads.Rewarded().Outcome = Tavrin::Testing::AdOutcome::DisplayFailed;
   // An interstitial asked for before must not hear of the video's failure.
   remote["interstitial_shop"] = "true";
   int interstitialCalls = 0;
@@ -121,7 +139,86 @@ TEST_F(AdsManagerTest, AVideoThatIsNotWatchedToTheEndGivesNothingAndIsOfferedAga
   EXPECT_TRUE(analytics.Sent.empty());
 }
 
+// Each way a video can end, from the provider through the unit and the facade to the manager's toast and callback.
+TEST_F(AdsManagerTest, EachOutcomeOfAVideoReachesItsToastItsCallbackAndTheFacadesEvents) {
+  using Tavrin::Testing::AdFill;
+  using Tavrin::Testing::AdOutcome;
+  struct Case {
+    std::string Name;
+    AdFill Fill;
+    AdOutcome Outcome;
+    int Rewards;
+    std::vector<std::string> Toasts;
+    std::vector<std::string> Events;
+  };
+  const std::vector<Case> cases = {
+      {"reward", AdFill::Fills, AdOutcome::Reward, 1, {}, {"display", "success"}},
+      {"cancel", AdFill::Fills, AdOutcome::Cancel, 0, {"UI/Toasts/Ads/Cancelled"}, {"display", "cancel"}},
+      {"display failed", AdFill::Fills, AdOutcome::DisplayFailed, 0, {"UI/Toasts/Ads/VideoFailed"}, {"fail"}},
+      {"hidden unshown", AdFill::Fills, AdOutcome::HiddenUnshown, 0, {"UI/Toasts/Ads/VideoFailed"}, {"fail"}},
+      {"throw", AdFill::Fills, AdOutcome::Throw, 0, {"UI/Toasts/Ads/VideoFailed"}, {"fail"}},
+      {"no fill", AdFill::NoFill, AdOutcome::Reward, 0, {"UI/Toasts/Ads/NoAdAvailable"}, {}},
+  };
+  for (const Case& row : cases) {
+    stack.reset();
+    Tavrin::Testing::RecordingAds& videos = stack.emplace(loop, Tavrin::Testing::RecordingAdsOptions{.RewardedFill = row.Fill});
+    videos.Rewarded().Outcome = row.Outcome;
+    Run(0.1);
+    std::vector<std::string> events;
+    using Kestro::Marvik;
+    auto display = Marvik::VideoDisplayEvent.Subscribe([&] { events.emplace_back("display"); });
+    auto success = Marvik::VideoSuccessEvent.Subscribe([&] { events.emplace_back("success"); });
+    auto cancel = Marvik::VideoCancelEvent.Subscribe([&] { events.emplace_back("cancel"); });
+    auto fail = Marvik::VideoFailEvent.Subscribe([&] { events.emplace_back("fail"); });
+    toasts.clear();
+    analytics.Sent.clear();
+    AdsManager manager(Parts());
+    EXPECT_EQ(Rewarded(manager, "RV_Level_Up_Claim"), row.Rewards) << row.Name;
+    EXPECT_EQ(toasts, row.Toasts) << row.Name;
+    EXPECT_EQ(events, row.Events) << row.Name;
+    EXPECT_EQ(std::count(analytics.Sent.begin(), analytics.Sent.end(), "Rewarded"), row.Rewards) << row.Name;
+    // Whatever the outcome, the unit is ready for the next video once it loads one.
+    videos.Rewarded().Fill = AdFill::Fills;
+    videos.Rewarded().Outcome = AdOutcome::Reward;
+    Run(1);
+    EXPECT_EQ(Rewarded(manager, "RV_Level_Up_Claim"), 1) << row.Name;
+  }
+}
+
+// Each way an interstitial can end answers the caller once: true only for one shown and closed.
+TEST_F(AdsManagerTest, EachOutcomeOfAnInterstitialAnswersItsCallerOnce) {
+  using Tavrin::Testing::AdFill;
+  using Tavrin::Testing::AdOutcome;
+  struct Case {
+    std::string Name;
+    AdOutcome Outcome;
+    bool Shown;
+  };
+  remote["interstitial_shop"] = "true";
+  for (const Case& row : {Case{"closed", AdOutcome::Reward, true}, Case{"display failed", AdOutcome::DisplayFailed, false},
+                          Case{"hidden unshown", AdOutcome::HiddenUnshown, false},
+                          Case{"throw", AdOutcome::Throw, false}}) {
+    Run(0.6);
+    ads.Interstitial().Outcome = row.Outcome;
+    AdsManager manager(Parts());
+    clock.Advance(TimeSpan::FromSeconds(180));
+    std::vector<bool> heard;
+    manager.ShowInterstitial("interstitial", "shop", [&](bool shown) { heard.push_back(shown); });
+    Run(0.1);
+    EXPECT_EQ(heard, std::vector<bool>{row.Shown}) << row.Name;
+  }
+  // With ads switched off, or with no unit at all, the caller hears false at once.
+  Kestro::Marvik::DisableAds(false);
+  AdsManager off(Parts());
+  clock.Advance(TimeSpan::FromSeconds(180));
+  std::vector<bool> heard;
+  off.ShowInterstitial("interstitial", "shop", [&](bool shown) { heard.push_back(shown); });
+  EXPECT_EQ(heard, std::vector<bool>{false});
+  EXPECT_EQ(ads.Interstitial().Shows.size(), 4U);
+}
+
 TEST_F(AdsManagerTest, AnInterstitialPassesEveryGateAndCallsBackExactlyOnce) {
+  Run(0.1);
   remote["interstitial_depot"] = "TRUE";
   AdsManager manager(Parts());
   std::vector<bool> heard;
@@ -137,12 +234,12 @@ TEST_F(AdsManagerTest, AnInterstitialPassesEveryGateAndCallsBackExactlyOnce) {
   clock.Advance(TimeSpan::FromSeconds(179));
   ask();  // within the cooldown of the last one
   clock.Advance(TimeSpan::FromSeconds(1));
-  ads.Outcome = {.WasSuccess = false, .Error = "no fill"};
+  ads.Interstitial().Outcome = Tavrin::Testing::AdOutcome::DisplayFailed;
   ask();
   EXPECT_EQ(heard, (std::vector<bool>{false, true, false, false}));
-  ASSERT_EQ(ads.Shows.size(), 2);
+  ASSERT_EQ(ads.Interstitial().Shows.size(), 2);
 
-  ads.Outcome = {.WasSuccess = true};
+  ads.Interstitial().Outcome = Tavrin::Testing::AdOutcome::Reward;
   payer = true;
   ask();
   payer = false;
@@ -187,16 +284,11 @@ TEST_F(AdsManagerTest, AnExperimentsOwnValueComesBeforeTheRemoteConfigurationAnd
 }
 
 TEST_F(AdsManagerTest, OnTheDesktopNoVideoIsOfferedAndAnInterstitialAnswersFalseAtOnce) {
-  DesktopAdsPlatform desktop;
-  AdsManagerParts parts = Parts();
-  AdsManager manager({.Ads = desktop,
-                      .Store = store,
-                      .Clock = clock,
-                      .Analytics = analytics,
-                      .RemoteValue = parts.RemoteValue,
-                      .Toast = parts.Toast,
-                      .PlayerLevel = parts.PlayerLevel,
-                      .IsPayer = parts.IsPayer});
+  // No provider at all, as the desktop ships.
+  stack.reset();
+  Tavrin::Testing::RecordingAds desktop(loop, {.Rewarded = false, .Interstitial = false, .Banner = false});
+  Run(0.1);
+  AdsManager manager(Parts());
   EXPECT_EQ(Rewarded(manager, "RV_FortuneWheelFreeToken"), 0);
   EXPECT_EQ(toasts, (std::vector<std::string>{"UI/Toasts/Ads/NoAdAvailable"}));
   remote["interstitial_shop"] = "true";

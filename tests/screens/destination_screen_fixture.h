@@ -24,6 +24,7 @@
 #include "widgets/screen_events.h"
 #include "widgets/top_bar/currency_widgets_manager.h"
 #include "widgets/train_list/train_widget.h"
+#include "support/recording_ads.h"
 
 namespace Tavrin::Lumex::Testing {
 
@@ -130,11 +131,10 @@ struct DestinationScreenTest : testing::Test {
   SendCounter sends;
   RewardScreenDataPtr rewardOpened;
   RecordedAnalytics analytics;
-  RecordingAdsPlatform adsPlatform;
+  Tavrin::Testing::RecordingAds recordingAds{ui.loop};
   Preferences adsStore;
   std::vector<std::string> adToasts;
-  AdsManager ads{{.Ads = adsPlatform,
-                  .Store = adsStore,
+  AdsManager ads{{.Store = adsStore,
                   .Clock = client.world.clock,
                   .Analytics = analytics,
                   .RemoteValue = [](std::string_view) -> std::optional<std::string> { return std::nullopt; },

@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "client/ads/ads_analytics.h"
+#include "sdk/ads/marvik.h"
 
 namespace Tavrin::Lumex {
 
@@ -44,6 +45,15 @@ std::optional<bool> ParseBoolean(std::string_view text) {
 }  // namespace
 
 AdsManager::AdsManager(AdsManagerParts parts) : parts(std::move(parts)) {
+  using Kestro::Marvik;
+  Marvik::VideoCancelEvent.Subscribe(*this, &AdsManager::OnMarvikOnVideoCancelEvent);
+  Marvik::VideoFailEvent.Subscribe(*this, &AdsManager::OnMarvikOnVideoFailEvent);
+  Marvik::VideoClickEvent.Subscribe(*this, &AdsManager::OnMarvikOnVideoClickEvent);
+  Marvik::VideoDisplayEvent.Subscribe(*this, &AdsManager::OnMarvikOnVideoDisplayEvent);
+  Marvik::VideoSuccessEvent.Subscribe(*this, &AdsManager::OnMarvikOnVideoSuccessEvent);
+  Marvik::InterstitialCloseEvent.Subscribe(*this, &AdsManager::OnMarvikInterstitialCloseEvent);
+  Marvik::InterstitialFailEvent.Subscribe(*this, &AdsManager::OnMarvikInterstitialFailEvent);
+  Marvik::InterstitialDisplayEvent.Subscribe(*this, &AdsManager::OnMarvikInterstitialDisplayEvent);
   ResetInterstitialsTimersToNow();
 }
 
@@ -125,8 +135,9 @@ bool AdsManager::IsRewardedReady(std::string_view placement, std::string_view pl
   if (status.AdsWatched >= config.showRate) {
     return false;
   }
-  // Asked every time: an ad that was not ready a moment ago may be now.
-  return parts.Ads.IsReady(AdFormat::Rewarded);
+  // Asked every time: an ad that was not ready a moment ago may be now. The facade starts a prepare only when none
+  // runs and no retry waits, so a button that asks every frame loads nothing sooner.
+  return Kestro::Marvik::IsRewardedReady(std::string(placement));
 }
 
 DateTime AdsManager::GetNextResetTime(std::string_view placement, std::string_view placementStatusSuffix) {
@@ -138,32 +149,65 @@ DateTime AdsManager::GetNextResetTime(std::string_view placement, std::string_vi
 }
 
 void AdsManager::ShowAd(std::string placement, std::function<void()> onRewarded, std::string placementStatusSuffix) {
-  if (!IsRewardedReady(placement, placementStatusSuffix)) {
+  // One video at a time: the facade shows no second one, and its outcome belongs to the first request.
+  if (pendingRewarded || !IsRewardedReady(placement, placementStatusSuffix)) {
     parts.Toast(NoAdAvailableText, AdToast::Default);
     return;
   }
-  Detach(PlayRewarded(std::move(placement), std::move(placementStatusSuffix), std::move(onRewarded)));
+  currentPlacement = placement;
+  // With ads switched off the facade shows nothing and nothing answers, so no request waits.
+  if (!Kestro::Marvik::AdsDisabled()) {
+    pendingRewarded = RewardedRequest{placement, std::move(placementStatusSuffix), std::move(onRewarded)};
+  }
+  Kestro::Marvik::ShowRewarded(std::move(placement));
 }
 
-Task<> AdsManager::PlayRewarded(std::string placement, std::string suffix, std::function<void()> onRewarded) {
-  const AdShowOutcome outcome = co_await parts.Ads.Show(AdFormat::Rewarded, placement);
-  if (outcome.WasSuccess && outcome.WasRewarded) {
-    IncrementAdsWatched(Status(placement, suffix));
-    try {
-      AdSuccessAnalyticsEvent event;
-      event.Placement = placement;
-      event.PlayerLevel = parts.PlayerLevel();
-      parts.Analytics.Send(std::move(event));
-      if (onRewarded) {
-        onRewarded();
-      }
-    } catch (...) {
-      logger.Error("OnMarvikOnVideoSuccessEvent", std::current_exception());
-    }
-    co_return;
+void AdsManager::OnMarvikOnVideoSuccessEvent() {
+  auto request = std::exchange(pendingRewarded, std::nullopt);
+  if (!request) {
+    logger.Debug("OnMarvikOnVideoSuccessEvent without a request waiting");
+    return;
   }
-  // Only this request's own outcome is reported: no other flow's action runs for it.
-  parts.Toast(outcome.WasSuccess ? VideoCancelledText : VideoFailedText, AdToast::Error);
+  IncrementAdsWatched(Status(request->Placement, request->Suffix));
+  try {
+    AdSuccessAnalyticsEvent event;
+    event.Placement = request->Placement;
+    event.PlayerLevel = parts.PlayerLevel();
+    parts.Analytics.Send(std::move(event));
+    if (request->OnRewarded) {
+      request->OnRewarded();
+    }
+  } catch (const std::exception&) {
+    logger.Error("OnMarvikOnVideoSuccessEvent", std::current_exception());
+  }
+}
+
+void AdsManager::VideoNotWatched(std::string_view handler, std::string_view toast) {
+  if (!std::exchange(pendingRewarded, std::nullopt)) {
+    logger.Debug(std::string(handler) + " without a request waiting");
+    return;
+  }
+  try {
+    parts.Toast(toast, AdToast::Error);
+  } catch (const std::exception&) {
+    logger.Error(std::string(handler), std::current_exception());
+  }
+}
+
+void AdsManager::OnMarvikOnVideoFailEvent() {
+  VideoNotWatched("OnMarvikOnVideoFailEvent", VideoFailedText);
+}
+
+void AdsManager::OnMarvikOnVideoCancelEvent() {
+  VideoNotWatched("OnMarvikOnVideoCancelEvent", VideoCancelledText);
+}
+
+void AdsManager::OnMarvikOnVideoDisplayEvent() {
+  logger.Debug("Video Displayed: " + currentPlacement);
+}
+
+void AdsManager::OnMarvikOnVideoClickEvent() {
+  logger.Debug("Video Clicked: " + currentPlacement);
 }
 
 std::optional<std::string> AdsManager::ExperimentText(std::string_view key) const {
@@ -243,41 +287,74 @@ void AdsManager::ResetInterstitialsTimersToNow() {
 
 void AdsManager::ShowInterstitial(std::string placement, std::string placementSource,
                                   std::function<void(bool)> callback) {
-  if (!CanShowInterstitial(placement, placementSource)) {
+  if (pendingInterstitial || !CanShowInterstitial(placement, placementSource)) {
     logger.Debug("Cannot show interstitial " + placement);
     if (callback) {
       callback(false);
     }
     return;
   }
+  currentInterstitialPlacement = placement;
+  pendingInterstitial = InterstitialRequest{placement, std::move(placementSource), std::move(callback)};
   logger.Debug("Marvik.ShowInterstitial " + placement);
-  Detach(PlayInterstitial(std::move(placement), std::move(placementSource), std::move(callback)));
+  Kestro::Marvik::ShowInterstitial(std::move(placement));
 }
 
-Task<> AdsManager::PlayInterstitial(std::string placement, std::string source, std::function<void(bool)> callback) {
-  // Whatever happens to the ad, the caller hears once, so that the screen waiting for it can go on.
-  bool shown = false;
+std::string AdsManager::StatusText(std::string_view placement, std::string_view suffix) {
+  const PlacementStatus& status = Status(placement, suffix);
+  return fmt::format("{}{} watched {} since {}", status.placement, status.placementStatusSuffix, status.AdsWatched,
+                     status.LastReset.ToString());
+}
+
+void AdsManager::OnMarvikInterstitialDisplayEvent() {
+  logger.Debug("OnMarvikInterstitialDisplayEvent " + currentInterstitialPlacement);
+  if (!pendingInterstitial) {
+    return;
+  }
   try {
-    const AdShowOutcome outcome = co_await parts.Ads.Show(AdFormat::Interstitial, placement);
-    shown = outcome.WasSuccess;
-    if (shown) {
-      logger.Debug("OnMarvikInterstitialDisplayEvent " + placement);
-      InterstitialDisplayAnalyticsEvent display;
-      display.Placement = placement;
-      display.PlacementSource = source;
-      parts.Analytics.Send(std::move(display));
-      IncrementAdsWatched(Status(placement, source));
-      ResetInterstitialsTimersToNow();
-      InterstitialCloseAnalyticsEvent close;
-      close.Placement = placement;
-      close.PlacementSource = source;
-      parts.Analytics.Send(std::move(close));
-    }
-  } catch (...) {
+    InterstitialDisplayAnalyticsEvent display;
+    display.Placement = pendingInterstitial->Placement;
+    display.PlacementSource = pendingInterstitial->Source;
+    parts.Analytics.Send(std::move(display));
+  } catch (const std::exception&) {
+    logger.Error("OnMarvikInterstitialDisplayEvent", std::current_exception());
+  }
+}
+
+void AdsManager::OnMarvikInterstitialCloseEvent() {
+  auto request = std::exchange(pendingInterstitial, std::nullopt);
+  if (!request) {
+    logger.Debug("OnMarvikInterstitialCloseEvent without a request waiting");
+    return;
+  }
+  try {
+    logger.Debug(fmt::format("OnMarvikInterstitialCloseEvent {0} | {1}", request->Placement,
+                             StatusText(request->Placement, request->Source)));
+    // Closed interstitials are counted per source under their placement; nothing caps them.
+    IncrementAdsWatched(Status(request->Placement, request->Source));
+    ResetInterstitialsTimersToNow();
+    InterstitialCloseAnalyticsEvent close;
+    close.Placement = request->Placement;
+    close.PlacementSource = request->Source;
+    parts.Analytics.Send(std::move(close));
+  } catch (const std::exception&) {
     logger.Error("OnMarvikInterstitialCloseEvent", std::current_exception());
   }
-  if (callback) {
-    callback(shown);
+  if (request->Callback) {
+    request->Callback(true);
+  }
+}
+
+void AdsManager::OnMarvikInterstitialFailEvent() {
+  auto request = std::exchange(pendingInterstitial, std::nullopt);
+  if (!request) {
+    logger.Debug("OnMarvikInterstitialFailEvent without a request waiting");
+    return;
+  }
+  logger.Debug(fmt::format("OnMarvikInterstitialFailEvent {0} | {1}", request->Placement,
+                           StatusText(request->Placement, request->Source)));
+  if (request->Callback) {
+    request->Callback(false);
   }
 }
 

@@ -2,7 +2,8 @@
 // the caller's reward when it was watched to the end, when a capped placement opens again, and interstitials at fixed
 // moments for players who do not pay, past a cooldown and a level. Each rewarded placement is capped to a number of
 // videos per window, both from remote configuration ("showRate/minutes"), and counted per placement and suffix in the
-// preferences, so that the caps outlive a restart.
+// preferences, so that the caps outlive a restart. Ads come through the publisher library's static facade, whose shared
+// events the manager takes for the one request that waits on them: each request hears its own outcome, once.
 #pragma once
 
 #include <cstdint>
@@ -17,7 +18,6 @@
 #include "base/task.h"
 #include "framework/log_manager.h"
 #include "model/common/game_analytics.h"
-#include "platform/ads_platform.h"
 #include "platform/preferences.h"
 
 namespace Tavrin::Lumex {
@@ -55,7 +55,6 @@ inline constexpr std::string_view VideoCancelledText = "UI/Toasts/Ads/Cancelled"
 inline constexpr std::string_view InterstitialPlacement = "interstitial";
 
 struct AdsManagerParts {
-  IAdsPlatform& Ads;
   Preferences& Store;
   const IClock& Clock;
   IGameAnalytics& Analytics;
@@ -74,10 +73,11 @@ class AdsManager final : public Lifetime {
   // The interstitial cooldown starts now, so that none shows straight after the start.
   explicit AdsManager(AdsManagerParts parts);
 
-  // Shows a rewarded video, or the "no ad" toast when none may be offered; `onRewarded` runs once the video was
-  // watched to the end, and nothing runs otherwise.
+  // Shows a rewarded video, or the "no ad" toast when none may be offered or one is on screen already; `onRewarded`
+  // runs once the video was watched to the end, and nothing runs otherwise.
   void ShowAd(std::string placement, std::function<void()> onRewarded, std::string placementStatusSuffix = {});
-  // Whether a video may be offered now. A window that has run out starts again at this test.
+  // Whether a video may be offered now. A window that has run out starts again at this test. The facade is asked at
+  // every test, since an ad that was not ready a moment ago may be now.
   bool IsRewardedReady(std::string_view placement, std::string_view placementStatusSuffix = {});
   // When the placement's window ends.
   DateTime GetNextResetTime(std::string_view placement, std::string_view placementStatusSuffix = {});
@@ -85,7 +85,7 @@ class AdsManager final : public Lifetime {
   static std::string GetValidParameterName(std::string_view parameterName);
 
   // Shows an interstitial where the gates allow one. `callback`, when given, is called exactly once: true when an
-  // interstitial was shown and closed, false at once when a gate refused or when it failed.
+  // interstitial was shown and closed, false at once when a gate refused or another is on screen, or when it failed.
   void ShowInterstitial(std::string placement, std::string placementSource, std::function<void(bool)> callback = {});
   void ResetInterstitialsTimersToNow();
   // Whether any source's interstitial is switched on; offers show their "no ads" badge on that.
@@ -106,10 +106,35 @@ class AdsManager final : public Lifetime {
   std::optional<std::int32_t> InterstitialInteger(std::string_view key) const;
   std::optional<std::string> ExperimentText(std::string_view key) const;
 
-  Task<> PlayRewarded(std::string placement, std::string suffix, std::function<void()> onRewarded);
-  Task<> PlayInterstitial(std::string placement, std::string source, std::function<void(bool)> callback);
+  // The facade's events.
+  void OnMarvikOnVideoSuccessEvent();
+  void OnMarvikOnVideoFailEvent();
+  void OnMarvikOnVideoCancelEvent();
+  void OnMarvikOnVideoDisplayEvent();
+  void OnMarvikOnVideoClickEvent();
+  void OnMarvikInterstitialDisplayEvent();
+  void OnMarvikInterstitialCloseEvent();
+  void OnMarvikInterstitialFailEvent();
+  void VideoNotWatched(std::string_view handler, std::string_view toast);
+  std::string StatusText(std::string_view placement, std::string_view suffix);
+
+  // The request that waits for the video or interstitial on screen; none while none does.
+  struct RewardedRequest {
+    std::string Placement;
+    std::string Suffix;
+    std::function<void()> OnRewarded;
+  };
+  struct InterstitialRequest {
+    std::string Placement;
+    std::string Source;
+    std::function<void(bool)> Callback;
+  };
 
   AdsManagerParts parts;
+  std::optional<RewardedRequest> pendingRewarded;
+  std::optional<InterstitialRequest> pendingInterstitial;
+  std::string currentPlacement;
+  std::string currentInterstitialPlacement;
   DateTime lastInterstitialWatched;
   std::map<std::string, PlacementStatus, std::less<>> placementStatusCache;
   std::map<std::string, PlacementConfig, std::less<>> placementConfigCache;

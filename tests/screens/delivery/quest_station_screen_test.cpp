@@ -161,10 +161,10 @@ TEST_F(QuestStationScreenTest, AVideoOfferedAndNotWatchedLeavesTheNextSpeedupPai
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(dialog->confirmButtonBottomText->Text(), std::string(QuestStationConstants::TextInstantReturn));
   // The player closes the video before its end: no reward, and the trip runs on.
-  adsPlatform.Outcome = {.WasSuccess = true, .WasRewarded = false};
+  recordingAds.Rewarded().Outcome = Tavrin::Testing::AdOutcome::Cancel;
   dialog->confirmAdsButtonWithIcon->Click();
   Run(0.3);
-  EXPECT_EQ(adsPlatform.Shows.size(), 1U);
+  EXPECT_EQ(recordingAds.Rewarded().Shows.size(), 1U);
   const std::int64_t gems = client.currencyApi.Balances().Get(Gems).Amount;
   dialog->confirmButtonWithIcon->Click();
   Run(1);

@@ -8,10 +8,10 @@
 
 #include "client/statistics/statistics_api.h"
 #include "framework/common_locator.h"
-#include "platform/ads_platform.h"
 #include "screens/live_ops/live_ops_quest_state.h"
 #include "screens/live_ops/live_ops_widgets.h"
 #include "screens/screen_game.h"
+#include "support/recording_ads.h"
 
 namespace Tavrin::Lumex {
 namespace {
@@ -133,10 +133,9 @@ struct LiveOpsGame {
   std::shared_ptr<StatisticsApi> statistics;
   std::shared_ptr<LiveOpsEventApi> liveOps;
   ScreenGame game;
-  RecordingAdsPlatform platform;
+  Tavrin::Testing::RecordingAds platform{game.ui.loop};
   std::vector<std::string> adToasts;
-  AdsManager ads{{.Ads = platform,
-                  .Store = preferences,
+  AdsManager ads{{.Store = preferences,
                   .Clock = game.clock,
                   .Analytics = *game.analytics,
                   .RemoteValue = [](std::string_view) -> std::optional<std::string> { return "10/0"; },
@@ -212,7 +211,7 @@ TEST(LiveOpsScreen, AReachedStageIsClaimedOnceAndOneNotReachedChangesNothing) {
 
 TEST(LiveOpsScreen, AVideoThatDoesNotComeClaimsNothing) {
   LiveOpsGame play(5);
-  play.platform.LoadError = "no fill";
+  play.platform.Rewarded().RunDry();
   play.Open();
   const std::int32_t coins = play.Balance(Testing::Coins);
   play.game.Tap(*play.Reward(0).adButton);

@@ -12,6 +12,7 @@
 #include "screens/delivery/delivery_state.h"
 #include "screens/main_map/main_state.h"
 #include "screens/screen_game.h"
+#include "support/recording_ads.h"
 
 namespace Tavrin::Lumex {
 namespace {
@@ -109,10 +110,9 @@ struct OfferPopupsTest : testing::Test {
   std::shared_ptr<DialogManager> dialogs{&game.ui.dialogs, [](DialogManager*) {}};
   // Whether the remote configuration switches the interstitials on.
   bool interstitials = false;
-  DesktopAdsPlatform adsPlatform;
+  Tavrin::Testing::RecordingAds adsPlatform{game.ui.loop, {.Rewarded = false, .Interstitial = false, .Banner = false}};
   std::shared_ptr<AdsManager> ads = std::make_shared<AdsManager>(
-      AdsManagerParts{.Ads = adsPlatform,
-                      .Store = preferences,
+      AdsManagerParts{.Store = preferences,
                       .Clock = game.clock,
                       .Analytics = *game.analytics,
                       .RemoteValue = [this](std::string_view /*key*/) -> std::optional<std::string> {

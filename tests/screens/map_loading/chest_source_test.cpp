@@ -4,6 +4,7 @@
 
 #include "widgets/confirmation_dialog.h"
 #include "widgets/interface_fixture.h"
+#include "support/recording_ads.h"
 
 namespace Tavrin::Lumex {
 namespace {
@@ -17,13 +18,12 @@ class NoAnalytics final : public IGameAnalytics {
 struct ChestVideo {
   Testing::Interface ui;
   ManualClock clock{DateTime::FromUnixSeconds(1'800'000'000)};
-  RecordingAdsPlatform platform;
+  Tavrin::Testing::RecordingAds platform{ui.loop};
   Preferences store;
   NoAnalytics analytics;
   std::vector<std::string> toasts;
   std::shared_ptr<AdsManager> ads = std::make_shared<AdsManager>(
-      AdsManagerParts{.Ads = platform,
-                      .Store = store,
+      AdsManagerParts{.Store = store,
                       .Clock = clock,
                       .Analytics = analytics,
                       .RemoteValue = [](std::string_view) -> std::optional<std::string> { return std::nullopt; },
@@ -51,11 +51,11 @@ TEST(ChestVideo, IsOfferedWithAQuestionThatPlaysItOrIsClosedToDeclineIt) {
   game.ui.Frames();
   ASSERT_TRUE(watched.IsDone());
   EXPECT_TRUE(watched.Result());
-  EXPECT_EQ(game.platform.Shows.size(), 1U);
+  EXPECT_EQ(game.platform.Rewarded().Shows.size(), 1U);
   EXPECT_EQ(game.ui.dialogs.OpenCount(), 0U) << "the question goes once the video was watched";
 
   // With no video to be had the question stays, and closing it declines the video.
-  game.platform.LoadError = "no fill";
+  game.platform.Rewarded().RunDry();
   Task<bool> declined = OfferChestVideo(&game.ui.dialogs, game.ads);
   ConfirmationDialog& again = game.Question();
   again.positiveButton->Click();
@@ -66,7 +66,7 @@ TEST(ChestVideo, IsOfferedWithAQuestionThatPlaysItOrIsClosedToDeclineIt) {
   game.ui.Frames();
   ASSERT_TRUE(declined.IsDone());
   EXPECT_FALSE(declined.Result());
-  EXPECT_EQ(game.platform.Shows.size(), 1U);
+  EXPECT_EQ(game.platform.Rewarded().Shows.size(), 1U);
   EXPECT_THAT(game.ui.problems.Take(), testing::IsEmpty());
 }
 

@@ -6,8 +6,8 @@
 
 #include "client/statistics/statistics_api.h"
 #include "framework/common_locator.h"
-#include "platform/ads_platform.h"
 #include "screens/screen_game.h"
+#include "support/recording_ads.h"
 
 namespace Tavrin::Lumex {
 namespace {
@@ -44,10 +44,9 @@ struct BoxGame {
   std::shared_ptr<StatisticsApi> statistics;
   std::shared_ptr<MegaBoxApi> boxes;
   ScreenGame game;
-  RecordingAdsPlatform platform;
+  Tavrin::Testing::RecordingAds platform{game.ui.loop};
   Preferences preferences;
-  AdsManager ads{{.Ads = platform,
-                  .Store = preferences,
+  AdsManager ads{{.Store = preferences,
                   .Clock = game.clock,
                   .Analytics = *game.analytics,
                   .RemoteValue = [](std::string_view) -> std::optional<std::string> { return "10/0"; },

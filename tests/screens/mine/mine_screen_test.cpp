@@ -468,10 +468,10 @@ TEST_F(MineScreenTest, AVideoOfferedAndNotWatchedLeavesAPaidSpeedupPaid) {
   auto* dialog = dynamic_cast<SpeedupConfirmDialog*>(ui.dialogs.Top());
   ASSERT_NE(dialog, nullptr);
   // The player closes the video before its end: no reward, and the offer is spent.
-  adsPlatform.Outcome = {.WasSuccess = true, .WasRewarded = false};
+  recordingAds.Rewarded().Outcome = Tavrin::Testing::AdOutcome::Cancel;
   dialog->confirmAdsButtonWithIcon->Click();
   Run(0.3);
-  EXPECT_EQ(adsPlatform.Shows.size(), 1U);
+  EXPECT_EQ(recordingAds.Rewarded().Shows.size(), 1U);
   EXPECT_EQ(CardOf(state, 0)->CurrentState(), TrainWidgetState::Timer);
   const int gems = client.currencyApi.Balances().Get(Gems).Amount;
   dialog->confirmButtonWithIcon->Click();

@@ -1,0 +1,70 @@
+#include "sdk/ads/ad_contracts.h"
+
+#include <stdexcept>
+
+#include "sdk/ads/advertisements_service.h"
+#include "sdk/log.h"
+
+namespace Ombrel {
+
+std::string_view AdStateName(AdState state) {
+  switch (state) {
+    case AdState::PreInitialization:
+      return "PreInitialization";
+    case AdState::Preparing:
+      return "Preparing";
+    case AdState::PrepareFailed:
+      return "PrepareFailed";
+    case AdState::Ready:
+      return "Ready";
+    case AdState::WillShow:
+      return "WillShow";
+    case AdState::Showing:
+      return "Showing";
+    case AdState::ShowFailed:
+      return "ShowFailed";
+    case AdState::Clicked:
+      return "Clicked";
+    case AdState::Hidden:
+      return "Hidden";
+    case AdState::Finished:
+      return "Finished";
+    case AdState::Default:
+      return "Default";
+  }
+  return "Unknown";
+}
+
+void StateEventBase::SetState(AdState newState) {
+  const AdvertisementsService* service = AdvertisementsExtensions::Service();
+  if (service && service->DebugProviderStateChanges()) {
+    if (newState == state) {
+      Log::InfoFormat("[Advertisements:{0}]: warning, state was already {1}", ClassName(), AdStateName(state));
+    } else {
+      Log::InfoFormat("[Advertisements:{0}]: {1} -> setting state {2} ", ClassName(), "SetState",
+                      AdStateName(newState));
+    }
+  }
+  state = newState;
+  StateChanged.Raise(newState);
+}
+
+void StateEventBase::SetStateWithoutNotify(AdState newState) {
+  Log::InfoFormat("[Advertisements:{0}] : {1} : {2}: was {3} [silent state change]", ClassName(), "SetState",
+                  AdStateName(newState), AdStateName(state));
+  state = newState;
+}
+
+std::shared_ptr<IInterstitialController> GetInterstitialController(IAdvertisementsService& service) {
+  return service.GetAdUnitController<IInterstitialAdResult>();
+}
+
+std::shared_ptr<IRewardedController> GetRewardedController(IAdvertisementsService& service) {
+  return service.GetAdUnitController<IRewardedAdResult>();
+}
+
+std::shared_ptr<IBannerController> GetBannerController(IAdvertisementsService& service) {
+  return std::dynamic_pointer_cast<IBannerController>(service.GetAdUnitController<IBannerAdResult>());
+}
+
+}  // namespace Ombrel

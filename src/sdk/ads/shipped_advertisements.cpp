@@ -1,0 +1,20 @@
+#include "sdk/ads/shipped_advertisements.h"
+
+#include "sdk/ads/ad_controllers.h"
+#include "sdk/services.h"
+
+namespace Ombrel {
+
+AdvertisementsRegistry ShippedAdvertisements(const SdkPlatforms& /*platforms*/) {
+  AdvertisementsRegistry registry;
+  // The kinds in the program's order. App-open ads have no controller, so they are no unit.
+  registry.AddController<IBannerAdResult, BannerController>(std::string(BannerController::FullClassName));
+  registry.AddController<IInterstitialAdResult, InterstitialController>(
+      std::string(InterstitialController::FullClassName));
+  registry.AddController<IRewardedAdResult, RewardedController>(std::string(RewardedController::FullClassName));
+  registry.AddKind<IAppOpenAdResult>();
+  // No provider ships for the desktop: every unit starts with none, so nothing is ever ready and a show fails at once.
+  return registry;
+}
+
+}  // namespace Ombrel
