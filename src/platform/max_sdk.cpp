@@ -117,6 +117,7 @@ void RecordingMaxSdk::CreateBanner(const std::string& adUnitId, MaxBannerPositio
 }
 
 void RecordingMaxSdk::ReportInitialized() {
+  initialized = true;
   Callbacks.OnSdkInitializedEvent.Raise(MaxSdkConfiguration{.IsSuccessfullyInitialized = true, .CountryCode = "FR"});
 }
 
