@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "sdk/ads_tester_foldouts.h"
 #include "sdk/applovin_max.h"
 #include "sdk/business_logic_service.h"
 #include "sdk/core.h"
@@ -304,12 +305,15 @@ const std::vector<TesterFoldoutType>& TesterFoldoutTypes() {
       DeclareFoldout<ConsoleLogReplayFoldout>("ConsoleLogReplayFoldout"),
       DeclareFoldout<CustomParameters>("CustomParameters", false),
       DeclareFoldout<FirebaseCrashlyticsFoldout>("FirebaseCrashlyticsFoldout"),
+      DeclareFoldout<FirebaseFoldout>("FirebaseFoldout"),
       DeclareFoldout<FirebaseRemoteConfigFoldout>("FirebaseRemoteConfigFoldout"),
       DeclareFoldout<FirebaseSDKFoldout>("FirebaseSDKFoldout"),
       DeclareFoldout<FpsCounterFoldout>("FpsCounterFoldout"),
+      DeclareFoldout<MarvikAdsTesterGUI>("MarvikAdsTesterGUI"),
       DeclareFoldout<ModuleInfoFoldout>("ModuleInfoFoldout"),
       DeclareFoldout<RateMeFoldout>("RateMeFoldout"),
       DeclareFoldout<TimeFoldout>("TimeFoldout"),
+      DeclareFoldout<UserJourneyFoldout>("UserJourneyFoldout"),
   };
   return types;
 }
