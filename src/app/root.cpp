@@ -21,6 +21,7 @@
 #include "screens/loading/loading_state.h"
 #include "screens/map_loading/chest_source.h"
 #include "screens/settings/settings_dialog.h"
+#include "sdk/ads/ad_contracts.h"
 #include "sdk/ads/marvik.h"
 #include "sdk/analytics_events.h"
 #include "sdk/attribution_milestones.h"
@@ -343,11 +344,28 @@ void Root::StartPublisherLibrary() {
   if (!Ombrel::Core::IsInitialized()) {
     throw std::runtime_error("The publisher's library did not start");
   }
+  FollowAdImpressions();
   if (analyticsService) {
     const auto config = Ombrel::Core::Config();
     const auto identifier = config ? config->GetProperty("analytics/consentServiceIdentifier") : nullptr;
     analyticsService->SetConsentServiceIdentifier(identifier ? std::string(identifier->Value()) : std::string());
   }
+}
+
+void Root::FollowAdImpressions() {
+  const auto follow = [this] {
+    adImpressions.Reset();
+    const auto ads = Ombrel::Core::GetService<Ombrel::IAdvertisementsService>();
+    if (!ads || !analyticsService) {
+      return;
+    }
+    adImpressions =
+        ads->AdImpression.Subscribe([service = analyticsService](const Ombrel::AdImpressionInfo& impression) {
+          service->AdImpression(impression.AdNetwork, impression.Revenue, impression.Placement, impression.AdUnitId);
+        });
+  };
+  follow();
+  libraryStarted = Ombrel::Core::InitializationSucceeded().Subscribe(follow);
 }
 
 void Root::LoadSelectedLanguageFromPreferences() {

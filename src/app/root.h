@@ -153,6 +153,9 @@ class Root final : public ARoot {
   Task<> LoadApplication();
   Task<> LoadTexts();
   void StartPublisherLibrary();
+  // Every impression that the ads service is paid for also reaches the game's analytics, from each start of the
+  // library on.
+  void FollowAdImpressions();
   // Sends how long the start took until the service existed.
   void CreateAnalyticsService(std::int64_t startedMilliseconds);
   void LoadSelectedLanguageFromPreferences();
@@ -205,6 +208,8 @@ class Root final : public ARoot {
   DesktopDevToDevPlatform devToDevPlatform;
   DesktopFacebookPlatform facebookPlatform;
   Subscription qualityForVendor;
+  Subscription libraryStarted;
+  Subscription adImpressions;
   DesktopRemoteConfigPlatform remoteConfigPlatform;
   DesktopCrashReportPlatform crashReportPlatform;
   DesktopReviewFlowPlatform reviewFlowPlatform;

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "sdk/ads/ad_contracts.h"
 #include "sdk/attribution_milestones.h"
 #include "sdk/core.h"
 #include "sdk/facebook.h"
@@ -78,6 +79,8 @@ void BusinessLogicService::OnInitialize() {
         [this](const std::string& error) { analyticsTracking->ConversionDataFail(error); });
   }
 
+  BindAds();
+
   if (const auto inGameAds = Core::GetService<GadsmeService>()) {
     inGameImpression = inGameAds->ImpressionReceived.Subscribe([this](const Tavrin::GadsmeImpression& impression) {
       const AdRevenueMediation mediation =
@@ -93,6 +96,56 @@ void BusinessLogicService::OnDeinitialize() {
   conversionReceived.Reset();
   conversionFailed.Reset();
   inGameImpression.Reset();
+  adsBindings.clear();
+}
+
+void BusinessLogicService::BindAds() {
+  const auto ads = Core::GetService<IAdvertisementsService>();
+  if (!ads) {
+    return;
+  }
+  adsBindings.push_back(
+      ads->AdImpression.Subscribe([this](const AdImpressionInfo& impression) { OnAdImpression(impression); }));
+  // The provider a click went to, and whether it is a cross-promotion one.
+  const auto clickedProvider = [](const auto& controller) {
+    const auto provider = controller->CurrentProvider();
+    const bool crossPromotion = std::dynamic_pointer_cast<ICrossPromoProvider>(provider) != nullptr;
+    return std::make_pair(crossPromotion, provider ? provider->ClassName() : std::string("null"));
+  };
+  if (const auto interstitial = GetInterstitialController(*ads)) {
+    adsBindings.push_back(interstitial->WillShow.Subscribe([this] { OnInterstitialWillShow(); }));
+    adsBindings.push_back(
+        interstitial->Finished.Subscribe([this](const std::shared_ptr<IInterstitialAdResult>& result) {
+          OnInterstitialFinished(result && result->WasSuccess, result ? result->Placement : std::string());
+        }));
+    adsBindings.push_back(interstitial->Clicked.Subscribe([this, clickedProvider, weak = std::weak_ptr(interstitial)] {
+      if (const auto controller = weak.lock()) {
+        const auto [crossPromotion, provider] = clickedProvider(controller);
+        OnInterstitialClicked(crossPromotion, provider);
+      }
+    }));
+  }
+  if (const auto rewarded = GetRewardedController(*ads)) {
+    adsBindings.push_back(rewarded->WillShow.Subscribe([this] { OnRewardedWillShow(); }));
+    adsBindings.push_back(rewarded->Ready.Subscribe([this] { OnRewardedReady(); }));
+    adsBindings.push_back(rewarded->Finished.Subscribe([this](const std::shared_ptr<IRewardedAdResult>& result) {
+      OnRewardedFinished(result && result->WasSuccess, result ? result->Placement : std::string());
+    }));
+    adsBindings.push_back(rewarded->Clicked.Subscribe([this, clickedProvider, weak = std::weak_ptr(rewarded)] {
+      if (const auto controller = weak.lock()) {
+        const auto [crossPromotion, provider] = clickedProvider(controller);
+        OnRewardedClicked(crossPromotion, provider);
+      }
+    }));
+  }
+  if (const auto banner = GetBannerController(*ads)) {
+    adsBindings.push_back(banner->Clicked.Subscribe([this, clickedProvider, weak = std::weak_ptr(banner)] {
+      if (const auto controller = weak.lock()) {
+        const auto [crossPromotion, provider] = clickedProvider(controller);
+        OnBannerClicked(crossPromotion, provider);
+      }
+    }));
+  }
 }
 
 void BusinessLogicService::ApplyConfiguration() {

@@ -3,9 +3,9 @@
 #include <ctime>
 
 #include "sdk/activity.h"
+#include "sdk/addressables.h"
 #include "sdk/ads/advertisements_service.h"
 #include "sdk/ads/shipped_advertisements.h"
-#include "sdk/addressables.h"
 #include "sdk/alternate_icons.h"
 #include "sdk/app_links.h"
 #include "sdk/applovin_max.h"
@@ -323,6 +323,10 @@ ServiceCatalog ShippedServices(const SdkPlatforms& platforms) {
     if (platforms.Gadsme) {
       businessAfter.emplace_back(GadsmeService::ClassName);
     }
+    // The ads service's units are made at its start, and the business logic binds to them.
+    if (platforms.Frames) {
+      businessAfter.emplace_back(AdvertisementsService::Identity);
+    }
     catalog.Services.push_back({.ClassName = std::string(BusinessLogicService::ClassName),
                                 .Create =
                                     [preferences = platforms.Preferences, localTime = LocalTimeOf(platforms.Clock)] {
@@ -350,18 +354,17 @@ ServiceCatalog ShippedServices(const SdkPlatforms& platforms) {
          .InitializeAfterServices = platforms.Frames ? Names{"Ombrel.Engine.IFrameHostService"} : Names{}});
   }
   if (platforms.Frames) {
-    catalog.Services.push_back(
-        {.ClassName = std::string(AdvertisementsService::ClassName),
-         .Identity = std::string(AdvertisementsService::Identity),
-         .Create =
-             [registry = ShippedAdvertisements(platforms), loop = platforms.Frames] {
-               return std::make_shared<AdvertisementsService>(
-                   AdvertisementsHost{.Registry = registry, .Timing = std::make_shared<FrameLoopAdsTiming>(*loop)});
-             },
-         .RequiredServices = Names{},
-         .InitializeAfterServices = Names{"Ombrel.Engine.IFrameHostService",
-                                          "Ombrel.Firebase.IFirebaseRemoteConfigService",
-                                          "Ombrel.Privacy.IConsentService"}});
+    catalog.Services.push_back({.ClassName = std::string(AdvertisementsService::ClassName),
+                                .Identity = std::string(AdvertisementsService::Identity),
+                                .Create =
+                                    [registry = ShippedAdvertisements(platforms), loop = platforms.Frames] {
+                                      return std::make_shared<AdvertisementsService>(AdvertisementsHost{
+                                          .Registry = registry, .Timing = std::make_shared<FrameLoopAdsTiming>(*loop)});
+                                    },
+                                .RequiredServices = Names{},
+                                .InitializeAfterServices = Names{"Ombrel.Engine.IFrameHostService",
+                                                                 "Ombrel.Firebase.IFirebaseRemoteConfigService",
+                                                                 "Ombrel.Privacy.IConsentService"}});
   }
   catalog.Services.push_back(
       DeclareService<TesterGUILauncherService>(std::string(TesterGUILauncherService::ClassName), "", Names{}));
