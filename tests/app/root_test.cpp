@@ -83,6 +83,11 @@ struct Game {
   explicit Game(const std::filesystem::path& folder) : preferences(folder / "preferences.json"), folder(folder) {
     catalog.AddFolder(ContentFolder());
   }
+  // The locator keeps a type's first registration, so a later game in this program would find this one's managers.
+  ~Game() {
+    root.reset();
+    locator.Clear();
+  }
 
   void Start() {
     root = std::make_unique<Root>(
