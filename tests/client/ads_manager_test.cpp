@@ -161,7 +161,8 @@ TEST_F(AdsManagerTest, EachOutcomeOfAVideoReachesItsToastItsCallbackAndTheFacade
   };
   for (const Case& row : cases) {
     stack.reset();
-    Tavrin::Testing::RecordingAds& videos = stack.emplace(loop, Tavrin::Testing::RecordingAdsOptions{.RewardedFill = row.Fill});
+    Tavrin::Testing::RecordingAds& videos =
+        stack.emplace(loop, Tavrin::Testing::RecordingAdsOptions{.RewardedFill = row.Fill});
     videos.Rewarded().Outcome = row.Outcome;
     Run(0.1);
     std::vector<std::string> events;
@@ -195,9 +196,9 @@ TEST_F(AdsManagerTest, EachOutcomeOfAnInterstitialAnswersItsCallerOnce) {
     bool Shown;
   };
   remote["interstitial_shop"] = "true";
-  for (const Case& row : {Case{"closed", AdOutcome::Reward, true}, Case{"display failed", AdOutcome::DisplayFailed, false},
-                          Case{"hidden unshown", AdOutcome::HiddenUnshown, false},
-                          Case{"throw", AdOutcome::Throw, false}}) {
+  for (const Case& row :
+       {Case{"closed", AdOutcome::Reward, true}, Case{"display failed", AdOutcome::DisplayFailed, false},
+        Case{"hidden unshown", AdOutcome::HiddenUnshown, false}, Case{"throw", AdOutcome::Throw, false}}) {
     Run(0.6);
     ads.Interstitial().Outcome = row.Outcome;
     AdsManager manager(Parts());

@@ -3,6 +3,7 @@
 #include "engine/scene/frame_loop.h"
 #include "sdk/ads/ad_controllers.h"
 #include "sdk/ads/advertisements_service.h"
+#include "sdk/ads/first_ready_selector.h"
 #include "sdk_fixture.h"
 #include "support/recording_ads.h"
 
@@ -58,10 +59,10 @@ TEST_F(AdUnitsTest, EveryEndOfAShowAnswersItsCallbackOnceAndTheUnitPreparesAgain
     bool Success;
     std::string Error;
   };
-  for (const Case& row : {Case{AdOutcome::Reward, true, ""}, Case{AdOutcome::Cancel, true, ""},
-                          Case{AdOutcome::DisplayFailed, false, "Show Failed Provider was: RecordingInterstitial"},
-                          Case{AdOutcome::HiddenUnshown, false, ""},
-                          Case{AdOutcome::Throw, false, "The mediation refused the show"}}) {
+  for (const Case& row :
+       {Case{AdOutcome::Reward, true, ""}, Case{AdOutcome::Cancel, true, ""},
+        Case{AdOutcome::DisplayFailed, false, "Show Failed Provider was: RecordingInterstitial"},
+        Case{AdOutcome::HiddenUnshown, false, ""}, Case{AdOutcome::Throw, false, "The mediation refused the show"}}) {
     RecordingAds ads(loop);
     Run(0.1);
     const auto unit = Unit<IInterstitialAdResult>(ads);
@@ -244,10 +245,10 @@ class AdsServiceTest : public AdUnitsTest {
   }
   std::shared_ptr<AdvertisementsService> Start(AdvertisementsRegistry registry,
                                                std::shared_ptr<AdvertisementsConfigNode> node) {
-    auto service = std::make_shared<AdvertisementsService>(
-        AdvertisementsHost{.Registry = std::move(registry),
-                           .Timing = std::make_shared<FrameLoopAdsTiming>(loop),
-                           .Configuration = [node] { return node; }});
+    auto service = std::make_shared<AdvertisementsService>(AdvertisementsHost{
+        .Registry = std::move(registry), .Timing = std::make_shared<FrameLoopAdsTiming>(loop), .Configuration = [node] {
+          return node;
+        }});
     service->Initialize();
     return service;
   }
@@ -263,14 +264,32 @@ TEST_F(AdsServiceTest, FillsInAUnitForEveryKindWithAControllerAndPicksItsSelecto
     }
     const std::string chosen = marvik ? "Ombrel.Advertisements.Selectors.MarvikSelector`1"
                                       : "Ombrel.Advertisements.Selectors.FirstReadySelector`1";
-    EXPECT_THAT(units, testing::ElementsAre("Banner IBannerAdResult " + chosen,
-                                            "Interstitial IInterstitialAdResult " + chosen,
-                                            "Rewarded IRewardedAdResult " + chosen,
-                                            "CrossPromoMoreGames IMoreGamesAdResult "
-                                            "Ombrel.Advertisements.Selectors.FirstReadySelector`1"));
+    EXPECT_THAT(units,
+                testing::ElementsAre("Banner IBannerAdResult " + chosen, "Interstitial IInterstitialAdResult " + chosen,
+                                     "Rewarded IRewardedAdResult " + chosen,
+                                     "CrossPromoMoreGames IMoreGamesAdResult "
+                                     "Ombrel.Advertisements.Selectors.FirstReadySelector`1"));
     EXPECT_EQ(service->GetAdUnitController<IAppOpenAdResult>(), nullptr);
-    EXPECT_TRUE(logged.Contains("[AdvertisementsService:GetAdUnitController] could not find an instance of "
-                                "controller for result type IAppOpenAdResult"));
+    EXPECT_TRUE(
+        logged.Contains("[AdvertisementsService:GetAdUnitController] could not find an instance of "
+                        "controller for result type IAppOpenAdResult"));
+    service->Deinitialize();
+  }
+}
+
+// A provider made for tests joins its unit only where the settings ask for them.
+TEST_F(AdsServiceTest, DummyProvidersAreLeftOutUnlessTheSettingsAskForThem) {
+  class DummyRewarded final : public Tavrin::Testing::RecordingRewardedProvider, public IDummyProvider {
+   public:
+    DummyRewarded() : RecordingAdProvider("DummyRewarded") {}
+  };
+  for (const bool wanted : {false, true}) {
+    AdvertisementsRegistry registry = Registry(false);
+    registry.AddProvider<IRewardedAdResult, DummyRewarded>("DummyRewarded");
+    const auto node = std::make_shared<AdvertisementsConfigNode>();
+    node->useDummyProvidersOnDevice = wanted;
+    const auto service = Start(std::move(registry), node);
+    EXPECT_EQ(service->GetAdUnitController<IRewardedAdResult>()->Providers().size(), wanted ? 1U : 0U) << wanted;
     service->Deinitialize();
   }
 }
@@ -282,9 +301,10 @@ TEST_F(AdsServiceTest, ALegacySelectorNameIsRenamedAndAnUnknownOneFallsBackWithA
                                  .selectorType = "Ombrel.Advertisements.CrossPromoFirst`1"});
   const auto service = Start(Registry(false), node);
   EXPECT_EQ(node->adUnitConfigs[0].selectorType, "Ombrel.Advertisements.Selectors.CrossPromoFirst`1");
-  EXPECT_TRUE(logged.Contains("[Advertisements:GetSelectorTypeForAdUnit] Could not find selector type "
-                              "Ombrel.Advertisements.Selectors.CrossPromoFirst`1, returning default "
-                              "Ombrel.Advertisements.Selectors.FirstReadySelector`1"));
+  EXPECT_TRUE(
+      logged.Contains("[Advertisements:GetSelectorTypeForAdUnit] Could not find selector type "
+                      "Ombrel.Advertisements.Selectors.CrossPromoFirst`1, returning default "
+                      "Ombrel.Advertisements.Selectors.FirstReadySelector`1"));
   // The unit runs with the fallback, and a stop and a new start keep the stopped table.
   const auto rewarded = service->GetAdUnitController<IRewardedAdResult>();
   ASSERT_NE(rewarded, nullptr);
@@ -302,8 +322,7 @@ TEST_F(AdsServiceTest, EventsReachTheirHandlersAndOnlyTheFullscreenOnesTellTheLi
   service->RaiseEvent<FullscreenAdShownEvent>();
   service->RaiseEvent<FullscreenAdHiddenEvent>();
   EXPECT_EQ(told, (std::vector<bool>{true, false}));
-  EXPECT_EQ(InterstitialAdResult().ToString(),
-            "Result: WasSuccess: False Type: InterstitialAdResult Provider: null  ");
+  EXPECT_EQ(InterstitialAdResult().ToString(), "Result: WasSuccess: False Type: InterstitialAdResult Provider: null  ");
   EXPECT_EQ(AdvertisementsService::GetTypeLabel("AdUnitController`1", "IBannerAdResult"),
             "AdUnitController<IBannerAdResult>");
   service->Deinitialize();
@@ -316,8 +335,9 @@ TEST_F(AdsServiceTest, APrepareWithATimeOutAnswersTheProviderOnlyOnceItIsReady) 
     double AnsweredAfter;
     bool Provider;
   };
-  for (const Case& row : {Case{AdFill::Fills, false, 0, true}, Case{AdFill::NoFill, false, 0, false},
-                          Case{AdFill::StaysPreparing, false, 10, false}, Case{AdFill::StaysPreparing, true, 1, false}}) {
+  for (const Case& row :
+       {Case{AdFill::Fills, false, 0, true}, Case{AdFill::NoFill, false, 0, false},
+        Case{AdFill::StaysPreparing, false, 10, false}, Case{AdFill::StaysPreparing, true, 1, false}}) {
     RecordingAds ads(loop, {.Rewarded = false, .Interstitial = false, .Banner = false});
     const auto provider = std::make_shared<Tavrin::Testing::RecordingRewardedProvider>("Lone");
     provider->Fill = row.Fill;
@@ -346,6 +366,33 @@ TEST_F(AdsServiceTest, APrepareWithATimeOutAnswersTheProviderOnlyOnceItIsReady) 
       EXPECT_EQ(provider->Prepares.size(), 1U);
     }
   }
+}
+
+}  // namespace
+}  // namespace Ombrel
+
+namespace Ombrel {
+namespace {
+
+TEST_F(AdUnitsTest, TheFallbackSelectorPreparesEveryProviderAtOnceAndTakesTheFirstReady) {
+  RecordingAds ads(loop, {.Rewarded = false, .Interstitial = false, .Banner = false});
+  auto slow = std::make_shared<Tavrin::Testing::RecordingRewardedProvider>("Slow");
+  auto quick = std::make_shared<Tavrin::Testing::RecordingRewardedProvider>("Quick");
+  slow->Fill = quick->Fill = AdFill::StaysPreparing;
+  FirstReadySelector<IRewardedAdResult> selector;
+  auto chosen = selector.SelectProvider({slow, quick}, "RV_Speed_Up", false, {});
+  EXPECT_EQ(slow->Prepares.size(), 1U);
+  EXPECT_EQ(quick->Prepares.size(), 1U);
+  Run(1);
+  ASSERT_FALSE(chosen.IsDone());
+  quick->Report(AdState::Ready);
+  ASSERT_TRUE(chosen.IsDone());
+  EXPECT_EQ(chosen.Result(), quick);
+  // One that is ready already is taken without a prepare.
+  auto again = selector.SelectProvider({slow, quick}, "RV_Speed_Up", false, {});
+  ASSERT_TRUE(again.IsDone());
+  EXPECT_EQ(quick->Prepares.size(), 1U);
+  Run(11);
 }
 
 }  // namespace

@@ -104,7 +104,10 @@ class RecordingAdProvider : public Ombrel::StateEventBase, public Ombrel::IAdUni
     }
     SetState(Ombrel::AdState::Finished);
   }
-  void Report(Ombrel::AdState state) { SetState(state); }
+  void Report(Ombrel::AdState state) {
+    loaded = loaded || state == Ombrel::AdState::Ready;
+    SetState(state);
+  }
   // No more fills, and the loaded ad, if any, is gone.
   void RunDry() {
     Fill = AdFill::NoFill;
@@ -126,8 +129,7 @@ class RecordingAdProvider : public Ombrel::StateEventBase, public Ombrel::IAdUni
 };
 
 using RecordingRewardedProvider = RecordingAdProvider<Ombrel::IRewardedAdResult, Ombrel::RewardedAdResult>;
-using RecordingInterstitialProvider =
-    RecordingAdProvider<Ombrel::IInterstitialAdResult, Ombrel::InterstitialAdResult>;
+using RecordingInterstitialProvider = RecordingAdProvider<Ombrel::IInterstitialAdResult, Ombrel::InterstitialAdResult>;
 
 class RecordingBannerProvider final : public RecordingAdProvider<Ombrel::IBannerAdResult, Ombrel::BannerAdResult>,
                                       public Ombrel::IHideableAdProvider,
@@ -191,7 +193,8 @@ class RecordingAds {
   Ombrel::RewardedController& RewardedController();
 
  private:
-  std::shared_ptr<RecordingRewardedProvider> rewarded = std::make_shared<RecordingRewardedProvider>("RecordingRewarded");
+  std::shared_ptr<RecordingRewardedProvider> rewarded =
+      std::make_shared<RecordingRewardedProvider>("RecordingRewarded");
   std::shared_ptr<RecordingInterstitialProvider> interstitial =
       std::make_shared<RecordingInterstitialProvider>("RecordingInterstitial");
   std::shared_ptr<RecordingBannerProvider> banner = std::make_shared<RecordingBannerProvider>("RecordingBanner");

@@ -18,7 +18,7 @@ class NoAnalytics final : public IGameAnalytics {
 TEST(WatchAdButton, WaitsForThePlacementsWindowAndThenTakesInputAgain) {
   Testing::Interface ui;
   ManualClock clock{DateTime::FromUnixSeconds(1'800'000'000)};
-  Testing::RecordingAds platform(ui.loop);
+  Tavrin::Testing::RecordingAds platform(ui.loop);
   Preferences store;
   NoAnalytics analytics;
   AdsManager ads({.Store = store,
@@ -57,7 +57,7 @@ TEST(WatchAdButton, WaitsForThePlacementsWindowAndThenTakesInputAgain) {
 TEST(WatchAdButton, HeldOpenForTenMinutesWithoutAVideoLoadsOnlyAtTheUnitsRetries) {
   Testing::Interface ui;
   ManualClock clock{DateTime::FromUnixSeconds(1'800'000'000)};
-  Testing::RecordingAds platform(ui.loop, {.RewardedFill = Testing::AdFill::NoFill});
+  Tavrin::Testing::RecordingAds platform(ui.loop, {.RewardedFill = Tavrin::Testing::AdFill::NoFill});
   std::vector<double> loads;
   auto preparing = platform.Rewarded().StateChanged.Subscribe([&](Ombrel::AdState state) {
     if (state == Ombrel::AdState::Preparing) {
@@ -80,7 +80,7 @@ TEST(WatchAdButton, HeldOpenForTenMinutesWithoutAVideoLoadsOnlyAtTheUnitsRetries
     ui.loop.RunFrame(TimeSpan::FromSeconds(1.0 / 60));
     button.UpdateResetTime();
   }
-  ASSERT_EQ(loads.size(), 12U);
+  ASSERT_EQ(loads.size(), 12U) << testing::PrintToString(loads);
   std::vector<int> waits;
   for (std::size_t load = 1; load < loads.size(); ++load) {
     // Rounded to the frame that ends each wait.
@@ -90,13 +90,13 @@ TEST(WatchAdButton, HeldOpenForTenMinutesWithoutAVideoLoadsOnlyAtTheUnitsRetries
   EXPECT_FALSE(button.watchAdButton->Control().Interactable());
 
   // A fill at the next retry readies the button; watching it starts the delays over from 500 ms.
-  platform.Rewarded().Fill = Testing::AdFill::Fills;
+  platform.Rewarded().Fill = Tavrin::Testing::AdFill::Fills;
   for (int frame = 0; frame < 60 * 130 && !button.watchAdButton->Control().Interactable(); ++frame) {
     ui.loop.RunFrame(TimeSpan::FromSeconds(1.0 / 60));
     button.UpdateResetTime();
   }
   ASSERT_TRUE(button.watchAdButton->Control().Interactable());
-  platform.Rewarded().Fill = Testing::AdFill::NoFill;
+  platform.Rewarded().Fill = Tavrin::Testing::AdFill::NoFill;
   int rewards = 0;
   ads.ShowAd("RV_Speed_Up", [&] { ++rewards; });
   EXPECT_EQ(rewards, 1);

@@ -105,14 +105,15 @@ Tavrin::Task<> BannerController::ShowBannerAsync(std::string placement, Tavrin::
   Log::InfoFormat("[{0}:{1}] Selector {2} returned {3}, isReady = {4}", Advertisements, Operation,
                   currentSelector->ClassName(), provider->ClassName(), provider->IsReady() ? "True" : "False");
   SetCurrentProvider(provider);
-  if (relayed != provider.get()) {
-    relay = provider->StateChanged.Subscribe([this](AdState state) {
+  // The banner's own relay carries the showing states; the unit's handler, left by a prepare, would tell them twice.
+  UnsubscribeFromProvider();
+  if (!relays.contains(provider.get())) {
+    relays[provider.get()] = provider->StateChanged.Subscribe([this](AdState state) {
       if (state == AdState::WillShow || state == AdState::Showing || state == AdState::ShowFailed ||
           state == AdState::Clicked) {
         StateChangedHandler(state);
       }
     });
-    relayed = provider.get();
   }
   Log::InfoFormat("[{0}:{1}] Calling Show() using provider '{2}'.", Advertisements, Operation, provider->ClassName());
   try {

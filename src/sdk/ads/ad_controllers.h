@@ -4,6 +4,7 @@
 // shows, and may while the application has no focus.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -96,9 +97,8 @@ class BannerController final : public AdUnitController<IBannerAdResult>,
   bool wasBannerShown = false;
   bool isFullscrenAdShown = false;
   std::optional<Tavrin::CancellationSource> cts;
-  // The banner's own relay of the showing states, which stays on a provider after a cycle's finish.
-  Tavrin::Subscription relay;
-  IAdUnitProvider<IBannerAdResult>* relayed = nullptr;
+  // The banner's own relay of the showing states, one on each provider that was current, kept after a finish.
+  std::map<const IAdUnitProvider<IBannerAdResult>*, Tavrin::Subscription> relays;
   Tavrin::Subscription quitSubscription;
   Tavrin::Subscription focusSubscription;
   Tavrin::Subscription coreInitialized;

@@ -60,7 +60,8 @@ class AdUnitController : public virtual IAdUnitController<T>, public Tavrin::Lif
   }
   bool IsShowing() const override { return isCurrentlyShowing; }
   bool IsPreparePending() const override {
-    return (prepareTask && !prepareTask->IsDone()) || pendingRetries > 0 || finishing;
+    return (prepareTask && !prepareTask->IsDone()) || pendingRetries > 0 || finishing ||
+           (initialPrepare && !initialPrepare->IsDone());
   }
   Provider CurrentProvider() const override { return currentProvider; }
   const std::vector<Provider>& Providers() const override { return providers; }
@@ -140,6 +141,8 @@ class AdUnitController : public virtual IAdUnitController<T>, public Tavrin::Lif
   std::vector<PrepareCallback> prepareResultCallback;
   std::optional<Tavrin::Task<>> prepareTask;
   std::optional<Tavrin::Task<>> showTask;
+  // The prepare that follows the start; not a request's, so a request does not wait for it.
+  std::optional<Tavrin::Task<>> initialPrepare;
   std::optional<Tavrin::CancellationSource> cancelTokenSource;
   bool isCurrentlyShowing = false;
   Provider currentProvider;
@@ -206,7 +209,7 @@ void AdUnitController<T>::Initialize() {
     }
   }
   if (autoPrepare) {
-    Tavrin::Detach(InitialPrepare());
+    initialPrepare = InitialPrepare();
   }
 }
 

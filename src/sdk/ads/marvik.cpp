@@ -174,8 +174,8 @@ void Marvik::OnCoreDeinitialization() {
 
 std::shared_ptr<IAdvertisementsService> Marvik::AdService() {
   if (!cached.ServiceAsked || !cached.Service) {
-    cached.Service = instance && instance->host.Service ? instance->host.Service()
-                                                        : Core::GetService<IAdvertisementsService>();
+    cached.Service =
+        instance && instance->host.Service ? instance->host.Service() : Core::GetService<IAdvertisementsService>();
     cached.ServiceAsked = true;
   }
   return cached.Service;

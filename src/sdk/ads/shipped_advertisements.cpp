@@ -1,6 +1,7 @@
 #include "sdk/ads/shipped_advertisements.h"
 
 #include "sdk/ads/ad_controllers.h"
+#include "sdk/ads/first_ready_selector.h"
 #include "sdk/services.h"
 
 namespace Ombrel {
@@ -13,6 +14,11 @@ AdvertisementsRegistry ShippedAdvertisements(const SdkPlatforms& /*platforms*/) 
       std::string(InterstitialController::FullClassName));
   registry.AddController<IRewardedAdResult, RewardedController>(std::string(RewardedController::FullClassName));
   registry.AddKind<IAppOpenAdResult>();
+  // The selector every unit falls back on.
+  const std::string fallback(FirstReadySelector<IBannerAdResult>::StoredName);
+  registry.AddSelector<IBannerAdResult, FirstReadySelector<IBannerAdResult>>(fallback);
+  registry.AddSelector<IInterstitialAdResult, FirstReadySelector<IInterstitialAdResult>>(fallback);
+  registry.AddSelector<IRewardedAdResult, FirstReadySelector<IRewardedAdResult>>(fallback);
   // No provider ships for the desktop: every unit starts with none, so nothing is ever ready and a show fails at once.
   return registry;
 }

@@ -2,9 +2,9 @@
 
 #include <gmock/gmock.h>
 
+#include "support/recording_ads.h"
 #include "widgets/confirmation_dialog.h"
 #include "widgets/interface_fixture.h"
-#include "support/recording_ads.h"
 
 namespace Tavrin::Lumex {
 namespace {
