@@ -25,6 +25,7 @@
 #include "sdk/data_service.h"
 #include "sdk/localization_extension.h"
 #include "sdk/texts.h"
+#include "support/drive_session.h"
 #include "support/temporary_folder.h"
 #include "widgets/confirmation_dialog.h"
 #include "widgets/consent_dialogs.h"
@@ -82,11 +83,6 @@ class CapturedLog {
 struct Game {
   explicit Game(const std::filesystem::path& folder) : preferences(folder / "preferences.json"), folder(folder) {
     catalog.AddFolder(ContentFolder());
-  }
-  // The locator keeps a type's first registration, so a later game in this program would find this one's managers.
-  ~Game() {
-    root.reset();
-    locator.Clear();
   }
 
   void Start() {
@@ -345,6 +341,8 @@ TEST(Root, ALibraryProfileSwitchUnderTheRunningGameLogsNoError) {
   Testing::TemporaryFolder folder;
   CapturedLog captured;
   {
+    // A player who answered the privacy question before.
+    Testing::KeepPrivacyDecision(folder.Path());
     Game game(folder.Path());
     game.Start();
     ASSERT_TRUE(game.StartUp());
