@@ -63,10 +63,13 @@ TEST(PrivacyPlay, ANewSaveAsksBeforeItsFirstScreenAndARestartAsksNothing) {
     EXPECT_FALSE(drive.AnsweredPrivacy()) << "the kept decision stands";
     const JsonObject choices = OpenPrivacyChoices(drive);
     EXPECT_TRUE(Shows(choices, "Privacy choices")) << drive.LogTail();
+    // Saved untouched: the switch showed the refusal kept.
+    drive.Send("tap save");
+    drive.Send("wait 1");
     EXPECT_THAT(drive.Errors(), testing::IsEmpty());
     ASSERT_EQ(drive.Quit(), 0) << drive.LogTail();
   }
-  EXPECT_THAT(KeptDecision(save), testing::HasSubstr(R"("status":false)")) << "looking changed nothing";
+  EXPECT_THAT(KeptDecision(save), testing::HasSubstr(R"("status":false)"));
 }
 
 TEST(PrivacyPlay, ChoicesMadeInSettingsSurviveARestart) {
