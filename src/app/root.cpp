@@ -23,6 +23,7 @@
 #include "screens/loading/loading_state.h"
 #include "screens/map_loading/chest_source.h"
 #include "screens/settings/settings_dialog.h"
+#include "sdk/ads/ad_contracts.h"
 #include "sdk/ads/marvik.h"
 #include "sdk/analytics_events.h"
 #include "sdk/attribution_milestones.h"
@@ -135,7 +136,7 @@ AnalyticsProfileFactory ReadAnalyticsProfileFactory(const std::optional<std::fil
 }
 
 Root::Root(CommonLocator& locator, RootSettings settings, DispatcherThreading& mainThread)
-    : ARoot(locator, {&communication, &catalogs, &analytics}),
+    : ARoot(locator, {&consent, &communication, &catalogs, &analytics, &gadsme}),
       settings(std::move(settings)),
       performance(this->settings.Clock),
       quality(
@@ -150,6 +151,7 @@ Root::Root(CommonLocator& locator, RootSettings settings, DispatcherThreading& m
                   ChangeQualityLevelAnalyticsEvent::FromDeviceInfo(this->settings.Device, level, previous, trigger));
             }
           }),
+      consent(locator, [&loop = this->settings.Loop] { return loop.Time().RealTime; }),
       communication(locator, this->settings, mainThread),
       catalogs(locator, this->settings.DataFolder / "Catalogs"),
       collectorHttp(this->settings.Http ? nullptr : MakeQtHttpClient(mainThread)),
@@ -161,6 +163,7 @@ Root::Root(CommonLocator& locator, RootSettings settings, DispatcherThreading& m
                                 TimeSpan span, CancellationToken) { return loop.Delay(span, TimeKind::Real); },
                     .RunTime = [&loop = this->settings.Loop] { return loop.Time().RealTime; }},
                 this->settings.Clock),
+      gadsme(locator, gadsmePlatform, this->settings.Pointer, this->settings.HitTest),
       mainThread(mainThread),
       attributionPlatform(this->settings.Device.UniqueIdentifier),
       remoteConfigPlatform(Ombrel::ReadRemoteConfigSettings(ContentFolder() / "config" / "remote_config.json")),
@@ -265,6 +268,7 @@ Task<> Root::PreInitialize() {
                                            },
                                        .AccessCodeSha256 = ReadDebugMenuSettings(settings.Content).accessCodeSha256,
                                        .Facts = [this] { return DebugSystemFacts(); }});
+    RegisterDependency<IWorldStage>(std::shared_ptr<IWorldStage>(std::shared_ptr<void>(), &settings.World));
     RegisterDependency<WorldShowSwitch>(std::shared_ptr<WorldShowSwitch>(std::shared_ptr<void>(), &worldShown));
     gameInterface->Overlay().Cover(worldShown);
     if (settings.Pointer != nullptr && settings.HitTest) {
@@ -365,6 +369,7 @@ void Root::StartPublisherLibrary() {
                                        .Attribution = &attributionPlatform,
                                        .DevToDev = &devToDevPlatform,
                                        .Facebook = &facebookPlatform,
+                                       .Gadsme = &gadsmePlatform,
                                        .ReportDevToDevId =
                                            [this](std::int64_t id) {
                                              if (apis) {
@@ -404,11 +409,28 @@ void Root::StartPublisherLibrary() {
   if (!Ombrel::Core::IsInitialized()) {
     throw std::runtime_error("The publisher's library did not start");
   }
+  FollowAdImpressions();
   if (analyticsService) {
     const auto config = Ombrel::Core::Config();
     const auto identifier = config ? config->GetProperty("analytics/consentServiceIdentifier") : nullptr;
     analyticsService->SetConsentServiceIdentifier(identifier ? std::string(identifier->Value()) : std::string());
   }
+}
+
+void Root::FollowAdImpressions() {
+  const auto follow = [this] {
+    adImpressions.Reset();
+    const auto ads = Ombrel::Core::GetService<Ombrel::IAdvertisementsService>();
+    if (!ads || !analyticsService) {
+      return;
+    }
+    adImpressions =
+        ads->AdImpression.Subscribe([service = analyticsService](const Ombrel::AdImpressionInfo& impression) {
+          service->AdImpression(impression.AdNetwork, impression.Revenue, impression.Placement, impression.AdUnitId);
+        });
+  };
+  follow();
+  libraryStarted = Ombrel::Core::InitializationSucceeded().Subscribe(follow);
 }
 
 void Root::LoadSelectedLanguageFromPreferences() {

@@ -25,7 +25,9 @@
 #include "framework/audio_manager.h"
 #include "framework/catalogs_manager.h"
 #include "framework/communication_hub.h"
+#include "framework/consent_manager.h"
 #include "framework/frame_rate.h"
+#include "framework/gadsme_manager.h"
 #include "framework/log_manager.h"
 #include "framework/scene_root.h"
 #include "framework/server_profiles.h"
@@ -154,6 +156,9 @@ class Root final : public ARoot {
   Task<> LoadApplication();
   Task<> LoadTexts();
   void StartPublisherLibrary();
+  // Every impression that the ads service is paid for also reaches the game's analytics, from each start of the
+  // library on.
+  void FollowAdImpressions();
   // Sends how long the start took until the service existed.
   void CreateAnalyticsService(std::int64_t startedMilliseconds);
   void LoadSelectedLanguageFromPreferences();
@@ -185,6 +190,8 @@ class Root final : public ARoot {
   DynamicQualitySettings quality;
   // Whether the map's stage draws: the screens' render state and the loading overlay's cover.
   WorldShowSwitch worldShown{settings.World};
+  // The privacy question, first among the managers: nothing after it starts before the player has answered.
+  ConsentManager consent;
   CommunicationHubManager communication;
   // Lays the catalogs published after the build over the content.
   CatalogsManager catalogs;
@@ -192,6 +199,9 @@ class Root final : public ARoot {
   std::unique_ptr<IHttpClient> collectorHttp;
   AnalyticsProfileFactory analyticsProfiles;
   AnalyticsManager analytics;
+  // The in-game ads SDK and the placements of the 3D scene that it fills.
+  DesktopGadsmePlatform gadsmePlatform;
+  GadsmeManager gadsme;
   std::shared_ptr<AssetManager> assetManager;
   DispatcherThreading& mainThread;
   std::shared_ptr<TrainsApplication> application;
@@ -201,6 +211,8 @@ class Root final : public ARoot {
   DesktopDevToDevPlatform devToDevPlatform;
   DesktopFacebookPlatform facebookPlatform;
   Subscription qualityForVendor;
+  Subscription libraryStarted;
+  Subscription adImpressions;
   DesktopRemoteConfigPlatform remoteConfigPlatform;
   DesktopCrashReportPlatform crashReportPlatform;
   DesktopReviewFlowPlatform reviewFlowPlatform;

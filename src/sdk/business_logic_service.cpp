@@ -4,10 +4,12 @@
 
 #include <fmt/format.h>
 
+#include "sdk/ads/ad_contracts.h"
 #include "sdk/attribution_milestones.h"
 #include "sdk/core.h"
 #include "sdk/facebook.h"
 #include "sdk/firebase.h"
+#include "sdk/gadsme.h"
 #include "sdk/log.h"
 #include "sdk/module_info.h"
 #include "sdk/threads.h"
@@ -76,12 +78,74 @@ void BusinessLogicService::OnInitialize() {
     conversionFailed = attribution->ConversionDataFailed.Subscribe(
         [this](const std::string& error) { analyticsTracking->ConversionDataFail(error); });
   }
+
+  BindAds();
+
+  if (const auto inGameAds = Core::GetService<GadsmeService>()) {
+    inGameImpression = inGameAds->ImpressionReceived.Subscribe([this](const Tavrin::GadsmeImpression& impression) {
+      const AdRevenueMediation mediation =
+          CoreModuleInfo::HasKey("ironsource") ? AdRevenueMediation::LevelPlay : AdRevenueMediation::AppLovinMax;
+      TrackCustomAdImpression(CustomAdImpressionInfo(mediation, impression.PlacementId, impression.NetRevenue, "gadsme",
+                                                     "gadsme", "gadsme"));
+    });
+  }
 }
 
 void BusinessLogicService::OnDeinitialize() {
   remoteConfigUpdated.Reset();
   conversionReceived.Reset();
   conversionFailed.Reset();
+  inGameImpression.Reset();
+  adsBindings.clear();
+}
+
+void BusinessLogicService::BindAds() {
+  const auto ads = Core::GetService<IAdvertisementsService>();
+  if (!ads) {
+    return;
+  }
+  adsBindings.push_back(
+      ads->AdImpression.Subscribe([this](const AdImpressionInfo& impression) { OnAdImpression(impression); }));
+  // The provider a click went to, and whether it is a cross-promotion one.
+  const auto clickedProvider = [](const auto& controller) {
+    const auto provider = controller->CurrentProvider();
+    const bool crossPromotion = std::dynamic_pointer_cast<ICrossPromoProvider>(provider) != nullptr;
+    return std::make_pair(crossPromotion, provider ? provider->ClassName() : std::string("null"));
+  };
+  if (const auto interstitial = GetInterstitialController(*ads)) {
+    adsBindings.push_back(interstitial->WillShow.Subscribe([this] { OnInterstitialWillShow(); }));
+    adsBindings.push_back(
+        interstitial->Finished.Subscribe([this](const std::shared_ptr<IInterstitialAdResult>& result) {
+          OnInterstitialFinished(result && result->WasSuccess, result ? result->Placement : std::string());
+        }));
+    adsBindings.push_back(interstitial->Clicked.Subscribe([this, clickedProvider, weak = std::weak_ptr(interstitial)] {
+      if (const auto controller = weak.lock()) {
+        const auto [crossPromotion, provider] = clickedProvider(controller);
+        OnInterstitialClicked(crossPromotion, provider);
+      }
+    }));
+  }
+  if (const auto rewarded = GetRewardedController(*ads)) {
+    adsBindings.push_back(rewarded->WillShow.Subscribe([this] { OnRewardedWillShow(); }));
+    adsBindings.push_back(rewarded->Ready.Subscribe([this] { OnRewardedReady(); }));
+    adsBindings.push_back(rewarded->Finished.Subscribe([this](const std::shared_ptr<IRewardedAdResult>& result) {
+      OnRewardedFinished(result && result->WasSuccess, result ? result->Placement : std::string());
+    }));
+    adsBindings.push_back(rewarded->Clicked.Subscribe([this, clickedProvider, weak = std::weak_ptr(rewarded)] {
+      if (const auto controller = weak.lock()) {
+        const auto [crossPromotion, provider] = clickedProvider(controller);
+        OnRewardedClicked(crossPromotion, provider);
+      }
+    }));
+  }
+  if (const auto banner = GetBannerController(*ads)) {
+    adsBindings.push_back(banner->Clicked.Subscribe([this, clickedProvider, weak = std::weak_ptr(banner)] {
+      if (const auto controller = weak.lock()) {
+        const auto [crossPromotion, provider] = clickedProvider(controller);
+        OnBannerClicked(crossPromotion, provider);
+      }
+    }));
+  }
 }
 
 void BusinessLogicService::ApplyConfiguration() {

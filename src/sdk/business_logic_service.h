@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "base/event.h"
 #include "sdk/business_logic_tracking.h"
@@ -85,6 +86,8 @@ class BusinessLogicService final : public CoreService, public IBusinessLogicServ
 
  private:
   void ApplyConfiguration();
+  // The ads service's impressions and its units' states, when the service is there.
+  void BindAds();
   void TrackStorePurchase(const SdkPurchase& purchase);
 
   Host host;
@@ -98,6 +101,8 @@ class BusinessLogicService final : public CoreService, public IBusinessLogicServ
   Tavrin::Subscription remoteConfigUpdated;
   Tavrin::Subscription conversionReceived;
   Tavrin::Subscription conversionFailed;
+  Tavrin::Subscription inGameImpression;
+  std::vector<Tavrin::Subscription> adsBindings;
 };
 
 // The additional data that tells the attribution service this build's ad, attribution and facade modules.

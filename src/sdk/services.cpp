@@ -8,6 +8,7 @@
 #include "sdk/ads/shipped_advertisements.h"
 #include "sdk/alternate_icons.h"
 #include "sdk/app_links.h"
+#include "sdk/applovin_max.h"
 #include "sdk/appsflyer.h"
 #include "sdk/assets_service.h"
 #include "sdk/attribution_milestones.h"
@@ -23,6 +24,7 @@
 #include "sdk/firebase.h"
 #include "sdk/font_utility.h"
 #include "sdk/frame_host.h"
+#include "sdk/gadsme.h"
 #include "sdk/input_service.h"
 #include "sdk/localization.h"
 #include "sdk/localization_extension.h"
@@ -301,6 +303,14 @@ ServiceCatalog ShippedServices(const SdkPlatforms& platforms) {
          .Create = [facebook = platforms.Facebook] { return std::make_shared<FacebookService>(*facebook); },
          .RequiredServices = Names{}});
   }
+  if (platforms.Gadsme) {
+    catalog.Services.push_back(
+        {.ClassName = std::string(GadsmeService::ClassName),
+         .Identity = "",
+         .Create = [gadsme = platforms.Gadsme] { return std::make_shared<GadsmeService>(*gadsme); },
+         .RequiredServices = Names{},
+         .InitializeAfterServices = Names{"Ombrel.Privacy.IConsentService"}});
+  }
   if (platforms.Preferences) {
     const Names after{"Ombrel.Firebase.IFirebaseService", "Ombrel.Firebase.IFirebaseRemoteConfigService"};
     Names businessAfter = after;
@@ -309,6 +319,13 @@ ServiceCatalog ShippedServices(const SdkPlatforms& platforms) {
     }
     if (platforms.Facebook) {
       businessAfter.emplace_back("Ombrel.Facebook.IFacebookService");
+    }
+    if (platforms.Gadsme) {
+      businessAfter.emplace_back(GadsmeService::ClassName);
+    }
+    // The ads service's units are made at its start, and the business logic binds to them.
+    if (platforms.Frames) {
+      businessAfter.emplace_back(AdvertisementsService::Identity);
     }
     catalog.Services.push_back({.ClassName = std::string(BusinessLogicService::ClassName),
                                 .Create =
@@ -371,6 +388,7 @@ void StartShippedLibrary(const SdkPlatforms& platforms, const std::filesystem::p
   ConfigTools::SetNodeReplacements(platforms.ConfigReplacements);
   CoreModuleInfo::Setup(resources);
   FontUtility::SetFonts(platforms.Fonts);
+  MaxSdk::Use(platforms.MaxSdk);
   Core::Setup(ShippedServices(platforms));
 }
 

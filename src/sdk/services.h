@@ -18,7 +18,9 @@
 #include "platform/crash_reports.h"
 #include "platform/devtodev_platform.h"
 #include "platform/facebook_platform.h"
+#include "platform/gadsme_platform.h"
 #include "platform/http_client.h"
+#include "platform/max_sdk.h"
 #include "platform/preferences.h"
 #include "platform/remote_config_platform.h"
 #include "platform/review_flow.h"
@@ -40,6 +42,10 @@ struct SdkPlatforms {
   Tavrin::IDevToDevPlatform* DevToDev = nullptr;
   // Without it the business logic tells the social network nothing.
   Tavrin::IFacebookPlatform* Facebook = nullptr;
+  // The in-game ads SDK; without it there is no in-game ads service.
+  Tavrin::IGadsmePlatform* Gadsme = nullptr;
+  // The ad mediation SDK; the desktop's when none.
+  Tavrin::IMaxSdk* MaxSdk = nullptr;
   // Takes the second vendor's id of the player to the game server; nothing is reported without it.
   std::function<void(std::int64_t)> ReportDevToDevId;
   std::string ApplicationVersion;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "sdk/ads_tester_foldouts.h"
+#include "sdk/applovin_max.h"
 #include "sdk/business_logic_service.h"
 #include "sdk/core.h"
 #include "sdk/cross_promo/tester_foldout.h"
@@ -295,6 +297,7 @@ const std::vector<TesterFoldoutType>& TesterFoldoutTypes() {
   // Add a section here, keeping the order of class names.
   static const std::vector<TesterFoldoutType> types = {
       DeclareFoldout<ApplicationMetadataFoldout>("ApplicationMetadataFoldout"),
+      DeclareFoldout<ApplovinMaxFoldout>("ApplovinMaxFoldout"),
       DeclareFoldout<BasicAppInfoFoldout>("BasicAppInfoFoldout"),
       DeclareFoldout<BasicInspectorFoldout>("BasicInspectorFoldout", false),
       DeclareFoldout<BusinessLogicFoldout>("BusinessLogicFoldout"),
@@ -304,12 +307,15 @@ const std::vector<TesterFoldoutType>& TesterFoldoutTypes() {
       DeclareFoldout<CrossPromo::CrossPromoTesterGUIFoldout>("CrossPromoTesterGUIFoldout"),
       DeclareFoldout<CustomParameters>("CustomParameters", false),
       DeclareFoldout<FirebaseCrashlyticsFoldout>("FirebaseCrashlyticsFoldout"),
+      DeclareFoldout<FirebaseFoldout>("FirebaseFoldout"),
       DeclareFoldout<FirebaseRemoteConfigFoldout>("FirebaseRemoteConfigFoldout"),
       DeclareFoldout<FirebaseSDKFoldout>("FirebaseSDKFoldout"),
       DeclareFoldout<FpsCounterFoldout>("FpsCounterFoldout"),
+      DeclareFoldout<MarvikAdsTesterGUI>("MarvikAdsTesterGUI"),
       DeclareFoldout<ModuleInfoFoldout>("ModuleInfoFoldout"),
       DeclareFoldout<RateMeFoldout>("RateMeFoldout"),
       DeclareFoldout<TimeFoldout>("TimeFoldout"),
+      DeclareFoldout<UserJourneyFoldout>("UserJourneyFoldout"),
   };
   return types;
 }

@@ -3,10 +3,23 @@
 #include <algorithm>
 
 #include "engine/scene/scene_object.h"
+#include "framework/gadsme_manager.h"
 
 namespace Tavrin::Lumex {
 
 using namespace DestinationAnimation;
+
+void SwitchInGameAdPlacements(bool interactable) {
+  const auto placements = CommonLocator::Global().TryGet<IGadsmeManager>();
+  if (!placements) {
+    return;
+  }
+  if (interactable) {
+    placements->EnableAllPlacements();
+  } else {
+    placements->DisableAllPlacements();
+  }
+}
 
 void ADestinationGameView::Setup() {
   if (auto* card = animator.Get()) {

@@ -214,6 +214,9 @@ class ADestinationViewController : public ViewController<TView> {
   std::shared_ptr<FramerateManager> framerateManager;
 };
 
+// Makes every in-game ad placement of the map answer taps, or stand inert; nothing where there is no manager of them.
+void SwitchInGameAdPlacements(bool interactable);
+
 template <typename TViewController>
 class ADestinationState : public ADestinationRoutes {
  public:
@@ -251,6 +254,8 @@ class ADestinationState : public ADestinationRoutes {
     if (environmentComponent) {
       environmentComponent->HideEnvironmentSubsystem();
     }
+    // The in-game ad placements answer taps while a destination has the view.
+    SwitchInGameAdPlacements(true);
     co_return;
   }
 
@@ -258,6 +263,7 @@ class ADestinationState : public ADestinationRoutes {
     if (environmentComponent) {
       environmentComponent->ShowEnvironmentSubsystem();
     }
+    SwitchInGameAdPlacements(false);
     co_return;
   }
 

@@ -1,6 +1,7 @@
 #include "widgets/widget_types.h"
 
 #include "framework/audio_manager.h"
+#include "framework/gadsme_manager.h"
 #include "sdk/localized_label.h"
 #include "sdk/tester_overlay.h"
 #include "widgets/audio_toggle.h"
@@ -37,6 +38,8 @@
 namespace Tavrin::Lumex {
 
 void AddWidgetBehaviours(BehaviourTypes& types) {
+  types.Add<GadsmePlacement>("GadsmePlacement");
+  types.Add<GadsmePlacementController>("GadsmePlacementController");
   types.Add<Audio::SfxTrigger>("SfxTrigger");
   types.Add<Audio::SfxRandomTrigger>("SfxRandomTrigger");
   types.Add<Audio::MusicTrigger>("MusicTrigger");

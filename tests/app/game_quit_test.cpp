@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include "base/paths.h"
+#include "support/drive_session.h"
 #include "support/temporary_folder.h"
 
 extern char** environ;
@@ -42,6 +43,8 @@ class GameQuit : public testing::Test {
 
   void Start() {
     std::filesystem::create_directories(save);
+    // A player who answered the privacy question before: nobody is there to answer it.
+    KeepPrivacyDecision(save);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);

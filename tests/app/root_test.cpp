@@ -25,8 +25,10 @@
 #include "sdk/data_service.h"
 #include "sdk/localization_extension.h"
 #include "sdk/texts.h"
+#include "support/drive_session.h"
 #include "support/temporary_folder.h"
 #include "widgets/confirmation_dialog.h"
+#include "widgets/consent_dialogs.h"
 #include "widgets/quest_widget.h"
 #include "world/environment/construction_environment.h"
 #include "world/environment/mine_environment.h"
@@ -118,6 +120,28 @@ struct Game {
     return condition();
   }
 
+  // The privacy question that a new save asks during start-up, once it shows; null when it does not come.
+  ConsentBannerDialog* PrivacyQuestion() {
+    ConsentBannerDialog* shown = nullptr;
+    RunUntil([&] {
+      for (ConsentBannerDialog* banner : loop.FindAll<ConsentBannerDialog>()) {
+        if (root->Interface()->Dialogs().HasOpenThisDialog(*banner)) {
+          shown = banner;
+        }
+      }
+      return shown != nullptr || (start && start->IsDone());
+    });
+    return shown;
+  }
+
+  // Runs the start-up to its end, denying all on the way where the privacy question is asked.
+  bool StartUp() {
+    if (ConsentBannerDialog* banner = PrivacyQuestion()) {
+      banner->denyAllButton->Click();
+    }
+    return RunUntil([&] { return start->IsDone(); });
+  }
+
   Displayable* Shown() const { return root->Interface()->Navigation().DisplayedDisplayable(); }
   bool Idle() const { return root->Interface()->Navigation().State() == ViewVortexState::Idle; }
 
@@ -165,8 +189,20 @@ TEST(Root, StartsEveryPhaseInOrderAndReachesAnIdleMapWithItsTrains) {
   {
     Game game(folder.Path());
     game.Start();
+    // A new save asks the privacy question over the loading overlay, and the start-up waits for the answer.
+    ConsentBannerDialog* banner = game.PrivacyQuestion();
+    ASSERT_NE(banner, nullptr);
+    EXPECT_TRUE(game.root->Interface()->Overlay().IsShown());
+    game.RunUntil([] { return false; }, 90);
+    EXPECT_FALSE(game.start->IsDone());
+    EXPECT_EQ(game.locator.TryGet<ICommunicationHub>(), nullptr) << "the managers after the question wait for it";
+    banner->denyAllButton->Click();
     ASSERT_TRUE(game.RunUntil([&] { return game.start->IsDone(); }));
     Root& root = *game.root;
+    const auto consent = game.locator.TryGet<ConsentManager>();
+    ASSERT_NE(consent, nullptr);
+    EXPECT_GE(consent->GetConsentDisplayTime(), 1.4f) << "the second and a half the question stood";
+    EXPECT_LT(consent->GetConsentDisplayTime(), 5.0f);
     EXPECT_TRUE(root.ReachedLoadingScreen());
     ASSERT_NE(root.Application(), nullptr);
     EXPECT_EQ(ApplicationManager::Current(), root.Application());
@@ -305,9 +341,11 @@ TEST(Root, ALibraryProfileSwitchUnderTheRunningGameLogsNoError) {
   Testing::TemporaryFolder folder;
   CapturedLog captured;
   {
+    // A player who answered the privacy question before.
+    Testing::KeepPrivacyDecision(folder.Path());
     Game game(folder.Path());
     game.Start();
-    ASSERT_TRUE(game.RunUntil([&] { return game.start->IsDone(); }));
+    ASSERT_TRUE(game.StartUp());
     Root& root = *game.root;
     ASSERT_TRUE(game.RunUntil([&] {
       return game.Idle() && root.Map() != nullptr && root.Map()->IsBuilt() && !root.Interface()->Overlay().IsShown();

@@ -7,14 +7,15 @@
 #include <gmock/gmock.h>
 
 #include "qt_loop.h"
-#include "support/canned_http_server.h"
+#include "support/loopback_http_server.h"
 
 namespace Tavrin {
 namespace {
 
-using Testing::CannedHttpServer;
 using testing::HasSubstr;
 using testing::IsEmpty;
+using Testing::LoopbackAnswer;
+using Testing::LoopbackHttpServer;
 using testing::Not;
 
 class Network : public testing::Test {
@@ -25,9 +26,11 @@ class Network : public testing::Test {
 };
 
 TEST_F(Network, SendsARequestAndReadsAnAnswerThatIsNoSuccess) {
-  CannedHttpServer server(
-      "HTTP/1.1 401 Unauthorized\r\nWWW-Authenticate: Bearer\r\nContent-Length: 11\r\nConnection: close\r\n\r\n"
-      "who are you");
+  LoopbackHttpServer server;
+  server.RouteOthers(
+      {{.Raw =
+            "HTTP/1.1 401 Unauthorized\r\nWWW-Authenticate: Bearer\r\nContent-Length: 11\r\nConnection: close\r\n\r\n"
+            "who are you"}});
   const auto client = MakeQtHttpClient(mainThread);
 
   const auto task = client->Send({.Method = "POST",
@@ -67,7 +70,8 @@ TEST_F(Network, TellsWhyNoAnswerCame) {
 }
 
 TEST_F(Network, ARequestWithATimeLimitFailsAsTimedOutWhenTheServerIsSilent) {
-  CannedHttpServer silent("");
+  LoopbackHttpServer silent;
+  silent.RouteOthers({{.Stall = true}});
   const auto client = MakeQtHttpClient(mainThread);
   const HttpResponse response = Testing::RunUntilDone(
       client->Send({.Url = silent.Address("/slow"), .Timeout = std::chrono::milliseconds(150)}), mainThread);
@@ -76,7 +80,9 @@ TEST_F(Network, ARequestWithATimeLimitFailsAsTimedOutWhenTheServerIsSilent) {
 }
 
 TEST_F(Network, ARedirectIsFollowedUnlessTheRequestSaysNot) {
-  CannedHttpServer server("HTTP/1.1 302 Found\r\nLocation: /there\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+  LoopbackHttpServer server;
+  server.RouteOthers(
+      {{.Raw = "HTTP/1.1 302 Found\r\nLocation: /there\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"}});
   const auto client = MakeQtHttpClient(mainThread);
   const HttpResponse kept =
       Testing::RunUntilDone(client->Send({.Url = server.Address("/here"), .FollowRedirects = false}), mainThread);
@@ -90,7 +96,8 @@ TEST_F(Network, ARedirectIsFollowedUnlessTheRequestSaysNot) {
 }
 
 TEST_F(Network, ACancelledRequestEndsAtOnce) {
-  CannedHttpServer silent("");
+  LoopbackHttpServer silent;
+  silent.RouteOthers({{.Stall = true}});
   const auto client = MakeQtHttpClient(mainThread);
   CancellationSource cancellation;
 
@@ -102,7 +109,8 @@ TEST_F(Network, ACancelledRequestEndsAtOnce) {
 }
 
 TEST_F(Network, WhatIsInFlightWhenAClientGoesEndsCancelled) {
-  CannedHttpServer silent("");
+  LoopbackHttpServer silent;
+  silent.RouteOthers({{.Stall = true}});
   auto client = MakeQtHttpClient(mainThread);
   const auto request = client->Send({.Url = silent.Address("/slow")});
   client.reset();
@@ -185,7 +193,8 @@ TEST_F(Network, AWebSocketWhosePeerDropsTheLineWithoutACloseMessageIsLost) {
 }
 
 TEST_F(Network, AWebSocketOpeningThatTheServerRefusesNamesItsStatus) {
-  CannedHttpServer server("HTTP/1.1 401 Unauthorized\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+  LoopbackHttpServer server;
+  server.RouteOthers({{.Raw = "HTTP/1.1 401 Unauthorized\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"}});
   const auto socket = MakeQtWebSocketFactory(mainThread)->Create();
   std::string address = server.Address("/api");
   address.replace(0, 4, "ws");

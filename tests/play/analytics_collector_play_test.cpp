@@ -5,15 +5,16 @@
 #include "base/file_system.h"
 #include "base/json.h"
 #include "base/paths.h"
-#include "support/canned_http_server.h"
 #include "support/drive_session.h"
+#include "support/loopback_http_server.h"
 #include "support/temporary_folder.h"
 
 namespace Tavrin::Testing {
 namespace {
 
 TEST(AnalyticsCollectorPlay, FiveMinutesIntoARunTheCollectorGetsARetentionEvent) {
-  CannedHttpServer collector("HTTP/1.1 200 OK\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+  LoopbackHttpServer collector;
+  collector.RouteOthers({{.Status = 200}});
   TemporaryFolder folder;
   const auto content = folder.Path() / "content";
   auto profiles =
@@ -30,8 +31,8 @@ TEST(AnalyticsCollectorPlay, FiveMinutesIntoARunTheCollectorGetsARetentionEvent)
 
   const auto requests = collector.Requests();
   ASSERT_EQ(requests.size(), 1U) << drive.LogTail();
-  EXPECT_TRUE(requests[0].starts_with("POST /fire-event/ HTTP/1.1\r\n")) << requests[0];
-  const JsonObject event = ParseJson(requests[0].substr(requests[0].find("\r\n\r\n") + 4)).as_object();
+  EXPECT_TRUE(requests[0].Raw.starts_with("POST /fire-event/ HTTP/1.1\r\n")) << requests[0].Raw;
+  const JsonObject event = ParseJson(requests[0].Body).as_object();
   std::vector<std::string> members;
   for (const auto& member : event) {
     members.emplace_back(member.key());

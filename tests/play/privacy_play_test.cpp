@@ -1,4 +1,5 @@
-// The player's privacy choices, changed from Settings, are kept across runs of the game.
+// The privacy question of a first start, and the player's choices, changed from Settings, kept across runs of the
+// game.
 #include <fstream>
 
 #include <gmock/gmock.h>
@@ -27,18 +28,48 @@ std::string KeptDecision(const std::filesystem::path& save) {
   return kept != nullptr && kept->is_string() ? std::string(kept->as_string()) : std::string();
 }
 
-JsonObject OpenPrivacyChoices(DriveSession& drive) {
+// The map, the rewards that a first day brings claimed on the way.
+JsonObject ReachMap(DriveSession& drive) {
   UntilMap(drive);
-  // The rewards that a first day brings are claimed on the way.
   for (int screens = 0; screens < 6 && drive.Send("tap claim").at("ok") == true; ++screens) {
     drive.Send("wait 3");
   }
-  UntilMap(drive);
+  return UntilMap(drive);
+}
+
+JsonObject OpenPrivacyChoices(DriveSession& drive) {
+  ReachMap(drive);
   drive.Send("tap settings");
   drive.Send("wait 1");
   drive.Send("tap privacy");
   drive.Send("wait 1");
   return drive.Send("screen");
+}
+
+TEST(PrivacyPlay, ANewSaveAsksBeforeItsFirstScreenAndARestartAsksNothing) {
+  TemporaryFolder folder;
+  const auto save = folder.Path() / "save";
+  {
+    DriveSession drive(save, {"--clock", "2027-01-04T12:00:00Z"}, Tutorial::LeftOut, PrivacyAnswer::DenyAll);
+    EXPECT_TRUE(drive.AnsweredPrivacy()) << "the question comes before any screen\n" << drive.LogTail();
+    EXPECT_EQ(ReachMap(drive).at("ok"), true) << drive.LogTail();
+    EXPECT_THAT(drive.Errors(), testing::IsEmpty());
+    ASSERT_EQ(drive.Quit(), 0) << drive.LogTail();
+  }
+  EXPECT_EQ(KeptDecision(save), R"({"consents":[{"templateId":"analytics-vendor","status":false}],)"
+                                R"("shouldCollectConsent":true})");
+  {
+    DriveSession drive(save, {"--clock", "2027-01-05T12:00:00Z"});
+    EXPECT_FALSE(drive.AnsweredPrivacy()) << "the kept decision stands";
+    const JsonObject choices = OpenPrivacyChoices(drive);
+    EXPECT_TRUE(Shows(choices, "Privacy choices")) << drive.LogTail();
+    // Saved untouched: the switch showed the refusal kept.
+    drive.Send("tap save");
+    drive.Send("wait 1");
+    EXPECT_THAT(drive.Errors(), testing::IsEmpty());
+    ASSERT_EQ(drive.Quit(), 0) << drive.LogTail();
+  }
+  EXPECT_THAT(KeptDecision(save), testing::HasSubstr(R"("status":false)"));
 }
 
 TEST(PrivacyPlay, ChoicesMadeInSettingsSurviveARestart) {
@@ -52,7 +83,7 @@ TEST(PrivacyPlay, ChoicesMadeInSettingsSurviveARestart) {
     for (const JsonValue& text : choices.at("texts").as_array()) {
       EXPECT_FALSE(LooksLikeTextKey(text.as_string())) << text;
     }
-    // The switch starts off: nothing was chosen yet.
+    // The switch starts off: the first start's question was answered "deny all".
     drive.Send("tap consentToggle");
     drive.Send("tap save");
     drive.Send("wait 1");

@@ -251,6 +251,7 @@ class BusinessLogicServiceTest : public Testing::SdkTest {
                          .RemoteConfig = &remoteConfig,
                          .Attribution = &attribution,
                          .Facebook = &facebook,
+                         .Gadsme = &gadsme,
                          .Preferences = &preferences,
                          .Frames = &loop,
                          .SystemLanguage = "English"},
@@ -273,15 +274,34 @@ class BusinessLogicServiceTest : public Testing::SdkTest {
   Tavrin::RecordingRemoteConfigPlatform remoteConfig;
   Tavrin::RecordingAttributionPlatform attribution;
   Tavrin::RecordingFacebookPlatform facebook;
+  Tavrin::RecordingGadsmePlatform gadsme;
   std::shared_ptr<BusinessLogicService> service;
 };
+
+TEST_F(BusinessLogicServiceTest, AnInGameAdImpressionIsTrackedUnderTheInGameAdsNetwork) {
+  Start({});
+  ASSERT_TRUE(gadsme.Impression) << "the library listens to the in-game ads SDK";
+  gadsme.Impression({.PlacementId = "StationBillboard", .NetRevenue = 0.02});
+  ASSERT_FALSE(analytics.Events.empty());
+  const auto& sent = analytics.Events.back();
+  EXPECT_EQ(sent.Name, "ad_impression");
+  const std::string parameters = boost::json::serialize(sent.Parameters);
+  EXPECT_THAT(parameters, testing::HasSubstr("StationBillboard"));
+  EXPECT_THAT(parameters, testing::HasSubstr("gadsme"));
+
+  Core::Deinitialize();
+  EXPECT_FALSE(gadsme.Impression) << "a stopped library listens no more";
+}
 
 TEST_F(BusinessLogicServiceTest, CountsSucceededStorePurchasesAndRenewalsButNoRestoredOne) {
   Start({.ChangedEntries = {{"IAP_REVENUE_MMP_THRESHOLD_LIST", "1, 2"}}});
   // Before the install's conversion data arrives its network is unknown.
   EXPECT_THAT(analytics.UserProperties,
               testing::Contains(std::pair<std::string, std::string>("ad_network", "unknown")));
-  EXPECT_THAT(attribution.AdditionalData.at("marvik"), "- AL");
+  // The shipped module list names the ad, attribution and facade modules.
+  EXPECT_EQ(attribution.AdditionalData.at("ads"), "1.0.0");
+  EXPECT_EQ(attribution.AdditionalData.at("af"), "1.0.0");
+  EXPECT_EQ(attribution.AdditionalData.at("marvik"), "1.0.0 AL");
 
   service->OnPurchaseUpdated({.ProductId = "gems", .Restored = true, .BaseCost = "5"});
   service->OnPurchaseUpdated({.State = PurchaseState::Failed, .ProductId = "gems", .BaseCost = "5"});
@@ -319,7 +339,7 @@ TEST_F(BusinessLogicServiceTest, TheTesterSectionShowsTheLogsAndItsButtonsTrack)
   EXPECT_EQ(analytics.Events.at(analytics.Events.size() - 1).Name, "ad_impression");
   // The open section's titles follow at once; its rows come with the next show.
   EXPECT_NE(factory.Find(RecordedElement::Kind::SubFoldout, "Ad Impression Tracking Event Log (3)"), nullptr);
-  EXPECT_THAT(factory.Texts(), testing::Contains("marvik: - AL"));
+  EXPECT_THAT(factory.Texts(), testing::Contains("marvik: 1.0.0 AL"));
   RecordingElementFactory again;
   BusinessLogicFoldout().FillContent(again);
   EXPECT_THAT(again.Texts(), testing::Contains(testing::EndsWith(": ad_fill: dummy_ad")));

@@ -7,6 +7,7 @@
 #include <regex>
 #include <stdexcept>
 
+#include <boost/json/serialize.hpp>
 #include <fcntl.h>
 #include <fmt/format.h>
 #include <poll.h>
@@ -30,7 +31,8 @@ void Check(int result, std::string_view what) {
 
 }  // namespace
 
-DriveSession::DriveSession(const std::filesystem::path& saveFolder, std::vector<std::string> options, Tutorial tutorial)
+DriveSession::DriveSession(const std::filesystem::path& saveFolder, std::vector<std::string> options, Tutorial tutorial,
+                           PrivacyAnswer privacy)
     : log(saveFolder.parent_path() / (saveFolder.filename().string() + "-drive.log")) {
   int input[2];
   int output[2];
@@ -61,6 +63,33 @@ DriveSession::DriveSession(const std::filesystem::path& saveFolder, std::vector<
   commands = fdopen(input[1], "w");
   answers = output[0];
   Check(spawned, "Starting " + program);
+  // Without a client there is no question to answer.
+  if (std::find(words.begin(), words.end(), "--server-only") == words.end()) {
+    AnswerPrivacyQuestion(privacy);
+  }
+}
+
+void DriveSession::AnswerPrivacyQuestion(PrivacyAnswer answer) {
+  const std::string_view button = answer == PrivacyAnswer::AcceptAll ? "acceptAll" : "denyAll";
+  // As long as "until" waits for a screen: a start-up that shows neither is left for the test to find.
+  for (int frames = 0; frames < 30 * 60; ++frames) {
+    const JsonObject shown = Send("screen");
+    const JsonArray& dialogs = shown.at("dialogs").as_array();
+    if (std::find(dialogs.begin(), dialogs.end(), JsonValue("ConsentBannerDialog")) != dialogs.end()) {
+      const JsonArray& targets = shown.at("targets").as_array();
+      const bool pressable = std::any_of(targets.begin(), targets.end(), [&](const JsonValue& target) {
+        const std::string_view name = target.at("name").as_string();
+        return name == button || name.ends_with(fmt::format("/{}", button));
+      });
+      if (pressable && Send(fmt::format("tap {}", button)).at("ok") == true) {
+        answeredPrivacy = true;
+        return;
+      }
+    } else if (shown.contains("screen") && !shown.at("screen").as_string().empty()) {
+      return;
+    }
+    Send("wait 0.0166");
+  }
 }
 
 DriveSession::~DriveSession() {
@@ -139,6 +168,20 @@ std::string DriveSession::LogTail(std::size_t lines) const {
     text += line + "\n";
   }
   return text;
+}
+
+void KeepPrivacyDecision(const std::filesystem::path& saveFolder, PrivacyAnswer answer) {
+  std::filesystem::create_directories(saveFolder);
+  const std::filesystem::path file = saveFolder / "preferences.json";
+  JsonObject preferences;
+  if (std::ifstream kept(file); kept) {
+    const std::string text((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>());
+    preferences = ParseJson(text).as_object();
+  }
+  const bool granted = answer == PrivacyAnswer::AcceptAll;
+  preferences["Privacy_ConsentDecision"] = fmt::format(
+      R"({{"consents":[{{"templateId":"analytics-vendor","status":{}}}],"shouldCollectConsent":true}})", granted);
+  std::ofstream(file) << boost::json::serialize(preferences);
 }
 
 bool LooksLikeTextKey(std::string_view text) {

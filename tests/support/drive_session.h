@@ -19,15 +19,19 @@ namespace Tavrin::Testing {
 // tests start it.
 enum class Tutorial { LeftOut, Taught };
 
+// How a session answers the privacy question that a save without a decision asks before its first screen.
+enum class PrivacyAnswer { DenyAll, AcceptAll };
+
 class DriveSession {
  public:
   // How long an answer may take before the tool is taken for stuck.
   static constexpr std::chrono::seconds AnswerLimit{300};
 
   // Starts the game over that save folder; `options` come after --data, such as "--clock" and a time. A new game
-  // starts without the tutorial unless it is asked for.
+  // starts without the tutorial unless it is asked for, and its privacy question is answered as `privacy` says
+  // before the constructor returns.
   explicit DriveSession(const std::filesystem::path& saveFolder, std::vector<std::string> options = {},
-                        Tutorial tutorial = Tutorial::LeftOut);
+                        Tutorial tutorial = Tutorial::LeftOut, PrivacyAnswer privacy = PrivacyAnswer::DenyAll);
   DriveSession(const DriveSession&) = delete;
   DriveSession& operator=(const DriveSession&) = delete;
   // Ends the tool as Quit does, unless a test did.
@@ -49,13 +53,25 @@ class DriveSession {
   // The tool's process, whose main thread runs the game, for measures taken from outside it.
   pid_t Process() const { return process; }
 
+  // Whether this session met the privacy question, and answered it.
+  bool AnsweredPrivacy() const { return answeredPrivacy; }
+
  private:
+  // Runs the start-up frame by frame, as "until" would, until its first screen shows or the privacy question does,
+  // which it then answers.
+  void AnswerPrivacyQuestion(PrivacyAnswer answer);
+
   std::filesystem::path log;
   pid_t process = -1;
   std::FILE* commands = nullptr;
   int answers = -1;
   std::string pending;
+  bool answeredPrivacy = false;
 };
+
+// Keeps in a save folder's preferences the privacy decision of a player who answered before, for a game that is
+// started without anyone to answer its question, such as the program itself in a window.
+void KeepPrivacyDecision(const std::filesystem::path& saveFolder, PrivacyAnswer answer = PrivacyAnswer::DenyAll);
 
 // Whether a text shown to the player is still a key of the texts, such as "UI/Mine/Send".
 bool LooksLikeTextKey(std::string_view text);

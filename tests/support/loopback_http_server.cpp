@@ -55,10 +55,14 @@ std::optional<std::pair<LoopbackRequest, qsizetype>> ReadRequest(const QByteArra
     return std::nullopt;
   }
   request.Body = received.mid(headEnd + 4, bodyLength).toStdString();
+  request.Raw = received.left(whole).toStdString();
   return std::make_pair(std::move(request), whole);
 }
 
 QByteArray Written(const LoopbackAnswer& answer) {
+  if (answer.Raw) {
+    return QByteArray::fromStdString(*answer.Raw);
+  }
   QByteArray text = "HTTP/1.1 " + QByteArray::number(answer.Status) + " Status\r\n";
   for (const auto& [name, value] : answer.Headers) {
     text += QByteArray::fromStdString(name) + ": " + QByteArray::fromStdString(value) + "\r\n";
@@ -100,7 +104,12 @@ struct LoopbackHttpServer::Listener {
     while (QTcpSocket* peer = server->nextPendingConnection()) {
       auto pending = std::make_shared<QByteArray>();
       QObject::connect(peer, &QTcpSocket::readyRead, context, [this, peer, pending] {
-        *pending += peer->readAll();
+        const QByteArray chunk = peer->readAll();
+        {
+          const std::scoped_lock lock(mutex);
+          received += chunk;
+        }
+        *pending += chunk;
         const auto read = ReadRequest(*pending);
         if (!read) {
           return;
@@ -124,11 +133,12 @@ struct LoopbackHttpServer::Listener {
       return handler->second(request);
     }
     const auto route = routes.find(path);
-    if (route == routes.end() || route->second.empty()) {
-      return {.Status = 404, .Headers = {}, .Body = "no route", .Stall = false};
+    const std::vector<LoopbackAnswer>& answers = route != routes.end() ? route->second : others;
+    if (answers.empty()) {
+      return {.Status = 404, .Headers = {}, .Body = "no route", .Stall = false, .Raw = std::nullopt};
     }
-    std::size_t& next = served[path];
-    const LoopbackAnswer answer = route->second[std::min(next, route->second.size() - 1)];
+    std::size_t& next = route != routes.end() ? served[path] : othersServed;
+    const LoopbackAnswer answer = answers[std::min(next, answers.size() - 1)];
     ++next;
     return answer;
   }
@@ -141,7 +151,10 @@ struct LoopbackHttpServer::Listener {
   std::map<std::string, std::vector<LoopbackAnswer>> routes;
   std::map<std::string, std::size_t> served;
   std::map<std::string, std::function<LoopbackAnswer(const LoopbackRequest&)>> handlers;
+  std::vector<LoopbackAnswer> others;
+  std::size_t othersServed = 0;
   std::vector<LoopbackRequest> requests;
+  QByteArray received;
 };
 
 LoopbackHttpServer::LoopbackHttpServer() : listener(std::make_unique<Listener>()) {}
@@ -159,6 +172,17 @@ void LoopbackHttpServer::Route(const std::string& path,
                                std::function<LoopbackAnswer(const LoopbackRequest& request)> answer) {
   const std::scoped_lock lock(listener->mutex);
   listener->handlers[path] = std::move(answer);
+}
+
+void LoopbackHttpServer::RouteOthers(std::vector<LoopbackAnswer> answers) {
+  const std::scoped_lock lock(listener->mutex);
+  listener->others = std::move(answers);
+  listener->othersServed = 0;
+}
+
+std::string LoopbackHttpServer::Received() const {
+  const std::scoped_lock lock(listener->mutex);
+  return listener->received.toStdString();
 }
 
 std::string LoopbackHttpServer::Address(std::string_view path) const {

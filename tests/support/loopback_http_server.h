@@ -1,10 +1,13 @@
 // An HTTP server on the loopback interface with routes: each path answers its list of answers in turn, the last one
-// again and again, and a path without a route answers 404. An answer may carry any status and headers, or stall,
-// holding the line open unanswered. It runs on a thread of its own and keeps what it was sent.
+// again and again, and a path without a route answers 404 unless the other paths have answers of their own. An
+// answer may carry any status and headers, be a whole text written as it stands (for clients that must read what no
+// well-behaved server sends), or stall, holding the line open unanswered. It runs on a thread of its own and keeps
+// what it was sent, each request also as the text that came.
 #pragma once
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -18,6 +21,8 @@ struct LoopbackAnswer {
   std::string Body;
   // Holds the line open and never answers.
   bool Stall = false;
+  // The whole answer, status line, head and body, written in place of the fields above.
+  std::optional<std::string> Raw;
 };
 
 struct LoopbackRequest {
@@ -26,6 +31,8 @@ struct LoopbackRequest {
   std::string Target;
   std::string Body;
   std::vector<std::pair<std::string, std::string>> Headers;
+  // Head and body as they came.
+  std::string Raw;
 };
 
 class LoopbackHttpServer {
@@ -39,9 +46,13 @@ class LoopbackHttpServer {
   void Route(const std::string& path, std::vector<LoopbackAnswer> answers);
   // Answers the path by what was sent, on the server's thread.
   void Route(const std::string& path, std::function<LoopbackAnswer(const LoopbackRequest& request)> answer);
+  // The answers, in turn as a route's, of every path that has no route of its own.
+  void RouteOthers(std::vector<LoopbackAnswer> answers);
   std::string Address(std::string_view path = "") const;
 
   std::vector<LoopbackRequest> Requests() const;
+  // Everything received, whole requests or not, in the order it came.
+  std::string Received() const;
   // Of the requests, those whose target starts with the path.
   std::vector<LoopbackRequest> RequestsTo(std::string_view path) const;
 

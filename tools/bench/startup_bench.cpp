@@ -28,6 +28,7 @@
 #include <unistd.h>
 
 #include "base/paths.h"
+#include "support/drive_session.h"
 #include "support/temporary_folder.h"
 
 extern char** environ;
@@ -170,6 +171,8 @@ void StartUp(benchmark::State& state) {
   }
   TemporaryFolder folder;
   const std::string save = (folder.Path() / "save").string();
+  // Nobody answers the privacy question of a new save here: the player answered it before.
+  KeepPrivacyDecision(save);
   std::vector<double> windows;
   std::vector<double> shownMaps;
   std::vector<double> maps;

@@ -4,6 +4,7 @@ import Lumex.Widgets
 
 // The privacy question of a first start: accepting and denying look alike, and more options lead to the choices.
 Item {
+    objectName: "ConsentBannerDialog"
     anchors.fill: parent
 
     Script {

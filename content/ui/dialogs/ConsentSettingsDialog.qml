@@ -4,6 +4,7 @@ import Lumex.Widgets
 
 // The privacy choices: a switch for each service that may receive data, and three ways to decide.
 Item {
+    objectName: "ConsentSettingsDialog"
     anchors.fill: parent
 
     Script {

@@ -19,11 +19,13 @@
 #include "client/store/offer_api.h"
 #include "client/store/store_api.h"
 #include "client/user/user_api.h"
+#include "engine/world/world_stage.h"
 #include "framework/game_configuration.h"
 #include "framework/version_content_api.h"
 #include "screens/loading/force_update.h"
 #include "screens/map_loading/map_loading_state.h"
 #include "sdk/core.h"
+#include "sdk/gadsme.h"
 #include "sdk/localization.h"
 #include "widgets/confirmation_dialog.h"
 #include "widgets/connection_error.h"
@@ -228,6 +230,13 @@ Task<> LoadingState::Run(TransitionInfoPtr info) {
   }
   performance.Add("LoadingStatePreload");
   SendPerformanceEvent("LoadingStatePreload");
+
+  if (const auto gadsme = Ombrel::Core::GetService<Ombrel::GadsmeService>()) {
+    gadsme->InitializeGadsme();
+    gadsme->SetCamera(FindService<IWorldStage>().get());
+    // The map's manager hands the SDK the placements' taps frame by frame.
+    gadsme->SetHandlesInteractionsItself(false);
+  }
 
   if (analytics) {
     const auto level = FindService<PlayerLevelApi>();

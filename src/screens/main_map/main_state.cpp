@@ -5,6 +5,7 @@
 #include "client/user/user_api.h"
 #include "framework/common_locator.h"
 #include "framework/consent_manager.h"
+#include "framework/gadsme_manager.h"
 #include "framework/log_manager.h"
 #include "framework/navigation/view_vortex_manager.h"
 #include "screens/delivery/delivery_state.h"
@@ -456,6 +457,10 @@ Task<> MainState::OnTransitionIn(TransitionInfoPtr info) {
       services.UpsellOffers->CanShowPopupAfterRarityRoute()) {
     services.UpsellOffers->SetPopupShownDataAfterRarityRoute();
     Detach(ShowUpsellOfferPopup());
+  }
+  // The map's in-game ad placements stand inert under the map's own taps.
+  if (const auto placements = CommonLocator::Global().TryGet<IGadsmeManager>()) {
+    placements->DisableAllPlacements();
   }
   const auto* result = info ? info->GetData<RewardScreenResultPtr>() : nullptr;
   const bool rewardToFly = result && *result && (*result)->Reward && !(*result)->RewardParticlesAnimated;

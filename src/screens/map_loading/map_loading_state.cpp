@@ -23,6 +23,7 @@
 #include "client/train/train_api.h"
 #include "client/train/train_dispatcher_api.h"
 #include "client/warehouse/warehouse_api.h"
+#include "framework/gadsme_manager.h"
 #include "screens/start/start_components.h"
 #include "widgets/confirmation_dialog.h"
 #include "widgets/connection_error.h"
@@ -71,6 +72,10 @@ Task<> MapLoadingState::Run(TransitionInfoPtr info) {
     throw std::logic_error("The map-loading screen has no overlay");
   }
   loadingOverlay->Show();
+  // The old map's in-game ad placements go with it.
+  if (const auto placements = FindService<IGadsmeManager>()) {
+    placements->UnregisterAllPlacements();
+  }
 
   performance.Add("TrainManagerClear");
   if (auto* trains = world->Trains()) {

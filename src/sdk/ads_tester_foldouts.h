@@ -1,0 +1,38 @@
+// Tester sections around the ads: buttons on the static ads facade, a test of the analytics vendor's and the remote
+// configuration's bridges, and the user id that ad journeys go by.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "sdk/tester_foldouts.h"
+
+namespace Ombrel {
+
+class MarvikAdsTesterGUI final : public ITesterGUIFoldout {
+ public:
+  static constexpr std::string_view ClassName = "MarvikAdsTesterGUI";
+  static constexpr std::string_view DefaultPlacementIdentifier = "default";
+
+  std::string Name() const override { return "Advertisements Marvik"; }
+  void FillContent(IElementFactory& factory) override;
+};
+
+class FirebaseFoldout final : public ITesterGUIFoldout {
+ public:
+  static constexpr std::string_view ClassName = "FirebaseFoldout";
+
+  std::string Name() const override { return "Firebase"; }
+  void FillContent(IElementFactory& factory) override;
+};
+
+// No service of the library keeps ad journeys here, so the section shows the attribution's device id.
+class UserJourneyFoldout final : public ITesterGUIFoldout {
+ public:
+  static constexpr std::string_view ClassName = "UserJourneyFoldout";
+
+  std::string Name() const override { return "User Journey"; }
+  void FillContent(IElementFactory& factory) override;
+};
+
+}  // namespace Ombrel
