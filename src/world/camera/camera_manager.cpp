@@ -174,6 +174,32 @@ void CameraManager::ResetCameraTarget() {
   }
 }
 
+void CameraManager::EnableFppCamera(bool enable) {
+  fppCameraEnabled = enable;
+  PlaceCloseUpCamera();
+}
+
+void CameraManager::PlaceCloseUpCamera() {
+  VirtualCamera* closeUp = CloseUpCamera.Get();
+  if (closeUp == nullptr) {
+    return;
+  }
+  SceneObject* tracked = trackingTarget.Get();
+  const bool riding = fppCameraEnabled && tracked != nullptr;
+  if (closeUp->Object().ActiveSelf() != riding) {
+    closeUp->Object().SetActive(riding);
+  }
+  if (!riding) {
+    return;
+  }
+  // Only the target's heading turns the camera, so that a train on a slope does not tip the horizon.
+  const glm::vec3 forward = tracked->WorldRotation() * glm::vec3(0, 0, 1);
+  const float heading = std::atan2(forward.x, forward.z);
+  const glm::quat yaw = glm::angleAxis(heading, glm::vec3(0, 1, 0));
+  closeUp->Object().SetWorldPosition(tracked->WorldPosition() + yaw * CloseUpOffset);
+  closeUp->Object().SetWorldRotation(yaw * glm::angleAxis(glm::radians(CloseUpPitch), glm::vec3(1, 0, 0)));
+}
+
 void CameraManager::SetTrackingTarget(SceneObject& target) {
   trackingTarget = target;
   targetPosition = target.WorldPosition();
@@ -184,6 +210,7 @@ void CameraManager::SetTrackingTarget(SceneObject& target) {
 void CameraManager::RemoveTrackingTarget() {
   trackingTarget = nullptr;
   movementState = CameraMovementStates::Smooth;
+  PlaceCloseUpCamera();
 }
 
 void CameraManager::OnDrag(glm::vec2 delta) {
@@ -241,6 +268,7 @@ void CameraManager::LateUpdate() {
   MoveCamera(seconds);
   Zoom(seconds);
   Rotate();
+  PlaceCloseUpCamera();
 }
 
 // The view the camera will have once it stands at the target, zoomed as wanted, is what must stay on the land: the
