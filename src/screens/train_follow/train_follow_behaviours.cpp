@@ -453,6 +453,8 @@ Task<> TrainFollowBehaviour::Initialize() {
   auto* spawned =
       co_await services->Common().Pool->SpawnUnderParentAsync<TrainFollowInfoWidget>(TemplateKey(train), container);
   widget = *spawned;
+  // A panel back from the pool keeps the place it had; it stands where the container puts it.
+  spawned->Object().SetLocalPosition(glm::vec3(0));
   currentState = kind.FirstState;
   spawned->SetState(currentState);
   co_await spawned->SetupWidget(std::move(data), *services);

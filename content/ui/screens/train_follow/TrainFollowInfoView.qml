@@ -79,12 +79,12 @@ Item {
         Script { type: "SfxTrigger"; fields: ({ clipKey: "Sfx_Click" }) }
     }
 
-    // The train's panel.
-    Item {
+    // The train's panel, which the column places however often it comes from the pool; every panel is as wide.
+    Column {
         id: panel
-        x: Theme.spacing
-        y: parent.height - height - Theme.spacing
-        width: childrenRect.width
-        height: childrenRect.height
+        width: 660
+        anchors.left: parent.left
+        anchors.bottom: parent.bottom
+        anchors.margins: Theme.spacing
     }
 }
