@@ -90,9 +90,10 @@ class CameraManager : public Behaviour {
   // the way the target goes, and the brain blends to it in place of the map camera. It stands on the map camera's
   // channel at a higher priority, switched off otherwise.
   Ref<VirtualCamera> CloseUpCamera;
-  // Behind and above the tracked target, in the target's own axes, and how far the camera looks down.
-  glm::vec3 CloseUpOffset{0, 12, -20};
-  float CloseUpPitch = 22;
+  // Behind and above the tracked target, in the target's own axes; the camera looks at a point this high over the
+  // target. A place inside a solid collider, such as the depot's shed, is lifted over it.
+  glm::vec3 CloseUpOffset{0, 9, -20};
+  float CloseUpLookHeight = 2;
 
   bool FppCameraEnabled() const { return fppCameraEnabled; }
   void EnableFppCamera(bool enable);
