@@ -28,6 +28,7 @@
 #include "screens/shop/shop_screen.h"
 #include "screens/start/start_components.h"
 #include "screens/trade/trade_state.h"
+#include "screens/train_follow/train_follow_screen.h"
 #include "screens/warehouse/warehouse_registration.h"
 
 namespace Tavrin::Lumex {
@@ -63,6 +64,7 @@ std::string RegisterScreens(ViewVortexManager& navigation) {
   RegisterQuestStationScreen(navigation);
   RegisterQuestLogScreen(navigation);
   RegisterTrainDispatcherScreen(navigation);
+  RegisterTrainFollowInfoScreen(navigation);
   RegisterConstructionScreens(navigation);
   RegisterFactoryScreen(navigation);
   RegisterQuestScreen(navigation);
@@ -90,6 +92,7 @@ void AddScreenBehaviours(BehaviourTypes& types) {
   AddDeliveryScreenBehaviours(types);
   AddQuestLogBehaviours(types);
   AddTrainDispatcherBehaviours(types);
+  AddTrainFollowInfoBehaviours(types);
   AddQuestScreenBehaviours(types);
   AddConstructionScreenBehaviours(types);
   AddRateUsBehaviours(types);

@@ -5,6 +5,7 @@
 
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/scene_object.h"
+#include "engine/world/collider.h"
 #include "support/reported_errors.h"
 #include "world/camera/destination_framing.h"
 
@@ -168,6 +169,47 @@ TEST(CameraManager, FollowsATrainUntilALongDragLetsItGo) {
   rig.manager.OnDragEnd();
   EXPECT_EQ(rig.manager.MovementState(), CameraMovementStates::Smooth);
   EXPECT_EQ(rig.manager.TrackingTarget(), &train) << "the train stays recorded";
+}
+
+TEST(CameraManager, TheCloseUpRidesBehindAndAboveTheFollowedTrainAndOverARoof) {
+  Rig rig;
+  auto& closeUp = rig.loop.ActiveScene().CreateObject("CloseUp").AddBehaviour<VirtualCamera>();
+  closeUp.Object().SetActive(false);
+  rig.manager.CloseUpCamera = closeUp;
+  SceneObject& train = rig.loop.ActiveScene().CreateObject("Train");
+  // Heading along +x.
+  train.SetWorldRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
+  train.SetWorldPosition({10, 0, 0});
+
+  // Without a followed train, the close-up stays off.
+  rig.manager.EnableFppCamera(true);
+  EXPECT_FALSE(closeUp.Object().ActiveSelf());
+  rig.manager.SetTrackingTarget(train);
+  rig.Run(0.1f);
+  ASSERT_TRUE(closeUp.Object().ActiveSelf());
+  const glm::vec3 place = closeUp.Object().WorldPosition();
+  EXPECT_LT(place.x, 10 - 10) << "behind the train";
+  EXPECT_NEAR(place.z, 0, 1e-3f);
+  EXPECT_GT(place.y, 5) << "above it";
+  // It looks forward and down at the train.
+  const glm::vec3 looking = closeUp.Object().WorldRotation() * glm::vec3(0, 0, 1);
+  EXPECT_GT(looking.x, 0.5f);
+  EXPECT_LT(looking.y, -0.1f);
+
+  // Where a roof stands over the place, it rises above the roof.
+  auto& shed = rig.loop.ActiveScene().CreateObject("Shed").AddBehaviour<Collider>();
+  shed.Object().SetWorldPosition(place);
+  shed.Size = {30, 16, 30};
+  rig.Run(0.1f);
+  EXPECT_GT(closeUp.Object().WorldPosition().y, place.y + 8 - 1e-3f);
+
+  // The map camera films again once the close-up is switched off or the train let go.
+  rig.manager.EnableFppCamera(false);
+  EXPECT_FALSE(closeUp.Object().ActiveSelf());
+  rig.manager.EnableFppCamera(true);
+  EXPECT_TRUE(closeUp.Object().ActiveSelf());
+  rig.manager.RemoveTrackingTarget();
+  EXPECT_FALSE(closeUp.Object().ActiveSelf());
 }
 
 TEST(CameraManager, ReportsAFaultySceneCameraListAndStillFilmsWithTheFirstCamera) {

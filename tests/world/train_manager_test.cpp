@@ -8,9 +8,13 @@
 #include "base/paths.h"
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/scene_object.h"
+#include "engine/world/collider.h"
 #include "engine/world/smoke_plume.h"
 #include "framework/audio_manager.h"
+#include "framework/navigation/event_builder.h"
 #include "support/reported_errors.h"
+#include "world/interaction/tappable_object.h"
+#include "world/trains/train_follow_events.h"
 #include "world/trains/train_sounds.h"
 #include "world/trains/train_spawner.h"
 
@@ -724,6 +728,62 @@ TEST(TrainSpawner, MakesTheEngineItsTenderAndTheWagonsOfItsStarLevelWithSmoke) {
   spawner.DespawnTrain(*train);
   loop.RunFrame(TimeSpan::FromSeconds(0.1));
   EXPECT_EQ(loop.ActiveScene().Roots().size(), 0u);
+}
+
+// A tap on any car of a train asks, on the bus the map registered, for that train to be followed.
+TEST(TrainSpawner, EveryCarOfATrainTakesATapThatAsksToFollowIt) {
+  Depot depot;
+  ModelLibrary library;
+  library.AddFile("test.model",
+                  "model Engine\n  box #333333 2 3 6\nmodel Tender\n  box #333333 2 2 3\n"
+                  "model Wagon\n  box #884422 2 2 4\n");
+  UndrawnStage stage;
+  WorldModels models(library, stage);
+  DefinitionSet definitions;
+  definitions.Put(StarLevelChartDefinition{.Id = 2, .StarLevels = {{.Level = 1, .WagonCount = 2}}});
+  TrainDefinition sorrel{.Id = 6,
+                         .StarLevelChartDefinitionId = 2,
+                         .TenderAssetKey = "Tender",
+                         .WagonAssetKey = "Wagon",
+                         .Model3DAssetKey = "Engine"};
+  sorrel.Name = "Trains/Sorrel";
+  definitions.Put(sorrel);
+  ModelTrainSpawner spawner(depot.loop.ActiveScene(), library, models, definitions);
+  auto& manager = depot.loop.ActiveScene()
+                      .CreateObject("ModelTrains")
+                      .AddBehaviour<TrainManager>(depot.rails, nullptr, depot.clock, spawner, depot.facts, 1);
+  spawner.ReportTapsTo(manager);
+  manager.SpawnTrainsOnRails({Train{.Id = 1, .MapId = MapId, .StarLevel = 1, .Definition = 6}}, MapId);
+  TrainBinding* binding = manager.GetBinding(1);
+  ASSERT_NE(binding, nullptr);
+
+  std::vector<SceneObject*> cars{&*binding->Models.Object, &binding->Models.Tender->Object()};
+  for (WagonBehaviour* wagon : binding->Models.WagonPrefabs) {
+    cars.push_back(&wagon->Object());
+  }
+  std::vector<std::string> keys;
+  for (SceneObject* car : cars) {
+    EXPECT_NE(car->Get<Collider>(), nullptr) << car->Name();
+    ASSERT_NE(car->Get<TappableObjectComponent>(), nullptr) << car->Name();
+    keys.push_back(car->Get<TappableObjectComponent>()->Key);
+  }
+  EXPECT_THAT(keys, testing::ElementsAre("Trains/Sorrel_TrainTappable", "Trains/Sorrel_TrainTappable_tender",
+                                         "Trains/Sorrel_TrainTappable_waggon0", "Trains/Sorrel_TrainTappable_waggon1"));
+
+  // Before the map registers its bus a tap asks nothing; after, each car's tap asks for the same train.
+  struct Opened {
+    void On(const TrainFollowInfoOpenEvent& event) { Trains.push_back(event.TrainModel ? event.TrainModel->Id : -1); }
+    std::vector<Id> Trains;
+  } opened;
+  DispatcherThreading mainThread;
+  EventBuilder bus(mainThread);
+  bus.AddListener(opened, &Opened::On);
+  cars.front()->Get<TappableObjectComponent>()->OnPointerClick();
+  manager.RegisterTrainFollowInfo(bus);
+  for (SceneObject* car : cars) {
+    car->Get<TappableObjectComponent>()->OnPointerClick();
+  }
+  EXPECT_THAT(opened.Trains, testing::ElementsAre(1, 1, 1, 1));
 }
 
 }  // namespace

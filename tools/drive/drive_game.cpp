@@ -75,8 +75,9 @@ DriveGame::DriveGame(const DriveOptions& options)
 void DriveGame::RegisterCommands(DriveCommandTable& commands) {
   drive->RegisterCommands(commands);
   commands.Register("request", [this](const DriveCommand& command) { return Request(command); });
-  commands.Register("trains",
-                    [this](const DriveCommand&) { return DriveResult::Success(ReportTrains(loop, clock.UtcNow())); });
+  commands.Register("trains", [this](const DriveCommand&) {
+    return DriveResult::Success(ReportTrains(loop, clock.UtcNow(), host->CanvasSize()));
+  });
 }
 
 DriveResult DriveGame::Request(const DriveCommand& command) {

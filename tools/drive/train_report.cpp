@@ -2,6 +2,10 @@
 
 #include <string>
 
+#include "engine/camera/projection.h"
+#include "engine/camera/virtual_camera.h"
+#include "engine/scene/scene_object.h"
+#include "world/camera/camera_manager.h"
 #include "world/trains/train_manager.h"
 
 namespace Tavrin {
@@ -25,7 +29,18 @@ const char* StateName(Lumex::TrainState state) {
   return "";
 }
 
-JsonObject ReportTrain(const Lumex::TrainBinding& binding, const Lumex::Crossroads* crossroads, DateTime now) {
+// The view the map is drawn from: the brain of the world's own channel that draws to a stage.
+const CameraView* MapView(const FrameLoop& loop) {
+  for (CameraBrain* brain : loop.FindAll<CameraBrain>()) {
+    if (brain->Stage != nullptr && brain->Channel == 0 && brain->LiveCamera() != nullptr) {
+      return &brain->Output();
+    }
+  }
+  return nullptr;
+}
+
+JsonObject ReportTrain(const Lumex::TrainBinding& binding, const Lumex::Crossroads* crossroads, DateTime now,
+                       const CameraView* view, glm::vec2 canvasSize, const Lumex::CameraManager* camera) {
   const Locomotive& engine = binding.Engine();
   JsonArray cars;
   for (const Wagon* wagon : engine.Wagons()) {
@@ -58,6 +73,16 @@ JsonObject ReportTrain(const Lumex::TrainBinding& binding, const Lumex::Crossroa
                    {"holds", std::move(holds)},
                    {"waits", std::move(waits)},
                    {"cars", std::move(cars)}};
+  if (camera != nullptr && binding.Models.Object && camera->TrackingTarget() == binding.Models.Object.Get()) {
+    train["tracked"] = true;
+    train["close_up"] = camera->FppCameraEnabled();
+  }
+  if (view != nullptr && binding.Models.Object) {
+    const std::optional<glm::vec2> shown = WorldToScreen(*view, canvasSize, binding.Models.Object->WorldPosition());
+    if (shown && shown->x >= 0 && shown->y >= 0 && shown->x <= canvasSize.x && shown->y <= canvasSize.y) {
+      train["point"] = JsonArray{shown->x, shown->y};
+    }
+  }
   if (binding.TrainModel.AssigneeData) {
     train["trip_left"] = (binding.TrainModel.AssigneeData->TimerData.StopJourneyTime - now).TotalSeconds();
   }
@@ -66,11 +91,14 @@ JsonObject ReportTrain(const Lumex::TrainBinding& binding, const Lumex::Crossroa
 
 }  // namespace
 
-JsonObject ReportTrains(const FrameLoop& loop, DateTime now) {
+JsonObject ReportTrains(const FrameLoop& loop, DateTime now, glm::vec2 canvasSize) {
+  const CameraView* view = MapView(loop);
+  const auto cameras = loop.FindAll<Lumex::CameraManager>();
+  const Lumex::CameraManager* camera = cameras.empty() ? nullptr : cameras.front();
   JsonArray trains;
   for (Lumex::TrainManager* manager : loop.FindAll<Lumex::TrainManager>()) {
     for (const Lumex::TrainBinding* binding : manager->OnRails()) {
-      trains.emplace_back(ReportTrain(*binding, manager->UsedCrossroads(), now));
+      trains.emplace_back(ReportTrain(*binding, manager->UsedCrossroads(), now, view, canvasSize, camera));
     }
   }
   return {{"trains", std::move(trains)}};

@@ -50,6 +50,8 @@ class TrainApi final : public AApi<TrainServiceFacade> {
   // the catalogue and the collection.
   std::optional<TrainModel> GetOwnedTrainModel(Id trainId) const;
   std::optional<TrainModel> GetUnownedTrainModel(Id definitionId) const;
+  // The first of the player's trains of that kind on the map; none when the player has none there.
+  std::optional<TrainModel> GetOwnedTrainModelByDefinitionId(Id definitionId, Id mapId) const;
   // The player's trains, and one model of each kind they do not own; none without train definitions.
   std::optional<CollectionModel> GetCollectionModel() const;
   // By the kinds in the definitions' order; none without train definitions.

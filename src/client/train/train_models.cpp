@@ -233,6 +233,15 @@ std::optional<TrainModel> TrainApi::GetOwnedTrainModel(Id trainId) const {
                     !CanUpgradeTrain(trainId, false).HasError, *this, stock);
 }
 
+std::optional<TrainModel> TrainApi::GetOwnedTrainModelByDefinitionId(Id definitionId, Id mapId) const {
+  for (const auto& [id, train] : trains.Trains) {
+    if (train.Definition.DefinitionId == definitionId && train.MapId == mapId) {
+      return GetOwnedTrainModel(id);
+    }
+  }
+  return std::nullopt;
+}
+
 std::optional<TrainModel> TrainApi::GetUnownedTrainModel(Id definitionId) const {
   const auto resolved = ResolveModelDefinitions(definitionId, false);
   return resolved ? std::optional(TrainModel(*resolved)) : std::nullopt;

@@ -518,7 +518,7 @@ Task<> DispatcherCard::Initialize(SceneObject* container) {
     }
   }
   if (spawned->trainFollowButton) {
-    // The follow screen is not in this game: the button stays hidden until it is.
+    // Hidden in a game without the follow screen.
     const bool follows = services->HasScreen && services->HasScreen("TrainFollowInfoState");
     spawned->trainFollowButton->Object().SetActive(follows);
     spawned->trainFollowButton->AddEventTrigger([bus, id] { bus->FireEvent(TrainFollowClickEvent{.TrainId = id}); });

@@ -11,6 +11,7 @@
 #include "kernel/log.h"
 #include "model/warehouse/warehouse.h"
 #include "widgets/main_screen_events.h"
+#include "world/trains/train_follow_events.h"
 
 namespace Tavrin::Lumex {
 
@@ -353,7 +354,7 @@ void TrainDispatcherState::OnTrainFollowClick(const TrainFollowClickEvent& event
     return;
   }
   if (services->IsOnRails && services->IsOnRails(train->Id)) {
-    ShowDisplayable("TrainFollowInfoState", event);
+    ShowDisplayable("TrainFollowInfoState", OnTrainFollowInfoData{.TrainModel = std::make_shared<const Train>(*train)});
     return;
   }
   const Map* active = services->Continent ? services->Continent->ActiveMap() : nullptr;

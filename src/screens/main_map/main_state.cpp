@@ -176,6 +176,7 @@ void MainState::OnEventRegister(EventBuilder& events) {
   events.AddListener(*this, &MainState::OnBranchOfficeOpenEvent);
   events.AddListener(*this, &MainState::OnLongDistanceOpenEvent);
   events.AddListener(*this, &MainState::OnFactoryOpenEvent);
+  events.AddListener(*this, &MainState::OnTrainFollowOpenEvent);
   events.AddListenerAsync(*this, &MainState::OnResourceGeneratorCollect);
   events.AddListenerAsync(*this, &MainState::OnQuestCompletedEvent);
   events.AddListenerAsync(*this, &MainState::OnMapChestCollected);
@@ -214,6 +215,10 @@ void MainState::OnOpenRateUs(const OpenRateUsEvent& /*event*/) {
   if (const auto dialogs = CommonLocator::Global().TryGet<DialogManager>()) {
     ShowRateUsPopup(*dialogs);
   }
+}
+
+void MainState::OnTrainFollowOpenEvent(const TrainFollowInfoOpenEvent& event) {
+  Open("TrainFollowInfoState", OnTrainFollowInfoData{.TrainModel = event.TrainModel});
 }
 
 void MainState::OnFactoryOpenEvent(const FactoryScreenOpenEvent& event) {

@@ -39,6 +39,7 @@
 #include "world/environment/refinery_environment.h"
 #include "world/environment/resource_generator_environment.h"
 #include "world/environment/trade_destination_environment.h"
+#include "world/trains/train_follow_events.h"
 
 namespace Tavrin::Lumex {
 
@@ -182,6 +183,7 @@ class MainState : public Displayable {
   }
   // Opens the factory screen only once the continent has its factory: the locked factory's pin asks as well.
   void OnFactoryOpenEvent(const FactoryScreenOpenEvent& event);
+  void OnTrainFollowOpenEvent(const TrainFollowInfoOpenEvent& event);
   // Claims on the spot, without leaving the map; a refused claim shows nothing.
   Task<> OnResourceGeneratorCollect(PinResourceGeneratorCollectEvent event);
   Task<> AnimateReward(RewardScreenResultPtr result);

@@ -192,8 +192,15 @@ Task<> MainViewController::OnTransitionIn(TransitionInfoPtr /*info*/) {
     services.CurrencyWidgets->RegisterWidgetController(*view->currencyWidgetController, Events());
     services.CurrencyWidgets->RegisterWidgetController(*view->warehouseWidgetController, Events());
   }
-  if (services.Trains) {
-    services.Trains->RegisterTrainFollowInfo(Events());
+  // A tap on a train reports here; the trains are the map's that stands, made anew with each map.
+  TrainManager* trains = services.Trains.get();
+  if (!trains) {
+    if (const auto map = CommonLocator::Global().TryGet<MapWorld>()) {
+      trains = map->Trains();
+    }
+  }
+  if (trains) {
+    trains->RegisterTrainFollowInfo(Events());
   }
   if (services.PlayerLevel) {
     const PlayerLevelSource source = [levels = services.PlayerLevel, definitions = services.Definitions] {

@@ -12,6 +12,7 @@
 #include "engine/camera/projection.h"
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/scene_object.h"
+#include "engine/world/collider.h"
 
 namespace Tavrin::Lumex {
 namespace {
@@ -259,6 +260,48 @@ void CameraManager::ResetCameraTarget() {
   }
 }
 
+void CameraManager::EnableFppCamera(bool enable) {
+  fppCameraEnabled = enable;
+  PlaceCloseUpCamera();
+}
+
+void CameraManager::PlaceCloseUpCamera() {
+  VirtualCamera* closeUp = CloseUpCamera.Get();
+  if (closeUp == nullptr) {
+    return;
+  }
+  SceneObject* tracked = trackingTarget.Get();
+  const bool riding = fppCameraEnabled && tracked != nullptr;
+  if (closeUp->Object().ActiveSelf() != riding) {
+    closeUp->Object().SetActive(riding);
+  }
+  if (!riding) {
+    return;
+  }
+  // Only the target's heading turns the camera, so that a train on a slope does not tip the horizon.
+  const glm::vec3 forward = tracked->WorldRotation() * glm::vec3(0, 0, 1);
+  const float heading = std::atan2(forward.x, forward.z);
+  const glm::quat yaw = glm::angleAxis(heading, glm::vec3(0, 1, 0));
+  const glm::vec3 looked = tracked->WorldPosition() + glm::vec3(0, CloseUpLookHeight, 0);
+  glm::vec3 place = tracked->WorldPosition() + yaw * CloseUpOffset;
+  // Over a roof rather than inside it: the camera rises above any solid box it would stand in.
+  constexpr float Clearance = 1.5f;
+  for (const Collider* collider : CollidersOf(Loop())) {
+    if (collider->IsTrigger || collider->Shape != ColliderShape::Box) {
+      continue;
+    }
+    const auto box = std::get<OrientedBox>(collider->WorldShape());
+    const glm::vec3 inside = glm::inverse(box.Rotation) * (place - box.Centre);
+    if (glm::all(glm::lessThanEqual(glm::abs(inside), glm::abs(box.HalfSize)))) {
+      place.y = std::max(place.y, box.Centre.y + std::abs(box.HalfSize.y) + Clearance);
+    }
+  }
+  const glm::vec3 towards = looked - place;
+  const float pitch = std::atan2(-towards.y, std::max(glm::length(glm::vec2(towards.x, towards.z)), 1e-3f));
+  closeUp->Object().SetWorldPosition(place);
+  closeUp->Object().SetWorldRotation(yaw * glm::angleAxis(pitch, glm::vec3(1, 0, 0)));
+}
+
 void CameraManager::SetTrackingTarget(SceneObject& target) {
   trackingTarget = target;
   targetPosition = target.WorldPosition();
@@ -269,6 +312,7 @@ void CameraManager::SetTrackingTarget(SceneObject& target) {
 void CameraManager::RemoveTrackingTarget() {
   trackingTarget = nullptr;
   movementState = CameraMovementStates::Smooth;
+  PlaceCloseUpCamera();
 }
 
 void CameraManager::OnDrag(glm::vec2 delta) {
@@ -326,6 +370,7 @@ void CameraManager::LateUpdate() {
   MoveCamera(seconds);
   Zoom(seconds);
   Rotate();
+  PlaceCloseUpCamera();
 }
 
 // The view the camera will have once it stands at the target, zoomed as wanted, is what must stay on the land: the

@@ -92,8 +92,17 @@ class CameraManager : public Behaviour {
   float ZoomRatio() const { return zoomRatio; }
   float ClampedZoom() const { return clampedZoom; }
 
+  // The close-up camera: while it is enabled and a target is tracked, it rides behind and above the target, looking
+  // the way the target goes, and the brain blends to it in place of the map camera. It stands on the map camera's
+  // channel at a higher priority, switched off otherwise.
+  Ref<VirtualCamera> CloseUpCamera;
+  // Behind and above the tracked target, in the target's own axes; the camera looks at a point this high over the
+  // target. A place inside a solid collider, such as the depot's shed, is lifted over it.
+  glm::vec3 CloseUpOffset{0, 9, -20};
+  float CloseUpLookHeight = 2;
+
   bool FppCameraEnabled() const { return fppCameraEnabled; }
-  void EnableFppCamera(bool enable) { fppCameraEnabled = enable; }
+  void EnableFppCamera(bool enable);
   // The tutorial takes the camera to a point over that many seconds, and with `zoom` to that zoom ratio (0 far,
   // 1 near), easing in and out. A second move takes the place of one under way.
   void OnboardingCameraMoveToTarget(bool move, glm::vec3 targetPosition, float seconds, bool zoom, float zoomRatio);
@@ -132,6 +141,7 @@ class CameraManager : public Behaviour {
   CameraView ViewAt(const VirtualCamera& camera, glm::vec3 target, float zoom) const;
 
   void StepOnboardingMove(float seconds);
+  void PlaceCloseUpCamera();
 
   struct OnboardingMove {
     std::optional<std::pair<glm::vec3, glm::vec3>> Place;

@@ -10,6 +10,7 @@
 #include "framework/audio_manager.h"
 #include "model/branch_office/branch_office.h"
 #include "model/depot/train_station.h"
+#include "world/camera/tunnel_mouths.h"
 #include "world/environment/construction_environment.h"
 #include "world/environment/spawn_points.h"
 #include "world/environment/stage_components.h"
@@ -218,6 +219,7 @@ void MapWorld::Build(const MapDefinition& definition, const Map& map) {
   CameraManager& rig = SetUpCamera(*built, root, *environmentDefinition, definition);
   SetUpDestinations(*built, scene, root, rig, definition);
   SetUpTrains(*built, scene, root, map);
+  SetUpTunnels(*built, root, rig);
   part = std::move(built);
   ShowDepotRails();
   CoverLockedZones(definition);
@@ -240,6 +242,12 @@ CameraManager& MapWorld::SetUpCamera(Part& built, SceneObject& root, const Envir
   // a pinch's spread of a third of the screen's height the whole way.
   rig.ZoomCurve = ProportionalZoomCurve(rig.MinZZoom, rig.MaxZZoom, 0.03f);
   rig.SceneVirtualCameras = {{.VirtualCameraKey = "Map", .Camera = camera}};
+  // The close-up that rides with a followed train, over the map camera while it is on.
+  auto& closeUp = root.CreateChild("FollowCloseUpCamera").AddBehaviour<VirtualCamera>();
+  closeUp.Priority = camera.Priority + 10;
+  closeUp.FieldOfView = 50;
+  closeUp.Object().SetActive(false);
+  rig.CloseUpCamera = closeUp;
   const MapDescription& shape = built.Description;
   // The generated ground reaches a margin past the map's own rectangle; past that the view would show nothing.
   const glm::vec2 land = glm::vec2(shape.Width, shape.Depth) / 2.0f + glm::vec2(Terrain::MarginX, Terrain::MarginZ);
@@ -356,11 +364,24 @@ void MapWorld::SetUpTrains(Part& built, Scene& scene, SceneObject& root, const M
                    .SendSpawnTrainIssue = settings.SendSpawnTrainIssue};
   built.TrainModels = root.CreateChild("Trains").AddBehaviour<TrainManager>(
       built.Rails, nullptr, settings.Clock, *built.Spawner, std::move(facts), settings.Seed);
+  built.Spawner->ReportTapsTo(*built.TrainModels);
   if (settings.Audio != nullptr && settings.Sounds != nullptr) {
     built.Spawner->UseSounds({.Running = settings.Audio->LoadClip(*settings.Sounds, "Sfx_TrainLoop"),
                               .Horn = settings.Audio->LoadClip(*settings.Sounds, "Sfx_Horn"),
                               .Whistle = settings.Audio->LoadClip(*settings.Sounds, "Sfx_Whistle")});
     built.TrainModels->UseSoundEffects(&settings.Audio->Sfx());
+  }
+}
+
+void MapWorld::SetUpTunnels(Part& built, SceneObject& root, CameraManager& rig) {
+  const Terrain terrain(built.Description);
+  const std::vector<TunnelMouths> tunnels = FindTunnels(built.Rails.Network(), terrain);
+  if (tunnels.empty()) {
+    return;
+  }
+  auto& volumes = root.CreateChild("TunnelTriggers").AddBehaviour<TunnelTriggerVolumes>(tunnelTriggers, rig);
+  for (const TunnelMouths& tunnel : tunnels) {
+    volumes.AddTunnel(tunnel);
   }
 }
 
@@ -493,6 +514,10 @@ EnvironmentComponent* MapWorld::Environment() const {
 
 CameraManager* MapWorld::Camera() const {
   return part ? part->CameraRig.Get() : nullptr;
+}
+
+WorldPinsManager* MapWorld::Pins() const {
+  return part ? part->Input.Pins.Get() : nullptr;
 }
 
 MapInteractionComponent* MapWorld::Interaction() const {

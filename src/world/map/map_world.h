@@ -27,6 +27,7 @@
 #include "widgets/dynamic_quality_settings.h"
 #include "widgets/onboarding/onboarding_actions.h"
 #include "world/camera/camera_manager.h"
+#include "world/camera/tunnel_triggers.h"
 #include "world/environment/clouds.h"
 #include "world/environment/environment_kinds.h"
 #include "world/environment/environment_manager.h"
@@ -130,6 +131,10 @@ class MapWorld final : public IEnvironmentComponent,
   MapChest* Chest() const;
   EnvironmentComponent* Environment() const;
   CameraManager* Camera() const;
+  // The pins' layer; null while no map stands, or when the map takes no input.
+  WorldPinsManager* Pins() const;
+  // What the tunnels of every map tell the follow screen through; it outlives the maps.
+  VirtualCameraTriggersManager& TunnelTriggers() { return tunnelTriggers; }
   // Null while no map stands, or when the map takes no input.
   MapInteractionComponent* Interaction() const;
   const MapDescription* Description() const;
@@ -179,12 +184,15 @@ class MapWorld final : public IEnvironmentComponent,
   void SetUpDestinations(Part& built, Scene& scene, SceneObject& root, CameraManager& rig,
                          const MapDefinition& definition);
   void SetUpTrains(Part& built, Scene& scene, SceneObject& root, const Map& map);
+  // Volumes at the mouths of the tunnels that keep the close-up camera out of them.
+  void SetUpTunnels(Part& built, SceneObject& root, CameraManager& rig);
   // Without a row of their kind among the kinds, the map's branch offices stand on it without a pin or taps.
   void StandBuildingsWithoutPins();
   // Covers every zone that the player has not opened with clouds, which clear once the player's level opens it.
   void CoverLockedZones(const MapDefinition& definition);
 
   Settings settings;
+  VirtualCameraTriggersManager tunnelTriggers;
   ModelLibrary library;
   WorldModels models;
   std::unique_ptr<Part> part;

@@ -5,8 +5,11 @@
 #include <fmt/format.h>
 
 #include "engine/scene/scene_object.h"
+#include "engine/world/collider.h"
 #include "engine/world/smoke_plume.h"
 #include "kernel/log.h"
+#include "world/interaction/tappable_object.h"
+#include "world/trains/train_follow_events.h"
 
 namespace Tavrin::Lumex {
 
@@ -41,6 +44,34 @@ WagonBehaviour& ModelTrainSpawner::AddCar(TrainModels& trainModels, std::string_
   return wagon;
 }
 
+void ModelTrainSpawner::SetupTrainTap(SceneObject& car, std::string_view modelKey, std::string tapKey, Id trainId) {
+  if (!tapsTo) {
+    return;
+  }
+  // A box round the car's model, a little larger, so that a finger on a thin wagon still finds it.
+  constexpr glm::vec3 Fallback{3, 3, 6};
+  auto& box = car.AddBehaviour<Collider>();
+  box.Size = Fallback;
+  box.Centre = {0, Fallback.y / 2, 0};
+  if (library.Contains(modelKey) && !library.Get(modelKey)->Geometry.GetBounds().IsEmpty()) {
+    const Bounds& bounds = library.Get(modelKey)->Geometry.GetBounds();
+    box.Size = glm::max(glm::vec3(bounds.Max - bounds.Min) * 1.2f, glm::vec3(1));
+    box.Centre = (bounds.Min + bounds.Max) * 0.5f;
+  }
+  auto* tappable = car.Get<TappableObjectComponent>();
+  if (tappable == nullptr) {
+    tappable = &car.AddBehaviour<TappableObjectComponent>();
+  }
+  tappable->Key = std::move(tapKey);
+  tappable->RegisterClickActionHandler([manager = tapsTo, trainId] {
+    TrainBinding* binding = manager ? manager->GetBinding(trainId) : nullptr;
+    EventBuilder* events = manager ? manager->GetRegisteredEventBuilder() : nullptr;
+    if (binding != nullptr && events != nullptr) {
+      events->FireEvent(TrainFollowInfoOpenEvent{.TrainModel = std::make_shared<const Train>(binding->TrainModel)});
+    }
+  });
+}
+
 std::optional<TrainModels> ModelTrainSpawner::SpawnTrainOnTrainStation(const Train& train,
                                                                        const TrainStationRailRoute& /*rail*/) {
   const TrainDefinition* definition = definitions.Find(train.Definition);
@@ -63,11 +94,16 @@ std::optional<TrainModels> ModelTrainSpawner::SpawnTrainOnTrainStation(const Tra
       engine.AddBehaviour<SmokePlume>(models.Stage(), smoke->Position);
     }
   }
+  const std::string tapKey = definition->Name + "_TrainTappable";
+  SetupTrainTap(engine, definition->Model3DAssetKey, tapKey, train.Id);
   if (!definition->TenderAssetKey.empty()) {
     trainModels.Tender = &AddCar(trainModels, definition->TenderAssetKey);
+    SetupTrainTap(trainModels.Tender->Object(), definition->TenderAssetKey, tapKey + "_tender", train.Id);
   }
   for (int i = 0; i < WagonCount(train); ++i) {
     trainModels.WagonPrefabs.push_back(&AddCar(trainModels, definition->WagonAssetKey));
+    SetupTrainTap(trainModels.WagonPrefabs.back()->Object(), definition->WagonAssetKey,
+                  fmt::format("{}_waggon{}", tapKey, i), train.Id);
   }
   trainModels.Locomotive->Engine.RecalculateWagonPositions();
   return trainModels;
@@ -86,6 +122,8 @@ void ModelTrainSpawner::UpdateWagonCount(TrainModels& trainModels, const Train& 
   }
   while (trainModels.WagonPrefabs.size() < wanted) {
     trainModels.WagonPrefabs.push_back(&AddCar(trainModels, definition->WagonAssetKey));
+    SetupTrainTap(trainModels.WagonPrefabs.back()->Object(), definition->WagonAssetKey,
+                  definition->Name + "_TrainTappable", train.Id);
   }
   trainModels.Locomotive->Engine.RecalculateWagonPositions();
 }

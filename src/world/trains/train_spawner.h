@@ -27,18 +27,24 @@ class ModelTrainSpawner final : public ITrainSpawner {
 
   // The clips the trains made from now on play; without them trains are silent.
   void UseSounds(TrainSoundClips clips) { sounds = std::move(clips); }
+  // A tap on any car of a train made from now on asks, on the bus the manager holds then, for the train to be
+  // followed; without a manager the cars take no taps.
+  void ReportTapsTo(TrainManager& manager) { tapsTo = manager; }
 
   // The wagons of the train's star level; one, reported, for a level its chart lacks.
   int WagonCount(const Train& train) const;
 
  private:
   WagonBehaviour& AddCar(TrainModels& trainModels, std::string_view key);
+  // Gives the car a collider round its model and a tap handler known by the key.
+  void SetupTrainTap(SceneObject& car, std::string_view modelKey, std::string tapKey, Id trainId);
 
   Scene& scene;
   ModelLibrary& library;
   WorldModels& models;
   const DefinitionSet& definitions;
   TrainSoundClips sounds;
+  Ref<TrainManager> tapsTo;
   Logger log{"TrainSpawner"};
 };
 

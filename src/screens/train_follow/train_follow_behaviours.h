@@ -1,0 +1,164 @@
+// The panel of the follow-a-train screen: one widget about the followed train and its job, owned by a behaviour chosen
+// by where the train is going. The behaviour picks the widget's template by the train's rarity, reads its figures once,
+// follows the trip's countdown, progress and state on every tick, carries out the speed-up and the collect against
+// the destination's client API, and asks the screen to replace it once the train's situation has changed.
+//
+// The kinds differ only in a row of a table: the figures, the tick's state, and the two claims.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <boost/describe.hpp>
+
+#include "base/task.h"
+#include "client/train/train_api.h"
+#include "engine/animation/animator.h"
+#include "screens/dispatcher/dispatcher_cards.h"
+#include "widgets/images.h"
+#include "widgets/train_dispatcher_widget.h"
+#include "widgets/train_parts.h"
+#include "widgets/ui_button.h"
+
+namespace Tavrin::Lumex {
+
+namespace TrainFollowInfoConstants {
+inline constexpr const char* SPEEDUP = "UI/Buttons/Speedup";
+inline constexpr const char* TrainOnRoute = "UI/Buttons/TrainOnRoute";
+inline constexpr const char* Trigger = "TrainFollowScreen";
+}  // namespace TrainFollowInfoConstants
+
+// What a follow screen works with: the destinations' client APIs and the common services of a destination screen, and
+// the train API for the star badge and the deep link.
+struct TrainFollowServices {
+  DispatcherScreenServices Destinations;
+  TrainApi* Trains = nullptr;
+
+  void FillFromLocator();
+  const DestinationServices& Common() const { return Destinations.Common; }
+  DateTime Now() const { return Destinations.Common.Clock->UtcNow(); }
+};
+
+// The figures a widget shows, read once when it is set up.
+struct TrainFollowInfoWidgetData {
+  std::shared_ptr<const Train> OwnedTrainModel;
+  const CurrencyDefinition* CurrencyDefinition = nullptr;
+  std::int32_t CurrencyAmount = 0;
+  std::string QuestGiverAssetKey;
+  std::string SpeedUpLabel;
+  const Lumex::CurrencyDefinition* SpeedUpCurrencyDefinition = nullptr;
+  std::int32_t SpeedUpCurrencyAmount = 0;
+};
+
+// One pooled panel of every kind; the template names the parts it has: the idle panel only the train's name and star
+// level, a quest's its giver, a mine's its collect and resend.
+class TrainFollowInfoWidget : public Pooling::Poolable {
+ public:
+  static constexpr const char* EnRouteTrigger = "EnRoute";
+  static constexpr const char* CollectTrigger = "Collect";
+
+  Ref<Label> trainText;
+  Ref<StarLevelDetailComponent> trainStarLevelDetail;
+  Ref<Animator> animator;
+  Ref<UIAddressableImage> rewardImage;
+  Ref<Label> rewardText;
+  Ref<Label> timerGroup;
+  // The trip's share done; past the arrival it reads above 1.
+  Ref<Slider> progressWidget;
+  Ref<UIButton> collectBtn;
+  Ref<UIButton> resendBtn;
+  Ref<UIButton> speedUpBtn;
+  Ref<UIAddressableImage> questGiverIcon;
+
+  Task<> SetupWidget(TrainFollowInfoWidgetData data, const TrainFollowServices& services);
+  // The countdown and the progress of the train's trip as the clock stands; a train without a trip keeps them.
+  void OnTimerTick(const Train& train, DateTime now, const ITextsApi* texts);
+  // The animator hears a change of state once.
+  void SetState(DispatcherTrainState state);
+  void ForceUpdateState() { UpdateState(); }
+  void Clear();
+  DispatcherTrainState State() const { return trainState; }
+  float Progress() const { return progress; }
+
+ private:
+  void UpdateState();
+
+  DispatcherTrainState trainState = DispatcherTrainState::Idle;
+  float progress = 0;
+};
+BOOST_DESCRIBE_STRUCT(TrainFollowInfoWidget, (),
+                      (trainText, trainStarLevelDetail, animator, rewardImage, rewardText, timerGroup, progressWidget,
+                       collectBtn, resendBtn, speedUpBtn, questGiverIcon))
+
+// What a speed-up or a collect came to: the answer, and what flies to the top bar. A reward of none plays nothing.
+struct TrainFollowClaim {
+  Result Outcome;
+  std::optional<Price> Reward;
+};
+
+// One kind of destination's panel.
+struct TrainFollowKind {
+  // The trip's type text; empty for the idle panel.
+  std::string_view DestinationType;
+  // The middle word of the template key.
+  std::string_view DestinationName;
+  DispatcherTrainState FirstState = DispatcherTrainState::EnRoute;
+  const char* SpeedUpLabel = TrainFollowInfoConstants::SPEEDUP;
+  bool Collects = false;
+  bool Resends = false;
+  bool SpeedsUp = true;
+  // The speed-up dialog shows the quest station's own captions.
+  bool QuestTexts = false;
+  // The figures; none when the destination is not known.
+  std::function<std::optional<TrainFollowInfoWidgetData>(const TrainFollowServices&, const Train&)> Figures;
+  // The state the train's trip is in, from the one shown last.
+  std::function<DispatcherTrainState(const TrainFollowServices&, const Train&, DateTime, DispatcherTrainState)> Tick;
+  // None when the screen is to do nothing more, such as after a video that only shortened a quest's trip.
+  std::function<Task<std::optional<TrainFollowClaim>>(TrainFollowServices, Train, bool seenVideo)> Speedup;
+  std::function<Task<TrainFollowClaim>(TrainFollowServices, Train)> Collect;
+};
+
+// The kind of a train's panel: the idle one without an active trip, the trip's kind else; null, with the error
+// logged, for a destination that has no panel (a trade destination, the long-distance line, a factory).
+const TrainFollowKind* FollowKindOf(const Train& train, DateTime now);
+
+// The behaviour of one followed train's panel.
+class TrainFollowBehaviour {
+ public:
+  TrainFollowBehaviour(const TrainFollowKind& kind, Id trainId, TrainFollowServices* services, EventBuilder* events,
+                       SceneObject* container)
+      : kind(kind), trainId(trainId), services(services), events(events), container(container) {}
+
+  Task<> Initialize();
+  void OnTimerTick();
+  void Clear();
+  bool ShouldDestroy() const { return shouldDestroy; }
+  // The train as the client holds it now; null once it has left the roster.
+  const Train* GetTrain() const { return services->Common().Trains->Find(trainId); }
+  Id TrainId() const { return trainId; }
+  Task<std::optional<TrainFollowClaim>> Speedup(bool seenVideo);
+  Task<TrainFollowClaim> Collect();
+  void ForceUpdate();
+
+  const TrainFollowKind& Kind() const { return kind; }
+  TrainFollowInfoWidget* Widget() const { return widget.Get(); }
+  // "Panel_MainScreen_Train_" + the kind's name + "_" + the train's rarity.
+  std::string TemplateKey(const Train& train) const;
+
+ private:
+  void AttachButtons();
+
+  const TrainFollowKind& kind;
+  Id trainId;
+  TrainFollowServices* services;
+  EventBuilder* events;
+  SceneObject* container;
+  Ref<TrainFollowInfoWidget> widget;
+  DispatcherTrainState currentState = DispatcherTrainState::None;
+  bool shouldDestroy = false;
+};
+
+}  // namespace Tavrin::Lumex

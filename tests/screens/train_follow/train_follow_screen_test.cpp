@@ -1,0 +1,374 @@
+// The follow-a-train screen over a new game on the shipped content: a mine train's panel counts its trip down, turns
+// to collect, and gives way to the idle panel once collected; the toggle and the tunnels switch the camera and only
+// the player's own switches reach the analytics; a refused speed-up, collect or resend reports nothing as done; and the
+// time followed is reported in whole seconds.
+#include "screens/train_follow/train_follow_screen.h"
+
+#include <gmock/gmock.h>
+
+#include "../screen_game.h"
+#include "client/refinery/refinery_api.h"
+#include "client/train/train_dispatcher_api.h"
+#include "engine/scene/scene_object.h"
+#include "model/train/train_analytics.h"
+
+namespace Tavrin::Lumex {
+namespace {
+
+using Testing::ScreenGame;
+
+ScreenGame::SaveEdit WithGems(std::int32_t gems) {
+  return [=](const std::string& table, boost::json::object& json) {
+    if (table != "CurrenciesTable") {
+      return;
+    }
+    for (auto& [id, record] : json["Data"].as_object()) {
+      auto& currency = record.as_object();
+      if (currency["CurrencyDefinitionId"].as_int64() == Testing::Gems) {
+        currency["Amount"] = gems;
+      }
+    }
+  };
+}
+
+struct FollowGame {
+  explicit FollowGame(std::int32_t gems = 50) : game(WithGems(gems)) {
+    trainApi = std::make_shared<TrainApi>(*game.services, *game.trains, *game.stock, *game.definitions);
+    EXPECT_FALSE(trainApi->Load().Result().HasError());
+    dispatchers = std::make_shared<TrainDispatcherApi>(*game.services, *game.trains, *game.definitions);
+    EXPECT_FALSE(dispatchers->Load().Result().HasError());
+    continent = std::make_shared<ContinentApi>(*game.services, game.definitions.get());
+    EXPECT_FALSE(continent->Load().Result().HasError());
+    refineries = std::make_shared<RefineryApi>(*game.services, *game.stock, *game.trains, *game.definitions);
+    EXPECT_FALSE(refineries->Load().Result().HasError());
+    kinds->Add(*game.mineApi);
+    kinds->Add(*refineries);
+    auto& locator = CommonLocator::Global();
+    locator.Register(trainApi);
+    locator.Register(continent);
+    locator.Register(kinds);
+    locator.Register(refineries);
+    camera = game.ui.loop.ActiveScene().CreateObject("Camera").AddBehaviour<CameraManager>();
+    RegisterTrainFollowInfoScreen(
+        *game.navigation,
+        {.Follow = {.Destinations = {.Common = {.Trains = game.trains.get(), .CountSentTrain = [this] { ++counted; }},
+                                     .Dispatchers = dispatchers.get()}},
+         .World = [this] {
+           return TrainFollowWorld{.Camera = camera.Get(), .Tunnels = &tunnels, .ShowEnvironment = [this](bool shown) {
+                                     environmentShown = shown;
+                                   }};
+         }});
+    if (const Mine* mine = game.mineApi->Mines().ForResource(Testing::Coal)) {
+      coalMine = mine->Id;
+    }
+    for (const auto& [id, train] : game.trains->Trains) {
+      trainIds.push_back(id);
+    }
+  }
+
+  void SendToTheMine(std::size_t index) {
+    const Result sent = game.mineApi->CreateAssignment(trainIds.at(index), coalMine).Result();
+    ASSERT_FALSE(sent.HasError()) << sent.Error;
+  }
+  void Follow(std::size_t index) {
+    game.navigation->ShowDisplayable(
+        "TrainFollowInfoState",
+        OnTrainFollowInfoData{.TrainModel = std::make_shared<const Train>(*game.trains->Find(trainIds.at(index)))});
+    game.Settle();
+  }
+  void Pass(double seconds) {
+    game.clock.Advance(TimeSpan::FromSeconds(seconds));
+    game.Settle();
+  }
+  TrainFollowInfoState& Screen() { return game.DisplayedAs<TrainFollowInfoState>(); }
+  TrainFollowInfoViewController& Controller() { return Screen().ViewController(); }
+  TrainFollowInfoView& View() { return Controller().TheView(); }
+  TrainFollowInfoWidget& Panel() { return *Controller().Behaviour()->Widget(); }
+
+  template <typename Event>
+  std::vector<const Event*> Sent() const {
+    std::vector<const Event*> sent;
+    for (const auto& event : game.analytics->Sent) {
+      if (const auto* each = dynamic_cast<const Event*>(event.get())) {
+        sent.push_back(each);
+      }
+    }
+    return sent;
+  }
+  std::vector<std::string> Zooms() const {
+    std::vector<std::string> types;
+    for (const auto* zoom : Sent<TrainFollowInfoZoomEvent>()) {
+      types.push_back(zoom->Type);
+    }
+    return types;
+  }
+
+  ScreenGame game;
+  std::shared_ptr<TrainApi> trainApi;
+  std::shared_ptr<TrainDispatcherApi> dispatchers;
+  std::shared_ptr<ContinentApi> continent;
+  std::shared_ptr<RefineryApi> refineries;
+  std::shared_ptr<DestinationKinds> kinds = std::make_shared<DestinationKinds>();
+  Ref<CameraManager> camera;
+  VirtualCameraTriggersManager tunnels;
+  std::optional<bool> environmentShown;
+  Id coalMine = 0;
+  std::vector<Id> trainIds;
+  int counted = 0;
+};
+
+TEST(TrainFollowKinds, EachDestinationKindHasItsPanelAndTheOthersNone) {
+  const DateTime now = DateTime::FromUnixSeconds(1'800'000'000);
+  const auto on = [&](std::string_view type) {
+    return Train{.AssigneeData = AssigneeData{.DestinationType = std::string(type),
+                                              .TimerData = {.StopJourneyTime = now + TimeSpan::FromMinutes(1)}}};
+  };
+  struct Case {
+    std::string_view Type;
+    std::string_view Name;
+    bool Collects;
+    bool Resends;
+    bool SpeedsUp;
+  };
+  for (const Case& each :
+       {Case{"QuestStation", "Quest", false, false, true}, Case{"Mine", "Mine", true, true, true},
+        Case{"Refinery", "Refinery", true, false, true}, Case{"Construction", "Construction", false, false, true},
+        Case{"LiveOpsEvent", "Quest", false, false, false}}) {
+    SCOPED_TRACE(each.Type);
+    const TrainFollowKind* kind = FollowKindOf(on(each.Type), now);
+    ASSERT_NE(kind, nullptr);
+    EXPECT_EQ(kind->DestinationName, each.Name);
+    EXPECT_EQ(kind->Collects, each.Collects);
+    EXPECT_EQ(kind->Resends, each.Resends);
+    EXPECT_EQ(kind->SpeedsUp, each.SpeedsUp);
+  }
+  EXPECT_EQ(FollowKindOf(Train{}, now)->DestinationName, "Idle");
+  EXPECT_EQ(FollowKindOf(on("TradeDestination"), now), nullptr);
+}
+
+TEST(TrainFollowEvents, TheHideEventFillsItsFourSlots) {
+  TrainFollowInfoHideEvent hide;
+  hide.TimeFollowed = 75;
+  hide.TrainId = 7;
+  hide.TrainName = "Trains/Sorrel";
+  hide.SessionId = "session";
+  const auto logged = hide.ToInternalEvent();
+  ASSERT_TRUE(logged);
+  EXPECT_EQ(logged->Category, "TrainFollowInfo");
+  EXPECT_EQ(logged->Subcategory, "Hide");
+  EXPECT_EQ(logged->Action, "TrainFollowInfoHide");
+  EXPECT_EQ(logged->V1, 75);
+  EXPECT_EQ(logged->V2, 7);
+  EXPECT_EQ(logged->S1, "Trains/Sorrel");
+  EXPECT_EQ(logged->S2, "");
+  EXPECT_EQ(logged->S4, "session");
+}
+
+TEST(TrainFollowScreen, AMineTrainCountsDownTurnsToCollectAndGivesWayToTheIdlePanel) {
+  FollowGame play;
+  play.SendToTheMine(0);
+  play.Follow(0);
+  ASSERT_EQ(play.game.Displayed(), "TrainFollowInfoState") << testing::PrintToString(play.game.TakeProblems());
+  ASSERT_NE(play.Controller().Behaviour(), nullptr);
+  EXPECT_EQ(play.Panel().AssignedKey(), "Panel_MainScreen_Train_Mine_Common");
+  EXPECT_EQ(play.Panel().rewardText->Text(), "8");
+  EXPECT_EQ(play.Panel().State(), DispatcherTrainState::EnRoute);
+  EXPECT_LT(play.Panel().Progress(), 0.1f);
+  EXPECT_EQ(play.Sent<TrainFollowInfoShownEvent>().size(), 1u);
+  // Every entry starts in the map's view, as the toggle's first state tells.
+  EXPECT_THAT(play.Zooms(), testing::ElementsAre("Far"));
+
+  // Past the arrival the bar runs over its end, and the panel offers the collect.
+  play.Pass(12);
+  EXPECT_EQ(play.Panel().State(), DispatcherTrainState::Collect);
+  EXPECT_GT(play.Panel().Progress(), 1.0f);
+  EXPECT_EQ(play.Panel().rewardText->Text(), "8") << "the figures are those of the first load";
+  EXPECT_EQ(play.Panel().animator->CurrentState().Name, "Collect");
+  EXPECT_TRUE(play.Panel().collectBtn->IsActiveAndEnabled());
+  EXPECT_FALSE(play.Panel().speedUpBtn->IsActiveAndEnabled());
+  const std::int32_t coal = play.game.stock->Balances().Get(Testing::Coal).Amount;
+  play.Panel().collectBtn->Click();
+  play.game.Settle();
+  EXPECT_EQ(play.game.stock->Balances().Get(Testing::Coal).Amount, coal + 8);
+  ASSERT_EQ(play.Sent<FinishTrainAnalyticsEvent>().size(), 1u);
+  EXPECT_EQ(play.Sent<FinishTrainAnalyticsEvent>()[0]->Trigger, "TrainFollowScreen");
+
+  // The collected train has no trip: the next tick puts the idle panel in the mine's place.
+  play.Pass(0.2);
+  ASSERT_NE(play.Controller().Behaviour(), nullptr);
+  EXPECT_EQ(play.Panel().AssignedKey(), "Panel_MainScreen_Train_Idle_Common");
+
+  // A train followed for 72 seconds is reported as followed for 72, not for the 12 past its minute.
+  play.Pass(60);
+  play.View().CloseButton->Click();
+  play.game.Settle();
+  EXPECT_EQ(play.game.Displayed(), "MainMapStandIn");
+  ASSERT_EQ(play.Sent<TrainFollowInfoHideEvent>().size(), 1u);
+  const TrainFollowInfoHideEvent& hide = *play.Sent<TrainFollowInfoHideEvent>()[0];
+  EXPECT_EQ(hide.TimeFollowed, 72);
+  EXPECT_EQ(hide.TrainId, play.game.trains->Find(play.trainIds[0])->Definition.DefinitionId);
+  EXPECT_FALSE(hide.TrainName.empty());
+  EXPECT_THAT(play.game.TakeProblems(), testing::IsEmpty());
+}
+
+TEST(TrainFollowScreen, TheToggleAndTheTunnelsSwitchTheCameraAndOnlyThePlayersSwitchIsReported) {
+  FollowGame play;
+  play.SendToTheMine(0);
+  play.Follow(0);
+  TrainFollowInfoView& view = play.View();
+  EXPECT_FALSE(play.camera->FppCameraEnabled());
+  EXPECT_TRUE(view.ViewToggle->Interactable());
+  EXPECT_FALSE(view.ToggleDisabled->ActiveSelf());
+
+  view.ViewToggle->SetIsOn(true);
+  play.game.Settle();
+  EXPECT_TRUE(play.camera->FppCameraEnabled());
+  EXPECT_FALSE(view.TrainFollowInfoContainer->ActiveSelf()) << "the panel gives way to the close-up";
+  EXPECT_EQ(play.environmentShown, false);
+  // In the close-up a tap beside the panel does nothing.
+  view.CloseOverlay->Click();
+  play.game.Settle();
+  EXPECT_EQ(play.game.Displayed(), "TrainFollowInfoState");
+
+  // A tunnel forces the map's view and locks the switch, then gives the close-up back; neither is the player's.
+  play.tunnels.FireTrainFollowInfoZoomModeChangedEvent(false);
+  play.tunnels.FireTrainFollowInfoSwitchLockChangedEvent(true);
+  play.game.Settle();
+  EXPECT_FALSE(play.camera->FppCameraEnabled());
+  EXPECT_FALSE(view.ViewToggle->IsOn());
+  EXPECT_FALSE(view.ViewToggle->Interactable());
+  EXPECT_TRUE(view.ToggleDisabled->ActiveSelf());
+  EXPECT_TRUE(view.TrainFollowInfoContainer->ActiveSelf());
+  play.tunnels.FireTrainFollowInfoSwitchLockChangedEvent(false);
+  play.tunnels.FireTrainFollowInfoZoomModeChangedEvent(true);
+  play.game.Settle();
+  EXPECT_TRUE(play.camera->FppCameraEnabled());
+  EXPECT_TRUE(view.ViewToggle->IsOn());
+  EXPECT_FALSE(view.ToggleDisabled->ActiveSelf());
+  EXPECT_THAT(play.Zooms(), testing::ElementsAre("Far", "Near"));
+
+  // Back in the map's view, a tap beside the panel closes the screen; the tunnels then reach it no more.
+  view.ViewToggle->SetIsOn(false);
+  play.game.Settle();
+  view.CloseOverlay->Click();
+  play.game.Settle();
+  EXPECT_EQ(play.game.Displayed(), "MainMapStandIn");
+  EXPECT_FALSE(play.camera->FppCameraEnabled());
+  EXPECT_EQ(play.environmentShown, true);
+  EXPECT_THAT(play.Zooms(), testing::ElementsAre("Far", "Near", "Far"));
+  play.tunnels.FireTrainFollowInfoZoomModeChangedEvent(true);
+  play.game.Settle();
+  EXPECT_FALSE(play.camera->FppCameraEnabled());
+}
+
+TEST(TrainFollowScreen, ARefusedSpeedupOrResendIsNotReportedAsDoneAndAnArrivedTrainGoesAgain) {
+  FollowGame play(0);
+  play.SendToTheMine(0);
+  play.Follow(0);
+
+  // Without a gem the speed-up is refused: the refusal is toasted as text, and no trip is reported finished.
+  play.Panel().speedUpBtn->Click();
+  play.game.Settle();
+  auto* dialog = dynamic_cast<SpeedupConfirmDialog*>(play.game.ui.dialogs.Top());
+  ASSERT_NE(dialog, nullptr);
+  play.game.TakeProblems();
+  dialog->confirmButtonWithIcon->Click();
+  play.game.Settle();
+  EXPECT_TRUE(play.Sent<FinishTrainAnalyticsEvent>().empty());
+  EXPECT_FALSE(play.game.LastToast().empty());
+  EXPECT_EQ(play.game.LastToast().find("UI/"), std::string::npos) << play.game.LastToast();
+  EXPECT_TRUE(play.game.trains->Find(play.trainIds[0])->HasActiveAssignment(play.game.clock.UtcNow()));
+
+  // A train on its way cannot be sent: a warning, and nothing counts as sent.
+  play.game.navigation->Events().FireEvent(ResendTrainClickEvent{.TrainId = play.trainIds[0]});
+  play.game.Settle();
+  EXPECT_FALSE(play.game.LastToast().empty());
+  EXPECT_EQ(play.game.LastToast().find("UI/"), std::string::npos) << play.game.LastToast();
+  EXPECT_TRUE(play.Sent<SendTrainAnalyticsEvent>().empty());
+  EXPECT_EQ(play.counted, 0);
+
+  // Arrived, it brings its load home and goes back to the mine at once, under the same panel.
+  play.Pass(12);
+  const TrainFollowBehaviour* panel = play.Controller().Behaviour();
+  const std::int32_t coal = play.game.stock->Balances().Get(Testing::Coal).Amount;
+  play.Panel().resendBtn->Click();
+  play.game.Settle();
+  EXPECT_EQ(play.game.stock->Balances().Get(Testing::Coal).Amount, coal + 8);
+  EXPECT_EQ(play.Sent<FinishTrainAnalyticsEvent>().size(), 1u);
+  ASSERT_EQ(play.Sent<SendTrainAnalyticsEvent>().size(), 1u);
+  EXPECT_EQ(play.Sent<SendTrainAnalyticsEvent>()[0]->Trigger, "TrainFollowInfoScreen");
+  EXPECT_EQ(play.counted, 1);
+  const Train& again = *play.game.trains->Find(play.trainIds[0]);
+  ASSERT_TRUE(again.HasActiveAssignment(play.game.clock.UtcNow()));
+  EXPECT_EQ(again.AssigneeData->DestinationId, play.coalMine);
+  EXPECT_EQ(play.Controller().Behaviour(), panel);
+  EXPECT_EQ(play.Panel().State(), DispatcherTrainState::EnRoute);
+
+  // A full warehouse stops the resend before any request.
+  Warehouse& warehouse = *play.game.stock->TheWarehouse();
+  warehouse.ReservedCapacity = warehouse.ResourceCapacity + play.game.stock->CapacityBonus();
+  play.game.navigation->Events().FireEvent(ResendTrainClickEvent{.TrainId = play.trainIds[1]});
+  play.game.Settle();
+  EXPECT_EQ(play.game.LastToast(), "Warehouse full");
+  EXPECT_EQ(play.Sent<SendTrainAnalyticsEvent>().size(), 1u);
+}
+
+TEST(TrainFollowScreen, ARefusedRefinerySpeedupShowsItsTextAndIsNotReportedAsDone) {
+  FollowGame play(0);
+  TrainFollowServices services{
+      .Destinations = {.Common = {.Trains = play.game.trains.get()}, .Refineries = play.refineries.get()}};
+  services.FillFromLocator();
+  // A train out to a refinery, and no gem to finish its trip with: the refusal is a text key.
+  Train& delivering = *play.game.trains->Find(play.trainIds[0]);
+  delivering.AssigneeData =
+      AssigneeData{.DestinationType = "Refinery",
+                   .DestinationId = 601,
+                   .TimerData = {.StartJourneyTime = play.game.clock.UtcNow(),
+                                 .StopJourneyTime = play.game.clock.UtcNow() + TimeSpan::FromMinutes(5)}};
+  const TrainFollowKind& refinery = *FollowKindOf(delivering, play.game.clock.UtcNow());
+  ASSERT_EQ(refinery.DestinationName, "Refinery");
+  Task<std::optional<TrainFollowClaim>> asked = refinery.Speedup(services, delivering, false);
+  play.game.Settle();
+  ASSERT_TRUE(asked.IsDone());
+  const std::optional<TrainFollowClaim> claim = asked.Result();
+  ASSERT_TRUE(claim);
+  ASSERT_TRUE(claim->Outcome.HasError());
+  EXPECT_FALSE(claim->Reward);
+  EXPECT_EQ(play.game.LastToast(), play.game.texts->GetText(claim->Outcome.Error));
+  EXPECT_NE(play.game.LastToast(), claim->Outcome.Error) << "the text, not its key";
+  EXPECT_TRUE(play.Sent<FinishTrainAnalyticsEvent>().empty());
+}
+
+TEST(TrainFollowScreen, WithoutATrainOrAPanelTheScreenSaysWhy) {
+  FollowGame play;
+  // A deep link to a train the player lacks on this map closes the screen at once.
+  play.game.navigation->ShowDisplayableUrl("TrainFollowInfoState=424242");
+  play.game.Settle();
+  EXPECT_EQ(play.game.Displayed(), "MainMapStandIn");
+  ASSERT_EQ(play.Sent<TrainFollowInfoHideEvent>().size(), 1u);
+  EXPECT_EQ(play.Sent<TrainFollowInfoHideEvent>()[0]->TrainId, -1);
+  EXPECT_TRUE(play.Sent<TrainFollowInfoShownEvent>().empty());
+
+  // One the player owns opens on it.
+  const Train& owned = *play.game.trains->Find(play.trainIds[0]);
+  play.game.navigation->ShowDisplayableUrl("TrainFollowInfoState=" + std::to_string(owned.Definition.DefinitionId));
+  play.game.Settle();
+  ASSERT_EQ(play.game.Displayed(), "TrainFollowInfoState");
+  EXPECT_EQ(play.Panel().AssignedKey(), "Panel_MainScreen_Train_Idle_Common");
+  play.View().CloseButton->Click();
+  play.game.Settle();
+
+  // A train out to a destination without a panel is followed without one.
+  Train& trading = *play.game.trains->Find(play.trainIds[1]);
+  trading.AssigneeData =
+      AssigneeData{.DestinationType = "TradeDestination",
+                   .TimerData = {.StopJourneyTime = play.game.clock.UtcNow() + TimeSpan::FromMinutes(5)}};
+  play.game.TakeProblems();
+  play.Follow(1);
+  EXPECT_EQ(play.game.Displayed(), "TrainFollowInfoState");
+  EXPECT_EQ(play.Controller().Behaviour(), nullptr);
+  EXPECT_THAT(play.game.TakeProblems(), testing::Contains("Destination type TradeDestination is not a valid value"));
+}
+
+}  // namespace
+}  // namespace Tavrin::Lumex
