@@ -3,6 +3,7 @@
 // switch, and gives the close-up back once the train is out; arrived, it is sent again from its panel, which first
 // brings its load home; sped up, it is home at once; followed again, it is collected; and closing the screen lets the
 // camera go. Nothing is logged as an error and no text key shows on the way.
+#include <cmath>
 #include <optional>
 
 #include <boost/json.hpp>
@@ -39,15 +40,33 @@ class FollowPlay : public DrivePlay {
     return std::nullopt;
   }
 
-  // Taps the first train that is out and shows on the screen; answers its id.
+  // Whether a control of the screen stands so near the point that a tap there could land on it instead.
+  static bool NearAControl(const JsonObject& screen, double x, double y) {
+    for (const JsonValue& value : screen.at("targets").as_array()) {
+      const JsonObject& target = value.as_object();
+      if (std::hypot(target.at("x").to_number<double>() - x, target.at("y").to_number<double>() - y) < 120) {
+        return true;
+      }
+    }
+    return false;
+  }
+
+  // Taps the first train that is out and shows on the screen clear of its controls; answers its id.
   std::int64_t TapARunningTrain() {
     for (int tries = 0; tries < 40; ++tries) {
       const JsonObject trains = Send("trains");
+      const JsonObject screen = Send("screen");
       for (const JsonValue& value : trains.at("trains").as_array()) {
         const JsonObject& train = value.as_object();
-        if (train.contains("point") && train.contains("trip_left") && train.at("trip_left").to_number<double>() > 2) {
-          const JsonArray& point = train.at("point").as_array();
-          Send(fmt::format("tap {} {}", point[0].to_number<double>(), point[1].to_number<double>()));
+        if (!train.contains("point") || !train.contains("trip_left") ||
+            train.at("trip_left").to_number<double>() <= 2) {
+          continue;
+        }
+        const JsonArray& point = train.at("point").as_array();
+        const double x = point[0].to_number<double>();
+        const double y = point[1].to_number<double>();
+        if (!NearAControl(screen, x, y)) {
+          Send(fmt::format("tap {} {}", x, y));
           return train.at("id").as_int64();
         }
       }
