@@ -357,54 +357,56 @@ void Root::StartPublisherLibrary() {
   if (!settings.Http && !libraryHttp) {
     libraryHttp = MakeQtHttpClient(mainThread);
   }
-  const Ombrel::SdkPlatforms platforms{.Analytics = &analyticsPlatform,
-                                       .RemoteConfig = &remoteConfigPlatform,
-                                       .ConsentBridge =
-                                           [this] {
-                                             return std::make_unique<DesktopUsercentricsProxy>(
-                                                 [this] { return gameInterface ? &gameInterface->Dialogs() : nullptr; },
-                                                 settings.Preferences);
-                                           },
-                                       .AdvertisingId = nullptr,
-                                       .Attribution = &attributionPlatform,
-                                       .DevToDev = &devToDevPlatform,
-                                       .Facebook = &facebookPlatform,
-                                       .Gadsme = &gadsmePlatform,
-                                       .ReportDevToDevId =
-                                           [this](std::int64_t id) {
-                                             if (apis) {
-                                               apis->KsAnalytics->ServerCalls().UpdateDevToDevId(id).Detach();
-                                             }
-                                           },
-                                       .ApplicationVersion = std::string(ApplicationVersion),
-                                       .Preferences = &settings.Preferences,
-                                       .CrashReports = &crashReportPlatform,
-                                       .ReviewFlow = &reviewFlowPlatform,
-                                       .Http = settings.Http ? settings.Http : libraryHttp.get(),
-                                       .Clock = &settings.Clock,
-                                       .AppLinks = &appLinksPlatform,
-                                       .Pointer = settings.Pointer,
-                                       .Frames = &settings.Loop,
-                                       .Fonts = settings.Fonts,
-                                       .Assets = &settings.Assets,
-                                       .SystemLanguage = {},
-                                       .DeviceLanguage = settings.Device.Language,
-                                       .ApplicationIdentifier = std::string(ApplicationIdentifier),
-                                       .ConfigReplacements = ReadConfigReplacements(settings.Content),
-                                       .CrossPromo = {.Http = nullptr,
-                                                      .Loop = nullptr,
-                                                      .Packages = &packageManager,
-                                                      .Reachability = &networkReachability,
-                                                      .Region = settings.Device.Country,
-                                                      .DeviceModel = settings.Device.Model,
-                                                      .OperatingSystem = settings.Device.OperatingSystem,
-                                                      .Screen = [pixels = settings.WindowPixels] {
-                                                        const glm::ivec2 size = pixels ? pixels() : glm::ivec2(0, 0);
-                                                        if (size.x <= 0 || size.y <= 0) {
-                                                          return Ombrel::CrossPromo::ScreenSize{};
-                                                        }
-                                                        return Ombrel::CrossPromo::ScreenSize{size.x, size.y};
-                                                      }}};
+  const Ombrel::SdkPlatforms platforms{
+      .Analytics = &analyticsPlatform,
+      .RemoteConfig = &remoteConfigPlatform,
+      .ConsentBridge =
+          [this] {
+            return std::make_unique<DesktopUsercentricsProxy>(
+                [this] { return gameInterface ? &gameInterface->Dialogs() : nullptr; }, settings.Preferences);
+          },
+      .AdvertisingId = nullptr,
+      .Attribution = &attributionPlatform,
+      .DevToDev = &devToDevPlatform,
+      .Facebook = &facebookPlatform,
+      .Gadsme = &gadsmePlatform,
+      .ReportDevToDevId =
+          [this](std::int64_t id) {
+            if (apis) {
+              apis->KsAnalytics->ServerCalls().UpdateDevToDevId(id).Detach();
+            }
+          },
+      .ApplicationVersion = std::string(ApplicationVersion),
+      .Preferences = &settings.Preferences,
+      .CrashReports = &crashReportPlatform,
+      .ReviewFlow = &reviewFlowPlatform,
+      .Http = settings.Http ? settings.Http : libraryHttp.get(),
+      .Clock = &settings.Clock,
+      .AppLinks = &appLinksPlatform,
+      .Pointer = settings.Pointer,
+      .Frames = &settings.Loop,
+      .Fonts = settings.Fonts,
+      .Assets = &settings.Assets,
+      .SystemLanguage = {},
+      .DeviceLanguage = settings.Device.Language,
+      .ApplicationIdentifier = std::string(ApplicationIdentifier),
+      .ConfigReplacements = ReadConfigReplacements(settings.Content),
+      .CrossPromo = {.Http = nullptr,
+                     .Loop = nullptr,
+                     .Packages = &packageManager,
+                     .Reachability = &networkReachability,
+                     .Region = settings.Device.Country,
+                     .DeviceModel = settings.Device.Model,
+                     .OperatingSystem = settings.Device.OperatingSystem,
+                     .Screen =
+                         [pixels = settings.WindowPixels] {
+                           const glm::ivec2 size = pixels ? pixels() : glm::ivec2(0, 0);
+                           if (size.x <= 0 || size.y <= 0) {
+                             return Ombrel::CrossPromo::ScreenSize{};
+                           }
+                           return Ombrel::CrossPromo::ScreenSize{size.x, size.y};
+                         },
+                     .Links = settings.Links}};
   Ombrel::StartShippedLibrary(platforms, settings.DataFolder, GeneratedFolder());
   if (!Ombrel::Core::IsInitialized()) {
     throw std::runtime_error("The publisher's library did not start");
