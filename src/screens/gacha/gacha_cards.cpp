@@ -249,7 +249,7 @@ std::vector<GachaRewardModel> OfferContent(const RewardTableDefinition& table, c
   return rewards;
 }
 
-Task<> ShowGachaContent(const DestinationServices& services, std::string infoText, std::string asset2DKey,
+Task<> ShowGachaContent(DestinationServices services, std::string infoText, std::string asset2DKey,
                         std::vector<GachaRewardModel> rewards) {
   DialogManager* dialogs = services.Dialogs;
   if (!dialogs || !services.Definitions) {

@@ -170,7 +170,7 @@ std::vector<GachaRewardModel> RewardTableContent(const RewardTableDefinition& ta
 std::vector<GachaRewardModel> OfferContent(const RewardTableDefinition& table, const DefinitionSet& definitions);
 // Shows the odds in place of any open dialog: the offer's name and picture over its rows, under the common title and
 // note. Nothing shows without a dialog manager or the definitions.
-Task<> ShowGachaContent(const DestinationServices& services, std::string infoText, std::string asset2DKey,
+Task<> ShowGachaContent(DestinationServices services, std::string infoText, std::string asset2DKey,
                         std::vector<GachaRewardModel> rewards);
 
 // The offer's item widget on the gacha screen and in the shop: its name, picture, timer, an info button for its odds

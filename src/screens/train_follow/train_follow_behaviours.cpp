@@ -25,7 +25,7 @@ void TrainFollowServices::FillFromLocator() {
 
 // The widget.
 
-Task<> TrainFollowInfoWidget::SetupWidget(TrainFollowInfoWidgetData data, const TrainFollowServices& services) {
+Task<> TrainFollowInfoWidget::SetupWidget(TrainFollowInfoWidgetData data, TrainFollowServices services) {
   const DestinationServices& common = services.Common();
   const Train& train = *data.OwnedTrainModel;
   const TrainDefinition* definition = common.Definitions->Find(train.Definition);

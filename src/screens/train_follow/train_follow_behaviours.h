@@ -73,7 +73,7 @@ class TrainFollowInfoWidget : public Pooling::Poolable {
   Ref<UIButton> speedUpBtn;
   Ref<UIAddressableImage> questGiverIcon;
 
-  Task<> SetupWidget(TrainFollowInfoWidgetData data, const TrainFollowServices& services);
+  Task<> SetupWidget(TrainFollowInfoWidgetData data, TrainFollowServices services);
   // The countdown and the progress of the train's trip as the clock stands; a train without a trip keeps them.
   void OnTimerTick(const Train& train, DateTime now, const ITextsApi* texts);
   // The animator hears a change of state once.
