@@ -107,6 +107,20 @@ class CrossPromoTest : public SdkTest {
     RunUntil([] { return false; }, seconds);
   }
 
+  // For what a worker thread does in real time, such as decoding pictures: frames go on, a quarter second of the
+  // clock each, with a pause of a millisecond between them, for at most that many real seconds.
+  template <typename Condition>
+  bool RunUntilDone(Condition condition, double realSeconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
+    Settle();
+    while (!condition() && std::chrono::steady_clock::now() < end) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      loop.RunFrame(Tavrin::TimeSpan::FromSeconds(0.25));
+      Settle();
+    }
+    return condition();
+  }
+
   template <typename T>
   T Await(const Tavrin::Task<T>& task, double seconds = 120) {
     RunUntil([&] { return task.IsDone(); }, seconds);

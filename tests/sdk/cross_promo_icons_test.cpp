@@ -55,7 +55,7 @@ TEST_F(CrossPromoIcons, AGifIconSwitchesEachFrameOnceItsDelayHasPassed) {
   int shown = 0;
   const auto watch = icon->Shown.Subscribe([&] { ++shown; });
   icon->Show();
-  ASSERT_TRUE(RunUntil([&] { return icon->Display()->Frames().size() == 3; }, 10));
+  ASSERT_TRUE(RunUntilDone([&] { return icon->Display()->Frames().size() == 3; }, 30));
   EXPECT_EQ(shown, 1) << "the still picture, its first frame, tells of the showing";
   const auto& frames = icon->Display()->Frames();
   const auto frameOf = [&] {

@@ -135,12 +135,15 @@ TEST(MapPinch, SpreadingTwoFingersZoomsInAndDrawingThemTogetherZoomsOut) {
   }
   game.Open();
   CameraManager& camera = *game.world->Camera();
-  ASSERT_FLOAT_EQ(camera.ClampedZoom(), camera.MinZZoom) << "the map opens zoomed out";
+  // The map opens on the zoom that frames its depot and first trip, short of the nearest.
+  const float opening = camera.ClampedZoom();
+  ASSERT_GE(opening, camera.MinZZoom);
+  ASSERT_LT(opening, camera.MaxZZoom);
   const glm::vec3 before = camera.TargetPosition();
 
   game.Pinch(200, 600);
   const float near = camera.ClampedZoom();
-  EXPECT_GT(near, camera.MinZZoom + (camera.MaxZZoom - camera.MinZZoom) * 0.5f) << "a wide spread zooms well in";
+  EXPECT_GT(near, opening + (camera.MaxZZoom - opening) * 0.5f) << "a wide spread zooms well in";
   EXPECT_GT(camera.ZoomRatio(), 0.5f);
   EXPECT_LT(glm::distance(camera.TargetPosition(), before), 1.0f) << "fingers that spread about a point do not pan";
 
