@@ -26,6 +26,35 @@ std::string VersionOf(std::string_view module) {
   return found == modules.end() ? std::string() : found->second.version;
 }
 
+// The full-screen ad kinds share their steps: a click counts once a showing, and only between its start and its end.
+void FullscreenWillShow(bool& clickArmed, std::string_view step) {
+  Log::InfoFormat("{0} :: {1}", ServiceName, step);
+  clickArmed = true;
+}
+
+void FullscreenFinished(BasicAnalyticsTracking* tracking, bool& clickArmed, std::string_view step,
+                        std::string_view adType, bool wasSuccess, const std::string& placement) {
+  Log::InfoFormat("{0} :: {1}", ServiceName, step);
+  clickArmed = false;
+  if (!tracking) {
+    return;
+  }
+  if (wasSuccess) {
+    tracking->TrackAdDisplay(std::string(adType), placement);
+  } else {
+    tracking->TrackAdFail(std::string(adType), placement);
+  }
+}
+
+void FullscreenClicked(BasicAnalyticsTracking* tracking, bool& clickArmed, std::string_view step, bool crossPromotion,
+                       const std::string& provider) {
+  if (!std::exchange(clickArmed, false) || !tracking) {
+    return;
+  }
+  tracking->TrackAdClick(crossPromotion);
+  Log::InfoFormat("{0} :: {1} :: Current Provider Type => {2}", ServiceName, step, provider);
+}
+
 }  // namespace
 
 BusinessLogicService::BusinessLogicService(Host given) : host(std::move(given)) {}
@@ -172,55 +201,29 @@ void BusinessLogicService::OnRewardedReady() {
 }
 
 void BusinessLogicService::OnRewardedWillShow() {
-  Log::InfoFormat("{0} :: {1}", ServiceName, "RewardedWillShow");
-  rewardedClickArmed = true;
+  FullscreenWillShow(rewardedClickArmed, "RewardedWillShow");
 }
 
 void BusinessLogicService::OnRewardedFinished(bool wasSuccess, const std::string& placement) {
-  Log::InfoFormat("{0} :: {1}", ServiceName, "RewardedFinished");
-  rewardedClickArmed = false;
-  if (!analyticsTracking) {
-    return;
-  }
-  if (wasSuccess) {
-    analyticsTracking->TrackAdDisplay(std::string(RewardedAdType), placement);
-  } else {
-    analyticsTracking->TrackAdFail(std::string(RewardedAdType), placement);
-  }
+  FullscreenFinished(analyticsTracking.get(), rewardedClickArmed, "RewardedFinished", RewardedAdType, wasSuccess,
+                     placement);
 }
 
 void BusinessLogicService::OnRewardedClicked(bool crossPromotion, const std::string& provider) {
-  if (!std::exchange(rewardedClickArmed, false) || !analyticsTracking) {
-    return;
-  }
-  analyticsTracking->TrackAdClick(crossPromotion);
-  Log::InfoFormat("{0} :: {1} :: Current Provider Type => {2}", ServiceName, "RewardedClicked", provider);
+  FullscreenClicked(analyticsTracking.get(), rewardedClickArmed, "RewardedClicked", crossPromotion, provider);
 }
 
 void BusinessLogicService::OnInterstitialWillShow() {
-  Log::InfoFormat("{0} :: {1}", ServiceName, "InterstitialWillShow");
-  interstitialClickArmed = true;
+  FullscreenWillShow(interstitialClickArmed, "InterstitialWillShow");
 }
 
 void BusinessLogicService::OnInterstitialFinished(bool wasSuccess, const std::string& placement) {
-  Log::InfoFormat("{0} :: {1}", ServiceName, "InterstitialFinished");
-  interstitialClickArmed = false;
-  if (!analyticsTracking) {
-    return;
-  }
-  if (wasSuccess) {
-    analyticsTracking->TrackAdDisplay(std::string(InterstitialAdType), placement);
-  } else {
-    analyticsTracking->TrackAdFail(std::string(InterstitialAdType), placement);
-  }
+  FullscreenFinished(analyticsTracking.get(), interstitialClickArmed, "InterstitialFinished", InterstitialAdType,
+                     wasSuccess, placement);
 }
 
 void BusinessLogicService::OnInterstitialClicked(bool crossPromotion, const std::string& provider) {
-  if (!std::exchange(interstitialClickArmed, false) || !analyticsTracking) {
-    return;
-  }
-  analyticsTracking->TrackAdClick(crossPromotion);
-  Log::InfoFormat("{0} :: {1} :: Current Provider Type => {2}", ServiceName, "InterstitialClicked", provider);
+  FullscreenClicked(analyticsTracking.get(), interstitialClickArmed, "InterstitialClicked", crossPromotion, provider);
 }
 
 void BusinessLogicService::OnBannerClicked(bool crossPromotion, const std::string& provider) {
