@@ -90,6 +90,14 @@ void BusinessLogicService::OnInitialize() {
         });
   }
 
+  inAppPurchasesService = Core::GetService<IInAppPurchasesService>();
+  if (inAppPurchasesService) {
+    purchaseUpdated = inAppPurchasesService->PurchaseUpdated.Subscribe(
+        [this](const SdkPurchase& purchase) { OnPurchaseUpdated(purchase); });
+    subscriptionRenewed = inAppPurchasesService->SubscriptionRenewed.Subscribe(
+        [this](const SdkPurchase& purchase) { OnSubscriptionRenewed(purchase); });
+  }
+
   if (attribution) {
     switch (attribution->ConversionDataStatus()) {
       case ConversionStatus::Failed:
@@ -122,10 +130,13 @@ void BusinessLogicService::OnInitialize() {
 
 void BusinessLogicService::OnDeinitialize() {
   remoteConfigUpdated.Reset();
+  purchaseUpdated.Reset();
+  subscriptionRenewed.Reset();
   conversionReceived.Reset();
   conversionFailed.Reset();
   inGameImpression.Reset();
   adsBindings.clear();
+  inAppPurchasesService.reset();
 }
 
 void BusinessLogicService::BindAds() {

@@ -12,20 +12,9 @@
 #include "base/event.h"
 #include "sdk/business_logic_tracking.h"
 #include "sdk/core_service.h"
+#include "sdk/in_app_purchases.h"
 
 namespace Ombrel {
-
-enum class PurchaseState { Pending, Succeeded, Failed, Canceled };
-enum class ProductType { Consumable, NonConsumable, Subscription };
-
-// A purchase as the store reports it; the price is the store's text.
-struct SdkPurchase {
-  PurchaseState State = PurchaseState::Succeeded;
-  ProductType Type = ProductType::Consumable;
-  std::string ProductId;
-  bool Restored = false;
-  std::string BaseCost;
-};
 
 class IBusinessLogicService {
  public:
@@ -58,7 +47,8 @@ class BusinessLogicService final : public CoreService, public IBusinessLogicServ
   void TrackCustomPurchase(double revenue, std::string currency, std::string contentId) override;
   IPurchaseDataSource* PurchaseStatus() override { return iapRevenueTracking.get(); }
 
-  // The store's reports: a purchase that changed, and a subscription that renewed.
+  // The store's reports, which the purchases service raises when there is one: a purchase that changed, and a
+  // subscription that renewed.
   void OnPurchaseUpdated(const SdkPurchase& purchase);
   void OnSubscriptionRenewed(const SdkPurchase& purchase);
   // An impression that the ads service reports.
@@ -98,7 +88,10 @@ class BusinessLogicService final : public CoreService, public IBusinessLogicServ
   std::unique_ptr<BasicAnalyticsTracking> analyticsTracking;
   std::shared_ptr<BusinessLogicConfigNode> configNode;
   std::optional<RemoteConfigValues> remoteConfig;
+  std::shared_ptr<IInAppPurchasesService> inAppPurchasesService;
   Tavrin::Subscription remoteConfigUpdated;
+  Tavrin::Subscription purchaseUpdated;
+  Tavrin::Subscription subscriptionRenewed;
   Tavrin::Subscription conversionReceived;
   Tavrin::Subscription conversionFailed;
   Tavrin::Subscription inGameImpression;

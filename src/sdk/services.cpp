@@ -311,6 +311,12 @@ ServiceCatalog ShippedServices(const SdkPlatforms& platforms) {
          .RequiredServices = Names{},
          .InitializeAfterServices = Names{"Ombrel.Privacy.IConsentService"}});
   }
+  if (platforms.InAppPurchases) {
+    catalog.Services.push_back({.ClassName = "Ombrel.IAP.InAppPurchasesService",
+                                .Identity = std::string(IInAppPurchasesService::Identity),
+                                .Create = [make = platforms.InAppPurchases] { return make(); },
+                                .RequiredServices = Names{}});
+  }
   if (platforms.Preferences) {
     const Names after{"Ombrel.Firebase.IFirebaseService", "Ombrel.Firebase.IFirebaseRemoteConfigService"};
     Names businessAfter = after;
@@ -322,6 +328,9 @@ ServiceCatalog ShippedServices(const SdkPlatforms& platforms) {
     }
     if (platforms.Gadsme) {
       businessAfter.emplace_back(GadsmeService::ClassName);
+    }
+    if (platforms.InAppPurchases) {
+      businessAfter.emplace_back(IInAppPurchasesService::Identity);
     }
     // The ads service's units are made at its start, and the business logic binds to them.
     if (platforms.Frames) {

@@ -26,6 +26,7 @@
 #include "platform/review_flow.h"
 #include "sdk/core.h"
 #include "sdk/cross_promo/platform.h"
+#include "sdk/in_app_purchases.h"
 #include "sdk/usercentrics.h"
 
 namespace Ombrel {
@@ -42,6 +43,8 @@ struct SdkPlatforms {
   Tavrin::IDevToDevPlatform* DevToDev = nullptr;
   // Without it the business logic tells the social network nothing.
   Tavrin::IFacebookPlatform* Facebook = nullptr;
+  // Makes the store's purchases service; none ships, so no store purchase counts as revenue.
+  std::function<std::shared_ptr<IInAppPurchasesService>()> InAppPurchases;
   // The in-game ads SDK; without it there is no in-game ads service.
   Tavrin::IGadsmePlatform* Gadsme = nullptr;
   // The ad mediation SDK; the desktop's when none.

@@ -239,6 +239,12 @@ TEST_F(BusinessLogicTrackingTest, TheLogKeepsItsLastTwentyEntriesAndCountsTheRes
   EXPECT_EQ(texts[2], "2027-01-04  : 12:30:05: entry 6");
 }
 
+// A store that raises what the test tells it to.
+class RecordingPurchases final : public CoreService, public IInAppPurchasesService {
+ public:
+  std::string ServiceTypeName() const override { return "RecordingPurchases"; }
+};
+
 // The service as the game starts it, over recording back ends.
 class BusinessLogicServiceTest : public Testing::SdkTest {
  protected:
@@ -251,6 +257,7 @@ class BusinessLogicServiceTest : public Testing::SdkTest {
                          .RemoteConfig = &remoteConfig,
                          .Attribution = &attribution,
                          .Facebook = &facebook,
+                         .InAppPurchases = [this] { return purchases; },
                          .Gadsme = &gadsme,
                          .Preferences = &preferences,
                          .Frames = &loop,
@@ -275,6 +282,7 @@ class BusinessLogicServiceTest : public Testing::SdkTest {
   Tavrin::RecordingAttributionPlatform attribution;
   Tavrin::RecordingFacebookPlatform facebook;
   Tavrin::RecordingGadsmePlatform gadsme;
+  std::shared_ptr<RecordingPurchases> purchases = std::make_shared<RecordingPurchases>();
   std::shared_ptr<BusinessLogicService> service;
 };
 
@@ -293,8 +301,8 @@ TEST_F(BusinessLogicServiceTest, AnInGameAdImpressionIsTrackedUnderTheInGameAdsN
   EXPECT_FALSE(gadsme.Impression) << "a stopped library listens no more";
 }
 
-TEST_F(BusinessLogicServiceTest, CountsSucceededStorePurchasesAndRenewalsButNoRestoredOne) {
-  Start({.ChangedEntries = {{"IAP_REVENUE_MMP_THRESHOLD_LIST", "1, 2"}}});
+TEST_F(BusinessLogicServiceTest, CountsTheStoresNewPurchasesAndRenewalsUntilTheLibraryStops) {
+  Start({.ChangedEntries = {{"IAP_REVENUE_MMP_THRESHOLD_LIST", "1, 2, 3"}}});
   // Before the install's conversion data arrives its network is unknown.
   EXPECT_THAT(analytics.UserProperties,
               testing::Contains(std::pair<std::string, std::string>("ad_network", "unknown")));
@@ -303,15 +311,45 @@ TEST_F(BusinessLogicServiceTest, CountsSucceededStorePurchasesAndRenewalsButNoRe
   EXPECT_EQ(attribution.AdditionalData.at("af"), "1.0.0");
   EXPECT_EQ(attribution.AdditionalData.at("marvik"), "1.0.0 AL");
 
-  service->OnPurchaseUpdated({.ProductId = "gems", .Restored = true, .BaseCost = "5"});
-  service->OnPurchaseUpdated({.State = PurchaseState::Failed, .ProductId = "gems", .BaseCost = "5"});
-  service->OnSubscriptionRenewed({.ProductId = "gems", .BaseCost = "5"});
-  EXPECT_FALSE(service->PurchaseStatus()->WasPurchaseMade());
+  using enum PurchaseState;
+  using enum ProductType;
+  const struct {
+    const char* Why;
+    bool Renewal;
+    SdkPurchase Purchase;
+  } ignored[] = {
+      {"a restored purchase",
+       false,
+       {.State = Succeeded, .Type = Consumable, .ProductId = "gems", .Restored = true, .BaseCost = "5"}},
+      {"a failed purchase", false, {.State = Failed, .Type = Consumable, .ProductId = "gems", .BaseCost = "5"}},
+      {"a pending purchase", false, {.State = Pending, .Type = NonConsumable, .ProductId = "map", .BaseCost = "5"}},
+      {"a subscription, which counts at its renewals",
+       false,
+       {.State = Succeeded, .Type = Subscription, .ProductId = "pass", .BaseCost = "5"}},
+      {"a renewal of what is no subscription",
+       true,
+       {.State = Succeeded, .Type = Consumable, .ProductId = "gems", .BaseCost = "5"}},
+      {"a renewal that failed", true, {.State = Failed, .Type = Subscription, .ProductId = "pass", .BaseCost = "5"}},
+  };
+  for (const auto& [why, renewal, purchase] : ignored) {
+    (renewal ? purchases->SubscriptionRenewed : purchases->PurchaseUpdated).Raise(purchase);
+    EXPECT_FALSE(service->PurchaseStatus()->WasPurchaseMade()) << why;
+  }
 
-  service->OnPurchaseUpdated({.ProductId = "gems", .BaseCost = "1.5"});
-  service->OnSubscriptionRenewed({.Type = ProductType::Subscription, .ProductId = "pass", .BaseCost = "0.99"});
+  purchases->PurchaseUpdated.Raise({.State = Succeeded, .Type = Consumable, .ProductId = "gems", .BaseCost = "1.5"});
+  purchases->SubscriptionRenewed.Raise(
+      {.State = Succeeded, .Type = Subscription, .ProductId = "pass", .BaseCost = "0.99"});
   EXPECT_THAT(AttributionEvents(), ElementsAre("iap_revenue_over_1_mmp", "iap_revenue_over_2_mmp"));
   EXPECT_TRUE(service->PurchaseStatus()->WasPurchaseMade());
+  EXPECT_TRUE(logged.Contains("BusinessLogicService :: PurchaseUpdated :: PurchaseUpdated gems, BaseCost => 1.5"));
+  EXPECT_TRUE(
+      logged.Contains("BusinessLogicService :: SubscriptionUpdated :: SubscriptionUpdated pass, BaseCost => 0.99"));
+
+  Core::Deinitialize();
+  purchases->PurchaseUpdated.Raise({.State = Succeeded, .Type = Consumable, .ProductId = "late", .BaseCost = "5"});
+  purchases->SubscriptionRenewed.Raise(
+      {.State = Succeeded, .Type = Subscription, .ProductId = "late", .BaseCost = "5"});
+  EXPECT_FALSE(logged.Contains("Updated late")) << "a stopped library hears the store no more";
 }
 
 TEST_F(BusinessLogicServiceTest, ARewardedAdCountsOneClickAShowAndAFailedOneReportsItsPlacement) {
