@@ -27,6 +27,7 @@
 #include "sdk/ads/marvik.h"
 #include "sdk/analytics_events.h"
 #include "sdk/attribution_milestones.h"
+#include "sdk/consent_service.h"
 #include "sdk/core.h"
 #include "sdk/devtodev.h"
 #include "sdk/files.h"
@@ -170,6 +171,11 @@ Root::Root(CommonLocator& locator, RootSettings settings, DispatcherThreading& m
       interfaceChance(SeedOf(this->settings) + 1) {}
 
 Root::~Root() {
+  // A privacy question that still stands goes with the game: nobody is left to answer it, and the start-up that
+  // waits for it unwinds.
+  if (const auto consentService = Ombrel::Core::GetService<Ombrel::ConsentService>()) {
+    consentService->CancelAsks();
+  }
   // The facade is the program's one; a root made after this one starts it anew over its own parts.
   Kestro::Marvik::Reset();
   if (application) {

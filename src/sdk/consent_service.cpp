@@ -1,6 +1,7 @@
 #include "sdk/consent_service.h"
 
 #include <climits>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -154,7 +155,7 @@ Tavrin::Task<ConsentViewResult> ConsentService::AskForConsentAsync(ConsentType m
       AskForConsentFailed.Raise("Configuration error. Invalid consent type for view.");
       co_return Failure("Configuration error. Invalid consent type for view.");
     }
-    const ConsentViewResult result = co_await view->Show();
+    const ConsentViewResult result = co_await Tavrin::WithCancellation(view->Show(), asks.Token());
     Log::Write(Severity::Info, 0, [&] {
       std::string line = fmt::format("ConsentService AskForConsentAsync for type {} using view {}. Result is ",
                                      ConsentTypeName(info.Type), info.ClassName);
@@ -195,11 +196,16 @@ Tavrin::Task<ConsentViewResult> ConsentService::OpenConsentManagementAsync() {
     co_return Failure("Unable to open consent management: legal consent view is not configured.");
   }
   const std::unique_ptr<IConsentView> view = info->Create();
-  ConsentViewResult result = co_await view->ShowLegalConsentManagement();
+  ConsentViewResult result = co_await Tavrin::WithCancellation(view->ShowLegalConsentManagement(), asks.Token());
   if (result.Succeeded()) {
     Apply(result.Consents);
   }
   co_return result;
+}
+
+void ConsentService::CancelAsks() {
+  // The asks in hand hold the tokens of this source; those that follow get a fresh one.
+  std::exchange(asks, {}).Cancel();
 }
 
 void ConsentService::Apply(const std::vector<Consent>& received) {

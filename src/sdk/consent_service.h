@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "base/cancellation.h"
 #include "sdk/config.h"
 #include "sdk/consent.h"
 #include "sdk/core_service.h"
@@ -41,6 +42,10 @@ class ConsentService final : public CoreService, public IConsentService {
   Tavrin::Task<ConsentViewResult> AskForConsentAsync(ConsentType mask) override;
   Tavrin::Task<ConsentViewResult> OpenConsentManagementAsync() override;
 
+  // Ends each ask that still waits for the player: its view goes and its awaiters unwind as cancelled. For a game
+  // that goes while a question stands, which nobody will answer.
+  void CancelAsks();
+
  protected:
   void OnInitialize() override;
   void OnDeinitialize() override;
@@ -61,6 +66,7 @@ class ConsentService final : public CoreService, public IConsentService {
   std::vector<ViewInfo> viewInfos;
   ConsentType supportedConsentTypes = ConsentType::None;
   std::map<ConsentType, bool> didAskForConsent;
+  Tavrin::CancellationSource asks;
 };
 
 }  // namespace Ombrel

@@ -95,23 +95,27 @@ Tavrin::Task<ConsentViewResult> UsercentricsConsentView::Request(
   if (taskCompletionSource) {
     Log::Error(busyError);
     // Refused, not answered: an empty success would read as a player who chose nothing.
-    co_return ConsentViewResult{.Error = std::string(busyError)};
+    return Tavrin::CompletedTask(ConsentViewResult{.Error = std::string(busyError)});
   }
+  // Only the view and its bridge hold the source, and no waiting coroutine does: a view that goes unanswered takes
+  // its source along, which ends the wait as cancelled.
   const Tavrin::TaskSource<ConsentViewResult> pending;
   taskCompletionSource = pending;
+  Tavrin::Task<ConsentViewResult> answer = pending.GetTask();
   try {
-    (Proxy().*show)([pending](ConsentViewResult result) {
-      if (!pending.IsDone()) {
-        pending.SetResult(std::move(result));
+    (Proxy().*show)([this, pending](ConsentViewResult result) {
+      if (pending.IsDone()) {
+        return;
       }
+      // Before the answer: whoever awaits it may end this view.
+      taskCompletionSource.reset();
+      pending.SetResult(std::move(result));
     });
   } catch (...) {
     taskCompletionSource.reset();
     throw;
   }
-  ConsentViewResult result = co_await pending.GetTask();
-  taskCompletionSource.reset();
-  co_return result;
+  return answer;
 }
 
 void UsercentricsConsentView::ReinitializeConsent() {

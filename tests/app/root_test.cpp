@@ -337,6 +337,22 @@ TEST(Root, StartsEveryPhaseInOrderAndReachesAnIdleMapWithItsTrains) {
 
 // A second save slot of the library's data switched to while the map stands restarts the library under the game: what
 // the screens hold of it is taken again, and nothing logs an error.
+TEST(Root, AGameThatGoesWhileThePrivacyQuestionStandsEndsItsStartUpQuietly) {
+  Testing::TemporaryFolder folder;
+  CapturedLog captured;
+  {
+    Game game(folder.Path());
+    game.Start();
+    ASSERT_NE(game.PrivacyQuestion(), nullptr);
+    game.root.reset();
+    ASSERT_TRUE(game.start->IsDone()) << "the start-up waits for no answer once the game has gone";
+    EXPECT_TRUE(IsCancellation(game.start->Failure()));
+  }
+  const std::string& log = captured.End();
+  EXPECT_THAT(CapturedLog::LinesWith(log, "LogError"), testing::IsEmpty());
+  Ombrel::Core::Reset();
+}
+
 TEST(Root, ALibraryProfileSwitchUnderTheRunningGameLogsNoError) {
   Testing::TemporaryFolder folder;
   CapturedLog captured;

@@ -91,6 +91,26 @@ TEST_F(ConsentTest, RefusesWhatNoViewCanAskAndMarksAFailedViewAsAsked) {
               testing::ElementsAre("Unable to ask for consent. Unsupported consent type.", "the banner broke"));
 }
 
+TEST_F(ConsentTest, CancellingEndsTheAsksThatWaitAndLetsTheirViewsGo) {
+  Start(LegalView);
+  const auto asked = service->AskForConsentAsync(ConsentType::Legal);
+  const auto managed = service->OpenConsentManagementAsync();
+  EXPECT_FALSE(asked.IsDone());
+  EXPECT_FALSE(managed.IsDone());
+  EXPECT_EQ(bridge.use_count(), 3) << "each ask's bridge waits for the player";
+
+  service->CancelAsks();
+  for (const Tavrin::Task<ConsentViewResult>& ask : {asked, managed}) {
+    ASSERT_TRUE(ask.IsDone());
+    EXPECT_TRUE(Tavrin::IsCancellation(ask.Failure()));
+  }
+  EXPECT_EQ(bridge.use_count(), 1) << "the views and their bridges are gone";
+
+  bridge->Answer = R"({"consents":[{"templateId":"vendor","status":true}]})";
+  EXPECT_TRUE(service->AskForConsentAsync(ConsentType::Legal).Result().Succeeded()) << "a later ask is asked anew";
+  EXPECT_EQ(service->GetConsentStatus("vendor"), ConsentStatus::Granted);
+}
+
 TEST_F(ConsentTest, WithoutItsNodeItHasNoViews) {
   Start("");
   EXPECT_TRUE(logged.Contains("'ConsentConfigNode' is not set up. This is required for ConsentService to work."));

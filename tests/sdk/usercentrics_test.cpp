@@ -97,6 +97,15 @@ TEST_F(UsercentricsTest, ABusyViewRefusesASecondAskWithAnErrorAndTakesOnlyTheFir
   EXPECT_FALSE(view.IsBusy());
 }
 
+TEST_F(UsercentricsTest, AViewThatGoesUnansweredEndsItsAskAsCancelled) {
+  std::optional<UsercentricsConsentView> view = View();
+  const auto shown = view->Show();
+  EXPECT_FALSE(shown.IsDone());
+  view.reset();
+  ASSERT_TRUE(shown.IsDone()) << "nothing is left to answer it, so nothing may wait for it";
+  EXPECT_TRUE(Tavrin::IsCancellation(shown.Failure()));
+}
+
 TEST_F(UsercentricsTest, AnAnswerThatNobodyAskedForIsLoggedAndDropped) {
   bridge->Answer = R"({"consents":[]})";
   RecordingUsercentricsProxy proxy(bridge);
