@@ -17,7 +17,8 @@ Item {
         id: frame
         closable: false
         cardWidth: 1000
-        cardHeight: 560
+        // Low enough to leave the loading screen's title clear above it.
+        cardHeight: 420
 
         Label {
             id: message
@@ -31,24 +32,14 @@ Item {
             wrapMode: Text.WordWrap
             font.pixelSize: Theme.largeTextSize
         }
-        Column {
+        Row {
             id: answers
             anchors.bottom: parent.bottom
             anchors.horizontalCenter: parent.horizontalCenter
-            spacing: Theme.gap
-            Row {
-                anchors.horizontalCenter: parent.horizontalCenter
-                spacing: Theme.spacing
-                GameButton { id: denyAll; objectName: "denyAll"; colour: Theme.premium; width: 320 }
-                GameButton { id: acceptAll; objectName: "acceptAll"; colour: Theme.premium; width: 320 }
-            }
-            GameButton {
-                id: moreOptions
-                objectName: "moreOptions"
-                anchors.horizontalCenter: parent.horizontalCenter
-                colour: Theme.neutral
-                width: 320
-            }
+            spacing: Theme.spacing
+            GameButton { id: denyAll; objectName: "denyAll"; colour: Theme.premium; width: 300 }
+            GameButton { id: acceptAll; objectName: "acceptAll"; colour: Theme.premium; width: 300 }
+            GameButton { id: moreOptions; objectName: "moreOptions"; colour: Theme.neutral; width: 300 }
         }
     }
 }
