@@ -23,6 +23,7 @@ BOOST_DESCRIBE_STRUCT(ConsentTypeViewConfiguration, (), (consentType, consentVie
 
 struct ConsentConfigNode final : ConfigNodeOf<ConsentConfigNode> {
   static constexpr std::string_view ConfigKey = "consent";
+  static constexpr std::string_view DefaultNodeFileName = "Consent Config Node";
 
   std::optional<std::vector<ConsentTypeViewConfiguration>> consentTypeViewConfigurations;
 };
