@@ -30,6 +30,8 @@ bool QuestCheckHelper::IsVisible(const IQuestLogEntry& quest) {
 }
 
 bool QuestCheckHelper::AnyNewQuestPending(const QuestLog& quests) const {
+  // Each screen keeps a helper of its own over the one store: what another marked since counts too.
+  seenQuests.Load();
   const auto& seen = seenQuests.Get();
   return std::any_of(quests.begin(), quests.end(), [&](const auto& quest) {
     if (!IsVisible(*quest)) {
@@ -47,6 +49,8 @@ bool QuestCheckHelper::IsQuestRewardClaimable(const QuestLog& quests) {
 }
 
 void QuestCheckHelper::MarkQuestAsSeen(Id destinationId, int taskIndex) {
+  // Added to what the store holds now, so that another helper's marks are not written over.
+  seenQuests.Load();
   auto& seen = seenQuests.Value();
   if (const auto found = seen.find(destinationId); found != seen.end() && found->second == taskIndex) {
     return;
@@ -57,6 +61,7 @@ void QuestCheckHelper::MarkQuestAsSeen(Id destinationId, int taskIndex) {
 }
 
 void QuestCheckHelper::MarkAllVisibleQuestsAsSeen(const QuestLog& quests) {
+  seenQuests.Load();
   auto& seen = seenQuests.Value();
   for (const auto& quest : quests) {
     if (IsVisible(*quest)) {

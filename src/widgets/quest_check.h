@@ -45,7 +45,8 @@ class QuestCheckHelper {
 
  private:
   PlayerPrefsUtils& prefs;
-  PlayerPrefsProperty<std::map<std::int64_t, std::int32_t>> seenQuests;
+  // Read again from the store before each use.
+  mutable PlayerPrefsProperty<std::map<std::int64_t, std::int32_t>> seenQuests;
 };
 
 }  // namespace Tavrin::Lumex

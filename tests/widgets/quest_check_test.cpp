@@ -54,6 +54,21 @@ TEST(QuestCheckHelper, CountsAQuestNewUntilItsCurrentTaskWasSeen) {
   EXPECT_FALSE(QuestCheckHelper::IsQuestRewardClaimable(log));
 }
 
+// The map, the quest log and a station's screen each keep a helper over the one store.
+TEST(QuestCheckHelper, SeesWhatAnotherHelperMarkedAndKeepsItsMarks) {
+  Preferences store;
+  PlayerPrefsUtils prefs(store);
+  QuestCheckHelper map(prefs);
+  QuestCheckHelper log(prefs);
+  QuestCheckHelper station(prefs);
+  const QuestLog quests{Make(5, 0), Make(6, 2)};
+  ASSERT_TRUE(map.AnyNewQuestPending(quests));
+  log.MarkAllVisibleQuestsAsSeen(quests);
+  EXPECT_FALSE(map.AnyNewQuestPending(quests)) << "the log's look clears the map's marker";
+  station.MarkQuestAsSeen(7, 1);
+  EXPECT_EQ(store.GetString(QuestCheckHelper::SeenQuestsKey), R"({"5":0,"6":2,"7":1})");
+}
+
 TEST(QuestCheckHelper, RemembersEachFinishedStationOnce) {
   Preferences store;
   PlayerPrefsUtils prefs(store);

@@ -4,6 +4,11 @@
 // frame of it took, which is what the player sees as a stall. With a display the game draws into a window (under
 // Xvfb, the software renderer); without one it runs offscreen.
 //
+// The quest log is measured with a dozen cards: the first map has no more than three quest givers, so the bench lays
+// over the shipped content a foreman whose list of tasks goes on to twelve, puts his station on the last of them in the
+// save, and taps the log's "show done" toggle on each opening, which adds a card for each task he has done. An opening
+// is then the tap on the map's button up to the twelfth card standing on the log.
+//
 //   xvfb-run -a -s '-screen 0 1280x720x24' build/release/bin/lumex-bench --benchmark_filter=Reopen
 #include <algorithm>
 #include <cstdlib>
@@ -15,6 +20,9 @@
 #include <boost/json/serialize.hpp>
 #include <fmt/format.h>
 
+#include "base/file_system.h"
+#include "base/json.h"
+#include "base/paths.h"
 #include "support/drive_session.h"
 #include "support/factory_save.h"
 #include "support/temporary_folder.h"
@@ -78,7 +86,45 @@ struct Reopening {
   // A screen whose first visit lays an explanation over it that takes the back key only after two seconds: it is
   // opened and closed once before the openings are measured.
   bool FirstVisitOverlay = false;
+  // The quest log with the foreman eleven tasks in, whose "show done" toggle is tapped on each opening.
+  bool DozenQuestCards = false;
 };
+
+constexpr std::int64_t Foreman = 701;
+constexpr int ForemanTasks = 12;
+
+// The shipped definitions, but for the foreman's list of tasks, which goes on to twelve: his three over again.
+void WriteTwelveForemanTasks(const std::filesystem::path& content) {
+  const std::string file = "QuestStationDefinitions.json";
+  JsonValue definitions = ParseJson(ReadFile(ContentFolder() / "definitions" / file));
+  JsonArray& tasks = definitions.at("Data").at(std::to_string(Foreman)).at("TaskDefinitions").as_array();
+  const JsonArray shipped = tasks;
+  for (std::size_t index = shipped.size(); index < ForemanTasks; ++index) {
+    tasks.push_back(shipped[index % shipped.size()]);
+  }
+  std::filesystem::create_directories(content / "definitions");
+  RealFileSystem().ReplaceAtomically(content / "definitions" / file, boost::json::serialize(definitions));
+}
+
+// The foreman's station on the last of his tasks in the save, nothing of it delivered yet.
+void PutForemanOnLastTask(const std::filesystem::path& save) {
+  const auto file = save / "QuestStationsTable.json";
+  JsonValue table = ParseJson(ReadFile(file));
+  for (auto& [id, station] : table.at("Data").as_object()) {
+    if (station.at("DefinitionId").at("DefinitionId").to_number<std::int64_t>() == Foreman) {
+      station.as_object()["CurrentQuestTask"] =
+          JsonObject{{"CurrentProgress", 0}, {"IncomingAmount", 0}, {"DefinitionIndex", ForemanTasks - 1}};
+    }
+  }
+  RealFileSystem().ReplaceAtomically(file, boost::json::serialize(table));
+}
+
+// Whether the log shows a card for each of the foreman's tasks: one for the task in hand and one marked done for each
+// of the others.
+bool ShowsEveryForemanTask(const JsonObject& screen) {
+  const JsonArray& texts = screen.at("texts").as_array();
+  return std::ranges::count(texts, JsonValue("Done")) == ForemanTasks - 1;
+}
 
 // Takes what comes before the map, such as the welcome gift or a level's reward, until the map shows by itself. A
 // player raised by many levels at once claims a reward for each of them.
@@ -108,12 +154,19 @@ void Reopen(benchmark::State& state, Reopening reopening) {
   if (reopening.Untaught) {
     options.emplace_back("--untaught");
   }
+  if (reopening.DozenQuestCards) {
+    const auto content = folder.Path() / "content";
+    WriteTwelveForemanTasks(content);
+    options.emplace_back("--content");
+    options.push_back(content.string());
+  }
   std::optional<DriveSession> drive;
   const auto untilMap = [&] { return ClaimUntilMap(*drive); };
   drive.emplace(folder.Path() / "save", options);
   UntilShown(*drive, "GraphBasicRewardScreenState");
   auto main = untilMap();
-  if (main.at("ok") == true && (reopening.Experience > 0 || reopening.Coal > 0 || reopening.StandingFactory)) {
+  if (main.at("ok") == true &&
+      (reopening.Experience > 0 || reopening.Coal > 0 || reopening.StandingFactory || reopening.DozenQuestCards)) {
     // The debug service changes the save; the game reads it on its next start.
     if (reopening.Experience > 0) {
       drive->Send(fmt::format(R"(request 9 3 {{"ExperienceAmount":{}}})", reopening.Experience));
@@ -126,6 +179,9 @@ void Reopen(benchmark::State& state, Reopening reopening) {
     drive.reset();
     if (reopening.StandingFactory) {
       WriteStandingFactory(folder.Path() / "save");
+    }
+    if (reopening.DozenQuestCards) {
+      PutForemanOnLastTask(folder.Path() / "save");
     }
     options[1] = "2027-01-04T12:05:00Z";
     drive.emplace(folder.Path() / "save", options);
@@ -169,14 +225,37 @@ void Reopen(benchmark::State& state, Reopening reopening) {
     const std::int64_t before = RunTimeOf(game);
     drive->Send(open);
     const JsonObject shown = drive->Send(until);
-    const std::int64_t after = RunTimeOf(game);
+    std::int64_t spent = RunTimeOf(game) - before;
     if (shown.at("ok") != true) {
       state.SkipWithError(fmt::format("{} did not open: {}", reopening.Screen, boost::json::serialize(shown)).c_str());
       break;
     }
-    state.SetIterationTime(static_cast<double>(after - before) * 1e-9);
     frames += 1 + shown.at("frames").to_number<std::int64_t>();
-    longestFrames.push_back(shown.at("longest_frame_ms").to_number<double>());
+    double longest = shown.at("longest_frame_ms").to_number<double>();
+    if (reopening.DozenQuestCards) {
+      std::int64_t started = RunTimeOf(game);
+      drive->Send("tap QuestLogShowDone");
+      spent += RunTimeOf(game) - started;
+      ++frames;
+      // A frame at a time until the cards stand; the looks in between are the tool's work, not the game's.
+      bool dozen = ShowsEveryForemanTask(drive->Send("screen"));
+      for (int frame = 0; !dozen && frame < 120; ++frame) {
+        started = RunTimeOf(game);
+        drive->Send("wait 0.016");
+        spent += RunTimeOf(game) - started;
+        ++frames;
+        dozen = ShowsEveryForemanTask(drive->Send("screen"));
+      }
+      if (!dozen) {
+        state.SkipWithError("The quest log did not show a card for each of the foreman's tasks");
+        break;
+      }
+      // The longest frame since the log stood idle, the toggle's included.
+      longest = std::max(longest, drive->Send(until).at("longest_frame_ms").to_number<double>());
+      drive->Send("tap QuestLogShowDone");
+    }
+    state.SetIterationTime(static_cast<double>(spent) * 1e-9);
+    longestFrames.push_back(longest);
     if (!onTheMap) {
       drive->Send("back");
       drive->Send("until MainState");
@@ -258,7 +337,8 @@ BENCHMARK_CAPTURE(Reopen, Shop, Reopening{.Screen = "ShopScreenState", .Opener =
     ->Iterations(Openings)
     ->Unit(benchmark::kMillisecond);
 
-BENCHMARK_CAPTURE(Reopen, QuestLog, Reopening{"QuestLogState", "", "questLog"})
+BENCHMARK_CAPTURE(Reopen, QuestLog,
+                  Reopening{.Screen = "QuestLogState", .Opener = "questLog", .Untaught = true, .DozenQuestCards = true})
     ->UseManualTime()
     ->Iterations(Openings)
     ->Unit(benchmark::kMillisecond);

@@ -1,8 +1,8 @@
 // The quest screen over a new game on the shipped content, as a player uses it: the daily and weekly quests, the login
-// track and the achievements, a tab each, in that order, the shown one standing out; the day's login stage claimed into
-// the reward screen over the drawn map and back to a tab laid out as before; cards
-// that follow their statistic while the tab is open; a login track that is not there shown as an empty tab; and the
-// player's quests that failed to load leaving their tabs out.
+// track and the achievements, a tab each, in that order, the shown one standing out; the day's login stage, opened by
+// its link, claimed into the reward screen over the drawn map and back to a tab laid out as before; cards that follow
+// their statistic while the tab is open; a login track that is not there shown as an empty tab; and the player's
+// quests that failed to load leaving their tabs out.
 #include "screens/quest/quest_screen.h"
 
 #include <gmock/gmock.h>
@@ -146,7 +146,10 @@ TEST_F(QuestScreen, OpensOnTheDailyQuestsWithATabEachForTheWeekTheLoginTrackAndT
 }
 
 TEST_F(QuestScreen, ClaimsTheDaysLoginStageIntoTheRewardScreenOverTheMapAndComesBackAsItWas) {
-  Open("DailyLoginTab");
+  // As the login's own link opens it.
+  game.navigation->ShowDisplayableUrl("QuestState=DailyLoginTab");
+  game.Settle();
+  ASSERT_EQ(game.Displayed(), "QuestState");
   EXPECT_EQ(View().titleTxt->Text(), "Daily rewards");
   EXPECT_THAT(Selected(), testing::ElementsAre("DailyLoginTab"));
   const std::vector<glm::vec3> opened = Places();

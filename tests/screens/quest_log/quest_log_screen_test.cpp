@@ -1,13 +1,16 @@
 // The quest log without a window, over the client APIs and the in-process server: a card for the farmer's station and
-// the foreman's site, the main storyline's first; the tasks done behind the toggle; a card that follows a train on its
-// way within a tick; a claim that hands the reward to the reward screen and comes back moved on; a site's stage
-// claimed here shown on the map at once; and an event quest whose map cannot be chosen staying in the log.
+// the foreman's site, the main storyline's first; the tasks done behind the toggle; a task's three rewards beside its
+// button; a card that follows a train on its way within a tick; a claim that hands the reward to the reward screen and
+// comes back moved on; a site's stage claimed here shown on the map at once; and an event quest whose map cannot be
+// chosen staying in the log.
 #include "screens/quest_log/quest_log_screen.h"
 
+#include <glm/geometric.hpp>
 #include <gmock/gmock.h>
 
 #include "client/live_ops/live_ops_api.h"
 #include "client/map/continent_api.h"
+#include "engine/ui/interface_node.h"
 #include "engine/world/world_stage.h"
 #include "model/quest_station/delivery_task.h"
 #include "screens/delivery_screen_fixture.h"
@@ -266,6 +269,34 @@ TEST_F(QuestLogScreenTest, ShowsEachGiversTaskTheMainStorylineFirstAndTheTasksDo
   EXPECT_EQ(log.ViewController().Cards().size(), 2u);
   EXPECT_EQ(log.ViewController().CardCount(), 3u);
   EXPECT_TRUE(memory->QuestsWithAssignments.empty());
+}
+
+// The left and right edges of what an object draws, in canvas units.
+std::pair<float, float> Span(const SceneObject& object) {
+  const auto* item = dynamic_cast<const InterfaceNode*>(&object.Node());
+  const float half = (item ? item->Size().x : 0.0f) * glm::length(glm::vec3(object.WorldMatrix()[0])) / 2;
+  return {object.WorldPosition().x - half, object.WorldPosition().x + half};
+}
+
+TEST_F(QuestLogScreenTest, ATaskThatPaysThreeRewardsShowsThemAllBesideTheButton) {
+  QuestStationDefinition farmer = *client.world.definitions.Find<QuestStationDefinition>(820);
+  auto& rows = farmer.TaskDefinitions.front().Reward.RewardRowDefinitions;
+  rows.push_back(rows.front());
+  rows.push_back(rows.front());
+  client.world.definitions.Put(farmer);
+  auto& log = Open();
+  QuestLogCardPoolable* card = CardOf(log, "QuestStation", stationId, 0);
+  ASSERT_NE(card, nullptr);
+  const auto& rewards = card->questRewardsComponent->questStationRewardWidget->Spawned();
+  ASSERT_EQ(rewards.size(), 3u);
+  const auto [cardLeft, cardRight] = Span(card->Object());
+  const float buttonLeft = Span(card->detailsBtn->Object()).first;
+  ASSERT_LT(cardLeft, buttonLeft);
+  for (const auto& reward : rewards) {
+    const auto [left, right] = Span(reward->Object());
+    EXPECT_GE(left, cardLeft);
+    EXPECT_LE(right, buttonLeft) << "a reward stands under the details button";
+  }
 }
 
 TEST_F(QuestLogScreenTest, ACardFollowsItsTrainWithinATickAndItsClaimComesBackMovedOn) {

@@ -171,11 +171,15 @@ Item {
                     id: rewardWidget
                     anchors.fill: parent
                     Script { type: "QuestStationRewardWidget"; fields: ({ rewardContainer: rewardRow }) }
+                    // A task that pays more than the space beside the button holds shows its rewards smaller, rather
+                    // than under the button, from the same left edge; scaled about its centre, as the game reckons.
                     Row {
                         id: rewardRow
                         readonly property string kind: "Group"
                         anchors.verticalCenter: parent.verticalCenter
+                        x: -width * (1 - scale) / 2
                         spacing: 4
+                        scale: width > parent.width ? parent.width / width : 1
                     }
                 }
             }
