@@ -111,6 +111,10 @@ Tavrin::Task<typename MarvikSelector<T>::Provider> MarvikSelector<T>::SelectProv
     co_return nullptr;
   }
   Log::InfoFormat("{0} Selecting from {1} providers, {2}", logPreamble, providers.size(), TimeSinceStartup());
+  if (!adUnitConfig) {
+    adUnitConfig = std::make_shared<MarvikSelectorAdUnitConfig>();
+    Log::Error(logPreamble + " No configuration, creating a new one");
+  }
   // The import writes into these settings; the interval and the threshold are read where the selection needs them.
   const std::shared_ptr<MarvikSelectorAdUnitConfig> config = adUnitConfig;
   Provider nonCrossPromo;

@@ -54,16 +54,17 @@ std::shared_ptr<MarvikSelectorAdUnitConfig> MarvikSelectorConfigNode::Configurat
 
 std::string MarvikSelectorPreamble(std::string_view shortName) {
   static constexpr std::pair<std::string_view, std::string_view> Units[] = {
-      {IInterstitialAdResult::ShortName, IInterstitialAdResult::AdUnitName},
-      {IRewardedAdResult::ShortName, IRewardedAdResult::AdUnitName},
-      {IBannerAdResult::ShortName, IBannerAdResult::AdUnitName},
+      {IInterstitialAdResult::ShortName, ":Interstitial]"},
+      {IRewardedAdResult::ShortName, ":Rewarded]"},
+      {IBannerAdResult::ShortName, ":Banner]"},
   };
-  for (const auto& [kind, unit] : Units) {
+  std::string preamble = "[MarvikSelector";
+  for (const auto& [kind, closing] : Units) {
     if (shortName == kind) {
-      return "[MarvikSelector:" + std::string(unit) + "]";
+      preamble += closing;
     }
   }
-  return "[MarvikSelector";
+  return preamble;
 }
 
 MarvikFirebaseConfigurationImporter::MarvikFirebaseConfigurationImporter(
