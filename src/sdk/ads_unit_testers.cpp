@@ -94,10 +94,8 @@ void AdUnitControllerLogFoldout::Log(const std::string& text) {
     return;
   }
   ++logCount;
-  const auto row = AddRow(*factory);
-  AddLabel(*row, fmt::format("{:.3f}s", SecondsSinceStartup()));
-  AddLabel(*row, text);
-  rows.push_back(row->Content());
+  // One label a line: the time and the text side by side would squeeze the text into a narrow column.
+  rows.push_back(AddLabel(*factory, fmt::format("{:.3f}s  {}", SecondsSinceStartup(), text)));
   root->SetText(fmt::format(fmt::runtime(HeaderFormat), logCount));
   fading.Reset();
   StartFade();

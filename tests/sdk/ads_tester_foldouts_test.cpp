@@ -41,11 +41,11 @@ namespace {
 
 using Tavrin::Testing::RecordingAds;
 
-// The rows of a unit's log, newest last.
+// The lines of a unit's log without their times, newest last.
 std::vector<std::string> LogLines(const RecordedElement& log) {
   std::vector<std::string> lines;
   for (const auto& row : log.Children) {
-    lines.push_back(row->Children.back()->Text);
+    lines.push_back(row->Text.substr(row->Text.find("s  ") + 3));
   }
   return lines;
 }
