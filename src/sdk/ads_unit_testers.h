@@ -178,14 +178,13 @@ AdUnitControllerStatus<T>::AdUnitControllerStatus(IElementFactory& parent,
       auto label = AddLabel(*content, ShortName(name));
       label->SetOpacity(LabelOpacity);
       providerStatusLabels[name] = label;
-      const auto buttons = AddRow(*content);
       const std::weak_ptr<IAdUnitProvider<T>> weak = provider;
-      AddButton(*buttons, "Prepare", [weak] {
+      AddButton(*content, "Prepare", [weak] {
         if (const auto held = weak.lock()) {
           held->Prepare(std::string(Placement));
         }
       });
-      AddButton(*buttons, "Show", [weak] {
+      AddButton(*content, "Show", [weak] {
         if (const auto held = weak.lock()) {
           held->Show(std::string(Placement));
         }

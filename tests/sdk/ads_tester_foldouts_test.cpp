@@ -173,17 +173,17 @@ TEST_F(AdUnitPanels, TheStatusPanelShowsTheActiveProviderWhileOpen) {
   unit->SetExpanded(true);
   status->Element()->SetExpanded(true);
   status->Refresh();
-  ASSERT_EQ(texts().size(), 5U);
+  ASSERT_EQ(texts().size(), 6U);
   EXPECT_EQ(texts()[0]->Text, "Recording") << "the class name without Provider and the unit's name";
-  EXPECT_EQ(texts()[2]->Text, "   Status: [Ready]\n   [Ready:True]");
-  EXPECT_EQ(texts()[4]->Text, "Active provider: [Recording]\n[Ready:True] [State:Ready]");
+  EXPECT_EQ(texts()[3]->Text, "   Status: [Ready]\n   [Ready:True]");
+  EXPECT_EQ(texts()[5]->Text, "Active provider: [Recording]\n[Ready:True] [State:Ready]");
   EXPECT_FLOAT_EQ(texts()[0]->Opacity, 1);
 
   controller->Show("shop");
   status->Refresh();
-  EXPECT_EQ(texts()[4]->Text, "No active provider: [Null] [State:Default]");
+  EXPECT_EQ(texts()[5]->Text, "No active provider: [Null] [State:Default]");
   EXPECT_FLOAT_EQ(texts()[0]->Opacity, 0.7F);
-  ASSERT_TRUE(PressIn(*std::static_pointer_cast<RecordedElement>(texts()[1]), "Prepare"));
+  ASSERT_TRUE(PressIn(*std::static_pointer_cast<RecordedElement>(status->Element()), "Prepare"));
   EXPECT_EQ(ads.Interstitial().Prepares.back(), "testergui");
 }
 
