@@ -296,6 +296,7 @@ void IProgressBar::SetIsActive(bool value) {
 const std::vector<TesterFoldoutType>& TesterFoldoutTypes() {
   // Add a section here, keeping the order of class names.
   static const std::vector<TesterFoldoutType> types = {
+      DeclareFoldout<AdvertisementsFoldout>("AdvertisementsFoldout"),
       DeclareFoldout<ApplicationMetadataFoldout>("ApplicationMetadataFoldout"),
       DeclareFoldout<ApplovinMaxFoldout>("ApplovinMaxFoldout"),
       DeclareFoldout<BasicAppInfoFoldout>("BasicAppInfoFoldout"),

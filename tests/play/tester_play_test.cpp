@@ -37,12 +37,12 @@ TEST_F(TesterPlay, F12OpensTheSectionsOverTheMapAndEscapeGivesTheMapBack) {
   // The console shows what the game logged, text keys and all, so the look at it does not check its texts.
   JsonObject overlay = Send("screen");
   EXPECT_EQ(CountTargets(overlay, "CloseButton"), 1);
-  // The sections in the order of their classes; the last ones ("Time", "User Journey") lie below the window's edge
-  // until the list is scrolled.
+  // The sections in the order of their classes; the last ones ("Rate Me", "Time", "User Journey") lie below the
+  // window's edge until the list is scrolled.
   for (const char* section :
-       {"Application Metadata", "Applovin MAX", "Basic App Info", "Business Logic", "Cleanup", "Console",
-        "Console Log Files", "Cross-Promotion", "FirebaseCrashlytics", "Firebase", "FirebaseRemoteConfig",
-        "FirebaseSDK", "FPS Counter", "Advertisements Marvik", "Core Module Versions", "Rate Me"}) {
+       {"Advertisements Tester", "Application Metadata", "Applovin MAX", "Basic App Info", "Business Logic", "Cleanup",
+        "Console", "Console Log Files", "Cross-Promotion", "FirebaseCrashlytics", "Firebase", "FirebaseRemoteConfig",
+        "FirebaseSDK", "FPS Counter", "Advertisements Marvik", "Core Module Versions"}) {
     EXPECT_EQ(CountTargets(overlay, section), 1) << section;
   }
   // The inspector and the custom parameters are for builds that switch them on.

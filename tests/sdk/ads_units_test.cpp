@@ -397,3 +397,21 @@ TEST_F(AdUnitsTest, TheFallbackSelectorPreparesEveryProviderAtOnceAndTakesTheFir
 
 }  // namespace
 }  // namespace Ombrel
+
+namespace Ombrel {
+namespace {
+
+// The frame loop may go before the units: the waits it ends abandon their prepares, and no unit schedules a retry on
+// the loop that is going.
+TEST_F(AdUnitsTest, AFrameLoopThatGoesWhileAUnitPreparesAbandonsThePrepareWithoutARetry) {
+  auto frames = std::make_unique<Tavrin::FrameLoop>();
+  RecordingAds ads(*frames, {.Interstitial = false, .Banner = false, .RewardedFill = AdFill::StaysPreparing});
+  frames->RunFrame(Tavrin::TimeSpan::FromSeconds(1.0 / 60));
+  ASSERT_EQ(ads.Rewarded().Prepares.size(), 1U);
+  frames.reset();
+  EXPECT_FALSE(logged.Contains("Prepare TIMEOUT"));
+  EXPECT_FALSE(logged.Contains("Retrying prepare"));
+}
+
+}  // namespace
+}  // namespace Ombrel

@@ -1,7 +1,11 @@
 #include "sdk/applovin_max_providers.h"
 
+#include "engine/scene/frame_loop.h"
+#include "sdk/ads/marvik.h"
+#include "sdk/ads/shipped_advertisements.h"
 #include "sdk/applovin_max.h"
 #include "sdk/consent_service.h"
+#include "sdk/services.h"
 #include "sdk/threads.h"
 #include "sdk/usercentrics.h"
 #include "sdk_fixture.h"
@@ -214,6 +218,36 @@ TEST(AlMaxInfoTexts, ExpandTheSdksInformationOrSayThereIsNone) {
               testing::StartsWith("Code=NoFill Message=none AdLoadFailureInfo= MediatedNetworkErrorMessage=  "
                                   "errorInfo.ToString()"));
   EXPECT_EQ(ExpandErrorInfo(nullptr), "Null error info");
+}
+
+// The shipped units over the desktop's SDK, which finds no ad: a game that asks at every frame whether a video is
+// ready loads only at the unit's retries, 500 ms after the first failure and twice as long each time up to 128 s.
+TEST_F(AlMaxProviders, OnTheDesktopTheShippedUnitsAskedEveryFrameLoadOnlyAtTheirRetries) {
+  MaxSdk::Use(nullptr);
+  Tavrin::FrameLoop loop;
+  std::vector<double> loads;
+  auto failed = MaxSdk::Get().Callbacks.Rewarded.OnAdLoadFailedEvent.Subscribe(
+      [&](const std::string&, const Tavrin::MaxErrorInfo&) { loads.push_back(loop.Time().RealTime); });
+  const auto node = std::make_shared<AdvertisementsConfigNode>();
+  const auto service =
+      std::make_shared<AdvertisementsService>(AdvertisementsHost{.Registry = ShippedAdvertisements(SdkPlatforms{}),
+                                                                 .Timing = std::make_shared<FrameLoopAdsTiming>(loop),
+                                                                 .Configuration = [node] { return node; }});
+  service->Initialize();
+  Kestro::Marvik::StartMarvik(
+      {.Service = [weak = std::weak_ptr<AdvertisementsService>(service)] { return weak.lock(); }});
+  for (int frame = 0; frame < 60 * 600; ++frame) {
+    loop.RunFrame(Tavrin::TimeSpan::FromSeconds(1.0 / 60));
+    EXPECT_FALSE(Kestro::Marvik::IsRewardedReady("RV_Speed_Up"));
+  }
+  ASSERT_EQ(loads.size(), 12U) << testing::PrintToString(loads);
+  std::vector<int> waits;
+  for (std::size_t load = 1; load < loads.size(); ++load) {
+    waits.push_back(static_cast<int>(std::lround((loads[load] - loads[load - 1]) * 1000 / 50) * 50));
+  }
+  EXPECT_EQ(waits, (std::vector<int>{500, 1000, 2000, 4000, 8000, 16000, 32000, 64000, 128000, 128000, 128000}));
+  Kestro::Marvik::Reset();
+  service->Deinitialize();
 }
 
 }  // namespace

@@ -106,6 +106,12 @@ class ICrossPromoProvider {
   virtual void AddTrackingParameter(std::string key, std::string value) = 0;
 };
 
+// The provider as a cross-promotion one; null for a mediation provider.
+template <typename Provider>
+ICrossPromoProvider* AsCrossPromo(const std::shared_ptr<Provider>& provider) {
+  return dynamic_cast<ICrossPromoProvider*>(provider.get());
+}
+
 // Marks providers made for tests; they are left out unless the configuration asks for them.
 class IDummyProvider {
  public:

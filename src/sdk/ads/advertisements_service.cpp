@@ -156,6 +156,11 @@ Tavrin::Task<std::shared_ptr<IAdState>> AdvertisementsExtensions::PrepareState(
       co_return nullptr;
     }
     if (first == 1) {
+      // A wait that ended without its time passing, as when the frame loop goes, is no time-out: the prepare is
+      // abandoned, not failed.
+      if (const auto failure = delay.Failure()) {
+        std::rethrow_exception(failure);
+      }
       if (isReady()) {
         co_return provider;
       }

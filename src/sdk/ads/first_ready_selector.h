@@ -21,10 +21,16 @@ class FirstReadySelector : public ISelector<T> {
 
   std::string ClassName() const override { return "FirstReadySelector`1"; }
 
-  // `immediate` changes nothing here. A prepare that fails with an error ends the selection with it; the prepares
-  // still running when one answers are left to run on.
+  // `immediate` changes nothing here.
   Tavrin::Task<Provider> SelectProvider(std::vector<Provider> providers, std::string placement, bool /*immediate*/,
                                         Tavrin::CancellationToken token) override {
+    return SelectFirstReady(std::move(providers), std::move(placement), std::move(token));
+  }
+
+  // A prepare that fails with an error ends the selection with it; the prepares still running when one answers are
+  // left to run on. Holds no selector, so that a selection may outlive the selector that started it.
+  static Tavrin::Task<Provider> SelectFirstReady(std::vector<Provider> providers, std::string placement,
+                                                 Tavrin::CancellationToken token) {
     for (const auto& provider : providers) {
       if (provider->IsReady()) {
         co_return provider;

@@ -1,10 +1,26 @@
 #include "sdk/ads/shipped_advertisements.h"
 
 #include "sdk/ads/ad_controllers.h"
+#include "sdk/ads/cross_promo_selectors.h"
 #include "sdk/ads/first_ready_selector.h"
+#include "sdk/ads/marvik_selector.h"
+#include "sdk/applovin_max_providers.h"
 #include "sdk/services.h"
 
 namespace Ombrel {
+
+namespace {
+
+// Every selector class for a kind, under its stored name. The fallback comes first.
+template <AdResultKind T>
+void AddSelectors(AdvertisementsRegistry& registry) {
+  registry.AddSelector<T, FirstReadySelector<T>>(std::string(FirstReadySelector<T>::StoredName));
+  registry.AddSelector<T, CrossPromoFirstSelector<T>>(std::string(CrossPromoFirstSelector<T>::StoredName));
+  registry.AddSelector<T, CrossPromoLastSelector<T>>(std::string(CrossPromoLastSelector<T>::StoredName));
+  registry.AddSelector<T, MarvikSelector<T>>(std::string(MarvikSelector<T>::StoredName));
+}
+
+}  // namespace
 
 AdvertisementsRegistry ShippedAdvertisements(const SdkPlatforms& /*platforms*/) {
   AdvertisementsRegistry registry;
@@ -14,12 +30,12 @@ AdvertisementsRegistry ShippedAdvertisements(const SdkPlatforms& /*platforms*/) 
       std::string(InterstitialController::FullClassName));
   registry.AddController<IRewardedAdResult, RewardedController>(std::string(RewardedController::FullClassName));
   registry.AddKind<IAppOpenAdResult>();
-  // The selector every unit falls back on.
-  const std::string fallback(FirstReadySelector<IBannerAdResult>::StoredName);
-  registry.AddSelector<IBannerAdResult, FirstReadySelector<IBannerAdResult>>(fallback);
-  registry.AddSelector<IInterstitialAdResult, FirstReadySelector<IInterstitialAdResult>>(fallback);
-  registry.AddSelector<IRewardedAdResult, FirstReadySelector<IRewardedAdResult>>(fallback);
-  // No provider ships for the desktop: every unit starts with none, so nothing is ever ready and a show fails at once.
+  AddSelectors<IBannerAdResult>(registry);
+  AddSelectors<IInterstitialAdResult>(registry);
+  AddSelectors<IRewardedAdResult>(registry);
+  // The mediation, over the SDK that the library was started with (`MaxSdk::Use`); the desktop's finds no ad, so a
+  // show there fails at once.
+  AddAlMaxProviders(registry);
   return registry;
 }
 

@@ -1,0 +1,77 @@
+// Two selectors that try one kind of provider before all of them: the first puts the unit's cross-promotion first,
+// the other its first mediation provider. When that one does not get ready, the whole list is handed to the first
+// ready selection, the provider tried included.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "sdk/ads/first_ready_selector.h"
+#include "sdk/log.h"
+
+namespace Ombrel {
+
+namespace Detail {
+
+// Prepares the first provider that `wanted` accepts and answers it once ready, else what the first ready selection
+// of the whole list answers.
+template <AdResultKind T, typename Wanted>
+Tavrin::Task<std::shared_ptr<IAdUnitProvider<T>>> SelectPreferred(
+    std::vector<std::shared_ptr<IAdUnitProvider<T>>> providers, std::string placement, Tavrin::CancellationToken token,
+    Wanted wanted, std::string notReady) {
+  for (const auto& provider : providers) {
+    if (!wanted(provider)) {
+      continue;
+    }
+    if (auto ready = co_await AdvertisementsExtensions::PrepareAsync<T>(provider, placement, token)) {
+      co_return ready;
+    }
+    Log::Info(notReady);
+    break;
+  }
+  co_return co_await FirstReadySelector<T>::SelectFirstReady(std::move(providers), std::move(placement),
+                                                             std::move(token));
+}
+
+}  // namespace Detail
+
+template <AdResultKind T>
+class CrossPromoFirstSelector : public FirstReadySelector<T> {
+ public:
+  using Provider = typename ISelector<T>::Provider;
+
+  static constexpr std::string_view StoredName = "Ombrel.Advertisements.Selectors.CrossPromoFirstSelector`1";
+
+  std::string ClassName() const override { return "CrossPromoFirstSelector`1"; }
+
+  Tavrin::Task<Provider> SelectProvider(std::vector<Provider> providers, std::string placement, bool /*immediate*/,
+                                        Tavrin::CancellationToken token) override {
+    return Detail::SelectPreferred<T>(
+        std::move(providers), std::move(placement), std::move(token),
+        [](const Provider& provider) { return AsCrossPromo(provider) != nullptr; },
+        "[Advertisements:CrossPromoFirstSelector] CrossPromo provider was not ready, falling back to default "
+        "provider.");
+  }
+};
+
+template <AdResultKind T>
+class CrossPromoLastSelector : public FirstReadySelector<T> {
+ public:
+  using Provider = typename ISelector<T>::Provider;
+
+  static constexpr std::string_view StoredName = "Ombrel.Advertisements.Selectors.CrossPromoLastSelector`1";
+
+  std::string ClassName() const override { return "CrossPromoLastSelector`1"; }
+
+  Tavrin::Task<Provider> SelectProvider(std::vector<Provider> providers, std::string placement, bool /*immediate*/,
+                                        Tavrin::CancellationToken token) override {
+    return Detail::SelectPreferred<T>(
+        std::move(providers), std::move(placement), std::move(token),
+        [](const Provider& provider) { return AsCrossPromo(provider) == nullptr; },
+        "[Advertisements:CrossPromoLastSelector] Mediation provider was not ready, falling back to default provider.");
+  }
+};
+
+}  // namespace Ombrel
