@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <stdexcept>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 
@@ -86,6 +87,15 @@ class CommonLocator {
     const std::scoped_lock lock(mutex);
     const auto found = references.find(typeid(T));
     return found == references.end() ? nullptr : std::static_pointer_cast<T>(found->second);
+  }
+
+  // Points a service holder's unset member at the object registered for its type, if any; a member already set
+  // stays. The locator keeps the object alive until it is cleared.
+  template <typename T>
+  void Fill(T*& member) const {
+    if (!member) {
+      member = TryGet<std::remove_const_t<T>>().get();
+    }
   }
 
  private:
