@@ -174,6 +174,12 @@ Root::~Root() {
   if (application) {
     ApplicationManager::Unload(application);
   }
+  // The screens go first, while the APIs, the map and the managers that they use stand; then what this game
+  // registered, so that a game started after it in the same process finds only its own; then the APIs, while the
+  // parts they were made with stand.
+  gameInterface.reset();
+  Locator().Clear();
+  ReleaseApis();
 }
 
 void Root::ReportStartIssue(std::string_view step, const std::exception_ptr& failure) const {
