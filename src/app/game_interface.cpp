@@ -6,7 +6,8 @@
 namespace Tavrin::Lumex {
 
 GameInterface::GameInterface(FrameLoop& loop, DispatcherThreading& mainThread, PointerInput* pointer,
-                             CommonLocator& locator) {
+                             CommonLocator& locator)
+    : loop(loop) {
   Scene& scene = loop.PersistentScene();
   SceneObject& canvas = scene.CreateObject("Interface");
   this->canvas = canvas;
@@ -21,7 +22,9 @@ GameInterface::GameInterface(FrameLoop& loop, DispatcherThreading& mainThread, P
   debugMenu = loop.Instantiate(DebugMenuViewController::AssetKey, &canvas).Require<DebugMenuViewController>();
   testerOverlay = loop.Instantiate(Ombrel::TesterOverlayView::AssetKey, &canvas).Require<Ombrel::TesterOverlayView>();
 
-  pool = std::make_shared<Pooling::PoolManager>(loop, scene.CreateObject("Pool"));
+  SceneObject& pooledObjects = scene.CreateObject("Pool");
+  pooled = pooledObjects;
+  pool = std::make_shared<Pooling::PoolManager>(loop, pooledObjects);
   pool->Initialize(locator.TryGet<AssetManager>());
   backButtons = std::make_shared<BackButtonManager>(pointer ? pointer->BackPressed : noBackKey);
   screenViews.emplace(*pool, screens);
@@ -55,6 +58,15 @@ GameInterface::GameInterface(FrameLoop& loop, DispatcherThreading& mainThread, P
   navigation->Initialize();
 }
 
-GameInterface::~GameInterface() = default;
+GameInterface::~GameInterface() {
+  // The layers and what the pool holds go first, while the managers they were made with stand: the waits of their
+  // behaviours end as they go, and the screens that resume then still find the navigation, the pool and the dialogs.
+  for (const Ref<SceneObject>& made : {canvas, pooled}) {
+    if (SceneObject* object = made.Get()) {
+      object->Destroy();
+    }
+  }
+  loop.DestroyPending();
+}
 
 }  // namespace Tavrin::Lumex

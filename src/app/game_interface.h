@@ -44,8 +44,11 @@ class GameInterface {
   SceneObject& Canvas() { return *canvas.Get(); }
 
  private:
+  FrameLoop& loop;
   Event<> noBackKey;
   Ref<SceneObject> canvas;
+  // Where the pool keeps what it holds.
+  Ref<SceneObject> pooled;
   std::shared_ptr<Pooling::PoolManager> pool;
   std::shared_ptr<BackButtonManager> backButtons;
   std::optional<ViewProvider> screenViews;

@@ -30,7 +30,6 @@
 #include "sdk/consent_service.h"
 #include "sdk/core.h"
 #include "sdk/devtodev.h"
-#include "sdk/files.h"
 #include "sdk/firebase.h"
 #include "sdk/localization.h"
 #include "sdk/localization_extension.h"
@@ -181,6 +180,12 @@ Root::~Root() {
   if (application) {
     ApplicationManager::Unload(application);
   }
+  // The screens go first, while the APIs, the map and the managers that they use stand; then what this game
+  // registered, so that a game started after it in the same process finds only its own; then the APIs, while the
+  // parts they were made with stand.
+  gameInterface.reset();
+  Locator().Clear();
+  ReleaseApis();
 }
 
 void Root::ReportStartIssue(std::string_view step, const std::exception_ptr& failure) const {
@@ -296,55 +301,16 @@ Task<> Root::PreInitialize() {
 }
 
 SystemFacts Root::DebugSystemFacts() const {
-  SystemFacts facts;
-  const DeviceInfo& device = settings.Device;
-  if (application) {
-    if (const auto game = application->Game()) {
-      facts.Set("UserID: {0}", std::to_string(game->UserID()));
-      facts.Set("VendorID: ", game->VendorID().value_or(""));
-    }
-  }
-  facts.Set("Company name: ", "Lumex");
-  facts.Set("Product name: ", "Lumex");
-  facts.Set("Version: ", std::string(ApplicationVersion));
-  facts.Set("Platform: {0}", std::string(PlatformName));
-  facts.Set("Is console platform: {0}", "False");
-  facts.Set("Is mobile platform: {0}", "False");
-  facts.Set("Is batch mode: {0}", settings.WindowPixels && settings.WindowPixels().y > 0 ? "False" : "True");
-  facts.Set("Is editor: {0}", "False");
-  facts.Set("Is playing: {0}", "True");
-  const auto& paths = Ombrel::FileUtility::Paths();
-  facts.Set("Data: ", paths.DataPath.string());
-  facts.Set("Persisted data: ", paths.PersistentDataPath.string());
-  facts.Set("Streaming assets: ", paths.StreamingAssetsPath.string());
-  facts.Set("Temporary cache: ", paths.TemporaryCachePath.string());
-  facts.Set("System language: {0}", device.Language.empty() ? std::string(UnknownValue) : device.Language);
-  facts.Values["Target frame rate: {0}"] = [this] { return std::to_string(settings.Loop.TargetFrameRate()); };
-  facts.Set("Model: ", device.Model);
-  facts.Set("Name: ", device.Name);
-  facts.Set("Type: {0}", "Desktop");
-  if (settings.WindowPixels) {
-    facts.Values["Screen size (height): {0}"] = [pixels = settings.WindowPixels] { return std::to_string(pixels().y); };
-    facts.Values["Screen size (width): {0}"] = [pixels = settings.WindowPixels] { return std::to_string(pixels().x); };
-  }
-  facts.Set("Unique Identifier: ", device.UniqueIdentifier);
-  facts.Set("OS: ", device.OperatingSystem);
-  facts.Set("OS family: {0}", "Linux");
-  facts.Set("Processor count: {0}", std::to_string(device.ProcessorCount));
-  facts.Set("Processor frequecy: {0}", std::to_string(device.ProcessorFrequencyMhz));
-  facts.Set("Processor type: ", device.ProcessorType);
-  facts.Set("System memory size: {0}", std::to_string(device.MemoryMegabytes));
-  facts.Set("Device name: ", settings.Renderer.empty() ? std::string(UnknownValue) : settings.Renderer);
-  facts.Set("Count: {0}", "3");
-  facts.Values["Qualilty level: {0}"] = [this] {
-    return std::to_string(static_cast<int>(quality.SelectedQualityLevel()));
-  };
-  facts.Values[std::string(ClientVersionLabel)] = [] {
-    const auto versions = CommonLocator::Global().TryGet<ClientVersionHelper>();
-    return versions ? ClientVersionLine(versions->GetClientVersion(), versions->IsForcedVersionSuffixSet())
-                    : std::string(UnknownValue);
-  };
-  return facts;
+  return GatherSystemFacts({.Player = application ? application->Game() : nullptr,
+                            .CompanyName = "Lumex",
+                            .ProductName = "Lumex",
+                            .Version = std::string(ApplicationVersion),
+                            .Platform = std::string(PlatformName),
+                            .Device = settings.Device,
+                            .Renderer = settings.Renderer,
+                            .TargetFrameRate = [&loop = settings.Loop] { return loop.TargetFrameRate(); },
+                            .WindowPixels = settings.WindowPixels,
+                            .QualityLevel = [this] { return static_cast<int>(quality.SelectedQualityLevel()); }});
 }
 
 Task<> Root::LoadApplication() {

@@ -9,8 +9,10 @@
 #include <memory>
 #include <mutex>
 #include <stdexcept>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
+#include <vector>
 
 #include "base/type_table.h"
 #include "framework/log_manager.h"
@@ -28,8 +30,7 @@ class CommonLocator {
     if (!reference) {
       throw std::invalid_argument("Nothing to register (reference)");
     }
-    const std::scoped_lock lock(mutex);
-    if (!references.try_emplace(typeid(T), std::move(reference)).second) {
+    if (!Add(typeid(T), std::move(reference))) {
       LogManager::Global().Error("{ReferenceType} already exist", ShortTypeName(typeid(T)));
     }
   }
@@ -61,7 +62,7 @@ class CommonLocator {
       LogManager::Global().Error("Factory function returned null");
       return false;
     }
-    references.emplace(typeid(T), std::move(made));
+    Add(typeid(T), std::move(made));
     return true;
   }
 
@@ -74,11 +75,10 @@ class CommonLocator {
     return found;
   }
 
-  // Forgets every registration, as a test that builds its own game does first.
-  void Clear() {
-    const std::scoped_lock lock(mutex);
-    references.clear();
-  }
+  // Forgets every registration, the last registered first, as a game does when it ends and a test that builds its
+  // own game does first. Each object the locator alone kept goes before the ones registered ahead of it, which it
+  // may still find while it goes.
+  void Clear();
 
   // Null, silently, when there is none.
   template <typename T>
@@ -88,9 +88,23 @@ class CommonLocator {
     return found == references.end() ? nullptr : std::static_pointer_cast<T>(found->second);
   }
 
+  // Points a service holder's unset member at the object registered for its type, if any; a member already set
+  // stays. The locator keeps the object alive until it is cleared.
+  template <typename T>
+  void Fill(T*& member) const {
+    if (!member) {
+      member = TryGet<std::remove_const_t<T>>().get();
+    }
+  }
+
  private:
+  // False, adding nothing, when the type is there.
+  bool Add(std::type_index type, std::shared_ptr<void> reference);
+
   mutable std::recursive_mutex mutex;
   std::unordered_map<std::type_index, std::shared_ptr<void>> references;
+  // The types in the order of their registration.
+  std::vector<std::type_index> order;
 };
 
 }  // namespace Tavrin

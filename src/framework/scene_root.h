@@ -45,7 +45,7 @@ class ASceneObjectManager {
 
 class ARoot {
  public:
-  virtual ~ARoot() = default;
+  virtual ~ARoot() { ReleaseApis(); }
 
   // Each phase waits for the one before; a failure ends the start-up where it happened.
   Task<> Start();
@@ -91,6 +91,14 @@ class ARoot {
   }
 
   CommonLocator& Locator() { return locator; }
+
+  // Lets go of the registered APIs, the last registered first, since an API may be made with one registered before
+  // it. A root whose APIs were made with its own parts calls it before those parts go.
+  void ReleaseApis() {
+    while (!apis.empty()) {
+      apis.pop_back();
+    }
+  }
 
  private:
   CommonLocator& locator;

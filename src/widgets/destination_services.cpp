@@ -8,47 +8,29 @@
 #include "widgets/destination_screen.h"
 
 namespace Tavrin::Lumex {
-namespace {
-
-// The object the locator holds for that type; the locator keeps it alive for as long as the game runs.
-template <typename T>
-void Take(T*& member) {
-  if (!member) {
-    member = CommonLocator::Global().TryGet<T>().get();
-  }
-}
-
-template <typename T>
-void Take(const T*& member) {
-  if (!member) {
-    member = CommonLocator::Global().TryGet<T>().get();
-  }
-}
-
-}  // namespace
 
 void DestinationServices::FillFromLocator() {
-  Take(Stock);
-  Take(Trains);
-  Take(Definitions);
-  Take(Content);
-  Take(Clock);
-  Take(Texts);
-  Take(Toasts);
-  Take(Dialogs);
-  Take(Pool);
-  Take(Ads);
-  Take(Analytics);
-  Take(Particles);
+  auto& locator = CommonLocator::Global();
+  locator.Fill(Stock);
+  locator.Fill(Trains);
+  locator.Fill(Definitions);
+  locator.Fill(Content);
+  locator.Fill(Clock);
+  locator.Fill(Texts);
+  locator.Fill(Toasts);
+  locator.Fill(Dialogs);
+  locator.Fill(Pool);
+  locator.Fill(Ads);
+  locator.Fill(Analytics);
+  locator.Fill(Particles);
   if (!TopBar) {
     // The one registry of top-bar lists, shared with the map; made here when the map has not made it yet.
-    auto& locator = CommonLocator::Global();
     locator.TryRegister<CurrencyWidgetsManager>([] { return std::make_shared<CurrencyWidgetsManager>(); });
     TopBar = locator.TryGet<CurrencyWidgetsManager>().get();
   }
-  Take(Environment);
-  Take(World);
-  Take(WorldShown);
+  locator.Fill(Environment);
+  locator.Fill(World);
+  locator.Fill(WorldShown);
   if (!CountSentTrain) {
     if (const auto analytics = CommonLocator::Global().TryGet<Kestro::IAnalyticsService>()) {
       CountSentTrain = [analytics] { analytics->SendTrain(); };

@@ -43,6 +43,39 @@ TEST(CommonLocator, KeepsTheFirstObjectOfEachTypeAndFindsItOnlyUnderThatType) {
   EXPECT_THROW(locator.Register<IShop>(std::shared_ptr<IShop>()), std::invalid_argument);
 }
 
+// An object that, as it goes, says so and looks up the one registered before it, as a service that unsubscribes from
+// another does.
+struct Leaving {
+  Leaving(std::string name, CommonLocator& locator, std::vector<std::string>& gone)
+      : name(std::move(name)), locator(locator), gone(gone) {}
+  ~Leaving() { gone.push_back(name + (locator.TryGet<Shop>() ? " found the shop" : " found no shop")); }
+  std::string name;
+  CommonLocator& locator;
+  std::vector<std::string>& gone;
+};
+struct Till final : Leaving {
+  using Leaving::Leaving;
+};
+struct Ledger final : Leaving {
+  using Leaving::Leaving;
+};
+
+TEST(CommonLocator, ClearsTheLastRegisteredFirstSoThatEachFindsWhatCameBeforeIt) {
+  CommonLocator locator;
+  std::vector<std::string> gone;
+  locator.Register(std::make_shared<Shop>());
+  locator.Register(std::make_shared<Till>("till", locator, gone));
+  EXPECT_TRUE(locator.TryRegister<Ledger>([&] { return std::make_shared<Ledger>("ledger", locator, gone); }));
+  locator.Clear();
+  EXPECT_THAT(gone, ElementsAre("ledger found the shop", "till found the shop"));
+  EXPECT_EQ(locator.TryGet<Shop>(), nullptr);
+
+  // A cleared locator takes each type again.
+  const auto shop = std::make_shared<Shop>();
+  locator.Register(shop);
+  EXPECT_EQ(locator.TryGet<Shop>(), shop);
+}
+
 struct Pressed {
   int Button = 0;
 };

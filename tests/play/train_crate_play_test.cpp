@@ -75,11 +75,11 @@ TEST_F(TrainCratePlay, TheLinkShowsTheCrateItsOddsAndAPurchaseRevealsTheTrainOnc
   EXPECT_EQ(TrainsOwned(), trains + (collect.empty() ? 0 : 1));
   if (collect.empty()) {
     // A duplicate starts the evolution tutorial, which points at the claim and goes on in the train's detail.
-    EXPECT_THAT(Texts(revealed), Contains(testing::StartsWith("A train you already own comes as blueprints")));
+    EXPECT_THAT(Texts(revealed), Contains(testing::HasSubstr("A train you already own turns into coins instead.")));
     TapAt(*convert.front());
     ASSERT_EQ(UntilShown(*drive, "TrainDetailState").at("ok"), true) << drive->LogTail();
     Send("wait 1");
-    EXPECT_THAT(Texts(Look()), Contains(testing::StartsWith("Here are your blueprints.")));
+    EXPECT_THAT(Texts(Look()), Contains(testing::StartsWith("This bar fills with the train's blueprints.")));
   } else {
     TapAt(*collect.front());
     ASSERT_EQ(UntilShown(*drive, "TrainPreviewState").at("ok"), true) << drive->LogTail();

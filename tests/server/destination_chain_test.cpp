@@ -237,6 +237,8 @@ class DestinationChain : public testing::Test {
     MoveTheMachineWorksToColorado();
     Restart();
   }
+  // Every level is written again, as the log starts, for the tests that run after this one in the same process.
+  void TearDown() override { LogManager::SetMinimumLevel(LogLevel::Trace); }
 
   static constexpr std::int64_t WorksSpawn = 3007;
   static constexpr std::int64_t ExchangeSpawn = 1010;

@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "base/lifetime.h"
 #include "base/task.h"
 #include "framework/navigation/back_button_manager.h"
 #include "framework/navigation/navigation_records.h"
@@ -40,9 +41,13 @@ struct CheckpointTarget {
   std::any* Data = nullptr;
 };
 
-class WindowSubsystem {
+// A transition still on its way when the navigation goes is unwound with it, while the navigation's events stand.
+class WindowSubsystem final : public Lifetime {
  public:
   explicit WindowSubsystem(GlobalNavigationSettings settings) : settings(settings) {}
+  ~WindowSubsystem() override { EndLifetime(); }
+  WindowSubsystem(const WindowSubsystem&) = delete;
+  WindowSubsystem& operator=(const WindowSubsystem&) = delete;
 
   void AcknowledgeWindow(DisplayableInstanceBinding binding, std::any data);
   Task<> DisplayAcknowledgedWindows(TransitionInfoPtr info);
@@ -74,10 +79,13 @@ class WindowSubsystem {
   bool screenChanged = false;
 };
 
-class ScreenSubsystem {
+class ScreenSubsystem final : public Lifetime {
  public:
   ScreenSubsystem(WindowSubsystem& windows, BackButtonManager* backButtons)
       : windowSubsystem(windows), backButtons(backButtons) {}
+  ~ScreenSubsystem() override { EndLifetime(); }
+  ScreenSubsystem(const ScreenSubsystem&) = delete;
+  ScreenSubsystem& operator=(const ScreenSubsystem&) = delete;
 
   void AcknowledgeScreen(DisplayableInstanceBinding binding, std::any data,
                          std::vector<std::shared_ptr<WindowData>> windows, bool checkpointReturn);

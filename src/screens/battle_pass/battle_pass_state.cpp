@@ -27,19 +27,11 @@ constexpr const char* StageNameText = "UI/BattlePass/StageName";
 
 void BattlePassScreenServices::FillFromLocator() {
   Common.FillFromLocator();
-  auto& locator = CommonLocator::Global();
-  if (!BattlePass) {
-    BattlePass = locator.TryGet<IBattlePassApi>().get();
-  }
-  if (!Store) {
-    Store = locator.TryGet<StoreApi>().get();
-  }
-  if (!Purchases) {
-    Purchases = locator.TryGet<PurchaseHelper>().get();
-  }
-  if (!Statistics) {
-    Statistics = locator.TryGet<StatisticsApi>().get();
-  }
+  const auto& locator = CommonLocator::Global();
+  locator.Fill(BattlePass);
+  locator.Fill(Store);
+  locator.Fill(Purchases);
+  locator.Fill(Statistics);
 }
 
 BattlePassTrackServices BattlePassScreenServices::Track() const {
@@ -629,13 +621,7 @@ Task<> BattlePassState::RenewSeason() {
 }
 
 void BattlePassState::OnShowGachaContentDialogEvent(const ShowGachaContentDialogEvent& event) {
-  const DestinationServices& common = services.Common;
-  if (!common.Definitions) {
-    return;
-  }
-  const RewardTableDefinition& table = event.RewardTableDefinition;
-  Detach(ShowGachaContent(common, common.Text(table.RewardInfo.Name), table.RewardInfo.Asset2DKey,
-                          RewardTableContent(table, event.IsTrain, *common.Definitions)));
+  Detach(ShowRewardTableContent(services.Common, event.RewardTableDefinition, event.IsTrain));
 }
 
 }  // namespace Tavrin::Lumex

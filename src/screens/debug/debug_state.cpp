@@ -32,20 +32,6 @@ constexpr std::int32_t AddAllAmount = 10000;
 constexpr std::array<std::int32_t, 13> ExperienceAmounts{10,   50,   200,  500,   1000,  1750, 2800,
                                                          4200, 6000, 8250, 11000, 14300, 31250};
 
-template <typename T>
-void Take(T*& member) {
-  if (!member) {
-    member = CommonLocator::Global().TryGet<T>().get();
-  }
-}
-
-template <typename T>
-void Take(const T*& member) {
-  if (!member) {
-    member = CommonLocator::Global().TryGet<T>().get();
-  }
-}
-
 // A tab's spawns finish one frame or more after they were asked for; a tab that hid (or hid and showed again) in
 // the meantime gives what arrives late straight back, so that no spawn of an earlier showing stays in the container.
 class TabShowing {
@@ -401,18 +387,19 @@ class GeneralTabController final : public IDebugTabViewController, public Lifeti
 }  // namespace
 
 void DebugScreenServices::FillFromLocator() {
-  Take(Debug);
-  Take(Currencies);
-  Take(Continent);
-  Take(Trains);
-  Take(Level);
-  Take(Particles);
-  Take(Toasts);
-  Take(Pool);
-  Take(WorldShown);
-  Take(Performance);
-  Take(Definitions);
-  Take(Texts);
+  const auto& locator = CommonLocator::Global();
+  locator.Fill(Debug);
+  locator.Fill(Currencies);
+  locator.Fill(Continent);
+  locator.Fill(Trains);
+  locator.Fill(Level);
+  locator.Fill(Particles);
+  locator.Fill(Toasts);
+  locator.Fill(Pool);
+  locator.Fill(WorldShown);
+  locator.Fill(Performance);
+  locator.Fill(Definitions);
+  locator.Fill(Texts);
   if (DataFolder.empty()) {
     DataFolder = Ombrel::FileUtility::Paths().PersistentDataPath;
   }

@@ -3,8 +3,11 @@
 #include <array>
 #include <exception>
 
+#include "framework/common_locator.h"
+#include "framework/version_content_api.h"
 #include "kernel/exception_text.h"
 #include "kernel/log.h"
+#include "sdk/files.h"
 
 namespace Tavrin::Lumex {
 
@@ -216,6 +219,58 @@ constexpr auto Lines = std::to_array<std::string_view>({
 });
 
 }  // namespace
+
+SystemFacts GatherSystemFacts(const SystemSources& sources) {
+  SystemFacts facts;
+  const DeviceInfo& device = sources.Device;
+  if (sources.Player) {
+    facts.Set("UserID: {0}", std::to_string(sources.Player->UserID()));
+    facts.Set("VendorID: ", sources.Player->VendorID().value_or(""));
+  }
+  facts.Set("Company name: ", sources.CompanyName);
+  facts.Set("Product name: ", sources.ProductName);
+  facts.Set("Version: ", sources.Version);
+  facts.Set("Platform: {0}", sources.Platform);
+  facts.Set("Is console platform: {0}", "False");
+  facts.Set("Is mobile platform: {0}", "False");
+  facts.Set("Is batch mode: {0}", sources.WindowPixels && sources.WindowPixels().y > 0 ? "False" : "True");
+  facts.Set("Is editor: {0}", "False");
+  facts.Set("Is playing: {0}", "True");
+  const auto& paths = Ombrel::FileUtility::Paths();
+  facts.Set("Data: ", paths.DataPath.string());
+  facts.Set("Persisted data: ", paths.PersistentDataPath.string());
+  facts.Set("Streaming assets: ", paths.StreamingAssetsPath.string());
+  facts.Set("Temporary cache: ", paths.TemporaryCachePath.string());
+  facts.Set("System language: {0}", device.Language.empty() ? std::string(UnknownValue) : device.Language);
+  if (sources.TargetFrameRate) {
+    facts.Values["Target frame rate: {0}"] = [rate = sources.TargetFrameRate] { return std::to_string(rate()); };
+  }
+  facts.Set("Model: ", device.Model);
+  facts.Set("Name: ", device.Name);
+  facts.Set("Type: {0}", "Desktop");
+  if (sources.WindowPixels) {
+    facts.Values["Screen size (height): {0}"] = [pixels = sources.WindowPixels] { return std::to_string(pixels().y); };
+    facts.Values["Screen size (width): {0}"] = [pixels = sources.WindowPixels] { return std::to_string(pixels().x); };
+  }
+  facts.Set("Unique Identifier: ", device.UniqueIdentifier);
+  facts.Set("OS: ", device.OperatingSystem);
+  facts.Set("OS family: {0}", "Linux");
+  facts.Set("Processor count: {0}", std::to_string(device.ProcessorCount));
+  facts.Set("Processor frequecy: {0}", std::to_string(device.ProcessorFrequencyMhz));
+  facts.Set("Processor type: ", device.ProcessorType);
+  facts.Set("System memory size: {0}", std::to_string(device.MemoryMegabytes));
+  facts.Set("Device name: ", sources.Renderer.empty() ? std::string(UnknownValue) : sources.Renderer);
+  facts.Set("Count: {0}", "3");
+  if (sources.QualityLevel) {
+    facts.Values["Qualilty level: {0}"] = [level = sources.QualityLevel] { return std::to_string(level()); };
+  }
+  facts.Values[std::string(ClientVersionLabel)] = [] {
+    const auto versions = CommonLocator::Global().TryGet<ClientVersionHelper>();
+    return versions ? ClientVersionLine(versions->GetClientVersion(), versions->IsForcedVersionSuffixSet())
+                    : std::string(UnknownValue);
+  };
+  return facts;
+}
 
 SystemReport BuildSystemInfo(const SystemFacts& facts) {
   SystemReport report;

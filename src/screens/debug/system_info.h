@@ -5,8 +5,14 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
+
+#include <glm/vec2.hpp>
+
+#include "kernel/log.h"
+#include "platform/device_info.h"
 
 namespace Tavrin::Lumex {
 
@@ -24,6 +30,25 @@ inline constexpr std::string_view UnknownValue = "unknown";
 inline constexpr std::string_view ClientVersionLabel = "Current Client Version (+Variant): ";
 // The report has two lines "Shadows: {0}"; the second, the quality level's shadow quality, is read under this key.
 inline constexpr std::string_view QualityShadowsKey = "Quality Shadows: {0}";
+
+// What the game tells of itself for the report.
+struct SystemSources {
+  // The player, once the game has one.
+  std::shared_ptr<const IContext> Player;
+  std::string CompanyName;
+  std::string ProductName;
+  std::string Version;
+  std::string Platform;
+  DeviceInfo Device;
+  // The graphics driver's name for the renderer; empty when it does not say.
+  std::string Renderer;
+  std::function<int()> TargetFrameRate;
+  // The window's size in pixels, zero without a window; none where nothing is drawn.
+  std::function<glm::ivec2()> WindowPixels;
+  std::function<int()> QualityLevel;
+};
+// The lines the game can fill, read when the report is built; the client version comes from the locator.
+SystemFacts GatherSystemFacts(const SystemSources& sources);
 
 // The report; `complete` tells whether every line was read, and `failure` what stopped it otherwise.
 struct SystemReport {

@@ -269,6 +269,15 @@ Task<> ShowGachaContent(DestinationServices services, std::string infoText, std:
   co_await dialogs->Show<GachaContentDialog>(std::move(data), true);
 }
 
+Task<> ShowRewardTableContent(DestinationServices services, RewardTableDefinition table, bool isTrain) {
+  if (!services.Definitions) {
+    co_return;
+  }
+  std::vector<GachaRewardModel> rewards = RewardTableContent(table, isTrain, *services.Definitions);
+  co_await ShowGachaContent(services, services.Text(table.RewardInfo.Name), table.RewardInfo.Asset2DKey,
+                            std::move(rewards));
+}
+
 // The offer's item widget.
 
 Task<> GachaShopItemWidget::Setup(StoreItemModel value, EventBuilder* events, ShopItemServices with) {

@@ -172,6 +172,8 @@ std::vector<GachaRewardModel> OfferContent(const RewardTableDefinition& table, c
 // note. Nothing shows without a dialog manager or the definitions.
 Task<> ShowGachaContent(DestinationServices services, std::string infoText, std::string asset2DKey,
                         std::vector<GachaRewardModel> rewards);
+// The same for a reward of a track: the table's name and picture over what it can give.
+Task<> ShowRewardTableContent(DestinationServices services, RewardTableDefinition table, bool isTrain);
 
 // The offer's item widget on the gacha screen and in the shop: its name, picture, timer, an info button for its odds
 // and its buy buttons for the first and second price, which buy through the purchase helper with the screen's bus.

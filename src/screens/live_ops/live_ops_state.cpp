@@ -24,13 +24,9 @@ constexpr const char* BasicRewardScreen = "BasicRewardScreenState";
 
 void LiveOpsScreenServices::FillFromLocator() {
   Common.FillFromLocator();
-  auto& locator = CommonLocator::Global();
-  if (!LiveOps) {
-    LiveOps = locator.TryGet<LiveOpsEventApi>().get();
-  }
-  if (!Marks) {
-    Marks = locator.TryGet<Preferences>().get();
-  }
+  const auto& locator = CommonLocator::Global();
+  locator.Fill(LiveOps);
+  locator.Fill(Marks);
 }
 
 LiveOpsTrackServices LiveOpsScreenServices::Track() const {
@@ -246,13 +242,7 @@ void LiveOpsState::OnQuestLogOpenHandler(const OpenQuestScreenEvent& event) {
 }
 
 void LiveOpsState::OnShowGachaContentDialogEvent(const ShowGachaContentDialogEvent& event) {
-  const DestinationServices& common = services.Common;
-  if (!common.Definitions) {
-    return;
-  }
-  const RewardTableDefinition& table = event.RewardTableDefinition;
-  Detach(ShowGachaContent(common, common.Text(table.RewardInfo.Name), table.RewardInfo.Asset2DKey,
-                          RewardTableContent(table, event.IsTrain, *common.Definitions)));
+  Detach(ShowRewardTableContent(services.Common, event.RewardTableDefinition, event.IsTrain));
 }
 
 }  // namespace Tavrin::Lumex

@@ -97,7 +97,9 @@ Task<> DeliveryTrainScrollSubViewController::SetCurrencyWidget(TrainWidget* widg
     co_return;
   }
   const std::int32_t units = UnitsFor(*model);
-  widget->currencyWidget->fadeGroup->SetAlpha(1);
+  // A train with nothing to carry shows no figures, as an idle long-distance card does, rather than "-0" and "+0".
+  const bool carries = units > 0;
+  widget->currencyWidget->fadeGroup->SetAlpha(carries ? 1 : 0);
   // The units leave the warehouse; the points are what they earn.
   widget->currencyWidget->amount->SetText("-" + AmountFormat::Single(units));
   const auto* currency = services.Definitions->Find(Selection<CurrencyDefinition>(snapshot->CurrencyId));
@@ -107,7 +109,7 @@ Task<> DeliveryTrainScrollSubViewController::SetCurrencyWidget(TrainWidget* widg
     points->amount->SetText(AmountFormat::Increase(units * deliveryData->Kind.PointsPerUnit));
     co_await points->uiIconStrokeGroup->LoadIconImage("Icon_Rsc_BattlePass_S_Stroke");
     // A kind whose trips earn no points shows none.
-    points->Object().SetActive(deliveryData->Kind.PointsPerUnit > 0 && services.BattlePassActive &&
+    points->Object().SetActive(carries && deliveryData->Kind.PointsPerUnit > 0 && services.BattlePassActive &&
                                services.BattlePassActive());
   }
 }

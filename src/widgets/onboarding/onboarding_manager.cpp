@@ -344,12 +344,12 @@ void OnboardingManager::Follow() {
   }
   layer->highlight->Object().SetActive(glowing.has_value());
 
-  PlaceWindow(pointed, glowing, shown->Hook.Get());
+  PlaceWindow(pointed, glowing, shown->Hook ? &shown->Hook->Object() : nullptr);
 }
 
 void OnboardingManager::PlaceWindow(const std::optional<std::pair<glm::vec2, glm::vec2>>& pointed,
                                     const std::optional<std::pair<glm::vec2, glm::vec2>>& glowing,
-                                    const OnboardingStepComponent* hook) {
+                                    const SceneObject* marked) {
   if (!layer->textWindow->Object().ActiveInHierarchy()) {
     return;
   }
@@ -361,8 +361,8 @@ void OnboardingManager::PlaceWindow(const std::optional<std::pair<glm::vec2, glm
   if (glowing) {
     clear.push_back(CanvasRect::Around(glowing->first, glowing->second + glm::vec2(2 * HighlightMargin)));
   }
-  if (hook != nullptr) {
-    for (const auto* mark : hook->Object().FindAllInChildren<OnboardingKeepClearComponent>()) {
+  if (marked != nullptr) {
+    for (const auto* mark : marked->FindAllInChildren<OnboardingKeepClearComponent>()) {
       if (const auto bounds = BoundsOf(mark->Object())) {
         clear.push_back(CanvasRect::Around(bounds->first, bounds->second));
       }
@@ -418,7 +418,8 @@ void OnboardingManager::UpdatePrompt() {
     layer->pointer->Item().SetProperty("turn", 0.0);
   }
   layer->pointer->Object().SetActive(pointed.has_value());
-  PlaceWindow(pointed, std::nullopt, nullptr);
+  const GameView* view = target != nullptr ? target->Object().FindInParents<GameView>() : nullptr;
+  PlaceWindow(pointed, std::nullopt, view != nullptr ? &view->Object() : nullptr);
 }
 
 void OnboardingManager::HidePrompt() {

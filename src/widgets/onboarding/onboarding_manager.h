@@ -172,9 +172,10 @@ class OnboardingManager final : public Lifetime {
   void UpdatePrompt();
   void HidePrompt();
   void FinishPrompt();
-  // Keeps the narrator's window clear of what is pointed at and glows, and of the marks of the hook's view.
+  // Keeps the narrator's window clear of what is pointed at and glows, and of the marks under `marked`: the hook's
+  // view for a step, the pointed button's view for a prompt.
   void PlaceWindow(const std::optional<std::pair<glm::vec2, glm::vec2>>& pointed,
-                   const std::optional<std::pair<glm::vec2, glm::vec2>>& glowing, const OnboardingStepComponent* hook);
+                   const std::optional<std::pair<glm::vec2, glm::vec2>>& glowing, const SceneObject* marked);
   OnboardingStepComponent* ShowingHook(const std::string& key) const;
   bool IsOnTopAndIdle(const SceneObject& view) const;
   void Spawn(const OnboardingStepModel& model, OnboardingStepComponent& hook);

@@ -66,7 +66,7 @@ struct ConstructionScreenTest : Testing::DeliveryScreenTest {
     StartScreens(true);
     DeliveryScreenServices services;
     services.Common = CommonServices();
-    services.Common.BattlePassActive = [] { return false; };
+    services.Common.BattlePassActive = [this] { return passActive; };
     services.Common.Assignments = [this](const AssigneeData& trip, Id trainId) -> const Assignment* {
       Construction* site = constructionApi.GetConstruction(trip.DestinationId);
       return site ? site->Assignment.Find(trainId) : nullptr;
@@ -119,6 +119,7 @@ struct ConstructionScreenTest : Testing::DeliveryScreenTest {
   }
 
   Id siteId = 0;
+  bool passActive = false;
   RecordedStages stages;
   Testing::RecordedEnvironment environment;
   Testing::FlyingCurrencies flying{ui};
@@ -148,6 +149,28 @@ TEST_F(ConstructionScreenTest, AClaimedStageShowsItsRewardWithItsBonusOnOffer) {
   // Back without the bonus, the player lands on the map.
   ReturnFromReward(false);
   EXPECT_EQ(navigation.DisplayedDisplayable()->Name(), "MainState");
+}
+
+TEST_F(ConstructionScreenTest, ATrainShowsWhatItWouldCarryAndEarnAndNoFiguresWhenThereIsNothingToCarry) {
+  passActive = true;
+  // The pooled card comes back for each opening, so its figures must show again once there is coal.
+  for (const std::int32_t coal : {60, 0, 60}) {
+    SCOPED_TRACE(coal);
+    client.world.SetBalance(Coal, coal);
+    client.world.TheWarehouse().ReservedCapacity = coal;
+    client.LoadAll();
+    auto& state = Open();
+    auto* card = dynamic_cast<TrainWidget*>(CardOf(state, 0));
+    ASSERT_NE(card, nullptr);
+    ASSERT_TRUE(card->battlePassCurrencyWidget);
+    EXPECT_EQ(card->currencyWidget->fadeGroup->Alpha(), coal > 0 ? 1 : 0);
+    EXPECT_EQ(card->battlePassCurrencyWidget->Object().ActiveSelf(), coal > 0);
+    if (coal > 0) {
+      EXPECT_EQ(card->currencyWidget->amount->Text(), "-10");
+      EXPECT_EQ(card->battlePassCurrencyWidget->amount->Text(), "+10");
+    }
+    ShowMap();
+  }
 }
 
 TEST_F(ConstructionScreenTest, ABonusThatCannotBeClaimedLeavesThePlayerOnTheSiteWithWhatWasGranted) {

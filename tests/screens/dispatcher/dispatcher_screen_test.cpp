@@ -6,15 +6,13 @@
 
 #include <gmock/gmock.h>
 
-#include "../screen_game.h"
+#include "../train_trips_game.h"
 #include "client/refinery/refinery_api.h"
 #include "client/train/train_api.h"
 #include "model/train/train_analytics.h"
 
 namespace Tavrin::Lumex {
 namespace {
-
-using Testing::ScreenGame;
 
 struct RecordedWorld final : IDestinationWorld {
   void SendTrain(const Train& train, std::string_view /*type*/, Id /*definitionId*/) override {
@@ -49,51 +47,15 @@ struct HeldSpawns {
   std::vector<TaskSource<>> waiting;
 };
 
-// A new player with the gems given.
-ScreenGame::SaveEdit WithGems(std::int32_t gems) {
-  return [=](const std::string& table, boost::json::object& json) {
-    if (table != "CurrenciesTable") {
-      return;
-    }
-    for (auto& [id, record] : json["Data"].as_object()) {
-      auto& currency = record.as_object();
-      if (currency["CurrencyDefinitionId"].as_int64() == Testing::Gems) {
-        currency["Amount"] = gems;
-      }
-    }
-  };
-}
-
-struct DispatcherGame {
-  explicit DispatcherGame(std::int32_t gems = 50) : game(WithGems(gems)) {
-    trainApi = std::make_shared<TrainApi>(*game.services, *game.trains, *game.stock, *game.definitions);
-    EXPECT_FALSE(trainApi->Load().Result().HasError());
-    dispatchers = std::make_shared<TrainDispatcherApi>(*game.services, *game.trains, *game.definitions);
-    EXPECT_FALSE(dispatchers->Load().Result().HasError());
-    continent = std::make_shared<ContinentApi>(*game.services, game.definitions.get());
-    EXPECT_FALSE(continent->Load().Result().HasError());
-    kinds->Add(*game.mineApi);
-    auto& locator = CommonLocator::Global();
-    locator.Register(trainApi);
-    locator.Register(continent);
-    locator.Register(kinds);
+struct DispatcherGame : Testing::TrainTripsGame {
+  explicit DispatcherGame(std::int32_t gems = 50) : TrainTripsGame(gems) {
     RegisterTrainDispatcherScreen(
         *game.navigation,
         {.Common = {.Trains = game.trains.get(), .CountSentTrain = [this] { ++trainsCounted; }, .World = &world},
          .Dispatchers = dispatchers.get(),
          .Spawn = [this](std::string key, SceneObject* parent) { return spawns.Spawn(std::move(key), parent); }});
-    if (const Mine* mine = game.mineApi->Mines().ForResource(Testing::Coal)) {
-      coalMine = mine->Id;
-    }
-    for (const auto& [id, train] : game.trains->Trains) {
-      trainIds.push_back(id);
-    }
   }
 
-  void SendToTheMine(std::size_t index) {
-    const Result sent = game.mineApi->CreateAssignment(trainIds.at(index), coalMine).Result();
-    ASSERT_FALSE(sent.HasError()) << sent.Error;
-  }
   void Open() {
     game.navigation->ShowDisplayable("TrainDispatcherState", {});
     game.Settle();
@@ -101,34 +63,11 @@ struct DispatcherGame {
   TrainDispatcherState& Window() { return game.DisplayedAs<TrainDispatcherState>(); }
   TrainDispatcherViewController& Controller() { return Window().ViewController(); }
   DispatcherCard& CardOf(std::size_t index) { return *Controller().Cards().at(trainIds.at(index)); }
-  std::vector<const SendTrainAnalyticsEvent*> SentTrips() const {
-    std::vector<const SendTrainAnalyticsEvent*> sent;
-    for (const auto& event : game.analytics->Sent) {
-      if (const auto* each = dynamic_cast<const SendTrainAnalyticsEvent*>(event.get())) {
-        sent.push_back(each);
-      }
-    }
-    return sent;
-  }
-  std::size_t FinishedTripsSent() const {
-    return std::ranges::count_if(game.analytics->Sent, [](const auto& event) {
-      return dynamic_cast<const FinishTrainAnalyticsEvent*>(event.get()) != nullptr;
-    });
-  }
-  void Pass(double seconds) {
-    game.clock.Advance(TimeSpan::FromSeconds(seconds));
-    game.Settle();
-  }
+  std::vector<const SendTrainAnalyticsEvent*> SentTrips() const { return Sent<SendTrainAnalyticsEvent>(); }
+  std::size_t FinishedTripsSent() const { return Sent<FinishTrainAnalyticsEvent>().size(); }
 
-  ScreenGame game;
-  std::shared_ptr<TrainApi> trainApi;
-  std::shared_ptr<TrainDispatcherApi> dispatchers;
-  std::shared_ptr<ContinentApi> continent;
-  std::shared_ptr<DestinationKinds> kinds = std::make_shared<DestinationKinds>();
   RecordedWorld world;
   HeldSpawns spawns{.pool = &game.ui.pool};
-  Id coalMine = 0;
-  std::vector<Id> trainIds;
   int trainsCounted = 0;
 };
 

@@ -9,12 +9,15 @@
 
 #include "base/scope_guard.h"
 #include "client/train/train_api.h"
+#include "engine/scene/scene_object.h"
+#include "engine/ui/interface_node.h"
 #include "framework/asset_manager.h"
 #include "framework/common_locator.h"
 #include "model/reward/reward_extension.h"
 #include "screens/depot/depot_registration.h"
 #include "screens/depot/train_detail_state.h"
 #include "screens/gacha/gacha_registration.h"
+#include "screens/gacha/gacha_reward_view.h"
 #include "screens/screen_game.h"
 #include "support/temporary_folder.h"
 #include "widgets/onboarding/evolution_tutorial.h"
@@ -234,6 +237,22 @@ TEST_F(GachaReveal, AConvertedTrainStartsTheEvolutionTutorialWhoseClaimLeadsToTh
   EXPECT_TRUE(manager->IsPrompting());
   const auto buttons = View().gachaRewardInfoCard->Card()->GetClaimButtons();
   ASSERT_FALSE(buttons.empty());
+  // The narrator's window leaves the train's name in sight.
+  const auto* card = dynamic_cast<TrainGachaRewardCardPoolable*>(View().gachaRewardInfoCard->Card());
+  ASSERT_NE(card, nullptr);
+  const auto bounds = [](const SceneObject& object) {
+    const glm::mat4 world = object.WorldMatrix();
+    const glm::vec2 scale(glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])));
+    const glm::vec2 half = dynamic_cast<const InterfaceNode&>(object.Node()).Size() * scale / 2.0f;
+    return std::pair{glm::vec2(object.WorldPosition()) - half, glm::vec2(object.WorldPosition()) + half};
+  };
+  ASSERT_TRUE(layer.textWindow->Object().ActiveInHierarchy());
+  const auto [windowLow, windowHigh] = bounds(layer.textWindow->Object());
+  const auto [nameLow, nameHigh] = bounds(card->nameText->Object());
+  EXPECT_TRUE(windowHigh.x <= nameLow.x || nameHigh.x <= windowLow.x || windowHigh.y <= nameLow.y ||
+              nameHigh.y <= windowLow.y)
+      << "window " << windowLow.x << "," << windowLow.y << " to " << windowHigh.x << "," << windowHigh.y << "; name "
+      << nameLow.x << "," << nameLow.y << " to " << nameHigh.x << "," << nameHigh.y;
   game.Tap(*buttons.back());
   game.Settle(400);
   ASSERT_EQ(game.Displayed(), "TrainDetailState") << testing::PrintToString(game.TakeProblems());

@@ -603,27 +603,35 @@ TEST_F(MineScreenInEnglish, WritesTheUpgradesGainsAsAmountAndTime) {
   EXPECT_EQ(card.replenishTimeUpgrade->amount->Text(), "-3s") << "a step three seconds shorter, beside its clock";
 }
 
-// The screen in a window at the game's size, written beside the build for a person to look at; it needs a display.
-struct MineScreenPicture : MineScreenTest {
-  MineScreenPicture()
-      : MineScreenTest(
-            std::getenv("DISPLAY") ? HostOptions{.Shown = Display::Window, .WindowSize = {1280, 720}} : HostOptions{},
-            std::make_unique<EnglishTexts>()) {}
+// The screen in a window at the game's size, written beside the build for a person to look at; it needs a display,
+// and a program whose earlier tests drew without one cannot open a window.
+struct MinePictureGame final : MineScreenTest {
+  MinePictureGame()
+      : MineScreenTest(HostOptions{.Shown = Display::Window, .WindowSize = {1280, 720}},
+                       std::make_unique<EnglishTexts>()) {}
+  void TestBody() override {}
 };
 
-TEST_F(MineScreenPicture, ShowsTheCardTheTopBarAndTheTrains) {
+TEST(MineScreenPicture, ShowsTheCardTheTopBarAndTheTrains) {
   if (!std::getenv("DISPLAY")) {
     GTEST_SKIP() << "No display: run under Xvfb to draw the mine screen";
   }
-  Unlock();
-  SetStock(40);
-  auto& state = Open({.DisableEnvironment = true});
-  CardOf(state, 0)->sendTrain->Click();
-  Run(1);
-  client.world.clock.Advance(TimeSpan::FromSeconds(3));
-  Run(1);
+  std::unique_ptr<MinePictureGame> made;
+  try {
+    made = std::make_unique<MinePictureGame>();
+  } catch (const NoDisplayError& failure) {
+    GTEST_SKIP() << failure.what();
+  }
+  MinePictureGame& game = *made;
+  game.Unlock();
+  game.SetStock(40);
+  auto& state = game.Open({.DisableEnvironment = true});
+  game.CardOf(state, 0)->sendTrain->Click();
+  game.Run(1);
+  game.client.world.clock.Advance(TimeSpan::FromSeconds(3));
+  game.Run(1);
   const auto file = std::filesystem::path(ContentFolder()).parent_path() / "mine_screen.png";
-  ASSERT_TRUE(ui.host.SavePicture(file)) << file;
+  ASSERT_TRUE(game.ui.host.SavePicture(file)) << file;
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 
 #include <gmock/gmock.h>
 
-#include "../screen_game.h"
+#include "../train_trips_game.h"
 #include "client/refinery/refinery_api.h"
 #include "client/train/train_dispatcher_api.h"
 #include "engine/scene/scene_object.h"
@@ -15,39 +15,12 @@
 namespace Tavrin::Lumex {
 namespace {
 
-using Testing::ScreenGame;
-
-ScreenGame::SaveEdit WithGems(std::int32_t gems) {
-  return [=](const std::string& table, boost::json::object& json) {
-    if (table != "CurrenciesTable") {
-      return;
-    }
-    for (auto& [id, record] : json["Data"].as_object()) {
-      auto& currency = record.as_object();
-      if (currency["CurrencyDefinitionId"].as_int64() == Testing::Gems) {
-        currency["Amount"] = gems;
-      }
-    }
-  };
-}
-
-struct FollowGame {
-  explicit FollowGame(std::int32_t gems = 50) : game(WithGems(gems)) {
-    trainApi = std::make_shared<TrainApi>(*game.services, *game.trains, *game.stock, *game.definitions);
-    EXPECT_FALSE(trainApi->Load().Result().HasError());
-    dispatchers = std::make_shared<TrainDispatcherApi>(*game.services, *game.trains, *game.definitions);
-    EXPECT_FALSE(dispatchers->Load().Result().HasError());
-    continent = std::make_shared<ContinentApi>(*game.services, game.definitions.get());
-    EXPECT_FALSE(continent->Load().Result().HasError());
+struct FollowGame : Testing::TrainTripsGame {
+  explicit FollowGame(std::int32_t gems = 50) : TrainTripsGame(gems) {
     refineries = std::make_shared<RefineryApi>(*game.services, *game.stock, *game.trains, *game.definitions);
     EXPECT_FALSE(refineries->Load().Result().HasError());
-    kinds->Add(*game.mineApi);
     kinds->Add(*refineries);
-    auto& locator = CommonLocator::Global();
-    locator.Register(trainApi);
-    locator.Register(continent);
-    locator.Register(kinds);
-    locator.Register(refineries);
+    CommonLocator::Global().Register(refineries);
     camera = game.ui.loop.ActiveScene().CreateObject("Camera").AddBehaviour<CameraManager>();
     RegisterTrainFollowInfoScreen(
         *game.navigation,
@@ -58,26 +31,12 @@ struct FollowGame {
                                      environmentShown = shown;
                                    }};
          }});
-    if (const Mine* mine = game.mineApi->Mines().ForResource(Testing::Coal)) {
-      coalMine = mine->Id;
-    }
-    for (const auto& [id, train] : game.trains->Trains) {
-      trainIds.push_back(id);
-    }
   }
 
-  void SendToTheMine(std::size_t index) {
-    const Result sent = game.mineApi->CreateAssignment(trainIds.at(index), coalMine).Result();
-    ASSERT_FALSE(sent.HasError()) << sent.Error;
-  }
   void Follow(std::size_t index) {
     game.navigation->ShowDisplayable(
         "TrainFollowInfoState",
         OnTrainFollowInfoData{.TrainModel = std::make_shared<const Train>(*game.trains->Find(trainIds.at(index)))});
-    game.Settle();
-  }
-  void Pass(double seconds) {
-    game.clock.Advance(TimeSpan::FromSeconds(seconds));
     game.Settle();
   }
   TrainFollowInfoState& Screen() { return game.DisplayedAs<TrainFollowInfoState>(); }
@@ -85,16 +44,6 @@ struct FollowGame {
   TrainFollowInfoView& View() { return Controller().TheView(); }
   TrainFollowInfoWidget& Panel() { return *Controller().Behaviour()->Widget(); }
 
-  template <typename Event>
-  std::vector<const Event*> Sent() const {
-    std::vector<const Event*> sent;
-    for (const auto& event : game.analytics->Sent) {
-      if (const auto* each = dynamic_cast<const Event*>(event.get())) {
-        sent.push_back(each);
-      }
-    }
-    return sent;
-  }
   std::vector<std::string> Zooms() const {
     std::vector<std::string> types;
     for (const auto* zoom : Sent<TrainFollowInfoZoomEvent>()) {
@@ -103,17 +52,10 @@ struct FollowGame {
     return types;
   }
 
-  ScreenGame game;
-  std::shared_ptr<TrainApi> trainApi;
-  std::shared_ptr<TrainDispatcherApi> dispatchers;
-  std::shared_ptr<ContinentApi> continent;
   std::shared_ptr<RefineryApi> refineries;
-  std::shared_ptr<DestinationKinds> kinds = std::make_shared<DestinationKinds>();
   Ref<CameraManager> camera;
   VirtualCameraTriggersManager tunnels;
   std::optional<bool> environmentShown;
-  Id coalMine = 0;
-  std::vector<Id> trainIds;
   int counted = 0;
 };
 

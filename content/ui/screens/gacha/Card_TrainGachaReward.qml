@@ -26,7 +26,14 @@ Card {
         width: parent.width - 2 * Theme.spacing
         spacing: 12
 
-        Heading { id: name; width: parent.width; wrapMode: Text.NoWrap; elide: Text.ElideRight }
+        // The narrator's window keeps clear of the train's name.
+        Heading {
+            id: name
+            width: parent.width
+            wrapMode: Text.NoWrap
+            elide: Text.ElideRight
+            Script { type: "OnboardingKeepClearComponent" }
+        }
         Grid {
             columns: 2
             columnSpacing: Theme.spacing

@@ -7,6 +7,8 @@ import Lumex.Widgets
 Item {
     id: root
     property string key: ""
+    // The most the row can give each tab; the name shrinks to fit a narrower button.
+    property real share: Number.POSITIVE_INFINITY
     width: button.width
     height: Theme.controlHeight
 
@@ -16,7 +18,7 @@ Item {
     GameButton {
         id: button
         objectName: "ShopTab_" + root.key
-        width: Math.max(200, implicitWidth)
+        width: Math.min(Math.max(200, implicitWidth), root.share)
         colour: chosen.visible ? Theme.collect : Theme.neutral
     }
     Rectangle {

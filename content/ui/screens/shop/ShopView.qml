@@ -53,16 +53,27 @@ Item {
         flickableDirection: Flickable.HorizontalFlick
         boundsBehavior: Flickable.StopAtBounds
         interactive: contentWidth > width
+        // The tabs share the row's width where their names would run past its edge.
         Row {
             id: tabs
+            readonly property int shown: {
+                let count = 0
+                for (let index = 0; index < children.length; ++index) {
+                    if (children[index].visible) {
+                        ++count
+                    }
+                }
+                return Math.max(1, count)
+            }
+            readonly property real share: (tabRow.width - (shown - 1) * spacing) / shown
             spacing: Theme.gap
-            ShopTab { id: offers; key: "Offers" }
-            ShopTab { id: gacha; key: "Gacha" }
-            ShopTab { id: gold; key: "Gold" }
-            ShopTab { id: gems; key: "Gems" }
-            ShopTab { id: dispatchers; key: "Dispatchers" }
-            ShopTab { id: pass; key: "BattlePass" }
-            ShopTab { id: wheel; key: "FortuneWheel" }
+            ShopTab { id: offers; key: "Offers"; share: tabs.share }
+            ShopTab { id: gacha; key: "Gacha"; share: tabs.share }
+            ShopTab { id: gold; key: "Gold"; share: tabs.share }
+            ShopTab { id: gems; key: "Gems"; share: tabs.share }
+            ShopTab { id: dispatchers; key: "Dispatchers"; share: tabs.share }
+            ShopTab { id: pass; key: "BattlePass"; share: tabs.share }
+            ShopTab { id: wheel; key: "FortuneWheel"; share: tabs.share }
         }
     }
 
