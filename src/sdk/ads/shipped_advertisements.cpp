@@ -2,6 +2,7 @@
 
 #include "sdk/ads/ad_controllers.h"
 #include "sdk/ads/first_ready_selector.h"
+#include "sdk/cross_promo/ad_providers.h"
 #include "sdk/services.h"
 
 namespace Ombrel {
@@ -19,7 +20,10 @@ AdvertisementsRegistry ShippedAdvertisements(const SdkPlatforms& /*platforms*/) 
   registry.AddSelector<IBannerAdResult, FirstReadySelector<IBannerAdResult>>(fallback);
   registry.AddSelector<IInterstitialAdResult, FirstReadySelector<IInterstitialAdResult>>(fallback);
   registry.AddSelector<IRewardedAdResult, FirstReadySelector<IRewardedAdResult>>(fallback);
-  // No provider ships for the desktop: every unit starts with none, so nothing is ever ready and a show fails at once.
+  // Cross-promotion's units, and its More Games kind with the fallback selector. No queue ships, so none of them is
+  // ever ready: a prepare waits and a show fails at once.
+  CrossPromo::AddCrossPromoAdProviders(registry);
+  registry.AddSelector<IMoreGamesAdResult, FirstReadySelector<IMoreGamesAdResult>>(fallback);
   return registry;
 }
 
