@@ -565,7 +565,11 @@ TEST_F(CrossPromoUnits, TheShippedAdsServiceOutlivesItsFrameLoopWhileItsProvider
   CrossPromoPlatform platform = CurrentCrossPromoPlatform();
   platform.Loop = dying.get();
   UseCrossPromoPlatform(platform);
+  // The interstitials prepare every provider at once.
   const auto node = std::make_shared<AdvertisementsConfigNode>();
+  node->adUnitConfigs.push_back({.adUnitName = "Interstitial",
+                                 .adUnitResultType = "IInterstitialAdResult",
+                                 .selectorType = std::string(AdvertisementsConfigNode::DefaultFallbackSelector)});
   auto ads =
       std::make_shared<AdvertisementsService>(AdvertisementsHost{.Registry = ShippedAdvertisements({}),
                                                                  .Timing = std::make_shared<FrameLoopAdsTiming>(*dying),
