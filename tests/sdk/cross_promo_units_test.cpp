@@ -36,7 +36,7 @@ struct EventLog {
   }
 };
 
-// The tracking links of 37.107's example: campaign 77, a creative whose asset is 5, "intro.mp4".
+// Tracking links as the ad servers write them: campaign 77, a creative whose asset is 5, "intro.mp4".
 class CrossPromoUnits : public CrossPromoRoad {
  protected:
   CrossPromoUnits() {
