@@ -19,7 +19,7 @@ namespace Ombrel::Testing {
 // loopback server speaks no TLS, so an https address on it is fetched plainly, as code that upgrades links needs.
 class TimedHttpClient final : public Tavrin::IHttpClient {
  public:
-  TimedHttpClient(Tavrin::IHttpClient& inner, const Tavrin::FrameLoop& loop) : inner(inner), loop(loop) {}
+  TimedHttpClient(Tavrin::IHttpClient& inner, Tavrin::FrameLoop& loop) : inner(inner), loop(loop) {}
 
   static void Plain(Tavrin::HttpRequest& request) {
     constexpr std::string_view secure = "https://127.0.0.1:";
@@ -33,6 +33,9 @@ class TimedHttpClient final : public Tavrin::IHttpClient {
     Plain(request);
     SentAt.push_back(loop.Time().RealTime);
     Sent.push_back(request);
+    if (LimitOnLoop && request.Timeout) {
+      co_return co_await SendLimitedOnLoop(std::move(request));
+    }
     ++InFlight;
     const Tavrin::HttpResponse response = co_await inner.Send(std::move(request), cancellation);
     --InFlight;
@@ -52,10 +55,28 @@ class TimedHttpClient final : public Tavrin::IHttpClient {
   std::vector<double> SentAt;
   std::vector<Tavrin::HttpRequest> Sent;
   int InFlight = 0;
+  // A request's time-out then runs on the loop's real time instead of the wall clock, for limits too long to wait out:
+  // the request goes without one and is abandoned as timed out once the loop has run that long. It is not counted in
+  // flight, since its answer may never come.
+  bool LimitOnLoop = false;
 
  private:
+  Tavrin::Task<Tavrin::HttpResponse> SendLimitedOnLoop(Tavrin::HttpRequest request) {
+    const auto limit = *request.Timeout;
+    request.Timeout.reset();
+    Tavrin::CancellationSource abandon;
+    const Tavrin::Task<Tavrin::HttpResponse> sending = inner.Send(std::move(request), abandon.Token());
+    const Tavrin::Task<> expiry =
+        loop.Delay(Tavrin::TimeSpan::FromMilliseconds(static_cast<double>(limit.count())), Tavrin::TimeKind::Real);
+    if (co_await Tavrin::WhenAny({sending, expiry}) == 0) {
+      co_return sending.Result();
+    }
+    abandon.Cancel();
+    co_return Tavrin::HttpResponse{.Failure = "Operation timed out", .FailureKind = Tavrin::HttpFailureKind::TimedOut};
+  }
+
   Tavrin::IHttpClient& inner;
-  const Tavrin::FrameLoop& loop;
+  Tavrin::FrameLoop& loop;
 };
 
 class CrossPromoTest : public SdkTest {

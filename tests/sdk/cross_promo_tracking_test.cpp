@@ -254,5 +254,29 @@ TEST_F(CrossPromoTargets, ImpressionsSkipBlankLinksAndFallBackToTheRetryingTarge
   EXPECT_TRUE(logged.Contains("[CP] Impression tracking request was failure."));
 }
 
+// The server holds its answer to the first link: the target gives up on it after ten seconds and goes on.
+TEST_F(CrossPromoTargets, AnImpressionLinkThatGetsNoAnswerIsGivenUpAfterTenSeconds) {
+  server.Route("/held", {{.Stall = true}});
+  server.Route("/seen", {{.Status = 200}});
+  timed.LimitOnLoop = true;
+  timed.Sent.clear();
+  timed.SentAt.clear();
+  WebRequestImpressionTarget web;
+  const auto impression =
+      web.ExecuteImpression(Info({}), {server.Address("/held?c=1"), server.Address("/seen?c=2")}, false);
+  Run(9.75);
+  EXPECT_FALSE(impression.IsDone());
+  EXPECT_TRUE(server.RequestsTo("/seen").empty());
+
+  ASSERT_TRUE(RunUntilDone([&] { return impression.IsDone(); }, 10));
+  EXPECT_TRUE(impression.Result()) << "the second link was delivered";
+  ASSERT_EQ(timed.Sent.size(), 2U);
+  EXPECT_EQ(timed.Sent[0].Timeout, std::chrono::milliseconds(10000));
+  EXPECT_EQ(timed.SentAt[1] - timed.SentAt[0], 10);
+  EXPECT_TRUE(logged.Contains("[CP] Impression tracking failed -> URL: " + server.Address("/held?c=1") +
+                              ", Error: Operation timed out"));
+  EXPECT_TRUE(logged.Contains("[CP] Impression tracking link fired -> " + server.Address("/seen?c=2")));
+}
+
 }  // namespace
 }  // namespace Ombrel::CrossPromo

@@ -8,11 +8,13 @@
 #include "cross_promo_road.h"
 #include "sdk/ads/ad_contracts.h"
 #include "sdk/ads/advertisements_service.h"
+#include "sdk/ads/shipped_advertisements.h"
 #include "sdk/cross_promo/ad_providers.h"
 #include "sdk/cross_promo/click_targets.h"
 #include "sdk/cross_promo/controllers.h"
 #include "sdk/cross_promo/tester_foldout.h"
 #include "sdk/recording_element_factory.h"
+#include "sdk/services.h"
 
 namespace Ombrel::CrossPromo {
 namespace {
@@ -34,7 +36,7 @@ struct EventLog {
   }
 };
 
-// The tracking links of 37.107's example: campaign 77, a creative whose asset is 5, "intro.mp4".
+// Tracking links as the ad servers write them: campaign 77, a creative whose asset is 5, "intro.mp4".
 class CrossPromoUnits : public CrossPromoRoad {
  protected:
   CrossPromoUnits() {
@@ -522,6 +524,76 @@ TEST_F(CrossPromoUnits, AProviderPreparesByWaitingForItsQueueAndTurnsTheAdsEvent
   EXPECT_EQ(server.RequestsTo("/p/impression")[1].Target, "/p/impression?c=77%26af_ad_id%3D5%26af_ad%3Dintro.mp4");
 }
 
+// Nothing is ever ready here, so every provider waits on in 500 ms checks until something ends its wait.
+TEST_F(CrossPromoUnits, AProvidersWaitForAnAdEndsWithTheProviderTheApplicationOrTheFrameLoop) {
+  Start(Config());
+  {
+    auto provider = std::make_unique<CrossPromoInterstitialProvider>();
+    provider->Prepare("default");
+    Run(1);
+    ASSERT_TRUE(provider->IsWaiting());
+  }
+  Run(1);
+
+  CrossPromoRewardedProvider quitting;
+  quitting.Prepare("default");
+  Run(0.25);
+  ASSERT_TRUE(quitting.IsWaiting());
+  Core::FrameHost()->ApplicationQuit.Raise();
+  EXPECT_FALSE(quitting.IsWaiting()) << "ended at once, not at its next check";
+
+  CrossPromoBannerProvider banner;
+  {
+    Tavrin::FrameLoop dying;
+    CrossPromoPlatform platform = CurrentCrossPromoPlatform();
+    platform.Loop = &dying;
+    UseCrossPromoPlatform(platform);
+    banner.Prepare("default");
+    ASSERT_TRUE(banner.IsWaiting());
+  }
+  EXPECT_FALSE(banner.IsWaiting());
+  banner.Prepare("default");
+  EXPECT_FALSE(banner.IsWaiting()) << "a wait on a loop that has gone ends at once";
+  EXPECT_EQ(banner.State(), AdState::Preparing);
+}
+
+// As at the end of a run, the frame loop goes before the library: the ads service's units wait for the
+// cross-promotion providers, and the waits that the loop's end cancels ask for others while it goes.
+TEST_F(CrossPromoUnits, TheShippedAdsServiceOutlivesItsFrameLoopWhileItsProvidersWait) {
+  Start(Config());
+  auto dying = std::make_unique<Tavrin::FrameLoop>();
+  CrossPromoPlatform platform = CurrentCrossPromoPlatform();
+  platform.Loop = dying.get();
+  UseCrossPromoPlatform(platform);
+  // The interstitials prepare every provider at once.
+  const auto node = std::make_shared<AdvertisementsConfigNode>();
+  node->adUnitConfigs.push_back({.adUnitName = "Interstitial",
+                                 .adUnitResultType = "IInterstitialAdResult",
+                                 .selectorType = std::string(AdvertisementsConfigNode::DefaultFallbackSelector)});
+  auto ads =
+      std::make_shared<AdvertisementsService>(AdvertisementsHost{.Registry = ShippedAdvertisements({}),
+                                                                 .Timing = std::make_shared<FrameLoopAdsTiming>(*dying),
+                                                                 .Configuration = [node] { return node; }});
+  ads->Initialize();
+  for (int frame = 0; frame < 8; ++frame) {
+    dying->RunFrame(Tavrin::TimeSpan::FromSeconds(0.25));
+    Settle();
+  }
+  const auto interstitials = ads->GetAdUnitController<IInterstitialAdResult>();
+  ASSERT_TRUE(interstitials);
+  // Cross-promotion's comes after any others of the kind.
+  ASSERT_FALSE(interstitials->Providers().empty());
+  const auto* provider = dynamic_cast<CrossPromoInterstitialProvider*>(interstitials->Providers().back().get());
+  ASSERT_TRUE(provider);
+  EXPECT_TRUE(provider->IsWaiting());
+  EXPECT_TRUE(ads->GetAdUnitController<IMoreGamesAdResult>());
+
+  dying.reset();
+  EXPECT_FALSE(provider->IsWaiting());
+  ads->Deinitialize();
+  ads.reset();
+}
+
 struct RewardCase {
   std::string Data;
   bool Rewarded;
@@ -594,6 +666,51 @@ TEST_F(CrossPromoUnits, TheMoreGamesProviderShowsThePageAndFinishesWhenItCloses)
   EXPECT_EQ(provider.CurrentResult()->Placement, "menu");
   EXPECT_TRUE(provider.CurrentResult()->WasSuccess);
   MoreGamesWaterfallSource::CachedWaterfallsResponse().reset();
+}
+
+// Another full-screen ad comes over the More Games page, which closes under it: once that ad has gone, the page is
+// shown again. A page that was not on screen when the other ad came stays closed.
+TEST_F(CrossPromoUnits, TheMoreGamesUnitShowsItsPageAgainAfterAFullScreenAdThatCameOverIt) {
+  MoreGamesWaterfallSource::CachedWaterfallsResponse().reset();
+  const Tavrin::ScopeGuard forget([] { MoreGamesWaterfallSource::CachedWaterfallsResponse().reset(); });
+  server.Route("/files/more.html", {{.Status = 200, .Headers = {{"Content-Type", "text/html"}}, .Body = "<html>"}});
+  MoreGamesResponse page{.htmlUrl = server.Address("/files/more.html")};
+  page.clickTargets.insert_or_assign("a", GooglePlay("a", ""));
+  server.Route("/api/runtime/MoreGamesQueue", {{.Status = 200, .Body = Tavrin::ToJson(page)}});
+  Start(Config(true));
+  const auto node = std::make_shared<AdvertisementsConfigNode>();
+  auto ads =
+      std::make_shared<AdvertisementsService>(AdvertisementsHost{.Registry = ShippedAdvertisements({}),
+                                                                 .Timing = std::make_shared<FrameLoopAdsTiming>(loop),
+                                                                 .Configuration = [node] { return node; }});
+  ads->Initialize();
+  const Tavrin::ScopeGuard stop([&] { ads->Deinitialize(); });
+  const auto controller = ads->GetAdUnitController<IMoreGamesAdResult>();
+  ASSERT_TRUE(controller);
+  ASSERT_TRUE(GetCrossPromoMoreGamesController(*ads));
+  const auto pages = [this] { return std::ranges::count(webView.Methods(), "ShowMoreGames"); };
+
+  controller->Prepare("menu");
+  ASSERT_TRUE(RunUntil([&] { return controller->IsReady(); }, 10));
+  ads->RaiseEvent<FullscreenAdShownEvent>();
+  ads->RaiseEvent<FullscreenAdHiddenEvent>();
+  Run(1);
+  EXPECT_EQ(pages(), 0);
+
+  controller->Show("menu");
+  ASSERT_TRUE(RunUntil([&] { return pages() == 1; }, 10));
+  const std::string first = webView.Last("ShowMoreGames")->Arguments[0];
+  const std::string hostPage = webView.Last("ShowMoreGames")->Arguments[1];
+  webView.Raise(Tavrin::WebViewAdClass::MoreGames, first, "shown", "true");
+  ASSERT_EQ(controller->State(), AdState::Showing);
+  ads->RaiseEvent<FullscreenAdShownEvent>();
+  webView.Raise(Tavrin::WebViewAdClass::MoreGames, first, "hidden");
+  Run(1);
+  EXPECT_EQ(pages(), 1) << "nothing while the other ad shows";
+  ads->RaiseEvent<FullscreenAdHiddenEvent>();
+  ASSERT_TRUE(RunUntil([&] { return pages() == 2; }, 10));
+  EXPECT_NE(webView.Last("ShowMoreGames")->Arguments[0], first) << "a new ad";
+  EXPECT_EQ(webView.Last("ShowMoreGames")->Arguments[1], hostPage) << "of the same page";
 }
 
 }  // namespace

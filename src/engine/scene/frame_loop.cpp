@@ -15,6 +15,8 @@ FrameLoop::FrameLoop() {
 }
 
 FrameLoop::~FrameLoop() {
+  // From here on a wait ends at once as cancelled: what the dying loop resumes may ask for another.
+  ending = true;
   for (auto& scene : scenes) {
     scene->loaded = false;
     while (!scene->roots.empty()) {
@@ -22,6 +24,9 @@ FrameLoop::~FrameLoop() {
     }
   }
   EndLifetime();
+  // Dropping the sources cancels the waits, which resume their coroutines; they find the lists already empty.
+  std::exchange(delays, {}).clear();
+  std::exchange(endOfFrame, {}).clear();
 }
 
 void FrameLoop::Guard(std::string_view context, const std::function<void()>& step) {
@@ -79,13 +84,19 @@ void FrameLoop::SetTimeScale(float scale) {
 
 Task<> FrameLoop::NextFrame() {
   TaskSource<> source;
+  if (ending) {
+    source.Cancel();
+    return source.GetTask();
+  }
   delays.push_back({0, TimeKind::Scaled, time.FrameCount, source});
   return source.GetTask();
 }
 
 Task<> FrameLoop::EndOfFrame() {
   TaskSource<> source;
-  if (inFrame) {
+  if (ending) {
+    source.Cancel();
+  } else if (inFrame) {
     endOfFrame.push_back(source);
   } else {
     // Resumed by the next frame's end: it runs no frame before the next one begins.
@@ -96,6 +107,10 @@ Task<> FrameLoop::EndOfFrame() {
 
 Task<> FrameLoop::Delay(TimeSpan span, TimeKind kind) {
   TaskSource<> source;
+  if (ending) {
+    source.Cancel();
+    return source.GetTask();
+  }
   const auto now = kind == TimeKind::Scaled ? time.Time : time.RealTime;
   delays.push_back({now + span.TotalSeconds(), kind, time.FrameCount, source});
   return source.GetTask();

@@ -76,7 +76,8 @@ class FrameLoop final : public Lifetime {
   int TargetFrameRate() const { return targetFrameRate; }
   void SetTargetFrameRate(int rate) { targetFrameRate = rate; }
 
-  // Resumes in the next frame, after Update.
+  // Resumes in the next frame, after Update. Waits still pending when the loop dies end as cancelled, and so do waits
+  // asked for while it dies.
   Task<> NextFrame();
   // Resumes at the end of the running frame, or of the next when none runs.
   Task<> EndOfFrame();
@@ -188,6 +189,7 @@ class FrameLoop final : public Lifetime {
   bool paused = false;
   bool quitting = false;
   bool inFrame = false;
+  bool ending = false;
 
   std::deque<std::unique_ptr<Scene>> scenes;
   Scene* persistentScene = nullptr;

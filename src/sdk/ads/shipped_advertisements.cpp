@@ -5,6 +5,7 @@
 #include "sdk/ads/first_ready_selector.h"
 #include "sdk/ads/marvik_selector.h"
 #include "sdk/applovin_max_providers.h"
+#include "sdk/cross_promo/ad_providers.h"
 #include "sdk/services.h"
 
 namespace Ombrel {
@@ -36,6 +37,11 @@ AdvertisementsRegistry ShippedAdvertisements(const SdkPlatforms& /*platforms*/) 
   // The mediation, over the SDK that the library was started with (`MaxSdk::Use`); the desktop's finds no ad, so a
   // show there fails at once.
   AddAlMaxProviders(registry);
+  // Cross-promotion's units, and its More Games kind with the fallback selector. No queue ships, so none of them is
+  // ever ready: a prepare waits and a show fails at once.
+  CrossPromo::AddCrossPromoAdProviders(registry);
+  registry.AddSelector<IMoreGamesAdResult, FirstReadySelector<IMoreGamesAdResult>>(
+      std::string(FirstReadySelector<IMoreGamesAdResult>::StoredName));
   return registry;
 }
 

@@ -257,8 +257,10 @@ Tavrin::Task<> CrossPromoProviderBase<T>::StartWaitTask() {
 
 template <AdResultKind T>
 Tavrin::Task<> CrossPromoProviderBase<T>::WaitForAdReady(Tavrin::CancellationToken cancelled) {
+  // Each wait ends early when the library stops or the application quits; the provider's own end cancels it too, and
+  // so does the frame loop's.
   while (!Core::IsInitialized()) {
-    co_await WaitRealtime(0.02);
+    co_await Tavrin::WithCancellation(WaitRealtime(0.02), cancelled);
   }
   Log::Info(fmt::format("[{}:{}] Starting wait for ad, state is {}, isReady={}", ClassName(), "WaitForAdReady",
                         AdStateName(State()), IsReady() ? "True" : "False"));
@@ -269,7 +271,7 @@ Tavrin::Task<> CrossPromoProviderBase<T>::WaitForAdReady(Tavrin::CancellationTok
     if (passes == 2 || passes == 4) {
       Log::Info("[" + ClassName() + ":WaitForAdReady] Waiting for ad.");
     }
-    co_await WaitRealtime(RetryDelayMs / 1000.0);
+    co_await Tavrin::WithCancellation(WaitRealtime(RetryDelayMs / 1000.0), cancelled);
   }
   if (cancelled.IsCancelled()) {
     co_return;

@@ -15,10 +15,19 @@ CrossPromoPlatform& Shared() {
 // Without a loop a wait passes at once and moves this clock on, so that a retry window still ends.
 double unloopedTime = 0;
 
+// The loop may die before the module lets go of it, as at the end of a run.
+Tavrin::LifetimeWatch loopAlive;
+
+// The loop, while it lives.
+Tavrin::FrameLoop* LiveLoop() {
+  return Shared().Loop && loopAlive.IsAlive() ? Shared().Loop : nullptr;
+}
+
 }  // namespace
 
 void UseCrossPromoPlatform(CrossPromoPlatform platform) {
   Shared() = std::move(platform);
+  loopAlive = Shared().Loop ? Shared().Loop->Watch() : Tavrin::LifetimeWatch();
 }
 
 const CrossPromoPlatform& CurrentCrossPromoPlatform() {
@@ -38,12 +47,13 @@ Tavrin::IWebViewAds& WebViewAds() {
   static Tavrin::DesktopWebViewAds desktop(nullptr);
   static std::unique_ptr<Tavrin::DesktopWebViewAds> looped;
   static Tavrin::FrameLoop* loopedOn = nullptr;
-  if (!Shared().Loop) {
+  auto* loop = LiveLoop();
+  if (!loop) {
     return desktop;
   }
-  if (loopedOn != Shared().Loop) {
-    looped = std::make_unique<Tavrin::DesktopWebViewAds>(Shared().Loop);
-    loopedOn = Shared().Loop;
+  if (loopedOn != loop) {
+    looped = std::make_unique<Tavrin::DesktopWebViewAds>(loop);
+    loopedOn = loop;
   }
   return *looped;
 }
@@ -80,15 +90,21 @@ ScreenSize CurrentScreenSize() {
 }
 
 double RealTimeNow() {
-  return Shared().Loop ? Shared().Loop->Time().RealTime : unloopedTime;
+  const auto* loop = LiveLoop();
+  return loop ? loop->Time().RealTime : unloopedTime;
 }
 
 Tavrin::Task<> WaitRealtime(double seconds) {
-  if (!Shared().Loop) {
-    unloopedTime += seconds;
-    return Tavrin::CompletedTask();
+  if (auto* loop = LiveLoop()) {
+    return loop->Delay(Tavrin::TimeSpan::FromSeconds(seconds), Tavrin::TimeKind::Real);
   }
-  return Shared().Loop->Delay(Tavrin::TimeSpan::FromSeconds(seconds), Tavrin::TimeKind::Real);
+  if (Shared().Loop) {
+    const Tavrin::TaskSource<> ended;
+    ended.Cancel();
+    return ended.GetTask();
+  }
+  unloopedTime += seconds;
+  return Tavrin::CompletedTask();
 }
 
 }  // namespace Ombrel::CrossPromo

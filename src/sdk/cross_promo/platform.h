@@ -60,7 +60,7 @@ void OpenUrl(const std::string& url);
 ScreenSize CurrentScreenSize();
 // Seconds of the frame loop's real time; without a loop, the waits made so far.
 double RealTimeNow();
-// A wait on the frame loop's real time; done at once without a loop.
+// A wait on the frame loop's real time; done at once without a loop, and cancelled once the loop has died.
 Tavrin::Task<> WaitRealtime(double seconds);
 
 }  // namespace Ombrel::CrossPromo

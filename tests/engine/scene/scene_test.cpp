@@ -242,6 +242,37 @@ TEST_F(SceneTest, ABehavioursWaitsEndWithIt) {
   loop.RunFrame(Frame);
 }
 
+// Asks for another wait each time its wait is cancelled, as a retry does.
+Task<> WaitAgainWhenCancelled(FrameLoop* loop, int* cancellations) {
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    try {
+      co_await loop->Delay(TimeSpan::FromSeconds(1), TimeKind::Real);
+      co_return;
+    } catch (const TaskCancelled&) {
+      ++*cancellations;
+    }
+  }
+}
+
+TEST(FrameLoopEnd, CancelsItsWaitsAndThoseAskedForWhileItDies) {
+  int cancellations = 0;
+  std::vector<Task<>> waiting;
+  Task<> endOfFrame;
+  {
+    FrameLoop loop;
+    // Eight waits fill the list, so that one more asked for while it is dropped would move it.
+    for (int index = 0; index < 8; ++index) {
+      waiting.push_back(WaitAgainWhenCancelled(&loop, &cancellations));
+    }
+    endOfFrame = loop.EndOfFrame();
+  }
+  EXPECT_EQ(cancellations, 24);
+  for (const auto& task : waiting) {
+    EXPECT_TRUE(task.IsDone());
+  }
+  EXPECT_THROW(endOfFrame.Result(), TaskCancelled);
+}
+
 // Makes each prefab an object named after its key, with a recorder on it.
 class FakePrefabs : public IPrefabSource {
  public:
