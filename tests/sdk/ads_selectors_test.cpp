@@ -354,9 +354,12 @@ TEST_F(AdSelectorsTest, TheShippedUnitsFindEverySelectorByItsStoredName) {
       names.push_back(provider.Name);
     }
   }
-  EXPECT_THAT(names, ElementsAre("Ombrel.Advertisements.AppLovinMAX.AlMaxBannerProvider",
-                                 "Ombrel.Advertisements.AppLovinMAX.AlMaxInterstitialProvider",
-                                 "Ombrel.Advertisements.AppLovinMAX.AlMaxRewardedProvider"));
+  // The mediation's provider first, then cross-promotion's, which also brings its More Games kind.
+  EXPECT_THAT(names,
+              ElementsAre("Ombrel.Advertisements.AppLovinMAX.AlMaxBannerProvider", "CrossPromoBannerProvider",
+                          "Ombrel.Advertisements.AppLovinMAX.AlMaxInterstitialProvider",
+                          "CrossPromoInterstitialProvider", "Ombrel.Advertisements.AppLovinMAX.AlMaxRewardedProvider",
+                          "CrossPromoRewardedProvider", "CrossPromoMoreGamesProvider"));
 }
 
 }  // namespace

@@ -240,12 +240,21 @@ TEST_F(AlMaxProviders, OnTheDesktopTheShippedUnitsAskedEveryFrameLoadOnlyAtTheir
     loop.RunFrame(Tavrin::TimeSpan::FromSeconds(1.0 / 60));
     EXPECT_FALSE(Kestro::Marvik::IsRewardedReady("RV_Speed_Up"));
   }
-  ASSERT_EQ(loads.size(), 12U) << testing::PrintToString(loads);
-  std::vector<int> waits;
-  for (std::size_t load = 1; load < loads.size(); ++load) {
-    waits.push_back(static_cast<int>(std::lround((loads[load] - loads[load - 1]) * 1000 / 50) * 50));
+  // Each selection loads the mediation at its start and again after each wait for cross-promotion, which ships with
+  // no ad: four loads, the first two in one frame. The unit selects again only after its retry delay.
+  ASSERT_EQ(loads.size() % 4, 0U) << testing::PrintToString(loads);
+  std::vector<double> starts;
+  for (std::size_t load = 0; load < loads.size(); load += 4) {
+    EXPECT_DOUBLE_EQ(loads[load], loads[load + 1]);
+    starts.push_back(loads[load]);
   }
-  EXPECT_EQ(waits, (std::vector<int>{500, 1000, 2000, 4000, 8000, 16000, 32000, 64000, 128000, 128000, 128000}));
+  const std::vector<int> retries{500, 1000, 2000, 4000, 8000, 16000, 32000, 64000, 128000, 128000, 128000};
+  ASSERT_GE(starts.size(), 8U) << testing::PrintToString(loads);
+  const double selection = starts[1] - starts[0] - 0.5;
+  EXPECT_LT(selection, 60.0);
+  for (std::size_t start = 1; start < starts.size(); ++start) {
+    EXPECT_NEAR(starts[start] - starts[start - 1] - retries[start - 1] / 1000.0, selection, 0.05) << start;
+  }
   Kestro::Marvik::Reset();
   service->Deinitialize();
 }
