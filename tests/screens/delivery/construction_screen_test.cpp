@@ -150,6 +150,14 @@ TEST_F(ConstructionScreenTest, AClaimedStageShowsItsRewardWithItsBonusOnOffer) {
   EXPECT_EQ(navigation.DisplayedDisplayable()->Name(), "MainState");
 }
 
+TEST_F(ConstructionScreenTest, ATrainWithNothingToTakeShowsANoughtWithoutASign) {
+  client.world.SetBalance(Coal, 0);
+  client.world.TheWarehouse().ReservedCapacity = 0;
+  client.LoadAll();
+  auto& state = Open();
+  EXPECT_EQ(CardOf(state, 0)->currencyWidget->amount->Text(), "0");
+}
+
 TEST_F(ConstructionScreenTest, ABonusThatCannotBeClaimedLeavesThePlayerOnTheSiteWithWhatWasGranted) {
   auto& state = Open();
   DeliverAndClaim(state);
