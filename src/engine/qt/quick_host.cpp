@@ -18,6 +18,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWheelEvent>
+#include <QtTest/qtestmouse.h>
 #include <fmt/format.h>
 #include <time.h>
 
@@ -123,6 +124,8 @@ struct QuickHost::Private : QObject {
   bool canvasRoot = false;
   std::uint64_t canvasCheck = 0;
   TimeSpan lastGameTime;
+  // The time stamp of pointer events, in milliseconds of frames run, as a window system counts it.
+  qint64 eventTime = 0;
   Subscription blockerChanged;
 
   Private(FrameLoop& frameLoop, const AssetCatalog& assets, HostOptions chosen)
@@ -188,6 +191,15 @@ struct QuickHost::Private : QObject {
     const auto at = ToWindow(point);
     QMouseEvent event(type, at, at, window->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
     QCoreApplication::sendEvent(window.get(), &event);
+  }
+
+  // A drag goes in as the window system's own pointer events do, so that Qt keeps where the press began and when each
+  // move came: a scroll view measures the drag from the press, and its flick from the moves' times.
+  void SendSystemMouse(QEvent::Type type, glm::vec2 point, Qt::MouseButtons buttons) {
+    const auto at = ToWindow(point);
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    qt_handleMouseEvent(window.get(), at, window->mapToGlobal(at), buttons, button, type, Qt::NoModifier,
+                        static_cast<int>(eventTime));
   }
 
   glm::vec2 FromWindow(QPointF point) const {
@@ -381,6 +393,7 @@ glm::ivec2 QuickHost::WindowPixels() const {
 void QuickHost::Step(TimeSpan elapsed) {
   auto& host = *self;
   host.lastGameTime = TimeSpan();
+  host.eventTime += static_cast<qint64>(elapsed.TotalMilliseconds());
   if (!host.loop.IsPaused()) {
     host.driver->Step(static_cast<qint64>(elapsed.TotalMilliseconds()));
     const TimeSpan before = ThreadProcessorTime();
@@ -445,13 +458,13 @@ void QuickHost::Tap(glm::vec2 point) {
 }
 
 void QuickHost::Drag(glm::vec2 from, glm::vec2 to, int steps) {
-  self->SendMouse(QEvent::MouseButtonPress, from, Qt::LeftButton);
+  self->SendSystemMouse(QEvent::MouseButtonPress, from, Qt::LeftButton);
   const auto count = std::max(steps, 1);
   for (int step = 1; step <= count; ++step) {
-    self->SendMouse(QEvent::MouseMove, glm::mix(from, to, static_cast<float>(step) / count), Qt::LeftButton);
+    self->SendSystemMouse(QEvent::MouseMove, glm::mix(from, to, static_cast<float>(step) / count), Qt::LeftButton);
     Step(TimeSpan::FromSeconds(1.0 / 60));
   }
-  self->SendMouse(QEvent::MouseButtonRelease, to, Qt::NoButton);
+  self->SendSystemMouse(QEvent::MouseButtonRelease, to, Qt::NoButton);
   QCoreApplication::processEvents();
 }
 

@@ -100,7 +100,8 @@ Task<> RefinerySendTrainScrollSubViewController::SetCurrencyWidget(TrainWidget* 
   }
   const RefineryCargoPreview preview = Preview(*model);
   widget->currencyWidget->fadeGroup->SetAlpha(1);
-  widget->currencyWidget->amount->SetText(fmt::format("-{}", preview.Units));
+  // A train with nothing to take shows a plain nought.
+  widget->currencyWidget->amount->SetText(preview.Units > 0 ? fmt::format("-{}", preview.Units) : std::string("0"));
   co_await widget->currencyWidget->uiIconStrokeGroup->LoadIconStrokeImage(input->Asset2DKey.Asset2DKey);
   if (auto* points = widget->battlePassCurrencyWidget.Get()) {
     points->amount->SetText(AmountFormat::Increase(preview.Points));

@@ -97,19 +97,17 @@ Task<> DeliveryTrainScrollSubViewController::SetCurrencyWidget(TrainWidget* widg
     co_return;
   }
   const std::int32_t units = UnitsFor(*model);
-  // A train with nothing to carry shows no figures, as an idle long-distance card does, rather than "-0" and "+0".
-  const bool carries = units > 0;
-  widget->currencyWidget->fadeGroup->SetAlpha(carries ? 1 : 0);
-  // The units leave the warehouse; the points are what they earn.
-  widget->currencyWidget->amount->SetText("-" + AmountFormat::Single(units));
+  widget->currencyWidget->fadeGroup->SetAlpha(1);
+  // The units leave the warehouse; the points are what they earn. A train with nothing to take shows a plain nought.
+  widget->currencyWidget->amount->SetText(units > 0 ? "-" + AmountFormat::Single(units) : AmountFormat::Single(0));
   const auto* currency = services.Definitions->Find(Selection<CurrencyDefinition>(snapshot->CurrencyId));
   co_await widget->currencyWidget->uiIconStrokeGroup->LoadIconStrokeImage(currency ? currency->Asset2DKey.Asset2DKey
                                                                                    : std::string());
   if (auto* points = widget->battlePassCurrencyWidget.Get()) {
     points->amount->SetText(AmountFormat::Increase(units * deliveryData->Kind.PointsPerUnit));
     co_await points->uiIconStrokeGroup->LoadIconImage("Icon_Rsc_BattlePass_S_Stroke");
-    // A kind whose trips earn no points shows none.
-    points->Object().SetActive(carries && deliveryData->Kind.PointsPerUnit > 0 && services.BattlePassActive &&
+    // A kind whose trips earn no points shows none, as does a trip with nothing to carry.
+    points->Object().SetActive(deliveryData->Kind.PointsPerUnit > 0 && units > 0 && services.BattlePassActive &&
                                services.BattlePassActive());
   }
 }

@@ -237,6 +237,21 @@ TEST_F(InterfaceTest, LayoutCanBeForcedAndScrollViewsMoveByShare) {
   EXPECT_FLOAT_EQ(scroll.NormalizedPosition().y, 0);
 }
 
+TEST_F(InterfaceTest, AScrollViewFollowsTheDragThatBeginsOnIt) {
+  auto& controls = Make("Controls");
+  auto& scroll = controls.FindDescendant("scroll")->Require<ScrollView>();
+  host.Step(TimeSpan::FromSeconds(1.0 / 60));
+  const auto middle = Centre(scroll.Object());
+  // Up the screen, which brings up the rows below.
+  host.Drag(middle, middle + glm::vec2(0, 150));
+  host.Advance(TimeSpan::FromSeconds(1));
+  EXPECT_GT(scroll.Item().Number("contentY"), 100);
+  const double dragged = scroll.Item().Number("contentY");
+  host.Drag(middle, middle - glm::vec2(0, 150));
+  host.Advance(TimeSpan::FromSeconds(1));
+  EXPECT_LT(scroll.Item().Number("contentY"), dragged - 100);
+}
+
 TEST_F(InterfaceTest, GroupsAndBlockersKeepInputAway) {
   auto& controls = Make("Controls");
   auto& group = controls.FindDescendant("group")->Require<Group>();

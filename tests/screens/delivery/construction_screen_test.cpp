@@ -151,7 +151,7 @@ TEST_F(ConstructionScreenTest, AClaimedStageShowsItsRewardWithItsBonusOnOffer) {
   EXPECT_EQ(navigation.DisplayedDisplayable()->Name(), "MainState");
 }
 
-TEST_F(ConstructionScreenTest, ATrainShowsWhatItWouldCarryAndEarnAndNoFiguresWhenThereIsNothingToCarry) {
+TEST_F(ConstructionScreenTest, ATrainShowsWhatItWouldCarryAndEarnAndAPlainNoughtWhenThereIsNothingToCarry) {
   passActive = true;
   // The pooled card comes back for each opening, so its figures must show again once there is coal.
   for (const std::int32_t coal : {60, 0, 60}) {
@@ -163,10 +163,9 @@ TEST_F(ConstructionScreenTest, ATrainShowsWhatItWouldCarryAndEarnAndNoFiguresWhe
     auto* card = dynamic_cast<TrainWidget*>(CardOf(state, 0));
     ASSERT_NE(card, nullptr);
     ASSERT_TRUE(card->battlePassCurrencyWidget);
-    EXPECT_EQ(card->currencyWidget->fadeGroup->Alpha(), coal > 0 ? 1 : 0);
+    EXPECT_EQ(card->currencyWidget->amount->Text(), coal > 0 ? "-10" : "0");
     EXPECT_EQ(card->battlePassCurrencyWidget->Object().ActiveSelf(), coal > 0);
     if (coal > 0) {
-      EXPECT_EQ(card->currencyWidget->amount->Text(), "-10");
       EXPECT_EQ(card->battlePassCurrencyWidget->amount->Text(), "+10");
     }
     ShowMap();

@@ -89,6 +89,14 @@ struct RefineryScreenTest : Testing::DestinationScreenTest {
   Id refineryId = 0;
 };
 
+TEST_F(RefineryScreenTest, ATrainWithNothingToTakeShowsANoughtWithoutASign) {
+  client.world.SetBalance(Coal, 0);
+  client.LoadAll();
+  auto& state = Open();
+  ASSERT_NE(TrainCard(state, 0), nullptr);
+  EXPECT_EQ(TrainCard(state, 0)->currencyWidget->amount->Text(), "0");
+}
+
 TEST_F(RefineryScreenTest, FeedsTheRefineryByTrainRunsASlotAndClaimsIt) {
   auto& state = Open();
   EXPECT_EQ(state.ActiveTrainBar(), RefineryActiveTrainBar::Send) << "every entry opens the first input's bar";
