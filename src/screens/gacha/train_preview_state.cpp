@@ -109,6 +109,12 @@ Task<> TrainPreviewViewController::OnTransitionIn(TransitionInfoPtr /*info*/) {
 
 Task<> TrainPreviewViewController::OnTransitionOut(TransitionInfoPtr info) {
   ClearPoolables();
+  // The view is kept for the next visit, whose controller spawns an item widget of its own.
+  if (shopItemWidget && shopItemWidget->IsSpawned() && services.Common().Pool) {
+    services.Common().Pool->Despawn(*shopItemWidget);
+  }
+  shopItemWidget = Ref<AShopItemWidget>();
+  shopItemWidgetName.clear();
   // The reveal plays in the depot: it stays loaded and shown for it.
   if (depotSceneDataModel != nullptr && info->TargetState != RevealScreen) {
     depotSceneDataModel->Deinitialize();

@@ -238,6 +238,24 @@ TEST_F(TrainPreview, APurchasePaysOnceRevealsTheTrainAndComesBackWithItsCardSele
   EXPECT_EQ(std::any_cast<ShopScreenArguments>(returned).ShopScreenType, "Gacha");
 }
 
+TEST_F(TrainPreview, EachVisitShowsOneItemWidgetInTheKeptView) {
+  // The view is kept between visits; each visit's controller spawns its own item widget into it.
+  for (int visit = 0; visit < 3; ++visit) {
+    SCOPED_TRACE(visit);
+    OpenByLink("Trains&basic");
+    ASSERT_EQ(Screen(), "TrainPreviewState") << testing::PrintToString(game.TakeProblems());
+    std::size_t widgets = 0;
+    for (const auto& child : View().gachaWidgetContainer->Children()) {
+      widgets += child->ActiveSelf() && child->Get<GachaShopItemWidget>() != nullptr ? 1 : 0;
+    }
+    EXPECT_EQ(widgets, 1u);
+    View().closeBtn->Click();
+    game.Settle();
+    ASSERT_EQ(Screen(), "MainMapStandIn");
+  }
+  EXPECT_THAT(game.TakeProblems(), testing::IsEmpty());
+}
+
 TEST_F(TrainPreview, AGearBoxShowsOneCardPerRowInTableOrderAndItsGearOnTheTurntable) {
   // A gear box of its own table, sold as the crate is: rows of rare and common gears with fixed amounts.
   RewardTableDefinition table{.Id = 9001, .Name = "GearBox", .IsCumulative = true};
