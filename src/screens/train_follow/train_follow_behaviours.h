@@ -121,6 +121,11 @@ struct TrainFollowKind {
   std::function<Task<TrainFollowClaim>(TrainFollowServices, Train)> Collect;
 };
 
+// What a delivery's panel shows the followed train bringing: the least of its cargo, what the task still lacks beyond
+// what was delivered, and what is already on its way; never below nothing.
+std::int32_t FollowedDeliveryAmount(std::int32_t cargo, std::int32_t taskAmount, std::int32_t delivered,
+                                    std::int32_t incoming);
+
 // The kind of a train's panel: the idle one without an active trip, the trip's kind else; null, with the error
 // logged, for a destination that has no panel (a trade destination, the long-distance line, a factory).
 const TrainFollowKind* FollowKindOf(const Train& train, DateTime now);

@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 
 #include "../screen_game.h"
+#include "client/quest_station/quest_station_api.h"
 #include "client/refinery/refinery_api.h"
 #include "client/train/train_dispatcher_api.h"
 #include "engine/scene/scene_object.h"
@@ -17,22 +18,41 @@ namespace {
 
 using Testing::ScreenGame;
 
-ScreenGame::SaveEdit WithGems(std::int32_t gems) {
+// Coal's currency. Held by value: the shared test constant of that name is taken by reference here, and another test
+// header gives the same name another value.
+constexpr Id CoalId = 101;
+
+// The player's gems, and coal in the warehouse when asked.
+ScreenGame::SaveEdit WithGems(std::int32_t gems, std::int32_t coal) {
   return [=](const std::string& table, boost::json::object& json) {
+    auto& data = json["Data"].as_object();
+    if (table == "WarehousesTable" && coal > 0) {
+      // The warehouse holds the room the coal takes.
+      for (auto& [id, record] : data) {
+        record.as_object()["ReservedCapacity"] = coal;
+      }
+    }
     if (table != "CurrenciesTable") {
       return;
     }
-    for (auto& [id, record] : json["Data"].as_object()) {
+    Id userId = 0;
+    for (auto& [id, record] : data) {
       auto& currency = record.as_object();
+      userId = currency["UserId"].as_int64();
       if (currency["CurrencyDefinitionId"].as_int64() == Testing::Gems) {
         currency["Amount"] = gems;
       }
+    }
+    if (coal > 0) {
+      data["9001"] =
+          boost::json::object{{"Id", 9001}, {"Amount", coal}, {"CurrencyDefinitionId", CoalId}, {"UserId", userId}};
+      json["lastId"] = 9001;
     }
   };
 }
 
 struct FollowGame {
-  explicit FollowGame(std::int32_t gems = 50) : game(WithGems(gems)) {
+  explicit FollowGame(std::int32_t gems = 50, std::int32_t coal = 0) : game(WithGems(gems, coal)) {
     trainApi = std::make_shared<TrainApi>(*game.services, *game.trains, *game.stock, *game.definitions);
     EXPECT_FALSE(trainApi->Load().Result().HasError());
     dispatchers = std::make_shared<TrainDispatcherApi>(*game.services, *game.trains, *game.definitions);
@@ -41,8 +61,10 @@ struct FollowGame {
     EXPECT_FALSE(continent->Load().Result().HasError());
     refineries = std::make_shared<RefineryApi>(*game.services, *game.stock, *game.trains, *game.definitions);
     EXPECT_FALSE(refineries->Load().Result().HasError());
+    EXPECT_FALSE(questStations->Load().Result().HasError());
     kinds->Add(*game.mineApi);
     kinds->Add(*refineries);
+    kinds->Add(*questStations);
     auto& locator = CommonLocator::Global();
     locator.Register(trainApi);
     locator.Register(continent);
@@ -52,7 +74,8 @@ struct FollowGame {
     RegisterTrainFollowInfoScreen(
         *game.navigation,
         {.Follow = {.Destinations = {.Common = {.Trains = game.trains.get(), .CountSentTrain = [this] { ++counted; }},
-                                     .Dispatchers = dispatchers.get()}},
+                                     .Dispatchers = dispatchers.get(),
+                                     .QuestStations = questStations.get()}},
          .World = [this] {
            return TrainFollowWorld{.Camera = camera.Get(), .Tunnels = &tunnels, .ShowEnvironment = [this](bool shown) {
                                      environmentShown = shown;
@@ -108,6 +131,8 @@ struct FollowGame {
   std::shared_ptr<TrainDispatcherApi> dispatchers;
   std::shared_ptr<ContinentApi> continent;
   std::shared_ptr<RefineryApi> refineries;
+  std::shared_ptr<QuestStationApi> questStations = std::make_shared<QuestStationApi>(
+      *game.services, *game.stock, *game.trains, *game.definitions, *game.analytics, game.levelApi.get());
   std::shared_ptr<DestinationKinds> kinds = std::make_shared<DestinationKinds>();
   Ref<CameraManager> camera;
   VirtualCameraTriggersManager tunnels;
@@ -144,6 +169,22 @@ TEST(TrainFollowKinds, EachDestinationKindHasItsPanelAndTheOthersNone) {
   }
   EXPECT_EQ(FollowKindOf(Train{}, now)->DestinationName, "Idle");
   EXPECT_EQ(FollowKindOf(on("TradeDestination"), now), nullptr);
+}
+
+TEST(TrainFollowKinds, ADeliveryPanelShowsTheLeastOfCargoWhatIsLeftAndWhatIsIncoming) {
+  struct Case {
+    std::int32_t Cargo;
+    std::int32_t TaskAmount;
+    std::int32_t Delivered;
+    std::int32_t Incoming;
+    std::int32_t Shown;
+  };
+  for (const Case& each : {Case{50, 200, 180, 40, 20}, Case{50, 200, 0, 80, 50}, Case{50, 200, 100, 30, 30},
+                           Case{50, 200, 0, 0, 0}, Case{50, 100, 120, 20, 0}}) {
+    SCOPED_TRACE(testing::Message() << each.Cargo << " " << each.TaskAmount << " " << each.Delivered << " "
+                                    << each.Incoming);
+    EXPECT_EQ(FollowedDeliveryAmount(each.Cargo, each.TaskAmount, each.Delivered, each.Incoming), each.Shown);
+  }
 }
 
 TEST(TrainFollowEvents, TheHideEventFillsItsFourSlots) {
@@ -209,6 +250,31 @@ TEST(TrainFollowScreen, AMineTrainCountsDownTurnsToCollectAndGivesWayToTheIdlePa
   EXPECT_EQ(hide.TrainId, play.game.trains->Find(play.trainIds[0])->Definition.DefinitionId);
   EXPECT_FALSE(hide.TrainName.empty());
   EXPECT_THAT(play.game.TakeProblems(), testing::IsEmpty());
+}
+
+TEST(TrainFollowScreen, AQuestTrainsPanelShowsNoMoreThanTheTaskLacks) {
+  FollowGame play(50, 40);
+  Id station = -1;
+  for (const QuestStation& each : play.questStations->Stations().All()) {
+    if (each.DefinitionId.DefinitionId == 701) {
+      station = each.Id;
+    }
+  }
+  const auto sent = play.questStations->CreateAssignment(play.trainIds.at(0), station).Result();
+  ASSERT_FALSE(sent.HasError()) << sent.Error;
+  QuestStation* shown = play.questStations->Stations().Find(station);
+  ASSERT_NE(shown, nullptr);
+  ASSERT_TRUE(shown->CurrentQuestTask);
+  const QuestStationTaskDefinition* task = play.questStations->Stations().CurrentTask(*shown);
+  ASSERT_NE(task, nullptr);
+  const std::int32_t incoming = shown->CurrentQuestTask->IncomingAmount;
+  ASSERT_GT(incoming, 3);
+  // Other trains delivered all but three units while this one travelled.
+  shown->CurrentQuestTask->CurrentProgress = task->Amount - 3;
+  play.Follow(0);
+  ASSERT_EQ(play.Controller().Behaviour()->Kind().DestinationName, "Quest")
+      << testing::PrintToString(play.game.TakeProblems());
+  EXPECT_EQ(play.Panel().rewardText->Text(), "3");
 }
 
 TEST(TrainFollowScreen, TheToggleAndTheTunnelsSwitchTheCameraAndOnlyThePlayersSwitchIsReported) {
