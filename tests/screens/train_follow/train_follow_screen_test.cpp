@@ -11,6 +11,8 @@
 #include "client/refinery/refinery_api.h"
 #include "client/train/train_dispatcher_api.h"
 #include "engine/scene/scene_object.h"
+#include "model/mine/mine.h"
+#include "model/reward/item_received_event.h"
 #include "model/train/train_analytics.h"
 
 namespace Tavrin::Lumex {
@@ -73,7 +75,9 @@ struct FollowGame {
     camera = game.ui.loop.ActiveScene().CreateObject("Camera").AddBehaviour<CameraManager>();
     RegisterTrainFollowInfoScreen(
         *game.navigation,
-        {.Follow = {.Destinations = {.Common = {.Trains = game.trains.get(), .CountSentTrain = [this] { ++counted; }},
+        {.Follow = {.Destinations = {.Common = {.Trains = game.trains.get(),
+                                                .CountSentTrain = [this] { ++counted; },
+                                                .BattlePassActive = [this] { return battlePassActive; }},
                                      .Dispatchers = dispatchers.get(),
                                      .QuestStations = questStations.get()}},
          .World = [this] {
@@ -140,6 +144,7 @@ struct FollowGame {
   Id coalMine = 0;
   std::vector<Id> trainIds;
   int counted = 0;
+  bool battlePassActive = false;
 };
 
 TEST(TrainFollowKinds, EachDestinationKindHasItsPanelAndTheOthersNone) {
@@ -353,7 +358,9 @@ TEST(TrainFollowScreen, ARefusedSpeedupOrResendIsNotReportedAsDoneAndAnArrivedTr
   EXPECT_TRUE(play.Sent<SendTrainAnalyticsEvent>().empty());
   EXPECT_EQ(play.counted, 0);
 
-  // Arrived, it brings its load home and goes back to the mine at once, under the same panel.
+  // Arrived, it brings its load home and goes back to the mine at once, under the same panel; the running battle pass
+  // hears of the points the new trip earns.
+  play.battlePassActive = true;
   play.Pass(12);
   const TrainFollowBehaviour* panel = play.Controller().Behaviour();
   const std::int32_t coal = play.game.stock->Balances().Get(Testing::Coal).Amount;
@@ -369,6 +376,14 @@ TEST(TrainFollowScreen, ARefusedSpeedupOrResendIsNotReportedAsDoneAndAnArrivedTr
   EXPECT_EQ(again.AssigneeData->DestinationId, play.coalMine);
   EXPECT_EQ(play.Controller().Behaviour(), panel);
   EXPECT_EQ(play.Panel().State(), DispatcherTrainState::EnRoute);
+  const auto points = play.Sent<ItemReceivedAnalyticsEvent>();
+  ASSERT_EQ(points.size(), 1u);
+  EXPECT_EQ(points[0]->Amount, BattlePassPointsFor(8));
+  EXPECT_EQ(points[0]->ItemType, "Currency");
+  EXPECT_FALSE(points[0]->ItemName.empty());
+  const Mine* mine = play.game.mineApi->Mines().Find(play.coalMine);
+  ASSERT_NE(mine, nullptr);
+  EXPECT_EQ(points[0]->Source, "TrainFollowInfoScreen_" + play.game.definitions->Find(mine->Definition)->Name);
 
   // A full warehouse stops the resend before any request.
   Warehouse& warehouse = *play.game.stock->TheWarehouse();
