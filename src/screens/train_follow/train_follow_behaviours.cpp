@@ -147,7 +147,11 @@ std::optional<TrainFollowInfoWidgetData> DeliveryFigures(const TrainFollowServic
                       : services.Common().Definitions->Find<CurrencyDefinition>(rewards.front().Reference.DefinitionId);
   return TrainFollowInfoWidgetData{
       .CurrencyDefinition = currency,
-      .CurrencyAmount = FollowedDeliveryAmount(CargoOfTrain(services, train, *trip), taskAmount, delivered, incoming),
+      .CurrencyAmount = FollowedDeliveryAmount({.Cargo = CargoOfTrain(services, train, *trip),
+                                                .Load = CargoOf(*trip),
+                                                .TaskAmount = taskAmount,
+                                                .Delivered = delivered,
+                                                .Incoming = incoming}),
       .QuestGiverAssetKey = std::move(giverKey)};
 }
 
@@ -428,9 +432,9 @@ const std::array<TrainFollowKind, 5>& FollowKinds() {
 
 }  // namespace
 
-std::int32_t FollowedDeliveryAmount(std::int32_t cargo, std::int32_t taskAmount, std::int32_t delivered,
-                                    std::int32_t incoming) {
-  return std::max(0, std::min({cargo, taskAmount - delivered, incoming}));
+std::int32_t FollowedDeliveryAmount(const FollowedDelivery& delivery) {
+  return std::max(
+      0, std::min({delivery.Cargo, delivery.TaskAmount - delivery.Delivered, delivery.Incoming, delivery.Load}));
 }
 
 const TrainFollowKind* FollowKindOf(const Train& train, DateTime now) {

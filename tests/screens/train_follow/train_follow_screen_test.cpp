@@ -1,7 +1,8 @@
 // The follow-a-train screen over a new game on the shipped content: a mine train's panel counts its trip down, turns
 // to collect, and gives way to the idle panel once collected; the toggle and the tunnels switch the camera and only
-// the player's own switches reach the analytics; a refused speed-up, collect or resend reports nothing as done; and the
-// time followed is reported in whole seconds.
+// the player's own switches reach the analytics; a refused speed-up, collect or resend reports nothing as done, and a
+// resend reports its battle-pass points; a delivery's panel shows no more than the task lacks or the trip carries; and
+// the time followed is reported in whole seconds.
 #include "screens/train_follow/train_follow_screen.h"
 
 #include <gmock/gmock.h>
@@ -176,19 +177,25 @@ TEST(TrainFollowKinds, EachDestinationKindHasItsPanelAndTheOthersNone) {
   EXPECT_EQ(FollowKindOf(on("TradeDestination"), now), nullptr);
 }
 
-TEST(TrainFollowKinds, ADeliveryPanelShowsTheLeastOfCargoWhatIsLeftAndWhatIsIncoming) {
+TEST(TrainFollowKinds, ADeliveryPanelShowsTheLeastOfCargoWhatIsLeftAndWhatIsIncomingAndNoMoreThanItsLoad) {
   struct Case {
-    std::int32_t Cargo;
-    std::int32_t TaskAmount;
-    std::int32_t Delivered;
-    std::int32_t Incoming;
+    FollowedDelivery Delivery;
     std::int32_t Shown;
   };
-  for (const Case& each : {Case{50, 200, 180, 40, 20}, Case{50, 200, 0, 80, 50}, Case{50, 200, 100, 30, 30},
-                           Case{50, 200, 0, 0, 0}, Case{50, 100, 120, 20, 0}}) {
-    SCOPED_TRACE(testing::Message() << each.Cargo << " " << each.TaskAmount << " " << each.Delivered << " "
-                                    << each.Incoming);
-    EXPECT_EQ(FollowedDeliveryAmount(each.Cargo, each.TaskAmount, each.Delivered, each.Incoming), each.Shown);
+  for (const Case& each : {
+           // What the task lacks, what is on its way, and the cargo, each the least in turn.
+           Case{{.Cargo = 50, .Load = 50, .TaskAmount = 200, .Delivered = 180, .Incoming = 40}, 20},
+           Case{{.Cargo = 50, .Load = 30, .TaskAmount = 200, .Delivered = 100, .Incoming = 30}, 30},
+           Case{{.Cargo = 50, .Load = 50, .TaskAmount = 200, .Delivered = 0, .Incoming = 80}, 50},
+           // A second train took most of what was left: this one was loaded with the rest.
+           Case{{.Cargo = 8, .Load = 4, .TaskAmount = 20, .Delivered = 8, .Incoming = 12}, 4},
+           // A task lowered below what was delivered shows nothing.
+           Case{{.Cargo = 50, .Load = 20, .TaskAmount = 100, .Delivered = 120, .Incoming = 20}, 0},
+       }) {
+    const FollowedDelivery& delivery = each.Delivery;
+    SCOPED_TRACE(testing::Message() << delivery.Cargo << " " << delivery.Load << " " << delivery.TaskAmount << " "
+                                    << delivery.Delivered << " " << delivery.Incoming);
+    EXPECT_EQ(FollowedDeliveryAmount(delivery), each.Shown);
   }
 }
 
@@ -257,7 +264,7 @@ TEST(TrainFollowScreen, AMineTrainCountsDownTurnsToCollectAndGivesWayToTheIdlePa
   EXPECT_THAT(play.game.TakeProblems(), testing::IsEmpty());
 }
 
-TEST(TrainFollowScreen, AQuestTrainsPanelShowsNoMoreThanTheTaskLacks) {
+TEST(TrainFollowScreen, AQuestTrainsPanelShowsNoMoreThanTheTaskLacksOrItsTripCarries) {
   FollowGame play(50, 40);
   Id station = -1;
   for (const QuestStation& each : play.questStations->Stations().All()) {
@@ -280,6 +287,17 @@ TEST(TrainFollowScreen, AQuestTrainsPanelShowsNoMoreThanTheTaskLacks) {
   ASSERT_EQ(play.Controller().Behaviour()->Kind().DestinationName, "Quest")
       << testing::PrintToString(play.game.TakeProblems());
   EXPECT_EQ(play.Panel().rewardText->Text(), "3");
+  play.View().CloseButton->Click();
+  play.game.Settle();
+
+  // A train loaded with less than its cargo, as when another one took the rest of the task, shows its load.
+  shown->CurrentQuestTask->CurrentProgress = 0;
+  Assignment* trip = shown->Assignment.Find(play.trainIds.at(0));
+  ASSERT_NE(trip, nullptr);
+  ASSERT_FALSE(trip->RewardTable.Rewards.empty());
+  trip->RewardTable.Rewards.front().Amount = 2;
+  play.Follow(0);
+  EXPECT_EQ(play.Panel().rewardText->Text(), "2");
 }
 
 TEST(TrainFollowScreen, TheToggleAndTheTunnelsSwitchTheCameraAndOnlyThePlayersSwitchIsReported) {
