@@ -225,6 +225,14 @@ void TrainPreviewViewController::ClearPoolables() {
   }
 }
 
+void TrainPreviewViewController::FocusOnCard(IGachaRewardCard& card) {
+  auto* view = dynamic_cast<TrainPreviewView*>(SpawnedView());
+  auto* pooled = dynamic_cast<Pooling::Poolable*>(&card);
+  if (view && view->trainScrollView && pooled) {
+    ScrollViewFocusFunctions::FocusOnItem(*view->trainScrollView, pooled->Object());
+  }
+}
+
 Task<> TrainPreviewViewController::LoadGachaWidget(StoreItemModel model, std::string widgetKey) {
   shownModel = model;
   EventBuilder* events = &Events();
@@ -383,6 +391,9 @@ Task<> TrainPreviewState::Open(TransitionInfoPtr info) {
   isLoadingTrain = false;
   // The won card's model stands on the turntable again.
   if (info->IsCheckpoint && SelectedRewardId >= 0) {
+    if (IGachaRewardCard* won = FindCard(SelectedRewardId)) {
+      ViewController().FocusOnCard(*won);
+    }
     co_await gachaState->LoadRewardDetail(false);
   }
 }
@@ -419,7 +430,7 @@ Task<> TrainPreviewState::OnTrainPreviewCardSelectHandler(TrainPreviewCardSelect
   }
   SelectedRewardId = event.CardId;
   if (IGachaRewardCard* tapped = FindCard(event.CardId)) {
-    tapped->SetSelected(true);
+    Select(*tapped);
   }
   co_await gachaState->LoadRewardDetail(event.IsClaiming);
   isLoadingTrain = false;
@@ -448,8 +459,13 @@ Task<> TrainPreviewState::OnShowNextTrainHandler(ShowNextTrainEvent event) {
   }
   IGachaRewardCard* card = cards[static_cast<std::size_t>(next)];
   SelectedRewardId = card->CardId();
-  card->SetSelected(true);
+  Select(*card);
   co_await gachaState->LoadRewardDetail(false);
+}
+
+void TrainPreviewState::Select(IGachaRewardCard& card) {
+  card.SetSelected(true);
+  ViewController().FocusOnCard(card);
 }
 
 Task<> TrainPreviewState::OnClaimTrainEvent(BuyGachaItemEvent event) {

@@ -34,7 +34,7 @@ ScreenGame::SaveEdit WithGems(std::int32_t gems) {
 }
 
 struct TrainPreviewGame {
-  explicit TrainPreviewGame(std::int32_t gems = 500) : game(WithGems(gems)) {
+  explicit TrainPreviewGame(std::int32_t gems = 500, HostOptions options = {}) : game(WithGems(gems), options) {
     trainApi = std::make_shared<TrainApi>(*game.services, *game.trains, *game.stock, *game.definitions);
     EXPECT_FALSE(trainApi->Load().Result().HasError());
     continent = std::make_shared<ContinentApi>(*game.services, game.definitions.get());
@@ -236,6 +236,20 @@ TEST_F(TrainPreview, APurchasePaysOnceRevealsTheTrainAndComesBackWithItsCardSele
   const auto& returned = game.DisplayedAs<Testing::MainMapStandIn>().Returned;
   ASSERT_NE(std::any_cast<ShopScreenArguments>(&returned), nullptr);
   EXPECT_EQ(std::any_cast<ShopScreenArguments>(returned).ShopScreenType, "Gacha");
+}
+
+TEST(TrainPreviewNarrow, TheBandScrollsToTheSelectedCard) {
+  // At 4:3 the band is wider than the window.
+  TrainPreviewGame play(500, HostOptions{.WindowSize = {960, 720}});
+  play.OpenByLink("Trains&basic");
+  ASSERT_EQ(play.Screen(), "TrainPreviewState") << testing::PrintToString(play.game.TakeProblems());
+  ScrollView& band = *play.View().trainScrollView;
+  ASSERT_GT(band.ContentSize().x, band.Size().x);
+  EXPECT_FLOAT_EQ(band.NormalizedPosition().x, 0);
+  play.Step(-1);
+  EXPECT_FLOAT_EQ(band.NormalizedPosition().x, 1) << "the last card";
+  play.Step(1);
+  EXPECT_FLOAT_EQ(band.NormalizedPosition().x, 0) << "the first card";
 }
 
 TEST_F(TrainPreview, EachVisitShowsOneItemWidgetInTheKeptView) {
