@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -33,7 +34,8 @@ inline ScreenGame::SaveEdit WithGems(std::int32_t gems) {
 }
 
 struct TrainTripsGame {
-  explicit TrainTripsGame(std::int32_t gems) : game(WithGems(gems)) {
+  explicit TrainTripsGame(std::int32_t gems) : TrainTripsGame(WithGems(gems)) {}
+  explicit TrainTripsGame(ScreenGame::SaveEdit edit) : game(std::move(edit)) {
     trainApi = std::make_shared<TrainApi>(*game.services, *game.trains, *game.stock, *game.definitions);
     EXPECT_FALSE(trainApi->Load().Result().HasError());
     dispatchers = std::make_shared<TrainDispatcherApi>(*game.services, *game.trains, *game.definitions);

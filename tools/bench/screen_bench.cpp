@@ -386,6 +386,52 @@ BENCHMARK_CAPTURE(Reopen, TrainCrate, Reopening{"TrainPreviewState", "MainState/
     ->Iterations(Openings)
     ->Unit(benchmark::kMillisecond);
 
+// One purchase of Colorado's train crate from the map and back: the step it stopped at, or blank once it is on the map
+// again. An offer the map raised as the crate opened is closed first. The first duplicate starts the evolution
+// tutorial, whose claim leads on to the train's detail: its step is taken and the detail closed, back to the crate.
+std::string BuyTrainCrateRound(DriveSession& drive) {
+  const auto sent = [&drive](const std::string& step) { return drive.Send(step).at("ok") == true; };
+  for (const char* step : {"link MainState/TrainPreviewState=Trains&basic", "until TrainPreviewState"}) {
+    if (!sent(step)) {
+      return step;
+    }
+  }
+  if (!drive.Send("screen").at("dialogs").as_array().empty()) {
+    sent("tap close");
+    sent("wait 0.5");
+  }
+  for (const char* step :
+       {"tap Buy_Gacha Trains Basic Colorado", "wait 0.3", "tap positive", "until GachaRewardState", "wait 6"}) {
+    if (!sent(step)) {
+      return step;
+    }
+  }
+  const JsonObject revealed = drive.Send("screen");
+  const auto claim = TargetWith(revealed, "claim") ? TargetWith(revealed, "claim") : TargetWith(revealed, "convert");
+  if (!claim || !sent("tap " + *claim)) {
+    return "the reveal's claim";
+  }
+  const auto& texts = revealed.at("texts").as_array();
+  const bool tutorial = std::ranges::any_of(
+      texts, [](const JsonValue& text) { return text.as_string().starts_with("A train you already own comes as"); });
+  if (tutorial) {
+    if (!sent("until TrainDetailState")) {
+      return "until TrainDetailState";
+    }
+    sent("tap OnboardingContinue");
+    sent("back");
+  }
+  if (!sent("until TrainPreviewState")) {
+    return "until TrainPreviewState";
+  }
+  for (const char* step : {"back", "until MainState"}) {
+    if (!sent(step)) {
+      return step;
+    }
+  }
+  return {};
+}
+
 // Colorado's train crate bought again and again, each purchase revealed in the depot and claimed, back to the crate
 // and to the map: the main thread's time of a round, and the memory after the last round against that after the
 // tenth.
@@ -414,31 +460,7 @@ void BuyTrainCrate(benchmark::State& state) {
   std::int64_t rounds = 0;
   for (auto _ : state) {
     const std::int64_t before = RunTimeOf(game);
-    std::string failed;
-    for (const char* step :
-         {"link MainState/TrainPreviewState=Trains&basic", "until TrainPreviewState",
-          "tap Buy_Gacha Trains Basic Colorado", "wait 0.3", "tap positive", "until GachaRewardState", "wait 6"}) {
-      if (drive->Send(step).at("ok") != true) {
-        failed = step;
-        break;
-      }
-    }
-    if (failed.empty()) {
-      const JsonObject revealed = drive->Send("screen");
-      const auto claim =
-          TargetWith(revealed, "claim") ? TargetWith(revealed, "claim") : TargetWith(revealed, "convert");
-      if (!claim) {
-        failed = "the reveal's claim";
-      } else {
-        for (const std::string& step : {"tap " + *claim, std::string("until TrainPreviewState"), std::string("back"),
-                                        std::string("until MainState")}) {
-          if (drive->Send(step).at("ok") != true) {
-            failed = step;
-            break;
-          }
-        }
-      }
-    }
+    const std::string failed = BuyTrainCrateRound(*drive);
     if (!failed.empty()) {
       state.SkipWithError(fmt::format("The round stopped at {}", failed).c_str());
       break;

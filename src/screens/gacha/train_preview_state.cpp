@@ -109,6 +109,12 @@ Task<> TrainPreviewViewController::OnTransitionIn(TransitionInfoPtr /*info*/) {
 
 Task<> TrainPreviewViewController::OnTransitionOut(TransitionInfoPtr info) {
   ClearPoolables();
+  // The view is kept for the next visit, whose controller spawns an item widget of its own.
+  if (shopItemWidget && shopItemWidget->IsSpawned() && services.Common().Pool) {
+    services.Common().Pool->Despawn(*shopItemWidget);
+  }
+  shopItemWidget = Ref<AShopItemWidget>();
+  shopItemWidgetName.clear();
   // The reveal plays in the depot: it stays loaded and shown for it.
   if (depotSceneDataModel != nullptr && info->TargetState != RevealScreen) {
     depotSceneDataModel->Deinitialize();
@@ -216,6 +222,14 @@ void TrainPreviewViewController::ClearPoolables() {
     if (card && card->IsSpawned() && services.Common().Pool) {
       services.Common().Pool->Despawn(*card);
     }
+  }
+}
+
+void TrainPreviewViewController::FocusOnCard(IGachaRewardCard& card) {
+  auto* view = dynamic_cast<TrainPreviewView*>(SpawnedView());
+  auto* pooled = dynamic_cast<Pooling::Poolable*>(&card);
+  if (view && view->trainScrollView && pooled) {
+    ScrollViewFocusFunctions::FocusOnItem(*view->trainScrollView, pooled->Object());
   }
 }
 
@@ -377,6 +391,9 @@ Task<> TrainPreviewState::Open(TransitionInfoPtr info) {
   isLoadingTrain = false;
   // The won card's model stands on the turntable again.
   if (info->IsCheckpoint && SelectedRewardId >= 0) {
+    if (IGachaRewardCard* won = FindCard(SelectedRewardId)) {
+      ViewController().FocusOnCard(*won);
+    }
     co_await gachaState->LoadRewardDetail(false);
   }
 }
@@ -413,7 +430,7 @@ Task<> TrainPreviewState::OnTrainPreviewCardSelectHandler(TrainPreviewCardSelect
   }
   SelectedRewardId = event.CardId;
   if (IGachaRewardCard* tapped = FindCard(event.CardId)) {
-    tapped->SetSelected(true);
+    Select(*tapped);
   }
   co_await gachaState->LoadRewardDetail(event.IsClaiming);
   isLoadingTrain = false;
@@ -442,8 +459,13 @@ Task<> TrainPreviewState::OnShowNextTrainHandler(ShowNextTrainEvent event) {
   }
   IGachaRewardCard* card = cards[static_cast<std::size_t>(next)];
   SelectedRewardId = card->CardId();
-  card->SetSelected(true);
+  Select(*card);
   co_await gachaState->LoadRewardDetail(false);
+}
+
+void TrainPreviewState::Select(IGachaRewardCard& card) {
+  card.SetSelected(true);
+  ViewController().FocusOnCard(card);
 }
 
 Task<> TrainPreviewState::OnClaimTrainEvent(BuyGachaItemEvent event) {

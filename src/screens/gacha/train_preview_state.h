@@ -48,6 +48,8 @@ class TrainPreviewView : public GameView {
   Ref<SceneObject> cameraOutput;
   Ref<RotationController> rotationController;
   Ref<SceneObject> trainScrollbarContainer;
+  // The band of cards, scrolled to the selected one when the row is wider than the window.
+  Ref<ScrollView> trainScrollView;
   Ref<CurrencyInteractiveWidgetController> currencyWidgetController;
   Ref<SceneObject> gachaWidgetContainer;
   // Covers the picture until the depot has drawn once.
@@ -56,8 +58,8 @@ class TrainPreviewView : public GameView {
 };
 BOOST_DESCRIBE_STRUCT(TrainPreviewView, (),
                       (headerTitle, possibleRewardText, closeBtn, nextBtn, previousBtn, cameraOutput,
-                       rotationController, trainScrollbarContainer, currencyWidgetController, gachaWidgetContainer,
-                       splashScreen, cameraRotationSpeed))
+                       rotationController, trainScrollbarContainer, trainScrollView, currencyWidgetController,
+                       gachaWidgetContainer, splashScreen, cameraRotationSpeed))
 
 class TrainPreviewViewController : public ViewController<TrainPreviewView> {
  public:
@@ -72,6 +74,8 @@ class TrainPreviewViewController : public ViewController<TrainPreviewView> {
   Task<PreviewTrainCardPoolable*> LoadTrainPreviewCard(TrainModel train, std::int64_t cardId);
   Task<GearsCardPoolable*> LoadCurrencyPreviewCard(CurrencyTransactionDefinition gear, std::int64_t cardId);
   void ClearPoolables();
+  // Scrolls the band so that the card stands in view.
+  void FocusOnCard(IGachaRewardCard& card);
   // Shows the offer's item widget of the template; one already shown for the same item is set up again.
   Task<> LoadGachaWidget(StoreItemModel model, std::string widgetKey);
 
@@ -127,6 +131,8 @@ class TrainPreviewState final : public Displayable {
   Task<> OnTrainPreviewCardSelectHandler(TrainPreviewCardSelectEvent event);
   Task<> OnClaimTrainEvent(BuyGachaItemEvent event);
   Task<> OnFreeClaimTrainEvent(ClaimShopItemEvent event);
+  // Selects the card and brings it into view.
+  void Select(IGachaRewardCard& card);
   void OnAdsClaimTrainEvent(const WatchAdClaimShopItemEvent& event);
   void OnShowGachaContentEvent(const ShowGachaContentEvent& event);
   void OnScreenCloseHandler(const ScreenCloseEvent& event);

@@ -8,6 +8,7 @@
 #include "engine/scene/scene_object.h"
 #include "framework/common_locator.h"
 #include "kernel/log.h"
+#include "model/live_ops/live_ops_rules.h"
 #include "model/quest_station/delivery_task.h"
 #include "widgets/destination_steps.h"
 #include "widgets/formatting.h"
@@ -120,9 +121,22 @@ std::optional<TrainFollowInfoWidgetData> TripFigures(const TrainFollowServices& 
   return data;
 }
 
-// The figures of a delivery: what the train carries to the task in hand, in the task's currency.
+// The train's cargo at its star level, or what the trip carries when its model is not known.
+std::int32_t CargoOfTrain(const TrainFollowServices& services, const Train& train, const Assignment& trip) {
+  if (services.Trains) {
+    if (const std::optional<TrainModel> model = services.Trains->GetOwnedTrainModel(train.Id)) {
+      if (const std::optional<StarLevelDefinition> level = model->GetStarLevelDefinition()) {
+        return level->Cargo;
+      }
+    }
+  }
+  return CargoOf(trip);
+}
+
+// The figures of a delivery: what the train brings to the task in hand, in the task's currency.
 std::optional<TrainFollowInfoWidgetData> DeliveryFigures(const TrainFollowServices& services, const Train& train,
-                                                         std::string giverKey) {
+                                                         std::string giverKey, std::int32_t taskAmount,
+                                                         std::int32_t delivered, std::int32_t incoming) {
   const Assignment* trip = TripOf(services, train);
   if (!trip) {
     return std::nullopt;
@@ -132,7 +146,13 @@ std::optional<TrainFollowInfoWidgetData> DeliveryFigures(const TrainFollowServic
       rewards.empty() ? nullptr
                       : services.Common().Definitions->Find<CurrencyDefinition>(rewards.front().Reference.DefinitionId);
   return TrainFollowInfoWidgetData{
-      .CurrencyDefinition = currency, .CurrencyAmount = CargoOf(*trip), .QuestGiverAssetKey = std::move(giverKey)};
+      .CurrencyDefinition = currency,
+      .CurrencyAmount = FollowedDeliveryAmount({.Cargo = CargoOfTrain(services, train, *trip),
+                                                .Load = CargoOf(*trip),
+                                                .TaskAmount = taskAmount,
+                                                .Delivered = delivered,
+                                                .Incoming = incoming}),
+      .QuestGiverAssetKey = std::move(giverKey)};
 }
 
 std::optional<TrainFollowInfoWidgetData> MineFigures(const TrainFollowServices& services, const Train& train) {
@@ -169,7 +189,10 @@ std::optional<TrainFollowInfoWidgetData> QuestFigures(const TrainFollowServices&
   if (!definition) {
     return std::nullopt;
   }
-  return DeliveryFigures(services, train, definition->Large2DAssetKey.value_or(""));
+  const QuestStationTaskDefinition* task = stations.CurrentTask(*station);
+  const DeliveryTask progress = station->CurrentQuestTask.value_or(DeliveryTask{});
+  return DeliveryFigures(services, train, definition->Large2DAssetKey.value_or(""), task ? task->Amount : 0,
+                         progress.CurrentProgress, progress.IncomingAmount);
 }
 
 std::optional<TrainFollowInfoWidgetData> ConstructionFigures(const TrainFollowServices& services, const Train& train) {
@@ -179,7 +202,10 @@ std::optional<TrainFollowInfoWidgetData> ConstructionFigures(const TrainFollowSe
   if (!definition) {
     return std::nullopt;
   }
-  return DeliveryFigures(services, train, definition->Large2DAssetKey ? definition->Large2DAssetKey->Asset2DKey : "");
+  const ConstructionTaskDefinition* task = sites.GetCurrentTaskDefinition(*site);
+  const DeliveryTask& progress = site->CurrentConstructionTask;
+  return DeliveryFigures(services, train, definition->Large2DAssetKey ? definition->Large2DAssetKey->Asset2DKey : "",
+                         task ? task->Amount : 0, progress.CurrentProgress, progress.IncomingAmount);
 }
 
 std::optional<TrainFollowInfoWidgetData> EventQuestFigures(const TrainFollowServices& services, const Train& train) {
@@ -188,7 +214,10 @@ std::optional<TrainFollowInfoWidgetData> EventQuestFigures(const TrainFollowServ
   if (!definition) {
     return std::nullopt;
   }
-  return DeliveryFigures(services, train, definition->AvatarPin.Asset2DKey);
+  const DateTime now = services.Now();
+  return DeliveryFigures(services, train, definition->AvatarPin.Asset2DKey, quest->GeneratedTarget,
+                         LiveOpsQuestExtension::GetCurrentTaskProgress(*quest, now),
+                         LiveOpsQuestExtension::GetCurrentTaskIncoming(*quest, now));
 }
 
 DispatcherTrainState MineTick(const TrainFollowServices& services, const Train& train, DateTime now,
@@ -402,6 +431,11 @@ const std::array<TrainFollowKind, 5>& FollowKinds() {
 }
 
 }  // namespace
+
+std::int32_t FollowedDeliveryAmount(const FollowedDelivery& delivery) {
+  return std::max(
+      0, std::min({delivery.Cargo, delivery.TaskAmount - delivery.Delivered, delivery.Incoming, delivery.Load}));
+}
 
 const TrainFollowKind* FollowKindOf(const Train& train, DateTime now) {
   if (!train.HasActiveAssignment(now)) {

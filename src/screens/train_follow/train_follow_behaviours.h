@@ -121,6 +121,22 @@ struct TrainFollowKind {
   std::function<Task<TrainFollowClaim>(TrainFollowServices, Train)> Collect;
 };
 
+// What a delivery's panel reads about the followed train and the task in hand.
+struct FollowedDelivery {
+  // The train's cargo at its star level, and what its trip was loaded with.
+  std::int32_t Cargo = 0;
+  std::int32_t Load = 0;
+  std::int32_t TaskAmount = 0;
+  std::int32_t Delivered = 0;
+  // What trains sent for the task carry, this one's load among it.
+  std::int32_t Incoming = 0;
+};
+
+// What the panel shows the train bringing: the least of its cargo, what the task still lacks beyond what was
+// delivered, and what is already on its way, and no more than its own load, since with a second train bound for the
+// task the first three overstate what this one brings; never below nothing.
+std::int32_t FollowedDeliveryAmount(const FollowedDelivery& delivery);
+
 // The kind of a train's panel: the idle one without an active trip, the trip's kind else; null, with the error
 // logged, for a destination that has no panel (a trade destination, the long-distance line, a factory).
 const TrainFollowKind* FollowKindOf(const Train& train, DateTime now);

@@ -7,6 +7,9 @@
 #include "framework/common_locator.h"
 #include "framework/navigation/view_vortex_manager.h"
 #include "kernel/log.h"
+#include "model/mine/mine.h"
+#include "model/quest_station/delivery_task.h"
+#include "model/reward/item_received_event.h"
 #include "model/warehouse/warehouse.h"
 #include "world/map/map_world.h"
 
@@ -403,9 +406,26 @@ Task<> TrainFollowInfoState::ResendTrain(ResendTrainClickEvent event) {
   if (!resent || !mine) {
     co_return;
   }
+  // The mine answers no more than whether it took the train: the battle-pass points of the send follow from what the
+  // new trip carries, as the server counts them.
+  const Assignment* trip = mine->Assignment.Find(trainId);
+  const CurrencyTransactionDefinition points =
+      MakeTransaction(BattlePassPointsCurrencyId, trip ? BattlePassPointsFor(CargoOf(*trip)) : 0);
+  if (points.Amount > 0) {
+    Detach(AnimateCollect(event.Position, {points}));
+  }
   if (const MineDefinition* definition = common.Definitions->Find(mine->Definition)) {
     SendTrainSentAnalytics(common, *resent,
                            {.DestinationId = mineId, .DestinationName = definition->Name, .Trigger = ResendTrigger});
+    if (points.Amount > 0 && common.BattlePassActive && common.BattlePassActive() && common.Analytics) {
+      const auto* currency = common.Definitions->Find(points.CurrencyDefinitionId);
+      ItemReceivedAnalyticsEvent item;
+      item.Amount = points.Amount;
+      item.ItemName = currency ? currency->Name : std::string();
+      item.Source = std::string(ResendTrigger) + "_" + definition->Name;
+      item.ItemType = "Currency";
+      common.Analytics->Send(std::move(item));
+    }
   }
   if (TrainManager* trains = services->World().Trains) {
     // The map's routes lead to a destination's definition, which every mine of that kind shares.

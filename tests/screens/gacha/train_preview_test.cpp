@@ -34,7 +34,7 @@ ScreenGame::SaveEdit WithGems(std::int32_t gems) {
 }
 
 struct TrainPreviewGame {
-  explicit TrainPreviewGame(std::int32_t gems = 500) : game(WithGems(gems)) {
+  explicit TrainPreviewGame(std::int32_t gems = 500, HostOptions options = {}) : game(WithGems(gems), options) {
     trainApi = std::make_shared<TrainApi>(*game.services, *game.trains, *game.stock, *game.definitions);
     EXPECT_FALSE(trainApi->Load().Result().HasError());
     continent = std::make_shared<ContinentApi>(*game.services, game.definitions.get());
@@ -236,6 +236,38 @@ TEST_F(TrainPreview, APurchasePaysOnceRevealsTheTrainAndComesBackWithItsCardSele
   const auto& returned = game.DisplayedAs<Testing::MainMapStandIn>().Returned;
   ASSERT_NE(std::any_cast<ShopScreenArguments>(&returned), nullptr);
   EXPECT_EQ(std::any_cast<ShopScreenArguments>(returned).ShopScreenType, "Gacha");
+}
+
+TEST(TrainPreviewNarrow, TheBandScrollsToTheSelectedCard) {
+  // At 4:3 the band is wider than the window.
+  TrainPreviewGame play(500, HostOptions{.WindowSize = {960, 720}});
+  play.OpenByLink("Trains&basic");
+  ASSERT_EQ(play.Screen(), "TrainPreviewState") << testing::PrintToString(play.game.TakeProblems());
+  ScrollView& band = *play.View().trainScrollView;
+  ASSERT_GT(band.ContentSize().x, band.Size().x);
+  EXPECT_FLOAT_EQ(band.NormalizedPosition().x, 0);
+  play.Step(-1);
+  EXPECT_FLOAT_EQ(band.NormalizedPosition().x, 1) << "the last card";
+  play.Step(1);
+  EXPECT_FLOAT_EQ(band.NormalizedPosition().x, 0) << "the first card";
+}
+
+TEST_F(TrainPreview, EachVisitShowsOneItemWidgetInTheKeptView) {
+  // The view is kept between visits; each visit's controller spawns its own item widget into it.
+  for (int visit = 0; visit < 3; ++visit) {
+    SCOPED_TRACE(visit);
+    OpenByLink("Trains&basic");
+    ASSERT_EQ(Screen(), "TrainPreviewState") << testing::PrintToString(game.TakeProblems());
+    std::size_t widgets = 0;
+    for (const auto& child : View().gachaWidgetContainer->Children()) {
+      widgets += child->ActiveSelf() && child->Get<GachaShopItemWidget>() != nullptr ? 1 : 0;
+    }
+    EXPECT_EQ(widgets, 1u);
+    View().closeBtn->Click();
+    game.Settle();
+    ASSERT_EQ(Screen(), "MainMapStandIn");
+  }
+  EXPECT_THAT(game.TakeProblems(), testing::IsEmpty());
 }
 
 TEST_F(TrainPreview, AGearBoxShowsOneCardPerRowInTableOrderAndItsGearOnTheTurntable) {

@@ -1,31 +1,77 @@
 // The follow-a-train screen over a new game on the shipped content: a mine train's panel counts its trip down, turns
 // to collect, and gives way to the idle panel once collected; the toggle and the tunnels switch the camera and only
-// the player's own switches reach the analytics; a refused speed-up, collect or resend reports nothing as done; and the
-// time followed is reported in whole seconds.
+// the player's own switches reach the analytics; a refused speed-up, collect or resend reports nothing as done, and a
+// resend reports its battle-pass points; a delivery's panel shows no more than the task lacks or the trip carries; and
+// the time followed is reported in whole seconds.
 #include "screens/train_follow/train_follow_screen.h"
 
 #include <gmock/gmock.h>
 
 #include "../train_trips_game.h"
+#include "client/quest_station/quest_station_api.h"
 #include "client/refinery/refinery_api.h"
 #include "client/train/train_dispatcher_api.h"
 #include "engine/scene/scene_object.h"
+#include "model/mine/mine.h"
+#include "model/reward/item_received_event.h"
 #include "model/train/train_analytics.h"
 
 namespace Tavrin::Lumex {
 namespace {
 
+using Testing::ScreenGame;
+
+// Coal's currency. Held by value: the shared test constant of that name is taken by reference here, and another test
+// header gives the same name another value.
+constexpr Id CoalId = 101;
+
+// The player's gems, and coal in the warehouse when asked.
+ScreenGame::SaveEdit WithGems(std::int32_t gems, std::int32_t coal) {
+  return [=](const std::string& table, boost::json::object& json) {
+    auto& data = json["Data"].as_object();
+    if (table == "WarehousesTable" && coal > 0) {
+      // The warehouse holds the room the coal takes.
+      for (auto& [id, record] : data) {
+        record.as_object()["ReservedCapacity"] = coal;
+      }
+    }
+    if (table != "CurrenciesTable") {
+      return;
+    }
+    Id userId = 0;
+    for (auto& [id, record] : data) {
+      auto& currency = record.as_object();
+      userId = currency["UserId"].as_int64();
+      if (currency["CurrencyDefinitionId"].as_int64() == Testing::Gems) {
+        currency["Amount"] = gems;
+      }
+    }
+    if (coal > 0) {
+      data["9001"] =
+          boost::json::object{{"Id", 9001}, {"Amount", coal}, {"CurrencyDefinitionId", CoalId}, {"UserId", userId}};
+      json["lastId"] = 9001;
+    }
+  };
+}
+
 struct FollowGame : Testing::TrainTripsGame {
-  explicit FollowGame(std::int32_t gems = 50) : TrainTripsGame(gems) {
+  explicit FollowGame(std::int32_t gems = 50, std::int32_t coal = 0) : TrainTripsGame(WithGems(gems, coal)) {
     refineries = std::make_shared<RefineryApi>(*game.services, *game.stock, *game.trains, *game.definitions);
     EXPECT_FALSE(refineries->Load().Result().HasError());
+    questStations = std::make_shared<QuestStationApi>(*game.services, *game.stock, *game.trains, *game.definitions,
+                                                      *game.analytics, game.levelApi.get());
+    EXPECT_FALSE(questStations->Load().Result().HasError());
     kinds->Add(*refineries);
+    kinds->Add(*questStations);
     CommonLocator::Global().Register(refineries);
     camera = game.ui.loop.ActiveScene().CreateObject("Camera").AddBehaviour<CameraManager>();
     RegisterTrainFollowInfoScreen(
         *game.navigation,
-        {.Follow = {.Destinations = {.Common = {.Trains = game.trains.get(), .CountSentTrain = [this] { ++counted; }},
-                                     .Dispatchers = dispatchers.get()}},
+        {.Follow = {.Destinations = {.Common = {.Trains = game.trains.get(),
+                                                .CountSentTrain = [this] { ++counted; },
+                                                .BattlePassActive = [this] { return battlePassActive; }},
+                                     .Dispatchers = dispatchers.get(),
+                                     .QuestStations = questStations.get()}},
          .World = [this] {
            return TrainFollowWorld{.Camera = camera.Get(), .Tunnels = &tunnels, .ShowEnvironment = [this](bool shown) {
                                      environmentShown = shown;
@@ -53,10 +99,12 @@ struct FollowGame : Testing::TrainTripsGame {
   }
 
   std::shared_ptr<RefineryApi> refineries;
+  std::shared_ptr<QuestStationApi> questStations;
   Ref<CameraManager> camera;
   VirtualCameraTriggersManager tunnels;
   std::optional<bool> environmentShown;
   int counted = 0;
+  bool battlePassActive = false;
 };
 
 TEST(TrainFollowKinds, EachDestinationKindHasItsPanelAndTheOthersNone) {
@@ -86,6 +134,28 @@ TEST(TrainFollowKinds, EachDestinationKindHasItsPanelAndTheOthersNone) {
   }
   EXPECT_EQ(FollowKindOf(Train{}, now)->DestinationName, "Idle");
   EXPECT_EQ(FollowKindOf(on("TradeDestination"), now), nullptr);
+}
+
+TEST(TrainFollowKinds, ADeliveryPanelShowsTheLeastOfCargoWhatIsLeftAndWhatIsIncomingAndNoMoreThanItsLoad) {
+  struct Case {
+    FollowedDelivery Delivery;
+    std::int32_t Shown;
+  };
+  for (const Case& each : {
+           // What the task lacks, what is on its way, and the cargo, each the least in turn.
+           Case{{.Cargo = 50, .Load = 50, .TaskAmount = 200, .Delivered = 180, .Incoming = 40}, 20},
+           Case{{.Cargo = 50, .Load = 30, .TaskAmount = 200, .Delivered = 100, .Incoming = 30}, 30},
+           Case{{.Cargo = 50, .Load = 50, .TaskAmount = 200, .Delivered = 0, .Incoming = 80}, 50},
+           // A second train took most of what was left: this one was loaded with the rest.
+           Case{{.Cargo = 8, .Load = 4, .TaskAmount = 20, .Delivered = 8, .Incoming = 12}, 4},
+           // A task lowered below what was delivered shows nothing.
+           Case{{.Cargo = 50, .Load = 20, .TaskAmount = 100, .Delivered = 120, .Incoming = 20}, 0},
+       }) {
+    const FollowedDelivery& delivery = each.Delivery;
+    SCOPED_TRACE(testing::Message() << delivery.Cargo << " " << delivery.Load << " " << delivery.TaskAmount << " "
+                                    << delivery.Delivered << " " << delivery.Incoming);
+    EXPECT_EQ(FollowedDeliveryAmount(delivery), each.Shown);
+  }
 }
 
 TEST(TrainFollowEvents, TheHideEventFillsItsFourSlots) {
@@ -151,6 +221,42 @@ TEST(TrainFollowScreen, AMineTrainCountsDownTurnsToCollectAndGivesWayToTheIdlePa
   EXPECT_EQ(hide.TrainId, play.game.trains->Find(play.trainIds[0])->Definition.DefinitionId);
   EXPECT_FALSE(hide.TrainName.empty());
   EXPECT_THAT(play.game.TakeProblems(), testing::IsEmpty());
+}
+
+TEST(TrainFollowScreen, AQuestTrainsPanelShowsNoMoreThanTheTaskLacksOrItsTripCarries) {
+  FollowGame play(50, 40);
+  Id station = -1;
+  for (const QuestStation& each : play.questStations->Stations().All()) {
+    if (each.DefinitionId.DefinitionId == 701) {
+      station = each.Id;
+    }
+  }
+  const auto sent = play.questStations->CreateAssignment(play.trainIds.at(0), station).Result();
+  ASSERT_FALSE(sent.HasError()) << sent.Error;
+  QuestStation* shown = play.questStations->Stations().Find(station);
+  ASSERT_NE(shown, nullptr);
+  ASSERT_TRUE(shown->CurrentQuestTask);
+  const QuestStationTaskDefinition* task = play.questStations->Stations().CurrentTask(*shown);
+  ASSERT_NE(task, nullptr);
+  const std::int32_t incoming = shown->CurrentQuestTask->IncomingAmount;
+  ASSERT_GT(incoming, 3);
+  // Other trains delivered all but three units while this one travelled.
+  shown->CurrentQuestTask->CurrentProgress = task->Amount - 3;
+  play.Follow(0);
+  ASSERT_EQ(play.Controller().Behaviour()->Kind().DestinationName, "Quest")
+      << testing::PrintToString(play.game.TakeProblems());
+  EXPECT_EQ(play.Panel().rewardText->Text(), "3");
+  play.View().CloseButton->Click();
+  play.game.Settle();
+
+  // A train loaded with less than its cargo, as when another one took the rest of the task, shows its load.
+  shown->CurrentQuestTask->CurrentProgress = 0;
+  Assignment* trip = shown->Assignment.Find(play.trainIds.at(0));
+  ASSERT_NE(trip, nullptr);
+  ASSERT_FALSE(trip->RewardTable.Rewards.empty());
+  trip->RewardTable.Rewards.front().Amount = 2;
+  play.Follow(0);
+  EXPECT_EQ(play.Panel().rewardText->Text(), "2");
 }
 
 TEST(TrainFollowScreen, TheToggleAndTheTunnelsSwitchTheCameraAndOnlyThePlayersSwitchIsReported) {
@@ -229,7 +335,9 @@ TEST(TrainFollowScreen, ARefusedSpeedupOrResendIsNotReportedAsDoneAndAnArrivedTr
   EXPECT_TRUE(play.Sent<SendTrainAnalyticsEvent>().empty());
   EXPECT_EQ(play.counted, 0);
 
-  // Arrived, it brings its load home and goes back to the mine at once, under the same panel.
+  // Arrived, it brings its load home and goes back to the mine at once, under the same panel; the running battle pass
+  // hears of the points the new trip earns.
+  play.battlePassActive = true;
   play.Pass(12);
   const TrainFollowBehaviour* panel = play.Controller().Behaviour();
   const std::int32_t coal = play.game.stock->Balances().Get(Testing::Coal).Amount;
@@ -245,6 +353,14 @@ TEST(TrainFollowScreen, ARefusedSpeedupOrResendIsNotReportedAsDoneAndAnArrivedTr
   EXPECT_EQ(again.AssigneeData->DestinationId, play.coalMine);
   EXPECT_EQ(play.Controller().Behaviour(), panel);
   EXPECT_EQ(play.Panel().State(), DispatcherTrainState::EnRoute);
+  const auto points = play.Sent<ItemReceivedAnalyticsEvent>();
+  ASSERT_EQ(points.size(), 1u);
+  EXPECT_EQ(points[0]->Amount, BattlePassPointsFor(8));
+  EXPECT_EQ(points[0]->ItemType, "Currency");
+  EXPECT_FALSE(points[0]->ItemName.empty());
+  const Mine* mine = play.game.mineApi->Mines().Find(play.coalMine);
+  ASSERT_NE(mine, nullptr);
+  EXPECT_EQ(points[0]->Source, "TrainFollowInfoScreen_" + play.game.definitions->Find(mine->Definition)->Name);
 
   // A full warehouse stops the resend before any request.
   Warehouse& warehouse = *play.game.stock->TheWarehouse();

@@ -14,7 +14,7 @@ Item {
         type: "TrainPreviewView"
         fields: ({ headerTitle: title, possibleRewardText: possible, closeBtn: close, nextBtn: next,
                    previousBtn: previous, cameraOutput: output, rotationController: turntable,
-                   trainScrollbarContainer: cards, currencyWidgetController: currencies, gachaWidgetContainer: offer,
+                   trainScrollbarContainer: cards, trainScrollView: scroll, currencyWidgetController: currencies, gachaWidgetContainer: offer,
                    splashScreen: splash, cameraRotationSpeed: 10 })
     }
 
