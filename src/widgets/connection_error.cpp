@@ -105,10 +105,13 @@ ConnectionErrorManager::~ConnectionErrorManager() {
 void ConnectionErrorManager::Initialize() {
   HideNotification();
   const LifetimeWatch alive = Watch();
-  services.Hub.AddStateHandler([this, alive](ConnectionState state, const std::string& messageKey) {
+  // The hub keeps its handlers for as long as it lives, which may be longer than this manager: the handler reaches
+  // the manager only on the main thread, and only while it is alive.
+  DispatcherThreading* mainThread = &services.MainThread;
+  services.Hub.AddStateHandler([this, alive, mainThread](ConnectionState state, const std::string& messageKey) {
     LogManager::GetLogger("ConnectionErrorManager")
         .Debug("Network state changed, current state: {State}", boost::describe::enum_to_string(state, "Unknown"));
-    services.MainThread.MainThreadEnqueue([this, alive, state, messageKey] {
+    mainThread->MainThreadEnqueue([this, alive, state, messageKey] {
       if (alive.IsAlive()) {
         Detach(OnStateChanged(state, messageKey));
       }
