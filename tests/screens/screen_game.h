@@ -28,10 +28,12 @@
 
 namespace Tavrin::Lumex::Testing {
 
-inline constexpr Id Coins = 10;
-inline constexpr Id Gems = 9;
-inline constexpr Id Coal = 101;
-inline constexpr Id IronOre = 102;
+// The shipped content's ids. Each file has its own copy: the server tests' world gives some of these names other
+// ids, and both are linked into one program.
+constexpr Id Coins = 10;
+constexpr Id Gems = 9;
+constexpr Id Coal = 101;
+constexpr Id IronOre = 102;
 
 // Records what the screens send to analytics.
 struct RecordingAnalytics final : IGameAnalytics {
@@ -154,5 +156,20 @@ class ScreenGame {
   std::unique_ptr<ViewProvider> windows;
   std::unique_ptr<ViewVortexManager> navigation;
 };
+
+// A new player with the gems given.
+inline ScreenGame::SaveEdit WithGems(std::int32_t gems) {
+  return [=](const std::string& table, boost::json::object& json) {
+    if (table != "CurrenciesTable") {
+      return;
+    }
+    for (auto& [id, record] : json["Data"].as_object()) {
+      auto& currency = record.as_object();
+      if (currency["CurrencyDefinitionId"].as_int64() == Gems) {
+        currency["Amount"] = gems;
+      }
+    }
+  };
+}
 
 }  // namespace Tavrin::Lumex::Testing

@@ -18,21 +18,6 @@
 
 namespace Tavrin::Lumex::Testing {
 
-// A new player with the gems given.
-inline ScreenGame::SaveEdit WithGems(std::int32_t gems) {
-  return [=](const std::string& table, boost::json::object& json) {
-    if (table != "CurrenciesTable") {
-      return;
-    }
-    for (auto& [id, record] : json["Data"].as_object()) {
-      auto& currency = record.as_object();
-      if (currency["CurrencyDefinitionId"].as_int64() == Gems) {
-        currency["Amount"] = gems;
-      }
-    }
-  };
-}
-
 struct TrainTripsGame {
   explicit TrainTripsGame(std::int32_t gems) : TrainTripsGame(WithGems(gems)) {}
   explicit TrainTripsGame(ScreenGame::SaveEdit edit) : game(std::move(edit)) {

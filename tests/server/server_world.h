@@ -43,11 +43,13 @@ class RecordedAnalytics final : public IGameAnalytics {
   std::vector<std::shared_ptr<Kestro::AAnalyticsEvent>> Events;
 };
 
-inline constexpr Id Gold = 1;
-inline constexpr Id Coal = 3;
-inline constexpr Id Gems = SpeedupCurrencyId;
-inline constexpr Id CoalMineDefinition = 100;
-inline constexpr Id TrainDefinitionId = 200;
+// The world's ids. Each file has its own copy: the screen tests give some of these names the shipped content's ids,
+// and both are linked into one program.
+constexpr Id Gold = 1;
+constexpr Id Coal = 3;
+constexpr Id Gems = SpeedupCurrencyId;
+constexpr Id CoalMineDefinition = 100;
+constexpr Id TrainDefinitionId = 200;
 
 struct ServerWorld {
   ServerWorld();

@@ -18,20 +18,7 @@ namespace {
 using Testing::Coins;
 using Testing::Gems;
 using Testing::ScreenGame;
-
-ScreenGame::SaveEdit WithGems(std::int32_t gems) {
-  return [=](const std::string& table, boost::json::object& json) {
-    if (table != "CurrenciesTable") {
-      return;
-    }
-    for (auto& [id, record] : json["Data"].as_object()) {
-      auto& currency = record.as_object();
-      if (currency["CurrencyDefinitionId"].as_int64() == Gems) {
-        currency["Amount"] = gems;
-      }
-    }
-  };
-}
+using Testing::WithGems;
 
 struct TrainPreviewGame {
   explicit TrainPreviewGame(std::int32_t gems = 500, HostOptions options = {}) : game(WithGems(gems), options) {

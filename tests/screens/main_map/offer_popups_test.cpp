@@ -20,20 +20,7 @@ namespace {
 using testing::ElementsAre;
 using testing::IsEmpty;
 using Testing::ScreenGame;
-
-// A new player with gems enough for the upsell offer.
-ScreenGame::SaveEdit WithGems(std::int32_t gems) {
-  return [gems](const std::string& table, boost::json::object& json) {
-    if (table != "CurrenciesTable") {
-      return;
-    }
-    for (auto& [id, record] : json["Data"].as_object()) {
-      if (record.as_object()["CurrencyDefinitionId"].to_number<std::int64_t>() == Testing::Gems) {
-        record.as_object()["Amount"] = gems;
-      }
-    }
-  };
-}
+using Testing::WithGems;
 
 class StandInController : public ViewController<Testing::StandInView> {
  protected:

@@ -21,10 +21,6 @@ namespace {
 
 using Testing::ScreenGame;
 
-// Coal's currency. Held by value: the shared test constant of that name is taken by reference here, and another test
-// header gives the same name another value.
-constexpr Id CoalId = 101;
-
 // The player's gems, and coal in the warehouse when asked.
 ScreenGame::SaveEdit WithGems(std::int32_t gems, std::int32_t coal) {
   return [=](const std::string& table, boost::json::object& json) {
@@ -47,8 +43,8 @@ ScreenGame::SaveEdit WithGems(std::int32_t gems, std::int32_t coal) {
       }
     }
     if (coal > 0) {
-      data["9001"] =
-          boost::json::object{{"Id", 9001}, {"Amount", coal}, {"CurrencyDefinitionId", CoalId}, {"UserId", userId}};
+      data["9001"] = boost::json::object{
+          {"Id", 9001}, {"Amount", coal}, {"CurrencyDefinitionId", Testing::Coal}, {"UserId", userId}};
       json["lastId"] = 9001;
     }
   };
