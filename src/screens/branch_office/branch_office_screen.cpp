@@ -4,6 +4,7 @@
 
 #include "engine/scene/scene_object.h"
 #include "framework/common_locator.h"
+#include "framework/navigation/screen_registration.h"
 #include "kernel/log.h"
 #include "widgets/destination_steps.h"
 #include "world/map/map_world.h"
@@ -148,12 +149,7 @@ Task<> BranchOfficeState::OnUnlock(BranchOfficeUnlockEvent /*event*/) {
 }
 
 void RegisterBranchOfficeScreen(ViewVortexManager& navigation, BranchOfficeScreenServices services) {
-  navigation.RegisterDisplayable(DisplayableDefinition{
-      .Name = "BranchOfficeState", .Make = [services](ViewVortexManager& manager) -> std::unique_ptr<Displayable> {
-        BranchOfficeScreenServices made = services;
-        made.FillFromLocator();
-        return std::make_unique<BranchOfficeState>(manager, std::move(made));
-      }});
+  navigation.RegisterDisplayable(MadeOverServices<BranchOfficeState>("BranchOfficeState", services));
 }
 
 void AddBranchOfficeScreenBehaviours(BehaviourTypes& types) {

@@ -1,16 +1,12 @@
 #include "screens/construction/construction_screen.h"
 
+#include "framework/navigation/screen_registration.h"
 #include "screens/construction/cut_scene_state.h"
 
 namespace Tavrin::Lumex {
 
 void RegisterConstructionScreens(ViewVortexManager& navigation, DeliveryScreenServices services) {
-  navigation.RegisterDisplayable(DisplayableDefinition{
-      .Name = "ConstructionState", .Make = [services](ViewVortexManager& manager) -> std::unique_ptr<Displayable> {
-        DeliveryScreenServices made = services;
-        made.FillFromLocator();
-        return std::make_unique<ConstructionState>(manager, std::move(made));
-      }});
+  navigation.RegisterDisplayable(MadeOverServices<ConstructionState>("ConstructionState", services));
   navigation.RegisterDisplayable(DisplayableDefinition{
       .Name = "CutSceneState",
       .Options = {.DisplayableType = DisplayableType::Screen, .CheckpointOptions = {.IgnoreCheckpoint = true}},

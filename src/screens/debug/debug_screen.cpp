@@ -1,16 +1,12 @@
 #include "screens/debug/debug_screen.h"
 
+#include "framework/navigation/screen_registration.h"
 #include "screens/debug/debug_menu.h"
 
 namespace Tavrin::Lumex {
 
 void RegisterDebugScreen(ViewVortexManager& navigation, DebugScreenServices services) {
-  navigation.RegisterDisplayable(DisplayableDefinition{
-      .Name = "DebugState", .Make = [services](ViewVortexManager& manager) -> std::unique_ptr<Displayable> {
-        DebugScreenServices made = services;
-        made.FillFromLocator();
-        return std::make_unique<DebugState>(manager, std::move(made));
-      }});
+  navigation.RegisterDisplayable(MadeOverServices<DebugState>("DebugState", services));
 }
 
 void AddDebugScreenBehaviours(BehaviourTypes& types) {

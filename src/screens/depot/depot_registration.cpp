@@ -1,5 +1,6 @@
 #include "screens/depot/depot_registration.h"
 
+#include "framework/navigation/screen_registration.h"
 #include "screens/depot/train_detail_dialogs.h"
 #include "screens/depot/train_detail_state.h"
 #include "screens/depot/train_station_state.h"
@@ -36,18 +37,8 @@ void AddDepotScreenBehaviours(BehaviourTypes& types) {
 }
 
 void RegisterDepotScreens(ViewVortexManager& navigation, DepotScreenServices services) {
-  navigation.RegisterDisplayable(DisplayableDefinition{
-      .Name = "TrainStationState", .Make = [services](ViewVortexManager& manager) -> std::unique_ptr<Displayable> {
-        DepotScreenServices made = services;
-        made.FillFromLocator();
-        return std::make_unique<TrainStationState>(manager, std::move(made));
-      }});
-  navigation.RegisterDisplayable(DisplayableDefinition{
-      .Name = "TrainDetailState", .Make = [services](ViewVortexManager& manager) -> std::unique_ptr<Displayable> {
-        DepotScreenServices made = services;
-        made.FillFromLocator();
-        return std::make_unique<TrainDetailState>(manager, std::move(made));
-      }});
+  navigation.RegisterDisplayable(MadeOverServices<TrainStationState>("TrainStationState", services));
+  navigation.RegisterDisplayable(MadeOverServices<TrainDetailState>("TrainDetailState", services));
 }
 
 }  // namespace Tavrin::Lumex

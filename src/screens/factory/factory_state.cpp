@@ -4,6 +4,7 @@
 
 #include "engine/scene/scene_object.h"
 #include "framework/common_locator.h"
+#include "framework/navigation/screen_registration.h"
 #include "framework/navigation/view_vortex_manager.h"
 #include "kernel/log.h"
 #include "widgets/destination_screen.h"
@@ -387,12 +388,7 @@ Task<> FactoryState::SpeedUpForAds() {
 }
 
 void RegisterFactoryScreen(ViewVortexManager& navigation, FactoryScreenServices services) {
-  navigation.RegisterDisplayable(DisplayableDefinition{
-      .Name = "FactoryState", .Make = [services](ViewVortexManager& manager) -> std::unique_ptr<Displayable> {
-        FactoryScreenServices made = services;
-        made.FillFromLocator();
-        return std::make_unique<FactoryState>(manager, std::move(made));
-      }});
+  navigation.RegisterDisplayable(MadeOverServices<FactoryState>("FactoryState", services));
 }
 
 void AddFactoryScreenBehaviours(BehaviourTypes& types) {

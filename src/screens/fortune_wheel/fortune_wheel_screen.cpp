@@ -1,14 +1,11 @@
 #include "screens/fortune_wheel/fortune_wheel_screen.h"
 
+#include "framework/navigation/screen_registration.h"
+
 namespace Tavrin::Lumex {
 
 void RegisterFortuneWheelScreen(ViewVortexManager& navigation, FortuneWheelScreenServices services) {
-  navigation.RegisterDisplayable(DisplayableDefinition{
-      .Name = "FortuneWheelState", .Make = [services](ViewVortexManager& manager) -> std::unique_ptr<Displayable> {
-        FortuneWheelScreenServices made = services;
-        made.FillFromLocator();
-        return std::make_unique<FortuneWheelState>(manager, std::move(made));
-      }});
+  navigation.RegisterDisplayable(MadeOverServices<FortuneWheelState>("FortuneWheelState", services));
 }
 
 void AddFortuneWheelBehaviours(BehaviourTypes& types) {

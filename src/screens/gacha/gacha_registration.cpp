@@ -1,5 +1,7 @@
 #include "screens/gacha/gacha_registration.h"
 
+#include "framework/navigation/screen_registration.h"
+
 namespace Tavrin::Lumex {
 
 void AddGachaScreenBehaviours(BehaviourTypes& types) {
@@ -10,14 +12,9 @@ void AddGachaScreenBehaviours(BehaviourTypes& types) {
 }
 
 void RegisterGachaScreens(ViewVortexManager& navigation, GachaScreenServices services) {
-  navigation.RegisterDisplayable(DisplayableDefinition{
-      .Name = "GachaRewardState",
-      .Options = {.DisplayableType = DisplayableType::Screen, .CheckpointOptions = {.IgnoreCheckpoint = true}},
-      .Make = [services](ViewVortexManager& manager) -> std::unique_ptr<Displayable> {
-        GachaScreenServices made = services;
-        made.FillFromLocator();
-        return std::make_unique<GachaRewardState>(manager, std::move(made));
-      }});
+  navigation.RegisterDisplayable(MadeOverServices<GachaRewardState>(
+      "GachaRewardState", services,
+      DisplayableOptions{.DisplayableType = DisplayableType::Screen, .CheckpointOptions = {.IgnoreCheckpoint = true}}));
 }
 
 }  // namespace Tavrin::Lumex

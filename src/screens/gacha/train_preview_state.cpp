@@ -6,6 +6,7 @@
 
 #include "engine/scene/scene_object.h"
 #include "framework/common_locator.h"
+#include "framework/navigation/screen_registration.h"
 #include "framework/navigation/view_vortex_manager.h"
 #include "kernel/log.h"
 #include "model/reward/reward_extension.h"
@@ -530,14 +531,8 @@ void TrainPreviewState::OnOpenShopWindow(const ShopScreenOpenEvent& event) {
 // The registration.
 
 void RegisterTrainPreviewScreen(ViewVortexManager& navigation, TrainPreviewServices services) {
-  navigation.RegisterDisplayable(
-      DisplayableDefinition{.Name = "TrainPreviewState",
-                            .Options = {.DisplayableType = DisplayableType::Screen},
-                            .Make = [services](ViewVortexManager& manager) -> std::unique_ptr<Displayable> {
-                              TrainPreviewServices made = services;
-                              made.FillFromLocator();
-                              return std::make_unique<TrainPreviewState>(manager, std::move(made));
-                            }});
+  navigation.RegisterDisplayable(MadeOverServices<TrainPreviewState>(
+      "TrainPreviewState", services, DisplayableOptions{.DisplayableType = DisplayableType::Screen}));
 }
 
 void AddTrainPreviewBehaviours(BehaviourTypes& types) {

@@ -1,5 +1,6 @@
 #include "screens/live_ops/live_ops_screen.h"
 
+#include "framework/navigation/screen_registration.h"
 #include "screens/live_ops/live_ops_quest_state.h"
 #include "screens/live_ops/live_ops_widgets.h"
 
@@ -7,12 +8,7 @@ namespace Tavrin::Lumex {
 
 void RegisterLiveOpsScreens(ViewVortexManager& navigation, LiveOpsScreenServices services,
                             DeliveryScreenServices questServices) {
-  navigation.RegisterDisplayable(DisplayableDefinition{
-      .Name = LiveOpsScreen::Name, .Make = [services](ViewVortexManager& manager) -> std::unique_ptr<Displayable> {
-        LiveOpsScreenServices made = services;
-        made.FillFromLocator();
-        return std::make_unique<LiveOpsState>(manager, std::move(made));
-      }});
+  navigation.RegisterDisplayable(MadeOverServices<LiveOpsState>(LiveOpsScreen::Name, services));
   navigation.RegisterDisplayable(DisplayableDefinition{
       .Name = LiveOpsQuestScreen::Name,
       .Make = [services, questServices](ViewVortexManager& manager) -> std::unique_ptr<Displayable> {

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/scene/scene_object.h"
+#include "framework/navigation/screen_registration.h"
 #include "kernel/log.h"
 #include "model/common/bounded.h"
 #include "widgets/formatting.h"
@@ -397,13 +398,7 @@ Task<> LongDistanceTravelState::OnTransitionOut(TransitionInfoPtr /*info*/) {
 }
 
 void RegisterLongDistanceScreen(ViewVortexManager& navigation, LongDistanceScreenServices services) {
-  navigation.RegisterDisplayable(
-      DisplayableDefinition{.Name = "LongDistanceTravelState",
-                            .Make = [services](ViewVortexManager& manager) -> std::unique_ptr<Displayable> {
-                              LongDistanceScreenServices made = services;
-                              made.FillFromLocator();
-                              return std::make_unique<LongDistanceTravelState>(manager, std::move(made));
-                            }});
+  navigation.RegisterDisplayable(MadeOverServices<LongDistanceTravelState>("LongDistanceTravelState", services));
 }
 
 void AddLongDistanceScreenBehaviours(BehaviourTypes& types) {

@@ -1,14 +1,11 @@
 #include "screens/mega_box/mega_box_screen.h"
 
+#include "framework/navigation/screen_registration.h"
+
 namespace Tavrin::Lumex {
 
 void RegisterMegaBoxScreen(ViewVortexManager& navigation, MegaBoxScreenServices services) {
-  navigation.RegisterDisplayable(DisplayableDefinition{
-      .Name = "MegaBoxState", .Make = [services](ViewVortexManager& manager) -> std::unique_ptr<Displayable> {
-        MegaBoxScreenServices made = services;
-        made.FillFromLocator();
-        return std::make_unique<MegaBoxScreen::MegaBoxState>(manager, std::move(made));
-      }});
+  navigation.RegisterDisplayable(MadeOverServices<MegaBoxScreen::MegaBoxState>("MegaBoxState", services));
 }
 
 void AddMegaBoxBehaviours(BehaviourTypes& types) {

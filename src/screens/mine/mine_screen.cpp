@@ -1,6 +1,7 @@
 #include "screens/mine/mine_screen.h"
 
 #include "framework/common_locator.h"
+#include "framework/navigation/screen_registration.h"
 #include "widgets/onboarding/onboarding_gates.h"
 
 namespace Tavrin::Lumex {
@@ -25,12 +26,7 @@ void MineScreenServices::FillFromLocator() {
 }
 
 void RegisterMineScreen(ViewVortexManager& navigation, MineScreenServices services) {
-  navigation.RegisterDisplayable(DisplayableDefinition{
-      .Name = "MineState", .Make = [services](ViewVortexManager& manager) -> std::unique_ptr<Displayable> {
-        MineScreenServices made = services;
-        made.FillFromLocator();
-        return std::make_unique<MineState>(manager, std::move(made));
-      }});
+  navigation.RegisterDisplayable(MadeOverServices<MineState>("MineState", services));
 }
 
 void AddMineScreenBehaviours(BehaviourTypes& types) {

@@ -1,14 +1,11 @@
 #include "screens/quest/quest_screen.h"
 
+#include "framework/navigation/screen_registration.h"
+
 namespace Tavrin::Lumex {
 
 void RegisterQuestScreen(ViewVortexManager& navigation, QuestScreenServices services) {
-  navigation.RegisterDisplayable(DisplayableDefinition{
-      .Name = "QuestState", .Make = [services](ViewVortexManager& manager) -> std::unique_ptr<Displayable> {
-        QuestScreenServices made = services;
-        made.FillFromLocator();
-        return std::make_unique<QuestGroup::QuestState>(manager, std::move(made));
-      }});
+  navigation.RegisterDisplayable(MadeOverServices<QuestGroup::QuestState>("QuestState", services));
 }
 
 void AddQuestScreenBehaviours(BehaviourTypes& types) {

@@ -2,6 +2,7 @@
 
 #include "client/currency/currency_api.h"
 #include "framework/common_locator.h"
+#include "framework/navigation/screen_registration.h"
 #include "world/map/map_world.h"
 
 namespace Tavrin::Lumex {
@@ -44,12 +45,7 @@ void RegisterQuestLogScreen(ViewVortexManager& navigation, QuestLogScreenService
   if (!services.Memory) {
     services.Memory = std::make_shared<QuestLogMemory>();
   }
-  navigation.RegisterDisplayable(DisplayableDefinition{
-      .Name = "QuestLogState", .Make = [services](ViewVortexManager& manager) -> std::unique_ptr<Displayable> {
-        QuestLogScreenServices made = services;
-        made.FillFromLocator();
-        return std::make_unique<QuestLogState>(manager, std::move(made));
-      }});
+  navigation.RegisterDisplayable(MadeOverServices<QuestLogState>("QuestLogState", services));
 }
 
 void AddQuestLogBehaviours(BehaviourTypes& types) {

@@ -2,6 +2,7 @@
 
 #include "client/episode/onboarding_api.h"
 #include "framework/common_locator.h"
+#include "framework/navigation/screen_registration.h"
 #include "screens/quest_station/quest_station_state.h"
 #include "world/map/map_world.h"
 
@@ -37,12 +38,7 @@ void DeliveryScreenServices::FillFromLocator() {
 }
 
 void RegisterQuestStationScreen(ViewVortexManager& navigation, DeliveryScreenServices services) {
-  navigation.RegisterDisplayable(DisplayableDefinition{
-      .Name = "QuestStationState", .Make = [services](ViewVortexManager& manager) -> std::unique_ptr<Displayable> {
-        DeliveryScreenServices made = services;
-        made.FillFromLocator();
-        return std::make_unique<QuestStationState>(manager, std::move(made));
-      }});
+  navigation.RegisterDisplayable(MadeOverServices<QuestStationState>("QuestStationState", services));
 }
 
 void AddDeliveryScreenBehaviours(BehaviourTypes& types) {

@@ -1,6 +1,7 @@
 #include "screens/refinery/refinery_screen.h"
 
 #include "framework/common_locator.h"
+#include "framework/navigation/screen_registration.h"
 
 namespace Tavrin::Lumex {
 
@@ -15,12 +16,7 @@ void RefineryScreenServices::FillFromLocator() {
 }
 
 void RegisterRefineryScreen(ViewVortexManager& navigation, RefineryScreenServices services) {
-  navigation.RegisterDisplayable(DisplayableDefinition{
-      .Name = "RefineryState", .Make = [services](ViewVortexManager& manager) -> std::unique_ptr<Displayable> {
-        RefineryScreenServices made = services;
-        made.FillFromLocator();
-        return std::make_unique<RefineryState>(manager, std::move(made));
-      }});
+  navigation.RegisterDisplayable(MadeOverServices<RefineryState>("RefineryState", services));
 }
 
 void AddRefineryScreenBehaviours(BehaviourTypes& types) {

@@ -1,14 +1,11 @@
 #include "screens/shop/shop_screen.h"
 
+#include "framework/navigation/screen_registration.h"
+
 namespace Tavrin::Lumex {
 
 void RegisterShopScreen(ViewVortexManager& navigation, ShopScreenServices services) {
-  navigation.RegisterDisplayable(DisplayableDefinition{
-      .Name = "ShopScreenState", .Make = [services](ViewVortexManager& manager) -> std::unique_ptr<Displayable> {
-        ShopScreenServices made = services;
-        made.FillFromLocator();
-        return std::make_unique<ShopScreenState>(manager, std::move(made));
-      }});
+  navigation.RegisterDisplayable(MadeOverServices<ShopScreenState>("ShopScreenState", services));
 }
 
 void AddShopScreenBehaviours(BehaviourTypes& types) {

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/scene/scene_object.h"
+#include "framework/navigation/screen_registration.h"
 #include "kernel/log.h"
 #include "widgets/formatting.h"
 
@@ -220,12 +221,7 @@ Task<> TradeDestinationState::OnUnlockTradeDestinationClick() {
 }
 
 void RegisterTradeDestinationScreen(ViewVortexManager& navigation, TradeScreenServices services) {
-  navigation.RegisterDisplayable(DisplayableDefinition{
-      .Name = "TradeDestinationState", .Make = [services](ViewVortexManager& manager) -> std::unique_ptr<Displayable> {
-        TradeScreenServices made = services;
-        made.FillFromLocator();
-        return std::make_unique<TradeDestinationState>(manager, std::move(made));
-      }});
+  navigation.RegisterDisplayable(MadeOverServices<TradeDestinationState>("TradeDestinationState", services));
 }
 
 void AddTradeDestinationScreenBehaviours(BehaviourTypes& types) {

@@ -5,6 +5,7 @@
 #include "base/scope_guard.h"
 #include "engine/scene/scene_object.h"
 #include "framework/common_locator.h"
+#include "framework/navigation/screen_registration.h"
 #include "framework/navigation/view_vortex_manager.h"
 #include "kernel/log.h"
 #include "model/mine/mine.h"
@@ -437,14 +438,8 @@ Task<> TrainFollowInfoState::ResendTrain(ResendTrainClickEvent event) {
 }
 
 void RegisterTrainFollowInfoScreen(ViewVortexManager& navigation, TrainFollowScreenServices services) {
-  navigation.RegisterDisplayable(
-      DisplayableDefinition{.Name = "TrainFollowInfoState",
-                            .Options = {.DisplayableType = DisplayableType::Screen},
-                            .Make = [services](ViewVortexManager& manager) -> std::unique_ptr<Displayable> {
-                              TrainFollowScreenServices made = services;
-                              made.FillFromLocator();
-                              return std::make_unique<TrainFollowInfoState>(manager, std::move(made));
-                            }});
+  navigation.RegisterDisplayable(MadeOverServices<TrainFollowInfoState>(
+      "TrainFollowInfoState", services, DisplayableOptions{.DisplayableType = DisplayableType::Screen}));
 }
 
 void AddTrainFollowInfoBehaviours(BehaviourTypes& types) {
