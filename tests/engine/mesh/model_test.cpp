@@ -117,6 +117,27 @@ TEST(Model, EveryShippedModelBuilds) {
   }
 }
 
+// The map draws many trains and destinations at once, so each kind keeps to the triangles that models.md allows it.
+std::size_t TriangleBudget(const std::string& name) {
+  if (name.starts_with("Wagon") || name.starts_with("Gears_Wagon_")) {
+    return 350;
+  }
+  if (name.starts_with("Loco_") || name.starts_with("DepotTrain_") || name.ends_with("Engine") ||
+      name.ends_with("Tender")) {
+    return 900;
+  }
+  return 3000;
+}
+
+TEST(Model, EveryShippedModelKeepsWithinItsTriangleBudget) {
+  ModelLibrary library;
+  library.AddFolder(ContentFolder() / "models");
+
+  for (const std::string& name : library.Names()) {
+    EXPECT_LT(library.Get(name)->Geometry.TriangleCount(), TriangleBudget(name)) << name;
+  }
+}
+
 TEST(ModelPicture, ShowsTheNearestFaceOnATransparentGround) {
   const Mesh mesh = Build("box red 4 4 1\nbox #0000ff 2 2 1 at 0 1 -2\nbox #00ff00 2 2 1 at 0 1 2").Geometry;
 
