@@ -169,7 +169,8 @@ TEST_F(QuestsPlay, TheGoalsAndTheQuestLogFromTheMap) {
   // Quests: the foreman's task and the fair's quest among the givers' cards.
   JsonObject log = Open("questLog", "QuestLogState");
   EXPECT_TRUE(Shows(log, "Rosa"));
-  EXPECT_EQ(AfterText(log, "Rosa", 3), "0/20") << testing::PrintToString(Texts(log));
+  EXPECT_EQ(AfterText(log, "Rosa"), "1/3") << "the giver's first of three tasks";
+  EXPECT_EQ(AfterText(log, "Rosa", 4), "0/20") << testing::PrintToString(Texts(log));
   EXPECT_EQ(Targets(log, "QuestLogDetails").size(), 3u) << "the iron shaft, the foreman and the fair's quest";
   EXPECT_TRUE(Shows(log, "Hank the Cook")) << "the fair's quest giver";
   Send("tap QuestLogClose");
@@ -185,10 +186,10 @@ TEST_F(QuestsPlay, TheGoalsAndTheQuestLogFromTheMap) {
   log = Open("questLog", "QuestLogState");
   const double left = LastTripLeft();
   ASSERT_GT(left, 0.5) << "the trains are still on their way";
-  EXPECT_NE(AfterText(log, "Rosa", 3), "16/20");
+  EXPECT_NE(AfterText(log, "Rosa", 4), "16/20");
   Send(fmt::format("wait {:.2f}", left + 0.2));
   log = Look();
-  EXPECT_EQ(AfterText(log, "Rosa", 3), "16/20") << testing::PrintToString(Texts(log));
+  EXPECT_EQ(AfterText(log, "Rosa", 4), "16/20") << testing::PrintToString(Texts(log));
   Send("tap QuestLogClose");
   Send("until MainState");
 
@@ -207,7 +208,8 @@ TEST_F(QuestsPlay, TheGoalsAndTheQuestLogFromTheMap) {
   EXPECT_EQ(TakeRewardsUntil("QuestLogState").at("screen"), "QuestRewardScreenState");
   log = Look();
   EXPECT_EQ(CountTargets(log, "QuestLogClaim"), 0);
-  EXPECT_EQ(AfterText(log, "Rosa", 3), "0/30") << "the foreman's second task: " << testing::PrintToString(Texts(log));
+  EXPECT_EQ(AfterText(log, "Rosa", 4), "0/30") << "the foreman's second task: " << testing::PrintToString(Texts(log));
+  EXPECT_EQ(AfterText(log, "Rosa"), "2/3");
   EXPECT_TRUE(Shows(log, "250")) << "its coins";
   // The level that the claim's experience reached shows its reward on the map.
   Send("tap QuestLogClose");

@@ -112,6 +112,8 @@ TEST_F(TradeOfficeLine, TradesSendsDownTheLineUpgradesItBuysTheOfficeAndStaysOnC
   Send("tap upgrade");
   Send("wait 1");
   JsonObject dialog = Look();
+  EXPECT_THAT(dialog.at("dialogs").as_array(), testing::ElementsAre("Office_Popup_ConfirmPurchase_Flexible"))
+      << "a dialog is named by its prefab";
   EXPECT_TRUE(Shows(dialog, "Level: 1  -> 2"));
   EXPECT_TRUE(Shows(dialog, "Long destination slot: +1"));
   EXPECT_TRUE(Shows(dialog, "Reward slot: +1"));

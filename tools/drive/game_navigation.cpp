@@ -54,7 +54,9 @@ DriveScreen GameNavigation::Shown() const {
   const auto dialogs = CommonLocator::Global().TryGet<DialogManager>();
   for (const ADialog* dialog : loop.FindAll<ADialog>()) {
     if (!dialogs || dialogs->HasOpenThisDialog(*dialog)) {
-      shown.Dialogs.push_back(dialog->Object().Name());
+      // A dialog whose prefab names no object is known by the prefab's key.
+      const std::string& name = dialog->Object().Name();
+      shown.Dialogs.push_back(name.empty() ? dialog->AssignedKey() : name);
     }
   }
   return shown;

@@ -8,12 +8,14 @@ Item {
     property color colour: Theme.go
     // Looks disabled and still takes input.
     property bool dimmed: false
+    // The face while it looks disabled; a caption in a light colour of its own needs a darker one.
+    property color dimmedColour: Theme.disabled
     // The chosen one of a set of choices: keeps its colour while it takes no input.
     property bool selected: false
     // A colour variant that stands in for `colour`: "collect" or "premium"; empty for none.
     property string variant: ""
-    readonly property color shownColour: button.selected ? colour : !button.enabled || button.dimmed ? Theme.disabled
-        : variant === "collect" ? Theme.collect : variant === "premium" ? Theme.premium : colour
+    readonly property color shownColour: button.selected ? colour : !button.enabled ? Theme.disabled
+        : button.dimmed ? dimmedColour : variant === "collect" ? Theme.collect : variant === "premium" ? Theme.premium : colour
     property alias caption: caption
     // An icon after the caption, such as the currency of a price.
     property string iconKey: ""

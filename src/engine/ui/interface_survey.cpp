@@ -43,8 +43,11 @@ std::vector<InterfaceTarget> ListTargets(const FrameLoop& loop) {
 
 std::vector<std::string> ListTexts(const FrameLoop& loop) {
   std::vector<std::string> texts;
-  for (auto* label : loop.FindAll<Label>()) {
-    if (IsDrawn(*label)) {
+  // A label that its prefab hid by a binding, such as one hidden while it is empty, stays an inactive object once its
+  // item shows: what counts is whether the item is drawn.
+  for (auto* label : loop.FindAll<Label>(Inactive::Include)) {
+    const auto* item = dynamic_cast<const InterfaceNode*>(&label->Object().Node());
+    if (label->Enabled() && item && item->IsDrawn()) {
       // A text that the prefab gave is in the game's tags as much as one that code set.
       const auto shown = GameTextToPlain(label->Text().empty() ? label->Item().Text("text") : label->Text());
       if (!shown.empty()) {

@@ -39,11 +39,23 @@ void QuestGiverAnimatorPoolable::Talk() {
   }
 }
 
+namespace {
+
+void ForgetTrigger(Animator& animator, std::string_view name) {
+  if (animator.HasParameter(name)) {
+    animator.ResetTrigger(name);
+  }
+}
+
+}  // namespace
+
 void QuestGiverHintWidget::ShowHint() {
   if (auto* marker = hintIcon.Get()) {
     marker->SetActive(false);
   }
   if (auto* bubble = toolTipAnimator.Get()) {
+    // A hide asked for in the same frame, as enabling the giver does, must not close the bubble once it opens.
+    ForgetTrigger(*bubble, "Hide");
     bubble->SetTrigger("Show");
   }
 }
@@ -53,6 +65,7 @@ void QuestGiverHintWidget::HideHint() {
     marker->SetActive(true);
   }
   if (auto* bubble = toolTipAnimator.Get()) {
+    ForgetTrigger(*bubble, "Show");
     bubble->SetTrigger("Hide");
   }
 }

@@ -162,6 +162,20 @@ TEST_F(InterfaceTest, TheScreenIsSurveyedAsAPlayerSeesIt) {
   EXPECT_TRUE(ListTexts(loop).empty());
 }
 
+TEST_F(InterfaceTest, ALabelThatItsPrefabHidUntilItSaysSomethingIsSurveyedOnceItShows) {
+  Make("StageLine");
+  host.Step(TimeSpan::FromSeconds(1.0 / 60));
+  EXPECT_TRUE(ListTexts(loop).empty());
+  const auto labels = loop.FindAll<Label>(Inactive::Include);
+  ASSERT_EQ(labels.size(), 1u);
+  labels.front()->SetText("1/12");
+  host.Step(TimeSpan::FromSeconds(1.0 / 60));
+  EXPECT_THAT(ListTexts(loop), ElementsAre("1/12"));
+  labels.front()->SetText("");
+  host.Step(TimeSpan::FromSeconds(1.0 / 60));
+  EXPECT_TRUE(ListTexts(loop).empty());
+}
+
 TEST_F(InterfaceTest, APrefabThatCannotBeMadeNamesKeyFileAndField) {
   struct Case {
     std::string Key;

@@ -1,6 +1,6 @@
 // The fortune wheel over a new game on the shipped content: it opens on the premium wheel, spins to the tile the
 // server drew and shows the reward, ignores a second spin while one turns, and leaves the wheel idle with the error
-// told when a spin is refused. Also the sums a panel and the possible rewards make.
+// told when a spin is refused; the mayor's word shows as it opens. Also the sums a panel and the possible rewards make.
 #include "screens/fortune_wheel/fortune_wheel_screen.h"
 
 #include <gmock/gmock.h>
@@ -70,6 +70,11 @@ TEST(FortuneWheelScreen, ASpinTurnsToTheDrawnTileAndShowsItsRewardAndASecondTapM
   FortuneWheelViewController& controller = state.ViewController();
   EXPECT_TRUE(controller.LastWheelOpenedPremium());
   EXPECT_EQ(controller.HintText(), play.game.texts->GetText("fortuneWheelDescPremium"));
+  // The mayor says it as the wheel opens, and the bubble stays open.
+  play.game.Settle(60);
+  const auto hints = play.game.ui.loop.FindAll<QuestGiverHintWidget>();
+  ASSERT_EQ(hints.size(), 1u);
+  EXPECT_EQ(hints.front()->toolTipAnimator->CurrentState().Name, "Opened");
   const std::int32_t tokens = play.PremiumTokens();
   ASSERT_GE(tokens, 2);
 

@@ -129,10 +129,17 @@ TEST_F(LongDistanceScreenTest, ShowsEachSlotsRewardAndTimeThenSendsAndCollectsAn
   ASSERT_TRUE(slots.Get(SlotId(0))->IsUnderWay());
   EXPECT_EQ(state.WatchedRewards().at(SlotId(0)).Expiration, DateTime::MaxValue());
   EXPECT_FALSE(first->rewardTimer->Object().ActiveSelf()) << "a travelling train's reward does not expire";
+  // The travelling train's card names the slot where it shows an amount otherwise, within the card.
+  const auto fits = [](const Label& name) {
+    EXPECT_EQ(name.Text(), "text of Denver");
+    EXPECT_LE(name.Item().Number("contentWidth"), name.Item().Number("width") + 0.5);
+  };
+  fits(*CardOf(state, 0)->currencyWidget->amount);
 
   client.world.clock.Advance(TimeSpan::FromSeconds(3601));
   Run(0.5);
   ASSERT_EQ(CardOf(state, 0)->CurrentState(), TrainWidgetState::Collect);
+  fits(*CardOf(state, 0)->collectCurrencyWidget->amount);
   CardOf(state, 0)->collectButton->Click();
   Run(1);
   EXPECT_FALSE(slots.Get(SlotId(0))->IsUnderWay());

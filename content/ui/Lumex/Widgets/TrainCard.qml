@@ -137,6 +137,9 @@ Item {
                     height: parent.height
                     font.pixelSize: Theme.headingSize
                     wrapMode: Text.NoWrap
+                    // A long trip shows its destination's name here and under the collect, which must shrink to fit
+                    // as an amount need not; rich text would not shrink.
+                    textFormat: Text.StyledText
                 }
             }
         }
@@ -172,6 +175,7 @@ Item {
                     height: parent.height
                     font.pixelSize: Theme.headingSize
                     wrapMode: Text.NoWrap
+                    textFormat: Text.StyledText
                 }
             }
         }

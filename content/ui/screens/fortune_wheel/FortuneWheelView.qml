@@ -137,6 +137,8 @@ Item {
             objectName: "FortuneWheelPremiumTab"
             width: 300
             colour: Theme.gold
+            // The other wheel's tab keeps its light caption readable.
+            dimmedColour: Theme.muted
             Script { type: "UIButton"; fields: ({ label: premiumLabel }) }
             Script { type: "SfxTrigger"; fields: ({ clipKey: "Sfx_Click" }) }
             Label { id: premiumLabel; anchors.centerIn: parent; anchors.verticalCenterOffset: -Theme.lipHeight / 2; wrapMode: Text.NoWrap
@@ -147,6 +149,8 @@ Item {
             objectName: "FortuneWheelFreeTab"
             width: 300
             colour: Theme.gold
+            // The other wheel's tab keeps its light caption readable.
+            dimmedColour: Theme.muted
             Script { type: "UIButton"; fields: ({ label: freeLabel }) }
             Script { type: "SfxTrigger"; fields: ({ clipKey: "Sfx_Click" }) }
             Label { id: freeLabel; anchors.centerIn: parent; anchors.verticalCenterOffset: -Theme.lipHeight / 2; wrapMode: Text.NoWrap
