@@ -47,6 +47,7 @@
 #include "server/store/offer_service.h"
 #include "server/store/store_service.h"
 #include "server/trade/trade_destination_creator.h"
+#include "store_world.h"
 
 namespace Tavrin::Lumex {
 namespace {
@@ -281,7 +282,7 @@ class GameWalk : public Testing::ClientWorld {
     dispatcher.Add(std::shared_ptr<IService>(&passService, [](IService*) {}));
     PutLiveOpsDefinitions(world.definitions);
     PutStoreDefinitions(world.definitions);
-    dispatcher.Add(std::shared_ptr<IService>(&storeService, [](IService*) {}));
+    dispatcher.Add(std::shared_ptr<IService>(&shop.service, [](IService*) {}));
     dispatcher.Add(std::shared_ptr<IService>(&offerService, [](IService*) {}));
     for (IService* service : std::initializer_list<IService*>{&specialService, &upsellService, &questService}) {
       dispatcher.Add(std::shared_ptr<IService>(service, [](IService*) {}));
@@ -796,8 +797,8 @@ class GameWalk : public Testing::ClientWorld {
            ToJson(factories.Table()) + ToJson(levels.Table()) + ToJson(episodeParts.episodes.Table()) +
            ToJson(episodeParts.questRecords.Table()) + ToJson(episodeParts.steps.Table()) +
            ToJson(episodeParts.rewardRecords.Table()) + ToJson(lineDestinations.Table()) + ToJson(lineSlots.Table()) +
-           ToJson(liveOpsEvents.Table()) + ToJson(liveOpsQuests.Table()) + ToJson(storeItems.Table()) +
-           ToJson(stores.Table()) + ToJson(passes.Table()) + ToJson(cyclicOffers.Table()) +
+           ToJson(liveOpsEvents.Table()) + ToJson(liveOpsQuests.Table()) + ToJson(shop.items.Table()) +
+           ToJson(shop.stores.Table()) + ToJson(passes.Table()) + ToJson(cyclicOffers.Table()) +
            ToJson(tradeDestinations.Table()) + ToJson(offices.Table()) + ToJson(continents.Table()) +
            ToJson(officeMaps.Table()) + ToJson(specialOffers.Table()) + ToJson(upsellOffers.Table()) +
            ToJson(questCollections.Table()) + ToJson(personalQuests.Table()) + ToJson(trainStations.Table()) +
@@ -1100,8 +1101,8 @@ class GameWalk : public Testing::ClientWorld {
     ASSERT_EQ(ToJson(upsellApi.Offers()), ToJson(upsellOffers.GetByUserId(1)));
     for (const std::string_view store : {"Offers", "CyclicOffers", "UpsellOffers"}) {
       for (const StoreItemModel& model : storeApi.GetStoreContent(store)) {
-        ASSERT_TRUE(storeItems.Get(model.Item->Id));
-        ASSERT_EQ(ToJson(*model.Item), ToJson(*storeItems.Get(model.Item->Id)));
+        ASSERT_TRUE(shop.items.Get(model.Item->Id));
+        ASSERT_EQ(ToJson(*model.Item), ToJson(*shop.items.Get(model.Item->Id)));
       }
     }
     // The client's event and quests are the stored ones; a load alone ends or starts an event.
@@ -1325,30 +1326,17 @@ class GameWalk : public Testing::ClientWorld {
   int passEnded = 0;
   int episodeCompletions = 0;
   int liveOpsSuccesses = 0;
-  StoreRepository stores{std::make_shared<Testing::MemoryTable>("StoresTable")};
-  StoreItemRepository storeItems{std::make_shared<Testing::MemoryTable>("StoreItemsTable")};
-  InAppReceiptRepository receipts{std::make_shared<Testing::MemoryTable>("InAppReceiptsTable")};
-  StoreParts storeParts{.Stores = stores,
-                        .Items = storeItems,
-                        .Receipts = receipts,
-                        .Stock = world.stock,
-                        .Statistics = world.collector,
-                        .Rewards = rewards,
-                        .Roller = experience,
-                        .Definitions = world.definitions,
-                        .Clock = world.clock};
-  StoreCreator storeCreator{storeParts};
-  StoreService storeService{storeParts, storeCreator};
+  Testing::StoreWorld shop{*this};
   StoreApi storeApi{services, stock, world.definitions, nullptr, &levelApi};
   CyclicOfferRepository cyclicOffers{std::make_shared<Testing::MemoryTable>("CyclicOfferTable")};
-  CyclicOfferService offerService{cyclicOffers, storeParts, storeCreator};
+  CyclicOfferService offerService{cyclicOffers, shop.parts, shop.creator};
   CyclicOfferApi offerApi{services, storeApi};
   SpecialOfferRepository specialOffers{std::make_shared<Testing::MemoryTable>("SpecialOfferTable")};
   UpsellOfferRepository upsellOffers{std::make_shared<Testing::MemoryTable>("UpsellOfferTable")};
-  SpecialOfferCreator specialCreator{specialOffers, storeCreator, storeParts};
-  UpsellOfferCreator upsellCreator{upsellOffers, storeCreator, storeParts};
-  SpecialOfferService specialService{specialOffers, specialCreator, storeParts};
-  UpsellOfferService upsellService{upsellOffers, upsellCreator, storeParts};
+  SpecialOfferCreator specialCreator{specialOffers, shop.creator, shop.parts};
+  UpsellOfferCreator upsellCreator{upsellOffers, shop.creator, shop.parts};
+  SpecialOfferService specialService{specialOffers, specialCreator, shop.parts};
+  UpsellOfferService upsellService{upsellOffers, upsellCreator, shop.parts};
   SpecialOfferApi specialApi{services, storeApi};
   UpsellOfferApi upsellApi{services, storeApi};
   PersonalQuestCollectionRepository questCollections{
