@@ -6,6 +6,7 @@
 
 #include <gmock/gmock.h>
 
+#include "battle_pass_world.h"
 #include "chest_parts.h"
 #include "client/achievements/achievement_api.h"
 #include "client/battle_pass/battle_pass_api.h"
@@ -215,9 +216,9 @@ void PutStoreDefinitions(DefinitionSet& definitions) {
   }
 }
 
-constexpr Id PassPoints = BattlePassPointsCurrencyId;
-constexpr Id PassPremium = 67;
-constexpr Id PassPremiumPlus = 68;
+using Testing::PassPoints;
+using Testing::PassPremium;
+using Testing::PassPremiumPlus;
 
 // Two short seasons that follow each other every week; the second wants level 2, which a player below it skips.
 void PutBattlePassDefinitions(DefinitionSet& definitions, DateTime start) {
@@ -279,7 +280,7 @@ class GameWalk : public Testing::ClientWorld {
     PutLoopDefinitions(world.definitions);
     PutBattlePassDefinitions(world.definitions, world.clock.UtcNow() - TimeSpan::FromHours(5));
     rewards.UseBattlePass(passDistributor);
-    dispatcher.Add(std::shared_ptr<IService>(&passService, [](IService*) {}));
+    dispatcher.Add(std::shared_ptr<IService>(&passWorld.service, [](IService*) {}));
     PutLiveOpsDefinitions(world.definitions);
     PutStoreDefinitions(world.definitions);
     dispatcher.Add(std::shared_ptr<IService>(&shop.service, [](IService*) {}));
@@ -798,7 +799,7 @@ class GameWalk : public Testing::ClientWorld {
            ToJson(episodeParts.questRecords.Table()) + ToJson(episodeParts.steps.Table()) +
            ToJson(episodeParts.rewardRecords.Table()) + ToJson(lineDestinations.Table()) + ToJson(lineSlots.Table()) +
            ToJson(liveOpsEvents.Table()) + ToJson(liveOpsQuests.Table()) + ToJson(shop.items.Table()) +
-           ToJson(shop.stores.Table()) + ToJson(passes.Table()) + ToJson(cyclicOffers.Table()) +
+           ToJson(shop.stores.Table()) + ToJson(passWorld.passes.Table()) + ToJson(cyclicOffers.Table()) +
            ToJson(tradeDestinations.Table()) + ToJson(offices.Table()) + ToJson(continents.Table()) +
            ToJson(officeMaps.Table()) + ToJson(specialOffers.Table()) + ToJson(upsellOffers.Table()) +
            ToJson(questCollections.Table()) + ToJson(personalQuests.Table()) + ToJson(trainStations.Table()) +
@@ -1026,7 +1027,7 @@ class GameWalk : public Testing::ClientWorld {
 
   void CheckInvariants() {
     // The client sees a season end ten seconds early, and a premium pass at its own next check.
-    if (const auto stored = passes.GetByUserId(world.session.UserId); stored && passApi.BpModel()) {
+    if (const auto stored = passWorld.passes.GetByUserId(world.session.UserId); stored && passApi.BpModel()) {
       BattlePass cached = passApi.BpModel()->BattlePass;
       BattlePass server = *stored;
       cached.Status = server.Status;
@@ -1298,21 +1299,8 @@ class GameWalk : public Testing::ClientWorld {
                                       .Random = walk}};
   Preferences preferences;
   LiveOpsEventApi liveOpsApi{services, stock, trains, statisticsApi, world.definitions, &preferences, &levelApi};
-  BattlePassRepository passes{std::make_shared<Testing::MemoryTable>("BattlePassTable")};
-  BattlePassCreator passCreator{passes};
-  BattlePassRequirementChecker passRequirements{world.definitions};
-  BattlePassDistributor passDistributor{passes, world.definitions, world.currencies};
-  BattlePassService passService{{.Passes = passes,
-                                 .Creator = passCreator,
-                                 .Requirements = passRequirements,
-                                 .Currencies = world.currencies,
-                                 .Teller = world.teller,
-                                 .Rewards = rewards,
-                                 .Roller = experience,
-                                 .Statistics = world.collector,
-                                 .Definitions = world.definitions,
-                                 .Analytics = world.analytics,
-                                 .Clock = world.clock}};
+  Testing::BattlePassWorld passWorld{*this};
+  BattlePassDistributor passDistributor{passWorld.passes, world.definitions, world.currencies};
   Preferences passPreferences;
   BattlePassApi passApi{services,
                         {.Stock = stock,
