@@ -1,6 +1,7 @@
 #include "base/date_time.h"
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -168,6 +169,34 @@ std::string DateTime::ToString() const {
     text.erase(text.find_last_not_of('0') + 1);
   }
   return text + 'Z';
+}
+
+std::optional<DateTime> DateTime::ParseInvariant(std::string_view text) {
+  const std::string terminated(text);
+  int month = 0;
+  int day = 0;
+  int year = 0;
+  int hour = 0;
+  int minute = 0;
+  int second = 0;
+  char end = 0;
+  if (std::sscanf(terminated.c_str(), "%2d/%2d/%4d %2d:%2d:%2d%c", &month, &day, &year, &hour, &minute, &second,
+                  &end) != 6) {
+    return std::nullopt;
+  }
+  // The calendar checks the date; the time of day is checked here, as adding it would carry over into the next day.
+  if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59) {
+    return std::nullopt;
+  }
+  try {
+    return FromDate(year, month, day, hour, minute, second);
+  } catch (const std::out_of_range&) {
+    return std::nullopt;
+  }
+}
+
+std::string DateTime::ToInvariantString() const {
+  return fmt::format("{:02}/{:02}/{:04} {:02}:{:02}:{:02}", Month(), Day(), Year(), Hour(), Minute(), Second());
 }
 
 std::int64_t DateTime::ToUnixSeconds() const {

@@ -95,6 +95,11 @@ class DateTime {
   // Such as "2027-01-04T12:00:00.25Z".
   std::string ToString() const;
 
+  // Month, day and year, then the 24-hour time to the second, such as "01/04/2027 21:05:09": the form that settings
+  // and stored preferences hold dates in, whatever the machine's language.
+  static std::optional<DateTime> ParseInvariant(std::string_view text);
+  std::string ToInvariantString() const;
+
   constexpr std::int64_t Ticks() const { return ticks; }
   std::int64_t ToUnixSeconds() const;
   std::int64_t ToUnixMilliseconds() const;

@@ -21,9 +21,7 @@ DateTime FromUnixTimeMs(std::int64_t timestampMs) {
 }
 
 std::string UnixTimestamp::ToString() const {
-  const DateTime time = ToDateTime();
-  return fmt::format("{} ({:02}/{:02}/{:04} {:02}:{:02}:{:02})", timestamp, time.Month(), time.Day(), time.Year(),
-                     time.Hour(), time.Minute(), time.Second());
+  return fmt::format("{} ({})", timestamp, ToDateTime().ToInvariantString());
 }
 
 }  // namespace Tavrin

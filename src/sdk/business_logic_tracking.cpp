@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstdio>
 
 #include <boost/json/serialize.hpp>
 #include <fmt/format.h>
@@ -61,30 +60,6 @@ std::set<std::string> ReadSet(const RemoteConfigMap* remote, std::string_view ke
     }
   }
   return entries;
-}
-
-// Month/day/year and the 24-hour time with seconds, as purchases are stored.
-std::string InvariantDateTime(Tavrin::DateTime moment) {
-  return fmt::format("{:02}/{:02}/{:04} {:02}:{:02}:{:02}", moment.Month(), moment.Day(), moment.Year(), moment.Hour(),
-                     moment.Minute(), moment.Second());
-}
-
-std::optional<Tavrin::DateTime> ParseInvariantDateTime(const std::string& text) {
-  int month = 0;
-  int day = 0;
-  int year = 0;
-  int hour = 0;
-  int minute = 0;
-  int second = 0;
-  char tail = 0;
-  if (std::sscanf(text.c_str(), "%d/%d/%d %d:%d:%d%c", &month, &day, &year, &hour, &minute, &second, &tail) != 6) {
-    return std::nullopt;
-  }
-  try {
-    return Tavrin::DateTime::FromDate(year, month, day, hour, minute, second);
-  } catch (const std::exception&) {
-    return std::nullopt;
-  }
 }
 
 std::string_view Text(const boost::json::value& value) {
@@ -336,7 +311,7 @@ IapRevenueTracking::IapRevenueTracking(const BusinessLogicConfigNode& node, Busi
   const std::string stored = sinks.Preferences->HasKey(LastPurchaseTimePrefsKey)
                                  ? sinks.Preferences->GetString(LastPurchaseTimePrefsKey)
                                  : std::string();
-  lastPurchaseTime = ParseInvariantDateTime(stored);
+  lastPurchaseTime = Tavrin::DateTime::ParseInvariant(stored);
   if (!lastPurchaseTime) {
     Log::WarningFormat("Failed to parse last purchase time: {0}.", stored);
   }
@@ -390,7 +365,7 @@ void IapRevenueTracking::RecordPurchase() {
   sinks.Preferences->SetInt(PurchaseMadePrefsKey, 1);
   const Tavrin::DateTime now = sinks.LocalTime ? sinks.LocalTime() : Tavrin::DateTime();
   lastPurchaseTime = now;
-  sinks.Preferences->SetString(LastPurchaseTimePrefsKey, InvariantDateTime(now));
+  sinks.Preferences->SetString(LastPurchaseTimePrefsKey, now.ToInvariantString());
   sinks.Preferences->Save();
   PurchaseMade.Raise();
 }

@@ -23,6 +23,26 @@ TEST(DateTime, ReadsAndWritesIsoText) {
   }
 }
 
+TEST(DateTime, ReadsAndWritesInvariantText) {
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"01/04/2027 21:05:09", "01/04/2027 21:05:09"},
+      {"12/31/9999 23:59:59", "12/31/9999 23:59:59"},
+      {"1/4/2027 1:05:09", "01/04/2027 01:05:09"},
+      {"02/31/2027 10:00:00", "invalid"},
+      {"01/04/2027 24:00:00", "invalid"},
+      {"01/04/2027 23:60:00", "invalid"},
+      {"01/04/2027 -1:00:00", "invalid"},
+      {"01/04/2027 21:05:09 PM", "invalid"},
+      {"001/04/2027 21:05:09", "invalid"},
+      {"2027-01-04", "invalid"},
+      {"", "invalid"},
+  };
+  for (const auto& [text, expected] : cases) {
+    const auto moment = DateTime::ParseInvariant(text);
+    EXPECT_EQ(moment ? moment->ToInvariantString() : "invalid", expected) << text;
+  }
+}
+
 TEST(DateTime, AgreesWithTheUnixCalendarAndStaysInsideItsOwn) {
   const auto moment = DateTime::FromUnixMilliseconds(1'799'064'000'001);
 

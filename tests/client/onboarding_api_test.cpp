@@ -4,19 +4,10 @@
 
 #include <gmock/gmock.h>
 
+#include "support/held_step_answers.h"
+
 namespace Tavrin::Lumex {
 namespace {
-
-class HeldAnswers final : public IClientPluginRequestSender {
- public:
-  Task<PluginResponseData> StepEndRequest(PluginData data) override {
-    Sent.push_back(FromJson<CompleteOnboardingStepRequestData>(data.Data).Key);
-    return Pending.emplace_back().GetTask();
-  }
-
-  std::vector<std::string> Sent;
-  std::vector<TaskSource<PluginResponseData>> Pending;
-};
 
 class OnboardingClient : public testing::Test {
  protected:
@@ -37,7 +28,7 @@ class OnboardingClient : public testing::Test {
   }
 
   EpisodeDefinition definition;
-  HeldAnswers road;
+  Testing::HeldStepAnswers road;
   OnboardingClientGraphPlugin plugin{road};
   OnboardingApi onboarding{plugin};
 };

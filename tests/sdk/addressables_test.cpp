@@ -37,10 +37,7 @@ class AddressablesTest : public Testing::SdkTest {
  protected:
   AddressablesTest() {
     ThreadUtility::SetMainThreadId();
-    Core::Setup({.Services = {{.ClassName = "Ombrel.Engine.FrameHostService",
-                               .Identity = "Ombrel.Engine.IFrameHostService",
-                               .Create = [this] { return std::make_shared<FrameHostService>(loop); },
-                               .RequiredServices = std::vector<std::string>{}},
+    Core::Setup({.Services = {Testing::FrameHostOver(loop),
                               {.ClassName = "Fendle.Addressables.AddressablesService",
                                .Create = [this] { return std::make_shared<AddressablesService>(addressables); },
                                .RequiredServices = std::vector<std::string>{"Ombrel.Engine.IFrameHostService"}}}});

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "consent_fixture.h"
 #include "sdk/consent_service.h"
 #include "sdk/files.h"
 #include "sdk/recording_element_factory.h"
@@ -13,19 +14,6 @@ namespace Ombrel {
 namespace {
 
 using testing::ElementsAre;
-
-// The advertising identifier's consent, unknown until asked.
-class ScriptedAdvertisingId final : public IAdvertisingIdService {
- public:
-  Tavrin::Task<AdvertisingIdInfo> GetAdvertisingIdInfoAsync() override {
-    cached = ConsentStatus::Denied;
-    return Tavrin::CompletedTask(AdvertisingIdInfo{.ConsentStatus = cached});
-  }
-  ConsentStatus GetCachedConsentStatus() const override { return cached; }
-
- private:
-  ConsentStatus cached = ConsentStatus::Unknown;
-};
 
 class AlmaxTest : public Testing::SdkTest {
  protected:
@@ -48,23 +36,7 @@ class AlmaxTest : public Testing::SdkTest {
         R"("almaxConsent":{{"usercentricsTemplateId":"mediation"}},"AlmaxConfigNode":{}}})",
         almaxNode));
     ServiceCatalog catalog;
-    catalog.Services = {{.ClassName = "Ombrel.Privacy.ConsentService",
-                         .Identity = "Ombrel.Privacy.IConsentService",
-                         .Create =
-                             [this] {
-                               std::map<std::string, ConsentViewFactory, std::less<>> views;
-                               views.emplace(UsercentricsConsentView::ClassName, [this] {
-                                 return std::make_unique<UsercentricsConsentView>(
-                                     [this] { return std::make_unique<RecordingUsercentricsProxy>(bridge); });
-                               });
-                               views.emplace(AdvertisingIdentifierConsentView::ClassName, [this] {
-                                 return std::make_unique<AdvertisingIdentifierConsentView>(
-                                     [this] { return advertising; });
-                               });
-                               return std::make_shared<ConsentService>(
-                                   std::move(views), [this] { return advertising->GetCachedConsentStatus(); });
-                             },
-                         .RequiredServices = std::vector<std::string>{}}};
+    catalog.Services = {Testing::RecordedConsentService(bridge, advertising)};
     Core::Setup(catalog);
     Core::Initialize();
   }
@@ -75,7 +47,8 @@ class AlmaxTest : public Testing::SdkTest {
   }
 
   std::shared_ptr<RecordingUsercentricsProxy::Script> bridge = std::make_shared<RecordingUsercentricsProxy::Script>();
-  std::shared_ptr<ScriptedAdvertisingId> advertising = std::make_shared<ScriptedAdvertisingId>();
+  std::shared_ptr<Testing::ScriptedAdvertisingId> advertising =
+      std::make_shared<Testing::ScriptedAdvertisingId>(ConsentStatus::Denied);
   Tavrin::RecordingMaxSdk sdk;
 };
 

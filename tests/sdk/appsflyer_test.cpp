@@ -2,6 +2,7 @@
 
 #include <boost/json/serialize.hpp>
 
+#include "consent_fixture.h"
 #include "sdk/consent_service.h"
 #include "sdk/threads.h"
 #include "sdk/usercentrics.h"
@@ -12,20 +13,6 @@ namespace {
 
 using testing::ElementsAre;
 using testing::IsEmpty;
-
-class ScriptedAdvertisingId final : public IAdvertisingIdService {
- public:
-  Tavrin::Task<AdvertisingIdInfo> GetAdvertisingIdInfoAsync() override {
-    cached = Status;
-    return Tavrin::CompletedTask(AdvertisingIdInfo{.ConsentStatus = Status});
-  }
-  ConsentStatus GetCachedConsentStatus() const override { return cached; }
-
-  ConsentStatus Status = ConsentStatus::Unknown;
-
- private:
-  ConsentStatus cached = ConsentStatus::Unknown;
-};
 
 constexpr std::string_view ConsentViews =
     R"("consent":{"consentTypeViewConfigurations":[)"
@@ -42,27 +29,11 @@ class AppsFlyerTest : public Testing::SdkTest {
     Ship(fmt::format(R"({{"servicesFacade":{{"initializeCoreAutomatically":false}},{},"appsFlyer":{}}})", ConsentViews,
                      appsFlyerNode));
     ServiceCatalog catalog;
-    catalog.Services = {
-        {.ClassName = "Ombrel.Privacy.ConsentService",
-         .Identity = "Ombrel.Privacy.IConsentService",
-         .Create =
-             [this] {
-               std::map<std::string, ConsentViewFactory, std::less<>> views;
-               views.emplace(UsercentricsConsentView::ClassName, [this] {
-                 return std::make_unique<UsercentricsConsentView>(
-                     [this] { return std::make_unique<RecordingUsercentricsProxy>(bridge); });
-               });
-               views.emplace(AdvertisingIdentifierConsentView::ClassName, [this] {
-                 return std::make_unique<AdvertisingIdentifierConsentView>([this] { return advertising; });
-               });
-               return std::make_shared<ConsentService>(std::move(views),
-                                                       [this] { return advertising->GetCachedConsentStatus(); });
-             },
-         .RequiredServices = std::vector<std::string>{}},
-        {.ClassName = std::string(AppsFlyerService::ClassName),
-         .Create = [this] { return std::make_shared<AppsFlyerService>(platform); },
-         .RequiredServices = std::vector<std::string>{},
-         .InitializeAfterServices = std::vector<std::string>{"Ombrel.Privacy.IConsentService"}}};
+    catalog.Services = {Testing::RecordedConsentService(bridge, advertising),
+                        {.ClassName = std::string(AppsFlyerService::ClassName),
+                         .Create = [this] { return std::make_shared<AppsFlyerService>(platform); },
+                         .RequiredServices = std::vector<std::string>{},
+                         .InitializeAfterServices = std::vector<std::string>{"Ombrel.Privacy.IConsentService"}}};
     Core::Setup(catalog);
     Core::Initialize();
     service = Core::GetService<AppsFlyerService>();
@@ -84,7 +55,7 @@ class AppsFlyerTest : public Testing::SdkTest {
 
   std::shared_ptr<RecordingUsercentricsProxy::Script> bridge = std::make_shared<RecordingUsercentricsProxy::Script>(
       RecordingUsercentricsProxy::Script{.Answer = R"({"consents":[{"templateId":"vendor","status":true}]})"});
-  std::shared_ptr<ScriptedAdvertisingId> advertising = std::make_shared<ScriptedAdvertisingId>();
+  std::shared_ptr<Testing::ScriptedAdvertisingId> advertising = std::make_shared<Testing::ScriptedAdvertisingId>();
   Tavrin::RecordingAttributionPlatform platform;
   std::shared_ptr<AppsFlyerService> service;
 };

@@ -53,10 +53,7 @@ class AssetsServiceTest : public Testing::SdkTest {
 
   void Start(std::string_view configuration = Configuration) {
     Ship(configuration);
-    Core::Setup({.Services = {{.ClassName = "Ombrel.Engine.FrameHostService",
-                               .Identity = "Ombrel.Engine.IFrameHostService",
-                               .Create = [this] { return std::make_shared<FrameHostService>(loop); },
-                               .RequiredServices = std::vector<std::string>{}},
+    Core::Setup({.Services = {Testing::FrameHostOver(loop),
                               {.ClassName = "Ombrel.Assets.AssetsService",
                                .Identity = "Ombrel.Assets.IAssetsService",
                                .Create = [this] { return std::make_shared<AssetsService>(http, clock); },

@@ -1,6 +1,7 @@
 #include "sdk/attribution_milestones.h"
 
 #include "base/paths.h"
+#include "recording_attribution.h"
 #include "sdk/data_service.h"
 #include "sdk/services.h"
 #include "sdk_fixture.h"
@@ -10,26 +11,6 @@ namespace {
 
 using testing::ElementsAre;
 using testing::IsEmpty;
-
-class RecordingAttribution final : public IAttributionService {
- public:
-  ConversionStatus ConversionDataStatus() const override { return ConversionStatus::Unspecified; }
-  bool IsAttributionProviderStarted() const override { return true; }
-  std::string UniqueDeviceId() const override { return "device"; }
-  std::optional<Tavrin::JsonObject> ConversionData() const override { return std::nullopt; }
-  DeepLinkStatus DeepLinkDataStatus() const override { return DeepLinkStatus::Unspecified; }
-  std::optional<Tavrin::JsonObject> DeepLinkData() const override { return std::nullopt; }
-  void StartAttributionProvider() override {}
-  void SetCustomUserId(std::string) override {}
-  void SendEvent(std::string eventName, std::optional<AttributionParameters>) override {
-    Events.push_back(std::move(eventName));
-  }
-  void TrackPurchase(double, std::string, std::string) override {}
-  void LogAdRevenue(std::string, AdRevenueMediation, double, std::string, AttributionParameters) override {}
-  void SetAdditionalData(AttributionParameters) override {}
-
-  std::vector<std::string> Events;
-};
 
 class AttributionMilestonesTest : public Testing::SdkTest {
  protected:
@@ -55,7 +36,7 @@ class AttributionMilestonesTest : public Testing::SdkTest {
   Tavrin::FrameLoop loop;
   Tavrin::RecordingAnalyticsPlatform analytics;
   Tavrin::RecordingRemoteConfigPlatform remoteConfig;
-  std::shared_ptr<RecordingAttribution> attribution = std::make_shared<RecordingAttribution>();
+  std::shared_ptr<Testing::RecordingAttribution> attribution = std::make_shared<Testing::RecordingAttribution>();
   AppsFlyerAnalyticsService sink{preferences, [this] { return attribution; }};
 };
 

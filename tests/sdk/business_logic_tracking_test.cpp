@@ -3,6 +3,7 @@
 #include <boost/json/serialize.hpp>
 
 #include "base/paths.h"
+#include "recording_attribution.h"
 #include "sdk/appsflyer.h"
 #include "sdk/business_logic_service.h"
 #include "sdk/facebook.h"
@@ -36,33 +37,6 @@ class RecordingFirebase final : public CoreService, public IFirebaseService {
   std::map<std::string, std::string> Properties;
 };
 
-class RecordingAttribution final : public IAttributionService {
- public:
-  ConversionStatus ConversionDataStatus() const override { return Status; }
-  bool IsAttributionProviderStarted() const override { return true; }
-  std::string UniqueDeviceId() const override { return "device"; }
-  std::optional<Tavrin::JsonObject> ConversionData() const override { return std::nullopt; }
-  DeepLinkStatus DeepLinkDataStatus() const override { return DeepLinkStatus::Unspecified; }
-  std::optional<Tavrin::JsonObject> DeepLinkData() const override { return std::nullopt; }
-  void StartAttributionProvider() override {}
-  void SetCustomUserId(std::string) override {}
-  void SendEvent(std::string eventName, std::optional<AttributionParameters>) override {
-    Events.push_back(std::move(eventName));
-  }
-  void TrackPurchase(double, std::string, std::string) override {}
-  void LogAdRevenue(std::string network, AdRevenueMediation mediation, double revenue, std::string currency,
-                    AttributionParameters parameters) override {
-    Revenues.push_back(fmt::format("{} {} {} {} {}", network, static_cast<int>(mediation), revenue, currency,
-                                   parameters.at("ad_unit")));
-  }
-  void SetAdditionalData(AttributionParameters data) override { Additional = std::move(data); }
-
-  ConversionStatus Status = ConversionStatus::Unspecified;
-  std::vector<std::string> Events;
-  std::vector<std::string> Revenues;
-  AttributionParameters Additional;
-};
-
 class BusinessLogicTrackingTest : public Testing::SdkTest {
  protected:
   BusinessLogicTrackingTest() {
@@ -90,7 +64,7 @@ class BusinessLogicTrackingTest : public Testing::SdkTest {
 
   BusinessLogicConfigNode node;
   std::shared_ptr<RecordingFirebase> firebase = std::make_shared<RecordingFirebase>();
-  std::shared_ptr<RecordingAttribution> attribution = std::make_shared<RecordingAttribution>();
+  std::shared_ptr<Testing::RecordingAttribution> attribution = std::make_shared<Testing::RecordingAttribution>();
   Tavrin::RecordingFacebookPlatform facebookPlatform;
   std::shared_ptr<FacebookService> facebook = std::make_shared<FacebookService>(facebookPlatform);
 };

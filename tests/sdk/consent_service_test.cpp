@@ -1,5 +1,6 @@
 #include "sdk/consent_service.h"
 
+#include "consent_fixture.h"
 #include "sdk/firebase.h"
 #include "sdk/remote_config.h"
 #include "sdk/threads.h"
@@ -16,17 +17,7 @@ class ConsentTest : public Testing::SdkTest {
     ThreadUtility::SetMainThreadId();
     Ship(fmt::format(R"({{"servicesFacade":{{"initializeCoreAutomatically":false}}{}}})", consentNode));
     ServiceCatalog catalog;
-    catalog.Services = {{.ClassName = "Ombrel.Privacy.ConsentService",
-                         .Create =
-                             [this] {
-                               std::map<std::string, ConsentViewFactory, std::less<>> views;
-                               views.emplace(UsercentricsConsentView::ClassName, [this] {
-                                 return std::make_unique<UsercentricsConsentView>(
-                                     [this] { return std::make_unique<RecordingUsercentricsProxy>(bridge); });
-                               });
-                               return std::make_shared<ConsentService>(std::move(views));
-                             },
-                         .RequiredServices = std::vector<std::string>{}}};
+    catalog.Services = {Testing::RecordedConsentService(bridge)};
     Core::Setup(catalog);
     Core::Initialize();
     service = Core::GetService<ConsentService>();

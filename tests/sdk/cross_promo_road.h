@@ -144,10 +144,7 @@ class CrossPromoRoad : public Testing::CrossPromoTest {
 
   void Start(std::optional<std::string> configuration = std::nullopt) {
     Ship(configuration.value_or(Configuration(server.Address())));
-    Core::Setup({.Services = {{.ClassName = "Ombrel.Engine.FrameHostService",
-                               .Identity = "Ombrel.Engine.IFrameHostService",
-                               .Create = [this] { return std::make_shared<FrameHostService>(loop); },
-                               .RequiredServices = std::vector<std::string>{}},
+    Core::Setup({.Services = {Testing::FrameHostOver(loop),
                               {.ClassName = "Ombrel.Assets.AssetsService",
                                .Identity = "Ombrel.Assets.IAssetsService",
                                .Create = [this] { return std::make_shared<AssetsService>(timed, clock); },

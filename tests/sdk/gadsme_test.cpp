@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "consent_fixture.h"
 #include "engine/world/world_stage.h"
 #include "sdk/consent_service.h"
 #include "sdk/threads.h"
@@ -23,18 +24,7 @@ class GadsmeTest : public Testing::SdkTest {
          R"({"consentType":1,"consentViewTypeName":"Ombrel.Privacy.Usercentrics.UsercentricsConsentView"}]},)"
          R"("gadsme":{"usercentricsId":"in-game-ads"}})");
     ServiceCatalog catalog;
-    catalog.Services = {{.ClassName = "Ombrel.Privacy.ConsentService",
-                         .Identity = "Ombrel.Privacy.IConsentService",
-                         .Create =
-                             [this] {
-                               std::map<std::string, ConsentViewFactory, std::less<>> views;
-                               views.emplace(UsercentricsConsentView::ClassName, [this] {
-                                 return std::make_unique<UsercentricsConsentView>(
-                                     [this] { return std::make_unique<RecordingUsercentricsProxy>(bridge); });
-                               });
-                               return std::make_shared<ConsentService>(std::move(views));
-                             },
-                         .RequiredServices = std::vector<std::string>{}},
+    catalog.Services = {Testing::RecordedConsentService(bridge),
                         {.ClassName = std::string(GadsmeService::ClassName),
                          .Create = [this] { return std::make_shared<GadsmeService>(platform); },
                          .RequiredServices = std::vector<std::string>{},

@@ -16,6 +16,7 @@
 #include "sdk/config_tools.h"
 #include "sdk/core.h"
 #include "sdk/files.h"
+#include "sdk/frame_host.h"
 #include "sdk/log.h"
 #include "support/temporary_folder.h"
 
@@ -84,5 +85,13 @@ class SdkTest : public ::testing::Test {
   Tavrin::Preferences preferences;
   LoggedLines logged;
 };
+
+// The frame host over the test's frame loop, under the name of its interface.
+inline ServiceDeclaration FrameHostOver(Tavrin::FrameLoop& loop) {
+  return {.ClassName = "Ombrel.Engine.FrameHostService",
+          .Identity = "Ombrel.Engine.IFrameHostService",
+          .Create = [&loop] { return std::make_shared<FrameHostService>(loop); },
+          .RequiredServices = std::vector<std::string>{}};
+}
 
 }  // namespace Ombrel::Testing

@@ -74,10 +74,7 @@ class TesterGUITest : public Testing::SdkTest {
     Ship(configuration);
     ServiceCatalog catalog;
     if (frames) {
-      catalog.Services.push_back({.ClassName = "Ombrel.Engine.FrameHostService",
-                                  .Identity = "Ombrel.Engine.IFrameHostService",
-                                  .Create = [this] { return std::make_shared<FrameHostService>(loop); },
-                                  .RequiredServices = std::vector<std::string>{}});
+      catalog.Services.push_back(Testing::FrameHostOver(loop));
     }
     catalog.Services.push_back(
         {.ClassName = std::string(TesterGUIService::ClassName),

@@ -52,10 +52,7 @@ class WorkerTest : public Testing::SdkTest {
  protected:
   WorkerTest() {
     ThreadUtility::SetMainThreadId();
-    Core::Setup({.Services = {{.ClassName = "Ombrel.Engine.FrameHostService",
-                               .Identity = "Ombrel.Engine.IFrameHostService",
-                               .Create = [this] { return std::make_shared<FrameHostService>(loop); },
-                               .RequiredServices = std::vector<std::string>{}}}});
+    Core::Setup({.Services = {Testing::FrameHostOver(loop)}});
     Core::Initialize();
   }
   ~WorkerTest() override {

@@ -4,50 +4,37 @@
 #include <gmock/gmock.h>
 
 #include "base/json.h"
+#include "battle_pass_world.h"
 #include "client/battle_pass/battle_pass_api.h"
-#include "client_world.h"
 #include "server/battle_pass/battle_pass_service.h"
 
 namespace Tavrin::Lumex {
 namespace {
 
-constexpr Id Points = 66;
-constexpr Id Premium = 67;
-constexpr Id PremiumPlus = 68;
-
-BattlePassStageReward Gold(std::int32_t amount) {
-  BattlePassStageReward track;
-  RewardRowDefinition row{.Min = amount, .Max = amount, .Probability = 1};
-  row.Reference.Type = CurrencyRewardType;
-  row.Reference.SetDefinition(Testing::Gold);
-  track.RewardDefinition.RewardRowDefinitions = {row};
-  return track;
-}
+using Testing::GoldTrack;
+using Testing::PassPoints;
+using Testing::PassPremium;
+using Testing::PassPremiumPlus;
 
 class BattlePassRoad : public testing::Test, public Testing::ClientWorld {
  protected:
   BattlePassRoad() {
-    for (const Id id : {Points, Premium, PremiumPlus}) {
-      CurrencyDefinition currency;
-      currency.Id = id;
-      currency.Name = "Pass" + std::to_string(id);
-      world.definitions.Put(currency);
-    }
+    Testing::PutPassCurrencies(world.definitions);
     for (const Id id : {4, 5}) {
       BattlePassDefinition season{.Id = id,
                                   .Name = "Season" + std::to_string(id),
                                   .NextBattlePassDefinition = id == 4 ? 5 : 4,
                                   .IsLastRewardClaimableMultipleTimes = true,
                                   .LastRewardClaimLimit = 2,
-                                  .PremiumBattlePassCurrencyDefinition = Premium,
-                                  .PremiumPlusBattlePassCurrencyDefinition = PremiumPlus,
-                                  .PointsCurrencyDefinition = Points,
+                                  .PremiumBattlePassCurrencyDefinition = PassPremium,
+                                  .PremiumPlusBattlePassCurrencyDefinition = PassPremiumPlus,
+                                  .PointsCurrencyDefinition = PassPoints,
                                   .Requirement = {.RequiredInt = 2},
                                   .DownTime = TimeSpan::FromDays(2),
                                   .Duration = TimeSpan::FromDays(26)};
       for (const std::int32_t amount : {10, 20, 30}) {
         BattlePassStageDefinition stage{
-            .RequiredBattlePassPoints = 100, .FreeReward = Gold(amount), .PaidReward = Gold(amount * 10)};
+            .RequiredBattlePassPoints = 100, .FreeReward = GoldTrack(amount), .PaidReward = GoldTrack(amount * 10)};
         stage.Price = MakeTransaction(Testing::Gems, 5);
         season.StageDefinitions.push_back(stage);
       }
@@ -56,7 +43,7 @@ class BattlePassRoad : public testing::Test, public Testing::ClientWorld {
     world.definitions.Put(BattlePassSpeedupDefinition{.Id = 1, .Name = "Speedup"});
     world.definitions.Put(
         BattlePassScheduleDefinition{.Id = 1, .InitialStartingDate = start, .Interval = TimeSpan::FromDays(28)});
-    dispatcher.Add(std::shared_ptr<IService>(&service, [](IService*) {}));
+    dispatcher.Add(std::shared_ptr<IService>(&passWorld.service, [](IService*) {}));
   }
 
   void Give(Id currency, std::int32_t amount) {
@@ -67,31 +54,17 @@ class BattlePassRoad : public testing::Test, public Testing::ClientWorld {
     experience.IncreaseExperience(world.session, 100);
     levelApi.IncreaseExperience(100, "test");
   }
-  const BattlePass& Stored() const { return *passes.GetByUserId(world.session.UserId); }
+  const BattlePass& Stored() const { return *passWorld.passes.GetByUserId(world.session.UserId); }
   void ExpectInStep() {
     ASSERT_TRUE(api.BpModel());
     EXPECT_EQ(ToJson(api.BpModel()->BattlePass), ToJson(Stored()));
-    for (const Id currency : {Points, Premium, PremiumPlus, Testing::Gold, Testing::Gems}) {
+    for (const Id currency : {PassPoints, PassPremium, PassPremiumPlus, Testing::Gold, Testing::Gems}) {
       EXPECT_EQ(currencyApi.Balances().Get(currency).Amount, world.Balance(currency)) << currency;
     }
   }
 
   const DateTime start = world.clock.UtcNow() - TimeSpan::FromDays(1);
-  std::shared_ptr<Testing::MemoryTable> table = std::make_shared<Testing::MemoryTable>("BattlePassTable");
-  BattlePassRepository passes{table};
-  BattlePassCreator creator{passes};
-  BattlePassRequirementChecker requirements{world.definitions};
-  BattlePassService service{{.Passes = passes,
-                             .Creator = creator,
-                             .Requirements = requirements,
-                             .Currencies = world.currencies,
-                             .Teller = world.teller,
-                             .Rewards = rewards,
-                             .Roller = experience,
-                             .Statistics = world.collector,
-                             .Definitions = world.definitions,
-                             .Analytics = world.analytics,
-                             .Clock = world.clock}};
+  Testing::BattlePassWorld passWorld{*this};
   Preferences preferences;
   BattlePassClientParts parts{.Stock = stock,
                               .Definitions = world.definitions,
@@ -110,15 +83,15 @@ TEST_F(BattlePassRoad, FollowsASeasonFromItsStartOverItsEndIntoTheNextAndAcrossA
   EXPECT_EQ(api.ClaimStage(0, true, false, false).Result().ErrorType, ClaimResultErrorType::NotActive);
 
   // Points earned before the season starts are zeroed when it does, on both sides.
-  Give(Points, 150);
+  Give(PassPoints, 150);
   LevelUp();
   api.Update();
   EXPECT_EQ(Stored().Status, BattlePassStatus::Active);
   EXPECT_EQ(Stored().StartingDate, start);
-  EXPECT_EQ(world.Balance(Points), 0);
+  EXPECT_EQ(world.Balance(PassPoints), 0);
   ExpectInStep();
 
-  Give(Points, 150);
+  Give(PassPoints, 150);
   const auto free = api.ClaimStage(0, true, false, false).Result();
   ASSERT_FALSE(free.HasError()) << free.Error;
   EXPECT_EQ(free.Rewards.size(), 1U);
@@ -128,7 +101,7 @@ TEST_F(BattlePassRoad, FollowsASeasonFromItsStartOverItsEndIntoTheNextAndAcrossA
   ExpectInStep();
 
   // The premium-plus pass opens the premium track on the client too.
-  Give(PremiumPlus, 1);
+  Give(PassPremiumPlus, 1);
   api.Update();
   EXPECT_TRUE(api.BpModel()->BattlePass.IsPremiumPassActive);
   ASSERT_FALSE(api.ClaimStage(0, false, true, true).Result().HasError());
@@ -141,7 +114,7 @@ TEST_F(BattlePassRoad, FollowsASeasonFromItsStartOverItsEndIntoTheNextAndAcrossA
   const auto refused = api.BuyStage(1, false).Result();
   EXPECT_TRUE(refused.NotEnoughCurrency);
   EXPECT_FALSE(api.BuyStage(1, true).Result().HasError());
-  EXPECT_EQ(world.Balance(Points), 200);
+  EXPECT_EQ(world.Balance(PassPoints), 200);
   ASSERT_FALSE(api.ClaimStage(1, true, true, false).Result().HasError());
   ExpectInStep();
 
@@ -151,7 +124,7 @@ TEST_F(BattlePassRoad, FollowsASeasonFromItsStartOverItsEndIntoTheNextAndAcrossA
   api.Update();
   EXPECT_EQ(api.BpModel()->BattlePass.Status, BattlePassStatus::Expired);
   EXPECT_FALSE(api.IsBattlePassActive());
-  Give(Points, 100);
+  Give(PassPoints, 100);
   EXPECT_EQ(api.ClaimStage(2, true, false, false).Result().ErrorType, ClaimResultErrorType::NotActive);
   ASSERT_FALSE(api.Load(false).Result().HasError());
   EXPECT_EQ(api.BpModel()->BattlePass.Status, BattlePassStatus::Downtime);
@@ -160,22 +133,22 @@ TEST_F(BattlePassRoad, FollowsASeasonFromItsStartOverItsEndIntoTheNextAndAcrossA
   world.clock.Advance(TimeSpan::FromHours(1));
   ASSERT_FALSE(api.Load(false).Result().HasError());
   EXPECT_EQ(Stored().Status, BattlePassStatus::Expired);
-  EXPECT_EQ(world.Balance(Points), 300);
+  EXPECT_EQ(world.Balance(PassPoints), 300);
   preferences.SetInt(BattlePassPreferenceKeys::SeasonVisited, 1);
   ASSERT_FALSE(api.Load(true).Result().HasError());
   EXPECT_EQ(Stored().DefinitionId, Selection<BattlePassDefinition>(5));
   EXPECT_EQ(Stored().StartingDate, end);
   EXPECT_EQ(Stored().Status, BattlePassStatus::Active);
   EXPECT_FALSE(Stored().IsPremiumPassActive);
-  EXPECT_EQ(world.Balance(Points), 0);
-  EXPECT_EQ(world.Balance(PremiumPlus), 0);
+  EXPECT_EQ(world.Balance(PassPoints), 0);
+  EXPECT_EQ(world.Balance(PassPremiumPlus), 0);
   EXPECT_FALSE(api.SeasonVisited());
   ExpectInStep();
-  Give(Points, 100);
+  Give(PassPoints, 100);
   ASSERT_FALSE(api.ClaimStage(0, true, false, false).Result().HasError());
 
   // Restarted: the table reads back the same, and a new client finds the same pass.
-  BattlePassRepository reloaded{table};
+  BattlePassRepository reloaded{passWorld.table};
   reloaded.Load();
   EXPECT_EQ(*reloaded.GetByUserId(world.session.UserId), Stored());
   BattlePassApi restarted{services, parts};
@@ -196,21 +169,21 @@ TEST_F(BattlePassRoad, KeepsItsSeasonWhileNewContentReplacesTheDefinitions) {
   world.definitions.SetTable(SerializableDataTable<BattlePassDefinition>(std::move(records), 5, 2));
   api.Update();
   EXPECT_TRUE(api.IsBattlePassActive());
-  Give(Points, 100);
+  Give(PassPoints, 100);
   EXPECT_FALSE(api.ClaimStage(0, true, false, false).Result().HasError());
 }
 
 TEST_F(BattlePassRoad, TheLastStageRepeatsForMorePointsEachTimeUpToItsLimit) {
   LevelUp();
   ASSERT_FALSE(api.Load(false).Result().HasError());
-  Give(Points, 300);
+  Give(PassPoints, 300);
   ASSERT_FALSE(api.ClaimStage(2, true, false, false).Result().HasError());
   EXPECT_EQ(api.ClaimStage(2, true, false, false).Result().ErrorType, ClaimResultErrorType::NotEnoughPoints);
   // The last stage cannot be bought; its points come from play.
   EXPECT_EQ(api.BuyStage(2, true).Result().Error, "You cannot buy last reward stage with currency!");
-  Give(Points, 100);
+  Give(PassPoints, 100);
   ASSERT_FALSE(api.ClaimStage(2, true, false, false).Result().HasError());
-  Give(Points, 100);
+  Give(PassPoints, 100);
   EXPECT_THAT(api.ClaimStage(2, true, false, false).Result().Error,
               testing::HasSubstr("reached it's last reward claim limit"));
   EXPECT_EQ(world.Balance(Testing::Gold), 60);

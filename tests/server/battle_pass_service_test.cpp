@@ -4,62 +4,49 @@
 
 #include <gmock/gmock.h>
 
-#include "client_world.h"
+#include "battle_pass_world.h"
 #include "server/battle_pass/battle_pass_distributor.h"
 
 namespace Tavrin::Lumex {
 namespace {
 
-constexpr Id Points = 66;
-constexpr Id Premium = 67;
-constexpr Id PremiumPlus = 68;
-
-BattlePassStageReward Gold(std::int32_t amount) {
-  BattlePassStageReward track;
-  RewardRowDefinition row{.Min = amount, .Max = amount, .Probability = 1};
-  row.Reference.Type = CurrencyRewardType;
-  row.Reference.SetDefinition(Testing::Gold);
-  track.RewardDefinition.RewardRowDefinitions = {row};
-  return track;
-}
+using Testing::GoldTrack;
+using Testing::PassPoints;
+using Testing::PassPremium;
+using Testing::PassPremiumPlus;
 
 class BattlePassServiceTest : public testing::Test, public Testing::ClientWorld {
  protected:
   BattlePassServiceTest() {
-    for (const Id id : {Points, Premium, PremiumPlus}) {
-      CurrencyDefinition currency;
-      currency.Id = id;
-      currency.Name = "Pass" + std::to_string(id);
-      world.definitions.Put(currency);
-    }
+    Testing::PutPassCurrencies(world.definitions);
     BattlePassDefinition season{.Id = 4,
                                 .Name = "Season",
                                 .LastRewardClaimLimit = 2,
-                                .PremiumBattlePassCurrencyDefinition = Premium,
-                                .PremiumPlusBattlePassCurrencyDefinition = PremiumPlus,
-                                .PointsCurrencyDefinition = Points,
+                                .PremiumBattlePassCurrencyDefinition = PassPremium,
+                                .PremiumPlusBattlePassCurrencyDefinition = PassPremiumPlus,
+                                .PointsCurrencyDefinition = PassPoints,
                                 .DownTime = TimeSpan::FromDays(2),
                                 .Duration = TimeSpan::FromDays(28)};
     for (const std::int32_t amount : {10, 20, 30}) {
       BattlePassStageDefinition stage{
-          .RequiredBattlePassPoints = 100, .FreeReward = Gold(amount), .PaidReward = Gold(amount * 10)};
+          .RequiredBattlePassPoints = 100, .FreeReward = GoldTrack(amount), .PaidReward = GoldTrack(amount * 10)};
       stage.Price = MakeTransaction(Testing::Gold, 5);
       season.StageDefinitions.push_back(stage);
     }
     world.definitions.Put(season);
     BattlePass pass{.Id = 3, .UserId = world.session.UserId, .DefinitionId = 4, .StartingDate = world.clock.UtcNow()};
     BattlePassRules::CreateStages(pass, season);
-    passId = passes.Add(std::make_shared<BattlePass>(pass))->Id;
+    passId = passWorld.passes.Add(std::make_shared<BattlePass>(pass))->Id;
   }
 
   BattlePassClaimResult Claim(std::int32_t stage, bool free, bool paid, bool video = false) {
     Context context = world.NewContext();
-    return service.ClaimStage(
+    return passWorld.service.ClaimStage(
         context, {.BattlePassId = passId, .StageIndex = stage, .IsFree = free, .IsPaid = paid, .IsVideo = video});
   }
   BattlePassBuyStageResult Buy(std::int32_t stage, bool forFree = false) {
     Context context = world.NewContext();
-    return service.BuyStage(context, {.BattlePassId = passId, .StageIndex = stage, .ForFree = forFree});
+    return passWorld.service.BuyStage(context, {.BattlePassId = passId, .StageIndex = stage, .ForFree = forFree});
   }
 
   Kestro::InternalAnalyticsEvent LastEvent(std::string_view name) const {
@@ -73,46 +60,32 @@ class BattlePassServiceTest : public testing::Test, public Testing::ClientWorld 
   }
 
   Id passId = 0;
-  std::shared_ptr<Testing::MemoryTable> table = std::make_shared<Testing::MemoryTable>("BattlePassTable");
-  BattlePassRepository passes{table};
-  BattlePassCreator creator{passes};
-  BattlePassRequirementChecker requirements{world.definitions};
-  BattlePassService service{{.Passes = passes,
-                             .Creator = creator,
-                             .Requirements = requirements,
-                             .Currencies = world.currencies,
-                             .Teller = world.teller,
-                             .Rewards = rewards,
-                             .Roller = experience,
-                             .Statistics = world.collector,
-                             .Definitions = world.definitions,
-                             .Analytics = world.analytics,
-                             .Clock = world.clock}};
+  Testing::BattlePassWorld passWorld{*this};
 };
 
 TEST_F(BattlePassServiceTest, ClaimATrackOnceThePointsReachTheStage) {
   world.SetBalance(Testing::Gold, 0);
   EXPECT_THAT(Claim(0, true, false).Error, testing::HasSubstr("doesnt have enough points to claim stage 0"));
-  world.SetBalance(Points, 100);
+  world.SetBalance(PassPoints, 100);
   const auto claimed = Claim(0, true, false);
   ASSERT_FALSE(claimed.HasError()) << claimed.Error;
   EXPECT_EQ(claimed.Rewards.size(), 1U);
   EXPECT_EQ(world.Balance(Testing::Gold), 10);
-  EXPECT_TRUE(passes.GetByUserId(world.session.UserId)->Stages[0].ClaimedFree);
+  EXPECT_TRUE(passWorld.passes.GetByUserId(world.session.UserId)->Stages[0].ClaimedFree);
   // Claimed again: success without a reward.
   EXPECT_TRUE(Claim(0, true, false).Rewards.empty());
   EXPECT_EQ(world.Balance(Testing::Gold), 10);
   // Points are never spent by a claim.
-  EXPECT_EQ(world.Balance(Points), 100);
+  EXPECT_EQ(world.Balance(PassPoints), 100);
 }
 
 TEST_F(BattlePassServiceTest, GrantNothingWhenThePremiumTrackIsAskedForWithoutIt) {
   world.SetBalance(Testing::Gold, 0);
-  world.SetBalance(Points, 100);
+  world.SetBalance(PassPoints, 100);
   EXPECT_THAT(Claim(0, true, true).Error, testing::HasSubstr("doesnt have premium pass active"));
   EXPECT_EQ(world.Balance(Testing::Gold), 0);
   // Premium plus unlocks the track as well; the video doubles what is rolled.
-  world.SetBalance(PremiumPlus, 1);
+  world.SetBalance(PassPremiumPlus, 1);
   const auto claimed = Claim(0, true, true, true);
   ASSERT_FALSE(claimed.HasError()) << claimed.Error;
   EXPECT_EQ(claimed.Rewards.size(), 2U);
@@ -121,36 +94,36 @@ TEST_F(BattlePassServiceTest, GrantNothingWhenThePremiumTrackIsAskedForWithoutIt
 }
 
 TEST_F(BattlePassServiceTest, RefuseStagesThatDoNotExistAndPassesOfOthers) {
-  world.SetBalance(Points, 1000);
+  world.SetBalance(PassPoints, 1000);
   EXPECT_THAT(Claim(3, true, false).Error, testing::HasSubstr("has no stage 3"));
   EXPECT_THAT(Claim(-1, true, false).Error, testing::HasSubstr("has no stage -1"));
   EXPECT_THAT(Buy(7).Error, testing::HasSubstr("has no stage 7"));
   Context context = world.NewContext();
-  EXPECT_THAT(service.ClaimStage(context, {.BattlePassId = 99, .IsFree = true}).Error,
+  EXPECT_THAT(passWorld.service.ClaimStage(context, {.BattlePassId = 99, .IsFree = true}).Error,
               testing::HasSubstr("BattlePass with id 99 was not found"));
 }
 
 TEST_F(BattlePassServiceTest, CountOnlyLastStageClaimsThatGrantAndStopAtTheLimit) {
-  world.SetBalance(Points, 300);
+  world.SetBalance(PassPoints, 300);
   world.SetBalance(Testing::Gold, 0);
   EXPECT_FALSE(Claim(2, true, false).HasError());
   EXPECT_FALSE(Claim(2, true, false).HasError());
   EXPECT_EQ(world.Balance(Testing::Gold), 60);
   EXPECT_THAT(Claim(2, true, false).Error, testing::HasSubstr("reached it's last reward claim limit"));
-  passes.GetByUserId(world.session.UserId)->LastRewardClaimedCount = 1;
+  passWorld.passes.GetByUserId(world.session.UserId)->LastRewardClaimedCount = 1;
   // A claim that asks for no track grants nothing and so uses up none of the limit.
   EXPECT_TRUE(Claim(2, false, false).HasError());
-  EXPECT_EQ(passes.GetByUserId(world.session.UserId)->LastRewardClaimedCount, 1);
+  EXPECT_EQ(passWorld.passes.GetByUserId(world.session.UserId)->LastRewardClaimedCount, 1);
 }
 
 TEST_F(BattlePassServiceTest, SellOnlyTheMissingPointsOfAStageNotYetReached) {
-  world.SetBalance(Points, 50);
+  world.SetBalance(PassPoints, 50);
   world.SetBalance(Testing::Gold, 100);
   // 50 of 100 points at a price of 5: 2.5 rounds to 2.
   const auto bought = Buy(0);
   ASSERT_FALSE(bought.HasError()) << bought.Error;
   EXPECT_EQ(bought.BattlePassPointsReward.Amount, 50);
-  EXPECT_EQ(world.Balance(Points), 100);
+  EXPECT_EQ(world.Balance(PassPoints), 100);
   EXPECT_EQ(world.Balance(Testing::Gold), 98);
   // Already covered: no price, and no currency minted.
   EXPECT_THAT(Buy(0).Error, testing::HasSubstr("stage 0 is already reached"));
@@ -159,7 +132,7 @@ TEST_F(BattlePassServiceTest, SellOnlyTheMissingPointsOfAStageNotYetReached) {
   world.SetBalance(Testing::Gold, 1);
   EXPECT_EQ(Buy(1).Error, "You don't have enough currencies");
   EXPECT_FALSE(Buy(1, true).HasError());
-  EXPECT_EQ(world.Balance(Points), 200);
+  EXPECT_EQ(world.Balance(PassPoints), 200);
   EXPECT_EQ(world.Balance(Testing::Gold), 1);
 }
 
@@ -175,35 +148,35 @@ TEST_F(BattlePassServiceTest, StartTheFirstSeasonAndMoveOnToTheNextOnceExpired) 
   BattlePassDefinition first = *world.definitions.Find<BattlePassDefinition>(4);
   first.NextBattlePassDefinition = 5;
   world.definitions.Put(first);
-  passes.Remove(passId);
+  passWorld.passes.Remove(passId);
 
   Context context = world.NewContext();
-  const auto loaded = service.LoadBattlePass(context, {});
+  const auto loaded = passWorld.service.LoadBattlePass(context, {});
   ASSERT_FALSE(loaded.HasError()) << loaded.Error;
   EXPECT_EQ(loaded.CurrentBattlePass->Status, BattlePassStatus::Active);
   EXPECT_EQ(loaded.CurrentBattlePass->StartingDate, start);
   EXPECT_EQ(loaded.CurrentBattlePass->Stages.size(), 3U);
   passId = loaded.CurrentBattlePass->Id;
-  world.SetBalance(Points, 250);
+  world.SetBalance(PassPoints, 250);
 
   world.clock.Advance(TimeSpan::FromDays(31));
-  const auto expired = service.LoadBattlePass(context, {});
+  const auto expired = passWorld.service.LoadBattlePass(context, {});
   EXPECT_EQ(expired.CurrentBattlePass->Status, BattlePassStatus::Expired);
   EXPECT_FALSE(expired.ResetCurrencies);
   // Claims on an expired pass stay allowed.
   EXPECT_FALSE(Claim(0, true, false).HasError());
 
-  const auto renewed = service.LoadBattlePass(context, {.ShouldReloadExpired = true});
+  const auto renewed = passWorld.service.LoadBattlePass(context, {.ShouldReloadExpired = true});
   EXPECT_TRUE(renewed.ResetCurrencies);
   EXPECT_EQ(renewed.CurrentBattlePass->DefinitionId, Selection<BattlePassDefinition>(5));
   EXPECT_EQ(renewed.CurrentBattlePass->StartingDate, start + TimeSpan::FromDays(30));
   EXPECT_EQ(renewed.CurrentBattlePass->Stages[0], BattlePassStage{0});
-  EXPECT_EQ(world.Balance(Points), 0);
+  EXPECT_EQ(world.Balance(PassPoints), 0);
 }
 
 TEST_F(BattlePassServiceTest, TellTheEventLogWhatWasClaimedAndWhatAStagesPointsCost) {
-  world.SetBalance(Points, 150);
-  world.SetBalance(Premium, 1);
+  world.SetBalance(PassPoints, 150);
+  world.SetBalance(PassPremium, 1);
   world.SetBalance(Testing::Gold, 100);
   ASSERT_FALSE(Claim(0, true, false, true).HasError());
   Kestro::InternalAnalyticsEvent claimed = LastEvent("ClaimBattlePassStage");
@@ -250,7 +223,7 @@ class BattlePassLevels : public BattlePassServiceTest {
     return reward;
   }
 
-  BattlePassDistributor distributor{passes, world.definitions, world.currencies};
+  BattlePassDistributor distributor{passWorld.passes, world.definitions, world.currencies};
 };
 
 TEST_F(BattlePassLevels, CompleteTheStageInProgressAndTheOnesAfterItButNeverPastTheLast) {
@@ -262,56 +235,56 @@ TEST_F(BattlePassLevels, CompleteTheStageInProgressAndTheOnesAfterItButNeverPast
   // Stages of 100 points each: 100, 200 and 300 in all.
   for (const Case& each : {Case{50, 1, 50}, Case{100, 1, 100}, Case{50, 2, 150}, Case{50, 3, 250}, Case{50, 9, 250},
                            Case{300, 1, 0}, Case{400, 2, 0}, Case{0, 0, 0}, Case{150, -3, 0}}) {
-    world.SetBalance(Points, each.Points);
+    world.SetBalance(PassPoints, each.Points);
     EXPECT_THAT(
         Converted({MakeTransaction(Testing::Gold, 5), MakeTransaction(BattlePassLevelsCurrencyId, each.Levels)}),
-        testing::ElementsAre(MakeTransaction(Testing::Gold, 5), MakeTransaction(Points, each.Granted)))
+        testing::ElementsAre(MakeTransaction(Testing::Gold, 5), MakeTransaction(PassPoints, each.Granted)))
         << each.Points << " points, " << each.Levels << " levels";
   }
   // Only the first levels are converted; a reward without levels is left alone.
-  world.SetBalance(Points, 0);
+  world.SetBalance(PassPoints, 0);
   EXPECT_THAT(
       Converted({MakeTransaction(BattlePassLevelsCurrencyId, 1), MakeTransaction(BattlePassLevelsCurrencyId, 2)}),
-      testing::ElementsAre(MakeTransaction(BattlePassLevelsCurrencyId, 2), MakeTransaction(Points, 100)));
+      testing::ElementsAre(MakeTransaction(BattlePassLevelsCurrencyId, 2), MakeTransaction(PassPoints, 100)));
   EXPECT_THAT(Converted({MakeTransaction(Testing::Gold, 5)}), testing::ElementsAre(MakeTransaction(Testing::Gold, 5)));
   // The repeats of a repeatable last stage count towards it.
   BattlePassDefinition season = *world.definitions.Find<BattlePassDefinition>(4);
   season.IsLastRewardClaimableMultipleTimes = true;
   world.definitions.Put(season);
-  passes.Get(passId)->LastRewardClaimedCount = 2;
-  world.SetBalance(Points, 300);
+  passWorld.passes.Get(passId)->LastRewardClaimedCount = 2;
+  world.SetBalance(PassPoints, 300);
   EXPECT_THAT(Converted({MakeTransaction(BattlePassLevelsCurrencyId, 1)}),
-              testing::ElementsAre(MakeTransaction(Points, 200)));
+              testing::ElementsAre(MakeTransaction(PassPoints, 200)));
 }
 
 TEST_F(BattlePassLevels, ARewardOfLevelsGrantsItsPointsWholeAndWithoutAPassStaysAPlainBalance) {
   rewards.UseBattlePass(distributor);
-  world.SetBalance(Points, 120);
+  world.SetBalance(PassPoints, 120);
   RewardRow levels{.Amount = 12};
   levels.Reference.Type = CurrencyRewardType;
   levels.Reference.SetDefinition(BattlePassLevelsCurrencyId);
   Context context = world.NewContext();
   const auto granted = rewards.Distribute(context, RewardTable{.Rewards = {levels}}, nullptr);
   ASSERT_FALSE(granted.HasError) << granted.Error;
-  EXPECT_THAT(granted.Data->CurrencyTransactionDefinitions, testing::ElementsAre(MakeTransaction(Points, 180)));
-  EXPECT_EQ(world.Balance(Points), 300);
+  EXPECT_THAT(granted.Data->CurrencyTransactionDefinitions, testing::ElementsAre(MakeTransaction(PassPoints, 180)));
+  EXPECT_EQ(world.Balance(PassPoints), 300);
   EXPECT_EQ(world.Balance(BattlePassLevelsCurrencyId), 0);
 
-  passes.Remove(passId);
+  passWorld.passes.Remove(passId);
   ASSERT_FALSE(rewards.Distribute(context, RewardTable{.Rewards = {levels}}, nullptr).HasError);
   EXPECT_EQ(world.Balance(BattlePassLevelsCurrencyId), 12);
-  EXPECT_EQ(world.Balance(Points), 300);
+  EXPECT_EQ(world.Balance(PassPoints), 300);
 }
 
 TEST_F(BattlePassLevels, ALevelReachedWithinTheOffersDaysOfJoiningCountsItsStatistic) {
   constexpr Id Reached = 90;
   world.definitions.Put(StatisticDefinition{.Id = Reached, .Name = "LevelReached_5_7"});
   world.definitions.Put(BattlePassSpeedupDefinition{.Id = 1, .LevelReachedStatistic = Reached});
-  passes.Get(passId)->SpeedupDefinition = 1;
+  passWorld.passes.Get(passId)->SpeedupDefinition = 1;
   world.session.UserUniqueId = "player";
   UserRepository users{std::make_shared<Testing::MemoryTable>("UserTable")};
   users.Add(std::make_shared<User>(User{.UserUniqueIdentifier = "player", .JoinTime = world.clock.UtcNow()}));
-  BattlePassLevelHandler handler{world.collector, passes, users, world.definitions, world.clock};
+  BattlePassLevelHandler handler{world.collector, passWorld.passes, users, world.definitions, world.clock};
   const auto counted = [&] { return world.collector.GetUserStatistic(world.session, Reached).Value; };
 
   world.session.PlayerLevel = 4;

@@ -3,8 +3,8 @@
 #include <gmock/gmock.h>
 
 #include "client/store/cyclic_offer_api.h"
-#include "client_world.h"
 #include "server/store/cyclic_offer_service.h"
+#include "store_world.h"
 
 namespace Tavrin::Lumex {
 namespace {
@@ -26,7 +26,7 @@ class CyclicOfferRoad : public testing::Test, public Testing::ClientWorld {
     world.definitions.Put(CyclicOfferDefinition{.Id = 2, .Name = "Tuesday", .Order = 3, .StoreItems = {3}});
     world.definitions.Put(
         CyclicOfferDefinition{.Id = 3, .Name = "Rich", .Order = 3, .RequiredPlayerLevel = 9, .StoreItems = {1}});
-    for (IService* each : std::initializer_list<IService*>{&storeService, &offerService}) {
+    for (IService* each : std::initializer_list<IService*>{&shop.service, &offerService}) {
       dispatcher.Add(std::shared_ptr<IService>(each, [](IService*) {}));
     }
   }
@@ -40,22 +40,9 @@ class CyclicOfferRoad : public testing::Test, public Testing::ClientWorld {
   }
 
   std::shared_ptr<Testing::MemoryTable> offerTable = std::make_shared<Testing::MemoryTable>("CyclicOfferTable");
-  StoreRepository stores{std::make_shared<Testing::MemoryTable>("StoresTable")};
-  StoreItemRepository items{std::make_shared<Testing::MemoryTable>("StoreItemsTable")};
-  InAppReceiptRepository receipts{std::make_shared<Testing::MemoryTable>("InAppReceiptsTable")};
   CyclicOfferRepository offers{offerTable};
-  StoreParts parts{.Stores = stores,
-                   .Items = items,
-                   .Receipts = receipts,
-                   .Stock = world.stock,
-                   .Statistics = world.collector,
-                   .Rewards = rewards,
-                   .Roller = experience,
-                   .Definitions = world.definitions,
-                   .Clock = world.clock};
-  StoreCreator creator{parts};
-  StoreService storeService{parts, creator};
-  CyclicOfferService offerService{offers, parts, creator};
+  Testing::StoreWorld shop{*this};
+  CyclicOfferService offerService{offers, shop.parts, shop.creator};
   StoreApi store{services, stock, world.definitions};
   Preferences preferences;
   CyclicOfferApi api{services, store, &preferences};
@@ -79,13 +66,13 @@ TEST_F(CyclicOfferRoad, TheDaysOffersSellUntilMidnightAndTheNextDaysTakeTheirPla
   EXPECT_TRUE(store.GetStoreContent("CyclicOffers").at(0).IsClaimed());
   // Loading again the same day changes nothing.
   ASSERT_FALSE(api.Load().Result().HasError());
-  EXPECT_EQ(items.GetAll().size(), 2);
+  EXPECT_EQ(shop.items.GetAll().size(), 2);
   EXPECT_TRUE(store.GetStoreContent("CyclicOffers").at(0).IsClaimed());
 
   world.clock.Set(DateTime::FromDate(2027, 1, 5, 0, 0, 1));
   api.Update();
   EXPECT_EQ(Offered(), std::vector<Id>{3});  // the level-9 offer waits
-  EXPECT_EQ(items.GetAll().size(), 1);
+  EXPECT_EQ(shop.items.GetAll().size(), 1);
   EXPECT_EQ(offers.GetAll().size(), 1);
 
   // A clock set back gives that day's offers again, never two days' at once.

@@ -6,6 +6,7 @@
 
 #include <gmock/gmock.h>
 
+#include "battle_pass_world.h"
 #include "chest_parts.h"
 #include "client/achievements/achievement_api.h"
 #include "client/battle_pass/battle_pass_api.h"
@@ -47,6 +48,7 @@
 #include "server/store/offer_service.h"
 #include "server/store/store_service.h"
 #include "server/trade/trade_destination_creator.h"
+#include "store_world.h"
 
 namespace Tavrin::Lumex {
 namespace {
@@ -214,9 +216,9 @@ void PutStoreDefinitions(DefinitionSet& definitions) {
   }
 }
 
-constexpr Id PassPoints = BattlePassPointsCurrencyId;
-constexpr Id PassPremium = 67;
-constexpr Id PassPremiumPlus = 68;
+using Testing::PassPoints;
+using Testing::PassPremium;
+using Testing::PassPremiumPlus;
 
 // Two short seasons that follow each other every week; the second wants level 2, which a player below it skips.
 void PutBattlePassDefinitions(DefinitionSet& definitions, DateTime start) {
@@ -278,10 +280,10 @@ class GameWalk : public Testing::ClientWorld {
     PutLoopDefinitions(world.definitions);
     PutBattlePassDefinitions(world.definitions, world.clock.UtcNow() - TimeSpan::FromHours(5));
     rewards.UseBattlePass(passDistributor);
-    dispatcher.Add(std::shared_ptr<IService>(&passService, [](IService*) {}));
+    dispatcher.Add(std::shared_ptr<IService>(&passWorld.service, [](IService*) {}));
     PutLiveOpsDefinitions(world.definitions);
     PutStoreDefinitions(world.definitions);
-    dispatcher.Add(std::shared_ptr<IService>(&storeService, [](IService*) {}));
+    dispatcher.Add(std::shared_ptr<IService>(&shop.service, [](IService*) {}));
     dispatcher.Add(std::shared_ptr<IService>(&offerService, [](IService*) {}));
     for (IService* service : std::initializer_list<IService*>{&specialService, &upsellService, &questService}) {
       dispatcher.Add(std::shared_ptr<IService>(service, [](IService*) {}));
@@ -796,8 +798,8 @@ class GameWalk : public Testing::ClientWorld {
            ToJson(factories.Table()) + ToJson(levels.Table()) + ToJson(episodeParts.episodes.Table()) +
            ToJson(episodeParts.questRecords.Table()) + ToJson(episodeParts.steps.Table()) +
            ToJson(episodeParts.rewardRecords.Table()) + ToJson(lineDestinations.Table()) + ToJson(lineSlots.Table()) +
-           ToJson(liveOpsEvents.Table()) + ToJson(liveOpsQuests.Table()) + ToJson(storeItems.Table()) +
-           ToJson(stores.Table()) + ToJson(passes.Table()) + ToJson(cyclicOffers.Table()) +
+           ToJson(liveOpsEvents.Table()) + ToJson(liveOpsQuests.Table()) + ToJson(shop.items.Table()) +
+           ToJson(shop.stores.Table()) + ToJson(passWorld.passes.Table()) + ToJson(cyclicOffers.Table()) +
            ToJson(tradeDestinations.Table()) + ToJson(offices.Table()) + ToJson(continents.Table()) +
            ToJson(officeMaps.Table()) + ToJson(specialOffers.Table()) + ToJson(upsellOffers.Table()) +
            ToJson(questCollections.Table()) + ToJson(personalQuests.Table()) + ToJson(trainStations.Table()) +
@@ -1025,7 +1027,7 @@ class GameWalk : public Testing::ClientWorld {
 
   void CheckInvariants() {
     // The client sees a season end ten seconds early, and a premium pass at its own next check.
-    if (const auto stored = passes.GetByUserId(world.session.UserId); stored && passApi.BpModel()) {
+    if (const auto stored = passWorld.passes.GetByUserId(world.session.UserId); stored && passApi.BpModel()) {
       BattlePass cached = passApi.BpModel()->BattlePass;
       BattlePass server = *stored;
       cached.Status = server.Status;
@@ -1100,8 +1102,8 @@ class GameWalk : public Testing::ClientWorld {
     ASSERT_EQ(ToJson(upsellApi.Offers()), ToJson(upsellOffers.GetByUserId(1)));
     for (const std::string_view store : {"Offers", "CyclicOffers", "UpsellOffers"}) {
       for (const StoreItemModel& model : storeApi.GetStoreContent(store)) {
-        ASSERT_TRUE(storeItems.Get(model.Item->Id));
-        ASSERT_EQ(ToJson(*model.Item), ToJson(*storeItems.Get(model.Item->Id)));
+        ASSERT_TRUE(shop.items.Get(model.Item->Id));
+        ASSERT_EQ(ToJson(*model.Item), ToJson(*shop.items.Get(model.Item->Id)));
       }
     }
     // The client's event and quests are the stored ones; a load alone ends or starts an event.
@@ -1297,21 +1299,8 @@ class GameWalk : public Testing::ClientWorld {
                                       .Random = walk}};
   Preferences preferences;
   LiveOpsEventApi liveOpsApi{services, stock, trains, statisticsApi, world.definitions, &preferences, &levelApi};
-  BattlePassRepository passes{std::make_shared<Testing::MemoryTable>("BattlePassTable")};
-  BattlePassCreator passCreator{passes};
-  BattlePassRequirementChecker passRequirements{world.definitions};
-  BattlePassDistributor passDistributor{passes, world.definitions, world.currencies};
-  BattlePassService passService{{.Passes = passes,
-                                 .Creator = passCreator,
-                                 .Requirements = passRequirements,
-                                 .Currencies = world.currencies,
-                                 .Teller = world.teller,
-                                 .Rewards = rewards,
-                                 .Roller = experience,
-                                 .Statistics = world.collector,
-                                 .Definitions = world.definitions,
-                                 .Analytics = world.analytics,
-                                 .Clock = world.clock}};
+  Testing::BattlePassWorld passWorld{*this};
+  BattlePassDistributor passDistributor{passWorld.passes, world.definitions, world.currencies};
   Preferences passPreferences;
   BattlePassApi passApi{services,
                         {.Stock = stock,
@@ -1325,30 +1314,17 @@ class GameWalk : public Testing::ClientWorld {
   int passEnded = 0;
   int episodeCompletions = 0;
   int liveOpsSuccesses = 0;
-  StoreRepository stores{std::make_shared<Testing::MemoryTable>("StoresTable")};
-  StoreItemRepository storeItems{std::make_shared<Testing::MemoryTable>("StoreItemsTable")};
-  InAppReceiptRepository receipts{std::make_shared<Testing::MemoryTable>("InAppReceiptsTable")};
-  StoreParts storeParts{.Stores = stores,
-                        .Items = storeItems,
-                        .Receipts = receipts,
-                        .Stock = world.stock,
-                        .Statistics = world.collector,
-                        .Rewards = rewards,
-                        .Roller = experience,
-                        .Definitions = world.definitions,
-                        .Clock = world.clock};
-  StoreCreator storeCreator{storeParts};
-  StoreService storeService{storeParts, storeCreator};
+  Testing::StoreWorld shop{*this};
   StoreApi storeApi{services, stock, world.definitions, nullptr, &levelApi};
   CyclicOfferRepository cyclicOffers{std::make_shared<Testing::MemoryTable>("CyclicOfferTable")};
-  CyclicOfferService offerService{cyclicOffers, storeParts, storeCreator};
+  CyclicOfferService offerService{cyclicOffers, shop.parts, shop.creator};
   CyclicOfferApi offerApi{services, storeApi};
   SpecialOfferRepository specialOffers{std::make_shared<Testing::MemoryTable>("SpecialOfferTable")};
   UpsellOfferRepository upsellOffers{std::make_shared<Testing::MemoryTable>("UpsellOfferTable")};
-  SpecialOfferCreator specialCreator{specialOffers, storeCreator, storeParts};
-  UpsellOfferCreator upsellCreator{upsellOffers, storeCreator, storeParts};
-  SpecialOfferService specialService{specialOffers, specialCreator, storeParts};
-  UpsellOfferService upsellService{upsellOffers, upsellCreator, storeParts};
+  SpecialOfferCreator specialCreator{specialOffers, shop.creator, shop.parts};
+  UpsellOfferCreator upsellCreator{upsellOffers, shop.creator, shop.parts};
+  SpecialOfferService specialService{specialOffers, specialCreator, shop.parts};
+  UpsellOfferService upsellService{upsellOffers, upsellCreator, shop.parts};
   SpecialOfferApi specialApi{services, storeApi};
   UpsellOfferApi upsellApi{services, storeApi};
   PersonalQuestCollectionRepository questCollections{

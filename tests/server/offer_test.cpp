@@ -4,8 +4,8 @@
 #include <gmock/gmock.h>
 
 #include "client/store/offer_api.h"
-#include "client_world.h"
 #include "server/store/offer_service.h"
+#include "store_world.h"
 
 namespace Tavrin::Lumex {
 namespace {
@@ -63,7 +63,7 @@ class OfferRoad : public testing::Test, public Testing::ClientWorld {
         [this](Context& context, const StatisticChangeData& changed) { specialCreator(context, changed); });
     world.collector.AddTrigger(
         [this](Context& context, const StatisticChangeData& changed) { upsellCreator(context, changed); });
-    for (IService* each : std::initializer_list<IService*>{&storeService, &specialService, &upsellService}) {
+    for (IService* each : std::initializer_list<IService*>{&shop.service, &specialService, &upsellService}) {
       dispatcher.Add(std::shared_ptr<IService>(each, [](IService*) {}));
     }
     LoadAll();
@@ -78,27 +78,13 @@ class OfferRoad : public testing::Test, public Testing::ClientWorld {
   }
 
   std::shared_ptr<Testing::MemoryTable> specialTable = std::make_shared<Testing::MemoryTable>("SpecialOfferTable");
-  std::shared_ptr<Testing::MemoryTable> itemTable = std::make_shared<Testing::MemoryTable>("StoreItemsTable");
-  StoreRepository stores{std::make_shared<Testing::MemoryTable>("StoresTable")};
-  StoreItemRepository items{itemTable};
-  InAppReceiptRepository receipts{std::make_shared<Testing::MemoryTable>("InAppReceiptsTable")};
   SpecialOfferRepository specialOffers{specialTable};
   UpsellOfferRepository upsellOffers{std::make_shared<Testing::MemoryTable>("UpsellOfferTable")};
-  StoreParts parts{.Stores = stores,
-                   .Items = items,
-                   .Receipts = receipts,
-                   .Stock = world.stock,
-                   .Statistics = world.collector,
-                   .Rewards = rewards,
-                   .Roller = experience,
-                   .Definitions = world.definitions,
-                   .Clock = world.clock};
-  StoreCreator creator{parts};
-  StoreService storeService{parts, creator};
-  SpecialOfferCreator specialCreator{specialOffers, creator, parts};
-  UpsellOfferCreator upsellCreator{upsellOffers, creator, parts};
-  SpecialOfferService specialService{specialOffers, specialCreator, parts};
-  UpsellOfferService upsellService{upsellOffers, upsellCreator, parts};
+  Testing::StoreWorld shop{*this};
+  SpecialOfferCreator specialCreator{specialOffers, shop.creator, shop.parts};
+  UpsellOfferCreator upsellCreator{upsellOffers, shop.creator, shop.parts};
+  SpecialOfferService specialService{specialOffers, specialCreator, shop.parts};
+  UpsellOfferService upsellService{upsellOffers, upsellCreator, shop.parts};
   StoreApi store{services, stock, world.definitions};
   SpecialOfferApi special{services, store};
   Preferences preferences;
@@ -118,7 +104,7 @@ TEST_F(OfferRoad, ASpecialOfferComesOnceWithTheAnswerWhoseCountersReachItAndSell
   EXPECT_EQ(ToJson(special.Offers().at(0)), ToJson(*specialOffers.GetAll().at(0)));
   const auto offered = store.GetStoreContent("Offers").at(0);
   EXPECT_EQ(offered.TryGetTimeLeft(world.clock.UtcNow()), TimeSpan::FromHours(1));
-  EXPECT_EQ(ToJson(*offered.Item), ToJson(*items.Get(offered.Item->Id)));
+  EXPECT_EQ(ToJson(*offered.Item), ToJson(*shop.items.Get(offered.Item->Id)));
 
   ASSERT_FALSE(store.Purchase(store.GetStoreContent("Shop").at(0), 0).Result().HasError());
   EXPECT_EQ(specialOffers.GetAll().size(), 1U) << "an offer is made once";
@@ -152,7 +138,7 @@ TEST_F(OfferRoad, ASpecialOfferComesOnceWithTheAnswerWhoseCountersReachItAndSell
 
 TEST_F(OfferRoad, AnUpsellOfferDueAtOnceMakesThePlayersStoresAndWaitsForItsLevel) {
   ASSERT_FALSE(upsell.Load().Result().HasError()) << "before the store was ever loaded";
-  EXPECT_EQ(stores.GetAll().size(), 3U);
+  EXPECT_EQ(shop.stores.GetAll().size(), 3U);
   ASSERT_EQ(upsell.Offers().size(), 1U);
   ASSERT_FALSE(store.Load().Result().HasError());
   EXPECT_EQ(Offered("UpsellOffers"), std::vector<Id>{3});

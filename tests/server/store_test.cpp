@@ -4,8 +4,7 @@
 #include <gmock/gmock.h>
 
 #include "client/store/store_api.h"
-#include "client_world.h"
-#include "server/store/store_service.h"
+#include "store_world.h"
 
 namespace Tavrin::Lumex {
 namespace {
@@ -39,7 +38,7 @@ class StoreRoad : public testing::Test, public Testing::ClientWorld {
     world.definitions.Put(Item(5, "GachaTrains", StoreItemPriceType::InGame));
     world.definitions.Put(StoreDefinition{.Id = 1, .Name = "Offers", .StoreItems = {1, 2, 3, 4}});
     world.definitions.Put(StoreDefinition{.Id = 2, .Name = "Gacha", .StoreItems = {5, 99}});
-    dispatcher.Add(std::shared_ptr<IService>(&service, [](IService*) {}));
+    dispatcher.Add(std::shared_ptr<IService>(&shop.service, [](IService*) {}));
     billing.Products = {{.Id = "pack", .Price = "$1.99"}};
     world.SetBalance(Testing::Gems, 8);
     LoadAll();
@@ -55,7 +54,7 @@ class StoreRoad : public testing::Test, public Testing::ClientWorld {
     return {};
   }
   void ExpectInStep() {
-    for (const auto& item : items.GetAll()) {
+    for (const auto& item : shop.items.GetAll()) {
       bool found = false;
       for (const std::string_view store : {"Offers", "Gacha"}) {
         for (const StoreItemModel& model : api.GetStoreContent(store)) {
@@ -72,23 +71,7 @@ class StoreRoad : public testing::Test, public Testing::ClientWorld {
     }
   }
 
-  std::shared_ptr<Testing::MemoryTable> storeTable = std::make_shared<Testing::MemoryTable>("StoresTable");
-  std::shared_ptr<Testing::MemoryTable> itemTable = std::make_shared<Testing::MemoryTable>("StoreItemsTable");
-  std::shared_ptr<Testing::MemoryTable> receiptTable = std::make_shared<Testing::MemoryTable>("InAppReceiptsTable");
-  StoreRepository stores{storeTable};
-  StoreItemRepository items{itemTable};
-  InAppReceiptRepository receipts{receiptTable};
-  StoreParts parts{.Stores = stores,
-                   .Items = items,
-                   .Receipts = receipts,
-                   .Stock = world.stock,
-                   .Statistics = world.collector,
-                   .Rewards = rewards,
-                   .Roller = experience,
-                   .Definitions = world.definitions,
-                   .Clock = world.clock};
-  StoreCreator creator{parts};
-  StoreService service{parts, creator};
+  Testing::StoreWorld shop{*this};
   RecordingBillingPlatform billing;
   StoreApi api{services, stock, world.definitions, &billing, &levelApi};
 };
@@ -96,8 +79,8 @@ class StoreRoad : public testing::Test, public Testing::ClientWorld {
 TEST_F(StoreRoad, TheFirstLoadMakesThePlayersStoresAndNothingIsSoldBeforeIt) {
   EXPECT_TRUE(api.GetStoreContent("Offers").empty());
   ASSERT_FALSE(api.Load().Result().HasError());
-  EXPECT_EQ(stores.GetAll().size(), 2);
-  EXPECT_EQ(items.GetAll().size(), 5);  // the store's unknown item is passed over
+  EXPECT_EQ(shop.stores.GetAll().size(), 2);
+  EXPECT_EQ(shop.items.GetAll().size(), 5);  // the store's unknown item is passed over
   const auto offers = api.GetStoreContent("Offers");
   ASSERT_EQ(offers.size(), 4);
   EXPECT_EQ(offers[0].Definition->Id, 1);
@@ -108,7 +91,7 @@ TEST_F(StoreRoad, TheFirstLoadMakesThePlayersStoresAndNothingIsSoldBeforeIt) {
   EXPECT_FALSE(api.IsPayer());
   // A second load makes nothing twice.
   ASSERT_FALSE(api.Load().Result().HasError());
-  EXPECT_EQ(items.GetAll().size(), 5);
+  EXPECT_EQ(shop.items.GetAll().size(), 5);
   ExpectInStep();
 }
 
@@ -125,12 +108,12 @@ TEST_F(StoreRoad, AnItemSellsWithinItsLimitAndWindowAndItsWindowComesRoundAgain)
   ASSERT_FALSE(api.Purchase(Model("Offers", 1), 1).Result().HasError());
   EXPECT_TRUE(Model("Offers", 1).IsClaimed());
   ExpectInStep();
-  const std::string before = ToJson(items.Table());
+  const std::string before = ToJson(shop.items.Table());
   EXPECT_EQ(api.Purchase(Model("Offers", 1), 0).Result().Error, "UI/Toasts/Store/SoldOut");
   Context context = world.NewContext();
-  EXPECT_EQ(service.PurchaseInGame(context, {.StoreItemId = Model("Offers", 1).Item->Id}).Error,
+  EXPECT_EQ(shop.service.PurchaseInGame(context, {.StoreItemId = Model("Offers", 1).Item->Id}).Error,
             "UI/Toasts/Store/SoldOut");
-  EXPECT_EQ(ToJson(items.Table()), before);
+  EXPECT_EQ(ToJson(shop.items.Table()), before);
 
   // Past its hour the offer has ended; a day after it began it is back, whole, for another hour.
   world.clock.Advance(TimeSpan::FromHours(2));
@@ -145,11 +128,11 @@ TEST_F(StoreRoad, AnItemSellsWithinItsLimitAndWindowAndItsWindowComesRoundAgain)
   EXPECT_EQ(Model("Offers", 1).Item->Availability.RemainingCount, 2);
   ExpectInStep();
 
-  StoreRepository reloadedStores{storeTable};
-  StoreItemRepository reloadedItems{itemTable};
+  StoreRepository reloadedStores{shop.storeTable};
+  StoreItemRepository reloadedItems{shop.itemTable};
   reloadedStores.Load();
   reloadedItems.Load();
-  EXPECT_EQ(ToJson(reloadedItems.Table()), ToJson(items.Table()));
+  EXPECT_EQ(ToJson(reloadedItems.Table()), ToJson(shop.items.Table()));
   EXPECT_EQ(reloadedStores.GetStoresByUserId(1).size(), 2);
 }
 
@@ -169,15 +152,16 @@ TEST_F(StoreRoad, AReceiptGrantsOnceAndMakesThePlayerAPayer) {
                                    .ProductId = "pack",
                                    .TransactionId = "transaction-1",
                                    .Receipt = "recorded-receipt"};
-  EXPECT_EQ(service.PurchaseInApp(context, again).Error, "UI/Toasts/Store/ReceiptUsed");
+  EXPECT_EQ(shop.service.PurchaseInApp(context, again).Error, "UI/Toasts/Store/ReceiptUsed");
   PurchaseInAppRequest other = again;
   other.TransactionId = "transaction-9";
   other.ProductId = "another";
-  EXPECT_EQ(service.PurchaseInApp(context, other).Error, "UI/Toasts/Store/WrongProduct");
+  EXPECT_EQ(shop.service.PurchaseInApp(context, other).Error, "UI/Toasts/Store/WrongProduct");
   // An in-app item is not sold for an in-game price.
-  EXPECT_EQ(service.PurchaseInGame(context, {.StoreItemId = again.StoreItemId}).Error, "UI/Toasts/Store/NotForSale");
+  EXPECT_EQ(shop.service.PurchaseInGame(context, {.StoreItemId = again.StoreItemId}).Error,
+            "UI/Toasts/Store/NotForSale");
   EXPECT_EQ(world.Balance(Testing::Gold), gold + 100);
-  EXPECT_EQ(receipts.GetAll().size(), 1);
+  EXPECT_EQ(shop.receipts.GetAll().size(), 1);
 
   billing.Outcome.Status = PurchaseStatus::Canceled;
   billing.Outcome.Error = "Canceled";

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 
 #include "interface_fixture.h"
+#include "support/held_step_answers.h"
 #include "widgets/confirmation_dialog.h"
 
 namespace Tavrin::Lumex {
@@ -16,17 +17,6 @@ template <typename T>
 std::shared_ptr<T> Borrowed(T& held) {
   return std::shared_ptr<T>(&held, [](T*) {});
 }
-
-class HeldAnswers final : public IClientPluginRequestSender {
- public:
-  Task<PluginResponseData> StepEndRequest(PluginData data) override {
-    Sent.push_back(FromJson<CompleteOnboardingStepRequestData>(data.Data).Key);
-    return Pending.emplace_back().GetTask();
-  }
-
-  std::vector<std::string> Sent;
-  std::vector<TaskSource<PluginResponseData>> Pending;
-};
 
 class LockedWorld final : public IOnboardingWorldActions {
  public:
@@ -87,7 +77,7 @@ class OnboardingPresenter : public testing::Test {
   OnboardingActionRegister waits;
   LockedWorld world;
   EpisodeDefinition definition;
-  HeldAnswers road;
+  Testing::HeldStepAnswers road;
   OnboardingClientGraphPlugin plugin{road};
   OnboardingApi onboarding{plugin};
   ConfirmationDialog& dialog = ui.loop.Instantiate("ConfirmationDialog", &ui.canvas).Require<ConfirmationDialog>();

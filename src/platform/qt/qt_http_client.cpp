@@ -74,26 +74,14 @@ class QtHttpClient final : public IHttpClient {
   Task<HttpResponse> Send(HttpRequest request, CancellationToken cancellation) override {
     const TaskSource<HttpResponse> source;
     const QUrl url(QString::fromStdString(request.Url), QUrl::StrictMode);
-    if (auto refusal = RefusalOf(url, request.Url); !refusal.empty()) {
-      HttpResponse refused;
-      refused.Failure = std::move(refusal);
-      refused.FailureKind = HttpFailureKind::Other;
-      source.SetResult(std::move(refused));
-      return source.GetTask();
-    }
-    if (cancellation.IsCancelled()) {
-      source.Cancel();
+    if (SettledBeforeSending(url, request, cancellation, source)) {
       return source.GetTask();
     }
 
-    QNetworkRequest message(url);
-    for (const auto& [name, value] : request.Headers) {
-      message.setRawHeader(QByteArray::fromStdString(name), QByteArray::fromStdString(value));
-    }
+    QNetworkRequest message = MessageFor(url, request);
     if (!request.ContentType.empty()) {
       message.setHeader(QNetworkRequest::ContentTypeHeader, QString::fromStdString(request.ContentType));
     }
-    ApplyLimits(request, message);
     QNetworkReply* reply = network.sendCustomRequest(message, QByteArray::fromStdString(request.Method),
                                                      QByteArray::fromStdString(request.Body));
 
@@ -112,23 +100,10 @@ class QtHttpClient final : public IHttpClient {
   Task<HttpDownloadResult> Download(HttpDownload download, CancellationToken cancellation) override {
     const TaskSource<HttpDownloadResult> source;
     const QUrl url(QString::fromStdString(download.Request.Url), QUrl::StrictMode);
-    if (auto refusal = RefusalOf(url, download.Request.Url); !refusal.empty()) {
-      HttpDownloadResult refused;
-      refused.Response.Failure = std::move(refusal);
-      refused.Response.FailureKind = HttpFailureKind::Other;
-      source.SetResult(std::move(refused));
+    if (SettledBeforeSending(url, download.Request, cancellation, source)) {
       return source.GetTask();
     }
-    if (cancellation.IsCancelled()) {
-      source.Cancel();
-      return source.GetTask();
-    }
-    QNetworkRequest message(url);
-    for (const auto& [name, value] : download.Request.Headers) {
-      message.setRawHeader(QByteArray::fromStdString(name), QByteArray::fromStdString(value));
-    }
-    ApplyLimits(download.Request, message);
-    QNetworkReply* reply = network.get(message);
+    QNetworkReply* reply = network.get(MessageFor(url, download.Request));
     struct Transfer {
       QFile File;
       std::error_code WriteError;
@@ -184,13 +159,40 @@ class QtHttpClient final : public IHttpClient {
   }
 
  private:
-  static void ApplyLimits(const HttpRequest& request, QNetworkRequest& message) {
+  static HttpResponse& ResponseOf(HttpResponse& result) { return result; }
+  static HttpResponse& ResponseOf(HttpDownloadResult& result) { return result.Response; }
+
+  // Answers at once a request to an address that is not a web address, or one already cancelled; true when it did.
+  template <typename Result>
+  static bool SettledBeforeSending(const QUrl& url, const HttpRequest& request, const CancellationToken& cancellation,
+                                   const TaskSource<Result>& source) {
+    if (auto refusal = RefusalOf(url, request.Url); !refusal.empty()) {
+      Result refused;
+      ResponseOf(refused).Failure = std::move(refusal);
+      ResponseOf(refused).FailureKind = HttpFailureKind::Other;
+      source.SetResult(std::move(refused));
+      return true;
+    }
+    if (cancellation.IsCancelled()) {
+      source.Cancel();
+      return true;
+    }
+    return false;
+  }
+
+  // The request's headers and its limits on time and redirects.
+  static QNetworkRequest MessageFor(const QUrl& url, const HttpRequest& request) {
+    QNetworkRequest message(url);
+    for (const auto& [name, value] : request.Headers) {
+      message.setRawHeader(QByteArray::fromStdString(name), QByteArray::fromStdString(value));
+    }
     if (request.Timeout) {
       message.setTransferTimeout(static_cast<int>(std::max<std::int64_t>(request.Timeout->count(), 1)));
     }
     if (!request.FollowRedirects) {
       message.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     }
+    return message;
   }
 
   // Ends the task at once; the abort is queued to Qt's thread, since cancelling may happen anywhere.

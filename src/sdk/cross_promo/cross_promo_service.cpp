@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 #include <set>
 #include <stdexcept>
 
@@ -28,11 +29,28 @@ void CheckUnit(AdUnit unit) {
   }
 }
 
+// The app and the tracking links that a click names, filled in for each target.
+struct ClickLinks {
+  std::string AppId;
+  std::vector<std::string> EventEndpoints;
+};
+
+// Offers the click to each target in turn until one takes it; a target that fails is passed over.
 Tavrin::Task<bool> WalkClickTargets(std::vector<std::shared_ptr<IClickTarget>> targets, AdUnit unit,
-                                    std::shared_ptr<DisplayedAdInfo> info) {
+                                    std::shared_ptr<DisplayedAdInfo> info, std::optional<ClickLinks> links) {
   for (const auto& target : targets) {
     try {
-      if (co_await target->ExecuteClick(unit, info)) {
+      bool taken = false;
+      if (!links) {
+        taken = co_await target->ExecuteClick(unit, info);
+      } else {
+        if (!info || !info->trackingEvents) {
+          throw std::invalid_argument("The ad has no tracking events to fill its links");
+        }
+        std::vector<std::string> trackingEndpoints = info->trackingEvents->ProcessUrls(links->EventEndpoints);
+        taken = co_await target->ExecuteClick(unit, info, links->AppId, std::move(trackingEndpoints));
+      }
+      if (taken) {
         co_return true;
       }
     } catch (const Tavrin::TaskCancelled&) {
@@ -329,28 +347,13 @@ bool CrossPromoService::CanShowAd(const AdData& element) {
 }
 
 Tavrin::Task<bool> CrossPromoService::ExecuteClickAsync(AdUnit unit, std::shared_ptr<DisplayedAdInfo> info) {
-  return WalkClickTargets(clickTargets.Items(), unit, std::move(info));
+  return WalkClickTargets(clickTargets.Items(), unit, std::move(info), std::nullopt);
 }
 
 Tavrin::Task<bool> CrossPromoService::ExecuteClickAsync(AdUnit unit, std::shared_ptr<DisplayedAdInfo> info,
                                                         std::string appId, std::vector<std::string> eventEndpoints) {
-  const auto targets = clickTargets.Items();
-  for (const auto& target : targets) {
-    try {
-      if (!info || !info->trackingEvents) {
-        throw std::invalid_argument("The ad has no tracking events to fill its links");
-      }
-      std::vector<std::string> trackingEndpoints = info->trackingEvents->ProcessUrls(eventEndpoints);
-      if (co_await target->ExecuteClick(unit, info, appId, std::move(trackingEndpoints))) {
-        co_return true;
-      }
-    } catch (const Tavrin::TaskCancelled&) {
-      throw;
-    } catch (const std::exception& error) {
-      Log::Warning(fmt::format("[CP] Click aborted with error: {}", error.what()));
-    }
-  }
-  co_return false;
+  return WalkClickTargets(clickTargets.Items(), unit, std::move(info),
+                          ClickLinks{.AppId = std::move(appId), .EventEndpoints = std::move(eventEndpoints)});
 }
 
 void CrossPromoService::ExecuteImpression(AdUnit unit, std::shared_ptr<DisplayedAdInfo> info, bool doAdvanceQueue) {

@@ -43,6 +43,66 @@ std::string Seconds(double seconds) {
   return fmt::format("{}", seconds);
 }
 
+// The tries of one call: doubling pauses between tries inside a window of time, and a cool-off before each new
+// window. After a server error the window is longer, and its close ends the call.
+class Retries {
+ public:
+  explicit Retries(std::string_view logPrefix) : logPrefix(logPrefix) {}
+
+  // Starts the next try while the window has room for one.
+  bool Next() {
+    if (!started) {
+      start = RealTimeNow();
+      started = true;
+    }
+    if (RealTimeNow() - start >= window) {
+      return false;
+    }
+    if (serverError) {
+      window = NetworkHandler::ServerErrorWindowSeconds;
+    }
+    ++attempts;
+    return true;
+  }
+
+  int Attempts() const { return attempts; }
+  double Delay() const { return delay; }
+  void ServerError() { serverError = true; }
+
+  Tavrin::Task<> PauseBeforeNextTry() {
+    co_await WaitRealtime(delay);
+    delay *= 2;
+  }
+
+  // Whether the call goes on once the window has closed: after a server error it gives up, else it cools off and
+  // opens a new window.
+  Tavrin::Task<bool> CoolOff() {
+    if (serverError) {
+      Log::Error(
+          fmt::format("{} Could not retrieve data from the server after {} attempts. No further attempts will be made.",
+                      logPrefix, attempts));
+      co_return false;
+    }
+    Log::Info(
+        fmt::format("{} Could not retrieve data from the server after {} attempts. Waiting {} seconds to try again.",
+                    logPrefix, attempts, Seconds(NetworkHandler::CoolOffSeconds)));
+    co_await WaitRealtime(NetworkHandler::CoolOffSeconds);
+    delay = NetworkHandler::InitialRetryDelaySeconds;
+    attempts = 0;
+    started = false;
+    co_return true;
+  }
+
+ private:
+  std::string logPrefix;
+  double window = NetworkHandler::InitialWindowSeconds;
+  double delay = NetworkHandler::InitialRetryDelaySeconds;
+  int attempts = 0;
+  bool serverError = false;
+  bool started = false;
+  double start = 0;
+};
+
 }  // namespace
 
 void CachedRequests::AddRequest(const std::string& url) {
@@ -96,23 +156,15 @@ Tavrin::Task<std::optional<std::string>> NetworkHandler::SendJsonPostAsync(std::
   const auto self = shared_from_this();
   const Tavrin::HttpRequest request = JsonPost(serverUrl, apiRoute, payload);
   Log::Info(fmt::format("{} Sent at {}, payload -> {}.", logPrefix, serverUrl, payload));
-  double window = InitialWindowSeconds;
-  while (true) {
+  Retries retries(logPrefix);
+  do {
     if (stopDownload) {
       Log::Info(fmt::format("{} The request has been cancelled.", logPrefix));
       co_return std::nullopt;
     }
-    double delay = InitialRetryDelaySeconds;
-    int attempts = 0;
-    bool serverError = false;
-    const double start = RealTimeNow();
-    while (RealTimeNow() - start < window) {
-      if (serverError) {
-        window = ServerErrorWindowSeconds;
-      }
-      ++attempts;
-      if (attempts > 1) {
-        Log::Info(fmt::format("{} Querying {} on retry attempt {}.", logPrefix, request.Url, attempts));
+    while (retries.Next()) {
+      if (retries.Attempts() > 1) {
+        Log::Info(fmt::format("{} Querying {} on retry attempt {}.", logPrefix, request.Url, retries.Attempts()));
       }
       const Tavrin::HttpResponse response = co_await Send(request);
       if (response.FailureKind != Tavrin::HttpFailureKind::None) {
@@ -142,8 +194,8 @@ Tavrin::Task<std::optional<std::string>> NetworkHandler::SendJsonPostAsync(std::
           Log::Error(fmt::format(
               "{} Request failed with status code {}. This failure is eligible for retry attempts. Request sent:{}. "
               "Response received:{}. Waiting {} seconds to retry.",
-              logPrefix, status, request.Body, response.Body, Seconds(delay)));
-          serverError = true;
+              logPrefix, status, request.Body, response.Body, Seconds(retries.Delay())));
+          retries.ServerError();
         } else if (status >= 200 && status <= 299) {
           if (status == 204) {
             Log::Info(fmt::format("{} Queue request was successful, but no content has been received.", logPrefix));
@@ -154,23 +206,13 @@ Tavrin::Task<std::optional<std::string>> NetworkHandler::SendJsonPostAsync(std::
         } else {
           Log::Warning(fmt::format(
               "{} Could not fetch data from server on attempt {}. Http return code: {}. Waiting {} seconds to retry.",
-              logPrefix, attempts, status, Seconds(delay)));
+              logPrefix, retries.Attempts(), status, Seconds(retries.Delay())));
         }
       }
-      co_await WaitRealtime(delay);
-      delay *= 2;
+      co_await retries.PauseBeforeNextTry();
     }
-    if (serverError) {
-      Log::Error(
-          fmt::format("{} Could not retrieve data from the server after {} attempts. No further attempts will be made.",
-                      logPrefix, attempts));
-      co_return std::nullopt;
-    }
-    Log::Info(
-        fmt::format("{} Could not retrieve data from the server after {} attempts. Waiting {} seconds to try again.",
-                    logPrefix, attempts, Seconds(CoolOffSeconds)));
-    co_await WaitRealtime(CoolOffSeconds);
-  }
+  } while (co_await retries.CoolOff());
+  co_return std::nullopt;
 }
 
 Tavrin::Task<std::optional<std::string>> NetworkHandler::SendJsonPostAsyncNoRetries(std::string serverUrl,
@@ -217,20 +259,12 @@ Tavrin::Task<bool> NetworkHandler::SendGetAsync(std::string url, std::string log
                                     .Body = {},
                                     .Timeout = CurrentCrossPromoPlatform().RequestTimeout,
                                     .FollowRedirects = false};
-  double window = InitialWindowSeconds;
-  while (true) {
+  Retries retries(logPrefix);
+  do {
     if (stopDownload) {
       co_return false;
     }
-    double delay = InitialRetryDelaySeconds;
-    int attempts = 0;
-    bool serverError = false;
-    const double start = RealTimeNow();
-    while (RealTimeNow() - start < window) {
-      if (serverError) {
-        window = ServerErrorWindowSeconds;
-      }
-      ++attempts;
+    while (retries.Next()) {
       const Tavrin::HttpResponse response = co_await Send(request);
       if (response.FailureKind == Tavrin::HttpFailureKind::None) {
         SetOffline(false);
@@ -242,7 +276,7 @@ Tavrin::Task<bool> NetworkHandler::SendGetAsync(std::string url, std::string log
           co_return false;
         }
         // A server error, 500 included, is worth another try: the impression is not lost.
-        serverError = true;
+        retries.ServerError();
       } else if (response.FailureKind == Tavrin::HttpFailureKind::NoConnection) {
         SetOffline(true);
         cachedRequests.AddRequest(url);
@@ -254,20 +288,10 @@ Tavrin::Task<bool> NetworkHandler::SendGetAsync(std::string url, std::string log
       } else {
         throw std::runtime_error(response.Failure);
       }
-      co_await WaitRealtime(delay);
-      delay *= 2;
+      co_await retries.PauseBeforeNextTry();
     }
-    if (serverError) {
-      Log::Error(
-          fmt::format("{} Could not retrieve data from the server after {} attempts. No further attempts will be made.",
-                      logPrefix, attempts));
-      co_return false;
-    }
-    Log::Info(
-        fmt::format("{} Could not retrieve data from the server after {} attempts. Waiting {} seconds to try again.",
-                    logPrefix, attempts, Seconds(CoolOffSeconds)));
-    co_await WaitRealtime(CoolOffSeconds);
-  }
+  } while (co_await retries.CoolOff());
+  co_return false;
 }
 
 void NetworkHandler::StartCachedRequestRoutine() {

@@ -1,0 +1,33 @@
+// The player's stores on the server of a client world: their tables, repositories, creator and service. The offer
+// services build on its parts and creator.
+#pragma once
+
+#include "client_world.h"
+#include "server/store/store_service.h"
+
+namespace Tavrin::Lumex::Testing {
+
+struct StoreWorld {
+  explicit StoreWorld(ClientWorld& client)
+      : parts{.Stores = stores,
+              .Items = items,
+              .Receipts = receipts,
+              .Stock = client.world.stock,
+              .Statistics = client.world.collector,
+              .Rewards = client.rewards,
+              .Roller = client.experience,
+              .Definitions = client.world.definitions,
+              .Clock = client.world.clock} {}
+
+  std::shared_ptr<MemoryTable> storeTable = std::make_shared<MemoryTable>("StoresTable");
+  std::shared_ptr<MemoryTable> itemTable = std::make_shared<MemoryTable>("StoreItemsTable");
+  std::shared_ptr<MemoryTable> receiptTable = std::make_shared<MemoryTable>("InAppReceiptsTable");
+  StoreRepository stores{storeTable};
+  StoreItemRepository items{itemTable};
+  InAppReceiptRepository receipts{receiptTable};
+  StoreParts parts;
+  StoreCreator creator{parts};
+  StoreService service{parts, creator};
+};
+
+}  // namespace Tavrin::Lumex::Testing
