@@ -1,6 +1,8 @@
 // A new game on the shipped content, through the game server as the program starts it: the first map, its zones,
 // mines, refinery, long-distance line, warehouse, dispatchers and starting balances, and the same game again after a
 // restart.
+#include <set>
+
 #include <gmock/gmock.h>
 
 #include "base/file_system.h"
@@ -8,12 +10,14 @@
 #include "kernel/random.h"
 #include "model/common/context_types.h"
 #include "model/currency/currency.h"
+#include "model/debug/debug_messages.h"
 #include "model/dispatcher/dispatching_center.h"
 #include "model/episode/quest.h"
 #include "model/long_distance/long_distance.h"
 #include "model/map/continent.h"
 #include "model/mine/mine_messages.h"
 #include "model/refinery/refinery_messages.h"
+#include "model/store/store.h"
 #include "model/trade/trade_destination.h"
 #include "model/train/train_messages.h"
 #include "model/user/user.h"
@@ -163,6 +167,47 @@ TEST_F(NewGame, TheFirstTripToTheCoalMineTakesUnderTwentySecondsAndFillsTheWareh
   const auto coalBalance = std::ranges::find(balances.Currencies, Id{101}, &Currency::CurrencyDefinitionId);
   ASSERT_NE(coalBalance, balances.Currencies.end());
   EXPECT_GT(coalBalance->Amount, 0);
+}
+
+// Colorado's train crate as a new player buys it, who owns the map's two common trains: while a player owns one or two
+// trains a crate gives a common, and the first brings the common saved for the crate, so that the crates after it roll
+// by their odds rather than hand back one of the starting trains again and again.
+TEST_F(NewGame, TheFirstTrainCrateBringsColoradosThirdCommonAndTheNextRollByTheirOdds) {
+  constexpr Id ColoradoCrate = 401;
+  constexpr Id Juniper = 58;
+  const auto server = Start();
+  Ask<GetUserResult>(*server, UserActions::ServiceId, UserActions::GetUser);
+  Ask<LoadContinentResult>(*server, ContinentActions::ServiceId, ContinentActions::LoadRegionMap);
+  const auto trains = Ask<LoadTrainsResult>(*server, TrainActions::ServiceId, TrainActions::LoadTrains);
+  ASSERT_EQ(trains.Trains.size(), 2U);
+  Ask<ProceedCurrencyTransactionResult>(
+      *server, DebugActions::ServiceId, DebugActions::ProceedCurrencyTransaction,
+      ToJson(ProceedCurrencyTransactionRequest{
+          .Transaction = CurrencyTransactionDefinition{.CurrencyDefinitionId = Gems, .Amount = 10000}}));
+  const auto store = Ask<LoadStoreResult>(*server, StoreActions::ServiceId, StoreActions::Load);
+  const auto crate = std::ranges::find(store.StoreItems, ColoradoCrate,
+                                       [](const StoreItem& item) { return item.Definition.DefinitionId; });
+  ASSERT_NE(crate, store.StoreItems.end());
+  const auto buy = [&] {
+    const auto bought = Ask<StorePurchaseResult>(*server, StoreActions::ServiceId, StoreActions::PurchaseInGame,
+                                                 ToJson(PurchaseInGameRequest{.StoreItemId = crate->Id}));
+    EXPECT_TRUE(bought.Reward && bought.Reward->TrainReceiveResults.size() == 1U);
+    return bought.Reward && !bought.Reward->TrainReceiveResults.empty() ? bought.Reward->TrainReceiveResults.front()
+                                                                        : TrainReceiveResult{};
+  };
+  const TrainReceiveResult first = buy();
+  ASSERT_TRUE(first.Train);
+  EXPECT_EQ(first.Train->Definition.DefinitionId, Juniper);
+  EXPECT_EQ(first.TrainReceiveType, TrainReceiveType::Receive);
+
+  std::set<Id> won;
+  for (int crates = 0; crates < 30; ++crates) {
+    const TrainReceiveResult next = buy();
+    ASSERT_TRUE(next.Train);
+    won.insert(next.Train->Definition.DefinitionId);
+  }
+  EXPECT_FALSE(won.contains(Juniper)) << "a train the crate gives only once";
+  EXPECT_GT(won.size(), 2U) << "the crates roll by their odds, beyond the two starting trains";
 }
 
 // Colorado's episode opens with its quests; one counts trips from the moment it began and completes once they are made.

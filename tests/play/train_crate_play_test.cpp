@@ -1,6 +1,7 @@
 // Colorado's train crate, played through lumex-drive: its deep link shows the crate's trains and its odds, which add
-// up to 100%; a purchase pays its gems once and reveals the train in the depot; a new train comes back to the crate,
-// and a duplicate starts the evolution tutorial, which goes on in the train's detail.
+// up to 100%; a purchase pays its gems once and reveals the train in the depot; the first brings a new player's third
+// train, a new train comes back to the crate, and a duplicate starts the evolution tutorial, which goes on in the
+// train's detail and goes with it.
 #include <fstream>
 
 #include <boost/json.hpp>
@@ -60,33 +61,53 @@ TEST_F(TrainCratePlay, TheLinkShowsTheCrateItsOddsAndAPurchaseRevealsTheTrainOnc
   Send("back");
   Send("wait 0.5");
 
+  // The first crate brings the player's third train, the common the crate saves for a new player.
   const std::size_t trains = TrainsOwned();
-  Send("tap Buy_Gacha Trains Basic Colorado");
-  Send("wait 0.5");
-  Send("tap positive");
-  ASSERT_EQ(UntilShown(*drive, "GachaRewardState").at("ok"), true) << drive->LogTail();
-  EXPECT_EQ(Saved(Gems), 500 - CratePrice);
-  Send("wait 8");
-  const JsonObject revealed = Look();
-  const auto collect = Targets(revealed, "claim", "Collect");
-  const auto convert = Targets(revealed, "convert", "Convert");
-  ASSERT_EQ(collect.size() + convert.size(), 1u) << boost::json::serialize(revealed);
-  // A new train is the player's; a duplicate turns into coins instead.
-  EXPECT_EQ(TrainsOwned(), trains + (collect.empty() ? 0 : 1));
-  if (collect.empty()) {
-    // A duplicate starts the evolution tutorial, which points at the claim and goes on in the train's detail.
-    EXPECT_THAT(Texts(revealed), Contains(testing::HasSubstr("A train you already own turns into coins instead.")));
-    TapAt(*convert.front());
-    ASSERT_EQ(UntilShown(*drive, "TrainDetailState").at("ok"), true) << drive->LogTail();
-    Send("wait 1");
-    EXPECT_THAT(Texts(Look()), Contains(testing::StartsWith("This bar fills with the train's blueprints.")));
-  } else {
-    TapAt(*collect.front());
-    ASSERT_EQ(UntilShown(*drive, "TrainPreviewState").at("ok"), true) << drive->LogTail();
-    Look();
-  }
+  const auto open = [this] {
+    Send("tap Buy_Gacha Trains Basic Colorado");
+    Send("wait 0.5");
+    Send("tap positive");
+    EXPECT_EQ(UntilShown(*drive, "GachaRewardState").at("ok"), true) << drive->LogTail();
+    Send("wait 8");
+    return Look();
+  };
+  JsonObject revealed = open();
   EXPECT_EQ(Saved(Gems), 500 - CratePrice) << "paid once";
-  EXPECT_EQ(TrainsOwned(), trains + (collect.empty() ? 0 : 1));
+  EXPECT_THAT(Texts(revealed), Contains("Juniper"));
+  auto collect = Targets(revealed, "claim", "Collect");
+  ASSERT_EQ(collect.size(), 1u) << boost::json::serialize(revealed);
+  EXPECT_EQ(TrainsOwned(), trains + 1);
+  TapAt(*collect.front());
+  ASSERT_EQ(UntilShown(*drive, "TrainPreviewState").at("ok"), true) << drive->LogTail();
+
+  // The crates after it roll by their odds: a new train comes back to the crate, and the first duplicate, which turns
+  // into coins, starts the evolution tutorial.
+  std::vector<const JsonObject*> convert;
+  for (int crates = 1; crates < 4 && convert.empty(); ++crates) {
+    revealed = open();
+    convert = Targets(revealed, "convert", "Convert");
+    if (convert.empty()) {
+      collect = Targets(revealed, "claim", "Collect");
+      ASSERT_EQ(collect.size(), 1u) << boost::json::serialize(revealed);
+      TapAt(*collect.front());
+      ASSERT_EQ(UntilShown(*drive, "TrainPreviewState").at("ok"), true) << drive->LogTail();
+    }
+  }
+  ASSERT_FALSE(convert.empty()) << "four crates and no duplicate";
+  constexpr const char* OnDuplicates = "A train you already own turns into coins instead.";
+  constexpr const char* OnBlueprints = "This bar fills with the train's blueprints.";
+  EXPECT_THAT(Texts(revealed), Contains(testing::HasSubstr(OnDuplicates)));
+  TapAt(*convert.front());
+  ASSERT_EQ(UntilShown(*drive, "TrainDetailState").at("ok"), true) << drive->LogTail();
+  Send("wait 1");
+  EXPECT_THAT(Texts(Look()), Contains(testing::StartsWith(OnBlueprints)));
+  // Leaving the detail before Continue takes the narrator's word with it.
+  Send("back");
+  ASSERT_EQ(UntilShown(*drive, "TrainPreviewState").at("ok"), true) << drive->LogTail();
+  Send("wait 1");
+  const JsonObject back = Look();
+  EXPECT_THAT(Texts(back), testing::Not(Contains(testing::StartsWith(OnBlueprints))));
+  EXPECT_EQ(CountTargets(back, "OnboardingContinue"), 0);
   Quit();
 }
 

@@ -290,5 +290,45 @@ TEST(NarratorPlace, TheWindowTakesAWholeBandItCanElseTheWiderRoomBesideWhatStays
   }
 }
 
+// Which way a hand that no step turns comes at a button at (960, 540) of a 1920 by 1080 canvas: from above unless that
+// hides a text beside the button, and never off the canvas.
+TEST(HandTurn, TheHandComesFromTheFirstSideThatStaysOnTheCanvasAndHidesLeastOfWhatIsRead) {
+  const auto rect = [](float left, float bottom, float right, float top) {
+    return CanvasRect{.Min = {left, bottom}, .Max = {right, top}};
+  };
+  const glm::vec2 button{960, 540};
+  // An amount right above the button, a line of text right below it, a label to its left.
+  const CanvasRect above = rect(900, 600, 1020, 650);
+  const CanvasRect below = rect(700, 440, 1220, 480);
+  const CanvasRect left = rect(760, 520, 880, 560);
+  struct Case {
+    const char* name;
+    glm::vec2 target;
+    std::vector<CanvasRect> texts;
+    float expected;
+  };
+  const std::vector<Case> cases{
+      {"nothing to read", button, {}, 0},
+      {"an amount above", button, {above}, 180},
+      {"texts above and below", button, {above, below}, 90},
+      {"texts above, below and to the left", button, {above, below, left}, 270},
+      {"a button at the top edge", {960, 1000}, {}, 180},
+      {"texts on every side: the least hidden",
+       button,
+       {above, rect(700, 480, 900, 600), rect(1020, 480, 1300, 600), rect(900, 440, 1020, 470)},
+       180},
+      {"the top left corner: of the two sides left, the one that hides less",
+       {100, 1000},
+       {rect(80, 800, 120, 900), rect(180, 980, 260, 1020)},
+       270},
+  };
+  for (const Case& shown : cases) {
+    const float turn = TurnHand({1920, 1080}, shown.target, shown.texts);
+    EXPECT_FLOAT_EQ(turn, shown.expected) << shown.name;
+    const CanvasRect arrow = HandArrow(shown.target, turn);
+    EXPECT_TRUE(arrow.Min.x >= 0 && arrow.Min.y >= 0 && arrow.Max.x <= 1920 && arrow.Max.y <= 1080) << shown.name;
+  }
+}
+
 }  // namespace
 }  // namespace Tavrin::Lumex

@@ -306,8 +306,7 @@ Task<> MainState::FlyThenOpenDailyLoginTab(Ref<MainState> self, RewardScreenResu
   co_await self->ViewController().AnimateCollect(result->RewardSourcePosition, *result->Reward, false, true, true);
   // Only over the map as the player left it: a screen or a dialog opened meanwhile keeps its place.
   const auto dialogs = CommonLocator::Global().TryGet<DialogManager>();
-  if (self && self->State() == DisplayableState::Idle && self->Navigation().DisplayedDisplayable() == self.Get() &&
-      (!dialogs || dialogs->OpenCount() == 0)) {
+  if (self && self->IsInFront() && (!dialogs || dialogs->OpenCount() == 0)) {
     self->OpenDailyLoginTab();
   }
 }
@@ -499,16 +498,24 @@ std::vector<StoreItemModel> MainState::OffersOnSale(std::initializer_list<std::s
   return offers;
 }
 
+std::function<bool()> MainState::InFront() {
+  return [self = Ref<MainState>(this)] { return self && self->IsInFront(); };
+}
+
+bool MainState::IsInFront() const {
+  return State() == DisplayableState::Idle && Navigation().State() == ViewVortexState::Idle &&
+         Navigation().DisplayedDisplayable() == this;
+}
+
 Task<bool> MainState::WaitForOfferSlot() {
   FrameLoop& loop = Navigation().Loop();
   co_await loop.Delay(OfferDelay);
   // A map still coming in takes the back key only once it stands: the offer waits for it, so that the key closes the
-  // offer rather than asking to leave the game.
-  co_await loop.WaitUntil(
-      [this] { return State() == DisplayableState::Idle || Navigation().DisplayedDisplayable() != this; });
+  // offer rather than asking to leave the game. A screen on its way in over the map, which stays in front until that
+  // screen's view is made, takes the offer's place.
+  co_await loop.WaitUntil([this] { return IsInFront() || Navigation().DisplayedDisplayable() != this; });
   const auto& dialogs = ViewController().Services().Dialogs;
-  co_return State() == DisplayableState::Idle&& Navigation().DisplayedDisplayable() == this &&
-      (!dialogs || dialogs -> OpenCount() == 0);
+  co_return IsInFront() && (!dialogs || (dialogs->OpenCount() == 0 && !dialogs->IsLoading()));
 }
 
 Task<> MainState::ShowOfferDialogSequence() {
@@ -516,7 +523,7 @@ Task<> MainState::ShowOfferDialogSequence() {
     std::vector<StoreItemModel> cyclic = OffersOnSale({OfferStores::Cyclic});
     if (!cyclic.empty()) {
       services.CyclicOffers->SetOfferPopupSeen();
-      if (!co_await WaitForOfferSlot() || !co_await ViewController().ShowOfferDialog(std::move(cyclic))) {
+      if (!co_await WaitForOfferSlot() || !co_await ViewController().ShowOfferDialog(std::move(cyclic), InFront())) {
         co_return;
       }
     }
@@ -531,7 +538,7 @@ Task<bool> MainState::ShowAvailableOffers(std::size_t count) {
   std::vector<StoreItemModel> offers = OffersOnSale({OfferStores::Special, OfferStores::Upsell});
   offers.resize(std::min(count, offers.size()));
   for (StoreItemModel& offer : offers) {
-    if (!co_await WaitForOfferSlot() || !co_await ViewController().ShowOfferDialog({std::move(offer)})) {
+    if (!co_await WaitForOfferSlot() || !co_await ViewController().ShowOfferDialog({std::move(offer)}, InFront())) {
       co_return false;
     }
   }
@@ -543,7 +550,7 @@ Task<> MainState::ShowUpsellOfferPopup() {
   if (upsell.empty() || !co_await WaitForOfferSlot()) {
     co_return;
   }
-  co_await ViewController().ShowOfferDialog({std::move(upsell.back())});
+  co_await ViewController().ShowOfferDialog({std::move(upsell.back())}, InFront());
 }
 
 void MainState::OnGameStarted() {
@@ -563,6 +570,8 @@ void MainState::OnGameStarted() {
 
 Task<> MainState::OnTransitionOut(TransitionInfoPtr /*info*/) {
   ViewController().EnableOnboarding(false);
+  // An offer pops up over the map alone: one still open goes with it, and what was still to pop up waits.
+  ViewController().TryHideOfferDialog();
   purchaseCompleted.Reset();
   if (services.Episodes) {
     services.Episodes->Quests().Unsubscribe();
@@ -573,6 +582,7 @@ Task<> MainState::OnTransitionOut(TransitionInfoPtr /*info*/) {
 
 Task<> MainState::OnFocusLost(TransitionInfoPtr /*info*/) {
   ViewController().EnableOnboarding(false);
+  ViewController().TryHideOfferDialog();
   co_return;
 }
 

@@ -218,8 +218,12 @@ class MainState : public Displayable {
   void OnGameStarted();
   // The items of these stores that can be bought here now, in the stores' order.
   std::vector<StoreItemModel> OffersOnSale(std::initializer_list<std::string_view> stores) const;
-  // Waits the pause before an offer and, past it, for the map to stand; whether the map is then still the screen in
-  // front, with no dialog over it, so that an offer may pop up.
+  // Whether the map is the screen in front and idle, with no other screen or window on its way in.
+  bool IsInFront() const;
+  // The same, asked later by what outlives a moment of the map.
+  std::function<bool()> InFront();
+  // Waits the pause before an offer and, past it, for the map and the navigation to stand; whether the map is then
+  // still the screen in front, with no dialog over it or loading, so that an offer may pop up.
   Task<bool> WaitForOfferSlot();
   // The cyclic offers in one dialog, then the special offers one by one, each as its API allows. A dialog taken down
   // otherwise than by the player ends the sequence.

@@ -494,7 +494,7 @@ void MainViewController::TryHideOfferDialog() {
   cachedOfferDialog = {};
 }
 
-Task<bool> MainViewController::ShowOfferDialog(std::vector<StoreItemModel> storeItems) {
+Task<bool> MainViewController::ShowOfferDialog(std::vector<StoreItemModel> storeItems, std::function<bool()> inFront) {
   if (!services.Dialogs) {
     co_return false;
   }
@@ -514,6 +514,11 @@ Task<bool> MainViewController::ShowOfferDialog(std::vector<StoreItemModel> store
   data->OnCancelAction = [closed] { closed.SetResult(); };
   OfferDialog* shown = co_await services.Dialogs->Show<OfferDialog>(std::move(data), true);
   if (!shown) {
+    co_return false;
+  }
+  // The player left the map while the dialog was being made: it does not pop up over the screen that came.
+  if (inFront && !inFront()) {
+    services.Dialogs->Hide(*shown);
     co_return false;
   }
   cachedOfferDialog = Ref<OfferDialog>(*shown);

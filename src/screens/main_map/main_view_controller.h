@@ -128,7 +128,8 @@ class MainViewController : public ViewController<MainView> {
   static std::optional<StoreItemModel> HighestPriorityOffer(std::vector<StoreItemModel> offers, DateTime now);
   // Shows the items in one offer dialog over the map: true once the player closed it, false when it could not open or
   // was taken down another way (all its items bought up or over, or the shop opened), which ends what waits on it.
-  Task<bool> ShowOfferDialog(std::vector<StoreItemModel> storeItems);
+  // A dialog made while the map went out of `inFront` is taken down at once.
+  Task<bool> ShowOfferDialog(std::vector<StoreItemModel> storeItems, std::function<bool()> inFront = {});
   // Closes the offer dialog shown, if it is still open.
   void TryHideOfferDialog();
   OfferDialog* ShownOfferDialog() const;

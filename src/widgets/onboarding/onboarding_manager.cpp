@@ -1,6 +1,8 @@
 #include "widgets/onboarding/onboarding_manager.h"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 #include "engine/scene/scene_object.h"
 #include "framework/common_locator.h"
@@ -13,8 +15,49 @@ namespace {
 constexpr float HighlightMargin = 18;
 // How far the hand reaches from the centre of its target, in canvas units.
 constexpr float HandReach = 200;
+// The arrow of the layer's hand: its width, and how near and how far from the target's centre it comes as it bobs.
+constexpr float ArrowWidth = 110;
+constexpr float ArrowNear = 60;
+constexpr float ArrowFar = 214;
+
+// How much of the two rectangles lies in both.
+float Overlap(const CanvasRect& one, const CanvasRect& other) {
+  const glm::vec2 size = glm::min(one.Max, other.Max) - glm::max(one.Min, other.Min);
+  return size.x > 0 && size.y > 0 ? size.x * size.y : 0;
+}
 
 }  // namespace
+
+CanvasRect HandArrow(glm::vec2 target, float turn) {
+  const float radians = glm::radians(turn);
+  // Counter-clockwise from above, y up.
+  const glm::vec2 away(-std::sin(radians), std::cos(radians));
+  const glm::vec2 across(away.y, -away.x);
+  const glm::vec2 near = target + away * ArrowNear;
+  const glm::vec2 far = target + away * ArrowFar;
+  const glm::vec2 side = across * (ArrowWidth / 2);
+  const glm::vec2 low = glm::min(glm::min(near - side, near + side), glm::min(far - side, far + side));
+  const glm::vec2 high = glm::max(glm::max(near - side, near + side), glm::max(far - side, far + side));
+  return {.Min = low, .Max = high};
+}
+
+float TurnHand(glm::vec2 canvas, glm::vec2 target, const std::vector<CanvasRect>& texts) {
+  std::optional<std::pair<float, float>> best;
+  for (const float turn : {0.0f, 180.0f, 90.0f, 270.0f}) {
+    const CanvasRect arrow = HandArrow(target, turn);
+    if (arrow.Min.x < 0 || arrow.Min.y < 0 || arrow.Max.x > canvas.x || arrow.Max.y > canvas.y) {
+      continue;
+    }
+    float covered = 0;
+    for (const CanvasRect& text : texts) {
+      covered += Overlap(arrow, text);
+    }
+    if (!best || covered < best->second) {
+      best = std::pair{turn, covered};
+    }
+  }
+  return best ? best->first : 0;
+}
 
 NarratorPlace PlaceNarrator(glm::vec2 canvas, float windowHeight, const std::vector<CanvasRect>& keepClear) {
   const float margin = NarratorPlace::Margin;
@@ -106,12 +149,13 @@ bool OnboardingManager::IsOnTopAndIdle(const SceneObject& view) const {
   if (services.Dialogs && (services.Dialogs->OpenCount() > 0 || services.Dialogs->IsLoading())) {
     return false;
   }
+  return !services.Navigation || TopView() == &view;
+}
+
+SceneObject* OnboardingManager::TopView() const {
   const auto& navigation = services.Navigation;
-  if (!navigation) {
-    return true;
-  }
-  if (navigation->State() != ViewVortexState::Idle) {
-    return false;
+  if (!navigation || navigation->State() != ViewVortexState::Idle) {
+    return nullptr;
   }
   const Displayable* top = nullptr;
   if (const auto& windows = navigation->Windows().CurrentlyDisplayedWindows(); !windows.empty()) {
@@ -120,10 +164,41 @@ bool OnboardingManager::IsOnTopAndIdle(const SceneObject& view) const {
     top = screen->Binding.Instance.get();
   }
   if (top == nullptr || top->State() != DisplayableState::Idle) {
-    return false;
+    return nullptr;
   }
   const GameView* spawned = top->Controller().SpawnedView();
-  return spawned != nullptr && &spawned->Object() == &view;
+  return spawned != nullptr ? &spawned->Object() : nullptr;
+}
+
+bool OnboardingManager::IsDisplayed(const SceneObject& view) const {
+  const auto shows = [&view](const Displayable* shown) {
+    const GameView* spawned = shown != nullptr ? shown->Controller().SpawnedView() : nullptr;
+    return spawned != nullptr && &spawned->Object() == &view;
+  };
+  const auto& navigation = *services.Navigation;
+  if (const auto& screen = navigation.Screens().CurrentlyDisplayedScreen();
+      screen && shows(screen->Binding.Instance.get())) {
+    return true;
+  }
+  return std::ranges::any_of(navigation.Windows().CurrentlyDisplayedWindows(),
+                             [&shows](const auto& window) { return shows(window->Binding.Instance.get()); });
+}
+
+std::vector<CanvasRect> OnboardingManager::TextsBeside(const SceneObject* view, const SceneObject& target) {
+  std::vector<CanvasRect> texts;
+  if (view == nullptr) {
+    return texts;
+  }
+  for (const Label* label : view->FindAllInChildren<Label>()) {
+    const SceneObject& object = label->Object();
+    if (&object == &target || object.IsDescendantOf(target) || label->Item().Text("text").empty()) {
+      continue;
+    }
+    if (const auto bounds = BoundsOf(object)) {
+      texts.push_back(CanvasRect::Around(bounds->first, bounds->second));
+    }
+  }
+  return texts;
 }
 
 OnboardingStepComponent* OnboardingManager::ShowingHook(const std::string& key) const {
@@ -383,6 +458,33 @@ void OnboardingManager::ShowPrompt(Prompt asked) {
   prompt.emplace(ShownPrompt{.Asked = std::move(asked), .Points = points});
 }
 
+bool OnboardingManager::PromptViewStands(const UIButton* target) {
+  if (!services.Navigation) {
+    return true;
+  }
+  if (!prompt->Bound) {
+    const GameView* own = target != nullptr ? target->Object().FindInParents<GameView>() : nullptr;
+    SceneObject* view = own != nullptr ? &own->Object() : TopView();
+    if (view == nullptr) {
+      HidePrompt();
+      return false;
+    }
+    prompt->View = Ref<SceneObject>(*view);
+    prompt->Bound = true;
+  }
+  const SceneObject* view = prompt->View.Get();
+  // The player left the screen the prompt spoke of: what it said belongs there, and it goes with it.
+  if (view == nullptr || (services.Navigation->State() == ViewVortexState::Idle && !IsDisplayed(*view))) {
+    FinishPrompt();
+    return false;
+  }
+  if (!IsOnTopAndIdle(*view)) {
+    HidePrompt();
+    return false;
+  }
+  return true;
+}
+
 void OnboardingManager::UpdatePrompt() {
   if (!prompt) {
     return;
@@ -392,6 +494,14 @@ void OnboardingManager::UpdatePrompt() {
     return;
   }
   UIButton* target = prompt->Asked.Target.Get();
+  if (target == nullptr && prompt->Points) {
+    // The button it pointed at went with its screen: the prompt has nothing left to show.
+    FinishPrompt();
+    return;
+  }
+  if (!PromptViewStands(target)) {
+    return;
+  }
   if (!prompt->Showing) {
     prompt->Showing = true;
     log.Information("Show onboarding prompt {Text}", prompt->Asked.TextKey);
@@ -405,21 +515,21 @@ void OnboardingManager::UpdatePrompt() {
       prompt->TargetPressed = target->Control().Clicked.Subscribe([this] { prompt->Pressed = true; });
     }
   }
+  const GameView* own = target != nullptr ? target->Object().FindInParents<GameView>() : nullptr;
+  const SceneObject* view = prompt->Bound ? prompt->View.Get() : (own != nullptr ? &own->Object() : nullptr);
   std::optional<std::pair<glm::vec2, glm::vec2>> pointed;
   if (target != nullptr) {
     pointed = BoundsOf(target->Object());
-  } else if (prompt->Points) {
-    // The button it pointed at went with its screen: the prompt has nothing left to show.
-    FinishPrompt();
-    return;
   }
   if (pointed) {
+    const auto* canvas = dynamic_cast<const InterfaceNode*>(&layer->Object().Node());
+    const glm::vec2 size = canvas != nullptr ? canvas->Size() : glm::vec2(1920, 1080);
+    const float turn = TurnHand(size, pointed->first, TextsBeside(view, target->Object()));
     layer->pointer->Object().SetWorldPosition(glm::vec3(pointed->first, 0));
-    layer->pointer->Item().SetProperty("turn", 0.0);
+    layer->pointer->Item().SetProperty("turn", static_cast<double>(turn));
   }
   layer->pointer->Object().SetActive(pointed.has_value());
-  const GameView* view = target != nullptr ? target->Object().FindInParents<GameView>() : nullptr;
-  PlaceWindow(pointed, std::nullopt, view != nullptr ? &view->Object() : nullptr);
+  PlaceWindow(pointed, std::nullopt, view);
 }
 
 void OnboardingManager::HidePrompt() {

@@ -98,6 +98,15 @@ struct NarratorPlace {
 // Where neither has room it takes the half of the screen that the first rectangle leaves free.
 NarratorPlace PlaceNarrator(glm::vec2 canvas, float windowHeight, const std::vector<CanvasRect>& keepClear);
 
+// What the hand's arrow covers, bobbing included, when it stands off the target's centre turned counter-clockwise from
+// above by that many degrees.
+CanvasRect HandArrow(glm::vec2 target, float turn);
+
+// The turn of a hand that nothing authored turns: from above, below, the left or the right of its target, the first
+// that keeps the arrow on the canvas and covers least of the texts beside the target, so that the player can still
+// read what the hand points them to. From above when every side leaves the canvas.
+float TurnHand(glm::vec2 canvas, glm::vec2 target, const std::vector<CanvasRect>& texts);
+
 struct OnboardingManagerServices {
   std::shared_ptr<OnboardingApi> Onboarding;
   std::shared_ptr<ActionRegister> Actions;
@@ -132,8 +141,10 @@ class OnboardingManager final : public Lifetime {
   void Update();
 
   // A prompt of a tutorial that stands apart from the episode's steps, such as the evolution tutorial's: the
-  // narrator's text with Continue, or with the hand on a button in its place. It waits while a step shows, and goes
-  // once Continue or the button is pressed; then `Done` runs. A newer prompt takes the place of one not yet done.
+  // narrator's text with Continue, or with the hand on a button in its place. It belongs to the view of its button,
+  // or else to the view on top when it first may show: it waits hidden while a step shows or while that view is not
+  // on top and idle, and goes once Continue or the button is pressed, or once its view is no longer shown; then
+  // `Done` runs. A newer prompt takes the place of one not yet done.
   struct Prompt {
     std::string TextKey;
     Ref<UIButton> Target;
@@ -166,10 +177,16 @@ class OnboardingManager final : public Lifetime {
     // Continue or the button was pressed; the prompt goes on the next frame, outside the press.
     bool Pressed = false;
     Subscription TargetPressed;
+    // The view it belongs to, once the navigation has stood still with one on top.
+    bool Bound = false;
+    Ref<SceneObject> View;
   };
 
   void UpdateStep();
   void UpdatePrompt();
+  // Whether the prompt may show now: its view is on top and idle. Hides it while not, and finishes it once its view
+  // is no longer shown.
+  bool PromptViewStands(const UIButton* target);
   void HidePrompt();
   void FinishPrompt();
   // Keeps the narrator's window clear of what is pointed at and glows, and of the marks under `marked`: the hook's
@@ -178,6 +195,12 @@ class OnboardingManager final : public Lifetime {
                    const std::optional<std::pair<glm::vec2, glm::vec2>>& glowing, const SceneObject* marked);
   OnboardingStepComponent* ShowingHook(const std::string& key) const;
   bool IsOnTopAndIdle(const SceneObject& view) const;
+  // The view of the window or screen on top while it and the navigation are idle; null otherwise.
+  SceneObject* TopView() const;
+  // Whether the view is that of the screen or of a window on show.
+  bool IsDisplayed(const SceneObject& view) const;
+  // The boxes of the texts in the view that are not the target's own.
+  static std::vector<CanvasRect> TextsBeside(const SceneObject* view, const SceneObject& target);
   void Spawn(const OnboardingStepModel& model, OnboardingStepComponent& hook);
   void Despawn();
   void Lock(const OnboardingStepNodeDefinition& node);

@@ -260,6 +260,67 @@ TEST_F(GachaReveal, AConvertedTrainStartsTheEvolutionTutorialWhoseClaimLeadsToTh
   EXPECT_THAT(game.TakeProblems(), testing::IsEmpty());
 }
 
+// The canvas box of an item.
+CanvasRect BoxOf(const SceneObject& object) {
+  const glm::mat4 world = object.WorldMatrix();
+  const glm::vec2 scale(glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])));
+  return CanvasRect::Around(glm::vec2(object.WorldPosition()),
+                            dynamic_cast<const InterfaceNode&>(object.Node()).Size() * scale);
+}
+
+bool Overlap(const CanvasRect& one, const CanvasRect& other) {
+  return one.Min.x < other.Max.x && other.Min.x < one.Max.x && one.Min.y < other.Max.y && other.Min.y < one.Max.y;
+}
+
+TEST_F(GachaReveal, TheEvolutionTutorialsHandLeavesTheCoinsInSightAndItsWordOnTheDetailGoesWithTheDetail) {
+  auto& layer = game.ui.loop.Instantiate("OnboardingLayer", &game.ui.canvas).Require<OnboardingLayerView>();
+  auto manager = std::make_shared<OnboardingManager>(
+      layer, OnboardingManagerServices{
+                 .Navigation = std::shared_ptr<ViewVortexManager>(game.navigation.get(), [](ViewVortexManager*) {}),
+                 .Dialogs = std::shared_ptr<DialogManager>(&game.ui.dialogs, [](DialogManager*) {})});
+  auto tutorial = std::make_shared<OnboardingEvolutionTutorialService>(
+      EvolutionTutorialServices{.MapNumberOf = [](Id) { return 1; }});
+  auto& locator = CommonLocator::Global();
+  locator.Register(manager);
+  locator.Register(tutorial);
+  const ScopeGuard unregistered([&locator] { locator.Clear(); });
+
+  Open(TrainReward(TrainReceiveType::Convert), 400);
+  ASSERT_TRUE(tutorial->IsInProgress());
+  ASSERT_TRUE(layer.pointer->Object().ActiveInHierarchy());
+  // The hand on the convert button comes at it from where it hides none of the card's texts: what the train turns
+  // into stands right above the button.
+  const auto* card = dynamic_cast<TrainGachaRewardCardPoolable*>(View().gachaRewardInfoCard->Card());
+  ASSERT_NE(card, nullptr);
+  const CanvasRect arrow = HandArrow(glm::vec2(layer.pointer->Object().WorldPosition()),
+                                     static_cast<float>(layer.pointer->Item().Number("turn")));
+  std::vector<const SceneObject*> read{&card->ownedBodyText->Object(), &card->ownedHeaderText->Object()};
+  for (const Label* amount : card->trainDetailPriceWidget->Object().FindAllInChildren<Label>()) {
+    read.push_back(&amount->Object());
+  }
+  ASSERT_GT(read.size(), 2U) << "the amounts of the conversion";
+  for (const SceneObject* text : read) {
+    EXPECT_FALSE(Overlap(arrow, BoxOf(*text))) << text->Path();
+  }
+
+  // The claim leads on to the train's detail, where the narrator says what blueprints do.
+  game.Tap(*card->GetClaimButtons().back());
+  game.Settle(400);
+  ASSERT_EQ(game.Displayed(), "TrainDetailState");
+  ASSERT_TRUE(layer.textWindow->Object().ActiveInHierarchy());
+  EXPECT_THAT(layer.message->Text(), testing::HasSubstr("blueprints"));
+
+  // The player leaves the detail without Continue: the word on blueprints goes with the screen it spoke of.
+  game.navigation->ShowDisplayable("Probe", {});
+  game.Settle();
+  ASSERT_EQ(game.Displayed(), "Probe");
+  EXPECT_FALSE(layer.textWindow->Object().ActiveInHierarchy());
+  EXPECT_FALSE(manager->IsPrompting());
+  EXPECT_FALSE(tutorial->IsInProgress()) << "the next duplicate's claim goes back as any claim does";
+  EXPECT_TRUE(tutorial->EvolutionTutorialCompleted());
+  EXPECT_THAT(game.TakeProblems(), testing::IsEmpty());
+}
+
 TEST_F(GachaReveal, GearsRiseOnTheirWagonWithTheirCardAndNoRibbon) {
   Reward gears;
   gears.CurrencyTransactionDefinitions.push_back({.CurrencyDefinitionId = GearCurrencies::Rare, .Amount = 5});

@@ -140,11 +140,11 @@ TEST_F(TrainPreview, TheLinkShowsTheCratesTrainsLightestFirstAndTheStepsWrap) {
   ASSERT_EQ(Screen(), "TrainPreviewState") << testing::PrintToString(game.TakeProblems());
   EXPECT_FALSE(mapStage.IsShown) << "the depot's picture stands alone";
   EXPECT_FALSE(View().splashScreen->ActiveSelf());
-  EXPECT_THAT(CardNames(), testing::ElementsAre("Old Sorrel", "Bluebird", "Prairie Star", "Thistle", "Grand Duchess",
-                                                "Golden Ember", "Northern Crown"));
+  EXPECT_THAT(CardNames(), testing::ElementsAre("Old Sorrel", "Bluebird", "Juniper", "Prairie Star", "Thistle",
+                                                "Grand Duchess", "Golden Ember", "Northern Crown"));
   EXPECT_THAT(Selected(), testing::IsEmpty()) << "a fresh open selects nothing";
   auto cards = Preview().PreviewCards();
-  ASSERT_EQ(cards.size(), 7u);
+  ASSERT_EQ(cards.size(), 8u);
   // The new player owns Old Sorrel.
   auto& first = dynamic_cast<PreviewTrainCardPoolable&>(*cards.front());
   EXPECT_TRUE(first.ownedStamp->ActiveSelf());

@@ -40,6 +40,18 @@ class StandIn : public Displayable {
   Task<> OnTransitionOut(TransitionInfoPtr /*info*/) override { co_return; }
 };
 
+// A screen whose view takes as long to make as the test lets it.
+class SlowStandIn : public StandIn {
+ public:
+  SlowStandIn(ViewVortexManager& manager, Task<> arrival) : StandIn(manager), arrival(std::move(arrival)) {}
+
+ protected:
+  Task<> OnSetup() override { co_await arrival; }
+
+ private:
+  Task<> arrival;
+};
+
 struct OfferPopupsTest : testing::Test {
   OfferPopupsTest() {
     EXPECT_FALSE(store->Load().Result().HasError());
@@ -55,6 +67,10 @@ struct OfferPopupsTest : testing::Test {
                                   return std::make_unique<StandIn>(manager);
                                 }});
     }
+    game.navigation->RegisterDisplayable(DisplayableDefinition{
+        .Name = "SlowScreen", .Make = [this](ViewVortexManager& manager) -> std::unique_ptr<Displayable> {
+          return std::make_unique<SlowStandIn>(manager, arrival.GetTask());
+        }});
     game.navigation->RegisterDisplayable(DisplayableDefinition{
         .Name = "MainState", .Make = [this](ViewVortexManager& manager) -> std::unique_ptr<Displayable> {
           MainStateServices services{
@@ -88,6 +104,8 @@ struct OfferPopupsTest : testing::Test {
   std::string DaysOffer() const { return store->GetStoreContent(OfferStores::Cyclic).at(0).Definition->Name; }
 
   ScreenGame game{WithGems(200)};
+  // When the slow screen's view is made.
+  TaskSource<> arrival;
   Preferences preferences;
   std::shared_ptr<StoreApi> store = std::make_shared<StoreApi>(*game.services, *game.stock, *game.definitions);
   std::shared_ptr<PurchaseHelper> purchases = std::make_shared<PurchaseHelper>(*store, nullptr);
@@ -150,6 +168,29 @@ TEST_F(OfferPopupsTest, OpeningTheShopClosesTheOfferAndWhatWasStillToPopUp) {
   EXPECT_EQ(game.Displayed(), "StandIn");
   EXPECT_EQ(game.ui.dialogs.OpenCount(), 0U);
   EXPECT_THAT(NextDialog(), IsEmpty()) << "the special offers wait for the next run";
+}
+
+TEST_F(OfferPopupsTest, AnOfferPopsUpOverTheMapAloneNeitherOverAScreenOnItsWayInNorOverOneThatTookItsPlace) {
+  ShowMap();
+  // A screen opened before the pause is over, whose view is still being made when it is: the map stands in front
+  // meanwhile.
+  game.navigation->ShowDisplayable("SlowScreen", std::any());
+  game.Settle(30);
+  EXPECT_EQ(game.Displayed(), "MainState");
+  EXPECT_EQ(game.ui.dialogs.OpenCount(), 0U) << "the offer waits for the screen on its way in";
+  arrival.SetResult();
+  game.Settle(10);
+  EXPECT_EQ(game.Displayed(), "SlowStandIn");
+  EXPECT_THAT(NextDialog(), IsEmpty()) << "and does not follow it there";
+
+  // An offer open over the map when something takes the player elsewhere goes with the map.
+  ShowMap();
+  ASSERT_THAT(NextDialog(), ElementsAre("GearUpsell"));
+  game.navigation->ShowDisplayable("QuestStationState", std::any());
+  game.Settle(10);
+  EXPECT_EQ(game.Displayed(), "StandIn");
+  EXPECT_EQ(game.ui.dialogs.OpenCount(), 0U);
+  EXPECT_THAT(game.TakeProblems(), IsEmpty());
 }
 
 TEST_F(OfferPopupsTest, BackFromARarityRouteTheNewestUpsellOfferPopsUpAlone) {

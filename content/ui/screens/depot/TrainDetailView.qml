@@ -96,6 +96,8 @@ Item {
             width: 560
             height: 520
             Script { type: "TrainInfoCardComponent" }
+            // The evolution tutorial speaks of this card's bar: the narrator's window leaves it in sight.
+            Script { type: "OnboardingKeepClearComponent" }
         }
         // The star level, in the corner of the train's card: gold at the top of the train's evolution.
         Item {
@@ -172,6 +174,7 @@ Item {
         // The star level: capacity against the top of this evolution, and the upgrade with its price.
         Card {
             id: upgrade
+            Script { type: "OnboardingKeepClearComponent" }
             anchors.right: parent.right
             anchors.rightMargin: Theme.spacing
             anchors.bottom: parent.bottom
