@@ -57,9 +57,10 @@ Task<> RefineryState::Open(TransitionInfoPtr info) {
     Log::Error("The refinery screen lacks the client's refineries, trains, stock, definitions, clock or pool");
     co_return;
   }
-  // The screen stands on its own backdrop, whether or not it opened over the map.
+  // Opened over the map, the screen shows the refinery on it behind the card, as the other destinations do; its
+  // backdrop stands in for a refinery that the camera does not turn to.
   if (services.Common.WorldShown) {
-    services.Common.WorldShown->SetRenderState(RenderState::OnlyUI);
+    services.Common.WorldShown->SetRenderState(RenderState::WorldAndUI);
   }
   const auto* opened = info->GetData<RefineryScreenOpenEvent>();
   RefineryCache& refineries = services.Refineries->Refineries();
@@ -72,6 +73,9 @@ Task<> RefineryState::Open(TransitionInfoPtr info) {
   useEnvironment = !opened->DisableEnvironment;
   if (useEnvironment && services.Common.World) {
     services.Common.World->FocusOn(refinery->SpawnInfo, DestinationScreenCover);
+  }
+  if (auto* backdrop = ViewController().TheView().background.Get()) {
+    backdrop->SetActive(!useEnvironment);
   }
   const RefineryDefinition* definition = services.Common.Definitions->Find(refinery->Definition);
   if (!definition) {

@@ -81,9 +81,6 @@ Task<> RefineryViewController::OnTransitionIn(TransitionInfoPtr info) {
   if (auto* upgrade = view.upgradeComponent.Get()) {
     upgrade->upgradeButton->AddEventTrigger([this] { Events().FireEvent(UpgradeRefineryEvent{}); });
   }
-  if (auto* backdrop = view.background.Get()) {
-    backdrop->SetActive(true);
-  }
   co_await ADestinationViewController::OnTransitionIn(std::move(info));
 }
 

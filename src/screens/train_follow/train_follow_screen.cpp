@@ -25,6 +25,11 @@ constexpr const char* SpeedupPlacement = "RV_Speed_Up";
 
 void TrainFollowScreenServices::FillFromLocator() {
   Follow.FillFromLocator();
+  if (!PinCovers) {
+    CommonLocator& locator = CommonLocator::Global();
+    locator.TryRegister<Lumex::PinCovers>([] { return std::make_shared<Lumex::PinCovers>(); });
+    PinCovers = locator.TryGet<Lumex::PinCovers>();
+  }
   if (!World) {
     World = [] {
       const auto map = CommonLocator::Global().TryGet<MapWorld>();
@@ -71,6 +76,9 @@ Task<> TrainFollowInfoViewController::OnTransitionIn(TransitionInfoPtr /*info*/)
   view.ViewToggle->SetIsOn(false, Notify::No);
   ListenToToggle();
   FireTrainFollowInfoZoomEvent(view.ViewToggle->IsOn());
+  if (services.PinCovers) {
+    services.PinCovers->Cover(view.Object());
+  }
   co_return;
 }
 
@@ -96,6 +104,9 @@ Task<> TrainFollowInfoViewController::OnTransitionOut(TransitionInfoPtr /*info*/
   }
   toggleChanged = {};
   if (auto* view = dynamic_cast<TrainFollowInfoView*>(SpawnedView())) {
+    if (services.PinCovers) {
+      services.PinCovers->Uncover(view->Object());
+    }
     view->CloseButton->RemoveEventTrigger();
     view->CloseOverlay->RemoveEventTrigger();
   }

@@ -20,6 +20,7 @@
 #include "widgets/destination_steps.h"
 #include "world/camera/camera_manager.h"
 #include "world/camera/tunnel_triggers.h"
+#include "world/pins/pin_covers.h"
 #include "world/pins/world_pins_manager.h"
 #include "world/trains/train_follow_events.h"
 #include "world/trains/train_manager.h"
@@ -74,6 +75,8 @@ struct TrainFollowScreenServices {
   TrainFollowServices Follow;
   // The map as it stands when asked; taken from the map world unless set.
   std::function<TrainFollowWorld()> World;
+  // What the pins keep clear of: the switch, the close button and the panel stand over the map.
+  std::shared_ptr<PinCovers> PinCovers;
 
   void FillFromLocator();
 };

@@ -5,8 +5,10 @@
 
 #include <gmock/gmock.h>
 
+#include "engine/ui/interface_node.h"
 #include "screens/delivery_screen_fixture.h"
 #include "screens/quest_station/quest_station_state.h"
+#include "world/pins/pin_covers.h"
 
 namespace Tavrin::Lumex {
 namespace {
@@ -122,6 +124,32 @@ TEST_F(QuestStationScreenTest, SendsTrainsShowsThemOnTheirWayAndDeliveredThenCla
   EXPECT_EQ(static_cast<QuestRewardScreenData&>(*rewardOpened).QuestGiverIconKey, "Portrait_Rosa");
   EXPECT_FALSE(rewardOpened->SwitchToFirstCheckpoint) << "the station has its next task to show";
   EXPECT_EQ(Station().CurrentQuestTask->DefinitionIndex, 1);
+}
+
+// On a later visit the bubble stays shut until the giver is tapped, and nothing of the card stands under the portrait:
+// the giver keeps within its circle, and the task's row comes below it.
+TEST_F(QuestStationScreenTest, OnALaterVisitTheTasksRowStandsClearOfTheGiversPortrait) {
+  View(Open()).closeButton->Click();
+  Run(1);
+  auto& state = Open();
+  QuestGiverWidget& giver = *View(state).questGiverWidget;
+  ASSERT_NE(giver.Figure(), nullptr);
+  EXPECT_TRUE(giver.hintWidget->hintIcon->ActiveSelf()) << "the bubble is shut, its mark shows";
+  const SceneObject& card = View(state).questStationWidget->Object();
+  const auto drawn = [&](const SceneObject& part) {
+    return MapRect(dynamic_cast<const InterfaceNode&>(part.Node()).DrawnBounds(), part, card);
+  };
+  const auto bounds = [&](const SceneObject& part) {
+    const glm::vec2 size = dynamic_cast<const InterfaceNode&>(part.Node()).Size();
+    return MapRect({.Min = -size * 0.5f, .Max = size * 0.5f}, part, card);
+  };
+  const InterfaceRect figure = drawn(giver.Figure()->Object());
+  const InterfaceRect circle = bounds(giver.Object());
+  ASSERT_FALSE(figure.IsEmpty());
+  EXPECT_GE(figure.Min.y, circle.Min.y - 2) << "the figure reaches below its portrait";
+  EXPECT_LE(figure.Max.x, circle.Max.x + 2) << "the figure reaches past its portrait";
+  const InterfaceRect row = bounds(View(state).questStationWidget->resourceWidget->Object());
+  EXPECT_LT(row.Max.y, figure.Min.y) << "the task's row lies under the portrait";
 }
 
 TEST_F(QuestStationScreenTest, ATrainBackFromItsDeliveryCanGoAgain) {

@@ -7,12 +7,14 @@
 #include <gmock/gmock.h>
 
 #include "client/statistics/statistics_api.h"
+#include "engine/ui/interface_node.h"
 #include "framework/common_locator.h"
 #include "screens/gacha/odds_rows.h"
 #include "screens/live_ops/live_ops_quest_state.h"
 #include "screens/live_ops/live_ops_widgets.h"
 #include "screens/screen_game.h"
 #include "support/recording_ads.h"
+#include "world/pins/pin_covers.h"
 
 namespace Tavrin::Lumex {
 namespace {
@@ -285,6 +287,28 @@ TEST(LiveOpsDialog, TheAnnouncedFairTellsWhenItOpens) {
   EXPECT_EQ(dialog->HeaderText, "The Rail Fair is coming");
   EXPECT_THAT(dialog->InfoText, testing::StartsWith("The fair opens in " + FormatTimer(TimeSpan::FromHours(12))));
   EXPECT_EQ(dialog->Asset2DKey, "Icon_Event");
+
+  // Shown, it is named by its key, titled by the fair, and as tall as its text: no empty band under the picture.
+  Detach(play.game.ui.dialogs.Show<LiveOpsEventDialog>(dialog, true));
+  play.game.Settle();
+  auto* shown = dynamic_cast<LiveOpsEventDialog*>(play.game.ui.dialogs.Top());
+  ASSERT_NE(shown, nullptr) << testing::PrintToString(play.game.TakeProblems());
+  EXPECT_EQ(shown->Object().Name(), "LiveOps_Dialog");
+  EXPECT_EQ(shown->headerText->Text(), "The Rail Fair is coming");
+  EXPECT_THAT(shown->infoText->Text(), testing::StartsWith("The fair opens in "));
+  const SceneObject& body = *shown->infoText->Object().Parent();
+  const auto bounds = [&](const SceneObject& part) {
+    const glm::vec2 size = dynamic_cast<const InterfaceNode&>(part.Node()).Size();
+    return MapRect({.Min = -size * 0.5f, .Max = size * 0.5f}, part, body);
+  };
+  const InterfaceRect picture = bounds(shown->image->Object());
+  const InterfaceRect text = bounds(shown->infoText->Object());
+  const InterfaceRect room = bounds(body);
+  EXPECT_GT(text.Max.y - text.Min.y, 30) << "the text has its lines";
+  EXPECT_LT(picture.Min.y - text.Max.y, 40) << "a band between the picture and the text";
+  EXPECT_LT(text.Min.y - room.Min.y, 20) << "a band under the text";
+  UIButton::Of(*shown->cancel).Click();
+  play.game.Settle();
 }
 
 TEST(LiveOpsQuestScreen, OpensOnAFairQuestAndGoesBackForOneTheClientLacks) {

@@ -5,6 +5,7 @@
 
 #include <gmock/gmock.h>
 
+#include "engine/world/world_show_switch.h"
 #include "screens/destination_screen_fixture.h"
 #include "server/refinery/refinery_creator.h"
 #include "server/refinery/refinery_service.h"
@@ -57,6 +58,7 @@ struct RefineryScreenTest : Testing::DestinationScreenTest {
     services.Common = CommonServices();
     services.Common.Analytics = &analytics;
     services.Common.World = &world;
+    services.Common.WorldShown = &worldShown;
     services.Common.PlayerLevel = [] { return 8; };
     services.Common.Assignments = [this](const AssigneeData& trip, Id trainId) -> const Assignment* {
       Refinery* refinery = api.Refineries().Find(trip.DestinationId);
@@ -86,8 +88,27 @@ struct RefineryScreenTest : Testing::DestinationScreenTest {
                            client.world.stock, client.world.collector, client.world.dispatchers, client.world.settings,
                            client.world.keeper, client.world.analytics, client.world.clock}};
   RefineryApi api{client.services, client.stock, client.trains, client.world.definitions};
+  UndrawnStage stage;
+  WorldShowSwitch worldShown{stage};
   Id refineryId = 0;
 };
+
+// Over the map the refinery is seen behind its card, as every destination is; its backdrop stands in only for a
+// refinery that the camera does not turn to.
+TEST_F(RefineryScreenTest, ShowsTheRefineryOnTheMapBehindItsCardAndItsBackdropOnlyWithoutIt) {
+  worldShown.SetRenderState(RenderState::OnlyUI);
+  auto& state = Open();
+  EXPECT_TRUE(stage.IsShown) << "the refinery is seen on the map";
+  EXPECT_EQ(world.Focused, 1);
+  EXPECT_FALSE(View(state).background->ActiveSelf());
+  View(state).closeButton->Click();
+  Run(1);
+
+  worldShown.SetRenderState(RenderState::OnlyUI);
+  auto& away = Open({.DisableEnvironment = true});
+  EXPECT_EQ(world.Focused, 1) << "the camera stays";
+  EXPECT_TRUE(View(away).background->ActiveSelf());
+}
 
 TEST_F(RefineryScreenTest, ATrainWithNothingToTakeShowsANoughtWithoutASign) {
   client.world.SetBalance(Coal, 0);

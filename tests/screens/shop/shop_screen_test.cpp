@@ -8,12 +8,14 @@
 #include "client/reward/reward_api.h"
 #include "client/store/cyclic_offer_api.h"
 #include "client/store/store_api.h"
+#include "engine/ui/interface_node.h"
 #include "framework/common_locator.h"
 #include "platform/preferences.h"
 #include "screens/battle_pass/battle_pass_dialogs.h"
 #include "screens/gacha/odds_rows.h"
 #include "screens/screen_game.h"
 #include "screens/shop/shop_state.h"
+#include "world/pins/pin_covers.h"
 
 namespace Tavrin::Lumex {
 namespace {
@@ -177,6 +179,35 @@ TEST_F(ShopScreenTest, ThePassCardOffersThePremiumPassAndOnceItIsThePlayersLeads
   EXPECT_EQ(game.Displayed(), "PassStandIn");
   EXPECT_EQ(game.ui.dialogs.OpenCount(), 0U);
   EXPECT_THAT(game.TakeProblems(), testing::IsEmpty());
+}
+
+// An offer's card is as tall as what it shows: its buy button follows its amount, and only a reason under the button
+// makes the card taller. Cards back from the pool line up at their tops with those made anew.
+TEST_F(ShopScreenTest, AnOffersCardLeavesNoEmptyBandAndTheCardsLineUpAtTheirTops) {
+  Open(ShopTabs::Offers);
+  game.navigation->ShowDisplayable<Testing::MainMapStandIn>();
+  game.Settle();
+  Open(ShopTabs::Offers);
+  const SceneObject& row = *View().itemsContainer;
+  const auto cards = row.FindAllInChildren<ShopItemWidget>();
+  ASSERT_GE(cards.size(), 2U) << testing::PrintToString(game.TakeProblems());
+  const auto bounds = [](const SceneObject& part, const SceneObject& in) {
+    const glm::vec2 size = dynamic_cast<const InterfaceNode&>(part.Node()).Size();
+    return MapRect({.Min = -size * 0.5f, .Max = size * 0.5f}, part, in);
+  };
+  const float top = bounds(cards.front()->Object(), row).Max.y;
+  for (const ShopItemWidget* card : cards) {
+    SCOPED_TRACE(card->ItemModel().Definition->Name);
+    const SceneObject& face = card->Object();
+    const InterfaceRect amount = bounds(card->rewardAmount->Object(), face);
+    const InterfaceRect button = bounds(card->buySection->BuyButton().Object(), face);
+    const InterfaceRect section = bounds(card->buySection->Object(), face);
+    const InterfaceRect whole = bounds(face, face);
+    EXPECT_GT(amount.Min.y, button.Max.y) << "the button stands under the amount";
+    EXPECT_LT(amount.Min.y - button.Max.y, 24) << "a band between the amount and the button";
+    EXPECT_LT(section.Min.y - whole.Min.y, 40) << "a band under the button";
+    EXPECT_NEAR(bounds(face, row).Max.y, top, 0.5f) << "the cards' tops line up";
+  }
 }
 
 TEST_F(ShopScreenTest, ACratesInfoButtonShowsItsOddsOneRowPerRarity) {

@@ -12,9 +12,11 @@
 #include "client/refinery/refinery_api.h"
 #include "client/train/train_dispatcher_api.h"
 #include "engine/scene/scene_object.h"
+#include "engine/ui/interface_node.h"
 #include "model/mine/mine.h"
 #include "model/reward/item_received_event.h"
 #include "model/train/train_analytics.h"
+#include "world/pins/pin_covers.h"
 
 namespace Tavrin::Lumex {
 namespace {
@@ -68,11 +70,13 @@ struct FollowGame : Testing::TrainTripsGame {
                                                 .BattlePassActive = [this] { return battlePassActive; }},
                                      .Dispatchers = dispatchers.get(),
                                      .QuestStations = questStations.get()}},
-         .World = [this] {
-           return TrainFollowWorld{.Camera = camera.Get(), .Tunnels = &tunnels, .ShowEnvironment = [this](bool shown) {
-                                     environmentShown = shown;
-                                   }};
-         }});
+         .World =
+             [this] {
+               return TrainFollowWorld{.Camera = camera.Get(),
+                                       .Tunnels = &tunnels,
+                                       .ShowEnvironment = [this](bool shown) { environmentShown = shown; }};
+             },
+         .PinCovers = covers});
   }
 
   void Follow(std::size_t index) {
@@ -94,6 +98,7 @@ struct FollowGame : Testing::TrainTripsGame {
     return types;
   }
 
+  std::shared_ptr<PinCovers> covers = std::make_shared<PinCovers>();
   std::shared_ptr<RefineryApi> refineries;
   std::shared_ptr<QuestStationApi> questStations;
   Ref<CameraManager> camera;
@@ -217,6 +222,38 @@ TEST(TrainFollowScreen, AMineTrainCountsDownTurnsToCollectAndGivesWayToTheIdlePa
   EXPECT_EQ(hide.TrainId, play.game.trains->Find(play.trainIds[0])->Definition.DefinitionId);
   EXPECT_FALSE(hide.TrainName.empty());
   EXPECT_THAT(play.game.TakeProblems(), testing::IsEmpty());
+}
+
+// The switch, the close button and the panel stand over the map: its pins keep clear of them while the screen shows,
+// and of nothing of it once it has gone. The overlay that takes the taps beside them draws nothing and covers nothing.
+TEST(TrainFollowScreen, ThePinsKeepClearOfTheSwitchTheCloseButtonAndThePanel) {
+  FollowGame play;
+  play.SendToTheMine(0);
+  play.Follow(0);
+  ASSERT_EQ(play.game.Displayed(), "TrainFollowInfoState");
+  SceneObject& screen = play.View().Object();
+  const auto rects = play.covers->Rects(screen);
+  const auto covered = [&](const SceneObject& part) {
+    const glm::vec2 at = MapRect({}, part, screen).Min;
+    return std::ranges::any_of(rects, [&](const InterfaceRect& rect) {
+      return at.x >= rect.Min.x && at.x <= rect.Max.x && at.y >= rect.Min.y && at.y <= rect.Max.y;
+    });
+  };
+  EXPECT_EQ(rects.size(), 3u) << "the switch, the close button and the panel";
+  EXPECT_TRUE(covered(play.View().ViewToggle->Object()));
+  EXPECT_TRUE(covered(play.View().CloseButton->Object()));
+  EXPECT_TRUE(covered(*play.View().TrainFollowInfoContainer));
+  const glm::vec2 size = dynamic_cast<const InterfaceNode&>(screen.Node()).Size();
+  for (const InterfaceRect& rect : rects) {
+    EXPECT_LT((rect.Max.x - rect.Min.x) * (rect.Max.y - rect.Min.y), size.x * size.y / 4)
+        << "no cover fills the screen";
+  }
+
+  play.View().CloseButton->Click();
+  play.game.Settle();
+  EXPECT_EQ(play.game.Displayed(), "MainMapStandIn");
+  SceneObject& elsewhere = play.game.ui.loop.ActiveScene().CreateObject("Elsewhere");
+  EXPECT_THAT(play.covers->Rects(elsewhere), testing::IsEmpty());
 }
 
 TEST(TrainFollowScreen, AQuestTrainsPanelShowsNoMoreThanTheTaskLacksOrItsTripCarries) {

@@ -3,12 +3,13 @@ import Lumex
 
 // A quest giver over its portrait. It breathes while it idles, looks about once in every few idles (when
 // "IdlePlayCount" has counted down to 0), and nods as it talks on "Action". Each entry into "Idle" counts one idle.
+// It fills the portrait it stands in, so that it never reaches over what lies beside the portrait.
 Item {
     id: root
     property string portrait: ""
     property int idles: 3
-    width: 168
-    height: 168
+    width: parent && parent.width > 0 ? parent.width : 168
+    height: parent && parent.height > 0 ? parent.height : 168
 
     Script { type: "QuestGiverAnimatorPoolable"; fields: ({ animator: animator, idleAnimationsCount: root.idles }) }
     StateAnimator {

@@ -2,8 +2,10 @@ import QtQuick
 import Lumex
 import Lumex.Widgets
 
-// An announced live event: its picture and when it starts.
+// An announced live event: its name, its picture and when it starts. The card is as tall as the text under the
+// picture needs.
 Item {
+    objectName: "LiveOps_Dialog"
     anchors.fill: parent
 
     Script { type: "LiveOpsEventDialog"; fields: ({ cancel: frame.closeButton, headerText: frame.heading, infoText: info, image: picture }) }
@@ -11,7 +13,8 @@ Item {
     DialogFrame {
         id: frame
         cardWidth: 860
-        cardHeight: 560
+        cardHeight: frame.heading.y + frame.heading.height + Theme.gap + picture.height + Theme.spacing + info.height
+                    + Theme.spacing + Theme.lipHeight
 
         AddressableIcon {
             id: picture
@@ -27,9 +30,7 @@ Item {
             anchors.right: parent.right
             anchors.top: picture.bottom
             anchors.topMargin: Theme.spacing
-            anchors.bottom: parent.bottom
             horizontalAlignment: Text.AlignHCenter
-            verticalAlignment: Text.AlignVCenter
             wrapMode: Text.WordWrap
         }
     }

@@ -36,8 +36,11 @@ Item {
                 Script { type: "LocalizedUiText"; fields: ({ localizedStringKey: "UI/States/Shop/OfferDialog/NoAds" }) }
             }
         }
-        Row {
+        // One row of a grid, which lines its cards up at their tops wherever the pool left them.
+        Grid {
             id: items
+            rows: 1
+            verticalItemAlignment: Grid.AlignTop
             // How far below the top of the card's body the items stand, which code sets by the banner.
             property real topMargin: 0
             objectName: "OfferDialogItems"

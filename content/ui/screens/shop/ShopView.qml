@@ -86,13 +86,15 @@ Item {
         contentWidth: Math.max(width, items.width + 2 * Theme.spacing)
         contentHeight: height
         flickableDirection: Flickable.HorizontalFlick
-        // A row narrower than the window stands in its middle.
-        Row {
+        // A row narrower than the window stands in its middle. One row of a grid, which places its cards down as
+        // well as across: cards of different heights line up at their tops wherever the pool left them.
+        Grid {
             id: items
             readonly property string kind: "Group"
+            rows: 1
+            verticalItemAlignment: Grid.AlignTop
             x: Math.max(Theme.spacing, (scroll.width - width) / 2)
             anchors.verticalCenter: parent.verticalCenter
-            height: 480
             spacing: Theme.spacing
         }
     }

@@ -2,11 +2,13 @@ import QtQuick
 import Lumex
 import Lumex.Widgets
 
-// One store item in the shop: its picture, name and amount, how long it is still sold, and its buy button.
+// One store item in the shop: its picture, name and amount, how long it is still sold, and its buy button. The card
+// is as tall as what it shows: the reason under a button that cannot buy here makes it taller, and nothing leaves a
+// gap between the amount and the button.
 Item {
     id: root
     width: 320
-    height: 480
+    height: body.y + body.height + Theme.gap + Theme.lipHeight
 
     Script {
         type: "ShopItemWidget"
@@ -15,52 +17,58 @@ Item {
 
     Card {
         anchors.fill: parent
-        RoundedBox {
-            id: stage
+        Column {
+            id: body
             x: Theme.gap
             y: Theme.gap
             width: parent.width - 2 * Theme.gap
-            // Low enough that the name and the amount stay clear of a buy button with two lines of note under it.
-            height: 160
-            radius: Theme.smallRadius
-            color: Theme.track
-            AddressableIcon { id: icon; anchors.centerIn: parent; width: 140; height: 140 }
+            spacing: 8
+            RoundedBox {
+                id: stage
+                width: parent.width
+                height: 160
+                radius: Theme.smallRadius
+                color: Theme.track
+                // Low in its box, so that the time left over the box's top edge stays clear of the picture.
+                AddressableIcon {
+                    id: icon
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    anchors.bottom: parent.bottom
+                    anchors.bottomMargin: 8
+                    width: 124
+                    height: 124
+                }
+            }
+            Column {
+                width: parent.width
+                Heading {
+                    id: name
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    font.pixelSize: Theme.textSize
+                    wrapMode: Text.NoWrap
+                    fontSizeMode: Text.HorizontalFit
+                    minimumPixelSize: 22
+                }
+                Label {
+                    id: amount
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    color: Theme.muted
+                    font.pixelSize: Theme.largeTextSize
+                    wrapMode: Text.NoWrap
+                }
+            }
+            ShopBuySection {
+                id: buy
+                width: parent.width
+                buttonName: "ShopItemBuy"
+            }
         }
         ShopTimerSection {
             id: timer
-            anchors.horizontalCenter: stage.horizontalCenter
-            anchors.verticalCenter: stage.top
-        }
-        Column {
-            x: Theme.gap
-            y: stage.y + stage.height + 8
-            width: parent.width - 2 * Theme.gap
-            spacing: 0
-            Heading {
-                id: name
-                width: parent.width
-                horizontalAlignment: Text.AlignHCenter
-                font.pixelSize: Theme.textSize
-                wrapMode: Text.NoWrap
-                fontSizeMode: Text.HorizontalFit
-                minimumPixelSize: 20
-            }
-            Label {
-                id: amount
-                width: parent.width
-                horizontalAlignment: Text.AlignHCenter
-                color: Theme.muted
-                font.pixelSize: Theme.largeTextSize
-                wrapMode: Text.NoWrap
-            }
-        }
-        ShopBuySection {
-            id: buy
-            x: Theme.gap
-            width: parent.width - 2 * Theme.gap
-            anchors.bottom: parent.bottom
-            anchors.bottomMargin: Theme.lipHeight + Theme.gap
-            buttonName: "ShopItemBuy"
+            anchors.horizontalCenter: parent.horizontalCenter
+            y: body.y - height / 2
         }
     }
 }
