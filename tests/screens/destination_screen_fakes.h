@@ -25,8 +25,16 @@ class MapViewController final : public ViewController<EmptyView> {
   std::string OnGetViewKey() const override { return "Map"; }
   Task<> OnTransitionIn(TransitionInfoPtr /*info*/) override { co_return; }
   Task<> OnTransitionOut(TransitionInfoPtr /*info*/) override { co_return; }
+  // One view for every visit, as the game's map keeps its own: a test that goes back to the map hundreds of times
+  // holds one.
   Task<GameView*> GetView(ViewProvider* /*provider*/, std::string key) override {
-    co_return &Loop().ActiveScene().CreateObject(key).AddBehaviour<EmptyView>();
+    Scene& scene = Loop().ActiveScene();
+    if (SceneObject* shown = scene.Root(key)) {
+      if (auto* view = shown->Get<EmptyView>()) {
+        co_return view;
+      }
+    }
+    co_return &scene.CreateObject(key).AddBehaviour<EmptyView>();
   }
 };
 

@@ -30,7 +30,13 @@
 namespace Tavrin::Testing {
 namespace {
 
-constexpr int Openings = 200;
+// LUMEX_REOPENINGS sets how many times each screen opens (200 unless given), to tell a cache that fills and stops from
+// memory that grows with every opening.
+const int Openings = [] {
+  const char* given = std::getenv("LUMEX_REOPENINGS");
+  const int count = given ? std::atoi(given) : 0;
+  return count > 10 ? count : 200;
+}();
 
 // Nanoseconds that the thread has run on a processor.
 std::int64_t RunTimeOf(pid_t process) {
@@ -219,6 +225,8 @@ void Reopen(benchmark::State& state, Reopening reopening) {
 
   std::vector<double> longestFrames;
   double firstMegabytes = 0;
+  double halfwayMegabytes = 0;
+  const std::int64_t halfway = std::max<std::int64_t>(10, state.max_iterations / 2);
   std::int64_t frames = 0;
   std::int64_t opened = 0;
   for (auto _ : state) {
@@ -263,6 +271,9 @@ void Reopen(benchmark::State& state, Reopening reopening) {
     if (++opened == 10) {
       firstMegabytes = ResidentMegabytesOf(game);
     }
+    if (opened == halfway) {
+      halfwayMegabytes = ResidentMegabytesOf(game);
+    }
   }
   const double lastMegabytes = ResidentMegabytesOf(game);
   if (!longestFrames.empty()) {
@@ -273,6 +284,8 @@ void Reopen(benchmark::State& state, Reopening reopening) {
   state.counters["frames"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
   state.counters["MB"] = lastMegabytes;
   state.counters["MB_growth_after_10"] = lastMegabytes - firstMegabytes;
+  // As large as the growth from the tenth opening to halfway when each opening keeps something; near none for a cache.
+  state.counters["MB_growth_second_half"] = lastMegabytes - halfwayMegabytes;
   if (!drive->Errors().empty()) {
     state.SkipWithError("The game logged errors");
   }

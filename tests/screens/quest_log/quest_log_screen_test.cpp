@@ -1,8 +1,8 @@
 // The quest log without a window, over the client APIs and the in-process server: a card for the farmer's station and
 // the foreman's site, the main storyline's first; the tasks done behind the toggle; a task's three rewards beside its
 // button; a card that follows a train on its way within a tick; a claim that hands the reward to the reward screen and
-// comes back moved on; a site's stage claimed here shown on the map at once; and an event quest whose map cannot be
-// chosen staying in the log.
+// comes back moved on; a site's stage claimed here shown on the map at once; an event quest whose map cannot be chosen
+// staying in the log; and a log opened and closed again and again that keeps nothing of its visits.
 #include "screens/quest_log/quest_log_screen.h"
 
 #include <glm/geometric.hpp>
@@ -407,6 +407,47 @@ TEST_F(QuestLogScreenTest, AQuestFollowedOnAnEarlierVisitWithoutACardNowIsDroppe
   EXPECT_TRUE(memory->QuestsWithAssignments.empty());
   EXPECT_THAT(loggedErrors, testing::IsEmpty());
   EXPECT_THAT(ui.problems.Take(), testing::Not(testing::Contains(testing::HasSubstr("Could not find"))));
+}
+
+// Every object under the scene's roots, the idle ones of the pool included.
+std::size_t ObjectsUnder(const SceneObject& object) {
+  std::size_t count = 1;
+  for (const auto& child : object.Children()) {
+    count += ObjectsUnder(*child);
+  }
+  return count;
+}
+
+TEST_F(QuestLogScreenTest, OpeningTheLogAgainAndAgainKeepsNothingOnceItIsClosed) {
+  DeliverToSite();
+  ASSERT_FALSE(constructionApi.CompleteConstruction(siteId).Result().HasError());
+  const auto openAndClose = [this] {
+    QuestLogView& view = *Open().ViewController().View();
+    view.questToggle->SetIsOn(true);
+    Run(0.3);
+    view.questToggle->SetIsOn(false);
+    Run(0.3);
+    view.closeScreenBtn->Click();
+    Run(1);
+  };
+  const auto objects = [this] {
+    std::size_t count = 0;
+    for (const auto& root : ui.loop.ActiveScene().Roots()) {
+      count += ObjectsUnder(*root);
+    }
+    return count;
+  };
+  // The first openings fill the pool with the cards, their labels and rewards; later ones take them from it.
+  openAndClose();
+  openAndClose();
+  const std::size_t settled = objects();
+  for (int opening = 0; opening < 20; ++opening) {
+    openAndClose();
+  }
+  EXPECT_EQ(navigation.DisplayedDisplayable()->Name(), "MainState");
+  EXPECT_EQ(objects(), settled);
+  EXPECT_EQ(ui.pool.IdleCount(QuestLogCardPoolable::AssetKey), 3u) << "the three cards went back to the pool";
+  EXPECT_THAT(loggedErrors, testing::IsEmpty());
 }
 
 }  // namespace
