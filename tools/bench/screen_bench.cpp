@@ -425,8 +425,9 @@ std::string BuyTrainCrateRound(DriveSession& drive) {
     return "the reveal's claim";
   }
   const auto& texts = revealed.at("texts").as_array();
-  const bool tutorial = std::ranges::any_of(
-      texts, [](const JsonValue& text) { return text.as_string().starts_with("A train you already own comes as"); });
+  const bool tutorial = std::ranges::any_of(texts, [](const JsonValue& text) {
+    return text.as_string().starts_with("Blueprints make your trains stronger");
+  });
   if (tutorial) {
     if (!sent("until TrainDetailState")) {
       return "until TrainDetailState";
