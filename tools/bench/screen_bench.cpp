@@ -312,7 +312,7 @@ BENCHMARK_CAPTURE(Reopen, LongDistance,
                   Reopening{.Screen = "LongDistanceTravelState",
                             .Opener = "WestCoastLine",
                             .Experience = 1500,
-                            .Pan = "960 700 960 450"})
+                            .Pan = "1500 700 700 450"})
     ->UseManualTime()
     ->Iterations(Openings)
     ->Unit(benchmark::kMillisecond);
