@@ -304,7 +304,7 @@ BENCHMARK_CAPTURE(Reopen, TradeDestination,
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(
     Reopen, BranchOffice,
-    Reopening{.Screen = "BranchOfficeState", .Opener = "BranchOffice1", .Experience = 1500, .Pan = "960 700 960 450"})
+    Reopening{.Screen = "BranchOfficeState", .Opener = "BranchOffice1", .Experience = 1500, .Pan = "1800 600 300 700"})
     ->UseManualTime()
     ->Iterations(Openings)
     ->Unit(benchmark::kMillisecond);
