@@ -75,7 +75,8 @@ struct Reopening {
   std::int32_t Experience = 0;
   // Coal in the warehouse before the first opening, for a post whose pin shows only while its trade can be paid.
   std::int32_t Coal = 0;
-  // A drag over the map before the first opening, for a pin that the map's buttons cover as it opens.
+  // A drag over the map before the first opening, for a pin that the map's buttons cover as it opens, or as the view
+  // eases back from the screen to where it stood.
   std::string_view Pan;
   // The continent's factory standing in the save, as it does once its building site is finished.
   bool StandingFactory = false;
@@ -359,8 +360,13 @@ BENCHMARK_CAPTURE(Reopen, LiveOps,
     ->UseManualTime()
     ->Iterations(Openings)
     ->Unit(benchmark::kMillisecond);
+// The fair stands east of the opening view, where its pin passes under the top bar as the view comes back from its
+// screen: the view is first panned east, which brings the fair towards the middle.
 BENCHMARK_CAPTURE(Reopen, LiveOpsQuest,
-                  Reopening{.Screen = "LiveOpsEventQuestState", .Opener = "Fair", .Clock = "2027-01-05T12:00:00Z"})
+                  Reopening{.Screen = "LiveOpsEventQuestState",
+                            .Opener = "Fair",
+                            .Pan = "1100 500 600 500",
+                            .Clock = "2027-01-05T12:00:00Z"})
     ->UseManualTime()
     ->Iterations(Openings)
     ->Unit(benchmark::kMillisecond);
