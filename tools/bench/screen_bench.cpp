@@ -81,7 +81,8 @@ struct Reopening {
   std::int32_t Experience = 0;
   // Coal in the warehouse before the first opening, for a post whose pin shows only while its trade can be paid.
   std::int32_t Coal = 0;
-  // A drag over the map before the first opening, for a pin that the map's buttons cover as it opens.
+  // A drag over the map before the first opening, for a pin that the map's buttons cover as it opens, or as the view
+  // eases back from the screen to where it stood.
   std::string_view Pan;
   // The continent's factory standing in the save, as it does once its building site is finished.
   bool StandingFactory = false;
@@ -317,7 +318,7 @@ BENCHMARK_CAPTURE(Reopen, TradeDestination,
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(
     Reopen, BranchOffice,
-    Reopening{.Screen = "BranchOfficeState", .Opener = "BranchOffice1", .Experience = 1500, .Pan = "960 700 960 450"})
+    Reopening{.Screen = "BranchOfficeState", .Opener = "BranchOffice1", .Experience = 1500, .Pan = "1800 600 300 700"})
     ->UseManualTime()
     ->Iterations(Openings)
     ->Unit(benchmark::kMillisecond);
@@ -325,7 +326,7 @@ BENCHMARK_CAPTURE(Reopen, LongDistance,
                   Reopening{.Screen = "LongDistanceTravelState",
                             .Opener = "WestCoastLine",
                             .Experience = 1500,
-                            .Pan = "960 700 960 450"})
+                            .Pan = "1500 700 700 450"})
     ->UseManualTime()
     ->Iterations(Openings)
     ->Unit(benchmark::kMillisecond);
@@ -372,8 +373,13 @@ BENCHMARK_CAPTURE(Reopen, LiveOps,
     ->UseManualTime()
     ->Iterations(Openings)
     ->Unit(benchmark::kMillisecond);
+// The fair stands east of the opening view, where its pin passes under the top bar as the view comes back from its
+// screen: the view is first panned east, which brings the fair towards the middle.
 BENCHMARK_CAPTURE(Reopen, LiveOpsQuest,
-                  Reopening{.Screen = "LiveOpsEventQuestState", .Opener = "Fair", .Clock = "2027-01-05T12:00:00Z"})
+                  Reopening{.Screen = "LiveOpsEventQuestState",
+                            .Opener = "Fair",
+                            .Pan = "1100 500 600 500",
+                            .Clock = "2027-01-05T12:00:00Z"})
     ->UseManualTime()
     ->Iterations(Openings)
     ->Unit(benchmark::kMillisecond);

@@ -79,7 +79,11 @@ const MapTrack* MapDescription::FindTrack(std::string_view name) const {
   return nullptr;
 }
 
-std::vector<glm::vec2> MapDescription::OpeningGround(float buildingReach) const {
+std::vector<glm::vec2> MapDescription::OpeningGround() const {
+  // The depot's shed, 31 long across its yard's rails, is the widest building that stands without a Radius.
+  constexpr float BuildingReach = 16;
+  // The loop round a destination runs this far past the ground its models cover.
+  constexpr float LoopReach = 3.5f;
   std::vector<glm::vec2> ground;
   for (const std::string& name : Opening) {
     if (const MapTrack* track = FindTrack(name)) {
@@ -87,7 +91,7 @@ std::vector<glm::vec2> MapDescription::OpeningGround(float buildingReach) const 
         ground.push_back(point.Ground());
       }
     } else if (const MapSpawn* spawn = FindSpawn(name)) {
-      const float reach = spawn->Radius > 0 ? spawn->Radius : buildingReach;
+      const float reach = spawn->Radius > 0 ? spawn->Radius + LoopReach : BuildingReach;
       for (const glm::vec2 side : {glm::vec2(-1, 0), glm::vec2(1, 0), glm::vec2(0, -1), glm::vec2(0, 1)}) {
         ground.push_back(spawn->At.Ground() + side * reach);
       }

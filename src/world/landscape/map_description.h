@@ -128,8 +128,9 @@ struct MapDescription {
   const MapSpawn* FindSpawn(std::string_view name) const;
   const MapTrack* FindTrack(std::string_view name) const;
   // The points on the ground that the opening view must show: each named line's points and the ground round each
-  // named spawn, as far as its Radius, or `buildingReach` for a spawn without one.
-  std::vector<glm::vec2> OpeningGround(float buildingReach) const;
+  // named spawn: a destination's as far as the loop that its trains turn on, and a building without a Radius, such as
+  // the depot, as far as the depot's shed reaches.
+  std::vector<glm::vec2> OpeningGround() const;
 };
 BOOST_DESCRIBE_STRUCT(MapDescription, (),
                       (Name, Width, Depth, CellSize, Seed, Palette, Hills, Water, Track, Spawns, Zones, Woods, Props,

@@ -255,10 +255,8 @@ CameraManager& MapWorld::SetUpCamera(Part& built, SceneObject& root, const Envir
   rig.ScreenSize = settings.CanvasSize;
   rig.InitializeData(environmentDefinition.CameraSettingsDefinition, ZoneBoundaries(definition, built.Zones));
   // The map opens on its depot, the line of the first trip and where it leads, as near as they all fit between the
-  // top bar and the buttons below.
-  constexpr float BuildingReach = 10;
-  rig.FrameGround(shape.OpeningGround(BuildingReach),
-                  ScreenMargins{.Left = 40, .Right = 40, .Top = 150, .Bottom = 180});
+  // top bar and the row of buttons below, whose tiles and their badges stand 200 high.
+  rig.FrameGround(shape.OpeningGround(), ScreenMargins{.Left = 40, .Right = 40, .Top = 150, .Bottom = 200});
   built.CameraRig = rig;
   return rig;
 }

@@ -226,16 +226,21 @@ TEST(CameraReach, EveryPlaceOfTheOpenZonesOfEveryMapCanBePannedIntoViewNearAndFa
 }
 
 // The map opens on its depot, the line of the first trip and the mine it leads to, all of it clear of the top bar and
-// of the buttons below, whatever the screen's shape.
+// of the buttons below, whatever the screen's shape, and near enough that a train in the depot reads as one.
 TEST(CameraReach, EachMapOpensOnItsDepotAndItsFirstTrip) {
+  // A locomotive is about 6 long; zoomed out as far as the map goes it shows about 57 canvas units long.
+  constexpr float Locomotive = 6;
+  constexpr float ReadableLength = 75;
   const ShippedMaps shipped;
   for (const auto& definition : shipped.definitions.All<MapDefinition>()) {
     const EnvironmentDefinition* environment = shipped.definitions.Find(definition->EnvironmentDefinitionSelection);
     ASSERT_NE(environment, nullptr);
     const MapDescription description =
         LoadMapDescription(ContentFolder() / "world" / (environment->Asset3DKey + ".json"));
-    const std::vector<glm::vec2> ground = description.OpeningGround(10);
+    const std::vector<glm::vec2> ground = description.OpeningGround();
     EXPECT_FALSE(ground.empty()) << definition->Name << " names nothing to open on";
+    const MapSpawn* depot = description.FindSpawn("Depot");
+    ASSERT_NE(depot, nullptr);
     const Map map = ReachedMap(*definition, std::max<std::int32_t>(1, definition->RequiredLevel));
     // 16:9, 4:3 and 21:9 on a canvas 1080 high.
     for (const float width : {1920.0f, 1440.0f, 2520.0f}) {
@@ -251,10 +256,15 @@ TEST(CameraReach, EachMapOpensOnItsDepotAndItsFirstTrip) {
       for (const glm::vec2 point : ground) {
         const std::optional<glm::vec2> shown = WorldToScreen(view, game.canvas, {point.x, 0, point.y});
         ASSERT_TRUE(shown.has_value());
-        // Under the top bar's counters, and above the buttons' row.
-        EXPECT_TRUE(shown->x > 0 && shown->x < width && shown->y > 110 && shown->y < 1080 - 110)
+        // Under the top bar's counters, and above the row of buttons, whose tiles stand 174 high.
+        EXPECT_TRUE(shown->x > 0 && shown->x < width && shown->y > 180 && shown->y < 1080 - 110)
             << "(" << point.x << ", " << point.y << ") shows at (" << shown->x << ", " << shown->y << ")";
       }
+      const glm::vec3 yard{depot->At.Ground().x, 0, depot->At.Ground().y};
+      const auto back = WorldToScreen(view, game.canvas, yard - glm::vec3(Locomotive / 2, 0, 0));
+      const auto front = WorldToScreen(view, game.canvas, yard + glm::vec3(Locomotive / 2, 0, 0));
+      ASSERT_TRUE(back && front);
+      EXPECT_GE(glm::distance(*back, *front), ReadableLength) << "a train in the depot is a speck";
     }
   }
 }

@@ -56,7 +56,7 @@ TEST(MapWorld, SetsDownTheSceneAndCameraOfTheMapsEnvironment) {
   const glm::vec3 target = game.world.Camera()->TargetPosition();
   glm::vec2 low{1e9f};
   glm::vec2 high{-1e9f};
-  for (const glm::vec2 point : game.world.Description()->OpeningGround(10)) {
+  for (const glm::vec2 point : game.world.Description()->OpeningGround()) {
     low = glm::min(low, point);
     high = glm::max(high, point);
   }
