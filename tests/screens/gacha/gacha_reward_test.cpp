@@ -213,6 +213,18 @@ TEST_F(GachaReveal, LeavingBeforeTheClaimKeepsTheBalancesAndTheTutorialOpensTheD
   EXPECT_THAT(game.TakeProblems(), testing::IsEmpty());
 }
 
+// The canvas box of an item.
+CanvasRect BoxOf(const SceneObject& object) {
+  const glm::mat4 world = object.WorldMatrix();
+  const glm::vec2 scale(glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])));
+  return CanvasRect::Around(glm::vec2(object.WorldPosition()),
+                            dynamic_cast<const InterfaceNode&>(object.Node()).Size() * scale);
+}
+
+bool Overlap(const CanvasRect& one, const CanvasRect& other) {
+  return one.Min.x < other.Max.x && other.Min.x < one.Max.x && one.Min.y < other.Max.y && other.Min.y < one.Max.y;
+}
+
 TEST_F(GachaReveal, AConvertedTrainStartsTheEvolutionTutorialWhoseClaimLeadsToTheTrainsDetail) {
   auto& layer = game.ui.loop.Instantiate("OnboardingLayer", &game.ui.canvas).Require<OnboardingLayerView>();
   auto manager = std::make_shared<OnboardingManager>(layer, OnboardingManagerServices{});
@@ -240,36 +252,17 @@ TEST_F(GachaReveal, AConvertedTrainStartsTheEvolutionTutorialWhoseClaimLeadsToTh
   // The narrator's window leaves the train's name in sight.
   const auto* card = dynamic_cast<TrainGachaRewardCardPoolable*>(View().gachaRewardInfoCard->Card());
   ASSERT_NE(card, nullptr);
-  const auto bounds = [](const SceneObject& object) {
-    const glm::mat4 world = object.WorldMatrix();
-    const glm::vec2 scale(glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])));
-    const glm::vec2 half = dynamic_cast<const InterfaceNode&>(object.Node()).Size() * scale / 2.0f;
-    return std::pair{glm::vec2(object.WorldPosition()) - half, glm::vec2(object.WorldPosition()) + half};
-  };
   ASSERT_TRUE(layer.textWindow->Object().ActiveInHierarchy());
-  const auto [windowLow, windowHigh] = bounds(layer.textWindow->Object());
-  const auto [nameLow, nameHigh] = bounds(card->nameText->Object());
-  EXPECT_TRUE(windowHigh.x <= nameLow.x || nameHigh.x <= windowLow.x || windowHigh.y <= nameLow.y ||
-              nameHigh.y <= windowLow.y)
-      << "window " << windowLow.x << "," << windowLow.y << " to " << windowHigh.x << "," << windowHigh.y << "; name "
-      << nameLow.x << "," << nameLow.y << " to " << nameHigh.x << "," << nameHigh.y;
+  const CanvasRect window = BoxOf(layer.textWindow->Object());
+  const CanvasRect name = BoxOf(card->nameText->Object());
+  EXPECT_FALSE(Overlap(window, name)) << "window " << window.Min.x << "," << window.Min.y << " to " << window.Max.x
+                                      << "," << window.Max.y << "; name " << name.Min.x << "," << name.Min.y << " to "
+                                      << name.Max.x << "," << name.Max.y;
   game.Tap(*buttons.back());
   game.Settle(400);
   ASSERT_EQ(game.Displayed(), "TrainDetailState") << testing::PrintToString(game.TakeProblems());
   EXPECT_EQ(game.DisplayedAs<TrainDetailState>().Shown()->Definitions().Train->Id, OldSorrel);
   EXPECT_THAT(game.TakeProblems(), testing::IsEmpty());
-}
-
-// The canvas box of an item.
-CanvasRect BoxOf(const SceneObject& object) {
-  const glm::mat4 world = object.WorldMatrix();
-  const glm::vec2 scale(glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])));
-  return CanvasRect::Around(glm::vec2(object.WorldPosition()),
-                            dynamic_cast<const InterfaceNode&>(object.Node()).Size() * scale);
-}
-
-bool Overlap(const CanvasRect& one, const CanvasRect& other) {
-  return one.Min.x < other.Max.x && other.Min.x < one.Max.x && one.Min.y < other.Max.y && other.Min.y < one.Max.y;
 }
 
 TEST_F(GachaReveal, TheEvolutionTutorialsHandLeavesTheCoinsInSightAndItsWordOnTheDetailGoesWithTheDetail) {
