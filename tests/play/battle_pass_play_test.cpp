@@ -66,6 +66,10 @@ TEST_F(BattlePassPlay, ANewPlayerBuysAndClaimsStagesAndMovesOnToTheNextSeasonOnc
   const std::int64_t gems = Saved(Gems);
   BuyTheStageInProgress();
   EXPECT_EQ(Saved(Gems), gems - 10);
+  // The points counter counts up to the stage it bought, once the flying points have reached it.
+  Send("wait 2");
+  EXPECT_TRUE(Shows(Look(), "50/50")) << "the counter reaches the points bought: "
+                                      << ::testing::PrintToString(Texts(Look()));
   const std::int64_t coins = Saved(Coins);
   TapFirst(Look(), "BattlePassClaimFree");
   Send("wait 2");

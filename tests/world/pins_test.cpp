@@ -292,6 +292,32 @@ TEST(PinStates, StayOutOfSightUnderADestinationsScreenWhateverTheyShowMeanwhile)
   EXPECT_FLOAT_EQ(fade.Alpha(), 0) << "and showing the map again does not override that";
 }
 
+// The pins stand on the map: a screen that stops drawing it takes them along, and they come back with it.
+TEST(PinsLayer, ShowsOnlyWhileTheMapUnderItIsDrawn) {
+  UndrawnStage stage;
+  Testing::PinsLayer layer;
+  layer.manager->world = std::make_shared<WorldShowSwitch>(stage);
+  DestinationPinController controller(&layer.pool);
+  PinView& view = layer.ShowMinePin(controller);
+  const auto drawn = [&view] { return dynamic_cast<const InterfaceNode&>(view.Object().Node()).IsDrawn(); };
+  ASSERT_TRUE(drawn());
+
+  layer.manager->world->SetRenderState(RenderState::OnlyUI);
+  layer.Frames();
+  EXPECT_FALSE(drawn()) << "a full-screen screen hides the map and its pins";
+  layer.manager->world->SetRenderState(RenderState::WorldAndUI);
+  layer.Frames();
+  EXPECT_TRUE(drawn());
+  layer.manager->world->SetCovered(true);
+  layer.Frames();
+  EXPECT_FALSE(drawn()) << "nor do they show over the loading overlay";
+  layer.manager->world->SetCovered(false);
+  layer.Frames();
+  EXPECT_TRUE(drawn());
+  view.Button()->Click();
+  EXPECT_EQ(layer.taps, 1) << "the pin takes taps again once back";
+}
+
 TEST(PinStates, ComeHiddenWhenTheirOwnerHidThemBeforeTheyWereShown) {
   Testing::PinsLayer layer;
   DestinationPinController controller(&layer.pool);

@@ -318,6 +318,10 @@ void WorldPinsManager::Start() {
     locator.TryRegister<PinCovers>([] { return std::make_shared<PinCovers>(); });
     covers = locator.TryGet<PinCovers>();
   }
+  if (!world) {
+    world = CommonLocator::Global().TryGet<WorldShowSwitch>();
+  }
+  FollowTheWorld();
   Detach(PlaceAfterEveryFrame());
 }
 
@@ -325,9 +329,20 @@ Task<> WorldPinsManager::PlaceAfterEveryFrame() {
   // The camera brain moves the camera in its late update; the pins follow once every update of the frame is done.
   while (true) {
     co_await Loop().EndOfFrame();
+    FollowTheWorld();
     OnCameraUpdated();
     co_await Loop().NextFrame();
   }
+}
+
+void WorldPinsManager::FollowTheWorld() {
+  const bool shown = !world || world->IsShown();
+  if (layerShown == shown) {
+    return;
+  }
+  layerShown = shown;
+  // The layer's own drawing only: the pins stay registered and placed, and show again where they belong.
+  Object().Node().SetShown(shown);
 }
 
 void WorldPinsManager::SetVisibilityConfigs(std::vector<WorldPinsVisibilityConfigDefinition> configs) {

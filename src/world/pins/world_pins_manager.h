@@ -19,6 +19,7 @@
 #include "engine/camera/virtual_camera.h"
 #include "engine/scene/behaviour.h"
 #include "engine/ui/interface_node.h"
+#include "engine/world/world_show_switch.h"
 #include "framework/common_locator.h"
 #include "framework/log_manager.h"
 #include "model/map/world_pins_visibility.h"
@@ -124,6 +125,9 @@ class WorldPinsManager : public Behaviour {
   Ref<CameraBrain> mainCamera;
   // The interface over the map; taken from the common locator at the start when none was given.
   std::shared_ptr<PinCovers> covers;
+  // What draws the map under the pins: they stand on it, so they show only while it is drawn. Taken from the common
+  // locator at the start when none was given; without one the pins always show.
+  std::shared_ptr<WorldShowSwitch> world;
 
   // Pins are spawned under it.
   SceneObject& GetContentParent() const { return Object(); }
@@ -150,6 +154,8 @@ class WorldPinsManager : public Behaviour {
 
  private:
   Task<> PlaceAfterEveryFrame();
+  // Shows the layer while the map is drawn and hides it while a screen keeps the map off.
+  void FollowTheWorld();
   bool HasCameraChanged(const CameraView& view);
   void PlaceAll();
   // Where the pin stands before the held ones spread out; none for a pin type without a configuration.
@@ -172,6 +178,7 @@ class WorldPinsManager : public Behaviour {
   std::vector<WorldPinsVisibilityConfigDefinition> visibilityConfigs = DefaultPinVisibility();
   std::vector<RegisteredPin> registeredPinViews;
   PinScaleMode pinScaleMode = PinScaleMode::Default;
+  std::optional<bool> layerShown;
   CornerRays corners;
   // A pin came, went, or was shown again since the last placement.
   bool pinsChanged = true;
