@@ -260,5 +260,28 @@ TEST_F(DeliveryPlay, ANewPlayerSuppliesTheForemanAndTheIronShaftAndReachesLevelS
   Quit();
 }
 
+TEST_F(DeliveryPlay, ATrainWhoseTripEndsWhileItsSendStillPlaysComesBackReadyToSendAgain) {
+  Start();
+  EXPECT_EQ(UntilShown(*drive, "GraphBasicRewardScreenState").at("ok"), true) << drive->LogTail();
+  TakeRewardsUntil("MainState");
+  MineRound("CoalMine");
+  MineRound("CoalMine");
+
+  // The phone is put away at once after the tap, while the points of the send still fly: the trip is over when the
+  // game comes back.
+  JsonObject station = OpenPin("ColoradoForeman", "QuestStationState");
+  ASSERT_THAT(Targets(station, "send", "Send"), testing::SizeIs(2));
+  TapAt(*Targets(station, "send", "Send").front());
+  Send("wait 0.2");
+  Send("skip 25");
+  Send("wait 3");
+  station = Look();
+  EXPECT_TRUE(Shows(station, "8/20"));
+  EXPECT_THAT(Targets(station, "speedup"), IsEmpty()) << "no card is left on a trip that is over";
+  EXPECT_THAT(Targets(station, "send", "Send"), testing::SizeIs(2)) << "both trains can go again";
+  EXPECT_THAT(drive->Errors(), IsEmpty());
+  Quit();
+}
+
 }  // namespace
 }  // namespace Tavrin::Testing

@@ -93,12 +93,18 @@ Task<> TrainScrollSubStateController::OnTrainSent(Id trainId) {
     co_return;
   }
   const Assignment* assignment = AssignmentOf(*train);
-  row->Assignment = assignment ? std::optional<Assignment>(*assignment) : std::nullopt;
+  if (!assignment) {
+    // The trip was over before the send's last steps were: a fly-out outlasted it, or the game was put away. A
+    // timer face without its trip would never be ticked back, so the card offers the train again.
+    row->Assignment.reset();
+    row->TrainWidgetState = TrainWidgetState::Default;
+    co_await UpdateWidgets();
+    co_return;
+  }
+  row->Assignment = *assignment;
   row->TrainWidgetState = TrainWidgetState::Timer;
-  if (assignment) {
-    if (const auto key = RewardKeyOf(*assignment, train->AssigneeData->DestinationType)) {
-      row->AssignmentRewardKey = *key;
-    }
+  if (const auto key = RewardKeyOf(*assignment, train->AssigneeData->DestinationType)) {
+    row->AssignmentRewardKey = *key;
   }
   co_await WhenAll(viewController.SetTrainWidgetState(trainId), viewController.SetTrainWidgetCollectState(trainId));
   co_await UpdateWidgets();
