@@ -34,6 +34,9 @@ Task<> TrainDispatcherViewController::OnTransitionIn(TransitionInfoPtr /*info*/)
     }
   }
   SetWarehouseWidgetActive(false);
+  // The last closing's trigger is still set when the window went away before its animator took it: left there, it
+  // would hide the window again right after this opening.
+  view->transitionAnimator->ResetTrigger("Hide");
   view->transitionAnimator->SetTrigger("Show");
   EventBuilder* events = &Events();
   view->closeScreenBtn->AddEventTrigger([events] { events->FireEvent(ScreenCloseEvent{}); });
@@ -46,6 +49,7 @@ Task<> TrainDispatcherViewController::OnTransitionIn(TransitionInfoPtr /*info*/)
 
 Task<> TrainDispatcherViewController::OnTransitionOut(TransitionInfoPtr /*info*/) {
   TrainDispatcherView* view = View();
+  view->transitionAnimator->ResetTrigger("Show");
   view->transitionAnimator->SetTrigger("Hide");
   if (services->Common.TopBar) {
     services->Common.TopBar->UnregisterWidgetController(*view->warehouseWidgetController);

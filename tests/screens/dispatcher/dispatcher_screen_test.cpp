@@ -220,6 +220,9 @@ TEST_F(DispatcherScreen, ATripThatEndsTurnsItsCardToCollectAndTheLastCollectClos
     EXPECT_EQ(play.CardOf(index).Data()->TrainState, DispatcherTrainState::Collect);
     EXPECT_TRUE(play.CardOf(index).Widget()->collectBtn->Object().ActiveSelf());
   }
+  // The window's own panel shows the call to collect, which only the cards answer: it takes no press.
+  auto& view = dynamic_cast<TrainDispatcherView&>(*play.Controller().SpawnedView());
+  EXPECT_FALSE(view.trainDispatcherWidget->OpenButton().Control().Interactable());
 
   play.CardOf(0).Widget()->collectBtn->Click();
   play.game.Settle(4);
@@ -233,6 +236,14 @@ TEST_F(DispatcherScreen, ATripThatEndsTurnsItsCardToCollectAndTheLastCollectClos
   play.game.Settle();
   EXPECT_EQ(play.game.Displayed(), "MainMapStandIn");
   EXPECT_EQ(play.FinishedTripsSent(), 2u);
+
+  // Opened again, the window comes in whole: its card and an empty card for each free dispatcher.
+  play.Open();
+  ASSERT_EQ(play.game.Displayed(), "TrainDispatcherState");
+  play.game.Settle(30);
+  auto& again = dynamic_cast<TrainDispatcherView&>(*play.Controller().SpawnedView());
+  EXPECT_EQ(again.transitionAnimator->CurrentState().Name, "Shown");
+  EXPECT_EQ(play.Controller().EmptyCards(), 2u);
   EXPECT_THAT(play.game.TakeProblems(), testing::IsEmpty());
 }
 
