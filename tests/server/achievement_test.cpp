@@ -1,4 +1,6 @@
 // Achievements through their client API over the request road.
+#include <algorithm>
+
 #include <gmock/gmock.h>
 
 #include "client/achievements/achievement_api.h"
@@ -9,6 +11,7 @@ namespace Tavrin::Lumex {
 namespace {
 
 constexpr Id TrainsSent = 5;
+constexpr Id MinesUpgraded = 10;
 
 class AchievementRoad : public testing::Test, public Testing::ClientWorld {
  protected:
@@ -91,6 +94,29 @@ TEST_F(AchievementRoad, AReloadKeepsRecordsInStepWithTheDefinitionsAndForgetsOld
   Stored().UserId = 9;
   auto context = world.NewContext();
   EXPECT_EQ(service.CollectAchievement(context, ClaimAchievementRequest{id}).Error, "Achievement not found");
+}
+
+// Upgrading a mine counts towards the achievements of building: the server raises the statistic and the client's
+// listener follows the change that comes back with the answer.
+TEST_F(AchievementRoad, AMineUpgradeAdvancesTheBuilder) {
+  world.definitions.Put(AchievementDefinition{
+      .Id = 3, .Name = "Builder", .StatisticDefinition = MinesUpgraded, .Stages = {2}, .IncrementAfterLastStage = 2});
+  ASSERT_FALSE(api.Load().Result().HasError());
+  const auto& listeners = api.AchievementStatisticListeners();
+  const auto builder = std::ranges::find_if(
+      listeners, [](const auto& entry) { return entry.second->Followed().Definition.DefinitionId == 3; });
+  ASSERT_NE(builder, listeners.end());
+  EXPECT_EQ(builder->second->GetCurrentProgress(), 0);
+
+  world.teller.Add(world.session, {MakeTransaction(Testing::Gold, 1000)});
+  ASSERT_FALSE(currencyApi.Load().Result().HasError());
+  ASSERT_FALSE(mineApi.Upgrade(world.mineId).Result().HasError());
+  EXPECT_EQ(world.collector.GetUserStatistic(world.session, MinesUpgraded).Value, 1);
+  EXPECT_EQ(builder->second->GetCurrentProgress(), 1);
+  EXPECT_FALSE(builder->second->IsCompleted());
+  ASSERT_FALSE(mineApi.Upgrade(world.mineId).Result().HasError());
+  EXPECT_EQ(builder->second->GetCurrentProgress(), 2);
+  EXPECT_TRUE(builder->second->IsCompleted());
 }
 
 // After a restart the server reads its table again and the client loads afresh: the stage reached and the value the

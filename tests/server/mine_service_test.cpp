@@ -11,6 +11,8 @@ using Testing::Coal;
 using Testing::Gems;
 using Testing::Gold;
 
+constexpr Id MinesUpgraded = 10;
+
 class MineServiceTest : public testing::Test {
  protected:
   MineCreateAssignmentResult Send(int train) {
@@ -219,10 +221,12 @@ TEST_F(MineServiceTest, UnlockUpgradeAndReplenishPayTheirPrices) {
   ASSERT_FALSE(upgraded.HasError());
   EXPECT_EQ(upgraded.Level, 2);
   EXPECT_EQ(world.Balance(Gold), 1000 - 50 - 200);
+  EXPECT_EQ(world.collector.GetUserStatistic(world.session, MinesUpgraded).Value, 1);
   ASSERT_FALSE(world.mineService.Upgrade(context, {.MineId = world.mineId}).HasError());
-  const std::string before = Snapshot();
+  EXPECT_EQ(world.collector.GetUserStatistic(world.session, MinesUpgraded).Value, 2);
+  const std::string before = Snapshot() + ToJson(world.statistics.GetAll());
   EXPECT_EQ(world.mineService.Upgrade(context, {.MineId = world.mineId}).Error, "UI/Toasts/Mine/AlreadyUnlocked");
-  EXPECT_EQ(Snapshot(), before);
+  EXPECT_EQ(Snapshot() + ToJson(world.statistics.GetAll()), before);
 
   world.TheMine().LastAmount = 10;
   EXPECT_EQ(world.mineService.Replenish(context, {.MineId = world.mineId}).Error, "UI/Toasts/Currency/NotEnough");

@@ -7,6 +7,14 @@
 
 namespace Tavrin::Lumex {
 
+namespace {
+
+// The statistic "MinesUpgraded", raised by one at each upgrade: the achievements and personal quests of building
+// follow it.
+constexpr Id MinesUpgradedStatistic = 10;
+
+}  // namespace
+
 std::vector<MineRepository::Pointer> MineRepository::GetByContinentId(Id continentId) const {
   return RecordsWhere(*this, &Mine::ContinentId, continentId);
 }
@@ -369,6 +377,7 @@ MineUpgradeResult MineService::Upgrade(Context& context, const MineUpgradeReques
   SettleMine(*mine, *current, parts.Clock.UtcNow());
   ++mine->Level;
   parts.Mines.Save();
+  parts.Statistics.UpdateStatistic(context, MinesUpgradedStatistic, 1);
   parts.Analytics.Send(UpgradeMineAnalyticsEvent(mine->Id, definition->Id, mine->Level, definition->Name));
 
   Answer result;
