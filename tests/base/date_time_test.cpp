@@ -1,12 +1,27 @@
 #include "base/date_time.h"
 
+#include <initializer_list>
+#include <string_view>
+#include <utility>
+
 #include <gtest/gtest.h>
 
 namespace Tavrin {
 namespace {
 
+using TextCases = std::initializer_list<std::pair<std::string_view, std::string_view>>;
+
+// Each text read and written again, or "invalid" where it is refused.
+template <typename Read, typename Write>
+void ExpectReadAndWritten(TextCases cases, Read read, Write write) {
+  for (const auto& [text, expected] : cases) {
+    const auto moment = read(text);
+    EXPECT_EQ(moment ? write(*moment) : "invalid", expected) << text;
+  }
+}
+
 TEST(DateTime, ReadsAndWritesIsoText) {
-  const std::pair<std::string_view, std::string_view> cases[] = {
+  const TextCases cases = {
       {"0001-01-01T00:00:00", "0001-01-01T00:00:00Z"},
       {"9999-12-31T23:59:59.9999999Z", "9999-12-31T23:59:59.9999999Z"},
       {"2028-02-29", "2028-02-29T00:00:00Z"},
@@ -17,14 +32,11 @@ TEST(DateTime, ReadsAndWritesIsoText) {
       {"0001-01-01T00:00:00+01:00", "invalid"},
       {"99999999999-01-01", "invalid"},
   };
-  for (const auto& [text, expected] : cases) {
-    const auto moment = DateTime::Parse(text);
-    EXPECT_EQ(moment ? moment->ToString() : "invalid", expected) << text;
-  }
+  ExpectReadAndWritten(cases, DateTime::Parse, [](const DateTime& moment) { return moment.ToString(); });
 }
 
 TEST(DateTime, ReadsAndWritesInvariantText) {
-  const std::pair<std::string_view, std::string_view> cases[] = {
+  const TextCases cases = {
       {"01/04/2027 21:05:09", "01/04/2027 21:05:09"},
       {"12/31/9999 23:59:59", "12/31/9999 23:59:59"},
       {"1/4/2027 1:05:09", "01/04/2027 01:05:09"},
@@ -37,10 +49,8 @@ TEST(DateTime, ReadsAndWritesInvariantText) {
       {"2027-01-04", "invalid"},
       {"", "invalid"},
   };
-  for (const auto& [text, expected] : cases) {
-    const auto moment = DateTime::ParseInvariant(text);
-    EXPECT_EQ(moment ? moment->ToInvariantString() : "invalid", expected) << text;
-  }
+  ExpectReadAndWritten(cases, DateTime::ParseInvariant,
+                       [](const DateTime& moment) { return moment.ToInvariantString(); });
 }
 
 TEST(DateTime, AgreesWithTheUnixCalendarAndStaysInsideItsOwn) {

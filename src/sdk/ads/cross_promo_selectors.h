@@ -35,43 +35,48 @@ Tavrin::Task<std::shared_ptr<IAdUnitProvider<T>>> SelectPreferred(
                                                              std::move(token));
 }
 
+// What sets one of the two selectors apart: the kind of provider it tries first, its names and what it logs when
+// that one does not get ready.
+struct CrossPromoFirst {
+  static constexpr std::string_view StoredName = "Ombrel.Advertisements.Selectors.CrossPromoFirstSelector`1";
+  static constexpr std::string_view ClassName = "CrossPromoFirstSelector`1";
+  static constexpr bool CrossPromoTriedFirst = true;
+  static constexpr std::string_view NotReady =
+      "[Advertisements:CrossPromoFirstSelector] CrossPromo provider was not ready, falling back to default provider.";
+};
+
+struct CrossPromoLast {
+  static constexpr std::string_view StoredName = "Ombrel.Advertisements.Selectors.CrossPromoLastSelector`1";
+  static constexpr std::string_view ClassName = "CrossPromoLastSelector`1";
+  static constexpr bool CrossPromoTriedFirst = false;
+  static constexpr std::string_view NotReady =
+      "[Advertisements:CrossPromoLastSelector] Mediation provider was not ready, falling back to default provider.";
+};
+
 }  // namespace Detail
 
-template <AdResultKind T>
-class CrossPromoFirstSelector : public FirstReadySelector<T> {
+template <AdResultKind T, typename Kind>
+class PreferringSelector : public FirstReadySelector<T> {
  public:
   using Provider = typename ISelector<T>::Provider;
 
-  static constexpr std::string_view StoredName = "Ombrel.Advertisements.Selectors.CrossPromoFirstSelector`1";
+  static constexpr std::string_view StoredName = Kind::StoredName;
 
-  std::string ClassName() const override { return "CrossPromoFirstSelector`1"; }
+  std::string ClassName() const override { return std::string(Kind::ClassName); }
 
   Tavrin::Task<Provider> SelectProvider(std::vector<Provider> providers, std::string placement, bool /*immediate*/,
                                         Tavrin::CancellationToken token) override {
     return Detail::SelectPreferred<T>(
         std::move(providers), std::move(placement), std::move(token),
-        [](const Provider& provider) { return AsCrossPromo(provider) != nullptr; },
-        "[Advertisements:CrossPromoFirstSelector] CrossPromo provider was not ready, falling back to default "
-        "provider.");
+        [](const Provider& provider) { return (AsCrossPromo(provider) != nullptr) == Kind::CrossPromoTriedFirst; },
+        std::string(Kind::NotReady));
   }
 };
 
 template <AdResultKind T>
-class CrossPromoLastSelector : public FirstReadySelector<T> {
- public:
-  using Provider = typename ISelector<T>::Provider;
+using CrossPromoFirstSelector = PreferringSelector<T, Detail::CrossPromoFirst>;
 
-  static constexpr std::string_view StoredName = "Ombrel.Advertisements.Selectors.CrossPromoLastSelector`1";
-
-  std::string ClassName() const override { return "CrossPromoLastSelector`1"; }
-
-  Tavrin::Task<Provider> SelectProvider(std::vector<Provider> providers, std::string placement, bool /*immediate*/,
-                                        Tavrin::CancellationToken token) override {
-    return Detail::SelectPreferred<T>(
-        std::move(providers), std::move(placement), std::move(token),
-        [](const Provider& provider) { return AsCrossPromo(provider) == nullptr; },
-        "[Advertisements:CrossPromoLastSelector] Mediation provider was not ready, falling back to default provider.");
-  }
-};
+template <AdResultKind T>
+using CrossPromoLastSelector = PreferringSelector<T, Detail::CrossPromoLast>;
 
 }  // namespace Ombrel
