@@ -1,8 +1,8 @@
 #include "app/analytics_translation.h"
 
-#include "base/json.h"
-#include "framework/log_manager.h"
-#include "sdk/analytics_events.h"
+#include "base/json/json.h"
+#include "framework/services/log_manager.h"
+#include "sdk/analytics/analytics_events.h"
 
 namespace Tavrin::Lumex {
 

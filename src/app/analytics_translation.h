@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "sdk/analytics_service.h"
+#include "sdk/analytics/analytics_service.h"
 #include "widgets/performance_logger.h"
 
 namespace Tavrin::Lumex {

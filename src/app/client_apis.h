@@ -46,14 +46,14 @@
 #include "client/train/train_dispatcher_api.h"
 #include "client/user/user_api.h"
 #include "client/warehouse/warehouse_api.h"
-#include "framework/api.h"
-#include "framework/common_locator.h"
-#include "framework/game_configuration.h"
-#include "framework/local_storage.h"
-#include "framework/version_content_api.h"
+#include "framework/content/game_configuration.h"
+#include "framework/content/local_storage.h"
+#include "framework/content/version_content_api.h"
+#include "framework/host/common_locator.h"
+#include "framework/protocol/api.h"
 #include "model/common/game_analytics.h"
 #include "platform/preferences.h"
-#include "sdk/analytics_service.h"
+#include "sdk/analytics/analytics_service.h"
 
 namespace Tavrin::Lumex {
 

@@ -2,10 +2,10 @@
 
 #include "app/root.h"
 #include "base/file_system.h"
-#include "base/json.h"
+#include "base/json/json.h"
 #include "base/paths.h"
-#include "framework/local_server.h"
-#include "kernel/synchronized_time.h"
+#include "framework/host/local_server.h"
+#include "kernel/time/synchronized_time.h"
 #include "model/common/context_types.h"
 #include "platform/qt/network.h"
 

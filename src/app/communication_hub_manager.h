@@ -10,11 +10,11 @@
 
 #include <boost/describe.hpp>
 
-#include "base/executor.h"
-#include "framework/communication_hub.h"
-#include "framework/scene_root.h"
-#include "framework/server_profiles.h"
-#include "kernel/random.h"
+#include "base/async/executor.h"
+#include "framework/host/communication_hub.h"
+#include "framework/host/scene_root.h"
+#include "framework/host/server_profiles.h"
+#include "kernel/collections/random.h"
 #include "model/common/game_analytics.h"
 #include "screens/loading/account_manager.h"
 #include "server/host/game_server.h"

@@ -11,12 +11,12 @@
 #include <fmt/format.h>
 
 #include "base/file_system.h"
-#include "base/json.h"
+#include "base/json/json.h"
 #include "base/strings.h"
-#include "base/type_info.h"
+#include "base/types/type_info.h"
 #include "engine/assets/asset_catalog.h"
-#include "framework/data_table.h"
-#include "framework/game_configuration.h"
+#include "framework/content/data_table.h"
+#include "framework/content/game_configuration.h"
 #include "model/achievements/achievement.h"
 #include "model/battle_pass/battle_pass.h"
 #include "model/branch_office/branch_office.h"

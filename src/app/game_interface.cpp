@@ -1,7 +1,7 @@
 #include "app/game_interface.h"
 
 #include "engine/scene/scene_object.h"
-#include "framework/asset_manager.h"
+#include "framework/services/asset_manager.h"
 
 namespace Tavrin::Lumex {
 

@@ -10,17 +10,17 @@
 
 #include "engine/input/pointer_input.h"
 #include "engine/scene/frame_loop.h"
-#include "framework/common_locator.h"
-#include "framework/dispatcher_threading.h"
+#include "framework/host/common_locator.h"
+#include "framework/host/dispatcher_threading.h"
 #include "framework/navigation/view_vortex_manager.h"
-#include "framework/object_pool.h"
+#include "framework/services/object_pool.h"
 #include "screens/debug/debug_menu.h"
 #include "screens/loading/loading_overlay.h"
-#include "sdk/tester_overlay.h"
-#include "widgets/dialog_manager.h"
+#include "sdk/tester/tester_overlay.h"
+#include "widgets/dialogs/dialog_manager.h"
+#include "widgets/dialogs/toast_manager.h"
+#include "widgets/dialogs/tooltips.h"
 #include "widgets/onboarding/onboarding_manager.h"
-#include "widgets/toast_manager.h"
-#include "widgets/tooltips.h"
 
 namespace Tavrin::Lumex {
 

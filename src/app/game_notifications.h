@@ -7,7 +7,7 @@
 
 #include "base/clock.h"
 #include "client/notifications/trains_local_notification_handler.h"
-#include "framework/local_notifications.h"
+#include "framework/services/local_notifications.h"
 #include "platform/notifications.h"
 
 namespace Tavrin {

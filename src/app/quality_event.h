@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/device_info.h"
-#include "sdk/analytics_event.h"
+#include "sdk/analytics/analytics_event.h"
 #include "widgets/dynamic_quality_settings.h"
 
 namespace Tavrin::Lumex {

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <stdexcept>
 
-#include "kernel/instance_provider.h"
+#include "kernel/registry/instance_provider.h"
 #include "platform/preferences.h"
 
 namespace Tavrin::Lumex {

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "kernel/application_engine.h"
-#include "kernel/principal.h"
+#include "kernel/app/application_engine.h"
+#include "kernel/registry/principal.h"
 #include "platform/device_info.h"
 
 namespace Tavrin {

@@ -6,7 +6,7 @@
 
 #include <fmt/format.h>
 
-#include "base/cancellation.h"
+#include "base/async/cancellation.h"
 
 namespace Tavrin {
 namespace {

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "base/task.h"
+#include "base/async/task.h"
 
 namespace Tavrin {
 

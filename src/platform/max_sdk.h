@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "base/event.h"
+#include "base/async/event.h"
 
 namespace Tavrin {
 

@@ -12,8 +12,8 @@
 
 #include <boost/describe/enum.hpp>
 
+#include "base/async/task.h"
 #include "base/clock.h"
-#include "base/task.h"
 
 namespace Tavrin {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "base/task.h"
+#include "base/async/task.h"
 
 namespace Tavrin {
 

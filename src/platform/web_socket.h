@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "base/cancellation.h"
-#include "base/task.h"
+#include "base/async/cancellation.h"
+#include "base/async/task.h"
 
 namespace Tavrin {
 

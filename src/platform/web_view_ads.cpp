@@ -3,7 +3,7 @@
 #include <array>
 #include <stdexcept>
 
-#include "base/task.h"
+#include "base/async/task.h"
 #include "engine/scene/frame_loop.h"
 
 namespace Tavrin {

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "base/event.h"
-#include "framework/log_manager.h"
+#include "base/async/event.h"
+#include "framework/services/log_manager.h"
 #include "platform/device_info.h"
 
 namespace Tavrin {

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "base/date_time.h"
-#include "sdk/texts.h"
+#include "sdk/texts/texts.h"
 
 namespace Tavrin::Lumex {
 

@@ -10,10 +10,10 @@
 #include <string>
 #include <string_view>
 
+#include "base/async/task.h"
 #include "base/clock.h"
 #include "base/date_time.h"
-#include "base/ordered_map.h"
-#include "base/task.h"
+#include "base/types/ordered_map.h"
 
 namespace Tavrin::Lumex {
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "base/id.h"
+#include "base/types/id.h"
 #include "widgets/player_prefs.h"
 
 namespace Tavrin::Lumex {

@@ -10,7 +10,7 @@
 
 #include <boost/describe.hpp>
 
-#include "base/ref.h"
+#include "base/types/ref.h"
 #include "engine/scene/behaviour.h"
 #include "engine/ui/widgets.h"
 

@@ -4,7 +4,7 @@
 
 #include <gmock/gmock.h>
 
-#include "kernel/analytics_log.h"
+#include "kernel/log/analytics_log.h"
 #include "model/notifications/local_notification_definition.h"
 #include "platform/preferences.h"
 

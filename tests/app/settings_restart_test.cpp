@@ -6,9 +6,9 @@
 #include <boost/json/serialize.hpp>
 #include <gmock/gmock.h>
 
-#include "framework/audio_manager.h"
-#include "framework/frame_rate.h"
-#include "framework/local_notifications.h"
+#include "framework/host/frame_rate.h"
+#include "framework/services/audio_manager.h"
+#include "framework/services/local_notifications.h"
 #include "platform/preferences.h"
 #include "support/drive_play.h"
 #include "widgets/dynamic_quality_settings.h"

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene/frame_loop.h"
-#include "kernel/application_manager.h"
-#include "kernel/instance_provider.h"
+#include "kernel/app/application_manager.h"
+#include "kernel/registry/instance_provider.h"
 #include "platform/preferences.h"
 
 namespace Tavrin::Lumex {

@@ -13,7 +13,7 @@
 
 #include "base/file_system.h"
 #include "engine/audio/audio_device.h"
-#include "framework/audio_manager.h"
+#include "framework/services/audio_manager.h"
 #include "support/temporary_folder.h"
 
 namespace Tavrin::Audio {

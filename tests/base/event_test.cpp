@@ -1,9 +1,9 @@
-#include "base/event.h"
+#include "base/async/event.h"
 
 #include <gmock/gmock.h>
 
-#include "base/ref.h"
-#include "base/task.h"
+#include "base/async/task.h"
+#include "base/types/ref.h"
 #include "support/reported_errors.h"
 
 namespace Tavrin {

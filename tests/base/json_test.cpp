@@ -1,13 +1,13 @@
-#include "base/json.h"
+#include "base/json/json.h"
 
 #include <functional>
 
 #include <gmock/gmock.h>
 
-#include "base/id.h"
-#include "base/json_field_error.h"
-#include "base/ordered_map.h"
-#include "base/type_registry.h"
+#include "base/json/json_field_error.h"
+#include "base/types/id.h"
+#include "base/types/ordered_map.h"
+#include "base/types/type_registry.h"
 
 namespace Tavrin {
 namespace {

@@ -1,4 +1,4 @@
-#include "base/ordered_map.h"
+#include "base/types/ordered_map.h"
 
 #include <gmock/gmock.h>
 

@@ -1,11 +1,11 @@
-#include "base/task.h"
+#include "base/async/task.h"
 
 #include <atomic>
 #include <thread>
 
 #include <gmock/gmock.h>
 
-#include "base/executor.h"
+#include "base/async/executor.h"
 #include "base/scope_guard.h"
 #include "support/reported_errors.h"
 

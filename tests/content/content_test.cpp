@@ -3,7 +3,7 @@
 
 #include "app/content_check.h"
 #include "base/file_system.h"
-#include "base/json.h"
+#include "base/json/json.h"
 #include "base/paths.h"
 #include "support/temporary_folder.h"
 

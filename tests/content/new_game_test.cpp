@@ -7,7 +7,7 @@
 
 #include "base/file_system.h"
 #include "base/paths.h"
-#include "kernel/random.h"
+#include "kernel/collections/random.h"
 #include "model/common/context_types.h"
 #include "model/currency/currency.h"
 #include "model/debug/debug_messages.h"

@@ -1,11 +1,11 @@
-#include "framework/analytics_collector.h"
+#include "framework/services/analytics_collector.h"
 
 #include <gmock/gmock.h>
 
-#include "base/json.h"
-#include "framework/analytics_manager.h"
+#include "base/json/json.h"
+#include "framework/services/analytics_manager.h"
 #include "manual_delay.h"
-#include "sdk/analytics_events.h"
+#include "sdk/analytics/analytics_events.h"
 
 namespace Tavrin {
 namespace {

@@ -1,4 +1,4 @@
-#include "framework/asset_manager.h"
+#include "framework/services/asset_manager.h"
 
 #include <fstream>
 

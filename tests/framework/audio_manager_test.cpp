@@ -1,5 +1,5 @@
 // Music and effects heard through a recording sound device, on a frame loop driven by the test.
-#include "framework/audio_manager.h"
+#include "framework/services/audio_manager.h"
 
 #include <chrono>
 #include <cmath>
@@ -10,8 +10,8 @@
 
 #include "base/paths.h"
 #include "engine/audio/audio_device.h"
-#include "framework/common_locator.h"
-#include "framework/log_manager.h"
+#include "framework/host/common_locator.h"
+#include "framework/services/log_manager.h"
 #include "support/reported_errors.h"
 
 namespace Tavrin::Audio {

@@ -1,4 +1,4 @@
-#include "framework/catalogs_manager.h"
+#include "framework/content/catalogs_manager.h"
 
 #include <fstream>
 

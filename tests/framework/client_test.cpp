@@ -1,8 +1,8 @@
 #include <gmock/gmock.h>
 
-#include "framework/api.h"
-#include "framework/dispatcher_threading.h"
-#include "framework/service_facade.h"
+#include "framework/host/dispatcher_threading.h"
+#include "framework/protocol/api.h"
+#include "framework/protocol/service_facade.h"
 #include "manual_delay.h"
 #include "support/reported_errors.h"
 #include "test_records.h"

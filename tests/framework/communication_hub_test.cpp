@@ -1,10 +1,10 @@
-#include "framework/communication_hub.h"
+#include "framework/host/communication_hub.h"
 
 #include <gmock/gmock.h>
 
 #include "base/codecs.h"
-#include "framework/maintenance.h"
-#include "framework/server_profiles.h"
+#include "framework/host/maintenance.h"
+#include "framework/host/server_profiles.h"
 #include "manual_delay.h"
 #include "support/reported_errors.h"
 #include "test_records.h"

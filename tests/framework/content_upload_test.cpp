@@ -1,4 +1,4 @@
-#include "framework/content_upload.h"
+#include "framework/content/content_upload.h"
 
 #include <gmock/gmock.h>
 

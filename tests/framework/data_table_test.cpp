@@ -1,8 +1,8 @@
-#include "framework/data_table.h"
+#include "framework/content/data_table.h"
 
 #include <gmock/gmock.h>
 
-#include "framework/data_repository.h"
+#include "framework/content/data_repository.h"
 #include "support/reported_errors.h"
 #include "support/temporary_folder.h"
 #include "test_records.h"

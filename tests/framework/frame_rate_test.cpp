@@ -1,4 +1,4 @@
-#include "framework/frame_rate.h"
+#include "framework/host/frame_rate.h"
 
 #include <gmock/gmock.h>
 

@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "framework/frames.h"
-#include "framework/log_manager.h"
+#include "framework/host/frames.h"
+#include "framework/services/log_manager.h"
 
 // A damaged input is logged as it would be in the game; a million of those lines would only slow the search.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

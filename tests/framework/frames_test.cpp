@@ -1,4 +1,4 @@
-#include "framework/frames.h"
+#include "framework/host/frames.h"
 
 #include <gmock/gmock.h>
 

@@ -1,4 +1,4 @@
-#include "framework/gadsme_manager.h"
+#include "framework/services/gadsme_manager.h"
 
 #include <gmock/gmock.h>
 

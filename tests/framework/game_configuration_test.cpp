@@ -1,8 +1,8 @@
-#include "framework/game_configuration.h"
+#include "framework/content/game_configuration.h"
 
 #include <gmock/gmock.h>
 
-#include "framework/local_server.h"
+#include "framework/host/local_server.h"
 #include "manual_delay.h"
 #include "support/reported_errors.h"
 #include "support/temporary_folder.h"

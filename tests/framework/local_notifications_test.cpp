@@ -1,4 +1,4 @@
-#include "framework/local_notifications.h"
+#include "framework/services/local_notifications.h"
 
 #include <fmt/format.h>
 #include <gmock/gmock.h>

@@ -1,4 +1,4 @@
-#include "framework/local_storage.h"
+#include "framework/content/local_storage.h"
 
 #include <gmock/gmock.h>
 

@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 
-#include "framework/common_locator.h"
-#include "framework/observer.h"
+#include "framework/host/common_locator.h"
+#include "framework/protocol/observer.h"
 #include "support/reported_errors.h"
 
 namespace Tavrin {

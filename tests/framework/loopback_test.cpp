@@ -7,9 +7,9 @@
 #include <QTimer>
 #include <gmock/gmock.h>
 
-#include "framework/local_server.h"
-#include "framework/server_profiles.h"
-#include "framework/web_socket_transport.h"
+#include "framework/host/local_server.h"
+#include "framework/host/server_profiles.h"
+#include "framework/host/web_socket_transport.h"
 #include "manual_delay.h"
 #include "platform/qt/network.h"
 #include "support/loopback_peer.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "base/clock.h"
-#include "framework/communication_hub.h"
+#include "framework/host/communication_hub.h"
 
 namespace Tavrin::Testing {
 

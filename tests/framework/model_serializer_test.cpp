@@ -1,12 +1,12 @@
-#include "framework/model_serializer.h"
+#include "framework/protocol/model_serializer.h"
 
 #include <functional>
 
 #include <gmock/gmock.h>
 
-#include "framework/data_repository.h"
-#include "framework/frames.h"
-#include "framework/payload.h"
+#include "framework/content/data_repository.h"
+#include "framework/host/frames.h"
+#include "framework/protocol/payload.h"
 #include "support/reported_errors.h"
 #include "test_records.h"
 

@@ -1,10 +1,10 @@
-#include "framework/object_pool.h"
+#include "framework/services/object_pool.h"
 
 #include <fstream>
 
 #include <gmock/gmock.h>
 
-#include "framework/asset_manager.h"
+#include "framework/services/asset_manager.h"
 #include "support/reported_errors.h"
 #include "support/temporary_folder.h"
 

@@ -1,4 +1,4 @@
-#include "framework/payload.h"
+#include "framework/protocol/payload.h"
 
 #include <gmock/gmock.h>
 

@@ -7,10 +7,10 @@
 #include <boost/describe.hpp>
 
 #include "base/codecs.h"
-#include "base/type_registry.h"
-#include "framework/log_manager.h"
-#include "framework/payload.h"
-#include "framework/records.h"
+#include "base/types/type_registry.h"
+#include "framework/protocol/payload.h"
+#include "framework/protocol/records.h"
+#include "framework/services/log_manager.h"
 
 namespace {
 

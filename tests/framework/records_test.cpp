@@ -1,8 +1,8 @@
-#include "framework/records.h"
+#include "framework/protocol/records.h"
 
 #include <gmock/gmock.h>
 
-#include "base/json.h"
+#include "base/json/json.h"
 #include "test_records.h"
 
 namespace Tavrin {

@@ -1,8 +1,8 @@
 #include <gmock/gmock.h>
 
 #include "faulty_file_system.h"
-#include "framework/local_server.h"
-#include "framework/service_facade.h"
+#include "framework/host/local_server.h"
+#include "framework/protocol/service_facade.h"
 #include "manual_delay.h"
 #include "support/reported_errors.h"
 #include "support/temporary_folder.h"

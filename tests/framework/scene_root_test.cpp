@@ -1,4 +1,4 @@
-#include "framework/scene_root.h"
+#include "framework/host/scene_root.h"
 
 #include <gmock/gmock.h>
 

@@ -1,4 +1,4 @@
-#include "framework/server_profiles.h"
+#include "framework/host/server_profiles.h"
 
 #include <gmock/gmock.h>
 

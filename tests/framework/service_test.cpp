@@ -1,6 +1,6 @@
 #include <gmock/gmock.h>
 
-#include "framework/service_dispatcher.h"
+#include "framework/protocol/service_dispatcher.h"
 #include "support/reported_errors.h"
 #include "test_records.h"
 

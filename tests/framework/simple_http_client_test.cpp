@@ -1,4 +1,4 @@
-#include "framework/simple_http_client.h"
+#include "framework/host/simple_http_client.h"
 
 #include <gmock/gmock.h>
 

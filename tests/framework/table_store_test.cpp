@@ -1,9 +1,9 @@
-#include "framework/table_store.h"
+#include "framework/content/table_store.h"
 
 #include <gmock/gmock.h>
 
 #include "faulty_file_system.h"
-#include "framework/data_repository.h"
+#include "framework/content/data_repository.h"
 #include "support/temporary_folder.h"
 #include "test_records.h"
 

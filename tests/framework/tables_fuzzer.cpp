@@ -6,8 +6,8 @@
 
 #include <boost/describe.hpp>
 
-#include "framework/data_repository.h"
-#include "framework/log_manager.h"
+#include "framework/content/data_repository.h"
+#include "framework/services/log_manager.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "test_records.h"
 
-#include "base/type_registry.h"
+#include "base/types/type_registry.h"
 
 namespace Tavrin::Testing {
 

@@ -5,7 +5,7 @@
 
 #include <boost/describe.hpp>
 
-#include "framework/records.h"
+#include "framework/protocol/records.h"
 
 namespace Tavrin::Testing {
 

@@ -1,9 +1,9 @@
-#include "framework/version_content_api.h"
+#include "framework/content/version_content_api.h"
 
 #include <gmock/gmock.h>
 
 #include "faulty_file_system.h"
-#include "framework/local_server.h"
+#include "framework/host/local_server.h"
 #include "manual_delay.h"
 #include "support/reported_errors.h"
 #include "support/temporary_folder.h"

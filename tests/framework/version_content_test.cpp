@@ -1,4 +1,4 @@
-#include "framework/version_content.h"
+#include "framework/content/version_content.h"
 
 #include <gmock/gmock.h>
 

@@ -1,10 +1,10 @@
-#include "framework/web_socket_transport.h"
+#include "framework/host/web_socket_transport.h"
 
 #include <gmock/gmock.h>
 
 #include "base/codecs.h"
-#include "framework/communication_hub.h"
-#include "framework/local_server.h"
+#include "framework/host/communication_hub.h"
+#include "framework/host/local_server.h"
 #include "manual_delay.h"
 #include "support/reported_errors.h"
 #include "support/temporary_folder.h"

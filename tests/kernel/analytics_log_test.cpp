@@ -1,8 +1,8 @@
-#include "kernel/analytics_log.h"
+#include "kernel/log/analytics_log.h"
 
 #include <gmock/gmock.h>
 
-#include "kernel/application_error.h"
+#include "kernel/app/application_error.h"
 
 namespace Tavrin {
 namespace {

@@ -1,10 +1,10 @@
-#include "kernel/android_bridge.h"
+#include "kernel/app/android_bridge.h"
 
 #include <thread>
 
 #include <gmock/gmock.h>
 
-#include "kernel/instance_provider.h"
+#include "kernel/registry/instance_provider.h"
 #include "kernel_fixtures.h"
 
 namespace Tavrin::Android {

@@ -1,15 +1,15 @@
-#include "kernel/application_manager.h"
+#include "kernel/app/application_manager.h"
 
 #include <gmock/gmock.h>
 
-#include "kernel/application_error.h"
-#include "kernel/binary_stream.h"
-#include "kernel/cache.h"
-#include "kernel/exception_text.h"
-#include "kernel/instance_provider.h"
-#include "kernel/scheduler.h"
-#include "kernel/text_builder.h"
-#include "kernel/worker.h"
+#include "kernel/app/application_error.h"
+#include "kernel/async/scheduler.h"
+#include "kernel/async/worker.h"
+#include "kernel/collections/cache.h"
+#include "kernel/log/exception_text.h"
+#include "kernel/registry/instance_provider.h"
+#include "kernel/serial/binary_stream.h"
+#include "kernel/text/text_builder.h"
 #include "kernel_fixtures.h"
 
 namespace Tavrin {

@@ -1,4 +1,4 @@
-#include "kernel/async_lock.h"
+#include "kernel/async/async_lock.h"
 
 #include <thread>
 

@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 
-#include "kernel/binary_builder.h"
-#include "kernel/binary_stream.h"
+#include "kernel/serial/binary_builder.h"
+#include "kernel/serial/binary_stream.h"
 
 namespace Tavrin {
 namespace {

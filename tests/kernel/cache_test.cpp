@@ -1,4 +1,4 @@
-#include "kernel/cache.h"
+#include "kernel/collections/cache.h"
 
 #include <thread>
 

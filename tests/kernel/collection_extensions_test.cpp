@@ -1,11 +1,11 @@
-#include "kernel/collection_extensions.h"
+#include "kernel/collections/collection_extensions.h"
 
 #include <map>
 
 #include <gmock/gmock.h>
 
-#include "kernel/enum_parse.h"
-#include "kernel/monotonic_clock.h"
+#include "kernel/registry/enum_parse.h"
+#include "kernel/time/monotonic_clock.h"
 
 namespace Tavrin {
 namespace {

@@ -1,10 +1,10 @@
-#include "kernel/dispatcher.h"
+#include "kernel/async/dispatcher.h"
 
 #include <thread>
 
 #include <gmock/gmock.h>
 
-#include "kernel/application_error.h"
+#include "kernel/app/application_error.h"
 #include "kernel_fixtures.h"
 
 namespace Tavrin {

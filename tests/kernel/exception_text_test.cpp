@@ -1,4 +1,4 @@
-#include "kernel/exception_text.h"
+#include "kernel/log/exception_text.h"
 
 #include <gmock/gmock.h>
 

@@ -1,4 +1,4 @@
-#include "kernel/heap_queue.h"
+#include "kernel/collections/heap_queue.h"
 
 #include <algorithm>
 #include <random>

@@ -1,11 +1,11 @@
-#include "kernel/instance_locator.h"
+#include "kernel/registry/instance_locator.h"
 
 #include <thread>
 
 #include <gmock/gmock.h>
 
-#include "kernel/application_context.h"
-#include "kernel/instance_provider.h"
+#include "kernel/app/application_context.h"
+#include "kernel/registry/instance_provider.h"
 
 namespace Tavrin {
 namespace {

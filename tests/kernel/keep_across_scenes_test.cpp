@@ -1,10 +1,10 @@
-#include "kernel/keep_across_scenes.h"
+#include "kernel/app/keep_across_scenes.h"
 
 #include <gmock/gmock.h>
 
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/scene_object.h"
-#include "kernel/scene_singleton.h"
+#include "kernel/app/scene_singleton.h"
 #include "kernel_fixtures.h"
 
 namespace Tavrin {

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "kernel/application_main.h"
-#include "kernel/application_manager.h"
-#include "kernel/dispatcher.h"
-#include "kernel/log.h"
-#include "kernel/principal.h"
+#include "kernel/app/application_main.h"
+#include "kernel/app/application_manager.h"
+#include "kernel/async/dispatcher.h"
+#include "kernel/log/log.h"
+#include "kernel/registry/principal.h"
 
 namespace Tavrin::Testing {
 

@@ -1,10 +1,10 @@
-#include "kernel/log.h"
+#include "kernel/log/log.h"
 
 #include <gmock/gmock.h>
 
-#include "kernel/application_error.h"
-#include "kernel/engine_log_collector.h"
-#include "kernel/instance_provider.h"
+#include "kernel/app/application_error.h"
+#include "kernel/log/engine_log_collector.h"
+#include "kernel/registry/instance_provider.h"
 #include "kernel_fixtures.h"
 
 namespace Tavrin {

@@ -1,4 +1,4 @@
-#include "kernel/member_utilities.h"
+#include "kernel/registry/member_utilities.h"
 
 #include <gmock/gmock.h>
 

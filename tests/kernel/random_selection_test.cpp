@@ -1,4 +1,4 @@
-#include "kernel/random_selection.h"
+#include "kernel/collections/random_selection.h"
 
 #include <forward_list>
 #include <sstream>

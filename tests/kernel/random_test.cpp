@@ -1,4 +1,4 @@
-#include "kernel/random.h"
+#include "kernel/collections/random.h"
 
 #include <set>
 

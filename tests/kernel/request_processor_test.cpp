@@ -1,4 +1,4 @@
-#include "kernel/request_processor.h"
+#include "kernel/app/request_processor.h"
 
 #include <gmock/gmock.h>
 

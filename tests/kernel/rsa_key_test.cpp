@@ -1,4 +1,4 @@
-#include "kernel/rsa_key.h"
+#include "kernel/serial/rsa_key.h"
 
 #include <gmock/gmock.h>
 

@@ -1,10 +1,10 @@
-#include "kernel/runtime_dispatcher.h"
+#include "kernel/async/runtime_dispatcher.h"
 
 #include <gmock/gmock.h>
 
 #include "engine/scene/frame_loop.h"
-#include "kernel/application_engine.h"
-#include "kernel/instance_provider.h"
+#include "kernel/app/application_engine.h"
+#include "kernel/registry/instance_provider.h"
 #include "kernel_fixtures.h"
 
 namespace Tavrin {

@@ -1,4 +1,4 @@
-#include "kernel/safe_task.h"
+#include "kernel/async/safe_task.h"
 
 #include <gmock/gmock.h>
 

@@ -1,11 +1,11 @@
-#include "kernel/scheduler.h"
+#include "kernel/async/scheduler.h"
 
 #include <gmock/gmock.h>
 
-#include "kernel/application_error.h"
-#include "kernel/instance_provider.h"
-#include "kernel/job_manager.h"
-#include "kernel/worker.h"
+#include "kernel/app/application_error.h"
+#include "kernel/async/job_manager.h"
+#include "kernel/async/worker.h"
+#include "kernel/registry/instance_provider.h"
 #include "kernel_fixtures.h"
 
 namespace Tavrin {

@@ -1,12 +1,12 @@
-#include "kernel/serializer.h"
+#include "kernel/serial/serializer.h"
 
 #include <cmath>
 #include <limits>
 
 #include <gmock/gmock.h>
 
-#include "kernel/cache.h"
-#include "kernel/custom_collections.h"
+#include "kernel/collections/cache.h"
+#include "kernel/collections/custom_collections.h"
 
 namespace Tavrin {
 namespace {

@@ -1,12 +1,12 @@
 #include <gmock/gmock.h>
 
-#include "base/json.h"
-#include "kernel/application_context.h"
-#include "kernel/instance_provider.h"
-#include "kernel/performance_monitor.h"
-#include "kernel/raw_json.h"
-#include "kernel/text_builder.h"
-#include "kernel/version_info.h"
+#include "base/json/json.h"
+#include "kernel/app/application_context.h"
+#include "kernel/app/version_info.h"
+#include "kernel/log/performance_monitor.h"
+#include "kernel/registry/instance_provider.h"
+#include "kernel/serial/raw_json.h"
+#include "kernel/text/text_builder.h"
 #include "kernel_fixtures.h"
 
 namespace Tavrin {

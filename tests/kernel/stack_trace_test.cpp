@@ -1,12 +1,12 @@
 // The frames of a captured stack in words: the program's own functions by name, the others by their module's lookup.
-#include "kernel/stack_trace.h"
+#include "kernel/log/stack_trace.h"
 
 #include <functional>
 #include <string>
 
 #include <gmock/gmock.h>
 
-#include "kernel/demangle.h"
+#include "kernel/registry/demangle.h"
 
 namespace Tavrin {
 namespace {

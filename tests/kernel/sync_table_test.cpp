@@ -1,4 +1,4 @@
-#include "kernel/sync_table.h"
+#include "kernel/collections/sync_table.h"
 
 #include <string>
 #include <thread>

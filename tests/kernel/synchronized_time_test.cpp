@@ -1,4 +1,4 @@
-#include "kernel/synchronized_time.h"
+#include "kernel/time/synchronized_time.h"
 
 #include <thread>
 

@@ -3,8 +3,8 @@
 #include <gmock/gmock.h>
 
 #include "base/strings.h"
-#include "kernel/aho_corasick_searcher.h"
-#include "kernel/trie.h"
+#include "kernel/collections/aho_corasick_searcher.h"
+#include "kernel/collections/trie.h"
 
 namespace Tavrin {
 namespace {

@@ -1,8 +1,8 @@
-#include "kernel/text_utilities.h"
+#include "kernel/text/text_utilities.h"
 
 #include <gmock/gmock.h>
 
-#include "kernel/application_error.h"
+#include "kernel/app/application_error.h"
 
 namespace Tavrin {
 namespace {

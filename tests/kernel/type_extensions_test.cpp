@@ -1,12 +1,12 @@
-#include "kernel/type_extensions.h"
+#include "kernel/registry/type_extensions.h"
 
 #include <gmock/gmock.h>
 
-#include "base/json.h"
-#include "base/ordered_map.h"
-#include "base/type_registry.h"
-#include "kernel/application_error.h"
-#include "kernel/text_utilities.h"
+#include "base/json/json.h"
+#include "base/types/ordered_map.h"
+#include "base/types/type_registry.h"
+#include "kernel/app/application_error.h"
+#include "kernel/text/text_utilities.h"
 #include "kernel_fixtures.h"
 
 namespace Tavrin {

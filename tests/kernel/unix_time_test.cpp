@@ -1,4 +1,4 @@
-#include "kernel/unix_time.h"
+#include "kernel/time/unix_time.h"
 
 #include <unordered_set>
 

@@ -1,11 +1,11 @@
-#include "kernel/worker.h"
+#include "kernel/async/worker.h"
 
 #include <condition_variable>
 #include <thread>
 
 #include <gmock/gmock.h>
 
-#include "kernel/application_error.h"
+#include "kernel/app/application_error.h"
 #include "kernel_fixtures.h"
 
 namespace Tavrin {

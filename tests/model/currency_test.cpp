@@ -5,7 +5,7 @@
 
 #include <gmock/gmock.h>
 
-#include "base/json.h"
+#include "base/json/json.h"
 #include "model/currency/currency_analytics.h"
 
 namespace Tavrin::Lumex {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "base/json.h"
+#include "base/json/json.h"
 #include "model/construction/construction.h"
 #include "model/quest_station/quest_station.h"
 

@@ -2,7 +2,7 @@
 // the members that files and answers rely on.
 #include <gmock/gmock.h>
 
-#include "base/json.h"
+#include "base/json/json.h"
 #include "model/episode/onboarding.h"
 #include "model/episode/quest.h"
 

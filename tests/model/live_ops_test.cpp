@@ -1,7 +1,7 @@
 // The rules of live-ops events: occurrences and periods, the stage ladder, reward scaling and quest deliveries.
 #include <gtest/gtest.h>
 
-#include "base/json.h"
+#include "base/json/json.h"
 #include "model/live_ops/live_ops_rules.h"
 
 namespace Tavrin::Lumex {

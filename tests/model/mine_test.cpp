@@ -2,7 +2,7 @@
 
 #include <gmock/gmock.h>
 
-#include "base/json.h"
+#include "base/json/json.h"
 #include "model/mine/mine_analytics.h"
 #include "model/mine/mine_messages.h"
 #include "model/train/train.h"

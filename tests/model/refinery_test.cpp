@@ -4,7 +4,7 @@
 
 #include <gmock/gmock.h>
 
-#include "base/json.h"
+#include "base/json/json.h"
 #include "model/refinery/refinery_analytics.h"
 
 namespace Tavrin::Lumex {

@@ -2,7 +2,7 @@
 
 #include <gmock/gmock.h>
 
-#include "base/json.h"
+#include "base/json/json.h"
 #include "model/reward/gatcha_chest.h"
 #include "model/reward/item_received_event.h"
 

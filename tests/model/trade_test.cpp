@@ -2,7 +2,7 @@
 
 #include <gmock/gmock.h>
 
-#include "base/json.h"
+#include "base/json/json.h"
 #include "model/trade/trade_destination.h"
 
 namespace Tavrin::Lumex {

@@ -5,8 +5,8 @@
 #include <QDeadlineTimer>
 #include <QTimer>
 
-#include "base/executor.h"
-#include "base/task.h"
+#include "base/async/executor.h"
+#include "base/async/task.h"
 
 namespace Tavrin::Testing {
 

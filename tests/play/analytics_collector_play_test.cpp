@@ -3,7 +3,7 @@
 
 #include "app/root.h"
 #include "base/file_system.h"
-#include "base/json.h"
+#include "base/json/json.h"
 #include "base/paths.h"
 #include "support/drive_session.h"
 #include "support/loopback_http_server.h"

@@ -9,7 +9,7 @@
 #include <gmock/gmock.h>
 #include <sys/stat.h>
 
-#include "base/json.h"
+#include "base/json/json.h"
 #include "base/paths.h"
 #include "support/drive_session.h"
 #include "support/temporary_folder.h"

@@ -7,7 +7,7 @@
 #include <boost/json/serialize.hpp>
 #include <gmock/gmock.h>
 
-#include "base/json.h"
+#include "base/json/json.h"
 #include "support/drive_session.h"
 #include "support/temporary_folder.h"
 

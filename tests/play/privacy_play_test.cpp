@@ -4,7 +4,7 @@
 
 #include <gmock/gmock.h>
 
-#include "base/json.h"
+#include "base/json/json.h"
 #include "support/drive_session.h"
 #include "support/temporary_folder.h"
 

@@ -10,9 +10,9 @@
 
 #include "app/root.h"
 #include "base/file_system.h"
-#include "base/json.h"
+#include "base/json/json.h"
 #include "base/paths.h"
-#include "kernel/random.h"
+#include "kernel/collections/random.h"
 #include "server/host/game_server.h"
 #include "support/drive_session.h"
 #include "support/loopback_peer.h"

@@ -2,7 +2,7 @@
 // touch.
 #pragma once
 
-#include "base/json.h"
+#include "base/json/json.h"
 
 namespace Tavrin::Testing {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/local_storage.h"
+#include "framework/content/local_storage.h"
 #include "platform/preferences.h"
 
 namespace Tavrin::Lumex {

@@ -12,9 +12,9 @@
 #include "framework/navigation/displayable.h"
 #include "framework/navigation/view_vortex_manager.h"
 #include "screens/rewards/reward_screen_data.h"
-#include "sdk/texts.h"
-#include "widgets/destination_screen.h"
-#include "widgets/destination_services.h"
+#include "sdk/texts/texts.h"
+#include "widgets/destination/destination_screen.h"
+#include "widgets/destination/destination_services.h"
 #include "widgets/train_list/train_widget.h"
 
 namespace Tavrin::Lumex::Testing {

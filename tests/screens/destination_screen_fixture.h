@@ -20,9 +20,9 @@
 #include "framework/navigation/view_vortex_manager.h"
 #include "screens/destination_screen_fakes.h"
 #include "support/recording_ads.h"
-#include "widgets/destination_screen.h"
-#include "widgets/destination_services.h"
-#include "widgets/screen_events.h"
+#include "widgets/destination/destination_screen.h"
+#include "widgets/destination/destination_services.h"
+#include "widgets/events/screen_events.h"
 #include "widgets/top_bar/currency_widgets_manager.h"
 #include "widgets/train_list/train_widget.h"
 

@@ -11,7 +11,7 @@
 
 #include <boost/json.hpp>
 
-#include "base/executor.h"
+#include "base/async/executor.h"
 #include "client/currency/currency_api.h"
 #include "client/level/player_level_api.h"
 #include "client/mine/mine_api.h"
@@ -20,8 +20,8 @@
 #include "client/warehouse/warehouse_api.h"
 #include "framework/manual_delay.h"
 #include "framework/navigation/view_vortex_manager.h"
-#include "kernel/log.h"
-#include "kernel/random.h"
+#include "kernel/collections/random.h"
+#include "kernel/log/log.h"
 #include "server/host/game_server.h"
 #include "support/temporary_folder.h"
 #include "widgets/interface_fixture.h"

@@ -8,7 +8,7 @@
 #include "model/map/continent.h"
 #include "screen_game.h"
 #include "support/temporary_folder.h"
-#include "widgets/button_progress_widget.h"
+#include "widgets/controls/button_progress_widget.h"
 #include "widgets/interface_fixture.h"
 
 namespace Tavrin::Lumex {

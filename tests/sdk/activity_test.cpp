@@ -1,9 +1,9 @@
-#include "sdk/activity.h"
+#include "sdk/app/activity.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "sdk/input_service.h"
+#include "sdk/core/input_service.h"
 #include "sdk_fixture.h"
 
 namespace Ombrel {

@@ -1,9 +1,9 @@
-#include "sdk/addressables.h"
+#include "sdk/assets/addressables.h"
 
 #include <gmock/gmock.h>
 
-#include "sdk/core.h"
-#include "sdk/threads.h"
+#include "sdk/core/core.h"
+#include "sdk/core/threads.h"
 #include "sdk_fixture.h"
 
 namespace Ombrel {

@@ -7,7 +7,7 @@
 #include "sdk/ads/cross_promo_selectors.h"
 #include "sdk/ads/marvik_selector.h"
 #include "sdk/ads/shipped_advertisements.h"
-#include "sdk/services.h"
+#include "sdk/core/services.h"
 #include "sdk_fixture.h"
 #include "support/recording_ads.h"
 

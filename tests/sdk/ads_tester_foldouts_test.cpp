@@ -1,9 +1,9 @@
-#include "sdk/ads_tester_foldouts.h"
+#include "sdk/ads/ads_tester_foldouts.h"
 
 #include "base/strings.h"
 #include "engine/scene/frame_loop.h"
-#include "sdk/ads_unit_testers.h"
-#include "sdk/recording_element_factory.h"
+#include "sdk/ads/ads_unit_testers.h"
+#include "sdk/tester/recording_element_factory.h"
 #include "sdk_fixture.h"
 #include "support/recording_ads.h"
 

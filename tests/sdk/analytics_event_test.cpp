@@ -1,8 +1,8 @@
-#include "sdk/analytics_event.h"
+#include "sdk/analytics/analytics_event.h"
 
 #include <gmock/gmock.h>
 
-#include "sdk/analytics_events.h"
+#include "sdk/analytics/analytics_events.h"
 
 namespace Kestro {
 namespace {

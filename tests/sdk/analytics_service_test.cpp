@@ -1,7 +1,7 @@
-#include "sdk/analytics_service.h"
+#include "sdk/analytics/analytics_service.h"
 
 #include "base/clock.h"
-#include "sdk/analytics_events.h"
+#include "sdk/analytics/analytics_events.h"
 #include "sdk_fixture.h"
 
 namespace Kestro {

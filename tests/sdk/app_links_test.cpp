@@ -1,10 +1,10 @@
-#include "sdk/app_links.h"
+#include "sdk/app/app_links.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "sdk/frame_host.h"
-#include "sdk/threads.h"
+#include "sdk/core/frame_host.h"
+#include "sdk/core/threads.h"
 #include "sdk_fixture.h"
 
 namespace Ombrel {

@@ -1,13 +1,13 @@
-#include "sdk/applovin_max_providers.h"
+#include "sdk/ads/applovin_max_providers.h"
 
 #include "engine/scene/frame_loop.h"
+#include "sdk/ads/applovin_max.h"
 #include "sdk/ads/marvik.h"
 #include "sdk/ads/shipped_advertisements.h"
-#include "sdk/applovin_max.h"
-#include "sdk/consent_service.h"
-#include "sdk/services.h"
-#include "sdk/threads.h"
-#include "sdk/usercentrics.h"
+#include "sdk/core/services.h"
+#include "sdk/core/threads.h"
+#include "sdk/privacy/consent_service.h"
+#include "sdk/privacy/usercentrics.h"
 #include "sdk_fixture.h"
 
 namespace Ombrel {

@@ -1,13 +1,13 @@
-#include "sdk/applovin_max.h"
+#include "sdk/ads/applovin_max.h"
 
 #include <fmt/format.h>
 
 #include "consent_fixture.h"
-#include "sdk/consent_service.h"
-#include "sdk/files.h"
-#include "sdk/recording_element_factory.h"
-#include "sdk/threads.h"
-#include "sdk/usercentrics.h"
+#include "sdk/core/files.h"
+#include "sdk/core/threads.h"
+#include "sdk/privacy/consent_service.h"
+#include "sdk/privacy/usercentrics.h"
+#include "sdk/tester/recording_element_factory.h"
 #include "sdk_fixture.h"
 
 namespace Ombrel {

@@ -1,11 +1,11 @@
-#include "sdk/appsflyer.h"
+#include "sdk/analytics/appsflyer.h"
 
 #include <boost/json/serialize.hpp>
 
 #include "consent_fixture.h"
-#include "sdk/consent_service.h"
-#include "sdk/threads.h"
-#include "sdk/usercentrics.h"
+#include "sdk/core/threads.h"
+#include "sdk/privacy/consent_service.h"
+#include "sdk/privacy/usercentrics.h"
 #include "sdk_fixture.h"
 
 namespace Ombrel {

@@ -1,4 +1,4 @@
-#include "sdk/assets_service.h"
+#include "sdk/assets/assets_service.h"
 
 #include <fstream>
 
@@ -7,9 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "base/codecs.h"
-#include "base/json.h"
-#include "sdk/frame_host.h"
-#include "sdk/threads.h"
+#include "base/json/json.h"
+#include "sdk/core/frame_host.h"
+#include "sdk/core/threads.h"
 #include "sdk_fixture.h"
 
 namespace Ombrel {

@@ -1,9 +1,9 @@
-#include "sdk/attribution_milestones.h"
+#include "sdk/analytics/attribution_milestones.h"
 
 #include "base/paths.h"
 #include "recording_attribution.h"
-#include "sdk/data_service.h"
-#include "sdk/services.h"
+#include "sdk/core/services.h"
+#include "sdk/data/data_service.h"
 #include "sdk_fixture.h"
 
 namespace Ombrel {

@@ -1,9 +1,9 @@
-#include "sdk/binary_serializer.h"
+#include "sdk/data/binary_serializer.h"
 
-#include "sdk/data_containers.h"
-#include "sdk/exceptions.h"
-#include "sdk/reflection.h"
-#include "sdk/threads.h"
+#include "sdk/core/exceptions.h"
+#include "sdk/core/reflection.h"
+#include "sdk/core/threads.h"
+#include "sdk/data/data_containers.h"
 #include "sdk_fixture.h"
 
 namespace Ombrel {

@@ -1,4 +1,4 @@
-#include "sdk/build_info.h"
+#include "sdk/core/build_info.h"
 
 #include <gtest/gtest.h>
 

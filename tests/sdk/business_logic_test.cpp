@@ -1,4 +1,4 @@
-#include "sdk/business_logic.h"
+#include "sdk/analytics/business_logic.h"
 
 #include <gmock/gmock.h>
 

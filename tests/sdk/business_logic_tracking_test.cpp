@@ -1,16 +1,16 @@
-#include "sdk/business_logic_tracking.h"
+#include "sdk/analytics/business_logic_tracking.h"
 
 #include <boost/json/serialize.hpp>
 
 #include "base/paths.h"
 #include "recording_attribution.h"
-#include "sdk/appsflyer.h"
-#include "sdk/business_logic_service.h"
-#include "sdk/facebook.h"
-#include "sdk/firebase.h"
-#include "sdk/recording_element_factory.h"
-#include "sdk/services.h"
-#include "sdk/threads.h"
+#include "sdk/analytics/appsflyer.h"
+#include "sdk/analytics/business_logic_service.h"
+#include "sdk/analytics/facebook.h"
+#include "sdk/analytics/firebase.h"
+#include "sdk/core/services.h"
+#include "sdk/core/threads.h"
+#include "sdk/tester/recording_element_factory.h"
 #include "sdk_fixture.h"
 
 namespace Ombrel {

@@ -1,6 +1,6 @@
-#include "sdk/config.h"
+#include "sdk/app/config.h"
 
-#include "sdk/property_tree_json.h"
+#include "sdk/data/property_tree_json.h"
 #include "sdk_fixture.h"
 
 namespace Ombrel {

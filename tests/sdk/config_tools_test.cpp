@@ -1,4 +1,4 @@
-#include "sdk/config_tools.h"
+#include "sdk/app/config_tools.h"
 
 #include "sdk_fixture.h"
 

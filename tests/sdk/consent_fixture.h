@@ -5,10 +5,10 @@
 #include <map>
 #include <memory>
 
-#include "base/task.h"
-#include "sdk/consent_service.h"
-#include "sdk/core.h"
-#include "sdk/usercentrics.h"
+#include "base/async/task.h"
+#include "sdk/core/core.h"
+#include "sdk/privacy/consent_service.h"
+#include "sdk/privacy/usercentrics.h"
 
 namespace Ombrel::Testing {
 

@@ -1,10 +1,10 @@
-#include "sdk/consent_service.h"
+#include "sdk/privacy/consent_service.h"
 
 #include "consent_fixture.h"
-#include "sdk/firebase.h"
-#include "sdk/remote_config.h"
-#include "sdk/threads.h"
-#include "sdk/usercentrics.h"
+#include "sdk/analytics/firebase.h"
+#include "sdk/app/remote_config.h"
+#include "sdk/core/threads.h"
+#include "sdk/privacy/usercentrics.h"
 #include "sdk_fixture.h"
 
 namespace Ombrel {

@@ -1,6 +1,6 @@
-#include "sdk/core.h"
+#include "sdk/core/core.h"
 
-#include "sdk/remote_config.h"
+#include "sdk/app/remote_config.h"
 #include "sdk_fixture.h"
 
 namespace Ombrel {

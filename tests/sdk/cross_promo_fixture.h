@@ -5,7 +5,7 @@
 #include <chrono>
 #include <thread>
 
-#include "base/executor.h"
+#include "base/async/executor.h"
 #include "engine/scene/frame_loop.h"
 #include "platform/qt/network.h"
 #include "sdk/cross_promo/network_handler.h"

@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "cross_promo_fixture.h"
+#include "sdk/core/threads.h"
 #include "sdk/cross_promo/api_get_request.h"
 #include "sdk/cross_promo/network_handler.h"
-#include "sdk/threads.h"
 
 namespace Ombrel::CrossPromo {
 namespace {

@@ -1,7 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "base/json.h"
+#include "base/json/json.h"
+#include "sdk/core/exceptions.h"
 #include "sdk/cross_promo/ad_filter.h"
 #include "sdk/cross_promo/ad_queue.h"
 #include "sdk/cross_promo/assets_download_manager.h"
@@ -9,7 +10,6 @@
 #include "sdk/cross_promo/platform.h"
 #include "sdk/cross_promo/protocol.h"
 #include "sdk/cross_promo/records.h"
-#include "sdk/exceptions.h"
 #include "sdk_fixture.h"
 
 namespace Ombrel::CrossPromo {

@@ -12,16 +12,16 @@
 #include <vector>
 
 #include "base/clock.h"
-#include "base/json.h"
+#include "base/json/json.h"
 #include "cross_promo_fixture.h"
-#include "sdk/assets_service.h"
-#include "sdk/consent.h"
+#include "sdk/assets/assets_service.h"
+#include "sdk/core/frame_host.h"
+#include "sdk/core/metadata.h"
+#include "sdk/core/threads.h"
 #include "sdk/cross_promo/cross_promo_service.h"
 #include "sdk/cross_promo/protocol.h"
 #include "sdk/cross_promo/waterfall_source.h"
-#include "sdk/frame_host.h"
-#include "sdk/metadata.h"
-#include "sdk/threads.h"
+#include "sdk/privacy/consent.h"
 
 namespace Ombrel::CrossPromo {
 

@@ -4,14 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "base/clock.h"
-#include "base/json.h"
+#include "base/json/json.h"
 #include "base/scope_guard.h"
 #include "cross_promo_road.h"
-#include "sdk/assets_service.h"
+#include "sdk/assets/assets_service.h"
+#include "sdk/core/frame_host.h"
+#include "sdk/core/metadata.h"
+#include "sdk/core/threads.h"
 #include "sdk/cross_promo/waterfall_source.h"
-#include "sdk/frame_host.h"
-#include "sdk/metadata.h"
-#include "sdk/threads.h"
 
 namespace Ombrel::CrossPromo {
 namespace {

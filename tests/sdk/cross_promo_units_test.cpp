@@ -2,19 +2,19 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "base/json.h"
+#include "base/json/json.h"
 #include "base/report.h"
 #include "base/scope_guard.h"
 #include "cross_promo_road.h"
 #include "sdk/ads/ad_contracts.h"
 #include "sdk/ads/advertisements_service.h"
 #include "sdk/ads/shipped_advertisements.h"
+#include "sdk/core/services.h"
 #include "sdk/cross_promo/ad_providers.h"
 #include "sdk/cross_promo/click_targets.h"
 #include "sdk/cross_promo/controllers.h"
 #include "sdk/cross_promo/tester_foldout.h"
-#include "sdk/recording_element_factory.h"
-#include "sdk/services.h"
+#include "sdk/tester/recording_element_factory.h"
 
 namespace Ombrel::CrossPromo {
 namespace {

@@ -1,11 +1,11 @@
-#include "sdk/data_conflicts.h"
+#include "sdk/data/data_conflicts.h"
 
 #include <list>
 
-#include "sdk/data_service.h"
-#include "sdk/data_string_container.h"
-#include "sdk/property_tree_json.h"
-#include "sdk/threads.h"
+#include "sdk/core/threads.h"
+#include "sdk/data/data_service.h"
+#include "sdk/data/data_string_container.h"
+#include "sdk/data/property_tree_json.h"
 #include "sdk_fixture.h"
 
 namespace Ombrel {

@@ -1,7 +1,7 @@
-#include "sdk/data_containers.h"
+#include "sdk/data/data_containers.h"
 
-#include "sdk/data_container_utility.h"
-#include "sdk/threads.h"
+#include "sdk/core/threads.h"
+#include "sdk/data/data_container_utility.h"
 #include "sdk_fixture.h"
 
 namespace Ombrel {

@@ -1,4 +1,4 @@
-#include "sdk/data_properties.h"
+#include "sdk/data/data_properties.h"
 
 #include "sdk_fixture.h"
 

@@ -1,7 +1,7 @@
-#include "sdk/data_service.h"
+#include "sdk/data/data_service.h"
 
-#include "sdk/property_tree_json.h"
-#include "sdk/threads.h"
+#include "sdk/core/threads.h"
+#include "sdk/data/property_tree_json.h"
 #include "sdk_fixture.h"
 #include "support/reported_errors.h"
 

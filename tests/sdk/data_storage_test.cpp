@@ -1,4 +1,4 @@
-#include "sdk/data_storage.h"
+#include "sdk/data/data_storage.h"
 
 #include <fstream>
 

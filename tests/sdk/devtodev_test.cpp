@@ -1,8 +1,8 @@
-#include "sdk/devtodev.h"
+#include "sdk/analytics/devtodev.h"
 
 #include "base/paths.h"
-#include "sdk/services.h"
-#include "sdk/threads.h"
+#include "sdk/core/services.h"
+#include "sdk/core/threads.h"
 #include "sdk_fixture.h"
 
 namespace Kestro {

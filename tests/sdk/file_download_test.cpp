@@ -1,12 +1,12 @@
-#include "sdk/file_download.h"
+#include "sdk/assets/file_download.h"
 
 #include <fstream>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "sdk/frame_host.h"
-#include "sdk/threads.h"
+#include "sdk/core/frame_host.h"
+#include "sdk/core/threads.h"
 #include "sdk_fixture.h"
 
 namespace Ombrel {

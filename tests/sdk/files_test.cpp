@@ -1,6 +1,6 @@
-#include "sdk/files.h"
+#include "sdk/core/files.h"
 
-#include "sdk/firebase.h"
+#include "sdk/analytics/firebase.h"
 #include "sdk_fixture.h"
 
 namespace Ombrel {

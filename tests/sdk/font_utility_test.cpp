@@ -1,10 +1,10 @@
-#include "sdk/font_utility.h"
+#include "sdk/texts/font_utility.h"
 
 #include <gmock/gmock.h>
 
-#include "sdk/json_schema.h"
-#include "sdk/localization.h"
-#include "sdk/selector_attribute.h"
+#include "sdk/core/json_schema.h"
+#include "sdk/core/selector_attribute.h"
+#include "sdk/texts/localization.h"
 #include "sdk_fixture.h"
 
 namespace Ombrel {

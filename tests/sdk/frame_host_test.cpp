@@ -1,6 +1,6 @@
-#include "sdk/frame_host.h"
+#include "sdk/core/frame_host.h"
 
-#include "sdk/threads.h"
+#include "sdk/core/threads.h"
 #include "sdk_fixture.h"
 
 namespace Ombrel {

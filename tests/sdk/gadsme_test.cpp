@@ -1,12 +1,12 @@
-#include "sdk/gadsme.h"
+#include "sdk/ads/gadsme.h"
 
 #include <fmt/format.h>
 
 #include "consent_fixture.h"
 #include "engine/world/world_stage.h"
-#include "sdk/consent_service.h"
-#include "sdk/threads.h"
-#include "sdk/usercentrics.h"
+#include "sdk/core/threads.h"
+#include "sdk/privacy/consent_service.h"
+#include "sdk/privacy/usercentrics.h"
 #include "sdk_fixture.h"
 
 namespace Ombrel {

@@ -1,9 +1,9 @@
-#include "sdk/localization_extension.h"
+#include "sdk/texts/localization_extension.h"
 
 #include <fstream>
 
 #include "base/paths.h"
-#include "sdk/services.h"
+#include "sdk/core/services.h"
 #include "sdk_fixture.h"
 
 namespace Ombrel {

@@ -1,11 +1,11 @@
-#include "sdk/localized_label_controller.h"
+#include "sdk/texts/localized_label_controller.h"
 
 #include <sstream>
 
 #include <gmock/gmock.h>
 
-#include "sdk/core.h"
-#include "sdk/font_utility.h"
+#include "sdk/core/core.h"
+#include "sdk/texts/font_utility.h"
 #include "sdk_fixture.h"
 
 namespace Ombrel {

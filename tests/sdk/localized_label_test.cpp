@@ -1,11 +1,11 @@
-#include "sdk/localized_label.h"
+#include "sdk/texts/localized_label.h"
 
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/interface_node.h"
 #include "engine/ui/widgets.h"
-#include "sdk/localization.h"
+#include "sdk/texts/localization.h"
 #include "sdk_fixture.h"
 
 namespace Ombrel {

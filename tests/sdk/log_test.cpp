@@ -1,6 +1,6 @@
-#include "sdk/log.h"
+#include "sdk/core/log.h"
 
-#include "sdk/logger_configurator.h"
+#include "sdk/core/logger_configurator.h"
 #include "sdk_fixture.h"
 
 namespace Ombrel {

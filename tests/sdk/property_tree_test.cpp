@@ -1,9 +1,9 @@
-#include "sdk/property_tree.h"
+#include "sdk/data/property_tree.h"
 
 #include <boost/json/serialize.hpp>
 
-#include "sdk/exceptions.h"
-#include "sdk/property_tree_json.h"
+#include "sdk/core/exceptions.h"
+#include "sdk/data/property_tree_json.h"
 #include "sdk_fixture.h"
 
 namespace Ombrel {

@@ -8,7 +8,7 @@
 
 #include <fmt/format.h>
 
-#include "sdk/attribution.h"
+#include "sdk/analytics/attribution.h"
 
 namespace Ombrel::Testing {
 

@@ -1,8 +1,8 @@
-#include "sdk/retention.h"
+#include "sdk/analytics/retention.h"
 
 #include <gmock/gmock.h>
 
-#include "sdk/analytics_events.h"
+#include "sdk/analytics/analytics_events.h"
 
 namespace Kestro {
 namespace {

@@ -13,11 +13,11 @@
 #include "base/file_system.h"
 #include "base/report.h"
 #include "platform/preferences.h"
-#include "sdk/config_tools.h"
-#include "sdk/core.h"
-#include "sdk/files.h"
-#include "sdk/frame_host.h"
-#include "sdk/log.h"
+#include "sdk/app/config_tools.h"
+#include "sdk/core/core.h"
+#include "sdk/core/files.h"
+#include "sdk/core/frame_host.h"
+#include "sdk/core/log.h"
 #include "support/temporary_folder.h"
 
 namespace Ombrel::Testing {

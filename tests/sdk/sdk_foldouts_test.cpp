@@ -1,16 +1,16 @@
-#include "sdk/sdk_foldouts.h"
+#include "sdk/tester/sdk_foldouts.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "base/paths.h"
-#include "sdk/alternate_icons.h"
-#include "sdk/consent.h"
-#include "sdk/crash_reports.h"
-#include "sdk/firebase.h"
-#include "sdk/rate_me.h"
-#include "sdk/recording_element_factory.h"
-#include "sdk/services.h"
+#include "sdk/analytics/firebase.h"
+#include "sdk/app/alternate_icons.h"
+#include "sdk/app/crash_reports.h"
+#include "sdk/app/rate_me.h"
+#include "sdk/core/services.h"
+#include "sdk/privacy/consent.h"
+#include "sdk/tester/recording_element_factory.h"
 #include "sdk_fixture.h"
 
 namespace Ombrel {

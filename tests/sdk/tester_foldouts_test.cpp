@@ -1,4 +1,4 @@
-#include "sdk/tester_foldouts.h"
+#include "sdk/tester/tester_foldouts.h"
 
 #include <algorithm>
 #include <set>
@@ -6,8 +6,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "sdk/recording_element_factory.h"
-#include "sdk/tester_log_foldout.h"
+#include "sdk/tester/recording_element_factory.h"
+#include "sdk/tester/tester_log_foldout.h"
 
 namespace Ombrel {
 namespace {

@@ -1,4 +1,4 @@
-#include "sdk/tester_fps.h"
+#include "sdk/tester/tester_fps.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "sdk/tester_gui.h"
+#include "sdk/tester/tester_gui.h"
 
 #include <fstream>
 
@@ -8,15 +8,15 @@
 #include "engine/scene/behaviour_types.h"
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/scene_object.h"
-#include "sdk/frame_host.h"
-#include "sdk/module_info.h"
-#include "sdk/recording_element_factory.h"
-#include "sdk/tester_builtin_foldouts.h"
-#include "sdk/tester_console.h"
-#include "sdk/tester_inspector.h"
-#include "sdk/tester_launcher.h"
-#include "sdk/tester_log_foldout.h"
-#include "sdk/threads.h"
+#include "sdk/core/frame_host.h"
+#include "sdk/core/module_info.h"
+#include "sdk/core/threads.h"
+#include "sdk/tester/recording_element_factory.h"
+#include "sdk/tester/tester_builtin_foldouts.h"
+#include "sdk/tester/tester_console.h"
+#include "sdk/tester/tester_inspector.h"
+#include "sdk/tester/tester_launcher.h"
+#include "sdk/tester/tester_log_foldout.h"
 #include "sdk_fixture.h"
 
 namespace Ombrel {

@@ -1,8 +1,8 @@
-#include "sdk/texts.h"
+#include "sdk/texts/texts.h"
 
-#include "sdk/exceptions.h"
-#include "sdk/localized_text.h"
-#include "sdk/property_tree_json.h"
+#include "sdk/core/exceptions.h"
+#include "sdk/data/property_tree_json.h"
+#include "sdk/texts/localized_text.h"
 #include "sdk_fixture.h"
 
 namespace Tavrin {

@@ -1,6 +1,6 @@
-#include "sdk/usercentrics.h"
+#include "sdk/privacy/usercentrics.h"
 
-#include "sdk/threads.h"
+#include "sdk/core/threads.h"
 #include "sdk_fixture.h"
 
 namespace Ombrel {

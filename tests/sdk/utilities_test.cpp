@@ -1,10 +1,10 @@
-#include "sdk/utilities.h"
+#include "sdk/core/utilities.h"
 
 #include "base/paths.h"
-#include "sdk/metadata.h"
-#include "sdk/module_info.h"
-#include "sdk/reflection.h"
-#include "sdk/threads.h"
+#include "sdk/core/metadata.h"
+#include "sdk/core/module_info.h"
+#include "sdk/core/reflection.h"
+#include "sdk/core/threads.h"
 #include "sdk_fixture.h"
 
 namespace Ombrel {

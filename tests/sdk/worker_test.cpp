@@ -1,8 +1,8 @@
-#include "sdk/worker.h"
+#include "sdk/core/worker.h"
 
 #include <gmock/gmock.h>
 
-#include "sdk/threads.h"
+#include "sdk/core/threads.h"
 #include "sdk_fixture.h"
 
 namespace Ombrel::Worker {

@@ -3,7 +3,7 @@
 // same after a restart.
 #include <gmock/gmock.h>
 
-#include "base/json.h"
+#include "base/json/json.h"
 #include "battle_pass_world.h"
 #include "client/battle_pass/battle_pass_api.h"
 #include "server/battle_pass/battle_pass_service.h"

@@ -10,7 +10,7 @@
 #include "client/train/train_api.h"
 #include "client/train/train_dispatcher_api.h"
 #include "client/warehouse/warehouse_api.h"
-#include "framework/local_server.h"
+#include "framework/host/local_server.h"
 #include "framework/manual_delay.h"
 #include "server/reward/reward_distributor.h"
 #include "server/train/train_service.h"

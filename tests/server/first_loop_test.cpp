@@ -11,7 +11,7 @@
 #include "client/train/train_dispatcher_api.h"
 #include "client/user/user_api.h"
 #include "client/warehouse/warehouse_api.h"
-#include "framework/local_server.h"
+#include "framework/host/local_server.h"
 #include "framework/manual_delay.h"
 #include "model/common/context_types.h"
 #include "server/depot/train_station_service.h"

@@ -7,7 +7,7 @@
 #include "base/file_system.h"
 #include "base/paths.h"
 #include "framework/faulty_file_system.h"
-#include "kernel/random.h"
+#include "kernel/collections/random.h"
 #include "model/battle_pass/battle_pass.h"
 #include "model/branch_office/branch_office.h"
 #include "model/chest/chest_messages.h"

@@ -7,7 +7,7 @@
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 
-#include "framework/log_manager.h"
+#include "framework/services/log_manager.h"
 #include "server/branch_office/branch_office_service.h"
 #include "server/currency/currency_teller.h"
 #include "server/dispatcher/dispatcher_service.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "sdk/texts.h"
+#include "sdk/texts/texts.h"
 
 namespace Tavrin::Lumex::Testing {
 

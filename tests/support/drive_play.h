@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "base/json.h"
+#include "base/json/json.h"
 #include "support/drive_session.h"
 #include "support/temporary_folder.h"
 

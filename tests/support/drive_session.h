@@ -11,7 +11,7 @@
 
 #include <sys/types.h>
 
-#include "base/json.h"
+#include "base/json/json.h"
 
 namespace Tavrin::Testing {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "base/json.h"
-#include "base/task.h"
+#include "base/async/task.h"
+#include "base/json/json.h"
 #include "client/episode/onboarding_api.h"
 
 namespace Tavrin::Lumex::Testing {

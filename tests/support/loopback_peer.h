@@ -14,7 +14,7 @@
 #include <memory>
 #include <string>
 
-#include "framework/frames.h"
+#include "framework/host/frames.h"
 
 namespace Tavrin::Testing {
 

@@ -1,7 +1,7 @@
 #include "support/recording_ads.h"
 
 #include "sdk/ads/marvik.h"
-#include "sdk/log.h"
+#include "sdk/core/log.h"
 
 namespace Tavrin::Testing {
 

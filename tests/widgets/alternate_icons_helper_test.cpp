@@ -1,9 +1,9 @@
-#include "widgets/alternate_icons_helper.h"
+#include "widgets/controls/alternate_icons_helper.h"
 
 #include <gmock/gmock.h>
 
-#include "sdk/alternate_icons.h"
-#include "sdk/core.h"
+#include "sdk/app/alternate_icons.h"
+#include "sdk/core/core.h"
 #include "sdk/sdk_fixture.h"
 
 namespace Tavrin::Lumex {

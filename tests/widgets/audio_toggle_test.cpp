@@ -1,9 +1,9 @@
-#include "widgets/audio_toggle.h"
+#include "widgets/controls/audio_toggle.h"
 
 #include <gmock/gmock.h>
 
-#include "framework/audio_manager.h"
-#include "framework/common_locator.h"
+#include "framework/host/common_locator.h"
+#include "framework/services/audio_manager.h"
 #include "interface_fixture.h"
 #include "support/temporary_folder.h"
 

@@ -1,4 +1,4 @@
-#include "widgets/connection_error.h"
+#include "widgets/dialogs/connection_error.h"
 
 #include <gmock/gmock.h>
 

@@ -1,10 +1,10 @@
-#include "widgets/currency_particles.h"
+#include "widgets/controls/currency_particles.h"
 
 #include <gmock/gmock.h>
 
 #include "flying_currencies.h"
 #include "interface_fixture.h"
-#include "widgets/value_widgets.h"
+#include "widgets/controls/value_widgets.h"
 
 namespace Tavrin::Lumex {
 namespace {

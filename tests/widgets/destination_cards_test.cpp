@@ -1,6 +1,6 @@
 // The information cards of destination screens: a trade card fills as many price slots as it has, and an office card
 // shows its level, its capacity and its bar by the form it is given.
-#include "widgets/destination_cards.h"
+#include "widgets/destination/destination_cards.h"
 
 #include <gmock/gmock.h>
 

@@ -1,5 +1,5 @@
 // The destination screens' shared card and listeners, without a window.
-#include "widgets/destination_screen.h"
+#include "widgets/destination/destination_screen.h"
 
 #include <gmock/gmock.h>
 

@@ -5,11 +5,11 @@
 #include <gmock/gmock.h>
 
 #include "engine/audio/audio_device.h"
-#include "framework/audio_manager.h"
+#include "framework/services/audio_manager.h"
 #include "interface_fixture.h"
 #include "model/assignment/assignment.h"
 #include "support/temporary_folder.h"
-#include "widgets/speedup_dialog.h"
+#include "widgets/dialogs/speedup_dialog.h"
 
 namespace Tavrin::Lumex {
 namespace {

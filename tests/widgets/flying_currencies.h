@@ -3,9 +3,9 @@
 
 #include <random>
 
-#include "framework/version_content.h"
+#include "framework/content/version_content.h"
 #include "interface_fixture.h"
-#include "widgets/currency_particles.h"
+#include "widgets/controls/currency_particles.h"
 
 namespace Tavrin::Lumex::Testing {
 

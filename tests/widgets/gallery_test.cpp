@@ -7,9 +7,9 @@
 
 #include "interface_fixture.h"
 #include "support/temporary_folder.h"
-#include "widgets/connection_error.h"
-#include "widgets/tooltips.h"
-#include "widgets/value_widgets.h"
+#include "widgets/controls/value_widgets.h"
+#include "widgets/dialogs/connection_error.h"
+#include "widgets/dialogs/tooltips.h"
 
 namespace Tavrin::Lumex {
 namespace {

@@ -1,6 +1,6 @@
 // The wrapping row: how many items it counts as visible, which item moves when the content is dragged one item past
 // either edge, the content pulled back, and new items replacing old ones.
-#include "widgets/infinite_scroll.h"
+#include "widgets/controls/infinite_scroll.h"
 
 #include <gmock/gmock.h>
 

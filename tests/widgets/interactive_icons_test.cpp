@@ -1,4 +1,4 @@
-#include "widgets/interactive_icons.h"
+#include "widgets/controls/interactive_icons.h"
 
 #include <gmock/gmock.h>
 
@@ -6,7 +6,7 @@
 #include "sdk/cross_promo/interactive_icons.h"
 #include "sdk/cross_promo_road.h"
 #include "support/temporary_folder.h"
-#include "widgets/native_ad_video_player.h"
+#include "widgets/controls/native_ad_video_player.h"
 
 namespace Tavrin::Lumex {
 namespace {

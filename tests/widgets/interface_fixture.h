@@ -10,9 +10,9 @@
 #include "base/paths.h"
 #include "base/report.h"
 #include "engine/qt/quick_host.h"
-#include "widgets/confirmation_dialog.h"
-#include "widgets/dialog_manager.h"
-#include "widgets/toast_manager.h"
+#include "widgets/dialogs/confirmation_dialog.h"
+#include "widgets/dialogs/dialog_manager.h"
+#include "widgets/dialogs/toast_manager.h"
 #include "widgets/widget_types.h"
 
 namespace Tavrin::Lumex::Testing {

@@ -6,7 +6,7 @@
 
 #include "interface_fixture.h"
 #include "support/held_step_answers.h"
-#include "widgets/confirmation_dialog.h"
+#include "widgets/dialogs/confirmation_dialog.h"
 
 namespace Tavrin::Lumex {
 namespace {

@@ -1,4 +1,4 @@
-#include "widgets/player_level_widget.h"
+#include "widgets/controls/player_level_widget.h"
 
 #include <gmock/gmock.h>
 

@@ -7,9 +7,9 @@
 #include <gmock/gmock.h>
 
 #include "base/file_system.h"
-#include "base/json.h"
+#include "base/json/json.h"
 #include "interface_fixture.h"
-#include "sdk/localized_label.h"
+#include "sdk/texts/localized_label.h"
 
 namespace Tavrin::Lumex {
 namespace {

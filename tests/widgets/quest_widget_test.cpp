@@ -1,9 +1,9 @@
-#include "widgets/quest_widget.h"
+#include "widgets/controls/quest_widget.h"
 
 #include <gmock/gmock.h>
 
 #include "interface_fixture.h"
-#include "widgets/main_screen_events.h"
+#include "widgets/events/main_screen_events.h"
 
 namespace Tavrin::Lumex {
 namespace {

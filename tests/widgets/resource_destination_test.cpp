@@ -1,5 +1,5 @@
 // The producer of a resource: a mine before a refinery before the factory, each on the active map or not, and none.
-#include "widgets/resource_destination.h"
+#include "widgets/destination/resource_destination.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "widgets/start_events.h"
+#include "widgets/events/start_events.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "framework/communication_hub.h"
+#include "framework/host/communication_hub.h"
 
 namespace Tavrin::Lumex {
 

@@ -1,4 +1,4 @@
-#include "widgets/tooltips.h"
+#include "widgets/dialogs/tooltips.h"
 
 #include <gmock/gmock.h>
 

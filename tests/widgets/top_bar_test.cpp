@@ -2,7 +2,7 @@
 
 #include "interface_fixture.h"
 #include "support/temporary_folder.h"
-#include "widgets/screen_events.h"
+#include "widgets/events/screen_events.h"
 #include "widgets/top_bar/currency_widgets_manager.h"
 #include "widgets/top_bar/warehouse_widget.h"
 

@@ -1,6 +1,6 @@
 // The dispatcher panel over the client's trains and the answers of its dispatching centre: its look, its counts, and
 // the refresh it makes itself when the earliest trip arrives.
-#include "widgets/train_dispatcher_widget.h"
+#include "widgets/controls/train_dispatcher_widget.h"
 
 #include <gmock/gmock.h>
 

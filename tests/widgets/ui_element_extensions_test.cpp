@@ -1,4 +1,4 @@
-#include "sdk/ui_element_extensions.h"
+#include "sdk/tester/ui_element_extensions.h"
 
 #include <gmock/gmock.h>
 

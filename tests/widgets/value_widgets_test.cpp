@@ -1,9 +1,9 @@
-#include "widgets/value_widgets.h"
+#include "widgets/controls/value_widgets.h"
 
 #include <gmock/gmock.h>
 
 #include "interface_fixture.h"
-#include "widgets/building_upgraded_event.h"
+#include "widgets/events/building_upgraded_event.h"
 #include "widgets/formatting.h"
 
 namespace Tavrin::Lumex {

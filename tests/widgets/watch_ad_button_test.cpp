@@ -1,4 +1,4 @@
-#include "widgets/watch_ad_button.h"
+#include "widgets/controls/watch_ad_button.h"
 
 #include <gmock/gmock.h>
 

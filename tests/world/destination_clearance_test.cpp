@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "base/file_system.h"
-#include "base/json.h"
+#include "base/json/json.h"
 #include "base/paths.h"
 #include "engine/mesh/model_library.h"
 #include "world/camera/tunnel_mouths.h"

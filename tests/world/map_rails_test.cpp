@@ -8,7 +8,7 @@
 #include "base/file_system.h"
 #include "base/paths.h"
 #include "engine/mesh/statement.h"
-#include "framework/data_table.h"
+#include "framework/content/data_table.h"
 #include "model/construction/construction.h"
 #include "model/map/continent.h"
 #include "world/landscape/ground_shapes.h"

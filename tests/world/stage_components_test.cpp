@@ -7,7 +7,7 @@
 #include "engine/mesh/model_library.h"
 #include "engine/mesh/shapes.h"
 #include "engine/scene/frame_loop.h"
-#include "kernel/log.h"
+#include "kernel/log/log.h"
 #include "world/environment/spawn_points.h"
 
 namespace Tavrin::Lumex {

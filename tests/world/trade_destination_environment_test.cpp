@@ -7,7 +7,7 @@
 #include "client/currency/currency_cache.h"
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/scene_object.h"
-#include "kernel/log.h"
+#include "kernel/log/log.h"
 
 namespace Tavrin::Lumex {
 namespace {

@@ -2,7 +2,7 @@
 // again when the test ends.
 #pragma once
 
-#include "framework/common_locator.h"
+#include "framework/host/common_locator.h"
 #include "widgets/onboarding/onboarding_marks.h"
 
 namespace Tavrin::Lumex::Testing {

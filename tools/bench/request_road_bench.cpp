@@ -7,8 +7,8 @@
 #include <boost/describe.hpp>
 
 #include "base/crypto.h"
-#include "framework/local_server.h"
-#include "framework/service_facade.h"
+#include "framework/host/local_server.h"
+#include "framework/protocol/service_facade.h"
 
 namespace Tavrin {
 namespace {

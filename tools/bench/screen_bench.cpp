@@ -21,7 +21,7 @@
 #include <fmt/format.h>
 
 #include "base/file_system.h"
-#include "base/json.h"
+#include "base/json/json.h"
 #include "base/paths.h"
 #include "support/drive_session.h"
 #include "support/factory_save.h"

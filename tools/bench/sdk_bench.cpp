@@ -9,11 +9,11 @@
 #include "platform/preferences.h"
 #include "platform/remote_config_platform.h"
 #include "platform/review_flow.h"
-#include "sdk/core.h"
-#include "sdk/data_service.h"
-#include "sdk/log.h"
-#include "sdk/remote_config.h"
-#include "sdk/services.h"
+#include "sdk/app/remote_config.h"
+#include "sdk/core/core.h"
+#include "sdk/core/log.h"
+#include "sdk/core/services.h"
+#include "sdk/data/data_service.h"
 #include "support/temporary_folder.h"
 
 namespace {

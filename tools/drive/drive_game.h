@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <memory>
 
+#include "base/async/executor.h"
 #include "base/clock.h"
-#include "base/executor.h"
 #include "engine/assets/asset_catalog.h"
 #include "engine/qt/quick_host.h"
 #include "engine/scene/behaviour_types.h"

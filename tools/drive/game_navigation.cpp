@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "framework/common_locator.h"
+#include "framework/host/common_locator.h"
 #include "framework/navigation/view_vortex_manager.h"
-#include "widgets/dialog_manager.h"
+#include "widgets/dialogs/dialog_manager.h"
 #include "widgets/onboarding/onboarding_manager.h"
 
 namespace Tavrin {

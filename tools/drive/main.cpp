@@ -15,7 +15,7 @@
 #include <unistd.h>
 
 #include "drive_game.h"
-#include "kernel/log.h"
+#include "kernel/log/log.h"
 #include "platform/drive/drive_commands.h"
 #include "platform/drive/drive_error_log.h"
 #include "platform/drive/drive_options.h"

@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
+#include "base/async/executor.h"
 #include "base/clock.h"
-#include "base/executor.h"
-#include "kernel/random.h"
+#include "kernel/collections/random.h"
 #include "platform/drive/drive_commands.h"
 #include "platform/drive/drive_options.h"
 #include "server/host/game_server.h"

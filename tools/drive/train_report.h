@@ -5,7 +5,7 @@
 #include <glm/glm.hpp>
 
 #include "base/date_time.h"
-#include "base/json.h"
+#include "base/json/json.h"
 #include "engine/scene/frame_loop.h"
 
 namespace Tavrin {

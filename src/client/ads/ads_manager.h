@@ -13,10 +13,10 @@
 #include <string>
 #include <string_view>
 
+#include "base/async/lifetime.h"
+#include "base/async/task.h"
 #include "base/clock.h"
-#include "base/lifetime.h"
-#include "base/task.h"
-#include "framework/log_manager.h"
+#include "framework/services/log_manager.h"
 #include "model/common/game_analytics.h"
 #include "platform/preferences.h"
 

@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <string>
 
-#include "base/task.h"
-#include "framework/api.h"
-#include "framework/service_facade.h"
+#include "base/async/task.h"
+#include "framework/protocol/api.h"
+#include "framework/protocol/service_facade.h"
 #include "model/analytics/ks_analytics_messages.h"
-#include "sdk/analytics_service.h"
+#include "sdk/analytics/analytics_service.h"
 
 namespace Tavrin::Lumex {
 

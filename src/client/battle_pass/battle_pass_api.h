@@ -7,18 +7,18 @@
 #include <memory>
 #include <optional>
 
-#include "base/lifetime.h"
-#include "base/task.h"
+#include "base/async/lifetime.h"
+#include "base/async/task.h"
 #include "client/level/player_level_api.h"
 #include "client/map/continent_api.h"
 #include "client/reward/reward_api.h"
 #include "client/warehouse/client_stock.h"
-#include "framework/api.h"
-#include "framework/log_manager.h"
-#include "framework/service_facade.h"
+#include "framework/protocol/api.h"
+#include "framework/protocol/service_facade.h"
+#include "framework/services/log_manager.h"
 #include "model/battle_pass/battle_pass.h"
 #include "platform/preferences.h"
-#include "sdk/analytics_service.h"
+#include "sdk/analytics/analytics_service.h"
 
 namespace Tavrin::Lumex {
 

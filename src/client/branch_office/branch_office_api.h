@@ -4,11 +4,11 @@
 
 #include <vector>
 
-#include "base/ordered_map.h"
-#include "base/task.h"
+#include "base/async/task.h"
+#include "base/types/ordered_map.h"
 #include "client/warehouse/client_stock.h"
-#include "framework/api.h"
-#include "framework/service_facade.h"
+#include "framework/protocol/api.h"
+#include "framework/protocol/service_facade.h"
 #include "model/branch_office/branch_office.h"
 
 namespace Tavrin::Lumex {

@@ -6,11 +6,11 @@
 #include <optional>
 #include <string>
 
-#include "base/task.h"
+#include "base/async/task.h"
 #include "client/level/player_level_api.h"
 #include "client/reward/reward_api.h"
-#include "framework/api.h"
-#include "framework/service_facade.h"
+#include "framework/protocol/api.h"
+#include "framework/protocol/service_facade.h"
 #include "model/chest/chest_messages.h"
 #include "model/common/definition_set.h"
 #include "model/common/game_analytics.h"

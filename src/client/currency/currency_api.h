@@ -2,10 +2,10 @@
 // answer.
 #pragma once
 
-#include "base/task.h"
+#include "base/async/task.h"
 #include "client/currency/currency_cache.h"
-#include "framework/api.h"
-#include "framework/service_facade.h"
+#include "framework/protocol/api.h"
+#include "framework/protocol/service_facade.h"
 
 namespace Tavrin::Lumex {
 

@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "base/ordered_map.h"
-#include "framework/records.h"
+#include "base/types/ordered_map.h"
+#include "framework/protocol/records.h"
 #include "model/currency/currency.h"
 
 namespace Tavrin::Lumex {

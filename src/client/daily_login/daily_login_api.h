@@ -4,12 +4,12 @@
 
 #include <optional>
 
-#include "base/task.h"
+#include "base/async/task.h"
 #include "client/level/player_level_api.h"
 #include "client/reward/reward_api.h"
 #include "client/warehouse/client_stock.h"
-#include "framework/api.h"
-#include "framework/service_facade.h"
+#include "framework/protocol/api.h"
+#include "framework/protocol/service_facade.h"
 #include "model/daily_login/daily_login.h"
 
 namespace Tavrin::Lumex {

@@ -3,12 +3,12 @@
 // without a reload.
 #pragma once
 
-#include "base/task.h"
+#include "base/async/task.h"
 #include "client/level/player_level_api.h"
 #include "client/train/train_cache.h"
 #include "client/warehouse/client_stock.h"
-#include "framework/api.h"
-#include "framework/service_facade.h"
+#include "framework/protocol/api.h"
+#include "framework/protocol/service_facade.h"
 #include "model/debug/debug_messages.h"
 
 namespace Tavrin::Lumex {

@@ -7,11 +7,11 @@
 #include <optional>
 #include <vector>
 
-#include "base/task.h"
+#include "base/async/task.h"
 #include "client/train/train_cache.h"
-#include "framework/api.h"
-#include "framework/log_manager.h"
-#include "framework/service_facade.h"
+#include "framework/protocol/api.h"
+#include "framework/protocol/service_facade.h"
+#include "framework/services/log_manager.h"
 #include "model/common/definition_set.h"
 #include "model/depot/train_station.h"
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "framework/common_locator.h"
+#include "framework/host/common_locator.h"
 
 namespace Tavrin::Lumex {
 

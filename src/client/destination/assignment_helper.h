@@ -6,10 +6,10 @@
 
 #include <string_view>
 
-#include "base/task.h"
+#include "base/async/task.h"
 #include "client/destination/destination_kind.h"
-#include "framework/log_manager.h"
-#include "framework/records.h"
+#include "framework/protocol/records.h"
+#include "framework/services/log_manager.h"
 #include "model/assignment/assignment.h"
 #include "model/train/train.h"
 

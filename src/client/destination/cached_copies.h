@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "base/id.h"
-#include "base/ordered_map.h"
-#include "framework/log_manager.h"
+#include "base/types/id.h"
+#include "base/types/ordered_map.h"
+#include "framework/services/log_manager.h"
 
 namespace Tavrin::Lumex {
 

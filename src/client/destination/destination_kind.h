@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
-#include "base/id.h"
-#include "base/ordered_map.h"
-#include "base/task.h"
-#include "framework/records.h"
+#include "base/async/task.h"
+#include "base/types/id.h"
+#include "base/types/ordered_map.h"
+#include "framework/protocol/records.h"
 #include "model/assignment/assignment.h"
 #include "model/train/train.h"
 

@@ -16,9 +16,9 @@
 #include <type_traits>
 #include <utility>
 
-#include "base/task.h"
-#include "framework/log_manager.h"
-#include "framework/records.h"
+#include "base/async/task.h"
+#include "framework/protocol/records.h"
+#include "framework/services/log_manager.h"
 
 namespace Tavrin::Lumex {
 

@@ -8,13 +8,13 @@
 #include <string>
 #include <string_view>
 
-#include "base/ordered_map.h"
+#include "base/types/ordered_map.h"
 #include "client/episode/graph_plugin.h"
 #include "client/episode/onboarding_api.h"
 #include "client/episode/quest_plugin.h"
 #include "client/episode/reward_plugin.h"
-#include "framework/api.h"
-#include "framework/service_facade.h"
+#include "framework/protocol/api.h"
+#include "framework/protocol/service_facade.h"
 #include "model/common/definition_set.h"
 
 namespace Tavrin::Lumex {

@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "base/json.h"
-#include "base/task.h"
-#include "framework/log_manager.h"
+#include "base/async/task.h"
+#include "base/json/json.h"
+#include "framework/services/log_manager.h"
 #include "model/episode/graph.h"
 
 namespace Tavrin::Lumex {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "base/event.h"
+#include "base/async/event.h"
 #include "client/episode/graph_plugin.h"
 #include "model/episode/onboarding.h"
 

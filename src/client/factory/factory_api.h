@@ -6,12 +6,12 @@
 #include <memory>
 #include <optional>
 
+#include "base/async/task.h"
 #include "base/clock.h"
-#include "base/task.h"
 #include "client/warehouse/client_stock.h"
-#include "framework/api.h"
-#include "framework/log_manager.h"
-#include "framework/service_facade.h"
+#include "framework/protocol/api.h"
+#include "framework/protocol/service_facade.h"
+#include "framework/services/log_manager.h"
 #include "model/factory/factory_messages.h"
 
 namespace Tavrin::Lumex {

@@ -4,13 +4,13 @@
 
 #include <optional>
 
-#include "base/task.h"
+#include "base/async/task.h"
 #include "client/level/player_level_api.h"
 #include "client/reward/reward_api.h"
 #include "client/warehouse/client_stock.h"
-#include "framework/api.h"
-#include "framework/log_manager.h"
-#include "framework/service_facade.h"
+#include "framework/protocol/api.h"
+#include "framework/protocol/service_facade.h"
+#include "framework/services/log_manager.h"
 #include "model/common/game_analytics.h"
 #include "model/fortune_wheel/fortune_wheel.h"
 

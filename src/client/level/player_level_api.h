@@ -7,10 +7,10 @@
 #include <utility>
 #include <vector>
 
-#include "base/task.h"
+#include "base/async/task.h"
 #include "client/warehouse/client_stock.h"
-#include "framework/api.h"
-#include "framework/service_facade.h"
+#include "framework/protocol/api.h"
+#include "framework/protocol/service_facade.h"
 #include "model/common/game_analytics.h"
 #include "model/level/player_level.h"
 

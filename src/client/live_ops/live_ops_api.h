@@ -9,19 +9,19 @@
 #include <optional>
 #include <string>
 
-#include "base/event.h"
-#include "base/json.h"
-#include "base/lifetime.h"
-#include "base/ordered_map.h"
-#include "base/task.h"
+#include "base/async/event.h"
+#include "base/async/lifetime.h"
+#include "base/async/task.h"
+#include "base/json/json.h"
+#include "base/types/ordered_map.h"
 #include "client/destination/destination_kind.h"
 #include "client/level/player_level_api.h"
 #include "client/reward/reward_api.h"
 #include "client/statistics/statistics_api.h"
 #include "client/train/train_cache.h"
 #include "client/warehouse/client_stock.h"
-#include "framework/api.h"
-#include "framework/service_facade.h"
+#include "framework/protocol/api.h"
+#include "framework/protocol/service_facade.h"
 #include "model/live_ops/live_ops_rules.h"
 #include "platform/preferences.h"
 

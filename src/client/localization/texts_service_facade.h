@@ -2,7 +2,7 @@
 // from the library's localisation, which sends nothing.
 #pragma once
 
-#include "framework/service_facade.h"
+#include "framework/protocol/service_facade.h"
 #include "model/localization/language.h"
 
 namespace Tavrin::Lumex {

@@ -6,15 +6,15 @@
 #include <optional>
 #include <vector>
 
+#include "base/async/task.h"
 #include "base/clock.h"
-#include "base/ordered_map.h"
-#include "base/task.h"
+#include "base/types/ordered_map.h"
 #include "client/destination/destination_kind.h"
 #include "client/reward/reward_api.h"
 #include "client/train/train_cache.h"
 #include "client/warehouse/client_stock.h"
-#include "framework/api.h"
-#include "framework/service_facade.h"
+#include "framework/protocol/api.h"
+#include "framework/protocol/service_facade.h"
 #include "model/long_distance/long_distance.h"
 
 namespace Tavrin::Lumex {

@@ -5,13 +5,13 @@
 
 #include <string_view>
 
-#include "base/lifetime.h"
-#include "base/task.h"
-#include "framework/api.h"
-#include "framework/service_facade.h"
+#include "base/async/lifetime.h"
+#include "base/async/task.h"
+#include "framework/protocol/api.h"
+#include "framework/protocol/service_facade.h"
 #include "model/common/definition_set.h"
 #include "model/map/continent.h"
-#include "sdk/analytics_service.h"
+#include "sdk/analytics/analytics_service.h"
 
 namespace Tavrin::Lumex {
 

@@ -5,9 +5,9 @@
 #include <optional>
 #include <vector>
 
-#include "base/task.h"
-#include "framework/api.h"
-#include "framework/service_facade.h"
+#include "base/async/task.h"
+#include "framework/protocol/api.h"
+#include "framework/protocol/service_facade.h"
 #include "model/map/world_pins_visibility.h"
 
 namespace Tavrin::Lumex {

@@ -5,16 +5,16 @@
 #include <memory>
 #include <optional>
 
-#include "base/event.h"
-#include "base/lifetime.h"
-#include "base/task.h"
+#include "base/async/event.h"
+#include "base/async/lifetime.h"
+#include "base/async/task.h"
 #include "client/level/player_level_api.h"
 #include "client/reward/reward_api.h"
 #include "client/statistics/statistics_api.h"
 #include "client/statistics/target_listener.h"
 #include "client/warehouse/client_stock.h"
-#include "framework/api.h"
-#include "framework/service_facade.h"
+#include "framework/protocol/api.h"
+#include "framework/protocol/service_facade.h"
 #include "model/mega_box/mega_box.h"
 
 namespace Tavrin::Lumex {

@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "kernel/analytics_log.h"
+#include "kernel/log/analytics_log.h"
 #include "model/notifications/local_notification_definition.h"
 
 namespace Tavrin::Lumex {

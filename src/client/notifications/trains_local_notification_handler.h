@@ -5,10 +5,10 @@
 
 #include <functional>
 
-#include "framework/local_notifications.h"
-#include "framework/log_manager.h"
-#include "framework/version_content.h"
-#include "sdk/texts.h"
+#include "framework/content/version_content.h"
+#include "framework/services/local_notifications.h"
+#include "framework/services/log_manager.h"
+#include "sdk/texts/texts.h"
 
 namespace Tavrin::Lumex {
 

@@ -7,12 +7,12 @@
 #include <memory>
 #include <optional>
 
-#include "base/task.h"
+#include "base/async/task.h"
 #include "client/currency/currency_cache.h"
 #include "client/statistics/statistics_api.h"
 #include "client/statistics/target_listener.h"
-#include "framework/api.h"
-#include "framework/service_facade.h"
+#include "framework/protocol/api.h"
+#include "framework/protocol/service_facade.h"
 #include "model/common/definition_set.h"
 #include "model/personal_quest/personal_quest.h"
 

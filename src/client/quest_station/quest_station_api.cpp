@@ -3,7 +3,7 @@
 #include "client/destination/cached_copies.h"
 #include "client/destination/send_step.h"
 #include "client/quest_station/delivery_mirror.h"
-#include "framework/log_manager.h"
+#include "framework/services/log_manager.h"
 #include "model/quest_station/quest_station_analytics.h"
 
 namespace Tavrin::Lumex {

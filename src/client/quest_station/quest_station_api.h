@@ -5,16 +5,16 @@
 
 #include <vector>
 
+#include "base/async/task.h"
 #include "base/clock.h"
-#include "base/ordered_map.h"
-#include "base/task.h"
+#include "base/types/ordered_map.h"
 #include "client/destination/destination_kind.h"
 #include "client/level/player_level_api.h"
 #include "client/train/train_cache.h"
 #include "client/warehouse/client_stock.h"
-#include "framework/api.h"
-#include "framework/log_manager.h"
-#include "framework/service_facade.h"
+#include "framework/protocol/api.h"
+#include "framework/protocol/service_facade.h"
+#include "framework/services/log_manager.h"
 #include "model/common/game_analytics.h"
 #include "model/quest_station/quest_station_messages.h"
 

@@ -2,12 +2,12 @@
 // successful answer into the refineries, trains, dispatchers, balances and warehouse ledger.
 #pragma once
 
+#include "base/async/task.h"
 #include "base/clock.h"
-#include "base/task.h"
 #include "client/destination/destination_kind.h"
 #include "client/refinery/refinery_cache.h"
-#include "framework/api.h"
-#include "framework/service_facade.h"
+#include "framework/protocol/api.h"
+#include "framework/protocol/service_facade.h"
 
 namespace Tavrin::Lumex {
 

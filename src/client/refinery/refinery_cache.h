@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "base/ordered_map.h"
+#include "base/types/ordered_map.h"
 #include "client/destination/cached_copies.h"
 #include "client/train/train_cache.h"
 #include "client/warehouse/client_stock.h"

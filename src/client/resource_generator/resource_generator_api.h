@@ -2,10 +2,10 @@
 // claim into the balances and the warehouse ledger.
 #pragma once
 
-#include "base/task.h"
+#include "base/async/task.h"
 #include "client/resource_generator/resource_generator_cache.h"
-#include "framework/api.h"
-#include "framework/service_facade.h"
+#include "framework/protocol/api.h"
+#include "framework/protocol/service_facade.h"
 
 namespace Tavrin::Lumex {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "base/ordered_map.h"
+#include "base/types/ordered_map.h"
 #include "client/warehouse/client_stock.h"
-#include "framework/log_manager.h"
+#include "framework/services/log_manager.h"
 #include "model/resource_generator/resource_generator_messages.h"
 
 namespace Tavrin::Lumex {

@@ -5,10 +5,10 @@
 #include <optional>
 #include <vector>
 
-#include "base/task.h"
-#include "framework/api.h"
-#include "framework/log_manager.h"
-#include "framework/service_facade.h"
+#include "base/async/task.h"
+#include "framework/protocol/api.h"
+#include "framework/protocol/service_facade.h"
+#include "framework/services/log_manager.h"
 #include "model/reward/gatcha_chest_messages.h"
 
 namespace Tavrin::Lumex {

@@ -14,7 +14,7 @@
 #include "client/train/train_cache.h"
 #include "client/train/train_dispatcher_api.h"
 #include "client/warehouse/client_stock.h"
-#include "framework/log_manager.h"
+#include "framework/services/log_manager.h"
 #include "model/common/definition_set.h"
 #include "model/common/game_analytics.h"
 #include "model/reward/reward_table.h"

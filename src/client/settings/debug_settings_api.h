@@ -1,9 +1,9 @@
 // The client's copy of the tester's tuning values, so that screens count the extra warehouse room without asking.
 #pragma once
 
-#include "base/task.h"
-#include "framework/api.h"
-#include "framework/service_facade.h"
+#include "base/async/task.h"
+#include "framework/protocol/api.h"
+#include "framework/protocol/service_facade.h"
 #include "model/settings/debug_settings.h"
 
 namespace Tavrin::Lumex {

@@ -7,9 +7,9 @@
 #include <map>
 #include <vector>
 
-#include "base/task.h"
-#include "framework/api.h"
-#include "framework/service_facade.h"
+#include "base/async/task.h"
+#include "framework/protocol/api.h"
+#include "framework/protocol/service_facade.h"
 #include "model/statistics/statistic.h"
 
 namespace Tavrin::Lumex {

@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "base/lifetime.h"
+#include "base/async/lifetime.h"
 #include "client/store/store_api.h"
 #include "model/store/cyclic_offer.h"
 #include "platform/preferences.h"

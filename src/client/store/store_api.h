@@ -10,15 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "base/event.h"
-#include "base/lifetime.h"
-#include "base/task.h"
+#include "base/async/event.h"
+#include "base/async/lifetime.h"
+#include "base/async/task.h"
 #include "client/level/player_level_api.h"
 #include "client/reward/reward_api.h"
 #include "client/warehouse/client_stock.h"
-#include "framework/api.h"
 #include "framework/navigation/event_builder.h"
-#include "framework/service_facade.h"
+#include "framework/protocol/api.h"
+#include "framework/protocol/service_facade.h"
 #include "model/common/definition_set.h"
 #include "model/store/store.h"
 #include "platform/billing_platform.h"

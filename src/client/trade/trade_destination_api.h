@@ -2,11 +2,11 @@
 // mirrors a successful answer into the destinations, trains, balances and warehouse ledger.
 #pragma once
 
-#include "base/task.h"
+#include "base/async/task.h"
 #include "client/destination/destination_kind.h"
 #include "client/trade/trade_destination_cache.h"
-#include "framework/api.h"
-#include "framework/service_facade.h"
+#include "framework/protocol/api.h"
+#include "framework/protocol/service_facade.h"
 
 namespace Tavrin::Lumex {
 

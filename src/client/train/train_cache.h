@@ -5,8 +5,8 @@
 #include <functional>
 #include <vector>
 
-#include "base/ordered_map.h"
-#include "framework/records.h"
+#include "base/types/ordered_map.h"
+#include "framework/protocol/records.h"
 #include "model/dispatcher/dispatching_center.h"
 #include "model/train/train.h"
 

@@ -9,12 +9,12 @@
 #include <utility>
 #include <vector>
 
+#include "base/async/task.h"
 #include "base/clock.h"
-#include "base/task.h"
 #include "client/train/train_cache.h"
-#include "framework/api.h"
-#include "framework/log_manager.h"
-#include "framework/service_facade.h"
+#include "framework/protocol/api.h"
+#include "framework/protocol/service_facade.h"
+#include "framework/services/log_manager.h"
 #include "model/common/definition_set.h"
 #include "model/dispatcher/dispatching_center.h"
 #include "model/train/train_messages.h"

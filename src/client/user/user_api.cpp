@@ -1,6 +1,6 @@
 #include "client/user/user_api.h"
 
-#include "framework/log_manager.h"
+#include "framework/services/log_manager.h"
 
 namespace Tavrin::Lumex {
 

@@ -2,9 +2,9 @@
 // them.
 #pragma once
 
-#include "base/task.h"
-#include "framework/api.h"
-#include "framework/service_facade.h"
+#include "base/async/task.h"
+#include "framework/protocol/api.h"
+#include "framework/protocol/service_facade.h"
 #include "model/user/user.h"
 
 namespace Tavrin::Lumex {

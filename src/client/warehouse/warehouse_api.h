@@ -2,11 +2,11 @@
 // every feature's mirror moves.
 #pragma once
 
-#include "base/task.h"
+#include "base/async/task.h"
 #include "client/level/player_level_api.h"
 #include "client/warehouse/client_stock.h"
-#include "framework/api.h"
-#include "framework/service_facade.h"
+#include "framework/protocol/api.h"
+#include "framework/protocol/service_facade.h"
 #include "model/common/game_analytics.h"
 #include "model/warehouse/warehouse_messages.h"
 

@@ -11,8 +11,8 @@
 
 #include <boost/describe.hpp>
 
-#include "base/event.h"
-#include "base/task.h"
+#include "base/async/event.h"
+#include "base/async/task.h"
 #include "engine/scene/behaviour.h"
 
 namespace Tavrin {

@@ -10,9 +10,9 @@
 
 #include <glm/glm.hpp>
 
-#include "base/event.h"
-#include "base/lifetime.h"
-#include "base/task.h"
+#include "base/async/event.h"
+#include "base/async/lifetime.h"
+#include "base/async/task.h"
 #include "engine/scene/frame_loop.h"
 
 namespace Tavrin {

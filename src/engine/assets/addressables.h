@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "base/task.h"
+#include "base/async/task.h"
 
 namespace Tavrin {
 

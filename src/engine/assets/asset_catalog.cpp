@@ -5,7 +5,7 @@
 #include <fmt/format.h>
 
 #include "base/file_system.h"
-#include "base/json.h"
+#include "base/json/json.h"
 #include "base/report.h"
 
 namespace Tavrin {

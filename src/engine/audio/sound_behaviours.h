@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/ref.h"
+#include "base/types/ref.h"
 #include "engine/audio/audio_source.h"
 #include "engine/scene/behaviour.h"
 

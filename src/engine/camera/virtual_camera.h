@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "base/ref.h"
+#include "base/types/ref.h"
 #include "engine/camera/projection.h"
 #include "engine/scene/behaviour.h"
 #include "engine/scene/scene_object.h"

@@ -1,7 +1,7 @@
 // Keeps the player's input away from the game while something plays out. Blocks nest, and each ends with its scope.
 #pragma once
 
-#include "base/event.h"
+#include "base/async/event.h"
 
 namespace Tavrin {
 

@@ -9,7 +9,7 @@
 
 #include <glm/glm.hpp>
 
-#include "base/event.h"
+#include "base/async/event.h"
 
 namespace Tavrin {
 

@@ -10,7 +10,7 @@
 #include <QUrl>
 #include <fmt/format.h>
 
-#include "base/json.h"
+#include "base/json/json.h"
 #include "base/report.h"
 #include "engine/animation/animator.h"
 #include "engine/animation/timeline.h"

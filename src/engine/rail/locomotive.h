@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "base/lifetime.h"
+#include "base/async/lifetime.h"
 #include "engine/rail/route.h"
 #include "engine/world/pose.h"
 

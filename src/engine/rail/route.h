@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "base/id.h"
+#include "base/types/id.h"
 #include "engine/rail/spline.h"
 
 namespace Tavrin {

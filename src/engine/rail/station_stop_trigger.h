@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/event.h"
+#include "base/async/event.h"
 
 namespace Tavrin {
 

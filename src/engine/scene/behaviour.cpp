@@ -1,6 +1,6 @@
 #include "engine/scene/behaviour.h"
 
-#include "base/type_table.h"
+#include "base/types/type_table.h"
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/scene_object.h"
 

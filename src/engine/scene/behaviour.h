@@ -8,8 +8,8 @@
 #include <cstddef>
 #include <string>
 
-#include "base/lifetime.h"
-#include "base/task.h"
+#include "base/async/lifetime.h"
+#include "base/async/task.h"
 
 namespace Tavrin {
 

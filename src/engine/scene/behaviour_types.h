@@ -14,7 +14,7 @@
 
 #include <boost/mp11/algorithm.hpp>
 
-#include "base/type_info.h"
+#include "base/types/type_info.h"
 #include "engine/scene/behaviour.h"
 
 namespace Tavrin {

@@ -17,10 +17,10 @@
 #include <string_view>
 #include <vector>
 
+#include "base/async/event.h"
+#include "base/async/lifetime.h"
+#include "base/async/task.h"
 #include "base/date_time.h"
-#include "base/event.h"
-#include "base/lifetime.h"
-#include "base/task.h"
 #include "engine/scene/scene.h"
 
 namespace Tavrin {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "base/lifetime.h"
+#include "base/async/lifetime.h"
 #include "engine/scene/scene_object.h"
 
 namespace Tavrin {

@@ -15,9 +15,9 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "base/lifetime.h"
-#include "base/ref.h"
-#include "base/type_table.h"
+#include "base/async/lifetime.h"
+#include "base/types/ref.h"
+#include "base/types/type_table.h"
 #include "engine/scene/behaviour.h"
 #include "engine/scene/scene_node.h"
 

@@ -11,7 +11,7 @@
 
 #include <glm/glm.hpp>
 
-#include "base/event.h"
+#include "base/async/event.h"
 #include "engine/scene/scene_node.h"
 
 namespace Tavrin {

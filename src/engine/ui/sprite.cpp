@@ -1,6 +1,6 @@
 #include "engine/ui/sprite.h"
 
-#include "base/float_compare.h"
+#include "base/types/float_compare.h"
 
 namespace Tavrin {
 

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "base/event.h"
+#include "base/async/event.h"
 #include "engine/scene/behaviour.h"
 #include "engine/ui/interface_node.h"
 #include "engine/ui/sprite.h"

@@ -4,8 +4,8 @@
 #include <variant>
 #include <vector>
 
-#include "base/event.h"
-#include "base/ref.h"
+#include "base/async/event.h"
+#include "base/types/ref.h"
 #include "engine/scene/behaviour.h"
 #include "engine/world/shapes_3d.h"
 

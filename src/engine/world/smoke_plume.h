@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "base/ref.h"
+#include "base/types/ref.h"
 #include "engine/scene/behaviour.h"
 #include "engine/scene/scene_object.h"
 #include "engine/world/world_stage.h"

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "base/event.h"
+#include "base/async/event.h"
 
 namespace Tavrin {
 

@@ -15,10 +15,10 @@
 #include <typeinfo>
 #include <vector>
 
+#include "base/async/task.h"
 #include "base/report.h"
-#include "base/task.h"
-#include "base/type_table.h"
-#include "framework/common_locator.h"
+#include "base/types/type_table.h"
+#include "framework/host/common_locator.h"
 #include "framework/navigation/back_button_manager.h"
 #include "framework/navigation/event_builder.h"
 #include "framework/navigation/navigation_records.h"

@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "base/task.h"
-#include "framework/observer.h"
+#include "base/async/task.h"
+#include "framework/protocol/observer.h"
 
 namespace Tavrin {
 

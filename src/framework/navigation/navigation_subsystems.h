@@ -10,8 +10,8 @@
 #include <optional>
 #include <vector>
 
-#include "base/lifetime.h"
-#include "base/task.h"
+#include "base/async/lifetime.h"
+#include "base/async/task.h"
 #include "framework/navigation/back_button_manager.h"
 #include "framework/navigation/navigation_records.h"
 

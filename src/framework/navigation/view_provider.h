@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "framework/navigation/navigation_records.h"
-#include "framework/object_pool.h"
+#include "framework/services/object_pool.h"
 
 namespace Tavrin {
 

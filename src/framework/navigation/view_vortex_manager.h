@@ -14,9 +14,9 @@
 #include <memory>
 #include <string>
 
-#include "base/lifetime.h"
-#include "base/task.h"
-#include "base/type_table.h"
+#include "base/async/lifetime.h"
+#include "base/async/task.h"
+#include "base/types/type_table.h"
 #include "engine/scene/frame_loop.h"
 #include "framework/navigation/back_button_manager.h"
 #include "framework/navigation/displayable.h"

@@ -10,8 +10,8 @@
 #include <boost/describe.hpp>
 
 #include "base/date_time.h"
-#include "base/id.h"
-#include "base/ordered_map.h"
+#include "base/types/id.h"
+#include "base/types/ordered_map.h"
 #include "model/currency/currency.h"
 #include "model/reward/reward_table.h"
 

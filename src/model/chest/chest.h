@@ -13,8 +13,8 @@
 #include <boost/describe.hpp>
 
 #include "base/date_time.h"
-#include "base/id.h"
-#include "kernel/random.h"
+#include "base/types/id.h"
+#include "kernel/collections/random.h"
 #include "model/common/selection.h"
 #include "model/reward/reward_table.h"
 #include "model/statistics/statistic.h"

@@ -1,7 +1,7 @@
 // The records that answers carry back as context data, registered so that each is read back as its own class.
 #pragma once
 
-#include "base/type_registry.h"
+#include "base/types/type_registry.h"
 
 namespace Tavrin::Lumex {
 

@@ -9,8 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "base/id.h"
-#include "framework/data_table.h"
+#include "base/types/id.h"
+#include "framework/content/data_table.h"
 #include "model/common/selection.h"
 
 namespace Tavrin::Lumex {

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "sdk/analytics_event.h"
+#include "sdk/analytics/analytics_event.h"
 
 namespace Tavrin::Lumex {
 

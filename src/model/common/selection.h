@@ -4,7 +4,7 @@
 
 #include <boost/describe.hpp>
 
-#include "base/id.h"
+#include "base/types/id.h"
 
 namespace Tavrin::Lumex {
 

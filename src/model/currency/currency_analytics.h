@@ -9,7 +9,7 @@
 #include <boost/describe.hpp>
 
 #include "model/currency/currency.h"
-#include "sdk/analytics_event.h"
+#include "sdk/analytics/analytics_event.h"
 
 namespace Tavrin::Lumex {
 

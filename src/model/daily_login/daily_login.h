@@ -13,8 +13,8 @@
 #include <boost/describe.hpp>
 
 #include "base/date_time.h"
-#include "base/id.h"
-#include "framework/records.h"
+#include "base/types/id.h"
+#include "framework/protocol/records.h"
 #include "model/common/definition_set.h"
 #include "model/common/selection.h"
 #include "model/reward/reward_table.h"

@@ -9,8 +9,8 @@
 
 #include <boost/describe.hpp>
 
-#include "base/id.h"
-#include "framework/records.h"
+#include "base/types/id.h"
+#include "framework/protocol/records.h"
 #include "model/common/lumex_event.h"
 #include "model/currency/currency.h"
 #include "model/map/spawn_info.h"

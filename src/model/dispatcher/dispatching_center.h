@@ -10,8 +10,8 @@
 #include <boost/describe.hpp>
 
 #include "base/date_time.h"
-#include "base/id.h"
-#include "framework/records.h"
+#include "base/types/id.h"
+#include "framework/protocol/records.h"
 #include "model/common/selection.h"
 
 namespace Tavrin::Lumex {

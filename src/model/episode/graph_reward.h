@@ -8,8 +8,8 @@
 
 #include <boost/describe.hpp>
 
-#include "base/id.h"
-#include "framework/records.h"
+#include "base/types/id.h"
+#include "framework/protocol/records.h"
 #include "model/episode/graph.h"
 #include "model/reward/reward_table.h"
 #include "model/train/train.h"

@@ -10,9 +10,9 @@
 
 #include <boost/describe.hpp>
 
-#include "base/id.h"
+#include "base/types/id.h"
 #include "model/episode/graph.h"
-#include "sdk/analytics_event.h"
+#include "sdk/analytics/analytics_event.h"
 
 namespace Tavrin::Lumex {
 

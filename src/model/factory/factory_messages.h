@@ -10,7 +10,7 @@
 
 #include <boost/describe.hpp>
 
-#include "framework/records.h"
+#include "framework/protocol/records.h"
 #include "model/common/lumex_event.h"
 #include "model/factory/factory.h"
 

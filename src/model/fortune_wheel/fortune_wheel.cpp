@@ -1,6 +1,6 @@
 #include "model/fortune_wheel/fortune_wheel.h"
 
-#include "framework/log_manager.h"
+#include "framework/services/log_manager.h"
 
 namespace Tavrin::Lumex {
 

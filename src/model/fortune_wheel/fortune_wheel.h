@@ -12,9 +12,9 @@
 #include <boost/describe.hpp>
 
 #include "base/date_time.h"
-#include "base/id.h"
-#include "framework/records.h"
-#include "kernel/random.h"
+#include "base/types/id.h"
+#include "framework/protocol/records.h"
+#include "kernel/collections/random.h"
 #include "model/common/lumex_event.h"
 #include "model/common/selection.h"
 #include "model/currency/currency.h"

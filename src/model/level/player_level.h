@@ -9,9 +9,9 @@
 
 #include <boost/describe.hpp>
 
-#include "base/id.h"
-#include "base/ordered_map.h"
-#include "framework/records.h"
+#include "base/types/id.h"
+#include "base/types/ordered_map.h"
+#include "framework/protocol/records.h"
 #include "model/common/lumex_event.h"
 #include "model/common/selection.h"
 #include "model/reward/reward_table.h"

@@ -7,7 +7,7 @@
 
 #include <fmt/format.h>
 
-#include "framework/log_manager.h"
+#include "framework/services/log_manager.h"
 #include "model/common/bounded.h"
 
 namespace Tavrin::Lumex {

@@ -11,9 +11,9 @@
 
 #include <boost/describe.hpp>
 
-#include "base/id.h"
-#include "base/json.h"
-#include "framework/records.h"
+#include "base/json/json.h"
+#include "base/types/id.h"
+#include "framework/protocol/records.h"
 #include "model/common/selection.h"
 #include "model/dispatcher/dispatching_center.h"
 #include "model/map/camera_settings.h"

@@ -8,7 +8,7 @@
 
 #include <boost/describe.hpp>
 
-#include "base/id.h"
+#include "base/types/id.h"
 #include "model/common/lumex_event.h"
 
 namespace Tavrin::Lumex {

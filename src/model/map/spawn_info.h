@@ -6,7 +6,7 @@
 
 #include <boost/describe.hpp>
 
-#include "base/id.h"
+#include "base/types/id.h"
 #include "model/common/selection.h"
 
 namespace Tavrin::Lumex {

@@ -9,8 +9,8 @@
 
 #include <boost/describe.hpp>
 
-#include "base/id.h"
-#include "framework/records.h"
+#include "base/types/id.h"
+#include "framework/protocol/records.h"
 
 namespace Tavrin::Lumex {
 

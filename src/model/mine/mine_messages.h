@@ -11,8 +11,8 @@
 #include <boost/describe.hpp>
 
 #include "base/date_time.h"
-#include "base/id.h"
-#include "framework/records.h"
+#include "base/types/id.h"
+#include "framework/protocol/records.h"
 #include "model/assignment/trip.h"
 #include "model/currency/currency.h"
 #include "model/dispatcher/dispatching_center.h"

@@ -8,8 +8,8 @@
 #include <boost/describe.hpp>
 
 #include "base/date_time.h"
-#include "base/id.h"
-#include "framework/local_notifications.h"
+#include "base/types/id.h"
+#include "framework/services/local_notifications.h"
 
 namespace Tavrin::Lumex {
 

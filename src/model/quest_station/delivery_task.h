@@ -8,7 +8,7 @@
 #include <boost/describe.hpp>
 
 #include "base/date_time.h"
-#include "base/id.h"
+#include "base/types/id.h"
 #include "model/assignment/assignment.h"
 
 namespace Tavrin::Lumex {

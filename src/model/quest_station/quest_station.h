@@ -11,8 +11,8 @@
 
 #include <boost/describe.hpp>
 
-#include "base/id.h"
-#include "framework/records.h"
+#include "base/types/id.h"
+#include "framework/protocol/records.h"
 #include "model/assignment/assignment.h"
 #include "model/common/selection.h"
 #include "model/map/spawn_info.h"

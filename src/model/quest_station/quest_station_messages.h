@@ -11,7 +11,7 @@
 
 #include <boost/describe.hpp>
 
-#include "framework/records.h"
+#include "framework/protocol/records.h"
 #include "model/assignment/trip.h"
 #include "model/dispatcher/dispatching_center.h"
 #include "model/level/player_level.h"

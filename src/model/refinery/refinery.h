@@ -13,8 +13,8 @@
 #include <boost/describe.hpp>
 
 #include "base/date_time.h"
-#include "base/id.h"
-#include "base/ordered_map.h"
+#include "base/types/id.h"
+#include "base/types/ordered_map.h"
 #include "model/assignment/assignment.h"
 #include "model/common/selection.h"
 #include "model/currency/currency.h"

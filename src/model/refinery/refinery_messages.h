@@ -10,8 +10,8 @@
 
 #include <boost/describe.hpp>
 
-#include "base/id.h"
-#include "framework/records.h"
+#include "base/types/id.h"
+#include "framework/protocol/records.h"
 #include "model/assignment/trip.h"
 #include "model/currency/currency.h"
 #include "model/dispatcher/dispatching_center.h"

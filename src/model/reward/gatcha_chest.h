@@ -8,7 +8,7 @@
 
 #include <boost/describe.hpp>
 
-#include "base/id.h"
+#include "base/types/id.h"
 #include "model/common/selection.h"
 #include "model/reward/reward_table.h"
 

@@ -9,7 +9,7 @@
 
 #include <boost/describe.hpp>
 
-#include "framework/records.h"
+#include "framework/protocol/records.h"
 #include "model/reward/gatcha_chest.h"
 #include "model/train/train.h"
 

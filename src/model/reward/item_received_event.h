@@ -9,7 +9,7 @@
 
 #include <boost/describe.hpp>
 
-#include "base/json.h"
+#include "base/json/json.h"
 #include "model/common/lumex_event.h"
 
 namespace Tavrin::Lumex {

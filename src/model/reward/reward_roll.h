@@ -4,7 +4,7 @@
 
 #include <span>
 
-#include "kernel/random.h"
+#include "kernel/collections/random.h"
 #include "model/common/definition_set.h"
 #include "model/reward/reward_table.h"
 #include "model/train/train.h"

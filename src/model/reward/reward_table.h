@@ -10,7 +10,7 @@
 
 #include <boost/describe.hpp>
 
-#include "base/id.h"
+#include "base/types/id.h"
 #include "model/common/selection.h"
 #include "model/currency/currency.h"
 

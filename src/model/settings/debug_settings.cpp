@@ -3,7 +3,7 @@
 #include <cmath>
 #include <exception>
 
-#include "base/json.h"
+#include "base/json/json.h"
 #include "base/report.h"
 
 namespace Tavrin::Lumex {

@@ -8,9 +8,9 @@
 
 #include <boost/describe.hpp>
 
-#include "base/id.h"
-#include "base/ordered_map.h"
-#include "framework/records.h"
+#include "base/types/id.h"
+#include "base/types/ordered_map.h"
+#include "framework/protocol/records.h"
 
 namespace Tavrin::Lumex {
 

@@ -12,9 +12,9 @@
 
 #include <boost/describe.hpp>
 
-#include "base/function_ref.h"
-#include "base/id.h"
-#include "framework/records.h"
+#include "base/types/function_ref.h"
+#include "base/types/id.h"
+#include "framework/protocol/records.h"
 #include "model/assignment/trip.h"
 #include "model/common/lumex_event.h"
 #include "model/currency/currency.h"

@@ -12,9 +12,9 @@
 #include <boost/describe.hpp>
 
 #include "base/date_time.h"
-#include "base/id.h"
-#include "base/json.h"
-#include "framework/records.h"
+#include "base/json/json.h"
+#include "base/types/id.h"
+#include "framework/protocol/records.h"
 #include "model/assignment/assignment.h"
 #include "model/common/selection.h"
 #include "model/currency/currency.h"

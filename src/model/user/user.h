@@ -10,9 +10,9 @@
 #include <boost/describe.hpp>
 
 #include "base/date_time.h"
-#include "base/id.h"
-#include "framework/communication.h"
-#include "framework/records.h"
+#include "base/types/id.h"
+#include "framework/host/communication.h"
+#include "framework/protocol/records.h"
 #include "model/common/lumex_event.h"
 #include "model/common/selection.h"
 #include "model/level/player_level.h"

@@ -11,9 +11,9 @@
 
 #include <boost/describe.hpp>
 
-#include "base/function_ref.h"
-#include "base/id.h"
-#include "framework/records.h"
+#include "base/types/function_ref.h"
+#include "base/types/id.h"
+#include "framework/protocol/records.h"
 #include "model/common/selection.h"
 #include "model/currency/currency.h"
 #include "model/map/spawn_info.h"

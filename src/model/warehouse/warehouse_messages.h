@@ -6,7 +6,7 @@
 
 #include <boost/describe.hpp>
 
-#include "framework/records.h"
+#include "framework/protocol/records.h"
 #include "model/common/lumex_event.h"
 #include "model/currency/currency.h"
 #include "model/warehouse/warehouse.h"

@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "base/json.h"
-#include "base/ordered_map.h"
+#include "base/json/json.h"
+#include "base/types/ordered_map.h"
 
 namespace Tavrin {
 

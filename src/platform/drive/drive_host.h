@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/clock.h"
-#include "base/json.h"
+#include "base/json/json.h"
 #include "engine/qt/quick_host.h"
 #include "engine/ui/interface_survey.h"
 #include "platform/drive/drive_commands.h"

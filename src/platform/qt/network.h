@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "base/executor.h"
+#include "base/async/executor.h"
 #include "platform/http_client.h"
 #include "platform/web_socket.h"
 

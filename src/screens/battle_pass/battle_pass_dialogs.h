@@ -11,9 +11,9 @@
 #include <boost/describe.hpp>
 
 #include "screens/battle_pass/battle_pass_track.h"
-#include "widgets/dialog_manager.h"
-#include "widgets/main_screen_events.h"
-#include "widgets/notification_button.h"
+#include "widgets/controls/notification_button.h"
+#include "widgets/dialogs/dialog_manager.h"
+#include "widgets/events/main_screen_events.h"
 #include "widgets/shop/shop_item_widget.h"
 
 namespace Tavrin::Lumex {

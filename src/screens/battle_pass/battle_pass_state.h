@@ -12,14 +12,14 @@
 
 #include <boost/describe.hpp>
 
-#include "base/cancellation.h"
+#include "base/async/cancellation.h"
 #include "client/statistics/statistics_api.h"
-#include "framework/log_manager.h"
 #include "framework/navigation/displayable.h"
+#include "framework/services/log_manager.h"
 #include "screens/battle_pass/battle_pass_dialogs.h"
-#include "widgets/confirmation_dialog.h"
-#include "widgets/destination_services.h"
-#include "widgets/screen_events.h"
+#include "widgets/destination/destination_services.h"
+#include "widgets/dialogs/confirmation_dialog.h"
+#include "widgets/events/screen_events.h"
 #include "widgets/top_bar/widget_controller.h"
 
 namespace Tavrin::Lumex {

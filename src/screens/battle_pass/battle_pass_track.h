@@ -17,13 +17,13 @@
 #include "client/battle_pass/battle_pass_api.h"
 #include "client/store/store_api.h"
 #include "framework/navigation/event_builder.h"
-#include "framework/object_pool.h"
+#include "framework/services/object_pool.h"
 #include "model/battle_pass/battle_pass.h"
-#include "sdk/texts.h"
-#include "widgets/images.h"
+#include "sdk/texts/texts.h"
+#include "widgets/controls/images.h"
+#include "widgets/controls/ui_button.h"
+#include "widgets/controls/value_widgets.h"
 #include "widgets/top_bar/warehouse_widget.h"
-#include "widgets/ui_button.h"
-#include "widgets/value_widgets.h"
 
 namespace Tavrin::Lumex {
 

@@ -3,10 +3,10 @@
 #include <fmt/format.h>
 
 #include "engine/scene/scene_object.h"
-#include "framework/common_locator.h"
+#include "framework/host/common_locator.h"
 #include "framework/navigation/screen_registration.h"
-#include "kernel/log.h"
-#include "widgets/destination_steps.h"
+#include "kernel/log/log.h"
+#include "widgets/destination/destination_steps.h"
 #include "world/map/map_world.h"
 
 namespace Tavrin::Lumex {

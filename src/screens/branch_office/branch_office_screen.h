@@ -10,9 +10,9 @@
 
 #include "client/branch_office/branch_office_api.h"
 #include "engine/scene/behaviour_types.h"
-#include "widgets/destination_screen.h"
-#include "widgets/destination_services.h"
-#include "widgets/ui_button.h"
+#include "widgets/controls/ui_button.h"
+#include "widgets/destination/destination_screen.h"
+#include "widgets/destination/destination_services.h"
 #include "world/environment/branch_office_environment.h"
 
 namespace Tavrin::Lumex {

@@ -4,7 +4,7 @@
 
 #include <fmt/format.h>
 
-#include "kernel/log.h"
+#include "kernel/log/log.h"
 #include "screens/rate_us/rate_us.h"
 #include "screens/settings/settings_dialog.h"
 

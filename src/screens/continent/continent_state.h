@@ -12,8 +12,8 @@
 #include "framework/navigation/displayable.h"
 #include "framework/navigation/view_vortex_manager.h"
 #include "screens/continent/continent_view_controller.h"
-#include "widgets/main_screen_events.h"
-#include "widgets/screen_events.h"
+#include "widgets/events/main_screen_events.h"
+#include "widgets/events/screen_events.h"
 
 namespace Tavrin::Lumex {
 

@@ -10,9 +10,9 @@
 #include "framework/navigation/displayable.h"
 #include "screens/continent/map_cards.h"
 #include "screens/continent/map_destination_widget.h"
+#include "widgets/controls/train_dispatcher_widget.h"
 #include "widgets/top_bar/currency_widgets_manager.h"
 #include "widgets/top_bar/warehouse_widget.h"
-#include "widgets/train_dispatcher_widget.h"
 
 namespace Tavrin::Lumex {
 

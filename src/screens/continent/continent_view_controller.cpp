@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "engine/scene/scene_object.h"
-#include "framework/common_locator.h"
-#include "widgets/main_screen_events.h"
-#include "widgets/screen_events.h"
+#include "framework/host/common_locator.h"
+#include "widgets/events/main_screen_events.h"
+#include "widgets/events/screen_events.h"
 
 namespace Tavrin::Lumex {
 

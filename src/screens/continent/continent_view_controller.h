@@ -13,8 +13,8 @@
 #include "client/train/train_dispatcher_api.h"
 #include "client/user/user_api.h"
 #include "screens/continent/continent_view.h"
-#include "widgets/destination_screen.h"
-#include "widgets/destination_services.h"
+#include "widgets/destination/destination_screen.h"
+#include "widgets/destination/destination_services.h"
 
 namespace Tavrin::Lumex {
 

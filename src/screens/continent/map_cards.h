@@ -14,11 +14,11 @@
 
 #include "engine/animation/tween.h"
 #include "framework/navigation/event_builder.h"
-#include "framework/object_pool.h"
+#include "framework/services/object_pool.h"
 #include "model/map/continent.h"
-#include "sdk/texts.h"
-#include "widgets/images.h"
-#include "widgets/ui_button.h"
+#include "sdk/texts/texts.h"
+#include "widgets/controls/images.h"
+#include "widgets/controls/ui_button.h"
 
 namespace Tavrin::Lumex {
 

@@ -7,7 +7,7 @@
 
 #include "engine/scene/scene_object.h"
 #include "engine/ui/interface_node.h"
-#include "widgets/screen_events.h"
+#include "widgets/events/screen_events.h"
 
 namespace Tavrin::Lumex {
 

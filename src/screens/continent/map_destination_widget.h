@@ -16,11 +16,11 @@
 #include "client/refinery/refinery_api.h"
 #include "engine/animation/tween.h"
 #include "framework/navigation/event_builder.h"
-#include "framework/object_pool.h"
+#include "framework/services/object_pool.h"
 #include "model/common/definition_set.h"
 #include "model/map/continent.h"
-#include "widgets/images.h"
-#include "widgets/ui_button.h"
+#include "widgets/controls/images.h"
+#include "widgets/controls/ui_button.h"
 #include "world/pins/pin_view.h"
 
 namespace Tavrin::Lumex {

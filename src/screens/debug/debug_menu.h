@@ -14,11 +14,11 @@
 #include <boost/describe.hpp>
 #include <glm/glm.hpp>
 
-#include "base/event.h"
-#include "base/ref.h"
+#include "base/async/event.h"
+#include "base/types/ref.h"
 #include "engine/input/pointer_input.h"
 #include "engine/ui/widgets.h"
-#include "kernel/scene_singleton.h"
+#include "kernel/app/scene_singleton.h"
 #include "screens/debug/debug_sections.h"
 
 namespace Tavrin::Lumex {

@@ -11,13 +11,13 @@
 
 #include <boost/describe.hpp>
 
-#include "base/event.h"
-#include "base/ref.h"
-#include "base/task.h"
+#include "base/async/event.h"
+#include "base/async/task.h"
+#include "base/types/ref.h"
 #include "engine/scene/behaviour.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/widgets.h"
-#include "framework/records.h"
+#include "framework/protocol/records.h"
 #include "screens/debug/system_info.h"
 
 namespace Tavrin::Lumex {

@@ -13,17 +13,17 @@
 
 #include <boost/describe.hpp>
 
-#include "base/ref.h"
-#include "base/task.h"
+#include "base/async/task.h"
+#include "base/types/ref.h"
 #include "engine/animation/animator.h"
 #include "engine/ui/widgets.h"
 #include "engine/world/world_show_switch.h"
 #include "framework/navigation/displayable.h"
-#include "framework/object_pool.h"
+#include "framework/services/object_pool.h"
 #include "model/currency/currency.h"
 #include "screens/depot/train_card.h"
-#include "sdk/texts.h"
-#include "widgets/ui_button.h"
+#include "sdk/texts/texts.h"
+#include "widgets/controls/ui_button.h"
 
 namespace Tavrin::Lumex {
 

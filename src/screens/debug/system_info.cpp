@@ -3,11 +3,11 @@
 #include <array>
 #include <exception>
 
-#include "framework/common_locator.h"
-#include "framework/version_content_api.h"
-#include "kernel/exception_text.h"
-#include "kernel/log.h"
-#include "sdk/files.h"
+#include "framework/content/version_content_api.h"
+#include "framework/host/common_locator.h"
+#include "kernel/log/exception_text.h"
+#include "kernel/log/log.h"
+#include "sdk/core/files.h"
 
 namespace Tavrin::Lumex {
 

@@ -11,7 +11,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "kernel/log.h"
+#include "kernel/log/log.h"
 #include "platform/device_info.h"
 
 namespace Tavrin::Lumex {

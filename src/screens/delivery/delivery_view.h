@@ -7,7 +7,7 @@
 
 #include "widgets/delivery/delivery_panel.h"
 #include "widgets/delivery/quest_giver.h"
-#include "widgets/destination_screen.h"
+#include "widgets/destination/destination_screen.h"
 
 namespace Tavrin::Lumex {
 

@@ -9,8 +9,8 @@
 
 #include "platform/preferences.h"
 #include "screens/delivery/delivery_view.h"
+#include "widgets/controls/train_parts.h"
 #include "widgets/delivery/delivery_train_list.h"
-#include "widgets/train_parts.h"
 
 namespace Tavrin::Lumex {
 

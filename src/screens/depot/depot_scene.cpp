@@ -5,7 +5,7 @@
 
 #include <fmt/format.h>
 
-#include "base/json.h"
+#include "base/json/json.h"
 #include "base/paths.h"
 #include "base/scope_guard.h"
 #include "engine/audio/sound_behaviours.h"
@@ -13,8 +13,8 @@
 #include "engine/ui/interface_node.h"
 #include "engine/world/pose.h"
 #include "engine/world/world_models.h"
-#include "framework/asset_manager.h"
-#include "framework/common_locator.h"
+#include "framework/host/common_locator.h"
+#include "framework/services/asset_manager.h"
 #include "screens/start/start_components.h"
 #include "world/environment/stage_components.h"
 

@@ -19,8 +19,8 @@
 
 #include <boost/describe.hpp>
 
-#include "base/ref.h"
-#include "base/task.h"
+#include "base/async/task.h"
+#include "base/types/ref.h"
 #include "engine/animation/animator.h"
 #include "engine/animation/timeline.h"
 #include "engine/camera/virtual_camera.h"
@@ -28,8 +28,8 @@
 #include "engine/scene/behaviour.h"
 #include "engine/scene/frame_loop.h"
 #include "engine/world/world_stage.h"
-#include "framework/audio_manager.h"
-#include "framework/log_manager.h"
+#include "framework/services/audio_manager.h"
+#include "framework/services/log_manager.h"
 #include "widgets/dynamic_quality_settings.h"
 
 namespace Tavrin::Lumex {

@@ -1,6 +1,6 @@
 #include "screens/depot/depot_services.h"
 
-#include "framework/common_locator.h"
+#include "framework/host/common_locator.h"
 
 namespace Tavrin::Lumex {
 

@@ -7,7 +7,7 @@
 #include "client/map/continent_api.h"
 #include "client/train/train_api.h"
 #include "screens/depot/depot_scene.h"
-#include "widgets/destination_services.h"
+#include "widgets/destination/destination_services.h"
 
 namespace Tavrin::Lumex {
 

@@ -5,8 +5,8 @@
 #include <fmt/format.h>
 
 #include "engine/scene/scene_object.h"
-#include "framework/common_locator.h"
-#include "kernel/log.h"
+#include "framework/host/common_locator.h"
+#include "kernel/log/log.h"
 #include "screens/rewards/reward_items.h"
 
 namespace Tavrin::Lumex {

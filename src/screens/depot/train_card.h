@@ -8,8 +8,8 @@
 
 #include "client/depot/train_station_api.h"
 #include "client/train/train_models.h"
-#include "widgets/train_parts.h"
-#include "widgets/ui_button.h"
+#include "widgets/controls/train_parts.h"
+#include "widgets/controls/ui_button.h"
 
 namespace Tavrin::Lumex {
 

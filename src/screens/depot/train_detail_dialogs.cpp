@@ -5,8 +5,8 @@
 #include "base/scope_guard.h"
 #include "client/train/train_api.h"
 #include "engine/scene/scene_object.h"
-#include "framework/common_locator.h"
-#include "kernel/log.h"
+#include "framework/host/common_locator.h"
+#include "kernel/log/log.h"
 
 namespace Tavrin::Lumex {
 namespace {

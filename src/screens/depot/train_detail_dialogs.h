@@ -11,10 +11,10 @@
 
 #include "client/train/train_models.h"
 #include "screens/depot/train_card.h"
-#include "widgets/dialog_manager.h"
-#include "widgets/text_style_changer.h"
+#include "widgets/controls/text_style_changer.h"
+#include "widgets/controls/ui_button.h"
+#include "widgets/dialogs/dialog_manager.h"
 #include "widgets/top_bar/widget_controller.h"
-#include "widgets/ui_button.h"
 
 namespace Tavrin::Lumex {
 

@@ -11,7 +11,7 @@
 
 #include "framework/navigation/displayable.h"
 #include "screens/depot/train_detail_view_controller.h"
-#include "widgets/screen_events.h"
+#include "widgets/events/screen_events.h"
 
 namespace Tavrin::Lumex {
 

@@ -1,7 +1,7 @@
 #include "screens/depot/train_detail_view.h"
 
 #include "engine/scene/scene_object.h"
-#include "kernel/log.h"
+#include "kernel/log/log.h"
 
 namespace Tavrin::Lumex {
 

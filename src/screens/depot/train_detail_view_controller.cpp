@@ -5,7 +5,7 @@
 #include "client/map/map_helper.h"
 #include "engine/scene/scene_object.h"
 #include "framework/navigation/view_vortex_manager.h"
-#include "kernel/log.h"
+#include "kernel/log/log.h"
 
 namespace Tavrin::Lumex {
 

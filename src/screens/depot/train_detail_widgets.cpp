@@ -6,7 +6,7 @@
 
 #include "client/map/map_helper.h"
 #include "engine/scene/scene_object.h"
-#include "kernel/log.h"
+#include "kernel/log/log.h"
 #include "model/depot/train_station.h"
 #include "screens/rewards/reward_items.h"
 

@@ -12,10 +12,10 @@
 #include "client/train/train_models.h"
 #include "screens/depot/depot_services.h"
 #include "screens/depot/train_station_view.h"
-#include "widgets/text_style_changer.h"
+#include "widgets/controls/text_style_changer.h"
+#include "widgets/controls/train_parts.h"
+#include "widgets/controls/ui_button.h"
 #include "widgets/top_bar/widget_controller.h"
-#include "widgets/train_parts.h"
-#include "widgets/ui_button.h"
 
 namespace Tavrin::Lumex {
 

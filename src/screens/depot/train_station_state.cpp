@@ -1,7 +1,7 @@
 #include "screens/depot/train_station_state.h"
 
 #include "framework/navigation/view_vortex_manager.h"
-#include "kernel/log.h"
+#include "kernel/log/log.h"
 
 namespace Tavrin::Lumex {
 

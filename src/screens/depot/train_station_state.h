@@ -4,7 +4,7 @@
 #pragma once
 
 #include "screens/depot/train_station_view_controller.h"
-#include "widgets/screen_events.h"
+#include "widgets/events/screen_events.h"
 
 namespace Tavrin::Lumex {
 

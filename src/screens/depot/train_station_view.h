@@ -9,7 +9,7 @@
 
 #include "model/map/continent.h"
 #include "screens/depot/train_card.h"
-#include "widgets/destination_screen.h"
+#include "widgets/destination/destination_screen.h"
 #include "widgets/top_bar/widget_controller.h"
 
 namespace Tavrin::Lumex {

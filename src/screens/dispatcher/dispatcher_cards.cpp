@@ -9,12 +9,12 @@
 #include "client/destination/assignment_helper.h"
 #include "client/episode/onboarding_api.h"
 #include "engine/scene/scene_object.h"
-#include "framework/common_locator.h"
-#include "kernel/log.h"
+#include "framework/host/common_locator.h"
+#include "kernel/log/log.h"
 #include "model/quest_station/delivery_task.h"
-#include "widgets/destination_steps.h"
+#include "widgets/destination/destination_steps.h"
+#include "widgets/events/screen_events.h"
 #include "widgets/formatting.h"
-#include "widgets/screen_events.h"
 #include "world/trains/train_manager.h"
 
 namespace Tavrin::Lumex {

@@ -15,8 +15,8 @@
 #include <boost/describe.hpp>
 #include <glm/glm.hpp>
 
-#include "base/cancellation.h"
-#include "base/task.h"
+#include "base/async/cancellation.h"
+#include "base/async/task.h"
 #include "client/construction/construction_api.h"
 #include "client/live_ops/live_ops_api.h"
 #include "client/map/continent_api.h"
@@ -26,11 +26,11 @@
 #include "client/train/train_dispatcher_api.h"
 #include "engine/animation/animator.h"
 #include "framework/navigation/event_builder.h"
-#include "framework/object_pool.h"
-#include "widgets/destination_services.h"
-#include "widgets/images.h"
-#include "widgets/train_dispatcher_widget.h"
-#include "widgets/ui_button.h"
+#include "framework/services/object_pool.h"
+#include "widgets/controls/images.h"
+#include "widgets/controls/train_dispatcher_widget.h"
+#include "widgets/controls/ui_button.h"
+#include "widgets/destination/destination_services.h"
 
 namespace Tavrin::Lumex {
 

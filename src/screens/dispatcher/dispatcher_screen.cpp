@@ -6,11 +6,11 @@
 
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/scene_object.h"
-#include "framework/common_locator.h"
+#include "framework/host/common_locator.h"
 #include "framework/navigation/view_vortex_manager.h"
-#include "kernel/log.h"
+#include "kernel/log/log.h"
 #include "model/warehouse/warehouse.h"
-#include "widgets/main_screen_events.h"
+#include "widgets/events/main_screen_events.h"
 #include "world/trains/train_follow_events.h"
 
 namespace Tavrin::Lumex {

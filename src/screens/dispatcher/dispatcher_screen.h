@@ -13,8 +13,8 @@
 #include "engine/scene/behaviour_types.h"
 #include "framework/navigation/displayable.h"
 #include "screens/dispatcher/dispatcher_cards.h"
-#include "widgets/destination_steps.h"
-#include "widgets/tooltips.h"
+#include "widgets/destination/destination_steps.h"
+#include "widgets/dialogs/tooltips.h"
 #include "widgets/top_bar/warehouse_widget.h"
 
 namespace Tavrin::Lumex {

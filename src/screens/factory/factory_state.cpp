@@ -3,12 +3,12 @@
 #include <fmt/format.h>
 
 #include "engine/scene/scene_object.h"
-#include "framework/common_locator.h"
+#include "framework/host/common_locator.h"
 #include "framework/navigation/screen_registration.h"
 #include "framework/navigation/view_vortex_manager.h"
-#include "kernel/log.h"
-#include "widgets/destination_screen.h"
-#include "widgets/destination_steps.h"
+#include "kernel/log/log.h"
+#include "widgets/destination/destination_screen.h"
+#include "widgets/destination/destination_steps.h"
 
 namespace Tavrin::Lumex {
 

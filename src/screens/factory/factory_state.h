@@ -10,8 +10,8 @@
 
 #include "client/factory/factory_api.h"
 #include "screens/factory/factory_view.h"
-#include "widgets/destination_routes.h"
-#include "widgets/production_dialogs.h"
+#include "widgets/destination/destination_routes.h"
+#include "widgets/destination/production_dialogs.h"
 
 namespace Tavrin::Lumex {
 

@@ -4,8 +4,8 @@
 
 #include "engine/scene/scene_object.h"
 #include "model/assignment/assignment.h"
+#include "widgets/destination/resource_destination.h"
 #include "widgets/formatting.h"
-#include "widgets/resource_destination.h"
 
 namespace Tavrin::Lumex {
 

@@ -12,15 +12,15 @@
 
 #include "engine/animation/animator.h"
 #include "framework/navigation/displayable.h"
-#include "framework/object_pool.h"
+#include "framework/services/object_pool.h"
 #include "model/factory/factory.h"
-#include "widgets/destination_services.h"
-#include "widgets/images.h"
-#include "widgets/text_style_changer.h"
+#include "widgets/controls/images.h"
+#include "widgets/controls/text_style_changer.h"
+#include "widgets/controls/ui_button.h"
+#include "widgets/controls/value_widgets.h"
+#include "widgets/destination/destination_services.h"
 #include "widgets/top_bar/warehouse_widget.h"
 #include "widgets/top_bar/widget_controller.h"
-#include "widgets/ui_button.h"
-#include "widgets/value_widgets.h"
 
 namespace Tavrin::Lumex {
 

@@ -6,9 +6,9 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/scene/scene_object.h"
-#include "kernel/log.h"
+#include "kernel/log/log.h"
+#include "widgets/controls/value_widgets.h"
 #include "widgets/formatting.h"
-#include "widgets/value_widgets.h"
 
 namespace Tavrin::Lumex {
 

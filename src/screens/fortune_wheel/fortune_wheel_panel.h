@@ -15,13 +15,13 @@
 
 #include "base/clock.h"
 #include "engine/animation/tween.h"
-#include "framework/audio_manager.h"
 #include "framework/navigation/event_builder.h"
+#include "framework/services/audio_manager.h"
 #include "model/common/definition_set.h"
 #include "model/fortune_wheel/fortune_wheel.h"
-#include "sdk/texts.h"
-#include "widgets/images.h"
-#include "widgets/ui_button.h"
+#include "sdk/texts/texts.h"
+#include "widgets/controls/images.h"
+#include "widgets/controls/ui_button.h"
 
 namespace Tavrin::Lumex {
 

@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/scene/scene_object.h"
-#include "framework/common_locator.h"
+#include "framework/host/common_locator.h"
 #include "framework/navigation/view_vortex_manager.h"
 #include "screens/rewards/reward_screen_data.h"
 #include "widgets/formatting.h"

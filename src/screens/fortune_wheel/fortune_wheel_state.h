@@ -15,10 +15,10 @@
 #include "client/store/store_api.h"
 #include "framework/navigation/displayable.h"
 #include "screens/fortune_wheel/fortune_wheel_panel.h"
-#include "widgets/confirmation_dialog.h"
 #include "widgets/delivery/quest_giver.h"
-#include "widgets/destination_services.h"
-#include "widgets/screen_events.h"
+#include "widgets/destination/destination_services.h"
+#include "widgets/dialogs/confirmation_dialog.h"
+#include "widgets/events/screen_events.h"
 #include "widgets/shop/shop_item_widget.h"
 #include "widgets/top_bar/widget_controller.h"
 

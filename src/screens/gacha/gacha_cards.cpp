@@ -5,9 +5,9 @@
 #include <fmt/format.h>
 
 #include "engine/scene/scene_object.h"
-#include "kernel/log.h"
+#include "kernel/log/log.h"
 #include "screens/gacha/train_preview_events.h"
-#include "widgets/value_widgets.h"
+#include "widgets/controls/value_widgets.h"
 
 namespace Tavrin::Lumex {
 

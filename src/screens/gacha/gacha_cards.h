@@ -16,11 +16,11 @@
 #include "model/currency/currency.h"
 #include "model/reward/reward_table.h"
 #include "screens/depot/train_card.h"
-#include "widgets/destination_services.h"
-#include "widgets/dialog_manager.h"
-#include "widgets/images.h"
+#include "widgets/controls/images.h"
+#include "widgets/controls/ui_button.h"
+#include "widgets/destination/destination_services.h"
+#include "widgets/dialogs/dialog_manager.h"
 #include "widgets/shop/shop_item_widget.h"
-#include "widgets/ui_button.h"
 
 namespace Tavrin::Lumex {
 

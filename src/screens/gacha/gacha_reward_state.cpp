@@ -6,12 +6,12 @@
 
 #include "client/episode/onboarding_api.h"
 #include "engine/scene/scene_object.h"
-#include "framework/common_locator.h"
+#include "framework/host/common_locator.h"
 #include "framework/navigation/view_vortex_manager.h"
-#include "kernel/log.h"
+#include "kernel/log/log.h"
 #include "model/reward/reward_extension.h"
 #include "screens/depot/train_station_view.h"
-#include "widgets/destination_steps.h"
+#include "widgets/destination/destination_steps.h"
 
 namespace Tavrin::Lumex {
 namespace {

@@ -15,8 +15,8 @@
 #include "screens/depot/depot_services.h"
 #include "screens/gacha/gacha_reward_view.h"
 #include "screens/rewards/reward_screen_data.h"
+#include "widgets/events/screen_events.h"
 #include "widgets/onboarding/evolution_tutorial.h"
-#include "widgets/screen_events.h"
 
 namespace Tavrin::Lumex {
 

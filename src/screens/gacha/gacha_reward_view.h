@@ -15,11 +15,11 @@
 #include "client/train/train_api.h"
 #include "framework/navigation/displayable.h"
 #include "model/train/train.h"
-#include "widgets/destination_services.h"
+#include "widgets/controls/train_parts.h"
+#include "widgets/controls/ui_button.h"
+#include "widgets/controls/value_widgets.h"
+#include "widgets/destination/destination_services.h"
 #include "widgets/top_bar/widget_controller.h"
-#include "widgets/train_parts.h"
-#include "widgets/ui_button.h"
-#include "widgets/value_widgets.h"
 
 namespace Tavrin::Lumex {
 

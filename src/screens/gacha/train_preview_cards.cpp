@@ -4,7 +4,7 @@
 
 #include <fmt/format.h>
 
-#include "kernel/log.h"
+#include "kernel/log/log.h"
 #include "model/reward/reward_extension.h"
 #include "screens/gacha/train_preview_state.h"
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "base/task.h"
+#include "base/async/task.h"
 #include "client/store/store_api.h"
 #include "model/reward/reward_table.h"
 #include "model/train/train.h"

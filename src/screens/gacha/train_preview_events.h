@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "base/id.h"
+#include "base/types/id.h"
 #include "client/store/store_api.h"
 
 namespace Tavrin::Lumex {

@@ -5,10 +5,10 @@
 #include <fmt/format.h>
 
 #include "engine/scene/scene_object.h"
-#include "framework/common_locator.h"
+#include "framework/host/common_locator.h"
 #include "framework/navigation/screen_registration.h"
 #include "framework/navigation/view_vortex_manager.h"
-#include "kernel/log.h"
+#include "kernel/log/log.h"
 #include "model/reward/reward_extension.h"
 #include "model/reward/reward_table.h"
 

@@ -23,9 +23,9 @@
 #include "screens/gacha/train_preview_cards.h"
 #include "screens/gacha/train_preview_events.h"
 #include "screens/rewards/reward_screen_data.h"
-#include "widgets/screen_events.h"
+#include "widgets/controls/train_parts.h"
+#include "widgets/events/screen_events.h"
 #include "widgets/top_bar/widget_controller.h"
-#include "widgets/train_parts.h"
 
 namespace Tavrin::Lumex {
 

@@ -3,7 +3,7 @@
 #include "engine/scene/scene_object.h"
 #include "model/live_ops/live_ops_rules.h"
 #include "screens/rewards/reward_screen_data.h"
-#include "widgets/screen_events.h"
+#include "widgets/events/screen_events.h"
 
 namespace Tavrin::Lumex {
 

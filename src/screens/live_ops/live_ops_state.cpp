@@ -1,12 +1,12 @@
 #include "screens/live_ops/live_ops_state.h"
 
 #include "engine/scene/scene_object.h"
-#include "framework/common_locator.h"
+#include "framework/host/common_locator.h"
 #include "framework/navigation/view_vortex_manager.h"
 #include "model/reward/reward_extension.h"
 #include "screens/gacha/gacha_cards.h"
 #include "screens/rewards/reward_screen_data.h"
-#include "widgets/destination_steps.h"
+#include "widgets/destination/destination_steps.h"
 #include "widgets/shop/shop_item_widget.h"
 
 namespace Tavrin::Lumex {

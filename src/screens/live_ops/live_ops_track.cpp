@@ -8,7 +8,7 @@
 #include "engine/scene/scene_object.h"
 #include "model/dispatcher/dispatching_center.h"
 #include "model/reward/reward_extension.h"
-#include "widgets/screen_events.h"
+#include "widgets/events/screen_events.h"
 #include "widgets/top_bar/widget_controller.h"
 
 namespace Tavrin::Lumex {

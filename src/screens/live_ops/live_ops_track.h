@@ -16,14 +16,14 @@
 #include "client/live_ops/live_ops_api.h"
 #include "engine/ui/interface_node.h"
 #include "framework/navigation/event_builder.h"
-#include "framework/object_pool.h"
+#include "framework/services/object_pool.h"
 #include "model/live_ops/live_ops_rules.h"
 #include "platform/preferences.h"
 #include "screens/battle_pass/battle_pass_track.h"
-#include "sdk/texts.h"
-#include "widgets/images.h"
-#include "widgets/ui_button.h"
-#include "widgets/value_widgets.h"
+#include "sdk/texts/texts.h"
+#include "widgets/controls/images.h"
+#include "widgets/controls/ui_button.h"
+#include "widgets/controls/value_widgets.h"
 
 namespace Tavrin::Lumex {
 

@@ -12,12 +12,12 @@
 
 #include "client/live_ops/live_ops_api.h"
 #include "framework/navigation/event_builder.h"
-#include "sdk/texts.h"
-#include "widgets/dialog_manager.h"
-#include "widgets/images.h"
-#include "widgets/main_screen_events.h"
-#include "widgets/notification_button.h"
-#include "widgets/value_widgets.h"
+#include "sdk/texts/texts.h"
+#include "widgets/controls/images.h"
+#include "widgets/controls/notification_button.h"
+#include "widgets/controls/value_widgets.h"
+#include "widgets/dialogs/dialog_manager.h"
+#include "widgets/events/main_screen_events.h"
 
 namespace Tavrin::Lumex {
 

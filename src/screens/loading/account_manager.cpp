@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "framework/local_storage.h"
+#include "framework/content/local_storage.h"
 #include "platform/preferences.h"
 
 namespace Tavrin::Lumex {

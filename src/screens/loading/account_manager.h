@@ -9,11 +9,11 @@
 #include <string>
 #include <string_view>
 
-#include "base/task.h"
-#include "framework/communication.h"
-#include "framework/log_manager.h"
+#include "base/async/task.h"
+#include "framework/host/communication.h"
+#include "framework/services/log_manager.h"
 #include "platform/sign_in_platform.h"
-#include "sdk/analytics_event.h"
+#include "sdk/analytics/analytics_event.h"
 
 namespace Tavrin {
 class LocalStorageHelper;

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "base/task.h"
+#include "base/async/task.h"
 
 namespace Tavrin::Lumex {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "platform/links.h"
-#include "widgets/dialog_manager.h"
+#include "widgets/dialogs/dialog_manager.h"
 
 namespace Tavrin::Lumex {
 

@@ -8,9 +8,9 @@
 #include "client/user/user_api.h"
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/scene_object.h"
-#include "framework/common_locator.h"
-#include "kernel/log.h"
-#include "widgets/start_events.h"
+#include "framework/host/common_locator.h"
+#include "kernel/log/log.h"
+#include "widgets/events/start_events.h"
 
 namespace Tavrin::Lumex {
 

@@ -10,13 +10,13 @@
 
 #include <boost/describe.hpp>
 
-#include "base/ref.h"
+#include "base/types/ref.h"
 #include "engine/scene/behaviour.h"
 #include "engine/ui/widgets.h"
 #include "engine/world/world_show_switch.h"
 #include "screens/loading/asset_downloads.h"
-#include "sdk/analytics_service.h"
-#include "sdk/texts.h"
+#include "sdk/analytics/analytics_service.h"
+#include "sdk/texts/texts.h"
 
 namespace Tavrin::Lumex {
 

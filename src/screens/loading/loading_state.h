@@ -15,8 +15,8 @@
 #include "screens/loading/account_manager.h"
 #include "screens/loading/loading_overlay.h"
 #include "screens/loading/startup_services.h"
-#include "widgets/dialog_manager.h"
-#include "widgets/toast_manager.h"
+#include "widgets/dialogs/dialog_manager.h"
+#include "widgets/dialogs/toast_manager.h"
 
 namespace Tavrin::Lumex {
 

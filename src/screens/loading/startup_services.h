@@ -10,11 +10,11 @@
 #include <string_view>
 #include <vector>
 
-#include "base/id.h"
-#include "base/task.h"
-#include "framework/common_locator.h"
-#include "framework/local_storage.h"
-#include "framework/server_profiles.h"
+#include "base/async/task.h"
+#include "base/types/id.h"
+#include "framework/content/local_storage.h"
+#include "framework/host/common_locator.h"
+#include "framework/host/server_profiles.h"
 #include "platform/links.h"
 #include "platform/preferences.h"
 #include "platform/sign_in_platform.h"

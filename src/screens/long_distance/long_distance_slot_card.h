@@ -10,17 +10,17 @@
 
 #include <boost/describe.hpp>
 
-#include "base/ref.h"
-#include "base/task.h"
+#include "base/async/task.h"
+#include "base/types/ref.h"
 #include "client/train/train_cache.h"
 #include "engine/animation/animator.h"
 #include "engine/ui/widgets.h"
-#include "framework/object_pool.h"
+#include "framework/services/object_pool.h"
 #include "model/common/definition_set.h"
 #include "model/long_distance/long_distance.h"
-#include "widgets/images.h"
-#include "widgets/ui_button.h"
-#include "widgets/value_widgets.h"
+#include "widgets/controls/images.h"
+#include "widgets/controls/ui_button.h"
+#include "widgets/controls/value_widgets.h"
 
 namespace Tavrin::Lumex {
 

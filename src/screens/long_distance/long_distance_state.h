@@ -11,7 +11,7 @@
 #include "engine/scene/behaviour_types.h"
 #include "screens/long_distance/long_distance_texts.h"
 #include "screens/long_distance/long_distance_view_controller.h"
-#include "widgets/confirmation_dialog.h"
+#include "widgets/dialogs/confirmation_dialog.h"
 #include "widgets/train_list/train_scroll_sub_state_controller.h"
 #include "world/environment/long_distance_environment.h"
 

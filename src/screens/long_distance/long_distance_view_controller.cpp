@@ -1,7 +1,7 @@
 #include "screens/long_distance/long_distance_view_controller.h"
 
 #include "engine/scene/scene_object.h"
-#include "framework/common_locator.h"
+#include "framework/host/common_locator.h"
 #include "widgets/formatting.h"
 
 namespace Tavrin::Lumex {

@@ -7,12 +7,12 @@
 
 #include <boost/describe.hpp>
 
-#include "base/ordered_map.h"
+#include "base/types/ordered_map.h"
 #include "client/long_distance/long_distance_api.h"
 #include "screens/long_distance/long_distance_slot_card.h"
 #include "screens/long_distance/long_distance_train_list.h"
-#include "widgets/destination_screen.h"
-#include "widgets/destination_services.h"
+#include "widgets/destination/destination_screen.h"
+#include "widgets/destination/destination_services.h"
 
 namespace Tavrin::Lumex {
 

@@ -8,12 +8,12 @@
 #include "framework/navigation/view_provider.h"
 #include "screens/battle_pass/battle_pass_dialogs.h"
 #include "screens/live_ops/live_ops_widgets.h"
-#include "widgets/notification_button.h"
-#include "widgets/player_level_widget.h"
+#include "widgets/controls/notification_button.h"
+#include "widgets/controls/player_level_widget.h"
+#include "widgets/controls/train_dispatcher_widget.h"
+#include "widgets/controls/ui_button.h"
 #include "widgets/top_bar/warehouse_widget.h"
 #include "widgets/top_bar/widget_controller.h"
-#include "widgets/train_dispatcher_widget.h"
-#include "widgets/ui_button.h"
 
 namespace Tavrin::Lumex {
 

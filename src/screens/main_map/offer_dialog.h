@@ -8,8 +8,8 @@
 
 #include <boost/describe.hpp>
 
-#include "framework/log_manager.h"
-#include "widgets/dialog_manager.h"
+#include "framework/services/log_manager.h"
+#include "widgets/dialogs/dialog_manager.h"
 #include "widgets/shop/shop_item_widget.h"
 
 namespace Tavrin::Lumex {

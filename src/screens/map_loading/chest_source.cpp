@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "widgets/confirmation_dialog.h"
+#include "widgets/dialogs/confirmation_dialog.h"
 
 namespace Tavrin::Lumex {
 

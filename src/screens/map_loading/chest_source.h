@@ -8,7 +8,7 @@
 
 #include "client/ads/ads_manager.h"
 #include "client/chest/chest_api.h"
-#include "widgets/dialog_manager.h"
+#include "widgets/dialogs/dialog_manager.h"
 #include "world/environment/map_chest.h"
 
 namespace Tavrin::Lumex {

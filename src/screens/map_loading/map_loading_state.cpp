@@ -23,10 +23,10 @@
 #include "client/train/train_api.h"
 #include "client/train/train_dispatcher_api.h"
 #include "client/warehouse/warehouse_api.h"
-#include "framework/gadsme_manager.h"
+#include "framework/services/gadsme_manager.h"
 #include "screens/start/start_components.h"
-#include "widgets/confirmation_dialog.h"
-#include "widgets/connection_error.h"
+#include "widgets/dialogs/confirmation_dialog.h"
+#include "widgets/dialogs/connection_error.h"
 
 namespace Tavrin::Lumex {
 

@@ -12,9 +12,9 @@
 #include "framework/navigation/view_vortex_manager.h"
 #include "screens/loading/loading_overlay.h"
 #include "screens/loading/startup_services.h"
-#include "widgets/dialog_manager.h"
-#include "widgets/screen_events.h"
-#include "widgets/start_events.h"
+#include "widgets/dialogs/dialog_manager.h"
+#include "widgets/events/screen_events.h"
+#include "widgets/events/start_events.h"
 #include "world/map/map_world.h"
 
 namespace Tavrin::Lumex {

@@ -6,10 +6,10 @@
 
 #include "base/crypto.h"
 #include "engine/scene/scene_object.h"
-#include "framework/common_locator.h"
+#include "framework/host/common_locator.h"
 #include "framework/navigation/view_vortex_manager.h"
 #include "screens/rewards/reward_screen_data.h"
-#include "widgets/destination_steps.h"
+#include "widgets/destination/destination_steps.h"
 #include "widgets/formatting.h"
 
 namespace Tavrin::Lumex {

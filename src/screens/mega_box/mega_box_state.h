@@ -10,10 +10,10 @@
 
 #include "client/mega_box/mega_box_api.h"
 #include "framework/navigation/displayable.h"
-#include "widgets/confirmation_dialog.h"
-#include "widgets/destination_services.h"
-#include "widgets/main_screen_events.h"
-#include "widgets/screen_events.h"
+#include "widgets/destination/destination_services.h"
+#include "widgets/dialogs/confirmation_dialog.h"
+#include "widgets/events/main_screen_events.h"
+#include "widgets/events/screen_events.h"
 #include "widgets/top_bar/widget_controller.h"
 
 namespace Tavrin::Lumex {

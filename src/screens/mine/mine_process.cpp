@@ -1,6 +1,6 @@
 #include "screens/mine/mine_process.h"
 
-#include "kernel/log.h"
+#include "kernel/log/log.h"
 
 namespace Tavrin::Lumex {
 

@@ -1,6 +1,6 @@
 #include "screens/mine/mine_screen.h"
 
-#include "framework/common_locator.h"
+#include "framework/host/common_locator.h"
 #include "framework/navigation/screen_registration.h"
 #include "widgets/onboarding/onboarding_gates.h"
 

@@ -4,9 +4,9 @@
 
 #include <boost/describe.hpp>
 
-#include "framework/audio_manager.h"
-#include "widgets/destination_cards.h"
-#include "widgets/destination_screen.h"
+#include "framework/services/audio_manager.h"
+#include "widgets/destination/destination_cards.h"
+#include "widgets/destination/destination_screen.h"
 
 namespace Tavrin::Lumex {
 

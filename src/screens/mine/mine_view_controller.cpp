@@ -5,7 +5,7 @@
 #include <fmt/format.h>
 
 #include "engine/scene/scene_object.h"
-#include "widgets/destination_steps.h"
+#include "widgets/destination/destination_steps.h"
 #include "widgets/formatting.h"
 
 namespace Tavrin::Lumex {

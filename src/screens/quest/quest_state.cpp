@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "engine/scene/scene_object.h"
-#include "framework/common_locator.h"
+#include "framework/host/common_locator.h"
 #include "framework/navigation/view_vortex_manager.h"
 #include "screens/rewards/reward_screen_data.h"
-#include "widgets/destination_steps.h"
+#include "widgets/destination/destination_steps.h"
 #include "widgets/onboarding/onboarding_step_component.h"
 
 namespace Tavrin::Lumex {

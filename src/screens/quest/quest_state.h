@@ -13,12 +13,12 @@
 #include <boost/describe.hpp>
 
 #include "engine/animation/animator.h"
-#include "framework/log_manager.h"
 #include "framework/navigation/displayable.h"
+#include "framework/services/log_manager.h"
 #include "screens/quest/quest_tabs.h"
-#include "widgets/confirmation_dialog.h"
-#include "widgets/destination_services.h"
-#include "widgets/main_screen_events.h"
+#include "widgets/destination/destination_services.h"
+#include "widgets/dialogs/confirmation_dialog.h"
+#include "widgets/events/main_screen_events.h"
 #include "widgets/top_bar/widget_controller.h"
 
 namespace Tavrin::Lumex {

@@ -13,21 +13,21 @@
 #include <boost/describe.hpp>
 #include <glm/glm.hpp>
 
+#include "base/async/task.h"
 #include "base/clock.h"
-#include "base/ref.h"
-#include "base/task.h"
+#include "base/types/ref.h"
 #include "client/achievements/achievement_api.h"
 #include "client/ads/ads_manager.h"
 #include "client/daily_login/daily_login_api.h"
 #include "client/personal_quest/personal_quest_api.h"
 #include "engine/ui/widgets.h"
 #include "framework/navigation/event_builder.h"
-#include "framework/object_pool.h"
+#include "framework/services/object_pool.h"
 #include "model/common/definition_set.h"
-#include "sdk/texts.h"
-#include "widgets/images.h"
-#include "widgets/ui_button.h"
-#include "widgets/value_widgets.h"
+#include "sdk/texts/texts.h"
+#include "widgets/controls/images.h"
+#include "widgets/controls/ui_button.h"
+#include "widgets/controls/value_widgets.h"
 
 namespace Tavrin::Lumex {
 

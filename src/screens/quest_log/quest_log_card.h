@@ -10,21 +10,21 @@
 
 #include <boost/describe.hpp>
 
+#include "base/async/task.h"
 #include "base/clock.h"
-#include "base/ref.h"
-#include "base/task.h"
+#include "base/types/ref.h"
 #include "client/currency/currency_cache.h"
 #include "engine/scene/behaviour.h"
 #include "engine/ui/widgets.h"
-#include "framework/object_pool.h"
+#include "framework/services/object_pool.h"
 #include "model/common/definition_set.h"
-#include "sdk/texts.h"
+#include "sdk/texts/texts.h"
+#include "widgets/controls/images.h"
+#include "widgets/controls/train_parts.h"
+#include "widgets/controls/ui_button.h"
+#include "widgets/controls/value_widgets.h"
 #include "widgets/delivery/delivery_panel.h"
-#include "widgets/images.h"
 #include "widgets/quest_log/quest_log_view_model.h"
-#include "widgets/train_parts.h"
-#include "widgets/ui_button.h"
-#include "widgets/value_widgets.h"
 
 namespace Tavrin::Lumex {
 

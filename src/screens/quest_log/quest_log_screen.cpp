@@ -1,7 +1,7 @@
 #include "screens/quest_log/quest_log_screen.h"
 
 #include "client/currency/currency_api.h"
-#include "framework/common_locator.h"
+#include "framework/host/common_locator.h"
 #include "framework/navigation/screen_registration.h"
 #include "world/map/map_world.h"
 

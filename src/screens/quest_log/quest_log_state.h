@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "framework/log_manager.h"
 #include "framework/navigation/displayable.h"
+#include "framework/services/log_manager.h"
 #include "screens/quest_log/quest_log_view_controller.h"
 #include "screens/rewards/reward_screen_data.h"
 

@@ -10,12 +10,12 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/log_manager.h"
+#include "framework/services/log_manager.h"
 #include "screens/delivery/delivery_state.h"
 #include "screens/quest_log/quest_log_card.h"
 #include "screens/quest_log/quest_log_view.h"
+#include "widgets/controls/quest_widget.h"
 #include "widgets/quest_log/quest_log_source.h"
-#include "widgets/quest_widget.h"
 
 namespace Tavrin::Lumex {
 

@@ -1,7 +1,7 @@
 #include "screens/quest_station/quest_station_screen.h"
 
 #include "client/episode/onboarding_api.h"
-#include "framework/common_locator.h"
+#include "framework/host/common_locator.h"
 #include "framework/navigation/screen_registration.h"
 #include "screens/quest_station/quest_station_state.h"
 #include "world/map/map_world.h"

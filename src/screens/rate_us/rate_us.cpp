@@ -1,11 +1,11 @@
 #include "screens/rate_us/rate_us.h"
 
-#include "framework/common_locator.h"
-#include "framework/game_configuration.h"
+#include "framework/content/game_configuration.h"
+#include "framework/host/common_locator.h"
 #include "framework/navigation/view_vortex_manager.h"
-#include "sdk/core.h"
-#include "sdk/rate_me.h"
-#include "sdk/texts.h"
+#include "sdk/app/rate_me.h"
+#include "sdk/core/core.h"
+#include "sdk/texts/texts.h"
 
 namespace Tavrin::Lumex {
 

@@ -13,9 +13,9 @@
 
 #include "engine/scene/behaviour_types.h"
 #include "framework/navigation/displayable.h"
-#include "widgets/dialog_manager.h"
-#include "widgets/screen_events.h"
-#include "widgets/ui_button.h"
+#include "widgets/controls/ui_button.h"
+#include "widgets/dialogs/dialog_manager.h"
+#include "widgets/events/screen_events.h"
 
 namespace Tavrin::Lumex {
 

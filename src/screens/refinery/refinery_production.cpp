@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "kernel/log.h"
-#include "widgets/building_upgraded_event.h"
+#include "kernel/log/log.h"
+#include "widgets/events/building_upgraded_event.h"
 
 namespace Tavrin::Lumex {
 

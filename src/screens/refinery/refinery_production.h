@@ -7,11 +7,11 @@
 #include <functional>
 #include <optional>
 
-#include "base/lifetime.h"
-#include "base/task.h"
+#include "base/async/lifetime.h"
+#include "base/async/task.h"
 #include "screens/refinery/refinery_upgrade_dialog.h"
 #include "screens/refinery/refinery_view_controller.h"
-#include "widgets/production_dialogs.h"
+#include "widgets/destination/production_dialogs.h"
 
 namespace Tavrin::Lumex {
 

@@ -1,6 +1,6 @@
 #include "screens/refinery/refinery_screen.h"
 
-#include "framework/common_locator.h"
+#include "framework/host/common_locator.h"
 #include "framework/navigation/screen_registration.h"
 
 namespace Tavrin::Lumex {

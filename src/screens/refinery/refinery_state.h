@@ -12,8 +12,8 @@
 
 #include "screens/refinery/refinery_production.h"
 #include "screens/refinery/refinery_view_controller.h"
-#include "widgets/destination_steps.h"
-#include "widgets/speedup_dialog.h"
+#include "widgets/destination/destination_steps.h"
+#include "widgets/dialogs/speedup_dialog.h"
 #include "widgets/train_list/train_scroll_sub_state_controller.h"
 
 namespace Tavrin::Lumex {

@@ -5,8 +5,8 @@
 #include <boost/describe.hpp>
 
 #include "screens/refinery/refinery_view.h"
-#include "widgets/dialog_manager.h"
-#include "widgets/ui_button.h"
+#include "widgets/controls/ui_button.h"
+#include "widgets/dialogs/dialog_manager.h"
 
 namespace Tavrin::Lumex {
 

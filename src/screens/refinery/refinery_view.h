@@ -12,15 +12,15 @@
 #include <glm/glm.hpp>
 
 #include "client/refinery/refinery_cache.h"
-#include "framework/audio_manager.h"
-#include "framework/object_pool.h"
-#include "widgets/destination_screen.h"
-#include "widgets/images.h"
+#include "framework/services/audio_manager.h"
+#include "framework/services/object_pool.h"
+#include "widgets/controls/images.h"
+#include "widgets/controls/ui_button.h"
+#include "widgets/controls/value_widgets.h"
+#include "widgets/destination/destination_screen.h"
 #include "widgets/top_bar/warehouse_widget.h"
 #include "widgets/top_bar/widget_controller.h"
 #include "widgets/train_list/trains_scroll_sub_view.h"
-#include "widgets/ui_button.h"
-#include "widgets/value_widgets.h"
 
 namespace Tavrin::Lumex {
 

@@ -6,7 +6,7 @@
 
 #include "engine/scene/scene_object.h"
 #include "model/warehouse/warehouse.h"
-#include "widgets/destination_steps.h"
+#include "widgets/destination/destination_steps.h"
 
 namespace Tavrin::Lumex {
 

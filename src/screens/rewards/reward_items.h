@@ -10,13 +10,13 @@
 
 #include <boost/describe.hpp>
 
-#include "base/id.h"
-#include "base/ref.h"
-#include "base/task.h"
+#include "base/async/task.h"
+#include "base/types/id.h"
+#include "base/types/ref.h"
 #include "engine/animation/animator.h"
 #include "engine/ui/widgets.h"
-#include "framework/object_pool.h"
-#include "widgets/images.h"
+#include "framework/services/object_pool.h"
+#include "widgets/controls/images.h"
 
 namespace Tavrin::Lumex {
 

@@ -1,6 +1,6 @@
 #include "screens/rewards/reward_registration.h"
 
-#include "framework/common_locator.h"
+#include "framework/host/common_locator.h"
 #include "screens/rewards/reward_screens.h"
 
 namespace Tavrin::Lumex {

@@ -4,9 +4,9 @@
 
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/scene_object.h"
-#include "framework/common_locator.h"
+#include "framework/host/common_locator.h"
 #include "framework/navigation/view_vortex_manager.h"
-#include "kernel/log.h"
+#include "kernel/log/log.h"
 #include "model/reward/gatcha_chest.h"
 #include "model/reward/reward_extension.h"
 #include "widgets/formatting.h"

@@ -18,17 +18,17 @@
 #include <boost/describe.hpp>
 
 #include "base/clock.h"
-#include "base/ref.h"
+#include "base/types/ref.h"
 #include "client/ads/ads_manager.h"
 #include "engine/animation/tween.h"
 #include "framework/navigation/displayable.h"
 #include "model/common/definition_set.h"
 #include "screens/rewards/reward_items.h"
 #include "screens/rewards/reward_screen_data.h"
-#include "sdk/texts.h"
-#include "widgets/toast_manager.h"
-#include "widgets/ui_button.h"
-#include "widgets/value_widgets.h"
+#include "sdk/texts/texts.h"
+#include "widgets/controls/ui_button.h"
+#include "widgets/controls/value_widgets.h"
+#include "widgets/dialogs/toast_manager.h"
 
 namespace Tavrin::Lumex {
 

@@ -2,16 +2,16 @@
 
 #include "client/level/player_level_api.h"
 #include "client/user/user_api.h"
-#include "framework/common_locator.h"
-#include "framework/local_storage.h"
+#include "framework/content/local_storage.h"
+#include "framework/host/common_locator.h"
 #include "framework/navigation/view_vortex_manager.h"
 #include "screens/settings/settings_sections.h"
-#include "sdk/consent.h"
-#include "sdk/core.h"
-#include "sdk/localization_extension.h"
-#include "widgets/confirmation_dialog.h"
+#include "sdk/core/core.h"
+#include "sdk/privacy/consent.h"
+#include "sdk/texts/localization_extension.h"
+#include "widgets/dialogs/confirmation_dialog.h"
+#include "widgets/dialogs/toast_manager.h"
 #include "widgets/dynamic_quality_settings.h"
-#include "widgets/toast_manager.h"
 
 namespace Tavrin::Lumex {
 

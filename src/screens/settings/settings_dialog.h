@@ -18,9 +18,9 @@
 
 #include "engine/scene/behaviour_types.h"
 #include "screens/loading/account_manager.h"
-#include "sdk/analytics_event.h"
-#include "sdk/consent.h"
-#include "widgets/confirmation_dialog.h"
+#include "sdk/analytics/analytics_event.h"
+#include "sdk/privacy/consent.h"
+#include "widgets/dialogs/confirmation_dialog.h"
 
 namespace Tavrin {
 class ViewVortexManager;

@@ -1,13 +1,13 @@
 #include "screens/settings/settings_sections.h"
 
-#include "framework/audio_manager.h"
-#include "framework/common_locator.h"
-#include "framework/frame_rate.h"
-#include "framework/local_notifications.h"
+#include "framework/host/common_locator.h"
+#include "framework/host/frame_rate.h"
 #include "framework/navigation/view_vortex_manager.h"
+#include "framework/services/audio_manager.h"
+#include "framework/services/local_notifications.h"
 #include "model/common/game_analytics.h"
-#include "sdk/core.h"
-#include "sdk/localization.h"
+#include "sdk/core/core.h"
+#include "sdk/texts/localization.h"
 
 namespace Tavrin::Lumex {
 

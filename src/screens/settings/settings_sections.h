@@ -9,8 +9,8 @@
 
 #include <boost/describe.hpp>
 
-#include "base/event.h"
-#include "base/ref.h"
+#include "base/async/event.h"
+#include "base/types/ref.h"
 #include "engine/ui/widgets.h"
 #include "screens/settings/settings_dialog.h"
 

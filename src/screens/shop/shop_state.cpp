@@ -4,7 +4,7 @@
 
 #include "client/map/continent_api.h"
 #include "engine/scene/scene_object.h"
-#include "framework/common_locator.h"
+#include "framework/host/common_locator.h"
 #include "framework/navigation/view_vortex_manager.h"
 #include "screens/battle_pass/battle_pass_dialogs.h"
 #include "screens/gacha/gacha_cards.h"

@@ -16,9 +16,9 @@
 #include "screens/battle_pass/battle_pass_track.h"
 #include "screens/gacha/train_preview_events.h"
 #include "screens/shop/shop_view.h"
-#include "widgets/destination_services.h"
-#include "widgets/main_screen_events.h"
-#include "widgets/screen_events.h"
+#include "widgets/destination/destination_services.h"
+#include "widgets/events/main_screen_events.h"
+#include "widgets/events/screen_events.h"
 #include "widgets/shop/shop_view_manager.h"
 
 namespace Tavrin::Lumex {

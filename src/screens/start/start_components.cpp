@@ -9,10 +9,10 @@
 #include "client/map/continent_api.h"
 #include "engine/scene/frame_loop.h"
 #include "engine/ui/interface_node.h"
-#include "framework/common_locator.h"
+#include "framework/host/common_locator.h"
 #include "model/common/definition_set.h"
 #include "model/map/continent.h"
-#include "widgets/button_progress_widget.h"
+#include "widgets/controls/button_progress_widget.h"
 
 namespace Tavrin::Lumex {
 

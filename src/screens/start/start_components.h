@@ -8,14 +8,14 @@
 #include <boost/describe.hpp>
 #include <glm/glm.hpp>
 
-#include "base/ref.h"
+#include "base/types/ref.h"
 #include "engine/camera/virtual_camera.h"
 #include "engine/input/device_input.h"
 #include "engine/scene/behaviour.h"
 #include "engine/scene/behaviour_types.h"
 #include "engine/world/world_stage.h"
-#include "widgets/confirmation_dialog.h"
-#include "widgets/images.h"
+#include "widgets/controls/images.h"
+#include "widgets/dialogs/confirmation_dialog.h"
 
 namespace Tavrin::Lumex {
 

@@ -4,7 +4,7 @@
 
 #include "engine/scene/scene_object.h"
 #include "framework/navigation/screen_registration.h"
-#include "kernel/log.h"
+#include "kernel/log/log.h"
 #include "widgets/formatting.h"
 
 namespace Tavrin::Lumex {

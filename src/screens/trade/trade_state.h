@@ -9,7 +9,7 @@
 
 #include "engine/scene/behaviour_types.h"
 #include "screens/trade/trade_view_controller.h"
-#include "widgets/destination_steps.h"
+#include "widgets/destination/destination_steps.h"
 #include "widgets/train_list/train_scroll_sub_state_controller.h"
 #include "world/environment/trade_destination_environment.h"
 

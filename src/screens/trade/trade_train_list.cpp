@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/scene/scene_object.h"
-#include "kernel/log.h"
+#include "kernel/log/log.h"
 #include "model/common/bounded.h"
 
 namespace Tavrin::Lumex {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "client/trade/trade_destination_cache.h"
-#include "widgets/destination_cards.h"
+#include "widgets/destination/destination_cards.h"
 #include "widgets/train_list/train_destination_scroll_sub_view_controller.h"
 
 namespace Tavrin::Lumex {

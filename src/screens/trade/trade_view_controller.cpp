@@ -1,7 +1,7 @@
 #include "screens/trade/trade_view_controller.h"
 
 #include "engine/scene/scene_object.h"
-#include "framework/common_locator.h"
+#include "framework/host/common_locator.h"
 
 namespace Tavrin::Lumex {
 

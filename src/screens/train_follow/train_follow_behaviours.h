@@ -14,14 +14,14 @@
 
 #include <boost/describe.hpp>
 
-#include "base/task.h"
+#include "base/async/task.h"
 #include "client/train/train_api.h"
 #include "engine/animation/animator.h"
 #include "screens/dispatcher/dispatcher_cards.h"
-#include "widgets/images.h"
-#include "widgets/train_dispatcher_widget.h"
-#include "widgets/train_parts.h"
-#include "widgets/ui_button.h"
+#include "widgets/controls/images.h"
+#include "widgets/controls/train_dispatcher_widget.h"
+#include "widgets/controls/train_parts.h"
+#include "widgets/controls/ui_button.h"
 
 namespace Tavrin::Lumex {
 

@@ -4,10 +4,10 @@
 
 #include "base/scope_guard.h"
 #include "engine/scene/scene_object.h"
-#include "framework/common_locator.h"
+#include "framework/host/common_locator.h"
 #include "framework/navigation/screen_registration.h"
 #include "framework/navigation/view_vortex_manager.h"
-#include "kernel/log.h"
+#include "kernel/log/log.h"
 #include "model/mine/mine.h"
 #include "model/quest_station/delivery_task.h"
 #include "model/reward/item_received_event.h"

@@ -17,7 +17,7 @@
 #include "framework/navigation/displayable.h"
 #include "model/common/lumex_event.h"
 #include "screens/train_follow/train_follow_behaviours.h"
-#include "widgets/destination_steps.h"
+#include "widgets/destination/destination_steps.h"
 #include "world/camera/camera_manager.h"
 #include "world/camera/tunnel_triggers.h"
 #include "world/pins/pin_covers.h"

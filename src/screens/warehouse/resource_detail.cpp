@@ -5,12 +5,12 @@
 #include <fmt/format.h>
 
 #include "engine/scene/scene_object.h"
-#include "framework/common_locator.h"
+#include "framework/host/common_locator.h"
 #include "framework/navigation/view_vortex_manager.h"
-#include "kernel/log.h"
+#include "kernel/log/log.h"
 #include "model/mine/mine.h"
-#include "widgets/destination_screen.h"
-#include "widgets/destination_services.h"
+#include "widgets/destination/destination_screen.h"
+#include "widgets/destination/destination_services.h"
 
 namespace Tavrin::Lumex {
 

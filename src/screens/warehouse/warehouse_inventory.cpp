@@ -3,12 +3,12 @@
 #include <fmt/format.h>
 
 #include "engine/scene/scene_object.h"
-#include "framework/common_locator.h"
+#include "framework/host/common_locator.h"
 #include "framework/navigation/view_vortex_manager.h"
-#include "kernel/log.h"
+#include "kernel/log/log.h"
 #include "model/level/level_helper.h"
 #include "model/warehouse/warehouse.h"
-#include "widgets/building_upgraded_event.h"
+#include "widgets/events/building_upgraded_event.h"
 
 namespace Tavrin::Lumex {
 

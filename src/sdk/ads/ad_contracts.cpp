@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "sdk/ads/advertisements_service.h"
-#include "sdk/log.h"
+#include "sdk/core/log.h"
 
 namespace Ombrel {
 

@@ -11,11 +11,11 @@
 #include <typeindex>
 #include <vector>
 
-#include "base/cancellation.h"
-#include "base/event.h"
-#include "base/task.h"
+#include "base/async/cancellation.h"
+#include "base/async/event.h"
+#include "base/async/task.h"
 #include "sdk/ads/ad_results.h"
-#include "sdk/core_service.h"
+#include "sdk/core/core_service.h"
 
 namespace Ombrel {
 

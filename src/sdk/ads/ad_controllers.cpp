@@ -1,7 +1,7 @@
 #include "sdk/ads/ad_controllers.h"
 
-#include "sdk/core.h"
-#include "sdk/frame_host.h"
+#include "sdk/core/core.h"
+#include "sdk/core/frame_host.h"
 
 namespace Ombrel {
 

@@ -9,9 +9,9 @@
 #include <optional>
 #include <string>
 
-#include "base/cancellation.h"
-#include "base/event.h"
-#include "base/task.h"
+#include "base/async/cancellation.h"
+#include "base/async/event.h"
+#include "base/async/task.h"
 #include "sdk/ads/ad_unit_controller.h"
 
 namespace Ombrel {

@@ -13,14 +13,14 @@
 #include <utility>
 #include <vector>
 
-#include "base/cancellation.h"
-#include "base/event.h"
-#include "base/lifetime.h"
+#include "base/async/cancellation.h"
+#include "base/async/event.h"
+#include "base/async/lifetime.h"
+#include "base/async/task.h"
 #include "base/scope_guard.h"
-#include "base/task.h"
 #include "sdk/ads/ad_contracts.h"
 #include "sdk/ads/advertisements_service.h"
-#include "sdk/log.h"
+#include "sdk/core/log.h"
 
 namespace Ombrel {
 

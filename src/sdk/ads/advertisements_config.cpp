@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "sdk/log.h"
+#include "sdk/core/log.h"
 
 namespace Ombrel {
 

@@ -9,7 +9,7 @@
 
 #include <boost/describe.hpp>
 
-#include "sdk/config.h"
+#include "sdk/app/config.h"
 
 namespace Ombrel {
 

@@ -3,9 +3,9 @@
 #include <fmt/format.h>
 
 #include "engine/scene/frame_loop.h"
-#include "sdk/core.h"
-#include "sdk/frame_host.h"
-#include "sdk/log.h"
+#include "sdk/core/core.h"
+#include "sdk/core/frame_host.h"
+#include "sdk/core/log.h"
 
 namespace Ombrel {
 

@@ -12,12 +12,12 @@
 #include <typeindex>
 #include <vector>
 
-#include "base/cancellation.h"
+#include "base/async/cancellation.h"
+#include "base/async/task.h"
 #include "base/date_time.h"
-#include "base/task.h"
 #include "sdk/ads/ad_contracts.h"
 #include "sdk/ads/advertisements_config.h"
-#include "sdk/core_service.h"
+#include "sdk/core/core_service.h"
 
 namespace Tavrin {
 class FrameLoop;

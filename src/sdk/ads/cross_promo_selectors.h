@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "sdk/ads/first_ready_selector.h"
-#include "sdk/log.h"
+#include "sdk/core/log.h"
 
 namespace Ombrel {
 

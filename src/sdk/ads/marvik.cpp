@@ -7,14 +7,14 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 #include "platform/preferences.h"
-#include "sdk/attribution.h"
-#include "sdk/consent.h"
-#include "sdk/core.h"
-#include "sdk/crash_reports.h"
-#include "sdk/facebook.h"
-#include "sdk/log.h"
-#include "sdk/module_info.h"
-#include "sdk/tester_fps.h"
+#include "sdk/analytics/attribution.h"
+#include "sdk/analytics/facebook.h"
+#include "sdk/app/crash_reports.h"
+#include "sdk/core/core.h"
+#include "sdk/core/log.h"
+#include "sdk/core/module_info.h"
+#include "sdk/privacy/consent.h"
+#include "sdk/tester/tester_fps.h"
 
 namespace Kestro {
 

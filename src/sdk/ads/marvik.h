@@ -12,9 +12,9 @@
 #include <string>
 #include <string_view>
 
-#include "base/event.h"
-#include "base/json.h"
-#include "base/task.h"
+#include "base/async/event.h"
+#include "base/async/task.h"
+#include "base/json/json.h"
 #include "sdk/ads/ad_contracts.h"
 
 namespace Tavrin {

@@ -12,16 +12,16 @@
 
 #include <fmt/format.h>
 
-#include "base/cancellation.h"
+#include "base/async/cancellation.h"
+#include "base/async/lifetime.h"
+#include "base/async/task.h"
 #include "base/date_time.h"
-#include "base/lifetime.h"
 #include "base/report.h"
-#include "base/task.h"
 #include "sdk/ads/ad_contracts.h"
 #include "sdk/ads/advertisements_service.h"
 #include "sdk/ads/marvik_selector_config.h"
-#include "sdk/core.h"
-#include "sdk/log.h"
+#include "sdk/core/core.h"
+#include "sdk/core/log.h"
 
 namespace Ombrel {
 

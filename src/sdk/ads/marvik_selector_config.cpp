@@ -5,8 +5,8 @@
 
 #include "base/strings.h"
 #include "sdk/ads/ad_results.h"
-#include "sdk/business_logic.h"
-#include "sdk/log.h"
+#include "sdk/analytics/business_logic.h"
+#include "sdk/core/log.h"
 
 namespace Ombrel {
 

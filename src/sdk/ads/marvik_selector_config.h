@@ -12,9 +12,9 @@
 
 #include <boost/describe.hpp>
 
-#include "base/event.h"
-#include "sdk/config.h"
-#include "sdk/remote_config.h"
+#include "base/async/event.h"
+#include "sdk/app/config.h"
+#include "sdk/app/remote_config.h"
 
 namespace Ombrel {
 

@@ -1,12 +1,12 @@
 #include "sdk/ads/shipped_advertisements.h"
 
 #include "sdk/ads/ad_controllers.h"
+#include "sdk/ads/applovin_max_providers.h"
 #include "sdk/ads/cross_promo_selectors.h"
 #include "sdk/ads/first_ready_selector.h"
 #include "sdk/ads/marvik_selector.h"
-#include "sdk/applovin_max_providers.h"
+#include "sdk/core/services.h"
 #include "sdk/cross_promo/ad_providers.h"
-#include "sdk/services.h"
 
 namespace Ombrel {
 

@@ -5,9 +5,9 @@
 
 #include <fmt/format.h>
 
+#include "sdk/core/log.h"
+#include "sdk/core/reflection.h"
 #include "sdk/cross_promo/platform.h"
-#include "sdk/log.h"
-#include "sdk/reflection.h"
 
 namespace Ombrel::CrossPromo {
 

@@ -12,18 +12,18 @@
 
 #include <fmt/format.h>
 
-#include "base/cancellation.h"
-#include "base/event.h"
-#include "base/lifetime.h"
-#include "base/task.h"
+#include "base/async/cancellation.h"
+#include "base/async/event.h"
+#include "base/async/lifetime.h"
+#include "base/async/task.h"
 #include "sdk/ads/ad_contracts.h"
 #include "sdk/ads/ad_results.h"
 #include "sdk/ads/ad_unit_controller.h"
-#include "sdk/core.h"
+#include "sdk/core/core.h"
+#include "sdk/core/frame_host.h"
+#include "sdk/core/log.h"
 #include "sdk/cross_promo/cross_promo_service.h"
 #include "sdk/cross_promo/platform.h"
-#include "sdk/frame_host.h"
-#include "sdk/log.h"
 
 namespace Ombrel {
 

@@ -5,9 +5,9 @@
 
 #include <fmt/format.h>
 
+#include "sdk/core/exceptions.h"
+#include "sdk/core/log.h"
 #include "sdk/cross_promo/assets_download_manager.h"
-#include "sdk/exceptions.h"
-#include "sdk/log.h"
 
 namespace Ombrel::CrossPromo {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "base/ordered_map.h"
+#include "base/types/ordered_map.h"
 #include "sdk/cross_promo/interfaces.h"
 #include "sdk/cross_promo/records.h"
 

@@ -4,9 +4,9 @@
 
 #include <fmt/format.h>
 
+#include "sdk/core/log.h"
+#include "sdk/core/threads.h"
 #include "sdk/cross_promo/platform.h"
-#include "sdk/log.h"
-#include "sdk/threads.h"
 
 namespace Ombrel::CrossPromo {
 

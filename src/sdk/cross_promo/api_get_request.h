@@ -10,9 +10,9 @@
 #include <regex>
 #include <string>
 
-#include "base/json.h"
-#include "base/ordered_map.h"
-#include "base/task.h"
+#include "base/async/task.h"
+#include "base/json/json.h"
+#include "base/types/ordered_map.h"
 #include "platform/http_client.h"
 
 namespace Ombrel::CrossPromo {

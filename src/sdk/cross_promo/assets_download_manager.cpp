@@ -4,12 +4,12 @@
 
 #include <fmt/format.h>
 
-#include "sdk/assets_service.h"
-#include "sdk/core.h"
+#include "sdk/assets/assets_service.h"
+#include "sdk/core/core.h"
+#include "sdk/core/files.h"
+#include "sdk/core/log.h"
 #include "sdk/cross_promo/ad_queue.h"
 #include "sdk/cross_promo/network_handler.h"
-#include "sdk/files.h"
-#include "sdk/log.h"
 
 namespace Ombrel::CrossPromo {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "base/ordered_map.h"
+#include "base/types/ordered_map.h"
 #include "sdk/cross_promo/priority_queue.h"
 
 namespace Ombrel {

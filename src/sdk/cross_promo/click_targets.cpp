@@ -8,11 +8,11 @@
 
 #include "base/scope_guard.h"
 #include "platform/links.h"
-#include "sdk/core.h"
+#include "sdk/core/core.h"
+#include "sdk/core/frame_host.h"
+#include "sdk/core/log.h"
+#include "sdk/core/metadata.h"
 #include "sdk/cross_promo/platform.h"
-#include "sdk/frame_host.h"
-#include "sdk/log.h"
-#include "sdk/metadata.h"
 
 namespace Ombrel::CrossPromo {
 

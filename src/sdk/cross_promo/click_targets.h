@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "base/event.h"
+#include "base/async/event.h"
 #include "sdk/cross_promo/interfaces.h"
 #include "sdk/cross_promo/network_handler.h"
 

@@ -8,15 +8,15 @@
 
 #include <fmt/format.h>
 
-#include "base/type_registry.h"
-#include "sdk/core.h"
+#include "base/types/type_registry.h"
+#include "sdk/core/core.h"
+#include "sdk/core/log.h"
+#include "sdk/core/reflection.h"
 #include "sdk/cross_promo/click_targets.h"
 #include "sdk/cross_promo/impression_targets.h"
 #include "sdk/cross_promo/network_handler.h"
 #include "sdk/cross_promo/tracking_events.h"
 #include "sdk/cross_promo/waterfall_source.h"
-#include "sdk/log.h"
-#include "sdk/reflection.h"
 
 namespace Ombrel::CrossPromo {
 

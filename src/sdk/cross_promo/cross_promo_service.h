@@ -13,7 +13,7 @@
 #include <typeinfo>
 #include <vector>
 
-#include "sdk/core_service.h"
+#include "sdk/core/core_service.h"
 #include "sdk/cross_promo/ad_filter.h"
 #include "sdk/cross_promo/ad_queue.h"
 #include "sdk/cross_promo/assets_download_manager.h"
@@ -21,7 +21,7 @@
 #include "sdk/cross_promo/interfaces.h"
 #include "sdk/cross_promo/platform.h"
 #include "sdk/cross_promo/priority_queue.h"
-#include "sdk/usercentrics.h"
+#include "sdk/privacy/usercentrics.h"
 
 namespace Ombrel::CrossPromo {
 

@@ -7,15 +7,15 @@
 
 #include <fmt/format.h>
 
-#include "sdk/core.h"
+#include "sdk/core/core.h"
+#include "sdk/core/exceptions.h"
+#include "sdk/core/frame_host.h"
+#include "sdk/core/log.h"
+#include "sdk/core/threads.h"
 #include "sdk/cross_promo/cross_promo_service.h"
 #include "sdk/cross_promo/platform.h"
 #include "sdk/cross_promo/tracking_events.h"
 #include "sdk/cross_promo/web_view_units.h"
-#include "sdk/exceptions.h"
-#include "sdk/frame_host.h"
-#include "sdk/log.h"
-#include "sdk/threads.h"
 
 namespace Ombrel::CrossPromo {
 

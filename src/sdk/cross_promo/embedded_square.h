@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "base/ref.h"
-#include "base/task.h"
+#include "base/async/task.h"
+#include "base/types/ref.h"
 #include "engine/assets/texture.h"
 #include "engine/scene/scene_object.h"
 #include "platform/video_player.h"

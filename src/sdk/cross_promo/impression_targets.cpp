@@ -5,10 +5,10 @@
 #include <fmt/format.h>
 
 #include "base/strings.h"
+#include "sdk/core/log.h"
 #include "sdk/cross_promo/network_handler.h"
 #include "sdk/cross_promo/platform.h"
 #include "sdk/cross_promo/tracking_events.h"
-#include "sdk/log.h"
 
 namespace Ombrel::CrossPromo {
 

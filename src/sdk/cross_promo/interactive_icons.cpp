@@ -8,10 +8,10 @@
 
 #include "base/crypto.h"
 #include "base/file_system.h"
-#include "sdk/core.h"
+#include "sdk/core/core.h"
+#include "sdk/core/log.h"
 #include "sdk/cross_promo/cross_promo_service.h"
 #include "sdk/cross_promo/tracking_events.h"
-#include "sdk/log.h"
 
 namespace Ombrel::CrossPromo {
 

@@ -10,12 +10,12 @@
 #include <thread>
 #include <vector>
 
-#include "base/ordered_map.h"
+#include "base/types/ordered_map.h"
 #include "engine/assets/gif_decoder.h"
 #include "engine/assets/texture.h"
+#include "sdk/core/frame_host.h"
 #include "sdk/cross_promo/ad_queue.h"
 #include "sdk/cross_promo/interfaces.h"
-#include "sdk/frame_host.h"
 
 namespace Ombrel::CrossPromo {
 

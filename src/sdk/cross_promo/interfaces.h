@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "base/event.h"
-#include "base/ordered_map.h"
-#include "base/task.h"
+#include "base/async/event.h"
+#include "base/async/task.h"
+#include "base/types/ordered_map.h"
 #include "sdk/cross_promo/records.h"
 
 namespace Ombrel::CrossPromo {

@@ -8,14 +8,14 @@
 #include <fmt/format.h>
 
 #include "base/crypto.h"
-#include "base/json.h"
+#include "base/json/json.h"
 #include "base/strings.h"
-#include "sdk/assets_service.h"
-#include "sdk/core.h"
+#include "sdk/assets/assets_service.h"
+#include "sdk/core/core.h"
+#include "sdk/core/files.h"
+#include "sdk/core/log.h"
 #include "sdk/cross_promo/cross_promo_service.h"
 #include "sdk/cross_promo/platform.h"
-#include "sdk/files.h"
-#include "sdk/log.h"
 
 namespace Ombrel::CrossPromo {
 

@@ -5,10 +5,10 @@
 
 #include <fmt/format.h>
 
-#include "sdk/core.h"
+#include "sdk/core/core.h"
+#include "sdk/core/frame_host.h"
+#include "sdk/core/log.h"
 #include "sdk/cross_promo/platform.h"
-#include "sdk/frame_host.h"
-#include "sdk/log.h"
 
 namespace Ombrel::CrossPromo {
 

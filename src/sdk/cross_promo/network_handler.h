@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "base/task.h"
+#include "base/async/task.h"
 
 namespace Ombrel::CrossPromo {
 

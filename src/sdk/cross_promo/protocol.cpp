@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "base/strings.h"
+#include "sdk/core/log.h"
 #include "sdk/cross_promo/platform.h"
-#include "sdk/log.h"
 
 namespace Ombrel::CrossPromo {
 

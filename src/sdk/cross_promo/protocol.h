@@ -11,8 +11,8 @@
 
 #include <boost/describe.hpp>
 
-#include "base/ordered_map.h"
-#include "sdk/config.h"
+#include "base/types/ordered_map.h"
+#include "sdk/app/config.h"
 #include "sdk/cross_promo/records.h"
 
 namespace Ombrel::CrossPromo {

@@ -12,8 +12,8 @@
 
 #include <boost/describe.hpp>
 
-#include "base/ordered_map.h"
-#include "sdk/config.h"
+#include "base/types/ordered_map.h"
+#include "sdk/app/config.h"
 
 namespace Ombrel::CrossPromo {
 

@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 
 #include "base/report.h"
-#include "sdk/core.h"
+#include "sdk/core/core.h"
 #include "sdk/cross_promo/cross_promo_service.h"
 
 namespace Ombrel::CrossPromo {

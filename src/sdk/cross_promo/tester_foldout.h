@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "base/event.h"
+#include "base/async/event.h"
 #include "sdk/cross_promo/records.h"
-#include "sdk/tester_foldouts.h"
+#include "sdk/tester/tester_foldouts.h"
 
 namespace Ombrel::CrossPromo {
 

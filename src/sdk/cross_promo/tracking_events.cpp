@@ -3,11 +3,11 @@
 #include <fmt/format.h>
 
 #include "base/strings.h"
-#include "sdk/core.h"
+#include "sdk/core/core.h"
+#include "sdk/core/metadata.h"
 #include "sdk/cross_promo/ad_queue.h"
 #include "sdk/cross_promo/cross_promo_service.h"
 #include "sdk/cross_promo/platform.h"
-#include "sdk/metadata.h"
 
 namespace Ombrel::CrossPromo {
 

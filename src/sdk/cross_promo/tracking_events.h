@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "base/ordered_map.h"
+#include "base/types/ordered_map.h"
 
 namespace Ombrel::CrossPromo {
 

@@ -5,16 +5,16 @@
 
 #include <fmt/format.h>
 
-#include "base/json.h"
+#include "base/json/json.h"
 #include "base/strings.h"
-#include "sdk/core.h"
+#include "sdk/core/core.h"
+#include "sdk/core/files.h"
+#include "sdk/core/log.h"
+#include "sdk/core/metadata.h"
+#include "sdk/core/reflection.h"
 #include "sdk/cross_promo/cross_promo_service.h"
 #include "sdk/cross_promo/network_handler.h"
 #include "sdk/cross_promo/platform.h"
-#include "sdk/files.h"
-#include "sdk/log.h"
-#include "sdk/metadata.h"
-#include "sdk/reflection.h"
 
 namespace Ombrel::CrossPromo {
 

@@ -12,11 +12,11 @@
 #include <string_view>
 #include <vector>
 
-#include "base/event.h"
-#include "base/lifetime.h"
-#include "sdk/consent.h"
+#include "base/async/event.h"
+#include "base/async/lifetime.h"
 #include "sdk/cross_promo/interfaces.h"
 #include "sdk/cross_promo/protocol.h"
+#include "sdk/privacy/consent.h"
 
 namespace Ombrel::CrossPromo {
 

@@ -8,15 +8,15 @@
 #include <fmt/format.h>
 
 #include "base/crypto.h"
-#include "base/json.h"
+#include "base/json/json.h"
 #include "base/strings.h"
-#include "sdk/core.h"
+#include "sdk/core/core.h"
+#include "sdk/core/exceptions.h"
+#include "sdk/core/frame_host.h"
+#include "sdk/core/log.h"
 #include "sdk/cross_promo/cross_promo_service.h"
 #include "sdk/cross_promo/platform.h"
 #include "sdk/cross_promo/tracking_events.h"
-#include "sdk/exceptions.h"
-#include "sdk/frame_host.h"
-#include "sdk/log.h"
 
 namespace Ombrel::CrossPromo {
 

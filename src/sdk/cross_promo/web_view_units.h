@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "base/ordered_map.h"
+#include "base/types/ordered_map.h"
 #include "platform/web_view_ads.h"
 #include "sdk/cross_promo/ad_queue.h"
 #include "sdk/cross_promo/interfaces.h"

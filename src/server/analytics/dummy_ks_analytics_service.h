@@ -2,7 +2,7 @@
 // the vendor's user id is taken and dropped, and the throwing action fails with the message it was sent.
 #pragma once
 
-#include "framework/service.h"
+#include "framework/protocol/service.h"
 #include "model/analytics/ks_analytics_messages.h"
 #include "server/session/session.h"
 

@@ -12,7 +12,7 @@
 #include <utility>
 
 #include "base/clock.h"
-#include "framework/log_manager.h"
+#include "framework/services/log_manager.h"
 #include "model/assignment/trip.h"
 #include "model/common/definition_set.h"
 #include "model/common/game_analytics.h"

@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "base/id.h"
-#include "framework/log_manager.h"
+#include "base/types/id.h"
+#include "framework/services/log_manager.h"
 
 namespace Tavrin::Lumex {
 

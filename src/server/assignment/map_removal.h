@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "base/id.h"
-#include "framework/log_manager.h"
-#include "framework/records.h"
+#include "base/types/id.h"
+#include "framework/protocol/records.h"
+#include "framework/services/log_manager.h"
 #include "model/assignment/trip.h"
 #include "server/dispatcher/dispatcher_service.h"
 #include "server/session/session.h"

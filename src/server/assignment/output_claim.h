@@ -10,7 +10,7 @@
 #include <utility>
 #include <variant>
 
-#include "framework/log_manager.h"
+#include "framework/services/log_manager.h"
 #include "server/assignment/destination_records.h"
 #include "server/session/session.h"
 #include "server/warehouse/warehouse_keeper.h"

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "base/clock.h"
-#include "framework/log_manager.h"
+#include "framework/services/log_manager.h"
 #include "model/common/definition_set.h"
 #include "server/battle_pass/battle_pass_service.h"
 #include "server/user/user_service.h"

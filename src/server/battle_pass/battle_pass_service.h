@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "base/clock.h"
-#include "framework/log_manager.h"
+#include "framework/services/log_manager.h"
 #include "model/battle_pass/battle_pass.h"
 #include "model/common/definition_set.h"
 #include "model/common/game_analytics.h"

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "framework/log_manager.h"
+#include "framework/services/log_manager.h"
 #include "model/branch_office/branch_office.h"
 #include "model/common/definition_set.h"
 #include "model/common/game_analytics.h"

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "base/clock.h"
-#include "framework/log_manager.h"
-#include "kernel/random.h"
+#include "framework/services/log_manager.h"
+#include "kernel/collections/random.h"
 #include "model/chest/chest_messages.h"
 #include "model/common/definition_set.h"
 #include "model/common/game_analytics.h"

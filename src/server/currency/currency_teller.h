@@ -9,8 +9,8 @@
 #include <span>
 #include <vector>
 
-#include "framework/data_repository.h"
-#include "framework/log_manager.h"
+#include "framework/content/data_repository.h"
+#include "framework/services/log_manager.h"
 #include "model/common/definition_set.h"
 #include "model/common/game_analytics.h"
 #include "model/currency/currency.h"

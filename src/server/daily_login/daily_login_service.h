@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "base/clock.h"
-#include "kernel/random.h"
+#include "kernel/collections/random.h"
 #include "model/common/definition_set.h"
 #include "model/daily_login/daily_login.h"
 #include "server/repositories/indexed_repository.h"

@@ -3,7 +3,7 @@
 // statistics, analytics, warehouse room and the saved tables stay as consistent as after play.
 #pragma once
 
-#include "framework/log_manager.h"
+#include "framework/services/log_manager.h"
 #include "model/debug/debug_messages.h"
 #include "server/construction/construction_service.h"
 #include "server/currency/currency_teller.h"

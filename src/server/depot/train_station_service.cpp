@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "framework/log_manager.h"
+#include "framework/services/log_manager.h"
 #include "model/level/level_helper.h"
 #include "model/train/train_analytics.h"
 

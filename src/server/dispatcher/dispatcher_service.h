@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "base/clock.h"
-#include "framework/data_repository.h"
+#include "framework/content/data_repository.h"
 #include "model/common/definition_set.h"
 #include "model/dispatcher/dispatching_center.h"
 #include "model/train/train_messages.h"

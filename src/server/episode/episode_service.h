@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/data_repository.h"
-#include "framework/log_manager.h"
+#include "framework/content/data_repository.h"
+#include "framework/services/log_manager.h"
 #include "model/common/definition_set.h"
 #include "model/episode/graph.h"
 #include "server/episode/graph_plugin.h"

@@ -16,8 +16,8 @@
 #include <string_view>
 #include <vector>
 
-#include "base/json.h"
-#include "framework/log_manager.h"
+#include "base/json/json.h"
+#include "framework/services/log_manager.h"
 #include "model/episode/graph.h"
 #include "server/session/session.h"
 

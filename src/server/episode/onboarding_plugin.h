@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "framework/data_repository.h"
+#include "framework/content/data_repository.h"
 #include "model/common/definition_set.h"
 #include "model/common/game_analytics.h"
 #include "model/episode/onboarding.h"

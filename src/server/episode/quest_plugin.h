@@ -2,7 +2,7 @@
 // statistics; a completion is accepted only when the statistics, as the server holds them, reach every target.
 #pragma once
 
-#include "framework/data_repository.h"
+#include "framework/content/data_repository.h"
 #include "model/common/definition_set.h"
 #include "model/common/game_analytics.h"
 #include "model/episode/quest.h"

@@ -3,7 +3,7 @@
 // is refused and the reward stays pending.
 #pragma once
 
-#include "framework/data_repository.h"
+#include "framework/content/data_repository.h"
 #include "model/common/definition_set.h"
 #include "model/episode/graph_reward.h"
 #include "server/episode/graph_plugin.h"

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "base/clock.h"
-#include "kernel/random.h"
+#include "kernel/collections/random.h"
 #include "model/common/definition_set.h"
 #include "model/fortune_wheel/fortune_wheel.h"
 #include "server/currency/currency_teller.h"

@@ -3,8 +3,8 @@
 // the services that send the content and the configurations.
 #pragma once
 
-#include "framework/game_configuration.h"
-#include "framework/version_content_service.h"
+#include "framework/content/game_configuration.h"
+#include "framework/content/version_content_service.h"
 #include "server/host/server_parts.h"
 #include "server/session/session.h"
 

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "base/async/executor.h"
 #include "base/clock.h"
-#include "base/executor.h"
 #include "base/file_system.h"
-#include "framework/local_server.h"
-#include "framework/table_store.h"
-#include "kernel/random.h"
+#include "framework/content/table_store.h"
+#include "framework/host/local_server.h"
+#include "kernel/collections/random.h"
 #include "model/common/definition_set.h"
 #include "model/common/game_analytics.h"
 #include "server/repositories/definition_repository.h"

@@ -4,8 +4,8 @@
 
 #include <functional>
 
-#include "framework/data_repository.h"
-#include "kernel/random.h"
+#include "framework/content/data_repository.h"
+#include "kernel/collections/random.h"
 #include "model/common/definition_set.h"
 #include "model/level/player_level.h"
 #include "server/session/session.h"

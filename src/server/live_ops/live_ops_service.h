@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "kernel/random.h"
+#include "kernel/collections/random.h"
 #include "model/live_ops/live_ops_rules.h"
 #include "server/assignment/delivery_trains.h"
 #include "server/level/player_level_service.h"

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "framework/log_manager.h"
+#include "framework/services/log_manager.h"
 #include "model/common/definition_set.h"
 #include "model/localization/language.h"
 #include "server/repositories/indexed_repository.h"

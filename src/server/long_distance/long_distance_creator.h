@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "base/clock.h"
-#include "framework/data_repository.h"
-#include "framework/log_manager.h"
-#include "kernel/random.h"
+#include "framework/content/data_repository.h"
+#include "framework/services/log_manager.h"
+#include "kernel/collections/random.h"
 #include "model/common/definition_set.h"
 #include "model/long_distance/long_distance.h"
 #include "server/map/continent_service.h"

@@ -3,7 +3,7 @@
 // service that loads it and moves the player between maps.
 #pragma once
 
-#include "framework/data_repository.h"
+#include "framework/content/data_repository.h"
 #include "model/common/definition_set.h"
 #include "model/common/game_analytics.h"
 #include "model/map/continent.h"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "base/clock.h"
-#include "framework/data_repository.h"
-#include "framework/log_manager.h"
+#include "framework/content/data_repository.h"
+#include "framework/services/log_manager.h"
 #include "model/common/definition_set.h"
 #include "model/common/game_analytics.h"
 #include "model/mine/mine_messages.h"

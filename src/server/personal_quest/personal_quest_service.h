@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "base/clock.h"
-#include "kernel/random.h"
+#include "kernel/collections/random.h"
 #include "model/common/definition_set.h"
 #include "model/personal_quest/personal_quest.h"
 #include "server/currency/currency_teller.h"

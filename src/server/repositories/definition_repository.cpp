@@ -4,7 +4,7 @@
 
 #include <fmt/format.h>
 
-#include "framework/load_failures.h"
+#include "framework/services/load_failures.h"
 
 namespace Tavrin::Lumex {
 

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "base/file_system.h"
-#include "framework/data_repository.h"
-#include "framework/log_manager.h"
-#include "framework/version_content_service.h"
+#include "framework/content/data_repository.h"
+#include "framework/content/version_content_service.h"
+#include "framework/services/log_manager.h"
 #include "model/common/definition_set.h"
 
 namespace Tavrin::Lumex {

@@ -18,8 +18,8 @@
 
 #include <fmt/format.h>
 
-#include "framework/data_repository.h"
-#include "framework/log_manager.h"
+#include "framework/content/data_repository.h"
+#include "framework/services/log_manager.h"
 
 namespace Tavrin::Lumex {
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "framework/log_manager.h"
+#include "framework/services/log_manager.h"
 #include "model/common/definition_set.h"
 #include "model/reward/gatcha_chest_messages.h"
 #include "server/repositories/indexed_repository.h"

@@ -6,8 +6,8 @@
 
 #include <optional>
 
-#include "framework/log_manager.h"
-#include "kernel/random.h"
+#include "framework/services/log_manager.h"
+#include "kernel/collections/random.h"
 #include "model/common/definition_set.h"
 #include "model/train/train.h"
 #include "server/currency/currency_teller.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "framework/service.h"
+#include "framework/protocol/service.h"
 
 namespace Tavrin::Lumex {
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "base/clock.h"
-#include "framework/data_repository.h"
+#include "framework/content/data_repository.h"
 #include "model/settings/debug_settings.h"
 #include "server/session/session.h"
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "framework/data_repository.h"
+#include "framework/content/data_repository.h"
 #include "model/statistics/statistic.h"
 #include "server/session/session.h"
 

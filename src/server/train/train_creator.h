@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "kernel/random.h"
+#include "kernel/collections/random.h"
 #include "model/common/definition_set.h"
 #include "model/common/game_analytics.h"
 #include "server/session/session.h"

@@ -1,6 +1,6 @@
 #include "server/user/user_service.h"
 
-#include "framework/log_manager.h"
+#include "framework/services/log_manager.h"
 
 namespace Tavrin::Lumex {
 

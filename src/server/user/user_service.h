@@ -2,8 +2,8 @@
 // continent with its first map, dispatching centre and warehouse; when any of them cannot be made, nothing is kept.
 #pragma once
 
-#include "framework/log_manager.h"
-#include "kernel/random.h"
+#include "framework/services/log_manager.h"
+#include "kernel/collections/random.h"
 #include "model/common/game_analytics.h"
 #include "model/user/user.h"
 #include "server/level/player_level_service.h"

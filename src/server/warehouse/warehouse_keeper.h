@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "framework/data_repository.h"
+#include "framework/content/data_repository.h"
 #include "model/warehouse/warehouse.h"
 #include "server/repositories/indexed_repository.h"
 #include "server/session/session.h"

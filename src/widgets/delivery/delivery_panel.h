@@ -8,15 +8,15 @@
 
 #include <boost/describe.hpp>
 
-#include "base/ref.h"
-#include "base/task.h"
+#include "base/async/task.h"
+#include "base/types/ref.h"
 #include "engine/scene/behaviour.h"
 #include "engine/ui/widgets.h"
-#include "framework/object_pool.h"
+#include "framework/services/object_pool.h"
 #include "model/common/definition_set.h"
 #include "model/reward/reward_table.h"
-#include "widgets/images.h"
-#include "widgets/value_widgets.h"
+#include "widgets/controls/images.h"
+#include "widgets/controls/value_widgets.h"
 
 namespace Tavrin::Lumex {
 

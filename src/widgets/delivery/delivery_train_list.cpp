@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/scene/scene_object.h"
-#include "widgets/value_widgets.h"
+#include "widgets/controls/value_widgets.h"
 
 namespace Tavrin::Lumex {
 

@@ -1,7 +1,7 @@
 #include "widgets/delivery/quest_giver.h"
 
 #include "engine/scene/scene_object.h"
-#include "kernel/log.h"
+#include "kernel/log/log.h"
 
 namespace Tavrin::Lumex {
 

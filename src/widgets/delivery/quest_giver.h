@@ -8,13 +8,13 @@
 
 #include <boost/describe.hpp>
 
-#include "base/ref.h"
-#include "base/task.h"
+#include "base/async/task.h"
+#include "base/types/ref.h"
 #include "engine/animation/animator.h"
 #include "engine/scene/behaviour.h"
 #include "engine/ui/widgets.h"
-#include "framework/object_pool.h"
-#include "widgets/ui_button.h"
+#include "framework/services/object_pool.h"
+#include "widgets/controls/ui_button.h"
 
 namespace Tavrin::Lumex {
 

@@ -1,7 +1,7 @@
 #include "widgets/onboarding/evolution_tutorial.h"
 
-#include "framework/common_locator.h"
-#include "kernel/log.h"
+#include "framework/host/common_locator.h"
+#include "kernel/log/log.h"
 
 namespace Tavrin::Lumex {
 

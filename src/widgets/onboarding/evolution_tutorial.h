@@ -8,13 +8,13 @@
 #include <memory>
 #include <string>
 
-#include "base/lifetime.h"
+#include "base/async/lifetime.h"
 #include "framework/navigation/event_builder.h"
 #include "model/common/definition_set.h"
 #include "model/train/train.h"
 #include "platform/preferences.h"
+#include "widgets/controls/ui_button.h"
 #include "widgets/onboarding/onboarding_manager.h"
-#include "widgets/ui_button.h"
 
 namespace Tavrin::Lumex {
 

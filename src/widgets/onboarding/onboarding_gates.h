@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include "base/id.h"
+#include "base/types/id.h"
 #include "client/episode/onboarding_api.h"
 #include "client/map/continent_api.h"
 

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "engine/scene/scene_object.h"
-#include "framework/common_locator.h"
+#include "framework/host/common_locator.h"
 #include "widgets/onboarding/onboarding_hooks.h"
 
 namespace Tavrin::Lumex {

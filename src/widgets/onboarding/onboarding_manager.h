@@ -14,20 +14,20 @@
 #include <boost/describe.hpp>
 #include <glm/glm.hpp>
 
-#include "base/event.h"
-#include "base/lifetime.h"
-#include "base/ref.h"
+#include "base/async/event.h"
+#include "base/async/lifetime.h"
+#include "base/types/ref.h"
 #include "client/episode/onboarding_api.h"
 #include "engine/scene/behaviour.h"
 #include "engine/ui/widgets.h"
 #include "framework/navigation/back_button_manager.h"
 #include "framework/navigation/view_vortex_manager.h"
-#include "sdk/texts.h"
-#include "widgets/dialog_manager.h"
+#include "sdk/texts/texts.h"
+#include "widgets/controls/ui_button.h"
+#include "widgets/dialogs/dialog_manager.h"
 #include "widgets/onboarding/onboarding_actions.h"
 #include "widgets/onboarding/onboarding_marks.h"
 #include "widgets/onboarding/onboarding_step_component.h"
-#include "widgets/ui_button.h"
 
 namespace Tavrin::Lumex {
 

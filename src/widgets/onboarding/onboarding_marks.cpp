@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "base/strings.h"
-#include "framework/common_locator.h"
+#include "framework/host/common_locator.h"
 
 namespace Tavrin::Lumex {
 

@@ -12,8 +12,8 @@
 #include <boost/describe.hpp>
 #include <glm/glm.hpp>
 
-#include "base/lifetime.h"
-#include "base/ref.h"
+#include "base/async/lifetime.h"
+#include "base/types/ref.h"
 #include "engine/scene/behaviour.h"
 
 namespace Tavrin::Lumex {

@@ -1,7 +1,7 @@
 #include "widgets/onboarding/onboarding_step_component.h"
 
 #include "engine/scene/scene_object.h"
-#include "framework/common_locator.h"
+#include "framework/host/common_locator.h"
 #include "widgets/onboarding/onboarding_hooks.h"
 #include "widgets/onboarding/onboarding_manager.h"
 

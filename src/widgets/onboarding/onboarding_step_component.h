@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "base/event.h"
+#include "base/async/event.h"
 #include "engine/scene/behaviour.h"
 
 namespace Tavrin::Lumex {

@@ -15,10 +15,10 @@
 #include "base/clock.h"
 #include "client/construction/construction_api.h"
 #include "client/quest_station/quest_station_api.h"
-#include "framework/log_manager.h"
+#include "framework/services/log_manager.h"
 #include "model/common/definition_set.h"
 #include "model/map/spawn_info.h"
-#include "sdk/texts.h"
+#include "sdk/texts/texts.h"
 #include "widgets/quest_check.h"
 
 namespace Tavrin::Lumex {

@@ -4,10 +4,10 @@
 
 #include "engine/scene/scene_object.h"
 #include "platform/billing_platform.h"
-#include "widgets/confirmation_dialog.h"
+#include "widgets/controls/images.h"
+#include "widgets/controls/value_widgets.h"
+#include "widgets/dialogs/confirmation_dialog.h"
 #include "widgets/formatting.h"
-#include "widgets/images.h"
-#include "widgets/value_widgets.h"
 
 namespace Tavrin::Lumex {
 

@@ -13,15 +13,15 @@
 #include <boost/describe.hpp>
 
 #include "base/clock.h"
-#include "base/ref.h"
+#include "base/types/ref.h"
 #include "client/store/store_api.h"
 #include "engine/scene/frame_loop.h"
 #include "framework/navigation/event_builder.h"
-#include "framework/object_pool.h"
+#include "framework/services/object_pool.h"
 #include "model/common/definition_set.h"
-#include "sdk/texts.h"
-#include "widgets/dialog_manager.h"
-#include "widgets/ui_button.h"
+#include "sdk/texts/texts.h"
+#include "widgets/controls/ui_button.h"
+#include "widgets/dialogs/dialog_manager.h"
 
 namespace Tavrin::Lumex {
 

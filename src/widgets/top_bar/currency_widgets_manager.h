@@ -11,8 +11,8 @@
 
 #include <glm/glm.hpp>
 
-#include "base/ordered_map.h"
-#include "base/task.h"
+#include "base/async/task.h"
+#include "base/types/ordered_map.h"
 #include "widgets/top_bar/widget_controller.h"
 
 namespace Tavrin::Lumex {

@@ -4,7 +4,7 @@
 
 #include "engine/scene/frame_loop.h"
 #include "model/warehouse/warehouse.h"
-#include "widgets/screen_events.h"
+#include "widgets/events/screen_events.h"
 
 namespace Tavrin::Lumex {
 

@@ -10,8 +10,8 @@
 
 #include "engine/animation/animator.h"
 #include "engine/ui/widgets.h"
+#include "widgets/controls/ui_button.h"
 #include "widgets/top_bar/widget_controller.h"
-#include "widgets/ui_button.h"
 
 namespace Tavrin::Lumex {
 

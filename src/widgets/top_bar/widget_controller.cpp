@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <numeric>
 
-#include "base/cancellation.h"
+#include "base/async/cancellation.h"
 #include "client/currency/currency_api.h"
 #include "client/episode/onboarding_api.h"
 #include "engine/scene/frame_loop.h"
-#include "framework/common_locator.h"
-#include "widgets/screen_events.h"
+#include "framework/host/common_locator.h"
+#include "widgets/events/screen_events.h"
 
 namespace Tavrin::Lumex {
 

@@ -15,19 +15,19 @@
 #include <boost/describe.hpp>
 #include <glm/glm.hpp>
 
-#include "base/id.h"
-#include "base/ref.h"
-#include "base/task.h"
+#include "base/async/task.h"
+#include "base/types/id.h"
+#include "base/types/ref.h"
 #include "client/currency/currency_cache.h"
 #include "client/warehouse/client_stock.h"
 #include "engine/scene/behaviour.h"
-#include "framework/log_manager.h"
 #include "framework/navigation/event_builder.h"
-#include "framework/object_pool.h"
+#include "framework/services/log_manager.h"
+#include "framework/services/object_pool.h"
 #include "model/common/definition_set.h"
 #include "model/currency/currency.h"
-#include "widgets/ui_button.h"
-#include "widgets/value_widgets.h"
+#include "widgets/controls/ui_button.h"
+#include "widgets/controls/value_widgets.h"
 
 namespace Tavrin::Lumex {
 

@@ -3,8 +3,8 @@
 #include <fmt/format.h>
 
 #include "engine/scene/scene_object.h"
-#include "kernel/log.h"
-#include "widgets/screen_events.h"
+#include "kernel/log/log.h"
+#include "widgets/events/screen_events.h"
 
 namespace Tavrin::Lumex {
 namespace {

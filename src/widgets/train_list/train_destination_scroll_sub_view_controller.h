@@ -6,7 +6,7 @@
 
 #include <optional>
 
-#include "base/task.h"
+#include "base/async/task.h"
 #include "widgets/train_list/train_scroll_sub_view_controller.h"
 
 namespace Tavrin::Lumex {

@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "base/id.h"
-#include "base/ordered_map.h"
+#include "base/types/id.h"
+#include "base/types/ordered_map.h"
 #include "model/assignment/assignment.h"
 #include "widgets/train_list/train_widget.h"
 

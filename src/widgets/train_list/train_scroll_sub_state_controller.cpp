@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "kernel/log.h"
+#include "kernel/log/log.h"
 
 namespace Tavrin::Lumex {
 

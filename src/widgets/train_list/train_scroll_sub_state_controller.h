@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "base/lifetime.h"
-#include "base/task.h"
+#include "base/async/lifetime.h"
+#include "base/async/task.h"
 #include "widgets/train_list/train_scroll_sub_view_controller.h"
 
 namespace Tavrin::Lumex {

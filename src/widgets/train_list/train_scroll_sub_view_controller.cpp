@@ -8,9 +8,9 @@
 #include <fmt/format.h>
 
 #include "engine/scene/scene_object.h"
-#include "kernel/log.h"
+#include "kernel/log/log.h"
 #include "model/assignment/trip.h"
-#include "widgets/screen_events.h"
+#include "widgets/events/screen_events.h"
 
 namespace Tavrin::Lumex {
 namespace {

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "base/lifetime.h"
-#include "base/ref.h"
-#include "base/task.h"
+#include "base/async/lifetime.h"
+#include "base/async/task.h"
+#include "base/types/ref.h"
 #include "framework/navigation/event_builder.h"
-#include "framework/records.h"
-#include "widgets/destination_services.h"
+#include "framework/protocol/records.h"
+#include "widgets/destination/destination_services.h"
 #include "widgets/train_list/train_list_records.h"
 #include "widgets/train_list/trains_scroll_sub_view.h"
 

@@ -8,7 +8,7 @@
 #include "engine/scene/behaviour_types.h"
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/scene_object.h"
-#include "sdk/texts.h"
+#include "sdk/texts/texts.h"
 
 namespace Tavrin::Lumex {
 namespace {

@@ -9,18 +9,18 @@
 #include <boost/describe.hpp>
 #include <glm/glm.hpp>
 
-#include "base/ref.h"
-#include "base/task.h"
+#include "base/async/task.h"
+#include "base/types/ref.h"
 #include "engine/animation/animator.h"
 #include "engine/scene/behaviour_types.h"
 #include "engine/ui/widgets.h"
-#include "framework/object_pool.h"
-#include "sdk/texts.h"
-#include "widgets/images.h"
+#include "framework/services/object_pool.h"
+#include "sdk/texts/texts.h"
+#include "widgets/controls/images.h"
+#include "widgets/controls/text_style_changer.h"
+#include "widgets/controls/ui_button.h"
+#include "widgets/controls/value_widgets.h"
 #include "widgets/onboarding/onboarding_marks.h"
-#include "widgets/text_style_changer.h"
-#include "widgets/ui_button.h"
-#include "widgets/value_widgets.h"
 
 namespace Tavrin::Lumex {
 

@@ -9,15 +9,15 @@
 
 #include <boost/describe.hpp>
 
-#include "base/id.h"
-#include "base/ref.h"
-#include "base/task.h"
+#include "base/async/task.h"
+#include "base/types/id.h"
+#include "base/types/ref.h"
 #include "engine/scene/behaviour.h"
 #include "engine/ui/widgets.h"
-#include "framework/object_pool.h"
-#include "sdk/texts.h"
+#include "framework/services/object_pool.h"
+#include "sdk/texts/texts.h"
+#include "widgets/controls/ui_button.h"
 #include "widgets/train_list/train_widget.h"
-#include "widgets/ui_button.h"
 
 namespace Tavrin::Lumex {
 

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "base/ref.h"
+#include "base/types/ref.h"
 #include "engine/camera/projection.h"
 #include "engine/camera/virtual_camera.h"
-#include "framework/log_manager.h"
+#include "framework/services/log_manager.h"
 #include "world/camera/camera_bounds.h"
 
 namespace Tavrin::Lumex {

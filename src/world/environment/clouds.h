@@ -8,10 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "base/event.h"
-#include "base/ref.h"
+#include "base/async/event.h"
+#include "base/types/ref.h"
 #include "engine/world/world_stage.h"
-#include "kernel/log.h"
+#include "kernel/log/log.h"
 #include "world/environment/zones.h"
 
 namespace Tavrin::Lumex {

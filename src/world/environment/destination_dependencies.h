@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "base/id.h"
+#include "base/types/id.h"
 #include "model/map/spawn_info.h"
 
 namespace Tavrin::Lumex {

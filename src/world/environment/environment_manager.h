@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "base/ordered_map.h"
-#include "base/ref.h"
+#include "base/types/ordered_map.h"
+#include "base/types/ref.h"
 #include "engine/scene/behaviour.h"
-#include "widgets/destination_screen.h"
+#include "widgets/destination/destination_screen.h"
 #include "world/environment/environment_subsystem.h"
 #include "world/environment/map_chest.h"
 #include "world/interaction/map_interaction.h"

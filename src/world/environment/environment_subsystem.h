@@ -13,10 +13,10 @@
 #include <glm/glm.hpp>
 
 #include "base/clock.h"
-#include "base/ordered_map.h"
-#include "base/ref.h"
+#include "base/types/ordered_map.h"
+#include "base/types/ref.h"
 #include "framework/navigation/event_builder.h"
-#include "kernel/log.h"
+#include "kernel/log/log.h"
 #include "model/assignment/assignment.h"
 #include "world/environment/destination_dependencies.h"
 #include "world/environment/spawn_points.h"

@@ -9,7 +9,7 @@
 
 #include "model/common/definition_set.h"
 #include "model/factory/factory.h"
-#include "widgets/screen_events.h"
+#include "widgets/events/screen_events.h"
 #include "world/environment/environment_subsystem.h"
 
 namespace Tavrin::Lumex {

@@ -6,10 +6,10 @@
 
 #include <optional>
 
-#include "base/ordered_map.h"
+#include "base/types/ordered_map.h"
 #include "model/common/definition_set.h"
 #include "model/live_ops/live_ops.h"
-#include "widgets/screen_events.h"
+#include "widgets/events/screen_events.h"
 #include "world/environment/environment_subsystem.h"
 
 namespace Tavrin::Lumex {

@@ -11,16 +11,16 @@
 
 #include <glm/glm.hpp>
 
+#include "base/async/event.h"
+#include "base/async/lifetime.h"
+#include "base/async/task.h"
 #include "base/clock.h"
-#include "base/event.h"
-#include "base/lifetime.h"
-#include "base/task.h"
 #include "engine/scene/behaviour.h"
 #include "engine/world/world_models.h"
-#include "framework/log_manager.h"
 #include "framework/navigation/event_builder.h"
-#include "framework/records.h"
-#include "kernel/random.h"
+#include "framework/protocol/records.h"
+#include "framework/services/log_manager.h"
+#include "kernel/collections/random.h"
 #include "model/train/train.h"
 #include "world/environment/spawn_points.h"
 #include "world/landscape/map_description.h"

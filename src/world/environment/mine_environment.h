@@ -5,7 +5,7 @@
 #include "client/mine/mine_cache.h"
 #include "model/common/definition_set.h"
 #include "model/mine/mine.h"
-#include "widgets/screen_events.h"
+#include "widgets/events/screen_events.h"
 #include "world/environment/environment_subsystem.h"
 
 namespace Tavrin::Lumex {

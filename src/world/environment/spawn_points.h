@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "base/ref.h"
+#include "base/types/ref.h"
 #include "client/construction/stage_component.h"
 #include "engine/camera/virtual_camera.h"
 #include "engine/scene/behaviour.h"
 #include "engine/world/world_models.h"
-#include "framework/log_manager.h"
+#include "framework/services/log_manager.h"
 #include "model/map/spawn_info.h"
 #include "widgets/onboarding/onboarding_actions.h"
 #include "widgets/onboarding/onboarding_marks.h"

@@ -7,7 +7,7 @@
 #include "engine/mesh/shapes.h"
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/scene.h"
-#include "kernel/log.h"
+#include "kernel/log/log.h"
 
 namespace Tavrin::Lumex {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "base/ref.h"
-#include "base/task.h"
+#include "base/async/task.h"
+#include "base/types/ref.h"
 #include "client/construction/stage_component.h"
 #include "engine/animation/timeline.h"
 #include "engine/scene/behaviour.h"

@@ -7,7 +7,7 @@
 #include "client/warehouse/client_stock.h"
 #include "model/common/definition_set.h"
 #include "model/warehouse/warehouse.h"
-#include "widgets/screen_events.h"
+#include "widgets/events/screen_events.h"
 #include "world/environment/environment_subsystem.h"
 
 namespace Tavrin::Lumex {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "base/ref.h"
+#include "base/types/ref.h"
 #include "engine/scene/behaviour.h"
 #include "world/environment/stage_components.h"
 

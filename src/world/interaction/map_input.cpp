@@ -4,7 +4,7 @@
 
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/scene_object.h"
-#include "framework/common_locator.h"
+#include "framework/host/common_locator.h"
 #include "widgets/onboarding/onboarding_marks.h"
 #include "world/interaction/tappable_object.h"
 

@@ -7,10 +7,10 @@
 
 #include <glm/glm.hpp>
 
-#include "base/ref.h"
+#include "base/types/ref.h"
 #include "engine/camera/virtual_camera.h"
 #include "engine/input/pointer_input.h"
-#include "framework/object_pool.h"
+#include "framework/services/object_pool.h"
 #include "world/camera/camera_manager.h"
 #include "world/environment/environment_manager.h"
 #include "world/environment/environment_subsystem.h"

@@ -11,15 +11,15 @@
 #include <boost/describe.hpp>
 #include <glm/glm.hpp>
 
-#include "base/event.h"
-#include "base/ref.h"
+#include "base/async/event.h"
+#include "base/types/ref.h"
 #include "engine/camera/virtual_camera.h"
 #include "engine/input/pointer_input.h"
 #include "engine/scene/behaviour.h"
-#include "framework/frame_rate.h"
+#include "framework/host/frame_rate.h"
 #include "framework/navigation/event_builder.h"
-#include "sdk/analytics_event.h"
-#include "widgets/screen_events.h"
+#include "sdk/analytics/analytics_event.h"
+#include "widgets/events/screen_events.h"
 #include "world/camera/camera_manager.h"
 
 namespace Tavrin::Lumex {

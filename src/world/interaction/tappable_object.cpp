@@ -2,8 +2,8 @@
 
 #include "engine/scene/scene_object.h"
 #include "engine/world/collider.h"
-#include "framework/audio_manager.h"
-#include "kernel/log.h"
+#include "framework/services/audio_manager.h"
+#include "kernel/log/log.h"
 
 namespace Tavrin::Lumex {
 

@@ -11,7 +11,7 @@
 #include <boost/describe.hpp>
 #include <glm/glm.hpp>
 
-#include "base/json.h"
+#include "base/json/json.h"
 #include "engine/mesh/statement.h"
 
 namespace Tavrin::Lumex {

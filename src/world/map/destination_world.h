@@ -6,7 +6,7 @@
 
 #include "engine/camera/virtual_camera.h"
 #include "model/common/definition_set.h"
-#include "widgets/destination_services.h"
+#include "widgets/destination/destination_services.h"
 #include "world/camera/camera_manager.h"
 #include "world/environment/spawn_points.h"
 #include "world/trains/train_manager.h"

@@ -7,7 +7,7 @@
 #include "client/mine/mine_cache.h"
 #include "engine/camera/virtual_camera.h"
 #include "engine/scene/scene_object.h"
-#include "framework/audio_manager.h"
+#include "framework/services/audio_manager.h"
 #include "model/branch_office/branch_office.h"
 #include "model/depot/train_station.h"
 #include "world/camera/tunnel_mouths.h"

@@ -10,8 +10,8 @@
 
 #include <boost/describe.hpp>
 
-#include "base/event.h"
-#include "base/ref.h"
+#include "base/async/event.h"
+#include "base/types/ref.h"
 #include "engine/animation/tween.h"
 #include "engine/scene/behaviour.h"
 #include "engine/scene/scene_object.h"

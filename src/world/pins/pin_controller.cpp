@@ -1,6 +1,6 @@
 #include "world/pins/pin_controller.h"
 
-#include "kernel/log.h"
+#include "kernel/log/log.h"
 
 namespace Tavrin::Lumex {
 

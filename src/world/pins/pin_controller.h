@@ -10,10 +10,10 @@
 
 #include <glm/glm.hpp>
 
-#include "base/lifetime.h"
-#include "base/ref.h"
-#include "base/task.h"
-#include "framework/object_pool.h"
+#include "base/async/lifetime.h"
+#include "base/async/task.h"
+#include "base/types/ref.h"
+#include "framework/services/object_pool.h"
 #include "world/pins/pin_states.h"
 #include "world/pins/pin_view.h"
 

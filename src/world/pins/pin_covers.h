@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "base/ref.h"
+#include "base/types/ref.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/interface_node.h"
 

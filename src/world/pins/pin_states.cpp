@@ -4,7 +4,7 @@
 
 #include <fmt/format.h>
 
-#include "base/task.h"
+#include "base/async/task.h"
 
 namespace Tavrin::Lumex {
 namespace {

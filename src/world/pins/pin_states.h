@@ -11,7 +11,7 @@
 
 #include "base/clock.h"
 #include "base/date_time.h"
-#include "base/ref.h"
+#include "base/types/ref.h"
 #include "world/pins/pin_view.h"
 
 namespace Tavrin::Lumex {

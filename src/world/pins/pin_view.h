@@ -10,14 +10,14 @@
 #include <boost/describe.hpp>
 #include <glm/glm.hpp>
 
-#include "base/ref.h"
+#include "base/types/ref.h"
 #include "engine/animation/animator.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/widgets.h"
-#include "framework/object_pool.h"
-#include "widgets/images.h"
+#include "framework/services/object_pool.h"
+#include "widgets/controls/images.h"
+#include "widgets/controls/ui_button.h"
 #include "widgets/onboarding/onboarding_marks.h"
-#include "widgets/ui_button.h"
 #include "world/pins/animation_widget.h"
 
 namespace Tavrin::Lumex {

@@ -1,7 +1,7 @@
 #include "world/pins/tapable_text_show_component.h"
 
 #include "engine/scene/scene_object.h"
-#include "widgets/ui_button.h"
+#include "widgets/controls/ui_button.h"
 
 namespace Tavrin::Lumex {
 

@@ -6,7 +6,7 @@
 
 #include <boost/describe.hpp>
 
-#include "base/ref.h"
+#include "base/types/ref.h"
 #include "engine/animation/tween.h"
 #include "engine/scene/behaviour.h"
 #include "engine/ui/widgets.h"

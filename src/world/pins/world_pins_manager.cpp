@@ -7,7 +7,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "base/float_compare.h"
+#include "base/types/float_compare.h"
 #include "client/map/world_pins_visibility_api.h"
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/scene_object.h"

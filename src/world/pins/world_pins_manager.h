@@ -13,15 +13,15 @@
 #include <boost/describe.hpp>
 #include <glm/glm.hpp>
 
-#include "base/event.h"
-#include "base/id.h"
-#include "base/ref.h"
+#include "base/async/event.h"
+#include "base/types/id.h"
+#include "base/types/ref.h"
 #include "engine/camera/virtual_camera.h"
 #include "engine/scene/behaviour.h"
 #include "engine/ui/interface_node.h"
 #include "engine/world/world_show_switch.h"
-#include "framework/common_locator.h"
-#include "framework/log_manager.h"
+#include "framework/host/common_locator.h"
+#include "framework/services/log_manager.h"
 #include "model/map/world_pins_visibility.h"
 #include "world/pins/pin_covers.h"
 

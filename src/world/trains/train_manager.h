@@ -15,12 +15,12 @@
 #include <vector>
 
 #include "base/clock.h"
-#include "base/ref.h"
+#include "base/types/ref.h"
 #include "engine/rail/rail_behaviours.h"
 #include "engine/scene/behaviour.h"
 #include "framework/navigation/event_builder.h"
 #include "model/train/train.h"
-#include "sdk/analytics_event.h"
+#include "sdk/analytics/analytics_event.h"
 #include "world/rails/crossroads.h"
 #include "world/rails/map_rails.h"
 #include "world/rails/train_position.h"

@@ -1,7 +1,7 @@
 #include "world/trains/train_sounds.h"
 
 #include "engine/scene/scene_object.h"
-#include "framework/audio_manager.h"
+#include "framework/services/audio_manager.h"
 #include "world/trains/train_manager.h"
 
 namespace Tavrin::Lumex {

@@ -7,7 +7,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/world/collider.h"
 #include "engine/world/smoke_plume.h"
-#include "kernel/log.h"
+#include "kernel/log/log.h"
 #include "world/interaction/tappable_object.h"
 #include "world/trains/train_follow_events.h"
 

@@ -4,7 +4,7 @@
 
 #include "engine/mesh/model_library.h"
 #include "engine/world/world_models.h"
-#include "framework/log_manager.h"
+#include "framework/services/log_manager.h"
 #include "model/common/definition_set.h"
 #include "world/trains/train_manager.h"
 #include "world/trains/train_sounds.h"

@@ -5,7 +5,7 @@
 #include <fmt/format.h>
 
 #include "engine/scene/scene_object.h"
-#include "kernel/log.h"
+#include "kernel/log/log.h"
 #include "world/trains/train_manager.h"
 
 namespace Tavrin::Lumex {

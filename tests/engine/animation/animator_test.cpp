@@ -2,7 +2,7 @@
 
 #include <gmock/gmock.h>
 
-#include "base/json.h"
+#include "base/json/json.h"
 #include "engine/animation/timeline.h"
 #include "engine/scene/frame_loop.h"
 #include "support/reported_errors.h"

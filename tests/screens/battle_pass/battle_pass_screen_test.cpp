@@ -8,7 +8,7 @@
 
 #include "client/reward/reward_api.h"
 #include "client/store/store_api.h"
-#include "framework/common_locator.h"
+#include "framework/host/common_locator.h"
 #include "platform/preferences.h"
 #include "screens/gacha/odds_rows.h"
 #include "screens/screen_game.h"

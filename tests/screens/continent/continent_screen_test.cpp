@@ -8,7 +8,7 @@
 
 #include "../screen_game.h"
 #include "engine/ui/interface_node.h"
-#include "framework/common_locator.h"
+#include "framework/host/common_locator.h"
 #include "screens/continent/continent_state.h"
 
 namespace Tavrin::Lumex {

@@ -2,14 +2,14 @@
 #include <gmock/gmock.h>
 
 #include "base/file_system.h"
-#include "base/json.h"
+#include "base/json/json.h"
 #include "base/paths.h"
 #include "engine/audio/sound_behaviours.h"
 #include "engine/scene/frame_loop.h"
-#include "framework/common_locator.h"
+#include "framework/host/common_locator.h"
 #include "platform/preferences.h"
 #include "screens/depot/depot_scene.h"
-#include "widgets/train_parts.h"
+#include "widgets/controls/train_parts.h"
 #include "world/environment/stage_components.h"
 
 namespace Tavrin::Lumex {

@@ -9,7 +9,7 @@
 #include "base/file_system.h"
 #include "base/paths.h"
 #include "client/depot/train_station_api.h"
-#include "framework/common_locator.h"
+#include "framework/host/common_locator.h"
 #include "screens/depot/depot_registration.h"
 #include "screens/depot/train_detail_dialogs.h"
 #include "screens/depot/train_detail_state.h"

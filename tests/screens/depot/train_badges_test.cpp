@@ -2,10 +2,10 @@
 // their prefab.
 #include <gmock/gmock.h>
 
-#include "framework/common_locator.h"
+#include "framework/host/common_locator.h"
 #include "support/temporary_folder.h"
+#include "widgets/controls/train_parts.h"
 #include "widgets/interface_fixture.h"
-#include "widgets/train_parts.h"
 
 namespace Tavrin::Lumex {
 namespace {

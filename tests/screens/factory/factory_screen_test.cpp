@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "base/file_system.h"
-#include "base/json.h"
+#include "base/json/json.h"
 #include "base/paths.h"
 #include "screens/destination_screen_fixture.h"
 #include "screens/factory/factory_state.h"

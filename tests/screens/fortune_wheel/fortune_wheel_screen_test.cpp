@@ -5,7 +5,7 @@
 
 #include <gmock/gmock.h>
 
-#include "framework/common_locator.h"
+#include "framework/host/common_locator.h"
 #include "screens/screen_game.h"
 
 namespace Tavrin::Lumex {

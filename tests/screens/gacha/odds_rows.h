@@ -6,7 +6,7 @@
 
 #include "engine/scene/scene_object.h"
 #include "screens/gacha/gacha_cards.h"
-#include "widgets/value_widgets.h"
+#include "widgets/controls/value_widgets.h"
 
 namespace Tavrin::Lumex::Testing {
 

@@ -6,8 +6,8 @@
 
 #include "client/reward/reward_api.h"
 #include "client/train/train_api.h"
-#include "framework/asset_manager.h"
-#include "framework/common_locator.h"
+#include "framework/host/common_locator.h"
+#include "framework/services/asset_manager.h"
 #include "screens/gacha/gacha_registration.h"
 #include "screens/gacha/train_preview_state.h"
 #include "screens/screen_game.h"

@@ -8,7 +8,7 @@
 
 #include "client/statistics/statistics_api.h"
 #include "engine/ui/interface_node.h"
-#include "framework/common_locator.h"
+#include "framework/host/common_locator.h"
 #include "screens/gacha/odds_rows.h"
 #include "screens/live_ops/live_ops_quest_state.h"
 #include "screens/live_ops/live_ops_widgets.h"

@@ -10,15 +10,15 @@
 #include "base/scope_guard.h"
 #include "client/store/store_api.h"
 #include "client_world.h"
-#include "framework/common_locator.h"
+#include "framework/host/common_locator.h"
 #include "framework/navigation/view_vortex_manager.h"
 #include "platform/preferences.h"
 #include "screens/delivery/delivery_state.h"
-#include "widgets/confirmation_dialog.h"
-#include "widgets/exit_game_dialog.h"
+#include "widgets/dialogs/confirmation_dialog.h"
+#include "widgets/dialogs/exit_game_dialog.h"
+#include "widgets/events/start_events.h"
 #include "widgets/interface_fixture.h"
 #include "widgets/performance_logger.h"
-#include "widgets/start_events.h"
 
 namespace Tavrin::Lumex {
 namespace {

@@ -7,7 +7,7 @@
 #include "client/store/cyclic_offer_api.h"
 #include "client/store/offer_api.h"
 #include "client/store/store_api.h"
-#include "framework/common_locator.h"
+#include "framework/host/common_locator.h"
 #include "platform/preferences.h"
 #include "screens/delivery/delivery_state.h"
 #include "screens/main_map/main_state.h"

@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "support/recording_ads.h"
-#include "widgets/confirmation_dialog.h"
+#include "widgets/dialogs/confirmation_dialog.h"
 #include "widgets/interface_fixture.h"
 
 namespace Tavrin::Lumex {

@@ -6,7 +6,7 @@
 #include <gmock/gmock.h>
 
 #include "base/file_system.h"
-#include "base/json.h"
+#include "base/json/json.h"
 #include "base/paths.h"
 #include "client/currency/currency_cache.h"
 #include "client/mine/mine_cache.h"

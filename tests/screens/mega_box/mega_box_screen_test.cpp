@@ -5,7 +5,7 @@
 #include <gmock/gmock.h>
 
 #include "client/statistics/statistics_api.h"
-#include "framework/common_locator.h"
+#include "framework/host/common_locator.h"
 #include "screens/screen_game.h"
 #include "support/recording_ads.h"
 

@@ -9,9 +9,9 @@
 #include <gmock/gmock.h>
 
 #include "base/file_system.h"
-#include "base/json.h"
+#include "base/json/json.h"
 #include "engine/ui/interface_node.h"
-#include "framework/common_locator.h"
+#include "framework/host/common_locator.h"
 #include "screens/destination_screen_fixture.h"
 #include "world/pins/pin_states.h"
 

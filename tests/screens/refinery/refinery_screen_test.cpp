@@ -9,7 +9,7 @@
 #include "screens/destination_screen_fixture.h"
 #include "server/refinery/refinery_creator.h"
 #include "server/refinery/refinery_service.h"
-#include "widgets/building_upgraded_event.h"
+#include "widgets/events/building_upgraded_event.h"
 #include "widgets/formatting.h"
 
 namespace Tavrin::Lumex {

@@ -3,10 +3,10 @@
 #include <gmock/gmock.h>
 
 #include "client/user/user_api.h"
-#include "framework/audio_manager.h"
-#include "framework/frame_rate.h"
-#include "framework/local_notifications.h"
-#include "framework/local_storage.h"
+#include "framework/content/local_storage.h"
+#include "framework/host/frame_rate.h"
+#include "framework/services/audio_manager.h"
+#include "framework/services/local_notifications.h"
 #include "platform/preferences.h"
 #include "screens/screen_game.h"
 #include "screens/settings/settings_sections.h"

@@ -9,7 +9,7 @@
 #include "client/store/cyclic_offer_api.h"
 #include "client/store/store_api.h"
 #include "engine/ui/interface_node.h"
-#include "framework/common_locator.h"
+#include "framework/host/common_locator.h"
 #include "platform/preferences.h"
 #include "screens/battle_pass/battle_pass_dialogs.h"
 #include "screens/gacha/odds_rows.h"

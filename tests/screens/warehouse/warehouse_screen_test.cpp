@@ -5,9 +5,9 @@
 
 #include "screens/screen_game.h"
 #include "screens/warehouse/resource_detail.h"
-#include "widgets/building_upgraded_event.h"
-#include "widgets/destination_screen.h"
-#include "widgets/destination_services.h"
+#include "widgets/destination/destination_screen.h"
+#include "widgets/destination/destination_services.h"
+#include "widgets/events/building_upgraded_event.h"
 #include "widgets/top_bar/currency_widgets_manager.h"
 
 namespace Tavrin::Lumex {

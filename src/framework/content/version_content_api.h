@@ -1,0 +1,91 @@
+// The client side of the definitions: it asks the server which content data version belongs to this client, loads
+// that content or restores it from the local copy, and serves it to every other API. The local copy is one gzip
+// file, "ContentData.json.gz"; the data version that goes with it is stored only once the copy is written.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "base/file_system.h"
+#include "framework/content/local_storage.h"
+#include "framework/content/version_content_service.h"
+#include "framework/protocol/api.h"
+#include "framework/protocol/service_facade.h"
+
+namespace Tavrin {
+
+enum class VersionState { Unsupported = 0, OutOfDate = 1, Current = 2 };
+
+// The client version text: the configured version and a suffix that places a client in a content variant.
+class ClientVersionHelper {
+ public:
+  static constexpr std::string_view VersionSuffixKeyName = "VersionSuffix";
+  static constexpr std::string_view ForcedVersionSuffixKeyName = "ForcedVersionSuffix";
+
+  ClientVersionHelper(Preferences& preferences, std::string configuredVersion)
+      : preferences(preferences), configuredVersion(std::move(configuredVersion)) {}
+
+  std::string GetClientVersion() const;
+  void SetVersionSuffix(std::string_view suffix) { preferences.SetString(VersionSuffixKeyName, suffix); }
+  void SetForcedVersionSuffix(std::string_view suffix) { preferences.SetString(ForcedVersionSuffixKeyName, suffix); }
+  void ClearForcedVersionSuffix() { SetForcedVersionSuffix(""); }
+  bool IsForcedVersionSuffixSet() const { return !preferences.GetString(ForcedVersionSuffixKeyName).empty(); }
+
+ private:
+  Preferences& preferences;
+  std::string configuredVersion;
+};
+
+class VersionContentServiceFacade final : public AServiceFacade {
+ public:
+  VersionContentServiceFacade(ClientServices services, const ClientVersionHelper& versions)
+      : AServiceFacade(std::move(services)), versions(versions) {}
+
+  Task<CheckVersionResult> CheckVersion();
+  Task<LoadVersionContentResult> LoadVersionContent();
+
+ private:
+  const ClientVersionHelper& versions;
+};
+
+class VersionContentApi final : public AApi<VersionContentServiceFacade> {
+ public:
+  static constexpr std::string_view CacheFileName = "ContentData.json.gz";
+
+  VersionContentApi(ClientServices services, const ClientVersionHelper& versions, LocalStorageHelper& storage,
+                    DefinitionTypes types, std::filesystem::path cacheFile, IFileSystem& files = RealFileSystem());
+
+  // The definitions in hand. The object stays the same while its tables are replaced.
+  const VersionContent& Content() const { return *content; }
+  std::int64_t DataVersion() { return storage.GetDataVersion(); }
+
+  // Unsupported when the server does not know this client.
+  Task<std::pair<std::optional<GameVersion>, VersionState>> CheckVersionRequest();
+
+  // False when the content could not be loaded; the content in hand then stays.
+  Task<bool> LoadVersionContentRequest(GameVersion version);
+
+  // False, with a warning, when there is no readable copy.
+  bool LoadLocalData();
+
+  // Writes the copy in one step, and only then stores the data version of the content it holds.
+  void SaveLocalData();
+
+  VersionState Rate(const GameVersion& version);
+
+ private:
+  LocalStorageHelper& storage;
+  DefinitionTypes types;
+  std::filesystem::path cacheFile;
+  IFileSystem& files;
+  Logger logger = LogManager::GetLogger("VersionContentApi");
+  // The copy of the definitions kept beside the save.
+  Logger cacheLogger = LogManager::GetLogger("LocalDataHelper");
+  std::shared_ptr<VersionContent> content;
+  std::optional<std::int64_t> loadedVersion;
+};
+
+}  // namespace Tavrin

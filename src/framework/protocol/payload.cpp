@@ -1,0 +1,111 @@
+#include "framework/protocol/payload.h"
+
+#include <fmt/format.h>
+
+#include "base/codecs.h"
+
+namespace Tavrin {
+
+std::string ToShortString(CommunicationMessageFormat format) {
+  std::string text;
+  switch (SerializationPart(format)) {
+    case CommunicationMessageFormat::Json:
+      text = "J";
+      break;
+    case CommunicationMessageFormat::Bson:
+      text = "B";
+      break;
+    case CommunicationMessageFormat::MessagePack:
+      text = "M";
+      break;
+    default:
+      text = "_";
+  }
+  switch (CompressionPart(format)) {
+    case CommunicationMessageFormat::Brotli:
+      return text + "B";
+    case CommunicationMessageFormat::Gzip:
+      return text + "G";
+    default:
+      return text;
+  }
+}
+
+std::string PartName(CommunicationMessageFormat part) {
+  switch (part) {
+    case CommunicationMessageFormat::None:
+      return "None";
+    case CommunicationMessageFormat::Gzip:
+      return "Gzip";
+    case CommunicationMessageFormat::Brotli:
+      return "Brotli";
+    case CommunicationMessageFormat::Json:
+      return "Json";
+    case CommunicationMessageFormat::Bson:
+      return "Bson";
+    case CommunicationMessageFormat::MessagePack:
+      return "MessagePack";
+  }
+  return std::to_string(Word(part));
+}
+
+Payload Payload::Make(CommunicationMessageFormat format, std::string message) {
+  if (format == CommunicationMessageFormat::None) {
+    throw std::invalid_argument("Message format can't be None");
+  }
+  if (message.empty()) {
+    throw std::invalid_argument("Message must contain some data");
+  }
+  return {format, std::move(message)};
+}
+
+Payload EncodeJsonPayload(std::string_view json, CommunicationMessageFormat requested) {
+  const auto serialization = SerializationPart(requested);
+  if (serialization != CommunicationMessageFormat::None && serialization != CommunicationMessageFormat::Json) {
+    throw PayloadError(fmt::format("Unknown/unsupported serialization format {}", PartName(serialization)));
+  }
+  auto compression = CompressionPart(requested);
+  if (compression == CommunicationMessageFormat::None && json.size() > AutoCompressionByteThreshold) {
+    compression = CommunicationMessageFormat::Brotli;
+  }
+  const auto word = compression | CommunicationMessageFormat::Json;
+  switch (compression) {
+    case CommunicationMessageFormat::None:
+      return Payload::Make(word, std::string(json));
+    case CommunicationMessageFormat::Gzip:
+      return Payload::Make(word, GzipCompress(json));
+    case CommunicationMessageFormat::Brotli:
+      return Payload::Make(word, BrotliCompress(json));
+    default:
+      throw PayloadError(fmt::format("Unknown/unsupported compression format {}", PartName(compression)));
+  }
+}
+
+std::string DecodeJsonPayload(const Payload& payload) {
+  if (!HasMessage(payload.Format)) {
+    throw PayloadError("This communication model has no message");
+  }
+  if (payload.Message.empty()) {
+    throw PayloadError("Missing message (communicationModel)");
+  }
+  std::string json;
+  switch (const auto compression = CompressionPart(payload.Format)) {
+    case CommunicationMessageFormat::None:
+      json = payload.Message;
+      break;
+    case CommunicationMessageFormat::Gzip:
+      json = GzipDecompress(payload.Message, PayloadDecompressionLimit);
+      break;
+    case CommunicationMessageFormat::Brotli:
+      json = BrotliDecompress(payload.Message, PayloadDecompressionLimit);
+      break;
+    default:
+      throw PayloadError(fmt::format("Unknown/unsupported compression format {}", PartName(compression)));
+  }
+  if (const auto serialization = SerializationPart(payload.Format); serialization != CommunicationMessageFormat::Json) {
+    throw PayloadError(fmt::format("Unknown/unsupported serialization format {}", PartName(serialization)));
+  }
+  return json;
+}
+
+}  // namespace Tavrin

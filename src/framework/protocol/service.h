@@ -1,0 +1,190 @@
+// A server service: one object per feature that answers the actions of its service id. An action is a plain member
+// function that tests, then changes, then returns its answer; it never waits. The service lists its actions in its
+// constructor, and the shape of each is checked as it compiles.
+//
+//   class MineService final : public AService<Session> {
+//    public:
+//     explicit MineService(MinesRepository& mines) : AService(41), mines(mines) {
+//       Register(1, &MineService::Upgrade);  // (Session&, const Request&) -> Answer
+//       Register(2, &MineService::Claim);    // (ServiceContext<Session>&, const Request&) -> Answer, with context data
+//     }
+//
+//    private:
+//     MineUpgradeResult Upgrade(Session& session, const MineUpgradeRequest& request);
+//     MineClaimResult Claim(ServiceContext<Session>& context, const MineClaimRequest& request);
+//
+//     MinesRepository& mines;
+//   };
+//
+// The request may be left out, and a session action may answer nothing (void), which sends an empty answer.
+#pragma once
+
+#include <any>
+#include <functional>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+#include <typeinfo>
+#include <unordered_map>
+
+#include <fmt/format.h>
+
+#include "framework/host/frames.h"
+#include "framework/protocol/payload.h"
+#include "framework/protocol/records.h"
+
+namespace Tavrin {
+
+// A service that breaks the contract of services.
+class MethodActionException : public std::logic_error {
+ public:
+  using std::logic_error::logic_error;
+};
+
+// What every action knows of the player who asked. The game's session derives from it.
+struct ServiceSession {
+  ServiceSession() = default;
+  ServiceSession(const ServiceSession&) = default;
+  ServiceSession& operator=(const ServiceSession&) = default;
+  virtual ~ServiceSession() = default;
+
+  Id UserId = 0;
+  std::string UserUniqueId;
+  std::string SessionId;
+  std::string ClientVersion;
+  std::int64_t DataVersion = 0;
+  std::string ApplicationVersion;
+  std::int64_t StartTimestamp = 0;
+  std::string FirebaseAppInstanceId;
+
+  // Whatever a service keeps for the session.
+  std::map<std::string, std::any> CustomCache;
+};
+
+// What a context action adds here reaches the client after the answer's own context data.
+template <typename TSession>
+struct ServiceContext {
+  TSession& Session;
+  ContextDataList ContextData;
+
+  void Add(std::shared_ptr<Tavrin::ContextData> record) { ContextData.push_back(std::move(record)); }
+};
+
+// The dispatcher's view of a service.
+class IService {
+ public:
+  virtual ~IService() = default;
+
+  virtual ServiceId GetServiceId() const = 0;
+  virtual std::string GetServiceName() const = 0;
+  virtual const std::type_info& SessionType() const = 0;
+
+  // Decodes the request, runs the action and encodes its answer in the request's format. Throws std::invalid_argument
+  // for a session of another type and std::out_of_range for an unknown action; whatever the action throws passes.
+  virtual Payload RunAction(ActionId action, ServiceSession& session, const Payload& request) = 0;
+};
+
+namespace Detail {
+
+template <typename T>
+struct IsServiceContext : std::false_type {};
+template <typename TSession>
+struct IsServiceContext<ServiceContext<TSession>> : std::true_type {};
+
+}  // namespace Detail
+
+template <typename TSession>
+class AService : public IService {
+  static_assert(std::is_base_of_v<ServiceSession, TSession>, "A service's session must derive from ServiceSession");
+
+ public:
+  ServiceId GetServiceId() const final { return serviceId; }
+  std::string GetServiceName() const final { return ShortTypeName(typeid(*this)); }
+  const std::type_info& SessionType() const final { return typeid(TSession); }
+
+  Payload RunAction(ActionId action, ServiceSession& session, const Payload& request) final {
+    auto* typed = dynamic_cast<TSession*>(&session);
+    if (!typed) {
+      throw std::invalid_argument(fmt::format("Incorrect session data type {} for action ID {}, expected {} (session)",
+                                              ShortTypeName(typeid(session)), action, ShortTypeName(typeid(TSession))));
+    }
+    const auto found = actions.find(action);
+    if (found == actions.end()) {
+      throw std::out_of_range(
+          fmt::format("Method action with id {} doesn't exist in service '{}'", action, GetServiceName()));
+    }
+    return found->second(*typed, request);
+  }
+
+ protected:
+  using Session = TSession;
+  using Context = ServiceContext<TSession>;
+
+  explicit AService(ServiceId id) : serviceId(id) {}
+
+  template <typename Class, typename Answer, typename... Parameters>
+  void Register(ActionId action, Answer (Class::*method)(Parameters...)) {
+    Add(action, MakeHandler<Answer, Parameters...>([this, method](auto&&... arguments) -> Answer {
+          return (static_cast<Class*>(this)->*method)(std::forward<decltype(arguments)>(arguments)...);
+        }));
+  }
+
+  template <typename Class, typename Answer, typename... Parameters>
+  void Register(ActionId action, Answer (Class::*method)(Parameters...) const) {
+    Add(action, MakeHandler<Answer, Parameters...>([this, method](auto&&... arguments) -> Answer {
+          return (static_cast<const Class*>(this)->*method)(std::forward<decltype(arguments)>(arguments)...);
+        }));
+  }
+
+ private:
+  using Handler = std::function<Payload(TSession& session, const Payload& request)>;
+
+  template <typename Answer, typename First, typename... Rest, typename Call>
+  static Handler MakeHandler(Call call) {
+    static_assert(sizeof...(Rest) <= 1, "An action must have exactly 1 or 2 parameters");
+    using FirstType = std::remove_cvref_t<First>;
+    constexpr bool isContext = Detail::IsServiceContext<FirstType>::value;
+    if constexpr (isContext) {
+      static_assert(std::is_same_v<FirstType, Context>,
+                    "An action's 1st parameter must be of type TSession or IServiceContext or compatible with those");
+      static_assert(std::is_base_of_v<Result, Answer>, "The answer of a context action must be assignable to a Result");
+    } else {
+      static_assert(std::is_base_of_v<FirstType, TSession> && std::is_base_of_v<ServiceSession, FirstType>,
+                    "An action's 1st parameter must be of type TSession or IServiceContext or compatible with those");
+    }
+    return [call = std::move(call)](TSession& session, const Payload& request) -> Payload {
+      const auto answer = [&](auto&&... requestModel) -> Payload {
+        if constexpr (isContext) {
+          Context context{session, {}};
+          Answer result = call(context, requestModel...);
+          result.ContextData.insert(result.ContextData.end(), context.ContextData.begin(), context.ContextData.end());
+          return EncodeModel(result, request.Format);
+        } else if constexpr (std::is_void_v<Answer>) {
+          call(session, requestModel...);
+          return {};
+        } else {
+          return EncodeModel(call(session, requestModel...), request.Format);
+        }
+      };
+      if constexpr (sizeof...(Rest) == 1) {
+        return answer(DecodeModel<std::remove_cvref_t<Rest>...>(request));
+      } else {
+        return answer();
+      }
+    };
+  }
+
+  void Add(ActionId action, Handler handler) {
+    if (!actions.try_emplace(action, std::move(handler)).second) {
+      throw MethodActionException(
+          fmt::format("Exception during automatic method registration: action {} of service {} is registered twice",
+                      action, serviceId));
+    }
+  }
+
+  ServiceId serviceId;
+  std::unordered_map<ActionId, Handler> actions;
+};
+
+}  // namespace Tavrin

@@ -1,0 +1,105 @@
+#include "sdk/core/threads.h"
+
+#include <atomic>
+#include <mutex>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "base/async/cancellation.h"
+#include "base/report.h"
+#include "sdk/core/log.h"
+
+namespace Ombrel {
+
+namespace {
+
+std::atomic<std::thread::id> mainThread;
+std::atomic<bool> wasDispatched = false;
+std::mutex queueMutex;
+std::vector<std::function<void()>> awaitingCallbacks;
+
+}  // namespace
+
+void ThreadUtility::SetMainThreadId() {
+  mainThread = std::this_thread::get_id();
+}
+
+bool ThreadUtility::IsMainThread() {
+  return std::this_thread::get_id() == mainThread.load();
+}
+
+void ThreadUtility::ExecuteOnMainThread(std::function<void()> callback) {
+  if (!callback) {
+    return;
+  }
+  if (IsMainThread()) {
+    if (!wasDispatched) {
+      Log::Warning(
+          "The main thread dispatcher method was never called. Invoke ThreadUtility.InvokeAwaitingCallbacks each "
+          "frame or install the frame host service.");
+    }
+    callback();
+    return;
+  }
+  const std::scoped_lock lock(queueMutex);
+  awaitingCallbacks.push_back(std::move(callback));
+}
+
+void ThreadUtility::InvokeAwaitingCallbacks() {
+  wasDispatched = true;
+  std::vector<std::function<void()>> batch;
+  {
+    const std::scoped_lock lock(queueMutex);
+    batch.swap(awaitingCallbacks);
+  }
+  for (const auto& callback : batch) {
+    try {
+      callback();
+    } catch (...) {
+      Tavrin::ReportException("A callback queued for the main thread");
+    }
+  }
+}
+
+namespace {
+
+// Runs the work, logs how it ended, then calls back, all on a new thread. Nothing escapes the thread.
+std::jthread RunLogged(std::string name, bool hasWork, std::function<void()> work, std::function<void()> callback) {
+  return std::jthread([name = std::move(name), hasWork, work = std::move(work), callback = std::move(callback)] {
+    if (!hasWork) {
+      Log::Error("Target method passed to the thread is null");
+      return;
+    }
+    Log::InfoFormat("[Thread / {}] Started", name);
+    std::string result = "Success";
+    try {
+      work();
+    } catch (const Tavrin::TaskCancelled&) {
+      result = "Async task cancelled.";
+    } catch (const std::exception& error) {
+      Log::ErrorFormat("Exception while executing thread:\n{}", error.what());
+      result = "Unexpected error";
+    }
+    Log::InfoFormat("[Thread / {}] Result: {}", name, result);
+    if (callback) {
+      callback();
+    }
+  });
+}
+
+}  // namespace
+
+std::jthread ThreadUtility::RunMethodInThread(std::string name, std::function<void()> work,
+                                              std::function<void()> callback) {
+  const bool hasWork = static_cast<bool>(work);
+  return RunLogged(std::move(name), hasWork, std::move(work), std::move(callback));
+}
+
+std::jthread ThreadUtility::RunMethodInThreadAsync(std::string name, std::function<Tavrin::Task<>()> work,
+                                                   std::function<void()> callback) {
+  const bool hasWork = static_cast<bool>(work);
+  return RunLogged(std::move(name), hasWork, [work = std::move(work)] { work().Wait(); }, std::move(callback));
+}
+
+}  // namespace Ombrel

@@ -1,0 +1,216 @@
+#include "widgets/controls/ui_button.h"
+
+#include <algorithm>
+
+#include "base/report.h"
+#include "engine/scene/scene_object.h"
+#include "framework/host/common_locator.h"
+#include "framework/services/audio_manager.h"
+
+namespace Tavrin::Lumex {
+
+UIButton& UIButton::Of(Button& control) {
+  if (auto* found = control.Object().Get<UIButton>()) {
+    return *found;
+  }
+  return control.Object().AddBehaviour<UIButton>();
+}
+
+Button& UIButton::Control() const {
+  return Object().Require<Button>();
+}
+
+void UIButton::AddEventTrigger(std::function<void()> action, ActionRegister* actions) {
+  RemoveEventTrigger();
+  if (actions == nullptr) {
+    actions = CommonLocator::Global().TryGet<ActionRegister>().get();
+  }
+  if (register_ && register_.Get() != actions) {
+    register_->UnregisterUIAction(*this);
+  }
+  register_ = actions;
+  if (actions) {
+    actions->RegisterUIAction(*this);
+  }
+  click = Control().Clicked.Subscribe([this, action = std::move(action)] {
+    if (auto* actions = register_.Get(); actions && IsKeyed()) {
+      actions->OnButtonAction(*this);
+    }
+    if (auto* click = Object().Get<Audio::SfxTrigger>()) {
+      click->PerformTrigger();
+    }
+    if (action) {
+      action();
+    }
+  });
+}
+
+void UIButton::RemoveEventTrigger() {
+  click.Reset();
+}
+
+void UIButton::SetState(UIButtonState state) {
+  desiredState = state;
+  Apply();
+}
+
+void UIButton::SetColour(ButtonColour value) {
+  colour = value;
+  Apply();
+}
+
+void UIButton::Apply() {
+  auto& control = Control();
+  const auto state = locked ? UIButtonState::Disabled : desiredState;
+  control.SetInteractable(state != UIButtonState::Disabled);
+  control.Item().SetProperty("dimmed", state == UIButtonState::DisabledWithInteraction);
+  // `ButtonColour::Own` leaves the prefab's variant alone, bindings included; another colour keeps the variant it
+  // replaces, which comes back with `Own`.
+  if (colour == ButtonColour::Own) {
+    if (ownVariant) {
+      control.Item().SetProperty("variant", *ownVariant);
+      ownVariant.reset();
+    }
+    return;
+  }
+  if (!ownVariant) {
+    ownVariant = control.Item().Text("variant");
+  }
+  control.Item().SetProperty("variant", std::string(colour == ButtonColour::Orange ? "collect" : "premium"));
+}
+
+void UIButton::SetLabel(std::string text) {
+  if (label) {
+    label->SetText(std::move(text));
+  } else {
+    Control().Item().SetProperty("text", std::move(text));
+  }
+}
+
+std::string UIButton::LabelText() const {
+  return label ? label->Text() : Control().Item().Text("text");
+}
+
+bool UIButton::IsKeyed() const {
+  return key.find_first_not_of(" \t\r\n") != std::string::npos;
+}
+
+void UIButton::DisableAction() {
+  locked = true;
+  Apply();
+}
+
+void UIButton::EnableAction() {
+  locked = false;
+  Apply();
+}
+
+void UIButton::OnDestroy() {
+  if (auto* actions = register_.Get()) {
+    actions->UnregisterUIAction(*this);
+  }
+}
+
+Task<> UIIconStrokeAmountButton::SetupButton(std::string text, std::string iconKey, int amount) {
+  amountText->SetText(std::to_string(amount));
+  co_await SetupIconStrokeButton(std::move(text), std::move(iconKey));
+}
+
+Task<> UIIconStrokeAmountButton::SetupButton(std::string iconKey, std::string amount) {
+  amountText->SetText(std::move(amount));
+  co_await SetupIconStrokeButton(std::move(iconKey));
+}
+
+Task<> UIIconStrokeAmountButton::SetupIconStrokeButton(std::string text, std::string iconKey) {
+  SetLabel(std::move(text));
+  co_await SetupIconStrokeButton(std::move(iconKey));
+}
+
+Task<> UIIconStrokeAmountButton::SetupIconStrokeButton(std::string iconKey) {
+  iconStrokeGroup->Object().SetActive(true);
+  co_await iconStrokeGroup->LoadIconStrokeImage(std::move(iconKey));
+}
+
+void ActionRegister::OnButtonAction(UIButton& button) {
+  const auto snapshot = listeners;
+  for (const auto& [subscriber, listener] : snapshot) {
+    listener(button);
+  }
+}
+
+void ActionRegister::OnButtonSubscribe(const void* subscriber, std::function<void(UIButton&)> listener) {
+  const auto known =
+      std::any_of(listeners.begin(), listeners.end(), [&](const auto& entry) { return entry.first == subscriber; });
+  if (!known) {
+    listeners.emplace_back(subscriber, std::move(listener));
+  }
+}
+
+void ActionRegister::RegisterUIAction(UIButton& button) {
+  const auto known =
+      std::any_of(buttons.begin(), buttons.end(), [&](const Ref<UIButton>& entry) { return entry.Get() == &button; });
+  if (!known) {
+    buttons.emplace_back(button);
+  }
+  if (isOnboardingLockedControls) {
+    Lock(button);
+  }
+}
+
+UIButton* ActionRegister::Find(std::string_view key) const {
+  for (auto held = buttons.rbegin(); held != buttons.rend(); ++held) {
+    UIButton* button = held->Get();
+    if (button != nullptr && button->Key() == key && button->Object().ActiveInHierarchy()) {
+      return button;
+    }
+  }
+  return nullptr;
+}
+
+void ActionRegister::UnregisterUIAction(UIButton& button) {
+  std::erase_if(buttons, [&](const Ref<UIButton>& entry) { return !entry || entry.Get() == &button; });
+}
+
+void ActionRegister::Lock(UIButton& button) const {
+  if (std::find(enabledOnboardingKeys.begin(), enabledOnboardingKeys.end(), button.Key()) !=
+      enabledOnboardingKeys.end()) {
+    button.EnableAction();
+  } else {
+    button.DisableAction();
+  }
+}
+
+void ActionRegister::DisableButtons(std::vector<std::string> keys) {
+  enabledOnboardingKeys = std::move(keys);
+  isOnboardingLockedControls = true;
+  std::erase_if(buttons, [](const Ref<UIButton>& entry) { return !entry; });
+  for (const auto& button : std::vector(buttons)) {
+    try {
+      Lock(*button);
+    } catch (const std::exception& failure) {
+      ReportWarning(std::string("A control could not be locked: ") + failure.what());
+      UnregisterUIAction(*button);
+    }
+  }
+}
+
+void ActionRegister::EnableButtons() {
+  std::erase_if(buttons, [](const Ref<UIButton>& entry) { return !entry; });
+  for (const auto& button : std::vector(buttons)) {
+    try {
+      button->EnableAction();
+    } catch (const std::exception& failure) {
+      ReportWarning(std::string("A control could not be unlocked: ") + failure.what());
+      UnregisterUIAction(*button);
+    }
+  }
+  enabledOnboardingKeys.clear();
+  isOnboardingLockedControls = false;
+}
+
+bool ActionRegister::IsButtonEnabled(const std::string& key) const {
+  return !isOnboardingLockedControls ||
+         std::find(enabledOnboardingKeys.begin(), enabledOnboardingKeys.end(), key) != enabledOnboardingKeys.end();
+}
+
+}  // namespace Tavrin::Lumex

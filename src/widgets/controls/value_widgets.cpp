@@ -1,0 +1,290 @@
+#include "widgets/controls/value_widgets.h"
+
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "base/scope_guard.h"
+#include "engine/animation/tween.h"
+#include "engine/scene/frame_loop.h"
+#include "engine/scene/scene_object.h"
+#include "framework/host/common_locator.h"
+#include "widgets/formatting.h"
+#include "widgets/onboarding/evolution_tutorial.h"
+
+namespace Tavrin::Lumex {
+
+namespace AmountFormat {
+
+std::string Single(int amount) {
+  return fmt::format("{}", amount);
+}
+std::string OfTotal(int amount, int total) {
+  return fmt::format("{}/{}", amount, total);
+}
+std::string ColouredOfTotal(int amount, int total) {
+  return fmt::format("<#{}>{}<#22A5FE>/{}", amount < total ? "FF0057" : "7CC800", amount, total);
+}
+std::string DeliveredOf(int left, int right) {
+  return fmt::format("<color=#D17A00>{}</color>/{}", left, right);
+}
+std::string DeliveredWithComingOf(int left, int additional, int right) {
+  return fmt::format("<color=#D17A00>{}</color><color=#149B1F>+{}</color>/{}", left, additional, right);
+}
+std::string Increased(int amount, int increase) {
+  return fmt::format("{}<color=#15971C>+{}</color>", amount, increase);
+}
+std::string Increase(int amount) {
+  return fmt::format("+{}", amount);
+}
+std::string HaveOfNeed(int left, int right) {
+  return fmt::format("<#F09E1B>{}<#CFDCF1>/{}", left, right);
+}
+
+}  // namespace AmountFormat
+
+void CurrencyWidget::Write(int value, bool withMaxAmount, int maxAmount) {
+  amount->SetText(withMaxAmount ? AmountFormat::OfTotal(value, maxAmount) : AmountFormat::Single(value));
+}
+
+Task<> CurrencyWidget::Setup(int shown, std::string iconKey, bool withMaxAmount, int maxAmount) {
+  ++requests;
+  fadeGroup->SetAlpha(1);
+  currentTargetAmount = shown;
+  maxTargetAmount = maxAmount;
+  Write(shown, withMaxAmount, maxAmount);
+  co_await uiIconStrokeGroup->LoadIconStrokeImage(std::move(iconKey));
+}
+
+Task<> CurrencyWidget::LoadIconImage(int shown, std::string iconKey, bool withMaxAmount, int maxAmount) {
+  ++requests;
+  fadeGroup->SetAlpha(0);
+  currentTargetAmount = shown;
+  maxTargetAmount = maxAmount;
+  Write(shown, withMaxAmount, maxAmount);
+  co_await uiIconStrokeGroup->LoadIconImage(std::move(iconKey));
+}
+
+Task<> CurrencyWidget::Setup(int originalAmount, int newAmount, std::string iconKey, bool withMaxAmount,
+                             int maxAmount) {
+  const auto request = ++requests;
+  fadeGroup->SetAlpha(1);
+  Write(originalAmount, withMaxAmount, maxAmount);
+  co_await uiIconStrokeGroup->LoadIconStrokeImage(std::move(iconKey));
+  if (request != requests || newAmount == currentTargetAmount) {
+    co_return;
+  }
+  currentTargetAmount = newAmount;
+  maxTargetAmount = maxAmount;
+  if (newAmount == originalAmount) {
+    co_return;
+  }
+  const bool countsUp = originalAmount < newAmount;
+  Detach(Count(originalAmount, newAmount, withMaxAmount, maxAmount, countsUp ? CountUpDelay : 0, request));
+  if (countsUp) {
+    TryStartPartialEvolutionTutorial();
+  }
+}
+
+void CurrencyWidget::TryStartPartialEvolutionTutorial() const {
+  if (!CurrencyBinding || CurrencyBinding->CurrencyDefinition == nullptr) {
+    return;
+  }
+  const Id id = CurrencyBinding->CurrencyDefinition->Id;
+  if (id < FirstBlueprintId || id > LastBlueprintId) {
+    return;
+  }
+  const auto service = CommonLocator::Global().TryGet<OnboardingEvolutionTutorialService>();
+  if (!service || service->EvolutionTutorialCompleted() || service->EvolutionTutorialPartialCompleted()) {
+    return;
+  }
+  service->TryStartPartialEvolutionTutorial(CommonLocator::Global().TryGet<OnboardingManager>().get());
+}
+
+Task<> CurrencyWidget::Count(int from, int to, bool withMaxAmount, int maxAmount, float delay, std::uint64_t request) {
+  counting = true;
+  ScopeGuard done([this, request] {
+    if (request == requests) {
+      counting = false;
+    }
+  });
+  auto& loop = Loop();
+  if (delay > 0) {
+    co_await loop.Delay(TimeSpan::FromSeconds(delay), TimeKind::Real);
+  }
+  for (float elapsed = 0; request == requests; elapsed += loop.Time().DeltaTime) {
+    const float share = std::min(elapsed / CountDuration, 1.0f);
+    const auto eased = ApplyEase(Ease::InOutCubic, share);
+    Write(static_cast<int>(std::lround(from + (to - from) * eased)), withMaxAmount, maxAmount);
+    if (share >= 1) {
+      break;
+    }
+    co_await loop.NextFrame();
+  }
+}
+
+void CurrencyWidget::Clear() {
+  uiIconStrokeGroup->Clear();
+  CurrencyBinding.reset();
+}
+
+glm::vec2 CurrencyWidget::GetPosition() const {
+  const auto& group = uiIconStrokeGroup->Object();
+  const auto children = group.Children();
+  return glm::vec2(children.empty() ? group.WorldPosition() : children.front()->WorldPosition());
+}
+
+Task<> ValueWidget::LoadIconStrokeImage(int value, std::string iconKey) {
+  canvasGroup->SetAlpha(1);
+  SetupAmount(value);
+  co_await uiIconStrokeGroup->LoadIconStrokeImage(std::move(iconKey));
+}
+
+Task<> ValueWidget::LoadIconImage(int value, std::string iconKey) {
+  canvasGroup->SetAlpha(1);
+  SetupAmount(value);
+  co_await uiIconStrokeGroup->LoadIconImage(std::move(iconKey));
+}
+
+glm::vec2 ValueWidget::GetPosition() const {
+  const auto& group = uiIconStrokeGroup->Object();
+  const auto children = group.Children();
+  return glm::vec2(children.empty() ? group.WorldPosition() : children.front()->WorldPosition());
+}
+
+Task<> WidgetIconLeft::Setup(int value, std::string iconKey) {
+  amount->SetText(AmountFormat::Single(value));
+  co_await uiIconStrokeGroup->LoadIconStrokeImage(std::move(iconKey));
+}
+
+Task<> TextWidgetIconTop::UpdateWidget(std::string currencyName, std::string asset2DKey, int currencyAmount) {
+  resourceName->SetText(std::move(currencyName));
+  resourceWidget->SetupAmount(currencyAmount);
+  co_await resourceWidget->uiIcon->SetImage(std::move(asset2DKey));
+}
+
+void ResourceWidget::SetupEnoughResourceIndicator(bool enough) {
+  if (auto* indicator = enoughResourceIndicator.Get()) {
+    indicator->Object().SetActive(enough);
+  }
+}
+
+Task<> TimerGroup::SetTimerGroup(int value, std::string iconKey) {
+  amount->SetText(AmountFormat::Single(value));
+  co_await icon->LoadIconStrokeImage(std::move(iconKey));
+}
+
+void TimerGroup::Clear() {
+  icon->Clear();
+  amount->SetText({});
+}
+
+Task<> TimerGroupIcon::SetTimerGroup(int value, std::string iconKey, std::string second, std::string timeRemaining) {
+  amount->SetText(AmountFormat::Single(value));
+  text->SetText(std::move(second));
+  time->SetText(std::move(timeRemaining));
+  co_await icon->LoadIconStrokeImage(std::move(iconKey));
+}
+
+void TimerGroupIcon::UpdateAmount(int first, int second) {
+  amount->SetText(AmountFormat::Single(first));
+  text->SetText(AmountFormat::Single(second));
+  amount->Object().SetActive(true);
+  text->Object().SetActive(true);
+  slash->SetActive(true);
+  time->Object().SetActive(false);
+  icon->Object().SetActive(false);
+}
+
+void TimerGroupIcon::UpdateTimer(std::string remaining) {
+  time->SetText(std::move(remaining));
+  amount->Object().SetActive(false);
+  text->Object().SetActive(false);
+  slash->SetActive(false);
+  time->Object().SetActive(true);
+  icon->Object().SetActive(true);
+}
+
+void TimerGroupIcon::Clear() {
+  icon->Clear();
+  amount->SetText({});
+  text->SetText({});
+  time->SetText({});
+}
+
+std::string ProgressBarIcon::FormatTimerText(TimeSpan remaining) {
+  return FormatTimer(remaining);
+}
+
+void ProgressBarIcon::IsTimerActive(bool active) {
+  timerGroupIcon->Object().SetActive(active);
+  fill->SetActive(!active);
+}
+
+void Segment::SetupSegment(bool isSegmentActive, bool isSeparatorActive) {
+  animator->SetBool("SegmentActive", isSegmentActive);
+  animator->SetBool("SeparatorActive", isSeparatorActive);
+}
+
+Task<Segment*> ProgressBarSegment::Spawn() {
+  auto* pool = poolManager.Get();
+  if (!pool) {
+    pool = CommonLocator::Global().Get<Pooling::PoolManager>().get();
+  }
+  auto* segment = co_await pool->SpawnUnderParentAsync<Segment>(SegmentPoolable, container.Get());
+  segment->SetColor(segmentsColor);
+  wearSegments.emplace_back(*segment);
+  co_return segment;
+}
+
+Task<> ProgressBarSegment::Setup(std::int16_t segmentAmount, std::int32_t currentSegment) {
+  Clear();
+  for (int index = 0; index <= segmentAmount; ++index) {
+    auto* segment = co_await Spawn();
+    if (index == 0) {
+      segment->SetupSegment(true, false);
+    }
+    if (index > currentSegment) {
+      segment->SetupSegment(false, false);
+    }
+  }
+}
+
+Task<> ProgressBarSegment::SetupWearOut(std::int16_t segmentAmount, std::int32_t currentSegment) {
+  Clear();
+  if (currentSegment == 0) {
+    (co_await Spawn())->SetupSegment(true, false);
+    co_return;
+  }
+  for (int index = 0; index <= segmentAmount; ++index) {
+    auto* segment = co_await Spawn();
+    if (index == 0) {
+      segment->SetupSegment(true, false);
+    } else if (index < currentSegment) {
+      segment->SetupSegment(true, true);
+    } else {
+      segment->SetupSegment(false, false);
+    }
+  }
+}
+
+void ProgressBarSegment::Clear() {
+  auto* pool = poolManager.Get();
+  for (const auto& entry : wearSegments) {
+    if (auto* segment = entry.Get(); segment && pool && segment->IsSpawned()) {
+      pool->Despawn(*segment);
+    }
+  }
+  wearSegments.clear();
+}
+
+void ProgressBar::ShowTimeLeft(TimeSpan remaining) {
+  timerGroup->UpdateTimer(FormatTimer(remaining));
+}
+
+void ProgressBar::IsTimerActive(bool active) {
+  timerGroup->Object().SetActive(active);
+  fill->SetActive(!active);
+}
+
+}  // namespace Tavrin::Lumex

@@ -1,0 +1,36 @@
+// The screens that every destination screen and the factory lead to: the warehouse and the shop from their top-bar
+// counters, and the producer of a missing resource. A screen that this game does not have opens nothing.
+#pragma once
+
+#include <any>
+#include <string>
+
+#include "framework/navigation/displayable.h"
+#include "widgets/events/screen_events.h"
+
+namespace Tavrin::Lumex {
+
+namespace DestinationScreens {
+inline constexpr const char* Mine = "MineState";
+inline constexpr const char* Refinery = "RefineryState";
+inline constexpr const char* Factory = "FactoryState";
+inline constexpr const char* Warehouse = "WarehouseState";
+inline constexpr const char* Shop = "ShopScreenState";
+}  // namespace DestinationScreens
+
+class ADestinationRoutes : public Displayable {
+ public:
+  using Displayable::Displayable;
+
+ protected:
+  // Listens for the shop, warehouse and resource-producer events.
+  void AddRouteListeners(EventBuilder& events);
+
+  void OnOpenShopWindow(const ShopScreenOpenEvent& event);
+  void OnWarehouseOpenEvent(const WarehouseScreenOpenEvent& event);
+  // Shows the screen that the carried open event names, with that event; an empty one does nothing.
+  void OpenResourceDestination(const OpenResourceDestinationEvent& event);
+  void ShowIfRegistered(const std::string& screen, std::any data);
+};
+
+}  // namespace Tavrin::Lumex

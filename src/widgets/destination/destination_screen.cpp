@@ -1,0 +1,130 @@
+#include "widgets/destination/destination_screen.h"
+
+#include <algorithm>
+
+#include "engine/scene/scene_object.h"
+#include "framework/services/gadsme_manager.h"
+
+namespace Tavrin::Lumex {
+
+using namespace DestinationAnimation;
+
+void SwitchInGameAdPlacements(bool interactable) {
+  const auto placements = CommonLocator::Global().TryGet<IGadsmeManager>();
+  if (!placements) {
+    return;
+  }
+  if (interactable) {
+    placements->EnableAllPlacements();
+  } else {
+    placements->DisableAllPlacements();
+  }
+}
+
+void ADestinationGameView::Setup() {
+  if (auto* card = animator.Get()) {
+    card->Evaluate(0);
+  }
+}
+
+void ADestinationGameView::TransitionOut(const TransitionInfo& /*info*/) {
+  if (auto* trains = trainsScrollSubView.Get()) {
+    trains->Clear();
+  }
+}
+
+void DestinationTopBar::Register(const DestinationServices& services, ADestinationGameView& view,
+                                 EventBuilder& events) {
+  if (!services.TopBar) {
+    return;
+  }
+  if (auto* currencies = view.currencyWidgetController.Get()) {
+    services.TopBar->RegisterWidgetController(*currencies, events);
+  }
+  if (auto* warehouse = view.warehouseWidgetController.Get()) {
+    services.TopBar->RegisterWidgetController(*warehouse, events);
+  }
+}
+
+void DestinationTopBar::Unregister(const DestinationServices& services, ADestinationGameView& view) {
+  if (!services.TopBar) {
+    return;
+  }
+  services.TopBar->Clear();
+  if (auto* currencies = view.currencyWidgetController.Get()) {
+    services.TopBar->UnregisterWidgetController(*currencies);
+  }
+  if (auto* warehouse = view.warehouseWidgetController.Get()) {
+    services.TopBar->UnregisterWidgetController(*warehouse);
+  }
+}
+
+Task<> DestinationTopBar::ShowCurrencies(CurrencyWidgetsManager* topBar, Ref<CurrencyWidgetController> bar,
+                                         std::vector<Id> shown) {
+  std::vector<Id> once;
+  for (const Id currency : shown) {
+    if (currency != 0 && std::ranges::find(once, currency) == once.end()) {
+      once.push_back(currency);
+    }
+  }
+  bar->SetDynamicCurrency(std::move(once));
+  co_await Refresh(topBar);
+}
+
+Task<> DestinationTopBar::Refresh(CurrencyWidgetsManager* topBar) {
+  if (topBar) {
+    co_await topBar->Refresh();
+  }
+}
+
+void DestinationTopBar::PressClose(ADestinationGameView* view) {
+  auto* close = view ? view->closeButton.Get() : nullptr;
+  if (close && close->Object().ActiveInHierarchy() && close->State() != UIButtonState::Disabled) {
+    close->Click();
+  }
+}
+
+void DestinationCard::ShowAnimation(Animator& animator, bool isLocked) {
+  animator.SetBool(LockedParameter, isLocked);
+  if (animator.CurrentState(CardLayer).IsTag(ShowStaticTag)) {
+    animator.SetTrigger(ShowTrainsTrigger);
+    return;
+  }
+  animator.SetTrigger(ShowTrigger);
+  // The card layer uses up "Show"; the train list comes in with it unless the destination is locked.
+  if (!isLocked && animator.HasParameter(ShowTrainsTrigger)) {
+    animator.SetTrigger(ShowTrainsTrigger);
+  }
+}
+
+void DestinationCard::OnDrag(Animator& animator, glm::vec2 dragDistance, bool isLocked, float threshold) {
+  animator.SetSpeed(0);
+  const float squared = dragDistance.x * dragDistance.x + dragDistance.y * dragDistance.y;
+  const float time = std::pow(squared / threshold, 0.33333334f);
+  for (std::size_t layer = 0; layer < animator.LayerCount(); ++layer) {
+    if (isLocked && layer >= TrainLayer) {
+      break;
+    }
+    animator.Play(HideState, layer, time);
+  }
+}
+
+void DestinationCard::OnCancelDrag(Animator& animator, bool isLocked) {
+  animator.SetSpeed(1);
+  const auto time = animator.CurrentState(CardLayer).NormalizedTime;
+  for (std::size_t layer = 0; layer < animator.LayerCount(); ++layer) {
+    if (isLocked && layer >= TrainLayer) {
+      break;
+    }
+    animator.Play(ShowState, layer, 1 - time);
+  }
+}
+
+Task<> DestinationCard::WaitForAnimatorComplete(FrameLoop* loop, Ref<Animator> animator, std::string tag) {
+  co_await loop->NextFrame();
+  while (animator && animator->CurrentState(CardLayer).IsTag(tag)) {
+    co_await loop->NextFrame();
+  }
+}
+
+}  // namespace Tavrin::Lumex

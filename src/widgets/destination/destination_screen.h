@@ -1,0 +1,297 @@
+// What the screens of destinations share: a card that slides in over the map with the destination's details, the top
+// bar with the warehouse, the currencies and the close button, and, below, the train list from which trains are sent,
+// sped up and collected. The state listens for the card's and the list's events; the view controller registers the top
+// bar, binds the close button and the back key, and plays the card's show and hide and the drag that scrubs it away;
+// the view holds the card's animator and the parts every such screen has. Its prefab stands on the `DestinationFrame`
+// of Lumex.Widgets, which lays them out.
+//
+// The card's animator has layer 0 for the card and layer 1 for the train list, the triggers "Show", "Hide" and
+// "ShowTrains", the bool "Locked", the states "Show" and "Hide", and the tags "show" and "hide" while they play and
+// "ShowStatic" while the card rests shown.
+#pragma once
+
+#include <cmath>
+#include <memory>
+
+#include <boost/describe.hpp>
+
+#include "base/report.h"
+#include "base/scope_guard.h"
+#include "engine/animation/animator.h"
+#include "engine/camera/projection.h"
+#include "framework/host/frame_rate.h"
+#include "framework/navigation/displayable.h"
+#include "framework/navigation/view_vortex_manager.h"
+#include "widgets/controls/ui_button.h"
+#include "widgets/destination/destination_routes.h"
+#include "widgets/destination/destination_services.h"
+#include "widgets/dialogs/dialog_manager.h"
+#include "widgets/events/screen_events.h"
+#include "widgets/onboarding/onboarding_step_component.h"
+#include "widgets/top_bar/warehouse_widget.h"
+#include "widgets/top_bar/widget_controller.h"
+#include "widgets/train_list/train_scroll_sub_state_controller.h"
+#include "widgets/train_list/trains_scroll_sub_view.h"
+
+namespace Tavrin::Lumex {
+
+// The map under the screens: its overlays, and the taps and drags on it.
+class IEnvironmentComponent {
+ public:
+  virtual ~IEnvironmentComponent() = default;
+  virtual void HideEnvironmentSubsystem() = 0;
+  virtual void ShowEnvironmentSubsystem() = 0;
+  virtual void RegisterEvents(EventBuilder& events, bool tappingEnabled) = 0;
+  // Taps, drags and zooms on the map, switched off while a screen lies over it and on again when it goes.
+  virtual void EnableMapInteraction() = 0;
+  virtual void DisableMapInteraction() = 0;
+};
+
+// What a destination screen's interface covers of the map, in canvas units: the card and its margins at the left,
+// the row of counters at the top and the tray of trains at the bottom. The destination is framed in the rest.
+inline constexpr ScreenMargins DestinationScreenCover{.Left = 628, .Right = 0, .Top = 100, .Bottom = 420};
+
+namespace DestinationAnimation {
+inline constexpr std::size_t CardLayer = 0;
+inline constexpr std::size_t TrainLayer = 1;
+inline constexpr const char* HideTrigger = "Hide";
+inline constexpr const char* ShowTrigger = "Show";
+inline constexpr const char* ShowTrainsTrigger = "ShowTrains";
+inline constexpr const char* ShowStaticTag = "ShowStatic";
+inline constexpr const char* ShowState = "Show";
+inline constexpr const char* HideState = "Hide";
+inline constexpr const char* ShowingTag = "show";
+inline constexpr const char* HidingTag = "hide";
+inline constexpr const char* LockedParameter = "Locked";
+}  // namespace DestinationAnimation
+
+class ADestinationGameView : public GameView {
+ public:
+  Ref<Animator> animator;
+  Ref<UIButton> closeButton;
+  Ref<TrainsScrollSubView> trainsScrollSubView;
+  Ref<CurrencyWidgetController> currencyWidgetController;
+  Ref<WarehouseWidgetController> warehouseWidgetController;
+
+  // The card shows its entry pose from the first frame.
+  void Setup() override;
+  // The train list gives its cards back to the pool.
+  void TransitionOut(const TransitionInfo& info) override;
+};
+BOOST_DESCRIBE_STRUCT(ADestinationGameView, (),
+                      (animator, closeButton, trainsScrollSubView, currencyWidgetController, warehouseWidgetController))
+
+// The card's motion, for any view with a card animator.
+class DestinationCard {
+ public:
+  static constexpr float DefaultDragThreshold = 5000;
+
+  // "Locked" first, then "ShowTrains" when the card already rests shown, else "Show", with "ShowTrains" for an
+  // unlocked destination.
+  static void ShowAnimation(Animator& animator, bool isLocked);
+  // Scrubs the card towards hidden by the squared drag length; a locked card moves its card layer alone.
+  static void OnDrag(Animator& animator, glm::vec2 dragDistance, bool isLocked, float threshold = DefaultDragThreshold);
+  // Lets the card slide back from where the drag left it.
+  static void OnCancelDrag(Animator& animator, bool isLocked);
+  // Waits a frame, then as long as the card layer's state carries the tag.
+  static Task<> WaitForAnimatorComplete(FrameLoop* loop, Ref<Animator> animator, std::string tag);
+};
+
+// The top bar of a destination screen: its lists registered while the screen shows, its extra currencies, and the
+// close button with the back key that presses it.
+class DestinationTopBar {
+ public:
+  static void Register(const DestinationServices& services, ADestinationGameView& view, EventBuilder& events);
+  static void Unregister(const DestinationServices& services, ADestinationGameView& view);
+  // The extra currencies beside the warehouse, in the order given, each once; then redraws the amounts.
+  static Task<> ShowCurrencies(CurrencyWidgetsManager* topBar, Ref<CurrencyWidgetController> bar,
+                               std::vector<Id> shown);
+  static Task<> Refresh(CurrencyWidgetsManager* topBar);
+  // Presses the close button when it shows and takes presses.
+  static void PressClose(ADestinationGameView* view);
+};
+
+template <std::derived_from<ADestinationGameView> TView>
+class ADestinationViewController : public ViewController<TView> {
+ public:
+  float DragThreshold = DestinationCard::DefaultDragThreshold;
+
+  explicit ADestinationViewController(DestinationServices common = {}) : common(std::move(common)) {}
+
+  // The back key closes the screen as its close button does.
+  void OnBackButton() override { DestinationTopBar::PressClose(dynamic_cast<TView*>(this->SpawnedView())); }
+
+  Task<> SetupCurrencyWidget(std::vector<Id> shown) {
+    co_await DestinationTopBar::ShowCurrencies(common.TopBar, this->View()->currencyWidgetController, std::move(shown));
+  }
+  Task<> UpdateCurrencyWidgetManager() { co_await DestinationTopBar::Refresh(common.TopBar); }
+  const DestinationServices& Common() const { return common; }
+
+  void ShowAnimation(bool isLocked) {
+    if (auto* animator = Card()) {
+      DestinationCard::ShowAnimation(*animator, isLocked);
+    }
+  }
+  void OnDrag(const DragEnvironmentEvent& event, bool isLocked) {
+    if (auto* animator = Card()) {
+      DestinationCard::OnDrag(*animator, event.DragDistance, isLocked, DragThreshold);
+    }
+  }
+  void OnCancelDrag(bool isLocked) {
+    if (auto* animator = Card()) {
+      DestinationCard::OnCancelDrag(*animator, isLocked);
+    }
+  }
+
+ protected:
+  Task<> OnSetup() override {
+    environment = CommonLocator::Global().TryGet<IEnvironmentComponent>();
+    framerateManager = CommonLocator::Global().TryGet<FramerateManager>();
+    co_return;
+  }
+
+  // Registers the top bar, readies the train list and binds the close button, then waits for the card to come in.
+  Task<> OnTransitionIn(TransitionInfoPtr /*info*/) override {
+    TView& view = *this->View();
+    AttachOnboardingHook(view.Object(), this->OnGetViewKey());
+    DestinationTopBar::Register(common, view, this->Events());
+    if (auto* trains = view.trainsScrollSubView.Get(); trains && common.Pool) {
+      trains->Use(*common.Pool, common.Texts);
+    }
+    if (auto* close = view.closeButton.Get()) {
+      // The tutorial points at it to lead the player back to the map.
+      close->SetOnboardingKey(std::string(CloseButtonOnboardingKey));
+      close->AddEventTrigger([this] { this->Events().FireEvent(ScreenCloseEvent{}); });
+    }
+    co_await this->Loop().NextFrame();
+    {
+      const auto smooth = SmoothWhileCardMoves();
+      if (auto* animator = Card()) {
+        co_await DestinationCard::WaitForAnimatorComplete(&this->Loop(), *animator, DestinationAnimation::ShowingTag);
+      }
+    }
+    if (environment) {
+      environment->RegisterEvents(this->Events(), true);
+    }
+  }
+
+  Task<> OnTransitionOut(TransitionInfoPtr /*info*/) override {
+    if (auto* view = dynamic_cast<TView*>(this->SpawnedView())) {
+      DestinationTopBar::Unregister(common, *view);
+    }
+    const auto smooth = SmoothWhileCardMoves();
+    if (auto* animator = Card()) {
+      animator->SetSpeed(1);
+      animator->SetTrigger(DestinationAnimation::HideTrigger);
+      co_await DestinationCard::WaitForAnimatorComplete(&this->Loop(), *animator, DestinationAnimation::HidingTag);
+    }
+    // The view goes back to the pool, where another screen may show it before it binds the button again.
+    if (auto* view = dynamic_cast<TView*>(this->SpawnedView()); view && view->closeButton) {
+      view->closeButton->RemoveEventTrigger();
+    }
+  }
+
+ private:
+  Animator* Card() const {
+    auto* view = dynamic_cast<TView*>(this->SpawnedView());
+    return view ? view->animator.Get() : nullptr;
+  }
+
+  // Asks for the smooth frame rate until the scope ends.
+  auto SmoothWhileCardMoves() {
+    if (framerateManager) {
+      framerateManager->RequestSmoothMode(this);
+    }
+    return ScopeGuard([manager = framerateManager, self = this] {
+      if (manager) {
+        manager->ReleaseSmoothMode(self);
+      }
+    });
+  }
+
+  DestinationServices common;
+  std::shared_ptr<IEnvironmentComponent> environment;
+  std::shared_ptr<FramerateManager> framerateManager;
+};
+
+// Makes every in-game ad placement of the map answer taps, or stand inert; nothing where there is no manager of them.
+void SwitchInGameAdPlacements(bool interactable);
+
+template <typename TViewController>
+class ADestinationState : public ADestinationRoutes {
+ public:
+  explicit ADestinationState(ViewVortexManager& manager)
+      : ADestinationRoutes(manager, std::make_unique<TViewController>()),
+        dialogManager(ResolveDependency<DialogManager>()),
+        environmentComponent(CommonLocator::Global().TryGet<IEnvironmentComponent>()) {}
+  // With the dialog manager and the map's environment given rather than looked up; either may be null.
+  ADestinationState(ViewVortexManager& manager, std::unique_ptr<TViewController> controller, DialogManager* dialogs,
+                    IEnvironmentComponent* environment)
+      : ADestinationRoutes(manager, std::move(controller)),
+        dialogManager(std::shared_ptr<void>(), dialogs),
+        environmentComponent(std::shared_ptr<void>(), environment) {}
+
+  TViewController& ViewController() const { return static_cast<TViewController&>(Controller()); }
+
+  void ShowAnimation(bool locked) {
+    isLocked = locked;
+    ViewController().ShowAnimation(locked);
+  }
+  bool IsLocked() const { return isLocked; }
+  // Null before the screen's first entry, and for a screen without a list of its own.
+  TrainScrollSubStateController* TrainList() const { return trainScrollSubStateController.get(); }
+
+ protected:
+  void OnEventRegister(EventBuilder& events) override {
+    events.AddListener(*this, &ADestinationState::OnDestinationCloseWindow);
+    events.AddListener(*this, &ADestinationState::OnTrainSend);
+    events.AddListener(*this, &ADestinationState::OnTrainSpeedupHandler);
+    events.AddListener(*this, &ADestinationState::OnTrainCollect);
+    AddRouteListeners(events);
+  }
+
+  Task<> OnTransitionIn(TransitionInfoPtr /*info*/) override {
+    if (environmentComponent) {
+      environmentComponent->HideEnvironmentSubsystem();
+    }
+    // The in-game ad placements answer taps while a destination has the view.
+    SwitchInGameAdPlacements(true);
+    co_return;
+  }
+
+  Task<> OnTransitionOut(TransitionInfoPtr /*info*/) override {
+    if (environmentComponent) {
+      environmentComponent->ShowEnvironmentSubsystem();
+    }
+    SwitchInGameAdPlacements(false);
+    co_return;
+  }
+
+  virtual void OnDestinationCloseWindow(const ScreenCloseEvent& /*event*/) { SwitchToPreviousCheckpoint(); }
+  // A card's send button sends its train; a failure of the send is logged and the screen goes on.
+  virtual void OnTrainSend(const TrainWidgetSendEvent& event) { Detach(this->ProtectedTask(SendTrain(event))); }
+  // The screen's own send; one that sends no trains keeps this, which does nothing.
+  virtual Task<> SendTrain(TrainWidgetSendEvent /*event*/) { co_return; }
+  virtual void OnTrainCollect(const TrainWidgetOnCollectEvent& event) = 0;
+  virtual void OnTrainSpeedupHandler(const TrainWidgetSpeedupEvent& event) = 0;
+
+  DialogManager* Dialogs() const { return dialogManager.get(); }
+
+  // Redraws the cards of the screen's train list, unless the screen is leaving: a refused send has already hidden its
+  // card's send button, which this brings back.
+  Task<> RefreshTrainList() {
+    if (trainScrollSubStateController && this->State() != DisplayableState::TransitionOut) {
+      co_await trainScrollSubStateController->UpdateWidgets();
+    }
+  }
+
+  // The train list of a screen that keeps one of its own; none for the others.
+  std::unique_ptr<TrainScrollSubStateController> trainScrollSubStateController;
+
+ private:
+  std::shared_ptr<DialogManager> dialogManager;
+  std::shared_ptr<IEnvironmentComponent> environmentComponent;
+  bool isLocked = false;
+};
+
+}  // namespace Tavrin::Lumex

@@ -1,0 +1,66 @@
+#include "widgets/destination/destination_services.h"
+
+#include "client/battle_pass/battle_pass_api.h"
+#include "client/destination/assignment_helper.h"
+#include "client/level/player_level_api.h"
+#include "framework/host/common_locator.h"
+#include "sdk/analytics/analytics_service.h"
+#include "widgets/destination/destination_screen.h"
+
+namespace Tavrin::Lumex {
+
+void DestinationServices::FillFromLocator() {
+  auto& locator = CommonLocator::Global();
+  locator.Fill(Stock);
+  locator.Fill(Trains);
+  locator.Fill(Definitions);
+  locator.Fill(Content);
+  locator.Fill(Clock);
+  locator.Fill(Texts);
+  locator.Fill(Toasts);
+  locator.Fill(Dialogs);
+  locator.Fill(Pool);
+  locator.Fill(Ads);
+  locator.Fill(Analytics);
+  locator.Fill(Particles);
+  if (!TopBar) {
+    // The one registry of top-bar lists, shared with the map; made here when the map has not made it yet.
+    locator.TryRegister<CurrencyWidgetsManager>([] { return std::make_shared<CurrencyWidgetsManager>(); });
+    TopBar = locator.TryGet<CurrencyWidgetsManager>().get();
+  }
+  locator.Fill(Environment);
+  locator.Fill(World);
+  locator.Fill(WorldShown);
+  if (!CountSentTrain) {
+    if (const auto analytics = CommonLocator::Global().TryGet<Kestro::IAnalyticsService>()) {
+      CountSentTrain = [analytics] { analytics->SendTrain(); };
+    }
+  }
+  if (!Assignments) {
+    // A trip of any kind, found in its destination's API among those the game registered by the first time a
+    // screen asks.
+    Assignments = [helper = std::shared_ptr<AssignmentHelper>()](const AssigneeData& trip,
+                                                                 Id trainId) mutable -> const Assignment* {
+      if (!helper) {
+        helper = std::make_shared<AssignmentHelper>(AssignmentHelper::FromLocator());
+      }
+      Train train;
+      train.Id = trainId;
+      train.AssigneeData = trip;
+      return helper->GetAssignment(&train);
+    };
+  }
+  Producers.FillFromLocator();
+  if (!BattlePassActive) {
+    if (const auto pass = CommonLocator::Global().TryGet<IBattlePassApi>()) {
+      BattlePassActive = [pass] { return pass->IsBattlePassActive(); };
+    }
+  }
+  if (!PlayerLevel) {
+    if (const auto levels = CommonLocator::Global().TryGet<PlayerLevelApi>()) {
+      PlayerLevel = [levels] { return levels->Level(); };
+    }
+  }
+}
+
+}  // namespace Tavrin::Lumex

@@ -1,0 +1,148 @@
+#include "widgets/destination/destination_steps.h"
+
+#include <charconv>
+
+#include <fmt/format.h>
+
+#include "kernel/log/log.h"
+
+namespace Tavrin::Lumex {
+
+namespace {
+
+// The event of a train's trip, with the train and its destination filled in; none without the analytics service or
+// the train's definition.
+template <typename Event>
+std::optional<Event> TripEvent(const DestinationServices& services, const Train& train, const TripAnalytics& trip) {
+  const TrainDefinition* definition = services.Definitions->Find(train.Definition);
+  if (!services.Analytics || !definition) {
+    return std::nullopt;
+  }
+  Event event;
+  event.TrainId = train.Id;
+  event.TrainName = definition->Name;
+  event.DestinationId = trip.DestinationId;
+  event.DestinationName = trip.DestinationName;
+  event.Trigger = trip.Trigger;
+  return event;
+}
+
+}  // namespace
+
+void SendTrainSentAnalytics(const DestinationServices& services, const Train& train, const TripAnalytics& trip) {
+  auto event = TripEvent<SendTrainAnalyticsEvent>(services, train, trip);
+  if (!event) {
+    return;
+  }
+  event->PlayerLevel = services.PlayerLevel ? services.PlayerLevel() : 0;
+  services.Analytics->Send(std::move(*event));
+  if (services.CountSentTrain) {
+    services.CountSentTrain();
+  }
+}
+
+void SendTrainFinishedAnalytics(const DestinationServices& services, const Train& train, const TripAnalytics& trip,
+                                bool speedUp, bool seenAd) {
+  auto event = TripEvent<FinishTrainAnalyticsEvent>(services, train, trip);
+  if (!event) {
+    return;
+  }
+  event->SpeedUp = speedUp;
+  event->SeenAd = seenAd;
+  event->Rarity = trip.Rarity;
+  services.Analytics->Send(std::move(*event));
+}
+
+Task<> DestinationSpeedup::Show(DestinationServices services, DialogManager* dialogs, TrainWidgetSpeedupEvent event,
+                                Confirm confirm, Texts texts, std::string placement) {
+  const Train* train = event.Train ? services.Trains->Find(event.Train->Id) : nullptr;
+  if (!train || !train->HasActiveAssignment(services.Clock->UtcNow()) || !dialogs) {
+    co_return;
+  }
+  auto data = std::make_shared<SpeedupConfirmDialogData>();
+  data->Train = std::make_shared<Train>(*train);
+  if (texts == Texts::FromCard) {
+    data->ConfirmButtonBottomText = event.ConfirmButtonBottomText;
+    data->ConfirmAdsButtonBottomText = event.ConfirmAdsButtonBottomText;
+    data->ConfirmAdsButtonAmountText = event.ConfirmAdsButtonAmountText;
+  }
+  data->Services = {.Definitions = services.Content,
+                    .Currencies = services.Stock ? &services.Stock->Balances() : nullptr,
+                    .Ads = services.Ads,
+                    .Clock = services.Clock};
+  data->OnCancelAction = [this, dialogs] { Hide(dialogs); };
+  data->OnConfirmAction = [confirm, event] { confirm(event, false); };
+  data->OnVideoConfirmAction = [ads = services.Ads, placement = std::move(placement), confirm, event] {
+    if (ads) {
+      ads->ShowAd(placement, [confirm, event] { confirm(event, true); });
+    }
+  };
+  dialog = co_await dialogs->Show<SpeedupConfirmDialog>(data);
+}
+
+void DestinationSpeedup::Hide(DialogManager* dialogs) {
+  if (auto* open = dialog.Get(); open && dialogs && dialogs->HasOpenThisDialog(*open)) {
+    dialogs->Hide(*open);
+  }
+}
+
+std::int64_t ParseDeeplinkDefinitionId(std::string_view argument, std::string_view failure) {
+  std::int64_t definitionId = 0;
+  const auto [end, error] = std::from_chars(argument.data(), argument.data() + argument.size(), definitionId);
+  if (error != std::errc() || end != argument.data() + argument.size()) {
+    Log::Error(std::string(failure) + std::string(argument));
+    return 0;
+  }
+  return definitionId;
+}
+
+std::optional<PriceShown> ShowPrice(const DestinationServices& services, const Price& price) {
+  if (price.empty()) {
+    return std::nullopt;
+  }
+  PriceShown shown{.Entry = price.front()};
+  if (const auto* currency = services.Definitions->Find(shown.Entry.CurrencyDefinitionId)) {
+    shown.IconKey = currency->Asset2DKey.Asset2DKey;
+  }
+  shown.Affordable = !services.Stock->HasEnough({shown.Entry}).HasError();
+  return shown;
+}
+
+std::shared_ptr<UnlockDialogData> GetUnlockDialogData(const DestinationServices& services, const Price& unlockPrice,
+                                                      std::string buttonKey) {
+  auto data = std::make_shared<UnlockDialogData>();
+  if (const auto price = ShowPrice(services, unlockPrice)) {
+    data->ConfirmLabelText = fmt::format("{}", price->Entry.Amount);
+    data->ConfirmButtonIconKey = price->IconKey;
+    data->ConfirmButtonState = price->Affordable ? UIButtonState::Default : UIButtonState::DisabledWithInteraction;
+  }
+  data->ButtonKey = std::move(buttonKey);
+  return data;
+}
+
+Price RewardCurrencies(const RewardTable& reward) {
+  Price currencies;
+  for (const RewardRow& row : reward.Rewards) {
+    if (row.Reference.Type == CurrencyRewardType && row.Amount > 0) {
+      currencies.push_back(MakeTransaction(row.Reference.DefinitionId, row.Amount));
+    }
+  }
+  return currencies;
+}
+
+Task<> FlyOutReward(DestinationServices services, Price reward, glm::vec2 from) {
+  if (!services.Particles || !services.TopBar || reward.empty()) {
+    co_return;
+  }
+  std::vector<AnimationCurrencyCollectData> entries;
+  for (const CurrencyTransactionDefinition& entry : reward) {
+    const auto* definition = services.Definitions->Find(entry.CurrencyDefinitionId);
+    const auto end = definition ? co_await services.TopBar->GetWidgetPosition(*definition) : std::nullopt;
+    if (end) {
+      entries.push_back({.TransactionDefinition = entry, .EndPosition = *end});
+    }
+  }
+  co_await services.Particles->AnimateCurrencyCollectAwait(std::move(entries), from);
+}
+
+}  // namespace Tavrin::Lumex

@@ -1,0 +1,85 @@
+// The steps that every destination screen takes around the player's actions: the analytics of a train sent and of a
+// trip finished, the speed-up dialog, the unlock dialog of a locked destination, the fly-out of what a claim brought,
+// and the deep link's argument.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <boost/describe.hpp>
+#include <glm/glm.hpp>
+
+#include "base/async/task.h"
+#include "model/common/lumex_event.h"
+#include "model/currency/currency.h"
+#include "model/reward/reward_table.h"
+#include "model/train/train.h"
+#include "model/train/train_analytics.h"
+#include "widgets/destination/destination_services.h"
+#include "widgets/dialogs/confirmation_dialog.h"
+#include "widgets/dialogs/speedup_dialog.h"
+#include "widgets/events/screen_events.h"
+
+namespace Tavrin::Lumex {
+
+// Where a screen's trips go: their destination and the screen that sends them.
+struct TripAnalytics {
+  Id DestinationId = 0;
+  std::string DestinationName;
+  std::string Trigger;
+  // The first rarity the destination takes, for the analytics of a finished trip; empty when it takes any.
+  std::optional<std::string> Rarity;
+};
+
+// A train sent: the event and the service's count of sent trains. Nothing is sent without the train's definition.
+void SendTrainSentAnalytics(const DestinationServices& services, const Train& train, const TripAnalytics& trip);
+// A trip collected, or finished early for its price or a video.
+void SendTrainFinishedAnalytics(const DestinationServices& services, const Train& train, const TripAnalytics& trip,
+                                bool speedUp, bool seenAd);
+
+// The speed-up dialog of a train on its way. Its paid confirm and a watched video each run `confirm` with their own
+// flag: the flag travels with each request, so that a video offered and not watched leaves a later paid speed-up paid.
+class DestinationSpeedup {
+ public:
+  using Confirm = std::function<void(const TrainWidgetSpeedupEvent& event, bool seenVideo)>;
+  enum class Texts { FromCard, Dialogs };
+
+  // Opens the dialog for the train of the event, while its trip runs. With `Texts::FromCard` the dialog shows the
+  // captions that the card put in the event; with `Texts::Dialogs` its own.
+  Task<> Show(DestinationServices services, DialogManager* dialogs, TrainWidgetSpeedupEvent event, Confirm confirm,
+              Texts texts = Texts::FromCard, std::string placement = SpeedupConfirmDialogData::Placement);
+  // Closes the dialog when it is still open.
+  void Hide(DialogManager* dialogs);
+
+ private:
+  Ref<SpeedupConfirmDialog> dialog;
+};
+
+// The definition id that a deep link's argument names. An argument that is no number is logged as an error after
+// `failure`, and stands for 0.
+std::int64_t ParseDeeplinkDefinitionId(std::string_view argument, std::string_view failure);
+
+// The dialog that unlocks a destination for the first entry of its price; its confirm button looks disabled, and still
+// takes a press, when the player cannot pay.
+std::shared_ptr<UnlockDialogData> GetUnlockDialogData(const DestinationServices& services, const Price& unlockPrice,
+                                                      std::string buttonKey);
+
+// The first entry of a price with its currency's icon, as price buttons show it; none for an empty price.
+struct PriceShown {
+  CurrencyTransactionDefinition Entry;
+  std::string IconKey;
+  bool Affordable = false;
+};
+std::optional<PriceShown> ShowPrice(const DestinationServices& services, const Price& price);
+
+// The currencies a trip's reward table gives.
+Price RewardCurrencies(const RewardTable& reward);
+
+// Flies what was won from a point on the canvas to each currency's counter in the top bar, and ends when it has
+// landed. Without a particle manager or a top bar it ends at once.
+Task<> FlyOutReward(DestinationServices services, Price reward, glm::vec2 from);
+
+}  // namespace Tavrin::Lumex

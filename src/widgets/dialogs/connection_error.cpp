@@ -1,0 +1,207 @@
+#include "widgets/dialogs/connection_error.h"
+
+#include <algorithm>
+
+#include "base/report.h"
+#include "engine/scene/frame_loop.h"
+#include "engine/scene/scene_object.h"
+#include "framework/services/log_manager.h"
+
+namespace Tavrin {
+// For the log's names of the states.
+BOOST_DESCRIBE_ENUM(ConnectionState, UnknownState, NotConnected, LoggingIn, LoggedIn, LogInFailed, Connecting,
+                    Connected, Disconnecting, Closed, LostConnection, SlowResponse, SuperSlowResponse, MissingServer,
+                    Maintenance)
+}  // namespace Tavrin
+
+namespace Tavrin::Lumex {
+
+void ConnectionNotification::SetAlpha(float alpha) {
+  auto colour = ConnectionText->TextColour();
+  colour.a = alpha;
+  ConnectionText->SetTextColour(colour);
+}
+
+void ConnectionNotification::StopAnimations() {
+  connecting = 0;
+  fading = 0;
+  direction = 1;
+  SetAlpha(1);
+}
+
+void ConnectionNotification::Hide() {
+  StopAnimations();
+  Object().SetActive(false);
+}
+
+void ConnectionNotification::ShowConnecting() {
+  if (connecting) {
+    return;
+  }
+  fading = 0;
+  direction = 1;
+  SetAlpha(1);
+  Object().SetActive(true);
+  ConnectionText->SetText("Connecting");
+  connecting = ++runs;
+  Detach(Pulse(connecting));
+}
+
+void ConnectionNotification::ShowConnectionOk() {
+  if (fading) {
+    return;
+  }
+  StopAnimations();
+  Object().SetActive(true);
+  ConnectionText->SetText("Connected :)");
+  fading = ++runs;
+  Detach(FadeOut(fading));
+}
+
+Task<> ConnectionNotification::Pulse(std::uint64_t run) {
+  const auto text = ConnectionText->Text();
+  int dots = 0;
+  float alpha = 1;
+  while (connecting == run) {
+    co_await Loop().NextFrame();
+    if (connecting != run) {
+      break;
+    }
+    alpha += Loop().Time().DeltaTime * AnimationSpeed * direction;
+    if (alpha > 1 || alpha < 0) {
+      direction = -direction;
+      ConnectionText->SetText(text + std::string(static_cast<std::size_t>(dots), '.'));
+      if (++dots > DotCount) {
+        dots = 0;
+      }
+      alpha = std::clamp(alpha, 0.0f, 1.0f);
+    }
+    SetAlpha(alpha);
+  }
+}
+
+Task<> ConnectionNotification::FadeOut(std::uint64_t run) {
+  co_await Loop().Delay(TimeSpan::FromSeconds(FadeoutDelay));
+  float alpha = 1;
+  while (fading == run) {
+    alpha -= Loop().Time().DeltaTime * AnimationSpeed;
+    if (alpha < 0) {
+      SetAlpha(0);
+      Hide();
+      co_return;
+    }
+    SetAlpha(alpha);
+    co_await Loop().NextFrame();
+  }
+}
+
+ConnectionErrorManager::ConnectionErrorManager(Services given, ConnectionNotification* shown)
+    : services(std::move(given)), notification(shown) {}
+
+ConnectionErrorManager::~ConnectionErrorManager() {
+  EndLifetime();
+}
+
+void ConnectionErrorManager::Initialize() {
+  HideNotification();
+  const LifetimeWatch alive = Watch();
+  // The hub keeps its handlers for as long as it lives, which may be longer than this manager: the handler reaches
+  // the manager only on the main thread, and only while it is alive.
+  DispatcherThreading* mainThread = &services.MainThread;
+  services.Hub.AddStateHandler([this, alive, mainThread](ConnectionState state, const std::string& messageKey) {
+    LogManager::GetLogger("ConnectionErrorManager")
+        .Debug("Network state changed, current state: {State}", boost::describe::enum_to_string(state, "Unknown"));
+    mainThread->MainThreadEnqueue([this, alive, state, messageKey] {
+      if (alive.IsAlive()) {
+        Detach(OnStateChanged(state, messageKey));
+      }
+    });
+  });
+  UpdateSlowNetworkTriggerTimes(TimeSpan::FromMilliseconds(static_cast<double>(triggerSlowNetworkMs)),
+                                TimeSpan::FromMilliseconds(static_cast<double>(triggerSuperSlowNetworkMs)));
+  monitoredConnectionStates = {ConnectionState::MissingServer};
+}
+
+void ConnectionErrorManager::UpdateSlowNetworkTriggerTimes(TimeSpan slow, TimeSpan superSlow) {
+  services.Hub.SetSlowNetworkTriggerTime(slow);
+  services.Hub.SetSuperSlowNetworkTriggerTime(superSlow);
+}
+
+void ConnectionErrorManager::HideNotification() {
+  if (auto* shown = notification.Get()) {
+    shown->Hide();
+  }
+}
+
+Task<> ConnectionErrorManager::OnStateChanged(ConnectionState state, std::string messageKey) {
+  if (auto* shown = notification.Get()) {
+    if (state == ConnectionState::LoggingIn || state == ConnectionState::Connecting) {
+      shown->ShowConnecting();
+    } else if (state == ConnectionState::Connected) {
+      shown->ShowConnectionOk();
+    }
+  }
+  if (state == ConnectionState::Connected) {
+    lostConnectionTime.reset();
+    if (auto* open = activeErrorDialog.Get(); open && services.Dialogs.HasOpenThisDialog(*open)) {
+      services.Dialogs.Hide();
+    }
+    activeErrorDialog = nullptr;
+    co_return;
+  }
+  if (!monitoredConnectionStates.contains(state)) {
+    co_return;
+  }
+  if (state == ConnectionState::LostConnection) {
+    const auto lost = services.Loop.Time().Time;
+    lostConnectionTime = lost;
+    co_await services.Loop.WaitUntil(
+        [this, lost] { return !lostConnectionTime || services.Loop.Time().Time - lost >= LostConnectionGraceSeconds; });
+    if (!lostConnectionTime) {
+      HideNotification();
+      co_return;
+    }
+    lostConnectionTime.reset();
+  } else if (state == ConnectionState::Maintenance) {
+    auto data = std::make_shared<MaintenanceErrorDialogData>();
+    data->StateMessage = ConvertStateToMessage(state, messageKey);
+    data->RestartButtonAction = services.Quit;
+    auto* open = dynamic_cast<MaintenanceErrorDialog*>(activeErrorDialog.Get());
+    if (open && services.Dialogs.HasOpenThisDialog(*open)) {
+      open->UpdateData(*data);
+      co_return;
+    }
+    activeErrorDialog = co_await services.Dialogs.Show<MaintenanceErrorDialog>(data, true);
+    HideNotification();
+    co_return;
+  } else if (lostConnectionTime) {
+    HideNotification();
+    co_return;
+  }
+  auto data = std::make_shared<ConnectionErrorDialogData>();
+  data->StateMessage = ConvertStateToMessage(state, messageKey);
+  const LifetimeWatch alive = Watch();
+  data->RestartButtonAction = [this, alive] {
+    if (alive.IsAlive()) {
+      Detach(Restart());
+    }
+  };
+  auto* open = dynamic_cast<ConnectionErrorDialog*>(activeErrorDialog.Get());
+  if (open && services.Dialogs.HasOpenThisDialog(*open)) {
+    open->UpdateData(*data);
+    co_return;
+  }
+  activeErrorDialog = co_await services.Dialogs.Show<ConnectionErrorDialog>(data, true);
+  HideNotification();
+}
+
+Task<> ConnectionErrorManager::Restart() {
+  services.Dialogs.Hide();
+  activeErrorDialog = nullptr;
+  HideNotification();
+  if (services.RestartServer) {
+    co_await services.RestartServer();
+  }
+}
+
+}  // namespace Tavrin::Lumex

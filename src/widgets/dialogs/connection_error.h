@@ -1,0 +1,130 @@
+// What the link to the game server is doing, as the player sees it: a small notice while connecting ("Connecting"
+// with pulsing dots, then "Connected :)" fading out) and, for the states the current screen watches, a dialog with the
+// state's message and a restart button, or a maintenance dialog whose button quits the game.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+
+#include <boost/describe.hpp>
+
+#include "base/async/task.h"
+#include "base/date_time.h"
+#include "base/types/ref.h"
+#include "engine/ui/widgets.h"
+#include "framework/host/communication.h"
+#include "framework/host/communication_hub.h"
+#include "framework/host/dispatcher_threading.h"
+#include "widgets/dialogs/dialog_manager.h"
+
+namespace Tavrin::Lumex {
+
+class ConnectionNotification : public Behaviour {
+ public:
+  Ref<Label> ConnectionText;
+  float AnimationSpeed = 1;
+  int DotCount = 4;
+  float FadeoutDelay = 0.6f;
+
+  void ShowConnecting();
+  void ShowConnectionOk();
+  void Hide();
+  bool IsConnecting() const { return connecting != 0; }
+  bool IsFadingOut() const { return fading != 0; }
+
+ private:
+  void StopAnimations();
+  Task<> Pulse(std::uint64_t run);
+  Task<> FadeOut(std::uint64_t run);
+  void SetAlpha(float alpha);
+
+  float direction = 1;
+  std::uint64_t runs = 0;
+  std::uint64_t connecting = 0;
+  std::uint64_t fading = 0;
+};
+BOOST_DESCRIBE_STRUCT(ConnectionNotification, (), (ConnectionText, AnimationSpeed, DotCount, FadeoutDelay))
+
+struct ConnectionErrorDialogData : ADialogData {
+  ConnectionErrorDialogData() { DialogAssetKey = "ConnectionErrorDialog"; }
+  std::function<void()> RestartButtonAction;
+  ConnectionStateMessage StateMessage;
+};
+
+struct MaintenanceErrorDialogData : ConnectionErrorDialogData {
+  MaintenanceErrorDialogData() { DialogAssetKey = "MaintenanceErrorDialog"; }
+};
+
+template <typename TData>
+class AConnectionDialog : public ADialogOf<TData> {
+ public:
+  Ref<Label> text;
+  Ref<UIButton> button;
+
+  void UpdateData(const TData& data) override {
+    text->SetText(data.StateMessage.Message);
+    if (!data.StateMessage.IsButtonVisible) {
+      button->SetState(UIButtonState::Disabled);
+      return;
+    }
+    button->AddEventTrigger(data.RestartButtonAction);
+    button->SetState(UIButtonState::Default);
+  }
+
+ protected:
+  Task<> OnShow(std::shared_ptr<TData> data) override {
+    UpdateData(*data);
+    co_return;
+  }
+  void OnClear() override {}
+};
+
+class ConnectionErrorDialog : public AConnectionDialog<ConnectionErrorDialogData> {};
+BOOST_DESCRIBE_STRUCT(ConnectionErrorDialog, (ADialog), (text, button))
+
+class MaintenanceErrorDialog : public AConnectionDialog<MaintenanceErrorDialogData> {};
+BOOST_DESCRIBE_STRUCT(MaintenanceErrorDialog, (ADialog), (text, button))
+
+class ConnectionErrorManager final : public Lifetime {
+ public:
+  static constexpr double LostConnectionGraceSeconds = 4;
+
+  struct Services {
+    DialogManager& Dialogs;
+    ICommunicationHub& Hub;
+    DispatcherThreading& MainThread;
+    FrameLoop& Loop;
+    // Reconnects to the server, without reloading the game.
+    std::function<Task<>()> RestartServer;
+    std::function<void()> Quit;
+  };
+
+  ConnectionErrorManager(Services services, ConnectionNotification* notification = nullptr);
+  ~ConnectionErrorManager() override;
+
+  std::int64_t triggerSlowNetworkMs = 2000;
+  std::int64_t triggerSuperSlowNetworkMs = 9000;
+
+  void Initialize();
+  void EnableStateMonitoring(std::set<ConnectionState> states) { monitoredConnectionStates = std::move(states); }
+  void UpdateSlowNetworkTriggerTimes(TimeSpan slow, TimeSpan superSlow);
+
+  ADialog* ActiveErrorDialog() const { return activeErrorDialog.Get(); }
+  // Runs one state change as the hub would hand it over.
+  Task<> OnStateChanged(ConnectionState state, std::string messageKey);
+
+ private:
+  Task<> Restart();
+  void HideNotification();
+
+  Services services;
+  Ref<ConnectionNotification> notification;
+  std::set<ConnectionState> monitoredConnectionStates;
+  Ref<ADialog> activeErrorDialog;
+  std::optional<double> lostConnectionTime;
+};
+
+}  // namespace Tavrin::Lumex
