@@ -77,6 +77,8 @@ TEST(CollectionExtensions, DistinctByAndDeconstruct) {
   EXPECT_EQ(keysTaken, 1);
   EXPECT_THAT(distinct, testing::ElementsAre("apple", "banana"));
   EXPECT_THAT(distinct, testing::ElementsAre("apple", "banana"));
+  EXPECT_THROW(DistinctBy(fruit, std::function<char(const std::string&)>()), ArgumentNullError)
+      << "refused at the call, though never walked";
   const std::vector<std::string> cased{"Coal", "coal", "Iron"};
   EXPECT_THAT(DistinctBy(
                   cased, [](const std::string& name) { return name; }, IgnoreCaseHash(), IgnoreCaseEqual()),

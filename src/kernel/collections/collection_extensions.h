@@ -208,15 +208,40 @@ class DistinctByView {
   Equal equal;
 };
 
+namespace Detail {
+
+// A selector that may be empty, a std::function or a function pointer, is refused at the call, before anything is
+// read.
+template <typename KeySelector>
+void RequireSelector(const KeySelector&) {}
+
+template <typename Result, typename... Arguments>
+void RequireSelector(const std::function<Result(Arguments...)>& keyOf) {
+  if (!keyOf) {
+    throw ArgumentNullError("keySelector");
+  }
+}
+
+template <typename Result, typename... Arguments>
+void RequireSelector(Result (*keyOf)(Arguments...)) {
+  if (keyOf == nullptr) {
+    throw ArgumentNullError("keySelector");
+  }
+}
+
+}  // namespace Detail
+
 // Keys compare by the key type's own equality, or by the given hash and equality.
 template <typename Range, typename KeySelector>
 auto DistinctBy(const Range& elements, KeySelector keyOf) {
+  Detail::RequireSelector(keyOf);
   using Key = std::remove_cvref_t<std::invoke_result_t<KeySelector&, decltype(*std::begin(elements))>>;
   return DistinctByView<Range, KeySelector, std::hash<Key>, std::equal_to<Key>>(elements, std::move(keyOf), {}, {});
 }
 
 template <typename Range, typename KeySelector, typename Hash, typename Equal>
 auto DistinctBy(const Range& elements, KeySelector keyOf, Hash hash, Equal equal) {
+  Detail::RequireSelector(keyOf);
   return DistinctByView<Range, KeySelector, Hash, Equal>(elements, std::move(keyOf), std::move(hash), std::move(equal));
 }
 

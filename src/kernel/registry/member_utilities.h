@@ -78,6 +78,7 @@ bool TryInitializePathToMember(Root& instance, First Root::* first, Rest... rest
   if constexpr (sizeof...(Rest) == 0) {
     return false;
   } else {
+    static_assert(requires { typename First::element_type; }, "Value member in path, this wont work");
     static_assert(std::is_default_constructible_v<typename First::element_type>,
                   "Every intermediate member is made by its empty constructor");
     bool created = false;
