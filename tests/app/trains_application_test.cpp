@@ -6,7 +6,12 @@
 
 #include "engine/scene/frame_loop.h"
 #include "kernel/app/application_manager.h"
+#include "kernel/app/request_processor.h"
+#include "kernel/collections/cache.h"
 #include "kernel/registry/instance_provider.h"
+#include "kernel/serial/compression_coders.h"
+#include "kernel/serial/serializer.h"
+#include "kernel/serial/string_buffer.h"
 #include "platform/preferences.h"
 
 namespace Tavrin::Lumex {
@@ -46,6 +51,22 @@ TEST_F(TrainsApplicationTest, FirstStartKnowsTheDeviceAndNoUserUntilTheLoadingSc
   application->OnGetUser(42);
   EXPECT_EQ(context->UserID(), 42);
   EXPECT_EQ(preferences.GetInt(UserIdPreference), 42);
+}
+
+TEST_F(TrainsApplicationTest, TheGameRegistersTheLibrarysServicesAndTheClientsRequestProcessor) {
+  Load("de");
+  EXPECT_NE(std::dynamic_pointer_cast<ClientRequestProcessor>(InstanceProvider::Get<RequestProcessor>()), nullptr);
+  EXPECT_EQ(InstanceProvider::Get<RequestProcessor>(), InstanceProvider::Get<RequestProcessor>());
+  const auto& locator = *InstanceProvider::Locator();
+  for (const auto* pooled : {&typeid(StringBuffer), &typeid(GZipEncoder), &typeid(GZipDecoder), &typeid(DeflateEncoder),
+                             &typeid(DeflateDecoder)}) {
+    EXPECT_EQ(locator.RecordFor(*pooled)->Mode(), CreationMode::Pool) << pooled->name();
+  }
+  EXPECT_EQ(locator.RecordFor(typeid(JsonSerializer))->Mode(), CreationMode::Create);
+  EXPECT_EQ(locator.RecordFor(typeid(SocketClientDefault))->Mode(), CreationMode::Create);
+  EXPECT_EQ(JsonSerializer().Serialize(std::vector<int>{3}), "[3]");
+  EXPECT_EQ(locator.RecordFor(typeid(StringBuffer))->PoolCount(), 1u) << "the writer's buffer came back";
+  EXPECT_NE(CacheHelper::Cache()->Queue(), nullptr);
 }
 
 TEST_F(TrainsApplicationTest, StoredUserIsRestoredAndALargeIdIsKeptAsItsLowHalf) {

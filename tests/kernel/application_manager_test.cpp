@@ -3,12 +3,17 @@
 #include <gmock/gmock.h>
 
 #include "kernel/app/application_error.h"
+#include "kernel/app/request_processor.h"
 #include "kernel/async/scheduler.h"
 #include "kernel/async/worker.h"
 #include "kernel/collections/cache.h"
+#include "kernel/collections/custom_collections.h"
 #include "kernel/log/exception_text.h"
 #include "kernel/registry/instance_provider.h"
 #include "kernel/serial/binary_stream.h"
+#include "kernel/serial/compression_coders.h"
+#include "kernel/serial/serializer.h"
+#include "kernel/serial/string_buffer.h"
 #include "kernel/text/text_builder.h"
 #include "kernel_fixtures.h"
 
@@ -135,6 +140,13 @@ TEST_F(ApplicationManagerTest, RefusedSecondLoadLeavesTheRunningApplicationAlone
   EXPECT_EQ(ApplicationManager::Current(), running);
   EXPECT_EQ(running->Status(), ApplicationStatus::Ready);
   EXPECT_TRUE(second->Statuses.empty());
+
+  // The refused load's callback went with its refusal: a later failure reaches the running load's alone.
+  reported = {};
+  testing::internal::CaptureStdout();
+  ApplicationManager::WriteUnhandledException("later", std::make_exception_ptr(std::runtime_error("boom")));
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(reported.Sources, std::vector<std::string>{"later"});
 }
 
 TEST_F(ApplicationManagerTest, SecondLoadMayUseTheExistingOrForceANewOne) {
@@ -219,8 +231,15 @@ TEST_F(ApplicationManagerTest, RuntimeTimerRunsTheHourlyStepAfterEachHourBoundar
   clock.Set(DateTime::FromDate(2027, 1, 4, 11, 0, 5));
   host->OnTimerElapsedAsync().Wait();
   EXPECT_EQ(pool.PoolCount(), 3u);
-  // The hour's start, kept in the default cache.
-  EXPECT_EQ(InstanceProvider::Get<CustomCache>()->Count(), 1u);
+  // The hour's start, kept in the default cache, which its first use set up and named in the factory.
+  const auto cache = CacheHelper::Cache();
+  EXPECT_EQ(cache, InstanceProvider::Get<CustomCache>());
+  EXPECT_EQ(cache->Count(), 1u);
+  ASSERT_NE(cache->Queue(), nullptr) << "the helper built the expiry queue";
+  EXPECT_TRUE(cache->Queue()->IsEmpty()) << "an entry without expiry is never queued";
+  const auto named = CacheFactory::Caches().TryGet("DEFAULT");
+  ASSERT_TRUE(named.has_value());
+  EXPECT_EQ(*named, cache);
   clock.Set(DateTime::FromDate(2027, 1, 4, 11, 59, 59));
   host->OnTimerElapsedAsync().Wait();
   EXPECT_EQ(pool.PoolCount(), 3u);
@@ -228,6 +247,92 @@ TEST_F(ApplicationManagerTest, RuntimeTimerRunsTheHourlyStepAfterEachHourBoundar
   host->OnTimerElapsedAsync().Wait();
   EXPECT_EQ(pool.PoolCount(), 2u);
   EXPECT_GE(host->Timers, 4);
+}
+
+TEST_F(ApplicationManagerTest, DefaultCacheIsRefusedBeforeTheRegistryAndForgottenWhenTheApplicationCloses) {
+  try {
+    CacheHelper::Cache();
+    ADD_FAILURE() << "no registry, no cache";
+  } catch (const ApplicationError& error) {
+    EXPECT_STREQ(error.what(), "Cannot create 'CustomCache' instance before Application.OnPrepare() is not done!");
+  }
+  const auto first = std::make_shared<TestApplication>();
+  Load(first);
+  const auto held = CacheHelper::Cache();
+  CacheHelper::Add("level", 1);
+  CacheHelper::Add("Level", 2);
+  EXPECT_EQ(held->Count(), 1u);
+  ApplicationManager::Unload();
+
+  // Closing let go of the old application's cache, which stays in the factory under its name.
+  Load(std::make_shared<TestApplication>());
+  const auto next = CacheHelper::Cache();
+  EXPECT_NE(next, held);
+  EXPECT_EQ(next->Count(), 0u);
+  EXPECT_EQ(CacheFactory::Caches().TryGet("default"), std::optional<std::shared_ptr<ICache>>(next));
+}
+
+TEST_F(ApplicationManagerTest, CharacterBuffersArePooledUpToAMebibyteAndTheSerializerHandsItsBack) {
+  Load(std::make_shared<TestApplication>());
+  const auto& pool = *InstanceProvider::Locator()->RecordFor(typeid(StringBuffer));
+  const auto buffer = InstanceProvider::Get<StringBuffer>();
+  buffer->Append(std::string(953'251, 'a'));
+  ASSERT_EQ(buffer->Capacity(), StringBuffer::MaxReusableCapacity);
+  buffer->Dispose();
+  EXPECT_EQ(pool.PoolCount(), 1u);
+  const auto reused = InstanceProvider::Get<StringBuffer>();
+  EXPECT_EQ(reused, buffer);
+  EXPECT_EQ(reused->Length(), 0) << "reset on its way back";
+  reused->Append(std::string(1, 'b'));
+  reused->EnsureSize(StringBuffer::MaxReusableCapacity);
+  EXPECT_GT(reused->Capacity(), StringBuffer::MaxReusableCapacity);
+  reused->Dispose();
+  EXPECT_EQ(pool.PoolCount(), 0u) << "a larger buffer leaves the pool";
+  EXPECT_EQ(reused->Capacity(), 0) << "and lets its array go";
+
+  // The writer takes its buffer from the pool and hands it back, also when the run fails.
+  EXPECT_EQ(JsonSerializer().Serialize(std::vector<int>{1, 2}), "[1,2]");
+  EXPECT_EQ(pool.PoolCount(), 1u);
+  const auto pooled = InstanceProvider::Get<StringBuffer>();
+  pooled->Dispose();
+  struct Unknowable {};
+  EXPECT_THROW(JsonSerializer().Serialize(Unknowable()), SerializationException);
+  EXPECT_EQ(pool.PoolCount(), 1u);
+  EXPECT_EQ(InstanceProvider::Get<StringBuffer>(), pooled) << "the failed run's buffer came back";
+  CustomList list;
+  list.Add(1);
+  list.Add(std::monostate());
+  list.Add(std::string("a"));
+  EXPECT_EQ(list.ToString(), R"([1,null,"a"])");
+  EXPECT_EQ(pool.PoolCount(), 1u) << "a list prints itself through the pooled writer";
+}
+
+TEST_F(ApplicationManagerTest, CodersAndSocketClientsComeFromTheRegistry) {
+  Load(std::make_shared<TestApplication>());
+  const std::string message(5000, 'x');
+  const auto gzip = InstanceProvider::Get<GZipEncoder>();
+  const auto packed = gzip->Encode(message);
+  EXPECT_EQ(GzipDecompress(packed), message) << "a GZip frame any peer reads";
+  InstanceProvider::Release(gzip);
+  const auto again = InstanceProvider::Get<GZipEncoder>();
+  EXPECT_EQ(again, gzip);
+  EXPECT_EQ(again->Encode(message), packed) << "reused after its reset";
+
+  const auto unzip = InstanceProvider::Get<GZipDecoder>();
+  EXPECT_EQ(unzip->Decode(packed), message);
+  EXPECT_THROW(unzip->Decode(packed, 100), CodecError);
+  EXPECT_EQ(unzip->Decode(packed), message) << "a failed message leaves the coder usable";
+  const auto deflate = InstanceProvider::Get<DeflateEncoder>();
+  const auto inflate = InstanceProvider::Get<DeflateDecoder>();
+  EXPECT_EQ(inflate->Decode(deflate->Encode(message)), message);
+  EXPECT_EQ(DeflateDecompress(deflate->Encode("")), "");
+
+  const auto first = InstanceProvider::Get<SocketClient>();
+  const auto second = InstanceProvider::Get<SocketClient>();
+  EXPECT_NE(first, second) << "one for each request";
+  EXPECT_NE(std::dynamic_pointer_cast<SocketClientDefault>(first), nullptr);
+  EXPECT_TRUE(CacheFactory::Caches().ContainsKey(first->Cache()->Name()));
+  ASSERT_NE(first->Cache()->Queue(), nullptr);
 }
 
 TEST_F(ApplicationManagerTest, WithoutATimerIntervalThereIsNoRuntimeTimer) {
@@ -243,7 +348,8 @@ namespace {
 
 TEST_F(ApplicationManagerTest, SchedulerDrivesTheDefaultCachesExpiry) {
   Load(std::make_shared<TestApplication>(FailAt::Nowhere, ApplicationFlags::Android, clock));
-  const auto cache = InstanceProvider::Get<CustomCache>();
+  const auto cache = CacheHelper::Cache();
+  EXPECT_EQ(CacheHelper::Cache(), cache);
   EXPECT_EQ(Scheduler::Default(), InstanceProvider::Get<Scheduler>());
 
   std::mutex mutex;

@@ -41,12 +41,48 @@ TEST(CollectionExtensions, ListsPopSearchAndServeAsQueues) {
   QueueWrapper<int> wrapped;
   EnqueueRange(wrapped, three);
   EXPECT_EQ(wrapped.Count(), 3u);
+
+  EXPECT_EQ(FindIndex<int>(three, [](int value) { return value == 3; }), 2);
+  EXPECT_TRUE(Exists<int>(three, [](int value) { return value == 1; }));
+  EXPECT_FALSE(Exists<int>(std::vector<int>(), [](int) { return true; }));
+  std::vector<std::string> appended{"a"};
+  AddRange(appended, std::vector<std::string>{"b", "c"});
+  EnqueueRange(appended, std::vector<std::string>{"d"});
+  Enqueue(appended, std::string("e"));
+  EXPECT_THAT(appended, testing::ElementsAre("a", "b", "c", "d", "e"));
+  EXPECT_EQ(Dequeue(appended), "a");
+  EXPECT_THAT(ConvertAll<std::size_t>(appended, [](const std::string& text) { return text.size(); }),
+              testing::ElementsAre(1u, 1u, 1u, 1u));
+  try {
+    ConvertAll<int>(three, nullptr);
+    ADD_FAILURE();
+  } catch (const ArgumentNullError& error) {
+    EXPECT_THAT(error.what(), testing::HasSubstr("converter"));
+  }
 }
 
 TEST(CollectionExtensions, DistinctByAndDeconstruct) {
   const std::vector<std::string> fruit{"apple", "banana", "avocado"};
   EXPECT_THAT(DistinctBy(fruit, [](const std::string& name) { return name[0]; }),
               testing::ElementsAre("apple", "banana"));
+
+  // Read as asked for: keys are taken only as far as the walk goes, and each walk starts afresh.
+  int keysTaken = 0;
+  const auto distinct = DistinctBy(fruit, [&](const std::string& name) {
+    ++keysTaken;
+    return name.substr(0, 1);
+  });
+  EXPECT_EQ(keysTaken, 0);
+  EXPECT_EQ(*distinct.begin(), "apple");
+  EXPECT_EQ(keysTaken, 1);
+  EXPECT_THAT(distinct, testing::ElementsAre("apple", "banana"));
+  EXPECT_THAT(distinct, testing::ElementsAre("apple", "banana"));
+  EXPECT_THROW(DistinctBy(fruit, std::function<char(const std::string&)>()), ArgumentNullError)
+      << "refused at the call, though never walked";
+  const std::vector<std::string> cased{"Coal", "coal", "Iron"};
+  EXPECT_THAT(DistinctBy(
+                  cased, [](const std::string& name) { return name; }, IgnoreCaseHash(), IgnoreCaseEqual()),
+              testing::ElementsAre("Coal", "Iron"));
 
   const std::vector<int> two{4, 5};
   const auto [first] = Deconstruct<1, int>(two);

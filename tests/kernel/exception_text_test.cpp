@@ -24,6 +24,12 @@ TEST(ExceptionText, FilterDropsMachineryFramesAndCutsSections) {
   for (const auto& entry : cases) {
     EXPECT_EQ(FilterStackTrace(entry.Trace, &frames, &sections), entry.Filtered) << entry.Trace;
   }
+  // Overlapping and repeated fragments: the earlier cut wins, and a repeated fragment counts once.
+  const std::vector<std::string> overlapping = {"bcd", "cde", "bcd", ""};
+  EXPECT_EQ(FilterStackTrace("abcdefbcd!", &frames, &overlapping), "aef!\n");
+  // The shipped fragments.
+  EXPECT_EQ(FilterStackTrace("Game.A\n  at Tavrin::Log::Write\nGame::Name[abi:cxx11] () [clone .cold]"),
+            "Game.A\nGame::Name ()\n");
 }
 
 TEST(ExceptionText, MessageListsNamedValuesButNotTheTrace) {

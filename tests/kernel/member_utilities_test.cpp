@@ -1,5 +1,7 @@
 #include "kernel/registry/member_utilities.h"
 
+#include <map>
+
 #include <gmock/gmock.h>
 
 namespace Tavrin {
@@ -96,5 +98,56 @@ TEST(MemberUtilities, CreatesTheMissingObjectsOnAPath) {
   EXPECT_FALSE(TryInitializePathToMember(tree, &Tree::Left, &Branch::Leaf));
 }
 
+struct Inventory {
+  std::string Owner;
+  std::vector<int> Items;
+  std::map<std::string, int> Counts;
+  const int Kind = 3;
+};
+BOOST_DESCRIBE_STRUCT(Inventory, (), (Owner, Items, Counts, Kind))
+
+TEST(MemberUtilities, SettersAndAddersReachTheMemberTheyAreMadeFrom) {
+  Inventory inventory;
+  CreateSetterFromGetter (&Inventory::Owner)(inventory, "ann");
+  EXPECT_EQ(inventory.Owner, "ann");
+  CreateSetterFromGetter<std::string>([&]() -> std::string& { return inventory.Owner; })("bob");
+  EXPECT_EQ(inventory.Owner, "bob");
+
+  CreateListAdderFromGetter (&Inventory::Items)(inventory, 4);
+  CreateListAdder<int>()(inventory.Items, 5);
+  EXPECT_THAT(inventory.Items, testing::ElementsAre(4, 5));
+
+  const auto add = CreateDictionaryAdderFromGetter(&Inventory::Counts);
+  add(inventory, "coal", 1);
+  try {
+    add(inventory, "coal", 2);
+    ADD_FAILURE() << "a present key is refused";
+  } catch (const std::invalid_argument& error) {
+    EXPECT_STREQ(error.what(), "An item with the same key has already been added. Key: coal");
+  }
+  EXPECT_EQ(inventory.Counts.at("coal"), 1);
+
+  const auto hash = CreateHashGenerator<Inventory>();
+  EXPECT_EQ(hash(inventory), hash(inventory));
+  EXPECT_NE(hash(inventory), hash(Inventory(inventory))) << "an object's own hash, not its members'";
+  EXPECT_EQ(CreateHashGenerator<std::string>()("coal"), static_cast<std::int32_t>(std::hash<std::string>()("coal")));
+}
+
+TEST(MemberUtilities, DynamicObjectCopyCopiesEveryWritableFieldShallowly) {
+  Inventory from{.Owner = "ann", .Items = {1}, .Counts = {{"coal", 2}}};
+  Inventory to;
+  DynamicObjectCopy copy;
+  copy.CopyValues(from, to);
+  EXPECT_EQ(to.Owner, "ann");
+  EXPECT_EQ(to.Items, from.Items);
+  EXPECT_EQ(to.Counts, from.Counts);
+
+  testing::internal::CaptureStdout();
+  DynamicObjectCopy::GenerateCopyAction<Inventory>(true)(from, to);
+  EXPECT_THAT(testing::internal::GetCapturedStdout(),
+              testing::MatchesRegex("Copy values of type '.*Inventory'\nCopy field 'Owner'\nCopy field "
+                                    "'Items'\nCopy field 'Counts'\n"))
+      << "a const field cannot be written";
+}
 }  // namespace
 }  // namespace Tavrin

@@ -21,7 +21,7 @@ void Poll(StateCache& cache) {
 
 TEST(RequestProcessor, AStateThatOutstaysItsCacheWakesItsWaiter) {
   ManualClock clock;
-  CacheFactory caches;
+  CacheTable caches;
   SocketClientDefault client(clock, nullptr, caches);
   auto state = std::make_shared<RequestState>();
   const auto completion = state->Completion();
@@ -49,7 +49,7 @@ TEST(RequestProcessor, AStateThatOutstaysItsCacheWakesItsWaiter) {
 
 TEST(RequestProcessor, LetsItsClientsGoOnceAndKeepsTheirCaches) {
   ManualClock clock;
-  CacheFactory caches;
+  CacheTable caches;
   const auto first = std::make_shared<CountingSocket>(clock, nullptr, caches);
   const auto second = std::make_shared<CountingSocket>(clock, nullptr, caches);
   EXPECT_NE(first->Cache()->Name(), second->Cache()->Name());

@@ -7,6 +7,7 @@
 
 #include "kernel/collections/cache.h"
 #include "kernel/collections/custom_collections.h"
+#include "kernel/serial/string_buffer.h"
 
 namespace Tavrin {
 namespace {
@@ -139,7 +140,83 @@ TEST(Serializer, RefusesMalformedDeepOrOutOfOrderText) {
     EXPECT_EQ(error.Find("JSON"), nullptr);
     ASSERT_NE(error.Find("JSON_CONTEXT"), nullptr);
     EXPECT_THAT(*error.Find("JSON_CONTEXT"), testing::HasSubstr(">>>"));
+    ASSERT_NE(error.Find("TYPE"), nullptr);
+    EXPECT_THAT(*error.Find("TYPE"), testing::HasSubstr("Profile")) << "the type being read";
   }
+}
+
+// A type the serializer knows nothing of, and a convertor that writes and reads it.
+struct Opaque {
+  std::int32_t Inner = 0;
+};
+
+struct OpaqueConvertor final : IConvertorRegister {
+  void Serialize(Serializer& s, void* value) override { s.Int32("inner", static_cast<Opaque*>(value)->Inner); }
+};
+
+struct HoldsOpaque final : ISerializable {
+  explicit HoldsOpaque(std::int32_t inner = 0) : Value{inner} {}
+  Opaque Value;
+  void OnSerialization(Serializer& s) override { s.Value("value", Value); }
+};
+
+TEST(Serializer, AnUnknownTypeNeedsAConvertorAndTheFailureSaysWhereItStopped) {
+  HoldsOpaque holder(7);
+  try {
+    Serializer().Serialize(holder, 3);
+    ADD_FAILURE() << "no convertor, no text";
+  } catch (const SerializationException& error) {
+    EXPECT_STREQ(error.what(), "Not supported type!");
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : error.Data) {
+      keys.push_back(key);
+    }
+    EXPECT_THAT(keys, testing::ElementsAre("TYPE", "METHOD", "PROPERTY", "POSITION", "VERSION"));
+    EXPECT_THAT(*error.Find("TYPE"), testing::HasSubstr("Opaque"));
+    EXPECT_EQ(*error.Find("METHOD"), "WriteValue");
+    EXPECT_EQ(*error.Find("POSITION"), "9") << R"(after {"value":)";
+    EXPECT_EQ(*error.Find("VERSION"), "3");
+  }
+
+  SerializationOptions options;
+  options.Convertors[typeid(Opaque)] = std::make_shared<OpaqueConvertor>();
+  EXPECT_NE(options.TryGetConvertor(typeid(Opaque)), nullptr);
+  EXPECT_EQ(options.TryGetConvertor(typeid(HoldsOpaque)), nullptr) << "the exact type only";
+  const auto text = Serializer().Serialize(holder, 0, options);
+  EXPECT_EQ(text, R"({"value":{"inner":7}})");
+  HoldsOpaque read;
+  Serializer().Deserialize(text, read, 0, options);
+  EXPECT_EQ(read.Value.Inner, 7);
+}
+
+TEST(StringBuffer, GrowsByATenthAndAtLeast256AndReadsToItsEnd) {
+  StringBuffer buffer;
+  EXPECT_EQ(buffer.Capacity(), 0);
+  buffer.Append(std::string_view());
+  EXPECT_EQ(buffer.Capacity(), 0) << "an empty text changes nothing";
+  buffer.Append('a');
+  EXPECT_EQ(buffer.Capacity(), 257);
+  buffer.Append(std::string(3000, 'b'));
+  EXPECT_EQ(buffer.Length(), 3001);
+  EXPECT_EQ(buffer.Capacity(), 3001 + 300);
+  EXPECT_EQ(buffer.Position(), 0) << "appending never moves the read position";
+
+  StringBuffer small;
+  small.Append("abc");
+  EXPECT_EQ(small.Peek(), 'a');
+  EXPECT_EQ(small.Read(), 'a');
+  EXPECT_EQ(small.Read(2), "bc") << "a count that reaches the end exactly";
+  EXPECT_EQ(small.Peek(), -1);
+  EXPECT_EQ(small.Read(), -1);
+  small.SetPosition(1);
+  EXPECT_EQ(small.Read(3), std::nullopt);
+  EXPECT_EQ(small.Position(), 1) << "a refused read leaves the position";
+  EXPECT_EQ(small.ToString(1, 2), "bc");
+  EXPECT_EQ(small.ToUnknown().ToString(), "abc");
+  EXPECT_EQ(small.ToString(true), "abc");
+  EXPECT_EQ(small.Length(), 0);
+  EXPECT_EQ(small.Position(), 0);
+  EXPECT_EQ(small.Capacity(), 259) << "clearing keeps the array";
 }
 
 struct Loose final : ISerializable {

@@ -40,6 +40,7 @@ TEST(PerformanceMonitor, NestedSegmentsKeepOneNodeAPathHoldingTheLastRun) {
   const auto* first = tree.Find({"A", "B"});
   ASSERT_NE(first, nullptr);
   ASSERT_NE(tree.Find({"A"}), nullptr);
+  EXPECT_EQ(tree.Count(), 2) << "one word of the trie a path";
   EXPECT_TRUE(first->Elapsed);
 
   tree.StartSegment("A");

@@ -64,6 +64,29 @@ TEST(Trie, EnumeratesDepthFirstWithSiblingsInInsertionOrder) {
   EXPECT_FALSE(trie.ContainsKey(std::string("a")));
 }
 
+TEST(Trie, AsADictionarySetsOnlyStoredWordsAndComparesRecordsOfPairs) {
+  TextTrie trie;
+  trie.Add(std::pair<std::string, int>("ab", 1));
+  trie.Set(std::string("zz"), 2);
+  EXPECT_FALSE(trie.ContainsKey(std::string("zz"))) << "setting never adds";
+  EXPECT_EQ(trie.Count(), 1);
+  trie.Set(std::string("ab"), 3);
+  EXPECT_TRUE(trie.Contains(std::string("ab"), 3));
+  EXPECT_FALSE(trie.Contains(std::string("ab"), 1));
+  EXPECT_FALSE(trie.Contains(std::string("a"), 0)) << "a prefix is no word, whatever the record";
+
+  trie.Add(std::string("c"), 4);
+  std::vector<std::pair<std::string, int>> copied(4);
+  trie.CopyTo(copied, 1);
+  EXPECT_THAT(copied, testing::ElementsAre(std::pair<std::string, int>(), std::pair<std::string, int>("ab", 3),
+                                           std::pair<std::string, int>("c", 4), std::pair<std::string, int>()));
+  EXPECT_THROW(trie.CopyTo(copied, 3), std::out_of_range);
+  EXPECT_THROW(trie.CopyTo(copied, 5), std::out_of_range);
+
+  EXPECT_TRUE(trie.Remove(std::pair<std::string, int>("ab", 99))) << "the pair's record is not compared";
+  EXPECT_EQ(trie.Count(), 1);
+}
+
 TEST(Trie, TakesListsOfNamesAsWords) {
   Trie<std::string, int> segments;
   segments.Add(std::vector<std::string>{"frame", "update"}, 1);
@@ -126,7 +149,23 @@ TEST(AhoCorasickSearcher, FindsNothingWithoutWordsAndCanIgnoreCase) {
   exact.Add(std::u16string_view(u"Err"), 1);
   EXPECT_THAT(exact.Find(std::u16string_view(u"ERROR")), testing::IsEmpty());
 
-  EXPECT_EQ(DescribeMatch(2, u"he", 2, "X"), "Idx: 2\nWord (2): he\nRecord: X");
+  const std::u16string he = u"he";
+  EXPECT_EQ((WordMatch<char16_t, std::string>{2, &he, 2, "X"}.ToString()), "Idx: 2\nWord (2): he\nRecord: X");
+  const std::vector<std::string> path{"frame", "update"};
+  EXPECT_EQ((WordMatch<std::string, int>{0, &path, 2, 5}.ToString()), "Idx: 0\nWord (2): frame, update\nRecord: 5");
+  EXPECT_EQ((WordMatch<char16_t, int>().ToString()), "Idx: 0\nWord (0): \nRecord: 0");
+}
+
+TEST(AhoCorasickSearcher, SearchHelperMakesAnExactOrACaseIgnoringSearcher) {
+  const auto exact = SearchHelper::Get<int>();
+  const auto ignoring = SearchHelper::Get<int>(true);
+  exact->Add(u"Err", 1);
+  ignoring->Add(u"Err", 1);
+  EXPECT_THAT(exact->Find(u"ERROR"), testing::IsEmpty());
+  ASSERT_EQ(ignoring->Find(u"ERROR").size(), 1u);
+  EXPECT_EQ(*ignoring->Find(u"an ERROR", std::nullopt, true)[0].Word, u"Err");
+  EXPECT_EQ(ignoring->Find(u"an ERROR", std::nullopt, true)[0].Index, 6);
+  EXPECT_THROW(ignoring->Add(u"ERR", 2), std::logic_error);
 }
 
 TEST(AhoCorasickSearcher, SearchesFromManyThreadsAtOnce) {

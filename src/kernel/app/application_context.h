@@ -55,6 +55,11 @@ class ApplicationContext {
     return locator->Register<TInterface, TInstance>(CreationMode::Create, [] { return std::make_shared<TInstance>(); });
   }
 
+  template <typename TInterface, typename TInstance, typename Factory>
+  InstanceContext<TInstance>& Register(Factory factory) {
+    return locator->Register<TInterface, TInstance>(CreationMode::Create, std::move(factory));
+  }
+
   // One instance, made on the first request.
   template <typename TInstance>
   InstanceContext<TInstance>& RegisterSingleton() {

@@ -21,7 +21,7 @@ void ApplicationEngine::OnPrepare(ApplicationContext& target) {
     return std::make_shared<AnalyticsMessagesOptions>(sections,
                                                       std::vector{LogMessageType::Error, LogMessageType::Warning});
   });
-  target.RegisterSingleton<RequestProcessor>();
+  target.RegisterSingleton<RequestProcessor, ClientRequestProcessor>();
   // Made on the main thread, which the client's prepared step asks for it on.
   target.RegisterSingleton<IDispatcher, Dispatcher>([this] {
     auto made = std::make_shared<Dispatcher>();

@@ -5,6 +5,7 @@
 #include "base/scope_guard.h"
 #include "kernel/app/application_error.h"
 #include "kernel/app/config_helper.h"
+#include "kernel/app/request_processor.h"
 #include "kernel/app/version_info.h"
 #include "kernel/async/job_manager.h"
 #include "kernel/async/scheduler.h"
@@ -17,7 +18,9 @@
 #include "kernel/registry/instance_provider.h"
 #include "kernel/registry/principal.h"
 #include "kernel/serial/binary_stream.h"
+#include "kernel/serial/compression_coders.h"
 #include "kernel/serial/serializer.h"
+#include "kernel/serial/string_buffer.h"
 #include "kernel/text/text_builder.h"
 
 namespace Tavrin {
@@ -64,19 +67,25 @@ void ApplicationMain::RegisterLibraryServices(ApplicationContext& target) {
       [this] { return std::shared_ptr<ApplicationMain>(std::shared_ptr<ApplicationMain>(), this); });
   target.RegisterSingleton<IVersionInfo, VersionInfo>([] { return std::make_shared<VersionInfo>(1); });
   target.RegisterSingleton<JobManager>();
-  target.RegisterSingleton<CustomCache>([&clock = clock] {
-    auto cache = std::make_shared<CustomCache>("default", clock);
-    cache->Initialize(Scheduler::Default().get());
-    return cache;
-  });
+  // CacheHelper builds its expiry queue at its first use.
+  target.RegisterSingleton<CustomCache>([&clock = clock] { return std::make_shared<CustomCache>("default", clock); });
   target.RegisterSingleton<Scheduler>([] { return Scheduler::Create("default", TimeSpan::FromMilliseconds(10)); });
   target.RegisterPoolable<TextBuilder>();
   target.RegisterPoolable<BinaryStream>();
+  target.RegisterPoolable<GZipEncoder>();
+  target.RegisterPoolable<GZipDecoder>();
+  target.RegisterPoolable<DeflateDecoder>();
+  target.RegisterPoolable<DeflateEncoder>();
   target.Register<IPerformanceMonitor, PerformanceTree>();
+  target.RegisterPoolable<StringBuffer>();
+  target.Register<JsonSerializer>();
   target.Register<Serializer>();
   target.Register<CustomList>();
   target.Register<CustomTable>();
   target.RegisterSingleton<IWaiter, Waiter>();
+  target.Register<SocketClient, SocketClientDefault>([&clock = clock] {
+    return std::make_shared<SocketClientDefault>(clock, Scheduler::Default().get(), CacheFactory::Caches());
+  });
 }
 
 void ApplicationMain::Prepare(ApplicationContext& target) {
@@ -182,6 +191,7 @@ void ApplicationMain::Stop() {
 void ApplicationMain::Close() {
   try {
     OnClose();
+    CacheHelper::Destroy();
     InstanceProvider::Destroy();
   } catch (...) {
     Log::Error(std::current_exception());
@@ -198,9 +208,7 @@ Task<> ApplicationMain::OnTimerElapsedAsync() {
   if (now - lastHourlyTime >= TimeSpan::FromHours(1)) {
     InstanceProvider::Clear(30);
     lastHourlyTime = StartOfHour(now);
-    if (const auto cache = InstanceProvider::TryGet<CustomCache>()) {
-      cache->Add("app-hourly", lastHourlyTime, TimeSpan::Zero(), CacheExpiration::None);
-    }
+    CacheHelper::Add("app-hourly", lastHourlyTime);
   }
   OnTimer();
   return CompletedTask();

@@ -26,7 +26,8 @@ struct ManagerState {
   ApplicationFlags Flags = ApplicationFlags::Undefined;
   bool Suspended = false;
   std::shared_ptr<IApplication> Application;
-  std::vector<UnhandledExceptionCallback> Callbacks;
+  // Each load's own, so that a refused load can take back the one it gave.
+  std::vector<std::shared_ptr<const UnhandledExceptionCallback>> Callbacks;
   std::terminate_handler PreviousTerminate = nullptr;
   bool Subscribed = false;
 };
@@ -163,9 +164,11 @@ Task<std::shared_ptr<IApplication>> ApplicationManager::CreateAsync(UnhandledExc
   if (auto existing = Current(); existing && creatorMode == ApplicationCreatorMode::CanUseExisting) {
     co_return existing;
   }
+  std::shared_ptr<const UnhandledExceptionCallback> added;
   if (onUnhandledException) {
+    added = std::make_shared<const UnhandledExceptionCallback>(std::move(onUnhandledException));
     const std::scoped_lock lock(State().Mutex);
-    State().Callbacks.push_back(std::move(onUnhandledException));
+    State().Callbacks.push_back(added);
   }
 
   const auto segment = PerformanceMonitor::Start();
@@ -179,6 +182,11 @@ Task<std::shared_ptr<IApplication>> ApplicationManager::CreateAsync(UnhandledExc
         WriteUnhandledException(StatusSource(existing),
                                 std::make_exception_ptr(ApplicationError("Application '" + FullTypeName(existingType) +
                                                                          "' already exists!")));
+        // The refused caller hears of its refusal, and of nothing that befalls the running application after it.
+        if (added) {
+          const std::scoped_lock lock(State().Mutex);
+          std::erase(State().Callbacks, added);
+        }
         co_return nullptr;
       }
       Unload();
@@ -319,13 +327,13 @@ void ApplicationManager::OnUnhandledException(const std::string& sender, const s
                                               bool isTerminating) {
   static_cast<void>(isTerminating);
   try {
-    std::vector<UnhandledExceptionCallback> callbacks;
+    std::vector<std::shared_ptr<const UnhandledExceptionCallback>> callbacks;
     {
       const std::scoped_lock lock(State().Mutex);
       callbacks = State().Callbacks;
     }
     for (const auto& callback : callbacks) {
-      callback(sender, failure);
+      (*callback)(sender, failure);
     }
 
     const auto message = failure ? ExceptionMessage(failure) : std::string();

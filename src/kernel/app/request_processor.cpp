@@ -4,7 +4,7 @@
 
 namespace Tavrin {
 
-SocketClient::SocketClient(const IClock& clock, IHeapQueuePoller* poller, CacheFactory& caches)
+SocketClient::SocketClient(const IClock& clock, IHeapQueuePoller* poller, CacheTable& caches)
     : cache(std::make_shared<StateCache>(NewGuid(), clock)) {
   cache->Initialize(poller);
   caches.Add(cache->Name(), cache);

@@ -13,6 +13,7 @@
 #include "base/clock.h"
 #include "kernel/collections/cache.h"
 #include "kernel/collections/sync_table.h"
+#include "kernel/registry/instance_locator.h"
 #include "platform/http_client.h"
 #include "platform/web_socket.h"
 
@@ -43,7 +44,7 @@ class SocketClient {
  public:
   // Makes a state cache under a new random name, initialises it with the poller and adds it to the factory, where it
   // stays after the client is gone.
-  SocketClient(const IClock& clock, IHeapQueuePoller* poller, CacheFactory& caches);
+  SocketClient(const IClock& clock, IHeapQueuePoller* poller, CacheTable& caches);
   virtual ~SocketClient() = default;
 
   virtual void Dispose() {}
@@ -67,20 +68,24 @@ class SocketClientDefault final : public SocketClient {
   std::unique_ptr<IWebSocket> client;
 };
 
-class RequestProcessor {
+// The client's processor; one for the application, which its registry lets go.
+class RequestProcessor : public IDisposable {
  public:
-  ~RequestProcessor() { Dispose(); }
+  ~RequestProcessor() override { Dispose(); }
 
   SyncTable<std::string, std::shared_ptr<IHttpClient>>& Https() { return https; }
   SyncTable<std::string, std::shared_ptr<SocketClient>>& Sockets() { return sockets; }
 
   // Lets every HTTP client go and disposes every socket client, once.
-  void Dispose();
+  void Dispose() override;
 
  private:
   SyncTable<std::string, std::shared_ptr<IHttpClient>> https;
   SyncTable<std::string, std::shared_ptr<SocketClient>> sockets;
   bool disposed = false;
 };
+
+// The processor the engine-bound application registers.
+class ClientRequestProcessor final : public RequestProcessor {};
 
 }  // namespace Tavrin

@@ -26,9 +26,17 @@ bool UpperCaseEqual::operator()(char16_t left, char16_t right) const noexcept {
   return UpperCase(left) == UpperCase(right);
 }
 
-std::string DescribeMatch(int index, std::u16string_view word, int wordLength, std::string_view record) {
-  return "Idx: " + std::to_string(index) + "\nWord (" + std::to_string(wordLength) + "): " + ToUtf8(word) +
+std::string DescribeMatch(int index, std::string_view word, int wordLength, std::string_view record) {
+  return "Idx: " + std::to_string(index) + "\nWord (" + std::to_string(wordLength) + "): " + std::string(word) +
          "\nRecord: " + std::string(record);
 }
+
+namespace Detail {
+
+std::string SymbolsText(const std::u16string& word) {
+  return ToUtf8(word);
+}
+
+}  // namespace Detail
 
 }  // namespace Tavrin

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -17,9 +18,44 @@
 #include <unordered_map>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "kernel/collections/trie.h"
 
 namespace Tavrin {
+
+// "Idx: 2", "Word (2): he" and "Record: X" on three lines.
+std::string DescribeMatch(int index, std::string_view word, int wordLength, std::string_view record);
+
+namespace Detail {
+
+std::string SymbolsText(const std::u16string& word);
+
+inline std::string SymbolsText(const std::string& word) {
+  return word;
+}
+
+template <typename Symbols>
+std::string SymbolsText(const Symbols& word) {
+  std::string text;
+  for (const auto& symbol : word) {
+    text += (text.empty() ? "" : ", ") + fmt::format("{}", symbol);
+  }
+  return text;
+}
+
+template <typename TRecord>
+std::string RecordText(const TRecord& record) {
+  if constexpr (fmt::is_formattable<TRecord>::value) {
+    return fmt::format("{}", record);
+  } else if constexpr (requires { record.ToString(); }) {
+    return std::string(record.ToString());
+  } else {
+    return {};
+  }
+}
+
+}  // namespace Detail
 
 template <typename TChar, typename TRecord>
 struct WordMatch {
@@ -31,6 +67,13 @@ struct WordMatch {
   TRecord Record{};
 
   bool IsValid() const { return Word != nullptr; }
+
+  // The word's symbols join without a separator when they are characters, with ", " otherwise; an invalid match
+  // shows no word.
+  std::string ToString() const {
+    return DescribeMatch(Index, Word != nullptr ? Detail::SymbolsText(*Word) : std::string(), WordLength,
+                         Detail::RecordText(Record));
+  }
 };
 
 template <typename TChar, typename TRecord, typename Hash = std::hash<TChar>, typename Equal = std::equal_to<TChar>>
@@ -155,14 +198,50 @@ struct UpperCaseEqual {
   bool operator()(char16_t left, char16_t right) const noexcept;
 };
 
+// What callers of a text searcher see, whether it compares exactly or ignoring case.
+template <typename TRecord>
+class IStringSearcher {
+ public:
+  using Match = WordMatch<char16_t, TRecord>;
+
+  virtual ~IStringSearcher() = default;
+
+  // Throws std::logic_error "Word already exists in Trie." for a word stored already.
+  virtual void Add(std::u16string_view word, TRecord record) = 0;
+  virtual std::vector<Match> Find(std::u16string_view text, std::optional<int> searchLength = std::nullopt,
+                                  bool keepPrefix = false) const = 0;
+};
+
 // The searcher for text. Positions and lengths count UTF-16 code units.
 template <typename TRecord, typename Hash = std::hash<char16_t>, typename Equal = std::equal_to<char16_t>>
-class TextSearcher : public AhoCorasickSearcher<char16_t, TRecord, Hash, Equal> {};
+class TextSearcher : public AhoCorasickSearcher<char16_t, TRecord, Hash, Equal>, public IStringSearcher<TRecord> {
+  using Base = AhoCorasickSearcher<char16_t, TRecord, Hash, Equal>;
+
+ public:
+  using Base::Add;
+  using Base::Find;
+  using typename Base::Match;
+
+  void Add(std::u16string_view word, TRecord record) override { Base::Add(word, std::move(record)); }
+  std::vector<Match> Find(std::u16string_view text, std::optional<int> searchLength = std::nullopt,
+                          bool keepPrefix = false) const override {
+    return Base::Find(text, searchLength, keepPrefix);
+  }
+};
 
 template <typename TRecord>
 using IgnoreCaseTextSearcher = TextSearcher<TRecord, UpperCaseHash, UpperCaseEqual>;
 
-// "Idx: 2", "Word (2): he" and "Record: X" on three lines.
-std::string DescribeMatch(int index, std::u16string_view word, int wordLength, std::string_view record);
+class SearchHelper {
+ public:
+  // A new, empty text searcher.
+  template <typename TRecord>
+  static std::unique_ptr<IStringSearcher<TRecord>> Get(bool ignoreCase = false) {
+    if (ignoreCase) {
+      return std::make_unique<IgnoreCaseTextSearcher<TRecord>>();
+    }
+    return std::make_unique<TextSearcher<TRecord>>();
+  }
+};
 
 }  // namespace Tavrin

@@ -59,8 +59,15 @@ class ICache {
   virtual std::size_t Count() const = 0;
 };
 
-// Every cache that was registered by name; names ignore letter case.
-using CacheFactory = SyncTable<std::string, std::shared_ptr<ICache>>;
+// Caches by name; names ignore letter case.
+using CacheTable = SyncTable<std::string, std::shared_ptr<ICache>>;
+
+// Every cache of the process that was registered by name: the default cache and each socket client's. Nothing
+// removes them.
+class CacheFactory {
+ public:
+  static CacheTable& Caches();
+};
 
 namespace Detail {
 
@@ -351,5 +358,20 @@ class Cache final : public ICache,
 
 // The application's general cache, registered as "default".
 using CustomCache = Cache<std::string, std::any>;
+
+// The way to the application's default cache. The first use after the registry is published takes the registered
+// cache, builds its expiry queue with the default scheduler and adds it to the cache factory; the helper holds it
+// weakly, so it lives no longer than the registry.
+class CacheHelper {
+ public:
+  // Throws an ApplicationError while the registry is not published.
+  static std::shared_ptr<CustomCache> Cache();
+
+  // Stores a value that never expires.
+  static void Add(const std::string& key, std::any value);
+
+  // Forgets the default cache; the next use takes the registry's again.
+  static void Destroy();
+};
 
 }  // namespace Tavrin

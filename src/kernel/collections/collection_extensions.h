@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <iterator>
+#include <memory>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -18,6 +20,7 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include "kernel/app/application_error.h"
 #include "kernel/collections/sync_table.h"
 
 namespace Tavrin {
@@ -64,6 +67,41 @@ std::ptrdiff_t FindIndex(std::span<const T> list, std::ptrdiff_t startIndex, std
   return -1;
 }
 
+// The index of the first match in the whole list, or -1.
+template <typename T, typename Predicate>
+std::ptrdiff_t FindIndex(std::span<const T> list, Predicate match) {
+  return FindIndex(list, 0, static_cast<std::ptrdiff_t>(list.size()), std::move(match));
+}
+
+template <typename T, typename Predicate>
+bool Exists(std::span<const T> list, Predicate match) {
+  return FindIndex(list, std::move(match)) != -1;
+}
+
+// Each element converted, in order. Throws ArgumentNullError for a missing converter before the list is read.
+template <typename TOut, typename T>
+std::vector<TOut> ConvertAll(const std::vector<T>& list,
+                             const std::type_identity_t<std::function<TOut(const T&)>>& converter) {
+  if (!converter) {
+    throw ArgumentNullError("converter");
+  }
+  std::vector<TOut> converted;
+  converted.reserve(list.size());
+  for (const auto& element : list) {
+    converted.push_back(converter(element));
+  }
+  return converted;
+}
+
+// Appends the elements in order.
+template <typename List, typename Range>
+  requires requires(List& list, const Range& elements) { list.push_back(*std::begin(elements)); }
+void AddRange(List& list, const Range& elements) {
+  for (const auto& element : elements) {
+    list.push_back(element);
+  }
+}
+
 // A list used as a queue keeps its head at index 0. Dequeue and Peek throw std::logic_error on an empty list.
 template <typename T>
 T Dequeue(std::vector<T>& list) {
@@ -83,6 +121,16 @@ const T& Peek(const std::vector<T>& list) {
   return list.front();
 }
 
+template <typename T>
+void Enqueue(std::vector<T>& list, T item) {
+  list.push_back(std::move(item));
+}
+
+template <typename T, typename Range>
+void EnqueueRange(std::vector<T>& list, const Range& elements) {
+  AddRange(list, elements);
+}
+
 template <typename T, typename Range>
 void EnqueueRange(IQueue<T>& queue, const Range& elements) {
   for (const auto& element : elements) {
@@ -90,19 +138,111 @@ void EnqueueRange(IQueue<T>& queue, const Range& elements) {
   }
 }
 
-// The elements whose key has not been seen before, in order.
+// The elements of a sequence whose key has not been seen before, in order, read as they are asked for. Each walk
+// starts with no key seen. The sequence must outlive the view.
+template <typename Range, typename KeySelector, typename Hash, typename Equal>
+class DistinctByView {
+ public:
+  using Key = std::remove_cvref_t<std::invoke_result_t<KeySelector&, decltype(*std::begin(std::declval<Range&>()))>>;
+  using value_type = std::remove_cvref_t<decltype(*std::begin(std::declval<Range&>()))>;
+  using SourceIterator = decltype(std::begin(std::declval<const Range&>()));
+
+  class Iterator {
+   public:
+    using value_type = DistinctByView::value_type;
+    using difference_type = std::ptrdiff_t;
+    using reference = const value_type&;
+    using pointer = const value_type*;
+    using iterator_category = std::input_iterator_tag;
+
+    Iterator() = default;
+    Iterator(const DistinctByView* owner, SourceIterator at, SourceIterator end)
+        : view(owner),
+          current(std::move(at)),
+          last(std::move(end)),
+          seen(std::make_shared<std::unordered_set<Key, Hash, Equal>>(0, owner->hash, owner->equal)) {
+      SkipSeen();
+    }
+    explicit Iterator(SourceIterator end) : current(end), last(std::move(end)) {}
+
+    reference operator*() const { return *current; }
+    pointer operator->() const { return &*current; }
+    Iterator& operator++() {
+      ++current;
+      SkipSeen();
+      return *this;
+    }
+    Iterator operator++(int) {
+      Iterator before = *this;
+      ++*this;
+      return before;
+    }
+    bool operator==(const Iterator& other) const { return current == other.current; }
+
+   private:
+    void SkipSeen() {
+      while (current != last && !seen->insert(view->keyOf(*current)).second) {
+        ++current;
+      }
+    }
+
+    const DistinctByView* view = nullptr;
+    SourceIterator current{};
+    SourceIterator last{};
+    std::shared_ptr<std::unordered_set<Key, Hash, Equal>> seen;
+  };
+
+  using iterator = Iterator;
+  using const_iterator = Iterator;
+
+  DistinctByView(const Range& elements, KeySelector selector, Hash keyHash, Equal keyEqual)
+      : source(&elements), keyOf(std::move(selector)), hash(std::move(keyHash)), equal(std::move(keyEqual)) {}
+
+  Iterator begin() const { return Iterator(this, std::begin(*source), std::end(*source)); }
+  Iterator end() const { return Iterator(std::end(*source)); }
+
+ private:
+  const Range* source;
+  KeySelector keyOf;
+  Hash hash;
+  Equal equal;
+};
+
+namespace Detail {
+
+// A selector that may be empty, a std::function or a function pointer, is refused at the call, before anything is
+// read.
+template <typename KeySelector>
+void RequireSelector(const KeySelector&) {}
+
+template <typename Result, typename... Arguments>
+void RequireSelector(const std::function<Result(Arguments...)>& keyOf) {
+  if (!keyOf) {
+    throw ArgumentNullError("keySelector");
+  }
+}
+
+template <typename Result, typename... Arguments>
+void RequireSelector(Result (*keyOf)(Arguments...)) {
+  if (keyOf == nullptr) {
+    throw ArgumentNullError("keySelector");
+  }
+}
+
+}  // namespace Detail
+
+// Keys compare by the key type's own equality, or by the given hash and equality.
 template <typename Range, typename KeySelector>
 auto DistinctBy(const Range& elements, KeySelector keyOf) {
-  using Element = std::remove_cvref_t<decltype(*std::begin(elements))>;
-  using Key = std::remove_cvref_t<decltype(keyOf(*std::begin(elements)))>;
-  std::unordered_set<Key> seen;
-  std::vector<Element> distinct;
-  for (const auto& element : elements) {
-    if (seen.insert(keyOf(element)).second) {
-      distinct.push_back(element);
-    }
-  }
-  return distinct;
+  Detail::RequireSelector(keyOf);
+  using Key = std::remove_cvref_t<std::invoke_result_t<KeySelector&, decltype(*std::begin(elements))>>;
+  return DistinctByView<Range, KeySelector, std::hash<Key>, std::equal_to<Key>>(elements, std::move(keyOf), {}, {});
+}
+
+template <typename Range, typename KeySelector, typename Hash, typename Equal>
+auto DistinctBy(const Range& elements, KeySelector keyOf, Hash hash, Equal equal) {
+  Detail::RequireSelector(keyOf);
+  return DistinctByView<Range, KeySelector, Hash, Equal>(elements, std::move(keyOf), std::move(hash), std::move(equal));
 }
 
 // The first `Count` elements, for unpacking into separate names. Throws std::out_of_range when there are fewer.

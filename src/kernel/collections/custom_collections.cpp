@@ -75,7 +75,7 @@ bool CustomList::operator==(const CustomList& other) const {
 }
 
 std::string CustomList::ToString() const {
-  return Serialization::ToJson(*this);
+  return JsonSerializer().Serialize(*this);
 }
 
 void CustomTable::Add(std::string_view key, CustomValue value) {

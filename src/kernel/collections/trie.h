@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -133,6 +134,8 @@ class Trie {
     node->terminal = true;
   }
 
+  void Add(const std::pair<Word, TRecord>& pair) { Add(pair.first, pair.second); }
+
   // Replaces the record of a stored word; false when it is not stored.
   template <typename Range>
   bool UpdateWord(const Range& word, TRecord record) {
@@ -143,6 +146,22 @@ class Trie {
     node->record = std::move(record);
     return true;
   }
+
+  // The dictionary's set: the record of a stored word is replaced, and a word that is not stored is not added.
+  template <typename Range>
+  void Set(const Range& word, TRecord record) {
+    static_cast<void>(UpdateWord(word, std::move(record)));
+  }
+
+  // Whether the word is stored with a record equal to this one.
+  template <typename Range>
+  bool Contains(const Range& word, const TRecord& record) const {
+    const TRecord* stored = FindByWord(word);
+    return stored != nullptr && record == *stored;
+  }
+
+  // Removes the pair's word, whatever record the pair carries.
+  bool Remove(const std::pair<Word, TRecord>& pair) { return Remove(pair.first); }
 
   // Removes a stored word and the nodes that led only to it.
   template <typename Range>
@@ -209,6 +228,15 @@ class Trie {
     entries.reserve(static_cast<std::size_t>(count));
     FindTerminalNodes(*root, [&](const Node& node) { entries.emplace_back(*node.GetWord(), node.record); });
     return entries;
+  }
+
+  // Copies every stored pair, in enumeration order, into `target` from `index` on. Throws std::out_of_range, and
+  // copies nothing, when they do not fit.
+  void CopyTo(std::span<std::pair<Word, TRecord>> target, std::size_t index) const {
+    if (index > target.size() || target.size() - index < static_cast<std::size_t>(count)) {
+      throw std::out_of_range("Destination array was not long enough.");
+    }
+    std::ranges::copy(Entries(), target.begin() + static_cast<std::ptrdiff_t>(index));
   }
 
   std::vector<Word> Keys() const {

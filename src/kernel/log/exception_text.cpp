@@ -4,6 +4,7 @@
 
 #include "base/strings.h"
 #include "base/types/type_table.h"
+#include "kernel/collections/aho_corasick_searcher.h"
 #include "kernel/registry/type_names.h"
 
 namespace Tavrin {
@@ -34,6 +35,42 @@ const std::vector<std::string>& DefaultFrames() {
 const std::vector<std::string>& DefaultSections() {
   static const std::vector<std::string> sections = {" [clone .cold]", "[abi:cxx11]"};
   return sections;
+}
+
+// Fragments marking frames to drop, or pieces to cut, all found in one pass over a line. Filled once, before the first
+// search; any number of threads may search at once after that.
+using FragmentSearcher = AhoCorasickSearcher<char, Void>;
+
+void AddFragments(FragmentSearcher& searcher, const std::vector<std::string>& fragments) {
+  for (const auto& fragment : fragments) {
+    // An empty fragment would be found nowhere.
+    if (fragment.empty()) {
+      continue;
+    }
+    try {
+      searcher.Add(fragment, Void());
+    } catch (const std::logic_error&) {
+      // A repeated fragment is there already.
+    }
+  }
+}
+
+const FragmentSearcher& ExcludedFrames() {
+  static const auto* excludedFrames = [] {
+    auto* searcher = new FragmentSearcher;
+    AddFragments(*searcher, DefaultFrames());
+    return searcher;
+  }();
+  return *excludedFrames;
+}
+
+const FragmentSearcher& ExcludedSections() {
+  static const auto* excludedSections = [] {
+    auto* searcher = new FragmentSearcher;
+    AddFragments(*searcher, DefaultSections());
+    return searcher;
+  }();
+  return *excludedSections;
 }
 
 struct Described {
@@ -171,26 +208,27 @@ std::string FilterStackTrace(std::string_view trace, const std::vector<std::stri
   if (trace.empty()) {
     return std::string(trace);
   }
-  const auto& frames = skipFrames ? *skipFrames : DefaultFrames();
-  const auto& sections = skipSections ? *skipSections : DefaultSections();
+  FragmentSearcher givenFrames;
+  FragmentSearcher givenSections;
+  if (skipFrames) {
+    AddFragments(givenFrames, *skipFrames);
+  }
+  if (skipSections) {
+    AddFragments(givenSections, *skipSections);
+  }
+  const auto& frames = skipFrames ? givenFrames : ExcludedFrames();
+  const auto& sections = skipSections ? givenSections : ExcludedSections();
 
   std::string filtered;
   for (const auto& line : Split(trace, '\n')) {
-    if (line.empty()) {
-      continue;
-    }
-    const auto dropped = std::any_of(frames.begin(), frames.end(),
-                                     [&](const std::string& frame) { return line.find(frame) != std::string::npos; });
-    if (dropped) {
+    if (line.empty() || frames.FindFirst(line).IsValid()) {
       continue;
     }
 
-    // The hits in the order they stand; one at or before the copy position is left in place.
+    // The cuts in the order they stand; one that starts at or before the copy position is left in place.
     std::vector<std::pair<std::size_t, std::size_t>> hits;
-    for (const auto& section : sections) {
-      for (auto at = line.find(section); !section.empty() && at != std::string::npos; at = line.find(section, at + 1)) {
-        hits.emplace_back(at, section.size());
-      }
+    for (const auto& match : sections.Find(line)) {
+      hits.emplace_back(static_cast<std::size_t>(match.Index), static_cast<std::size_t>(match.WordLength));
     }
     std::sort(hits.begin(), hits.end());
     std::size_t copied = 0;

@@ -25,11 +25,14 @@ void PerformanceTree::StartSegment(const std::string& name) {
     return;
   }
   currentPrefix.push_back(name);
-  auto [found, added] = nodes.try_emplace(currentPrefix, PerformanceNode{.Name = name});
-  if (!added) {
-    found->second.Restart();
+  PerformanceNode* node = FindByWord(currentPrefix);
+  if (node != nullptr) {
+    node->Restart();
+  } else {
+    Add(currentPrefix, PerformanceNode{.Name = name});
+    node = FindByWord(currentPrefix);
   }
-  currentPrefixNodes.push_back(&found->second);
+  currentPrefixNodes.push_back(node);
 }
 
 void PerformanceTree::EndSegment() {
@@ -42,8 +45,7 @@ void PerformanceTree::EndSegment() {
 }
 
 const PerformanceNode* PerformanceTree::Find(const std::vector<std::string>& path) const {
-  const auto found = nodes.find(path);
-  return found == nodes.end() ? nullptr : &found->second;
+  return FindByWord(path);
 }
 
 PerformanceMonitor::Guard::~Guard() {

@@ -4,11 +4,12 @@
 #pragma once
 
 #include <chrono>
-#include <map>
 #include <optional>
 #include <source_location>
 #include <string>
 #include <vector>
+
+#include "kernel/collections/trie.h"
 
 namespace Tavrin {
 
@@ -31,9 +32,11 @@ struct PerformanceNode {
 };
 
 // One for the whole process, without a lock: segments are opened and closed on one thread at a time, strictly
-// nested.
-class PerformanceTree final : public IPerformanceMonitor {
+// nested. Each path of names is a word of the trie, its node the word's record.
+class PerformanceTree final : public IPerformanceMonitor, private Trie<std::string, PerformanceNode> {
  public:
+  using Trie::Count;
+
   // The current thread's number.
   std::string Id() const override;
   void StartSegment(const std::string& name) override;
@@ -46,7 +49,6 @@ class PerformanceTree final : public IPerformanceMonitor {
   bool enabled = true;
   std::vector<std::string> currentPrefix;
   std::vector<PerformanceNode*> currentPrefixNodes;
-  std::map<std::vector<std::string>, PerformanceNode> nodes;
 };
 
 class PerformanceMonitor {

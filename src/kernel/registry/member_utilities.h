@@ -1,5 +1,6 @@
 // Member-wise functions built once from a record's field table: an equality test that walks nested records, an
-// element-wise test of two sequences, and the creation of the missing objects on a chain of members.
+// element-wise test of two sequences, the creation of the missing objects on a chain of members, setters and adders
+// made from a member, and DynamicObjectCopy, which copies a described record's public fields onto another one.
 //
 // A field is a value member (numbers, flags, enumerations, texts, times, optional values), a collection member (lists
 // and maps, compared element by element) or a reference member (a record, held directly or by pointer). A reference
@@ -7,16 +8,25 @@
 // that contains its own type still gives a finite test.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <set>
 #include <span>
 #include <stdexcept>
 #include <string_view>
 #include <type_traits>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
+#include <boost/describe/members.hpp>
+#include <boost/mp11/algorithm.hpp>
+#include <fmt/format.h>
+
 #include "base/types/type_info.h"
+#include "kernel/registry/type_names.h"
 
 namespace Tavrin {
 
@@ -68,6 +78,7 @@ bool TryInitializePathToMember(Root& instance, First Root::* first, Rest... rest
   if constexpr (sizeof...(Rest) == 0) {
     return false;
   } else {
+    static_assert(requires { typename First::element_type; }, "Value member in path, this wont work");
     static_assert(std::is_default_constructible_v<typename First::element_type>,
                   "Every intermediate member is made by its empty constructor");
     bool created = false;
@@ -79,5 +90,128 @@ bool TryInitializePathToMember(Root& instance, First Root::* first, Rest... rest
     return TryInitializePathToMember(*holder, rest...) || created;
   }
 }
+
+// The object's own hash: the type's std::hash where it has one, else the object's identity. Members are not combined.
+template <typename T>
+std::function<std::int32_t(const T& object)> CreateHashGenerator() {
+  return [](const T& object) {
+    if constexpr (requires { std::hash<T>()(object); }) {
+      return static_cast<std::int32_t>(std::hash<T>()(object));
+    } else {
+      return static_cast<std::int32_t>(std::hash<const T*>()(&object));
+    }
+  };
+}
+
+// Assigns to what the getter reaches.
+template <typename TMember>
+std::function<void(TMember value)> CreateSetterFromGetter(std::function<TMember&()> getter) {
+  return [getter = std::move(getter)](TMember value) { getter() = std::move(value); };
+}
+
+// Assigns to the member of the instance it is given.
+template <typename TInstance, typename TMember>
+std::function<void(TInstance& instance, TMember value)> CreateSetterFromGetter(TMember TInstance::* getter) {
+  return [getter](TInstance& instance, TMember value) { instance.*getter = std::move(value); };
+}
+
+template <typename TElement>
+std::function<void(std::vector<TElement>& list, TElement element)> CreateListAdder() {
+  return [](std::vector<TElement>& list, TElement element) { list.push_back(std::move(element)); };
+}
+
+// Appends to the list member of the instance it is given.
+template <typename TInstance, typename TElement>
+std::function<void(TInstance& instance, TElement element)> CreateListAdderFromGetter(
+    std::vector<TElement> TInstance::* listGetter) {
+  return [listGetter](TInstance& instance, TElement element) { (instance.*listGetter).push_back(std::move(element)); };
+}
+
+// Adds to the map member of the instance it is given. Throws std::invalid_argument for a key that is there already,
+// as adding to a dictionary does.
+template <typename TInstance, typename Map>
+std::function<void(TInstance& instance, typename Map::key_type key, typename Map::mapped_type value)>
+CreateDictionaryAdderFromGetter(Map TInstance::* dictGetter) {
+  return [dictGetter](TInstance& instance, typename Map::key_type key, typename Map::mapped_type value) {
+    auto& dictionary = instance.*dictGetter;
+    if (dictionary.contains(key)) {
+      if constexpr (fmt::is_formattable<typename Map::key_type>::value) {
+        throw std::invalid_argument(fmt::format("An item with the same key has already been added. Key: {}", key));
+      } else {
+        throw std::invalid_argument("An item with the same key has already been added.");
+      }
+    }
+    dictionary.emplace(std::move(key), std::move(value));
+  };
+}
+
+// Copies the public fields of a described record onto another of its type, as they are: a member that refers to
+// another object ends up referring to the same object in both. The copy of a type is made once per instance and kept.
+// Records have fields alone, so there are no properties to copy before them; a const field cannot be written and is
+// left as it is.
+class DynamicObjectCopy {
+ public:
+  using CopyAction = std::function<void(const void* source, void* target)>;
+
+  template <typename T>
+  void CopyValues(const T& inputInstance, T& outputInstance) {
+    auto found = cache.find(std::type_index(typeid(T)));
+    if (found == cache.end()) {
+      auto typed = GenerateCopyAction<T>(false);
+      CopyAction untyped = [typed = std::move(typed)](const void* source, void* target) {
+        typed(*static_cast<const T*>(source), *static_cast<T*>(target));
+      };
+      found = cache.emplace(std::type_index(typeid(T)), std::move(untyped)).first;
+    }
+    found->second(&inputInstance, &outputInstance);
+  }
+
+  template <typename T>
+  static std::function<void(const T& source, T& target)> GenerateCopyAction(bool logInfo = false) {
+    return GenerateCopyAction<T, T>(logInfo);
+  }
+
+  // The copy of TData's fields, for objects held as TOut. A polymorphic object of another class is refused with
+  // std::invalid_argument.
+  template <typename TData, typename TOut>
+    requires std::is_base_of_v<TOut, TData>
+  static std::function<void(const TOut& source, TOut& target)> GenerateCopyAction(bool logInfo = false) {
+    return [logInfo](const TOut& source, TOut& target) {
+      const TData& from = Narrow<TData>(source);
+      TData& to = Narrow<TData>(target);
+      if (logInfo) {
+        std::cout << "Copy values of type '" << FullTypeName(typeid(TData)) << "'" << std::endl;
+      }
+      boost::mp11::mp_for_each<
+          boost::describe::describe_members<TData, boost::describe::mod_public | boost::describe::mod_inherited>>(
+          [&](auto member) {
+            using Field = std::remove_reference_t<decltype(to.*member.pointer)>;
+            if constexpr (std::is_copy_assignable_v<Field>) {
+              if (logInfo) {
+                std::cout << "Copy field '" << member.name << "'" << std::endl;
+              }
+              to.*member.pointer = from.*member.pointer;
+            }
+          });
+    };
+  }
+
+ private:
+  template <typename TData, typename TOut>
+  static auto& Narrow(TOut& object) {
+    using Target = std::conditional_t<std::is_const_v<TOut>, const TData, TData>;
+    if constexpr (std::is_same_v<std::remove_const_t<TOut>, TData> || !std::is_polymorphic_v<TData>) {
+      return static_cast<Target&>(object);
+    } else {
+      auto* narrowed = dynamic_cast<Target*>(&object);
+      if (narrowed == nullptr) {
+        throw std::invalid_argument("The object is no " + FullTypeName(typeid(TData)));
+      }
+      return *narrowed;
+    }
+  }
+
+  std::unordered_map<std::type_index, CopyAction> cache;
+};
 
 }  // namespace Tavrin

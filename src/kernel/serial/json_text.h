@@ -2,6 +2,9 @@
 // whose nodes keep members in the order they came. Only the serializer uses these.
 #pragma once
 
+#include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,57 +12,70 @@
 #include "base/date_time.h"
 #include "kernel/collections/custom_collections.h"
 #include "kernel/serial/serializer.h"
+#include "kernel/serial/string_buffer.h"
 
 namespace Tavrin::Detail {
 
 // The text of an integer of this type, unsigned where the type is.
 std::string IntegerText(const TypeInfo& type, const void* integer);
 
-SerializationException NotSupported(const TypeInfo* type, std::string_view method, std::string message);
+class JsonTextWriter;
 
-// Appends compact JSON; a comma goes before every member and element but the first.
+// The writer's failure. Its data names, in this order, the type ("null" without one), the method, the member, how far
+// the text had been written (-1 without a writer) and the serializer's version.
+SerializationException NotSupported(const TypeInfo* type, std::string_view method,
+                                    const std::optional<std::string>& property, std::string message,
+                                    const JsonTextWriter* writer);
+
+// Appends compact JSON to a pooled buffer, which goes back to its pool with the writer; a comma goes before every
+// member and element but the first.
 class JsonTextWriter {
  public:
-  explicit JsonTextWriter(Serializer& owner) : serializer(owner) {}
+  explicit JsonTextWriter(Serializer& owner) : serializer(owner), buffer(StringBuffer::Take()) {}
+  ~JsonTextWriter() { buffer->Dispose(); }
+  JsonTextWriter(const JsonTextWriter&) = delete;
+  JsonTextWriter& operator=(const JsonTextWriter&) = delete;
 
-  std::string Take() { return std::move(text); }
+  std::string Take() { return buffer->ToString(true); }
+  std::int32_t Written() const { return buffer->Length(); }
+  const Serializer& Owner() const { return serializer; }
 
   void Separator() {
     if (separator) {
-      text += ',';
+      buffer->Append(',');
     }
     separator = true;
   }
 
   void Property(std::string_view name) {
     Separator();
-    text += QuoteJsonText(name);
-    text += ':';
+    buffer->Append(QuoteJsonText(name));
+    buffer->Append(':');
   }
 
   void Open(char bracket) {
-    text += bracket;
+    buffer->Append(bracket);
     separator = false;
   }
 
   void Close(char bracket) {
-    text += bracket;
+    buffer->Append(bracket);
     separator = true;
   }
 
-  void Raw(std::string_view raw) { text += raw; }
+  void Raw(std::string_view raw) { buffer->Append(raw); }
 
   void DateTimeText(DateTime moment, TimePrecision precision) {
-    text += IsUndefined(moment) ? "\"null\"" : QuoteJsonText(FormatDateTime(moment, precision));
+    buffer->Append(IsUndefined(moment) ? "\"null\"" : QuoteJsonText(FormatDateTime(moment, precision)));
   }
 
   void TimeSpanText(TimeSpan span, TimePrecision precision) {
-    text += IsUndefined(span) ? "\"null\"" : QuoteJsonText(FormatTimeSpan(span, precision));
+    buffer->Append(IsUndefined(span) ? "\"null\"" : QuoteJsonText(FormatTimeSpan(span, precision)));
   }
 
   void Object(ISerializable* value) {
     if (value == nullptr) {
-      text += "null";
+      buffer->Append("null");
       return;
     }
     Open('{');
@@ -119,19 +135,19 @@ class JsonTextWriter {
     Close('}');
   }
 
-  static std::string KeyText(const TypeInfo& type, const void* key) {
+  std::string KeyText(const TypeInfo& type, const void* key) const {
     if (type.Kind == TypeKind::Text) {
       return As<std::string>(key);
     }
     if (!type.Integer.Get) {
-      throw NotSupported(&type, "WriteValue", "Not supported type!");
+      throw NotSupported(&type, "WriteValue", std::nullopt, "Not supported type!", this);
     }
     const auto named = std::ranges::find(type.Enumerators, type.Integer.Get(key), &Enumerator::Value);
     return named == type.Enumerators.end() ? IntegerText(type, key) : std::string(named->Name);
   }
 
   Serializer& serializer;
-  std::string text;
+  std::shared_ptr<StringBuffer> buffer;
   bool separator = false;
 };
 
@@ -150,8 +166,9 @@ class JsonNode {
   std::vector<JsonNode> Members;
 };
 
-// Reads a whole document; throws SerializationException naming the position.
-JsonNode ReadJsonDocument(std::string_view text, int version);
+// Reads a whole document for a value of the named type; throws SerializationException naming the type and the
+// position.
+JsonNode ReadJsonDocument(std::string_view text, int version, std::string typeName = "null");
 
 // The read text as the record JSON that base/json/json.h reads through the field table.
 JsonValue ToJsonValue(const JsonNode& node);

@@ -17,7 +17,8 @@ constexpr std::size_t PartialSizeThreshold = 100;
 // space and control characters pass. Nesting and length are bounded before anything is allocated for them.
 class JsonTextReader {
  public:
-  JsonTextReader(std::string_view input, int readVersion) : text(input), version(readVersion) {
+  JsonTextReader(std::string_view input, int readVersion, std::string readType)
+      : text(input), version(readVersion), typeName(std::move(readType)) {
     if (text.size() > MaximumJsonTextLength) {
       throw Fail("The text of " + std::to_string(text.size()) + " bytes is longer than " +
                      std::to_string(MaximumJsonTextLength) + " bytes",
@@ -52,21 +53,27 @@ class JsonTextReader {
 
   SerializationException Fail(const std::string& message, std::string_view method) const {
     SerializationException error(message);
-    error.Data = {{"TYPE", "null"},
+    error.Data = {{"TYPE", typeName},
                   {"METHOD", std::string(method)},
                   {"POSITION", std::to_string(position)},
                   {"VERSION", std::to_string(version)}};
     if (text.size() < FullSizeThreshold) {
       error.Data.emplace_back("JSON", std::string(text));
     } else {
-      const char stopped = position < text.size() ? text[position] : ' ';
-      const std::size_t from = position > PartialSizeThreshold ? position - PartialSizeThreshold : 0;
-      const std::string before(text.substr(from, std::min(position, text.size()) - from));
-      const std::string after(position + 1 < text.size() ? text.substr(position + 1, PartialSizeThreshold) : "");
-      error.Data.emplace_back("READING_STOPPED_AT_CHAR", std::string(1, stopped));
-      error.Data.emplace_back("READING_STOPPED_AT_CHAR_IN_HEXA",
-                              fmt::format("{:X}", static_cast<unsigned char>(stopped)));
-      error.Data.emplace_back("JSON_CONTEXT", before + ">>>" + stopped + "<<<" + after);
+      try {
+        const char stopped = position < text.size() ? text[position] : ' ';
+        const std::size_t from = position > PartialSizeThreshold ? position - PartialSizeThreshold : 0;
+        const std::string before(text.substr(from, std::min(position, text.size()) - from));
+        const std::string after(position + 1 < text.size() ? text.substr(position + 1, PartialSizeThreshold) : "");
+        std::vector<std::pair<std::string, std::string>> context{
+            {"READING_STOPPED_AT_CHAR", std::string(1, stopped)},
+            {"READING_STOPPED_AT_CHAR_IN_HEXA", fmt::format("{:X}", static_cast<unsigned char>(stopped))},
+            {"JSON_CONTEXT", before + ">>>" + stopped + "<<<" + after}};
+        error.Data.insert(error.Data.end(), context.begin(), context.end());
+      } catch (const std::exception& failure) {
+        // The failure is reported all the same, with what stopped its context.
+        error.Data.emplace_back("JSON_ERROR", failure.what());
+      }
     }
     return error;
   }
@@ -273,12 +280,13 @@ class JsonTextReader {
   std::string_view text;
   std::size_t position = 0;
   int version;
+  std::string typeName;
 };
 
 }  // namespace
 
-JsonNode ReadJsonDocument(std::string_view text, int version) {
-  return JsonTextReader(text, version).ReadDocument();
+JsonNode ReadJsonDocument(std::string_view text, int version, std::string typeName) {
+  return JsonTextReader(text, version, std::move(typeName)).ReadDocument();
 }
 
 // The read text as the record JSON that base/json/json.h reads through the field table.

@@ -97,10 +97,15 @@ std::string IntegerText(const TypeInfo& type, const void* integer) {
   return type.Integer.Minimum < 0 ? fmt::to_string(value) : fmt::to_string(static_cast<std::uint64_t>(value));
 }
 
-SerializationException NotSupported(const TypeInfo* type, std::string_view method, std::string message) {
+SerializationException NotSupported(const TypeInfo* type, std::string_view method,
+                                    const std::optional<std::string>& property, std::string message,
+                                    const JsonTextWriter* writer) {
   SerializationException error(message);
   error.Data = {{"TYPE", type != nullptr && type->Identity != nullptr ? type->Name() : "null"},
-                {"METHOD", std::string(method)}};
+                {"METHOD", std::string(method)},
+                {"PROPERTY", property.value_or("null")},
+                {"POSITION", std::to_string(writer != nullptr ? writer->Written() : -1)},
+                {"VERSION", std::to_string(writer != nullptr ? writer->Owner().Version() : 0)}};
   return error;
 }
 
@@ -163,7 +168,12 @@ void JsonTextWriter::Value(const TypeInfo& type, const void* value) {
       }
       break;
   }
-  throw NotSupported(&type, "WriteValue", "Not supported type!");
+  if (auto* convertor = type.Identity != nullptr ? serializer.Options().TryGetConvertor(*type.Identity) : nullptr) {
+    Open('{');
+    convertor->Serialize(serializer, const_cast<void*>(value));
+    return Close('}');
+  }
+  throw NotSupported(&type, "WriteValue", std::nullopt, "Not supported type!", this);
 }
 
 void JsonTextWriter::Value(const CustomValue& value) {

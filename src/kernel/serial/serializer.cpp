@@ -8,6 +8,8 @@
 #include "base/json/json.h"
 #include "base/strings.h"
 #include "kernel/collections/custom_collections.h"
+#include "kernel/registry/instance_provider.h"
+#include "kernel/registry/type_names.h"
 #include "kernel/serial/json_text.h"
 
 namespace Tavrin {
@@ -17,6 +19,28 @@ namespace {
 using Detail::As;
 
 }  // namespace
+
+const SerializationOptions& SerializationOptions::Default() {
+  static const SerializationOptions options;
+  return options;
+}
+
+IConvertorRegister* SerializationOptions::TryGetConvertor(const std::type_info& type) const {
+  const auto found = Convertors.find(std::type_index(type));
+  return found == Convertors.end() ? nullptr : found->second.get();
+}
+
+const SerializationOptions& JsonSerializer::Options() {
+  static const SerializationOptions options;
+  return options;
+}
+
+std::shared_ptr<Serializer> JsonSerializer::Take() {
+  if (auto registered = InstanceProvider::TryGet<Serializer>()) {
+    return registered;
+  }
+  return std::make_shared<Serializer>();
+}
 
 const std::string* SerializationException::Find(std::string_view key) const {
   const auto found = std::ranges::find(Data, key, &std::pair<std::string, std::string>::first);
@@ -35,7 +59,14 @@ bool Serializer::IsNullable(const TypeInfo& type) {
   return type.Kind == TypeKind::Nullable;
 }
 
-void Serializer::Begin(int runVersion, SerializationOptions runOptions) {
+void Serializer::Dispose() {
+  options = {};
+  version = 0;
+  frames.clear();
+  writer.reset();
+}
+
+void Serializer::Begin(int runVersion, const SerializationOptions& runOptions) {
   version = runVersion;
   options = runOptions;
   frames.clear();
@@ -198,6 +229,15 @@ bool Serializer::ReadMember(std::string_view name, const TypeInfo& type, void* v
     As<CustomValue>(value) = Detail::ToCustomValue(*node);
     return true;
   }
+  if (auto* convertor = type.Identity ? options.TryGetConvertor(*type.Identity) : nullptr) {
+    if (node->Kind != Detail::JsonNode::Kinds::Object) {
+      return false;
+    }
+    frames.push_back({node});
+    convertor->Serialize(*this, value);
+    frames.pop_back();
+    return true;
+  }
   if (type.Is<CustomList>() || type.Is<CustomTable>()) {
     auto read = Detail::ToCustomValue(*node);
     if (type.Is<CustomList>()) {
@@ -267,7 +307,7 @@ void Serializer::Deserialize(std::string_view text, ISerializable& target, int r
   options = readOptions;
   writer.reset();
   frames.clear();
-  const Detail::JsonNode root = Detail::ReadJsonDocument(text, readVersion);
+  const Detail::JsonNode root = Detail::ReadJsonDocument(text, readVersion, FullTypeName(typeid(target)));
   if (root.Kind == Detail::JsonNode::Kinds::Null) {
     return;
   }

@@ -17,6 +17,8 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeindex>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -24,6 +26,7 @@
 
 #include "base/date_time.h"
 #include "base/types/type_info.h"
+#include "kernel/registry/instance_locator.h"
 #include "kernel/text/text_utilities.h"
 
 namespace Tavrin {
@@ -38,9 +41,29 @@ class ISerializable {
   virtual void OnSerialization(Serializer& s) = 0;
 };
 
+class IConvertorRegister;
+
 struct SerializationOptions {
   bool IncludeNulls = false;
   bool EnumAsString = false;
+  // Writes and reads the members of a value whose type is neither an ISerializable nor one a field can hold, by the
+  // value's exact type. The shipped game registers none.
+  std::unordered_map<std::type_index, std::shared_ptr<IConvertorRegister>> Convertors;
+
+  // The options with both flags off.
+  static const SerializationOptions& Default();
+
+  // Null when none is registered for exactly this type.
+  IConvertorRegister* TryGetConvertor(const std::type_info& type) const;
+};
+
+// Writes the members of a value of a type the serializer does not know, or in read mode fills it; the writer and the
+// reader put the braces around it.
+class IConvertorRegister {
+ public:
+  virtual ~IConvertorRegister() = default;
+
+  virtual void Serialize(Serializer& s, void* value) = 0;
 };
 
 // The writer's and the reader's failures. Data names the type, the method, the member and where the text stopped.
@@ -72,17 +95,18 @@ struct SerializablePointer<std::shared_ptr<T>> : std::bool_constant<std::is_base
 
 }  // namespace Detail
 
-class Serializer {
+// One run at a time; Dispose readies it for another, and hands the writer's buffer back to its pool.
+class Serializer final : public IDisposable {
  public:
   Serializer();
-  ~Serializer();
+  ~Serializer() override;
   Serializer(const Serializer&) = delete;
   Serializer& operator=(const Serializer&) = delete;
 
   // The JSON text of a value: an ISerializable, a described record, or anything a field can hold. An absent value
   // gives the empty text unless nulls are included.
   template <typename T>
-  std::string Serialize(const T& value, int version = 0, SerializationOptions options = {}) {
+  std::string Serialize(const T& value, int version = 0, const SerializationOptions& options = {}) {
     Begin(version, options);
     if constexpr (Detail::IsSerializableObject<T>) {
       WriteObject(const_cast<T&>(value));
@@ -101,6 +125,9 @@ class Serializer {
   int Version() const { return version; }
   const SerializationOptions& Options() const { return options; }
   bool IsWriting() const { return writer != nullptr; }
+
+  // Back to no options, version 0 and read mode; the writer of the last run is let go.
+  void Dispose() override;
 
   // The member operations. Each either writes the member or reads it back into the reference, falling back on the
   // default callback when given, else on the type's own fallback.
@@ -178,7 +205,7 @@ class Serializer {
 
   static bool IsNullable(const TypeInfo& type);
 
-  void Begin(int version, SerializationOptions options);
+  void Begin(int version, const SerializationOptions& options);
   std::string Finish();
   void WriteObject(ISerializable& value);
   void WriteRoot(ISerializable* value);
@@ -205,9 +232,55 @@ class Serializer {
 namespace Serialization {
 
 template <typename T>
-std::string ToJson(const T& value, int version = 0, SerializationOptions options = {}) {
+std::string ToJson(const T& value, int version, const SerializationOptions& options) {
   Serializer serializer;
-  return serializer.Serialize(value, version, options);
+  try {
+    auto text = serializer.Serialize(value, version, options);
+    serializer.Dispose();
+    return text;
+  } catch (...) {
+    serializer.Dispose();
+    throw;
+  }
+}
+
+}  // namespace Serialization
+
+// The entry point that takes its serializer from the registry, so that serializers and their buffers are reused.
+// Before the registry is published it works with a serializer of its own.
+class JsonSerializer {
+ public:
+  // Its own options, both flags off; another instance than SerializationOptions::Default.
+  static const SerializationOptions& Options();
+
+  template <typename T>
+  std::string Serialize(const T& value, int version = 0) const {
+    return Serialize(value, version, Options());
+  }
+
+  template <typename T>
+  std::string Serialize(const T& value, int version, const SerializationOptions& options) const {
+    const auto serializer = Take();
+    try {
+      auto text = serializer->Serialize(value, version, options);
+      serializer->Dispose();
+      return text;
+    } catch (...) {
+      serializer->Dispose();
+      throw;
+    }
+  }
+
+ private:
+  static std::shared_ptr<Serializer> Take();
+};
+
+namespace Serialization {
+
+// With the entry point's options.
+template <typename T>
+std::string ToJson(const T& value, int version = 0) {
+  return ToJson(value, version, JsonSerializer::Options());
 }
 
 }  // namespace Serialization
