@@ -1,5 +1,7 @@
 #include "app/communication_hub_manager.h"
 
+#include <fmt/format.h>
+
 #include "app/root.h"
 #include "base/file_system.h"
 #include "base/json/json.h"
@@ -41,7 +43,11 @@ ConnectionSettings ReadConnectionSettings(const std::filesystem::path& file) {
   if (!text) {
     throw std::runtime_error("There are no connection settings in " + file.string());
   }
-  return FromJson<ConnectionSettings>(*text, UnknownMembers::Refuse);
+  try {
+    return FromJson<ConnectionSettings>(*text, UnknownMembers::Refuse);
+  } catch (const JsonError& error) {
+    throw std::runtime_error(fmt::format("The connection settings {} do not read: {}", file.string(), error.what()));
+  }
 }
 
 CommunicationHubManager::CommunicationHubManager(CommonLocator& locator, const RootSettings& settings,
@@ -74,6 +80,7 @@ Task<> CommunicationHubManager::Initialize() {
                                           .Random = random,
                                           .Analytics = serverAnalytics,
                                           .Worker = settings.ServerWorker ? *settings.ServerWorker : serverWorker,
+                                          .Receipts = &receipts,
                                           .UserUniqueId = settings.Device.UniqueIdentifier,
                                           .ClientVersion = std::string(ApplicationVersion),
                                           .ApplicationVersion = std::string(ApplicationVersion),
