@@ -88,17 +88,19 @@ struct Game {
   void Start() {
     root = std::make_unique<Root>(
         locator,
-        RootSettings{.Loop = loop,
-                     .Preferences = preferences,
-                     .Device = DeviceInfo{.UniqueIdentifier = "device-1", .Name = "test", .Country = "fr"},
-                     .DataFolder = folder,
-                     .Clock = clock,
-                     .World = world,
-                     .Assets = catalog,
-                     .Fonts = &host.Fonts(),
-                     .Pointer = &host.Pointer(),
-                     .Http = &http,
-                     .Sockets = &sockets},
+        RootSettings{
+            .Loop = loop,
+            .Preferences = preferences,
+            .Device =
+                DeviceInfo{.UniqueIdentifier = "device-1", .Name = "test", .Country = "fr", .Language = deviceLanguage},
+            .DataFolder = folder,
+            .Clock = clock,
+            .World = world,
+            .Assets = catalog,
+            .Fonts = &host.Fonts(),
+            .Pointer = &host.Pointer(),
+            .Http = &http,
+            .Sockets = &sockets},
         mainThread);
     start.emplace(root->Start());
   }
@@ -145,6 +147,8 @@ struct Game {
   Displayable* Shown() const { return root->Interface()->Navigation().DisplayedDisplayable(); }
   bool Idle() const { return root->Interface()->Navigation().State() == ViewVortexState::Idle; }
 
+  // Two letters, as the system gives it; empty when it does not say.
+  std::string deviceLanguage;
   // Before the host, as in the game: the library's data service saves into them when the closing window pauses it.
   Preferences preferences;
   FrameLoop loop;
@@ -181,6 +185,21 @@ TEST(Root, ShipsTheServerInsideTheProgramAndALocalProfileOnTheLoopback) {
   std::filesystem::create_directories(content.Path() / "config");
   RealFileSystem().Write(content.Path() / "config" / "connection.json", "{}");
   EXPECT_EQ(ConnectionSettingsFile(content.Path()), content.Path() / "config" / "connection.json");
+}
+
+TEST(Root, TheLibraryLooksForTheLanguageOfTheSystem) {
+  Testing::TemporaryFolder folder;
+  CapturedLog captured;
+  {
+    Game game(folder.Path());
+    game.deviceLanguage = "de";
+    game.Start();
+    ASSERT_TRUE(game.RunUntil([] { return Ombrel::Core::IsInitialized(); }));
+  }
+  const std::string& log = captured.End();
+  EXPECT_THAT(CapturedLog::LinesWith(log, "Resolved initial language identifier: 'German'."), testing::SizeIs(1));
+  // The shipped texts are English alone.
+  EXPECT_THAT(CapturedLog::LinesWith(log, "Language identifier after fallback: 'English'."), testing::SizeIs(1));
 }
 
 TEST(Root, StartsEveryPhaseInOrderAndReachesAnIdleMapWithItsTrains) {
