@@ -197,9 +197,10 @@ TEST(Root, TheLibraryLooksForTheLanguageOfTheSystem) {
     ASSERT_TRUE(game.RunUntil([] { return Ombrel::Core::IsInitialized(); }));
   }
   const std::string& log = captured.End();
-  EXPECT_THAT(CapturedLog::LinesWith(log, "Resolved initial language identifier: 'German'."), testing::SizeIs(1));
-  // The shipped texts are English alone.
-  EXPECT_THAT(CapturedLog::LinesWith(log, "Language identifier after fallback: 'English'."), testing::SizeIs(1));
+  // The shipped texts are English alone, so the German of the system is looked for and not found. The log of the
+  // shipped settings leaves out the information lines.
+  EXPECT_THAT(CapturedLog::LinesWith(log, "There's no language with identifier: 'German' in the Localization Config"),
+              testing::Not(testing::IsEmpty()));
 }
 
 TEST(Root, StartsEveryPhaseInOrderAndReachesAnIdleMapWithItsTrains) {

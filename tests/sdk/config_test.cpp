@@ -39,12 +39,18 @@ BOOST_DESCRIBE_STRUCT(Part, (), (id, size))
 enum class Slot { Front, Back };
 BOOST_DESCRIBE_ENUM(Slot, Front, Back)
 
-// Reading it is refused with no field error to blame.
-struct Fragile {
-  void WriteJson(Tavrin::JsonValue&) const {}
-  void ReadJson(const Tavrin::JsonValue&) { throw std::runtime_error("fragile"); }
+// Refuses itself as a whole once read, with no field to blame.
+struct FragileNode final : ConfigNodeOf<FragileNode> {
+  static constexpr std::string_view ConfigKey = "fragile";
+  void OnDeserialize() {
+    if (count < 0) {
+      throw std::runtime_error("fragile");
+    }
+  }
+
+  std::int32_t count = 2;
 };
-BOOST_DESCRIBE_STRUCT(Fragile, (), ())
+BOOST_DESCRIBE_STRUCT(FragileNode, (), (count))
 
 // Its collections come from its constructor, as those of most shipped nodes do.
 struct DefaultsNode final : ConfigNodeOf<DefaultsNode> {
@@ -55,9 +61,8 @@ struct DefaultsNode final : ConfigNodeOf<DefaultsNode> {
   std::map<std::string, Part> named{{"left", {.id = "door", .size = 4}}};
   std::map<Slot, std::int32_t> slots{{Slot::Back, 7}};
   std::shared_ptr<Part> shared = std::make_shared<Part>(Part{.id = "shared", .size = 5});
-  std::optional<Fragile> fragile;
 };
-BOOST_DESCRIBE_STRUCT(DefaultsNode, (), (parts, spare, named, slots, shared, fragile))
+BOOST_DESCRIBE_STRUCT(DefaultsNode, (), (parts, spare, named, slots, shared))
 
 // Keyed by its class, as a plain object is.
 struct PlainNode final : JsonConfigNodeOf<PlainNode> {
@@ -197,14 +202,16 @@ TEST_F(ConfigTest, ANodeReadsItsSubtreeOverItsOwnDefaults) {
 }
 
 TEST_F(ConfigTest, ANodeThatCannotBeReadAtAllIsHandedOutWithItsDefaults) {
-  const auto config = Parse(R"({"defaults":{"parts":[{"size":8}],"fragile":{}}})");
+  const auto config = Parse(R"({"fragile":{"count":-1}})");
 
-  const auto node = config->GetConfigNode<DefaultsNode>();
+  const auto node = config->GetConfigNode<FragileNode>();
 
-  EXPECT_EQ(node->parts[0].size, 2);
+  EXPECT_EQ(node->count, 2);
+  EXPECT_TRUE(logged.Contains("Json deserialization exception.\nfragile"));
   EXPECT_TRUE(
-      logged.Contains("Error while deserializing config for key defaults:\nruntime_error\nfragile\n. "
+      logged.Contains("Error while deserializing config for key fragile:\nruntime_error\nfragile\n. "
                       "Defaulting values"));
+  EXPECT_EQ(config->GetConfigNode<FragileNode>(), node);
 }
 
 TEST_F(ConfigTest, PlainNodesAreKeyedByTheirClassAndWatchersHearOfTheirTree) {

@@ -29,7 +29,7 @@ class DataPropertiesTest : public Testing::SdkTest {
 };
 
 // Notes the hook's turn among the events.
-class HookedProperty final : public DataSmartProperty<std::string> {
+class HookedProperty final : public SmartProperty<std::string> {
  public:
   explicit HookedProperty(std::vector<std::string>& told) : told(told) {}
 
@@ -42,17 +42,24 @@ class HookedProperty final : public DataSmartProperty<std::string> {
 
 TEST_F(DataPropertiesTest, AChangeRunsTheHookThenTheTypedEventsThenTheUntypedOneWithTheProperty) {
   std::vector<std::string> told;
-  HookedProperty property(told);
-  const ISmartProperty& untyped = property;
-  auto changed = property.ValueChanged.Subscribe([&](const std::string& value) { told.push_back("to " + value); });
-  auto changedFrom = property.ValueChangedFrom.Subscribe(
+  HookedProperty hooked(told);
+  auto hookedChange = hooked.ValueChanged.Subscribe([&](const std::string&) { told.emplace_back("hooked"); });
+  hooked.SetValue("a");
+  EXPECT_EQ(told, (std::vector<std::string>{"hook", "hooked"}));
+
+  told.clear();
+  DataSmartProperty<std::string> property;
+  ISmartProperty& untyped = property;
+  SmartProperty<std::string>& typed = property;
+  auto changed = typed.ValueChanged.Subscribe([&](const std::string& value) { told.push_back("to " + value); });
+  auto changedFrom = typed.ValueChangedFrom.Subscribe(
       [&](const std::string& value, const std::string& previous) { told.push_back(previous + " > " + value); });
   auto any = untyped.ValueChanged.Subscribe(
       [&](const ISmartProperty& sender) { told.push_back(&sender == &untyped ? "untyped" : "another"); });
 
   property.SetValue("a");
   property.SetValue("a");
-  EXPECT_EQ(told, (std::vector<std::string>{"hook", "to a", " > a", "untyped"}));
+  EXPECT_EQ(told, (std::vector<std::string>{"to a", " > a", "untyped"}));
   EXPECT_EQ(untyped.ToString(), "a");
   EXPECT_EQ(std::any_cast<std::string>(untyped.ContentObject()), "a");
 }

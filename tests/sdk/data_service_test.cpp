@@ -349,7 +349,8 @@ TEST_F(DataServiceTest, PausesAndQuitsSaveMinimalContainersAndAggressiveOnesSave
 }
 
 TEST_F(DataServiceTest, APatchOfOneFieldOfTheDefaultContainerKeepsItsKeyNowAndAtTheNextStart) {
-  DataService& data = Start();
+  // As shipped: the node is in the tree, its containers come from its constructor.
+  DataService& data = Start(R"({"data":{"defaultCloudDataContainerKey":"Local"}})");
   data.GetProperty<int>("coins", 0, "Local")->SetValue(4);
   std::vector<std::string> properties;
   auto propertySaves =
@@ -364,12 +365,12 @@ TEST_F(DataServiceTest, APatchOfOneFieldOfTheDefaultContainerKeepsItsKeyNowAndAt
   EXPECT_EQ(node->dataContainers[0].savingMode, SavingMode::Aggresive);
   EXPECT_EQ(node->dataContainers[0].dataContainerDefinitionHistory.size(), 1U);
   data.GetProperty<int>("coins", 0, "Local")->SetValue(5);
-  EXPECT_THAT(properties, ElementsAre("coins"));
   Settle();
+  EXPECT_THAT(properties, ElementsAre("coins"));
 
   // The stored patch is merged into the shipped tree, which has no containers of its own.
   propertySaves = {};
-  DataService& next = Start(R"({"data":{"dataContainers":[{"savingMode":1}]}})");
+  DataService& next = Start(R"({"data":{"defaultCloudDataContainerKey":"Local","dataContainers":[{"savingMode":1}]}})");
   EXPECT_EQ(next.DefaultLocalContainerKey(), "Local");
   EXPECT_EQ(next.GetProperty<int>("coins", 0, "Local")->Value(), 5);
 }

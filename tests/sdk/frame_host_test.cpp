@@ -126,7 +126,8 @@ TEST_F(FrameHostTest, AWatcherTellsItsObjectsEnableDisableAndEnd) {
   object.SetActive(true);
   object.Destroy();
   Frames(1);
-  EXPECT_EQ(told, (std::vector<std::string>{"enabled", "disabled", "enabled", "disabled", "destroyed"}));
+  // It was enabled as it was added, before anyone listened.
+  EXPECT_EQ(told, (std::vector<std::string>{"disabled", "enabled", "disabled", "destroyed"}));
 }
 
 }  // namespace

@@ -165,18 +165,19 @@ namespace Tavrin {
 namespace {
 
 TEST_F(TextsTest, TextsAndFontsAreFoundByTheLanguagesName) {
-  EXPECT_EQ(localization->GetString("Greeting", std::string_view("german")), "Hallo {name}");
+  Ombrel::ILocalizationService& service = *localization;
+  EXPECT_EQ(service.GetString("Greeting", std::string_view("german")), "Hallo {name}");
   std::string text;
-  EXPECT_FALSE(localization->TryGetString("Greeting", std::string_view("Elvish"), text));
+  EXPECT_FALSE(service.TryGetString("Greeting", std::string_view("Elvish"), text));
   EXPECT_EQ(text, "Greeting");
   const std::vector<std::string> values{"one", "two"};
-  EXPECT_TRUE(localization->TryGetStringFormat("Two", text, values));
+  EXPECT_TRUE(service.TryGetStringFormat("Two", text, values));
   EXPECT_EQ(text, "one and two");
-  EXPECT_FALSE(localization->TryGetStringFormat("Absent", text, values));
+  EXPECT_FALSE(service.TryGetStringFormat("Absent", text, values));
   EXPECT_EQ(text, "Absent");
-  EXPECT_EQ(localization->GetAllLocales("German"), (std::vector<std::string>{"Hallo {name}"}));
-  EXPECT_EQ(localization->GetAllLocales().size(), 9u);
-  EXPECT_FALSE(localization->ValidateFont("Thin", [](char32_t code) { return code != U'H'; }, "German"));
+  EXPECT_EQ(service.GetAllLocales("German"), (std::vector<std::string>{"Hallo {name}"}));
+  EXPECT_EQ(service.GetAllLocales().size(), 9u);
+  EXPECT_FALSE(service.ValidateFont("Thin", [](char32_t code) { return code != U'H'; }, "German"));
 
   Ombrel::LanguageParam german;
   german.language = "German";

@@ -170,9 +170,12 @@ TEST_F(UtilitiesTest, FormerNamesResolveAsArrayElementsAndGenericArguments) {
   ASSERT_NE(ReflectionUtility::GetTypeIncludingFormerNames("Old.Round, Unit, Version=2.0.0.0"), nullptr);
   EXPECT_EQ(ReflectionUtility::GetTypeIncludingFormerNames("Old.Round")->Name, "Ombrel.Tests.Circle");
 
-  EXPECT_EQ(ReflectionUtility::GetTypeIncludingFormerNames("Ombrel.Tests.Nothing<int>, Unit"), nullptr);
   Exceptions::Initialize(nullptr);
-  EXPECT_THROW(ReflectionUtility::GetTypeIncludingFormerNames("Ombrel.Tests.Nothing<int>"), std::invalid_argument);
+  EXPECT_EQ(ReflectionUtility::GetTypeIncludingFormerNames("Ombrel.Tests.Nothing<int>"), nullptr);
+  EXPECT_EQ(ReflectionUtility::GetTypeIncludingFormerNames("Ombrel.Tests.Nothing`1[[System.Int32, mscorlib]], Unit"),
+            nullptr);
+  EXPECT_THROW(ReflectionUtility::GetTypeIncludingFormerNames("Ombrel.Tests.Nothing`1[[System.Int32, mscorlib]]"),
+               std::invalid_argument);
   Exceptions::Deinitialize();
 
   const auto names = [](const std::vector<const Tavrin::RegisteredType*>& types) {

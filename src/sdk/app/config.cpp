@@ -435,6 +435,9 @@ std::shared_ptr<ConfigNode> Config::GetNode(const TypeInfo& type, std::string_vi
     // Over the node's own defaults, as a later patch is: what the tree leaves out keeps the value the node was made
     // with, element by element.
     ApplyTree(type, node->Record(), *subtree, node->KeysReadElsewhere(), TreeApplication::Read);
+    if (type.OnDeserialize) {
+      type.OnDeserialize(node->Record());
+    }
   } catch (const std::exception& error) {
     Log::ErrorFormat("Json deserialization exception.\n{}", error.what());
     Log::ErrorFormat("Error while deserializing config for key {}:\n{}\n{}\n{}. Defaulting values", key,

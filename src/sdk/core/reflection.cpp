@@ -204,7 +204,9 @@ const Tavrin::RegisteredType* ReflectionUtility::GetTypeIncludingFormerNames(std
       return type;
     }
   }
-  if (GenericArguments(bare) && unit.empty()) {
+  // A closed generic name of the older stored form, "Name`1[[Argument, Unit]]", says nothing without its own unit.
+  // The program's own form, "Name<Argument>", is found by its name alone.
+  if (bare.find('`') != std::string::npos && bare.ends_with("]]") && unit.empty()) {
     Exceptions::Throw(std::invalid_argument(
         fmt::format("Invalid type name exception for type '{}'. Generic types names are required to have assembly "
                     "name specified",

@@ -10,8 +10,8 @@ namespace Tavrin::Lumex {
 void LocalizedTextSetterUI::Start() {
   textsApi = CommonLocator::Global().Get<ITextsApi>();
   textComponent = Object().Get<Label>();
-  if (textComponent && textsApi) {
-    textComponent->SetText(textsApi->GetText(textId));
+  if (const std::optional<std::string> text = CurrentText(); textComponent && text) {
+    textComponent->SetText(*text);
   }
   if (textsApi) {
     languageChanges = textsApi->OnLanguageChanged.Subscribe([this] { Reload(); });
