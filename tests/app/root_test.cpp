@@ -195,12 +195,15 @@ TEST(Root, TheLibraryLooksForTheLanguageOfTheSystem) {
     game.deviceLanguage = "de";
     game.Start();
     ASSERT_TRUE(game.RunUntil([] { return Ombrel::Core::IsInitialized(); }));
+    game.root.reset();
+    ASSERT_TRUE(game.start->IsDone());
   }
   const std::string& log = captured.End();
   // The shipped texts are English alone, so the German of the system is looked for and not found. The log of the
   // shipped settings leaves out the information lines.
   EXPECT_THAT(CapturedLog::LinesWith(log, "There's no language with identifier: 'German' in the Localization Config"),
               testing::Not(testing::IsEmpty()));
+  Ombrel::Core::Reset();
 }
 
 TEST(Root, StartsEveryPhaseInOrderAndReachesAnIdleMapWithItsTrains) {
