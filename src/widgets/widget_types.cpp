@@ -10,6 +10,7 @@
 #include "widgets/controls/images.h"
 #include "widgets/controls/infinite_scroll.h"
 #include "widgets/controls/interactive_icons.h"
+#include "widgets/controls/localized_text_components.h"
 #include "widgets/controls/notification_button.h"
 #include "widgets/controls/player_level_widget.h"
 #include "widgets/controls/quest_widget.h"
@@ -118,6 +119,7 @@ void AddWidgetBehaviours(BehaviourTypes& types) {
 
 void AddInterfaceBehaviours(BehaviourTypes& types) {
   Ombrel::AddLocalizationBehaviours(types);
+  AddLocalizedTextBehaviours(types);
   Ombrel::AddTesterBehaviours(types);
   AddWidgetBehaviours(types);
 }

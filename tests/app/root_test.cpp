@@ -88,17 +88,19 @@ struct Game {
   void Start() {
     root = std::make_unique<Root>(
         locator,
-        RootSettings{.Loop = loop,
-                     .Preferences = preferences,
-                     .Device = DeviceInfo{.UniqueIdentifier = "device-1", .Name = "test", .Country = "fr"},
-                     .DataFolder = folder,
-                     .Clock = clock,
-                     .World = world,
-                     .Assets = catalog,
-                     .Fonts = &host.Fonts(),
-                     .Pointer = &host.Pointer(),
-                     .Http = &http,
-                     .Sockets = &sockets},
+        RootSettings{
+            .Loop = loop,
+            .Preferences = preferences,
+            .Device =
+                DeviceInfo{.UniqueIdentifier = "device-1", .Name = "test", .Country = "fr", .Language = deviceLanguage},
+            .DataFolder = folder,
+            .Clock = clock,
+            .World = world,
+            .Assets = catalog,
+            .Fonts = &host.Fonts(),
+            .Pointer = &host.Pointer(),
+            .Http = &http,
+            .Sockets = &sockets},
         mainThread);
     start.emplace(root->Start());
   }
@@ -145,6 +147,8 @@ struct Game {
   Displayable* Shown() const { return root->Interface()->Navigation().DisplayedDisplayable(); }
   bool Idle() const { return root->Interface()->Navigation().State() == ViewVortexState::Idle; }
 
+  // Two letters, as the system gives it; empty when it does not say.
+  std::string deviceLanguage;
   // Before the host, as in the game: the library's data service saves into them when the closing window pauses it.
   Preferences preferences;
   FrameLoop loop;
@@ -186,6 +190,25 @@ TEST(Root, ShipsTheServerInsideTheProgramAndALocalProfileOnTheLoopback) {
               testing::ThrowsMessage<std::runtime_error>(
                   testing::AllOf(testing::HasSubstr((content.Path() / "config" / "connection.json").string()),
                                  testing::HasSubstr("Malformed JSON in line 2"))));
+}
+
+TEST(Root, TheLibraryLooksForTheLanguageOfTheSystem) {
+  Testing::TemporaryFolder folder;
+  CapturedLog captured;
+  {
+    Game game(folder.Path());
+    game.deviceLanguage = "de";
+    game.Start();
+    ASSERT_TRUE(game.RunUntil([] { return Ombrel::Core::IsInitialized(); }));
+    game.root.reset();
+    ASSERT_TRUE(game.start->IsDone());
+  }
+  const std::string& log = captured.End();
+  // The shipped texts are English alone, so the German of the system is looked for and not found. The log of the
+  // shipped settings leaves out the information lines.
+  EXPECT_THAT(CapturedLog::LinesWith(log, "There's no language with identifier: 'German' in the Localization Config"),
+              testing::Not(testing::IsEmpty()));
+  Ombrel::Core::Reset();
 }
 
 TEST(Root, StartsEveryPhaseInOrderAndReachesAnIdleMapWithItsTrains) {

@@ -73,6 +73,27 @@ TEST_F(KsAnalyticsServiceTest, HoldsEventsUntilConsentAndReleasesThemInOrder) {
   EXPECT_EQ(internal.size(), 2u);
 }
 
+TEST_F(KsAnalyticsServiceTest, ADeliveryPostedToTheMainThreadIsDroppedWhenTheServiceIsGone) {
+  Tavrin::QueueExecutor mainThread;
+  consent.Status = Ombrel::ConsentStatus::Granted;
+  const auto make = [&] {
+    return std::make_unique<KsAnalyticsService>(
+        KsAnalyticsService::Dependencies{.Clock = &clock,
+                                         .MainThread = &mainThread,
+                                         .IsMainThread = [] { return false; },
+                                         .CoreLog = [](const InternalAnalyticsEvent&) {},
+                                         .Consent = [this] { return &consent; },
+                                         .Sinks = {recorder}},
+        KsAnalyticsServiceSettings{.ConsentServiceIdentifier = "vendor"});
+  };
+  auto kept = make();
+  kept->Send(NamedEvent());
+  make()->Send(NamedEvent());
+
+  EXPECT_EQ(mainThread.RunPending(), 2u);
+  EXPECT_THAT(recorder->Events, testing::ElementsAre("named"));
+}
+
 TEST_F(KsAnalyticsServiceTest, PushingTheHeldEventsEndsTheWaitForGood) {
   KsAnalyticsService service = MakeService();
   for (int count = 0; count < 5; ++count) {

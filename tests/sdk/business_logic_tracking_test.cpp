@@ -1,5 +1,7 @@
 #include "sdk/analytics/business_logic_tracking.h"
 
+#include <thread>
+
 #include <boost/json/serialize.hpp>
 
 #include "base/paths.h"
@@ -211,6 +213,23 @@ TEST_F(BusinessLogicTrackingTest, TheLogKeepsItsLastTwentyEntriesAndCountsTheRes
   EXPECT_EQ(texts[0], "Ad Impression Tracking Event Log (25)");
   EXPECT_EQ(texts[1], "(5 earlier entries removed)");
   EXPECT_EQ(texts[2], "2027-01-04  : 12:30:05: entry 6");
+}
+
+TEST_F(BusinessLogicTrackingTest, WorkQueuedFromAnotherThreadIsDroppedWhenItsOwnerIsGone) {
+  std::vector<std::function<void()>> queued;
+  BusinessLogicSinks sinks = Sinks();
+  sinks.OnMainThread = [&](std::function<void()> work) { queued.push_back(std::move(work)); };
+  {
+    auto history = std::make_unique<EventHistory>("AdImpressionTracking", sinks.LocalTime);
+    auto tracking = std::make_unique<AdImpressionTracking>(node, sinks);
+    std::thread([&] { history->AddToHistory("from a worker"); }).join();
+    tracking->TrackAdImpression(Impression(1));
+  }
+  ASSERT_EQ(queued.size(), 1u);
+  // Both would reach into freed objects.
+  queued.front()();
+  ThreadUtility::InvokeAwaitingCallbacks();
+  EXPECT_FALSE(preferences.HasKey("MV_LIFETIME_REVENUE"));
 }
 
 // A store that raises what the test tells it to.

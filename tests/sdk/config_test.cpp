@@ -30,6 +30,68 @@ struct StubbornNode final : ConfigNodeOf<StubbornNode> {
 };
 BOOST_DESCRIBE_STRUCT(StubbornNode, (), (count))
 
+struct Part {
+  std::string id;
+  std::int32_t size = 0;
+};
+BOOST_DESCRIBE_STRUCT(Part, (), (id, size))
+
+enum class Slot { Front, Back };
+BOOST_DESCRIBE_ENUM(Slot, Front, Back)
+
+// Refuses itself as a whole once read, with no field to blame.
+struct FragileNode final : ConfigNodeOf<FragileNode> {
+  static constexpr std::string_view ConfigKey = "fragile";
+  void OnDeserialize() {
+    if (count < 0) {
+      throw std::runtime_error("fragile");
+    }
+  }
+
+  std::int32_t count = 2;
+};
+BOOST_DESCRIBE_STRUCT(FragileNode, (), (count))
+
+// Its collections come from its constructor, as those of most shipped nodes do.
+struct DefaultsNode final : ConfigNodeOf<DefaultsNode> {
+  static constexpr std::string_view ConfigKey = "defaults";
+
+  std::vector<Part> parts{{.id = "wheel", .size = 2}, {.id = "axle", .size = 3}};
+  std::optional<Part> spare = Part{.id = "spare", .size = 1};
+  std::map<std::string, Part> named{{"left", {.id = "door", .size = 4}}};
+  std::map<Slot, std::int32_t> slots{{Slot::Back, 7}};
+  std::shared_ptr<Part> shared = std::make_shared<Part>(Part{.id = "shared", .size = 5});
+};
+BOOST_DESCRIBE_STRUCT(DefaultsNode, (), (parts, spare, named, slots, shared))
+
+// Keyed by its class, as a plain object is.
+struct PlainNode final : JsonConfigNodeOf<PlainNode> {
+  static constexpr std::string_view AssemblyQualifiedName = "Game.PlainNode, Game, Version=2.1.0.0, Culture=neutral";
+  std::int32_t level = 1;
+};
+BOOST_DESCRIBE_STRUCT(PlainNode, (), (level))
+
+struct KeylessNode final : ConfigNodeOf<KeylessNode> {};
+BOOST_DESCRIBE_STRUCT(KeylessNode, (), ())
+
+// Counts what it is told of its tree.
+struct WatchingNode final : ConfigNodeOf<WatchingNode>, IContainerUpdateWatcher, IPropertyTreeUpdateWatcher {
+  static constexpr std::string_view ConfigKey = "watching";
+  void OwnerContainerUpdated() override { ++containerUpdates; }
+  void OwnerPropertyTreeUpdated() override { ++treeUpdates; }
+
+  std::int32_t count = 0;
+  int containerUpdates = 0;
+  int treeUpdates = 0;
+};
+BOOST_DESCRIBE_STRUCT(WatchingNode, (), (count))
+
+struct FreeFormNode final : SerializedConfigNode {
+  const Tavrin::TypeInfo& Type() const override { return Tavrin::TypeOf<FreeFormNode>(); }
+  void* Record() override { return this; }
+};
+BOOST_DESCRIBE_STRUCT(FreeFormNode, (), ())
+
 using ConfigTest = Testing::SdkTest;
 
 std::shared_ptr<Config> Parse(std::string_view text) {
@@ -85,6 +147,113 @@ TEST_F(ConfigTest, APatchReachesTheHeldNodeOnce) {
   EXPECT_EQ(node->items, (std::vector<std::string>{"", "", "", "d"}));
   EXPECT_EQ(node->count, 8);
   EXPECT_EQ(config->GetProperty("stubborn/count")->Value(), "2");
+}
+
+TEST_F(ConfigTest, APatchUpdatesListsOptionalsAndMapsElementByElement) {
+  const auto shipped = Parse(R"({"defaults":{}})");
+  const auto node = shipped->GetConfigNode<DefaultsNode>();
+
+  shipped->Update(*Json::GetPropertyTreeFromJson(R"({"defaults":{
+      "parts":[{"size":8}],
+      "spare":{"size":9},
+      "named":{"left":{"size":10},"right":{"id":"new"}},
+      "slots":{"Back":11,"Front":12},
+      "shared":{"core_InstanceType":"Other","size":13}}})"));
+
+  ASSERT_EQ(node->parts.size(), 2U);
+  EXPECT_EQ(node->parts[0].id, "wheel");
+  EXPECT_EQ(node->parts[0].size, 8);
+  EXPECT_EQ(node->parts[1].size, 3);
+  ASSERT_TRUE(node->spare);
+  EXPECT_EQ(node->spare->id, "spare");
+  EXPECT_EQ(node->spare->size, 9);
+  EXPECT_EQ(node->named.size(), 1U);
+  EXPECT_EQ(node->named["left"].id, "door");
+  EXPECT_EQ(node->named["left"].size, 10);
+  EXPECT_EQ(node->slots, (std::map<Slot, std::int32_t>{{Slot::Back, 11}}));
+  EXPECT_EQ(node->shared->size, 5);
+
+  // Position 3 of two: the list grows with defaults. Null empties an optional.
+  shipped->Update(*Json::GetPropertyTreeFromJson(R"({"defaults":{"parts":{"3":{"id":"hub"}},"spare":null}})"));
+  ASSERT_EQ(node->parts.size(), 4U);
+  EXPECT_EQ(node->parts[2].id, "");
+  EXPECT_EQ(node->parts[3].id, "hub");
+  EXPECT_EQ(node->parts[0].size, 8);
+  EXPECT_FALSE(node->spare);
+}
+
+TEST_F(ConfigTest, ANodeReadsItsSubtreeOverItsOwnDefaults) {
+  // What a stored patch of one field of the first element leaves in the tree at the next start.
+  const auto node =
+      Parse(
+          R"({"defaults":{"parts":[{"size":8}],"spare":{"size":9},"named":{"right":{"id":"new"}},"slots":{"Front":3}}})")
+          ->GetConfigNode<DefaultsNode>();
+
+  ASSERT_EQ(node->parts.size(), 2U);
+  EXPECT_EQ(node->parts[0].id, "wheel");
+  EXPECT_EQ(node->parts[0].size, 8);
+  EXPECT_EQ(node->parts[1].id, "axle");
+  EXPECT_EQ(node->spare->id, "spare");
+  EXPECT_EQ(node->spare->size, 9);
+  // Unlike a patch, the tree that a node is read from adds map entries.
+  EXPECT_EQ(node->named.size(), 2U);
+  EXPECT_EQ(node->named["right"].id, "new");
+  EXPECT_EQ(node->slots, (std::map<Slot, std::int32_t>{{Slot::Front, 3}, {Slot::Back, 7}}));
+}
+
+TEST_F(ConfigTest, ANodeThatCannotBeReadAtAllIsHandedOutWithItsDefaults) {
+  const auto config = Parse(R"({"fragile":{"count":-1}})");
+
+  const auto node = config->GetConfigNode<FragileNode>();
+
+  EXPECT_EQ(node->count, 2);
+  EXPECT_TRUE(logged.Contains("Json deserialization exception.\nfragile"));
+  EXPECT_TRUE(
+      logged.Contains("Error while deserializing config for key fragile:\nruntime_error\nfragile\n. "
+                      "Defaulting values"));
+  EXPECT_EQ(config->GetConfigNode<FragileNode>(), node);
+}
+
+TEST_F(ConfigTest, PlainNodesAreKeyedByTheirClassAndWatchersHearOfTheirTree) {
+  const auto config = Parse(R"({"Game.PlainNode, Game":{"level":4},"watching":{"count":1}})");
+  EXPECT_EQ(GetConfigNodeKey<PlainNode>(), "Game.PlainNode, Game");
+  EXPECT_EQ(GetConfigNodeKey<SampleNode>(), std::nullopt);
+  EXPECT_EQ(config->GetConfigNode<PlainNode>()->level, 4);
+  EXPECT_EQ(config->GetConfigNode<KeylessNode>(), nullptr);
+  EXPECT_TRUE(
+      logged.Contains("Unable to retrieve config node key for config node of type 'KeylessNode'. Please "
+                      "provide config node explicitly for this type."));
+
+  const auto watching = config->GetConfigNode<WatchingNode>();
+  config->Update(*Json::GetPropertyTreeFromJson(R"({"watching":{"count":2}})"));
+  EXPECT_EQ(watching->count, 2);
+  EXPECT_EQ(watching->containerUpdates, 1);
+  EXPECT_EQ(watching->treeUpdates, 1);
+}
+
+TEST_F(ConfigTest, FreeFormDataIsParsedAtFirstUseAndWrittenBackOnceChanged) {
+  FreeFormNode node;
+  node.serializedGenericData = R"({"a":{"b":{"c":"1"}}})";
+  ASSERT_NE(node.GetGenericData("a/b"), nullptr);
+  EXPECT_EQ(node.GetGenericData("a/b")->GetProperty("c")->Value(), "1");
+  EXPECT_EQ(node.GetGenericData("a/x"), nullptr);
+  node.GetOrCreateGenericData("a/x/y")->AddProperty("z", "2");
+  node.UpdateIfDirty();
+  EXPECT_EQ(node.serializedGenericData, R"({"a":{"b":{"c":"1"}}})");
+  node.MarkDirty();
+  EXPECT_FALSE(node.isUpToDateWithConfig);
+  node.UpdateIfDirty();
+  EXPECT_NE(node.serializedGenericData.find(R"("x":{"y":{"z":"2"}})"), std::string::npos) << node.serializedGenericData;
+
+  for (const auto& [names, guids, preferred, guid] :
+       std::vector<std::tuple<std::vector<std::string>, std::vector<std::string>, std::string, std::string>>{
+           {{"One", "Two"}, {"g1", "g2"}, "Two", "g2"},
+           {{"One", "Two"}, {"g1"}, "Two", ""},
+           {{"One"}, {"g1"}, "Three", ""},
+           {{}, {}, "One", ""}}) {
+    const GoogleSheetsCache cache{.sheetsNames = names, .sheetsGuids = guids, .preferredSheet = preferred};
+    EXPECT_EQ(cache.PreferredSheetGuid(), guid) << preferred;
+  }
 }
 
 }  // namespace

@@ -155,7 +155,7 @@ class CrossPromoRoad : public Testing::CrossPromoTest {
                                .RequiredServices = std::vector<std::string>{}},
                               {.ClassName = "Ombrel.Metadata.ApplicationMetadataService",
                                .Identity = "Ombrel.Metadata.IApplicationMetadataService",
-                               .Create = [] { return std::make_shared<ApplicationMetadataService>("lumex", "en"); },
+                               .Create = [] { return std::make_shared<ApplicationMetadataService>("lumex"); },
                                .RequiredServices = std::vector<std::string>{}},
                               {.ClassName = std::string(CrossPromoService::ClassName),
                                .Identity = "",

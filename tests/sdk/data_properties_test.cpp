@@ -28,6 +28,57 @@ class DataPropertiesTest : public Testing::SdkTest {
   Properties properties;
 };
 
+// Notes the hook's turn among the events.
+class HookedProperty final : public SmartProperty<std::string> {
+ public:
+  explicit HookedProperty(std::vector<std::string>& told) : told(told) {}
+
+ protected:
+  void ValueChange() override { told.emplace_back("hook"); }
+
+ private:
+  std::vector<std::string>& told;
+};
+
+TEST_F(DataPropertiesTest, AChangeRunsTheHookThenTheTypedEventsThenTheUntypedOneWithTheProperty) {
+  std::vector<std::string> told;
+  HookedProperty hooked(told);
+  auto hookedChange = hooked.ValueChanged.Subscribe([&](const std::string&) { told.emplace_back("hooked"); });
+  hooked.SetValue("a");
+  EXPECT_EQ(told, (std::vector<std::string>{"hook", "hooked"}));
+
+  told.clear();
+  DataSmartProperty<std::string> property;
+  ISmartProperty& untyped = property;
+  SmartProperty<std::string>& typed = property;
+  auto changed = typed.ValueChanged.Subscribe([&](const std::string& value) { told.push_back("to " + value); });
+  auto changedFrom = typed.ValueChangedFrom.Subscribe(
+      [&](const std::string& value, const std::string& previous) { told.push_back(previous + " > " + value); });
+  auto any = untyped.ValueChanged.Subscribe(
+      [&](const ISmartProperty& sender) { told.push_back(&sender == &untyped ? "untyped" : "another"); });
+
+  property.SetValue("a");
+  property.SetValue("a");
+  EXPECT_EQ(told, (std::vector<std::string>{"to a", " > a", "untyped"}));
+  EXPECT_EQ(untyped.ToString(), "a");
+  EXPECT_EQ(std::any_cast<std::string>(untyped.ContentObject()), "a");
+}
+
+TEST_F(DataPropertiesTest, TheUntypedValueTakesNoneAsTheDefaultAndRefusesAnotherType) {
+  DataSmartProperty<int> number(4);
+  int changes = 0;
+  auto counting = number.ISmartProperty::ValueChanged.Subscribe([&](const ISmartProperty&) { ++changes; });
+  number.SetUntypedValue(7);
+  EXPECT_EQ(std::any_cast<int>(number.UntypedValue()), 7);
+  number.SetUntypedValue(std::any());
+  EXPECT_EQ(number.Value(), 0);
+  EXPECT_THROW(number.SetUntypedValue(std::string("7")), std::bad_any_cast);
+  EXPECT_EQ(changes, 2);
+  EXPECT_EQ(DataSmartProperty<std::optional<int>>().ToString(), "null");
+  // The name the values were stored under before.
+  EXPECT_NE(CreateSmartProperty("Ombrel.SmartProperty<int>, Core"), nullptr);
+}
+
 TEST_F(DataPropertiesTest, APropertyGoesWhereTheConfigurationPinsItOrWhereItWasAskedFor) {
   properties.GetProperty<int>("pinned", 1, std::string("Local"));
   EXPECT_EQ(properties.GetPropertyData("pinned")->CurrentDataContainerKey(), "Internal");

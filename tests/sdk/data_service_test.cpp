@@ -348,6 +348,51 @@ TEST_F(DataServiceTest, PausesAndQuitsSaveMinimalContainersAndAggressiveOnesSave
   EXPECT_EQ(Start(TwoContainers).GetProperty<int>("local", 0, "Local")->Value(), 5);
 }
 
+TEST_F(DataServiceTest, APatchOfOneFieldOfTheDefaultContainerKeepsItsKeyNowAndAtTheNextStart) {
+  // As shipped: the node is in the tree, its containers come from its constructor.
+  DataService& data = Start(R"({"data":{"defaultCloudDataContainerKey":"Local"}})");
+  data.GetProperty<int>("coins", 0, "Local")->SetValue(4);
+  std::vector<std::string> properties;
+  auto propertySaves =
+      data.Saves().WillSaveProperty.Subscribe([&](const std::string& key) { properties.push_back(key); });
+
+  // The second element makes the list grow, which moves the first while the service holds it.
+  config->Update(*Json::GetPropertyTreeFromJson(R"({"data":{"dataContainers":[{"savingMode":1},{"key":"Extra"}]}})"));
+  const auto node = config->GetConfigNode<DataConfigNode>();
+  ASSERT_EQ(node->dataContainers.size(), 2U);
+  EXPECT_EQ(node->dataContainers[0].key, "Local");
+  EXPECT_EQ(node->dataContainers[0].uniqueDataIdentifier, "0");
+  EXPECT_EQ(node->dataContainers[0].savingMode, SavingMode::Aggresive);
+  EXPECT_EQ(node->dataContainers[0].dataContainerDefinitionHistory.size(), 1U);
+  data.GetProperty<int>("coins", 0, "Local")->SetValue(5);
+  Settle();
+  EXPECT_THAT(properties, ElementsAre("coins"));
+
+  // The stored patch is merged into the shipped tree, which has no containers of its own.
+  propertySaves = {};
+  DataService& next = Start(R"({"data":{"defaultCloudDataContainerKey":"Local","dataContainers":[{"savingMode":1}]}})");
+  EXPECT_EQ(next.DefaultLocalContainerKey(), "Local");
+  EXPECT_EQ(next.GetProperty<int>("coins", 0, "Local")->Value(), 5);
+}
+
+TEST_F(DataServiceTest, AConfigurationOfTheFirstLayoutNamesItsSerializersAtTheStart) {
+  Start(R"({"data": {"version": 0, "dataContainers": [
+    {"key": "Local", "uniqueDataIdentifier": "0", "serializeOnThread": false,
+     "dataContainerDefinitionHistory": [{"providerTypeName": "Ombrel.Data.PlayerPrefsDataProvider",
+       "serializationFormat": 1,
+       "formatterTypeName": "Ombrel.Data.StringContainerToDictionaryProviderFormatter"}]}]}})");
+
+  const auto node = config->GetConfigNode<DataConfigNode>();
+  EXPECT_EQ(node->version, DataConfigNode::CurrentVersion);
+  const DataContainerDefinition& definition = node->dataContainers[0].dataContainerDefinitionHistory[0];
+  EXPECT_EQ(definition.providerTypeName, DataTypeNames::PlayerPrefsDataProvider);
+  EXPECT_EQ(definition.dataSerializerTypeName, DataTypeNames::JsonDataSerializer);
+  EXPECT_TRUE(
+      logged.Contains("Found current format to be JSON. Changing serializer type to "
+                      "'Ombrel.Data.Serialization.JsonDataSerializer'"));
+  EXPECT_FALSE(node->UpgradeVersion());
+}
+
 TEST_F(DataServiceTest, ProfilesKeepTheirOwnDataAndASwitchRestartsTheLibrary) {
   constexpr std::string_view profiles =
       R"({"data": {"profiles": [{"key": "First", "uniqueIdentifier": ""}, {"key": "Second", "uniqueIdentifier": "s"}]}})";

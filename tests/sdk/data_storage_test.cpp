@@ -83,6 +83,18 @@ TEST_F(DataStorageTest, ChunkedTextsTakeTheseEntries) {
        {{"p7#chunk_0_0", 1}, {"p7#chunk_0_0__Tag", 1}},
        "p7#dict_formatter_meta_0"},
       {"empty text", "", {{"", ""}, {"T", "z"}}, {{"chunk_0_0__T", 1}}, "dict_formatter_meta_0"},
+      // Lengths count 16-bit units, and a chunk never ends inside a character: "é" is one unit in two bytes, and
+      // "😀" two units in four bytes, which would straddle the end.
+      {"a letter of two bytes ends the chunk",
+       "",
+       {{"", std::string(262138, 'a') + "é" + "b"}},
+       {{"chunk_0_0", 262140}, {"chunk_0_1", 1}},
+       "dict_formatter_meta_0"},
+      {"a character of two units goes to the next chunk",
+       "",
+       {{"", std::string(262138, 'a') + "😀"}},
+       {{"chunk_0_0", 262138}, {"chunk_0_1", 4}},
+       "dict_formatter_meta_0"},
   };
   for (const Case& example : cases) {
     preferences.DeleteAll();

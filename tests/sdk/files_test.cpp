@@ -1,5 +1,7 @@
 #include "sdk/core/files.h"
 
+#include <future>
+
 #include "sdk/analytics/firebase.h"
 #include "sdk_fixture.h"
 
@@ -30,6 +32,25 @@ TEST_F(FilesTest, WritesUnderTheDataFolderAndNeverIntoShippedAssets) {
   EXPECT_EQ(FileUtility::FixPathFileProtocol("/data/x"), "file:///data/x");
 }
 
+TEST_F(FilesTest, BinaryFilesAreWrittenIntoNewFoldersAndAsynchronousWritesCallBack) {
+  constexpr auto Data = TargetDirectory::PersistentDataPath;
+  const std::vector<std::uint8_t> bytes{0, 1, 0xFF, 0x80};
+  EXPECT_TRUE(FileUtility::WriteBinaryFile("deep/er/blob.bin", bytes, Data));
+  EXPECT_EQ(FileUtility::ReadBinaryFile("deep/er/blob.bin", Data), bytes);
+  EXPECT_EQ(FileUtility::ReadBinaryFile("deep/none.bin", Data), std::nullopt);
+
+  std::promise<bool> ended;
+  FileUtility::WriteTextFileAsync("later/text.txt", "written", Data, [&](bool written) { ended.set_value(written); });
+  EXPECT_TRUE(ended.get_future().get());
+  EXPECT_EQ(FileUtility::ReadTextFile("later/text.txt", Data), "written");
+
+  EXPECT_EQ(FileUtility::GetHResultFromErrorCode(5), static_cast<std::int32_t>(0x80070005U));
+  EXPECT_EQ(FileUtility::GetErrorCodeFromHresult(static_cast<std::int32_t>(0x80070005U)), 5);
+  EXPECT_EQ(FileUtility::GetErrorCodeFromHresult(5), 5);
+  EXPECT_TRUE(Application::ApplicationIsPlaying);
+  EXPECT_FALSE(Application::IsDevelopmentBuild);
+}
+
 TEST_F(FilesTest, TheAnalyticsBackEndGetsAnEventOnceAndShortUserProperties) {
   Tavrin::RecordingAnalyticsPlatform platform;
   FirebaseService firebase(platform, preferences);
@@ -43,6 +64,15 @@ TEST_F(FilesTest, TheAnalyticsBackEndGetsAnEventOnceAndShortUserProperties) {
   EXPECT_EQ(platform.UserProperties[0].second.size(), 36u);
   EXPECT_EQ(platform.UserProperties[1].second, std::string(36, 'y'));
   EXPECT_TRUE(logged.Contains("Length of the value for 'long' User Property exceeded 36 characters"));
+  // Characters are counted, not bytes: 36 two-byte letters pass whole, and a cut never splits one.
+  std::string letters;
+  for (int count = 0; count < 36; ++count) {
+    letters += "é";
+  }
+  firebase.SetUserPropertyString("letters", letters);
+  firebase.SetUserPropertyString("more", "a" + letters);
+  EXPECT_EQ(platform.UserProperties[2].second, letters);
+  EXPECT_EQ(platform.UserProperties[3].second, "a" + letters.substr(0, 70));
 
   bool told = false;
   const auto consent = firebase.HasConsentChanged.Subscribe([&](bool) { told = true; });

@@ -1,5 +1,7 @@
 #include "sdk/core/frame_host.h"
 
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_object.h"
 #include "sdk/core/threads.h"
 #include "sdk_fixture.h"
 
@@ -89,6 +91,43 @@ TEST_F(FrameHostTest, RoutinesRunUntilTheyEndFailOrAreStopped) {
   Frames(2);
   EXPECT_EQ(frames, 3);
   EXPECT_FALSE(host.IsRunning(survivor));
+}
+
+TEST_F(FrameHostTest, ARoutineWithACompletionCallsItWhenItEndsButNotWhenStopped) {
+  FrameHostService host(loop);
+  host.Initialize();
+  std::vector<RoutineId> finished;
+  const auto twoFrames = [](Routine routine) -> Tavrin::Task<> {
+    co_await routine.NextFrame();
+    co_await routine.NextFrame();
+  };
+  const auto record = [&](RoutineId routine) { finished.push_back(routine); };
+  const RoutineId ending = host.StartRoutine(twoFrames, record);
+  const RoutineId stopped = host.StartRoutine(twoFrames, record);
+  Frames(1);
+  host.StopRoutine(stopped);
+  Frames(3);
+  EXPECT_EQ(finished, std::vector<RoutineId>{ending});
+  EXPECT_FALSE(host.IsRunning(ending));
+  EXPECT_FALSE(host.IsRunning(stopped));
+  host.Deinitialize();
+  EXPECT_EQ(host.StartRoutine(twoFrames, record), 0U);
+}
+
+TEST_F(FrameHostTest, AWatcherTellsItsObjectsEnableDisableAndEnd) {
+  Tavrin::SceneObject& object = loop.ActiveScene().CreateObject("Watched");
+  auto& watcher = object.AddBehaviour<SceneObjectWatcher>();
+  std::vector<std::string> told;
+  const auto enabled = watcher.Enabled.Subscribe([&] { told.emplace_back("enabled"); });
+  const auto disabled = watcher.Disabled.Subscribe([&] { told.emplace_back("disabled"); });
+  const auto destroyed = watcher.Destroyed.Subscribe([&] { told.emplace_back("destroyed"); });
+  Frames(1);
+  object.SetActive(false);
+  object.SetActive(true);
+  object.Destroy();
+  Frames(1);
+  // It was enabled as it was added, before anyone listened.
+  EXPECT_EQ(told, (std::vector<std::string>{"disabled", "enabled", "disabled", "destroyed"}));
 }
 
 }  // namespace

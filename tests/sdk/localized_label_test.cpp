@@ -75,5 +75,38 @@ TEST_F(LocalizedLabelTest, ShowsTheValueAndFollowsTheLanguage) {
   EXPECT_NE(types.Find("LocalizedUiText"), nullptr);
 }
 
+TEST_F(LocalizedLabelTest, ASetterTellsItsTextAndRestoresTheKeyOfOlderScenes) {
+  auto& object = loop.ActiveScene().CreateObject("Setter");
+  // The oldest scenes stored the key alone, under its former name.
+  auto& setter = object.AddBehaviour<LocaleTextSetter>();
+  setter.localeKey = "Trains";
+  setter.parameters = {{.isValueLocalizedStringKey = false, .rawString = "2"}};
+  std::vector<std::string> told;
+  const auto telling = setter.textChanged.Subscribe([&](const std::string& text) { told.push_back(text); });
+  auto& filled = object.AddBehaviour<LocalizedTextSetter>();
+  filled.localizedText = {.localizedStringKey = "Trains"};
+  filled.localizedStringKey = "Old";
+
+  loop.RunFrame(Tavrin::TimeSpan::FromMilliseconds(16));
+  Core::Localization()->SetActiveLanguage("German");
+  EXPECT_EQ(told, (std::vector<std::string>{"2 trains", "2 Züge"}));
+  EXPECT_TRUE(setter.localeKey.empty());
+  EXPECT_EQ(setter.Text().Entry().localizedStringKey, "Trains");
+  EXPECT_TRUE(
+      logged.Contains("LocalizedTextSetter contains legacy localization key (Old), but it cannot be restored "
+                      "to already filled localizedText (Trains)."));
+
+  auto& world = loop.ActiveScene().CreateObject("Sign", std::make_unique<KeptItem>());
+  auto& label = world.AddBehaviour<Tavrin::Label>();
+  world.AddBehaviour<LocalizedWorldText>().localizedStringKey = "Trains";
+  loop.RunFrame(Tavrin::TimeSpan::FromMilliseconds(16));
+  EXPECT_EQ(label.Text(), "{0} Züge");
+
+  LocalizedText older;
+  older.SetLocaleKey("Trains");
+  older.SetLocaleKeyParameter(0, "Trains");
+  EXPECT_EQ(older.Value(), "{0} Züge Züge");
+}
+
 }  // namespace
 }  // namespace Ombrel

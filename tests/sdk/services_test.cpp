@@ -3,6 +3,9 @@
 #include <regex>
 
 #include "base/paths.h"
+#include "engine/scene/scene.h"
+#include "platform/attribution_platform.h"
+#include "platform/crash_reports.h"
 #include "sdk/analytics/analytics_events.h"
 #include "sdk/analytics/firebase.h"
 #include "sdk/app/remote_config.h"
@@ -39,6 +42,26 @@ class ShippedServicesTest : public Testing::SdkTest {
   Tavrin::RecordingRemoteConfigPlatform remoteConfig;
   std::shared_ptr<RecordingUsercentricsProxy::Script> bridge = std::make_shared<RecordingUsercentricsProxy::Script>();
 };
+
+TEST(ShippedCatalogTest, TheFirebaseServicesAndAttributionFailTheStartWhenTheyFail) {
+  Tavrin::RecordingAnalyticsPlatform analytics;
+  Tavrin::RecordingRemoteConfigPlatform remoteConfig;
+  Tavrin::RecordingAttributionPlatform attribution;
+  Tavrin::RecordingCrashReportPlatform crashes;
+  Tavrin::Preferences preferences;
+  const ServiceCatalog catalog = ShippedServices({.Analytics = &analytics,
+                                                  .RemoteConfig = &remoteConfig,
+                                                  .Attribution = &attribution,
+                                                  .Preferences = &preferences,
+                                                  .CrashReports = &crashes});
+  for (const std::string_view identity :
+       {"Ombrel.Firebase.IFirebaseService", "Ombrel.Firebase.IFirebaseRemoteConfigService",
+        "Ombrel.Firebase.IFirebaseCrashlyticsService", "Ombrel.Attribution.IAttributionService"}) {
+    const auto found = std::ranges::find(catalog.Services, identity, &ServiceDeclaration::Identity);
+    ASSERT_NE(found, catalog.Services.end()) << identity;
+    EXPECT_TRUE(found->FailCoreOnFailure) << identity;
+  }
+}
 
 TEST_F(ShippedServicesTest, StartsFromTheShippedConfigurationWithEnglishTexts) {
   ASSERT_TRUE(Core::IsInitialized());
@@ -91,6 +114,36 @@ TEST_F(ShippedServicesTest, TheLanguageIsKeptInTheLocalContainerAndSavedOnQuit) 
   ASSERT_NE(restarted, data);
   EXPECT_EQ(restarted->GetProperty<std::string>("localeLang", "", "Local")->Value(), "English");
   EXPECT_TRUE(logged.Contains("Language identifier after save: 'Klingon'."));
+}
+
+TEST_F(ShippedServicesTest, APatchOfOneFieldOfTheLocalContainerKeepsTheLanguageSaved) {
+  remoteConfig.Answer = Tavrin::RemoteConfigFetch{
+      .ChangedEntries = {{"CORE_CONFIG_DIFF", R"({"data":{"dataContainers":[{"savingMode":1}]}})"}}};
+  Core::Deinitialize();
+  Core::Initialize();
+  Start();
+
+  const auto node = Core::Config()->GetConfigNode<DataConfigNode>();
+  ASSERT_EQ(node->dataContainers.size(), 1U);
+  EXPECT_EQ(node->dataContainers[0].key, "Local");
+  EXPECT_EQ(node->dataContainers[0].uniqueDataIdentifier, "0");
+  EXPECT_EQ(node->dataContainers[0].savingMode, SavingMode::Aggresive);
+  ASSERT_TRUE(Core::Data()->GetProperties("Local").contains("localeLang"));
+}
+
+TEST_F(ShippedServicesTest, TheLibrarysSceneLosesItsObjectsWhenTheLibraryStops) {
+  EXPECT_EQ(Core::GetModule<ILocalizationService>(), Core::Localization());
+  EXPECT_EQ(Core::Locale(), Core::Localization());
+  Core::RequestBack();
+  Tavrin::Scene* scene = Core::Scene();
+  ASSERT_NE(scene, nullptr);
+  EXPECT_EQ(scene->Name(), "Core");
+  EXPECT_EQ(Core::Scene(), scene);
+  scene->CreateObject("Overlay");
+
+  Core::Deinitialize();
+  loop.RunFrame(Tavrin::TimeSpan::FromSeconds(0.02));
+  EXPECT_TRUE(scene->Roots().empty());
 }
 
 TEST_F(ShippedServicesTest, AProfileSwitchRestartsTheLibraryWithoutAnError) {
@@ -160,6 +213,8 @@ TEST_F(ShippedServicesTest, WaitingForRemoteConfigurationHoldsTheStartUntilTheFe
 
   EXPECT_TRUE(Core::IsInitializing());
   EXPECT_EQ(Core::GetService<ILocalizationService>(), nullptr);
+  EXPECT_EQ(Core::GetService<IFirebaseService>(), nullptr);
+  EXPECT_TRUE(FirebaseCore::Shared().IsInitialized()) << "Firebase starts before the fetch it waits for";
   ASSERT_EQ(remoteConfig.Pending.size(), 1u);
   remoteConfig.Pending.front().SetResult(Tavrin::RemoteConfigFetch{.ChangedEntries = {{"VERSION_FORCE_MIN", "0.0.0"}}});
 

@@ -2,6 +2,7 @@
 
 #include "sdk/core/exceptions.h"
 #include "sdk/data/property_tree_json.h"
+#include "sdk/texts/localized_label.h"
 #include "sdk/texts/localized_text.h"
 #include "sdk_fixture.h"
 
@@ -162,6 +163,32 @@ TEST_F(TextsTest, ALocalizedTextFollowsItsParametersAndBatches) {
 
 namespace Tavrin {
 namespace {
+
+TEST_F(TextsTest, TextsAndFontsAreFoundByTheLanguagesName) {
+  Ombrel::ILocalizationService& service = *localization;
+  EXPECT_EQ(service.GetString("Greeting", std::string_view("german")), "Hallo {name}");
+  std::string text;
+  EXPECT_FALSE(service.TryGetString("Greeting", std::string_view("Elvish"), text));
+  EXPECT_EQ(text, "Greeting");
+  const std::vector<std::string> values{"one", "two"};
+  EXPECT_TRUE(service.TryGetStringFormat("Two", text, values));
+  EXPECT_EQ(text, "one and two");
+  EXPECT_FALSE(service.TryGetStringFormat("Absent", text, values));
+  EXPECT_EQ(text, "Absent");
+  EXPECT_EQ(service.GetAllLocales("German"), (std::vector<std::string>{"Hallo {name}"}));
+  EXPECT_EQ(service.GetAllLocales().size(), 9u);
+  EXPECT_FALSE(service.ValidateFont("Thin", [](char32_t code) { return code != U'H'; }, "German"));
+
+  Ombrel::LanguageParam german;
+  german.language = "German";
+  Ombrel::LocalizationCommands::SetActiveLanguage(german);
+  EXPECT_EQ(localization->ActiveLanguage()->name, "German");
+  german.language = "English";
+  Ombrel::LocaleCommands::SetActiveLanguage(german);
+  EXPECT_EQ(localization->ActiveLanguage()->name, "English");
+  EXPECT_TRUE(logged.Contains(
+      "LocaleCommands is obsolete and will be removed in the future. Use LocalizationCommands instead."));
+}
 
 TEST_F(TextsTest, AFontMustDrawEveryCharacterButThePlaceholders) {
   const Ombrel::Language* english = localization->GetLanguage("English");

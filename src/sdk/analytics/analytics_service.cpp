@@ -50,20 +50,12 @@ void KsAnalyticsService::Stamp(AAnalyticsEvent& event) const {
   event.UtcTime = dependencies.Clock->UtcNow();
 }
 
-bool KsAnalyticsService::IsReady() const {
-  {
-    const std::scoped_lock lock(mutex);
-    if (overrideDelayingEvents) {
-      return true;
-    }
+bool KsAnalyticsService::IsReadyLocked() const {
+  if (overrideDelayingEvents) {
+    return true;
   }
   const Ombrel::IConsentService* consent = dependencies.Consent ? dependencies.Consent() : nullptr;
-  std::string identifier;
-  {
-    const std::scoped_lock lock(mutex);
-    identifier = settings.ConsentServiceIdentifier;
-  }
-  return consent && consent->GetConsentStatus(identifier) == Ombrel::ConsentStatus::Granted;
+  return consent && consent->GetConsentStatus(settings.ConsentServiceIdentifier) == Ombrel::ConsentStatus::Granted;
 }
 
 void KsAnalyticsService::SendEvent(std::shared_ptr<AAnalyticsEvent> event) {
@@ -82,11 +74,16 @@ void KsAnalyticsService::SendEvent(std::shared_ptr<AAnalyticsEvent> event) {
     }
   }
 
-  if (!IsReady()) {
-    Ombrel::Log::InfoFormat("Analytics service is not ready, posponing event {}", event->EventName());
-    const std::scoped_lock lock(mutex);
-    delayedEvents.push_back(std::move(event));
-    return;
+  {
+    // One step with the push: a release of the held events between the test and the push would strand this one.
+    std::unique_lock lock(mutex);
+    if (!IsReadyLocked()) {
+      const std::string name(event->EventName());
+      delayedEvents.push_back(std::move(event));
+      lock.unlock();
+      Ombrel::Log::InfoFormat("Analytics service is not ready, posponing event {}", name);
+      return;
+    }
   }
   ReleaseHeld();
   Deliver(std::move(event));
@@ -120,7 +117,7 @@ void KsAnalyticsService::Deliver(std::shared_ptr<AAnalyticsEvent> event) {
     DeliverHere(*event);
     return;
   }
-  dependencies.MainThread->Post([this, event = std::move(event)] { DeliverHere(*event); });
+  dependencies.MainThread->Post(mainThreadGuard.Wrap([this, event = std::move(event)] { DeliverHere(*event); }));
 }
 
 void KsAnalyticsService::DeliverHere(const AAnalyticsEvent& event) {

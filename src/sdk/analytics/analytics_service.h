@@ -16,6 +16,7 @@
 #include "base/async/task.h"
 #include "base/clock.h"
 #include "sdk/analytics/analytics_event.h"
+#include "sdk/core/threads.h"
 #include "sdk/privacy/consent.h"
 
 namespace Kestro {
@@ -171,7 +172,8 @@ class KsAnalyticsService final : public IAnalyticsService {
   static std::string CleanStackTrace(std::string_view stackTrace);
 
  private:
-  bool IsReady() const;
+  // With `mutex` held.
+  bool IsReadyLocked() const;
   void Stamp(AAnalyticsEvent& event) const;
   void ReleaseHeld();
   void Deliver(std::shared_ptr<AAnalyticsEvent> event);
@@ -191,6 +193,8 @@ class KsAnalyticsService final : public IAnalyticsService {
   std::vector<std::string> loggedExceptions;
   float loginTime = 0;
   bool firstSession = false;
+  // Deliveries posted to the main thread are dropped once the service is gone.
+  Ombrel::MainThreadGuard mainThreadGuard;
 };
 
 }  // namespace Kestro

@@ -104,7 +104,7 @@ void EventHistory::AddToHistory(std::string entry) {
       ++entriesRemoved;
     }
   }
-  ThreadUtility::ExecuteOnMainThread([this] { RebuildVisualElementContents(); });
+  ThreadUtility::ExecuteOnMainThread(mainThreadGuard.Wrap([this] { RebuildVisualElementContents(); }));
 }
 
 std::vector<std::string> EventHistory::Entries() const {
@@ -178,7 +178,7 @@ AdImpressionTracking::AdImpressionTracking(const BusinessLogicConfigNode& node, 
 void AdImpressionTracking::TrackAdImpression(const AdImpressionInfo& impression) {
   const double revenue = impression.Revenue;
   if (sinks.OnMainThread) {
-    sinks.OnMainThread([this, revenue] { Bookkeeping(revenue); });
+    sinks.OnMainThread(mainThreadGuard.Wrap([this, revenue] { Bookkeeping(revenue); }));
   } else {
     Bookkeeping(revenue);
   }

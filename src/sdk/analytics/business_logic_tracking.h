@@ -21,6 +21,7 @@
 #include "sdk/analytics/attribution.h"
 #include "sdk/analytics/business_logic.h"
 #include "sdk/app/remote_config.h"
+#include "sdk/core/threads.h"
 #include "sdk/tester/tester_foldouts.h"
 
 namespace Ombrel {
@@ -61,6 +62,8 @@ class EventHistory {
   std::shared_ptr<IElementFactory> elementFactory;
   std::int32_t entriesRemoved = 0;
   std::int32_t totalEvents = 0;
+  // Rebuilds queued from other threads are dropped once the history is gone.
+  MainThreadGuard mainThreadGuard;
 };
 
 // What the trackers tell and where they keep their counts.
@@ -111,6 +114,8 @@ class AdImpressionTracking {
   bool dynamicAdRevenueMmp = false;
   double dynamicAdRevenueThreshold = 0.05;
   bool dynamicAdRevenueReached = false;
+  // Bookkeeping queued for the main thread is dropped once the tracker is gone.
+  MainThreadGuard mainThreadGuard;
 };
 
 // Whether the player has paid, and when last.

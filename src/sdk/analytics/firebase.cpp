@@ -4,6 +4,7 @@
 
 #include "sdk/core/core.h"
 #include "sdk/core/log.h"
+#include "sdk/core/utilities.h"
 
 namespace Ombrel {
 
@@ -29,30 +30,54 @@ Tavrin::JsonValue JsonOf(const Kestro::AnalyticsValue& value) {
 FirebaseService::FirebaseService(Tavrin::IAnalyticsPlatform& analytics, Tavrin::Preferences& store)
     : platform(analytics), preferences(store) {}
 
-void FirebaseService::OnInitialize() {
-  node = Core::Config()->GetConfigNode<FirebaseConfigNode>();
+FirebaseCore& FirebaseCore::Shared() {
+  static FirebaseCore core;
+  return core;
+}
+
+void FirebaseCore::Initialize() {
+  if (initialized) {
+    return;
+  }
   const auto checks = [this] {
     afterStart.Reset();
-    ManageConsent();
-    if (auto consent = Core::GetService<IConsentService>()) {
-      consentChanges = consent->ConsentChanged.Subscribe([this](ConsentType changed) {
-        if ((changed & ConsentType::Legal) != ConsentType::None) {
-          ManageConsent();
-          ApplyAdvertisingConsent();
-        }
-      });
+    if (const auto service = Core::GetService<FirebaseService>()) {
+      service->RunConsentChecks();
     }
-    ApplyAdvertisingConsent();
   };
   if (Core::IsInitialized()) {
     checks();
   } else {
     afterStart = Core::InitializationSucceeded().Subscribe(checks);
   }
+  initialized = true;
+}
+
+void FirebaseCore::Deinitialize() {
+  afterStart.Reset();
+  initialized = false;
+}
+
+void FirebaseService::OnInitialize() {
+  node = Core::Config()->GetConfigNode<FirebaseConfigNode>();
+  FirebaseCore::Shared().Initialize();
+}
+
+void FirebaseService::RunConsentChecks() {
+  ManageConsent();
+  if (auto consent = Core::GetService<IConsentService>()) {
+    consentChanges = consent->ConsentChanged.Subscribe([this](ConsentType changed) {
+      if ((changed & ConsentType::Legal) != ConsentType::None) {
+        ManageConsent();
+        ApplyAdvertisingConsent();
+      }
+    });
+  }
+  ApplyAdvertisingConsent();
 }
 
 void FirebaseService::OnDeinitialize() {
-  afterStart.Reset();
+  FirebaseCore::Shared().Deinitialize();
   consentChanges.Reset();
 }
 
@@ -127,8 +152,9 @@ void FirebaseService::SetUserId(std::string_view userId) {
 void FirebaseService::SetUserPropertyString(std::string_view name, std::string_view value) {
   if (value.empty()) {
     Log::WarningFormat("User-property '{}' received a null value – passing null (clears property).", name);
-  } else if (value.size() > UserPropertyValueMaxLength) {
-    const std::string_view cut = value.substr(0, UserPropertyValueMaxLength);
+  } else if (TextUtility::Utf16Length(value) > UserPropertyValueMaxLength) {
+    // Characters, as the service counts them; a byte count would cut a letter of most languages in two.
+    const std::string_view cut = value.substr(0, TextUtility::Utf16PrefixSize(value, UserPropertyValueMaxLength));
     Log::Info(
         fmt::format("Length of the value for '{}' User Property exceeded {} characters and will be truncated "
                     "before sending to Firebase. Original value: '{}', Truncated value: '{}'.",

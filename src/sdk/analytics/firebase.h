@@ -24,6 +24,22 @@ struct FirebaseConfigNode final : ConfigNodeOf<FirebaseConfigNode> {
 };
 BOOST_DESCRIBE_STRUCT(FirebaseConfigNode, (), (usercentricsId, googleAnalyticsUsercentricsId))
 
+// The one Firebase of the process. The service starts it with the library; the remote configuration's handler starts
+// it earlier when the library waits for the remote configuration. A second start does nothing. Once the library has
+// started, the running service checks the consents.
+class FirebaseCore {
+ public:
+  static FirebaseCore& Shared();
+
+  bool IsInitialized() const { return initialized; }
+  void Initialize();
+  void Deinitialize();
+
+ private:
+  bool initialized = false;
+  Tavrin::Subscription afterStart;
+};
+
 class IFirebaseService : public virtual ICoreService, public IConsentConsumer {
  public:
   virtual void LogEvent(std::string_view name, const Tavrin::JsonObject& parameters = {}) = 0;
@@ -55,6 +71,9 @@ class FirebaseService final : public CoreService, public IFirebaseService, publi
   // As the analytics service's vendor.
   void LogEvent(std::string_view name, const Kestro::AnalyticsParameters& parameters) override;
 
+  // Follows the consent service from now on.
+  void RunConsentChecks();
+
  protected:
   void OnInitialize() override;
   void OnDeinitialize() override;
@@ -68,7 +87,6 @@ class FirebaseService final : public CoreService, public IFirebaseService, publi
   Tavrin::Preferences& preferences;
   std::shared_ptr<FirebaseConfigNode> node;
   bool hasConsent = false;
-  Tavrin::Subscription afterStart;
   Tavrin::Subscription consentChanges;
 };
 

@@ -1,8 +1,16 @@
 #include "sdk/app/config.h"
 
+#include <algorithm>
+#include <charconv>
+#include <optional>
+#include <ranges>
+#include <utility>
+#include <vector>
+
 #include <boost/json/serialize.hpp>
 #include <fmt/format.h>
 
+#include "sdk/core/reflection.h"
 #include "sdk/data/property_tree_json.h"
 
 namespace Ombrel {
@@ -57,8 +65,10 @@ void ResetToDefault(const TypeInfo& type, void* object) {
 
 namespace {
 
-void ReadValue(const TypeInfo& type, void* object, const Tavrin::JsonValue& json, std::string_view name) {
+// Reads one value into an object of its type. A value that does not fit is logged and leaves the object as it was.
+void ReadValue(const TypeInfo& type, void* object, Tavrin::JsonValue json, std::string_view name) {
   try {
+    Json::ToProgramMarkers(json);
     Tavrin::ReadJson(type, object, json);
   } catch (const Tavrin::JsonError&) {
     Log::ErrorFormat("Can't parse and match type for field: {} with value '{}'", name,
@@ -66,44 +76,336 @@ void ReadValue(const TypeInfo& type, void* object, const Tavrin::JsonValue& json
   }
 }
 
-}  // namespace
+void UpdateObject(const TypeInfo& type, void* object, const PropertyTree& tree, std::string_view name,
+                  std::span<const std::string_view> skipped = {});
 
-void ApplyTree(const TypeInfo& type, void* object, const PropertyTree& tree,
-               std::span<const std::string_view> skipped) {
-  const auto findField = [&](const std::string& name) -> const FieldInfo* {
-    if (std::ranges::find(skipped, name) != skipped.end()) {
-      return nullptr;
+// A subtree goes into an object that the holder has: updated in place where it holds one, read whole where not.
+void UpdateFromTree(const TypeInfo& type, void* object, const PropertyTree& tree, std::string_view name) {
+  switch (type.Kind) {
+    case TypeKind::Record:
+    case TypeKind::List:
+    case TypeKind::Map:
+      UpdateObject(type, object, tree, name);
+      return;
+    case TypeKind::Nullable:
+      if (const void* held = type.Nullable.Get(object)) {
+        UpdateFromTree(type.Element(), const_cast<void*>(held), tree, name);
+        return;
+      }
+      break;
+    default:
+      break;
+  }
+  ReadValue(type, object,
+            tree.HasSequentialLayout ? Tavrin::JsonValue(Json::ToJsonArray(tree)) : Json::ToJsonValue(tree), name);
+}
+
+// A text property goes into an object: "null" empties what can be empty and gives anything else its default.
+void UpdateFromProperty(const TypeInfo& type, void* object, const JsonProperty& property, std::string_view name) {
+  if (property.IsNull()) {
+    ResetToDefault(type, object);
+  } else {
+    ReadValue(type, object, Json::ToJsonValue(property), name);
+  }
+}
+
+// The elements of a list in their order, extended with defaults so that position `last` exists.
+std::vector<void*> ListElements(const TypeInfo& type, void* list, std::size_t last) {
+  std::vector<void*> elements;
+  type.Collection.ForEach(list,
+                          [&](const void*, const void* element) { elements.push_back(const_cast<void*>(element)); });
+  if (elements.size() > last) {
+    return elements;
+  }
+  while (elements.size() <= last) {
+    type.Collection.Add(list, [](void*, void*) { return true; });
+    elements.push_back(nullptr);
+  }
+  // Growing may have moved the elements.
+  elements.clear();
+  type.Collection.ForEach(list,
+                          [&](const void*, const void* element) { elements.push_back(const_cast<void*>(element)); });
+  return elements;
+}
+
+void UpdateSequence(const TypeInfo& type, void* list, const PropertyTree& tree) {
+  std::optional<std::size_t> last;
+  const auto position = [](const std::string& key) -> std::optional<std::size_t> {
+    std::size_t value = 0;
+    const auto [end, error] = std::from_chars(key.data(), key.data() + key.size(), value);
+    if (error != std::errc() || end != key.data() + key.size()) {
+      return std::nullopt;
     }
-    const FieldInfo* field = type.FindField(name);
-    if (!field) {
-      Log::ErrorFormat("Could not find field `{}` for object of type <{}>", name, type.Name());
+    return value;
+  };
+  const auto consider = [&](const std::string& key) {
+    if (const auto found = position(key)) {
+      last = std::max(last.value_or(0), *found);
+    } else {
+      Log::ErrorFormat("Could not find field `{}` for object of type <{}>", key, "List<" + type.Element().Name() + ">");
     }
-    return field;
+  };
+  for (const auto& [key, child] : tree.PropertyTrees()) {
+    consider(key);
+  }
+  for (const auto& [key, property] : tree.Properties()) {
+    consider(key);
+  }
+  if (!last) {
+    return;
+  }
+  const std::vector<void*> elements = ListElements(type, list, *last);
+  const TypeInfo& element = type.Element();
+  for (const auto& [key, child] : tree.PropertyTrees()) {
+    if (const auto found = position(key)) {
+      UpdateFromTree(element, elements[*found], *child, key);
+    }
+  }
+  for (const auto& [key, property] : tree.Properties()) {
+    if (const auto found = position(key)) {
+      UpdateFromProperty(element, elements[*found], *property, key);
+    }
+  }
+}
+
+// A map's key as the text it is named by in a tree; none for a key type that a name cannot stand for.
+std::optional<std::string> KeyName(const TypeInfo& keyType, const void* key) {
+  switch (keyType.Kind) {
+    case TypeKind::Text:
+      return *static_cast<const std::string*>(key);
+    case TypeKind::Integer:
+      return std::to_string(keyType.Integer.Get(key));
+    case TypeKind::Enum: {
+      const std::int64_t value = keyType.Integer.Get(key);
+      for (const Tavrin::Enumerator& each : keyType.Enumerators) {
+        if (each.Value == value) {
+          return std::string(each.Name);
+        }
+      }
+      return std::to_string(value);
+    }
+    case TypeKind::Bool:
+      return *static_cast<const bool*>(key) ? "true" : "false";
+    default:
+      return std::nullopt;
+  }
+}
+
+// Whether a map gains the entries that a tree names and it lacks: when a node is read, but not when it is patched.
+bool addingMapEntries = false;
+
+// Sets a map's key from the name it goes by in a tree; false when the name is no such key.
+bool ParseKey(const TypeInfo& keyType, const std::string& name, void* key) {
+  switch (keyType.Kind) {
+    case TypeKind::Text:
+      *static_cast<std::string*>(key) = name;
+      return true;
+    case TypeKind::Bool:
+      if (name != "true" && name != "false") {
+        return false;
+      }
+      *static_cast<bool*>(key) = name == "true";
+      return true;
+    case TypeKind::Enum:
+      for (const Tavrin::Enumerator& each : keyType.Enumerators) {
+        if (each.Name == name) {
+          keyType.Integer.Set(key, each.Value);
+          return true;
+        }
+      }
+      [[fallthrough]];
+    case TypeKind::Integer: {
+      std::int64_t value = 0;
+      const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), value);
+      if (error != std::errc() || end != name.data() + name.size()) {
+        return false;
+      }
+      keyType.Integer.Set(key, value);
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+// The entries the map has are updated in place; a patch adds none.
+void UpdateDictionary(const TypeInfo& type, void* map, const PropertyTree& tree) {
+  const TypeInfo& keyType = type.Key();
+  const bool keyFits = keyType.Kind == TypeKind::Text || keyType.Kind == TypeKind::Integer ||
+                       keyType.Kind == TypeKind::Enum || keyType.Kind == TypeKind::Bool;
+  if (!keyFits) {
+    Log::ErrorFormat(
+        "Can't update contents in dictionary of type <{}>. The key needs to be a string, enum, or a primitive",
+        type.Element().Name());
+    return;
+  }
+  const auto entry = [&](const std::string& name) -> void* {
+    void* found = nullptr;
+    type.Collection.ForEach(map, [&](const void* key, const void* element) {
+      const std::optional<std::string> keyName = KeyName(keyType, key);
+      const bool sameNumber = keyType.Kind == TypeKind::Enum && name == std::to_string(keyType.Integer.Get(key));
+      if (!found && ((keyName && *keyName == name) || sameNumber)) {
+        found = const_cast<void*>(element);
+      }
+    });
+    return found;
   };
   for (const auto& [name, child] : tree.PropertyTrees()) {
-    const FieldInfo* field = findField(name);
-    if (!field) {
-      continue;
-    }
-    const TypeInfo& fieldType = field->Type();
-    if (fieldType.Kind == TypeKind::Record) {
-      ApplyTree(fieldType, field->In(object), *child);
-    } else if (fieldType.Kind == TypeKind::List) {
-      ReadValue(fieldType, field->In(object), Json::ToJsonArray(*child), name);
-    } else {
-      ReadValue(fieldType, field->In(object), Json::ToJsonValue(*child), name);
+    if (void* element = entry(name)) {
+      UpdateFromTree(type.Element(), element, *child, name);
+    } else if (addingMapEntries) {
+      type.Collection.Add(map, [&](void* key, void* added) {
+        if (!ParseKey(keyType, name, key)) {
+          return false;
+        }
+        UpdateFromTree(type.Element(), added, *child, name);
+        return true;
+      });
     }
   }
   for (const auto& [name, property] : tree.Properties()) {
-    const FieldInfo* field = findField(name);
+    if (void* element = entry(name)) {
+      UpdateFromProperty(type.Element(), element, *property, name);
+    } else if (addingMapEntries) {
+      type.Collection.Add(map, [&](void* key, void* added) {
+        if (!ParseKey(keyType, name, key)) {
+          return false;
+        }
+        UpdateFromProperty(type.Element(), added, *property, name);
+        return true;
+      });
+    }
+  }
+}
+
+void UpdateObject(const TypeInfo& type, void* object, const PropertyTree& tree, std::string_view name,
+                  std::span<const std::string_view> skipped) {
+  if (type.Kind == TypeKind::List) {
+    UpdateSequence(type, object, tree);
+    return;
+  }
+  if (type.Kind == TypeKind::Map) {
+    UpdateDictionary(type, object, tree);
+    return;
+  }
+  if (type.Kind != TypeKind::Record) {
+    UpdateFromTree(type, object, tree, name);
+    return;
+  }
+  // An object stored with its own class is made anew when it is read, never changed in place.
+  if (tree.ContainsPropertyKey(Json::EncodedTypeKey)) {
+    return;
+  }
+  const auto findField = [&](const std::string& fieldName) -> const FieldInfo* {
+    if (std::ranges::find(skipped, fieldName) != skipped.end()) {
+      return nullptr;
+    }
+    const FieldInfo* field = type.FindField(fieldName);
     if (!field) {
-      continue;
+      Log::ErrorFormat("Could not find field `{}` for object of type <{}>", fieldName, type.Name());
     }
-    if (property->IsNull()) {
-      ResetToDefault(field->Type(), field->In(object));
-    } else {
-      ReadValue(field->Type(), field->In(object), Json::ToJsonValue(*property), name);
+    return field;
+  };
+  for (const auto& [fieldName, child] : tree.PropertyTrees()) {
+    if (const FieldInfo* field = findField(fieldName)) {
+      UpdateFromTree(field->Type(), field->In(object), *child, fieldName);
     }
+  }
+  for (const auto& [fieldName, property] : tree.Properties()) {
+    if (const FieldInfo* field = findField(fieldName)) {
+      UpdateFromProperty(field->Type(), field->In(object), *property, fieldName);
+    }
+  }
+}
+
+}  // namespace
+
+void ApplyTree(const TypeInfo& type, void* object, const PropertyTree& tree, std::span<const std::string_view> skipped,
+               TreeApplication application) {
+  const bool adding = std::exchange(addingMapEntries, application == TreeApplication::Read);
+  try {
+    UpdateObject(type, object, tree, type.Name(), skipped);
+  } catch (...) {
+    addingMapEntries = adding;
+    throw;
+  }
+  addingMapEntries = adding;
+}
+
+std::string StripQualifiedTypeName(std::string_view name) {
+  return ReflectionUtility::StripAssemblyFullyQualifiedTypeName(name);
+}
+
+std::string GoogleSheetsCache::PreferredSheetGuid() const {
+  const auto found = std::ranges::find(sheetsNames, preferredSheet);
+  if (found == sheetsNames.end()) {
+    return {};
+  }
+  const auto position = static_cast<std::size_t>(found - sheetsNames.begin());
+  return position < sheetsGuids.size() ? sheetsGuids[position] : std::string();
+}
+
+PropertyTree& SerializedConfigNode::GenericData() {
+  if (!genericData) {
+    genericData = serializedGenericData.empty() ? std::make_shared<PropertyTree>()
+                                                : Json::GetPropertyTreeFromJson(serializedGenericData);
+    if (!genericData) {
+      genericData = std::make_shared<PropertyTree>();
+    }
+  }
+  return *genericData;
+}
+
+std::shared_ptr<PropertyTree> SerializedConfigNode::GetGenericData(std::string_view path) {
+  GenericData();
+  std::shared_ptr<PropertyTree> current = genericData;
+  for (const auto part : std::views::split(path, '/')) {
+    current = current->GetPropertyTree(std::string_view(part.begin(), part.end()));
+    if (!current) {
+      return nullptr;
+    }
+  }
+  return current;
+}
+
+std::shared_ptr<PropertyTree> SerializedConfigNode::GetOrCreateGenericData(std::string_view path) {
+  GenericData();
+  std::shared_ptr<PropertyTree> current = genericData;
+  for (const auto part : std::views::split(path, '/')) {
+    const std::string_view name(part.begin(), part.end());
+    std::shared_ptr<PropertyTree> next = current->GetPropertyTree(name);
+    if (!next) {
+      next = std::make_shared<PropertyTree>();
+      current->AddPropertyTree(name, next);
+    }
+    current = std::move(next);
+  }
+  return current;
+}
+
+void SerializedConfigNode::MarkDirty() {
+  isDirty = true;
+  isUpToDateWithConfig = false;
+}
+
+void SerializedConfigNode::UpdateIfDirty() {
+  if (!isDirty) {
+    return;
+  }
+  if (genericData) {
+    serializedGenericData = Json::GetJsonFromPropertyTree(*genericData);
+  }
+  isDirty = false;
+}
+
+void Config::OnSubtreeChanged(const PropertyTree* subtree) {
+  const auto found = deserializedObjects.find(subtree);
+  const std::shared_ptr<ConfigNode> node = found == deserializedObjects.end() ? nullptr : found->second.lock();
+  if (auto* container = dynamic_cast<IContainerUpdateWatcher*>(node.get())) {
+    container->OwnerContainerUpdated();
+  }
+  if (auto* tree = dynamic_cast<IPropertyTreeUpdateWatcher*>(node.get())) {
+    tree->OwnerPropertyTreeUpdated();
   }
 }
 
@@ -129,8 +431,24 @@ std::shared_ptr<ConfigNode> Config::GetNode(const TypeInfo& type, std::string_vi
         type.Name(), alive->Type().Name());
   }
   std::shared_ptr<ConfigNode> node = make();
-  ApplyTree(type, node->Record(), *subtree, node->KeysReadElsewhere());
+  try {
+    // Over the node's own defaults, as a later patch is: what the tree leaves out keeps the value the node was made
+    // with, element by element.
+    ApplyTree(type, node->Record(), *subtree, node->KeysReadElsewhere(), TreeApplication::Read);
+    if (type.OnDeserialize) {
+      type.OnDeserialize(node->Record());
+    }
+  } catch (const std::exception& error) {
+    Log::ErrorFormat("Json deserialization exception.\n{}", error.what());
+    Log::ErrorFormat("Error while deserializing config for key {}:\n{}\n{}\n{}. Defaulting values", key,
+                     Tavrin::ShortTypeName(typeid(error)), error.what(), "");
+    return DefaultNode(key, make);
+  }
   cached = node;
+  if (!subtreeChanges.contains(subtree.get())) {
+    subtreeChanges.emplace(subtree.get(), subtree->ObjectChanged.Subscribe(
+                                              [this, changed = subtree.get()] { OnSubtreeChanged(changed); }));
+  }
   return node;
 }
 
@@ -159,14 +477,15 @@ void Config::Update(const PropertyTree& patch) {
     if (!node || !node->WantsExternalUpdates()) {
       continue;
     }
-    // The merged subtree, not the patch alone, so that a list that the patch extends comes out whole.
-    ApplyTree(node->Type(), node->Record(), *mine, node->KeysReadElsewhere());
+    // The patch's own subtree, so that what it leaves out keeps the value the node has.
+    ApplyTree(node->Type(), node->Record(), *child, node->KeysReadElsewhere(), TreeApplication::Patch);
     node->NotifyUpdatedExternally();
   }
 }
 
 void Config::ClearWeakReferences() {
   deserializedObjects.clear();
+  subtreeChanges.clear();
 }
 
 }  // namespace Ombrel

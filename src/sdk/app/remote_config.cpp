@@ -4,6 +4,7 @@
 
 #include "base/json/json.h"
 #include "base/report.h"
+#include "sdk/analytics/firebase.h"
 #include "sdk/app/config_tools.h"
 #include "sdk/core/frame_host.h"
 #include "sdk/core/log.h"
@@ -237,6 +238,8 @@ void FirebaseRemoteConfigHandler::Initialize(std::function<void()> done) {
   }
   if (waitForRemoteConfig) {
     Log::Info("Waiting for config.");
+    // The services start only after the fetch, so Firebase itself starts here.
+    FirebaseCore::Shared().Initialize();
     afterFetcherStart = fetcher->InitializedSuccessfully.Subscribe([this] { Fetch(); });
     const bool wasInitialized = fetcher->IsInitialized();
     fetcher->Initialize();

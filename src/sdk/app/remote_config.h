@@ -20,13 +20,29 @@ namespace Ombrel {
 
 using RemoteConfigValues = Tavrin::OrderedMap<std::string, std::string>;
 
+// Which platform's settings the engine's editor would fetch with.
+enum class RemoteConfigEditorMode : std::int32_t {
+  Disabled = 0,
+  UseAndroidConfiguration = 1,
+  UseWebglConfiguration = 2,
+  UseIosConfiguration = 3
+};
+BOOST_DESCRIBE_ENUM(RemoteConfigEditorMode, Disabled, UseAndroidConfiguration, UseWebglConfiguration,
+                    UseIosConfiguration)
+
 struct FirebaseRemoteConfigConfigNode final : ConfigNodeOf<FirebaseRemoteConfigConfigNode> {
   static constexpr std::string_view ConfigKey = "core_firebaseRemoteConfig";
 
   bool delayFetchUntilConsent = false;
+  // The editor mode and the project it names; the game itself reads none of them.
+  RemoteConfigEditorMode remoteConfigEditorMode = RemoteConfigEditorMode::Disabled;
+  std::string appId;
+  std::string apiKey;
+  std::string projectId;
   std::string coreDiffKey = "CORE_CONFIG_DIFF";
 };
-BOOST_DESCRIBE_STRUCT(FirebaseRemoteConfigConfigNode, (), (delayFetchUntilConsent, coreDiffKey))
+BOOST_DESCRIBE_STRUCT(FirebaseRemoteConfigConfigNode, (),
+                      (delayFetchUntilConsent, remoteConfigEditorMode, appId, apiKey, projectId, coreDiffKey))
 
 enum class FetchStatus { Ready, Running, Success, Fail, Canceled };
 
@@ -44,6 +60,8 @@ class FirebaseRemoteConfig {
   Tavrin::Event<const RemoteConfigValues&, const std::vector<std::string>&> RemoteConfigUpdated;
 
   bool IsInitialized() const { return initialized; }
+  // Set with IsInitialized, when the platform's remote configuration has started.
+  bool IsRemoteConfigInitialized() const { return initialized; }
   bool IsRemoteConfigLoaded() const { return !values.empty(); }
   bool IsFetching() const;
   const RemoteConfigValues& RemoteConfig() const { return values; }
@@ -88,6 +106,7 @@ class FirebaseRemoteConfig {
 class IFirebaseRemoteConfigService : public virtual ICoreService {
  public:
   virtual FirebaseRemoteConfig& Fetcher() = 0;
+  bool IsRemoteConfigInitialized() { return Fetcher().IsRemoteConfigInitialized(); }
 };
 
 class FirebaseRemoteConfigService final : public CoreService, public IFirebaseRemoteConfigService {

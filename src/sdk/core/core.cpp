@@ -6,6 +6,8 @@
 #include <fmt/format.h>
 
 #include "base/report.h"
+#include "engine/scene/scene.h"
+#include "sdk/analytics/firebase.h"
 #include "sdk/app/activity.h"
 #include "sdk/app/config_tools.h"
 #include "sdk/assets/assets_service.h"
@@ -345,6 +347,14 @@ void Core::Deinitialize(std::function<void()> done) {
   CoreState& state = State();
   state.willDeinitialize.Raise();
   state.facadeDeinitializing = true;
+  if (state.initialized && !state.deinitializing) {
+    // The library's objects go before the services they use.
+    if (Tavrin::Scene* scene = Scene()) {
+      for (const auto& root : scene->Roots()) {
+        root->Destroy();
+      }
+    }
+  }
   StopInitializer(true, [done = std::move(done)] {
     State().facadeDeinitializing = false;
     State().deinitialized.Raise();
@@ -417,6 +427,16 @@ std::shared_ptr<ILocalizationService> Core::Localization() {
   return GetService<ILocalizationService>();
 }
 
+Tavrin::Scene* Core::Scene() {
+  const auto host = std::dynamic_pointer_cast<FrameHostService>(FrameHost());
+  if (!host) {
+    return nullptr;
+  }
+  constexpr std::string_view Name = "Core";
+  Tavrin::Scene* scene = host->Loop().FindScene(Name);
+  return scene ? scene : &host->Loop().CreateScene(std::string(Name));
+}
+
 std::shared_ptr<ILoggerConfiguratorService> Core::LoggerConfigurator() {
   return GetService<ILoggerConfiguratorService>();
 }
@@ -447,6 +467,7 @@ Tavrin::Event<>& Core::Deinitialized() {
 
 void Core::Reset() {
   ForgetAllDataContainers();
+  FirebaseCore::Shared().Deinitialize();
   CoreState& state = State();
   state.initializers.clear();
   state.services.clear();

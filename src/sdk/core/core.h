@@ -16,6 +16,10 @@
 #include "sdk/app/config.h"
 #include "sdk/core/core_service.h"
 
+namespace Tavrin {
+class Scene;
+}
+
 namespace Ombrel {
 
 class DataService;
@@ -135,7 +139,17 @@ class Core {
   static std::shared_ptr<DataService> Data();
   static std::shared_ptr<IFrameHostService> FrameHost();
   static std::shared_ptr<ILocalizationService> Localization();
+  // A second name of Localization.
+  static std::shared_ptr<ILocalizationService> Locale() { return Localization(); }
   static std::shared_ptr<ILoggerConfiguratorService> LoggerConfigurator();
+
+  // The scene "Core" for the library's own objects, made on first use and again once it is no longer open. Its
+  // objects are destroyed when the facade stops. None without a frame host.
+  static Tavrin::Scene* Scene();
+
+  // The device's back button. It goes to the focused window of an interface service, or else to a state service;
+  // the library has neither, so it changes nothing.
+  static void RequestBack() {}
 
   // The first service in start order that is a T, started or starting; none before a start and after a stop.
   template <typename T>
@@ -146,6 +160,12 @@ class Core {
       }
     }
     return nullptr;
+  }
+
+  // The same as GetService.
+  template <typename T>
+  static std::shared_ptr<T> GetModule() {
+    return GetService<T>();
   }
 
   static Tavrin::Event<>& WillInitialize();

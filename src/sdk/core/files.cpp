@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "sdk/core/log.h"
+#include "sdk/core/threads.h"
 
 namespace Ombrel {
 
@@ -70,6 +71,15 @@ std::optional<std::string> FileUtility::ReadTextFile(std::string_view relativePa
   }
 }
 
+std::optional<std::vector<std::uint8_t>> FileUtility::ReadBinaryFile(std::string_view relativePath,
+                                                                     TargetDirectory target) {
+  const std::optional<std::string> bytes = ReadTextFile(relativePath, target);
+  if (!bytes) {
+    return std::nullopt;
+  }
+  return std::vector<std::uint8_t>(bytes->begin(), bytes->end());
+}
+
 bool FileUtility::WriteTextFile(std::string_view relativePath, std::string_view text, TargetDirectory target) {
   if (RefuseShipped(target, "You can't write to Streaming assets in runtime!")) {
     return false;
@@ -80,12 +90,39 @@ bool FileUtility::WriteTextFile(std::string_view relativePath, std::string_view 
     return false;
   }
   try {
+    Files().CreateFolders(path.parent_path());
     Files().ReplaceAtomically(path, text);
     return true;
   } catch (const Tavrin::FileError& error) {
     Log::Error(error.what());
     return false;
   }
+}
+
+bool FileUtility::WriteBinaryFile(std::string_view relativePath, std::span<const std::uint8_t> data,
+                                  TargetDirectory target) {
+  return WriteTextFile(relativePath, std::string_view(reinterpret_cast<const char*>(data.data()), data.size()), target);
+}
+
+void FileUtility::WriteBinaryFileAsync(std::string relativePath, std::vector<std::uint8_t> data, TargetDirectory target,
+                                       std::function<void(bool)> callback) {
+  auto written = std::make_shared<bool>(false);
+  ThreadUtility::RunMethodInThread(
+      "WriteBinaryFileAsync",
+      [relativePath = std::move(relativePath), data = std::move(data), target, written] {
+        *written = WriteBinaryFile(relativePath, data, target);
+      },
+      [callback = std::move(callback), written] {
+        if (callback) {
+          callback(*written);
+        }
+      });
+}
+
+void FileUtility::WriteTextFileAsync(std::string relativePath, std::string text, TargetDirectory target,
+                                     std::function<void(bool)> callback) {
+  WriteBinaryFileAsync(std::move(relativePath), std::vector<std::uint8_t>(text.begin(), text.end()), target,
+                       std::move(callback));
 }
 
 bool FileUtility::DeleteFile(std::string_view relativePath, TargetDirectory target) {

@@ -2,10 +2,14 @@
 // only. Writes replace a file in one step, so that a failure leaves the old file whole, and report the failure.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/file_system.h"
 
@@ -35,8 +39,18 @@ class FileUtility {
   // None when there is no such file, or it cannot be read.
   static std::optional<std::string> ReadTextFile(std::string_view relativePath, TargetDirectory target);
 
-  // False, with the reason logged, when the file could not be written; it then keeps its old bytes.
+  static std::optional<std::vector<std::uint8_t>> ReadBinaryFile(std::string_view relativePath, TargetDirectory target);
+
+  // False, with the reason logged, when the file could not be written; it then keeps its old bytes. Missing parent
+  // folders are made.
   static bool WriteTextFile(std::string_view relativePath, std::string_view text, TargetDirectory target);
+  static bool WriteBinaryFile(std::string_view relativePath, std::span<const std::uint8_t> data,
+                              TargetDirectory target);
+  // The same on a thread of their own; the callback runs there once the write has ended, told whether it worked.
+  static void WriteBinaryFileAsync(std::string relativePath, std::vector<std::uint8_t> data, TargetDirectory target,
+                                   std::function<void(bool)> callback);
+  static void WriteTextFileAsync(std::string relativePath, std::string text, TargetDirectory target,
+                                 std::function<void(bool)> callback);
   static bool DeleteFile(std::string_view relativePath, TargetDirectory target);
   static bool DirectoryExists(std::string_view relativePath, TargetDirectory target);
   static bool CreateDirectory(std::string_view relativePath, TargetDirectory target);
@@ -47,6 +61,24 @@ class FileUtility {
   // Joins the non-empty parts with "/", adding none after a part that ends with one.
   static std::string CombinePath(std::initializer_list<std::string_view> parts);
   static std::string FixPathFileProtocol(std::string_view path);
+
+  // A system error code in the failure form of exception codes (facility 7, failure bit set), and back; a value
+  // without that prefix is returned as it is.
+  static constexpr std::int32_t GetHResultFromErrorCode(std::int32_t code) {
+    return static_cast<std::int32_t>(0x80070000U | (static_cast<std::uint32_t>(code) & 0xFFFFU));
+  }
+  static constexpr std::int32_t GetErrorCodeFromHresult(std::int32_t hResult) {
+    const auto bits = static_cast<std::uint32_t>(hResult);
+    return (bits & 0xFFFF0000U) == 0x80070000U ? static_cast<std::int32_t>(bits & 0xFFFFU) : hResult;
+  }
+};
+
+// What the library knows of the running application.
+struct Application {
+  // Without a window, as the server alone and the tools run; set at start.
+  static inline bool IsBatchMode = false;
+  static constexpr bool ApplicationIsPlaying = true;
+  static constexpr bool IsDevelopmentBuild = false;
 };
 
 }  // namespace Ombrel

@@ -58,6 +58,7 @@ void FrameHostService::OnDeinitialize() {
   for (auto& [routine, stop] : std::exchange(routines, {})) {
     stop.Cancel();
   }
+  callbackRoutinesMap.clear();
   if (host) {
     host->Destroy();
     host = nullptr;
@@ -104,7 +105,31 @@ RoutineId FrameHostService::StartRoutine(std::function<Tavrin::Task<>(Routine ro
   return id;
 }
 
+RoutineId FrameHostService::StartRoutine(std::function<Tavrin::Task<>(Routine routine)> routine,
+                                         std::function<void(RoutineId)> onFinished) {
+  if (!host) {
+    return 0;
+  }
+  // The wrapper gets the next handle, which is the one the completion is told.
+  const RoutineId id = lastRoutine + 1;
+  callbackRoutinesMap.insert_or_assign(id, std::move(onFinished));
+  const RoutineId started = StartRoutine([this, id, routine = std::move(routine)](Routine running) -> Tavrin::Task<> {
+    co_await routine(running);
+    const auto found = callbackRoutinesMap.find(id);
+    if (found == callbackRoutinesMap.end()) {
+      co_return;
+    }
+    const std::function<void(RoutineId)> completion = std::move(found->second);
+    callbackRoutinesMap.erase(found);
+    if (completion) {
+      completion(id);
+    }
+  });
+  return started;
+}
+
 void FrameHostService::StopRoutine(RoutineId routine) {
+  callbackRoutinesMap.erase(routine);
   if (const auto found = routines.find(routine); found != routines.end()) {
     Tavrin::CancellationSource stop = found->second;
     routines.erase(found);
@@ -124,6 +149,8 @@ Tavrin::Task<> FrameHostService::Run(RoutineId id, std::function<Tavrin::Task<>(
   if (!stopped.IsCancelled()) {
     routines.erase(id);
   }
+  // A routine that failed leaves its completion behind.
+  callbackRoutinesMap.erase(id);
 }
 
 }  // namespace Ombrel

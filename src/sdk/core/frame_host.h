@@ -47,8 +47,23 @@ class IFrameHostService : public virtual ICoreService {
 
   // Runs the routine on the frame loop until it ends, fails (which is logged) or is stopped.
   virtual RoutineId StartRoutine(std::function<Tavrin::Task<>(Routine routine)> routine) = 0;
+  // Runs the routine, then calls `onFinished` with its handle; a routine that fails or is stopped never calls it.
+  virtual RoutineId StartRoutine(std::function<Tavrin::Task<>(Routine routine)> routine,
+                                 std::function<void(RoutineId)> onFinished) = 0;
   // Does nothing when the routine has ended.
   virtual void StopRoutine(RoutineId routine) = 0;
+};
+
+// Tells whoever asks when the scene object it sits on is destroyed, enabled or disabled.
+class SceneObjectWatcher final : public Tavrin::Behaviour {
+ public:
+  Tavrin::Event<> Destroyed;
+  Tavrin::Event<> Enabled;
+  Tavrin::Event<> Disabled;
+
+  void OnEnable() override { Enabled.Raise(); }
+  void OnDisable() override { Disabled.Raise(); }
+  void OnDestroy() override { Destroyed.Raise(); }
 };
 
 class FrameHostService final : public CoreService, public IFrameHostService, public Tavrin::Lifetime {
@@ -60,6 +75,8 @@ class FrameHostService final : public CoreService, public IFrameHostService, pub
   DelayedCallId InvokeAfter(std::function<void()> callback, double seconds) override;
   void CancelInvokeAfter(DelayedCallId call) override;
   RoutineId StartRoutine(std::function<Tavrin::Task<>(Routine routine)> routine) override;
+  RoutineId StartRoutine(std::function<Tavrin::Task<>(Routine routine)> routine,
+                         std::function<void(RoutineId)> onFinished) override;
   void StopRoutine(RoutineId routine) override;
 
   // The frame loop whose frames the host gives, for its time.
@@ -83,6 +100,8 @@ class FrameHostService final : public CoreService, public IFrameHostService, pub
   std::map<DelayedCallId, Tavrin::CancellationSource> pending;
   DelayedCallId lastCall = 0;
   std::map<RoutineId, Tavrin::CancellationSource> routines;
+  // The completions of routines started with one, until they run or the routine is stopped.
+  std::map<RoutineId, std::function<void(RoutineId)>> callbackRoutinesMap;
   RoutineId lastRoutine = 0;
 };
 

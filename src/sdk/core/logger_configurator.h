@@ -27,11 +27,13 @@ struct CategoryGroup {
 BOOST_DESCRIBE_STRUCT(CategoryGroup, (), (name, categories))
 
 // Only the release settings are in force; the others are kept for the authoring tools.
-class LoggerConfiguratorConfigNode final : public ConfigNodeOf<LoggerConfiguratorConfigNode>,
+// A plain object, so its key in the tree is its qualified name.
+class LoggerConfiguratorConfigNode final : public JsonConfigNodeOf<LoggerConfiguratorConfigNode>,
                                            public ILoggerOutputConfig {
  public:
-  static constexpr std::string_view ConfigKey =
-      "Ombrel.FilteredLoggerConfigurator.LoggerConfiguratorConfigNode, Ombrel.FilteredLoggerConfigurator";
+  static constexpr std::string_view AssemblyQualifiedName =
+      "Ombrel.FilteredLoggerConfigurator.LoggerConfiguratorConfigNode, Ombrel.FilteredLoggerConfigurator, "
+      "Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
 
   BuildFilterSettings releaseBuildFilterSettings{.typeFilter = 6, .autogenerateCategories = false};
   BuildFilterSettings devBuildFilterSettings;

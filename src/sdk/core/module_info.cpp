@@ -14,6 +14,8 @@ namespace Ombrel {
 namespace {
 
 std::filesystem::path resourceFolder;
+// The build platform; -1 before the first read.
+std::int32_t currentPlatform = -1;
 std::optional<std::map<std::string, CoreModuleData>> modules;
 std::optional<std::map<std::string, std::string>> versions;
 
@@ -43,6 +45,7 @@ std::optional<std::string> CoreModuleData::Stream() const {
 
 void CoreModuleInfo::Setup(std::filesystem::path resources) {
   resourceFolder = std::move(resources);
+  currentPlatform = -1;
   modules.reset();
   versions.reset();
 }
@@ -91,16 +94,31 @@ bool CoreModuleInfo::HasKey(std::string_view moduleId) {
   return Versions().contains(std::string(moduleId));
 }
 
-std::int32_t Platform::Current() {
+namespace {
+
+std::int32_t ReadPlatformFile() {
   try {
-    const auto text = Tavrin::RealFileSystem().Read(resourceFolder / PlatformFileResourcePath);
+    const auto text = Tavrin::RealFileSystem().Read(resourceFolder / Platform::PlatformFileResourcePath);
     if (!text) {
-      return MissingPlatformFile;
+      return Platform::MissingPlatformFile;
     }
     return Tavrin::ParseNumber<std::int32_t>(Tavrin::Trim(*text)).value_or(0);
   } catch (const Tavrin::FileError&) {
-    return MissingPlatformFile;
+    return Platform::MissingPlatformFile;
   }
+}
+
+}  // namespace
+
+std::int32_t Platform::Current() {
+  if (currentPlatform < 0) {
+    currentPlatform = ReadPlatformFile();
+  }
+  return currentPlatform;
+}
+
+void Platform::ReloadCurrentPlatformFile() {
+  currentPlatform = ReadPlatformFile();
 }
 
 std::string Platform::GetPlatformName(std::int32_t platform) {

@@ -183,14 +183,11 @@ ServiceCatalog ShippedServices(const SdkPlatforms& platforms) {
                                 .RequiredServices = Names{},
                                 .InitializeAfterServices = Names{"Ombrel.Localization.ILocalizationService"}});
   }
-  catalog.Services.push_back({.ClassName = "Ombrel.Metadata.ApplicationMetadataService",
-                              .Identity = "Ombrel.Metadata.IApplicationMetadataService",
-                              .Create =
-                                  [platforms] {
-                                    return std::make_shared<ApplicationMetadataService>(platforms.ApplicationIdentifier,
-                                                                                        platforms.DeviceLanguage);
-                                  },
-                              .RequiredServices = Names{}});
+  catalog.Services.push_back(
+      {.ClassName = "Ombrel.Metadata.ApplicationMetadataService",
+       .Identity = "Ombrel.Metadata.IApplicationMetadataService",
+       .Create = [platforms] { return std::make_shared<ApplicationMetadataService>(platforms.ApplicationIdentifier); },
+       .RequiredServices = Names{}});
   if (platforms.Frames) {
     catalog.Services.push_back(
         {.ClassName = "Ombrel.Input.InputService",
@@ -225,7 +222,8 @@ ServiceCatalog ShippedServices(const SdkPlatforms& platforms) {
          .Create = [crashes =
                         platforms.CrashReports] { return std::make_shared<FirebaseCrashlyticsService>(*crashes); },
          .RequiredServices = Names{},
-         .InitializeAfterServices = Names{"Ombrel.Privacy.IConsentService"}});
+         .InitializeAfterServices = Names{"Ombrel.Privacy.IConsentService"},
+         .FailCoreOnFailure = true});
   }
   if (platforms.ReviewFlow) {
     catalog.Services.push_back(
@@ -283,7 +281,8 @@ ServiceCatalog ShippedServices(const SdkPlatforms& platforms) {
          .Create = [attribution = platforms.Attribution] { return std::make_shared<AppsFlyerService>(*attribution); },
          .RequiredServices = Names{},
          .InitializeAfterServices = Names{"Ombrel.Privacy.IConsentService", "Ombrel.Firebase.IFirebaseService",
-                                          "Ombrel.Metadata.IApplicationMetadataService"}});
+                                          "Ombrel.Metadata.IApplicationMetadataService"},
+         .FailCoreOnFailure = true});
   }
   if (platforms.Preferences) {
     catalog.Services.push_back(
@@ -393,6 +392,8 @@ void StartShippedLibrary(const SdkPlatforms& platforms, const std::filesystem::p
                          const std::filesystem::path& resources) {
   ThreadUtility::SetMainThreadId();
   FileUtility::SetPaths({.DataPath = resources, .PersistentDataPath = dataFolder});
+  Application::IsBatchMode = platforms.Pointer == nullptr;
+  SystemLocaleProvider::Initialize(platforms.DeviceLanguage, platforms.DeviceCountry);
   ConfigTools::Setup(resources, platforms.Preferences);
   ConfigTools::SetNodeReplacements(platforms.ConfigReplacements);
   CoreModuleInfo::Setup(resources);

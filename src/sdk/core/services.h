@@ -70,8 +70,9 @@ struct SdkPlatforms {
   const Tavrin::AssetCatalog* Assets = nullptr;
   // The system language by its English name, such as "German"; empty when the system does not say.
   std::string SystemLanguage;
-  // Two letters of ISO 639, such as "fr"; empty when the system does not say.
+  // Two letters of ISO 639, such as "fr", and of ISO 3166, such as "FR"; empty when the system does not say.
   std::string DeviceLanguage;
+  std::string DeviceCountry;
   std::string ApplicationIdentifier;
   // A JSON object whose nodes take the place of the shipped configuration's nodes of the same key; empty for none.
   std::string ConfigReplacements;

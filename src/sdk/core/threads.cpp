@@ -65,8 +65,9 @@ void ThreadUtility::InvokeAwaitingCallbacks() {
 namespace {
 
 // Runs the work, logs how it ended, then calls back, all on a new thread. Nothing escapes the thread.
-std::jthread RunLogged(std::string name, bool hasWork, std::function<void()> work, std::function<void()> callback) {
-  return std::jthread([name = std::move(name), hasWork, work = std::move(work), callback = std::move(callback)] {
+ThreadHandle RunLogged(std::string name, bool hasWork, std::function<void()> work, std::function<void()> callback) {
+  ThreadHandle handle{.Name = name};
+  std::thread thread([name = std::move(name), hasWork, work = std::move(work), callback = std::move(callback)] {
     if (!hasWork) {
       Log::Error("Target method passed to the thread is null");
       return;
@@ -86,17 +87,21 @@ std::jthread RunLogged(std::string name, bool hasWork, std::function<void()> wor
       callback();
     }
   });
+  handle.Id = thread.get_id();
+  // Nobody waits for it: its end is told through the log and the callback.
+  thread.detach();
+  return handle;
 }
 
 }  // namespace
 
-std::jthread ThreadUtility::RunMethodInThread(std::string name, std::function<void()> work,
+ThreadHandle ThreadUtility::RunMethodInThread(std::string name, std::function<void()> work,
                                               std::function<void()> callback) {
   const bool hasWork = static_cast<bool>(work);
   return RunLogged(std::move(name), hasWork, std::move(work), std::move(callback));
 }
 
-std::jthread ThreadUtility::RunMethodInThreadAsync(std::string name, std::function<Tavrin::Task<>()> work,
+ThreadHandle ThreadUtility::RunMethodInThreadAsync(std::string name, std::function<Tavrin::Task<>()> work,
                                                    std::function<void()> callback) {
   const bool hasWork = static_cast<bool>(work);
   return RunLogged(std::move(name), hasWork, [work = std::move(work)] { work().Wait(); }, std::move(callback));

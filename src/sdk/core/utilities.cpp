@@ -125,6 +125,49 @@ std::string Truncate(std::string_view text, std::size_t maxChars) {
   return Utf8(icu::UnicodeString(whole, 0, whole.moveIndex32(0, static_cast<std::int32_t>(maxChars))));
 }
 
+namespace {
+
+// The bytes and 16-bit units of the character that starts here. A stray byte counts as one character of one unit.
+std::pair<std::size_t, std::size_t> CharacterAt(std::string_view text, std::size_t position) {
+  const auto lead = static_cast<unsigned char>(text[position]);
+  std::size_t bytes = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+  std::size_t available = 1;
+  while (available < bytes && position + available < text.size() &&
+         (static_cast<unsigned char>(text[position + available]) & 0xC0) == 0x80) {
+    ++available;
+  }
+  if (available < bytes) {
+    return {1, 1};
+  }
+  return {bytes, bytes == 4 ? 2 : 1};
+}
+
+}  // namespace
+
+std::size_t Utf16Length(std::string_view text) {
+  std::size_t units = 0;
+  for (std::size_t position = 0; position < text.size();) {
+    const auto [bytes, size] = CharacterAt(text, position);
+    position += bytes;
+    units += size;
+  }
+  return units;
+}
+
+std::size_t Utf16PrefixSize(std::string_view text, std::size_t units) {
+  std::size_t position = 0;
+  std::size_t counted = 0;
+  while (position < text.size()) {
+    const auto [bytes, size] = CharacterAt(text, position);
+    if (counted + size > units) {
+      break;
+    }
+    position += bytes;
+    counted += size;
+  }
+  return position;
+}
+
 }  // namespace TextUtility
 
 namespace SimpleGuid {

@@ -25,6 +25,11 @@ std::string ToTitleCase(std::string_view text, std::string_view culture = {});
 std::string RemoveWhitespaces(std::string_view text);
 // The first characters, counted as code points.
 std::string Truncate(std::string_view text, std::size_t maxChars);
+// How long the UTF-8 text is in 16-bit units, the measure that stored and sent texts are limited in.
+std::size_t Utf16Length(std::string_view text);
+// The bytes of the longest start of the text that is at most that many 16-bit units long and ends between two
+// characters, never inside one.
+std::size_t Utf16PrefixSize(std::string_view text, std::size_t units);
 
 }  // namespace TextUtility
 

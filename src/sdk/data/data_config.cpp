@@ -1,6 +1,7 @@
 #include "sdk/data/data_config.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "base/strings.h"
 #include "sdk/core/reflection.h"
@@ -18,7 +19,6 @@ DataContainerDefinition Definition(std::string_view formatter, std::string_view 
 
 struct RetainedContainers {
   std::shared_ptr<DataConfigNode> node;
-  std::vector<DataContainerConfiguration*> list;
 };
 
 RetainedContainers& Retained() {
@@ -103,25 +103,48 @@ bool DataConfigNode::UpgradeVersion() {
   return true;
 }
 
-const std::vector<DataContainerConfiguration*>& GetAllDataContainers(const std::shared_ptr<DataConfigNode>& node) {
-  static const std::vector<DataContainerConfiguration*> none;
+const DataContainerConfiguration& DataContainerSlot::operator*() const {
+  switch (list) {
+    case List::Internal:
+      if (node->internalDataContainer) {
+        return *node->internalDataContainer;
+      }
+      break;
+    case List::Listed:
+      if (index < node->dataContainers.size()) {
+        return node->dataContainers[index];
+      }
+      break;
+    case List::Generated:
+      if (index < node->generatedDataContainers.size()) {
+        return node->generatedDataContainers[index];
+      }
+      break;
+  }
+  // Patches update and extend the lists, and never take a container away.
+  throw std::logic_error("A data container's settings are no longer in the data configuration node");
+}
+
+std::vector<DataContainerSlot> GetAllDataContainers(const std::shared_ptr<DataConfigNode>& node) {
   if (!node) {
-    return none;
+    return {};
   }
   RetainedContainers& retained = Retained();
   if (!retained.node) {
     retained.node = node;
-    if (node->internalDataContainer) {
-      retained.list.push_back(&*node->internalDataContainer);
-    }
-    for (DataContainerConfiguration& container : node->dataContainers) {
-      retained.list.push_back(&container);
-    }
-    for (GeneratedDataContainerConfiguration& container : node->generatedDataContainers) {
-      retained.list.push_back(&container);
-    }
   }
-  return retained.list;
+  const std::shared_ptr<DataConfigNode>& kept = retained.node;
+  std::vector<DataContainerSlot> slots;
+  if (kept->internalDataContainer) {
+    slots.emplace_back(kept, DataContainerSlot::List::Internal, 0);
+  }
+  for (std::size_t index = 0; index < kept->dataContainers.size(); ++index) {
+    slots.emplace_back(kept, DataContainerSlot::List::Listed, index);
+  }
+  for (std::size_t index = 0; index < kept->generatedDataContainers.size(); ++index) {
+    slots.emplace_back(kept, DataContainerSlot::List::Generated, index);
+  }
+  return slots;
 }
 
 void ForgetAllDataContainers() {

@@ -134,10 +134,28 @@ BOOST_DESCRIBE_STRUCT(DataConfigNode, (),
                        reinitializeCoreOnProfileSwitch, profiles, saveAllDataOnDeinitialization,
                        formerTypeNameDefinitions, saveRequestBatcherTypeName))
 
-// Every container of the node: the internal one, the listed ones, then the generated ones. The list is built at the
-// first call with a node and kept for the rest of the run, whichever node later calls pass; it points into that first
-// node, which it keeps alive, so that remote changes of it show. Empty without a node.
-const std::vector<DataContainerConfiguration*>& GetAllDataContainers(const std::shared_ptr<DataConfigNode>& node);
+// One container's settings, found again in the node at every use: a patch that extends a list moves its elements, so
+// a holder keeps the list and the position, never the address.
+class DataContainerSlot {
+ public:
+  enum class List { Internal, Listed, Generated };
+
+  DataContainerSlot(std::shared_ptr<DataConfigNode> node, List list, std::size_t index)
+      : node(std::move(node)), list(list), index(index) {}
+
+  const DataContainerConfiguration& operator*() const;
+  const DataContainerConfiguration* operator->() const { return &**this; }
+
+ private:
+  std::shared_ptr<DataConfigNode> node;
+  List list;
+  std::size_t index;
+};
+
+// Every container of the node: the internal one, the listed ones, then the generated ones. The node is the one of the
+// first call with a node, kept for the rest of the run whichever node later calls pass, so that remote changes of it
+// show, containers a patch adds among them. Empty without a node.
+std::vector<DataContainerSlot> GetAllDataContainers(const std::shared_ptr<DataConfigNode>& node);
 // For tests that start over with another configuration.
 void ForgetAllDataContainers();
 

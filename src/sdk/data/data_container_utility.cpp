@@ -50,9 +50,9 @@ std::shared_ptr<IReadonlyDataContainer> DataContainerUtility::CreateAndSetupData
     const DataTypes& types, const std::shared_ptr<DataConfigNode>& node, const std::string& dataContainerKey,
     std::shared_ptr<IDataProvider> provider) {
   const DataContainerConfiguration* configuration = nullptr;
-  for (const DataContainerConfiguration* each : GetAllDataContainers(node)) {
+  for (const DataContainerSlot& each : GetAllDataContainers(node)) {
     if (each->key == dataContainerKey) {
-      configuration = each;
+      configuration = &*each;
       break;
     }
   }

@@ -19,10 +19,10 @@ DataContainerDefinition FallbackDefinition() {
 
 }  // namespace
 
-DataContainerController::DataContainerController(const DataContainerConfiguration& configuration,
+DataContainerController::DataContainerController(DataContainerSlot configuration,
                                                  std::optional<std::string> profileIdentifier, Properties& properties,
                                                  const DataTypes& types)
-    : configuration(configuration),
+    : configuration(std::move(configuration)),
       profileIdentifier(std::move(profileIdentifier)),
       properties(properties),
       types(types) {}
@@ -41,14 +41,14 @@ std::unique_ptr<DataContainer> DataContainerController::CreateContainer(
   std::unique_ptr<DataContainer> created =
       DataContainerUtility::CreateDataContainer(types, definition.formatterTypeName);
   if (created &&
-      !created->SetupProvider(configuration.uniqueDataIdentifier, profileIdentifier.value_or(""), &definition)) {
+      !created->SetupProvider(configuration->uniqueDataIdentifier, profileIdentifier.value_or(""), &definition)) {
     return nullptr;
   }
   return created;
 }
 
 void DataContainerController::CreateDataContainer() {
-  const DataContainerDefinition* current = configuration.CurrentDataContainerDefinition();
+  const DataContainerDefinition* current = configuration->CurrentDataContainerDefinition();
   std::unique_ptr<DataContainer> created = current ? CreateContainer(*current) : nullptr;
   if (!created || !created->IsAvailable()) {
     created = CreateContainer(FallbackDefinition());
@@ -58,7 +58,7 @@ void DataContainerController::CreateDataContainer() {
         current ? current->providerTypeName : std::string(), Key());
   }
   if (created) {
-    created->SerializeOnThread = configuration.serializeOnThread;
+    created->SerializeOnThread = configuration->serializeOnThread;
   }
   dataContainer = std::move(created);
   RelayConflictEvents();
@@ -163,7 +163,7 @@ void DataContainerController::LoadProperties(const DataOperationResult& initiali
 }
 
 PropertyDataMap DataContainerController::MigrateFromOlderDefinitions() {
-  const auto& history = configuration.dataContainerDefinitionHistory;
+  const auto& history = configuration->dataContainerDefinitionHistory;
   for (std::size_t older = history.size() < 2 ? 0 : history.size() - 1; older-- > 0;) {
     std::unique_ptr<DataContainer> container = CreateContainer(history[older]);
     if (!container) {
@@ -292,7 +292,7 @@ void DataContainerController::Deinitialize() {
 
 void DataContainerController::IsProfileEmpty(const std::string& identifier,
                                              const std::function<void(bool, bool)>& callback) {
-  const DataContainerDefinition* current = configuration.CurrentDataContainerDefinition();
+  const DataContainerDefinition* current = configuration->CurrentDataContainerDefinition();
   if (!current || !current->enableProfileSupport || !dataContainer) {
     Log::InfoFormat("Is Profile Empty Profile support disabled for container '{}'.", Key());
     callback(true, true);
@@ -302,7 +302,7 @@ void DataContainerController::IsProfileEmpty(const std::string& identifier,
 }
 
 void DataContainerController::ClearProfileData(const std::string& identifier, const DataCallback& callback) {
-  const DataContainerDefinition* current = configuration.CurrentDataContainerDefinition();
+  const DataContainerDefinition* current = configuration->CurrentDataContainerDefinition();
   if (!current || !current->enableProfileSupport) {
     // Its data belongs to no profile: clearing a profile must not take the container's own values with it.
     Log::InfoFormat("Clear Profile Data Profile support disabled for container '{}'.", Key());
@@ -451,10 +451,10 @@ DataContainerController* DataContainerControllers::Find(const std::string& key) 
   return found ? found->get() : nullptr;
 }
 
-void DataContainerControllers::InitializeDataContainerController(const DataContainerConfiguration& configuration,
+void DataContainerControllers::InitializeDataContainerController(const DataContainerSlot& configuration,
                                                                  const std::optional<std::string>& profileIdentifier) {
   auto controller = std::make_unique<DataContainerController>(configuration, profileIdentifier, properties, types);
-  const std::string key = configuration.key;
+  const std::string key = configuration->key;
   std::vector<Tavrin::Subscription>& relayed = relays[key];
   relayed.clear();
   relayed.push_back(
@@ -466,7 +466,7 @@ void DataContainerControllers::InitializeDataContainerController(const DataConta
   DataContainerController& created = *controller;
   dataConflictController.InitializeConflictResolution(created);
   controllers.insert_or_assign(key, std::move(controller));
-  if (configuration.initializeAutomatically) {
+  if (configuration->initializeAutomatically) {
     StartController(created, nullptr);
   }
 }

@@ -30,7 +30,7 @@ BOOST_DESCRIBE_STRUCT(DataProviderMetadata, (), (providerVersion, dataVersion))
 
 class DataContainerController {
  public:
-  DataContainerController(const DataContainerConfiguration& configuration, std::optional<std::string> profileIdentifier,
+  DataContainerController(DataContainerSlot configuration, std::optional<std::string> profileIdentifier,
                           Properties& properties, const DataTypes& types);
   DataContainerController(const DataContainerController&) = delete;
   DataContainerController& operator=(const DataContainerController&) = delete;
@@ -47,8 +47,8 @@ class DataContainerController {
       DataConflict;
   Tavrin::Event<const std::string&, bool, const std::string&> DataConflictResolutionFinished;
 
-  const std::string& Key() const { return configuration.key; }
-  const DataContainerConfiguration& Configuration() const { return configuration; }
+  const std::string& Key() const { return configuration->key; }
+  const DataContainerConfiguration& Configuration() const { return *configuration; }
   const std::optional<std::string>& ProfileIdentifier() const { return profileIdentifier; }
   IDataProvider* DataProvider() const { return dataContainer ? dataContainer->Provider() : nullptr; }
   DataContainer* Container() const { return dataContainer.get(); }
@@ -92,7 +92,7 @@ class DataContainerController {
   void OnDataUpdated();
   void OnPropertyDataUpdated(const std::string& propertyKey);
 
-  const DataContainerConfiguration& configuration;
+  DataContainerSlot configuration;
   std::optional<std::string> profileIdentifier;
   Properties& properties;
   const DataTypes& types;
@@ -129,7 +129,7 @@ class DataContainerControllers {
   }
   DataContainerController* Find(const std::string& key) const;
 
-  void InitializeDataContainerController(const DataContainerConfiguration& configuration,
+  void InitializeDataContainerController(const DataContainerSlot& configuration,
                                          const std::optional<std::string>& profileIdentifier);
   void DeinitializeDataContainerControllers();
   void InitializeDataContainer(const std::string& key, DataCallback callback);

@@ -165,14 +165,14 @@ void Properties::SetPropertyData(const PropertyDataPointer& loaded) {
 
 const DataContainerConfiguration* Properties::TryGetPropertyConfig(std::string_view key,
                                                                    const PropertyDefinition** definition) const {
-  for (const DataContainerConfiguration* container : GetAllDataContainers(dataConfigNode)) {
+  for (const DataContainerSlot& container : GetAllDataContainers(dataConfigNode)) {
     auto matches = [&](const PropertyDefinition& property) { return property.key == key; };
     const auto pinned = std::ranges::find_if(container->propertiesDefinitions, matches);
     if (pinned != container->propertiesDefinitions.end()) {
       if (definition) {
         *definition = &*pinned;
       }
-      return container;
+      return &*container;
     }
     for (const GeneratedPropertiesDefinition& generated : container->generatedPropertiesDefinitions) {
       const auto found = std::ranges::find_if(generated.propertiesDefinitions, matches);
@@ -180,7 +180,7 @@ const DataContainerConfiguration* Properties::TryGetPropertyConfig(std::string_v
         if (definition) {
           *definition = &*found;
         }
-        return container;
+        return &*container;
       }
     }
   }
@@ -213,9 +213,9 @@ std::optional<std::string> Properties::GetDefaultDataContainerKey() const {
 }
 
 const DataContainerConfiguration* Properties::GetDataContainerConfig(std::string_view key) const {
-  for (const DataContainerConfiguration* container : GetAllDataContainers(dataConfigNode)) {
+  for (const DataContainerSlot& container : GetAllDataContainers(dataConfigNode)) {
     if (container->key == key) {
-      return container;
+      return &*container;
     }
   }
   return nullptr;

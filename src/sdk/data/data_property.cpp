@@ -29,7 +29,8 @@ std::shared_ptr<ISmartProperty> CreateSmartProperty(std::string_view typeName) {
 
 void PropertyData::SetProperty(std::shared_ptr<ISmartProperty> value) {
   property = std::move(value);
-  relay = property ? property->ValueChanged.Subscribe([this] { PropertyUpdated.Raise(); }) : Tavrin::Subscription();
+  relay = property ? property->ValueChanged.Subscribe([this](const ISmartProperty&) { PropertyUpdated.Raise(); })
+                   : Tavrin::Subscription();
 }
 
 }  // namespace Ombrel

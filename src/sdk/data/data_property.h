@@ -3,6 +3,7 @@
 // and tag. Only the value and its format version are stored.
 #pragma once
 
+#include <any>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -24,10 +25,19 @@ class ISmartProperty {
  public:
   virtual ~ISmartProperty() = default;
 
-  // Raised after the value changed.
-  Tavrin::Event<> ValueChanged;
+  // Raised with the property after the value changed, once its typed events have been.
+  Tavrin::Event<const ISmartProperty&> ValueChanged;
 
   virtual const std::type_info& ValueType() const = 0;
+  // The value, and the value set from one that does not know the type: an empty one stores the default, one of
+  // another type throws std::bad_any_cast.
+  virtual std::any UntypedValue() const = 0;
+  virtual void SetUntypedValue(const std::any& value) = 0;
+  // The value as the content of a container. Setting it is ignored.
+  std::any ContentObject() const { return UntypedValue(); }
+  void SetContentObject(const std::any&) {}
+  // The value's text; "null" for an empty one.
+  std::string ToString() const { return ValueText(); }
   // The stored name of the class, such as "Ombrel.SmartProperty<string>".
   virtual std::string TypeName() const = 0;
   // The value for logs.
@@ -74,11 +84,14 @@ std::string SmartPropertyTypeName() {
 template <typename T>
 class DataSmartProperty final : public SmartProperty<T>, public ISmartProperty {
  public:
-  DataSmartProperty()
-      : relay(SmartProperty<T>::ValueChanged.Subscribe([this](const T&) { ISmartProperty::ValueChanged.Raise(); })) {}
-  explicit DataSmartProperty(T value) : DataSmartProperty() { SmartProperty<T>::Update(std::move(value)); }
+  DataSmartProperty() = default;
+  explicit DataSmartProperty(T value) : SmartProperty<T>(std::move(value)) {}
 
   const std::type_info& ValueType() const override { return typeid(T); }
+  std::any UntypedValue() const override { return this->Value(); }
+  void SetUntypedValue(const std::any& value) override {
+    this->SetValue(value.has_value() ? std::any_cast<const T&>(value) : T());
+  }
   std::string TypeName() const override { return SmartPropertyTypeName<T>(); }
 
   std::string ValueText() const override {
@@ -111,8 +124,8 @@ class DataSmartProperty final : public SmartProperty<T>, public ISmartProperty {
     return true;
   }
 
- private:
-  Tavrin::Subscription relay;
+ protected:
+  void RaiseUntypedValueChanged() override { ISmartProperty::ValueChanged.Raise(*this); }
 };
 
 // Makes `SmartProperty<T>` known by its stored name, so that stored values of T can be read back. Adding it again

@@ -29,6 +29,8 @@ DataService::~DataService() = default;
 void DataService::OnInitialize(std::function<void(bool)> done) {
   const std::shared_ptr<Config> config = host.Configuration ? host.Configuration() : nullptr;
   dataConfigNode = config ? config->GetConfigNode<DataConfigNode>() : std::make_shared<DataConfigNode>();
+  // A configuration of an earlier layout names its serializers the old way.
+  dataConfigNode->UpgradeVersion();
   for (const FormerTypeNameDefinition& former : dataConfigNode->formerTypeNameDefinitions) {
     if (types.Knows(former.typeName)) {
       types.AddFormerName(former.typeName, former.formerTypeName);
@@ -53,11 +55,12 @@ void DataService::OnInitialize(std::function<void(bool)> done) {
   subscriptions.push_back(
       dataConfigNode->UpdatedExternally.Subscribe([this] { automaticSaveController.UpdateConfigSettings(); }));
 
-  std::vector<DataContainerConfiguration*> containers = GetAllDataContainers(dataConfigNode);
+  std::vector<DataContainerSlot> containers = GetAllDataContainers(dataConfigNode);
   const std::optional<std::string> internalKey = InternalContainerKey();
-  DataContainerConfiguration* internalConfiguration = nullptr;
+  std::optional<DataContainerSlot> internalConfiguration;
   if (internalKey) {
-    if (const auto internal = std::ranges::find(containers, *internalKey, &DataContainerConfiguration::key);
+    if (const auto internal = std::ranges::find_if(
+            containers, [&](const DataContainerSlot& container) { return container->key == *internalKey; });
         internal != containers.end()) {
       internalConfiguration = *internal;
       containers.erase(internal);
@@ -65,7 +68,7 @@ void DataService::OnInitialize(std::function<void(bool)> done) {
   }
   // The conflicts' list of containers, like the one started below, leaves the internal container out.
   std::vector<DataContainerConfiguration> conflictConfigurations;
-  for (const DataContainerConfiguration* configuration : containers) {
+  for (const DataContainerSlot& configuration : containers) {
     conflictConfigurations.push_back(*configuration);
   }
   dataConflictController.Initialize(std::move(conflictConfigurations));
@@ -76,8 +79,8 @@ void DataService::OnInitialize(std::function<void(bool)> done) {
   const std::string identifier = CurrentProfileIdentifier();
   const std::optional<std::string> profileIdentifier =
       profiles.ProfileExistsByIdentifier(identifier) ? std::optional(identifier) : std::nullopt;
-  for (DataContainerConfiguration* configuration : containers) {
-    dataContainerControllers.InitializeDataContainerController(*configuration, profileIdentifier);
+  for (const DataContainerSlot& configuration : containers) {
+    dataContainerControllers.InitializeDataContainerController(configuration, profileIdentifier);
   }
   if (!dataSaveController.Initialize(internalKey, dataConfigNode->saveRequestBatcherTypeName)) {
     done(false);
@@ -256,7 +259,7 @@ void DataService::DeletePropertiesWithoutSave(const std::vector<std::string>& ke
 
 bool DataService::HasContainer(const std::string& key) const {
   return std::ranges::any_of(GetAllDataContainers(dataConfigNode),
-                             [&](const DataContainerConfiguration* container) { return container->key == key; });
+                             [&](const DataContainerSlot& container) { return container->key == key; });
 }
 
 void DataService::CanSave(const std::string& key, KeyedDataCallback callback) {

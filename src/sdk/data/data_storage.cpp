@@ -9,6 +9,7 @@
 #include "base/strings.h"
 #include "sdk/core/exceptions.h"
 #include "sdk/core/log.h"
+#include "sdk/core/utilities.h"
 
 namespace Ombrel {
 
@@ -87,10 +88,14 @@ void StringContainerToDictionaryProviderFormatter::PushData(const TextMap& dataG
                                                             std::string_view dataIdentifier) {
   TextMap chunks;
   for (const auto& [tag, text] : dataGroups) {
-    for (std::size_t index = 0; index * MaxStringLength < text.size(); ++index) {
+    // Chunks are counted in 16-bit units and end between characters, so that each one is valid text on its own.
+    std::string_view rest = text;
+    for (std::size_t index = 0; !rest.empty(); ++index) {
       std::string key = tag.empty() ? fmt::format("chunk_{}_{}", dataIdentifier, index)
                                     : fmt::format("chunk_{}_{}__{}", dataIdentifier, index, tag);
-      chunks.insert_or_assign(key, text.substr(index * MaxStringLength, MaxStringLength));
+      const std::size_t size = TextUtility::Utf16PrefixSize(rest, MaxStringLength);
+      chunks.insert_or_assign(key, std::string(rest.substr(0, size)));
+      rest.remove_prefix(size);
     }
   }
   SetAllData(std::move(chunks));

@@ -40,10 +40,20 @@ class SmartProperty {
     return true;
   }
 
+  // Tells everyone as if the value had just changed from `previous`: the hook first, then the typed events, then the
+  // untyped one.
   void SendUpdateEvent(const T& previous) {
+    ValueChange();
     ValueChanged.Raise(storedValue);
     ValueChangedFrom.Raise(storedValue, previous);
+    RaiseUntypedValueChanged();
   }
+
+ protected:
+  // Runs first on every change notification.
+  virtual void ValueChange() {}
+  // Runs last, for a subclass that is also seen without its type.
+  virtual void RaiseUntypedValueChanged() {}
 
  private:
   T storedValue{};

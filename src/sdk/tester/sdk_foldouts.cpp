@@ -57,9 +57,10 @@ void ApplicationMetadataFoldout::FillContent(IElementFactory& factory) {
     AddLabel(factory, "StoreApplicationIdentifier: No metadata service or value not set");
   }
   const auto config = Core::Config();
-  if (config && config->GetConfigNode<ApplicationMetadataConfigNode>()) {
-    // The Apple store's id comes with an Apple build only.
-    AddCopiableValue(factory, "AppStore Id (meta)", std::nullopt);
+  if (const auto node = config ? config->GetConfigNode<ApplicationMetadataConfigNode>() : nullptr) {
+    // Only an Apple build sets it.
+    AddCopiableValue(factory, "AppStore Id (meta)",
+                     node->appStoreId.empty() ? std::nullopt : std::optional(node->appStoreId));
   }
 }
 

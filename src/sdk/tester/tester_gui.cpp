@@ -125,7 +125,8 @@ std::shared_ptr<TesterGUIConfigNode> TesterConfig() {
   }
   if (!tree->ContainsKey("displayConfiguration")) {
     if (const auto display = tree->GetPropertyTree("display")) {
-      ApplyTree(Tavrin::TypeOf<DisplayConfiguration>(), &node->displayConfiguration, *display);
+      ApplyTree(Tavrin::TypeOf<DisplayConfiguration>(), &node->displayConfiguration, *display, {},
+                TreeApplication::Read);
     }
   }
   if (const auto launcher = tree->GetPropertyTree("launcherConfiguration");

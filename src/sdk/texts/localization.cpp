@@ -12,6 +12,7 @@
 #include "sdk/core/core.h"
 #include "sdk/core/exceptions.h"
 #include "sdk/data/data_service.h"
+#include "sdk/texts/font_utility.h"
 
 namespace Ombrel {
 
@@ -204,18 +205,36 @@ std::string LocalizationService::GetString(std::string_view key, const Language*
 
 std::string LocalizationService::GetStringFormat(std::string_view key, std::span<const std::string> values) const {
   std::string text;
+  TryGetStringFormat(key, text, values);
+  return text;
+}
+
+bool LocalizationService::TryGetStringFormat(std::string_view key, std::string& text,
+                                             std::span<const std::string> values) const {
   if (!activeLanguage) {
     Log::Warning("Language passed to 'TryGetStringFormat' is null.");
-    return std::string(key);
+    const bool debug = node && node->returnDebugInfoInLocalizedStrings;
+    text = debug ? fmt::format("language is null / {}", key) : std::string(key);
+    return false;
   }
   if (!TryGetString(key, activeLanguage, text)) {
-    return text;
+    return false;
   }
   fmt::dynamic_format_arg_store<fmt::format_context> arguments;
   for (const std::string& value : values) {
     arguments.push_back(value);
   }
-  return fmt::vformat(text, arguments);
+  text = fmt::vformat(text, arguments);
+  return true;
+}
+
+std::shared_ptr<const Tavrin::IFontFace> ILocalizationService::ValidateFontForCurrentLanguage(
+    std::shared_ptr<const Tavrin::IFontFace> font) {
+  if (font && ActiveLanguage() &&
+      FontSupportsLanguage(font->Name(), [&](char32_t code) { return font->HasCharacter(code); }, ActiveLanguage())) {
+    return font;
+  }
+  return FontUtility::DefaultFont();
 }
 
 std::string LocalizationService::ApplyBiDi(std::string_view text) const {

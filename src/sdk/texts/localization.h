@@ -18,6 +18,10 @@
 #include "sdk/core/json_schema.h"
 #include "sdk/data/smart_property.h"
 
+namespace Tavrin {
+class IFontFace;
+}
+
 namespace Ombrel {
 
 struct Language {
@@ -91,8 +95,20 @@ class ILocalizationService : public virtual ICoreService {
   virtual std::string GetString(std::string_view key, const Language* language) const = 0;
   virtual bool TryGetString(std::string_view key, const Language* language, std::string& text) const = 0;
 
+  // By the language's name; a name that no selectable language has is logged and answered as a missing language.
+  std::string GetString(std::string_view key, std::string_view languageName) const {
+    return GetString(key, GetLanguage(languageName));
+  }
+  bool TryGetString(std::string_view key, std::string_view languageName, std::string& text) const {
+    return TryGetString(key, GetLanguage(languageName), text);
+  }
+  bool TryGetString(std::string_view key, std::string& text) const { return TryGetString(key, ActiveLanguage(), text); }
+
   // The translation with "{0}", "{1}" ... filled. Throws fmt::format_error for a placeholder without a value.
   virtual std::string GetStringFormat(std::string_view key, std::span<const std::string> values) const = 0;
+  // As GetStringFormat, and whether a translation was found; a fallback text is not formatted.
+  virtual bool TryGetStringFormat(std::string_view key, std::string& text,
+                                  std::span<const std::string> values) const = 0;
 
   // A text that begins right to left gets a right-to-left mark in front. The order of its characters is left to
   // the text layout, which reorders bidirectional text itself.
@@ -109,6 +125,19 @@ class ILocalizationService : public virtual ICoreService {
   // passed over. `hasCharacter` asks the font; the answer is kept for the font's name and the language.
   virtual bool FontSupportsLanguage(std::string_view fontName, const std::function<bool(char32_t)>& hasCharacter,
                                     const Language* language) = 0;
+  bool ValidateFont(std::string_view fontName, const std::function<bool(char32_t)>& hasCharacter,
+                    std::string_view languageName) {
+    return FontSupportsLanguage(fontName, hasCharacter, GetLanguage(languageName));
+  }
+  // The font when it draws the active language; otherwise the library's default font, or none without one.
+  std::shared_ptr<const Tavrin::IFontFace> ValidateFontForCurrentLanguage(
+      std::shared_ptr<const Tavrin::IFontFace> font);
+
+  // Every translation of the language, or of the active one.
+  std::vector<std::string> GetAllLocales(std::string_view languageName) const {
+    return GetAllStrings(GetLanguage(languageName));
+  }
+  std::vector<std::string> GetAllLocales() const { return GetAllStrings(ActiveLanguage()); }
 
   virtual void RegisterILanguageChangeObserver(ILanguageChangeObserver& observer) = 0;
   virtual void UnregisterILanguageChangeObserver(ILanguageChangeObserver& observer) = 0;
@@ -125,6 +154,7 @@ class LocalizationService final : public AsyncCoreService, public ILocalizationS
   std::string GetString(std::string_view key, const Language* language) const override;
   bool TryGetString(std::string_view key, const Language* language, std::string& text) const override;
   std::string GetStringFormat(std::string_view key, std::span<const std::string> values) const override;
+  bool TryGetStringFormat(std::string_view key, std::string& text, std::span<const std::string> values) const override;
   std::string ApplyBiDi(std::string_view text) const override;
   bool SetActiveLanguage(std::string_view name) override;
   bool SetActiveLanguage(const Language* language) override;

@@ -14,7 +14,7 @@
 
 namespace Ombrel {
 
-class LocalizedUiText final : public Tavrin::Behaviour, public ILanguageChangeObserver {
+class LocalizedUiText : public Tavrin::Behaviour, public ILanguageChangeObserver {
  public:
   // What a prefab fills: the main entry's parts and the positional parameters.
   bool isValueLocalizedStringKey = true;
@@ -45,6 +45,65 @@ class LocalizedUiText final : public Tavrin::Behaviour, public ILanguageChangeOb
   bool registered = false;
 };
 BOOST_DESCRIBE_STRUCT(LocalizedUiText, (), (isValueLocalizedStringKey, localizedStringKey, rawString, parameters))
+
+// A text of the 3D scene. The engine shows those with the same text element as the interface, so it drives it alike.
+class LocalizedWorldText final : public LocalizedUiText {};
+BOOST_DESCRIBE_STRUCT(LocalizedWorldText, (LocalizedUiText), ())
+
+// Hands its localised text to whoever listens to `textChanged`, in the active language and again at each change.
+//
+//   Script { type: "LocalizedTextSetter"; fields: ({ localizedText: ({ localizedStringKey: "UI/Shop/Title" }) }) }
+class LocalizedTextSetter : public Tavrin::Behaviour, public ILanguageChangeObserver {
+ public:
+  LocalizedEntry localizedText;
+  std::vector<LocalizedEntry> parameters;
+  // The single key of older scenes, stored as "localeKey" by the oldest; moved into `localizedText` on start.
+  std::string localizedStringKey;
+  std::string localeKey;
+
+  Tavrin::Event<const std::string&> textChanged;
+
+  LocalizedText& Text();
+
+  void OnRegisteredToLanguageChanges() override { registered = true; }
+  void OnUnregisteredFromLanguageChanges() override { registered = false; }
+  void OnLanguageChanged(const Language& language) override;
+
+ protected:
+  void Start() override;
+  void OnDestroy() override;
+
+ private:
+  void RestoreLegacyKey();
+
+  std::unique_ptr<LocalizedText> text;
+  Tavrin::Subscription updates;
+  std::shared_ptr<ILocalizationService> service;
+  bool registered = false;
+};
+BOOST_DESCRIBE_STRUCT(LocalizedTextSetter, (), (localizedText, parameters, localizedStringKey, localeKey))
+
+// The older name of LocalizedTextSetter.
+class LocaleTextSetter final : public LocalizedTextSetter {};
+BOOST_DESCRIBE_STRUCT(LocaleTextSetter, (LocalizedTextSetter), ())
+
+// A parameter of a scene event: the name of a language.
+class LanguageParam final : public Tavrin::Behaviour {
+ public:
+  std::string language;
+
+  BOOST_DESCRIBE_CLASS(LanguageParam, (), (language), (), ())
+};
+
+// What scene events bind to change the language: the running localisation service takes the parameter's language.
+namespace LocalizationCommands {
+void SetActiveLanguage(const LanguageParam& langParam);
+}  // namespace LocalizationCommands
+
+// The older name of LocalizationCommands.
+namespace LocaleCommands {
+void SetActiveLanguage(const LanguageParam& langParam);
+}  // namespace LocaleCommands
 
 // The library's behaviours that prefabs may name.
 void AddLocalizationBehaviours(Tavrin::BehaviourTypes& types);

@@ -18,6 +18,10 @@ struct LocalizedEntry {
 
   // The translation of a key, or the raw text; a key stays a key without a localisation service.
   std::string Value(const ILocalizationService* localization) const;
+
+  // The older names of the flag and the key.
+  bool& isLocaleKey() { return isValueLocalizedStringKey; }
+  std::string& localeKey() { return localizedStringKey; }
 };
 BOOST_DESCRIBE_STRUCT(LocalizedEntry, (), (isValueLocalizedStringKey, localizedStringKey, rawString))
 
@@ -35,11 +39,17 @@ class LocalizedText {
 
   // Recomputes first when out of date.
   const std::string& Value();
+  // The main entry as it was given.
+  const LocalizedEntry& Entry() const { return localizedEntry; }
   std::vector<std::string> Parameters() const;
 
   void SetLocalizedStringKey(std::string key);
+  // The older name of SetLocalizedStringKey.
+  void SetLocaleKey(std::string key) { SetLocalizedStringKey(std::move(key)); }
   void SetRawString(std::string text);
   void SetLocalizedStringParameter(int index, std::string key);
+  // The older name of SetLocalizedStringParameter.
+  void SetLocaleKeyParameter(int index, std::string key) { SetLocalizedStringParameter(index, std::move(key)); }
   void SetRawStringParameter(int index, std::string text);
 
   void BeginBatchEdit();
