@@ -158,6 +158,23 @@ TEST_F(AdUnitsTest, AShowWithoutAProviderFailsAndStillFinishes) {
   EXPECT_FALSE(unit->IsPreparePending());
 }
 
+// A handler of the unit's WillShow that fails stops the show: the provider shows nothing and the result says so.
+TEST_F(AdUnitsTest, AWillShowHandlerThatFailsFailsTheShow) {
+  RecordingAds ads(loop);
+  Run(1.0 / 60);
+  const auto unit = Unit<IRewardedAdResult>(ads);
+  ASSERT_TRUE(unit->IsReady());
+  auto failing = unit->WillShow.Subscribe([] { throw std::runtime_error("the screen is gone"); });
+  std::shared_ptr<IRewardedAdResult> heard;
+  unit->Show([&](std::shared_ptr<IRewardedAdResult> result) { heard = std::move(result); }, "RV_Speed_Up");
+  ASSERT_NE(heard, nullptr);
+  EXPECT_FALSE(heard->WasSuccess);
+  EXPECT_FALSE(heard->WasRewarded);
+  EXPECT_THAT(heard->ErrorDescription, testing::HasSubstr("the screen is gone"));
+  EXPECT_TRUE(ads.Rewarded().Shows.empty()) << "the provider was never asked to show";
+  EXPECT_TRUE(logged.Contains("Exception while showing"));
+}
+
 TEST_F(AdUnitsTest, AStoppedUnitHasNoProvidersAndPreparesNothingAfterAFinish) {
   RecordingAds ads(loop);
   Run(0.1);

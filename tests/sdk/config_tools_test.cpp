@@ -143,5 +143,17 @@ TEST_F(ConfigToolsTest, ALoadThatPrefersTheFileReadsTheStreamingAssetsConfigurat
   EXPECT_EQ(Value("node/x"), "1");
 }
 
+// Replacement nodes, as a content folder's sdk.json gives them, are laid over the shipped configuration member by
+// member: what the build alone adds to a node, such as the texts, stays.
+TEST_F(ConfigToolsTest, ReplacementNodesKeepWhatOnlyTheShippedNodeHolds) {
+  Ship(R"({"node":{"x":"1","texts":{"hello":"Hello"}},"other":{"y":"1"}})");
+  ConfigTools::SetNodeReplacements(R"({"node":{"x":"2"},"added":{"z":"3"}})");
+  EXPECT_EQ(Value("node/x"), "2");
+  EXPECT_EQ(Value("node/texts/hello"), "Hello");
+  EXPECT_EQ(Value("other/y"), "1");
+  EXPECT_EQ(Value("added/z"), "3");
+  ConfigTools::SetNodeReplacements("");
+}
+
 }  // namespace
 }  // namespace Ombrel

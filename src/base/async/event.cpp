@@ -62,4 +62,13 @@ void EventBase::CallEach(FunctionRef<void(EventSlot&)> call) const {
   }
 }
 
+void EventBase::CallEachUnguarded(FunctionRef<void(EventSlot&)> call) const {
+  const auto snapshot = slots;
+  for (const auto& slot : snapshot) {
+    if (slot->IsActive()) {
+      call(*slot);
+    }
+  }
+}
+
 }  // namespace Tavrin

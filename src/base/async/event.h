@@ -53,6 +53,7 @@ class EventBase {
  protected:
   std::weak_ptr<EventSlot> Add(std::shared_ptr<EventSlot> slot, const Lifetime* owner);
   void CallEach(FunctionRef<void(EventSlot&)> call) const;
+  void CallEachUnguarded(FunctionRef<void(EventSlot&)> call) const;
 
  private:
   std::vector<std::shared_ptr<EventSlot>> slots;
@@ -75,8 +76,15 @@ class Event : public EventBase {
     Subscribe(owner, [&owner, method](Args... args) { static_cast<void>((owner.*method)(args...)); });
   }
 
+  // A handler that throws is reported, and the others still run.
   void Raise(Args... args) const {
     CallEach([&](EventSlot& slot) { static_cast<Slot&>(slot).Call(args...); });
+  }
+
+  // For a raiser that must know when a handler failed: the first handler that throws stops the raise, and its
+  // exception reaches the caller.
+  void RaiseOrThrow(Args... args) const {
+    CallEachUnguarded([&](EventSlot& slot) { static_cast<Slot&>(slot).Call(args...); });
   }
 
  private:

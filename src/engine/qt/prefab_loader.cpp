@@ -52,9 +52,14 @@ class Builder {
           bool skipUnknown)
       : where(std::move(where)), canvas(canvas), catalog(catalog), behaviours(behaviours), skipUnknown(skipUnknown) {}
 
-  SceneObject& Build(QQuickItem& rootItem, Scene& scene, SceneObject* parent) {
-    const bool shown = rootItem.isVisible();
+  // Notes which items the prefab hides itself. It runs before the prefab's root is placed under its parent: below a
+  // hidden parent every item reads as hidden, and what the prefab hid could no longer be told from what it showed.
+  void Survey(QQuickItem& rootItem) {
+    rootShown = rootItem.isVisible();
     FindHidden(rootItem);
+  }
+
+  SceneObject& Build(QQuickItem& rootItem, Scene& scene, SceneObject* parent) {
     auto& root = Make(rootItem, scene, parent);
     // Nothing awakes before the whole prefab is made and bound.
     root.SetActive(false);
@@ -72,7 +77,7 @@ class Builder {
       root.Destroy();
       throw;
     }
-    root.SetActive(shown);
+    root.SetActive(rootShown);
     return root;
   }
 
@@ -95,8 +100,8 @@ class Builder {
     return object;
   }
 
-  // Items that the prefab hides itself, found before the whole prefab is hidden while it is made. Below a hidden item
-  // nothing can tell, so those count as shown.
+  // Items that the prefab hides itself, found before the whole prefab is hidden while it is made. Below an item that
+  // the prefab hides nothing can tell, so those count as shown.
   void FindHidden(QQuickItem& item) {
     for (auto* child : item.childItems()) {
       if (!child->isVisible() && item.isVisible()) {
@@ -289,6 +294,7 @@ class Builder {
   bool skipUnknown;
   std::map<QQuickItem*, SceneObject*> objects;
   std::set<QQuickItem*> hidden;
+  bool rootShown = true;
   std::map<QObject*, Behaviour*> made;
   std::vector<std::pair<SceneObject*, ScriptObject*>> scripts;
   std::vector<std::pair<SceneObject*, AnimatorObject*>> animators;
@@ -348,10 +354,12 @@ SceneObject& PrefabLoader::Instantiate(std::string_view key, Scene& scene, Scene
   QQmlEngine::setObjectOwnership(item, QQmlEngine::CppOwnership);
   // The canvas owns every prefab, wherever its object stands, so that none outlives the window.
   item->setParent(canvas.data());
+  Builder builder(where, canvas, catalog, behaviours, skipUnknownScripts);
+  builder.Survey(*item);
   auto* parentNode = parent ? dynamic_cast<QuickNode*>(&parent->Node()) : nullptr;
   item->setParentItem(parentNode ? parentNode->Item() : canvas.data());
 
-  auto& root = Builder(where, canvas, catalog, behaviours, skipUnknownScripts).Build(*item, scene, parent);
+  auto& root = builder.Build(*item, scene, parent);
   root.SetPrefabKey(std::string(key));
   return root;
 }

@@ -143,6 +143,7 @@ Task<> FactoryStorageCard::UpdateQueued(FactoryProductionSlot slot, FactoryCardS
 
 Task<> FactoryRecipeTooltip::Refresh(Price price, FactoryCardServices services) {
   ResourceWidget* places[] = {recipePriceLeft.Get(), recipePriceRight.Get()};
+  Image* images[] = {recipeImageLeft.Get(), recipeImageRight.Get()};
   for (std::size_t place = 0; place < 2; ++place) {
     ResourceWidget* widget = places[place];
     if (!widget) {
@@ -154,6 +155,9 @@ Task<> FactoryRecipeTooltip::Refresh(Price price, FactoryCardServices services) 
     }
     const CurrencyTransactionDefinition& entry = price[place];
     const std::int32_t held = services.Common->Stock->Balances().Get(entry.DefinitionId()).Amount;
+    if (images[place]) {
+      images[place]->SetTint(held < entry.Amount ? missingColor : defaultColor);
+    }
     widget->SetupEnoughResourceIndicator(held < entry.Amount);
     widget->SetupColorAmount(held, entry.Amount);
     co_await widget->uiIcon->SetImage(services.IconOf(entry.DefinitionId()));

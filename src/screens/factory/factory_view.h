@@ -108,10 +108,15 @@ class FactoryStorageCard : public Behaviour {
 BOOST_DESCRIBE_STRUCT(FactoryStorageCard, (), (currencyImage, cardAnimator, currencyAmount, claimButton, buyButton))
 
 // A recipe's two ingredients, what the player holds of each against what a run takes, and the ways to their producers.
+// An ingredient held short of what a run takes shows its picture in the missing tint.
 class FactoryRecipeTooltip : public Behaviour {
  public:
+  Colour defaultColor{1, 1, 1, 1};
+  Colour missingColor{0.89f, 0.31f, 0.24f, 1};
   Ref<ResourceWidget> recipePriceLeft;
   Ref<ResourceWidget> recipePriceRight;
+  Ref<Image> recipeImageLeft;
+  Ref<Image> recipeImageRight;
   Ref<UIButton> leftButton;
   Ref<UIButton> rightButton;
   Ref<Label> productName;
@@ -120,7 +125,8 @@ class FactoryRecipeTooltip : public Behaviour {
   Task<> Refresh(Price price, FactoryCardServices services);
 };
 BOOST_DESCRIBE_STRUCT(FactoryRecipeTooltip, (),
-                      (recipePriceLeft, recipePriceRight, leftButton, rightButton, productName))
+                      (defaultColor, missingColor, recipePriceLeft, recipePriceRight, recipeImageLeft, recipeImageRight,
+                       leftButton, rightButton, productName))
 
 class FactoryRecipeCard : public Pooling::Poolable {
  public:

@@ -314,10 +314,11 @@ Task<> AchievementPoolable::Refresh() {
   }
   const std::int32_t stage = achievement.Stage;
   const std::int32_t target = AchievementRules::GetCurrentTarget(achievement, *definition);
-  const std::int32_t progress = std::min(listener->GetCurrentProgress(), target);
+  // The text says how far the statistic has come, also past the target; only the bar stops at full.
+  const std::int32_t progress = listener->GetCurrentProgress();
   titleText->SetText(definition->Name);
   stageText->SetText(std::to_string(stage + 1));
-  questProgressSlider->SetValue(Share(progress, target), Notify::No);
+  questProgressSlider->SetValue(std::min(Share(progress, target), 1.0f), Notify::No);
   Task<> icon = achievementIcon->SetImage(definition->AddressableIconKey.value_or(std::string()));
   const auto pick = [stage](const auto& list) {
     return list.empty() ? nullptr : &list[std::min<std::size_t>(static_cast<std::size_t>(stage), list.size() - 1)];

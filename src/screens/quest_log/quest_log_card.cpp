@@ -36,7 +36,10 @@ void QuestGiverComponent::Clear() {
 Task<> CurrentQuestComponent::Setup(CurrentQuestComponentData data, std::int32_t held,
                                     const QuestLogCardServices* services) {
   Refresh(data, held, *services);
-  timerGroup->SetText(FormatTimer(TimeSpan::FromSeconds(data.TimeToComplete)));
+  // The time a train needs for the trip, in the texts' way of writing a duration ("8s"): it is no countdown, so it is
+  // not drawn as a clock.
+  const TimeSpan trip = TimeSpan::FromSeconds(data.TimeToComplete);
+  timerGroup->SetText(services->Texts ? FormattingHelper(*services->Texts).FormatTime(trip) : FormatTimer(trip));
   co_await resourceWidget->uiIcon->SetImage(data.Asset2DKey);
 }
 

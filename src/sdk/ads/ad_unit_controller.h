@@ -440,7 +440,8 @@ void AdUnitController<T>::ShowInternal(std::string placement) {
                   currentProvider->ClassName());
   try {
     showOpen = true;
-    this->WillShow.Raise();
+    // A failing handler fails the show: the provider is not asked to show what the game was not ready for.
+    this->WillShow.RaiseOrThrow();
     currentProvider->Show(std::move(placement));
   } catch (const std::exception& error) {
     Log::ErrorFormat("[{0}:{1}:{2}] Exception while showing {3}. Stack {4}", Advertisements, this->ClassName(),

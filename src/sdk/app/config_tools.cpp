@@ -25,6 +25,20 @@ bool configFileUnchanged = false;
 
 constexpr auto Persistent = TargetDirectory::PersistentDataPath;
 
+// Lays a replacement over the shipped configuration: objects are merged member by member, so that a node given whole
+// (such as a copy of the shipped sdk.json, which the build assembles with the texts) keeps what only the build adds;
+// lists and values are replaced.
+void MergeReplacement(Tavrin::JsonObject& shipped, const Tavrin::JsonObject& replacement) {
+  for (const auto& [key, node] : replacement) {
+    auto* held = shipped.if_contains(key);
+    if (held && held->is_object() && node.is_object()) {
+      MergeReplacement(held->get_object(), node.get_object());
+    } else {
+      shipped[key] = node;
+    }
+  }
+}
+
 std::string Preference(std::string_view key) {
   return preferences ? preferences->GetString(key) : "";
 }
@@ -179,9 +193,7 @@ std::shared_ptr<Config> ConfigTools::LoadConfigFromText(std::optional<std::strin
       Tavrin::JsonValue shipped = Tavrin::ParseJson(*text);
       const Tavrin::JsonValue replacements = Tavrin::ParseJson(nodeReplacements);
       if (shipped.is_object() && replacements.is_object()) {
-        for (const auto& [key, node] : replacements.get_object()) {
-          shipped.get_object()[key] = node;
-        }
+        MergeReplacement(shipped.get_object(), replacements.get_object());
         replaced = boost::json::serialize(shipped);
         text = replaced;
       }

@@ -176,6 +176,27 @@ TEST_F(InterfaceTest, ALabelThatItsPrefabHidUntilItSaysSomethingIsSurveyedOnceIt
   EXPECT_TRUE(ListTexts(loop).empty());
 }
 
+// A pooled card is often made under a parent that is hidden at the time; what its prefab hides must still be known as
+// hidden, or showing it later changes nothing on screen.
+TEST_F(InterfaceTest, APartThatItsPrefabHidesStaysHiddenUntilShownWhenMadeUnderAHiddenParent) {
+  auto& holder = Make("HiddenBadge");
+  holder.SetActive(false);
+  auto& card = loop.Instantiate("HiddenBadge", &holder);
+  auto& badge = *card.FindDescendant("badge");
+  EXPECT_TRUE(card.ActiveSelf());
+  EXPECT_TRUE(card.FindDescendant("face")->ActiveSelf());
+  EXPECT_FALSE(badge.ActiveSelf());
+
+  holder.SetActive(true);
+  const auto visible = [](const SceneObject& object) {
+    return std::get<bool>(dynamic_cast<const InterfaceNode&>(object.Node()).Property("visible"));
+  };
+  EXPECT_TRUE(visible(*card.FindDescendant("face")));
+  EXPECT_FALSE(visible(badge));
+  badge.SetActive(true);
+  EXPECT_TRUE(visible(badge));
+}
+
 TEST_F(InterfaceTest, APrefabThatCannotBeMadeNamesKeyFileAndField) {
   struct Case {
     std::string Key;

@@ -22,8 +22,10 @@ struct FactoryScreenTest : Testing::DestinationScreenTest {
     tools.Name = "Tools";
     tools.Type = CurrencyType::Resource;
     client.world.definitions.Put(tools);
-    client.world.definitions.Put(FactoryRecipeDefinition{
-        .Id = 31, .ProductionTime = 60, .Price = {MakeTransaction(Coal, 10)}, .Reward = MakeTransaction(Tools, 2)});
+    client.world.definitions.Put(FactoryRecipeDefinition{.Id = 31,
+                                                         .ProductionTime = 60,
+                                                         .Price = {MakeTransaction(Gold, 1), MakeTransaction(Tools, 1)},
+                                                         .Reward = MakeTransaction(Tools, 2)});
     client.world.definitions.Put(FactoryRecipeDefinition{
         .Id = 32, .Price = {MakeTransaction(Coal, 10)}, .Reward = MakeTransaction(Tools, 5), .PlayerLvRequired = 20});
     client.world.definitions.Put(FactoryDefinition{
@@ -32,6 +34,7 @@ struct FactoryScreenTest : Testing::DestinationScreenTest {
         .FactoryQueueSlotPriceDefinitions = {{.Unlocked = true}, {.Price = MakeTransaction(Gold, 40)}, {}},
         .FactoryStorageSlotPriceDefinitions = {{.Unlocked = true}, {.Price = MakeTransaction(Gold, 50)}},
         .RecipeSlotDefinitions = {31, 32}});
+    client.world.SetBalance(Gold, 5);
     client.LoadAll();
     StartScreens(false);
     FactoryScreenServices services;
@@ -71,6 +74,17 @@ TEST_F(FactoryScreenTest, ShowsTheContinentsFactoryWhateverTheOpenerNames) {
   EXPECT_EQ(view.factoryQueueCards[1]->State(), FactoryStorageCardState::Locked);
   EXPECT_EQ(view.factoryProductionCard->State(), FactoryProductionCardState::ProductionToEmpty);
   EXPECT_EQ(view.factoryQueueCards[1]->buyButton->amountText->Text(), "40") << "each locked place shows its own price";
+
+  // The gold is held in full and the tools are short: each ingredient in its own tint, with its own amounts.
+  const FactoryRecipeTooltip& tooltip = *state.ViewController().Cards()[0]->factoryRecipeTooltip;
+  // Tints are drawn in eight bits a channel.
+  const auto near = [](Colour drawn, Colour wanted) {
+    return glm::all(glm::lessThan(glm::abs(drawn - wanted), Colour(0.01f)));
+  };
+  EXPECT_TRUE(near(tooltip.recipeImageLeft->Tint(), tooltip.defaultColor));
+  EXPECT_TRUE(near(tooltip.recipeImageRight->Tint(), tooltip.missingColor));
+  EXPECT_FALSE(near(tooltip.defaultColor, tooltip.missingColor));
+  EXPECT_THAT(tooltip.recipePriceRight->amount->Text(), testing::HasSubstr("0"));
 }
 
 TEST(FactoryContent, EveryFactoryFitsTheScreensFourStorageAndThreeQueueCards) {

@@ -231,10 +231,11 @@ TEST_F(QuestScreen, CardsFollowTheirStatisticWhileTheTabIsOpen) {
   Press("Quest/Achievement/Tab");
   auto& achievement = *Shown<AchievementTabController>().Cards().front().second;
   AchievementStatisticListener& followed = *achievement.Listener();
-  followed.Update(Statistic{.StatisticDefinitionId = 5, .Value = followed.Followed().InitialStatisticValue + 10});
+  followed.Update(Statistic{.StatisticDefinitionId = 5, .Value = followed.Followed().InitialStatisticValue + 12});
   game.Settle(2);
   EXPECT_EQ(achievement.claimBtn->State(), UIButtonState::Default);
-  EXPECT_EQ(achievement.progressText->Text(), "<color=#D17A00>10</color>/10");
+  EXPECT_EQ(achievement.progressText->Text(), "<color=#D17A00>12</color>/10") << "progress past the target shows whole";
+  EXPECT_FLOAT_EQ(achievement.questProgressSlider->Value(), 1);
 }
 
 struct QuestScreenWithoutLogin : testing::Test, QuestGame {

@@ -108,7 +108,10 @@ class KeyTexts final : public ITextsApi {
   std::string GetText(std::string_view textId, std::span<const std::string> /*values*/) const override {
     return std::string(textId);
   }
-  std::string FormatTime(TimeSpan span) const override { return FormatTimer(span); }
+  // The texts' short way of writing a duration, told apart from a timer's clock.
+  std::string FormatTime(TimeSpan span) const override {
+    return std::to_string(static_cast<std::int64_t>(span.TotalSeconds())) + "s";
+  }
   std::string FormatTimeFull(TimeSpan span) const override { return FormatTimer(span); }
   Task<> Load() override { co_return; }
 };
@@ -242,6 +245,7 @@ TEST_F(QuestLogScreenTest, ShowsEachGiversTaskTheMainStorylineFirstAndTheTasksDo
   EXPECT_EQ(cards[1]->questGiverComponent->questStageNumber->Text(), "1/2");
   EXPECT_EQ(Amount(cards[1]), AmountFormat::HaveOfNeed(0, 10));
   EXPECT_EQ(cards[1]->currentQuestComponent->titleText->Text(), "QuestStation/Screen/Card/Deliver:");
+  EXPECT_EQ(cards[1]->currentQuestComponent->timerGroup->Text(), "4s") << "a train's time on the rails, no clock";
   EXPECT_EQ(cards[1]->CardState, QuestLogCardStates::InProgress);
   EXPECT_TRUE(cards[1]->detailsBtn->Object().ActiveSelf());
   EXPECT_FALSE(cards[1]->claimQuestBtn->Object().ActiveSelf());

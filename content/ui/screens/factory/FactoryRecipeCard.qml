@@ -29,6 +29,7 @@ Item {
     component Ingredient: Item {
         id: ingredient
         property alias button: button
+        property alias picture: picture
         width: parent ? parent.width : 0
         height: 52
         Script { type: "ResourceWidget"; fields: ({ uiIcon: picture, amount: count, enoughResourceIndicator: missing }) }
@@ -75,8 +76,9 @@ Item {
             height: 104
             Script {
                 type: "FactoryRecipeTooltip"
-                fields: ({ recipePriceLeft: left, recipePriceRight: right, leftButton: left.button,
-                           rightButton: right.button, productName: product })
+                fields: ({ recipePriceLeft: left, recipePriceRight: right, recipeImageLeft: left.picture,
+                           recipeImageRight: right.picture, leftButton: left.button, rightButton: right.button,
+                           productName: product })
             }
             Label { id: product; visible: false }
             Column {
