@@ -5,6 +5,7 @@
 #include <regex>
 
 #include "base/report.h"
+#include "kernel/log/log.h"
 #include "sdk/analytics/analytics_events.h"
 #include "sdk/core/log.h"
 
@@ -83,7 +84,8 @@ void KsAnalyticsService::SendEvent(std::shared_ptr<AAnalyticsEvent> event) {
   }
 
   if (!IsReady()) {
-    Ombrel::Log::InfoFormat("Analytics service is not ready, posponing event {}", event->EventName());
+    // A debug line: every event of a player who has not consented comes here.
+    Tavrin::Log::Debug("Analytics service is not ready, posponing event " + std::string(event->EventName()));
     const std::scoped_lock lock(mutex);
     delayedEvents.push_back(std::move(event));
     return;
