@@ -338,9 +338,12 @@ ServiceCatalog ShippedServices(const SdkPlatforms& platforms) {
     }
     catalog.Services.push_back({.ClassName = std::string(BusinessLogicService::ClassName),
                                 .Create =
-                                    [preferences = platforms.Preferences, localTime = LocalTimeOf(platforms.Clock)] {
-                                      return std::make_shared<BusinessLogicService>(BusinessLogicService::Host{
-                                          .Preferences = preferences, .LocalTime = localTime});
+                                    [preferences = platforms.Preferences, localTime = LocalTimeOf(platforms.Clock),
+                                     isTablet = platforms.IsTablet] {
+                                      return std::make_shared<BusinessLogicService>(
+                                          BusinessLogicService::Host{.Preferences = preferences,
+                                                                     .LocalTime = localTime,
+                                                                     .IsTablet = isTablet && isTablet()});
                                     },
                                 .RequiredServices = Names{},
                                 .InitializeAfterServices = businessAfter});
