@@ -6,6 +6,8 @@
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/scene_object.h"
 #include "engine/world/collider.h"
+#include "framework/host/frame_rate.h"
+#include "platform/preferences.h"
 #include "support/reported_errors.h"
 #include "world/camera/destination_framing.h"
 
@@ -169,6 +171,23 @@ TEST(CameraManager, FollowsATrainUntilALongDragLetsItGo) {
   rig.manager.OnDragEnd();
   EXPECT_EQ(rig.manager.MovementState(), CameraMovementStates::Smooth);
   EXPECT_EQ(rig.manager.TrackingTarget(), &train) << "the train stays recorded";
+}
+
+TEST(CameraManager, AsksForTheSmoothFrameRateWhileItFollowsATarget) {
+  Rig rig;
+  Preferences preferences;
+  FramerateManager framerate(rig.loop, preferences, 60, 30);
+  framerate.Initialize();
+  rig.manager.Framerate = &framerate;
+  SceneObject& train = rig.loop.ActiveScene().CreateObject("Train");
+  rig.manager.SetTrackingTarget(train);
+  EXPECT_EQ(rig.loop.TargetFrameRate(), 60);
+  rig.manager.OnDrag({10, 10});
+  rig.manager.OnDragEnd();
+  EXPECT_EQ(rig.loop.TargetFrameRate(), 30) << "a long drag lets the train go";
+  rig.manager.SetTrackingTarget(train);
+  rig.manager.RemoveTrackingTarget();
+  EXPECT_EQ(rig.loop.TargetFrameRate(), 30);
 }
 
 TEST(CameraManager, TheCloseUpRidesBehindAndAboveTheFollowedTrainAndOverARoof) {

@@ -307,11 +307,22 @@ void CameraManager::SetTrackingTarget(SceneObject& target) {
   targetPosition = target.WorldPosition();
   targetRotation = target.WorldRotation();
   movementState = CameraMovementStates::Tracking;
+  // A followed train moves all the time, and is watched at the smooth frame rate.
+  if (Framerate != nullptr) {
+    Framerate->RequestSmoothMode(this);
+  }
+}
+
+void CameraManager::StopFollowing() {
+  movementState = CameraMovementStates::Smooth;
+  if (Framerate != nullptr) {
+    Framerate->ReleaseSmoothMode(this);
+  }
 }
 
 void CameraManager::RemoveTrackingTarget() {
   trackingTarget = nullptr;
-  movementState = CameraMovementStates::Smooth;
+  StopFollowing();
   PlaceCloseUpCamera();
 }
 
@@ -326,7 +337,7 @@ void CameraManager::OnDragEnd() {
     return;
   }
   if (glm::dot(trackingOffset, trackingOffset) > TrackingCancelThreshold) {
-    movementState = CameraMovementStates::Smooth;
+    StopFollowing();
   }
   trackingOffset = glm::vec2(0);
 }

@@ -13,6 +13,7 @@
 #include "base/types/ref.h"
 #include "engine/camera/projection.h"
 #include "engine/camera/virtual_camera.h"
+#include "framework/host/frame_rate.h"
 #include "framework/services/log_manager.h"
 #include "world/camera/camera_bounds.h"
 
@@ -47,6 +48,9 @@ class CameraManager : public Behaviour {
   float TrackingCancelThreshold = 40;
   // Set by the map's interaction while the player touches the map.
   bool IsManualModeActive = false;
+  // Asked for the smooth frame rate while a target is followed; none leaves the frame rate alone. It may go before the
+  // map does, so the map's end tells it nothing.
+  FramerateManager* Framerate = nullptr;
   // Whether the last zoom gesture could zoom, as the map's interaction found.
   bool CanZoom = false;
 
@@ -130,6 +134,7 @@ class CameraManager : public Behaviour {
   void LateUpdate() override;
 
  private:
+  void StopFollowing();
   void MoveCamera(float seconds);
   void Zoom(float seconds);
   void Rotate();
