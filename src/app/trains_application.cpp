@@ -46,7 +46,7 @@ void TrainsApplication::OnPrepare(ApplicationContext& context) {
 Task<> TrainsApplication::OnInitializeAsync() {
   co_await ApplicationEngine::OnInitializeAsync();
   const auto context = Game();
-  if (const int stored = preferences.GetInt(UserIdPreference, -1); stored != -1) {
+  if (const std::int64_t stored = preferences.GetLong(UserIdPreference, -1); stored != -1) {
     context->SetUserID(stored);
   }
   const auto information = std::dynamic_pointer_cast<DeviceInformation>(InstanceProvider::Get<IDeviceInfo>());
@@ -55,11 +55,9 @@ Task<> TrainsApplication::OnInitializeAsync() {
 }
 
 void TrainsApplication::OnGetUser(std::int64_t userId) {
-  const int stored = preferences.GetInt(UserIdPreference, -1);
-  // The preference holds 32 bits: a larger id is kept as its low half, while the context keeps the whole id.
-  const auto lowHalf = static_cast<std::int32_t>(static_cast<std::uint32_t>(userId & 0xFFFF'FFFF));
-  if (stored == -1 || stored != userId) {
-    preferences.SetInt(UserIdPreference, lowHalf);
+  // The whole id is kept, so that the next start restores the same user; an id that fits 32 bits is stored as before.
+  if (preferences.GetLong(UserIdPreference, -1) != userId) {
+    preferences.SetLong(UserIdPreference, userId);
   }
   Game()->SetUserID(userId);
 }

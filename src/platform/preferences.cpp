@@ -88,6 +88,12 @@ int Preferences::GetInt(std::string_view key, int fallback) const {
   return static_cast<int>(number);
 }
 
+std::int64_t Preferences::GetLong(std::string_view key, std::int64_t fallback) const {
+  const std::scoped_lock lock(mutex);
+  const auto* value = values.if_contains(key);
+  return value && value->is_int64() ? value->get_int64() : fallback;
+}
+
 float Preferences::GetFloat(std::string_view key, float fallback) const {
   const std::scoped_lock lock(mutex);
   const auto* value = values.if_contains(key);
@@ -103,6 +109,12 @@ void Preferences::SetString(std::string_view key, std::string_view value) {
 void Preferences::SetInt(std::string_view key, int value) {
   const std::scoped_lock lock(mutex);
   values[key] = static_cast<std::int64_t>(value);
+  changed = true;
+}
+
+void Preferences::SetLong(std::string_view key, std::int64_t value) {
+  const std::scoped_lock lock(mutex);
+  values[key] = value;
   changed = true;
 }
 

@@ -3,6 +3,7 @@
 // replaces that file in one step, so that a crash leaves either the old preferences or all of the new ones.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <mutex>
 #include <string>
@@ -32,11 +33,14 @@ class Preferences {
   // A key that is missing, or holds a value of another kind, gives the fallback.
   std::string GetString(std::string_view key, std::string_view fallback = {}) const;
   int GetInt(std::string_view key, int fallback = 0) const;
+  // Any whole number, a value stored by SetInt included; one that a GetInt could not give back is read whole here.
+  std::int64_t GetLong(std::string_view key, std::int64_t fallback = 0) const;
   float GetFloat(std::string_view key, float fallback = 0) const;
 
   // Replaces the key's value, whatever its kind was.
   void SetString(std::string_view key, std::string_view value);
   void SetInt(std::string_view key, int value);
+  void SetLong(std::string_view key, std::int64_t value);
   void SetFloat(std::string_view key, float value);
 
   bool HasKey(std::string_view key) const;

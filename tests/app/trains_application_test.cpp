@@ -69,17 +69,19 @@ TEST_F(TrainsApplicationTest, TheGameRegistersTheLibrarysServicesAndTheClientsRe
   EXPECT_NE(CacheHelper::Cache()->Queue(), nullptr);
 }
 
-TEST_F(TrainsApplicationTest, StoredUserIsRestoredAndALargeIdIsKeptAsItsLowHalf) {
+TEST_F(TrainsApplicationTest, AStoredUserIsRestoredWholeAtEveryStart) {
   preferences.SetInt(UserIdPreference, 77);
   const auto application = Load("");
-  const auto context = application->Game();
-  EXPECT_EQ(context->UserID(), 77);
-  EXPECT_EQ(context->Country(), std::nullopt);
+  EXPECT_EQ(application->Game()->UserID(), 77) << "an id stored as a 32-bit number is read as before";
+  EXPECT_EQ(application->Game()->Country(), std::nullopt);
+  ApplicationManager::Unload();
 
-  const std::int64_t large = 0x1'8000'0005;
-  application->OnGetUser(large);
-  EXPECT_EQ(context->UserID(), large);
-  EXPECT_EQ(preferences.GetInt(UserIdPreference), static_cast<std::int32_t>(0x8000'0005U));
+  for (const std::int64_t id : {std::int64_t{0x8000'0000}, std::int64_t{0x1'8000'0005}, std::int64_t{9}}) {
+    Load("")->OnGetUser(id);
+    ApplicationManager::Unload();
+    EXPECT_EQ(Load("")->Game()->UserID(), id) << "after a restart";
+    ApplicationManager::Unload();
+  }
 }
 
 TEST_F(TrainsApplicationTest, TheServerRegistryKnowsNoServerAndSaysSo) {

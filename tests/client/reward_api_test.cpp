@@ -92,7 +92,7 @@ TEST_F(RewardApiTest, DistributingTakesInCurrenciesTheirRoomAndConvertedTrains) 
                                  .Train = std::make_shared<Train>(owned),
                                  .ConvertReward = Price{MakeTransaction(Gold, 40), MakeTransaction(Gems, 2)}}};
 
-  EXPECT_FALSE(api.Distribute(reward, "Test").HasError());
+  api.Distribute(reward, "Test");
 
   EXPECT_EQ(balances.Get(Coal).Amount, 12);
   EXPECT_EQ(balances.Get(Gold).Amount, 43);

@@ -62,6 +62,12 @@ class NewGame : public testing::Test {
     return answer;
   }
 
+  // A step whose answer Ask checks and the test reads no further.
+  template <typename Answer>
+  void Step(GameServer& server, ServiceId service, ActionId action, std::string_view json = "{}") {
+    static_cast<void>(Ask<Answer>(server, service, action, json));
+  }
+
   Tavrin::Testing::TemporaryFolder save;
   ManualClock clock;
   Xoshiro256p random{5};
@@ -83,7 +89,7 @@ class NewGame : public testing::Test {
 
 TEST_F(NewGame, StartsOnColoradoWithItsFirstZoneOpenAndTheCoalMineReady) {
   const auto server = Start();
-  Ask<GetUserResult>(*server, UserActions::ServiceId, UserActions::GetUser);
+  Step<GetUserResult>(*server, UserActions::ServiceId, UserActions::GetUser);
 
   const auto continent =
       Ask<LoadContinentResult>(*server, ContinentActions::ServiceId, ContinentActions::LoadRegionMap);
@@ -145,8 +151,8 @@ TEST_F(NewGame, StartsOnColoradoWithItsFirstZoneOpenAndTheCoalMineReady) {
 // The first thing a new player does: send a starting train to the coal mine and bring its load in.
 TEST_F(NewGame, TheFirstTripToTheCoalMineTakesUnderTwentySecondsAndFillsTheWarehouse) {
   const auto server = Start();
-  Ask<GetUserResult>(*server, UserActions::ServiceId, UserActions::GetUser);
-  Ask<LoadContinentResult>(*server, ContinentActions::ServiceId, ContinentActions::LoadRegionMap);
+  Step<GetUserResult>(*server, UserActions::ServiceId, UserActions::GetUser);
+  Step<LoadContinentResult>(*server, ContinentActions::ServiceId, ContinentActions::LoadRegionMap);
   const auto trains = Ask<LoadTrainsResult>(*server, TrainActions::ServiceId, TrainActions::LoadTrains);
   ASSERT_FALSE(trains.Trains.empty()) << "the depot gives starting trains";
   const auto mines = Ask<LoadMinesResult>(*server, MineActions::ServiceId, MineActions::LoadMines);
@@ -156,11 +162,11 @@ TEST_F(NewGame, TheFirstTripToTheCoalMineTakesUnderTwentySecondsAndFillsTheWareh
 
   const Id train = trains.Trains.front().Id;
   const DateTime sent = clock.UtcNow();
-  Ask<MineCreateAssignmentResult>(*server, MineActions::ServiceId, MineActions::CreateAssignment,
-                                  ToJson(MineCreateAssignmentRequest{.TrainId = train, .MineId = (*coal)->Id}));
+  Step<MineCreateAssignmentResult>(*server, MineActions::ServiceId, MineActions::CreateAssignment,
+                                   ToJson(MineCreateAssignmentRequest{.TrainId = train, .MineId = (*coal)->Id}));
   clock.Advance(TimeSpan::FromSeconds((*coal)->SumTime));
-  Ask<MineClaimAssignmentResult>(*server, MineActions::ServiceId, MineActions::ClaimAssignment,
-                                 ToJson(MineClaimAssignmentRequest{.TrainId = train}));
+  Step<MineClaimAssignmentResult>(*server, MineActions::ServiceId, MineActions::ClaimAssignment,
+                                  ToJson(MineClaimAssignmentRequest{.TrainId = train}));
   EXPECT_LT((clock.UtcNow() - sent).TotalSeconds(), 20);
 
   const auto balances = Ask<LoadCurrenciesResult>(*server, CurrencyActions::ServiceId, CurrencyActions::LoadCurrencies);
@@ -176,11 +182,11 @@ TEST_F(NewGame, TheFirstTrainCrateBringsColoradosThirdCommonAndTheNextRollByThei
   constexpr Id ColoradoCrate = 401;
   constexpr Id Juniper = 58;
   const auto server = Start();
-  Ask<GetUserResult>(*server, UserActions::ServiceId, UserActions::GetUser);
-  Ask<LoadContinentResult>(*server, ContinentActions::ServiceId, ContinentActions::LoadRegionMap);
+  Step<GetUserResult>(*server, UserActions::ServiceId, UserActions::GetUser);
+  Step<LoadContinentResult>(*server, ContinentActions::ServiceId, ContinentActions::LoadRegionMap);
   const auto trains = Ask<LoadTrainsResult>(*server, TrainActions::ServiceId, TrainActions::LoadTrains);
   ASSERT_EQ(trains.Trains.size(), 2U);
-  Ask<ProceedCurrencyTransactionResult>(
+  Step<ProceedCurrencyTransactionResult>(
       *server, DebugActions::ServiceId, DebugActions::ProceedCurrencyTransaction,
       ToJson(ProceedCurrencyTransactionRequest{
           .Transaction = CurrencyTransactionDefinition{.CurrencyDefinitionId = Gems, .Amount = 10000}}));
@@ -213,7 +219,7 @@ TEST_F(NewGame, TheFirstTrainCrateBringsColoradosThirdCommonAndTheNextRollByThei
 // Colorado's episode opens with its quests; one counts trips from the moment it began and completes once they are made.
 TEST_F(NewGame, ColoradosQuestsCountTheTripsMadeSinceTheyBegan) {
   const auto server = Start();
-  Ask<GetUserResult>(*server, UserActions::ServiceId, UserActions::GetUser);
+  Step<GetUserResult>(*server, UserActions::ServiceId, UserActions::GetUser);
   const auto continent =
       Ask<LoadContinentResult>(*server, ContinentActions::ServiceId, ContinentActions::LoadRegionMap);
   ASSERT_EQ(continent.Maps.size(), 1);
@@ -245,11 +251,11 @@ TEST_F(NewGame, ColoradosQuestsCountTheTripsMadeSinceTheyBegan) {
   ASSERT_NE(coal, mines.Mines.end());
   for (int trip = 0; trip < firstRun.QuestTarget.front().TargetValue; ++trip) {
     const Id train = trains.Trains.front().Id;
-    Ask<MineCreateAssignmentResult>(*server, MineActions::ServiceId, MineActions::CreateAssignment,
-                                    ToJson(MineCreateAssignmentRequest{.TrainId = train, .MineId = (*coal)->Id}));
+    Step<MineCreateAssignmentResult>(*server, MineActions::ServiceId, MineActions::CreateAssignment,
+                                     ToJson(MineCreateAssignmentRequest{.TrainId = train, .MineId = (*coal)->Id}));
     clock.Advance(TimeSpan::FromSeconds((*coal)->SumTime));
-    Ask<MineClaimAssignmentResult>(*server, MineActions::ServiceId, MineActions::ClaimAssignment,
-                                   ToJson(MineClaimAssignmentRequest{.TrainId = train}));
+    Step<MineClaimAssignmentResult>(*server, MineActions::ServiceId, MineActions::ClaimAssignment,
+                                    ToJson(MineClaimAssignmentRequest{.TrainId = train}));
   }
   const PluginResponseData completed = complete();
   EXPECT_FALSE(completed.HasError()) << completed.Error;
@@ -258,10 +264,10 @@ TEST_F(NewGame, ColoradosQuestsCountTheTripsMadeSinceTheyBegan) {
 TEST_F(NewGame, IsTheSameGameAfterARestart) {
   {
     const auto server = Start();
-    Ask<GetUserResult>(*server, UserActions::ServiceId, UserActions::GetUser);
+    Step<GetUserResult>(*server, UserActions::ServiceId, UserActions::GetUser);
   }
   const auto server = Start();
-  Ask<GetUserResult>(*server, UserActions::ServiceId, UserActions::GetUser);
+  Step<GetUserResult>(*server, UserActions::ServiceId, UserActions::GetUser);
   const auto continent =
       Ask<LoadContinentResult>(*server, ContinentActions::ServiceId, ContinentActions::LoadRegionMap);
   ASSERT_TRUE(continent.Continent);

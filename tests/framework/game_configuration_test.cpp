@@ -70,7 +70,7 @@ TEST_F(Configuration, TellsWhetherTheBuildIsInReviewByTheLatestDefault) {
   EXPECT_TRUE(api.ShouldShowRateUsWhenReviewMode());
 
   GeneralConfigApi live(services, PlatformType::Android, "1.4.2");
-  live.Load().Result();
+  EXPECT_FALSE(live.Load().Result().HasError());
   EXPECT_FALSE(live.IsInReviewMode());
 }
 

@@ -19,13 +19,14 @@ using Testing::Wagon;
 
 struct PlayerSession : ServiceSession {};
 
-// A service that loads wagons, stores them, and can be made to fail after it changed its table.
+// A service that loads wagons, stores them, and can be made to fail or to refuse after it changed its table.
 class YardService final : public AService<PlayerSession> {
  public:
   explicit YardService(ADataRepository<Wagon>& wagons) : AService(60), wagons(wagons) {
     Register(1, &YardService::Load);
     Register(2, &YardService::Break);
     Register(3, &YardService::Count);
+    Register(4, &YardService::Overload);
   }
 
   int calls = 0;
@@ -55,6 +56,17 @@ class YardService final : public AService<PlayerSession> {
     throw std::runtime_error("The yard is on fire");
   }
 
+  // Changes a stored wagon and adds another, saves, and only then finds that the yard cannot take them.
+  LoadResult Overload(PlayerSession&, const LoadRequest& request) {
+    ++calls;
+    for (const auto& wagon : wagons.GetAll()) {
+      wagon->Count += request.Count;
+    }
+    wagons.Add(std::make_shared<Wagon>(Wagon{0, "ore", request.Count}));
+    wagons.Save();
+    return LoadResult("Yard/Full");
+  }
+
   LoadResult Count(PlayerSession&) {
     LoadResult result;
     result.Total = static_cast<int>(wagons.GetAll().size());
@@ -72,6 +84,7 @@ class YardServiceFacade final : public AServiceFacade {
   Task<LoadResult> Load(LoadRequest request) { return Send<LoadResult>(60, 1, request); }
   Task<LoadResult> Break(LoadRequest request) { return Send<LoadResult>(60, 2, request); }
   Task<LoadResult> Count() { return Send<LoadResult>(60, 3); }
+  Task<LoadResult> Overload(LoadRequest request) { return Send<LoadResult>(60, 4, request); }
   Task<LoadResult> Unknown() { return Send<LoadResult>(99, 1); }
   void LoadThen(LoadRequest request, std::function<void(LoadResult)> callback) {
     SendThen<LoadResult>(60, 1, request, std::move(callback), CommunicationMessageFormat::Json, FilterDuplicates::Yes);
@@ -138,6 +151,26 @@ TEST_F(RequestRoad, AnswersAFailedActionOnceWithAnErrorAndKeepsNothingOfIt) {
   EXPECT_EQ(wagons.GetAll().size(), 1) << "the table was read again from its file";
   EXPECT_EQ(facade.Count().Result().Total, 1);
   EXPECT_THAT(errors.Take(), testing::Contains(HasSubstr("The yard is on fire")));
+}
+
+TEST_F(RequestRoad, KeepsNothingThatARefusedActionSaved) {
+  ASSERT_TRUE(Start().IsOk);
+  facade.Load(LoadRequest{0, 1}).Result();
+  const std::string before = ReadFile(store.FileOf("WagonsTable"));
+
+  Testing::ReportedErrors errors;
+  const auto refused = facade.Overload(LoadRequest{0, 5}).Result();
+
+  EXPECT_EQ(refused.Error, "Yard/Full") << "the player hears the service's own reason";
+  EXPECT_EQ(ReadFile(store.FileOf("WagonsTable")), before);
+  ASSERT_EQ(wagons.GetAll().size(), 1) << "the table was read again from its file";
+  EXPECT_EQ(wagons.GetAll()[0]->Count, 1) << "the change to a held record is gone too";
+  EXPECT_TRUE(errors.Take().empty()) << "a refusal is no failure of the server";
+
+  EXPECT_FALSE(facade.Load(LoadRequest{0, 2}).Result().HasError());
+  EXPECT_THAT(ReadFile(store.FileOf("WagonsTable")), HasSubstr(R"("Cargo":"coal","Count":2)"))
+      << "the next success commits only its own change";
+  EXPECT_THAT(ReadFile(store.FileOf("WagonsTable")), testing::Not(HasSubstr("ore")));
 }
 
 TEST_F(RequestRoad, AnswersAFailedSaveWithAnErrorAndTheTablesAsBefore) {

@@ -34,6 +34,7 @@ class DepotService final : public AService<DepotSession> {
     Register(4, &DepotService::Reset);
     Register(5, &DepotService::LoadWithContext);
     Register(6, &DepotService::Report);
+    Register(8, &DepotService::Overflow);
   }
 
   int total = 0;
@@ -62,6 +63,12 @@ class DepotService final : public AService<DepotSession> {
     return result;
   }
   LoadResult Report(Context&) { return LoadResult(); }
+  LoadResult Overflow(Context& context) {
+    context.Add(Changed("staged"));
+    LoadResult result("Depot/Full");
+    result.ContextData.push_back(Changed("own"));
+    return result;
+  }
 };
 
 class TwiceRegistered final : public AService<DepotSession> {
@@ -86,7 +93,7 @@ class Dispatch : public testing::Test {
                      CommunicationMessageFormat format = CommunicationMessageFormat::Json) {
     auto frame = request ? BinaryRequest::WithPayload(++number, 41, action, EncodeModel(*request, format))
                          : BinaryRequest::WithoutPayload(++number, 41, action, format);
-    return dispatcher.RunAction(session, std::make_shared<BinaryRequest>(std::move(frame)));
+    return dispatcher.RunAction(session, std::make_shared<BinaryRequest>(std::move(frame))).Response;
   }
 
   std::shared_ptr<DepotService> depot = std::make_shared<DepotService>();
@@ -119,6 +126,19 @@ TEST_F(Dispatch, AppendsTheContextsRecordsAfterTheAnswersOwn) {
   }
   EXPECT_THAT(names, testing::ElementsAre("own", "first", "second"));
   EXPECT_TRUE(DecodeModel<LoadResult>(Run(6).Body()).ContextData.empty());
+}
+
+TEST_F(Dispatch, TellsTheHostOfARefusalAndTellsTheClientOfNoChange) {
+  auto frame = BinaryRequest::WithoutPayload(++number, 41, 8, CommunicationMessageFormat::Json);
+  const auto refused = dispatcher.RunAction(session, std::make_shared<BinaryRequest>(std::move(frame)));
+  EXPECT_EQ(refused.Refusal, "Depot/Full");
+  EXPECT_EQ(refused.Response.ResponseCode, 200) << "the client reads the reason from the answer";
+  const auto answer = DecodeModel<LoadResult>(refused.Response.Body());
+  EXPECT_EQ(answer.Error, "Depot/Full");
+  EXPECT_TRUE(answer.ContextData.empty());
+
+  auto loaded = BinaryRequest::WithoutPayload(++number, 41, 2, CommunicationMessageFormat::Json);
+  EXPECT_FALSE(dispatcher.RunAction(session, std::make_shared<BinaryRequest>(std::move(loaded))).Refusal);
 }
 
 TEST_F(Dispatch, AnswersInTheRequestsFormat) {

@@ -231,16 +231,16 @@ class PlayBot {
       if (onLine && train.AssigneeData->IsClaimable) {
         lineBusy = true;
         if (train.AssigneeData->HasAssignmentEnded(now)) {
-          Ask(road->apis.LongDistance->ClaimReward(train.Id, 0));
+          Require(road->apis.LongDistance->ClaimReward(train.Id, 0));
           ++LongTrips;
         }
       } else if (train.AssigneeData && train.AssigneeData->DestinationType == DestinationTypes::Refinery &&
                  train.AssigneeData->IsClaimable) {
         if (train.AssigneeData->HasAssignmentEnded(now)) {
-          Try(road->apis.Refineries->ClaimFetchAssignment(train.Id));
+          Attempt(road->apis.Refineries->ClaimFetchAssignment(train.Id));
         }
       } else if (toMine && train.AssigneeData->HasAssignmentEnded(now)) {
-        Ask(road->apis.Mines->ClaimAssignment(train.Id));
+        Require(road->apis.Mines->ClaimAssignment(train.Id));
         ++Trips;
         if (!FirstClaim) {
           FirstClaim = now - start;
@@ -386,6 +386,16 @@ class PlayBot {
     return answer;
   }
 
+  // The same two, for a step whose answer the bot reads no further.
+  template <typename Answer>
+  void Attempt(Task<Answer> sent) {
+    static_cast<void>(Try(std::move(sent)));
+  }
+  template <typename Answer>
+  void Require(Task<Answer> sent, std::source_location where = std::source_location::current()) {
+    static_cast<void>(Ask(std::move(sent), where));
+  }
+
   // The next moment a trip, a production or a claim is due, at most 15 seconds on.
   DateTime NextEvent(DateTime now) {
     DateTime next = now + TimeSpan::FromSeconds(15);
@@ -436,7 +446,7 @@ class PlayBot {
       QuestStation settled = *station;
       const auto* task = TaskOf(settled);
       if (task != nullptr && GetCurrentTaskProgress(settled, clock.UtcNow()) >= task->Amount) {
-        Ask(road->apis.QuestStations->ClaimQuest(station->Id));
+        Require(road->apis.QuestStations->ClaimQuest(station->Id));
         Quests.push_back(fmt::format("{:.0f}s {} task {}", Elapsed().TotalSeconds(), task->Name,
                                      station->CurrentQuestTask->DefinitionIndex + 1));
       }
@@ -451,7 +461,7 @@ class PlayBot {
       const PluginRequestData claim{{.Type = std::string(RewardPluginType),
                                      .Data = ToJson(ClaimRewardRerewardData{reward.Id}),
                                      .Action = ClaimRewardAction}};
-      Ask(road->apis.Episodes->StepEndRequest(claim.PluginData));
+      Require(road->apis.Episodes->StepEndRequest(claim.PluginData));
       Quests.push_back(fmt::format("{:.0f}s {} claimed", Elapsed().TotalSeconds(), "the episode's gift"));
     }
     const auto* quests = episode.PluginData ? episode.PluginData->Find(std::string(QuestPluginType)) : nullptr;
@@ -470,7 +480,7 @@ class PlayBot {
       const PluginRequestData completion{{.Type = std::string(QuestPluginType),
                                           .Data = ToJson(CompleteQuestRequestData{quest.Id}),
                                           .Action = CompleteQuestAction}};
-      Ask(road->apis.Episodes->StepEndRequest(completion.PluginData));
+      Require(road->apis.Episodes->StepEndRequest(completion.PluginData));
       const auto* definition = definitions.Find<QuestDefinition>(quest.QuestDefinitionId);
       Quests.push_back(fmt::format("{:.0f}s {}", Elapsed().TotalSeconds(), definition ? definition->Name : "?"));
     }
@@ -635,7 +645,7 @@ class PlayBot {
     if (!errands.empty()) {
       const Errand& errand = errands.back();
       if (Balance(errand.Good) >= errand.Target || errand.Until < clock.UtcNow()) {
-        Ask(road->apis.Continent->SelectMap(errand.From));
+        Require(road->apis.Continent->SelectMap(errand.From));
         errands.pop_back();
         road->LoadAll();
         ReadContinent();
@@ -686,7 +696,7 @@ class PlayBot {
           const auto* made = definitions.Find<MapDefinition>(MapDefinitionOf(map));
           Errands.push_back(fmt::format("{:.0f}s {} {} from {}", Elapsed().TotalSeconds(), amount,
                                         definitions.Find<CurrencyDefinition>(good)->Name, made ? made->Name : "?"));
-          Ask(road->apis.Continent->SelectMap(map));
+          Require(road->apis.Continent->SelectMap(map));
           road->LoadAll();
           ReadContinent();
           return;
@@ -713,9 +723,9 @@ class PlayBot {
     for (const auto& refinery : OpenRefineries()) {
       for (const RefineryProductionSlot& slot : refinery->ProductionSlots) {
         if (slot.IsClaimable(clock.UtcNow())) {
-          Try(road->apis.Refineries->FinishProduction(refinery->Id, slot.SlotIndex));
+          Attempt(road->apis.Refineries->FinishProduction(refinery->Id, slot.SlotIndex));
         } else if (slot.Unlocked && !slot.IsActive && HoldsRecipe(*refinery)) {
-          Try(road->apis.Refineries->StartProduction(refinery->Id, slot.SlotIndex));
+          Attempt(road->apis.Refineries->StartProduction(refinery->Id, slot.SlotIndex));
         }
       }
     }
@@ -782,7 +792,7 @@ class PlayBot {
     }
     for (const FactoryStorageSlot& slot : factory->StorageSlots) {
       if (slot.HasReward()) {
-        Try(road->apis.Factories->FinishProduction(slot.SlotIndex));
+        Attempt(road->apis.Factories->FinishProduction(slot.SlotIndex));
       }
     }
     const auto* definition = definitions.Find(factory->DefinitionId);
@@ -895,7 +905,7 @@ class PlayBot {
     }
     if (best != nullptr) {
       // Refused while every dispatcher is out.
-      Try(road->apis.Mines->CreateAssignment(train.Id, best->Id));
+      Attempt(road->apis.Mines->CreateAssignment(train.Id, best->Id));
     }
   }
 
@@ -931,13 +941,13 @@ class PlayBot {
         continue;
       }
       if (!inputs.contains(definition->Id)) {
-        Ask(road->apis.Warehouse->Sell(MakeTransaction(definition->Id, balance.Amount)));
+        Require(road->apis.Warehouse->Sell(MakeTransaction(definition->Id, balance.Amount)));
       } else if (largest == nullptr || balance.Amount > largest->Amount) {
         largest = &balance;
       }
     }
     if (largest != nullptr && warehouse->ReservedCapacity * 10 >= warehouse->ResourceCapacity * 9) {
-      Ask(road->apis.Warehouse->Sell(MakeTransaction(largest->CurrencyDefinitionId, largest->Amount / 2)));
+      Require(road->apis.Warehouse->Sell(MakeTransaction(largest->CurrencyDefinitionId, largest->Amount / 2)));
     }
   }
 
@@ -962,7 +972,7 @@ class PlayBot {
       const auto* definition = definitions.Find(mine->Definition);
       const auto* next = definition && mine->Unlocked ? definition->LevelRow(mine->Level + 1) : nullptr;
       if (next != nullptr && next->BuyPrice.Amount <= coins / 2) {
-        Ask(road->apis.Mines->Upgrade(mine->Id));
+        Require(road->apis.Mines->Upgrade(mine->Id));
         Purchases.push_back(
             fmt::format("{:.0f}s {} level {}", Elapsed().TotalSeconds(), definition->Name, mine->Level + 1));
         return;

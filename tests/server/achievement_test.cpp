@@ -108,7 +108,7 @@ TEST_F(AchievementRoad, AMineUpgradeAdvancesTheBuilder) {
   ASSERT_NE(builder, listeners.end());
   EXPECT_EQ(builder->second->GetCurrentProgress(), 0);
 
-  world.teller.Add(world.session, {MakeTransaction(Testing::Gold, 1000)});
+  EXPECT_FALSE(world.teller.Add(world.session, {MakeTransaction(Testing::Gold, 1000)}).HasError());
   ASSERT_FALSE(currencyApi.Load().Result().HasError());
   ASSERT_FALSE(mineApi.Upgrade(world.mineId).Result().HasError());
   EXPECT_EQ(world.collector.GetUserStatistic(world.session, MinesUpgraded).Value, 1);

@@ -47,7 +47,7 @@ class BattlePassRoad : public testing::Test, public Testing::ClientWorld {
   }
 
   void Give(Id currency, std::int32_t amount) {
-    world.teller.Add(world.session, {MakeTransaction(currency, amount)});
+    EXPECT_FALSE(world.teller.Add(world.session, {MakeTransaction(currency, amount)}).HasError());
     stock.GrantedWithRoom({MakeTransaction(currency, amount)});
   }
   void LevelUp() {

@@ -2,10 +2,13 @@
 // and renewal, the levels that rewards grant, and the level reached early.
 #include "server/battle_pass/battle_pass_service.h"
 
+#include <limits>
+
 #include <gmock/gmock.h>
 
 #include "battle_pass_world.h"
 #include "server/battle_pass/battle_pass_distributor.h"
+#include "support/reported_errors.h"
 
 namespace Tavrin::Lumex {
 namespace {
@@ -91,6 +94,19 @@ TEST_F(BattlePassServiceTest, GrantNothingWhenThePremiumTrackIsAskedForWithoutIt
   EXPECT_EQ(claimed.Rewards.size(), 2U);
   EXPECT_EQ(world.Balance(Testing::Gold), 220);
   EXPECT_THAT(Claim(0, true, true).Error, testing::HasSubstr("stage 0 is already claimed"));
+}
+
+TEST_F(BattlePassServiceTest, RefuseTheWholeClaimWhenTheFreeRewardCannotBeHeldAfterThePremiumOne) {
+  world.SetBalance(PassPoints, 100);
+  world.SetBalance(PassPremium, 1);
+  // Room for the premium track's 100 gold, and then not for the free track's 10.
+  world.SetBalance(Testing::Gold, std::numeric_limits<std::int32_t>::max() - 105);
+  const Tavrin::Testing::ReportedErrors errors;
+
+  const auto refused = Claim(0, true, true);
+
+  EXPECT_EQ(refused.Error, "UI/Toasts/Currency/BalanceFull") << "a refusal, so that the host keeps nothing of it";
+  EXPECT_TRUE(refused.Rewards.empty());
 }
 
 TEST_F(BattlePassServiceTest, RefuseStagesThatDoNotExistAndPassesOfOthers) {

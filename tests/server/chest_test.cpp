@@ -130,7 +130,7 @@ TEST_F(ChestTest, CollectsANormalSlotThenAVideoSlotThatCountsTheVideo) {
 }
 
 TEST_F(ChestTest, ASlotTheWarehouseCannotTakeIsRefusedAndStaysToCollect) {
-  Collect(chestId);
+  EXPECT_FALSE(Collect(chestId).HasError());
   world.TheWarehouse().ReservedCapacity = 90;
   const std::string before = Snapshot();
   const auto refused = Collect(chestId);

@@ -122,7 +122,7 @@ TEST_F(ClientRoad, SendsClaimsAndUpgradesThroughTheApis) {
 
   // Refused on the client, before anything is sent.
   EXPECT_EQ(mineApi.Upgrade(world.mineId).Result().Error, "UI/Toasts/Currency/NotEnough");
-  world.teller.Add(world.session, {MakeTransaction(Testing::Gold, 200)});
+  EXPECT_FALSE(world.teller.Add(world.session, {MakeTransaction(Testing::Gold, 200)}).HasError());
   ASSERT_FALSE(currencyApi.Load().Result().HasError());
   ASSERT_FALSE(mineApi.Upgrade(world.mineId).Result().HasError());
   EXPECT_EQ(mineApi.Mines().Find(world.mineId)->Level, 2);
@@ -198,7 +198,7 @@ TEST_F(ClientRoad, AWarehouseLevelUpIsRefusedOnTheClientWithTheFirstThingAmiss) 
   EXPECT_EQ(warehouseApi.CanLevelUp(4).Error, "Player level is too low") << "tested before the price";
   EXPECT_EQ(warehouseApi.CanLevelUp(5).Error, "UI/Toasts/Currency/NotEnough");
 
-  world.teller.Add(world.session, {MakeTransaction(Testing::Gold, 100)});
+  EXPECT_FALSE(world.teller.Add(world.session, {MakeTransaction(Testing::Gold, 100)}).HasError());
   ASSERT_FALSE(currencyApi.Load().Result().HasError());
   ASSERT_FALSE(warehouseApi.LevelUp(5).Result().HasError());
   EXPECT_EQ(currencyApi.Balances().Get(Testing::Gold).Amount, 60) << "the price is taken once";
@@ -233,7 +233,7 @@ TEST_F(ClientRoad, RaisesATrainsStarLevelWhenItsEvolutionAllows) {
   world.TrainAt(0).Evolution.Level = 1;
   trains.Find(train)->Evolution.Level = 1;
   EXPECT_EQ(trainApi.UpgradeTrain(train, true).Result().Error, "UI/Toasts/Currency/NotEnough");
-  world.teller.Add(world.session, {MakeTransaction(Testing::Gold, 30)});
+  EXPECT_FALSE(world.teller.Add(world.session, {MakeTransaction(Testing::Gold, 30)}).HasError());
   ASSERT_FALSE(currencyApi.Load().Result().HasError());
   ASSERT_FALSE(trainApi.UpgradeTrain(train, true).Result().HasError());
   EXPECT_EQ(trains.Find(train)->StarLevel, 2);
@@ -308,7 +308,7 @@ TEST_F(ClientRoad, AnUpgradeOfATrainThatLeftTheCopyMeanwhileIsStillReported) {
       world.definitions.Find<TrainDefinition>(Testing::TrainDefinitionId)->UpgradeTrainStatistic.DefinitionId;
   world.TrainAt(0).Evolution.Level = 1;
   trains.Find(train)->Evolution.Level = 1;
-  world.teller.Add(world.session, {MakeTransaction(Testing::Gold, 30)});
+  EXPECT_FALSE(world.teller.Add(world.session, {MakeTransaction(Testing::Gold, 30)}).HasError());
   ASSERT_FALSE(currencyApi.Load().Result().HasError());
   struct SellsTheTrain final : ClientStatisticListener {
     SellsTheTrain(Id statistic, TrainCache& trains, Id train)
@@ -340,7 +340,7 @@ TEST_F(ClientRoad, AnUpgradeWhoseEventFailsIsStillMirrored) {
   const Id train = PrepareUpgrade(world);
   world.TrainAt(0).Evolution.Level = 1;
   trains.Find(train)->Evolution.Level = 1;
-  world.teller.Add(world.session, {MakeTransaction(Testing::Gold, 30)});
+  EXPECT_FALSE(world.teller.Add(world.session, {MakeTransaction(Testing::Gold, 30)}).HasError());
   ASSERT_FALSE(currencyApi.Load().Result().HasError());
   ASSERT_FALSE(failing.UpgradeTrain(train, true).Result().HasError());
   EXPECT_EQ(trains.Find(train)->StarLevel, 2);

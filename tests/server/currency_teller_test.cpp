@@ -103,7 +103,7 @@ TEST_F(CurrencyTellerTest, LoadMergesDuplicateBalancesOnce) {
   ASSERT_EQ(loaded.Currencies.size(), 1);
   EXPECT_EQ(loaded.Currencies[0].Amount, 12);
   EXPECT_EQ(CurrencySaves(), saves + 1);
-  service.LoadCurrencies(world.session);
+  EXPECT_FALSE(service.LoadCurrencies(world.session).HasError());
   EXPECT_EQ(CurrencySaves(), saves + 1);
 }
 

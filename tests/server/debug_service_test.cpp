@@ -1,5 +1,7 @@
 #include "server/debug/debug_service.h"
 
+#include <limits>
+
 #include <gmock/gmock.h>
 
 #include "debug_world.h"
@@ -152,6 +154,15 @@ TEST_F(DebugServiceTest, AnOwnedTrainIsConvertedIntoItsSellPriceAndANewOneJoinsT
 
   EXPECT_THAT(debug.AddTrain(context, {.TrainDefinition = 999}).Error, testing::HasSubstr("not found"));
   EXPECT_EQ(world.trains.GetAll().size(), owned + 1);
+}
+
+TEST_F(DebugServiceTest, AnOwnedTrainWhoseSellPriceTheBalanceCannotHoldIsRefused) {
+  world.SetBalance(Gold, std::numeric_limits<std::int32_t>::max());
+  Context context = world.NewContext();
+  const AddTrainResult refused = debug.AddTrain(context, {.TrainDefinition = Testing::TrainDefinitionId});
+  EXPECT_EQ(refused.Error, CurrencyBalanceFull) << "nothing is answered as converted";
+  EXPECT_TRUE(refused.TrainReceiveResults.empty());
+  EXPECT_EQ(world.Balance(Gold), std::numeric_limits<std::int32_t>::max());
 }
 
 }  // namespace

@@ -192,7 +192,7 @@ TEST(FirstLoop, ANewPlayerSendsClaimsUpgradesLevelsUpAndFindsItAllAfterARestart)
     // The depot gave the first train. Gold comes as a reward would give it.
     Session& player = *game.session;
     ASSERT_EQ(game.trainCache.Trains.size(), 1);
-    game.teller.Add(player, {MakeTransaction(Testing::Gold, 500)});
+    EXPECT_FALSE(game.teller.Add(player, {MakeTransaction(Testing::Gold, 500)}).HasError());
     ASSERT_FALSE(game.currencyApi.Load().Result().HasError());
     const Id train = game.trainCache.Trains.begin()->first;
     const Id mine = game.mineApi.Mines().All().at(0).Id;

@@ -1,4 +1,6 @@
 // The fortune wheel through its client API over the request road, with the server's record checked after each step.
+#include <limits>
+
 #include <gmock/gmock.h>
 
 #include "client/fortune_wheel/fortune_wheel_api.h"
@@ -79,7 +81,7 @@ class FortuneWheelRoad : public testing::Test, public Testing::ClientWorld {
 
 TEST_F(FortuneWheelRoad, ASpinWithoutATokenIsRefusedOnBothSidesAndPaysNothing) {
   world.SetBalance(FreeToken, 0);
-  currencyApi.Load().Result();
+  EXPECT_FALSE(currencyApi.Load().Result().HasError());
   const std::int32_t gold = world.Balance(Testing::Gold);
   const auto refused = wheelApi.SpinTheWheel(false).Result();
   EXPECT_EQ(refused.Error, "Not enough currency of definition ID: 20");
@@ -98,7 +100,7 @@ TEST_F(FortuneWheelRoad, ASpinWithoutATokenIsRefusedOnBothSidesAndPaysNothing) {
 TEST_F(FortuneWheelRoad, ASpinPaysATokenGrantsItsTileAndCountsTowardsTheBonus) {
   world.SetBalance(FreeToken, 1);
   world.SetBalance(PremiumToken, 3);
-  currencyApi.Load().Result();
+  EXPECT_FALSE(currencyApi.Load().Result().HasError());
   const std::int32_t gold = world.Balance(Testing::Gold);
   world.clock.Advance(TimeSpan::FromHours(5));
 
@@ -155,7 +157,7 @@ TEST_F(FortuneWheelRoad, TokensComeOneAtATimeOrTenOfEachAndATesterCanForceATile)
   }
   EXPECT_EQ(forced, (std::vector<std::int32_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 0}));
   for (int step = 0; step < 2; ++step) {
-    wheelApi.DebugIterateReward().Result();
+    EXPECT_FALSE(wheelApi.DebugIterateReward().Result().HasError());
   }
   for (int spin = 0; spin < 3; ++spin) {
     EXPECT_EQ(wheelApi.SpinTheWheel(spin % 2 == 0).Result().FortuneWheelRewardDefinition->RewardIndex, 1);
@@ -167,7 +169,7 @@ TEST_F(FortuneWheelRoad, TokensComeOneAtATimeOrTenOfEachAndATesterCanForceATile)
 // server holds and the client has not yet seen is not spent on a spin the client would then report as refused.
 TEST_F(FortuneWheelRoad, ASpinTheClientRefusesSpendsNoTokenOnTheServer) {
   world.SetBalance(FreeToken, 0);
-  currencyApi.Load().Result();
+  EXPECT_FALSE(currencyApi.Load().Result().HasError());
   world.SetBalance(FreeToken, 1);
   EXPECT_EQ(wheelApi.SpinTheWheel(false).Result().Error, "Not enough currency of definition ID: 20");
   EXPECT_EQ(world.Balance(FreeToken), 1);
@@ -182,16 +184,31 @@ TEST_F(FortuneWheelRoad, TenTokensForATesterAreRefusedWholeWithoutAFreeWheel) {
   EXPECT_EQ(wheelApi.SpinTheWheel(false).Result().Error, "Not enough currency of definition ID: 0");
 }
 
+TEST_F(FortuneWheelRoad, TokensThatABalanceCannotHoldAreRefusedAndTheClientAddsNone) {
+  constexpr std::int32_t Full = std::numeric_limits<std::int32_t>::max();
+  world.SetBalance(FreeToken, Full);
+  world.SetBalance(PremiumToken, Full - 5);
+  EXPECT_FALSE(currencyApi.Load().Result().HasError());
+  const Tavrin::Testing::ReportedErrors errors;
+
+  EXPECT_EQ(wheelApi.FreeTokenClaim(false).Result().Error, "UI/Toasts/Currency/BalanceFull");
+  EXPECT_EQ(wheelApi.Debug10TokensClaim().Result().Error, "UI/Toasts/Currency/BalanceFull");
+
+  EXPECT_EQ(world.Balance(FreeToken), Full);
+  EXPECT_EQ(world.Balance(PremiumToken), Full - 5) << "ten of each or none";
+  ExpectInStep();
+}
+
 TEST_F(FortuneWheelRoad, TheRecordOutlivesARestartAndAForcedTileStaysInForce) {
-  wheelApi.Debug44_99_spinsClaim().Result();
-  wheelApi.DebugIterateReward().Result();
+  EXPECT_FALSE(wheelApi.Debug44_99_spinsClaim().Result().HasError());
+  EXPECT_FALSE(wheelApi.DebugIterateReward().Result().HasError());
   const FortuneWheel before = Stored();
   FortuneWheelRepository reloaded{table};
   reloaded.Load();
   ASSERT_TRUE(reloaded.GetByUserId(1));
   EXPECT_EQ(*reloaded.GetByUserId(1), before);
   EXPECT_EQ(wheels.GetAll().size(), 1);
-  wheelApi.Load().Result();
+  EXPECT_FALSE(wheelApi.Load().Result().HasError());
   EXPECT_EQ(wheels.GetAll().size(), 1);
   EXPECT_EQ(wheelApi.FortuneWheelModel()->DebugForcedReward, 1);
 }

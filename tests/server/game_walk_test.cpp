@@ -264,7 +264,7 @@ class GameWalk : public Testing::ClientWorld {
     CurrencyDefinition coal = *world.definitions.Find<CurrencyDefinition>(Coal);
     coal.SellPrice = MakeTransaction(Gold, 1);
     world.definitions.Put(coal);
-    world.teller.Add(world.session, {MakeTransaction(Gold, 500)});
+    EXPECT_FALSE(world.teller.Add(world.session, {MakeTransaction(Gold, 500)}).HasError());
     world.definitions.Put(ResourceGeneratorDefinition{.Id = 800,
                                                       .CurrencyDefinitionId = Coal,
                                                       .ResourceCapacity = 30,
@@ -854,7 +854,7 @@ class GameWalk : public Testing::ClientWorld {
         // A premium pass or points, as a store or another feature would give them.
         const Price given{other ? MakeTransaction(either ? PassPremium : PassPremiumPlus, 1)
                                 : MakeTransaction(PassPoints, static_cast<std::int32_t>(walk.Next(5, 40)))};
-        world.teller.Add(world.session, given);
+        EXPECT_FALSE(world.teller.Add(world.session, given).HasError());
         stock.GrantedWithRoom(given);
         return Result();
       }
@@ -1009,7 +1009,7 @@ class GameWalk : public Testing::ClientWorld {
       default: {
         // Gems, as a store or a reward would give them.
         const Price gems{MakeTransaction(Testing::Gems, walk.Next(1, 5))};
-        world.teller.Add(world.session, gems);
+        EXPECT_FALSE(world.teller.Add(world.session, gems).HasError());
         stock.GrantedWithRoom(gems);
         return;
       }

@@ -46,7 +46,7 @@ TEST_F(Localization, TheFirstLoadStoresTheDefaultLanguageAndLaterOnesAnswerIt) {
 }
 
 TEST_F(Localization, AChosenLanguageIsStoredAndAnUnknownOneChangesNothing) {
-  service.Load(session);
+  EXPECT_FALSE(service.Load(session).HasError());
   EXPECT_EQ(service.SelectUserLanguage(session, {.LanguageId = 99}).Error, UnrecognizedLanguage);
   EXPECT_EQ(Stored().SelectedLanguage.DefinitionId, DefaultLanguageId);
 

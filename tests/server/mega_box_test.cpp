@@ -1,9 +1,12 @@
 // The mega box through its client API over the request road, across the day boundary and a restart.
+#include <limits>
+
 #include <gmock/gmock.h>
 
 #include "client/mega_box/mega_box_api.h"
 #include "client_world.h"
 #include "server/mega_box/mega_box_service.h"
+#include "support/reported_errors.h"
 
 namespace Tavrin::Lumex {
 namespace {
@@ -138,6 +141,20 @@ TEST_F(MegaBoxRoad, StagesPayTheirRolledAmountsOnceEachAndTheFinalRewardOpensAtT
   EXPECT_EQ(boxApi->CollectMegaBox(box.Id, "token").Result().Error, "Megabox/AlreadyClaimed");
 }
 
+TEST_F(MegaBoxRoad, AStageWhoseRewardTheBalanceCannotHoldStaysToBeClaimed) {
+  ASSERT_FALSE(boxApi->Load().Result().HasError());
+  world.SetBalance(Testing::Gold, std::numeric_limits<std::int32_t>::max());
+  EXPECT_FALSE(currencyApi.Load().Result().HasError());
+  const MegaBox before = Stored();
+  const Tavrin::Testing::ReportedErrors errors;
+
+  EXPECT_EQ(boxApi->CollectMegaBoxStage(before.Id, "token").Result().Error, "UI/Toasts/Currency/BalanceFull");
+
+  EXPECT_EQ(Stored(), before) << "the stage did not advance";
+  EXPECT_EQ(world.collector.GetUserStatistic(world.session, 17).Value, 0);
+  ExpectInStep();
+}
+
 TEST_F(MegaBoxRoad, AnotherPlayersOrAnUnknownBoxIsNotClaimed) {
   ASSERT_FALSE(boxApi->Load().Result().HasError());
   Stored().UserId = 2;
@@ -172,7 +189,7 @@ TEST_F(MegaBoxRoad, TheNextDaysBoxReplacesTheOldAtMidnightAndOutlivesARestart) {
   EXPECT_TRUE(heard.empty());
   ASSERT_FALSE(boxApi->Load().Result().HasError());
   const Id monday = Stored().Id;
-  boxApi->CollectMegaBoxStage(monday, "token").Result();
+  EXPECT_FALSE(boxApi->CollectMegaBoxStage(monday, "token").Result().HasError());
 
   world.clock.Set(DateTime::FromDate(2027, 1, 5));
   boxApi->Update();
@@ -192,7 +209,7 @@ TEST_F(MegaBoxRoad, TheNextDaysBoxReplacesTheOldAtMidnightAndOutlivesARestart) {
 
   // A clock set back leaves the box of the day.
   world.clock.Set(DateTime::FromDate(2027, 1, 4, 20));
-  boxApi->Load().Result();
+  EXPECT_FALSE(boxApi->Load().Result().HasError());
   EXPECT_EQ(Stored().Definition.DefinitionId, 3);
 
   MegaBoxRepository reloaded{table};

@@ -1,8 +1,12 @@
 #include "server/mine/mine_service.h"
 
+#include <functional>
+#include <limits>
+
 #include <gmock/gmock.h>
 
 #include "server_world.h"
+#include "support/reported_errors.h"
 
 namespace Tavrin::Lumex {
 namespace {
@@ -58,6 +62,17 @@ TEST_F(MineServiceTest, ASendTakesTheLeastOfStockCargoAndRoomAndBooksIt) {
   EXPECT_EQ(world.centers.GetAll().at(0)->ObtainedDispatchers[0].TrainId, world.trainIds[0]);
   EXPECT_EQ(world.collector.GetUserStatistic(world.session, 5).Value, 1);
   EXPECT_THAT(world.analytics.Names, testing::Contains("CreateMineAssignment"));
+}
+
+TEST_F(MineServiceTest, ASendGoesWhenThePointsBalanceIsFullAndSaysItEarnedNone) {
+  constexpr std::int32_t Full = std::numeric_limits<std::int32_t>::max();
+  world.SetBalance(BattlePassPointsCurrencyId, Full);
+  const Tavrin::Testing::ReportedErrors errors;
+  const MineCreateAssignmentResult sent = Send(0);
+  ASSERT_FALSE(sent.HasError()) << sent.Error;
+  EXPECT_TRUE(sent.Assignment);
+  EXPECT_EQ(sent.BattlePassReward.Amount, 0) << "so that the client adds none";
+  EXPECT_EQ(world.Balance(BattlePassPointsCurrencyId), Full);
 }
 
 TEST_F(MineServiceTest, RefusalsOfASendChangeNothing) {
@@ -174,6 +189,32 @@ TEST_F(MineServiceTest, ClaimAllTrainsAnswersEachTrainApart) {
   EXPECT_EQ(world.Balance(Coal), 50);
 }
 
+// A grant is all or nothing: a cargo that the balance cannot hold leaves the train at the mine and changes nothing.
+TEST_F(MineServiceTest, EveryClaimOfACargoTheBalanceCannotHoldIsRefusedAndChangesNothing) {
+  const std::vector<std::pair<std::string, std::function<std::string()>>> claims{
+      {"one train", [&] { return Claim(0).Error; }},
+      {"all at the mine",
+       [&] {
+         Context context = world.NewContext();
+         return world.mineService.ClaimAllAssignments(context, {.MineId = world.mineId}).Error;
+       }},
+      {"each train apart", [&] {
+         Context context = world.NewContext();
+         const auto claimed = world.mineService.ClaimAllTrainsAssignments(context, {.TrainIds = {world.trainIds[0]}});
+         EXPECT_FALSE(claimed.HasError());
+         return claimed.TrainResults.empty() ? std::string() : claimed.TrainResults[0].Error;
+       }}};
+  ASSERT_FALSE(Send(0).HasError());
+  world.clock.Advance(TimeSpan::FromSeconds(10));
+  world.SetBalance(Coal, std::numeric_limits<std::int32_t>::max() - 10);
+  const std::string before = Snapshot();
+  const Tavrin::Testing::ReportedErrors errors;
+  for (const auto& [name, claim] : claims) {
+    EXPECT_EQ(claim(), CurrencyBalanceFull) << name;
+    EXPECT_EQ(Snapshot(), before) << name;
+  }
+}
+
 // A request that names another continent's mine, or another player's train, finds neither and changes nothing.
 TEST_F(MineServiceTest, AnotherContinentsMineOrAnotherPlayersTrainIsNotFound) {
   ASSERT_FALSE(Send(0).HasError());
@@ -264,9 +305,10 @@ TEST_F(MineServiceTest, APricePaidInResourcesFreesItsRoom) {
 }
 
 TEST_F(MineServiceTest, ActionsAreReachedByTheirIds) {
-  const Payload answer = world.mineService.RunAction(MineActions::LoadMines, world.session,
-                                                     EncodeModel(LoadMinesRequest(), CommunicationMessageFormat::Json));
-  const auto loaded = FromJson<LoadMinesResult>(DecodeJsonPayload(answer));
+  const ActionAnswer answer = world.mineService.RunAction(
+      MineActions::LoadMines, world.session, EncodeModel(LoadMinesRequest(), CommunicationMessageFormat::Json));
+  EXPECT_FALSE(answer.Refusal);
+  const auto loaded = FromJson<LoadMinesResult>(DecodeJsonPayload(answer.Body));
   ASSERT_EQ(loaded.Mines.size(), 1);
   EXPECT_EQ(loaded.Mines[0]->Id, world.mineId);
 }

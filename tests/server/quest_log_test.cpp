@@ -42,7 +42,7 @@ class QuestLog : public testing::Test, public Testing::ClientWorld {
     stations.Load();
     stationId = stationCreator.Create(*world.definitions.Find<SpawnDefinition>(540), 21, 11)->Id;
     dispatcher.Add(std::shared_ptr<IService>(&stationService, [](IService*) {}));
-    world.teller.Add(world.session, {MakeTransaction(Coal, 40)});
+    EXPECT_FALSE(world.teller.Add(world.session, {MakeTransaction(Coal, 40)}).HasError());
     stock.GrantedWithRoom({MakeTransaction(Coal, 40)});
     EXPECT_FALSE(stationApi.Load().Result().HasError());
   }

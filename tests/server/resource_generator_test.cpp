@@ -197,7 +197,7 @@ class ResourceGeneratorRoad : public testing::Test, public Testing::ClientWorld 
 TEST_F(ResourceGeneratorRoad, MirrorsAClaimIntoTheBalancesAndTheLedger) {
   ASSERT_EQ(api.Generators().All().size(), 2U);
   world.TheWarehouse().ReservedCapacity = 60;
-  warehouseApi.Load().Result();
+  EXPECT_FALSE(warehouseApi.Load().Result().HasError());
   const ResourceGenerator* coal = api.Generators().Find(coalId);
   ASSERT_NE(coal, nullptr);
   EXPECT_EQ(api.Generators().Claimable(*coal, world.clock.UtcNow()), 40);

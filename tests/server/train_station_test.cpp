@@ -1,3 +1,5 @@
+#include <limits>
+
 #include <gmock/gmock.h>
 
 #include "client/depot/train_station_api.h"
@@ -5,6 +7,7 @@
 #include "model/train/train_analytics.h"
 #include "server/depot/train_station_service.h"
 #include "server_world.h"
+#include "support/reported_errors.h"
 
 namespace Tavrin::Lumex {
 namespace {
@@ -67,6 +70,16 @@ TEST_F(TrainStationTest, ASoldTrainLeavesNoSlotOrDispatcherPointingAtIt) {
   EXPECT_EQ(world.centers.GetAll().at(0)->OccupiedDispatchers(), 0);
   EXPECT_EQ(world.Balance(Gold), 40);
   EXPECT_EQ(world.analytics.Names.back(), "SellTrain");
+}
+
+TEST_F(TrainStationTest, ATrainWhosePriceTheBalanceCannotHoldIsKept) {
+  const Id kept = Depot().TrainSlots[0].TrainId;
+  world.SetBalance(Gold, std::numeric_limits<std::int32_t>::max());
+  const Tavrin::Testing::ReportedErrors errors;
+  EXPECT_EQ(service.SellTrain(context, {.TrainId = kept}).Error, CurrencyBalanceFull);
+  EXPECT_TRUE(world.trains.Get(kept));
+  EXPECT_TRUE(Depot().IsTrainEquipped(kept));
+  EXPECT_EQ(world.Balance(Gold), std::numeric_limits<std::int32_t>::max());
 }
 
 TEST_F(TrainStationTest, RefusesToSellATrainOnItsWayOrTheLastOne) {

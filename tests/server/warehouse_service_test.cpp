@@ -1,8 +1,11 @@
 #include "server/warehouse/warehouse_service.h"
 
+#include <limits>
+
 #include <gmock/gmock.h>
 
 #include "server_world.h"
+#include "support/reported_errors.h"
 
 namespace Tavrin::Lumex {
 namespace {
@@ -57,6 +60,22 @@ TEST_F(WarehouseServiceTest, SellingPaysTheSellPriceAndFreesTheRoom) {
   EXPECT_EQ(world.Balance(Coal), 0);
   EXPECT_EQ(world.Balance(Gold), 15);
   EXPECT_EQ(world.TheWarehouse().ReservedCapacity, 0);
+}
+
+TEST_F(WarehouseServiceTest, ASaleWhosePayoutTheBalanceCannotHoldIsRefusedAndKeepsTheResource) {
+  CurrencyDefinition coal = *world.definitions.Find<CurrencyDefinition>(Coal);
+  coal.SellPrice = MakeTransaction(Gold, 3);
+  world.definitions.Put(coal);
+  world.SetBalance(Coal, 5);
+  world.SetBalance(Gold, std::numeric_limits<std::int32_t>::max() - 14);
+  world.TheWarehouse().ReservedCapacity = 5;
+  const Tavrin::Testing::ReportedErrors errors;
+
+  EXPECT_EQ(world.warehouseService.SellResource(context, {MakeTransaction(Coal, 5), world.TheWarehouse().Id}).Error,
+            CurrencyBalanceFull);
+  EXPECT_EQ(world.Balance(Coal), 5);
+  EXPECT_EQ(world.Balance(Gold), std::numeric_limits<std::int32_t>::max() - 14);
+  EXPECT_EQ(world.TheWarehouse().ReservedCapacity, 5);
 }
 
 TEST_F(WarehouseServiceTest, RefusesBadRemovalsBeforeTouchingTheStock) {

@@ -3,15 +3,18 @@
 namespace Tavrin::Lumex {
 
 Task<> KsAnalyticsApi::Calls::SendServerSideTestEvent(bool value) {
-  co_await api.SendServerSideTestEvent(value);
+  // The analytics service asks for no answer: the server logs what it refused.
+  static_cast<void>(co_await api.SendServerSideTestEvent(value));
 }
 
 Task<> KsAnalyticsApi::Calls::ThrowServerSideException(std::string message) {
-  co_await api.ThrowServerSideException(std::move(message));
+  // The analytics service asks for no answer: the server logs what it refused.
+  static_cast<void>(co_await api.ThrowServerSideException(std::move(message)));
 }
 
 Task<> KsAnalyticsApi::Calls::UpdateDevToDevId(std::int64_t id) {
-  co_await api.UpdateDevToDevId(id);
+  // The analytics service asks for no answer: the server logs what it refused.
+  static_cast<void>(co_await api.UpdateDevToDevId(id));
 }
 
 }  // namespace Tavrin::Lumex

@@ -72,7 +72,8 @@ void BattlePassApi::ResetAccumulatedPoints() {
 }
 
 Task<> BattlePassApi::RefreshFromServer() {
-  co_await Load(false);
+  // A refresh that fails leaves the copy as it was, and the next season check asks again.
+  static_cast<void>(co_await Load(false));
 }
 
 bool BattlePassApi::UpdateSeason(Refresh refresh) {
@@ -102,7 +103,8 @@ bool BattlePassApi::UpdateSeason(Refresh refresh) {
 
 Task<> BattlePassApi::UpdateSeasonBeforeRequest() {
   if (UpdateSeason(Refresh::No)) {
-    co_await Load(false);
+    // A refresh that fails leaves the copy as it was: the request that follows is answered by the server all the same.
+    static_cast<void>(co_await Load(false));
   }
 }
 

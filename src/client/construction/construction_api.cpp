@@ -146,7 +146,8 @@ Task<> ConstructionApi::PlaceOutcome(ConstructionCompleteResult answer, const Co
     const ConstructionCompletedDefinition& completed = definition->CompletedDefinition;
     SendBuilt({}, {}, completed.ZoneName + "-" + completed.MiniZoneName, playerLevel, rarity);
     if (map.Zones != nullptr) {
-      map.Zones->UnlockMiniZone(completed.ZoneName, completed.MiniZoneName);
+      // The server has opened the zone; a copy that lacks it has nothing to open until the map loads again.
+      static_cast<void>(map.Zones->UnlockMiniZone(completed.ZoneName, completed.MiniZoneName));
     }
     co_return;
   }
@@ -163,7 +164,8 @@ Task<> ConstructionApi::PlaceOutcome(ConstructionCompleteResult answer, const Co
     SendBuilt(mine->Id, mine->Definition.DefinitionId, built ? built->Name : "", playerLevel, rarity);
   }
   if (const auto& refinery = answer.CreatedRefineryDestination; refinery && outcomes.Refineries != nullptr) {
-    outcomes.Refineries->Add(*refinery);
+    // A refinery that is cached already stays as it is.
+    static_cast<void>(outcomes.Refineries->Add(*refinery));
     co_await Place(std::string(DestinationTypes::Refinery), refinery->Id);
     const RefineryDefinition* built = definitions.Find(refinery->Definition);
     SendBuilt(refinery->Id, refinery->Definition.DefinitionId, built ? built->Name : "", playerLevel, rarity);

@@ -96,7 +96,8 @@ Task<> OnboardingApi::SkipOnboardingStep() {
     co_return;
   }
   logger.Information("Skipped Onboarding");
-  co_await plugin.CompleteOnboardingStep(next->Step.Id, std::string(SkipOnboardingKey));
+  // A skip that the server refuses leaves the step as it was, to be shown again.
+  static_cast<void>(co_await plugin.CompleteOnboardingStep(next->Step.Id, std::string(SkipOnboardingKey)));
 }
 
 namespace OnboardingHelper {

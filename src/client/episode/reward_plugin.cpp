@@ -43,11 +43,7 @@ Task<PluginResponseData> RewardClientGraphPlugin::ClaimReward(Id rewardId) {
   if (granted == nullptr) {
     logger.Error("The claim of reward {Id} did not say what it granted", rewardId);
   }
-  if (Result distributed =
-          rewards.Distribute(granted != nullptr ? *granted : converted, std::string(GraphRewardSource));
-      distributed.HasError()) {
-    co_return PluginResponseData(distributed.Error);
-  }
+  rewards.Distribute(granted != nullptr ? *granted : converted, std::string(GraphRewardSource));
   co_return ended.Answer;
 }
 

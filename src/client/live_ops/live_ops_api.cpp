@@ -117,7 +117,8 @@ std::string LiveOpsEventApi::VisitedKey(Id eventId, LiveOpsEventStatus status) {
 }
 
 Task<> LiveOpsEventApi::ReloadInBackground() {
-  co_await Load();
+  // A reload that fails leaves the copy as it was, and the next one tries again.
+  static_cast<void>(co_await Load());
 }
 
 void LiveOpsEventApi::ReplaceListener() {

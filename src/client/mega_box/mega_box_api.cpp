@@ -74,7 +74,8 @@ void MegaBoxApi::OnUpdate() {
 }
 
 Task<> MegaBoxApi::ReloadInBackground() {
-  co_await Load();
+  // A reload that fails leaves the copy as it was, and the next one tries again.
+  static_cast<void>(co_await Load());
 }
 
 Task<ClaimMegaBoxStageResult> MegaBoxApi::CollectMegaBoxStage(Id megaBoxId, std::string adToken) {

@@ -36,7 +36,7 @@ void RewardApi::AggregateCurrencies(Reward& reward) {
   reward.CurrencyTransactionDefinitions = std::move(merged);
 }
 
-Result RewardApi::Distribute(const Reward& reward, const std::string& cause) {
+void RewardApi::Distribute(const Reward& reward, const std::string& cause) {
   for (const CurrencyTransactionDefinition& transaction : reward.CurrencyTransactionDefinitions) {
     parts.Stock.Balances().ProceedIncome({transaction});
     SendCurrencyReceived(transaction, cause);
@@ -68,7 +68,6 @@ Result RewardApi::Distribute(const Reward& reward, const std::string& cause) {
   }
   // The room the server booked for the reward's own resources; converted trains' currencies take none.
   parts.Stock.Reserve(reward.ResourcesReserved);
-  return Result();
 }
 
 void RewardApi::Take(RewardApi* rewards, ClientStock& stock, PlayerLevelApi* levels, const Reward& reward,

@@ -49,8 +49,9 @@ class RewardApi {
   Reward ConvertRewardTable(const RewardTable* table) const;
   // One line per currency, with the amounts added up, in the order of each currency's first line.
   static void AggregateCurrencies(Reward& reward);
-  // Mirrors a reward that the server has granted, under the cause the analytics report as its source.
-  Result Distribute(const Reward& reward, const std::string& cause);
+  // Mirrors a reward that the server has granted, under the cause the analytics report as its source. It cannot be
+  // refused: the server has granted the reward already, and the copy follows.
+  void Distribute(const Reward& reward, const std::string& cause);
   // A feature's mirror of a granted reward: through the reward API when the feature has one, so that trains,
   // dispatchers and chests arrive too; otherwise only its currencies and experience.
   static void Take(RewardApi* rewards, ClientStock& stock, PlayerLevelApi* levels, const Reward& reward,

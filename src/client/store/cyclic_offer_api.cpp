@@ -43,7 +43,8 @@ void CyclicOfferApi::OnUpdate() {
 }
 
 Task<> CyclicOfferApi::ReloadInBackground() {
-  co_await Load();
+  // A reload that fails leaves the copy as it was, and the next one tries again.
+  static_cast<void>(co_await Load());
 }
 
 bool CyclicOfferApi::CanShowOfferPopup() const {

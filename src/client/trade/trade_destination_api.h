@@ -34,7 +34,7 @@ class TradeDestinationServiceFacade final : public FeatureFacade<TradeDestinatio
 };
 
 // What a send paid, the destination's price scaled by the steps the server counted.
-struct CreateAssignmentTradeResult : Result {
+struct [[nodiscard]] CreateAssignmentTradeResult : Result {
   Lumex::Price Price;
 
   using Result::Result;

@@ -51,7 +51,7 @@ BOOST_DESCRIBE_STRUCT(UiConfigDefinition, (), (Id, Name, DisabledDialogs))
 struct LoadGeneralConfigRequest {};
 BOOST_DESCRIBE_STRUCT(LoadGeneralConfigRequest, (), ())
 
-struct LoadGeneralConfigResult : Result {
+struct [[nodiscard]] LoadGeneralConfigResult : Result {
   std::optional<Tavrin::GeneralConfigDefinition> GeneralConfigDefinition;
 };
 BOOST_DESCRIBE_STRUCT(LoadGeneralConfigResult, (Result), (GeneralConfigDefinition))
@@ -59,7 +59,7 @@ BOOST_DESCRIBE_STRUCT(LoadGeneralConfigResult, (Result), (GeneralConfigDefinitio
 struct LoadUiConfigRequest {};
 BOOST_DESCRIBE_STRUCT(LoadUiConfigRequest, (), ())
 
-struct LoadUiConfigResult : Result {
+struct [[nodiscard]] LoadUiConfigResult : Result {
   std::optional<Tavrin::UiConfigDefinition> UiConfigDefinition;
 };
 BOOST_DESCRIBE_STRUCT(LoadUiConfigResult, (Result), (UiConfigDefinition))

@@ -37,13 +37,13 @@ struct CheckVersionRequest {
 };
 BOOST_DESCRIBE_STRUCT(CheckVersionRequest, (), (Version))
 
-struct CheckVersionResult : Result {
+struct [[nodiscard]] CheckVersionResult : Result {
   std::optional<GameVersion> Version;
 };
 BOOST_DESCRIBE_STRUCT(CheckVersionResult, (Result), (Version))
 
 // The content as it travels (version_content.h); the client reads it with the kinds it knows.
-struct LoadVersionContentResult : Result {
+struct [[nodiscard]] LoadVersionContentResult : Result {
   JsonValue VersionContent;
 };
 BOOST_DESCRIBE_STRUCT(LoadVersionContentResult, (Result), (VersionContent))

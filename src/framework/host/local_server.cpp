@@ -77,15 +77,25 @@ BinaryResponse LocalServer::Answer(const std::shared_ptr<BinaryRequest>& request
     return BinaryResponse::Error(request, ErrorModel("Unable to determine session type", 500));
   }
   try {
-    auto response = dispatcher.RunAction(*session->second, request);
-    store.Commit();
-    return response;
+    auto answer = dispatcher.RunAction(*session->second, request);
+    if (answer.Refusal) {
+      // The service has told the player why; here it only matters that nothing it staged before refusing is kept.
+      logger.Debug("Request {Request} refused: {Error}", request->ToShortString(), *answer.Refusal);
+      DiscardStaged();
+    } else {
+      store.Commit();
+    }
+    return std::move(answer.Response);
   } catch (const std::exception& error) {
     logger.Error(fmt::format("Request {} failed", request->ToShortString()), std::current_exception());
-    store.Discard();
-    ReloadTables();
+    DiscardStaged();
     return BinaryResponse::Error(request, ErrorModel(error.what(), 500));
   }
+}
+
+void LocalServer::DiscardStaged() {
+  store.Discard();
+  ReloadTables();
 }
 
 void LocalServer::ReloadTables() {

@@ -1,7 +1,7 @@
 // The game server inside the program, and the transport that reaches it. The server takes one request at a time, in
-// order, on its own executor: it runs the action, commits the tables that the action saved, and only then answers. An
-// action that throws is answered once with an error, and the player's tables are read again from their files, so that
-// nothing of it stays behind.
+// order, on its own executor: it runs the action, commits the tables that the action saved, and only then answers. Only
+// a success commits: an action that refuses is answered with its refusal, and one that throws once with an error; for
+// both the player's tables are read again from their files, so that nothing of it stays behind.
 #pragma once
 
 #include <functional>
@@ -40,6 +40,8 @@ class LocalServer {
 
  private:
   BinaryResponse Answer(const std::shared_ptr<BinaryRequest>& request);
+  // Drops what the current request saved and reads every table again.
+  void DiscardStaged();
   void ReloadTables();
 
   ServiceDispatcher& dispatcher;

@@ -21,7 +21,7 @@ struct AddLogRequest {
 };
 BOOST_DESCRIBE_STRUCT(AddLogRequest, (), (FromDate, ToDate, Message, Author))
 
-struct AddLogResponse : Result {};
+struct [[nodiscard]] AddLogResponse : Result {};
 BOOST_DESCRIBE_STRUCT(AddLogResponse, (Result), ())
 
 struct RemoveLogRequest {
@@ -29,7 +29,7 @@ struct RemoveLogRequest {
 };
 BOOST_DESCRIBE_STRUCT(RemoveLogRequest, (), (Id))
 
-struct RemoveLogResponse : Result {
+struct [[nodiscard]] RemoveLogResponse : Result {
   std::string Answer;
 };
 BOOST_DESCRIBE_STRUCT(RemoveLogResponse, (Result), (Answer))
@@ -46,7 +46,7 @@ struct MaintenanceLogEntry {
 };
 BOOST_DESCRIBE_STRUCT(MaintenanceLogEntry, (), (Id, FromDate, ToDate, Message, Author))
 
-struct MaintenanceResponse : Result {
+struct [[nodiscard]] MaintenanceResponse : Result {
   std::vector<MaintenanceLogEntry> Logs;
 };
 BOOST_DESCRIBE_STRUCT(MaintenanceResponse, (Result), (Logs))

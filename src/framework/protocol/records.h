@@ -48,8 +48,9 @@ BOOST_DESCRIBE_STRUCT(ContextData, (), ())
 
 using ContextDataList = std::vector<std::shared_ptr<ContextData>>;
 
-// The answer of every action. It succeeded when Error holds no more than white space.
-struct Result {
+// The answer of every action. It succeeded when Error holds no more than white space. An answer is never dropped
+// unread: a refusal that goes unchecked lets an action go on as if it had succeeded.
+struct [[nodiscard]] Result {
   std::string Error;
   ContextDataList ContextData;
 
@@ -62,7 +63,7 @@ BOOST_DESCRIBE_STRUCT(Result, (), (Error, ContextData))
 
 // The outcome of a lookup or an operation inside one side; it never travels. A failure may carry a value too.
 template <typename T>
-struct DataResult {
+struct [[nodiscard]] DataResult {
   std::optional<T> Data;
   bool HasError = false;
   std::string Error;

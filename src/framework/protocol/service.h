@@ -16,7 +16,8 @@
 //     MinesRepository& mines;
 //   };
 //
-// The request may be left out, and a session action may answer nothing (void), which sends an empty answer.
+// The request may be left out, and a session action may answer nothing (void), which sends an empty answer. An answer
+// whose Error is set is a refusal: the host keeps nothing that the action saved, and the answer tells of no change.
 #pragma once
 
 #include <any>
@@ -74,6 +75,13 @@ struct ServiceContext {
   void Add(std::shared_ptr<Tavrin::ContextData> record) { ContextData.push_back(std::move(record)); }
 };
 
+// An action's encoded answer, and the error text of an answer that refused. The host commits what the action saved
+// only when there is none.
+struct ActionAnswer {
+  Payload Body;
+  std::optional<std::string> Refusal;
+};
+
 // The dispatcher's view of a service.
 class IService {
  public:
@@ -85,7 +93,7 @@ class IService {
 
   // Decodes the request, runs the action and encodes its answer in the request's format. Throws std::invalid_argument
   // for a session of another type and std::out_of_range for an unknown action; whatever the action throws passes.
-  virtual Payload RunAction(ActionId action, ServiceSession& session, const Payload& request) = 0;
+  virtual ActionAnswer RunAction(ActionId action, ServiceSession& session, const Payload& request) = 0;
 };
 
 namespace Detail {
@@ -106,7 +114,7 @@ class AService : public IService {
   std::string GetServiceName() const final { return ShortTypeName(typeid(*this)); }
   const std::type_info& SessionType() const final { return typeid(TSession); }
 
-  Payload RunAction(ActionId action, ServiceSession& session, const Payload& request) final {
+  ActionAnswer RunAction(ActionId action, ServiceSession& session, const Payload& request) final {
     auto* typed = dynamic_cast<TSession*>(&session);
     if (!typed) {
       throw std::invalid_argument(fmt::format("Incorrect session data type {} for action ID {}, expected {} (session)",
@@ -141,7 +149,7 @@ class AService : public IService {
   }
 
  private:
-  using Handler = std::function<Payload(TSession& session, const Payload& request)>;
+  using Handler = std::function<ActionAnswer(TSession& session, const Payload& request)>;
 
   template <typename Answer, typename First, typename... Rest, typename Call>
   static Handler MakeHandler(Call call) {
@@ -156,18 +164,20 @@ class AService : public IService {
       static_assert(std::is_base_of_v<FirstType, TSession> && std::is_base_of_v<ServiceSession, FirstType>,
                     "An action's 1st parameter must be of type TSession or IServiceContext or compatible with those");
     }
-    return [call = std::move(call)](TSession& session, const Payload& request) -> Payload {
-      const auto answer = [&](auto&&... requestModel) -> Payload {
+    return [call = std::move(call)](TSession& session, const Payload& request) -> ActionAnswer {
+      const auto answer = [&](auto&&... requestModel) -> ActionAnswer {
         if constexpr (isContext) {
           Context context{session, {}};
           Answer result = call(context, requestModel...);
-          result.ContextData.insert(result.ContextData.end(), context.ContextData.begin(), context.ContextData.end());
-          return EncodeModel(result, request.Format);
+          if (!result.HasError()) {
+            result.ContextData.insert(result.ContextData.end(), context.ContextData.begin(), context.ContextData.end());
+          }
+          return Encoded(std::move(result), request.Format);
         } else if constexpr (std::is_void_v<Answer>) {
           call(session, requestModel...);
           return {};
         } else {
-          return EncodeModel(call(session, requestModel...), request.Format);
+          return Encoded(call(session, requestModel...), request.Format);
         }
       };
       if constexpr (sizeof...(Rest) == 1) {
@@ -189,6 +199,19 @@ class AService : public IService {
         return answer();
       }
     };
+  }
+
+  // A refusal carries no context data: the host keeps nothing of the request, so there are no changes to tell of.
+  template <typename Answer>
+  static ActionAnswer Encoded(Answer result, CommunicationMessageFormat format) {
+    std::optional<std::string> refusal;
+    if constexpr (std::is_base_of_v<Result, Answer>) {
+      if (result.HasError()) {
+        refusal = result.Error;
+        result.ContextData.clear();
+      }
+    }
+    return {EncodeModel(result, format), std::move(refusal)};
   }
 
   void Add(ActionId action, Handler handler) {

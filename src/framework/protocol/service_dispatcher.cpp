@@ -43,15 +43,15 @@ const std::type_info* ServiceDispatcher::TryGetSessionType(const BinaryRequest& 
   return &found->second->SessionType();
 }
 
-BinaryResponse ServiceDispatcher::RunAction(ServiceSession& session,
-                                            std::shared_ptr<const BinaryRequest> request) const {
+ServiceDispatcher::Answer ServiceDispatcher::RunAction(ServiceSession& session,
+                                                       std::shared_ptr<const BinaryRequest> request) const {
   logger.Debug("Looking for instance of service ID {ServiceId}", request->Service);
   const auto found = services.find(request->Service);
   if (found == services.end()) {
     throw std::invalid_argument(fmt::format("Missing service with ID: {}", request->Service));
   }
   auto answer = found->second->RunAction(request->Action, session, request->Body());
-  return BinaryResponse::Ok(std::move(request), std::move(answer));
+  return {BinaryResponse::Ok(std::move(request), std::move(answer.Body)), std::move(answer.Refusal)};
 }
 
 }  // namespace Tavrin

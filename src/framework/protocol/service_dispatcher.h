@@ -4,6 +4,8 @@
 
 #include <map>
 #include <memory>
+#include <optional>
+#include <string>
 #include <typeindex>
 #include <typeinfo>
 #include <vector>
@@ -27,8 +29,14 @@ class ServiceDispatcher {
   // Null, after an error line, for an unknown service.
   const std::type_info* TryGetSessionType(const BinaryRequest& request) const;
 
+  // The OK frame of an answer, and the error text of an answer that refused.
+  struct Answer {
+    BinaryResponse Response;
+    std::optional<std::string> Refusal;
+  };
+
   // Throws std::invalid_argument for an unknown service, and passes on whatever the service throws.
-  BinaryResponse RunAction(ServiceSession& session, std::shared_ptr<const BinaryRequest> request) const;
+  Answer RunAction(ServiceSession& session, std::shared_ptr<const BinaryRequest> request) const;
 
  private:
   Logger logger = LogManager::GetLogger("ServiceDispatcher");

@@ -81,7 +81,7 @@ BOOST_DESCRIBE_STRUCT(ClaimAchievementRequest, (), (AchievementId))
 struct LoadAchievementsRequest {};
 BOOST_DESCRIBE_STRUCT(LoadAchievementsRequest, (), ())
 
-struct ClaimAchievementResult : Result {
+struct [[nodiscard]] ClaimAchievementResult : Result {
   std::optional<Lumex::Achievement> Achievement;
   CurrencyTransactionDefinition Reward;
 
@@ -89,7 +89,7 @@ struct ClaimAchievementResult : Result {
 };
 BOOST_DESCRIBE_STRUCT(ClaimAchievementResult, (Result), (Achievement, Reward))
 
-struct LoadAchievementsResult : Result {
+struct [[nodiscard]] LoadAchievementsResult : Result {
   std::vector<Achievement> Achievements;
 
   using Result::Result;

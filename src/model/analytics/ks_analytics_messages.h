@@ -23,7 +23,7 @@ struct SendServerSideTestEventRequest {
 };
 BOOST_DESCRIBE_STRUCT(SendServerSideTestEventRequest, (), (Value))
 
-struct SendServerSideTestEventResult : Result {
+struct [[nodiscard]] SendServerSideTestEventResult : Result {
   bool Value = false;
 
   using Result::Result;

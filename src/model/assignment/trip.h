@@ -28,7 +28,7 @@ TripDestination TripsOf(Destination& destination) {
   return {destination.Id, Destination::DestinationType, destination.Assignment};
 }
 
-struct CreateAssignmentResult : Result {
+struct [[nodiscard]] CreateAssignmentResult : Result {
   std::optional<Lumex::Assignment> Assignment;
 
   using Result::Result;
@@ -37,7 +37,7 @@ struct CreateAssignmentResult : Result {
 BOOST_DESCRIBE_STRUCT(CreateAssignmentResult, (Result), (Assignment))
 
 // The base of every claim and speed-up answer.
-struct ClaimAssignmentResult : Result {
+struct [[nodiscard]] ClaimAssignmentResult : Result {
   Lumex::RewardTable RewardTable;
   Id TrainId = 0;
 

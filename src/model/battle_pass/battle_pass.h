@@ -260,7 +260,7 @@ struct BattlePassBuyStageRequest {
 };
 BOOST_DESCRIBE_STRUCT(BattlePassBuyStageRequest, (), (BattlePassId, StageIndex, ForFree))
 
-struct LoadBattlePassResult : Result {
+struct [[nodiscard]] LoadBattlePassResult : Result {
   std::optional<BattlePass> CurrentBattlePass;
   // The season's points and premium balances were reset.
   bool ResetCurrencies = false;
@@ -269,7 +269,7 @@ struct LoadBattlePassResult : Result {
 };
 BOOST_DESCRIBE_STRUCT(LoadBattlePassResult, (Result), (CurrentBattlePass, ResetCurrencies))
 
-struct BattlePassClaimResult : Result {
+struct [[nodiscard]] BattlePassClaimResult : Result {
   // One for each claimed track.
   std::vector<Reward> Rewards;
   std::optional<Lumex::BattlePass> BattlePass;
@@ -281,7 +281,7 @@ struct BattlePassClaimResult : Result {
 };
 BOOST_DESCRIBE_STRUCT(BattlePassClaimResult, (Result), (Rewards, BattlePass, ErrorType))
 
-struct BattlePassBuyStageResult : Result {
+struct [[nodiscard]] BattlePassBuyStageResult : Result {
   // The client refused: the price's balance is too low.
   bool NotEnoughCurrency = false;
   std::vector<Reward> Rewards;

@@ -65,14 +65,14 @@ struct BranchOfficeUnlockRequest {
 };
 BOOST_DESCRIBE_STRUCT(BranchOfficeUnlockRequest, (), (BranchOfficeId))
 
-struct BranchOfficeUnlockResult : Result {
+struct [[nodiscard]] BranchOfficeUnlockResult : Result {
   Id BranchOfficeDefinitionId = 0;
 
   using Result::Result;
 };
 BOOST_DESCRIBE_STRUCT(BranchOfficeUnlockResult, (Result), (BranchOfficeDefinitionId))
 
-struct LoadBranchOfficesResult : Result {
+struct [[nodiscard]] LoadBranchOfficesResult : Result {
   std::vector<std::shared_ptr<BranchOffice>> BranchOffices;
 
   using Result::Result;

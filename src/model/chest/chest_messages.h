@@ -43,14 +43,14 @@ struct ChestRequest {
 };
 BOOST_DESCRIBE_STRUCT(ChestRequest, (), (ChestId))
 
-struct LoadChestResult : Result {
+struct [[nodiscard]] LoadChestResult : Result {
   std::shared_ptr<Lumex::Chest> Chest;
 
   using Result::Result;
 };
 BOOST_DESCRIBE_STRUCT(LoadChestResult, (Result), (Chest))
 
-struct ChestResult : Result {
+struct [[nodiscard]] ChestResult : Result {
   std::shared_ptr<Lumex::Chest> Chest;
   Lumex::Reward Reward;
 
@@ -58,7 +58,7 @@ struct ChestResult : Result {
 };
 BOOST_DESCRIBE_STRUCT(ChestResult, (Result), (Chest, Reward))
 
-struct CancelChestResult : Result {
+struct [[nodiscard]] CancelChestResult : Result {
   std::shared_ptr<Lumex::Chest> Chest;
 
   using Result::Result;

@@ -76,14 +76,14 @@ struct ConstructionBonusRewardRequest {
 };
 BOOST_DESCRIBE_STRUCT(ConstructionBonusRewardRequest, (), (ConstructionId, TaskDefinitionIndex))
 
-struct ConstructionsLoadResult : Result {
+struct [[nodiscard]] ConstructionsLoadResult : Result {
   std::vector<std::shared_ptr<Construction>> Constructions;
 
   using Result::Result;
 };
 BOOST_DESCRIBE_STRUCT(ConstructionsLoadResult, (Result), (Constructions))
 
-struct ConstructionCreateAssignmentResult : Result {
+struct [[nodiscard]] ConstructionCreateAssignmentResult : Result {
   std::optional<Lumex::Assignment> Assignment;
   // Units taken from the player and loaded.
   std::int32_t CurrencyChange = 0;
@@ -95,7 +95,7 @@ struct ConstructionCreateAssignmentResult : Result {
 BOOST_DESCRIBE_STRUCT(ConstructionCreateAssignmentResult, (Result),
                       (Assignment, CurrencyChange, DispatcherAssignmentRequest, BattlePassReward))
 
-struct ConstructionCompleteResult : Result {
+struct [[nodiscard]] ConstructionCompleteResult : Result {
   // After the last stage: the kind of destination made, or "Zone".
   std::optional<std::string> CreatedType;
   std::shared_ptr<Mine> CreatedMineDestination;
@@ -114,7 +114,7 @@ BOOST_DESCRIBE_STRUCT(ConstructionCompleteResult, (Result),
                       (CreatedType, CreatedMineDestination, CreatedRefineryDestination, CreatedQuestStation,
                        CreatedResourceGenerator, CreatedFactory, NewConstructionStageIndex, Reward, PlayerLevel))
 
-struct ConstructionSpeedupAssignmentResult : ClaimAssignmentResult {
+struct [[nodiscard]] ConstructionSpeedupAssignmentResult : ClaimAssignmentResult {
   std::shared_ptr<Lumex::Train> Train;
   // Empty after a video.
   SpeedupResult SpeedupPrice;
@@ -125,7 +125,7 @@ struct ConstructionSpeedupAssignmentResult : ClaimAssignmentResult {
 BOOST_DESCRIBE_STRUCT(ConstructionSpeedupAssignmentResult, (ClaimAssignmentResult),
                       (Train, SpeedupPrice, DispatcherReleaseRequest))
 
-struct ConstructionBonusRewardResult : Result {
+struct [[nodiscard]] ConstructionBonusRewardResult : Result {
   // None when the stage has no video reward.
   std::optional<Lumex::Reward> Reward;
 

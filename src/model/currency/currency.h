@@ -105,7 +105,7 @@ struct Currency {
 };
 BOOST_DESCRIBE_STRUCT(Currency, (), (Id, Amount, CurrencyDefinitionId, UserId))
 
-struct LoadCurrenciesResult : Result {
+struct [[nodiscard]] LoadCurrenciesResult : Result {
   std::vector<Currency> Currencies;
 
   using Result::Result;

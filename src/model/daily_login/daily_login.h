@@ -96,14 +96,14 @@ struct ClaimDailyLoginRequest {
 };
 BOOST_DESCRIBE_STRUCT(ClaimDailyLoginRequest, (), (DailyLoginStage))
 
-struct LoadDailyLoginsResult : Result {
+struct [[nodiscard]] LoadDailyLoginsResult : Result {
   std::optional<Lumex::DailyLogin> DailyLogin;
 
   using Result::Result;
 };
 BOOST_DESCRIBE_STRUCT(LoadDailyLoginsResult, (Result), (DailyLogin))
 
-struct ClaimDailyLoginResult : Result {
+struct [[nodiscard]] ClaimDailyLoginResult : Result {
   std::optional<Lumex::Reward> Reward;
   std::int32_t LastClaimedStage = 0;
 

@@ -34,7 +34,7 @@ struct ProceedCurrencyTransactionRequest {
 };
 BOOST_DESCRIBE_STRUCT(ProceedCurrencyTransactionRequest, (), (IsPayment, Transaction))
 
-struct ProceedCurrencyTransactionResult : Result {
+struct [[nodiscard]] ProceedCurrencyTransactionResult : Result {
   using Result::Result;
 };
 BOOST_DESCRIBE_STRUCT(ProceedCurrencyTransactionResult, (Result), ())
@@ -44,7 +44,7 @@ struct ProceedExperienceRequest {
 };
 BOOST_DESCRIBE_STRUCT(ProceedExperienceRequest, (), (ExperienceAmount))
 
-struct ProceedExperienceResult : Result {
+struct [[nodiscard]] ProceedExperienceResult : Result {
   // The player's level record after the grant.
   std::shared_ptr<Lumex::PlayerLevel> PlayerLevel;
 
@@ -55,7 +55,7 @@ BOOST_DESCRIBE_STRUCT(ProceedExperienceResult, (Result), (PlayerLevel))
 struct UnlockAllRequest {};
 BOOST_DESCRIBE_STRUCT(UnlockAllRequest, (), ())
 
-struct UnlockAllResult : Result {
+struct [[nodiscard]] UnlockAllResult : Result {
   // One answer per site that was completed, in the map's order; a site's own refusal travels inside its answer.
   std::vector<ConstructionCompleteResult> ConstructionResults;
 
@@ -68,7 +68,7 @@ struct AddTrainRequest {
 };
 BOOST_DESCRIBE_STRUCT(AddTrainRequest, (), (TrainDefinition))
 
-struct AddTrainResult : Result {
+struct [[nodiscard]] AddTrainResult : Result {
   std::vector<TrainReceiveResult> TrainReceiveResults;
 
   using Result::Result;

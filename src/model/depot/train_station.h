@@ -83,7 +83,7 @@ inline constexpr std::uint8_t BuyTrainSlot = 3;
 inline constexpr std::uint8_t SelectTrain = 4;
 }  // namespace TrainStationActions
 
-struct LoadTrainStationResult : Result {
+struct [[nodiscard]] LoadTrainStationResult : Result {
   std::shared_ptr<Lumex::TrainStation> TrainStation;
 
   using Result::Result;

@@ -118,7 +118,7 @@ struct PluginRequestData {
 BOOST_DESCRIBE_STRUCT(PluginRequestData, (), (PluginData))
 
 // The answer of a step end: the entities of the nodes it spawned, in connection order; null with an error.
-struct PluginResponseData : Result {
+struct [[nodiscard]] PluginResponseData : Result {
   std::optional<std::vector<PluginData>> PluginDatas = std::vector<PluginData>();
 
   PluginResponseData() = default;
@@ -132,7 +132,7 @@ struct LoadGraphRequestData {
 BOOST_DESCRIBE_STRUCT(LoadGraphRequestData, (), (GraphId))
 
 // The whole graph, and the current entity of each active node by plugin type; both null with an error.
-struct LoadGraphResponseData : Result {
+struct [[nodiscard]] LoadGraphResponseData : Result {
   std::shared_ptr<Episode> GraphObject;
   std::optional<OrderedMap<std::string, std::vector<Lumex::PluginData>>> PluginData;
 

@@ -83,7 +83,7 @@ struct FactoryBuyQueueSlotRequest {
 };
 BOOST_DESCRIBE_STRUCT(FactoryBuyQueueSlotRequest, (), (FactoryId))
 
-struct LoadFactoriesResult : Result {
+struct [[nodiscard]] LoadFactoriesResult : Result {
   // None when the continent has no factory.
   std::shared_ptr<Factory> CurrentFactory;
 
@@ -92,7 +92,7 @@ struct LoadFactoriesResult : Result {
 BOOST_DESCRIBE_STRUCT(LoadFactoriesResult, (Result), (CurrentFactory))
 
 // The answer of every action but the load: the factory as the action left it.
-struct FactoryResult : Result {
+struct [[nodiscard]] FactoryResult : Result {
   std::shared_ptr<Lumex::Factory> Factory;
 
   using Result::Result;
@@ -104,7 +104,7 @@ using FactorySpeedUpProductionResult = FactoryResult;
 using FactoryBuyStorageSlotResult = FactoryResult;
 using FactoryBuyQueueSlotResult = FactoryResult;
 
-struct FactoryClaimStorageSlotResult : FactoryResult {
+struct [[nodiscard]] FactoryClaimStorageSlotResult : FactoryResult {
   // Left empty by the server; the client fills in what it claimed.
   std::optional<CurrencyTransactionDefinition> Reward;
 

@@ -150,14 +150,14 @@ struct DebugFortuneWheelRequest {
 };
 BOOST_DESCRIBE_STRUCT(DebugFortuneWheelRequest, (), (AddSpins, AddTokens, IterateReward))
 
-struct LoadFortuneWheelResult : Result {
+struct [[nodiscard]] LoadFortuneWheelResult : Result {
   std::optional<Lumex::FortuneWheel> FortuneWheel;
 
   using Result::Result;
 };
 BOOST_DESCRIBE_STRUCT(LoadFortuneWheelResult, (Result), (FortuneWheel))
 
-struct SpinFortuneWheelResult : Result {
+struct [[nodiscard]] SpinFortuneWheelResult : Result {
   std::optional<Lumex::Reward> Reward;
   std::optional<Lumex::FortuneWheelRewardDefinition> FortuneWheelRewardDefinition;
 
@@ -165,7 +165,7 @@ struct SpinFortuneWheelResult : Result {
 };
 BOOST_DESCRIBE_STRUCT(SpinFortuneWheelResult, (Result), (Reward, FortuneWheelRewardDefinition))
 
-struct ReceiveGuaranteedFortuneWheelRewardResult : Result {
+struct [[nodiscard]] ReceiveGuaranteedFortuneWheelRewardResult : Result {
   std::optional<Lumex::Reward> Reward;
   std::int32_t Spins = 0;
 
@@ -173,12 +173,12 @@ struct ReceiveGuaranteedFortuneWheelRewardResult : Result {
 };
 BOOST_DESCRIBE_STRUCT(ReceiveGuaranteedFortuneWheelRewardResult, (Result), (Reward, Spins))
 
-struct ClaimFortuneWheelTokenResult : Result {
+struct [[nodiscard]] ClaimFortuneWheelTokenResult : Result {
   using Result::Result;
 };
 BOOST_DESCRIBE_STRUCT(ClaimFortuneWheelTokenResult, (Result), ())
 
-struct DebugFortuneWheelResult : Result {
+struct [[nodiscard]] DebugFortuneWheelResult : Result {
   std::int32_t ForcedReward = 0;
 
   using Result::Result;

@@ -284,7 +284,7 @@ std::string StageSource(std::int32_t stage);
 struct LoadLiveOpsEventsRequest {};
 BOOST_DESCRIBE_STRUCT(LoadLiveOpsEventsRequest, (), ())
 
-struct LoadLiveOpsEventsResult : Result {
+struct [[nodiscard]] LoadLiveOpsEventsResult : Result {
   std::optional<LiveOpsEvent> Event;
   std::optional<std::vector<LiveOpsEventQuest>> EventQuests;
 
@@ -298,7 +298,7 @@ struct ClaimLiveOpsEventStageRequest {
 };
 BOOST_DESCRIBE_STRUCT(ClaimLiveOpsEventStageRequest, (), (EventStageIndex, IsVideo))
 
-struct ClaimLiveOpsEventStageResult : Result {
+struct [[nodiscard]] ClaimLiveOpsEventStageResult : Result {
   std::optional<Lumex::Reward> Reward;
 
   using Result::Result;
@@ -311,7 +311,7 @@ struct LiveOpsEventQuestCreateAssignmentRequest {
 };
 BOOST_DESCRIBE_STRUCT(LiveOpsEventQuestCreateAssignmentRequest, (), (TrainId, QuestId))
 
-struct LiveOpsEventQuestCreateAssignmentResult : Result {
+struct [[nodiscard]] LiveOpsEventQuestCreateAssignmentResult : Result {
   std::optional<Lumex::Assignment> Assignment;
   // Units of the resource loaded and taken from the player.
   std::int32_t CurrencyChange = 0;
@@ -327,7 +327,7 @@ struct LiveOpsEventQuestClaimRequest {
 };
 BOOST_DESCRIBE_STRUCT(LiveOpsEventQuestClaimRequest, (), (QuestId))
 
-struct LiveOpsEventQuestClaimQuestResult : Result {
+struct [[nodiscard]] LiveOpsEventQuestClaimQuestResult : Result {
   std::optional<Lumex::Reward> Reward;
   // The next quest of the same pin, if one was made.
   std::optional<LiveOpsEventQuest> RegeneratedQuest;

@@ -46,7 +46,7 @@ struct SelectUserLanguageRequest {
 };
 BOOST_DESCRIBE_STRUCT(SelectUserLanguageRequest, (), (LanguageId))
 
-struct LoadLanguageResult : Result {
+struct [[nodiscard]] LoadLanguageResult : Result {
   std::shared_ptr<Lumex::LanguageSettings> LanguageSettings;
 
   using Result::Result;

@@ -208,14 +208,14 @@ struct CheckStateRequest {
 };
 BOOST_DESCRIBE_STRUCT(CheckStateRequest, (), (LongDistanceDestinationId))
 
-struct CheckStateResult : Result {
+struct [[nodiscard]] CheckStateResult : Result {
   bool IsLocked = false;
 
   using Result::Result;
 };
 BOOST_DESCRIBE_STRUCT(CheckStateResult, (Result), (IsLocked))
 
-struct LoadResult : Result {
+struct [[nodiscard]] LoadResult : Result {
   std::vector<std::shared_ptr<LongDistanceDestination>> Destinations;
   std::vector<std::shared_ptr<LongDistanceDestinationSlot>> Slots;
 
@@ -223,14 +223,14 @@ struct LoadResult : Result {
 };
 BOOST_DESCRIBE_STRUCT(LoadResult, (Result), (Destinations, Slots))
 
-struct CreateLDDAssignmentResult : Result {
+struct [[nodiscard]] CreateLDDAssignmentResult : Result {
   Lumex::Assignment Assignment;
 
   using Result::Result;
 };
 BOOST_DESCRIBE_STRUCT(CreateLDDAssignmentResult, (Result), (Assignment))
 
-struct LongDistanceDestinationClaimAssignmentResult : ClaimAssignmentResult {
+struct [[nodiscard]] LongDistanceDestinationClaimAssignmentResult : ClaimAssignmentResult {
   std::shared_ptr<LongDistanceDestinationSlot> DestinationSlot;
   std::shared_ptr<Lumex::Train> Train;
   std::optional<Lumex::Reward> Reward;
@@ -240,7 +240,7 @@ struct LongDistanceDestinationClaimAssignmentResult : ClaimAssignmentResult {
 BOOST_DESCRIBE_STRUCT(LongDistanceDestinationClaimAssignmentResult, (ClaimAssignmentResult),
                       (DestinationSlot, Train, Reward))
 
-struct UpgradeLDDLevelResult : Result {
+struct [[nodiscard]] UpgradeLDDLevelResult : Result {
   // The slots the upgrade opened; none when it opened none.
   std::optional<std::vector<std::shared_ptr<LongDistanceDestinationSlot>>> Slots;
 
@@ -248,7 +248,7 @@ struct UpgradeLDDLevelResult : Result {
 };
 BOOST_DESCRIBE_STRUCT(UpgradeLDDLevelResult, (Result), (Slots))
 
-struct RefreshRewardsResult : Result {
+struct [[nodiscard]] RefreshRewardsResult : Result {
   std::vector<std::shared_ptr<LongDistanceDestinationSlot>> Slots;
 
   using Result::Result;

@@ -177,7 +177,7 @@ inline constexpr std::uint8_t UnlockAndSelectMap = 4;
 struct LoadContinentRequest {};
 BOOST_DESCRIBE_STRUCT(LoadContinentRequest, (), ())
 
-struct LoadContinentResult : Result {
+struct [[nodiscard]] LoadContinentResult : Result {
   std::shared_ptr<Lumex::Continent> Continent;
   std::vector<std::shared_ptr<Map>> Maps;
 
@@ -195,7 +195,7 @@ struct SelectAndUnlockMapRequest {
 };
 BOOST_DESCRIBE_STRUCT(SelectAndUnlockMapRequest, (), (MapDefinitionId))
 
-struct UnlockedMapResult : Result {
+struct [[nodiscard]] UnlockedMapResult : Result {
   std::shared_ptr<Lumex::Map> Map;
 
   using Result::Result;

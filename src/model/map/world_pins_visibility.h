@@ -45,7 +45,7 @@ inline constexpr std::string_view DefaultPinVisibilityConfigName = "Default";
 struct LoadWorldPinsVisibilityConfigRequest {};
 BOOST_DESCRIBE_STRUCT(LoadWorldPinsVisibilityConfigRequest, (), ())
 
-struct LoadWorldPinsVisibilityConfigResponse : Result {
+struct [[nodiscard]] LoadWorldPinsVisibilityConfigResponse : Result {
   std::optional<std::vector<WorldPinsVisibilityConfigDefinition>> WorldPinsVisibilityConfigDefinitions;
 
   using Result::Result;

@@ -147,7 +147,7 @@ BOOST_DESCRIBE_STRUCT(ClaimMegaBoxStageRequest, (), (MegaBoxId, AdToken))
 struct LoadMegaBoxsRequest {};
 BOOST_DESCRIBE_STRUCT(LoadMegaBoxsRequest, (), ())
 
-struct ClaimMegaBoxResult : Result {
+struct [[nodiscard]] ClaimMegaBoxResult : Result {
   std::optional<Lumex::MegaBox> MegaBox;
   std::optional<Lumex::Reward> Reward;
 
@@ -155,7 +155,7 @@ struct ClaimMegaBoxResult : Result {
 };
 BOOST_DESCRIBE_STRUCT(ClaimMegaBoxResult, (Result), (MegaBox, Reward))
 
-struct ClaimMegaBoxStageResult : Result {
+struct [[nodiscard]] ClaimMegaBoxStageResult : Result {
   std::int32_t NextStage = 0;
   CurrencyTransactionDefinition Reward;
 
@@ -163,7 +163,7 @@ struct ClaimMegaBoxStageResult : Result {
 };
 BOOST_DESCRIBE_STRUCT(ClaimMegaBoxStageResult, (Result), (NextStage, Reward))
 
-struct LoadMegaBoxResult : Result {
+struct [[nodiscard]] LoadMegaBoxResult : Result {
   std::optional<Lumex::MegaBox> MegaBox;
 
   using Result::Result;

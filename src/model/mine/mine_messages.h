@@ -98,14 +98,14 @@ struct MineReplenishRequest {
 };
 BOOST_DESCRIBE_STRUCT(MineReplenishRequest, (), (MineId, IsVideo))
 
-struct LoadMinesResult : Result {
+struct [[nodiscard]] LoadMinesResult : Result {
   std::vector<std::shared_ptr<Mine>> Mines;
 
   using Result::Result;
 };
 BOOST_DESCRIBE_STRUCT(LoadMinesResult, (Result), (Mines))
 
-struct MineCreateAssignmentResult : Result {
+struct [[nodiscard]] MineCreateAssignmentResult : Result {
   std::optional<Lumex::Assignment> Assignment;
   // The mine's stock and production clock after the send.
   std::int32_t LastAmount = 0;
@@ -118,7 +118,7 @@ struct MineCreateAssignmentResult : Result {
 BOOST_DESCRIBE_STRUCT(MineCreateAssignmentResult, (Result),
                       (Assignment, LastAmount, LastIncrementation, DispatcherAssignmentRequest, BattlePassReward))
 
-struct MineClaimAssignmentResult : ClaimAssignmentResult {
+struct [[nodiscard]] MineClaimAssignmentResult : ClaimAssignmentResult {
   std::shared_ptr<Lumex::Train> Train;
   std::shared_ptr<Lumex::Mine> Mine;
   StatisticChangeData StatisticsChange;
@@ -131,7 +131,7 @@ struct MineClaimAssignmentResult : ClaimAssignmentResult {
 BOOST_DESCRIBE_STRUCT(MineClaimAssignmentResult, (ClaimAssignmentResult),
                       (Train, Mine, StatisticsChange, SpeedupPrice, DispatcherReleaseRequest))
 
-struct MineClaimAllAssignmentsResult : ClaimAssignmentResult {
+struct [[nodiscard]] MineClaimAllAssignmentsResult : ClaimAssignmentResult {
   std::vector<std::shared_ptr<Lumex::Train>> Trains;
   std::vector<DispatcherReleaseRequest> DispatcherReleaseRequests;
   std::shared_ptr<Lumex::Mine> Mine;
@@ -140,20 +140,20 @@ struct MineClaimAllAssignmentsResult : ClaimAssignmentResult {
 };
 BOOST_DESCRIBE_STRUCT(MineClaimAllAssignmentsResult, (ClaimAssignmentResult), (Trains, DispatcherReleaseRequests, Mine))
 
-struct MineUnlockResult : Result {
+struct [[nodiscard]] MineUnlockResult : Result {
   using Result::Result;
 };
 BOOST_DESCRIBE_STRUCT(MineUnlockResult, (Result), ())
 
 // Carries an error of its own only when the dispatching centre cannot be found; each train's fate is in its result.
-struct MineClaimAllTrainsAssignmentResult : ClaimAssignmentResult {
+struct [[nodiscard]] MineClaimAllTrainsAssignmentResult : ClaimAssignmentResult {
   std::vector<MineClaimAssignmentResult> TrainResults;
 
   using ClaimAssignmentResult::ClaimAssignmentResult;
 };
 BOOST_DESCRIBE_STRUCT(MineClaimAllTrainsAssignmentResult, (ClaimAssignmentResult), (TrainResults))
 
-struct MineUpgradeResult : Result {
+struct [[nodiscard]] MineUpgradeResult : Result {
   std::int32_t Level = 0;
   std::int32_t LastAmount = 0;
   DateTime LastIncrementation;
@@ -162,7 +162,7 @@ struct MineUpgradeResult : Result {
 };
 BOOST_DESCRIBE_STRUCT(MineUpgradeResult, (Result), (Level, LastAmount, LastIncrementation))
 
-struct MineReplenishResult : Result {
+struct [[nodiscard]] MineReplenishResult : Result {
   std::shared_ptr<Lumex::Mine> Mine;
 
   using Result::Result;

@@ -105,7 +105,7 @@ inline constexpr std::string_view Cause = "PersonalQuest";
 struct LoadPersonalQuestsRequest {};
 BOOST_DESCRIBE_STRUCT(LoadPersonalQuestsRequest, (), ())
 
-struct LoadPersonalQuestsResult : Result {
+struct [[nodiscard]] LoadPersonalQuestsResult : Result {
   std::vector<PersonalQuestCollection> Collections;
   std::vector<PersonalQuest> PersonalQuests;
 
@@ -118,7 +118,7 @@ struct ClaimPersonalQuestRequest {
 };
 BOOST_DESCRIBE_STRUCT(ClaimPersonalQuestRequest, (), (PersonalQuestId))
 
-struct ClaimPersonalQuestResult : Result {
+struct [[nodiscard]] ClaimPersonalQuestResult : Result {
   std::optional<Lumex::PersonalQuest> PersonalQuest;
   // Absent on error, and for a quest that pays nothing.
   std::optional<CurrencyTransactionDefinition> Reward;

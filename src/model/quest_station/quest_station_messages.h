@@ -63,14 +63,14 @@ struct QuestStationSpeedupAssignmentRequest {
 };
 BOOST_DESCRIBE_STRUCT(QuestStationSpeedupAssignmentRequest, (), (TrainId, SeenVideo))
 
-struct LoadQuestStationsResult : Result {
+struct [[nodiscard]] LoadQuestStationsResult : Result {
   std::vector<std::shared_ptr<QuestStation>> QuestStations;
 
   using Result::Result;
 };
 BOOST_DESCRIBE_STRUCT(LoadQuestStationsResult, (Result), (QuestStations))
 
-struct QuestStationCreateAssignmentResult : Result {
+struct [[nodiscard]] QuestStationCreateAssignmentResult : Result {
   std::optional<Lumex::Assignment> Assignment;
   // Units taken from the player and loaded.
   std::int32_t CurrencyChange = 0;
@@ -82,7 +82,7 @@ struct QuestStationCreateAssignmentResult : Result {
 BOOST_DESCRIBE_STRUCT(QuestStationCreateAssignmentResult, (Result),
                       (Assignment, CurrencyChange, DispatcherAssignmentRequest, BattlePassReward))
 
-struct QuestStationClaimQuestResult : Result {
+struct [[nodiscard]] QuestStationClaimQuestResult : Result {
   // The task index after the claim, or -1 when the station completed.
   std::int32_t NewQuestIndex = 0;
   std::optional<Lumex::Reward> Reward;
@@ -92,7 +92,7 @@ struct QuestStationClaimQuestResult : Result {
 };
 BOOST_DESCRIBE_STRUCT(QuestStationClaimQuestResult, (Result), (NewQuestIndex, Reward, PlayerLevel))
 
-struct QuestStationSpeedupAssignmentResult : ClaimAssignmentResult {
+struct [[nodiscard]] QuestStationSpeedupAssignmentResult : ClaimAssignmentResult {
   std::shared_ptr<Lumex::Train> Train;
   // Empty after a video.
   SpeedupResult SpeedupPrice;

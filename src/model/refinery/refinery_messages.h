@@ -144,14 +144,14 @@ struct RefineryProductionSpeedupRequest {
 };
 BOOST_DESCRIBE_STRUCT(RefineryProductionSpeedupRequest, (), (RefineryId, SlotIndex, IsVideo))
 
-struct LoadRefineriesResult : Result {
+struct [[nodiscard]] LoadRefineriesResult : Result {
   std::vector<std::shared_ptr<Refinery>> Refineries;
 
   using Result::Result;
 };
 BOOST_DESCRIBE_STRUCT(LoadRefineriesResult, (Result), (Refineries))
 
-struct RefineryCreateAssignmentResult : Result {
+struct [[nodiscard]] RefineryCreateAssignmentResult : Result {
   std::shared_ptr<Lumex::Refinery> Refinery;
   std::shared_ptr<Lumex::Train> Train;
   Lumex::DispatcherAssignmentRequest DispatcherAssignmentRequest;
@@ -162,7 +162,7 @@ struct RefineryCreateAssignmentResult : Result {
 BOOST_DESCRIBE_STRUCT(RefineryCreateAssignmentResult, (Result),
                       (Refinery, Train, DispatcherAssignmentRequest, BattlePassReward))
 
-struct RefineryStartProductionResult : Result {
+struct [[nodiscard]] RefineryStartProductionResult : Result {
   RefineryProductionSlot Production;
 
   using Result::Result;
@@ -171,7 +171,7 @@ BOOST_DESCRIBE_STRUCT(RefineryStartProductionResult, (Result), (Production))
 
 // The answer of a claim (the emptied slot and what it paid) and of a speed-up (the moved slot, the seconds skipped and
 // the price, none when a video paid).
-struct RefineryFinishProductionResult : Result {
+struct [[nodiscard]] RefineryFinishProductionResult : Result {
   Lumex::RefineryProductionSlot RefineryProductionSlot;
   CurrencyTransactionDefinition ProductionReward;
   double TimeSpeedUp = 0;
@@ -182,12 +182,12 @@ struct RefineryFinishProductionResult : Result {
 BOOST_DESCRIBE_STRUCT(RefineryFinishProductionResult, (Result),
                       (RefineryProductionSlot, ProductionReward, TimeSpeedUp, SpeedupPrice))
 
-struct RefineryUnlockResult : Result {
+struct [[nodiscard]] RefineryUnlockResult : Result {
   using Result::Result;
 };
 BOOST_DESCRIBE_STRUCT(RefineryUnlockResult, (Result), ())
 
-struct RefineryClaimFetchAssignmentResult : ClaimAssignmentResult {
+struct [[nodiscard]] RefineryClaimFetchAssignmentResult : ClaimAssignmentResult {
   std::shared_ptr<Lumex::Train> Train;
   std::shared_ptr<Lumex::Refinery> Refinery;
   // Empty unless the claim paid to finish early.
@@ -199,7 +199,7 @@ struct RefineryClaimFetchAssignmentResult : ClaimAssignmentResult {
 BOOST_DESCRIBE_STRUCT(RefineryClaimFetchAssignmentResult, (ClaimAssignmentResult),
                       (Train, Refinery, SpeedupPrice, DispatcherReleaseRequest))
 
-struct RefineryClaimAllAssignmentsResult : ClaimAssignmentResult {
+struct [[nodiscard]] RefineryClaimAllAssignmentsResult : ClaimAssignmentResult {
   std::vector<std::shared_ptr<Lumex::Train>> Trains;
   std::vector<DispatcherReleaseRequest> DispatcherReleaseRequests;
   std::shared_ptr<Lumex::Refinery> Refinery;
@@ -209,7 +209,7 @@ struct RefineryClaimAllAssignmentsResult : ClaimAssignmentResult {
 BOOST_DESCRIBE_STRUCT(RefineryClaimAllAssignmentsResult, (ClaimAssignmentResult),
                       (Trains, DispatcherReleaseRequests, Refinery))
 
-struct RefineryBuyProductionSlotResult : Result {
+struct [[nodiscard]] RefineryBuyProductionSlotResult : Result {
   // The `SlotIndex` of the slot bought.
   std::int64_t UnlockedSlotId = 0;
   CurrencyTransactionDefinition UnlockPrice;
@@ -218,12 +218,12 @@ struct RefineryBuyProductionSlotResult : Result {
 };
 BOOST_DESCRIBE_STRUCT(RefineryBuyProductionSlotResult, (Result), (UnlockedSlotId, UnlockPrice))
 
-struct RefineryUpgradeResult : Result {
+struct [[nodiscard]] RefineryUpgradeResult : Result {
   using Result::Result;
 };
 BOOST_DESCRIBE_STRUCT(RefineryUpgradeResult, (Result), ())
 
-struct RefineryClaimSendAssignmentResult : Result {
+struct [[nodiscard]] RefineryClaimSendAssignmentResult : Result {
   std::shared_ptr<Lumex::Train> Train;
   std::shared_ptr<Lumex::Refinery> Refinery;
   SpeedupResult SpeedupPrice;

@@ -35,7 +35,7 @@ std::string DefinitionNotOnApiLevel(Id generatorId);
 struct LoadResourceGeneratorsRequest {};
 BOOST_DESCRIBE_STRUCT(LoadResourceGeneratorsRequest, (), ())
 
-struct LoadResourceGeneratorsResult : Result {
+struct [[nodiscard]] LoadResourceGeneratorsResult : Result {
   // Carries the generators under this name.
   std::vector<std::shared_ptr<ResourceGenerator>> Mines;
 
@@ -48,7 +48,7 @@ struct ResourceGeneratorClaimRequest {
 };
 BOOST_DESCRIBE_STRUCT(ResourceGeneratorClaimRequest, (), (ResourceGeneratorId))
 
-struct ResourceGeneratorClaimResult : Result {
+struct [[nodiscard]] ResourceGeneratorClaimResult : Result {
   DateTime LastClaimed;
   std::int32_t ClaimedAmount = 0;
 

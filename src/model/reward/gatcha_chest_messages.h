@@ -32,7 +32,7 @@ std::string NoChestsOf(Id userId);
 struct LoadGatchaChestRequest {};
 BOOST_DESCRIBE_STRUCT(LoadGatchaChestRequest, (), ())
 
-struct LoadGatchaChestResult : Result {
+struct [[nodiscard]] LoadGatchaChestResult : Result {
   // A list, under a singular name.
   std::vector<std::shared_ptr<Lumex::GatchaChest>> GatchaChest;
 
@@ -45,7 +45,7 @@ struct ClaimGatchaChestRequest {
 };
 BOOST_DESCRIBE_STRUCT(ClaimGatchaChestRequest, (), (GatchaChestId))
 
-struct ClaimGatchaChestResult : Result {
+struct [[nodiscard]] ClaimGatchaChestResult : Result {
   Lumex::Reward Reward;
 
   using Result::Result;

@@ -63,7 +63,7 @@ struct SetWarehouseCapacityBonusRequest {
 BOOST_DESCRIBE_STRUCT(SetWarehouseCapacityBonusRequest, (), (WarehouseCapacityBonus))
 
 // The answer of all three actions: the user's record, or none when the user has none yet.
-struct DebugSettingsResult : Result {
+struct [[nodiscard]] DebugSettingsResult : Result {
   std::shared_ptr<Lumex::DebugSettings> DebugSettings;
 
   using Result::Result;

@@ -57,14 +57,14 @@ struct StatisticChangeData : ContextData {
 BOOST_DESCRIBE_STRUCT(StatisticChangeData, (ContextData), (Data))
 
 // The answer of the teller's session forms: what its grants and payments did to the counters.
-struct StatisticChangeResult : Result {
+struct [[nodiscard]] StatisticChangeResult : Result {
   StatisticChangeData StatisticsChange;
 
   using Result::Result;
 };
 BOOST_DESCRIBE_STRUCT(StatisticChangeResult, (Result), (StatisticsChange))
 
-struct LoadStatisticsResult : Result {
+struct [[nodiscard]] LoadStatisticsResult : Result {
   std::vector<Statistic> Statistics;
 
   using Result::Result;

@@ -55,7 +55,7 @@ BOOST_DESCRIBE_STRUCT(LoadCyclicOffersRequest, (), ())
 struct DeleteCyclicOffersRequest {};
 BOOST_DESCRIBE_STRUCT(DeleteCyclicOffersRequest, (), ())
 
-struct LoadCyclicOffersResult : Result {
+struct [[nodiscard]] LoadCyclicOffersResult : Result {
   std::vector<CyclicOffer> Offers;
   // The store items of the day's offers, and those that went with the offers of an earlier day.
   std::vector<StoreItem> StoreItems;

@@ -80,7 +80,7 @@ BOOST_DESCRIBE_STRUCT(UpsellOfferChangeData, (ContextData), (Offers, StoreItems)
 struct LoadOffersRequest {};
 BOOST_DESCRIBE_STRUCT(LoadOffersRequest, (), ())
 
-struct LoadSpecialOffersResult : Result {
+struct [[nodiscard]] LoadSpecialOffersResult : Result {
   std::vector<SpecialOffer> Offers;
   std::vector<StoreItem> StoreItems;
 
@@ -88,7 +88,7 @@ struct LoadSpecialOffersResult : Result {
 };
 BOOST_DESCRIBE_STRUCT(LoadSpecialOffersResult, (Result), (Offers, StoreItems))
 
-struct LoadUpsellOffersResult : Result {
+struct [[nodiscard]] LoadUpsellOffersResult : Result {
   std::vector<UpsellOffer> Offers;
   std::vector<StoreItem> StoreItems;
 

@@ -158,7 +158,7 @@ std::string StoreNotFound(std::string_view key);
 struct LoadStoreRequest {};
 BOOST_DESCRIBE_STRUCT(LoadStoreRequest, (), ())
 
-struct LoadStoreResult : Result {
+struct [[nodiscard]] LoadStoreResult : Result {
   std::vector<Store> Stores;
   std::vector<StoreItem> StoreItems;
   bool IsPayer = false;
@@ -186,7 +186,7 @@ struct WatchAdFinishedRequest {
 };
 BOOST_DESCRIBE_STRUCT(WatchAdFinishedRequest, (), (StoreItemId))
 
-struct StorePurchaseResult : Result {
+struct [[nodiscard]] StorePurchaseResult : Result {
   std::optional<Lumex::Reward> Reward;
   // The item after the purchase.
   std::optional<Lumex::StoreItem> StoreItem;

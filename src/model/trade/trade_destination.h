@@ -126,14 +126,14 @@ struct TradeDestinationUnlockRequest {
 };
 BOOST_DESCRIBE_STRUCT(TradeDestinationUnlockRequest, (), (TradeDestinationId))
 
-struct LoadTradeDestinationsResult : Result {
+struct [[nodiscard]] LoadTradeDestinationsResult : Result {
   std::vector<std::shared_ptr<TradeDestination>> TradeDestinations;
 
   using Result::Result;
 };
 BOOST_DESCRIBE_STRUCT(LoadTradeDestinationsResult, (Result), (TradeDestinations))
 
-struct TradeDestinationCreateAssignmentResult : Result {
+struct [[nodiscard]] TradeDestinationCreateAssignmentResult : Result {
   Lumex::Assignment Assignment;
   // The trade steps the train carries.
   std::int32_t Multiplier = 0;
@@ -142,7 +142,7 @@ struct TradeDestinationCreateAssignmentResult : Result {
 };
 BOOST_DESCRIBE_STRUCT(TradeDestinationCreateAssignmentResult, (Result), (Assignment, Multiplier))
 
-struct TradeDestinationClaimAssignmentResult : ClaimAssignmentResult {
+struct [[nodiscard]] TradeDestinationClaimAssignmentResult : ClaimAssignmentResult {
   std::shared_ptr<Lumex::Train> Train;
   std::shared_ptr<Lumex::TradeDestination> TradeDestination;
 
@@ -150,7 +150,7 @@ struct TradeDestinationClaimAssignmentResult : ClaimAssignmentResult {
 };
 BOOST_DESCRIBE_STRUCT(TradeDestinationClaimAssignmentResult, (ClaimAssignmentResult), (Train, TradeDestination))
 
-struct TradeDestinationClaimAllAssignmentsResult : ClaimAssignmentResult {
+struct [[nodiscard]] TradeDestinationClaimAllAssignmentsResult : ClaimAssignmentResult {
   std::vector<std::shared_ptr<Lumex::Train>> Trains;
   std::shared_ptr<Lumex::TradeDestination> TradeDestination;
 
@@ -158,7 +158,7 @@ struct TradeDestinationClaimAllAssignmentsResult : ClaimAssignmentResult {
 };
 BOOST_DESCRIBE_STRUCT(TradeDestinationClaimAllAssignmentsResult, (ClaimAssignmentResult), (Trains, TradeDestination))
 
-struct TradeDestinationUnlockResult : Result {
+struct [[nodiscard]] TradeDestinationUnlockResult : Result {
   using Result::Result;
 };
 BOOST_DESCRIBE_STRUCT(TradeDestinationUnlockResult, (Result), ())

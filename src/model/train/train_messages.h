@@ -18,7 +18,7 @@ inline constexpr std::uint8_t UpgradeTrainStarLevel = 3;
 inline constexpr std::uint8_t EvolveTrain = 4;
 }  // namespace TrainActions
 
-struct LoadTrainsResult : Result {
+struct [[nodiscard]] LoadTrainsResult : Result {
   std::vector<Train> Trains;
 
   using Result::Result;
@@ -48,7 +48,7 @@ struct StarLevelStep {
 StarLevelStep NextStarLevel(const Train& train, const TrainDefinition& definition, const TrainStatusDefinition* status,
                             const StarLevelChartDefinition* chart);
 
-struct LoadTrainDispatchingCentersResult : Result {
+struct [[nodiscard]] LoadTrainDispatchingCentersResult : Result {
   std::shared_ptr<Lumex::TrainDispatchingCenter> TrainDispatchingCenter;
 
   using Result::Result;

@@ -59,7 +59,7 @@ inline constexpr std::uint8_t GetAccountProfile = 11;
 inline constexpr std::uint8_t MoveAccount = 12;
 }  // namespace UserActions
 
-struct GetUserResult : Result {
+struct [[nodiscard]] GetUserResult : Result {
   std::shared_ptr<Lumex::User> User;
   std::string SessionId;
 
@@ -75,7 +75,7 @@ struct UserClientDataRequest {
 BOOST_DESCRIBE_STRUCT(UserClientDataRequest, (), (VendorId, Platform, Country))
 
 // What a remote server knows of a platform account's progress.
-struct AccountProfileResult : Result {
+struct [[nodiscard]] AccountProfileResult : Result {
   std::string UserUniqueId;
   std::int32_t Experience = 0;
 

@@ -31,7 +31,7 @@ struct DiscardResourceRequest {
 BOOST_DESCRIBE_STRUCT(DiscardResourceRequest, (), (DiscardingResource, WarehouseId))
 
 // The answer of the load and the level-up: the warehouse, absent on error or when the continent has none.
-struct WarehouseResult : Result {
+struct [[nodiscard]] WarehouseResult : Result {
   std::shared_ptr<Lumex::Warehouse> Warehouse;
 
   using Result::Result;

@@ -615,7 +615,7 @@ Task<> BattlePassState::ShowEndedDialog() {
 Task<> BattlePassState::RenewSeason() {
   if (services.BattlePass) {
     // Whatever the reload answers, the screen opens again on the pass it holds.
-    co_await services.BattlePass->Load(true);
+    static_cast<void>(co_await services.BattlePass->Load(true));
   }
   ShowDisplayable(BattlePassScreen::Name, std::any());
 }

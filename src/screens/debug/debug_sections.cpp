@@ -186,7 +186,8 @@ Task<> DeleteAccount(std::shared_ptr<const DebugMenuTargets> targets) {
     step(targets->HideTopDialog);
     step(targets->Logout);
     if (targets->DeleteUser) {
-      co_await targets->DeleteUser();
+      // The server logs a deletion it refuses; the game starts again on whatever account it keeps.
+      static_cast<void>(co_await targets->DeleteUser());
     }
     step(targets->ResetLoginSource);
     step(targets->Reload);

@@ -369,7 +369,9 @@ class GeneralTabController final : public IDebugTabViewController, public Lifeti
     if (!services.Debug) {
       co_return;
     }
-    co_await services.Debug->ProceedExperienceIncrease(amount);
+    if ((co_await services.Debug->ProceedExperienceIncrease(amount)).HasError()) {
+      co_return;
+    }
     const auto& record = services.Level ? services.Level->Record() : std::nullopt;
     if (record && !record->RewardReceived) {
       if (const auto navigation = CommonLocator::Global().TryGet<ViewVortexManager>()) {

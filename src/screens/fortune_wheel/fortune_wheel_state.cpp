@@ -378,7 +378,10 @@ void FortuneWheelState::OnVideoClaimEvent(const FortuneWheelVideoClaimEvent& /*e
 
 Task<> FortuneWheelState::OnFreeTokenClaimEvent() {
   if (services.Wheel) {
-    co_await services.Wheel->FreeTokenClaim(false);
+    // A token that the server refuses is not given: the player hears why.
+    if (const Result claimed = co_await services.Wheel->FreeTokenClaim(false); claimed.HasError()) {
+      ShowError(claimed.Error);
+    }
   }
   ViewController().RefreshLastWheel();
 }

@@ -129,8 +129,9 @@ Task<> LoadingState::Run(TransitionInfoPtr info) {
     throw std::logic_error("The loading screen has no user API");
   }
   performance.Add("UserTracingData");
-  co_await userApi->SetUserClientData(UserClientDataRequest{
-      .VendorId = services->VendorId, .Platform = services->Platform, .Country = services->Country});
+  // The server only notes where the player plays: a refusal does not hold the start up.
+  static_cast<void>(co_await userApi->SetUserClientData(UserClientDataRequest{
+      .VendorId = services->VendorId, .Platform = services->Platform, .Country = services->Country}));
   performance.Add("UserTracingData");
   SendPerformanceEvent("UserTracingData");
   if (connectionErrors) {

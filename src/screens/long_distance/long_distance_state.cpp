@@ -181,7 +181,8 @@ Task<> LongDistanceTravelState::UpdateData() {
     }
   }
   if (!running.empty()) {
-    co_await services.Lines->RefreshRewards(std::move(running));
+    // Slots whose refresh is refused show the rewards they hold.
+    static_cast<void>(co_await services.Lines->RefreshRewards(std::move(running)));
   }
   const std::vector<Id> slots = *services.Lines->GetSlotsByLongDistanceDestinationId(longDistanceId);
   const LongDistanceDestinationLevelDefinition levelRow = *level;

@@ -316,7 +316,8 @@ Task<> QuestState::OnTransitionIn(TransitionInfoPtr info) {
   controller.HidePersonalCollectionInfoPanel();
   controller.HideDailyLoginInfoPanel();
   if (services.PersonalQuests) {
-    co_await services.PersonalQuests->Load();
+    // A load that fails leaves the copy as it was, and the tabs show what it holds.
+    static_cast<void>(co_await services.PersonalQuests->Load());
   }
   co_await controller.LoadTabs(Collections());
   co_await ShowFirstSection(std::move(section));

@@ -61,7 +61,7 @@ struct QuestRewardScreenData : RewardScreenData {
   std::int32_t RewardsTiersCount = 0;
 };
 
-struct QuestRewardScreenResult : RewardScreenResult {
+struct [[nodiscard]] QuestRewardScreenResult : RewardScreenResult {
   std::int32_t RewardTierIndex = 0;
   std::any SourceTransitionData;
 };

@@ -40,7 +40,7 @@ class IAdResult {
   explicit IAdResult(std::string placement) : Placement(std::move(placement)) {}
 };
 
-class IBannerAdResult : public IAdResult {
+class [[nodiscard]] IBannerAdResult : public IAdResult {
  public:
   static constexpr std::string_view ShortName = "IBannerAdResult";
   static constexpr std::string_view FullName = "Ombrel.Advertisements.IBannerAdResult";
@@ -50,7 +50,7 @@ class IBannerAdResult : public IAdResult {
   using IAdResult::IAdResult;
 };
 
-class IInterstitialAdResult : public IAdResult {
+class [[nodiscard]] IInterstitialAdResult : public IAdResult {
  public:
   static constexpr std::string_view ShortName = "IInterstitialAdResult";
   static constexpr std::string_view FullName = "Ombrel.Advertisements.IInterstitialAdResult";
@@ -60,7 +60,7 @@ class IInterstitialAdResult : public IAdResult {
   using IAdResult::IAdResult;
 };
 
-class IRewardedAdResult : public IAdResult {
+class [[nodiscard]] IRewardedAdResult : public IAdResult {
  public:
   static constexpr std::string_view ShortName = "IRewardedAdResult";
   static constexpr std::string_view FullName = "Ombrel.Advertisements.IRewardedAdResult";
@@ -73,7 +73,7 @@ class IRewardedAdResult : public IAdResult {
 };
 
 // Declared for app-open ads; no controller serves it, so it is no unit of the service.
-class IAppOpenAdResult : public IAdResult {
+class [[nodiscard]] IAppOpenAdResult : public IAdResult {
  public:
   static constexpr std::string_view ShortName = "IAppOpenAdResult";
   static constexpr std::string_view FullName = "Ombrel.Advertisements.IAppOpenAdResult";
@@ -91,25 +91,25 @@ concept AdResultKind = std::derived_from<T, IAdResult> && requires {
   { T::AdUnitName } -> std::convertible_to<std::string_view>;
 };
 
-class BannerAdResult final : public IBannerAdResult {
+class [[nodiscard]] BannerAdResult final : public IBannerAdResult {
  public:
   explicit BannerAdResult(std::string placement = {}) : IBannerAdResult(std::move(placement)) {}
   std::string ClassName() const override { return "BannerAdResult"; }
 };
 
-class InterstitialAdResult final : public IInterstitialAdResult {
+class [[nodiscard]] InterstitialAdResult final : public IInterstitialAdResult {
  public:
   explicit InterstitialAdResult(std::string placement = {}) : IInterstitialAdResult(std::move(placement)) {}
   std::string ClassName() const override { return "InterstitialAdResult"; }
 };
 
-class AppOpenAdResult final : public IAppOpenAdResult {
+class [[nodiscard]] AppOpenAdResult final : public IAppOpenAdResult {
  public:
   explicit AppOpenAdResult(std::string placement = {}) : IAppOpenAdResult(std::move(placement)) {}
   std::string ClassName() const override { return "AppOpenAdResult"; }
 };
 
-class RewardedAdResult final : public IRewardedAdResult {
+class [[nodiscard]] RewardedAdResult final : public IRewardedAdResult {
  public:
   explicit RewardedAdResult(std::string placement = {}) : IRewardedAdResult(std::move(placement)) {}
   std::string ClassName() const override { return "RewardedAdResult"; }

@@ -27,7 +27,7 @@
 
 namespace Ombrel {
 
-class IMoreGamesAdResult : public IAdResult {
+class [[nodiscard]] IMoreGamesAdResult : public IAdResult {
  public:
   static constexpr std::string_view ShortName = "IMoreGamesAdResult";
   static constexpr std::string_view FullName = "Ombrel.CrossPromo.AdvertisementsProvider.MoreGames.IMoreGamesAdResult";
@@ -37,7 +37,7 @@ class IMoreGamesAdResult : public IAdResult {
   using IAdResult::IAdResult;
 };
 
-class MoreGamesResult final : public IMoreGamesAdResult {
+class [[nodiscard]] MoreGamesResult final : public IMoreGamesAdResult {
  public:
   explicit MoreGamesResult(std::string placement = {}) : IMoreGamesAdResult(std::move(placement)) {}
   std::string ClassName() const override { return "MoreGamesResult"; }

@@ -1,5 +1,7 @@
 #include "server/assignment/delivery_trains.h"
 
+#include <stdexcept>
+
 #include "model/common/bounded.h"
 #include "model/level/level_helper.h"
 #include "model/mine/mine.h"
@@ -71,10 +73,17 @@ DispatchedTrain DeliveryTrains::Dispatch(Context& context, DeliverySend& send, T
       .Trip = *created.Assignment,
       .Dispatcher = {.DisptacherDefinitionIndex = send.DispatcherIndex, .TrainId = send.Train->Id},
       .BattlePassReward = MakeTransaction(BattlePassPointsCurrencyId, battlePassPoints)};
-  parts.Stock.Teller().Add(context, {dispatched.BattlePassReward}, &cause);
+  // Points are a bonus of the send, not its purpose: with the points balance at its ceiling the train still goes, and
+  // the answer says that it earned none, so that the client adds none either.
+  if (parts.Stock.Teller().Add(context, {dispatched.BattlePassReward}, &cause).HasError()) {
+    dispatched.BattlePassReward.Amount = 0;
+  }
   parts.Trains.Save();
   *send.Center = std::move(send.UpdatedCenter);
-  parts.Dispatchers.AssignDispatcher(*send.Center, dispatched.Dispatcher);
+  // The dispatcher was found free in this very center: one that cannot be assigned is a broken contract.
+  if (Result assigned = parts.Dispatchers.AssignDispatcher(*send.Center, dispatched.Dispatcher); assigned.HasError()) {
+    throw std::logic_error(assigned.Error);
+  }
   parts.Statistics.UpdateStatistic(context, send.TrainDefinition->SendTrainStatistic.DefinitionId, 1);
   return dispatched;
 }

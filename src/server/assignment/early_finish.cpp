@@ -1,5 +1,7 @@
 #include "server/assignment/early_finish.h"
 
+#include <stdexcept>
+
 namespace Tavrin::Lumex {
 
 Result CheckEarlyFinish(const Stock& stock, const Session& session, const EarlyFinish& finish) {
@@ -10,7 +12,11 @@ void ApplyEarlyFinish(Context& context, Stock& stock, StatisticsCollector& stati
   if (finish.By == PaidBy::Video) {
     statistics.UpdateStatistic(context, finish.AdWatchStatistic, 1);
   } else if (!finish.Cost.empty()) {
-    stock.Pay(context, finish.Cost, finish.Cause.Cause ? &finish.Cause : nullptr);
+    // CheckEarlyFinish tested this payment before anything changed: a refusal here is a broken contract, which the
+    // host answers by keeping nothing of the request.
+    if (Result paid = stock.Pay(context, finish.Cost, finish.Cause.Cause ? &finish.Cause : nullptr); paid.HasError()) {
+      throw std::logic_error("An early finish that was tested could not be paid: " + paid.Error);
+    }
   }
 }
 

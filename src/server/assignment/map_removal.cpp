@@ -25,7 +25,8 @@ bool TripReleaser::ReleaseAll(TripDestination destination) {
     }
     ReleaseAssignment(destination, *train);
     if (center) {
-      dispatchers.ReleaseDispatcher(*center, {.TrainId = trainId});
+      // A train whose dispatcher was freed already has nothing to release.
+      static_cast<void>(dispatchers.ReleaseDispatcher(*center, {.TrainId = trainId}));
     }
   }
   return true;

@@ -194,8 +194,9 @@ BattlePassClaimResult BattlePassService::ClaimStage(Context& context, const Batt
     return refuse(fmt::format("BattlePass with id {0} was not found", request.BattlePassId), LogLevel::Error);
   }
   const BattlePassDefinition& definition = *parts.Definitions.Find(pass->DefinitionId);
+  // A refusal keeps nothing, not even the status just worked out: the host discards what a refused request saved, and
+  // the next request works the status out again from the clock.
   if (pass->Status == BattlePassStatus::Inactive) {
-    parts.Passes.Save();
     return refuse(fmt::format("BattlePass with id {0} is {1} while trying to claim stage {2}", request.BattlePassId,
                               BattlePassStatusName(pass->Status), request.StageIndex),
                   LogLevel::Warning);
@@ -245,18 +246,15 @@ BattlePassClaimResult BattlePassService::ClaimStage(Context& context, const Batt
     stage.ClaimedPaid = !isLast;
   }
   if (free) {
+    // A free reward that cannot be granted refuses the whole claim, the premium one granted above included: the host
+    // keeps nothing of a refused request, so the player can claim both once there is room.
     auto granted = Grant(context, stageDefinition.FreeReward, request.IsVideo);
-    if (granted.HasError && !paidGranted) {
+    if (granted.HasError) {
       return refuse(granted.Error, LogLevel::Warning);
     }
-    // The premium reward is granted already: the answer says what was given, and the free one waits.
-    if (granted.HasError) {
-      logger.Warning(granted.Error);
-    } else {
-      result.Rewards.push_back(std::move(*granted.Data));
-      freeGranted = true;
-      stage.ClaimedFree = !isLast;
-    }
+    result.Rewards.push_back(std::move(*granted.Data));
+    freeGranted = true;
+    stage.ClaimedFree = !isLast;
   }
   if (isLast) {
     ++pass->LastRewardClaimedCount;
@@ -312,10 +310,14 @@ BattlePassBuyStageResult BattlePassService::BuyStage(Context& context, const Bat
     if (BalanceOf(context.Session, price.DefinitionId()) < price.Amount) {
       return refuse("You don't have enough currencies");
     }
-    parts.Teller.Subtract(context, {price}, &cause);
+    if (Result paid = parts.Teller.Subtract(context, {price}, &cause); paid.HasError()) {
+      return refuse(paid.Error);
+    }
   }
   const CurrencyTransactionDefinition points = MakeTransaction(pointsId, missing);
-  parts.Teller.Add(context, {points}, &cause);
+  if (Result added = parts.Teller.Add(context, {points}, &cause); added.HasError()) {
+    return refuse(added.Error);
+  }
   parts.Passes.Save();
   BuyStageBattlePassAnalyticsEvent event;
   event.BattlePassDefinitionId = pass->DefinitionId.DefinitionId;

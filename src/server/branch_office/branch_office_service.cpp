@@ -92,7 +92,9 @@ BranchOfficeUnlockResult BranchOfficeService::Unlock(Context& context, const Bra
   if (Result completed = parts.Completer.CompleteMap(session); completed.HasError()) {
     return Answer(completed.Error);
   }
-  parts.Stock.Pay(context, definition->UnlockPrice);
+  if (Result paid = parts.Stock.Pay(context, definition->UnlockPrice); paid.HasError()) {
+    return Answer(paid.Error);
+  }
   office->Unlocked = true;
   parts.Offices.Save();
   parts.Analytics.Send(UnlockBranchOfficeAnalyticsEvent(definition->Id, definition->Name, office->MapId));

@@ -123,7 +123,8 @@ ConstructionSpeedupAssignmentResult ConstructionService::Speedup(Context& contex
   trains.Trains.Save();
   Answer result;
   result.DispatcherReleaseRequest = {.TrainId = train->Id};
-  trains.Dispatchers.ReleaseDispatcher(**center.Data, result.DispatcherReleaseRequest);
+  // A train whose dispatcher was freed already has nothing to release.
+  static_cast<void>(trains.Dispatchers.ReleaseDispatcher(**center.Data, result.DispatcherReleaseRequest));
   result.Train = train;
   result.SpeedupPrice = price;
   return result;

@@ -117,7 +117,10 @@ AddTrainResult DebugService::AddTrain(Context& context, const AddTrainRequest& r
     }
   }
   if (!converted.empty()) {
-    parts.Teller.Add(context, converted, &DebugMenuCause);
+    // A sell price the balance cannot hold refuses the whole action, so that nothing is answered as given.
+    if (const Result added = parts.Teller.Add(context, converted, &DebugMenuCause); added.HasError()) {
+      return AddTrainResult(added.Error);
+    }
   }
   return result;
 }

@@ -59,7 +59,10 @@ Result TrainStationService::SellTrain(Context& context, const SellTrainRequest& 
   if (row == nullptr) {
     return Result(LevelDoesNotExist(train->StarLevel));
   }
-  stock.Teller().Add(context, row->SellTrainPrice);
+  // The price is paid before the train goes: a price the balance cannot hold keeps the train.
+  if (const Result paid = stock.Teller().Add(context, row->SellTrainPrice); paid.HasError()) {
+    return paid;
+  }
   trains.Remove(train->Id);
   // Nothing may go on pointing at a train that is gone: not a slot of any depot, nor a dispatcher.
   for (const auto& station : stations.GetAll()) {

@@ -94,7 +94,10 @@ SpinFortuneWheelResult FortuneWheelService::SpinTheWheel(Context& context, const
   if (granted.HasError) {
     return SpinFortuneWheelResult(granted.Error);
   }
-  parts.Teller.Subtract(context, token);
+  // The token was tested before the spin; a refusal now still refuses the spin, and with it the tile granted above.
+  if (Result paid = parts.Teller.Subtract(context, token); paid.HasError()) {
+    return SpinFortuneWheelResult(paid.Error);
+  }
   std::int32_t& spins = SpinsOf(*record, request.Premium);
   spins = BoundedAdd(spins, 1);
   if (!request.Premium) {
@@ -144,8 +147,9 @@ ClaimFortuneWheelTokenResult FortuneWheelService::TokenClaim(Context& context, c
   if (wheel.HasError) {
     return ClaimFortuneWheelTokenResult(wheel.Error);
   }
-  parts.Teller.Add(context, OneToken(**wheel.Data));
-  return ClaimFortuneWheelTokenResult(std::string());
+  // A token the balance cannot hold is refused, so that the client adds none.
+  const Result added = parts.Teller.Add(context, OneToken(**wheel.Data));
+  return ClaimFortuneWheelTokenResult(added.Error);
 }
 
 DebugFortuneWheelResult FortuneWheelService::DebugSpins(Session& session, const DebugFortuneWheelRequest& /*request*/) {
@@ -172,8 +176,8 @@ DebugFortuneWheelResult FortuneWheelService::DebugTokens(Context& context,
   }
   Price tokens = OneToken(**premium.Data, 10);
   tokens.push_back(OneToken(**free.Data, 10).front());
-  parts.Teller.Add(context, tokens);
-  return {};
+  const Result added = parts.Teller.Add(context, tokens);
+  return DebugFortuneWheelResult(added.Error);
 }
 
 DebugFortuneWheelResult FortuneWheelService::DebugIterateReward(Session& session,

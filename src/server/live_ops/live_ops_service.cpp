@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <set>
+#include <stdexcept>
 
 #include "model/common/bounded.h"
 #include "model/warehouse/warehouse.h"
@@ -303,7 +304,10 @@ LiveOpsEventQuestCreateAssignmentResult LiveOpsEventService::CreateAssignment(
   *send.Center = std::move(send.UpdatedCenter);
   const DispatcherAssignmentRequest dispatcher{.DisptacherDefinitionIndex = send.DispatcherIndex,
                                                .TrainId = send.Train->Id};
-  shared.Dispatchers.AssignDispatcher(*send.Center, dispatcher);
+  // The dispatcher was found free in this very center: one that cannot be assigned is a broken contract.
+  if (Result assigned = shared.Dispatchers.AssignDispatcher(*send.Center, dispatcher); assigned.HasError()) {
+    throw std::logic_error(assigned.Error);
+  }
   parts.Statistics.UpdateStatistic(context, send.TrainDefinition->SendTrainStatistic.DefinitionId, 1);
   LiveOpsQuestSendTrainAnalyticsEvent sent;
   sent.QuestId = quest->Id;

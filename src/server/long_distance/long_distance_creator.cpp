@@ -157,7 +157,10 @@ void LongDistanceDestinationCreator::CreateOn(const Session& session, const MapD
     for (const ZoneDefinition& zone : definition.ZoneDefinitions) {
       for (const MiniZoneDefinition& miniZone : zone.MiniZoneDefinitions) {
         if (miniZone.Name == spawn->MiniZoneName) {
-          Create(session, spawn->Selection.DefinitionId, map.Id);
+          // A spawn point without its definition is a fault of the content: the map gets its other destinations.
+          if (Result made = Create(session, spawn->Selection.DefinitionId, map.Id); made.HasError()) {
+            LogManager::GetLogger("LongDistanceDestinationCreator").Error("CreateOn: {Error}", made.Error);
+          }
         }
       }
     }

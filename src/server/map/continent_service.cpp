@@ -77,7 +77,10 @@ std::shared_ptr<Map> MapCreator::CreateMap(Session& session, Id mapDefinitionId,
   maps.Save();
   mines.Create(mineSpawns, map->Id, continentId);
   if (const SpawnDefinition* depot = definitions.Find(definition->TrainStationSelection); depot && depots) {
-    depots->Create(session, *depot, map->Id, continentId);
+    // A depot without its definition is a fault of the content: the map is made without it, and says why.
+    if (Result made = depots->Create(session, *depot, map->Id, continentId); made.HasError()) {
+      LogManager::GetLogger("ContinentService").Error("CreateMap: {Error}", made.Error);
+    }
   }
   for (IMapDestinations* kind : kinds) {
     kind->CreateOn(session, *definition, *map, continentId);

@@ -96,7 +96,10 @@ ClaimMegaBoxStageResult MegaBoxService::CollectMegaBoxStage(Context& context, co
   CurrencyTransactionDefinition reward =
       MakeTransaction(definition->Stages[stage].RewardDefinition.Reward.DefinitionId, box->Stages[stage].RewardAmount);
   const TransactionCauseAnalyticData cause = MakeCause(std::string(MegaBoxStageCause), definition->Name);
-  parts.Teller.Add(context, {reward}, &cause);
+  // A reward the balance cannot hold leaves the stage where it is, to be claimed once there is room.
+  if (const Result added = parts.Teller.Add(context, {reward}, &cause); added.HasError()) {
+    return ClaimMegaBoxStageResult(added.Error);
+  }
   parts.Statistics.UpdateStatistic(context, definition->AdWatchStatistic.DefinitionId, 1);
   box->Stage = static_cast<std::int32_t>(stage) + 1;
   box->LastStageClaimed = parts.Clock.UtcNow();

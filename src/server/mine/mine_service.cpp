@@ -177,11 +177,17 @@ MineClaimAssignmentResult MineService::ClaimAssignment(Context& context, const M
 
   ApplyTripClaim(context, parts.Stock, parts.Statistics, *settled.Data);
   Claim claim{.Train = train, .Mine = mine, .Definition = definition, .Reward = trip->RewardTable};
-  parts.Stock.Teller().Add(context, CurrencyGrantOf(claim.Reward, definition->StatisticDefinitionIds));
+  // A reward the balances cannot hold refuses the claim, the speed-up paid above included: the train stays at the mine.
+  if (Result granted =
+          parts.Stock.Teller().Add(context, CurrencyGrantOf(claim.Reward, definition->StatisticDefinitionIds));
+      granted.HasError()) {
+    return Refuse<Answer>(logger, Action, granted.Error);
+  }
   ReleaseAssignment(TripsOf(*claim.Mine), *claim.Train);
   parts.Mines.Save();
   parts.Trains.Save();
-  parts.Dispatchers.ReleaseDispatcher(**center.Data, {.TrainId = train->Id});
+  // A train whose dispatcher was freed already has nothing to release.
+  static_cast<void>(parts.Dispatchers.ReleaseDispatcher(**center.Data, {.TrainId = train->Id}));
   SendClaimEvent(*mine, *train);
 
   Answer result;
@@ -273,7 +279,11 @@ MineClaimAllAssignmentsResult MineService::ClaimAllAssignments(Context& context,
   for (const Claim& claim : claims) {
     result.RewardTable.AddRange(claim.Reward);
   }
-  parts.Stock.Teller().Add(context, CurrencyGrantOf(result.RewardTable, definition->StatisticDefinitionIds));
+  if (Result granted =
+          parts.Stock.Teller().Add(context, CurrencyGrantOf(result.RewardTable, definition->StatisticDefinitionIds));
+      granted.HasError()) {
+    return Refuse<Answer>(logger, Action, granted.Error);
+  }
   for (Claim& claim : claims) {
     ReleaseAssignment(TripsOf(*claim.Mine), *claim.Train);
     result.Trains.push_back(claim.Train);
@@ -282,7 +292,8 @@ MineClaimAllAssignmentsResult MineService::ClaimAllAssignments(Context& context,
   parts.Mines.Save();
   parts.Trains.Save();
   for (const DispatcherReleaseRequest& release : result.DispatcherReleaseRequests) {
-    parts.Dispatchers.ReleaseDispatcher(**center.Data, release);
+    // A train whose dispatcher was freed already has nothing to release.
+    static_cast<void>(parts.Dispatchers.ReleaseDispatcher(**center.Data, release));
   }
   for (const Claim& claim : claims) {
     SendClaimEvent(*mine, *claim.Train);
@@ -306,9 +317,17 @@ MineClaimAllTrainsAssignmentResult MineService::ClaimAllTrainsAssignments(
       continue;
     }
     Claim& claim = *found.Data;
-    parts.Stock.Teller().Add(context, CurrencyGrantOf(claim.Reward, claim.Definition->StatisticDefinitionIds));
+    // A grant is all or nothing, so a train whose reward the balances cannot hold is refused on its own and stays at
+    // its mine, while the others are claimed.
+    if (Result granted =
+            parts.Stock.Teller().Add(context, CurrencyGrantOf(claim.Reward, claim.Definition->StatisticDefinitionIds));
+        granted.HasError()) {
+      result.TrainResults.push_back(Refuse<MineClaimAssignmentResult>(logger, Action, granted.Error));
+      continue;
+    }
     ReleaseAssignment(TripsOf(*claim.Mine), *claim.Train);
-    parts.Dispatchers.ReleaseDispatcher(**center.Data, {.TrainId = trainId});
+    // A train whose dispatcher was freed already has nothing to release.
+    static_cast<void>(parts.Dispatchers.ReleaseDispatcher(**center.Data, {.TrainId = trainId}));
 
     MineClaimAssignmentResult claimed;
     claimed.RewardTable = claim.Reward;

@@ -111,7 +111,10 @@ ClaimPersonalQuestResult PersonalQuestService::Collect(Context& context, const C
   const auto reward = PersonalQuestRules::GetReward(*definition);
   if (reward) {
     const TransactionCauseAnalyticData cause = MakeCause(std::string(PersonalQuestTexts::Cause), definition->Name);
-    parts.Teller.Add(context, {*reward}, &cause);
+    // A reward the balance cannot hold leaves the quest to be claimed once there is room.
+    if (Result added = parts.Teller.Add(context, {*reward}, &cause); added.HasError()) {
+      return ClaimPersonalQuestResult(added.Error);
+    }
   }
   quest->IsClaimed = true;
   parts.Quests.Save();

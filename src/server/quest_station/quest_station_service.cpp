@@ -169,7 +169,8 @@ QuestStationSpeedupAssignmentResult QuestStationService::Speedup(Context& contex
   parts.Stations.Save();
   trains.Trains.Save();
   if (result.ShouldReleaseDispatcher) {
-    trains.Dispatchers.ReleaseDispatcher(**center.Data, result.DispatcherReleaseRequest);
+    // A train whose dispatcher was freed already has nothing to release.
+    static_cast<void>(trains.Dispatchers.ReleaseDispatcher(**center.Data, result.DispatcherReleaseRequest));
   }
   result.Train = train;
   result.SpeedupPrice = price;

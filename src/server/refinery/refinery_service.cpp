@@ -247,7 +247,8 @@ RefineryClaimSendAssignmentResult RefineryService::ClaimSendAssignment(
   ReleaseAssignment(TripsOf(refinery), *claim.Train);
   parts.Refineries.Save();
   parts.Trains.Save();
-  parts.Dispatchers.ReleaseDispatcher(*claim.Center, {.TrainId = claim.Train->Id});
+  // A train whose dispatcher was freed already has nothing to release.
+  static_cast<void>(parts.Dispatchers.ReleaseDispatcher(*claim.Center, {.TrainId = claim.Train->Id}));
   SendClaimEvent(refinery, *claim.Train);
 
   Answer result;
@@ -278,7 +279,8 @@ RefineryClaimFetchAssignmentResult RefineryService::ClaimFetchAssignment(
   std::erase(claim.Refinery->FetchAssignments, claim.Train->Id);
   parts.Refineries.Save();
   parts.Trains.Save();
-  parts.Dispatchers.ReleaseDispatcher(*claim.Center, {.TrainId = claim.Train->Id});
+  // A train whose dispatcher was freed already has nothing to release.
+  static_cast<void>(parts.Dispatchers.ReleaseDispatcher(*claim.Center, {.TrainId = claim.Train->Id}));
   SendClaimEvent(*claim.Refinery, *claim.Train);
 
   Answer result;

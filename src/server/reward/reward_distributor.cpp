@@ -71,7 +71,11 @@ DataResult<Reward> RewardDistributor::Distribute(Context& context, const RewardT
       std::ranges::for_each(*given.ConvertReward, addUp);
     }
   }
-  teller.Add(context, paid, cause);
+  // A balance that cannot hold the reward's currencies refuses the whole reward; the host keeps nothing of a refused
+  // request, the trains and the room booked above included.
+  if (Result added = teller.Add(context, paid, cause); added.HasError()) {
+    return DataResult<Reward>::Failure(added.Error);
+  }
   experience.IncreaseExperience(context.Session, reward.Experience);
   return DataResult<Reward>::Success(std::move(reward));
 }

@@ -131,7 +131,10 @@ StorePurchaseResult StoreService::Grant(Context& context, Found& found, const Pr
     return StorePurchaseResult(granted.Error);
   }
   if (!price.empty()) {
-    parts.Stock.Pay(context, price, &cause);
+    if (Result paid = parts.Stock.Pay(context, price, &cause); paid.HasError()) {
+      context.ContextData.resize(contextBefore);
+      return StorePurchaseResult(paid.Error);
+    }
   }
   if (gacha != 0) {
     parts.Statistics.UpdateStatistic(context, gacha, 1);

@@ -88,8 +88,16 @@ SellResourceResult WarehouseService::SellResource(Context& context, const SellRe
   CurrencyTransactionDefinition payout = unitPrice;
   payout.Amount = ClampToInt32(static_cast<std::int64_t>(unitPrice.Amount) * sold.Amount);
 
-  stock.Teller().Subtract(context, {sold});
-  stock.Teller().Add(context, {payout});
+  // A payout the balance cannot hold refuses the sale before the resource goes.
+  if (Result room = stock.Teller().CanHold(context.Session, {payout}); room.HasError()) {
+    return room;
+  }
+  if (Result taken = stock.Teller().Subtract(context, {sold}); taken.HasError()) {
+    return taken;
+  }
+  if (Result paid = stock.Teller().Add(context, {payout}); paid.HasError()) {
+    return paid;
+  }
   if (checked.Data->Currency->IsResource()) {
     ReleaseCapacity(*checked.Data->Warehouse, sold.Amount);
   }
@@ -103,7 +111,9 @@ DiscardResourceResult WarehouseService::DiscardResource(Context& context, const 
   if (checked.HasError) {
     return Result(checked.Error);
   }
-  stock.Teller().Subtract(context, {*request.DiscardingResource});
+  if (Result taken = stock.Teller().Subtract(context, {*request.DiscardingResource}); taken.HasError()) {
+    return taken;
+  }
   if (checked.Data->Currency->IsResource()) {
     ReleaseCapacity(*checked.Data->Warehouse, request.DiscardingResource->Amount);
   }
@@ -124,9 +134,14 @@ std::shared_ptr<Warehouse> WarehouseCreator::Create(const Session& session, cons
   if (const WarehouseLevelDefinition* first = FindLevel(definition->WarehouseLevelDefinitions, 1)) {
     warehouse->ResourceCapacity = first->ResourceCapacity;
   }
-  teller.Add(session, definition->StartingCurrencies);
-  ReserveResources(*warehouse, definition->StartingCurrencies,
-                   [&](Id id) { return definitions.Find<CurrencyDefinition>(id); });
+  // The starting currencies are the new continent's gift: balances that cannot hold them keep what they have, and
+  // the warehouse books no room for resources it was not given.
+  if (teller.Add(session, definition->StartingCurrencies).HasError()) {
+    LogManager::GetLogger("WarehouseCreator").Warning("Create: the starting currencies were not given");
+  } else {
+    ReserveResources(*warehouse, definition->StartingCurrencies,
+                     [&](Id id) { return definitions.Find<CurrencyDefinition>(id); });
+  }
   warehouses.Add(warehouse);
   warehouses.Save();
   return warehouse;
@@ -142,7 +157,8 @@ Result WarehouseCreator::Delete(const Session& session) {
     for (const auto& currency : definition->ClearCurrencies) {
       cleared.push_back(currency.DefinitionId);
     }
-    teller.Remove(session, cleared);
+    // Dropping balances cannot be refused.
+    static_cast<void>(teller.Remove(session, cleared));
   }
   warehouses.Remove(warehouse->Id);
   warehouses.Save();

@@ -28,7 +28,7 @@
 namespace Tavrin::Lumex {
 
 // A claim's answer: the refusal's text, or what the chest granted.
-struct ChestCollectResult : Result {
+struct [[nodiscard]] ChestCollectResult : Result {
   Lumex::Reward Reward;
 
   using Result::Result;
