@@ -11,6 +11,8 @@
 #include "kernel/log/log.h"
 #include "model/warehouse/warehouse.h"
 #include "widgets/events/main_screen_events.h"
+#include "widgets/events/screen_events.h"
+#include "widgets/top_bar/widget_controller.h"
 #include "world/trains/train_follow_events.h"
 
 namespace Tavrin::Lumex {
@@ -295,9 +297,11 @@ Task<> TrainDispatcherState::OnPostTransitionIn() {
 }
 
 void TrainDispatcherState::OnBuySlotClick(const ShowBuySlotEvent& /*event*/) {
-  ShowDisplayable("ShopScreenState",
-                  ShopScreenOpenEvent{.ScreenType = "Dispatchers",
-                                      .DefinitionName = services->ShopItem ? services->ShopItem() : std::string()});
+  // The shop reads what it opens on from its arguments: it opens on the tab that sells dispatchers.
+  ShowDisplayable(
+      "ShopScreenState",
+      ShopScreenArguments{.ShopScreenType = ShopTabs::Dispatchers,
+                          .StoreItemDefinitionName = services->ShopItem ? services->ShopItem() : std::string()});
 }
 
 void TrainDispatcherState::OnCollectTrainClick(const CollectTrainClickEvent& event) {
