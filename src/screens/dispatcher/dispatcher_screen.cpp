@@ -17,6 +17,12 @@
 
 namespace Tavrin::Lumex {
 
+namespace {
+
+constexpr const char* CollectOnCardsText = "UI/States/TrainDispatcher/CollectOnCards";
+
+}  // namespace
+
 // The view controller.
 
 Task<> TrainDispatcherViewController::OnTransitionIn(TransitionInfoPtr /*info*/) {
@@ -44,6 +50,10 @@ Task<> TrainDispatcherViewController::OnTransitionIn(TransitionInfoPtr /*info*/)
   view->closeScreenBtn->AddEventTrigger([events] { events->FireEvent(ScreenCloseEvent{}); });
   view->closeScreenBackgroundBtn->AddEventTrigger([events] { events->FireEvent(ScreenCloseEvent{}); });
   view->buySlotButton->AddEventTrigger([events] { events->FireEvent(ShowBuySlotEvent{}); });
+  // The panel over the cards opens nothing here: a press on it points at the cards, which collect.
+  UIButton& panel = view->trainDispatcherWidget->OpenButton();
+  panel.AddEventTrigger(nullptr);
+  panel.Refuse(services->Common.Text(CollectOnCardsText));
   isViewActive = true;
   activeAnimationsCount = 0;
   UpdateTooltip();

@@ -236,8 +236,10 @@ Task<> LiveOpsRewardController::UpdateWidget(LiveOpsRewardWidget* widget, LiveOp
       services.Definitions ? LiveOpsTrack::RewardTableOf(stageReward, *services.Definitions) : nullptr;
   std::string amountText =
       table && services.Definitions ? LiveOpsTrack::AmountText(*table, *services.Definitions, services) : "1";
+  // A stage's video is offered only while one can be shown.
+  const bool video = stageReward.HasVideo && services.VideoReady && services.VideoReady();
   co_await widget->UpdateWidget(std::move(amountText), IconKeyOf(table, services.Definitions), isClaimed, isClaimable,
-                                stageReward.HasVideo);
+                                video);
 }
 
 Task<> LiveOpsRewardController::SetupRewardWidgets(const LiveOpsEventStatisticListener* listener, EventBuilder* events,
