@@ -61,7 +61,22 @@ TEST_F(TruthfulButtons, TheDispatchersWindowOnceClosedStaysClosed) {
 // as if it could be, and its button says so.
 TEST_F(TruthfulButtons, ARefusedPurchaseSaysWhyAndAVideoThatCannotBeShownIsNotOffered) {
   Start();
+  ASSERT_EQ(UntilShown(*drive, "GraphBasicRewardScreenState").at("ok"), true) << drive->LogTail();
+  Send("tap claim");
+  ASSERT_EQ(UntilShown(*drive, "LevelUpRewardScreenState").at("ok"), true) << drive->LogTail();
+  // The level's bonus video cannot be shown: its button says so, and the level's reward is still there to claim.
+  Send("wait 1");
+  Send("tap watch");
+  Send("wait 0.5");
+  const JsonObject levelUp = Look();
+  EXPECT_TRUE(Shows(levelUp, "No video is available right now. Try again later."));
+  EXPECT_EQ(levelUp.at("screen"), "LevelUpRewardScreenState");
   ClaimUntilMap();
+  Send("tap megaBox");
+  Send("until MegaBoxState");
+  EXPECT_TRUE(Shows(Look(), "Each stage opens with a video, and no video can be shown right now."));
+  Send("back");
+  Send("until MainState");
   Send("tap shop");
   Send("until ShopScreenState");
   Send("tap ShopTab_Dispatchers");

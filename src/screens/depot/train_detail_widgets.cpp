@@ -134,7 +134,6 @@ void TrainInfoCardPoolable::LoadAttributes(const TrainModel& model) {
       }
       Detach(evolveButton->SetupButton(std::move(caption), currency ? currency->Asset2DKey.Asset2DKey : std::string(),
                                        entry.Amount));
-      evolveButton->Refuse(ShortfallOf(services, next->UpgradePrice));
     } else {
       Log::Error(fmt::format("Missing price for the evolution level {} of rarity {}", next->Level,
                              model.Definitions().Rarity->Name));
