@@ -460,6 +460,11 @@ void QuickHost::Tap(glm::vec2 point) {
   QCoreApplication::processEvents();
 }
 
+void QuickHost::MovePointer(glm::vec2 point) {
+  self->SendMouse(QEvent::MouseMove, point, Qt::NoButton);
+  QCoreApplication::processEvents();
+}
+
 void QuickHost::Drag(glm::vec2 from, glm::vec2 to, int steps) {
   self->SendSystemMouse(QEvent::MouseButtonPress, from, Qt::LeftButton);
   const auto count = std::max(steps, 1);

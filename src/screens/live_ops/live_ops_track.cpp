@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "client/ads/ads_manager.h"
 #include "engine/scene/scene_object.h"
 #include "model/dispatcher/dispatching_center.h"
 #include "model/reward/reward_extension.h"
@@ -236,10 +237,14 @@ Task<> LiveOpsRewardController::UpdateWidget(LiveOpsRewardWidget* widget, LiveOp
       services.Definitions ? LiveOpsTrack::RewardTableOf(stageReward, *services.Definitions) : nullptr;
   std::string amountText =
       table && services.Definitions ? LiveOpsTrack::AmountText(*table, *services.Definitions, services) : "1";
-  // A stage's video is offered only while one can be shown.
-  const bool video = stageReward.HasVideo && services.VideoReady && services.VideoReady();
   co_await widget->UpdateWidget(std::move(amountText), IconKeyOf(table, services.Definitions), isClaimed, isClaimable,
-                                video);
+                                stageReward.HasVideo);
+  // A stage's video is offered as watchable only while one can be shown; otherwise its button says there is none.
+  if (stageReward.HasVideo && services.VideoReady && !services.VideoReady()) {
+    widget->adButton->Refuse(services.Text(NoAdAvailableText));
+  } else {
+    widget->adButton->Refuse({});
+  }
 }
 
 Task<> LiveOpsRewardController::SetupRewardWidgets(const LiveOpsEventStatisticListener* listener, EventBuilder* events,

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "base/crypto.h"
+#include "client/ads/ads_manager.h"
 #include "engine/scene/scene_object.h"
 #include "framework/host/common_locator.h"
 #include "framework/navigation/view_vortex_manager.h"
@@ -166,7 +167,7 @@ void MegaBoxViewController::RefreshStages() {
   for (const auto& [index, card] : megaBoxStagesCardPoolables) {
     if (card) {
       card->SetState(GetStageState(index));
-      card->UpdateClaimButton(VideoReady(), services->Common.Text(NoVideoText));
+      card->UpdateClaimButton(VideoReady(), services->Common.Text(NoAdAvailableText));
     }
   }
 }
@@ -236,7 +237,7 @@ void MegaBoxViewController::UpdateTimer() {
         card.SetState(MegaBoxStageState::Current);
       }
     }
-    card.UpdateClaimButton(ready, services->Common.Text(NoVideoText));
+    card.UpdateClaimButton(ready, services->Common.Text(NoAdAvailableText));
   }
   if (view->noVideoText) {
     view->noVideoText->SetText(services->Common.Text(NoVideoText));

@@ -69,8 +69,12 @@ Task<> TrainDestinationScrollSubViewController::SetupSendTrainButton(Id trainId)
   if (permission.HasError()) {
     const std::string text = services.Text(permission.Error);
     card->sendTrain->SetLabel(text);
-    card->sendTrain->AddEventTrigger(nullptr);
-    card->sendTrain->Refuse(text);
+    card->sendTrain->SetState(UIButtonState::DisabledWithInteraction);
+    card->sendTrain->AddEventTrigger([toasts = services.Toasts, text] {
+      if (toasts) {
+        toasts->ShowToast(text, ToastType::Warning);
+      }
+    });
   } else {
     card->sendTrain->AddEventTrigger(WhileAlive([this, trainId] {
       auto* widget = view->GetTrainWidget<ATrainDestinationWidget>(trainId);
