@@ -109,7 +109,11 @@ TEST_F(DepotPlay, ANewPlayerLooksRoundTheDepotUpgradesEvolvesAndComesBackToTheMa
   Send("wait 1");
   Send("tap upgradeButton");
   Send("wait 1");
-  EXPECT_THAT(Texts(Look()), testing::Contains("You need more to raise this train's star level."));
+  // The refused upgrade names the gears it lacks.
+  const std::vector<std::string> said = Texts(Look());
+  EXPECT_TRUE(std::ranges::any_of(said, [](const std::string& text) {
+    return text.starts_with("You need ") && text.ends_with(" gears.");
+  })) << testing::PrintToString(said);
 
   // The interface hidden, the train turned by a drag, the interface shown again.
   Send("tap preview");

@@ -143,7 +143,11 @@ TEST_F(TradeOfficeLine, TradesSendsDownTheLineUpgradesItBuysTheOfficeAndStaysOnC
   Send("tap unlock");
   Send("wait 1");
   office = Look();
-  EXPECT_TRUE(Shows(office, "You don't have enough for that yet."));
+  // The refused button names what is missing.
+  const std::vector<std::string> said = Texts(office);
+  EXPECT_TRUE(std::ranges::any_of(said, [](const std::string& text) {
+    return text.starts_with("You need ") && text.ends_with(" more Coins.");
+  })) << "the coins the office still asks";
   Close();
   Send(R"(request 9 1 {"IsPayment":false,"Transaction":{"CurrencyDefinitionId":{"DefinitionId":10},"Amount":5000}})");
   Quit();

@@ -263,10 +263,23 @@ TEST_F(DialogTest, ANewerToastSendsTheOlderAwayAndEachGoesBackToThePool) {
   EXPECT_FALSE(first->IsSpawned());
   EXPECT_TRUE(second->IsSpawned());
 
-  // Left alone, a toast goes by itself at the end of its animation.
-  ui.host.Advance(TimeSpan::FromSeconds(3));
+  // Left alone, a toast stays readable for its full time, then goes by itself at the end of its animation.
+  ui.host.Advance(TimeSpan::FromSeconds(2.5));
+  EXPECT_TRUE(second->IsSpawned());
+  EXPECT_TRUE(second->animator->CurrentState().IsName("Wait"));
+  ui.host.Advance(TimeSpan::FromSeconds(1));
   EXPECT_FALSE(second->IsSpawned());
   EXPECT_EQ(ui.pool.IdleCount("toast_message_success"), 1u);
+
+  // The next toast reuses the pooled one; the hide asked of the toast that had already gone does not cut it short.
+  ui.toasts.ShowToast("Train upgraded", ToastType::Success);
+  ui.Frames();
+  auto* latest = ui.toasts.ActiveToast();
+  ASSERT_EQ(latest, second);
+  EXPECT_EQ(latest->Message(), "Train upgraded");
+  ui.host.Advance(TimeSpan::FromSeconds(3));
+  EXPECT_TRUE(latest->IsSpawned());
+  EXPECT_TRUE(latest->animator->CurrentState().IsName("Wait"));
   EXPECT_THAT(ui.problems.Take(), IsEmpty());
 }
 

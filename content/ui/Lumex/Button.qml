@@ -10,12 +10,15 @@ Item {
     property bool dimmed: false
     // The face while it looks disabled; a caption in a light colour of its own needs a darker one.
     property color dimmedColour: Theme.disabled
+    // Held down from its press until the answer comes: it keeps its colour and takes no second press.
+    property bool waiting: false
     // The chosen one of a set of choices: keeps its colour while it takes no input.
     property bool selected: false
     // A colour variant that stands in for `colour`: "collect" or "premium"; empty for none.
     property string variant: ""
-    readonly property color shownColour: button.selected ? colour : !button.enabled ? Theme.disabled
-        : button.dimmed ? dimmedColour : variant === "collect" ? Theme.collect : variant === "premium" ? Theme.premium : colour
+    readonly property color ownColour: variant === "collect" ? Theme.collect : variant === "premium" ? Theme.premium : colour
+    readonly property color shownColour: button.selected ? colour : button.waiting ? ownColour
+        : !button.enabled ? Theme.disabled : button.dimmed ? dimmedColour : ownColour
     property alias caption: caption
     // An icon after the caption, such as the currency of a price.
     property string iconKey: ""
@@ -36,7 +39,7 @@ Item {
         id: face
         width: parent.width
         height: parent.height - Theme.lipHeight
-        y: button.pressed ? Theme.lipHeight / 2 : 0
+        y: button.pressed || button.waiting ? Theme.lipHeight / 2 : 0
         radius: Theme.radius
         stretches: true
         color: button.shownColour

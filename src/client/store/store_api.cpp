@@ -173,6 +173,10 @@ bool PurchaseHelper::IsGacha(const StoreItemDefinition& definition) {
   return name.find("gacha") != std::string::npos;
 }
 
+std::string PurchaseHelper::VideoPlacement(const StoreItemDefinition& definition) {
+  return "RV_" + AdsManager::GetValidParameterName(definition.ItemNameKey);
+}
+
 void PurchaseHelper::Buy(StoreItemModel model, EventBuilder* bus, std::string source, std::int32_t priceIndex,
                          PurchaseConfirmation confirmation) {
   if (purchasing) {
@@ -180,8 +184,7 @@ void PurchaseHelper::Buy(StoreItemModel model, EventBuilder* bus, std::string so
     return;
   }
   if (model.Definition->PriceType == StoreItemPriceType::Video) {
-    const std::string placement = "RV_" + AdsManager::GetValidParameterName(model.Definition->ItemNameKey);
-    showVideo(placement, [this, watch = Watch(), model, bus, source, priceIndex] {
+    showVideo(VideoPlacement(*model.Definition), [this, watch = Watch(), model, bus, source, priceIndex] {
       if (watch.IsAlive()) {
         Continue(model, bus, source, priceIndex, true);
       }

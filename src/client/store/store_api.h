@@ -144,6 +144,8 @@ class PurchaseHelper final : public Lifetime {
   bool IsPurchasing() const { return purchasing; }
 
   static bool IsGacha(const StoreItemDefinition& definition);
+  // The ads placement whose video pays for an item bought with one.
+  static std::string VideoPlacement(const StoreItemDefinition& definition);
 
  private:
   Task<> ConfirmThenBuy(StoreItemModel model, EventBuilder* bus, std::string source, std::int32_t priceIndex);

@@ -189,7 +189,8 @@ struct QuickHost::Private : QObject {
 
   void SendMouse(QEvent::Type type, glm::vec2 point, Qt::MouseButtons buttons) {
     const auto at = ToWindow(point);
-    QMouseEvent event(type, at, at, window->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, at, at, window->mapToGlobal(at), button, buttons, Qt::NoModifier);
     QCoreApplication::sendEvent(window.get(), &event);
   }
 
@@ -463,8 +464,15 @@ int QuickHost::Run() {
 }
 
 void QuickHost::Tap(glm::vec2 point) {
+  // A mouse comes to the point before it presses there, and stays over it after.
+  self->SendMouse(QEvent::MouseMove, point, Qt::NoButton);
   self->SendMouse(QEvent::MouseButtonPress, point, Qt::LeftButton);
   self->SendMouse(QEvent::MouseButtonRelease, point, Qt::NoButton);
+  QCoreApplication::processEvents();
+}
+
+void QuickHost::MovePointer(glm::vec2 point) {
+  self->SendMouse(QEvent::MouseMove, point, Qt::NoButton);
   QCoreApplication::processEvents();
 }
 

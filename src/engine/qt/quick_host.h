@@ -90,6 +90,8 @@ class QuickHost {
 
   // Input as the player gives it, at canvas points (y up), through the same hit test as a real pointer.
   void Tap(glm::vec2 point);
+  // A mouse moved there without a press, as a pointer leaves what it tapped.
+  void MovePointer(glm::vec2 point);
   void Drag(glm::vec2 from, glm::vec2 to, int steps = 8);
   void Wheel(float steps);
   void Back();

@@ -353,6 +353,10 @@ bool PressWatch::IsHeld() const {
   return Item().Flag("held");
 }
 
+bool PressWatch::IsHovered() const {
+  return Item().Flag("hovered");
+}
+
 std::unique_ptr<Widget> MakeWidget(std::string_view kind) {
   using Maker = std::function<std::unique_ptr<Widget>()>;
   static const std::pair<std::string_view, Maker> Kinds[] = {

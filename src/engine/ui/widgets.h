@@ -212,6 +212,8 @@ class PressWatch : public Widget {
 
   // Whether a pointer is down on it.
   bool IsHeld() const;
+  // Whether a mouse pointer is over it; a touch is over it only while it is down.
+  bool IsHovered() const;
 
  protected:
   void Awake() override;

@@ -112,6 +112,9 @@ void ScreenSubsystem::AcknowledgeScreen(DisplayableInstanceBinding binding, std:
 }
 
 void ScreenSubsystem::SaveCheckpoint() {
+  // The windows open now replace those the screen was last left with: once brought back and closed, a window stays
+  // closed when the screen is left again.
+  acknowledged->OpenedWindows.clear();
   if (windowSubsystem.HasDisplayedWindow()) {
     acknowledged->OpenedWindows = windowSubsystem.ExportWindows();
   }

@@ -1,11 +1,14 @@
 #include "screens/branch_office/branch_office_screen.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "engine/scene/scene_object.h"
 #include "framework/host/common_locator.h"
 #include "framework/navigation/screen_registration.h"
 #include "kernel/log/log.h"
+#include "widgets/controls/refusals.h"
 #include "widgets/destination/destination_steps.h"
 #include "world/map/map_world.h"
 
@@ -30,6 +33,9 @@ void BranchOfficeScreenServices::FillFromLocator() {
   }
   if (!Actions) {
     Actions = CommonLocator::Global().TryGet<ActionRegister>().get();
+  }
+  if (!Continent) {
+    Continent = CommonLocator::Global().TryGet<ContinentApi>().get();
   }
   if (!ClearTrains) {
     if (const auto world = CommonLocator::Global().TryGet<MapWorld>()) {
@@ -122,6 +128,35 @@ Task<> BranchOfficeState::ShowPrice(BranchOfficeDefinition definition) {
   // The top bar shows what the office is paid with beside the warehouse.
   co_await WhenAll(ViewController().SetupCurrencyWidget({currency->Id}),
                    ViewController().ShowUnlockPrice(first.Amount, currency->Asset2DKey.Asset2DKey, !affordable));
+  // What the office would refuse is said before it is asked: the level the next map needs, then what the price lacks.
+  std::string refusal;
+  const std::int32_t needed = NextMapLevel();
+  if (services.Common.PlayerLevel && services.Common.PlayerLevel() < needed) {
+    refusal = LevelNeededText(needed, services.Common.Texts);
+  } else if (services.Common.Stock) {
+    refusal = ShortfallText(definition.UnlockPrice, services.Common.Stock->Balances(), services.Common.Definitions,
+                            services.Common.Texts);
+  }
+  ViewController().TheView().unlockBranchOfficeButton->Refuse(std::move(refusal));
+}
+
+std::int32_t BranchOfficeState::NextMapLevel() const {
+  const ContinentApi* continent = services.Continent;
+  const Map* active = continent ? continent->ActiveMap() : nullptr;
+  const auto& shown = continent ? continent->Continent() : nullptr;
+  const ContinentDefinition* definition =
+      shown && services.Common.Definitions ? services.Common.Definitions->Find(shown->Definition) : nullptr;
+  if (!active || !definition) {
+    return 0;
+  }
+  const auto& order = definition->MapDefinitions;
+  const auto current =
+      std::ranges::find(order, active->Definition.DefinitionId, &Selection<MapDefinition>::DefinitionId);
+  if (current == order.end() || current + 1 == order.end()) {
+    return 0;
+  }
+  const MapDefinition* next = services.Common.Definitions->Find<MapDefinition>((current + 1)->DefinitionId);
+  return next ? next->RequiredLevel : 0;
 }
 
 Task<> BranchOfficeState::OnUnlock(BranchOfficeUnlockEvent /*event*/) {

@@ -9,6 +9,7 @@
 #include <boost/describe.hpp>
 
 #include "client/branch_office/branch_office_api.h"
+#include "client/map/continent_api.h"
 #include "engine/scene/behaviour_types.h"
 #include "widgets/controls/ui_button.h"
 #include "widgets/destination/destination_screen.h"
@@ -54,6 +55,8 @@ struct BranchOfficeScreenServices {
   // Takes the trains off the map's rails before the next map is loaded; none without a map.
   std::function<void()> ClearTrains;
   ActionRegister* Actions = nullptr;
+  // Where the map order comes from, which says the level the next map needs.
+  const ContinentApi* Continent = nullptr;
 
   void FillFromLocator();
 };
@@ -92,6 +95,8 @@ class BranchOfficeState final : public ADestinationState<BranchOfficeViewControl
 
  private:
   Task<> ShowPrice(BranchOfficeDefinition definition);
+  // The level the map after this one asks; 0 when none follows.
+  std::int32_t NextMapLevel() const;
   Task<> OnUnlock(BranchOfficeUnlockEvent event);
 
   BranchOfficeScreenServices services;

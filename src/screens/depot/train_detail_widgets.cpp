@@ -9,6 +9,7 @@
 #include "kernel/log/log.h"
 #include "model/depot/train_station.h"
 #include "screens/rewards/reward_items.h"
+#include "widgets/controls/refusals.h"
 
 namespace Tavrin::Lumex {
 namespace {
@@ -32,6 +33,14 @@ std::int32_t TopEvolution(const TrainRarityDefinition& rarity) {
 bool CanAfford(const DepotScreenServices* services, const Price& price) {
   auto* stock = services ? services->Common.Stock : nullptr;
   return stock != nullptr && !stock->HasEnough(price).HasError();
+}
+
+std::string ShortfallOf(const DepotScreenServices* services, const Price& price) {
+  auto* stock = services ? services->Common.Stock : nullptr;
+  if (stock == nullptr) {
+    return {};
+  }
+  return ShortfallText(price, stock->Balances(), services->Common.Definitions, services->Common.Texts);
 }
 
 namespace TrainDetailConstants {
@@ -114,8 +123,17 @@ void TrainInfoCardPoolable::LoadAttributes(const TrainModel& model) {
     if (!next->UpgradePrice.empty()) {
       const auto& entry = next->UpgradePrice.front();
       const auto* currency = services->Common.Definitions->Find<CurrencyDefinition>(entry.DefinitionId());
-      Detach(evolveButton->SetupButton(services->Common.Text(TrainDetailConstants::TRAIN_EVOLVE_KEY),
-                                       currency ? currency->Asset2DKey.Asset2DKey : std::string(), entry.Amount));
+      // The button's icon and amount show the first of the price's rows; the caption names the others, so that every
+      // price the evolution charges is seen before it is paid.
+      std::string caption = services->Common.Text(TrainDetailConstants::TRAIN_EVOLVE_KEY);
+      for (std::size_t row = 1; row < next->UpgradePrice.size(); ++row) {
+        const auto& more = next->UpgradePrice[row];
+        const auto* moreCurrency = services->Common.Definitions->Find<CurrencyDefinition>(more.DefinitionId());
+        caption += fmt::format(" + {} {}", more.Amount,
+                               moreCurrency ? services->Common.Text(moreCurrency->Name) : std::string());
+      }
+      Detach(evolveButton->SetupButton(std::move(caption), currency ? currency->Asset2DKey.Asset2DKey : std::string(),
+                                       entry.Amount));
     } else {
       Log::Error(fmt::format("Missing price for the evolution level {} of rarity {}", next->Level,
                              model.Definitions().Rarity->Name));
@@ -198,6 +216,8 @@ Task<> TrainUpgradeWidget::UpdateCard() {
     const bool enough = CanAfford(services, Price{entry});
     found->second->amount->SetTextColour(enough ? glm::vec4(1, 1, 1, 1) : glm::vec4(1, 0, 0, 1));
   }
+  // Refused before it is asked: the tap names what is missing.
+  upgradeBtn->Refuse(ShortfallOf(services, row->UpgradeSoftPrice));
 }
 
 Task<> TrainUpgradeWidget::LoadAttributes() {

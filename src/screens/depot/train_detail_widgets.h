@@ -29,6 +29,8 @@ std::string UpgradeDialogDetailText(std::int64_t level);
 
 // Whether the player's stock holds the price.
 bool CanAfford(const DepotScreenServices* services, const Price& price);
+// What the player lacks to pay the price, said as a refused button says it; empty when it can be paid.
+std::string ShortfallOf(const DepotScreenServices* services, const Price& price);
 
 // The shown train's card: who it is, where from, whether the player owns it, and its evolution. One prefab per
 // rarity ("Card_TrainAttributes_" followed by its name).

@@ -11,9 +11,17 @@
 #include "kernel/log/log.h"
 #include "model/warehouse/warehouse.h"
 #include "widgets/events/main_screen_events.h"
+#include "widgets/events/screen_events.h"
+#include "widgets/top_bar/widget_controller.h"
 #include "world/trains/train_follow_events.h"
 
 namespace Tavrin::Lumex {
+
+namespace {
+
+constexpr const char* CollectOnCardsText = "UI/States/TrainDispatcher/CollectOnCards";
+
+}  // namespace
 
 // The view controller.
 
@@ -42,6 +50,10 @@ Task<> TrainDispatcherViewController::OnTransitionIn(TransitionInfoPtr /*info*/)
   view->closeScreenBtn->AddEventTrigger([events] { events->FireEvent(ScreenCloseEvent{}); });
   view->closeScreenBackgroundBtn->AddEventTrigger([events] { events->FireEvent(ScreenCloseEvent{}); });
   view->buySlotButton->AddEventTrigger([events] { events->FireEvent(ShowBuySlotEvent{}); });
+  // The panel over the cards opens nothing here: a press on it points at the cards, which collect.
+  UIButton& panel = view->trainDispatcherWidget->OpenButton();
+  panel.AddEventTrigger(nullptr);
+  panel.Refuse(services->Common.Text(CollectOnCardsText));
   isViewActive = true;
   activeAnimationsCount = 0;
   UpdateTooltip();
@@ -295,9 +307,11 @@ Task<> TrainDispatcherState::OnPostTransitionIn() {
 }
 
 void TrainDispatcherState::OnBuySlotClick(const ShowBuySlotEvent& /*event*/) {
-  ShowDisplayable("ShopScreenState",
-                  ShopScreenOpenEvent{.ScreenType = "Dispatchers",
-                                      .DefinitionName = services->ShopItem ? services->ShopItem() : std::string()});
+  // The shop reads what it opens on from its arguments: it opens on the tab that sells dispatchers.
+  ShowDisplayable(
+      "ShopScreenState",
+      ShopScreenArguments{.ShopScreenType = ShopTabs::Dispatchers,
+                          .StoreItemDefinitionName = services->ShopItem ? services->ShopItem() : std::string()});
 }
 
 void TrainDispatcherState::OnCollectTrainClick(const CollectTrainClickEvent& event) {

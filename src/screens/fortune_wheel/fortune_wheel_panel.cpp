@@ -5,6 +5,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "client/ads/ads_manager.h"
 #include "engine/scene/scene_object.h"
 #include "kernel/log/log.h"
 #include "widgets/controls/value_widgets.h"
@@ -307,7 +308,12 @@ void FortuneWheelContentComponent::Update() {
     videoImage->SetActive(false);
     videoTimerText->Object().SetActive(false);
   } else if (now > timeNeededToAdWatch) {
-    spin.SetState(UIButtonState::Default);
+    // The token's video is offered only while one can be shown; otherwise the button says there is none.
+    if (services.FreeVideoReady && !services.FreeVideoReady()) {
+      spin.Refuse(services.Texts ? services.Texts->GetText(NoAdAvailableText) : std::string(NoAdAvailableText));
+    } else {
+      spin.SetState(UIButtonState::Default);
+    }
     videoImage->SetActive(true);
     videoTimerText->Object().SetActive(false);
   } else {

@@ -132,6 +132,8 @@ class FortuneWheelContentComponent : public Behaviour {
     const DefinitionSet* Definitions = nullptr;
     const ITextsApi* Texts = nullptr;
     const IClock* Clock = nullptr;
+    // Whether a video for a free token can be shown now; without it one is taken to be there.
+    std::function<bool()> FreeVideoReady;
   };
 
   Task<> Show(std::int32_t tokenCount, std::int32_t spinsClaimed, bool premium, FortuneWheelDefinition definition,

@@ -247,7 +247,12 @@ bool FortuneWheelViewController::AnyFreeSpinAvailable() const {
     return false;
   }
   const DateTime last = record ? record->LastFreeSpinAdWatchTime : DateTime();
-  return services->Common.Clock->UtcNow() > last + TimeSpan::FromSeconds(definition->FreeAdWatchTimeSeconds);
+  if (services->Common.Clock->UtcNow() <= last + TimeSpan::FromSeconds(definition->FreeAdWatchTimeSeconds)) {
+    return false;
+  }
+  // A spin that waits on a video is there only when a video can be shown.
+  return !services->Common.Ads ||
+         services->Common.Ads->IsRewardedReady(FortuneWheelConstants::FORTUNE_WHEEL_RV_FREE_TOKEN);
 }
 
 bool FortuneWheelViewController::IsSpinning() const {

@@ -132,7 +132,14 @@ struct FortuneWheelScreenServices {
 
   void FillFromLocator();
   FortuneWheelContentComponent::Services Panel() const {
-    return {.Definitions = Common.Definitions, .Texts = Common.Texts, .Clock = Common.Clock};
+    std::function<bool()> videoReady;
+    if (AdsManager* ads = Common.Ads) {
+      videoReady = [ads] { return ads->IsRewardedReady(FortuneWheelConstants::FORTUNE_WHEEL_RV_FREE_TOKEN); };
+    }
+    return {.Definitions = Common.Definitions,
+            .Texts = Common.Texts,
+            .Clock = Common.Clock,
+            .FreeVideoReady = std::move(videoReady)};
   }
 };
 

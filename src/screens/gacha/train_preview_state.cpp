@@ -84,8 +84,12 @@ void TrainPreviewServices::FillFromLocator() {
 
 ShopItemServices TrainPreviewViewController::ItemServices() const {
   const DestinationServices& common = services.Common();
-  return {
-      .Definitions = common.Definitions, .Texts = common.Texts, .Clock = common.Clock, .Purchases = services.Purchases};
+  return {.Definitions = common.Definitions,
+          .Texts = common.Texts,
+          .Clock = common.Clock,
+          .Purchases = services.Purchases,
+          .Balances = common.Stock ? &common.Stock->Balances() : nullptr,
+          .Ads = common.Ads};
 }
 
 Task<> TrainPreviewViewController::OnTransitionIn(TransitionInfoPtr /*info*/) {

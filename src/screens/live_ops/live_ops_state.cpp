@@ -34,7 +34,8 @@ LiveOpsTrackServices LiveOpsScreenServices::Track() const {
           .Texts = Common.Texts,
           .Clock = Common.Clock,
           .Pool = Common.Pool,
-          .CanShowRewardContents = true};
+          .CanShowRewardContents = true,
+          .VideoReady = [ads = Common.Ads] { return ads && ads->IsRewardedReady(LiveOpsScreen::VideoPlacement); }};
 }
 
 // The view controller.

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "client/ads/ads_manager.h"
 #include "engine/scene/scene_object.h"
 #include "model/dispatcher/dispatching_center.h"
 #include "model/reward/reward_extension.h"
@@ -238,6 +239,12 @@ Task<> LiveOpsRewardController::UpdateWidget(LiveOpsRewardWidget* widget, LiveOp
       table && services.Definitions ? LiveOpsTrack::AmountText(*table, *services.Definitions, services) : "1";
   co_await widget->UpdateWidget(std::move(amountText), IconKeyOf(table, services.Definitions), isClaimed, isClaimable,
                                 stageReward.HasVideo);
+  // A stage's video is offered as watchable only while one can be shown; otherwise its button says there is none.
+  if (stageReward.HasVideo && services.VideoReady && !services.VideoReady()) {
+    widget->adButton->Refuse(services.Text(NoAdAvailableText));
+  } else {
+    widget->adButton->Refuse({});
+  }
 }
 
 Task<> LiveOpsRewardController::SetupRewardWidgets(const LiveOpsEventStatisticListener* listener, EventBuilder* events,

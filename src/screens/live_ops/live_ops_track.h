@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -48,6 +49,8 @@ struct LiveOpsTrackServices {
   Pooling::PoolManager* Pool = nullptr;
   // Whether a reward table's rows can be shown; without it the info buttons stay hidden.
   bool CanShowRewardContents = false;
+  // Whether a stage's video can be shown now; without it a video is taken to be there.
+  std::function<bool()> VideoReady;
 
   std::string Text(std::string_view key) const { return Texts ? Texts->GetText(key) : std::string(key); }
   std::string FormatTime(TimeSpan span) const;

@@ -9,7 +9,7 @@ void RegisterMegaBoxScreen(ViewVortexManager& navigation, MegaBoxScreenServices 
 }
 
 void AddMegaBoxBehaviours(BehaviourTypes& types) {
-  types.Add<MegaBoxView>("MegaBoxView");
+  types.Add<MegaBoxView>("MegaBoxView", {"noVideoText"});
   types.Add<MegaBoxStagePoolable>("MegaBoxStagePoolable");
   types.Add<MegaBoxInProgressComponent>("MegaBoxInProgressComponent");
   types.Add<MegaBoxCompletedComponent>("MegaBoxCompletedComponent");

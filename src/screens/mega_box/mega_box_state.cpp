@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "base/crypto.h"
+#include "client/ads/ads_manager.h"
 #include "engine/scene/scene_object.h"
 #include "framework/host/common_locator.h"
 #include "framework/navigation/view_vortex_manager.h"
@@ -19,6 +20,7 @@ namespace {
 constexpr const char* ShopScreen = "ShopScreenState";
 constexpr const char* GachaRewardScreen = "GachaRewardState";
 constexpr const char* BasicRewardScreen = "BasicRewardScreenState";
+constexpr const char* NoVideoText = "UI/States/MegaBox/NoVideo";
 
 }  // namespace
 
@@ -40,8 +42,12 @@ void MegaBoxStagePoolable::SetState(MegaBoxStageState value) {
   claimAdsBtn->Object().SetActive(value == MegaBoxStageState::Current);
 }
 
-void MegaBoxStagePoolable::UpdateClaimButton(bool videoReady) {
-  claimAdsBtn->SetState(videoReady ? UIButtonState::Default : UIButtonState::DisabledWithInteraction);
+void MegaBoxStagePoolable::UpdateClaimButton(bool videoReady, const std::string& noVideo) {
+  if (videoReady) {
+    claimAdsBtn->SetState(UIButtonState::Default);
+  } else {
+    claimAdsBtn->Refuse(noVideo);
+  }
 }
 
 void MegaBoxStagePoolable::OnDespawn() {
@@ -161,7 +167,7 @@ void MegaBoxViewController::RefreshStages() {
   for (const auto& [index, card] : megaBoxStagesCardPoolables) {
     if (card) {
       card->SetState(GetStageState(index));
-      card->UpdateClaimButton(VideoReady());
+      card->UpdateClaimButton(VideoReady(), services->Common.Text(NoAdAvailableText));
     }
   }
 }
@@ -231,7 +237,11 @@ void MegaBoxViewController::UpdateTimer() {
         card.SetState(MegaBoxStageState::Current);
       }
     }
-    card.UpdateClaimButton(ready);
+    card.UpdateClaimButton(ready, services->Common.Text(NoAdAvailableText));
+  }
+  if (view->noVideoText) {
+    view->noVideoText->SetText(services->Common.Text(NoVideoText));
+    view->noVideoText->Object().SetActive(!box->IsClaimed && !VideoReady());
   }
   if (MegaBoxRules::IsTimeLimited(*box, *services->Common.Definitions)) {
     const std::string left = format(MegaBoxRules::GetTimeLeft(*box, *services->Common.Definitions, now));

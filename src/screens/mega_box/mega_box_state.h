@@ -48,7 +48,8 @@ class MegaBoxStagePoolable : public Pooling::Poolable {
 
   void SetState(MegaBoxStageState value);
   MegaBoxStageState State() const { return state; }
-  void UpdateClaimButton(bool videoReady);
+  // Refused, with the reason, while no video can be shown.
+  void UpdateClaimButton(bool videoReady, const std::string& noVideo);
 
  protected:
   void OnDespawn() override;
@@ -87,10 +88,12 @@ class MegaBoxView : public GameView {
   Ref<CurrencyWidgetController> currencyWidgetController;
   Ref<MegaBoxInProgressComponent> megaBoxInProgressComponent;
   Ref<MegaBoxCompletedComponent> megaBoxCompletedComponent;
+  // Says why the stages stay shut while no video can be shown.
+  Ref<Label> noVideoText;
 };
 BOOST_DESCRIBE_STRUCT(MegaBoxView, (),
                       (closeScreenBtn, megaBoxStagesContainer, currencyWidgetController, megaBoxInProgressComponent,
-                       megaBoxCompletedComponent))
+                       megaBoxCompletedComponent, noVideoText))
 
 // What the mega box screen works with; unset members are taken from the common locator.
 struct MegaBoxScreenServices {

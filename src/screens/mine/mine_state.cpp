@@ -207,6 +207,11 @@ Task<> MineState::CollectTrain(TrainWidgetOnCollectEvent event) {
   const Price reward = trip ? RewardCurrencies(trip->RewardTable) : Price();
   const Result claimed = co_await services.Mines->ClaimAssignment(trainId);
   if (claimed.HasError()) {
+    // A refused claim says why, and the card that was held down for it takes presses again.
+    if (services.Common.Toasts) {
+      services.Common.Toasts->ShowToast(services.Common.Text(claimed.Error), ToastType::Warning);
+    }
+    co_await RefreshTrainList();
     co_return;
   }
   SendTrainFinishedAnalytics(services.Common, *event.Train, Trip(), false, false);

@@ -361,6 +361,12 @@ void AchievementPoolable::OnTimerTick() {
   const DateTime now = services->Clock->UtcNow();
   if (now < *nextResetTime) {
     claimAdsBtn->SetLabel(services->FormatTime(*nextResetTime - now));
+  } else if (services->Ads && !services->Ads->IsRewardedReady(QuestConstants::ACHIEVEMENT_AD_PLACEMENT)) {
+    // The window is open but no video can be shown: the button says so, and asks again at each tick.
+    claimAdsBtn->SetLabel("");
+    if (IsCompleted()) {
+      claimAdsBtn->Refuse(services->Text(NoAdAvailableText));
+    }
   } else {
     SetAdsButtonReady();
   }

@@ -119,9 +119,9 @@ Task<> RefineryProductionSlotPoolable::UpdateProductionSlot() {
     if (left > 0) {
       const SpeedupResult price = GetSpeedupPrice(left);
       const CurrencyDefinition* currency = CurrencyOf(*services, price.CurrencyDefinitionId);
-      co_await speedUpButton->SetupButton(
-          fmt::format("{} {}", services->Text(RefineryTextKeys::FinishNow), price.Amount),
-          currency ? currency->Asset2DKey.Asset2DKey : std::string(), price.Amount);
+      // The button's own amount shows the price beside its currency's icon; the caption says only what it does.
+      co_await speedUpButton->SetupButton(services->Text(RefineryTextKeys::FinishNow),
+                                          currency ? currency->Asset2DKey.Asset2DKey : std::string(), price.Amount);
     } else if (slot->IsActive) {
       FinishProduction();
     }

@@ -204,9 +204,27 @@ Task<> ARewardShowScreenViewController::EvaluateRewardVideoButton(RewardScreenDa
         timer->Object().SetActive(true);
       }
       button->SetState(UIButtonState::Disabled);
+      const DateTime now = timeProvider ? timeProvider->UtcNow() : DateTime();
+      if (!nextResetTime || *nextResetTime <= now) {
+        // Not a window to wait out: no video can be filled. The button says so instead of counting down to nothing.
+        nextResetTime.reset();
+        RefuseVideo();
+      }
     }
   }
   button->Object().SetActive(adsEnabled);
+}
+
+void ARewardShowScreenViewController::RefuseVideo() {
+  auto* view = RewardView();
+  if (view == nullptr || !view->watchAdButton) {
+    return;
+  }
+  if (auto* timer = view->watchAdTimer.Get()) {
+    timer->Object().SetActive(false);
+  }
+  waitingForVideo = true;
+  view->watchAdButton->Refuse(textsApi ? textsApi->GetText(NoAdAvailableText) : std::string(NoAdAvailableText));
 }
 
 Task<> ARewardShowScreenViewController::Show() {
@@ -385,7 +403,17 @@ void ARewardShowScreenViewController::OnBackButton() {
 void ARewardShowScreenViewController::OnTimerTick() {
   ViewControllerBase::OnTimerTick();
   auto* view = RewardView();
-  if (!adsEnabled || !nextResetTime || view == nullptr || !view->watchAdButton) {
+  if (!adsEnabled || view == nullptr || !view->watchAdButton) {
+    return;
+  }
+  if (waitingForVideo) {
+    if (adsManager && rewardData && adsManager->IsRewardedReady(rewardData->AdPlacement, "")) {
+      waitingForVideo = false;
+      view->watchAdButton->SetState(UIButtonState::Default);
+    }
+    return;
+  }
+  if (!nextResetTime) {
     return;
   }
   const DateTime now = timeProvider ? timeProvider->UtcNow() : DateTime();
@@ -400,6 +428,11 @@ void ARewardShowScreenViewController::OnTimerTick() {
     timer->Object().SetActive(false);
   }
   nextResetTime.reset();
+  // The window is open again; the video is offered once one can be shown.
+  if (adsManager && rewardData && !adsManager->IsRewardedReady(rewardData->AdPlacement, "")) {
+    RefuseVideo();
+    return;
+  }
   view->watchAdButton->SetState(UIButtonState::Default);
 }
 

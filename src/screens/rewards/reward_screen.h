@@ -119,6 +119,8 @@ class ARewardShowScreenViewController : public ViewControllerBase {
   Task<> OnTransitionIn(TransitionInfoPtr info) override;
   Task<> OnTransitionOut(TransitionInfoPtr info) override;
   virtual Task<> EvaluateRewardVideoButton(RewardScreenDataPtr data);
+  // Refused with its reason while no video can be shown; each tick asks again.
+  void RefuseVideo();
   // A first press converts owned trains when there are any; every other press claims.
   void ConvertOrClaim();
   void FireClaim();
@@ -138,6 +140,8 @@ class ARewardShowScreenViewController : public ViewControllerBase {
   std::shared_ptr<ITextsApi> textsApi;
   bool adsEnabled = false;
   std::optional<DateTime> nextResetTime;
+  // The placement's window is open but no video can be shown yet: the button says so until one can.
+  bool waitingForVideo = false;
   bool isTrainConverted = false;
   std::map<std::size_t, Ref<RewardTrainPoolable>> trainReceiveResultWidgets;
 };

@@ -56,7 +56,12 @@ void ShopScreenServices::FillFromLocator() {
 }
 
 ShopItemServices ShopScreenServices::Items() const {
-  return {.Definitions = Common.Definitions, .Texts = Common.Texts, .Clock = Common.Clock, .Purchases = Purchases};
+  return {.Definitions = Common.Definitions,
+          .Texts = Common.Texts,
+          .Clock = Common.Clock,
+          .Purchases = Purchases,
+          .Balances = Common.Stock ? &Common.Stock->Balances() : nullptr,
+          .Ads = Common.Ads};
 }
 
 // The fortune wheel's widget.

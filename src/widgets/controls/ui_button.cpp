@@ -6,6 +6,7 @@
 #include "engine/scene/scene_object.h"
 #include "framework/host/common_locator.h"
 #include "framework/services/audio_manager.h"
+#include "widgets/dialogs/toast_manager.h"
 
 namespace Tavrin::Lumex {
 
@@ -39,10 +40,34 @@ void UIButton::AddEventTrigger(std::function<void()> action, ActionRegister* act
     if (auto* click = Object().Get<Audio::SfxTrigger>()) {
       click->PerformTrigger();
     }
+    if (!refusal.empty()) {
+      if (const auto toasts = CommonLocator::Global().TryGet<ToastManager>()) {
+        toasts->ShowToast(refusal, ToastType::Warning);
+      }
+      return;
+    }
     if (action) {
       action();
     }
   });
+}
+
+void UIButton::SetWaiting(bool value) {
+  if (waiting == value) {
+    return;
+  }
+  waiting = value;
+  Apply();
+}
+
+void UIButton::Refuse(std::string reason) {
+  const bool was = !refusal.empty();
+  refusal = std::move(reason);
+  if (!refusal.empty()) {
+    SetState(UIButtonState::DisabledWithInteraction);
+  } else if (was) {
+    SetState(UIButtonState::Default);
+  }
 }
 
 void UIButton::RemoveEventTrigger() {
@@ -50,6 +75,10 @@ void UIButton::RemoveEventTrigger() {
 }
 
 void UIButton::SetState(UIButtonState state) {
+  // A button set to act again no longer refuses.
+  if (state != UIButtonState::DisabledWithInteraction) {
+    refusal.clear();
+  }
   desiredState = state;
   Apply();
 }
@@ -62,8 +91,9 @@ void UIButton::SetColour(ButtonColour value) {
 void UIButton::Apply() {
   auto& control = Control();
   const auto state = locked ? UIButtonState::Disabled : desiredState;
-  control.SetInteractable(state != UIButtonState::Disabled);
+  control.SetInteractable(state != UIButtonState::Disabled && !waiting);
   control.Item().SetProperty("dimmed", state == UIButtonState::DisabledWithInteraction);
+  control.Item().SetProperty("waiting", waiting);
   // `ButtonColour::Own` leaves the prefab's variant alone, bindings included; another colour keeps the variant it
   // replaces, which comes back with `Own`.
   if (colour == ButtonColour::Own) {

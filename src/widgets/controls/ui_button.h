@@ -44,6 +44,15 @@ class UIButton : public Behaviour {
 
   // Disabled takes no input; DisabledWithInteraction looks disabled and still takes it.
   void SetState(UIButtonState state);
+  // Looks refused (DisabledWithInteraction) and, when tapped, says why in a toast instead of acting. An empty reason
+  // takes the refusal back: the button looks usable and acts again.
+  void Refuse(std::string reason);
+  bool IsRefused() const { return !refusal.empty(); }
+  // Held down from the press until its answer comes: the button shows at once that it was taken, and a second press
+  // is not a second request.
+  void SetWaiting(bool value);
+  bool IsWaiting() const { return waiting; }
+  const std::string& Refusal() const { return refusal; }
   UIButtonState State() const { return desiredState; }
   void SetColour(ButtonColour colour);
 
@@ -65,11 +74,13 @@ class UIButton : public Behaviour {
   void Apply();
 
   std::string key;
+  std::string refusal;
   UIButtonState desiredState = UIButtonState::Default;
   ButtonColour colour = ButtonColour::Own;
   // The prefab's colour variant while another colour stands in for it.
   std::optional<std::string> ownVariant;
   bool locked = false;
+  bool waiting = false;
   Subscription click;
   Ref<ActionRegister> register_;
 };

@@ -32,6 +32,8 @@ void ToastMessage::Start() {
 
 void ToastMessage::OnSpawn() {
   Poolable::OnSpawn();
+  // A pooled toast may come back with the hide it was last sent still set: it would cut the new message short.
+  animator->ResetTrigger("Hide");
   animator->Play("Show");
 }
 
@@ -45,7 +47,8 @@ void ToastMessage::Hide() {
 }
 
 void ToastManager::ShowToast(std::string message, ToastType toastType, bool isSimple) {
-  if (auto* shown = activeToast.Get()) {
+  // A toast that has gone back to the pool is not sent away: the hide would wait in it for its next message.
+  if (auto* shown = activeToast.Get(); shown && shown->IsSpawned()) {
     shown->Hide();
   }
   activeToast = nullptr;
@@ -56,6 +59,9 @@ Task<> ToastManager::Spawn(std::string key, std::string message) {
   auto* toast = co_await pool.SpawnUnderParentAsync<ToastMessage>(std::move(key), parent.Get());
   activeToast = toast;
   toast->SetMessage(std::move(message), [this](ToastMessage& done) {
+    if (activeToast.Get() == &done) {
+      activeToast = nullptr;
+    }
     if (done.IsSpawned()) {
       pool.Despawn(done);
     }

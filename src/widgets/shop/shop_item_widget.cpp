@@ -5,6 +5,7 @@
 #include "engine/scene/scene_object.h"
 #include "platform/billing_platform.h"
 #include "widgets/controls/images.h"
+#include "widgets/controls/refusals.h"
 #include "widgets/controls/value_widgets.h"
 #include "widgets/dialogs/confirmation_dialog.h"
 #include "widgets/formatting.h"
@@ -74,6 +75,10 @@ Task<> BuySection::Setup(StoreItemModel model, std::string adsButtonText, ShopIt
       button.SetState(UIButtonState::Default);
       co_await button.SetupIconStrokeButton(
           adsButtonText.empty() ? services.Text(ShopTexts::WatchAd) : std::move(adsButtonText), ShopTexts::WatchAdIcon);
+      // No video offered as if one could be watched: while none can be shown the button says so.
+      if (services.Ads && !services.Ads->IsRewardedReady(PurchaseHelper::VideoPlacement(*model.Definition))) {
+        button.Refuse(services.Text(NoAdAvailableText));
+      }
       break;
     case BuySectionKind::InGame: {
       const Price& price = model.Definition->Prices.empty() ? Price() : model.Definition->Prices.front();
@@ -81,6 +86,9 @@ Task<> BuySection::Setup(StoreItemModel model, std::string adsButtonText, ShopIt
       button.SetLabel("");
       button.SetState(UIButtonState::Default);
       co_await button.SetupButton(services.IconOf(price), AmountFormat::Single(amount));
+      if (services.Balances) {
+        button.Refuse(ShortfallText(price, *services.Balances, services.Definitions, services.Texts));
+      }
       break;
     }
   }

@@ -14,6 +14,8 @@
 
 #include "base/clock.h"
 #include "base/types/ref.h"
+#include "client/ads/ads_manager.h"
+#include "client/currency/currency_cache.h"
 #include "client/store/store_api.h"
 #include "engine/scene/frame_loop.h"
 #include "framework/navigation/event_builder.h"
@@ -59,6 +61,11 @@ struct ShopItemServices {
   const ITextsApi* Texts = nullptr;
   const IClock* Clock = nullptr;
   PurchaseHelper* Purchases = nullptr;
+  // The player's balances: a price they cannot pay looks refused and names what it lacks. Without them every price
+  // looks payable, and the purchase's answer says what it lacked.
+  const CurrencyCache* Balances = nullptr;
+  // Asked whether a video item's video can be shown: while none can, its button looks refused and says so.
+  AdsManager* Ads = nullptr;
 
   std::string Text(std::string_view key) const { return Texts ? Texts->GetText(key) : std::string(key); }
   // The icon of the currency of a price's first amount; empty when there is none.

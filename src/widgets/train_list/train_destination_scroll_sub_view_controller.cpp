@@ -64,6 +64,7 @@ Task<> TrainDestinationScrollSubViewController::SetupSendTrainButton(Id trainId)
   if (!card) {
     co_return;
   }
+  card->sendTrain->SetWaiting(false);
   const Result permission = CanSendTrain(*model);
   if (permission.HasError()) {
     const std::string text = services.Text(permission.Error);
@@ -85,6 +86,8 @@ Task<> TrainDestinationScrollSubViewController::SetupSendTrainButton(Id trainId)
         points->Object().SetActive(false);
       }
       widget->sendTrain->RemoveEventTrigger();
+      // Held down until the answer re-arms the card: the press shows at once, and a second one asks nothing more.
+      widget->sendTrain->SetWaiting(true);
       // The send may be handled at once, and re-arm the card for its trip; nothing of the old face may stay.
       widget->trainWidgetButton->RemoveEventTrigger();
       events.FireEvent(TrainWidgetSendEvent{std::make_shared<Train>(*train), widget->GetPosition()});

@@ -92,6 +92,8 @@ Task<> TrainScrollSubViewController::CreateTrainWidget(Id trainId, std::size_t i
   card->collectButton->AddEventTrigger(WhileAlive([this, trainId] {
     if (auto* widget = view->GetTrainWidget<TrainWidget>(trainId)) {
       if (Train* collected = TrainOf(trainId)) {
+        // Held down until the card turns: the press shows at once, and a second one claims nothing more.
+        widget->collectButton->SetWaiting(true);
         events.FireEvent(TrainWidgetOnCollectEvent{std::make_shared<Train>(*collected), widget->GetPosition()});
       }
     }
@@ -117,6 +119,8 @@ Task<> TrainScrollSubViewController::SetTrainWidgetState(Id trainId) {
     co_return;
   }
   if (auto* card = CardOf(trainId)) {
+    // The answer to a collect has come: the card shows its new face.
+    card->collectButton->SetWaiting(false);
     card->SetStateNew(model->TrainWidgetState);
   }
 }
@@ -131,6 +135,7 @@ Task<> TrainScrollSubViewController::SetTrainWidgetCollectState(Id trainId) {
 }
 
 Task<> TrainScrollSubViewController::SetTrainWidgetCollectState(TrainWidget* widget, Id trainId) {
+  widget->collectButton->SetWaiting(false);
   const TrainViewDataModel* model = rows->Find(trainId);
   auto* collect = widget->collectCurrencyWidget.Get();
   if (collect && model && co_await SetTripRewardFace(collect, trainId)) {

@@ -16,7 +16,8 @@ void TrainsScrollSubView::Awake() {
 
 bool TrainsScrollSubView::IsHeld() const {
   const auto* watch = pressWatch.Get();
-  return watch != nullptr && (watch->IsHeld() || Time().RealTime < heldUntil);
+  // A card stays where it is while the pointer that may tap it is over the list, and a moment after a touch lifts.
+  return watch != nullptr && (watch->IsHeld() || watch->IsHovered() || Time().RealTime < heldUntil);
 }
 
 void TrainsScrollSubView::Use(Pooling::PoolManager& poolManager, const ITextsApi* textsApi) {

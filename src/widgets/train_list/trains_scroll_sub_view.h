@@ -90,7 +90,8 @@ class TrainsScrollSubView : public Behaviour {
   void StartSortAnimation();
   // The scrolled content as wide as the row of placeholders.
   void FitContentWidth();
-  // Whether the cards must stay in place: a pointer is down on the row or lifted from it only a moment ago.
+  // Whether the cards must stay in place: a pointer is down on the row or over it, or lifted from it only a moment
+  // ago.
   bool IsHeld() const;
 
  private:

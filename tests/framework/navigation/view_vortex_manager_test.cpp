@@ -296,6 +296,14 @@ TEST_F(NavigationTest, BringsBackTheWindowsThatWereOpenOverACheckpoint) {
   EXPECT_THAT(record.Take(), ElementsAre("InfoWindow.Forward", "MineState.Out", "MainState.In", "MainState.FocusLost",
                                          "InfoWindow.In", "InfoWindow.Post"));
   EXPECT_EQ(Displayed(), "InfoWindow");
+
+  // Closed once it was brought back, the window does not come back when the screen is left and returned to again.
+  Back();
+  EXPECT_EQ(Displayed(), "MainState");
+  Show<MineState>();
+  Back();
+  EXPECT_EQ(Displayed(), "MainState");
+  EXPECT_FALSE(manager.Windows().HasDisplayedWindow());
 }
 
 TEST_F(NavigationTest, OpensDeepLinksWithTheEarlierPiecesInTheHistory) {

@@ -5,7 +5,9 @@
 
 #include <gmock/gmock.h>
 
+#include "base/scope_guard.h"
 #include "client/branch_office/branch_office_api.h"
+#include "framework/host/common_locator.h"
 #include "office_world.h"
 #include "screens/destination_screen_fixture.h"
 
@@ -68,12 +70,16 @@ TEST_F(BranchOfficeScreenTest, ShowsWhatTheOfficeBringsAndItsPrice) {
 TEST_F(BranchOfficeScreenTest, APurchaseThePlayerCannotPayIsToldInWordsAndKeepsThePlayerHere) {
   client.world.SetBalance(Gold, 30);
   client.LoadAll();
+  // A refused button says why through the game's toasts, which the locator hands out.
+  CommonLocator::Global().Register(ui.toasts);
+  const ScopeGuard forget([] { CommonLocator::Global().Clear(); });
   auto& state = Open(Office());
   UIIconStrokeAmountButton& unlock = *View(state).unlockBranchOfficeButton;
   EXPECT_EQ(unlock.State(), UIButtonState::DisabledWithInteraction) << "it looks disabled and still takes the press";
   unlock.Click();
   Run(0.5);
-  EXPECT_EQ(Toast(), "UI/Toasts/Currency/NotEnough");
+  // The refused button names what is missing (here as its text's key), without asking the server.
+  EXPECT_EQ(Toast(), "UI/Toasts/Currency/NeedMore");
   EXPECT_EQ(navigation.DisplayedDisplayable()->Name(), "BranchOfficeState");
   EXPECT_EQ(client.world.Balance(Gold), 30);
   EXPECT_EQ(trainsCleared, 0);

@@ -242,7 +242,7 @@ TEST_F(DepotScreens, RaisesAStarLevelEvolvesAndIsRefusedWithoutWhatItCosts) {
   game.ui.dialogs.HideAll();
   game.Tap(upgrade.UpgradeBtn());
   EXPECT_EQ(StarLevelOf(Bluebird), 2);
-  EXPECT_EQ(game.LastToast(), "You need more to raise this train's star level.");
+  EXPECT_EQ(game.LastToast(), "You need 450 more Coins. You need 6 more Common gears.");
 }
 
 TEST_F(DepotScreens, TheStarLevelDialogShowsTheGainsAndPriceAndSendsTheUpgradeOnce) {

@@ -220,9 +220,10 @@ TEST_F(DispatcherScreen, ATripThatEndsTurnsItsCardToCollectAndTheLastCollectClos
     EXPECT_EQ(play.CardOf(index).Data()->TrainState, DispatcherTrainState::Collect);
     EXPECT_TRUE(play.CardOf(index).Widget()->collectBtn->Object().ActiveSelf());
   }
-  // The window's own panel shows the call to collect, which only the cards answer: it takes no press.
+  // The window's own panel shows the call to collect, which only the cards answer: it looks refused and says so.
   auto& view = dynamic_cast<TrainDispatcherView&>(*play.Controller().SpawnedView());
-  EXPECT_FALSE(view.trainDispatcherWidget->OpenButton().Control().Interactable());
+  EXPECT_EQ(view.trainDispatcherWidget->OpenButton().State(), UIButtonState::DisabledWithInteraction);
+  EXPECT_EQ(view.trainDispatcherWidget->OpenButton().Refusal(), "Collect each train with the button on its card.");
 
   play.CardOf(0).Widget()->collectBtn->Click();
   play.game.Settle(4);

@@ -248,8 +248,11 @@ TEST(LiveOpsScreen, AVideoThatDoesNotComeClaimsNothing) {
   play.platform.Rewarded().RunDry();
   play.Open();
   const std::int32_t coins = play.Balance(Testing::Coins);
+  // The button says there is no video before any is asked for.
+  EXPECT_EQ(play.Reward(0).adButton->State(), UIButtonState::DisabledWithInteraction);
   play.game.Tap(*play.Reward(0).adButton);
-  EXPECT_THAT(play.adToasts, testing::ElementsAre("UI/Toasts/Ads/NoAdAvailable"));
+  EXPECT_EQ(play.game.LastToast(), "No video is available right now. Try again later.");
+  EXPECT_THAT(play.adToasts, testing::IsEmpty());
   EXPECT_EQ(play.Balance(Testing::Coins), coins);
   EXPECT_TRUE(play.Reward(0).IsReady());
 }

@@ -318,8 +318,8 @@ TEST_F(MineScreenTest, SortsFinishedTripsFirstThenTheLargestCargoAndKeepsTheOrde
       << "both dispatchers are out, so only their trains are listed, finished ones by cargo";
 }
 
-// A card the player taps stays under the pointer: the row is sorted anew only a moment after the tap, so that a second
-// tap lands on the card the first one did.
+// A card the player taps stays under the pointer: the row is sorted anew only once the pointer has left it, so that a
+// second tap lands on the card the first one did.
 TEST_F(MineScreenTest, TheRowKeepsItsOrderForAMomentAfterATap) {
   Unlock();
   auto& state = Open();
@@ -336,6 +336,9 @@ TEST_F(MineScreenTest, TheRowKeepsItsOrderForAMomentAfterATap) {
   ASSERT_EQ(CardOf(state, 0)->CurrentState(), TrainWidgetState::Timer) << "the tap sent the train";
   EXPECT_EQ(RowOrder(list), before);
   Run(1.5);
+  EXPECT_EQ(RowOrder(list), before) << "the pointer is still over the row";
+  ui.host.MovePointer({send.x, 1060});
+  Run(2);
   EXPECT_THAT(RowOrder(list), testing::ElementsAre(TrainId(1), TrainId(2), TrainId(0)))
       << "the train on its way goes behind the idle ones";
 }

@@ -8,6 +8,8 @@ Item {
     readonly property string kind: "Button"
     property string text: ""
     property bool dimmed: false
+    // Held down from its press until the answer comes.
+    property bool waiting: false
     // "collect" or "premium" tints the tile's edge; empty leaves it plain.
     property string variant: ""
     property string iconName: ""

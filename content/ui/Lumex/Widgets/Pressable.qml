@@ -8,6 +8,8 @@ Item {
     readonly property string kind: "Button"
     property string text: ""
     property bool dimmed: false
+    // Held down from its press until the answer comes.
+    property bool waiting: false
     property string variant: ""
     // What sinks while pressed; the parent by default.
     property Item target: parent
@@ -17,7 +19,7 @@ Item {
     Script { type: "UIButton" }
     Script { type: "SfxTrigger"; fields: ({ clipKey: "Sfx_Click" }) }
 
-    Binding { target: root.target; property: "scale"; value: root.pressed ? 0.95 : 1.0; when: root.target !== null }
+    Binding { target: root.target; property: "scale"; value: root.pressed || root.waiting ? 0.95 : 1.0; when: root.target !== null }
     MouseArea {
         id: touch
         anchors.fill: parent

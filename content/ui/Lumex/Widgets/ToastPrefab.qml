@@ -8,6 +8,8 @@ Item {
     // "default", "success", "warning" or "error".
     property string toastKind: "default"
     property bool simple: false
+    // A long message wraps within this width.
+    readonly property real maxWidth: parent ? Math.min(1200, parent.width - 2 * Theme.spacing) : 1200
     readonly property color accent: toastKind === "success" ? Theme.go
         : toastKind === "warning" ? Theme.collect : toastKind === "error" ? Theme.stop : Theme.tray
     readonly property string iconKey: toastKind === "success" ? "Icon_Check"
@@ -36,8 +38,8 @@ Item {
         layers: [{
             Name: "Toast", Entry: "Show",
             States: [
-                { Name: "Show", Tag: "show", Duration: 0.25, Next: "Wait" },
-                { Name: "Wait", Tag: "wait", Duration: 2.2, Next: "Hide" },
+                { Name: "Show", Tag: "show", Duration: 0.15, Next: "Wait" },
+                { Name: "Wait", Tag: "wait", Duration: 3.2, Next: "Hide" },
                 { Name: "Hide", Tag: "hide", Duration: 0.25 }
             ],
             Transitions: [{ From: "Any", To: "Hide", Trigger: "Hide" }]
@@ -49,34 +51,47 @@ Item {
         y: animator.state === "Show" ? -40 * (1 - animator.progress) : animator.state === "Hide" ? -40 * animator.progress : 0
     }
 
+    // The darker lip under the pill, as under every raised surface, so that it stands off any backdrop.
+    Rectangle {
+        width: pill.width
+        height: pill.height
+        y: Theme.lipHeight
+        radius: pill.radius
+        color: Theme.shade
+    }
+
     Rectangle {
         id: pill
-        width: Math.min(row.implicitWidth + 2 * Theme.spacing, 1200)
-        height: Theme.controlHeight
-        radius: height / 2
+        width: Math.min(row.implicitWidth + 2 * Theme.spacing, root.maxWidth)
+        height: Math.max(Theme.controlHeight, row.implicitHeight + 2 * Theme.gap)
+        radius: Math.min(height / 2, Theme.controlHeight / 2)
         color: Theme.tray
-        border.width: root.simple ? 0 : 4
-        border.color: root.accent
+        // A light edge for the plain toasts, the kind's colour for the others: readable over the dark screens too.
+        border.width: 4
+        border.color: root.simple || root.toastKind === "default" ? Theme.card : root.accent
 
         Row {
             id: row
             anchors.centerIn: parent
             spacing: Theme.gap
             Rectangle {
+                id: badge
                 visible: !root.simple
                 width: 52
                 height: 52
                 radius: 26
-                color: root.accent
+                color: root.toastKind === "default" ? Theme.premium : root.accent
                 anchors.verticalCenter: parent.verticalCenter
                 Icon { key: root.iconKey; anchors.centerIn: parent; width: 36; height: 36 }
             }
             Label {
                 id: message
                 anchors.verticalCenter: parent.verticalCenter
+                width: Math.min(implicitWidth, root.maxWidth - 2 * Theme.spacing - (badge.visible ? badge.width + Theme.gap : 0))
                 color: Theme.onColour
-                font.pixelSize: Theme.smallTextSize
-                wrapMode: Text.NoWrap
+                font.pixelSize: Theme.textSize
+                wrapMode: Text.WordWrap
+                horizontalAlignment: Text.AlignHCenter
             }
         }
     }

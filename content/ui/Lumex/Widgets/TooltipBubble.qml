@@ -32,6 +32,23 @@ Item {
         }]
     }
 
+    // The screen the bubble must stay on: the outermost item, in whose units the origin is measured. Asked again each
+    // time the bubble shows, as the button it points from may have moved.
+    function screenItem() {
+        let top = root
+        while (top.parent)
+            top = top.parent
+        return top
+    }
+    readonly property var origin: {
+        animator.state
+        const top = screenItem()
+        return top === root ? Qt.point(0, 0) : root.mapToItem(top, 0, 0)
+    }
+    readonly property real screenWidth: { animator.state; return screenItem().width }
+    // The widest a line of text may run, so that the bubble fits the screen with a margin on either side.
+    readonly property real maxTextWidth: Math.max(200, screenWidth - 2 * Theme.spacing - 2 * Theme.spacing)
+
     Rectangle {
         id: bubble
         width: text.width + 2 * Theme.spacing
@@ -40,7 +57,14 @@ Item {
         color: Theme.card
         border.width: 3
         border.color: Theme.lip
-        x: root.side === "left" ? root.arrow : root.side === "right" ? -width - root.arrow : -width * root.along
+        readonly property real wantedX: root.side === "left" ? root.arrow : root.side === "right" ? -width - root.arrow
+            : -width * root.along
+        // Slid along its side as far as the screen's edges ask; the arrow stays at its origin.
+        x: {
+            const left = root.origin.x + wantedX
+            const over = left + width - (root.screenWidth - Theme.spacing)
+            return wantedX + (left < Theme.spacing ? Theme.spacing - left : over > 0 ? -over : 0)
+        }
         y: root.side === "top" ? root.arrow : root.side === "bottom" ? -height - root.arrow : -height * root.along
 
         Label {
@@ -49,8 +73,9 @@ Item {
             property real wrapWidth: 0
             x: Theme.spacing
             y: Theme.gap
-            width: wrapText ? wrapWidth : implicitWidth
-            wrapMode: wrapText ? Text.WordWrap : Text.NoWrap
+            readonly property bool tooWide: implicitWidth > root.maxTextWidth
+            width: wrapText ? Math.min(wrapWidth, root.maxTextWidth) : Math.min(implicitWidth, root.maxTextWidth)
+            wrapMode: wrapText || tooWide ? Text.WordWrap : Text.NoWrap
             font.pixelSize: Theme.smallTextSize
         }
     }

@@ -8,6 +8,8 @@ Item {
     readonly property string kind: "Button"
     property string text: ""
     property bool dimmed: false
+    // Held down from its press until the answer comes.
+    property bool waiting: false
     property string variant: ""
     property int diameter: 104
     readonly property bool pressed: touch.pressed

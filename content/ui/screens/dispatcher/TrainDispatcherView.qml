@@ -76,11 +76,8 @@ Item {
             anchors.right: parent.right
             anchors.rightMargin: Theme.spacing + 60
             y: Theme.spacing
-            // Over its own cards the panel only tells the counts: each card collects its train. It keeps its look
-            // and takes no press.
-            openButton.enabled: false
-            openButton.selected: true
-            openButton.colour: openButton.variant === "collect" ? Theme.collect : Theme.tray
+            // Over its own cards the panel only tells the counts: each card collects its train. A press on it says
+            // so, and it has the refused look.
         }
 
         ScrollView {

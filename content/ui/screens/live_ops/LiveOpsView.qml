@@ -343,7 +343,7 @@ Item {
         Card {
             anchors.centerIn: parent
             width: Math.min(980, parent.width - 2 * Theme.spacing)
-            height: 460
+            height: 560
             Column {
                 x: Theme.spacing
                 y: Theme.spacing
@@ -360,6 +360,23 @@ Item {
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.WordWrap
                     Script { type: "LocalizedUiText"; fields: ({ localizedStringKey: "UI/States/LiveOpsScreen/Tutorial/Text" }) }
+                }
+            }
+            // The way out that a player looks for; a tap anywhere, this button's too, closes the card once it takes
+            // taps.
+            Button {
+                id: okButton
+                anchors.horizontalCenter: parent.horizontalCenter
+                anchors.bottom: tapText.top
+                anchors.bottomMargin: Theme.gap
+                width: 360
+                opacity: tapText.scale > 0 ? 1 : 0.5
+                Label {
+                    anchors.centerIn: parent
+                    anchors.verticalCenterOffset: -Theme.lipHeight / 2
+                    color: Theme.onColour
+                    wrapMode: Text.NoWrap
+                    Script { type: "LocalizedUiText"; fields: ({ localizedStringKey: "UI/States/LiveOpsScreen/Tutorial/Ok" }) }
                 }
             }
             Label {

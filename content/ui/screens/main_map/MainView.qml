@@ -205,6 +205,8 @@ Item {
         readonly property string kind: "Button"
         property string text: ""
         property bool dimmed: false
+        // Held down from its press until the answer comes.
+        property bool waiting: false
         property string variant: ""
         readonly property bool pressed: offerTouch.pressed
         signal clicked()

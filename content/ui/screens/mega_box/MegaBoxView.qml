@@ -11,7 +11,8 @@ Item {
     Script {
         type: "MegaBoxView"
         fields: ({ closeScreenBtn: close, megaBoxStagesContainer: stages, currencyWidgetController: currencies,
-                   megaBoxInProgressComponent: inProgress, megaBoxCompletedComponent: completedBox })
+                   megaBoxInProgressComponent: inProgress, megaBoxCompletedComponent: completedBox,
+                   noVideoText: noVideo })
     }
 
     Rectangle {
@@ -44,6 +45,17 @@ Item {
         spacing: Theme.gap
         CurrencyBar { id: currencies; objectName: "MegaBoxCurrencies"; currencies: [10, 9]; anchors.verticalCenter: parent.verticalCenter }
         IconButton { id: close; objectName: "MegaBoxClose"; anchors.verticalCenter: parent.verticalCenter; Script { type: "UIButton" } }
+    }
+
+    Label {
+        id: noVideo
+        visible: false
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: Theme.spacing + Theme.controlHeight + Theme.gap
+        width: Math.min(implicitWidth, parent.width - 2 * Theme.spacing)
+        horizontalAlignment: Text.AlignHCenter
+        color: Theme.onColour
+        wrapMode: Text.WordWrap
     }
 
     Row {

@@ -41,12 +41,15 @@ Item {
             }
             Column {
                 width: parent.width
+                // A long title takes a second line rather than run past the card's edges.
                 Heading {
                     id: name
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
                     font.pixelSize: Theme.textSize
-                    wrapMode: Text.NoWrap
+                    wrapMode: Text.WordWrap
+                    maximumLineCount: 2
+                    lineHeight: 0.9
                     fontSizeMode: Text.HorizontalFit
                     minimumPixelSize: 22
                 }

@@ -1,0 +1,127 @@
+// The screens tell the player the truth, played through lumex-drive from a new game: a window that was closed stays
+// closed, a button whose action will be refused looks refused and says why when tapped, a video reward is offered only
+// where a video can be shown, and a train card stays under the pointer that tapped it.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+
+#include "support/drive_play.h"
+
+namespace Tavrin::Testing {
+namespace {
+
+using testing::IsEmpty;
+
+class TruthfulButtons : public DrivePlay {
+ protected:
+  // The first text on the screen that begins and ends so; empty when none does.
+  static std::string TextLike(const JsonObject& screen, std::string_view begins, std::string_view ends) {
+    for (const std::string& text : Texts(screen)) {
+      if (text.starts_with(begins) && text.ends_with(ends)) {
+        return text;
+      }
+    }
+    return {};
+  }
+};
+
+// The dispatchers' window leads to the shop's dispatchers; back from the shop the window shows again, and once closed
+// it stays closed when the player leaves the map for another screen and comes back.
+TEST_F(TruthfulButtons, TheDispatchersWindowOnceClosedStaysClosed) {
+  Start();
+  ClaimUntilMap();
+  Send("tap open");
+  Send("until TrainDispatcherState");
+  EXPECT_TRUE(Shows(Look(), "More dispatchers"));
+  Send("tap buy");
+  Send("until ShopScreenState");
+  const JsonObject shop = Look();
+  EXPECT_TRUE(Shows(shop, "A dispatcher of your own")) << "the shop opens on its dispatchers";
+  EXPECT_EQ(CountTargets(shop, "Buy_Dispatcher"), 1);
+  Send("back");
+  Send("until TrainDispatcherState");
+  Send("tap DispatcherClose");
+  Send("until MainState");
+  EXPECT_THAT(Look().at("windows").as_array(), IsEmpty());
+
+  Send("tap Warehouse");
+  Send("until WarehouseState");
+  Send("back");
+  Send("until MainState");
+  Send("wait 1");
+  const JsonObject map = Look();
+  EXPECT_EQ(map.at("screen"), "MainState");
+  EXPECT_THAT(map.at("windows").as_array(), IsEmpty()) << "the closed window did not come back";
+  Quit();
+}
+
+// A purchase the player cannot pay asks nothing and says what is missing; a video no provider can show is not offered
+// as if it could be, and its button says so.
+TEST_F(TruthfulButtons, ARefusedPurchaseSaysWhyAndAVideoThatCannotBeShownIsNotOffered) {
+  Start();
+  ASSERT_EQ(UntilShown(*drive, "GraphBasicRewardScreenState").at("ok"), true) << drive->LogTail();
+  Send("tap claim");
+  ASSERT_EQ(UntilShown(*drive, "LevelUpRewardScreenState").at("ok"), true) << drive->LogTail();
+  // The level's bonus video cannot be shown: its button says so, and the level's reward is still there to claim.
+  Send("wait 1");
+  Send("tap watch");
+  Send("wait 0.5");
+  const JsonObject levelUp = Look();
+  EXPECT_TRUE(Shows(levelUp, "No video is available right now. Try again later."));
+  EXPECT_EQ(levelUp.at("screen"), "LevelUpRewardScreenState");
+  ClaimUntilMap();
+  Send("tap megaBox");
+  Send("until MegaBoxState");
+  EXPECT_TRUE(Shows(Look(), "Each stage opens with a video, and no video can be shown right now."));
+  Send("back");
+  Send("until MainState");
+  Send("tap shop");
+  Send("until ShopScreenState");
+  Send("tap ShopTab_Dispatchers");
+  Send("wait 1");
+  Send("tap Buy_Dispatcher");
+  Send("wait 0.5");
+  JsonObject shop = Look();
+  EXPECT_THAT(shop.at("dialogs").as_array(), IsEmpty()) << "no question before a purchase that cannot be paid";
+  const std::string said = TextLike(shop, "You need ", " more Gems.");
+  EXPECT_FALSE(said.empty()) << "the toast names the gems that are missing";
+  // It stays readable for its full time.
+  Send("wait 2.5");
+  EXPECT_EQ(TextLike(Look(), "You need ", " more Gems."), said);
+
+  Send("tap ShopTab_Gold");
+  Send("wait 1");
+  ASSERT_EQ(CountTargets(Look(), "Buy_CoinsFree"), 1);
+  Send("tap Buy_CoinsFree");
+  Send("wait 0.5");
+  EXPECT_TRUE(Shows(Look(), "No video is available right now. Try again later."));
+  Quit();
+}
+
+// A card stays where it is while the pointer that sent its train is over the list: the other train's send button does
+// not slide under it.
+TEST_F(TruthfulButtons, ATrainCardStaysUnderThePointerAfterASend) {
+  Start();
+  ClaimUntilMap();
+  Send("tap CoalMine");
+  Send("until MineState");
+  Send("wait 1");
+  const JsonObject before = Look();
+  const std::vector<const JsonObject*> sends = Targets(before, "send");
+  ASSERT_EQ(sends.size(), 2u);
+  const double tapped = sends[0]->at("x").to_number<double>();
+  const double other = sends[1]->at("x").to_number<double>();
+  TapAt(*sends[0]);
+  Send("wait 4");
+  const JsonObject after = Look();
+  const std::vector<const JsonObject*> left = Targets(after, "send");
+  ASSERT_EQ(left.size(), 1u) << "one train went";
+  EXPECT_NEAR(left[0]->at("x").to_number<double>(), other, 1) << "the other card did not move under the pointer";
+  EXPECT_GT(std::abs(left[0]->at("x").to_number<double>() - tapped), 100);
+  Quit();
+}
+
+}  // namespace
+}  // namespace Tavrin::Testing
