@@ -189,7 +189,7 @@ class AService : public IService {
           try {
             model.emplace(DecodeModel<Request>(request));
           } catch (const JsonError& error) {
-            return EncodeModel(Answer(std::string(error.what())), request.Format);
+            return Encoded(Answer(std::string(error.what())), request.Format);
           }
           return answer(*model);
         } else {
