@@ -143,6 +143,8 @@ ClientApis::ClientApis(ClientServices services, const ClientVersionHelper& versi
   LiveOps->SetMaps(Continent.get());
   Continent->SetAnalytics(analyticsService);
   Store->SetRewards(Rewards.get());
+  QuestStations->SetRewards(Rewards.get());
+  DebugSettings->SetStock(Stock.get());
   // The mines' journey times follow the tutorial as the server's do; the analytics hear of each step's arrival and
   // accepted end.
   OnboardingClientGraphPlugin& onboarding = Episodes->Onboarding();

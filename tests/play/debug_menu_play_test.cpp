@@ -27,6 +27,17 @@ class DebugMenuPlay : public DrivePlay {
     Send("wait 0.3");
   }
 
+  // The numbers that the screen shows.
+  static std::vector<std::int64_t> Numbers(const JsonObject& screen) {
+    std::vector<std::int64_t> numbers;
+    for (const std::string& text : Texts(screen)) {
+      if (!text.empty() && text.size() < 18 && std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; })) {
+        numbers.push_back(std::stoll(text));
+      }
+    }
+    return numbers;
+  }
+
   // The target's height on the screen, for the rows that stand one above the other.
   static double Height(const JsonObject* target) { return target->at("y").to_number<double>(); }
 };
@@ -111,6 +122,30 @@ TEST_F(DebugMenuPlay, TheMiscellaneousSectionListsItsActionsOnceHoweverOftenItOp
     Send("wait 0.3");
     EXPECT_EQ(CountTargets(Send("screen"), "miscBtn"), 0);
   }
+  Quit();
+}
+
+// "Warehouse +100M" gives the warehouse the tester's extra room, and the map's top bar counts it at once, as the
+// warehouse screen does.
+TEST_F(DebugMenuPlay, TheWarehouseBonusShowsInTheTopBarAtOnce) {
+  Start();
+  ClaimUntilMap();
+  const std::vector<std::int64_t> before = Numbers(Send("screen"));
+  OpenWithCode(AccessCode);
+  Send("tap miscBtn");
+  Send("wait 0.3");
+  const JsonObject misc = Look();
+  const auto bonus = Targets(misc, "debugButtonsParent/Button", "Warehouse +100M");
+  ASSERT_EQ(bonus.size(), 1U);
+  TapAt(*bonus.front());
+  Send("wait 0.5");
+  Send("tap closeBtn");
+  Send("wait 0.5");
+  const std::vector<std::int64_t> after = Numbers(Look());
+  EXPECT_TRUE(std::ranges::any_of(
+      after, [&](std::int64_t shown) { return std::ranges::find(before, shown - 100'000'000) != before.end(); }))
+      << "the top bar's capacity grows by the bonus: " << testing::PrintToString(before) << " then "
+      << testing::PrintToString(after);
   Quit();
 }
 

@@ -2,11 +2,16 @@
 // dispatcher and service.
 #include <gmock/gmock.h>
 
+#include "client/settings/debug_settings_api.h"
 #include "client_world.h"
 #include "model/train/train_analytics.h"
+#include "support/reported_errors.h"
 
 namespace Tavrin::Lumex {
 namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
 
 class ClientRoad : public testing::Test, public Testing::ClientWorld {};
 
@@ -190,6 +195,30 @@ TEST_F(ClientRoad, AMineSendIsRefusedOnTheClientWhenTheCopyCountsTheMineEmptyOrT
 }
 
 // The tests of a level-up, in their order: the definition, the next level, the player's level, then the price.
+// The tester's extra warehouse room reaches the client's stock with every answer of the debug settings, so that a
+// mine's copy sends into a warehouse that the bonus leaves room in, as the server does.
+TEST_F(ClientRoad, TheDebugWarehouseBonusReachesTheStockAndTheMinesCopy) {
+  dispatcher.Add(std::shared_ptr<IService>(&world.settings, [](IService*) {}));
+  DebugSettingsApi debugSettings{services};
+  debugSettings.SetStock(&stock);
+  world.TheWarehouse().ReservedCapacity = TotalCapacity(world.TheWarehouse(), 0);
+  ASSERT_FALSE(warehouseApi.Load().Result().HasError());
+  EXPECT_EQ(mineApi.Mines().LoadFor(world.mineId, world.clock.UtcNow()), MineLoad::WarehouseFull);
+
+  ASSERT_FALSE(debugSettings.SetWarehouseCapacityBonus(100'000'000).Result().HasError());
+  EXPECT_EQ(stock.CapacityBonus(), 100'000'000);
+  EXPECT_EQ(mineApi.Mines().LoadFor(world.mineId, world.clock.UtcNow()), MineLoad::Ready);
+  const Result sent = mineApi.CreateAssignment(world.trainIds[0], world.mineId).Result();
+  EXPECT_FALSE(sent.HasError()) << sent.Error;
+
+  // A later start loads the bonus with the settings; one set back to nothing takes it away.
+  stock.SetCapacityBonus(0);
+  ASSERT_FALSE(debugSettings.Load().Result().HasError());
+  EXPECT_EQ(stock.CapacityBonus(), 100'000'000);
+  ASSERT_FALSE(debugSettings.SetWarehouseCapacityBonus(0).Result().HasError());
+  EXPECT_EQ(stock.CapacityBonus(), 0);
+}
+
 TEST_F(ClientRoad, AWarehouseLevelUpIsRefusedOnTheClientWithTheFirstThingAmiss) {
   ASSERT_FALSE(warehouseApi.Load().Result().HasError());
   WarehouseDefinition store = *world.definitions.Find<WarehouseDefinition>(600);
@@ -209,6 +238,64 @@ TEST_F(ClientRoad, AWarehouseLevelUpIsRefusedOnTheClientWithTheFirstThingAmiss) 
   stock.TheWarehouse()->DefinitionId = 601;
   EXPECT_EQ(warehouseApi.CanLevelUp(99).Error, "Could not find office definition with id: 601");
   stock.TheWarehouse()->DefinitionId = 600;
+}
+
+// A successful answer that lacks a record the client reads is refused as unreadable, and no copy moves.
+struct DroppedField {
+  ServiceId Service = 0;
+  ActionId Action = 0;
+  std::string Field;
+  bool Null = false;
+};
+
+void Drop(Testing::EditingCommunicationLayer& road, DroppedField dropped) {
+  road.EditAnswer = [dropped](const BinaryRequest& request, boost::json::object& answer) {
+    if (request.Service != dropped.Service || request.Action != dropped.Action) {
+      return;
+    }
+    if (dropped.Null) {
+      answer[dropped.Field] = nullptr;
+    } else {
+      answer.erase(dropped.Field);
+    }
+  };
+}
+
+TEST_F(ClientRoad, AnAnswerWithoutARecordItMustCarryIsRefusedAndMovesNoCopy) {
+  Tavrin::Testing::ReportedErrors errors;
+  for (const bool null : {false, true}) {
+    const Id train = world.trainIds[null ? 1 : 0];
+    const std::int32_t reserved = stock.TheWarehouse()->ReservedCapacity;
+    const std::size_t trips = mineApi.Mines().Find(world.mineId)->Assignment.size();
+    Drop(road, {MineActions::ServiceId, MineActions::CreateAssignment, "Assignment", null});
+    EXPECT_EQ(mineApi.CreateAssignment(train, world.mineId).Result().Error, UnreadableAnswerError);
+    EXPECT_FALSE(trains.Find(train)->AssigneeData) << null;
+    EXPECT_EQ(mineApi.Mines().Find(world.mineId)->Assignment.size(), trips);
+    EXPECT_EQ(stock.TheWarehouse()->ReservedCapacity, reserved);
+    EXPECT_THAT(errors.Take(), ElementsAre(HasSubstr("came without its Assignment")));
+    // The server did send the train: the next attempt starts from its state.
+    road.EditAnswer = {};
+    LoadAll();
+  }
+
+  // The mine now has room to replenish, which a video pays for.
+  const std::int32_t amount = mineApi.Mines().Find(world.mineId)->LastAmount;
+  Drop(road, {MineActions::ServiceId, MineActions::Replenish, "Mine"});
+  EXPECT_EQ(mineApi.Replenish(world.mineId, true).Result().Error, UnreadableAnswerError);
+  EXPECT_EQ(mineApi.Mines().Find(world.mineId)->LastAmount, amount);
+
+  world.teller.Add(world.session, {MakeTransaction(Testing::Gold, 100)});
+  road.EditAnswer = {};
+  ASSERT_FALSE(currencyApi.Load().Result().HasError());
+  Drop(road, {WarehouseActions::ServiceId, WarehouseActions::LevelUpWarehouse, "Warehouse"});
+  EXPECT_EQ(warehouseApi.LevelUp(5).Result().Error, UnreadableAnswerError);
+  EXPECT_EQ(stock.TheWarehouse()->Level, 1);
+  EXPECT_EQ(currencyApi.Balances().Get(Testing::Gold).Amount, 100) << "the price is not mirrored either";
+  // The load answers no warehouse for a continent without one: that answer may come without it.
+  Drop(road, {WarehouseActions::ServiceId, WarehouseActions::LoadWarehouse, "Warehouse"});
+  EXPECT_FALSE(warehouseApi.Load().Result().HasError());
+  EXPECT_EQ(stock.TheWarehouse(), nullptr);
+  errors.Take();
 }
 
 // The first train may go to star level 2 for 30 gold once its evolution is 1.

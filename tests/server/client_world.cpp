@@ -15,6 +15,18 @@ std::shared_ptr<IService> Borrowed(Service& service) {
 
 }  // namespace
 
+void EditingCommunicationLayer::OnMessage(BinaryResponse response) {
+  if (EditAnswer && response.OriginalRequest && response.IsOkResponse() &&
+      response.Format != CommunicationMessageFormat::None) {
+    boost::json::value json = boost::json::parse(DecodeJsonPayload(response.Body()));
+    if (json.is_object()) {
+      EditAnswer(*response.OriginalRequest, json.as_object());
+      response.Message = EncodeJsonPayload(boost::json::serialize(json), response.Format).Message;
+    }
+  }
+  listener->OnMessage(std::move(response));
+}
+
 ClientWorld::ClientWorld() {
   RegisterContextDataTypes(TypeRegistry::Global());
   for (const auto& service : {Borrowed(world.mineService), Borrowed(world.warehouseService), Borrowed(levelService),

@@ -2,6 +2,10 @@
 // APIs in front of it, loaded.
 #pragma once
 
+#include <functional>
+
+#include <boost/json.hpp>
+
 #include "client/currency/currency_api.h"
 #include "client/level/player_level_api.h"
 #include "client/mine/mine_api.h"
@@ -19,6 +23,47 @@
 
 namespace Tavrin::Lumex::Testing {
 
+// The in-process road with a hand on the answers: a test may change the JSON of a successful answer before the hub
+// reads it, as a faulty or hostile server could.
+class EditingCommunicationLayer final : public IClientCommunicationLayer, private ICommunicationListener {
+ public:
+  using Edit = std::function<void(const BinaryRequest& request, boost::json::object& answer)>;
+
+  explicit EditingCommunicationLayer(LocalServer& server) : inner(server) { inner.SetListener(this); }
+
+  Edit EditAnswer;
+
+  void SetListener(ICommunicationListener* listener) override { this->listener = listener; }
+  ConnectionState CurrentConnectionState() const override { return inner.CurrentConnectionState(); }
+  bool HasValidLogin() const override { return inner.HasValidLogin(); }
+  Task<> Login(LoginModel login, CancellationToken cancellation) override {
+    return inner.Login(std::move(login), cancellation);
+  }
+  Task<ServerConnectionResult> ConnectToServer(CancellationToken cancellation) override {
+    return inner.ConnectToServer(cancellation);
+  }
+  Task<std::optional<MaintenanceLog>> AskForMaintenance(CancellationToken cancellation) override {
+    return inner.AskForMaintenance(cancellation);
+  }
+  Task<> StartListening(CancellationToken cancellation) override { return inner.StartListening(cancellation); }
+  Task<bool> TryCloseConnection(CancellationToken cancellation) override {
+    return inner.TryCloseConnection(cancellation);
+  }
+  Task<bool> SendRequest(std::shared_ptr<BinaryRequest> request, CancellationToken cancellation) override {
+    return inner.SendRequest(std::move(request), cancellation);
+  }
+
+ private:
+  void OnMessage(BinaryResponse response) override;
+  void OnErrorMessage(BinaryResponse response) override { listener->OnErrorMessage(std::move(response)); }
+  void OnConnectionStateChanged(ConnectionState state, std::string message) override {
+    listener->OnConnectionStateChanged(state, std::move(message));
+  }
+
+  InProcessCommunicationLayer inner;
+  ICommunicationListener* listener = nullptr;
+};
+
 struct ClientWorld {
   ClientWorld();
 
@@ -33,7 +78,8 @@ struct ClientWorld {
   LocalServer server{dispatcher, store, worker};
   DispatcherThreading mainThread;
   Tavrin::Testing::ManualDelay delay{world.clock};
-  CommunicationHub hub{world.clock, mainThread, delay.AsDelay(), std::make_unique<InProcessCommunicationLayer>(server)};
+  EditingCommunicationLayer& road = *new EditingCommunicationLayer(server);
+  CommunicationHub hub{world.clock, mainThread, delay.AsDelay(), std::unique_ptr<EditingCommunicationLayer>(&road)};
   ClientServices services{hub, world.clock, mainThread, delay.AsDelay()};
 
   CurrencyApi currencyApi{services};

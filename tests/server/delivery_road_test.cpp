@@ -8,6 +8,7 @@
 #include "client/resource_generator/resource_generator_api.h"
 #include "client_world.h"
 #include "model/quest_station/quest_station_analytics.h"
+#include "model/reward/item_received_event.h"
 #include "server/construction/construction_creator.h"
 #include "server/quest_station/quest_station_creator.h"
 
@@ -201,6 +202,28 @@ TEST_F(DeliveryRoad, TheLastClaimCompletesTheCachedStationAndReportsTheTaskClaim
   ASSERT_NE(completed, world.analytics.Events.end());
   EXPECT_EQ(static_cast<const QuestStationGroup::QuestCompletedAnalyticsEvent&>(**completed).QuestIndex, 1);
   EXPECT_EQ(stationApi.ClaimQuest(stationId).Result().Error, "QuestStation has no current task");
+}
+
+// A claim hands its reward to the reward API, whose item events name the station and the task it moved on to; a
+// station that the claim completed has none, and names -1.
+TEST_F(DeliveryRoad, AClaimedRewardGoesThroughTheRewardApiUnderTheStationsSource) {
+  stationApi.SetRewards(&rewardApi);
+  for (const auto& [task, source] :
+       {std::pair{0, "quest_station_completed_Farmer_1"}, std::pair{1, "quest_station_completed_Farmer_-1"}}) {
+    SCOPED_TRACE(source);
+    stations.Get(stationId)->CurrentQuestTask =
+        CurrentQuestTask{.CurrentProgress = task == 0 ? 10 : 30, .DefinitionIndex = task};
+    ASSERT_FALSE(stationApi.Load().Result().HasError());
+    world.analytics.Events.clear();
+    Expect(stationApi.ClaimQuest(stationId), "claim");
+    std::vector<std::string> items;
+    for (const auto& event : world.analytics.Events) {
+      if (const auto* item = dynamic_cast<const ItemReceivedAnalyticsEvent*>(event.get())) {
+        items.push_back(item->ItemName + " " + item->Source);
+      }
+    }
+    EXPECT_THAT(items, testing::UnorderedElementsAre(std::string("Gold ") + source, std::string("Coal ") + source));
+  }
 }
 
 TEST_F(DeliveryRoad, ALevelReachedByAQuestRewardLeavesItsRewardToClaimOnTheClient) {

@@ -5,6 +5,7 @@
 
 #include "client/fortune_wheel/fortune_wheel_api.h"
 #include "client_world.h"
+#include "model/reward/item_received_event.h"
 #include "server/fortune_wheel/fortune_wheel_service.h"
 #include "support/reported_errors.h"
 
@@ -162,6 +163,32 @@ TEST_F(FortuneWheelRoad, TokensComeOneAtATimeOrTenOfEachAndATesterCanForceATile)
   for (int spin = 0; spin < 3; ++spin) {
     EXPECT_EQ(wheelApi.SpinTheWheel(spin % 2 == 0).Result().FortuneWheelRewardDefinition->RewardIndex, 1);
   }
+  ExpectInStep();
+}
+
+// With the reward API, as the game builds the wheel, what a spin, the bonus and a token grant is reported under the
+// spin's, the bonus's and the token's video source.
+TEST_F(FortuneWheelRoad, TheWheelsItemsAreReportedUnderTheSpinsTheBonussAndTheTokensSources) {
+  wheelApi.SetRewards(&rewardApi);
+  world.SetBalance(FreeToken, 1);
+  currencyApi.Load().Result();
+  ASSERT_FALSE(wheelApi.Debug44_99_spinsClaim().Result().HasError());
+  const auto sources = [&] {
+    std::vector<std::string> found;
+    for (const auto& event : std::exchange(world.analytics.Events, {})) {
+      if (const auto* item = dynamic_cast<const ItemReceivedAnalyticsEvent*>(event.get())) {
+        found.push_back(item->Source);
+      }
+    }
+    return found;
+  };
+  sources();
+  ASSERT_FALSE(wheelApi.SpinTheWheel(false).Result().HasError());
+  EXPECT_THAT(sources(), testing::Contains("FortuneWheelSpin_"));
+  ASSERT_FALSE(wheelApi.ReceiveGuaranteedFortuneWheelReward(false).Result().HasError());
+  EXPECT_THAT(sources(), testing::ElementsAre("FortuneWheelGuaranteed_"));
+  ASSERT_FALSE(wheelApi.FreeTokenClaim(false).Result().HasError());
+  EXPECT_THAT(sources(), testing::ElementsAre("RV_FortuneWheelFreeToken"));
   ExpectInStep();
 }
 

@@ -31,8 +31,8 @@ Task<Result> FortuneWheelApi::Load() {
   co_return Result();
 }
 
-void FortuneWheelApi::MirrorReward(const Reward& reward, bool premium) {
-  RewardApi::Take(rewards, stock, levels, reward, premium ? "fortune_wheel_premium" : "fortune_wheel_free");
+void FortuneWheelApi::MirrorReward(const Reward& reward, std::string_view source) {
+  RewardApi::Take(rewards, stock, levels, reward, std::string(source));
 }
 
 void FortuneWheelApi::SendSpinEvent(const FortuneWheelRewardDefinition& tile, bool premium) {
@@ -71,7 +71,7 @@ Task<SpinFortuneWheelResult> FortuneWheelApi::SpinTheWheel(bool premium) {
   }
   stock.Paid({MakeTransaction(token, 1)});
   if (answer.Reward) {
-    MirrorReward(*answer.Reward, premium);
+    MirrorReward(*answer.Reward, FortuneWheelSpinSource);
   }
   if (answer.FortuneWheelRewardDefinition) {
     SendSpinEvent(*answer.FortuneWheelRewardDefinition, premium);
@@ -89,7 +89,7 @@ Task<ReceiveGuaranteedFortuneWheelRewardResult> FortuneWheelApi::ReceiveGuarante
     SpinsOf(*record, premium) = answer.Spins;
   }
   if (answer.Reward) {
-    MirrorReward(*answer.Reward, premium);
+    MirrorReward(*answer.Reward, FortuneWheelGuaranteedSource);
   }
   FortuneWheelClaimBonusRewardAnalyticsEvent event;
   event.BonusType = premium ? "Premium_wheel" : "Free_wheel";
@@ -105,7 +105,8 @@ Task<ClaimFortuneWheelTokenResult> FortuneWheelApi::FreeTokenClaim(bool premium)
   if (record) {
     record->LastFreeSpinAdWatchTime = clock.UtcNow();
   }
-  stock.Balances().ProceedIncome({MakeTransaction(SpinCurrencyOf(premium), 1)});
+  MirrorReward(Reward{.CurrencyTransactionDefinitions = {MakeTransaction(SpinCurrencyOf(premium), 1)}},
+               FortuneWheelTokenSource);
   co_return answer;
 }
 
@@ -114,8 +115,9 @@ Task<DebugFortuneWheelResult> FortuneWheelApi::Debug10TokensClaim() {
   if (answer.HasError()) {
     co_return answer;
   }
-  stock.Balances().ProceedIncome({MakeTransaction(SpinCurrencyOf(false), 10)});
-  stock.Balances().ProceedIncome({MakeTransaction(SpinCurrencyOf(true), 10)});
+  MirrorReward(Reward{.CurrencyTransactionDefinitions = {MakeTransaction(SpinCurrencyOf(false), 10),
+                                                         MakeTransaction(SpinCurrencyOf(true), 10)}},
+               FortuneWheelDebugSource);
   co_return answer;
 }
 

@@ -77,7 +77,7 @@ class FortuneWheelApi final : public AApi<FortuneWheelServiceFacade> {
 
  private:
   Id SpinCurrencyOf(bool premium) const;
-  void MirrorReward(const Reward& reward, bool premium);
+  void MirrorReward(const Reward& reward, std::string_view source);
   void SendSpinEvent(const FortuneWheelRewardDefinition& tile, bool premium);
 
   const IClock& clock;

@@ -188,16 +188,8 @@ void LiveOpsEventApi::MarkStatusVisited() {
 }
 
 void LiveOpsEventApi::MirrorReward(const std::optional<Reward>& reward, const std::string& source) {
-  if (!reward) {
-    return;
-  }
-  if (rewards != nullptr) {
-    rewards->Distribute(*reward, source);
-    return;
-  }
-  stock.GrantedWithRoom(reward->CurrencyTransactionDefinitions);
-  if (levels != nullptr && reward->Experience > 0) {
-    levels->IncreaseExperience(reward->Experience, source);
+  if (reward) {
+    RewardApi::Take(rewards, stock, levels, *reward, source);
   }
 }
 

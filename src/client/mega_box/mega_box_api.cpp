@@ -79,7 +79,7 @@ Task<> MegaBoxApi::ReloadInBackground() {
 }
 
 Task<ClaimMegaBoxStageResult> MegaBoxApi::CollectMegaBoxStage(Id megaBoxId, std::string adToken) {
-  ClaimMegaBoxStageResult answer = co_await serviceFacade.CollectMegaBoxStage(megaBoxId, std::move(adToken));
+  ClaimMegaBoxStageResult answer = co_await serviceFacade.CollectMegaBoxStage(megaBoxId, adToken);
   if (answer.HasError()) {
     co_return answer;
   }
@@ -87,7 +87,8 @@ Task<ClaimMegaBoxStageResult> MegaBoxApi::CollectMegaBoxStage(Id megaBoxId, std:
     box->LastStageClaimed = clock.UtcNow();
     box->Stage = answer.NextStage;
   }
-  stock.Balances().ProceedIncome({answer.Reward});
+  // The server books no warehouse room for a stage's reward; the reward's own count of booked room says so.
+  RewardApi::Take(rewards, stock, levels, Reward{.CurrencyTransactionDefinitions = {answer.Reward}}, adToken);
   co_return answer;
 }
 

@@ -116,6 +116,11 @@ Result MineCache::MirrorSend(const MineCreateAssignmentResult& answer, Id trainI
   if (mine == nullptr) {
     return Result(MineNotOnApiLevel(mineId));
   }
+  // Everything the mirror needs is found before anything changes: a mine without its definition could not start the
+  // train on the map, and the copies would show a trip that the map never runs.
+  if (DefinitionOf(*mine) == nullptr) {
+    return Result("Mine definition not found");
+  }
   trains.FreeArrivedDispatchers(now);
   const Price cargo = CurrencyGrantOf(answer.Assignment->RewardTable);
   stock.Balances().ProceedIncome({answer.BattlePassReward});
@@ -129,9 +134,6 @@ Result MineCache::MirrorSend(const MineCreateAssignmentResult& answer, Id trainI
                                      .IsClaimable = true,
                                      .TimerData = answer.Assignment->TimerData};
   train->PreviousAssigneeData.reset();
-  if (DefinitionOf(*mine) == nullptr) {
-    return Result("Mine definition not found");
-  }
   return {};
 }
 

@@ -106,7 +106,7 @@ void QuestStationCache::MirrorSend(const QuestStationCreateAssignmentResult& ans
 }
 
 void QuestStationCache::MirrorClaim(const QuestStationClaimQuestResult& answer, QuestStation& station,
-                                    PlayerLevelApi* levels) {
+                                    PlayerLevelApi* levels, RewardApi* rewards) {
   if (answer.NewQuestIndex == QuestStationConstants::AllQuestsCompleted) {
     station.IsCompleted = true;
     station.CurrentQuestTask.reset();
@@ -115,14 +115,12 @@ void QuestStationCache::MirrorClaim(const QuestStationClaimQuestResult& answer, 
   }
   station.Assignment.clear();
   if (answer.Reward) {
-    stock.GrantedWithRoom(answer.Reward->CurrencyTransactionDefinitions);
-    if (levels != nullptr && answer.Reward->Experience > 0) {
-      const QuestStationDefinition* definition = DefinitionOf(station);
-      levels->IncreaseExperience(
-          answer.Reward->Experience,
-          fmt::format("quest_station_completed_{}_{}", definition ? definition->Name : "",
-                      station.CurrentQuestTask ? station.CurrentQuestTask->DefinitionIndex : -1));
-    }
+    // A station that this claim completed has no task left; its source names the index -1.
+    const QuestStationDefinition* definition = DefinitionOf(station);
+    RewardApi::Take(
+        rewards, stock, levels, *answer.Reward,
+        fmt::format("{}_{}_{}", QuestStationConstants::CLAIM_REWARD_SOURCE, definition ? definition->Name : "",
+                    station.CurrentQuestTask ? station.CurrentQuestTask->DefinitionIndex : -1));
   }
   if (levels != nullptr && answer.PlayerLevel) {
     levels->ReplaceRecord(*answer.PlayerLevel);
@@ -173,7 +171,7 @@ Task<QuestStationClaimQuestResult> QuestStationApi::ClaimQuest(Id stationId) {
         // The station is looked up again: the cache may have been reloaded while the claim was on its way.
         if (QuestStation* station = stations.Find(stationId)) {
           SendCompleted(*station);
-          stations.MirrorClaim(answer, *station, levels);
+          stations.MirrorClaim(answer, *station, levels, rewards);
         }
       });
 }

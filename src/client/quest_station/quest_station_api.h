@@ -10,6 +10,7 @@
 #include "base/types/ordered_map.h"
 #include "client/destination/destination_kind.h"
 #include "client/level/player_level_api.h"
+#include "client/reward/reward_api.h"
 #include "client/train/train_cache.h"
 #include "client/warehouse/client_stock.h"
 #include "framework/protocol/api.h"
@@ -65,7 +66,9 @@ class QuestStationCache {
   Result CheckSend(Id trainId, Id stationId, DateTime now);
   Result CheckSpeedup(Id trainId, bool video, DateTime now);
   void MirrorSend(const QuestStationCreateAssignmentResult& answer, Id stationId, DateTime now);
-  void MirrorClaim(const QuestStationClaimQuestResult& answer, QuestStation& station, PlayerLevelApi* levels);
+  // The reward goes through the reward API when there is one, so that its trains, dispatchers and chests arrive too.
+  void MirrorClaim(const QuestStationClaimQuestResult& answer, QuestStation& station, PlayerLevelApi* levels,
+                   RewardApi* rewards);
   void MirrorSpeedup(const QuestStationSpeedupAssignmentResult& answer, bool video);
 
  private:
@@ -89,6 +92,8 @@ class QuestStationApi final : public AApi<QuestStationServiceFacade>, public IDe
         stations(stock, trains, definitions) {}
 
   QuestStationCache& Stations() { return stations; }
+  // Without it, a claim mirrors only the reward's currencies and experience.
+  void SetRewards(RewardApi* api) { rewards = api; }
 
   // An error answer keeps the stations cached before.
   Task<Result> Load();
@@ -108,6 +113,7 @@ class QuestStationApi final : public AApi<QuestStationServiceFacade>, public IDe
   const DefinitionSet& definitions;
   IGameAnalytics& analytics;
   PlayerLevelApi* levels;
+  RewardApi* rewards = nullptr;
   QuestStationCache stations;
 };
 

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "framework/host/communication_hub.h"
 #include "model/level/level_helper.h"
 #include "model/warehouse/warehouse.h"
 
@@ -110,10 +111,20 @@ Result RefineryCache::MirrorSend(const RefineryCreateAssignmentResult& answer, I
   if (Result train = trains.CheckAvailable(trainId, now); train.HasError()) {
     return train;
   }
-  if (Find(refineryId) == nullptr) {
+  const Refinery* cached = Find(refineryId);
+  if (cached == nullptr) {
     return Result(RefineryNotOnApiLevel(refineryId));
   }
-  const Price cargo = CurrencyGrantOf(answer.Refinery->Assignment.at(trainId).RewardTable);
+  // Everything the mirror needs is found before anything changes.
+  if (DefinitionOf(*cached) == nullptr) {
+    return Result(std::string(RefineryDefinitionMissing));
+  }
+  // The answer is outside input: a refinery without the train's new trip is as unreadable as no refinery.
+  const Assignment* trip = answer.Refinery->Assignment.Find(trainId);
+  if (trip == nullptr) {
+    return Result(std::string(UnreadableAnswerError));
+  }
+  const Price cargo = CurrencyGrantOf(trip->RewardTable);
   const bool delivery = answer.Refinery->IsDelivery(trainId);
   trains.FreeArrivedDispatchers(now);
   if (Result taken = TakeAnswered(answer.Refinery, answer.Train); taken.HasError()) {
@@ -127,9 +138,6 @@ Result RefineryCache::MirrorSend(const RefineryCreateAssignmentResult& answer, I
     stock.Reserve(ResourceUnits(cargo, [&](Id id) { return definitions.Find<CurrencyDefinition>(id); }));
   }
   trains.AssignDispatcher(answer.DispatcherAssignmentRequest);
-  if (DefinitionOf(*Find(refineryId)) == nullptr) {
-    return Result(std::string(RefineryDefinitionMissing));
-  }
   return {};
 }
 

@@ -76,7 +76,9 @@ void RewardApi::Take(RewardApi* rewards, ClientStock& stock, PlayerLevelApi* lev
     rewards->Distribute(reward, cause);
     return;
   }
-  stock.GrantedWithRoom(reward.CurrencyTransactionDefinitions);
+  // The currencies and the room as the reward API books them.
+  stock.Balances().ProceedIncome(reward.CurrencyTransactionDefinitions);
+  stock.Reserve(reward.ResourcesReserved);
   if (levels != nullptr && reward.Experience > 0) {
     levels->IncreaseExperience(reward.Experience, cause);
   }

@@ -52,8 +52,9 @@ class RewardApi {
   // Mirrors a reward that the server has granted, under the cause the analytics report as its source. It cannot be
   // refused: the server has granted the reward already, and the copy follows.
   void Distribute(const Reward& reward, const std::string& cause);
-  // A feature's mirror of a granted reward: through the reward API when the feature has one, so that trains,
-  // dispatchers and chests arrive too; otherwise only its currencies and experience.
+  // Every feature's mirror of a granted reward, so that each claim takes it in the same way: through the reward API,
+  // which the game hands every feature, so that trains, dispatchers and chests arrive too. A feature built alone,
+  // without one, takes in the currencies, the booked room and the experience alone.
   static void Take(RewardApi* rewards, ClientStock& stock, PlayerLevelApi* levels, const Reward& reward,
                    const std::string& cause);
 

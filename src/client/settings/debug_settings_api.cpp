@@ -7,6 +7,9 @@ Result DebugSettingsApi::Take(const DebugSettingsResult& answer) {
     return Result(answer.Error);
   }
   settings = answer.DebugSettings ? ReadDebugSettings(answer.DebugSettings->Json) : LumexDebugSettings();
+  if (stock != nullptr) {
+    stock->SetCapacityBonus(settings.WarehouseCapacityBonus);
+  }
   return {};
 }
 

@@ -1,7 +1,9 @@
-// The client's copy of the tester's tuning values, so that screens count the extra warehouse room without asking.
+// The client's copy of the tester's tuning values, so that screens count the extra warehouse room without asking. Each
+// answer also hands the extra room to the client's stock, whose every check and warehouse display counts it.
 #pragma once
 
 #include "base/async/task.h"
+#include "client/warehouse/client_stock.h"
 #include "framework/protocol/api.h"
 #include "framework/protocol/service_facade.h"
 #include "model/settings/debug_settings.h"
@@ -29,6 +31,9 @@ class DebugSettingsApi final : public AApi<DebugSettingsServiceFacade> {
  public:
   explicit DebugSettingsApi(ClientServices services) : AApi(std::move(services)) {}
 
+  // The stock is built after this API.
+  void SetStock(ClientStock* clientStock) { stock = clientStock; }
+
   Task<Result> Load();
   Task<Result> SetTrainSpeedUpMultiplier(float multiplier);
   Task<Result> SetWarehouseCapacityBonus(std::int32_t bonus);
@@ -37,6 +42,7 @@ class DebugSettingsApi final : public AApi<DebugSettingsServiceFacade> {
  private:
   Result Take(const DebugSettingsResult& answer);
 
+  ClientStock* stock = nullptr;
   LumexDebugSettings settings;
 };
 

@@ -84,13 +84,8 @@ void StoreApi::TakeItems(const std::vector<StoreItem>& taken, const std::vector<
 
 void StoreApi::Mirror(const StorePurchaseResult& answer, const std::string& source) {
   stock.Paid(answer.Price);
-  if (answer.Reward && rewards != nullptr) {
-    rewards->Distribute(*answer.Reward, source);
-  } else if (answer.Reward) {
-    stock.GrantedWithRoom(answer.Reward->CurrencyTransactionDefinitions);
-    if (levels != nullptr && answer.Reward->Experience > 0) {
-      levels->IncreaseExperience(answer.Reward->Experience, source);
-    }
+  if (answer.Reward) {
+    RewardApi::Take(rewards, stock, levels, *answer.Reward, source);
   }
   if (answer.StoreItem) {
     if (const auto cached = items.find(answer.StoreItem->Id); cached != items.end()) {

@@ -16,6 +16,14 @@ void ClientStock::GrantedWithRoom(const Price& income) {
   }
 }
 
+void ClientStock::SetCapacityBonus(std::int32_t bonus) {
+  if (bonus == capacityBonus) {
+    return;
+  }
+  capacityBonus = bonus;
+  CapacityBonusChanged.Raise();
+}
+
 void ClientStock::Reserve(std::int64_t units) {
   if (warehouse) {
     ReserveCapacity(*warehouse, units);

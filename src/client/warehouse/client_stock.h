@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "base/async/event.h"
 #include "client/currency/currency_cache.h"
 #include "model/common/definition_set.h"
 #include "model/warehouse/warehouse.h"
@@ -19,7 +20,8 @@ class ClientStock {
   // Null before the warehouse was loaded.
   std::shared_ptr<Warehouse>& TheWarehouse() { return warehouse; }
   std::int32_t CapacityBonus() const { return capacityBonus; }
-  void SetCapacityBonus(std::int32_t bonus) { capacityBonus = bonus; }
+  // Raises CapacityBonusChanged when the bonus is another.
+  void SetCapacityBonus(std::int32_t bonus);
 
   Result HasEnough(const Price& price) { return balances.HasEnoughCurrency(price); }
 
@@ -30,6 +32,9 @@ class ClientStock {
   // After the server granted what was booked before, as a train's cargo is at its send.
   void GrantedBooked(const Price& income) { balances.ProceedIncome(income); }
   void Reserve(std::int64_t units);
+
+  // For what shows the warehouse's capacity, which the tester's extra room changes without any balance moving.
+  Event<> CapacityBonusChanged;
 
  private:
   CurrencyCache& balances;

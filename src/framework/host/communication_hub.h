@@ -4,7 +4,8 @@
 // asks for maintenance when the server stays away, reconnects after a lost connection and reports slow answers.
 //
 // Facades call it through their base (service_facade.h). An absent answer means that the request was not answered; an
-// answer that cannot be read is a refusal with UnreadableAnswerError.
+// answer that cannot be read, or a success without a record that it must carry (answer_fields.h), is a refusal with
+// UnreadableAnswerError.
 #pragma once
 
 #include <atomic>
@@ -18,6 +19,7 @@
 #include "base/clock.h"
 #include "framework/host/communication.h"
 #include "framework/host/dispatcher_threading.h"
+#include "framework/protocol/answer_fields.h"
 #include "framework/protocol/message_processing.h"
 #include "kernel/time/synchronized_time.h"
 
@@ -150,6 +152,15 @@ std::optional<T> ICommunicationHub::Decode(const BinaryResponse& response) {
         return std::nullopt;
       } else {
         model.emplace();
+        model->Error = UnreadableAnswerError;
+      }
+    }
+    if constexpr (std::is_base_of_v<Result, T>) {
+      if (const auto missing = model ? MissingAnswerField(*model) : std::nullopt) {
+        GetLogger().Error(fmt::format(
+            "The answer to {} came without its {}",
+            response.OriginalRequest ? response.OriginalRequest->ToShortString() : std::to_string(response.RequestId),
+            *missing));
         model->Error = UnreadableAnswerError;
       }
     }

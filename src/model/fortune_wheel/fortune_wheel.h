@@ -123,6 +123,11 @@ inline constexpr std::string_view FortuneWheelNoRewards = "RewardLottery no rewa
 inline constexpr std::string_view FortuneWheelNotLoaded = "FortuneWheel not found";
 // Followed by the spin currency's id.
 inline constexpr std::string_view FortuneWheelNotEnoughTokens = "Not enough currency of definition ID: ";
+// The sources under which the analytics report the items of a spin, of the bonus and of a token, and the debug grant.
+inline constexpr std::string_view FortuneWheelSpinSource = "FortuneWheelSpin_";
+inline constexpr std::string_view FortuneWheelGuaranteedSource = "FortuneWheelGuaranteed_";
+inline constexpr std::string_view FortuneWheelTokenSource = "RV_FortuneWheelFreeToken";
+inline constexpr std::string_view FortuneWheelDebugSource = "Debug";
 
 struct LoadFortuneWheelRequest {};
 BOOST_DESCRIBE_STRUCT(LoadFortuneWheelRequest, (), ())

@@ -6,12 +6,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include <boost/describe.hpp>
 
 #include "base/date_time.h"
 #include "base/types/id.h"
+#include "framework/protocol/answer_fields.h"
 #include "framework/protocol/records.h"
 #include "model/assignment/trip.h"
 #include "model/currency/currency.h"
@@ -117,6 +119,9 @@ struct [[nodiscard]] MineCreateAssignmentResult : Result {
 };
 BOOST_DESCRIBE_STRUCT(MineCreateAssignmentResult, (Result),
                       (Assignment, LastAmount, LastIncrementation, DispatcherAssignmentRequest, BattlePassReward))
+inline auto RequiredAnswerFields(const MineCreateAssignmentResult& /*answer*/) {
+  return std::tuple{&MineCreateAssignmentResult::Assignment};
+}
 
 struct [[nodiscard]] MineClaimAssignmentResult : ClaimAssignmentResult {
   std::shared_ptr<Lumex::Train> Train;
@@ -168,5 +173,8 @@ struct [[nodiscard]] MineReplenishResult : Result {
   using Result::Result;
 };
 BOOST_DESCRIBE_STRUCT(MineReplenishResult, (Result), (Mine))
+inline auto RequiredAnswerFields(const MineReplenishResult& /*answer*/) {
+  return std::tuple{&MineReplenishResult::Mine};
+}
 
 }  // namespace Tavrin::Lumex

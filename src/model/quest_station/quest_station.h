@@ -98,6 +98,8 @@ inline constexpr std::int32_t StationWasVisited = 1;
 inline constexpr std::int32_t StationWasNotVisited = 0;
 inline constexpr std::string_view TextInstantReturn = "UI/InstantReturn";
 inline constexpr std::string_view TextShortenTime = "UI/ShortenTime";
+// The first part of a claimed reward's source, "{0}_{1}_{2}" with the station's name and the task's index.
+inline constexpr std::string_view CLAIM_REWARD_SOURCE = "quest_station_completed";
 // Shown on the video speed-up button; the rule itself takes off the task's own `RvSpeedUpTime`.
 inline constexpr TimeSpan SpeedupTime = TimeSpan::FromMinutes(10);
 }  // namespace QuestStationConstants

@@ -6,11 +6,13 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include <boost/describe.hpp>
 
 #include "base/types/id.h"
+#include "framework/protocol/answer_fields.h"
 #include "framework/protocol/records.h"
 #include "model/assignment/trip.h"
 #include "model/currency/currency.h"
@@ -161,6 +163,9 @@ struct [[nodiscard]] RefineryCreateAssignmentResult : Result {
 };
 BOOST_DESCRIBE_STRUCT(RefineryCreateAssignmentResult, (Result),
                       (Refinery, Train, DispatcherAssignmentRequest, BattlePassReward))
+inline auto RequiredAnswerFields(const RefineryCreateAssignmentResult& /*answer*/) {
+  return std::tuple{&RefineryCreateAssignmentResult::Refinery};
+}
 
 struct [[nodiscard]] RefineryStartProductionResult : Result {
   RefineryProductionSlot Production;

@@ -3,9 +3,11 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include <boost/describe.hpp>
 
+#include "framework/protocol/answer_fields.h"
 #include "framework/protocol/records.h"
 #include "model/common/lumex_event.h"
 #include "model/currency/currency.h"
@@ -39,7 +41,15 @@ struct [[nodiscard]] WarehouseResult : Result {
 BOOST_DESCRIBE_STRUCT(WarehouseResult, (Result), (Warehouse))
 
 using LoadWarehouseResult = WarehouseResult;
-using LevelUpWarehouseResult = WarehouseResult;
+
+// A level-up that succeeded always answers the warehouse, which the client takes its new level from.
+struct LevelUpWarehouseResult : WarehouseResult {
+  using WarehouseResult::WarehouseResult;
+};
+BOOST_DESCRIBE_STRUCT(LevelUpWarehouseResult, (WarehouseResult), ())
+inline auto RequiredAnswerFields(const LevelUpWarehouseResult& /*answer*/) {
+  return std::tuple{&LevelUpWarehouseResult::Warehouse};
+}
 using SellResourceResult = Result;
 using DiscardResourceResult = Result;
 

@@ -82,8 +82,7 @@ Task<> BasicRewardScreenState::OnShowReward(Reward reward) {
 GatchaBasicRewardScreenState::GatchaBasicRewardScreenState(ViewVortexManager& manager)
     : BasicRewardScreenState(manager),
       gatchaChestApi(CommonLocator::Global().TryGet<GatchaChestApi>()),
-      stock(CommonLocator::Global().TryGet<ClientStock>()),
-      playerLevelApi(CommonLocator::Global().TryGet<PlayerLevelApi>()) {}
+      rewardApi(CommonLocator::Global().TryGet<RewardApi>()) {}
 
 void GatchaBasicRewardScreenState::OnEventRegister(EventBuilder& events) {
   events.AddListenerAsync(*this, &GatchaBasicRewardScreenState::HandleClaim);
@@ -95,6 +94,9 @@ Task<> GatchaBasicRewardScreenState::OnTransitionIn(TransitionInfoPtr /*info*/) 
   // The chests' API may come after the screens.
   if (!gatchaChestApi) {
     gatchaChestApi = CommonLocator::Global().TryGet<GatchaChestApi>();
+  }
+  if (!rewardApi) {
+    rewardApi = CommonLocator::Global().TryGet<RewardApi>();
   }
   co_await BasicController().ShowChest();
   co_await BasicController().Show();
@@ -123,22 +125,13 @@ Task<> GatchaBasicRewardScreenState::OnClaimReward(ClaimRewardEvent /*event*/) {
   }
   const auto definitions = CommonLocator::Global().TryGet<DefinitionSet>();
   const GatchaChestDefinition* definition = definitions ? definitions->Find(chest.Definition) : nullptr;
-  Mirror(*reward, std::string(GatchaChestTexts::ClaimCausePrefix) + (definition ? definition->Name : ""));
+  if (rewardApi) {
+    rewardApi->Distribute(*reward,
+                          std::string(GatchaChestTexts::ClaimCausePrefix) + (definition ? definition->Name : ""));
+  } else {
+    Log::Error("The gacha chest's reward cannot be mirrored without the reward API");
+  }
   co_await ShowReward(*reward);
-}
-
-void GatchaBasicRewardScreenState::Mirror(const Reward& reward, const std::string& cause) const {
-  if (stock) {
-    stock->GrantedWithRoom(reward.CurrencyTransactionDefinitions);
-  }
-  if (playerLevelApi && reward.Experience > 0) {
-    playerLevelApi->IncreaseExperience(reward.Experience, cause);
-  }
-  if (gatchaChestApi) {
-    for (const GatchaChest& chest : reward.Chests) {
-      gatchaChestApi->Add(chest);
-    }
-  }
 }
 
 void GatchaBasicRewardScreenState::OnClaimChest(const ClaimChestEvent& /*event*/) {

@@ -80,12 +80,9 @@ class GatchaBasicRewardScreenState : public BasicRewardScreenState {
 
  private:
   Task<> HandleClaim(ClaimRewardEvent event) { co_await OnClaimReward(std::move(event)); }
-  // Applies what the server granted to the client's copies.
-  void Mirror(const Reward& reward, const std::string& cause) const;
 
   std::shared_ptr<GatchaChestApi> gatchaChestApi;
-  std::shared_ptr<ClientStock> stock;
-  std::shared_ptr<PlayerLevelApi> playerLevelApi;
+  std::shared_ptr<RewardApi> rewardApi;
   bool opening = false;
 };
 

@@ -54,6 +54,11 @@ std::vector<CurrencyBinding> WarehouseWidgetController::GetCurrencies(const std:
 }
 
 void WarehouseWidgetController::UpdateProgressBar() {
+  // The services may be handed over after the start; the bar follows the stock that it shows.
+  if (Services().Stock != nullptr && Services().Stock != watchedStock) {
+    watchedStock = Services().Stock;
+    watchedStock->CapacityBonusChanged.Subscribe(*this, [this] { UpdateProgressBar(); });
+  }
   if (!Services().Balances || !Services().Definitions || !Services().Stock || !Services().Stock->TheWarehouse()) {
     return;
   }

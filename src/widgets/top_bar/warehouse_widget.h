@@ -67,6 +67,8 @@ class WarehouseWidgetController : public WidgetController {
   Task<> DisableAfterHide();
 
   bool isShown = false;
+  // The stock whose capacity bonus changes the bar.
+  ClientStock* watchedStock = nullptr;
 };
 BOOST_DESCRIBE_STRUCT(WarehouseWidgetController, (WidgetController),
                       (excludeCurrencies, animator, warehouseBtn, progressBarAmount, emptyText, collapseButton))
