@@ -153,8 +153,9 @@ TEST_F(Dispatch, RefusesARequestThatDoesNotReadAsTheActionRefuses) {
     const auto frame = std::make_shared<BinaryRequest>(
         BinaryRequest::WithPayload(++number, 41, 1, EncodeJsonPayload(json, CommunicationMessageFormat::Json)));
     const auto answer = dispatcher.RunAction(session, frame);
-    EXPECT_EQ(answer.ResponseCode, 200) << json;
-    EXPECT_FALSE(DecodeModel<LoadResult>(answer.Body()).Error.empty()) << json;
+    EXPECT_EQ(answer.Response.ResponseCode, 200) << json;
+    EXPECT_FALSE(DecodeModel<LoadResult>(answer.Response.Body()).Error.empty()) << json;
+    EXPECT_TRUE(answer.Refusal) << json;
   }
   EXPECT_EQ(session.Calls, 0);
   EXPECT_EQ(depot->total, 0);
