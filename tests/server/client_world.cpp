@@ -39,11 +39,18 @@ ClientWorld::ClientWorld() {
 }
 
 void ClientWorld::LoadAll() {
-  for (Task<Result> load : {currencyApi.Load(), warehouseApi.Load(), mineApi.Load(), levelApi.Load(), trainApi.Load(),
+  for (Task<Result> load : {currencyApi.Load(), warehouseApi.Load(), levelApi.Load(), trainApi.Load(),
                             dispatcherApi.Load()}) {
     const Result loaded = load.Result();
     EXPECT_FALSE(loaded.HasError()) << loaded.Error;
   }
+  Result mines = mineApi.Load().Result();
+  if (mines.Error == TooManyRequestsError) {
+    // The mine facade refuses a second load within the same whole second, as it would a double tap.
+    world.clock.Advance(TimeSpan::FromSeconds(1));
+    mines = mineApi.Load().Result();
+  }
+  EXPECT_FALSE(mines.HasError()) << mines.Error;
 }
 
 }  // namespace Tavrin::Lumex::Testing

@@ -64,10 +64,11 @@ struct ConstructionOutcomeCaches {
 
 class ConstructionServiceFacade final : public FeatureFacade<ConstructionActions::ServiceId> {
  public:
-  using FeatureFacade::FeatureFacade;
+  explicit ConstructionServiceFacade(ClientServices services) : FeatureFacade(std::move(services), OncePerSecond) {}
 
   Task<ConstructionsLoadResult> LoadConstructions() {
-    return Ask<ConstructionsLoadResult>(ConstructionActions::LoadConstructions, LoadConstructionsRequest());
+    return Ask<ConstructionsLoadResult>(ConstructionActions::LoadConstructions, LoadConstructionsRequest(),
+                                        CommunicationMessageFormat::Json | CommunicationMessageFormat::Brotli);
   }
   Task<ConstructionCreateAssignmentResult> CreateAssignment(ConstructionCreateAssignmentRequest request) {
     return Ask<ConstructionCreateAssignmentResult>(ConstructionActions::CreateAssignment, request);

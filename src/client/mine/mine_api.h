@@ -13,7 +13,7 @@ namespace Tavrin::Lumex {
 
 class MineServiceFacade final : public FeatureFacade<MineActions::ServiceId> {
  public:
-  using FeatureFacade::FeatureFacade;
+  explicit MineServiceFacade(ClientServices services) : FeatureFacade(std::move(services), OncePerSecond) {}
 
   Task<LoadMinesResult> LoadMines() { return Ask<LoadMinesResult>(MineActions::LoadMines, LoadMinesRequest()); }
   Task<MineCreateAssignmentResult> CreateAssignment(MineCreateAssignmentRequest request) {
@@ -48,7 +48,8 @@ class MineApi final : public AApi<MineServiceFacade>, public IDestinationKind {
   const IClock& Clock() const { return clock; }
 
   Task<Result> Load();
-  Task<Result> CreateAssignment(Id trainId, Id mineId);
+  // The answer carries the battle-pass points that the send earned.
+  Task<MineCreateAssignmentResult> CreateAssignment(Id trainId, Id mineId);
   // Without a speed-up the claim waits for the trip's end.
   Task<Result> ClaimAssignment(Id trainId, std::optional<PaidBy> speedup = std::nullopt);
   Task<Result> ClaimAllAssignments(Id mineId);

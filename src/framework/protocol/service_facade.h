@@ -169,7 +169,8 @@ class AServiceFacade {
 template <ServiceId Service>
 class FeatureFacade : public AServiceFacade {
  public:
-  explicit FeatureFacade(ClientServices services) : AServiceFacade(std::move(services)) {}
+  explicit FeatureFacade(ClientServices services, DuplicateFilterSettings filterSettings = {})
+      : AServiceFacade(std::move(services), filterSettings) {}
 
  protected:
   template <typename Answer, typename Request>
@@ -180,6 +181,14 @@ class FeatureFacade : public AServiceFacade {
   Task<Answer> Ask(ActionId action) {
     return Send<Answer>(Service, action);
   }
+  template <typename Answer, typename Request>
+  Task<Answer> Ask(ActionId action, Request request, CommunicationMessageFormat format) {
+    return Send<Answer>(Service, action, std::move(request), format);
+  }
 };
+
+// The filter of a facade that refuses a second request of one kind within the same whole second, whatever its
+// contents, so that a double tap sends once.
+inline constexpr DuplicateFilterSettings OncePerSecond{.ForceEnable = true, .FilterPeriod = TimeSpan::FromSeconds(1)};
 
 }  // namespace Tavrin
