@@ -39,8 +39,8 @@ ClientWorld::ClientWorld() {
 }
 
 void ClientWorld::LoadAll() {
-  for (Task<Result> load : {currencyApi.Load(), warehouseApi.Load(), levelApi.Load(), trainApi.Load(),
-                            dispatcherApi.Load()}) {
+  for (Task<Result> load :
+       {currencyApi.Load(), warehouseApi.Load(), levelApi.Load(), trainApi.Load(), dispatcherApi.Load()}) {
     const Result loaded = load.Result();
     EXPECT_FALSE(loaded.HasError()) << loaded.Error;
   }
