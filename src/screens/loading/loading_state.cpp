@@ -22,6 +22,7 @@
 #include "engine/world/world_stage.h"
 #include "framework/content/game_configuration.h"
 #include "framework/content/version_content_api.h"
+#include "kernel/log/exception_text.h"
 #include "screens/loading/force_update.h"
 #include "screens/map_loading/map_loading_state.h"
 #include "sdk/ads/gadsme.h"
@@ -54,7 +55,7 @@ Task<> LoadingState::OnTransitionIn(TransitionInfoPtr info) {
   } catch (const std::exception& error) {
     const std::exception_ptr failure = std::current_exception();
     if (analytics) {
-      analytics->Send(AppStartIssueEvent(std::string(State), "OnTransitionIn", error.what(), ""));
+      analytics->Send(AppStartIssueEvent(std::string(State), "OnTransitionIn", error.what(), ExceptionTrace(failure)));
     }
     logger.Error("Loading failed", failure);
     loadingOverlay = nullptr;

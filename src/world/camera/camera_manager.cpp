@@ -302,16 +302,29 @@ void CameraManager::PlaceCloseUpCamera() {
   closeUp->Object().SetWorldRotation(yaw * glm::angleAxis(pitch, glm::vec3(1, 0, 0)));
 }
 
+void CameraManager::OnDestroy() {
+  if (Framerate) {
+    Framerate->ReleaseSmoothMode(this);
+  }
+}
+
 void CameraManager::SetTrackingTarget(SceneObject& target) {
   trackingTarget = target;
   targetPosition = target.WorldPosition();
   targetRotation = target.WorldRotation();
   movementState = CameraMovementStates::Tracking;
+  // A train followed across the map moves every frame: the rate goes up for as long as the camera rides with it.
+  if (Framerate) {
+    Framerate->RequestSmoothMode(this);
+  }
 }
 
 void CameraManager::RemoveTrackingTarget() {
   trackingTarget = nullptr;
   movementState = CameraMovementStates::Smooth;
+  if (Framerate) {
+    Framerate->ReleaseSmoothMode(this);
+  }
   PlaceCloseUpCamera();
 }
 
@@ -327,6 +340,9 @@ void CameraManager::OnDragEnd() {
   }
   if (glm::dot(trackingOffset, trackingOffset) > TrackingCancelThreshold) {
     movementState = CameraMovementStates::Smooth;
+    if (Framerate) {
+      Framerate->ReleaseSmoothMode(this);
+    }
   }
   trackingOffset = glm::vec2(0);
 }

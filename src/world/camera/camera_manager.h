@@ -13,6 +13,7 @@
 #include "base/types/ref.h"
 #include "engine/camera/projection.h"
 #include "engine/camera/virtual_camera.h"
+#include "framework/host/frame_rate.h"
 #include "framework/services/log_manager.h"
 #include "world/camera/camera_bounds.h"
 
@@ -59,6 +60,8 @@ class CameraManager : public Behaviour {
   };
   std::optional<GroundRectangle> Land;
   std::function<glm::vec2()> ScreenSize;
+  // Held at the smooth frame rate while a target is tracked; none keeps the rate as it is.
+  FramerateManager* Framerate = nullptr;
 
   // Takes the settings and the zones of a newly loaded map's environment, and switches the first scene camera on.
   void InitializeData(const CameraSettingsDefinition& settings, CameraManagerData data);
@@ -128,6 +131,8 @@ class CameraManager : public Behaviour {
   void Awake() override;
   void Start() override;
   void LateUpdate() override;
+  // A map taken down while a train is followed gives the smooth rate back.
+  void OnDestroy() override;
 
  private:
   void MoveCamera(float seconds);

@@ -253,6 +253,7 @@ CameraManager& MapWorld::SetUpCamera(Part& built, SceneObject& root, const Envir
   const glm::vec2 land = glm::vec2(shape.Width, shape.Depth) / 2.0f + glm::vec2(Terrain::MarginX, Terrain::MarginZ);
   rig.Land = CameraManager::GroundRectangle{.Min = -land, .Max = land};
   rig.ScreenSize = settings.CanvasSize;
+  rig.Framerate = settings.Framerate;
   rig.InitializeData(environmentDefinition.CameraSettingsDefinition, ZoneBoundaries(definition, built.Zones));
   // The map opens on its depot, the line of the first trip and where it leads, as near as they all fit between the
   // top bar and the row of buttons below, whose tiles and their badges stand 200 high.
@@ -608,9 +609,9 @@ Task<> MapWorld::AddDestination(std::string destinationType, Id destinationId) {
   co_return;
 }
 
-Result MapWorld::UnlockMiniZone(std::string_view zoneName, std::string_view miniZoneName) {
+void MapWorld::UnlockMiniZone(std::string_view zoneName, std::string_view miniZoneName) {
   if (!part) {
-    return Result("No map stands");
+    return;
   }
   for (Zone& zone : part->Zones) {
     if (zone.Name != zoneName) {
@@ -619,11 +620,10 @@ Result MapWorld::UnlockMiniZone(std::string_view zoneName, std::string_view mini
     for (MiniZone& mini : zone.MiniZones) {
       if (mini.Name == miniZoneName) {
         mini.IsUnlocked = true;
-        return {};
+        return;
       }
     }
   }
-  return Result(fmt::format("MiniZone {} doesnt exits", miniZoneName));
 }
 
 IStageComponent* MapWorld::GetStageComponent(std::string_view key) {
@@ -673,6 +673,10 @@ void MapWorld::SendTrain(const Train& train, std::string_view destinationType, I
 
 void MapWorld::FinishTripAtOnce(const Train& train) {
   DestinationWorld().FinishTripAtOnce(train);
+}
+
+void MapWorld::UpdateWagons(const Train& train) {
+  DestinationWorld().UpdateWagons(train);
 }
 
 void MapWorld::FocusOn(const SpawnInfo& spawn, const ScreenMargins& covered) {
