@@ -303,7 +303,20 @@ void CameraManager::PlaceCloseUpCamera() {
 }
 
 void CameraManager::OnDestroy() {
-  if (Framerate) {
+  HoldSmoothMode(false);
+}
+
+void CameraManager::HoldSmoothMode(bool hold) {
+  if (hold == smoothModeHeld) {
+    return;
+  }
+  smoothModeHeld = hold;
+  if (!Framerate) {
+    return;
+  }
+  if (hold) {
+    Framerate->RequestSmoothMode(this);
+  } else {
     Framerate->ReleaseSmoothMode(this);
   }
 }
@@ -314,17 +327,13 @@ void CameraManager::SetTrackingTarget(SceneObject& target) {
   targetRotation = target.WorldRotation();
   movementState = CameraMovementStates::Tracking;
   // A train followed across the map moves every frame: the rate goes up for as long as the camera rides with it.
-  if (Framerate) {
-    Framerate->RequestSmoothMode(this);
-  }
+  HoldSmoothMode(true);
 }
 
 void CameraManager::RemoveTrackingTarget() {
   trackingTarget = nullptr;
   movementState = CameraMovementStates::Smooth;
-  if (Framerate) {
-    Framerate->ReleaseSmoothMode(this);
-  }
+  HoldSmoothMode(false);
   PlaceCloseUpCamera();
 }
 
@@ -340,9 +349,7 @@ void CameraManager::OnDragEnd() {
   }
   if (glm::dot(trackingOffset, trackingOffset) > TrackingCancelThreshold) {
     movementState = CameraMovementStates::Smooth;
-    if (Framerate) {
-      Framerate->ReleaseSmoothMode(this);
-    }
+    HoldSmoothMode(false);
   }
   trackingOffset = glm::vec2(0);
 }

@@ -135,6 +135,7 @@ class CameraManager : public Behaviour {
   void OnDestroy() override;
 
  private:
+  void HoldSmoothMode(bool hold);
   void MoveCamera(float seconds);
   void Zoom(float seconds);
   void Rotate();
@@ -172,6 +173,8 @@ class CameraManager : public Behaviour {
   std::optional<float> openingZoom;
   CameraMovementStates movementState = CameraMovementStates::Smooth;
   Ref<SceneObject> trackingTarget;
+  // Whether this camera asked the frame rate to be smooth and has not let go yet.
+  bool smoothModeHeld = false;
   Ref<VirtualCamera> focused;
   glm::vec2 trackingOffset{0};
   bool fppCameraEnabled = false;
