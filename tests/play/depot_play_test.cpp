@@ -154,7 +154,8 @@ TEST_F(DepotPlay, ATrainRaisedToALevelWithMoreWagonsPullsThemWithoutTheMapLoadin
   }
   ASSERT_NE(bluebird, 0);
   const auto carsOf = [&]() -> std::size_t {
-    for (const JsonValue& train : Send("trains").at("trains").as_array()) {
+    const JsonObject trains = Send("trains");
+    for (const JsonValue& train : trains.at("trains").as_array()) {
       if (train.at("id").as_int64() == bluebird) {
         return train.at("cars").as_array().size();
       }
@@ -166,7 +167,8 @@ TEST_F(DepotPlay, ATrainRaisedToALevelWithMoreWagonsPullsThemWithoutTheMapLoadin
 
   Send("tap depot");
   Send("until TrainStationState");
-  const auto cards = Targets(Look(), "card");
+  const JsonObject depot = Look();
+  const auto cards = Targets(depot, "card");
   ASSERT_EQ(cards.size(), 8u);
   TapAt(*cards[1]);
   Send("until TrainDetailState");
