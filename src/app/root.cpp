@@ -17,6 +17,7 @@
 #include "framework/host/local_server.h"
 #include "kernel/app/application_manager.h"
 #include "kernel/log/engine_log_collector.h"
+#include "kernel/log/exception_text.h"
 #include "platform/preferences.h"
 #include "platform/qt/desktop.h"
 #include "platform/qt/network.h"
@@ -180,7 +181,7 @@ void Root::ReportStartIssue(std::string_view step, const std::exception_ptr& fai
   const std::string message = MessageOf(failure);
   // Before the analytics service exists the failure is only logged.
   if (analyticsService) {
-    analyticsService->Send(AppStartIssueEvent("Root", std::string(step), message, std::string_view()));
+    analyticsService->Send(AppStartIssueEvent("Root", std::string(step), message, ExceptionTrace(failure)));
   }
 }
 
@@ -688,7 +689,9 @@ void Root::SetupMapWorld() {
   RegisterDependency<IOnboardingCameraAction>(mapWorld);
   RegisterDependency<IEnvironmentComponent>(mapWorld);
   RegisterDependency<IDestinationWorld>(mapWorld);
-  apis->Constructions->SetMap({.Stages = mapWorld.get(), .Destinations = mapWorld.get(), .Zones = mapWorld.get()});
+  // A finished site's mini-zone opens in the continent's copy, which tells the map on screen.
+  apis->Constructions->SetMap(
+      {.Stages = mapWorld.get(), .Destinations = mapWorld.get(), .Zones = &apis->Continent->ZoneUnlocker()});
   apis->Continent->SetZoneManager(mapWorld.get());
 }
 
@@ -778,7 +781,7 @@ void Root::CreateScreenManagers() {
             const auto maps = continent.lock();
             const auto known = definitions.lock();
             const MapDefinition* map =
-                maps && known ? MapHelper::GetTrainMap(maps->Maps(), *known, trainDefinitionId) : nullptr;
+                maps && known ? MapHelper::GetTrainMap(maps->Continent().get(), *known, trainDefinitionId) : nullptr;
             return map != nullptr ? map->MapNumber : 0;
           }}));
   RegisterDependency<IGameAnalytics>(std::shared_ptr<IGameAnalytics>(std::shared_ptr<void>(), &apis->Analytics));

@@ -23,6 +23,7 @@
 #include "widgets/destination/destination_cards.h"
 #include "widgets/destination/destination_screen.h"
 #include "widgets/destination/production_dialogs.h"
+#include "widgets/dialogs/chest_dialog.h"
 #include "widgets/dialogs/confirmation_dialog.h"
 #include "widgets/dialogs/connection_error.h"
 #include "widgets/dialogs/consent_dialogs.h"
@@ -86,6 +87,7 @@ void AddWidgetBehaviours(BehaviourTypes& types) {
   types.Add<ValueWidget>("ValueWidget");
   types.Add<WidgetIconLeft>("WidgetIconLeft");
   types.Add<WidgetIconTop>("WidgetIconTop");
+  types.Add<UIIconAmountComponent>("UIIconAmountComponent");
   types.Add<TextWidgetIconTop>("TextWidgetIconTop");
   types.Add<TimerGroup>("TimerGroup");
   types.Add<ProgressBar>("ProgressBar");
@@ -96,6 +98,7 @@ void AddWidgetBehaviours(BehaviourTypes& types) {
   types.Add<PlayerLevelWidget>("PlayerLevelWidget");
   types.Add<QuestWidget>("QuestWidget");
   types.Add<ExitGameDialog>("ExitGameDialog", {"cancel", "headerText"});
+  types.Add<ChestDialog>("ChestDialog", {"headerText"});
   types.Add<UINotificationButton>("UINotificationButton", {"label", "notification", "animator", "amountText"});
   types.Add<PlayerLevelInfoWidget>("PlayerLevelInfoWidget");
   AddTopBarBehaviours(types);

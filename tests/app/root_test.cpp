@@ -285,8 +285,10 @@ TEST(Root, StartsEveryPhaseInOrderAndReachesAnIdleMapWithItsTrains) {
     EXPECT_TRUE(stations->Destinations().empty());
     auto placed = root.Map()->AddDestination("QuestStation", stationId);
     EXPECT_TRUE(game.RunUntil([&] { return placed.IsDone() && stations->Destinations().size() == 1; }));
-    EXPECT_FALSE(root.Map()->UnlockMiniZone("IronRidge", "IronRidge_1").HasError());
-    EXPECT_TRUE(root.Map()->UnlockMiniZone("IronRidge", "Nowhere").HasError());
+    // A site's mini-zone opens through the continent's copy, which the map on screen follows.
+    EXPECT_FALSE(root.Apis()->Continent->UnlockMiniZone("IronRidge", "IronRidge_1").HasError());
+    EXPECT_TRUE(root.Apis()->Continent->IsMiniZoneUnlocked("IronRidge_1"));
+    EXPECT_TRUE(root.Apis()->Continent->UnlockMiniZone("IronRidge", "Nowhere").HasError());
     const auto* sites = dynamic_cast<ConstructionEnvironmentSubSystem*>(&environment.SubSystem("Construction"));
     ASSERT_NE(sites, nullptr);
     EXPECT_EQ(sites->Destinations().size(), 1u) << "the first map's building site waits in its locked zone";
@@ -329,8 +331,9 @@ TEST(Root, StartsEveryPhaseInOrderAndReachesAnIdleMapWithItsTrains) {
     EXPECT_EQ(root.Application()->Game()->UserID(), root.Apis()->User->User()->Id);
     EXPECT_FLOAT_EQ(root.Interface()->Overlay().Target(), 1);
     EXPECT_NO_THROW(root.Performance().GetTimeInMilliseconds("LoadingTime")) << "the whole start-up is timed";
-    for (const char* step : {"LoadingTime", "LoadEnvironment", "LoadEnvironment_LoadEnvironmentVisual",
-                             "LoadEnvironment_LoadEnvironmentSubsystems", "CreateCrossroads", "SpawnTrainsOnRails"}) {
+    for (const char* step : {"LoadingTime", "TrainManagerClear", "ActionRegisterClear", "LoadEnvironment",
+                             "LoadEnvironment_LoadEnvironmentVisual", "LoadEnvironment_LoadEnvironmentSubsystems",
+                             "CreateCrossroads", "SpawnTrainsOnRails"}) {
       EXPECT_TRUE(root.Performance().IsMeasured(step)) << "the map's loading is timed step by step: " << step;
     }
     EXPECT_EQ(root.Interface()->Dialogs().OpenCount(), 0u);

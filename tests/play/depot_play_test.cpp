@@ -133,5 +133,66 @@ TEST_F(DepotPlay, ANewPlayerLooksRoundTheDepotUpgradesEvolvesAndComesBackToTheMa
   EXPECT_EQ(drive->Quit(), 0);
 }
 
+// Bluebird raised to its third star level, which pulls three wagons where the first two pull two, is drawn with
+// them on its depot rail as soon as the map shows again.
+TEST_F(DepotPlay, ATrainRaisedToALevelWithMoreWagonsPullsThemWithoutTheMapLoadingAgain) {
+  Start();
+  EXPECT_EQ(UntilShown(*drive, "GraphBasicRewardScreenState").at("ok"), true) << drive->LogTail();
+  Send("tap claim");
+  EXPECT_EQ(UntilShown(*drive, "LevelUpRewardScreenState").at("ok"), true) << drive->LogTail();
+  Send("tap claim");
+  EXPECT_EQ(UntilMap(*drive).at("ok"), true) << drive->LogTail();
+  ASSERT_EQ(drive->Quit(), 0);
+  drive.reset();
+  Give(5000, 20, 5);
+  Start();
+  EXPECT_EQ(UntilMap(*drive).at("ok"), true) << drive->LogTail();
+  Send("wait 3");
+
+  const auto trainsTable = boost::json::parse(ReadFile(Save() / "TrainsTable.json")).as_object();
+  std::int64_t bluebird = 0;
+  for (const auto& [id, record] : trainsTable.at("Data").as_object()) {
+    if (record.at("Definition").at("DefinitionId").as_int64() == 52) {
+      bluebird = record.at("Id").as_int64();
+    }
+  }
+  ASSERT_NE(bluebird, 0);
+  const auto carsOf = [&]() -> std::size_t {
+    const JsonObject trains = Send("trains");
+    for (const JsonValue& train : trains.at("trains").as_array()) {
+      if (train.at("id").as_int64() == bluebird) {
+        return train.at("cars").as_array().size();
+      }
+    }
+    return 0;
+  };
+  const std::size_t before = carsOf();
+  ASSERT_GT(before, 0u) << "Bluebird stands on its rail";
+
+  Send("tap depot");
+  Send("until TrainStationState");
+  const JsonObject depot = Look();
+  const auto cards = Targets(depot, "card");
+  ASSERT_EQ(cards.size(), 8u);
+  TapAt(*cards[1]);
+  Send("until TrainDetailState");
+  ASSERT_THAT(Texts(Look()), testing::Contains("Bluebird"));
+  Send("tap upgradeButton");
+  Send("wait 1");
+  Send("tap evolve");
+  Send("wait 1");
+  Send("tap upgradeButton");
+  Send("wait 1");
+  ASSERT_THAT(ReadFile(Save() / "TrainsTable.json"), testing::HasSubstr("\"StarLevel\":3"));
+  Send("tap close");
+  Send("until TrainStationState");
+  Send("tap close");
+  Send("until MainState");
+  Send("wait 1");
+  EXPECT_EQ(carsOf(), before + 1) << "the third level's third wagon";
+  EXPECT_THAT(Send("errors").at("errors").as_array(), IsEmpty());
+  EXPECT_EQ(drive->Quit(), 0);
+}
+
 }  // namespace
 }  // namespace Tavrin::Testing

@@ -79,9 +79,12 @@ struct RecordedWorld final : IDestinationWorld {
     SentTo.emplace_back(type, destinationDefinitionId);
   }
   void FinishTripAtOnce(const Train& train) override { Finished.push_back(train.Id); }
+  void UpdateWagons(const Train& train) override { Rewagoned.emplace_back(train.Id, train.StarLevel); }
   void FocusOn(const SpawnInfo& /*spawn*/, const ScreenMargins& /*covered*/) override { ++Focused; }
   void ReleaseFocus() override { ++Released; }
   std::vector<Id> Sent;
+  // The trains whose wagons were rebuilt, with the star level they were rebuilt for.
+  std::vector<std::pair<Id, std::int32_t>> Rewagoned;
   // The kind and definition that the map's routes are found by.
   std::vector<std::pair<std::string, Id>> SentTo;
   std::vector<Id> Finished;

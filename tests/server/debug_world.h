@@ -48,7 +48,7 @@ struct DebugWorld {
        experience,
        levels,
        {world.minesCreator, refineryCreator, stationCreator, generatorCreator, factoryCreator, zones}}};
-  TrainCreator trainCreator{world.trains, world.definitions, random};
+  TrainCreator trainCreator{world.trains, world.definitions, random, world.analytics};
   DebugService debug{{.Teller = world.teller,
                       .Keeper = world.keeper,
                       .Experience = experience,

@@ -145,7 +145,7 @@ struct Game {
   CurrencyService currencyService{currencies};
   TrainService trainService{trains, definitions, serverStock, collector, analytics};
   TrainStationRepository stations{store.Table("TrainStationTable")};
-  TrainCreator trainCreator{trains, definitions, random};
+  TrainCreator trainCreator{trains, definitions, random, analytics};
   TrainStationService depots{stations, trains, centers, definitions, serverStock, trainCreator, analytics, clock};
   MapCreator mapCreator{maps, definitions, minesCreator, &depots};
   ZoneUnlocker zones{maps, definitions};

@@ -1362,7 +1362,7 @@ class GameWalk : public Testing::ClientWorld {
   BranchOfficeApi officeApi{services, stock, world.definitions};
   Id officeId = 0;
   TrainStationRepository trainStations{std::make_shared<Testing::MemoryTable>("TrainStationTable")};
-  TrainCreator trainCreator{world.trains, world.definitions, random};
+  TrainCreator trainCreator{world.trains, world.definitions, random, world.analytics};
   TrainStationService depotService{trainStations, world.trains, world.centers,   world.definitions,
                                    world.stock,   trainCreator, world.analytics, world.clock};
   TrainStationApi depotApi{services, trains, world.definitions};

@@ -1,9 +1,11 @@
 #include "server/reward/reward_distributor.h"
 
+#include <algorithm>
 #include <set>
 
 #include <gmock/gmock.h>
 
+#include "model/train/train_analytics.h"
 #include "server_world.h"
 
 namespace Tavrin::Lumex {
@@ -25,6 +27,7 @@ class RewardDistributorTest : public testing::Test {
     for (const Id id : {Id{210}, Id{211}}) {
       TrainDefinition train;
       train.Id = id;
+      train.Name = id == 210 ? "Rocket" : "Comet";
       train.MapDefinitionId = 800;
       train.RarityDefinitionId = 50;
       train.StatusDefinitionId = 310;
@@ -44,7 +47,7 @@ class RewardDistributorTest : public testing::Test {
   PlayerLevelRepository levels{std::make_shared<Testing::MemoryTable>("PlayerLevelTable")};
   Xoshiro256p random{5};
   ExperienceDistributor experience{levels, world.trains, world.definitions, random};
-  TrainCreator creator{world.trains, world.definitions, random};
+  TrainCreator creator{world.trains, world.definitions, random, world.analytics};
   RewardDistributor rewards{world.teller,       world.keeper, experience, world.definitions, &creator, &maps,
                             &world.dispatchers, nullptr,      &random};
   Context context = world.NewContext();
@@ -61,6 +64,15 @@ TEST_F(RewardDistributorTest, GivesANewTrainOnTheMapsRecordAndPaysADuplicateAsIt
   EXPECT_EQ(given[1].TrainReceiveType, TrainReceiveType::Convert);
   EXPECT_EQ(given[1].Train->Id, given[0].Train->Id);
   EXPECT_EQ(world.Balance(Gold), 25);
+  // The new train is told once, with its id, definition and name alone; the converted duplicate is not.
+  ASSERT_EQ(std::ranges::count(world.analytics.Names, "CreateTrain"), 1);
+  const auto created = std::ranges::find(world.analytics.Names, "CreateTrain") - world.analytics.Names.begin();
+  const auto& event = static_cast<const CreateTrainAnalyticsEvent&>(*world.analytics.Events.at(created));
+  EXPECT_EQ(event.TrainId, given[0].Train->Id);
+  EXPECT_EQ(event.TrainDefinitionId, 210);
+  EXPECT_EQ(event.TrainName, "Rocket");
+  EXPECT_EQ(event.TrainRarity, "");
+  EXPECT_EQ(event.StarLevel, 0);
 }
 
 TEST_F(RewardDistributorTest, AStoresChangeListGivesAnotherTrainOfTheRarityInsteadOfADuplicate) {

@@ -66,7 +66,7 @@ class RewardRoad : public testing::Test, public Testing::ClientWorld {
   }
 
   Xoshiro256p trainRandom{5};
-  TrainCreator trainCreator{world.trains, world.definitions, trainRandom};
+  TrainCreator trainCreator{world.trains, world.definitions, trainRandom, world.analytics};
   MapRepository maps{std::make_shared<Testing::MemoryTable>("MapsTable")};
   GatchaChestRepository chests{std::make_shared<Testing::MemoryTable>("GatchaChestTable")};
   GatchaChestCreator chestCreator{chests, world.definitions, experience};

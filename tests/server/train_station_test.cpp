@@ -44,7 +44,7 @@ class TrainStationTest : public testing::Test {
   Testing::ServerWorld world;
   TrainStationRepository stations{std::make_shared<Testing::MemoryTable>("TrainStationTable")};
   Xoshiro256p random{9};
-  TrainCreator creator{world.trains, world.definitions, random};
+  TrainCreator creator{world.trains, world.definitions, random, world.analytics};
   TrainStationService service{stations,    world.trains, world.centers,   world.definitions,
                               world.stock, creator,      world.analytics, world.clock};
   Context context = world.NewContext();
@@ -149,7 +149,7 @@ class TrainStationApiTest : public testing::Test, public Testing::ClientWorld {
 
   TrainStationRepository stations{std::make_shared<Testing::MemoryTable>("TrainStationTable")};
   Xoshiro256p chance{9};
-  TrainCreator creator{world.trains, world.definitions, chance};
+  TrainCreator creator{world.trains, world.definitions, chance, world.analytics};
   TrainStationService service{stations,    world.trains, world.centers,   world.definitions,
                               world.stock, creator,      world.analytics, world.clock};
   TrainStationApi api{services, trains, world.definitions};

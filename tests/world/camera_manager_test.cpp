@@ -173,21 +173,30 @@ TEST(CameraManager, FollowsATrainUntilALongDragLetsItGo) {
   EXPECT_EQ(rig.manager.TrackingTarget(), &train) << "the train stays recorded";
 }
 
-TEST(CameraManager, AsksForTheSmoothFrameRateWhileItFollowsATarget) {
+// The frame rate is smooth while the camera rides with a train, and drops back once a drag or the map lets it go.
+TEST(CameraManager, FollowingATrainHoldsTheSmoothFrameRate) {
   Rig rig;
   Preferences preferences;
   FramerateManager framerate(rig.loop, preferences, 60, 30);
   framerate.Initialize();
   rig.manager.Framerate = &framerate;
   SceneObject& train = rig.loop.ActiveScene().CreateObject("Train");
+  for (const bool byDrag : {true, false}) {
+    SCOPED_TRACE(byDrag ? "a long drag" : "taken off");
+    rig.manager.SetTrackingTarget(train);
+    EXPECT_EQ(rig.loop.TargetFrameRate(), 60);
+    if (byDrag) {
+      rig.manager.OnDrag({10, 10});
+      rig.manager.OnDragEnd();
+    } else {
+      rig.manager.RemoveTrackingTarget();
+    }
+    EXPECT_EQ(rig.loop.TargetFrameRate(), 30);
+  }
   rig.manager.SetTrackingTarget(train);
-  EXPECT_EQ(rig.loop.TargetFrameRate(), 60);
-  rig.manager.OnDrag({10, 10});
-  rig.manager.OnDragEnd();
-  EXPECT_EQ(rig.loop.TargetFrameRate(), 30) << "a long drag lets the train go";
-  rig.manager.SetTrackingTarget(train);
-  rig.manager.RemoveTrackingTarget();
-  EXPECT_EQ(rig.loop.TargetFrameRate(), 30);
+  rig.manager.Object().Destroy();
+  rig.Run(1.0f / 60);
+  EXPECT_EQ(rig.loop.TargetFrameRate(), 30) << "the map went while the train was followed";
 }
 
 TEST(CameraManager, TheCloseUpRidesBehindAndAboveTheFollowedTrainAndOverARoof) {

@@ -220,15 +220,22 @@ TEST(PinStates, ShowALockedDestinationsLockUntilItsUpgradeLook) {
 }
 
 TEST(PinStates, HideAndShowTheirPinAndTakeNoTapsWhileHidden) {
+  Testing::TutorialMarks marks;
   Testing::PinsLayer layer;
   DestinationPinController controller(&layer.pool);
+  // The register the pins' buttons join, which the tutorial finds them in.
+  const auto actions = std::make_shared<ActionRegister>();
+  CommonLocator::Global().Register(actions);
   PinView& view = layer.ShowMinePin(controller);
+  ASSERT_EQ(actions->Find(view.Button()->Key()), view.Button()) << "a shown pin's button is registered";
   controller.SetMapPinState(std::make_unique<HidePinState>());
   layer.Frames(10);
   EXPECT_FALSE(view.IsVisible());
+  EXPECT_EQ(actions->Find(view.Button()->Key()), nullptr) << "the tutorial cannot find a hidden pin";
   view.Button()->Click();
   EXPECT_EQ(layer.taps, 0);
   controller.SetMapPinState(std::make_unique<DefaultMinePinState>(1, 2));
+  EXPECT_EQ(actions->Find(view.Button()->Key()), view.Button());
   EXPECT_TRUE(view.IsVisible()) << "the pin grows back in";
   layer.Frames(10);
   EXPECT_FLOAT_EQ(view.animationWidget->root->LocalScale().x, 1);

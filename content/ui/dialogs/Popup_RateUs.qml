@@ -46,7 +46,6 @@ Item {
             StarButton { id: star3 }
             StarButton { id: star4 }
         }
-        Icon { id: pulse; key: "Icon_LevelStar_Gold"; visible: false; width: 1; height: 1 }
         Label {
             id: thanks
             visible: false
@@ -65,6 +64,15 @@ Item {
             width: 340
             anchors.bottom: parent.bottom
             anchors.horizontalCenter: parent.horizontalCenter
+            // Pulses to draw the eye to the button.
+            Icon {
+                id: pulse
+                key: "Icon_LevelStar_Gold"
+                width: 52
+                height: 52
+                x: Theme.gap
+                y: (parent.height - Theme.lipHeight - height) / 2
+            }
             Label {
                 anchors.centerIn: parent
                 anchors.verticalCenterOffset: -Theme.lipHeight / 2

@@ -41,6 +41,11 @@ class ChestApi final : public AApi<ChestServiceFacade> {
   // None until a load succeeds.
   const Lumex::Chest* Chest() const { return chest ? &*chest : nullptr; }
   const ChestDefinition* Definition() const { return chest ? definitions.Find(chest->DefinitionId) : nullptr; }
+  // The table the cached chest's current slot draws from; none when the chest is spent or the table is unknown.
+  const RewardTableDefinition* CurrentRewardTable() const {
+    const ChestReward* slot = chest ? CurrentSlot(*chest) : nullptr;
+    return slot ? definitions.Find(slot->RewardTableId) : nullptr;
+  }
 
   // Collects the cached chest's current slot and takes in its reward; the answer comes back as received. Without a
   // cached chest it refuses, sending nothing.

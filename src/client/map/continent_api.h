@@ -5,8 +5,10 @@
 
 #include <string_view>
 
+#include "base/async/event.h"
 #include "base/async/lifetime.h"
 #include "base/async/task.h"
+#include "client/construction/construction_api.h"
 #include "framework/protocol/api.h"
 #include "framework/protocol/service_facade.h"
 #include "model/common/definition_set.h"
@@ -26,13 +28,16 @@ class ContinentServiceFacade final : public FeatureFacade<ContinentActions::Serv
   Task<UnlockedMapResult> UnlockAndSelectMap(SelectAndUnlockMapRequest request) {
     return Ask<UnlockedMapResult>(ContinentActions::UnlockAndSelectMap, request);
   }
+  // The server has no rule for it and refuses it.
+  Task<Result> CompleteMap() { return Ask<Result>(ContinentActions::CompleteMap, CompleteMapRequest()); }
 };
 
-// The map on screen, which shows the destinations of a zone that opened.
+// The map on screen, which shows the destinations of a zone or mini-zone that opened.
 class IZoneManager {
  public:
   virtual ~IZoneManager() = default;
   virtual void UnlockZone(std::string_view zoneName) = 0;
+  virtual void UnlockMiniZone(std::string_view zoneName, std::string_view miniZoneName) = 0;
 };
 
 class PlayerLevelApi;
@@ -43,15 +48,35 @@ class ContinentApi final : public AApi<ContinentServiceFacade>, public Lifetime 
   explicit ContinentApi(ClientServices services, const DefinitionSet* definitions = nullptr,
                         PlayerLevelApi* levels = nullptr);
 
+  // Raises OnLoadCompleted once the new copy is in.
   Task<Result> Load();
+  // The server's active map changes; this copy's changes with the next load.
   Task<Result> SelectMap(Id mapId);
+  // Raises OnMapUnlocked when the map was not held yet.
   Task<Result> UnlockAndSelectMap(Id mapDefinitionId);
+  Task<Result> CompleteMap();
 
   const std::shared_ptr<Lumex::Continent>& Continent() const { return continent; }
   const std::vector<std::shared_ptr<Map>>& Maps() const { return maps; }
   // Null before the continent was loaded.
   const Map* ActiveMap() const;
+  // The map unlocked last; null before the continent was loaded.
+  const Map* HighestUnlockedMap() const { return maps.empty() ? nullptr : maps.back().get(); }
+  // More than one map is held, or the player's level reaches more than one map of the continent.
+  bool HasMultipleMapsAvailable() const;
   bool IsZoneUnlocked(std::string_view zoneName) const;
+  // Of the active map; false when it has no such mini-zone.
+  bool IsMiniZoneUnlocked(std::string_view zoneName, std::string_view miniZoneName) const;
+  // The first mini-zone of that name in the active map, whatever its zone.
+  bool IsMiniZoneUnlocked(std::string_view miniZoneName) const;
+  const MiniZone* GetMiniZone(std::string_view zoneName, std::string_view miniZoneName) const;
+  // A finished building site opened the mini-zone: this copy and the map on screen open it, as the server did.
+  Result UnlockMiniZone(std::string_view zoneName, std::string_view miniZoneName);
+  // This copy, as the building sites open mini-zones through it.
+  IZoneUnlocker& ZoneUnlocker() { return zoneUnlocker; }
+
+  Event<const Map&> OnMapUnlocked;
+  Event<> OnLoadCompleted;
 
   // Tells analytics of the level, and opens every locked zone of the active map that it reaches, as the server did
   // when the level was reached.
@@ -62,12 +87,22 @@ class ContinentApi final : public AApi<ContinentServiceFacade>, public Lifetime 
 
  private:
   Map* ActiveMapEntry() const;
+  MiniZone* MiniZoneEntry(std::string_view zoneName, std::string_view miniZoneName) const;
 
   const DefinitionSet* definitions;
+  PlayerLevelApi* levels;
   IZoneManager* zoneManager = nullptr;
   std::shared_ptr<Kestro::IAnalyticsService> analytics;
   std::shared_ptr<Lumex::Continent> continent;
   std::vector<std::shared_ptr<Map>> maps;
+
+  struct Unlocker final : IZoneUnlocker {
+    explicit Unlocker(ContinentApi& api) : api(api) {}
+    Result UnlockMiniZone(std::string_view zoneName, std::string_view miniZoneName) override {
+      return api.UnlockMiniZone(zoneName, miniZoneName);
+    }
+    ContinentApi& api;
+  } zoneUnlocker{*this};
 };
 
 }  // namespace Tavrin::Lumex

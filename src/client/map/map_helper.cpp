@@ -6,10 +6,13 @@
 
 namespace Tavrin::Lumex::MapHelper {
 
-const MapDefinition* GetTrainMap(const std::vector<std::shared_ptr<Map>>& maps, const DefinitionSet& definitions,
-                                 Id trainDefinitionId) {
-  for (const auto& map : maps) {
-    const auto* definition = map ? definitions.Find(map->Definition) : nullptr;
+const MapDefinition* GetTrainMap(const Continent* continent, const DefinitionSet& definitions, Id trainDefinitionId) {
+  const ContinentDefinition* continentDefinition = continent ? definitions.Find(continent->Definition) : nullptr;
+  if (continentDefinition == nullptr) {
+    return nullptr;
+  }
+  for (const Selection<MapDefinition>& each : continentDefinition->MapDefinitions) {
+    const MapDefinition* definition = definitions.Find(each);
     if (definition == nullptr) {
       continue;
     }

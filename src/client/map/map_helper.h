@@ -9,8 +9,8 @@
 
 namespace Tavrin::Lumex::MapHelper {
 
-// The first map of the continent, in its order, whose depot lists the train definition; none when no map's does.
-const MapDefinition* GetTrainMap(const std::vector<std::shared_ptr<Map>>& maps, const DefinitionSet& definitions,
-                                 Id trainDefinitionId);
+// The first map of the continent's definition, in its order and whether or not the player has it yet, whose depot
+// lists the train definition; none when no map's does or no continent is held.
+const MapDefinition* GetTrainMap(const Continent* continent, const DefinitionSet& definitions, Id trainDefinitionId);
 
 }  // namespace Tavrin::Lumex::MapHelper

@@ -177,6 +177,9 @@ inline constexpr std::uint8_t UnlockAndSelectMap = 4;
 struct LoadContinentRequest {};
 BOOST_DESCRIBE_STRUCT(LoadContinentRequest, (), ())
 
+struct CompleteMapRequest {};
+BOOST_DESCRIBE_STRUCT(CompleteMapRequest, (), ())
+
 struct [[nodiscard]] LoadContinentResult : Result {
   std::shared_ptr<Lumex::Continent> Continent;
   std::vector<std::shared_ptr<Map>> Maps;

@@ -168,6 +168,10 @@ Task<> TrainDetailState::ConfirmUpgrade() {
     if (auto fresh = services.TrainModels->GetOwnedTrainModel(trainId)) {
       shown = std::move(*fresh);
     }
+    // A level with more wagons shows them on the map's rails without the map being loaded again.
+    if (services.Common.World && shown->Train()) {
+      services.Common.World->UpdateWagons(*shown->Train());
+    }
     Detach(ViewController().ReloadLevelInfo());
   } else if (services.Common.Toasts) {
     services.Common.Toasts->ShowToast(services.Common.Text(TrainDetailConstants::UpgradeRefused), ToastType::Default);

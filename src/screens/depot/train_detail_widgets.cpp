@@ -66,10 +66,10 @@ Task<> TrainInfoCardPoolable::UpdateCard() {
   }
   const TrainModel& model = *trainModel;
   const auto& definitions = model.Definitions();
-  const MapDefinition* home =
-      services->Continent
-          ? MapHelper::GetTrainMap(services->Continent->Maps(), *services->Common.Definitions, definitions.Train->Id)
-          : nullptr;
+  const MapDefinition* home = services->Continent
+                                  ? MapHelper::GetTrainMap(services->Continent->Continent().get(),
+                                                           *services->Common.Definitions, definitions.Train->Id)
+                                  : nullptr;
   nameText->SetText(services->Common.Text(definitions.Train->Name));
   regionText->SetText(home ? home->Name : "-");
   rarityText->SetText(services->Common.Text(definitions.Rarity->Name));

@@ -15,6 +15,7 @@
 #include "widgets/destination/destination_steps.h"
 #include "widgets/events/screen_events.h"
 #include "widgets/formatting.h"
+#include "world/map/map_world.h"
 #include "world/trains/train_manager.h"
 
 namespace Tavrin::Lumex {
@@ -331,8 +332,12 @@ void DispatcherScreenServices::FillFromLocator() {
     }
   }
   if (!IsOnRails) {
-    if (const auto rails = locator.TryGet<TrainManager>()) {
-      IsOnRails = [rails](Id trainId) { return rails->GetBinding(trainId) != nullptr; };
+    // The trains are the standing map's, made anew with each map; the locator holds the map itself.
+    if (const auto map = locator.TryGet<MapWorld>()) {
+      IsOnRails = [map](Id trainId) {
+        TrainManager* rails = map->Trains();
+        return rails != nullptr && rails->GetBinding(trainId) != nullptr;
+      };
     }
   }
   if (!MapIdOf) {
@@ -392,6 +397,16 @@ Task<T*> PooledDispatcherCard<T>::Spawn(DispatcherScreenServices* services, std:
 }
 
 template <typename T>
+Task<> PooledDispatcherCard<T>::Hide(CancellationToken token) {
+  if (TrainDispatcherWidgetSeparator* line = separator.Get()) {
+    line->Hide();
+  }
+  if (T* card = widget.Get()) {
+    co_await card->Hide(std::move(token));
+  }
+}
+
+template <typename T>
 void PooledDispatcherCard<T>::Clear(DispatcherScreenServices* services) {
   cleared = true;
   if (T* card = widget.Get(); card && card->IsSpawned()) {
@@ -402,6 +417,16 @@ void PooledDispatcherCard<T>::Clear(DispatcherScreenServices* services) {
   }
   widget = {};
   separator = {};
+}
+
+Task<> HideDispatcherCard(Pooling::Poolable& widget, Animator& animator, CancellationToken token) {
+  animator.SetTrigger("Hide");
+  const Ref<Animator> watched(animator);
+  FrameLoop& loop = widget.Object().Loop();
+  while (!token.IsCancelled() && watched &&
+         !watched->CurrentState(DispatcherCardShowHideLayer).IsName(DispatcherCardHiddenState)) {
+    co_await loop.NextFrame();
+  }
 }
 
 template class PooledDispatcherCard<TrainDispatcherCardWidget>;

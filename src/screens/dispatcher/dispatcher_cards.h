@@ -115,6 +115,14 @@ struct DispatcherScreenServices {
   DateTime Now() const { return Common.Clock->UtcNow(); }
 };
 
+// The animator layer and state that a card's hiding ends in.
+inline constexpr std::size_t DispatcherCardShowHideLayer = 1;
+inline constexpr std::string_view DispatcherCardHiddenState = "TrainCard_Hidden";
+
+// Sets the card's "Hide" trigger and ends once its show-and-hide layer stands in the hidden state, once the token is
+// cancelled, or once the animator is gone.
+Task<> HideDispatcherCard(Pooling::Poolable& widget, Animator& animator, CancellationToken token);
+
 // The pooled card of a train. Its prefab names the parts it has: a mine's card has no giver, a quest's no collect.
 class TrainDispatcherCardWidget : public Pooling::Poolable {
  public:
@@ -139,6 +147,7 @@ class TrainDispatcherCardWidget : public Pooling::Poolable {
   Ref<Animator> animator;
 
   void Show() { animator->SetTrigger("Show"); }
+  Task<> Hide(CancellationToken token) { return HideDispatcherCard(*this, *animator, std::move(token)); }
   void OnDespawn() override;
   // The remaining time and the share done; a trip of no length shows done.
   void UpdateRemainingTime(TimeSpan remaining, TimeSpan duration, const ITextsApi* texts);
@@ -158,6 +167,7 @@ class TrainDispatcherEmptyWidget : public Pooling::Poolable {
   Ref<Animator> animator;
 
   void Show() { animator->SetTrigger("Show"); }
+  Task<> Hide(CancellationToken token) { return HideDispatcherCard(*this, *animator, std::move(token)); }
 };
 BOOST_DESCRIBE_STRUCT(TrainDispatcherEmptyWidget, (), (toastBtn, animator))
 
@@ -181,6 +191,9 @@ class PooledDispatcherCard {
   // cleared while a piece was being spawned: what was spawned has gone back.
   Task<T*> Spawn(DispatcherScreenServices* services, std::string key, SceneObject* container);
   void Clear(DispatcherScreenServices* services);
+
+  // The separator's hide, then the widget's, which the token may end early.
+  Task<> Hide(CancellationToken token);
 
   T* Widget() const { return widget.Get(); }
   TrainDispatcherWidgetSeparator* Separator() const { return separator.Get(); }
@@ -224,6 +237,8 @@ class DispatcherCard {
   void OnTimerTick();
   Task<DispatcherClaim> Collect();
   Task<DispatcherClaim> Speedup(bool seenVideo);
+  // Plays the card's hide animation; the token ends it early.
+  Task<> Hide(CancellationToken token) { return pieces.Hide(std::move(token)); }
   void Clear();
 
   bool ShouldDestroy() const { return shouldDestroy; }
@@ -255,6 +270,7 @@ class EmptyDispatcherCard {
   explicit EmptyDispatcherCard(DispatcherScreenServices* services) : services(services) {}
 
   Task<> Initialize(SceneObject* container);
+  Task<> Hide(CancellationToken token) { return pieces.Hide(std::move(token)); }
   void Clear();
   Task<DispatcherClaim> Speedup() const {
     co_return DispatcherClaim{.Outcome = Result(DispatcherTexts::NothingToSpeedUp)};

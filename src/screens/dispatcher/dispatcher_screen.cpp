@@ -56,6 +56,8 @@ Task<> TrainDispatcherViewController::OnTransitionIn(TransitionInfoPtr /*info*/)
   panel.Refuse(services->Common.Text(CollectOnCardsText));
   isViewActive = true;
   activeAnimationsCount = 0;
+  viewCancellation = CancellationSource();
+  cardDestroyTasks.clear();
   UpdateTooltip();
 }
 
@@ -66,9 +68,15 @@ Task<> TrainDispatcherViewController::OnTransitionOut(TransitionInfoPtr /*info*/
   if (services->Common.TopBar) {
     services->Common.TopBar->UnregisterWidgetController(*view->warehouseWidgetController);
   }
-  ClearCards();
   isViewActive = false;
-  co_return;
+  // The cards still going stop where they are and are given back before the rest.
+  viewCancellation.Cancel();
+  std::vector<Task<>> going = std::move(cardDestroyTasks);
+  cardDestroyTasks.clear();
+  for (Task<>& task : going) {
+    co_await task;
+  }
+  ClearCards();
 }
 
 void TrainDispatcherViewController::OnBackButton() {
@@ -169,16 +177,28 @@ Task<> TrainDispatcherViewController::UpdateEmptyCards(std::int32_t count) {
     co_await made->Initialize(View()->trainDispatcherContainer.Get());
   }
   while (emptyCards.size() > wanted) {
-    emptyCards.back()->Clear();
+    StartHiding(emptyCards.back());
     emptyCards.pop_back();
   }
+}
+
+template <typename Card>
+Task<> TrainDispatcherViewController::HideAndClear(std::shared_ptr<Card> card, CancellationToken token) {
+  co_await card->Hide(std::move(token));
+  card->Clear();
+}
+
+template <typename Card>
+void TrainDispatcherViewController::StartHiding(std::shared_ptr<Card> card) {
+  std::erase_if(cardDestroyTasks, [](const Task<>& task) { return task.IsDone(); });
+  cardDestroyTasks.push_back(HideAndClear(std::move(card), viewCancellation.Token()));
 }
 
 bool TrainDispatcherViewController::DestroyFinishedCards() {
   bool removed = false;
   for (auto card = cards.begin(); card != cards.end();) {
     if (card->second->ShouldDestroy()) {
-      card->second->Clear();
+      StartHiding(card->second);
       card = cards.erase(card);
       removed = true;
     } else {

@@ -74,6 +74,11 @@ class TrainDispatcherViewController : public ViewController<TrainDispatcherView>
   Task<> UpdateEmptyCards(std::int32_t count);
   void RefreshWidget();
   void ClearCards();
+  // A card that goes plays its hide animation before it is given back; the screen's closing ends the animation.
+  template <typename Card>
+  Task<> HideAndClear(std::shared_ptr<Card> card, CancellationToken token);
+  template <typename Card>
+  void StartHiding(std::shared_ptr<Card> card);
 
   DispatcherScreenServices* services;
   // Shared with the card's own steps, which may still be under way when the card goes.
@@ -82,6 +87,9 @@ class TrainDispatcherViewController : public ViewController<TrainDispatcherView>
   bool filling = false;
   bool fillAgain = false;
   bool isViewActive = false;
+  // The hides of cards that went, awaited when the screen closes; and what ends them then, new at each opening.
+  std::vector<Task<>> cardDestroyTasks;
+  CancellationSource viewCancellation;
   bool warehouseShown = false;
   std::int32_t activeAnimationsCount = 0;
 };

@@ -77,10 +77,10 @@ Task<> TrainGachaRewardCardPoolable::Load(Reward reward, GachaCardServices servi
   if (model) {
     const auto& definitions = model->Definitions();
     nameText->SetText(TextOf(services, definitions.Train->Name));
-    const MapDefinition* home =
-        services.Continent && services.Common && services.Common->Definitions
-            ? MapHelper::GetTrainMap(services.Continent->Maps(), *services.Common->Definitions, definitions.Train->Id)
-            : nullptr;
+    const MapDefinition* home = services.Continent && services.Common && services.Common->Definitions
+                                    ? MapHelper::GetTrainMap(services.Continent->Continent().get(),
+                                                             *services.Common->Definitions, definitions.Train->Id)
+                                    : nullptr;
     regionText->SetText(home ? TextOf(services, home->Name) : "-");
     rarityText->SetText(TextOf(services, definitions.Rarity->Name));
     if (const auto colour = ParseHtmlColour(definitions.Rarity->HexColor)) {

@@ -61,6 +61,8 @@ class TrainsGachaState final : public AGachaStateBase {
   Task<> LoadRewardDetail(bool isClaiming) override;
 };
 
+// The gear box. The shipped store sells train gachas alone, of the basic tier ("Gacha Trains Basic" and the map), so
+// no offer opens this state in the game as it ships; a store item named for gears would.
 class GearsGachaState final : public AGachaStateBase {
  public:
   using AGachaStateBase::AGachaStateBase;

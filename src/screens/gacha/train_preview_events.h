@@ -26,7 +26,11 @@ struct TrainPreviewOpenEvent {
   Lumex::StoreItemModel StoreItemModel;
 };
 
-// A card's press: the card's id, a train definition's or a gear row's.
+// A card's press: the card's id, a train definition's or a gear row's. The id rather than the card itself travels,
+// since a pooled card may be given back before the screen handles the press.
+//
+// Buying an offer reveals the won train at once: there is no claim ticket between purchase and reveal, so no claim
+// event or ticket card exists.
 struct TrainPreviewCardSelectEvent {
   std::int64_t CardId = -1;
   bool IsClaiming = false;

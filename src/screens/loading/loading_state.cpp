@@ -23,6 +23,7 @@
 #include "framework/content/game_configuration.h"
 #include "framework/content/version_content_api.h"
 #include "framework/host/communication.h"
+#include "kernel/log/exception_text.h"
 #include "screens/loading/force_update.h"
 #include "screens/map_loading/map_loading_state.h"
 #include "sdk/ads/gadsme.h"
@@ -55,7 +56,7 @@ Task<> LoadingState::OnTransitionIn(TransitionInfoPtr info) {
   } catch (const std::exception& error) {
     const std::exception_ptr failure = std::current_exception();
     if (analytics) {
-      analytics->Send(AppStartIssueEvent(std::string(State), "OnTransitionIn", error.what(), ""));
+      analytics->Send(AppStartIssueEvent(std::string(State), "OnTransitionIn", error.what(), ExceptionTrace(failure)));
     }
     logger.Error("Loading failed", failure);
     loadingOverlay = nullptr;

@@ -177,6 +177,7 @@ void MainState::OnEventRegister(EventBuilder& events) {
   events.AddListener(*this, &MainState::OnLongDistanceOpenEvent);
   events.AddListener(*this, &MainState::OnFactoryOpenEvent);
   events.AddListener(*this, &MainState::OnTrainFollowOpenEvent);
+  events.AddListener(*this, &MainState::OnTrainPreviewOpenEvent);
   events.AddListenerAsync(*this, &MainState::OnResourceGeneratorCollect);
   events.AddListenerAsync(*this, &MainState::OnQuestCompletedEvent);
   events.AddListenerAsync(*this, &MainState::OnMapChestCollected);

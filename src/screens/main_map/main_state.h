@@ -23,6 +23,7 @@
 #include "framework/host/frame_rate.h"
 #include "framework/navigation/displayable.h"
 #include "framework/services/log_manager.h"
+#include "screens/gacha/train_preview_events.h"
 #include "screens/main_map/main_view_controller.h"
 #include "screens/rewards/reward_screens.h"
 #include "sdk/analytics/analytics_service.h"
@@ -184,6 +185,7 @@ class MainState : public Displayable {
   // Opens the factory screen only once the continent has its factory: the locked factory's pin asks as well.
   void OnFactoryOpenEvent(const FactoryScreenOpenEvent& event);
   void OnTrainFollowOpenEvent(const TrainFollowInfoOpenEvent& event);
+  void OnTrainPreviewOpenEvent(const TrainPreviewOpenEvent& event) { Open("TrainPreviewState", event); }
   // Claims on the spot, without leaving the map; a refused claim shows nothing.
   Task<> OnResourceGeneratorCollect(PinResourceGeneratorCollectEvent event);
   Task<> AnimateReward(RewardScreenResultPtr result);

@@ -59,6 +59,18 @@ void MainViewServices::FillFromLocator() {
   if (!Achievements) {
     Achievements = locator.TryGet<AchievementApi>();
   }
+  if (!DailyLogin) {
+    DailyLogin = locator.TryGet<DailyLoginApi>();
+  }
+  if (!PersonalQuests) {
+    PersonalQuests = locator.TryGet<PersonalQuestApi>();
+  }
+  if (!OwnedTrains) {
+    OwnedTrains = locator.TryGet<TrainCache>();
+  }
+  if (!TrainModels) {
+    TrainModels = locator.TryGet<TrainApi>();
+  }
   if (!Dialogs) {
     Dialogs = locator.TryGet<DialogManager>();
   }
@@ -422,7 +434,32 @@ void MainViewController::SetItemsEnabledDuringOnboarding() {
 }
 
 bool MainViewController::IsAchievementsRewardClaimable() const {
-  return services.Achievements && services.Achievements->HasUnclaimedAchievements();
+  if (services.Achievements && services.Achievements->HasUnclaimedAchievements()) {
+    return true;
+  }
+  // Today's stage of the daily login waits to be claimed.
+  if (services.DailyLogin && services.DailyLogin->DailyLogin() && services.Definitions && services.Clock) {
+    const Lumex::DailyLogin& track = *services.DailyLogin->DailyLogin();
+    if (DailyLoginRules::GetCurrentStage(track, services.Clock->UtcNow()) ==
+        DailyLoginRules::GetNextStage(track, *services.Definitions)) {
+      return true;
+    }
+  }
+  return services.PersonalQuests && services.PersonalQuests->HasClaimableQuests();
+}
+
+void MainViewController::RefreshDepotButton() {
+  bool improvable = false;
+  if (services.OwnedTrains && services.TrainModels) {
+    for (const auto& [trainId, train] : services.OwnedTrains->Trains) {
+      const auto model = services.TrainModels->GetOwnedTrainModel(trainId);
+      if (model && (model->CanUpgrade() || model->CanEvolve())) {
+        improvable = true;
+        break;
+      }
+    }
+  }
+  View()->btnDepotPreview->SetState(improvable);
 }
 
 void MainViewController::RefreshMegaBoxButton() {
@@ -434,8 +471,13 @@ void MainViewController::RefreshMegaBoxButton() {
     return;
   }
   const auto* listener = services.MegaBoxes->StatisticListener();
-  const bool claimable = listener && listener->IsCompleted() && !services.MegaBoxes->MegaBox()->IsClaimed;
-  view->btnMegaBox->SetState(claimable);
+  const MegaBox& box = *services.MegaBoxes->MegaBox();
+  bool badge = listener && listener->IsCompleted() && !box.IsClaimed;
+  if (!badge && services.Ads && services.Ads->IsRewardedReady(MegaBoxAdPlacement)) {
+    // A video is ready to pay a stage: the badge says whether one is left to pay.
+    badge = !MegaBoxRules::AllStagesClaimed(box);
+  }
+  view->btnMegaBox->SetState(badge);
 }
 
 void MainViewController::OnTimerTick() {
@@ -448,6 +490,7 @@ void MainViewController::OnTimerTick() {
     services.QuestWidgets->RefreshQuestData();
   }
   TickOfferDialog();
+  RefreshDepotButton();
   RefreshMegaBoxButton();
   UpdateSpecialOfferButton();
   RefreshShopBadge();

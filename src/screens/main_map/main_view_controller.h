@@ -10,11 +10,14 @@
 #include <glm/glm.hpp>
 
 #include "client/achievements/achievement_api.h"
+#include "client/daily_login/daily_login_api.h"
 #include "client/episode/onboarding_api.h"
 #include "client/level/player_level_api.h"
 #include "client/map/continent_api.h"
 #include "client/mega_box/mega_box_api.h"
+#include "client/personal_quest/personal_quest_api.h"
 #include "client/store/store_api.h"
+#include "client/train/train_api.h"
 #include "framework/navigation/displayable.h"
 #include "framework/services/log_manager.h"
 #include "model/train/train.h"
@@ -59,6 +62,12 @@ struct MainViewServices {
   std::shared_ptr<TrainManager> Trains;
   std::shared_ptr<MegaBoxApi> MegaBoxes;
   std::shared_ptr<AchievementApi> Achievements;
+  // Today's login stage and the personal quests, which the achievements' badge also tells of.
+  std::shared_ptr<DailyLoginApi> DailyLogin;
+  std::shared_ptr<PersonalQuestApi> PersonalQuests;
+  // The player's trains, whose star levels and evolutions the depot's badge tells of.
+  std::shared_ptr<TrainCache> OwnedTrains;
+  std::shared_ptr<TrainApi> TrainModels;
   std::shared_ptr<DialogManager> Dialogs;
   std::shared_ptr<PlayerLevelApi> PlayerLevel;
   std::shared_ptr<QuestWidgetManager> QuestWidgets;
@@ -106,6 +115,8 @@ class MainViewController : public ViewController<MainView> {
   static constexpr std::int32_t DepotButtonStep = 35;
   // Shown while the tutorial runs once its next step comes after 34.
   static constexpr std::int32_t MegaBoxButtonStep = 35;
+  // The video placement that pays a stage of the mega box.
+  static constexpr std::string_view MegaBoxAdPlacement = "RV_Megabox_Stage";
   static constexpr std::string_view QuestLogButtonKey = "btnQuestLog";
   static constexpr std::string_view AchievementsButtonKey = "btnAchievements";
 
@@ -122,6 +133,8 @@ class MainViewController : public ViewController<MainView> {
   void SetItemsEnabledDuringOnboarding();
   bool IsAchievementsRewardClaimable() const;
   void RefreshMegaBoxButton();
+  // The depot's badge shows while some owned train can be raised a star level or evolved.
+  void RefreshDepotButton();
   // The offer button stands for the timed offer on sale of the highest priority, the first of equals; an offer that
   // money alone buys is skipped while nothing can be bought for money here.
   void UpdateSpecialOfferButton();

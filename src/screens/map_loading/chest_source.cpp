@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "widgets/dialogs/confirmation_dialog.h"
+#include "widgets/dialogs/chest_dialog.h"
 
 namespace Tavrin::Lumex {
 
@@ -42,21 +42,21 @@ Task<bool> PlayChestVideo(AdsManager& manager) {
 
 }  // namespace
 
-Task<bool> OfferChestVideo(DialogManager* dialogs, std::weak_ptr<AdsManager> ads) {
+Task<bool> OfferChestVideo(DialogManager* dialogs, std::weak_ptr<AdsManager> ads, RewardTableDefinition table) {
   auto watched = std::make_shared<bool>(false);
-  auto question = std::make_shared<ConfirmationDialogData>();
+  auto question = std::make_shared<ChestDialogData>();
+  question->RewardTableDefinition = std::move(table);
   question->HeaderText = ChestVideoHeader;
-  question->MessageText = ChestVideoMessage;
-  question->PositiveAction = ConfirmationDialogActionData{
-      .AlreadyLocalized = true, .ButtonText = std::string(ChestVideoConfirm), .Action = [ads, watched] {
-        if (const auto manager = ads.lock()) {
-          // Without a video to show the manager says so, and the question stays to be closed.
-          manager->ShowAd(std::string(ChestVideoPlacement), [watched] { *watched = true; });
-        }
-      }};
+  question->ConfirmLabelText = ChestVideoConfirm;
+  question->OnConfirmAction = [ads, watched] {
+    if (const auto manager = ads.lock()) {
+      // Without a video to show the manager says so, and the question stays to be closed.
+      manager->ShowAd(std::string(ChestVideoPlacement), [watched] { *watched = true; });
+    }
+  };
   // The close button shows only with an action; closing is the answer itself.
   question->OnCancelAction = [] {};
-  ConfirmationDialog* asked = co_await dialogs->Show<ConfirmationDialog>(std::move(question), true);
+  ChestDialog* asked = co_await dialogs->Show<ChestDialog>(std::move(question), true);
   if (asked == nullptr) {
     const auto manager = ads.lock();
     if (!manager) {
@@ -78,7 +78,8 @@ Task<bool> ChestApiSource::OfferVideo() {
     co_return false;
   }
   if (const auto shown = dialogs ? dialogs() : nullptr) {
-    co_return co_await OfferChestVideo(shown.get(), manager);
+    const RewardTableDefinition* table = chests.CurrentRewardTable();
+    co_return co_await OfferChestVideo(shown.get(), manager, table ? *table : RewardTableDefinition{});
   }
   co_return co_await PlayChestVideo(*manager);
 }

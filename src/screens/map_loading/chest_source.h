@@ -16,12 +16,11 @@ namespace Tavrin::Lumex {
 inline constexpr std::string_view ChestVideoPlacement = "RV_ChestVideo";
 inline constexpr std::string_view ChestVideoHeader = "Watch Ad Bonus";
 inline constexpr std::string_view ChestVideoConfirm = "WATCH AD";
-inline constexpr std::string_view ChestVideoMessage = "UI/Chest/VideoBonus";
 
-// Asks the player whether to watch the chest's video: "WATCH AD" plays it, and the question goes once it was watched to
-// its end; closing the question declines the video. True once it was watched. Where the question may not show, the
-// video plays at once.
-Task<bool> OfferChestVideo(DialogManager* dialogs, std::weak_ptr<AdsManager> ads);
+// Asks the player whether to watch the chest's video, over what the slot's table may give: "WATCH AD" plays it, and
+// the question goes once it was watched to its end; closing the question declines the video. True once it was watched.
+// Where the question may not show, the video plays at once.
+Task<bool> OfferChestVideo(DialogManager* dialogs, std::weak_ptr<AdsManager> ads, RewardTableDefinition table);
 
 class ChestApiSource final : public IMapChestSource {
  public:

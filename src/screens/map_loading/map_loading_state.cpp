@@ -24,7 +24,9 @@
 #include "client/train/train_dispatcher_api.h"
 #include "client/warehouse/warehouse_api.h"
 #include "framework/services/gadsme_manager.h"
+#include "kernel/log/exception_text.h"
 #include "screens/start/start_components.h"
+#include "widgets/controls/ui_button.h"
 #include "widgets/dialogs/confirmation_dialog.h"
 #include "widgets/dialogs/connection_error.h"
 
@@ -53,7 +55,7 @@ Task<> MapLoadingState::OnTransitionIn(TransitionInfoPtr info) {
   } catch (const std::exception& error) {
     const std::exception_ptr failure = std::current_exception();
     if (analytics) {
-      analytics->Send(AppStartIssueEvent(std::string(State), "OnTransitionIn", error.what(), ""));
+      analytics->Send(AppStartIssueEvent(std::string(State), "OnTransitionIn", error.what(), ExceptionTrace(failure)));
     }
     logger.Error("Map loading failed", failure);
     std::rethrow_exception(failure);
@@ -82,6 +84,12 @@ Task<> MapLoadingState::Run(TransitionInfoPtr info) {
     trains->Clear();
   }
   performance.Add("TrainManagerClear");
+  // The old map's pins and the screens over it leave their buttons behind; those that stay register again when shown.
+  performance.Add("ActionRegisterClear");
+  if (const auto actions = FindService<ActionRegister>()) {
+    actions->Clear();
+  }
+  performance.Add("ActionRegisterClear");
   performance.Add("UnloadEnvironment");
   world->Unload();
   performance.Add("UnloadEnvironment");

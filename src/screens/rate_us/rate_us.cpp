@@ -1,5 +1,8 @@
 #include "screens/rate_us/rate_us.h"
 
+#include <cmath>
+#include <numbers>
+
 #include "framework/content/game_configuration.h"
 #include "framework/host/common_locator.h"
 #include "framework/navigation/view_vortex_manager.h"
@@ -99,6 +102,18 @@ void RateUsViewController::OnRateMeClicked() {
     services.LaunchReviewFlow();
   }
   Close();
+}
+
+void RateUsView::OnTimerTick() {
+  GameView::OnTimerTick();
+  Image* star = callToActionStar.Get();
+  if (star == nullptr) {
+    return;
+  }
+  const double seconds = Object().Loop().Time().RealTime;
+  Colour tint = star->Tint();
+  tint.a = static_cast<float>(0.5 * std::sin(seconds * std::numbers::pi * callToActionAnimationSpeed) + 0.5);
+  star->SetTint(tint);
 }
 
 void RateUsViewController::OnBackButton() {

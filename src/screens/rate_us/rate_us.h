@@ -66,9 +66,15 @@ class RateUsView : public GameView {
   std::vector<Ref<UIButton>> stars;
   Ref<Image> callToActionStar;
   Ref<Label> headerText;
+  // How fast the call-to-action star pulses: at 1 it fades out and back in every two seconds.
+  float callToActionAnimationSpeed = 1;
+
+  // The call-to-action star fades in and out on the loop's real time, whatever the game's time scale.
+  void OnTimerTick() override;
 };
 BOOST_DESCRIBE_STRUCT(RateUsView, (),
-                      (rateButton, closeButton, starsContent, noStarsMessage, stars, callToActionStar, headerText))
+                      (rateButton, closeButton, starsContent, noStarsMessage, stars, callToActionStar, headerText,
+                       callToActionAnimationSpeed))
 
 class RateUsViewController : public ViewController<RateUsView> {
  public:

@@ -4,6 +4,7 @@
 
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/scene_object.h"
+#include "engine/world/world_show_switch.h"
 #include "framework/host/common_locator.h"
 #include "framework/navigation/view_vortex_manager.h"
 #include "kernel/log/log.h"
@@ -451,6 +452,10 @@ void ARewardScreenState::OnEventRegister(EventBuilder& events) {
 }
 
 Task<> ARewardScreenState::OnTransitionIn(TransitionInfoPtr info) {
+  // The reward fills the window: the map under it is not drawn meanwhile.
+  if (const auto shown = CommonLocator::Global().TryGet<WorldShowSwitch>()) {
+    shown->SetRenderState(RenderState::OnlyUI);
+  }
   co_await ShowReward(RetrieveReward(*info));
 }
 

@@ -5,7 +5,7 @@ namespace Tavrin::Lumex {
 TrainWiring::TrainWiring(ServerParts& parts, EconomyWiring& economy)
     : Trains(parts.Table("TrainsTable")),
       Centers(parts.Table("TrainDispatchingCentersTable")),
-      Creator(Trains, parts.Definitions, parts.Environment.Random),
+      Creator(Trains, parts.Definitions, parts.Environment.Random, parts.Environment.Analytics),
       Service(Trains, parts.Definitions, economy.Stock, economy.Collector, parts.Environment.Analytics),
       Dispatchers(Centers, Trains, parts.Definitions, parts.Environment.Clock) {
   parts.Keep(Trains);

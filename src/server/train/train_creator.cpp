@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "model/level/level_helper.h"
+#include "model/train/train_analytics.h"
 
 namespace Tavrin::Lumex {
 
@@ -90,6 +91,17 @@ std::vector<TrainReceiveResult> TrainCreator::Create(const Context& context, std
     results.push_back({.TrainReceiveType = TrainReceiveType::Convert,
                        .Train = duplicate,
                        .ConvertReward = row ? row->SellTrainPrice : Price()});
+  }
+  for (const TrainReceiveResult& result : results) {
+    if (result.TrainReceiveType != TrainReceiveType::Receive || !result.Train) {
+      continue;
+    }
+    CreateTrainAnalyticsEvent created;
+    created.TrainId = result.Train->Id;
+    created.TrainDefinitionId = result.Train->Definition.DefinitionId;
+    const TrainDefinition* definition = definitions.Find(result.Train->Definition);
+    created.TrainName = definition ? definition->Name : std::string();
+    analytics.Send(created);
   }
   return results;
 }

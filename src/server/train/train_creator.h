@@ -14,11 +14,11 @@ namespace Tavrin::Lumex {
 
 class TrainCreator {
  public:
-  TrainCreator(TrainRepository& trains, const DefinitionSet& definitions, IRandom& random)
-      : trains(trains), definitions(definitions), random(random) {}
+  TrainCreator(TrainRepository& trains, const DefinitionSet& definitions, IRandom& random, IGameAnalytics& analytics)
+      : trains(trains), definitions(definitions), random(random), analytics(analytics) {}
 
   // One result per id given, in order; ids without a definition give none. The store's guaranteed trains or change
-  // list come from the context's data.
+  // list come from the context's data. Each new train is told to analytics once all are saved.
   std::vector<TrainReceiveResult> Create(const Context& context, std::vector<Id> definitionIds, Id mapId,
                                          Id continentId, bool includeIndependent);
 
@@ -28,6 +28,7 @@ class TrainCreator {
   TrainRepository& trains;
   const DefinitionSet& definitions;
   IRandom& random;
+  IGameAnalytics& analytics;
 };
 
 }  // namespace Tavrin::Lumex

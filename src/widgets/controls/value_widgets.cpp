@@ -287,4 +287,9 @@ void ProgressBar::IsTimerActive(bool active) {
   fill->SetActive(!active);
 }
 
+Task<> UIIconAmountComponent::LoadIconImageAmount(std::string iconKey, std::string amountText) {
+  amount->SetText(std::move(amountText));
+  co_await icon->SetImage(std::move(iconKey));
+}
+
 }  // namespace Tavrin::Lumex

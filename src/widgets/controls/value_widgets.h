@@ -149,6 +149,16 @@ class WidgetIconTop : public Behaviour {
 };
 BOOST_DESCRIBE_STRUCT(WidgetIconTop, (), (uiIcon, amount))
 
+// An icon with an amount text beside it, which the owner words: a single amount or a range.
+class UIIconAmountComponent : public Behaviour {
+ public:
+  Ref<UIAddressableImage> icon;
+  Ref<Label> amount;
+
+  Task<> LoadIconImageAmount(std::string iconKey, std::string amountText);
+};
+BOOST_DESCRIBE_STRUCT(UIIconAmountComponent, (), (icon, amount))
+
 // A pooled named entry: a currency's name over its icon and amount. It lets go of its picture when despawned.
 class TextWidgetIconTop : public Pooling::Poolable {
  public:

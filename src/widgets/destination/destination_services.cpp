@@ -2,9 +2,12 @@
 
 #include "client/battle_pass/battle_pass_api.h"
 #include "client/destination/assignment_helper.h"
+#include "client/episode/onboarding_api.h"
 #include "client/level/player_level_api.h"
 #include "framework/host/common_locator.h"
+#include "framework/navigation/view_vortex_manager.h"
 #include "sdk/analytics/analytics_service.h"
+#include "widgets/destination/destination_routes.h"
 #include "widgets/destination/destination_screen.h"
 
 namespace Tavrin::Lumex {
@@ -51,6 +54,16 @@ void DestinationServices::FillFromLocator() {
     };
   }
   Producers.FillFromLocator();
+  if (!ShopAvailable) {
+    if (const auto navigation = locator.TryGet<ViewVortexManager>()) {
+      ShopAvailable = navigation->IsRegistered(DestinationScreens::Shop);
+    }
+  }
+  if (!OnboardingBefore) {
+    if (const auto onboarding = locator.TryGet<OnboardingApi>()) {
+      OnboardingBefore = [onboarding](Id step) { return onboarding->IsOnboardingInProgress(step); };
+    }
+  }
   if (!BattlePassActive) {
     if (const auto pass = CommonLocator::Global().TryGet<IBattlePassApi>()) {
       BattlePassActive = [pass] { return pass->IsBattlePassActive(); };

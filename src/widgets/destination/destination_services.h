@@ -38,6 +38,8 @@ class IDestinationWorld {
   virtual void SendTrain(const Train& train, std::string_view destinationType, Id destinationDefinitionId) = 0;
   // A trip finished early: the train goes home at once.
   virtual void FinishTripAtOnce(const Train& train) = 0;
+  // The train's star level changed: its model on the rails pulls as many wagons as the new level has.
+  virtual void UpdateWagons(const Train& /*train*/) {}
   // Films a destination's spawn point through its own camera, framed in what the screen's interface leaves open:
   // `covered` says, in canvas units, how much of each edge the interface covers.
   virtual void FocusOn(const SpawnInfo& spawn, const ScreenMargins& covered) = 0;
@@ -75,8 +77,11 @@ struct DestinationServices {
   std::function<std::int32_t()> PlayerLevel;
   // Whether a battle pass season runs, so that cards show the points a trip earns; none runs without it.
   std::function<bool()> BattlePassActive;
-  // Whether the shop is there to lead to; its offers stay hidden until it is.
+  // Whether the shop is there to lead to; its offers stay hidden until it is. Set when the game has registered the
+  // shop's screen.
   bool ShopAvailable = false;
+  // Whether a tutorial step whose id is below the one given is still pending; none is without it.
+  std::function<bool(Id)> OnboardingBefore;
   AssignmentLookup Assignments;
   // Where the producers of a missing resource are found.
   ResourceSources Producers;

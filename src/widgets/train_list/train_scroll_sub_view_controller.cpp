@@ -173,7 +173,9 @@ TrainUsage TrainScrollSubViewController::GetTrainUsage(const TrainViewDataModel&
 }
 
 bool TrainScrollSubViewController::ShouldShowDispatcherOffer() const {
-  return services.ShopAvailable && !services.Trains->Center.HasAvailableDispatcher();
+  // The tutorial's early steps hire the first dispatchers themselves; an offer to buy one would lead away from them.
+  const bool earlyTutorial = services.OnboardingBefore && services.OnboardingBefore(DispatcherOfferOnboardingStep);
+  return services.ShopAvailable && !services.Trains->Center.HasAvailableDispatcher() && !earlyTutorial;
 }
 
 void TrainScrollSubViewController::MoveToIndex(SceneObject& card, SceneObject* placeholder, std::size_t index) const {
@@ -280,8 +282,12 @@ Task<> TrainScrollSubViewController::FilterTrainWidgets() {
     }
   }
   const bool dispatcherOffer = ShouldShowDispatcherOffer();
-  if (dispatcherOffer || view->DispatcherOfferCard()) {
-    auto* offer = co_await view->GetDispatcherOfferCard();
+  if (dispatcherOffer && !view->DispatcherOfferCard()) {
+    // The last free dispatcher left while the screen stood: the offer is made now, with its button.
+    co_await CreateBuyDispatcherCard();
+  }
+  if (view->DispatcherOfferCard()) {
+    auto* offer = view->DispatcherOfferCard();
     offer->Object().SetActive(dispatcherOffer);
     if (auto* position = view->DispatcherOfferCardPosition()) {
       position->Object().SetActive(dispatcherOffer);
@@ -326,7 +332,8 @@ void TrainScrollSubViewController::OnWidgetTimerTick(TrainWidget& widget, const 
 }
 
 Task<> TrainScrollSubViewController::CreateBuyDispatcherCard() {
-  if (!ShouldShowDispatcherOffer()) {
+  // Made when first needed; the visibility rule shows and hides it from then on.
+  if (!ShouldShowDispatcherOffer() && !view->DispatcherOfferCard()) {
     co_return;
   }
   auto* card = co_await view->GetDispatcherOfferCard();

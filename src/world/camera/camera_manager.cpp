@@ -302,27 +302,38 @@ void CameraManager::PlaceCloseUpCamera() {
   closeUp->Object().SetWorldRotation(yaw * glm::angleAxis(pitch, glm::vec3(1, 0, 0)));
 }
 
+void CameraManager::OnDestroy() {
+  HoldSmoothMode(false);
+}
+
+void CameraManager::HoldSmoothMode(bool hold) {
+  if (hold == smoothModeHeld) {
+    return;
+  }
+  smoothModeHeld = hold;
+  if (!Framerate) {
+    return;
+  }
+  if (hold) {
+    Framerate->RequestSmoothMode(this);
+  } else {
+    Framerate->ReleaseSmoothMode(this);
+  }
+}
+
 void CameraManager::SetTrackingTarget(SceneObject& target) {
   trackingTarget = target;
   targetPosition = target.WorldPosition();
   targetRotation = target.WorldRotation();
   movementState = CameraMovementStates::Tracking;
-  // A followed train moves all the time, and is watched at the smooth frame rate.
-  if (Framerate != nullptr) {
-    Framerate->RequestSmoothMode(this);
-  }
-}
-
-void CameraManager::StopFollowing() {
-  movementState = CameraMovementStates::Smooth;
-  if (Framerate != nullptr) {
-    Framerate->ReleaseSmoothMode(this);
-  }
+  // A train followed across the map moves every frame: the rate goes up for as long as the camera rides with it.
+  HoldSmoothMode(true);
 }
 
 void CameraManager::RemoveTrackingTarget() {
   trackingTarget = nullptr;
-  StopFollowing();
+  movementState = CameraMovementStates::Smooth;
+  HoldSmoothMode(false);
   PlaceCloseUpCamera();
 }
 
@@ -337,7 +348,8 @@ void CameraManager::OnDragEnd() {
     return;
   }
   if (glm::dot(trackingOffset, trackingOffset) > TrackingCancelThreshold) {
-    StopFollowing();
+    movementState = CameraMovementStates::Smooth;
+    HoldSmoothMode(false);
   }
   trackingOffset = glm::vec2(0);
 }

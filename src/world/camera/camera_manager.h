@@ -132,9 +132,11 @@ class CameraManager : public Behaviour {
   void Awake() override;
   void Start() override;
   void LateUpdate() override;
+  // A map taken down while a train is followed gives the smooth rate back.
+  void OnDestroy() override;
 
  private:
-  void StopFollowing();
+  void HoldSmoothMode(bool hold);
   void MoveCamera(float seconds);
   void Zoom(float seconds);
   void Rotate();
@@ -172,6 +174,8 @@ class CameraManager : public Behaviour {
   std::optional<float> openingZoom;
   CameraMovementStates movementState = CameraMovementStates::Smooth;
   Ref<SceneObject> trackingTarget;
+  // Whether this camera asked the frame rate to be smooth and has not let go yet.
+  bool smoothModeHeld = false;
   Ref<VirtualCamera> focused;
   glm::vec2 trackingOffset{0};
   bool fppCameraEnabled = false;

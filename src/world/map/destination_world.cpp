@@ -20,6 +20,12 @@ void MapDestinationWorld::SendTrain(const Train& train, std::string_view destina
   }
 }
 
+void MapDestinationWorld::UpdateWagons(const Train& train) {
+  if (trains) {
+    trains->UpdateTrainWagonCount(train);
+  }
+}
+
 void MapDestinationWorld::FinishTripAtOnce(const Train& train) {
   if (trains) {
     trains->TeleportTrainV2(train);

@@ -26,6 +26,7 @@ class MapDestinationWorld final : public IDestinationWorld {
 
   void SendTrain(const Train& train, std::string_view destinationType, Id destinationDefinitionId) override;
   void FinishTripAtOnce(const Train& train) override;
+  void UpdateWagons(const Train& train) override;
   void FocusOn(const SpawnInfo& spawn, const ScreenMargins& covered) override;
   void ReleaseFocus() override;
   void CircleAround(const SpawnInfo& spawn, float degrees) override;

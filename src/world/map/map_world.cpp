@@ -614,9 +614,9 @@ Task<> MapWorld::AddDestination(std::string destinationType, Id destinationId) {
   co_return;
 }
 
-Result MapWorld::UnlockMiniZone(std::string_view zoneName, std::string_view miniZoneName) {
+void MapWorld::UnlockMiniZone(std::string_view zoneName, std::string_view miniZoneName) {
   if (!part) {
-    return Result("No map stands");
+    return;
   }
   for (Zone& zone : part->Zones) {
     if (zone.Name != zoneName) {
@@ -625,11 +625,10 @@ Result MapWorld::UnlockMiniZone(std::string_view zoneName, std::string_view mini
     for (MiniZone& mini : zone.MiniZones) {
       if (mini.Name == miniZoneName) {
         mini.IsUnlocked = true;
-        return {};
+        return;
       }
     }
   }
-  return Result(fmt::format("MiniZone {} doesnt exits", miniZoneName));
 }
 
 IStageComponent* MapWorld::GetStageComponent(std::string_view key) {
@@ -679,6 +678,10 @@ void MapWorld::SendTrain(const Train& train, std::string_view destinationType, I
 
 void MapWorld::FinishTripAtOnce(const Train& train) {
   DestinationWorld().FinishTripAtOnce(train);
+}
+
+void MapWorld::UpdateWagons(const Train& train) {
+  DestinationWorld().UpdateWagons(train);
 }
 
 void MapWorld::FocusOn(const SpawnInfo& spawn, const ScreenMargins& covered) {

@@ -57,7 +57,6 @@ CameraManagerData ZoneBoundaries(const MapDefinition& definition, const std::vec
 class MapWorld final : public IEnvironmentComponent,
                        public IDestinationWorld,
                        public IDestinationManager,
-                       public IZoneUnlocker,
                        public IStageComponentLocator,
                        public IZoneManager,
                        public IOnboardingWorldActions,
@@ -155,6 +154,7 @@ class MapWorld final : public IEnvironmentComponent,
   // The destination screens' hold on the map that stands; nothing happens while none does.
   void SendTrain(const Train& train, std::string_view destinationType, Id destinationId) override;
   void FinishTripAtOnce(const Train& train) override;
+  void UpdateWagons(const Train& train) override;
   void FocusOn(const SpawnInfo& spawn, const ScreenMargins& covered) override;
   void ReleaseFocus() override;
   void CircleAround(const SpawnInfo& spawn, float degrees) override;
@@ -167,7 +167,8 @@ class MapWorld final : public IEnvironmentComponent,
   IStageComponent* GetStageComponent(std::string_view key) override;
   void RegisterStageComponent(const std::string& key, IStageComponent& component) override;
   void DeregisterStageComponent(const std::string& key) override;
-  Result UnlockMiniZone(std::string_view zoneName, std::string_view miniZoneName) override;
+  // The continent's copy has opened the mini-zone: the map's own copy, which its destinations read, follows.
+  void UnlockMiniZone(std::string_view zoneName, std::string_view miniZoneName) override;
   // A zone that a level opened: its destinations show at once, and the camera may go over it. Its clouds part the
   // next time the map has the view back (`ReleaseFocus`), as it does each time the map screen shows.
   void UnlockZone(std::string_view zoneName) override;

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "base/async/task.h"
+#include "framework/host/common_locator.h"
 
 namespace Tavrin::Lumex {
 namespace {
@@ -63,6 +64,10 @@ void HidePinState::EnterState(PinView& view, const APinState* previous) {
   APinState::EnterState(view, previous);
   if (UIButton* button = view.Button()) {
     button->SetState(UIButtonState::Disabled);
+    // Out of the register, a hidden pin is neither found by the tutorial nor unlocked by its lock.
+    if (const auto actions = CommonLocator::Global().TryGet<ActionRegister>()) {
+      actions->UnregisterUIAction(*button);
+    }
   }
   view.SetTrigger("Hide");
 }
@@ -70,6 +75,9 @@ void HidePinState::EnterState(PinView& view, const APinState* previous) {
 void HidePinState::LeaveState(PinView& view) {
   if (UIButton* button = view.Button()) {
     button->SetState(UIButtonState::Default);
+    if (const auto actions = CommonLocator::Global().TryGet<ActionRegister>()) {
+      actions->RegisterUIAction(*button);
+    }
   }
 }
 

@@ -185,9 +185,11 @@ TEST(ContinentScreen, UnlocksAReachableMapAtOncePreviewsAnOwnedOneAndSwitchesOnT
   EXPECT_EQ(play.View().mapDestinationWidget->mapName->Text(), "Colorado");
   EXPECT_EQ(play.ActiveMapDefinition(), California);
 
-  // The second tap switches to it.
+  // The second tap switches to it, which the map's loading reads back from the server.
   play.Tap(play.Card("Colorado").BtnOpen());
   EXPECT_EQ(play.Shown(), "MapLoadingState");
+  EXPECT_EQ(play.ActiveMapDefinition(), California) << "until the map loads";
+  ASSERT_FALSE(play.continent->Load().Result().HasError());
   EXPECT_EQ(play.ActiveMapDefinition(), Colorado);
 
   // The map shown and active closes the screen, by its card as by the back key.

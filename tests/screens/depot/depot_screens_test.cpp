@@ -9,11 +9,13 @@
 #include "base/file_system.h"
 #include "base/paths.h"
 #include "client/depot/train_station_api.h"
+#include "client/map/map_helper.h"
 #include "framework/host/common_locator.h"
 #include "screens/depot/depot_registration.h"
 #include "screens/depot/train_detail_dialogs.h"
 #include "screens/depot/train_detail_state.h"
 #include "screens/depot/train_station_state.h"
+#include "screens/destination_screen_fakes.h"
 #include "screens/screen_game.h"
 #include "support/temporary_folder.h"
 
@@ -65,7 +67,8 @@ struct DepotGame {
     auto& locator = CommonLocator::Global();
     locator.Register(trainApi);
     locator.Register(continent);
-    RegisterDepotScreens(*game.navigation, {.Common = {.Trains = game.trains.get(), .WorldShown = &mapShown}});
+    RegisterDepotScreens(*game.navigation,
+                         {.Common = {.Trains = game.trains.get(), .World = &world, .WorldShown = &mapShown}});
   }
 
   TrainStationState& Depot() { return game.DisplayedAs<TrainStationState>(); }
@@ -95,6 +98,7 @@ struct DepotGame {
   std::shared_ptr<ContinentApi> continent;
   UndrawnStage mapStage;
   WorldShowSwitch mapShown{mapStage};
+  Testing::RecordedWorld world;
 };
 
 struct DepotScreens : testing::Test, DepotGame {};
@@ -205,6 +209,18 @@ TEST_F(DepotScreens, ATrainNotInTheRosterShowsItsFirstAndNoRosterGoesBack) {
   EXPECT_THAT(game.TakeProblems(), testing::Contains(testing::HasSubstr("Could not find map definition with id: 999")));
 }
 
+// A train's home map is the continent's map whose depot lists it, held by the player or not.
+TEST_F(DepotScreens, ATrainsHomeMapIsFoundAmongTheContinentsMapsNotYetUnlocked) {
+  ASSERT_EQ(continent->Maps().size(), 1u) << "a new player has Colorado alone";
+  for (const auto& [train, home] : {std::pair{Bluebird, "Colorado"}, {Workhorse, "California"}}) {
+    const MapDefinition* found = MapHelper::GetTrainMap(continent->Continent().get(), *game.definitions, train);
+    ASSERT_NE(found, nullptr) << home;
+    EXPECT_EQ(found->Name, home);
+  }
+  EXPECT_EQ(MapHelper::GetTrainMap(continent->Continent().get(), *game.definitions, 999), nullptr);
+  EXPECT_EQ(MapHelper::GetTrainMap(nullptr, *game.definitions, Bluebird), nullptr);
+}
+
 TEST_F(DepotScreens, RaisesAStarLevelEvolvesAndIsRefusedWithoutWhatItCosts) {
   OpenDetail({.TrainDefinitionId = Bluebird, .MapDefinitionId = 1});
   ASSERT_EQ(game.Displayed(), "TrainDetailState");
@@ -219,6 +235,8 @@ TEST_F(DepotScreens, RaisesAStarLevelEvolvesAndIsRefusedWithoutWhatItCosts) {
   // 600 coins and 4 gears.
   game.Tap(upgrade.UpgradeBtn());
   EXPECT_EQ(StarLevelOf(Bluebird), 2);
+  ASSERT_EQ(world.Rewagoned.size(), 1u) << "the train on the map's rails takes the new level's wagons";
+  EXPECT_EQ(world.Rewagoned[0].second, 2);
   EXPECT_EQ(stars.maxLevelTxt->Text(), "2") << "the badge follows the upgrade";
   EXPECT_TRUE(stars.animator->GetBool(StarLevelDetailComponent::IsMaxed)) << "the top of evolution 0";
   EXPECT_EQ(game.currencyApi->Balances().Get(Coins).Amount, 1400);
@@ -242,6 +260,7 @@ TEST_F(DepotScreens, RaisesAStarLevelEvolvesAndIsRefusedWithoutWhatItCosts) {
   game.ui.dialogs.HideAll();
   game.Tap(upgrade.UpgradeBtn());
   EXPECT_EQ(StarLevelOf(Bluebird), 2);
+  EXPECT_EQ(world.Rewagoned.size(), 1u) << "a refused upgrade leaves the wagons alone";
   EXPECT_EQ(game.LastToast(), "You need 450 more Coins. You need 6 more Common gears.");
 }
 

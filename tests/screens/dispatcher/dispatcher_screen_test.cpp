@@ -209,6 +209,36 @@ TEST_F(DispatcherScreen, APaidSpeedupFinishesTheTripOnTheMapAndItsCardGoes) {
   EXPECT_THAT(play.game.TakeProblems(), testing::IsEmpty());
 }
 
+// A card that goes plays its hide, and hides its separator, before both go back to the pool.
+TEST_F(DispatcherScreen, ACardThatGoesHidesBeforeItGoesBackToThePool) {
+  DispatcherGame play;
+  play.SendToTheMine(0);
+  play.SendToTheMine(1);
+  play.Open();
+  ASSERT_EQ(play.Controller().Cards().size(), 2u);
+  TrainDispatcherCardWidget& going = *play.CardOf(0).Widget();
+  TrainDispatcherWidgetSeparator& line = *play.CardOf(0).Separator();
+  going.speedUpButton->Click();
+  play.game.Settle();
+  auto* dialog = dynamic_cast<SpeedupConfirmDialog*>(play.game.ui.dialogs.Top());
+  ASSERT_NE(dialog, nullptr);
+  play.game.TakeProblems();
+  dialog->confirmButtonWithIcon->Click();
+  for (int frame = 0; frame < 120 && play.Controller().Cards().size() == 2; ++frame) {
+    play.game.Settle(1);
+  }
+  ASSERT_EQ(play.Controller().Cards().size(), 1u);
+  play.game.Settle(2);
+  EXPECT_TRUE(going.IsSpawned()) << "the card hides first";
+  EXPECT_EQ(going.animator->CurrentState(1).Name, "Hiding");
+  EXPECT_EQ(line.animator->CurrentState().Name, "Hidden");
+  play.game.Settle(30);
+  EXPECT_FALSE(going.IsSpawned()) << "hidden, it went back";
+  EXPECT_FALSE(line.IsSpawned());
+  EXPECT_EQ(play.Controller().EmptyCards(), 1u);
+  EXPECT_THAT(play.game.TakeProblems(), testing::IsEmpty());
+}
+
 TEST_F(DispatcherScreen, ATripThatEndsTurnsItsCardToCollectAndTheLastCollectClosesTheWindow) {
   DispatcherGame play;
   play.SendToTheMine(0);

@@ -344,6 +344,17 @@ TEST_F(MainStateTest, TheMapsEventsOpenTheirScreensWithTheirDataAndNothingForScr
   ASSERT_NE(event, nullptr);
   EXPECT_EQ(event->Id, 7);
   EXPECT_EQ(event->StartingPosition, glm::vec2(300, 400));
+
+  // The gacha opened from the map gets the offer it was opened on.
+  AddScreen("TrainPreviewState");
+  manager.ShowDisplayable("MainState", {});
+  Pass();
+  manager.Events().FireEvent(TrainPreviewOpenEvent{.GachaType = GachaType::Trains});
+  Pass();
+  ASSERT_EQ(Shown(), "TrainPreviewState");
+  const auto* preview = std::any_cast<TrainPreviewOpenEvent>(&opened.back().second);
+  ASSERT_NE(preview, nullptr);
+  EXPECT_EQ(preview->GachaType, GachaType::Trains);
   EXPECT_THAT(ui.problems.Take(), testing::IsEmpty());
 }
 

@@ -12,7 +12,11 @@ using testing::ElementsAre;
 
 struct RecordingZones final : IZoneManager {
   void UnlockZone(std::string_view zoneName) override { Opened.emplace_back(zoneName); }
+  void UnlockMiniZone(std::string_view zoneName, std::string_view miniZoneName) override {
+    OpenedMini.emplace_back(std::string(zoneName) + "/" + std::string(miniZoneName));
+  }
   std::vector<std::string> Opened;
+  std::vector<std::string> OpenedMini;
 };
 
 TEST(ZoneOpening, EachLevelOpensTheZonesItReachesOnceAndTellsTheMap) {
@@ -69,6 +73,66 @@ TEST(ZoneOpening, ALevelBeforeTheContinentIsLoadedOpensNothing) {
   game.levelApi->IncreaseExperience(40, "Gift");
   EXPECT_FALSE(continent.IsZoneUnlocked("IronRidge"));
   EXPECT_THAT(zones.Opened, testing::IsEmpty());
+}
+
+// A finished building site opens its mini-zone in the client's copy and on the map on screen, found by zone and name;
+// a mini-zone the active map lacks is refused with the text the server gives.
+TEST(ZoneOpening, AMiniZoneOpensInTheCopyAndOnTheMapAndOneTheMapLacksIsRefused) {
+  ScreenGame game;
+  ContinentApi continent(*game.services, game.definitions.get(), game.levelApi.get());
+  RecordingZones zones;
+  continent.SetZoneManager(&zones);
+  EXPECT_EQ(continent.UnlockMiniZone("IronRidge", "IronRidge_1").Error, "MiniZone IronRidge_1 doesnt exits")
+      << "no map before the first load";
+  ASSERT_FALSE(continent.Load().Result().HasError());
+  ASSERT_NE(continent.GetMiniZone("IronRidge", "IronRidge_1"), nullptr);
+  EXPECT_TRUE(continent.IsMiniZoneUnlocked("IronRidge", "IronRidge_1")) << "the shipped maps open their mini-zones";
+  EXPECT_TRUE(continent.IsMiniZoneUnlocked("IronRidge_1")) << "the mini-zone alone, whether or not its zone is open";
+  EXPECT_FALSE(continent.IsZoneUnlocked("IronRidge"));
+  EXPECT_FALSE(continent.IsMiniZoneUnlocked("Foothills", "IronRidge_1")) << "the name of another zone's mini-zone";
+  EXPECT_FALSE(continent.IsMiniZoneUnlocked("Nowhere"));
+  EXPECT_EQ(continent.GetMiniZone("Foothills", "IronRidge_1"), nullptr);
+  EXPECT_EQ(continent.UnlockMiniZone("IronRidge", "Nowhere").Error, "MiniZone Nowhere doesnt exits");
+  EXPECT_EQ(continent.UnlockMiniZone("Foothills", "IronRidge_1").Error, "MiniZone IronRidge_1 doesnt exits");
+  EXPECT_THAT(zones.OpenedMini, testing::IsEmpty());
+
+  // Through the unlocker that building sites are given.
+  ASSERT_FALSE(continent.ZoneUnlocker().UnlockMiniZone("IronRidge", "IronRidge_1").HasError());
+  EXPECT_TRUE(continent.IsMiniZoneUnlocked("IronRidge", "IronRidge_1"));
+  EXPECT_THAT(zones.OpenedMini, ElementsAre("IronRidge/IronRidge_1"));
+}
+
+// The maps the player may move between: one until the level reaches a second map's; a map held already is not added
+// again by its unlock; each load tells of itself.
+TEST(ZoneOpening, ASecondMapIsOfferedAtItsLevelAndAMapHeldIsNotAddedAgain) {
+  ScreenGame game;
+  ContinentApi continent(*game.services, game.definitions.get(), game.levelApi.get());
+  int loads = 0;
+  std::vector<Id> unlocked;
+  const Subscription loaded = continent.OnLoadCompleted.Subscribe([&] { ++loads; });
+  const Subscription added = continent.OnMapUnlocked.Subscribe([&](const Map& map) { unlocked.push_back(map.Id); });
+  EXPECT_EQ(continent.HighestUnlockedMap(), nullptr);
+  ASSERT_FALSE(continent.Load().Result().HasError());
+  EXPECT_EQ(loads, 1);
+  const Map* colorado = continent.ActiveMap();
+  ASSERT_NE(colorado, nullptr);
+  EXPECT_EQ(continent.HighestUnlockedMap(), colorado);
+  EXPECT_FALSE(continent.HasMultipleMapsAvailable()) << "California asks for level 7";
+
+  while (game.levelApi->Level() < 7) {
+    game.levelApi->IncreaseExperience(10, "Gift");
+  }
+  ASSERT_EQ(game.levelApi->Level(), 7);
+  EXPECT_TRUE(continent.HasMultipleMapsAvailable()) << "a map whose level the player has just reached";
+
+  ASSERT_FALSE(continent.UnlockAndSelectMap(1).Result().HasError());
+  EXPECT_THAT(unlocked, testing::IsEmpty()) << "Colorado is held already";
+  EXPECT_EQ(continent.Maps().size(), 1u);
+  ASSERT_FALSE(continent.SelectMap(colorado->Id).Result().HasError());
+  ASSERT_FALSE(continent.Load().Result().HasError());
+  EXPECT_EQ(loads, 2);
+  EXPECT_TRUE(continent.CompleteMap().Result().HasError()) << "the server has no rule for it";
+  game.TakeProblems();
 }
 
 }  // namespace

@@ -2,8 +2,9 @@
 
 #include <gmock/gmock.h>
 
+#include "framework/host/common_locator.h"
 #include "support/recording_ads.h"
-#include "widgets/dialogs/confirmation_dialog.h"
+#include "widgets/dialogs/chest_dialog.h"
 #include "widgets/interface_fixture.h"
 
 namespace Tavrin::Lumex {
@@ -22,6 +23,7 @@ struct ChestVideo {
   Preferences store;
   NoAnalytics analytics;
   std::vector<std::string> toasts;
+  std::shared_ptr<DefinitionSet> definitions = std::make_shared<DefinitionSet>();
   std::shared_ptr<AdsManager> ads = std::make_shared<AdsManager>(
       AdsManagerParts{.Store = store,
                       .Clock = clock,
@@ -31,9 +33,20 @@ struct ChestVideo {
                       .PlayerLevel = [] { return 5; },
                       .IsPayer = [] { return false; }});
 
-  ConfirmationDialog& Question() {
+  ChestVideo() {
+    for (const auto& [id, icon] : {std::pair{Id(10), "Icon_Coins"}, {Id(11), "Icon_Gem"}}) {
+      CurrencyDefinition currency;
+      currency.Id = id;
+      currency.Asset2DKey.Asset2DKey = icon;
+      definitions->Put(currency);
+    }
+    CommonLocator::Global().Register(definitions);
+  }
+  ~ChestVideo() { CommonLocator::Global().Clear(); }
+
+  ChestDialog& Question() {
     ui.Frames();
-    auto* question = dynamic_cast<ConfirmationDialog*>(ui.dialogs.Top());
+    auto* question = dynamic_cast<ChestDialog*>(ui.dialogs.Top());
     if (question == nullptr) {
       throw std::logic_error("no question is open");
     }
@@ -41,13 +54,36 @@ struct ChestVideo {
   }
 };
 
-TEST(ChestVideo, IsOfferedWithAQuestionThatPlaysItOrIsClosedToDeclineIt) {
+// The slot's table: a range of coins, a fixed amount of gems, and a train that has no amount to show.
+RewardTableDefinition SlotTable() {
+  RewardTableDefinition table;
+  const auto row = [](std::string type, Id id, std::int32_t min, std::int32_t max) {
+    RewardRowDefinition made{.Min = min, .Max = max};
+    made.Reference.Type = std::move(type);
+    made.Reference.SetDefinition(id);
+    return made;
+  };
+  table.RewardRowDefinitions = {row("Currency", 10, 5, 10), row("Train", 52, 1, 1), row("Currency", 11, 5, 5)};
+  return table;
+}
+
+TEST(ChestVideo, IsOfferedOverTheSlotsRewardsAndPlaysOrIsClosedToDeclineIt) {
   ChestVideo game;
-  Task<bool> watched = OfferChestVideo(&game.ui.dialogs, game.ads);
-  ConfirmationDialog& question = game.Question();
+  Task<bool> watched = OfferChestVideo(&game.ui.dialogs, game.ads, SlotTable());
+  ChestDialog& question = game.Question();
   EXPECT_EQ(question.headerText->Text(), "Watch Ad Bonus");
-  EXPECT_EQ(question.positiveButton->LabelText(), "WATCH AD");
-  question.positiveButton->Click();
+  EXPECT_EQ(question.confirmButtonWithIcon->LabelText(), "WATCH AD");
+  // Each row keeps its own slot; the train's stays empty.
+  ASSERT_EQ(question.rewards.size(), 4u);
+  EXPECT_TRUE(question.rewards[0]->Object().ActiveSelf());
+  EXPECT_EQ(question.rewards[0]->amount->Text(), "5 - 10");
+  EXPECT_EQ(question.rewards[0]->icon->AssignedKey(), "Icon_Coins");
+  EXPECT_FALSE(question.rewards[1]->Object().ActiveSelf());
+  EXPECT_TRUE(question.rewards[2]->Object().ActiveSelf());
+  EXPECT_EQ(question.rewards[2]->amount->Text(), "5");
+  EXPECT_EQ(question.rewards[2]->icon->AssignedKey(), "Icon_Gem");
+  EXPECT_FALSE(question.rewards[3]->Object().ActiveSelf());
+  question.confirmButtonWithIcon->Click();
   game.ui.Frames();
   ASSERT_TRUE(watched.IsDone());
   EXPECT_TRUE(watched.Result());
@@ -56,9 +92,9 @@ TEST(ChestVideo, IsOfferedWithAQuestionThatPlaysItOrIsClosedToDeclineIt) {
 
   // With no video to be had the question stays, and closing it declines the video.
   game.platform.Rewarded().RunDry();
-  Task<bool> declined = OfferChestVideo(&game.ui.dialogs, game.ads);
-  ConfirmationDialog& again = game.Question();
-  again.positiveButton->Click();
+  Task<bool> declined = OfferChestVideo(&game.ui.dialogs, game.ads, SlotTable());
+  ChestDialog& again = game.Question();
+  again.confirmButtonWithIcon->Click();
   game.ui.Frames();
   EXPECT_FALSE(declined.IsDone());
   EXPECT_THAT(game.toasts, testing::ElementsAre(testing::HasSubstr("NoAdAvailable")));

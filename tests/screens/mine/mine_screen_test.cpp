@@ -68,6 +68,8 @@ struct MineScreenTest : Testing::DestinationScreenTest {
     };
     services.Mines = &client.mineApi;
     services.IsPastMainOnboardingStep = [this](Id step) { return step <= tutorialAt; };
+    services.Common.ShopAvailable = true;
+    services.Common.OnboardingBefore = [this](Id step) { return tutorialAt < step; };
     RegisterMineScreen(navigation, services);
     ShowMap();
   }
@@ -344,6 +346,57 @@ TEST_F(MineScreenTest, SortsFinishedTripsFirstThenTheLargestCargoAndKeepsTheOrde
   EXPECT_EQ(CardOf(state, 1)->CurrentState(), TrainWidgetState::Collect);
   EXPECT_THAT(RowOrder(list), testing::ElementsAre(TrainId(2), TrainId(1)))
       << "both dispatchers are out, so only their trains are listed, finished ones by cargo";
+}
+
+// With every dispatcher out the row opens with the offer of more, which leads to the shop's dispatchers; the
+// tutorial's steps before the first dispatcher is bought make no offer.
+TEST_F(MineScreenTest, WithEveryDispatcherOutTheRowOpensWithTheOfferOfMore) {
+  struct ShopOpenings {
+    void OnOpen(const ShopScreenOpenEvent& event) { Types.push_back(event.ScreenType); }
+    std::vector<std::string> Types;
+  } shop;
+  navigation.Events().AddListener(shop, &ShopOpenings::OnOpen);
+  Unlock();
+  auto& state = Open();
+  // The list of the mine's screen that stands.
+  const auto list = [&]() -> TrainsScrollSubView& {
+    return *View(static_cast<MineState&>(*navigation.DisplayedDisplayable())).trainsScrollSubView;
+  };
+  const auto offerShown = [&] {
+    return list().DispatcherOfferCard() && list().DispatcherOfferCard()->Object().ActiveSelf();
+  };
+  EXPECT_FALSE(offerShown()) << "a dispatcher is free";
+  CardOf(state, 0)->sendTrain->Click();
+  Run(0.3);
+  CardOf(state, 1)->sendTrain->Click();
+  Run(1);
+  ASSERT_TRUE(offerShown());
+  const CardPoolable& offer = *list().DispatcherOfferCard();
+  EXPECT_EQ(list().DispatcherOfferCardPosition()->Object().SiblingIndex(), 0u) << "the offer leads the row";
+  EXPECT_TRUE(list().DispatcherOfferCardPosition()->Object().ActiveSelf());
+  EXPECT_EQ(offer.trainText->Text(), "UI/States/Dispatchers/HireButton");
+  EXPECT_EQ(RowOrder(list()), (std::vector{TrainId(0), TrainId(1)}));
+  for (const auto& [trainId, card] : list().TrainWidgets()) {
+    if (card->Object().ActiveSelf()) {
+      EXPECT_GT(card->TrainWidgetPosition->Object().SiblingIndex(), 0u) << "the trains follow the offer";
+    }
+  }
+
+  // Before the tutorial's step that buys the first dispatcher there is no offer.
+  tutorialAt = 57;
+  ShowMap();
+  Open();
+  EXPECT_FALSE(offerShown());
+  EXPECT_EQ(RowOrder(list()), (std::vector{TrainId(0), TrainId(1)}));
+  tutorialAt = 58;
+  ShowMap();
+  Open();
+  ASSERT_TRUE(offerShown()) << "made with the row this time";
+  EXPECT_EQ(list().DispatcherOfferCardPosition()->Object().SiblingIndex(), 0u);
+
+  list().DispatcherOfferCard()->trainBtn->Click();
+  Run(0.5);
+  EXPECT_THAT(shop.Types, testing::ElementsAre("Dispatchers")) << "the press asks for the shop's dispatchers";
 }
 
 // A card the player taps stays under the pointer: the row is sorted anew only once the pointer has left it, so that a

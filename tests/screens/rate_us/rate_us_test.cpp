@@ -2,6 +2,10 @@
 // fewer only close; during the store's review the stars give way to a message, or the screen does not open at all.
 #include "screens/rate_us/rate_us.h"
 
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
 #include <gmock/gmock.h>
 
 #include "../screen_game.h"
@@ -53,6 +57,33 @@ TEST(RateUs, StarsDecideWhetherTheStoreIsAskedAndReviewModeHidesThemOrTheScreen)
     EXPECT_EQ(launches, each.Launches);
     EXPECT_EQ(game.Displayed(), "MainMapStandIn") << "rating closes the screen";
   }
+}
+
+// The star on the rate button pulses on the real clock: fully there and almost gone within its two-second beat, at
+// each tick the alpha that the beat gives for the time of that tick.
+TEST(RateUs, TheCallToActionStarPulsesOnTheRealClock) {
+  ScreenGame game;
+  RegisterRateUsScreen(*game.navigation, {.IsInReviewMode = [] { return false; }});
+  game.navigation->ShowDisplayable("RateUsPopupState", {});
+  game.Settle();
+  ASSERT_EQ(game.Displayed(), "RateUsPopupState");
+  RateUsView& view = *game.DisplayedAs<RateUsPopupState>().ViewController().View();
+  ASSERT_TRUE(view.callToActionStar->Object().ActiveInHierarchy());
+  float lowest = 1;
+  float highest = 0;
+  for (int frame = 0; frame < 150; ++frame) {
+    game.Settle(1);
+    const float alpha = view.callToActionStar->Tint().a;
+    lowest = std::min(lowest, alpha);
+    highest = std::max(highest, alpha);
+  }
+  EXPECT_LT(lowest, 0.1f);
+  EXPECT_GT(highest, 0.9f);
+  // At the speed of 2 the beat is one second.
+  view.callToActionAnimationSpeed = 2;
+  view.OnTimerTick();
+  const double seconds = game.ui.loop.Time().RealTime;
+  EXPECT_NEAR(view.callToActionStar->Tint().a, 0.5 * std::sin(seconds * 2 * std::numbers::pi) + 0.5, 1e-4);
 }
 
 TEST(RateUs, InReviewWithoutTheSettingTheScreenClosesAsItOpens) {

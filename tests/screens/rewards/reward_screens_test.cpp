@@ -7,6 +7,8 @@
 #include "client/episode/episode_api.h"
 #include "client/map/continent_api.h"
 #include "client/statistics/statistics_api.h"
+#include "engine/world/world_show_switch.h"
+#include "engine/world/world_stage.h"
 #include "screens/screen_game.h"
 
 namespace Tavrin::Lumex {
@@ -64,6 +66,9 @@ struct LevelUpReward : testing::Test {
   }
   std::int32_t Balance(Id currency) { return game.currencyApi->Balances().Get(currency).Amount; }
 
+  // The map under the screens, which outlives the game that may draw it as the game ends.
+  UndrawnStage map;
+  std::shared_ptr<WorldShowSwitch> mapShown = std::make_shared<WorldShowSwitch>(map);
   ScreenGame game{LevelReached(40, {CurrencyRow(Coins, 200), CurrencyRow(Gems, 5)})};
 };
 
@@ -71,8 +76,11 @@ TEST_F(LevelUpReward, ClaimsTheWaitingRewardShowsItWithTheLevelAndGoesBackWithIt
   const std::int32_t coins = Balance(Coins);
   LevelUpRewardOffer& offer = *CommonLocator::Global().Get<LevelUpRewardOffer>();
   EXPECT_TRUE(offer.IsDue(*game.levelApi));
+  CommonLocator::Global().Register(mapShown);
+  mapShown->SetRenderState(RenderState::WorldAndUI);
   Open();
   ASSERT_EQ(game.Displayed(), "LevelUpRewardScreenState");
+  EXPECT_FALSE(map.IsShown) << "the reward fills the window";
   EXPECT_EQ(Balance(Coins), coins + 200) << "claimed as the screen opens";
   EXPECT_FALSE(offer.IsDue(*game.levelApi));
   EXPECT_EQ(View().title->Text(), "Level up!");
