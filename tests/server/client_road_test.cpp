@@ -285,7 +285,7 @@ TEST_F(ClientRoad, AnAnswerWithoutARecordItMustCarryIsRefusedAndMovesNoCopy) {
   EXPECT_EQ(mineApi.Replenish(world.mineId, true).Result().Error, UnreadableAnswerError);
   EXPECT_EQ(mineApi.Mines().Find(world.mineId)->LastAmount, amount);
 
-  world.teller.Add(world.session, {MakeTransaction(Testing::Gold, 100)});
+  ASSERT_FALSE(world.teller.Add(world.session, {MakeTransaction(Testing::Gold, 100)}).HasError());
   road.EditAnswer = {};
   ASSERT_FALSE(currencyApi.Load().Result().HasError());
   Drop(road, {WarehouseActions::ServiceId, WarehouseActions::LevelUpWarehouse, "Warehouse"});

@@ -94,7 +94,7 @@ TEST_F(DispatcherApi, ATakenDispatcherThatExpiredGoesOnceItsTripNeedsItNoMore) {
   LoadAll();
   Send(1, Hourly, 30, true);
   Pass(61);
-  dispatcherApi.ReleaseDispatcher({.TrainId = TrainAt(1)});
+  ASSERT_FALSE(dispatcherApi.ReleaseDispatcher({.TrainId = TrainAt(1)}).HasError());
   EXPECT_EQ(dispatcherApi.GetDispatchersCount(), (DispatcherCounts{.Occupied = 0, .Total = 1}));
 }
 

@@ -171,7 +171,7 @@ TEST_F(FortuneWheelRoad, TokensComeOneAtATimeOrTenOfEachAndATesterCanForceATile)
 TEST_F(FortuneWheelRoad, TheWheelsItemsAreReportedUnderTheSpinsTheBonussAndTheTokensSources) {
   wheelApi.SetRewards(&rewardApi);
   world.SetBalance(FreeToken, 1);
-  currencyApi.Load().Result();
+  ASSERT_FALSE(currencyApi.Load().Result().HasError());
   ASSERT_FALSE(wheelApi.Debug44_99_spinsClaim().Result().HasError());
   const auto sources = [&] {
     std::vector<std::string> found;
