@@ -250,6 +250,8 @@ TEST_F(ApplicationManagerTest, RuntimeTimerRunsTheHourlyStepAfterEachHourBoundar
 }
 
 TEST_F(ApplicationManagerTest, DefaultCacheIsRefusedBeforeTheRegistryAndForgottenWhenTheApplicationCloses) {
+  // As after an application closed: no registry is published.
+  InstanceProvider::Destroy();
   try {
     CacheHelper::Cache();
     ADD_FAILURE() << "no registry, no cache";
