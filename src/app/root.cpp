@@ -262,8 +262,7 @@ Task<> Root::PreInitialize() {
                                                            .CompanyName = "Lumex",
                                                            .OperatingSystem = settings.Device.OperatingSystem,
                                                            .Region = settings.Device.Country,
-                                                           .SystemLanguage = settings.Device.Language,
-                                                           .InstallerName = packageManager.GetInstallerPackageName()},
+                                                           .SystemLanguage = settings.Device.Language},
                                            .Assets = &settings.Assets});
     gameInterface->DebugMenu().Attach({.Pointer = settings.Pointer,
                                        .PixelsPerUnit =

@@ -6,13 +6,12 @@ import Lumex.Widgets
 Item {
     width: 400
     height: 310
-    Script { type: "CardPoolable"; fields: ({ trainImage: picture, trainBtn: offer, trainText: caption }) }
+    Script { type: "CardPoolable"; fields: ({ trainBtn: offer, trainText: caption }) }
 
     Card {
         anchors.fill: parent
-        // The resource that the offer leads to, as the list loads it.
-        AddressableIcon {
-            id: picture
+        Icon {
+            key: "Icon_Plus"
             width: 110
             height: 110
             anchors.horizontalCenter: parent.horizontalCenter

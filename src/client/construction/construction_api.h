@@ -64,12 +64,10 @@ struct ConstructionOutcomeCaches {
 
 class ConstructionServiceFacade final : public FeatureFacade<ConstructionActions::ServiceId> {
  public:
-  // Without the duplicate filter of a second: see the mine facade.
   using FeatureFacade::FeatureFacade;
 
   Task<ConstructionsLoadResult> LoadConstructions() {
-    return Ask<ConstructionsLoadResult>(ConstructionActions::LoadConstructions, LoadConstructionsRequest(),
-                                        CommunicationMessageFormat::Json | CommunicationMessageFormat::Brotli);
+    return Ask<ConstructionsLoadResult>(ConstructionActions::LoadConstructions, LoadConstructionsRequest());
   }
   Task<ConstructionCreateAssignmentResult> CreateAssignment(ConstructionCreateAssignmentRequest request) {
     return Ask<ConstructionCreateAssignmentResult>(ConstructionActions::CreateAssignment, request);

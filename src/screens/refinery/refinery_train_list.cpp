@@ -137,7 +137,9 @@ Task<> RefinerySendTrainScrollSubViewController::InitializeResourceOffer() {
   if (!card || !input) {
     co_return;
   }
-  co_await card->Load(0, services.Text(RefineryTrainTexts::GetMoreResources), input->Asset2DKey.Asset2DKey);
+  if (auto* caption = card->trainText.Get()) {
+    caption->SetText(services.Text(RefineryTrainTexts::GetMoreResources));
+  }
   const Id inputId = InputId();
   card->trainBtn->AddEventTrigger(WhileAlive([this, inputId] {
     if (auto producer = GetResourceSourceDestination(inputId)) {

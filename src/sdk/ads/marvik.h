@@ -43,21 +43,6 @@ struct MarvikHost {
   std::function<std::shared_ptr<Ombrel::IAdvertisementsService>()> Service;
 };
 
-// The library's modules: each module's id and its version text.
-class MVCoreModules final {
- public:
-  static const std::map<std::string, std::string>& Modules();
-};
-
-// Where the facade's configuration once came from. Nothing implements it any more.
-class [[deprecated("This interface is deprecated")]] IConfigurationProvider {
- public:
-  virtual ~IConfigurationProvider() = default;
-  virtual std::string GetParameter(std::string_view key) = 0;
-  virtual std::string GetLocalParameter(std::string_view key) = 0;
-  virtual std::string GetRemoteParameter(std::string_view key) = 0;
-};
-
 class Marvik final {
  public:
   static constexpr std::string_view ConfigExceptionMessage =
@@ -71,7 +56,7 @@ class Marvik final {
   // The facade, made when there is none.
   static Marvik& Instance();
   static bool HasInstance();
-  [[deprecated("Please use Core.IsInitialized instead.")]] static bool InitializationComplete();
+  static bool InitializationComplete();
 
   static void ShowRewarded(std::string placement);
   static void ShowInterstitial(std::string placement);
@@ -82,7 +67,7 @@ class Marvik final {
   // already. False without a controller. `withCP` has no effect.
   static bool IsRewardedReady(std::string placement, bool withCP = false);
   static bool IsInterstitialReady(std::string placement);
-  [[deprecated("Please use Advertisements")]] static void StartCachingInterstitial();
+  static void StartCachingInterstitial();
   // Turns ads off now, and at every later start when `pernament`.
   static void DisableAds(bool pernament = true);
   static bool AdsDisabled() { return noAds; }
@@ -135,8 +120,7 @@ class Marvik final {
   // A banner was shown or failed to show.
   static inline Tavrin::Event<> BannerDisplayEvent;
   // Never raised here.
-  [[deprecated("Event is obsolete, use event from IAttributionService instead of this event.")]] static inline Tavrin::
-      Event<const Tavrin::JsonObject&> ReceivedConversionData;
+  static inline Tavrin::Event<const Tavrin::JsonObject&> ReceivedConversionData;
   static inline Tavrin::Event<> BackFromBackgroundEvent;
   static inline Tavrin::Event<> FbInitComplete;
 

@@ -82,9 +82,7 @@ Task<> DeliveryTrainScrollSubViewController::InitializeResourceOffer() {
   if (!snapshot || !card) {
     co_return;
   }
-  const auto* currency = services.Definitions->Find<CurrencyDefinition>(snapshot->CurrencyId);
-  co_await card->Load(0, services.Text(GetMoreResourcesKey),
-                      currency ? currency->Asset2DKey.Asset2DKey : std::string());
+  card->trainText->SetText(services.Text(GetMoreResourcesKey));
   card->trainBtn->AddEventTrigger(WhileAlive([this, currency = snapshot->CurrencyId] {
     if (const auto producer = GetResourceSourceDestination(currency)) {
       events.FireEvent(*producer);
