@@ -27,9 +27,7 @@ struct StoreWorld {
   InAppReceiptRepository receipts{receiptTable};
   StoreParts parts;
   StoreCreator creator{parts};
-  // The store that the client's purchases go through, which validates the receipts of what it sold.
-  RecordingBillingPlatform billing;
-  StoreService service{parts, creator, &billing};
+  StoreService service{parts, creator};
 };
 
 }  // namespace Tavrin::Lumex::Testing

@@ -9,7 +9,6 @@
 #include "base/async/executor.h"
 #include "base/clock.h"
 #include "kernel/collections/random.h"
-#include "platform/data_folder.h"
 #include "platform/drive/drive_commands.h"
 #include "platform/drive/drive_options.h"
 #include "server/host/game_server.h"
@@ -24,7 +23,7 @@ DriveResult SendDriveRequest(LocalServer& server, std::int64_t requestId, const 
 
 class DriveServer {
  public:
-  // Throws std::runtime_error when no save folder can be chosen, or another copy of the game holds it.
+  // Throws std::runtime_error when no save folder can be chosen.
   explicit DriveServer(const DriveOptions& options);
 
   void RegisterCommands(DriveCommandTable& commands);
@@ -37,7 +36,6 @@ class DriveServer {
 
   ManualClock clock;
   Xoshiro256p random;
-  std::unique_ptr<DataFolderLock> lock;
   Lumex::NoAnalytics analytics;
   InlineExecutor worker;
   Lumex::ServerEnvironment environment;

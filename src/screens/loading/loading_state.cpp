@@ -22,7 +22,6 @@
 #include "engine/world/world_stage.h"
 #include "framework/content/game_configuration.h"
 #include "framework/content/version_content_api.h"
-#include "framework/host/communication.h"
 #include "kernel/log/exception_text.h"
 #include "screens/loading/force_update.h"
 #include "screens/map_loading/map_loading_state.h"
@@ -158,18 +157,7 @@ Task<> LoadingState::Run(TransitionInfoPtr info) {
     }
     logger.Error("Error during loading user");
     outcome = LoadingOutcome::UserLoadFailed;
-    // Where the save on the disk is the cause, the player is told which, and that nothing of the railway was lost.
-    switch (SaveFailureOf(reason)) {
-      case SaveFailure::DiskFull:
-        ShowStopped(std::string(LoadingTexts::DiskFull));
-        break;
-      case SaveFailure::DamagedFile:
-        ShowStopped(std::string(LoadingTexts::DamagedSave), {DamagedFilesOf(reason)});
-        break;
-      case SaveFailure::None:
-        ShowStopped(std::string(LoadingTexts::UserLoadFailed));
-        break;
-    }
+    ShowStopped(std::string(LoadingTexts::UserLoadFailed));
     co_return;
   }
   if (services->OnGetUser) {
@@ -477,7 +465,7 @@ Task<bool> LoadingState::CheckForceUpdate() {
   co_return false;
 }
 
-void LoadingState::ShowStopped(std::string messageKey, std::vector<std::string> values) {
+void LoadingState::ShowStopped(std::string messageKey) {
   if (!dialogs) {
     return;
   }
@@ -485,7 +473,6 @@ void LoadingState::ShowStopped(std::string messageKey, std::vector<std::string> 
   const auto texts = FindService<ITextsApi>();
   data->HeaderText = texts ? texts->GetText(LoadingTexts::StoppedHeader) : std::string();
   data->MessageText = std::move(messageKey);
-  data->MessageValues = std::move(values);
   data->HideCloseButton = true;
   data->PositiveAction = ConfirmationDialogActionData{.ButtonText = std::string(LoadingTexts::Retry), .Action = [this] {
                                                         if (dialogs) {

@@ -8,7 +8,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "engine/scene/behaviour_types.h"
 #include "framework/navigation/displayable.h"
@@ -61,8 +60,7 @@ class LoadingState : public Displayable {
   Task<bool> CheckForceUpdate();
   void SendPerformanceEvent(std::string_view step);
   // Says why the loading stopped, and offers to start it again.
-  // `values` fill the text's places, such as the name of a damaged file.
-  void ShowStopped(std::string messageKey, std::vector<std::string> values = {});
+  void ShowStopped(std::string messageKey);
 
   Logger logger = LogManager::GetLogger("LoadingState");
   std::shared_ptr<StartupServices> services;
@@ -78,8 +76,6 @@ class LoadingState : public Displayable {
 namespace LoadingTexts {
 inline constexpr std::string_view StoppedHeader = "UI/Loading/Stopped/Header";
 inline constexpr std::string_view UserLoadFailed = "UI/Loading/Stopped/UserLoadFailed";
-inline constexpr std::string_view DiskFull = "UI/Loading/Stopped/DiskFull";
-inline constexpr std::string_view DamagedSave = "UI/Loading/Stopped/DamagedSave";
 inline constexpr std::string_view ContentUnsupported = "UI/Loading/Stopped/ContentUnsupported";
 inline constexpr std::string_view ContentLoadFailed = "UI/Loading/Stopped/ContentLoadFailed";
 inline constexpr std::string_view Retry = "UI/Loading/Stopped/Retry";

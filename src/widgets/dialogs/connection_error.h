@@ -82,17 +82,8 @@ class AConnectionDialog : public ADialogOf<TData> {
   void OnClear() override {}
 };
 
-// Headed with what went wrong: the connection, or the save on the disk.
-class ConnectionErrorDialog : public AConnectionDialog<ConnectionErrorDialogData> {
- public:
-  Ref<Label> heading;
-
-  void UpdateData(const ConnectionErrorDialogData& data) override {
-    heading->SetText(data.StateMessage.Title);
-    AConnectionDialog::UpdateData(data);
-  }
-};
-BOOST_DESCRIBE_STRUCT(ConnectionErrorDialog, (ADialog), (text, button, heading))
+class ConnectionErrorDialog : public AConnectionDialog<ConnectionErrorDialogData> {};
+BOOST_DESCRIBE_STRUCT(ConnectionErrorDialog, (ADialog), (text, button))
 
 class MaintenanceErrorDialog : public AConnectionDialog<MaintenanceErrorDialogData> {};
 BOOST_DESCRIBE_STRUCT(MaintenanceErrorDialog, (ADialog), (text, button))
