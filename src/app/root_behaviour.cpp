@@ -21,8 +21,7 @@ void RootBehaviour::Awake() {
 void RootBehaviour::Update() {
   mainThread.MainThreadUpdate();
   root->Quality().Update(Time().UnscaledDeltaTime);
-  // The APIs' pauses are game time, which stands while the time scale is 0.
-  root->OnFrame(TimeSpan::FromSeconds(Time().DeltaTime));
+  root->OnFrame(TimeSpan::FromSeconds(Time().UnscaledDeltaTime));
 }
 
 void RootBehaviour::OnPause(bool paused) {

@@ -32,11 +32,4 @@ void ARoot::OnFrame(TimeSpan elapsed) {
   }
 }
 
-void ARoot::OnQuit() {
-  apiLoop.OnQuit();
-  for (ASceneObjectManager* manager : managers) {
-    manager->OnQuit();
-  }
-}
-
 }  // namespace Tavrin
