@@ -419,10 +419,10 @@ void PooledDispatcherCard<T>::Clear(DispatcherScreenServices* services) {
   separator = {};
 }
 
-Task<> HideDispatcherCard(Pooling::Poolable& widget, Animator& animator, CancellationToken token) {
-  animator.SetTrigger("Hide");
-  const Ref<Animator> watched(animator);
-  FrameLoop& loop = widget.Object().Loop();
+Task<> HideDispatcherCard(Pooling::Poolable* widget, Animator* animator, CancellationToken token) {
+  animator->SetTrigger("Hide");
+  const Ref<Animator> watched(*animator);
+  FrameLoop& loop = widget->Object().Loop();
   while (!token.IsCancelled() && watched &&
          !watched->CurrentState(DispatcherCardShowHideLayer).IsName(DispatcherCardHiddenState)) {
     co_await loop.NextFrame();

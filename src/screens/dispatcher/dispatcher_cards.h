@@ -121,7 +121,7 @@ inline constexpr std::string_view DispatcherCardHiddenState = "TrainCard_Hidden"
 
 // Sets the card's "Hide" trigger and ends once its show-and-hide layer stands in the hidden state, once the token is
 // cancelled, or once the animator is gone.
-Task<> HideDispatcherCard(Pooling::Poolable& widget, Animator& animator, CancellationToken token);
+Task<> HideDispatcherCard(Pooling::Poolable* widget, Animator* animator, CancellationToken token);
 
 // The pooled card of a train. Its prefab names the parts it has: a mine's card has no giver, a quest's no collect.
 class TrainDispatcherCardWidget : public Pooling::Poolable {
@@ -147,7 +147,7 @@ class TrainDispatcherCardWidget : public Pooling::Poolable {
   Ref<Animator> animator;
 
   void Show() { animator->SetTrigger("Show"); }
-  Task<> Hide(CancellationToken token) { return HideDispatcherCard(*this, *animator, std::move(token)); }
+  Task<> Hide(CancellationToken token) { return HideDispatcherCard(this, &*animator, std::move(token)); }
   void OnDespawn() override;
   // The remaining time and the share done; a trip of no length shows done.
   void UpdateRemainingTime(TimeSpan remaining, TimeSpan duration, const ITextsApi* texts);
@@ -167,7 +167,7 @@ class TrainDispatcherEmptyWidget : public Pooling::Poolable {
   Ref<Animator> animator;
 
   void Show() { animator->SetTrigger("Show"); }
-  Task<> Hide(CancellationToken token) { return HideDispatcherCard(*this, *animator, std::move(token)); }
+  Task<> Hide(CancellationToken token) { return HideDispatcherCard(this, &*animator, std::move(token)); }
 };
 BOOST_DESCRIBE_STRUCT(TrainDispatcherEmptyWidget, (), (toastBtn, animator))
 

@@ -113,19 +113,23 @@ RoutineId FrameHostService::StartRoutine(std::function<Tavrin::Task<>(Routine ro
   // The wrapper gets the next handle, which is the one the completion is told.
   const RoutineId id = lastRoutine + 1;
   callbackRoutinesMap.insert_or_assign(id, std::move(onFinished));
-  const RoutineId started = StartRoutine([this, id, routine = std::move(routine)](Routine running) -> Tavrin::Task<> {
-    co_await routine(running);
-    const auto found = callbackRoutinesMap.find(id);
-    if (found == callbackRoutinesMap.end()) {
-      co_return;
-    }
-    const std::function<void(RoutineId)> completion = std::move(found->second);
-    callbackRoutinesMap.erase(found);
-    if (completion) {
-      completion(id);
-    }
-  });
+  const RoutineId started = StartRoutine(
+      [this, id, routine = std::move(routine)](Routine running) { return RunThenComplete(id, routine, running); });
   return started;
+}
+
+Tavrin::Task<> FrameHostService::RunThenComplete(RoutineId id, std::function<Tavrin::Task<>(Routine routine)> routine,
+                                                 Routine running) {
+  co_await routine(running);
+  const auto found = callbackRoutinesMap.find(id);
+  if (found == callbackRoutinesMap.end()) {
+    co_return;
+  }
+  const std::function<void(RoutineId)> completion = std::move(found->second);
+  callbackRoutinesMap.erase(found);
+  if (completion) {
+    completion(id);
+  }
 }
 
 void FrameHostService::StopRoutine(RoutineId routine) {

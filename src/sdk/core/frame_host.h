@@ -94,6 +94,8 @@ class FrameHostService final : public CoreService, public IFrameHostService, pub
   DelayedCallId Schedule(std::function<void()> callback, double seconds, Tavrin::TimeKind kind);
   Tavrin::Task<> Wait(DelayedCallId call, Tavrin::TimeSpan span, Tavrin::TimeKind kind, std::function<void()> callback);
   Tavrin::Task<> Run(RoutineId id, std::function<Tavrin::Task<>(Routine routine)> routine);
+  // Runs a routine that was started with a completion, then tells the completion, unless the routine was stopped.
+  Tavrin::Task<> RunThenComplete(RoutineId id, std::function<Tavrin::Task<>(Routine routine)> routine, Routine running);
 
   Tavrin::FrameLoop& loop;
   Tavrin::SceneObject* host = nullptr;
