@@ -76,6 +76,12 @@ class ServiceAnalytics final : public IGameAnalytics {
       service->SendEvent(std::move(event));
     }
   }
+  bool StandardDataExists() const override { return !service || service->StandardDataExists(); }
+  void SetStandardData(Kestro::StandardHeaderData header) override {
+    if (service) {
+      service->SetStandardData(std::move(header));
+    }
+  }
 
  private:
   std::shared_ptr<Kestro::IAnalyticsService> service;

@@ -2,12 +2,14 @@
 
 #include <fmt/format.h>
 
+#include "app/analytics_services.h"
 #include "app/root.h"
 #include "base/file_system.h"
 #include "base/json/json.h"
 #include "base/paths.h"
+#include "framework/content/version_content_api.h"
 #include "framework/host/local_server.h"
-#include "kernel/time/synchronized_time.h"
+#include "framework/host/maintenance.h"
 #include "model/common/context_types.h"
 #include "platform/qt/network.h"
 
@@ -46,6 +48,24 @@ ConnectionSettings ReadConnectionSettings(const std::filesystem::path& file) {
   return FromJson<ConnectionSettings>(*text, UnknownMembers::Refuse);
 }
 
+void ClockFollowingTime::Adopt(TimeSpan offset) {
+  bool expected = false;
+  if (adopted.compare_exchange_strong(expected, true)) {
+    offsetTicks.store(offset.Ticks());
+  }
+}
+
+void ClockFollowingTime::SynchronizeTime(const TimeSynchronizationPacket& packet) {
+  if (!adopted.load()) {
+    // The server's send time plus what passed since the answer came, less the clock's time now.
+    Adopt(packet.ServerResponseTime() - packet.ClientReceiveTime());
+  }
+}
+
+void ClockFollowingTime::SynchronizeTime(TimeSpan clientOffset) {
+  Adopt(TimeSpan::FromTicks(-clientOffset.Ticks()));
+}
+
 CommunicationHubManager::CommunicationHubManager(CommonLocator& locator, const RootSettings& settings,
                                                  DispatcherThreading& mainThread)
     : locator(locator), settings(settings), mainThread(mainThread), random(SeedOf(settings)) {}
@@ -68,13 +88,16 @@ Task<> CommunicationHubManager::Initialize() {
   RegisterContextDataTypes(TypeRegistry::Global());
   const ServerProfileSetup& setup = GetProfile(connectionSettings.profiles, serverType);
   if (setup.ServerProfile && setup.ServerProfile->useDevelopmentServices) {
+    // The server's events are its own, under the header of the first player it serves.
+    serverAnalyticsService = MakeServerAnalyticsService(settings.Clock, mainThread);
+    serverAnalytics.emplace(serverAnalyticsService);
     environment.emplace(ServerEnvironment{.Files = RealFileSystem(),
                                           .SaveFolder = settings.DataFolder,
                                           .DefinitionFolders = DefinitionFoldersOf(settings),
                                           .Untaught = settings.Untaught,
                                           .Clock = settings.Clock,
                                           .Random = random,
-                                          .Analytics = serverAnalytics,
+                                          .Analytics = *serverAnalytics,
                                           .Worker = settings.ServerWorker ? *settings.ServerWorker : serverWorker,
                                           .UserUniqueId = settings.Device.UniqueIdentifier,
                                           .ClientVersion = std::string(ApplicationVersion),
@@ -92,27 +115,53 @@ Task<> CommunicationHubManager::Initialize() {
   FrameLoop& loop = settings.Loop;
   // The hub's waits are frames of the game, so a paused game does not time its requests out.
   Delay delay = [&loop](TimeSpan span, CancellationToken) { return loop.Delay(span, TimeKind::Real); };
-  ServerProfileFactory factory(
-      connectionSettings.profiles, serverType,
-      HubEnvironment{.Clock = settings.Clock,
-                     .MainThread = mainThread,
-                     .Wait = std::move(delay),
-                     .DevelopmentServer = server ? &server->Server() : nullptr,
-                     .Storage = storage.get(),
-                     .Http = settings.Http ? settings.Http : http.get(),
-                     .Sockets = settings.Sockets ? settings.Sockets : sockets.get(),
-                     .Identity = ClientIdentity{.ServerType = serverType,
-                                                .ClientVersion = std::string(ApplicationVersion),
-                                                .ApplicationVersion = std::string(ApplicationVersion),
-                                                .SigningKey = connectionSettings.signingKey}});
-  hub = factory.GetCommunicationHub();
-  locator.Register<ICommunicationHub>(hub);
-  // Frames are stamped with the game's clock less the offset that the server's time packets measure.
+  const CommonLocator* found = &locator;
+  factory.emplace(connectionSettings.profiles, serverType,
+                  HubEnvironment{.Clock = settings.Clock,
+                                 .MainThread = mainThread,
+                                 .Wait = std::move(delay),
+                                 .DevelopmentServer = server ? &server->Server() : nullptr,
+                                 .Storage = storage.get(),
+                                 .Http = settings.Http ? settings.Http : http.get(),
+                                 .Sockets = settings.Sockets ? settings.Sockets : sockets.get(),
+                                 .Identity = ClientIdentity{
+                                     .ServerType = serverType,
+                                     .ClientVersion = std::string(ApplicationVersion),
+                                     .ApplicationVersion = std::string(ApplicationVersion),
+                                     .SigningKey = connectionSettings.signingKey,
+                                     // The loading screen may give the version its suffix before the first connection.
+                                     .ReadClientVersion =
+                                         [found] {
+                                           const auto versions = found->TryGet<ClientVersionHelper>();
+                                           return versions ? versions->GetClientVersion()
+                                                           : std::string(ApplicationVersion);
+                                         },
+                                     .ReadFirebaseAppInstanceId =
+                                         [found] {
+                                           const auto analytics = found->TryGet<Kestro::IAnalyticsService>();
+                                           return analytics ? analytics->GetFirebaseAppInstanceId() : std::string();
+                                         }}});
+  // The server's broadcasts, each to the handler of its service.
+  hubs = std::make_shared<Tavrin::CommunicationHubManager>(
+      *factory, std::vector<std::shared_ptr<ISubMessageHandler>>{std::make_shared<MaintenanceMessageHandler>()},
+      locator);
+  locator.Register<ICommunicationHubManager>(hubs);
+  hub = hubs->Hub();
+  if (auto stats = factory->CallStats()) {
+    locator.Register<StatsMessageProcessor>(std::move(stats));
+  }
+  // Frames are stamped with the clock that follows the server's, and so is the game's time.
   connection = std::make_unique<ServerManager>(
       *hub, *storage, serverType, [this] { return loginProvider.GetAccountLoginRequestModel(); },
-      std::make_shared<SynchronizedTime>(settings.Clock));
+      [this] { return FindSynchronizedTime(locator, settings.Clock, bootTime); });
   connecting = connection->Setup();
   return ASceneObjectManager::PostInitialize();
+}
+
+void CommunicationHubManager::OnQuit() {
+  if (hubs) {
+    hubs->OnQuit();
+  }
 }
 
 }  // namespace Tavrin::Lumex

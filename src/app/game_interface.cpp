@@ -19,6 +19,9 @@ GameInterface::GameInterface(FrameLoop& loop, DispatcherThreading& mainThread, P
   SceneObject& dialogLayer = loop.Instantiate("DialogLayer", &canvas);
   auto& onboardingLayer = loop.Instantiate(OnboardingLayerView::AssetKey, &canvas).Require<OnboardingLayerView>();
   SceneObject& toastLayer = loop.Instantiate("ToastLayer", &canvas);
+  connectionNotice = loop.Instantiate("ConnectionNotification", &canvas).Require<ConnectionNotification>();
+  // Hidden until the connection has something to say.
+  connectionNotice->Object().SetActive(false);
   debugMenu = loop.Instantiate(DebugMenuViewController::AssetKey, &canvas).Require<DebugMenuViewController>();
   testerOverlay = loop.Instantiate(Ombrel::TesterOverlayView::AssetKey, &canvas).Require<Ombrel::TesterOverlayView>();
 

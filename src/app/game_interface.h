@@ -1,8 +1,8 @@
 // The interface of the running game, made before the scene's managers start: the canvas and its layers (screens, then
-// windows, then the loading overlay, then dialogs, the tutorial and toasts, the debug menu, and the testers' overlay
-// over everything), the object pool, the back key, the managers of dialogs, toasts and tooltips, the register of the
-// buttons, the tutorial's presenter, and the navigation that shows screens in the first two layers. Each is
-// registered with the locator, where screens find them.
+// windows, then the loading overlay, then dialogs, the tutorial and toasts, the notice of the connection, the debug
+// menu, and the testers' overlay over everything), the object pool, the back key, the managers of dialogs, toasts and
+// tooltips, the register of the buttons, the tutorial's presenter, and the navigation that shows screens in the first
+// two layers. Each is registered with the locator, where screens find them.
 #pragma once
 
 #include <memory>
@@ -17,6 +17,7 @@
 #include "screens/debug/debug_menu.h"
 #include "screens/loading/loading_overlay.h"
 #include "sdk/tester/tester_overlay.h"
+#include "widgets/dialogs/connection_error.h"
 #include "widgets/dialogs/dialog_manager.h"
 #include "widgets/dialogs/toast_manager.h"
 #include "widgets/dialogs/tooltips.h"
@@ -38,6 +39,8 @@ class GameInterface {
   LoadingOverlay& Overlay() { return *overlay; }
   Ombrel::TesterOverlayView& TesterOverlay() { return *testerOverlay; }
   DebugMenuViewController& DebugMenu() { return *debugMenu; }
+  // "Connecting" while the game connects to its server, "Connected :)" once it has.
+  ConnectionNotification& ConnectionNotice() { return *connectionNotice; }
   Pooling::PoolManager& Pool() { return *pool; }
   BackButtonManager& BackButtons() { return *backButtons; }
   // The canvas that every layer stands on; the map's pins go first, under the screens.
@@ -55,6 +58,7 @@ class GameInterface {
   std::optional<ViewProvider> windowViews;
   std::shared_ptr<ViewVortexManager> navigation;
   Ref<LoadingOverlay> overlay;
+  Ref<ConnectionNotification> connectionNotice;
   Ref<DebugMenuViewController> debugMenu;
   Ref<Ombrel::TesterOverlayView> testerOverlay;
   std::shared_ptr<DialogManager> dialogs;

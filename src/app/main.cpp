@@ -85,6 +85,7 @@ int Play(const Options& options) {
   QuickHost host(loop, catalog, behaviours, {.Shown = Display::Window});
 
   SystemClock clock;
+  const BootTimeClock bootTime;
   const auto links = MakeDesktopLinkOpener();
   const auto notifications = MakeDesktopNotificationService(clock);
   SceneObject& rootObject = loop.PersistentScene().CreateObject("Root");
@@ -95,6 +96,7 @@ int Play(const Options& options) {
                    .Renderer = ReadGraphicsRenderer(),
                    .DataFolder = *folder,
                    .Clock = clock,
+                   .Monotonic = &bootTime,
                    .World = host.World(),
                    .Assets = catalog,
                    .Fonts = &host.Fonts(),
@@ -103,6 +105,7 @@ int Play(const Options& options) {
                    .HitTest = [&host](glm::vec2 point) { return host.HitTest(point); },
                    .CanvasSize = [&host] { return host.CanvasSize(); },
                    .WindowPixels = [&host] { return host.WindowPixels(); },
+                   .DotsPerInch = [&host] { return host.DotsPerInch(); },
                    .Links = links.get(),
                    .Notifications = notifications.get()});
   static_cast<void>(driver);

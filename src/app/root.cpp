@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "app/analytics_services.h"
 #include "app/analytics_translation.h"
 #include "app/map_kinds.h"
 #include "app/quality_event.h"
@@ -28,6 +29,7 @@
 #include "sdk/ads/marvik.h"
 #include "sdk/analytics/analytics_events.h"
 #include "sdk/analytics/attribution_milestones.h"
+#include "sdk/analytics/business_logic_tracking.h"
 #include "sdk/analytics/devtodev.h"
 #include "sdk/analytics/firebase.h"
 #include "sdk/app/remote_config.h"
@@ -46,21 +48,6 @@
 namespace Tavrin::Lumex {
 
 namespace {
-
-// The library's vendors that analytics delivers to, in the order they are told: the first analytics vendor, the second,
-// and the attribution milestones.
-std::vector<std::shared_ptr<Kestro::IAnalyticsSink>> LibrarySinks() {
-  std::vector<std::shared_ptr<Kestro::IAnalyticsSink>> sinks;
-  const auto add = [&sinks](std::shared_ptr<Kestro::IAnalyticsSink> sink) {
-    if (sink) {
-      sinks.push_back(std::move(sink));
-    }
-  };
-  add(Ombrel::Core::GetService<Ombrel::FirebaseService>());
-  add(Ombrel::Core::GetService<Kestro::DevToDevAnalyticsService>());
-  add(Ombrel::Core::GetService<Ombrel::AppsFlyerAnalyticsService>());
-  return sinks;
-}
 
 // The platform the services are told of, whatever the machine.
 constexpr std::string_view PlatformName = "android";
@@ -241,6 +228,13 @@ Task<> Root::PreInitialize() {
   try {
     performance.StartCold();
     performance.Start();
+    // The server manager finds it here, and the client's parts run on it.
+    if (settings.Monotonic != nullptr) {
+      time = std::make_shared<SynchronizedTime3>(settings.Clock, *settings.Monotonic);
+    } else {
+      time = std::make_shared<ClockFollowingTime>(settings.Clock);
+    }
+    RegisterDependency<ITimeSynchronized>(time);
     const auto started = std::chrono::steady_clock::now();
     co_await LoadApplication();
     // The managers that start next find the content's assets here.
@@ -360,6 +354,13 @@ void Root::StartPublisherLibrary() {
       .Frames = &settings.Loop,
       .Fonts = settings.Fonts,
       .Assets = &settings.Assets,
+      // Seven inches across or more makes a tablet, measured on the window's pixels and its screen's density.
+      .IsTablet =
+          [pixels = settings.WindowPixels, density = settings.DotsPerInch] {
+            const glm::ivec2 size = pixels ? pixels() : glm::ivec2(0);
+            const glm::vec2 dots = density ? density() : glm::vec2(0);
+            return Ombrel::IsTabletDisplay(static_cast<float>(size.x), static_cast<float>(size.y), dots.x, dots.y);
+          },
       .SystemLanguage = std::string(Ombrel::LanguageOfCode(settings.Device.Language)),
       .DeviceLanguage = settings.Device.Language,
       .DeviceCountry = settings.Device.Country,
@@ -387,9 +388,7 @@ void Root::StartPublisherLibrary() {
   }
   FollowAdImpressions();
   if (analyticsService) {
-    const auto config = Ombrel::Core::Config();
-    const auto identifier = config ? config->GetProperty("analytics/consentServiceIdentifier") : nullptr;
-    analyticsService->SetConsentServiceIdentifier(identifier ? std::string(identifier->Value()) : std::string());
+    analyticsService->SetConsentServiceIdentifier(LibraryConsentServiceIdentifier());
   }
 }
 
@@ -468,10 +467,9 @@ void Root::RegisterClientApis() {
   const auto hub = Locator().Get<ICommunicationHub>();
   FrameLoop& loop = settings.Loop;
   const ClientServices services{
-      .Hub = *hub,
-      .Clock = settings.Clock,
-      .MainThread = mainThread,
-      .Wait = [&loop](TimeSpan span, CancellationToken) { return loop.Delay(span, TimeKind::Real); }};
+      .Hub = *hub, .Clock = *time, .MainThread = mainThread, .Wait = [&loop](TimeSpan span, CancellationToken) {
+        return loop.Delay(span, TimeKind::Real);
+      }};
   versions = std::make_unique<ClientVersionHelper>(settings.Preferences, std::string(ApplicationVersion));
   RegisterDependency<ClientVersionHelper>(
       std::shared_ptr<ClientVersionHelper>(std::shared_ptr<void>(), versions.get()));
@@ -479,8 +477,12 @@ void Root::RegisterClientApis() {
                                       settings.DataFolder / std::string(VersionContentApi::CacheFileName),
                                       analyticsService, std::string(ApplicationVersion), &settings.Preferences);
   RenewContentOfOtherKinds(settings.Preferences, *communication.Storage());
-  // The locator holds what it is given as changeable; screens take the clock back as const.
-  RegisterDependency<IClock>(std::shared_ptr<IClock>(std::shared_ptr<void>(), const_cast<IClock*>(&settings.Clock)));
+  // Screens take the game's time from here.
+  RegisterDependency<IClock>(std::shared_ptr<IClock>(time));
+  // Dialogs that the interface configuration turns off are refused from here on.
+  if (gameInterface) {
+    gameInterface->Dialogs().SetValidator(apis->UiConfig.get());
+  }
   for (const ClientApiTable::Row& row : apis->Table.Rows()) {
     if (row.Updated) {
       RegisterApi(row.Updated, row.Register);
@@ -548,8 +550,10 @@ void Root::StartAnalyticsSession() {
       }
     });
   }
-  analyticsService->Send(
-      Kestro::GameStartupEvent::FromDeviceInfo(Kestro::ReadDeviceInfo(settings.Device, settings.Device.Language)));
+  Kestro::DeviceInfo device =
+      Kestro::ReadDeviceInfo(settings.Device, Kestro::SystemLanguageName(settings.Device.Language));
+  device.GPUName = settings.Renderer;
+  analyticsService->Send(Kestro::GameStartupEvent::FromDeviceInfo(device));
 }
 
 Task<> Root::LoadRemoteConfig() {
@@ -692,13 +696,15 @@ void Root::SetupMapWorld() {
 
 void Root::SetupConnectionErrors() {
   const auto hub = Locator().Get<ICommunicationHub>();
-  connectionErrors = std::make_shared<ConnectionErrorManager>(ConnectionErrorManager::Services{
-      .Dialogs = gameInterface->Dialogs(),
-      .Hub = *hub,
-      .MainThread = mainThread,
-      .Loop = settings.Loop,
-      .RestartServer = [this]() -> Task<> { return communication.Connection()->RestartServer(false, nullptr); },
-      .Quit = [this] { settings.Loop.Quit(); }});
+  connectionErrors = std::make_shared<ConnectionErrorManager>(
+      ConnectionErrorManager::Services{
+          .Dialogs = gameInterface->Dialogs(),
+          .Hub = *hub,
+          .MainThread = mainThread,
+          .Loop = settings.Loop,
+          .RestartServer = [this]() -> Task<> { return communication.Connection()->RestartServer(false, nullptr); },
+          .Quit = [this] { settings.Loop.Quit(); }},
+      &gameInterface->ConnectionNotice());
   connectionErrors->Initialize();
   RegisterDependency<ConnectionErrorManager>(connectionErrors);
 }

@@ -32,6 +32,7 @@
 #include "framework/services/gadsme_manager.h"
 #include "framework/services/log_manager.h"
 #include "kernel/collections/random.h"
+#include "kernel/time/synchronized_time.h"
 #include "model/common/game_analytics.h"
 #include "platform/ads_platform.h"
 #include "platform/analytics_platform.h"
@@ -75,6 +76,9 @@ struct RootSettings {
   // The player's folder, held by this process.
   std::filesystem::path DataFolder;
   const IClock& Clock;
+  // The device's clock that counts on while it sleeps, on which the game's time runs once it has taken the server's;
+  // none keeps the game's time on `Clock`, moved by the offset to the server, as a clock the game moves itself needs.
+  const IMonotonicClock* Monotonic = nullptr;
   // What the map is drawn on; its quality follows the level in force.
   IWorldStage& World;
   // The game's content, over which downloaded catalogs are laid; the music and fallback fonts come from there.
@@ -91,6 +95,8 @@ struct RootSettings {
   std::function<glm::vec2()> CanvasSize;
   // The window's size in pixels, zero without a window; 1920 x 1080 when not given or zero.
   std::function<glm::ivec2()> WindowPixels;
+  // The physical density of the window's screen in dots per inch, zero where it is unknown; none for unknown.
+  std::function<glm::vec2()> DotsPerInch;
   // Opens web addresses; none leaves links unopened.
   ILinkOpener* Links = nullptr;
   // Where the game server answers requests; a thread of its own when none. A drive of the game on a virtual clock
@@ -128,6 +134,8 @@ class Root final : public ARoot {
   DynamicQualitySettings& Quality() { return quality; }
   // Null until the first phase has made it.
   const std::shared_ptr<Kestro::KsAnalyticsService>& Analytics() const { return analyticsService; }
+  // The game's time, which follows the server's clock from the first exchange on; null until the first phase.
+  const std::shared_ptr<ITimeSynchronized>& Time() const { return time; }
 
   // A failed or lost login goes to analytics; the other states are the connection's own business.
   void OnConnectionChanged(ConnectionState state, const std::string& messageKey) const;
@@ -186,6 +194,7 @@ class Root final : public ARoot {
 
   Logger logger = LogManager::GetLogger("Root");
   RootSettings settings;
+  std::shared_ptr<ITimeSynchronized> time;
   PerformanceLogger performance;
   DynamicQualitySettings quality;
   // Whether the map's stage draws: the screens' render state and the loading overlay's cover.

@@ -21,7 +21,8 @@ void RootBehaviour::Awake() {
 void RootBehaviour::Update() {
   mainThread.MainThreadUpdate();
   root->Quality().Update(Time().UnscaledDeltaTime);
-  root->OnFrame(TimeSpan::FromSeconds(Time().UnscaledDeltaTime));
+  // The APIs' pauses are game time, which stands while the time scale is 0.
+  root->OnFrame(TimeSpan::FromSeconds(Time().DeltaTime));
 }
 
 void RootBehaviour::OnPause(bool paused) {

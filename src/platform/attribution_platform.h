@@ -43,6 +43,11 @@ class IAttributionPlatform {
   virtual void SetConversionListeners(std::function<void(std::string data)> received,
                                       std::function<void(std::string error)> failed) = 0;
 
+  // What the back end found of the purchases that the purchase connector logged: the validation's details, or its
+  // error, as text.
+  virtual void SetPurchaseValidationListeners(std::function<void(std::string info)> validated,
+                                              std::function<void(std::string error)> failed) = 0;
+
   virtual void SubscribeForDeepLink(std::function<void(DeepLinkResult)> listener) = 0;
   virtual void SetIsDebug(bool debug) = 0;
   virtual void EnableTcfDataCollection(bool enabled) = 0;
@@ -75,6 +80,8 @@ class DesktopAttributionPlatform final : public IAttributionPlatform {
                               std::function<void(std::string error)>) override {
     received = std::move(onReceived);
   }
+  // No purchase is logged here, so none is validated.
+  void SetPurchaseValidationListeners(std::function<void(std::string)>, std::function<void(std::string)>) override {}
   void SubscribeForDeepLink(std::function<void(DeepLinkResult)>) override {}
   void SetIsDebug(bool) override {}
   void EnableTcfDataCollection(bool) override {}
@@ -104,6 +111,11 @@ class RecordingAttributionPlatform final : public IAttributionPlatform {
                               std::function<void(std::string error)> onFailed) override {
     Received = std::move(onReceived);
     Failed = std::move(onFailed);
+  }
+  void SetPurchaseValidationListeners(std::function<void(std::string info)> validated,
+                                      std::function<void(std::string error)> failed) override {
+    PurchaseValidated = std::move(validated);
+    PurchaseValidationFailed = std::move(failed);
   }
   void SubscribeForDeepLink(std::function<void(DeepLinkResult)> listener) override { DeepLink = std::move(listener); }
   void SetIsDebug(bool debug) override { Debug = debug; }
@@ -135,6 +147,8 @@ class RecordingAttributionPlatform final : public IAttributionPlatform {
   std::function<void(std::string data)> Received;
   std::function<void(std::string error)> Failed;
   std::function<void(DeepLinkResult)> DeepLink;
+  std::function<void(std::string info)> PurchaseValidated;
+  std::function<void(std::string error)> PurchaseValidationFailed;
 };
 
 }  // namespace Tavrin

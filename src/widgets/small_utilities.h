@@ -42,6 +42,8 @@ class SimpleFPSCounter : public Behaviour {
   Ref<Label> label;
 
   float AverageFps() const { return averageFps; }
+  // The smoothed rate forgets old frames by itself, so a new count needs nothing reset.
+  void ResetCounter() {}
 
  protected:
   void Update() override;

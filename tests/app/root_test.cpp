@@ -9,6 +9,7 @@
 #include <gmock/gmock.h>
 
 #include "app/root_behaviour.h"
+#include "base/codecs.h"
 #include "base/file_system.h"
 #include "base/paths.h"
 #include "client/battle_pass/battle_pass_api.h"
@@ -29,6 +30,7 @@
 #include "support/temporary_folder.h"
 #include "widgets/controls/quest_widget.h"
 #include "widgets/dialogs/confirmation_dialog.h"
+#include "widgets/dialogs/connection_error.h"
 #include "widgets/dialogs/consent_dialogs.h"
 #include "world/environment/construction_environment.h"
 #include "world/environment/mine_environment.h"
@@ -99,6 +101,7 @@ struct Game {
             .Assets = catalog,
             .Fonts = &host.Fonts(),
             .Pointer = &host.Pointer(),
+            .Content = content,
             .Http = &http,
             .Sockets = &sockets},
         mainThread);
@@ -156,6 +159,8 @@ struct Game {
   BehaviourTypes behaviours = GameBehaviours();
   QuickHost host{loop, catalog, behaviours};
   std::filesystem::path folder;
+  // Files that take the place of the shipped content's; none for the shipped content alone.
+  std::optional<std::filesystem::path> content;
   ManualClock clock{DateTime::FromDate(2027, 1, 4, 12)};
   UndrawnStage world;
   DispatcherThreading mainThread;
@@ -358,6 +363,141 @@ TEST(Root, StartsEveryPhaseInOrderAndReachesAnIdleMapWithItsTrains) {
   EXPECT_THAT(CapturedLog::LinesWith(log, "LogError"), testing::IsEmpty());
   EXPECT_THAT(CapturedLog::LinesWith(log, " failed"), testing::IsEmpty());
   EXPECT_EQ(ApplicationManager::Current(), nullptr);
+  Ombrel::Core::Reset();
+}
+
+// What the start-up puts between the client and its server: the hub's manager and its broadcast handlers, the clock
+// that follows the server, the notice of the connection, the server's own analytics, the interface configuration that
+// refuses dialogs, and the stop of the hub at quit.
+TEST(Root, WiresTheConnectionAroundTheClientAndStopsItAtQuit) {
+  Testing::TemporaryFolder folder;
+  Testing::TemporaryFolder content;
+  std::filesystem::create_directories(content.Path() / "definitions");
+  RealFileSystem().Write(content.Path() / "definitions" / "UiConfigDefinitions.json",
+                         R"({"lastId":1,"version":-1,"Data":{"1":{"Id":1,"Name":"Default",)"
+                         R"("DisabledDialogs":[{"DialogAssetKey":"ConfirmationDialog"}]}}})");
+  CapturedLog captured;
+  {
+    Game game(folder.Path());
+    game.content = content.Path();
+    game.Start();
+    ASSERT_TRUE(game.StartUp());
+    Root& root = *game.root;
+    ASSERT_TRUE(game.RunUntil([&] {
+      return game.Idle() && root.Map() != nullptr && root.Map()->IsBuilt() && !root.Interface()->Overlay().IsShown();
+    }));
+
+    const auto manager = game.locator.TryGet<ICommunicationHubManager>();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(&manager->CommunicationHub(), game.locator.TryGet<ICommunicationHub>().get());
+    EXPECT_EQ(manager->EnvironmentId(), "offline");
+    EXPECT_EQ(game.locator.TryGet<StatsMessageProcessor>(), nullptr) << "the server inside the program keeps none";
+    const auto* hubs = dynamic_cast<Tavrin::CommunicationHubManager*>(manager.get());
+    ASSERT_NE(hubs, nullptr);
+    auto* master = dynamic_cast<MasterMessageHandler*>(hubs->MessageHandler().get());
+    ASSERT_NE(master, nullptr);
+    std::vector<std::string> warnings;
+    const auto previous = LogManager::SetOutput([&](LogLevel level, std::string_view, std::string_view line) {
+      if (level == LogLevel::Warning) {
+        warnings.emplace_back(line);
+      }
+    });
+    master
+        ->HandleMessage(BinaryResponse::OkWithoutRequest(
+            Payload::Make(CommunicationMessageFormat::Json, R"({"ServiceId":33,"Message":"Down at noon"})")))
+        .Result();
+    LogManager::SetOutput(previous);
+    EXPECT_THAT(warnings, testing::ElementsAre(testing::HasSubstr("Down at noon")));
+
+    // The game's time is the clock that follows the server, and runs with the game's clock while the server answers.
+    ASSERT_NE(root.Time(), nullptr);
+    EXPECT_EQ(game.locator.TryGet<ITimeSynchronized>(), root.Time());
+    EXPECT_EQ(game.locator.TryGet<IClock>().get(), static_cast<IClock*>(root.Time().get()));
+    EXPECT_LT(std::abs((root.Time()->UtcNow() - game.clock.UtcNow()).TotalSeconds()), 1.0);
+
+    // The server's events go through an analytics service of its own, under the player's header, and wait for the
+    // consent that the player denied.
+    const auto& serverAnalytics = root.Communication().ServerAnalytics();
+    ASSERT_NE(serverAnalytics, nullptr);
+    EXPECT_NE(serverAnalytics, root.Analytics());
+    EXPECT_TRUE(serverAnalytics->StandardDataExists()) << "the user service gave it the player's header";
+    EXPECT_GT(serverAnalytics->PushDelayedEvents(), 0) << "the new player's events were held";
+
+    // A dialog that the interface configuration turns off does not show.
+    DialogManager& dialogs = root.Interface()->Dialogs();
+    auto refused = dialogs.Show<ConfirmationDialog>(std::make_shared<ConfirmationDialogData>());
+    ASSERT_TRUE(game.RunUntil([&] { return refused.IsDone(); }));
+    EXPECT_EQ(refused.Result(), nullptr);
+    EXPECT_EQ(dialogs.OpenCount(), 0u);
+
+    EXPECT_FALSE(root.Interface()->ConnectionNotice().Object().ActiveSelf())
+        << "the server inside the program never says it is connecting";
+
+    // Quitting stops the hub without waiting for it.
+    root.OnQuit();
+    EXPECT_TRUE(game.RunUntil(
+        [&] { return manager->CommunicationHub().CurrentConnectionState() == ConnectionState::Closed; }, 60));
+  }
+  const std::string& log = captured.End();
+  EXPECT_THAT(CapturedLog::LinesWith(log, "LogError"), testing::IsEmpty());
+  Ombrel::Core::Reset();
+}
+
+// A game built for a remote server reaches it over the network with the version that the loading screen settled on,
+// shows the player the connection as it comes, and keeps the statistics of its calls.
+TEST(Root, ReachesARemoteServerWithTheClientsVersionAndShowsTheConnection) {
+  Testing::TemporaryFolder folder;
+  Testing::TemporaryFolder content;
+  std::filesystem::create_directories(content.Path() / "config");
+  std::string connection = *RealFileSystem().Read(ContentFolder() / "config" / "connection.json");
+  const std::string shippedType = R"("serverType": "offline")";
+  ASSERT_NE(connection.find(shippedType), std::string::npos);
+  connection.replace(connection.find(shippedType), shippedType.size(), R"("serverType": "localhost")");
+  RealFileSystem().Write(content.Path() / "config" / "connection.json", connection);
+  CapturedLog captured;
+  {
+    Testing::KeepPrivacyDecision(folder.Path());
+    Game game(folder.Path());
+    game.content = content.Path();
+    game.preferences.SetString(ClientVersionHelper::ForcedVersionSuffixKeyName, "-qa");
+    const std::string token = "h." + ToBase64(R"({"nbf":0,"exp":1900000000,"unique_name":"p"})") + ".s";
+    game.http.Answer = [token](const HttpRequest& request) {
+      if (request.Url.find("/login") != std::string::npos) {
+        return HttpResponse{.StatusCode = 200, .Body = R"({"AccessToken":")" + token + R"(","PublicId":"p-7"})"};
+      }
+      return HttpResponse{.StatusCode = 404};
+    };
+    game.Start();
+    ASSERT_TRUE(game.StartUp());
+    Root& root = *game.root;
+    EXPECT_EQ(root.Communication().Server(), nullptr);
+    EXPECT_NE(game.locator.TryGet<StatsMessageProcessor>(), nullptr);
+    EXPECT_EQ(game.locator.TryGet<ICommunicationHubManager>()->EnvironmentId(), "localhost");
+
+    ConnectionNotification& notice = root.Interface()->ConnectionNotice();
+    ASSERT_TRUE(game.RunUntil([&] { return notice.IsFadingOut(); }));
+    EXPECT_EQ(notice.ConnectionText->Text(), "Connected :)");
+    ASSERT_FALSE(game.sockets.Created.empty());
+    const auto header = [&](const std::string& name) {
+      for (const auto& [key, value] : game.sockets.Created.front()->Headers) {
+        if (key == name) {
+          return value;
+        }
+      }
+      return std::string("none");
+    };
+    EXPECT_EQ(header("ClientVersion"), std::string(ApplicationVersion) + "-qa");
+    EXPECT_EQ(header("ApplicationVersion"), std::string(ApplicationVersion));
+    EXPECT_EQ(header("FirebaseAppInstanceId"), root.Analytics()->GetFirebaseAppInstanceId());
+    EXPECT_TRUE(game.RunUntil([&] { return !notice.Object().ActiveSelf(); }, 600)) << "the notice fades out";
+
+    // The requests that the silent server never answered end with the quit, while the parts that sent them stand.
+    root.OnQuit();
+    ASSERT_TRUE(game.RunUntil(
+        [&] { return game.locator.TryGet<ICommunicationHub>()->CurrentConnectionState() == ConnectionState::Closed; },
+        600));
+    game.RunUntil([] { return false; }, 60);
+  }
   Ombrel::Core::Reset();
 }
 

@@ -41,6 +41,13 @@ TEST(Payload, CompressesByTheRequestedWordOrBySize) {
       EXPECT_EQ(payload.Message, ToJson(wagon));
     }
   }
+
+  // The threshold is a setting of the process.
+  EXPECT_EQ(AutoCompressionByteThreshold(), DefaultAutoCompressionByteThreshold);
+  SetAutoCompressionByteThreshold(100);
+  EXPECT_EQ(EncodeModel(WagonOfJsonSize(101), Format::Json).Format, Format::Json | Format::Brotli);
+  EXPECT_EQ(EncodeModel(WagonOfJsonSize(100), Format::Json).Format, Format::Json);
+  SetAutoCompressionByteThreshold(DefaultAutoCompressionByteThreshold);
 }
 
 TEST(Payload, RefusesWhatItCannotEncodeOrDecode) {

@@ -75,7 +75,8 @@ TEST_F(ServerProfilesTest, FramesTakeTheSynchronisedClockWhileTheConnectionLasts
   ServerProfileFactory offline(Profiles(), "offline", environment);
   const auto local = offline.GetCommunicationHub();
   {
-    ServerManager manager(*local, storage, "offline", nullptr, std::make_shared<SynchronizedTime>(clock));
+    const auto time = std::make_shared<SynchronizedTime>(clock);
+    ServerManager manager(*local, storage, "offline", nullptr, [time] { return time; });
     EXPECT_TRUE(manager.ConnectServer().Result());
     EXPECT_EQ(FrameTimeNow(), clock.UtcNow().ToUnixMilliseconds());
     local->StopCommunication().Result();
@@ -88,6 +89,34 @@ TEST_F(ServerProfilesTest, FramesTakeTheSynchronisedClockWhileTheConnectionLasts
   }
   LogManager::SetOutput(previous);
   EXPECT_THAT(warnings, testing::ElementsAre(testing::HasSubstr("Missing ITimeSynchronized-compatible time source")));
+}
+
+TEST_F(ServerProfilesTest, TheClockThatFollowsTheServerIsTheLocatorsOrOneMadeAndRegistered) {
+  ManualMonotonicClock monotonic;
+  std::vector<std::string> lines;
+  const auto previous = LogManager::SetOutput([&](LogLevel level, std::string_view, std::string_view line) {
+    if (level >= LogLevel::Information) {
+      lines.emplace_back(line);
+    }
+  });
+  CommonLocator given;
+  const auto registered = std::make_shared<SynchronizedTime>(clock);
+  given.Register<ITimeSynchronized>(registered);
+  EXPECT_EQ(FindSynchronizedTime(given, clock, monotonic), registered);
+
+  CommonLocator empty;
+  const auto made = FindSynchronizedTime(empty, clock, monotonic);
+  ASSERT_NE(dynamic_cast<SynchronizedTime2*>(made.get()), nullptr);
+  EXPECT_EQ(empty.TryGet<ITimeSynchronized>(), made);
+  EXPECT_EQ(empty.TryGet<ITime>().get(), static_cast<ITime*>(made.get()));
+
+  CommonLocator plain;
+  plain.Register<ITime>(std::make_shared<SystemTime>());
+  EXPECT_EQ(FindSynchronizedTime(plain, clock, monotonic), nullptr);
+  EXPECT_EQ(plain.TryGet<ITimeSynchronized>(), nullptr);
+  LogManager::SetOutput(previous);
+  EXPECT_THAT(lines, testing::ElementsAre(testing::HasSubstr("Missing ITime in common locator, adding new one"),
+                                          testing::HasSubstr("Missing ITimeSynchronized-compatible time source")));
 }
 
 TEST_F(ServerProfilesTest, HubManagerRegistersTheHubItBuilt) {

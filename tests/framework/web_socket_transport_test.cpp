@@ -111,6 +111,42 @@ TEST_F(WebSocketTransport, ConnectsWithTheTokenAndTheClientsVersions) {
   EXPECT_FALSE(transport.TryCloseConnection({}).Result());
 }
 
+// The version's suffix and the vendor's name of the installation may come after the transport was made: each
+// connection reads them anew.
+TEST_F(WebSocketTransport, ReadsTheClientVersionAndTheInstanceAtEachConnection) {
+  std::string version = "1.5.0";
+  std::string instance;
+  ClientWebSocketCommunicationLayer reading{{"wss://game.example.com:8443/api", "https://login.example.com/login", ""},
+                                            {.ServerType = "production",
+                                             .ClientVersion = "ignored",
+                                             .ApplicationVersion = "1.5.0",
+                                             .FirebaseAppInstanceId = "ignored",
+                                             .SigningKey = std::string(SigningKey),
+                                             .ReadClientVersion = [&version] { return version; },
+                                             .ReadFirebaseAppInstanceId = [&instance] { return instance; }},
+                                            storage,
+                                            http,
+                                            sockets};
+  http.Answer = LoggedIn;
+  reading.Login(LoginRequestModel{"user-1"}, {}).Result();
+  const auto header = [](const RecordingWebSocket& socket, const std::string& name) {
+    for (const auto& [key, value] : socket.Headers) {
+      if (key == name) {
+        return value;
+      }
+    }
+    return std::string("none");
+  };
+  version = "1.5.0-remote";
+  ASSERT_TRUE(reading.ConnectToServer({}).Result().IsConnected);
+  EXPECT_EQ(header(*sockets.Created.back(), "ClientVersion"), "1.5.0-remote");
+  EXPECT_EQ(header(*sockets.Created.back(), "FirebaseAppInstanceId"), "");
+  // A new connection lets the old one go.
+  instance = "instance-3";
+  ASSERT_TRUE(reading.ConnectToServer({}).Result().IsConnected);
+  EXPECT_EQ(header(*sockets.Created.back(), "FirebaseAppInstanceId"), "instance-3");
+}
+
 TEST_F(WebSocketTransport, AsksTheMaintenanceEndpointAboutTheGameServersHost) {
   http.Answer = [](const HttpRequest&) {
     return HttpResponse{.StatusCode = 200,

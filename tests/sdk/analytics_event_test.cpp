@@ -116,6 +116,11 @@ TEST(DeviceInfo, WritesTheTimezoneWithItsSign) {
   EXPECT_EQ(event.CPUCount, device.CPUCount);
   EXPECT_EQ(event.Language, "English");
   EXPECT_TRUE(ToParameters(event).contains("Timezone"));
+
+  for (const auto& [code, name] : std::vector<std::pair<std::string, std::string>>{
+           {"en", "English"}, {"de", "German"}, {"zh", "ChineseSimplified"}, {"xx", "Unknown"}, {"", "Unknown"}}) {
+    EXPECT_EQ(SystemLanguageName(code), name) << code;
+  }
 }
 
 }  // namespace

@@ -112,6 +112,16 @@ TEST_F(AppsFlyerTest, UnreadableConversionDataFallsBackOnWhatCameEarlierInTheRun
   EXPECT_EQ(failures.back(), "offline");
 }
 
+TEST_F(AppsFlyerTest, LogsWhatTheBackEndFoundOfAPurchase) {
+  Start();
+  ASSERT_TRUE(platform.PurchaseValidated);
+  ASSERT_TRUE(platform.PurchaseValidationFailed);
+  platform.PurchaseValidated(R"({"result":true})");
+  platform.PurchaseValidationFailed("timeout");
+  EXPECT_TRUE(logged.Contains(R"(AppsFlyerListener :: didReceivePurchaseRevenueValidationInfo :: {"result":true})"));
+  EXPECT_TRUE(logged.Contains("AppsFlyerListener :: didReceivePurchaseRevenueError :: timeout"));
+}
+
 TEST_F(AppsFlyerTest, DeepLinksSetTheirStatusAndTellWhatWentWrong) {
   Start();
   std::vector<std::string> failures;

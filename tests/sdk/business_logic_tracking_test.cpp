@@ -213,6 +213,15 @@ TEST_F(BusinessLogicTrackingTest, TheLogKeepsItsLastTwentyEntriesAndCountsTheRes
   EXPECT_EQ(texts[0], "Ad Impression Tracking Event Log (25)");
   EXPECT_EQ(texts[1], "(5 earlier entries removed)");
   EXPECT_EQ(texts[2], "2027-01-04  : 12:30:05: entry 6");
+
+  // An open log follows its entries: its rows are made anew, not only its title.
+  EventHistory open("BasicAnalyticsTracking", Sinks().LocalTime);
+  RecordingElementFactory shown;
+  shown.Add(open.GetVisualElement(shown));
+  open.AddToHistory("first");
+  open.AddToHistory("second");
+  EXPECT_THAT(shown.Texts(), ElementsAre("Basic Analytics Tracking Event Log (2)", "2027-01-04  : 12:30:05: first",
+                                         "2027-01-04  : 12:30:05: second"));
 }
 
 TEST_F(BusinessLogicTrackingTest, WorkQueuedFromAnotherThreadIsDroppedWhenItsOwnerIsGone) {

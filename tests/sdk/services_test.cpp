@@ -7,6 +7,7 @@
 #include "platform/attribution_platform.h"
 #include "platform/crash_reports.h"
 #include "sdk/analytics/analytics_events.h"
+#include "sdk/analytics/business_logic_tracking.h"
 #include "sdk/analytics/firebase.h"
 #include "sdk/app/remote_config.h"
 #include "sdk/core/frame_host.h"
@@ -169,6 +170,28 @@ TEST_F(ShippedServicesTest, AProfileSwitchRestartsTheLibraryWithoutAnError) {
   EXPECT_EQ(Core::Data()->CurrentProfileKey(), "Second");
   EXPECT_EQ(texts.FormatTimeFull(Tavrin::TimeSpan::FromDays(2)), "2 days");
   EXPECT_THAT(errors.Take(), testing::IsEmpty());
+}
+
+TEST_F(ShippedServicesTest, OnlyAPhonesDisplayIsReportedAsNoTablet) {
+  const auto reportedPhone = [this] {
+    return std::ranges::count_if(analytics.Events,
+                                 [](const Tavrin::RecordedAnalyticsEvent& event) { return event.Name == "no_tablet"; });
+  };
+  EXPECT_EQ(reportedPhone(), 1) << "a display that says nothing counts as a phone's";
+
+  preferences.DeleteAll();
+  analytics.Events.clear();
+  Core::Reset();
+  StartShippedLibrary({.Analytics = &analytics,
+                       .RemoteConfig = &remoteConfig,
+                       .ConsentBridge = [this] { return std::make_unique<RecordingUsercentricsProxy>(bridge); },
+                       .Preferences = &preferences,
+                       .Frames = &loop,
+                       .IsTablet = [] { return IsTabletDisplay(1600, 2560, 280, 280); },
+                       .SystemLanguage = "English"},
+                      folder.Path() / "data", Tavrin::GeneratedFolder());
+  ASSERT_TRUE(Core::IsInitialized());
+  EXPECT_EQ(reportedPhone(), 0);
 }
 
 TEST_F(ShippedServicesTest, AnalyticsWaitForTheVendorsConsent) {

@@ -119,7 +119,7 @@ TEST_F(DialogTest, RefusesASecondDialogWhileOneLoadsAndHonoursTheValidator) {
   std::vector<std::string> log;
   // A refused key answers null at once.
   struct NoQuestions : IDialogValidation {
-    bool CanShowDialog(const std::string& key) const override { return key != "ConfirmationDialog"; }
+    bool CanShowDialog(std::string_view key) const override { return key != "ConfirmationDialog"; }
   } validator;
   ui.dialogs.SetValidator(&validator);
   EXPECT_EQ(Open(Question("Refused", &log)), nullptr);

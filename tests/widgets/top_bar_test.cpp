@@ -1,9 +1,11 @@
 #include <gmock/gmock.h>
 
 #include "interface_fixture.h"
+#include "kernel/log/log.h"
 #include "support/temporary_folder.h"
 #include "widgets/events/screen_events.h"
 #include "widgets/top_bar/currency_widgets_manager.h"
+#include "widgets/top_bar/particle_manager_helper.h"
 #include "widgets/top_bar/warehouse_widget.h"
 
 namespace Tavrin::Lumex {
@@ -212,6 +214,59 @@ TEST_F(TopBarTest, FlyToEndsAtTheCounterTheWarehouseOrACounterShownForAMoment) {
   auto none = plainOnly.GetWidgetPosition(*definitions.Find<CurrencyDefinition>(Coins));
   ui.Frames();
   EXPECT_FALSE(none.Result().has_value());
+}
+
+TEST_F(TopBarTest, RewardsFlyToTheirWidgetsOrToTheOriginAndUnknownCurrenciesAreLeftOut) {
+  std::vector<std::string> errors;
+  const LogSubscription logged = Log::Subscribe([&](const LogMessage& record) {
+    if (record.Type == LogMessageType::Error) {
+      errors.push_back(record.Message);
+    }
+  });
+  Refresh();
+  const auto positionOf = [&](Id currency) {
+    auto asked = manager.GetWidgetPosition(*definitions.Find<CurrencyDefinition>(currency));
+    ui.Frames();
+    return asked.Result();
+  };
+  const auto coins = positionOf(Coins);
+  ASSERT_TRUE(coins.has_value());
+
+  // The coins named twice fly as one entry, the gears to the widget that they are given.
+  const Reward reward{.CurrencyTransactionDefinitions = {MakeTransaction(Coins, 5), MakeTransaction(777, 1),
+                                                         MakeTransaction(MythicGears, 2), MakeTransaction(Coins, 5)}};
+  auto converted = ParticleManagerHelper::ConvertRewardToAnimationCurrencyCollectData(reward, definitions, &manager);
+  ui.Frames();
+  const auto entries = converted.Result();
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].TransactionDefinition.DefinitionId(), Coins);
+  EXPECT_EQ(entries[0].TransactionDefinition.Amount, 10);
+  EXPECT_EQ(entries[0].EndPosition, *coins);
+  EXPECT_EQ(entries[1].TransactionDefinition.DefinitionId(), MythicGears);
+  EXPECT_EQ(entries[1].EndPosition, *positionOf(MythicGears));
+  EXPECT_THAT(errors, testing::ElementsAre(testing::HasSubstr("Could not find currency definition with id: 777"),
+                                           testing::HasSubstr("Could not find currency definition with id: 777")))
+      << "once in each pass";
+
+  // Where no bar shows a currency, it flies to the origin rather than being left out.
+  CurrencyWidgetsManager noBars{
+      {.Balances = &balances, .Stock = &stock, .Definitions = &definitions, .Pool = &ui.pool}};
+  auto unshown = ParticleManagerHelper::ConvertRewardToAnimationCurrencyCollectData(reward, definitions, &noBars);
+  ui.Frames();
+  ASSERT_EQ(unshown.Result().size(), 2u);
+  EXPECT_EQ(unshown.Result()[0].EndPosition, glm::vec2(0));
+
+  // A list flies to the point given, or to each currency's own widget where that is the origin.
+  const Price list{MakeTransaction(Coins, 3), MakeTransaction(777, 1)};
+  auto toPoint =
+      ParticleManagerHelper::ConvertRewardToAnimationCurrencyCollectData(list, glm::vec2(5, 6), definitions, &manager);
+  auto toWidgets =
+      ParticleManagerHelper::ConvertRewardToAnimationCurrencyCollectData(list, glm::vec2(0), definitions, &manager);
+  ui.Frames();
+  ASSERT_EQ(toPoint.Result().size(), 1u);
+  EXPECT_EQ(toPoint.Result()[0].EndPosition, glm::vec2(5, 6));
+  ASSERT_EQ(toWidgets.Result().size(), 1u);
+  EXPECT_EQ(toWidgets.Result()[0].EndPosition, *positionOf(Coins)) << "where the coins stand now, beside the gears";
 }
 
 }  // namespace

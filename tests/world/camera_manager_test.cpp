@@ -6,6 +6,8 @@
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/scene_object.h"
 #include "engine/world/collider.h"
+#include "framework/host/frame_rate.h"
+#include "platform/preferences.h"
 #include "support/reported_errors.h"
 #include "world/camera/destination_framing.h"
 

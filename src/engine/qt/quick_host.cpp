@@ -391,6 +391,17 @@ glm::ivec2 QuickHost::WindowPixels() const {
   return {static_cast<int>(self->window->width() * ratio), static_cast<int>(self->window->height() * ratio)};
 }
 
+glm::vec2 QuickHost::DotsPerInch() const {
+  if (self->options.Shown != Display::Window || !self->window) {
+    return {0, 0};
+  }
+  const QScreen* screen = self->window->screen();
+  if (screen == nullptr) {
+    return {0, 0};
+  }
+  return {static_cast<float>(screen->physicalDotsPerInchX()), static_cast<float>(screen->physicalDotsPerInchY())};
+}
+
 void QuickHost::Step(TimeSpan elapsed) {
   auto& host = *self;
   host.lastGameTime = TimeSpan();

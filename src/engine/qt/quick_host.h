@@ -74,6 +74,8 @@ class QuickHost {
   glm::vec2 CanvasSize() const;
   // The shown window's size in device pixels; zero when nothing is shown.
   glm::ivec2 WindowPixels() const;
+  // The physical density of the shown window's screen, across and down; zero when nothing is shown.
+  glm::vec2 DotsPerInch() const;
 
   // One frame that lasted `elapsed`: the loop runs, the look's animations move on as much, and events are handled.
   void Step(TimeSpan elapsed);

@@ -32,4 +32,11 @@ void ARoot::OnFrame(TimeSpan elapsed) {
   }
 }
 
+void ARoot::OnQuit() {
+  apiLoop.OnQuit();
+  for (ASceneObjectManager* manager : managers) {
+    manager->OnQuit();
+  }
+}
+
 }  // namespace Tavrin

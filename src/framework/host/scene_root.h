@@ -30,6 +30,9 @@ class ASceneObjectManager {
 
   bool PostInitializationCompleted() const { return postInitializationCompleted; }
 
+  // The game is quitting; nothing waits for what a manager starts here.
+  virtual void OnQuit() {}
+
   void Frame() {
     if (postInitializationCompleted) {
       OnUpdate();
@@ -53,7 +56,8 @@ class ARoot {
   // Once a frame, with the scaled time since the last.
   void OnFrame(TimeSpan elapsed);
   void OnPause(bool isPaused) { apiLoop.OnPause(isPaused); }
-  void OnQuit() { apiLoop.OnQuit(); }
+  // The APIs first, then the managers in their order.
+  void OnQuit();
 
  protected:
   ARoot(CommonLocator& locator, std::vector<ASceneObjectManager*> managers)

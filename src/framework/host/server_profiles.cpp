@@ -54,7 +54,6 @@ CommunicationHubManager::CommunicationHubManager(ServerProfileFactory& factory,
                                                  CommonLocator& locator)
     : factory(factory) {
   logger.Trace("Registering server message handlers");
-  std::shared_ptr<IServerMessageHandler> handler;
   if (handlers.empty()) {
     logger.Error("There are no sub message handlers in ServerManager specified. Starting with SimpleMessageHandler");
   } else {
@@ -68,23 +67,55 @@ CommunicationHubManager::CommunicationHubManager(ServerProfileFactory& factory,
     logger.Trace("{Count} handler(s) were/was registered", count);
     handler = std::move(master);
   }
-  hub = factory.GetCommunicationHub(std::move(handler));
+  hub = factory.GetCommunicationHub(handler);
   logger.Trace("Registering communication hub");
   locator.Register<ICommunicationHub>(hub);
 }
 
+namespace {
+
+// The stop outlives the manager and the game's objects, so it keeps the hub it stops.
+Task<> StopKeepingHub(std::shared_ptr<CommunicationHub> hub) {
+  co_await hub->StopCommunication();
+}
+
+}  // namespace
+
 void CommunicationHubManager::OnQuit() {
   hub->NotifyQuitting();
-  Detach(hub->StopCommunication());
+  Detach(StopKeepingHub(hub));
+}
+
+std::shared_ptr<ITimeSynchronized> FindSynchronizedTime(CommonLocator& locator, const IClock& device,
+                                                        const IMonotonicClock& monotonic) {
+  if (auto synchronized = locator.TryGet<ITimeSynchronized>()) {
+    return synchronized;
+  }
+  const Logger logger = LogManager::GetLogger("ServerManager");
+  auto time = locator.TryGet<ITime>();
+  if (!time) {
+    logger.Information("Missing ITime in common locator, adding new one");
+    time = std::make_shared<SynchronizedTime2>(device, monotonic);
+    locator.Register<ITime>(time);
+  }
+  auto synchronized = std::dynamic_pointer_cast<ITimeSynchronized>(time);
+  if (!synchronized) {
+    logger.Warning(
+        "Missing ITimeSynchronized-compatible time source in common locator, time synchronization will not work");
+    return nullptr;
+  }
+  logger.Trace("Missing ITimeSynchronized in common locator, adding new one");
+  locator.Register<ITimeSynchronized>(synchronized);
+  return synchronized;
 }
 
 ServerManager::ServerManager(ICommunicationHub& hub, LocalStorageHelper& storage, std::string serverType,
-                             AccountLoginProvider accountLogin, std::shared_ptr<ITimeSynchronized> time)
+                             AccountLoginProvider accountLogin, TimeSource time)
     : hub(hub),
       storage(storage),
       serverType(std::move(serverType)),
       accountLogin(std::move(accountLogin)),
-      time(std::move(time)) {}
+      findTime(std::move(time)) {}
 
 ServerManager::~ServerManager() {
   if (isTimeSynchronizationSet) {
@@ -99,12 +130,15 @@ Task<bool> ServerManager::ConnectServer() {
     co_await hub.StopCommunication();
   }
   if (!isTimeSynchronizationSet) {
+    if (findTime) {
+      time = findTime();
+    }
     if (time) {
       SetFrameTimeSource(time.get());
       hub.AddTimeSynchronization(
           [clock = time](const TimeSynchronizationPacket& packet) { clock->SynchronizeTime(packet); });
       isTimeSynchronizationSet = true;
-    } else {
+    } else if (!findTime) {
       logger.Warning(
           "Missing ITimeSynchronized-compatible time source in common locator, time synchronization will not work");
     }

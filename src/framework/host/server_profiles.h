@@ -16,6 +16,8 @@
 #include "framework/host/communication_hub.h"
 #include "framework/host/local_server.h"
 #include "framework/host/web_socket_transport.h"
+#include "kernel/time/monotonic_clock.h"
+#include "kernel/time/synchronized_time.h"
 
 namespace Tavrin {
 
@@ -115,15 +117,28 @@ class ServerProfileFactory {
   std::shared_ptr<StatsMessageProcessor> callStats;
 };
 
+// What the rest of the game asks of the manager of the hub: the hub, and the name of the environment it reaches.
+class ICommunicationHubManager {
+ public:
+  virtual ~ICommunicationHubManager() = default;
+
+  virtual ICommunicationHub& CommunicationHub() = 0;
+  // Throws std::invalid_argument when the current profile is missing.
+  virtual std::string EnvironmentId() const = 0;
+};
+
 // Builds the hub at start-up with the server's broadcast handlers, makes it findable as ICommunicationHub, and stops
 // it when the game quits.
-class CommunicationHubManager {
+class CommunicationHubManager final : public ICommunicationHubManager {
  public:
   CommunicationHubManager(ServerProfileFactory& factory, std::vector<std::shared_ptr<ISubMessageHandler>> handlers,
                           CommonLocator& locator);
 
-  ICommunicationHub& CommunicationHub() { return *hub; }
-  std::string EnvironmentId() const { return factory.GetEnvironmentId(); }
+  ICommunicationHub& CommunicationHub() override { return *hub; }
+  const std::shared_ptr<Tavrin::CommunicationHub>& Hub() const { return hub; }
+  std::string EnvironmentId() const override { return factory.GetEnvironmentId(); }
+  // Null where no sub-handler was given, and the hub only logs the server's broadcasts.
+  const std::shared_ptr<IServerMessageHandler>& MessageHandler() const { return handler; }
 
   // Nothing waits for the stop.
   void OnQuit();
@@ -131,17 +146,26 @@ class CommunicationHubManager {
  private:
   ServerProfileFactory& factory;
   Logger logger = LogManager::GetLogger("CommunicationHubManager");
+  std::shared_ptr<IServerMessageHandler> handler;
   std::shared_ptr<Tavrin::CommunicationHub> hub;
 };
+
+// The clock that follows the server's: the locator's ITimeSynchronized; else its ITime, registered as one when it can
+// follow; else a new SynchronizedTime2 over the device's clocks, registered as both. Null, with a warning, when the
+// locator's ITime cannot follow the server.
+std::shared_ptr<ITimeSynchronized> FindSynchronizedTime(CommonLocator& locator, const IClock& device,
+                                                        const IMonotonicClock& monotonic);
 
 // Connects the hub with a fresh login: the account login when a provider is given, else the guest login by the user
 // id kept for the server type.
 class ServerManager {
  public:
   using AccountLoginProvider = std::function<Task<AccountLoginRequestModel>()>;
+  // Asked at each connection until it gives a clock; null gives none.
+  using TimeSource = std::function<std::shared_ptr<ITimeSynchronized>()>;
 
   ServerManager(ICommunicationHub& hub, LocalStorageHelper& storage, std::string serverType,
-                AccountLoginProvider accountLogin = nullptr, std::shared_ptr<ITimeSynchronized> time = nullptr);
+                AccountLoginProvider accountLogin = nullptr, TimeSource time = nullptr);
   // Frames stop taking their times from the clock, which may not outlive this.
   ~ServerManager();
   ServerManager(const ServerManager&) = delete;
@@ -163,6 +187,7 @@ class ServerManager {
   LocalStorageHelper& storage;
   std::string serverType;
   AccountLoginProvider accountLogin;
+  TimeSource findTime;
   std::shared_ptr<ITimeSynchronized> time;
   bool isTimeSynchronizationSet = false;
   Logger logger = LogManager::GetLogger("ServerManager");

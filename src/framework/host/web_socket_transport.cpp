@@ -115,10 +115,13 @@ Task<ServerConnectionResult> ClientWebSocketCommunicationLayer::ConnectToServer(
   const std::shared_ptr<IWebSocket> connection = sockets.Create();
   socket = connection;
   connection->SetHeader("Authorization", "Bearer " + *loginToken);
-  connection->SetHeader("ClientVersion", identity.ClientVersion);
+  connection->SetHeader("ClientVersion",
+                        identity.ReadClientVersion ? identity.ReadClientVersion() : identity.ClientVersion);
   connection->SetHeader("ApplicationVersion", identity.ApplicationVersion);
   connection->SetHeader("DataVersion", std::to_string(storage.GetDataVersion()));
-  connection->SetHeader("FirebaseAppInstanceId", identity.FirebaseAppInstanceId);
+  connection->SetHeader("FirebaseAppInstanceId", identity.ReadFirebaseAppInstanceId
+                                                     ? identity.ReadFirebaseAppInstanceId()
+                                                     : identity.FirebaseAppInstanceId);
   SetState(ConnectionState::Connecting);
   const auto failure = co_await connection->Connect(options.ApiUrl, cancellation);
   if (!failure.empty()) {

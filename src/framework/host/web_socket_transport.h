@@ -33,6 +33,10 @@ struct ClientIdentity {
   std::string FirebaseAppInstanceId;
   // Signs every request frame; a setting shared with the server.
   std::string SigningKey;
+  // Where given, read at each connection in place of the texts above: the loading screen may change the version's
+  // suffix, and the analytics vendor names the installation only once it has started.
+  std::function<std::string()> ReadClientVersion;
+  std::function<std::string()> ReadFirebaseAppInstanceId;
 };
 
 struct LoginResponse {

@@ -1,5 +1,7 @@
 #include "framework/protocol/payload.h"
 
+#include <atomic>
+
 #include <fmt/format.h>
 
 #include "base/codecs.h"
@@ -59,13 +61,27 @@ Payload Payload::Make(CommunicationMessageFormat format, std::string message) {
   return {format, std::move(message)};
 }
 
+namespace {
+std::atomic<std::int32_t> autoCompressionByteThreshold = DefaultAutoCompressionByteThreshold;
+}  // namespace
+
+std::int32_t AutoCompressionByteThreshold() {
+  return autoCompressionByteThreshold.load();
+}
+
+void SetAutoCompressionByteThreshold(std::int32_t bytes) {
+  autoCompressionByteThreshold.store(bytes);
+}
+
 Payload EncodeJsonPayload(std::string_view json, CommunicationMessageFormat requested) {
   const auto serialization = SerializationPart(requested);
   if (serialization != CommunicationMessageFormat::None && serialization != CommunicationMessageFormat::Json) {
     throw PayloadError(fmt::format("Unknown/unsupported serialization format {}", PartName(serialization)));
   }
   auto compression = CompressionPart(requested);
-  if (compression == CommunicationMessageFormat::None && json.size() > AutoCompressionByteThreshold) {
+  // A threshold below zero compresses every payload.
+  if (compression == CommunicationMessageFormat::None &&
+      static_cast<std::int64_t>(json.size()) > AutoCompressionByteThreshold()) {
     compression = CommunicationMessageFormat::Brotli;
   }
   const auto word = compression | CommunicationMessageFormat::Json;

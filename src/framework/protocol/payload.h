@@ -51,7 +51,11 @@ std::string ToShortString(CommunicationMessageFormat format);
 // The name of a part, such as "Bson", or its number when it has none.
 std::string PartName(CommunicationMessageFormat part);
 
-inline constexpr std::size_t AutoCompressionByteThreshold = 512;
+// A JSON payload asked for without compression is sent with Brotli once it is longer than the threshold. The threshold
+// is the process's, and may be set from any thread.
+inline constexpr std::int32_t DefaultAutoCompressionByteThreshold = 512;
+std::int32_t AutoCompressionByteThreshold();
+void SetAutoCompressionByteThreshold(std::int32_t bytes);
 
 // A decoded payload may not grow past this, so that a few hostile bytes cannot fill the memory.
 inline constexpr std::size_t PayloadDecompressionLimit = 32 * 1024 * 1024;

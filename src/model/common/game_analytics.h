@@ -14,6 +14,11 @@ class IGameAnalytics {
 
   virtual void SendEvent(std::shared_ptr<Kestro::AAnalyticsEvent> event) = 0;
 
+  // The header stamped on every event. The game server's service is given it by the first player it serves; one
+  // without a header of its own counts as having one.
+  virtual bool StandardDataExists() const { return true; }
+  virtual void SetStandardData(Kestro::StandardHeaderData /*header*/) {}
+
   template <typename Event>
   void Send(Event event) {
     SendEvent(std::make_shared<Event>(std::move(event)));

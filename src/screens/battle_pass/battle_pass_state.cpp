@@ -10,6 +10,7 @@
 #include "screens/rewards/reward_screen_data.h"
 #include "widgets/destination/destination_steps.h"
 #include "widgets/formatting.h"
+#include "widgets/top_bar/particle_manager_helper.h"
 
 namespace Tavrin::Lumex {
 
@@ -205,13 +206,12 @@ Task<> BattlePassViewController::AnimateCurrency(glm::vec2 from, Price transacti
   if (!particles) {
     co_return;
   }
-  std::vector<AnimationCurrencyCollectData> entries;
-  for (const auto& transaction : transactions) {
-    if (transaction.Amount > 0) {
-      entries.push_back(
-          {.TransactionDefinition = transaction, .EndPosition = view.leftController->GetCurrencyWidgetPosition()});
-    }
+  if (!services->Common.Definitions) {
+    co_return;
   }
+  auto entries = co_await ParticleManagerHelper::ConvertRewardToAnimationCurrencyCollectData(
+      std::move(transactions), view.leftController->GetCurrencyWidgetPosition(), *services->Common.Definitions,
+      services->Common.TopBar);
   if (!entries.empty()) {
     particles->AnimateCurrencyCollect(std::move(entries), from, false, {}, true);
   }

@@ -12,6 +12,7 @@
 #include "widgets/events/screen_events.h"
 #include "widgets/formatting.h"
 #include "widgets/shop/shop_item_widget.h"
+#include "widgets/top_bar/particle_manager_helper.h"
 #include "world/interaction/map_interaction.h"
 #include "world/map/map_world.h"
 #include "world/pins/pin_covers.h"
@@ -406,20 +407,8 @@ Task<> MainViewController::AnimateCollect(glm::vec2 startingPosition, Reward rew
   if (!services.Particles || !services.Definitions) {
     co_return;
   }
-  std::vector<AnimationCurrencyCollectData> entries;
-  for (const auto& transaction : reward.CurrencyTransactionDefinitions) {
-    const auto* definition = services.Definitions->Find<CurrencyDefinition>(transaction.DefinitionId());
-    if (!definition || transaction.Amount <= 0) {
-      continue;
-    }
-    AnimationCurrencyCollectData entry{.TransactionDefinition = transaction};
-    if (services.CurrencyWidgets) {
-      if (const auto end = co_await services.CurrencyWidgets->GetWidgetPosition(*definition)) {
-        entry.EndPosition = *end;
-      }
-    }
-    entries.push_back(std::move(entry));
-  }
+  auto entries = co_await ParticleManagerHelper::ConvertRewardToAnimationCurrencyCollectData(
+      std::move(reward), *services.Definitions, services.CurrencyWidgets.get());
   if (entries.empty()) {
     co_return;
   }

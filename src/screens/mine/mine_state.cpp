@@ -306,6 +306,9 @@ Task<> MineState::ShowUnlockDialog() {
     co_return;
   }
   auto data = GetUnlockDialogData(services.Common, mineDefinition->UnlockPrice, mineDefinition->Name);
+  if (!data) {
+    co_return;
+  }
   data->HeaderText = services.Common.Text(mineDefinition->Name);
   data->OnConfirmAction = [this] { Detach(OnUnlockClick()); };
   data->OnCancelAction = [this] { SwitchToFirstCheckpoint(); };

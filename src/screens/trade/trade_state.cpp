@@ -200,6 +200,9 @@ Task<> TradeDestinationState::ShowUnlockDialog(TradeDestinationDefinition shown)
   }
   auto data =
       GetUnlockDialogData(services.Common, shown.UnlockPrice, shown.Name + TradeScreenTexts::UnlockButtonSuffix);
+  if (!data) {
+    co_return;
+  }
   data->HeaderText = services.Common.Text(shown.Name);
   data->OnConfirmAction = [this] { Detach(ProtectedTask(OnUnlockTradeDestinationClick())); };
   data->OnCancelAction = [this] { SwitchToFirstCheckpoint(); };

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "base/strings.h"
+#include "sdk/texts/localization.h"
 
 namespace Kestro {
 
@@ -57,6 +58,11 @@ DeviceInfo ReadDeviceInfo(const Tavrin::DeviceInfo& platform, std::string system
   // `timezone` counts the seconds west of UTC of the standard time.
   device.Timezone = FormatTimezone(static_cast<std::int32_t>(-timezone / 60));
   return device;
+}
+
+std::string SystemLanguageName(std::string_view isoCode) {
+  const std::string_view name = Ombrel::LanguageOfCode(isoCode);
+  return name.empty() ? std::string("Unknown") : std::string(name);
 }
 
 GameStartupEvent GameStartupEvent::FromDeviceInfo(const DeviceInfo& device) {

@@ -33,6 +33,10 @@ BOOST_DESCRIBE_STRUCT(DeviceInfo, (),
 // stay empty. The language is the name of the system language, such as "English".
 DeviceInfo ReadDeviceInfo(const Tavrin::DeviceInfo& platform, std::string systemLanguage);
 
+// The name of the system language of an ISO 639 code, as the start-up event reports it: "English" for "en", and
+// "Unknown" for a code without a name.
+std::string SystemLanguageName(std::string_view isoCode);
+
 // "+01:00", "-05:30": the standard offset from UTC, without daylight saving.
 std::string FormatTimezone(std::int32_t offsetMinutes);
 

@@ -5,6 +5,7 @@
 #include <regex>
 
 #include "base/report.h"
+#include "kernel/log/log.h"
 #include "sdk/analytics/analytics_events.h"
 #include "sdk/core/log.h"
 
@@ -81,7 +82,8 @@ void KsAnalyticsService::SendEvent(std::shared_ptr<AAnalyticsEvent> event) {
       const std::string name(event->EventName());
       delayedEvents.push_back(std::move(event));
       lock.unlock();
-      Ombrel::Log::InfoFormat("Analytics service is not ready, posponing event {}", name);
+      // A debug line: every event of a player who has not consented comes here.
+      Tavrin::Log::Debug("Analytics service is not ready, posponing event " + name);
       return;
     }
   }

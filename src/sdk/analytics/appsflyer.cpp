@@ -126,6 +126,14 @@ void AppsFlyerService::EnsureListener() {
             }
           });
         });
+    // The purchase connector's validations are only logged.
+    platform.SetPurchaseValidationListeners(
+        [](std::string info) {
+          Log::InfoFormat("{0} :: {1} :: {2}", "AppsFlyerListener", "didReceivePurchaseRevenueValidationInfo", info);
+        },
+        [](std::string error) {
+          Log::InfoFormat("{0} :: {1} :: {2}", "AppsFlyerListener", "didReceivePurchaseRevenueError", error);
+        });
   }
   state.listener = this;
   listening = true;

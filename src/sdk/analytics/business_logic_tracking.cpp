@@ -131,9 +131,9 @@ void EventHistory::RebuildVisualElementContents() {
   if (!contentsFoldout || !elementFactory) {
     return;
   }
-  // The overlay fills its sections anew at every show; while it stays open the count in the title follows.
-  const std::scoped_lock lock(mutex);
-  contentsFoldout->SetText(Title());
+  // The rows of an open log follow each entry: the foldout's children go and are made anew.
+  contentsFoldout->Clear();
+  Fill(*elementFactory);
 }
 
 void EventHistory::Fill(IElementFactory& factory) {

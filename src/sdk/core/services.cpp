@@ -335,14 +335,16 @@ ServiceCatalog ShippedServices(const SdkPlatforms& platforms) {
     if (platforms.Frames) {
       businessAfter.emplace_back(AdvertisementsService::Identity);
     }
-    catalog.Services.push_back({.ClassName = std::string(BusinessLogicService::ClassName),
-                                .Create =
-                                    [preferences = platforms.Preferences, localTime = LocalTimeOf(platforms.Clock)] {
-                                      return std::make_shared<BusinessLogicService>(BusinessLogicService::Host{
-                                          .Preferences = preferences, .LocalTime = localTime});
-                                    },
-                                .RequiredServices = Names{},
-                                .InitializeAfterServices = businessAfter});
+    catalog.Services.push_back(
+        {.ClassName = std::string(BusinessLogicService::ClassName),
+         .Create =
+             [preferences = platforms.Preferences, localTime = LocalTimeOf(platforms.Clock),
+              isTablet = platforms.IsTablet] {
+               return std::make_shared<BusinessLogicService>(BusinessLogicService::Host{
+                   .Preferences = preferences, .LocalTime = localTime, .IsTablet = isTablet && isTablet()});
+             },
+         .RequiredServices = Names{},
+         .InitializeAfterServices = businessAfter});
   }
   if (platforms.Attribution) {
     catalog.Services.push_back({.ClassName = std::string(AttributionLogicService::ClassName),

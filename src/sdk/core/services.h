@@ -68,6 +68,8 @@ struct SdkPlatforms {
   // The text engine's fonts and the content that fallback fonts are read from; without both no fonts join.
   Tavrin::IFontLibrary* Fonts = nullptr;
   const Tavrin::AssetCatalog* Assets = nullptr;
+  // Whether the display is a tablet's, asked when the business logic starts; none counts as a phone.
+  std::function<bool()> IsTablet;
   // The system language by its English name, such as "German"; empty when the system does not say.
   std::string SystemLanguage;
   // Two letters of ISO 639, such as "fr", and of ISO 3166, such as "FR"; empty when the system does not say.

@@ -82,6 +82,10 @@ GetUserResult UserService::GetUser(Context& context) {
   }
   parts.Users.Save();
   RecordClientData(session, *user);
+  if (!parts.Analytics.StandardDataExists()) {
+    parts.Analytics.SetStandardData(Kestro::StandardHeaderData{
+        .ClientVersion = session.ClientVersion, .UserId = session.UserUniqueId, .SessionId = session.SessionId});
+  }
   GetUserResult result;
   result.User = user;
   result.SessionId = session.SessionId;

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "kernel/log/log.h"
+#include "widgets/top_bar/particle_manager_helper.h"
 
 namespace Tavrin::Lumex {
 
@@ -110,12 +111,21 @@ std::optional<PriceShown> ShowPrice(const DestinationServices& services, const P
 
 std::shared_ptr<UnlockDialogData> GetUnlockDialogData(const DestinationServices& services, const Price& unlockPrice,
                                                       std::string buttonKey) {
-  auto data = std::make_shared<UnlockDialogData>();
-  if (const auto price = ShowPrice(services, unlockPrice)) {
-    data->ConfirmLabelText = fmt::format("{}", price->Entry.Amount);
-    data->ConfirmButtonIconKey = price->IconKey;
-    data->ConfirmButtonState = price->Affordable ? UIButtonState::Default : UIButtonState::DisabledWithInteraction;
+  if (unlockPrice.empty()) {
+    return nullptr;
   }
+  const CurrencyTransactionDefinition& first = unlockPrice.front();
+  const auto* currency = services.Definitions->Find(first.CurrencyDefinitionId);
+  if (currency == nullptr) {
+    Log::Error(fmt::format("Could not find currency definition with id: {0}", first.CurrencyDefinitionId.DefinitionId));
+    return nullptr;
+  }
+  auto data = std::make_shared<UnlockDialogData>();
+  data->ConfirmLabelText = fmt::format("{}", first.Amount);
+  data->ConfirmButtonIconKey = currency->Asset2DKey.Asset2DKey;
+  // Every entry of the price counts, not only the one the button shows.
+  const bool affordable = !services.Stock->HasEnough(unlockPrice).HasError();
+  data->ConfirmButtonState = affordable ? UIButtonState::Default : UIButtonState::DisabledWithInteraction;
   data->ButtonKey = std::move(buttonKey);
   return data;
 }
@@ -131,17 +141,11 @@ Price RewardCurrencies(const RewardTable& reward) {
 }
 
 Task<> FlyOutReward(DestinationServices services, Price reward, glm::vec2 from) {
-  if (!services.Particles || !services.TopBar || reward.empty()) {
+  if (!services.Particles || !services.Definitions || reward.empty()) {
     co_return;
   }
-  std::vector<AnimationCurrencyCollectData> entries;
-  for (const CurrencyTransactionDefinition& entry : reward) {
-    const auto* definition = services.Definitions->Find(entry.CurrencyDefinitionId);
-    const auto end = definition ? co_await services.TopBar->GetWidgetPosition(*definition) : std::nullopt;
-    if (end) {
-      entries.push_back({.TransactionDefinition = entry, .EndPosition = *end});
-    }
-  }
+  auto entries = co_await ParticleManagerHelper::ConvertRewardToAnimationCurrencyCollectData(
+      std::move(reward), glm::vec2(0), *services.Definitions, services.TopBar);
   co_await services.Particles->AnimateCurrencyCollectAwait(std::move(entries), from);
 }
 

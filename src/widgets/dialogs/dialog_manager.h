@@ -16,6 +16,7 @@
 #include "base/types/ref.h"
 #include "engine/scene/frame_loop.h"
 #include "engine/ui/widgets.h"
+#include "framework/content/game_configuration.h"
 #include "framework/navigation/back_button_manager.h"
 #include "framework/services/object_pool.h"
 #include "sdk/texts/texts.h"
@@ -40,13 +41,6 @@ struct ADialogData {
   // The onboarding key of the confirm button, when not blank.
   std::string ButtonKey;
   bool HideCloseButton = false;
-};
-
-// Refuses the dialogs that the interface configuration turns off.
-class IDialogValidation {
- public:
-  virtual ~IDialogValidation() = default;
-  virtual bool CanShowDialog(const std::string& dialogAssetKey) const = 0;
 };
 
 class DialogManager;

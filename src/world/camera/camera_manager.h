@@ -48,6 +48,9 @@ class CameraManager : public Behaviour {
   float TrackingCancelThreshold = 40;
   // Set by the map's interaction while the player touches the map.
   bool IsManualModeActive = false;
+  // Asked for the smooth frame rate while a target is followed; none leaves the frame rate alone. It may go before the
+  // map does, so the map's end tells it nothing.
+  FramerateManager* Framerate = nullptr;
   // Whether the last zoom gesture could zoom, as the map's interaction found.
   bool CanZoom = false;
 
@@ -60,8 +63,6 @@ class CameraManager : public Behaviour {
   };
   std::optional<GroundRectangle> Land;
   std::function<glm::vec2()> ScreenSize;
-  // Held at the smooth frame rate while a target is tracked; none keeps the rate as it is.
-  FramerateManager* Framerate = nullptr;
 
   // Takes the settings and the zones of a newly loaded map's environment, and switches the first scene camera on.
   void InitializeData(const CameraSettingsDefinition& settings, CameraManagerData data);

@@ -235,6 +235,7 @@ CameraManager& MapWorld::SetUpCamera(Part& built, SceneObject& root, const Envir
   camera.Follow = target;
   camera.FollowOffset = {0, 0, -175};
   auto& rig = root.CreateChild("CameraManager").AddBehaviour<CameraManager>();
+  rig.Framerate = settings.Framerate;
   // Zoomed out, the map is seen near enough for its destinations to read, at a slant that shows their sides.
   rig.MinZZoom = camera.FollowOffset.z;
   rig.RotationMin = 60;
