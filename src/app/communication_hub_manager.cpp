@@ -45,7 +45,11 @@ ConnectionSettings ReadConnectionSettings(const std::filesystem::path& file) {
   if (!text) {
     throw std::runtime_error("There are no connection settings in " + file.string());
   }
-  return FromJson<ConnectionSettings>(*text, UnknownMembers::Refuse);
+  try {
+    return FromJson<ConnectionSettings>(*text, UnknownMembers::Refuse);
+  } catch (const JsonError& error) {
+    throw std::runtime_error(fmt::format("The connection settings {} do not read: {}", file.string(), error.what()));
+  }
 }
 
 void ClockFollowingTime::Adopt(TimeSpan offset) {
@@ -99,6 +103,7 @@ Task<> CommunicationHubManager::Initialize() {
                                           .Random = random,
                                           .Analytics = *serverAnalytics,
                                           .Worker = settings.ServerWorker ? *settings.ServerWorker : serverWorker,
+                                          .Receipts = &receipts,
                                           .UserUniqueId = settings.Device.UniqueIdentifier,
                                           .ClientVersion = std::string(ApplicationVersion),
                                           .ApplicationVersion = std::string(ApplicationVersion),

@@ -98,6 +98,8 @@ class CommunicationHubManager final : public ASceneObjectManager {
   Xoshiro256p random;
   std::shared_ptr<Kestro::KsAnalyticsService> serverAnalyticsService;
   std::optional<ServiceAnalytics> serverAnalytics;
+  // The desktop's store, which validates no receipt, so nothing that only money buys is granted.
+  DesktopReceiptValidator receipts;
   // Requests are answered off the main thread, and their tables written there before the answer comes back.
   ThreadExecutor serverWorker;
   std::optional<ServerEnvironment> environment;

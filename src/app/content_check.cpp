@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -10,8 +11,10 @@
 
 #include <fmt/format.h>
 
+#include "app/communication_hub_manager.h"
 #include "base/file_system.h"
 #include "base/json/json.h"
+#include "base/json/repeated_members.h"
 #include "base/strings.h"
 #include "base/types/type_info.h"
 #include "engine/assets/asset_catalog.h"
@@ -21,6 +24,7 @@
 #include "model/battle_pass/battle_pass.h"
 #include "model/branch_office/branch_office.h"
 #include "model/chest/chest.h"
+#include "model/common/content_faults.h"
 #include "model/construction/construction.h"
 #include "model/currency/currency.h"
 #include "model/daily_login/daily_login.h"
@@ -80,7 +84,19 @@ struct Shipped {
   std::map<std::string, std::vector<CameraBoundaryDefinition>> ZoneBounds;
   // How many rails the depot's yard lays, by lower-case map name.
   std::map<std::string, int> DepotRails;
+  // The files that did not read, each with its reason.
+  std::vector<std::string> Unread;
 };
+
+// The document of a file, or nothing when it does not read, which is noted.
+std::optional<JsonValue> ReadDocument(const fs::path& file, const fs::path& content, Shipped& shipped) {
+  try {
+    return ParseJson(ReadFile(file));
+  } catch (const std::exception& error) {
+    shipped.Unread.push_back(fmt::format("{}: {}", fs::relative(file, content).string(), error.what()));
+    return std::nullopt;
+  }
+}
 
 std::set<std::string> StemsIn(const fs::path& folder, std::string_view extension = {}) {
   std::set<std::string> stems;
@@ -99,9 +115,11 @@ Shipped ReadShipped(const fs::path& content) {
   Shipped shipped;
   shipped.Icons = StemsIn(content / "icons", ".svg");
   if (fs::exists(content / "icons" / "aliases.json")) {
-    const JsonValue aliases = ParseJson(ReadFile(content / "icons" / "aliases.json"));
-    for (const auto& [alias, target] : aliases.as_object()) {
-      shipped.Icons.insert(std::string(alias));
+    const auto aliases = ReadDocument(content / "icons" / "aliases.json", content, shipped);
+    if (aliases && aliases->is_object()) {
+      for (const auto& [alias, target] : aliases->as_object()) {
+        shipped.Icons.insert(std::string(alias));
+      }
     }
   }
   const std::regex modelLine(R"(^\s*model\s+(\S+))");
@@ -133,9 +151,18 @@ Shipped ReadShipped(const fs::path& content) {
   if (fs::is_directory(content / "texts" / "en")) {
     for (const auto& entry : fs::directory_iterator(content / "texts" / "en")) {
       if (entry.path().extension() == ".json") {
-        const JsonValue texts = ParseJson(ReadFile(entry.path()));
-        for (const auto& [key, text] : texts.as_object()) {
-          shipped.Texts.insert(std::string(key));
+        const auto texts = ReadDocument(entry.path(), content, shipped);
+        if (texts && !texts->is_object()) {
+          shipped.Unread.push_back(
+              fmt::format("{}: the texts are not an object of keys", fs::relative(entry.path(), content).string()));
+        } else if (texts) {
+          for (const auto& [key, text] : texts->as_object()) {
+            if (!text.is_string()) {
+              shipped.Unread.push_back(
+                  fmt::format("{}, {}: a text is a string", fs::relative(entry.path(), content).string(), key.data()));
+            }
+            shipped.Texts.insert(std::string(key));
+          }
         }
       }
     }
@@ -145,31 +172,39 @@ Shipped ReadShipped(const fs::path& content) {
       if (entry.path().extension() != ".json") {
         continue;
       }
-      auto& anchors = shipped.Anchors[entry.path().stem().string()];
-      const JsonValue world = ParseJson(ReadFile(entry.path()));
-      if (const auto* spawns = world.as_object().if_contains("Spawns")) {
-        for (const auto& spawn : spawns->as_array()) {
-          anchors.insert(std::string(spawn.at("Name").as_string()));
+      try {
+        auto& anchors = shipped.Anchors[entry.path().stem().string()];
+        const auto read = ReadDocument(entry.path(), content, shipped);
+        if (!read) {
+          continue;
         }
-      }
-      if (const auto* track = world.as_object().if_contains("Track")) {
-        int& rails = shipped.DepotRails[entry.path().stem().string()];
-        for (const auto& line : track->as_array()) {
-          rails += std::string_view(line.at("Name").as_string()).starts_with("DepotSlot") ? 1 : 0;
-        }
-      }
-      if (const auto* zones = world.as_object().if_contains("Zones")) {
-        auto& bounds = shipped.ZoneBounds[entry.path().stem().string()];
-        for (const auto& zone : zones->as_array()) {
-          CameraBoundaryDefinition box{.MinBounds = {.X = 1e9F, .Y = 1e9F}, .MaxBounds = {.X = -1e9F, .Y = -1e9F}};
-          for (const auto& corner : zone.at("Outline").as_array()) {
-            const auto x = static_cast<float>(corner.at(0).to_number<double>());
-            const auto z = static_cast<float>(corner.at(1).to_number<double>());
-            box.MinBounds = {.X = std::min(box.MinBounds.X, x), .Y = std::min(box.MinBounds.Y, z)};
-            box.MaxBounds = {.X = std::max(box.MaxBounds.X, x), .Y = std::max(box.MaxBounds.Y, z)};
+        const JsonValue& world = *read;
+        if (const auto* spawns = world.as_object().if_contains("Spawns")) {
+          for (const auto& spawn : spawns->as_array()) {
+            anchors.insert(std::string(spawn.at("Name").as_string()));
           }
-          bounds.push_back(box);
         }
+        if (const auto* track = world.as_object().if_contains("Track")) {
+          int& rails = shipped.DepotRails[entry.path().stem().string()];
+          for (const auto& line : track->as_array()) {
+            rails += std::string_view(line.at("Name").as_string()).starts_with("DepotSlot") ? 1 : 0;
+          }
+        }
+        if (const auto* zones = world.as_object().if_contains("Zones")) {
+          auto& bounds = shipped.ZoneBounds[entry.path().stem().string()];
+          for (const auto& zone : zones->as_array()) {
+            CameraBoundaryDefinition box{.MinBounds = {.X = 1e9F, .Y = 1e9F}, .MaxBounds = {.X = -1e9F, .Y = -1e9F}};
+            for (const auto& corner : zone.at("Outline").as_array()) {
+              const auto x = static_cast<float>(corner.at(0).to_number<double>());
+              const auto z = static_cast<float>(corner.at(1).to_number<double>());
+              box.MinBounds = {.X = std::min(box.MinBounds.X, x), .Y = std::min(box.MinBounds.Y, z)};
+              box.MaxBounds = {.X = std::max(box.MaxBounds.X, x), .Y = std::max(box.MaxBounds.Y, z)};
+            }
+            bounds.push_back(box);
+          }
+        }
+      } catch (const std::exception& error) {
+        shipped.Unread.push_back(fmt::format("{}: {}", fs::relative(entry.path(), content).string(), error.what()));
       }
     }
   }
@@ -178,9 +213,12 @@ Shipped ReadShipped(const fs::path& content) {
 
 class ContentChecker {
  public:
-  explicit ContentChecker(const fs::path& content) : folder(content / "definitions"), shipped(ReadShipped(content)) {}
+  explicit ContentChecker(const fs::path& content)
+      : content(content), folder(content / "definitions"), shipped(ReadShipped(content)) {}
 
   std::vector<std::string> Run() {
+    errors = shipped.Unread;
+    CheckConnectionSettings();
     // The tables that the game server loads, by data key.
     Load<CurrencyDefinition>("CurrencyDefinitions");
     Load<StatisticDefinition>("StatisticDefinitions");
@@ -284,6 +322,11 @@ class ContentChecker {
       return;
     }
     const std::string text = ReadFile(folder / file);
+    if (IsBlank(text)) {
+      errors.push_back(file + ": the file is empty");
+      kind.Unread = true;
+      return;
+    }
     auto table = std::make_shared<SerializableDataTable<Definition>>();
     try {
       ReadJson(TypeOf<SerializableDataTable<Definition>>(), table.get(), ParseJson(text), UnknownMembers::Refuse);
@@ -296,6 +339,9 @@ class ContentChecker {
     for (const auto& [key, record] : table->Entries()) {
       if (record->Id != key) {
         errors.push_back(fmt::format("{}, record {}, Id: the record is filed under the id {}", file, record->Id, key));
+      }
+      for (const std::string& fault : ContentFaults(*record)) {
+        errors.push_back(fmt::format("{}, record {}, {}", file, record->Id, fault));
       }
       kind.Ids.insert(record->Id);
       records.push_back({file, record->Id, &TypeOf<Definition>(), record.get()});
@@ -318,17 +364,26 @@ class ContentChecker {
 
   // A JSON object keeps one of two members of the same name, so a repeated id would vanish unseen.
   void ReportRepeatedKeys(const std::string& file, const std::string& text) {
-    const auto data = text.find("\"Data\"");
-    if (data == std::string::npos) {
+    constexpr std::string_view Records = "Data.";
+    for (const std::string& path : RepeatedMembers(text)) {
+      if (path.starts_with(Records) && path.find_first_of(".[", Records.size()) == std::string::npos) {
+        errors.push_back(fmt::format("{}, record {}: the id is used twice", file, path.substr(Records.size())));
+      } else {
+        errors.push_back(fmt::format("{}, {}: the member is written twice", file, path));
+      }
+    }
+  }
+
+  // The game reads the folder's connection settings in place of the shipped ones when it has them.
+  void CheckConnectionSettings() {
+    const fs::path file = content / "config" / "connection.json";
+    if (!fs::exists(file)) {
       return;
     }
-    const std::regex recordKey(R"re(\n    "(-?\d+)": \{)re");
-    std::set<std::string> seen;
-    for (auto match = std::sregex_iterator(text.begin() + static_cast<std::ptrdiff_t>(data), text.end(), recordKey);
-         match != std::sregex_iterator(); ++match) {
-      if (!seen.insert((*match)[1].str()).second) {
-        errors.push_back(fmt::format("{}, record {}: the id is used twice", file, (*match)[1].str()));
-      }
+    try {
+      ReadConnectionSettings(file);
+    } catch (const std::exception& error) {
+      errors.push_back(error.what());
     }
   }
 
@@ -1196,6 +1251,7 @@ class ContentChecker {
     }
   }
 
+  fs::path content;
   fs::path folder;
   Shipped shipped;
   std::vector<std::string> errors;

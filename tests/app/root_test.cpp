@@ -190,6 +190,11 @@ TEST(Root, ShipsTheServerInsideTheProgramAndALocalProfileOnTheLoopback) {
   std::filesystem::create_directories(content.Path() / "config");
   RealFileSystem().Write(content.Path() / "config" / "connection.json", "{}");
   EXPECT_EQ(ConnectionSettingsFile(content.Path()), content.Path() / "config" / "connection.json");
+  RealFileSystem().Write(content.Path() / "config" / "connection.json", "{\n  \"serverType\": ");
+  EXPECT_THAT([&] { ReadConnectionSettings(content.Path() / "config" / "connection.json"); },
+              testing::ThrowsMessage<std::runtime_error>(
+                  testing::AllOf(testing::HasSubstr((content.Path() / "config" / "connection.json").string()),
+                                 testing::HasSubstr("Malformed JSON in line 2"))));
 }
 
 TEST(Root, TheLibraryLooksForTheLanguageOfTheSystem) {

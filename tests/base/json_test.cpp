@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 
 #include "base/json/json_field_error.h"
+#include "base/json/repeated_members.h"
 #include "base/types/id.h"
 #include "base/types/ordered_map.h"
 #include "base/types/type_registry.h"
@@ -159,6 +160,15 @@ TEST(Json, DerivedRecordsKeepTheirClass) {
   EXPECT_EQ(ToJson(load), fmt::format("[{}]", Known));
   EXPECT_THAT([] { FromJson<Load>("[{}]"); }, ThrowsMessage<JsonError>(HasSubstr("Missing the 'poly_type'")));
   EXPECT_EQ(FromJson<std::shared_ptr<Labelled>>(Known), nullptr) << "it is not registered as a Labelled";
+}
+
+TEST(Json, FindsTheMembersThatAnObjectHoldsTwiceWhateverTheLayout) {
+  EXPECT_THAT(RepeatedMembers(R"({"Data":{"2":{"Id":2},"3":{},"2":{"Id":9}},"lastId":3})"),
+              testing::ElementsAre("Data.2"));
+  EXPECT_THAT(RepeatedMembers("{\"a\":[{\"x\":1,\n\"x\":2},{\"x\":1}],\"a\":0,\"b\":{\"a\":1}}"),
+              testing::ElementsAre("a[0].x", "a"));
+  EXPECT_THAT(RepeatedMembers(R"({"a":1,"b":{"a":2}})"), testing::IsEmpty());
+  EXPECT_THAT(RepeatedMembers(R"({"a":1,"a":)"), testing::ElementsAre("a")) << "as far as it reads";
 }
 
 TEST(Json, IndentsByTwo) {

@@ -150,6 +150,68 @@ TEST(BrokenContent, NamesFileRecordAndFieldOfEachFault) {
   }
 }
 
+// Faults that the game would turn into something for nothing, and files that do not read at all: each is named, and the
+// check goes on to the end.
+TEST(BrokenContent, NamesWhatWouldMintAndWhatDoesNotReadWithoutStopping) {
+  struct Case {
+    std::string File, Text, Expected;
+  };
+  const std::string config = (fs::path("config") / "connection.json").string();
+  const std::vector<Case> cases = {
+      {"definitions/MineDefinitions.json", "", "MineDefinitions.json: the file is empty"},
+      {"definitions/StatisticDefinitions.json", R"({"lastId":2,"Data":{"2":{"Id":2},"2":{"Id":2}}})",
+       "StatisticDefinitions.json, record 2: the id is used twice"},
+      {"texts/en/loading.json", R"({"UI/Loading/Stopped/Header": )", "loading.json: Malformed JSON in line 1"},
+      {"texts/en/loading.json", R"({"UI/Loading/Stopped/Header": 7})", "a text is a string"},
+      {"config/connection.json", "{\n  \"serverType\": ", config + " do not read: Malformed JSON in line 2"},
+  };
+  for (const auto& fault : cases) {
+    SCOPED_TRACE(fault.Expected);
+    Tavrin::Testing::TemporaryFolder folder;
+    CopyContent(folder.Path());
+    fs::remove(folder.Path() / "texts");
+    fs::copy(ContentFolder() / "texts", folder.Path() / "texts", fs::copy_options::recursive);
+    fs::create_directories((folder.Path() / fault.File).parent_path());
+    RealFileSystem().Write(folder.Path() / fault.File, fault.Text);
+    EXPECT_THAT(ErrorsIn(folder.Path()), HasSubstr(fault.Expected));
+  }
+
+  const std::vector<Case> minted = {
+      {"MineDefinitions.json", R"("Amount": 242,)", "MineDefinitions.json, record 501, Levels[1].BuyPrice.Amount: "},
+      {"MineDefinitions.json", R"("ResourceCapacity": 60,)",
+       "MineDefinitions.json, record 501, Levels[0].ResourceCapacity: "},
+  };
+  for (const auto& fault : minted) {
+    SCOPED_TRACE(fault.Expected);
+    Tavrin::Testing::TemporaryFolder folder;
+    CopyContent(folder.Path());
+    std::string negative = fault.Text;
+    negative.insert(negative.find(": ") + 2, "-");
+    Replace(folder.Path() / "definitions" / fault.File, fault.Text, negative);
+    EXPECT_THAT(ErrorsIn(folder.Path()), HasSubstr(fault.Expected + "-"));
+  }
+
+  // A level chart and a warehouse without a level.
+  Tavrin::Testing::TemporaryFolder folder;
+  CopyContent(folder.Path());
+  const auto empty = [&](const std::string& file, const std::string& id, const std::string& member) {
+    JsonValue table = ParseJson(ReadFile(folder.Path() / "definitions" / file));
+    auto& levels = table.as_object()["Data"].as_object()[id].as_object()[member];
+    if (levels.is_array()) {
+      levels.as_array().clear();
+    } else {
+      levels.as_object().clear();
+    }
+    RealFileSystem().ReplaceAtomically(folder.Path() / "definitions" / file, ToJson(table));
+  };
+  empty("PlayerLevelDefinitions.json", "1", "Levels");
+  empty("WarehouseDefinitions.json", "401", "WarehouseLevelDefinitions");
+  const std::string errors = ErrorsIn(folder.Path());
+  EXPECT_THAT(errors, HasSubstr("PlayerLevelDefinitions.json, record 1, Levels: there are no levels"));
+  EXPECT_THAT(errors,
+              HasSubstr("WarehouseDefinitions.json, record 401, WarehouseLevelDefinitions: there are no levels"));
+}
+
 TEST(BrokenContent, AMissingTableAndAnUncheckedOneAreNamed) {
   Tavrin::Testing::TemporaryFolder folder;
   CopyContent(folder.Path());

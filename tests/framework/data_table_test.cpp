@@ -93,13 +93,16 @@ TEST_F(Repository, KeepsADamagedTableAndItsFileAsTheyWere) {
   wagons.Save();
   store.Commit();
 
-  for (const std::string damage : {R"({"lastId":2,"Data":{"2":)", R"({"Data":{"2":null}})", R"({"Data":[]})"}) {
+  // The last of them would hand out the id 3 again, over the ore wagon.
+  for (const std::string damage : {R"({"lastId":2,"Data":{"2":)", R"({"Data":{"2":null}})", R"({"Data":[]})",
+                                   R"({"lastId":2,"Data":{"2":{"Id":2},"3":{"Id":3,"Cargo":"ore"}}})"}) {
     RealFileSystem().Write(store.FileOf("WagonsTable"), damage);
     EXPECT_THAT([&] { wagons.Load(); }, testing::ThrowsMessage<DamagedTableError>(HasSubstr("WagonsTable.json")))
         << damage;
     EXPECT_EQ(ReadFile(store.FileOf("WagonsTable")), damage);
     EXPECT_EQ(wagons.Get(2)->Cargo, "coal");
   }
+  EXPECT_THAT([&] { wagons.Load(); }, testing::ThrowsMessage<DamagedTableError>(HasSubstr("lastId 2 is below")));
 }
 
 TEST_F(Repository, SavesOnlyWhenCommittedAndGetsListsInOrder) {

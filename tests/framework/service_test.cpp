@@ -147,6 +147,20 @@ TEST_F(Dispatch, AnswersInTheRequestsFormat) {
   EXPECT_EQ(Run(2).Format, CommunicationMessageFormat::Json);
 }
 
+TEST_F(Dispatch, RefusesARequestThatDoesNotReadAsTheActionRefuses) {
+  for (const std::string json :
+       {R"({"WagonId":"two","Count":1})", R"({"Count":3000000000})", R"({"Count":1.5})", R"([1])"}) {
+    const auto frame = std::make_shared<BinaryRequest>(
+        BinaryRequest::WithPayload(++number, 41, 1, EncodeJsonPayload(json, CommunicationMessageFormat::Json)));
+    const auto answer = dispatcher.RunAction(session, frame);
+    EXPECT_EQ(answer.Response.ResponseCode, 200) << json;
+    EXPECT_FALSE(DecodeModel<LoadResult>(answer.Response.Body()).Error.empty()) << json;
+    EXPECT_TRUE(answer.Refusal) << json;
+  }
+  EXPECT_EQ(session.Calls, 0);
+  EXPECT_EQ(depot->total, 0);
+}
+
 TEST_F(Dispatch, ThrowsForWhatItCannotRun) {
   EXPECT_THAT([&] { Run(7); }, ThrowsMessage<std::out_of_range>(
                                    HasSubstr("Method action with id 7 doesn't exist in service 'DepotService'")));

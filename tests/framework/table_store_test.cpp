@@ -130,6 +130,12 @@ TEST(TableStore, AFailedCallLeavesTheRequestWhollyOrNotAtAll) {
     }
     failedBefore |= failed;
     keptAfter |= !failed;
+    if (failed) {
+      // Nothing of the failed save is left to take room on the disk.
+      EXPECT_THAT(RealFileSystem().List(folder.Path()),
+                  testing::ElementsAre("CoalTable.json", "OreTable.json", "SandTable.json"))
+          << "failed at operation " << operation;
+    }
 
     // The host reads the tables again, as it does after any failed request.
     for (auto& repository : player.repositories) {

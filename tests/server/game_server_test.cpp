@@ -22,6 +22,7 @@
 #include "model/refinery/refinery_messages.h"
 #include "model/settings/debug_settings.h"
 #include "model/statistics/statistic.h"
+#include "model/store/store.h"
 #include "model/train/train_messages.h"
 #include "model/user/user.h"
 #include "model/warehouse/warehouse.h"
@@ -148,6 +149,38 @@ TEST_F(GameServerTest, StartsOverTheShippedContentAndMakesANewPlayer) {
   EXPECT_EQ(chest.at("Chest").at("Rewards").as_array().size(), 6U);
 }
 
+// Anyone can hand the server a receipt; without a store to validate it, as on the desktop, nothing is granted for one.
+TEST_F(GameServerTest, AMadeUpReceiptOrARequestThatDoesNotReadChangesNothing) {
+  environment.DefinitionFolders = {ContentFolder() / "definitions"};
+  const auto server = Start();
+  Answer(*server, UserActions::ServiceId, UserActions::GetUser);
+  const auto store = ParseJson(Answer(*server, StoreActions::ServiceId, StoreActions::Load));
+  const auto saved = SavedFiles();
+  const std::map<Id, std::string> products = {{102, "lumex.battlepass.premium"}, {301, "lumex.offer.starter"}};
+  int tried = 0;
+  for (const auto& item : store.at("StoreItems").as_array()) {
+    const Id definition = item.at("Definition").at("DefinitionId").to_number<Id>();
+    if (!products.contains(definition)) {
+      continue;
+    }
+    ++tried;
+    const std::string request =
+        fmt::format(R"({{"StoreItemId":{},"ProductId":"{}","TransactionId":"made-up-{}","Receipt":"x"}})",
+                    item.at("Id").to_number<Id>(), products.at(definition), tried);
+    const BinaryResponse answer = Send(*server, StoreActions::ServiceId, StoreActions::PurchaseInApp, request);
+    EXPECT_EQ(answer.ResponseCode, 200);
+    EXPECT_EQ(ParseJson(DecodeJsonPayload(answer.Body())).at("Error").as_string(), NoStoreRefusal) << request;
+  }
+  EXPECT_EQ(tried, 2);
+  for (const std::string_view request : {R"({"StoreItemId":"two","PriceIndex":0})", R"({"PriceIndex":4294967296})"}) {
+    const BinaryResponse answer = Send(*server, StoreActions::ServiceId, StoreActions::PurchaseInGame, request);
+    EXPECT_EQ(answer.ResponseCode, 200) << request;
+    EXPECT_THAT(std::string(ParseJson(DecodeJsonPayload(answer.Body())).at("Error").as_string()), HasSubstr("Expected"))
+        << request;
+  }
+  EXPECT_EQ(SavedFiles(), saved);
+}
+
 TEST_F(GameServerTest, AnswersEveryWiredServiceAndRefusesTheOthersOnce) {
   const auto server = Start();
   EXPECT_THAT(server->Dispatcher().RegisteredServiceIds(),
@@ -227,6 +260,20 @@ TEST_F(GameServerTest, FindsEveryTableAsTheLastAnsweredRequestLeftIt) {
 
 TEST_F(GameServerTest, ADamagedTableFailsTheStartNamesItsFileAndStaysUntouched) {
   files.CreateFolders(save.Path());
+  struct Case {
+    std::string Damaged;
+    std::string Reason;
+  };
+  // A balance below nothing, and a last id that the next balance would take over the coins' record.
+  for (const Case& each :
+       {Case{R"({"lastId":2,"version":-1,"Data":{"2":{"Id":2,"Amount":-5}}})", "negative Amount"},
+        Case{R"({"lastId":2,"version":-1,"Data":{"2":{"Id":2},"3":{"Id":3,"Amount":9}}})", "lastId 2 is below"}}) {
+    files.Write(save.Path() / "CurrenciesTable.json", each.Damaged);
+    Start(false);
+    EXPECT_THAT(failure, HasSubstr("CurrenciesTable.json"));
+    EXPECT_THAT(failure, HasSubstr(each.Reason));
+    EXPECT_EQ(files.Read(save.Path() / "CurrenciesTable.json"), each.Damaged);
+  }
   const std::string damaged = R"({"lastId":2,"version":-1,"Data":{"2":{"Id":2,"Amount":"lots"}}})";
   files.Write(save.Path() / "CurrenciesTable.json", damaged);
   std::vector<std::string> errors;
@@ -247,6 +294,54 @@ TEST_F(GameServerTest, ADamagedTableFailsTheStartNamesItsFileAndStaysUntouched) 
   EXPECT_FALSE(server->Server().Initialize().Failure());
 }
 
+TEST_F(GameServerTest, APlayedSaveWithoutOneOfThePlayersTablesRefusesToStartAndLosesNothingOnceItIsBack) {
+  const auto play = [this](GameServer& server) {
+    std::vector<std::string> answers;
+    for (const auto& [service, action] : std::initializer_list<std::pair<ServiceId, ActionId>>{
+             {UserActions::ServiceId, UserActions::GetUser},
+             {CurrencyActions::ServiceId, CurrencyActions::LoadCurrencies},
+             {WarehouseActions::ServiceId, WarehouseActions::LoadWarehouse},
+             {PlayerLevelActions::ServiceId, PlayerLevelActions::Load},
+             {StatisticsActions::ServiceId, StatisticsActions::LoadStatistics}}) {
+      answers.push_back(Answer(server, service, action));
+    }
+    return answers;
+  };
+  std::vector<std::string> before;
+  {
+    const auto server = Start();
+    play(*server);
+    before = play(*server);
+  }
+  const auto played = SavedFiles();
+
+  for (const std::string table :
+       {"UserTable", "CurrenciesTable", "WarehousesTable", "StatisticTable", "PlayerLevelTable"}) {
+    const std::filesystem::path file = save.Path() / (table + ".json");
+    for (const bool removed : {true, false}) {
+      if (removed) {
+        files.Remove(file);
+      } else {
+        files.Write(file, "");
+      }
+      auto damaged = played;
+      damaged.erase(table + ".json");
+      if (!removed) {
+        damaged[table + ".json"] = "";
+      }
+      Start(false);
+      EXPECT_THAT(failure, HasSubstr(table + ".json")) << removed;
+      EXPECT_THAT(failure, HasSubstr("missing or empty"));
+      EXPECT_EQ(SavedFiles(), damaged) << table;
+
+      files.Write(file, played.at(table + ".json"));
+      const auto restored = Start();
+      EXPECT_EQ(play(*restored), before) << table;
+      EXPECT_EQ(SavedFiles(), played) << table;
+    }
+  }
+}
+
 TEST_F(GameServerTest, ADefinitionsFileThatIsMissingOrWrongFailsTheStartNamingFileRecordAndField) {
   Override("MineDefinitions", R"({"lastId":100,"version":-1,"Data":{"100":{"Id":100,"MaxLevel":"many"}}})");
   Override("RefineryDefinitions", "{");
@@ -261,6 +356,22 @@ TEST_F(GameServerTest, ADefinitionsFileThatIsMissingOrWrongFailsTheStartNamingFi
   Start(false);
   EXPECT_THAT(failure, HasSubstr("is missing"));
   EXPECT_THAT(failure, HasSubstr(".json"));
+}
+
+TEST_F(GameServerTest, ContentThatGivesSomethingForNothingOrIsEmptyFailsTheStart) {
+  const auto mines = Tavrin::Testing::FixtureFolder() / "server/content/definitions/MineDefinitions.json";
+  std::string text = files.Read(mines).value();
+  for (const auto& [from, to] : std::initializer_list<std::pair<std::string_view, std::string_view>>{
+           {"\"Amount\": 100,", "\"Amount\": -100000,"}, {"\"ResourceCapacity\": 60,", "\"ResourceCapacity\": -60,"}}) {
+    text.replace(text.find(from), from.size(), to);
+  }
+  Override("MineDefinitions", text);
+  Override("RefineryDefinitions", " \n");
+  Start(false);
+  EXPECT_THAT(failure, HasSubstr("Levels[0].BuyPrice.Amount: -100000 is below nothing"));
+  EXPECT_THAT(failure, HasSubstr("Levels[0].ResourceCapacity: -60 is below nothing"));
+  EXPECT_THAT(failure, HasSubstr((overrides.Path() / "RefineryDefinitions.json").string() + " is empty"));
+  EXPECT_TRUE(SavedFiles().empty());
 }
 
 TEST_F(GameServerTest, ChangedContentGivesTheClientVersionANewContentVersion) {

@@ -72,7 +72,7 @@ class StoreRoad : public testing::Test, public Testing::ClientWorld {
   }
 
   Testing::StoreWorld shop{*this};
-  RecordingBillingPlatform billing;
+  RecordingBillingPlatform& billing = shop.billing;
   StoreApi api{services, stock, world.definitions, &billing, &levelApi};
 };
 
@@ -157,6 +157,25 @@ TEST_F(StoreRoad, AReceiptGrantsOnceAndMakesThePlayerAPayer) {
   other.TransactionId = "transaction-9";
   other.ProductId = "another";
   EXPECT_EQ(shop.service.PurchaseInApp(context, other).Error, "UI/Toasts/Store/WrongProduct");
+  // A receipt that the store never signed, however new its transaction, grants nothing.
+  const std::string receiptsBefore = ToJson(shop.receipts.Table());
+  const std::string itemsBefore = ToJson(shop.items.Table());
+  for (const auto& [transaction, receipt] : std::initializer_list<std::pair<std::string, std::string>>{
+           {"made-up", "x"}, {"made-up", "recorded-receipt"}, {"transaction-2", "recorded-receipt"}}) {
+    const PurchaseInAppRequest madeUp{
+        .StoreItemId = again.StoreItemId, .ProductId = "pack", .TransactionId = transaction, .Receipt = receipt};
+    EXPECT_EQ(shop.service.PurchaseInApp(context, madeUp).Error, RecordingBillingPlatform::InvalidReceiptRefusal)
+        << transaction;
+  }
+  EXPECT_EQ(ToJson(shop.receipts.Table()), receiptsBefore);
+  EXPECT_EQ(ToJson(shop.items.Table()), itemsBefore);
+  StoreService desktopServer{shop.parts, shop.creator, nullptr};
+  EXPECT_EQ(desktopServer
+                .PurchaseInApp(
+                    context,
+                    {.StoreItemId = again.StoreItemId, .ProductId = "pack", .TransactionId = "made-up", .Receipt = "x"})
+                .Error,
+            NoStoreRefusal);
   // An in-app item is not sold for an in-game price.
   EXPECT_EQ(shop.service.PurchaseInGame(context, {.StoreItemId = again.StoreItemId}).Error,
             "UI/Toasts/Store/NotForSale");

@@ -27,7 +27,9 @@ struct StoreWorld {
   InAppReceiptRepository receipts{receiptTable};
   StoreParts parts;
   StoreCreator creator{parts};
-  StoreService service{parts, creator};
+  // The store that the client's purchases go through, which validates the receipts of what it sold.
+  RecordingBillingPlatform billing;
+  StoreService service{parts, creator, &billing};
 };
 
 }  // namespace Tavrin::Lumex::Testing

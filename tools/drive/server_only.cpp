@@ -23,6 +23,15 @@ std::filesystem::path SaveFolderOf(const DriveOptions& options) {
   return *folder;
 }
 
+// Held before the server reads a table, so that the drive never writes into a save that the game has open.
+std::unique_ptr<DataFolderLock> LockFolder(const std::filesystem::path& folder) {
+  auto lock = std::make_unique<DataFolderLock>(folder);
+  if (!lock->IsHeld()) {
+    throw std::runtime_error(lock->Refusal());
+  }
+  return lock;
+}
+
 std::vector<std::filesystem::path> DefinitionFoldersOf(const DriveOptions& options) {
   std::vector<std::filesystem::path> folders;
   if (options.Content) {
@@ -46,8 +55,9 @@ std::optional<std::uint8_t> ByteAt(const DriveCommand& command, std::size_t inde
 DriveServer::DriveServer(const DriveOptions& options)
     : clock(options.Clock.value_or(DateTime::FromDate(2027, 1, 4, 12))),
       random(static_cast<std::int64_t>(options.Seed.value_or(1))),
+      lock(LockFolder(SaveFolderOf(options))),
       environment{.Files = RealFileSystem(),
-                  .SaveFolder = SaveFolderOf(options),
+                  .SaveFolder = lock->Folder(),
                   .DefinitionFolders = DefinitionFoldersOf(options),
                   .Untaught = options.Untaught,
                   .Clock = clock,

@@ -9,6 +9,7 @@
 #include "base/async/executor.h"
 #include "base/clock.h"
 #include "kernel/collections/random.h"
+#include "platform/data_folder.h"
 #include "platform/drive/drive_commands.h"
 #include "platform/drive/drive_options.h"
 #include "server/host/game_server.h"
@@ -23,7 +24,7 @@ DriveResult SendDriveRequest(LocalServer& server, std::int64_t requestId, const 
 
 class DriveServer {
  public:
-  // Throws std::runtime_error when no save folder can be chosen.
+  // Throws std::runtime_error when no save folder can be chosen, or another copy of the game holds it.
   explicit DriveServer(const DriveOptions& options);
 
   void RegisterCommands(DriveCommandTable& commands);
@@ -36,6 +37,7 @@ class DriveServer {
 
   ManualClock clock;
   Xoshiro256p random;
+  std::unique_ptr<DataFolderLock> lock;
   Lumex::NoAnalytics analytics;
   InlineExecutor worker;
   Lumex::ServerEnvironment environment;

@@ -2,11 +2,12 @@ import QtQuick
 import Lumex
 import Lumex.Widgets
 
-// The link to the game server is broken: what happened, and a button that tries again.
+// The link to the game server is broken, or the save it keeps cannot be used: what happened, and a button that tries
+// again.
 Item {
     anchors.fill: parent
 
-    Script { type: "ConnectionErrorDialog"; fields: ({ text: message, button: restart }) }
+    Script { type: "ConnectionErrorDialog"; fields: ({ text: message, button: restart, heading: frame.heading }) }
 
     DialogFrame {
         id: frame

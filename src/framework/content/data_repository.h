@@ -14,6 +14,7 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "framework/content/data_table.h"
@@ -29,20 +30,34 @@ class IRepository {
 
   virtual const std::string& TableName() const = 0;
   virtual void Load() = 0;
+  // How many records it holds as loaded; a missing table holds none.
+  virtual std::size_t Count() const = 0;
+  // Whether the last load found no table at all: no file, an empty one or "null", as before a new game's first save.
+  virtual bool Absent() const = 0;
 };
+
+// Whether a table's text holds no table: none at all, an empty one or "null".
+inline bool IsNoTable(const std::optional<std::string>& text) {
+  if (!text) {
+    return true;
+  }
+  const auto first = text->find_first_not_of(" \t\r\n");
+  if (first == std::string::npos) {
+    return true;
+  }
+  const auto last = text->find_last_not_of(" \t\r\n");
+  return std::string_view(*text).substr(first, last - first + 1) == "null";
+}
 
 // The text of a table as its table, and back. A missing text, an empty one and "null" give a new table; anything else
 // that does not read throws DamagedTableError.
 template <StoredRecord T>
 SerializableDataTable<T> ReadTable(const std::string& name, const std::optional<std::string>& text) {
-  if (!text || text->empty()) {
+  if (IsNoTable(text)) {
     return {};
   }
   try {
     const auto json = ModelSerializer::Parse(*text);
-    if (json.is_null()) {
-      return {};
-    }
     return ModelSerializer::Read<SerializableDataTable<T>>(json);
   } catch (const JsonError& error) {
     throw DamagedTableError(name + std::string(TableStore::Extension), error.what());
@@ -57,10 +72,14 @@ class ADataRepository : public IRepository {
   explicit ADataRepository(std::shared_ptr<ITableSource> source) : source(std::move(source)) {}
 
   const std::string& TableName() const override { return source->Name(); }
+  std::size_t Count() const override { return table.Count(); }
+  bool Absent() const override { return absent; }
 
   // A failed load keeps the table that was there.
   void Load() override {
-    table = ReadTable<T>(source->Name(), source->Read());
+    const auto text = source->Read();
+    table = ReadTable<T>(source->Name(), text);
+    absent = IsNoTable(text);
     OnLoadCompleted();
   }
 
@@ -118,6 +137,7 @@ class ADataRepository : public IRepository {
  private:
   std::shared_ptr<ITableSource> source;
   SerializableDataTable<T> table;
+  bool absent = true;
 };
 
 }  // namespace Tavrin

@@ -95,11 +95,16 @@ class SerializableDataTable {
     return found;
   }
 
-  // A table whose "Data" holds a null record is damaged.
+  // A table whose "Data" holds a null record is damaged, and so is one whose "lastId" is below a record's id: its next
+  // new record would take the place of that one.
   void OnDeserialize() const {
     for (const auto& [id, record] : Data) {
       if (!record) {
         throw JsonError("The record at Data." + std::to_string(id) + " is null");
+      }
+      if (id > lastId) {
+        throw JsonError("lastId " + std::to_string(lastId) + " is below the id of the record at Data." +
+                        std::to_string(id));
       }
     }
   }

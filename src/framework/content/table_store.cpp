@@ -137,9 +137,11 @@ void TableStore::Commit() {
   std::vector<std::string> tables;
   try {
     for (const auto& [table, json] : batch) {
+      // Listed before it is written, so that a write or sync that fails part-way has its part removed too: on a full
+      // disk it holds the room that the next try needs.
+      tables.push_back(table);
       files.Write(AsideOf(table), json);
       files.Sync(AsideOf(table));
-      tables.push_back(table);
     }
     files.Write(MarkFile(), ToJson(tables));
     files.Sync(MarkFile());

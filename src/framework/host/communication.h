@@ -39,9 +39,19 @@ enum class ConnectionState : std::uint8_t {
 struct ConnectionStateMessage {
   std::string Message;
   bool IsButtonVisible = false;
+  // What the dialog is headed with: the link to the server, or the save on the disk that the server inside the
+  // program could not use.
+  std::string Title = "No connection";
 };
 
 ConnectionStateMessage ConvertStateToMessage(ConnectionState state, std::string_view messageKey = {});
+
+// What the player can do about a failure of the server inside the program, told apart by the failure's text: a disk
+// without room, where nothing was lost, or saved files that do not read, which are kept as they were.
+enum class SaveFailure { None, DiskFull, DamagedFile };
+SaveFailure SaveFailureOf(std::string_view failure);
+// The saved files that a failure names as damaged, such as "CurrenciesTable.json", joined by ", ".
+std::string DamagedFilesOf(std::string_view failure);
 
 // The guest login, by the user id kept for the server type.
 struct LoginRequestModel {

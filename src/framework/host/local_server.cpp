@@ -23,6 +23,10 @@ void LocalServer::AddStartStep(std::function<void()> step) {
   startSteps.push_back(std::move(step));
 }
 
+void LocalServer::AddLoadCheck(std::function<void()> check) {
+  loadChecks.push_back(std::move(check));
+}
+
 Task<> LocalServer::Initialize() {
   const TaskSource<> done;
   worker.Post([this, done] {
@@ -36,6 +40,10 @@ Task<> LocalServer::Initialize() {
       }
       for (IRepository* repository : repositories) {
         failures.Run([repository] { repository->Load(); });
+      }
+      failures.ThrowIfAny();
+      for (const auto& check : loadChecks) {
+        failures.Run(check);
       }
       failures.ThrowIfAny();
       // What the repositories put right as they loaded.

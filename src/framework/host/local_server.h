@@ -29,6 +29,9 @@ class LocalServer {
   // Work that the start-up does before the tables load, such as reading the game definitions. A step that throws fails
   // the start, and a later start runs every step again.
   void AddStartStep(std::function<void()> step);
+  // A check of the tables together, run once every one has loaded, such as that a save which holds a player holds each
+  // of the tables that a player has. A check that throws fails the start and leaves the files as they are.
+  void AddLoadCheck(std::function<void()> check);
 
   // Finishes or discards an interrupted save and loads every repository. A damaged table fails it and stays as it is.
   Task<> Initialize();
@@ -49,6 +52,7 @@ class LocalServer {
   std::map<std::type_index, std::shared_ptr<ServiceSession>> sessions;
   std::vector<IRepository*> repositories;
   std::vector<std::function<void()>> startSteps;
+  std::vector<std::function<void()>> loadChecks;
 };
 
 // Hands each request frame to the local server, without turning it into bytes, and passes every answer on.

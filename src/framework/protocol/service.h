@@ -23,14 +23,17 @@
 #include <any>
 #include <functional>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <type_traits>
 #include <typeinfo>
 #include <unordered_map>
 
 #include <fmt/format.h>
 
+#include "base/json/json.h"
 #include "framework/host/frames.h"
 #include "framework/protocol/payload.h"
 #include "framework/protocol/records.h"
@@ -178,7 +181,20 @@ class AService : public IService {
         }
       };
       if constexpr (sizeof...(Rest) == 1) {
-        return answer(DecodeModel<std::remove_cvref_t<Rest>...>(request));
+        using Request = std::remove_cvref_t<std::tuple_element_t<0, std::tuple<Rest...>>>;
+        if constexpr (std::is_constructible_v<Answer, std::string>) {
+          // A request that does not read, such as a text where a number goes or a number past its range, is refused
+          // as the action refuses, before anything changes.
+          std::optional<Request> model;
+          try {
+            model.emplace(DecodeModel<Request>(request));
+          } catch (const JsonError& error) {
+            return Encoded(Answer(std::string(error.what())), request.Format);
+          }
+          return answer(*model);
+        } else {
+          return answer(DecodeModel<Request>(request));
+        }
       } else {
         return answer();
       }

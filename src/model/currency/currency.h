@@ -11,6 +11,7 @@
 
 #include <boost/describe.hpp>
 
+#include "base/json/json.h"
 #include "base/types/function_ref.h"
 #include "base/types/id.h"
 #include "framework/protocol/records.h"
@@ -91,6 +92,14 @@ struct Currency {
   std::int32_t Amount = 0;
   Tavrin::Id CurrencyDefinitionId = 0;
   Tavrin::Id UserId = 0;
+
+  // No payment takes more than a balance holds, so a balance below nothing is a damaged save, not a debt.
+  void OnDeserialize() const {
+    if (Amount < 0) {
+      throw Tavrin::JsonError("The balance of currency record " + std::to_string(Id) + " has a negative Amount, " +
+                              std::to_string(Amount));
+    }
+  }
 
   friend bool operator==(const Currency&, const Currency&) = default;
 };

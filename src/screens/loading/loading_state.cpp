@@ -22,6 +22,7 @@
 #include "engine/world/world_stage.h"
 #include "framework/content/game_configuration.h"
 #include "framework/content/version_content_api.h"
+#include "framework/host/communication.h"
 #include "kernel/log/exception_text.h"
 #include "screens/loading/force_update.h"
 #include "screens/map_loading/map_loading_state.h"
@@ -157,7 +158,18 @@ Task<> LoadingState::Run(TransitionInfoPtr info) {
     }
     logger.Error("Error during loading user");
     outcome = LoadingOutcome::UserLoadFailed;
-    ShowStopped(std::string(LoadingTexts::UserLoadFailed));
+    // Where the save on the disk is the cause, the player is told which, and that nothing of the railway was lost.
+    switch (SaveFailureOf(reason)) {
+      case SaveFailure::DiskFull:
+        ShowStopped(std::string(LoadingTexts::DiskFull));
+        break;
+      case SaveFailure::DamagedFile:
+        ShowStopped(std::string(LoadingTexts::DamagedSave), {DamagedFilesOf(reason)});
+        break;
+      case SaveFailure::None:
+        ShowStopped(std::string(LoadingTexts::UserLoadFailed));
+        break;
+    }
     co_return;
   }
   if (services->OnGetUser) {
@@ -465,7 +477,7 @@ Task<bool> LoadingState::CheckForceUpdate() {
   co_return false;
 }
 
-void LoadingState::ShowStopped(std::string messageKey) {
+void LoadingState::ShowStopped(std::string messageKey, std::vector<std::string> values) {
   if (!dialogs) {
     return;
   }
@@ -473,6 +485,7 @@ void LoadingState::ShowStopped(std::string messageKey) {
   const auto texts = FindService<ITextsApi>();
   data->HeaderText = texts ? texts->GetText(LoadingTexts::StoppedHeader) : std::string();
   data->MessageText = std::move(messageKey);
+  data->MessageValues = std::move(values);
   data->HideCloseButton = true;
   data->PositiveAction = ConfirmationDialogActionData{.ButtonText = std::string(LoadingTexts::Retry), .Action = [this] {
                                                         if (dialogs) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/scene/behaviour_types.h"
 #include "framework/navigation/displayable.h"
@@ -60,7 +61,8 @@ class LoadingState : public Displayable {
   Task<bool> CheckForceUpdate();
   void SendPerformanceEvent(std::string_view step);
   // Says why the loading stopped, and offers to start it again.
-  void ShowStopped(std::string messageKey);
+  // `values` fill the text's places, such as the name of a damaged file.
+  void ShowStopped(std::string messageKey, std::vector<std::string> values = {});
 
   Logger logger = LogManager::GetLogger("LoadingState");
   std::shared_ptr<StartupServices> services;
@@ -76,6 +78,8 @@ class LoadingState : public Displayable {
 namespace LoadingTexts {
 inline constexpr std::string_view StoppedHeader = "UI/Loading/Stopped/Header";
 inline constexpr std::string_view UserLoadFailed = "UI/Loading/Stopped/UserLoadFailed";
+inline constexpr std::string_view DiskFull = "UI/Loading/Stopped/DiskFull";
+inline constexpr std::string_view DamagedSave = "UI/Loading/Stopped/DamagedSave";
 inline constexpr std::string_view ContentUnsupported = "UI/Loading/Stopped/ContentUnsupported";
 inline constexpr std::string_view ContentLoadFailed = "UI/Loading/Stopped/ContentLoadFailed";
 inline constexpr std::string_view Retry = "UI/Loading/Stopped/Retry";

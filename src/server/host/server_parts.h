@@ -17,6 +17,7 @@
 #include "kernel/collections/random.h"
 #include "model/common/definition_set.h"
 #include "model/common/game_analytics.h"
+#include "platform/billing_platform.h"
 #include "server/repositories/definition_repository.h"
 
 namespace Tavrin::Lumex {
@@ -35,6 +36,8 @@ struct ServerEnvironment {
   IGameAnalytics& Analytics;
   // Where the requests run; a ThreadExecutor keeps them off the main thread.
   IExecutor& Worker;
+  // The store platform's check of the receipt of a purchase for real money; with none, no receipt is valid.
+  const IReceiptValidator* Receipts = nullptr;
 
   // The player as the device knows them: the user id stored for the offline server type.
   std::string UserUniqueId;

@@ -27,7 +27,7 @@ StoreWiring::StoreWiring(ServerParts& parts, EconomyWiring& economy, LevelWiring
       SpecialOffers(parts.Table("SpecialOfferTable")),
       UpsellOffers(parts.Table("UpsellOfferTable")),
       Creator(PartsOf(parts, economy, levels, Stores, Items, Receipts)),
-      Service(PartsOf(parts, economy, levels, Stores, Items, Receipts), Creator),
+      Service(PartsOf(parts, economy, levels, Stores, Items, Receipts), Creator, parts.Environment.Receipts),
       OfferService(CyclicOffers, PartsOf(parts, economy, levels, Stores, Items, Receipts), Creator),
       SpecialOfferMaker(SpecialOffers, Creator, PartsOf(parts, economy, levels, Stores, Items, Receipts)),
       UpsellOfferMaker(UpsellOffers, Creator, PartsOf(parts, economy, levels, Stores, Items, Receipts)),

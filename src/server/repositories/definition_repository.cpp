@@ -30,6 +30,10 @@ std::optional<std::string> DefinitionFile::Read() {
   if (!text) {
     throw std::runtime_error(fmt::format("The definitions file {} is missing", file.string()));
   }
+  // A player's table that is not there yet reads as empty, but the content always has its tables.
+  if (text->find_first_not_of(" \t\r\n") == std::string::npos) {
+    throw std::runtime_error(fmt::format("The definitions file {} is empty", file.string()));
+  }
   return text;
 }
 

@@ -15,6 +15,7 @@
 #include "framework/content/data_repository.h"
 #include "framework/content/version_content_service.h"
 #include "framework/services/log_manager.h"
+#include "model/common/content_faults.h"
 #include "model/common/definition_set.h"
 
 namespace Tavrin::Lumex {
@@ -46,7 +47,7 @@ class DefinitionFile final : public ITableSource {
   // Empty when there is no file.
   const std::string& Text() const { return text ? *text : empty; }
 
-  // Throws std::runtime_error, naming the file, when there is none.
+  // Throws std::runtime_error, naming the file, when there is none or it is empty.
   std::optional<std::string> Read() override;
   // Definitions are never written: the call is logged and changes nothing.
   void Save(std::string json) override;
@@ -73,13 +74,26 @@ class DefinitionRepository final : public IDefinitionRepository {
 
   const std::string& TableName() const override { return source->Name(); }
   const DefinitionFile& Source() const override { return *source; }
+  std::size_t Count() const override { return table.Count(); }
+  bool Absent() const override { return table.Absent(); }
 
+  // Content that reads but would give something for nothing, such as a negative price, fails the load as well.
   void Load() override {
     try {
       table.Load();
     } catch (const DamagedTableError& error) {
       throw std::runtime_error(
           fmt::format("The definitions file {} does not read: {}", source->File().string(), ReasonOf(error.what())));
+    }
+    std::vector<std::string> faults;
+    for (const auto& record : table.GetAll()) {
+      for (const std::string& fault : ContentFaults(*record)) {
+        faults.push_back(fmt::format("record {}, {}", record->Id, fault));
+      }
+    }
+    if (!faults.empty()) {
+      throw std::runtime_error(
+          fmt::format("The definitions file {} is wrong: {}", source->File().string(), fmt::join(faults, "; ")));
     }
   }
 

@@ -57,8 +57,8 @@ void StoreCreator::CreateStores(const Session& session) {
   }
 }
 
-StoreService::StoreService(StoreParts parts, StoreCreator& creator)
-    : AService(StoreActions::ServiceId), parts(parts), creator(creator) {
+StoreService::StoreService(StoreParts parts, StoreCreator& creator, const IReceiptValidator* receipts)
+    : AService(StoreActions::ServiceId), parts(parts), creator(creator), receipts(receipts) {
   Register(StoreActions::Load, &StoreService::Load);
   Register(StoreActions::PurchaseInGame, &StoreService::PurchaseInGame);
   Register(StoreActions::PurchaseInApp, &StoreService::PurchaseInApp);
@@ -181,6 +181,16 @@ StorePurchaseResult StoreService::PurchaseInApp(Context& context, const Purchase
   // A receipt grants once, however often the store hands it over.
   if (request.TransactionId.empty() || parts.Receipts.HasReceiptWithTransactionId(request.TransactionId)) {
     return StorePurchaseResult(std::string(StoreTexts::ReceiptUsed));
+  }
+  const auto refusal =
+      receipts == nullptr
+          ? std::optional<std::string>(NoStoreRefusal)
+          : receipts->Validate(
+                {.ProductId = request.ProductId, .TransactionId = request.TransactionId, .Receipt = request.Receipt});
+  if (refusal) {
+    LogManager::GetLogger("StoreService")
+        .Warning("The receipt of transaction {TransactionId} was refused: {Reason}", request.TransactionId, *refusal);
+    return StorePurchaseResult(*refusal);
   }
   StorePurchaseResult result = Grant(context, *found.Data, {});
   if (result.HasError()) {

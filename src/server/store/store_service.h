@@ -8,6 +8,7 @@
 
 #include "base/clock.h"
 #include "model/store/store.h"
+#include "platform/billing_platform.h"
 #include "server/level/player_level_service.h"
 #include "server/repositories/indexed_repository.h"
 #include "server/reward/reward_distributor.h"
@@ -80,7 +81,8 @@ void AnswerOffers(Answer& answer, const Offers& offers, const StoreItemRepositor
 
 class StoreService final : public AService<Session> {
  public:
-  StoreService(StoreParts parts, StoreCreator& creator);
+  // `receipts` is the store platform's check of a receipt; with none, as on the desktop, no receipt is valid.
+  StoreService(StoreParts parts, StoreCreator& creator, const IReceiptValidator* receipts);
 
   LoadStoreResult Load(Session& session, const LoadStoreRequest& request);
   StorePurchaseResult PurchaseInGame(Context& context, const PurchaseInGameRequest& request);
@@ -102,6 +104,7 @@ class StoreService final : public AService<Session> {
 
   StoreParts parts;
   StoreCreator& creator;
+  const IReceiptValidator* receipts;
 };
 
 }  // namespace Tavrin::Lumex

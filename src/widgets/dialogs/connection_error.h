@@ -82,8 +82,17 @@ class AConnectionDialog : public ADialogOf<TData> {
   void OnClear() override {}
 };
 
-class ConnectionErrorDialog : public AConnectionDialog<ConnectionErrorDialogData> {};
-BOOST_DESCRIBE_STRUCT(ConnectionErrorDialog, (ADialog), (text, button))
+// Headed with what went wrong: the connection, or the save on the disk.
+class ConnectionErrorDialog : public AConnectionDialog<ConnectionErrorDialogData> {
+ public:
+  Ref<Label> heading;
+
+  void UpdateData(const ConnectionErrorDialogData& data) override {
+    heading->SetText(data.StateMessage.Title);
+    AConnectionDialog::UpdateData(data);
+  }
+};
+BOOST_DESCRIBE_STRUCT(ConnectionErrorDialog, (ADialog), (text, button, heading))
 
 class MaintenanceErrorDialog : public AConnectionDialog<MaintenanceErrorDialogData> {};
 BOOST_DESCRIBE_STRUCT(MaintenanceErrorDialog, (ADialog), (text, button))
