@@ -262,7 +262,8 @@ Task<> Root::PreInitialize() {
                                                            .CompanyName = "Lumex",
                                                            .OperatingSystem = settings.Device.OperatingSystem,
                                                            .Region = settings.Device.Country,
-                                                           .SystemLanguage = settings.Device.Language},
+                                                           .SystemLanguage = settings.Device.Language,
+                                                           .InstallerName = packageManager.GetInstallerPackageName()},
                                            .Assets = &settings.Assets});
     gameInterface->DebugMenu().Attach({.Pointer = settings.Pointer,
                                        .PixelsPerUnit =

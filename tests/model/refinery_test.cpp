@@ -177,6 +177,29 @@ TEST(RefineryAnalytics, ADeleteFillsOnlyItsFirstNumber) {
   EXPECT_EQ(logged->S1, "");
 }
 
+TEST(RefineryAnalytics, AMadeRefineryHoldsItsMapThirdAndItsNameAsText) {
+  CreateRefineryAnalyticsEvent made;
+  made.RefineryId = 1;
+  made.RefineryDefinitionId = 2;
+  made.RefineryName = "Smelter";
+  made.MapId = 3;
+  const auto created = made.ToInternalEvent();
+  ASSERT_TRUE(created);
+  EXPECT_EQ(created->Action, "CreateRefinery");
+  EXPECT_EQ(std::tuple(created->V1, created->V2, created->V3, created->V4), std::tuple(1, 2, 3, 0));
+  EXPECT_EQ(created->S1, "Smelter");
+
+  UnlockRefineryAnalyticsEvent unlocked;
+  unlocked.RefineryId = 4;
+  unlocked.RefineryDefinitionId = 5;
+  const auto opened = unlocked.ToInternalEvent();
+  ASSERT_TRUE(opened);
+  EXPECT_EQ(opened->Subcategory, "RefineryGroup");
+  EXPECT_EQ(opened->Action, "UnlockRefinery");
+  EXPECT_EQ(std::tuple(opened->V1, opened->V2, opened->V3, opened->V4), std::tuple(4, 5, 0, 0));
+  EXPECT_EQ(opened->S1, "");
+}
+
 TEST(RefineryAnalytics, TrainEventsHoldTheirIdsInOrderUnderTheirOwnNames) {
   const CreateRefineryAssignmentAnalyticsEvent sent(1, 2, 3, 4);
   const ClaimRefineryAssignmentAnalyticsEvent claimed(5, 6, 7, 8);

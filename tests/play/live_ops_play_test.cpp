@@ -3,8 +3,9 @@
 // fair, whose explanation takes the back key after two seconds, a reached stage is claimed, the save's coins moving as
 // answered, its grand prize shows its odds, and a stage's video asks for a video that the desktop does not have; the
 // fair's pin opens its quest. A fair quest takes the coal that trains bring from the mine, and its claim shows its
-// reward, whose coins reach the save.
+// reward, whose coins reach the save; its trains drive out to the fair's pin.
 #include <fstream>
+#include <set>
 
 #include <boost/json.hpp>
 #include <gmock/gmock.h>
@@ -143,6 +144,17 @@ TEST_F(LiveOpsPlay, TrainsBringAFairQuestItsCoalAndItsClaimShowsTheQuestsReward)
   EXPECT_TRUE(Shows(Look(), "0/20"));
   EXPECT_EQ(SendAll(), 2);
   EXPECT_TRUE(Shows(Look(), "0+16/20")) << "two trains of 8 on their way";
+  // The depot lets one train out at a time, so the second may set off a little after the first.
+  std::set<std::int64_t> toTheFair;
+  for (int second = 0; second < 20 && toTheFair.size() < 2; ++second) {
+    Send("wait 1");
+    for (const JsonValue& train : Send("trains").at("trains").as_array()) {
+      if (train.as_object().at("route") == "LiveOps_Fair_1") {
+        toTheFair.insert(train.as_object().at("id").as_int64());
+      }
+    }
+  }
+  EXPECT_EQ(toTheFair.size(), 2U) << "both trains leave the depot for the fair's pin";
   Send("skip 200");
   Send("wait 3");
   EXPECT_TRUE(Shows(Look(), "16/20")) << "delivered once their trip is over";

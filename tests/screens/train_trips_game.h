@@ -40,8 +40,13 @@ struct TrainTripsGame {
     }
   }
 
+  // The mine facade takes one send a second, so a send refused as a second one goes again a second later.
   void SendToTheMine(std::size_t index) {
-    const Result sent = game.mineApi->CreateAssignment(trainIds.at(index), coalMine).Result();
+    Result sent = game.mineApi->CreateAssignment(trainIds.at(index), coalMine).Result();
+    if (sent.Error == TooManyRequestsError) {
+      game.clock.Advance(TimeSpan::FromSeconds(1));
+      sent = game.mineApi->CreateAssignment(trainIds.at(index), coalMine).Result();
+    }
     ASSERT_FALSE(sent.HasError()) << sent.Error;
   }
   void Pass(double seconds) {

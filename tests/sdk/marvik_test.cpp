@@ -2,7 +2,9 @@
 
 #include <gmock/gmock.h>
 
+#include "base/paths.h"
 #include "engine/scene/frame_loop.h"
+#include "sdk/core/module_info.h"
 #include "sdk_fixture.h"
 #include "support/recording_ads.h"
 
@@ -136,7 +138,10 @@ TEST_F(MarvikTest, StartsOnceAndTheStoredSwitchKeepsAdsOffWhileReadinessIsStillA
     Marvik::ShowRewarded("RV_Speed_Up");
     Marvik::ShowBanner("main");
     Marvik::HideBanner();
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wdeprecated-declarations"
     Marvik::StartCachingInterstitial();
+#pragma clang diagnostic pop
     Run(0.1);
     EXPECT_TRUE(ads.Rewarded().Shows.empty());
     EXPECT_TRUE(ads.Banner().Shows.empty());
@@ -179,6 +184,16 @@ TEST_F(MarvikTest, ACoreThatStopsAndStartsAgainBindsEachEventOnce) {
   events.Take();
   Marvik::ShowRewarded("RV_Speed_Up");
   EXPECT_EQ(events.Take(), (std::vector<std::string>{"VideoDisplay", "VideoSuccess"}));
+}
+
+// The facade's list of modules is the core's: each shipped module's version by its id.
+TEST_F(MarvikTest, ListsTheShippedModulesWithTheirVersions) {
+  Ombrel::CoreModuleInfo::Setup(Tavrin::GeneratedFolder());
+  ASSERT_TRUE(MVCoreModules::Modules().contains("com.ombrel.core"));
+  EXPECT_EQ(MVCoreModules::Modules().at("com.ombrel.core"),
+            Ombrel::CoreModuleInfo::Modules().at("com.ombrel.core").version);
+  Ombrel::CoreModuleInfo::Setup({});
+  EXPECT_TRUE(MVCoreModules::Modules().empty());
 }
 
 TEST_F(MarvikTest, CallsThatNoLongerMeanAnythingThrowWithTheirReasons) {

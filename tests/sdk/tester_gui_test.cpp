@@ -183,6 +183,60 @@ TEST_F(TesterGUITest, StoredParametersReadTheirTextAndWriteOnlyChanges) {
   EXPECT_FALSE(BoolParam(preferences, "Line numbers", true).Value());
 }
 
+// The second form of a stored value reads the store at every ask and writes at every set, also an unchanged value.
+TEST_F(TesterGUITest, TheSecondFormOfStoredValueReadsAndWritesTheStoreEachTime) {
+  PrefsParamPrefs<float> scale(preferences, "Scale", 1.5F);
+  EXPECT_EQ(scale.Key(), "PrefsParam_Scale");
+  EXPECT_FALSE(scale.IsSet());
+  EXPECT_FLOAT_EQ(scale.Value(), 1.5F);
+  int changes = 0;
+  auto heard = scale.OnChanged.Subscribe([&] { ++changes; });
+  scale.SetValue(2);
+  scale.SetValue(2);
+  EXPECT_EQ(changes, 2);
+  EXPECT_TRUE(logged.Contains("Writing PrefsParam_Scale = 2"));
+  EXPECT_TRUE(scale.HasValue());
+  preferences.SetString(scale.Key(), "0.25");
+  EXPECT_FLOAT_EQ(scale.Value(), 0.25F) << "read again at each ask";
+  EXPECT_TRUE(logged.Contains("returning Value 0.25"));
+  preferences.SetString(scale.Key(), "lots");
+  EXPECT_FLOAT_EQ(scale.Value(), 1.5F);
+}
+
+// A toggle kept by its own name starts from what is stored under it and stores each switch.
+TEST_F(TesterGUITest, APrefsToggleStartsFromItsStoredValueAndStoresEachSwitch) {
+  Start();
+  RecordingElementFactory factory;
+  PrefsToggle(factory, "Show grid", true);
+  EXPECT_TRUE(factory.Find(RecordedElement::Kind::Toggle, "Show grid")->On);
+  ASSERT_TRUE(factory.Switch("Show grid", false));
+  EXPECT_EQ(preferences.GetString("TesterGuiPrefs_Show grid"), "False");
+  RecordingElementFactory again;
+  PrefsToggle(again, "Show grid", true);
+  EXPECT_FALSE(again.Find(RecordedElement::Kind::Toggle, "Show grid")->On);
+}
+
+// The application's facts name the store that installed it only when it reports one, after the platform.
+TEST_F(TesterGUITest, TheApplicationsFactsNameTheStoreThatInstalledItWhenItSays) {
+  const auto service = Start();
+  for (const std::string installer : {"com.android.vending", ""}) {
+    service->SetApplication({.CompanyName = "Lumex", .InstallerName = installer});
+    RecordingElementFactory factory;
+    BasicAppInfoFoldout().FillContent(factory);
+    const std::vector<std::string> texts = factory.Texts();
+    const auto platform = std::ranges::find_if(texts, [](const auto& text) { return text.starts_with("Platform: "); });
+    ASSERT_NE(platform, texts.end());
+    ASSERT_NE(platform + 1, texts.end());
+    if (installer.empty()) {
+      EXPECT_EQ(platform[1], "Company name: Lumex");
+      EXPECT_FALSE(std::ranges::any_of(texts, [](const auto& text) { return text.starts_with("Installer: "); }));
+    } else {
+      EXPECT_EQ(platform[1], "Installer: " + installer);
+      EXPECT_EQ(platform[2], "Company name: Lumex");
+    }
+  }
+}
+
 struct Named final : ITesterGUIFoldout {
   std::string Name() const override { return "Shown title"; }
   void FillContent(IElementFactory& factory) override { AddLabel(factory, "made"); }

@@ -114,6 +114,8 @@ TEST_F(AchievementRoad, AMineUpgradeAdvancesTheBuilder) {
   EXPECT_EQ(world.collector.GetUserStatistic(world.session, MinesUpgraded).Value, 1);
   EXPECT_EQ(builder->second->GetCurrentProgress(), 1);
   EXPECT_FALSE(builder->second->IsCompleted());
+  // The mine facade takes one request of a kind a second.
+  world.clock.Advance(TimeSpan::FromSeconds(1));
   ASSERT_FALSE(mineApi.Upgrade(world.mineId).Result().HasError());
   EXPECT_EQ(builder->second->GetCurrentProgress(), 2);
   EXPECT_TRUE(builder->second->IsCompleted());

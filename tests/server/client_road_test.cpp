@@ -134,7 +134,8 @@ TEST_F(ClientRoad, SendsClaimsAndUpgradesThroughTheApis) {
   EXPECT_EQ(currencyApi.Balances().Get(Testing::Gold).Amount, 0);
   EXPECT_EQ(world.Balance(Testing::Gold), 0);
 
-  // A refusal of the server comes back as it is.
+  // A refusal of the server comes back as it is, once the claim is not a second one within the same second.
+  world.clock.Advance(TimeSpan::FromSeconds(1));
   EXPECT_EQ(mineApi.ClaimAssignment(train).Result().Error, "Rocket already finished assignment");
 }
 

@@ -256,6 +256,8 @@ TEST_F(DeliveryRoad, AFinishedSiteBecomesAQuestStationOnTheMapAndInItsCopies) {
   Expect(constructionApi.CompleteConstruction(siteId), "the first stage");
   EXPECT_EQ(map.Calls, std::vector<std::string>{"stage 1"});
   Expect(constructionApi.ClaimBonusRewardForConstruction(siteId, 0), "the first stage's bonus has no video reward");
+  // The construction facade takes one request of a kind a second.
+  world.clock.Advance(TimeSpan::FromSeconds(1));
   Expect(constructionApi.CreateAssignment(Train(1), siteId), "send for the last stage");
   Arrive();
   Expect(constructionApi.CompleteConstruction(siteId), "the last stage");
@@ -268,6 +270,7 @@ TEST_F(DeliveryRoad, AFinishedSiteBecomesAQuestStationOnTheMapAndInItsCopies) {
   EXPECT_EQ(constructionApi.GetStage(*constructionApi.GetConstruction(siteId)), std::make_pair(2, 2));
   EXPECT_THAT(world.analytics.Names, testing::Contains("construction_stage_completed"));
   Expect(constructionApi.ClaimBonusRewardForConstruction(siteId, 1), "the last stage's bonus");
+  world.clock.Advance(TimeSpan::FromSeconds(1));
   EXPECT_EQ(constructionApi.CompleteConstruction(siteId).Result().Error,
             fmt::format("Construction with id {} is already completed", siteId));
   ExpectMirrored("refused");

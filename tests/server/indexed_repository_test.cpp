@@ -20,6 +20,7 @@
 #include "server/user/user_service.h"
 #include "server/warehouse/warehouse_keeper.h"
 #include "server_world.h"
+#include "support/logged_messages.h"
 
 namespace Tavrin::Lumex {
 namespace {
@@ -29,26 +30,7 @@ using testing::HasSubstr;
 using testing::IsEmpty;
 using Testing::MemoryTable;
 
-// The messages logged while it lives, each with its level, without the line's heading.
-class LoggedMessages {
- public:
-  LoggedMessages()
-      : previous(LogManager::SetOutput([this](LogLevel level, std::string_view, std::string_view line) {
-          const auto heading = line.find('\n');
-          Messages.emplace_back(level,
-                                std::string(heading == std::string_view::npos ? line : line.substr(heading + 1)));
-        })) {}
-  ~LoggedMessages() { LogManager::SetOutput(previous); }
-  LoggedMessages(const LoggedMessages&) = delete;
-  LoggedMessages& operator=(const LoggedMessages&) = delete;
-
-  std::vector<std::pair<LogLevel, std::string>> Take() { return std::exchange(Messages, {}); }
-
-  std::vector<std::pair<LogLevel, std::string>> Messages;
-
- private:
-  LogOutput previous;
-};
+using Tavrin::Testing::LoggedMessages;
 
 template <typename Record>
 std::vector<Id> IdsOf(const std::vector<std::shared_ptr<Record>>& records) {

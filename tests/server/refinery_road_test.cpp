@@ -5,6 +5,7 @@
 #include "client/refinery/refinery_api.h"
 #include "client_world.h"
 #include "server/refinery/refinery_creator.h"
+#include "support/logged_messages.h"
 
 namespace Tavrin::Lumex {
 namespace {
@@ -93,7 +94,8 @@ TEST_F(RefineryRoad, ARefineryRunsFromDeliveryToPickUpWithTheClientInStep) {
   EXPECT_FALSE(api.Load().Result().HasError());
   Expect(api.CreateFetchAssignment(pickUp, refineryId), "pick up");
   world.clock.Advance(TimeSpan::FromSeconds(11));
-  Expect(api.ClaimFetchAssignment(pickUp), "claim the pick-up");
+  // The game claims a trip of any kind through the kind's claim, which tells a pick-up from a delivery.
+  Expect(api.ClaimTrip(*trains.Find(pickUp)), "claim the pick-up");
   EXPECT_EQ(world.Balance(Steel), 13);
 
   EXPECT_EQ(api.StartProduction(refineryId, 1).Result().Error,
@@ -103,8 +105,18 @@ TEST_F(RefineryRoad, ARefineryRunsFromDeliveryToPickUpWithTheClientInStep) {
   ExpectMirrored("reload");
 }
 
+TEST_F(RefineryRoad, ADeliveryThatHasArrivedIsClaimedAsADeliveryThroughTheKindsClaim) {
+  const Id delivery = world.trainIds[0];
+  Expect(api.CreateSendAssignment(delivery, refineryId, Coal), "deliver");
+  world.clock.Advance(TimeSpan::FromSeconds(3600));
+  Expect(api.ClaimTrip(*trains.Find(delivery)), "claim the delivery");
+  EXPECT_FALSE(trains.Find(delivery)->AssigneeData.has_value());
+}
+
 TEST_F(RefineryRoad, TheClientRefusesWhatItCanKnowWithoutSending) {
+  Tavrin::Testing::LoggedMessages logged;
   EXPECT_EQ(api.StartProduction(999, 0).Result().Error, "UI/Toasts/Mine/CurrencyDefinitionNotFound");
+  EXPECT_THAT(logged.Take(), testing::Contains(std::pair(LogLevel::Error, "Refinery with id 999 does not exist")));
   refineries.Get(refineryId)->CurrencyAmounts.at(Coal) = 20;
   ASSERT_FALSE(api.Load().Result().HasError());
   ASSERT_FALSE(api.StartProduction(refineryId, 0).Result().HasError());

@@ -218,6 +218,30 @@ TEST(MapRails, BindsSpawnDefinitionsToTheRoutesOfTheirSpawnPoints) {
   }
 }
 
+TEST(MapRails, BindsEventQuestsToTheRoutesOfThePinsThatOfferThem) {
+  MapRails rails(Read(LoopMap));
+  LiveOpsEventDefinition event{.Id = 1};
+  event.PinOptions = {{.Key = "Quarry", .Spawn = "Quarry_1"},
+                      {.Key = "Mine", .Spawn = "Mine_Coal_1"},
+                      {.Key = "Away", .Spawn = "LiveOps_Fair_9"}};
+  event.PinQuestChances = {{.PinKey = "Quarry", .QuestChances = {{.QuestDefinition = 5}, {.QuestDefinition = 6}}},
+                           {.PinKey = "Mine", .QuestChances = {{.QuestDefinition = 6}}},
+                           {.PinKey = "Away", .QuestChances = {{.QuestDefinition = 7}}}};
+  rails.BindEventQuests(std::vector{event});
+  const auto routeNames = [&](Id quest) {
+    std::vector<std::string> names;
+    if (const std::vector<int>* routes = rails.Routes().DestinationRoutes("LiveOpsEvent", quest)) {
+      for (const int route : *routes) {
+        names.push_back(rails.Routes().RouteAt(route)->Name);
+      }
+    }
+    return names;
+  };
+  EXPECT_THAT(routeNames(5), testing::ElementsAre("Quarry_1"));
+  EXPECT_THAT(routeNames(6), testing::UnorderedElementsAre("Quarry_1", "Mine_Coal_1")) << "offered at two pins";
+  EXPECT_THAT(routeNames(7), testing::IsEmpty()) << "its pin stands on another map";
+}
+
 TEST(MapRails, AMapThatTrainsCannotRunOnNamesWhatIsWrong) {
   const struct {
     std::string_view Text;

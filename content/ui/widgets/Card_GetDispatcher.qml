@@ -6,11 +6,12 @@ import Lumex.Widgets
 Item {
     width: 400
     height: 310
-    Script { type: "CardPoolable"; fields: ({ trainBtn: offer, trainText: caption }) }
+    Script { type: "CardPoolable"; fields: ({ trainImage: picture, trainBtn: offer, trainText: caption }) }
 
     Card {
         anchors.fill: parent
-        Icon {
+        AddressableIcon {
+            id: picture
             key: "Icon_Dispatcher"
             width: 110
             height: 110

@@ -6,12 +6,13 @@ import Lumex.Widgets
 Item {
     width: 400
     height: 310
-    Script { type: "CardPoolable"; fields: ({ trainBtn: offer, trainText: caption }) }
+    Script { type: "CardPoolable"; fields: ({ trainImage: picture, trainBtn: offer, trainText: caption }) }
 
     Card {
         anchors.fill: parent
-        Icon {
-            key: "Icon_Plus"
+        // The resource that the offer leads to, as the list loads it.
+        AddressableIcon {
+            id: picture
             width: 110
             height: 110
             anchors.horizontalCenter: parent.horizontalCenter

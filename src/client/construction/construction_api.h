@@ -64,10 +64,12 @@ struct ConstructionOutcomeCaches {
 
 class ConstructionServiceFacade final : public FeatureFacade<ConstructionActions::ServiceId> {
  public:
+  // Without the duplicate filter of a second: see the mine facade.
   using FeatureFacade::FeatureFacade;
 
   Task<ConstructionsLoadResult> LoadConstructions() {
-    return Ask<ConstructionsLoadResult>(ConstructionActions::LoadConstructions, LoadConstructionsRequest());
+    return Ask<ConstructionsLoadResult>(ConstructionActions::LoadConstructions, LoadConstructionsRequest(),
+                                        CommunicationMessageFormat::Json | CommunicationMessageFormat::Brotli);
   }
   Task<ConstructionCreateAssignmentResult> CreateAssignment(ConstructionCreateAssignmentRequest request) {
     return Ask<ConstructionCreateAssignmentResult>(ConstructionActions::CreateAssignment, request);

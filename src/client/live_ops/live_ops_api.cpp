@@ -63,6 +63,8 @@ LiveOpsEventStageModel LiveOpsEventStatisticListener::GetStage(std::int32_t inde
 }
 
 std::int32_t LiveOpsEventStatisticListener::GetUnclaimedStagesCount() const {
+  // Every stage whose targets the progress has reached counts, the last one too: a player who has completed the
+  // ladder and not claimed its top prize is told of it, so three stages reached with none claimed count three.
   std::int32_t count = 0;
   const std::int64_t progress = Progress();
   for (std::int32_t position = 0; HasStage(definition, position); ++position) {

@@ -10,8 +10,8 @@ Task<Result> MineApi::Load() {
       [&](const LoadMinesResult& answer) { mines.Replace(answer.Mines); });
 }
 
-Task<Result> MineApi::CreateAssignment(Id trainId, Id mineId) {
-  co_return co_await SendChecked<Result>(
+Task<MineCreateAssignmentResult> MineApi::CreateAssignment(Id trainId, Id mineId) {
+  co_return co_await SendChecked<MineCreateAssignmentResult>(
       mines.CheckSend(trainId, mineId, clock.UtcNow()),
       [&] { return serviceFacade.CreateAssignment({.TrainId = trainId, .MineId = mineId}); },
       [&](const MineCreateAssignmentResult& answer) {

@@ -13,6 +13,9 @@ namespace Tavrin::Lumex {
 
 class MineServiceFacade final : public FeatureFacade<MineActions::ServiceId> {
  public:
+  // Without the duplicate filter that refuses a second request of a kind within a second: the map loads its mines twice
+  // within one second as it opens, and the second load would be refused unsent. The screens' buttons take no second
+  // press until the answer, which is what a double tap needs.
   using FeatureFacade::FeatureFacade;
 
   Task<LoadMinesResult> LoadMines() { return Ask<LoadMinesResult>(MineActions::LoadMines, LoadMinesRequest()); }
@@ -48,7 +51,8 @@ class MineApi final : public AApi<MineServiceFacade>, public IDestinationKind {
   const IClock& Clock() const { return clock; }
 
   Task<Result> Load();
-  Task<Result> CreateAssignment(Id trainId, Id mineId);
+  // The answer carries the battle-pass points that the send earned.
+  Task<MineCreateAssignmentResult> CreateAssignment(Id trainId, Id mineId);
   // Without a speed-up the claim waits for the trip's end.
   Task<Result> ClaimAssignment(Id trainId, std::optional<PaidBy> speedup = std::nullopt);
   Task<Result> ClaimAllAssignments(Id mineId);

@@ -31,6 +31,15 @@ Task<Result> RefineryApi::CreateFetchAssignment(Id trainId, Id refineryId) {
       });
 }
 
+Task<Result> RefineryApi::ClaimTrip(Train train) {
+  const Refinery* refinery = train.AssigneeData ? refineries.Find(train.AssigneeData->DestinationId) : nullptr;
+  // A pick-up stays listed until it is claimed, where a delivery leaves its list once its load is in the store.
+  if (refinery != nullptr && refinery->IsPickUp(train.Id)) {
+    co_return co_await ClaimFetchAssignment(train.Id);
+  }
+  co_return co_await ClaimSendAssignment(train.Id);
+}
+
 Task<Result> RefineryApi::ClaimSendAssignment(Id trainId, std::optional<PaidBy> speedup) {
   co_return co_await SendChecked<Result>(
       refineries.CheckClaim(trainId, speedup, clock.UtcNow()),

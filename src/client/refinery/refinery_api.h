@@ -67,8 +67,8 @@ class RefineryApi final : public AApi<RefineryServiceFacade>, public IDestinatio
   const Assignment* FindTrip(Id refineryId, Id trainId) override {
     return TripIn(refineries.Find(refineryId), trainId);
   }
-  // A trip to a refinery is claimed where it fetches the refinery's output.
-  Task<Result> ClaimTrip(Train train) override { return ClaimFetchAssignment(train.Id); }
+  // A pick-up is claimed as one, and any other trip here as a delivery.
+  Task<Result> ClaimTrip(Train train) override;
   // The answer names the slot that started.
   Task<RefineryStartProductionResult> StartProduction(Id refineryId, std::int32_t slotIndex);
   // The answer carries what the claim paid.

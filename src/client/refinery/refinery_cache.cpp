@@ -52,7 +52,7 @@ Result RefineryCache::CheckClaim(Id trainId, std::optional<PaidBy> speedup, Date
 }
 
 Result RefineryCache::CheckProduction(Id refineryId) const {
-  const Refinery* refinery = refineries.Find(refineryId);
+  const Refinery* refinery = Get(refineryId);
   if (refinery == nullptr || DefinitionOf(*refinery) == nullptr) {
     return Result(std::string(RefineryTexts::CurrencyDefinitionNotFound));
   }
@@ -195,7 +195,7 @@ void RefineryCache::MirrorSpeedUp(Id refineryId, const RefineryFinishProductionR
 }
 
 void RefineryCache::MirrorBuySlot(Id refineryId, const RefineryBuyProductionSlotResult& answer) {
-  Refinery* refinery = Find(refineryId);
+  Refinery* refinery = Get(refineryId);
   const RefineryDefinition* definition = refinery ? DefinitionOf(*refinery) : nullptr;
   if (refinery == nullptr || definition == nullptr) {
     return;
@@ -209,7 +209,7 @@ void RefineryCache::MirrorBuySlot(Id refineryId, const RefineryBuyProductionSlot
 }
 
 void RefineryCache::MirrorUpgrade(Id refineryId) {
-  Refinery* refinery = Find(refineryId);
+  Refinery* refinery = Get(refineryId);
   if (refinery == nullptr) {
     return;
   }

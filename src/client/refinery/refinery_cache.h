@@ -17,6 +17,7 @@ namespace Tavrin::Lumex {
 std::string RefineryNotOnApiLevel(Id refineryId);
 
 inline constexpr std::string_view RefineryDefinitionMissing = "Refinery definition not found";
+inline constexpr std::string_view MissingRefinery = "Refinery with id {Id} does not exist";
 inline constexpr std::string_view NoRoomToClaim = "Insufficient capacity in Warehouse to claim reward";
 
 class RefineryCache {
@@ -28,8 +29,11 @@ class RefineryCache {
   // A refinery placed since the load, as a finished construction site's.
   Result Add(const Refinery& refinery);
 
-  // Null, with an error logged by the caller's choice, when it is not cached.
+  // Null when it is not cached: the map and the screens ask of refineries that need not be there.
   Refinery* Find(Id refineryId) { return refineries.Find(refineryId); }
+  // Null, with an error logged, when it is not cached: the operations on one refinery expect it to be.
+  Refinery* Get(Id refineryId) { return FindLogged(refineries, refineryId, logger, MissingRefinery); }
+  const Refinery* Get(Id refineryId) const { return FindLogged(refineries, refineryId, logger, MissingRefinery); }
   const Refinery* FindByDefinition(Id definitionId) const;
   std::vector<Refinery> OnMap(Id mapId) const { return ValuesWhere(refineries, &Refinery::MapId, mapId); }
   std::vector<Refinery> All() const { return ValuesOf(refineries); }
@@ -63,6 +67,7 @@ class RefineryCache {
   TrainCache& trains;
   const DefinitionSet& definitions;
   OrderedMap<Id, Refinery> refineries;
+  Logger logger = LogManager::GetLogger("RefineryApi");
 };
 
 }  // namespace Tavrin::Lumex

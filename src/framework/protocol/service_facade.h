@@ -180,6 +180,10 @@ class FeatureFacade : public AServiceFacade {
   Task<Answer> Ask(ActionId action) {
     return Send<Answer>(Service, action);
   }
+  template <typename Answer, typename Request>
+  Task<Answer> Ask(ActionId action, Request request, CommunicationMessageFormat format) {
+    return Send<Answer>(Service, action, std::move(request), format);
+  }
 };
 
 }  // namespace Tavrin

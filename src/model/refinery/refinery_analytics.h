@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include <boost/describe.hpp>
@@ -61,5 +62,32 @@ struct DeleteRefineryAnalyticsEvent : LumexEvent<DeleteRefineryAnalyticsEvent> {
   LogSlots Slots() const { return {.V1 = RefineryId}; }
 };
 BOOST_DESCRIBE_STRUCT(DeleteRefineryAnalyticsEvent, (Kestro::AAnalyticsEvent), (RefineryId))
+
+// A refinery made on a map. Nothing sends it: the creator tells of refineries through their trips and claims.
+struct CreateRefineryAnalyticsEvent : LumexEvent<CreateRefineryAnalyticsEvent> {
+  static constexpr std::string_view Name = "CreateRefinery";
+  static constexpr std::string_view Subcategory = RefineryAnalyticsSubcategory;
+
+  std::int64_t RefineryId = 0;
+  std::int64_t RefineryDefinitionId = 0;
+  std::string RefineryName;
+  std::int64_t MapId = 0;
+
+  LogSlots Slots() const { return {.V1 = RefineryId, .V2 = RefineryDefinitionId, .V3 = MapId, .S1 = RefineryName}; }
+};
+BOOST_DESCRIBE_STRUCT(CreateRefineryAnalyticsEvent, (Kestro::AAnalyticsEvent),
+                      (RefineryId, RefineryDefinitionId, RefineryName, MapId))
+
+// A refinery unlocked. Nothing sends it either.
+struct UnlockRefineryAnalyticsEvent : LumexEvent<UnlockRefineryAnalyticsEvent> {
+  static constexpr std::string_view Name = "UnlockRefinery";
+  static constexpr std::string_view Subcategory = RefineryAnalyticsSubcategory;
+
+  std::int64_t RefineryId = 0;
+  std::int64_t RefineryDefinitionId = 0;
+
+  LogSlots Slots() const { return {.V1 = RefineryId, .V2 = RefineryDefinitionId}; }
+};
+BOOST_DESCRIBE_STRUCT(UnlockRefineryAnalyticsEvent, (Kestro::AAnalyticsEvent), (RefineryId, RefineryDefinitionId))
 
 }  // namespace Tavrin::Lumex

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "engine/scene/scene_object.h"
+#include "model/dispatcher/dispatching_center.h"
 #include "model/reward/reward_extension.h"
 
 namespace Tavrin::Lumex {
@@ -17,6 +18,22 @@ constexpr const char* StageWidgetKey = "BattlePassStageWidget";
 
 bool IsBlank(const std::string& text) {
   return text.find_first_not_of(" \t\r\n") == std::string::npos;
+}
+
+// The purchase option that a dispatcher reward's purchase definition names; null when either cannot be resolved.
+const TrainDispatcherPurchaseOption* PurchaseOptionOf(const RewardRowDefinition& row,
+                                                      const DefinitionSet& definitions) {
+  const auto* purchase = definitions.Find(Selection<TrainDispatcherPurchaseDefinition>(row.Reference.DefinitionId));
+  if (!purchase) {
+    return nullptr;
+  }
+  for (const auto& center : definitions.All<TrainDispatchingCenterDefinition>()) {
+    if (center->DefinitionId == purchase->PurchaseOption.DefinitionId) {
+      const auto resolved = ResolvePurchase(center.get(), purchase->PurchaseOption);
+      return resolved.HasError ? nullptr : resolved.Data->Option;
+    }
+  }
+  return nullptr;
 }
 
 std::string Replace(std::string text, std::string_view token, const std::string& value) {
@@ -82,10 +99,23 @@ std::int32_t BattlePassTrack::BuyStagePrice(const BattlePassDefinition& definiti
   return BattlePassRules::GetMissingPointsPrice(definition.StageDefinitions[current], missing);
 }
 
-std::string BattlePassTrack::AmountText(const RewardTableDefinition& table) {
+std::string BattlePassTrack::AmountText(const RewardTableDefinition& table, const DefinitionSet& definitions,
+                                        const ITextsApi* texts) {
   const auto& rows = table.RewardRowDefinitions;
-  if (!rows.empty() && rows.front().Reference.Type == "Currency" && rows.size() == 1) {
-    return std::to_string(rows.front().Max);
+  if (rows.empty()) {
+    return "1";
+  }
+  const RewardRowDefinition& first = rows.front();
+  if (first.Reference.Type == CurrencyRewardType) {
+    return rows.size() == 1 ? std::to_string(first.Max) : "1";
+  }
+  if (first.Reference.Type == DispatcherRewardType) {
+    const TrainDispatcherPurchaseOption* option = PurchaseOptionOf(first, definitions);
+    if (option == nullptr) {
+      return "1";
+    }
+    const TimeSpan lifetime = TimeSpan::FromMinutes(option->ExpirationTimeMinutes);
+    return texts ? texts->FormatTime(lifetime) : fmt::format("{}", lifetime.TotalSeconds());
   }
   return "1";
 }
@@ -257,7 +287,8 @@ Task<> BattlePassRewardController::UpdateReward(BattlePassRewardWidget* widget, 
                                                 bool lockEnable, bool isClaimed, bool isClaimable) {
   const RewardTableDefinition* table =
       services.Definitions ? BattlePassTrack::RewardTableOf(reward, *services.Definitions) : nullptr;
-  std::string amountText = table ? BattlePassTrack::AmountText(*table) : std::string("1");
+  std::string amountText =
+      table ? BattlePassTrack::AmountText(*table, *services.Definitions, services.Texts) : std::string("1");
   std::string icon = table && services.Definitions ? BattlePassTrack::IconKey(*table, *services.Definitions) : "";
   co_await widget->UpdateWidget(std::move(amountText), std::move(icon), lockEnable, isClaimed, isClaimable,
                                 reward.HasVideo);

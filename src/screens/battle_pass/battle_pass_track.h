@@ -122,8 +122,9 @@ const RewardTableDefinition* RewardTableOf(const BattlePassStageReward& reward, 
 float SliderValue(const BattlePassDefinition& definition, const BattlePass& pass, std::int32_t points);
 // What the buy-stage button asks for the rest of the current stage.
 std::int32_t BuyStagePrice(const BattlePassDefinition& definition, const BattlePass& pass, std::int32_t points);
-// The amount a reward widget shows: a one-row currency's amount, else "1".
-std::string AmountText(const RewardTableDefinition& table);
+// The amount a reward widget shows: a one-row currency's maximum, a dispatcher's lifetime in the texts' time format,
+// else "1". The live-ops track shows its rewards by the same rule.
+std::string AmountText(const RewardTableDefinition& table, const DefinitionSet& definitions, const ITextsApi* texts);
 // The table's own picture, else its first row's.
 std::string IconKey(const RewardTableDefinition& table, const DefinitionSet& definitions);
 bool ContainsTrain(const RewardTableDefinition& table);

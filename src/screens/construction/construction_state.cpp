@@ -167,7 +167,7 @@ Task<> ConstructionState::Open(TransitionInfoPtr info) {
   if (result && granted) {
     // A bonus that could not be claimed is not the player's: what the stage granted flies, not what was shown.
     const Price flown = std::exchange(granted, std::nullopt)->CurrencyTransactionDefinitions;
-    co_await FlyOutReward(services.Common, flown, result->RewardSourcePosition);
+    co_await FlyOutReward(services.Common, flown, result->RewardSourcePosition, FlyOut::AllAtOnce);
     co_await controller.UpdateCurrencyWidgetManager();
   }
 }

@@ -230,17 +230,9 @@ class ADeliveryState : public ADestinationState<DeliveryViewController<TView>> {
       }
     }
     co_await this->ViewController().UpdateCurrencyWidgetManager();
-    if (kind.PointsPerUnit > 0 && services.Common.BattlePassActive && services.Common.BattlePassActive()) {
-      const auto* points = services.Common.Definitions->Find(sent.BattlePassReward.CurrencyDefinitionId);
-      if (services.Common.Analytics) {
-        ItemReceivedAnalyticsEvent item;
-        item.Amount = sent.BattlePassReward.Amount;
-        item.ItemName = points ? points->Name : std::string();
-        item.Source = kind.Trigger + "_" + (snapshot ? snapshot->Name : std::string());
-        item.ItemType = "Currency";
-        services.Common.Analytics->Send(std::move(item));
-      }
-      co_await FlyOutReward(services.Common, {sent.BattlePassReward}, event.Position);
+    if (kind.PointsPerUnit > 0) {
+      co_await GrantBattlePassPoints(services.Common, sent.BattlePassReward,
+                                     kind.Trigger + "_" + (snapshot ? snapshot->Name : std::string()), event.Position);
     }
     co_await this->trainScrollSubStateController->OnTrainSent(trainId);
     co_await RefreshInfo();

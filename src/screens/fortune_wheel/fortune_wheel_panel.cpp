@@ -240,6 +240,14 @@ Task<> FortuneWheelContentComponent::Show(std::int32_t tokenCount, std::int32_t 
   infoButton->AddEventTrigger([this] { eventBuilder->FireEvent(FortuneWheelOpenRewardsPreviewEvent{isPremium}); });
   bonusRewardClaimButton->AddEventTrigger(
       [this] { eventBuilder->FireEvent(FortuneWheelReceiveGuaranteedRewardEvent{isPremium}); });
+  if (bonus) {
+    // The odds read as the shop's offers read theirs: a row of a train rarity as that rarity, and a row of a currency,
+    // such as a crate of blueprints, as its currency rather than as a train of no rarity.
+    FortuneWheelShowGuaranteedReward content{.NameKey = bonus->RewardInfo.Name,
+                                             .Rewards = OfferContent(*bonus, *services.Definitions),
+                                             .Asset2DKey = bonus->RewardInfo.Asset2DKey};
+    bonusRewardImageButton->AddEventTrigger([this, content = std::move(content)] { eventBuilder->FireEvent(content); });
+  }
   FortuneWheelComponent& wheel = *fortuneWheel;
   for (std::size_t index = 0; index < wheel.rewardTabs.size(); ++index) {
     const auto found = std::ranges::find_if(definition.rewards, [index](const FortuneWheelRewardDefinition& each) {

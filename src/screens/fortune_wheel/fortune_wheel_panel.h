@@ -19,6 +19,7 @@
 #include "framework/services/audio_manager.h"
 #include "model/common/definition_set.h"
 #include "model/fortune_wheel/fortune_wheel.h"
+#include "screens/gacha/gacha_cards.h"
 #include "sdk/texts/texts.h"
 #include "widgets/controls/images.h"
 #include "widgets/controls/ui_button.h"
@@ -35,6 +36,12 @@ struct FortuneWheelOpenRewardsPreviewEvent {
 };
 struct FortuneWheelReceiveGuaranteedRewardEvent {
   bool Premium = false;
+};
+// The bonus reward's picture pressed: what the bonus may give, with its name's text key and its picture.
+struct FortuneWheelShowGuaranteedReward {
+  std::string NameKey;
+  std::vector<GachaRewardModel> Rewards;
+  std::string Asset2DKey;
 };
 
 // What a tile or a row of the possible rewards shows of a wheel's tile.
@@ -120,6 +127,7 @@ class FortuneWheelContentComponent : public Behaviour {
   Ref<UIButton> buyButton;
   Ref<Label> bonusRewardLabel;
   Ref<UIAddressableImage> bonusRewardImage;
+  Ref<UIButton> bonusRewardImageButton;
   Ref<Slider> bonusRewardSlider;
   Ref<Label> bonusRewardSliderLabel;
   Ref<UIButton> bonusRewardClaimButton;
@@ -160,7 +168,8 @@ class FortuneWheelContentComponent : public Behaviour {
   DateTime timeNeededToAdWatch;
 };
 BOOST_DESCRIBE_STRUCT(FortuneWheelContentComponent, (),
-                      (infoButton, tokenCounter, buyButton, bonusRewardLabel, bonusRewardImage, bonusRewardSlider,
-                       bonusRewardSliderLabel, bonusRewardClaimButton, videoImage, videoTimerText, fortuneWheel))
+                      (infoButton, tokenCounter, buyButton, bonusRewardLabel, bonusRewardImage, bonusRewardImageButton,
+                       bonusRewardSlider, bonusRewardSliderLabel, bonusRewardClaimButton, videoImage, videoTimerText,
+                       fortuneWheel))
 
 }  // namespace Tavrin::Lumex

@@ -322,6 +322,7 @@ void FortuneWheelState::OnEventRegister(EventBuilder& events) {
   events.AddListenerAsync(*this, &FortuneWheelState::ReceiveGuaranteedFortuneWheelReward);
   events.AddListenerAsync(*this, &FortuneWheelState::OpenIAPDialog);
   events.AddListenerAsync(*this, &FortuneWheelState::OpenRewardPreviewDialog);
+  events.AddListenerAsync(*this, &FortuneWheelState::OpenGuaranteedRewardInfo);
 }
 
 Task<> FortuneWheelState::OnTransitionIn(TransitionInfoPtr info) {
@@ -497,6 +498,11 @@ Task<> FortuneWheelState::OpenRewardPreviewDialog(FortuneWheelOpenRewardsPreview
   data->Rewards = definition->rewards;
   data->Definitions = services.Common.Definitions;
   co_await services.Common.Dialogs->Show<FortuneWheelRewardsPreviewDialog>(data, true);
+}
+
+Task<> FortuneWheelState::OpenGuaranteedRewardInfo(FortuneWheelShowGuaranteedReward event) {
+  co_await ShowGachaContent(services.Common, services.Common.Text(event.NameKey), std::move(event.Asset2DKey),
+                            std::move(event.Rewards));
 }
 
 }  // namespace Tavrin::Lumex

@@ -111,6 +111,8 @@ class FortuneWheelView : public GameView {
  public:
   Ref<UIButton> closeScreenBtn;
   Ref<CurrencyWidgetController> currencyWidgetController;
+  // The mayor stands beside the wheel as the 2D figure that every screen's quest giver is, laid out by the view for
+  // any shape of window, in place of a 3D model filmed into a picture by a camera of its own.
   Ref<QuestGiverWidget> questGiverWidget;
   Ref<UIButton> openPremiumWheelButton;
   Ref<UIButton> openFreeWheelButton;
@@ -211,6 +213,8 @@ class FortuneWheelState final : public Displayable {
   Task<> ReceiveGuaranteedFortuneWheelReward(FortuneWheelReceiveGuaranteedRewardEvent event);
   Task<> OpenIAPDialog(FortuneWheelOpenIAPDialogEvent event);
   Task<> OpenRewardPreviewDialog(FortuneWheelOpenRewardsPreviewEvent event);
+  // The odds of what the bonus reward gives, over the screen.
+  Task<> OpenGuaranteedRewardInfo(FortuneWheelShowGuaranteedReward event);
   void BuySingleToken() { BuyToken(singleTokenItem, "buyFortuneWheelSingleToken"); }
   void BuyTripleToken() { BuyToken(tripleTokenItem, "buyFortuneWheelTripleToken"); }
   void BuyToken(const std::optional<StoreItemModel>& item, std::string source);

@@ -114,7 +114,7 @@ Task<> LiveOpsViewController::UpdateCurrencyWidgetManager() {
 }
 
 Task<> LiveOpsViewController::AnimateCurrency(glm::vec2 from, Reward reward) {
-  co_await FlyOutReward(services->Common, AllCurrencyTransactionDefinitions(reward), from);
+  co_await FlyOutReward(services->Common, AllCurrencyTransactionDefinitions(reward), from, FlyOut::AllAtOnce);
 }
 
 void LiveOpsViewController::SelectAndFocusOnItem() {

@@ -7,7 +7,6 @@
 
 #include "client/ads/ads_manager.h"
 #include "engine/scene/scene_object.h"
-#include "model/dispatcher/dispatching_center.h"
 #include "model/reward/reward_extension.h"
 #include "widgets/events/screen_events.h"
 #include "widgets/top_bar/widget_controller.h"
@@ -18,21 +17,6 @@ namespace {
 
 constexpr const char* RewardWidgetKey = "LiveOpsRewardWidget";
 constexpr const char* StageWidgetKey = "LiveOpsStageWidget";
-
-const TrainDispatcherPurchaseOption* PurchaseOptionOf(const RewardRowDefinition& row,
-                                                      const DefinitionSet& definitions) {
-  const auto* purchase = definitions.Find(Selection<TrainDispatcherPurchaseDefinition>(row.Reference.DefinitionId));
-  if (!purchase) {
-    return nullptr;
-  }
-  for (const auto& center : definitions.All<TrainDispatchingCenterDefinition>()) {
-    if (center->DefinitionId == purchase->PurchaseOption.DefinitionId) {
-      const auto resolved = ResolvePurchase(center.get(), purchase->PurchaseOption);
-      return resolved.HasError ? nullptr : resolved.Data->Option;
-    }
-  }
-  return nullptr;
-}
 
 std::string IconKeyOf(const RewardTableDefinition* table, const DefinitionSet* definitions) {
   return table && definitions ? BattlePassTrack::IconKey(*table, *definitions) : std::string();
@@ -54,23 +38,6 @@ const RewardTableDefinition* LiveOpsTrack::RewardTableOf(const LiveOpsEventStage
 const RewardTableDefinition* LiveOpsTrack::RewardTableOf(const LiveOpsScaledStageRewardData& reward,
                                                          const DefinitionSet& definitions) {
   return reward.IsSelectionReward ? definitions.Find(reward.SelectionRewardDefinition) : &reward.RewardDefinition;
-}
-
-std::string LiveOpsTrack::AmountText(const RewardTableDefinition& table, const DefinitionSet& definitions,
-                                     const LiveOpsTrackServices& services) {
-  const auto& rows = table.RewardRowDefinitions;
-  if (rows.empty()) {
-    return "1";
-  }
-  const RewardRowDefinition& first = rows.front();
-  if (first.Reference.Type == "Currency") {
-    return rows.size() == 1 ? std::to_string(first.Max) : "1";
-  }
-  if (first.Reference.Type == "Dispatcher") {
-    const auto* option = PurchaseOptionOf(first, definitions);
-    return option ? services.FormatTime(TimeSpan::FromMinutes(option->ExpirationTimeMinutes)) : "1";
-  }
-  return "1";
 }
 
 LiveOpsTrack::StageProgress LiveOpsTrack::CurrentStageProgress(const LiveOpsEventDefinition& definition,
@@ -236,7 +203,7 @@ Task<> LiveOpsRewardController::UpdateWidget(LiveOpsRewardWidget* widget, LiveOp
   const RewardTableDefinition* table =
       services.Definitions ? LiveOpsTrack::RewardTableOf(stageReward, *services.Definitions) : nullptr;
   std::string amountText =
-      table && services.Definitions ? LiveOpsTrack::AmountText(*table, *services.Definitions, services) : "1";
+      table && services.Definitions ? BattlePassTrack::AmountText(*table, *services.Definitions, services.Texts) : "1";
   co_await widget->UpdateWidget(std::move(amountText), IconKeyOf(table, services.Definitions), isClaimed, isClaimable,
                                 stageReward.HasVideo);
   // A stage's video is offered as watchable only while one can be shown; otherwise its button says there is none.

@@ -63,9 +63,6 @@ const RewardTableDefinition* RewardTableOf(const LiveOpsEventStageRewardDefiniti
                                            const DefinitionSet& definitions);
 const RewardTableDefinition* RewardTableOf(const LiveOpsScaledStageRewardData& reward,
                                            const DefinitionSet& definitions);
-// The amount a reward widget shows: a one-row currency's maximum, a dispatcher's lifetime, else "1".
-std::string AmountText(const RewardTableDefinition& table, const DefinitionSet& definitions,
-                       const LiveOpsTrackServices& services);
 
 // The stage in progress as the panel shows it: the units gained inside it against its target, and its number.
 struct StageProgress {

@@ -171,7 +171,7 @@ Task<> MineState::SendTrain(TrainWidgetSendEvent event) {
     co_return;
   }
   const Id trainId = event.Train->Id;
-  const Result sent = co_await services.Mines->CreateAssignment(trainId, mineId);
+  const MineCreateAssignmentResult sent = co_await services.Mines->CreateAssignment(trainId, mineId);
   if (sent.HasError()) {
     Log::Error(sent.Error);
     // The tap took the card's send button away: give it back as the list now sees the train.
@@ -189,6 +189,9 @@ Task<> MineState::SendTrain(TrainWidgetSendEvent event) {
     // The map's routes lead to a destination's definition, which every mine of that kind shares.
     services.Common.World->SendTrain(*train, Mine::DestinationType, mine->Definition.DefinitionId);
   }
+  const auto* definition = mine ? services.Common.Definitions->Find(mine->Definition) : nullptr;
+  co_await GrantBattlePassPoints(services.Common, sent.BattlePassReward,
+                                 "MineScreen_" + (definition ? definition->Name : std::string()), event.Position);
   co_await ViewController().UpdateCurrencyWidgetManager();
   co_await trainScrollSubStateController->OnTrainSent(trainId);
 }

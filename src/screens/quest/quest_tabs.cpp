@@ -209,6 +209,10 @@ Task<> DailyLoginTabController::ShowRewards(std::vector<RewardRowDefinition> row
       const auto* currency = definitions.Find(Selection<CurrencyDefinition>(row.Reference.DefinitionId));
       key = currency ? currency->Asset2DKey.Asset2DKey : std::string();
       small = true;
+    } else if (type == TrainRarityRewardType) {
+      // A train of some rarity is drawn from a reward table, which carries the picture of what it may give.
+      const auto* table = definitions.Find(Selection<RewardTableDefinition>(row.Reference.DefinitionId));
+      key = table ? table->RewardInfo.Asset2DKey : std::string();
     } else {
       key = RewardRowIcon(row, definitions);
     }

@@ -256,18 +256,8 @@ Task<> RefineryState::SendTrain(TrainWidgetSendEvent event) {
     services.Common.World->SendTrain(*train, Refinery::DestinationType, model->Definition.Id);
   }
   co_await ViewController().UpdateCurrencyWidgetManager();
-  if (services.Common.BattlePassActive && services.Common.BattlePassActive()) {
-    const auto* points = services.Common.Definitions->Find(sent.BattlePassReward.CurrencyDefinitionId);
-    if (services.Common.Analytics) {
-      ItemReceivedAnalyticsEvent item;
-      item.Amount = sent.BattlePassReward.Amount;
-      item.ItemName = points ? points->Name : std::string();
-      item.Source = std::string(Trigger) + "_" + model->Definition.Name + "_Send";
-      item.ItemType = "Currency";
-      services.Common.Analytics->Send(std::move(item));
-    }
-    co_await FlyOutReward(services.Common, {sent.BattlePassReward}, event.Position);
-  }
+  co_await GrantBattlePassPoints(services.Common, sent.BattlePassReward,
+                                 std::string(Trigger) + "_" + model->Definition.Name + "_Send", event.Position);
   co_await sendList->OnTrainSent(trainId);
 }
 
@@ -283,6 +273,9 @@ Task<> RefineryState::FetchTrain(Id trainId) {
   }
   if (const Train* train = services.Common.Trains->Find(trainId)) {
     SendTrainSentAnalytics(services.Common, *train, Trip("_Fetch"));
+    if (services.Common.World) {
+      services.Common.World->SendTrain(*train, Refinery::DestinationType, model->Definition.Id);
+    }
   }
   co_await ViewController().UpdateCurrencyWidgetManager();
   co_await fetchList->OnTrainSent(trainId);

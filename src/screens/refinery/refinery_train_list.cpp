@@ -137,9 +137,7 @@ Task<> RefinerySendTrainScrollSubViewController::InitializeResourceOffer() {
   if (!card || !input) {
     co_return;
   }
-  if (auto* caption = card->trainText.Get()) {
-    caption->SetText(services.Text(RefineryTrainTexts::GetMoreResources));
-  }
+  co_await card->Load(0, services.Text(RefineryTrainTexts::GetMoreResources), input->Asset2DKey.Asset2DKey);
   const Id inputId = InputId();
   card->trainBtn->AddEventTrigger(WhileAlive([this, inputId] {
     if (auto producer = GetResourceSourceDestination(inputId)) {

@@ -46,6 +46,8 @@ void StateEventBase::SetState(AdState newState) {
     }
   }
   state = newState;
+  // A listener that fails cannot stop the provider that reports the change: the event reports the failure of every
+  // kind and goes on to the next listener, so nothing of it reaches here to be caught by kind.
   StateChanged.Raise(newState);
 }
 

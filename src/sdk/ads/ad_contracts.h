@@ -244,6 +244,27 @@ class IAdvertisementsService : public virtual ICoreService {
                                                                      std::string_view shortName) = 0;
 };
 
+// The controller of app-open ads, shown as the app comes to the front. Nothing implements it here.
+class IAppOpenAdsController : public virtual IAdUnitController<IAppOpenAdResult> {
+ public:
+  virtual std::string Placement() const = 0;
+  virtual void SetPlacement(std::string placement) = 0;
+};
+
+// The service that decides when an app-open ad is loaded and shown. Nothing implements it here.
+class IAppOpenAdsService : public virtual ICoreService {
+ public:
+  virtual bool AdsDisabled() const = 0;
+  virtual bool AdsRemotelyDisabled() const = 0;
+  virtual bool IsAdReady() const = 0;
+  virtual std::shared_ptr<IAppOpenAdsController> Controller() const = 0;
+  virtual void ResetConditions() = 0;
+  virtual void DisableAds(bool disable) = 0;
+  virtual void SetPlacement(std::string placement) = 0;
+  virtual void ShowAdIfConditionsAreMet() = 0;
+  virtual void LoadAdIfConditionsAreMet() = 0;
+};
+
 // The three usual controllers, or none where the service has no controller of that kind.
 std::shared_ptr<IInterstitialController> GetInterstitialController(IAdvertisementsService& service);
 std::shared_ptr<IRewardedController> GetRewardedController(IAdvertisementsService& service);

@@ -84,6 +84,10 @@ bool Marvik::HasInstance() {
   return instance != nullptr;
 }
 
+const std::map<std::string, std::string>& MVCoreModules::Modules() {
+  return Ombrel::CoreModuleInfo::Versions();
+}
+
 bool Marvik::InitializationComplete() {
   return Core::IsInitialized();
 }

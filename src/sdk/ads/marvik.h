@@ -43,6 +43,21 @@ struct MarvikHost {
   std::function<std::shared_ptr<Ombrel::IAdvertisementsService>()> Service;
 };
 
+// The library's modules: each module's id and its version text.
+class MVCoreModules final {
+ public:
+  static const std::map<std::string, std::string>& Modules();
+};
+
+// Where the facade's configuration once came from. Nothing implements it any more.
+class [[deprecated("This interface is deprecated")]] IConfigurationProvider {
+ public:
+  virtual ~IConfigurationProvider() = default;
+  virtual std::string GetParameter(std::string_view key) = 0;
+  virtual std::string GetLocalParameter(std::string_view key) = 0;
+  virtual std::string GetRemoteParameter(std::string_view key) = 0;
+};
+
 class Marvik final {
  public:
   static constexpr std::string_view ConfigExceptionMessage =
@@ -56,7 +71,7 @@ class Marvik final {
   // The facade, made when there is none.
   static Marvik& Instance();
   static bool HasInstance();
-  static bool InitializationComplete();
+  [[deprecated("Please use Core.IsInitialized instead.")]] static bool InitializationComplete();
 
   static void ShowRewarded(std::string placement);
   static void ShowInterstitial(std::string placement);
@@ -67,7 +82,7 @@ class Marvik final {
   // already. False without a controller. `withCP` has no effect.
   static bool IsRewardedReady(std::string placement, bool withCP = false);
   static bool IsInterstitialReady(std::string placement);
-  static void StartCachingInterstitial();
+  [[deprecated("Please use Advertisements")]] static void StartCachingInterstitial();
   // Turns ads off now, and at every later start when `pernament`.
   static void DisableAds(bool pernament = true);
   static bool AdsDisabled() { return noAds; }
@@ -120,7 +135,8 @@ class Marvik final {
   // A banner was shown or failed to show.
   static inline Tavrin::Event<> BannerDisplayEvent;
   // Never raised here.
-  static inline Tavrin::Event<const Tavrin::JsonObject&> ReceivedConversionData;
+  [[deprecated("Event is obsolete, use event from IAttributionService instead of this event.")]] static inline Tavrin::
+      Event<const Tavrin::JsonObject&> ReceivedConversionData;
   static inline Tavrin::Event<> BackFromBackgroundEvent;
   static inline Tavrin::Event<> FbInitComplete;
 

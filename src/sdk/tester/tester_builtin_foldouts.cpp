@@ -59,6 +59,9 @@ void BasicAppInfoFoldout::FillContent(IElementFactory& factory) {
   AddLabel(factory, "Region: " + (region.empty() ? std::string("unknown") : region));
   AddLabel(factory, "System language: " + (app.SystemLanguage.empty() ? std::string("unknown") : app.SystemLanguage));
   AddLabel(factory, "Platform: " + Platform::GetPlatformName(Platform::Current()));
+  if (!app.InstallerName.empty()) {
+    AddLabel(factory, "Installer: " + app.InstallerName);
+  }
   AddLabel(factory, "Company name: " + app.CompanyName);
   AddCopiableValue(factory, "Product Name", app.ProductName);
   AddCopiableValue(factory, "Engine version",

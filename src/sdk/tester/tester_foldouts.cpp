@@ -38,6 +38,12 @@ TesterElementPtr AddToggle(IElementFactory& factory, const std::string& text, bo
   return element;
 }
 
+TesterElementPtr PrefsToggle(IElementFactory& factory, const std::string& name, bool defaultValue) {
+  auto element = factory.GetToggle(name, name, nullptr, defaultValue);
+  factory.Add(element);
+  return element;
+}
+
 TesterElementPtr AddSlider(IElementFactory& factory, const std::string& text, float minimum, float maximum, float value,
                            std::function<void(float)> changed) {
   auto element = factory.GetSlider(text, minimum, maximum, value, std::move(changed));

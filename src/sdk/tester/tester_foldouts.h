@@ -197,6 +197,9 @@ TesterElementPtr AddLabel(IElementFactory& factory, const std::string& text);
 TesterElementPtr AddButton(IElementFactory& factory, const std::string& text, std::function<void()> pressed);
 TesterElementPtr AddToggle(IElementFactory& factory, const std::string& text, bool value,
                            std::function<void(bool)> changed);
+// A toggle captioned with the name and kept in the preferences as the BoolParam of that name: it starts from the stored
+// value, or `defaultValue` when none is stored, and stores every change.
+TesterElementPtr PrefsToggle(IElementFactory& factory, const std::string& name, bool defaultValue);
 TesterElementPtr AddSlider(IElementFactory& factory, const std::string& text, float minimum, float maximum, float value,
                            std::function<void(float)> changed);
 TesterElementPtr AddTextField(IElementFactory& factory, const std::string& text, const std::string& value = {},

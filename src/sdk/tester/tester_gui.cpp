@@ -175,6 +175,38 @@ template class PrefsParam<bool>;
 template class PrefsParam<float>;
 template class PrefsParam<std::string>;
 
+template <typename T>
+PrefsParamPrefs<T>::PrefsParamPrefs(Tavrin::Preferences& preferences, std::string_view name, T fallback)
+    : preferences(preferences), key(GetKey(name)), fallback(std::move(fallback)) {}
+
+template <typename T>
+T PrefsParamPrefs<T>::Value() const {
+  if (!IsSet()) {
+    return fallback;
+  }
+  const auto stored = preferences.GetString(key);
+  try {
+    T read{};
+    read = FromText(stored, read);
+    Log::InfoFormat("returning Value {0}", ToText(read));
+    return read;
+  } catch (const std::invalid_argument&) {
+    return fallback;
+  }
+}
+
+template <typename T>
+void PrefsParamPrefs<T>::SetValue(const T& value) {
+  Log::InfoFormat("Writing {0} = {1}", key, ToText(value));
+  preferences.SetString(key, ToText(value));
+  preferences.Save();
+  OnChanged.Raise();
+}
+
+template class PrefsParamPrefs<bool>;
+template class PrefsParamPrefs<float>;
+template class PrefsParamPrefs<std::string>;
+
 TesterGUIService::TesterGUIService(Tavrin::Preferences& preferences, const std::vector<TesterFoldoutType>* types)
     : preferences(preferences), types(types ? *types : TesterFoldoutTypes()) {}
 

@@ -199,6 +199,35 @@ extern template class PrefsParam<bool>;
 extern template class PrefsParam<float>;
 extern template class PrefsParam<std::string>;
 
+// A second form of a stored value, under "PrefsParam_" + name, that reads the store at every ask and writes at every
+// set. The overlay keeps its own values as PrefsParam.
+template <typename T>
+class PrefsParamPrefs {
+ public:
+  static std::string GetKey(std::string_view name) { return "PrefsParam_" + std::string(name); }
+
+  PrefsParamPrefs(Tavrin::Preferences& preferences, std::string_view name, T fallback = T{});
+
+  bool IsSet() const { return preferences.HasKey(key); }
+  bool HasValue() const { return IsSet(); }
+  // The stored value, or the default while none is stored or its text does not read as one.
+  T Value() const;
+  // Stores the value, also when unchanged, and tells it.
+  void SetValue(const T& value);
+  const std::string& Key() const { return key; }
+
+  Tavrin::Event<> OnChanged;
+
+ private:
+  Tavrin::Preferences& preferences;
+  std::string key;
+  T fallback;
+};
+
+extern template class PrefsParamPrefs<bool>;
+extern template class PrefsParamPrefs<float>;
+extern template class PrefsParamPrefs<std::string>;
+
 // What the overlay tells of the running program.
 struct TesterApplicationFacts {
   std::string ProductName;
@@ -209,6 +238,8 @@ struct TesterApplicationFacts {
   // Two letters of ISO 3166 and of ISO 639; empty when the system does not say.
   std::string Region;
   std::string SystemLanguage;
+  // The store that installed the app; empty when the app does not say.
+  std::string InstallerName;
 };
 
 // What draws the overlay: the service asks it to show and hide, and it builds the sections when it shows.

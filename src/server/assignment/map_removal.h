@@ -54,7 +54,9 @@ MapRemoval RemoveFromActiveMap(Repository& destinations, TrainRepository& trains
   return removal;
 }
 
-// Success, or an error that names the kept destinations: "{kind} {ids} keep trains that cant be found".
+// Success, or an error that names the kept destinations: "{kind} {ids} keep trains that cant be found". A removal that
+// had to keep destinations is not answered as a success, so that the caller learns that the table still holds them;
+// the delete events go out for the removed destinations first and for the kept ones after.
 Result AnswerRemoval(const MapRemoval& removal, std::string_view kind);
 
 }  // namespace Tavrin::Lumex

@@ -108,6 +108,8 @@ LoadLiveOpsEventsResult LiveOpsEventService::Create(const Session& session,
   event.UserId = session.UserId;
   event.ScheduleDefinition = schedule.Id;
   event.PlayerLevel = session.PlayerLevel;
+  // A player without any map yet still gets the event, without a map: refusing the whole load would leave the
+  // main screen without its events until a map exists.
   if (const auto map = HighestMap(session.UserId)) {
     event.Map = Selection<MapDefinition>(*map);
   }
@@ -251,6 +253,7 @@ ClaimLiveOpsEventStageResult LiveOpsEventService::ClaimStage(Context& context,
   claimed.DefinitionId = definition->Id;
   claimed.DefinitionName = definition->Name;
   claimed.StageIndex = index;
+  // The claim's own flag goes out, so that the analytics tell a stage taken with its video from a plain one.
   claimed.IsVideo = request.IsVideo;
   parts.Deliveries.Parts().Analytics.Send(std::move(claimed));
   Answer answer;

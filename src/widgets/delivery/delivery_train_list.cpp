@@ -82,7 +82,9 @@ Task<> DeliveryTrainScrollSubViewController::InitializeResourceOffer() {
   if (!snapshot || !card) {
     co_return;
   }
-  card->trainText->SetText(services.Text(GetMoreResourcesKey));
+  const auto* currency = services.Definitions->Find<CurrencyDefinition>(snapshot->CurrencyId);
+  co_await card->Load(0, services.Text(GetMoreResourcesKey),
+                      currency ? currency->Asset2DKey.Asset2DKey : std::string());
   card->trainBtn->AddEventTrigger(WhileAlive([this, currency = snapshot->CurrencyId] {
     if (const auto producer = GetResourceSourceDestination(currency)) {
       events.FireEvent(*producer);

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "kernel/log/log.h"
+#include "model/reward/item_received_event.h"
 #include "widgets/top_bar/particle_manager_helper.h"
 
 namespace Tavrin::Lumex {
@@ -140,13 +141,34 @@ Price RewardCurrencies(const RewardTable& reward) {
   return currencies;
 }
 
-Task<> FlyOutReward(DestinationServices services, Price reward, glm::vec2 from) {
+Task<> FlyOutReward(DestinationServices services, Price reward, glm::vec2 from, FlyOut order) {
   if (!services.Particles || !services.Definitions || reward.empty()) {
     co_return;
   }
   auto entries = co_await ParticleManagerHelper::ConvertRewardToAnimationCurrencyCollectData(
       std::move(reward), glm::vec2(0), *services.Definitions, services.TopBar);
+  if (order == FlyOut::AllAtOnce) {
+    services.Particles->AnimateCurrencyCollect(std::move(entries), from, false, {}, true);
+    co_return;
+  }
   co_await services.Particles->AnimateCurrencyCollectAwait(std::move(entries), from);
+}
+
+Task<> GrantBattlePassPoints(DestinationServices services, CurrencyTransactionDefinition points, std::string source,
+                             glm::vec2 from) {
+  if (!services.BattlePassActive || !services.BattlePassActive()) {
+    co_return;
+  }
+  if (services.Analytics) {
+    const CurrencyDefinition* currency = services.Definitions->Find(points.CurrencyDefinitionId);
+    ItemReceivedAnalyticsEvent item;
+    item.Amount = points.Amount;
+    item.ItemName = currency ? currency->Name : std::string();
+    item.Source = std::move(source);
+    item.ItemType = "Currency";
+    services.Analytics->Send(std::move(item));
+  }
+  co_await FlyOutReward(services, {points}, from);
 }
 
 }  // namespace Tavrin::Lumex

@@ -79,8 +79,18 @@ std::optional<PriceShown> ShowPrice(const DestinationServices& services, const P
 // The currencies a trip's reward table gives.
 Price RewardCurrencies(const RewardTable& reward);
 
-// Flies what was won from a point on the canvas to each currency's counter in the top bar, and ends when it has
-// landed. Without a particle manager or a top bar it ends at once.
-Task<> FlyOutReward(DestinationServices services, Price reward, glm::vec2 from);
+// How a reward's currencies fly: one after another, the task ending once the last has landed, or all at once, the
+// task ending as soon as they have set off.
+enum class FlyOut { OneAfterAnother, AllAtOnce };
+
+// Flies what was won from a point on the canvas to each currency's counter in the top bar. Without a particle manager
+// or a top bar it ends at once.
+Task<> FlyOutReward(DestinationServices services, Price reward, glm::vec2 from, FlyOut order = FlyOut::OneAfterAnother);
+
+// The battle-pass points that a train sent earned, while a battle pass runs: the analytics of the points received
+// from `source`, then their fly-out from a point on the canvas, which the task waits for. While no battle pass runs,
+// nothing happens.
+Task<> GrantBattlePassPoints(DestinationServices services, CurrencyTransactionDefinition points, std::string source,
+                             glm::vec2 from);
 
 }  // namespace Tavrin::Lumex

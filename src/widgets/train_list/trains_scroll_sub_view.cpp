@@ -8,6 +8,16 @@
 
 namespace Tavrin::Lumex {
 
+Task<> CardPoolable::Load(std::int64_t cardId, std::string header, std::string assetKey) {
+  CardId = cardId;
+  if (auto* caption = trainText.Get()) {
+    caption->SetText(std::move(header));
+  }
+  if (auto* image = trainImage.Get()) {
+    co_await image->SetImage(std::move(assetKey));
+  }
+}
+
 void TrainsScrollSubView::Awake() {
   if (auto* watch = pressWatch.Get()) {
     watch->Released.Subscribe(*this, [this] { heldUntil = Time().RealTime + HoldAfterRelease; });

@@ -16,6 +16,7 @@
 #include "engine/ui/widgets.h"
 #include "framework/services/object_pool.h"
 #include "sdk/texts/texts.h"
+#include "widgets/controls/images.h"
 #include "widgets/controls/ui_button.h"
 #include "widgets/train_list/train_widget.h"
 
@@ -30,13 +31,19 @@ inline constexpr const char* AllEnRoute = "ALL_EN_ROUTE";
 inline constexpr const char* MissingRarity = "MISSING_RARITY";
 }  // namespace TrainScrollSubViewConstants
 
-// An offer card in the row: a caption and a button, such as the one that leads to hiring dispatchers.
+// An offer card in the row: a picture, a caption and a button, such as the one that leads to hiring dispatchers or
+// the one that leads to where a resource comes from.
 class CardPoolable : public Pooling::Poolable {
  public:
+  Ref<UIAddressableImage> trainImage;
   Ref<UIButton> trainBtn;
   Ref<Label> trainText;
+  std::int64_t CardId = 0;
+
+  // Shows the caption and the picture of the asset key; ends once the picture has loaded.
+  Task<> Load(std::int64_t cardId, std::string header, std::string assetKey);
 };
-BOOST_DESCRIBE_STRUCT(CardPoolable, (), (trainBtn, trainText))
+BOOST_DESCRIBE_STRUCT(CardPoolable, (), (trainImage, trainBtn, trainText))
 
 class TrainsScrollSubView : public Behaviour {
  public:

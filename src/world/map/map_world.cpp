@@ -445,6 +445,11 @@ void MapWorld::LoadEnvironment(Id mapId) {
       sites.push_back(*site);
     }
     part->Rails.BindDestinations(spawns, sites);
+    std::vector<LiveOpsEventDefinition> events;
+    for (const auto& event : settings.Definitions.All<LiveOpsEventDefinition>()) {
+      events.push_back(*event);
+    }
+    part->Rails.BindEventQuests(events);
     // The depot's shed stands over its yard; the depot opens from the screen's button, not from the map.
     if (part->Depot != nullptr && part->DepotSpawn != nullptr &&
         part->SpawnPoints->DoesSpawnPointExist(part->DepotSpawn->Name)) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <limits>
+#include <map>
 
 #include <fmt/format.h>
 
@@ -242,6 +243,29 @@ std::vector<std::string> MapRails::BindDestinations(std::span<const SpawnDefinit
     }
   }
   return missing;
+}
+
+void MapRails::BindEventQuests(std::span<const LiveOpsEventDefinition> events) {
+  std::map<Id, std::vector<int>> questRoutes;
+  for (const LiveOpsEventDefinition& event : events) {
+    for (const LiveOpsEventPinQuestChance& pin : event.PinQuestChances) {
+      for (const LiveOpsEventPinOptionDefinition& option : event.PinOptions) {
+        const int route = option.Key == pin.PinKey ? RouteTo(option.Spawn) : -1;
+        if (route < 0) {
+          continue;
+        }
+        for (const QuestChance& chance : pin.QuestChances) {
+          std::vector<int>& bound = questRoutes[chance.QuestDefinition.DefinitionId];
+          if (std::ranges::find(bound, route) == bound.end()) {
+            bound.push_back(route);
+          }
+        }
+      }
+    }
+  }
+  for (auto& [quest, bound] : questRoutes) {
+    routes.BindDestination(std::string(DestinationTypes::LiveOpsEvent), quest, std::move(bound));
+  }
 }
 
 }  // namespace Tavrin::Lumex

@@ -10,6 +10,7 @@
 
 #include "engine/rail/route.h"
 #include "model/construction/construction.h"
+#include "model/live_ops/live_ops.h"
 #include "model/map/spawn_info.h"
 #include "world/rails/track_network.h"
 
@@ -60,6 +61,11 @@ class MapRails {
   // the names of the definitions whose spawn point has no route.
   std::vector<std::string> BindDestinations(std::span<const SpawnDefinition> spawns,
                                             std::span<const ConstructionDefinition> sites = {});
+  // Binds the quests of each live-ops event's pins, under the kind "LiveOpsEvent" and the quest definition's id, to
+  // the routes of the spawn points where pins of that key show on this map. The pins' spawn points carry no spawn
+  // definition of their own, so without this an event quest's train would never leave the depot. A quest that two
+  // pins of the map offer is bound to both routes; one whose pins all stand on other maps stays unbound.
+  void BindEventQuests(std::span<const LiveOpsEventDefinition> events);
 
  private:
   TrackNetwork network;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "model/dispatcher/dispatching_center.h"
+
 namespace Tavrin::Lumex {
 namespace {
 
@@ -61,6 +63,7 @@ TEST(BattlePassTrack, FillsAnEqualShareOfTheBarForEachStage) {
 }
 
 TEST(BattlePassTrack, ShowsACurrencysAmountOnlyForAOneRowTable) {
+  const DefinitionSet none;
   RewardTableDefinition table;
   RewardRowDefinition coins;
   coins.Reference.Type = "Currency";
@@ -68,14 +71,39 @@ TEST(BattlePassTrack, ShowsACurrencysAmountOnlyForAOneRowTable) {
   coins.Min = 150;
   coins.Max = 150;
   table.RewardRowDefinitions = {coins};
-  EXPECT_EQ(BattlePassTrack::AmountText(table), "150");
+  EXPECT_EQ(BattlePassTrack::AmountText(table, none, nullptr), "150");
   EXPECT_FALSE(BattlePassTrack::ContainsTrain(table));
   table.RewardRowDefinitions.push_back(coins);
-  EXPECT_EQ(BattlePassTrack::AmountText(table), "1");
+  EXPECT_EQ(BattlePassTrack::AmountText(table, none, nullptr), "1");
   RewardRowDefinition train;
   train.Reference.Type = "GlobalTrainRarity";
-  EXPECT_EQ(BattlePassTrack::AmountText({.RewardRowDefinitions = {train}}), "1");
+  EXPECT_EQ(BattlePassTrack::AmountText({.RewardRowDefinitions = {train}}, none, nullptr), "1");
   EXPECT_TRUE(BattlePassTrack::ContainsTrain({.RewardRowDefinitions = {train}}));
+}
+
+// A dispatcher reward shows how long the dispatcher stays, from the purchase option its purchase definition names; one
+// that cannot be resolved shows "1".
+TEST(BattlePassTrack, ShowsADispatchersLifetimeForADispatcherReward) {
+  DefinitionSet definitions;
+  TrainDispatchingCenterDefinition center{.Id = 1, .DefinitionId = 5};
+  center.Dispatchers = {
+      {.Name = "Clerk",
+       .PurchaseOptions = {{.ExpirationType = ExpirationType::Temporary, .ExpirationTimeMinutes = 90}}}};
+  definitions.Put(center);
+  definitions.Put(TrainDispatcherPurchaseDefinition{.Id = 30, .PurchaseOption = {.DefinitionId = 5}});
+  definitions.Put(
+      TrainDispatcherPurchaseDefinition{.Id = 31, .PurchaseOption = {.DefinitionId = 5, .PurchaseIndex = 4}});
+  const struct {
+    Id Purchase;
+    std::string Expected;
+  } cases[] = {{30, "5400"}, {31, "1"}, {32, "1"}};
+  for (const auto& each : cases) {
+    RewardRowDefinition dispatcher;
+    dispatcher.Reference.Type = "Dispatcher";
+    dispatcher.Reference.SetDefinition(each.Purchase);
+    EXPECT_EQ(BattlePassTrack::AmountText({.RewardRowDefinitions = {dispatcher}}, definitions, nullptr), each.Expected)
+        << each.Purchase;
+  }
 }
 
 TEST(BattlePassTrack, CountsTheRewardsWaitingBeforeTheCurrentStageAndTheLastStageOnceReached) {

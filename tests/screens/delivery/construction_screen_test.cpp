@@ -67,6 +67,7 @@ struct ConstructionScreenTest : Testing::DeliveryScreenTest {
     DeliveryScreenServices services;
     services.Common = CommonServices();
     services.Common.BattlePassActive = [this] { return passActive; };
+    services.Common.Producers.Mines = &client.mineApi.Mines();
     services.Common.Assignments = [this](const AssigneeData& trip, Id trainId) -> const Assignment* {
       Construction* site = constructionApi.GetConstruction(trip.DestinationId);
       return site ? site->Assignment.Find(trainId) : nullptr;
@@ -151,6 +152,21 @@ TEST_F(ConstructionScreenTest, AClaimedStageShowsItsRewardWithItsBonusOnOffer) {
   EXPECT_EQ(navigation.DisplayedDisplayable()->Name(), "MainState");
 }
 
+// Short of what the stage needs, the list offers first the way to the mine that yields it, under its picture.
+TEST_F(ConstructionScreenTest, ShortOfTheResourceTheListLeadsToItsMineUnderTheResourcesPicture) {
+  CurrencyDefinition coal = *client.world.definitions.Find<CurrencyDefinition>(Coal);
+  coal.Asset2DKey.Asset2DKey = "Icon_Rsc_Coal";
+  client.world.definitions.Put(coal);
+  client.world.SetBalance(Coal, 4);
+  client.LoadAll();
+  auto& state = Open();
+  CardPoolable* offer = View(state).trainsScrollSubView->ResourceOfferCard();
+  ASSERT_NE(offer, nullptr);
+  EXPECT_EQ(offer->trainText->Text(), "UI/Buttons/GetMoreResources");
+  EXPECT_EQ(offer->trainImage->AssignedKey(), "Icon_Rsc_Coal");
+  EXPECT_EQ(offer->CardId, 0);
+}
+
 TEST_F(ConstructionScreenTest, ATrainShowsWhatItWouldCarryAndEarnAndAPlainNoughtWhenThereIsNothingToCarry) {
   passActive = true;
   // The pooled card comes back for each opening, so its figures must show again once there is coal.
@@ -209,6 +225,8 @@ TEST_F(ConstructionScreenTest, AStageWithACutScenePlaysItBeforeItsReward) {
 
 TEST_F(ConstructionScreenTest, ACompletedSiteShowsItselfBuilt) {
   constructions.Get(siteId)->IsCompleted = true;
+  // The fixture loaded this second; the facade takes one load a second.
+  client.world.clock.Advance(TimeSpan::FromSeconds(1));
   ASSERT_FALSE(constructionApi.Load().Result().HasError());
   auto& state = Open();
   ConstructionView& view = View(state);

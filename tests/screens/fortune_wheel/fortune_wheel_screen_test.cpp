@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 
 #include "framework/host/common_locator.h"
+#include "screens/gacha/odds_rows.h"
 #include "screens/screen_game.h"
 
 namespace Tavrin::Lumex {
@@ -107,6 +108,31 @@ TEST(FortuneWheelScreen, ARefusedSpinLeavesTheWheelIdleAndSaysWhy) {
   EXPECT_FALSE(state.ViewController().IsSpinning());
   EXPECT_THAT(play.game.LastToast(), testing::HasSubstr(std::string(FortuneWheelNotEnoughTokens)));
   play.game.TakeProblems();
+}
+
+// The bonus reward's picture opens its odds over the wheel: the bonus's name and picture over what it may give, each
+// currency of the crate with its own icon.
+TEST(FortuneWheelScreen, TheBonusPictureShowsWhatTheBonusMayGive) {
+  WheelGame play;
+  FortuneWheelState& state = play.Open();
+  const FortuneWheelDefinition* premium = play.wheel->GetDefinitions(true);
+  ASSERT_NE(premium, nullptr);
+  const auto* bonus = play.game.definitions->Find(premium->BonusRewardDefinition);
+  ASSERT_NE(bonus, nullptr);
+  play.game.Tap(*state.ViewController().Panel(true).bonusRewardImageButton);
+  auto* odds = dynamic_cast<GachaContentDialog*>(play.game.ui.dialogs.Top());
+  ASSERT_NE(odds, nullptr) << testing::PrintToString(play.game.TakeProblems());
+  EXPECT_EQ(play.game.Displayed(), "FortuneWheelState");
+  EXPECT_EQ(odds->infoText->Text(), play.game.texts->GetText(bonus->RewardInfo.Name));
+  EXPECT_EQ(odds->boxImage->AssignedKey(), bonus->RewardInfo.Asset2DKey);
+  std::vector<std::string> icons;
+  for (const RewardRowDefinition& row : bonus->RewardRowDefinitions) {
+    icons.push_back(play.game.definitions->Find<CurrencyDefinition>(row.Reference.DefinitionId)->Asset2DKey.Asset2DKey);
+  }
+  EXPECT_THAT(Testing::OddsIcons(*odds), testing::ElementsAreArray(icons));
+  play.game.Tap(UIButton::Of(*odds->cancel));
+  EXPECT_EQ(play.game.ui.dialogs.OpenCount(), 0U);
+  EXPECT_THAT(play.game.TakeProblems(), testing::IsEmpty());
 }
 
 }  // namespace

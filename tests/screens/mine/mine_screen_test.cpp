@@ -12,6 +12,7 @@
 #include "base/json/json.h"
 #include "engine/ui/interface_node.h"
 #include "framework/host/common_locator.h"
+#include "model/reward/item_received_event.h"
 #include "screens/destination_screen_fixture.h"
 #include "world/pins/pin_states.h"
 
@@ -60,6 +61,7 @@ struct MineScreenTest : Testing::DestinationScreenTest {
     services.Common.CountSentTrain = [this] { ++trainsCounted; };
     services.Common.World = &world;
     services.Common.WorldShown = &worldShown;
+    services.Common.BattlePassActive = [this] { return passActive; };
     services.Common.Assignments = [this](const AssigneeData& trip, Id trainId) -> const Assignment* {
       Mine* mine = client.mineApi.Mines().Find(trip.DestinationId);
       return mine ? mine->Assignment.Find(trainId) : nullptr;
@@ -99,6 +101,7 @@ struct MineScreenTest : Testing::DestinationScreenTest {
   int trainsCounted = 0;
   // The tutorial's next step; the card's controls of later steps stay hidden.
   Id tutorialAt = 1000;
+  bool passActive = false;
 };
 
 TEST_F(MineScreenTest, OpensOnTheMineWithItsCardTopBarAndTrains) {
@@ -158,6 +161,8 @@ TEST_F(MineScreenTest, SendsTwoTrainsFinishesOneEarlyAndCollectsTheOther) {
   auto& state = Open();
   CardOf(state, 0)->sendTrain->Click();
   Run(0.3);
+  // The mine takes one send a second: a second tap within it sends nothing.
+  client.world.clock.Advance(TimeSpan::FromSeconds(1));
   CardOf(state, 1)->sendTrain->Click();
   Run(0.3);
   EXPECT_THAT(world.Sent, testing::ElementsAre(TrainId(0), TrainId(1)));
@@ -207,6 +212,27 @@ TEST_F(MineScreenTest, SendsTwoTrainsFinishesOneEarlyAndCollectsTheOther) {
 }
 
 // A card under way and the mine's pin count down the same trip: they read the same seconds at every moment.
+// While a battle pass runs, a train sent earns the points for its cargo, and analytics hear where they came from.
+TEST_F(MineScreenTest, ASendWhileABattlePassRunsTellsAnalyticsOfItsPoints) {
+  passActive = true;
+  CurrencyDefinition seasonPoints;
+  seasonPoints.Id = BattlePassPointsCurrencyId;
+  seasonPoints.Name = "SeasonPoints";
+  client.world.definitions.Put(seasonPoints);
+  Unlock();
+  auto& state = Open();
+  CardOf(state, 0)->sendTrain->Click();
+  Run(0.3);
+  ASSERT_THAT(world.Sent, testing::ElementsAre(TrainId(0)));
+  ASSERT_THAT(analytics.Names, testing::Contains("item_received"));
+  const auto received = std::ranges::find(analytics.Names, "item_received") - analytics.Names.begin();
+  const auto& points = static_cast<const ItemReceivedAnalyticsEvent&>(*analytics.Events.at(received));
+  EXPECT_EQ(points.Amount, BattlePassPointsFor(50)) << "the first train takes 50 coal";
+  EXPECT_EQ(points.Source, "MineScreen_Coal");
+  EXPECT_EQ(points.ItemType, "Currency");
+  EXPECT_EQ(points.ItemName, "SeasonPoints");
+}
+
 TEST_F(MineScreenTest, ACardUnderWayCountsDownWithTheMinesPin) {
   Unlock();
   auto& state = Open();
@@ -239,6 +265,7 @@ TEST_F(MineScreenTest, UpgradesAndRefillsTheMineAndSaysWhatItCannotDo) {
   EXPECT_EQ(client.currencyApi.Balances().Get(Gems).Amount, 95);
 
   // At the top level the upgrade makes way for its label, and the capacity shows no gain.
+  client.world.clock.Advance(TimeSpan::FromSeconds(1));
   card.upgradePriceButton->Click();
   Run(1);
   EXPECT_EQ(ClientMine().Level, 3);
@@ -311,6 +338,7 @@ TEST_F(MineScreenTest, SortsFinishedTripsFirstThenTheLargestCargoAndKeepsTheOrde
   // The second train comes back first and waits to be collected: it leads; the one out stays behind the idle.
   CardOf(state, 1)->sendTrain->Click();
   Run(0.3);
+  client.world.clock.Advance(TimeSpan::FromSeconds(1));
   CardOf(state, 2)->sendTrain->Click();
   Run(0.3);
   client.world.clock.Advance(TimeSpan::FromSeconds(30));

@@ -189,6 +189,24 @@ TEST_F(QuestScreen, ClaimsTheDaysLoginStageIntoTheRewardScreenOverTheMapAndComes
   EXPECT_THAT(game.TakeProblems(), testing::IsEmpty());
 }
 
+// A day that gives a train of some rarity shows the picture of the reward table that the train is drawn from.
+TEST_F(QuestScreen, ADayOfATrainOfSomeRarityShowsThePictureOfItsRewardTable) {
+  const auto* gears = game.definitions->Find<RewardTableDefinition>(Id{4});
+  ASSERT_NE(gears, nullptr);
+  ASSERT_FALSE(gears->RewardInfo.Asset2DKey.empty());
+  for (const auto& shipped : game.definitions->All<DailyLoginDefinition>()) {
+    DailyLoginDefinition week = *shipped;
+    week.Rewards.at(1).Reference = {.Type = std::string(TrainRarityRewardType)};
+    week.Rewards.at(1).Reference.SetDefinition(gears->Id);
+    game.definitions->Put(week);
+  }
+  Open("DailyLoginTab");
+  const auto& days = Shown<DailyLoginTabController>().Cards();
+  ASSERT_EQ(days.size(), 7u);
+  EXPECT_TRUE(days.at(1)->addressableImageBig->Object().ActiveSelf());
+  EXPECT_EQ(days.at(1)->addressableImageBig->AssignedKey(), gears->RewardInfo.Asset2DKey);
+}
+
 TEST_F(QuestScreen, ShowsItsContentOnTheFrameItStandsIdle) {
   game.navigation->ShowDisplayable("QuestState", OpenQuestScreenEvent{.SectionKey = "DailyLoginTab"});
   // Frame by frame, as lumex-drive's "until" waits: the first idle frame is the one a picture is taken of.

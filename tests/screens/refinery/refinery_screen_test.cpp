@@ -167,6 +167,17 @@ TEST_F(RefineryScreenTest, FeedsTheRefineryByTrainRunsASlotAndClaimsIt) {
   EXPECT_EQ(view.resultSlot->currencyAmount->Text(), "5") << "the product's stock follows the claim";
 }
 
+// A train sent to fetch the refinery's product starts on the map's route to the refinery, as a delivery does.
+TEST_F(RefineryScreenTest, ATrainSentToFetchTheProductStartsOnTheMap) {
+  refineries.Get(refineryId)->CurrencyAmounts.at(Steel) = 8;
+  ASSERT_FALSE(api.Load().Result().HasError());
+  auto& state = Open();
+  Task<> fetching = state.FetchTrain(TrainId(1));
+  Run(0.5);
+  EXPECT_THAT(world.Sent, testing::ElementsAre(TrainId(1)));
+  EXPECT_THAT(world.SentTo, testing::ElementsAre(testing::Pair("Refinery", SmelterDefinition)));
+}
+
 TEST_F(RefineryScreenTest, BuysTheFirstLockedSlotAndUpgradesTheRefinery) {
   auto& state = Open();
   // Slot 1 can be bought, slot 2 shows a plain lock.

@@ -13,7 +13,7 @@ Item {
     Script {
         type: "FortuneWheelContentComponent"
         fields: ({ infoButton: info, tokenCounter: tokens, buyButton: buy, bonusRewardLabel: bonusLabel,
-                   bonusRewardImage: bonusImage, bonusRewardSlider: bonusBar, bonusRewardSliderLabel: bonusCount,
+                   bonusRewardImage: bonusImage, bonusRewardImageButton: bonusInfo, bonusRewardSlider: bonusBar, bonusRewardSliderLabel: bonusCount,
                    bonusRewardClaimButton: bonusClaim, videoImage: video, videoTimerText: videoTimer,
                    fortuneWheel: wheelComponent })
     }
@@ -200,7 +200,14 @@ Item {
                 width: parent.width - 2 * Theme.gap
                 spacing: 10
                 Label { id: bonusLabel; width: parent.width; horizontalAlignment: Text.AlignHCenter; wrapMode: Text.WordWrap; font.pixelSize: Theme.smallTextSize }
-                AddressableIcon { id: bonusImage; width: 96; height: 96; anchors.horizontalCenter: parent.horizontalCenter }
+                AddressableIcon {
+                    id: bonusImage
+                    width: 96
+                    height: 96
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    // The picture opens the odds of what the bonus gives.
+                    Pressable { id: bonusInfo; objectName: "FortuneWheelBonusInfo" + panel.prefix; anchors.fill: parent }
+                }
                 Item {
                     width: parent.width
                     height: 32
