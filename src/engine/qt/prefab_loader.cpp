@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QJsonValue>
 #include <QQmlContext>
+#include <QSizeF>
 #include <QUrl>
 #include <fmt/format.h>
 
@@ -54,9 +55,19 @@ class Builder {
 
   // Notes which items the prefab hides itself. It runs before the prefab's root is placed under its parent: below a
   // hidden parent every item reads as hidden, and what the prefab hid could no longer be told from what it showed.
-  void Survey(QQuickItem& rootItem) {
+  // A root without a size of its own, as one that fills its parent, is surveyed at the size it will take there: a
+  // part that shows only once it has a size, such as the pictures of a card's box, is no part that the prefab hides.
+  void Survey(QQuickItem& rootItem, QSizeF placed) {
+    const bool unsized = rootItem.width() <= 0 && rootItem.height() <= 0;
+    if (unsized) {
+      rootItem.setSize(placed);
+    }
     rootShown = rootItem.isVisible();
     FindHidden(rootItem);
+    if (unsized) {
+      rootItem.resetWidth();
+      rootItem.resetHeight();
+    }
   }
 
   SceneObject& Build(QQuickItem& rootItem, Scene& scene, SceneObject* parent) {
@@ -354,10 +365,11 @@ SceneObject& PrefabLoader::Instantiate(std::string_view key, Scene& scene, Scene
   QQmlEngine::setObjectOwnership(item, QQmlEngine::CppOwnership);
   // The canvas owns every prefab, wherever its object stands, so that none outlives the window.
   item->setParent(canvas.data());
-  Builder builder(where, canvas, catalog, behaviours, skipUnknownScripts);
-  builder.Survey(*item);
   auto* parentNode = parent ? dynamic_cast<QuickNode*>(&parent->Node()) : nullptr;
-  item->setParentItem(parentNode ? parentNode->Item() : canvas.data());
+  QQuickItem* parentItem = parentNode ? parentNode->Item() : canvas.data();
+  Builder builder(where, canvas, catalog, behaviours, skipUnknownScripts);
+  builder.Survey(*item, parentItem ? parentItem->size() : QSizeF());
+  item->setParentItem(parentItem);
 
   auto& root = builder.Build(*item, scene, parent);
   root.SetPrefabKey(std::string(key));

@@ -197,6 +197,21 @@ TEST_F(InterfaceTest, APartThatItsPrefabHidesStaysHiddenUntilShownWhenMadeUnderA
   EXPECT_TRUE(visible(badge));
 }
 
+// A prefab that fills its parent has no size until it stands there; a part that shows only once sized is not one that
+// the prefab hides, or a pooled dialog would open without its card.
+TEST_F(InterfaceTest, APartThatShowsOnceSizedIsShownInAPrefabThatFillsItsParent) {
+  auto& holder = Make("HiddenBadge");
+  for (const bool holderShown : {true, false}) {
+    holder.SetActive(holderShown);
+    auto& frame = loop.Instantiate("FillingBox", &holder);
+    holder.SetActive(true);
+    auto& box = *frame.FindDescendant("box");
+    EXPECT_TRUE(box.ActiveSelf()) << holderShown;
+    EXPECT_TRUE(std::get<bool>(dynamic_cast<const InterfaceNode&>(box.Node()).Property("visible"))) << holderShown;
+    EXPECT_EQ(std::get<double>(dynamic_cast<const InterfaceNode&>(box.Node()).Property("width")), 180) << holderShown;
+  }
+}
+
 TEST_F(InterfaceTest, APrefabThatCannotBeMadeNamesKeyFileAndField) {
   struct Case {
     std::string Key;
