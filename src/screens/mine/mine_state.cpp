@@ -189,11 +189,13 @@ Task<> MineState::SendTrain(TrainWidgetSendEvent event) {
     // The map's routes lead to a destination's definition, which every mine of that kind shares.
     services.Common.World->SendTrain(*train, Mine::DestinationType, mine->Definition.DefinitionId);
   }
+  // The card turns to its trip before the battle-pass points fly, not after: a second train sent while they fly would
+  // otherwise find its card offered again once the first send's list update came.
+  co_await trainScrollSubStateController->OnTrainSent(trainId);
   const auto* definition = mine ? services.Common.Definitions->Find(mine->Definition) : nullptr;
   co_await GrantBattlePassPoints(services.Common, sent.BattlePassReward,
                                  "MineScreen_" + (definition ? definition->Name : std::string()), event.Position);
   co_await ViewController().UpdateCurrencyWidgetManager();
-  co_await trainScrollSubStateController->OnTrainSent(trainId);
 }
 
 void MineState::OnTrainCollect(const TrainWidgetOnCollectEvent& event) {
