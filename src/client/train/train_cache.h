@@ -22,12 +22,15 @@ struct TrainCache {
   // Raised after each local take or free.
   std::function<void()> DispatcherCentreChanged;
 
+  // Both mirror what the server has done already, so neither refuses. A dispatcher that the copy lacks, one dropped as
+  // expired while the server kept it, is booked again by the next load of the centre.
   void AssignDispatcher(const DispatcherAssignmentRequest& request) {
-    Center.AssignDispatcher(request);
+    static_cast<void>(Center.AssignDispatcher(request));
     RaiseCentreChanged();
   }
+  // A train whose dispatcher the copy freed already, by the rule below before a send, has none left to free.
   void ReleaseDispatcher(const DispatcherReleaseRequest& request) {
-    Center.ReleaseDispatcher(request);
+    static_cast<void>(Center.ReleaseDispatcher(request));
     RaiseCentreChanged();
   }
   void RaiseCentreChanged() const {
