@@ -144,6 +144,8 @@ ClientApis::ClientApis(ClientServices services, const ClientVersionHelper& versi
   Continent->SetAnalytics(analyticsService);
   Store->SetRewards(Rewards.get());
   QuestStations->SetRewards(Rewards.get());
+  Achievements->SetRewards(Rewards.get());
+  PersonalQuests->SetRewards(Rewards.get());
   DebugSettings->SetStock(Stock.get());
   // The mines' journey times follow the tutorial as the server's do; the analytics hear of each step's arrival and
   // accepted end.

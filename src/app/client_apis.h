@@ -207,7 +207,7 @@ struct ClientApis {
   ApiRow<TradeDestinationApi> TradeDestinations{
       Table, std::make_shared<TradeDestinationApi>(services, *Stock, *Trains, *Definitions)};
   ApiRow<BranchOfficeApi> BranchOffices{Table, std::make_shared<BranchOfficeApi>(services, *Stock, *Definitions)};
-  ApiRow<DebugApi> Debug{Table, std::make_shared<DebugApi>(services, *Stock, *Trains, *PlayerLevel, *Definitions)};
+  ApiRow<DebugApi> Debug{Table, std::make_shared<DebugApi>(services, *Stock, *Rewards, *PlayerLevel, *Definitions)};
   // The debug screen's check of the analytics road to the server.
   ApiRow<KsAnalyticsApi> KsAnalytics{Table, std::make_shared<KsAnalyticsApi>(services)};
   // The tutorial's questions, answered from the episode's onboarding steps; it gets no updates of its own.

@@ -61,6 +61,59 @@ struct ShippedApis {
                   &preferences};
 };
 
+// The shipped content's coins.
+constexpr Id Coins = 10;
+
+// The coins that a level's reward pays on the chart.
+std::int32_t CoinsOfLevel(const PlayerLevelDefinition& chart, std::int32_t level) {
+  std::int32_t coins = 0;
+  for (const RewardRowDefinition& row : chart.Levels.Find(level)->RewardDefinition.RewardRowDefinitions) {
+    if (row.Reference.Type == CurrencyRewardType && row.Reference.SelectionDefinition.DefinitionId == Coins) {
+      coins += row.Min;
+    }
+  }
+  return coins;
+}
+
+// A gain from level 1 to level 5 pays, in its one claim, the reward of every level reached, and the game's client takes
+// all of it in: the coins of each level and the fifth level's train.
+TEST(ClientApis, ALevelGainPastSeveralLevelsPaysEveryLevelReachedAndTheClientTakesItAllIn) {
+  ShippedApis shipped;
+  ClientApis& apis = shipped.apis;
+  shipped.shipped.server.Server().Initialize().Result();
+  ASSERT_TRUE(shipped.hub.StartCommunication(LoginRequestModel{"device-1"}).Result().IsOk);
+  *apis.Definitions = shipped.shipped.server.Definitions();
+  ASSERT_FALSE(apis.User->GetUser().Result().HasError());
+  const auto loaded = [](Task<Result> load) {
+    const Result answer = std::move(load).Result();
+    EXPECT_FALSE(answer.HasError()) << answer.Error;
+  };
+  loaded(apis.Currency->Load());
+  loaded(apis.PlayerLevel->Load());
+  loaded(apis.Continent->Load());
+  loaded(apis.TrainsApi->Load());
+  loaded(apis.Dispatchers->Load());
+  loaded(apis.Warehouse->Load());
+  ASSERT_EQ(apis.PlayerLevel->Level(), 1);
+  const PlayerLevelDefinition& chart = *apis.Definitions->Find(apis.PlayerLevel->Record()->DefinitionId);
+  const std::int32_t coins = apis.Currency->Balances().Get(Coins).Amount;
+  const std::size_t trains = apis.Trains->Trains.size();
+
+  ASSERT_FALSE(apis.Debug->ProceedExperienceIncrease(chart.Levels.Find(5)->Experience).Result().HasError());
+  ASSERT_EQ(apis.PlayerLevel->Level(), 5);
+  const ClaimLevelUpRewardResult claimed = apis.PlayerLevel->ClaimLevelUpReward().Result();
+  ASSERT_FALSE(claimed.HasError()) << claimed.Error;
+
+  const std::int32_t paid =
+      CoinsOfLevel(chart, 2) + CoinsOfLevel(chart, 3) + CoinsOfLevel(chart, 4) + CoinsOfLevel(chart, 5);
+  EXPECT_EQ(apis.Currency->Balances().Get(Coins).Amount, coins + paid);
+  CurrencyApi server{ClientServices{shipped.hub, shipped.shipped.clock, shipped.mainThread, shipped.delay.AsDelay()}};
+  ASSERT_FALSE(server.Load().Result().HasError());
+  EXPECT_EQ(server.Balances().Get(Coins).Amount, coins + paid) << "the server's balance, as the client reads it anew";
+  EXPECT_EQ(apis.Trains->Trains.size(), trains + 1) << "the fifth level's train";
+  EXPECT_EQ(apis.PlayerLevel->ClaimLevelUpReward().Result().Error, "Reward already received");
+}
+
 // A save whose definitions were cached by a game that read fewer kinds has them fetched again once; the next start
 // keeps the cache.
 TEST(ClientApis, DefinitionsCachedForOtherKindsAreFetchedAgainOnce) {

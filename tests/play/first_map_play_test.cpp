@@ -317,6 +317,17 @@ class PlayBot {
   }
 
   TimeSpan Elapsed() const { return clock.UtcNow() - start; }
+  // The first balance in which the client's copy differs from the server's, or nothing.
+  std::string MirrorDifference() {
+    for (const Currency& held : Load(&ClientRoad::Currencies, &CurrencyServiceFacade::LoadCurrencies).Currencies) {
+      const std::int32_t copy = road->apis.Currency->Balances().Get(held.CurrencyDefinitionId).Amount;
+      if (copy != held.Amount) {
+        return fmt::format("currency {}: the client holds {}, the server {}", held.CurrencyDefinitionId, copy,
+                           held.Amount);
+      }
+    }
+    return {};
+  }
 
   std::optional<TimeSpan> FirstClaim;
   int Trips = 0;
@@ -458,10 +469,13 @@ class PlayBot {
     const auto* rewards = episode.PluginData ? episode.PluginData->Find(std::string(RewardPluginType)) : nullptr;
     for (const PluginData& record : rewards ? *rewards : std::vector<PluginData>()) {
       const auto reward = FromJson<GraphReward>(record.Data);
-      const PluginRequestData claim{{.Type = std::string(RewardPluginType),
-                                     .Data = ToJson(ClaimRewardRerewardData{reward.Id}),
-                                     .Action = ClaimRewardAction}};
-      Require(road->apis.Episodes->StepEndRequest(claim.PluginData));
+      // Claimed as the gift's screen claims it, through the client's reward plugin, so that the client's copies take
+      // the gift in. The plugin holds the rewards of the graph the client loaded last, which a new map replaces.
+      RewardClientGraphPlugin& gifts = road->apis.Episodes->Rewards();
+      if (gifts.GetReward() == nullptr || gifts.GetReward()->Id != reward.Id) {
+        Require(road->apis.Episodes->LoadGraph(*episodeId));
+      }
+      Require(gifts.ClaimReward(reward.Id));
       Quests.push_back(fmt::format("{:.0f}s {} claimed", Elapsed().TotalSeconds(), "the episode's gift"));
     }
     const auto* quests = episode.PluginData ? episode.PluginData->Find(std::string(QuestPluginType)) : nullptr;
@@ -1031,6 +1045,9 @@ void PlayFor(PlayBot& bot, TimeSpan limit, bool untilFinished) {
   double restarted = 0;
   while (bot.Elapsed() < limit && !(untilFinished && bot.HasFinished()) && !testing::Test::HasFailure()) {
     bot.Play();
+    // The client's copies follow every answer: a balance that drifts from the server's makes the client refuse what
+    // the server would grant, or offer what it would refuse.
+    EXPECT_EQ(bot.MirrorDifference(), "") << "after " << bot.Elapsed().TotalSeconds() << " s";
     if (bot.Elapsed().TotalSeconds() - restarted >= 300) {
       restarted = bot.Elapsed().TotalSeconds();
       bot.Restart();
@@ -1094,7 +1111,8 @@ TEST(PlayBot, PlaysTheContinentUntilOhiosLastBuildingSiteIsFinished) {
   ASSERT_EQ(bot.Maps.size(), 2U);
   EXPECT_EQ(bot.Maps[0].first, "California");
   EXPECT_EQ(bot.Maps[1].first, "Ohio");
-  EXPECT_NEAR(bot.Maps[0].second.TotalMinutes(), 120, 30) << "California comes after about two hours of play";
+  // The coins of every level reached buy California's branch office after 61 minutes of this play.
+  EXPECT_NEAR(bot.Maps[0].second.TotalMinutes(), 60, 20) << "California comes after about an hour of play";
   EXPECT_GT(bot.Productions, 0);
   EXPECT_FALSE(bot.Errands.empty());
   EXPECT_THAT(std::vector(bot.Errors.begin(), bot.Errors.begin() + std::min<std::ptrdiff_t>(5, std::ssize(bot.Errors))),

@@ -57,9 +57,10 @@ class TrackPlay : public testing::TestWithParam<MapCase> {
     return answer;
   }
 
-  // Claims what the map offers before it shows itself, such as a new player's gift or an episode's reward.
+  // Claims what the map offers before it shows itself, such as a new player's gift or an episode's reward, and skips
+  // the reveal of each train that they give.
   void UntilMap() {
-    for (int tries = 0; tries < 10; ++tries) {
+    for (int tries = 0; tries < 20; ++tries) {
       const JsonObject screen = drive->Send("screen");
       if (screen.at("screen") == "MainState" && !Offers(screen, "claim")) {
         break;

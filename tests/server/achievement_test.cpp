@@ -25,6 +25,7 @@ class AchievementRoad : public testing::Test, public Testing::ClientWorld {
                                                 .IncrementAfterLastStage = 5});
     Raise(3);
     dispatcher.Add(std::shared_ptr<IService>(&service, [](IService*) {}));
+    api.SetRewards(&rewardApi);
   }
 
   void Raise(std::int64_t by) {
@@ -59,6 +60,7 @@ TEST_F(AchievementRoad, StagesCountFromTheRecordsCreationAndPayOncePerStage) {
   ASSERT_FALSE(claimed.HasError()) << claimed.Error;
   EXPECT_EQ(world.Balance(Testing::Gold), gold + 100);
   EXPECT_EQ(currencyApi.Balances().Get(Testing::Gold).Amount, world.Balance(Testing::Gold));
+  EXPECT_THAT(ItemsReceived(), testing::ElementsAre("Currency Gold Achievement_Dispatcher"));
   EXPECT_EQ(Listener().Followed(), Stored());
   EXPECT_FALSE(api.HasUnclaimedAchievements());
   EXPECT_EQ(api.CollectAchievement(id).Result().Error, "Achievement is not completed");

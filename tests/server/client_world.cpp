@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "model/common/context_types.h"
+#include "model/reward/item_received_event.h"
 
 namespace Tavrin::Lumex::Testing {
 
@@ -56,6 +57,16 @@ void ClientWorld::LoadAll() {
     const Result loaded = load.Result();
     EXPECT_FALSE(loaded.HasError()) << loaded.Error;
   }
+}
+
+std::vector<std::string> ClientWorld::ItemsReceived() const {
+  std::vector<std::string> items;
+  for (const auto& event : world.analytics.Events) {
+    if (const auto* item = dynamic_cast<const ItemReceivedAnalyticsEvent*>(event.get())) {
+      items.push_back(item->ItemType + " " + item->ItemName + " " + item->Source);
+    }
+  }
+  return items;
 }
 
 }  // namespace Tavrin::Lumex::Testing

@@ -69,6 +69,8 @@ struct ClientWorld {
 
   // Reloads every copy from the server.
   void LoadAll();
+  // The items that the client's reward path reported received, each as "type name source".
+  std::vector<std::string> ItemsReceived() const;
 
   ServerWorld world;
   Tavrin::Testing::TemporaryFolder folder;

@@ -34,7 +34,7 @@ class DebugRoad : public testing::Test, public Testing::ClientWorld {
   }
 
   Testing::DebugWorld cheats{world, levels, experience, rewards, random};
-  DebugApi debugApi{services, stock, trains, levelApi, world.definitions};
+  DebugApi debugApi{services, stock, rewardApi, levelApi, world.definitions};
 };
 
 TEST_F(DebugRoad, APaymentIsCutToTheBalanceAndAnEmptyBalanceSendsNothing) {
@@ -70,6 +70,9 @@ TEST_F(DebugRoad, TrainsAndExperienceAreMirroredAndAFakeTransactionChangesNoBala
   ExpectMirrored();
   EXPECT_FALSE(debugApi.AddTrain(OtherTrain).Result().HasError());
   ExpectMirrored();
+  EXPECT_EQ(*trains.Find(world.trains.GetAll().back()->Id), *world.trains.GetAll().back());
+  // Reported as a reward's items are: the duplicate as the coins it turned into.
+  EXPECT_THAT(ItemsReceived(), testing::Contains("Currency Gold Debug"));
 
   EXPECT_FALSE(debugApi.ProceedFakeCurrencyTransaction(MakeTransaction(Gold, 100), false).Result().HasError());
   ExpectMirrored();

@@ -340,6 +340,7 @@ class DestinationChain : public testing::Test {
                   if (g.Balance(resource->Name) < 10) {
                     g.SendToMine(train, resource->Name);
                   } else {
+                    // A send the site refuses leaves it waiting, and the next turn tries again.
                     (void)g.apis.Constructions->CreateAssignment(train, site).Result();
                   }
                 });

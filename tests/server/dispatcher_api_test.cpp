@@ -113,6 +113,22 @@ TEST_F(DispatcherApi, ATripThatEndedWithoutAClaimFreesItsDispatcherBeforeTheQues
   EXPECT_EQ(changes, 0);
 }
 
+TEST_F(DispatcherApi, ASendWhileEveryDispatcherIsOutIsRefusedBeforeItReachesTheServer) {
+  const Id mine = mineApi.Mines().All().at(0).Id;
+  Send(0, Permanent, 10, false);
+  Send(1, Hourly, 40, true);
+  const std::string before = ToJson(world.trains.GetAll());
+
+  EXPECT_EQ(mineApi.CreateAssignment(TrainAt(2), mine).Result().Error,
+            NoFreeDispatchers(dispatcherApi.TrainDispatchingCenter().Id));
+  EXPECT_EQ(ToJson(world.trains.GetAll()), before);
+
+  // A trip that ended without a claim gives its dispatcher back, as on the server.
+  Pass(11);
+  const Result sent = mineApi.CreateAssignment(TrainAt(2), mine).Result();
+  EXPECT_FALSE(sent.HasError()) << sent.Error;
+}
+
 TEST_F(DispatcherApi, TheLocalTakeAndFreeRaiseTheChangeAlsoWhenNoDispatcherMatched) {
   EXPECT_FALSE(dispatcherApi.AssignTrainDispatcher({.DisptacherDefinitionIndex = 5, .TrainId = TrainAt(0)}).HasError());
   EXPECT_EQ(changes, 1);

@@ -34,6 +34,7 @@ class PersonalQuestRoad : public testing::Test, public Testing::ClientWorld {
     collections.Load();
     quests.Load();
     dispatcher.Add(std::shared_ptr<IService>(&service, [](IService*) {}));
+    api.SetRewards(&rewardApi);
   }
 
   // The one quest of a collection the client holds.
@@ -113,6 +114,9 @@ TEST_F(PersonalQuestRoad, AQuestFollowsItsStatisticFromWhenItWasDrawnAndPaysOnce
   ASSERT_TRUE(paid.Reward.has_value());
   EXPECT_EQ(world.Balance(Gold), gold + paid.Reward->Amount);
   EXPECT_EQ(currencyApi.Balances().Get(Gold).Amount, world.Balance(Gold));
+  EXPECT_THAT(ItemsReceived(),
+              testing::ElementsAre("Currency Gold PersonalQuest_" +
+                                   world.definitions.Find(OnlyQuestOf(1).Followed().Definition)->Name));
   EXPECT_FALSE(api.HasClaimableQuests());
   EXPECT_EQ(api.CollectPersonalQuest(999).Result().Error, "Quest not found");
 

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "base/json/json.h"
 #include "server/reward/reward_distributor.h"
 #include "server_world.h"
 
@@ -49,13 +50,33 @@ class PlayerLevelTest : public testing::Test {
   PlayerLevel& Record() { return *levels.GetPlayerLevelByUserId(1); }
 };
 
-TEST_F(PlayerLevelTest, AGainPastSeveralLevelsRunsTheHandlerForEachAndRollsTheHighest) {
+TEST_F(PlayerLevelTest, AGainPastSeveralLevelsRunsTheHandlerForEachAndPaysEveryLevelReached) {
   EXPECT_TRUE(experience.IncreaseExperience(world.session, 300));
   EXPECT_EQ(world.session.PlayerLevel, 3);
   EXPECT_EQ(handled, (std::vector<std::int32_t>{2, 3}));
   EXPECT_FALSE(Record().RewardReceived);
-  EXPECT_EQ(Record().Reward->Rewards.at(0).Amount, 30);
   EXPECT_FALSE(experience.IncreaseExperience(world.session, 0));
+
+  Context context = world.NewContext();
+  const ClaimLevelUpRewardResult claimed = service.ClaimLevelUpReward(context);
+  ASSERT_FALSE(claimed.HasError()) << claimed.Error;
+  EXPECT_EQ(world.Balance(Gold), 20 + 30) << "level 2's reward and level 3's";
+  EXPECT_EQ(service.ClaimLevelUpReward(context).Error, "Reward already received");
+}
+
+TEST_F(PlayerLevelTest, ALevelReachedBeforeTheLastRewardWasClaimedAddsItsOwn) {
+  ASSERT_TRUE(experience.IncreaseExperience(world.session, 100));
+  ASSERT_TRUE(experience.IncreaseExperience(world.session, 150));
+  EXPECT_EQ(world.session.PlayerLevel, 3);
+
+  // The record is stored as before: one table to claim.
+  const PlayerLevel stored = FromJson<PlayerLevel>(ToJson(Record()));
+  ASSERT_TRUE(stored.Reward);
+  EXPECT_EQ(stored.Reward->Rewards.size(), 2);
+
+  Context context = world.NewContext();
+  ASSERT_FALSE(service.ClaimLevelUpReward(context).HasError());
+  EXPECT_EQ(world.Balance(Gold), 20 + 30);
 }
 
 TEST_F(PlayerLevelTest, ASessionThatHasNotLoadedTheLevelTakesNoLevelTwice) {

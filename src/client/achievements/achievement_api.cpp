@@ -1,5 +1,9 @@
 #include "client/achievements/achievement_api.h"
 
+#include <fmt/format.h>
+
+#include "client/reward/reward_api.h"
+
 namespace Tavrin::Lumex {
 
 Id AchievementListening::StatisticOf(const Achievement& achievement, const DefinitionSet& definitions) {
@@ -52,7 +56,10 @@ Task<ClaimAchievementResult> AchievementApi::CollectAchievement(Id achievementId
     found->second->Followed().Stage = answer.Achievement->Stage;
   }
   if (answer.Reward.Amount != 0) {
-    balances.ProceedIncome({answer.Reward});
+    const AchievementDefinition* definition =
+        answer.Achievement ? definitions.Find(answer.Achievement->Definition) : nullptr;
+    RewardApi::TakeCurrency(rewards, balances, answer.Reward,
+                            fmt::format("{}_{}", AchievementCause, definition ? definition->Name : ""));
   }
   co_return answer;
 }

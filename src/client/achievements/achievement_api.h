@@ -17,6 +17,8 @@
 
 namespace Tavrin::Lumex {
 
+class RewardApi;
+
 class AchievementServiceFacade final : public FeatureFacade<AchievementActions::ServiceId> {
  public:
   using FeatureFacade::FeatureFacade;
@@ -55,6 +57,8 @@ class AchievementApi final : public AApi<AchievementServiceFacade> {
   // Refused at once, sending nothing, for an achievement the client does not hold.
   Task<ClaimAchievementResult> CollectAchievement(Id achievementId);
   bool HasUnclaimedAchievements() const;
+  // The collected stages' rewards then reach the client as every other claim's do, with their analytics.
+  void SetRewards(RewardApi* api) { rewards = api; }
 
  private:
   // The statistics stop telling the listeners of a replaced load.
@@ -64,6 +68,7 @@ class AchievementApi final : public AApi<AchievementServiceFacade> {
   StatisticsApi& statistics;
   const DefinitionSet& definitions;
   std::map<Id, std::unique_ptr<AchievementStatisticListener>> listeners;
+  RewardApi* rewards = nullptr;
 };
 
 }  // namespace Tavrin::Lumex

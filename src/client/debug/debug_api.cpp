@@ -69,7 +69,7 @@ Task<Result> DebugApi::ProceedExperienceIncrease(std::int32_t amount) {
   if (answer.HasError()) {
     co_return Result(answer.Error);
   }
-  level.IncreaseExperience(amount, "Debug");
+  level.IncreaseExperience(amount, std::string(DebugSource));
   if (answer.PlayerLevel) {
     level.ReplaceRecord(*answer.PlayerLevel);
   }
@@ -81,13 +81,9 @@ Task<AddTrainResult> DebugApi::AddTrain(Selection<TrainDefinition> train) {
   if (answer.HasError()) {
     co_return answer;
   }
-  for (const TrainReceiveResult& given : answer.TrainReceiveResults) {
-    if (given.TrainReceiveType == TrainReceiveType::Receive && given.Train) {
-      trains.Trains.insert_or_assign(given.Train->Id, *given.Train);
-    } else if (given.ConvertReward) {
-      stock.GrantedBooked(*given.ConvertReward);
-    }
-  }
+  Reward granted;
+  granted.TrainReceiveResults = answer.TrainReceiveResults;
+  rewards.Distribute(granted, std::string(DebugSource));
   co_return answer;
 }
 

@@ -5,7 +5,7 @@
 
 #include "base/async/task.h"
 #include "client/level/player_level_api.h"
-#include "client/train/train_cache.h"
+#include "client/reward/reward_api.h"
 #include "client/warehouse/client_stock.h"
 #include "framework/protocol/api.h"
 #include "framework/protocol/service_facade.h"
@@ -39,17 +39,20 @@ class DebugServiceFacade final : public FeatureFacade<DebugActions::ServiceId> {
 
 inline constexpr std::string_view DebugFullWarehouse = "Full Warehouse";
 inline constexpr std::string_view DebugNotEnoughCurrency = "Not enough currency";
+// The source that the analytics report for what the cheats grant.
+inline constexpr std::string_view DebugSource = "Debug";
 
 class DebugApi final : public AApi<DebugServiceFacade> {
  public:
-  DebugApi(ClientServices services, ClientStock& stock, TrainCache& trains, PlayerLevelApi& level,
+  DebugApi(ClientServices services, ClientStock& stock, RewardApi& rewards, PlayerLevelApi& level,
            const DefinitionSet& definitions)
-      : AApi(std::move(services)), stock(stock), trains(trains), level(level), definitions(definitions) {}
+      : AApi(std::move(services)), stock(stock), rewards(rewards), level(level), definitions(definitions) {}
 
   // Neither changes the cached balance: the server grants and takes the amount back.
   Task<Result> ProceedFakeCurrencyTransaction(CurrencyTransactionDefinition transaction, bool isPayment);
   // A payment larger than the cached balance takes the whole balance.
   Task<Result> ProceedCurrencyTransaction(CurrencyTransactionDefinition transaction, bool isPayment);
+  // The train, or the currencies a duplicate turned into, reach the client as a reward's do.
   Task<AddTrainResult> AddTrain(Selection<TrainDefinition> train);
   Task<Result> ProceedExperienceIncrease(std::int32_t amount);
   // Mirrors nothing: the map is reloaded afterwards.
@@ -61,7 +64,7 @@ class DebugApi final : public AApi<DebugServiceFacade> {
   bool WarehouseIsFull();
 
   ClientStock& stock;
-  TrainCache& trains;
+  RewardApi& rewards;
   PlayerLevelApi& level;
   const DefinitionSet& definitions;
 };

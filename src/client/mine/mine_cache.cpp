@@ -49,6 +49,9 @@ Result MineCache::CheckSend(Id trainId, Id mineId, DateTime now) {
   if (mine == nullptr) {
     return Result(MineNotOnApiLevel(mineId));
   }
+  if (!trains.HasFreeDispatcher(definitions.Find(trains.Center.Definition), now)) {
+    return Result(NoFreeDispatchers(trains.Center.Id));
+  }
   switch (LoadFor(mineId, now)) {
     case MineLoad::Empty:
       return Result(std::string(MineTexts::NotEnoughResource));

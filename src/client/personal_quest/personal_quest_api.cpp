@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
+
+#include "client/reward/reward_api.h"
+
 namespace Tavrin::Lumex {
 
 Id PersonalQuestListening::StatisticOf(const PersonalQuest& quest, const DefinitionSet& definitions) {
@@ -85,7 +89,10 @@ Task<ClaimPersonalQuestResult> PersonalQuestApi::CollectPersonalQuest(Id questId
     found->second->Followed().IsClaimed = true;
   }
   if (answer.Reward) {
-    balances.ProceedIncome({*answer.Reward});
+    const PersonalQuestDefinition* definition =
+        answer.PersonalQuest ? definitions.Find(answer.PersonalQuest->Definition) : nullptr;
+    RewardApi::TakeCurrency(rewards, balances, *answer.Reward,
+                            fmt::format("{}_{}", PersonalQuestTexts::Cause, definition ? definition->Name : ""));
   }
   co_return answer;
 }

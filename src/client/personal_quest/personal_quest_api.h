@@ -18,6 +18,8 @@
 
 namespace Tavrin::Lumex {
 
+class RewardApi;
+
 class PersonalQuestServiceFacade final : public FeatureFacade<PersonalQuestActions::ServiceId> {
  public:
   using FeatureFacade::FeatureFacade;
@@ -64,6 +66,8 @@ class PersonalQuestApi final : public AApi<PersonalQuestServiceFacade> {
   Task<ClaimPersonalQuestResult> CollectPersonalQuest(Id questId);
   // A completed quest waits to be claimed.
   bool HasClaimableQuests() const;
+  // The claimed quests' rewards then reach the client as every other claim's do, with their analytics.
+  void SetRewards(RewardApi* api) { rewards = api; }
 
  private:
   const IClock& clock;
@@ -73,6 +77,7 @@ class PersonalQuestApi final : public AApi<PersonalQuestServiceFacade> {
   std::optional<std::map<Id, PersonalQuestCollection>> collections;
   // By quest id.
   Listeners listeners;
+  RewardApi* rewards = nullptr;
 };
 
 }  // namespace Tavrin::Lumex

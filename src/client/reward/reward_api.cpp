@@ -84,6 +84,17 @@ void RewardApi::Take(RewardApi* rewards, ClientStock& stock, PlayerLevelApi* lev
   }
 }
 
+void RewardApi::TakeCurrency(RewardApi* rewards, CurrencyCache& balances, const CurrencyTransactionDefinition& paid,
+                             const std::string& cause) {
+  if (rewards == nullptr) {
+    balances.ProceedIncome({paid});
+    return;
+  }
+  Reward reward;
+  reward.CurrencyTransactionDefinitions = {paid};
+  rewards->Distribute(reward, cause);
+}
+
 void RewardApi::SendItemReceived(std::optional<Id> id, std::string name, std::string_view type, std::int32_t amount,
                                  std::optional<std::string> rarity, const std::string& cause) {
   ItemReceivedAnalyticsEvent event;

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "base/clock.h"
+#include "client/currency/currency_cache.h"
 #include "client/level/player_level_api.h"
 #include "client/reward/gatcha_chest_api.h"
 #include "client/train/train_cache.h"
@@ -57,6 +58,9 @@ class RewardApi {
   // without one, takes in the currencies, the booked room and the experience alone.
   static void Take(RewardApi* rewards, ClientStock& stock, PlayerLevelApi* levels, const Reward& reward,
                    const std::string& cause);
+  // The same for a claim that pays one currency line, by a feature that holds the balances alone.
+  static void TakeCurrency(RewardApi* rewards, CurrencyCache& balances, const CurrencyTransactionDefinition& paid,
+                           const std::string& cause);
 
   // The experience and gacha chest APIs are registered after this one.
   void SetLevels(PlayerLevelApi* levels) { parts.Levels = levels; }

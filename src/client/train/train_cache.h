@@ -22,12 +22,15 @@ struct TrainCache {
   // Raised after each local take or free.
   std::function<void()> DispatcherCentreChanged;
 
+  // Both mirror what the server has done already, so neither refuses. A dispatcher that the copy lacks, one dropped as
+  // expired while the server kept it, is booked again by the next load of the centre.
   void AssignDispatcher(const DispatcherAssignmentRequest& request) {
-    Center.AssignDispatcher(request);
+    static_cast<void>(Center.AssignDispatcher(request));
     RaiseCentreChanged();
   }
+  // A train whose dispatcher the copy freed already, by the rule below before a send, has none left to free.
   void ReleaseDispatcher(const DispatcherReleaseRequest& request) {
-    Center.ReleaseDispatcher(request);
+    static_cast<void>(Center.ReleaseDispatcher(request));
     RaiseCentreChanged();
   }
   void RaiseCentreChanged() const {
@@ -58,12 +61,26 @@ struct TrainCache {
 
   // What the server does before every send books a dispatcher: trains back from a trip that needs no claim, such as a
   // refinery delivery, and trains without a trip free theirs. Run it before the send's own train is mirrored.
-  void FreeArrivedDispatchers(DateTime now) {
-    for (TrainDispatcher& dispatcher : Center.ObtainedDispatchers) {
+  void FreeArrivedDispatchers(DateTime now) { FreeArrivedDispatchers(Center, now); }
+
+  // Whether a send now finds a dispatcher, as the server's test does once it has freed those above. A centre that is
+  // not loaded yet leaves the answer to the server.
+  bool HasFreeDispatcher(const TrainDispatchingCenterDefinition* definition, DateTime now) const {
+    if (Center.Id == 0) {
+      return true;
+    }
+    TrainDispatchingCenter freed = Center;
+    FreeArrivedDispatchers(freed, now);
+    return FindFreeDispatcher(freed, definition, now) >= 0;
+  }
+
+ private:
+  void FreeArrivedDispatchers(TrainDispatchingCenter& center, DateTime now) const {
+    for (TrainDispatcher& dispatcher : center.ObtainedDispatchers) {
       if (dispatcher.IsAvailable()) {
         continue;
       }
-      const Train* train = Find(dispatcher.TrainId);
+      const Train* train = Trains.Find(dispatcher.TrainId);
       if (train == nullptr || !train->AssigneeData ||
           (!train->AssigneeData->IsClaimable && train->AssigneeData->HasAssignmentEnded(now))) {
         dispatcher.Release();
@@ -71,6 +88,7 @@ struct TrainCache {
     }
   }
 
+ public:
   // Takes the server's side of a train's trips.
   void TakeAssignments(const Train& answered) {
     if (Train* cached = Find(answered.Id)) {

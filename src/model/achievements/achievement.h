@@ -72,6 +72,8 @@ inline constexpr std::uint8_t LoadAchievements = 2;
 
 inline constexpr std::string_view AchievementNotFound = "Achievement not found";
 inline constexpr std::string_view AchievementNotCompleted = "Achievement is not completed";
+// The cause under which a collected stage is paid.
+inline constexpr std::string_view AchievementCause = "Achievement";
 
 struct ClaimAchievementRequest {
   std::int64_t AchievementId = 0;

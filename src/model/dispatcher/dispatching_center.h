@@ -67,8 +67,8 @@ struct TrainDispatchingCenter {
   TrainDispatcher* DispatcherAt(std::int32_t definitionIndex);
   TrainDispatcher* DispatcherOf(Tavrin::Id trainId);
   // Whether one was found.
-  bool AssignDispatcher(const DispatcherAssignmentRequest& request);
-  bool ReleaseDispatcher(const DispatcherReleaseRequest& request);
+  [[nodiscard]] bool AssignDispatcher(const DispatcherAssignmentRequest& request);
+  [[nodiscard]] bool ReleaseDispatcher(const DispatcherReleaseRequest& request);
   int OccupiedDispatchers() const;
   // Expiry is not looked at.
   bool HasAvailableDispatcher() const;

@@ -58,7 +58,7 @@ ClaimAchievementResult AchievementService::CollectAchievement(Context& context,
   }
   const auto reward = AchievementRules::GetReward(*record, *definition);
   if (reward) {
-    const TransactionCauseAnalyticData cause = MakeCause("Achievement", definition->Name);
+    const TransactionCauseAnalyticData cause = MakeCause(std::string(AchievementCause), definition->Name);
     // A reward the balance cannot hold leaves the stage to be claimed once there is room.
     if (Result added = teller.Add(context, {*reward}, &cause); added.HasError()) {
       return ClaimAchievementResult(added.Error);

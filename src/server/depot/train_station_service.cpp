@@ -69,7 +69,8 @@ Result TrainStationService::SellTrain(Context& context, const SellTrainRequest& 
     station->UnequipTrain(train->Id);
   }
   for (const auto& center : centers.GetAll()) {
-    center->ReleaseDispatcher({.TrainId = train->Id});
+    // Every continent's centre is asked, and those where the train took no dispatcher have none to free.
+    static_cast<void>(center->ReleaseDispatcher({.TrainId = train->Id}));
   }
   trains.Save();
   stations.Save();

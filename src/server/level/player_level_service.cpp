@@ -45,6 +45,7 @@ bool ExperienceDistributor::IncreaseExperience(Session& session, std::int32_t ga
     // yet does not take the levels already held for new ones.
     session.PlayerLevel = std::max(session.PlayerLevel, LevelForExperience(*chart, record->Experience));
     record->Experience = BoundedAdd(record->Experience, gained);
+    const std::int32_t before = session.PlayerLevel;
     const std::int32_t reached = LevelForExperience(*chart, record->Experience);
     while (session.PlayerLevel < reached) {
       ++session.PlayerLevel;
@@ -54,16 +55,35 @@ bool ExperienceDistributor::IncreaseExperience(Session& session, std::int32_t ga
       }
     }
     if (leveledUp) {
-      if (const LevelDescriptor* descriptor = chart->Levels.Find(session.PlayerLevel)) {
-        record->Reward = Roll(session, descriptor->RewardDefinition);
-        record->RewardReceived = false;
-      }
+      PayLevels(session, *record, *chart, before);
     }
   } else {
     record->Experience = BoundedAdd(record->Experience, gained);
   }
   levels.Save();
   return leveledUp;
+}
+
+void ExperienceDistributor::PayLevels(const Session& session, PlayerLevel& record, const PlayerLevelDefinition& chart,
+                                      std::int32_t before) {
+  // The one reward to claim holds the rows of every level reached since the last claim, so that a gain that passes
+  // several levels, or one made before the last reward was claimed, loses none; it keeps the table of the last level.
+  std::optional<RewardTable> pending = record.RewardReceived ? std::nullopt : record.Reward;
+  for (std::int32_t level = before + 1; level <= session.PlayerLevel; ++level) {
+    const LevelDescriptor* descriptor = chart.Levels.Find(level);
+    if (descriptor == nullptr) {
+      continue;
+    }
+    RewardTable rolled = Roll(session, descriptor->RewardDefinition);
+    if (pending) {
+      rolled.Rewards.insert(rolled.Rewards.begin(), pending->Rewards.begin(), pending->Rewards.end());
+    }
+    pending = std::move(rolled);
+  }
+  if (pending) {
+    record.Reward = std::move(pending);
+    record.RewardReceived = false;
+  }
 }
 
 PlayerLevelService::PlayerLevelService(ExperienceDistributor& experience, RewardDistributor& rewards,

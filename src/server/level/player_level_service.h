@@ -34,8 +34,7 @@ class ExperienceDistributor {
         random(random),
         onLevelReached(std::move(onLevelReached)) {}
 
-  // Adds the experience and takes every level it reaches, rolling the reward of the highest. Answers whether the level
-  // rose.
+  // Adds the experience and takes every level it reaches, rolling the reward of each. Answers whether the level rose.
   bool IncreaseExperience(Session& session, std::int32_t experience);
 
   // Brings the session's level up to what the stored experience reaches, without rewards.
@@ -47,6 +46,9 @@ class ExperienceDistributor {
   }
 
  private:
+  // Adds the rewards of the levels after `before` up to the session's to the one the record holds to be claimed.
+  void PayLevels(const Session& session, PlayerLevel& record, const PlayerLevelDefinition& chart, std::int32_t before);
+
   PlayerLevelRepository& levels;
   TrainRepository& trains;
   const DefinitionSet& definitions;

@@ -92,7 +92,13 @@ struct DebugScreen : testing::Test {
   ScreenGame game;
   ContinentApi continentApi{*game.services, game.definitions.get(), game.levelApi.get()};
   TrainApi trainApi{*game.services, *game.trains, *game.stock, *game.definitions};
-  DebugApi debugApi{*game.services, *game.stock, *game.trains, *game.levelApi, *game.definitions};
+  RewardApi rewards{{.Stock = *game.stock,
+                     .Trains = *game.trains,
+                     .Definitions = *game.definitions,
+                     .Analytics = *game.analytics,
+                     .Clock = game.clock,
+                     .Levels = game.levelApi.get()}};
+  DebugApi debugApi{*game.services, *game.stock, rewards, *game.levelApi, *game.definitions};
   UndrawnStage stage;
   WorldShowSwitch worldShown{stage};
   Tavrin::Testing::TemporaryFolder folder;
