@@ -90,7 +90,7 @@ TEST_F(ConnectionErrorTest, AFailedLoginNamesWhatTheServerCouldNotRead) {
       "The saved table /home/p/.lumex/UserTable.json is damaged: it is missing or empty";
   errors.EnableStateMonitoring({ConnectionState::LogInFailed});
   for (const Case& each : {
-           Case{damaged, "A saved file is damaged", {"MinesTable.json, UserTable.json.", "kept as it was", damaged}},
+           Case{damaged, "A saved file is damaged", {"damaged: MinesTable.json, UserTable.json.", "kept as it was"}},
            Case{"Writing /home/p/.lumex/UserTable.json.new failed: No space left on device",
                 "The disk is full",
                 {"no room left on the disk", "Nothing was lost"}},
