@@ -2,10 +2,12 @@
 // server refuse a new player. The loading must stop there, say why and offer to try again, and never go on to build
 // a map for a player it does not have.
 #include <fstream>
+#include <map>
 
 #include <boost/json/serialize.hpp>
 #include <gmock/gmock.h>
 
+#include "base/file_system.h"
 #include "support/drive_session.h"
 #include "support/temporary_folder.h"
 
@@ -43,6 +45,52 @@ TEST(LoadingStops, AUserTheServerRefusesStopsTheLoadingWithWhyAndNoMapIsBuilt) {
   EXPECT_EQ(again.at("screen"), "LoadingState") << boost::json::serialize(again);
   EXPECT_TRUE(Shows(again, "The loading stopped")) << boost::json::serialize(again);
   EXPECT_THAT(drive.Errors(), testing::Contains(testing::HasSubstr("Error during loading user")));
+  EXPECT_EQ(drive.Quit(), 0) << drive.LogTail();
+}
+
+// A played save whose player table was emptied, as a crash of the disk or a hand can leave it: the game refuses to
+// open it, names the file under a heading that says so, and keeps every file as it was. With the table put back, the
+// railway is there as it was left, its coins not paid out again.
+TEST(LoadingStops, APlayedSaveWithAnEmptiedTableNamesItAndKeepsItUntilItIsBack) {
+  TemporaryFolder folder;
+  const auto save = folder.Path() / "save";
+  const auto coins = [](DriveSession& drive) {
+    return boost::json::serialize(drive.Send("request 15 1").at("body").at("Currencies"));
+  };
+  std::string played;
+  {
+    DriveSession drive(save, {"--clock", "2027-01-04T12:00:00Z"});
+    ASSERT_EQ(drive.Send("wait 10").at("ok"), true) << drive.LogTail();
+    played = coins(drive);
+    EXPECT_EQ(drive.Quit(), 0) << drive.LogTail();
+  }
+  const std::string users = ReadFile(save / "UserTable.json");
+  const auto list = [&] {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(save)) {
+      if (entry.path().extension() == ".json" && entry.path().filename() != "preferences.json") {
+        files[entry.path().filename().string()] = ReadFile(entry.path());
+      }
+    }
+    return files;
+  };
+  RealFileSystem().Write(save / "UserTable.json", "");
+  const auto damaged = list();
+  {
+    DriveSession drive(save, {"--clock", "2027-01-04T12:00:00Z"});
+    ASSERT_EQ(drive.Send("wait 10").at("ok"), true) << drive.LogTail();
+    const JsonObject screen = drive.Send("screen");
+    EXPECT_EQ(screen.at("screen"), "LoadingState") << boost::json::serialize(screen);
+    EXPECT_TRUE(Shows(screen, "A saved file is damaged")) << boost::json::serialize(screen);
+    EXPECT_THAT(boost::json::serialize(screen.at("texts")), testing::HasSubstr("damaged: UserTable.json."));
+    drive.Quit();
+  }
+  EXPECT_EQ(list(), damaged) << "nothing is written over a damaged save";
+
+  RealFileSystem().Write(save / "UserTable.json", users);
+  DriveSession drive(save, {"--clock", "2027-01-04T12:00:00Z"});
+  ASSERT_EQ(drive.Send("wait 10").at("ok"), true) << drive.LogTail();
+  EXPECT_EQ(coins(drive), played);
   EXPECT_EQ(drive.Quit(), 0) << drive.LogTail();
 }
 

@@ -16,3 +16,14 @@ add_test(NAME drive.ServerOnlySendsTheFirstTrainOverTheShippedContent
 set_tests_properties(drive.ServerOnlySendsTheFirstTrainOverTheShippedContent PROPERTIES LABELS server
   PASS_REGULAR_EXPRESSION "\"poly_type\":\"StatisticChangeData\".*\"Assignment\":\\{\"Id\""
   FAIL_REGULAR_EXPRESSION "\"ok\":false|\"code\":500")
+
+# A save folder that the game holds open is left alone: lumex-drive without a client refuses it, as the game does, and
+# writes nothing into it.
+set(driveHeldSave ${CMAKE_CURRENT_BINARY_DIR}/drive-held-save)
+add_test(NAME drive.ServerOnlyLeavesASaveThatTheGameHasOpen
+  COMMAND sh -c "rm -rf '${driveHeldSave}' && mkdir -p '${driveHeldSave}' && \
+flock '${driveHeldSave}/.lock' sh -c \"printf 'request 7 1\\\\n' | '$<TARGET_FILE:lumex-drive>' --server-only --data '${driveHeldSave}'; echo exit \\$?\" 2>&1; \
+test -e '${driveHeldSave}/UserTable.json' || echo untouched")
+set_tests_properties(drive.ServerOnlyLeavesASaveThatTheGameHasOpen PROPERTIES LABELS server
+  PASS_REGULAR_EXPRESSION "already running with the data folder.*exit 2.*untouched"
+  FAIL_REGULAR_EXPRESSION "UserUniqueIdentifier")

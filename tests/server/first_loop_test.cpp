@@ -155,7 +155,8 @@ struct Game {
                                    [this](Session& player) { zones.LevelIncreased(player); }};
   RewardDistributor rewards{teller, keeper, experience, definitions};
   PlayerLevelService levelService{experience, rewards, collector};
-  UserService userService{{users, clientData, levels, continentCreator, definitions, random, analytics, clock}};
+  UserService userService{
+      {users, clientData, levels, statistics, continentCreator, definitions, random, analytics, clock}};
 
   ServiceDispatcher dispatcher;
   InlineExecutor worker;

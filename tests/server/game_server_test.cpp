@@ -294,11 +294,14 @@ TEST_F(GameServerTest, ADamagedTableFailsTheStartNamesItsFileAndStaysUntouched) 
   EXPECT_FALSE(server->Server().Initialize().Failure());
 }
 
+// A table lost beside the player's would make the player again over the old save, with a second starting gift, or lose
+// their balances, warehouse, statistics or level.
 TEST_F(GameServerTest, APlayedSaveWithoutOneOfThePlayersTablesRefusesToStartAndLosesNothingOnceItIsBack) {
+  environment.DefinitionFolders = {ContentFolder() / "definitions"};
   const auto play = [this](GameServer& server) {
-    std::vector<std::string> answers;
+    const auto user = ParseJson(Answer(server, UserActions::ServiceId, UserActions::GetUser));
+    std::vector<std::string> answers = {ToJson(user.at("User"))};
     for (const auto& [service, action] : std::initializer_list<std::pair<ServiceId, ActionId>>{
-             {UserActions::ServiceId, UserActions::GetUser},
              {CurrencyActions::ServiceId, CurrencyActions::LoadCurrencies},
              {WarehouseActions::ServiceId, WarehouseActions::LoadWarehouse},
              {PlayerLevelActions::ServiceId, PlayerLevelActions::Load},
@@ -314,6 +317,7 @@ TEST_F(GameServerTest, APlayedSaveWithoutOneOfThePlayersTablesRefusesToStartAndL
     before = play(*server);
   }
   const auto played = SavedFiles();
+  ASSERT_THAT(before[1], HasSubstr(R"("Amount":500)"));
 
   for (const std::string table :
        {"UserTable", "CurrenciesTable", "WarehousesTable", "StatisticTable", "PlayerLevelTable"}) {

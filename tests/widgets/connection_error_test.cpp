@@ -77,15 +77,40 @@ TEST_F(ConnectionErrorTest, AnErrorOpensOneDialogThatRestartsTheConnection) {
   EXPECT_THAT(ui.problems.Take(), testing::IsEmpty());
 }
 
+// The server inside the program fails its login when the save cannot be used; the dialog says why, under a heading of
+// its own, rather than calling it a lost connection.
 TEST_F(ConnectionErrorTest, AFailedLoginNamesWhatTheServerCouldNotRead) {
+  struct Case {
+    std::string Failure;
+    std::string Heading;
+    std::vector<std::string> Says;
+  };
+  const std::string damaged =
+      "Server initialization failed.\nThe saved table /home/p/.lumex/MinesTable.json is damaged: incomplete JSON\n"
+      "The saved table /home/p/.lumex/UserTable.json is damaged: it is missing or empty";
   errors.EnableStateMonitoring({ConnectionState::LogInFailed});
-  Raise(ConnectionState::LogInFailed, "The saved table MinesTable.json is damaged: incomplete JSON");
-  ui.host.Advance(TimeSpan::FromSeconds(4.2));
-  auto* dialog = dynamic_cast<ConnectionErrorDialog*>(errors.ActiveErrorDialog());
-  ASSERT_NE(dialog, nullptr);
-  EXPECT_EQ(dialog->text->Text(),
-            "Failed to login, try again later...\nThe saved table MinesTable.json is damaged: incomplete JSON");
-  EXPECT_EQ(ConvertStateToMessage(ConnectionState::LogInFailed).Message, "Failed to login, try again later...");
+  for (const Case& each : {
+           Case{damaged, "A saved file is damaged", {"damaged: MinesTable.json, UserTable.json.", "kept as it was"}},
+           Case{"Writing /home/p/.lumex/UserTable.json.new failed: No space left on device",
+                "The disk is full",
+                {"no room left on the disk", "Nothing was lost"}},
+           Case{"The server did not answer",
+                "No connection",
+                {"Failed to login, try again later...\n"
+                 "The server did not answer"}},
+           Case{"", "No connection", {"Failed to login, try again later..."}},
+       }) {
+    Raise(ConnectionState::LogInFailed, each.Failure);
+    ui.host.Advance(TimeSpan::FromSeconds(4.2));
+    auto* dialog = dynamic_cast<ConnectionErrorDialog*>(errors.ActiveErrorDialog());
+    ASSERT_NE(dialog, nullptr) << each.Failure;
+    EXPECT_EQ(dialog->heading->Text(), each.Heading) << each.Failure;
+    for (const std::string& said : each.Says) {
+      EXPECT_THAT(dialog->text->Text(), testing::HasSubstr(said)) << each.Failure;
+    }
+    EXPECT_TRUE(dialog->button->Control().Interactable());
+  }
+  EXPECT_EQ(ui.dialogs.OpenCount(), 1u);
 }
 
 TEST_F(ConnectionErrorTest, MaintenanceClosesTheGameAndUnwatchedStatesShowNothing) {

@@ -50,11 +50,11 @@ ConnectionStateMessage ConvertStateToMessage(ConnectionState state, std::string_
       }
       switch (SaveFailureOf(messageKey)) {
         case SaveFailure::DamagedFile:
-          return {
-              fmt::format("Your railway was not opened, because a file of its save is damaged: {}. The file is kept "
-                          "as it was, and nothing was changed.\n{}",
-                          DamagedFilesOf(messageKey), messageKey),
-              true, "A saved file is damaged"};
+          // The whole failure, with why each file does not read, is in the log; the dialog names the files.
+          return {fmt::format("Your railway was not opened, because a file of its save is damaged: {}. The file is "
+                              "kept as it was, and nothing was changed.",
+                              DamagedFilesOf(messageKey)),
+                  true, "A saved file is damaged"};
         case SaveFailure::DiskFull:
           return {
               "There is no room left on the disk to save your railway. Nothing was lost: make some room, then "

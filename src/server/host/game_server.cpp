@@ -21,9 +21,11 @@ std::shared_ptr<Session> NewSession(const ServerEnvironment& environment) {
   return session;
 }
 
-// A new game has none of these tables, and the first request of a new player writes each of them together. A save that
-// holds some but lacks another, or holds a player's tables without the player, is damaged: started as it is, it would
-// make the player again over the old save, or lose their balances, warehouse or level.
+// A new game has none of these tables, and the request that makes a new player writes each of them together, the
+// statistics even before there is one. A save that holds some but lacks another, or holds a player's tables without the
+// player, is damaged: started as it is, it would make the player again over the old save, with a second starting gift,
+// or lose their balances, warehouse, statistics or level. Tables that a player gains later, such as those a later
+// version adds, are not among them: a save without one is simply older.
 void CheckPlayerTables(const IRepository& users, std::initializer_list<const IRepository*> others) {
   const auto damaged = [](const IRepository& table, std::string_view reason) {
     throw DamagedTableError(table.TableName() + std::string(TableStore::Extension), reason);

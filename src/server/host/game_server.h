@@ -69,7 +69,7 @@ class GameServer {
   LevelWiring Levels{parts, Economy, Trains, Maps};
   LongDistanceWiring LongDistance{parts, Economy, Trains, Maps, Levels};
   ChestWiring Chests{parts, Economy, Levels, Maps};
-  UserWiring Users{parts, Levels, Maps};
+  UserWiring Users{parts, Economy, Levels, Maps};
   FortuneWheelWiring FortuneWheels{parts, Economy, Levels};
   MegaBoxWiring MegaBoxes{parts, Economy, Levels, Maps};
   DailyLoginWiring DailyLogins{parts, Economy, Levels};

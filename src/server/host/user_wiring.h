@@ -1,6 +1,7 @@
 // The player's account: the user service finds or makes it, with its level and first continent.
 #pragma once
 
+#include "server/host/economy_wiring.h"
 #include "server/host/level_wiring.h"
 #include "server/host/map_wiring.h"
 #include "server/user/user_service.h"
@@ -8,7 +9,7 @@
 namespace Tavrin::Lumex {
 
 struct UserWiring {
-  UserWiring(ServerParts& parts, LevelWiring& levels, MapWiring& maps);
+  UserWiring(ServerParts& parts, EconomyWiring& economy, LevelWiring& levels, MapWiring& maps);
 
   UserRepository Users;
   UserClientDataRepository ClientData;

@@ -78,6 +78,7 @@ GetUserResult UserService::GetUser(Context& context) {
       return GetUserResult(created.Error);
     }
     CreatePlayerLevel(parts.Levels, session, initial->PlayerLevelDefinition.DefinitionId);
+    parts.Statistics.Save();
     parts.Analytics.Send(UserCreatedAnalyticsEvent(session.UserUniqueId));
   }
   parts.Users.Save();

@@ -9,6 +9,7 @@
 #include "server/level/player_level_service.h"
 #include "server/map/continent_service.h"
 #include "server/repositories/indexed_repository.h"
+#include "server/statistics/statistics.h"
 
 namespace Tavrin::Lumex {
 
@@ -35,6 +36,9 @@ struct UserServiceParts {
   UserRepository& Users;
   UserClientDataRepository& ClientData;
   PlayerLevelRepository& Levels;
+  // Written with a new player even before it holds a statistic, so that a save with the player and without it is
+  // known as damaged.
+  StatisticsRepository& Statistics;
   ContinentCreator& Continents;
   const DefinitionSet& Definitions;
   IRandom& Random;
