@@ -1,6 +1,9 @@
-// The mine client API over the real request road: a send's answer carries the battle-pass points it earned.
+// The mine client API over the real request road: a send's answer carries the battle-pass points it earned, and its
+// facade refuses a doubled request within a second but lets the map's two loads through, as the construction
+// facade does.
 #include <gmock/gmock.h>
 
+#include "client/construction/construction_api.h"
 #include "client_world.h"
 
 namespace Tavrin::Lumex {
@@ -13,6 +16,31 @@ TEST_F(MineApiTest, ASendsAnswerCarriesItsBattlePassPoints) {
   ASSERT_FALSE(sent.HasError()) << sent.Error;
   EXPECT_TRUE(world.TrainAt(0).AssigneeData.has_value());
   EXPECT_GT(sent.BattlePassReward.Amount, 0) << "the answer carries the send's battle-pass points";
+}
+
+TEST_F(MineApiTest, TheFacadeRefusesADoubledRequestWithinASecondButNotTheLoadOrAnotherRequest) {
+  std::vector<ActionId> sent;
+  road.EditAnswer = [&](const BinaryRequest& request, boost::json::object&) { sent.push_back(request.Action); };
+  MineServiceFacade facade(services);
+  const MineCreateAssignmentRequest send{.TrainId = world.trainIds[0], .MineId = world.mineId};
+  EXPECT_FALSE(facade.LoadMines().Result().HasError());
+  EXPECT_FALSE(facade.LoadMines().Result().HasError()) << "the map loads the mines twice as it opens";
+  EXPECT_FALSE(facade.CreateAssignment(send).Result().HasError());
+  EXPECT_EQ(facade.CreateAssignment(send).Result().Error, TooManyRequestsError);
+  EXPECT_NE(facade.CreateAssignment({.TrainId = world.trainIds[1], .MineId = world.mineId}).Result().Error,
+            TooManyRequestsError)
+      << "another train is another request";
+  world.clock.Advance(TimeSpan::FromSeconds(1));
+  EXPECT_NE(facade.CreateAssignment(send).Result().Error, TooManyRequestsError) << "a second later it goes out again";
+  EXPECT_THAT(sent, testing::ElementsAre(MineActions::LoadMines, MineActions::LoadMines, MineActions::CreateAssignment,
+                                         MineActions::CreateAssignment, MineActions::CreateAssignment));
+
+  ConstructionServiceFacade sites(services);
+  EXPECT_NE(sites.LoadConstructions().Result().Error, TooManyRequestsError);
+  EXPECT_NE(sites.LoadConstructions().Result().Error, TooManyRequestsError);
+  const ConstructionCompleteRequest claim{.ConstructionId = 7};
+  EXPECT_NE(sites.ClaimConstruction(claim).Result().Error, TooManyRequestsError);
+  EXPECT_EQ(sites.ClaimConstruction(claim).Result().Error, TooManyRequestsError);
 }
 
 }  // namespace
