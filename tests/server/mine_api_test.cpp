@@ -1,9 +1,7 @@
 // The mine client API over the real request road: a send's answer carries the battle-pass points it earned, and its
-// facade refuses a doubled request within a second but lets the map's two loads through, as the construction
-// facade does.
+// facade sends a doubled request once within a second but lets the map's two loads and a refused request through.
 #include <gmock/gmock.h>
 
-#include "client/construction/construction_api.h"
 #include "client_world.h"
 
 namespace Tavrin::Lumex {
@@ -18,7 +16,9 @@ TEST_F(MineApiTest, ASendsAnswerCarriesItsBattlePassPoints) {
   EXPECT_GT(sent.BattlePassReward.Amount, 0) << "the answer carries the send's battle-pass points";
 }
 
-TEST_F(MineApiTest, TheFacadeRefusesADoubledRequestWithinASecondButNotTheLoadOrAnotherRequest) {
+// The map's two loads both go out, a doubled send does not, another train's send or a refused request does, and a
+// second later the same send goes out again.
+TEST_F(MineApiTest, TheFacadeSendsADoubledRequestOnceWithinASecondButNotTheLoadOrARefusal) {
   std::vector<ActionId> sent;
   road.EditAnswer = [&](const BinaryRequest& request, boost::json::object&) { sent.push_back(request.Action); };
   MineServiceFacade facade(services);
@@ -27,20 +27,20 @@ TEST_F(MineApiTest, TheFacadeRefusesADoubledRequestWithinASecondButNotTheLoadOrA
   EXPECT_FALSE(facade.LoadMines().Result().HasError()) << "the map loads the mines twice as it opens";
   EXPECT_FALSE(facade.CreateAssignment(send).Result().HasError());
   EXPECT_EQ(facade.CreateAssignment(send).Result().Error, TooManyRequestsError);
+  const MineCreateAssignmentRequest stranger{.TrainId = 999, .MineId = world.mineId};
+  for (int tries = 0; tries < 2; ++tries) {
+    const std::string error = facade.CreateAssignment(stranger).Result().Error;
+    EXPECT_FALSE(error.empty());
+    EXPECT_NE(error, TooManyRequestsError) << "a refusal changed nothing that a second one could double";
+  }
   EXPECT_NE(facade.CreateAssignment({.TrainId = world.trainIds[1], .MineId = world.mineId}).Result().Error,
             TooManyRequestsError)
       << "another train is another request";
   world.clock.Advance(TimeSpan::FromSeconds(1));
   EXPECT_NE(facade.CreateAssignment(send).Result().Error, TooManyRequestsError) << "a second later it goes out again";
   EXPECT_THAT(sent, testing::ElementsAre(MineActions::LoadMines, MineActions::LoadMines, MineActions::CreateAssignment,
+                                         MineActions::CreateAssignment, MineActions::CreateAssignment,
                                          MineActions::CreateAssignment, MineActions::CreateAssignment));
-
-  ConstructionServiceFacade sites(services);
-  EXPECT_NE(sites.LoadConstructions().Result().Error, TooManyRequestsError);
-  EXPECT_NE(sites.LoadConstructions().Result().Error, TooManyRequestsError);
-  const ConstructionCompleteRequest claim{.ConstructionId = 7};
-  EXPECT_NE(sites.ClaimConstruction(claim).Result().Error, TooManyRequestsError);
-  EXPECT_EQ(sites.ClaimConstruction(claim).Result().Error, TooManyRequestsError);
 }
 
 }  // namespace
