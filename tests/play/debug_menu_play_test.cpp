@@ -1,6 +1,7 @@
 // The testers' debug menu over the running game: F10 and the build's access code open it, its debug section opens the
-// debug screen over the map, a step button there moves the save's balance and the map's top bar, its miscellaneous
-// section lists its actions once however often it opens, and three wrong codes lock F10 until the game restarts.
+// debug screen over the map, a step button there moves the save's balance and the map's top bar and another opens the
+// tester overlay, its miscellaneous section lists its actions once however often it opens, and three wrong codes lock
+// F10 until the game restarts.
 #include <algorithm>
 
 #include <fmt/format.h>
@@ -88,6 +89,14 @@ TEST_F(DebugMenuPlay, TheCodeOpensTheDebugScreenWhoseStepMovesTheBalanceAndTheTo
        {"10", "50", "200", "500", "1000", "1750", "2800", "4200", "6000", "8250", "11000", "14300", "31250"}) {
     EXPECT_TRUE(Shows(screen, amount)) << amount;
   }
+
+  // The debug screen's own way into the tester overlay, which closes back onto the screen.
+  Send("tap openTesterGuiBtn");
+  Send("wait 0.5");
+  EXPECT_EQ(CountTargets(Send("screen"), "CloseButton"), 1) << "the overlay opened";
+  Send("tap CloseButton");
+  Send("wait 0.5");
+  EXPECT_EQ(CountTargets(Send("screen"), "CloseButton"), 0);
 
   Send("tap closeBtn");
   Send("until MainState");

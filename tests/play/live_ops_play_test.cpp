@@ -148,7 +148,8 @@ TEST_F(LiveOpsPlay, TrainsBringAFairQuestItsCoalAndItsClaimShowsTheQuestsReward)
   std::set<std::int64_t> toTheFair;
   for (int second = 0; second < 20 && toTheFair.size() < 2; ++second) {
     Send("wait 1");
-    for (const JsonValue& train : Send("trains").at("trains").as_array()) {
+    const JsonObject trains = Send("trains");
+    for (const JsonValue& train : trains.at("trains").as_array()) {
       if (train.as_object().at("route") == "LiveOps_Fair_1") {
         toTheFair.insert(train.as_object().at("id").as_int64());
       }

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "engine/scene/frame_loop.h"
+#include "kernel/app/application_error.h"
 #include "sdk/ads/ad_controllers.h"
 #include "sdk/ads/advertisements_service.h"
 #include "sdk/ads/first_ready_selector.h"
@@ -175,6 +176,28 @@ TEST_F(AdUnitsTest, AWillShowHandlerThatFailsFailsTheShow) {
   EXPECT_TRUE(logged.Contains("Exception while showing"));
 }
 
+// A listener that finds a provider's state change out of turn is logged and stops the telling of that change, and the
+// provider goes on; a failure of any other kind reaches the provider.
+TEST_F(AdUnitsTest, AStateListenerOutOfTurnIsLoggedWhereAnyOtherFailureReachesTheProvider) {
+  Tavrin::Testing::RecordingRewardedProvider provider("RewardedProvider");
+  auto strict = provider.StateChanged.Subscribe([](AdState state) {
+    if (state == AdState::Ready) {
+      throw Tavrin::InvalidOperationError("not while showing");
+    }
+    if (state == AdState::Showing) {
+      throw std::logic_error("no screen");
+    }
+  });
+  std::vector<AdState> heard;
+  auto later = provider.StateChanged.Subscribe([&](AdState state) { heard.push_back(state); });
+  EXPECT_NO_THROW(provider.Report(AdState::Ready));
+  EXPECT_TRUE(logged.Contains("[Advertisements:RewardedProvider]: exception captured not while showing"));
+  EXPECT_EQ(provider.State(), AdState::Ready);
+  EXPECT_THROW(provider.Report(AdState::Showing), std::logic_error);
+  provider.Report(AdState::Finished);
+  EXPECT_THAT(heard, testing::ElementsAre(AdState::Finished)) << "a failed telling reaches no later listener";
+}
+
 TEST_F(AdUnitsTest, AStoppedUnitHasNoProvidersAndPreparesNothingAfterAFinish) {
   RecordingAds ads(loop);
   Run(0.1);
@@ -287,6 +310,9 @@ TEST_F(AdsServiceTest, FillsInAUnitForEveryKindWithAControllerAndPicksItsSelecto
                                      "CrossPromoMoreGames IMoreGamesAdResult "
                                      "Ombrel.Advertisements.Selectors.FirstReadySelector`1"));
     EXPECT_EQ(service->GetAdUnitController<IAppOpenAdResult>(), nullptr);
+    EXPECT_TRUE(
+        logged.Contains("[AdvertisementsService:Initialize] Failed creating a type of controller for "
+                        "IAppOpenAdResult"));
     EXPECT_TRUE(
         logged.Contains("[AdvertisementsService:GetAdUnitController] could not find an instance of "
                         "controller for result type IAppOpenAdResult"));

@@ -276,6 +276,23 @@ TEST_F(DeliveryRoad, AFinishedSiteBecomesAQuestStationOnTheMapAndInItsCopies) {
   ExpectMirrored("refused");
 }
 
+// The construction facade sends a doubled request once within a second, but both of the map's loads and a request
+// that the server refused again.
+TEST_F(DeliveryRoad, TheConstructionFacadeSendsADoubledRequestOnceButNotTheLoadOrARefusal) {
+  ConstructionServiceFacade facade(services);
+  EXPECT_FALSE(facade.LoadConstructions().Result().HasError());
+  EXPECT_FALSE(facade.LoadConstructions().Result().HasError());
+  const ConstructionCreateAssignmentRequest send{.TrainId = Train(0), .ConstructionId = siteId};
+  EXPECT_FALSE(facade.CreateAssignment(send).Result().HasError());
+  EXPECT_EQ(facade.CreateAssignment(send).Result().Error, TooManyRequestsError);
+  const ConstructionCompleteRequest early{.ConstructionId = siteId};
+  for (int tries = 0; tries < 2; ++tries) {
+    const std::string error = facade.ClaimConstruction(early).Result().Error;
+    EXPECT_FALSE(error.empty()) << "the stage is not supplied yet";
+    EXPECT_NE(error, TooManyRequestsError);
+  }
+}
+
 TEST_F(DeliveryRoad, TheClientsRefusalsSendNothing) {
   const int saves = static_cast<int>(world.trains.GetAll().size());
   EXPECT_EQ(stationApi.CreateAssignment(Train(0), 999).Result().Error, "Quest station doesnt exist");

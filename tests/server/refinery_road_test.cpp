@@ -1,5 +1,6 @@
 // The refinery client API over the real request road, its copies checked against the server's records after every
 // step.
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include "client/refinery/refinery_api.h"
@@ -105,12 +106,16 @@ TEST_F(RefineryRoad, ARefineryRunsFromDeliveryToPickUpWithTheClientInStep) {
   ExpectMirrored("reload");
 }
 
-TEST_F(RefineryRoad, ADeliveryThatHasArrivedIsClaimedAsADeliveryThroughTheKindsClaim) {
+// The kind's claim takes a delivery as a delivery: one on its way is still assigned rather than no pick-up, and one
+// that has arrived has landed its load without a claim, so there is nothing left to claim and the train is free.
+TEST_F(RefineryRoad, TheKindsClaimTakesADeliveryAsADeliveryWhoseArrivalNeedsNoClaim) {
   const Id delivery = world.trainIds[0];
   Expect(api.CreateSendAssignment(delivery, refineryId, Coal), "deliver");
+  EXPECT_EQ(api.ClaimTrip(*trains.Find(delivery)).Result().Error,
+            fmt::format("Destination with id {} is still assigned", refineryId));
   world.clock.Advance(TimeSpan::FromSeconds(3600));
-  Expect(api.ClaimTrip(*trains.Find(delivery)), "claim the delivery");
-  EXPECT_FALSE(trains.Find(delivery)->AssigneeData.has_value());
+  EXPECT_THAT(api.ClaimTrip(*trains.Find(delivery)).Result().Error, testing::EndsWith(" already finished assignment"));
+  EXPECT_FALSE(world.TrainAt(0).HasActiveAssignment(world.clock.UtcNow())) << "the train is free again";
 }
 
 TEST_F(RefineryRoad, TheClientRefusesWhatItCanKnowWithoutSending) {

@@ -22,7 +22,7 @@
 #include "client/train/train_cache.h"
 #include "client/warehouse/client_stock.h"
 #include "framework/protocol/api.h"
-#include "framework/protocol/service_facade.h"
+#include "framework/protocol/request_filter.h"
 #include "framework/services/log_manager.h"
 #include "model/common/game_analytics.h"
 #include "model/construction/construction_messages.h"
@@ -62,26 +62,27 @@ struct ConstructionOutcomeCaches {
   FactoryApi* Factories = nullptr;
 };
 
-class ConstructionServiceFacade final : public FeatureFacade<ConstructionActions::ServiceId> {
+// A request equal to one sent within the same second is refused unsent, as a doubled tap; the load is let through, as
+// the mines' is, since the map asks for the sites as it opens and a refused load would leave it without them.
+class ConstructionServiceFacade final : public ContentFilteredFacade<ConstructionActions::ServiceId> {
  public:
-  // Without the duplicate filter of a second: see the mine facade.
-  using FeatureFacade::FeatureFacade;
+  using ContentFilteredFacade::ContentFilteredFacade;
 
   Task<ConstructionsLoadResult> LoadConstructions() {
     return Ask<ConstructionsLoadResult>(ConstructionActions::LoadConstructions, LoadConstructionsRequest(),
                                         CommunicationMessageFormat::Json | CommunicationMessageFormat::Brotli);
   }
   Task<ConstructionCreateAssignmentResult> CreateAssignment(ConstructionCreateAssignmentRequest request) {
-    return Ask<ConstructionCreateAssignmentResult>(ConstructionActions::CreateAssignment, request);
+    return AskOnce<ConstructionCreateAssignmentResult>(ConstructionActions::CreateAssignment, request);
   }
   Task<ConstructionCompleteResult> ClaimConstruction(ConstructionCompleteRequest request) {
-    return Ask<ConstructionCompleteResult>(ConstructionActions::CompleteConstruction, request);
+    return AskOnce<ConstructionCompleteResult>(ConstructionActions::CompleteConstruction, request);
   }
   Task<ConstructionSpeedupAssignmentResult> SpeedupAssignment(ConstructionSpeedupAssignmentRequest request) {
-    return Ask<ConstructionSpeedupAssignmentResult>(ConstructionActions::Speedup, request);
+    return AskOnce<ConstructionSpeedupAssignmentResult>(ConstructionActions::Speedup, request);
   }
   Task<ConstructionBonusRewardResult> ClaimBonusRewardForConstruction(ConstructionBonusRewardRequest request) {
-    return Ask<ConstructionBonusRewardResult>(ConstructionActions::ClaimBonusRewardForConstruction, request);
+    return AskOnce<ConstructionBonusRewardResult>(ConstructionActions::ClaimBonusRewardForConstruction, request);
   }
 };
 

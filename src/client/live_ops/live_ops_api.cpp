@@ -75,18 +75,6 @@ std::int32_t LiveOpsEventStatisticListener::GetUnclaimedStagesCount() const {
   return count;
 }
 
-bool LiveOpsRequestFilter::IsDuplicate(std::uint8_t action, const std::string& request) {
-  const std::int64_t bucket = clock.UtcNow().ToUnixMilliseconds() / (Period.Ticks() / TimeSpan::TicksPerMillisecond);
-  const std::size_t key =
-      std::hash<std::string>()(std::to_string(action) + ":" + std::to_string(bucket) + ":" + request);
-  const bool duplicate = std::ranges::find(remembered, key) != remembered.end();
-  remembered.push_back(key);
-  if (remembered.size() > Capacity) {
-    remembered.pop_front();
-  }
-  return duplicate;
-}
-
 LiveOpsEventApi::LiveOpsEventApi(ClientServices services, ClientStock& stock, TrainCache& trains,
                                  StatisticsApi& statistics, const DefinitionSet& definitions, Preferences* preferences,
                                  PlayerLevelApi* levels)

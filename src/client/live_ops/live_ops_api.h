@@ -21,63 +21,33 @@
 #include "client/train/train_cache.h"
 #include "client/warehouse/client_stock.h"
 #include "framework/protocol/api.h"
+#include "framework/protocol/request_filter.h"
 #include "framework/protocol/service_facade.h"
 #include "model/live_ops/live_ops_rules.h"
 #include "platform/preferences.h"
 
 namespace Tavrin::Lumex {
 
-// Refuses a request equal to one of the last ten that went through it within the same whole second of Unix time. The
-// framework's own filter compares only a request's kind, which would refuse a claim of a second stage straight after
-// the first.
-class LiveOpsRequestFilter {
+// Every request, the load too, goes through the filter of doubled requests.
+class LiveOpsEventServiceFacade final : public ContentFilteredFacade<LiveOpsEventActions::ServiceId> {
  public:
-  static constexpr std::size_t Capacity = 10;
-  static constexpr TimeSpan Period = TimeSpan::FromSeconds(1);
-
-  explicit LiveOpsRequestFilter(const IClock& clock) : clock(clock) {}
-
-  // Remembers the request, also when it was a duplicate.
-  bool IsDuplicate(std::uint8_t action, const std::string& request);
-
- private:
-  const IClock& clock;
-  std::deque<std::size_t> remembered;
-};
-
-class LiveOpsEventServiceFacade final : public AServiceFacade {
- public:
-  explicit LiveOpsEventServiceFacade(ClientServices services) : AServiceFacade(services), filter(services.Clock) {}
+  using ContentFilteredFacade::ContentFilteredFacade;
 
   Task<LoadLiveOpsEventsResult> LoadLiveOpsEvent() {
-    return Ask<LoadLiveOpsEventsResult>(LiveOpsEventActions::Load, LoadLiveOpsEventsRequest());
+    return AskOnce<LoadLiveOpsEventsResult>(LiveOpsEventActions::Load, LoadLiveOpsEventsRequest());
   }
   Task<ClaimLiveOpsEventStageResult> ClaimStage(std::int32_t stageIndex, bool isVideo) {
-    return Ask<ClaimLiveOpsEventStageResult>(LiveOpsEventActions::ClaimStage,
-                                             ClaimLiveOpsEventStageRequest{stageIndex, isVideo});
+    return AskOnce<ClaimLiveOpsEventStageResult>(LiveOpsEventActions::ClaimStage,
+                                                 ClaimLiveOpsEventStageRequest{stageIndex, isVideo});
   }
   Task<LiveOpsEventQuestCreateAssignmentResult> CreateAssignment(Id trainId, Id questId) {
-    return Ask<LiveOpsEventQuestCreateAssignmentResult>(LiveOpsEventActions::CreateAssignment,
-                                                        LiveOpsEventQuestCreateAssignmentRequest{trainId, questId});
+    return AskOnce<LiveOpsEventQuestCreateAssignmentResult>(LiveOpsEventActions::CreateAssignment,
+                                                            LiveOpsEventQuestCreateAssignmentRequest{trainId, questId});
   }
   Task<LiveOpsEventQuestClaimQuestResult> ClaimQuest(Id questId) {
-    return Ask<LiveOpsEventQuestClaimQuestResult>(LiveOpsEventActions::ClaimQuest,
-                                                  LiveOpsEventQuestClaimRequest{questId});
+    return AskOnce<LiveOpsEventQuestClaimQuestResult>(LiveOpsEventActions::ClaimQuest,
+                                                      LiveOpsEventQuestClaimRequest{questId});
   }
-
- private:
-  template <typename Answer, typename Request>
-  Task<Answer> Ask(std::uint8_t action, Request request) {
-    if (filter.IsDuplicate(action, ToJson(request))) {
-      Log().Warning("Detected duplicate request for service:action {0}:{1}", LiveOpsEventActions::ServiceId, action);
-      Answer refused;
-      refused.Error = TooManyRequestsError;
-      return CompletedTask(std::move(refused));
-    }
-    return Send<Answer>(LiveOpsEventActions::ServiceId, action, std::move(request));
-  }
-
-  LiveOpsRequestFilter filter;
 };
 
 enum class LiveOpsEventState { InProgress = 0, Completed = 10 };

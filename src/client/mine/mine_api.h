@@ -7,38 +7,37 @@
 #include "client/destination/destination_kind.h"
 #include "client/mine/mine_cache.h"
 #include "framework/protocol/api.h"
-#include "framework/protocol/service_facade.h"
+#include "framework/protocol/request_filter.h"
 
 namespace Tavrin::Lumex {
 
-class MineServiceFacade final : public FeatureFacade<MineActions::ServiceId> {
+// A request equal to one sent within the same second is refused unsent, as a doubled tap. The load is let through:
+// the map loads the mines twice within a second as it opens, and a refused load would leave it without them.
+class MineServiceFacade final : public ContentFilteredFacade<MineActions::ServiceId> {
  public:
-  // Without the duplicate filter that refuses a second request of a kind within a second: the map loads its mines twice
-  // within one second as it opens, and the second load would be refused unsent. The screens' buttons take no second
-  // press until the answer, which is what a double tap needs.
-  using FeatureFacade::FeatureFacade;
+  using ContentFilteredFacade::ContentFilteredFacade;
 
   Task<LoadMinesResult> LoadMines() { return Ask<LoadMinesResult>(MineActions::LoadMines, LoadMinesRequest()); }
   Task<MineCreateAssignmentResult> CreateAssignment(MineCreateAssignmentRequest request) {
-    return Ask<MineCreateAssignmentResult>(MineActions::CreateAssignment, request);
+    return AskOnce<MineCreateAssignmentResult>(MineActions::CreateAssignment, request);
   }
   Task<MineClaimAssignmentResult> ClaimAssignment(MineClaimAssignmentRequest request) {
-    return Ask<MineClaimAssignmentResult>(MineActions::ClaimAssignment, request);
+    return AskOnce<MineClaimAssignmentResult>(MineActions::ClaimAssignment, request);
   }
   Task<MineClaimAllAssignmentsResult> ClaimAllAssignments(MineClaimAllAssignmentsRequest request) {
-    return Ask<MineClaimAllAssignmentsResult>(MineActions::ClaimAllAssignments, request);
+    return AskOnce<MineClaimAllAssignmentsResult>(MineActions::ClaimAllAssignments, request);
   }
   Task<MineUnlockResult> Unlock(MineUnlockRequest request) {
-    return Ask<MineUnlockResult>(MineActions::Unlock, request);
+    return AskOnce<MineUnlockResult>(MineActions::Unlock, request);
   }
   Task<MineClaimAllTrainsAssignmentResult> ClaimAllTrainsAssignments(MineClaimAllTrainsAssignmentsRequest request) {
-    return Ask<MineClaimAllTrainsAssignmentResult>(MineActions::ClaimAllTrainsAssignments, request);
+    return AskOnce<MineClaimAllTrainsAssignmentResult>(MineActions::ClaimAllTrainsAssignments, request);
   }
   Task<MineUpgradeResult> Upgrade(MineUpgradeRequest request) {
-    return Ask<MineUpgradeResult>(MineActions::Upgrade, request);
+    return AskOnce<MineUpgradeResult>(MineActions::Upgrade, request);
   }
   Task<MineReplenishResult> Replenish(MineReplenishRequest request) {
-    return Ask<MineReplenishResult>(MineActions::Replenish, request);
+    return AskOnce<MineReplenishResult>(MineActions::Replenish, request);
   }
 };
 

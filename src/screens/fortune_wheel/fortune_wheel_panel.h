@@ -60,13 +60,15 @@ class FortuneWheelTab : public Behaviour {
 
   Ref<UIAddressableImage> tabBg;
   Ref<UIAddressableImage> tabRewardImage;
+  // Over the reward's picture, which gives under the finger; nothing is bound to it.
+  Ref<UIButton> tabRewardButton;
   Ref<Label> tabRewardCounterLabel;
   FortuneWheelRewardDefinition reward;
 
   bool IsJackpot() const { return reward.Jackpot; }
   Task<> Refresh(FortuneWheelRewardDefinition value, bool isPremium, const DefinitionSet* definitions);
 };
-BOOST_DESCRIBE_STRUCT(FortuneWheelTab, (), (tabBg, tabRewardImage, tabRewardCounterLabel))
+BOOST_DESCRIBE_STRUCT(FortuneWheelTab, (), (tabBg, tabRewardImage, tabRewardButton, tabRewardCounterLabel))
 
 class FortuneWheelComponent : public Behaviour {
  public:

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "kernel/app/application_error.h"
 #include "sdk/ads/advertisements_service.h"
 #include "sdk/core/log.h"
 
@@ -46,9 +47,13 @@ void StateEventBase::SetState(AdState newState) {
     }
   }
   state = newState;
-  // A listener that fails cannot stop the provider that reports the change: the event reports the failure of every
-  // kind and goes on to the next listener, so nothing of it reaches here to be caught by kind.
-  StateChanged.Raise(newState);
+  // A listener that finds the change out of turn stops the telling but not the provider that reports it; any other
+  // failure is the provider's to hear.
+  try {
+    StateChanged.RaiseOrThrow(newState);
+  } catch (const Tavrin::InvalidOperationError& error) {
+    Log::ErrorFormat("[Advertisements:{0}]: exception captured {1}", ClassName(), error.what());
+  }
 }
 
 void StateEventBase::SetStateWithoutNotify(AdState newState) {

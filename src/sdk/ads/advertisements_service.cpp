@@ -245,6 +245,8 @@ void AdvertisementsService::OnInitialize() {
   controllers.clear();
   for (const auto& kind : host.Registry.Kinds()) {
     if (kind.Controllers.empty()) {
+      Log::InfoFormat("[{0}:{1}] Failed creating a type of controller for {2}", ServiceName, "Initialize",
+                      kind.Info.ShortName);
       continue;
     }
     if (auto controller = CreateController(kind)) {

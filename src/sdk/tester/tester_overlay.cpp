@@ -38,15 +38,18 @@ Tavrin::Colour ToColour(TesterColor color) {
 
 void TesterOverlayView::Awake() {
   panel->Object().SetActive(false);
-  for (std::size_t index = 0; index < MostRows; ++index) {
-    auto& row = Loop().Instantiate("TesterLine", lines.Get());
-    rows.emplace_back(row.Get<Tavrin::Label>());
-  }
   closed = closeButton->Clicked.Subscribe([this] {
     if (const auto found = service.lock()) {
       found->Hide();
     }
   });
+  if (!outputPanel) {
+    return;
+  }
+  for (std::size_t index = 0; index < MostRows; ++index) {
+    auto& row = Loop().Instantiate("TesterLine", lines.Get());
+    rows.emplace_back(row.Get<Tavrin::Label>());
+  }
   autoScrolled = autoScrollToggle->Changed.Subscribe([this](bool on) {
     if (const auto found = service.lock()) {
       found->Console().SetAutoScroll(on);
@@ -238,11 +241,15 @@ void TesterOverlayView::Bind(TesterGUIService& bound) {
   });
   ApplyScale(dpi->Value());
 
-  autoScrollToggle->Object().SetActive(config->displayConfiguration.showAutoScrollOnMain);
-  autoScrollToggle->SetIsOn(console.AutoScroll(), Tavrin::Notify::No);
-  console.SetVisible(config->console.showConsole);
-  outputPanel->SetActive(console.IsVisible());
-  console.Refresh();
+  if (outputPanel) {
+    autoScrollToggle->Object().SetActive(config->displayConfiguration.showAutoScrollOnMain);
+    autoScrollToggle->SetIsOn(console.AutoScroll(), Tavrin::Notify::No);
+    console.SetVisible(config->console.showConsole);
+    outputPanel->SetActive(console.IsVisible());
+    console.Refresh();
+  } else {
+    Log::InfoFormat("[{0}] No output element found.", "TesterGUIService");
+  }
   scrolledBack = 0;
 
   // Each show builds every section again, from the stored open section on.
@@ -334,7 +341,7 @@ void TesterOverlayView::FadeStatus(float seconds) {
 
 void TesterOverlayView::DrawRows() {
   const auto found = service.lock();
-  if (!found) {
+  if (!found || !outputPanel) {
     return;
   }
   auto& console = found->Console();
@@ -411,6 +418,9 @@ void TesterOverlayView::Update() {
     return;
   }
   FadeStatus(Loop().Time().DeltaTime);
+  if (!outputPanel) {
+    return;
+  }
   auto& console = found->Console();
   outputPanel->SetActive(console.IsVisible());
   if (!console.IsVisible()) {
@@ -427,8 +437,26 @@ void TesterOverlayView::Update() {
   }
 }
 
+void OpenTesterGUIButton::Awake() {
+  auto& button = Object().Require<Tavrin::Button>();
+  if (button.Text().empty()) {
+    button.SetText(std::string(DefaultCaption));
+  }
+}
+
+void OpenTesterGUIButton::Start() {
+  auto& button = Object().Require<Tavrin::Button>();
+  clicked = button.Clicked.Subscribe([] { TesterGUILauncherService::ShowTesterGUI(); });
+  if (openOnStart) {
+    button.Click();
+  }
+}
+
 void AddTesterBehaviours(Tavrin::BehaviourTypes& types) {
-  types.Add<TesterOverlayView>("TesterOverlayView", {"appHeader"});
+  // A layout may leave the console out: its output panel brings the lines and their buttons along.
+  types.Add<TesterOverlayView>("TesterOverlayView", {"appHeader", "outputPanel", "lines", "autoScrollToggle",
+                                                     "moreButton", "clearButton", "linesTouch"});
+  types.Add<OpenTesterGUIButton>("OpenTesterGUIButton", {"openOnStart"});
 }
 
 }  // namespace Ombrel

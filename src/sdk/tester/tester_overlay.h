@@ -144,6 +144,23 @@ BOOST_DESCRIBE_STRUCT(TesterOverlayView, (),
                        toolbarContent, outputPanel, lines, autoScrollToggle, moreButton, clearButton, statusBar,
                        fpsGraph, fpsPicture, fpsStats1, fpsStats2, linesTouch))
 
+// A button of the game's own screens that opens the overlay: pressed, it shows the overlay, and with `openOnStart` it
+// presses itself as its screen starts. A button without a caption of its own reads "Open Tester GUI".
+class OpenTesterGUIButton : public Tavrin::Behaviour {
+ public:
+  static constexpr std::string_view DefaultCaption = "Open Tester GUI";
+
+  bool openOnStart = false;
+
+ protected:
+  void Awake() override;
+  void Start() override;
+
+ private:
+  Tavrin::Subscription clicked;
+};
+BOOST_DESCRIBE_STRUCT(OpenTesterGUIButton, (), (openOnStart))
+
 void AddTesterBehaviours(Tavrin::BehaviourTypes& types);
 
 }  // namespace Ombrel

@@ -159,7 +159,7 @@ std::shared_ptr<LiveOpsEventQuest> LiveOpsEventService::CreateQuest(const LiveOp
     roll -= chance.Chance;
   }
   if (picked == nullptr) {
-    logger.Error("Create: Failed to select a quest chance.");
+    generatorLogger.Error("Create: Failed to select a quest chance.");
     return nullptr;
   }
   const LiveOpsEventQuestDefinition* definition = Definitions().Find(picked->QuestDefinition);
@@ -172,7 +172,7 @@ std::shared_ptr<LiveOpsEventQuest> LiveOpsEventService::CreateQuest(const LiveOp
     }
   }
   if (rows.empty()) {
-    logger.Error("Create: No valid resource definitions found for the player's level.");
+    generatorLogger.Error("Create: No valid resource definitions found for the player's level.");
     return nullptr;
   }
   const LiveOpsEventQuestResourceDefinition& row =

@@ -77,7 +77,11 @@ class LiveOpsEventService final : public AService<Session> {
   DateTime Now() const { return parts.Deliveries.Parts().Clock.UtcNow(); }
 
   LiveOpsParts parts;
-  Logger logger = LogManager::GetLogger("LiveOpsEventService");
+  Logger logger =
+      LogManager::GetLogger("./Packages/com.tavrin.lumex.live-ops-events/Runtime/Server/LiveOpsEventService");
+  // The quests of an event's pins are made as the generator of the event's quests logs them.
+  Logger generatorLogger = LogManager::GetLogger(
+      "./Packages/com.tavrin.lumex.live-ops-events/Runtime/Server/LifeCycle/LiveOpsEventQuestGenerator");
 };
 
 }  // namespace Tavrin::Lumex

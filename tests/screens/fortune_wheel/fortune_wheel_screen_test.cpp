@@ -135,5 +135,18 @@ TEST(FortuneWheelScreen, TheBonusPictureShowsWhatTheBonusMayGive) {
   EXPECT_THAT(play.game.TakeProblems(), testing::IsEmpty());
 }
 
+// A tile's reward picture gives under the finger and opens nothing: the tile only shows what it holds.
+TEST(FortuneWheelScreen, ATilesRewardPictureOpensNothing) {
+  WheelGame play;
+  FortuneWheelState& state = play.Open();
+  for (const Ref<FortuneWheelTab>& tab : state.ViewController().Panel(true).fortuneWheel->rewardTabs) {
+    ASSERT_TRUE(tab->tabRewardButton);
+    play.game.Tap(*tab->tabRewardButton);
+  }
+  EXPECT_EQ(play.game.ui.dialogs.OpenCount(), 0U);
+  EXPECT_EQ(play.game.Displayed(), "FortuneWheelState");
+  EXPECT_THAT(play.game.TakeProblems(), testing::IsEmpty());
+}
+
 }  // namespace
 }  // namespace Tavrin::Lumex

@@ -116,7 +116,7 @@ Item {
         }
     }
 
-    // The switch, the two buttons of the whole game and the timing log.
+    // The switch, the two buttons of the whole game, the way into the tester overlay and the timing log.
     Card {
         id: side
         x: parent.width - width - Theme.spacing
@@ -141,6 +141,11 @@ Item {
             }
             GameButton { id: hardReset; objectName: "hardResetBtn"; width: parent.width; colour: Theme.stop; text: "Hard reset" }
             GameButton { id: unlockAll; objectName: "unlockAllBtn"; width: parent.width; colour: Theme.premium; text: "Unlock all" }
+            GameButton {
+                objectName: "openTesterGuiBtn"
+                width: parent.width
+                Script { type: "OpenTesterGUIButton" }
+            }
             Label {
                 wrapMode: Text.NoWrap
                 text: "Start-up timing"

@@ -25,7 +25,7 @@ Item {
         anchors.fill: parent
         rotation: index * 45
         Item {
-            Script { id: tabScript; type: "FortuneWheelTab"; fields: ({ tabBg: background, tabRewardImage: picture, tabRewardCounterLabel: counter }) }
+            Script { id: tabScript; type: "FortuneWheelTab"; fields: ({ tabBg: background, tabRewardImage: picture, tabRewardButton: picturePress, tabRewardCounterLabel: counter }) }
         }
         AddressableIcon {
             id: background
@@ -40,6 +40,8 @@ Item {
             height: width
             anchors.horizontalCenter: parent.horizontalCenter
             y: parent.height * 0.1
+            // The reward's picture gives under the finger and opens nothing: the tile only shows what it holds.
+            Pressable { id: picturePress; anchors.fill: parent }
         }
         StyledLabel {
             id: counter

@@ -1,0 +1,77 @@
+// The tester overlay in an interface: a screen's button that opens it, and a layout without the console's output
+// panel, whose sections are built all the same.
+#include "sdk/tester/tester_overlay.h"
+
+#include <gmock/gmock.h>
+
+#include "interface_fixture.h"
+#include "sdk/core/core.h"
+#include "sdk/core/threads.h"
+#include "sdk/sdk_fixture.h"
+#include "support/temporary_folder.h"
+
+namespace Tavrin::Lumex {
+namespace {
+
+class TesterOverlayTest : public Ombrel::Testing::SdkTest {
+ protected:
+  TesterOverlayTest() {
+    Ombrel::ThreadUtility::SetMainThreadId();
+    ui.catalog.AddFolder(Tavrin::Testing::FixtureFolder() / "widgets" / "fixtures");
+    Ship("{}");
+    Ombrel::ServiceCatalog catalog;
+    catalog.Services.push_back({.ClassName = std::string(Ombrel::TesterGUIService::ClassName),
+                                .Identity = std::string(Ombrel::TesterGUIService::Identity),
+                                .Create = [this] { return std::make_shared<Ombrel::TesterGUIService>(preferences); },
+                                .RequiredServices = std::vector<std::string>{}});
+    Ombrel::Core::Setup(std::move(catalog));
+    Ombrel::Core::Initialize();
+    service = Ombrel::FindTesterGUIService();
+  }
+  ~TesterOverlayTest() override {
+    if (service) {
+      service->SetDocument(nullptr);
+    }
+  }
+
+  Ombrel::TesterOverlayView& Overlay(const std::string& layout) {
+    auto& view = ui.loop.Instantiate(layout, &ui.canvas).Require<Ombrel::TesterOverlayView>();
+    view.Attach({});
+    service->SetDocument(&view);
+    return view;
+  }
+
+  Testing::Interface ui;
+  // After the interface, whose own sink keeps only warnings and errors.
+  Ombrel::Testing::LoggedLines lines;
+  std::shared_ptr<Ombrel::TesterGUIService> service;
+};
+
+TEST_F(TesterOverlayTest, AScreensButtonReadsItsDefaultCaptionAndOpensTheOverlayAsItStartsAndWhenPressed) {
+  ASSERT_NE(service, nullptr);
+  auto& overlay = Overlay(Ombrel::TesterOverlayView::AssetKey);
+  auto& button = ui.loop.Instantiate("OpenTesterButton", &ui.canvas).Require<Button>();
+  ui.Frames();
+  EXPECT_EQ(button.Text(), "Open Tester GUI");
+  EXPECT_TRUE(overlay.IsShowing()) << "it pressed itself as it started";
+  service->Hide();
+  ui.Frames();
+  ASSERT_FALSE(overlay.IsShowing());
+  button.Click();
+  ui.Frames();
+  EXPECT_TRUE(overlay.IsShowing());
+}
+
+TEST_F(TesterOverlayTest, ALayoutWithoutTheOutputPanelSaysSoAndStillBuildsItsSections) {
+  ASSERT_NE(service, nullptr);
+  auto& overlay = Overlay("TesterLayoutWithoutOutput");
+  service->Show();
+  ui.Frames();
+  EXPECT_TRUE(overlay.IsShowing());
+  EXPECT_TRUE(lines.Contains("[TesterGUIService] No output element found."));
+  EXPECT_FALSE(overlay.toolbarContent->Children().empty()) << "the sections are built";
+  EXPECT_TRUE(service->IsVisible()) << "the binding went through";
+}
+
+}  // namespace
+}  // namespace Tavrin::Lumex
