@@ -68,6 +68,10 @@ void AddWidgetBehaviours(BehaviourTypes& types) {
   types.Add<InfiniteScroll>("InfiniteScroll");
   types.Add<ConnectionNotification>("ConnectionNotification");
   types.Add<SimpleFPSCounter>("SimpleFPSCounter");
+  types.Add<OnboardingPointerComponent>("OnboardingPointerComponent");
+  types.Add<RotateTowardsCameraComponent>("RotateTowardsCameraComponent");
+  types.Add<RotateTowardsCameraOnboardingComponent>("RotateTowardsCameraOnboardingComponent");
+  types.Add<RotateSimpleOnboardingComponent>("RotateSimpleOnboardingComponent");
   types.Add<SpeedupConfirmDialog>("SpeedupConfirmDialog",
                                   {"cancel", "headerText", "confirmButtonBottomText", "confirmAdsButtonBottomText"});
   AddProductionDialogBehaviours(types);
