@@ -27,6 +27,14 @@ std::string LibraryConsentServiceIdentifier() {
   return identifier ? std::string(identifier->Value()) : std::string();
 }
 
+Kestro::DeviceInfo StartupDeviceInfo(const DeviceInfo& device, const GraphicsDevice& graphics) {
+  Kestro::DeviceInfo described = Kestro::ReadDeviceInfo(device, Kestro::SystemLanguageName(device.Language));
+  described.GPUName = graphics.Renderer;
+  described.GPUMemoryMb = graphics.MemoryMb;
+  described.ShaderLevel = graphics.ShaderLevel;
+  return described;
+}
+
 std::shared_ptr<Kestro::KsAnalyticsService> MakeServerAnalyticsService(const IClock& clock,
                                                                        DispatcherThreading& mainThread) {
   auto service = std::make_shared<Kestro::KsAnalyticsService>(

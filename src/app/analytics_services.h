@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "base/clock.h"
+#include "engine/qt/graphics_renderer.h"
 #include "framework/host/dispatcher_threading.h"
+#include "platform/device_info.h"
+#include "sdk/analytics/analytics_events.h"
 #include "sdk/analytics/analytics_service.h"
 
 namespace Tavrin::Lumex {
@@ -18,6 +21,10 @@ std::vector<std::shared_ptr<Kestro::IAnalyticsSink>> LibrarySinks();
 
 // The consent platform's name of the analytics vendor, from the library's configuration; empty before it has started.
 std::string LibraryConsentServiceIdentifier();
+
+// The device as the start-up event describes it: the platform's facts, the system's language by its name ("English")
+// and the graphics device that draws the window.
+Kestro::DeviceInfo StartupDeviceInfo(const DeviceInfo& device, const GraphicsDevice& graphics);
 
 // The game server's service: its events wait for the player's consent as the client's do, and reach the same vendors
 // on the main thread. It has no translator, no debug calls and no map of its own.

@@ -163,7 +163,7 @@ Task<> CommunicationHubManager::Initialize() {
   return ASceneObjectManager::PostInitialize();
 }
 
-void CommunicationHubManager::OnQuit() {
+void CommunicationHubManager::OnEnd() {
   if (hubs) {
     hubs->OnQuit();
   }

@@ -71,7 +71,7 @@ class ClockFollowingTime final : public ITimeSynchronized {
 // Builds the communication hub with the transport of the server type's profile, and the game server in front of
 // it when the profile is the in-process one, and registers the hub for the client. The server's broadcasts go to the
 // handler of their service; the game's clock follows the server's from the first answer on; the hub stops when the
-// game quits.
+// program ends. A quit tapped in a driven game leaves it running, since the game plays on there.
 class CommunicationHubManager final : public ASceneObjectManager {
  public:
   CommunicationHubManager(CommonLocator& locator, const RootSettings& settings, DispatcherThreading& mainThread);
@@ -79,7 +79,7 @@ class CommunicationHubManager final : public ASceneObjectManager {
 
   Task<> Initialize() override;
   // The close handshake and the end of a start series are not waited for.
-  void OnQuit() override;
+  void OnEnd() override;
 
   // Null where the profile names a remote server.
   GameServer* Server() const { return server.get(); }

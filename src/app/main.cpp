@@ -93,7 +93,7 @@ int Play(const Options& options) {
       RootSettings{.Loop = loop,
                    .Preferences = preferences,
                    .Device = ReadDeviceInfo(deviceId),
-                   .Renderer = ReadGraphicsRenderer(),
+                   .Graphics = ReadGraphicsDevice(),
                    .DataFolder = *folder,
                    .Clock = clock,
                    .Monotonic = &bootTime,

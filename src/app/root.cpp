@@ -129,7 +129,7 @@ Root::Root(CommonLocator& locator, RootSettings settings, DispatcherThreading& m
       performance(this->settings.Clock),
       quality(
           this->settings.Preferences, ShippedQualityRules(),
-          QualityDevice::From(this->settings.Device, this->settings.Renderer),
+          QualityDevice::From(this->settings.Device, this->settings.Graphics.Renderer),
           [&world = this->settings.World](DynamicQualityLevel level) {
             world.SetQuality(static_cast<QualityLevel>(level));
           },
@@ -303,7 +303,7 @@ SystemFacts Root::DebugSystemFacts() const {
                             .Version = std::string(ApplicationVersion),
                             .Platform = std::string(PlatformName),
                             .Device = settings.Device,
-                            .Renderer = settings.Renderer,
+                            .Renderer = settings.Graphics.Renderer,
                             .TargetFrameRate = [&loop = settings.Loop] { return loop.TargetFrameRate(); },
                             .WindowPixels = settings.WindowPixels,
                             .QualityLevel = [this] { return static_cast<int>(quality.SelectedQualityLevel()); }});
@@ -551,10 +551,8 @@ void Root::StartAnalyticsSession() {
       }
     });
   }
-  Kestro::DeviceInfo device =
-      Kestro::ReadDeviceInfo(settings.Device, Kestro::SystemLanguageName(settings.Device.Language));
-  device.GPUName = settings.Renderer;
-  analyticsService->Send(Kestro::GameStartupEvent::FromDeviceInfo(device));
+  analyticsService->Send(
+      Kestro::GameStartupEvent::FromDeviceInfo(StartupDeviceInfo(settings.Device, settings.Graphics)));
 }
 
 Task<> Root::LoadRemoteConfig() {

@@ -17,6 +17,7 @@
 #include "base/async/executor.h"
 #include "client/ads/ads_manager.h"
 #include "engine/input/device_input.h"
+#include "engine/qt/graphics_renderer.h"
 #include "engine/ui/fonts.h"
 #include "engine/world/world_show_switch.h"
 #include "engine/world/world_stage.h"
@@ -70,9 +71,9 @@ struct RootSettings {
   FrameLoop& Loop;
   Preferences& Preferences;
   DeviceInfo Device;
-  // The graphics driver's name for the renderer that draws the window, which the quality level suits; empty where
-  // nothing is drawn or the driver does not say.
-  std::string Renderer;
+  // The graphics device that draws the window: its renderer's name, which the quality level suits, its memory and its
+  // shader level; empty where nothing is drawn or the driver does not say.
+  GraphicsDevice Graphics;
   // The player's folder, held by this process.
   std::filesystem::path DataFolder;
   const IClock& Clock;

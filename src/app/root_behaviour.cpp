@@ -45,6 +45,10 @@ void RootBehaviour::OnQuit() {
   }
 }
 
+void RootBehaviour::OnDestroy() {
+  root->OnEnd();
+}
+
 void EndGame(FrameLoop& loop) {
   loop.Quit();
   for (auto* root : loop.FindAll<RootBehaviour>(Inactive::Include)) {

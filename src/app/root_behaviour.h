@@ -1,6 +1,6 @@
 // What ties the scene root to the frame loop: it starts the root when its object wakes, drains the main-thread queue
-// and gives the root its frame every update, and tells it of pauses and the quit. A pause also saves the preferences,
-// as a paused game may be closed without warning.
+// and gives the root its frame every update, and tells it of pauses, the quit and the end of the program. A pause also
+// saves the preferences, as a paused game may be closed without warning.
 #pragma once
 
 #include <memory>
@@ -28,6 +28,8 @@ class RootBehaviour final : public Behaviour {
   void Update() override;
   void OnPause(bool paused) override;
   void OnQuit() override;
+  // The root goes only with the program.
+  void OnDestroy() override;
 
  private:
   RootSettings settings;

@@ -50,4 +50,42 @@ void SimpleFPSCounter::Update() {
   }
 }
 
+void RotateTowardsCameraComponent::Start() {
+  const auto cameras = Loop().FindAll<CameraBrain>();
+  if (!cameras.empty()) {
+    mainCamera = Ref<CameraBrain>(*cameras.front());
+  }
+}
+
+std::optional<glm::quat> RotateTowardsCameraComponent::CameraRotation() const {
+  if (const CameraBrain* camera = mainCamera.Get()) {
+    return camera->Output().Placement.Rotation;
+  }
+  return std::nullopt;
+}
+
+void RotateTowardsCameraComponent::LateUpdate() {
+  if (const auto rotation = CameraRotation()) {
+    Object().SetWorldRotation(*rotation);
+  }
+}
+
+void RotateTowardsCameraOnboardingComponent::LateUpdate() {
+  const auto rotation = CameraRotation();
+  if (!rotation) {
+    return;
+  }
+  const OnboardingPointerComponent* pointer = onboardingPointerComponent.Get();
+  Object().SetWorldRotation(pointer ? *rotation * pointer->AdditionalRotation : *rotation);
+}
+
+void RotateSimpleOnboardingComponent::Start() {
+  initialRotation = Object().WorldRotation();
+}
+
+void RotateSimpleOnboardingComponent::LateUpdate() {
+  const OnboardingPointerComponent* pointer = onboardingPointerComponent.Get();
+  Object().SetWorldRotation(pointer ? initialRotation * pointer->AdditionalRotation : initialRotation);
+}
+
 }  // namespace Tavrin::Lumex

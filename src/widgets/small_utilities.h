@@ -1,4 +1,5 @@
-// Small helpers that the game's code uses here and there, and a frame-rate label for testers.
+// Small helpers that the game's code uses here and there, a frame-rate label for testers, and the components that keep
+// an object over the map facing the camera or holding its orientation.
 #pragma once
 
 #include <cstdint>
@@ -9,8 +10,10 @@
 #include <vector>
 
 #include <boost/describe.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "base/types/ref.h"
+#include "engine/camera/virtual_camera.h"
 #include "engine/scene/behaviour.h"
 #include "engine/ui/widgets.h"
 
@@ -53,5 +56,51 @@ class SimpleFPSCounter : public Behaviour {
   float averageFps = 1;
 };
 BOOST_DESCRIBE_STRUCT(SimpleFPSCounter, (), (label))
+
+// The extra turn that a tutorial pointer in the world gives the objects that keep their orientation.
+class OnboardingPointerComponent : public Behaviour {
+ public:
+  glm::quat AdditionalRotation{1, 0, 0, 0};
+};
+BOOST_DESCRIBE_STRUCT(OnboardingPointerComponent, (), ())
+
+// Keeps a label or sign over the map facing the way the camera looks: after every update of the frame, the object
+// takes the world rotation of the camera that draws the world, found when it starts.
+class RotateTowardsCameraComponent : public Behaviour {
+ protected:
+  void Start() override;
+  void LateUpdate() override;
+
+  // The camera's rotation, once the camera is known.
+  std::optional<glm::quat> CameraRotation() const;
+
+ private:
+  Ref<CameraBrain> mainCamera;
+};
+BOOST_DESCRIBE_STRUCT(RotateTowardsCameraComponent, (), ())
+
+// The same, turned further by the pointer's extra turn, in the object's own frame.
+class RotateTowardsCameraOnboardingComponent final : public RotateTowardsCameraComponent {
+ public:
+  Ref<OnboardingPointerComponent> onboardingPointerComponent;
+
+ protected:
+  void LateUpdate() override;
+};
+BOOST_DESCRIBE_STRUCT(RotateTowardsCameraOnboardingComponent, (), (onboardingPointerComponent))
+
+// Holds the world rotation the object started with, turned by the pointer's extra turn where there is a pointer.
+class RotateSimpleOnboardingComponent final : public Behaviour {
+ public:
+  Ref<OnboardingPointerComponent> onboardingPointerComponent;
+
+ protected:
+  void Start() override;
+  void LateUpdate() override;
+
+ private:
+  glm::quat initialRotation{1, 0, 0, 0};
+};
+BOOST_DESCRIBE_STRUCT(RotateSimpleOnboardingComponent, (), (onboardingPointerComponent))
 
 }  // namespace Tavrin::Lumex

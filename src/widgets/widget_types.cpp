@@ -50,7 +50,9 @@ void AddWidgetBehaviours(BehaviourTypes& types) {
   AddInteractiveIconBehaviours(types);
   types.Add<OnboardingLayerView>("OnboardingLayerView");
   types.Add<ToggleImageDeactivator>("ToggleImageDeactivator");
-  types.Add<UIButton>("UIButton", {"label"});
+  types.Add<UIButton>("UIButton", {"label", "activationListener"});
+  types.Add<UIIconButton>("UIIconButton", {"label", "activationListener"});
+  types.Add<UIIconStrokeButton>("UIIconStrokeButton", {"label", "activationListener"});
   types.Add<ConfirmationDialog>("ConfirmationDialog", {"cancel", "headerText"});
   types.Add<ConsentBannerDialog>("ConsentBannerDialog", {"cancel", "headerText"});
   types.Add<ConsentSettingsDialog>("ConsentSettingsDialog", {"cancel", "headerText"});
@@ -68,17 +70,21 @@ void AddWidgetBehaviours(BehaviourTypes& types) {
   types.Add<InfiniteScroll>("InfiniteScroll");
   types.Add<ConnectionNotification>("ConnectionNotification");
   types.Add<SimpleFPSCounter>("SimpleFPSCounter");
+  types.Add<OnboardingPointerComponent>("OnboardingPointerComponent");
+  types.Add<RotateTowardsCameraComponent>("RotateTowardsCameraComponent");
+  types.Add<RotateTowardsCameraOnboardingComponent>("RotateTowardsCameraOnboardingComponent");
+  types.Add<RotateSimpleOnboardingComponent>("RotateSimpleOnboardingComponent");
   types.Add<SpeedupConfirmDialog>("SpeedupConfirmDialog",
                                   {"cancel", "headerText", "confirmButtonBottomText", "confirmAdsButtonBottomText"});
   AddProductionDialogBehaviours(types);
   types.Add<WatchAdButtonComponent>("WatchAdButtonComponent", {"watchAdTimer"});
   types.Add<LocalizableTooltipPoolable>("LocalizableTooltipPoolable");
-  types.Add<UITooltipButtonWidget>("UITooltipButtonWidget", {"label", "forcedParent"});
+  types.Add<UITooltipButtonWidget>("UITooltipButtonWidget", {"label", "activationListener", "forcedParent"});
   types.Add<ConnectionErrorDialog>("ConnectionErrorDialog", {"cancel", "headerText"});
   types.Add<MaintenanceErrorDialog>("MaintenanceErrorDialog", {"cancel", "headerText"});
   types.Add<CurrencyParticlePoolable>("CurrencyParticlePoolable", {"sfxTrigger"});
-  types.Add<UIIconStrokeAmountButton>("UIIconStrokeAmountButton", {"label"});
-  types.Add<UIIconStrokeSectionsButton>("UIIconStrokeSectionsButton", {"label"});
+  types.Add<UIIconStrokeAmountButton>("UIIconStrokeAmountButton", {"label", "activationListener"});
+  types.Add<UIIconStrokeSectionsButton>("UIIconStrokeSectionsButton", {"label", "activationListener"});
   types.Add<ToastMessage>("ToastMessage");
   types.Add<UIAddressableImage>("UIAddressableImage");
   types.Add<UIIconStrokeGroup>("UIIconStrokeGroup");
@@ -99,7 +105,8 @@ void AddWidgetBehaviours(BehaviourTypes& types) {
   types.Add<QuestWidget>("QuestWidget");
   types.Add<ExitGameDialog>("ExitGameDialog", {"cancel", "headerText"});
   types.Add<ChestDialog>("ChestDialog", {"headerText"});
-  types.Add<UINotificationButton>("UINotificationButton", {"label", "notification", "animator", "amountText"});
+  types.Add<UINotificationButton>("UINotificationButton",
+                                  {"label", "activationListener", "notification", "animator", "amountText"});
   types.Add<PlayerLevelInfoWidget>("PlayerLevelInfoWidget");
   AddTopBarBehaviours(types);
   types.Add<Pooling::Poolable>("Poolable");

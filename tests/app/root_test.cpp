@@ -16,6 +16,9 @@
 #include "engine/qt/quick_host.h"
 #include "engine/scene/frame_loop.h"
 #include "kernel/app/application_manager.h"
+#include "kernel/registry/instance_provider.h"
+#include "kernel/serial/compression_coders.h"
+#include "model/currency/currency.h"
 #include "platform/preferences.h"
 #include "screens/loading/loading_state.h"
 #include "screens/map_loading/map_loading_state.h"
@@ -374,7 +377,7 @@ TEST(Root, StartsEveryPhaseInOrderAndReachesAnIdleMapWithItsTrains) {
 // What the start-up puts between the client and its server: the hub's manager and its broadcast handlers, the clock
 // that follows the server, the notice of the connection, the server's own analytics, the interface configuration that
 // refuses dialogs, and the stop of the hub at quit.
-TEST(Root, WiresTheConnectionAroundTheClientAndStopsItAtQuit) {
+TEST(Root, WiresTheConnectionAroundTheClientAndStopsItWhenTheProgramEnds) {
   Testing::TemporaryFolder folder;
   Testing::TemporaryFolder content;
   std::filesystem::create_directories(content.Path() / "definitions");
@@ -438,8 +441,27 @@ TEST(Root, WiresTheConnectionAroundTheClientAndStopsItAtQuit) {
     EXPECT_FALSE(root.Interface()->ConnectionNotice().Object().ActiveSelf())
         << "the server inside the program never says it is connecting";
 
-    // Quitting stops the hub without waiting for it.
+    // A request under gzip, and its answer under the same word, go through the application's pooled coders, which come
+    // back to their pools.
+    const InstanceLocator& registry = *InstanceProvider::Locator();
+    ASSERT_EQ(registry.RecordFor(typeid(GZipEncoder))->PoolCount(), 0u);
+    ASSERT_EQ(registry.RecordFor(typeid(GZipDecoder))->PoolCount(), 0u);
+    constexpr auto gzip = CommunicationMessageFormat::Json | CommunicationMessageFormat::Gzip;
+    auto exchange = manager->CommunicationHub().Exchange(CurrencyActions::ServiceId, CurrencyActions::LoadCurrencies,
+                                                         EncodeJsonPayload("{}", gzip), gzip);
+    ASSERT_TRUE(game.RunUntil([&] { return exchange.IsDone(); }, 60));
+    ASSERT_TRUE(exchange.Result().has_value());
+    EXPECT_EQ(exchange.Result()->Format, gzip);
+    EXPECT_FALSE(DecodeModel<LoadCurrenciesResult>(exchange.Result()->Body()).Currencies.empty());
+    EXPECT_EQ(registry.RecordFor(typeid(GZipEncoder))->PoolCount(), 1u);
+    EXPECT_EQ(registry.RecordFor(typeid(GZipDecoder))->PoolCount(), 1u);
+
+    // A quit that the game outlives, as a driven one does, leaves the connection up; the program's end stops the hub
+    // without waiting for it.
     root.OnQuit();
+    game.RunUntil([] { return false; }, 10);
+    EXPECT_EQ(manager->CommunicationHub().CurrentConnectionState(), ConnectionState::Connected);
+    root.OnEnd();
     EXPECT_TRUE(game.RunUntil(
         [&] { return manager->CommunicationHub().CurrentConnectionState() == ConnectionState::Closed; }, 60));
   }
@@ -496,8 +518,8 @@ TEST(Root, ReachesARemoteServerWithTheClientsVersionAndShowsTheConnection) {
     EXPECT_EQ(header("FirebaseAppInstanceId"), root.Analytics()->GetFirebaseAppInstanceId());
     EXPECT_TRUE(game.RunUntil([&] { return !notice.Object().ActiveSelf(); }, 600)) << "the notice fades out";
 
-    // The requests that the silent server never answered end with the quit, while the parts that sent them stand.
-    root.OnQuit();
+    // The requests that the silent server never answered end with the program, while the parts that sent them stand.
+    root.OnEnd();
     ASSERT_TRUE(game.RunUntil(
         [&] { return game.locator.TryGet<ICommunicationHub>()->CurrentConnectionState() == ConnectionState::Closed; },
         600));

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "base/json/json.h"
+#include "framework/protocol/curve_records.h"
 #include "test_records.h"
 
 namespace Tavrin {
@@ -54,6 +55,44 @@ TEST(AssetKeys, AreEmptyOnlyWithoutText) {
   EXPECT_TRUE(Asset2DKeyDefinition().IsEmpty());
   EXPECT_FALSE(Asset3DKeyDefinition{" "}.IsEmpty());
   EXPECT_EQ(ToJson(AssetKeyDefinition{"Mine"}), R"({"AssetKey":"Mine"})");
+}
+
+TEST(AnimationCurveRecord, CarriesEveryKeyButItsTangentModeBothWays) {
+  const AnimationCurveSerializable record{
+      .Keyframes = {KeyframeSerializable{.Time = 0.5f,
+                                         .Value = 2,
+                                         .InTangent = 0.25f,
+                                         .OutTangent = -1,
+                                         .TangentMode = 34,
+                                         .WeightedModeSerializable = WeightedModeSerializable::Both,
+                                         .InWeight = 0.2f,
+                                         .OutWeight = 0.7f},
+                    KeyframeSerializable{.Time = 0, .Value = 1, .TangentMode = 1}}};
+  const AnimationCurve curve = TranslateToAnimationCurve(record);
+  ASSERT_EQ(curve.Keys().size(), 2u);
+  // The curve keeps its keys by time.
+  const Keyframe& key = curve.Keys()[1];
+  EXPECT_EQ(key.Time, 0.5f);
+  EXPECT_EQ(key.Value, 2);
+  EXPECT_EQ(key.InTangent, 0.25f);
+  EXPECT_EQ(key.OutTangent, -1);
+  EXPECT_EQ(key.Weighted, WeightedMode::Both);
+  EXPECT_EQ(key.InWeight, 0.2f);
+  EXPECT_EQ(key.OutWeight, 0.7f);
+  EXPECT_EQ(key.TangentMode, 0);
+
+  const AnimationCurveSerializable back = TranslateToAnimationCurveSerializable(curve);
+  ASSERT_EQ(back.Keyframes.size(), 2u);
+  EXPECT_EQ(ToJson(back.Keyframes[1]),
+            ToJson(KeyframeSerializable{.Time = 0.5f,
+                                        .Value = 2,
+                                        .InTangent = 0.25f,
+                                        .OutTangent = -1,
+                                        .WeightedModeSerializable = WeightedModeSerializable::Both,
+                                        .InWeight = 0.2f,
+                                        .OutWeight = 0.7f}));
+  EXPECT_EQ(back.Keyframes[0].Value, 1);
+  EXPECT_EQ(back.Keyframes[0].TangentMode, 0);
 }
 
 }  // namespace

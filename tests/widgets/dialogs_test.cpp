@@ -451,6 +451,14 @@ TEST_F(DialogTest, TheTwoColumnDialogFillsOnlyTitledPanelsAndStylesTheRightTexts
 namespace Tavrin::Lumex {
 namespace {
 
+class LiftingListener final : public AUIButtonActivationListener {
+ public:
+  void OnElementEnabled() override { heard.push_back("enabled"); }
+  void OnElementDisabled() override { heard.push_back("disabled"); }
+
+  std::vector<std::string> heard;
+};
+
 TEST_F(DialogTest, TheOnboardingLocksEveryButtonButTheOnesItNames) {
   std::vector<std::string> log;
   auto data = Question("Sell?", &log);
@@ -465,13 +473,19 @@ TEST_F(DialogTest, TheOnboardingLocksEveryButtonButTheOnesItNames) {
   auto& keep = *dialog->negativeButton;
   sell.SetOnboardingKey("sell_train");
   sell.AddEventTrigger([&] { log.push_back("sell"); }, &actions);
+  auto& lifted = sell.Object().AddBehaviour<LiftingListener>();
+  sell.activationListener = lifted;
+  auto& dropped = keep.Object().AddBehaviour<LiftingListener>();
+  keep.activationListener = dropped;
 
   actions.DisableButtons({"sell_train"});
+  EXPECT_THAT(lifted.heard, ElementsAre("enabled")) << "the one button let through is lifted above the overlay";
   EXPECT_TRUE(actions.IsButtonEnabled("sell_train"));
   EXPECT_FALSE(actions.IsButtonEnabled("keep_train"));
   // A control registered under the lock takes it at once.
   keep.AddEventTrigger([&] { log.push_back("keep"); }, &actions);
   EXPECT_FALSE(keep.Control().Interactable());
+  EXPECT_THAT(dropped.heard, ElementsAre("disabled"));
   keep.Click();
   sell.Click();
   EXPECT_THAT(log, ElementsAre("sell"));
@@ -482,6 +496,25 @@ TEST_F(DialogTest, TheOnboardingLocksEveryButtonButTheOnesItNames) {
   keep.Click();
   EXPECT_THAT(log, ElementsAre("sell", "keep"));
   EXPECT_TRUE(actions.IsButtonEnabled("keep_train"));
+  EXPECT_THAT(lifted.heard, ElementsAre("enabled")) << "the end of the lock lifts nothing";
+  EXPECT_THAT(dropped.heard, ElementsAre("disabled"));
+}
+
+TEST_F(DialogTest, AButtonWhoseControlIsSwitchedDirectlyLooksTheWayItActs) {
+  auto* dialog = Open(Question("Sell?", nullptr));
+  UIButton& sell = *dialog->positiveButton;
+  sell.Control().SetInteractable(false);
+  EXPECT_EQ(sell.State(), UIButtonState::Disabled);
+  sell.Control().SetInteractable(true);
+  EXPECT_EQ(sell.State(), UIButtonState::Default);
+  // A button that looks refused stays so either way, and one held while its request runs is left alone.
+  sell.SetState(UIButtonState::DisabledWithInteraction);
+  sell.Control().SetInteractable(false);
+  EXPECT_EQ(sell.State(), UIButtonState::DisabledWithInteraction);
+  sell.SetState(UIButtonState::Default);
+  sell.SetWaiting(true);
+  EXPECT_EQ(sell.State(), UIButtonState::Default);
+  EXPECT_FALSE(sell.Control().Interactable());
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ DriveGame::DriveGame(const DriveOptions& options)
       Lumex::RootSettings{.Loop = loop,
                           .Preferences = *preferences,
                           .Device = ReadDeviceInfo(deviceId),
-                          .Renderer = options.Window ? ReadGraphicsRenderer() : std::string(),
+                          .Graphics = options.Window ? ReadGraphicsDevice() : GraphicsDevice(),
                           .DataFolder = folder,
                           .Clock = clock,
                           .World = host->World(),

@@ -6,7 +6,44 @@
 
 namespace Tavrin {
 
-std::string ReadGraphicsRenderer() {
+namespace {
+
+// The extensions through which drivers tell their memory, in kilobytes.
+constexpr GLenum TotalMemoryOfNvidia = 0x9048;
+constexpr GLenum FreeTextureMemoryOfAmd = 0x87FC;
+
+std::int32_t MemoryMbOf(QOpenGLContext& context) {
+  QOpenGLFunctions& functions = *context.functions();
+  GLint kilobytes[4] = {0, 0, 0, 0};
+  if (context.hasExtension("GL_NVX_gpu_memory_info")) {
+    functions.glGetIntegerv(TotalMemoryOfNvidia, kilobytes);
+  } else if (context.hasExtension("GL_ATI_meminfo")) {
+    // The first of the four is the memory free at start-up, the nearest these drivers come to what there is.
+    functions.glGetIntegerv(FreeTextureMemoryOfAmd, kilobytes);
+  }
+  return kilobytes[0] > 0 ? kilobytes[0] / 1024 : 0;
+}
+
+}  // namespace
+
+std::int32_t ShaderLevelOf(int majorVersion, int minorVersion) {
+  const int version = majorVersion * 10 + minorVersion;
+  if (version >= 43) {
+    return 50;
+  }
+  if (version >= 40) {
+    return 46;
+  }
+  if (version >= 32) {
+    return 40;
+  }
+  if (version >= 30) {
+    return 35;
+  }
+  return 30;
+}
+
+GraphicsDevice ReadGraphicsDevice() {
   QOpenGLContext context;
   if (!context.create()) {
     return {};
@@ -17,10 +54,14 @@ std::string ReadGraphicsRenderer() {
   if (!context.makeCurrent(&surface)) {
     return {};
   }
+  GraphicsDevice device;
   const auto* name = reinterpret_cast<const char*>(context.functions()->glGetString(GL_RENDERER));
-  std::string renderer = name ? name : "";
+  device.Renderer = name ? name : "";
+  device.MemoryMb = MemoryMbOf(context);
+  const QSurfaceFormat format = context.format();
+  device.ShaderLevel = ShaderLevelOf(format.majorVersion(), format.minorVersion());
   context.doneCurrent();
-  return renderer;
+  return device;
 }
 
 }  // namespace Tavrin

@@ -39,4 +39,10 @@ void ARoot::OnQuit() {
   }
 }
 
+void ARoot::OnEnd() {
+  for (ASceneObjectManager* manager : managers) {
+    manager->OnEnd();
+  }
+}
+
 }  // namespace Tavrin

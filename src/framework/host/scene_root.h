@@ -30,8 +30,10 @@ class ASceneObjectManager {
 
   bool PostInitializationCompleted() const { return postInitializationCompleted; }
 
-  // The game is quitting; nothing waits for what a manager starts here.
+  // The game is quitting; nothing waits for what a manager starts here. A game that is driven plays on after it.
   virtual void OnQuit() {}
+  // The program ends, and the root goes with it; nothing waits for what a manager starts here.
+  virtual void OnEnd() {}
 
   void Frame() {
     if (postInitializationCompleted) {
@@ -58,6 +60,8 @@ class ARoot {
   void OnPause(bool isPaused) { apiLoop.OnPause(isPaused); }
   // The APIs first, then the managers in their order.
   void OnQuit();
+  // The managers in their order.
+  void OnEnd();
 
  protected:
   ARoot(CommonLocator& locator, std::vector<ASceneObjectManager*> managers)

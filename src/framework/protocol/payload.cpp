@@ -5,8 +5,40 @@
 #include <fmt/format.h>
 
 #include "base/codecs.h"
+#include "kernel/registry/instance_provider.h"
+#include "kernel/serial/compression_coders.h"
 
 namespace Tavrin {
+
+namespace {
+
+// The application's pooled coder when it registered one, so that zlib is not set up afresh for every message; else
+// none, where the codec runs without the application (tools, and the server's own tests).
+template <typename TCoder, typename TUse, typename TFallback>
+std::string WithPooledCoder(TUse use, TFallback fallback) {
+  const auto coder = InstanceProvider::IsReady() ? InstanceProvider::TryGet<TCoder>() : nullptr;
+  if (!coder) {
+    return fallback();
+  }
+  struct GiveBack {
+    const std::shared_ptr<TCoder>& coder;
+    ~GiveBack() { InstanceProvider::Release(coder); }
+  } giveBack{coder};
+  return use(*coder);
+}
+
+std::string GzipOfPayload(std::string_view json) {
+  return WithPooledCoder<GZipEncoder>([json](GZipEncoder& coder) { return coder.Encode(json); },
+                                      [json] { return GzipCompress(json); });
+}
+
+std::string JsonOfGzip(std::string_view bytes) {
+  return WithPooledCoder<GZipDecoder>(
+      [bytes](GZipDecoder& coder) { return coder.Decode(bytes, PayloadDecompressionLimit); },
+      [bytes] { return GzipDecompress(bytes, PayloadDecompressionLimit); });
+}
+
+}  // namespace
 
 std::string ToShortString(CommunicationMessageFormat format) {
   std::string text;
@@ -89,7 +121,7 @@ Payload EncodeJsonPayload(std::string_view json, CommunicationMessageFormat requ
     case CommunicationMessageFormat::None:
       return Payload::Make(word, std::string(json));
     case CommunicationMessageFormat::Gzip:
-      return Payload::Make(word, GzipCompress(json));
+      return Payload::Make(word, GzipOfPayload(json));
     case CommunicationMessageFormat::Brotli:
       return Payload::Make(word, BrotliCompress(json));
     default:
@@ -110,7 +142,7 @@ std::string DecodeJsonPayload(const Payload& payload) {
       json = payload.Message;
       break;
     case CommunicationMessageFormat::Gzip:
-      json = GzipDecompress(payload.Message, PayloadDecompressionLimit);
+      json = JsonOfGzip(payload.Message);
       break;
     case CommunicationMessageFormat::Brotli:
       json = BrotliDecompress(payload.Message, PayloadDecompressionLimit);

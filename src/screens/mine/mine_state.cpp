@@ -102,11 +102,7 @@ Task<> MineState::Open(TransitionInfoPtr info) {
   controller.SetRestingAnimation(mine->Level == definition->MaxLevel);
 
   mineProcess = process;
-  auto& view = controller.TheView();
-  if (auto* sound = view.sfxTrigger.Get(); sound && !definition->AudioKey.empty()) {
-    sound->clipKey = definition->AudioKey;
-    sound->PerformTrigger();
-  }
+  co_await controller.PlayDynamicSound(definition->AudioKey);
   trainScrollSubStateController->SetDescription(fmt::format(
       "{} {}", services.Common.Text(MineScreenTexts::TrainsHeader), services.Common.Text(definition->Name)));
   const bool locked = !mine->Unlocked;

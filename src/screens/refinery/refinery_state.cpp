@@ -97,7 +97,7 @@ Task<> RefineryState::Open(TransitionInfoPtr info) {
     shown.push_back(input.CurrencyDefinitionSelection.DefinitionId);
   }
   shown.push_back(definition->ResultSlotDefinition.CurrencyDefinitionSelection.DefinitionId);
-  controller.PlayDynamicSound(definition->AudioKey);
+  co_await controller.PlayDynamicSound(definition->AudioKey);
   co_await WhenAll(controller.SetupCurrencyWidget(std::move(shown)), controller.LoadRecipeSlots(*model, 0),
                    controller.LoadProductionSlots(*model), controller.LoadSummary(*model));
   ShowAnimation(false);

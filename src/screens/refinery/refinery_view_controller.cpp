@@ -264,12 +264,4 @@ Task<> RefineryViewController::AnimateCollect(glm::vec2 from, CurrencyTransactio
   co_await FlyOutReward(services.Common, Price{reward}, from);
 }
 
-void RefineryViewController::PlayDynamicSound(const std::string& audioKey) {
-  auto* sound = View()->sfxTrigger.Get();
-  if (sound && !audioKey.empty()) {
-    sound->clipKey = audioKey;
-    sound->PerformTrigger();
-  }
-}
-
 }  // namespace Tavrin::Lumex

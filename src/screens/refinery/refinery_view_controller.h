@@ -62,7 +62,6 @@ class RefineryViewController final : public ADestinationViewController<RefineryV
   void ShowTrainScrollBar();
   void HideTrainScrollBar();
   Task<> AnimateCollect(glm::vec2 from, CurrencyTransactionDefinition reward);
-  void PlayDynamicSound(const std::string& audioKey);
 
   RefineryView& TheView() const { return *View(); }
   RefineryProductionSlotPoolable* Card(std::int32_t slotIndex) const;

@@ -92,10 +92,7 @@ Task<> TradeDestinationState::Open(TransitionInfoPtr info) {
     trainScrollSubStateController =
         std::make_unique<TrainScrollSubStateController>(controller.TrainScrollSubViewController());
   }
-  if (auto* sound = controller.TheView().sfxTrigger.Get(); sound && !found->AudioKey.empty()) {
-    sound->clipKey = found->AudioKey;
-    sound->PerformTrigger();
-  }
+  co_await controller.PlayDynamicSound(found->AudioKey);
   auto data = std::make_shared<TradeDestinationTrainSubControllerData>();
   data->WidgetKey = TradeDestinationTrainSubControllerData::WidgetKeyOfTrade;
   data->DefaultDestinationTimer = found->Times();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/report.h"
+#include "base/scope_guard.h"
 #include "engine/scene/scene_object.h"
 #include "framework/host/common_locator.h"
 #include "framework/services/audio_manager.h"
@@ -90,6 +91,8 @@ void UIButton::SetColour(ButtonColour value) {
 
 void UIButton::Apply() {
   auto& control = Control();
+  applying = true;
+  const ScopeGuard applied([this] { applying = false; });
   const auto state = locked ? UIButtonState::Disabled : desiredState;
   control.SetInteractable(state != UIButtonState::Disabled && !waiting);
   control.Item().SetProperty("dimmed", state == UIButtonState::DisabledWithInteraction);
@@ -128,11 +131,35 @@ bool UIButton::IsKeyed() const {
 void UIButton::DisableAction() {
   locked = true;
   Apply();
+  if (auto* listener = activationListener.Get()) {
+    listener->OnElementDisabled();
+  }
 }
 
-void UIButton::EnableAction() {
+void UIButton::EnableAction(bool useActionListener) {
+  if (auto* listener = activationListener.Get(); listener && useActionListener) {
+    listener->OnElementEnabled();
+  }
   locked = false;
   Apply();
+}
+
+void UIButton::Awake() {
+  if (auto* control = Object().Get<Button>()) {
+    interactableWatch = control->InteractableChanged.Subscribe([this](bool interactable) {
+      if (!applying) {
+        FollowInteractable(interactable);
+      }
+    });
+  }
+}
+
+void UIButton::FollowInteractable(bool interactable) {
+  if (interactable && desiredState == UIButtonState::Disabled) {
+    SetState(UIButtonState::Default);
+  } else if (!interactable && desiredState == UIButtonState::Default) {
+    SetState(UIButtonState::Disabled);
+  }
 }
 
 void UIButton::OnDestroy() {
@@ -151,14 +178,29 @@ Task<> UIIconStrokeAmountButton::SetupButton(std::string iconKey, std::string am
   co_await SetupIconStrokeButton(std::move(iconKey));
 }
 
-Task<> UIIconStrokeAmountButton::SetupIconStrokeButton(std::string text, std::string iconKey) {
+Task<> UIIconButton::SetImage(std::string key) {
+  co_await addressableImage->SetImage(std::move(key));
+}
+
+Task<> UIIconStrokeButton::SetupIconStrokeButton(std::string text, std::string iconKey) {
   SetLabel(std::move(text));
   co_await SetupIconStrokeButton(std::move(iconKey));
 }
 
-Task<> UIIconStrokeAmountButton::SetupIconStrokeButton(std::string iconKey) {
+Task<> UIIconStrokeButton::SetupIconStrokeButton(std::string iconKey) {
   iconStrokeGroup->Object().SetActive(true);
   co_await iconStrokeGroup->LoadIconStrokeImage(std::move(iconKey));
+}
+
+Task<> UIIconStrokeButton::SetupIconButton(std::string text, std::string iconKey) {
+  SetLabel(std::move(text));
+  iconStrokeGroup->Object().SetActive(true);
+  co_await iconStrokeGroup->LoadIconImage(std::move(iconKey));
+}
+
+void UIIconStrokeButton::Hide() {
+  iconStrokeGroup->Object().SetActive(false);
+  iconStrokeGroup->Clear();
 }
 
 void ActionRegister::OnButtonAction(UIButton& button) {
@@ -183,7 +225,7 @@ void ActionRegister::RegisterUIAction(UIButton& button) {
     buttons.emplace_back(button);
   }
   if (isOnboardingLockedControls) {
-    Lock(button);
+    Lock(button, false);
   }
 }
 
@@ -201,10 +243,10 @@ void ActionRegister::UnregisterUIAction(UIButton& button) {
   std::erase_if(buttons, [&](const Ref<UIButton>& entry) { return !entry || entry.Get() == &button; });
 }
 
-void ActionRegister::Lock(UIButton& button) const {
+void ActionRegister::Lock(UIButton& button, bool useActionListener) const {
   if (std::find(enabledOnboardingKeys.begin(), enabledOnboardingKeys.end(), button.Key()) !=
       enabledOnboardingKeys.end()) {
-    button.EnableAction();
+    button.EnableAction(useActionListener);
   } else {
     button.DisableAction();
   }
@@ -216,7 +258,7 @@ void ActionRegister::DisableButtons(std::vector<std::string> keys) {
   std::erase_if(buttons, [](const Ref<UIButton>& entry) { return !entry; });
   for (const auto& button : std::vector(buttons)) {
     try {
-      Lock(*button);
+      Lock(*button, true);
     } catch (const std::exception& failure) {
       ReportWarning(std::string("A control could not be locked: ") + failure.what());
       UnregisterUIAction(*button);

@@ -25,10 +25,19 @@ enum class ButtonColour : std::int32_t { Own = 0, Orange = 3, Blue = 4 };
 
 class ActionRegister;
 
+// Sits next to a button and hears when the onboarding's lock lets it go or takes it, so that the tutorial can lift
+// the one button it points at above its overlay and drop it again.
+class AUIButtonActivationListener : public Behaviour {
+ public:
+  virtual void OnElementEnabled() = 0;
+  virtual void OnElementDisabled() = 0;
+};
+
 class UIButton : public Behaviour {
  public:
   // The caption's own label, for buttons whose caption is a label of its own; the button's caption otherwise.
   Ref<Label> label;
+  Ref<AUIButtonActivationListener> activationListener;
 
   // The UIButton of a button control, added when the control has none yet.
   static UIButton& Of(Button& control);
@@ -62,16 +71,20 @@ class UIButton : public Behaviour {
   const std::string& Key() const { return key; }
   bool IsKeyed() const;
 
-  // The onboarding's lock.
+  // The onboarding's lock. The listener hears of every lock, and of an unlock when the register asks it to.
   void DisableAction();
-  void EnableAction();
+  void EnableAction(bool useActionListener = false);
   bool IsLocked() const { return locked; }
 
  protected:
+  void Awake() override;
   void OnDestroy() override;
 
  private:
   void Apply();
+  // Code that sets the control's flag itself gets the look that goes with it: a usable button that is made to take no
+  // input looks disabled, and a disabled one made to take input looks usable. DisabledWithInteraction stays.
+  void FollowInteractable(bool interactable);
 
   std::string key;
   std::string refusal;
@@ -81,24 +94,46 @@ class UIButton : public Behaviour {
   std::optional<std::string> ownVariant;
   bool locked = false;
   bool waiting = false;
+  bool applying = false;
   Subscription click;
+  Subscription interactableWatch;
   Ref<ActionRegister> register_;
 };
-BOOST_DESCRIBE_STRUCT(UIButton, (), (label))
+BOOST_DESCRIBE_STRUCT(UIButton, (), (label, activationListener))
 
-// A button with a currency's icon and an amount, as prices show.
-class UIIconStrokeAmountButton : public UIButton {
+// A button with a picture loaded by key.
+class UIIconButton : public UIButton {
+ public:
+  Ref<UIAddressableImage> addressableImage;
+
+  Task<> SetImage(std::string key);
+  void Clear() { addressableImage->Clear(); }
+};
+BOOST_DESCRIBE_STRUCT(UIIconButton, (UIButton), (addressableImage))
+
+// A button with an icon, outlined or plain, beside its caption.
+class UIIconStrokeButton : public UIButton {
  public:
   Ref<UIIconStrokeGroup> iconStrokeGroup;
+
+  Task<> SetupIconStrokeButton(std::string text, std::string iconKey);
+  Task<> SetupIconStrokeButton(std::string iconKey);
+  // The icon without its outline.
+  Task<> SetupIconButton(std::string text, std::string iconKey);
+  void Hide();
+  void Clear() { iconStrokeGroup->Clear(); }
+};
+BOOST_DESCRIBE_STRUCT(UIIconStrokeButton, (UIButton), (iconStrokeGroup))
+
+// A button with a currency's icon and an amount, as prices show.
+class UIIconStrokeAmountButton : public UIIconStrokeButton {
+ public:
   Ref<Label> amountText;
 
   Task<> SetupButton(std::string text, std::string iconKey, int amount);
   Task<> SetupButton(std::string iconKey, std::string amount);
-  Task<> SetupIconStrokeButton(std::string text, std::string iconKey);
-  Task<> SetupIconStrokeButton(std::string iconKey);
-  void Clear() { iconStrokeGroup->Clear(); }
 };
-BOOST_DESCRIBE_STRUCT(UIIconStrokeAmountButton, (UIButton), (iconStrokeGroup, amountText))
+BOOST_DESCRIBE_STRUCT(UIIconStrokeAmountButton, (UIIconStrokeButton), (amountText))
 
 // The press listeners and the onboarding's lock over every registered control: while locked, only the controls whose
 // keys it lists take input.
@@ -117,7 +152,7 @@ class ActionRegister final : public Lifetime {
   void Clear() { buttons.clear(); }
 
  private:
-  void Lock(UIButton& button) const;
+  void Lock(UIButton& button, bool useActionListener) const;
 
   std::vector<std::pair<const void*, std::function<void(UIButton&)>>> listeners;
   std::vector<Ref<UIButton>> buttons;

@@ -22,6 +22,7 @@
 #include "framework/host/frame_rate.h"
 #include "framework/navigation/displayable.h"
 #include "framework/navigation/view_vortex_manager.h"
+#include "framework/services/audio_manager.h"
 #include "widgets/controls/ui_button.h"
 #include "widgets/destination/destination_routes.h"
 #include "widgets/destination/destination_services.h"
@@ -125,6 +126,24 @@ class ADestinationViewController : public ViewController<TView> {
     co_await DestinationTopBar::ShowCurrencies(common.TopBar, this->View()->currencyWidgetController, std::move(shown));
   }
   Task<> UpdateCurrencyWidgetManager() { co_await DestinationTopBar::Refresh(common.TopBar); }
+
+  // The destination's own sound, through the view's sound trigger: loaded into a trigger that takes its sound from
+  // code, or named to one that loads it as it plays. A view without a trigger, or an empty key, stays silent.
+  Task<> PlayDynamicSound(std::string audioKey) {
+    if constexpr (requires(TView& view) { view.sfxTrigger.Get(); }) {
+      TView* view = this->View();
+      Audio::SfxTrigger* sound = view ? view->sfxTrigger.Get() : nullptr;
+      if (!sound || audioKey.empty()) {
+        co_return;
+      }
+      if (sound->dynamic) {
+        co_await sound->SetSound(std::move(audioKey));
+      } else {
+        sound->clipKey = std::move(audioKey);
+      }
+      sound->PerformTrigger();
+    }
+  }
   const DestinationServices& Common() const { return common; }
 
   void ShowAnimation(bool isLocked) {

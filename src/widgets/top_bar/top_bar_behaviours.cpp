@@ -1,5 +1,6 @@
 #include "widgets/top_bar/top_bar_behaviours.h"
 
+#include "widgets/top_bar/shop_daily_reward_widget.h"
 #include "widgets/top_bar/warehouse_widget.h"
 #include "widgets/top_bar/widget_controller.h"
 
@@ -9,6 +10,7 @@ void AddTopBarBehaviours(BehaviourTypes& types) {
   types.Add<CurrencyWidgetController>("CurrencyWidgetController");
   types.Add<CurrencyInteractiveWidgetController>("CurrencyInteractiveWidgetController");
   types.Add<CurrencyInteractiveWidget>("CurrencyInteractiveWidget");
+  types.Add<ShopDailyRewardWidget>("ShopDailyRewardWidget");
   types.Add<ProgressBarAmount>("ProgressBarAmount");
   types.Add<WarehouseWidgetController>("WarehouseWidgetController", {"emptyText", "collapseButton"});
 }

@@ -23,10 +23,12 @@ float Clamp01(float value) {
 
 }  // namespace
 
-std::function<float(float)> ProportionalZoomCurve(float minZZoom, float maxZZoom, float share) {
-  return [minZZoom, maxZZoom, share](float normalized) {
-    return share * std::abs(maxZZoom + (minZZoom - maxZZoom) * Clamp01(normalized));
-  };
+AnimationCurve ProportionalZoomCurve(float minZZoom, float maxZZoom, float share) {
+  const float zoomedIn = share * std::abs(maxZZoom);
+  const float zoomedOut = share * std::abs(minZZoom);
+  const float slope = zoomedOut - zoomedIn;
+  return AnimationCurve({Keyframe{.Time = 0, .Value = zoomedIn, .InTangent = slope, .OutTangent = slope},
+                         Keyframe{.Time = 1, .Value = zoomedOut, .InTangent = slope, .OutTangent = slope}});
 }
 
 void CameraManager::Awake() {
@@ -357,7 +359,7 @@ void CameraManager::OnDragEnd() {
 void CameraManager::AddToZoom(float difference) {
   // The curve is read where the distance is heading, as the steps are added there.
   const float heading = MinZZoom == MaxZZoom ? 0 : (clampedZoom - MaxZZoom) / (MinZZoom - MaxZZoom);
-  const float wanted = ZoomCurve(heading) * ZoomSmoothness * difference + clampedZoom;
+  const float wanted = ZoomCurve.Evaluate(heading) * ZoomSmoothness * difference + clampedZoom;
   clampedZoom = std::clamp(wanted, std::min(MinZZoom, MaxZZoom), std::max(MinZZoom, MaxZZoom));
 }
 

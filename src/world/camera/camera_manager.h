@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/types/ref.h"
+#include "engine/animation/animation_curve.h"
 #include "engine/camera/projection.h"
 #include "engine/camera/virtual_camera.h"
 #include "framework/host/frame_rate.h"
@@ -29,8 +30,8 @@ struct VirtualCameraRegisterer {
 
 // A zoom curve under which every unit of a gesture, after the manager's `ZoomSmoothness`, changes the zoom distance
 // by `share` of that distance, near or far: a wheel's step or a pinch's spread then looks alike at either end, where an
-// even curve crawls when far and rushes when near.
-std::function<float(float)> ProportionalZoomCurve(float minZZoom, float maxZZoom, float share);
+// even curve crawls when far and rushes when near. The distance runs straight between the ends, and so does the curve.
+AnimationCurve ProportionalZoomCurve(float minZZoom, float maxZZoom, float share);
 
 class CameraManager : public Behaviour {
  public:
@@ -41,7 +42,7 @@ class CameraManager : public Behaviour {
   float MaxZZoom = -70;
   float ZoomSmoothness = 0.1f;
   // How strongly a zoom gesture acts at each normalised zoom; even by default.
-  std::function<float(float)> ZoomCurve = [](float) { return 1.0f; };
+  AnimationCurve ZoomCurve{{Keyframe{.Time = 0, .Value = 1}}};
   float RotationMin = 70;
   float RotationMax = 40;
   // A squared drag length that ends tracking.

@@ -33,6 +33,7 @@ void GiveIcons(DefinitionSet& definitions) {
   MineDefinition mine = *definitions.Find<MineDefinition>(Testing::CoalMineDefinition);
   mine.Asset2DKeyDefinitionThumbnail.Asset2DKey = "Icon_Mine";
   mine.MaxLevel = 3;
+  mine.AudioKey = "Sfx_Collect";
   definitions.Put(mine);
   TrainRarityDefinition rare;
   rare.Id = 2;
@@ -111,6 +112,8 @@ TEST_F(MineScreenTest, OpensOnTheMineWithItsCardTopBarAndTrains) {
   auto& state = Open({.DisableEnvironment = false});
   EXPECT_TRUE(stage.IsShown) << "the mine is seen on the map";
   MineView& view = View(state);
+  ASSERT_NE(view.sfxTrigger.Get(), nullptr);
+  EXPECT_EQ(view.sfxTrigger->clipKey, "Sfx_Collect") << "the screen plays the mine's own sound";
   MineWidget& card = *view.mineWidget;
   EXPECT_EQ(card.cardDescription->Text(), "Coal");
   EXPECT_EQ(card.levelWidget->amount->Text(), "UI/States/Mine/Level 1");
