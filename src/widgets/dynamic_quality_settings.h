@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include <boost/describe.hpp>
+
 #include "base/async/event.h"
 #include "framework/services/log_manager.h"
 #include "platform/device_info.h"
@@ -21,6 +23,7 @@ class Preferences;
 namespace Tavrin::Lumex {
 
 enum class DynamicQualityLevel : std::int32_t { Low = 0, Medium = 1, High = 2 };
+BOOST_DESCRIBE_ENUM(DynamicQualityLevel, Low, Medium, High)
 
 // Why a level was set.
 enum class DynamicQualityTrigger : std::int32_t {

@@ -117,6 +117,7 @@ void AddWidgetBehaviours(BehaviourTypes& types) {
                                                          "visitShopButton", "visitShopText"});
   // The tutorial's marks stand on pins, train cards and dialogs alike.
   types.Add<OnboardingTargetComponent>("OnboardingTargetComponent");
+  types.Add<OnboardingTargetGroupSetter>("OnboardingTargetGroupSetter", {"key"});
   types.Add<OnboardingWaitForActionCompletedComponent>("OnboardingWaitForActionCompletedComponent");
   types.Add<OnboardingKeepClearComponent>("OnboardingKeepClearComponent");
   AddTrainListBehaviours(types);

@@ -288,7 +288,9 @@ TEST(Root, StartsEveryPhaseInOrderAndReachesAnIdleMapWithItsTrains) {
     EXPECT_TRUE(stations->Destinations().empty());
     auto placed = root.Map()->AddDestination("QuestStation", stationId);
     EXPECT_TRUE(game.RunUntil([&] { return placed.IsDone() && stations->Destinations().size() == 1; }));
-    // A site's mini-zone opens through the continent's copy, which the map on screen follows.
+    // A site's mini-zone opens through the continent's copy, which the map on screen follows: the two read one model.
+    ASSERT_NE(root.Apis()->Continent->ActiveMapModel(), nullptr);
+    EXPECT_EQ(root.Map()->Model(), root.Apis()->Continent->ActiveMapModel().get());
     EXPECT_FALSE(root.Apis()->Continent->UnlockMiniZone("IronRidge", "IronRidge_1").HasError());
     EXPECT_TRUE(root.Apis()->Continent->IsMiniZoneUnlocked("IronRidge_1"));
     EXPECT_TRUE(root.Apis()->Continent->UnlockMiniZone("IronRidge", "Nowhere").HasError());
@@ -334,11 +336,15 @@ TEST(Root, StartsEveryPhaseInOrderAndReachesAnIdleMapWithItsTrains) {
     EXPECT_EQ(root.Application()->Game()->UserID(), root.Apis()->User->User()->Id);
     EXPECT_FLOAT_EQ(root.Interface()->Overlay().Target(), 1);
     EXPECT_NO_THROW(root.Performance().GetTimeInMilliseconds("LoadingTime")) << "the whole start-up is timed";
-    for (const char* step : {"LoadingTime", "TrainManagerClear", "ActionRegisterClear", "LoadEnvironment",
-                             "LoadEnvironment_LoadEnvironmentVisual", "LoadEnvironment_LoadEnvironmentSubsystems",
-                             "CreateCrossroads", "SpawnTrainsOnRails"}) {
+    for (const char* step : {"LoadingTime", "TrainManagerClear", "ActionRegisterClear", "MapInteractionSetup",
+                             "LoadEnvironment", "LoadEnvironment_LoadEnvironmentVisual",
+                             "LoadEnvironment_LoadEnvironmentSubsystems", "CreateCrossroads", "SpawnTrainsOnRails"}) {
       EXPECT_TRUE(root.Performance().IsMeasured(step)) << "the map's loading is timed step by step: " << step;
     }
+    const auto actions = game.locator.TryGet<ActionRegister>();
+    ASSERT_NE(actions, nullptr);
+    EXPECT_NE(dynamic_cast<MapInteractionComponent*>(actions->Find("MapInteraction")), nullptr)
+        << "the map's drag and zoom stand in the register that the loading emptied, for the tutorial to hold";
     EXPECT_EQ(root.Interface()->Dialogs().OpenCount(), 0u);
     EXPECT_TRUE(game.http.Requests.empty()) << "with the shipped settings nothing goes over the network";
     // No cross-promotion server ships: the queues are asked for, and each ends without an answer before the network.

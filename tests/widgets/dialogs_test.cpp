@@ -467,8 +467,8 @@ TEST_F(DialogTest, TheOnboardingLocksEveryButtonButTheOnesItNames) {
   ActionRegister actions;
   std::vector<std::string> pressed;
   const int onboarding = 0;
-  actions.OnButtonSubscribe(&onboarding, [&](UIButton& button) { pressed.push_back(button.Key()); });
-  actions.OnButtonSubscribe(&onboarding, [&](UIButton&) { pressed.push_back("second listener"); });
+  actions.OnButtonSubscribe(&onboarding, [&](IUIAction& button) { pressed.push_back(button.Key()); });
+  actions.OnButtonSubscribe(&onboarding, [&](IUIAction&) { pressed.push_back("second listener"); });
   auto& sell = *dialog->positiveButton;
   auto& keep = *dialog->negativeButton;
   sell.SetOnboardingKey("sell_train");

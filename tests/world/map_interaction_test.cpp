@@ -6,6 +6,7 @@
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/scene_object.h"
 #include "engine/world/collider.h"
+#include "framework/host/common_locator.h"
 #include "world/interaction/tappable_object.h"
 
 namespace Tavrin::Lumex {
@@ -202,6 +203,63 @@ TEST(MapInteraction, TapsReachTheMapOnlyForScreensThatTakeThemAndModelsUnderTheP
   map.pointer.Press(0, {500, 500});
   map.pointer.Release(0, {500, 500});
   EXPECT_EQ(map.taps, 1) << "the main map hears no taps on the map itself";
+}
+
+TEST(MapInteraction, TappablesStandInTheActionRegisterAndTellItOfTheirKeyedTaps) {
+  FrameLoop loop;
+  const auto actions = std::make_shared<ActionRegister>();
+  std::vector<std::string> told;
+  actions->OnButtonSubscribe(&told, [&](IUIAction& action) { told.push_back(action.Key()); });
+  const auto tappable = [&](const std::string& key) -> TappableObjectComponent& {
+    auto& made = loop.ActiveScene().CreateObject(key).AddBehaviour<TappableObjectComponent>();
+    made.Actions = *actions;
+    made.SetKey(key);
+    return made;
+  };
+  TappableObjectComponent& mine = tappable("Mine_1_tappable");
+  int mineTaps = 0;
+  mine.RegisterClickActionHandler([&] { ++mineTaps; });
+  mine.RegisterClickActionHandler([&] { mineTaps += 10; });
+  EXPECT_TRUE(actions->IsRegistered(mine));
+  EXPECT_EQ(actions->Find("Mine_1_tappable"), &mine);
+  mine.UnregisterClickActionHandler();
+  EXPECT_TRUE(actions->IsRegistered(mine)) << "an object without a handler stays in the register";
+  mine.RegisterClickActionHandler([&] { mineTaps += 10; });
+  mine.OnPointerClick();
+  EXPECT_EQ(mineTaps, 10) << "the second handler took the place of the first";
+  EXPECT_THAT(told, testing::ElementsAre("Mine_1_tappable"));
+  actions->UnregisterUIAction(mine);
+  mine.RegisterClickActionHandler([&] { mineTaps += 10; });
+  actions->UnregisterUIAction(mine);
+  EXPECT_FALSE(actions->IsRegistered(mine)) << "registering twice leaves the object once";
+
+  // A blank key runs the handler and tells no one; the onboarding's lock holds the object whole.
+  TappableObjectComponent& unnamed = tappable(" ");
+  int unnamedTaps = 0;
+  unnamed.RegisterClickActionHandler([&] { ++unnamedTaps; });
+  unnamed.OnPointerClick();
+  EXPECT_EQ(unnamedTaps, 1);
+  TappableObjectComponent& station = tappable("QuestStation_2_tappable");
+  station.RegisterClickActionHandler([] {});
+  actions->DisableButtons({"Mine_1_tappable"});
+  station.OnPointerClick();
+  TappableObjectComponent& late = tappable("Refinery_1_tappable");
+  late.RegisterClickActionHandler([] {});
+  EXPECT_TRUE(late.IsDisabled()) << "one registered under the lock is locked at once";
+  actions->EnableButtons();
+  EXPECT_FALSE(station.IsDisabled());
+  EXPECT_THAT(told, testing::ElementsAre("Mine_1_tappable"));
+
+  // The map's drag and zoom stand in the register too, once set up, for the onboarding to hold the map still.
+  auto& interaction = loop.ActiveScene().CreateObject("Map").AddBehaviour<MapInteractionComponent>();
+  CommonLocator::Global().Clear();
+  CommonLocator::Global().Register(actions);
+  interaction.Setup({});
+  EXPECT_EQ(actions->Find("MapInteraction"), &interaction);
+  actions->Clear();
+  interaction.Setup();
+  EXPECT_EQ(actions->Find("MapInteraction"), &interaction) << "set up again after the register was emptied";
+  CommonLocator::Global().Clear();
 }
 
 }  // namespace

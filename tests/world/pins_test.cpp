@@ -13,6 +13,7 @@
 #include "world/interaction/map_input.h"
 #include "world/pins/animation_widget.h"
 #include "world/pins/pin_states.h"
+#include "world/pins/raycast_enablers.h"
 
 namespace Tavrin::Lumex {
 namespace {
@@ -228,14 +229,29 @@ TEST(PinStates, HideAndShowTheirPinAndTakeNoTapsWhileHidden) {
   CommonLocator::Global().Register(actions);
   PinView& view = layer.ShowMinePin(controller);
   ASSERT_EQ(actions->Find(view.Button()->Key()), view.Button()) << "a shown pin's button is registered";
+  // The pictures named for it let taps through while the pin is hidden.
+  auto* locked = view.GetPinComponent<ImageRaycastEnabler>(PinParts::LockedState);
+  auto* pictures = view.GetPinComponent<AddressableRaycastEnablerList>(PinParts::RaycastEnablerList);
+  ASSERT_NE(locked, nullptr);
+  ASSERT_NE(pictures, nullptr);
+  ASSERT_EQ(locked->images.size(), 1u);
+  ASSERT_EQ(pictures->raycastEnabler.size(), 1u);
+  ASSERT_EQ(pictures->raycastEnabler.front()->images.size(), 1u);
+  const auto takesTaps = [&] {
+    return std::pair(locked->images.front()->Interactable(),
+                     pictures->raycastEnabler.front()->images.front()->Picture().Interactable());
+  };
+  EXPECT_EQ(takesTaps(), std::pair(true, true));
   controller.SetMapPinState(std::make_unique<HidePinState>());
   layer.Frames(10);
   EXPECT_FALSE(view.IsVisible());
   EXPECT_EQ(actions->Find(view.Button()->Key()), nullptr) << "the tutorial cannot find a hidden pin";
+  EXPECT_EQ(takesTaps(), std::pair(false, false));
   view.Button()->Click();
   EXPECT_EQ(layer.taps, 0);
   controller.SetMapPinState(std::make_unique<DefaultMinePinState>(1, 2));
   EXPECT_EQ(actions->Find(view.Button()->Key()), view.Button());
+  EXPECT_EQ(takesTaps(), std::pair(true, true));
   EXPECT_TRUE(view.IsVisible()) << "the pin grows back in";
   layer.Frames(10);
   EXPECT_FLOAT_EQ(view.animationWidget->root->LocalScale().x, 1);

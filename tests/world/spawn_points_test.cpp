@@ -103,11 +103,25 @@ TEST(SpawnPoints, HoldOneModelAndTheDestinationsBoundToThem) {
   EXPECT_EQ(environment.locator.GetSpawnPointByEntity("Mine", 13), nullptr);
   EXPECT_THAT(errors.Take(), ElementsAre(HasSubstr("Spawn point for entity Mine_13 doesnt exist")));
 
-  environment.locator.Clear();
+  // Released, the spawn point's model goes and its key is free; the destination bound to it stays bound.
+  ASSERT_TRUE(environment.locator.DoesSpawnPointExist("Mine_Coal_1"));
+  environment.locator.ReleaseSpawnPoint("Mine_Coal_1");
+  environment.locator.ReleaseSpawnPoint("Nowhere");
   environment.loop.RunFrame(TimeSpan::FromSeconds(1.0 / 60));
   EXPECT_FALSE(bigger);
   EXPECT_TRUE(mine.ModelKey().empty());
   EXPECT_FALSE(environment.locator.DoesSpawnPointExist("Mine_Coal_1"));
+  EXPECT_EQ(environment.locator.GetSpawnPointByEntity("Mine", 12), &mine);
+
+  // Registered again, it goes with the rest of the map.
+  const Ref<SceneObject> again = mine.LoadModel(models, "Mine");
+  environment.locator.RegisterSpawnPoint("Mine_Coal_1", mine);
+  environment.locator.Clear();
+  environment.loop.RunFrame(TimeSpan::FromSeconds(1.0 / 60));
+  EXPECT_FALSE(again);
+  EXPECT_TRUE(mine.ModelKey().empty());
+  EXPECT_EQ(environment.locator.GetSpawnPointByEntity("Mine", 12), nullptr);
+  errors.Take();
   mine.ReleaseModel();  // nothing stands: nothing happens
 }
 

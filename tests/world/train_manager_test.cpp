@@ -765,7 +765,7 @@ TEST(TrainSpawner, EveryCarOfATrainTakesATapThatAsksToFollowIt) {
   for (SceneObject* car : cars) {
     EXPECT_NE(car->Get<Collider>(), nullptr) << car->Name();
     ASSERT_NE(car->Get<TappableObjectComponent>(), nullptr) << car->Name();
-    keys.push_back(car->Get<TappableObjectComponent>()->Key);
+    keys.push_back(car->Get<TappableObjectComponent>()->Key());
   }
   EXPECT_THAT(keys, testing::ElementsAre("Trains/Sorrel_TrainTappable", "Trains/Sorrel_TrainTappable_tender",
                                          "Trains/Sorrel_TrainTappable_waggon0", "Trains/Sorrel_TrainTappable_waggon1"));

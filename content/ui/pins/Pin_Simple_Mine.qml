@@ -15,6 +15,30 @@ Item {
         Script { type: "OnboardingWaitForActionCompletedComponent" }
     }
 
+    // While the pin is hidden, its pictures let taps through to what lies beneath.
+    Item {
+        objectName: "LockedState"
+        Script { type: "ImageRaycastEnabler"; fields: ({ images: [locked.image] }) }
+    }
+    Item {
+        objectName: "RaycastEnablerList"
+        Script { type: "AddressableRaycastEnablerList"; fields: ({ raycastEnabler: [pictureTaps] }) }
+        Item {
+            id: pictureTaps
+            Script { type: "AddressableImageRaycastEnabler"; fields: ({ images: [picture] }) }
+        }
+    }
+
+    // A soft shadow where the pin stands, drawn from the medium quality up while the pin shows.
+    PinShadow { id: shadow }
+    Script {
+        type: "QualityBasedPinsSwitcher"
+        fields: ({ animationWidget: body,
+                   switcherData: [{ QualityLevel: "Low", Objects: [shadow], AreEnabled: false },
+                                  { QualityLevel: "Medium", Objects: [shadow], AreEnabled: true },
+                                  { QualityLevel: "High", Objects: [shadow], AreEnabled: true }] })
+    }
+
     Item {
         id: body
         Script {
@@ -28,6 +52,7 @@ Item {
             PinFace {
                 id: face
                 AddressableIcon {
+                    id: picture
                     objectName: "PinImage"
                     anchors.centerIn: parent
                     width: 64

@@ -15,6 +15,16 @@ Item {
         Script { type: "OnboardingWaitForActionCompletedComponent" }
     }
 
+    // A soft shadow where the pin stands, drawn from the medium quality up while the pin shows.
+    PinShadow { id: shadow }
+    Script {
+        type: "QualityBasedPinsSwitcher"
+        fields: ({ animationWidget: body,
+                   switcherData: [{ QualityLevel: "Low", Objects: [shadow], AreEnabled: false },
+                                  { QualityLevel: "Medium", Objects: [shadow], AreEnabled: true },
+                                  { QualityLevel: "High", Objects: [shadow], AreEnabled: true }] })
+    }
+
     Item {
         id: body
         Script {

@@ -27,13 +27,24 @@ Task<Result> ContinentApi::Load() {
   }
   continent = std::move(answer.Continent);
   maps.clear();
+  models.clear();
   for (auto& map : answer.Maps) {
-    if (map && std::ranges::none_of(maps, [&](const auto& held) { return held->Id == map->Id; })) {
-      maps.push_back(std::move(map));
+    if (map) {
+      Hold(std::move(map));
     }
   }
   OnLoadCompleted.Raise();
   co_return Result();
+}
+
+bool ContinentApi::Hold(std::shared_ptr<Map> map) {
+  if (std::ranges::any_of(maps, [&](const auto& held) { return held->Id == map->Id; })) {
+    return false;
+  }
+  const MapDefinition* definition = definitions ? definitions->Find(map->Definition) : nullptr;
+  models.push_back(std::make_shared<MapModel>(map, definition));
+  maps.push_back(std::move(map));
+  return true;
 }
 
 Task<Result> ContinentApi::SelectMap(Id mapId) {
@@ -50,15 +61,9 @@ Task<Result> ContinentApi::UnlockAndSelectMap(Id mapDefinitionId) {
   if (answer.HasError()) {
     co_return Result(answer.Error);
   }
-  if (continent && answer.Map) {
-    continent->ActiveMap = answer.Map->Id;
-    if (std::ranges::find(continent->Maps, answer.Map->Id) == continent->Maps.end()) {
-      continent->Maps.push_back(answer.Map->Id);
-    }
-    if (std::ranges::none_of(maps, [&](const auto& held) { return held->Id == answer.Map->Id; })) {
-      maps.push_back(answer.Map);
-      OnMapUnlocked.Raise(*answer.Map);
-    }
+  // The continent record stays as it was: the map loading that follows reads the new active map and maps.
+  if (answer.Map && Hold(answer.Map)) {
+    OnMapUnlocked.Raise(*answer.Map);
   }
   co_return Result();
 }
@@ -80,20 +85,8 @@ bool ContinentApi::HasMultipleMapsAvailable() const {
 }
 
 const MiniZone* ContinentApi::GetMiniZone(std::string_view zoneName, std::string_view miniZoneName) const {
-  return MiniZoneEntry(zoneName, miniZoneName);
-}
-
-MiniZone* ContinentApi::MiniZoneEntry(std::string_view zoneName, std::string_view miniZoneName) const {
-  Map* map = ActiveMapEntry();
-  if (map == nullptr) {
-    return nullptr;
-  }
-  const auto zone = std::ranges::find(map->Zones, zoneName, &Zone::Name);
-  if (zone == map->Zones.end()) {
-    return nullptr;
-  }
-  const auto mini = std::ranges::find(zone->MiniZones, miniZoneName, &MiniZone::Name);
-  return mini == zone->MiniZones.end() ? nullptr : &*mini;
+  const MapModel* map = ActiveMapEntry();
+  return map != nullptr ? ZoneHelper::GetMiniZone(*map, zoneName, miniZoneName) : nullptr;
 }
 
 bool ContinentApi::IsMiniZoneUnlocked(std::string_view zoneName, std::string_view miniZoneName) const {
@@ -102,23 +95,20 @@ bool ContinentApi::IsMiniZoneUnlocked(std::string_view zoneName, std::string_vie
 }
 
 bool ContinentApi::IsMiniZoneUnlocked(std::string_view miniZoneName) const {
-  const Map* map = ActiveMap();
-  if (map == nullptr) {
-    return false;
-  }
-  for (const Zone& zone : map->Zones) {
-    const auto mini = std::ranges::find(zone.MiniZones, miniZoneName, &MiniZone::Name);
-    if (mini != zone.MiniZones.end()) {
-      return mini->IsUnlocked;
-    }
-  }
-  return false;
+  const MapModel* map = ActiveMapEntry();
+  MiniZone* const* mini = map != nullptr ? map->MiniZones().Find(std::string(miniZoneName)) : nullptr;
+  return mini != nullptr && (*mini)->IsUnlocked;
 }
 
 Result ContinentApi::UnlockMiniZone(std::string_view zoneName, std::string_view miniZoneName) {
-  MiniZone* found = MiniZoneEntry(zoneName, miniZoneName);
+  MapModel* map = ActiveMapEntry();
+  MiniZone* found = map != nullptr ? ZoneHelper::GetMiniZone(*map, zoneName, miniZoneName) : nullptr;
   if (found == nullptr) {
     return Result(fmt::format("MiniZone {} doesnt exits", miniZoneName));
+  }
+  // The flat entry of the name is the same object unless an earlier zone holds a mini-zone of that name.
+  if (MiniZone* const* flat = map->MiniZones().Find(std::string(miniZoneName))) {
+    (*flat)->IsUnlocked = true;
   }
   found->IsUnlocked = true;
   if (zoneManager != nullptr) {
@@ -128,24 +118,27 @@ Result ContinentApi::UnlockMiniZone(std::string_view zoneName, std::string_view 
 }
 
 const Map* ContinentApi::ActiveMap() const {
-  return ActiveMapEntry();
+  const MapModel* map = ActiveMapEntry();
+  return map != nullptr ? &map->Map() : nullptr;
 }
 
-Map* ContinentApi::ActiveMapEntry() const {
+const std::shared_ptr<MapModel>& ContinentApi::ActiveMapModel() const {
+  static const std::shared_ptr<MapModel> none;
   if (!continent) {
-    return nullptr;
+    return none;
   }
-  const auto found = std::ranges::find(maps, continent->ActiveMap, [](const auto& map) { return map->Id; });
-  return found == maps.end() ? nullptr : found->get();
+  const auto found = std::ranges::find(models, continent->ActiveMap, [](const auto& map) { return map->Map().Id; });
+  return found == models.end() ? none : *found;
+}
+
+MapModel* ContinentApi::ActiveMapEntry() const {
+  return ActiveMapModel().get();
 }
 
 bool ContinentApi::IsZoneUnlocked(std::string_view zoneName) const {
-  const Map* map = ActiveMap();
-  if (map == nullptr) {
-    return false;
-  }
-  const auto zone = std::ranges::find(map->Zones, zoneName, &Zone::Name);
-  return zone != map->Zones.end() && zone->IsUnlocked;
+  const MapModel* map = ActiveMapEntry();
+  const ZoneModel* zone = map != nullptr ? ZoneHelper::GetZone(*map, zoneName) : nullptr;
+  return zone != nullptr && zone->IsUnlocked();
 }
 
 void ContinentApi::LevelIncreased(std::int32_t level) {
@@ -153,19 +146,19 @@ void ContinentApi::LevelIncreased(std::int32_t level) {
     analytics->Send(LevelUpAnalyticsEvent(level));
     analytics->LevelUp(level);
   }
-  Map* map = ActiveMapEntry();
-  const MapDefinition* definition = map && definitions ? definitions->Find(map->Definition) : nullptr;
+  MapModel* map = ActiveMapEntry();
+  const MapDefinition* definition = map != nullptr ? map->Definition() : nullptr;
   if (definition == nullptr) {
     return;
   }
-  for (Zone& zone : map->Zones) {
-    const ZoneDefinition* zoneDefinition = FindZoneDefinition(*definition, zone.Name);
-    if (zone.IsUnlocked || zoneDefinition == nullptr || level < zoneDefinition->LevelRequirement) {
+  for (auto& [name, zone] : map->Zones()) {
+    const ZoneDefinition* zoneDefinition = FindZoneDefinition(*definition, name);
+    if (zone.IsUnlocked() || zoneDefinition == nullptr || level < zoneDefinition->LevelRequirement) {
       continue;
     }
-    zone.IsUnlocked = true;
+    zone.SetUnlocked(true);
     if (zoneManager != nullptr) {
-      zoneManager->UnlockZone(zone.Name);
+      zoneManager->UnlockZone(name);
     }
   }
 }

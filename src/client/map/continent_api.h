@@ -9,6 +9,7 @@
 #include "base/async/lifetime.h"
 #include "base/async/task.h"
 #include "client/construction/construction_api.h"
+#include "client/map/map_model.h"
 #include "framework/protocol/api.h"
 #include "framework/protocol/service_facade.h"
 #include "model/common/definition_set.h"
@@ -52,14 +53,18 @@ class ContinentApi final : public AApi<ContinentServiceFacade>, public Lifetime 
   Task<Result> Load();
   // The server's active map changes; this copy's changes with the next load.
   Task<Result> SelectMap(Id mapId);
-  // Raises OnMapUnlocked when the map was not held yet.
+  // Raises OnMapUnlocked when the map was not held yet. The active map changes with the next load, as for SelectMap.
   Task<Result> UnlockAndSelectMap(Id mapDefinitionId);
   Task<Result> CompleteMap();
 
   const std::shared_ptr<Lumex::Continent>& Continent() const { return continent; }
   const std::vector<std::shared_ptr<Map>>& Maps() const { return maps; }
+  // One model per map held, in the order of the last load and then of unlocking.
+  const std::vector<std::shared_ptr<MapModel>>& ContinentMaps() const { return models; }
   // Null before the continent was loaded.
   const Map* ActiveMap() const;
+  // The same map's model, which the 3D map shares; null before the continent was loaded.
+  const std::shared_ptr<MapModel>& ActiveMapModel() const;
   // The map unlocked last; null before the continent was loaded.
   const Map* HighestUnlockedMap() const { return maps.empty() ? nullptr : maps.back().get(); }
   // More than one map is held, or the player's level reaches more than one map of the continent.
@@ -86,8 +91,9 @@ class ContinentApi final : public AApi<ContinentServiceFacade>, public Lifetime 
   void SetAnalytics(std::shared_ptr<Kestro::IAnalyticsService> service) { analytics = std::move(service); }
 
  private:
-  Map* ActiveMapEntry() const;
-  MiniZone* MiniZoneEntry(std::string_view zoneName, std::string_view miniZoneName) const;
+  MapModel* ActiveMapEntry() const;
+  // Holds the map and its model, unless a map of its id is held already. True when it was added.
+  bool Hold(std::shared_ptr<Map> map);
 
   const DefinitionSet* definitions;
   PlayerLevelApi* levels;
@@ -95,6 +101,7 @@ class ContinentApi final : public AApi<ContinentServiceFacade>, public Lifetime 
   std::shared_ptr<Kestro::IAnalyticsService> analytics;
   std::shared_ptr<Lumex::Continent> continent;
   std::vector<std::shared_ptr<Map>> maps;
+  std::vector<std::shared_ptr<MapModel>> models;
 
   struct Unlocker final : IZoneUnlocker {
     explicit Unlocker(ContinentApi& api) : api(api) {}

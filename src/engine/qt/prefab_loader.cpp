@@ -1,5 +1,6 @@
 #include "engine/qt/prefab_loader.h"
 
+#include <algorithm>
 #include <set>
 
 #include <QJSValue>
@@ -281,7 +282,21 @@ class Builder {
                                                                       : declared->metaObject()->className())
                     : fmt::format("field \"{}\" wants a {}, but is given none", field, wanted));
     }
-    if (type.Kind == TypeKind::List && type.Element().Kind == TypeKind::Reference) {
+    // A record is filled field by field, so that the references it holds find their objects as a behaviour's do.
+    if (type.Kind == TypeKind::Record && value.canConvert<QVariantMap>()) {
+      const QVariantMap members = value.toMap();
+      for (auto entry = members.begin(); entry != members.end(); ++entry) {
+        const auto name = entry.key().toStdString();
+        const auto member = std::ranges::find(type.Fields, std::string_view(name), &FieldInfo::Name);
+        if (member == type.Fields.end()) {
+          Fail(fmt::format("field \"{}\" has no member \"{}\"", field, name));
+        }
+        Fill(field + "." + name, member->Type(), member->In(address), entry.value());
+      }
+      return;
+    }
+    if (type.Kind == TypeKind::List &&
+        (type.Element().Kind == TypeKind::Reference || type.Element().Kind == TypeKind::Record)) {
       type.Collection.Clear(address);
       for (const auto& entry : value.toList()) {
         type.Collection.Add(address, [&](void*, void* element) {

@@ -1,7 +1,10 @@
 #include "screens/depot/train_station_state.h"
 
+#include "client/depot/train_station_api.h"
+#include "framework/host/common_locator.h"
 #include "framework/navigation/view_vortex_manager.h"
 #include "kernel/log/log.h"
+#include "widgets/destination/production_dialogs.h"
 
 namespace Tavrin::Lumex {
 
@@ -9,6 +12,8 @@ namespace {
 
 constexpr const char* TrainDetailScreen = "TrainDetailState";
 constexpr const char* ShopScreen = "ShopScreenState";
+// The prefab of the depot's slot purchase, which the shared slot dialog draws.
+constexpr const char* BuySlotDialogKey = "TrainStation_BuySlot_Dialog";
 
 }  // namespace
 
@@ -21,6 +26,7 @@ void TrainStationState::OnEventRegister(EventBuilder& events) {
   events.AddListener(*this, &TrainStationState::OnTrainDetailOpen);
   events.AddListenerAsync(*this, &TrainStationState::OnSelectRegionTab);
   events.AddListener(*this, &TrainStationState::OnOpenShop);
+  events.AddListener(*this, &TrainStationState::OnBuyTrainSlot);
 }
 
 Task<> TrainStationState::OnTransitionIn(TransitionInfoPtr /*info*/) {
@@ -71,6 +77,52 @@ Task<> TrainStationState::OnSelectRegionTab(SelectRegionTabEvent event) {
 void TrainStationState::OnOpenShop(const ShopScreenOpenEvent& event) {
   if (Navigation().IsRegistered(ShopScreen)) {
     ShowDisplayable(ShopScreen, ShopScreenArguments{event.ScreenType, event.DefinitionName});
+  }
+}
+
+void TrainStationState::OnBuyTrainSlot(const BuyTrainSlotEvent& /*event*/) {
+  const auto depot = CommonLocator::Global().TryGet<TrainStationApi>();
+  const auto next = depot ? depot->GetNextLevelDefinition() : std::nullopt;
+  DialogManager* dialogs = services.Common.Dialogs;
+  if (!next || next->CurrencyTransactionDefinitions.empty() || dialogs == nullptr || !services.HasEssentials()) {
+    return;
+  }
+  const CurrencyTransactionDefinition& price = next->CurrencyTransactionDefinitions.front();
+  const CurrencyDefinition* currency = services.Common.Definitions->Find(price.CurrencyDefinitionId);
+  auto data = std::make_shared<BuySlotDialogData>();
+  data->DialogAssetKey = BuySlotDialogKey;
+  data->IconKey = currency ? currency->Asset2DKey.Asset2DKey : std::string();
+  data->Amount = static_cast<std::int32_t>(price.Amount);
+  data->HasEnoughCurrency = !services.Common.Stock->HasEnough({price}).HasError();
+  data->OnCancelAction = [dialogs] { dialogs->Hide(); };
+  data->OnConfirmAction = [this, dialogs] {
+    dialogs->Hide();
+    Detach(BuyTrainSlot());
+  };
+  Detach(dialogs->Show<BuySlotDialog>(std::move(data), true));
+}
+
+Task<> TrainStationState::BuyTrainSlot() {
+  const auto depot = CommonLocator::Global().TryGet<TrainStationApi>();
+  const auto next = depot ? depot->GetNextLevelDefinition() : std::nullopt;
+  if (!next) {
+    co_return;
+  }
+  const Result bought = co_await depot->Facade().BuyTrainSlot();
+  if (bought.HasError()) {
+    if (services.Common.Toasts) {
+      services.Common.Toasts->ShowToast(services.Common.Text(bought.Error), ToastType::Error);
+    }
+    co_return;
+  }
+  // The server took the price and added the slot: the client's copies follow.
+  services.Common.Stock->Paid(next->CurrencyTransactionDefinitions);
+  if (const auto loaded = co_await depot->Load(); loaded.HasError()) {
+    Log::Error("The depot could not be read again after a slot was bought: " + loaded.Error);
+  }
+  // The map shows the new slot's rail when it is next set down.
+  if (TrainStationView* view = ViewController().View()) {
+    view->SlotCounter->UpdateTrainDispatcherWidget();
   }
 }
 

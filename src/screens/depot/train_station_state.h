@@ -26,6 +26,9 @@ class TrainStationState : public Displayable {
   void OnTrainDetailOpen(const TrainDetailOpenEvent& event);
   Task<> OnSelectRegionTab(SelectRegionTabEvent event);
   void OnOpenShop(const ShopScreenOpenEvent& event);
+  // Offers the next depot slot for its price, and buys it when the player confirms.
+  void OnBuyTrainSlot(const BuyTrainSlotEvent& event);
+  Task<> BuyTrainSlot();
 
   DepotScreenServices services;
 };

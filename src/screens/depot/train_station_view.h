@@ -19,6 +19,9 @@ struct SelectRegionTabEvent {
   std::shared_ptr<const Map> SelectedMap;
 };
 
+// The slot counter's press: the next slot of the active map's depot is offered for its price.
+struct BuyTrainSlotEvent {};
+
 // A card press, and the open data of the train detail screen.
 struct TrainDetailOpenEvent {
   std::int64_t TrainDefinitionId = 0;
@@ -49,7 +52,10 @@ class TrainStationView : public GameView {
   Ref<SceneObject> InUseCardContainer;
   Ref<CurrencyInteractiveWidgetController> CurrencyWidgetController;
   Ref<SceneObject> TabContainer;
+  // The active map's depot slots and the button that buys the next.
+  Ref<TrainDispatcherWidget> SlotCounter;
 };
-BOOST_DESCRIBE_STRUCT(TrainStationView, (), (CloseButton, InUseCardContainer, CurrencyWidgetController, TabContainer))
+BOOST_DESCRIBE_STRUCT(TrainStationView, (),
+                      (CloseButton, InUseCardContainer, CurrencyWidgetController, TabContainer, SlotCounter))
 
 }  // namespace Tavrin::Lumex

@@ -155,6 +155,8 @@ Task<> TrainStationViewController::OnTransitionIn(TransitionInfoPtr /*info*/) {
       close(false);
     }
   });
+  view->SlotCounter->BuySlotButton().AddEventTrigger([events = &Events()] { events->FireEvent(BuyTrainSlotEvent{}); });
+  view->SlotCounter->UpdateTrainDispatcherWidget();
   if (services.Common.Environment) {
     services.Common.Environment->DisableMapInteraction();
   }

@@ -12,6 +12,7 @@
 
 #include "client/train/train_models.h"
 #include "engine/animation/animator.h"
+#include "engine/ui/widgets.h"
 #include "model/common/lumex_event.h"
 #include "model/currency/currency.h"
 #include "model/reward/reward_table.h"
@@ -208,5 +209,16 @@ struct PreviewTrainAnalyticsEvent : LumexEvent<PreviewTrainAnalyticsEvent> {
   LogSlots Slots() const { return {.V1 = TrainId, .V4 = PlayerLevel, .S1 = TrainName}; }
 };
 BOOST_DESCRIBE_STRUCT(PreviewTrainAnalyticsEvent, (Kestro::AAnalyticsEvent), (TrainId, TrainName, PlayerLevel))
+
+// A choice among the maps, as a list of their names, and the number of the map chosen beside it.
+class DropdownComponent : public Behaviour {
+ public:
+  Ref<Dropdown> dropdown;
+  Ref<Label> selectedIndexText;
+
+  Dropdown& GetDropdown() const { return *dropdown; }
+  void SetActiveNumber(std::string text) { selectedIndexText->SetText(std::move(text)); }
+};
+BOOST_DESCRIBE_STRUCT(DropdownComponent, (), (dropdown, selectedIndexText))
 
 }  // namespace Tavrin::Lumex

@@ -1,6 +1,8 @@
 #include "screens/gacha/train_preview_cards.h"
 
 #include <algorithm>
+#include <stdexcept>
+#include <string_view>
 
 #include <fmt/format.h>
 
@@ -43,6 +45,28 @@ void AGachaStateBase::PlaceCards(std::vector<IGachaRewardCard*> cards) {
     (*each)->CardObject().SetAsFirstSibling();
   }
   screen.SetPreviewCards(std::move(cards));
+}
+
+std::optional<Lumex::StoreItemModel> TrainsGachaState::GetSelectedStoreItemModel(
+    TrainGachaType gachaType, const std::vector<Lumex::StoreItemModel>& models) {
+  std::string_view tier;
+  switch (gachaType) {
+    case TrainGachaType::Basic:
+      tier = "Basic";
+      break;
+    case TrainGachaType::Advanced:
+      tier = "Advanced";
+      break;
+    case TrainGachaType::Supreme:
+      tier = "Supreme";
+      break;
+    default:
+      throw std::out_of_range(fmt::format("gachaType: {} is no train gacha tier", static_cast<int>(gachaType)));
+  }
+  const auto found = std::ranges::find_if(models, [&](const Lumex::StoreItemModel& model) {
+    return model.Definition && model.Definition->Name.find(tier) != std::string::npos;
+  });
+  return found == models.end() ? std::nullopt : std::optional(*found);
 }
 
 Task<> TrainsGachaState::LoadRewards(Lumex::StoreItemModel /*model*/) {

@@ -51,9 +51,17 @@ class AGachaStateBase {
   std::vector<GachaRewardModel> rewards;
 };
 
+// The three tiers of train gachas, each sold as a store item whose name carries the tier's name.
+enum class TrainGachaType { Basic = 0, Advanced = 1, Supreme = 2 };
+
 class TrainsGachaState final : public AGachaStateBase {
  public:
   using AGachaStateBase::AGachaStateBase;
+
+  // The first of the models whose definition name holds the tier's name; none when no name does. A value outside the
+  // three tiers is a broken contract and throws std::out_of_range naming "gachaType".
+  static std::optional<Lumex::StoreItemModel> GetSelectedStoreItemModel(
+      TrainGachaType gachaType, const std::vector<Lumex::StoreItemModel>& models);
 
   Task<std::optional<Reward>> ClaimReward(std::int32_t priceIndex) override;
   Task<> LoadRewards(Lumex::StoreItemModel model) override;

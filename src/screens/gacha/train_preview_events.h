@@ -54,6 +54,8 @@ inline constexpr const char* GachaContentDialogKey = "GachaContentDialog";
 inline constexpr const char* GearBoxWidgetKey = "Shop_Product_TrainBox";
 // The source of a train gacha's purchase; the store adds "_" and the item's name.
 inline constexpr const char* PurchaseSource = "TrainPreviewShopItem";
+// The key of the offer widget's buttons among the tutorial's pointer targets.
+inline constexpr const char* OnboardingTargetKey = "TrainPreviewBox";
 }  // namespace TrainPreviewConstants
 
 }  // namespace Tavrin::Lumex

@@ -11,6 +11,7 @@
 #include "kernel/log/log.h"
 #include "model/reward/reward_extension.h"
 #include "model/reward/reward_table.h"
+#include "widgets/onboarding/onboarding_marks.h"
 
 namespace Tavrin::Lumex {
 
@@ -259,6 +260,10 @@ Task<> TrainPreviewViewController::LoadGachaWidget(StoreItemModel model, std::st
       std::move(widgetKey), view->gachaWidgetContainer.Get());
   const Ref<AShopItemWidget> kept(*widget);
   widget->purchaseSource = TrainPreviewConstants::PurchaseSource;
+  // The tutorial points at the offer's buttons through this key.
+  if (auto* group = widget->Object().Get<OnboardingTargetGroupSetter>()) {
+    group->SetKey(std::string(TrainPreviewConstants::OnboardingTargetKey));
+  }
   const std::string name = model.Definition->DisplayName;
   co_await widget->Setup(std::move(model), events, ItemServices());
   if (!kept) {
@@ -326,7 +331,19 @@ std::any TrainPreviewState::ParseDeeplinkData(std::string argument) {
   if (!map || !services->Store) {
     return event;
   }
-  for (const StoreItemModel& model : services->Store->GetStoreContent(GetTrainsGachaStoreKey(map->Name))) {
+  const std::vector<StoreItemModel> models = services->Store->GetStoreContent(GetTrainsGachaStoreKey(map->Name));
+  // A tier's name picks that tier's gacha of the map; any other text, the last item whose name holds it.
+  for (const auto& [name, tier] :
+       {std::pair{"basic", TrainGachaType::Basic}, std::pair{"advanced", TrainGachaType::Advanced},
+        std::pair{"supreme", TrainGachaType::Supreme}}) {
+    if (wanted == name) {
+      if (auto selected = TrainsGachaState::GetSelectedStoreItemModel(tier, models)) {
+        event.StoreItemModel = std::move(*selected);
+      }
+      return event;
+    }
+  }
+  for (const StoreItemModel& model : models) {
     if (Lowered(model.Definition->Name).find(wanted) != std::string::npos) {
       event.StoreItemModel = model;
     }
@@ -541,6 +558,7 @@ void RegisterTrainPreviewScreen(ViewVortexManager& navigation, TrainPreviewServi
 
 void AddTrainPreviewBehaviours(BehaviourTypes& types) {
   types.Add<TrainPreviewView>("TrainPreviewView");
+  types.Add<DropdownComponent>("DropdownComponent");
   types.Add<PreviewTrainCardPoolable>("PreviewTrainCardPoolable");
   types.Add<GearsCardPoolable>("GearsCardPoolable");
   types.Add<GachaContentWidget>("GachaContentWidget");

@@ -51,6 +51,8 @@ class TrainPreviewView : public GameView {
   // The band of cards, scrolled to the selected one when the row is wider than the window.
   Ref<ScrollView> trainScrollView;
   Ref<CurrencyInteractiveWidgetController> currencyWidgetController;
+  // The map choice; this screen does not drive it and keeps it out of sight.
+  Ref<DropdownComponent> mapDropdown;
   Ref<SceneObject> gachaWidgetContainer;
   // Covers the picture until the depot has drawn once.
   Ref<SceneObject> splashScreen;
@@ -59,7 +61,7 @@ class TrainPreviewView : public GameView {
 BOOST_DESCRIBE_STRUCT(TrainPreviewView, (),
                       (headerTitle, possibleRewardText, closeBtn, nextBtn, previousBtn, cameraOutput,
                        rotationController, trainScrollbarContainer, trainScrollView, currencyWidgetController,
-                       gachaWidgetContainer, splashScreen, cameraRotationSpeed))
+                       mapDropdown, gachaWidgetContainer, splashScreen, cameraRotationSpeed))
 
 class TrainPreviewViewController : public ViewController<TrainPreviewView> {
  public:
@@ -81,6 +83,7 @@ class TrainPreviewViewController : public ViewController<TrainPreviewView> {
 
   AShopItemWidget* ShopItemWidget() const { return shopItemWidget.Get(); }
   DepotSceneDataModel* DepotScene() const { return depotSceneDataModel; }
+  DropdownComponent* MapDropdown() const { return View() ? View()->mapDropdown.Get() : nullptr; }
   ShopItemServices ItemServices() const;
 
  protected:

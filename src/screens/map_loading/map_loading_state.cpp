@@ -174,7 +174,17 @@ Task<> MapLoadingState::Run(TransitionInfoPtr info) {
   performance.Add("LoadEnvironment");
   // The scene of the map first, from its description; then what each kind of destination sets down on it.
   performance.Add("LoadEnvironment_LoadEnvironmentVisual");
-  world->Build(*definition, map);
+  // The map's model is the continent's, so that zones opened through either are open for both.
+  if (const std::shared_ptr<MapModel> model = continents->ActiveMapModel()) {
+    world->Build(*definition, model);
+  } else {
+    world->Build(*definition, map);
+  }
+  // The map's interaction is made with the map's camera, so it is set up once the scene stands rather than before the
+  // continent loads; the register it joins was emptied above all the same.
+  performance.Add("MapInteractionSetup");
+  world->MapInteractionSetup();
+  performance.Add("MapInteractionSetup");
   // The spawn points take their places as they start, in the next frame.
   co_await Navigation().Loop().NextFrame();
   performance.Add("LoadEnvironment_LoadEnvironmentVisual");

@@ -203,14 +203,14 @@ void UIIconStrokeButton::Hide() {
   iconStrokeGroup->Clear();
 }
 
-void ActionRegister::OnButtonAction(UIButton& button) {
+void ActionRegister::OnButtonAction(IUIAction& action) {
   const auto snapshot = listeners;
   for (const auto& [subscriber, listener] : snapshot) {
-    listener(button);
+    listener(action);
   }
 }
 
-void ActionRegister::OnButtonSubscribe(const void* subscriber, std::function<void(UIButton&)> listener) {
+void ActionRegister::OnButtonSubscribe(const void* subscriber, std::function<void(IUIAction&)> listener) {
   const auto known =
       std::any_of(listeners.begin(), listeners.end(), [&](const auto& entry) { return entry.first == subscriber; });
   if (!known) {
@@ -218,20 +218,23 @@ void ActionRegister::OnButtonSubscribe(const void* subscriber, std::function<voi
   }
 }
 
-void ActionRegister::RegisterUIAction(UIButton& button) {
-  const auto known =
-      std::any_of(buttons.begin(), buttons.end(), [&](const Ref<UIButton>& entry) { return entry.Get() == &button; });
-  if (!known) {
-    buttons.emplace_back(button);
+void ActionRegister::RegisterUIAction(IUIAction& action) {
+  if (!IsRegistered(action)) {
+    buttons.emplace_back(action);
   }
   if (isOnboardingLockedControls) {
-    Lock(button, false);
+    Lock(action, false);
   }
 }
 
-UIButton* ActionRegister::Find(std::string_view key) const {
+bool ActionRegister::IsRegistered(const IUIAction& action) const {
+  return std::any_of(buttons.begin(), buttons.end(),
+                     [&](const Ref<IUIAction>& entry) { return entry.Get() == &action; });
+}
+
+IUIAction* ActionRegister::Find(std::string_view key) const {
   for (auto held = buttons.rbegin(); held != buttons.rend(); ++held) {
-    UIButton* button = held->Get();
+    IUIAction* button = held->Get();
     if (button != nullptr && button->Key() == key && button->Object().ActiveInHierarchy()) {
       return button;
     }
@@ -239,11 +242,11 @@ UIButton* ActionRegister::Find(std::string_view key) const {
   return nullptr;
 }
 
-void ActionRegister::UnregisterUIAction(UIButton& button) {
-  std::erase_if(buttons, [&](const Ref<UIButton>& entry) { return !entry || entry.Get() == &button; });
+void ActionRegister::UnregisterUIAction(IUIAction& action) {
+  std::erase_if(buttons, [&](const Ref<IUIAction>& entry) { return !entry || entry.Get() == &action; });
 }
 
-void ActionRegister::Lock(UIButton& button, bool useActionListener) const {
+void ActionRegister::Lock(IUIAction& button, bool useActionListener) const {
   if (std::find(enabledOnboardingKeys.begin(), enabledOnboardingKeys.end(), button.Key()) !=
       enabledOnboardingKeys.end()) {
     button.EnableAction(useActionListener);
@@ -255,7 +258,7 @@ void ActionRegister::Lock(UIButton& button, bool useActionListener) const {
 void ActionRegister::DisableButtons(std::vector<std::string> keys) {
   enabledOnboardingKeys = std::move(keys);
   isOnboardingLockedControls = true;
-  std::erase_if(buttons, [](const Ref<UIButton>& entry) { return !entry; });
+  std::erase_if(buttons, [](const Ref<IUIAction>& entry) { return !entry; });
   for (const auto& button : std::vector(buttons)) {
     try {
       Lock(*button, true);
@@ -267,10 +270,10 @@ void ActionRegister::DisableButtons(std::vector<std::string> keys) {
 }
 
 void ActionRegister::EnableButtons() {
-  std::erase_if(buttons, [](const Ref<UIButton>& entry) { return !entry; });
+  std::erase_if(buttons, [](const Ref<IUIAction>& entry) { return !entry; });
   for (const auto& button : std::vector(buttons)) {
     try {
-      button->EnableAction();
+      button->EnableAction(false);
     } catch (const std::exception& failure) {
       ReportWarning(std::string("A control could not be unlocked: ") + failure.what());
       UnregisterUIAction(*button);

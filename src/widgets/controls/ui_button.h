@@ -33,7 +33,18 @@ class AUIButtonActivationListener : public Behaviour {
   virtual void OnElementDisabled() = 0;
 };
 
-class UIButton : public Behaviour {
+// A control that the action register knows by its key, and that the onboarding's lock switches on and off: a button,
+// a tappable model on the map, the map's own drag and zoom.
+class IUIAction : public Behaviour {
+ public:
+  // Blank for a control the onboarding does not name.
+  virtual const std::string& Key() const = 0;
+  // An unlock tells the control's activation listener, where it has one, when the register asks it to.
+  virtual void EnableAction(bool useActionListener) = 0;
+  virtual void DisableAction() = 0;
+};
+
+class UIButton : public IUIAction {
  public:
   // The caption's own label, for buttons whose caption is a label of its own; the button's caption otherwise.
   Ref<Label> label;
@@ -68,12 +79,12 @@ class UIButton : public Behaviour {
   void SetLabel(std::string text);
   std::string LabelText() const;
   void SetOnboardingKey(std::string value) { key = std::move(value); }
-  const std::string& Key() const { return key; }
+  const std::string& Key() const override { return key; }
   bool IsKeyed() const;
 
   // The onboarding's lock. The listener hears of every lock, and of an unlock when the register asks it to.
-  void DisableAction();
-  void EnableAction(bool useActionListener = false);
+  void DisableAction() override;
+  void EnableAction(bool useActionListener) override;
   bool IsLocked() const { return locked; }
 
  protected:
@@ -139,23 +150,26 @@ BOOST_DESCRIBE_STRUCT(UIIconStrokeAmountButton, (UIIconStrokeButton), (amountTex
 // keys it lists take input.
 class ActionRegister final : public Lifetime {
  public:
-  void OnButtonAction(UIButton& button);
+  void OnButtonAction(IUIAction& action);
   // One listener per subscriber; a second subscription of the same subscriber is ignored.
-  void OnButtonSubscribe(const void* subscriber, std::function<void(UIButton&)> listener);
-  void RegisterUIAction(UIButton& button);
-  void UnregisterUIAction(UIButton& button);
+  void OnButtonSubscribe(const void* subscriber, std::function<void(IUIAction&)> listener);
+  // A control registered twice is held once. While the onboarding locks the controls, it is locked or let through
+  // by its key at once.
+  void RegisterUIAction(IUIAction& action);
+  void UnregisterUIAction(IUIAction& action);
   void DisableButtons(std::vector<std::string> keys);
   void EnableButtons();
   bool IsButtonEnabled(const std::string& key) const;
   // The last registered control of that key that is drawn, or null.
-  UIButton* Find(std::string_view key) const;
+  IUIAction* Find(std::string_view key) const;
+  bool IsRegistered(const IUIAction& action) const;
   void Clear() { buttons.clear(); }
 
  private:
-  void Lock(UIButton& button, bool useActionListener) const;
+  void Lock(IUIAction& action, bool useActionListener) const;
 
-  std::vector<std::pair<const void*, std::function<void(UIButton&)>>> listeners;
-  std::vector<Ref<UIButton>> buttons;
+  std::vector<std::pair<const void*, std::function<void(IUIAction&)>>> listeners;
+  std::vector<Ref<IUIAction>> buttons;
   std::vector<std::string> enabledOnboardingKeys;
   bool isOnboardingLockedControls = false;
 };

@@ -117,7 +117,7 @@ OnboardingManager::OnboardingManager(OnboardingLayerView& layer, OnboardingManag
   layer.highlight->Object().SetActive(false);
   layer.textWindow->Object().SetActive(false);
   if (this->services.Actions) {
-    this->services.Actions->OnButtonSubscribe(this, [this](UIButton& button) { OnButton(button); });
+    this->services.Actions->OnButtonSubscribe(this, [this](IUIAction& action) { OnButton(action); });
     UIButton::Of(*layer.continueButton).SetOnboardingKey(ContinueKey);
     UIButton::Of(*layer.continueButton).AddEventTrigger(nullptr, this->services.Actions.get());
   }
@@ -373,7 +373,7 @@ void OnboardingManager::Despawn() {
 std::optional<std::pair<glm::vec2, glm::vec2>> OnboardingManager::TargetBounds(const std::string& key) const {
   // The control of the key comes first: a pin's target stands at its tip on the map, its button where it is tapped.
   const SceneObject* object = nullptr;
-  if (const UIButton* button = services.Actions ? services.Actions->Find(key) : nullptr) {
+  if (const IUIAction* button = services.Actions ? services.Actions->Find(key) : nullptr) {
     object = &button->Object();
   } else if (const OnboardingTargetComponent* target = services.Targets ? services.Targets->Find(key) : nullptr) {
     object = &target->Object();
@@ -570,7 +570,7 @@ void OnboardingManager::CheckEnds() {
   }
 }
 
-void OnboardingManager::OnButton(const UIButton& button) {
+void OnboardingManager::OnButton(const IUIAction& button) {
   if (!shown && prompt && prompt->Showing && button.Key() == ContinueKey) {
     prompt->Pressed = true;
     return;

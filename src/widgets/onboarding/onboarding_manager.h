@@ -206,7 +206,7 @@ class OnboardingManager final : public Lifetime {
   void Lock(const OnboardingStepNodeDefinition& node);
   void Follow();
   void CheckEnds();
-  void OnButton(const UIButton& button);
+  void OnButton(const IUIAction& button);
   void End(std::string key);
   // Every control holds still while the end is on its way.
   void LockForEnd();

@@ -1,8 +1,10 @@
 #include "widgets/onboarding/onboarding_marks.h"
 
 #include <algorithm>
+#include <string>
 
 #include "base/strings.h"
+#include "engine/scene/scene_object.h"
 #include "framework/host/common_locator.h"
 
 namespace Tavrin::Lumex {
@@ -131,6 +133,21 @@ void OnboardingWaitForActionCompletedComponent::Withdraw() {
     registry->UnregisterOnboardingWaitForActionCompletedComponent(*this);
   }
   waitingIn = nullptr;
+}
+
+void OnboardingTargetGroupSetter::SetKey(std::string value) {
+  key = std::move(value);
+  if (IsActiveAndEnabled()) {
+    FileUnderKey();
+  }
+}
+
+void OnboardingTargetGroupSetter::FileUnderKey() {
+  if (IsBlank(key)) {
+    ClearOnboardingTarget();
+    return;
+  }
+  SetOnboardingTarget(key + "_" + std::to_string(Object().SiblingIndex()));
 }
 
 }  // namespace Tavrin::Lumex

@@ -73,6 +73,25 @@ class OnboardingTargetComponent : public Behaviour {
 };
 BOOST_DESCRIBE_STRUCT(OnboardingTargetComponent, (), ())
 
+// The pointer target of one widget among several spawned alike, such as an offer's item widget: the target is filed
+// under the group's key, "_" and the widget's place among its siblings, once the component is enabled.
+class OnboardingTargetGroupSetter : public OnboardingTargetComponent {
+ public:
+  // The prefix of the target key; a blank one files nothing.
+  std::string key;
+
+  // An enabled component moves its target to the new key at once.
+  void SetKey(std::string value);
+
+ protected:
+  void OnEnable() override { FileUnderKey(); }
+  void OnDisable() override { ClearOnboardingTarget(); }
+
+ private:
+  void FileUnderKey();
+};
+BOOST_DESCRIBE_STRUCT(OnboardingTargetGroupSetter, (OnboardingTargetComponent), (key))
+
 class OnboardingWaitForActionCompletedComponent : public Behaviour {
  public:
   // The register to wait in; the locator's when none is given. One that ended is passed over.

@@ -72,6 +72,12 @@ void EnvironmentComponent::EnableMapInteraction() {
   }
 }
 
+void EnvironmentComponent::MapInteractionSetup() {
+  if (auto* interaction = mapInteraction.Get()) {
+    interaction->Setup();
+  }
+}
+
 void EnvironmentComponent::DisableMapInteraction() {
   if (MapInteractionComponent* interaction = mapInteraction.Get()) {
     interaction->DisableInteraction();

@@ -42,6 +42,8 @@ class EnvironmentComponent : public Behaviour, public IEnvironmentComponent {
   void RegisterEvents(EventBuilder& events, bool enableTapEnvironment) override;
   void EnableMapInteraction() override;
   void DisableMapInteraction() override;
+  // Runs the map interaction's set-up again, which puts it back in the action register.
+  void MapInteractionSetup();
 
   // The map's chest, placed by the passes when its time has come and hidden with the pins.
   void SetChest(MapChest& mapChest) { chest = &mapChest; }

@@ -30,7 +30,7 @@ SceneObject& SpawnPointComponent::LoadModel(WorldModels& models, std::string_vie
   box.Size = TapBoxSize;
   box.Centre = {0, TapBoxSize.y / 2, 0};
   auto& tappable = made.AddBehaviour<TappableObjectComponent>();
-  tappable.Key = tapKey.empty() ? std::string() : std::string(tapKey) + "_tappable";
+  tappable.SetKey(tapKey.empty() ? std::string() : std::string(tapKey) + "_tappable");
   tappable.RegisterClickActionHandler([this] {
     if (onModelClick) {
       onModelClick();
@@ -151,6 +151,17 @@ SpawnPointComponent* SpawnPointLocator::GetSpawnPointByEntity(std::string_view k
     return nullptr;
   }
   return found->second.Get();
+}
+
+void SpawnPointLocator::ReleaseSpawnPoint(std::string_view spawnPointKey) {
+  const auto found = spawnPoints.find(spawnPointKey);
+  if (found == spawnPoints.end()) {
+    return;
+  }
+  if (SpawnPointComponent* standing = found->second.Get()) {
+    standing->ReleaseModel();
+  }
+  spawnPoints.erase(found);
 }
 
 void SpawnPointLocator::Clear() {

@@ -104,6 +104,9 @@ class SpawnPointLocator final : public IStageComponentLocator, public IOnboardin
 
   // Before another map's environment: every model goes and the tables are emptied.
   void Clear();
+  // The spawn point's model goes and the key is free again; its pin and the destinations bound to it stay. An unknown
+  // key does nothing.
+  void ReleaseSpawnPoint(std::string_view spawnPointKey);
 
   // Files a shown pin under the key of its pointer's target. A pin shown again keeps one entry, under its present
   // key; another pin of a key that is taken is refused with an error.

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/scene/frame_loop.h"
+#include "framework/host/common_locator.h"
 
 namespace Tavrin::Lumex {
 namespace {
@@ -37,6 +38,9 @@ glm::vec3 ScreenToGroundPosition(const CameraView& camera, glm::vec2 screenSize,
 
 void MapInteractionComponent::Setup(Services given) {
   services = std::move(given);
+  if (const auto actions = CommonLocator::Global().TryGet<ActionRegister>()) {
+    actions->RegisterUIAction(*this);
+  }
   lastPinchDistance = 0;
   isZooming = false;
   hasBeenInitialized = true;

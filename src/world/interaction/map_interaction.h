@@ -19,6 +19,7 @@
 #include "framework/host/frame_rate.h"
 #include "framework/navigation/event_builder.h"
 #include "sdk/analytics/analytics_event.h"
+#include "widgets/controls/ui_button.h"
 #include "widgets/events/screen_events.h"
 #include "world/camera/camera_manager.h"
 
@@ -66,7 +67,9 @@ glm::vec3 ScreenToGroundPosition(const CameraView& camera, glm::vec2 screenSize,
 // A tap on the world: the tappable model under the pointer takes it. True when one did.
 using WorldTap = std::function<bool(glm::vec2 screenPoint)>;
 
-class MapInteractionComponent : public Behaviour {
+// The map's drag, zoom and taps. It stands in the action register under `actionKey`, so that the onboarding can hold
+// the map still.
+class MapInteractionComponent : public IUIAction {
  public:
   // How fast the momentum of a drag dies, per second, and how strongly each drag step feeds it.
   float momentumDecay = 4;
@@ -90,14 +93,18 @@ class MapInteractionComponent : public Behaviour {
     WorldTap TapWorld;
   };
 
+  // Takes the services, forgets a pinch under way and joins the action register (the locator's).
   void Setup(Services services);
+  // The same again with the services it holds, as each map's loading does once the register was emptied.
+  void Setup() { Setup(services); }
   // The screen whose bus hears the map's events; with `enableTap` it also hears taps on the map itself.
   void RegisterEvents(EventBuilder& events, bool enableTap);
   void EnableInteraction() { blockTouches = false; }
   void DisableInteraction();
   // The onboarding's lock.
-  void EnableAction() { interactible = true; }
-  void DisableAction() { interactible = false; }
+  const std::string& Key() const override { return actionKey; }
+  void EnableAction(bool /*useActionListener*/) override { interactible = true; }
+  void DisableAction() override { interactible = false; }
   void ResetCameraZoom();
 
   // Feeds the gestures of the pointer to the three handlers below.

@@ -1,11 +1,31 @@
 #include "world/interaction/tappable_object.h"
 
+#include "base/strings.h"
 #include "engine/scene/scene_object.h"
 #include "engine/world/collider.h"
+#include "framework/host/common_locator.h"
 #include "framework/services/audio_manager.h"
 #include "kernel/log/log.h"
 
 namespace Tavrin::Lumex {
+
+ActionRegister* TappableObjectComponent::Register() const {
+  if (Actions) {
+    return Actions.Get();
+  }
+  return CommonLocator::Global().TryGet<ActionRegister>().get();
+}
+
+void TappableObjectComponent::RegisterClickActionHandler(std::function<void()> action) {
+  ActionRegister* actions = Register();
+  if (onClick && actions != nullptr) {
+    actions->UnregisterUIAction(*this);
+  }
+  onClick = std::move(action);
+  if (actions != nullptr) {
+    actions->RegisterUIAction(*this);
+  }
+}
 
 void TappableObjectComponent::OnPointerClick() {
   if (onboardingDisabled) {
@@ -17,8 +37,12 @@ void TappableObjectComponent::OnPointerClick() {
   if (onClick) {
     onClick();
   }
-  if (Key.find_first_not_of(" \t\r\n") != std::string::npos) {
-    Log::Debug("TappableObjectComponent tapped: " + Key);
+  if (IsBlank(key)) {
+    return;
+  }
+  Log::Debug("TappableObjectComponent tapped: " + key);
+  if (ActionRegister* actions = Register()) {
+    actions->OnButtonAction(*this);
   }
 }
 

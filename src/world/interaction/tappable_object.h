@@ -8,8 +8,10 @@
 
 #include <glm/glm.hpp>
 
+#include "base/types/ref.h"
 #include "engine/camera/projection.h"
 #include "engine/scene/behaviour.h"
+#include "widgets/controls/ui_button.h"
 
 namespace Tavrin::Lumex {
 
@@ -20,22 +22,33 @@ class IWorldClickHandler {
   virtual void OnPointerClick() = 0;
 };
 
-class TappableObjectComponent : public Behaviour, public IWorldClickHandler {
+// A destination's model or a train's car that answers taps. It stands in the action register under its key, so that
+// the onboarding can lock it and hear of its taps.
+class TappableObjectComponent : public IUIAction, public IWorldClickHandler {
  public:
-  // The name the onboarding knows the object by; blank for none.
-  std::string Key;
+  // The register to stand in; the locator's when none is given.
+  Ref<ActionRegister> Actions;
 
-  // Replaces the action a tap runs.
-  void RegisterClickActionHandler(std::function<void()> action) { onClick = std::move(action); }
+  // The name the onboarding knows the object by; blank for none.
+  const std::string& Key() const override { return key; }
+  void SetKey(std::string value) { key = std::move(value); }
+
+  // Replaces the action a tap runs, and puts the object in the action register.
+  void RegisterClickActionHandler(std::function<void()> action);
+  // The object stays in the action register.
   void UnregisterClickActionHandler() { onClick = nullptr; }
-  void EnableAction() { onboardingDisabled = false; }
-  void DisableAction() { onboardingDisabled = true; }
+  void EnableAction(bool /*useActionListener*/) override { onboardingDisabled = false; }
+  void DisableAction() override { onboardingDisabled = true; }
   bool IsDisabled() const { return onboardingDisabled; }
 
-  // A tap of the player reached the object: its sound plays and its action runs, unless the onboarding holds it.
+  // A tap of the player reached the object: its sound plays, its action runs and a keyed object's tap is told to the
+  // action register, unless the onboarding holds it.
   void OnPointerClick() override;
 
  private:
+  ActionRegister* Register() const;
+
+  std::string key;
   std::function<void()> onClick;
   bool onboardingDisabled = false;
 };

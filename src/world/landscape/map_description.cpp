@@ -43,6 +43,11 @@ void CheckNames(const MapDescription& map, const std::string& fileName) {
   for (std::size_t index = 0; index < map.Zones.size(); ++index) {
     Require(map.Zones[index].Outline.size() >= 3, fileName,
             fmt::format("Zones[{}] needs three corners or more", index));
+    for (std::size_t mini = 0; mini < map.Zones[index].MiniZones.size(); ++mini) {
+      const MapMiniZone& miniZone = map.Zones[index].MiniZones[mini];
+      Require(!miniZone.Name.empty() && miniZone.Outline.size() >= 3, fileName,
+              fmt::format("Zones[{}].MiniZones[{}] needs a Name and three corners or more", index, mini));
+    }
   }
 }
 
@@ -121,6 +126,22 @@ MapDescription LoadMapDescription(const std::filesystem::path& file) {
     throw DescriptionError(fmt::format("{}: cannot be read", file.string()));
   }
   return ReadMapDescription(*text, file.string());
+}
+
+Rgb LoadSkyDescription(const std::filesystem::path& file) {
+  const std::optional<std::string> text = RealFileSystem().Read(file);
+  if (!text) {
+    throw DescriptionError(fmt::format("{}: cannot be read", file.string()));
+  }
+  SkyDescription sky;
+  try {
+    sky = FromJson<SkyDescription>(*text, UnknownMembers::Refuse);
+  } catch (const JsonError& error) {
+    throw DescriptionError(fmt::format("{}: {}", file.string(), error.what()));
+  }
+  const std::optional<Rgb> colour = ParseRgb(sky.Colour);
+  Require(colour.has_value(), file.string(), fmt::format("Colour is not a colour: \"{}\"", sky.Colour));
+  return *colour;
 }
 
 }  // namespace Tavrin::Lumex

@@ -12,6 +12,7 @@
 #include <glm/glm.hpp>
 
 #include "base/json/json.h"
+#include "engine/mesh/rgb.h"
 #include "engine/mesh/statement.h"
 
 namespace Tavrin::Lumex {
@@ -75,12 +76,22 @@ struct MapSpawn {
 };
 BOOST_DESCRIBE_STRUCT(MapSpawn, (), (Name, At, Turn, Radius))
 
-// The ground that one zone covers, as the corners of its outline.
+// The ground of one mini-zone within its zone, which lies under a cover of clouds while the mini-zone is locked.
+struct MapMiniZone {
+  // The mini-zone definition's name.
+  std::string Name;
+  std::vector<MapPoint> Outline;
+};
+BOOST_DESCRIBE_STRUCT(MapMiniZone, (), (Name, Outline))
+
+// The ground that one zone covers, as the corners of its outline, and the ground of those of its mini-zones that have
+// a cover of their own.
 struct MapZone {
   std::int64_t Id = 0;
   std::vector<MapPoint> Outline;
+  std::vector<MapMiniZone> MiniZones;
 };
-BOOST_DESCRIBE_STRUCT(MapZone, (), (Id, Outline))
+BOOST_DESCRIBE_STRUCT(MapZone, (), (Id, Outline, MiniZones))
 
 // Trees scattered round a point, keeping clear of track, water and destinations.
 struct MapWood {
@@ -139,5 +150,15 @@ BOOST_DESCRIBE_STRUCT(MapDescription, (),
 // Both throw DescriptionError, whose message names the file and what in it is wrong.
 MapDescription ReadMapDescription(std::string_view text, const std::string& fileName);
 MapDescription LoadMapDescription(const std::filesystem::path& file);
+
+// A map's sky, named by its environment's sky key: the colour behind everything the map shows.
+struct SkyDescription {
+  // "#rrggbb".
+  std::string Colour;
+};
+BOOST_DESCRIBE_STRUCT(SkyDescription, (), (Colour))
+
+// The colour of the sky in the file; throws DescriptionError, naming the file, when it cannot be read or is no colour.
+Rgb LoadSkyDescription(const std::filesystem::path& file);
 
 }  // namespace Tavrin::Lumex

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "base/strings.h"
 #include "client/live_ops/live_ops_api.h"
 #include "client/mine/mine_cache.h"
 #include "engine/camera/virtual_camera.h"
@@ -15,10 +16,12 @@
 #include "world/environment/spawn_points.h"
 #include "world/environment/stage_components.h"
 #include "world/environment/water_glints.h"
+#include "world/environment/zones.h"
 #include "world/landscape/landscape.h"
 #include "world/landscape/scenery.h"
 #include "world/landscape/terrain.h"
 #include "world/map/destination_world.h"
+#include "world/pins/quality_switchers.h"
 
 namespace Tavrin::Lumex {
 
@@ -76,8 +79,15 @@ struct MapWorld::Part {
   Ref<CameraManager> CameraRig;
   Ref<CameraBrain> Brain;
   MapInput Input;
-  std::vector<Zone> Zones;
+  // The continent's model of the map, shared, so that what opens through either is open for both.
+  std::shared_ptr<MapModel> Model;
+  // The zones that stood locked, under clouds, and have not opened since.
+  std::vector<std::string> LockedZones;
   LockedZoneClouds Covers;
+  // The map's zone components by zone name, which take the covers off mini-zones as they open.
+  ZoneManager Zones;
+  // The environment's sky, by its key; empty while the map shows the stage's own.
+  std::string Sky;
   // Zones opened while a screen stood over the map, whose clouds part once the map has the view again.
   std::vector<std::string> ZonesToUncover;
   std::optional<Xoshiro256ss> ChestChance;
@@ -125,6 +135,10 @@ void MapWorld::Unload() {
   if (part->Input.Pins) {
     part->Input.Pins->Object().Destroy();
   }
+  if (!part->Sky.empty()) {
+    settings.Stage.SetSky(DefaultSky);
+    part->Sky.clear();
+  }
   // The map's objects end while what they point to still stands.
   if (part->Stage != nullptr) {
     settings.Loop.UnloadScene(*part->Stage);
@@ -147,6 +161,10 @@ CameraManagerData ZoneBoundaries(const MapDefinition& definition, const std::vec
 }
 
 void MapWorld::Build(const MapDefinition& definition, const Map& map) {
+  Build(definition, std::make_shared<MapModel>(std::make_shared<Map>(map), &definition));
+}
+
+void MapWorld::Build(const MapDefinition& definition, std::shared_ptr<MapModel> model) {
   Unload();
   const EnvironmentDefinition* environmentDefinition =
       settings.Definitions.Find(definition.EnvironmentDefinitionSelection);
@@ -157,7 +175,12 @@ void MapWorld::Build(const MapDefinition& definition, const Map& map) {
   }
   auto built = std::make_unique<Part>(
       LoadMapDescription(settings.WorldFolder / (EnvironmentSceneKey(environmentDefinition->Asset3DKey) + ".json")));
-  built->Zones = map.Zones;
+  built->Model = std::move(model);
+  for (const auto& [name, zone] : built->Model->Zones()) {
+    if (!zone.IsUnlocked()) {
+      built->LockedZones.push_back(name);
+    }
+  }
   Scene& scene = settings.Loop.CreateScene("Map");
   built->Stage = &scene;
   SceneObject& root = scene.CreateObject("Map");
@@ -168,12 +191,23 @@ void MapWorld::Build(const MapDefinition& definition, const Map& map) {
   for (Mesh* mesh : {&landscape.Ground, &landscape.Water}) {
     built->Landscape.push_back(settings.Stage.MakeModel(shared(*mesh)));
   }
+  // The water's glitter is drawn from the medium quality up.
+  SceneObject& water = root.CreateChild("Water");
+  water.SetActive(false);
+  auto& glitter = water.AddBehaviour<QualityBasedObjectSwitcher>();
+  glitter.qualitySettings = settings.Quality;
+  std::vector<Ref<SceneObject>> glints;
   for (int set = 0; set < 2; ++set) {
     if (!landscape.Glints[set].IsEmpty()) {
-      root.CreateChild("WaterGlints", settings.Stage.MakeModel(shared(landscape.Glints[set])))
-          .AddBehaviour<WaterGlints>(set);
+      SceneObject& glint = water.CreateChild("WaterGlints", settings.Stage.MakeModel(shared(landscape.Glints[set])));
+      glint.AddBehaviour<WaterGlints>(set);
+      glints.emplace_back(glint);
     }
   }
+  glitter.switcherData = {{.QualityLevel = DynamicQualityLevel::Low, .Objects = glints, .AreEnabled = false},
+                          {.QualityLevel = DynamicQualityLevel::Medium, .Objects = glints, .AreEnabled = true},
+                          {.QualityLevel = DynamicQualityLevel::High, .Objects = glints, .AreEnabled = true}};
+  water.SetActive(true);
   built->Landscape.push_back(
       settings.Stage.MakeModelWithSimpler(shared(landscape.Track), shared(landscape.SimpleTrack)));
   built->Landscape.push_back(settings.Stage.MakeModel(shared(landscape.Scenery)));
@@ -205,24 +239,40 @@ void MapWorld::Build(const MapDefinition& definition, const Map& map) {
       built->LongDistanceStations.push_back(spawn.get());
     }
   }
-  built->Validator.IsMiniZoneUnlocked = [zones = &built->Zones](std::string_view miniZone) {
-    for (const Zone& zone : *zones) {
-      for (const MiniZone& mini : zone.MiniZones) {
-        if (mini.Name == miniZone) {
-          return zone.IsUnlocked && mini.IsUnlocked;
-        }
+  // A mini-zone counts as open only inside an open zone: a mini-zone that ships open in a zone that a level still
+  // locks lies under that zone's clouds, and its destinations would show through them.
+  built->Validator.IsMiniZoneUnlocked = [model = built->Model.get()](std::string_view miniZone) {
+    for (const auto& [name, zone] : model->Zones()) {
+      if (const MiniZone* mini = ZoneHelper::GetMiniZone(zone, miniZone)) {
+        return zone.IsUnlocked() && mini->IsUnlocked;
       }
     }
     return false;
   };
 
+  SetUpSky(*built, environmentDefinition->SkyboxAssetKey);
   CameraManager& rig = SetUpCamera(*built, root, *environmentDefinition, definition);
   SetUpDestinations(*built, scene, root, rig, definition);
-  SetUpTrains(*built, scene, root, map);
+  SetUpTrains(*built, scene, root, built->Model->Map());
   SetUpTunnels(*built, root, rig);
   part = std::move(built);
   ShowDepotRails();
   CoverLockedZones(definition);
+  PlaceZoneComponents(definition);
+}
+
+void MapWorld::SetUpSky(Part& built, const std::string& skyKey) {
+  if (IsBlank(skyKey)) {
+    return;
+  }
+  const std::filesystem::path file = settings.WorldFolder / "skies" / (skyKey + ".json");
+  try {
+    settings.Stage.SetSky(LoadSkyDescription(file));
+    built.Sky = skyKey;
+  } catch (const DescriptionError& failure) {
+    // The map stands under the stage's own sky.
+    log.Error("Could not load the sky {Key}: {Error}", skyKey, std::string(failure.what()));
+  }
 }
 
 // The camera: a brain that films for the stage, a virtual camera that follows the target the map camera moves.
@@ -254,7 +304,8 @@ CameraManager& MapWorld::SetUpCamera(Part& built, SceneObject& root, const Envir
   const glm::vec2 land = glm::vec2(shape.Width, shape.Depth) / 2.0f + glm::vec2(Terrain::MarginX, Terrain::MarginZ);
   rig.Land = CameraManager::GroundRectangle{.Min = -land, .Max = land};
   rig.ScreenSize = settings.CanvasSize;
-  rig.InitializeData(environmentDefinition.CameraSettingsDefinition, ZoneBoundaries(definition, built.Zones));
+  rig.InitializeData(environmentDefinition.CameraSettingsDefinition,
+                     ZoneBoundaries(definition, built.Model->Map().Zones));
   // The map opens on its depot, the line of the first trip and where it leads, as near as they all fit between the
   // top bar and the row of buttons below, whose tiles and their badges stand 200 high.
   rig.FrameGround(shape.OpeningGround(), ScreenMargins{.Left = 40, .Right = 40, .Top = 150, .Bottom = 200});
@@ -389,8 +440,8 @@ void MapWorld::CoverLockedZones(const MapDefinition& definition) {
   // The landscape's zones are the definition's, in the same order.
   for (std::size_t index = 0; index < definition.ZoneDefinitions.size() && index < shape.Zones.size(); ++index) {
     const ZoneDefinition& zoneDefinition = definition.ZoneDefinitions[index];
-    const auto zone = std::ranges::find(part->Zones, zoneDefinition.Name, &Zone::Name);
-    if (zone == part->Zones.end() || zone->IsUnlocked) {
+    const ZoneModel* zone = ZoneHelper::GetZone(*part->Model, zoneDefinition.Name);
+    if (zone == nullptr || zone->IsUnlocked()) {
       continue;
     }
     auto mesh = std::make_shared<const Mesh>(BuildZoneClouds(shape, shape.Zones[index], library));
@@ -404,6 +455,40 @@ void MapWorld::CoverLockedZones(const MapDefinition& definition) {
     clouds.Clouds.emplace_back(
         group.CreateChild("Cloud", settings.Stage.MakeModel(mesh)).AddBehaviour<AnimatedCloud>());
     part->Covers.Cover(zoneDefinition.Name, clouds);
+  }
+}
+
+void MapWorld::PlaceZoneComponents(const MapDefinition& definition) {
+  const MapDescription& shape = part->Description;
+  MapModel* model = part->Model.get();
+  const auto isUnlocked = [model](std::string_view zone, std::string_view miniZone) {
+    const MiniZone* mini = ZoneHelper::GetMiniZone(*model, zone, miniZone);
+    return mini != nullptr && mini->IsUnlocked;
+  };
+  // The landscape's zones are the definition's, in the same order.
+  for (std::size_t index = 0; index < definition.ZoneDefinitions.size() && index < shape.Zones.size(); ++index) {
+    const ZoneDefinition& zoneDefinition = definition.ZoneDefinitions[index];
+    SceneObject& zoneObject = part->Root->CreateChild("Zone_" + zoneDefinition.Name);
+    // Enabled once its mini-zones are in place, so that it takes the covers of the open ones off as it starts.
+    zoneObject.SetActive(false);
+    auto& zone = zoneObject.AddBehaviour<ZoneComponent>(part->Zones, isUnlocked);
+    for (const MiniZoneDefinition& miniZoneDefinition : zoneDefinition.MiniZoneDefinitions) {
+      SceneObject& miniObject = zoneObject.CreateChild("MiniZone_" + miniZoneDefinition.Name);
+      auto& miniZone = miniObject.AddBehaviour<MiniZoneStageComponent>();
+      miniZone.MiniZoneTarget = miniZoneDefinition.Name;
+      const auto& covers = shape.Zones[index].MiniZones;
+      const auto cover = std::ranges::find(covers, miniZoneDefinition.Name, &MapMiniZone::Name);
+      if (cover != covers.end()) {
+        const MapZone ground{.Outline = cover->Outline};
+        auto mesh = std::make_shared<const Mesh>(BuildZoneClouds(shape, ground, library));
+        if (!mesh->IsEmpty()) {
+          miniZone.Container = miniObject.CreateChild("Cover", settings.Stage.MakeModel(mesh));
+        }
+      }
+      zone.MiniZoneComponents.emplace_back(miniZone);
+    }
+    zone.SetZoneTarget(zoneDefinition.Name);
+    zoneObject.SetActive(true);
   }
 }
 
@@ -524,6 +609,10 @@ WorldPinsManager* MapWorld::Pins() const {
   return part ? part->Input.Pins.Get() : nullptr;
 }
 
+const MapModel* MapWorld::Model() const {
+  return part ? part->Model.get() : nullptr;
+}
+
 MapInteractionComponent* MapWorld::Interaction() const {
   return part ? part->Input.Interaction.Get() : nullptr;
 }
@@ -547,6 +636,12 @@ void MapWorld::ShowEnvironmentSubsystem() {
 void MapWorld::RegisterEvents(EventBuilder& events, bool tappingEnabled) {
   if (auto* environment = Environment()) {
     environment->RegisterEvents(events, tappingEnabled);
+  }
+}
+
+void MapWorld::MapInteractionSetup() {
+  if (auto* environment = Environment()) {
+    environment->MapInteractionSetup();
   }
 }
 
@@ -579,7 +674,7 @@ void MapWorld::OnboardingEnableActions(const std::vector<std::string>& onboardin
     part->SpawnPoints->OnboardingEnableActions(onboardingKeys);
   }
   if (auto* interaction = part->Input.Interaction.Get()) {
-    interaction->EnableAction();
+    interaction->EnableAction(false);
   }
   if (auto* pins = part->Input.Pins.Get()) {
     dynamic_cast<InterfaceNode&>(pins->Object().Node()).SetProperty("onboardingDim", false);
@@ -618,17 +713,13 @@ void MapWorld::UnlockMiniZone(std::string_view zoneName, std::string_view miniZo
   if (!part) {
     return;
   }
-  for (Zone& zone : part->Zones) {
-    if (zone.Name != zoneName) {
-      continue;
-    }
-    for (MiniZone& mini : zone.MiniZones) {
-      if (mini.Name == miniZoneName) {
-        mini.IsUnlocked = true;
-        return;
-      }
-    }
+  // Opened in the shared model already when it came through the continent; a map built on a model of its own opens
+  // it here.
+  if (MiniZone* mini = ZoneHelper::GetMiniZone(*part->Model, zoneName, miniZoneName)) {
+    mini->IsUnlocked = true;
   }
+  // The mini-zone's cover comes off; what waits in it shows with the next pass over the destinations.
+  part->Zones.UnlockMiniZone(std::string(zoneName), std::string(miniZoneName));
 }
 
 IStageComponent* MapWorld::GetStageComponent(std::string_view key) {
@@ -651,11 +742,14 @@ void MapWorld::UnlockZone(std::string_view zoneName) {
   if (!part) {
     return;
   }
-  const auto zone = std::ranges::find(part->Zones, zoneName, &Zone::Name);
-  if (zone == part->Zones.end() || zone->IsUnlocked) {
+  // The continent opens the shared model's zone before it tells the map; the clouds that still stand say what is new.
+  const auto locked = std::ranges::find(part->LockedZones, zoneName);
+  ZoneModel* zone = ZoneHelper::GetZone(*part->Model, zoneName);
+  if (zone == nullptr || locked == part->LockedZones.end()) {
     return;
   }
-  zone->IsUnlocked = true;
+  part->LockedZones.erase(locked);
+  zone->SetUnlocked(true);
   // A level is reached behind the reward screens that bring it: the clouds stand, dimmed with the map, and part where
   // the player sees them go.
   part->ZonesToUncover.emplace_back(zoneName);

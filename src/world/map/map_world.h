@@ -14,6 +14,7 @@
 #include "base/clock.h"
 #include "client/construction/construction_api.h"
 #include "client/map/continent_api.h"
+#include "client/map/map_model.h"
 #include "engine/input/pointer_input.h"
 #include "engine/mesh/model_library.h"
 #include "engine/scene/frame_loop.h"
@@ -53,6 +54,9 @@ class LiveOpsEventApi;
 // The camera's boundaries of a map: one per zone of its definition, in that order, open where the player's zone of
 // that name is unlocked.
 CameraManagerData ZoneBoundaries(const MapDefinition& definition, const std::vector<Zone>& zones);
+
+// The sky behind a map whose environment names none, as the stage starts.
+inline const Rgb DefaultSky = RgbFromHex(0x9cc9de);
 
 class MapWorld final : public IEnvironmentComponent,
                        public IDestinationWorld,
@@ -111,6 +115,8 @@ class MapWorld final : public IEnvironmentComponent,
   // Throws DescriptionError when the environment's scene cannot be read; a map without an environment definition is
   // reported and nothing is set down.
   void Build(const MapDefinition& definition, const Map& map);
+  // The same on the continent's model of the map, whose zones the map then shares with the continent.
+  void Build(const MapDefinition& definition, std::shared_ptr<MapModel> model);
   bool IsBuilt() const { return part != nullptr; }
 
   // Places the player's destinations of the map.
@@ -137,6 +143,8 @@ class MapWorld final : public IEnvironmentComponent,
   // Null while no map stands, or when the map takes no input.
   MapInteractionComponent* Interaction() const;
   const MapDescription* Description() const;
+  // The model of the map that stands, shared with the continent when the map loading built it; null while none does.
+  const MapModel* Model() const;
   // Whether the spawn point's mini-zone is open with every destination it depends on placed; none while no map stands.
   bool IsDestinationAvailable(const SpawnDefinition& spawn) const;
 
@@ -145,6 +153,8 @@ class MapWorld final : public IEnvironmentComponent,
   void RegisterEvents(EventBuilder& events, bool tappingEnabled) override;
   void EnableMapInteraction() override;
   void DisableMapInteraction() override;
+  // The map's drag and zoom join the action register again, after the map's loading emptied it.
+  void MapInteractionSetup();
   // The tutorial's lock: the map dims under its pins of those keys and holds still.
   void OnboardingDisableActions(const std::vector<std::string>& onboardingKeys) override;
   void OnboardingEnableActions(const std::vector<std::string>& onboardingKeys) override;
@@ -180,6 +190,8 @@ class MapWorld final : public IEnvironmentComponent,
   std::vector<int> DepotSlots() const;
   void ShowDepotRails();
   // The steps of building a map, in the order they run.
+  // The environment's sky, when it names one.
+  void SetUpSky(Part& built, const std::string& skyKey);
   CameraManager& SetUpCamera(Part& built, SceneObject& root, const EnvironmentDefinition& environmentDefinition,
                              const MapDefinition& definition);
   void SetUpDestinations(Part& built, Scene& scene, SceneObject& root, CameraManager& rig,
@@ -191,6 +203,9 @@ class MapWorld final : public IEnvironmentComponent,
   void StandBuildingsWithoutPins();
   // Covers every zone that the player has not opened with clouds, which clear once the player's level opens it.
   void CoverLockedZones(const MapDefinition& definition);
+  // A zone component for every zone of the landscape, with a mini-zone component for each of its mini-zones, whose
+  // cover of clouds stands over those of the landscape's mini-zones that are still locked.
+  void PlaceZoneComponents(const MapDefinition& definition);
 
   Settings settings;
   VirtualCameraTriggersManager tunnelTriggers;

@@ -6,6 +6,7 @@
 
 #include "base/async/task.h"
 #include "framework/host/common_locator.h"
+#include "world/pins/raycast_enablers.h"
 
 namespace Tavrin::Lumex {
 namespace {
@@ -69,6 +70,7 @@ void HidePinState::EnterState(PinView& view, const APinState* previous) {
       actions->UnregisterUIAction(*button);
     }
   }
+  SetRaycasting(view, false);
   view.SetTrigger("Hide");
 }
 
@@ -78,6 +80,16 @@ void HidePinState::LeaveState(PinView& view) {
     if (const auto actions = CommonLocator::Global().TryGet<ActionRegister>()) {
       actions->RegisterUIAction(*button);
     }
+  }
+  SetRaycasting(view, true);
+}
+
+void HidePinState::SetRaycasting(PinView& view, bool value) {
+  if (auto* locked = view.GetPinComponent<ImageRaycastEnabler>(PinParts::LockedState)) {
+    locked->SetRaycasting(value);
+  }
+  if (auto* list = view.GetPinComponent<AddressableRaycastEnablerList>(PinParts::RaycastEnablerList)) {
+    list->SetRaycasting(value);
   }
 }
 

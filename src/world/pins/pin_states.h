@@ -58,6 +58,10 @@ class HidePinState final : public APinState {
  public:
   void EnterState(PinView& view, const APinState* previous) override;
   void LeaveState(PinView& view) override;
+
+ private:
+  // The pin's pictures named for it take taps, or let them through.
+  static void SetRaycasting(PinView& view, bool value);
 };
 
 class LockedPinState final : public APinState {

@@ -2,6 +2,8 @@
 
 #include "world/pins/animation_widget.h"
 #include "world/pins/pin_view.h"
+#include "world/pins/quality_switchers.h"
+#include "world/pins/raycast_enablers.h"
 #include "world/pins/tapable_text_show_component.h"
 #include "world/pins/world_pins_manager.h"
 
@@ -22,6 +24,11 @@ void AddPinBehaviours(BehaviourTypes& types) {
   types.Add<PinRecipe>("PinRecipe");
   types.Add<PinRecipeGroup>("PinRecipeGroup");
   types.Add<TapableTextShowComponent>("TapableTextShowComponent");
+  types.Add<QualityBasedObjectSwitcher>("QualityBasedObjectSwitcher");
+  types.Add<QualityBasedPinsSwitcher>("QualityBasedPinsSwitcher");
+  types.Add<ImageRaycastEnabler>("ImageRaycastEnabler");
+  types.Add<AddressableImageRaycastEnabler>("AddressableImageRaycastEnabler");
+  types.Add<AddressableRaycastEnablerList>("AddressableRaycastEnablerList");
   types.Add<BonusAnimationWidget>("BonusAnimationWidget",
                                   with({"Checkmark", "Icon", "RaysParticles", "PinCanvasGroup", "Timer"}));
   types.Add<DestinationAnimationWidget>("DestinationAnimationWidget", with({"UpgradeIcon", "IndicatorLocked"}));

@@ -36,6 +36,9 @@ inline constexpr std::string_view RecipeGroup = "PinRecipeGroup";
 inline constexpr std::string_view IconStrokeGroup = "UIIconStrokeGroup";
 inline constexpr std::string_view Image = "PinImage";
 inline constexpr std::string_view WaitForActionCompleted = "OnboardingWaitForActionCompletedComponent";
+// The pictures that stop taking taps while the pin is hidden.
+inline constexpr std::string_view LockedState = "LockedState";
+inline constexpr std::string_view RaycastEnablerList = "RaycastEnablerList";
 // The recipe slot of an input, counted from 1.
 std::string RecipeSlot(std::size_t number);
 }  // namespace PinParts

@@ -62,7 +62,7 @@ void ModelTrainSpawner::SetupTrainTap(SceneObject& car, std::string_view modelKe
   if (tappable == nullptr) {
     tappable = &car.AddBehaviour<TappableObjectComponent>();
   }
-  tappable->Key = std::move(tapKey);
+  tappable->SetKey(std::move(tapKey));
   tappable->RegisterClickActionHandler([manager = tapsTo, trainId] {
     TrainBinding* binding = manager ? manager->GetBinding(trainId) : nullptr;
     EventBuilder* events = manager ? manager->GetRegisteredEventBuilder() : nullptr;

@@ -170,8 +170,10 @@ TEST(ContinentScreen, UnlocksAReachableMapAtOncePreviewsAnOwnedOneAndSwitchesOnT
   play.Open();
   play.Tap(*play.Card("California").btn);
   EXPECT_EQ(play.Shown(), "MapLoadingState");
-  EXPECT_EQ(play.ActiveMapDefinition(), California);
   EXPECT_EQ(play.continent->Maps().size(), 2u);
+  EXPECT_EQ(play.ActiveMapDefinition(), Colorado) << "until the map loads, as the map's loading does next";
+  ASSERT_FALSE(play.continent->Load().Result().HasError());
+  EXPECT_EQ(play.ActiveMapDefinition(), California);
 
   // The next visit shows the map last picked; one tap on Colorado previews it and asks nothing.
   play.Open();

@@ -18,6 +18,7 @@
 #include "screens/destination_screen_fakes.h"
 #include "screens/screen_game.h"
 #include "support/temporary_folder.h"
+#include "widgets/destination/production_dialogs.h"
 
 namespace Tavrin::Lumex {
 namespace {
@@ -318,24 +319,41 @@ TEST_F(DepotScreens, TheStarLevelDialogShowsTheGainsAndPriceAndSendsTheUpgradeOn
   EXPECT_EQ(refused.Result()->textMesh->Text(), "Evolve this train first.");
 }
 
-TEST_F(DepotScreens, TheSlotCounterShowsTheTrainsInTheDepotItsSlotsAndWhetherMoreCanBeBought) {
-  TrainStationApi depots(*game.services, *game.trains, *game.definitions);
-  ASSERT_FALSE(depots.Load().Result().HasError());
-  game.ui.catalog.AddFolder(Tavrin::Testing::FixtureFolder() / "screens" / "depot" / "fixtures");
-  auto& counter = game.ui.loop.Instantiate("TrainDispatcherFixture").Require<TrainDispatcherWidget>();
-  counter.Depot = &depots;
-  counter.UpdateTrainDispatcherWidget();
+TEST_F(DepotScreens, TheSlotCounterShowsTheTrainsInTheDepotItsSlotsAndBuysTheNext) {
+  const auto depots = std::make_shared<TrainStationApi>(*game.services, *game.trains, *game.definitions);
+  ASSERT_FALSE(depots->Load().Result().HasError());
+  CommonLocator::Global().Register(depots);
+  game.navigation->ShowDisplayable("TrainStationState", {});
+  game.Settle();
+  ASSERT_EQ(game.Displayed(), "TrainStationState") << testing::PrintToString(game.TakeProblems());
+  game.ui.dialogs.HideAll();
+  game.Settle();
+  TrainDispatcherWidget& counter = *Depot().ViewController().View()->SlotCounter;
   EXPECT_EQ(counter.firstText->Text(), "2") << "the new player's two trains";
   EXPECT_EQ(counter.lastText->Text(), "4");
-  EXPECT_TRUE(counter.BuySlotButton().Object().ActiveSelf()) << "the fifth slot has a price";
+  ASSERT_TRUE(counter.BuySlotButton().Object().ActiveInHierarchy()) << "the fifth slot has a price";
+
+  // The fifth slot costs 1,200 coins, asked first.
+  const std::int64_t coins = game.currencyApi->Balances().Get(Coins).Amount;
+  counter.BuySlotButton().Click();
+  game.Settle();
+  auto* offer = dynamic_cast<BuySlotDialog*>(game.ui.dialogs.Top());
+  ASSERT_NE(offer, nullptr) << testing::PrintToString(game.TakeProblems());
+  EXPECT_EQ(depots->GetSlots().size(), 4u) << "nothing is bought before the player confirms";
+  offer->confirmButtonWithIcon->Click();
+  game.Settle();
+  EXPECT_EQ(game.ui.dialogs.OpenCount(), 0u);
+  EXPECT_EQ(depots->GetSlots().size(), 5u);
+  EXPECT_EQ(game.currencyApi->Balances().Get(Coins).Amount, coins - 1200);
+  EXPECT_EQ(counter.lastText->Text(), "5");
 
   // With every slot bought the button goes.
-  auto station = std::make_shared<TrainStation>(*depots.TrainStation());
+  auto station = std::make_shared<TrainStation>(*depots->TrainStation());
   while (station->TrainSlots.size() < 40) {
     station->TrainSlots.push_back({.SlotIndex = static_cast<std::uint16_t>(station->TrainSlots.size())});
   }
   station->Level = 40;
-  depots.SetTrainStation(station);
+  depots->SetTrainStation(station);
   counter.UpdateTrainDispatcherWidget();
   EXPECT_EQ(counter.lastText->Text(), "40");
   EXPECT_FALSE(counter.BuySlotButton().Object().ActiveSelf());

@@ -11,6 +11,7 @@
 #include "screens/gacha/gacha_registration.h"
 #include "screens/gacha/train_preview_state.h"
 #include "screens/screen_game.h"
+#include "widgets/onboarding/onboarding_marks.h"
 
 namespace Tavrin::Lumex {
 namespace {
@@ -135,6 +136,27 @@ TEST(TrainPreviewRecords, GachaTypesOddsAndChances) {
   EXPECT_THAT(GachaContentItems({train(odd, 0)}, definitions), testing::IsEmpty());
 }
 
+TEST(TrainPreviewRecords, ATierPicksTheFirstItemThatNamesIt) {
+  std::vector<StoreItemDefinition> definitions(4);
+  definitions[0].Name = "Gacha Gears";
+  definitions[1].Name = "Gacha Trains Supreme Colorado";
+  definitions[2].Name = "Gacha Trains Basic Colorado";
+  definitions[3].Name = "Gacha Trains Basic Ohio";
+  std::vector<StoreItemModel> models;
+  for (const StoreItemDefinition& definition : definitions) {
+    models.push_back({.Definition = &definition});
+  }
+  const auto nameOf = [&](TrainGachaType type) -> std::string {
+    const auto model = TrainsGachaState::GetSelectedStoreItemModel(type, models);
+    return model ? model->Definition->Name : "none";
+  };
+  EXPECT_EQ(nameOf(TrainGachaType::Basic), "Gacha Trains Basic Colorado");
+  EXPECT_EQ(nameOf(TrainGachaType::Supreme), "Gacha Trains Supreme Colorado");
+  EXPECT_EQ(nameOf(TrainGachaType::Advanced), "none");
+  EXPECT_THAT([&] { TrainsGachaState::GetSelectedStoreItemModel(static_cast<TrainGachaType>(3), models); },
+              testing::ThrowsMessage<std::out_of_range>(testing::HasSubstr("gachaType")));
+}
+
 TEST_F(TrainPreview, TheLinkShowsTheCratesTrainsLightestFirstAndTheStepsWrap) {
   OpenByLink("Trains&basic");
   ASSERT_EQ(Screen(), "TrainPreviewState") << testing::PrintToString(game.TakeProblems());
@@ -240,16 +262,33 @@ TEST(TrainPreviewNarrow, TheBandScrollsToTheSelectedCard) {
 }
 
 TEST_F(TrainPreview, EachVisitShowsOneItemWidgetInTheKeptView) {
+  const auto targets = std::make_shared<OnboardingTargets>();
+  CommonLocator::Global().Register(targets);
   // The view is kept between visits; each visit's controller spawns its own item widget into it.
   for (int visit = 0; visit < 3; ++visit) {
     SCOPED_TRACE(visit);
     OpenByLink("Trains&basic");
     ASSERT_EQ(Screen(), "TrainPreviewState") << testing::PrintToString(game.TakeProblems());
     std::size_t widgets = 0;
+    const SceneObject* shown = nullptr;
     for (const auto& child : View().gachaWidgetContainer->Children()) {
-      widgets += child->ActiveSelf() && child->Get<GachaShopItemWidget>() != nullptr ? 1 : 0;
+      if (child->ActiveSelf() && child->Get<GachaShopItemWidget>() != nullptr) {
+        ++widgets;
+        shown = child.get();
+      }
     }
     EXPECT_EQ(widgets, 1u);
+    // The tutorial finds the widget's buttons under the screen's key and the widget's place.
+    const std::string key = "TrainPreviewBox_" + std::to_string(shown ? shown->SiblingIndex() : 0);
+    const OnboardingTargetComponent* target = targets->Find(key);
+    ASSERT_NE(target, nullptr) << key;
+    EXPECT_EQ(&target->Object(), shown);
+    // The view's map choice stands out of sight; its number is written as given.
+    DropdownComponent* maps = Preview().ViewController().MapDropdown();
+    ASSERT_NE(maps, nullptr);
+    EXPECT_FALSE(maps->Object().ActiveInHierarchy());
+    maps->SetActiveNumber("2");
+    EXPECT_EQ(maps->selectedIndexText->Text(), "2");
     View().closeBtn->Click();
     game.Settle();
     ASSERT_EQ(Screen(), "MainMapStandIn");

@@ -128,10 +128,47 @@ TEST(ZoneOpening, ASecondMapIsOfferedAtItsLevelAndAMapHeldIsNotAddedAgain) {
   ASSERT_FALSE(continent.UnlockAndSelectMap(1).Result().HasError());
   EXPECT_THAT(unlocked, testing::IsEmpty()) << "Colorado is held already";
   EXPECT_EQ(continent.Maps().size(), 1u);
+
   ASSERT_FALSE(continent.SelectMap(colorado->Id).Result().HasError());
   ASSERT_FALSE(continent.Load().Result().HasError());
   EXPECT_EQ(loads, 2);
   EXPECT_TRUE(continent.CompleteMap().Result().HasError()) << "the server has no rule for it";
+  game.TakeProblems();
+}
+
+// An unlocked map is held at once; the map the player stands on changes only with the next load, as after a select.
+TEST(ZoneOpening, AMapUnlockedOrSelectedBecomesActiveWithTheNextLoad) {
+  // 744 experience reaches level 8, where all three maps are open.
+  ScreenGame game([](const std::string& table, boost::json::object& json) {
+    if (table == "PlayerLevelTable") {
+      for (auto& [id, record] : json["Data"].as_object()) {
+        record.as_object()["Experience"] = 744;
+      }
+    }
+  });
+  ContinentApi continent(*game.services, game.definitions.get(), game.levelApi.get());
+  std::vector<Id> unlocked;
+  const Subscription added = continent.OnMapUnlocked.Subscribe([&](const Map& map) { unlocked.push_back(map.Id); });
+  ASSERT_FALSE(continent.Load().Result().HasError());
+  const Map* colorado = continent.ActiveMap();
+  ASSERT_NE(colorado, nullptr);
+  const Id coloradoId = colorado->Id;
+
+  const Result california = continent.UnlockAndSelectMap(2).Result();
+  ASSERT_FALSE(california.HasError()) << california.Error;
+  ASSERT_EQ(unlocked.size(), 1u);
+  EXPECT_EQ(continent.Maps().size(), 2u);
+  EXPECT_EQ(continent.ActiveMap()->Id, coloradoId) << "the active map is read by the next load";
+  EXPECT_EQ(continent.HighestUnlockedMap()->Definition.DefinitionId, 2);
+  ASSERT_FALSE(continent.Load().Result().HasError());
+  EXPECT_EQ(continent.ActiveMap()->Id, unlocked.front());
+
+  ASSERT_FALSE(continent.SelectMap(coloradoId).Result().HasError());
+  EXPECT_EQ(continent.ActiveMap()->Id, unlocked.front()) << "so is the one selected";
+  ASSERT_FALSE(continent.Load().Result().HasError());
+  EXPECT_EQ(continent.ActiveMap()->Id, coloradoId);
+  ASSERT_NE(continent.ActiveMapModel(), nullptr);
+  EXPECT_EQ(&continent.ActiveMapModel()->Map(), continent.ActiveMap());
   game.TakeProblems();
 }
 

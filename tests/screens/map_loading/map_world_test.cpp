@@ -9,7 +9,9 @@
 #include "client/mine/mine_cache.h"
 #include "model/branch_office/branch_office.h"
 #include "support/reported_errors.h"
+#include "support/temporary_folder.h"
 #include "world/environment/clouds.h"
+#include "world/environment/zones.h"
 #include "world/trains/train_manager.h"
 
 namespace Tavrin::Lumex {
@@ -17,6 +19,10 @@ namespace {
 
 // A map world over the shipped scenes, whose map definition names an environment of the test's own.
 struct EnvironmentWorld {
+  explicit EnvironmentWorld(std::filesystem::path worldFolder = ContentFolder() / "world")
+      : worldFolder(std::move(worldFolder)) {}
+
+  std::filesystem::path worldFolder;
   FrameLoop loop;
   UndrawnStage stage;
   ManualClock clock{DateTime::FromDate(2027, 1, 4, 10)};
@@ -33,7 +39,7 @@ struct EnvironmentWorld {
                   .Kinds = {MineEnvironment(mines), LongDistanceEnvironment({})},
                   .DepotSlots = [] { return std::vector<int>{0, 1, 2}; },
                   .CanvasSize = [] { return glm::vec2(1280, 720); },
-                  .WorldFolder = ContentFolder() / "world",
+                  .WorldFolder = worldFolder,
                   .ModelsFolder = ContentFolder() / "models"}};
   // Named after one map, set in another's scene, so that only the environment can say which.
   MapDefinition definition{.Id = 40, .Name = "Colorado", .EnvironmentDefinitionSelection = 70};
@@ -232,8 +238,11 @@ TEST(MapWorld, TheCloudsOfAZoneALevelOpenedPartOnceTheMapShowsAgain) {
   for (const ZoneDefinition& zone : colorado.ZoneDefinitions) {
     game.map.Zones.push_back({.Name = zone.Name, .IsUnlocked = zone.Name == "Foothills"});
   }
-  game.world.Build(game.definition, game.map);
+  // The map stands on a model that it shares with the continent, which opens the zone in it before it tells the map.
+  const auto model = std::make_shared<MapModel>(std::make_shared<Map>(game.map), &game.definition);
+  game.world.Build(game.definition, model);
   ASSERT_TRUE(game.world.IsBuilt());
+  EXPECT_EQ(game.world.Model(), model.get());
   game.loop.RunFrame(TimeSpan::FromSeconds(1.0 / 60));
   const auto fading = [&] {
     int count = 0;
@@ -244,6 +253,7 @@ TEST(MapWorld, TheCloudsOfAZoneALevelOpenedPartOnceTheMapShowsAgain) {
   };
   ASSERT_FALSE(game.loop.FindAll<CloudParent>().empty());
 
+  ZoneHelper::GetZone(*model, "IronRidge")->SetUnlocked(true);
   game.world.UnlockZone("IronRidge");
   for (int frame = 0; frame < 30; ++frame) {
     game.loop.RunFrame(TimeSpan::FromSeconds(1.0 / 60));
@@ -256,6 +266,82 @@ TEST(MapWorld, TheCloudsOfAZoneALevelOpenedPartOnceTheMapShowsAgain) {
   game.world.ReleaseFocus();
   game.loop.RunFrame(TimeSpan::FromSeconds(1.0 / 60));
   EXPECT_EQ(fading(), parting) << "only the opened zone's clouds part, once";
+}
+
+// The shipped environments name no sky: these scenes are the test's own. A sky is set while its map stands and taken
+// down with it; a blank key, or a sky that cannot be read, leaves the stage's own.
+TEST(MapWorld, StandsUnderTheSkyItsEnvironmentNamesUntilItIsTakenDown) {
+  Testing::TemporaryFolder folder;
+  std::filesystem::create_directories(folder.Path() / "skies");
+  std::filesystem::copy_file(ContentFolder() / "world" / "ohio.json", folder.Path() / "ohio.json");
+  RealFileSystem().Write(folder.Path() / "skies" / "Dusk.json", R"({"Colour": "#ff8040"})");
+  RealFileSystem().Write(folder.Path() / "skies" / "Broken.json", R"({"Colour": "orange"})");
+  Testing::ReportedErrors errors;
+  EnvironmentWorld game(folder.Path());
+  game.stage.SetSky(DefaultSky);
+  EnvironmentDefinition environment{.Id = 70, .Name = "Ohio", .Asset3DKey = "ohio", .SkyboxAssetKey = "Dusk"};
+  game.definitions.Put(environment);
+  game.world.Build(game.definition, game.map);
+  ASSERT_TRUE(game.world.IsBuilt());
+  EXPECT_EQ(game.stage.Sky, RgbFromHex(0xff8040));
+  game.world.Unload();
+  EXPECT_EQ(game.stage.Sky, DefaultSky) << "the sky goes with its map";
+
+  for (const std::string key : {" ", "Broken", "Missing"}) {
+    SCOPED_TRACE(key);
+    environment.SkyboxAssetKey = key;
+    game.definitions.Put(environment);
+    game.world.Build(game.definition, game.map);
+    ASSERT_TRUE(game.world.IsBuilt());
+    EXPECT_EQ(game.stage.Sky, DefaultSky);
+  }
+  EXPECT_THAT(errors.Take(), testing::ElementsAre(testing::HasSubstr("Colour is not a colour: \"orange\""),
+                                                  testing::HasSubstr("Missing.json: cannot be read")));
+}
+
+// The shipped maps open all their mini-zones from the start: this scene is the test's own. A locked mini-zone lies
+// under its cover, and what stands in it is not available, until the continent opens it in the model the map shares.
+TEST(MapWorld, ALockedMiniZoneStaysCoveredUntilTheContinentOpensIt) {
+  Testing::TemporaryFolder folder;
+  std::string scene = *RealFileSystem().Read(ContentFolder() / "world" / "ohio.json");
+  const std::string firstZone = R"("Outline": [[-170, -105], [-40, -105], [-40, 105], [-170, 105]])";
+  const std::size_t at = scene.find(firstZone);
+  ASSERT_NE(at, std::string::npos);
+  scene.insert(at + firstZone.size(),
+               R"(, "MiniZones": [{"Name": "Bay_2", "Outline": [[-160, -90], [-60, -90], [-60, 0], [-160, 0]]}])");
+  RealFileSystem().Write(folder.Path() / "ohio.json", scene);
+  EnvironmentWorld game(folder.Path());
+  game.definitions.Put(EnvironmentDefinition{.Id = 70, .Name = "Ohio", .Asset3DKey = "ohio"});
+  game.definition.ZoneDefinitions = {
+      {.Name = "Bay", .IsUnlocked = true, .MiniZoneDefinitions = {{.Name = "Bay_1"}, {.Name = "Bay_2"}}}};
+  game.map.Zones = {
+      {.Name = "Bay", .MiniZones = {{.Name = "Bay_1", .IsUnlocked = true}, {.Name = "Bay_2"}}, .IsUnlocked = true}};
+  const auto model = std::make_shared<MapModel>(std::make_shared<Map>(game.map), &game.definition);
+  game.world.Build(game.definition, model);
+  ASSERT_TRUE(game.world.IsBuilt());
+  game.loop.RunFrame(TimeSpan::FromSeconds(1.0 / 60));
+  const auto cover = [&]() -> SceneObject* {
+    for (const MiniZoneStageComponent* mini : game.loop.FindAll<MiniZoneStageComponent>()) {
+      if (mini->MiniZoneTarget == "Bay_2") {
+        return mini->Container.Get();
+      }
+    }
+    return nullptr;
+  };
+  ASSERT_NE(cover(), nullptr) << "the locked mini-zone's cover is placed";
+  EXPECT_TRUE(cover()->ActiveSelf());
+  const SpawnDefinition waiting{.MiniZoneName = "Bay_2"};
+  const SpawnDefinition open{.MiniZoneName = "Bay_1"};
+  EXPECT_TRUE(game.world.IsDestinationAvailable(open));
+  EXPECT_FALSE(game.world.IsDestinationAvailable(waiting));
+
+  // The continent opens the mini-zone in the shared model first, then tells the map.
+  ZoneHelper::GetMiniZone(*model, "Bay", "Bay_2")->IsUnlocked = true;
+  EXPECT_TRUE(game.world.IsDestinationAvailable(waiting)) << "the map reads the continent's model";
+  game.world.UnlockMiniZone("Bay", "Bay_2");
+  EXPECT_FALSE(cover()->ActiveSelf()) << "the cover comes off";
+  game.world.UnlockMiniZone("Nowhere", "Bay_2");
+  game.world.UnlockMiniZone("Bay", "Nowhere");
 }
 
 TEST(MapWorld, SetsDownNothingForAMapWithoutItsEnvironment) {

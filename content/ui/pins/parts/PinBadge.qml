@@ -4,6 +4,8 @@ import Lumex
 // A small round mark on a pin's face: a checkmark, a wagon on its way, a lock.
 RoundedBox {
     property alias key: icon.key
+    // The mark's picture.
+    readonly property alias image: icon
     width: 44
     height: 44
     radius: width / 2

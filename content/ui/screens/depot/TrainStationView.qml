@@ -11,7 +11,7 @@ Item {
     Script {
         type: "TrainStationView"
         fields: ({ CloseButton: close, InUseCardContainer: cards, CurrencyWidgetController: currencies,
-                   TabContainer: tabs })
+                   TabContainer: tabs, SlotCounter: slots })
     }
 
     Rectangle {
@@ -37,6 +37,38 @@ Item {
         anchors.rightMargin: Theme.spacing
         y: Theme.spacing
         spacing: Theme.gap
+        // The active map's depot: the slots that hold a train of all its slots, and the next slot for sale.
+        RoundedBox {
+            id: slots
+            Script {
+                type: "TrainDispatcherWidget"
+                fields: ({ firstText: occupied, lastText: total, buySlotButton: buySlot })
+            }
+            anchors.verticalCenter: parent.verticalCenter
+            width: slotRow.implicitWidth + 2 * Theme.gap
+            height: Theme.controlHeight
+            radius: height / 2
+            color: Theme.tray
+            Row {
+                id: slotRow
+                anchors.centerIn: parent
+                spacing: 6
+                Icon { key: "Icon_Depot"; width: 40; height: 40; anchors.verticalCenter: parent.verticalCenter }
+                Label { id: occupied; color: Theme.onColour; anchors.verticalCenter: parent.verticalCenter }
+                Label { text: "/"; color: Theme.onColour; anchors.verticalCenter: parent.verticalCenter }
+                Label { id: total; color: Theme.onColour; anchors.verticalCenter: parent.verticalCenter }
+                IconButton {
+                    id: buySlot
+                    iconName: "Icon_Plus"
+                    colour: Theme.go
+                    width: 52
+                    height: 52
+                    anchors.verticalCenter: parent.verticalCenter
+                    Script { type: "UIButton" }
+                    Script { type: "SfxTrigger"; fields: ({ clipKey: "Sfx_Click" }) }
+                }
+            }
+        }
         CurrencyBar { id: currencies; currencies: [10, 9]; anchors.verticalCenter: parent.verticalCenter }
         IconButton { id: close; Script { type: "UIButton" } }
     }

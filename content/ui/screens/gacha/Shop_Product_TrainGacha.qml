@@ -14,6 +14,8 @@ Item {
         fields: ({ itemName: name, itemIcon: icon, buySection: buy, timerSection: timer, infoButton: info,
                    secondBuySection: secondBuy })
     }
+    // Where the tutorial points when it shows the crate's buy buttons.
+    Script { type: "OnboardingTargetGroupSetter" }
 
     Card {
         anchors.fill: parent

@@ -15,7 +15,7 @@ Item {
         fields: ({ headerTitle: title, possibleRewardText: possible, closeBtn: close, nextBtn: next,
                    previousBtn: previous, cameraOutput: output, rotationController: turntable,
                    trainScrollbarContainer: cards, trainScrollView: scroll, currencyWidgetController: currencies, gachaWidgetContainer: offer,
-                   splashScreen: splash, cameraRotationSpeed: 10 })
+                   mapDropdown: mapChoice, splashScreen: splash, cameraRotationSpeed: 10 })
     }
 
     Item { id: output; anchors.fill: parent }
@@ -52,6 +52,15 @@ Item {
         spacing: Theme.gap
         CurrencyBar { id: currencies; currencies: [10, 9]; anchors.verticalCenter: parent.verticalCenter }
         IconButton { id: close; Script { type: "UIButton" } }
+    }
+
+    // The map choice, which this screen does not use and keeps out of sight.
+    Item {
+        id: mapChoice
+        visible: false
+        Script { type: "DropdownComponent"; fields: ({ dropdown: maps, selectedIndexText: mapNumber }) }
+        Dropdown { id: maps }
+        Label { id: mapNumber }
     }
 
     // The crate's card, between the top bar and the band of cards.
