@@ -261,6 +261,21 @@ Task<> MainState::OnResourceGeneratorCollect(PinResourceGeneratorCollectEvent ev
 }
 
 Task<> MainState::OnMapChestCollected(MapChestCollectedEvent event) {
+  // The coins fly to the top bar, and a word says what the chest held.
+  const DefinitionSet* definitions = ViewController().Services().Definitions;
+  std::string held;
+  for (const CurrencyTransactionDefinition& granted : event.Granted.CurrencyTransactionDefinitions) {
+    const auto* currency = definitions ? definitions->Find(granted.CurrencyDefinitionId) : nullptr;
+    if (currency == nullptr || granted.Amount <= 0) {
+      continue;
+    }
+    const std::string name = services.Texts ? services.Texts->GetText(currency->Name) : currency->Name;
+    held += fmt::format("{}{} {}", held.empty() ? "" : ", ", granted.Amount, name);
+  }
+  if (!held.empty() && services.Toasts && services.Texts) {
+    services.Toasts->ShowToast(ReplaceAll(services.Texts->GetText(MainStateTexts::MapChestHeld), "{0}", held),
+                               ToastType::Success);
+  }
   Detach(ViewController().AnimateCollect(event.StartingPosition, event.Granted, true, false));
   co_await ViewController().UpdateWidgets();
 }

@@ -114,6 +114,8 @@ inline constexpr const char* DailyLoginTab = "DailyLoginTab";
 namespace MainStateTexts {
 // What a tap on the factory says before it stands: {0} who builds it, {1} the map, {2} the level.
 inline constexpr const char* FactoryLocked = "UI/Toasts/Factory/Locked";
+// What a map chest held: {0} its currencies and amounts.
+inline constexpr const char* MapChestHeld = "UI/Toasts/MapChest/Held";
 }  // namespace MainStateTexts
 
 // The stores whose offers pop up over the map.

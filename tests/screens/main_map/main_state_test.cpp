@@ -68,7 +68,9 @@ class MarkedTexts final : public ITextsApi {
   std::string LanguageName() const override { return "English"; }
   Task<> SelectUserLanguage(std::string /*languageName*/) override { return {}; }
   std::string GetText(std::string_view textId) const override {
-    return textId == MainStateTexts::FactoryLocked ? "{0} in {1} from {2}" : std::string(textId);
+    return textId == MainStateTexts::FactoryLocked  ? "{0} in {1} from {2}"
+           : textId == MainStateTexts::MapChestHeld ? std::string(textId) + ": {0}"
+                                                    : std::string(textId);
   }
   std::string GetText(std::string_view textId, std::span<const TextParameter> /*parameters*/) const override {
     return GetText(textId);
@@ -528,6 +530,18 @@ TEST_F(MainStateTest, ATapOnTheFactoryBeforeItStandsSaysWhatOpensIt) {
   EXPECT_EQ(Shown(), "MainState");
   ASSERT_NE(ui.toasts.ActiveToast(), nullptr);
   EXPECT_EQ(ui.toasts.ActiveToast()->text->Text(), "Construction/OhioMachineWorks/Npc in Ohio from 9");
+}
+
+TEST_F(MainStateTest, AMapChestSaysWhatItHeld) {
+  manager.ShowDisplayable("MainState", {});
+  Pass();
+  Reward granted;
+  granted.CurrencyTransactionDefinitions.push_back(
+      CurrencyTransactionDefinition{.CurrencyDefinitionId = {Coins}, .Amount = 188});
+  manager.Events().FireEvent(MapChestCollectedEvent{.Granted = granted});
+  Pass();
+  ASSERT_NE(ui.toasts.ActiveToast(), nullptr);
+  EXPECT_EQ(ui.toasts.ActiveToast()->text->Text(), "UI/Toasts/MapChest/Held: 188 Coins");
 }
 
 TEST_F(MainStateTest, TheQualityChosenAtStartIsPutInForceWhenTheMapFirstShows) {
