@@ -21,6 +21,7 @@
 #include "platform/device_info.h"
 #include "platform/preferences.h"
 #include "platform/qt/desktop.h"
+#include "platform/window_place.h"
 
 namespace Tavrin::Lumex {
 namespace {
@@ -82,7 +83,8 @@ int Play(const Options& options) {
   catalog.AddFolder(ContentFolder());
   const BehaviourTypes behaviours = GameBehaviours();
   FrameLoop loop;
-  QuickHost host(loop, catalog, behaviours, {.Shown = Display::Window});
+  QuickHost host(loop, catalog, behaviours,
+                 {.Shown = Display::Window, .FitToScreen = true, .LastPlace = LastWindowPlace(preferences)});
 
   SystemClock clock;
   const BootTimeClock bootTime;
@@ -110,6 +112,9 @@ int Play(const Options& options) {
                    .Notifications = notifications.get()});
   static_cast<void>(driver);
   const int code = host.Run();
+  if (const auto place = host.Place()) {
+    KeepWindowPlace(preferences, *place);
+  }
   EndGame(loop);
   preferences.Save();
   return code;

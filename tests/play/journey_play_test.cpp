@@ -184,7 +184,7 @@ TEST_F(Journey, TheDispatchersWindowFollowsTwoTripsAndClosesWithTheLastCollect) 
   Send("until TrainDispatcherState");
   JsonObject window = Look();
   const JsonArray& texts = window.at("texts").as_array();
-  EXPECT_EQ(std::count(texts.begin(), texts.end(), JsonValue("Free dispatcher")), 2);
+  EXPECT_EQ(std::count(texts.begin(), texts.end(), JsonValue("Waiting for a train")), 2);
   Send("tap DispatcherClose");
   Send("until MainState");
 
@@ -217,7 +217,7 @@ TEST_F(Journey, TheDispatchersWindowFollowsTwoTripsAndClosesWithTheLastCollect) 
   window = Look();
   EXPECT_EQ(CountTargets(window, "DispatcherClose"), 1);
   EXPECT_EQ(CountTargets(window, "collect"), 1);
-  EXPECT_TRUE(Shows(window, "Free dispatcher"));
+  EXPECT_TRUE(Shows(window, "Waiting for a train"));
 
   Send("tap collect");
   Send("until MainState");

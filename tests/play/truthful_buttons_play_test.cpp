@@ -34,7 +34,7 @@ TEST_F(TruthfulButtons, TheDispatchersWindowOnceClosedStaysClosed) {
   ClaimUntilMap();
   Send("tap open");
   Send("until TrainDispatcherState");
-  EXPECT_TRUE(Shows(Look(), "More dispatchers"));
+  EXPECT_TRUE(Shows(Look(), "Hire a dispatcher"));
   Send("tap buy");
   Send("until ShopScreenState");
   const JsonObject shop = Look();

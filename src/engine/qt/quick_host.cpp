@@ -60,6 +60,26 @@ glm::ivec2 FitWindowToScreen(glm::ivec2 wanted, glm::ivec2 free) {
   return {std::max(1, static_cast<int>(wanted.x * scale)), std::max(1, static_cast<int>(wanted.y * scale))};
 }
 
+WindowPlace OpeningPlace(const std::optional<WindowPlace>& last, WindowPlace free) {
+  const auto within = [&free](const WindowPlace& place) {
+    return place.Size.x > 0 && place.Size.y > 0 && place.Position.x >= free.Position.x &&
+           place.Position.y >= free.Position.y && place.Position.x + place.Size.x <= free.Position.x + free.Size.x &&
+           place.Position.y + place.Size.y <= free.Position.y + free.Size.y;
+  };
+  if (last && within(*last)) {
+    return *last;
+  }
+  if (free.Size.x <= 0 || free.Size.y <= 0) {
+    return {.Position = free.Position, .Size = {1280, 720}};
+  }
+  // A little short of the whole free area, so that the window reads as one and its frame stays on the screen.
+  constexpr double Share = 0.9;
+  constexpr int Widest = 1920;
+  const double scale = std::min(Share, static_cast<double>(Widest) / free.Size.x);
+  const glm::ivec2 size{static_cast<int>(free.Size.x * scale), static_cast<int>(free.Size.y * scale)};
+  return {.Position = free.Position + (free.Size - size) / 2, .Size = size};
+}
+
 namespace {
 
 // Moves the look's animations by the frame loop's time rather than the wall clock's.
@@ -287,8 +307,15 @@ QuickHost::QuickHost(FrameLoop& loop, const AssetCatalog& catalog, const Behavio
   glm::ivec2 size = host.options.WindowSize;
   if (host.options.Shown == Display::Window) {
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-      const QSize free = screen->availableSize();
-      size = FitWindowToScreen(size, glm::ivec2(free.width(), free.height()));
+      const QRect free = screen->availableGeometry();
+      if (host.options.FitToScreen) {
+        const auto place = OpeningPlace(host.options.LastPlace,
+                                        {.Position = {free.x(), free.y()}, .Size = {free.width(), free.height()}});
+        size = place.Size;
+        host.window->setPosition(place.Position.x, place.Position.y);
+      } else {
+        size = FitWindowToScreen(size, glm::ivec2(free.width(), free.height()));
+      }
     }
   }
   host.window->resize(size.x, size.y);
@@ -389,6 +416,14 @@ glm::ivec2 QuickHost::WindowPixels() const {
   }
   const double ratio = self->window->devicePixelRatio();
   return {static_cast<int>(self->window->width() * ratio), static_cast<int>(self->window->height() * ratio)};
+}
+
+std::optional<WindowPlace> QuickHost::Place() const {
+  if (self->options.Shown != Display::Window || !self->window) {
+    return std::nullopt;
+  }
+  const QWindow& window = *self->window;
+  return WindowPlace{.Position = {window.x(), window.y()}, .Size = {window.width(), window.height()}};
 }
 
 glm::vec2 QuickHost::DotsPerInch() const {

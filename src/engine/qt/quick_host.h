@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -40,6 +41,18 @@ enum class Display { Offscreen, Window };
 // and otherwise the largest of the same shape that does, so that the canvas keeps its width and nothing is cut off.
 glm::ivec2 FitWindowToScreen(glm::ivec2 wanted, glm::ivec2 free);
 
+// Where a window lies on the desktop and how large it is, in the desktop's own units.
+struct WindowPlace {
+  glm::ivec2 Position{0, 0};
+  glm::ivec2 Size{0, 0};
+  bool operator==(const WindowPlace&) const = default;
+};
+
+// Where the game's window opens on a screen whose free area is `free`: where it was last left when that still lies
+// wholly on the free area, and otherwise centred in the free area's own shape, at most 1920 units across, so that a
+// 4:3 or a wide screen gets a window of its shape.
+WindowPlace OpeningPlace(const std::optional<WindowPlace>& last, WindowPlace free);
+
 // What a prefab's Script that names no known behaviour does: stop the prefab, or, for a viewer that lacks the game's
 // behaviours, leave the Script out with a warning.
 enum class UnknownScripts { Refuse, Skip };
@@ -47,6 +60,10 @@ enum class UnknownScripts { Refuse, Skip };
 struct HostOptions {
   Display Shown = Display::Offscreen;
   glm::ivec2 WindowSize{1280, 720};
+  // For the game itself: a shown window opens by OpeningPlace, from where it was last left, instead of at
+  // WindowSize.
+  bool FitToScreen = false;
+  std::optional<WindowPlace> LastPlace;
   std::string Title = "Lumex";
   // The family that the interface's labels are set in, as the theme names it.
   std::string FontFamily = "Lato";
@@ -74,6 +91,8 @@ class QuickHost {
   glm::vec2 CanvasSize() const;
   // The shown window's size in device pixels; zero when nothing is shown.
   glm::ivec2 WindowPixels() const;
+  // Where the shown window lies now, frame excluded; empty when nothing is shown.
+  std::optional<WindowPlace> Place() const;
   // The physical density of the shown window's screen, across and down; zero when nothing is shown.
   glm::vec2 DotsPerInch() const;
 

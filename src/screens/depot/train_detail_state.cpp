@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "base/strings.h"
 #include "client/map/map_helper.h"
 #include "engine/scene/scene_object.h"
 #include "framework/navigation/view_vortex_manager.h"
@@ -214,6 +215,13 @@ Task<> TrainDetailState::EvolveTrain(EvolveTrainEvent /*event*/) {
   }
   if (auto fresh = services.TrainModels->GetOwnedTrainModel(trainId)) {
     shown = std::move(*fresh);
+    const auto cap = shown->GetCurrentMaxLevelDefinition();
+    if (services.Common.Toasts && cap) {
+      std::string said = services.Common.Text(TrainDetailConstants::Evolved);
+      said = ReplaceAll(said, "{0}", services.Common.Text(shown->Definitions().Train->Name));
+      said = ReplaceAll(said, "{1}", std::to_string(cap->Cargo));
+      services.Common.Toasts->ShowToast(said, ToastType::Success);
+    }
   }
   co_await ViewController().ReloadLevelInfo();
 }

@@ -23,6 +23,8 @@ namespace TrainDetailConstants {
 inline constexpr const char* TRAIN_EVOLVE_KEY = "UI/TrainDetail/EvolveButtonText";
 inline constexpr const char* TRAIN_UPGRADE_BUTTON_TEXT_KEY = "UI/TrainDetail/UpgradeButtonText";
 inline constexpr const char* UpgradeRefused = "UI/Toasts/Train/UpgradeNotEnoughCurrency";
+// Said once a train has evolved: {0} its name, {1} the most it may now carry.
+inline constexpr const char* Evolved = "UI/Toasts/Train/Evolved";
 std::string UpgradeDialogHeader(std::string_view trainName);
 std::string UpgradeDialogDetailText(std::int64_t level);
 }  // namespace TrainDetailConstants

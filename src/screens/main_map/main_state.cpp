@@ -1,5 +1,6 @@
 #include "screens/main_map/main_state.h"
 
+#include "base/strings.h"
 #include "client/ads/ads_manager.h"
 #include "client/store/store_api.h"
 #include "client/user/user_api.h"
@@ -225,7 +226,19 @@ void MainState::OnTrainFollowOpenEvent(const TrainFollowInfoOpenEvent& event) {
 void MainState::OnFactoryOpenEvent(const FactoryScreenOpenEvent& event) {
   if (services.Factory && services.Factory->CurrentFactory()) {
     Open(MainStateTargets::Factory, event);
+    return;
   }
+  // The factory to come stands locked on the map: a tap on it says what opens it.
+  const DefinitionSet* definitions = ViewController().Services().Definitions;
+  const auto building = definitions ? WhereTheFactoryIsBuilt(*definitions) : std::nullopt;
+  if (!building || !services.Toasts || !services.Texts) {
+    return;
+  }
+  std::string text = services.Texts->GetText(MainStateTexts::FactoryLocked);
+  text = ReplaceAll(text, "{0}", services.Texts->GetText(building->BuilderNameKey));
+  text = ReplaceAll(text, "{1}", services.Texts->GetText(building->MapName));
+  text = ReplaceAll(text, "{2}", std::to_string(building->Level));
+  services.Toasts->ShowToast(text, ToastType::Default);
 }
 
 void MainState::OnRefineryCollect(const PinRefineryCollectEvent& event) {
@@ -248,6 +261,21 @@ Task<> MainState::OnResourceGeneratorCollect(PinResourceGeneratorCollectEvent ev
 }
 
 Task<> MainState::OnMapChestCollected(MapChestCollectedEvent event) {
+  // The coins fly to the top bar, and a word says what the chest held.
+  const DefinitionSet* definitions = ViewController().Services().Definitions;
+  std::string held;
+  for (const CurrencyTransactionDefinition& granted : event.Granted.CurrencyTransactionDefinitions) {
+    const auto* currency = definitions ? definitions->Find(granted.CurrencyDefinitionId) : nullptr;
+    if (currency == nullptr || granted.Amount <= 0) {
+      continue;
+    }
+    const std::string name = services.Texts ? services.Texts->GetText(currency->Name) : currency->Name;
+    held += fmt::format("{}{} {}", held.empty() ? "" : ", ", granted.Amount, name);
+  }
+  if (!held.empty() && services.Toasts && services.Texts) {
+    services.Toasts->ShowToast(ReplaceAll(services.Texts->GetText(MainStateTexts::MapChestHeld), "{0}", held),
+                               ToastType::Success);
+  }
   Detach(ViewController().AnimateCollect(event.StartingPosition, event.Granted, true, false));
   co_await ViewController().UpdateWidgets();
 }

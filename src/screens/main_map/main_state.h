@@ -33,6 +33,7 @@
 #include "widgets/events/screen_events.h"
 #include "world/environment/branch_office_environment.h"
 #include "world/environment/construction_environment.h"
+#include "world/environment/factory_environment.h"
 #include "world/environment/long_distance_environment.h"
 #include "world/environment/map_chest.h"
 #include "world/environment/mine_environment.h"
@@ -109,6 +110,13 @@ inline constexpr const char* LiveOps = "LiveOpsState";
 inline constexpr const char* LiveOpsEventQuest = "LiveOpsEventQuestState";
 inline constexpr const char* DailyLoginTab = "DailyLoginTab";
 }  // namespace MainStateTargets
+
+namespace MainStateTexts {
+// What a tap on the factory says before it stands: {0} who builds it, {1} the map, {2} the level.
+inline constexpr const char* FactoryLocked = "UI/Toasts/Factory/Locked";
+// What a map chest held: {0} its currencies and amounts.
+inline constexpr const char* MapChestHeld = "UI/Toasts/MapChest/Held";
+}  // namespace MainStateTexts
 
 // The stores whose offers pop up over the map.
 namespace OfferStores {

@@ -188,8 +188,22 @@ Task<> ShopItemWidget::Setup(StoreItemModel value, EventBuilder* events, ShopIte
   const auto* definitions = Services().Definitions;
   const auto* table = definitions ? definitions->Find(ItemModel().Definition->RewardTable) : nullptr;
   const bool counted = table && !table->RewardRowDefinitions.empty() && table->RewardRowDefinitions.front().Max > 1;
-  rewardAmount->SetText(counted ? "x" + AmountFormat::Single(table->RewardRowDefinitions.front().Max) : std::string());
-  rewardAmount->Object().SetActive(counted);
+  std::string amount = counted ? "x" + AmountFormat::Single(table->RewardRowDefinitions.front().Max) : std::string();
+  if (counted && table->RewardRowDefinitions.size() > 1) {
+    // The icon stands for one of several rewards: each is named with its amount, so that none is taken for another.
+    amount.clear();
+    for (const auto& row : table->RewardRowDefinitions) {
+      const auto* currency = row.Reference.Type == CurrencyRewardType
+                                 ? definitions->Find<CurrencyDefinition>(row.Reference.DefinitionId)
+                                 : nullptr;
+      if (currency != nullptr) {
+        amount += fmt::format("{}{} {}", amount.empty() ? "" : ", ", AmountFormat::Single(row.Max),
+                              Services().Text(currency->Name));
+      }
+    }
+  }
+  rewardAmount->SetText(amount);
+  rewardAmount->Object().SetActive(!amount.empty());
 }
 
 // The question before a purchase.

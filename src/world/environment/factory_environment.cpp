@@ -3,8 +3,37 @@
 #include <algorithm>
 
 #include "model/construction/construction.h"
+#include "model/map/continent.h"
 
 namespace Tavrin::Lumex {
+
+std::optional<FactoryBuilding> WhereTheFactoryIsBuilt(const DefinitionSet& definitions) {
+  for (const auto& site : definitions.All<ConstructionDefinition>()) {
+    if (site->CompletedDefinition.Type != Factory::DestinationType) {
+      continue;
+    }
+    for (const auto& spawn : definitions.All<SpawnDefinition>()) {
+      if (spawn->Type != DestinationTypes::Construction || spawn->Selection.DefinitionId != site->Id) {
+        continue;
+      }
+      for (const auto& map : definitions.All<MapDefinition>()) {
+        for (const ZoneDefinition& zone : map->ZoneDefinitions) {
+          for (const MiniZoneDefinition& miniZone : zone.MiniZoneDefinitions) {
+            const bool placed = std::ranges::any_of(
+                miniZone.Constructions, [&](const auto& selection) { return selection.DefinitionId == spawn->Id; });
+            if (placed) {
+              return FactoryBuilding{.BuilderNameKey = site->NpcNameKey,
+                                     .MapName = map->Name,
+                                     .Level = std::max<std::int32_t>(zone.LevelRequirement,
+                                                                     static_cast<std::int32_t>(map->RequiredLevel))};
+            }
+          }
+        }
+      }
+    }
+  }
+  return std::nullopt;
+}
 
 void FactoryEnvironmentSubSystem::LoadAll(Id /*mapId*/) {
   LoadFactory();
@@ -16,6 +45,16 @@ void FactoryEnvironmentSubSystem::LoadAll(Id /*mapId*/) {
 void FactoryEnvironmentSubSystem::Unload() {
   AEnvironmentSubSystem::Unload();
   lockedFactoryShown = false;
+}
+
+void FactoryEnvironmentSubSystem::TapModel(Id key) {
+  if (!lockedFactoryShown) {
+    AEnvironmentSubSystem::TapModel(key);
+    return;
+  }
+  if (SpawnPointComponent* point = TappedPoint(key)) {
+    Open(key, *point);
+  }
 }
 
 void FactoryEnvironmentSubSystem::StandLockedFactory() {

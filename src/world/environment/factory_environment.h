@@ -4,7 +4,9 @@
 // make, locked, unless the site itself stands there.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "model/common/definition_set.h"
@@ -13,6 +15,16 @@
 #include "world/environment/environment_subsystem.h"
 
 namespace Tavrin::Lumex {
+
+// What opens the continent's factory before it stands: who builds it, on which map and from which player level.
+struct FactoryBuilding {
+  std::string BuilderNameKey;
+  std::string MapName;
+  std::int32_t Level = 0;
+};
+
+// The building site of the content that makes a factory, as the maps place it; empty when no map places one.
+std::optional<FactoryBuilding> WhereTheFactoryIsBuilt(const DefinitionSet& definitions);
 
 class FactoryEnvironmentSubSystem final : public AEnvironmentSubSystem<FactoryScreenOpenEvent, FactoryScreenOpenEvent> {
  public:
@@ -34,6 +46,8 @@ class FactoryEnvironmentSubSystem final : public AEnvironmentSubSystem<FactorySc
   void Load(Id id) override;
   void Update() override;
   void Unload() override;
+  // The locked factory's building says what opens it, as its pin does, wherever it stands.
+  void TapModel(Id key) override;
 
   // The plain pin, but on the gated map hidden while the factory is out of reach.
   static std::unique_ptr<APinState> GetMapPinState(std::string_view mapName, bool available);

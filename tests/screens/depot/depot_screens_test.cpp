@@ -252,6 +252,8 @@ TEST_F(DepotScreens, RaisesAStarLevelEvolvesAndIsRefusedWithoutWhatItCosts) {
   EXPECT_EQ(Detail().Shown()->Train()->Evolution.Level, 1);
   EXPECT_EQ(game.currencyApi->Balances().Get(EvolutionParts).Amount, 0);
   EXPECT_EQ(card.evolutionStarsWidget->evolutionStars[0]->State(), EvolutionStarState::Acquired);
+  EXPECT_EQ(game.LastToast(), fmt::format("Bluebird has evolved: it can now carry up to {}.",
+                                          Detail().Shown()->GetCurrentMaxLevelDefinition()->Cargo));
   EXPECT_FALSE(upgrade.maxLevelInfo->ActiveSelf()) << "evolution 1 allows the next star level";
 
   // Without the parts the evolution is refused with the offers dialog; without the gears the upgrade with a toast.

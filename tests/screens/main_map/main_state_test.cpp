@@ -62,6 +62,27 @@ struct CountingWorld : IDestinationWorld {
   int Released = 0;
 };
 
+// Each key answered as itself; the factory's lock with its three places.
+class MarkedTexts final : public ITextsApi {
+ public:
+  std::string LanguageName() const override { return "English"; }
+  Task<> SelectUserLanguage(std::string /*languageName*/) override { return {}; }
+  std::string GetText(std::string_view textId) const override {
+    return textId == MainStateTexts::FactoryLocked  ? "{0} in {1} from {2}"
+           : textId == MainStateTexts::MapChestHeld ? std::string(textId) + ": {0}"
+                                                    : std::string(textId);
+  }
+  std::string GetText(std::string_view textId, std::span<const TextParameter> /*parameters*/) const override {
+    return GetText(textId);
+  }
+  std::string GetText(std::string_view textId, std::span<const std::string> /*values*/) const override {
+    return GetText(textId);
+  }
+  std::string FormatTime(TimeSpan /*span*/) const override { return {}; }
+  std::string FormatTimeFull(TimeSpan /*span*/) const override { return {}; }
+  Task<> Load() override { return {}; }
+};
+
 // A small game with the main map registered over it.
 struct MainMapGame {
   explicit MainMapGame(HostOptions options = {}) : ui(std::move(options)) {
@@ -86,6 +107,7 @@ struct MainMapGame {
           MainStateServices services{.PlayerLevel = levels,
                                      .Toasts = toasts,
                                      .QuestStations = questStations,
+                                     .Texts = texts,
                                      .Episodes = episodes,
                                      .Onboarding = onboarding,
                                      .Quality = quality,
@@ -134,6 +156,7 @@ struct MainMapGame {
   std::shared_ptr<PlayerLevelApi> levels{&game.levelApi, [](PlayerLevelApi*) {}};
   std::shared_ptr<DialogManager> dialogs{&ui.dialogs, [](DialogManager*) {}};
   std::shared_ptr<ToastManager> toasts{&ui.toasts, [](ToastManager*) {}};
+  std::shared_ptr<ITextsApi> texts = std::make_shared<MarkedTexts>();
   std::shared_ptr<LevelUpRewardOffer> levelUpOffer = std::make_shared<LevelUpRewardOffer>();
   std::shared_ptr<CountingWorld> world = std::make_shared<CountingWorld>();
   UndrawnStage stage;
@@ -480,6 +503,45 @@ TEST_F(MainStateTest, AMapChestTheServerRefusedSaysWhyAndTheMapStays) {
   EXPECT_EQ(Shown(), "MainState");
   ASSERT_NE(ui.toasts.ActiveToast(), nullptr);
   EXPECT_EQ(ui.toasts.ActiveToast()->text->Text(), "The warehouse is full");
+}
+
+// Before the continent has its factory, the locked one on the map says who builds it, where and from which level.
+TEST_F(MainStateTest, ATapOnTheFactoryBeforeItStandsSaysWhatOpensIt) {
+  ConstructionDefinition site;
+  site.Id = 805;
+  site.NpcNameKey = "Construction/OhioMachineWorks/Npc";
+  site.CompletedDefinition.Type = std::string(Factory::DestinationType);
+  game.world.definitions.Put(site);
+  game.world.definitions.Put(SpawnDefinition{
+      .Id = 3007, .Name = "Factory", .Type = std::string(DestinationTypes::Construction), .Selection = {805}});
+  MapDefinition ohio;
+  ohio.Id = 3;
+  ohio.Name = "Ohio";
+  ohio.RequiredLevel = 8;
+  ohio.ZoneDefinitions.push_back(ZoneDefinition{
+      .Name = "Mills", .LevelRequirement = 9, .MiniZoneDefinitions = {MiniZoneDefinition{.Constructions = {{3007}}}}});
+  game.world.definitions.Put(ohio);
+  AddScreen("FactoryState");
+  manager.ShowDisplayable("MainState", {});
+  Pass();
+
+  manager.Events().FireEvent(FactoryScreenOpenEvent{.Id = 861});
+  Pass();
+  EXPECT_EQ(Shown(), "MainState");
+  ASSERT_NE(ui.toasts.ActiveToast(), nullptr);
+  EXPECT_EQ(ui.toasts.ActiveToast()->text->Text(), "Construction/OhioMachineWorks/Npc in Ohio from 9");
+}
+
+TEST_F(MainStateTest, AMapChestSaysWhatItHeld) {
+  manager.ShowDisplayable("MainState", {});
+  Pass();
+  Reward granted;
+  granted.CurrencyTransactionDefinitions.push_back(
+      CurrencyTransactionDefinition{.CurrencyDefinitionId = {Coins}, .Amount = 188});
+  manager.Events().FireEvent(MapChestCollectedEvent{.Granted = granted});
+  Pass();
+  ASSERT_NE(ui.toasts.ActiveToast(), nullptr);
+  EXPECT_EQ(ui.toasts.ActiveToast()->text->Text(), "UI/Toasts/MapChest/Held: 188 Coins");
 }
 
 TEST_F(MainStateTest, TheQualityChosenAtStartIsPutInForceWhenTheMapFirstShows) {

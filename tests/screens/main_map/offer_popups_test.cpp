@@ -1,6 +1,6 @@
-// The offers that pop up over the main map by themselves, on the shipped stores of a new player: the day's cyclic
-// offer and then the special offers at the start of play, once a run; the upsell offer after a rarity route; and the
-// dialogs taken down by a purchase or by the shop, which end what was still to pop up.
+// The offers that pop up over the main map by themselves, on the shipped stores of a new player who has upgraded a
+// train: the day's cyclic offer and then the special offers at the start of play, once a run; the upsell offer after
+// a rarity route; and the dialogs taken down by a purchase or by the shop, which end what was still to pop up.
 #include <gmock/gmock.h>
 
 #include "client/ads/ads_manager.h"
@@ -52,8 +52,27 @@ class SlowStandIn : public StandIn {
   Task<> arrival;
 };
 
+constexpr Id TrainsUpgraded = 4;
+
+// A new player with 200 gems whose trains were upgraded that many times, which the save's statistic counts: the
+// first upgrade brings the gears' upsell offer for a day.
+ScreenGame::SaveEdit UpgradesMade(std::int32_t upgrades) {
+  return [upgrades, gems = WithGems(200)](const std::string& table, boost::json::object& json) {
+    gems(table, json);
+    if (table != "StatisticTable" || upgrades == 0) {
+      return;
+    }
+    auto& records = json["Data"].as_object();
+    const std::int64_t id = json["lastId"].to_number<std::int64_t>() + 1;
+    json["lastId"] = id;
+    const auto user = records.begin()->value().as_object().at("UserId");
+    records[std::to_string(id)] = {
+        {"Id", id}, {"StatisticDefinitionId", TrainsUpgraded}, {"Value", upgrades}, {"UserId", user}};
+  };
+}
+
 struct OfferPopupsTest : testing::Test {
-  OfferPopupsTest() {
+  explicit OfferPopupsTest(std::int32_t upgrades = 1) : game(UpgradesMade(upgrades)) {
     EXPECT_FALSE(store->Load().Result().HasError());
     EXPECT_FALSE(cyclic->Load().Result().HasError());
     EXPECT_FALSE(special->Load().Result().HasError());
@@ -103,7 +122,7 @@ struct OfferPopupsTest : testing::Test {
   }
   std::string DaysOffer() const { return store->GetStoreContent(OfferStores::Cyclic).at(0).Definition->Name; }
 
-  ScreenGame game{WithGems(200)};
+  ScreenGame game;
   // When the slow screen's view is made.
   TaskSource<> arrival;
   Preferences preferences;
@@ -144,6 +163,28 @@ TEST_F(OfferPopupsTest, AtTheStartOfPlayTheDaysOfferAndThenTheSpecialOffersPopUp
   ShowMap();
   EXPECT_THAT(NextDialog(), IsEmpty());
   EXPECT_THAT(game.TakeProblems(), IsEmpty());
+}
+
+// The gears' upsell is an offer of its own time: none before the first train upgrade, and none once its day is over.
+struct NewPlayerOfferPopupsTest : OfferPopupsTest {
+  NewPlayerOfferPopupsTest() : OfferPopupsTest(0) {}
+};
+
+TEST_F(NewPlayerOfferPopupsTest, TheGearsUpsellWaitsForTheFirstTrainUpgrade) {
+  cyclic->SetOfferPopupSeen();
+  ShowMap();
+  EXPECT_THAT(NextDialog(), IsEmpty()) << "a new player is offered no gears at every start";
+  EXPECT_THAT(game.TakeProblems(), IsEmpty());
+}
+
+TEST_F(OfferPopupsTest, TheGearsUpsellEndsAfterItsDay) {
+  ASSERT_THAT(store->GetStoreContent(OfferStores::Upsell), testing::SizeIs(1));
+  EXPECT_FALSE(store->GetStoreContent(OfferStores::Upsell).at(0).IsExpired(game.clock.UtcNow()));
+  game.clock.Advance(TimeSpan::FromDays(1) + TimeSpan::FromSeconds(1));
+  EXPECT_TRUE(store->GetStoreContent(OfferStores::Upsell).at(0).IsExpired(game.clock.UtcNow()));
+  cyclic->SetOfferPopupSeen();
+  ShowMap();
+  EXPECT_THAT(NextDialog(), IsEmpty());
 }
 
 TEST_F(OfferPopupsTest, AnOfferBoughtUpClosesItsDialogAndNothingFurtherPopsUp) {

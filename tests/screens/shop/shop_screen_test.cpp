@@ -184,6 +184,9 @@ TEST_F(ShopScreenTest, ThePassCardOffersThePremiumPassAndOnceItIsThePlayersLeads
 // An offer's card is as tall as what it shows: its buy button follows its amount, and only a reason under the button
 // makes the card taller. Cards back from the pool line up at their tops with those made anew.
 TEST_F(ShopScreenTest, AnOffersCardLeavesNoEmptyBandAndTheCardsLineUpAtTheirTops) {
+  // The starter pack and the day's offers.
+  CyclicOfferApi cyclic(*game.services, *store, &preferences);
+  ASSERT_FALSE(cyclic.Load().Result().HasError());
   Open(ShopTabs::Offers);
   game.navigation->ShowDisplayable<Testing::MainMapStandIn>();
   game.Settle();
@@ -208,6 +211,11 @@ TEST_F(ShopScreenTest, AnOffersCardLeavesNoEmptyBandAndTheCardsLineUpAtTheirTops
     EXPECT_LT(section.Min.y - whole.Min.y, 40) << "a band under the button";
     EXPECT_NEAR(bounds(face, row).Max.y, top, 0.5f) << "the cards' tops line up";
   }
+  // A pack of several rewards names each, since its one icon stands for them all.
+  const auto starter = std::ranges::find_if(
+      cards, [](const ShopItemWidget* card) { return card->ItemModel().Definition->Name == "StarterPack"; });
+  ASSERT_NE(starter, cards.end());
+  EXPECT_EQ((*starter)->rewardAmount->Text(), "150 Gems, 3000 Coins, 5 Rare gears");
 }
 
 TEST_F(ShopScreenTest, ACratesInfoButtonShowsItsOddsOneRowPerRarity) {

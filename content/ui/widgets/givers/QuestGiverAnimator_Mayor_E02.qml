@@ -3,4 +3,4 @@ import QtQuick
 import Lumex.Widgets
 
 // The mayor, beside the fortune wheel.
-QuestGiverFigure { portrait: "Portrait_Rosa" }
+QuestGiverFigure { portrait: "Portrait_Amos" }
