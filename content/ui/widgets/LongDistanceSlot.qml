@@ -107,9 +107,9 @@ Card {
                 Label { id: timerCaption; color: Theme.muted; wrapMode: Text.NoWrap; anchors.verticalCenter: parent.verticalCenter }
                 Label { id: time; wrapMode: Text.NoWrap; anchors.verticalCenter: parent.verticalCenter }
             }
-            // The train on its way there, and the trip's time left.
+            // The train on its way there, and the trip's time left; the card shows it while the slot has a trip.
             Row {
-                visible: root.assigned
+                visible: false
                 spacing: Theme.gap
                 anchors.verticalCenter: parent.verticalCenter
                 AddressableIcon {

@@ -75,6 +75,9 @@ Task<> LongDistanceDestinationSlotPoolable::LoadData(LongDistanceDestinationSlot
   shownWith = services;
   const Assignments& trips = binding.LongDistanceDestinationSlot.Assignment;
   tripEnds = trips.empty() ? std::nullopt : std::optional<DateTime>(trips.begin()->second.TimerData.StopJourneyTime);
+  if (auto* trip = tripText.Get(); trip && trip->Object().Parent()) {
+    trip->Object().Parent()->SetActive(tripEnds.has_value());
+  }
   if (trips.empty()) {
     assignmentStateAnimator->SetTrigger(NonAssigned);
   } else {

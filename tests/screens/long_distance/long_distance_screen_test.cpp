@@ -137,6 +137,7 @@ TEST_F(LongDistanceScreenTest, ShowsEachSlotsRewardAndTimeThenSendsAndCollectsAn
   };
   fits(*CardOf(state, 0)->currencyWidget->amount);
   // The slot's card shows the trip under way and its time left, which runs down.
+  EXPECT_TRUE(first->tripText->Object().ActiveInHierarchy());
   EXPECT_EQ(first->tripText->Text(), "text of UI/Buttons/TrainOnRoute\n3600s");
   client.world.clock.Advance(TimeSpan::FromSeconds(1800));
   Run(1.5);
