@@ -16,7 +16,7 @@ Card {
         type: "LongDistanceDestinationSlotPoolable"
         fields: ({ destinationName: town, cardButton: press, animator: animator, commonRewards: [first, second, third],
                    premiumReward: premium, rewardTimer: timer, assignmentStateAnimator: assignment,
-                   trainThumbnail: train })
+                   trainThumbnail: train, timerCaption: timerCaption, tripText: trip })
     }
     StateAnimator {
         id: animator
@@ -104,15 +104,27 @@ Card {
                 visible: !root.assigned
                 Script { type: "TimerGroup"; fields: ({ amount: time, icon: clock }) }
                 IconStrokeGroup { id: clock; width: 1; height: 1 }
-                Label { id: time; color: Theme.muted; wrapMode: Text.NoWrap; anchors.verticalCenter: parent.verticalCenter }
+                Label { id: timerCaption; color: Theme.muted; wrapMode: Text.NoWrap; anchors.verticalCenter: parent.verticalCenter }
+                Label { id: time; wrapMode: Text.NoWrap; anchors.verticalCenter: parent.verticalCenter }
             }
-            // The train on its way there.
-            AddressableIcon {
-                id: train
-                visible: root.assigned
-                width: 150
-                height: 72
+            // The train on its way there, and the trip's time left; the card shows it while the slot has a trip.
+            Row {
+                visible: false
+                spacing: Theme.gap
                 anchors.verticalCenter: parent.verticalCenter
+                AddressableIcon {
+                    id: train
+                    width: 150
+                    height: 72
+                }
+                Label {
+                    id: trip
+                    width: root.width - 2 * Theme.spacing - 150 - Theme.gap
+                    font.pixelSize: Theme.smallTextSize
+                    anchors.verticalCenter: parent.verticalCenter
+                    wrapMode: Text.NoWrap
+                    fontSizeMode: Text.HorizontalFit
+                }
             }
         }
     }

@@ -20,6 +20,11 @@ bool DebugApi::WarehouseIsFull() {
   return warehouse && !HasCapacity(*warehouse, stock.CapacityBonus());
 }
 
+std::int64_t DebugApi::WarehouseRoom() {
+  const auto& warehouse = stock.TheWarehouse();
+  return warehouse ? std::max<std::int64_t>(CapacityLeft(*warehouse, stock.CapacityBonus()), 0) : 0;
+}
+
 Task<Result> DebugApi::ProceedCurrencyTransaction(CurrencyTransactionDefinition transaction, bool isPayment) {
   Result refusal;
   const CurrencyDefinition* currency = CurrencyOf(transaction, refusal);

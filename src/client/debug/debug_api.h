@@ -57,6 +57,9 @@ class DebugApi final : public AApi<DebugServiceFacade> {
   Task<Result> ProceedExperienceIncrease(std::int32_t amount);
   // Mirrors nothing: the map is reloaded afterwards.
   Task<UnlockAllResult> UnlockAll() { return serviceFacade.UnlockAll(); }
+  // The units of goods that the cached warehouse can still take, the tester's extra room included; none without a
+  // warehouse.
+  std::int64_t WarehouseRoom();
 
  private:
   // The definition of the transaction's currency, or the error that refuses it.

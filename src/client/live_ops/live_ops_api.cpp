@@ -269,17 +269,18 @@ void LiveOpsEventApi::MirrorClaim(const LiveOpsEventQuestClaimQuestResult& answe
   }
 }
 
+// A train keeps the fair quest of its last trip after the quest was claimed and replaced, and the server sends it so
+// at every start: a quest the player no longer holds is no trip at all, answered without a word.
 Id LiveOpsEventApi::DestinationMapId(Id questId) {
+  if (event && quests.Find(questId) == nullptr) {
+    return -1;
+  }
   const Id mapId = [&]() -> Id {
-    if (!event) {
+    if (!event || listener == nullptr) {
       tripLogger.Error("Unknown LiveOpsEvent for DestinationId: {Id}", questId);
       return -1;
     }
     const LiveOpsEventQuest* quest = quests.Find(questId);
-    if (quest == nullptr || listener == nullptr) {
-      tripLogger.Error("User has no liveOpsEventQuest for assignee.AssigneeData.DestinationId: {Id}", questId);
-      return -1;
-    }
     const auto& options = listener->LiveOpsEventDefinition().PinOptions;
     const auto option = std::ranges::find_if(
         options, [&](const LiveOpsEventPinOptionDefinition& each) { return each.Key == quest->PinKey; });
@@ -301,11 +302,8 @@ Id LiveOpsEventApi::DestinationMapId(Id questId) {
 }
 
 const Assignment* LiveOpsEventApi::FindTrip(Id questId, Id trainId) {
-  if (const LiveOpsEventQuest* quest = quests.Find(questId)) {
-    return quest->Assignment.Find(trainId);
-  }
-  tripLogger.Error("Unknown destination type: {Type}", DestinationTypes::LiveOpsEvent);
-  return nullptr;
+  const LiveOpsEventQuest* quest = quests.Find(questId);
+  return quest ? quest->Assignment.Find(trainId) : nullptr;
 }
 
 }  // namespace Tavrin::Lumex

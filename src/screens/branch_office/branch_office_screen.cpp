@@ -141,28 +141,34 @@ Task<> BranchOfficeState::ShowPrice(BranchOfficeDefinition definition) {
 }
 
 std::int32_t BranchOfficeState::NextMapLevel() const {
+  const MapDefinition* next = NextMap();
+  return next ? next->RequiredLevel : 0;
+}
+
+const MapDefinition* BranchOfficeState::NextMap() const {
   const ContinentApi* continent = services.Continent;
   const Map* active = continent ? continent->ActiveMap() : nullptr;
   const auto& shown = continent ? continent->Continent() : nullptr;
   const ContinentDefinition* definition =
       shown && services.Common.Definitions ? services.Common.Definitions->Find(shown->Definition) : nullptr;
   if (!active || !definition) {
-    return 0;
+    return nullptr;
   }
   const auto& order = definition->MapDefinitions;
   const auto current =
       std::ranges::find(order, active->Definition.DefinitionId, &Selection<MapDefinition>::DefinitionId);
   if (current == order.end() || current + 1 == order.end()) {
-    return 0;
+    return nullptr;
   }
-  const MapDefinition* next = services.Common.Definitions->Find<MapDefinition>((current + 1)->DefinitionId);
-  return next ? next->RequiredLevel : 0;
+  return services.Common.Definitions->Find<MapDefinition>((current + 1)->DefinitionId);
 }
 
 Task<> BranchOfficeState::OnUnlock(BranchOfficeUnlockEvent /*event*/) {
   if (!services.Offices || officeId == 0) {
     co_return;
   }
+  // The map the office opens is named before the game moves there.
+  const MapDefinition* next = NextMap();
   const BranchOfficeUnlockResult unlocked = co_await services.Offices->Unlock(officeId);
   if (unlocked.HasError()) {
     if (services.Common.Toasts) {
@@ -177,8 +183,12 @@ Task<> BranchOfficeState::OnUnlock(BranchOfficeUnlockEvent /*event*/) {
     services.Actions->Clear();
   }
   if (services.Common.Toasts) {
-    services.Common.Toasts->ShowToast(services.Common.Text(BranchOfficeScreenTexts::SuccessfulUnlock),
-                                      ToastType::Success);
+    std::string text =
+        services.Common.Text(next ? BranchOfficeScreenTexts::UnlockedMap : BranchOfficeScreenTexts::SuccessfulUnlock);
+    if (const auto at = text.find("{map}"); next && at != std::string::npos) {
+      text.replace(at, std::string_view("{map}").size(), services.Common.Text(next->Name));
+    }
+    services.Common.Toasts->ShowToast(text, ToastType::Success);
   }
   ShowIfRegistered("MapLoadingState", {});
 }

@@ -35,6 +35,8 @@ NextEpisodeTextData NextEpisodeTexts(const std::string& definitionName);
 
 namespace BranchOfficeScreenTexts {
 inline constexpr const char* SuccessfulUnlock = "UI/Toasts/BranchOffice/SuccesfulUnlock";
+// With "{map}" for the name of the map that the office opens.
+inline constexpr const char* UnlockedMap = "UI/Toasts/BranchOffice/UnlockedMap";
 }  // namespace BranchOfficeScreenTexts
 
 class BranchOfficeView : public ADestinationGameView {
@@ -97,6 +99,8 @@ class BranchOfficeState final : public ADestinationState<BranchOfficeViewControl
   Task<> ShowPrice(BranchOfficeDefinition definition);
   // The level the map after this one asks; 0 when none follows.
   std::int32_t NextMapLevel() const;
+  // The continent's map after the active one, which the office opens; null on the last.
+  const MapDefinition* NextMap() const;
   Task<> OnUnlock(BranchOfficeUnlockEvent event);
 
   BranchOfficeScreenServices services;

@@ -1,5 +1,7 @@
 #include "screens/debug/debug_state.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "base/report.h"
@@ -197,14 +199,21 @@ class CurrencyTabController final : public IDebugTabViewController, public Lifet
     }
   }
 
+  // Goods take room in the warehouse, and the server refuses a grant that does not fit whole; so the goods share the
+  // room there is, and the toast says what each got.
   Task<> AddAll() {
     const auto definitions = Definitions();
     if (definitions.empty() || !services.Debug) {
       co_return;
     }
+    const std::int32_t perGood = AmountPerGood(definitions);
     bool failed = false;
     for (const auto& definition : definitions) {
-      const Result answer = co_await Send(definition->Id, AddAllAmount, "DebugAddAll", false);
+      const std::int32_t amount = definition->IsResource() ? perGood : AddAllAmount;
+      if (amount <= 0) {
+        continue;
+      }
+      const Result answer = co_await Send(definition->Id, amount, "DebugAddAll", false);
       if (answer.HasError()) {
         failed = true;
         ShowError(answer.Error);
@@ -212,8 +221,28 @@ class CurrencyTabController final : public IDebugTabViewController, public Lifet
       Refresh(definition->Id);
     }
     if (!failed && services.Toasts) {
-      services.Toasts->ShowToast("Added 10000 of ALL currencies and resources!", ToastType::Success);
+      services.Toasts->ShowToast(AddAllText(perGood), ToastType::Success);
     }
+  }
+
+  // A fake grant is taken back at once and needs no room.
+  std::int32_t AmountPerGood(const std::vector<std::shared_ptr<CurrencyDefinition>>& definitions) const {
+    const auto goods = std::ranges::count_if(definitions, [](const auto& each) { return each->IsResource(); });
+    if (goods == 0 || (view.fakeIncomeSwitch && view.fakeIncomeSwitch->IsOn())) {
+      return AddAllAmount;
+    }
+    return static_cast<std::int32_t>(std::min<std::int64_t>(AddAllAmount, services.Debug->WarehouseRoom() / goods));
+  }
+
+  static std::string AddAllText(std::int32_t perGood) {
+    if (perGood >= AddAllAmount) {
+      return "Added 10000 of ALL currencies and resources!";
+    }
+    if (perGood > 0) {
+      return fmt::format("Added 10000 of ALL currencies and {} of each resource, as much as the warehouse holds!",
+                         perGood);
+    }
+    return "Added 10000 of ALL currencies; the warehouse has no room for resources!";
   }
 
   DebugView& view;

@@ -89,7 +89,9 @@ Task<> LiveOpsViewController::LoadLiveOpsPass(const LiveOpsEventStatisticListene
   const std::string screenImage = listener->LiveOpsEventDefinition().ScreenImage.Asset2DKey;
   view.headerText->SetText(services->Common.Text(std::string(LiveOpsScreen::HeaderPrefix) + name));
   view.taskText->SetText(services->Common.Text(std::string(LiveOpsScreen::TaskInfoPrefix) + name));
-  view.taskButton->AddEventTrigger([this] { Events().FireEvent(OpenQuestScreenEvent{}); });
+  // The quest log opens on the fair's quests.
+  view.taskButton->AddEventTrigger(
+      [this] { Events().FireEvent(OpenQuestScreenEvent{.SectionKey = std::string(DestinationTypes::LiveOpsEvent)}); });
   view.taskButton->SetLabel(services->Common.Text(std::string(LiveOpsScreen::TaskButtonPrefix) + name));
   // The quests are listed in the quest log; without it the line leads nowhere.
   view.taskButton->Object().SetActive(!services->HasScreen || services->HasScreen(QuestLogScreen));

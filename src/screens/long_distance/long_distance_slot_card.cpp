@@ -66,9 +66,18 @@ Task<> LongDistanceRewardComponent::LoadData(std::optional<RewardRow> row, SlotC
 
 Task<> LongDistanceDestinationSlotPoolable::LoadData(LongDistanceDestinationSlotDataBinding binding,
                                                      SlotCardServices services) {
+  const auto text = [&](std::string_view key) { return services.Text ? services.Text(key) : std::string(key); };
   const std::string& name = binding.LongDistanceDestinationSlotDefinition.Name;
-  destinationName->SetText(services.Text ? services.Text(name) : name);
+  destinationName->SetText(text(name));
+  if (auto* caption = timerCaption.Get()) {
+    caption->SetText(text(LongDistanceSlotTexts::EndsIn));
+  }
+  shownWith = services;
   const Assignments& trips = binding.LongDistanceDestinationSlot.Assignment;
+  tripEnds = trips.empty() ? std::nullopt : std::optional<DateTime>(trips.begin()->second.TimerData.StopJourneyTime);
+  if (auto* trip = tripText.Get(); trip && trip->Object().Parent()) {
+    trip->Object().Parent()->SetActive(tripEnds.has_value());
+  }
   if (trips.empty()) {
     assignmentStateAnimator->SetTrigger(NonAssigned);
   } else {
@@ -96,6 +105,19 @@ Task<> LongDistanceDestinationSlotPoolable::LoadData(LongDistanceDestinationSlot
     loads.push_back(premiumReward->LoadData(std::move(premium), services));
   }
   co_await WhenAll(std::move(loads));
+}
+
+void LongDistanceDestinationSlotPoolable::UpdateTrip(DateTime now) {
+  auto* text = tripText.Get();
+  if (text == nullptr) {
+    return;
+  }
+  std::string words =
+      shownWith.Text ? shownWith.Text(LongDistanceSlotTexts::OnItsWay) : std::string(LongDistanceSlotTexts::OnItsWay);
+  if (tripEnds && *tripEnds > now && shownWith.Time) {
+    words += "\n" + shownWith.Time(*tripEnds - now);
+  }
+  text->SetText(std::move(words));
 }
 
 }  // namespace Tavrin::Lumex

@@ -51,7 +51,15 @@ struct SlotCardServices {
   TrainCache* Trains = nullptr;
   // The slot's name is its definition's; a name that is a text key shows its text.
   std::function<std::string(std::string_view)> Text;
+  // A time left, as the game writes one.
+  std::function<std::string(TimeSpan)> Time;
 };
+
+// The words beside a card's times: what the offer's timer counts, and the trip under way.
+namespace LongDistanceSlotTexts {
+inline constexpr std::string_view EndsIn = "UI/States/Shop/EndsIn";
+inline constexpr std::string_view OnItsWay = "UI/Buttons/TrainOnRoute";
+}  // namespace LongDistanceSlotTexts
 
 namespace LongDistanceSlotLook {
 inline constexpr const char* AssetKey = "LongDistanceSlot";
@@ -83,11 +91,21 @@ class LongDistanceDestinationSlotPoolable : public Pooling::Poolable {
   Ref<TimerGroup> rewardTimer;
   Ref<Animator> assignmentStateAnimator;
   Ref<UIAddressableImage> trainThumbnail;
+  // "Ends in" before the offer's timer.
+  Ref<Label> timerCaption;
+  // While a train is on its way: that, and the trip's time left.
+  Ref<Label> tripText;
 
   Task<> LoadData(LongDistanceDestinationSlotDataBinding binding, SlotCardServices services);
+  // The trip's time left at `now`; the words alone once it is over, or without a trip.
+  void UpdateTrip(DateTime now);
+
+ private:
+  std::optional<DateTime> tripEnds;
+  SlotCardServices shownWith;
 };
 BOOST_DESCRIBE_STRUCT(LongDistanceDestinationSlotPoolable, (),
                       (destinationName, cardButton, animator, commonRewards, premiumReward, rewardTimer,
-                       assignmentStateAnimator, trainThumbnail))
+                       assignmentStateAnimator, trainThumbnail, timerCaption, tripText))
 
 }  // namespace Tavrin::Lumex

@@ -270,6 +270,11 @@ Task<> LongDistanceTravelState::Tick() {
     updates.push_back(controller.UpdateSlotTimeExpiration(reward.Expiration - now, slotId));
     updates.push_back(controller.ShowSlotTimer(slotId, reward.Expiration != DateTime::MaxValue()));
   }
+  for (const LongDistanceDestinationSlotDataBinding& shown : slotsDataBinding) {
+    if (!shown.LongDistanceDestinationSlot.Assignment.empty()) {
+      updates.push_back(controller.UpdateSlotTrip(shown.LongDistanceDestinationSlot.Id, now));
+    }
+  }
   co_await WhenAll(std::move(updates));
   if (trainScrollSubStateController && isInitialized) {
     co_await trainScrollSubStateController->OnTimerTick();

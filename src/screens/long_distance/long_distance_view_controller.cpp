@@ -70,15 +70,20 @@ Task<> LongDistanceTravelViewController::OnTransitionOut(TransitionInfoPtr /*inf
 
 Task<> LongDistanceTravelViewController::LoadLongDestinationSlots(
     std::vector<LongDistanceDestinationSlotDataBinding> bindings) {
-  const SlotCardServices cards{.Definitions = services.Common.Definitions,
-                               .Trains = services.Common.Trains,
-                               .Text = [texts = services.Common.Texts](std::string_view key) {
-                                 return texts ? texts->GetText(key) : std::string(key);
-                               }};
+  const SlotCardServices cards{
+      .Definitions = services.Common.Definitions,
+      .Trains = services.Common.Trains,
+      .Text = [texts = services.Common.Texts](
+                  std::string_view key) { return texts ? texts->GetText(key) : std::string(key); },
+      .Time = [texts = services.Common.Texts](
+                  TimeSpan left) { return texts ? texts->FormatTime(left) : FormatTimer(left); }};
   for (LongDistanceDestinationSlotDataBinding& binding : bindings) {
     const Id slotId = binding.LongDistanceDestinationSlot.Id;
     LongDistanceDestinationSlotPoolable* card = co_await View()->GetSlotById(slotId, services.Common.Pool);
     co_await card->LoadData(std::move(binding), cards);
+    if (services.Common.Clock) {
+      card->UpdateTrip(services.Common.Clock->UtcNow());
+    }
     card->cardButton->AddEventTrigger([this, slotId] { Events().FireEvent(LongDistanceCardSelectEvent{slotId}); });
   }
 }
@@ -105,6 +110,12 @@ Task<> LongDistanceTravelViewController::UpdateSlotTimeExpiration(TimeSpan expir
   if (auto* card = co_await View()->GetSlotById(slotId, services.Common.Pool)) {
     card->rewardTimer->UpdateTimer(services.Common.Texts ? services.Common.Texts->FormatTime(expiration)
                                                          : FormatTimer(expiration));
+  }
+}
+
+Task<> LongDistanceTravelViewController::UpdateSlotTrip(Id slotId, DateTime now) {
+  if (auto* card = co_await View()->GetSlotById(slotId, services.Common.Pool)) {
+    card->UpdateTrip(now);
   }
 }
 

@@ -60,6 +60,8 @@ class LongDistanceTravelViewController final : public ADestinationViewController
   Task<> ChangeLongDistanceSlotState(Id slotId, bool isSlotSelected);
   Task<> SetSlotVisibility(Id slotId, bool isVisible);
   Task<> ShowSlotTimer(Id slotId, bool show);
+  // The trip under way to the slot, with its time left.
+  Task<> UpdateSlotTrip(Id slotId, DateTime now);
   Task<> UpdateSlotTimeExpiration(TimeSpan expiration, Id slotId);
   // The disabled look that still takes presses while a train is out on the line.
   void SetUpgradeButtonInteractivity(bool isAnyMissionOnTrainSlots);

@@ -5,6 +5,7 @@
 #include "model/quest_station/delivery_task.h"
 #include "screens/map_loading/map_loading_state.h"
 #include "screens/rewards/reward_screen_data.h"
+#include "widgets/events/main_screen_events.h"
 #include "world/environment/construction_environment.h"
 #include "world/environment/quest_station_environment.h"
 
@@ -43,7 +44,10 @@ void QuestLogState::OnEventRegister(EventBuilder& events) {
   events.AddListenerAsync(*this, &QuestLogState::OnShowAllQuestEvent);
 }
 
-Task<> QuestLogState::OnTransitionIn(TransitionInfoPtr /*info*/) {
+Task<> QuestLogState::OnTransitionIn(TransitionInfoPtr info) {
+  if (const auto* opened = info ? info->GetData<OpenQuestScreenEvent>() : nullptr) {
+    ViewController().FairFirst = opened->SectionKey == DestinationTypes::LiveOpsEvent;
+  }
   MarkAllVisibleQuestsAsSeen();
   QuestLogViewController& controller = ViewController();
   co_await controller.LoadCards(Gather());

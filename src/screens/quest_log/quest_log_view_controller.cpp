@@ -262,10 +262,20 @@ std::vector<QuestLogCardPoolable*> QuestLogViewController::WalkOrder() const {
 }
 
 void QuestLogViewController::SortQuestsMainFirst() {
-  for (QuestLogCardPoolable* card : WalkOrder()) {
+  const std::vector<QuestLogCardPoolable*> walk = WalkOrder();
+  for (QuestLogCardPoolable* card : walk) {
     if (card->Data.QuestLogViewModel && card->Data.QuestLogViewModel->MainQuest() &&
         card->CardState != QuestLogCardStates::Completed) {
       card->Object().SetAsFirstSibling();
+    }
+  }
+  if (!FairFirst) {
+    return;
+  }
+  for (auto card = walk.rbegin(); card != walk.rend(); ++card) {
+    if ((*card)->Data.QuestLogViewModel &&
+        (*card)->Data.QuestLogViewModel->Destination().DestinationType == DestinationTypes::LiveOpsEvent) {
+      (*card)->Object().SetAsFirstSibling();
     }
   }
 }

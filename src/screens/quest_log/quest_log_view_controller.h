@@ -58,6 +58,8 @@ class QuestLogViewController : public ViewController<QuestLogView> {
   ~QuestLogViewController() override;
 
   Task<> LoadCards(QuestLogList quests);
+  // Opened from the fair, the log lists the fair's quests first; the screens it opens and comes back from keep that.
+  bool FairFirst = false;
   Task<> ShowAllCards(QuestLogList quests, std::int32_t toggleValue);
   void SetupQuestToggleButton();
   Task<> UpdateCurrencyWidgetManager();

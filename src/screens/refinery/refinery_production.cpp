@@ -66,8 +66,10 @@ Task<> RefineryProduction::ClaimProduction(ClaimProductionSlotEvent event) {
   }
   co_await hooks.RedrawFetchBar();
   view.ClaimProduction(*model, event.SlotIndex);
-  co_await view.AnimateCollect(event.SlotPosition, claimed.ProductionReward);
-  co_await WhenAll(view.UpdateCurrencyWidgetManager(), view.LoadSummary(*model));
+  // The top bar's counter starts as the product flies to it, so that it counts up as the product lands rather than
+  // a count's delay after.
+  co_await WhenAll(view.AnimateCollect(event.SlotPosition, claimed.ProductionReward),
+                   view.UpdateCurrencyWidgetManager(), view.LoadSummary(*model));
   if (services.Common.Ads) {
     services.Common.Ads->ShowInterstitial("interstitial", "refinery");
   }

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "base/scope_guard.h"
+#include "client/map/continent_api.h"
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/scene_object.h"
 #include "framework/host/common_locator.h"
@@ -39,8 +40,31 @@ Task<> BasicRewardScreenViewController::OnTransitionIn(TransitionInfoPtr /*info*
   }
   view->claimButton->AddEventTrigger([this] { FireClaim(); });
   if (view->title) {
-    view->title->SetText(Texts() ? Texts()->GetText(RewardScreenConstants::TEXT_BASIC_SCREEN_TITLE)
-                                 : RewardScreenConstants::TEXT_BASIC_SCREEN_TITLE);
+    const std::string collected = Texts() ? Texts()->GetText(RewardScreenConstants::TEXT_BASIC_SCREEN_TITLE)
+                                          : std::string(RewardScreenConstants::TEXT_BASIC_SCREEN_TITLE);
+    view->title->SetText(titleShown.value_or(collected));
+  }
+}
+
+Task<> BasicRewardScreenViewController::OnTransitionOut(TransitionInfoPtr info) {
+  titleShown.reset();
+  co_await ARewardShowScreenViewController::OnTransitionOut(std::move(info));
+}
+
+void BasicRewardScreenViewController::WelcomeToActiveMap() {
+  const auto continent = CommonLocator::Global().TryGet<ContinentApi>();
+  const Map* map = continent ? continent->ActiveMap() : nullptr;
+  const MapDefinition* definition = map && Definitions() ? Definitions()->Find(map->Definition) : nullptr;
+  if (definition == nullptr || Texts() == nullptr) {
+    return;
+  }
+  std::string title = Texts()->GetText(RewardScreenConstants::TEXT_MAP_WELCOME_TITLE);
+  if (const auto at = title.find("{map}"); at != std::string::npos) {
+    title.replace(at, std::string_view("{map}").size(), Texts()->GetText(definition->Name));
+  }
+  titleShown = std::move(title);
+  if (auto* view = View(); view && view->title) {
+    view->title->SetText(*titleShown);
   }
 }
 
@@ -170,6 +194,7 @@ Task<> GraphBasicRewardScreenState::OnTransitionIn(TransitionInfoPtr info) {
     co_return;
   }
   graphRewardToClaim = *reward;
+  BasicController().WelcomeToActiveMap();
   co_await ShowReward(ToShow(graphRewardToClaim->RewardTable));
 }
 

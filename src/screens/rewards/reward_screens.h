@@ -23,6 +23,8 @@ namespace Tavrin::Lumex {
 
 namespace RewardScreenConstants {
 inline constexpr const char* TEXT_BASIC_SCREEN_TITLE = "UI/States/Rewards/Collected";
+// The title of a map's storyline gift, with "{map}" for the map's name.
+inline constexpr const char* TEXT_MAP_WELCOME_TITLE = "UI/States/Rewards/MapWelcome";
 inline constexpr const char* TEXT_QUEST_SCREEN_TITLE = "UI/States/Rewards/QuestCompleted";
 inline constexpr const char* TEXT_QUEST_SCREEN_TITLE_TIERS = "UI/States/Rewards/QuestCompletedTiers";
 inline constexpr const char* TEXT_LEVEL_UP_SCREEN_TITLE = "UI/States/Rewards/LevelUp";
@@ -49,10 +51,17 @@ class BasicRewardScreenViewController : public RewardScreenViewController<BasicR
   Task<> ShowNoRewardsScreen();
   // From now on the claim button fires ClaimChestEvent.
   void SetupChestClaimButtonEvent();
+  // Until the screen closes, the title welcomes the player to the active map by name in place of "Collected!": a
+  // map's storyline gives its gifts as the player arrives there.
+  void WelcomeToActiveMap();
 
  protected:
   std::string OnGetViewKey() const override { return "RewardScreenView_Quests"; }
   Task<> OnTransitionIn(TransitionInfoPtr info) override;
+  Task<> OnTransitionOut(TransitionInfoPtr info) override;
+
+ private:
+  std::optional<std::string> titleShown;
 };
 
 class BasicRewardScreenState : public ARewardScreenState {

@@ -59,8 +59,15 @@ std::int32_t QuestLogLiveOpsEventQuestViewModel::GetCurrentTaskProgress() const 
   return LiveOpsQuestExtension::GetCurrentTaskProgress(Quest(), services.Clock.UtcNow());
 }
 
+// Among the map's quests a fair's one names the fair beside its giver, so that it reads as the fair's.
 std::string QuestLogLiveOpsEventQuestViewModel::GetQuestGiverName() const {
-  return definition ? services.Texts.GetText(definition->NpcNameKey) : std::string();
+  std::string name = definition ? services.Texts.GetText(definition->NpcNameKey) : std::string();
+  const auto* listener = liveOps->StatisticListener();
+  if (listener == nullptr || listener->LiveOpsEventDefinition().EventNameKey.empty()) {
+    return name;
+  }
+  const std::string fair = services.Texts.GetText(listener->LiveOpsEventDefinition().EventNameKey);
+  return name.empty() ? fair : fmt::format("{} · {}", name, fair);
 }
 
 std::vector<RewardRowDefinition> QuestLogLiveOpsEventQuestViewModel::GetCurrentTaskRewards() const {

@@ -184,6 +184,37 @@ TEST_F(DebugScreen, AStepChangesTheBalanceUnlessTheFakeIncomeSwitchIsOn) {
   EXPECT_EQ(game.LastToast(), "Not enough currency");
 }
 
+// The warehouse of a new game holds far fewer than 10000 goods, and the server refuses a grant that does not fit
+// whole: the goods share the room there is, every currency gets 10000, and the toast says so.
+TEST_F(DebugScreen, AddAllGivesEveryCurrencyTenThousandAndTheGoodsTheWarehousesRoom) {
+  Open();
+  const auto definitions = game.definitions->All<CurrencyDefinition>();
+  std::map<Id, std::int32_t> before;
+  for (const auto& definition : definitions) {
+    before[definition->Id] = Balance(definition->Id);
+  }
+  const auto goods = std::ranges::count_if(definitions, [](const auto& each) { return each->IsResource(); });
+  const std::int64_t room = debugApi.WarehouseRoom();
+  ASSERT_GT(room, goods) << "room for some of each good";
+  ASSERT_LT(room, 10000 * goods);
+  const auto perGood = static_cast<std::int32_t>(room / goods);
+
+  game.Tap(*Rows().front()->Widget().btn);
+  for (const auto& definition : definitions) {
+    EXPECT_EQ(Balance(definition->Id), before[definition->Id] + (definition->IsResource() ? perGood : 10000))
+        << definition->Name;
+  }
+  EXPECT_EQ(debugApi.WarehouseRoom(), room - perGood * goods);
+  EXPECT_EQ(game.LastToast(), fmt::format("Added 10000 of ALL currencies and {} of each resource, as much as the "
+                                          "warehouse holds!",
+                                          perGood));
+
+  // With the warehouse full the goods get nothing, and the toast does not promise them.
+  game.Tap(*Rows().front()->Widget().btn);
+  EXPECT_EQ(game.LastToast(), "Added 10000 of ALL currencies; the warehouse has no room for resources!");
+  EXPECT_EQ(Balance(Coins), before[Coins] + 20000);
+}
+
 TEST_F(DebugScreen, ATappedCardGivesTheTrainAndCardsThatArriveAfterTheTabHidGoBackToThePool) {
   Open();
   game.Tap(Tab(1));

@@ -314,6 +314,20 @@ TEST(LiveOpsDialog, TheAnnouncedFairTellsWhenItOpens) {
   play.game.Settle();
 }
 
+// A train keeps the fair quest of its last trip after that quest was claimed and replaced: the kind answers that it
+// holds no such trip without logging an error at every start.
+TEST(LiveOpsTrips, AQuestThePlayerNoLongerHoldsIsNoTripAndNoError) {
+  LiveOpsGame play;
+  ASSERT_FALSE(play.liveOps->EventQuests().empty());
+  const Id gone = play.liveOps->EventQuests().begin()->second.Id + 100;
+  const Id train = 1;
+  play.game.TakeProblems();
+  IDestinationKind& kind = *play.liveOps;
+  EXPECT_EQ(kind.FindTrip(gone, train), nullptr);
+  EXPECT_EQ(kind.DestinationMapId(gone), -1);
+  EXPECT_THAT(play.game.TakeProblems(), testing::IsEmpty());
+}
+
 TEST(LiveOpsQuestScreen, OpensOnAFairQuestAndGoesBackForOneTheClientLacks) {
   LiveOpsGame play;
   ASSERT_FALSE(play.liveOps->EventQuests().empty());

@@ -123,6 +123,7 @@ TEST_F(LongDistanceScreenTest, ShowsEachSlotsRewardAndTimeThenSendsAndCollectsAn
   Run(0.3);
   EXPECT_TRUE(first->rewardTimer->Object().ActiveSelf());
   EXPECT_EQ(first->rewardTimer->amount->Text(), "86400s") << "a day to earn it";
+  EXPECT_EQ(first->timerCaption->Text(), "text of UI/States/Shop/EndsIn") << "the timer says what it counts";
 
   CardOf(state, 0)->sendTrain->Click();
   Run(0.5);
@@ -135,8 +136,14 @@ TEST_F(LongDistanceScreenTest, ShowsEachSlotsRewardAndTimeThenSendsAndCollectsAn
     EXPECT_LE(name.Item().Number("contentWidth"), name.Item().Number("width") + 0.5);
   };
   fits(*CardOf(state, 0)->currencyWidget->amount);
+  // The slot's card shows the trip under way and its time left, which runs down.
+  EXPECT_TRUE(first->tripText->Object().ActiveInHierarchy());
+  EXPECT_EQ(first->tripText->Text(), "text of UI/Buttons/TrainOnRoute\n3600s");
+  client.world.clock.Advance(TimeSpan::FromSeconds(1800));
+  Run(1.5);
+  EXPECT_EQ(first->tripText->Text(), "text of UI/Buttons/TrainOnRoute\n1800s");
 
-  client.world.clock.Advance(TimeSpan::FromSeconds(3601));
+  client.world.clock.Advance(TimeSpan::FromSeconds(1801));
   Run(0.5);
   ASSERT_EQ(CardOf(state, 0)->CurrentState(), TrainWidgetState::Collect);
   fits(*CardOf(state, 0)->collectCurrencyWidget->amount);

@@ -15,6 +15,7 @@
 #include "model/quest_station/delivery_task.h"
 #include "screens/delivery_screen_fixture.h"
 #include "server/session/session.h"
+#include "widgets/events/main_screen_events.h"
 #include "widgets/formatting.h"
 
 namespace Tavrin::Lumex {
@@ -370,7 +371,7 @@ TEST_F(QuestLogScreenTest, AnEventQuestOnAMapThatCannotBeChosenStaysInTheLog) {
                              {.Key = LiveOpsEventStatus::Active, .Duration = TimeSpan::FromDays(3)},
                              {.Key = LiveOpsEventStatus::Ended, .Duration = TimeSpan::FromDays(1)}}};
   client.world.definitions.Put(running);
-  LiveOpsEventDefinition event{.Id = 61, .Name = "Fair"};
+  LiveOpsEventDefinition event{.Id = 61, .Name = "Fair", .EventNameKey = "UI/LiveOps/Fair/Name"};
   event.PinOptions = {{.Name = "A", .MinLevel = 1, .MaxLevel = 10, .Key = "A", .MapDefinitionId = OtherMapDefinition}};
   client.world.definitions.Put(event);
   LiveOpsEventQuestDefinition stoves{.Id = 62, .Name = "Stoves", .TimeToComplete = TimeSpan::FromMinutes(2)};
@@ -399,6 +400,18 @@ TEST_F(QuestLogScreenTest, AnEventQuestOnAMapThatCannotBeChosenStaysInTheLog) {
   EXPECT_EQ(continent.ActiveMap()->Id, MapId);
   EXPECT_THAT(ui.problems.Take(), testing::Contains(testing::HasSubstr("The map could not be chosen")));
   EXPECT_THAT(loggedErrors, testing::IsEmpty());
+
+  // Among the map's quests the fair's names the fair; opened from the fair, the log lists it first.
+  EXPECT_THAT(Giver(CardOf(log, "LiveOpsEvent", FairQuest, 0)), testing::EndsWith("UI/LiveOps/Fair/Name"));
+  const auto first = [](QuestLogState& shown) {
+    const auto cards = shown.ViewController().Cards();
+    return cards.empty() ? nullptr : cards.front();
+  };
+  EXPECT_NE(first(log), CardOf(log, "LiveOpsEvent", FairQuest, 0)) << "the map's own quests come first";
+  ShowMap();
+  QuestLogState& fromTheFair =
+      OpenState<QuestLogState>("QuestLogState", OpenQuestScreenEvent{.SectionKey = "LiveOpsEvent"});
+  EXPECT_EQ(first(fromTheFair), CardOf(fromTheFair, "LiveOpsEvent", FairQuest, 0));
 }
 
 TEST_F(QuestLogScreenTest, AQuestFollowedOnAnEarlierVisitWithoutACardNowIsDroppedQuietly) {

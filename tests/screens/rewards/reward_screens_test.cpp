@@ -227,9 +227,9 @@ struct GraphReward : BasicReward {
   GraphReward() {
     CommonLocator::Global().Register(rewardApi);
     CommonLocator::Global().Register(episodes);
-    ContinentApi continent(*game.services);
-    EXPECT_FALSE(continent.Load().Result().HasError());
-    const Map* map = continent.ActiveMap();
+    CommonLocator::Global().Register(continent);
+    EXPECT_FALSE(continent->Load().Result().HasError());
+    const Map* map = continent->ActiveMap();
     const auto loaded = episodes->LoadGraph(map && map->EpisodeId ? *map->EpisodeId : 0).Result();
     EXPECT_FALSE(loaded.HasError()) << loaded.Error;
     game.Settle();
@@ -257,6 +257,8 @@ struct GraphReward : BasicReward {
                                                                                       .Levels = game.levelApi.get()});
   std::shared_ptr<EpisodeApi> episodes =
       std::make_shared<EpisodeApi>(*game.services, statistics, *rewardApi, *game.definitions);
+  // The map whose storyline gives the gift, which the title names.
+  std::shared_ptr<ContinentApi> continent = std::make_shared<ContinentApi>(*game.services, game.definitions.get());
 };
 
 TEST_F(GraphReward, ClaimsTheWelcomeGiftOnThePressAndGoesBackWhenNoneIsLeft) {
@@ -272,7 +274,7 @@ TEST_F(GraphReward, ClaimsTheWelcomeGiftOnThePressAndGoesBackWhenNoneIsLeft) {
 
   Open(gift);
   ASSERT_EQ(game.Displayed(), "GraphBasicRewardScreenState");
-  EXPECT_EQ(View().title->Text(), "Collected!");
+  EXPECT_EQ(View().title->Text(), "Welcome to Colorado!") << "the gift names the map it welcomes to";
   EXPECT_THAT(ItemTexts(), testing::UnorderedElementsAreArray(rows));
   EXPECT_EQ(game.currencyApi->Balances().Get(Coins).Amount, coins) << "nothing is granted before the press";
 

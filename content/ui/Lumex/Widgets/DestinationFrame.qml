@@ -70,6 +70,11 @@ Item {
         y: topRow.x < Theme.spacing + frame.cardWidth + Theme.gap ? topRow.y + topRow.height + Theme.gap : Theme.spacing
         width: frame.cardWidth
         height: frame.cardHeight
+        // A card taller than the room above the raised tray, as on a 4:3 screen below the top bar, is drawn smaller
+        // so that none of it lies under the trains.
+        readonly property real room: frame.height - tray.height - Theme.gap - y
+        transformOrigin: Item.TopLeft
+        scale: height > room && room > 0 ? room / height : 1
         Item { id: cardSlot; anchors.fill: parent }
     }
 

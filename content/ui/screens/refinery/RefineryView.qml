@@ -142,4 +142,38 @@ Item {
             height: slotsScroll.height
         }
     }
+    // Where slots lie past an edge, that edge fades and an arrow points to them, so that the row reads as one to scroll.
+    component MoreSlots: Item {
+        id: more
+        property bool toTheRight: true
+        y: slotsScroll.y
+        width: 90
+        height: slotsScroll.height
+        opacity: frame.cardIn
+        Rectangle {
+            anchors.fill: parent
+            gradient: Gradient {
+                orientation: Gradient.Horizontal
+                GradientStop { position: 0; color: more.toTheRight ? "transparent" : "#99000000" }
+                GradientStop { position: 1; color: more.toTheRight ? "#99000000" : "transparent" }
+            }
+        }
+        Rectangle {
+            width: 56
+            height: 56
+            radius: 28
+            color: Theme.card
+            anchors.centerIn: parent
+            Icon { key: "Icon_ArrowDown"; width: 28; height: 28; anchors.centerIn: parent; rotation: more.toTheRight ? -90 : 90 }
+        }
+    }
+    MoreSlots {
+        x: slotsScroll.x + slotsScroll.width - width
+        visible: slotsScroll.contentX + slotsScroll.width < slotsScroll.contentWidth - 1
+    }
+    MoreSlots {
+        toTheRight: false
+        x: slotsScroll.x
+        visible: slotsScroll.contentX > 1
+    }
 }
