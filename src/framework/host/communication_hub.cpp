@@ -54,6 +54,19 @@ Task<> CancelAfter(Delay delay, TimeSpan span, CancellationSource source) {
 
 }  // namespace
 
+std::string ErrorAnswerText(int responseCode) {
+  if (responseCode == 401 || responseCode == 403) {
+    return "General/Communication/LoginRefused";
+  }
+  if (responseCode == 429) {
+    return "General/Communication/TooManyRequests";
+  }
+  if (responseCode < 500) {
+    return "General/Communication/RequestRefused";
+  }
+  return "General/Communication/ServerError";
+}
+
 CommunicationHub::CommunicationHub(const IClock& clock, DispatcherThreading& mainThread, Delay delay,
                                    std::unique_ptr<IClientCommunicationLayer> transport,
                                    std::shared_ptr<IServerMessageHandler> messageHandler,
@@ -261,6 +274,53 @@ Task<std::optional<BinaryResponse>> CommunicationHub::Exchange(ServiceId service
   auto request =
       std::make_shared<BinaryRequest>(payload ? BinaryRequest::WithPayload(number, service, action, std::move(*payload))
                                               : BinaryRequest::WithoutPayload(number, service, action, format));
+  auto response = co_await SendAndAwait(request, token, fromMainThread);
+  if (!response || response->ResponseCode != UnauthorizedCode) {
+    co_return response;
+  }
+  // The server no longer takes the token this connection was opened with: a new login, a new connection, and the
+  // request once more under a new number. Only once, so that a server that refuses every login is not asked forever.
+  logger.Warning("The server refused the login of {Request}, logging in again to send it once more",
+                 request->ToShortString());
+  co_await RenewLogin();
+  if (fromMainThread) {
+    co_await EnterMainThread(mainThread);
+  }
+  auto resent = std::make_shared<BinaryRequest>(*request);
+  resent->RequestId = ++currentRequestId;
+  resent->SentTimestamp = 0;
+  co_return co_await SendAndAwait(resent, token, fromMainThread);
+}
+
+Task<> CommunicationHub::RenewLogin() {
+  std::optional<Task<>> running;
+  {
+    const std::scoped_lock lock(startMutex);
+    if (!renewing || renewing->IsDone()) {
+      renewing = RenewLoginOnce();
+    }
+    running = renewing;
+  }
+  co_await *running;
+}
+
+Task<> CommunicationHub::RenewLoginOnce() {
+  co_await EnterMainThread(mainThread);
+  CancellationToken connection;
+  {
+    const std::scoped_lock lock(startMutex);
+    connection = connectionSource.Token();
+  }
+  transport->ForgetLogin();
+  static_cast<void>(co_await transport->TryCloseConnection(connection));
+  // The answers to what waited on the closed connection will not come on the next one.
+  CleanUpWaitingRequests();
+  static_cast<void>(co_await Start());
+}
+
+Task<std::optional<BinaryResponse>> CommunicationHub::SendAndAwait(std::shared_ptr<BinaryRequest> request,
+                                                                   CancellationToken token, bool fromMainThread) {
+  const std::int64_t number = request->RequestId;
   logger.Trace("{Label} {Request} {Size} {Flags}{Model}", "Request", request->ToShortString(),
                FormatBytes(static_cast<double>(request->Message.size())), ToShortString(request->Format), "");
 

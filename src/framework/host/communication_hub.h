@@ -28,6 +28,9 @@ namespace Tavrin {
 // The refusal of a request whose answer could not be read.
 inline constexpr std::string_view UnreadableAnswerError = "General/Communication/UnreadableAnswer";
 
+// The game's text for an error answer of that code (400 and above), in place of the server's own.
+std::string ErrorAnswerText(int responseCode);
+
 // Waits that long, or until the token is cancelled; either way it completes without failing. It must really wait,
 // on the frame loop's clock: the watchdog and the connection retries loop on it.
 using Delay = std::function<Task<>(TimeSpan span, CancellationToken cancellation)>;
@@ -165,13 +168,9 @@ std::optional<T> ICommunicationHub::Decode(const BinaryResponse& response) {
       }
     }
   } else if constexpr (std::is_base_of_v<Result, T>) {
-    ErrorMessage error;
-    try {
-      error = DecodeModel<ErrorMessage>(response.Body());
-    } catch (const std::exception&) {
-    }
+    // The server's own words went to the log as the answer came; the player reads the game's.
     model.emplace();
-    model->Error = IsBlank(error.Msg) ? fmt::format("Error {}", response.ResponseCode) : error.Msg;
+    model->Error = ErrorAnswerText(response.ResponseCode);
   } else {
     return std::nullopt;
   }
@@ -193,6 +192,8 @@ class CommunicationHub final : public ICommunicationHub, private ICommunicationL
   static constexpr int BackoffTimeMs = 2000;
   static constexpr int DefaultSlowMs = 1500;
   static constexpr int DefaultSuperSlowMs = 7000;
+  // The answer code of a request whose login the server no longer takes.
+  static constexpr int UnauthorizedCode = 401;
 
   CommunicationHub(const IClock& clock, DispatcherThreading& mainThread, Delay delay,
                    std::unique_ptr<IClientCommunicationLayer> transport,
@@ -238,6 +239,11 @@ class CommunicationHub final : public ICommunicationHub, private ICommunicationL
   Task<CommunicationReturnStatus> StartSeries();
   Task<bool> TryEstablishServerConnection(CancellationToken connection);
   Task<std::optional<CommunicationReturnStatus>> HandleConnectionFailed(CancellationToken connection);
+  Task<std::optional<BinaryResponse>> SendAndAwait(std::shared_ptr<BinaryRequest> request, CancellationToken token,
+                                                   bool fromMainThread);
+  // Logs in again and reconnects; requests refused at once join one renewal.
+  Task<> RenewLogin();
+  Task<> RenewLoginOnce();
   Task<bool> RawSendRequest(std::shared_ptr<BinaryRequest> request, CancellationToken token);
   Task<> EnsureConnected(CancellationToken token);
   Task<> CheckRunningRequests(CancellationToken connection);
@@ -261,6 +267,7 @@ class CommunicationHub final : public ICommunicationHub, private ICommunicationL
   std::optional<Task<CommunicationReturnStatus>> startTask;
   std::optional<Task<>> listenerTask;
   std::optional<Task<>> checkerTask;
+  std::optional<Task<>> renewing;
   std::optional<LoginModel> login;
   std::atomic<bool> quitting = false;
 

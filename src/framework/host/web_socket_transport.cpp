@@ -96,6 +96,11 @@ void ClientWebSocketCommunicationLayer::SetState(ConnectionState next) {
   }
 }
 
+void ClientWebSocketCommunicationLayer::ForgetLogin() {
+  loginToken.reset();
+  storage.RemoveCachedLoginToken(identity.ServerType);
+}
+
 bool ClientWebSocketCommunicationLayer::HasValidLogin() const {
   logger.Trace("Checking token validity");
   if (!loginToken || loginToken->empty()) {
@@ -178,8 +183,7 @@ Task<ServerConnectionResult> ClientWebSocketCommunicationLayer::ConnectToServer(
     if (status == Unauthorized) {
       // The server no longer takes the token: the next attempt logs in for a new one.
       logger.Warning("The server refused the login token, logging in again");
-      loginToken.reset();
-      storage.RemoveCachedLoginToken(identity.ServerType);
+      ForgetLogin();
     }
     SetState(ConnectionState::Closed);
     co_return status == 0 ? ServerConnectionResult::Error("Websocket connection task failed")
