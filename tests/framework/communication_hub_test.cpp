@@ -182,6 +182,29 @@ TEST_F(Hub, RefusesARequestWhoseAnswerCannotBeRead) {
   EXPECT_THAT(errors.Take(), testing::Contains(HasSubstr("could not be read")));
 }
 
+TEST_F(Hub, RefusesASuccessThatLacksAMemberOfItsRecord) {
+  ASSERT_TRUE(hub.StartCommunication(LoginRequestModel{"player"}).Result().IsOk);
+  const std::pair<std::string_view, std::string_view> cases[] = {{R"({"Error":"","ContextData":[]})", "Total"},
+                                                                 {R"({"ContextData":[],"Total":3})", "Error"},
+                                                                 {R"({"Error":"","Total":3})", "ContextData"}};
+  for (const auto& [json, missing] : cases) {
+    const auto answer = Send();
+    transport.Answer(transport.Sent.size() - 1, Payload::Make(CommunicationMessageFormat::Json, std::string(json)));
+    ASSERT_TRUE(answer.Result()) << json;
+    EXPECT_EQ(answer.Result()->Error, UnreadableAnswerError) << json;
+    EXPECT_THAT(errors.Take(), testing::Contains(HasSubstr(fmt::format("came without its {}", missing)))) << json;
+  }
+  const auto whole = Send();
+  transport.Answer(transport.Sent.size() - 1,
+                   Payload::Make(CommunicationMessageFormat::Json, R"({"Error":"","ContextData":[],"Total":3})"));
+  EXPECT_EQ(whole.Result()->Total, 3);
+  EXPECT_FALSE(whole.Result()->HasError());
+  const auto refusal = Send();
+  transport.Answer(transport.Sent.size() - 1,
+                   Payload::Make(CommunicationMessageFormat::Json, R"({"Error":"Yard/Full"})"));
+  EXPECT_EQ(refusal.Result()->Error, "Yard/Full") << "a refusal is read for its reason";
+}
+
 TEST_F(Hub, AnswersARequestThatWaitedForTheConnectionAsNotAnsweredWhenTheHubStops) {
   transport.Reachable = false;
   const auto started = hub.StartCommunication(LoginRequestModel{"player"});
@@ -218,14 +241,32 @@ TEST_F(Hub, GivesUpAHangingCloseWhenTheConnectionWouldCountAsVerySlow) {
   EXPECT_EQ(stopped.Result().Message, "Communication stopped");
 }
 
-TEST_F(Hub, GivesUpWaitingRequestsWhenTheLineDrops) {
+TEST_F(Hub, GivesUpWaitingRequestsWhenTheLineDropsAndTellsOnceItIsBack) {
+  int resynchronizations = 0;
+  hub.AddResynchronizationHandler([&] { ++resynchronizations; });
   ASSERT_TRUE(hub.StartCommunication(LoginRequestModel{"player"}).Result().IsOk);
+  transport.Drop();
+  EXPECT_EQ(resynchronizations, 0) << "nothing was waiting";
+
+  transport.Reachable = false;
   const auto waiting = Send();
   transport.Drop();
   ASSERT_TRUE(waiting.IsDone());
   EXPECT_EQ(waiting.Result(), std::nullopt);
-  EXPECT_EQ(transport.Connects, 2) << "it connected again";
+  EXPECT_EQ(resynchronizations, 0) << "not before the server is back";
+  transport.Reachable = true;
+  delay.Advance(TimeSpan::FromSeconds(2));
+  EXPECT_EQ(transport.Connects, 4) << "it connected again";
   EXPECT_EQ(hub.CurrentConnectionState(), ConnectionState::Connected);
+  EXPECT_EQ(resynchronizations, 1);
+
+  // A stop while a request waits (the player's Try again) loses its answer too.
+  const auto given = Send();
+  hub.StopCommunication().Result();
+  ASSERT_TRUE(hub.StartCommunication(LoginRequestModel{"player"}).Result().IsOk);
+  EXPECT_EQ(resynchronizations, 2);
+  ASSERT_TRUE(hub.StartCommunication(LoginRequestModel{"player"}).Result().IsOk);
+  EXPECT_EQ(resynchronizations, 2);
 }
 
 TEST_F(Hub, WaitsForTheConnectionBeforeItSends) {

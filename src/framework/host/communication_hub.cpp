@@ -99,6 +99,11 @@ void CommunicationHub::AddTimeSynchronization(TimeHandler handler) {
   timeHandlers.push_back(std::move(handler));
 }
 
+void CommunicationHub::AddResynchronizationHandler(std::function<void()> handler) {
+  const std::scoped_lock lock(handlersMutex);
+  resynchronizationHandlers.push_back(std::move(handler));
+}
+
 void CommunicationHub::RaiseState(ConnectionState state, const std::string& message) {
   std::vector<StateHandler> handlers;
   {
@@ -214,6 +219,17 @@ Task<bool> CommunicationHub::TryEstablishServerConnection(CancellationToken conn
     listenerTask = transport->StartListening(connection);
     logger.Trace("Starting request checker");
     checkerTask = CheckRunningRequests(connection);
+    if (answersLost.exchange(false)) {
+      logger.Warning("Requests went unanswered with the last connection: what they touched is to be read again");
+      std::vector<std::function<void()>> handlers;
+      {
+        const std::scoped_lock lock(handlersMutex);
+        handlers = resynchronizationHandlers;
+      }
+      for (const auto& handler : handlers) {
+        handler();
+      }
+    }
     co_return true;
   }
   if (failure) {
@@ -537,6 +553,9 @@ void CommunicationHub::CleanUpWaitingRequests() {
     const std::scoped_lock lock(waitingMutex);
     logger.Trace("Cancelling {0} waiting requests", awaitingResponses.size());
     cancelled.swap(awaitingResponses);
+  }
+  if (!cancelled.empty()) {
+    answersLost = true;
   }
   for (auto& [number, waiting] : cancelled) {
     waiting.Answer.Cancel();

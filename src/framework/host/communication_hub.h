@@ -47,6 +47,9 @@ class ICommunicationHub {
   // Sees every state: the transport's and the hub's own. Any thread may subscribe; handlers run where states change.
   virtual void AddStateHandler(StateHandler handler) = 0;
   virtual void AddTimeSynchronization(TimeHandler handler) = 0;
+  // Runs when a connection is made after requests went unanswered with the one before: the server may have done
+  // what they asked, so what the client holds of it is to be read again before the player acts on it.
+  virtual void AddResynchronizationHandler(std::function<void()> handler) = 0;
 
   virtual ConnectionState CurrentConnectionState() const = 0;
   virtual void SetSlowNetworkTriggerTime(TimeSpan span) = 0;
@@ -143,8 +146,16 @@ template <typename T>
 std::optional<T> ICommunicationHub::Decode(const BinaryResponse& response) {
   std::optional<T> model;
   if (response.IsOkResponse()) {
+    std::optional<std::string_view> thin;
     try {
-      model = DecodeModel<T>(response.Body());
+      const auto json = ModelSerializer::Parse(DecodeJsonPayload(response.Body()));
+      if (json.is_null()) {
+        throw PayloadError("JSON deserialization returned null");
+      }
+      model = ModelSerializer::Read<T>(json);
+      if constexpr (std::is_base_of_v<Result, T>) {
+        thin = MissingAnswerMember<T>(json);
+      }
     } catch (const std::exception&) {
       // A garbled answer refuses the request, as a server's refusal does; the connection stays.
       GetLogger().Error(fmt::format("The answer to {} could not be read",
@@ -159,7 +170,11 @@ std::optional<T> ICommunicationHub::Decode(const BinaryResponse& response) {
       }
     }
     if constexpr (std::is_base_of_v<Result, T>) {
-      if (const auto missing = model ? MissingAnswerField(*model) : std::nullopt) {
+      if (thin && model && model->HasError()) {
+        // A refusal is read for its reason alone.
+        thin.reset();
+      }
+      if (const auto missing = thin ? thin : model ? MissingAnswerField(*model) : std::nullopt) {
         GetLogger().Error(fmt::format(
             "The answer to {} came without its {}",
             response.OriginalRequest ? response.OriginalRequest->ToShortString() : std::to_string(response.RequestId),
@@ -205,6 +220,7 @@ class CommunicationHub final : public ICommunicationHub, private ICommunicationL
   const Logger& GetLogger() const override { return logger; }
   void AddStateHandler(StateHandler handler) override;
   void AddTimeSynchronization(TimeHandler handler) override;
+  void AddResynchronizationHandler(std::function<void()> handler) override;
   ConnectionState CurrentConnectionState() const override { return transport->CurrentConnectionState(); }
   void SetSlowNetworkTriggerTime(TimeSpan span) override { slowMs = span.Ticks() / TimeSpan::TicksPerMillisecond; }
   void SetSuperSlowNetworkTriggerTime(TimeSpan span) override {
@@ -281,6 +297,9 @@ class CommunicationHub final : public ICommunicationHub, private ICommunicationL
   std::mutex handlersMutex;
   std::vector<StateHandler> stateHandlers;
   std::vector<TimeHandler> timeHandlers;
+  std::vector<std::function<void()>> resynchronizationHandlers;
+  // Set when a clean-up gave up requests that may have reached the server; the next connection tells.
+  std::atomic<bool> answersLost = false;
 };
 
 }  // namespace Tavrin

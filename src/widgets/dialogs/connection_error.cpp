@@ -118,6 +118,13 @@ void ConnectionErrorManager::Initialize() {
       }
     });
   });
+  services.Hub.AddResynchronizationHandler([this, alive, mainThread] {
+    mainThread->MainThreadEnqueue([this, alive] {
+      if (alive.IsAlive() && services.Resynchronize) {
+        services.Resynchronize();
+      }
+    });
+  });
   UpdateSlowNetworkTriggerTimes(TimeSpan::FromMilliseconds(static_cast<double>(triggerSlowNetworkMs)),
                                 TimeSpan::FromMilliseconds(static_cast<double>(triggerSuperSlowNetworkMs)));
   monitoredConnectionStates = {ConnectionState::MissingServer};

@@ -127,6 +127,8 @@ class ConnectionErrorManager final : public Lifetime {
     // Reconnects to the server, without reloading the game.
     std::function<Task<>()> RestartServer;
     std::function<void()> Quit;
+    // Reads the game's state from the server again, when a connection comes after answers were lost; may be empty.
+    std::function<void()> Resynchronize;
   };
 
   ConnectionErrorManager(Services services, ConnectionNotification* notification = nullptr);
