@@ -3,6 +3,7 @@
 // mine is tapped, two trains go and are collected. Then the server goes down; the connection-error dialog comes, the
 // server comes back, its button is pressed, and the game goes on with nothing lost.
 #include <algorithm>
+#include <array>
 #include <iostream>
 #include <map>
 #include <mutex>
@@ -363,19 +364,20 @@ class Thinner {
  public:
   std::atomic<bool> Enabled = false;
 
-  std::optional<BinaryResponse> Thin(BinaryResponse whole) {
+  // The answer, thinned or whole.
+  BinaryResponse Thin(BinaryResponse whole) {
     if (!Enabled || !whole.IsOkResponse() || whole.Message.empty() || (++answers % 2) == 0) {
-      return std::nullopt;
+      return whole;
     }
     JsonValue json;
     try {
       json = ParseJson(DecodeJsonPayload(whole.Body()));
     } catch (const std::exception&) {
-      return std::nullopt;
+      return whole;
     }
     auto* object = json.if_object();
     if (object == nullptr || object->empty()) {
-      return std::nullopt;
+      return whole;
     }
     const auto kind = std::pair(whole.OriginalRequest->Service, whole.OriginalRequest->Action);
     const std::size_t turn = turns[kind]++ % object->size();
@@ -411,7 +413,11 @@ TEST_F(RemoteJourney, ThinAnswersAreRefusalsAndNeverCrashTheGame) {
     }
     JsonObject screen = drive->Send("screen");
     ASSERT_EQ(screen.at("ok"), true) << "the game died: " << drive->LogTail(80);
-    for (const std::string_view name : {"claim", "restart", "CoalMine", "send", "collect", "upgrade", "close"}) {
+    // Each round starts the search at another target, so that every one of them is tapped in turn.
+    constexpr std::array<std::string_view, 8> names = {"claim",   "restart", "CoalMine", "send",
+                                                       "collect", "upgrade", "refill",   "close"};
+    for (std::size_t offset = 0; offset < names.size(); ++offset) {
+      const std::string_view name = names[(static_cast<std::size_t>(round) + offset) % names.size()];
       if (CountTargets(screen, name) > 0) {
         drive->Send(fmt::format("tap {}", name));
         break;
