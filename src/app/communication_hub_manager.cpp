@@ -12,6 +12,7 @@
 #include "framework/host/maintenance.h"
 #include "model/common/context_types.h"
 #include "platform/qt/network.h"
+#include "platform/secret_store.h"
 
 namespace Tavrin::Lumex {
 
@@ -87,7 +88,7 @@ Task<> CommunicationHubManager::Initialize() {
                                            LocalStorageSettings{.DeviceIdentifier = settings.Device.UniqueIdentifier,
                                                                 .PackageIdentifier = std::string(ApplicationIdentifier),
                                                                 .StorageKeyText = connectionSettings.storageKeyText},
-                                           settings.Clock);
+                                           settings.Clock, &DesktopSecretStore(ApplicationIdentifier));
   // The client reads these records out of answers whichever server wrote them; a remote one registers nothing here.
   RegisterContextDataTypes(TypeRegistry::Global());
   const ServerProfileSetup& setup = GetProfile(connectionSettings.profiles, serverType);

@@ -24,6 +24,7 @@
 #include "screens/debug/debug_menu.h"
 #include "screens/loading/loading_state.h"
 #include "screens/map_loading/chest_source.h"
+#include "screens/map_loading/map_loading_state.h"
 #include "screens/settings/settings_dialog.h"
 #include "sdk/ads/ad_contracts.h"
 #include "sdk/ads/marvik.h"
@@ -702,7 +703,18 @@ void Root::SetupConnectionErrors() {
           .MainThread = mainThread,
           .Loop = settings.Loop,
           .RestartServer = [this]() -> Task<> { return communication.Connection()->RestartServer(false, nullptr); },
-          .Quit = [this] { settings.Loop.Quit(); }},
+          .Quit = [this] { settings.Loop.Quit(); },
+          // In play the game is loaded again from the server; a loading screen reads it all anyway.
+          .Resynchronize =
+              [this] {
+                auto& navigation = gameInterface->Navigation();
+                const Displayable* shown = navigation.DisplayedDisplayable();
+                if (dynamic_cast<const LoadingState*>(shown) == nullptr &&
+                    dynamic_cast<const MapLoadingState*>(shown) == nullptr) {
+                  logger.Warning("Answers were lost with the connection: loading the game again from the server");
+                  navigation.Reload();
+                }
+              }},
       &gameInterface->ConnectionNotice());
   connectionErrors->Initialize();
   RegisterDependency<ConnectionErrorManager>(connectionErrors);

@@ -28,7 +28,13 @@ class ScriptedTransport final : public IClientCommunicationLayer {
 
   void SetListener(ICommunicationListener* listener) override { Listener = listener; }
   ConnectionState CurrentConnectionState() const override { return State; }
-  bool HasValidLogin() const override { return State != ConnectionState::NotConnected; }
+  bool HasValidLogin() const override { return loginKept; }
+  int Logins = 0;
+  int ForgottenLogins = 0;
+  void ForgetLogin() override {
+    ++ForgottenLogins;
+    loginKept = false;
+  }
   // While set, a login waits until the test ends it, as a server that is still starting does.
   std::optional<TaskSource<>> HeldLogin;
   Task<> Login(LoginModel, CancellationToken) override {
@@ -37,6 +43,8 @@ class ScriptedTransport final : public IClientCommunicationLayer {
       co_await HeldLogin->GetTask();
     }
     State = ConnectionState::LoggedIn;
+    ++Logins;
+    loginKept = true;
   }
   Task<ServerConnectionResult> ConnectToServer(CancellationToken) override {
     ++Connects;
@@ -66,6 +74,7 @@ class ScriptedTransport final : public IClientCommunicationLayer {
   bool StaysConnected = false;
 
   bool HangOnClose = false;
+  bool loginKept = false;
   Task<bool> SendRequest(std::shared_ptr<BinaryRequest> request, CancellationToken) override {
     Sent.push_back(std::move(request));
     co_return true;
@@ -73,6 +82,9 @@ class ScriptedTransport final : public IClientCommunicationLayer {
 
   void Answer(std::size_t index, Payload payload) {
     Listener->OnMessage(BinaryResponse::Ok(Sent.at(index), std::move(payload)));
+  }
+  void Refuse(std::size_t index, std::uint16_t code, std::string message) {
+    Listener->OnErrorMessage(BinaryResponse::Error(Sent.at(index), ErrorModel(std::move(message), code)));
   }
   void Drop() {
     State = ConnectionState::LostConnection;
@@ -170,6 +182,29 @@ TEST_F(Hub, RefusesARequestWhoseAnswerCannotBeRead) {
   EXPECT_THAT(errors.Take(), testing::Contains(HasSubstr("could not be read")));
 }
 
+TEST_F(Hub, RefusesASuccessThatLacksAMemberOfItsRecord) {
+  ASSERT_TRUE(hub.StartCommunication(LoginRequestModel{"player"}).Result().IsOk);
+  const std::pair<std::string_view, std::string_view> cases[] = {{R"({"Error":"","ContextData":[]})", "Total"},
+                                                                 {R"({"ContextData":[],"Total":3})", "Error"},
+                                                                 {R"({"Error":"","Total":3})", "ContextData"}};
+  for (const auto& [json, missing] : cases) {
+    const auto answer = Send();
+    transport.Answer(transport.Sent.size() - 1, Payload::Make(CommunicationMessageFormat::Json, std::string(json)));
+    ASSERT_TRUE(answer.Result()) << json;
+    EXPECT_EQ(answer.Result()->Error, UnreadableAnswerError) << json;
+    EXPECT_THAT(errors.Take(), testing::Contains(HasSubstr(fmt::format("came without its {}", missing)))) << json;
+  }
+  const auto whole = Send();
+  transport.Answer(transport.Sent.size() - 1,
+                   Payload::Make(CommunicationMessageFormat::Json, R"({"Error":"","ContextData":[],"Total":3})"));
+  EXPECT_EQ(whole.Result()->Total, 3);
+  EXPECT_FALSE(whole.Result()->HasError());
+  const auto refusal = Send();
+  transport.Answer(transport.Sent.size() - 1,
+                   Payload::Make(CommunicationMessageFormat::Json, R"({"Error":"Yard/Full"})"));
+  EXPECT_EQ(refusal.Result()->Error, "Yard/Full") << "a refusal is read for its reason";
+}
+
 TEST_F(Hub, AnswersARequestThatWaitedForTheConnectionAsNotAnsweredWhenTheHubStops) {
   transport.Reachable = false;
   const auto started = hub.StartCommunication(LoginRequestModel{"player"});
@@ -206,14 +241,32 @@ TEST_F(Hub, GivesUpAHangingCloseWhenTheConnectionWouldCountAsVerySlow) {
   EXPECT_EQ(stopped.Result().Message, "Communication stopped");
 }
 
-TEST_F(Hub, GivesUpWaitingRequestsWhenTheLineDrops) {
+TEST_F(Hub, GivesUpWaitingRequestsWhenTheLineDropsAndTellsOnceItIsBack) {
+  int resynchronizations = 0;
+  hub.AddResynchronizationHandler([&] { ++resynchronizations; });
   ASSERT_TRUE(hub.StartCommunication(LoginRequestModel{"player"}).Result().IsOk);
+  transport.Drop();
+  EXPECT_EQ(resynchronizations, 0) << "nothing was waiting";
+
+  transport.Reachable = false;
   const auto waiting = Send();
   transport.Drop();
   ASSERT_TRUE(waiting.IsDone());
   EXPECT_EQ(waiting.Result(), std::nullopt);
-  EXPECT_EQ(transport.Connects, 2) << "it connected again";
+  EXPECT_EQ(resynchronizations, 0) << "not before the server is back";
+  transport.Reachable = true;
+  delay.Advance(TimeSpan::FromSeconds(2));
+  EXPECT_EQ(transport.Connects, 4) << "it connected again";
   EXPECT_EQ(hub.CurrentConnectionState(), ConnectionState::Connected);
+  EXPECT_EQ(resynchronizations, 1);
+
+  // A stop while a request waits (the player's Try again) loses its answer too.
+  const auto given = Send();
+  hub.StopCommunication().Result();
+  ASSERT_TRUE(hub.StartCommunication(LoginRequestModel{"player"}).Result().IsOk);
+  EXPECT_EQ(resynchronizations, 2);
+  ASSERT_TRUE(hub.StartCommunication(LoginRequestModel{"player"}).Result().IsOk);
+  EXPECT_EQ(resynchronizations, 2);
 }
 
 TEST_F(Hub, WaitsForTheConnectionBeforeItSends) {
@@ -238,6 +291,46 @@ TEST_F(Hub, SendsARequestMadeDuringTheLoginOnceItIsConnected) {
   EXPECT_EQ(transport.Sent.size(), 1) << "no pause of the connection check comes first";
   transport.Answer(0, EncodeModel(Testing::LoadResult()));
   EXPECT_TRUE(waiting.Result().has_value());
+}
+
+TEST_F(Hub, LogsInAgainAndSendsOnceMoreARequestWhoseLoginTheServerRefused) {
+  ASSERT_TRUE(hub.StartCommunication(LoginRequestModel{"player"}).Result().IsOk);
+  const auto waiting = Send();
+  transport.Refuse(0, 401, "token expired");
+  EXPECT_EQ(transport.ForgottenLogins, 1);
+  EXPECT_EQ(transport.Logins, 2);
+  EXPECT_EQ(transport.Connects, 2) << "the new token opens a new connection";
+  ASSERT_EQ(transport.Sent.size(), 2);
+  EXPECT_EQ(transport.Sent[1]->RequestId, 2) << "under a new number";
+  EXPECT_EQ(transport.Sent[1]->Message, transport.Sent[0]->Message);
+  Testing::LoadResult result;
+  result.Total = 4;
+  transport.Answer(1, EncodeModel(result));
+  ASSERT_TRUE(waiting.Result());
+  EXPECT_EQ(waiting.Result()->Total, 4);
+
+  const auto refused = Send();
+  transport.Refuse(2, 401, "token expired");
+  ASSERT_EQ(transport.Sent.size(), 4);
+  transport.Refuse(3, 401, "token expired");
+  ASSERT_TRUE(refused.Result());
+  EXPECT_EQ(refused.Result()->Error, "General/Communication/LoginRefused");
+  EXPECT_EQ(transport.Sent.size(), 4) << "sent once more, and only once";
+}
+
+TEST_F(Hub, GivesThePlayerTheGamesTextForAnErrorAnswerAndLogsTheServers) {
+  ASSERT_TRUE(hub.StartCommunication(LoginRequestModel{"player"}).Result().IsOk);
+  const std::pair<std::uint16_t, std::string_view> cases[] = {
+      {400, "General/Communication/RequestRefused"}, {404, "General/Communication/RequestRefused"},
+      {403, "General/Communication/LoginRefused"},   {429, "General/Communication/TooManyRequests"},
+      {500, "General/Communication/ServerError"},    {503, "General/Communication/ServerError"}};
+  for (const auto& [code, text] : cases) {
+    const auto refused = Send();
+    transport.Refuse(transport.Sent.size() - 1, code, "NullReferenceException in MineService.Upgrade");
+    ASSERT_TRUE(refused.Result()) << code;
+    EXPECT_EQ(refused.Result()->Error, text) << code;
+    EXPECT_THAT(errors.Take(), testing::Contains(HasSubstr("NullReferenceException in MineService.Upgrade"))) << code;
+  }
 }
 
 class FailingProcessor final : public IMessageProcessor {

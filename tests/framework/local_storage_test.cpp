@@ -1,8 +1,12 @@
 #include "framework/content/local_storage.h"
 
+#include <cstdlib>
+#include <map>
+
 #include <gmock/gmock.h>
 
 #include "base/codecs.h"
+#include "base/report.h"
 #include "base/strings.h"
 #include "support/reported_errors.h"
 
@@ -97,6 +101,80 @@ TEST_F(LocalStorage, ReadsNothingUnderAnotherKeyEvenWhereThePaddingPassesByChanc
   EXPECT_EQ(read, 0);
   EXPECT_EQ(Make().Decrypt(stored), "device-1");
   EXPECT_EQ(Make().Decrypt(Make().Encrypt("naïve, ok")), "naïve, ok") << "text beyond ASCII reads back";
+}
+
+// A desktop secret store in memory, which a test may take away.
+class MemorySecretStore final : public ISecretStore {
+ public:
+  bool Running = true;
+  std::map<std::string, std::string, std::less<>> Kept;
+
+  bool IsAvailable() override { return Running; }
+  std::optional<std::string> Lookup(std::string_view name) override {
+    const auto found = Kept.find(name);
+    return Running && found != Kept.end() ? std::optional(found->second) : std::nullopt;
+  }
+  bool Store(std::string_view name, std::string_view secret) override {
+    if (Running) {
+      Kept[std::string(name)] = secret;
+    }
+    return Running;
+  }
+  void Remove(std::string_view name) override {
+    if (const auto found = Kept.find(name); Running && found != Kept.end()) {
+      Kept.erase(found);
+    }
+  }
+};
+
+TEST_F(LocalStorage, KeepsTheDeviceKeyInTheSecretStoreAndMovesAnOldOneThere) {
+  // A token stored before the secret store was used: its key lies in the preferences.
+  Make().CacheLoginToken("production", Token(0, 1'900'000'000));
+  const std::string before = preferences.GetString("__device_key__");
+  ASSERT_FALSE(before.empty());
+
+  MemorySecretStore secrets;
+  LocalStorageHelper storage(preferences, {"device-1", "com.tavrin.lumex", "a-22-character-setting"}, clock, &secrets);
+  EXPECT_EQ(storage.TryGetCachedLoginToken("production"), Token(0, 1'900'000'000));
+  EXPECT_EQ(secrets.Kept["__device_key__"], before) << "the key moved to the secret store";
+  EXPECT_FALSE(preferences.HasKey("__device_key__")) << "and left the save folder";
+  EXPECT_FALSE(Make().TryGetCachedLoginToken("production")) << "the preferences alone decrypt nothing";
+
+  storage.RemoveUserId("production", RemoveDeviceKey::Yes);
+  EXPECT_FALSE(secrets.Kept.contains("__device_key__"));
+  storage.GetOrCreateUserId("production");
+  EXPECT_TRUE(secrets.Kept.contains("__device_key__")) << "a new key goes there too";
+  EXPECT_FALSE(preferences.HasKey("__device_key__"));
+}
+
+TEST_F(LocalStorage, KeepsTheDeviceKeyInThePreferencesWithAWarningWhereNoSecretStoreRuns) {
+  MemorySecretStore secrets;
+  secrets.Running = false;
+  std::vector<std::string> warnings;
+  const ReportSink previous = SetReportSink([&](ReportLevel level, std::string_view text) {
+    if (level == ReportLevel::Warning) {
+      warnings.emplace_back(text);
+    }
+  });
+  LocalStorageHelper storage(preferences, {"device-1", "com.tavrin.lumex", "a-22-character-setting"}, clock, &secrets);
+  storage.CacheLoginToken("production", Token(0, 1'900'000'000));
+  EXPECT_EQ(storage.TryGetCachedLoginToken("production"), Token(0, 1'900'000'000));
+  SetReportSink(previous);
+  EXPECT_TRUE(preferences.HasKey("__device_key__"));
+  EXPECT_THAT(warnings, ElementsAre(HasSubstr("No secret store runs")));
+}
+
+TEST(DesktopSecretStore, IsNotAvailableWithoutASessionBus) {
+  const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+  const std::string kept = bus != nullptr ? bus : "";
+  unsetenv("DBUS_SESSION_BUS_ADDRESS");
+  ISecretStore& store = DesktopSecretStore("com.tavrin.lumex.test-without-bus");
+  EXPECT_FALSE(store.IsAvailable());
+  EXPECT_EQ(store.Lookup("__device_key__"), std::nullopt);
+  EXPECT_FALSE(store.Store("__device_key__", "key"));
+  if (bus != nullptr) {
+    setenv("DBUS_SESSION_BUS_ADDRESS", kept.c_str(), 1);
+  }
 }
 
 TEST_F(LocalStorage, KeepsTheDataVersion) {

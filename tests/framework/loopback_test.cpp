@@ -164,10 +164,12 @@ TEST_F(Loopback, RefusesARequestSignedWithAnotherKey) {
                              ClientCommunicationOptions{strict.ApiUrl(), strict.LoginUrl(), ""},
                              ClientIdentity{"develop", "1.5.0", "1.5.0", "", signingKey}, storage, *http, *sockets));
   ASSERT_TRUE(Run(other.StartCommunication(LoginRequestModel{"user-1"})).IsOk);
-  const Testing::ReportedErrors errors;
+  Testing::ReportedErrors errors;
   const auto answer = Run(SendMessage<Testing::LoadResult>(other, 60, 1, Testing::LoadRequest{0, 21}));
   ASSERT_TRUE(answer);
-  EXPECT_EQ(answer->Error, "The request is not signed");
+  EXPECT_EQ(answer->Error, "General/Communication/LoginRefused");
+  EXPECT_THAT(errors.Take(), testing::Contains(testing::HasSubstr("The request is not signed")));
+  EXPECT_EQ(strict.Logins(), 2) << "its 401 logged in once more before the request went again";
   Run(other.StopCommunication());
 }
 

@@ -146,7 +146,7 @@ TEST_F(RequestRoad, AnswersAFailedActionOnceWithAnErrorAndKeepsNothingOfIt) {
   Testing::ReportedErrors errors;
   const auto broken = facade.Break(LoadRequest{0, 9}).Result();
 
-  EXPECT_EQ(broken.Error, "The yard is on fire");
+  EXPECT_EQ(broken.Error, "General/Communication/ServerError") << "the player reads the game's words";
   EXPECT_EQ(yard->calls, 2) << "it is not sent again";
   EXPECT_EQ(wagons.GetAll().size(), 1) << "the table was read again from its file";
   EXPECT_EQ(facade.Count().Result().Total, 1);
@@ -178,15 +178,16 @@ TEST_F(RequestRoad, AnswersAFailedSaveWithAnErrorAndTheTablesAsBefore) {
   facade.Load(LoadRequest{0, 1}).Result();
 
   files.FaultAt(files.Operations() + 1, Testing::FaultyFileSystem::Fault::FailTheCall);
-  const Testing::ReportedErrors errors;
-  EXPECT_THAT(facade.Load(LoadRequest{0, 2}).Result().Error, HasSubstr("injected fault"));
+  Testing::ReportedErrors errors;
+  EXPECT_EQ(facade.Load(LoadRequest{0, 2}).Result().Error, "General/Communication/ServerError");
+  EXPECT_THAT(errors.Take(), testing::Contains(HasSubstr("injected fault")));
   EXPECT_EQ(facade.Count().Result().Total, 1);
 }
 
 TEST_F(RequestRoad, TurnsAnErrorFrameIntoAnError) {
   ASSERT_TRUE(Start().IsOk);
   const Testing::ReportedErrors errors;
-  EXPECT_EQ(facade.Unknown().Result().Error, "Unable to determine session type");
+  EXPECT_EQ(facade.Unknown().Result().Error, "General/Communication/ServerError");
 }
 
 TEST_F(RequestRoad, HandsAnswersToCallbacks) {

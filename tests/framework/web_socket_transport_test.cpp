@@ -91,6 +91,31 @@ TEST_F(WebSocketTransport, FailsTheLoginOnARefusalOrAGarbledAnswer) {
   EXPECT_FALSE(transport.HasValidLogin());
 }
 
+TEST_F(WebSocketTransport, SpeaksInTheClearOnlyToThisMachine) {
+  const auto build = [this](std::string api, std::string login, std::string maintenance) {
+    ClientWebSocketCommunicationLayer built({std::move(api), std::move(login), std::move(maintenance)}, {"production"},
+                                            storage, http, sockets);
+  };
+  const std::string secure[][3] = {
+      {"wss://game.example.com/api", "https://login.example.com/login", "https://status.example.com/m"},
+      {"ws://127.0.0.1:5080/api", "http://127.0.0.1:5080/login", "http://127.0.0.1:5080/status"},
+      {"ws://127.3.0.9/api", "http://localhost:80/login", ""},
+      {"ws://[::1]:5080/api", "HTTPS://login.example.com/login", "http://[::1]/status"}};
+  for (const auto& [api, login, maintenance] : secure) {
+    EXPECT_NO_THROW(build(api, login, maintenance)) << api << " " << login << " " << maintenance;
+  }
+  const std::string plain[][3] = {
+      {"ws://game.example.com/api", "https://login.example.com/login", ""},
+      {"wss://game.example.com/api", "http://login.example.com/login", ""},
+      {"wss://game.example.com/api", "https://login.example.com/login", "http://status.example.com/m"},
+      {"ws://127.0.0.1.example.com/api", "https://login.example.com/login", ""},
+      {"ws://10.0.0.1/api", "https://login.example.com/login", ""},
+      {"wss://game.example.com/api", "ftp://login.example.com/login", ""}};
+  for (const auto& [api, login, maintenance] : plain) {
+    EXPECT_THROW(build(api, login, maintenance), std::invalid_argument) << api << " " << login << " " << maintenance;
+  }
+}
+
 TEST_F(WebSocketTransport, ConnectsWithTheTokenAndTheClientsVersions) {
   const Testing::ReportedErrors errors;
   EXPECT_EQ(transport.ConnectToServer({}).Result().ErrorMessage,

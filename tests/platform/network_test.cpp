@@ -268,6 +268,35 @@ TEST_F(Network, AWebSocketThatCannotConnectSaysWhy) {
   }
 }
 
+// As the transport does: whoever waits on the opening owns the connection, and lets go of it as soon as the opening
+// ends, here inside the cancel.
+Task<> OpenAndLetGo(std::unique_ptr<IWebSocket>* owner, std::string address, CancellationToken cancellation) {
+  try {
+    static_cast<void>(co_await (*owner)->Connect(std::move(address), cancellation));
+  } catch (const TaskCancelled&) {
+  }
+  owner->reset();
+}
+
+TEST_F(Network, AnOpeningCancelledWhileTheServerHoldsTheHandshakeMayFreeTheWebSocketAtOnce) {
+  LoopbackHttpServer silent;
+  silent.RouteOthers({{.Stall = true}});
+  std::string address = silent.Address("/api");
+  address.replace(0, 4, "ws");
+  auto socket = MakeQtWebSocketFactory(mainThread)->Create();
+  CancellationSource cancellation;
+
+  const Task<> opening = OpenAndLetGo(&socket, address, cancellation.Token());
+  ASSERT_TRUE(Testing::RunUntil([&] { return !silent.Received().empty(); }, mainThread));
+  ASSERT_FALSE(opening.IsDone()) << "the server never finishes the handshake";
+  cancellation.Cancel();
+
+  EXPECT_TRUE(opening.IsDone());
+  EXPECT_EQ(socket, nullptr);
+  // What the cancel left queued runs, and finds nothing freed.
+  Testing::RunUntil([] { return false; }, mainThread, 200);
+}
+
 TEST(RecordingWebSocket, PlaysThePeerForTestsOfTheTransport) {
   RecordingWebSocketFactory factory;
   const auto socket = factory.Create();

@@ -33,10 +33,10 @@ T RunUntilDone(const Task<T>& task, QueueExecutor& mainThread) {
 
 // The same for any condition; false when it did not come true in time.
 template <typename Condition>
-bool RunUntil(Condition condition, QueueExecutor& mainThread) {
+bool RunUntil(Condition condition, QueueExecutor& mainThread, int milliseconds = 10'000) {
   QTimer waker;
   waker.start(5);
-  const QDeadlineTimer deadline(10'000);
+  const QDeadlineTimer deadline(milliseconds);
   while (!condition() && !deadline.hasExpired()) {
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     mainThread.RunPending();

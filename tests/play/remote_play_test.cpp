@@ -3,6 +3,11 @@
 // mine is tapped, two trains go and are collected. Then the server goes down; the connection-error dialog comes, the
 // server comes back, its button is pressed, and the game goes on with nothing lost.
 #include <algorithm>
+#include <array>
+#include <iostream>
+#include <map>
+#include <mutex>
+#include <set>
 
 #include <boost/json/serialize.hpp>
 #include <fmt/format.h>
@@ -12,7 +17,9 @@
 #include "base/file_system.h"
 #include "base/json/json.h"
 #include "base/paths.h"
+#include "framework/protocol/payload.h"
 #include "kernel/collections/random.h"
+#include "model/mine/mine_messages.h"
 #include "server/host/game_server.h"
 #include "support/drive_session.h"
 #include "support/loopback_peer.h"
@@ -57,7 +64,46 @@ class RemoteJourney : public testing::Test {
   BinaryResponse Answer(std::shared_ptr<BinaryRequest> request) {
     serverClock.Follow(request->SentTimestamp);
     request->ReceivedTimestamp = serverClock.UtcNow().ToUnixMilliseconds();
+    Alteration alter;
+    {
+      const std::scoped_lock lock(alterMutex);
+      alter = alteration;
+    }
+    if (alter) {
+      if (auto altered = alter(request)) {
+        return std::move(*altered);
+      }
+    }
     return server.Server().ReceiveMessage(std::move(request)).Result();
+  }
+
+  // Answers in the server's place where it gives an answer; runs on the peer's thread.
+  using Alteration = std::function<std::optional<BinaryResponse>(const std::shared_ptr<BinaryRequest>& request)>;
+  void Alter(Alteration given) {
+    const std::scoped_lock lock(alterMutex);
+    alteration = std::move(given);
+  }
+
+  // From the start to the coal mine's screen, with the gift's and the level's coins.
+  void ReachTheCoalMine() {
+    Start();
+    ASSERT_EQ(UntilShown(*drive, "GraphBasicRewardScreenState").at("ok"), true) << drive->LogTail();
+    Send("tap claim");
+    ASSERT_EQ(UntilShown(*drive, "LevelUpRewardScreenState").at("ok"), true) << drive->LogTail();
+    Send("tap claim");
+    ASSERT_EQ(UntilMap(*drive).at("ok"), true) << drive->LogTail();
+    OpenTheCoalMine();
+  }
+
+  void OpenTheCoalMine() {
+    Send("wait 3");
+    Send("tap CoalMine");
+    Send("until MineState");
+    Send("wait 1");
+  }
+
+  bool IsMineUpgrade(const BinaryRequest& request) const {
+    return request.Service == Lumex::MineActions::ServiceId && request.Action == Lumex::MineActions::Upgrade;
   }
 
   // The shipped settings with the "localhost" profile chosen and pointed at the peer.
@@ -160,6 +206,8 @@ class RemoteJourney : public testing::Test {
       LoopbackPeer::Settings{
           .SigningKey = Lumex::ReadConnectionSettings(ContentFolder() / "config" / "connection.json").signingKey}};
   std::optional<DriveSession> drive;
+  std::mutex alterMutex;
+  Alteration alteration;
 };
 
 TEST_F(RemoteJourney, PlaysTheFirstTripsAndGoesOnAfterTheServerCameBack) {
@@ -214,6 +262,176 @@ TEST_F(RemoteJourney, PlaysTheFirstTripsAndGoesOnAfterTheServerCameBack) {
   EXPECT_EQ(peer->Logins(), 1) << "the token served again";
   EXPECT_EQ(drive->Quit(), 0) << drive->LogTail();
   drive.reset();
+}
+
+TEST_F(RemoteJourney, AServerDownAtTheStartIsSaidWithTryAgainAndTheGameLoadsOnceItIsBack) {
+  peer->Stop();
+  Start();
+  const JsonObject down = WaitForText("Server/network is not available, try again later.", 30);
+  EXPECT_TRUE(Shows(down, "Server/network is not available, try again later.")) << boost::json::serialize(down);
+  Send("wait 8");
+  EXPECT_EQ(CountTargets(Send("screen"), "restart"), 1) << "later attempts leave Try again in place";
+  // The attempts go on behind the dialog: the game loads by itself once the server is back.
+  peer->Start();
+  EXPECT_EQ(UntilShown(*drive, "GraphBasicRewardScreenState").at("ok"), true) << drive->LogTail();
+  EXPECT_THAT(Send("screen").at("dialogs").as_array(), IsEmpty());
+  drive->Errors();
+  EXPECT_EQ(drive->Quit(), 0) << drive->LogTail();
+}
+
+TEST_F(RemoteJourney, MaintenanceIsSaidWithItsMessageAndEndsWhenTheServerIsBack) {
+  ReachTheCoalMine();
+  peer->SetMaintenance(R"({"FromDate":"2027-01-04T11:00:00Z","ToDate":"2027-01-04T18:00:00Z","Message":"New tracks )"
+                       R"(are being laid. Back at six."})");
+  peer->Stop();
+  peer->Start();
+  const JsonObject maintenance =
+      WaitForText("Server is currently undergoing maintenance:\nNew tracks are being laid. Back at six.", 30);
+  EXPECT_TRUE(
+      Shows(maintenance, "Server is currently undergoing maintenance:\nNew tracks are being laid. Back at six."))
+      << boost::json::serialize(maintenance) << "\n"
+      << drive->LogTail();
+  EXPECT_EQ(CountTargets(maintenance, "retry"), 1);
+  EXPECT_EQ(CountTargets(maintenance, "quit"), 1);
+  // The maintenance ends; the next poll finds the server and the dialog goes without a tap.
+  peer->SetMaintenance("");
+  WaitUntilNoDialog(60);
+  drive->Errors();
+  Send("tap upgrade");
+  const JsonObject mine = WaitForText("658", 8);
+  EXPECT_TRUE(Shows(mine, "Level 2")) << boost::json::serialize(mine);
+  EXPECT_EQ(drive->Quit(), 0) << drive->LogTail();
+}
+
+TEST_F(RemoteJourney, AnUpgradeWhoseAnswerWasLostIsShownAsTheServerSavedIt) {
+  ReachTheCoalMine();
+  peer->Arm(PeerFault::LoseAnswer);
+  Send("tap upgrade");
+  // The server did it; the answer never came. Once connected again the game is read anew before the player goes on.
+  EXPECT_EQ(UntilMap(*drive).at("ok"), true) << drive->LogTail();
+  drive->Errors();
+  OpenTheCoalMine();
+  const JsonObject mine = WaitForText("658", 8);
+  EXPECT_TRUE(Shows(mine, "Level 2")) << boost::json::serialize(mine);
+  EXPECT_TRUE(Shows(mine, "658")) << "the coins that the server took: " << boost::json::serialize(mine);
+  EXPECT_THAT(drive->Errors(), IsEmpty());
+  EXPECT_EQ(drive->Quit(), 0) << drive->LogTail();
+}
+
+TEST_F(RemoteJourney, ARequestRefusedForItsLoginLogsInAgainAndGoesOnce) {
+  ReachTheCoalMine();
+  std::atomic<int> refused = 0;
+  Alter([this, &refused](const std::shared_ptr<BinaryRequest>& request) -> std::optional<BinaryResponse> {
+    if (IsMineUpgrade(*request) && refused++ == 0) {
+      return BinaryResponse::Error(request, ErrorModel("Token expired at 11:59", 401));
+    }
+    return std::nullopt;
+  });
+  Send("tap upgrade");
+  const JsonObject mine = WaitForText("658", 10);
+  EXPECT_TRUE(Shows(mine, "Level 2")) << boost::json::serialize(mine);
+  EXPECT_EQ(refused, 2) << "sent once more";
+  EXPECT_EQ(peer->Logins(), 2);
+  Alter(nullptr);
+  drive->Errors();
+  EXPECT_EQ(drive->Quit(), 0) << drive->LogTail();
+}
+
+TEST_F(RemoteJourney, TheServersOwnErrorTextGoesToTheLogAndThePlayerReadsTheGames) {
+  ReachTheCoalMine();
+  Alter([this](const std::shared_ptr<BinaryRequest>& request) -> std::optional<BinaryResponse> {
+    if (IsMineUpgrade(*request)) {
+      return BinaryResponse::Error(request, ErrorModel("NullReferenceException at MineService.Upgrade line 88", 500));
+    }
+    return std::nullopt;
+  });
+  Send("tap upgrade");
+  const JsonObject refused = WaitForText("Something went wrong at the railway office. Try again in a moment.", 5);
+  EXPECT_TRUE(Shows(refused, "Something went wrong at the railway office. Try again in a moment."))
+      << boost::json::serialize(refused);
+  for (const JsonValue& text : refused.at("texts").as_array()) {
+    EXPECT_EQ(std::string_view(text.as_string()).find("NullReferenceException"), std::string_view::npos);
+  }
+  EXPECT_THAT(drive->LogTail(400), testing::HasSubstr("NullReferenceException at MineService.Upgrade line 88"));
+  Alter(nullptr);
+  drive->Errors();
+  EXPECT_EQ(drive->Quit(), 0) << drive->LogTail();
+}
+
+// Every other answer comes thin: each time a kind of answer (its service and action) is thinned, the next of its
+// record's members is left out, so that a journey through the first hour meets each member of each answer missing.
+class Thinner {
+ public:
+  std::atomic<bool> Enabled = false;
+
+  // The answer, thinned or whole.
+  BinaryResponse Thin(BinaryResponse whole) {
+    if (!Enabled || !whole.IsOkResponse() || whole.Message.empty() || (++answers % 2) == 0) {
+      return whole;
+    }
+    JsonValue json;
+    try {
+      json = ParseJson(DecodeJsonPayload(whole.Body()));
+    } catch (const std::exception&) {
+      return whole;
+    }
+    auto* object = json.if_object();
+    if (object == nullptr || object->empty()) {
+      return whole;
+    }
+    const auto kind = std::pair(whole.OriginalRequest->Service, whole.OriginalRequest->Action);
+    const std::size_t turn = turns[kind]++ % object->size();
+    const std::string member((object->begin() + static_cast<std::ptrdiff_t>(turn))->key());
+    object->erase(member);
+    dropped.insert(fmt::format("{}:{} {}", kind.first, kind.second, member));
+    whole.Message = EncodeJsonPayload(boost::json::serialize(json), whole.Format).Message;
+    return whole;
+  }
+
+  std::set<std::string> Dropped() const { return dropped; }
+
+ private:
+  int answers = 0;
+  std::map<std::pair<int, int>, std::size_t> turns;
+  std::set<std::string> dropped;
+};
+
+TEST_F(RemoteJourney, ThinAnswersAreRefusalsAndNeverCrashTheGame) {
+  auto thinner = std::make_shared<Thinner>();
+  Alter([this, thinner](const std::shared_ptr<BinaryRequest>& request) -> std::optional<BinaryResponse> {
+    serverClock.Follow(request->SentTimestamp);
+    auto whole = server.Server().ReceiveMessage(request).Result();
+    whole.OriginalRequest = request;
+    return thinner->Thin(std::move(whole));
+  });
+  ReachTheCoalMine();
+  thinner->Enabled = true;
+  // The player taps through whatever comes, as far as the thin answers let the game go, now and then from the map.
+  for (int round = 0; round < 60; ++round) {
+    if (round % 15 == 14) {
+      drive->Send("back");
+    }
+    JsonObject screen = drive->Send("screen");
+    ASSERT_EQ(screen.at("ok"), true) << "the game died: " << drive->LogTail(80);
+    // Each round starts the search at another target, so that every one of them is tapped in turn.
+    constexpr std::array<std::string_view, 8> names = {"claim",   "restart", "CoalMine", "send",
+                                                       "collect", "upgrade", "refill",   "close"};
+    for (std::size_t offset = 0; offset < names.size(); ++offset) {
+      const std::string_view name = names[(static_cast<std::size_t>(round) + offset) % names.size()];
+      if (CountTargets(screen, name) > 0) {
+        drive->Send(fmt::format("tap {}", name));
+        break;
+      }
+    }
+    drive->Send("wait 1");
+  }
+  Alter(nullptr);
+  const std::set<std::string> dropped = thinner->Dropped();
+  EXPECT_GE(dropped.size(), 8U) << fmt::format("{}", fmt::join(dropped, ", "));
+  std::cout << "Left out: " << fmt::format("{}", fmt::join(dropped, ", ")) << "\n";
+  EXPECT_EQ(drive->Send("screen").at("ok"), true) << drive->LogTail(80);
+  drive->Errors();
+  EXPECT_EQ(drive->Quit(), 0) << drive->LogTail(80);
 }
 
 }  // namespace

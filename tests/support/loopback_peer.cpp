@@ -191,6 +191,7 @@ class LoopbackPeer::Core {
   int openings = 0;
   int answered = 0;
   std::string lastAuthorization;
+  std::string maintenance;
 
  private:
   // Takes the first armed fault of those given, if any.
@@ -274,7 +275,8 @@ class LoopbackPeer::Core {
       socket->write(Login());
       socket->disconnectFromHost();
     } else if (method == "GET" && path.startsWith("/status/")) {
-      socket->write(HttpAnswer(200, "OK", R"({"Log":null})"));
+      const std::string log = Locked(maintenance);
+      socket->write(HttpAnswer(200, "OK", ToBytes(fmt::format(R"({{"Log":{}}})", log.empty() ? "null" : log))));
       socket->disconnectFromHost();
     } else if (method == "GET" && path == "/api" && headers["upgrade"].toLower() == "websocket") {
       Open(connection, headers);
@@ -312,6 +314,11 @@ class LoopbackPeer::Core {
       known = false;
     }
     QTcpSocket* socket = connection->Socket;
+    if (!Locked(maintenance).empty()) {
+      socket->write(HttpAnswer(503, "Service Unavailable", "{}"));
+      socket->disconnectFromHost();
+      return;
+    }
     if (!known) {
       socket->write(HttpAnswer(401, "Unauthorized", "{}"));
       socket->disconnectFromHost();
@@ -388,9 +395,10 @@ class LoopbackPeer::Core {
 
   void Answer(const std::shared_ptr<Connection>& connection, const QByteArray& message) {
     QTcpSocket* socket = connection->Socket;
-    const auto fault = Take({PeerFault::CloseFrame, PeerFault::CloseWithoutFrame, PeerFault::Reset,
-                             PeerFault::ShortFrame, PeerFault::OverlongMessage, PeerFault::BadJson,
-                             PeerFault::UnknownWord, PeerFault::EmptyWord, PeerFault::LateAnswer});
+    const auto fault =
+        Take({PeerFault::CloseFrame, PeerFault::CloseWithoutFrame, PeerFault::Reset, PeerFault::ShortFrame,
+              PeerFault::OverlongMessage, PeerFault::BadJson, PeerFault::UnknownWord, PeerFault::EmptyWord,
+              PeerFault::LateAnswer, PeerFault::LoseAnswer});
     if (fault == PeerFault::CloseFrame) {
       connection->Closing = true;
       socket->write(CloseFrame(1001, "server stops"));
@@ -415,6 +423,10 @@ class LoopbackPeer::Core {
     BinaryResponse response = BinaryRequest::Verify(bytes, settings.SigningKey)
                                   ? answerer(request)
                                   : BinaryResponse::Error(request, ErrorModel("The request is not signed", 401));
+    if (fault == PeerFault::LoseAnswer) {
+      socket->disconnectFromHost();
+      return;
+    }
     if (fault == PeerFault::BadJson) {
       response = BinaryResponse::Ok(request, Payload{CommunicationMessageFormat::Json, "{\"Total\": 4"});
     } else if (fault == PeerFault::UnknownWord) {
@@ -485,6 +497,10 @@ std::string LoopbackPeer::MaintenanceUrl() const {
 
 void LoopbackPeer::Arm(PeerFault fault) {
   core->Arm(fault);
+}
+void LoopbackPeer::SetMaintenance(std::string log) {
+  const std::scoped_lock lock(core->mutex);
+  core->maintenance = std::move(log);
 }
 bool LoopbackPeer::ReleaseLateAnswer() {
   return core->Release();

@@ -38,6 +38,8 @@ enum class PeerFault {
   EmptyWord,
   // Holds the answer until the test releases it.
   LateAnswer,
+  // The request is answered, and so done, but the line ends without a message in place of the answer.
+  LoseAnswer,
   // The login answers 401.
   RefuseLogin,
   // The WebSocket opening answers 401, and the token it carried is taken back.
@@ -73,6 +75,9 @@ class LoopbackPeer {
   std::string MaintenanceUrl() const;
 
   void Arm(PeerFault fault);
+  // While a maintenance log is set (the JSON of a maintenance record), the maintenance query answers it and every
+  // WebSocket opening is answered 503, as a server that is being looked after does; empty ends the maintenance.
+  void SetMaintenance(std::string log);
   // Sends the answer that a LateAnswer held; false when none is held.
   bool ReleaseLateAnswer();
 

@@ -127,5 +127,59 @@ TEST_F(ConnectionErrorTest, MaintenanceClosesTheGameAndUnwatchedStatesShowNothin
   EXPECT_EQ(ui.dialogs.OpenCount(), 0u);
 }
 
+TEST_F(ConnectionErrorTest, MaintenanceAsksAgainBehindItsDialogUntilTheServerIsBack) {
+  errors.EnableStateMonitoring({ConnectionState::Maintenance, ConnectionState::MissingServer,
+                                ConnectionState::Connecting, ConnectionState::LostConnection});
+  Raise(ConnectionState::Maintenance, "Back at noon");
+  auto* dialog = dynamic_cast<MaintenanceErrorDialog*>(errors.ActiveErrorDialog());
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->text->Text(), "Server is currently undergoing maintenance:\nBack at noon");
+
+  // Each poll starts the connection again; its attempts leave the dialog as it is.
+  ui.host.Advance(TimeSpan::FromSeconds(ConnectionErrorManager::MaintenancePollSeconds + 0.2));
+  EXPECT_EQ(restarts, 1);
+  Raise(ConnectionState::Connecting);
+  Raise(ConnectionState::LostConnection);
+  ui.host.Advance(TimeSpan::FromSeconds(5));
+  EXPECT_EQ(errors.ActiveErrorDialog(), dialog);
+  Raise(ConnectionState::Maintenance, "Back at one");
+  EXPECT_EQ(dialog->text->Text(), "Server is currently undergoing maintenance:\nBack at one");
+  ui.host.Advance(TimeSpan::FromSeconds(ConnectionErrorManager::MaintenancePollSeconds));
+  EXPECT_EQ(restarts, 2);
+
+  Raise(ConnectionState::Connected);
+  EXPECT_EQ(ui.dialogs.OpenCount(), 0u);
+  ui.host.Advance(TimeSpan::FromSeconds(2 * ConnectionErrorManager::MaintenancePollSeconds));
+  EXPECT_EQ(restarts, 2) << "no poll once the server is back";
+
+  // Its retry asks at once.
+  Raise(ConnectionState::Maintenance);
+  dialog = dynamic_cast<MaintenanceErrorDialog*>(errors.ActiveErrorDialog());
+  ASSERT_NE(dialog, nullptr);
+  dialog->retry->Click();
+  ui.Frames();
+  EXPECT_EQ(restarts, 3);
+  EXPECT_EQ(quits, 0);
+  EXPECT_THAT(ui.problems.Take(), testing::IsEmpty());
+}
+
+TEST_F(ConnectionErrorTest, AnotherAttemptLeavesTheTryAgainOfAServerThatStaysAway) {
+  errors.EnableStateMonitoring({ConnectionState::MissingServer, ConnectionState::Connecting});
+  Raise(ConnectionState::MissingServer);
+  auto* dialog = dynamic_cast<ConnectionErrorDialog*>(errors.ActiveErrorDialog());
+  ASSERT_NE(dialog, nullptr);
+  Raise(ConnectionState::Connecting);
+  EXPECT_EQ(dialog->text->Text(), "Server/network is not available, try again later.");
+  EXPECT_TRUE(dialog->button->Control().Interactable());
+  dialog->button->Click();
+  ui.Frames();
+  EXPECT_EQ(restarts, 1);
+
+  Raise(ConnectionState::Connecting);
+  dialog = dynamic_cast<ConnectionErrorDialog*>(errors.ActiveErrorDialog());
+  ASSERT_NE(dialog, nullptr) << "with no dialog open, an attempt says so";
+  EXPECT_EQ(dialog->text->Text(), "Trying to connect to server.");
+}
+
 }  // namespace
 }  // namespace Tavrin::Lumex

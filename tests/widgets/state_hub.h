@@ -18,6 +18,7 @@ class StateHub final : public ICommunicationHub {
   const Logger& GetLogger() const override { return logger; }
   void AddStateHandler(StateHandler handler) override { Handlers.push_back(std::move(handler)); }
   void AddTimeSynchronization(TimeHandler) override {}
+  void AddResynchronizationHandler(std::function<void()>) override {}
   ConnectionState CurrentConnectionState() const override { return ConnectionState::Connected; }
   void SetSlowNetworkTriggerTime(TimeSpan span) override { Slow = span; }
   void SetSuperSlowNetworkTriggerTime(TimeSpan span) override { SuperSlow = span; }

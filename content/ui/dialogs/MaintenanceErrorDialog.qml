@@ -2,11 +2,12 @@ import QtQuick
 import Lumex
 import Lumex.Widgets
 
-// The game server is being looked after: its message, and a button that closes the game.
+// The game server is being looked after: its message, a button that asks the server again and one that closes the
+// game.
 Item {
     anchors.fill: parent
 
-    Script { type: "MaintenanceErrorDialog"; fields: ({ text: message, button: quit }) }
+    Script { type: "MaintenanceErrorDialog"; fields: ({ text: message, button: quit, retry: retry }) }
 
     DialogFrame {
         id: frame
@@ -28,17 +29,27 @@ Item {
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.top: tools.bottom
-            anchors.bottom: quit.top
+            anchors.bottom: buttons.top
             anchors.margins: Theme.gap
             horizontalAlignment: Text.AlignHCenter
         }
-        GameButton {
-            id: quit
-            text: "Close the game"
-            colour: Theme.stop
-            width: 360
+        Row {
+            id: buttons
             anchors.horizontalCenter: parent.horizontalCenter
             anchors.bottom: parent.bottom
+            spacing: Theme.gap
+
+            GameButton {
+                id: retry
+                text: "Try again"
+                width: 320
+            }
+            GameButton {
+                id: quit
+                text: "Close the game"
+                colour: Theme.stop
+                width: 320
+            }
         }
     }
 }

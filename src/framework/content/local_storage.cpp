@@ -61,16 +61,53 @@ bool IsStoredText(std::string_view plain) {
 
 }  // namespace
 
-LocalStorageHelper::LocalStorageHelper(Preferences& preferences, LocalStorageSettings settings, const IClock& clock)
-    : preferences(preferences), settings(std::move(settings)), clock(clock) {}
+LocalStorageHelper::LocalStorageHelper(Preferences& preferences, LocalStorageSettings settings, const IClock& clock,
+                                       ISecretStore* secrets)
+    : preferences(preferences), settings(std::move(settings)), clock(clock), secrets(secrets) {}
 
-std::string LocalStorageHelper::DeriveKey() {
+std::string LocalStorageHelper::DeviceKey() {
+  if (deviceKey) {
+    return *deviceKey;
+  }
+  if (secrets != nullptr && secrets->IsAvailable()) {
+    if (auto kept = secrets->Lookup(DeviceKeyKey)) {
+      deviceKey = std::move(kept);
+      return *deviceKey;
+    }
+    const bool inPreferences = preferences.HasKey(DeviceKeyKey);
+    std::string key = inPreferences ? preferences.GetString(DeviceKeyKey) : ToBase64(SecureRandomBytes(DeviceKeySize));
+    if (secrets->Store(DeviceKeyKey, key)) {
+      if (inPreferences) {
+        preferences.DeleteKey(DeviceKeyKey);
+        preferences.Save();
+      }
+      deviceKey = std::move(key);
+      return *deviceKey;
+    }
+    logger.Warning("The secret store did not keep the device key: it stays in the preferences file");
+  } else if (secrets != nullptr && !warnedOfNoSecretStore) {
+    warnedOfNoSecretStore = true;
+    logger.Warning(
+        "No secret store runs: the device key is kept in the preferences file, beside the values it encrypts");
+  }
   if (!preferences.HasKey(DeviceKeyKey)) {
     preferences.SetString(DeviceKeyKey, ToBase64(SecureRandomBytes(DeviceKeySize)));
     preferences.Save();
   }
-  const auto deviceKey = FromBase64(preferences.GetString(DeviceKeyKey)).value_or("");
-  return Sha256(settings.DeviceIdentifier + deviceKey + settings.StorageKeyText + settings.PackageIdentifier);
+  return preferences.GetString(DeviceKeyKey);
+}
+
+void LocalStorageHelper::RemoveDeviceKeyEverywhere() {
+  preferences.DeleteKey(DeviceKeyKey);
+  if (secrets != nullptr && secrets->IsAvailable()) {
+    secrets->Remove(DeviceKeyKey);
+  }
+  deviceKey.reset();
+}
+
+std::string LocalStorageHelper::DeriveKey() {
+  const auto key = FromBase64(DeviceKey()).value_or("");
+  return Sha256(settings.DeviceIdentifier + key + settings.StorageKeyText + settings.PackageIdentifier);
 }
 
 std::string LocalStorageHelper::Encrypt(std::string_view plain) {
@@ -219,7 +256,7 @@ void LocalStorageHelper::RemoveUserId(std::string_view serverType, RemoveDeviceK
   preferences.DeleteKey(UserIdKeyOf(serverType));
   RemoveServerType(serverType);
   if (removeDeviceKey == RemoveDeviceKey::Yes) {
-    preferences.DeleteKey(DeviceKeyKey);
+    RemoveDeviceKeyEverywhere();
   }
   preferences.Save();
 }
@@ -229,7 +266,7 @@ void LocalStorageHelper::RemoveAllUserIds(RemoveDeviceKey removeDeviceKey) {
     preferences.DeleteKey(UserIdKeyOf(serverType));
   }
   if (removeDeviceKey == RemoveDeviceKey::Yes) {
-    preferences.DeleteKey(DeviceKeyKey);
+    RemoveDeviceKeyEverywhere();
   }
   preferences.Save();
 }

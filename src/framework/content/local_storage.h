@@ -17,6 +17,7 @@
 #include "base/json/json.h"
 #include "framework/services/log_manager.h"
 #include "platform/preferences.h"
+#include "platform/secret_store.h"
 
 namespace Tavrin {
 
@@ -35,7 +36,10 @@ class LocalStorageHelper {
   static constexpr std::size_t VectorSize = 16;
   static constexpr std::int64_t DefaultDataVersion = -1;
 
-  LocalStorageHelper(Preferences& preferences, LocalStorageSettings settings, const IClock& clock);
+  // With a secret store that runs, the device key is kept there rather than in the preferences, so that what the
+  // preferences hold cannot be decrypted from the save folder alone; a key already in the preferences moves there.
+  LocalStorageHelper(Preferences& preferences, LocalStorageSettings settings, const IClock& clock,
+                     ISecretStore* secrets = nullptr);
 
   void CacheLoginToken(std::string_view serverType, std::string_view token);
   void RemoveCachedLoginToken(std::string_view serverType);
@@ -71,6 +75,9 @@ class LocalStorageHelper {
 
  private:
   std::string DeriveKey();
+  // Base64 of the device key, made the first time.
+  std::string DeviceKey();
+  void RemoveDeviceKeyEverywhere();
   std::optional<std::string> ReadEncrypted(const std::string& key, std::string_view failure);
   static JsonValue TokenClaims(std::string_view token);
   void AddServerType(std::string_view serverType);
@@ -81,6 +88,9 @@ class LocalStorageHelper {
   const IClock& clock;
   Logger logger = LogManager::GetLogger("LocalStorageHelper");
   std::optional<std::int64_t> dataVersion;
+  ISecretStore* secrets;
+  std::optional<std::string> deviceKey;
+  bool warnedOfNoSecretStore = false;
 };
 
 }  // namespace Tavrin

@@ -113,6 +113,8 @@ class IClientCommunicationLayer {
   virtual Task<std::optional<MaintenanceLog>> AskForMaintenance(CancellationToken cancellation) = 0;
   virtual Task<> StartListening(CancellationToken cancellation) = 0;
   virtual Task<bool> TryCloseConnection(CancellationToken cancellation) = 0;
+  // Drops the login, kept or cached, that the server no longer takes: the next connection logs in anew.
+  virtual void ForgetLogin() {}
 
   // True once the frame is handed over.
   virtual Task<bool> SendRequest(std::shared_ptr<BinaryRequest> request, CancellationToken cancellation) = 0;

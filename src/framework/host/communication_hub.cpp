@@ -54,6 +54,19 @@ Task<> CancelAfter(Delay delay, TimeSpan span, CancellationSource source) {
 
 }  // namespace
 
+std::string ErrorAnswerText(int responseCode) {
+  if (responseCode == 401 || responseCode == 403) {
+    return "General/Communication/LoginRefused";
+  }
+  if (responseCode == 429) {
+    return "General/Communication/TooManyRequests";
+  }
+  if (responseCode < 500) {
+    return "General/Communication/RequestRefused";
+  }
+  return "General/Communication/ServerError";
+}
+
 CommunicationHub::CommunicationHub(const IClock& clock, DispatcherThreading& mainThread, Delay delay,
                                    std::unique_ptr<IClientCommunicationLayer> transport,
                                    std::shared_ptr<IServerMessageHandler> messageHandler,
@@ -84,6 +97,11 @@ void CommunicationHub::AddStateHandler(StateHandler handler) {
 void CommunicationHub::AddTimeSynchronization(TimeHandler handler) {
   const std::scoped_lock lock(handlersMutex);
   timeHandlers.push_back(std::move(handler));
+}
+
+void CommunicationHub::AddResynchronizationHandler(std::function<void()> handler) {
+  const std::scoped_lock lock(handlersMutex);
+  resynchronizationHandlers.push_back(std::move(handler));
 }
 
 void CommunicationHub::RaiseState(ConnectionState state, const std::string& message) {
@@ -201,6 +219,17 @@ Task<bool> CommunicationHub::TryEstablishServerConnection(CancellationToken conn
     listenerTask = transport->StartListening(connection);
     logger.Trace("Starting request checker");
     checkerTask = CheckRunningRequests(connection);
+    if (answersLost.exchange(false)) {
+      logger.Warning("Requests went unanswered with the last connection: what they touched is to be read again");
+      std::vector<std::function<void()>> handlers;
+      {
+        const std::scoped_lock lock(handlersMutex);
+        handlers = resynchronizationHandlers;
+      }
+      for (const auto& handler : handlers) {
+        handler();
+      }
+    }
     co_return true;
   }
   if (failure) {
@@ -261,6 +290,53 @@ Task<std::optional<BinaryResponse>> CommunicationHub::Exchange(ServiceId service
   auto request =
       std::make_shared<BinaryRequest>(payload ? BinaryRequest::WithPayload(number, service, action, std::move(*payload))
                                               : BinaryRequest::WithoutPayload(number, service, action, format));
+  auto response = co_await SendAndAwait(request, token, fromMainThread);
+  if (!response || response->ResponseCode != UnauthorizedCode) {
+    co_return response;
+  }
+  // The server no longer takes the token this connection was opened with: a new login, a new connection, and the
+  // request once more under a new number. Only once, so that a server that refuses every login is not asked forever.
+  logger.Warning("The server refused the login of {Request}, logging in again to send it once more",
+                 request->ToShortString());
+  co_await RenewLogin();
+  if (fromMainThread) {
+    co_await EnterMainThread(mainThread);
+  }
+  auto resent = std::make_shared<BinaryRequest>(*request);
+  resent->RequestId = ++currentRequestId;
+  resent->SentTimestamp = 0;
+  co_return co_await SendAndAwait(resent, token, fromMainThread);
+}
+
+Task<> CommunicationHub::RenewLogin() {
+  std::optional<Task<>> running;
+  {
+    const std::scoped_lock lock(startMutex);
+    if (!renewing || renewing->IsDone()) {
+      renewing = RenewLoginOnce();
+    }
+    running = renewing;
+  }
+  co_await *running;
+}
+
+Task<> CommunicationHub::RenewLoginOnce() {
+  co_await EnterMainThread(mainThread);
+  CancellationToken connection;
+  {
+    const std::scoped_lock lock(startMutex);
+    connection = connectionSource.Token();
+  }
+  transport->ForgetLogin();
+  static_cast<void>(co_await transport->TryCloseConnection(connection));
+  // The answers to what waited on the closed connection will not come on the next one.
+  CleanUpWaitingRequests();
+  static_cast<void>(co_await Start());
+}
+
+Task<std::optional<BinaryResponse>> CommunicationHub::SendAndAwait(std::shared_ptr<BinaryRequest> request,
+                                                                   CancellationToken token, bool fromMainThread) {
+  const std::int64_t number = request->RequestId;
   logger.Trace("{Label} {Request} {Size} {Flags}{Model}", "Request", request->ToShortString(),
                FormatBytes(static_cast<double>(request->Message.size())), ToShortString(request->Format), "");
 
@@ -477,6 +553,9 @@ void CommunicationHub::CleanUpWaitingRequests() {
     const std::scoped_lock lock(waitingMutex);
     logger.Trace("Cancelling {0} waiting requests", awaitingResponses.size());
     cancelled.swap(awaitingResponses);
+  }
+  if (!cancelled.empty()) {
+    answersLost = true;
   }
   for (auto& [number, waiting] : cancelled) {
     waiting.Answer.Cancel();

@@ -28,6 +28,9 @@ namespace Tavrin {
 // The refusal of a request whose answer could not be read.
 inline constexpr std::string_view UnreadableAnswerError = "General/Communication/UnreadableAnswer";
 
+// The game's text for an error answer of that code (400 and above), in place of the server's own.
+std::string ErrorAnswerText(int responseCode);
+
 // Waits that long, or until the token is cancelled; either way it completes without failing. It must really wait,
 // on the frame loop's clock: the watchdog and the connection retries loop on it.
 using Delay = std::function<Task<>(TimeSpan span, CancellationToken cancellation)>;
@@ -44,6 +47,9 @@ class ICommunicationHub {
   // Sees every state: the transport's and the hub's own. Any thread may subscribe; handlers run where states change.
   virtual void AddStateHandler(StateHandler handler) = 0;
   virtual void AddTimeSynchronization(TimeHandler handler) = 0;
+  // Runs when a connection is made after requests went unanswered with the one before: the server may have done
+  // what they asked, so what the client holds of it is to be read again before the player acts on it.
+  virtual void AddResynchronizationHandler(std::function<void()> handler) = 0;
 
   virtual ConnectionState CurrentConnectionState() const = 0;
   virtual void SetSlowNetworkTriggerTime(TimeSpan span) = 0;
@@ -140,8 +146,16 @@ template <typename T>
 std::optional<T> ICommunicationHub::Decode(const BinaryResponse& response) {
   std::optional<T> model;
   if (response.IsOkResponse()) {
+    std::optional<std::string_view> thin;
     try {
-      model = DecodeModel<T>(response.Body());
+      const auto json = ModelSerializer::Parse(DecodeJsonPayload(response.Body()));
+      if (json.is_null()) {
+        throw PayloadError("JSON deserialization returned null");
+      }
+      model = ModelSerializer::Read<T>(json);
+      if constexpr (std::is_base_of_v<Result, T>) {
+        thin = MissingAnswerMember<T>(json);
+      }
     } catch (const std::exception&) {
       // A garbled answer refuses the request, as a server's refusal does; the connection stays.
       GetLogger().Error(fmt::format("The answer to {} could not be read",
@@ -156,7 +170,11 @@ std::optional<T> ICommunicationHub::Decode(const BinaryResponse& response) {
       }
     }
     if constexpr (std::is_base_of_v<Result, T>) {
-      if (const auto missing = model ? MissingAnswerField(*model) : std::nullopt) {
+      if (thin && model && model->HasError()) {
+        // A refusal is read for its reason alone.
+        thin.reset();
+      }
+      if (const auto missing = thin ? thin : model ? MissingAnswerField(*model) : std::nullopt) {
         GetLogger().Error(fmt::format(
             "The answer to {} came without its {}",
             response.OriginalRequest ? response.OriginalRequest->ToShortString() : std::to_string(response.RequestId),
@@ -165,13 +183,9 @@ std::optional<T> ICommunicationHub::Decode(const BinaryResponse& response) {
       }
     }
   } else if constexpr (std::is_base_of_v<Result, T>) {
-    ErrorMessage error;
-    try {
-      error = DecodeModel<ErrorMessage>(response.Body());
-    } catch (const std::exception&) {
-    }
+    // The server's own words went to the log as the answer came; the player reads the game's.
     model.emplace();
-    model->Error = IsBlank(error.Msg) ? fmt::format("Error {}", response.ResponseCode) : error.Msg;
+    model->Error = ErrorAnswerText(response.ResponseCode);
   } else {
     return std::nullopt;
   }
@@ -193,6 +207,8 @@ class CommunicationHub final : public ICommunicationHub, private ICommunicationL
   static constexpr int BackoffTimeMs = 2000;
   static constexpr int DefaultSlowMs = 1500;
   static constexpr int DefaultSuperSlowMs = 7000;
+  // The answer code of a request whose login the server no longer takes.
+  static constexpr int UnauthorizedCode = 401;
 
   CommunicationHub(const IClock& clock, DispatcherThreading& mainThread, Delay delay,
                    std::unique_ptr<IClientCommunicationLayer> transport,
@@ -204,6 +220,7 @@ class CommunicationHub final : public ICommunicationHub, private ICommunicationL
   const Logger& GetLogger() const override { return logger; }
   void AddStateHandler(StateHandler handler) override;
   void AddTimeSynchronization(TimeHandler handler) override;
+  void AddResynchronizationHandler(std::function<void()> handler) override;
   ConnectionState CurrentConnectionState() const override { return transport->CurrentConnectionState(); }
   void SetSlowNetworkTriggerTime(TimeSpan span) override { slowMs = span.Ticks() / TimeSpan::TicksPerMillisecond; }
   void SetSuperSlowNetworkTriggerTime(TimeSpan span) override {
@@ -238,6 +255,11 @@ class CommunicationHub final : public ICommunicationHub, private ICommunicationL
   Task<CommunicationReturnStatus> StartSeries();
   Task<bool> TryEstablishServerConnection(CancellationToken connection);
   Task<std::optional<CommunicationReturnStatus>> HandleConnectionFailed(CancellationToken connection);
+  Task<std::optional<BinaryResponse>> SendAndAwait(std::shared_ptr<BinaryRequest> request, CancellationToken token,
+                                                   bool fromMainThread);
+  // Logs in again and reconnects; requests refused at once join one renewal.
+  Task<> RenewLogin();
+  Task<> RenewLoginOnce();
   Task<bool> RawSendRequest(std::shared_ptr<BinaryRequest> request, CancellationToken token);
   Task<> EnsureConnected(CancellationToken token);
   Task<> CheckRunningRequests(CancellationToken connection);
@@ -261,6 +283,7 @@ class CommunicationHub final : public ICommunicationHub, private ICommunicationL
   std::optional<Task<CommunicationReturnStatus>> startTask;
   std::optional<Task<>> listenerTask;
   std::optional<Task<>> checkerTask;
+  std::optional<Task<>> renewing;
   std::optional<LoginModel> login;
   std::atomic<bool> quitting = false;
 
@@ -274,6 +297,9 @@ class CommunicationHub final : public ICommunicationHub, private ICommunicationL
   std::mutex handlersMutex;
   std::vector<StateHandler> stateHandlers;
   std::vector<TimeHandler> timeHandlers;
+  std::vector<std::function<void()>> resynchronizationHandlers;
+  // Set when a clean-up gave up requests that may have reached the server; the next connection tells.
+  std::atomic<bool> answersLost = false;
 };
 
 }  // namespace Tavrin

@@ -1,5 +1,9 @@
 #include "framework/host/web_socket_transport.h"
 
+#include <algorithm>
+#include <cctype>
+#include <stdexcept>
+
 #include <fmt/format.h>
 
 #include "base/report.h"
@@ -24,6 +28,42 @@ std::string HostOf(std::string_view url) {
   return std::string(url);
 }
 
+bool IsLoopbackHost(std::string_view host) {
+  if (host == "localhost" || host == "[::1]" || host.starts_with("[::1]:")) {
+    return true;
+  }
+  // 127.0.0.0/8, written as four decimal parts.
+  if (!host.starts_with("127.")) {
+    return false;
+  }
+  int parts = 0;
+  for (std::size_t start = 0; start <= host.size(); ++parts) {
+    const std::size_t end = std::min(host.find('.', start), host.size());
+    const std::string_view part = host.substr(start, end - start);
+    if (part.empty() || part.size() > 3 || !std::ranges::all_of(part, [](char c) { return c >= '0' && c <= '9'; }) ||
+        std::stoi(std::string(part)) > 255) {
+      return false;
+    }
+    start = end + 1;
+  }
+  return parts == 4;
+}
+
+// Tokens and requests travel in the clear only to this machine: a remote host must be reached over TLS.
+void RequireSecureUnlessLoopback(std::string_view url, std::string_view secureScheme) {
+  const auto scheme = url.find("://");
+  const std::string_view name = scheme == std::string_view::npos ? std::string_view() : url.substr(0, scheme);
+  std::string lowered(name);
+  std::ranges::transform(lowered, lowered.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (lowered == secureScheme || IsLoopbackHost(HostOf(url))) {
+    return;
+  }
+  throw std::invalid_argument(
+      fmt::format("\"{}\" must use {}://: plain connections go to loopback addresses only "
+                  "(options)",
+                  url, secureScheme));
+}
+
 }  // namespace
 
 ClientWebSocketCommunicationLayer::ClientWebSocketCommunicationLayer(ClientCommunicationOptions options,
@@ -37,8 +77,12 @@ ClientWebSocketCommunicationLayer::ClientWebSocketCommunicationLayer(ClientCommu
   if (this->options.LoginUrl.empty()) {
     throw std::invalid_argument("Login url is missing in client options (options)");
   }
+  RequireSecureUnlessLoopback(this->options.ApiUrl, "wss");
+  RequireSecureUnlessLoopback(this->options.LoginUrl, "https");
   if (IsBlank(this->options.MaintenanceUrl)) {
     logger.Warning("Missing Maintenance url in client options - downtime handling will not work!");
+  } else {
+    RequireSecureUnlessLoopback(this->options.MaintenanceUrl, "https");
   }
 }
 
@@ -50,6 +94,11 @@ void ClientWebSocketCommunicationLayer::SetState(ConnectionState next) {
   if (listener) {
     listener->OnConnectionStateChanged(next, "");
   }
+}
+
+void ClientWebSocketCommunicationLayer::ForgetLogin() {
+  loginToken.reset();
+  storage.RemoveCachedLoginToken(identity.ServerType);
 }
 
 bool ClientWebSocketCommunicationLayer::HasValidLogin() const {
@@ -134,8 +183,7 @@ Task<ServerConnectionResult> ClientWebSocketCommunicationLayer::ConnectToServer(
     if (status == Unauthorized) {
       // The server no longer takes the token: the next attempt logs in for a new one.
       logger.Warning("The server refused the login token, logging in again");
-      loginToken.reset();
-      storage.RemoveCachedLoginToken(identity.ServerType);
+      ForgetLogin();
     }
     SetState(ConnectionState::Closed);
     co_return status == 0 ? ServerConnectionResult::Error("Websocket connection task failed")

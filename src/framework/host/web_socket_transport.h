@@ -59,6 +59,7 @@ class ClientWebSocketCommunicationLayer final : public IClientCommunicationLayer
   Task<std::optional<MaintenanceLog>> AskForMaintenance(CancellationToken cancellation) override;
   Task<> StartListening(CancellationToken cancellation) override;
   Task<bool> TryCloseConnection(CancellationToken cancellation) override;
+  void ForgetLogin() override;
   Task<bool> SendRequest(std::shared_ptr<BinaryRequest> request, CancellationToken cancellation) override;
 
  private:

@@ -17,6 +17,7 @@
 #include <type_traits>
 
 #include <boost/describe.hpp>
+#include <boost/json/value.hpp>
 #include <boost/mp11.hpp>
 
 #include "framework/protocol/records.h"
@@ -55,6 +56,23 @@ std::string_view NameOf(Member Answer::* pointer) {
 }
 
 }  // namespace AnswerFieldsDetail
+
+// The described name of the first member of an answer record, its bases' included, that the JSON object does not
+// name. The server writes every member, nulls and defaults included, so a successful answer without one is thin: a
+// default in its place (a level of 0) would be taken for the server's word.
+template <typename Answer>
+std::optional<std::string_view> MissingAnswerMember(const boost::json::value& json) {
+  std::optional<std::string_view> missing;
+  const auto* object = json.if_object();
+  using Described =
+      boost::describe::describe_members<Answer, boost::describe::mod_public | boost::describe::mod_inherited>;
+  boost::mp11::mp_for_each<Described>([&](auto member) {
+    if (!missing && (object == nullptr || !object->contains(member.name))) {
+      missing = member.name;
+    }
+  });
+  return missing;
+}
 
 // The described name of the first required field that a successful answer lacks; none when it has them all, or when
 // the answer is itself a refusal.

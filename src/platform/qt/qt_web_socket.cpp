@@ -55,10 +55,7 @@ class QtWebSocket final : public IWebSocket {
     }
     state = WebSocketState::Connecting;
     connecting.emplace();
-    connectCancelled = cancellation.OnCancel([this, source = *connecting] {
-      source.Cancel();
-      QMetaObject::invokeMethod(&socket, [this] { Abort(); }, Qt::QueuedConnection);
-    });
+    connectCancelled = cancellation.OnCancel([this, source = *connecting] { CancelWaiting(source); });
     auto task = connecting->GetTask();
     socket.open(request);
     return task;
@@ -114,10 +111,7 @@ class QtWebSocket final : public IWebSocket {
       state = WebSocketState::CloseSent;
       socket.close(static_cast<QWebSocketProtocol::CloseCode>(status), QString::fromStdString(description));
     }
-    closeCancelled = cancellation.OnCancel([this, source = *closing] {
-      source.Cancel();
-      QMetaObject::invokeMethod(&socket, [this] { Abort(); }, Qt::QueuedConnection);
-    });
+    closeCancelled = cancellation.OnCancel([this, source = *closing] { CancelWaiting(source); });
     return closing->GetTask();
   }
 
@@ -135,6 +129,15 @@ class QtWebSocket final : public IWebSocket {
 
  private:
   bool IsOver() const { return state == WebSocketState::Closed || state == WebSocketState::Aborted; }
+
+  // A cancelled opening or close aborts the connection on Qt's next turn. The abort is queued before the waiting
+  // code hears of the cancel, since that code may free this connection at once, and this callback with it: nothing
+  // of either is touched after. Qt drops the queued abort of a socket that is gone by then.
+  void CancelWaiting(const TaskSource<std::string>& waiting) {
+    QMetaObject::invokeMethod(&socket, [this] { Abort(); }, Qt::QueuedConnection);
+    const TaskSource<std::string> cancelled = waiting;
+    cancelled.Cancel();
+  }
 
   void OnConnected() {
     state = WebSocketState::Open;

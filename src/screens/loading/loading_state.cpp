@@ -98,8 +98,10 @@ Task<> LoadingState::Run(TransitionInfoPtr info) {
   }
   const auto connectionErrors = FindService<ConnectionErrorManager>();
   if (connectionErrors) {
-    connectionErrors->EnableStateMonitoring(
-        {ConnectionState::LogInFailed, ConnectionState::LostConnection, ConnectionState::SuperSlowResponse});
+    // A server that stays away, or is in maintenance, is said at once: the start goes on trying behind the dialog.
+    connectionErrors->EnableStateMonitoring({ConnectionState::LogInFailed, ConnectionState::LostConnection,
+                                             ConnectionState::SuperSlowResponse, ConnectionState::MissingServer,
+                                             ConnectionState::Maintenance});
   }
   if (!info->SourceState.empty()) {
     performance.StartSoft();
@@ -137,7 +139,8 @@ Task<> LoadingState::Run(TransitionInfoPtr info) {
   SendPerformanceEvent("UserTracingData");
   if (connectionErrors) {
     connectionErrors->EnableStateMonitoring({ConnectionState::LogInFailed, ConnectionState::LostConnection,
-                                             ConnectionState::SuperSlowResponse, ConnectionState::Connecting});
+                                             ConnectionState::SuperSlowResponse, ConnectionState::Connecting,
+                                             ConnectionState::MissingServer, ConnectionState::Maintenance});
   }
 
   loadingOverlay->SetText(FETCHING_PLAYER_DATA_TEXT);

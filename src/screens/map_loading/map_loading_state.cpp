@@ -145,7 +145,8 @@ Task<> MapLoadingState::Run(TransitionInfoPtr info) {
   if (const auto connectionErrors = FindService<ConnectionErrorManager>()) {
     connectionErrors->EnableStateMonitoring({ConnectionState::LogInFailed, ConnectionState::LostConnection,
                                              ConnectionState::UnknownState, ConnectionState::SlowResponse,
-                                             ConnectionState::SuperSlowResponse, ConnectionState::Connecting});
+                                             ConnectionState::SuperSlowResponse, ConnectionState::Connecting,
+                                             ConnectionState::MissingServer, ConnectionState::Maintenance});
   }
   co_await loadingOverlay->IsProgressBarDone();
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/report.h"
+#include "base/scope_guard.h"
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/scene_object.h"
 #include "framework/services/log_manager.h"
@@ -117,6 +118,13 @@ void ConnectionErrorManager::Initialize() {
       }
     });
   });
+  services.Hub.AddResynchronizationHandler([this, alive, mainThread] {
+    mainThread->MainThreadEnqueue([this, alive] {
+      if (alive.IsAlive() && services.Resynchronize) {
+        services.Resynchronize();
+      }
+    });
+  });
   UpdateSlowNetworkTriggerTimes(TimeSpan::FromMilliseconds(static_cast<double>(triggerSlowNetworkMs)),
                                 TimeSpan::FromMilliseconds(static_cast<double>(triggerSuperSlowNetworkMs)));
   monitoredConnectionStates = {ConnectionState::MissingServer};
@@ -147,10 +155,23 @@ Task<> ConnectionErrorManager::OnStateChanged(ConnectionState state, std::string
       services.Dialogs.Hide();
     }
     activeErrorDialog = nullptr;
+    shownState.reset();
     co_return;
   }
   if (!monitoredConnectionStates.contains(state)) {
     co_return;
+  }
+  // The maintenance dialog stays through the attempts that poll behind it: only the server's return, the end of the
+  // window (the server still missing) or a new message replace it.
+  if (IsMaintenanceShown() && state != ConnectionState::Maintenance && state != ConnectionState::MissingServer) {
+    co_return;
+  }
+  // Another attempt under way does not take the button from a dialog that already says what went wrong: the player
+  // may still try again at once while the retries go on behind it.
+  if (state == ConnectionState::Connecting && shownState && *shownState != ConnectionState::Connecting) {
+    if (auto* open = activeErrorDialog.Get(); open && services.Dialogs.HasOpenThisDialog(*open)) {
+      co_return;
+    }
   }
   if (state == ConnectionState::LostConnection) {
     const auto lost = services.Loop.Time().Time;
@@ -166,13 +187,23 @@ Task<> ConnectionErrorManager::OnStateChanged(ConnectionState state, std::string
     auto data = std::make_shared<MaintenanceErrorDialogData>();
     data->StateMessage = ConvertStateToMessage(state, messageKey);
     data->RestartButtonAction = services.Quit;
+    const LifetimeWatch alive = Watch();
+    data->RetryButtonAction = [this, alive] {
+      if (alive.IsAlive()) {
+        Detach(Restart());
+      }
+    };
     auto* open = dynamic_cast<MaintenanceErrorDialog*>(activeErrorDialog.Get());
     if (open && services.Dialogs.HasOpenThisDialog(*open)) {
       open->UpdateData(*data);
       co_return;
     }
     activeErrorDialog = co_await services.Dialogs.Show<MaintenanceErrorDialog>(data, true);
+    shownState = state;
     HideNotification();
+    if (activeErrorDialog) {
+      Detach(PollDuringMaintenance());
+    }
     co_return;
   } else if (lostConnectionTime) {
     HideNotification();
@@ -189,15 +220,43 @@ Task<> ConnectionErrorManager::OnStateChanged(ConnectionState state, std::string
   auto* open = dynamic_cast<ConnectionErrorDialog*>(activeErrorDialog.Get());
   if (open && services.Dialogs.HasOpenThisDialog(*open)) {
     open->UpdateData(*data);
+    shownState = state;
     co_return;
   }
   activeErrorDialog = co_await services.Dialogs.Show<ConnectionErrorDialog>(data, true);
+  shownState = state;
   HideNotification();
+}
+
+bool ConnectionErrorManager::IsMaintenanceShown() const {
+  auto* open = dynamic_cast<MaintenanceErrorDialog*>(activeErrorDialog.Get());
+  return open != nullptr && services.Dialogs.HasOpenThisDialog(*open);
+}
+
+Task<> ConnectionErrorManager::PollDuringMaintenance() {
+  if (polling) {
+    co_return;
+  }
+  polling = true;
+  const ScopeGuard done([this] { polling = false; });
+  while (IsMaintenanceShown()) {
+    const auto since = services.Loop.Time().Time;
+    co_await services.Loop.WaitUntil(
+        [this, since] { return !IsMaintenanceShown() || services.Loop.Time().Time - since >= MaintenancePollSeconds; });
+    if (!IsMaintenanceShown()) {
+      break;
+    }
+    // The dialog stays open: the start asks for the window again, and its answer updates or closes the dialog.
+    if (services.RestartServer) {
+      co_await services.RestartServer();
+    }
+  }
 }
 
 Task<> ConnectionErrorManager::Restart() {
   services.Dialogs.Hide();
   activeErrorDialog = nullptr;
+  shownState.reset();
   HideNotification();
   if (services.RestartServer) {
     co_await services.RestartServer();

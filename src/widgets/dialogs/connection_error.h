@@ -54,8 +54,10 @@ struct ConnectionErrorDialogData : ADialogData {
   ConnectionStateMessage StateMessage;
 };
 
+// Its restart action closes the game; the retry asks the server again.
 struct MaintenanceErrorDialogData : ConnectionErrorDialogData {
   MaintenanceErrorDialogData() { DialogAssetKey = "MaintenanceErrorDialog"; }
+  std::function<void()> RetryButtonAction;
 };
 
 template <typename TData>
@@ -94,12 +96,28 @@ class ConnectionErrorDialog : public AConnectionDialog<ConnectionErrorDialogData
 };
 BOOST_DESCRIBE_STRUCT(ConnectionErrorDialog, (ADialog), (text, button, heading))
 
-class MaintenanceErrorDialog : public AConnectionDialog<MaintenanceErrorDialogData> {};
-BOOST_DESCRIBE_STRUCT(MaintenanceErrorDialog, (ADialog), (text, button))
+// Closes the game, or tries the server again at once rather than at the next poll.
+class MaintenanceErrorDialog : public AConnectionDialog<MaintenanceErrorDialogData> {
+ public:
+  Ref<UIButton> retry;
+
+  void UpdateData(const MaintenanceErrorDialogData& data) override {
+    AConnectionDialog::UpdateData(data);
+    if (data.RetryButtonAction) {
+      retry->AddEventTrigger(data.RetryButtonAction);
+    } else {
+      retry->RemoveEventTrigger();
+    }
+  }
+};
+BOOST_DESCRIBE_STRUCT(MaintenanceErrorDialog, (ADialog), (text, button, retry))
 
 class ConnectionErrorManager final : public Lifetime {
  public:
   static constexpr double LostConnectionGraceSeconds = 4;
+  // While the maintenance dialog is open the connection is started again this often; each start asks for the
+  // maintenance window once its third attempt fails, and a server that is back closes the dialog.
+  static constexpr double MaintenancePollSeconds = 30;
 
   struct Services {
     DialogManager& Dialogs;
@@ -109,6 +127,8 @@ class ConnectionErrorManager final : public Lifetime {
     // Reconnects to the server, without reloading the game.
     std::function<Task<>()> RestartServer;
     std::function<void()> Quit;
+    // Reads the game's state from the server again, when a connection comes after answers were lost; may be empty.
+    std::function<void()> Resynchronize;
   };
 
   ConnectionErrorManager(Services services, ConnectionNotification* notification = nullptr);
@@ -127,6 +147,8 @@ class ConnectionErrorManager final : public Lifetime {
 
  private:
   Task<> Restart();
+  Task<> PollDuringMaintenance();
+  bool IsMaintenanceShown() const;
   void HideNotification();
 
   Services services;
@@ -134,6 +156,9 @@ class ConnectionErrorManager final : public Lifetime {
   std::set<ConnectionState> monitoredConnectionStates;
   Ref<ADialog> activeErrorDialog;
   std::optional<double> lostConnectionTime;
+  // The state whose message the open connection error dialog shows.
+  std::optional<ConnectionState> shownState;
+  bool polling = false;
 };
 
 }  // namespace Tavrin::Lumex
