@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "client/train/train_cache.h"
 #include "engine/scene/scene_object.h"
 #include "model/warehouse/warehouse.h"
 
@@ -23,6 +24,11 @@ Result MineTrainScrollSubViewController::CanSendTrain(const TrainViewDataModel& 
       return Result(MineTrainTexts::FullWarehouse);
     case MineLoad::Ready:
       break;
+  }
+  // Every send books a dispatcher; while all of them are out, the server would refuse the train.
+  const TrainCache& trains = *services.Trains;
+  if (!trains.HasFreeDispatcher(services.Definitions->Find(trains.Center.Definition), Now())) {
+    return Result(MineTrainTexts::NoFreeDispatcher);
   }
   return Result();
 }

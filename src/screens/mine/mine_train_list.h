@@ -22,6 +22,7 @@ struct MineDestinationTrainSubControllerData : TrainSubControllerData {
 namespace MineTrainTexts {
 inline constexpr const char* EmptyMine = "UI/States/Mine/EmptyMine";
 inline constexpr const char* FullWarehouse = "UI/States/Mine/FullWarehouse";
+inline constexpr const char* NoFreeDispatcher = "UI/States/Mine/NoFreeDispatcher";
 }  // namespace MineTrainTexts
 
 // What an idle train would load and earn from the mine as the client sees it now.
