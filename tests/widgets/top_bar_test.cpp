@@ -235,7 +235,7 @@ TEST_F(TopBarTest, RewardsFlyToTheirWidgetsOrToTheOriginAndUnknownCurrenciesAreL
   // The coins named twice fly as one entry, the gears to the widget that they are given.
   const Reward reward{.CurrencyTransactionDefinitions = {MakeTransaction(Coins, 5), MakeTransaction(777, 1),
                                                          MakeTransaction(MythicGears, 2), MakeTransaction(Coins, 5)}};
-  auto converted = ParticleManagerHelper::ConvertRewardToAnimationCurrencyCollectData(reward, definitions, &manager);
+  auto converted = ParticleManagerHelper::ConvertRewardToAnimationCurrencyCollectData(reward, &definitions, &manager);
   ui.Frames();
   const auto entries = converted.Result();
   ASSERT_EQ(entries.size(), 2u);
@@ -251,7 +251,7 @@ TEST_F(TopBarTest, RewardsFlyToTheirWidgetsOrToTheOriginAndUnknownCurrenciesAreL
   // Where no bar shows a currency, it flies to the origin rather than being left out.
   CurrencyWidgetsManager noBars{
       {.Balances = &balances, .Stock = &stock, .Definitions = &definitions, .Pool = &ui.pool}};
-  auto unshown = ParticleManagerHelper::ConvertRewardToAnimationCurrencyCollectData(reward, definitions, &noBars);
+  auto unshown = ParticleManagerHelper::ConvertRewardToAnimationCurrencyCollectData(reward, &definitions, &noBars);
   ui.Frames();
   ASSERT_EQ(unshown.Result().size(), 2u);
   EXPECT_EQ(unshown.Result()[0].EndPosition, glm::vec2(0));
@@ -259,7 +259,7 @@ TEST_F(TopBarTest, RewardsFlyToTheirWidgetsOrToTheOriginAndUnknownCurrenciesAreL
   // A list flies to the point given, or to each currency's own widget where that is the origin.
   const Price list{MakeTransaction(Coins, 3), MakeTransaction(777, 1)};
   auto toPoint =
-      ParticleManagerHelper::ConvertRewardToAnimationCurrencyCollectData(list, glm::vec2(5, 6), definitions, &manager);
+      ParticleManagerHelper::ConvertRewardToAnimationCurrencyCollectData(list, glm::vec2(5, 6), &definitions, &manager);
   auto toWidgets =
       ParticleManagerHelper::ConvertRewardToAnimationCurrencyCollectData(list, glm::vec2(0), definitions, &manager);
   ui.Frames();

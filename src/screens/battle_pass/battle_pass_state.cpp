@@ -210,7 +210,7 @@ Task<> BattlePassViewController::AnimateCurrency(glm::vec2 from, Price transacti
     co_return;
   }
   auto entries = co_await ParticleManagerHelper::ConvertRewardToAnimationCurrencyCollectData(
-      std::move(transactions), view.leftController->GetCurrencyWidgetPosition(), *services->Common.Definitions,
+      std::move(transactions), view.leftController->GetCurrencyWidgetPosition(), services->Common.Definitions,
       services->Common.TopBar);
   if (!entries.empty()) {
     particles->AnimateCurrencyCollect(std::move(entries), from, false, {}, true);

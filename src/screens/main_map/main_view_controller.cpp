@@ -408,7 +408,7 @@ Task<> MainViewController::AnimateCollect(glm::vec2 startingPosition, Reward rew
     co_return;
   }
   auto entries = co_await ParticleManagerHelper::ConvertRewardToAnimationCurrencyCollectData(
-      std::move(reward), *services.Definitions, services.CurrencyWidgets.get());
+      std::move(reward), services.Definitions, services.CurrencyWidgets.get());
   if (entries.empty()) {
     co_return;
   }

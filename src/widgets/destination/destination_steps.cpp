@@ -146,7 +146,7 @@ Task<> FlyOutReward(DestinationServices services, Price reward, glm::vec2 from, 
     co_return;
   }
   auto entries = co_await ParticleManagerHelper::ConvertRewardToAnimationCurrencyCollectData(
-      std::move(reward), glm::vec2(0), *services.Definitions, services.TopBar);
+      std::move(reward), glm::vec2(0), services.Definitions, services.TopBar);
   if (order == FlyOut::AllAtOnce) {
     services.Particles->AnimateCurrencyCollect(std::move(entries), from, false, {}, true);
     co_return;

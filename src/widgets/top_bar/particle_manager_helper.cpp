@@ -34,16 +34,19 @@ Task<glm::vec2> GetEndPositionOfCurrencyParticle(CurrencyDefinition definition, 
 }
 
 Task<std::vector<AnimationCurrencyCollectData>> ConvertRewardToAnimationCurrencyCollectData(
-    Reward reward, const DefinitionSet& definitions, CurrencyWidgetsManager* widgets) {
+    Reward reward, const DefinitionSet* definitions, CurrencyWidgetsManager* widgets) {
+  if (definitions == nullptr) {
+    co_return std::vector<AnimationCurrencyCollectData>();
+  }
   const Price combined = AllCurrencyTransactionDefinitions(reward);
   for (const CurrencyTransactionDefinition& entry : combined) {
-    if (const auto* definition = FindCurrency(definitions, entry)) {
+    if (const auto* definition = FindCurrency(*definitions, entry)) {
       co_await EnsureEndPositionSpawned(*definition, widgets);
     }
   }
   std::vector<AnimationCurrencyCollectData> entries;
   for (const CurrencyTransactionDefinition& entry : combined) {
-    if (const auto* definition = FindCurrency(definitions, entry)) {
+    if (const auto* definition = FindCurrency(*definitions, entry)) {
       const glm::vec2 end = co_await GetEndPositionOfCurrencyParticle(*definition, widgets);
       entries.push_back({.TransactionDefinition = entry, .EndPosition = end});
     }
@@ -52,11 +55,14 @@ Task<std::vector<AnimationCurrencyCollectData>> ConvertRewardToAnimationCurrency
 }
 
 Task<std::vector<AnimationCurrencyCollectData>> ConvertRewardToAnimationCurrencyCollectData(
-    Price reward, glm::vec2 endPosition, const DefinitionSet& definitions, CurrencyWidgetsManager* widgets) {
+    Price reward, glm::vec2 endPosition, const DefinitionSet* definitions, CurrencyWidgetsManager* widgets) {
+  if (definitions == nullptr) {
+    co_return std::vector<AnimationCurrencyCollectData>();
+  }
   const bool toOwnWidget = glm::dot(endPosition, endPosition) < 1e-10f;
   std::vector<AnimationCurrencyCollectData> entries;
   for (const CurrencyTransactionDefinition& entry : reward) {
-    const auto* definition = FindCurrency(definitions, entry);
+    const auto* definition = FindCurrency(*definitions, entry);
     if (definition == nullptr) {
       continue;
     }

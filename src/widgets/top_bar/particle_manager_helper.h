@@ -17,12 +17,13 @@ namespace Tavrin::Lumex::ParticleManagerHelper {
 
 // Every widget the reward flies to is shown before any position is read, since a widget joining a top bar moves the
 // widgets beside it. An unknown currency is logged and left out. Without widgets every entry flies to the origin.
+// The definitions are held by pointer, as a coroutine outlives its arguments' references; without them nothing flies.
 Task<std::vector<AnimationCurrencyCollectData>> ConvertRewardToAnimationCurrencyCollectData(
-    Reward reward, const DefinitionSet& definitions, CurrencyWidgetsManager* widgets);
+    Reward reward, const DefinitionSet* definitions, CurrencyWidgetsManager* widgets);
 
 // Each entry flies to `endPosition`, or to its currency's widget where that is the origin.
 Task<std::vector<AnimationCurrencyCollectData>> ConvertRewardToAnimationCurrencyCollectData(
-    Price reward, glm::vec2 endPosition, const DefinitionSet& definitions, CurrencyWidgetsManager* widgets);
+    Price reward, glm::vec2 endPosition, const DefinitionSet* definitions, CurrencyWidgetsManager* widgets);
 
 // Shows the currency's widget where a widget bar can show it.
 Task<> EnsureEndPositionSpawned(CurrencyDefinition definition, CurrencyWidgetsManager* widgets);
