@@ -261,7 +261,7 @@ TEST_F(TopBarTest, RewardsFlyToTheirWidgetsOrToTheOriginAndUnknownCurrenciesAreL
   auto toPoint =
       ParticleManagerHelper::ConvertRewardToAnimationCurrencyCollectData(list, glm::vec2(5, 6), &definitions, &manager);
   auto toWidgets =
-      ParticleManagerHelper::ConvertRewardToAnimationCurrencyCollectData(list, glm::vec2(0), definitions, &manager);
+      ParticleManagerHelper::ConvertRewardToAnimationCurrencyCollectData(list, glm::vec2(0), &definitions, &manager);
   ui.Frames();
   ASSERT_EQ(toPoint.Result().size(), 1u);
   EXPECT_EQ(toPoint.Result()[0].EndPosition, glm::vec2(5, 6));
