@@ -44,7 +44,7 @@ TEST_F(Journey, ANewPlayersGiftLevelUpTripsUpgradeAndRestart) {
   JsonObject login;
   EXPECT_EQ(UntilShown(*drive, "GraphBasicRewardScreenState", &login).at("ok"), true) << drive->LogTail();
   JsonObject gift = Look();
-  EXPECT_TRUE(Shows(gift, "Collected!"));
+  EXPECT_TRUE(Shows(gift, "Welcome to Colorado!"));
   EXPECT_TRUE(Shows(gift, "200")) << "coins";
   EXPECT_TRUE(Shows(gift, "40")) << "experience";
   Send("tap claim");

@@ -172,7 +172,7 @@ TEST_F(QuestsPlay, TheGoalsAndTheQuestLogFromTheMap) {
   EXPECT_EQ(AfterText(log, "Rosa"), "1/3") << "the giver's first of three tasks";
   EXPECT_EQ(AfterText(log, "Rosa", 4), "0/20") << testing::PrintToString(Texts(log));
   EXPECT_EQ(Targets(log, "QuestLogDetails").size(), 3u) << "the iron shaft, the foreman and the fair's quest";
-  EXPECT_TRUE(Shows(log, "Hank the Cook")) << "the fair's quest giver";
+  EXPECT_TRUE(Shows(log, "Hank the Cook · Rail Fair")) << "the fair's quest giver, and the fair";
   Send("tap QuestLogClose");
   Send("until MainState");
 

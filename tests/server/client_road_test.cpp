@@ -292,10 +292,12 @@ TEST_F(ClientRoad, AnAnswerWithoutARecordItMustCarryIsRefusedAndMovesNoCopy) {
   EXPECT_EQ(warehouseApi.LevelUp(5).Result().Error, UnreadableAnswerError);
   EXPECT_EQ(stock.TheWarehouse()->Level, 1);
   EXPECT_EQ(currencyApi.Balances().Get(Testing::Gold).Amount, 100) << "the price is not mirrored either";
-  // The load answers no warehouse for a continent without one: that answer may come without it.
-  Drop(road, {WarehouseActions::ServiceId, WarehouseActions::LoadWarehouse, "Warehouse"});
+  // The load answers a null warehouse for a continent without one; an answer without the member at all is thin.
+  Drop(road, {WarehouseActions::ServiceId, WarehouseActions::LoadWarehouse, "Warehouse", true});
   EXPECT_FALSE(warehouseApi.Load().Result().HasError());
   EXPECT_EQ(stock.TheWarehouse(), nullptr);
+  Drop(road, {WarehouseActions::ServiceId, WarehouseActions::LoadWarehouse, "Warehouse"});
+  EXPECT_EQ(warehouseApi.Load().Result().Error, UnreadableAnswerError);
   errors.Take();
 }
 

@@ -4,6 +4,7 @@
 
 #include "client/analytics/ks_analytics_api.h"
 #include "client_world.h"
+#include "framework/host/communication_hub.h"
 #include "server/analytics/dummy_ks_analytics_service.h"
 
 namespace Tavrin::Lumex {
@@ -29,9 +30,10 @@ TEST_F(KsAnalyticsRoad, TheTestEventComesBackWithItsValueAndTheVendorIdIsTaken) 
   EXPECT_FALSE(api.UpdateDevToDevId(-7'000'000'000).Result().HasError());
 }
 
-TEST_F(KsAnalyticsRoad, TheThrowingActionFailsOnceWithTheMessageThatWasSent) {
+// The player is told of a server error in the game's own words; the message that was thrown stays in the log.
+TEST_F(KsAnalyticsRoad, TheThrowingActionFailsOnceAsAServerError) {
   const auto answer = api.ThrowServerSideException("Server-Side Test Exception").Result();
-  EXPECT_EQ(answer.Error, "Server-Side Test Exception");
+  EXPECT_EQ(answer.Error, ErrorAnswerText(500));
 
   // The analytics service's calls send the same requests and drop the answers.
   auto& calls = api.ServerCalls();

@@ -4,6 +4,7 @@
 
 #include "client/long_distance/long_distance_api.h"
 #include "client_world.h"
+#include "framework/host/communication_hub.h"
 #include "model/reward/item_received_event.h"
 
 namespace Tavrin::Lumex {
@@ -227,10 +228,10 @@ TEST_F(LongDistanceServiceTest, TheClientMirrorsEachAnswerAndFindsLevelsInListOr
   ASSERT_FALSE(api.RefreshRewards({SlotId(1), 999}).Result().HasError());
   expectMirrored("refreshed");
 
-  // The state query is sent, and the server, which has no such action, refuses it.
+  // The state query is sent, and the server, which has no such action, fails it: the player reads the game's own
+  // words for that, and the server's stay in the log.
   LongDistanceDestinationServiceFacade facade{services};
-  EXPECT_THAT(facade.CheckStateOfLDD(destinationId).Result().Error,
-              testing::StartsWith("Method action with id 5 doesn't exist in service"));
+  EXPECT_EQ(facade.CheckStateOfLDD(destinationId).Result().Error, ErrorAnswerText(500));
 
   // Rows are read in list order: the first row above the current level wins.
   LongDistanceDestinationDefinition unsorted = *world.definitions.Find<LongDistanceDestinationDefinition>(1);

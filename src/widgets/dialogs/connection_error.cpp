@@ -167,12 +167,15 @@ Task<> ConnectionErrorManager::OnStateChanged(ConnectionState state, std::string
     co_return;
   }
   // Another attempt under way does not take the button from a dialog that already says what went wrong: the player
-  // may still try again at once while the retries go on behind it.
-  if (state == ConnectionState::Connecting && shownState && *shownState != ConnectionState::Connecting) {
+  // may still try again at once while the retries go on behind it. A damaged or full save stays named whatever the
+  // attempts behind it meet, since none of them can mend it.
+  if ((state == ConnectionState::Connecting && shownState && *shownState != ConnectionState::Connecting) ||
+      (showsSaveFailure && state != ConnectionState::LogInFailed)) {
     if (auto* open = activeErrorDialog.Get(); open && services.Dialogs.HasOpenThisDialog(*open)) {
       co_return;
     }
   }
+  showsSaveFailure = state == ConnectionState::LogInFailed && SaveFailureOf(messageKey) != SaveFailure::None;
   if (state == ConnectionState::LostConnection) {
     const auto lost = services.Loop.Time().Time;
     lostConnectionTime = lost;

@@ -158,6 +158,8 @@ class ConnectionErrorManager final : public Lifetime {
   std::optional<double> lostConnectionTime;
   // The state whose message the open connection error dialog shows.
   std::optional<ConnectionState> shownState;
+  // The open dialog names a save on this machine that cannot be opened: the attempts behind it cannot mend that.
+  bool showsSaveFailure = false;
   bool polling = false;
 };
 
