@@ -46,6 +46,9 @@ class DeliveryPlay : public DrivePlay {
       if (shown.ends_with("RewardScreenState") && !Targets(screen, "claim").empty()) {
         ++rewardsTaken[shown];
         Send("tap claim");
+      } else if (shown == "GachaRewardState") {
+        // A level's train: its reveal is skipped to its card, which is then collected.
+        Send(Targets(screen, "skip").empty() ? "tap claim" : "tap skip");
       } else if (wanted == "MainState" && !Targets(screen, "close").empty()) {
         Send("tap close");
       } else if (wanted == "MainState" && shown == "QuestState") {

@@ -134,7 +134,12 @@ TEST_F(TradeOfficeLine, TradesSendsDownTheLineUpgradesItBuysTheOfficeAndStaysOnC
   Send("wait 1");
   Close();
 
-  // The office asks 4,600 coins, which the player does not have yet.
+  // The office asks 4,600 coins, which the player does not have yet: every level's reward has brought more than that
+  // by now, so most of them go elsewhere first, and the game starts again to read the balance.
+  Send(R"(request 9 1 {"IsPayment":true,"Transaction":{"CurrencyDefinitionId":{"DefinitionId":10},"Amount":3000}})");
+  Quit();
+  Start("2027-01-04T12:30:00Z");
+  ClaimUntilMap();
   OpenFromPin("BranchOffice1", "BranchOfficeState");
   JsonObject office = Look();
   EXPECT_TRUE(Shows(office, "Unlock Office"));
