@@ -15,10 +15,8 @@
 namespace Tavrin {
 namespace {
 
-// Builds the document as Boost's own parser would, except that it reads fractions exactly. Boost 1.81 can be off in
-// the last digit, and a saved number must come back as it was.
-class DocumentBuilder {
- public:
+// What Boost's parser asks of every handler besides its events: the sizes a document may reach, those of its types.
+struct DocumentHandler {
   using Error = boost::json::error_code;
   using Piece = boost::json::string_view;
 
@@ -26,7 +24,12 @@ class DocumentBuilder {
   static constexpr std::size_t max_array_size = JsonArray::max_size();
   static constexpr std::size_t max_key_size = boost::json::string::max_size();
   static constexpr std::size_t max_string_size = boost::json::string::max_size();
+};
 
+// Builds the document as Boost's own parser would, except that it reads fractions exactly. Boost 1.81 can be off in
+// the last digit, and a saved number must come back as it was.
+class DocumentBuilder : public DocumentHandler {
+ public:
   JsonValue Release() { return stack.release(); }
 
   // clang-format off
@@ -59,16 +62,8 @@ class DocumentBuilder {
 };
 
 // Follows where the parser is, to name each member that an object holds twice; a document keeps only one of them.
-class RepeatFinder {
+class RepeatFinder : public DocumentHandler {
  public:
-  using Error = boost::json::error_code;
-  using Piece = boost::json::string_view;
-
-  static constexpr std::size_t max_object_size = JsonObject::max_size();
-  static constexpr std::size_t max_array_size = JsonArray::max_size();
-  static constexpr std::size_t max_key_size = boost::json::string::max_size();
-  static constexpr std::size_t max_string_size = boost::json::string::max_size();
-
   // clang-format off
   bool on_document_begin(Error&) { return true; }
   bool on_document_end(Error&) { return true; }
