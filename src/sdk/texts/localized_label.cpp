@@ -9,18 +9,15 @@
 
 namespace Ombrel {
 
-LocalizedText& LocalizedUiText::Text() {
+LocalizedText& ALocalizedTextBehaviour::Text() {
   if (!text) {
-    text = std::make_unique<LocalizedText>(LocalizedEntry{.isValueLocalizedStringKey = isValueLocalizedStringKey,
-                                                          .localizedStringKey = localizedStringKey,
-                                                          .rawString = rawString},
-                                           parameters);
-    updates = text->ValueUpdated.Subscribe([this] { Push(); });
+    text = MakeText();
+    updates = text->ValueUpdated.Subscribe([this] { OnTextUpdated(text->Value()); });
   }
   return *text;
 }
 
-void LocalizedUiText::Start() {
+void ALocalizedTextBehaviour::Start() {
   if (Core::IsInitialized()) {
     service = Core::Localization();
   }
@@ -30,35 +27,34 @@ void LocalizedUiText::Start() {
   Text().MarkDirty();
 }
 
-void LocalizedUiText::OnDestroy() {
+void ALocalizedTextBehaviour::OnDestroy() {
   if (service && registered) {
     service->UnregisterILanguageChangeObserver(*this);
   }
   updates.Reset();
 }
 
-void LocalizedUiText::OnLanguageChanged(const Language&) {
+void ALocalizedTextBehaviour::OnLanguageChanged(const Language&) {
   Text().MarkDirty();
 }
 
-void LocalizedUiText::Push() {
+std::unique_ptr<LocalizedText> LocalizedUiText::MakeText() const {
+  return std::make_unique<LocalizedText>(LocalizedEntry{.isValueLocalizedStringKey = isValueLocalizedStringKey,
+                                                        .localizedStringKey = localizedStringKey,
+                                                        .rawString = rawString},
+                                         parameters);
+}
+
+void LocalizedUiText::OnTextUpdated(const std::string& value) {
   auto* label = Object().Get<Tavrin::Label>();
-  if (!label) {
-    return;
-  }
-  const std::string& value = Text().Value();
-  if (label->Text() != value) {
+  if (label && label->Text() != value) {
     label->SetText(value);
     OnChanged.Raise();
   }
 }
 
-LocalizedText& LocalizedTextSetter::Text() {
-  if (!text) {
-    text = std::make_unique<LocalizedText>(localizedText, parameters);
-    updates = text->ValueUpdated.Subscribe([this] { textChanged.Raise(text->Value()); });
-  }
-  return *text;
+std::unique_ptr<LocalizedText> LocalizedTextSetter::MakeText() const {
+  return std::make_unique<LocalizedText>(localizedText, parameters);
 }
 
 void LocalizedTextSetter::RestoreLegacyKey() {
@@ -80,25 +76,9 @@ void LocalizedTextSetter::RestoreLegacyKey() {
 }
 
 void LocalizedTextSetter::Start() {
+  // Before the value is made, so that it is made from the restored key.
   RestoreLegacyKey();
-  if (Core::IsInitialized()) {
-    service = Core::Localization();
-  }
-  if (service) {
-    service->RegisterILanguageChangeObserver(*this);
-  }
-  Text().MarkDirty();
-}
-
-void LocalizedTextSetter::OnDestroy() {
-  if (service && registered) {
-    service->UnregisterILanguageChangeObserver(*this);
-  }
-  updates.Reset();
-}
-
-void LocalizedTextSetter::OnLanguageChanged(const Language&) {
-  Text().MarkDirty();
+  ALocalizedTextBehaviour::Start();
 }
 
 namespace LocalizationCommands {

@@ -14,7 +14,33 @@
 
 namespace Ombrel {
 
-class LocalizedUiText : public Tavrin::Behaviour, public ILanguageChangeObserver {
+// What a behaviour that follows a localised text shares: it makes the value from its fields on first use, follows the
+// active language from its start until it goes, and hears of each change of the value.
+class ALocalizedTextBehaviour : public Tavrin::Behaviour, public ILanguageChangeObserver {
+ public:
+  // The value, made from the fields when it is first asked for.
+  LocalizedText& Text();
+
+  void OnRegisteredToLanguageChanges() override { registered = true; }
+  void OnUnregisteredFromLanguageChanges() override { registered = false; }
+  void OnLanguageChanged(const Language& language) override;
+
+ protected:
+  void Start() override;
+  void OnDestroy() override;
+
+  virtual std::unique_ptr<LocalizedText> MakeText() const = 0;
+  // Each time the value changed, and once at the start.
+  virtual void OnTextUpdated(const std::string& value) = 0;
+
+ private:
+  std::unique_ptr<LocalizedText> text;
+  Tavrin::Subscription updates;
+  std::shared_ptr<ILocalizationService> service;
+  bool registered = false;
+};
+
+class LocalizedUiText : public ALocalizedTextBehaviour {
  public:
   // What a prefab fills: the main entry's parts and the positional parameters.
   bool isValueLocalizedStringKey = true;
@@ -25,24 +51,10 @@ class LocalizedUiText : public Tavrin::Behaviour, public ILanguageChangeObserver
   // Raised when the shown text changed.
   Tavrin::Event<> OnChanged;
 
-  // The value that the label shows, made when the object starts.
-  LocalizedText& Text();
-
-  void OnRegisteredToLanguageChanges() override { registered = true; }
-  void OnUnregisteredFromLanguageChanges() override { registered = false; }
-  void OnLanguageChanged(const Language& language) override;
-
  protected:
-  void Start() override;
-  void OnDestroy() override;
-
- private:
-  void Push();
-
-  std::unique_ptr<LocalizedText> text;
-  Tavrin::Subscription updates;
-  std::shared_ptr<ILocalizationService> service;
-  bool registered = false;
+  std::unique_ptr<LocalizedText> MakeText() const override;
+  // Shows the value on the object's label.
+  void OnTextUpdated(const std::string& value) override;
 };
 BOOST_DESCRIBE_STRUCT(LocalizedUiText, (), (isValueLocalizedStringKey, localizedStringKey, rawString, parameters))
 
@@ -53,7 +65,7 @@ BOOST_DESCRIBE_STRUCT(LocalizedWorldText, (LocalizedUiText), ())
 // Hands its localised text to whoever listens to `textChanged`, in the active language and again at each change.
 //
 //   Script { type: "LocalizedTextSetter"; fields: ({ localizedText: ({ localizedStringKey: "UI/Shop/Title" }) }) }
-class LocalizedTextSetter : public Tavrin::Behaviour, public ILanguageChangeObserver {
+class LocalizedTextSetter : public ALocalizedTextBehaviour {
  public:
   LocalizedEntry localizedText;
   std::vector<LocalizedEntry> parameters;
@@ -63,23 +75,13 @@ class LocalizedTextSetter : public Tavrin::Behaviour, public ILanguageChangeObse
 
   Tavrin::Event<const std::string&> textChanged;
 
-  LocalizedText& Text();
-
-  void OnRegisteredToLanguageChanges() override { registered = true; }
-  void OnUnregisteredFromLanguageChanges() override { registered = false; }
-  void OnLanguageChanged(const Language& language) override;
-
  protected:
   void Start() override;
-  void OnDestroy() override;
+  std::unique_ptr<LocalizedText> MakeText() const override;
+  void OnTextUpdated(const std::string& value) override { textChanged.Raise(value); }
 
  private:
   void RestoreLegacyKey();
-
-  std::unique_ptr<LocalizedText> text;
-  Tavrin::Subscription updates;
-  std::shared_ptr<ILocalizationService> service;
-  bool registered = false;
 };
 BOOST_DESCRIBE_STRUCT(LocalizedTextSetter, (), (localizedText, parameters, localizedStringKey, localeKey))
 
