@@ -20,6 +20,22 @@ class DepotPlay : public DrivePlay {
  protected:
   DepotPlay() : DrivePlay(Captions::Unchecked) {}
 
+  // A new player takes the welcome gift and its level-up, leaves, and comes back to the map with those goods.
+  void ComeBackWith(std::int64_t coins, std::int64_t gears, std::int64_t parts) {
+    Start();
+    EXPECT_EQ(UntilShown(*drive, "GraphBasicRewardScreenState").at("ok"), true) << drive->LogTail();
+    Send("tap claim");
+    EXPECT_EQ(UntilShown(*drive, "LevelUpRewardScreenState").at("ok"), true) << drive->LogTail();
+    Send("tap claim");
+    EXPECT_EQ(UntilMap(*drive).at("ok"), true) << drive->LogTail();
+    ASSERT_EQ(drive->Quit(), 0);
+    drive.reset();
+    Give(coins, gears, parts);
+    Start();
+    EXPECT_EQ(UntilMap(*drive).at("ok"), true) << drive->LogTail();
+    Send("wait 3");
+  }
+
   // Gives the player of the save the coins, gears and evolution parts a star level and an evolution take.
   void Give(std::int64_t coins, std::int64_t gears, std::int64_t parts) const {
     auto json = boost::json::parse(ReadFile(Save() / "CurrenciesTable.json")).as_object();
@@ -42,18 +58,7 @@ class DepotPlay : public DrivePlay {
 };
 
 TEST_F(DepotPlay, ANewPlayerLooksRoundTheDepotUpgradesEvolvesAndComesBackToTheMap) {
-  Start();
-  EXPECT_EQ(UntilShown(*drive, "GraphBasicRewardScreenState").at("ok"), true) << drive->LogTail();
-  Send("tap claim");
-  EXPECT_EQ(UntilShown(*drive, "LevelUpRewardScreenState").at("ok"), true) << drive->LogTail();
-  Send("tap claim");
-  EXPECT_EQ(UntilMap(*drive).at("ok"), true) << drive->LogTail();
-  ASSERT_EQ(drive->Quit(), 0);
-  drive.reset();
-  Give(2000, 4, 5);
-  Start();
-  EXPECT_EQ(UntilMap(*drive).at("ok"), true) << drive->LogTail();
-  Send("wait 3");
+  ComeBackWith(2000, 4, 5);
 
   Send("tap depot");
   Send("until TrainStationState");
@@ -136,18 +141,7 @@ TEST_F(DepotPlay, ANewPlayerLooksRoundTheDepotUpgradesEvolvesAndComesBackToTheMa
 // Bluebird raised to its third star level, which pulls three wagons where the first two pull two, is drawn with
 // them on its depot rail as soon as the map shows again.
 TEST_F(DepotPlay, ATrainRaisedToALevelWithMoreWagonsPullsThemWithoutTheMapLoadingAgain) {
-  Start();
-  EXPECT_EQ(UntilShown(*drive, "GraphBasicRewardScreenState").at("ok"), true) << drive->LogTail();
-  Send("tap claim");
-  EXPECT_EQ(UntilShown(*drive, "LevelUpRewardScreenState").at("ok"), true) << drive->LogTail();
-  Send("tap claim");
-  EXPECT_EQ(UntilMap(*drive).at("ok"), true) << drive->LogTail();
-  ASSERT_EQ(drive->Quit(), 0);
-  drive.reset();
-  Give(5000, 20, 5);
-  Start();
-  EXPECT_EQ(UntilMap(*drive).at("ok"), true) << drive->LogTail();
-  Send("wait 3");
+  ComeBackWith(5000, 20, 5);
 
   const auto trainsTable = boost::json::parse(ReadFile(Save() / "TrainsTable.json")).as_object();
   std::int64_t bluebird = 0;
