@@ -35,9 +35,9 @@
 #include "widgets/dialogs/confirmation_dialog.h"
 #include "widgets/dialogs/connection_error.h"
 #include "widgets/dialogs/consent_dialogs.h"
-#include "world/environment/construction_environment.h"
-#include "world/environment/mine_environment.h"
-#include "world/environment/quest_station_environment.h"
+#include "world/environment/destinations/construction_environment.h"
+#include "world/environment/destinations/mine_environment.h"
+#include "world/environment/destinations/quest_station_environment.h"
 
 namespace Tavrin::Lumex {
 namespace {

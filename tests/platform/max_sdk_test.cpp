@@ -1,4 +1,4 @@
-#include "platform/max_sdk.h"
+#include "platform/services/max_sdk.h"
 
 #include <gmock/gmock.h>
 

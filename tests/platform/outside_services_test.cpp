@@ -1,11 +1,11 @@
 #include <gmock/gmock.h>
 
-#include "platform/ads_platform.h"
-#include "platform/analytics_platform.h"
-#include "platform/attribution_platform.h"
-#include "platform/billing_platform.h"
-#include "platform/remote_config_platform.h"
-#include "platform/sign_in_platform.h"
+#include "platform/services/ads_platform.h"
+#include "platform/services/analytics_platform.h"
+#include "platform/services/attribution_platform.h"
+#include "platform/services/billing_platform.h"
+#include "platform/services/remote_config_platform.h"
+#include "platform/services/sign_in_platform.h"
 
 namespace Tavrin {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "base/paths.h"
 #include "engine/scene/scene.h"
-#include "platform/attribution_platform.h"
+#include "platform/services/attribution_platform.h"
 #include "platform/crash_reports.h"
 #include "sdk/analytics/analytics_events.h"
 #include "sdk/analytics/business_logic_tracking.h"

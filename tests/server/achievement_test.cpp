@@ -4,7 +4,7 @@
 #include <gmock/gmock.h>
 
 #include "client/achievements/achievement_api.h"
-#include "client_world.h"
+#include "support/client_world.h"
 #include "server/achievements/achievement_service.h"
 
 namespace Tavrin::Lumex {

@@ -2,7 +2,7 @@
 // and the gold track are what the battle pass tests build their seasons of.
 #pragma once
 
-#include "client_world.h"
+#include "support/client_world.h"
 #include "server/battle_pass/battle_pass_service.h"
 
 namespace Tavrin::Lumex::Testing {

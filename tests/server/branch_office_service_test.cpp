@@ -3,10 +3,10 @@
 #include <gmock/gmock.h>
 
 #include "client/branch_office/branch_office_api.h"
-#include "client_world.h"
+#include "support/client_world.h"
 #include "model/map/continent_analytics.h"
-#include "office_world.h"
-#include "server_world.h"
+#include "support/office_world.h"
+#include "support/server_world.h"
 
 namespace Tavrin::Lumex {
 namespace {

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "client/chest/chest_api.h"
-#include "client_world.h"
+#include "support/client_world.h"
 #include "server/chest/chest_service.h"
 
 namespace Tavrin::Lumex::Testing {

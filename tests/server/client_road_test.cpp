@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "client/settings/debug_settings_api.h"
-#include "client_world.h"
+#include "support/client_world.h"
 #include "model/train/train_analytics.h"
 #include "support/reported_errors.h"
 

@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "server/map/continent_service.h"
-#include "server_world.h"
+#include "support/server_world.h"
 
 namespace Tavrin::Lumex {
 namespace {

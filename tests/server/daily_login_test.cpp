@@ -2,7 +2,7 @@
 #include <gmock/gmock.h>
 
 #include "client/daily_login/daily_login_api.h"
-#include "client_world.h"
+#include "support/client_world.h"
 #include "server/daily_login/daily_login_service.h"
 
 namespace Tavrin::Lumex {

@@ -2,7 +2,7 @@
 #include <gmock/gmock.h>
 
 #include "client/debug/debug_api.h"
-#include "client_world.h"
+#include "support/client_world.h"
 #include "debug_world.h"
 
 namespace Tavrin::Lumex {

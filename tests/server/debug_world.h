@@ -5,7 +5,7 @@
 #include "server/assignment/delivery_trains.h"
 #include "server/construction/construction_creator.h"
 #include "server/debug/debug_service.h"
-#include "server_world.h"
+#include "support/server_world.h"
 
 namespace Tavrin::Lumex::Testing {
 

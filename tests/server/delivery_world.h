@@ -6,7 +6,7 @@
 
 #include "server/assignment/delivery_trains.h"
 #include "server/reward/reward_distributor.h"
-#include "server_world.h"
+#include "support/server_world.h"
 
 namespace Tavrin::Lumex::Testing {
 

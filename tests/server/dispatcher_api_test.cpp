@@ -2,7 +2,7 @@
 // question cleared of expired free dispatchers and of trips that ended without a claim, as the server would.
 #include <gmock/gmock.h>
 
-#include "client_world.h"
+#include "support/client_world.h"
 #include "support/reported_errors.h"
 
 namespace Tavrin::Lumex {

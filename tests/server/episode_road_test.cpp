@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "client/episode/episode_api.h"
-#include "client_world.h"
+#include "support/client_world.h"
 #include "episode_world.h"
 
 namespace Tavrin::Lumex {

@@ -13,7 +13,7 @@
 #include "server/episode/onboarding_plugin.h"
 #include "server/episode/quest_plugin.h"
 #include "server/episode/reward_plugin.h"
-#include "server_world.h"
+#include "support/server_world.h"
 
 namespace Tavrin::Lumex::Testing {
 

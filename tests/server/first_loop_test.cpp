@@ -18,7 +18,7 @@
 #include "server/reward/reward_distributor.h"
 #include "server/train/train_service.h"
 #include "server/user/user_service.h"
-#include "server_world.h"
+#include "support/server_world.h"
 #include "support/temporary_folder.h"
 
 namespace Tavrin::Lumex {

@@ -4,7 +4,7 @@
 #include <gmock/gmock.h>
 
 #include "client/fortune_wheel/fortune_wheel_api.h"
-#include "client_world.h"
+#include "support/client_world.h"
 #include "model/reward/item_received_event.h"
 #include "server/fortune_wheel/fortune_wheel_service.h"
 #include "support/reported_errors.h"

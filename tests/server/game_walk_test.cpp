@@ -27,7 +27,7 @@
 #include "client/store/offer_api.h"
 #include "client/store/store_api.h"
 #include "client/trade/trade_destination_api.h"
-#include "client_world.h"
+#include "support/client_world.h"
 #include "episode_world.h"
 #include "server/achievements/achievement_service.h"
 #include "server/assignment/early_finish.h"

@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "client/reward/gatcha_chest_api.h"
-#include "client_world.h"
+#include "support/client_world.h"
 #include "server/reward/gatcha_chests.h"
 #include "server/reward/reward_distributor.h"
 

@@ -19,7 +19,7 @@
 #include "server/train/train_repository.h"
 #include "server/user/user_service.h"
 #include "server/warehouse/warehouse_keeper.h"
-#include "server_world.h"
+#include "support/server_world.h"
 #include "support/logged_messages.h"
 
 namespace Tavrin::Lumex {

@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "client/analytics/ks_analytics_api.h"
-#include "client_world.h"
+#include "support/client_world.h"
 #include "framework/host/communication_hub.h"
 #include "server/analytics/dummy_ks_analytics_service.h"
 

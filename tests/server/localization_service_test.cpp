@@ -5,8 +5,8 @@
 #include <gmock/gmock.h>
 
 #include "client/localization/texts_service_facade.h"
-#include "client_world.h"
-#include "server_world.h"
+#include "support/client_world.h"
+#include "support/server_world.h"
 
 namespace Tavrin::Lumex {
 namespace {

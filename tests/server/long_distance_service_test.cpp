@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "client/long_distance/long_distance_api.h"
-#include "client_world.h"
+#include "support/client_world.h"
 #include "framework/host/communication_hub.h"
 #include "model/reward/item_received_event.h"
 

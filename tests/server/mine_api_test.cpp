@@ -2,7 +2,7 @@
 // facade sends a doubled request once within a second but lets the map's two loads and a refused request through.
 #include <gmock/gmock.h>
 
-#include "client_world.h"
+#include "support/client_world.h"
 
 namespace Tavrin::Lumex {
 namespace {

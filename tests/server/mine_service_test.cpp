@@ -5,7 +5,7 @@
 
 #include <gmock/gmock.h>
 
-#include "server_world.h"
+#include "support/server_world.h"
 #include "support/reported_errors.h"
 
 namespace Tavrin::Lumex {

@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "client/personal_quest/personal_quest_api.h"
-#include "client_world.h"
+#include "support/client_world.h"
 #include "server/personal_quest/personal_quest_service.h"
 
 namespace Tavrin::Lumex {

@@ -4,7 +4,7 @@
 
 #include "base/json/json.h"
 #include "server/reward/reward_distributor.h"
-#include "server_world.h"
+#include "support/server_world.h"
 
 namespace Tavrin::Lumex {
 namespace {

@@ -2,7 +2,7 @@
 // the trains that have arrived, and a station whose tasks have run out or a completed site reads as done.
 #include <gmock/gmock.h>
 
-#include "client_world.h"
+#include "support/client_world.h"
 #include "key_texts.h"
 #include "server/assignment/delivery_trains.h"
 #include "server/quest_station/quest_station_creator.h"

@@ -4,7 +4,7 @@
 #include <gmock/gmock.h>
 
 #include "client/refinery/refinery_api.h"
-#include "client_world.h"
+#include "support/client_world.h"
 #include "server/refinery/refinery_creator.h"
 #include "support/logged_messages.h"
 

@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "server/refinery/refinery_creator.h"
-#include "server_world.h"
+#include "support/server_world.h"
 
 namespace Tavrin::Lumex {
 namespace {

@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "client/resource_generator/resource_generator_api.h"
-#include "client_world.h"
+#include "support/client_world.h"
 #include "server/resource_generator/resource_generator_creator.h"
 #include "server/resource_generator/resource_generator_service.h"
 

@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "client/episode/episode_api.h"
-#include "client_world.h"
+#include "support/client_world.h"
 #include "episode_world.h"
 #include "model/reward/item_received_event.h"
 #include "server/map/continent_service.h"

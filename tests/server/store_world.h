@@ -2,7 +2,7 @@
 // services build on its parts and creator.
 #pragma once
 
-#include "client_world.h"
+#include "support/client_world.h"
 #include "server/store/store_service.h"
 
 namespace Tavrin::Lumex::Testing {

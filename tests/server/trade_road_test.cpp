@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "client/trade/trade_destination_api.h"
-#include "client_world.h"
+#include "support/client_world.h"
 #include "server/trade/trade_destination_creator.h"
 
 namespace Tavrin::Lumex {

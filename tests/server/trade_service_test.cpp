@@ -2,7 +2,7 @@
 
 #include "server/trade/trade_destination_creator.h"
 #include "server/trade/trade_destination_service.h"
-#include "server_world.h"
+#include "support/server_world.h"
 
 namespace Tavrin::Lumex {
 namespace {

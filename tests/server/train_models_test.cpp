@@ -4,7 +4,7 @@
 
 #include <gmock/gmock.h>
 
-#include "client_world.h"
+#include "support/client_world.h"
 
 namespace Tavrin::Lumex {
 namespace {

@@ -5,7 +5,7 @@
 #include <gmock/gmock.h>
 
 #include "model/train/train_analytics.h"
-#include "server_world.h"
+#include "support/server_world.h"
 
 namespace Tavrin::Lumex {
 namespace {

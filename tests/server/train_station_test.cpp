@@ -3,10 +3,10 @@
 #include <gmock/gmock.h>
 
 #include "client/depot/train_station_api.h"
-#include "client_world.h"
+#include "support/client_world.h"
 #include "model/train/train_analytics.h"
 #include "server/depot/train_station_service.h"
-#include "server_world.h"
+#include "support/server_world.h"
 #include "support/reported_errors.h"
 
 namespace Tavrin::Lumex {

@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "client/map/world_pins_visibility_api.h"
-#include "client_world.h"
+#include "support/client_world.h"
 #include "server/map/world_pins_visibility_service.h"
 
 namespace Tavrin::Lumex {

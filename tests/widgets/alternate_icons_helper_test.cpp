@@ -1,4 +1,4 @@
-#include "widgets/controls/alternate_icons_helper.h"
+#include "widgets/visuals/alternate_icons_helper.h"
 
 #include <gmock/gmock.h>
 

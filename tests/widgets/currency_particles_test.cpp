@@ -1,4 +1,4 @@
-#include "widgets/controls/currency_particles.h"
+#include "widgets/visuals/currency_particles.h"
 
 #include <gmock/gmock.h>
 

@@ -5,7 +5,7 @@
 
 #include "framework/content/version_content.h"
 #include "interface_fixture.h"
-#include "widgets/controls/currency_particles.h"
+#include "widgets/visuals/currency_particles.h"
 
 namespace Tavrin::Lumex::Testing {
 

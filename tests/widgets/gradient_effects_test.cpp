@@ -1,6 +1,6 @@
 // The gradient shadow and outline over a label's triangles: how many copies they add and where, the colour each copy
 // takes from its height in the label, the distance's limits, and an effect that is switched off or has no gradient.
-#include "widgets/controls/gradient_effects.h"
+#include "widgets/visuals/gradient_effects.h"
 
 #include <gmock/gmock.h>
 

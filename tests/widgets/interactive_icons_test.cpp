@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "interface_fixture.h"
-#include "sdk/cross_promo/interactive_icons.h"
+#include "sdk/cross_promo/units/interactive_icons.h"
 #include "sdk/cross_promo_road.h"
 #include "support/temporary_folder.h"
 #include "widgets/controls/native_ad_video_player.h"

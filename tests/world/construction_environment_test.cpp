@@ -1,6 +1,6 @@
 // Building sites on the map: their pin's look, which pin each shows as trains deliver its stage, and its stage set
 // when it is placed.
-#include "world/environment/construction_environment.h"
+#include "world/environment/destinations/construction_environment.h"
 
 #include <gmock/gmock.h>
 

@@ -6,7 +6,7 @@
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/scene_object.h"
 #include "world/environment/environment_manager.h"
-#include "world/environment/mine_environment.h"
+#include "world/environment/destinations/mine_environment.h"
 
 namespace Tavrin::Lumex {
 namespace {

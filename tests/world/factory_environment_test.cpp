@@ -1,5 +1,5 @@
 // The factory on the map: placed once, opened by its definition's id, and its pin gated on one map only.
-#include "world/environment/factory_environment.h"
+#include "world/environment/destinations/factory_environment.h"
 
 #include <gmock/gmock.h>
 

@@ -1,6 +1,6 @@
 // The live event's quests on the map: where each stands, which pin it shows through the event's periods, and its
 // replacement after a claim.
-#include "world/environment/live_ops_quest_environment.h"
+#include "world/environment/destinations/live_ops_quest_environment.h"
 
 #include <gmock/gmock.h>
 

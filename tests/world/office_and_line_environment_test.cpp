@@ -4,8 +4,8 @@
 
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/scene_object.h"
-#include "world/environment/branch_office_environment.h"
-#include "world/environment/long_distance_environment.h"
+#include "world/environment/destinations/branch_office_environment.h"
+#include "world/environment/destinations/long_distance_environment.h"
 
 namespace Tavrin::Lumex {
 namespace {

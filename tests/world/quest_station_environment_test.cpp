@@ -1,5 +1,5 @@
 // Quest stations on the map: which pin each shows as trains deliver its task, and what a tap on it does.
-#include "world/environment/quest_station_environment.h"
+#include "world/environment/destinations/quest_station_environment.h"
 
 #include <gmock/gmock.h>
 

@@ -4,9 +4,9 @@
 #include "client/currency/currency_cache.h"
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/scene_object.h"
-#include "world/environment/refinery_environment.h"
-#include "world/environment/resource_generator_environment.h"
-#include "world/environment/warehouse_environment.h"
+#include "world/environment/destinations/refinery_environment.h"
+#include "world/environment/destinations/resource_generator_environment.h"
+#include "world/environment/destinations/warehouse_environment.h"
 
 namespace Tavrin::Lumex {
 namespace {

@@ -1,6 +1,6 @@
 // The trade posts on the map: which pin each shows, what a tap on the pin or the model does, and a post whose price
 // names a currency the content lacks.
-#include "world/environment/trade_destination_environment.h"
+#include "world/environment/destinations/trade_destination_environment.h"
 
 #include <gmock/gmock.h>
 

@@ -21,7 +21,7 @@
 #include "framework/protocol/service_facade.h"
 #include "model/common/definition_set.h"
 #include "model/store/store.h"
-#include "platform/billing_platform.h"
+#include "platform/services/billing_platform.h"
 
 namespace Tavrin::Lumex {
 

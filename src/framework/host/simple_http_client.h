@@ -9,7 +9,7 @@
 #include "base/async/task.h"
 #include "base/json/json.h"
 #include "framework/services/log_manager.h"
-#include "platform/http_client.h"
+#include "platform/net/http_client.h"
 
 namespace Tavrin {
 

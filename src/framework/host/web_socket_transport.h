@@ -13,8 +13,8 @@
 #include "framework/content/local_storage.h"
 #include "framework/host/communication.h"
 #include "framework/services/log_manager.h"
-#include "platform/http_client.h"
-#include "platform/web_socket.h"
+#include "platform/net/http_client.h"
+#include "platform/net/web_socket.h"
 
 namespace Tavrin {
 

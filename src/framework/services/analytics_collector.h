@@ -13,7 +13,7 @@
 #include "base/clock.h"
 #include "framework/host/communication_hub.h"
 #include "framework/services/log_manager.h"
-#include "platform/http_client.h"
+#include "platform/net/http_client.h"
 #include "sdk/analytics/analytics_service.h"
 #include "sdk/analytics/retention.h"
 

@@ -17,7 +17,7 @@
 #include "engine/scene/behaviour.h"
 #include "framework/host/common_locator.h"
 #include "framework/host/scene_root.h"
-#include "platform/gadsme_platform.h"
+#include "platform/services/gadsme_platform.h"
 
 namespace Tavrin {
 

@@ -14,8 +14,8 @@
 #include "kernel/collections/cache.h"
 #include "kernel/collections/sync_table.h"
 #include "kernel/registry/instance_locator.h"
-#include "platform/http_client.h"
-#include "platform/web_socket.h"
+#include "platform/net/http_client.h"
+#include "platform/net/web_socket.h"
 
 namespace Tavrin {
 

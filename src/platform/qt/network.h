@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "base/async/executor.h"
-#include "platform/http_client.h"
-#include "platform/web_socket.h"
+#include "platform/net/http_client.h"
+#include "platform/net/web_socket.h"
 
 namespace Tavrin {
 

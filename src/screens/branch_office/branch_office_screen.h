@@ -14,7 +14,7 @@
 #include "widgets/controls/ui_button.h"
 #include "widgets/destination/destination_screen.h"
 #include "widgets/destination/destination_services.h"
-#include "world/environment/branch_office_environment.h"
+#include "world/environment/destinations/branch_office_environment.h"
 
 namespace Tavrin::Lumex {
 

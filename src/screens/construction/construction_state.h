@@ -6,7 +6,7 @@
 
 #include "screens/delivery/delivery_state.h"
 #include "screens/rewards/reward_screen_data.h"
-#include "world/environment/construction_environment.h"
+#include "world/environment/destinations/construction_environment.h"
 
 namespace Tavrin::Lumex {
 

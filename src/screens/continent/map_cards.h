@@ -17,7 +17,7 @@
 #include "framework/services/object_pool.h"
 #include "model/map/continent.h"
 #include "sdk/texts/texts.h"
-#include "widgets/controls/images.h"
+#include "widgets/visuals/images.h"
 #include "widgets/controls/ui_button.h"
 
 namespace Tavrin::Lumex {

@@ -19,7 +19,7 @@
 #include "framework/services/object_pool.h"
 #include "model/common/definition_set.h"
 #include "model/map/continent.h"
-#include "widgets/controls/images.h"
+#include "widgets/visuals/images.h"
 #include "widgets/controls/ui_button.h"
 #include "world/pins/pin_view.h"
 

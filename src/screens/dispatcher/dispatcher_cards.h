@@ -27,7 +27,7 @@
 #include "engine/animation/animator.h"
 #include "framework/navigation/event_builder.h"
 #include "framework/services/object_pool.h"
-#include "widgets/controls/images.h"
+#include "widgets/visuals/images.h"
 #include "widgets/controls/train_dispatcher_widget.h"
 #include "widgets/controls/ui_button.h"
 #include "widgets/destination/destination_services.h"

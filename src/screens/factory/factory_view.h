@@ -14,7 +14,7 @@
 #include "framework/navigation/displayable.h"
 #include "framework/services/object_pool.h"
 #include "model/factory/factory.h"
-#include "widgets/controls/images.h"
+#include "widgets/visuals/images.h"
 #include "widgets/controls/text_style_changer.h"
 #include "widgets/controls/ui_button.h"
 #include "widgets/controls/value_widgets.h"

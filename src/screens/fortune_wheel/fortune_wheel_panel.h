@@ -21,7 +21,7 @@
 #include "model/fortune_wheel/fortune_wheel.h"
 #include "screens/gacha/gacha_cards.h"
 #include "sdk/texts/texts.h"
-#include "widgets/controls/images.h"
+#include "widgets/visuals/images.h"
 #include "widgets/controls/ui_button.h"
 
 namespace Tavrin::Lumex {

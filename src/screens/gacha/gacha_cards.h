@@ -17,7 +17,7 @@
 #include "model/currency/currency.h"
 #include "model/reward/reward_table.h"
 #include "screens/depot/train_card.h"
-#include "widgets/controls/images.h"
+#include "widgets/visuals/images.h"
 #include "widgets/controls/ui_button.h"
 #include "widgets/destination/destination_services.h"
 #include "widgets/dialogs/dialog_manager.h"

@@ -22,7 +22,7 @@
 #include "platform/preferences.h"
 #include "screens/battle_pass/battle_pass_track.h"
 #include "sdk/texts/texts.h"
-#include "widgets/controls/images.h"
+#include "widgets/visuals/images.h"
 #include "widgets/controls/ui_button.h"
 #include "widgets/controls/value_widgets.h"
 

@@ -13,7 +13,7 @@
 #include "client/live_ops/live_ops_api.h"
 #include "framework/navigation/event_builder.h"
 #include "sdk/texts/texts.h"
-#include "widgets/controls/images.h"
+#include "widgets/visuals/images.h"
 #include "widgets/controls/notification_button.h"
 #include "widgets/controls/value_widgets.h"
 #include "widgets/dialogs/dialog_manager.h"

@@ -12,7 +12,7 @@
 #include "base/async/task.h"
 #include "framework/host/communication.h"
 #include "framework/services/log_manager.h"
-#include "platform/sign_in_platform.h"
+#include "platform/services/sign_in_platform.h"
 #include "sdk/analytics/analytics_event.h"
 
 namespace Tavrin {

@@ -17,7 +17,7 @@
 #include "framework/host/server_profiles.h"
 #include "platform/links.h"
 #include "platform/preferences.h"
-#include "platform/sign_in_platform.h"
+#include "platform/services/sign_in_platform.h"
 #include "screens/loading/account_manager.h"
 #include "screens/loading/asset_downloads.h"
 #include "widgets/performance_logger.h"

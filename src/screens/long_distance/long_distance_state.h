@@ -13,7 +13,7 @@
 #include "screens/long_distance/long_distance_view_controller.h"
 #include "widgets/dialogs/confirmation_dialog.h"
 #include "widgets/train_list/train_scroll_sub_state_controller.h"
-#include "world/environment/long_distance_environment.h"
+#include "world/environment/destinations/long_distance_environment.h"
 
 namespace Tavrin::Lumex {
 

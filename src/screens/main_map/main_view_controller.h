@@ -23,7 +23,7 @@
 #include "model/train/train.h"
 #include "screens/main_map/main_view.h"
 #include "screens/main_map/offer_dialog.h"
-#include "widgets/controls/currency_particles.h"
+#include "widgets/visuals/currency_particles.h"
 #include "widgets/controls/quest_widget.h"
 #include "widgets/destination/destination_screen.h"
 #include "widgets/destination/destination_services.h"

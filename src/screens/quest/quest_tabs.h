@@ -25,7 +25,7 @@
 #include "framework/services/object_pool.h"
 #include "model/common/definition_set.h"
 #include "sdk/texts/texts.h"
-#include "widgets/controls/images.h"
+#include "widgets/visuals/images.h"
 #include "widgets/controls/ui_button.h"
 #include "widgets/controls/value_widgets.h"
 

@@ -6,8 +6,8 @@
 #include "screens/map_loading/map_loading_state.h"
 #include "screens/rewards/reward_screen_data.h"
 #include "widgets/events/main_screen_events.h"
-#include "world/environment/construction_environment.h"
-#include "world/environment/quest_station_environment.h"
+#include "world/environment/destinations/construction_environment.h"
+#include "world/environment/destinations/quest_station_environment.h"
 
 namespace Tavrin::Lumex {
 

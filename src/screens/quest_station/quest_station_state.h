@@ -4,7 +4,7 @@
 #pragma once
 
 #include "screens/delivery/delivery_state.h"
-#include "world/environment/quest_station_environment.h"
+#include "world/environment/destinations/quest_station_environment.h"
 
 namespace Tavrin::Lumex {
 

@@ -14,7 +14,7 @@
 #include "client/refinery/refinery_cache.h"
 #include "framework/services/audio_manager.h"
 #include "framework/services/object_pool.h"
-#include "widgets/controls/images.h"
+#include "widgets/visuals/images.h"
 #include "widgets/controls/ui_button.h"
 #include "widgets/controls/value_widgets.h"
 #include "widgets/destination/destination_screen.h"

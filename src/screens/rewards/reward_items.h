@@ -16,7 +16,7 @@
 #include "engine/animation/animator.h"
 #include "engine/ui/widgets.h"
 #include "framework/services/object_pool.h"
-#include "widgets/controls/images.h"
+#include "widgets/visuals/images.h"
 
 namespace Tavrin::Lumex {
 

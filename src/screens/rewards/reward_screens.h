@@ -17,7 +17,7 @@
 #include "client/reward/reward_api.h"
 #include "client/warehouse/client_stock.h"
 #include "screens/rewards/reward_screen.h"
-#include "widgets/controls/images.h"
+#include "widgets/visuals/images.h"
 
 namespace Tavrin::Lumex {
 

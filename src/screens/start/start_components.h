@@ -14,7 +14,7 @@
 #include "engine/scene/behaviour.h"
 #include "engine/scene/behaviour_types.h"
 #include "engine/world/world_stage.h"
-#include "widgets/controls/images.h"
+#include "widgets/visuals/images.h"
 #include "widgets/dialogs/confirmation_dialog.h"
 
 namespace Tavrin::Lumex {

@@ -11,7 +11,7 @@
 #include "screens/trade/trade_view_controller.h"
 #include "widgets/destination/destination_steps.h"
 #include "widgets/train_list/train_scroll_sub_state_controller.h"
-#include "world/environment/trade_destination_environment.h"
+#include "world/environment/destinations/trade_destination_environment.h"
 
 namespace Tavrin::Lumex {
 

@@ -10,7 +10,7 @@
 
 #include "client/mine/mine_api.h"
 #include "screens/warehouse/warehouse_state.h"
-#include "widgets/controls/images.h"
+#include "widgets/visuals/images.h"
 
 namespace Tavrin::Lumex {
 

@@ -12,7 +12,7 @@
 #include <boost/describe.hpp>
 
 #include "base/async/event.h"
-#include "platform/max_sdk.h"
+#include "platform/services/max_sdk.h"
 #include "sdk/app/config.h"
 #include "sdk/tester/tester_foldouts.h"
 

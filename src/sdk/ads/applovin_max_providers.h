@@ -9,7 +9,7 @@
 
 #include "base/async/event.h"
 #include "base/async/lifetime.h"
-#include "platform/max_sdk.h"
+#include "platform/services/max_sdk.h"
 #include "sdk/ads/ad_contracts.h"
 
 namespace Ombrel {

@@ -8,7 +8,7 @@
 #include <boost/describe.hpp>
 
 #include "base/async/event.h"
-#include "platform/gadsme_platform.h"
+#include "platform/services/gadsme_platform.h"
 #include "sdk/app/config.h"
 #include "sdk/core/core_service.h"
 #include "sdk/privacy/consent.h"

@@ -11,7 +11,7 @@
 
 #include <boost/describe.hpp>
 
-#include "platform/attribution_platform.h"
+#include "platform/services/attribution_platform.h"
 #include "sdk/analytics/attribution.h"
 #include "sdk/app/config.h"
 #include "sdk/core/core_service.h"

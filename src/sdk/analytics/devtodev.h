@@ -14,7 +14,7 @@
 #include <boost/describe.hpp>
 
 #include "base/async/event.h"
-#include "platform/devtodev_platform.h"
+#include "platform/services/devtodev_platform.h"
 #include "sdk/analytics/analytics_service.h"
 #include "sdk/app/config.h"
 #include "sdk/core/core_service.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "base/async/event.h"
-#include "platform/facebook_platform.h"
+#include "platform/services/facebook_platform.h"
 #include "sdk/core/core_service.h"
 
 namespace Ombrel {

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/analytics_platform.h"
+#include "platform/services/analytics_platform.h"
 #include "platform/preferences.h"
 #include "sdk/analytics/analytics_service.h"
 #include "sdk/app/config.h"

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "base/async/event.h"
-#include "platform/review_flow.h"
+#include "platform/services/review_flow.h"
 #include "sdk/core/core_service.h"
 
 namespace Ombrel {

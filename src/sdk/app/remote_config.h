@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "base/types/ordered_map.h"
-#include "platform/remote_config_platform.h"
+#include "platform/services/remote_config_platform.h"
 #include "sdk/app/config.h"
 #include "sdk/core/core.h"
 #include "sdk/core/core_service.h"

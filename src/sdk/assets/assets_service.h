@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "base/clock.h"
-#include "platform/http_client.h"
+#include "platform/net/http_client.h"
 #include "sdk/app/config.h"
 #include "sdk/assets/asset_requests.h"
 #include "sdk/assets/assets_cache.h"

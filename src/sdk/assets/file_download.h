@@ -12,7 +12,7 @@
 
 #include "base/async/cancellation.h"
 #include "base/async/event.h"
-#include "platform/http_client.h"
+#include "platform/net/http_client.h"
 #include "sdk/core/files.h"
 #include "sdk/core/frame_host.h"
 

@@ -13,7 +13,7 @@
 #include "base/async/task.h"
 #include "base/json/json.h"
 #include "base/types/ordered_map.h"
-#include "platform/http_client.h"
+#include "platform/net/http_client.h"
 
 namespace Ombrel::CrossPromo {
 

@@ -2,7 +2,7 @@
 // square and the interactive icons.
 #pragma once
 
-#include "sdk/cross_promo/embedded_square.h"
-#include "sdk/cross_promo/interactive_icons.h"
-#include "sdk/cross_promo/more_games.h"
-#include "sdk/cross_promo/web_view_units.h"
+#include "sdk/cross_promo/units/embedded_square.h"
+#include "sdk/cross_promo/units/interactive_icons.h"
+#include "sdk/cross_promo/units/more_games.h"
+#include "sdk/cross_promo/units/web_view_units.h"

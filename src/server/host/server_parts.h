@@ -17,7 +17,7 @@
 #include "kernel/collections/random.h"
 #include "model/common/definition_set.h"
 #include "model/common/game_analytics.h"
-#include "platform/billing_platform.h"
+#include "platform/services/billing_platform.h"
 #include "server/repositories/definition_repository.h"
 
 namespace Tavrin::Lumex {

@@ -8,7 +8,7 @@
 
 #include "base/clock.h"
 #include "model/store/store.h"
-#include "platform/billing_platform.h"
+#include "platform/services/billing_platform.h"
 #include "server/level/player_level_service.h"
 #include "server/repositories/indexed_repository.h"
 #include "server/reward/reward_distributor.h"

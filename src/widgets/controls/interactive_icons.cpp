@@ -7,7 +7,7 @@
 #include "engine/ui/pixel_pictures.h"
 #include "sdk/core/core.h"
 #include "sdk/cross_promo/cross_promo_service.h"
-#include "sdk/cross_promo/interactive_icons.h"
+#include "sdk/cross_promo/units/interactive_icons.h"
 #include "widgets/controls/native_ad_video_player.h"
 
 namespace Tavrin::Lumex {

@@ -22,7 +22,7 @@
 #include "model/common/definition_set.h"
 #include "model/quest_station/quest_station.h"
 #include "platform/preferences.h"
-#include "widgets/controls/images.h"
+#include "widgets/visuals/images.h"
 #include "widgets/controls/ui_button.h"
 #include "widgets/player_prefs.h"
 

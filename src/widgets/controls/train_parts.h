@@ -22,7 +22,7 @@
 #include "model/currency/currency.h"
 #include "model/train/train.h"
 #include "sdk/texts/texts.h"
-#include "widgets/controls/images.h"
+#include "widgets/visuals/images.h"
 #include "widgets/controls/ui_button.h"
 #include "widgets/controls/value_widgets.h"
 

@@ -18,7 +18,7 @@
 #include "engine/ui/widgets.h"
 #include "framework/services/object_pool.h"
 #include "model/currency/currency.h"
-#include "widgets/controls/images.h"
+#include "widgets/visuals/images.h"
 
 namespace Tavrin::Lumex {
 

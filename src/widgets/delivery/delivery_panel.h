@@ -15,7 +15,7 @@
 #include "framework/services/object_pool.h"
 #include "model/common/definition_set.h"
 #include "model/reward/reward_table.h"
-#include "widgets/controls/images.h"
+#include "widgets/visuals/images.h"
 #include "widgets/controls/value_widgets.h"
 
 namespace Tavrin::Lumex {

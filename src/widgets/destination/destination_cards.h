@@ -17,7 +17,7 @@
 #include "engine/scene/behaviour_types.h"
 #include "engine/ui/widgets.h"
 #include "model/currency/currency.h"
-#include "widgets/controls/images.h"
+#include "widgets/visuals/images.h"
 #include "widgets/controls/text_style_changer.h"
 #include "widgets/controls/ui_button.h"
 #include "widgets/controls/value_widgets.h"

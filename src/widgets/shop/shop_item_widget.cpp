@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/scene/scene_object.h"
-#include "platform/billing_platform.h"
-#include "widgets/controls/images.h"
+#include "platform/services/billing_platform.h"
+#include "widgets/visuals/images.h"
 #include "widgets/controls/refusals.h"
 #include "widgets/controls/value_widgets.h"
 #include "widgets/dialogs/confirmation_dialog.h"

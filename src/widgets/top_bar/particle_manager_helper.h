@@ -10,7 +10,7 @@
 #include "base/async/task.h"
 #include "model/common/definition_set.h"
 #include "model/train/train.h"
-#include "widgets/controls/currency_particles.h"
+#include "widgets/visuals/currency_particles.h"
 #include "widgets/top_bar/currency_widgets_manager.h"
 
 namespace Tavrin::Lumex::ParticleManagerHelper {

@@ -12,7 +12,7 @@
 #include "model/branch_office/branch_office.h"
 #include "model/depot/train_station.h"
 #include "world/camera/tunnel_mouths.h"
-#include "world/environment/construction_environment.h"
+#include "world/environment/destinations/construction_environment.h"
 #include "world/environment/spawn_points.h"
 #include "world/environment/stage_components.h"
 #include "world/environment/water_glints.h"

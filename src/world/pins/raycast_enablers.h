@@ -9,7 +9,7 @@
 #include "base/types/ref.h"
 #include "engine/scene/behaviour.h"
 #include "engine/ui/widgets.h"
-#include "widgets/controls/images.h"
+#include "widgets/visuals/images.h"
 
 namespace Tavrin::Lumex {
 

@@ -8,7 +8,7 @@
 #include "base/scope_guard.h"
 #include "client/branch_office/branch_office_api.h"
 #include "framework/host/common_locator.h"
-#include "office_world.h"
+#include "support/office_world.h"
 #include "screens/destination_screen_fixture.h"
 
 namespace Tavrin::Lumex {

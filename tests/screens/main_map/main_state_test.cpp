@@ -9,7 +9,7 @@
 
 #include "base/scope_guard.h"
 #include "client/store/store_api.h"
-#include "client_world.h"
+#include "support/client_world.h"
 #include "framework/host/common_locator.h"
 #include "framework/navigation/view_vortex_manager.h"
 #include "platform/preferences.h"

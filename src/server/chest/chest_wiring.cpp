@@ -1,0 +1,20 @@
+#include "server/chest/chest_wiring.h"
+
+namespace Tavrin::Lumex {
+
+ChestWiring::ChestWiring(ServerParts& parts, EconomyWiring& economy, LevelWiring& levels, MapWiring& maps)
+    : Chests(parts.Table("ChestTable")),
+      Creator(Chests, parts.Environment.Analytics, parts.Environment.Random, parts.Definitions),
+      Service({.Chests = Chests,
+               .Maps = maps.Maps,
+               .Definitions = parts.Definitions,
+               .Roller = levels.Experience,
+               .Rewards = levels.Rewards,
+               .Clock = parts.Environment.Clock,
+               .Statistics = economy.Collector}) {
+  parts.Keep(Chests);
+  parts.Serve(Service);
+  maps.Creator.AddDestinations(Creator);
+}
+
+}  // namespace Tavrin::Lumex

@@ -1,9 +1,0 @@
-#include "server/host/analytics_wiring.h"
-
-namespace Tavrin::Lumex {
-
-AnalyticsWiring::AnalyticsWiring(ServerParts& parts) {
-  parts.Serve(Service);
-}
-
-}  // namespace Tavrin::Lumex

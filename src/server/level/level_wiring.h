@@ -1,0 +1,25 @@
+// The player's level and the rewards: experience takes levels and opens the zones they reach, and the distributor
+// grants reward tables through the teller, the warehouse and the experience, and the gacha chests they hold.
+#pragma once
+
+#include "server/host/economy_wiring.h"
+#include "server/map/map_wiring.h"
+#include "server/train/train_wiring.h"
+#include "server/level/player_level_service.h"
+#include "server/reward/reward_distributor.h"
+
+namespace Tavrin::Lumex {
+
+struct LevelWiring {
+  LevelWiring(ServerParts& parts, EconomyWiring& economy, TrainWiring& trains, MapWiring& maps);
+
+  PlayerLevelRepository Levels;
+  ExperienceDistributor Experience;
+  GatchaChestRepository Chests;
+  GatchaChestCreator ChestCreator;
+  RewardDistributor Rewards;
+  PlayerLevelService Service;
+  GatchaChestService ChestService;
+};
+
+}  // namespace Tavrin::Lumex

@@ -1,0 +1,16 @@
+#include "server/refinery/refinery_wiring.h"
+
+namespace Tavrin::Lumex {
+
+RefineryWiring::RefineryWiring(ServerParts& parts, EconomyWiring& economy, TrainWiring& trains, MapWiring& maps)
+    : Refineries(parts.Table("RefinerysTable")),
+      Creator(Refineries, trains.Trains, trains.Dispatchers, parts.Definitions, parts.Environment.Analytics),
+      Service({Refineries, trains.Trains, economy.Currencies, parts.Definitions, economy.Stock, economy.Collector,
+               trains.Dispatchers, economy.Settings, economy.Keeper, parts.Environment.Analytics,
+               parts.Environment.Clock}) {
+  parts.Keep(Refineries);
+  parts.Serve(Service);
+  maps.Creator.AddDestinations(Creator);
+}
+
+}  // namespace Tavrin::Lumex

@@ -1,0 +1,46 @@
+#include "world/environment/destinations/branch_office_environment.h"
+
+namespace Tavrin::Lumex {
+
+void BranchOfficeEnvironmentSubSystem::LoadAll(Id mapId) {
+  if (!offices) {
+    return;
+  }
+  for (const BranchOffice& office : offices(mapId)) {
+    const SpawnDefinition* spawn = definitions.Find(office.SpawnInfo.SpawnDefinitionSelection);
+    if (spawn == nullptr) {
+      Log::Error(fmt::format("Could not find spawn definition with id: {}",
+                             office.SpawnInfo.SpawnDefinitionSelection.DefinitionId));
+      continue;
+    }
+    const auto* definition = definitions.Find<BranchOfficeDefinition>(office.DefinitionId);
+    if (definition == nullptr) {
+      Log::Error(fmt::format("Could not find branch office definition with id: {}", office.DefinitionId));
+      continue;
+    }
+    if (!context.SpawnPoints->DoesSpawnPointExist(spawn->Name)) {
+      Log::Error(fmt::format("The map has no spawn point {} for branch office {}", spawn->Name, office.Id));
+      continue;
+    }
+    if (Place(office.Id, *spawn, definition->Asset3DKey, definition->Name,
+              {.AssetKey = std::string(AssetKey), .ImageKey = definition->Asset2DKey})) {
+      context.SpawnPoints->RegisterEntityWithSpawnPoint(DestinationType, office.Id,
+                                                        *destinations.at(office.Id).SpawnPoint);
+    }
+  }
+}
+
+void BranchOfficeEnvironmentSubSystem::Load(Id id) {
+  Log::Error(fmt::format("A branch office is not added during play (asked for {})", id));
+}
+
+void BranchOfficeEnvironmentSubSystem::Update() {
+  OfferPinStates([this](Id /*key*/, SpawnPointComponent& point) -> std::unique_ptr<APinState> {
+    if (!IsAvailable(point)) {
+      return std::make_unique<HidePinState>();
+    }
+    return std::make_unique<DefaultPinState>();
+  });
+}
+
+}  // namespace Tavrin::Lumex

@@ -1,0 +1,177 @@
+#include "world/environment/destinations/construction_environment.h"
+
+namespace Tavrin::Lumex {
+
+void ConstructionEnvironmentSubSystem::LoadAll(Id mapId) {
+  for (const Construction& site : constructions.OnMap(mapId)) {
+    if (!site.IsCompleted) {
+      LoadConstruction(site);
+    } else {
+      StandLandmark(site);
+    }
+  }
+}
+
+bool ConstructionEnvironmentSubSystem::BecomesDestination(const ConstructionDefinition& definition) {
+  const std::string& type = definition.CompletedDefinition.Type;
+  return type == DestinationTypes::Mine || type == DestinationTypes::Refinery ||
+         type == DestinationTypes::ResourceGenerator || type == DestinationTypes::Factory ||
+         type == DestinationTypes::QuestStation;
+}
+
+void ConstructionEnvironmentSubSystem::StandLandmark(const Construction& site) {
+  const ConstructionDefinition* definition = definitions.Find(site.DefinitionId);
+  const SpawnDefinition* spawn = definitions.Find(site.SpawnInfo.SpawnDefinitionSelection);
+  if (definition == nullptr || spawn == nullptr || BecomesDestination(*definition) ||
+      !context.SpawnPoints->DoesSpawnPointExist(spawn->Name)) {
+    return;
+  }
+  if (context.Models != nullptr && definition->Asset3DKey) {
+    context.SpawnPoints->GetSpawnPoint(spawn->Name).LoadModel(*context.Models, definition->Asset3DKey->Asset3DKey);
+  }
+  if (initializeStage) {
+    initializeStage(spawn->Name, static_cast<int>(definition->TaskDefinitions.size()));
+  }
+}
+
+void ConstructionEnvironmentSubSystem::Load(Id id) {
+  Log::Error(fmt::format("A building site is not added during play (asked for {})", id));
+}
+
+std::string_view ConstructionEnvironmentSubSystem::GetAssetKey(const ConstructionDefinition& definition) {
+  const std::string& type = definition.CompletedDefinition.Type;
+  if (definition.MainConstructionType || type == ConstructionConstants::ZoneConstruction) {
+    return ZonePinAssetKey;
+  }
+  if (type == DestinationTypes::Mine) {
+    return MinePinAssetKey;
+  }
+  if (type == DestinationTypes::Refinery) {
+    return RefineryPinAssetKey;
+  }
+  if (type == DestinationTypes::ResourceGenerator) {
+    return ResourceGeneratorPinAssetKey;
+  }
+  if (type == DestinationTypes::Factory) {
+    return FactoryPinAssetKey;
+  }
+  return QuestPinAssetKey;
+}
+
+void ConstructionEnvironmentSubSystem::LoadConstruction(const Construction& site) {
+  const SpawnDefinition* spawn = definitions.Find(site.SpawnInfo.SpawnDefinitionSelection);
+  if (spawn == nullptr) {
+    Log::Error(fmt::format("Could not find spawn definition with id: {}",
+                           site.SpawnInfo.SpawnDefinitionSelection.DefinitionId));
+    return;
+  }
+  const ConstructionDefinition* definition = definitions.Find(site.DefinitionId);
+  if (definition == nullptr) {
+    Log::Error(fmt::format("Could not find construction definition with id: {}", site.DefinitionId.DefinitionId));
+    return;
+  }
+  std::vector<std::string> icons;
+  if (const ConstructionTaskDefinition* task = CurrentTask(site)) {
+    const CurrencyDefinition* currency = definitions.Find(task->CurrencyDefinitionId);
+    icons.push_back(currency != nullptr ? currency->Asset2DKey.Asset2DKey : std::string());
+  }
+  const std::string modelKey = definition->Asset3DKey ? definition->Asset3DKey->Asset3DKey : std::string();
+  if (!Place(site.Id, *spawn, modelKey, definition->Name,
+             {.AssetKey = std::string(GetAssetKey(*definition)),
+              .ImageKey = definition->Small2DAssetKey ? definition->Small2DAssetKey->Asset2DKey : std::string(),
+              .Recipes = std::move(icons)})) {
+    return;
+  }
+  context.Validator->AddDestination(std::string(Construction::DestinationType), definition->Id);
+  if (initializeStage) {
+    initializeStage(spawn->Name, site.CurrentConstructionTask.DefinitionIndex);
+  }
+  context.SpawnPoints->RegisterEntityWithSpawnPoint(Construction::DestinationType, site.Id,
+                                                    *destinations.at(site.Id).SpawnPoint);
+}
+
+const ConstructionTaskDefinition* ConstructionEnvironmentSubSystem::CurrentTask(const Construction& site) const {
+  const ConstructionDefinition* definition = definitions.Find(site.DefinitionId);
+  if (definition == nullptr) {
+    return nullptr;
+  }
+  const auto last = static_cast<std::int64_t>(definition->TaskDefinitions.size()) - 1;
+  return definition->Task(site.IsCompleted ? last : site.CurrentConstructionTask.DefinitionIndex);
+}
+
+std::unique_ptr<APinState> ConstructionEnvironmentSubSystem::GetMapPinState(Construction& site, bool available) {
+  if (!available) {
+    return std::make_unique<HidePinState>();
+  }
+  if (wasVisited && !wasVisited(site)) {
+    return std::make_unique<NewUnlockPinState>(context.NextOnboardingStep);
+  }
+  const ConstructionTaskDefinition* task = CurrentTask(site);
+  if (task == nullptr) {
+    return std::make_unique<HidePinState>();
+  }
+  const DateTime now = context.Clock->UtcNow();
+  const std::int32_t progress = GetCurrentTaskProgress(site, now);
+  const std::int32_t incoming = GetTaskAssignmentProgress(site, now);
+  if (progress >= task->Amount) {
+    return std::make_unique<CollectConstructionPinState>(progress, incoming, task->Amount);
+  }
+  reusableAssignmentsList.clear();
+  for (const auto& [trainId, trip] : site.Assignment) {
+    if (!trip.HasAssignmentEnded(now)) {
+      reusableAssignmentsList.push_back(&trip);
+    }
+  }
+  if (reusableAssignmentsList.empty()) {
+    const CurrencyDefinition* currency = definitions.Find(task->CurrencyDefinitionId);
+    return std::make_unique<InProgressConstructionPinState>(
+        progress, incoming, task->Amount, currency != nullptr ? currency->Asset2DKey.Asset2DKey : std::string());
+  }
+  // The first to arrive; of two arriving together, the later in the list.
+  const Assignment* shown = nullptr;
+  for (const Assignment* trip : reusableAssignmentsList) {
+    if (shown == nullptr || trip->TimerData.StopJourneyTime <= shown->TimerData.StopJourneyTime) {
+      shown = trip;
+    }
+  }
+  const CurrentConstructionTask& current = site.CurrentConstructionTask;
+  const bool lastTrain = current.CurrentProgress + current.IncomingAmount >= task->Amount;
+  return std::make_unique<TimerPinState>(shown->TimerData.StartJourneyTime, shown->TimerData.StopJourneyTime, lastTrain,
+                                         true, *context.Clock);
+}
+
+void ConstructionEnvironmentSubSystem::Update() {
+  const DateTime now = context.Clock->UtcNow();
+  for (auto& [key, placed] : destinations) {
+    SpawnPointComponent* point = placed.SpawnPoint.Get();
+    Construction* site = point != nullptr ? constructions.Find(key) : nullptr;
+    if (site == nullptr) {
+      continue;
+    }
+    try {
+      std::unique_ptr<APinState> state = GetMapPinState(*site, IsAvailable(*point));
+      DestinationPinController& pin = point->MapPinController();
+      // Counted after the state, which books the arrived trains.
+      pin.UpdateAssignmentWidget(static_cast<int>(site->Assignment.size()));
+      pin.SetMapPinState(std::move(state));
+      pin.Update();
+      const ConstructionTaskDefinition* task = CurrentTask(*site);
+      if (task == nullptr) {
+        continue;
+      }
+      const std::int32_t current = GetCurrentTaskProgress(*site, now);
+      const std::int32_t incoming = GetTaskAssignmentProgress(*site, now);
+      // The pin keeps a state it already shows; its numbers follow the record.
+      auto* shown = const_cast<APinState*>(pin.CurrentPinState());
+      if (auto* progress = dynamic_cast<InProgressConstructionPinState*>(shown)) {
+        progress->UpdateValues(current, incoming, task->Amount);
+      } else if (auto* timer = dynamic_cast<TimerPinState*>(shown)) {
+        timer->UpdateValues(current, incoming, task->Amount);
+      }
+    } catch (...) {
+      Log::Error(std::current_exception(), fmt::format("The pin of building site {} failed to update", key));
+    }
+  }
+}
+
+}  // namespace Tavrin::Lumex

@@ -1,0 +1,133 @@
+#include "world/environment/destinations/factory_environment.h"
+
+#include <algorithm>
+
+#include "model/construction/construction.h"
+#include "model/map/continent.h"
+
+namespace Tavrin::Lumex {
+
+std::optional<FactoryBuilding> WhereTheFactoryIsBuilt(const DefinitionSet& definitions) {
+  for (const auto& site : definitions.All<ConstructionDefinition>()) {
+    if (site->CompletedDefinition.Type != Factory::DestinationType) {
+      continue;
+    }
+    for (const auto& spawn : definitions.All<SpawnDefinition>()) {
+      if (spawn->Type != DestinationTypes::Construction || spawn->Selection.DefinitionId != site->Id) {
+        continue;
+      }
+      for (const auto& map : definitions.All<MapDefinition>()) {
+        for (const ZoneDefinition& zone : map->ZoneDefinitions) {
+          for (const MiniZoneDefinition& miniZone : zone.MiniZoneDefinitions) {
+            const bool placed = std::ranges::any_of(
+                miniZone.Constructions, [&](const auto& selection) { return selection.DefinitionId == spawn->Id; });
+            if (placed) {
+              return FactoryBuilding{.BuilderNameKey = site->NpcNameKey,
+                                     .MapName = map->Name,
+                                     .Level = std::max<std::int32_t>(zone.LevelRequirement,
+                                                                     static_cast<std::int32_t>(map->RequiredLevel))};
+            }
+          }
+        }
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+void FactoryEnvironmentSubSystem::LoadAll(Id /*mapId*/) {
+  LoadFactory();
+  if (destinations.empty()) {
+    StandLockedFactory();
+  }
+}
+
+void FactoryEnvironmentSubSystem::Unload() {
+  AEnvironmentSubSystem::Unload();
+  lockedFactoryShown = false;
+}
+
+void FactoryEnvironmentSubSystem::TapModel(Id key) {
+  if (!lockedFactoryShown) {
+    AEnvironmentSubSystem::TapModel(key);
+    return;
+  }
+  if (SpawnPointComponent* point = TappedPoint(key)) {
+    Open(key, *point);
+  }
+}
+
+void FactoryEnvironmentSubSystem::StandLockedFactory() {
+  for (const auto& site : definitions.All<ConstructionDefinition>()) {
+    if (site->CompletedDefinition.Type != Factory::DestinationType) {
+      continue;
+    }
+    const auto* definition = definitions.Find<FactoryDefinition>(site->CompletedDefinition.DefinitionId);
+    const auto spawns = definitions.All<SpawnDefinition>();
+    const auto spawn = std::ranges::find_if(spawns, [&](const auto& candidate) {
+      return candidate->Type == DestinationTypes::Construction && candidate->Selection.DefinitionId == site->Id;
+    });
+    if (definition == nullptr || spawn == spawns.end() || !context.SpawnPoints->DoesSpawnPointExist((*spawn)->Name) ||
+        context.SpawnPoints->GetSpawnPoint((*spawn)->Name).Model() != nullptr) {
+      continue;
+    }
+    if (Place(definition->Id, **spawn, definition->Asset3DKey, definition->Name,
+              {.AssetKey = std::string(AssetKey), .ImageKey = definition->Asset2DKeyDefinitionPinPoint.Asset2DKey})) {
+      lockedFactoryShown = true;
+    }
+    return;
+  }
+}
+
+void FactoryEnvironmentSubSystem::Load(Id /*id*/) {
+  LoadFactory();
+}
+
+void FactoryEnvironmentSubSystem::LoadFactory() {
+  const Factory* factory = currentFactory ? currentFactory() : nullptr;
+  if (factory == nullptr) {
+    return;
+  }
+  const FactoryDefinition* definition = definitions.Find(factory->DefinitionId);
+  if (definition == nullptr) {
+    Log::Error(fmt::format("Could not find factory definition with id: {}", factory->DefinitionId.DefinitionId));
+    return;
+  }
+  const SpawnDefinition* spawn = definitions.Find(factory->SpawnInfo.SpawnDefinitionSelection);
+  if (spawn == nullptr) {
+    Log::Error(fmt::format("Could not find spawn definition with id: {}",
+                           factory->SpawnInfo.SpawnDefinitionSelection.DefinitionId));
+    return;
+  }
+  if (lockedFactoryShown) {
+    destinations.erase(definition->Id);
+    lockedFactoryShown = false;
+  }
+  if (!Place(definition->Id, *spawn, definition->Asset3DKey, definition->Name,
+             {.AssetKey = std::string(AssetKey), .ImageKey = definition->Asset2DKeyDefinitionPinPoint.Asset2DKey})) {
+    return;
+  }
+  context.Validator->AddDestination(std::string(Factory::DestinationType), definition->Id);
+  AttachOnboardingMark(*destinations.at(definition->Id).SpawnPoint, fmt::format("Factory_{}_exist", definition->Id));
+  context.SpawnPoints->RegisterEntityWithSpawnPoint(Factory::DestinationType, factory->Id,
+                                                    *destinations.at(definition->Id).SpawnPoint);
+}
+
+std::unique_ptr<APinState> FactoryEnvironmentSubSystem::GetMapPinState(std::string_view mapName, bool available) {
+  if (mapName != GatedMapName || available) {
+    return std::make_unique<DefaultFactoryPinState>();
+  }
+  return std::make_unique<HidePinState>();
+}
+
+void FactoryEnvironmentSubSystem::Update() {
+  const std::string mapName = activeMapName ? activeMapName() : std::string();
+  OfferPinStates([&](Id /*key*/, SpawnPointComponent& point) -> std::unique_ptr<APinState> {
+    if (lockedFactoryShown) {
+      return std::make_unique<LockedPinState>();
+    }
+    return GetMapPinState(mapName, IsAvailable(point));
+  });
+}
+
+}  // namespace Tavrin::Lumex

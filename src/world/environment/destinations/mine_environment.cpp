@@ -1,0 +1,82 @@
+#include "world/environment/destinations/mine_environment.h"
+
+#include <algorithm>
+
+namespace Tavrin::Lumex {
+
+void MineEnvironmentSubSystem::LoadAll(Id mapId) {
+  for (const Mine& mine : mines.All()) {
+    if (mine.MapId == mapId) {
+      LoadMine(mine);
+    }
+  }
+}
+
+void MineEnvironmentSubSystem::Load(Id id) {
+  if (const Mine* mine = mines.Find(id)) {
+    LoadMine(*mine);
+  }
+}
+
+void MineEnvironmentSubSystem::LoadMine(const Mine& mine) {
+  const SpawnDefinition* spawn = definitions.Find(mine.SpawnInfo.SpawnDefinitionSelection);
+  if (spawn == nullptr) {
+    Log::Error(fmt::format("Could not find spawn definition with id: {}",
+                           mine.SpawnInfo.SpawnDefinitionSelection.DefinitionId));
+    return;
+  }
+  const MineDefinition* definition = definitions.Find(mine.Definition);
+  if (definition == nullptr) {
+    Log::Error(fmt::format("Could not find mine definition with id: {}", mine.Definition.DefinitionId));
+    return;
+  }
+  if (!Place(mine.Id, *spawn, definition->Asset3DKey, definition->Name,
+             {.AssetKey = std::string(AssetKey), .ImageKey = definition->Asset2DKeyDefinitionPinPoint.Asset2DKey})) {
+    return;
+  }
+  context.SpawnPoints->RegisterEntityWithSpawnPoint(Mine::DestinationType, mine.Id,
+                                                    *destinations.at(mine.Id).SpawnPoint);
+  context.Validator->AddDestination(std::string(Mine::DestinationType), definition->Id);
+}
+
+std::unique_ptr<APinState> MineEnvironmentSubSystem::GetMapPinState(const Mine& mine, const MineLevelDefinition& level,
+                                                                    bool available, const IClock& clock) {
+  if (!available) {
+    return std::make_unique<HidePinState>();
+  }
+  if (!mine.Unlocked) {
+    return std::make_unique<LockedPinState>();
+  }
+  const Assignments& trips = mine.Assignment;
+  const std::int32_t stock = mine.LastAmount;
+  const std::int32_t capacity = level.ResourceCapacity;
+  if (trips.empty()) {
+    return std::make_unique<DefaultMinePinState>(stock, capacity);
+  }
+  const DateTime now = clock.UtcNow();
+  if (std::ranges::any_of(trips, [now](const auto& trip) { return trip.second.HasAssignmentEnded(now); })) {
+    return std::make_unique<CollectMinePinState>(stock, capacity);
+  }
+  const Assignment& shown = FirstToArrive(trips);
+  return std::make_unique<TimerMinePinState>(stock, capacity, shown.TimerData.StartJourneyTime,
+                                             shown.TimerData.StopJourneyTime, false, true, clock);
+}
+
+void MineEnvironmentSubSystem::Update() {
+  const DateTime now = context.Clock->UtcNow();
+  OfferPinStates([&](Id id, SpawnPointComponent& point) -> std::unique_ptr<APinState> {
+    Mine* mine = mines.Find(id);
+    const MineDefinition* definition = mine != nullptr ? definitions.Find(mine->Definition) : nullptr;
+    const MineLevelDefinition* level = definition != nullptr ? definition->LevelRow(mine->Level) : nullptr;
+    if (level == nullptr) {
+      return nullptr;
+    }
+    SettleMine(*mine, *level, now);
+    const SpawnDefinition* spawn = point.SpawnDefinition;
+    const bool available = spawn != nullptr && context.Validator->IsDestinationAvailable(*spawn);
+    point.MapPinController().UpdateAssignmentWidget(static_cast<int>(mine->Assignment.size()));
+    return GetMapPinState(*mine, *level, available, *context.Clock);
+  });
+}
+
+}  // namespace Tavrin::Lumex

@@ -1,0 +1,113 @@
+#include "world/environment/destinations/quest_station_environment.h"
+
+#include <algorithm>
+
+namespace Tavrin::Lumex {
+
+void QuestStationEnvironmentSubSystem::LoadAll(Id mapId) {
+  for (const QuestStation& station : stations.OnMap(mapId)) {
+    LoadQuestStation(station);
+  }
+}
+
+void QuestStationEnvironmentSubSystem::Load(Id id) {
+  if (const QuestStation* station = stations.Find(id)) {
+    LoadQuestStation(*station);
+  }
+}
+
+void QuestStationEnvironmentSubSystem::LoadQuestStation(const QuestStation& station) {
+  const SpawnDefinition* spawn = definitions.Find(station.SpawnInfo.SpawnDefinitionSelection);
+  if (spawn == nullptr) {
+    Log::Error(fmt::format("Could not find spawn definition with id: {}",
+                           station.SpawnInfo.SpawnDefinitionSelection.DefinitionId));
+    return;
+  }
+  const QuestStationDefinition* definition = stations.DefinitionOf(station);
+  if (definition == nullptr) {
+    Log::Error(fmt::format("Could not find quest station definition with id: {}", station.DefinitionId.DefinitionId));
+    return;
+  }
+  // The pin shows the good the task in hand asks for; a station with no task left shows none.
+  std::vector<std::string> icons;
+  if (const QuestStationTaskDefinition* task = stations.CurrentTask(station)) {
+    const CurrencyDefinition* currency = definitions.Find(task->CurrencyDefinitionId);
+    icons.push_back(currency != nullptr ? currency->Asset2DKey.Asset2DKey : std::string());
+  }
+  context.Validator->AddDestination(std::string(QuestStation::DestinationType), definition->Id);
+  if (!Place(station.Id, *spawn, definition->Asset3DKey, definition->Name,
+             {.AssetKey = std::string(AssetKey),
+              .ImageKey = definition->Small2DAssetKey.value_or(std::string()),
+              .Recipes = std::move(icons)})) {
+    return;
+  }
+  context.SpawnPoints->RegisterEntityWithSpawnPoint(QuestStation::DestinationType, station.Id,
+                                                    *destinations.at(station.Id).SpawnPoint);
+}
+
+std::unique_ptr<APinState> QuestStationEnvironmentSubSystem::GetMapPinState(QuestStation& station, bool available) {
+  if (!available) {
+    return std::make_unique<HidePinState>();
+  }
+  if (wasVisited && !wasVisited(station)) {
+    return std::make_unique<NewUnlockPinState>(context.NextOnboardingStep);
+  }
+  const QuestStationTaskDefinition* task = stations.CurrentTask(station);
+  if (task == nullptr || !station.CurrentQuestTask) {
+    // Every task is claimed and none repeats: nothing is asked for any more.
+    return std::make_unique<HidePinState>();
+  }
+  const DateTime now = context.Clock->UtcNow();
+  const std::int32_t progress = GetCurrentTaskProgress(station, now);
+  const std::int32_t incoming = GetTaskAssignmentProgress(station, now);
+  if (progress >= task->Amount) {
+    return std::make_unique<CollectQuestPinState>(progress, incoming, task->Amount);
+  }
+  // The first to arrive of the trains on their way; of two arriving together, the later in the table.
+  const Assignment* shown = nullptr;
+  for (const auto& [trainId, trip] : station.Assignment) {
+    if (!trip.HasAssignmentEnded(now) &&
+        (shown == nullptr || trip.TimerData.StopJourneyTime <= shown->TimerData.StopJourneyTime)) {
+      shown = &trip;
+    }
+  }
+  if (shown == nullptr) {
+    const CurrencyDefinition* currency = definitions.Find(task->CurrencyDefinitionId);
+    return std::make_unique<InProgressQuestStationPinState>(
+        progress, incoming, task->Amount, currency != nullptr ? currency->Asset2DKey.Asset2DKey : std::string());
+  }
+  const CurrentQuestTask& current = *station.CurrentQuestTask;
+  const bool lastTrain = current.CurrentProgress + current.IncomingAmount >= task->Amount;
+  return std::make_unique<TimerPinState>(shown->TimerData.StartJourneyTime, shown->TimerData.StopJourneyTime, lastTrain,
+                                         true, *context.Clock);
+}
+
+void QuestStationEnvironmentSubSystem::Update() {
+  const DateTime now = context.Clock->UtcNow();
+  for (auto& [key, placed] : destinations) {
+    SpawnPointComponent* point = placed.SpawnPoint.Get();
+    QuestStation* station = point != nullptr ? stations.Find(key) : nullptr;
+    if (station == nullptr) {
+      continue;
+    }
+    try {
+      std::unique_ptr<APinState> state = GetMapPinState(*station, IsAvailable(*point));
+      DestinationPinController& pin = point->MapPinController();
+      // Counted after the state, which books the arrived trains.
+      pin.UpdateAssignmentWidget(static_cast<int>(station->Assignment.size()));
+      pin.SetMapPinState(std::move(state));
+      pin.Update();
+      const QuestStationTaskDefinition* task = stations.CurrentTask(*station);
+      // The pin keeps an in-progress state it already shows; its numbers follow the record.
+      if (auto* progress = dynamic_cast<InProgressQuestStationPinState*>(const_cast<APinState*>(pin.CurrentPinState()));
+          progress != nullptr && task != nullptr) {
+        progress->UpdateValues(GetCurrentTaskProgress(*station, now), GetTaskAssignmentProgress(*station, now),
+                               task->Amount);
+      }
+    } catch (...) {
+      Log::Error(std::current_exception(), fmt::format("The pin of quest station {} failed to update", key));
+    }
+  }
+}
+
+}  // namespace Tavrin::Lumex

@@ -1,0 +1,103 @@
+#include "world/environment/destinations/refinery_environment.h"
+
+#include <algorithm>
+
+namespace Tavrin::Lumex {
+
+void RefineryEnvironmentSubSystem::LoadAll(Id mapId) {
+  for (const Refinery& refinery : refineries.OnMap(mapId)) {
+    LoadRefinery(refinery);
+  }
+}
+
+void RefineryEnvironmentSubSystem::Load(Id id) {
+  if (const Refinery* refinery = refineries.Find(id)) {
+    LoadRefinery(*refinery);
+  }
+}
+
+void RefineryEnvironmentSubSystem::LoadRefinery(const Refinery& refinery) {
+  const SpawnDefinition* spawn = definitions.Find(refinery.SpawnInfo.SpawnDefinitionSelection);
+  if (spawn == nullptr) {
+    Log::Error(fmt::format("Could not find spawn definition with id: {}",
+                           refinery.SpawnInfo.SpawnDefinitionSelection.DefinitionId));
+    return;
+  }
+  const RefineryDefinition* definition = definitions.Find(refinery.Definition);
+  if (definition == nullptr) {
+    Log::Error(fmt::format("Could not find refinery definition with id: {}", refinery.Definition.DefinitionId));
+    return;
+  }
+  std::vector<std::string> icons;
+  for (const RefineryCurrencyDefinition& input : definition->RecipeSlotDefinitions) {
+    const CurrencyDefinition* currency = definitions.Find(input.CurrencyDefinitionSelection);
+    icons.push_back(currency != nullptr ? currency->Asset2DKey.Asset2DKey : std::string());
+  }
+  if (!Place(refinery.Id, *spawn, definition->Asset3DKey, definition->Name,
+             {.AssetKey = std::string(AssetKey),
+              .ImageKey = definition->Asset2DKeyDefinitionPinPoint.Asset2DKey,
+              .Recipes = std::move(icons)})) {
+    return;
+  }
+  context.SpawnPoints->RegisterEntityWithSpawnPoint(Refinery::DestinationType, refinery.Id,
+                                                    *destinations.at(refinery.Id).SpawnPoint);
+  context.Validator->AddDestination(std::string(Refinery::DestinationType), definition->Id);
+  AttachOnboardingMark(*destinations.at(refinery.Id).SpawnPoint, fmt::format("Refinery_{}_exist", definition->Id));
+}
+
+RefineryPinStateData RefineryEnvironmentSubSystem::GetPinStateData(const Refinery& refinery,
+                                                                   const RefineryDefinition& definition, DateTime now) {
+  std::vector<std::int32_t> required;
+  std::vector<std::int32_t> capacities;
+  std::vector<std::int64_t> held;
+  for (const RefineryCurrencyDefinition& input : definition.RecipeSlotDefinitions) {
+    required.push_back(input.Amount);
+    capacities.push_back(input.Capacity);
+    held.push_back(GetRefineryCurrencyAmount(refinery, input.CurrencyDefinitionSelection.DefinitionId, now));
+  }
+  const auto& slots = refinery.ProductionSlots;
+  const bool finished = std::ranges::any_of(slots, [now](const auto& slot) { return slot.IsClaimable(now); });
+  const bool producing =
+      std::ranges::any_of(slots, [now](const auto& slot) { return slot.IsActive && !slot.IsClaimable(now); });
+  return {std::move(required), std::move(capacities), std::move(held), finished, producing};
+}
+
+std::unique_ptr<APinState> RefineryEnvironmentSubSystem::GetMapPinState(const Refinery& refinery,
+                                                                        const RefineryDefinition& definition,
+                                                                        bool available, const IClock& clock) {
+  if (!available) {
+    return std::make_unique<HidePinState>();
+  }
+  const DateTime now = clock.UtcNow();
+  RefineryPinStateData data = GetPinStateData(refinery, definition, now);
+  const auto& trips = refinery.Assignment;
+  const bool underWay =
+      std::ranges::any_of(trips, [now](const auto& trip) { return !trip.second.HasAssignmentEnded(now); });
+  if (!underWay) {
+    return std::make_unique<TimerRefineryPinState>(std::move(data), DateTime::MinValue(), DateTime::MinValue(), true,
+                                                   true, clock);
+  }
+  // The last to arrive; of two arriving together, the later in the table.
+  const Assignment* shown = nullptr;
+  for (const auto& [trainId, trip] : trips) {
+    if (shown == nullptr || trip.TimerData.StopJourneyTime >= shown->TimerData.StopJourneyTime) {
+      shown = &trip;
+    }
+  }
+  return std::make_unique<TimerRefineryPinState>(std::move(data), shown->TimerData.StartJourneyTime,
+                                                 shown->TimerData.StopJourneyTime, false, true, clock);
+}
+
+void RefineryEnvironmentSubSystem::Update() {
+  OfferPinStates([this](Id key, SpawnPointComponent& point) -> std::unique_ptr<APinState> {
+    const Refinery* refinery = refineries.Find(key);
+    const RefineryDefinition* definition = refinery != nullptr ? definitions.Find(refinery->Definition) : nullptr;
+    if (definition == nullptr) {
+      return nullptr;
+    }
+    point.MapPinController().UpdateAssignmentWidget(static_cast<int>(refinery->Assignment.size()));
+    return GetMapPinState(*refinery, *definition, IsAvailable(point), *context.Clock);
+  });
+}
+
+}  // namespace Tavrin::Lumex

@@ -1,0 +1,86 @@
+#include "world/environment/destinations/resource_generator_environment.h"
+
+namespace Tavrin::Lumex {
+
+void ResourceGeneratorEnvironmentSubSystem::LoadAll(Id mapId) {
+  for (const ResourceGenerator& generator : generators.OnMap(mapId)) {
+    LoadGenerator(generator);
+  }
+}
+
+void ResourceGeneratorEnvironmentSubSystem::Load(Id id) {
+  if (const ResourceGenerator* generator = generators.Find(id)) {
+    LoadGenerator(*generator);
+  }
+}
+
+void ResourceGeneratorEnvironmentSubSystem::LoadGenerator(const ResourceGenerator& generator) {
+  const SpawnDefinition* spawn = definitions.Find(generator.SpawnInfo.SpawnDefinitionSelection);
+  if (spawn == nullptr) {
+    Log::Error(fmt::format("Could not find spawn definition with id: {}",
+                           generator.SpawnInfo.SpawnDefinitionSelection.DefinitionId));
+    return;
+  }
+  const ResourceGeneratorDefinition* definition = definitions.Find(generator.DefinitionId);
+  if (definition == nullptr) {
+    Log::Error(
+        fmt::format("Could not find resource generator definition with id: {}", generator.DefinitionId.DefinitionId));
+    return;
+  }
+  context.Validator->AddDestination(std::string(ResourceGenerator::DestinationType), definition->Id);
+  const CurrencyDefinition* currency = definitions.Find(definition->CurrencyDefinitionId);
+  if (currency == nullptr) {
+    Log::Error(fmt::format("Could not find definition with id: {}", definition->Id));
+    return;
+  }
+  if (!Place(generator.Id, *spawn, definition->Asset3DKey, definition->Name,
+             {.AssetKey = std::string(AssetKey), .ImageKey = currency->Asset2DKey.Asset2DKey, .HasIconStroke = true})) {
+    return;
+  }
+  context.SpawnPoints->RegisterEntityWithSpawnPoint(ResourceGenerator::DestinationType, generator.Id,
+                                                    *destinations.at(generator.Id).SpawnPoint);
+}
+
+std::unique_ptr<APinState> ResourceGeneratorEnvironmentSubSystem::GetMapPinState(
+    int claimable, const ResourceGeneratorDefinition& definition, bool available) {
+  if (available && claimable == definition.ResourceCapacity && claimable > 0) {
+    return std::make_unique<CollectPinNoCheckmarkState>(claimable);
+  }
+  return std::make_unique<HidePinState>();
+}
+
+void ResourceGeneratorEnvironmentSubSystem::Update() {
+  const DateTime now = context.Clock->UtcNow();
+  OfferPinStates([&](Id key, SpawnPointComponent& point) -> std::unique_ptr<APinState> {
+    const ResourceGenerator* generator = generators.Find(key);
+    const ResourceGeneratorDefinition* definition =
+        generator != nullptr ? definitions.Find(generator->DefinitionId) : nullptr;
+    if (definition == nullptr) {
+      return nullptr;
+    }
+    return GetMapPinState(generators.Claimable(*generator, now), *definition, IsAvailable(point));
+  });
+}
+
+void ResourceGeneratorEnvironmentSubSystem::Collect(Id key, const SpawnPointComponent& point) {
+  const DestinationPinController* pin = point.PinController();
+  const APinState* state = pin != nullptr ? pin->CurrentPinState() : nullptr;
+  if (state != nullptr &&
+      (state->IsCollectState() || dynamic_cast<const CollectPinNoCheckmarkState*>(state) != nullptr)) {
+    FireSecondary(key, point);
+  }
+}
+
+void ResourceGeneratorEnvironmentSubSystem::TapPin(Id key) {
+  if (SpawnPointComponent* point = TappedPoint(key)) {
+    Collect(key, *point);
+  }
+}
+
+void ResourceGeneratorEnvironmentSubSystem::TapModel(Id key) {
+  if (SpawnPointComponent* point = TappedPoint(key); point != nullptr && IsAvailable(*point)) {
+    Collect(key, *point);
+  }
+}
+
+}  // namespace Tavrin::Lumex
