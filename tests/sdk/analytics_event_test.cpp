@@ -29,6 +29,13 @@ struct SampleEvent : AnalyticsEventOf<SampleEvent> {
 };
 BOOST_DESCRIBE_STRUCT(SampleEvent, (AAnalyticsEvent), (Big, Ratio, Flag, Tint, Text))
 
+struct CausedEvent : AnalyticsEventOf<CausedEvent> {
+  static constexpr std::string_view Name = "caused";
+
+  Cause Why;
+};
+BOOST_DESCRIBE_STRUCT(CausedEvent, (AAnalyticsEvent), (Why))
+
 TEST(AnalyticsEvent, ParametersHoldTheHeaderAndTheEventsOwnMembersWithTheirTypes) {
   SampleEvent event;
   event.UserId = "user";
@@ -68,6 +75,12 @@ TEST(AnalyticsEvent, UntypedFormHintsEachMemberAndLeavesOutTheSchemaVersion) {
   EXPECT_TRUE(GetTypeFromHint(TypeHint::Int64).Is<std::int64_t>());
   EXPECT_THROW(GetTypeFromHint(static_cast<TypeHint>(7)), std::out_of_range);
   EXPECT_EQ(Tavrin::ToJson(untyped).find("{\"SchemaVersion\":1,\"DataSet\":\"set\",\"EventName\""), 0u);
+
+  // A public constant of the class comes after the members, with its value.
+  const UntypedAnalyticsEvent test = ToUntypedEvent(TestEvent(), "set");
+  EXPECT_EQ(test.ValueStore.at("EVENT_NAME"), "TestEvent");
+  EXPECT_EQ(test.TypeHint.at("EVENT_NAME"), static_cast<int>(TypeHint::String));
+  EXPECT_FALSE(ToParameters(TestEvent()).contains("EVENT_NAME")) << "the vendors receive members only";
 }
 
 TEST(AnalyticsEvent, RequiredPropertiesOfPayloadsAreChecked) {
@@ -86,6 +99,14 @@ TEST(AnalyticsEvent, RequiredPropertiesOfPayloadsAreChecked) {
   EXPECT_THROW(CheckRequiredProperties(cause), Tavrin::JsonError);
   cause.Detail = std::make_shared<std::string>();
   EXPECT_NO_THROW(CheckRequiredProperties(cause));
+
+  // The check runs wherever the payload is written, and fails the event that carries it as a whole.
+  CausedEvent event;
+  EXPECT_THROW(Tavrin::ToJson(event.Why), Tavrin::JsonError);
+  EXPECT_THROW(ToParameters(event), Tavrin::JsonError);
+  EXPECT_THROW(ToUntypedEvent(event, "set"), Tavrin::JsonError);
+  event.Why = cause;
+  EXPECT_EQ(ToUntypedEvent(event, "set").ValueStore.at("Why").at("Reason"), "SendTrain");
 }
 
 TEST(ExceptionEvent, CutsLongTextsIntoPieces) {

@@ -36,6 +36,20 @@ struct NamedEvent : AnalyticsEventOf<NamedEvent> {
 };
 BOOST_DESCRIBE_STRUCT(NamedEvent, (AAnalyticsEvent), ())
 
+struct Reason : AAnalyticsData {
+  static constexpr std::array<std::string_view, 1> RequiredProperties = {"Text"};
+
+  std::string Text;
+};
+BOOST_DESCRIBE_STRUCT(Reason, (AAnalyticsData), (Text))
+
+struct ReasonedEvent : AnalyticsEventOf<ReasonedEvent> {
+  static constexpr std::string_view Name = "reasoned";
+
+  Reason Why;
+};
+BOOST_DESCRIBE_STRUCT(ReasonedEvent, (AAnalyticsEvent), (Why))
+
 class KsAnalyticsServiceTest : public Ombrel::Testing::SdkTest {
  protected:
   KsAnalyticsService MakeService() {
@@ -71,6 +85,23 @@ TEST_F(KsAnalyticsServiceTest, HoldsEventsUntilConsentAndReleasesThemInOrder) {
   EXPECT_THAT(recorder->Events, testing::ElementsAre("TestEvent", "named", "TestEvent", "named"));
   EXPECT_EQ(recorder->Times.front(), clock.UtcNow());
   EXPECT_EQ(internal.size(), 2u);
+}
+
+TEST_F(KsAnalyticsServiceTest, AnEventWhosePayloadLacksARequiredMemberIsDroppedAloneWithAnError) {
+  Ombrel::Testing::LoggedLines logged;
+  KsAnalyticsService service = MakeService();
+  service.SetStandardData({.ClientVersion = "1.0", .UserId = "u", .SessionId = "s"});
+  service.Send(ReasonedEvent());
+  service.Send(NamedEvent());
+  consent.Status = Ombrel::ConsentStatus::Granted;
+  ReasonedEvent whole;
+  whole.Why.Text = "SendTrain";
+  service.Send(whole);
+
+  EXPECT_THAT(recorder->Events, testing::ElementsAre("named", "reasoned"));
+  EXPECT_TRUE(
+      logged.Contains("Analytics event reasoned was not sent: Analytic Data type Reason's string property "
+                      "Text can't be empty."));
 }
 
 TEST_F(KsAnalyticsServiceTest, ADeliveryPostedToTheMainThreadIsDroppedWhenTheServiceIsGone) {

@@ -34,6 +34,9 @@ class JsonWriter {
   std::string TakeText() { return std::move(text); }
 
   void Write(const TypeInfo& type, const void* object) {
+    if (type.BeforeSerialize) {
+      type.BeforeSerialize(object);
+    }
     if (type.WriteJson) {
       JsonValue json;
       type.WriteJson(object, json);

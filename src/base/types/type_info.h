@@ -187,6 +187,9 @@ constexpr void DescribeHooks(TypeInfo& type) {
   if constexpr (requires(T& object) { object.OnDeserialize(); }) {
     type.OnDeserialize = [](void* object) { As<T>(object).OnDeserialize(); };
   }
+  if constexpr (requires(const T& object) { BeforeSerialize(object); }) {
+    type.BeforeSerialize = [](const void* object) { BeforeSerialize(As<T>(object)); };
+  }
   if constexpr (requires { &T::WriteJson; }) {
     type.WriteJson = [](const void* object, JsonValue& json) { As<T>(object).WriteJson(json); };
     type.ReadJson = [](void* object, const JsonValue& json) { As<T>(object).ReadJson(json); };

@@ -126,6 +126,10 @@ struct TypeInfo {
   // A type may have `void OnDeserialize()`, which runs once its fields have been read.
   void (*OnDeserialize)(void* object) = nullptr;
 
+  // A type may have a check that runs before it is written, `BeforeSerialize(const T&)`, found in the namespaces of
+  // the type and its bases. What it throws fails the writing of the whole document.
+  void (*BeforeSerialize)(const void* object) = nullptr;
+
   // A type may choose its own JSON form with `void WriteJson(JsonValue&) const` and `void ReadJson(const JsonValue&)`.
   void (*WriteJson)(const void* object, JsonValue& json) = nullptr;
   void (*ReadJson)(void* object, const JsonValue& json) = nullptr;

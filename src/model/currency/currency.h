@@ -18,6 +18,7 @@
 #include "model/common/named_enum.h"
 #include "model/common/selection.h"
 #include "model/statistics/statistic.h"
+#include "sdk/analytics/analytics_event.h"
 
 namespace Tavrin::Lumex {
 
@@ -26,14 +27,14 @@ BOOST_DESCRIBE_ENUM(CurrencyType, Currency, Resource)
 
 struct CurrencyDefinition;
 
-// The analytics cause that comes with a change of balance. Either text may be absent.
-struct TransactionCauseAnalyticData {
+// The analytics cause that comes with a change of balance. Either text may be absent, and neither is required.
+struct TransactionCauseAnalyticData : Kestro::AAnalyticsData {
   std::optional<std::string> Cause;
   std::optional<std::string> CauseSubcategory;
 
   friend bool operator==(const TransactionCauseAnalyticData&, const TransactionCauseAnalyticData&) = default;
 };
-BOOST_DESCRIBE_STRUCT(TransactionCauseAnalyticData, (), (Cause, CauseSubcategory))
+BOOST_DESCRIBE_STRUCT(TransactionCauseAnalyticData, (Kestro::AAnalyticsData), (Cause, CauseSubcategory))
 
 inline TransactionCauseAnalyticData MakeCause(std::string cause, std::optional<std::string> subcategory = {}) {
   return {.Cause = std::move(cause), .CauseSubcategory = std::move(subcategory)};

@@ -43,6 +43,23 @@ AnalyticsValue ValueOf(const TypeInfo& type, const void* value) {
   }
 }
 
+// The hint of a constant, as a member of its type gets.
+TypeHint HintOf(const AnalyticsValue& value) {
+  if (std::holds_alternative<bool>(value)) {
+    return TypeHint::Bool;
+  }
+  if (std::holds_alternative<std::int32_t>(value)) {
+    return TypeHint::Int;
+  }
+  if (std::holds_alternative<std::int64_t>(value)) {
+    return TypeHint::Int64;
+  }
+  if (std::holds_alternative<double>(value)) {
+    return TypeHint::Double;
+  }
+  return TypeHint::String;
+}
+
 JsonValue JsonOf(const AnalyticsValue& value) {
   return std::visit(
       [](const auto& held) -> JsonValue {
@@ -171,6 +188,9 @@ UntypedAnalyticsEvent ToUntypedEvent(const AAnalyticsEvent& event, std::string_v
   }
   if (fields.size() == header) {
     add("EventName", TypeHint::String, JsonValue(event.EventName()));
+  }
+  for (const auto& [name, value] : event.PublicConstants()) {
+    add(name, HintOf(value), JsonOf(value));
   }
   return untyped;
 }

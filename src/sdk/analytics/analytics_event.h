@@ -18,9 +18,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <variant>
+#include <vector>
 
 #include <boost/describe.hpp>
+#include <boost/mp11/algorithm.hpp>
 
 #include "base/date_time.h"
 #include "base/json/json.h"
@@ -81,6 +85,10 @@ class AAnalyticsEvent {
   // The form that the core event log keeps; none for an event that it does not keep.
   virtual std::optional<InternalAnalyticsEvent> ToInternalEvent() const { return std::nullopt; }
 
+  // The public constants that the class describes, such as the name it is known by, under their own names. The
+  // in-house collector receives them with the event's members; the vendors do not.
+  virtual std::vector<std::pair<std::string_view, AnalyticsValue>> PublicConstants() const { return {}; }
+
   std::int32_t SchemaVersion = 0;
   std::string UserId;
   std::string SessionId;
@@ -89,18 +97,48 @@ class AAnalyticsEvent {
 };
 BOOST_DESCRIBE_STRUCT(AAnalyticsEvent, (), (SchemaVersion, UserId, SessionId, ClientVersion, UtcTime))
 
+namespace Detail {
+
+template <typename T>
+AnalyticsValue ConstantValue(const T& value) {
+  if constexpr (std::is_convertible_v<const T&, std::string_view>) {
+    return std::string(std::string_view(value));
+  } else if constexpr (std::is_same_v<T, bool> || std::is_floating_point_v<T>) {
+    return value;
+  } else if constexpr (std::is_integral_v<T> && sizeof(T) <= sizeof(std::int32_t)) {
+    return static_cast<std::int32_t>(value);
+  } else {
+    static_assert(std::is_integral_v<T>, "a described constant of an event is a text, a number or a flag");
+    return static_cast<std::int64_t>(value);
+  }
+}
+
+}  // namespace Detail
+
 template <typename Self>
 class AnalyticsEventOf : public AAnalyticsEvent {
  public:
   std::string_view EventName() const override { return Self::Name; }
   const Tavrin::TypeInfo& Type() const override { return Tavrin::TypeOf<Self>(); }
+
+  // The static members that the class's description lists.
+  std::vector<std::pair<std::string_view, AnalyticsValue>> PublicConstants() const override {
+    std::vector<std::pair<std::string_view, AnalyticsValue>> constants;
+    boost::mp11::mp_for_each<boost::describe::describe_members<
+        Self, boost::describe::mod_public | boost::describe::mod_static | boost::describe::mod_inherited>>(
+        [&](auto member) { constants.emplace_back(member.name, Detail::ConstantValue(*member.pointer)); });
+    return constants;
+  }
 };
 
 // Every described member of the event, header included, under its name, with its value.
 AnalyticsParameters ToParameters(const AAnalyticsEvent& event);
 
-// A nested payload of an event. A class names the members that must hold something in `RequiredProperties`.
-struct AAnalyticsData {};
+// A nested payload of an event. A class names the members that must hold something in `RequiredProperties`, a list
+// of member names.
+struct AAnalyticsData {
+  friend bool operator==(const AAnalyticsData&, const AAnalyticsData&) = default;
+};
 BOOST_DESCRIBE_STRUCT(AAnalyticsData, (), ())
 
 // Throws Tavrin::JsonError, naming the class and member, when a required text is empty or a required object is null.
@@ -110,6 +148,14 @@ void CheckRequiredProperties(const Tavrin::TypeInfo& type, const void* data,
 template <typename Data>
 void CheckRequiredProperties(const Data& data) {
   CheckRequiredProperties(Tavrin::TypeOf<Data>(), &data, Data::RequiredProperties);
+}
+
+// The check runs whenever a payload that names required members is written as JSON, so that an event carrying one
+// that lacks them fails whole.
+template <typename Data>
+  requires std::is_base_of_v<AAnalyticsData, Data> && requires { Data::RequiredProperties; }
+void BeforeSerialize(const Data& data) {
+  CheckRequiredProperties(data);
 }
 
 enum class TypeHint : std::int32_t { String = 0, Int = 1, Int64 = 2, Double = 3, Bool = 4, Decimal = 5, DateTime = 6 };
@@ -133,7 +179,8 @@ struct UntypedAnalyticsEvent {
 };
 BOOST_DESCRIBE_STRUCT(UntypedAnalyticsEvent, (), (SchemaVersion, DataSet, EventName, TypeHint, ValueStore))
 
-// The event's name and every described member except "SchemaVersion" and "DataSet".
+// The event's name, every described member except "SchemaVersion" and "DataSet", and then its public constants.
+// Throws std::invalid_argument when two of them share a name.
 UntypedAnalyticsEvent ToUntypedEvent(const AAnalyticsEvent& event, std::string_view dataSet);
 
 }  // namespace Kestro

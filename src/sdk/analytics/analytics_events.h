@@ -69,7 +69,7 @@ struct TestEvent : AnalyticsEventOf<TestEvent> {
 
   std::optional<InternalAnalyticsEvent> ToInternalEvent() const override;
 };
-BOOST_DESCRIBE_STRUCT(TestEvent, (AAnalyticsEvent), ())
+BOOST_DESCRIBE_STRUCT(TestEvent, (AAnalyticsEvent), (EVENT_NAME))
 
 // How long the game has been open in this run; the name's spelling is what the collector knows.
 struct RetentionThresholdEvent : AnalyticsEventOf<RetentionThresholdEvent> {

@@ -123,7 +123,14 @@ void KsAnalyticsService::Deliver(std::shared_ptr<AAnalyticsEvent> event) {
 }
 
 void KsAnalyticsService::DeliverHere(const AAnalyticsEvent& event) {
-  AnalyticsParameters parameters = ToParameters(event);
+  AnalyticsParameters parameters;
+  try {
+    parameters = ToParameters(event);
+  } catch (const Tavrin::JsonError& error) {
+    // A payload that lacks a required member fails its own event, and not the held events released after it.
+    Ombrel::Log::ErrorFormat("Analytics event {0} was not sent: {1}", event.EventName(), error.what());
+    return;
+  }
   ForEachSink([&](IAnalyticsSink& sink) { sink.LogEvent(event.EventName(), parameters); });
 }
 
