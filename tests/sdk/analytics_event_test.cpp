@@ -10,7 +10,8 @@ namespace {
 enum class Colour { Red, Green };
 
 struct Cause : AAnalyticsData {
-  static constexpr std::array<std::string_view, 2> RequiredProperties = {"Reason", "Detail"};
+  // A number is never reported, whatever the list says.
+  static constexpr std::array<std::string_view, 3> RequiredProperties = {"Reason", "Detail", "Count"};
 
   std::string Reason;
   std::shared_ptr<std::string> Detail;
