@@ -9,6 +9,7 @@
 #include "interface_fixture.h"
 #include "model/assignment/assignment.h"
 #include "support/temporary_folder.h"
+#include "widgets/dialogs/chest_dialog.h"
 #include "widgets/dialogs/speedup_dialog.h"
 
 namespace Tavrin::Lumex {
@@ -280,6 +281,40 @@ TEST_F(DialogTest, ANewerToastSendsTheOlderAwayAndEachGoesBackToThePool) {
   ui.host.Advance(TimeSpan::FromSeconds(3));
   EXPECT_TRUE(latest->IsSpawned());
   EXPECT_TRUE(latest->animator->CurrentState().IsName("Wait"));
+  EXPECT_THAT(ui.problems.Take(), IsEmpty());
+}
+
+TEST_F(DialogTest, TheChestsRowsShowAnIconBesideANumberOrATextAndLetGoOfItWhenClosed) {
+  auto task = ui.dialogs.Show<ChestDialog>(std::make_shared<ChestDialogData>());
+  ui.Frames();
+  auto* dialog = task.Result();
+  ASSERT_NE(dialog, nullptr);
+  UIIconAmountComponent& row = *dialog->rewards.at(0);
+  const UIIconStrokeGroup& icon = *row.uiIconStrokeGroup;
+  struct Case {
+    bool Outlined;
+    std::function<Task<>()> Load;
+    std::string Text;
+  };
+  for (const Case& sample : {
+           Case{true, [&] { return row.LoadIconStrokeImageAmount("Icon_Coins", -15); }, "-15"},
+           Case{true, [&] { return row.LoadIconStrokeImageAmount("Icon_Coins", std::string("5 - 10")); }, "5 - 10"},
+           Case{false, [&] { return row.LoadIconImageAmount("Icon_Coins", 1200); }, "1200"},
+           Case{false, [&] { return row.LoadIconImageAmount("Icon_Coins", std::string("x3")); }, "x3"},
+       }) {
+    sample.Load().Result();
+    EXPECT_EQ(row.amountText->Text(), sample.Text);
+    EXPECT_EQ(icon.icon->AssignedKey(), "Icon_Coins");
+    EXPECT_EQ(icon.canvasGroup->Alpha(), sample.Outlined ? 1 : 0) << sample.Text;
+    if (sample.Outlined) {
+      EXPECT_EQ(icon.iconStroke->AssignedKey(), "Icon_Coins_Stroke");
+    }
+  }
+  ui.dialogs.Hide();
+  ui.Frames();
+  EXPECT_TRUE(icon.icon->AssignedKey().empty());
+  EXPECT_TRUE(icon.iconStroke->AssignedKey().empty());
+  EXPECT_EQ(row.amountText->Text(), "x3") << "clearing lets go of the pictures only";
   EXPECT_THAT(ui.problems.Take(), IsEmpty());
 }
 

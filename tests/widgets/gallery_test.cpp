@@ -8,6 +8,7 @@
 #include "interface_fixture.h"
 #include "support/temporary_folder.h"
 #include "widgets/controls/value_widgets.h"
+#include "widgets/dialogs/chest_dialog.h"
 #include "widgets/dialogs/connection_error.h"
 #include "widgets/dialogs/tooltips.h"
 
@@ -101,6 +102,22 @@ TEST_P(Gallery, ShowsEveryWidgetAndDialog) {
   Detach(coins->Setup(204, "Icon_Coins", true, 300));
   ui.host.Advance(TimeSpan::FromSeconds(0.3));
   EXPECT_TRUE(ui.host.SavePicture(folder / fmt::format("widgets_rows_{}x{}.png", size.Width, size.Height)));
+
+  ui.dialogs.HideAll();
+  coins->Object().SetActive(false);
+  auto chest = std::make_shared<ChestDialogData>();
+  chest->HeaderText = "Watch Ad Bonus";
+  chest->ConfirmLabelText = "WATCH AD";
+  auto offered = ui.dialogs.Show<ChestDialog>(chest);
+  ui.host.Advance(TimeSpan::FromSeconds(0.3));
+  ASSERT_NE(offered.Result(), nullptr);
+  const auto& rows = offered.Result()->rewards;
+  rows[0]->Object().SetActive(true);
+  rows[1]->Object().SetActive(true);
+  Detach(rows[0]->LoadIconImageAmount("Icon_Coins", std::string("5 - 10")));
+  Detach(rows[1]->LoadIconImageAmount("Icon_Gem", 5));
+  ui.host.Advance(TimeSpan::FromSeconds(0.3));
+  EXPECT_TRUE(ui.host.SavePicture(folder / fmt::format("widgets_chest_{}x{}.png", size.Width, size.Height)));
 
   ui.dialogs.HideAll();
   auto lost = std::make_shared<ConnectionErrorDialogData>();

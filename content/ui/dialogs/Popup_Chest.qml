@@ -10,8 +10,8 @@ Item {
     component RewardSlot: Item {
         width: 150
         height: 130
-        Script { type: "UIIconAmountComponent"; fields: ({ icon: rewardIcon, amount: rewardAmount }) }
-        AddressableIcon {
+        Script { type: "UIIconAmountComponent"; fields: ({ amountText: rewardAmount, uiIconStrokeGroup: rewardIcon }) }
+        IconStrokeGroup {
             id: rewardIcon
             width: 80
             height: 80

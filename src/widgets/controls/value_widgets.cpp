@@ -287,9 +287,22 @@ void ProgressBar::IsTimerActive(bool active) {
   fill->SetActive(!active);
 }
 
-Task<> UIIconAmountComponent::LoadIconImageAmount(std::string iconKey, std::string amountText) {
-  amount->SetText(std::move(amountText));
-  co_await icon->SetImage(std::move(iconKey));
+Task<> UIIconAmountComponent::LoadIconStrokeImageAmount(std::string assetKey, int amount) {
+  return LoadIconStrokeImageAmount(std::move(assetKey), AmountFormat::Single(amount));
+}
+
+Task<> UIIconAmountComponent::LoadIconStrokeImageAmount(std::string assetKey, std::string text) {
+  amountText->SetText(std::move(text));
+  co_await uiIconStrokeGroup->LoadIconStrokeImage(std::move(assetKey));
+}
+
+Task<> UIIconAmountComponent::LoadIconImageAmount(std::string assetKey, int amount) {
+  return LoadIconImageAmount(std::move(assetKey), AmountFormat::Single(amount));
+}
+
+Task<> UIIconAmountComponent::LoadIconImageAmount(std::string assetKey, std::string text) {
+  amountText->SetText(std::move(text));
+  co_await uiIconStrokeGroup->LoadIconImage(std::move(assetKey));
 }
 
 }  // namespace Tavrin::Lumex

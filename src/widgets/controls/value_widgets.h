@@ -149,15 +149,20 @@ class WidgetIconTop : public Behaviour {
 };
 BOOST_DESCRIBE_STRUCT(WidgetIconTop, (), (uiIcon, amount))
 
-// An icon with an amount text beside it, which the owner words: a single amount or a range.
+// An icon with an amount text beside it, outlined or plain. The amount is a number or a text the owner words, such
+// as a range.
 class UIIconAmountComponent : public Behaviour {
  public:
-  Ref<UIAddressableImage> icon;
-  Ref<Label> amount;
+  Ref<Label> amountText;
+  Ref<UIIconStrokeGroup> uiIconStrokeGroup;
 
-  Task<> LoadIconImageAmount(std::string iconKey, std::string amountText);
+  Task<> LoadIconStrokeImageAmount(std::string assetKey, int amount);
+  Task<> LoadIconStrokeImageAmount(std::string assetKey, std::string text);
+  Task<> LoadIconImageAmount(std::string assetKey, int amount);
+  Task<> LoadIconImageAmount(std::string assetKey, std::string text);
+  void Clear() { uiIconStrokeGroup->Clear(); }
 };
-BOOST_DESCRIBE_STRUCT(UIIconAmountComponent, (), (icon, amount))
+BOOST_DESCRIBE_STRUCT(UIIconAmountComponent, (), (amountText, uiIconStrokeGroup))
 
 // A pooled named entry: a currency's name over its icon and amount. It lets go of its picture when despawned.
 class TextWidgetIconTop : public Pooling::Poolable {

@@ -38,4 +38,10 @@ Task<> ChestDialog::OnShow(std::shared_ptr<ChestDialogData> data) {
   }
 }
 
+void ChestDialog::OnClear() {
+  for (const auto& slot : rewards) {
+    slot->Clear();
+  }
+}
+
 }  // namespace Tavrin::Lumex

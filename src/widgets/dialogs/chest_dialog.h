@@ -30,7 +30,8 @@ class ChestDialog : public ADialogOf<ChestDialogData> {
 
  protected:
   Task<> OnShow(std::shared_ptr<ChestDialogData> data) override;
-  void OnClear() override {}
+  // Lets go of the rows' pictures.
+  void OnClear() override;
 
  private:
   // Taken from the common locator the first time the dialog shows.

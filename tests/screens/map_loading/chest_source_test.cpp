@@ -76,12 +76,12 @@ TEST(ChestVideo, IsOfferedOverTheSlotsRewardsAndPlaysOrIsClosedToDeclineIt) {
   // Each row keeps its own slot; the train's stays empty.
   ASSERT_EQ(question.rewards.size(), 4u);
   EXPECT_TRUE(question.rewards[0]->Object().ActiveSelf());
-  EXPECT_EQ(question.rewards[0]->amount->Text(), "5 - 10");
-  EXPECT_EQ(question.rewards[0]->icon->AssignedKey(), "Icon_Coins");
+  EXPECT_EQ(question.rewards[0]->amountText->Text(), "5 - 10");
+  EXPECT_EQ(question.rewards[0]->uiIconStrokeGroup->icon->AssignedKey(), "Icon_Coins");
   EXPECT_FALSE(question.rewards[1]->Object().ActiveSelf());
   EXPECT_TRUE(question.rewards[2]->Object().ActiveSelf());
-  EXPECT_EQ(question.rewards[2]->amount->Text(), "5");
-  EXPECT_EQ(question.rewards[2]->icon->AssignedKey(), "Icon_Gem");
+  EXPECT_EQ(question.rewards[2]->amountText->Text(), "5");
+  EXPECT_EQ(question.rewards[2]->uiIconStrokeGroup->icon->AssignedKey(), "Icon_Gem");
   EXPECT_FALSE(question.rewards[3]->Object().ActiveSelf());
   question.confirmButtonWithIcon->Click();
   game.ui.Frames();
