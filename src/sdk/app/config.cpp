@@ -338,7 +338,7 @@ std::string GoogleSheetsCache::PreferredSheetGuid() const {
   return position < sheetsGuids.size() ? sheetsGuids[position] : std::string();
 }
 
-PropertyTree& SerializedConfigNode::GenericData() {
+const std::shared_ptr<PropertyTree>& SerializedConfigNode::Parsed() const {
   if (!genericData) {
     genericData = serializedGenericData.empty() ? std::make_shared<PropertyTree>()
                                                 : Json::GetPropertyTreeFromJson(serializedGenericData);
@@ -346,12 +346,15 @@ PropertyTree& SerializedConfigNode::GenericData() {
       genericData = std::make_shared<PropertyTree>();
     }
   }
-  return *genericData;
+  return genericData;
 }
 
-std::shared_ptr<PropertyTree> SerializedConfigNode::GetGenericData(std::string_view path) {
-  GenericData();
-  std::shared_ptr<PropertyTree> current = genericData;
+PropertyTree& SerializedConfigNode::GenericData() {
+  return *Parsed();
+}
+
+std::shared_ptr<PropertyTree> SerializedConfigNode::GetGenericData(std::string_view path) const {
+  std::shared_ptr<PropertyTree> current = Parsed();
   for (const auto part : std::views::split(path, '/')) {
     current = current->GetPropertyTree(std::string_view(part.begin(), part.end()));
     if (!current) {
@@ -362,8 +365,7 @@ std::shared_ptr<PropertyTree> SerializedConfigNode::GetGenericData(std::string_v
 }
 
 std::shared_ptr<PropertyTree> SerializedConfigNode::GetOrCreateGenericData(std::string_view path) {
-  GenericData();
-  std::shared_ptr<PropertyTree> current = genericData;
+  std::shared_ptr<PropertyTree> current = Parsed();
   for (const auto part : std::views::split(path, '/')) {
     const std::string_view name(part.begin(), part.end());
     std::shared_ptr<PropertyTree> next = current->GetPropertyTree(name);
