@@ -14,6 +14,7 @@
 #include <fmt/format.h>
 
 #include "base/strings.h"
+#include "kernel/registry/type_extensions.h"
 #include "sdk/core/exceptions.h"
 
 namespace Ombrel {
@@ -344,23 +345,6 @@ struct Writing {
 JsonValue Write(const TypeInfo& type, const void* object, const Writing& at);
 JsonValue Unquoted(const TypeInfo& type, const JsonValue& json);
 
-bool IsPlainValue(const TypeInfo& type) {
-  switch (type.Kind) {
-    case TypeKind::Bool:
-    case TypeKind::Integer:
-    case TypeKind::Enum:
-    case TypeKind::Float:
-    case TypeKind::Double:
-    case TypeKind::Text:
-    case TypeKind::DateTime:
-    case TypeKind::TimeSpan:
-    case TypeKind::Json:
-      return true;
-    default:
-      return false;
-  }
-}
-
 // A text property as a value of the type: numbers and booleans unquoted.
 JsonValue PropertyValue(const TypeInfo& type, const JsonProperty& property) {
   if (property.IsNull()) {
@@ -396,7 +380,7 @@ JsonValue WriteGeneric(const TypeInfo& type, const PropertyTree& tree, const Wri
     }
     return nullptr;
   };
-  if (IsPlainValue(type)) {
+  if (Tavrin::IsValueKind(type.Kind)) {
     const auto value = tree.GetProperty(EncodedValueKey);
     return value ? PropertyValue(type, *value) : JsonValue(nullptr);
   }
