@@ -337,7 +337,11 @@ struct Writing {
   std::string Path;
   int Depth = 0;
 
+  // Paths are followed only where there is generic data to find by them.
   Writing Deeper(std::string_view part) const {
+    if (GenericData == nullptr) {
+      return {nullptr, {}, Depth + 1};
+    }
     return {GenericData, Path.empty() ? std::string(part) : Path + "/" + std::string(part), Depth + 1};
   }
 };
