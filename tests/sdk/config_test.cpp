@@ -92,6 +92,23 @@ struct FreeFormNode final : SerializedConfigNode {
 };
 BOOST_DESCRIBE_STRUCT(FreeFormNode, (), ())
 
+// Its generic objects live in its free-form data, where the editing tools put them.
+struct StageNode final : SerializedConfigNode {
+  const Tavrin::TypeInfo& Type() const override { return Tavrin::TypeOf<StageNode>(); }
+  void* Record() override { return this; }
+
+  std::int32_t level = 3;
+  std::int32_t bonus = 0;
+  Slot slot = Slot::Front;
+  std::vector<std::int32_t> steps{9};
+  std::map<std::string, Part> parts;
+  std::shared_ptr<Part> prize;
+  std::shared_ptr<Part> spare;
+  std::optional<Part> lost;
+  std::int32_t absent = 0;
+};
+BOOST_DESCRIBE_STRUCT(StageNode, (), (level, bonus, slot, steps, parts, prize, spare, lost, absent))
+
 using ConfigTest = Testing::SdkTest;
 
 std::shared_ptr<Config> Parse(std::string_view text) {
@@ -254,6 +271,37 @@ TEST_F(ConfigTest, FreeFormDataIsParsedAtFirstUseAndWrittenBackOnceChanged) {
     const GoogleSheetsCache cache{.sheetsNames = names, .sheetsGuids = guids, .preferredSheet = preferred};
     EXPECT_EQ(cache.PreferredSheetGuid(), guid) << preferred;
   }
+}
+
+TEST_F(ConfigTest, GenericObjectsAndEmptyMembersAreWrittenFromTheNodesFreeFormData) {
+  Tavrin::TypeRegistry::Global().Add<Part>("Ombrel.Tests.Part");
+  Json::DeclareFieldOptions(typeid(StageNode), {{.Field = "bonus", .GenericObject = true},
+                                                {.Field = "slot", .GenericObject = true},
+                                                {.Field = "steps", .GenericObject = true},
+                                                {.Field = "parts", .GenericObject = true},
+                                                {.Field = "absent", .GenericObject = true}});
+  StageNode node;
+  node.serializedGenericData = R"({
+      "bonus":{"core_InstanceValue":"5"},
+      "slot":{"core_InstanceValue":"Back"},
+      "steps":[{"core_InstanceValue":"1"},{"core_InstanceValue":"2"}],
+      "parts":{"left":{"id":"door","size":"4"}},
+      "prize":{"core_InstanceType":"Ombrel.Tests.Part, Game, Version=1.0.0.0","id":"cup","size":{"core_InstanceValue":"2"}},
+      "lost":{"core_InstanceType":"Nowhere.Thing"}})";
+
+  EXPECT_EQ(Json::SerializeToString(node),
+            R"({"level":3,"bonus":5,"slot":1,"steps":[1,2],"parts":{"left":{"id":"door","size":4}},)"
+            R"("prize":{"core_InstanceType":"Ombrel.Tests.Part","id":"cup","size":2},"spare":null,"lost":null,)"
+            R"("absent":null})");
+  EXPECT_TRUE(logged.Contains("Unable to serialize generic object object lost of type Nowhere.Thing"));
+  EXPECT_TRUE(logged.Contains("Could not serialize generic data of the absent"));
+
+  // Without generic data of its own, a record writes its fields as they are.
+  const Json::IGenericDataProvider* none = nullptr;
+  EXPECT_EQ(boost::json::serialize(Json::ToLibraryJson(Tavrin::TypeOf<StageNode>(), &node, none)),
+            R"({"level":3,"bonus":0,"slot":0,"steps":[9],"parts":{},"prize":null,"spare":null,"lost":null,)"
+            R"("absent":0})");
+  Json::ForgetDeclarations();
 }
 
 }  // namespace

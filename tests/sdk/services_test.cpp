@@ -242,6 +242,7 @@ TEST_F(ShippedServicesTest, WaitingForRemoteConfigurationHoldsTheStartUntilTheFe
   remoteConfig.Pending.front().SetResult(Tavrin::RemoteConfigFetch{.ChangedEntries = {{"VERSION_FORCE_MIN", "0.0.0"}}});
 
   EXPECT_TRUE(Core::IsInitialized());
+  EXPECT_TRUE(Core::GetService<IFirebaseRemoteConfigService>()->IsRemoteConfigInitialized());
   EXPECT_TRUE(
       logged.Contains("Cannot apply remote diff from Firebase Remote Config. No Core Config diff with key: "
                       "CORE_CONFIG_DIFF"));

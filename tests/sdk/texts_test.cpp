@@ -204,6 +204,14 @@ TEST_F(TextsTest, AFontMustDrawEveryCharacterButThePlaceholders) {
   const auto noLetterD = [](char32_t code) { return code != U'd'; };
   EXPECT_FALSE(localization->FontSupportsLanguage("Thin", noLetterD, english));
   EXPECT_TRUE(logged.Contains("Unsupported character 'd' (100) in text \"d\""));
+
+  EXPECT_THROW(localization->FontSupportsLanguage("Lato", latin, nullptr), std::invalid_argument);
+  try {
+    localization->FontSupportsLanguage("Lato", nullptr, english);
+    ADD_FAILURE() << "a missing font is refused";
+  } catch (const std::invalid_argument& error) {
+    EXPECT_STREQ(error.what(), "Font to validate cannot be null");
+  }
 }
 
 }  // namespace

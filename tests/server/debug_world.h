@@ -27,8 +27,7 @@ struct DebugWorld {
   RewardDistributor& rewards;
   IRandom& random;
 
-  DeliveryTrains deliveries{{world.trains, world.currencies, world.definitions, world.stock, world.collector,
-                             world.dispatchers, world.settings, world.keeper, world.analytics, world.clock}};
+  DeliveryTrains deliveries{world.DeliveryParts()};
   MapRepository maps{std::make_shared<MemoryTable>("MapTable")};
   ZoneUnlocker zones{maps, world.definitions};
   FactoryRepository factories{std::make_shared<MemoryTable>("FactoryTable")};

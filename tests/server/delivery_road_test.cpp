@@ -130,8 +130,7 @@ class DeliveryRoad : public testing::Test, public Testing::ClientWorld {
 
   Id Train(int index) const { return world.trainIds.at(static_cast<std::size_t>(index)); }
 
-  DeliveryTrains deliveries{{world.trains, world.currencies, world.definitions, world.stock, world.collector,
-                             world.dispatchers, world.settings, world.keeper, world.analytics, world.clock}};
+  DeliveryTrains deliveries{world.DeliveryParts()};
   QuestStationRepository stations{std::make_shared<Testing::MemoryTable>("QuestStationsTable")};
   QuestStationCreator stationCreator{stations, world.definitions};
   QuestStationService stationService{{stations, deliveries, rewards, experience, levels}};

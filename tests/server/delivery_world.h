@@ -47,8 +47,7 @@ struct DeliveryWorld {
   Xoshiro256p random{5};
   ExperienceDistributor experience{levels, world.trains, world.definitions, random};
   RewardDistributor rewards{world.teller, world.keeper, experience, world.definitions};
-  DeliveryTrains deliveries{{world.trains, world.currencies, world.definitions, world.stock, world.collector,
-                             world.dispatchers, world.settings, world.keeper, world.analytics, world.clock}};
+  DeliveryTrains deliveries{world.DeliveryParts()};
 };
 
 }  // namespace Tavrin::Lumex::Testing

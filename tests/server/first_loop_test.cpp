@@ -137,8 +137,9 @@ struct Game {
   WarehouseKeeper keeper{warehouses, settings};
   Stock serverStock{teller, keeper, definitions};
   TrainDispatcherService dispatchers{centers, trains, definitions, clock};
-  MineService mineService{{mines, trains, currencies, definitions, serverStock, collector, dispatchers, settings,
-                           keeper, analytics, clock}};
+  MineService mineService{
+      {{trains, currencies, definitions, serverStock, collector, dispatchers, settings, keeper, analytics, clock},
+       mines}};
   MinesCreator minesCreator{mines, trains, dispatchers, definitions, analytics};
   WarehouseCreator warehouseCreator{warehouses, teller, definitions};
   WarehouseService warehouseService{warehouses, definitions, serverStock, analytics};

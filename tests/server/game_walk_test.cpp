@@ -27,7 +27,6 @@
 #include "client/store/offer_api.h"
 #include "client/store/store_api.h"
 #include "client/trade/trade_destination_api.h"
-#include "support/client_world.h"
 #include "episode_world.h"
 #include "server/achievements/achievement_service.h"
 #include "server/assignment/early_finish.h"
@@ -49,6 +48,7 @@
 #include "server/store/store_service.h"
 #include "server/trade/trade_destination_creator.h"
 #include "store_world.h"
+#include "support/client_world.h"
 
 namespace Tavrin::Lumex {
 namespace {
@@ -1234,14 +1234,11 @@ class GameWalk : public Testing::ClientWorld {
   AchievementApi achievementApi{services, currencyApi.Balances(), statisticsApi, world.definitions};
   RefineryRepository refineries{std::make_shared<Testing::MemoryTable>("RefinerysTable")};
   RefineryCreator refineryCreator{refineries, world.trains, world.dispatchers, world.definitions, world.analytics};
-  RefineryService refineryService{{refineries, world.trains, world.currencies, world.definitions, world.stock,
-                                   world.collector, world.dispatchers, world.settings, world.keeper, world.analytics,
-                                   world.clock}};
+  RefineryService refineryService{{world.DeliveryParts(), refineries}};
   RefineryApi refineryApi{services, stock, trains, world.definitions};
   Id refineryId = 0;
 
-  DeliveryTrains deliveries{{world.trains, world.currencies, world.definitions, world.stock, world.collector,
-                             world.dispatchers, world.settings, world.keeper, world.analytics, world.clock}};
+  DeliveryTrains deliveries{world.DeliveryParts()};
   QuestStationRepository stations{std::make_shared<Testing::MemoryTable>("QuestStationsTable")};
   QuestStationCreator stationCreator{stations, world.definitions};
   QuestStationService stationService{{stations, deliveries, rewards, experience, levels}};

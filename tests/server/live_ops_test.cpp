@@ -128,8 +128,7 @@ class LiveOpsRoad : public testing::Test, public Testing::ClientWorld {
   LiveOpsEventRepository events{eventTable};
   LiveOpsEventQuestRepository quests{questTable};
   MapRepository maps{std::make_shared<Testing::MemoryTable>("MapsTable")};
-  DeliveryTrains deliveries{{world.trains, world.currencies, world.definitions, world.stock, world.collector,
-                             world.dispatchers, world.settings, world.keeper, world.analytics, world.clock}};
+  DeliveryTrains deliveries{world.DeliveryParts()};
   Xoshiro256p dice{5};
   LiveOpsEventService service{{.Events = events,
                                .Quests = quests,

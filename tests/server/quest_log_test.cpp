@@ -61,8 +61,7 @@ class QuestLog : public testing::Test, public Testing::ClientWorld {
                                    askedAbout.push_back(std::to_string(spawn.Id));
                                    return true;
                                  }};
-  DeliveryTrains deliveries{{world.trains, world.currencies, world.definitions, world.stock, world.collector,
-                             world.dispatchers, world.settings, world.keeper, world.analytics, world.clock}};
+  DeliveryTrains deliveries{world.DeliveryParts()};
   QuestStationRepository stations{std::make_shared<Testing::MemoryTable>("QuestStationsTable")};
   QuestStationCreator stationCreator{stations, world.definitions};
   QuestStationService stationService{{stations, deliveries, rewards, experience, levels}};

@@ -72,8 +72,7 @@ class RefineryRoad : public testing::Test, public Testing::ClientWorld {
 
   RefineryRepository refineries{std::make_shared<Testing::MemoryTable>("RefinerysTable")};
   RefineryCreator creator{refineries, world.trains, world.dispatchers, world.definitions, world.analytics};
-  RefineryService service{{refineries, world.trains, world.currencies, world.definitions, world.stock, world.collector,
-                           world.dispatchers, world.settings, world.keeper, world.analytics, world.clock}};
+  RefineryService service{{world.DeliveryParts(), refineries}};
   RefineryApi api{services, stock, trains, world.definitions};
   Id refineryId = 0;
 };

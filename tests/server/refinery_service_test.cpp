@@ -99,8 +99,7 @@ class RefineryServiceTest : public testing::Test {
   Testing::ServerWorld world;
   RefineryRepository refineries{std::make_shared<Testing::MemoryTable>("RefinerysTable")};
   RefineryCreator creator{refineries, world.trains, world.dispatchers, world.definitions, world.analytics};
-  RefineryService service{{refineries, world.trains, world.currencies, world.definitions, world.stock, world.collector,
-                           world.dispatchers, world.settings, world.keeper, world.analytics, world.clock}};
+  RefineryService service{{world.DeliveryParts(), refineries}};
   Id refineryId = 0;
 };
 

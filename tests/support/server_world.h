@@ -60,6 +60,10 @@ struct ServerWorld {
   Warehouse& TheWarehouse() { return *warehouses.GetByContinentId(11); }
   Mine& TheMine() { return *mines.Get(mineId); }
   Train& TrainAt(int index) { return *trains.Get(trainIds.at(static_cast<std::size_t>(index))); }
+  // What every delivery destination's service takes from the world.
+  DeliveryTrainParts DeliveryParts() {
+    return {trains, currencies, definitions, stock, collector, dispatchers, settings, keeper, analytics, clock};
+  }
 
   ManualClock clock;
   DefinitionSet definitions;
@@ -81,8 +85,7 @@ struct ServerWorld {
   WarehouseKeeper keeper{warehouses, settings};
   Stock stock{teller, keeper, definitions};
   TrainDispatcherService dispatchers{centers, trains, definitions, clock};
-  MineService mineService{
-      {mines, trains, currencies, definitions, stock, collector, dispatchers, settings, keeper, analytics, clock}};
+  MineService mineService{{DeliveryParts(), mines}};
   MinesCreator minesCreator{mines, trains, dispatchers, definitions, analytics};
   WarehouseService warehouseService{warehouses, definitions, stock, analytics};
 

@@ -4,25 +4,10 @@
 
 #include <boost/json/value.hpp>
 
+#include "kernel/registry/type_extensions.h"
+
 namespace Tavrin::Detail {
 namespace {
-
-bool IsValueKind(TypeKind kind) {
-  switch (kind) {
-    case TypeKind::Bool:
-    case TypeKind::Integer:
-    case TypeKind::Enum:
-    case TypeKind::Float:
-    case TypeKind::Double:
-    case TypeKind::Text:
-    case TypeKind::DateTime:
-    case TypeKind::TimeSpan:
-    case TypeKind::Json:
-      return true;
-    default:
-      return false;
-  }
-}
 
 std::vector<std::pair<const void*, const void*>> Entries(const TypeInfo& type, const void* collection) {
   std::vector<std::pair<const void*, const void*>> entries;

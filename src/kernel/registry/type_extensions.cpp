@@ -74,6 +74,23 @@ PrimitiveKind ConvertibleKind(const TypeInfo& self) {
   }
 }
 
+bool IsValueKind(TypeKind kind) {
+  switch (kind) {
+    case TypeKind::Bool:
+    case TypeKind::Integer:
+    case TypeKind::Enum:
+    case TypeKind::Float:
+    case TypeKind::Double:
+    case TypeKind::Text:
+    case TypeKind::DateTime:
+    case TypeKind::TimeSpan:
+    case TypeKind::Json:
+      return true;
+    default:
+      return false;
+  }
+}
+
 bool IsSerializable(const TypeInfo& type) {
   return type.Kind == TypeKind::Record || type.WriteJson != nullptr;
 }

@@ -62,6 +62,9 @@ inline bool IsConvertible(const TypeInfo& self) {
 // A record, or a type with a JSON form of its own.
 bool IsSerializable(const TypeInfo& type);
 
+// A number, flag, enumeration, text, time or JSON value: one value rather than a collection, a record or a holder.
+bool IsValueKind(TypeKind kind);
+
 std::string PrettyFullName(const std::type_info& type);
 
 // Stores the value, given as JSON, into `target` of type `type`. An enumeration takes an enumerator's name in any

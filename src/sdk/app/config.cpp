@@ -77,19 +77,20 @@ void ReadValue(const TypeInfo& type, void* object, Tavrin::JsonValue json, std::
 }
 
 void UpdateObject(const TypeInfo& type, void* object, const PropertyTree& tree, std::string_view name,
-                  std::span<const std::string_view> skipped = {});
+                  TreeApplication application, std::span<const std::string_view> skipped = {});
 
 // A subtree goes into an object that the holder has: updated in place where it holds one, read whole where not.
-void UpdateFromTree(const TypeInfo& type, void* object, const PropertyTree& tree, std::string_view name) {
+void UpdateFromTree(const TypeInfo& type, void* object, const PropertyTree& tree, std::string_view name,
+                    TreeApplication application) {
   switch (type.Kind) {
     case TypeKind::Record:
     case TypeKind::List:
     case TypeKind::Map:
-      UpdateObject(type, object, tree, name);
+      UpdateObject(type, object, tree, name, application);
       return;
     case TypeKind::Nullable:
       if (const void* held = type.Nullable.Get(object)) {
-        UpdateFromTree(type.Element(), const_cast<void*>(held), tree, name);
+        UpdateFromTree(type.Element(), const_cast<void*>(held), tree, name, application);
         return;
       }
       break;
@@ -128,7 +129,7 @@ std::vector<void*> ListElements(const TypeInfo& type, void* list, std::size_t la
   return elements;
 }
 
-void UpdateSequence(const TypeInfo& type, void* list, const PropertyTree& tree) {
+void UpdateSequence(const TypeInfo& type, void* list, const PropertyTree& tree, TreeApplication application) {
   std::optional<std::size_t> last;
   const auto position = [](const std::string& key) -> std::optional<std::size_t> {
     std::size_t value = 0;
@@ -158,7 +159,7 @@ void UpdateSequence(const TypeInfo& type, void* list, const PropertyTree& tree) 
   const TypeInfo& element = type.Element();
   for (const auto& [key, child] : tree.PropertyTrees()) {
     if (const auto found = position(key)) {
-      UpdateFromTree(element, elements[*found], *child, key);
+      UpdateFromTree(element, elements[*found], *child, key, application);
     }
   }
   for (const auto& [key, property] : tree.Properties()) {
@@ -190,9 +191,6 @@ std::optional<std::string> KeyName(const TypeInfo& keyType, const void* key) {
       return std::nullopt;
   }
 }
-
-// Whether a map gains the entries that a tree names and it lacks: when a node is read, but not when it is patched.
-bool addingMapEntries = false;
 
 // Sets a map's key from the name it goes by in a tree; false when the name is no such key.
 bool ParseKey(const TypeInfo& keyType, const std::string& name, void* key) {
@@ -228,8 +226,10 @@ bool ParseKey(const TypeInfo& keyType, const std::string& name, void* key) {
   }
 }
 
-// The entries the map has are updated in place; a patch adds none.
-void UpdateDictionary(const TypeInfo& type, void* map, const PropertyTree& tree) {
+// The entries the map has are updated in place. Those that the tree names and the map lacks are added when a node is
+// read, but not when it is patched.
+void UpdateDictionary(const TypeInfo& type, void* map, const PropertyTree& tree, TreeApplication application) {
+  const bool addingEntries = application == TreeApplication::Read;
   const TypeInfo& keyType = type.Key();
   const bool keyFits = keyType.Kind == TypeKind::Text || keyType.Kind == TypeKind::Integer ||
                        keyType.Kind == TypeKind::Enum || keyType.Kind == TypeKind::Bool;
@@ -252,13 +252,13 @@ void UpdateDictionary(const TypeInfo& type, void* map, const PropertyTree& tree)
   };
   for (const auto& [name, child] : tree.PropertyTrees()) {
     if (void* element = entry(name)) {
-      UpdateFromTree(type.Element(), element, *child, name);
-    } else if (addingMapEntries) {
+      UpdateFromTree(type.Element(), element, *child, name, application);
+    } else if (addingEntries) {
       type.Collection.Add(map, [&](void* key, void* added) {
         if (!ParseKey(keyType, name, key)) {
           return false;
         }
-        UpdateFromTree(type.Element(), added, *child, name);
+        UpdateFromTree(type.Element(), added, *child, name, application);
         return true;
       });
     }
@@ -266,7 +266,7 @@ void UpdateDictionary(const TypeInfo& type, void* map, const PropertyTree& tree)
   for (const auto& [name, property] : tree.Properties()) {
     if (void* element = entry(name)) {
       UpdateFromProperty(type.Element(), element, *property, name);
-    } else if (addingMapEntries) {
+    } else if (addingEntries) {
       type.Collection.Add(map, [&](void* key, void* added) {
         if (!ParseKey(keyType, name, key)) {
           return false;
@@ -279,17 +279,17 @@ void UpdateDictionary(const TypeInfo& type, void* map, const PropertyTree& tree)
 }
 
 void UpdateObject(const TypeInfo& type, void* object, const PropertyTree& tree, std::string_view name,
-                  std::span<const std::string_view> skipped) {
+                  TreeApplication application, std::span<const std::string_view> skipped) {
   if (type.Kind == TypeKind::List) {
-    UpdateSequence(type, object, tree);
+    UpdateSequence(type, object, tree, application);
     return;
   }
   if (type.Kind == TypeKind::Map) {
-    UpdateDictionary(type, object, tree);
+    UpdateDictionary(type, object, tree, application);
     return;
   }
   if (type.Kind != TypeKind::Record) {
-    UpdateFromTree(type, object, tree, name);
+    UpdateFromTree(type, object, tree, name, application);
     return;
   }
   // An object stored with its own class is made anew when it is read, never changed in place.
@@ -308,7 +308,7 @@ void UpdateObject(const TypeInfo& type, void* object, const PropertyTree& tree, 
   };
   for (const auto& [fieldName, child] : tree.PropertyTrees()) {
     if (const FieldInfo* field = findField(fieldName)) {
-      UpdateFromTree(field->Type(), field->In(object), *child, fieldName);
+      UpdateFromTree(field->Type(), field->In(object), *child, fieldName, application);
     }
   }
   for (const auto& [fieldName, property] : tree.Properties()) {
@@ -322,14 +322,7 @@ void UpdateObject(const TypeInfo& type, void* object, const PropertyTree& tree, 
 
 void ApplyTree(const TypeInfo& type, void* object, const PropertyTree& tree, std::span<const std::string_view> skipped,
                TreeApplication application) {
-  const bool adding = std::exchange(addingMapEntries, application == TreeApplication::Read);
-  try {
-    UpdateObject(type, object, tree, type.Name(), skipped);
-  } catch (...) {
-    addingMapEntries = adding;
-    throw;
-  }
-  addingMapEntries = adding;
+  UpdateObject(type, object, tree, type.Name(), application, skipped);
 }
 
 std::string StripQualifiedTypeName(std::string_view name) {
@@ -345,7 +338,7 @@ std::string GoogleSheetsCache::PreferredSheetGuid() const {
   return position < sheetsGuids.size() ? sheetsGuids[position] : std::string();
 }
 
-PropertyTree& SerializedConfigNode::GenericData() {
+const std::shared_ptr<PropertyTree>& SerializedConfigNode::Parsed() const {
   if (!genericData) {
     genericData = serializedGenericData.empty() ? std::make_shared<PropertyTree>()
                                                 : Json::GetPropertyTreeFromJson(serializedGenericData);
@@ -353,12 +346,15 @@ PropertyTree& SerializedConfigNode::GenericData() {
       genericData = std::make_shared<PropertyTree>();
     }
   }
-  return *genericData;
+  return genericData;
 }
 
-std::shared_ptr<PropertyTree> SerializedConfigNode::GetGenericData(std::string_view path) {
-  GenericData();
-  std::shared_ptr<PropertyTree> current = genericData;
+PropertyTree& SerializedConfigNode::GenericData() {
+  return *Parsed();
+}
+
+std::shared_ptr<PropertyTree> SerializedConfigNode::GetGenericData(std::string_view path) const {
+  std::shared_ptr<PropertyTree> current = Parsed();
   for (const auto part : std::views::split(path, '/')) {
     current = current->GetPropertyTree(std::string_view(part.begin(), part.end()));
     if (!current) {
@@ -369,8 +365,7 @@ std::shared_ptr<PropertyTree> SerializedConfigNode::GetGenericData(std::string_v
 }
 
 std::shared_ptr<PropertyTree> SerializedConfigNode::GetOrCreateGenericData(std::string_view path) {
-  GenericData();
-  std::shared_ptr<PropertyTree> current = genericData;
+  std::shared_ptr<PropertyTree> current = Parsed();
   for (const auto part : std::views::split(path, '/')) {
     const std::string_view name(part.begin(), part.end());
     std::shared_ptr<PropertyTree> next = current->GetPropertyTree(name);

@@ -14,6 +14,7 @@
 
 #include "base/types/type_info.h"
 #include "sdk/core/log.h"
+#include "sdk/core/reflection.h"
 #include "sdk/data/property_tree.h"
 
 namespace Ombrel {
@@ -91,21 +92,24 @@ class ConfigNodeOf : public ConfigNode {
 std::string StripQualifiedTypeName(std::string_view name);
 
 // A node that carries free-form values beside its fields: `serializedGenericData` as JSON, parsed at first use.
-class SerializedConfigNode : public ConfigNode {
+class SerializedConfigNode : public ConfigNode, public Json::IGenericDataProvider {
  public:
   std::string serializedGenericData;
 
-  PropertyTree& GenericData();
+  PropertyTree& GenericData() override;
   // Follows the parts of a "/" path; none as soon as one is missing.
-  std::shared_ptr<PropertyTree> GetGenericData(std::string_view path);
+  std::shared_ptr<PropertyTree> GetGenericData(std::string_view path) const override;
   // The same, adding an empty tree for each missing part.
-  std::shared_ptr<PropertyTree> GetOrCreateGenericData(std::string_view path);
-  void MarkDirty();
+  std::shared_ptr<PropertyTree> GetOrCreateGenericData(std::string_view path) override;
+  void MarkDirty() override;
   // Writes the parsed values back to their JSON once they changed; the editing tools call it before they store.
-  void UpdateIfDirty();
+  void UpdateIfDirty() override;
 
  private:
-  std::shared_ptr<PropertyTree> genericData;
+  const std::shared_ptr<PropertyTree>& Parsed() const;
+
+  // Parsed at first use, also by a reader.
+  mutable std::shared_ptr<PropertyTree> genericData;
   bool isDirty = false;
 };
 

@@ -98,6 +98,7 @@ BOOST_DESCRIBE_STRUCT(ServicesConfig, (),
 
 struct ServicesFacadeConfigNode final : ConfigNodeOf<ServicesFacadeConfigNode> {
   static constexpr std::string_view ConfigKey = "servicesFacade";
+  static constexpr std::string_view DefaultNodeFileName = "Services Facade Config Node";
   static constexpr std::string_view CoreServicesConfigPath = "servicesFacade/servicesConfig";
 
   bool initializeCoreAutomatically = true;

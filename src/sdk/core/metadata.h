@@ -23,6 +23,7 @@ BOOST_DESCRIBE_STRUCT(LocalizedPrivacyPolicyUrls, (), (isoLanguageCode, privacyP
 struct ApplicationMetadataConfigNode final : ConfigNodeOf<ApplicationMetadataConfigNode> {
   static constexpr std::string_view ConfigKey = "core_applicationMetadata";
   static constexpr std::string_view DefaultAssetName = "Application Metadata Config Node";
+  static constexpr std::string_view MenuEntry = "Core/Application Metadata/Config Node";
   // Where the attribution vendor takes ad-attribution reports, and where the publisher took them before.
   static constexpr std::string_view DefaultAttributionReportEndpoint = "https://appsflyer-skadnetwork.com/";
   static constexpr std::string_view FormerAttributionReportEndpoints[] = {"https://skadnetwork.ombrel.com/",

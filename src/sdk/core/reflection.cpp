@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <map>
 #include <mutex>
 #include <regex>
@@ -13,6 +14,7 @@
 #include <fmt/format.h>
 
 #include "base/strings.h"
+#include "kernel/registry/type_extensions.h"
 #include "sdk/core/exceptions.h"
 
 namespace Ombrel {
@@ -329,26 +331,142 @@ std::string KeyText(const TypeInfo& type, const void* key) {
   return boost::json::serialize(IntegerJson(type, key));
 }
 
-JsonValue Write(const TypeInfo& type, const void* object, int depth);
+// Where a value being written sits: how deep, and, under a root with generic data, its path from that root.
+struct Writing {
+  const IGenericDataProvider* GenericData = nullptr;
+  std::string Path;
+  int Depth = 0;
 
-JsonValue WriteRecord(const TypeInfo& type, const void* record, std::string_view instanceType, int depth) {
+  // Paths are followed only where there is generic data to find by them.
+  Writing Deeper(std::string_view part) const {
+    if (GenericData == nullptr) {
+      return {nullptr, {}, Depth + 1};
+    }
+    return {GenericData, Path.empty() ? std::string(part) : Path + "/" + std::string(part), Depth + 1};
+  }
+};
+
+JsonValue Write(const TypeInfo& type, const void* object, const Writing& at);
+JsonValue Unquoted(const TypeInfo& type, const JsonValue& json);
+
+// A text property as a value of the type: numbers and booleans unquoted.
+JsonValue PropertyValue(const TypeInfo& type, const JsonProperty& property) {
+  if (property.IsNull()) {
+    return nullptr;
+  }
+  const TypeInfo& target = type.Kind == TypeKind::Nullable ? type.Element() : type;
+  if (target.Kind == TypeKind::Enum) {
+    const std::string text(Tavrin::Trim(property.Value()));
+    std::int64_t value = 0;
+    const auto named = std::ranges::find(target.Enumerators, text, &Tavrin::Enumerator::Name);
+    if (named != target.Enumerators.end()) {
+      value = named->Value;
+    } else if (const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+               error != std::errc() || end != text.data() + text.size()) {
+      return JsonValue(text);
+    }
+    return IsEnumAsText(target) ? JsonValue(EnumeratorName(target, value)) : JsonValue(value);
+  }
+  return Unquoted(target, Json::ToJsonValue(property));
+}
+
+// A member of the type as the generic data holds it at the path.
+JsonValue WriteGeneric(const TypeInfo& type, const PropertyTree& tree, const Writing& at) {
+  if (at.Depth > static_cast<int>(Tavrin::JsonMaximumDepth)) {
+    throw Tavrin::JsonError("The value nests deeper than JSON is written");
+  }
+  const auto entry = [&](const TypeInfo& entryType, const std::string& key) -> JsonValue {
+    if (const auto child = tree.GetPropertyTree(key)) {
+      return WriteGeneric(entryType, *child, at.Deeper(key));
+    }
+    if (const auto property = tree.GetProperty(key)) {
+      return PropertyValue(entryType, *property);
+    }
+    return nullptr;
+  };
+  if (Tavrin::IsValueKind(type.Kind)) {
+    const auto value = tree.GetProperty(EncodedValueKey);
+    return value ? PropertyValue(type, *value) : JsonValue(nullptr);
+  }
+  switch (type.Kind) {
+    case TypeKind::Nullable:
+      return WriteGeneric(type.Element(), tree, at);
+    case TypeKind::List: {
+      boost::json::array json;
+      const std::size_t count = tree.Properties().size() + tree.PropertyTrees().size();
+      for (std::size_t index = 0; index < count; ++index) {
+        json.push_back(entry(type.Element(), std::to_string(index)));
+      }
+      return json;
+    }
+    case TypeKind::Map: {
+      boost::json::object json;
+      for (const auto& [key, child] : tree.PropertyTrees()) {
+        json[key] = WriteGeneric(type.Element(), *child, at.Deeper(key));
+      }
+      for (const auto& [key, property] : tree.Properties()) {
+        json[key] = PropertyValue(type.Element(), *property);
+      }
+      return json;
+    }
+    default:
+      break;
+  }
+  const auto named = tree.GetProperty(EncodedTypeKey);
+  const std::string className = named ? named->Value() : std::string();
+  // Without a class of its own, the object is of the declared one.
+  const Tavrin::RegisteredType* registered =
+      className.empty() ? nullptr : ReflectionUtility::GetTypeIncludingFormerNames(className);
+  const TypeInfo* target = className.empty() ? &type : registered ? registered->Type : nullptr;
+  if (target == nullptr || target->Kind != TypeKind::Record) {
+    Log::ErrorFormat("Unable to serialize generic object object {} of type {}", at.Path,
+                     className.empty() ? type.Name() : className);
+    return nullptr;
+  }
+  boost::json::object json;
+  if (registered) {
+    json[EncodedTypeKey] = ReflectionUtility::StripAssemblyFullyQualifiedTypeName(registered->Name);
+  }
+  for (const FieldInfo& field : target->Fields) {
+    json[field.Name] = entry(field.Type(), std::string(field.Name));
+  }
+  return json;
+}
+
+JsonValue WriteRecord(const TypeInfo& type, const void* record, std::string_view instanceType, const Writing& at) {
   boost::json::object json;
   if (!instanceType.empty()) {
     json[EncodedTypeKey] = instanceType;
   }
   for (const FieldInfo& field : type.Fields) {
     const std::optional<FieldOption> option = OptionOf(type, field.Name);
-    JsonValue value = Write(field.Type(), field.In(record), depth + 1);
+    const Writing member = at.Deeper(field.Name);
+    const std::string_view key = option && !option->Alias.empty() ? option->Alias : field.Name;
+    const bool generic = option && option->GenericObject;
+    const bool holdsNothing = field.Type().Kind == TypeKind::Nullable && !field.Type().Nullable.Get(field.In(record));
+    if (at.GenericData && (generic || holdsNothing)) {
+      const auto tree = at.GenericData->GetGenericData(member.Path);
+      if (tree) {
+        json[key] = WriteGeneric(field.Type(), *tree, member);
+        continue;
+      }
+      if (generic) {
+        Log::ErrorFormat("Could not serialize generic data of the {}", member.Path);
+        json[key] = nullptr;
+        continue;
+      }
+    }
+    JsonValue value = Write(field.Type(), field.In(record), member);
     if (option && option->AsString) {
       value = Quoted(field.Type(), field.In(record), std::move(value));
     }
-    json[option && !option->Alias.empty() ? option->Alias : field.Name] = std::move(value);
+    json[key] = std::move(value);
   }
   return json;
 }
 
-JsonValue Write(const TypeInfo& type, const void* object, int depth) {
-  if (depth > static_cast<int>(Tavrin::JsonMaximumDepth)) {
+JsonValue Write(const TypeInfo& type, const void* object, const Writing& at) {
+  if (at.Depth > static_cast<int>(Tavrin::JsonMaximumDepth)) {
     throw Tavrin::JsonError("The value nests deeper than JSON is written");
   }
   if (type.WriteJson) {
@@ -389,16 +507,17 @@ JsonValue Write(const TypeInfo& type, const void* object, int depth) {
         if (*dynamic.Identity != *type.Element().Identity) {
           if (const auto* registered = Tavrin::TypeRegistry::Global().Find(*dynamic.Identity)) {
             return WriteRecord(*registered->Type, dynamic.Address,
-                               ReflectionUtility::StripAssemblyFullyQualifiedTypeName(registered->Name), depth);
+                               ReflectionUtility::StripAssemblyFullyQualifiedTypeName(registered->Name), at);
           }
         }
       }
-      return Write(type.Element(), held, depth + 1);
+      return Write(type.Element(), held, {at.GenericData, at.Path, at.Depth + 1});
     }
     case TypeKind::List: {
       boost::json::array json;
-      type.Collection.ForEach(
-          object, [&](const void*, const void* element) { json.push_back(Write(type.Element(), element, depth + 1)); });
+      type.Collection.ForEach(object, [&](const void*, const void* element) {
+        json.push_back(Write(type.Element(), element, at.Deeper(std::to_string(json.size()))));
+      });
       return json;
     }
     case TypeKind::Map: {
@@ -408,12 +527,13 @@ JsonValue Write(const TypeInfo& type, const void* object, int depth) {
       }
       boost::json::object json;
       type.Collection.ForEach(object, [&](const void* key, const void* element) {
-        json[KeyText(type.Key(), key)] = Write(type.Element(), element, depth + 1);
+        const std::string name = KeyText(type.Key(), key);
+        json[name] = Write(type.Element(), element, at.Deeper(name));
       });
       return json;
     }
     case TypeKind::Record:
-      return WriteRecord(type, object, {}, depth);
+      return WriteRecord(type, object, {}, at);
     case TypeKind::Reference:
     case TypeKind::Opaque:
       break;
@@ -522,8 +642,9 @@ void ForgetDeclarations() {
   declared.enumsAsText.clear();
 }
 
-Tavrin::JsonValue ToLibraryJson(const Tavrin::TypeInfo& type, const void* object) {
-  return Write(type, object, 0);
+Tavrin::JsonValue ToLibraryJson(const Tavrin::TypeInfo& type, const void* object,
+                                const IGenericDataProvider* genericData) {
+  return Write(type, object, Writing{.GenericData = genericData});
 }
 
 void ReadLibraryForm(const Tavrin::TypeInfo& type, void* object, const Tavrin::JsonValue& json,

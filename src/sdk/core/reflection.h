@@ -4,9 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -66,11 +68,28 @@ inline constexpr std::string_view EncodedValueKey = "core_InstanceValue";
 enum class StringNullTreatment : std::int32_t { Default = 0, NullToString = 1 };
 
 // How one field is written: under another key, which reading accepts as well, and quoted: numbers and booleans as
-// text, enumerations by name.
+// text, enumerations by name. A generic object is written from the generic data of the root object being written.
 struct FieldOption {
   std::string_view Field;
   std::string_view Alias;
   bool AsString = false;
+  bool GenericObject = false;
+};
+
+// A root object that keeps free-form values beside its fields, as a tree found by each member's path from the root:
+// field names and element positions joined by "/". When such an object is written, its generic objects and its
+// members that hold nothing are written from that tree: a value from its "core_InstanceValue", a list or map entry
+// by entry, and a record as one of the class its "core_InstanceType" names.
+class IGenericDataProvider {
+ public:
+  virtual ~IGenericDataProvider() = default;
+
+  virtual PropertyTree& GenericData() = 0;
+  virtual void MarkDirty() = 0;
+  virtual void UpdateIfDirty() = 0;
+  // None as soon as one part of the path is missing.
+  virtual std::shared_ptr<PropertyTree> GetGenericData(std::string_view path) const = 0;
+  virtual std::shared_ptr<PropertyTree> GetOrCreateGenericData(std::string_view path) = 0;
 };
 
 // Made once for each record type that needs them, before its first use: registration is an explicit list.
@@ -85,14 +104,19 @@ void ToProgramMarkers(Tavrin::JsonValue& json);
 
 // The value as the library writes it: the declared field options, dates to the second, and a map whose keys are no
 // text, integer or enumeration written as null with an error.
-Tavrin::JsonValue ToLibraryJson(const Tavrin::TypeInfo& type, const void* object);
+Tavrin::JsonValue ToLibraryJson(const Tavrin::TypeInfo& type, const void* object,
+                                const IGenericDataProvider* genericData = nullptr);
 // Reads field by field: a field whose value does not fit is logged and keeps its default.
 void ReadLibraryForm(const Tavrin::TypeInfo& type, void* object, const Tavrin::JsonValue& json,
                      StringNullTreatment nulls);
 
 template <typename T>
 std::string SerializeToString(const T& value, bool prettyPrint = false) {
-  const Tavrin::JsonValue json = ToLibraryJson(Tavrin::TypeOf<T>(), &value);
+  const IGenericDataProvider* genericData = nullptr;
+  if constexpr (std::is_base_of_v<IGenericDataProvider, T>) {
+    genericData = &value;
+  }
+  const Tavrin::JsonValue json = ToLibraryJson(Tavrin::TypeOf<T>(), &value, genericData);
   std::string text = boost::json::serialize(json);
   return prettyPrint ? PrettyPrintJson(text) : text;
 }

@@ -310,6 +310,10 @@ bool LocalizationService::FontSupportsLanguage(std::string_view fontName,
     Exceptions::Throw(std::invalid_argument("Language cannot be null"));
     return false;
   }
+  if (!hasCharacter) {
+    Exceptions::Throw(std::invalid_argument("Font to validate cannot be null"));
+    return false;
+  }
   if (node) {
     for (const FontConfiguration& font : node->fontsConfiguration) {
       if (font.fontName == fontName &&

@@ -30,8 +30,7 @@ struct MineService::Claim {
 MineService::MineService(MineServiceParts parts)
     : AService(MineActions::ServiceId),
       parts(parts),
-      trains({parts.Trains, parts.Currencies, parts.Definitions, parts.Stock, parts.Statistics, parts.Dispatchers,
-              parts.Settings, parts.Warehouses, parts.Analytics, parts.Clock}) {
+      trains(parts) {
   Register(MineActions::LoadMines, &MineService::LoadMines);
   Register(MineActions::CreateAssignment, &MineService::CreateAssignment);
   Register(MineActions::ClaimAssignment, &MineService::ClaimAssignment);

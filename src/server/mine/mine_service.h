@@ -32,18 +32,9 @@ class MineRepository final : public GroupedRepository<Mine, &Mine::MapId> {
   std::vector<Pointer> GetByMapId(Id mapId) const { return InGroup(mapId); }
 };
 
-struct MineServiceParts {
+// What every delivery destination takes, and the mines' own table.
+struct MineServiceParts : DeliveryTrainParts {
   MineRepository& Mines;
-  TrainRepository& Trains;
-  CurrencyRepository& Currencies;
-  const DefinitionSet& Definitions;
-  Lumex::Stock& Stock;
-  StatisticsCollector& Statistics;
-  TrainDispatcherService& Dispatchers;
-  DebugSettingsService& Settings;
-  WarehouseKeeper& Warehouses;
-  IGameAnalytics& Analytics;
-  const IClock& Clock;
 };
 
 class MineService final : public AService<Session> {

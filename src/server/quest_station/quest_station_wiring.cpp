@@ -4,9 +4,7 @@ namespace Tavrin::Lumex {
 
 QuestStationWiring::QuestStationWiring(ServerParts& parts, EconomyWiring& economy, TrainWiring& trains, MapWiring& maps,
                                        LevelWiring& levels)
-    : Deliveries({trains.Trains, economy.Currencies, parts.Definitions, economy.Stock, economy.Collector,
-                  trains.Dispatchers, economy.Settings, economy.Keeper, parts.Environment.Analytics,
-                  parts.Environment.Clock}),
+    : Deliveries(DeliveryPartsOf(parts, economy, trains)),
       Stations(parts.Table("QuestStationsTable")),
       Creator(Stations, parts.Definitions),
       Service({Stations, Deliveries, levels.Rewards, levels.Experience, levels.Levels}) {

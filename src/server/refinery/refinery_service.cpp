@@ -33,8 +33,7 @@ struct RefineryService::Send : DeliverySend {
 RefineryService::RefineryService(RefineryServiceParts parts)
     : AService(RefineryActions::ServiceId),
       parts(parts),
-      trains({parts.Trains, parts.Currencies, parts.Definitions, parts.Stock, parts.Statistics, parts.Dispatchers,
-              parts.Settings, parts.Warehouses, parts.Analytics, parts.Clock}) {
+      trains(parts) {
   Register(RefineryActions::LoadRefineries, &RefineryService::LoadRefineries);
   Register(RefineryActions::CreateSendAssignment, &RefineryService::CreateSendAssignment);
   Register(RefineryActions::CreateFetchAssignment, &RefineryService::CreateFetchAssignment);

@@ -34,18 +34,9 @@ class RefineryRepository final : public GroupedRepository<Refinery, &Refinery::M
   std::vector<Pointer> GetByMapId(Id mapId) const { return InGroup(mapId); }
 };
 
-struct RefineryServiceParts {
+// What every delivery destination takes, and the refineries' own table.
+struct RefineryServiceParts : DeliveryTrainParts {
   RefineryRepository& Refineries;
-  TrainRepository& Trains;
-  CurrencyRepository& Currencies;
-  const DefinitionSet& Definitions;
-  Lumex::Stock& Stock;
-  StatisticsCollector& Statistics;
-  TrainDispatcherService& Dispatchers;
-  DebugSettingsService& Settings;
-  WarehouseKeeper& Warehouses;
-  IGameAnalytics& Analytics;
-  const IClock& Clock;
 };
 
 class RefineryService final : public AService<Session> {

@@ -5,9 +5,7 @@ namespace Tavrin::Lumex {
 RefineryWiring::RefineryWiring(ServerParts& parts, EconomyWiring& economy, TrainWiring& trains, MapWiring& maps)
     : Refineries(parts.Table("RefinerysTable")),
       Creator(Refineries, trains.Trains, trains.Dispatchers, parts.Definitions, parts.Environment.Analytics),
-      Service({Refineries, trains.Trains, economy.Currencies, parts.Definitions, economy.Stock, economy.Collector,
-               trains.Dispatchers, economy.Settings, economy.Keeper, parts.Environment.Analytics,
-               parts.Environment.Clock}) {
+      Service({DeliveryPartsOf(parts, economy, trains), Refineries}) {
   parts.Keep(Refineries);
   parts.Serve(Service);
   maps.Creator.AddDestinations(Creator);

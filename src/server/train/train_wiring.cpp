@@ -14,4 +14,17 @@ TrainWiring::TrainWiring(ServerParts& parts, EconomyWiring& economy)
   parts.Serve(Dispatchers);
 }
 
+DeliveryTrainParts DeliveryPartsOf(ServerParts& parts, EconomyWiring& economy, TrainWiring& trains) {
+  return {.Trains = trains.Trains,
+          .Currencies = economy.Currencies,
+          .Definitions = parts.Definitions,
+          .Stock = economy.Stock,
+          .Statistics = economy.Collector,
+          .Dispatchers = trains.Dispatchers,
+          .Settings = economy.Settings,
+          .Warehouses = economy.Keeper,
+          .Analytics = parts.Environment.Analytics,
+          .Clock = parts.Environment.Clock};
+}
+
 }  // namespace Tavrin::Lumex

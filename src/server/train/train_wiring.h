@@ -2,6 +2,7 @@
 // send them out.
 #pragma once
 
+#include "server/assignment/delivery_trains.h"
 #include "server/dispatcher/dispatcher_service.h"
 #include "server/host/economy_wiring.h"
 #include "server/train/train_creator.h"
@@ -19,5 +20,8 @@ struct TrainWiring {
   TrainService Service;
   TrainDispatcherService Dispatchers;
 };
+
+// What every delivery destination's service takes of the server: the trains, the economy and the dispatchers.
+DeliveryTrainParts DeliveryPartsOf(ServerParts& parts, EconomyWiring& economy, TrainWiring& trains);
 
 }  // namespace Tavrin::Lumex

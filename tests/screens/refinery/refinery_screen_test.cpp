@@ -84,9 +84,7 @@ struct RefineryScreenTest : Testing::DestinationScreenTest {
   RefineryRepository refineries{std::make_shared<Testing::MemoryTable>("RefinerysTable")};
   RefineryCreator creator{refineries, client.world.trains, client.world.dispatchers, client.world.definitions,
                           client.world.analytics};
-  RefineryService service{{refineries, client.world.trains, client.world.currencies, client.world.definitions,
-                           client.world.stock, client.world.collector, client.world.dispatchers, client.world.settings,
-                           client.world.keeper, client.world.analytics, client.world.clock}};
+  RefineryService service{{client.world.DeliveryParts(), refineries}};
   RefineryApi api{client.services, client.stock, client.trains, client.world.definitions};
   UndrawnStage stage;
   WorldShowSwitch worldShown{stage};
