@@ -105,7 +105,7 @@ TEST_F(DepotPlay, ANewPlayerLooksRoundTheDepotUpgradesEvolvesAndComesBackToTheMa
   Send("tap evolve");
   Send("wait 1");
   const auto asked = Texts(Look());
-  EXPECT_THAT(asked, testing::IsSupersetOf({"Evolve Bluebird?", "500", "5", "Evolve"}));
+  EXPECT_THAT(asked, testing::IsSupersetOf({"Evolve Bluebird?", "Coins", "500", "Common blueprints", "5"}));
   EXPECT_EQ(Saved(60), 5) << "nothing is charged before the player agrees";
   Send("tap withoutIcon");
   Send("wait 1");

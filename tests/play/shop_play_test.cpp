@@ -93,7 +93,9 @@ TEST_F(ShopPlay, ANewPlayerBuysInTheShopSpinsBothWheelsAndOpensTheDaysBox) {
   EXPECT_TRUE(Shows(asked, "Buy “A pile of coins” for 20 Gems?"));
   EXPECT_EQ(Saved(Gems), gems) << "nothing is bought before the yes";
   Send("tap Buy");
-  Send("wait 2");
+  Send("wait 1");
+  EXPECT_TRUE(Shows(Look(), "You got 1000 Coins.")) << "the purchase says what it gave";
+  Send("wait 1");
   EXPECT_EQ(Saved(Gems), gems - 20);
   EXPECT_EQ(Saved(Coins), coins + 1000);
   // The counters count up to the new balances.
