@@ -119,10 +119,10 @@ TEST_F(DepotPlay, ANewPlayerLooksRoundTheDepotUpgradesEvolvesAndComesBackToTheMa
   Send("wait 1");
   Send("tap upgradeButton");
   Send("wait 1");
-  // The refused upgrade names the gears it lacks.
+  // The refused upgrade names the gears it lacks, and where gears come from.
   const std::vector<std::string> said = Texts(Look());
   EXPECT_TRUE(std::ranges::any_of(said, [](const std::string& text) {
-    return text.starts_with("You need ") && text.ends_with(" gears.");
+    return text.starts_with("You need ") && text.find(" gears. Gears come with level-ups") != std::string::npos;
   })) << testing::PrintToString(said);
 
   // The interface hidden, the train turned by a drag, the interface shown again.

@@ -278,7 +278,9 @@ TEST_F(DepotScreens, RaisesAStarLevelEvolvesAndIsRefusedWithoutWhatItCosts) {
   game.Tap(upgrade.UpgradeBtn());
   EXPECT_EQ(StarLevelOf(Bluebird), 2);
   EXPECT_EQ(world.Rewagoned.size(), 1u) << "a refused upgrade leaves the wagons alone";
-  EXPECT_EQ(game.LastToast(), "You need 450 more Coins. You need 6 more Common gears.");
+  EXPECT_EQ(game.LastToast(),
+            "You need 450 more Coins. You need 6 more Common gears. Gears come with level-ups, the mega box, the "
+            "fortune wheel and the shop.");
 }
 
 TEST_F(DepotScreens, TheStarLevelDialogShowsTheGainsAndPriceAndSendsTheUpgradeOnce) {
