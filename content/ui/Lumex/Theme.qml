@@ -23,7 +23,7 @@ QtObject {
     readonly property color deepShade: "#b3000000"
     // Behind a reward: the trays' night blue, so that a reward over a screen that is no longer drawn stands on the
     // game's own colour rather than on black.
-    readonly property color rewardShade: "#d91a2936"
+    readonly property color rewardShade: "#eb1a2936"
     // A text's shadow, lighter at its top than at its foot.
     readonly property color textShadowTop: "#402b2f36"
     readonly property color textShadowBottom: "#a02b2f36"
