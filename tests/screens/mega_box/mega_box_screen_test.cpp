@@ -85,8 +85,8 @@ TEST(MegaBoxScreen, TheBoxSaysWhatItsProgressCountsAndHowMuchOpensIt) {
   const MegaBoxInProgressComponent& progress = *state.ViewController().View()->megaBoxInProgressComponent;
   EXPECT_EQ(progress.progressTxt->Text(), fmt::format("0 / {}", definition->StatisticTarget));
   EXPECT_THAT(progress.goalTxt->Text(),
-              testing::MatchesRegex(fmt::format("(Bring|Send|Earn) {} .* today to open the box\\.",
-                                                definition->StatisticTarget)));
+              testing::MatchesRegex(
+                  fmt::format("(Bring|Send|Earn) {} .* today to open the box\\.", definition->StatisticTarget)));
 }
 
 TEST(MegaBoxScreen, AStageClaimTheBoxRefusesPaysNothingAndSaysWhy) {
