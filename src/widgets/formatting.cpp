@@ -15,6 +15,19 @@ std::string FormatTimer(TimeSpan remaining) {
   return fmt::format("{:02}:{:02}", remaining.Minutes(), remaining.Seconds());
 }
 
+std::string CurrenciesInWords(const Price& given, const DefinitionSet* definitions, const ITextsApi* texts) {
+  std::string words;
+  for (const CurrencyTransactionDefinition& entry : given) {
+    const auto* currency = definitions ? definitions->Find(entry.CurrencyDefinitionId) : nullptr;
+    if (currency == nullptr || entry.Amount <= 0) {
+      continue;
+    }
+    const std::string name = texts ? texts->GetText(currency->Name) : currency->Name;
+    words += fmt::format("{}{} {}", words.empty() ? "" : ", ", entry.Amount, name);
+  }
+  return words;
+}
+
 bool ToastConstants::IsIgnoredMessage(std::string_view message) {
   static constexpr std::array<std::string_view, 3> IgnoredMessages = {
       "General/Communication/TooManyRequests", "UI/Toasts/Mine/AlreadyUnlocked", "Construction with id"};

@@ -6,12 +6,17 @@
 #include <string_view>
 
 #include "base/date_time.h"
+#include "model/common/definition_set.h"
+#include "model/currency/currency.h"
 #include "sdk/texts/texts.h"
 
 namespace Tavrin::Lumex {
 
 // "hh:mm" from one hour up, counting every hour of the span, else "mm:ss".
 std::string FormatTimer(TimeSpan remaining);
+
+// The currencies given, in words and in their order, such as "5 Common blueprints, 250 Coins"; empty when none.
+std::string CurrenciesInWords(const Price& given, const DefinitionSet* definitions, const ITextsApi* texts);
 
 // The game's texts' way of writing a remaining time.
 class FormattingHelper {

@@ -53,7 +53,7 @@ TEST(BrokenContent, NamesFileRecordAndFieldOfEachFault) {
        "MineDefinitions.json, record 501, CurrencyDefinitionId: there is no CurrencyDefinition 777"},
       {"MineDefinitions.json", R"("AudioKey": "Sfx_Mine")", R"("AudioKey": "Sfx_Nowhere")",
        "MineDefinitions.json, record 501, AudioKey: no sound is called \"Sfx_Nowhere\""},
-      {"MineDefinitions.json", R"("ResourceReplenishTime": 6,)", R"("ResourceReplenishTime": 0,)",
+      {"MineDefinitions.json", R"("ResourceReplenishTime": 5,)", R"("ResourceReplenishTime": 0,)",
        "MineDefinitions.json, record 501, Levels[1].ResourceReplenishTime: must be positive"},
       {"TrainDefinitions.json", R"("Model3DAssetKey": "Loco_Juniper")", R"("Model3DAssetKey": "Loco_Missing")",
        "TrainDefinitions.json, record 58, Model3DAssetKey: no model is called \"Loco_Missing\""},
@@ -178,7 +178,7 @@ TEST(BrokenContent, NamesWhatWouldMintAndWhatDoesNotReadWithoutStopping) {
 
   const std::vector<Case> minted = {
       {"MineDefinitions.json", R"("Amount": 242,)", "MineDefinitions.json, record 501, Levels[1].BuyPrice.Amount: "},
-      {"MineDefinitions.json", R"("ResourceCapacity": 60,)",
+      {"MineDefinitions.json", R"("ResourceCapacity": 24,)",
        "MineDefinitions.json, record 501, Levels[0].ResourceCapacity: "},
   };
   for (const auto& fault : minted) {

@@ -101,8 +101,13 @@ TEST_F(DepotPlay, ANewPlayerLooksRoundTheDepotUpgradesEvolvesAndComesBackToTheMa
   EXPECT_EQ(Saved(10), coins - 600);
   EXPECT_EQ(Saved(43), 0);
   EXPECT_THAT(ReadFile(Save() / "TrainsTable.json"), testing::HasSubstr("\"StarLevel\":2"));
-  // The evolution for 5 parts and 500 coins.
+  // The evolution for 5 parts and 500 coins, asked first with both prices.
   Send("tap evolve");
+  Send("wait 1");
+  const auto asked = Texts(Look());
+  EXPECT_THAT(asked, testing::IsSupersetOf({"Evolve Bluebird?", "Coins", "500", "Common blueprints", "5"}));
+  EXPECT_EQ(Saved(60), 5) << "nothing is charged before the player agrees";
+  Send("tap withoutIcon");
   Send("wait 1");
   EXPECT_EQ(Saved(60), 0);
   EXPECT_THAT(ReadFile(Save() / "TrainsTable.json"), testing::HasSubstr("\"Evolution\":{\"Level\":1}"));
@@ -114,10 +119,10 @@ TEST_F(DepotPlay, ANewPlayerLooksRoundTheDepotUpgradesEvolvesAndComesBackToTheMa
   Send("wait 1");
   Send("tap upgradeButton");
   Send("wait 1");
-  // The refused upgrade names the gears it lacks.
+  // The refused upgrade names the gears it lacks, and where gears come from.
   const std::vector<std::string> said = Texts(Look());
   EXPECT_TRUE(std::ranges::any_of(said, [](const std::string& text) {
-    return text.starts_with("You need ") && text.ends_with(" gears.");
+    return text.starts_with("You need ") && text.find(" gears. Gears come with level-ups") != std::string::npos;
   })) << testing::PrintToString(said);
 
   // The interface hidden, the train turned by a drag, the interface shown again.
@@ -174,6 +179,8 @@ TEST_F(DepotPlay, ATrainRaisedToALevelWithMoreWagonsPullsThemWithoutTheMapLoadin
   Send("tap upgradeButton");
   Send("wait 1");
   Send("tap evolve");
+  Send("wait 1");
+  Send("tap withoutIcon");
   Send("wait 1");
   Send("tap upgradeButton");
   Send("wait 1");

@@ -1111,7 +1111,7 @@ TEST(PlayBot, PlaysTheContinentUntilOhiosLastBuildingSiteIsFinished) {
   ASSERT_EQ(bot.Maps.size(), 2U);
   EXPECT_EQ(bot.Maps[0].first, "California");
   EXPECT_EQ(bot.Maps[1].first, "Ohio");
-  // The coins of every level reached buy California's branch office after 61 minutes of this play.
+  // The coins of every level reached buy California's branch office after 48 minutes of this play.
   EXPECT_NEAR(bot.Maps[0].second.TotalMinutes(), 60, 20) << "California comes after about an hour of play";
   EXPECT_GT(bot.Productions, 0);
   EXPECT_FALSE(bot.Errands.empty());

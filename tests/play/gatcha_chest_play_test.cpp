@@ -72,9 +72,14 @@ TEST_F(GatchaChestPlay, TheTrainAChestGivesIsTheDepotsAtOnce) {
 
   Send("tap chestButton");
   Send("until GatchaBasicRewardScreenState");
+  const auto closed = Texts(Look());
+  EXPECT_THAT(closed, testing::Contains("A chest for you!"));
+  EXPECT_THAT(closed, testing::Not(testing::Contains("Collected!"))) << "nothing is collected before it opens";
   Send("tap claim");
   Send("wait 3");
-  EXPECT_THAT(Texts(Look()), testing::Contains("Prairie Star")) << "the chest shows the train it gave";
+  const auto opened = Texts(Look());
+  EXPECT_THAT(opened, testing::Contains("Prairie Star")) << "the chest shows the train it gave";
+  EXPECT_THAT(opened, testing::Contains("Collected!"));
   Send("tap claim");
   Send("until MainState");
   EXPECT_EQ(NotYetYours(), before - 1) << "the depot counts the new train as the player's";

@@ -5,6 +5,7 @@
 // opens the day's box, whose stage wants a video there is none of, and whose final box opens once its statistic is
 // there. Nothing is logged as an error and no text key shows on the way.
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 
 #include <boost/json.hpp>
@@ -93,7 +94,9 @@ TEST_F(ShopPlay, ANewPlayerBuysInTheShopSpinsBothWheelsAndOpensTheDaysBox) {
   EXPECT_TRUE(Shows(asked, "Buy “A pile of coins” for 20 Gems?"));
   EXPECT_EQ(Saved(Gems), gems) << "nothing is bought before the yes";
   Send("tap Buy");
-  Send("wait 2");
+  Send("wait 1");
+  EXPECT_TRUE(Shows(Look(), "You got 1000 Coins.")) << "the purchase says what it gave";
+  Send("wait 1");
   EXPECT_EQ(Saved(Gems), gems - 20);
   EXPECT_EQ(Saved(Coins), coins + 1000);
   // The counters count up to the new balances.
@@ -116,6 +119,17 @@ TEST_F(ShopPlay, ANewPlayerBuysInTheShopSpinsBothWheelsAndOpensTheDaysBox) {
   Send("wait 1");
   JsonObject wheel = Open("ShopOpenFortuneWheel", "FortuneWheelState");
   EXPECT_TRUE(Shows(wheel, "The premium wheel pays big. One token, one spin!"));
+  // Its odds name each prize as an amount of something, "1500 Coins", never as a multiple.
+  Send("tap FortuneWheelRewardsPremium");
+  Send("wait 1");
+  const auto odds = Texts(Look());
+  EXPECT_TRUE(std::ranges::any_of(odds, [](const std::string& text) {
+    return !text.empty() && std::isdigit(static_cast<unsigned char>(text.front())) && text.ends_with("0 Coins");
+  })) << testing::PrintToString(odds);
+  EXPECT_FALSE(std::ranges::any_of(odds, [](const std::string& text) { return text.find("x  ") != std::string::npos; }))
+      << testing::PrintToString(odds);
+  Send("back");
+  Send("wait 1");
   Send("tap FortuneWheelBuyTokens");
   Send("wait 1");
   Look();

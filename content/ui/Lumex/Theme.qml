@@ -21,6 +21,9 @@ QtObject {
     readonly property color shade: "#66000000"
     // Behind a screen that takes the player's whole attention, such as a reward, so that no pin reads through it.
     readonly property color deepShade: "#b3000000"
+    // Behind a reward: the trays' night blue, so that a reward over a screen that is no longer drawn stands on the
+    // game's own colour rather than on black.
+    readonly property color rewardShade: "#eb1a2936"
     // A text's shadow, lighter at its top than at its foot.
     readonly property color textShadowTop: "#402b2f36"
     readonly property color textShadowBottom: "#a02b2f36"

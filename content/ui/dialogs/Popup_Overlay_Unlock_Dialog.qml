@@ -6,12 +6,13 @@ import Lumex.Widgets
 Item {
     anchors.fill: parent
 
-    Script { type: "UnlockDialog"; fields: ({ cancel: frame.closeButton, headerText: frame.heading, confirm: price }) }
+    Script { type: "UnlockDialog"; fields: ({ cancel: frame.closeButton, headerText: frame.heading, confirm: price,
+                                    messageText: message }) }
 
     DialogFrame {
         id: frame
         cardWidth: 760
-        cardHeight: 420
+        cardHeight: 460
 
         Icon {
             key: "Icon_Lock"
@@ -19,6 +20,15 @@ Item {
             height: 120
             anchors.horizontalCenter: parent.horizontalCenter
             anchors.top: parent.top
+        }
+        Label {
+            id: message
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.top: parent.top
+            anchors.topMargin: 130
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.WordWrap
         }
         PriceButton {
             id: price

@@ -187,30 +187,75 @@ Task<> TrainDetailState::EvolveTrain(EvolveTrainEvent /*event*/) {
   if (!shown || !shown->IsOwned() || isUpgrading || shown->Train() == nullptr) {
     co_return;
   }
+  // What the client can see the player lacks is refused here, as the server would refuse it; what the player can pay
+  // is asked first, with every price the evolution takes.
+  const auto next = shown->GetNextEvolutionLevelDefinition();
+  if (!next || !CanAfford(&services, next->UpgradePrice)) {
+    ShowTrainOffers();
+    co_return;
+  }
+  if (!services.Common.Dialogs) {
+    co_await Evolve();
+    co_return;
+  }
+  auto data = std::make_shared<NewTextRowDialogData>(EvolutionDialogData(*shown, *next));
+  data->OnConfirmAction = [this] { Detach(Evolve()); };
+  co_await services.Common.Dialogs->Show<NewTextRowDialog>(std::move(data), true);
+}
+
+NewTextRowDialogData TrainDetailState::EvolutionDialogData(const TrainModel& model,
+                                                           const TrainEvolutionLevelDefinition& next) const {
+  NewTextRowDialogData dialog;
+  dialog.DialogAssetKey = TrainDetailConstants::EvolveDialogKey;
+  dialog.HeaderText = ReplaceAll(services.Common.Text(TrainDetailConstants::EvolveHeader), "{0}",
+                                 services.Common.Text(model.Definitions().Train->Name));
+  dialog.ConfirmLabelText = services.Common.Text(TrainDetailConstants::TRAIN_EVOLVE_KEY);
+  dialog.LeftTitleText = services.Common.Text(TrainDetailConstants::EvolvePrice);
+  std::vector<TextRowData> prices;
+  for (const auto& entry : next.UpgradePrice) {
+    const auto* currency = services.Common.Definitions->Find<CurrencyDefinition>(entry.DefinitionId());
+    prices.push_back({.IconKey = currency ? currency->Asset2DKey.Asset2DKey : std::string(),
+                      .TextLeft = currency ? services.Common.Text(currency->Name) : std::string(),
+                      .TextRight = std::to_string(entry.Amount),
+                      .ColorStateTextRight =
+                          CanAfford(&services, {entry}) ? TextStyleStates::PrimaryDefault : TextStyleStates::Error});
+  }
+  dialog.LeftTextRowData = std::move(prices);
+  dialog.RightTitleText = services.Common.Text(TrainDetailConstants::EvolveGains);
+  const auto cap = model.GetCurrentMaxLevelDefinition();
+  const auto nextCap = model.GetCurrentMaxLevel(next.Level);
+  std::vector<TextRowData> gains{
+      {.TextLeft = fmt::format("{} {} > ", services.Common.Text(TrainDetailConstants::EvolveLevel),
+                               model.Train()->Evolution.Level),
+       .TextRight = fmt::format("<b>{}</b>", next.Level),
+       .ColorStateTextRight = TextStyleStates::Success}};
+  if (cap && nextCap) {
+    gains.push_back(
+        {.IconKey = TrainDetailConstants::CapacityIcon,
+         .TextLeft = fmt::format("{} {} > ", services.Common.Text(TrainDetailConstants::EvolveTopCapacity), cap->Cargo),
+         .TextRight = fmt::format("<b>{}</b>", nextCap->Cargo),
+         .ColorStateTextRight = TextStyleStates::Success});
+  }
+  dialog.RightTextRowData = std::move(gains);
+  return dialog;
+}
+
+Task<> TrainDetailState::Evolve() {
+  if (!shown || !shown->IsOwned() || isUpgrading || shown->Train() == nullptr) {
+    co_return;
+  }
+  if (services.Common.Dialogs) {
+    services.Common.Dialogs->HideAll();
+  }
   const Id trainId = shown->Train()->Id;
   Result answer;
-  // What the client can see the player lacks is refused here, as the server would refuse it.
-  const auto next = shown->GetNextEvolutionLevelDefinition();
-  if (!next) {
-    answer = Result("No further evolution");
-  } else if (!CanAfford(&services, next->UpgradePrice)) {
-    answer = Result("Not enough to evolve");
-  } else {
+  {
     isUpgrading = true;
     const ScopeGuard done([this] { isUpgrading = false; });
     answer = co_await services.TrainModels->EvolveTrain(trainId);
   }
   if (answer.HasError()) {
-    if (services.Common.Dialogs) {
-      auto data = std::make_shared<TrainOffersDialogData>();
-      if (Navigation().IsRegistered(ShopScreen)) {
-        data->GoToTrainBoxesCallback = [this] { OpenShop(ShopTabs::Gacha); };
-        data->GoToTrainOffersCallback = [this] { OpenShop(ShopTabs::Offers); };
-      } else {
-        data->OnCancelAction = [] {};
-      }
-      Detach(services.Common.Dialogs->Show<TrainOffersDialog>(std::move(data), true));
-    }
+    ShowTrainOffers();
     co_return;
   }
   if (auto fresh = services.TrainModels->GetOwnedTrainModel(trainId)) {
@@ -224,6 +269,21 @@ Task<> TrainDetailState::EvolveTrain(EvolveTrainEvent /*event*/) {
     }
   }
   co_await ViewController().ReloadLevelInfo();
+  ViewController().CelebrateEvolution();
+}
+
+void TrainDetailState::ShowTrainOffers() {
+  if (!services.Common.Dialogs) {
+    return;
+  }
+  auto data = std::make_shared<TrainOffersDialogData>();
+  if (Navigation().IsRegistered(ShopScreen)) {
+    data->GoToTrainBoxesCallback = [this] { OpenShop(ShopTabs::Gacha); };
+    data->GoToTrainOffersCallback = [this] { OpenShop(ShopTabs::Offers); };
+  } else {
+    data->OnCancelAction = [] {};
+  }
+  Detach(services.Common.Dialogs->Show<TrainOffersDialog>(std::move(data), true));
 }
 
 void TrainDetailState::OpenShop(std::string tab) {

@@ -11,6 +11,7 @@
 
 #include "framework/navigation/displayable.h"
 #include "screens/depot/train_detail_view_controller.h"
+#include "widgets/dialogs/confirmation_dialog.h"
 #include "widgets/events/screen_events.h"
 
 namespace Tavrin::Lumex {
@@ -44,7 +45,12 @@ class TrainDetailState : public Displayable {
   Task<> OnUpgradeStarLevelEventHandler(UpgradeStarLevelEvent event);
   Task<> ConfirmUpgrade();
   void OnTrainPreviewOpenHandler(const TogglePreviewOpenEvent& event);
+  // Asks before the evolution charges, showing its every price and what it brings; then evolves and celebrates.
   Task<> EvolveTrain(EvolveTrainEvent event);
+  NewTextRowDialogData EvolutionDialogData(const TrainModel& model, const TrainEvolutionLevelDefinition& next) const;
+  Task<> Evolve();
+  // The dialog that leads to the shop's train boxes and offers, where what an evolution needs is found.
+  void ShowTrainOffers();
   void OnOpenShopWindow(const ShopScreenOpenEvent& event);
   void OpenShop(std::string tab);
   void OnCloseHandler();

@@ -42,6 +42,8 @@ class TrainDetailView : public GameView {
   // The glow of the train's rarity behind its name, and its star level beside it.
   Ref<RarityGlowComponent> rarityGlow;
   Ref<StarLevelDetailComponent> starLevelDetail;
+  // Bursts over the evolution stars when the train evolves.
+  Ref<Particles> evolutionSparkles;
 
   Task<> Load(TrainModel model, const DepotScreenServices* services);
   Task<> LoadTrainNameInfoPanel(TrainModel model, const DepotScreenServices* services);
@@ -57,6 +59,6 @@ class TrainDetailView : public GameView {
 BOOST_DESCRIBE_STRUCT(TrainDetailView, (),
                       (currencyWidgetController, closeBtn, togglePreviewBtn, nextBtn, previousBtn, previewBtn,
                        trainInfoCard, trainUpgradeWidget, trainNamePanelContainer, cameraOutput, rotationController,
-                       animator, splashScreen, rarityGlow, starLevelDetail))
+                       animator, splashScreen, rarityGlow, starLevelDetail, evolutionSparkles))
 
 }  // namespace Tavrin::Lumex

@@ -123,6 +123,12 @@ void TrainDetailViewController::SetUIActive(bool active) {
   }
 }
 
+void TrainDetailViewController::CelebrateEvolution() {
+  if (auto* sparkles = View()->evolutionSparkles.Get()) {
+    sparkles->Emit(EvolutionSparkleCount);
+  }
+}
+
 void TrainDetailViewController::CurrencyBarVisibility(bool visible) {
   View()->currencyWidgetController->Object().SetActive(visible);
 }

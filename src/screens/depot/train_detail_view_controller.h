@@ -11,6 +11,8 @@ namespace Tavrin::Lumex {
 
 class TrainDetailViewController : public ViewController<TrainDetailView> {
  public:
+  static constexpr int EvolutionSparkleCount = 60;
+
   explicit TrainDetailViewController(DepotScreenServices services) : services(std::move(services)) {}
 
   Task<> LoadDepot(std::string depotKey);
@@ -20,6 +22,8 @@ class TrainDetailViewController : public ViewController<TrainDetailView> {
   Task<> UpdateWidgets();
   void SetUIActive(bool active);
   void CurrencyBarVisibility(bool visible);
+  // The sparkles that greet an evolution.
+  void CelebrateEvolution();
   DepotSceneDataModel* DepotScene() const { return depotSceneDataModel; }
   void OnBackButton() override;
 

@@ -216,8 +216,17 @@ Task<> TrainUpgradeWidget::UpdateCard() {
     const bool enough = CanAfford(services, Price{entry});
     found->second->amount->SetTextColour(enough ? glm::vec4(1, 1, 1, 1) : glm::vec4(1, 0, 0, 1));
   }
-  // Refused before it is asked: the tap names what is missing.
-  upgradeBtn->Refuse(ShortfallOf(services, row->UpgradeSoftPrice));
+  // Refused before it is asked: the tap names what is missing, and, for gears, where they come from.
+  std::string refusal = ShortfallOf(services, row->UpgradeSoftPrice);
+  const bool lacksGears =
+      std::ranges::any_of(row->UpgradeSoftPrice, [this](const CurrencyTransactionDefinition& entry) {
+        const auto* currency = services->Common.Definitions->Find<CurrencyDefinition>(entry.DefinitionId());
+        return currency && currency->Name.find("Gears") != std::string::npos && !CanAfford(services, Price{entry});
+      });
+  if (lacksGears) {
+    refusal += " " + services->Common.Text(TrainDetailConstants::GearsFrom);
+  }
+  upgradeBtn->Refuse(std::move(refusal));
 }
 
 Task<> TrainUpgradeWidget::LoadAttributes() {

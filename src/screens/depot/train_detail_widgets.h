@@ -23,8 +23,18 @@ namespace TrainDetailConstants {
 inline constexpr const char* TRAIN_EVOLVE_KEY = "UI/TrainDetail/EvolveButtonText";
 inline constexpr const char* TRAIN_UPGRADE_BUTTON_TEXT_KEY = "UI/TrainDetail/UpgradeButtonText";
 inline constexpr const char* UpgradeRefused = "UI/Toasts/Train/UpgradeNotEnoughCurrency";
+// Where gears come from, said when a star level waits for them.
+inline constexpr const char* GearsFrom = "UI/Toasts/Train/GearsFrom";
 // Said once a train has evolved: {0} its name, {1} the most it may now carry.
 inline constexpr const char* Evolved = "UI/Toasts/Train/Evolved";
+// The question before an evolution: {0} in its header is the train's name.
+inline constexpr const char* EvolveDialogKey = "Warehouse_UpgradePopup";
+inline constexpr const char* EvolveHeader = "UI/TrainDetail/EvolveDialog/Header";
+inline constexpr const char* EvolvePrice = "UI/TrainDetail/EvolveDialog/Price";
+inline constexpr const char* EvolveGains = "UI/TrainDetail/EvolveDialog/Gains";
+inline constexpr const char* EvolveLevel = "UI/TrainDetail/EvolveDialog/Level";
+inline constexpr const char* EvolveTopCapacity = "UI/TrainDetail/EvolveDialog/TopCapacity";
+inline constexpr const char* CapacityIcon = "Icon_Base_Capacity";
 std::string UpgradeDialogHeader(std::string_view trainName);
 std::string UpgradeDialogDetailText(std::int64_t level);
 }  // namespace TrainDetailConstants

@@ -87,7 +87,8 @@ Task<> FortuneWheelRewardPreviewComponent::Initialize(std::int32_t counter, std:
   } else {
     co_await rewardImage->SetImage(std::move(rewardAssetKey));
   }
-  rewardNameLabel->SetText(std::to_string(counter) + "x  " + rewardName);
+  // The amount and what it is, as the rest of the game writes an amount of something: "1500 Coins".
+  rewardNameLabel->SetText(fmt::format("{} {}", counter, rewardName));
   rewardChanceLabel->SetText(FormatChance(rewardChance));
 }
 

@@ -16,7 +16,9 @@
 #include "widgets/dialogs/exit_game_dialog.h"
 #include "widgets/dynamic_quality_settings.h"
 #include "widgets/events/start_events.h"
+#include "widgets/formatting.h"
 #include "widgets/performance_logger.h"
+#include "widgets/shop/shop_item_widget.h"
 
 namespace Tavrin::Lumex {
 
@@ -262,16 +264,8 @@ Task<> MainState::OnResourceGeneratorCollect(PinResourceGeneratorCollectEvent ev
 
 Task<> MainState::OnMapChestCollected(MapChestCollectedEvent event) {
   // The coins fly to the top bar, and a word says what the chest held.
-  const DefinitionSet* definitions = ViewController().Services().Definitions;
-  std::string held;
-  for (const CurrencyTransactionDefinition& granted : event.Granted.CurrencyTransactionDefinitions) {
-    const auto* currency = definitions ? definitions->Find(granted.CurrencyDefinitionId) : nullptr;
-    if (currency == nullptr || granted.Amount <= 0) {
-      continue;
-    }
-    const std::string name = services.Texts ? services.Texts->GetText(currency->Name) : currency->Name;
-    held += fmt::format("{}{} {}", held.empty() ? "" : ", ", granted.Amount, name);
-  }
+  const std::string held = CurrenciesInWords(event.Granted.CurrencyTransactionDefinitions,
+                                             ViewController().Services().Definitions, services.Texts.get());
   if (!held.empty() && services.Toasts && services.Texts) {
     services.Toasts->ShowToast(ReplaceAll(services.Texts->GetText(MainStateTexts::MapChestHeld), "{0}", held),
                                ToastType::Success);
@@ -502,7 +496,10 @@ Task<> MainState::OnTransitionIn(TransitionInfoPtr info) {
   }
   if (services.Purchases) {
     purchaseCompleted = services.Purchases->PurchaseCompleted.Subscribe(
-        [this](const StoreItemModel& /*item*/, const StorePurchaseResult& /*result*/, std::int32_t /*priceIndex*/) {
+        [this](const StoreItemModel& /*item*/, const StorePurchaseResult& result, std::int32_t /*priceIndex*/) {
+          // An offer taken from the map closes with it: a word says what it gave.
+          SayPurchased(result.Reward, ViewController().Services().Definitions, services.Texts.get(),
+                       services.Toasts.get());
           Detach(ViewController().UpdateWidgets());
         });
   }

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "base/crypto.h"
+#include "base/strings.h"
 #include "client/ads/ads_manager.h"
 #include "engine/scene/scene_object.h"
 #include "framework/host/common_locator.h"
@@ -21,6 +22,8 @@ constexpr const char* ShopScreen = "ShopScreenState";
 constexpr const char* GachaRewardScreen = "GachaRewardState";
 constexpr const char* BasicRewardScreen = "BasicRewardScreenState";
 constexpr const char* NoVideoText = "UI/States/MegaBox/NoVideo";
+// Followed by the counted statistic's name; "{0}" is the amount that opens the box.
+constexpr const char* GoalPrefix = "UI/States/MegaBox/Goal/";
 
 }  // namespace
 
@@ -213,6 +216,12 @@ void MegaBoxViewController::RefreshMegaBoxProgress() {
   progress.progressWidget->SetValue(target > 0 ? static_cast<float>(current) / static_cast<float>(target) : 0.0f,
                                     Notify::No);
   progress.progressTxt->SetText(fmt::format("{} / {}", AmountFormat::Single(current), AmountFormat::Single(target)));
+  const auto* definition = services->Common.Definitions->Find(box->Definition);
+  const auto* counted = definition ? services->Common.Definitions->Find(definition->StatisticDefinition) : nullptr;
+  if (progress.goalTxt && counted) {
+    progress.goalTxt->SetText(ReplaceAll(services->Common.Text(std::string(GoalPrefix) + counted->Name), "{0}",
+                                         AmountFormat::Single(target)));
+  }
   progress.claimAdBtn->SetState(listener->IsCompleted() ? UIButtonState::Default : UIButtonState::Disabled);
 }
 

@@ -69,9 +69,11 @@ class MegaBoxInProgressComponent : public Behaviour {
   Ref<Label> progressTxt;
   Ref<Label> timeTxt;
   Ref<Slider> progressWidget;
+  // What the progress counts, and how much of it opens the box.
+  Ref<Label> goalTxt;
 };
 BOOST_DESCRIBE_STRUCT(MegaBoxInProgressComponent, (),
-                      (chestImage, claimAdBtn, timerGroup, progressTxt, timeTxt, progressWidget))
+                      (chestImage, claimAdBtn, timerGroup, progressTxt, timeTxt, progressWidget, goalTxt))
 
 class MegaBoxCompletedComponent : public Behaviour {
  public:

@@ -68,6 +68,17 @@ void BasicRewardScreenViewController::WelcomeToActiveMap() {
   }
 }
 
+void BasicRewardScreenViewController::Caption(std::string_view titleKey, std::string_view buttonKey) {
+  const auto text = [this](std::string_view key) { return Texts() ? Texts()->GetText(key) : std::string(key); };
+  titleShown = text(titleKey);
+  if (auto* view = View()) {
+    if (view->title) {
+      view->title->SetText(*titleShown);
+    }
+    view->claimButton->SetLabel(text(buttonKey));
+  }
+}
+
 Task<> BasicRewardScreenViewController::ShowChest() {
   auto* item = co_await View()->GetItem<RewardGatchaChestPoolable>(RewardPoolableConstants::GATCHA);
   co_await item->SetData({.IconKey = RewardPoolableConstants::GATCHA_PICTURE, .Text = {}});
@@ -122,6 +133,8 @@ Task<> GatchaBasicRewardScreenState::OnTransitionIn(TransitionInfoPtr /*info*/) 
   if (!rewardApi) {
     rewardApi = CommonLocator::Global().TryGet<RewardApi>();
   }
+  // Nothing is collected before the chest is opened: the first press opens it, the second takes what it held.
+  BasicController().Caption(RewardScreenConstants::TEXT_CHEST_WAITING_TITLE, RewardScreenConstants::TEXT_OPEN_CHEST);
   co_await BasicController().ShowChest();
   co_await BasicController().Show();
 }
@@ -141,6 +154,7 @@ Task<> GatchaBasicRewardScreenState::OnClaimReward(ClaimRewardEvent /*event*/) {
     co_return;
   }
   const GatchaChest chest = *next;
+  BasicController().Caption(RewardScreenConstants::TEXT_BASIC_SCREEN_TITLE, RewardScreenConstants::TEXT_CLAIM);
   const std::optional<Reward> reward = co_await gatchaChestApi->ClaimGatchaChest(chest.Id);
   if (!reward) {
     ShowErrorToast(GatchaChestTexts::NotFound(chest.Id));

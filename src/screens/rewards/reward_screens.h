@@ -25,6 +25,10 @@ namespace RewardScreenConstants {
 inline constexpr const char* TEXT_BASIC_SCREEN_TITLE = "UI/States/Rewards/Collected";
 // The title of a map's storyline gift, with "{map}" for the map's name.
 inline constexpr const char* TEXT_MAP_WELCOME_TITLE = "UI/States/Rewards/MapWelcome";
+// A chest waiting to be opened, and its button; once open, the screen says "Collected!" over what it held.
+inline constexpr const char* TEXT_CHEST_WAITING_TITLE = "UI/States/Rewards/ChestWaiting";
+inline constexpr const char* TEXT_OPEN_CHEST = "UI/States/Rewards/OpenChest";
+inline constexpr const char* TEXT_CLAIM = "UI/States/Rewards/Claim";
 inline constexpr const char* TEXT_QUEST_SCREEN_TITLE = "UI/States/Rewards/QuestCompleted";
 inline constexpr const char* TEXT_QUEST_SCREEN_TITLE_TIERS = "UI/States/Rewards/QuestCompletedTiers";
 inline constexpr const char* TEXT_LEVEL_UP_SCREEN_TITLE = "UI/States/Rewards/LevelUp";
@@ -54,6 +58,8 @@ class BasicRewardScreenViewController : public RewardScreenViewController<BasicR
   // Until the screen closes, the title welcomes the player to the active map by name in place of "Collected!": a
   // map's storyline gives its gifts as the player arrives there.
   void WelcomeToActiveMap();
+  // The title and the button's caption, from their text keys, until the screen closes or they are set again.
+  void Caption(std::string_view titleKey, std::string_view buttonKey);
 
  protected:
   std::string OnGetViewKey() const override { return "RewardScreenView_Quests"; }

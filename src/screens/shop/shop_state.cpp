@@ -390,7 +390,8 @@ void ShopScreenState::OnOpenShopWindow(const ShopScreenOpenEvent& event) {
   }
 }
 
-Task<> ShopScreenState::OnPurchaseCompleted(PurchaseStoreItemCompletedEvent /*event*/) {
+Task<> ShopScreenState::OnPurchaseCompleted(PurchaseStoreItemCompletedEvent event) {
+  SayPurchased(event.Result.Reward, services.Common.Definitions, services.Common.Texts, services.Common.Toasts);
   co_await ViewController().RefreshCurrencies();
   co_await ViewController().RefreshWidgets();
 }

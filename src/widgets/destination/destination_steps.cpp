@@ -4,8 +4,11 @@
 
 #include <fmt/format.h>
 
+#include "base/strings.h"
 #include "kernel/log/log.h"
 #include "model/reward/item_received_event.h"
+#include "widgets/controls/refusals.h"
+#include "widgets/formatting.h"
 #include "widgets/top_bar/particle_manager_helper.h"
 
 namespace Tavrin::Lumex {
@@ -128,6 +131,11 @@ std::shared_ptr<UnlockDialogData> GetUnlockDialogData(const DestinationServices&
   const bool affordable = !services.Stock->HasEnough(unlockPrice).HasError();
   data->ConfirmButtonState = affordable ? UIButtonState::Default : UIButtonState::DisabledWithInteraction;
   data->ButtonKey = std::move(buttonKey);
+  const std::string price = CurrenciesInWords(unlockPrice, services.Definitions, services.Texts);
+  data->Message = ReplaceAll(services.Text(DestinationStepTexts::UnlockMessage), "{0}", price);
+  if (!affordable) {
+    data->Message += " " + ShortfallText(unlockPrice, services.Stock->Balances(), services.Definitions, services.Texts);
+  }
   return data;
 }
 

@@ -62,9 +62,14 @@ class DestinationSpeedup {
 // `failure`, and stands for 0.
 std::int64_t ParseDeeplinkDefinitionId(std::string_view argument, std::string_view failure);
 
-// The dialog that unlocks a destination, showing the first entry of its price; its confirm button looks disabled, and
-// still takes a press, when the player cannot pay the whole price. None, with an error, when the first entry's currency
-// is unknown, and for an empty price.
+namespace DestinationStepTexts {
+// The unlock dialog's message, {0} the whole price in words.
+inline constexpr const char* UnlockMessage = "UI/Dialogs/Unlock/Message";
+}  // namespace DestinationStepTexts
+
+// The dialog that unlocks a destination, showing the first entry of its price and saying the whole of it, and what the
+// player lacks; its confirm button looks disabled, and still takes a press, when the player cannot pay the whole price.
+// None, with an error, when the first entry's currency is unknown, and for an empty price.
 std::shared_ptr<UnlockDialogData> GetUnlockDialogData(const DestinationServices& services, const Price& unlockPrice,
                                                       std::string buttonKey);
 

@@ -36,6 +36,9 @@ Task<> UnlockDialog::OnShow(std::shared_ptr<UnlockDialogData> data) {
   }
   confirm->AddEventTrigger(data->OnConfirmAction);
   confirm->amountText->SetText(data->ConfirmLabelText);
+  if (messageText) {
+    messageText->SetText(data->Message);
+  }
   confirm->SetState(data->ConfirmButtonState);
   co_await confirm->SetupIconStrokeButton(data->ConfirmButtonIconKey);
 }

@@ -75,21 +75,25 @@ class WaitingDialog : public ADialogOf<WaitingDialogData> {
 };
 BOOST_DESCRIBE_STRUCT(WaitingDialog, (ADialog), (overlay))
 
-// Asks the player to unlock a locked destination for its price.
+// Asks the player to unlock a locked destination for its price, saying what the price is and, when the player cannot
+// pay it yet, what is missing.
 struct UnlockDialogData : ADialogData {
   static constexpr const char* Key = "Popup_Overlay_Unlock_Dialog";
   std::string AssetKey() const override { return Key; }
+
+  std::string Message;
 };
 
 class UnlockDialog : public ADialogOf<UnlockDialogData> {
  public:
   Ref<UIIconStrokeAmountButton> confirm;
+  Ref<Label> messageText;
 
  protected:
   Task<> OnShow(std::shared_ptr<UnlockDialogData> data) override;
   void OnClear() override;
 };
-BOOST_DESCRIBE_STRUCT(UnlockDialog, (ADialog), (confirm))
+BOOST_DESCRIBE_STRUCT(UnlockDialog, (ADialog), (confirm, messageText))
 
 // One line of a text-row dialog: an optional icon and one or two texts.
 class TextRowPoolable : public Pooling::Poolable {

@@ -2,15 +2,28 @@
 
 #include <algorithm>
 
+#include "base/strings.h"
 #include "engine/scene/scene_object.h"
 #include "platform/services/billing_platform.h"
-#include "widgets/visuals/images.h"
 #include "widgets/controls/refusals.h"
 #include "widgets/controls/value_widgets.h"
 #include "widgets/dialogs/confirmation_dialog.h"
 #include "widgets/formatting.h"
+#include "widgets/visuals/images.h"
 
 namespace Tavrin::Lumex {
+
+void SayPurchased(const std::optional<Reward>& reward, const DefinitionSet* definitions, const ITextsApi* texts,
+                  ToastManager* toasts) {
+  if (!reward || toasts == nullptr || texts == nullptr) {
+    return;
+  }
+  const std::string given = CurrenciesInWords(reward->CurrencyTransactionDefinitions, definitions, texts);
+  if (given.empty()) {
+    return;
+  }
+  toasts->ShowToast(ReplaceAll(texts->GetText(ShopTexts::Purchased), "{0}", given), ToastType::Success);
+}
 
 std::string ShopItemServices::IconOf(const Price& price) const {
   if (price.empty() || !Definitions) {

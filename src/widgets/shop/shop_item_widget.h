@@ -24,6 +24,7 @@
 #include "sdk/texts/texts.h"
 #include "widgets/controls/ui_button.h"
 #include "widgets/dialogs/dialog_manager.h"
+#include "widgets/dialogs/toast_manager.h"
 
 namespace Tavrin::Lumex {
 
@@ -39,7 +40,13 @@ inline constexpr const char* ConfirmPurchase = "UI/States/Shop/ConfirmPurchase";
 inline constexpr const char* Buy = "UI/States/Shop/Buy";
 inline constexpr const char* Cancel = "UI/States/Shop/Cancel";
 inline constexpr const char* WatchAdIcon = "Icon_WatchAds";
+// Said once a purchase is made, {0} what it gave.
+inline constexpr const char* Purchased = "UI/Toasts/Store/Purchased";
 }  // namespace ShopTexts
+
+// Says in a toast what a purchase gave in currencies; the trains and chests it gives show screens of their own.
+void SayPurchased(const std::optional<Reward>& reward, const DefinitionSet* definitions, const ITextsApi* texts,
+                  ToastManager* toasts);
 
 // Opens the fortune wheel; the shop's wheel widget raises it.
 struct FortuneWheelOpenEvent {};

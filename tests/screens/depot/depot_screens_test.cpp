@@ -246,9 +246,23 @@ TEST_F(DepotScreens, RaisesAStarLevelEvolvesAndIsRefusedWithoutWhatItCosts) {
   const std::string saved = ReadFile(game.save.Path() / "TrainsTable.json");
   EXPECT_THAT(saved, testing::HasSubstr("\"StarLevel\":2"));
 
-  // 5 evolution parts and 500 coins.
+  // 5 evolution parts and 500 coins: the evolution asks first, with both prices and what it brings.
   TrainInfoCardPoolable& card = *DetailView().trainInfoCard->Card();
+  const auto cargo = [&] { return Detail().Shown()->GetCurrentMaxLevelDefinition()->Cargo; };
+  const auto before = cargo();
   game.Tap(card.EvolveButton());
+  auto* asked = dynamic_cast<NewTextRowDialog*>(game.ui.dialogs.Top());
+  ASSERT_NE(asked, nullptr);
+  EXPECT_EQ(Detail().Shown()->Train()->Evolution.Level, 0) << "nothing is charged before the player agrees";
+  EXPECT_EQ(asked->headerText->Text(), "Evolve Bluebird?");
+  ASSERT_EQ(asked->RowCount(), 4u);
+  std::vector<std::string> prices{asked->Row(0)->textRight->Text(), asked->Row(1)->textRight->Text()};
+  EXPECT_THAT(prices, testing::UnorderedElementsAre("500", "5"));
+  EXPECT_EQ(asked->Row(2)->textLeft->Text(), "Evolution 0 > ");
+  EXPECT_EQ(asked->Row(3)->textLeft->Text(), fmt::format("Top capacity {} > ", before));
+  EXPECT_EQ(asked->Row(3)->textRight->Text(), fmt::format("<b>{}</b>", Detail().Shown()->GetCurrentMaxLevel(1)->Cargo));
+  game.Tap(*asked->Confirm());
+  EXPECT_EQ(game.ui.dialogs.OpenCount(), 0u);
   EXPECT_EQ(Detail().Shown()->Train()->Evolution.Level, 1);
   EXPECT_EQ(game.currencyApi->Balances().Get(EvolutionParts).Amount, 0);
   EXPECT_EQ(card.evolutionStarsWidget->evolutionStars[0]->State(), EvolutionStarState::Acquired);
@@ -264,7 +278,9 @@ TEST_F(DepotScreens, RaisesAStarLevelEvolvesAndIsRefusedWithoutWhatItCosts) {
   game.Tap(upgrade.UpgradeBtn());
   EXPECT_EQ(StarLevelOf(Bluebird), 2);
   EXPECT_EQ(world.Rewagoned.size(), 1u) << "a refused upgrade leaves the wagons alone";
-  EXPECT_EQ(game.LastToast(), "You need 450 more Coins. You need 6 more Common gears.");
+  EXPECT_EQ(game.LastToast(),
+            "You need 450 more Coins. You need 6 more Common gears. Gears come with level-ups, the mega box, the "
+            "fortune wheel and the shop.");
 }
 
 TEST_F(DepotScreens, TheStarLevelDialogShowsTheGainsAndPriceAndSendsTheUpgradeOnce) {

@@ -2,6 +2,7 @@
 // cards on, and a claim the box refuses pays nothing, leaves the cards as they were and says why.
 #include "screens/mega_box/mega_box_screen.h"
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include "client/statistics/statistics_api.h"
@@ -73,6 +74,19 @@ TEST(MegaBoxScreen, AStageClaimedAfterAVideoPaysItAndTheNextCardBecomesCurrent) 
   EXPECT_EQ(after[0], MegaBoxStageState::Completed);
   EXPECT_NE(after[1], MegaBoxStageState::Locked);
   EXPECT_THAT(play.game.TakeProblems(), testing::IsEmpty());
+}
+
+TEST(MegaBoxScreen, TheBoxSaysWhatItsProgressCountsAndHowMuchOpensIt) {
+  BoxGame play;
+  MegaBoxScreen::MegaBoxState& state = play.Open();
+  ASSERT_TRUE(play.boxes->MegaBox());
+  const auto* definition = play.game.definitions->Find(play.boxes->MegaBox()->Definition);
+  ASSERT_NE(definition, nullptr);
+  const MegaBoxInProgressComponent& progress = *state.ViewController().View()->megaBoxInProgressComponent;
+  EXPECT_EQ(progress.progressTxt->Text(), fmt::format("0 / {}", definition->StatisticTarget));
+  EXPECT_THAT(progress.goalTxt->Text(),
+              testing::MatchesRegex(
+                  fmt::format("(Bring|Send|Earn) {} .* today to open the box\\.", definition->StatisticTarget)));
 }
 
 TEST(MegaBoxScreen, AStageClaimTheBoxRefusesPaysNothingAndSaysWhy) {

@@ -690,6 +690,21 @@ TEST_F(MineScreenInEnglish, WritesTheUpgradesGainsAsAmountAndTime) {
   EXPECT_EQ(card.replenishTimeUpgrade->amount->Text(), "-3s") << "a step three seconds shorter, beside its clock";
 }
 
+TEST_F(MineScreenInEnglish, TheLockSaysWhatOpeningCostsAndWhatThePlayerLacks) {
+  for (const auto& [gold, said] :
+       {std::pair{1000, "Open it for 50 Gold, and your trains can go there from then on."},
+        {20, "Open it for 50 Gold, and your trains can go there from then on. You need 30 more Gold."}}) {
+    client.world.SetBalance(Gold, gold);
+    client.LoadAll();
+    Open();
+    auto* dialog = dynamic_cast<UnlockDialog*>(ui.dialogs.Top());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->messageText->Text(), said);
+    dialog->cancel->Click();
+    Run(1);
+  }
+}
+
 // The screen in a window at the game's size, written beside the build for a person to look at; it needs a display,
 // and a program whose earlier tests drew without one cannot open a window.
 struct MinePictureGame final : MineScreenTest {

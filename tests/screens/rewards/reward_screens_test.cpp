@@ -201,6 +201,8 @@ TEST_F(BasicReward, TheChestScreenWithoutAChestSaysThereIsNothingAndGoesBack) {
   ASSERT_EQ(game.Displayed(), "GatchaBasicRewardScreenState");
   ASSERT_EQ(View().SpawnedItems().size(), 1u);
   EXPECT_EQ(View().SpawnedItems().front()->AssignedKey(), "RewardGatchaChestPoolable");
+  EXPECT_EQ(View().title->Text(), "A chest for you!") << "nothing is collected before the chest opens";
+  EXPECT_EQ(View().claimButton->LabelText(), "Open");
   game.Tap(*View().claimButton);
   ASSERT_EQ(View().SpawnedItems().size(), 1u);
   EXPECT_EQ(View().SpawnedItems().front()->rewardText->Text(), "There are no rewards for you!");

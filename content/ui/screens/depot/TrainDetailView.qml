@@ -15,7 +15,8 @@ Item {
                    nextBtn: next, previousBtn: previous, previewBtn: preview, trainInfoCard: infoCard,
                    trainUpgradeWidget: upgrade, trainNamePanelContainer: namePanel, cameraOutput: output,
                    rotationController: turntable, animator: animator, splashScreen: splash,
-                   rarityGlow: glow, starLevelDetail: starDetail })
+                   rarityGlow: glow, starLevelDetail: starDetail,
+                   evolutionSparkles: sparkles })
     }
     StateAnimator {
         id: animator
@@ -98,6 +99,15 @@ Item {
             Script { type: "TrainInfoCardComponent" }
             // The evolution tutorial speaks of this card's bar: the narrator's window leaves it in sight.
             Script { type: "OnboardingKeepClearComponent" }
+        }
+        // Sparkles over the card's evolution stars when the train evolves.
+        Particles {
+            id: sparkles
+            x: infoCard.x + 160
+            y: infoCard.y + 200
+            width: 160
+            height: 40
+            z: 1
         }
         // The star level, in the corner of the train's card: gold at the top of the train's evolution.
         Item {

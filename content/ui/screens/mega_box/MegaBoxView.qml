@@ -92,7 +92,7 @@ Item {
                 Script {
                     type: "MegaBoxInProgressComponent"
                     fields: ({ chestImage: chest, claimAdBtn: claimBox, timerGroup: boxTimer, progressTxt: progressText,
-                               timeTxt: boxTime, progressWidget: progressBar })
+                               timeTxt: boxTime, progressWidget: progressBar, goalTxt: goal })
                 }
                 Row {
                     id: boxTimer
@@ -102,6 +102,14 @@ Item {
                     Label { id: boxTime; anchors.verticalCenter: parent.verticalCenter; color: Theme.muted; wrapMode: Text.NoWrap }
                 }
                 AddressableIcon { id: chest; width: 200; height: 200; anchors.horizontalCenter: parent.horizontalCenter }
+                Label {
+                    id: goal
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    color: Theme.muted
+                    font.pixelSize: Theme.smallTextSize
+                    wrapMode: Text.WordWrap
+                }
                 Item {
                     width: parent.width
                     height: 40

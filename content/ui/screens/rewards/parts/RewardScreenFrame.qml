@@ -34,7 +34,7 @@ Item {
 
     Rectangle {
         anchors.fill: parent
-        color: Theme.deepShade
+        color: Theme.rewardShade
         opacity: frame.shown
         MouseArea { anchors.fill: parent }
     }
