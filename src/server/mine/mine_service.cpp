@@ -27,10 +27,7 @@ struct MineService::Claim {
   RewardTable Reward;
 };
 
-MineService::MineService(MineServiceParts parts)
-    : AService(MineActions::ServiceId),
-      parts(parts),
-      trains(parts) {
+MineService::MineService(MineServiceParts parts) : AService(MineActions::ServiceId), parts(parts), trains(parts) {
   Register(MineActions::LoadMines, &MineService::LoadMines);
   Register(MineActions::CreateAssignment, &MineService::CreateAssignment);
   Register(MineActions::ClaimAssignment, &MineService::ClaimAssignment);

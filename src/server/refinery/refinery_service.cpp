@@ -31,9 +31,7 @@ struct RefineryService::Send : DeliverySend {
 };
 
 RefineryService::RefineryService(RefineryServiceParts parts)
-    : AService(RefineryActions::ServiceId),
-      parts(parts),
-      trains(parts) {
+    : AService(RefineryActions::ServiceId), parts(parts), trains(parts) {
   Register(RefineryActions::LoadRefineries, &RefineryService::LoadRefineries);
   Register(RefineryActions::CreateSendAssignment, &RefineryService::CreateSendAssignment);
   Register(RefineryActions::CreateFetchAssignment, &RefineryService::CreateFetchAssignment);
