@@ -19,7 +19,7 @@ struct AdSuccessAnalyticsEvent : LumexEvent<AdSuccessAnalyticsEvent> {
   std::string Placement;
   std::int64_t PlayerLevel = 0;
 
-  LogSlots Slots() const { return {.V4 = PlayerLevel, .S1 = Placement}; }
+  static constexpr LogSlots Slots{.V4 = "PlayerLevel", .S1 = "Placement"};
 };
 BOOST_DESCRIBE_STRUCT(AdSuccessAnalyticsEvent, (Kestro::AAnalyticsEvent), (Placement, PlayerLevel))
 
@@ -31,7 +31,7 @@ struct InterstitialDisplayAnalyticsEvent : LumexEvent<InterstitialDisplayAnalyti
   std::string Placement;
   std::string PlacementSource;
 
-  LogSlots Slots() const { return {.S1 = Placement, .S2 = PlacementSource}; }
+  static constexpr LogSlots Slots{.S1 = "Placement", .S2 = "PlacementSource"};
 };
 BOOST_DESCRIBE_STRUCT(InterstitialDisplayAnalyticsEvent, (Kestro::AAnalyticsEvent), (Placement, PlacementSource))
 
@@ -43,7 +43,7 @@ struct InterstitialCloseAnalyticsEvent : LumexEvent<InterstitialCloseAnalyticsEv
   std::string Placement;
   std::string PlacementSource;
 
-  LogSlots Slots() const { return {.S1 = Placement, .S2 = PlacementSource}; }
+  static constexpr LogSlots Slots{.S1 = "Placement", .S2 = "PlacementSource"};
 };
 BOOST_DESCRIBE_STRUCT(InterstitialCloseAnalyticsEvent, (Kestro::AAnalyticsEvent), (Placement, PlacementSource))
 

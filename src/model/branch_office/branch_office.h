@@ -93,7 +93,7 @@ struct UnlockBranchOfficeAnalyticsEvent : LumexEvent<UnlockBranchOfficeAnalytics
   std::int64_t NewMapId = 0;
   std::int64_t OldMapId = 0;
 
-  LogSlots Slots() const { return {.V1 = BranchOfficeId, .V2 = NewMapId, .V3 = OldMapId, .S1 = BranchOfficeName}; }
+  static constexpr LogSlots Slots{.V1 = "BranchOfficeId", .V2 = "NewMapId", .V3 = "OldMapId", .S1 = "BranchOfficeName"};
 };
 BOOST_DESCRIBE_STRUCT(UnlockBranchOfficeAnalyticsEvent, (Kestro::AAnalyticsEvent),
                       (BranchOfficeId, BranchOfficeName, NewMapId, OldMapId))

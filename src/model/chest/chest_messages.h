@@ -78,9 +78,8 @@ struct CreateChestAnalyticsEvent : LumexEvent<CreateChestAnalyticsEvent> {
   std::int64_t MapId = 0;
   std::int32_t PlayerLevel = 0;
 
-  LogSlots Slots() const {
-    return {.V1 = ChestId, .V2 = ChestDefinitionId, .V3 = MapId, .V4 = PlayerLevel, .S1 = ChestName};
-  }
+  static constexpr LogSlots Slots{
+      .V1 = "ChestId", .V2 = "ChestDefinitionId", .V3 = "MapId", .V4 = "PlayerLevel", .S1 = "ChestName"};
 };
 BOOST_DESCRIBE_STRUCT(CreateChestAnalyticsEvent, (Kestro::AAnalyticsEvent),
                       (ChestId, ChestDefinitionId, ChestName, MapId, PlayerLevel))
@@ -94,7 +93,7 @@ struct ClaimChestAnalyticsEvent : LumexEvent<ClaimChestAnalyticsEvent> {
   std::int64_t ChestId = 0;
   std::string ChestSource;
 
-  LogSlots Slots() const { return {.V1 = ChestId, .V4 = PlayerLevel, .S1 = ChestSource}; }
+  static constexpr LogSlots Slots{.V1 = "ChestId", .V4 = "PlayerLevel", .S1 = "ChestSource"};
 };
 BOOST_DESCRIBE_STRUCT(ClaimChestAnalyticsEvent, (Kestro::AAnalyticsEvent), (PlayerLevel, ChestId, ChestSource))
 
@@ -106,7 +105,7 @@ struct CancelChestAnalyticsEvent : LumexEvent<CancelChestAnalyticsEvent> {
   std::int64_t ChestId = 0;
   std::string ChestSource;
 
-  LogSlots Slots() const { return {.V1 = ChestId, .V4 = PlayerLevel, .S1 = ChestSource}; }
+  static constexpr LogSlots Slots{.V1 = "ChestId", .V4 = "PlayerLevel", .S1 = "ChestSource"};
 };
 BOOST_DESCRIBE_STRUCT(CancelChestAnalyticsEvent, (Kestro::AAnalyticsEvent), (PlayerLevel, ChestId, ChestSource))
 

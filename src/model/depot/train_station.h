@@ -112,7 +112,7 @@ struct SelectTrainSlotAnalyticsEvent : LumexEvent<SelectTrainSlotAnalyticsEvent>
   std::int64_t TrainId = 0;
   std::int64_t TrainDefinitionId = 0;
 
-  LogSlots Slots() const { return {.V1 = TrainId, .V2 = TrainDefinitionId}; }
+  static constexpr LogSlots Slots{.V1 = "TrainId", .V2 = "TrainDefinitionId"};
 };
 BOOST_DESCRIBE_STRUCT(SelectTrainSlotAnalyticsEvent, (Kestro::AAnalyticsEvent), (TrainId, TrainDefinitionId))
 

@@ -107,7 +107,7 @@ struct ExperienceGainedAnalyticsEvent : LumexEvent<ExperienceGainedAnalyticsEven
 
   // The core log names it apart from the vendors.
   static constexpr std::string_view LogAction = "XPGained";
-  LogSlots Slots() const { return {.V1 = Amount, .V4 = PlayerLevel, .S1 = Trigger}; }
+  static constexpr LogSlots Slots{.V1 = "Amount", .V4 = "PlayerLevel", .S1 = "Trigger"};
 };
 BOOST_DESCRIBE_STRUCT(ExperienceGainedAnalyticsEvent, (Kestro::AAnalyticsEvent), (Amount, Trigger, PlayerLevel))
 
@@ -120,7 +120,7 @@ struct LevelUpAnalyticsEvent : LumexEvent<LevelUpAnalyticsEvent> {
 
   std::int32_t Level = 0;
 
-  LogSlots Slots() const { return {.V4 = Level}; }
+  static constexpr LogSlots Slots{.V4 = "Level"};
 };
 BOOST_DESCRIBE_STRUCT(LevelUpAnalyticsEvent, (Kestro::AAnalyticsEvent), (Level))
 

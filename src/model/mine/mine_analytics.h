@@ -29,7 +29,8 @@ struct CreateMineAnalyticsEvent : LumexEvent<CreateMineAnalyticsEvent> {
   std::string MineName;
   std::int64_t MapId = 0;
 
-  LogSlots Slots() const { return {MineId, MineDefinitionId, MapId, MineLevel, MineName}; }
+  static constexpr LogSlots Slots{
+      .V1 = "MineId", .V2 = "MineDefinitionId", .V3 = "MapId", .V4 = "MineLevel", .S1 = "MineName"};
 };
 BOOST_DESCRIBE_STRUCT(CreateMineAnalyticsEvent, (Kestro::AAnalyticsEvent),
                       (MineId, MineDefinitionId, MineLevel, MineName, MapId))
@@ -43,7 +44,7 @@ struct DeleteMineAnalyticsEvent : LumexEvent<DeleteMineAnalyticsEvent> {
 
   std::int64_t MineId = 0;
 
-  LogSlots Slots() const { return {.V1 = MineId}; }
+  static constexpr LogSlots Slots{.V1 = "MineId"};
 };
 BOOST_DESCRIBE_STRUCT(DeleteMineAnalyticsEvent, (Kestro::AAnalyticsEvent), (MineId))
 
@@ -59,9 +60,8 @@ struct UnlockMineAnalyticsEvent : LumexEvent<UnlockMineAnalyticsEvent> {
   std::int64_t MineDefinitionId = 0;
   std::string MineDefinitionName;
 
-  LogSlots Slots() const {
-    return {.V1 = MineId, .V2 = MineDefinitionId, .S2 = MineDefinitionName, .WithSessionId = false};
-  }
+  static constexpr LogSlots Slots{
+      .V1 = "MineId", .V2 = "MineDefinitionId", .S2 = "MineDefinitionName", .WithSessionId = false};
 };
 BOOST_DESCRIBE_STRUCT(UnlockMineAnalyticsEvent, (Kestro::AAnalyticsEvent),
                       (MineId, MineDefinitionId, MineDefinitionName))
@@ -79,7 +79,7 @@ struct UpgradeMineAnalyticsEvent : LumexEvent<UpgradeMineAnalyticsEvent> {
   std::int64_t MineLevel = 0;
   std::string MineName;
 
-  LogSlots Slots() const { return {.V1 = MineId, .V2 = MineDefinitionId, .V3 = MineLevel, .S1 = MineName}; }
+  static constexpr LogSlots Slots{.V1 = "MineId", .V2 = "MineDefinitionId", .V3 = "MineLevel", .S1 = "MineName"};
 };
 BOOST_DESCRIBE_STRUCT(UpgradeMineAnalyticsEvent, (Kestro::AAnalyticsEvent),
                       (MineId, MineDefinitionId, MineLevel, MineName))
@@ -99,9 +99,8 @@ struct ReplenishMineAnalyticsEvent : LumexEvent<ReplenishMineAnalyticsEvent> {
   std::string MineName;
   bool IsVideo = false;
 
-  LogSlots Slots() const {
-    return {.V1 = MineId, .V2 = MineDefinitionId, .V3 = MineLevel, .S1 = MineName, .S2 = IsVideo ? "true" : "false"};
-  }
+  static constexpr LogSlots Slots{
+      .V1 = "MineId", .V2 = "MineDefinitionId", .V3 = "MineLevel", .S1 = "MineName", .S2 = "IsVideo"};
 };
 BOOST_DESCRIBE_STRUCT(ReplenishMineAnalyticsEvent, (Kestro::AAnalyticsEvent),
                       (MineId, MineDefinitionId, MineLevel, MineName, IsVideo))
@@ -121,7 +120,7 @@ struct MineTripAnalyticsEvent : LumexEvent<Self> {
   std::int64_t TrainId = 0;
   std::int64_t TrainDefinitionId = 0;
 
-  LogSlots Slots() const { return {MineId, MineDefinitionId, TrainId, TrainDefinitionId}; }
+  static constexpr LogSlots Slots{.V1 = "MineId", .V2 = "MineDefinitionId", .V3 = "TrainId", .V4 = "TrainDefinitionId"};
 };
 
 struct CreateMineAssignmentAnalyticsEvent : MineTripAnalyticsEvent<CreateMineAssignmentAnalyticsEvent> {

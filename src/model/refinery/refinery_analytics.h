@@ -28,7 +28,8 @@ struct RefineryTrainEventData {
   std::int64_t TrainId = 0;
   std::int64_t TrainDefinitionId = 0;
 
-  LogSlots Slots() const { return {RefineryId, RefineryDefinitionId, TrainId, TrainDefinitionId}; }
+  static constexpr LogSlots Slots{
+      .V1 = "RefineryId", .V2 = "RefineryDefinitionId", .V3 = "TrainId", .V4 = "TrainDefinitionId"};
 };
 BOOST_DESCRIBE_STRUCT(RefineryTrainEventData, (), (RefineryId, RefineryDefinitionId, TrainId, TrainDefinitionId))
 
@@ -59,7 +60,7 @@ struct DeleteRefineryAnalyticsEvent : LumexEvent<DeleteRefineryAnalyticsEvent> {
 
   std::int64_t RefineryId = 0;
 
-  LogSlots Slots() const { return {.V1 = RefineryId}; }
+  static constexpr LogSlots Slots{.V1 = "RefineryId"};
 };
 BOOST_DESCRIBE_STRUCT(DeleteRefineryAnalyticsEvent, (Kestro::AAnalyticsEvent), (RefineryId))
 
@@ -73,7 +74,8 @@ struct CreateRefineryAnalyticsEvent : LumexEvent<CreateRefineryAnalyticsEvent> {
   std::string RefineryName;
   std::int64_t MapId = 0;
 
-  LogSlots Slots() const { return {.V1 = RefineryId, .V2 = RefineryDefinitionId, .V3 = MapId, .S1 = RefineryName}; }
+  static constexpr LogSlots Slots{
+      .V1 = "RefineryId", .V2 = "RefineryDefinitionId", .V3 = "MapId", .S1 = "RefineryName"};
 };
 BOOST_DESCRIBE_STRUCT(CreateRefineryAnalyticsEvent, (Kestro::AAnalyticsEvent),
                       (RefineryId, RefineryDefinitionId, RefineryName, MapId))
@@ -86,7 +88,7 @@ struct UnlockRefineryAnalyticsEvent : LumexEvent<UnlockRefineryAnalyticsEvent> {
   std::int64_t RefineryId = 0;
   std::int64_t RefineryDefinitionId = 0;
 
-  LogSlots Slots() const { return {.V1 = RefineryId, .V2 = RefineryDefinitionId}; }
+  static constexpr LogSlots Slots{.V1 = "RefineryId", .V2 = "RefineryDefinitionId"};
 };
 BOOST_DESCRIBE_STRUCT(UnlockRefineryAnalyticsEvent, (Kestro::AAnalyticsEvent), (RefineryId, RefineryDefinitionId))
 

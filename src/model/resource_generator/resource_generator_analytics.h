@@ -31,9 +31,8 @@ struct CreateResourceGeneratorAnalyticsEvent : LumexEvent<CreateResourceGenerato
   std::string ResourceGeneratorName;
   std::int64_t MapId = 0;
 
-  LogSlots Slots() const {
-    return {.V1 = ResourceGeneratorId, .V2 = ResourceGeneratorDefinitionId, .V3 = MapId, .S1 = ResourceGeneratorName};
-  }
+  static constexpr LogSlots Slots{
+      .V1 = "ResourceGeneratorId", .V2 = "ResourceGeneratorDefinitionId", .V3 = "MapId", .S1 = "ResourceGeneratorName"};
 };
 BOOST_DESCRIBE_STRUCT(CreateResourceGeneratorAnalyticsEvent, (Kestro::AAnalyticsEvent),
                       (ResourceGeneratorId, ResourceGeneratorDefinitionId, ResourceGeneratorName, MapId))
@@ -47,7 +46,7 @@ struct DeleteResourceGeneratorAnalyticsEvent : LumexEvent<DeleteResourceGenerato
 
   std::int64_t ResourceGeneratorId = 0;
 
-  LogSlots Slots() const { return {.V1 = ResourceGeneratorId}; }
+  static constexpr LogSlots Slots{.V1 = "ResourceGeneratorId"};
 };
 BOOST_DESCRIBE_STRUCT(DeleteResourceGeneratorAnalyticsEvent, (Kestro::AAnalyticsEvent), (ResourceGeneratorId))
 

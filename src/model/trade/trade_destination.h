@@ -190,7 +190,7 @@ struct TradeDestinationEventData {
   std::int64_t TradeDestinationId = 0;
   std::int64_t TrainId = 0;
 
-  LogSlots Slots() const { return {.V1 = TradeDestinationId, .V2 = TrainId}; }
+  static constexpr LogSlots Slots{.V1 = "TradeDestinationId", .V2 = "TrainId"};
 };
 BOOST_DESCRIBE_STRUCT(TradeDestinationEventData, (), (TradeDestinationId, TrainId))
 
@@ -213,9 +213,8 @@ struct CreateTradeDestinationAnalyticsEvent : LumexEvent<CreateTradeDestinationA
   std::string TradeDestinationName;
   std::int64_t MapId = 0;
 
-  LogSlots Slots() const {
-    return {.V1 = TradeDestinationId, .V2 = TradeDestinationDefinitionId, .V3 = MapId, .S1 = TradeDestinationName};
-  }
+  static constexpr LogSlots Slots{
+      .V1 = "TradeDestinationId", .V2 = "TradeDestinationDefinitionId", .V3 = "MapId", .S1 = "TradeDestinationName"};
 };
 BOOST_DESCRIBE_STRUCT(CreateTradeDestinationAnalyticsEvent, (Kestro::AAnalyticsEvent),
                       (TradeDestinationId, TradeDestinationDefinitionId, TradeDestinationName, MapId))
@@ -229,7 +228,7 @@ struct DeleteTradeDestinationAnalyticsEvent : LumexEvent<DeleteTradeDestinationA
 
   std::int64_t TradeDestinationId = 0;
 
-  LogSlots Slots() const { return {.V1 = TradeDestinationId}; }
+  static constexpr LogSlots Slots{.V1 = "TradeDestinationId"};
 };
 BOOST_DESCRIBE_STRUCT(DeleteTradeDestinationAnalyticsEvent, (Kestro::AAnalyticsEvent), (TradeDestinationId))
 
@@ -242,7 +241,7 @@ struct UnlockTradeDestinationAnalyticsEvent : LumexEvent<UnlockTradeDestinationA
 
   std::int64_t TradeDestinationId = 0;
 
-  LogSlots Slots() const { return {.V1 = TradeDestinationId}; }
+  static constexpr LogSlots Slots{.V1 = "TradeDestinationId"};
 };
 BOOST_DESCRIBE_STRUCT(UnlockTradeDestinationAnalyticsEvent, (Kestro::AAnalyticsEvent), (TradeDestinationId))
 

@@ -100,7 +100,7 @@ struct UserCreatedAnalyticsEvent : LumexEvent<UserCreatedAnalyticsEvent> {
 
   std::string UniqueUserId;
 
-  LogSlots Slots() const { return {.S1 = UniqueUserId}; }
+  static constexpr LogSlots Slots{.S1 = "UniqueUserId"};
 };
 BOOST_DESCRIBE_STRUCT(UserCreatedAnalyticsEvent, (Kestro::AAnalyticsEvent), (UniqueUserId))
 
