@@ -84,10 +84,6 @@ struct UnlockBranchOfficeAnalyticsEvent : LumexEvent<UnlockBranchOfficeAnalytics
   static constexpr std::string_view Category = "Core";
   static constexpr std::string_view Subcategory = "StoreGroup";
 
-  UnlockBranchOfficeAnalyticsEvent() = default;
-  UnlockBranchOfficeAnalyticsEvent(std::int64_t officeId, std::string officeName, std::int64_t newMapId)
-      : BranchOfficeId(officeId), BranchOfficeName(std::move(officeName)), NewMapId(newMapId) {}
-
   std::int64_t BranchOfficeId = 0;
   std::string BranchOfficeName;
   std::int64_t NewMapId = 0;

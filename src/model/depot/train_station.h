@@ -105,10 +105,6 @@ struct SelectTrainSlotAnalyticsEvent : LumexEvent<SelectTrainSlotAnalyticsEvent>
   static constexpr std::string_view Name = "SelectTrainSlot";
   static constexpr std::string_view Subcategory = "TrainStationGroup";
 
-  SelectTrainSlotAnalyticsEvent() = default;
-  SelectTrainSlotAnalyticsEvent(std::int64_t trainId, std::int64_t definitionId)
-      : TrainId(trainId), TrainDefinitionId(definitionId) {}
-
   std::int64_t TrainId = 0;
   std::int64_t TrainDefinitionId = 0;
 

@@ -97,10 +97,6 @@ struct ExperienceGainedAnalyticsEvent : LumexEvent<ExperienceGainedAnalyticsEven
   static constexpr std::string_view Name = "XP_gained";
   static constexpr std::string_view Subcategory = "PlayerLevelGroup";
 
-  ExperienceGainedAnalyticsEvent() = default;
-  ExperienceGainedAnalyticsEvent(std::int32_t amount, std::string trigger, std::int32_t level)
-      : Amount(amount), Trigger(std::move(trigger)), PlayerLevel(level) {}
-
   std::int32_t Amount = 0;
   std::string Trigger;
   std::int32_t PlayerLevel = 0;
@@ -114,9 +110,6 @@ BOOST_DESCRIBE_STRUCT(ExperienceGainedAnalyticsEvent, (Kestro::AAnalyticsEvent),
 struct LevelUpAnalyticsEvent : LumexEvent<LevelUpAnalyticsEvent> {
   static constexpr std::string_view Name = "LevelUp";
   static constexpr std::string_view Subcategory = "PlayerLevelGroup";
-
-  LevelUpAnalyticsEvent() = default;
-  explicit LevelUpAnalyticsEvent(std::int32_t level) : Level(level) {}
 
   std::int32_t Level = 0;
 

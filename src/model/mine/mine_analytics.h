@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <utility>
 
 #include <boost/describe.hpp>
 
@@ -17,11 +16,6 @@ inline constexpr std::string_view MineAnalyticsSubcategory = "MineGroup";
 struct CreateMineAnalyticsEvent : LumexEvent<CreateMineAnalyticsEvent> {
   static constexpr std::string_view Name = "CreateMine";
   static constexpr std::string_view Subcategory = MineAnalyticsSubcategory;
-
-  CreateMineAnalyticsEvent() = default;
-  CreateMineAnalyticsEvent(std::int64_t mineId, std::int64_t definitionId, std::int64_t level, std::string name,
-                           std::int64_t mapId)
-      : MineId(mineId), MineDefinitionId(definitionId), MineLevel(level), MineName(std::move(name)), MapId(mapId) {}
 
   std::int64_t MineId = 0;
   std::int64_t MineDefinitionId = 0;
@@ -39,9 +33,6 @@ struct DeleteMineAnalyticsEvent : LumexEvent<DeleteMineAnalyticsEvent> {
   static constexpr std::string_view Name = "DeleteMine";
   static constexpr std::string_view Subcategory = MineAnalyticsSubcategory;
 
-  DeleteMineAnalyticsEvent() = default;
-  explicit DeleteMineAnalyticsEvent(std::int64_t mineId) : MineId(mineId) {}
-
   std::int64_t MineId = 0;
 
   static constexpr LogSlots Slots{.V1 = "MineId"};
@@ -51,10 +42,6 @@ BOOST_DESCRIBE_STRUCT(DeleteMineAnalyticsEvent, (Kestro::AAnalyticsEvent), (Mine
 struct UnlockMineAnalyticsEvent : LumexEvent<UnlockMineAnalyticsEvent> {
   static constexpr std::string_view Name = "UnlockMine";
   static constexpr std::string_view Subcategory = MineAnalyticsSubcategory;
-
-  UnlockMineAnalyticsEvent() = default;
-  UnlockMineAnalyticsEvent(std::int64_t mineId, std::int64_t definitionId, std::string definitionName)
-      : MineId(mineId), MineDefinitionId(definitionId), MineDefinitionName(std::move(definitionName)) {}
 
   std::int64_t MineId = 0;
   std::int64_t MineDefinitionId = 0;
@@ -70,10 +57,6 @@ struct UpgradeMineAnalyticsEvent : LumexEvent<UpgradeMineAnalyticsEvent> {
   static constexpr std::string_view Name = "UpgradeMine";
   static constexpr std::string_view Subcategory = MineAnalyticsSubcategory;
 
-  UpgradeMineAnalyticsEvent() = default;
-  UpgradeMineAnalyticsEvent(std::int64_t mineId, std::int64_t definitionId, std::int64_t level, std::string name)
-      : MineId(mineId), MineDefinitionId(definitionId), MineLevel(level), MineName(std::move(name)) {}
-
   std::int64_t MineId = 0;
   std::int64_t MineDefinitionId = 0;
   std::int64_t MineLevel = 0;
@@ -87,11 +70,6 @@ BOOST_DESCRIBE_STRUCT(UpgradeMineAnalyticsEvent, (Kestro::AAnalyticsEvent),
 struct ReplenishMineAnalyticsEvent : LumexEvent<ReplenishMineAnalyticsEvent> {
   static constexpr std::string_view Name = "ReplenishMine";
   static constexpr std::string_view Subcategory = MineAnalyticsSubcategory;
-
-  ReplenishMineAnalyticsEvent() = default;
-  ReplenishMineAnalyticsEvent(std::int64_t mineId, std::int64_t definitionId, std::int64_t level, std::string name,
-                              bool isVideo)
-      : MineId(mineId), MineDefinitionId(definitionId), MineLevel(level), MineName(std::move(name)), IsVideo(isVideo) {}
 
   std::int64_t MineId = 0;
   std::int64_t MineDefinitionId = 0;
@@ -110,11 +88,6 @@ template <typename Self>
 struct MineTripAnalyticsEvent : LumexEvent<Self> {
   static constexpr std::string_view Subcategory = MineAnalyticsSubcategory;
 
-  MineTripAnalyticsEvent() = default;
-  MineTripAnalyticsEvent(std::int64_t mineId, std::int64_t definitionId, std::int64_t trainId,
-                         std::int64_t trainDefinitionId)
-      : MineId(mineId), MineDefinitionId(definitionId), TrainId(trainId), TrainDefinitionId(trainDefinitionId) {}
-
   std::int64_t MineId = 0;
   std::int64_t MineDefinitionId = 0;
   std::int64_t TrainId = 0;
@@ -125,14 +98,12 @@ struct MineTripAnalyticsEvent : LumexEvent<Self> {
 
 struct CreateMineAssignmentAnalyticsEvent : MineTripAnalyticsEvent<CreateMineAssignmentAnalyticsEvent> {
   static constexpr std::string_view Name = "CreateMineAssignment";
-  using MineTripAnalyticsEvent::MineTripAnalyticsEvent;
 };
 BOOST_DESCRIBE_STRUCT(CreateMineAssignmentAnalyticsEvent, (Kestro::AAnalyticsEvent),
                       (MineId, MineDefinitionId, TrainId, TrainDefinitionId))
 
 struct ClaimMineAssignmentAnalyticsEvent : MineTripAnalyticsEvent<ClaimMineAssignmentAnalyticsEvent> {
   static constexpr std::string_view Name = "ClaimMineAssignment";
-  using MineTripAnalyticsEvent::MineTripAnalyticsEvent;
 };
 BOOST_DESCRIBE_STRUCT(ClaimMineAssignmentAnalyticsEvent, (Kestro::AAnalyticsEvent),
                       (MineId, MineDefinitionId, TrainId, TrainDefinitionId))

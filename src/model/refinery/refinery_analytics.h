@@ -15,14 +15,6 @@ inline constexpr std::string_view RefineryAnalyticsSubcategory = "RefineryGroup"
 
 // What the events of a train sent to, or claimed at, a refinery hold: the two differ in their name only.
 struct RefineryTrainEventData {
-  RefineryTrainEventData() = default;
-  RefineryTrainEventData(std::int64_t refineryId, std::int64_t definitionId, std::int64_t trainId,
-                         std::int64_t trainDefinitionId)
-      : RefineryId(refineryId),
-        RefineryDefinitionId(definitionId),
-        TrainId(trainId),
-        TrainDefinitionId(trainDefinitionId) {}
-
   std::int64_t RefineryId = 0;
   std::int64_t RefineryDefinitionId = 0;
   std::int64_t TrainId = 0;
@@ -38,7 +30,6 @@ struct CreateRefineryAssignmentAnalyticsEvent : LumexEvent<CreateRefineryAssignm
                                                 RefineryTrainEventData {
   static constexpr std::string_view Name = "CreateRefineryAssignment";
   static constexpr std::string_view Subcategory = RefineryAnalyticsSubcategory;
-  using RefineryTrainEventData::RefineryTrainEventData;
 };
 BOOST_DESCRIBE_STRUCT(CreateRefineryAssignmentAnalyticsEvent, (Kestro::AAnalyticsEvent, RefineryTrainEventData), ())
 
@@ -47,16 +38,12 @@ struct ClaimRefineryAssignmentAnalyticsEvent : LumexEvent<ClaimRefineryAssignmen
                                                RefineryTrainEventData {
   static constexpr std::string_view Name = "ClaimRefineryAssignment";
   static constexpr std::string_view Subcategory = RefineryAnalyticsSubcategory;
-  using RefineryTrainEventData::RefineryTrainEventData;
 };
 BOOST_DESCRIBE_STRUCT(ClaimRefineryAssignmentAnalyticsEvent, (Kestro::AAnalyticsEvent, RefineryTrainEventData), ())
 
 struct DeleteRefineryAnalyticsEvent : LumexEvent<DeleteRefineryAnalyticsEvent> {
   static constexpr std::string_view Name = "DeleteRefinery";
   static constexpr std::string_view Subcategory = RefineryAnalyticsSubcategory;
-
-  DeleteRefineryAnalyticsEvent() = default;
-  explicit DeleteRefineryAnalyticsEvent(std::int64_t refineryId) : RefineryId(refineryId) {}
 
   std::int64_t RefineryId = 0;
 

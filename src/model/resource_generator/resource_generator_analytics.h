@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <utility>
 
 #include <boost/describe.hpp>
 
@@ -17,14 +16,6 @@ inline constexpr std::string_view ResourceGeneratorAnalyticsSubcategory = "Resou
 struct CreateResourceGeneratorAnalyticsEvent : LumexEvent<CreateResourceGeneratorAnalyticsEvent> {
   static constexpr std::string_view Name = "CreateResourceGenerator";
   static constexpr std::string_view Subcategory = ResourceGeneratorAnalyticsSubcategory;
-
-  CreateResourceGeneratorAnalyticsEvent() = default;
-  CreateResourceGeneratorAnalyticsEvent(std::int64_t generatorId, std::int64_t definitionId, std::string name,
-                                        std::int64_t mapId)
-      : ResourceGeneratorId(generatorId),
-        ResourceGeneratorDefinitionId(definitionId),
-        ResourceGeneratorName(std::move(name)),
-        MapId(mapId) {}
 
   std::int64_t ResourceGeneratorId = 0;
   std::int64_t ResourceGeneratorDefinitionId = 0;
@@ -40,9 +31,6 @@ BOOST_DESCRIBE_STRUCT(CreateResourceGeneratorAnalyticsEvent, (Kestro::AAnalytics
 struct DeleteResourceGeneratorAnalyticsEvent : LumexEvent<DeleteResourceGeneratorAnalyticsEvent> {
   static constexpr std::string_view Name = "DeleteResourceGenerator";
   static constexpr std::string_view Subcategory = ResourceGeneratorAnalyticsSubcategory;
-
-  DeleteResourceGeneratorAnalyticsEvent() = default;
-  explicit DeleteResourceGeneratorAnalyticsEvent(std::int64_t generatorId) : ResourceGeneratorId(generatorId) {}
 
   std::int64_t ResourceGeneratorId = 0;
 

@@ -200,14 +200,6 @@ struct CreateTradeDestinationAnalyticsEvent : LumexEvent<CreateTradeDestinationA
   static constexpr std::string_view Name = "CreateTradeDestination";
   static constexpr std::string_view Subcategory = TradeAnalyticsSubcategory;
 
-  CreateTradeDestinationAnalyticsEvent() = default;
-  CreateTradeDestinationAnalyticsEvent(std::int64_t destinationId, std::int64_t definitionId, std::string name,
-                                       std::int64_t mapId)
-      : TradeDestinationId(destinationId),
-        TradeDestinationDefinitionId(definitionId),
-        TradeDestinationName(std::move(name)),
-        MapId(mapId) {}
-
   std::int64_t TradeDestinationId = 0;
   std::int64_t TradeDestinationDefinitionId = 0;
   std::string TradeDestinationName;
@@ -223,9 +215,6 @@ struct DeleteTradeDestinationAnalyticsEvent : LumexEvent<DeleteTradeDestinationA
   static constexpr std::string_view Name = "DeleteTradeDestination";
   static constexpr std::string_view Subcategory = TradeAnalyticsSubcategory;
 
-  DeleteTradeDestinationAnalyticsEvent() = default;
-  explicit DeleteTradeDestinationAnalyticsEvent(std::int64_t destinationId) : TradeDestinationId(destinationId) {}
-
   std::int64_t TradeDestinationId = 0;
 
   static constexpr LogSlots Slots{.V1 = "TradeDestinationId"};
@@ -235,9 +224,6 @@ BOOST_DESCRIBE_STRUCT(DeleteTradeDestinationAnalyticsEvent, (Kestro::AAnalyticsE
 struct UnlockTradeDestinationAnalyticsEvent : LumexEvent<UnlockTradeDestinationAnalyticsEvent> {
   static constexpr std::string_view Name = "UnlockTradeDestination";
   static constexpr std::string_view Subcategory = TradeAnalyticsSubcategory;
-
-  UnlockTradeDestinationAnalyticsEvent() = default;
-  explicit UnlockTradeDestinationAnalyticsEvent(std::int64_t destinationId) : TradeDestinationId(destinationId) {}
 
   std::int64_t TradeDestinationId = 0;
 
@@ -250,10 +236,6 @@ struct CreateTradeAssignmentAnalyticsEvent : LumexEvent<CreateTradeAssignmentAna
                                              TradeDestinationEventData {
   static constexpr std::string_view Name = "CreateTradeDestinationAssignment";
   static constexpr std::string_view Subcategory = TradeAnalyticsSubcategory;
-
-  CreateTradeAssignmentAnalyticsEvent() = default;
-  CreateTradeAssignmentAnalyticsEvent(std::int64_t destinationId, std::int64_t trainId)
-      : TradeDestinationEventData{destinationId, trainId} {}
 };
 BOOST_DESCRIBE_STRUCT(CreateTradeAssignmentAnalyticsEvent, (Kestro::AAnalyticsEvent, TradeDestinationEventData), ())
 
@@ -261,10 +243,6 @@ BOOST_DESCRIBE_STRUCT(CreateTradeAssignmentAnalyticsEvent, (Kestro::AAnalyticsEv
 struct ClaimTradeAssignmentAnalyticsEvent : LumexEvent<ClaimTradeAssignmentAnalyticsEvent>, TradeDestinationEventData {
   static constexpr std::string_view Name = "ClaimTradeDestinationAssignment";
   static constexpr std::string_view Subcategory = TradeAnalyticsSubcategory;
-
-  ClaimTradeAssignmentAnalyticsEvent() = default;
-  ClaimTradeAssignmentAnalyticsEvent(std::int64_t destinationId, std::int64_t trainId)
-      : TradeDestinationEventData{destinationId, trainId} {}
 };
 BOOST_DESCRIBE_STRUCT(ClaimTradeAssignmentAnalyticsEvent, (Kestro::AAnalyticsEvent, TradeDestinationEventData), ())
 

@@ -95,9 +95,6 @@ struct UserCreatedAnalyticsEvent : LumexEvent<UserCreatedAnalyticsEvent> {
   static constexpr std::string_view Category = "Core";
   static constexpr std::string_view Subcategory = "User";
 
-  UserCreatedAnalyticsEvent() = default;
-  explicit UserCreatedAnalyticsEvent(std::string uniqueUserId) : UniqueUserId(std::move(uniqueUserId)) {}
-
   std::string UniqueUserId;
 
   static constexpr LogSlots Slots{.S1 = "UniqueUserId"};

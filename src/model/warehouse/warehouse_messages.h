@@ -57,10 +57,6 @@ struct LevelUpWarehouseAnalyticsEvent : LumexEvent<LevelUpWarehouseAnalyticsEven
   static constexpr std::string_view Name = "LevelUpWarehouse";
   static constexpr std::string_view Subcategory = "WarehouseGroup";
 
-  LevelUpWarehouseAnalyticsEvent() = default;
-  LevelUpWarehouseAnalyticsEvent(std::int32_t level, std::int32_t reserved)
-      : Level(level), ReservedCapacity(reserved) {}
-
   std::int32_t Level = 0;
   std::int32_t ReservedCapacity = 0;
 
@@ -71,10 +67,6 @@ BOOST_DESCRIBE_STRUCT(LevelUpWarehouseAnalyticsEvent, (Kestro::AAnalyticsEvent),
 struct SellResourceAnalyticsEvent : LumexEvent<SellResourceAnalyticsEvent> {
   static constexpr std::string_view Name = "TrashResource";
   static constexpr std::string_view Subcategory = "WarehouseGroup";
-
-  SellResourceAnalyticsEvent() = default;
-  SellResourceAnalyticsEvent(std::int32_t amount, Id currencyId, std::int32_t playerLevel)
-      : Amount(amount), CurrencyId(currencyId), PlayerLevel(playerLevel) {}
 
   std::int32_t Amount = 0;
   Id CurrencyId = 0;
