@@ -23,28 +23,27 @@ struct AdSuccessAnalyticsEvent : LumexEvent<AdSuccessAnalyticsEvent> {
 };
 BOOST_DESCRIBE_STRUCT(AdSuccessAnalyticsEvent, (Kestro::AAnalyticsEvent), (Placement, PlayerLevel))
 
-struct InterstitialDisplayAnalyticsEvent : LumexEvent<InterstitialDisplayAnalyticsEvent> {
+// What the events of an interstitial shown and closed hold: the two differ in their name only.
+struct InterstitialEventData {
+  std::string Placement;
+  std::string PlacementSource;
+
+  static constexpr LogSlots Slots{.S1 = "Placement", .S2 = "PlacementSource"};
+};
+BOOST_DESCRIBE_STRUCT(InterstitialEventData, (), (Placement, PlacementSource))
+
+struct InterstitialDisplayAnalyticsEvent : LumexEvent<InterstitialDisplayAnalyticsEvent>, InterstitialEventData {
   static constexpr std::string_view Name = "InterstitialStart";
   static constexpr std::string_view Category = "Payments";
   static constexpr std::string_view Subcategory = "Ads";
-
-  std::string Placement;
-  std::string PlacementSource;
-
-  static constexpr LogSlots Slots{.S1 = "Placement", .S2 = "PlacementSource"};
 };
-BOOST_DESCRIBE_STRUCT(InterstitialDisplayAnalyticsEvent, (Kestro::AAnalyticsEvent), (Placement, PlacementSource))
+BOOST_DESCRIBE_STRUCT(InterstitialDisplayAnalyticsEvent, (Kestro::AAnalyticsEvent, InterstitialEventData), ())
 
-struct InterstitialCloseAnalyticsEvent : LumexEvent<InterstitialCloseAnalyticsEvent> {
+struct InterstitialCloseAnalyticsEvent : LumexEvent<InterstitialCloseAnalyticsEvent>, InterstitialEventData {
   static constexpr std::string_view Name = "InterstitialClose";
   static constexpr std::string_view Category = "Payments";
   static constexpr std::string_view Subcategory = "Ads";
-
-  std::string Placement;
-  std::string PlacementSource;
-
-  static constexpr LogSlots Slots{.S1 = "Placement", .S2 = "PlacementSource"};
 };
-BOOST_DESCRIBE_STRUCT(InterstitialCloseAnalyticsEvent, (Kestro::AAnalyticsEvent), (Placement, PlacementSource))
+BOOST_DESCRIBE_STRUCT(InterstitialCloseAnalyticsEvent, (Kestro::AAnalyticsEvent, InterstitialEventData), ())
 
 }  // namespace Tavrin::Lumex

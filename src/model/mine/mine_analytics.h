@@ -83,11 +83,8 @@ struct ReplenishMineAnalyticsEvent : LumexEvent<ReplenishMineAnalyticsEvent> {
 BOOST_DESCRIBE_STRUCT(ReplenishMineAnalyticsEvent, (Kestro::AAnalyticsEvent),
                       (MineId, MineDefinitionId, MineLevel, MineName, IsVideo))
 
-// A train sent to, or claimed from, a mine.
-template <typename Self>
-struct MineTripAnalyticsEvent : LumexEvent<Self> {
-  static constexpr std::string_view Subcategory = MineAnalyticsSubcategory;
-
+// What the events of a train sent to, or claimed from, a mine hold: the two differ in their name only.
+struct MineTripEventData {
   std::int64_t MineId = 0;
   std::int64_t MineDefinitionId = 0;
   std::int64_t TrainId = 0;
@@ -95,17 +92,18 @@ struct MineTripAnalyticsEvent : LumexEvent<Self> {
 
   static constexpr LogSlots Slots{.V1 = "MineId", .V2 = "MineDefinitionId", .V3 = "TrainId", .V4 = "TrainDefinitionId"};
 };
+BOOST_DESCRIBE_STRUCT(MineTripEventData, (), (MineId, MineDefinitionId, TrainId, TrainDefinitionId))
 
-struct CreateMineAssignmentAnalyticsEvent : MineTripAnalyticsEvent<CreateMineAssignmentAnalyticsEvent> {
+struct CreateMineAssignmentAnalyticsEvent : LumexEvent<CreateMineAssignmentAnalyticsEvent>, MineTripEventData {
   static constexpr std::string_view Name = "CreateMineAssignment";
+  static constexpr std::string_view Subcategory = MineAnalyticsSubcategory;
 };
-BOOST_DESCRIBE_STRUCT(CreateMineAssignmentAnalyticsEvent, (Kestro::AAnalyticsEvent),
-                      (MineId, MineDefinitionId, TrainId, TrainDefinitionId))
+BOOST_DESCRIBE_STRUCT(CreateMineAssignmentAnalyticsEvent, (Kestro::AAnalyticsEvent, MineTripEventData), ())
 
-struct ClaimMineAssignmentAnalyticsEvent : MineTripAnalyticsEvent<ClaimMineAssignmentAnalyticsEvent> {
+struct ClaimMineAssignmentAnalyticsEvent : LumexEvent<ClaimMineAssignmentAnalyticsEvent>, MineTripEventData {
   static constexpr std::string_view Name = "ClaimMineAssignment";
+  static constexpr std::string_view Subcategory = MineAnalyticsSubcategory;
 };
-BOOST_DESCRIBE_STRUCT(ClaimMineAssignmentAnalyticsEvent, (Kestro::AAnalyticsEvent),
-                      (MineId, MineDefinitionId, TrainId, TrainDefinitionId))
+BOOST_DESCRIBE_STRUCT(ClaimMineAssignmentAnalyticsEvent, (Kestro::AAnalyticsEvent, MineTripEventData), ())
 
 }  // namespace Tavrin::Lumex
