@@ -154,7 +154,12 @@ TEST(MineMessages, SpellTheDispatcherIndexAsTheWireDoes) {
 }
 
 TEST(MineAnalytics, FillsTheCoreLogSlots) {
-  ReplenishMineAnalyticsEvent replenish(1, 2, 3, "Coal", true);
+  ReplenishMineAnalyticsEvent replenish;
+  replenish.MineId = 1;
+  replenish.MineDefinitionId = 2;
+  replenish.MineLevel = 3;
+  replenish.MineName = "Coal";
+  replenish.IsVideo = true;
   replenish.SessionId = "S";
   const Kestro::InternalAnalyticsEvent logged = *replenish.ToInternalEvent();
   EXPECT_EQ(std::tie(logged.Category, logged.Subcategory, logged.Action),
@@ -162,11 +167,13 @@ TEST(MineAnalytics, FillsTheCoreLogSlots) {
   EXPECT_EQ(std::tie(logged.V1, logged.V2, logged.V3, logged.V4), std::make_tuple(1, 2, 3, 0));
   EXPECT_EQ(std::tie(logged.S1, logged.S2, logged.S3, logged.S4), std::make_tuple("Coal", "true", "", "S"));
 
-  UnlockMineAnalyticsEvent unlock(1, 2, "Coal");
+  UnlockMineAnalyticsEvent unlock;
   unlock.SessionId = "S";
   EXPECT_EQ(unlock.ToInternalEvent()->S4, "");
-  EXPECT_EQ(ClaimMineAssignmentAnalyticsEvent(1, 2, 3, 4).EventName(), "ClaimMineAssignment");
-  EXPECT_EQ(ClaimMineAssignmentAnalyticsEvent(1, 2, 3, 4).ToInternalEvent()->V4, 4);
+  ClaimMineAssignmentAnalyticsEvent claim;
+  claim.TrainDefinitionId = 4;
+  EXPECT_EQ(claim.EventName(), "ClaimMineAssignment");
+  EXPECT_EQ(claim.ToInternalEvent()->V4, 4);
 }
 
 }  // namespace

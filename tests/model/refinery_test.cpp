@@ -168,7 +168,9 @@ TEST(RefineryRecord, KeepsItsStoreKeysAndSlotOrderThroughJson) {
 }
 
 TEST(RefineryAnalytics, ADeleteFillsOnlyItsFirstNumber) {
-  const auto logged = DeleteRefineryAnalyticsEvent(8).ToInternalEvent();
+  DeleteRefineryAnalyticsEvent deleted;
+  deleted.RefineryId = 8;
+  const auto logged = deleted.ToInternalEvent();
   ASSERT_TRUE(logged);
   EXPECT_EQ(logged->Subcategory, "RefineryGroup");
   EXPECT_EQ(logged->Action, "DeleteRefinery");
@@ -201,8 +203,10 @@ TEST(RefineryAnalytics, AMadeRefineryHoldsItsMapThirdAndItsNameAsText) {
 }
 
 TEST(RefineryAnalytics, TrainEventsHoldTheirIdsInOrderUnderTheirOwnNames) {
-  const CreateRefineryAssignmentAnalyticsEvent sent(1, 2, 3, 4);
-  const ClaimRefineryAssignmentAnalyticsEvent claimed(5, 6, 7, 8);
+  CreateRefineryAssignmentAnalyticsEvent sent;
+  sent.TrainId = 3;
+  ClaimRefineryAssignmentAnalyticsEvent claimed;
+  claimed.TrainDefinitionId = 8;
   EXPECT_EQ(sent.ToInternalEvent()->Action, "CreateRefineryAssignment");
   EXPECT_EQ(claimed.ToInternalEvent()->Action, "ClaimRefineryAssignment");
   EXPECT_EQ(claimed.ToInternalEvent()->V4, 8);

@@ -3,8 +3,8 @@
 #include <gmock/gmock.h>
 
 #include "client/branch_office/branch_office_api.h"
-#include "support/client_world.h"
 #include "model/map/continent_analytics.h"
+#include "support/client_world.h"
 #include "support/office_world.h"
 #include "support/server_world.h"
 
@@ -185,7 +185,11 @@ TEST_F(BranchOfficeRoad, TheClientPaysWhatTheServerTookAndSendsNothingItCannotAf
 }
 
 TEST(BranchOfficeAnalytics, AnUnlockIsLoggedInTheStoreGroup) {
-  const auto logged = UnlockBranchOfficeAnalyticsEvent(800, "Colorado office", 21).ToInternalEvent();
+  UnlockBranchOfficeAnalyticsEvent unlock;
+  unlock.BranchOfficeId = 800;
+  unlock.BranchOfficeName = "Colorado office";
+  unlock.NewMapId = 21;
+  const auto logged = unlock.ToInternalEvent();
   ASSERT_TRUE(logged);
   EXPECT_EQ(logged->Category, "Core");
   EXPECT_EQ(logged->Subcategory, "StoreGroup");

@@ -19,32 +19,31 @@ struct AdSuccessAnalyticsEvent : LumexEvent<AdSuccessAnalyticsEvent> {
   std::string Placement;
   std::int64_t PlayerLevel = 0;
 
-  LogSlots Slots() const { return {.V4 = PlayerLevel, .S1 = Placement}; }
+  static constexpr LogSlots Slots{.V4 = "PlayerLevel", .S1 = "Placement"};
 };
 BOOST_DESCRIBE_STRUCT(AdSuccessAnalyticsEvent, (Kestro::AAnalyticsEvent), (Placement, PlayerLevel))
 
-struct InterstitialDisplayAnalyticsEvent : LumexEvent<InterstitialDisplayAnalyticsEvent> {
+// What the events of an interstitial shown and closed hold: the two differ in their name only.
+struct InterstitialEventData {
+  std::string Placement;
+  std::string PlacementSource;
+
+  static constexpr LogSlots Slots{.S1 = "Placement", .S2 = "PlacementSource"};
+};
+BOOST_DESCRIBE_STRUCT(InterstitialEventData, (), (Placement, PlacementSource))
+
+struct InterstitialDisplayAnalyticsEvent : LumexEvent<InterstitialDisplayAnalyticsEvent>, InterstitialEventData {
   static constexpr std::string_view Name = "InterstitialStart";
   static constexpr std::string_view Category = "Payments";
   static constexpr std::string_view Subcategory = "Ads";
-
-  std::string Placement;
-  std::string PlacementSource;
-
-  LogSlots Slots() const { return {.S1 = Placement, .S2 = PlacementSource}; }
 };
-BOOST_DESCRIBE_STRUCT(InterstitialDisplayAnalyticsEvent, (Kestro::AAnalyticsEvent), (Placement, PlacementSource))
+BOOST_DESCRIBE_STRUCT(InterstitialDisplayAnalyticsEvent, (Kestro::AAnalyticsEvent, InterstitialEventData), ())
 
-struct InterstitialCloseAnalyticsEvent : LumexEvent<InterstitialCloseAnalyticsEvent> {
+struct InterstitialCloseAnalyticsEvent : LumexEvent<InterstitialCloseAnalyticsEvent>, InterstitialEventData {
   static constexpr std::string_view Name = "InterstitialClose";
   static constexpr std::string_view Category = "Payments";
   static constexpr std::string_view Subcategory = "Ads";
-
-  std::string Placement;
-  std::string PlacementSource;
-
-  LogSlots Slots() const { return {.S1 = Placement, .S2 = PlacementSource}; }
 };
-BOOST_DESCRIBE_STRUCT(InterstitialCloseAnalyticsEvent, (Kestro::AAnalyticsEvent), (Placement, PlacementSource))
+BOOST_DESCRIBE_STRUCT(InterstitialCloseAnalyticsEvent, (Kestro::AAnalyticsEvent, InterstitialEventData), ())
 
 }  // namespace Tavrin::Lumex

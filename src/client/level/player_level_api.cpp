@@ -36,7 +36,11 @@ void PlayerLevelApi::IncreaseExperience(std::int32_t gained, std::string source)
       }
     }
   }
-  analytics.Send(ExperienceGainedAnalyticsEvent(gained, std::move(source), level));
+  ExperienceGainedAnalyticsEvent event;
+  event.Amount = gained;
+  event.Trigger = std::move(source);
+  event.PlayerLevel = level;
+  analytics.Send(std::move(event));
 }
 
 std::uint64_t PlayerLevelApi::RegisterLevelHandler(ClientLevelHandler handler) {

@@ -143,7 +143,9 @@ bool ContinentApi::IsZoneUnlocked(std::string_view zoneName) const {
 
 void ContinentApi::LevelIncreased(std::int32_t level) {
   if (analytics) {
-    analytics->Send(LevelUpAnalyticsEvent(level));
+    LevelUpAnalyticsEvent event;
+    event.Level = level;
+    analytics->Send(std::move(event));
     analytics->LevelUp(level);
   }
   MapModel* map = ActiveMapEntry();

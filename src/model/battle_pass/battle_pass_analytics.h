@@ -14,10 +14,6 @@ namespace Tavrin::Lumex {
 
 inline constexpr std::string_view BattlePassAnalyticsSubcategory = "BattlePassGroup";
 
-inline std::string AnalyticsFlag(bool value) {
-  return value ? "true" : "false";
-}
-
 struct BuyStageBattlePassAnalyticsEvent : LumexEvent<BuyStageBattlePassAnalyticsEvent> {
   static constexpr std::string_view Name = "BuyBattlePassStage";
   static constexpr std::string_view Subcategory = BattlePassAnalyticsSubcategory;
@@ -27,7 +23,8 @@ struct BuyStageBattlePassAnalyticsEvent : LumexEvent<BuyStageBattlePassAnalytics
   std::int32_t StageIndex = 0;
   std::int32_t Price = 0;
 
-  LogSlots Slots() const { return {BattlePassId, BattlePassDefinitionId, StageIndex, Price}; }
+  static constexpr LogSlots Slots{
+      .V1 = "BattlePassId", .V2 = "BattlePassDefinitionId", .V3 = "StageIndex", .V4 = "Price"};
 };
 BOOST_DESCRIBE_STRUCT(BuyStageBattlePassAnalyticsEvent, (Kestro::AAnalyticsEvent),
                       (BattlePassId, BattlePassDefinitionId, StageIndex, Price))
@@ -42,13 +39,8 @@ struct ClaimBattlePassStageAnalyticsEvent : LumexEvent<ClaimBattlePassStageAnaly
   bool IsPaid = false;
   bool IsVideo = false;
 
-  LogSlots Slots() const {
-    return {.V1 = BattlePassDefinitionId,
-            .V2 = StageIndex,
-            .S1 = AnalyticsFlag(IsFree),
-            .S2 = AnalyticsFlag(IsPaid),
-            .S3 = AnalyticsFlag(IsVideo)};
-  }
+  static constexpr LogSlots Slots{
+      .V1 = "BattlePassDefinitionId", .V2 = "StageIndex", .S1 = "IsFree", .S2 = "IsPaid", .S3 = "IsVideo"};
 };
 BOOST_DESCRIBE_STRUCT(ClaimBattlePassStageAnalyticsEvent, (Kestro::AAnalyticsEvent),
                       (BattlePassDefinitionId, StageIndex, IsFree, IsPaid, IsVideo))
@@ -60,7 +52,7 @@ struct UnlockBattlePassAnalyticsEvent : LumexEvent<UnlockBattlePassAnalyticsEven
   std::int64_t BattlePassId = 0;
   std::int64_t BattlePassDefinitionId = 0;
 
-  LogSlots Slots() const { return {BattlePassId, BattlePassDefinitionId}; }
+  static constexpr LogSlots Slots{.V1 = "BattlePassId", .V2 = "BattlePassDefinitionId"};
 };
 BOOST_DESCRIBE_STRUCT(UnlockBattlePassAnalyticsEvent, (Kestro::AAnalyticsEvent), (BattlePassId, BattlePassDefinitionId))
 

@@ -84,16 +84,12 @@ struct UnlockBranchOfficeAnalyticsEvent : LumexEvent<UnlockBranchOfficeAnalytics
   static constexpr std::string_view Category = "Core";
   static constexpr std::string_view Subcategory = "StoreGroup";
 
-  UnlockBranchOfficeAnalyticsEvent() = default;
-  UnlockBranchOfficeAnalyticsEvent(std::int64_t officeId, std::string officeName, std::int64_t newMapId)
-      : BranchOfficeId(officeId), BranchOfficeName(std::move(officeName)), NewMapId(newMapId) {}
-
   std::int64_t BranchOfficeId = 0;
   std::string BranchOfficeName;
   std::int64_t NewMapId = 0;
   std::int64_t OldMapId = 0;
 
-  LogSlots Slots() const { return {.V1 = BranchOfficeId, .V2 = NewMapId, .V3 = OldMapId, .S1 = BranchOfficeName}; }
+  static constexpr LogSlots Slots{.V1 = "BranchOfficeId", .V2 = "NewMapId", .V3 = "OldMapId", .S1 = "BranchOfficeName"};
 };
 BOOST_DESCRIBE_STRUCT(UnlockBranchOfficeAnalyticsEvent, (Kestro::AAnalyticsEvent),
                       (BranchOfficeId, BranchOfficeName, NewMapId, OldMapId))

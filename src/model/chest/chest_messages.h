@@ -78,36 +78,32 @@ struct CreateChestAnalyticsEvent : LumexEvent<CreateChestAnalyticsEvent> {
   std::int64_t MapId = 0;
   std::int32_t PlayerLevel = 0;
 
-  LogSlots Slots() const {
-    return {.V1 = ChestId, .V2 = ChestDefinitionId, .V3 = MapId, .V4 = PlayerLevel, .S1 = ChestName};
-  }
+  static constexpr LogSlots Slots{
+      .V1 = "ChestId", .V2 = "ChestDefinitionId", .V3 = "MapId", .V4 = "PlayerLevel", .S1 = "ChestName"};
 };
 BOOST_DESCRIBE_STRUCT(CreateChestAnalyticsEvent, (Kestro::AAnalyticsEvent),
                       (ChestId, ChestDefinitionId, ChestName, MapId, PlayerLevel))
 
-// The client's events of a collected and of a refused chest.
-struct ClaimChestAnalyticsEvent : LumexEvent<ClaimChestAnalyticsEvent> {
+// What the client's events of a collected and of a refused chest hold: the two differ in their name only.
+struct ChestClientEventData {
+  std::int32_t PlayerLevel = 0;
+  std::int64_t ChestId = 0;
+  std::string ChestSource;
+
+  static constexpr LogSlots Slots{.V1 = "ChestId", .V4 = "PlayerLevel", .S1 = "ChestSource"};
+};
+BOOST_DESCRIBE_STRUCT(ChestClientEventData, (), (PlayerLevel, ChestId, ChestSource))
+
+struct ClaimChestAnalyticsEvent : LumexEvent<ClaimChestAnalyticsEvent>, ChestClientEventData {
   static constexpr std::string_view Name = "ChestClaimed";
   static constexpr std::string_view Subcategory = ChestAnalyticsSubcategory;
-
-  std::int32_t PlayerLevel = 0;
-  std::int64_t ChestId = 0;
-  std::string ChestSource;
-
-  LogSlots Slots() const { return {.V1 = ChestId, .V4 = PlayerLevel, .S1 = ChestSource}; }
 };
-BOOST_DESCRIBE_STRUCT(ClaimChestAnalyticsEvent, (Kestro::AAnalyticsEvent), (PlayerLevel, ChestId, ChestSource))
+BOOST_DESCRIBE_STRUCT(ClaimChestAnalyticsEvent, (Kestro::AAnalyticsEvent, ChestClientEventData), ())
 
-struct CancelChestAnalyticsEvent : LumexEvent<CancelChestAnalyticsEvent> {
+struct CancelChestAnalyticsEvent : LumexEvent<CancelChestAnalyticsEvent>, ChestClientEventData {
   static constexpr std::string_view Name = "ChestCanceled";
   static constexpr std::string_view Subcategory = ChestAnalyticsSubcategory;
-
-  std::int32_t PlayerLevel = 0;
-  std::int64_t ChestId = 0;
-  std::string ChestSource;
-
-  LogSlots Slots() const { return {.V1 = ChestId, .V4 = PlayerLevel, .S1 = ChestSource}; }
 };
-BOOST_DESCRIBE_STRUCT(CancelChestAnalyticsEvent, (Kestro::AAnalyticsEvent), (PlayerLevel, ChestId, ChestSource))
+BOOST_DESCRIBE_STRUCT(CancelChestAnalyticsEvent, (Kestro::AAnalyticsEvent, ChestClientEventData), ())
 
 }  // namespace Tavrin::Lumex

@@ -28,9 +28,7 @@ struct ClaimConstructionAssignmentAnalyticsEvent : LumexEvent<ClaimConstructionA
   // A parameter only; the core event log leaves it out.
   std::string Rarity;
 
-  LogSlots Slots() const {
-    return {.V1 = BuildingId.value_or(0), .V2 = DefinitionId.value_or(0), .V4 = PlayerLevel, .S1 = BuildingName};
-  }
+  static constexpr LogSlots Slots{.V1 = "BuildingId", .V2 = "DefinitionId", .V4 = "PlayerLevel", .S1 = "BuildingName"};
 };
 BOOST_DESCRIBE_STRUCT(ClaimConstructionAssignmentAnalyticsEvent, (Kestro::AAnalyticsEvent),
                       (BuildingId, DefinitionId, BuildingName, PlayerLevel, Rarity))
@@ -47,9 +45,8 @@ struct ConstructionStageCompletedAnalyticsEvent : LumexEvent<ConstructionStageCo
   std::int32_t PlayerLevel = 0;
   std::string Rarity;
 
-  LogSlots Slots() const {
-    return {.V1 = ConstructionId, .V2 = StageIndex, .V3 = DefinitionId, .V4 = PlayerLevel, .S1 = ConstructionName};
-  }
+  static constexpr LogSlots Slots{
+      .V1 = "ConstructionId", .V2 = "StageIndex", .V3 = "DefinitionId", .V4 = "PlayerLevel", .S1 = "ConstructionName"};
 };
 BOOST_DESCRIBE_STRUCT(ConstructionStageCompletedAnalyticsEvent, (Kestro::AAnalyticsEvent),
                       (ConstructionName, ConstructionId, DefinitionId, StageIndex, PlayerLevel, Rarity))
@@ -64,7 +61,8 @@ struct CreateConstructionAssignmentAnalyticsEvent : LumexEvent<CreateConstructio
   std::int64_t TrainDefinitionId = 0;
   std::int32_t PlayerLevel = 0;
 
-  LogSlots Slots() const { return {ConstructionId, TrainId, TrainDefinitionId, PlayerLevel}; }
+  static constexpr LogSlots Slots{
+      .V1 = "ConstructionId", .V2 = "TrainId", .V3 = "TrainDefinitionId", .V4 = "PlayerLevel"};
 };
 BOOST_DESCRIBE_STRUCT(CreateConstructionAssignmentAnalyticsEvent, (Kestro::AAnalyticsEvent),
                       (ConstructionId, TrainId, TrainDefinitionId, PlayerLevel))

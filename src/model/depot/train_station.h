@@ -105,14 +105,10 @@ struct SelectTrainSlotAnalyticsEvent : LumexEvent<SelectTrainSlotAnalyticsEvent>
   static constexpr std::string_view Name = "SelectTrainSlot";
   static constexpr std::string_view Subcategory = "TrainStationGroup";
 
-  SelectTrainSlotAnalyticsEvent() = default;
-  SelectTrainSlotAnalyticsEvent(std::int64_t trainId, std::int64_t definitionId)
-      : TrainId(trainId), TrainDefinitionId(definitionId) {}
-
   std::int64_t TrainId = 0;
   std::int64_t TrainDefinitionId = 0;
 
-  LogSlots Slots() const { return {.V1 = TrainId, .V2 = TrainDefinitionId}; }
+  static constexpr LogSlots Slots{.V1 = "TrainId", .V2 = "TrainDefinitionId"};
 };
 BOOST_DESCRIBE_STRUCT(SelectTrainSlotAnalyticsEvent, (Kestro::AAnalyticsEvent), (TrainId, TrainDefinitionId))
 

@@ -125,21 +125,21 @@ struct StartProductionAnalyticsEvent : LumexEvent<StartProductionAnalyticsEvent>
   static constexpr std::string_view Name = "StartProductionFactory";
   static constexpr std::string_view Subcategory = FactoryAnalyticsSubcategory;
   std::int64_t RecipeDefinitionId = 0;
-  LogSlots Slots() const { return {FactoryId, FactoryDefinitionId, RecipeDefinitionId}; }
+  static constexpr LogSlots Slots{.V1 = "FactoryId", .V2 = "FactoryDefinitionId", .V3 = "RecipeDefinitionId"};
 };
 BOOST_DESCRIBE_STRUCT(StartProductionAnalyticsEvent, (Kestro::AAnalyticsEvent, FactoryEventData), (RecipeDefinitionId))
 
 struct ClaimFactorySlotAnalyticsEvent : LumexEvent<ClaimFactorySlotAnalyticsEvent>, FactoryEventData {
   static constexpr std::string_view Name = "ClaimFactorySlot";
   static constexpr std::string_view Subcategory = FactoryAnalyticsSubcategory;
-  LogSlots Slots() const { return {FactoryId, FactoryDefinitionId}; }
+  static constexpr LogSlots Slots{.V1 = "FactoryId", .V2 = "FactoryDefinitionId"};
 };
 BOOST_DESCRIBE_STRUCT(ClaimFactorySlotAnalyticsEvent, (Kestro::AAnalyticsEvent, FactoryEventData), ())
 
 struct SpeedupFactoryProductionAnalyticsEvent : LumexEvent<SpeedupFactoryProductionAnalyticsEvent>, FactoryEventData {
   static constexpr std::string_view Name = "SpeedUpFactoryProductionSlot";
   static constexpr std::string_view Subcategory = FactoryAnalyticsSubcategory;
-  LogSlots Slots() const { return {FactoryId, FactoryDefinitionId}; }
+  static constexpr LogSlots Slots{.V1 = "FactoryId", .V2 = "FactoryDefinitionId"};
 };
 BOOST_DESCRIBE_STRUCT(SpeedupFactoryProductionAnalyticsEvent, (Kestro::AAnalyticsEvent, FactoryEventData), ())
 
@@ -147,7 +147,7 @@ struct UnlockFactoryStorageSlotAnalyticsEvent : LumexEvent<UnlockFactoryStorageS
   static constexpr std::string_view Name = "UnlockFactoryStorageSlot";
   static constexpr std::string_view Subcategory = FactoryAnalyticsSubcategory;
   std::int32_t FactoryStorageSlotIndex = 0;
-  LogSlots Slots() const { return {FactoryId, FactoryDefinitionId, FactoryStorageSlotIndex}; }
+  static constexpr LogSlots Slots{.V1 = "FactoryId", .V2 = "FactoryDefinitionId", .V3 = "FactoryStorageSlotIndex"};
 };
 BOOST_DESCRIBE_STRUCT(UnlockFactoryStorageSlotAnalyticsEvent, (Kestro::AAnalyticsEvent, FactoryEventData),
                       (FactoryStorageSlotIndex))
@@ -156,7 +156,7 @@ struct UnlockFactoryQueueSlotAnalyticsEvent : LumexEvent<UnlockFactoryQueueSlotA
   static constexpr std::string_view Name = "UnlockFactoryQueueSlot";
   static constexpr std::string_view Subcategory = FactoryAnalyticsSubcategory;
   std::int32_t FactoryQueueSlotCount = 0;
-  LogSlots Slots() const { return {FactoryId, FactoryDefinitionId, FactoryQueueSlotCount}; }
+  static constexpr LogSlots Slots{.V1 = "FactoryId", .V2 = "FactoryDefinitionId", .V3 = "FactoryQueueSlotCount"};
 };
 BOOST_DESCRIBE_STRUCT(UnlockFactoryQueueSlotAnalyticsEvent, (Kestro::AAnalyticsEvent, FactoryEventData),
                       (FactoryQueueSlotCount))

@@ -202,7 +202,7 @@ struct FortuneWheelSpinAnalyticsEvent : LumexEvent<FortuneWheelSpinAnalyticsEven
   // "Premium_token" or "Free_token".
   std::string Price;
 
-  LogSlots Slots() const { return {.V1 = Amount, .S1 = Source, .S2 = Reward, .WithSessionId = false}; }
+  static constexpr LogSlots Slots{.V1 = "Amount", .S1 = "Source", .S2 = "Reward", .WithSessionId = false};
   // The price takes the fourth text, where other events log the session.
   std::optional<Kestro::InternalAnalyticsEvent> ToInternalEvent() const override {
     auto internal = LumexEvent::ToInternalEvent();
@@ -220,7 +220,7 @@ struct FortuneWheelClaimBonusRewardAnalyticsEvent : LumexEvent<FortuneWheelClaim
   // "Premium_wheel" or "Free_wheel".
   std::string BonusType;
 
-  LogSlots Slots() const { return {.S1 = BonusType, .WithSessionId = false}; }
+  static constexpr LogSlots Slots{.S1 = "BonusType", .WithSessionId = false};
 };
 BOOST_DESCRIBE_STRUCT(FortuneWheelClaimBonusRewardAnalyticsEvent, (Kestro::AAnalyticsEvent), (BonusType))
 

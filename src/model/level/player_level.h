@@ -97,17 +97,13 @@ struct ExperienceGainedAnalyticsEvent : LumexEvent<ExperienceGainedAnalyticsEven
   static constexpr std::string_view Name = "XP_gained";
   static constexpr std::string_view Subcategory = "PlayerLevelGroup";
 
-  ExperienceGainedAnalyticsEvent() = default;
-  ExperienceGainedAnalyticsEvent(std::int32_t amount, std::string trigger, std::int32_t level)
-      : Amount(amount), Trigger(std::move(trigger)), PlayerLevel(level) {}
-
   std::int32_t Amount = 0;
   std::string Trigger;
   std::int32_t PlayerLevel = 0;
 
   // The core log names it apart from the vendors.
   static constexpr std::string_view LogAction = "XPGained";
-  LogSlots Slots() const { return {.V1 = Amount, .V4 = PlayerLevel, .S1 = Trigger}; }
+  static constexpr LogSlots Slots{.V1 = "Amount", .V4 = "PlayerLevel", .S1 = "Trigger"};
 };
 BOOST_DESCRIBE_STRUCT(ExperienceGainedAnalyticsEvent, (Kestro::AAnalyticsEvent), (Amount, Trigger, PlayerLevel))
 
@@ -115,12 +111,9 @@ struct LevelUpAnalyticsEvent : LumexEvent<LevelUpAnalyticsEvent> {
   static constexpr std::string_view Name = "LevelUp";
   static constexpr std::string_view Subcategory = "PlayerLevelGroup";
 
-  LevelUpAnalyticsEvent() = default;
-  explicit LevelUpAnalyticsEvent(std::int32_t level) : Level(level) {}
-
   std::int32_t Level = 0;
 
-  LogSlots Slots() const { return {.V4 = Level}; }
+  static constexpr LogSlots Slots{.V4 = "Level"};
 };
 BOOST_DESCRIBE_STRUCT(LevelUpAnalyticsEvent, (Kestro::AAnalyticsEvent), (Level))
 

@@ -346,7 +346,7 @@ struct LiveOpsEventCreateAnalyticsEvent : LumexEvent<LiveOpsEventCreateAnalytics
   std::int64_t EventDefinitionId = 0;
   std::string EventDefinitionName;
 
-  LogSlots Slots() const { return {.V1 = EventId, .V2 = EventDefinitionId, .S2 = EventDefinitionName}; }
+  static constexpr LogSlots Slots{.V1 = "EventId", .V2 = "EventDefinitionId", .S2 = "EventDefinitionName"};
 };
 BOOST_DESCRIBE_STRUCT(LiveOpsEventCreateAnalyticsEvent, (Kestro::AAnalyticsEvent),
                       (EventId, EventDefinitionId, EventDefinitionName))
@@ -361,10 +361,8 @@ struct LiveOpsEventClaimStageAnalyticsEvent : LumexEvent<LiveOpsEventClaimStageA
   bool IsVideo = false;
   std::string DefinitionName;
 
-  LogSlots Slots() const {
-    return {
-        .V1 = EventId, .V2 = DefinitionId, .V3 = StageIndex, .S2 = DefinitionName, .S3 = IsVideo ? "true" : "false"};
-  }
+  static constexpr LogSlots Slots{
+      .V1 = "EventId", .V2 = "DefinitionId", .V3 = "StageIndex", .S2 = "DefinitionName", .S3 = "IsVideo"};
 };
 BOOST_DESCRIBE_STRUCT(LiveOpsEventClaimStageAnalyticsEvent, (Kestro::AAnalyticsEvent),
                       (EventId, DefinitionId, StageIndex, IsVideo, DefinitionName))
@@ -379,9 +377,11 @@ struct LiveOpsQuestCreateAnalyticsEvent : LumexEvent<LiveOpsQuestCreateAnalytics
   std::int32_t GeneratedTarget = 0;
   std::string QuestDefinitionName;
 
-  LogSlots Slots() const {
-    return {.V1 = QuestId, .V2 = GeneratedTarget, .V3 = ResourceDefinitionId, .S1 = PinKey, .S2 = QuestDefinitionName};
-  }
+  static constexpr LogSlots Slots{.V1 = "QuestId",
+                                  .V2 = "GeneratedTarget",
+                                  .V3 = "ResourceDefinitionId",
+                                  .S1 = "PinKey",
+                                  .S2 = "QuestDefinitionName"};
 };
 BOOST_DESCRIBE_STRUCT(LiveOpsQuestCreateAnalyticsEvent, (Kestro::AAnalyticsEvent),
                       (QuestId, PinKey, ResourceDefinitionId, GeneratedTarget, QuestDefinitionName))
@@ -396,9 +396,8 @@ struct LiveOpsQuestSendTrainAnalyticsEvent : LumexEvent<LiveOpsQuestSendTrainAna
   std::int64_t TrainDefinitionId = 0;
   std::int64_t ResourceDefinitionId = 0;
 
-  LogSlots Slots() const {
-    return {.V1 = QuestId, .V2 = TrainDefinitionId, .V3 = ResourceDefinitionId, .V4 = ResourcesSent, .S1 = PinKey};
-  }
+  static constexpr LogSlots Slots{
+      .V1 = "QuestId", .V2 = "TrainDefinitionId", .V3 = "ResourceDefinitionId", .V4 = "ResourcesSent", .S1 = "PinKey"};
 };
 BOOST_DESCRIBE_STRUCT(LiveOpsQuestSendTrainAnalyticsEvent, (Kestro::AAnalyticsEvent),
                       (QuestId, PinKey, ResourcesSent, TrainDefinitionId, ResourceDefinitionId))
@@ -411,7 +410,7 @@ struct LiveOpsQuestClaimAnalyticsEvent : LumexEvent<LiveOpsQuestClaimAnalyticsEv
   std::string PinKey;
   std::int32_t Objective = 0;
 
-  LogSlots Slots() const { return {.V1 = QuestId, .V2 = Objective, .S1 = PinKey}; }
+  static constexpr LogSlots Slots{.V1 = "QuestId", .V2 = "Objective", .S1 = "PinKey"};
 };
 BOOST_DESCRIBE_STRUCT(LiveOpsQuestClaimAnalyticsEvent, (Kestro::AAnalyticsEvent), (QuestId, PinKey, Objective))
 

@@ -23,7 +23,7 @@ struct SelectMapAnalyticsEvent : LumexEvent<SelectMapAnalyticsEvent> {
   std::int32_t PlayerLevel = 0;
   std::string MapName;
 
-  LogSlots Slots() const { return {.V1 = MapId, .V4 = PlayerLevel}; }
+  static constexpr LogSlots Slots{.V1 = "MapId", .V4 = "PlayerLevel"};
 };
 BOOST_DESCRIBE_STRUCT(SelectMapAnalyticsEvent, (Kestro::AAnalyticsEvent), (MapId, PlayerLevel, MapName))
 
@@ -36,7 +36,7 @@ struct UnlockMinizoneAnalyticsEvent : LumexEvent<UnlockMinizoneAnalyticsEvent> {
   std::string ZoneName;
   std::string MiniZoneName;
 
-  LogSlots Slots() const { return {.S1 = ZoneName, .S2 = MiniZoneName}; }
+  static constexpr LogSlots Slots{.S1 = "ZoneName", .S2 = "MiniZoneName"};
 };
 BOOST_DESCRIBE_STRUCT(UnlockMinizoneAnalyticsEvent, (Kestro::AAnalyticsEvent), (ZoneName, MiniZoneName))
 

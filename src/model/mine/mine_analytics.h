@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <utility>
 
 #include <boost/describe.hpp>
 
@@ -18,18 +17,14 @@ struct CreateMineAnalyticsEvent : LumexEvent<CreateMineAnalyticsEvent> {
   static constexpr std::string_view Name = "CreateMine";
   static constexpr std::string_view Subcategory = MineAnalyticsSubcategory;
 
-  CreateMineAnalyticsEvent() = default;
-  CreateMineAnalyticsEvent(std::int64_t mineId, std::int64_t definitionId, std::int64_t level, std::string name,
-                           std::int64_t mapId)
-      : MineId(mineId), MineDefinitionId(definitionId), MineLevel(level), MineName(std::move(name)), MapId(mapId) {}
-
   std::int64_t MineId = 0;
   std::int64_t MineDefinitionId = 0;
   std::int64_t MineLevel = 0;
   std::string MineName;
   std::int64_t MapId = 0;
 
-  LogSlots Slots() const { return {MineId, MineDefinitionId, MapId, MineLevel, MineName}; }
+  static constexpr LogSlots Slots{
+      .V1 = "MineId", .V2 = "MineDefinitionId", .V3 = "MapId", .V4 = "MineLevel", .S1 = "MineName"};
 };
 BOOST_DESCRIBE_STRUCT(CreateMineAnalyticsEvent, (Kestro::AAnalyticsEvent),
                       (MineId, MineDefinitionId, MineLevel, MineName, MapId))
@@ -38,12 +33,9 @@ struct DeleteMineAnalyticsEvent : LumexEvent<DeleteMineAnalyticsEvent> {
   static constexpr std::string_view Name = "DeleteMine";
   static constexpr std::string_view Subcategory = MineAnalyticsSubcategory;
 
-  DeleteMineAnalyticsEvent() = default;
-  explicit DeleteMineAnalyticsEvent(std::int64_t mineId) : MineId(mineId) {}
-
   std::int64_t MineId = 0;
 
-  LogSlots Slots() const { return {.V1 = MineId}; }
+  static constexpr LogSlots Slots{.V1 = "MineId"};
 };
 BOOST_DESCRIBE_STRUCT(DeleteMineAnalyticsEvent, (Kestro::AAnalyticsEvent), (MineId))
 
@@ -51,17 +43,12 @@ struct UnlockMineAnalyticsEvent : LumexEvent<UnlockMineAnalyticsEvent> {
   static constexpr std::string_view Name = "UnlockMine";
   static constexpr std::string_view Subcategory = MineAnalyticsSubcategory;
 
-  UnlockMineAnalyticsEvent() = default;
-  UnlockMineAnalyticsEvent(std::int64_t mineId, std::int64_t definitionId, std::string definitionName)
-      : MineId(mineId), MineDefinitionId(definitionId), MineDefinitionName(std::move(definitionName)) {}
-
   std::int64_t MineId = 0;
   std::int64_t MineDefinitionId = 0;
   std::string MineDefinitionName;
 
-  LogSlots Slots() const {
-    return {.V1 = MineId, .V2 = MineDefinitionId, .S2 = MineDefinitionName, .WithSessionId = false};
-  }
+  static constexpr LogSlots Slots{
+      .V1 = "MineId", .V2 = "MineDefinitionId", .S2 = "MineDefinitionName", .WithSessionId = false};
 };
 BOOST_DESCRIBE_STRUCT(UnlockMineAnalyticsEvent, (Kestro::AAnalyticsEvent),
                       (MineId, MineDefinitionId, MineDefinitionName))
@@ -70,16 +57,12 @@ struct UpgradeMineAnalyticsEvent : LumexEvent<UpgradeMineAnalyticsEvent> {
   static constexpr std::string_view Name = "UpgradeMine";
   static constexpr std::string_view Subcategory = MineAnalyticsSubcategory;
 
-  UpgradeMineAnalyticsEvent() = default;
-  UpgradeMineAnalyticsEvent(std::int64_t mineId, std::int64_t definitionId, std::int64_t level, std::string name)
-      : MineId(mineId), MineDefinitionId(definitionId), MineLevel(level), MineName(std::move(name)) {}
-
   std::int64_t MineId = 0;
   std::int64_t MineDefinitionId = 0;
   std::int64_t MineLevel = 0;
   std::string MineName;
 
-  LogSlots Slots() const { return {.V1 = MineId, .V2 = MineDefinitionId, .V3 = MineLevel, .S1 = MineName}; }
+  static constexpr LogSlots Slots{.V1 = "MineId", .V2 = "MineDefinitionId", .V3 = "MineLevel", .S1 = "MineName"};
 };
 BOOST_DESCRIBE_STRUCT(UpgradeMineAnalyticsEvent, (Kestro::AAnalyticsEvent),
                       (MineId, MineDefinitionId, MineLevel, MineName))
@@ -88,54 +71,39 @@ struct ReplenishMineAnalyticsEvent : LumexEvent<ReplenishMineAnalyticsEvent> {
   static constexpr std::string_view Name = "ReplenishMine";
   static constexpr std::string_view Subcategory = MineAnalyticsSubcategory;
 
-  ReplenishMineAnalyticsEvent() = default;
-  ReplenishMineAnalyticsEvent(std::int64_t mineId, std::int64_t definitionId, std::int64_t level, std::string name,
-                              bool isVideo)
-      : MineId(mineId), MineDefinitionId(definitionId), MineLevel(level), MineName(std::move(name)), IsVideo(isVideo) {}
-
   std::int64_t MineId = 0;
   std::int64_t MineDefinitionId = 0;
   std::int64_t MineLevel = 0;
   std::string MineName;
   bool IsVideo = false;
 
-  LogSlots Slots() const {
-    return {.V1 = MineId, .V2 = MineDefinitionId, .V3 = MineLevel, .S1 = MineName, .S2 = IsVideo ? "true" : "false"};
-  }
+  static constexpr LogSlots Slots{
+      .V1 = "MineId", .V2 = "MineDefinitionId", .V3 = "MineLevel", .S1 = "MineName", .S2 = "IsVideo"};
 };
 BOOST_DESCRIBE_STRUCT(ReplenishMineAnalyticsEvent, (Kestro::AAnalyticsEvent),
                       (MineId, MineDefinitionId, MineLevel, MineName, IsVideo))
 
-// A train sent to, or claimed from, a mine.
-template <typename Self>
-struct MineTripAnalyticsEvent : LumexEvent<Self> {
-  static constexpr std::string_view Subcategory = MineAnalyticsSubcategory;
-
-  MineTripAnalyticsEvent() = default;
-  MineTripAnalyticsEvent(std::int64_t mineId, std::int64_t definitionId, std::int64_t trainId,
-                         std::int64_t trainDefinitionId)
-      : MineId(mineId), MineDefinitionId(definitionId), TrainId(trainId), TrainDefinitionId(trainDefinitionId) {}
-
+// What the events of a train sent to, or claimed from, a mine hold: the two differ in their name only.
+struct MineTripEventData {
   std::int64_t MineId = 0;
   std::int64_t MineDefinitionId = 0;
   std::int64_t TrainId = 0;
   std::int64_t TrainDefinitionId = 0;
 
-  LogSlots Slots() const { return {MineId, MineDefinitionId, TrainId, TrainDefinitionId}; }
+  static constexpr LogSlots Slots{.V1 = "MineId", .V2 = "MineDefinitionId", .V3 = "TrainId", .V4 = "TrainDefinitionId"};
 };
+BOOST_DESCRIBE_STRUCT(MineTripEventData, (), (MineId, MineDefinitionId, TrainId, TrainDefinitionId))
 
-struct CreateMineAssignmentAnalyticsEvent : MineTripAnalyticsEvent<CreateMineAssignmentAnalyticsEvent> {
+struct CreateMineAssignmentAnalyticsEvent : LumexEvent<CreateMineAssignmentAnalyticsEvent>, MineTripEventData {
   static constexpr std::string_view Name = "CreateMineAssignment";
-  using MineTripAnalyticsEvent::MineTripAnalyticsEvent;
+  static constexpr std::string_view Subcategory = MineAnalyticsSubcategory;
 };
-BOOST_DESCRIBE_STRUCT(CreateMineAssignmentAnalyticsEvent, (Kestro::AAnalyticsEvent),
-                      (MineId, MineDefinitionId, TrainId, TrainDefinitionId))
+BOOST_DESCRIBE_STRUCT(CreateMineAssignmentAnalyticsEvent, (Kestro::AAnalyticsEvent, MineTripEventData), ())
 
-struct ClaimMineAssignmentAnalyticsEvent : MineTripAnalyticsEvent<ClaimMineAssignmentAnalyticsEvent> {
+struct ClaimMineAssignmentAnalyticsEvent : LumexEvent<ClaimMineAssignmentAnalyticsEvent>, MineTripEventData {
   static constexpr std::string_view Name = "ClaimMineAssignment";
-  using MineTripAnalyticsEvent::MineTripAnalyticsEvent;
+  static constexpr std::string_view Subcategory = MineAnalyticsSubcategory;
 };
-BOOST_DESCRIBE_STRUCT(ClaimMineAssignmentAnalyticsEvent, (Kestro::AAnalyticsEvent),
-                      (MineId, MineDefinitionId, TrainId, TrainDefinitionId))
+BOOST_DESCRIBE_STRUCT(ClaimMineAssignmentAnalyticsEvent, (Kestro::AAnalyticsEvent, MineTripEventData), ())
 
 }  // namespace Tavrin::Lumex

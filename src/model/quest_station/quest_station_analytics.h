@@ -23,7 +23,8 @@ struct ClaimQuestStationAssignmentAnalyticsEvent : LumexEvent<ClaimQuestStationA
   std::int64_t TrainId = 0;
   std::int64_t TrainDefinitionId = 0;
 
-  LogSlots Slots() const { return {QuestStationId, QuestStationDefinitionId, TrainId, TrainDefinitionId}; }
+  static constexpr LogSlots Slots{
+      .V1 = "QuestStationId", .V2 = "QuestStationDefinitionId", .V3 = "TrainId", .V4 = "TrainDefinitionId"};
 };
 BOOST_DESCRIBE_STRUCT(ClaimQuestStationAssignmentAnalyticsEvent, (Kestro::AAnalyticsEvent),
                       (QuestStationId, QuestStationDefinitionId, TrainId, TrainDefinitionId))
@@ -36,7 +37,7 @@ struct CreateQuestStationAssignmentAnalyticsEvent : LumexEvent<CreateQuestStatio
   std::int64_t TrainId = 0;
   std::int64_t TrainDefinitionId = 0;
 
-  LogSlots Slots() const { return {.V1 = QuestStationId, .V3 = TrainId, .V4 = TrainDefinitionId}; }
+  static constexpr LogSlots Slots{.V1 = "QuestStationId", .V3 = "TrainId", .V4 = "TrainDefinitionId"};
 };
 BOOST_DESCRIBE_STRUCT(CreateQuestStationAssignmentAnalyticsEvent, (Kestro::AAnalyticsEvent),
                       (QuestStationId, TrainId, TrainDefinitionId))
@@ -56,7 +57,8 @@ struct QuestCompletedAnalyticsEvent : LumexEvent<QuestCompletedAnalyticsEvent> {
   // A parameter only; the core event log leaves it out.
   std::string Rarity;
 
-  LogSlots Slots() const { return {.V1 = QuestStationId, .V2 = QuestIndex, .V4 = PlayerLevel, .S1 = QuestStationName}; }
+  static constexpr LogSlots Slots{
+      .V1 = "QuestStationId", .V2 = "QuestIndex", .V4 = "PlayerLevel", .S1 = "QuestStationName"};
 };
 BOOST_DESCRIBE_STRUCT(QuestCompletedAnalyticsEvent, (Kestro::AAnalyticsEvent),
                       (QuestStationName, QuestStationId, QuestIndex, PlayerLevel, Rarity))

@@ -15,20 +15,13 @@ inline constexpr std::string_view RefineryAnalyticsSubcategory = "RefineryGroup"
 
 // What the events of a train sent to, or claimed at, a refinery hold: the two differ in their name only.
 struct RefineryTrainEventData {
-  RefineryTrainEventData() = default;
-  RefineryTrainEventData(std::int64_t refineryId, std::int64_t definitionId, std::int64_t trainId,
-                         std::int64_t trainDefinitionId)
-      : RefineryId(refineryId),
-        RefineryDefinitionId(definitionId),
-        TrainId(trainId),
-        TrainDefinitionId(trainDefinitionId) {}
-
   std::int64_t RefineryId = 0;
   std::int64_t RefineryDefinitionId = 0;
   std::int64_t TrainId = 0;
   std::int64_t TrainDefinitionId = 0;
 
-  LogSlots Slots() const { return {RefineryId, RefineryDefinitionId, TrainId, TrainDefinitionId}; }
+  static constexpr LogSlots Slots{
+      .V1 = "RefineryId", .V2 = "RefineryDefinitionId", .V3 = "TrainId", .V4 = "TrainDefinitionId"};
 };
 BOOST_DESCRIBE_STRUCT(RefineryTrainEventData, (), (RefineryId, RefineryDefinitionId, TrainId, TrainDefinitionId))
 
@@ -37,7 +30,6 @@ struct CreateRefineryAssignmentAnalyticsEvent : LumexEvent<CreateRefineryAssignm
                                                 RefineryTrainEventData {
   static constexpr std::string_view Name = "CreateRefineryAssignment";
   static constexpr std::string_view Subcategory = RefineryAnalyticsSubcategory;
-  using RefineryTrainEventData::RefineryTrainEventData;
 };
 BOOST_DESCRIBE_STRUCT(CreateRefineryAssignmentAnalyticsEvent, (Kestro::AAnalyticsEvent, RefineryTrainEventData), ())
 
@@ -46,7 +38,6 @@ struct ClaimRefineryAssignmentAnalyticsEvent : LumexEvent<ClaimRefineryAssignmen
                                                RefineryTrainEventData {
   static constexpr std::string_view Name = "ClaimRefineryAssignment";
   static constexpr std::string_view Subcategory = RefineryAnalyticsSubcategory;
-  using RefineryTrainEventData::RefineryTrainEventData;
 };
 BOOST_DESCRIBE_STRUCT(ClaimRefineryAssignmentAnalyticsEvent, (Kestro::AAnalyticsEvent, RefineryTrainEventData), ())
 
@@ -54,12 +45,9 @@ struct DeleteRefineryAnalyticsEvent : LumexEvent<DeleteRefineryAnalyticsEvent> {
   static constexpr std::string_view Name = "DeleteRefinery";
   static constexpr std::string_view Subcategory = RefineryAnalyticsSubcategory;
 
-  DeleteRefineryAnalyticsEvent() = default;
-  explicit DeleteRefineryAnalyticsEvent(std::int64_t refineryId) : RefineryId(refineryId) {}
-
   std::int64_t RefineryId = 0;
 
-  LogSlots Slots() const { return {.V1 = RefineryId}; }
+  static constexpr LogSlots Slots{.V1 = "RefineryId"};
 };
 BOOST_DESCRIBE_STRUCT(DeleteRefineryAnalyticsEvent, (Kestro::AAnalyticsEvent), (RefineryId))
 
@@ -73,7 +61,8 @@ struct CreateRefineryAnalyticsEvent : LumexEvent<CreateRefineryAnalyticsEvent> {
   std::string RefineryName;
   std::int64_t MapId = 0;
 
-  LogSlots Slots() const { return {.V1 = RefineryId, .V2 = RefineryDefinitionId, .V3 = MapId, .S1 = RefineryName}; }
+  static constexpr LogSlots Slots{
+      .V1 = "RefineryId", .V2 = "RefineryDefinitionId", .V3 = "MapId", .S1 = "RefineryName"};
 };
 BOOST_DESCRIBE_STRUCT(CreateRefineryAnalyticsEvent, (Kestro::AAnalyticsEvent),
                       (RefineryId, RefineryDefinitionId, RefineryName, MapId))
@@ -86,7 +75,7 @@ struct UnlockRefineryAnalyticsEvent : LumexEvent<UnlockRefineryAnalyticsEvent> {
   std::int64_t RefineryId = 0;
   std::int64_t RefineryDefinitionId = 0;
 
-  LogSlots Slots() const { return {.V1 = RefineryId, .V2 = RefineryDefinitionId}; }
+  static constexpr LogSlots Slots{.V1 = "RefineryId", .V2 = "RefineryDefinitionId"};
 };
 BOOST_DESCRIBE_STRUCT(UnlockRefineryAnalyticsEvent, (Kestro::AAnalyticsEvent), (RefineryId, RefineryDefinitionId))
 

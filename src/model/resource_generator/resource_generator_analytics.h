@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <utility>
 
 #include <boost/describe.hpp>
 
@@ -18,22 +17,13 @@ struct CreateResourceGeneratorAnalyticsEvent : LumexEvent<CreateResourceGenerato
   static constexpr std::string_view Name = "CreateResourceGenerator";
   static constexpr std::string_view Subcategory = ResourceGeneratorAnalyticsSubcategory;
 
-  CreateResourceGeneratorAnalyticsEvent() = default;
-  CreateResourceGeneratorAnalyticsEvent(std::int64_t generatorId, std::int64_t definitionId, std::string name,
-                                        std::int64_t mapId)
-      : ResourceGeneratorId(generatorId),
-        ResourceGeneratorDefinitionId(definitionId),
-        ResourceGeneratorName(std::move(name)),
-        MapId(mapId) {}
-
   std::int64_t ResourceGeneratorId = 0;
   std::int64_t ResourceGeneratorDefinitionId = 0;
   std::string ResourceGeneratorName;
   std::int64_t MapId = 0;
 
-  LogSlots Slots() const {
-    return {.V1 = ResourceGeneratorId, .V2 = ResourceGeneratorDefinitionId, .V3 = MapId, .S1 = ResourceGeneratorName};
-  }
+  static constexpr LogSlots Slots{
+      .V1 = "ResourceGeneratorId", .V2 = "ResourceGeneratorDefinitionId", .V3 = "MapId", .S1 = "ResourceGeneratorName"};
 };
 BOOST_DESCRIBE_STRUCT(CreateResourceGeneratorAnalyticsEvent, (Kestro::AAnalyticsEvent),
                       (ResourceGeneratorId, ResourceGeneratorDefinitionId, ResourceGeneratorName, MapId))
@@ -42,12 +32,9 @@ struct DeleteResourceGeneratorAnalyticsEvent : LumexEvent<DeleteResourceGenerato
   static constexpr std::string_view Name = "DeleteResourceGenerator";
   static constexpr std::string_view Subcategory = ResourceGeneratorAnalyticsSubcategory;
 
-  DeleteResourceGeneratorAnalyticsEvent() = default;
-  explicit DeleteResourceGeneratorAnalyticsEvent(std::int64_t generatorId) : ResourceGeneratorId(generatorId) {}
-
   std::int64_t ResourceGeneratorId = 0;
 
-  LogSlots Slots() const { return {.V1 = ResourceGeneratorId}; }
+  static constexpr LogSlots Slots{.V1 = "ResourceGeneratorId"};
 };
 BOOST_DESCRIBE_STRUCT(DeleteResourceGeneratorAnalyticsEvent, (Kestro::AAnalyticsEvent), (ResourceGeneratorId))
 

@@ -27,13 +27,12 @@ struct ItemReceivedAnalyticsEvent : LumexEvent<ItemReceivedAnalyticsEvent> {
   std::optional<std::string> Rarity;
   std::string Source;
 
-  LogSlots Slots() const {
-    return {.V1 = ItemId.value_or(-1), .V2 = Amount, .S1 = ItemName, .S2 = ItemType, .S3 = Rarity.value_or("")};
-  }
+  static constexpr LogSlots Slots{.V2 = "Amount", .S1 = "ItemName", .S2 = "ItemType", .S3 = "Rarity"};
 
-  // The log record also carries the source in its data table.
+  // The log counts an item without an id as -1, and carries the source in its data table.
   std::optional<Kestro::InternalAnalyticsEvent> ToInternalEvent() const override {
     auto internal = LumexEvent::ToInternalEvent();
+    internal->V1 = ItemId.value_or(-1);
     internal->Data = Tavrin::JsonObject{{"Source", Source}};
     return internal;
   }

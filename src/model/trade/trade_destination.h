@@ -190,7 +190,7 @@ struct TradeDestinationEventData {
   std::int64_t TradeDestinationId = 0;
   std::int64_t TrainId = 0;
 
-  LogSlots Slots() const { return {.V1 = TradeDestinationId, .V2 = TrainId}; }
+  static constexpr LogSlots Slots{.V1 = "TradeDestinationId", .V2 = "TrainId"};
 };
 BOOST_DESCRIBE_STRUCT(TradeDestinationEventData, (), (TradeDestinationId, TrainId))
 
@@ -200,22 +200,13 @@ struct CreateTradeDestinationAnalyticsEvent : LumexEvent<CreateTradeDestinationA
   static constexpr std::string_view Name = "CreateTradeDestination";
   static constexpr std::string_view Subcategory = TradeAnalyticsSubcategory;
 
-  CreateTradeDestinationAnalyticsEvent() = default;
-  CreateTradeDestinationAnalyticsEvent(std::int64_t destinationId, std::int64_t definitionId, std::string name,
-                                       std::int64_t mapId)
-      : TradeDestinationId(destinationId),
-        TradeDestinationDefinitionId(definitionId),
-        TradeDestinationName(std::move(name)),
-        MapId(mapId) {}
-
   std::int64_t TradeDestinationId = 0;
   std::int64_t TradeDestinationDefinitionId = 0;
   std::string TradeDestinationName;
   std::int64_t MapId = 0;
 
-  LogSlots Slots() const {
-    return {.V1 = TradeDestinationId, .V2 = TradeDestinationDefinitionId, .V3 = MapId, .S1 = TradeDestinationName};
-  }
+  static constexpr LogSlots Slots{
+      .V1 = "TradeDestinationId", .V2 = "TradeDestinationDefinitionId", .V3 = "MapId", .S1 = "TradeDestinationName"};
 };
 BOOST_DESCRIBE_STRUCT(CreateTradeDestinationAnalyticsEvent, (Kestro::AAnalyticsEvent),
                       (TradeDestinationId, TradeDestinationDefinitionId, TradeDestinationName, MapId))
@@ -224,12 +215,9 @@ struct DeleteTradeDestinationAnalyticsEvent : LumexEvent<DeleteTradeDestinationA
   static constexpr std::string_view Name = "DeleteTradeDestination";
   static constexpr std::string_view Subcategory = TradeAnalyticsSubcategory;
 
-  DeleteTradeDestinationAnalyticsEvent() = default;
-  explicit DeleteTradeDestinationAnalyticsEvent(std::int64_t destinationId) : TradeDestinationId(destinationId) {}
-
   std::int64_t TradeDestinationId = 0;
 
-  LogSlots Slots() const { return {.V1 = TradeDestinationId}; }
+  static constexpr LogSlots Slots{.V1 = "TradeDestinationId"};
 };
 BOOST_DESCRIBE_STRUCT(DeleteTradeDestinationAnalyticsEvent, (Kestro::AAnalyticsEvent), (TradeDestinationId))
 
@@ -237,12 +225,9 @@ struct UnlockTradeDestinationAnalyticsEvent : LumexEvent<UnlockTradeDestinationA
   static constexpr std::string_view Name = "UnlockTradeDestination";
   static constexpr std::string_view Subcategory = TradeAnalyticsSubcategory;
 
-  UnlockTradeDestinationAnalyticsEvent() = default;
-  explicit UnlockTradeDestinationAnalyticsEvent(std::int64_t destinationId) : TradeDestinationId(destinationId) {}
-
   std::int64_t TradeDestinationId = 0;
 
-  LogSlots Slots() const { return {.V1 = TradeDestinationId}; }
+  static constexpr LogSlots Slots{.V1 = "TradeDestinationId"};
 };
 BOOST_DESCRIBE_STRUCT(UnlockTradeDestinationAnalyticsEvent, (Kestro::AAnalyticsEvent), (TradeDestinationId))
 
@@ -251,10 +236,6 @@ struct CreateTradeAssignmentAnalyticsEvent : LumexEvent<CreateTradeAssignmentAna
                                              TradeDestinationEventData {
   static constexpr std::string_view Name = "CreateTradeDestinationAssignment";
   static constexpr std::string_view Subcategory = TradeAnalyticsSubcategory;
-
-  CreateTradeAssignmentAnalyticsEvent() = default;
-  CreateTradeAssignmentAnalyticsEvent(std::int64_t destinationId, std::int64_t trainId)
-      : TradeDestinationEventData{destinationId, trainId} {}
 };
 BOOST_DESCRIBE_STRUCT(CreateTradeAssignmentAnalyticsEvent, (Kestro::AAnalyticsEvent, TradeDestinationEventData), ())
 
@@ -262,10 +243,6 @@ BOOST_DESCRIBE_STRUCT(CreateTradeAssignmentAnalyticsEvent, (Kestro::AAnalyticsEv
 struct ClaimTradeAssignmentAnalyticsEvent : LumexEvent<ClaimTradeAssignmentAnalyticsEvent>, TradeDestinationEventData {
   static constexpr std::string_view Name = "ClaimTradeDestinationAssignment";
   static constexpr std::string_view Subcategory = TradeAnalyticsSubcategory;
-
-  ClaimTradeAssignmentAnalyticsEvent() = default;
-  ClaimTradeAssignmentAnalyticsEvent(std::int64_t destinationId, std::int64_t trainId)
-      : TradeDestinationEventData{destinationId, trainId} {}
 };
 BOOST_DESCRIBE_STRUCT(ClaimTradeAssignmentAnalyticsEvent, (Kestro::AAnalyticsEvent, TradeDestinationEventData), ())
 

@@ -29,9 +29,8 @@ struct CreateTrainAnalyticsEvent : LumexEvent<CreateTrainAnalyticsEvent> {
   std::string TrainStatus;
   std::int32_t StarLevel = 0;
 
-  LogSlots Slots() const {
-    return {.V1 = TrainId, .V2 = TrainDefinitionId, .V3 = StarLevel, .S1 = TrainName, .S3 = TrainStatus};
-  }
+  static constexpr LogSlots Slots{
+      .V1 = "TrainId", .V2 = "TrainDefinitionId", .V3 = "StarLevel", .S1 = "TrainName", .S3 = "TrainStatus"};
   // The log's data table carries the rarity.
   std::optional<Kestro::InternalAnalyticsEvent> ToInternalEvent() const override {
     auto logged = LumexEvent::ToInternalEvent();
@@ -55,12 +54,12 @@ struct UpgradeTrainStarLevelAnalyticsEvent : LumexEvent<UpgradeTrainStarLevelAna
   std::int64_t TrainRarity = 0;
   bool SoftPriceUsed = false;
 
-  LogSlots Slots() const {
-    return {.V1 = TrainId,
-            .V2 = TrainDefinitionId,
-            .V3 = StarLevel,
-            .V4 = TrainRarity,
-            .S3 = SoftPriceUsed ? "True" : "False"};
+  static constexpr LogSlots Slots{.V1 = "TrainId", .V2 = "TrainDefinitionId", .V3 = "StarLevel", .V4 = "TrainRarity"};
+  // The third text spells the flag with a capital.
+  std::optional<Kestro::InternalAnalyticsEvent> ToInternalEvent() const override {
+    auto logged = LumexEvent::ToInternalEvent();
+    logged->S3 = SoftPriceUsed ? "True" : "False";
+    return logged;
   }
 };
 BOOST_DESCRIBE_STRUCT(UpgradeTrainStarLevelAnalyticsEvent, (Kestro::AAnalyticsEvent),
@@ -76,9 +75,8 @@ struct EvolveTrainAnalyticsEvent : LumexEvent<EvolveTrainAnalyticsEvent> {
   std::int32_t StarLevel = 0;
   std::int64_t TrainRarity = 0;
 
-  LogSlots Slots() const {
-    return {.V1 = TrainId, .V2 = TrainDefinitionId, .V3 = StarLevel, .V4 = TrainRarity, .S1 = TrainName};
-  }
+  static constexpr LogSlots Slots{
+      .V1 = "TrainId", .V2 = "TrainDefinitionId", .V3 = "StarLevel", .V4 = "TrainRarity", .S1 = "TrainName"};
 };
 BOOST_DESCRIBE_STRUCT(EvolveTrainAnalyticsEvent, (Kestro::AAnalyticsEvent),
                       (TrainId, TrainDefinitionId, TrainName, StarLevel, TrainRarity))
@@ -91,7 +89,7 @@ struct SellTrainAnalyticsEvent : LumexEvent<SellTrainAnalyticsEvent> {
   std::int64_t TrainDefinitionId = 0;
   std::string TrainName;
 
-  LogSlots Slots() const { return {.V1 = TrainId, .V2 = TrainDefinitionId}; }
+  static constexpr LogSlots Slots{.V1 = "TrainId", .V2 = "TrainDefinitionId"};
 };
 BOOST_DESCRIBE_STRUCT(SellTrainAnalyticsEvent, (Kestro::AAnalyticsEvent), (TrainId, TrainDefinitionId, TrainName))
 
@@ -105,13 +103,11 @@ struct BuyTrainSlotAnalyticsEvent : LumexEvent<BuyTrainSlotAnalyticsEvent> {
   std::int32_t SlotsOccupied = 0;
   std::int32_t FreeSlots = 0;
 
-  LogSlots Slots() const {
-    return {.V1 = TrainStationId,
-            .V2 = TrainStationDefinitionId,
-            .V3 = Level,
-            .V4 = SlotsOccupied,
-            .S3 = std::to_string(FreeSlots)};
-  }
+  static constexpr LogSlots Slots{.V1 = "TrainStationId",
+                                  .V2 = "TrainStationDefinitionId",
+                                  .V3 = "Level",
+                                  .V4 = "SlotsOccupied",
+                                  .S3 = "FreeSlots"};
 };
 BOOST_DESCRIBE_STRUCT(BuyTrainSlotAnalyticsEvent, (Kestro::AAnalyticsEvent),
                       (Level, TrainStationDefinitionId, TrainStationId, SlotsOccupied, FreeSlots))
@@ -129,10 +125,12 @@ struct SendTrainAnalyticsEvent : LumexEvent<SendTrainAnalyticsEvent> {
   std::string Trigger;
   std::int32_t PlayerLevel = 0;
 
-  LogSlots Slots() const {
-    return {
-        .V1 = TrainId, .V2 = DestinationId, .V4 = PlayerLevel, .S1 = TrainName, .S2 = DestinationName, .S3 = Trigger};
-  }
+  static constexpr LogSlots Slots{.V1 = "TrainId",
+                                  .V2 = "DestinationId",
+                                  .V4 = "PlayerLevel",
+                                  .S1 = "TrainName",
+                                  .S2 = "DestinationName",
+                                  .S3 = "Trigger"};
 };
 BOOST_DESCRIBE_STRUCT(SendTrainAnalyticsEvent, (Kestro::AAnalyticsEvent),
                       (TrainId, TrainName, DestinationId, DestinationName, Trigger, PlayerLevel))
@@ -152,15 +150,13 @@ struct FinishTrainAnalyticsEvent : LumexEvent<FinishTrainAnalyticsEvent> {
   std::optional<std::string> Rarity;
 
   // The third text carries the trigger, as the send's record does.
-  LogSlots Slots() const {
-    return {.V1 = TrainId,
-            .V2 = DestinationId,
-            .V3 = SpeedUp ? 1 : 0,
-            .V4 = SeenAd ? 1 : 0,
-            .S1 = TrainName,
-            .S2 = DestinationName,
-            .S3 = Trigger};
-  }
+  static constexpr LogSlots Slots{.V1 = "TrainId",
+                                  .V2 = "DestinationId",
+                                  .V3 = "SpeedUp",
+                                  .V4 = "SeenAd",
+                                  .S1 = "TrainName",
+                                  .S2 = "DestinationName",
+                                  .S3 = "Trigger"};
 };
 BOOST_DESCRIBE_STRUCT(FinishTrainAnalyticsEvent, (Kestro::AAnalyticsEvent),
                       (TrainId, TrainName, DestinationId, DestinationName, Trigger, SpeedUp, SeenAd, Rarity))
@@ -178,7 +174,8 @@ struct UpgradeTrainAnalyticsEvent : LumexEvent<UpgradeTrainAnalyticsEvent> {
   std::int32_t AmountSpent = 0;
   std::string Currency;
 
-  LogSlots Slots() const { return {.V1 = TrainId, .V2 = Capacity, .V3 = AmountSpent, .S1 = TrainName, .S2 = Currency}; }
+  static constexpr LogSlots Slots{
+      .V1 = "TrainId", .V2 = "Capacity", .V3 = "AmountSpent", .S1 = "TrainName", .S2 = "Currency"};
 };
 BOOST_DESCRIBE_STRUCT(UpgradeTrainAnalyticsEvent, (Kestro::AAnalyticsEvent),
                       (TrainName, TrainId, Level, Capacity, AmountSpent, Currency))

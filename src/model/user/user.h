@@ -95,12 +95,9 @@ struct UserCreatedAnalyticsEvent : LumexEvent<UserCreatedAnalyticsEvent> {
   static constexpr std::string_view Category = "Core";
   static constexpr std::string_view Subcategory = "User";
 
-  UserCreatedAnalyticsEvent() = default;
-  explicit UserCreatedAnalyticsEvent(std::string uniqueUserId) : UniqueUserId(std::move(uniqueUserId)) {}
-
   std::string UniqueUserId;
 
-  LogSlots Slots() const { return {.S1 = UniqueUserId}; }
+  static constexpr LogSlots Slots{.S1 = "UniqueUserId"};
 };
 BOOST_DESCRIBE_STRUCT(UserCreatedAnalyticsEvent, (Kestro::AAnalyticsEvent), (UniqueUserId))
 

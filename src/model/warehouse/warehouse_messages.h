@@ -57,14 +57,10 @@ struct LevelUpWarehouseAnalyticsEvent : LumexEvent<LevelUpWarehouseAnalyticsEven
   static constexpr std::string_view Name = "LevelUpWarehouse";
   static constexpr std::string_view Subcategory = "WarehouseGroup";
 
-  LevelUpWarehouseAnalyticsEvent() = default;
-  LevelUpWarehouseAnalyticsEvent(std::int32_t level, std::int32_t reserved)
-      : Level(level), ReservedCapacity(reserved) {}
-
   std::int32_t Level = 0;
   std::int32_t ReservedCapacity = 0;
 
-  LogSlots Slots() const { return {.V3 = ReservedCapacity, .V4 = Level, .Version = 1}; }
+  static constexpr LogSlots Slots{.V3 = "ReservedCapacity", .V4 = "Level", .Version = 1};
 };
 BOOST_DESCRIBE_STRUCT(LevelUpWarehouseAnalyticsEvent, (Kestro::AAnalyticsEvent), (Level, ReservedCapacity))
 
@@ -72,15 +68,11 @@ struct SellResourceAnalyticsEvent : LumexEvent<SellResourceAnalyticsEvent> {
   static constexpr std::string_view Name = "TrashResource";
   static constexpr std::string_view Subcategory = "WarehouseGroup";
 
-  SellResourceAnalyticsEvent() = default;
-  SellResourceAnalyticsEvent(std::int32_t amount, Id currencyId, std::int32_t playerLevel)
-      : Amount(amount), CurrencyId(currencyId), PlayerLevel(playerLevel) {}
-
   std::int32_t Amount = 0;
   Id CurrencyId = 0;
   std::int32_t PlayerLevel = 0;
 
-  LogSlots Slots() const { return {.V1 = Amount, .V2 = CurrencyId, .V4 = PlayerLevel}; }
+  static constexpr LogSlots Slots{.V1 = "Amount", .V2 = "CurrencyId", .V4 = "PlayerLevel"};
 };
 BOOST_DESCRIBE_STRUCT(SellResourceAnalyticsEvent, (Kestro::AAnalyticsEvent), (Amount, CurrencyId, PlayerLevel))
 
@@ -98,14 +90,12 @@ struct ResourceSoldAnalyticsEvent : LumexEvent<ResourceSoldAnalyticsEvent> {
   std::int32_t CurrencyAmount = 0;
   std::int32_t PlayerLevel = 0;
 
-  LogSlots Slots() const {
-    return {.V1 = AmountSold,
-            .V2 = CurrencyId,
-            .V3 = CurrencyAmount,
-            .V4 = PlayerLevel,
-            .S1 = SoldResourceName,
-            .S2 = CurrencyName};
-  }
+  static constexpr LogSlots Slots{.V1 = "AmountSold",
+                                  .V2 = "CurrencyId",
+                                  .V3 = "CurrencyAmount",
+                                  .V4 = "PlayerLevel",
+                                  .S1 = "SoldResourceName",
+                                  .S2 = "CurrencyName"};
 };
 BOOST_DESCRIBE_STRUCT(ResourceSoldAnalyticsEvent, (Kestro::AAnalyticsEvent),
                       (SoldResourceName, AmountSold, CurrencyId, CurrencyName, CurrencyAmount, PlayerLevel))
@@ -121,9 +111,8 @@ struct ResourceDiscardedAnalyticsEvent : LumexEvent<ResourceDiscardedAnalyticsEv
   std::int32_t CurrencyAmount = 0;
   std::int32_t PlayerLevel = 0;
 
-  LogSlots Slots() const {
-    return {.V1 = AmountSold, .V2 = CurrencyAmount, .V4 = PlayerLevel, .S1 = SoldResourceName, .S2 = CurrencyName};
-  }
+  static constexpr LogSlots Slots{
+      .V1 = "AmountSold", .V2 = "CurrencyAmount", .V4 = "PlayerLevel", .S1 = "SoldResourceName", .S2 = "CurrencyName"};
 };
 BOOST_DESCRIBE_STRUCT(ResourceDiscardedAnalyticsEvent, (Kestro::AAnalyticsEvent),
                       (SoldResourceName, AmountSold, CurrencyName, CurrencyAmount, PlayerLevel))

@@ -17,11 +17,11 @@
 #include "model/currency/currency.h"
 #include "model/reward/reward_table.h"
 #include "screens/depot/train_card.h"
-#include "widgets/visuals/images.h"
 #include "widgets/controls/ui_button.h"
 #include "widgets/destination/destination_services.h"
 #include "widgets/dialogs/dialog_manager.h"
 #include "widgets/shop/shop_item_widget.h"
+#include "widgets/visuals/images.h"
 
 namespace Tavrin::Lumex {
 
@@ -206,7 +206,7 @@ struct PreviewTrainAnalyticsEvent : LumexEvent<PreviewTrainAnalyticsEvent> {
   std::string TrainName;
   std::int32_t PlayerLevel = 0;
 
-  LogSlots Slots() const { return {.V1 = TrainId, .V4 = PlayerLevel, .S1 = TrainName}; }
+  static constexpr LogSlots Slots{.V1 = "TrainId", .V4 = "PlayerLevel", .S1 = "TrainName"};
 };
 BOOST_DESCRIBE_STRUCT(PreviewTrainAnalyticsEvent, (Kestro::AAnalyticsEvent), (TrainId, TrainName, PlayerLevel))
 

@@ -33,7 +33,6 @@ struct TrainFollowInfoShownEvent : LumexEvent<TrainFollowInfoShownEvent> {
   static constexpr std::string_view Category = TrainFollowInfoCategory;
   static constexpr std::string_view Name = "TrainFollowInfoShow";
   static constexpr std::string_view Subcategory = "Show";
-  LogSlots Slots() const { return {}; }
 };
 BOOST_DESCRIBE_STRUCT(TrainFollowInfoShownEvent, (Kestro::AAnalyticsEvent), ())
 
@@ -43,7 +42,6 @@ struct TrainFollowInfoZoomEvent : LumexEvent<TrainFollowInfoZoomEvent> {
   static constexpr std::string_view Subcategory = "Zoom";
   // "Near" or "Far".
   std::string Type;
-  LogSlots Slots() const { return {}; }
 };
 BOOST_DESCRIBE_STRUCT(TrainFollowInfoZoomEvent, (Kestro::AAnalyticsEvent), (Type))
 
@@ -56,7 +54,7 @@ struct TrainFollowInfoHideEvent : LumexEvent<TrainFollowInfoHideEvent> {
   std::int64_t TrainId = -1;
   std::string TrainName;
   std::string CameraChange;
-  LogSlots Slots() const { return {.V1 = TimeFollowed, .V2 = TrainId, .S1 = TrainName, .S2 = CameraChange}; }
+  static constexpr LogSlots Slots{.V1 = "TimeFollowed", .V2 = "TrainId", .S1 = "TrainName", .S2 = "CameraChange"};
 };
 BOOST_DESCRIBE_STRUCT(TrainFollowInfoHideEvent, (Kestro::AAnalyticsEvent),
                       (TimeFollowed, TrainId, TrainName, CameraChange))

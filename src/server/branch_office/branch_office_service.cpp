@@ -97,7 +97,11 @@ BranchOfficeUnlockResult BranchOfficeService::Unlock(Context& context, const Bra
   }
   office->Unlocked = true;
   parts.Offices.Save();
-  parts.Analytics.Send(UnlockBranchOfficeAnalyticsEvent(definition->Id, definition->Name, office->MapId));
+  UnlockBranchOfficeAnalyticsEvent event;
+  event.BranchOfficeId = definition->Id;
+  event.BranchOfficeName = definition->Name;
+  event.NewMapId = office->MapId;
+  parts.Analytics.Send(std::move(event));
 
   Answer result;
   result.BranchOfficeDefinitionId = (*warehouse.Data)->DefinitionId.DefinitionId;

@@ -135,7 +135,10 @@ Result TrainStationService::AddTrainToSlot(Session& session, const EquipTrainReq
   station->UnequipTrain(train->Id);
   slot->TrainId = train->Id;
   stations.Save();
-  analytics.Send(SelectTrainSlotAnalyticsEvent(train->Id, train->Definition.DefinitionId));
+  SelectTrainSlotAnalyticsEvent event;
+  event.TrainId = train->Id;
+  event.TrainDefinitionId = train->Definition.DefinitionId;
+  analytics.Send(std::move(event));
   return {};
 }
 

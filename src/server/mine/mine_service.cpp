@@ -120,7 +120,12 @@ MineCreateAssignmentResult MineService::CreateAssignment(Context& context, const
   mine->LastAmount -= cargo;
   parts.Mines.Save();
   parts.Warehouses.Save();
-  parts.Analytics.Send(CreateMineAssignmentAnalyticsEvent(mine->Id, definition->Id, train->Id, trainDefinition->Id));
+  CreateMineAssignmentAnalyticsEvent event;
+  event.MineId = mine->Id;
+  event.MineDefinitionId = definition->Id;
+  event.TrainId = train->Id;
+  event.TrainDefinitionId = trainDefinition->Id;
+  parts.Analytics.Send(std::move(event));
 
   Answer result;
   result.Assignment = std::move(dispatched.Trip);
@@ -228,8 +233,12 @@ DataResult<MineService::Claim> MineService::FindFinishedTrip(const Session& sess
 }
 
 void MineService::SendClaimEvent(const Mine& mine, const Train& train) {
-  parts.Analytics.Send(ClaimMineAssignmentAnalyticsEvent(mine.Id, mine.Definition.DefinitionId, train.Id,
-                                                         train.Definition.DefinitionId));
+  ClaimMineAssignmentAnalyticsEvent event;
+  event.MineId = mine.Id;
+  event.MineDefinitionId = mine.Definition.DefinitionId;
+  event.TrainId = train.Id;
+  event.TrainDefinitionId = train.Definition.DefinitionId;
+  parts.Analytics.Send(std::move(event));
 }
 
 MineClaimAllAssignmentsResult MineService::ClaimAllAssignments(Context& context,
@@ -360,7 +369,11 @@ MineUnlockResult MineService::Unlock(Context& context, const MineUnlockRequest& 
   }
   mine->Unlocked = true;
   parts.Mines.Save();
-  parts.Analytics.Send(UnlockMineAnalyticsEvent(mine->Id, definition->Id, definition->Name));
+  UnlockMineAnalyticsEvent event;
+  event.MineId = mine->Id;
+  event.MineDefinitionId = definition->Id;
+  event.MineDefinitionName = definition->Name;
+  parts.Analytics.Send(std::move(event));
   return {};
 }
 
@@ -393,7 +406,12 @@ MineUpgradeResult MineService::Upgrade(Context& context, const MineUpgradeReques
   ++mine->Level;
   parts.Mines.Save();
   parts.Statistics.UpdateStatistic(context, MinesUpgradedStatistic, 1);
-  parts.Analytics.Send(UpgradeMineAnalyticsEvent(mine->Id, definition->Id, mine->Level, definition->Name));
+  UpgradeMineAnalyticsEvent event;
+  event.MineId = mine->Id;
+  event.MineDefinitionId = definition->Id;
+  event.MineLevel = mine->Level;
+  event.MineName = definition->Name;
+  parts.Analytics.Send(std::move(event));
 
   Answer result;
   result.Level = mine->Level;
@@ -430,8 +448,13 @@ MineReplenishResult MineService::Replenish(Context& context, const MineReplenish
   ApplyEarlyFinish(context, parts.Stock, parts.Statistics, finish);
   ReplenishMine(*mine, *level, parts.Clock.UtcNow());
   parts.Mines.Save();
-  parts.Analytics.Send(
-      ReplenishMineAnalyticsEvent(mine->Id, definition->Id, mine->Level, definition->Name, request.IsVideo));
+  ReplenishMineAnalyticsEvent event;
+  event.MineId = mine->Id;
+  event.MineDefinitionId = definition->Id;
+  event.MineLevel = mine->Level;
+  event.MineName = definition->Name;
+  event.IsVideo = request.IsVideo;
+  parts.Analytics.Send(std::move(event));
   Answer result;
   result.Mine = mine;
   return result;

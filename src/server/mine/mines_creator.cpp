@@ -37,7 +37,13 @@ std::vector<std::shared_ptr<Mine>> MinesCreator::Create(const std::vector<const 
   mines.Save();
   for (const auto& mine : created) {
     const MineDefinition* definition = definitions.Find(mine->Definition);
-    analytics.Send(CreateMineAnalyticsEvent(mine->Id, definition->Id, mine->Level, definition->Name, mapId));
+    CreateMineAnalyticsEvent event;
+    event.MineId = mine->Id;
+    event.MineDefinitionId = definition->Id;
+    event.MineLevel = mine->Level;
+    event.MineName = definition->Name;
+    event.MapId = mapId;
+    analytics.Send(std::move(event));
   }
   return created;
 }
@@ -50,7 +56,9 @@ Result MinesCreator::Delete(const Session& session) {
   trains.Save();
   mines.Save();
   for (const Id mineId : removal.Removed) {
-    analytics.Send(DeleteMineAnalyticsEvent(mineId));
+    DeleteMineAnalyticsEvent event;
+    event.MineId = mineId;
+    analytics.Send(std::move(event));
   }
   return AnswerRemoval(removal, "Mines");
 }

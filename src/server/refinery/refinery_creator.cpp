@@ -67,7 +67,9 @@ Result RefineryCreator::Delete(const Session& session) {
   trains.Save();
   refineries.Save();
   for (const Id refineryId : removal.Removed) {
-    analytics.Send(DeleteRefineryAnalyticsEvent(refineryId));
+    DeleteRefineryAnalyticsEvent event;
+    event.RefineryId = refineryId;
+    analytics.Send(std::move(event));
   }
   return AnswerRemoval(removal, "Refineries");
 }

@@ -93,8 +93,12 @@ RefineryCreateAssignmentResult RefineryService::FinishSend(Context& context, Sen
       .push_back(send.Train->Id);
   parts.Refineries.Save();
   parts.Warehouses.Save();
-  parts.Analytics.Send(CreateRefineryAssignmentAnalyticsEvent(send.Refinery->Id, send.Definition->Id, send.Train->Id,
-                                                              send.TrainDefinition->Id));
+  CreateRefineryAssignmentAnalyticsEvent event;
+  event.RefineryId = send.Refinery->Id;
+  event.RefineryDefinitionId = send.Definition->Id;
+  event.TrainId = send.Train->Id;
+  event.TrainDefinitionId = send.TrainDefinition->Id;
+  parts.Analytics.Send(std::move(event));
 
   RefineryCreateAssignmentResult result;
   result.Refinery = send.Refinery;
@@ -221,8 +225,12 @@ DataResult<RefineryService::Claim> RefineryService::FindClaim(const Session& ses
 }
 
 void RefineryService::SendClaimEvent(const Refinery& refinery, const Train& train) {
-  parts.Analytics.Send(ClaimRefineryAssignmentAnalyticsEvent(refinery.Id, refinery.Definition.DefinitionId, train.Id,
-                                                             train.Definition.DefinitionId));
+  ClaimRefineryAssignmentAnalyticsEvent event;
+  event.RefineryId = refinery.Id;
+  event.RefineryDefinitionId = refinery.Definition.DefinitionId;
+  event.TrainId = train.Id;
+  event.TrainDefinitionId = train.Definition.DefinitionId;
+  parts.Analytics.Send(std::move(event));
 }
 
 RefineryClaimSendAssignmentResult RefineryService::ClaimSendAssignment(

@@ -20,8 +20,12 @@ std::shared_ptr<ResourceGenerator> ResourceGeneratorCreator::Place(const SpawnDe
 void ResourceGeneratorCreator::Announce(const std::vector<std::shared_ptr<ResourceGenerator>>& created) {
   for (const auto& generator : created) {
     const ResourceGeneratorDefinition* definition = definitions.Find(generator->DefinitionId);
-    analytics.Send(
-        CreateResourceGeneratorAnalyticsEvent(generator->Id, definition->Id, definition->Name, generator->MapId));
+    CreateResourceGeneratorAnalyticsEvent event;
+    event.ResourceGeneratorId = generator->Id;
+    event.ResourceGeneratorDefinitionId = definition->Id;
+    event.ResourceGeneratorName = definition->Name;
+    event.MapId = generator->MapId;
+    analytics.Send(std::move(event));
   }
 }
 
@@ -57,7 +61,9 @@ Result ResourceGeneratorCreator::Delete(const Session& session) {
   }
   generators.Save();
   for (const auto& generator : onMap) {
-    analytics.Send(DeleteResourceGeneratorAnalyticsEvent(generator->Id));
+    DeleteResourceGeneratorAnalyticsEvent event;
+    event.ResourceGeneratorId = generator->Id;
+    analytics.Send(std::move(event));
   }
   return {};
 }

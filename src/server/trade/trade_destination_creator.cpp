@@ -30,7 +30,12 @@ std::vector<Id> TradeDestinationCreator::Create(const std::vector<const SpawnDef
   destinations.Save();
   std::vector<Id> ids;
   for (const auto& [id, definition] : created) {
-    analytics.Send(CreateTradeDestinationAnalyticsEvent(id, definition->Id, definition->Name, mapId));
+    CreateTradeDestinationAnalyticsEvent event;
+    event.TradeDestinationId = id;
+    event.TradeDestinationDefinitionId = definition->Id;
+    event.TradeDestinationName = definition->Name;
+    event.MapId = mapId;
+    analytics.Send(std::move(event));
     ids.push_back(id);
   }
   return ids;
@@ -49,10 +54,14 @@ Result TradeDestinationCreator::Delete(const Session& session) {
   trains.Save();
   destinations.Save();
   for (const Id id : removal.Removed) {
-    analytics.Send(DeleteTradeDestinationAnalyticsEvent(id));
+    DeleteTradeDestinationAnalyticsEvent event;
+    event.TradeDestinationId = id;
+    analytics.Send(std::move(event));
   }
   for (const Id id : removal.Kept) {
-    analytics.Send(DeleteTradeDestinationAnalyticsEvent(id));
+    DeleteTradeDestinationAnalyticsEvent event;
+    event.TradeDestinationId = id;
+    analytics.Send(std::move(event));
   }
   return AnswerRemoval(removal, "Trade destinations");
 }

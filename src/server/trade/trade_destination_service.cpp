@@ -100,7 +100,10 @@ TradeDestinationCreateAssignmentResult TradeDestinationService::CreateAssignment
   parts.Trains.Save();
   parts.Warehouses.Save();
   parts.Statistics.UpdateStatistic(context, trainDefinition->SendTrainStatistic.DefinitionId, 1);
-  parts.Analytics.Send(CreateTradeAssignmentAnalyticsEvent(destination->Id, train->Id));
+  CreateTradeAssignmentAnalyticsEvent event;
+  event.TradeDestinationId = destination->Id;
+  event.TrainId = train->Id;
+  parts.Analytics.Send(std::move(event));
 
   Answer result;
   result.Assignment = std::move(*created.Assignment);
@@ -147,7 +150,10 @@ TradeDestinationClaimAssignmentResult TradeDestinationService::ClaimAssignment(
   ReleaseAssignment(trips, *train);
   parts.Destinations.Save();
   parts.Trains.Save();
-  parts.Analytics.Send(ClaimTradeAssignmentAnalyticsEvent(destination->Id, train->Id));
+  ClaimTradeAssignmentAnalyticsEvent event;
+  event.TradeDestinationId = destination->Id;
+  event.TrainId = train->Id;
+  parts.Analytics.Send(std::move(event));
 
   Answer result;
   result.TradeDestination = destination;
@@ -201,7 +207,10 @@ TradeDestinationClaimAllAssignmentsResult TradeDestinationService::ClaimAllAssig
   }
   parts.Destinations.Save();
   parts.Trains.Save();
-  parts.Analytics.Send(ClaimTradeAssignmentAnalyticsEvent(destination->Id, 0));
+  ClaimTradeAssignmentAnalyticsEvent event;
+  event.TradeDestinationId = destination->Id;
+  event.TrainId = 0;
+  parts.Analytics.Send(std::move(event));
 
   Answer result;
   result.TradeDestination = destination;
@@ -229,7 +238,9 @@ TradeDestinationUnlockResult TradeDestinationService::Unlock(Context& context,
   }
   destination->Unlocked = true;
   parts.Destinations.Save();
-  parts.Analytics.Send(UnlockTradeDestinationAnalyticsEvent(destination->Id));
+  UnlockTradeDestinationAnalyticsEvent event;
+  event.TradeDestinationId = destination->Id;
+  parts.Analytics.Send(std::move(event));
   return {};
 }
 

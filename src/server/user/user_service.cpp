@@ -79,7 +79,9 @@ GetUserResult UserService::GetUser(Context& context) {
     }
     CreatePlayerLevel(parts.Levels, session, initial->PlayerLevelDefinition.DefinitionId);
     parts.Statistics.Save();
-    parts.Analytics.Send(UserCreatedAnalyticsEvent(session.UserUniqueId));
+    UserCreatedAnalyticsEvent event;
+    event.UniqueUserId = session.UserUniqueId;
+    parts.Analytics.Send(std::move(event));
   }
   parts.Users.Save();
   RecordClientData(session, *user);

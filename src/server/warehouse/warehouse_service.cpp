@@ -49,7 +49,10 @@ LevelUpWarehouseResult WarehouseService::LevelUpWarehouse(Context& context, cons
   warehouse->Level = next->Level;
   warehouse->ResourceCapacity = next->ResourceCapacity;
   warehouses.Save();
-  analytics.Send(LevelUpWarehouseAnalyticsEvent(warehouse->Level, warehouse->ReservedCapacity));
+  LevelUpWarehouseAnalyticsEvent event;
+  event.Level = warehouse->Level;
+  event.ReservedCapacity = warehouse->ReservedCapacity;
+  analytics.Send(std::move(event));
   LevelUpWarehouseResult result;
   result.Warehouse = warehouse;
   return result;
@@ -102,7 +105,11 @@ SellResourceResult WarehouseService::SellResource(Context& context, const SellRe
     ReleaseCapacity(*checked.Data->Warehouse, sold.Amount);
   }
   warehouses.Save();
-  analytics.Send(SellResourceAnalyticsEvent(sold.Amount, sold.DefinitionId(), context.Session.PlayerLevel));
+  SellResourceAnalyticsEvent event;
+  event.Amount = sold.Amount;
+  event.CurrencyId = sold.DefinitionId();
+  event.PlayerLevel = context.Session.PlayerLevel;
+  analytics.Send(std::move(event));
   return {};
 }
 
