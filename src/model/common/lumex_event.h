@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "sdk/analytics/analytics_event.h"
+#include "kernel/log/analytics_event.h"
 
 namespace Tavrin::Lumex {
 
