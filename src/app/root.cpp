@@ -655,7 +655,7 @@ MapWorld::Settings Root::MapWorldSettings() {
       .Kinds = MapEnvironmentKinds(*apis, &settings.Preferences),
       .LiveOps = apis->LiveOps.get(),
       .DepotSlots =
-          [depot = apis->TrainStations] {
+          [depot = apis->TrainStations.Shared()] {
             std::vector<int> slots;
             for (const TrainSlot& slot : depot->GetSlots()) {
               slots.push_back(slot.SlotIndex);
@@ -665,7 +665,8 @@ MapWorld::Settings Root::MapWorldSettings() {
       .Chest = std::make_shared<ChestApiSource>(
           *apis->Chests, settings.Clock, [] { return CommonLocator::Global().TryGet<AdsManager>(); },
           [] { return CommonLocator::Global().TryGet<DialogManager>(); }),
-      .NextOnboardingStep = [onboarding = apis->Onboarding] { return std::int64_t{onboarding->GetNextStepId()}; },
+      .NextOnboardingStep = [onboarding =
+                                 apis->Onboarding.Shared()] { return std::int64_t{onboarding->GetNextStepId()}; },
       .Quality = &quality,
       .Pointer = settings.Pointer,
       .Canvas = &gameInterface->Canvas(),
@@ -786,8 +787,9 @@ void Root::CreateScreenManagers() {
       std::make_shared<OnboardingEvolutionTutorialService>(EvolutionTutorialServices{
           .Preferences = Locator().TryGet<Preferences>(),
           // The client's parts are the root's to end: the service only looks at them while they stand.
-          .MapNumberOf = [continent = std::weak_ptr<ContinentApi>(apis->Continent),
-                          definitions = std::weak_ptr<DefinitionSet>(apis->Definitions)](Id trainDefinitionId) {
+          .MapNumberOf = [continent = std::weak_ptr<ContinentApi>(apis->Continent.Shared()),
+                          definitions =
+                              std::weak_ptr<DefinitionSet>(apis->Definitions.Shared())](Id trainDefinitionId) {
             const auto maps = continent.lock();
             const auto known = definitions.lock();
             const MapDefinition* map =
@@ -796,7 +798,7 @@ void Root::CreateScreenManagers() {
           }}));
   RegisterDependency<IGameAnalytics>(std::shared_ptr<IGameAnalytics>(std::shared_ptr<void>(), &apis->Analytics));
   RegisterDependency<VersionContent>(std::shared_ptr<VersionContent>(
-      apis->VersionContent, const_cast<VersionContent*>(&apis->VersionContent->Content())));
+      apis->VersionContent.Shared(), const_cast<VersionContent*>(&apis->VersionContent->Content())));
   ads = std::make_shared<AdsManager>(AdsManagerParts{
       .Store = settings.Preferences,
       .Clock = settings.Clock,
@@ -818,8 +820,8 @@ void Root::CreateScreenManagers() {
             gameInterface->Toasts().ShowToast(texts ? texts->GetText(key) : std::string(key),
                                               type == AdToast::Error ? ToastType::Error : ToastType::Default);
           },
-      .PlayerLevel = [levels = apis->PlayerLevel] { return levels->Level(); },
-      .IsPayer = [store = apis->Store] { return store->IsPayer(); }});
+      .PlayerLevel = [levels = apis->PlayerLevel.Shared()] { return levels->Level(); },
+      .IsPayer = [store = apis->Store.Shared()] { return store->IsPayer(); }});
   RegisterDependency<AdsManager>(ads);
   purchases =
       std::make_shared<PurchaseHelper>(*apis->Store, [ads = ads](std::string placement, std::function<void()> watched) {
