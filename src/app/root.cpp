@@ -242,15 +242,14 @@ Task<> Root::PreInitialize() {
     assetManager = std::make_shared<AssetManager>(settings.Loop, settings.Assets,
                                                   settings.Loop.PersistentScene().CreateObject("Assets"));
     RegisterDependency<AssetManager>(assetManager);
-    RegisterDependency<DynamicQualitySettings>(
-        std::shared_ptr<DynamicQualitySettings>(std::shared_ptr<void>(), &quality));
+    LendDependency<DynamicQualitySettings>(quality);
     quality.Initialize();
     CreateAnalyticsService(
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count());
-    RegisterDependency<PerformanceLogger>(std::shared_ptr<PerformanceLogger>(std::shared_ptr<void>(), &performance));
+    LendDependency<PerformanceLogger>(performance);
     gameInterface = std::make_unique<GameInterface>(settings.Loop, mainThread, settings.Pointer, Locator());
     if (settings.Devices != nullptr) {
-      RegisterDependency<DeviceInput>(std::shared_ptr<DeviceInput>(std::shared_ptr<void>(), settings.Devices));
+      LendDependency<DeviceInput>(*settings.Devices);
     }
     gameInterface->Overlay().Initialize(assets, analyticsService);
     clipboard = MakeDesktopClipboard();
@@ -276,8 +275,8 @@ Task<> Root::PreInitialize() {
                                            },
                                        .AccessCodeSha256 = ReadDebugMenuSettings(settings.Content).accessCodeSha256,
                                        .Facts = [this] { return DebugSystemFacts(); }});
-    RegisterDependency<IWorldStage>(std::shared_ptr<IWorldStage>(std::shared_ptr<void>(), &settings.World));
-    RegisterDependency<WorldShowSwitch>(std::shared_ptr<WorldShowSwitch>(std::shared_ptr<void>(), &worldShown));
+    LendDependency<IWorldStage>(settings.World);
+    LendDependency<WorldShowSwitch>(worldShown);
     gameInterface->Overlay().Cover(worldShown);
     if (settings.Pointer != nullptr && settings.HitTest) {
       screenClicks = settings.Pointer->Tapped.Subscribe(
@@ -473,8 +472,7 @@ void Root::RegisterClientApis() {
         return loop.Delay(span, TimeKind::Real);
       }};
   versions = std::make_unique<ClientVersionHelper>(settings.Preferences, std::string(ApplicationVersion));
-  RegisterDependency<ClientVersionHelper>(
-      std::shared_ptr<ClientVersionHelper>(std::shared_ptr<void>(), versions.get()));
+  LendDependency<ClientVersionHelper>(*versions);
   apis = std::make_unique<ClientApis>(services, *versions, *communication.Storage(),
                                       settings.DataFolder / std::string(VersionContentApi::CacheFileName),
                                       analyticsService, std::string(ApplicationVersion), &settings.Preferences);
@@ -782,7 +780,7 @@ void Root::CreateScreenManagers() {
   RegisterDependency<Audio::AudioManager>(audio);
   PlayMusic();
   // The locator hands these out to the screens; they stay the root's.
-  RegisterDependency<Preferences>(std::shared_ptr<Preferences>(std::shared_ptr<void>(), &settings.Preferences));
+  LendDependency<Preferences>(settings.Preferences);
   RegisterDependency<OnboardingEvolutionTutorialService>(
       std::make_shared<OnboardingEvolutionTutorialService>(EvolutionTutorialServices{
           .Preferences = Locator().TryGet<Preferences>(),
@@ -796,7 +794,7 @@ void Root::CreateScreenManagers() {
                 maps && known ? MapHelper::GetTrainMap(maps->Continent().get(), *known, trainDefinitionId) : nullptr;
             return map != nullptr ? map->MapNumber : 0;
           }}));
-  RegisterDependency<IGameAnalytics>(std::shared_ptr<IGameAnalytics>(std::shared_ptr<void>(), &apis->Analytics));
+  LendDependency<IGameAnalytics>(apis->Analytics);
   RegisterDependency<VersionContent>(std::shared_ptr<VersionContent>(
       apis->VersionContent.Shared(), const_cast<VersionContent*>(&apis->VersionContent->Content())));
   ads = std::make_shared<AdsManager>(AdsManagerParts{

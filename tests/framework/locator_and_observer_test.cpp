@@ -43,7 +43,7 @@ TEST(CommonLocator, KeepsTheFirstObjectOfEachTypeAndFindsItOnlyUnderThatType) {
   EXPECT_THROW(locator.Register<IShop>(std::shared_ptr<IShop>()), std::invalid_argument);
 }
 
-TEST(CommonLocator, LendsAnObjectItDoesNotOwnOnlyAsAPointer) {
+TEST(CommonLocator, LendsAnObjectThatItDoesNotOwn) {
   CommonLocator locator;
   Shop lent;
   locator.Lend<IShop>(lent);
@@ -51,9 +51,10 @@ TEST(CommonLocator, LendsAnObjectItDoesNotOwnOnlyAsAPointer) {
   locator.Register<Shop>(owned);
   EXPECT_EQ(locator.Find<IShop>(), &lent);
   EXPECT_EQ(locator.Find<Shop>(), owned.get());
+  const std::shared_ptr<IShop> handed = locator.TryGet<IShop>();
+  EXPECT_EQ(handed.get(), &lent);
+  EXPECT_EQ(handed.use_count(), 0) << "nobody owns what is only lent";
   Testing::ReportedErrors errors;
-  EXPECT_EQ(locator.TryGet<IShop>(), nullptr) << "nobody may own what is only lent";
-  EXPECT_THAT(errors.Take(), ElementsAre(HasSubstr("Locator only lends IShop")));
   locator.Lend<IShop>(lent);
   EXPECT_THAT(errors.Take(), ElementsAre(HasSubstr("IShop already exist")));
 

@@ -3,7 +3,7 @@
 // the ownership of an object registered with a `shared_ptr`, and only points at one that its owner lends:
 //
 //   locator.Register<IMineApi>(mineApi);          // shared: `Get` and `TryGet` hand out owners
-//   locator.Lend<ConsentManager>(*this);          // lent: only `Find` hands it out, as a plain pointer
+//   locator.Lend<ConsentManager>(*this);          // lent: its owner keeps it alive
 //   const auto mines = locator.Get<IMineApi>();  // null, with an error line, when there is none
 //   IMineApi* borrowed = locator.Find<IMineApi>();
 #pragma once
@@ -88,22 +88,17 @@ class CommonLocator {
   // may still find while it goes.
   void Clear();
 
-  // Null, silently, when there is none; null, with an error line, for a lent object, which nobody may own.
+  // Null, silently, when there is none. A lent object comes without ownership: it lives for as long as its owner keeps
+  // it, and a caller that only uses it asks `Find`.
   template <typename T>
   std::shared_ptr<T> TryGet() const {
-    std::shared_ptr<void> owner;
-    {
-      const std::scoped_lock lock(mutex);
-      const auto found = references.find(typeid(T));
-      if (found == references.end()) {
-        return nullptr;
-      }
-      owner = found->second.Owner;
+    const std::scoped_lock lock(mutex);
+    const auto found = references.find(typeid(T));
+    if (found == references.end()) {
+      return nullptr;
     }
-    if (!owner) {
-      LogManager::Global().Error("Locator only lends {ReferenceType}", ShortTypeName(typeid(T)));
-    }
-    return std::static_pointer_cast<T>(owner);
+    const Entry& entry = found->second;
+    return std::shared_ptr<T>(entry.Owner, static_cast<T*>(entry.Object));
   }
 
   // The object registered for the type, shared or lent, borrowed for as long as the locator keeps it; null, silently,

@@ -11,7 +11,7 @@ namespace Tavrin::Lumex {
 namespace {
 
 struct TrainBadges : testing::Test {
-  TrainBadges() { CommonLocator::Global().Register(ui.pool); }
+  TrainBadges() { CommonLocator::Global().Lend(ui.pool); }
   ~TrainBadges() override { CommonLocator::Global().Clear(); }
 
   SceneObject& Part(std::string_view name) const { return *card.FindDescendant(name); }
