@@ -27,7 +27,6 @@
 #include "client/store/offer_api.h"
 #include "client/store/store_api.h"
 #include "client/trade/trade_destination_api.h"
-#include "support/client_world.h"
 #include "episode_world.h"
 #include "server/achievements/achievement_service.h"
 #include "server/assignment/early_finish.h"
@@ -49,6 +48,7 @@
 #include "server/store/store_service.h"
 #include "server/trade/trade_destination_creator.h"
 #include "store_world.h"
+#include "support/client_world.h"
 
 namespace Tavrin::Lumex {
 namespace {
@@ -844,7 +844,11 @@ class GameWalk : public Testing::ClientWorld {
         return passApi.Load(either).Result();
       case 1:
       case 2: {
-        Result claimed(passApi.ClaimStage(stage, either || !other, other, walk.Next(4) == 0).Result().Error);
+        Result claimed(passApi
+                           .ClaimStage(stage, TracksOf(either || !other, other),
+                                       walk.Next(4) == 0 ? ClaimVideo::Watched : ClaimVideo::NotWatched)
+                           .Result()
+                           .Error);
         passClaims += claimed.HasError() ? 0 : 1;
         return claimed;
       }
