@@ -431,7 +431,7 @@ Task<> Root::LoadTexts() {
 
 Task<> Root::SetupFallbackFonts() {
   if (const auto fonts = Ombrel::Core::GetService<Ombrel::ILocalizationExtensionService>()) {
-    co_await fonts->SetupFallbackFonts(true, false);
+    co_await fonts->SetupFallbackFonts(Ombrel::ExistingFonts::Clear, Ombrel::FontsToAdd::ActiveLanguage);
   }
 }
 
