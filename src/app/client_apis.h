@@ -131,20 +131,40 @@ class ClientApiTable {
   std::vector<Row> rows;
 };
 
+// A row of the table: it keeps the part that it made, which the table shares, and lends it to the parts made after it.
+template <typename Part>
+class TableRow {
+ public:
+  Part* operator->() const { return part.get(); }
+  Part& operator*() const { return *part; }
+  Part* get() const { return part.get(); }
+  // The part, owned along with the table, for a holder that outlives the row's use.
+  const std::shared_ptr<Part>& Shared() const { return part; }
+
+ protected:
+  explicit TableRow(std::shared_ptr<Part> made) : part(std::move(made)) {}
+
+ private:
+  std::shared_ptr<Part> part;
+};
+
 // A row for a feature's API, which gets updates and is found as `Face`.
 template <typename Api, typename Face = Api>
-struct ApiRow : std::shared_ptr<Api> {
+class ApiRow : public TableRow<Api> {
   static_assert(std::is_base_of_v<IApi, Api>);
-  ApiRow(ClientApiTable& table, std::shared_ptr<Api> made) : std::shared_ptr<Api>(std::move(made)) {
-    table.Add<Face>(static_cast<const std::shared_ptr<Api>&>(*this), true);
+
+ public:
+  ApiRow(ClientApiTable& table, std::shared_ptr<Api> made) : TableRow<Api>(std::move(made)) {
+    table.Add<Face>(this->Shared(), true);
   }
 };
 
 // A row for a part that others find but that gets no updates.
 template <typename Part>
-struct PartRow : std::shared_ptr<Part> {
-  PartRow(ClientApiTable& table, std::shared_ptr<Part> made) : std::shared_ptr<Part>(std::move(made)) {
-    table.Add<Part>(static_cast<const std::shared_ptr<Part>&>(*this), false);
+class PartRow : public TableRow<Part> {
+ public:
+  PartRow(ClientApiTable& table, std::shared_ptr<Part> made) : TableRow<Part>(std::move(made)) {
+    table.Add<Part>(this->Shared(), false);
   }
 };
 

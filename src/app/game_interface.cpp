@@ -56,7 +56,7 @@ GameInterface::GameInterface(FrameLoop& loop, DispatcherThreading& mainThread, P
   locator.Register<TooltipManager>(tooltips);
   locator.Register<ActionRegister>(actions);
   locator.Register<OnboardingManager>(onboarding);
-  locator.Register<LoadingOverlay>(*overlay.Get());
+  locator.Lend<LoadingOverlay>(*overlay.Get());
   dialogs->Initialize();
   navigation->Initialize();
 }

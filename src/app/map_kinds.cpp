@@ -5,7 +5,8 @@ namespace Tavrin::Lumex {
 std::vector<EnvironmentKind> MapEnvironmentKinds(ClientApis& apis, const Preferences* marks) {
   return {
       MineEnvironment(apis.Mines->Mines()),
-      WarehouseEnvironment(*apis.Stock, [level = apis.PlayerLevel] { return static_cast<int>(level->Level()); }),
+      WarehouseEnvironment(*apis.Stock,
+                           [level = apis.PlayerLevel.Shared()] { return static_cast<int>(level->Level()); }),
       TradeDestinationEnvironment(apis.TradeDestinations->Destinations(), *apis.Stock),
       QuestStationEnvironment(apis.QuestStations->Stations(), marks),
       RefineryEnvironment(apis.Refineries->Refineries()),
@@ -14,8 +15,8 @@ std::vector<EnvironmentKind> MapEnvironmentKinds(ClientApis& apis, const Prefere
       FactoryEnvironment(*apis.Factories),
       LiveOpsEventEnvironment(*apis.LiveOps),
       BranchOfficeEnvironment(
-          [offices = apis.BranchOffices](Id mapId) { return offices->GetBranchOfficesByMapId(mapId); }),
-      LongDistanceEnvironment([lines = apis.LongDistance](Id mapId) -> const LongDistanceDestination* {
+          [offices = apis.BranchOffices.Shared()](Id mapId) { return offices->GetBranchOfficesByMapId(mapId); }),
+      LongDistanceEnvironment([lines = apis.LongDistance.Shared()](Id mapId) -> const LongDistanceDestination* {
         for (const LongDistanceDestination& line : lines->AllDestinations()) {
           if (line.MapId == mapId) {
             return lines->GetById(line.Id);

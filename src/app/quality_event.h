@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "kernel/log/analytics_event.h"
 #include "platform/device_info.h"
-#include "sdk/analytics/analytics_event.h"
 #include "widgets/dynamic_quality_settings.h"
 
 namespace Tavrin::Lumex {

@@ -242,15 +242,14 @@ Task<> Root::PreInitialize() {
     assetManager = std::make_shared<AssetManager>(settings.Loop, settings.Assets,
                                                   settings.Loop.PersistentScene().CreateObject("Assets"));
     RegisterDependency<AssetManager>(assetManager);
-    RegisterDependency<DynamicQualitySettings>(
-        std::shared_ptr<DynamicQualitySettings>(std::shared_ptr<void>(), &quality));
+    LendDependency<DynamicQualitySettings>(quality);
     quality.Initialize();
     CreateAnalyticsService(
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count());
-    RegisterDependency<PerformanceLogger>(std::shared_ptr<PerformanceLogger>(std::shared_ptr<void>(), &performance));
+    LendDependency<PerformanceLogger>(performance);
     gameInterface = std::make_unique<GameInterface>(settings.Loop, mainThread, settings.Pointer, Locator());
     if (settings.Devices != nullptr) {
-      RegisterDependency<DeviceInput>(std::shared_ptr<DeviceInput>(std::shared_ptr<void>(), settings.Devices));
+      LendDependency<DeviceInput>(*settings.Devices);
     }
     gameInterface->Overlay().Initialize(assets, analyticsService);
     clipboard = MakeDesktopClipboard();
@@ -276,8 +275,8 @@ Task<> Root::PreInitialize() {
                                            },
                                        .AccessCodeSha256 = ReadDebugMenuSettings(settings.Content).accessCodeSha256,
                                        .Facts = [this] { return DebugSystemFacts(); }});
-    RegisterDependency<IWorldStage>(std::shared_ptr<IWorldStage>(std::shared_ptr<void>(), &settings.World));
-    RegisterDependency<WorldShowSwitch>(std::shared_ptr<WorldShowSwitch>(std::shared_ptr<void>(), &worldShown));
+    LendDependency<IWorldStage>(settings.World);
+    LendDependency<WorldShowSwitch>(worldShown);
     gameInterface->Overlay().Cover(worldShown);
     if (settings.Pointer != nullptr && settings.HitTest) {
       screenClicks = settings.Pointer->Tapped.Subscribe(
@@ -432,7 +431,7 @@ Task<> Root::LoadTexts() {
 
 Task<> Root::SetupFallbackFonts() {
   if (const auto fonts = Ombrel::Core::GetService<Ombrel::ILocalizationExtensionService>()) {
-    co_await fonts->SetupFallbackFonts(true, false);
+    co_await fonts->SetupFallbackFonts(Ombrel::ExistingFonts::Clear, Ombrel::FontsToAdd::ActiveLanguage);
   }
 }
 
@@ -473,8 +472,7 @@ void Root::RegisterClientApis() {
         return loop.Delay(span, TimeKind::Real);
       }};
   versions = std::make_unique<ClientVersionHelper>(settings.Preferences, std::string(ApplicationVersion));
-  RegisterDependency<ClientVersionHelper>(
-      std::shared_ptr<ClientVersionHelper>(std::shared_ptr<void>(), versions.get()));
+  LendDependency<ClientVersionHelper>(*versions);
   apis = std::make_unique<ClientApis>(services, *versions, *communication.Storage(),
                                       settings.DataFolder / std::string(VersionContentApi::CacheFileName),
                                       analyticsService, std::string(ApplicationVersion), &settings.Preferences);
@@ -655,7 +653,7 @@ MapWorld::Settings Root::MapWorldSettings() {
       .Kinds = MapEnvironmentKinds(*apis, &settings.Preferences),
       .LiveOps = apis->LiveOps.get(),
       .DepotSlots =
-          [depot = apis->TrainStations] {
+          [depot = apis->TrainStations.Shared()] {
             std::vector<int> slots;
             for (const TrainSlot& slot : depot->GetSlots()) {
               slots.push_back(slot.SlotIndex);
@@ -665,7 +663,8 @@ MapWorld::Settings Root::MapWorldSettings() {
       .Chest = std::make_shared<ChestApiSource>(
           *apis->Chests, settings.Clock, [] { return CommonLocator::Global().TryGet<AdsManager>(); },
           [] { return CommonLocator::Global().TryGet<DialogManager>(); }),
-      .NextOnboardingStep = [onboarding = apis->Onboarding] { return std::int64_t{onboarding->GetNextStepId()}; },
+      .NextOnboardingStep = [onboarding =
+                                 apis->Onboarding.Shared()] { return std::int64_t{onboarding->GetNextStepId()}; },
       .Quality = &quality,
       .Pointer = settings.Pointer,
       .Canvas = &gameInterface->Canvas(),
@@ -781,22 +780,23 @@ void Root::CreateScreenManagers() {
   RegisterDependency<Audio::AudioManager>(audio);
   PlayMusic();
   // The locator hands these out to the screens; they stay the root's.
-  RegisterDependency<Preferences>(std::shared_ptr<Preferences>(std::shared_ptr<void>(), &settings.Preferences));
+  LendDependency<Preferences>(settings.Preferences);
   RegisterDependency<OnboardingEvolutionTutorialService>(
       std::make_shared<OnboardingEvolutionTutorialService>(EvolutionTutorialServices{
           .Preferences = Locator().TryGet<Preferences>(),
           // The client's parts are the root's to end: the service only looks at them while they stand.
-          .MapNumberOf = [continent = std::weak_ptr<ContinentApi>(apis->Continent),
-                          definitions = std::weak_ptr<DefinitionSet>(apis->Definitions)](Id trainDefinitionId) {
+          .MapNumberOf = [continent = std::weak_ptr<ContinentApi>(apis->Continent.Shared()),
+                          definitions =
+                              std::weak_ptr<DefinitionSet>(apis->Definitions.Shared())](Id trainDefinitionId) {
             const auto maps = continent.lock();
             const auto known = definitions.lock();
             const MapDefinition* map =
                 maps && known ? MapHelper::GetTrainMap(maps->Continent().get(), *known, trainDefinitionId) : nullptr;
             return map != nullptr ? map->MapNumber : 0;
           }}));
-  RegisterDependency<IGameAnalytics>(std::shared_ptr<IGameAnalytics>(std::shared_ptr<void>(), &apis->Analytics));
+  LendDependency<IGameAnalytics>(apis->Analytics);
   RegisterDependency<VersionContent>(std::shared_ptr<VersionContent>(
-      apis->VersionContent, const_cast<VersionContent*>(&apis->VersionContent->Content())));
+      apis->VersionContent.Shared(), const_cast<VersionContent*>(&apis->VersionContent->Content())));
   ads = std::make_shared<AdsManager>(AdsManagerParts{
       .Store = settings.Preferences,
       .Clock = settings.Clock,
@@ -818,8 +818,8 @@ void Root::CreateScreenManagers() {
             gameInterface->Toasts().ShowToast(texts ? texts->GetText(key) : std::string(key),
                                               type == AdToast::Error ? ToastType::Error : ToastType::Default);
           },
-      .PlayerLevel = [levels = apis->PlayerLevel] { return levels->Level(); },
-      .IsPayer = [store = apis->Store] { return store->IsPayer(); }});
+      .PlayerLevel = [levels = apis->PlayerLevel.Shared()] { return levels->Level(); },
+      .IsPayer = [store = apis->Store.Shared()] { return store->IsPayer(); }});
   RegisterDependency<AdsManager>(ads);
   purchases =
       std::make_shared<PurchaseHelper>(*apis->Store, [ads = ads](std::string placement, std::function<void()> watched) {

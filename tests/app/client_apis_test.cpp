@@ -172,10 +172,10 @@ TEST(ClientApis, FindEachDestinationKindThroughItsApiAndRegisterEveryRowOnce) {
     updated += row.Updated ? 1 : 0;
   }
   EXPECT_EQ(locator.TryGet<DestinationKinds>(), apis.Table.Kinds);
-  EXPECT_EQ(locator.TryGet<MineApi>(), apis.Mines);
+  EXPECT_EQ(locator.TryGet<MineApi>(), apis.Mines.Shared());
   EXPECT_EQ(locator.TryGet<IBattlePassApi>().get(), apis.BattlePass.get());
   EXPECT_EQ(locator.TryGet<BattlePassApi>(), nullptr);
-  EXPECT_EQ(locator.TryGet<OnboardingApi>(), apis.Onboarding);
+  EXPECT_EQ(locator.TryGet<OnboardingApi>(), apis.Onboarding.Shared());
   // The kinds, the definitions, the trains, the stock, the rewards and the tutorial get no updates.
   EXPECT_EQ(updated, apis.Table.Rows().size() - 6);
 }

@@ -235,7 +235,7 @@ TEST(Root, StartsEveryPhaseInOrderAndReachesAnIdleMapWithItsTrains) {
     banner->denyAllButton->Click();
     ASSERT_TRUE(game.RunUntil([&] { return game.start->IsDone(); }));
     Root& root = *game.root;
-    const auto consent = game.locator.TryGet<ConsentManager>();
+    const auto consent = game.locator.Find<ConsentManager>();
     ASSERT_NE(consent, nullptr);
     EXPECT_GE(consent->GetConsentDisplayTime(), 1.4f) << "the second and a half the question stood";
     EXPECT_LT(consent->GetConsentDisplayTime(), 5.0f);

@@ -22,7 +22,7 @@ struct CatalogsManagerTest : testing::Test {
     Write(cache.Path() / "spring" / "MineDefinitions.json", "[2]");
     Write(cache.Path() / "summer" / "TrainDefinitions.json", "[3]");
     Write(cache.Path() / "first" / "TrainDefinitions.json", "[4]");
-    locator.Register<AssetManager>(std::shared_ptr<AssetManager>(std::shared_ptr<void>(), &assets));
+    locator.Lend<AssetManager>(assets);
     manager.Initialize().Result();
   }
 

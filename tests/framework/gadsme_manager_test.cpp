@@ -47,7 +47,7 @@ class GadsmeScene : public testing::Test {
 };
 
 TEST_F(GadsmeScene, PlacementsRegisterAsTheyStartAndAreSwitchedTogetherUntilAMapLetsThemGo) {
-  ASSERT_EQ(CommonLocator::Global().TryGet<IGadsmeManager>().get(), &manager);
+  ASSERT_EQ(CommonLocator::Global().Find<IGadsmeManager>(), &manager);
   GadsmePlacement& station = AddPlacement("StationBillboard");
   GadsmePlacement& mine = AddPlacement("MineBillboard");
   Frame();

@@ -43,6 +43,29 @@ TEST(CommonLocator, KeepsTheFirstObjectOfEachTypeAndFindsItOnlyUnderThatType) {
   EXPECT_THROW(locator.Register<IShop>(std::shared_ptr<IShop>()), std::invalid_argument);
 }
 
+TEST(CommonLocator, LendsAnObjectThatItDoesNotOwn) {
+  CommonLocator locator;
+  Shop lent;
+  locator.Lend<IShop>(lent);
+  const auto owned = std::make_shared<Shop>();
+  locator.Register<Shop>(owned);
+  EXPECT_EQ(locator.Find<IShop>(), &lent);
+  EXPECT_EQ(locator.Find<Shop>(), owned.get());
+  const std::shared_ptr<IShop> handed = locator.TryGet<IShop>();
+  EXPECT_EQ(handed.get(), &lent);
+  EXPECT_EQ(handed.use_count(), 0) << "nobody owns what is only lent";
+  Testing::ReportedErrors errors;
+  locator.Lend<IShop>(lent);
+  EXPECT_THAT(errors.Take(), ElementsAre(HasSubstr("IShop already exist")));
+
+  IShop* filled = nullptr;
+  locator.Fill(filled);
+  EXPECT_EQ(filled, &lent);
+  locator.Clear();
+  EXPECT_EQ(locator.Find<IShop>(), nullptr);
+  EXPECT_EQ(owned.use_count(), 1) << "the shared object is let go";
+}
+
 // An object that, as it goes, says so and looks up the one registered before it, as a service that unsubscribes from
 // another does.
 struct Leaving {

@@ -1,5 +1,7 @@
 #include "framework/protocol/records.h"
 
+#include <variant>
+
 #include <gmock/gmock.h>
 
 #include "base/json/json.h"
@@ -19,12 +21,17 @@ TEST(Result, SucceedsUnlessItsErrorHoldsText) {
   EXPECT_FALSE(Result(" \t").HasError());
   EXPECT_TRUE(Result("General/Communication/TooManyRequests").HasError());
 
-  EXPECT_TRUE(DataResult<int>::Failure("").HasError);
+  const auto refused = DataResult<int>::Failure("");
+  EXPECT_TRUE(refused.HasError()) << "a failure is one even without a text";
+  EXPECT_THROW(static_cast<void>(refused.Data()), std::bad_variant_access) << "a failure holds no value";
   const auto first = DataResult<int>::Success(1);
   const auto second = DataResult<int>::Success(2);
-  EXPECT_EQ(first.Data, 1);
-  EXPECT_EQ(second.Data, 2);
-  EXPECT_FALSE(first.HasError);
+  EXPECT_EQ(first.Data(), 1);
+  EXPECT_EQ(second.Data(), 2);
+  EXPECT_FALSE(first.HasError());
+  EXPECT_EQ(first.Error(), "");
+  EXPECT_EQ(DataResult<std::string>::Failure("No mine 3").Error(), "No mine 3");
+  EXPECT_FALSE(DataResult<std::string>::Success("No mine 3").HasError()) << "a text is a value too";
 }
 
 TEST(Result, TravelsWithItsContextDataInTheirOwnClasses) {

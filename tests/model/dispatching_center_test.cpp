@@ -63,15 +63,15 @@ TEST(DispatcherPurchase, ObtainsLengthensOrRestartsADispatcher) {
   TrainDispatchingCenter center;
   const TrainDispatcherPurchaseOptionReference hour{.DispatcherDefinitionIndex = 0, .PurchaseIndex = 0};
 
-  ASSERT_FALSE(AddPurchaseToDispatcher(center, &definition, hour, TenOClock).HasError);
+  ASSERT_FALSE(AddPurchaseToDispatcher(center, &definition, hour, TenOClock).HasError());
   ASSERT_EQ(center.ObtainedDispatchers.size(), 1);
   const TrainDispatcher& dispatcher = center.ObtainedDispatchers[0];
   const DateTime eleven = TenOClock + TimeSpan::FromHours(1);
-  ASSERT_FALSE(AddPurchaseToDispatcher(center, &definition, hour, eleven).HasError);
+  ASSERT_FALSE(AddPurchaseToDispatcher(center, &definition, hour, eleven).HasError());
   EXPECT_EQ(ExpirationTime(dispatcher, Slot()), TenOClock + TimeSpan::FromHours(2));
 
   const DateTime one = TenOClock + TimeSpan::FromHours(3);
-  ASSERT_FALSE(AddPurchaseToDispatcher(center, &definition, hour, one).HasError);
+  ASSERT_FALSE(AddPurchaseToDispatcher(center, &definition, hour, one).HasError());
   EXPECT_EQ(dispatcher.ObtainedAt, one);
   EXPECT_EQ(dispatcher.Purchases.size(), 1);
 }
@@ -95,7 +95,7 @@ TEST(DispatcherPurchase, RefusesAReferenceThatNamesNothingAndChangesNothing) {
        "Purchase option on index 3 for definition in center with id 4 on dispatcher index 0 doesn't exist"},
   };
   for (const Case& each : cases) {
-    EXPECT_EQ(AddPurchaseToDispatcher(center, each.definition, each.reference, TenOClock).Error, each.error);
+    EXPECT_EQ(AddPurchaseToDispatcher(center, each.definition, each.reference, TenOClock).Error(), each.error);
   }
   EXPECT_TRUE(center.ObtainedDispatchers.empty());
 }

@@ -125,12 +125,12 @@ ScreenGame::ScreenGame(const SaveEdit& edit, HostOptions options)
   locator.Register(mineApi);
   locator.Register(levelApi);
   locator.Register<IGameAnalytics>(analytics);
-  locator.Register<IClock>(clock);
+  locator.Lend<IClock>(clock);
   texts = std::make_shared<EnglishTexts>();
   locator.Register<ITextsApi>(texts);
-  locator.Register(ui.pool);
-  locator.Register(ui.dialogs);
-  locator.Register(ui.toasts);
+  locator.Lend(ui.pool);
+  locator.Lend(ui.dialogs);
+  locator.Lend(ui.toasts);
 
   // Windows over screens, dialogs and toasts over both.
   auto& windowLayer = ui.canvas.CreateChild("Windows");

@@ -1,4 +1,4 @@
-#include "sdk/analytics/analytics_event.h"
+#include "kernel/log/analytics_event.h"
 
 #include <gmock/gmock.h>
 

@@ -178,16 +178,16 @@ TEST_F(CrossPromoQueue, TheWalkNotesElementsNotYetDownloadedAndTakesThemOnceRead
   controller.SetWaterfallsData({Entry("a", "default"), Entry("b", "default"), Entry("c", "default")});
   AdQueue& queue = *controller.Queues().at("default");
   Arrive(*queue.Elements()[2]);
-  EXPECT_EQ(queue.GetNextReadyQueueElement(false, true), queue.Elements()[2]);
+  EXPECT_EQ(queue.GetNextReadyQueueElement(AdContent::Asset), queue.Elements()[2]);
   EXPECT_THAT(queue.NotReadyElements(), ElementsAre(0, 1));
   EXPECT_EQ(queue.CurrentAdIndex(), 2);
   Arrive(*queue.Elements()[0]);
-  EXPECT_EQ(queue.GetNextReadyQueueElement(false, true), queue.Elements()[0]);
+  EXPECT_EQ(queue.GetNextReadyQueueElement(AdContent::Asset), queue.Elements()[0]);
   EXPECT_TRUE(logged.Contains("[CP] Next ad is ready at 1 of 3"));
   EXPECT_EQ(queue.CurrentAdIndex(), 2);
   EXPECT_THAT(queue.NotReadyElements(), ElementsAre(1));
   // Without an impression the same element comes again.
-  EXPECT_EQ(queue.GetNextReadyQueueElement(false, true), queue.Elements()[2]);
+  EXPECT_EQ(queue.GetNextReadyQueueElement(AdContent::Asset), queue.Elements()[2]);
 }
 
 TEST_F(CrossPromoQueue, AnInstalledAppIsPassedOverUnlessItIgnoresTheWhitelist) {
@@ -199,7 +199,7 @@ TEST_F(CrossPromoQueue, AnInstalledAppIsPassedOverUnlessItIgnoresTheWhitelist) {
   for (const auto& element : queue.Elements()) {
     Arrive(*element);
   }
-  EXPECT_EQ(queue.GetNextReadyQueueElement(false, true), queue.Elements()[1]);
+  EXPECT_EQ(queue.GetNextReadyQueueElement(AdContent::Asset), queue.Elements()[1]);
   EXPECT_TRUE(controller.IsAdAvailableForPlacement("elsewhere"));
   host.Installed.insert("b");
   queue.Elements()[1]->ignoreWhitelist = false;
@@ -213,7 +213,7 @@ TEST_F(CrossPromoQueue, AnAdvanceShowsTheNextCreativeOfTheElementNextTime) {
   std::vector<std::int32_t> shown;
   for (int turn = 0; turn < 4; ++turn) {
     Arrive(element);
-    ASSERT_EQ(queue.GetNextReadyQueueElement(false, true).get(), &element);
+    ASSERT_EQ(queue.GetNextReadyQueueElement(AdContent::Asset).get(), &element);
     shown.push_back(element.ContentIndex);
     controller.AdvanceQueue("default");
   }

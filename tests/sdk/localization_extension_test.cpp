@@ -51,16 +51,16 @@ TEST_F(LocalizationExtensionTest, TheStartAddsTheActiveLanguagesFontsAndTheSetti
              {.Name = "NotoLatinExtra", .SupportedLanguagues = {"English", "German"}},
              {.Name = "NotoSymbols", .SupportedLanguagues = {}}});
 
-  service->SetupFallbackFonts(true, false).Result();
+  service->SetupFallbackFonts(ExistingFonts::Clear, FontsToAdd::ActiveLanguage).Result();
   EXPECT_THAT(fonts.FallbackFonts(), ElementsAre("BuildSymbols", "NotoLatinExtra"));
 
-  service->SetupFallbackFonts(false, true).Result();
+  service->SetupFallbackFonts(ExistingFonts::Keep, FontsToAdd::All).Result();
   EXPECT_THAT(fonts.FallbackFonts(), ElementsAre("BuildSymbols", "NotoLatinExtra", "NotoJapanese", "NotoSymbols"));
-  service->SetupFallbackFonts(false, true).Result();
+  service->SetupFallbackFonts(ExistingFonts::Keep, FontsToAdd::All).Result();
   EXPECT_EQ(fonts.FallbackFonts().size(), 4u);
 
   // A clearing call keeps the build's fonts and does not forget what was loaded, so nothing joins again.
-  service->SetupFallbackFonts(true, false).Result();
+  service->SetupFallbackFonts(ExistingFonts::Clear, FontsToAdd::ActiveLanguage).Result();
   EXPECT_THAT(fonts.FallbackFonts(), ElementsAre("BuildSymbols"));
 }
 
@@ -68,13 +68,14 @@ TEST_F(LocalizationExtensionTest, AFontThatCannotBeReadFailsTheCallAndKeepsThose
   Configure({{.Name = "NotoArabic", .SupportedLanguagues = {"English"}},
              {.Name = "NotoMissing", .SupportedLanguagues = {"English"}},
              {.Name = "NotoSymbols", .SupportedLanguagues = {"English"}}});
-  EXPECT_THROW(service->SetupFallbackFonts(false, false).Result(), std::runtime_error);
+  EXPECT_THROW(service->SetupFallbackFonts(ExistingFonts::Keep, FontsToAdd::ActiveLanguage).Result(),
+               std::runtime_error);
   EXPECT_THAT(fonts.FallbackFonts(), ElementsAre("BuildSymbols", "LeftFromEarlier", "NotoArabic"));
 }
 
 TEST_F(LocalizationExtensionTest, WithoutTheNodeTheListStaysAsItIs) {
   service->SetConfig(nullptr);
-  service->SetupFallbackFonts(true, true).Result();
+  service->SetupFallbackFonts(ExistingFonts::Clear, FontsToAdd::All).Result();
   EXPECT_THAT(fonts.FallbackFonts(), ElementsAre("BuildSymbols", "LeftFromEarlier"));
 }
 

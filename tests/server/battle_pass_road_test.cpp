@@ -76,11 +76,13 @@ class BattlePassRoad : public testing::Test, public Testing::ClientWorld {
 
 TEST_F(BattlePassRoad, FollowsASeasonFromItsStartOverItsEndIntoTheNextAndAcrossARestart) {
   EXPECT_FALSE(api.IsBattlePassActive());
-  EXPECT_EQ(api.ClaimStage(0, true, false, false).Result().ErrorType, ClaimResultErrorType::NotActive);
+  EXPECT_EQ(api.ClaimStage(0, StageTracks::Free, ClaimVideo::NotWatched).Result().ErrorType,
+            ClaimResultErrorType::NotActive);
   ASSERT_FALSE(api.Load(false).Result().HasError());
   EXPECT_EQ(api.BpModel()->BattlePass.Status, BattlePassStatus::Inactive);
   EXPECT_FALSE(api.IsBattlePassActive());
-  EXPECT_EQ(api.ClaimStage(0, true, false, false).Result().ErrorType, ClaimResultErrorType::NotActive);
+  EXPECT_EQ(api.ClaimStage(0, StageTracks::Free, ClaimVideo::NotWatched).Result().ErrorType,
+            ClaimResultErrorType::NotActive);
 
   // Points earned before the season starts are zeroed when it does, on both sides.
   Give(PassPoints, 150);
@@ -92,20 +94,24 @@ TEST_F(BattlePassRoad, FollowsASeasonFromItsStartOverItsEndIntoTheNextAndAcrossA
   ExpectInStep();
 
   Give(PassPoints, 150);
-  const auto free = api.ClaimStage(0, true, false, false).Result();
+  const auto free = api.ClaimStage(0, StageTracks::Free, ClaimVideo::NotWatched).Result();
   ASSERT_FALSE(free.HasError()) << free.Error;
   EXPECT_EQ(free.Rewards.size(), 1U);
-  EXPECT_EQ(api.ClaimStage(0, false, true, false).Result().ErrorType, ClaimResultErrorType::PremiumNotActive);
-  EXPECT_EQ(api.ClaimStage(1, true, false, false).Result().ErrorType, ClaimResultErrorType::NotEnoughPoints);
-  EXPECT_THAT(api.ClaimStage(3, true, false, false).Result().Error, testing::HasSubstr("has no stage 3"));
+  EXPECT_EQ(api.ClaimStage(0, StageTracks::Paid, ClaimVideo::NotWatched).Result().ErrorType,
+            ClaimResultErrorType::PremiumNotActive);
+  EXPECT_EQ(api.ClaimStage(1, StageTracks::Free, ClaimVideo::NotWatched).Result().ErrorType,
+            ClaimResultErrorType::NotEnoughPoints);
+  EXPECT_THAT(api.ClaimStage(3, StageTracks::Free, ClaimVideo::NotWatched).Result().Error,
+              testing::HasSubstr("has no stage 3"));
   ExpectInStep();
 
   // The premium-plus pass opens the premium track on the client too.
   Give(PassPremiumPlus, 1);
   api.Update();
   EXPECT_TRUE(api.BpModel()->BattlePass.IsPremiumPassActive);
-  ASSERT_FALSE(api.ClaimStage(0, false, true, true).Result().HasError());
-  EXPECT_EQ(api.ClaimStage(0, true, true, false).Result().ErrorType, ClaimResultErrorType::AlreadyClaimed);
+  ASSERT_FALSE(api.ClaimStage(0, StageTracks::Paid, ClaimVideo::Watched).Result().HasError());
+  EXPECT_EQ(api.ClaimStage(0, StageTracks::Both, ClaimVideo::NotWatched).Result().ErrorType,
+            ClaimResultErrorType::AlreadyClaimed);
   EXPECT_EQ(world.Balance(Testing::Gold), 10 + 200);
 
   // 50 points missing at 5 gems the stage: 2.5 rounds to 2.
@@ -115,7 +121,7 @@ TEST_F(BattlePassRoad, FollowsASeasonFromItsStartOverItsEndIntoTheNextAndAcrossA
   EXPECT_TRUE(refused.NotEnoughCurrency);
   EXPECT_FALSE(api.BuyStage(1, true).Result().HasError());
   EXPECT_EQ(world.Balance(PassPoints), 200);
-  ASSERT_FALSE(api.ClaimStage(1, true, true, false).Result().HasError());
+  ASSERT_FALSE(api.ClaimStage(1, StageTracks::Both, ClaimVideo::NotWatched).Result().HasError());
   ExpectInStep();
 
   // Ten seconds before the season's end the client sees it over; the server still takes claims.
@@ -125,7 +131,8 @@ TEST_F(BattlePassRoad, FollowsASeasonFromItsStartOverItsEndIntoTheNextAndAcrossA
   EXPECT_EQ(api.BpModel()->BattlePass.Status, BattlePassStatus::Expired);
   EXPECT_FALSE(api.IsBattlePassActive());
   Give(PassPoints, 100);
-  EXPECT_EQ(api.ClaimStage(2, true, false, false).Result().ErrorType, ClaimResultErrorType::NotActive);
+  EXPECT_EQ(api.ClaimStage(2, StageTracks::Free, ClaimVideo::NotWatched).Result().ErrorType,
+            ClaimResultErrorType::NotActive);
   ASSERT_FALSE(api.Load(false).Result().HasError());
   EXPECT_EQ(api.BpModel()->BattlePass.Status, BattlePassStatus::Downtime);
 
@@ -145,7 +152,7 @@ TEST_F(BattlePassRoad, FollowsASeasonFromItsStartOverItsEndIntoTheNextAndAcrossA
   EXPECT_FALSE(api.SeasonVisited());
   ExpectInStep();
   Give(PassPoints, 100);
-  ASSERT_FALSE(api.ClaimStage(0, true, false, false).Result().HasError());
+  ASSERT_FALSE(api.ClaimStage(0, StageTracks::Free, ClaimVideo::NotWatched).Result().HasError());
 
   // Restarted: the table reads back the same, and a new client finds the same pass.
   BattlePassRepository reloaded{passWorld.table};
@@ -170,21 +177,22 @@ TEST_F(BattlePassRoad, KeepsItsSeasonWhileNewContentReplacesTheDefinitions) {
   api.Update();
   EXPECT_TRUE(api.IsBattlePassActive());
   Give(PassPoints, 100);
-  EXPECT_FALSE(api.ClaimStage(0, true, false, false).Result().HasError());
+  EXPECT_FALSE(api.ClaimStage(0, StageTracks::Free, ClaimVideo::NotWatched).Result().HasError());
 }
 
 TEST_F(BattlePassRoad, TheLastStageRepeatsForMorePointsEachTimeUpToItsLimit) {
   LevelUp();
   ASSERT_FALSE(api.Load(false).Result().HasError());
   Give(PassPoints, 300);
-  ASSERT_FALSE(api.ClaimStage(2, true, false, false).Result().HasError());
-  EXPECT_EQ(api.ClaimStage(2, true, false, false).Result().ErrorType, ClaimResultErrorType::NotEnoughPoints);
+  ASSERT_FALSE(api.ClaimStage(2, StageTracks::Free, ClaimVideo::NotWatched).Result().HasError());
+  EXPECT_EQ(api.ClaimStage(2, StageTracks::Free, ClaimVideo::NotWatched).Result().ErrorType,
+            ClaimResultErrorType::NotEnoughPoints);
   // The last stage cannot be bought; its points come from play.
   EXPECT_EQ(api.BuyStage(2, true).Result().Error, "You cannot buy last reward stage with currency!");
   Give(PassPoints, 100);
-  ASSERT_FALSE(api.ClaimStage(2, true, false, false).Result().HasError());
+  ASSERT_FALSE(api.ClaimStage(2, StageTracks::Free, ClaimVideo::NotWatched).Result().HasError());
   Give(PassPoints, 100);
-  EXPECT_THAT(api.ClaimStage(2, true, false, false).Result().Error,
+  EXPECT_THAT(api.ClaimStage(2, StageTracks::Free, ClaimVideo::NotWatched).Result().Error,
               testing::HasSubstr("reached it's last reward claim limit"));
   EXPECT_EQ(world.Balance(Testing::Gold), 60);
   ExpectInStep();

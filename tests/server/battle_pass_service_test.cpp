@@ -281,13 +281,13 @@ TEST_F(BattlePassLevels, ARewardOfLevelsGrantsItsPointsWholeAndWithoutAPassStays
   levels.Reference.SetDefinition(BattlePassLevelsCurrencyId);
   Context context = world.NewContext();
   const auto granted = rewards.Distribute(context, RewardTable{.Rewards = {levels}}, nullptr);
-  ASSERT_FALSE(granted.HasError) << granted.Error;
-  EXPECT_THAT(granted.Data->CurrencyTransactionDefinitions, testing::ElementsAre(MakeTransaction(PassPoints, 180)));
+  ASSERT_FALSE(granted.HasError()) << granted.Error();
+  EXPECT_THAT(granted.Data().CurrencyTransactionDefinitions, testing::ElementsAre(MakeTransaction(PassPoints, 180)));
   EXPECT_EQ(world.Balance(PassPoints), 300);
   EXPECT_EQ(world.Balance(BattlePassLevelsCurrencyId), 0);
 
   passWorld.passes.Remove(passId);
-  ASSERT_FALSE(rewards.Distribute(context, RewardTable{.Rewards = {levels}}, nullptr).HasError);
+  ASSERT_FALSE(rewards.Distribute(context, RewardTable{.Rewards = {levels}}, nullptr).HasError());
   EXPECT_EQ(world.Balance(BattlePassLevelsCurrencyId), 12);
   EXPECT_EQ(world.Balance(PassPoints), 300);
 }

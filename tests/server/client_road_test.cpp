@@ -3,8 +3,8 @@
 #include <gmock/gmock.h>
 
 #include "client/settings/debug_settings_api.h"
-#include "support/client_world.h"
 #include "model/train/train_analytics.h"
+#include "support/client_world.h"
 #include "support/reported_errors.h"
 
 namespace Tavrin::Lumex {
@@ -385,9 +385,9 @@ TEST_F(ClientRoad, AnUpgradeOrEvolutionIsRefusedOnTheClientNamingTheFirstThingAm
   EXPECT_EQ(trainApi.EvolveTrain(train).Result().Error, "Rarity definition with id 997 doesn't exist");
   world.definitions.Put(TrainRarityDefinition{.Id = 997, .EvolutionLevels = {{.Level = 0}, {.Level = 1}}});
   EXPECT_EQ(trainApi.EvolveTrain(train).Result().Error, "UI/Toasts/LevelUp/NextLevelDoesNotExist");
-  ASSERT_TRUE(trainApi.CanEvolveTrain(world.trainIds[1]).HasError) << "the world's trains have no rarity";
+  ASSERT_TRUE(trainApi.CanEvolveTrain(world.trainIds[1]).HasError()) << "the world's trains have no rarity";
   trains.Find(train)->Evolution.Level = 0;
-  EXPECT_EQ(trainApi.CanEvolveTrain(train).Data->Level, 1);
+  EXPECT_EQ(trainApi.CanEvolveTrain(train).Data().Level, 1);
 }
 
 // The train leaves the client's copy while the upgrade's answer comes in: the upgrade was made, so its event is still

@@ -844,7 +844,11 @@ class GameWalk : public Testing::ClientWorld {
         return passApi.Load(either).Result();
       case 1:
       case 2: {
-        Result claimed(passApi.ClaimStage(stage, either || !other, other, walk.Next(4) == 0).Result().Error);
+        Result claimed(passApi
+                           .ClaimStage(stage, TracksOf(either || !other, other),
+                                       walk.Next(4) == 0 ? ClaimVideo::Watched : ClaimVideo::NotWatched)
+                           .Result()
+                           .Error);
         passClaims += claimed.HasError() ? 0 : 1;
         return claimed;
       }

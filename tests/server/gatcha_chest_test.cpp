@@ -3,9 +3,9 @@
 #include <gmock/gmock.h>
 
 #include "client/reward/gatcha_chest_api.h"
-#include "support/client_world.h"
 #include "server/reward/gatcha_chests.h"
 #include "server/reward/reward_distributor.h"
+#include "support/client_world.h"
 
 namespace Tavrin::Lumex {
 namespace {
@@ -46,8 +46,8 @@ class GatchaChestTest : public testing::Test, public Testing::ClientWorld {
   std::vector<GatchaChest> Grant(std::int32_t amount) {
     Context context = world.NewContext();
     auto granted = distributor.Distribute(context, ChestsOf(WoodenChest, amount), nullptr);
-    EXPECT_FALSE(granted.HasError) << granted.Error;
-    return granted.Data ? granted.Data->Chests : std::vector<GatchaChest>();
+    EXPECT_FALSE(granted.HasError()) << granted.Error();
+    return granted.HasError() ? std::vector<GatchaChest>() : granted.Data().Chests;
   }
 
   GatchaChestRepository chests{std::make_shared<Testing::MemoryTable>("GatchaChestsTable")};

@@ -55,8 +55,8 @@ class RewardDistributorTest : public testing::Test {
 
 TEST_F(RewardDistributorTest, GivesANewTrainOnTheMapsRecordAndPaysADuplicateAsItsSellPrice) {
   const auto granted = rewards.Distribute(context, TrainsOf(210, 2), nullptr);
-  ASSERT_FALSE(granted.HasError) << granted.Error;
-  const auto& given = granted.Data->TrainReceiveResults;
+  ASSERT_FALSE(granted.HasError()) << granted.Error();
+  const auto& given = granted.Data().TrainReceiveResults;
   ASSERT_EQ(given.size(), 2);
   EXPECT_EQ(given[0].TrainReceiveType, TrainReceiveType::Receive);
   EXPECT_EQ(given[0].Train->MapId, world.session.ActiveMapId);
@@ -76,14 +76,14 @@ TEST_F(RewardDistributorTest, GivesANewTrainOnTheMapsRecordAndPaysADuplicateAsIt
 }
 
 TEST_F(RewardDistributorTest, AStoresChangeListGivesAnotherTrainOfTheRarityInsteadOfADuplicate) {
-  ASSERT_FALSE(rewards.Distribute(context, TrainsOf(210, 1), nullptr).HasError);
+  ASSERT_FALSE(rewards.Distribute(context, TrainsOf(210, 1), nullptr).HasError());
   auto change = std::make_shared<TrainChangeData>();
   change->TrainDefinitionIds = {210, 211};
   context.Add(change);
   const auto granted = rewards.Distribute(context, TrainsOf(210, 1), nullptr);
-  ASSERT_EQ(granted.Data->TrainReceiveResults.size(), 1);
-  EXPECT_EQ(granted.Data->TrainReceiveResults[0].TrainReceiveType, TrainReceiveType::Receive);
-  EXPECT_EQ(granted.Data->TrainReceiveResults[0].Train->Definition.DefinitionId, 211);
+  ASSERT_EQ(granted.Data().TrainReceiveResults.size(), 1);
+  EXPECT_EQ(granted.Data().TrainReceiveResults[0].TrainReceiveType, TrainReceiveType::Receive);
+  EXPECT_EQ(granted.Data().TrainReceiveResults[0].Train->Definition.DefinitionId, 211);
   EXPECT_EQ(world.Balance(Gold), 0);
 }
 
@@ -106,17 +106,17 @@ TEST_F(RewardDistributorTest, ARarityRowDrawsADroppableTrainOfThatRarityNameOnTh
   row.Reference.SetDefinition(51);
   row.Amount = 6;
   const auto granted = rewards.Distribute(context, row, nullptr);
-  ASSERT_FALSE(granted.HasError) << granted.Error;
-  ASSERT_EQ(granted.Data->TrainReceiveResults.size(), 6);
+  ASSERT_FALSE(granted.HasError()) << granted.Error();
+  ASSERT_EQ(granted.Data().TrainReceiveResults.size(), 6);
   std::set<Id> drawn;
-  for (const auto& given : granted.Data->TrainReceiveResults) {
+  for (const auto& given : granted.Data().TrainReceiveResults) {
     drawn.insert(given.Train->Definition.DefinitionId);
   }
   // Not 211, which does not drop, nor 213, of a map the player does not have.
   EXPECT_EQ(drawn, (std::set<Id>{210, 212}));
 
   row.Reference.SetDefinition(99);
-  EXPECT_TRUE(rewards.Distribute(context, row, nullptr).Data->TrainReceiveResults.empty());
+  EXPECT_TRUE(rewards.Distribute(context, row, nullptr).Data().TrainReceiveResults.empty());
 }
 
 TEST_F(RewardDistributorTest, OneRowGivesWhatTheSameRowInATableGives) {
@@ -125,16 +125,16 @@ TEST_F(RewardDistributorTest, OneRowGivesWhatTheSameRowInATableGives) {
   independent.MapDefinitionId = IndependentMapId;
   world.definitions.Put(independent);
   const auto train = rewards.Distribute(context, TrainsOf(215, 1).Rewards.at(0), nullptr);
-  ASSERT_FALSE(train.HasError) << train.Error;
-  ASSERT_EQ(train.Data->TrainReceiveResults.size(), 1);
-  EXPECT_EQ(train.Data->TrainReceiveResults[0].Train->MapId, IndependentMapId);
+  ASSERT_FALSE(train.HasError()) << train.Error();
+  ASSERT_EQ(train.Data().TrainReceiveResults.size(), 1);
+  EXPECT_EQ(train.Data().TrainReceiveResults[0].Train->MapId, IndependentMapId);
 
   RewardRow missing;
   missing.Reference.Type = CurrencyRewardType;
   missing.Reference.SetDefinition(777);
   missing.Amount = 5;
   const std::string before = ToJson(world.trains.Table()) + ToJson(world.TheWarehouse());
-  EXPECT_TRUE(rewards.Distribute(context, missing, nullptr).HasError);
+  EXPECT_TRUE(rewards.Distribute(context, missing, nullptr).HasError());
   EXPECT_EQ(ToJson(world.trains.Table()) + ToJson(world.TheWarehouse()), before);
 }
 
@@ -151,9 +151,9 @@ TEST_F(RewardDistributorTest, ADispatcherRowBuysAPurchaseForTheCentreOfItsDefini
   row.Amount = 1;
   // One row alone buys it too.
   const auto granted = rewards.Distribute(context, row, nullptr);
-  ASSERT_FALSE(granted.HasError) << granted.Error;
-  ASSERT_EQ(granted.Data->DispatcherPurchases.size(), 1);
-  EXPECT_EQ(granted.Data->DispatcherPurchases[0].ExistingAssignmentTrainId, -1);
+  ASSERT_FALSE(granted.HasError()) << granted.Error();
+  ASSERT_EQ(granted.Data().DispatcherPurchases.size(), 1);
+  EXPECT_EQ(granted.Data().DispatcherPurchases[0].ExistingAssignmentTrainId, -1);
   EXPECT_EQ(world.centers.GetAll().at(0)->ObtainedDispatchers.size(), 3);
 }
 

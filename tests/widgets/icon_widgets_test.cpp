@@ -16,12 +16,12 @@ TEST(IconWidgets, ADailyRewardTileShowsWhatItsStateAsksFor) {
   widget.claimButton = claim.AddBehaviour<UIButton>();
   widget.claimedLabel = tile.CreateChild("Claimed");
   widget.lockedIcon = tile.CreateChild("Locked");
-  widget.ToggleBuyButtons(false, true, false, true);
+  widget.ToggleBuyButtons({.Claim = true, .Locked = true});
   EXPECT_FALSE(buy.ActiveSelf());
   EXPECT_TRUE(claim.ActiveSelf());
   EXPECT_FALSE(widget.claimedLabel->ActiveSelf());
   EXPECT_TRUE(widget.lockedIcon->ActiveSelf());
-  widget.ToggleBuyButtons(true, false, true, false);
+  widget.ToggleBuyButtons({.Buy = true, .Claimed = true});
   EXPECT_TRUE(buy.ActiveSelf());
   EXPECT_FALSE(claim.ActiveSelf());
   EXPECT_TRUE(widget.claimedLabel->ActiveSelf());

@@ -58,7 +58,7 @@ TEST(QualitySwitchers, APinsShadowFollowsTheQualityAndThePinsVisibility) {
   Quality quality;
   quality.settings.SetQualitySettings(DynamicQualityLevel::Low, DynamicQualityTrigger::Manual);
   CommonLocator::Global().Clear();
-  CommonLocator::Global().Register(std::shared_ptr<DynamicQualitySettings>(std::shared_ptr<void>(), &quality.settings));
+  CommonLocator::Global().Lend(quality.settings);
   Testing::PinsLayer layer;
   DestinationPinController controller(&layer.pool);
   Detach(controller.Show({.AssetKey = "Pin_Simple_Mine", .ParentTransform = layer.manager->GetContentParent()}));

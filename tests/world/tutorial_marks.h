@@ -10,8 +10,8 @@ namespace Tavrin::Lumex::Testing {
 struct TutorialMarks {
   TutorialMarks() {
     CommonLocator::Global().Clear();
-    CommonLocator::Global().Register(Targets);
-    CommonLocator::Global().Register(Actions);
+    CommonLocator::Global().Lend(Targets);
+    CommonLocator::Global().Lend(Actions);
   }
   ~TutorialMarks() { CommonLocator::Global().Clear(); }
   TutorialMarks(const TutorialMarks&) = delete;

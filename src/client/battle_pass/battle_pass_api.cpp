@@ -137,7 +137,7 @@ std::int32_t BattlePassApi::PointsHeld() const {
   return parts.Stock.Balances().Get(model->Definition->PointsCurrencyDefinition.DefinitionId).Amount;
 }
 
-Task<BattlePassClaimResult> BattlePassApi::ClaimStage(std::int32_t stageIndex, bool isFree, bool isPaid, bool isVideo) {
+Task<BattlePassClaimResult> BattlePassApi::ClaimStage(std::int32_t stageIndex, StageTracks tracks, ClaimVideo video) {
   if (!model || model->Definition == nullptr) {
     co_return BattlePassClaimResult("The battle pass is not loaded", ClaimResultErrorType::NotActive);
   }
@@ -164,7 +164,7 @@ Task<BattlePassClaimResult> BattlePassApi::ClaimStage(std::int32_t stageIndex, b
     logger.Debug(error);
     co_return BattlePassClaimResult(std::move(error), ClaimResultErrorType::AlreadyClaimed);
   }
-  if (isPaid && !pass.IsPremiumPassActive) {
+  if (TakesPaid(tracks) && !pass.IsPremiumPassActive) {
     std::string error = fmt::format(
         "BattlePass with id {0} doesnt have PremiumPassActive while trying to claim stage {1}", id, stageIndex);
     logger.Debug(error);
@@ -177,7 +177,7 @@ Task<BattlePassClaimResult> BattlePassApi::ClaimStage(std::int32_t stageIndex, b
     logger.Debug(error);
     co_return BattlePassClaimResult(std::move(error), ClaimResultErrorType::NotEnoughPoints);
   }
-  BattlePassClaimResult answer = co_await serviceFacade.ClaimStage(id, stageIndex, isFree, isPaid, isVideo);
+  BattlePassClaimResult answer = co_await serviceFacade.ClaimStage(id, stageIndex, tracks, video);
   if (answer.HasError()) {
     logger.Error(answer.Error);
     co_return answer;

@@ -22,6 +22,22 @@
 
 namespace Tavrin::Lumex {
 
+// Which of a stage's two rewards a claim takes.
+enum class StageTracks { None = 0, Free = 1, Paid = 2, Both = Free | Paid };
+
+constexpr StageTracks TracksOf(bool free, bool paid) {
+  return static_cast<StageTracks>((free ? 1 : 0) | (paid ? 2 : 0));
+}
+constexpr bool TakesFree(StageTracks tracks) {
+  return (static_cast<int>(tracks) & static_cast<int>(StageTracks::Free)) != 0;
+}
+constexpr bool TakesPaid(StageTracks tracks) {
+  return (static_cast<int>(tracks) & static_cast<int>(StageTracks::Paid)) != 0;
+}
+
+// Whether the player watched a video for the claim.
+enum class ClaimVideo { NotWatched, Watched };
+
 class BattlePassServiceFacade final : public FeatureFacade<BattlePassActions::ServiceId> {
  public:
   using FeatureFacade::FeatureFacade;
@@ -29,10 +45,11 @@ class BattlePassServiceFacade final : public FeatureFacade<BattlePassActions::Se
   Task<LoadBattlePassResult> LoadBattlePass(bool shouldReloadExpired) {
     return Ask<LoadBattlePassResult>(BattlePassActions::Load, LoadBattlePassRequest{shouldReloadExpired});
   }
-  Task<BattlePassClaimResult> ClaimStage(Id battlePassId, std::int32_t stageIndex, bool isFree, bool isPaid,
-                                         bool isVideo) {
+  Task<BattlePassClaimResult> ClaimStage(Id battlePassId, std::int32_t stageIndex, StageTracks tracks,
+                                         ClaimVideo video) {
     return Ask<BattlePassClaimResult>(BattlePassActions::ClaimStage,
-                                      BattlePassClaimRequest{battlePassId, stageIndex, isFree, isPaid, isVideo});
+                                      BattlePassClaimRequest{battlePassId, stageIndex, TakesFree(tracks),
+                                                             TakesPaid(tracks), video == ClaimVideo::Watched});
   }
   Task<BattlePassBuyStageResult> BuyStage(Id battlePassId, std::int32_t stageIndex, bool forFree) {
     return Ask<BattlePassBuyStageResult>(BattlePassActions::BuyStage,
@@ -55,7 +72,7 @@ class IBattlePassApi {
   // None before the first successful load.
   virtual const std::optional<BattlePassModel>& BpModel() const = 0;
   virtual Task<Result> Load(bool shouldReloadExpired) = 0;
-  virtual Task<BattlePassClaimResult> ClaimStage(std::int32_t stageIndex, bool isFree, bool isPaid, bool isVideo) = 0;
+  virtual Task<BattlePassClaimResult> ClaimStage(std::int32_t stageIndex, StageTracks tracks, ClaimVideo video) = 0;
   virtual Task<BattlePassBuyStageResult> BuyStage(std::int32_t stageIndex, bool free) = 0;
   // A season runs or is in its down time.
   virtual bool IsBattlePassActive() const = 0;
@@ -106,7 +123,7 @@ class BattlePassApi final : public AApi<BattlePassServiceFacade>, public IBattle
   Task<Result> Load(bool shouldReloadExpired) override;
   // Refused at once, sending nothing, for a pass not running, a stage both of whose tracks are claimed, the premium
   // track without premium, or too few points; a stage the pass does not have is refused too.
-  Task<BattlePassClaimResult> ClaimStage(std::int32_t stageIndex, bool isFree, bool isPaid, bool isVideo) override;
+  Task<BattlePassClaimResult> ClaimStage(std::int32_t stageIndex, StageTracks tracks, ClaimVideo video) override;
   // Buys the points missing up to the stage, refused at once when the price cannot be paid.
   Task<BattlePassBuyStageResult> BuyStage(std::int32_t stageIndex, bool free) override;
   bool IsBattlePassActive() const override;

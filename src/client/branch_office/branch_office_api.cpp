@@ -34,10 +34,10 @@ DataResult<Price> BranchOfficeApi::CheckUnlock(Id officeId) const {
 Task<BranchOfficeUnlockResult> BranchOfficeApi::Unlock(Id officeId) {
   const DataResult<Price> price = CheckUnlock(officeId);
   co_return co_await SendChecked<BranchOfficeUnlockResult>(
-      price.HasError ? Result(price.Error) : Result(),
+      price.HasError() ? Result(price.Error()) : Result(),
       [&] { return serviceFacade.Unlock({.BranchOfficeId = officeId}); },
       [&](const BranchOfficeUnlockResult&) {
-        stock.Paid(*price.Data);
+        stock.Paid(price.Data());
         if (BranchOffice* unlocked = offices.Find(officeId)) {
           unlocked->Unlocked = true;
         }

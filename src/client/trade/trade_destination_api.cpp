@@ -22,11 +22,11 @@ Task<CreateAssignmentTradeResult> TradeDestinationApi::CreateAssignment(Id train
       [&] { return serviceFacade.CreateAssignment({.TrainId = trainId, .TradeDestinationId = destinationId}); },
       [&](const TradeDestinationCreateAssignmentResult& answer) {
         DataResult<Price> mirrored = destinations.MirrorSend(answer, trainId, destinationId);
-        if (mirrored.HasError) {
-          return Out(mirrored.Error);
+        if (mirrored.HasError()) {
+          return Out(mirrored.Error());
         }
         Out result;
-        result.Price = std::move(*mirrored.Data);
+        result.Price = std::move(mirrored.Data());
         return result;
       });
 }

@@ -31,10 +31,10 @@ DataResult<std::pair<const Train*, const TrainDefinition*>> TrainApi::FindWithDe
 DataResult<StarLevelPriceDefinition> TrainApi::CanUpgradeTrain(Id trainId, bool softPrice) const {
   using Answer = DataResult<StarLevelPriceDefinition>;
   const auto found = FindWithDefinition(trainId);
-  if (found.HasError) {
-    return Answer::Failure(found.Error);
+  if (found.HasError()) {
+    return Answer::Failure(found.Error());
   }
-  const auto& [train, definition] = *found.Data;
+  const auto& [train, definition] = found.Data();
   const StarLevelChartDefinition* chart = definitions.Find(definition->StarLevelChartDefinitionId);
   if (chart == nullptr) {
     return Answer::Failure(fmt::format("Could not find star level chart definition with id: {}",
@@ -65,10 +65,10 @@ DataResult<StarLevelPriceDefinition> TrainApi::CanUpgradeTrain(Id trainId, bool 
 
 Task<Result> TrainApi::UpgradeTrain(Id trainId, bool softPrice) {
   const DataResult<StarLevelPriceDefinition> check = CanUpgradeTrain(trainId, softPrice);
-  if (check.HasError) {
-    co_return Result(check.Error);
+  if (check.HasError()) {
+    co_return Result(check.Error());
   }
-  const StarLevelPriceDefinition& row = *check.Data;
+  const StarLevelPriceDefinition& row = check.Data();
   const Result answer = co_await serviceFacade.UpgradeTrainStarLevel({.TrainId = trainId, .SoftPrice = softPrice});
   if (answer.HasError()) {
     co_return answer;
@@ -117,10 +117,10 @@ void TrainApi::SendUpgradeEvent(Id trainId, const StarLevelPriceDefinition& row)
 DataResult<TrainEvolutionLevelDefinition> TrainApi::CanEvolveTrain(Id trainId) const {
   using Answer = DataResult<TrainEvolutionLevelDefinition>;
   const auto found = FindWithDefinition(trainId);
-  if (found.HasError) {
-    return Answer::Failure(found.Error);
+  if (found.HasError()) {
+    return Answer::Failure(found.Error());
   }
-  const auto& [train, definition] = *found.Data;
+  const auto& [train, definition] = found.Data();
   const TrainRarityDefinition* rarity = definitions.Find(definition->RarityDefinitionId);
   if (rarity == nullptr) {
     return Answer::Failure(
@@ -135,10 +135,10 @@ DataResult<TrainEvolutionLevelDefinition> TrainApi::CanEvolveTrain(Id trainId) c
 
 Task<Result> TrainApi::EvolveTrain(Id trainId) {
   const DataResult<TrainEvolutionLevelDefinition> check = CanEvolveTrain(trainId);
-  if (check.HasError) {
-    co_return Result(check.Error);
+  if (check.HasError()) {
+    co_return Result(check.Error());
   }
-  const TrainEvolutionLevelDefinition& row = *check.Data;
+  const TrainEvolutionLevelDefinition& row = check.Data();
   const Result answer = co_await serviceFacade.EvolveTrain({.TrainId = trainId});
   if (answer.HasError()) {
     co_return answer;

@@ -109,11 +109,11 @@ void TrainDispatcherApi::AddDispatcherByPurchases(
       continue;
     }
     const auto applied = AddPurchaseToDispatcher(center, definition, purchase, clock.UtcNow());
-    if (applied.HasError) {
-      logger.Error("{Error}", applied.Error);
+    if (applied.HasError()) {
+      logger.Error("{Error}", applied.Error());
       continue;
     }
-    (*applied.Data)->TrainId = purchase.ExistingAssignmentTrainId;
+    (*applied.Data()).TrainId = purchase.ExistingAssignmentTrainId;
   }
 }
 

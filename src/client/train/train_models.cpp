@@ -64,7 +64,7 @@ bool TrainModel::CanUpgrade() const {
   const Lumex::Train* train = Train();
   const auto highest = GetCurrentMaxLevelDefinition();
   return train != nullptr && highest && train->StarLevel < highest->Level &&
-         !api->CanUpgradeTrain(trainId, true).HasError;
+         !api->CanUpgradeTrain(trainId, true).HasError();
 }
 
 std::optional<TrainEvolutionLevelDefinition> TrainModel::GetNextEvolutionLevelDefinition() const {
@@ -229,8 +229,8 @@ std::optional<TrainModel> TrainApi::GetOwnedTrainModel(Id trainId) const {
   if (!resolved) {
     return std::nullopt;
   }
-  return TrainModel(*resolved, trains, trainId, !CanUpgradeTrain(trainId, true).HasError,
-                    !CanUpgradeTrain(trainId, false).HasError, *this, stock);
+  return TrainModel(*resolved, trains, trainId, !CanUpgradeTrain(trainId, true).HasError(),
+                    !CanUpgradeTrain(trainId, false).HasError(), *this, stock);
 }
 
 std::optional<TrainModel> TrainApi::GetOwnedTrainModelByDefinitionId(Id definitionId, Id mapId) const {

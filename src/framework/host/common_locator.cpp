@@ -7,9 +7,9 @@ CommonLocator& CommonLocator::Global() {
   return *locator;
 }
 
-bool CommonLocator::Add(std::type_index type, std::shared_ptr<void> reference) {
+bool CommonLocator::Add(std::type_index type, Entry entry) {
   const std::scoped_lock lock(mutex);
-  if (!references.try_emplace(type, std::move(reference)).second) {
+  if (!references.try_emplace(type, std::move(entry)).second) {
     return false;
   }
   order.push_back(type);
@@ -28,7 +28,7 @@ void CommonLocator::Clear() {
       const auto found = references.find(order.back());
       order.pop_back();
       if (found != references.end()) {
-        released = std::move(found->second);
+        released = std::move(found->second.Owner);
         references.erase(found);
       }
     }

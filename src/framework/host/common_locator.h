@@ -1,8 +1,11 @@
 // Where client APIs, managers, the hub, the clock and the definitions find one another: one table from a type to the
-// object registered under it. An object is found only under the very type it was registered as.
+// object registered under it. An object is found only under the very type it was registered as. The locator shares
+// the ownership of an object registered with a `shared_ptr`, and only points at one that its owner lends:
 //
-//   locator.Register<IMineApi>(mineApi);
+//   locator.Register<IMineApi>(mineApi);          // shared: `Get` and `TryGet` hand out owners
+//   locator.Lend<ConsentManager>(*this);          // lent: its owner keeps it alive
 //   const auto mines = locator.Get<IMineApi>();  // null, with an error line, when there is none
+//   IMineApi* borrowed = locator.Find<IMineApi>();
 #pragma once
 
 #include <functional>
@@ -30,15 +33,19 @@ class CommonLocator {
     if (!reference) {
       throw std::invalid_argument("Nothing to register (reference)");
     }
-    if (!Add(typeid(T), std::move(reference))) {
+    T* object = reference.get();
+    if (!Add(typeid(T), Entry{.Owner = std::move(reference), .Object = object})) {
       LogManager::Global().Error("{ReferenceType} already exist", ShortTypeName(typeid(T)));
     }
   }
 
-  // An object whose owner keeps it alive for as long as the locator may hand it out.
+  // An object whose owner keeps it alive for as long as the locator may hand it out, which it does only through
+  // `Find`. The first registration of a type stays, as with `Register`.
   template <typename T>
-  void Register(T& object) {
-    Register(std::shared_ptr<T>(std::shared_ptr<void>(), &object));
+  void Lend(T& object) {
+    if (!Add(typeid(T), Entry{.Owner = nullptr, .Object = &object})) {
+      LogManager::Global().Error("{ReferenceType} already exist", ShortTypeName(typeid(T)));
+    }
   }
 
   // Makes and adds an object unless its type is there. The factory runs under the lock, so it may use the locator.
@@ -62,7 +69,8 @@ class CommonLocator {
       LogManager::Global().Error("Factory function returned null");
       return false;
     }
-    Add(typeid(T), std::move(made));
+    T* object = made.get();
+    Add(typeid(T), Entry{.Owner = std::move(made), .Object = object});
     return true;
   }
 
@@ -80,29 +88,49 @@ class CommonLocator {
   // may still find while it goes.
   void Clear();
 
-  // Null, silently, when there is none.
+  // Null, silently, when there is none. A lent object comes without ownership: it lives for as long as its owner keeps
+  // it, and a caller that only uses it asks `Find`.
   template <typename T>
   std::shared_ptr<T> TryGet() const {
     const std::scoped_lock lock(mutex);
     const auto found = references.find(typeid(T));
-    return found == references.end() ? nullptr : std::static_pointer_cast<T>(found->second);
+    if (found == references.end()) {
+      return nullptr;
+    }
+    const Entry& entry = found->second;
+    return std::shared_ptr<T>(entry.Owner, static_cast<T*>(entry.Object));
+  }
+
+  // The object registered for the type, shared or lent, borrowed for as long as the locator keeps it; null, silently,
+  // when there is none.
+  template <typename T>
+  T* Find() const {
+    const std::scoped_lock lock(mutex);
+    const auto found = references.find(typeid(T));
+    return found == references.end() ? nullptr : static_cast<T*>(found->second.Object);
   }
 
   // Points a service holder's unset member at the object registered for its type, if any; a member already set
-  // stays. The locator keeps the object alive until it is cleared.
+  // stays. The locator keeps a shared object alive until it is cleared.
   template <typename T>
   void Fill(T*& member) const {
     if (!member) {
-      member = TryGet<std::remove_const_t<T>>().get();
+      member = Find<std::remove_const_t<T>>();
     }
   }
 
  private:
+  struct Entry {
+    // Null for a lent object.
+    std::shared_ptr<void> Owner;
+    void* Object = nullptr;
+  };
+
   // False, adding nothing, when the type is there.
-  bool Add(std::type_index type, std::shared_ptr<void> reference);
+  bool Add(std::type_index type, Entry entry);
 
   mutable std::recursive_mutex mutex;
-  std::unordered_map<std::type_index, std::shared_ptr<void>> references;
+  std::unordered_map<std::type_index, Entry> references;
   // The types in the order of their registration.
   std::vector<std::type_index> order;
 };

@@ -14,8 +14,8 @@
 
 #include "base/async/event.h"
 #include "engine/scene/frame_loop.h"
+#include "kernel/log/analytics_event.h"
 #include "platform/preferences.h"
-#include "sdk/analytics/analytics_event.h"
 #include "sdk/analytics/analytics_service.h"
 
 namespace Tavrin {

@@ -98,6 +98,15 @@ class ARoot {
     locator.Register<T>(std::move(dependency));
   }
 
+  // The same for a part that the root itself owns and keeps for as long as the locator may hand it out.
+  template <typename T>
+  void LendDependency(T& dependency) {
+    if (!canRegisterDependency) {
+      throw std::logic_error("Registering dependencies is not valid here, call it only inside initialization methods");
+    }
+    locator.Lend<T>(dependency);
+  }
+
   CommonLocator& Locator() { return locator; }
 
   // Lets go of the registered APIs, the last registered first, since an API may be made with one registered before

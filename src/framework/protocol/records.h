@@ -27,6 +27,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include <boost/describe.hpp>
@@ -61,16 +62,31 @@ struct [[nodiscard]] Result {
 };
 BOOST_DESCRIBE_STRUCT(Result, (), (Error, ContextData))
 
-// The outcome of a lookup or an operation inside one side; it never travels. A failure may carry a value too.
+// The outcome of a lookup or an operation inside one side; it never travels. It holds the value or the error that
+// stands in its place, never both.
 template <typename T>
-struct [[nodiscard]] DataResult {
-  std::optional<T> Data;
-  bool HasError = false;
-  std::string Error;
+class [[nodiscard]] DataResult {
+ public:
+  static DataResult Success(T value) { return DataResult(std::in_place_index<0>, std::move(value)); }
+  static DataResult Failure(std::string error) { return DataResult(std::in_place_index<1>, std::move(error)); }
 
-  static DataResult Success(T value) { return {std::move(value), false, {}}; }
-  static DataResult Failure(std::string error) { return {std::nullopt, true, std::move(error)}; }
-  static DataResult Failure(std::string error, T value) { return {std::move(value), true, std::move(error)}; }
+  bool HasError() const { return outcome.index() == 1; }
+
+  // Empty on success.
+  const std::string& Error() const {
+    static const std::string none;
+    return HasError() ? std::get<1>(outcome) : none;
+  }
+
+  // The value of a success; a failure has none, and asking for it throws std::bad_variant_access.
+  T& Data() { return std::get<0>(outcome); }
+  const T& Data() const { return std::get<0>(outcome); }
+
+ private:
+  template <std::size_t Index, typename Held>
+  DataResult(std::in_place_index_t<Index> index, Held&& held) : outcome(index, std::forward<Held>(held)) {}
+
+  std::variant<T, std::string> outcome;
 };
 
 // Keys that name assets. A key of white space is a key; only the empty one is empty.

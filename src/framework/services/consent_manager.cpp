@@ -22,7 +22,7 @@ ConsentManager::ConsentManager(CommonLocator& commonLocator, std::function<doubl
     : locator(commonLocator), realTime(std::move(clock)) {}
 
 Task<> ConsentManager::Initialize() {
-  locator.Register<ConsentManager>(*this);
+  locator.Lend<ConsentManager>(*this);
   co_await CallConsent();
 }
 

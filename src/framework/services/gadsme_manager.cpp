@@ -5,7 +5,7 @@
 namespace Tavrin {
 
 void GadsmePlacementController::Start() {
-  if (const auto manager = CommonLocator::Global().TryGet<IGadsmeManager>()) {
+  if (const auto manager = CommonLocator::Global().Find<IGadsmeManager>()) {
     manager->RegisterPlacement(*this);
   }
 }
@@ -19,7 +19,7 @@ GadsmeManager::GadsmeManager(CommonLocator& commonLocator, IGadsmePlatform& gads
 }
 
 Task<> GadsmeManager::Initialize() {
-  locator.Register<IGadsmeManager>(*this);
+  locator.Lend<IGadsmeManager>(*this);
   co_return;
 }
 

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "sdk/analytics/analytics_event.h"
+#include "kernel/log/analytics_event.h"
 
 namespace Tavrin::Lumex {
 

@@ -13,7 +13,7 @@
 #include <boost/describe.hpp>
 #include <boost/mp11.hpp>
 
-#include "sdk/analytics/analytics_event.h"
+#include "kernel/log/analytics_event.h"
 
 namespace Tavrin::Lumex {
 

@@ -8,8 +8,8 @@
 
 #include <boost/describe.hpp>
 
+#include "kernel/log/analytics_event.h"
 #include "model/currency/currency.h"
-#include "sdk/analytics/analytics_event.h"
 
 namespace Tavrin::Lumex {
 

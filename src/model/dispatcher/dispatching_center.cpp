@@ -136,14 +136,14 @@ DataResult<TrainDispatcher*> AddPurchaseToDispatcher(TrainDispatchingCenter& cen
                                                      const TrainDispatcherPurchaseOptionReference& reference,
                                                      DateTime now) {
   const auto resolved = ResolvePurchase(definition, reference);
-  if (resolved.HasError) {
-    return DataResult<TrainDispatcher*>::Failure(resolved.Error);
+  if (resolved.HasError()) {
+    return DataResult<TrainDispatcher*>::Failure(resolved.Error());
   }
   TrainDispatcher* dispatcher = center.DispatcherAt(reference.DispatcherDefinitionIndex);
   if (dispatcher == nullptr) {
     center.ObtainedDispatchers.push_back({.DefinitionIndex = reference.DispatcherDefinitionIndex, .ObtainedAt = now});
     dispatcher = &center.ObtainedDispatchers.back();
-  } else if (IsExpired(*dispatcher, *resolved.Data->Dispatcher, now)) {
+  } else if (IsExpired(*dispatcher, *resolved.Data().Dispatcher, now)) {
     dispatcher->Purchases.clear();
     dispatcher->ObtainedAt = now;
   }

@@ -11,8 +11,8 @@
 #include <boost/describe.hpp>
 
 #include "base/types/id.h"
+#include "kernel/log/analytics_event.h"
 #include "model/episode/graph.h"
-#include "sdk/analytics/analytics_event.h"
 
 namespace Tavrin::Lumex {
 

@@ -342,7 +342,8 @@ Task<> BattlePassState::Claim(BattlePassClaimEvent event) {
     co_return;
   }
   const BattlePassClaimResult result =
-      co_await api->ClaimStage(event.StageIndex, event.IsFree, event.IsPaid, event.IsVideo);
+      co_await api->ClaimStage(event.StageIndex, TracksOf(event.IsFree, event.IsPaid),
+                               event.IsVideo ? ClaimVideo::Watched : ClaimVideo::NotWatched);
   if (result.HasError()) {
     if (services.Common.Toasts && result.ErrorType == ClaimResultErrorType::NotEnoughPoints) {
       services.Common.Toasts->ShowToast(services.Common.Text(BattlePassConstants::GET_MORE_POINTS), ToastType::Default,

@@ -30,7 +30,7 @@ const TrainDispatcherPurchaseOption* PurchaseOptionOf(const RewardRowDefinition&
   for (const auto& center : definitions.All<TrainDispatchingCenterDefinition>()) {
     if (center->DefinitionId == purchase->PurchaseOption.DefinitionId) {
       const auto resolved = ResolvePurchase(center.get(), purchase->PurchaseOption);
-      return resolved.HasError ? nullptr : resolved.Data->Option;
+      return resolved.HasError() ? nullptr : resolved.Data().Option;
     }
   }
   return nullptr;

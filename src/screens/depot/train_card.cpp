@@ -57,8 +57,8 @@ Task<> TrainCardPoolable::LoadModel(TrainCardData data, const DefinitionSet* def
   notOwnedOverlay->SetActive(!model.IsOwned());
   if (starLevelWidget) {
     const Train* owned = model.Train();
-    starLevelWidget->SetStarLevel(owned ? owned->StarLevel : 0, owned && model.IsTrainMaxLevel(), false,
-                                  owned != nullptr);
+    starLevelWidget->SetStarLevel(owned ? owned->StarLevel : 0,
+                                  {.Full = owned && model.IsTrainMaxLevel(), .TextVisible = owned != nullptr});
   }
   const Ref<TrainCardPoolable> self(*this);
   if (!model.IsOwned()) {

@@ -455,12 +455,12 @@ void TrainDispatcherCardWidget::UpdateRemainingTime(TimeSpan remaining, TimeSpan
   }
 }
 
-void TrainDispatcherCardWidget::ActivateIndicators(bool delivery, bool finished) {
+void TrainDispatcherCardWidget::ActivateIndicators(Indicator shown) {
   if (deliveryIndicator) {
-    deliveryIndicator->SetActive(delivery);
+    deliveryIndicator->SetActive(shown == Indicator::Delivery);
   }
   if (finishedIndicator) {
-    finishedIndicator->SetActive(finished);
+    finishedIndicator->SetActive(shown == Indicator::Finished);
   }
 }
 
@@ -468,15 +468,15 @@ bool TrainDispatcherCardWidget::UpdateState(DispatcherTrainState state) {
   switch (state) {
     case DispatcherTrainState::Idle:
       animator->SetTrigger("Idle");
-      ActivateIndicators(false, false);
+      ActivateIndicators(Indicator::None);
       return true;
     case DispatcherTrainState::EnRoute:
       animator->SetTrigger("EnRoute");
-      ActivateIndicators(true, false);
+      ActivateIndicators(Indicator::Delivery);
       return true;
     case DispatcherTrainState::Collect:
       animator->SetTrigger("Collect");
-      ActivateIndicators(false, true);
+      ActivateIndicators(Indicator::Finished);
       return true;
     case DispatcherTrainState::None:
       break;

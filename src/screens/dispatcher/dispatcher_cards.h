@@ -27,10 +27,10 @@
 #include "engine/animation/animator.h"
 #include "framework/navigation/event_builder.h"
 #include "framework/services/object_pool.h"
-#include "widgets/visuals/images.h"
 #include "widgets/controls/train_dispatcher_widget.h"
 #include "widgets/controls/ui_button.h"
 #include "widgets/destination/destination_services.h"
+#include "widgets/visuals/images.h"
 
 namespace Tavrin::Lumex {
 
@@ -151,7 +151,9 @@ class TrainDispatcherCardWidget : public Pooling::Poolable {
   void OnDespawn() override;
   // The remaining time and the share done; a trip of no length shows done.
   void UpdateRemainingTime(TimeSpan remaining, TimeSpan duration, const ITextsApi* texts);
-  void ActivateIndicators(bool delivery, bool finished);
+  // Which of the card's two indicators shows: the train on its way, the trip done, or neither.
+  enum class Indicator { None, Delivery, Finished };
+  void ActivateIndicators(Indicator shown);
   // The animation and indicators of a trip's state. A state without a face is logged as an error and the card keeps
   // what it showed; false then.
   bool UpdateState(DispatcherTrainState state);

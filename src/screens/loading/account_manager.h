@@ -12,8 +12,8 @@
 #include "base/async/task.h"
 #include "framework/host/communication.h"
 #include "framework/services/log_manager.h"
+#include "kernel/log/analytics_event.h"
 #include "platform/services/sign_in_platform.h"
-#include "sdk/analytics/analytics_event.h"
 
 namespace Tavrin {
 class LocalStorageHelper;

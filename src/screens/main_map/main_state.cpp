@@ -95,7 +95,7 @@ void MainStateServices::FillFromLocator() {
     // Read when the game has started: the question is timed once it is answered, and the manager that asks it
     // registers itself only as it starts.
     ConsentDisplayTime = [&locator] {
-      const auto consent = locator.TryGet<ConsentManager>();
+      const auto consent = locator.Find<ConsentManager>();
       return consent ? consent->GetConsentDisplayTime() : 0.0f;
     };
   }
@@ -486,7 +486,7 @@ Task<> MainState::OnTransitionIn(TransitionInfoPtr info) {
     Detach(ShowUpsellOfferPopup());
   }
   // The map's in-game ad placements stand inert under the map's own taps.
-  if (const auto placements = CommonLocator::Global().TryGet<IGadsmeManager>()) {
+  if (const auto placements = CommonLocator::Global().Find<IGadsmeManager>()) {
     placements->DisableAllPlacements();
   }
   const auto* result = info ? info->GetData<RewardScreenResultPtr>() : nullptr;

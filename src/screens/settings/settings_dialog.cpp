@@ -95,7 +95,7 @@ Task<> SettingsDialog::OnShow(std::shared_ptr<SettingsDialogData> data) {
   // Every language's name in its own script.
   if (const auto fonts = Ombrel::Core::GetService<Ombrel::ILocalizationExtensionService>()) {
     try {
-      co_await fonts->SetupFallbackFonts(false, true);
+      co_await fonts->SetupFallbackFonts(Ombrel::ExistingFonts::Keep, Ombrel::FontsToAdd::All);
     } catch (const std::exception&) {
       SettingsLog().Error("The fallback fonts could not be loaded", std::current_exception());
     }

@@ -17,8 +17,8 @@
 #include <boost/describe.hpp>
 
 #include "engine/scene/behaviour_types.h"
+#include "kernel/log/analytics_event.h"
 #include "screens/loading/account_manager.h"
-#include "sdk/analytics/analytics_event.h"
 #include "sdk/privacy/consent.h"
 #include "widgets/dialogs/confirmation_dialog.h"
 

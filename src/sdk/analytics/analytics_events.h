@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "kernel/log/analytics_event.h"
 #include "platform/device_info.h"
-#include "sdk/analytics/analytics_event.h"
 
 namespace Kestro {
 

@@ -15,7 +15,7 @@
 #include "base/async/executor.h"
 #include "base/async/task.h"
 #include "base/clock.h"
-#include "sdk/analytics/analytics_event.h"
+#include "kernel/log/analytics_event.h"
 #include "sdk/core/threads.h"
 #include "sdk/privacy/consent.h"
 

@@ -10,7 +10,7 @@
 #include "base/async/lifetime.h"
 #include "base/async/task.h"
 #include "base/date_time.h"
-#include "sdk/analytics/analytics_event.h"
+#include "kernel/log/analytics_event.h"
 
 namespace Kestro {
 

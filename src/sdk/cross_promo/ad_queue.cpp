@@ -155,12 +155,15 @@ void AdData::RotateContent() {
   ContentIndex = (ContentIndex + 1) % static_cast<std::int32_t>(contents.size());
 }
 
-bool AdQueue::IsReady(std::int32_t index, bool requireHostContent, bool requireAssetContent, bool recording) {
+bool AdQueue::IsReady(std::int32_t index, AdContent required, NoteNotReady note) {
   const AdData& element = *queue[static_cast<std::size_t>(index)];
-  if (requireHostContent && element.remoteHostAssetUrl().empty()) {
+  const auto needs = [required](AdContent content) {
+    return (static_cast<int>(required) & static_cast<int>(content)) != 0;
+  };
+  if (needs(AdContent::Host) && element.remoteHostAssetUrl().empty()) {
     return false;
   }
-  if (requireAssetContent && element.remoteContentAssetUrl().empty()) {
+  if (needs(AdContent::Asset) && element.remoteContentAssetUrl().empty()) {
     return false;
   }
   if (!host.CanShowAd(element)) {
@@ -169,7 +172,7 @@ bool AdQueue::IsReady(std::int32_t index, bool requireHostContent, bool requireA
   if (element.ContentAssetReady() && element.HostAssetReady()) {
     return true;
   }
-  if (recording && std::ranges::find(notReadyElements, index) == notReadyElements.end()) {
+  if (note == NoteNotReady::Yes && std::ranges::find(notReadyElements, index) == notReadyElements.end()) {
     notReadyElements.push_back(index);
   }
   return false;
@@ -179,10 +182,10 @@ void AdQueue::Step() {
   currentAdIndex = currentAdIndex + 1 >= Size() ? 0 : currentAdIndex + 1;
 }
 
-std::shared_ptr<AdData> AdQueue::GetNextReadyQueueElement(bool requireHostContent, bool requireAssetContent) {
+std::shared_ptr<AdData> AdQueue::GetNextReadyQueueElement(AdContent required) {
   if (!isAnyAdReady) {
     for (std::int32_t index = 0; index < Size() && !isAnyAdReady; ++index) {
-      isAnyAdReady = IsReady(index, requireHostContent, requireAssetContent, false);
+      isAnyAdReady = IsReady(index, required, NoteNotReady::No);
     }
     if (!isAnyAdReady) {
       return nullptr;
@@ -193,7 +196,7 @@ std::shared_ptr<AdData> AdQueue::GetNextReadyQueueElement(bool requireHostConten
   }
   for (auto noted = notReadyElements.begin(); noted != notReadyElements.end(); ++noted) {
     const std::int32_t index = *noted;
-    if (IsReady(index, requireHostContent, requireAssetContent, false)) {
+    if (IsReady(index, required, NoteNotReady::No)) {
       notReadyElements.erase(noted);
       Log::Info(fmt::format("[CP] Next ad is ready at {} of {}", index + 1, Size()));
       return queue[static_cast<std::size_t>(index)];
@@ -204,7 +207,7 @@ std::shared_ptr<AdData> AdQueue::GetNextReadyQueueElement(bool requireHostConten
       Step();
       continue;
     }
-    if (IsReady(currentAdIndex, requireHostContent, requireAssetContent, true)) {
+    if (IsReady(currentAdIndex, required, NoteNotReady::Yes)) {
       return queue[static_cast<std::size_t>(currentAdIndex)];
     }
     Step();
@@ -291,7 +294,7 @@ bool AdUnitControllerBase::IsAdAvailableForPlacement(const std::string& placemen
     return false;
   }
   AdQueue* queue = QueueFor(placement);
-  return queue && queue->GetNextReadyQueueElement(false, true) != nullptr;
+  return queue && queue->GetNextReadyQueueElement(AdContent::Asset) != nullptr;
 }
 
 void AdUnitControllerBase::AdvanceQueue(const std::string& placement) {

@@ -78,14 +78,18 @@ class IAdQueueHost {
   virtual const AdUnitConfiguration* GetAdUnitConfiguration(AdUnit unit) const = 0;
 };
 
+// Which remote pictures an ad must name to be shown: the host's frame, the content itself, both or neither.
+enum class AdContent { None = 0, Host = 1, Asset = 2, Both = Host | Asset };
+
+// Whether a look at an element that is not ready yet notes it, so that later looks try it first.
+enum class NoteNotReady { No, Yes };
+
 class AdQueue {
  public:
   AdQueue(IAdQueueHost& host, std::string placementId) : host(host), placementId(std::move(placementId)) {}
 
-  std::shared_ptr<AdData> GetNextReadyQueueElement(bool requireHostContent, bool requireAssetContent);
-  bool IsNextAdAvailable(bool requireHostContent, bool requireAssetContent) {
-    return GetNextReadyQueueElement(requireHostContent, requireAssetContent) != nullptr;
-  }
+  std::shared_ptr<AdData> GetNextReadyQueueElement(AdContent required);
+  bool IsNextAdAvailable(AdContent required) { return GetNextReadyQueueElement(required) != nullptr; }
   // Moves the queue on after an impression.
   void Advance();
   void StartDownloadingAssets(std::int32_t adsDownloadedInAdvance);
@@ -99,7 +103,7 @@ class AdQueue {
   const std::vector<std::int32_t>& NotReadyElements() const { return notReadyElements; }
 
  private:
-  bool IsReady(std::int32_t index, bool requireHostContent, bool requireAssetContent, bool recording);
+  bool IsReady(std::int32_t index, AdContent required, NoteNotReady note);
   void Step();
 
   IAdQueueHost& host;

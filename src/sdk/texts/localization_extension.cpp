@@ -27,13 +27,13 @@ void LocalizationExtensionService::OnInitialize() {
   }
 }
 
-Tavrin::Task<> LocalizationExtensionService::SetupFallbackFonts(bool clearExisting, bool loadAll) {
+Tavrin::Task<> LocalizationExtensionService::SetupFallbackFonts(ExistingFonts existing, FontsToAdd added) {
   if (!config) {
     co_return;
   }
   // The configuration may change while fonts load; this run keeps the one it started with.
   const std::shared_ptr<LocalizationExtensionConfig> used = config;
-  if (clearExisting) {
+  if (existing == ExistingFonts::Clear) {
     for (const std::string& name : fonts.FallbackFonts()) {
       if (!Contains(used->BuiltInFallbackFonts, name)) {
         fonts.RemoveFallbackFont(name);
@@ -46,7 +46,7 @@ Tavrin::Task<> LocalizationExtensionService::SetupFallbackFonts(bool clearExisti
     if (Contains(loadedFontFallbacks, font.Name)) {
       continue;
     }
-    if (!loadAll && (active == nullptr || !Contains(font.SupportedLanguagues, active->name))) {
+    if (added != FontsToAdd::All && (active == nullptr || !Contains(font.SupportedLanguagues, active->name))) {
       continue;
     }
     const auto found = assets.Find(font.Name, Tavrin::AssetKind::Other);

@@ -32,12 +32,17 @@ struct LocalizationExtensionConfig final : ConfigNodeOf<LocalizationExtensionCon
 };
 BOOST_DESCRIBE_STRUCT(LocalizationExtensionConfig, (), (BuiltInFallbackFonts, AddressablesFallbackFonts))
 
+// Whether setting up the fallback fonts first drops those added before, but for the build's own.
+enum class ExistingFonts { Keep, Clear };
+// Which of the configured fallback fonts are added: those the active language needs, or every one.
+enum class FontsToAdd { ActiveLanguage, All };
+
 class ILocalizationExtensionService : public virtual ICoreService {
  public:
   // Drops, when asked, every fallback font that is not the build's; then adds the configured fonts not added before
   // that the active language needs, or all of them, one after the other in configuration order. A font that cannot
   // be read fails the task; those added before it stay.
-  virtual Tavrin::Task<> SetupFallbackFonts(bool clearExisting, bool loadAll) = 0;
+  virtual Tavrin::Task<> SetupFallbackFonts(ExistingFonts existing, FontsToAdd added) = 0;
 };
 
 class LocalizationExtensionService final : public CoreService, public ILocalizationExtensionService {
@@ -48,7 +53,7 @@ class LocalizationExtensionService final : public CoreService, public ILocalizat
   std::shared_ptr<LocalizationExtensionConfig> Config() const { return config; }
   void SetConfig(std::shared_ptr<LocalizationExtensionConfig> value) { config = std::move(value); }
 
-  Tavrin::Task<> SetupFallbackFonts(bool clearExisting, bool loadAll) override;
+  Tavrin::Task<> SetupFallbackFonts(ExistingFonts existing, FontsToAdd added) override;
 
  protected:
   void OnInitialize() override;

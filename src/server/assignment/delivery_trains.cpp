@@ -30,10 +30,10 @@ DataResult<DeliverySend> DeliveryTrains::PrepareTrain(const Session& session, Id
     return Found::Failure(LevelDoesNotExist(send.Train->StarLevel));
   }
   auto center = parts.Dispatchers.GetCurrentDispatchingCenter(session);
-  if (center.HasError) {
-    return Found::Failure(center.Error);
+  if (center.HasError()) {
+    return Found::Failure(center.Error());
   }
-  send.Center = *center.Data;
+  send.Center = center.Data();
   send.UpdatedCenter = *send.Center;
   parts.Dispatchers.UpdateAssignments(send.UpdatedCenter);
   send.DispatcherIndex = parts.Dispatchers.TryGetFreeDispatcher(send.UpdatedCenter);
@@ -41,20 +41,20 @@ DataResult<DeliverySend> DeliveryTrains::PrepareTrain(const Session& session, Id
     return Found::Failure(NoFreeDispatchers(send.UpdatedCenter.Id));
   }
   auto warehouse = parts.Warehouses.GetWarehouse(session);
-  if (warehouse.HasError) {
-    return Found::Failure(warehouse.Error);
+  if (warehouse.HasError()) {
+    return Found::Failure(warehouse.Error());
   }
-  send.Warehouse = *warehouse.Data;
+  send.Warehouse = warehouse.Data();
   return Found::Success(std::move(send));
 }
 
 DataResult<DeliverySend> DeliveryTrains::Prepare(const Session& session, Id trainId, Id currencyId) const {
   using Found = DataResult<DeliverySend>;
   auto found = PrepareTrain(session, trainId);
-  if (found.HasError) {
+  if (found.HasError()) {
     return found;
   }
-  DeliverySend send = std::move(*found.Data);
+  DeliverySend send = std::move(found.Data());
   send.Balance = parts.Currencies.GetCurrencyByDefinition(session.UserId, currencyId);
   if (!send.Balance) {
     return Found::Failure(QuestStationTexts::NoBalance(currencyId));
@@ -116,10 +116,10 @@ Result DeliveryTrains::CanTake(Session& session, const RewardTable& reward) cons
     return {};
   }
   auto warehouse = parts.Warehouses.GetWarehouse(session);
-  if (warehouse.HasError) {
-    return Result(warehouse.Error);
+  if (warehouse.HasError()) {
+    return Result(warehouse.Error());
   }
-  if (!HasEnoughSpaceForTrade(**warehouse.Data, 0, units, parts.Warehouses.CapacityBonus(session))) {
+  if (!HasEnoughSpaceForTrade(*warehouse.Data(), 0, units, parts.Warehouses.CapacityBonus(session))) {
     return Result(std::string(NotEnoughSpaceInWarehouse));
   }
   return {};

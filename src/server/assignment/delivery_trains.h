@@ -158,18 +158,18 @@ class DeliveryTrains {
                               const std::function<TaskDelivery(const Located&)>& deliveryOf, const Logger& logger,
                               Event sent, const std::function<void()>& save) {
     constexpr std::string_view Action = "CreateAssignment";
-    if (located.HasError) {
-      return Refuse<Answer>(logger, Action, located.Error);
+    if (located.HasError()) {
+      return Refuse<Answer>(logger, Action, located.Error());
     }
-    const TaskDelivery delivery = deliveryOf(*located.Data);
+    const TaskDelivery delivery = deliveryOf(located.Data());
     if (delivery.Task.IncomingAmount >= delivery.Amount) {
       return Answer(std::string(delivery.Words.Completed));
     }
     auto found = Prepare(context.Session, delivery.TrainId, delivery.CurrencyId);
-    if (found.HasError) {
-      return Refuse<Answer>(logger, Action, found.Error);
+    if (found.HasError()) {
+      return Refuse<Answer>(logger, Action, found.Error());
     }
-    DeliverySend& send = *found.Data;
+    DeliverySend& send = found.Data();
     // Everything holds: from here on the send changes the records.
     const std::int32_t fill = FillFor(send, delivery.Destination, delivery.Task, delivery.Amount);
     const DeliveryCargo load{.CurrencyId = delivery.CurrencyId,

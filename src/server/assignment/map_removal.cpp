@@ -7,8 +7,8 @@ namespace Tavrin::Lumex {
 
 TripReleaser::TripReleaser(TrainRepository& trains, TrainDispatcherService& dispatchers, const Session& session)
     : trains(trains), dispatchers(dispatchers) {
-  if (auto found = dispatchers.GetCurrentDispatchingCenter(session); !found.HasError) {
-    center = *found.Data;
+  if (auto found = dispatchers.GetCurrentDispatchingCenter(session); !found.HasError()) {
+    center = found.Data();
   }
 }
 

@@ -25,19 +25,19 @@ struct OutputClaim {
 
 // `locate` answers a `DataResult` of the destination. The answer is the refusal, or what the action goes on with.
 template <typename Answer, typename Locate,
-          typename Located = typename decltype(std::declval<std::invoke_result_t<Locate>>().Data)::value_type>
+          typename Located = std::remove_cvref_t<decltype(std::declval<std::invoke_result_t<Locate>>().Data())>>
 std::variant<Answer, OutputClaim<Located>> OpenOutputClaim(const WarehouseKeeper& warehouses, const Session& session,
                                                            std::string_view noWarehouse, Locate&& locate,
                                                            const Logger& logger, std::string_view action) {
   const auto warehouse = warehouses.GetWarehouse(session);
-  if (warehouse.HasError) {
+  if (warehouse.HasError()) {
     return Answer(std::string(noWarehouse));
   }
   auto located = locate();
-  if (located.HasError) {
-    return Refuse<Answer>(logger, action, located.Error);
+  if (located.HasError()) {
+    return Refuse<Answer>(logger, action, located.Error());
   }
-  return OutputClaim<Located>{.Warehouse = *warehouse.Data, .Destination = std::move(*located.Data)};
+  return OutputClaim<Located>{.Warehouse = warehouse.Data(), .Destination = std::move(located.Data())};
 }
 
 }  // namespace Tavrin::Lumex

@@ -238,10 +238,10 @@ BattlePassClaimResult BattlePassService::ClaimStage(Context& context, const Batt
   bool freeGranted = false;
   if (paid) {
     auto granted = Grant(context, stageDefinition.PaidReward, request.IsVideo);
-    if (granted.HasError) {
-      return refuse(granted.Error, LogLevel::Warning);
+    if (granted.HasError()) {
+      return refuse(granted.Error(), LogLevel::Warning);
     }
-    result.Rewards.push_back(std::move(*granted.Data));
+    result.Rewards.push_back(std::move(granted.Data()));
     paidGranted = true;
     stage.ClaimedPaid = !isLast;
   }
@@ -249,10 +249,10 @@ BattlePassClaimResult BattlePassService::ClaimStage(Context& context, const Batt
     // A free reward that cannot be granted refuses the whole claim, the premium one granted above included: the host
     // keeps nothing of a refused request, so the player can claim both once there is room.
     auto granted = Grant(context, stageDefinition.FreeReward, request.IsVideo);
-    if (granted.HasError) {
-      return refuse(granted.Error, LogLevel::Warning);
+    if (granted.HasError()) {
+      return refuse(granted.Error(), LogLevel::Warning);
     }
-    result.Rewards.push_back(std::move(*granted.Data));
+    result.Rewards.push_back(std::move(granted.Data()));
     freeGranted = true;
     stage.ClaimedFree = !isLast;
   }

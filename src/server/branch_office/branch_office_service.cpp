@@ -81,7 +81,7 @@ BranchOfficeUnlockResult BranchOfficeService::Unlock(Context& context, const Bra
     return Answer(std::string(BranchOfficeTexts::DefinitionNotFound));
   }
   const auto warehouse = parts.Warehouses.GetWarehouse(session);
-  if (warehouse.HasError) {
+  if (warehouse.HasError()) {
     logger.Error("Unlock: Could not find office by map id: {MapId}", session.ActiveMapId);
     return Answer(std::string(BranchOfficeTexts::OfficeNotFound));
   }
@@ -104,7 +104,7 @@ BranchOfficeUnlockResult BranchOfficeService::Unlock(Context& context, const Bra
   parts.Analytics.Send(std::move(event));
 
   Answer result;
-  result.BranchOfficeDefinitionId = (*warehouse.Data)->DefinitionId.DefinitionId;
+  result.BranchOfficeDefinitionId = (*warehouse.Data()).DefinitionId.DefinitionId;
   return result;
 }
 

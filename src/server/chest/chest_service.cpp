@@ -98,11 +98,11 @@ LoadChestResult ChestService::LoadChest(Session& session, const LoadChestRequest
 
 ChestResult ChestService::CollectChest(Context& context, const ChestRequest& request) {
   const auto found = Find(context.Session, request.ChestId);
-  if (found.HasError) {
-    logger.Error("CollectChest: {Error}", found.Error);
-    return ChestResult(found.Error);
+  if (found.HasError()) {
+    logger.Error("CollectChest: {Error}", found.Error());
+    return ChestResult(found.Error());
   }
-  const auto& [chest, definition] = *found.Data;
+  const auto& [chest, definition] = found.Data();
   const ChestReward* slot = CurrentSlot(*chest);
   if (slot == nullptr) {
     return ChestResult(ChestTexts::Spent(chest->Id));
@@ -114,9 +114,9 @@ ChestResult ChestService::CollectChest(Context& context, const ChestRequest& req
   }
   const RewardTable rolled = parts.Roller.Roll(context.Session, *table);
   auto granted = parts.Rewards.Distribute(context, rolled, nullptr);
-  if (granted.HasError) {
+  if (granted.HasError()) {
     // The slot stays current, so that the player can collect it once there is room.
-    return ChestResult(granted.Error);
+    return ChestResult(granted.Error());
   }
   const DateTime now = parts.Clock.UtcNow();
   if (slot->IsVideoAd) {
@@ -128,17 +128,17 @@ ChestResult ChestService::CollectChest(Context& context, const ChestRequest& req
   parts.Chests.Save();
   ChestResult result;
   result.Chest = chest;
-  result.Reward = std::move(*granted.Data);
+  result.Reward = std::move(granted.Data());
   return result;
 }
 
 CancelChestResult ChestService::CancelAd(Session& session, const ChestRequest& request) {
   const auto found = Find(session, request.ChestId);
-  if (found.HasError) {
-    logger.Error("CancelAd: {Error}", found.Error);
-    return CancelChestResult(found.Error);
+  if (found.HasError()) {
+    logger.Error("CancelAd: {Error}", found.Error());
+    return CancelChestResult(found.Error());
   }
-  const auto& [chest, definition] = *found.Data;
+  const auto& [chest, definition] = found.Data();
   if (CurrentSlot(*chest) == nullptr) {
     return CancelChestResult(ChestTexts::Spent(chest->Id));
   }

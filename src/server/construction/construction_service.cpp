@@ -40,10 +40,10 @@ DataResult<ConstructionService::Located> ConstructionService::Locate(const Sessi
 DataResult<ConstructionService::Located> ConstructionService::LocateCurrentStage(const Session& session,
                                                                                  Id constructionId) const {
   auto found = Locate(session, constructionId, SiteState::Open);
-  if (found.HasError) {
+  if (found.HasError()) {
     return found;
   }
-  Located& located = *found.Data;
+  Located& located = found.Data();
   located.StageIndex = located.Site->CurrentConstructionTask.DefinitionIndex;
   located.Stage = located.Definition->Task(located.StageIndex);
   if (located.Stage == nullptr) {
@@ -96,14 +96,14 @@ ConstructionSpeedupAssignmentResult ConstructionService::Speedup(Context& contex
     return Refuse<Answer>(logger, Action, ConstructionTexts::NotAConstructionTrip(train->Id));
   }
   const auto located = Locate(context.Session, train->AssigneeData->DestinationId, SiteState::Any);
-  if (located.HasError) {
-    return Refuse<Answer>(logger, Action, located.Error);
+  if (located.HasError()) {
+    return Refuse<Answer>(logger, Action, located.Error());
   }
-  const std::shared_ptr<Construction>& site = located.Data->Site;
-  const ConstructionDefinition* definition = located.Data->Definition;
+  const std::shared_ptr<Construction>& site = located.Data().Site;
+  const ConstructionDefinition* definition = located.Data().Definition;
   auto center = trains.Dispatchers.GetCurrentDispatchingCenter(context.Session);
-  if (center.HasError) {
-    return Refuse<Answer>(logger, Action, center.Error);
+  if (center.HasError()) {
+    return Refuse<Answer>(logger, Action, center.Error());
   }
   const SpeedupResult price =
       request.SeenVideo ? SpeedupResult() : GetSpeedupPrice(train->AssigneeData->TimerData, now);
@@ -124,7 +124,7 @@ ConstructionSpeedupAssignmentResult ConstructionService::Speedup(Context& contex
   Answer result;
   result.DispatcherReleaseRequest = {.TrainId = train->Id};
   // A train whose dispatcher was freed already has nothing to release.
-  static_cast<void>(trains.Dispatchers.ReleaseDispatcher(**center.Data, result.DispatcherReleaseRequest));
+  static_cast<void>(trains.Dispatchers.ReleaseDispatcher(*center.Data(), result.DispatcherReleaseRequest));
   result.Train = train;
   result.SpeedupPrice = price;
   return result;
@@ -171,10 +171,10 @@ ConstructionCompleteResult ConstructionService::CompleteConstruction(Context& co
   constexpr std::string_view Action = "CompleteConstruction";
   const DeliveryTrainParts& trains = parts.Trains.Parts();
   const auto located = LocateCurrentStage(context.Session, request.ConstructionId);
-  if (located.HasError) {
-    return Refuse<Answer>(logger, Action, located.Error);
+  if (located.HasError()) {
+    return Refuse<Answer>(logger, Action, located.Error());
   }
-  const auto& [site, definition, index, stage] = *located.Data;
+  const auto& [site, definition, index, stage] = located.Data();
   Construction settled = *site;
   if (GetCurrentTaskProgress(settled, trains.Clock.UtcNow()) < stage->Amount) {
     return Refuse<Answer>(logger, Action, ConstructionTexts::NotCompletedYet(site->Id));
@@ -202,10 +202,10 @@ ConstructionCompleteResult ConstructionService::CompleteConstruction(Context& co
   if (rolled) {
     const TransactionCauseAnalyticData cause = MakeCause("Construction", fmt::format("{}_{}", definition->Name, index));
     auto granted = parts.Rewards.Distribute(context, *rolled, &cause);
-    if (granted.HasError) {
-      return Refuse<Answer>(logger, Action, granted.Error);
+    if (granted.HasError()) {
+      return Refuse<Answer>(logger, Action, granted.Error());
     }
-    result.Reward = std::move(granted.Data);
+    result.Reward = std::move(granted.Data());
   }
 
   settled.CurrentConstructionTask =
@@ -237,11 +237,11 @@ ConstructionBonusRewardResult ConstructionService::ClaimBonusRewardForConstructi
   constexpr std::string_view Action = "ClaimBonusRewardForConstruction";
   const DeliveryTrainParts& trains = parts.Trains.Parts();
   const auto located = Locate(context.Session, request.ConstructionId, SiteState::Any);
-  if (located.HasError) {
-    return Refuse<Answer>(logger, Action, located.Error);
+  if (located.HasError()) {
+    return Refuse<Answer>(logger, Action, located.Error());
   }
-  const std::shared_ptr<Construction>& site = located.Data->Site;
-  const ConstructionDefinition* definition = located.Data->Definition;
+  const std::shared_ptr<Construction>& site = located.Data().Site;
+  const ConstructionDefinition* definition = located.Data().Definition;
   const ConstructionTaskDefinition* stage = definition->Task(request.TaskDefinitionIndex);
   if (stage == nullptr) {
     return Refuse<Answer>(logger, Action, ConstructionTexts::NoSuchStage(site->Id, request.TaskDefinitionIndex));
@@ -258,11 +258,11 @@ ConstructionBonusRewardResult ConstructionService::ClaimBonusRewardForConstructi
   const TransactionCauseAnalyticData cause =
       MakeCause("Construction_Bonus", fmt::format("{}_{}", definition->Name, request.TaskDefinitionIndex));
   auto granted = parts.Rewards.Distribute(context, rolled, &cause);
-  if (granted.HasError) {
-    return Refuse<Answer>(logger, Action, granted.Error);
+  if (granted.HasError()) {
+    return Refuse<Answer>(logger, Action, granted.Error());
   }
   trains.Statistics.UpdateStatistic(context, definition->AdWatchStatistic.DefinitionId, 1);
-  result.Reward = std::move(granted.Data);
+  result.Reward = std::move(granted.Data());
   return result;
 }
 

@@ -95,13 +95,13 @@ ClaimDailyLoginResult DailyLoginService::Claim(Context& context, const ClaimDail
   const TransactionCauseAnalyticData cause = MakeCause("DailyLogin", definition->Name);
   auto granted = rewards.Distribute(context, reward, &cause);
   // Marked only once paid, so that a reward the warehouse could not take stays to be claimed.
-  if (granted.HasError) {
-    return ClaimDailyLoginResult(granted.Error);
+  if (granted.HasError()) {
+    return ClaimDailyLoginResult(granted.Error());
   }
   track->LastClaimedStage = stage;
   tracks.Save();
   ClaimDailyLoginResult result;
-  result.Reward = std::move(granted.Data);
+  result.Reward = std::move(granted.Data());
   result.LastClaimedStage = track->LastClaimedStage;
   return result;
 }

@@ -29,10 +29,10 @@ ProceedCurrencyTransactionResult DebugService::ProceedCurrencyTransaction(
   std::shared_ptr<Warehouse> warehouse;
   if (currency->IsResource()) {
     auto found = parts.Keeper.GetWarehouse(context.Session);
-    if (found.HasError) {
-      return ProceedCurrencyTransactionResult(found.Error);
+    if (found.HasError()) {
+      return ProceedCurrencyTransactionResult(found.Error());
     }
-    warehouse = *found.Data;
+    warehouse = found.Data();
   }
 
   if (request.IsPayment) {

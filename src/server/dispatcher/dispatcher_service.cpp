@@ -107,10 +107,10 @@ std::vector<TrainDispatcherPurchaseOptionReference> TrainDispatcherService::BuyD
     }
     const auto applied = AddPurchaseToDispatcher(
         *center, definitions.Find<TrainDispatchingCenterDefinition>(reference.DefinitionId), reference, clock.UtcNow());
-    if (applied.HasError) {
+    if (applied.HasError()) {
       continue;
     }
-    reference.ExistingAssignmentTrainId = (*applied.Data)->TrainId;
+    reference.ExistingAssignmentTrainId = (*applied.Data()).TrainId;
     bought.push_back(reference);
   }
   centers.Save();
@@ -119,12 +119,12 @@ std::vector<TrainDispatcherPurchaseOptionReference> TrainDispatcherService::BuyD
 
 LoadTrainDispatchingCentersResult TrainDispatcherService::Load(Session& session) {
   auto found = GetCurrentDispatchingCenter(session);
-  if (found.HasError) {
+  if (found.HasError()) {
     return LoadTrainDispatchingCentersResult(
         fmt::format("Error obtaining train dispatching centre with ID {}", session.UserId));
   }
   LoadTrainDispatchingCentersResult result;
-  result.TrainDispatchingCenter = *found.Data;
+  result.TrainDispatchingCenter = found.Data();
   return result;
 }
 

@@ -59,12 +59,12 @@ GraphStepResult RewardServerPlugin::OnClaim(Context& context, const std::string&
                    context.Session.UserId, reward->GraphId);
   }
   const DataResult<Reward> granted = distributor.Distribute(context, reward->RewardTable, nullptr);
-  if (granted.HasError) {
-    return {.Error = granted.Error};
+  if (granted.HasError()) {
+    return {.Error = granted.Error()};
   }
   auto grantedData = std::make_shared<GraphRewardGrantedData>();
   grantedData->RewardId = reward->Id;
-  grantedData->Reward = *granted.Data;
+  grantedData->Reward = granted.Data();
   context.Add(std::move(grantedData));
   repository.Remove(reward->Id);
   repository.Save();

@@ -103,7 +103,7 @@ FactoryStartProductionResult FactoryService::StartProduction(Context& context,
   if (free.Full) {
     return Refuse<Answer>(logger, Action, std::string(FactoryTexts::AllProductionSlotsOccupied));
   }
-  if (parts.Warehouses.GetWarehouse(context.Session).HasError) {
+  if (parts.Warehouses.GetWarehouse(context.Session).HasError()) {
     return Answer(std::string(FactoryTexts::FailedToGetWarehouse));
   }
   // The inputs leave the stock, and the room of those that are resources is freed.

@@ -66,10 +66,10 @@ DataResult<Reward> FortuneWheelService::Grant(Context& context, const RewardTabl
 
 SpinFortuneWheelResult FortuneWheelService::SpinTheWheel(Context& context, const SpinFortuneWheelRequest& request) {
   const auto wheel = FindWheel(parts.Definitions, request.Premium);
-  if (wheel.HasError) {
-    return SpinFortuneWheelResult(wheel.Error);
+  if (wheel.HasError()) {
+    return SpinFortuneWheelResult(wheel.Error());
   }
-  const FortuneWheelDefinition& definition = **wheel.Data;
+  const FortuneWheelDefinition& definition = *wheel.Data();
   const auto record = parts.Wheels.GetByUserId(context.Session.UserId);
   if (!record) {
     return SpinFortuneWheelResult(std::string(FortuneWheelNotLoaded));
@@ -91,8 +91,8 @@ SpinFortuneWheelResult FortuneWheelService::SpinTheWheel(Context& context, const
                                   std::to_string(definition.SpinCurrencyDefinition.DefinitionId));
   }
   auto granted = Grant(context, *table, request.Premium ? "Premium" : "Free");
-  if (granted.HasError) {
-    return SpinFortuneWheelResult(granted.Error);
+  if (granted.HasError()) {
+    return SpinFortuneWheelResult(granted.Error());
   }
   // The token was tested before the spin; a refusal now still refuses the spin, and with it the tile granted above.
   if (Result paid = parts.Teller.Subtract(context, token); paid.HasError()) {
@@ -105,7 +105,7 @@ SpinFortuneWheelResult FortuneWheelService::SpinTheWheel(Context& context, const
   }
   parts.Wheels.Save();
   SpinFortuneWheelResult result;
-  result.Reward = std::move(granted.Data);
+  result.Reward = std::move(granted.Data());
   result.FortuneWheelRewardDefinition = *tile;
   return result;
 }
@@ -114,10 +114,10 @@ ReceiveGuaranteedFortuneWheelRewardResult FortuneWheelService::ReceiveGuaranteed
     Context& context, const ReceiveGuaranteedFortuneWheelRewardRequest& request) {
   using Answer = ReceiveGuaranteedFortuneWheelRewardResult;
   const auto wheel = FindWheel(parts.Definitions, request.Premium);
-  if (wheel.HasError) {
-    return Answer(wheel.Error);
+  if (wheel.HasError()) {
+    return Answer(wheel.Error());
   }
-  const FortuneWheelDefinition& definition = **wheel.Data;
+  const FortuneWheelDefinition& definition = *wheel.Data();
   const auto record = parts.Wheels.GetByUserId(context.Session.UserId);
   if (!record) {
     return Answer(std::string(FortuneWheelNotLoaded));
@@ -131,24 +131,24 @@ ReceiveGuaranteedFortuneWheelRewardResult FortuneWheelService::ReceiveGuaranteed
     return Answer(std::string(RewardNotDefined));
   }
   auto granted = Grant(context, *table, request.Premium ? "PremiumBonus" : "FreeBonus");
-  if (granted.HasError) {
-    return Answer(granted.Error);
+  if (granted.HasError()) {
+    return Answer(granted.Error());
   }
   spins -= definition.SpinsForBonus;
   parts.Wheels.Save();
   Answer result;
-  result.Reward = std::move(granted.Data);
+  result.Reward = std::move(granted.Data());
   result.Spins = spins;
   return result;
 }
 
 ClaimFortuneWheelTokenResult FortuneWheelService::TokenClaim(Context& context, const ClaimTokenRequest& request) {
   const auto wheel = FindWheel(parts.Definitions, request.Premium);
-  if (wheel.HasError) {
-    return ClaimFortuneWheelTokenResult(wheel.Error);
+  if (wheel.HasError()) {
+    return ClaimFortuneWheelTokenResult(wheel.Error());
   }
   // A token the balance cannot hold is refused, so that the client adds none.
-  const Result added = parts.Teller.Add(context, OneToken(**wheel.Data));
+  const Result added = parts.Teller.Add(context, OneToken(*wheel.Data()));
   return ClaimFortuneWheelTokenResult(added.Error);
 }
 
@@ -167,15 +167,15 @@ DebugFortuneWheelResult FortuneWheelService::DebugTokens(Context& context,
                                                          const DebugFortuneWheelRequest& /*request*/) {
   // Both wheels are found before either balance moves.
   const auto premium = FindWheel(parts.Definitions, true);
-  if (premium.HasError) {
-    return DebugFortuneWheelResult(premium.Error);
+  if (premium.HasError()) {
+    return DebugFortuneWheelResult(premium.Error());
   }
   const auto free = FindWheel(parts.Definitions, false);
-  if (free.HasError) {
-    return DebugFortuneWheelResult(free.Error);
+  if (free.HasError()) {
+    return DebugFortuneWheelResult(free.Error());
   }
-  Price tokens = OneToken(**premium.Data, 10);
-  tokens.push_back(OneToken(**free.Data, 10).front());
+  Price tokens = OneToken(*premium.Data(), 10);
+  tokens.push_back(OneToken(*free.Data(), 10).front());
   const Result added = parts.Teller.Add(context, tokens);
   return DebugFortuneWheelResult(added.Error);
 }

@@ -117,13 +117,13 @@ ClaimLevelUpRewardResult PlayerLevelService::ClaimLevelUpReward(Context& context
   // Marked before the grant, whose experience may reach the next level and roll that level's reward.
   record->RewardReceived = true;
   auto granted = rewards.Distribute(context, reward, &cause);
-  if (granted.HasError) {
+  if (granted.HasError()) {
     // The warehouse could not take it: it stays to be claimed.
     record->RewardReceived = false;
-    return ClaimLevelUpRewardResult(granted.Error);
+    return ClaimLevelUpRewardResult(granted.Error());
   }
   ClaimLevelUpRewardResult result;
-  result.Reward = std::move(granted.Data);
+  result.Reward = std::move(granted.Data());
   return result;
 }
 
@@ -137,12 +137,12 @@ ClaimLevelUpBonusRewardResult PlayerLevelService::ClaimLevelUpBonusReward(Contex
   const RewardTable bonus = experience.Roll(context.Session, descriptor->AdBonusRewardDefinition);
   const TransactionCauseAnalyticData cause = MakeCause("PlayerLevel", std::to_string(context.Session.PlayerLevel));
   auto granted = rewards.Distribute(context, bonus, &cause);
-  if (granted.HasError) {
-    return ClaimLevelUpBonusRewardResult(granted.Error);
+  if (granted.HasError()) {
+    return ClaimLevelUpBonusRewardResult(granted.Error());
   }
   statistics.UpdateStatistic(context, descriptor->AdWatchStatistic.DefinitionId, 1);
   ClaimLevelUpBonusRewardResult result;
-  result.Reward = std::move(granted.Data);
+  result.Reward = std::move(granted.Data());
   return result;
 }
 

@@ -240,8 +240,8 @@ ClaimLiveOpsEventStageResult LiveOpsEventService::ClaimStage(Context& context,
     }
   }
   auto granted = parts.Rewards.Distribute(context, rolled, nullptr);
-  if (granted.HasError) {
-    return refuse(granted.Error);
+  if (granted.HasError()) {
+    return refuse(granted.Error());
   }
   event->Stages.push_back({.Stage = index, .Claimed = true});
   parts.Events.Save();
@@ -257,7 +257,7 @@ ClaimLiveOpsEventStageResult LiveOpsEventService::ClaimStage(Context& context,
   claimed.IsVideo = request.IsVideo;
   parts.Deliveries.Parts().Analytics.Send(std::move(claimed));
   Answer answer;
-  answer.Reward = std::move(granted.Data);
+  answer.Reward = std::move(granted.Data());
   return answer;
 }
 
@@ -281,10 +281,11 @@ LiveOpsEventQuestCreateAssignmentResult LiveOpsEventService::CreateAssignment(
     return Answer(std::string(LiveOpsTexts::QuestCompletedAfterRoute));
   }
   auto prepared = parts.Deliveries.Prepare(context.Session, request.TrainId, row->RequiredCurrency.DefinitionId);
-  if (prepared.HasError) {
-    return prepared.Error == TrainAlreadyAssigned(request.TrainId) ? Answer(prepared.Error) : refuse(prepared.Error);
+  if (prepared.HasError()) {
+    return prepared.Error() == TrainAlreadyAssigned(request.TrainId) ? Answer(prepared.Error())
+                                                                     : refuse(prepared.Error());
   }
-  DeliverySend& send = *prepared.Data;
+  DeliverySend& send = prepared.Data();
   std::int64_t amount = std::min<std::int64_t>(quest->GeneratedTarget - progress(), send.StarLevel->Cargo);
   amount = std::min<std::int64_t>(amount, send.Balance->Amount);
   const auto units = ClampToInt32(amount);
@@ -342,9 +343,9 @@ LiveOpsEventQuestClaimQuestResult LiveOpsEventService::ClaimQuest(Context& conte
     return Answer(LiveOpsTexts::QuestNotCompleted(request.QuestId));
   }
   auto granted = parts.Rewards.Distribute(context, GetRewardTable(*quest, Definitions()), nullptr);
-  if (granted.HasError) {
-    logger.Error("ClaimQuest: {Error}", granted.Error);
-    return Answer(granted.Error);
+  if (granted.HasError()) {
+    logger.Error("ClaimQuest: {Error}", granted.Error());
+    return Answer(granted.Error());
   }
   LiveOpsQuestClaimAnalyticsEvent claimed;
   claimed.QuestId = quest->Id;
@@ -370,7 +371,7 @@ LiveOpsEventQuestClaimQuestResult LiveOpsEventService::ClaimQuest(Context& conte
   }
   parts.Quests.Remove(quest->Id);
   parts.Quests.Save();
-  answer.Reward = std::move(granted.Data);
+  answer.Reward = std::move(granted.Data());
   return answer;
 }
 

@@ -149,8 +149,8 @@ LongDistanceDestinationClaimAssignmentResult LongDistanceDestinationService::Cla
   }
   RewardTable reward = trip->RewardTable;
   DataResult<Reward> granted = parts.Rewards.Distribute(context, reward, nullptr);
-  if (granted.HasError) {
-    return Refuse<Answer>(logger, Action, granted.Error);
+  if (granted.HasError()) {
+    return Refuse<Answer>(logger, Action, granted.Error());
   }
   ReleaseAssignment(trips, *train);
   slot->RewardSlots =
@@ -160,7 +160,7 @@ LongDistanceDestinationClaimAssignmentResult LongDistanceDestinationService::Cla
 
   Answer result;
   result.RewardTable = std::move(reward);
-  result.Reward = std::move(granted.Data);
+  result.Reward = std::move(granted.Data());
   result.DestinationSlot = slot;
   result.Train = train;
   return result;

@@ -173,14 +173,14 @@ ClaimMegaBoxResult MegaBoxService::CollectMegaBox(Context& context, const ClaimM
   const RewardTable rolled = parts.Roller.Roll(context.Session, table->first);
   const TransactionCauseAnalyticData cause = MakeCause(std::string(MegaBoxCause), table->second->Name);
   auto granted = parts.Rewards.Distribute(context, rolled, &cause);
-  if (granted.HasError) {
-    return ClaimMegaBoxResult(granted.Error);
+  if (granted.HasError()) {
+    return ClaimMegaBoxResult(granted.Error());
   }
   box->IsClaimed = true;
   parts.Boxes.Save();
   ClaimMegaBoxResult result;
   result.MegaBox = *box;
-  result.Reward = std::move(granted.Data);
+  result.Reward = std::move(granted.Data());
   return result;
 }
 

@@ -66,10 +66,10 @@ MineCreateAssignmentResult MineService::CreateAssignment(Context& context, const
     return Answer(TrainAlreadyAssigned(train->Id));
   }
   const auto center = parts.Dispatchers.GetCurrentDispatchingCenter(session);
-  if (center.HasError) {
-    return Refuse<Answer>(logger, Action, center.Error);
+  if (center.HasError()) {
+    return Refuse<Answer>(logger, Action, center.Error());
   }
-  TrainDispatchingCenter updatedCenter = **center.Data;
+  TrainDispatchingCenter updatedCenter = *center.Data();
   parts.Dispatchers.UpdateAssignments(updatedCenter);
   const std::int32_t dispatcherIndex = parts.Dispatchers.TryGetFreeDispatcher(updatedCenter);
   if (dispatcherIndex < 0) {
@@ -89,11 +89,11 @@ MineCreateAssignmentResult MineService::CreateAssignment(Context& context, const
     return Refuse<Answer>(logger, Action, std::string(MineTexts::NotEnoughResource));
   }
   const auto warehouse = parts.Warehouses.GetWarehouse(session);
-  if (warehouse.HasError) {
-    return Refuse<Answer>(logger, Action, warehouse.Error);
+  if (warehouse.HasError()) {
+    return Refuse<Answer>(logger, Action, warehouse.Error());
   }
   const std::int32_t bonus = parts.Warehouses.CapacityBonus(session);
-  if (!HasCapacity(**warehouse.Data, bonus)) {
+  if (!HasCapacity(*warehouse.Data(), bonus)) {
     return Refuse<Answer>(logger, Action, MineTexts::FullWarehouse(mine->MapId));
   }
   const StarLevelDefinition* starLevel = StarLevelOf(*train, parts.Definitions);
@@ -101,22 +101,22 @@ MineCreateAssignmentResult MineService::CreateAssignment(Context& context, const
   if (starLevel == nullptr || trainDefinition == nullptr) {
     return Refuse<Answer>(logger, Action, LevelDoesNotExist(train->StarLevel));
   }
-  const std::int32_t cargo = MineCargo(settled, *starLevel, **warehouse.Data, bonus);
+  const std::int32_t cargo = MineCargo(settled, *starLevel, *warehouse.Data(), bonus);
 
   // Everything holds: from here on the send changes the records.
   *mine = std::move(settled);
   DeliverySend send{.Train = train,
                     .TrainDefinition = trainDefinition,
                     .StarLevel = starLevel,
-                    .Center = *center.Data,
+                    .Center = center.Data(),
                     .UpdatedCenter = std::move(updatedCenter),
                     .DispatcherIndex = dispatcherIndex,
-                    .Warehouse = *warehouse.Data};
+                    .Warehouse = warehouse.Data()};
   DispatchedTrain dispatched =
       trains.Dispatch(context, send, TripsOf(*mine), mine->Times(),
                       MakeCurrencyReward(definition->CurrencyDefinitionId.DefinitionId, definition->Name, cargo), true,
                       BattlePassPointsFor(cargo), MakeCause("SendTrain", "Mine_" + definition->Name));
-  ReserveCapacity(**warehouse.Data, cargo);
+  ReserveCapacity(*warehouse.Data(), cargo);
   mine->LastAmount -= cargo;
   parts.Mines.Save();
   parts.Warehouses.Save();
@@ -166,17 +166,17 @@ MineClaimAssignmentResult MineService::ClaimAssignment(Context& context, const M
     return Refuse<Answer>(logger, Action, MineTexts::MineDefinitionNotFound(mine->Definition.DefinitionId));
   }
   const auto center = parts.Dispatchers.GetCurrentDispatchingCenter(session);
-  if (center.HasError) {
-    return Refuse<Answer>(logger, Action, center.Error);
+  if (center.HasError()) {
+    return Refuse<Answer>(logger, Action, center.Error());
   }
   const auto settled =
       CheckTripClaim(parts.Stock, session, TripsOf(*mine), *train, SpeedupPaidBy(request.Speedup, request.IsVideoAd),
                      definition->AdWatchStatistic.DefinitionId, now);
-  if (settled.HasError) {
-    return Refuse<Answer>(logger, Action, settled.Error);
+  if (settled.HasError()) {
+    return Refuse<Answer>(logger, Action, settled.Error());
   }
 
-  ApplyTripClaim(context, parts.Stock, parts.Statistics, *settled.Data);
+  ApplyTripClaim(context, parts.Stock, parts.Statistics, settled.Data());
   Claim claim{.Train = train, .Mine = mine, .Definition = definition, .Reward = trip->RewardTable};
   // A reward the balances cannot hold refuses the claim, the speed-up paid above included: the train stays at the mine.
   if (Result granted =
@@ -188,7 +188,7 @@ MineClaimAssignmentResult MineService::ClaimAssignment(Context& context, const M
   parts.Mines.Save();
   parts.Trains.Save();
   // A train whose dispatcher was freed already has nothing to release.
-  static_cast<void>(parts.Dispatchers.ReleaseDispatcher(**center.Data, {.TrainId = train->Id}));
+  static_cast<void>(parts.Dispatchers.ReleaseDispatcher(*center.Data(), {.TrainId = train->Id}));
   SendClaimEvent(*mine, *train);
 
   Answer result;
@@ -196,7 +196,7 @@ MineClaimAssignmentResult MineService::ClaimAssignment(Context& context, const M
   result.TrainId = train->Id;
   result.Train = train;
   result.Mine = mine;
-  result.SpeedupPrice = settled.Data->Price;
+  result.SpeedupPrice = settled.Data().Price;
   result.DispatcherReleaseRequest = {.TrainId = train->Id};
   return result;
 }
@@ -257,8 +257,8 @@ MineClaimAllAssignmentsResult MineService::ClaimAllAssignments(Context& context,
     return Refuse<Answer>(logger, Action, MineTexts::MineDefinitionNotFound(mine->Definition.DefinitionId));
   }
   const auto center = parts.Dispatchers.GetCurrentDispatchingCenter(session);
-  if (center.HasError) {
-    return Refuse<Answer>(logger, Action, center.Error);
+  if (center.HasError()) {
+    return Refuse<Answer>(logger, Action, center.Error());
   }
   const auto trainsHere =
       parts.Trains.GetTrainsByMapId(session.UserId, session.ActiveMapId, IndependentTrains::Included);
@@ -298,7 +298,7 @@ MineClaimAllAssignmentsResult MineService::ClaimAllAssignments(Context& context,
   parts.Trains.Save();
   for (const DispatcherReleaseRequest& release : result.DispatcherReleaseRequests) {
     // A train whose dispatcher was freed already has nothing to release.
-    static_cast<void>(parts.Dispatchers.ReleaseDispatcher(**center.Data, release));
+    static_cast<void>(parts.Dispatchers.ReleaseDispatcher(*center.Data(), release));
   }
   for (const Claim& claim : claims) {
     SendClaimEvent(*mine, *claim.Train);
@@ -311,17 +311,17 @@ MineClaimAllTrainsAssignmentResult MineService::ClaimAllTrainsAssignments(
   using Answer = MineClaimAllTrainsAssignmentResult;
   constexpr std::string_view Action = "ClaimAllTrainsAssignments";
   const auto center = parts.Dispatchers.GetCurrentDispatchingCenter(context.Session);
-  if (center.HasError) {
-    return Refuse<Answer>(logger, Action, center.Error);
+  if (center.HasError()) {
+    return Refuse<Answer>(logger, Action, center.Error());
   }
   Answer result;
   for (const Id trainId : request.TrainIds) {
     auto found = FindFinishedTrip(context.Session, trainId);
-    if (found.HasError) {
-      result.TrainResults.push_back(Refuse<MineClaimAssignmentResult>(logger, Action, found.Error));
+    if (found.HasError()) {
+      result.TrainResults.push_back(Refuse<MineClaimAssignmentResult>(logger, Action, found.Error()));
       continue;
     }
-    Claim& claim = *found.Data;
+    Claim& claim = found.Data();
     // A grant is all or nothing, so a train whose reward the balances cannot hold is refused on its own and stays at
     // its mine, while the others are claimed.
     if (Result granted =
@@ -332,7 +332,7 @@ MineClaimAllTrainsAssignmentResult MineService::ClaimAllTrainsAssignments(
     }
     ReleaseAssignment(TripsOf(*claim.Mine), *claim.Train);
     // A train whose dispatcher was freed already has nothing to release.
-    static_cast<void>(parts.Dispatchers.ReleaseDispatcher(**center.Data, {.TrainId = trainId}));
+    static_cast<void>(parts.Dispatchers.ReleaseDispatcher(*center.Data(), {.TrainId = trainId}));
 
     MineClaimAssignmentResult claimed;
     claimed.RewardTable = claim.Reward;

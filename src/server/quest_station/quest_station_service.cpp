@@ -36,10 +36,10 @@ DataResult<QuestStationService::Located> QuestStationService::Locate(const Sessi
 DataResult<QuestStationService::Located> QuestStationService::LocateCurrentTask(const Session& session,
                                                                                 Id stationId) const {
   auto found = Locate(session, stationId);
-  if (found.HasError) {
+  if (found.HasError()) {
     return found;
   }
-  Located& located = *found.Data;
+  Located& located = found.Data();
   located.Task = CurrentTaskOf(*located.Station, *located.Definition);
   if (located.Task == nullptr) {
     return DataResult<Located>::Failure(std::string(QuestStationTexts::AllTasksDone));
@@ -77,10 +77,10 @@ QuestStationClaimQuestResult QuestStationService::ClaimQuest(Context& context,
   using Answer = QuestStationClaimQuestResult;
   constexpr std::string_view Action = "ClaimQuest";
   const auto located = LocateCurrentTask(context.Session, request.QuestStationId);
-  if (located.HasError) {
-    return Refuse<Answer>(logger, Action, located.Error);
+  if (located.HasError()) {
+    return Refuse<Answer>(logger, Action, located.Error());
   }
-  const auto& [station, definition, task] = *located.Data;
+  const auto& [station, definition, task] = located.Data();
   QuestStation settled = *station;
   if (GetCurrentTaskProgress(settled, parts.Trains.Parts().Clock.UtcNow()) < task->Amount) {
     return Refuse<Answer>(logger, Action, QuestStationTexts::NotCompletedYet(station->Id));
@@ -88,8 +88,8 @@ QuestStationClaimQuestResult QuestStationService::ClaimQuest(Context& context,
   // The reward is granted before the station moves on, so that a warehouse without room keeps the task claimable.
   const RewardTable rolled = parts.Roller.Roll(context.Session, task->Reward);
   auto granted = parts.Rewards.Distribute(context, rolled, nullptr);
-  if (granted.HasError) {
-    return Refuse<Answer>(logger, Action, granted.Error);
+  if (granted.HasError()) {
+    return Refuse<Answer>(logger, Action, granted.Error());
   }
 
   Answer result;
@@ -115,7 +115,7 @@ QuestStationClaimQuestResult QuestStationService::ClaimQuest(Context& context,
   event.QuestStationId = station->Id;
   event.QuestStationDefinitionId = definition->Id;
   parts.Trains.Parts().Analytics.Send(std::move(event));
-  result.Reward = std::move(granted.Data);
+  result.Reward = std::move(granted.Data());
   return result;
 }
 
@@ -136,13 +136,13 @@ QuestStationSpeedupAssignmentResult QuestStationService::Speedup(Context& contex
     return Refuse<Answer>(logger, Action, QuestStationTexts::NotAQuestStationTrip(train->Id));
   }
   const auto located = Locate(context.Session, train->AssigneeData->DestinationId);
-  if (located.HasError) {
-    return Refuse<Answer>(logger, Action, located.Error);
+  if (located.HasError()) {
+    return Refuse<Answer>(logger, Action, located.Error());
   }
-  const auto& [station, definition, currentTask] = *located.Data;
+  const auto& [station, definition, currentTask] = located.Data();
   auto center = trains.Dispatchers.GetCurrentDispatchingCenter(context.Session);
-  if (center.HasError) {
-    return Refuse<Answer>(logger, Action, center.Error);
+  if (center.HasError()) {
+    return Refuse<Answer>(logger, Action, center.Error());
   }
   const AssignmentTimerData& timer = train->AssigneeData->TimerData;
   const SpeedupResult price = request.SeenVideo ? SpeedupResult() : GetSpeedupPrice(timer, now);
@@ -170,7 +170,7 @@ QuestStationSpeedupAssignmentResult QuestStationService::Speedup(Context& contex
   trains.Trains.Save();
   if (result.ShouldReleaseDispatcher) {
     // A train whose dispatcher was freed already has nothing to release.
-    static_cast<void>(trains.Dispatchers.ReleaseDispatcher(**center.Data, result.DispatcherReleaseRequest));
+    static_cast<void>(trains.Dispatchers.ReleaseDispatcher(*center.Data(), result.DispatcherReleaseRequest));
   }
   result.Train = train;
   result.SpeedupPrice = price;

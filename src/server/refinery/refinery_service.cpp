@@ -73,10 +73,10 @@ DataResult<RefineryService::Send> RefineryService::PrepareSend(const Session& se
     return Found::Failure(RefineryTexts::RefineryNotFound(request.RefineryId));
   }
   auto train = trains.PrepareTrain(session, request.TrainId);
-  if (train.HasError) {
-    return Found::Failure(train.Error);
+  if (train.HasError()) {
+    return Found::Failure(train.Error());
   }
-  static_cast<DeliverySend&>(send) = std::move(*train.Data);
+  static_cast<DeliverySend&>(send) = std::move(train.Data());
   send.Definition = parts.Definitions.Find(send.Refinery->Definition);
   if (send.Definition == nullptr) {
     return Found::Failure(RefineryTexts::PickUpDefinitionNotFound(send.Refinery->Definition.DefinitionId));
@@ -113,10 +113,10 @@ RefineryCreateAssignmentResult RefineryService::CreateSendAssignment(
   using Answer = RefineryCreateAssignmentResult;
   constexpr std::string_view Action = "CreateSendAssignment";
   auto found = PrepareSend(context.Session, request);
-  if (found.HasError) {
-    return Refuse<Answer>(logger, Action, found.Error);
+  if (found.HasError()) {
+    return Refuse<Answer>(logger, Action, found.Error());
   }
-  Send& send = *found.Data;
+  Send& send = found.Data();
   const Id currencyId = request.CurrencyDefinitionId;
   const RefineryCurrencyDefinition* row = send.Definition->RecipeRow(currencyId);
   if (row == nullptr) {
@@ -148,10 +148,10 @@ RefineryCreateAssignmentResult RefineryService::CreateFetchAssignment(
   using Answer = RefineryCreateAssignmentResult;
   constexpr std::string_view Action = "CreateFetchAssignment";
   auto found = PrepareSend(context.Session, request);
-  if (found.HasError) {
-    return Refuse<Answer>(logger, Action, found.Error);
+  if (found.HasError()) {
+    return Refuse<Answer>(logger, Action, found.Error());
   }
-  Send& send = *found.Data;
+  Send& send = found.Data();
   const std::int32_t bonus = parts.Warehouses.CapacityBonus(context.Session);
   if (!HasCapacity(*send.Warehouse, bonus)) {
     return Refuse<Answer>(logger, Action, MineTexts::FullWarehouse(send.Refinery->MapId));
@@ -210,17 +210,17 @@ DataResult<RefineryService::Claim> RefineryService::FindClaim(const Session& ses
   }
   claim.Trip = *trip;
   auto center = parts.Dispatchers.GetCurrentDispatchingCenter(session);
-  if (center.HasError) {
-    return Found::Failure(center.Error);
+  if (center.HasError()) {
+    return Found::Failure(center.Error());
   }
-  claim.Center = *center.Data;
+  claim.Center = center.Data();
   auto settled = CheckTripClaim(parts.Stock, session, TripsOf(*claim.Refinery), *claim.Train,
                                 SpeedupPaidBy(request.Speedup, request.SeenVideo),
                                 claim.Definition->AdWatchStatistic.DefinitionId, now);
-  if (settled.HasError) {
-    return Found::Failure(settled.Error);
+  if (settled.HasError()) {
+    return Found::Failure(settled.Error());
   }
-  claim.Settlement = std::move(*settled.Data);
+  claim.Settlement = std::move(settled.Data());
   return Found::Success(std::move(claim));
 }
 
@@ -238,10 +238,10 @@ RefineryClaimSendAssignmentResult RefineryService::ClaimSendAssignment(
   using Answer = RefineryClaimSendAssignmentResult;
   constexpr std::string_view Action = "ClaimSendAssignment";
   auto found = FindClaim(context.Session, request, TrainKind::Delivery);
-  if (found.HasError) {
-    return Refuse<Answer>(logger, Action, found.Error);
+  if (found.HasError()) {
+    return Refuse<Answer>(logger, Action, found.Error());
   }
-  Claim& claim = *found.Data;
+  Claim& claim = found.Data();
   ApplyTripClaim(context, parts.Stock, parts.Statistics, claim.Settlement);
   Refinery& refinery = *claim.Refinery;
   std::erase(refinery.SendAssignments, claim.Train->Id);
@@ -269,10 +269,10 @@ RefineryClaimFetchAssignmentResult RefineryService::ClaimFetchAssignment(
   using Answer = RefineryClaimFetchAssignmentResult;
   constexpr std::string_view Action = "ClaimFetchAssignment";
   auto found = FindClaim(context.Session, request, TrainKind::PickUp);
-  if (found.HasError) {
-    return Refuse<Answer>(logger, Action, found.Error);
+  if (found.HasError()) {
+    return Refuse<Answer>(logger, Action, found.Error());
   }
-  Claim& claim = *found.Data;
+  Claim& claim = found.Data();
   // The load's room was booked when the train left, so the grant leaves the warehouse alone.
   if (Result granted = parts.Stock.Teller().Add(
           context, CurrencyGrantOf(claim.Trip.RewardTable, claim.Definition->StatisticDefinitionIds));
@@ -303,10 +303,10 @@ RefineryStartProductionResult RefineryService::StartProduction(Context& context,
   using Answer = RefineryStartProductionResult;
   constexpr std::string_view Action = "StartProduction";
   const auto located = Locate(context.Session, request.RefineryId);
-  if (located.HasError) {
-    return Refuse<Answer>(logger, Action, located.Error);
+  if (located.HasError()) {
+    return Refuse<Answer>(logger, Action, located.Error());
   }
-  const auto& [refinery, definition] = *located.Data;
+  const auto& [refinery, definition] = located.Data();
   const DateTime now = parts.Clock.UtcNow();
   Refinery settled = *refinery;
   SettleDeliveries(settled, now);
@@ -385,10 +385,10 @@ RefineryFinishProductionResult RefineryService::SpeedUpProduction(Context& conte
   using Answer = RefineryFinishProductionResult;
   constexpr std::string_view Action = "SpeedUpProduction";
   const auto located = Locate(context.Session, request.RefineryId);
-  if (located.HasError) {
-    return Refuse<Answer>(logger, Action, located.Error);
+  if (located.HasError()) {
+    return Refuse<Answer>(logger, Action, located.Error());
   }
-  const auto& [refinery, definition] = *located.Data;
+  const auto& [refinery, definition] = located.Data();
   RefineryProductionSlot* slot = refinery->Slot(request.SlotIndex);
   if (slot == nullptr) {
     return Refuse<Answer>(logger, Action, RefineryTexts::SlotNotFound(request.SlotIndex));
@@ -423,10 +423,10 @@ RefineryBuyProductionSlotResult RefineryService::BuyProductionSlot(Context& cont
   using Answer = RefineryBuyProductionSlotResult;
   constexpr std::string_view Action = "BuyProductionSlot";
   const auto located = Locate(context.Session, request.RefineryId);
-  if (located.HasError) {
-    return Refuse<Answer>(logger, Action, located.Error);
+  if (located.HasError()) {
+    return Refuse<Answer>(logger, Action, located.Error());
   }
-  const auto& [refinery, definition] = *located.Data;
+  const auto& [refinery, definition] = located.Data();
   const auto slot = std::ranges::find(refinery->ProductionSlots, false, &RefineryProductionSlot::Unlocked);
   if (slot == refinery->ProductionSlots.end()) {
     return Refuse<Answer>(logger, Action, RefineryTexts::NoFreeSlots(refinery->Id));
@@ -455,10 +455,10 @@ RefineryUpgradeResult RefineryService::UpgradeRefinery(Context& context, const R
   using Answer = RefineryUpgradeResult;
   constexpr std::string_view Action = "UpgradeRefinery";
   const auto located = Locate(context.Session, request.RefineryId);
-  if (located.HasError) {
-    return Refuse<Answer>(logger, Action, located.Error);
+  if (located.HasError()) {
+    return Refuse<Answer>(logger, Action, located.Error());
   }
-  const auto& [refinery, definition] = *located.Data;
+  const auto& [refinery, definition] = located.Data();
   const RefineryLevelDefinition* next = FindNextLevel(definition->LevelDefinitions, refinery->Level);
   if (next == nullptr) {
     logger.Error("{Action}: Could not find Level: {Level}", Action, refinery->Level + 1);

@@ -37,8 +37,8 @@ ResourceGeneratorClaimResult ResourceGeneratorService::ClaimResource(Context& co
     return Refuse(ResourceGeneratorTexts::DefinitionNotFound(generator->DefinitionId.DefinitionId));
   }
   const auto warehouse = parts.Warehouses.GetWarehouse(session);
-  if (warehouse.HasError) {
-    return Refuse(warehouse.Error);
+  if (warehouse.HasError()) {
+    return Refuse(warehouse.Error());
   }
   const CurrencyDefinition* currency = parts.Definitions.Find(definition->CurrencyDefinitionId);
   if (currency == nullptr) {
@@ -46,14 +46,14 @@ ResourceGeneratorClaimResult ResourceGeneratorService::ClaimResource(Context& co
   }
   const bool isResource = currency->Type == CurrencyType::Resource;
   const std::int32_t bonus = isResource ? parts.Warehouses.CapacityBonus(session) : 0;
-  if (isResource && !HasCapacity(**warehouse.Data, bonus)) {
+  if (isResource && !HasCapacity(*warehouse.Data(), bonus)) {
     return Refuse(MineTexts::FullWarehouse(generator->MapId));
   }
 
   const DateTime now = parts.Clock.UtcNow();
   std::int32_t amount = ProducedUnits(*generator, *definition, now);
   if (isResource) {
-    amount = static_cast<std::int32_t>(std::min<std::int64_t>(amount, CapacityLeft(**warehouse.Data, bonus)));
+    amount = static_cast<std::int32_t>(std::min<std::int64_t>(amount, CapacityLeft(*warehouse.Data(), bonus)));
   }
   // The room is booked only once the teller took the grant, so that its refusal leaves the warehouse as it was.
   if (amount > 0) {
@@ -64,7 +64,7 @@ ResourceGeneratorClaimResult ResourceGeneratorService::ClaimResource(Context& co
       return Refuse(granted.Error);
     }
     if (isResource) {
-      ReserveCapacity(**warehouse.Data, amount);
+      ReserveCapacity(*warehouse.Data(), amount);
     }
   }
   generator->LastClaimed = now;

@@ -45,13 +45,13 @@ ClaimGatchaChestResult GatchaChestService::ClaimGatchaChest(Context& context, co
     return ClaimGatchaChestResult(GatchaChestTexts::NotFound(request.GatchaChestId));
   }
   auto reward = rewards.Distribute(context, chest->RewardTable, nullptr);
-  if (reward.HasError) {
-    return ClaimGatchaChestResult(reward.Error);
+  if (reward.HasError()) {
+    return ClaimGatchaChestResult(reward.Error());
   }
   chests.Remove(chest->Id);
   chests.Save();
   ClaimGatchaChestResult result;
-  result.Reward = std::move(*reward.Data);
+  result.Reward = std::move(reward.Data());
   return result;
 }
 

@@ -126,9 +126,9 @@ StorePurchaseResult StoreService::Grant(Context& context, Found& found, const Pr
   }
   const TransactionCauseAnalyticData cause = MakeCause(std::string(StoreTexts::PurchaseCause), definition.Name);
   auto granted = parts.Rewards.Distribute(context, rolled, &cause);
-  if (granted.HasError) {
+  if (granted.HasError()) {
     context.ContextData.resize(contextBefore);
-    return StorePurchaseResult(granted.Error);
+    return StorePurchaseResult(granted.Error());
   }
   if (!price.empty()) {
     if (Result paid = parts.Stock.Pay(context, price, &cause); paid.HasError()) {
@@ -143,7 +143,7 @@ StorePurchaseResult StoreService::Grant(Context& context, Found& found, const Pr
   StoreRules::Purchased(*found.Item, definition);
   parts.Items.Save();
   StorePurchaseResult result;
-  result.Reward = std::move(granted.Data);
+  result.Reward = std::move(granted.Data());
   result.StoreItem = *found.Item;
   result.Price = price;
   return result;
@@ -152,12 +152,12 @@ StorePurchaseResult StoreService::Grant(Context& context, Found& found, const Pr
 StorePurchaseResult StoreService::PurchaseInGame(Context& context, const PurchaseInGameRequest& request) {
   // A free item is bought the same way, for nothing.
   auto found = Find(context.Session, request.StoreItemId, StoreItemPriceType::InGame, StoreItemPriceType::Free);
-  if (found.HasError) {
-    return StorePurchaseResult(found.Error);
+  if (found.HasError()) {
+    return StorePurchaseResult(found.Error());
   }
   Price price;
-  if (found.Data->Definition->PriceType == StoreItemPriceType::InGame) {
-    const auto& prices = found.Data->Definition->Prices;
+  if (found.Data().Definition->PriceType == StoreItemPriceType::InGame) {
+    const auto& prices = found.Data().Definition->Prices;
     if (request.PriceIndex < 0 || static_cast<std::size_t>(request.PriceIndex) >= prices.size()) {
       return StorePurchaseResult(std::string(StoreTexts::WrongPrice));
     }
@@ -167,15 +167,15 @@ StorePurchaseResult StoreService::PurchaseInGame(Context& context, const Purchas
       return StorePurchaseResult(affordable.Error);
     }
   }
-  return Grant(context, *found.Data, price);
+  return Grant(context, found.Data(), price);
 }
 
 StorePurchaseResult StoreService::PurchaseInApp(Context& context, const PurchaseInAppRequest& request) {
   auto found = Find(context.Session, request.StoreItemId, StoreItemPriceType::InApp);
-  if (found.HasError) {
-    return StorePurchaseResult(found.Error);
+  if (found.HasError()) {
+    return StorePurchaseResult(found.Error());
   }
-  if (request.ProductId != found.Data->Definition->ProductId || request.Receipt.empty()) {
+  if (request.ProductId != found.Data().Definition->ProductId || request.Receipt.empty()) {
     return StorePurchaseResult(std::string(StoreTexts::WrongProduct));
   }
   // A receipt grants once, however often the store hands it over.
@@ -192,7 +192,7 @@ StorePurchaseResult StoreService::PurchaseInApp(Context& context, const Purchase
         .Warning("The receipt of transaction {TransactionId} was refused: {Reason}", request.TransactionId, *refusal);
     return StorePurchaseResult(*refusal);
   }
-  StorePurchaseResult result = Grant(context, *found.Data, {});
+  StorePurchaseResult result = Grant(context, found.Data(), {});
   if (result.HasError()) {
     return result;
   }
@@ -207,10 +207,10 @@ StorePurchaseResult StoreService::PurchaseInApp(Context& context, const Purchase
 
 StorePurchaseResult StoreService::OnWatchAdFinished(Context& context, const WatchAdFinishedRequest& request) {
   auto found = Find(context.Session, request.StoreItemId, StoreItemPriceType::Video);
-  if (found.HasError) {
-    return StorePurchaseResult(found.Error);
+  if (found.HasError()) {
+    return StorePurchaseResult(found.Error());
   }
-  StorePurchaseResult result = Grant(context, *found.Data, {});
+  StorePurchaseResult result = Grant(context, found.Data(), {});
   if (!result.HasError()) {
     parts.Statistics.UpdateStatistic(context, AdWatchStatisticId, 1);
   }

@@ -42,8 +42,8 @@ TradeDestinationCreateAssignmentResult TradeDestinationService::CreateAssignment
     return Refuse<Answer>(logger, Action, TradeTexts::DefinitionNotFound(destination->DefinitionId));
   }
   const auto warehouse = parts.Warehouses.GetWarehouse(session);
-  if (warehouse.HasError) {
-    return Refuse<Answer>(logger, Action, warehouse.Error);
+  if (warehouse.HasError()) {
+    return Refuse<Answer>(logger, Action, warehouse.Error());
   }
   const StarLevelDefinition* starLevel = StarLevelOf(*train, parts.Definitions);
   const TrainDefinition* trainDefinition = parts.Definitions.Find(train->Definition);
@@ -73,7 +73,7 @@ TradeDestinationCreateAssignmentResult TradeDestinationService::CreateAssignment
   const auto definitionOf = [&](Id id) { return CurrencyOf(id); };
   const std::int64_t released = ResourceUnits(price, definitionOf);
   const std::int64_t added = ResourceUnits(CurrencyGrantOf(reward), definitionOf);
-  if (!HasEnoughSpaceForTrade(**warehouse.Data, released, added, parts.Warehouses.CapacityBonus(session))) {
+  if (!HasEnoughSpaceForTrade(*warehouse.Data(), released, added, parts.Warehouses.CapacityBonus(session))) {
     return Refuse<Answer>(logger, Action, TradeTexts::FullWarehouse(destination->MapId));
   }
   if (Result check = parts.Stock.CanPay(session, price); check.HasError()) {
@@ -95,7 +95,7 @@ TradeDestinationCreateAssignmentResult TradeDestinationService::CreateAssignment
 
   destination->Assignment = std::move(trips);
   *train = std::move(sent);
-  ReserveCapacity(**warehouse.Data, added);
+  ReserveCapacity(*warehouse.Data(), added);
   parts.Destinations.Save();
   parts.Trains.Save();
   parts.Warehouses.Save();

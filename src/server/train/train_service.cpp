@@ -66,10 +66,10 @@ LoadTrainsResult TrainService::LoadTrains(Session& session) {
 
 Result TrainService::UpgradeTrainStarLevel(Context& context, const UpgradeTrainStarLevelRequest& request) {
   const auto found = FindWithDefinition(trains, definitions, context.Session, request.TrainId);
-  if (found.HasError) {
-    return Result(found.Error);
+  if (found.HasError()) {
+    return Result(found.Error());
   }
-  const auto& [train, definition] = *found.Data;
+  const auto& [train, definition] = found.Data();
   const StarLevelStep step = NextStarLevel(*train, *definition, definitions.Find(definition->StatusDefinitionId),
                                            definitions.Find(definition->StarLevelChartDefinitionId));
   if (!step.Error.empty()) {
@@ -97,10 +97,10 @@ Result TrainService::UpgradeTrainStarLevel(Context& context, const UpgradeTrainS
 
 Result TrainService::EvolveTrain(Context& context, const EvolveTrainRequest& request) {
   const auto found = FindWithDefinition(trains, definitions, context.Session, request.TrainId);
-  if (found.HasError) {
-    return Result(found.Error);
+  if (found.HasError()) {
+    return Result(found.Error());
   }
-  const auto& [train, definition] = *found.Data;
+  const auto& [train, definition] = found.Data();
   const TrainRarityDefinition* rarity = definitions.Find(definition->RarityDefinitionId);
   if (rarity == nullptr) {
     return Result(MissingDefinition("ITrainRarityDefinition", definition->RarityDefinitionId.DefinitionId, train->Id));

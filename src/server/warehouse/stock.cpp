@@ -9,8 +9,8 @@ Result Stock::Pay(Context& context, const Price& price, const TransactionCauseAn
   }
   const auto definitionOf = [&](Id id) { return definitions.Find<CurrencyDefinition>(id); };
   if (ResourceUnits(price, definitionOf) > 0) {
-    if (const auto warehouse = warehouses.GetWarehouse(context.Session); !warehouse.HasError) {
-      ReleaseResources(**warehouse.Data, price, definitionOf);
+    if (const auto warehouse = warehouses.GetWarehouse(context.Session); !warehouse.HasError()) {
+      ReleaseResources(*warehouse.Data(), price, definitionOf);
       warehouses.Save();
     }
   }

@@ -14,10 +14,10 @@ DataResult<std::shared_ptr<Warehouse>> WarehouseKeeper::GetWarehouse(const Sessi
 
 Result WarehouseKeeper::Reserve(Session& session, std::int64_t amount) {
   const auto found = GetWarehouse(session);
-  if (found.HasError) {
-    return Result(found.Error);
+  if (found.HasError()) {
+    return Result(found.Error());
   }
-  Warehouse& warehouse = **found.Data;
+  Warehouse& warehouse = *found.Data();
   if (!HasEnoughSpaceForTrade(warehouse, 0, amount, CapacityBonus(session))) {
     return Result(std::string(NotEnoughSpaceInWarehouse));
   }

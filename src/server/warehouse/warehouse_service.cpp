@@ -83,11 +83,11 @@ DataResult<WarehouseService::Removal> WarehouseService::CheckRemoval(
 
 SellResourceResult WarehouseService::SellResource(Context& context, const SellResourceRequest& request) {
   const auto checked = CheckRemoval(context.Session, request.WarehouseId, request.SellingResource);
-  if (checked.HasError) {
-    return Result(checked.Error);
+  if (checked.HasError()) {
+    return Result(checked.Error());
   }
   const CurrencyTransactionDefinition& sold = *request.SellingResource;
-  const CurrencyTransactionDefinition& unitPrice = checked.Data->Currency->SellPrice;
+  const CurrencyTransactionDefinition& unitPrice = checked.Data().Currency->SellPrice;
   CurrencyTransactionDefinition payout = unitPrice;
   payout.Amount = ClampToInt32(static_cast<std::int64_t>(unitPrice.Amount) * sold.Amount);
 
@@ -101,8 +101,8 @@ SellResourceResult WarehouseService::SellResource(Context& context, const SellRe
   if (Result paid = stock.Teller().Add(context, {payout}); paid.HasError()) {
     return paid;
   }
-  if (checked.Data->Currency->IsResource()) {
-    ReleaseCapacity(*checked.Data->Warehouse, sold.Amount);
+  if (checked.Data().Currency->IsResource()) {
+    ReleaseCapacity(*checked.Data().Warehouse, sold.Amount);
   }
   warehouses.Save();
   SellResourceAnalyticsEvent event;
@@ -115,14 +115,14 @@ SellResourceResult WarehouseService::SellResource(Context& context, const SellRe
 
 DiscardResourceResult WarehouseService::DiscardResource(Context& context, const DiscardResourceRequest& request) {
   const auto checked = CheckRemoval(context.Session, request.WarehouseId, request.DiscardingResource);
-  if (checked.HasError) {
-    return Result(checked.Error);
+  if (checked.HasError()) {
+    return Result(checked.Error());
   }
   if (Result taken = stock.Teller().Subtract(context, {*request.DiscardingResource}); taken.HasError()) {
     return taken;
   }
-  if (checked.Data->Currency->IsResource()) {
-    ReleaseCapacity(*checked.Data->Warehouse, request.DiscardingResource->Amount);
+  if (checked.Data().Currency->IsResource()) {
+    ReleaseCapacity(*checked.Data().Warehouse, request.DiscardingResource->Amount);
   }
   warehouses.Save();
   return {};

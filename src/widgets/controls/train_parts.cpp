@@ -212,14 +212,14 @@ void StarLevelDetailComponent::OnEnable() {
   }
 }
 
-void StarLevelWidget::SetStarLevel(std::int32_t level, bool full, bool premium, bool textVisible) {
-  isFull = full;
-  isPremium = premium;
-  isTextVisible = textVisible;
+void StarLevelWidget::SetStarLevel(std::int32_t level, const Look& look) {
+  isFull = look.Full;
+  isPremium = look.Premium;
+  isTextVisible = look.TextVisible;
   if (Object().ActiveInHierarchy()) {
     ReloadAnimator();
   }
-  if (Label* shown = premium ? premiumLevelTxt.Get() : standardLevelTxt.Get()) {
+  if (Label* shown = look.Premium ? premiumLevelTxt.Get() : standardLevelTxt.Get()) {
     shown->SetText(fmt::format("{}", level));
   }
 }

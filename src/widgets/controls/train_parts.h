@@ -22,9 +22,9 @@
 #include "model/currency/currency.h"
 #include "model/train/train.h"
 #include "sdk/texts/texts.h"
-#include "widgets/visuals/images.h"
 #include "widgets/controls/ui_button.h"
 #include "widgets/controls/value_widgets.h"
+#include "widgets/visuals/images.h"
 
 namespace Tavrin::Lumex {
 
@@ -134,7 +134,13 @@ class StarLevelWidget : public Behaviour {
   Ref<Label> premiumLevelTxt;
   Ref<Label> standardLevelTxt;
 
-  void SetStarLevel(std::int32_t level, bool full, bool premium, bool textVisible);
+  // How the stars show: filled at the train's last level, in the premium colours, with the level's number.
+  struct Look {
+    bool Full = false;
+    bool Premium = false;
+    bool TextVisible = false;
+  };
+  void SetStarLevel(std::int32_t level, const Look& look);
   void ReloadAnimator();
 
  protected:

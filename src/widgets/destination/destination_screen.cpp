@@ -10,7 +10,7 @@ namespace Tavrin::Lumex {
 using namespace DestinationAnimation;
 
 void SwitchInGameAdPlacements(bool interactable) {
-  const auto placements = CommonLocator::Global().TryGet<IGadsmeManager>();
+  const auto placements = CommonLocator::Global().Find<IGadsmeManager>();
   if (!placements) {
     return;
   }

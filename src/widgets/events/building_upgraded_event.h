@@ -7,7 +7,7 @@
 
 #include <boost/describe.hpp>
 
-#include "sdk/analytics/analytics_event.h"
+#include "kernel/log/analytics_event.h"
 
 namespace Tavrin::Lumex {
 

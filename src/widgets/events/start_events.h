@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "sdk/analytics/analytics_event.h"
+#include "kernel/log/analytics_event.h"
 
 namespace Tavrin::Lumex {
 

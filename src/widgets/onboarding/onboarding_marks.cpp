@@ -55,7 +55,7 @@ OnboardingTargets* OnboardingTargetComponent::Registry() const {
   if (Targets) {
     return Targets.Get();
   }
-  return CommonLocator::Global().TryGet<OnboardingTargets>().get();
+  return CommonLocator::Global().Find<OnboardingTargets>();
 }
 
 void OnboardingTargetComponent::SetOnboardingTarget(const std::string& key) {
@@ -89,7 +89,7 @@ OnboardingActionRegister* OnboardingWaitForActionCompletedComponent::Registry() 
   if (Register) {
     return Register.Get();
   }
-  return CommonLocator::Global().TryGet<OnboardingActionRegister>().get();
+  return CommonLocator::Global().Find<OnboardingActionRegister>();
 }
 
 void OnboardingWaitForActionCompletedComponent::SetOnboardingKey(std::string key) {

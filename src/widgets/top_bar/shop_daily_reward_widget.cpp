@@ -4,11 +4,11 @@
 
 namespace Tavrin::Lumex {
 
-void ShopDailyRewardWidget::ToggleBuyButtons(bool buy, bool claim, bool claimed, bool locked) {
-  button->Object().SetActive(buy);
-  claimButton->Object().SetActive(claim);
-  claimedLabel->SetActive(claimed);
-  lockedIcon->SetActive(locked);
+void ShopDailyRewardWidget::ToggleBuyButtons(const Shown& shown) {
+  button->Object().SetActive(shown.Buy);
+  claimButton->Object().SetActive(shown.Claim);
+  claimedLabel->SetActive(shown.Claimed);
+  lockedIcon->SetActive(shown.Locked);
 }
 
 }  // namespace Tavrin::Lumex

@@ -14,8 +14,14 @@ class ShopDailyRewardWidget final : public CurrencyInteractiveWidget {
   Ref<SceneObject> claimedLabel;
   Ref<SceneObject> lockedIcon;
 
-  // Shows or hides the buy button, the claim button, the claimed label and the lock, in that order.
-  void ToggleBuyButtons(bool buy, bool claim, bool claimed, bool locked);
+  // Which of the buy button, the claim button, the claimed label and the lock show.
+  struct Shown {
+    bool Buy = false;
+    bool Claim = false;
+    bool Claimed = false;
+    bool Locked = false;
+  };
+  void ToggleBuyButtons(const Shown& shown);
 };
 BOOST_DESCRIBE_STRUCT(ShopDailyRewardWidget, (CurrencyInteractiveWidget), (claimButton, claimedLabel, lockedIcon))
 

@@ -18,7 +18,7 @@
 #include "engine/scene/behaviour.h"
 #include "framework/host/frame_rate.h"
 #include "framework/navigation/event_builder.h"
-#include "sdk/analytics/analytics_event.h"
+#include "kernel/log/analytics_event.h"
 #include "widgets/controls/ui_button.h"
 #include "widgets/events/screen_events.h"
 #include "world/camera/camera_manager.h"

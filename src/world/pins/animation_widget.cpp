@@ -145,20 +145,19 @@ void PopLoop::Stop() {
   looping.Kill();
 }
 
-void BonusAnimationWidget::ApplyLook(bool checkmark, float checkmarkScale, float iconScale, bool rays, float bodyAlpha,
-                                     bool timer) {
-  SetActive(Checkmark, checkmark);
+void BonusAnimationWidget::ApplyLook(const Look& look) {
+  SetActive(Checkmark, look.Checkmark);
   if (Checkmark) {
-    SetScale(*Checkmark, checkmarkScale);
+    SetScale(*Checkmark, look.CheckmarkScale);
   }
   if (Icon) {
-    SetScale(*Icon, iconScale);
+    SetScale(*Icon, look.IconScale);
   }
-  SetActive(RaysParticles, rays);
+  SetActive(RaysParticles, look.Rays);
   if (PinCanvasGroup) {
-    PinCanvasGroup->SetAlpha(bodyAlpha);
+    PinCanvasGroup->SetAlpha(look.BodyAlpha);
   }
-  SetActive(Timer, timer);
+  SetActive(Timer, look.Timer);
 }
 
 void BonusAnimationWidget::StartLoop(bool withCheckmark) {
@@ -191,13 +190,16 @@ void BonusAnimationWidget::StartLoop(bool withCheckmark) {
 }
 
 void BonusAnimationWidget::SetTriggerOverride(std::string_view triggerName) {
+  // What a collect shows once it has popped: the raised icon over its rays, with the pin's body gone.
+  static constexpr Look Collected{
+      .Checkmark = true, .CheckmarkScale = 1, .IconScale = RaisedIconScale, .Rays = true, .BodyAlpha = 0};
   collect.Stop();
   if (triggerName == "Default") {
-    ApplyLook(false, 1, 1, false, 1, false);
+    ApplyLook({.CheckmarkScale = 1});
   } else if (triggerName == "Timer") {
-    ApplyLook(false, 0, 1, false, 1, true);
+    ApplyLook({.Timer = true});
   } else if (triggerName == "Collect") {
-    ApplyLook(true, 0, 1, false, 1, false);
+    ApplyLook({.Checkmark = true});
     Sequence show = Motion().MakeSequence();
     if (Checkmark) {
       show.Join(ScaleTo(*Checkmark, 1, collectAnimationTime, Ease::OutBack));
@@ -215,15 +217,15 @@ void BonusAnimationWidget::SetTriggerOverride(std::string_view triggerName) {
     }
     show.OnComplete([this] {
       collect.Showing = {};
-      ApplyLook(true, 1, RaisedIconScale, true, 0, false);
+      ApplyLook(Collected);
       StartLoop(true);
     });
     collect.Showing = show;
   } else if (triggerName == "Collect_Static") {
-    ApplyLook(true, 1, RaisedIconScale, true, 0, false);
+    ApplyLook(Collected);
     StartLoop(true);
   } else if (triggerName == "CollectNoCheckmark") {
-    ApplyLook(false, 0, RaisedIconScale, true, 0, false);
+    ApplyLook({.IconScale = RaisedIconScale, .Rays = true, .BodyAlpha = 0});
     StartLoop(false);
   } else {
     AnimationWidget::SetTriggerOverride(triggerName);

@@ -97,7 +97,17 @@ class BonusAnimationWidget final : public AnimationWidget {
   void SetTriggerOverride(std::string_view triggerName) override;
 
  private:
-  void ApplyLook(bool checkmark, float checkmarkScale, float iconScale, bool rays, float bodyAlpha, bool timer);
+  // The static look of one trigger, before or after its motion.
+  struct Look {
+    bool Checkmark = false;
+    float CheckmarkScale = 0;
+    float IconScale = 1;
+    bool Rays = false;
+    float BodyAlpha = 1;
+    bool Timer = false;
+  };
+
+  void ApplyLook(const Look& look);
   void StartLoop(bool withCheckmark);
 
   PopLoop collect;

@@ -8,8 +8,8 @@
 #include "base/scope_guard.h"
 #include "client/branch_office/branch_office_api.h"
 #include "framework/host/common_locator.h"
-#include "support/office_world.h"
 #include "screens/destination_screen_fixture.h"
+#include "support/office_world.h"
 
 namespace Tavrin::Lumex {
 namespace {
@@ -71,7 +71,7 @@ TEST_F(BranchOfficeScreenTest, APurchaseThePlayerCannotPayIsToldInWordsAndKeepsT
   client.world.SetBalance(Gold, 30);
   client.LoadAll();
   // A refused button says why through the game's toasts, which the locator hands out.
-  CommonLocator::Global().Register(ui.toasts);
+  CommonLocator::Global().Lend(ui.toasts);
   const ScopeGuard forget([] { CommonLocator::Global().Clear(); });
   auto& state = Open(Office());
   UIIconStrokeAmountButton& unlock = *View(state).unlockBranchOfficeButton;

@@ -11,7 +11,7 @@ namespace Tavrin::Lumex {
 namespace {
 
 struct TrainBadges : testing::Test {
-  TrainBadges() { CommonLocator::Global().Register(ui.pool); }
+  TrainBadges() { CommonLocator::Global().Lend(ui.pool); }
   ~TrainBadges() override { CommonLocator::Global().Clear(); }
 
   SceneObject& Part(std::string_view name) const { return *card.FindDescendant(name); }
@@ -32,7 +32,7 @@ struct TrainBadges : testing::Test {
 TEST_F(TrainBadges, TheStarLevelBadgeGivesItsFlagsToTheAnimatorWhenShownAndItsLevelToTheRightText) {
   auto& badge = Part("badge").Require<StarLevelWidget>();
   Animator& animator = *badge.animator;
-  badge.SetStarLevel(4, true, true, true);
+  badge.SetStarLevel(4, {.Full = true, .Premium = true, .TextVisible = true});
   EXPECT_TRUE(animator.GetBool("IsPremium"));
   EXPECT_TRUE(animator.GetBool("IsFull"));
   EXPECT_TRUE(animator.GetBool("TextVisible"));
@@ -41,7 +41,7 @@ TEST_F(TrainBadges, TheStarLevelBadgeGivesItsFlagsToTheAnimatorWhenShownAndItsLe
 
   // Hidden, it keeps the new flags for when it shows again.
   Part("badge").SetActive(false);
-  badge.SetStarLevel(2, false, false, true);
+  badge.SetStarLevel(2, {.TextVisible = true});
   EXPECT_EQ(badge.standardLevelTxt->Text(), "2");
   EXPECT_EQ(badge.premiumLevelTxt->Text(), "4");
   Part("badge").SetActive(true);

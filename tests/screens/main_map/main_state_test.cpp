@@ -9,11 +9,11 @@
 
 #include "base/scope_guard.h"
 #include "client/store/store_api.h"
-#include "support/client_world.h"
 #include "framework/host/common_locator.h"
 #include "framework/navigation/view_vortex_manager.h"
 #include "platform/preferences.h"
 #include "screens/delivery/delivery_state.h"
+#include "support/client_world.h"
 #include "widgets/dialogs/confirmation_dialog.h"
 #include "widgets/dialogs/exit_game_dialog.h"
 #include "widgets/events/start_events.h"
@@ -700,7 +700,7 @@ TEST_F(MainStateTest, TheTutorialWaitsWhileTheSettingsOrAnotherScreenAreInFront)
   EXPECT_TRUE(map.IsOnboardingEnabled());
 
   CommonLocator::Global().Clear();
-  CommonLocator::Global().Register(ui.dialogs);
+  CommonLocator::Global().Lend(ui.dialogs);
   const ScopeGuard forget([] { CommonLocator::Global().Clear(); });
   manager.Events().FireEvent(OpenSettingsEvent{});
   Pass();

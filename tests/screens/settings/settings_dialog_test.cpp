@@ -53,14 +53,14 @@ struct SettingsServices {
     user = std::make_shared<UserApi>(*game.services);
     static_cast<void>(user->GetUser().Result());
     locator.Register(user);
-    locator.Register(quality);
-    locator.Register(audio);
-    locator.Register(framerate);
-    locator.Register(notifications);
-    locator.Register(account);
+    locator.Lend(quality);
+    locator.Lend(audio);
+    locator.Lend(framerate);
+    locator.Lend(notifications);
+    locator.Lend(account);
     locator.Register(std::make_shared<SettingsPlatform>(
         SettingsPlatform{storage, signIn, loginProvider, std::move(serverType), "1.2.3"}));
-    locator.Register(*game.navigation);
+    locator.Lend(*game.navigation);
     audio.Initialize();
     framerate.Initialize();
     notifications.Initialize().Result();

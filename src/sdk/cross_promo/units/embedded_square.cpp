@@ -257,7 +257,7 @@ std::shared_ptr<IAd> EmbeddedSquareController::GetAdForPlacement(const std::stri
   if (!queue) {
     return nullptr;
   }
-  const auto element = queue->GetNextReadyQueueElement(false, true);
+  const auto element = queue->GetNextReadyQueueElement(AdContent::Asset);
   if (!element) {
     return nullptr;
   }

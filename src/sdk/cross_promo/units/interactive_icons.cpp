@@ -280,7 +280,7 @@ std::shared_ptr<IAd> InteractiveIconsController::GetAdForPlacement(const std::st
   if (!queue) {
     return nullptr;
   }
-  auto element = queue->GetNextReadyQueueElement(false, true);
+  auto element = queue->GetNextReadyQueueElement(AdContent::Asset);
   if (!element) {
     return nullptr;
   }
@@ -300,7 +300,7 @@ std::shared_ptr<IAd> InteractiveIconsController::GetAdForPlacement(const std::st
       return icon;
     }
     AdvanceQueue(placement);
-    element = queue->GetNextReadyQueueElement(false, true);
+    element = queue->GetNextReadyQueueElement(AdContent::Asset);
     if (!element || element->internalIdentifier == firstSeen) {
       return nullptr;
     }

@@ -271,7 +271,7 @@ std::shared_ptr<IAd> FullscreenAdController::GetAdForPlacement(const std::string
   if (rewarded) {
     Log::Info(fmt::format("[CP] Queue size for {} is {}.", placement, queue->Size()));
   }
-  const auto element = queue->GetNextReadyQueueElement(true, false);
+  const auto element = queue->GetNextReadyQueueElement(AdContent::Host);
   if (!element) {
     if (rewarded) {
       Log::Info(fmt::format("[CP] GetNextReadyQueueElement returned null, placement = {}.", placement));
@@ -546,7 +546,7 @@ std::shared_ptr<IAd> BannerController::GetAdForPlacement(const std::string& plac
   if (!queue) {
     return nullptr;
   }
-  const auto element = queue->GetNextReadyQueueElement(true, true);
+  const auto element = queue->GetNextReadyQueueElement(AdContent::Both);
   if (!element) {
     return nullptr;
   }

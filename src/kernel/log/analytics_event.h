@@ -9,9 +9,10 @@
 // The described members are the parameters that the vendors receive, under their own names, after the header members
 // that every event has. An event that also goes to the core event log overrides `ToInternalEvent`.
 //
-// The publisher's library uses two namespaces: `Kestro` holds the analytics that games send (events, the analytics
-// service, device information, the retention timer), and `Ombrel` holds the library's core services (start-up,
-// configuration, logging, utilities, texts, remote configuration, consent).
+// The base lies in the kernel so that the rules can declare their events without the publisher's library, which sends
+// them. It keeps that library's namespace: `Kestro` holds the analytics that games send (events, the analytics service,
+// device information, the retention timer), and `Ombrel` holds the library's core services (start-up, configuration,
+// logging, utilities, texts, remote configuration, consent).
 #pragma once
 
 #include <cstdint>
