@@ -8,7 +8,6 @@
 
 #include <QColor>
 #include <QImage>
-
 #include <boost/json/serialize.hpp>
 #include <fmt/format.h>
 #include <gmock/gmock.h>
